@@ -1,0 +1,46 @@
+# Jotterine: the two commands a new user needs are `make run` and `make test`.
+# Both install whatever Debian packages are missing, configure and build.
+
+BUILD_DIR  ?= build
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+PACKAGES   := $(shell sed -e 's/\#.*//' packages.txt)
+SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+CMAKE_GEN  := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+
+.PHONY: all deps test run bench build-debug build-release clean
+
+all: build-release
+
+# Install only the packages that dpkg does not already know as installed.
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+build-debug: deps
+	cmake -S . -B $(BUILD_DIR)/debug $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DJOT_SANITIZE=ON
+	cmake --build $(BUILD_DIR)/debug -j $(JOBS)
+
+build-release: deps
+	cmake -S . -B $(BUILD_DIR)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_DIR)/release -j $(JOBS)
+
+test: build-debug
+	cd $(BUILD_DIR)/debug && ctest --output-on-failure -j $(JOBS)
+
+run: build-release
+	$(BUILD_DIR)/release/jotterine
+
+bench: deps
+	cmake -S . -B $(BUILD_DIR)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DJOT_BENCH=ON
+	cmake --build $(BUILD_DIR)/bench -j $(JOBS)
+	@set -e; for b in $(BUILD_DIR)/bench/bench/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf $(BUILD_DIR)
