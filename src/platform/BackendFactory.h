@@ -1,0 +1,34 @@
+#pragma once
+// Choosing and opening a backend from the environment:
+//   JOTTERINE_BACKEND  "headless" or "sdl"; when unset, sdl if DISPLAY or
+//                      WAYLAND_DISPLAY is set, else headless
+//   JOTTERINE_SCREEN   the screen size as WxH (default 1440x900)
+
+#include "platform/Backend.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+struct BackendOptions {
+    std::string name = "headless";
+    int width = 1440;
+    int height = 900;
+};
+
+// Reads an environment variable; nullptr when unset.
+using EnvironmentLookup = std::function<const char*(const char* name)>;
+
+// The options the environment asks for, or empty with `error` saying what is wrong.
+std::optional<BackendOptions> backendOptionsFromEnvironment(const EnvironmentLookup& lookup, std::string& error);
+std::optional<BackendOptions> backendOptionsFromEnvironment(std::string& error);  // the process environment
+
+// Parses "WxH"; empty for anything else or a side outside 1 .. 16384.
+std::optional<std::pair<int, int>> parseScreenSize(const std::string& text);
+
+std::unique_ptr<Backend> openBackend(const BackendOptions& options, std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+// A backend with no display: the screen lives in memory, events are injected.
+
+#include "platform/Backend.h"
+
+namespace platform {
+
+class HeadlessBackend final : public Backend {
+public:
+    HeadlessBackend(int screenWidth, int screenHeight) : Backend(screenWidth, screenHeight) {}
+
+    const char* name() const override { return "headless"; }
+
+    void inject(const Event& event) { events().post(event); }
+    int presentCount() const { return presentCount_; }
+
+protected:
+    void pumpNativeEvents() override {}
+    void idle(std::uint64_t ms) override;
+    void showScreen(const Surface&) override { ++presentCount_; }
+
+private:
+    int presentCount_ = 0;
+};
+
+}  // namespace platform

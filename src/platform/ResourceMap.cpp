@@ -1,0 +1,184 @@
+#include "platform/ResourceMap.h"
+
+#include <algorithm>
+#include <map>
+
+namespace platform {
+
+namespace {
+
+std::uint16_t Get16(const std::uint8_t* p) { return std::uint16_t((p[0] << 8) | p[1]); }
+std::uint32_t Get32(const std::uint8_t* p) {
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+void Put16(std::vector<std::uint8_t>& v, std::size_t at, std::uint16_t x) {
+  v[at] = std::uint8_t(x >> 8);
+  v[at + 1] = std::uint8_t(x);
+}
+void Put32(std::vector<std::uint8_t>& v, std::size_t at, std::uint32_t x) {
+  v[at] = std::uint8_t(x >> 24);
+  v[at + 1] = std::uint8_t(x >> 16);
+  v[at + 2] = std::uint8_t(x >> 8);
+  v[at + 3] = std::uint8_t(x);
+}
+void Append16(std::vector<std::uint8_t>& v, std::uint16_t x) {
+  v.push_back(std::uint8_t(x >> 8));
+  v.push_back(std::uint8_t(x));
+}
+void Append32(std::vector<std::uint8_t>& v, std::uint32_t x) {
+  Append16(v, std::uint16_t(x >> 16));
+  Append16(v, std::uint16_t(x));
+}
+
+// True when [offset, offset + length) lies inside [0, limit).
+bool Inside(std::uint64_t offset, std::uint64_t length, std::uint64_t limit) {
+  return offset <= limit && length <= limit - offset;
+}
+
+}  // namespace
+
+std::string ResTypeToString(ResType type) {
+  std::string s(4, ' ');
+  for (int i = 0; i < 4; ++i) s[i] = char(type >> (24 - 8 * i));
+  return s;
+}
+
+ResourceError ParseResourceFile(const std::uint8_t* bytes, std::size_t size, ResourceFileImage& out) {
+  out = ResourceFileImage();
+  if (bytes == nullptr || size < 16) return kResMapReadErr;
+  const std::uint32_t dataOffset = Get32(bytes);
+  const std::uint32_t mapOffset = Get32(bytes + 4);
+  const std::uint32_t dataLength = Get32(bytes + 8);
+  const std::uint32_t mapLength = Get32(bytes + 12);
+  if (!Inside(dataOffset, dataLength, size) || !Inside(mapOffset, mapLength, size) ||
+      mapLength < kResourceMapHeaderSize + 2) {
+    return kResMapReadErr;
+  }
+  const std::uint8_t* data = bytes + dataOffset;
+  const std::uint8_t* map = bytes + mapOffset;
+
+  const std::int16_t typeListOffset = std::int16_t(Get16(map + 24));
+  const std::int16_t nameListOffset = std::int16_t(Get16(map + 26));
+  if (typeListOffset < 0 || nameListOffset < 0 || !Inside(std::uint32_t(typeListOffset), 2, mapLength) ||
+      std::uint32_t(nameListOffset) > mapLength) {
+    return kResMapReadErr;
+  }
+  const std::uint8_t* typeList = map + typeListOffset;
+  const int typeCount = std::int16_t(Get16(typeList)) + 1;
+  if (typeCount < 0) return kResMapReadErr;
+
+  ResourceFileImage image;
+  image.mapAttributes = Get16(map + 22);
+  for (int t = 0; t < typeCount; ++t) {
+    const std::uint32_t typeEntry = std::uint32_t(typeListOffset) + 2 + 8 * std::uint32_t(t);
+    if (!Inside(typeEntry, 8, mapLength)) return kResMapReadErr;
+    const ResType type = Get32(map + typeEntry);
+    const int refCount = std::int16_t(Get16(map + typeEntry + 4)) + 1;
+    const std::int16_t refListOffset = std::int16_t(Get16(map + typeEntry + 6));
+    if (refCount < 0 || refListOffset < 0) return kResMapReadErr;
+    for (int r = 0; r < refCount; ++r) {
+      const std::uint32_t ref = std::uint32_t(typeListOffset) + std::uint32_t(refListOffset) + 12 * std::uint32_t(r);
+      if (!Inside(ref, 12, mapLength)) return kResMapReadErr;
+      ResourceEntry entry;
+      entry.type = type;
+      entry.id = std::int16_t(Get16(map + ref));
+      const std::int16_t nameOffset = std::int16_t(Get16(map + ref + 2));
+      const std::uint32_t attrsAndOffset = Get32(map + ref + 4);
+      entry.attributes = std::uint8_t(attrsAndOffset >> 24);
+      const std::uint32_t itemOffset = attrsAndOffset & kMaxResourceDataOffset;
+      if (nameOffset != -1) {
+        if (nameOffset < 0) return kResMapReadErr;
+        const std::uint32_t nameAt = std::uint32_t(nameListOffset) + std::uint32_t(nameOffset);
+        if (!Inside(nameAt, 1, mapLength) || !Inside(nameAt + 1, map[nameAt], mapLength)) return kResMapReadErr;
+        entry.name = std::string(reinterpret_cast<const char*>(map + nameAt + 1), map[nameAt]);
+      }
+      if (!Inside(itemOffset, 4, dataLength)) return kResMapReadErr;
+      const std::uint32_t itemLength = Get32(data + itemOffset);
+      if (!Inside(itemOffset + 4, itemLength, dataLength)) return kResMapReadErr;
+      entry.data.assign(data + itemOffset + 4, data + itemOffset + 4 + itemLength);
+      image.entries.push_back(std::move(entry));
+    }
+  }
+  out = std::move(image);
+  return kResOK;
+}
+
+ResourceError SerializeResourceFile(const ResourceFileImage& image, std::vector<std::uint8_t>& out) {
+  // Group the entries by type, keeping the order in which types first appear.
+  std::vector<ResType> typeOrder;
+  std::map<ResType, std::vector<const ResourceEntry*>> byType;
+  for (const ResourceEntry& e : image.entries) {
+    auto& list = byType[e.type];
+    if (list.empty()) typeOrder.push_back(e.type);
+    list.push_back(&e);
+  }
+  if (typeOrder.size() > 0x8000) return kResAddFailed;
+
+  std::vector<std::uint8_t> file(kResourceHeaderSize, 0);
+  std::vector<std::uint32_t> dataOffsets;
+  std::vector<std::int16_t> nameOffsets;
+  std::vector<std::uint8_t> names;
+  // Data and names go in the order of the reference lists.
+  for (ResType type : typeOrder) {
+    const auto& list = byType[type];
+    if (list.size() > 0x8000) return kResAddFailed;
+    for (const ResourceEntry* e : list) {
+      const std::size_t offset = file.size() - kResourceHeaderSize;
+      if (offset > kMaxResourceDataOffset || e->data.size() > 0xFFFFFFFFu - 4) return kResAddFailed;
+      dataOffsets.push_back(std::uint32_t(offset));
+      Append32(file, std::uint32_t(e->data.size()));
+      file.insert(file.end(), e->data.begin(), e->data.end());
+      if (e->name) {
+        if (e->name->size() > 255 || names.size() > 0x7FFF) return kResAddFailed;
+        nameOffsets.push_back(std::int16_t(names.size()));
+        names.push_back(std::uint8_t(e->name->size()));
+        names.insert(names.end(), e->name->begin(), e->name->end());
+      } else {
+        nameOffsets.push_back(-1);
+      }
+    }
+  }
+  const std::size_t dataLength = file.size() - kResourceHeaderSize;
+
+  std::vector<std::uint8_t> map(kResourceMapHeaderSize, 0);
+  const std::size_t typeListOffset = kResourceMapHeaderSize;
+  Append16(map, std::uint16_t(std::int16_t(typeOrder.size()) - 1));
+  std::size_t refListStart = 2 + 8 * typeOrder.size();  // from the start of the type list
+  for (ResType type : typeOrder) {
+    const auto& list = byType[type];
+    if (refListStart > 0x7FFF) return kResAddFailed;
+    Append32(map, type);
+    Append16(map, std::uint16_t(list.size() - 1));
+    Append16(map, std::uint16_t(refListStart));
+    refListStart += 12 * list.size();
+  }
+  std::size_t k = 0;
+  for (ResType type : typeOrder) {
+    for (const ResourceEntry* e : byType[type]) {
+      Append16(map, std::uint16_t(e->id));
+      Append16(map, std::uint16_t(nameOffsets[k]));
+      Append32(map, (std::uint32_t(e->attributes) << 24) | dataOffsets[k]);
+      Append32(map, 0);
+      ++k;
+    }
+  }
+  const std::size_t nameListOffset = map.size();
+  if (nameListOffset > 0x7FFF) return kResAddFailed;
+  map.insert(map.end(), names.begin(), names.end());
+  if (map.size() > 0xFFFFFFFFu || file.size() + map.size() > 0xFFFFFFFFu) return kResAddFailed;
+
+  const std::uint32_t mapOffset = std::uint32_t(file.size());
+  Put32(file, 0, std::uint32_t(kResourceHeaderSize));
+  Put32(file, 4, mapOffset);
+  Put32(file, 8, std::uint32_t(dataLength));
+  Put32(file, 12, std::uint32_t(map.size()));
+  std::copy(file.begin(), file.begin() + 16, map.begin());
+  Put16(map, 22, image.mapAttributes);
+  Put16(map, 24, std::uint16_t(typeListOffset));
+  Put16(map, 26, std::uint16_t(nameListOffset));
+  file.insert(file.end(), map.begin(), map.end());
+  out = std::move(file);
+  return kResOK;
+}
+
+}  // namespace platform

@@ -1,0 +1,515 @@
+#include "platform/ResourceStore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+const std::string Resource::kNoName;
+
+struct ResourceStore::Slot {
+  ResType type = 0;
+  std::int16_t id = 0;
+  std::optional<std::string> name;
+  std::uint8_t attributes = 0;  // as on disk, without the changed bit
+  std::vector<std::uint8_t> disk;  // the bytes as the file holds them
+  ResourceHandle loaded;  // the shared object once fetched
+};
+
+struct ResourceStore::File {
+  std::int16_t ref = 0;
+  std::string path;
+  bool writable = false;
+  bool changed = false;  // something must be written
+  std::uint16_t mapAttributes = 0;
+  std::vector<Slot> slots;
+};
+
+namespace {
+
+short ErrnoToResError(int e) {
+  switch (e) {
+    case ENOENT: case ENOTDIR: return kResFileNotFound;
+    case EACCES: case EPERM: return kResPermissionErr;
+    case EROFS: return kResWritePermissionErr;
+    case ENOMEM: return kResMemFull;
+    case EEXIST: return kResDuplicateFile;
+    default: return kResIOErr;
+  }
+}
+
+short ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ErrnoToResError(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return kResFileNotFound;
+  }
+  out.clear();
+  std::uint8_t buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      short e = ErrnoToResError(errno);
+      ::close(fd);
+      return e;
+    }
+    if (n == 0) break;
+    out.insert(out.end(), buffer, buffer + n);
+  }
+  ::close(fd);
+  return kResOK;
+}
+
+std::string CanonicalPath(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+  return ec ? path : p.string();
+}
+
+}  // namespace
+
+short WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  std::string tempName = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  int fd = ::mkstemp(tempName.data());
+  if (fd < 0) return ErrnoToResError(errno);
+  // Keep the permissions of the file being replaced; a new file gets the usual ones.
+  struct stat old {};
+  mode_t mode;
+  if (::stat(path.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  short result = kResOK;
+  if (::fchmod(fd, mode) != 0) result = ErrnoToResError(errno);
+  std::size_t done = 0;
+  while (result == kResOK && done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result = ErrnoToResError(errno);
+    } else {
+      done += std::size_t(n);
+    }
+  }
+  if (result == kResOK && ::fsync(fd) != 0) result = ErrnoToResError(errno);
+  if (::close(fd) != 0 && result == kResOK) result = ErrnoToResError(errno);
+  if (result == kResOK && ::rename(tempName.c_str(), path.c_str()) != 0) result = ErrnoToResError(errno);
+  if (result != kResOK) {
+    ::unlink(tempName.c_str());
+    return result;
+  }
+  // Make the rename itself durable.
+  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return kResOK;
+}
+
+ResourceStore::ResourceStore() = default;
+
+ResourceStore::~ResourceStore() { CloseAll(); }
+
+ResourceStore& ResourceStore::Instance() {
+  static ResourceStore store;
+  return store;
+}
+
+short ResourceStore::Fail(short error) {
+  lastError_ = error;
+  return error;
+}
+
+ResourceStore::File* ResourceStore::FindFile(std::int16_t ref) {
+  for (auto& f : files_)
+    if (f->ref == ref) return f.get();
+  return nullptr;
+}
+
+const ResourceStore::File* ResourceStore::FindFile(std::int16_t ref) const {
+  for (auto& f : files_)
+    if (f->ref == ref) return f.get();
+  return nullptr;
+}
+
+short ResourceStore::CreateFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) return Fail(kResDuplicateFile);
+  std::vector<std::uint8_t> bytes;
+  short e = SerializeResourceFile(ResourceFileImage(), bytes);
+  if (e == kResOK) e = WriteFileAtomically(path, bytes);
+  return Fail(e);
+}
+
+std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission permission) {
+  const std::string canonical = CanonicalPath(path);
+  for (auto& f : files_) {
+    if (f->path == canonical) {
+      current_ = f->ref;
+      Fail(kResOK);
+      return f->ref;
+    }
+  }
+  std::vector<std::uint8_t> bytes;
+  short e = ReadWholeFile(canonical, bytes);
+  if (e != kResOK) {
+    Fail(e);
+    return -1;
+  }
+  ResourceFileImage image;
+  e = ParseResourceFile(bytes.data(), bytes.size(), image);
+  if (e != kResOK) {
+    Fail(e);
+    return -1;
+  }
+  bool canWrite = ::access(canonical.c_str(), W_OK) == 0;
+  if ((permission == kResPermWrite || permission == kResPermReadWrite) && !canWrite) {
+    Fail(kResPermissionErr);
+    return -1;
+  }
+  if (nextRef_ <= 0) {  // wrapped after 32767 opens: find a free number
+    nextRef_ = 1;
+    while (FindFile(nextRef_)) ++nextRef_;
+  }
+  auto file = std::make_unique<File>();
+  file->ref = nextRef_++;
+  file->path = canonical;
+  file->writable = canWrite && permission != kResPermRead;
+  file->mapAttributes = image.mapAttributes;
+  for (ResourceEntry& entry : image.entries) {
+    Slot slot;
+    slot.type = entry.type;
+    slot.id = entry.id;
+    slot.name = std::move(entry.name);
+    slot.attributes = entry.attributes & ~kResAttrChanged;
+    slot.disk = std::move(entry.data);
+    file->slots.push_back(std::move(slot));
+  }
+  current_ = file->ref;
+  files_.push_back(std::move(file));
+  Fail(kResOK);
+  return current_;
+}
+
+short ResourceStore::CloseFile(std::int16_t ref) {
+  File* file = FindFile(ref);
+  if (!file) return Fail(kResFileNotOpen);
+  if (file->changed && file->writable) {
+    short e = WriteFile(*file);
+    if (e != kResOK) return Fail(e);
+  }
+  for (Slot& slot : file->slots)
+    if (slot.loaded) slot.loaded->home_ = -1;
+  files_.erase(std::find_if(files_.begin(), files_.end(), [&](auto& f) { return f.get() == file; }));
+  if (current_ == ref) current_ = files_.empty() ? -1 : files_.back()->ref;
+  return Fail(kResOK);
+}
+
+void ResourceStore::CloseAll() {
+  while (!files_.empty()) {
+    File& newest = *files_.back();
+    if (CloseFile(newest.ref) != kResOK) {
+      // The write failed: drop the file anyway, the program is shutting down.
+      newest.changed = false;
+      CloseFile(newest.ref);
+    }
+  }
+}
+
+short ResourceStore::UseFile(std::int16_t ref) {
+  if (!FindFile(ref)) return Fail(kResFileNotOpen);
+  current_ = ref;
+  return Fail(kResOK);
+}
+
+std::int16_t ResourceStore::CurrentFile() const { return current_; }
+
+std::string ResourceStore::FilePath(std::int16_t ref) const {
+  const File* file = FindFile(ref);
+  return file ? file->path : std::string();
+}
+
+short ResourceStore::WriteFile(File& file) {
+  if (!file.writable) return kResWritePermissionErr;
+  ResourceFileImage image;
+  image.mapAttributes = file.mapAttributes;
+  std::vector<std::vector<std::uint8_t>> written;
+  for (Slot& slot : file.slots) {
+    ResourceEntry entry;
+    entry.type = slot.type;
+    entry.id = slot.id;
+    entry.name = slot.name;
+    entry.attributes = slot.attributes;
+    if (slot.loaded && (slot.loaded->attributes_ & kResAttrChanged)) {
+      entry.data = slot.loaded->data;
+      auto flipper = flippers_.find(slot.type);
+      if (flipper != flippers_.end()) {
+        short e = flipper->second(slot.type, slot.id, entry.data.data(), entry.data.size(), true);
+        if (e != kResOK) return e;
+      }
+    } else {
+      entry.data = slot.disk;
+    }
+    image.entries.push_back(std::move(entry));
+  }
+  std::vector<std::uint8_t> bytes;
+  short e = SerializeResourceFile(image, bytes);
+  if (e == kResOK) e = WriteFileAtomically(file.path, bytes);
+  if (e != kResOK) return e;
+  for (std::size_t i = 0; i < file.slots.size(); ++i) {
+    Slot& slot = file.slots[i];
+    slot.disk = std::move(image.entries[i].data);
+    if (slot.loaded) slot.loaded->attributes_ &= ~kResAttrChanged;
+  }
+  file.changed = false;
+  return kResOK;
+}
+
+short ResourceStore::UpdateFile(std::int16_t ref) {
+  File* file = FindFile(ref);
+  if (!file) return Fail(kResFileNotOpen);
+  if (!file->changed) return Fail(kResOK);
+  return Fail(WriteFile(*file));
+}
+
+std::vector<ResourceStore::File*> ResourceStore::SearchOrder(bool oneOnly) {
+  std::vector<File*> order;
+  bool started = false;
+  for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
+    if ((*it)->ref == current_) started = true;
+    if (!started) continue;
+    order.push_back(it->get());
+    if (oneOnly) break;
+  }
+  return order;
+}
+
+ResourceHandle ResourceStore::Fetch(File& file, Slot& slot) {
+  if (slot.loaded) {
+    Fail(kResOK);
+    return slot.loaded;
+  }
+  auto res = std::make_shared<Resource>();
+  res->data = slot.disk;
+  auto flipper = flippers_.find(slot.type);
+  if (flipper != flippers_.end()) {
+    short e = flipper->second(slot.type, slot.id, res->data.data(), res->data.size(), false);
+    if (e != kResOK) {
+      Fail(e);
+      return nullptr;
+    }
+  }
+  res->type_ = slot.type;
+  res->id_ = slot.id;
+  res->name_ = slot.name;
+  res->attributes_ = slot.attributes;
+  res->home_ = file.ref;
+  slot.loaded = res;
+  Fail(kResOK);
+  return res;
+}
+
+ResourceHandle ResourceStore::Find(ResType type, bool oneOnly, const std::function<bool(const Slot&)>& match) {
+  for (File* file : SearchOrder(oneOnly)) {
+    for (Slot& slot : file->slots)
+      if (slot.type == type && match(slot)) return Fetch(*file, slot);
+  }
+  Fail(files_.empty() ? kResFileNotOpen : kResNotFound);
+  return nullptr;
+}
+
+ResourceHandle ResourceStore::Get(ResType type, std::int16_t id) {
+  return Find(type, false, [id](const Slot& s) { return s.id == id; });
+}
+ResourceHandle ResourceStore::GetOne(ResType type, std::int16_t id) {
+  return Find(type, true, [id](const Slot& s) { return s.id == id; });
+}
+ResourceHandle ResourceStore::GetNamed(ResType type, const std::string& name) {
+  return Find(type, false, [&](const Slot& s) { return s.name && *s.name == name; });
+}
+ResourceHandle ResourceStore::GetOneNamed(ResType type, const std::string& name) {
+  return Find(type, true, [&](const Slot& s) { return s.name && *s.name == name; });
+}
+
+int ResourceStore::CountIn(ResType type, bool oneOnly) {
+  int n = 0;
+  for (File* file : SearchOrder(oneOnly))
+    for (const Slot& slot : file->slots) n += slot.type == type;
+  Fail(kResOK);
+  return n;
+}
+int ResourceStore::Count(ResType type) { return CountIn(type, false); }
+int ResourceStore::CountOne(ResType type) { return CountIn(type, true); }
+
+ResourceHandle ResourceStore::IndexedIn(ResType type, int index, bool oneOnly) {
+  if (index >= 1) {
+    int n = 0;
+    for (File* file : SearchOrder(oneOnly))
+      for (Slot& slot : file->slots)
+        if (slot.type == type && ++n == index) return Fetch(*file, slot);
+  }
+  Fail(kResNotFound);
+  return nullptr;
+}
+ResourceHandle ResourceStore::GetIndexed(ResType type, int index) { return IndexedIn(type, index, false); }
+ResourceHandle ResourceStore::GetOneIndexed(ResType type, int index) { return IndexedIn(type, index, true); }
+
+std::vector<ResType> ResourceStore::TypesIn(bool oneOnly) {
+  std::vector<ResType> types;
+  for (File* file : SearchOrder(oneOnly))
+    for (const Slot& slot : file->slots)
+      if (std::find(types.begin(), types.end(), slot.type) == types.end()) types.push_back(slot.type);
+  Fail(kResOK);
+  return types;
+}
+int ResourceStore::CountTypes() { return int(TypesIn(false).size()); }
+int ResourceStore::CountOneTypes() { return int(TypesIn(true).size()); }
+std::optional<ResType> ResourceStore::GetIndexedType(int index) {
+  auto types = TypesIn(false);
+  if (index < 1 || index > int(types.size())) return Fail(kResNotFound), std::nullopt;
+  return types[index - 1];
+}
+std::optional<ResType> ResourceStore::GetOneIndexedType(int index) {
+  auto types = TypesIn(true);
+  if (index < 1 || index > int(types.size())) return Fail(kResNotFound), std::nullopt;
+  return types[index - 1];
+}
+
+bool ResourceStore::Locate(const ResourceHandle& res, File*& file, std::size_t& index) {
+  if (!res || res->home_ < 0) return false;
+  file = FindFile(res->home_);
+  if (!file) return false;
+  for (index = 0; index < file->slots.size(); ++index)
+    if (file->slots[index].loaded == res) return true;
+  return false;
+}
+
+long ResourceStore::SizeOnDisk(const ResourceHandle& res) {
+  File* file;
+  std::size_t i;
+  if (!Locate(res, file, i)) return Fail(kResNotFound), -1;
+  Fail(kResOK);
+  return long(file->slots[i].disk.size());
+}
+
+ResourceHandle ResourceStore::Add(std::vector<std::uint8_t> data, ResType type, std::int16_t id,
+                                  std::optional<std::string> name) {
+  File* file = FindFile(current_);
+  if (!file) return Fail(kResFileNotOpen), nullptr;
+  if (!file->writable) return Fail(kResWritePermissionErr), nullptr;
+  if (name && name->size() > 255) return Fail(kResAddFailed), nullptr;
+  for (const Slot& slot : file->slots)
+    if (slot.type == type && slot.id == id) return Fail(kResAddFailed), nullptr;
+  auto res = std::make_shared<Resource>();
+  res->data = std::move(data);
+  res->type_ = type;
+  res->id_ = id;
+  res->name_ = name;
+  res->attributes_ = kResAttrChanged;
+  res->home_ = file->ref;
+  Slot slot;
+  slot.type = type;
+  slot.id = id;
+  slot.name = std::move(name);
+  slot.loaded = res;
+  file->slots.push_back(std::move(slot));
+  file->changed = true;
+  Fail(kResOK);
+  return res;
+}
+
+short ResourceStore::MarkChanged(const ResourceHandle& res) {
+  File* file;
+  std::size_t i;
+  if (!Locate(res, file, i)) return Fail(kResNotFound);
+  if (!file->writable) return Fail(kResWritePermissionErr);
+  res->attributes_ |= kResAttrChanged;
+  file->changed = true;
+  return Fail(kResOK);
+}
+
+short ResourceStore::Remove(const ResourceHandle& res) {
+  File* file;
+  std::size_t i;
+  if (!Locate(res, file, i)) return Fail(kResRemoveFailed);
+  if (!file->writable) return Fail(kResWritePermissionErr);
+  file->slots.erase(file->slots.begin() + std::ptrdiff_t(i));
+  res->home_ = -1;
+  res->attributes_ &= ~kResAttrChanged;
+  file->changed = true;
+  return Fail(kResOK);
+}
+
+short ResourceStore::SetInfo(const ResourceHandle& res, std::int16_t id, std::optional<std::string> name) {
+  File* file;
+  std::size_t i;
+  if (!Locate(res, file, i)) return Fail(kResNotFound);
+  if (!file->writable) return Fail(kResWritePermissionErr);
+  if (name && name->size() > 255) return Fail(kResAttrErr);
+  for (std::size_t k = 0; k < file->slots.size(); ++k)
+    if (k != i && file->slots[k].type == res->type_ && file->slots[k].id == id) return Fail(kResAttrErr);
+  Slot& slot = file->slots[i];
+  slot.id = res->id_ = id;
+  slot.name = res->name_ = std::move(name);
+  file->changed = true;
+  return Fail(kResOK);
+}
+
+short ResourceStore::Write(const ResourceHandle& res) {
+  File* file;
+  std::size_t i;
+  if (!Locate(res, file, i)) return Fail(kResNotFound);
+  return Fail(file->changed ? WriteFile(*file) : short(kResOK));
+}
+
+short ResourceStore::Forget(const ResourceHandle& res) {
+  File* file;
+  std::size_t i;
+  if (!Locate(res, file, i)) return Fail(kResNotFound);
+  if (res->attributes_ & kResAttrChanged) return Fail(kResAttrErr);
+  // The caller's object stays as plain data; the store forgets it.
+  file->slots[i].loaded.reset();
+  res->home_ = -1;
+  return Fail(kResOK);
+}
+
+short ResourceStore::Release(const ResourceHandle& res) { return Forget(res); }
+short ResourceStore::Detach(const ResourceHandle& res) { return Forget(res); }
+
+std::int16_t ResourceStore::UniqueIn(ResType type, bool oneOnly) {
+  std::set<std::int16_t> used;
+  for (File* file : SearchOrder(oneOnly))
+    for (const Slot& slot : file->slots)
+      if (slot.type == type) used.insert(slot.id);
+  for (int id = 128; id <= 32767; ++id)
+    if (!used.count(std::int16_t(id))) return Fail(kResOK), std::int16_t(id);
+  Fail(kResAddFailed);
+  return -1;
+}
+std::int16_t ResourceStore::UniqueID(ResType type) { return UniqueIn(type, false); }
+std::int16_t ResourceStore::UniqueOneID(ResType type) { return UniqueIn(type, true); }
+
+void ResourceStore::SetFlipper(ResType type, ResourceFlipper flipper) {
+  if (flipper)
+    flippers_[type] = std::move(flipper);
+  else
+    flippers_.erase(type);
+}
+
+}  // namespace platform

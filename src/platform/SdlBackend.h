@@ -1,0 +1,39 @@
+#pragma once
+// A backend that shows the screen in an SDL window and takes its input from it.
+
+#include "platform/Backend.h"
+#include "platform/SdlEventTranslator.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class SdlBackend final : public Backend {
+public:
+    // Opens the window; returns nullptr with `error` when SDL cannot.
+    static std::unique_ptr<SdlBackend> open(int screenWidth, int screenHeight, std::string& error);
+    ~SdlBackend() override;
+
+    const char* name() const override { return "sdl"; }
+
+protected:
+    void pumpNativeEvents() override;
+    void idle(std::uint64_t ms) override;
+    void showScreen(const Surface& composed) override;
+
+private:
+    SdlBackend(int screenWidth, int screenHeight);
+    bool createWindow(std::string& error);
+    std::optional<Point> touchToScreen(SDL_TouchID device, float x, float y) const;
+    void redraw();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SdlEventTranslator translator_;
+};
+
+}  // namespace platform

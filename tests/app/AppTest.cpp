@@ -1,0 +1,112 @@
+#include "app/EventLoop.h"
+#include "app/Startup.h"
+
+#include "platform/Clock.h"
+#include "platform/HeadlessBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+using platform::Event;
+using platform::EventType;
+
+std::vector<std::string> gRan;
+
+bool stepA(AppContext&, std::string&) { gRan.push_back("a"); return true; }
+bool stepB(AppContext&, std::string& error) {
+    gRan.push_back("b");
+    error = "b broke";
+    return false;
+}
+bool stepC(AppContext&, std::string&) { gRan.push_back("c"); return true; }
+
+TEST(Startup, StepsRunInOrderAndStopAtTheFirstFailure) {
+    const StartupStep steps[] = {{"a", stepA}, {"b", stepB}, {"c", stepC}};
+    AppContext context;
+    std::string error;
+    gRan.clear();
+    const StartupStep* failed = runStartupSteps(steps, context, error);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_STREQ(failed->name, "b");
+    EXPECT_EQ(error, "b broke");
+    EXPECT_EQ(gRan, (std::vector<std::string>{"a", "b"}));
+
+    gRan.clear();
+    EXPECT_EQ(runStartupSteps(std::span(steps).first(1), context, error), nullptr);
+    EXPECT_STREQ(startupSteps().front().name, "platform");
+}
+
+class EventLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        context.backend = std::make_unique<platform::HeadlessBackend>(320, 200);
+        openStartWindow(context);
+    }
+    platform::HeadlessBackend& headless() { return static_cast<platform::HeadlessBackend&>(*context.backend); }
+
+    platform::FakeClock fake;
+    platform::ClockOverride use{fake};
+    AppContext context;
+};
+
+TEST_F(EventLoopTest, StartsWithOneEmptyDocumentWindowDrawnOnItsFirstUpdate) {
+    const platform::Window* doc = context.backend->screen().find(context.documentWindow);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->title(), "Jotterine");
+    EXPECT_EQ(doc->layer(), platform::WindowLayer::Document);
+    EXPECT_EQ(context.backend->screen().windowsBackToFront().size(), 1u);
+
+    const Event update = context.backend->waitNextEvent(platform::kEveryEvent, 1);
+    ASSERT_EQ(update.type, EventType::Update);
+    handleEvent(context, update);
+    EXPECT_EQ(headless().presentCount(), 1);
+    const platform::Rect b = doc->bounds();
+    EXPECT_EQ(context.backend->screen().surface().pixel(b.x + b.width / 2, b.y + b.height / 2), 0xFFFFFFFFu);
+}
+
+TEST_F(EventLoopTest, QuitsOnAQuitRequestOrControlQ) {
+    auto keyDown = [](std::uint32_t code, std::uint16_t modifiers) {
+        Event e;
+        e.type = EventType::KeyDown;
+        e.keyCode = code;
+        e.character = code;
+        e.modifiers = modifiers;
+        return e;
+    };
+    Event quit;
+    quit.type = EventType::Quit;
+    struct Case {
+        Event event;
+        bool quits;
+    } cases[] = {
+        {quit, true},
+        {keyDown('q', platform::kControl), true},
+        {keyDown('q', platform::kControl | platform::kShift), true},
+        {keyDown('q', 0), false},
+        {keyDown('w', platform::kControl), false},
+    };
+    for (const Case& c : cases) {
+        context.quitRequested = false;
+        handleEvent(context, c.event);
+        EXPECT_EQ(context.quitRequested, c.quits) << c.event.keyCode << " " << c.event.modifiers;
+    }
+}
+
+TEST_F(EventLoopTest, LoopRunsUntilQuit) {
+    for (EventType type : {EventType::MouseDown, EventType::Quit}) {
+        Event e;
+        e.type = type;
+        headless().inject(e);
+    }
+    runEventLoop(context);
+    EXPECT_TRUE(context.quitRequested);
+    EXPECT_TRUE(context.backend->events().empty());
+}
+
+}  // namespace
+}  // namespace app

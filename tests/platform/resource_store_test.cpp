@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+#include "platform/ResourceStore.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+Bytes FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+ResourceFileImage SampleImage() {
+  ResourceFileImage image;
+  image.entries.push_back({MakeResType("STR#"), 128, 0, std::string("Messages"), {0, 1, 2, 'h', 'i'}});
+  image.entries.push_back({MakeResType("DATA"), -5, kResAttrPurgeable, std::nullopt, {1, 2, 3}});
+  image.entries.push_back({MakeResType("STR#"), 129, 0, std::string(""), {0, 0}});
+  image.entries.push_back({MakeResType("DATA"), 7, 0, std::string("empty"), {}});
+  return image;
+}
+
+Bytes SampleFile() {
+  Bytes bytes;
+  EXPECT_EQ(SerializeResourceFile(SampleImage(), bytes), kResOK);
+  return bytes;
+}
+
+class ResourceFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("resource-store-test-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string NewFile(const std::string& name, const Bytes& bytes) {
+    WriteBytes(Path(name), bytes);
+    return Path(name);
+  }
+  fs::path dir_;
+};
+
+TEST(ResourceMap, ParseGivesBackWhatWasWritten) {
+  ResourceFileImage in = SampleImage(), out;
+  Bytes bytes = SampleFile();
+  ASSERT_EQ(ParseResourceFile(bytes.data(), bytes.size(), out), kResOK);
+  // Entries come back grouped by type in the order types first appeared.
+  const int order[] = {0, 2, 1, 3};
+  ASSERT_EQ(out.entries.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    const ResourceEntry& a = in.entries[order[i]];
+    const ResourceEntry& b = out.entries[i];
+    EXPECT_EQ(a.type, b.type);
+    EXPECT_EQ(a.id, b.id);
+    EXPECT_EQ(a.name, b.name);
+    EXPECT_EQ(a.attributes, b.attributes);
+    EXPECT_EQ(a.data, b.data);
+  }
+}
+
+TEST(ResourceMap, HeaderAndMapAreBigEndian) {
+  Bytes bytes = SampleFile();
+  ASSERT_GE(bytes.size(), 256u);
+  EXPECT_EQ(bytes[0], 0);
+  EXPECT_EQ(bytes[2], 1);  // data at 256
+  EXPECT_EQ(bytes[3], 0);
+  const std::uint32_t mapOffset = (bytes[4] << 24) | (bytes[5] << 16) | (bytes[6] << 8) | bytes[7];
+  // The map starts with a copy of the header and holds the type list at 28.
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + 16, bytes.begin() + mapOffset));
+  EXPECT_EQ(bytes[mapOffset + 25], 28);
+  // The first resource's length word, big-endian, at the start of the data area.
+  EXPECT_EQ(bytes[256 + 3], 5);
+}
+
+TEST(ResourceMap, EmptyFileRoundTrips) {
+  Bytes bytes;
+  ASSERT_EQ(SerializeResourceFile(ResourceFileImage(), bytes), kResOK);
+  ResourceFileImage out;
+  EXPECT_EQ(ParseResourceFile(bytes.data(), bytes.size(), out), kResOK);
+  EXPECT_TRUE(out.entries.empty());
+}
+
+TEST(ResourceMap, EveryTruncationIsRefused) {
+  Bytes bytes = SampleFile();
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    ResourceFileImage out;
+    EXPECT_EQ(ParseResourceFile(bytes.data(), n, out), kResMapReadErr) << n;
+    EXPECT_TRUE(out.entries.empty());
+  }
+}
+
+// Damage at one place of a good file; each must be refused, never read past the data.
+TEST(ResourceMap, DamagedFieldsAreRefused) {
+  const Bytes good = SampleFile();
+  const std::size_t map = (good[4] << 24) | (good[5] << 16) | (good[6] << 8) | good[7];
+  const std::size_t typeList = map + 28;
+  const std::size_t firstRef = typeList + 2 + 8 * 2;
+  struct Damage {
+    const char* what;
+    std::size_t at;
+    std::uint8_t value;
+  };
+  const Damage cases[] = {
+      {"data offset past the end", 1, 0x7f},
+      {"data length past the end", 8, 0x10},
+      {"map offset past the end", 4, 0x40},
+      {"map length past the end", 12, 0x40},
+      {"type list outside the map", map + 24, 0x40},
+      {"name list outside the map", map + 26, 0x7f},
+      {"negative type list offset", map + 24, 0x80},
+      {"type count beyond the map", typeList, 0x10},
+      {"reference list outside the map", typeList + 2 + 6, 0x7f},
+      {"reference count beyond the map", typeList + 2 + 4, 0x10},
+      {"name offset outside the names", firstRef + 2, 0x7f},
+      {"data offset outside the data area", firstRef + 5, 0x7f},
+      {"resource length past the data area", 256, 0x01},
+  };
+  for (const Damage& d : cases) {
+    Bytes bytes = good;
+    bytes[d.at] = d.value;
+    ResourceFileImage out;
+    EXPECT_EQ(ParseResourceFile(bytes.data(), bytes.size(), out), kResMapReadErr) << d.what;
+  }
+}
+
+TEST(ResourceMap, NameLongerThanTheMapIsRefused) {
+  Bytes bytes = SampleFile();
+  // The last name is at the very end of the map: make it claim more bytes.
+  const std::size_t map = (bytes[4] << 24) | (bytes[5] << 16) | (bytes[6] << 8) | bytes[7];
+  const std::size_t names = map + ((bytes[map + 26] << 8) | bytes[map + 27]);
+  bytes[names] = 200;  // "Messages" is 8 bytes
+  ResourceFileImage out;
+  EXPECT_EQ(ParseResourceFile(bytes.data(), bytes.size(), out), kResMapReadErr);
+}
+
+TEST_F(ResourceFiles, OpenFailures) {
+  ResourceStore store;
+  EXPECT_EQ(store.OpenFile(Path("missing.rsrc")), -1);
+  EXPECT_EQ(store.LastError(), kResFileNotFound);
+  EXPECT_EQ(store.OpenFile(NewFile("junk.rsrc", Bytes(300, 0xff))), -1);
+  EXPECT_EQ(store.LastError(), kResMapReadErr);
+  EXPECT_EQ(store.OpenFile(dir_.string()), -1);  // a folder
+  EXPECT_EQ(store.CurrentFile(), -1);
+  EXPECT_EQ(store.Get(MakeResType("STR#"), 128), nullptr);
+  EXPECT_EQ(store.LastError(), kResFileNotOpen);
+}
+
+TEST_F(ResourceFiles, CreateRefusesAnExistingFile) {
+  ResourceStore store;
+  EXPECT_EQ(store.CreateFile(Path("new.rsrc")), kResOK);
+  EXPECT_EQ(store.CreateFile(Path("new.rsrc")), kResDuplicateFile);
+  EXPECT_GT(store.OpenFile(Path("new.rsrc")), 0);
+  EXPECT_EQ(store.CountTypes(), 0);
+}
+
+TEST_F(ResourceFiles, FetchByIdNameAndIndex) {
+  ResourceStore store;
+  std::int16_t f = store.OpenFile(NewFile("a.rsrc", SampleFile()));
+  ASSERT_GT(f, 0);
+  auto byId = store.Get(MakeResType("STR#"), 128);
+  ASSERT_TRUE(byId);
+  EXPECT_EQ(byId->name(), "Messages");
+  EXPECT_EQ(byId->homeFile(), f);
+  EXPECT_EQ(store.GetNamed(MakeResType("STR#"), "Messages"), byId);  // one shared object
+  EXPECT_EQ(store.GetOneIndexed(MakeResType("STR#"), 1), byId);
+  EXPECT_EQ(store.GetIndexed(MakeResType("STR#"), 3), nullptr);
+  EXPECT_EQ(store.LastError(), kResNotFound);
+  EXPECT_EQ(store.Get(MakeResType("STR#"), 130), nullptr);
+  EXPECT_EQ(store.LastError(), kResNotFound);
+  EXPECT_EQ(store.Count(MakeResType("DATA")), 2);
+  EXPECT_EQ(store.CountTypes(), 2);
+  EXPECT_EQ(store.GetIndexedType(2), MakeResType("DATA"));
+  EXPECT_FALSE(store.GetIndexedType(3));
+  EXPECT_FALSE(store.Get(MakeResType("DATA"), -5)->hasName());
+  EXPECT_EQ(store.Get(MakeResType("DATA"), -5)->attributes(), kResAttrPurgeable);
+  EXPECT_EQ(store.SizeOnDisk(byId), 5);
+}
+
+TEST_F(ResourceFiles, ChainSearchesNewestFirstFromTheCurrentFile) {
+  auto fileWith = [&](const std::string& name, std::uint8_t mark, std::int16_t extraId) {
+    ResourceFileImage image;
+    image.entries.push_back({MakeResType("DATA"), 1, 0, std::nullopt, {mark}});
+    image.entries.push_back({MakeResType("DATA"), extraId, 0, std::nullopt, {mark}});
+    Bytes bytes;
+    SerializeResourceFile(image, bytes);
+    return NewFile(name, bytes);
+  };
+  ResourceStore store;
+  std::int16_t older = store.OpenFile(fileWith("older.rsrc", 1, 200));
+  std::int16_t newer = store.OpenFile(fileWith("newer.rsrc", 2, 300));
+  ASSERT_NE(older, newer);
+  EXPECT_EQ(store.CurrentFile(), newer);
+  EXPECT_EQ(store.Get(MakeResType("DATA"), 1)->data, Bytes{2});
+  EXPECT_EQ(store.Get(MakeResType("DATA"), 200)->data, Bytes{1});  // found further down
+  EXPECT_EQ(store.GetOne(MakeResType("DATA"), 200), nullptr);       // not in the current file
+  EXPECT_EQ(store.Count(MakeResType("DATA")), 4);
+  EXPECT_EQ(store.CountOne(MakeResType("DATA")), 2);
+  EXPECT_EQ(store.UniqueID(MakeResType("DATA")), 128);
+
+  ASSERT_EQ(store.UseFile(older), kResOK);
+  EXPECT_EQ(store.Get(MakeResType("DATA"), 1)->data, Bytes{1});
+  EXPECT_EQ(store.Get(MakeResType("DATA"), 300), nullptr);  // newer files are not searched
+  EXPECT_EQ(store.UseFile(999), kResFileNotOpen);
+
+  EXPECT_EQ(store.OpenFile(store.FilePath(newer)), newer);  // opening again keeps the number
+  ASSERT_EQ(store.CloseFile(newer), kResOK);
+  EXPECT_EQ(store.CurrentFile(), older);
+  EXPECT_EQ(store.CloseFile(newer), kResFileNotOpen);
+}
+
+TEST_F(ResourceFiles, AddChangeRemoveAndWrite) {
+  ResourceStore store;
+  const std::string path = NewFile("a.rsrc", SampleFile());
+  ASSERT_GT(store.OpenFile(path), 0);
+  auto added = store.Add({9, 8, 7}, MakeResType("NEW "), 128, std::string("Added"));
+  ASSERT_TRUE(added);
+  EXPECT_EQ(store.Add({1}, MakeResType("NEW "), 128), nullptr);  // id taken in this file
+  EXPECT_EQ(store.LastError(), kResAddFailed);
+  EXPECT_EQ(store.Release(added), kResAttrErr);  // changed: must be written first
+  EXPECT_EQ(store.UniqueOneID(MakeResType("NEW ")), 129);
+
+  auto messages = store.Get(MakeResType("STR#"), 128);
+  messages->data = {0, 1, 3, 'b', 'y', 'e'};
+  ASSERT_EQ(store.MarkChanged(messages), kResOK);
+  ASSERT_EQ(store.Remove(store.Get(MakeResType("DATA"), -5)), kResOK);
+  ASSERT_EQ(store.SetInfo(store.Get(MakeResType("DATA"), 7), 8, std::nullopt), kResOK);
+  EXPECT_EQ(store.SetInfo(store.Get(MakeResType("STR#"), 129), 128, std::nullopt), kResAttrErr);  // duplicate id
+  ASSERT_EQ(store.Write(added), kResOK);
+  EXPECT_EQ(store.Release(added), kResOK);
+
+  // Nothing but the file itself is left in the folder: the temp file was renamed.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+
+  ResourceFileImage onDisk;
+  Bytes bytes = FileBytes(path);
+  ASSERT_EQ(ParseResourceFile(bytes.data(), bytes.size(), onDisk), kResOK);
+  ResourceStore again;
+  ASSERT_GT(again.OpenFile(path), 0);
+  EXPECT_EQ(again.Get(MakeResType("NEW "), 128)->data, (Bytes{9, 8, 7}));
+  EXPECT_EQ(again.Get(MakeResType("NEW "), 128)->name(), "Added");
+  EXPECT_EQ(again.Get(MakeResType("STR#"), 128)->data, (Bytes{0, 1, 3, 'b', 'y', 'e'}));
+  EXPECT_EQ(again.Get(MakeResType("DATA"), -5), nullptr);
+  EXPECT_TRUE(again.Get(MakeResType("DATA"), 8));
+  EXPECT_EQ(again.Get(MakeResType("DATA"), 8)->attributes() & kResAttrChanged, 0);
+}
+
+TEST_F(ResourceFiles, CloseWritesChangesAndReleaseGivesAFreshObject) {
+  const std::string path = NewFile("a.rsrc", SampleFile());
+  {
+    ResourceStore store;
+    std::int16_t f = store.OpenFile(path);
+    auto res = store.Get(MakeResType("DATA"), -5);
+    res->data.push_back(4);  // not marked changed: not written
+    EXPECT_EQ(store.Release(res), kResOK);
+    EXPECT_EQ(res->homeFile(), -1);
+    EXPECT_EQ(store.Get(MakeResType("DATA"), -5)->data, (Bytes{1, 2, 3}));
+    ASSERT_TRUE(store.Add({5}, MakeResType("DATA"), 99));
+    ASSERT_EQ(store.CloseFile(f), kResOK);
+  }
+  ResourceStore store;
+  ASSERT_GT(store.OpenFile(path), 0);
+  EXPECT_EQ(store.Get(MakeResType("DATA"), 99)->data, Bytes{5});
+}
+
+TEST_F(ResourceFiles, ReadOnlyFilesRefuseChanges) {
+  ResourceStore store;
+  ASSERT_GT(store.OpenFile(NewFile("a.rsrc", SampleFile()), kResPermRead), 0);
+  EXPECT_EQ(store.Add({1}, MakeResType("DATA"), 1), nullptr);
+  EXPECT_EQ(store.LastError(), kResWritePermissionErr);
+  EXPECT_EQ(store.MarkChanged(store.Get(MakeResType("DATA"), -5)), kResWritePermissionErr);
+  EXPECT_EQ(store.Remove(store.Get(MakeResType("DATA"), -5)), kResWritePermissionErr);
+}
+
+// A flipper that swaps 16-bit words: the file keeps big-endian, callers see native.
+TEST_F(ResourceFiles, FlipperConvertsOnFetchAndWrite) {
+  ResourceFileImage image;
+  image.entries.push_back({MakeResType("WORD"), 1, 0, std::nullopt, {0x12, 0x34, 0x56, 0x78}});
+  Bytes bytes;
+  SerializeResourceFile(image, bytes);
+  const std::string path = NewFile("w.rsrc", bytes);
+  int calls = 0;
+  auto swap16 = [&calls](ResType, std::int16_t, std::uint8_t* data, std::size_t size, bool) -> short {
+    ++calls;
+    if (size % 2) return kResParamErr;
+    for (std::size_t i = 0; i + 1 < size; i += 2) std::swap(data[i], data[i + 1]);
+    return kResOK;
+  };
+  {
+    ResourceStore store;
+    store.SetFlipper(MakeResType("WORD"), swap16);
+    ASSERT_GT(store.OpenFile(path), 0);
+    auto res = store.Get(MakeResType("WORD"), 1);
+    EXPECT_EQ(res->data, (Bytes{0x34, 0x12, 0x78, 0x56}));
+    res->data = {0xaa, 0xbb};
+    store.MarkChanged(res);
+    ASSERT_EQ(store.Write(res), kResOK);
+    EXPECT_EQ(res->data, (Bytes{0xaa, 0xbb}));  // the caller's copy stays native
+    auto bad = store.Add({1, 2, 3}, MakeResType("WORD"), 2);
+    EXPECT_EQ(store.Write(bad), kResParamErr);  // the flipper refuses: nothing written
+    ASSERT_EQ(store.Remove(bad), kResOK);
+    EXPECT_EQ(store.UpdateFile(store.CurrentFile()), kResOK);
+  }
+  EXPECT_GE(calls, 2);
+  ResourceStore plain;
+  ASSERT_GT(plain.OpenFile(path), 0);
+  EXPECT_EQ(plain.Get(MakeResType("WORD"), 1)->data, (Bytes{0xbb, 0xaa}));
+}
+
+TEST(ProgramResources, StartUpMessagesAreBuilt) {
+  ResourceStore store;
+  ASSERT_GT(store.OpenFile(std::string(JOT_BINARY_DIR) + "/resources/Jotterine.rsrc", kResPermRead), 0)
+      << store.LastError();
+  auto list = store.GetNamed(MakeResType("STR#"), "Start-up errors");
+  ASSERT_TRUE(list);
+  ASSERT_GE(list->data.size(), 3u);
+  EXPECT_GT((list->data[0] << 8) | list->data[1], 0);
+  const std::string first(list->data.begin() + 3, list->data.begin() + 3 + list->data[2]);
+  EXPECT_EQ(first.rfind("Jotterine could not start: ", 0), 0u);
+  EXPECT_TRUE(store.Get(MakeResType("CURS"), 128));
+  EXPECT_TRUE(store.Get(MakeResType("PNGI"), 128));
+}
+
+}  // namespace
