@@ -1,0 +1,47 @@
+#include "kvcore/KVUnicodeText.h"
+
+#include <cstdlib>
+#include <utf8proc.h>
+
+#include "kvcore/KVTextEncoding.h"
+
+bool KVUnitsToUTF8(std::u16string const& units, std::string& out)
+{
+    return KVEncodeFromUTF16(units, KVTextEncoding::kUTF8, out);
+}
+
+std::string KVUnitsToUTF8Lenient(std::u16string const& units)
+{
+    std::string out;
+    if (KVUnitsToUTF8(units, out))
+        return out;
+    std::u16string mended(units);
+    for (std::size_t i = 0; i < mended.size(); ++i) {
+        char16_t const u = mended[i];
+        bool const high = u >= 0xD800 && u <= 0xDBFF;
+        bool const low = u >= 0xDC00 && u <= 0xDFFF;
+        if (high && i + 1 < mended.size() && mended[i + 1] >= 0xDC00 && mended[i + 1] <= 0xDFFF)
+            ++i;
+        else if (high || low)
+            mended[i] = 0xFFFD;
+    }
+    KVUnitsToUTF8(mended, out);
+    return out;
+}
+
+bool KVMapUTF8(std::string const& utf8, int options, std::string& out)
+{
+    out.clear();
+    if (utf8.empty())
+        return true;
+    utf8proc_uint8_t* mapped = nullptr;
+    utf8proc_ssize_t const n =
+        utf8proc_map(reinterpret_cast<utf8proc_uint8_t const*>(utf8.data()),
+                     static_cast<utf8proc_ssize_t>(utf8.size()), &mapped,
+                     static_cast<utf8proc_option_t>(options));
+    if (n < 0)
+        return false;
+    out.assign(reinterpret_cast<char const*>(mapped), static_cast<std::size_t>(n));
+    std::free(mapped);
+    return true;
+}
