@@ -1,0 +1,306 @@
+// The alpha-computing combine procedures: the source over the destination in
+// premultiplied single precision, replacing the whole destination pixel, its
+// transparency included. Used when layers are merged into a layer that has
+// transparency of its own; the blends are the usual separable and
+// non-separable compositing formulas, the program's own methods (rev, zb,
+// dissolve, dye, gel cover and the hue methods' colours) as written below.
+//
+// Full opacity (65535) scales the source by exactly 1.
+
+#include <algorithm>
+#include <cmath>
+
+#include "raster/ColourRoutines.h"
+#include "raster/CombineSetup.h"
+#include "raster/CompositeMethods.h"
+
+namespace {
+
+inline float opacity_factor() { return float(IRIPCombine::float_combine_opacity) / 65535.0f; }
+
+struct Premultiplied {
+  float a, c[3];  // c: red, green, blue
+};
+
+inline Premultiplied premultiplied(pixel_word p) {
+  Premultiplied v;
+  RIP_premultiply_alpha(p, v.a, v.c[0], v.c[1], v.c[2]);
+  return v;
+}
+
+// ---- separable blends: co from (cs, cb, as, ab) ------------------------------
+
+struct opacity_a {
+  static float blend(float cs, float cb, float as, float) { return cs + (1 - as) * cb; }
+};
+struct mul_a {
+  static float blend(float cs, float cb, float as, float ab) { return cs * cb + cs * (1 - ab) + cb * (1 - as); }
+};
+struct screen_a {
+  static float blend(float cs, float cb, float, float) { return cs + cb - cs * cb; }
+};
+struct rev_a {
+  static float blend(float cs, float cb, float as, float ab) {
+    return cb + as * ab - 2 * as * cb + cs * (1 - ab);
+  }
+};
+struct darken_a {
+  static float blend(float cs, float cb, float as, float ab) {
+    return as * cb > ab * cs ? cs + (1 - as) * cb : cb + (1 - ab) * cs;
+  }
+};
+struct lighten_a {
+  static float blend(float cs, float cb, float as, float ab) {
+    return ab * cs > as * cb ? cs + (1 - as) * cb : cb + (1 - ab) * cs;
+  }
+};
+struct difference_a {
+  static float blend(float cs, float cb, float as, float ab) { return cs + cb - 2 * std::min(cs * ab, cb * as); }
+};
+// Hard light decided by the source; overlay is the same decided by the destination.
+inline float hard_light_blend(float cs, float cb, float as, float ab, bool upper) {
+  const float rest = cs * (1 - ab) + cb * (1 - as);
+  return upper ? 2 * cs * cb + rest : as * ab - 2 * (ab - cb) * (as - cs) + rest;
+}
+struct overlay_a {
+  static float blend(float cs, float cb, float as, float ab) { return hard_light_blend(cs, cb, as, ab, ab > 2 * cb); }
+};
+struct hard_light_a {
+  static float blend(float cs, float cb, float as, float ab) { return hard_light_blend(cs, cb, as, ab, as > 2 * cs); }
+};
+struct soft_light_a {
+  static float blend(float cs, float cb, float as, float ab) {
+    if (ab == 0) return cs;  // nothing below: the blend terms vanish
+    const float m = cb / ab;
+    // A dark source (as > 2cs) darkens: f is negative there.
+    if (as > 2 * cs) {
+      const float f = (1 - m) * (2 * cs - as);
+      return cb * (1 - as) + cs * (1 - ab) + (as + f) * cb;
+    }
+    if (ab >= 8 * cb) {
+      const float f = (1 - m) * (2 * cs - as) * (3 - 8 * m);
+      return cb * (1 - as) + cs * (1 - ab) + (as + f) * cb;
+    }
+    const double root = std::sqrt(double(m));
+    return float(double(as) * cb + (2.0 * cs - as) * (root * ab - cb) + double(cs) * (1 - ab) +
+                 double(cb) * (1 - as));
+  }
+};
+
+// ---- non-separable blends: a blend colour from the two integer pixels --------
+
+inline pixel_word hsb(pixel_word c) { return RIP_rgb2hsb(c & 0x00FFFFFF); }
+inline pixel_word hsv(pixel_word c) { return RIP_rgb2hsv(c & 0x00FFFFFF); }
+
+struct hue_a {
+  static pixel_word colour(pixel_word d, pixel_word s) {
+    return RIP_hsb2rgb((hsb(s) & 0xFF000000) | (hsb(d) & 0x00FFFF00));
+  }
+};
+struct saturation_a {
+  static pixel_word colour(pixel_word d, pixel_word s) {
+    return RIP_hsb2rgb((hsb(d) & 0xFF000000) | (hsb(s) & 0x00FF0000) | (hsb(d) & 0x0000FF00));
+  }
+};
+struct color_a {
+  static pixel_word colour(pixel_word d, pixel_word s) {
+    return RIP_hsb2rgb((hsb(s) & 0xFFFF0000) | (hsb(d) & 0x0000FF00));
+  }
+};
+struct luminosity_a {
+  static pixel_word colour(pixel_word d, pixel_word s) {
+    return RIP_hsb2rgb((hsb(d) & 0xFFFF0000) | (hsb(s) & 0x0000FF00));
+  }
+};
+struct colorize_a {
+  static pixel_word colour(pixel_word d, pixel_word s) {
+    return RIP_hsv2rgb((hsv(s) & 0xFFFF0000) | (hsv(d) & 0x0000FF00));
+  }
+};
+struct psc_a {
+  static pixel_word colour(pixel_word d, pixel_word s) {
+    return RIP_hsv2rgb(((hsv(s) >> 8) << 24) | (hsv(d) & 0x00FFFF00));
+  }
+};
+
+template <class F>
+concept SeparableBlend = requires(float x) { F::blend(x, x, x, x); };
+
+template <class F>
+inline pixel_word source_over(pixel_word d, pixel_word s, float op) {
+  Premultiplied src = premultiplied(s);
+  const Premultiplied dst = premultiplied(d);
+  RIP_ApplyOpacity(op, src.a, src.c[0], src.c[1], src.c[2]);
+  const float as = src.a, ab = dst.a;
+  float out[3];
+  if constexpr (SeparableBlend<F>) {
+    for (int i = 0; i < 3; ++i) out[i] = F::blend(src.c[i], dst.c[i], as, ab);
+  } else {
+    const pixel_word blend = F::colour(d, s);
+    const float b[3] = {float((blend >> 16) & 0xFF) * kInv255, float((blend >> 8) & 0xFF) * kInv255,
+                        float(blend & 0xFF) * kInv255};
+    for (int i = 0; i < 3; ++i) out[i] = as * ab * b[i] + src.c[i] * (1 - ab) + dst.c[i] * (1 - as);
+  }
+  const float ao = as + ab - as * ab;
+  return RIP_unpremultiply_alpha(ao, out[0], out[1], out[2]);
+}
+
+template <class F>
+void over_run(pixel_word* dst, const pixel_word* src, short count) {
+  const float op = opacity_factor();
+  for (int i = 0; i < count; ++i) dst[i] = source_over<F>(dst[i], src[i], op);
+}
+
+// The brighter pixel (by luma) goes on top. The opacity is the layer's, so it
+// weakens the source wherever it lies: a brighter destination is not dimmed.
+pixel_word zb_over(pixel_word d, pixel_word s, float op) {
+  auto luma = [](pixel_word c) {
+    return 30 * int((c >> 16) & 0xFF) + 59 * int((c >> 8) & 0xFF) + 11 * int(c & 0xFF);
+  };
+  const bool source_on_top = luma(d) < luma(s);
+  Premultiplied source = premultiplied(s);
+  RIP_ApplyOpacity(op, source.a, source.c[0], source.c[1], source.c[2]);
+  const Premultiplied dest = premultiplied(d);
+  const Premultiplied& top = source_on_top ? source : dest;
+  const Premultiplied& below = source_on_top ? dest : source;
+  float out[3];
+  for (int i = 0; i < 3; ++i) out[i] = top.c[i] + (1 - top.a) * below.c[i];
+  return RIP_unpremultiply_alpha(top.a + below.a - top.a * below.a, out[0], out[1], out[2]);
+}
+
+// A float index into the density table: truncated, 0 when not finite, kept inside.
+inline unsigned char density_of(const ColourMixTables& t, float x) {
+  if (!std::isfinite(x)) return RIP_density_at(t, 0);
+  return RIP_density_at(t, long(std::clamp(x, -32768.0f, 32767.0f)));
+}
+
+inline pixel_word top_byte_of(float alpha) {
+  const float t = alpha * -255.0f + 255.0f;
+  if (!(t > 0.0f)) return 0;
+  return t >= 255.0f ? 255u : pixel_word(t);
+}
+
+pixel_word dye_over(pixel_word d, pixel_word s, float op, const ColourMixTables& t) {
+  short td, dc[3], ts, sc[3];
+  RIP_getARGB(d, td, dc[0], dc[1], dc[2]);
+  RIP_getARGB(s, ts, sc[0], sc[1], sc[2]);
+  const float ab = 1.0f + float(td) * kNegInv255;
+  const float as = (1.0f + float(ts) * kNegInv255) * op;
+  const float ao = ab + as - ab * as;
+  const float k = (1.0f / ao) * 1024.0f;
+  pixel_word out = top_byte_of(ao) << 24;
+  for (int i = 0; i < 3; ++i) {
+    // Absorptions layer where both paints are, each alone elsewhere; the
+    // shared part uses the plain absorptions (the alphas weigh it once).
+    const float b = float(t.absorption[dc[i]]) * (1.0f / 1024.0f);
+    const float a = float(t.absorption[sc[i]]) * (1.0f / 1024.0f);
+    const float x = ((a + b) * (as * ab) + b * ab * (1 - as) + a * as * (1 - ab)) * k;
+    out |= pixel_word(density_of(t, x)) << (16 - 8 * i);
+  }
+  return out;
+}
+
+// An index into the absorption table from a channel value in float: to the
+// nearest step (single precision lands just below whole values), 0 when not finite.
+inline short absorption_of(const ColourMixTables& t, float y) {
+  if (!std::isfinite(y)) return RIP_absorption_at(t, 0);
+  return RIP_absorption_at(t, std::lround(std::clamp(y, -32768.0f, 32767.0f)));
+}
+
+}  // namespace
+
+namespace {
+
+pixel_word gelcover_over(pixel_word d, pixel_word s, float op, const ColourMixTables& t) {
+  short td, dc[3], ts, sc[3];
+  RIP_getARGB(d, td, dc[0], dc[1], dc[2]);
+  RIP_getARGB(s, ts, sc[0], sc[1], sc[2]);
+  const float ab = 1.0f + float(td) * kNegInv255;
+  const float as = (1.0f + float(ts) * kNegInv255) * op;
+  // Cover by the square of the source's alpha...
+  const float p = as * as;
+  const float q = 1 - p;
+  const float ac = ab + p - ab * p;
+  // ...then dye with the rest.
+  const float g = as - p;
+  const float af = g + ac - ac * g;
+  const float k = (1.0f / af) * 1024.0f;
+  pixel_word out = top_byte_of(af) << 24;
+  for (int i = 0; i < 3; ++i) {
+    const float y = (float(sc[i]) * kInv255 * p + float(dc[i]) * kInv255 * ab * q) * (255.0f / ac);
+    const float cc = float(absorption_of(t, y)) * (1.0f / 1024.0f);
+    const float gg = float(t.absorption[sc[i]]) * (1.0f / 1024.0f);
+    const float x = ((cc + gg) * (ac * g) + cc * ac * (1 - g) + gg * g * (1 - ac)) * k;
+    out |= pixel_word(density_of(t, x)) << (16 - 8 * i);
+  }
+  return out;
+}
+
+}  // namespace
+
+pixel_word colormix_gelcover_alpha(pixel_word d, pixel_word s) {
+  return gelcover_over(d, s, opacity_factor(), RIP_colour_mix_tables());
+}
+
+#define JOT_FC_ALPHA_OVER(f) \
+  void RIP_fc_##f##_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) { over_run<f##_a>(dst, src, count); }
+JOT_FC_ALPHA_OVER(opacity)
+JOT_FC_ALPHA_OVER(mul)
+JOT_FC_ALPHA_OVER(screen)
+JOT_FC_ALPHA_OVER(rev)
+JOT_FC_ALPHA_OVER(darken)
+JOT_FC_ALPHA_OVER(lighten)
+JOT_FC_ALPHA_OVER(difference)
+JOT_FC_ALPHA_OVER(overlay)
+JOT_FC_ALPHA_OVER(hard_light)
+JOT_FC_ALPHA_OVER(soft_light)
+JOT_FC_ALPHA_OVER(hue)
+JOT_FC_ALPHA_OVER(saturation)
+JOT_FC_ALPHA_OVER(color)
+JOT_FC_ALPHA_OVER(luminosity)
+JOT_FC_ALPHA_OVER(colorize)
+JOT_FC_ALPHA_OVER(psc)
+#undef JOT_FC_ALPHA_OVER
+
+void RIP_fc_zb_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) {
+  const float op = opacity_factor();
+  for (int i = 0; i < count; ++i) dst[i] = zb_over(dst[i], src[i], op);
+}
+
+// Combined by the opacity formula where the source's weight reaches the drawn value.
+void RIP_fc_dissolve_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) {
+  const uint32_t op = IRIPCombine::float_combine_opacity;
+  const float factor = opacity_factor();
+  for (int i = 0; i < count; ++i) {
+    const uint32_t v = GetDissolveValue();
+    const uint32_t w = ((255u - (src[i] >> 24)) * 257u * op) >> 16;
+    if (w >= v) dst[i] = source_over<opacity_a>(dst[i], src[i], factor);
+  }
+}
+
+void RIP_fc_dye_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) {
+  const float op = opacity_factor();
+  const ColourMixTables t = RIP_colour_mix_tables();
+  for (int i = 0; i < count; ++i) dst[i] = dye_over(dst[i], src[i], op, t);
+}
+
+void RIP_fc_gelcover_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) {
+  const float op = opacity_factor();
+  const ColourMixTables t = RIP_colour_mix_tables();
+  for (int i = 0; i < count; ++i) dst[i] = gelcover_over(dst[i], src[i], op, t);
+}
+
+namespace {
+
+constexpr FloatCombineProc kNoAlphaMember = nullptr;
+#define COMPOSITE_FAMILY(f, kind) JOT_FC_ALPHA_ENTRY_##kind(f),
+#define JOT_FC_ALPHA_ENTRY_ALPHA(f) RIP_fc_##f##_mask_flat_alpha
+#define JOT_FC_ALPHA_ENTRY_NO_ALPHA(f) kNoAlphaMember
+constexpr FloatCombineProc kAlphaMembers[kCompositeFamilyCount] = {
+#include "raster/CompositeFamilies.def"
+};
+#undef COMPOSITE_FAMILY
+
+}  // namespace
+
+FloatCombineProc RIP_fc_alpha_member(CompositeFamily family) { return kAlphaMembers[family]; }

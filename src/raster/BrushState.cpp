@@ -1,0 +1,4 @@
+#include "raster/BrushState.h"
+
+BrushStateRec BSR;
+BrushStateRec* pBSR = &BSR;

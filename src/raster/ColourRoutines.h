@@ -1,0 +1,68 @@
+// Per-pixel colour arithmetic shared by the combine procedures: the weighted
+// blend, the packed hue models, the subtractive (dye) mixes and the
+// single-precision premultiplied steps of the alpha-computing procedures.
+// Pixels are 0xAARRGGBB, unpremultiplied, the top byte a transparency
+// (0 opaque, 255 transparent).
+#pragma once
+
+#include <cstdint>
+
+#include "raster/RasterTypes.h"
+
+// Single-precision 1/255 and its negative.
+constexpr float kInv255 = 1.0f / 255.0f;
+constexpr float kNegInv255 = -1.0f / 255.0f;
+
+// Blend of d towards s by w (0 = d, 65534 and 65535 = s exactly), per RGB
+// channel d + ((s - d) * (w >> 1) + 16383) >> 15; the top byte of the result is 0.
+[[gnu::always_inline]] inline pixel_word RIP_mix_colors(pixel_word d, pixel_word s, unsigned short w) {
+  const int32_t h = w >> 1;
+  pixel_word out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int32_t dc = (d >> shift) & 0xFF;
+    const int32_t sc = (s >> shift) & 0xFF;
+    out |= pixel_word(dc + (((sc - dc) * h + 16383) >> 15)) << shift;
+  }
+  return out;
+}
+
+// Packed HSB: hue << 24 | saturation << 16 | brightness << 8 | the pixel's top
+// byte. Hue is a turn in 256 steps: blue 0, red 85, green 171.
+pixel_word RIP_rgb2hsb(pixel_word c);
+pixel_word RIP_hsb2rgb(pixel_word v);
+
+// Packed HSV: hue << 24 | saturation << 16 | lightness << 8 | the pixel's top
+// byte; the third component is a lightness, (max + min + 1) / 2.
+pixel_word RIP_rgb2hsv(pixel_word c);
+pixel_word RIP_hsv2rgb(pixel_word v);
+
+// Dye mix: per channel density[absorption[d] + (absorption[s] * w >> 16)]. Top byte 0.
+pixel_word RIP_colormix1(pixel_word d, pixel_word s, unsigned short w);
+// Gel cover: cover d with s by about w squared, then dye with the rest. Top byte 0.
+pixel_word colormix_gelcover(pixel_word d, pixel_word s, unsigned short w);
+
+// Premultiplied single-precision forms: a = 1 - T/255, colour = C/255 * a.
+void RIP_premultiply_alpha(pixel_word c, float& a, float& r, float& g, float& b);
+void RIP_ApplyOpacity(float opacity, float& a, float& r, float& g, float& b);
+// Back to a pixel; a = 0 gives 0xFF000000. Channels and transparency are kept
+// inside 0..255 whatever the inputs.
+pixel_word RIP_unpremultiply_alpha(float a, float r, float g, float b);
+// Negative gives 0, above 1 gives 1, anything else (NaN included) unchanged.
+float ClampChannel(float x);
+void RIP_getARGB(pixel_word c, short& a, short& r, short& g, short& b);
+
+// The two colour-mix tables in use: those handed to the engine at start-up,
+// or the rendering framework's own when none were handed over.
+struct ColourMixTables {
+  const short* absorption;
+  const unsigned char* density;
+};
+ColourMixTables RIP_colour_mix_tables();
+
+// Table reads with the index kept inside the table.
+short RIP_absorption_at(const ColourMixTables& t, long index);
+unsigned char RIP_density_at(const ColourMixTables& t, long index);
+
+// The two mixes on tables fetched once by the caller (for loops over runs).
+pixel_word RIP_colormix1_on(const ColourMixTables& t, pixel_word d, pixel_word s, unsigned short w);
+pixel_word colormix_gelcover_on(const ColourMixTables& t, pixel_word d, pixel_word s, unsigned short w);

@@ -1,0 +1,64 @@
+// The combine procedures: one per composite-method family and mask mode.
+// Each combines src[0..count-1] onto dst[0..count-1] in place; a count of 0 or
+// less does nothing. The mask-keeping procedures leave every destination top
+// byte as it was; the *_mask_flat_alpha ones compute a new transparency.
+#pragma once
+
+#include <cstdint>
+
+#include "raster/RasterTypes.h"
+
+using FloatCombineProc = void (*)(pixel_word* dst, pixel_word* src, short count);
+
+#define JOT_FC_ALPHA_DECL_ALPHA(f) \
+  void RIP_fc_##f##_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count);
+#define JOT_FC_ALPHA_DECL_NO_ALPHA(f)
+#define COMPOSITE_FAMILY(f, kind)                                                       \
+  void RIP_fc_##f##_mask_flat(pixel_word* dst, pixel_word* src, short count);     \
+  void RIP_fc_##f##_mask_norm(pixel_word* dst, pixel_word* src, short count);     \
+  void RIP_fc_##f##_mask_inv(pixel_word* dst, pixel_word* src, short count);      \
+  void RIP_fc_##f##_invmask_flat(pixel_word* dst, pixel_word* src, short count);  \
+  void RIP_fc_##f##_invmask_norm(pixel_word* dst, pixel_word* src, short count);  \
+  void RIP_fc_##f##_invmask_inv(pixel_word* dst, pixel_word* src, short count);   \
+  void RIP_fc_##f##_unmask_flat(pixel_word* dst, pixel_word* src, short count);   \
+  void RIP_fc_##f##_unmask_norm(pixel_word* dst, pixel_word* src, short count);   \
+  void RIP_fc_##f##_unmask_inv(pixel_word* dst, pixel_word* src, short count);    \
+  JOT_FC_ALPHA_DECL_##kind(f)
+#include "raster/CompositeFamilies.def"
+#undef COMPOSITE_FAMILY
+#undef JOT_FC_ALPHA_DECL_ALPHA
+#undef JOT_FC_ALPHA_DECL_NO_ALPHA
+
+// Show the source's mask as grey instead of its colour; do nothing.
+void RIP_fc_viewmask_flat(pixel_word* dst, pixel_word* src, short count);
+void RIP_fc_max_viewmask_flat(pixel_word* dst, pixel_word* src, short count);
+void RIP_fc_zero_opacity(pixel_word* dst, pixel_word* src, short count);
+
+// The gel-cover pixel of the alpha-computing procedure at the combine opacity.
+pixel_word colormix_gelcover_alpha(pixel_word d, pixel_word s);
+
+// Dissolve pattern: a fixed hash of the pixel position, so redrawing a run
+// gives the same pixels. Every dissolve procedure advances DissolveSeedX by
+// one per pixel.
+extern int32_t DissolveSeedX;
+extern int32_t DissolveSeedY;
+void SetDissolvePosition(int x, int y);
+uint16_t GetDissolveValue();
+uint16_t hash(short x, short y);
+
+// The family index of every procedure family, in the .def order.
+enum CompositeFamily : int {
+#define COMPOSITE_FAMILY(f, kind) kFamily_##f,
+#include "raster/CompositeFamilies.def"
+#undef COMPOSITE_FAMILY
+  kCompositeFamilyCount
+};
+
+// Item and background mask modes as the procedure names spell them.
+enum ItemMaskMode : int { kItemMask, kItemInvMask, kItemUnmask };
+enum BackgroundMaskMode : int { kBackgroundFlat, kBackgroundNorm, kBackgroundInv };
+
+// The mask-keeping procedure of a family for one item and background mode.
+FloatCombineProc RIP_fc_member(CompositeFamily family, ItemMaskMode item, BackgroundMaskMode background);
+// The alpha-computing procedure of a family (none for max).
+FloatCombineProc RIP_fc_alpha_member(CompositeFamily family);

@@ -1,0 +1,22 @@
+// Conversions between doubles and 16.16 fixed point that the text and palette
+// code share with the raster engine.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+// v x 65,536 rounded to the nearest integer, ties to even: adding 1.5 x 2^36
+// leaves v's 16.16 value, two's complement, in the low 32 bits of the double's
+// mantissa (values beyond 16 bits of integer part wrap, as they always did).
+inline int32_t DoubleToFixed(double v) {
+  const double shifted = v + 103079215104.0;
+  uint64_t bits;
+  std::memcpy(&bits, &shifted, sizeof bits);
+  return int32_t(uint32_t(bits));
+}
+
+// The product of two 16.16 values through double, truncated toward zero.
+inline int32_t ZFixMul(int32_t a, int32_t b) {
+  return int32_t(int64_t(std::trunc(double(a) * double(b) / 65536.0)));
+}

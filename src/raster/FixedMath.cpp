@@ -1,0 +1,161 @@
+#include "raster/FixedMath.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+Fixed16 ToFixedClamped(double v) {
+  if (v > 32767.9999847) return 0x7FFFFFFF;
+  if (v < -32768.0) return int32_t(0x80000000u);
+  return int32_t(v * 65536.0 + 0.5);
+}
+
+std::vector<uint16_t>& AtanTable() {
+  static std::vector<uint16_t> table;
+  return table;
+}
+std::vector<uint16_t>& InvCosTable() {
+  static std::vector<uint16_t> table;
+  return table;
+}
+
+// The fixed-point arctangent (16.16 radians) of y / x.
+int32_t FixATan2(int32_t x, int32_t y) { return int32_t(std::lround(std::atan2(double(y), double(x)) * 65536.0)); }
+
+bool BuildTables() {
+  auto& at = AtanTable();
+  if (at.empty()) {
+    at.resize(4097);
+    for (int i = 0; i <= 4096; ++i) {
+      int64_t a = FixATan2(65536, 16 * i);
+      at[i] = uint16_t(a * 65536 / 411776);
+    }
+  }
+  auto& ic = InvCosTable();
+  if (ic.empty()) {
+    ic.resize(8193);
+    for (int i = 0; i <= 8192; ++i) {
+      int32_t theta = int32_t((int64_t(i) * 51472) >> 13);  // 16.16 radians
+      // The cosine as a 2.30 fraction, as the platform's fixed-point cosine gives it.
+      int64_t c = std::llround(std::cos(theta / 65536.0) * 1073741824.0);
+      int64_t sec = (int64_t(65536) << 30) / c;  // 65,536 / cos in 16.16
+      ic[i] = uint16_t(sec);                     // the part above 1.0
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+Fixed16 FixExp(Fixed16 x) { return ToFixedClamped(std::exp(x / 65536.0)); }
+
+Fixed16 FixLog(Fixed16 x) {
+  if (x < 1) return int32_t(0x80000000u);
+  return ToFixedClamped(std::log(x / 65536.0));
+}
+
+Fixed16 FixedPower(Fixed16 x, Fixed16 y) {
+  if (x < 21) return 0;
+  return ToFixedClamped(std::pow(x / 65536.0, y / 65536.0));
+}
+
+int32_t FixedVectorLength(int32_t x, int32_t y) {
+  int64_t ax = x < 0 ? -int64_t(x) : int64_t(x), ay = y < 0 ? -int64_t(y) : int64_t(y);
+  int64_t a = ax > ay ? ax : ay, b = ax > ay ? ay : ax;
+  if (b < 8) return int32_t(a);
+  int64_t r = int64_t(double(b) / double(a) * 1073741824.0);
+  int64_t q = int64_t(double(r) * double(r) / 1073741824.0);
+  int64_t l = int64_t(std::sqrt(double(q + 1073741824)) * 32768.0);
+  return int32_t(double(a) * double(l) / 1073741824.0);
+}
+
+Fixed16 quick_length(short dx, short dy) {
+  if (!BuildTables()) return 0;
+  int a = std::abs(int(dx)), b = std::abs(int(dy));
+  if (b > a) std::swap(a, b);
+  if (a == 0) return 0;
+  int t = AtanTable()[(b * 4096) / a];
+  if (t > 8192) t = 8192;
+  return int32_t((int64_t(InvCosTable()[t]) + 65536) * a);
+}
+
+float fsqrtrecip(double x, float half, float three) {
+  uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  uint32_t hi = uint32_t(bits >> 32), lo = uint32_t(bits);
+  hi = (hi >> 1) + 0x1FF80000u;
+  bits = (uint64_t(hi) << 32) | lo;
+  double yd;
+  std::memcpy(&yd, &bits, sizeof yd);
+  float y = float(yd), xf = float(x);
+  float y2 = y * y;
+  float r = (y2 * three + xf) / (y * (y2 + xf * three));
+  return float(half * r * (three - r * xf * r));
+}
+
+int double2int(double v) {
+  double t = v + 6755399441055744.0;  // 1.5 x 2^52: the low bits hold v rounded to even
+  int64_t bits;
+  std::memcpy(&bits, &t, sizeof bits);
+  return int32_t(uint32_t(bits));
+}
+int double2int(float v) { return double2int(double(v)); }
+
+bool KV_Equal(double a, double b) { return a > b - 1e-32 && b > a - 1e-32; }
+
+short truefloor(float v) {
+  short t = short(int(v));
+  return t > v ? short(t - 1) : t;
+}
+short trueceiling(float v) {
+  short t = short(int(v));
+  return v > t ? short(t + 1) : t;
+}
+short trueround(float v) { return v < 0 ? short(int(v - 0.5f)) : short(int(v + 0.5f)); }
+short myround(float v) {
+  float r = v < 0 ? float(double(v) - 0.5) : float(double(v) + 0.5);
+  return short(int(r));
+}
+short truefloor(double v) {
+  short t = short(int(v));
+  return t > v ? short(t - 1) : t;
+}
+short trueceiling(double v) {
+  short t = short(int(v));
+  return v > t ? short(t + 1) : t;
+}
+short trueround(double v) { return v < 0 ? short(int(v - 0.5)) : short(int(v + 0.5)); }
+
+uint32_t TransMix(uint32_t colour, uint32_t dst, int32_t w) {
+  int32_t w8 = (w - (w >> 8)) >> 8;
+  uint32_t td = dst >> 24;
+  if (td == 255) return (uint32_t(255 - w8) << 24) | (colour & 0xFFFFFF);
+  int32_t o = 255 - int32_t(td), k = o * 257;
+  int32_t base[3], c[3], v[3];
+  for (int i = 0; i < 3; ++i) {
+    int32_t d = int32_t((dst >> (16 - 8 * i)) & 0xFF);
+    base[i] = 255 - (((255 - d) * k + 32768) >> 16);
+    c[i] = int32_t((colour >> (16 - 8 * i)) & 0xFF);
+  }
+  int32_t t = o == 255 ? 0 : 255 - ((((o * (255 - w8) * 257) + 32768) >> 16) + w8);
+  for (int i = 0; i < 3; ++i) {
+    int64_t m = int64_t(c[i] - base[i]) * w + 32768;
+    v[i] = base[i] + int32_t(m >> 16);  // arithmetic shift rounds down
+  }
+  if (t > 0 && t < 255) {
+    for (int i = 0; i < 3; ++i)
+      if (v[i] < t) t = v[i];
+    int32_t f = 8355840 / (255 - t);
+    for (int i = 0; i < 3; ++i) v[i] = ((v[i] - t) * f + 16384) >> 15;
+  }
+  for (int i = 0; i < 3; ++i) v[i] = v[i] < 0 ? 0 : (v[i] > 255 ? 255 : v[i]);
+  // Mixing a colour into itself must not drift.
+  if ((colour & 0xFFFFFF) == (dst & 0xFFFFFF)) return (uint32_t(t & 0xFF) << 24) | (dst & 0xFFFFFF);
+  return (uint32_t(t & 0xFF) << 24) | (uint32_t(v[0]) << 16) | (uint32_t(v[1]) << 8) | uint32_t(v[2]);
+}
+
+long GetDoubleTime() { return 32; }

@@ -1,0 +1,355 @@
+// Runs of rows and columns, of mask bytes, rectangles and single values.
+#include <algorithm>
+#include <cstring>
+
+#include "raster/PictureDatabase.h"
+#include "raster/TileManager.h"
+
+namespace {
+
+inline uint8_t ConstByte(uint32_t word, int x) { return uint8_t(word >> (8 * (x & 3))); }
+
+// Clamps the run [h, h + n) to [0, limit); false when part of it had to be dropped.
+bool ClampRun(int& h, int& n, int& skip, int limit) {
+  skip = 0;
+  bool whole = true;
+  if (h < 0) {
+    skip = -h;
+    n += h;
+    h = 0;
+    whole = false;
+  }
+  if (h + n > limit) {
+    n = limit - h;
+    whole = false;
+  }
+  return whole;
+}
+
+}  // namespace
+
+bool IPictureDatabase::row_run(RowOp op, int v, int h, int n, uint32_t* buf, bool reserve) {
+  if (n <= 0) return true;
+  if (!valid || v < 0 || v >= ytiles * kTileSide) return false;
+  int skip;
+  bool ok = ClampRun(h, n, skip, xtiles * kTileSide);
+  if (n <= 0) return false;
+  buf += skip;
+  bool const write = op != RowOp::Get;
+  int const ty = v / kTileSide, r = v - ty * kTileSide;
+  int const tx0 = h / kTileSide, tx1 = (h + n - 1) / kTileSide;
+  if (!write && reserve && tx1 > tx0) reserve_for_run(ty, tx0, tx1, false);
+  int x = h, end = h + n;
+  for (int tx = tx0; tx <= tx1; ++tx) {
+    int start = x - tx * kTileSide;
+    int len = std::min(kTileSide - start, end - x);
+    ITileControl* c = ControlAt(tx, ty);
+    if (!write && c->IsConstant()) {
+      std::fill_n(buf, len, c->constant);
+    } else if (ITile* t = run_tile(tx, ty, write)) {
+      uint32_t* p = t->data + r * kTileSide + start;
+      switch (op) {
+        case RowOp::Get: std::memcpy(buf, p, size_t(len) * 4); break;
+        case RowOp::Put: std::memcpy(p, buf, size_t(len) * 4); break;
+        case RowOp::PutNoMask:
+          for (int i = 0; i < len; ++i) p[i] = (p[i] & 0xFF000000u) | (buf[i] & 0x00FFFFFFu);
+          break;
+        case RowOp::PutAlpha:
+          for (int i = 0; i < len; ++i) p[i] = (p[i] & 0x00FFFFFFu) | (buf[i] & 0xFF000000u);
+          break;
+      }
+    } else {
+      ok = false;
+    }
+    buf += len;
+    x += len;
+  }
+  return ok;
+}
+
+bool IPictureDatabase::column_run(bool write, int v, int h, int n, uint32_t* buf) {
+  if (n <= 0) return true;
+  if (!valid || h < 0 || h >= xtiles * kTileSide) return false;
+  int skip;
+  bool ok = ClampRun(v, n, skip, ytiles * kTileSide);
+  if (n <= 0) return false;
+  buf += skip;
+  int const tx = h / kTileSide, col = h - tx * kTileSide;
+  int const ty0 = v / kTileSide, ty1 = (v + n - 1) / kTileSide;
+  if (!write && ty1 > ty0) reserve_for_run(tx, ty0, ty1, true);
+  int y = v, end = v + n;
+  for (int ty = ty0; ty <= ty1; ++ty) {
+    int start = y - ty * kTileSide;
+    int len = std::min(kTileSide - start, end - y);
+    ITileControl* c = ControlAt(tx, ty);
+    if (!write && c->IsConstant()) {
+      std::fill_n(buf, len, c->constant);
+    } else if (ITile* t = run_tile(tx, ty, write)) {
+      uint32_t* p = t->data + start * kTileSide + col;
+      if (write)
+        for (int i = 0; i < len; ++i) p[i * kTileSide] = buf[i];
+      else
+        for (int i = 0; i < len; ++i) buf[i] = p[i * kTileSide];
+    } else {
+      ok = false;
+    }
+    buf += len;
+    y += len;
+  }
+  return ok;
+}
+
+bool IPictureDatabase::pb_get(int v, int h, int n, uint32_t* buf) {
+  return row_run(RowOp::Get, v, h, n, buf, true);
+}
+bool IPictureDatabase::pb_put(int v, int h, int n, uint32_t const* buf) {
+  return row_run(RowOp::Put, v, h, n, const_cast<uint32_t*>(buf), false);
+}
+bool IPictureDatabase::pb_put_nomask(int v, int h, int n, uint32_t const* buf) {
+  return row_run(RowOp::PutNoMask, v, h, n, const_cast<uint32_t*>(buf), false);
+}
+bool IPictureDatabase::pb_put_alpha(int v, int h, int n, uint32_t const* buf) {
+  return row_run(RowOp::PutAlpha, v, h, n, const_cast<uint32_t*>(buf), false);
+}
+bool IPictureDatabase::pb_get_column(int v, int h, int n, uint32_t* buf) {
+  return column_run(false, v, h, n, buf);
+}
+bool IPictureDatabase::pb_put_column(int v, int h, int n, uint32_t const* buf) {
+  return column_run(true, v, h, n, const_cast<uint32_t*>(buf));
+}
+
+bool IPictureDatabase::pb_get_extended(int v, int h, int n, uint32_t* buf) {
+  if (n <= 0) return true;
+  if (h < 0) {
+    int k = std::min(-h, n);
+    std::fill_n(buf, k, fill);
+    buf += k;
+    n -= k;
+    h = 0;
+    if (n <= 0) return true;
+  }
+  if (!valid || v < 0 || v / kTileSide >= ytiles || h / kTileSide >= xtiles) {
+    std::fill_n(buf, n, fill);
+    return true;
+  }
+  int inside = std::min(n, xtiles * kTileSide - h);
+  bool ok = row_run(RowOp::Get, v, h, inside, buf, false);
+  if (inside < n) std::fill_n(buf + inside, n - inside, fill);
+  return ok;
+}
+
+bool IPictureDatabase::pb_get_column_extended(int v, int h, int n, uint32_t* buf) {
+  if (n <= 0) return true;
+  if (v < 0) {
+    int k = std::min(-v, n);
+    std::fill_n(buf, k, fill);
+    buf += k;
+    n -= k;
+    v = 0;
+    if (n <= 0) return true;
+  }
+  if (!valid || h < 0 || h / kTileSide >= xtiles || v / kTileSide >= ytiles) {
+    std::fill_n(buf, n, fill);
+    return true;
+  }
+  int inside = std::min(n, ytiles * kTileSide - v);
+  bool ok = column_run(false, v, h, inside, buf);
+  if (inside < n) std::fill_n(buf + inside, n - inside, fill);
+  return ok;
+}
+
+// ---- mask values: four to a word, 960 to a tile row ----------------------------------------
+
+bool IPictureDatabase::mask_row_run(MaskOp op, int v, int h, int n, void* vbuf, short b, bool inv) {
+  if (n <= 0) return true;
+  if (!valid || v < 0 || v >= ytiles * kTileSide || b < 0 || b > 3) return false;
+  int skip;
+  bool ok = ClampRun(h, n, skip, xtiles * kTileRowBytes);
+  if (n <= 0) return false;
+  bool const packed = op == MaskOp::GetByte || op == MaskOp::PutByte;
+  bool const write = op == MaskOp::PutWord || op == MaskOp::PutByte;
+  uint32_t* words = packed ? nullptr : static_cast<uint32_t*>(vbuf) + skip;
+  uint8_t* bytes = packed ? static_cast<uint8_t*>(vbuf) + skip : nullptr;
+  int const shift = 8 * b;
+  uint32_t const keep = ~(0xFFu << shift);
+  uint8_t const flip = inv ? 0xFF : 0x00;
+  int const ty = v / kTileSide, r = v - ty * kTileSide;
+  int const tx0 = h / kTileRowBytes, tx1 = (h + n - 1) / kTileRowBytes;
+  if (!write && tx1 > tx0) reserve_for_run(ty, tx0, tx1, false);
+  int x = h, end = h + n, i = 0;
+  for (int tx = tx0; tx <= tx1; ++tx) {
+    int start = x - tx * kTileRowBytes;
+    int len = std::min(kTileRowBytes - start, end - x);
+    ITileControl* c = ControlAt(tx, ty);
+    uint8_t const* src = nullptr;
+    uint8_t* dst = nullptr;
+    bool constant = !write && c->IsConstant();
+    if (!constant) {
+      ITile* t = run_tile(tx, ty, write);
+      if (!t) {
+        ok = false;
+        x += len;
+        i += len;
+        continue;
+      }
+      uint8_t* p = reinterpret_cast<uint8_t*>(t->data) + r * kTileRowBytes + start;
+      src = p;
+      dst = p;
+    }
+    for (int k = 0; k < len; ++k, ++i) {
+      switch (op) {
+        case MaskOp::GetWord: {
+          uint8_t m = uint8_t((constant ? ConstByte(c->constant, start + k) : src[k]) ^ flip);
+          words[i] = (words[i] & keep) | (uint32_t(m) << shift);
+          break;
+        }
+        case MaskOp::GetByte:
+          bytes[i] = uint8_t((constant ? ConstByte(c->constant, start + k) : src[k]) ^ flip);
+          break;
+        case MaskOp::PutWord: dst[k] = uint8_t(uint8_t(words[i] >> shift) ^ flip); break;
+        case MaskOp::PutByte: dst[k] = bytes[i]; break;
+      }
+    }
+    x += len;
+  }
+  return ok;
+}
+
+bool IPictureDatabase::mask_column_run(bool write, int v, int h, int n, uint32_t* buf, short b) {
+  if (n <= 0) return true;
+  if (!valid || h < 0 || h >= xtiles * kTileRowBytes || b < 0 || b > 3) return false;
+  int skip;
+  bool ok = ClampRun(v, n, skip, ytiles * kTileSide);
+  if (n <= 0) return false;
+  buf += skip;
+  int const shift = 8 * b;
+  uint32_t const keep = ~(0xFFu << shift);
+  int const tx = h / kTileRowBytes, col = h - tx * kTileRowBytes;
+  int const ty0 = v / kTileSide, ty1 = (v + n - 1) / kTileSide;
+  if (!write && ty1 > ty0) reserve_for_run(tx, ty0, ty1, true);
+  int y = v, end = v + n;
+  for (int ty = ty0; ty <= ty1; ++ty) {
+    int start = y - ty * kTileSide;
+    int len = std::min(kTileSide - start, end - y);
+    ITileControl* c = ControlAt(tx, ty);
+    if (!write && c->IsConstant()) {
+      uint32_t m = ConstByte(c->constant, col);
+      for (int i = 0; i < len; ++i) buf[i] = (buf[i] & keep) | (m << shift);
+    } else if (ITile* t = run_tile(tx, ty, write)) {
+      uint8_t* p = reinterpret_cast<uint8_t*>(t->data) + start * kTileRowBytes + col;
+      if (write)
+        for (int i = 0; i < len; ++i) p[i * kTileRowBytes] = uint8_t(buf[i] >> shift);
+      else
+        for (int i = 0; i < len; ++i)
+          buf[i] = (buf[i] & keep) | (uint32_t(p[i * kTileRowBytes]) << shift);
+    } else {
+      ok = false;
+    }
+    buf += len;
+    y += len;
+  }
+  return ok;
+}
+
+bool IPictureDatabase::pb_get_mask(int v, int h, int n, uint32_t* buf, short b, bool inv) {
+  return mask_row_run(MaskOp::GetWord, v, h, n, buf, b, inv);
+}
+bool IPictureDatabase::pb_put_mask(int v, int h, int n, uint32_t const* buf, short b, bool inv) {
+  return mask_row_run(MaskOp::PutWord, v, h, n, const_cast<uint32_t*>(buf), b, inv);
+}
+bool IPictureDatabase::pb_get_mask_column(int v, int h, int n, uint32_t* buf, short b) {
+  return mask_column_run(false, v, h, n, buf, b);
+}
+bool IPictureDatabase::pb_put_mask_column(int v, int h, int n, uint32_t const* buf, short b) {
+  return mask_column_run(true, v, h, n, const_cast<uint32_t*>(buf), b);
+}
+bool IPictureDatabase::pb_get_mask_packed(int v, int h, int n, uint8_t* bytes, bool inv) {
+  return mask_row_run(MaskOp::GetByte, v, h, n, bytes, 0, inv);
+}
+bool IPictureDatabase::pb_put_mask_packed(int v, int h, int n, uint8_t const* bytes) {
+  return mask_row_run(MaskOp::PutByte, v, h, n, const_cast<uint8_t*>(bytes), 0, false);
+}
+
+// ---- rectangles and single values ----------------------------------------------------------
+
+namespace {
+
+struct TileSpan {
+  int tx0, tx1, ty0, ty1;
+};
+
+// The tiles a rectangle touches, clamped to the database; false when it lies wholly outside.
+bool SpanOf(Rect const* r, int xtiles, int ytiles, TileSpan& s) {
+  if (r->bottom <= r->top || r->right <= r->left) return false;
+  if (r->right <= 0 || r->bottom <= 0) return false;
+  if (r->left >= xtiles * kTileSide || r->top >= ytiles * kTileSide) return false;
+  s.tx0 = std::max(0, int(r->left) / kTileSide);
+  s.ty0 = std::max(0, int(r->top) / kTileSide);
+  s.tx1 = std::min(xtiles - 1, (int(r->right) - 1) / kTileSide);
+  s.ty1 = std::min(ytiles - 1, (int(r->bottom) - 1) / kTileSide);
+  return true;
+}
+
+}  // namespace
+
+bool IPictureDatabase::pb_get_rect(Rect const* r, uint32_t* buf) {
+  TileSpan s;
+  if (!valid || !SpanOf(r, xtiles, ytiles, s)) return true;
+  int const stride = r->right - r->left;
+  for (int ty = s.ty0; ty <= s.ty1; ++ty) {
+    int y0 = std::max<int>(r->top, ty * kTileSide), y1 = std::min<int>(r->bottom, ty * kTileSide + kTileSide);
+    for (int tx = s.tx0; tx <= s.tx1; ++tx) {
+      int x0 = std::max<int>(r->left, tx * kTileSide), x1 = std::min<int>(r->right, tx * kTileSide + kTileSide);
+      ITileControl* c = ControlAt(tx, ty);
+      ITile* t = c->IsConstant() ? nullptr : run_tile(tx, ty, false);
+      if (!c->IsConstant() && !t) return false;
+      for (int y = y0; y < y1; ++y) {
+        uint32_t* out = buf + size_t(y - r->top) * stride + (x0 - r->left);
+        if (!t)
+          std::fill_n(out, x1 - x0, c->constant);
+        else
+          std::memcpy(out, t->data + (y - ty * kTileSide) * kTileSide + (x0 - tx * kTileSide),
+                      size_t(x1 - x0) * 4);
+      }
+    }
+  }
+  return true;
+}
+
+bool IPictureDatabase::pb_put_rect(Rect const* r, uint32_t const* buf) {
+  TileSpan s;
+  if (!valid || !SpanOf(r, xtiles, ytiles, s)) return true;
+  int const stride = r->right - r->left;
+  for (int ty = s.ty0; ty <= s.ty1; ++ty) {
+    int y0 = std::max<int>(r->top, ty * kTileSide), y1 = std::min<int>(r->bottom, ty * kTileSide + kTileSide);
+    for (int tx = s.tx0; tx <= s.tx1; ++tx) {
+      int x0 = std::max<int>(r->left, tx * kTileSide), x1 = std::min<int>(r->right, tx * kTileSide + kTileSide);
+      ITile* t = run_tile(tx, ty, true);
+      if (!t) return false;
+      for (int y = y0; y < y1; ++y)
+        std::memcpy(t->data + (y - ty * kTileSide) * kTileSide + (x0 - tx * kTileSide),
+                    buf + size_t(y - r->top) * stride + (x0 - r->left), size_t(x1 - x0) * 4);
+    }
+  }
+  return true;
+}
+
+uint32_t IPictureDatabase::GetPixel(int v, int h) {
+  if (!valid || v < 0 || h < 0 || v >= ytiles * kTileSide || h >= xtiles * kTileSide) return 0;
+  int tx = h / kTileSide, ty = v / kTileSide;
+  ITileControl* c = ControlAt(tx, ty);
+  if (c->IsConstant()) return c->constant;
+  ITile* t = run_tile(tx, ty, false);
+  return t ? t->data[(v - ty * kTileSide) * kTileSide + (h - tx * kTileSide)] : 0;
+}
+
+uint32_t IPictureDatabase::GetMaskPixel(int v, int h) {
+  if (!valid || v < 0 || h < 0 || v >= ytiles * kTileSide || h >= xtiles * kTileRowBytes) return 0;
+  int tx = h / kTileRowBytes, ty = v / kTileSide;
+  ITileControl* c = ControlAt(tx, ty);
+  if (c->IsConstant()) return uint32_t(ConstByte(c->constant, h)) << 24;
+  ITile* t = run_tile(tx, ty, false);
+  if (!t) return 0;
+  auto const* p = reinterpret_cast<uint8_t const*>(t->data);
+  return uint32_t(p[(v - ty * kTileSide) * kTileRowBytes + (h - tx * kTileRowBytes)]) << 24;
+}

@@ -1,0 +1,137 @@
+#include "raster/RandomStreams.h"
+
+#include <new>
+
+#include "kvcore/KVPlatformUtilities.h"
+
+namespace {
+
+constexpr int32_t kFallbackSeed = 19088743;
+
+int32_t g_seed = 0;
+bool g_random_going = false;
+int32_t g_eng_seed = 0;
+bool g_eng_going = false;
+float g_randfactor = 0;
+
+int32_t Ticks() { return int32_t(TKVPlatformUtilities::TickCount()); }
+
+}  // namespace
+
+int32_t ParkMillerStep(int32_t s) {
+  int32_t r = 16807 * (s % 127773) - 2836 * (s / 127773);
+  if (r <= 0) r += 2147483647;
+  return r;
+}
+
+int32_t& rnd_seed() { return g_seed; }
+int32_t& eng_rnd_seed() { return g_eng_seed; }
+
+int32_t start_rnd() {
+  if (!g_random_going) {
+    g_random_going = true;
+    g_seed = Ticks();
+    if (g_seed == 0) g_seed = kFallbackSeed;
+  }
+  return g_seed;
+}
+
+int32_t rnd() {
+  start_rnd();
+  g_seed = ParkMillerStep(g_seed);
+  return g_seed;
+}
+
+int32_t FixRand() {
+  rnd();
+  return (g_seed >> 15) & 0xFFFF;
+}
+
+int32_t eng_rnd() {
+  if (!g_eng_going) {
+    g_eng_going = true;
+    int32_t t = Ticks();
+    g_eng_seed = t > 0 ? t : kFallbackSeed;
+    g_randfactor = 1.0f / 2147483648.0f;
+  }
+  g_eng_seed = ParkMillerStep(g_eng_seed);
+  return g_eng_seed;
+}
+
+float urand() {
+  eng_rnd();
+  return float(g_eng_seed) * g_randfactor;
+}
+
+CRandom::CRandom() {
+  int32_t t = Ticks();
+  seed = t > 0 ? t : kFallbackSeed;
+  scale = 1.0f / 2147483648.0f;
+  BuildTable();
+}
+
+void CRandom::BuildTable() {
+  for (int i = 0; i < kTableSize; ++i) table[i] = URandom() * 0.6666667f - 0.3333333f;
+  index = 0;
+}
+
+void CRandom::Reset(int s) {
+  seed = s;
+  BuildTable();
+}
+
+void CRandom::SetSeed(long s) { seed = s > 0 ? int32_t(s) : kFallbackSeed; }
+
+int32_t CRandom::Random() {
+  seed = ParkMillerStep(seed);
+  return seed;
+}
+
+float CRandom::URandom() { return float(Random()) * scale; }
+
+namespace RIP {
+
+RRandomData* RRandomData::m_instance = nullptr;
+
+RRandomData* RRandomData::instance() {
+  if (!m_instance) m_instance = new RRandomData();
+  return m_instance;
+}
+
+RRandomData::RRandomData() { buildAirrand(); }
+
+RRandomData::~RRandomData() { delete[] airrand; }
+
+void RRandomData::buildAirrand() {
+  airrand = new (std::nothrow) int32_t[kTableSize];
+  if (!airrand) {
+    cursor = end = nullptr;
+    return;
+  }
+  for (int i = 0; i < kTableSize; ++i) {
+    int32_t v;
+    do {
+      v = FixRand() & 0x7FFF;
+    } while (v >= 21846);
+    airrand[i] = v + 5461;
+  }
+  cursor = airrand;
+  end = airrand + kTableSize;
+}
+
+int32_t RRandomData::get_airrand_token() {
+  if (!airrand) return 0;
+  int32_t v = *cursor++;
+  if (cursor == end) cursor = airrand;
+  return v;
+}
+
+void RRandomData::Reset(int s) {
+  g_seed = s;
+  g_random_going = true;
+  delete[] airrand;
+  airrand = nullptr;
+  buildAirrand();
+}
+
+}  // namespace RIP

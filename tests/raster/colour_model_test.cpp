@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "outside/lumivane/ColourMixTables.h"
+#include "raster/BrushState.h"
+#include "raster/ColourMix.h"
+#include "raster/ColourModel.h"
+#include "raster/ColourRoutines.h"
+
+namespace {
+
+uint32_t rgb(uint32_t r, uint32_t g, uint32_t b, uint32_t top = 0) { return top << 24 | r << 16 | g << 8 | b; }
+
+// A spread of colours: primaries, greys, and a coarse cube with odd steps.
+std::vector<uint32_t> sample_colours() {
+  std::vector<uint32_t> out = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF,
+                               0x00FFFF, 0x808080, 0x7F7F7F, 0x010101, 0xFEFEFE};
+  for (uint32_t r = 0; r < 256; r += 51)
+    for (uint32_t g = 3; g < 256; g += 63)
+      for (uint32_t b = 7; b < 256; b += 41) out.push_back(rgb(r, g, b, (r + g) & 0xFF));
+  return out;
+}
+
+TEST(LinearMix, MixEndCasesCarryWholePixels) {
+  const CPixel a{0x11203040u}, b{0xEE405060u};
+  EXPECT_EQ(mix(a, b, 65536).v, b.v);
+  EXPECT_EQ(mix(a, b, 70000).v, b.v);
+  EXPECT_EQ(mix(a, b, 65535).v, 0x11405060u);  // b's colour, a's top byte
+  EXPECT_EQ(mix(a, b, 0).v, a.v);
+  EXPECT_EQ(mix(a, b, -5).v, a.v);
+}
+
+TEST(LinearMix, RoundingTermsDifferBetweenTheFamilies) {
+  EXPECT_EQ(mix_colors(0x000000, 0x0000FF, 32768) & 0xFF, 127u);
+  EXPECT_EQ(mix(CPixel{0x000000}, CPixel{0x0000FF}, 32768).v & 0xFF, 128u);
+}
+
+TEST(LinearMix, FloatFormsAtAndBeyondOne) {
+  const uint32_t a = 0x7F102030u, b = 0x55F0E0D0u;
+  EXPECT_EQ(mix_colors_float(a, b, 1.0f), 0x00F0E0D0u);
+  EXPECT_EQ(mix_colors_float(a, b, 2.0f), 0x00F0E0D0u);
+  EXPECT_EQ(mix_float(CPixel{a}, CPixel{b}, 1.0f).v, b);
+  EXPECT_EQ(mix_float(CPixel{a}, CPixel{b}, 0.0f).v, a);
+  EXPECT_EQ(mix_float(CPixel{a}, CPixel{b}, std::numeric_limits<float>::quiet_NaN()).v, a);
+  // Half way: h = 16384, rounding term 16384.
+  EXPECT_EQ(mix_float(CPixel{0x00000000u}, CPixel{0x000000FFu}, 0.5f).v, 0x80u);
+}
+
+TEST(LinearMix, NegativeFloatWeightStaysInsideEachChannel) {
+  const uint32_t out = mix_colors_float(0x00108000u, 0x00FF00FFu, -1.0f);
+  EXPECT_EQ(out >> 24, 0u);
+  EXPECT_EQ((out >> 16) & 0xFF, 0u);     // pushed below 0: held at 0
+  EXPECT_EQ((out >> 8) & 0xFF, 0xFFu);   // pushed above 255: held at 255
+}
+
+TEST(LinearMix, MaskMixReachesBWholeAtFullWeight) {
+  EXPECT_EQ(mix_colors_mask(0x00000000u, 0xFFFFFFFFu, 65535), 0xFFFFFFFFu);
+  EXPECT_EQ(mix_colors_mask(0x12345678u, 0x9ABCDEF0u, 0), 0x12345678u);
+}
+
+TEST(LinearMix, MixColorsIsTheCompositingCoresBlend) {
+  const auto colours = sample_colours();
+  for (uint32_t a : colours)
+    for (unsigned short w : {0, 1, 1000, 32768, 65534, 65535}) EXPECT_EQ(mix_colors(a, 0x406080, w), RIP_mix_colors(a, 0x406080, w));
+}
+
+TEST(LinearMix, RemoveColorUndoesAMixAsFarAsTheLimitsAllow) {
+  EXPECT_EQ(remove_color(rgb(100, 100, 100), rgb(200, 200, 200), 65535), rgb(1, 1, 1));
+  EXPECT_EQ(remove_color(rgb(100, 100, 100), rgb(0, 0, 0), 65535), rgb(200, 200, 200));
+  EXPECT_EQ(remove_color(rgb(200, 10, 100, 0x80), rgb(0, 200, 100), 65535), rgb(255, 0, 100));
+}
+
+TEST(ColourModel, DoublePrecisionHsvWorkedValues) {
+  EXPECT_EQ(RGBToHSV(CPixel{rgb(255, 0, 0)}), 0x55FF8000u);
+  EXPECT_EQ(hsv2rgb(CPixel{0x55FF8000u}).v, rgb(255, 1, 3));
+  EXPECT_EQ(hsv2rgb(CPixel{RGBToHSV(CPixel{rgb(0, 0, 255)})}).v, rgb(1, 1, 255));
+  EXPECT_EQ(RGBToHSV(CPixel{rgb(128, 128, 128, 0x9A)}), 0x00008000u | 0x9Au);
+  EXPECT_EQ(hsv2rgb(CPixel{0x00008000u | 0x9Au}).v >> 24, 0x9Au);
+}
+
+TEST(ColourModel, DoublePrecisionHsvRoundTripsClosely) {
+  for (uint32_t c : sample_colours()) {
+    const uint32_t back = hsv2rgb(CPixel{RGBToHSV(CPixel{c})}).v;
+    EXPECT_EQ(back >> 24, c >> 24);
+    for (int s = 0; s <= 16; s += 8) EXPECT_NEAR(int((back >> s) & 0xFF), int((c >> s) & 0xFF), 6) << std::hex << c;
+  }
+}
+
+TEST(ColourModel, TwelveBitTripleWorkedValuesAndRoundTrip) {
+  struct Case {
+    uint32_t colour;
+    short h, s, l;
+  };
+  const Case cases[] = {
+      {rgb(255, 0, 0), 1365, 4095, 2048},
+      {rgb(255, 255, 255), 0, 0, 4095},
+      {rgb(0, 0, 0), 0, 0, 0},
+      {rgb(0, 255, 0), 2731, 4095, 2048},
+      {rgb(0, 0, 255), 0, 4095, 2048},
+  };
+  for (const Case& c : cases) {
+    short hsv[3];
+    rgb2hsv2(c.colour | 0xAB000000u, hsv);
+    EXPECT_EQ(hsv[0], c.h);
+    EXPECT_EQ(hsv[1], c.s);
+    EXPECT_EQ(hsv[2], c.l);
+    EXPECT_EQ(hsv2rgb2(hsv), c.colour) << std::hex << c.colour;  // top byte dropped
+  }
+}
+
+TEST(ColourModel, TwelveBitTripleNeverSpillsBetweenChannels) {
+  for (uint32_t c : sample_colours()) {
+    short hsv[3];
+    rgb2hsv2(c, hsv);
+    const uint32_t back = hsv2rgb2(hsv);
+    EXPECT_EQ(back >> 24, 0u);
+    for (int s = 0; s <= 16; s += 8) EXPECT_NEAR(int((back >> s) & 0xFF), int((c >> s) & 0xFF), 3) << std::hex << c;
+  }
+}
+
+TEST(ColourModel, IntegerFormsAreTheCompositingCoresConversions) {
+  for (uint32_t c : sample_colours()) {
+    EXPECT_EQ(rgb2hsv(c), RIP_rgb2hsv(c));
+    EXPECT_EQ(hsv2rgb(c), RIP_hsv2rgb(c));
+    EXPECT_EQ(rgb2hsb(CPixel{c}), RIP_rgb2hsb(c));
+    EXPECT_EQ(hsb2rgb(CPixel{c}).v, RIP_hsb2rgb(c));
+  }
+}
+
+TEST(SubtractiveMix, TablesLoadIntoTheBrushState) {
+  ASSERT_TRUE(load_colormix_tables());
+  EXPECT_EQ(BSR.absorption_table, Lumivane::getAbsorptionTable());
+  EXPECT_EQ(BSR.density_table, Lumivane::getDensityTable());
+  EXPECT_EQ(pBSR, &BSR);
+}
+
+TEST(SubtractiveMix, DyeMixesOnTheSameTablesAgree) {
+  ASSERT_TRUE(load_colormix_tables());
+  for (uint32_t a : sample_colours())
+    for (unsigned short w : {0, 4096, 40000, 65535}) EXPECT_EQ(colormix1(a, rgb(200, 40, 90), w), RIP_colormix1(a, rgb(200, 40, 90), w));
+}
+
+TEST(SubtractiveMix, StrongFormCountsTheSecondColourMore) {
+  ASSERT_TRUE(load_colormix_tables());
+  const uint32_t white = rgb(255, 255, 255), grey = rgb(128, 128, 128);
+  EXPECT_EQ(colormix1(white, grey, 0), white);
+  const uint32_t weak = colormix1(white, grey, 8192), strong = colormix3(white, grey, 8192);
+  EXPECT_LT(strong & 0xFF, weak & 0xFF);
+  EXPECT_EQ(strong >> 24, 0u);
+  // The strongest index stays inside the density table: black over black at full weight.
+  EXPECT_EQ(colormix3(0, 0, 65535), 0u);
+}
+
+}  // namespace

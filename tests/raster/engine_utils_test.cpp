@@ -1,0 +1,224 @@
+// The engine's small routines: random streams, fixed-point mathematics, rounding, lists, sorting,
+// fills and the colour mix.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "kvcore/KVRandom.h"
+#include "raster/EngineUtils.h"
+#include "raster/FixedMath.h"
+#include "raster/Queue.h"
+#include "raster/RandomStreams.h"
+
+namespace {
+
+TEST(ParkMiller, KnownSteps) {
+  struct Case {
+    int32_t from, to;
+  } const cases[] = {{1, 16807}, {16807, 282475249}, {0, 2147483647}, {2147483646, 2147466840}};
+  for (auto const& c : cases) EXPECT_EQ(ParkMillerStep(c.from), c.to) << c.from;
+}
+
+TEST(RandomData, ResetMakesTheAirbrushTableReproducible) {
+  RIP::RRandomData* r = RIP::RRandomData::instance();
+  ASSERT_TRUE(r->HasTable());
+  r->Reset(12345);
+  std::vector<int32_t> first;
+  for (int i = 0; i < 400; ++i) first.push_back(r->get_airrand_token());
+  for (int32_t v : first) {
+    EXPECT_GE(v, 5461);
+    EXPECT_LE(v, 27306);
+  }
+  // The cursor wraps after 191 values.
+  EXPECT_TRUE(std::equal(first.begin(), first.begin() + 191, first.begin() + 191));
+  r->Reset(12345);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(r->get_airrand_token(), first[i]);
+  auto const& live = RandomResetController::instance()->Initializers();
+  EXPECT_NE(std::find(live.begin(), live.end(), static_cast<IRandomInitializer*>(r)), live.end());
+}
+
+TEST(RandomObject, SeedTableAndRegistration) {
+  auto const& live = RandomResetController::instance()->Initializers();
+  size_t before = live.size();
+  {
+    CRandom c;
+    EXPECT_EQ(live.size(), before + 1);
+    c.SetSeed(1);
+    EXPECT_EQ(c.Random(), 16807);
+    c.SetSeed(-4);
+    EXPECT_EQ(c.GetSeed(), 19088743);
+    c.Reset(99);
+    for (int i = 0; i < CRandom::kTableSize; ++i) {
+      EXPECT_GT(c.TableValue(i), -0.3334f);
+      EXPECT_LT(c.TableValue(i), 0.3334f);
+    }
+    CRandom d;
+    d.Reset(99);
+    for (int i = 0; i < CRandom::kTableSize; ++i) EXPECT_EQ(c.TableValue(i), d.TableValue(i));
+  }
+  EXPECT_EQ(live.size(), before);
+}
+
+TEST(GlobalStreams, UrandStaysInsideTheUnitInterval) {
+  for (int i = 0; i < 1000; ++i) {
+    float u = urand();
+    ASSERT_GT(u, 0.0f);
+    ASSERT_LT(u, 1.0f);
+    int32_t f = FixRand();
+    ASSERT_GE(f, 0);
+    ASSERT_LE(f, 0xFFFF);
+  }
+}
+
+TEST(FixedMath, ExpLogPowerLimits) {
+  EXPECT_EQ(FixExp(0), 65536);
+  EXPECT_EQ(FixLog(0), int32_t(0x80000000u));
+  EXPECT_EQ(FixLog(65536), 0);
+  EXPECT_EQ(FixedPower(20, 123456), 0);
+  EXPECT_EQ(FixedPower(2 << 16, 3 << 16), 8 << 16);
+  EXPECT_EQ(FixExp(20 << 16), 0x7FFFFFFF);  // e^20 is beyond the range
+  EXPECT_NEAR(FixLog(int32_t(std::exp(2.0) * 65536)), 2 << 16, 2);
+}
+
+TEST(FixedMath, VectorLengths) {
+  EXPECT_EQ(FixedVectorLength(3, 4), 4);  // b below 8: the longer side
+  EXPECT_NEAR(FixedVectorLength(300 << 16, 400 << 16), 500 << 16, 500 << 4);
+  EXPECT_NEAR(quick_length(3, 4), 5 << 16, 64);
+  EXPECT_NEAR(quick_length(-100, 100), int32_t(std::sqrt(20000.0) * 65536), 5 << 8);
+  EXPECT_EQ(quick_length(0, 0), 0);
+  EXPECT_NEAR(fsqrtrecip(4.0, 0.5f, 3.0f), 0.5f, 1e-6f);
+  EXPECT_NEAR(fsqrtrecip(2.0, 0.5f, 3.0f), 1.0f / std::sqrt(2.0f), 1e-6f);
+}
+
+TEST(Rounding, SixteenBitRounding) {
+  struct Case {
+    float v;
+    short floor_, ceil_, round_;
+  } const cases[] = {{-0.5f, -1, 0, -1}, {0.5f, 0, 1, 1}, {-2.5f, -3, -2, -3}, {2.0f, 2, 2, 2},
+                     {1.25f, 1, 2, 1}};
+  for (auto const& c : cases) {
+    EXPECT_EQ(truefloor(c.v), c.floor_) << c.v;
+    EXPECT_EQ(trueceiling(c.v), c.ceil_) << c.v;
+    EXPECT_EQ(trueround(c.v), c.round_) << c.v;
+    EXPECT_EQ(myround(c.v), c.round_) << c.v;
+    EXPECT_EQ(truefloor(double(c.v)), c.floor_) << c.v;
+    EXPECT_EQ(trueceiling(double(c.v)), c.ceil_) << c.v;
+    EXPECT_EQ(trueround(double(c.v)), c.round_) << c.v;
+  }
+  EXPECT_EQ(double2int(2.5), 2);
+  EXPECT_EQ(double2int(3.5), 4);
+  EXPECT_EQ(double2int(-2.5f), -2);
+  EXPECT_TRUE(KV_Equal(0.0, 1e-40));
+  EXPECT_FALSE(KV_Equal(0.0, 1e-30));
+}
+
+struct Item {
+  queue q;
+  int id;
+};
+
+TEST(Queues, InsertRemoveCountInvert) {
+  queue head;
+  initqueue(&head);
+  EXPECT_TRUE(emptyqueue(&head));
+  EXPECT_TRUE(emptyqueue(nullptr));
+  EXPECT_EQ(countqueue(&head), 0);
+  Item items[4];
+  for (int i = 0; i < 4; ++i) {
+    items[i].id = i;
+    insqueue(head.prev, &items[i].q);  // append
+  }
+  EXPECT_EQ(countqueue(&head), 4);
+  EXPECT_EQ(remqueue(&items[1].q), &items[2].q);
+  EXPECT_EQ(countqueue(&head), 3);
+  invertqueue(&head);
+  std::vector<int> order;
+  for (queue* e = head.next; e != &head; e = e->next) order.push_back(reinterpret_cast<Item*>(e)->id);
+  EXPECT_EQ(order, (std::vector<int>{3, 2, 0}));
+  for (queue* e = head.prev; e != &head; e = e->prev) EXPECT_EQ(e->next->prev, e);
+  queue one;
+  initqueue(&one);
+  Item solo{};
+  insqueue(&one, &solo.q);
+  invertqueue(&one);
+  EXPECT_EQ(one.next, &solo.q);
+  EXPECT_EQ(one.prev, &solo.q);
+}
+
+struct Rec {
+  int key;
+  int serial;
+  char pad[12];
+};
+
+bool RecAfter(void* a, void* b) { return static_cast<Rec*>(a)->key > static_cast<Rec*>(b)->key; }
+
+TEST(Sorting, SortsAnyCountAndEqualKeys) {
+  std::mt19937 rng(7);
+  for (int n : {0, 1, 2, 10, 11, 12, 100, 1000, 5000}) {
+    for (int keys : {3, 1000000}) {
+      std::vector<Rec> v(static_cast<size_t>(n));
+      for (int i = 0; i < n; ++i) v[i] = Rec{int(rng() % keys), i, {}};
+      std::vector<int> want;
+      for (auto& r : v) want.push_back(r.key);
+      std::sort(want.begin(), want.end());
+      lquicksort(reinterpret_cast<char*>(v.data()), n, sizeof(Rec), RecAfter);
+      std::vector<int> got;
+      for (auto& r : v) got.push_back(r.key);
+      ASSERT_EQ(got, want) << n << " records";
+    }
+  }
+  std::vector<Rec> desc(300);
+  for (int i = 0; i < 300; ++i) desc[i] = Rec{300 - i, i, {}};
+  quicksort(reinterpret_cast<char*>(desc.data()), 300, sizeof(Rec), RecAfter);
+  EXPECT_TRUE(std::is_sorted(desc.begin(), desc.end(), [](Rec const& a, Rec const& b) { return a.key < b.key; }));
+}
+
+TEST(Bytes, FillsStringsAndCase) {
+  uint32_t w[6] = {};
+  filllong(w, 3, 7);
+  longfilllong(w + 3, 0, 9);
+  longfilllong(w + 3, -2, 9);
+  EXPECT_EQ(w[2], 7u);
+  EXPECT_EQ(w[3], 0u);
+  char buf[16];
+  char* end = cpystr(buf, "abc");
+  EXPECT_EQ(end, buf + 3);
+  EXPECT_EQ(*end, '\0');
+  EXPECT_TRUE(cmpbuf("abcd", "abce", 3));
+  EXPECT_FALSE(cmpbuf("abcd", "abce", 4));
+  EXPECT_TRUE(cmpbuf("x", "y", 0));
+  char s[] = "HeLLo World";
+  lower(s, 4);
+  EXPECT_STREQ(s, "hello World");
+  char t[] = "ABC";
+  lower(t, 2);
+  EXPECT_STREQ(t, "abC");
+}
+
+TEST(ColourMix, TransMixCases) {
+  struct Case {
+    uint32_t colour, dst;
+    int32_t w;
+    uint32_t want;
+  } const cases[] = {
+      {0x00123456, 0xFF000000, 65535, 0x00123456},  // fully transparent: the colour, opaque
+      {0x00123456, 0xFFABCDEF, 0, 0xFF123456},
+      {0x00FF0000, 0x000000FF, 65535, 0x00FF0000},
+      {0x00FF0000, 0x000000FF, 0, 0x000000FF},
+      {0x00808080, 0x40808080, 30000, 0x23808080},  // the same colour never drifts
+  };
+  for (auto const& c : cases)
+    EXPECT_EQ(TransMix(c.colour, c.dst, c.w), c.want) << std::hex << c.colour << " into " << c.dst;
+  uint32_t half = TransMix(0x00FF0000, 0x000000FF, 32768);
+  EXPECT_NEAR(int((half >> 16) & 0xFF), 128, 1);
+  EXPECT_NEAR(int(half & 0xFF), 127, 1);
+  EXPECT_EQ(GetDoubleTime(), 32);
+}
+
+}  // namespace

@@ -1,0 +1,355 @@
+// The mask-keeping combine procedures against straightforward floating-point
+// formulas: each family's colour, blended by the weight that the item and
+// background mask modes and the opacity give.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "outside/lumivane/ColourMixTables.h"
+#include "raster/ColourRoutines.h"
+#include "raster/CombineSetup.h"
+#include "raster/CompositeMethods.h"
+
+namespace {
+
+int ch(pixel_word c, int shift) { return int((c >> shift) & 0xFF); }
+int luma(pixel_word c) { return 30 * ch(c, 16) + 59 * ch(c, 8) + 11 * ch(c, 0); }
+
+struct Mode {
+  ItemMaskMode item;
+  BackgroundMaskMode background;
+  const char* name;
+};
+const Mode kModes[] = {
+    {kItemMask, kBackgroundFlat, "mask_flat"},       {kItemMask, kBackgroundNorm, "mask_norm"},
+    {kItemMask, kBackgroundInv, "mask_inv"},         {kItemInvMask, kBackgroundFlat, "invmask_flat"},
+    {kItemInvMask, kBackgroundNorm, "invmask_norm"}, {kItemInvMask, kBackgroundInv, "invmask_inv"},
+    {kItemUnmask, kBackgroundFlat, "unmask_flat"},   {kItemUnmask, kBackgroundNorm, "unmask_norm"},
+    {kItemUnmask, kBackgroundInv, "unmask_inv"},
+};
+
+// The weight as a fraction: the layer's coverage x the background factor x the opacity.
+double weight(const Mode& m, pixel_word d, pixel_word s, unsigned op, bool with_opacity) {
+  const double ts = (s >> 24) / 255.0, td = (d >> 24) / 255.0;
+  const double cover = m.item == kItemMask ? 1 - ts : (m.item == kItemInvMask ? ts : 1);
+  const double factor = m.background == kBackgroundFlat ? 1 : (m.background == kBackgroundNorm ? td : 1 - td);
+  return cover * factor * (with_opacity ? op / 65535.0 : 1.0);
+}
+
+// Separable families: the blend colour of one channel, both on 0..255.
+using ChannelBlend = double (*)(double d, double s);
+double hard_light(double base, double top) {
+  return top <= 127.5 ? 2 * base * top / 255 : 255 - 2 * (255 - base) * (255 - top) / 255;
+}
+struct SeparableFamily {
+  CompositeFamily family;
+  const char* name;
+  ChannelBlend blend;
+};
+const SeparableFamily kSeparable[] = {
+    {kFamily_opacity, "opacity", [](double, double s) { return s; }},
+    {kFamily_max, "max", [](double, double s) { return s; }},
+    {kFamily_rev, "rev", [](double d, double) { return 255 - d; }},
+    {kFamily_mul, "mul", [](double d, double s) { return d * s / 255; }},
+    {kFamily_screen, "screen", [](double d, double s) { return 255 - (255 - d) * (255 - s) / 255; }},
+    {kFamily_overlay, "overlay", [](double d, double s) { return hard_light(s, d); }},
+    {kFamily_hard_light, "hard_light", [](double d, double s) { return hard_light(d, s); }},
+    {kFamily_soft_light, "soft_light",
+     [](double d, double s) { return s > 127 ? d + (s - 128) * (255 - d) / 510 : d - d * (128 - s) / 510; }},
+    {kFamily_darken, "darken", [](double d, double s) { return std::min(d, s); }},
+    {kFamily_lighten, "lighten", [](double d, double s) { return std::max(d, s); }},
+};
+
+// Pixels that cover the mask edge cases: opaque, nearly opaque, partial,
+// nearly clear and clear, over opaque, partial and clear destinations.
+struct MaskKeepingRuns : ::testing::Test {
+  std::vector<pixel_word> sources, dests;
+  void SetUp() override {
+    const unsigned tops[] = {0, 1, 100, 200, 254, 255};
+    const unsigned dtops[] = {0, 64, 255};
+    std::mt19937 rng(21);
+    for (int rep = 0; rep < 40; ++rep) {
+      for (unsigned ts : tops) {
+        for (unsigned td : dtops) {
+          sources.push_back(ts << 24 | (rng() & 0x00FFFFFF));
+          dests.push_back(td << 24 | (rng() & 0x00FFFFFF));
+        }
+      }
+    }
+    // Greys, black and white on both sides.
+    for (pixel_word c : {0x000000u, 0xFFFFFFu, 0x808080u, 0x7F7F7Fu}) {
+      for (pixel_word e : {0x000000u, 0xFFFFFFu, 0x808080u, 0x7F7F7Fu}) {
+        sources.push_back(c);
+        dests.push_back(e);
+      }
+    }
+  }
+  std::vector<pixel_word> run(FloatCombineProc proc, unsigned op) {
+    IRIPCombine::float_combine_opacity = uint16_t(op);
+    std::vector<pixel_word> out = dests, src = sources;
+    proc(out.data(), src.data(), short(out.size()));
+    return out;
+  }
+};
+
+const unsigned kOpacities[] = {65535, 65534, 40000, 1000};
+
+void expect_keeps_tops(const std::vector<pixel_word>& before, const std::vector<pixel_word>& after,
+                       const std::string& what) {
+  for (size_t i = 0; i < before.size(); ++i) ASSERT_EQ(after[i] >> 24, before[i] >> 24) << what << " pixel " << i;
+}
+
+TEST_F(MaskKeepingRuns, SeparableFamiliesMatchTheirFormulas) {
+  for (const SeparableFamily& f : kSeparable) {
+    for (const Mode& m : kModes) {
+      for (unsigned op : kOpacities) {
+        const std::string what = std::string(f.name) + "_" + m.name + " op " + std::to_string(op);
+        const auto out = run(RIP_fc_member(f.family, m.item, m.background), op);
+        expect_keeps_tops(dests, out, what);
+        for (size_t i = 0; i < out.size(); ++i) {
+          const double w = weight(m, dests[i], sources[i], op, f.family != kFamily_max);
+          for (int shift = 0; shift <= 16; shift += 8) {
+            const double d = ch(dests[i], shift);
+            const double want = d + (f.blend(d, ch(sources[i], shift)) - d) * w;
+            ASSERT_NEAR(ch(out[i], shift), want, 1.0)
+                << what << std::hex << " d " << dests[i] << " s " << sources[i];
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(MaskKeepingRuns, DifferenceSubtractsTheWeightedSource) {
+  for (const Mode& m : kModes) {
+    for (unsigned op : kOpacities) {
+      const auto out = run(RIP_fc_member(kFamily_difference, m.item, m.background), op);
+      expect_keeps_tops(dests, out, m.name);
+      for (size_t i = 0; i < out.size(); ++i) {
+        const double w = weight(m, dests[i], sources[i], op, true);
+        for (int shift = 0; shift <= 16; shift += 8) {
+          const double want = std::fabs(ch(dests[i], shift) - ch(sources[i], shift) * w);
+          ASSERT_NEAR(ch(out[i], shift), want, 1.0) << m.name << " op " << op;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(MaskKeepingRuns, BrighterSourceOnlyWhereItIsBrighter) {
+  for (const Mode& m : kModes) {
+    const auto out = run(RIP_fc_member(kFamily_zb, m.item, m.background), 50000);
+    for (size_t i = 0; i < out.size(); ++i) {
+      if (!(luma(dests[i]) < luma(sources[i]))) {
+        ASSERT_EQ(out[i], dests[i]) << m.name;
+        continue;
+      }
+      const double w = weight(m, dests[i], sources[i], 50000, true);
+      for (int shift = 0; shift <= 16; shift += 8) {
+        const double d = ch(dests[i], shift);
+        ASSERT_NEAR(ch(out[i], shift), d + (ch(sources[i], shift) - d) * w, 1.0) << m.name;
+      }
+    }
+  }
+}
+
+// The tables in use, read with a float weight.
+double dye(int d, int s, double f) {
+  const short* a = Lumivane::getAbsorptionTable();
+  return Lumivane::getDensityTable()[std::lround(a[d] + a[s] * f)];
+}
+
+TEST_F(MaskKeepingRuns, DyeAndGelCoverMixThroughTheTables) {
+  for (const Mode& m : kModes) {
+    for (unsigned op : kOpacities) {
+      const auto dyed = run(RIP_fc_member(kFamily_dye, m.item, m.background), op);
+      const auto gelled = run(RIP_fc_member(kFamily_gelcover, m.item, m.background), op);
+      expect_keeps_tops(dests, dyed, m.name);
+      expect_keeps_tops(dests, gelled, m.name);
+      for (size_t i = 0; i < dyed.size(); ++i) {
+        const double w = weight(m, dests[i], sources[i], op, true);
+        for (int shift = 0; shift <= 16; shift += 8) {
+          const int d = ch(dests[i], shift), s = ch(sources[i], shift);
+          ASSERT_NEAR(ch(dyed[i], shift), dye(d, s, w), 1.0) << "dye " << m.name << " op " << op;
+          // Cover by the square of the weight, dye with the rest.
+          const int covered = int(std::lround(d + (s - d) * w * w));
+          ASSERT_NEAR(ch(gelled[i], shift), dye(covered, s, w * (1 - w)), 1.0)
+              << "gelcover " << m.name << " op " << op << std::hex << " d " << dests[i] << " s " << sources[i];
+        }
+      }
+    }
+  }
+}
+
+// The hue families take their colour from the packed hue models; the blend
+// towards it follows the weight.
+struct HueFamily {
+  CompositeFamily family;
+  const char* name;
+  pixel_word (*colour)(pixel_word d, pixel_word s);
+};
+pixel_word hsb(pixel_word c) { return RIP_rgb2hsb(c); }
+pixel_word hsv(pixel_word c) { return RIP_rgb2hsv(c); }
+const HueFamily kHueFamilies[] = {
+    {kFamily_hue, "hue", [](pixel_word d, pixel_word s) { return RIP_hsb2rgb((hsb(d) & 0x00FFFFFF) | (hsb(s) & 0xFF000000)); }},
+    {kFamily_saturation, "saturation",
+     [](pixel_word d, pixel_word s) { return RIP_hsb2rgb((hsb(d) & 0xFF00FFFF) | (hsb(s) & 0x00FF0000)); }},
+    {kFamily_color, "color", [](pixel_word d, pixel_word s) { return RIP_hsb2rgb((hsb(d) & 0x0000FFFF) | (hsb(s) & 0xFFFF0000)); }},
+    {kFamily_luminosity, "luminosity",
+     [](pixel_word d, pixel_word s) { return RIP_hsb2rgb((hsb(d) & 0xFFFF00FF) | (hsb(s) & 0x0000FF00)); }},
+    {kFamily_colorize, "colorize",
+     [](pixel_word d, pixel_word s) { return RIP_hsv2rgb((hsv(d) & 0x0000FFFF) | (hsv(s) & 0xFFFF0000)); }},
+    {kFamily_psc, "psc",
+     [](pixel_word d, pixel_word s) { return RIP_hsv2rgb((hsv(d) & 0x00FFFFFF) | ((hsv(s) & 0x0000FF00) << 16)); }},
+};
+
+TEST_F(MaskKeepingRuns, HueFamiliesBlendTowardsTheirColour) {
+  for (const HueFamily& f : kHueFamilies) {
+    for (const Mode& m : kModes) {
+      for (unsigned op : kOpacities) {
+        const auto out = run(RIP_fc_member(f.family, m.item, m.background), op);
+        expect_keeps_tops(dests, out, f.name);
+        const bool grey_test = f.family == kFamily_saturation && !(m.item == kItemInvMask && m.background == kBackgroundInv);
+        for (size_t i = 0; i < out.size(); ++i) {
+          if (grey_test && (hsb(sources[i]) & 0x00FF0000) == 0) {
+            ASSERT_EQ(out[i], dests[i]) << "a grey source leaves it " << m.name;
+            continue;
+          }
+          const double w = weight(m, dests[i], sources[i], op, true);
+          const pixel_word c = f.colour(dests[i], sources[i]);
+          for (int shift = 0; shift <= 16; shift += 8) {
+            const double d = ch(dests[i], shift);
+            ASSERT_NEAR(ch(out[i], shift), d + (ch(c, shift) - d) * w, 1.0) << f.name << "_" << m.name;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(HueFamilies, ColoursFollowTheirModel) {
+  struct Case { CompositeFamily family; pixel_word d, s, want; };
+  const Case cases[] = {
+      {kFamily_hue, 0x00FF0000, 0x000000FF, 0x000000FF},         // red takes blue's hue
+      {kFamily_luminosity, 0x00FF0000, 0x00000000, 0x00000000},  // and black's brightness
+      {kFamily_color, 0x00808080, 0x0000FF00, 0x00008000},       // grey takes green, keeps brightness
+      {kFamily_saturation, 0x00FF8080, 0x000000FF, 0x00FF0000},  // full saturation from blue
+  };
+  IRIPCombine::float_combine_opacity = 65535;
+  for (const Case& c : cases) {
+    pixel_word d = c.d, s = c.s;
+    RIP_fc_member(c.family, kItemUnmask, kBackgroundFlat)(&d, &s, 1);
+    EXPECT_EQ(d, c.want) << c.family << std::hex << " got " << d;
+  }
+}
+
+// Exact results at the ends: a clear source leaves, an opaque one at full
+// opacity gives the method's colour exactly.
+TEST(FloatCombine, ExactEdgeResults) {
+  struct Case { FloatCombineProc proc; unsigned op; pixel_word d, s, want; const char* what; };
+  const Case cases[] = {
+      {RIP_fc_max_mask_flat, 65535, 0x33000000, 0x00ABCDEF, 0x33ABCDEF, "opaque copies"},
+      {RIP_fc_max_mask_flat, 65535, 0x33000000, 0xFFABCDEF, 0x33000000, "clear leaves"},
+      {RIP_fc_opacity_mask_flat, 65535, 0x00000000, 0x00ABCDEF, 0x00ABCDEF, "opaque at full opacity copies"},
+      {RIP_fc_opacity_mask_flat, 65535, 0x00000000, 0x01FFFFFF, 0x00FEFEFE, "one step of mask"},
+      {RIP_fc_opacity_mask_flat, 32768, 0x00000000, 0x00FFFFFF, 0x007F7F7F, "half opacity"},
+      {RIP_fc_opacity_unmask_norm, 65535, 0xFF000000, 0x00FFFFFF, 0xFFFFFFFF, "clear destination mask"},
+      {RIP_fc_mul_unmask_flat, 65535, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, "white x white stays white"},
+      {RIP_fc_mul_mask_flat, 65535, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, "opaque is opaque"},
+      {RIP_fc_mul_mask_norm, 65535, 0xFFFFFFFF, 0x00000000, 0xFF000000, "full background factor is full"},
+      {RIP_fc_opacity_invmask_inv, 65535, 0x00000000, 0xFFFFFFFF, 0x00FFFFFF, "inverted masks at full"},
+      {RIP_fc_screen_unmask_flat, 65535, 0x00808080, 0x00808080, 0x00C0C0C0, "screen of halves"},
+      {RIP_fc_overlay_unmask_flat, 65535, 0x00FF80FF, 0x00000000, 0x00FF01FF, "overlay keeps white"},
+      {RIP_fc_soft_light_unmask_flat, 65535, 0x00808080, 0x00FFFFFF, 0x00A0A0A0, "soft light rounds"},
+      {RIP_fc_difference_mask_flat, 65535, 0x00000000, 0x00FFFFFF, 0x00FFFFFF, "difference at full"},
+      {RIP_fc_rev_unmask_flat, 65535, 0x7F102030, 0x00123456, 0x7FEFDFCF, "inverse of destination"},
+      {RIP_fc_zb_unmask_flat, 65535, 0x00808080, 0x00808080, 0x00808080, "equal brightness stays"},
+      {RIP_fc_saturation_unmask_flat, 65535, 0x00FF0000, 0x00808080, 0x00FF0000, "grey source passes over"},
+      {RIP_fc_saturation_invmask_inv, 65535, 0x00FF0000, 0xFF808080, 0x00FFFFFF, "grey source desaturates"},
+      {RIP_fc_dye_mask_flat, 65535, 0x00FFFFFF, 0x00808080, 0x00808080, "opaque dye on white"},
+      {RIP_fc_gelcover_mask_flat, 65535, 0x00123456, 0x00ABCDEF, 0x00ABCDEF, "opaque gel covers"},
+      {RIP_fc_viewmask_flat, 65535, 0x11123456, 0x80FFFFFF, 0x11808080, "mask as grey"},
+      {RIP_fc_max_viewmask_flat, 65535, 0x11123456, 0x00FFFFFF, 0x11000000, "opaque mask is black"},
+      {RIP_fc_zero_opacity, 65535, 0x11123456, 0x00FFFFFF, 0x11123456, "nothing"},
+  };
+  for (const Case& c : cases) {
+    IRIPCombine::float_combine_opacity = uint16_t(c.op);
+    pixel_word d = c.d, s = c.s;
+    c.proc(&d, &s, 1);
+    EXPECT_EQ(d, c.want) << c.what << std::hex << " got " << d;
+  }
+}
+
+TEST_F(MaskKeepingRuns, ClearSourceUnderItemMaskLeavesEveryFamily) {
+  for (int f = 0; f < kCompositeFamilyCount; ++f) {
+    if (f == kFamily_rev || f == kFamily_dissolve) continue;  // rev ignores colour but not the mask; below
+    IRIPCombine::float_combine_opacity = 65535;
+    pixel_word src[] = {0xFF123456, 0xFFFFFFFF, 0xFF000000};
+    pixel_word dst[] = {0x00ABCDEF, 0x80FFFFFF, 0x00000000};
+    const pixel_word before[] = {dst[0], dst[1], dst[2]};
+    RIP_fc_member(CompositeFamily(f), kItemMask, kBackgroundFlat)(dst, src, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(dst[i], before[i]) << "family " << f;
+  }
+}
+
+TEST(FloatCombine, NothingHappensForEmptyOrNegativeCounts) {
+  IRIPCombine::float_combine_opacity = 65535;
+  pixel_word d = 0x00123456, s = 0x00FFFFFF;
+  for (short count : {short(0), short(-1), short(-32768)}) {
+    RIP_fc_max_unmask_flat(&d, &s, count);
+    RIP_fc_screen_mask_flat(&d, &s, count);
+    EXPECT_EQ(d, 0x00123456u);
+  }
+}
+
+TEST(Dissolve, HashValues) {
+  struct Case { short x, y; uint16_t want; };
+  const Case cases[] = {{0, 0, 0}, {1, 0, 16919}, {2, 0, 15939}, {3, 0, 40143}, {100, 200, 6443}};
+  for (const Case& c : cases) EXPECT_EQ(hash(c.x, c.y), c.want) << c.x << "," << c.y;
+}
+
+TEST(Dissolve, TakesWholePixelsWhereTheWeightBeatsThePattern) {
+  IRIPCombine::float_combine_opacity = 30000;
+  pixel_word src[12], dst[12];
+  for (int i = 0; i < 12; ++i) {
+    src[i] = 0x00FFFFFF;
+    dst[i] = 0x22000000;
+  }
+  SetDissolvePosition(50, 7);
+  RIP_fc_dissolve_unmask_flat(dst, src, 12);
+  EXPECT_EQ(DissolveSeedX, 62);
+  EXPECT_EQ(DissolveSeedY, 7);
+  for (int i = 0; i < 12; ++i) {
+    const bool taken = 30000 > hash(short(50 + i), 7);
+    EXPECT_EQ(dst[i], taken ? 0x22FFFFFFu : 0x22000000u) << i;
+  }
+}
+
+TEST(Dissolve, PatternRepeatsAndFollowsProbability) {
+  std::vector<pixel_word> src(4000, 0x00FFFFFF), first(4000, 0), again(4000, 0);
+  IRIPCombine::float_combine_opacity = 16384;  // a quarter
+  SetDissolvePosition(0, 3);
+  RIP_fc_dissolve_unmask_flat(first.data(), src.data(), 4000);
+  SetDissolvePosition(0, 3);
+  RIP_fc_dissolve_unmask_flat(again.data(), src.data(), 4000);
+  EXPECT_EQ(first, again);
+  const long taken = std::count(first.begin(), first.end(), 0x00FFFFFFu);
+  EXPECT_NEAR(taken / 4000.0, 0.25, 0.04);
+}
+
+TEST(Dissolve, ExtremeWeights) {
+  std::vector<pixel_word> src(2000, 0x00FFFFFF);
+  src[5] = 0xFFFFFFFF;  // clear under the item mask
+  std::vector<pixel_word> dst(2000, 0x00000000);
+  IRIPCombine::float_combine_opacity = 65535;
+  SetDissolvePosition(0, 0);
+  RIP_fc_dissolve_mask_flat(dst.data(), src.data(), 2000);
+  for (size_t i = 0; i < dst.size(); ++i) EXPECT_EQ(dst[i], i == 5 ? 0u : 0x00FFFFFFu) << i;
+}
+
+}  // namespace

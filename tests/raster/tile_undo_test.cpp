@@ -1,0 +1,196 @@
+// Tile-granular undo: saving by aliasing and by copying, ending a step, undo/redo swaps.
+#include "raster_test_support.h"
+
+using namespace rastertest;
+
+namespace {
+
+class TileUndo : public RasterTest {
+ protected:
+  void SetUp() override {
+    RasterTest::SetUp();
+    live = NewDb(480, 480, 0);
+    undo = NewDb(480, 480, 0);
+    std::vector<uint32_t> row(480);
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 480; ++x) row[x] = Pattern(x, y);
+      live->pb_put(y, 0, 480, row.data());
+    }
+  }
+  uint32_t Row0(IPictureDatabase* d, int x) { return d->GetPixel(0, x); }
+
+  IPictureDatabase* live = nullptr;
+  IPictureDatabase* undo = nullptr;
+};
+
+TEST_F(TileUndo, AliasingSavesWithoutCopyingAndTheFirstWriteBreaksTheAlias) {
+  ASSERT_TRUE(live->alias_db(true, undo, 0, 0, 1, 1));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(live->GetTileControl(i)->IsAliased());
+    EXPECT_TRUE(undo->GetTileControl(i)->IsUndone());
+    // The dirty tiles went over to the undo database as they were: nothing was copied.
+    EXPECT_EQ(live->GetTileControl(i)->tile, nullptr);
+    ASSERT_NE(undo->GetTileControl(i)->tile, nullptr);
+    EXPECT_EQ(undo->GetTileControl(i)->tile->pdb, undo);
+  }
+  EXPECT_EQ(live->GetUndoPartner(), undo);
+  EXPECT_EQ(undo->GetLivePartner(), live);
+  EXPECT_EQ(live->GetPixel(300, 300), Pattern(300, 300));  // read through the partner's tile
+  // Paging everything out: the live position reads the partner's slot.
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(ITileManager::instance()->flush_tile(undo->GetTileControl(i)->tile, true));
+    if (ITile* t = live->GetTileControl(i)->tile) ITileManager::instance()->flush_tile(t, true);
+  }
+  EXPECT_EQ(live->GetPixel(300, 300), Pattern(300, 300));
+
+  uint32_t v = 0xABCD;
+  live->pb_put(0, 0, 1, &v);  // only tile (0, 0) changes
+  EXPECT_FALSE(live->ControlAt(0, 0)->IsAliased());
+  EXPECT_TRUE(live->ControlAt(1, 0)->IsAliased());
+  EXPECT_EQ(undo->GetPixel(0, 0), Pattern(0, 0));
+  EXPECT_EQ(live->GetPixel(0, 0), 0xABCDu);
+  // The page-out of the written tile goes to the live control's own slot.
+  ASSERT_TRUE(ITileManager::instance()->flush_tile(live->ControlAt(0, 0)->tile, true));
+  EXPECT_NE(live->ControlAt(0, 0)->diskaddr, undo->ControlAt(0, 0)->diskaddr);
+  EXPECT_EQ(undo->GetPixel(0, 0), Pattern(0, 0));
+  EXPECT_EQ(live->GetPixel(0, 0), 0xABCDu);
+
+  uint32_t before[4];
+  live->pb_get_column(100, 100, 1, &before[0]);
+  EXPECT_EQ(undo->cleanup_aliased_pdb(), 0);
+  EXPECT_EQ(live->GetUndoPartner(), nullptr);
+  EXPECT_TRUE(undo->ControlAt(0, 0)->IsUndone());
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_FALSE(live->GetTileControl(i)->IsAliased());
+    EXPECT_FALSE(undo->GetTileControl(i)->IsUndone());
+  }
+  Rect r = undo->GetUndoneRect();
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.bottom, 240);
+  EXPECT_EQ(r.right, 240);
+  for (int i = 0; i < 4; ++i)
+    if (ITile* t = live->GetTileControl(i)->tile) ITileManager::instance()->flush_tile(t, true);
+  EXPECT_EQ(live->GetPixel(300, 300), Pattern(300, 300));
+  EXPECT_EQ(live->GetPixel(100, 100), before[0]);
+}
+
+TEST_F(TileUndo, PinnedDirtyTileStaysWithTheLivePosition) {
+  ITile* pinned = live->ControlAt(0, 0)->tile;
+  ASSERT_TRUE(pinned && pinned->GetFlag(kTileDirty));
+  pinned->Lock();
+  ASSERT_TRUE(live->alias_db(true, undo, 0, 0, 0, 0));
+  EXPECT_EQ(live->ControlAt(0, 0)->tile, pinned);
+  EXPECT_FALSE(pinned->GetFlag(kTileDirty));  // written out for the undo database instead
+  pinned->data[0] = 0xBAD;                    // a late write through the pinned pointer
+  pinned->Unlock();
+  EXPECT_EQ(undo->GetPixel(0, 0), Pattern(0, 0));
+}
+
+TEST_F(TileUndo, SavingTwiceInOneStepKeepsTheFirstState) {
+  for (bool alias : {true, false}) {
+    IPictureDatabase* u = NewDb(480, 480, 0);
+    uint32_t orig = live->GetPixel(5, 5);
+    ASSERT_TRUE(live->alias_db(alias, u, 0, 0, 0, 0));
+    uint32_t v = orig ^ 0xFFFF;
+    live->pb_put(5, 5, 1, &v);
+    ASSERT_TRUE(live->alias_db(alias, u, 0, 0, 0, 0));
+    EXPECT_EQ(u->GetPixel(5, 5), orig) << (alias ? "aliased" : "copied");
+    u->cleanup_aliased_pdb();
+    live->pb_put(5, 5, 1, &orig);
+  }
+}
+
+TEST_F(TileUndo, CopySaveAndSwapForUndoAndRedo) {
+  ASSERT_TRUE(live->alias_db(false, undo, 0, 0, 1, 0));  // tile column 0, rows 0 and 1
+  uint32_t v = 0x1234;
+  live->pb_put(250, 10, 1, &v);
+  Rect r{32767, 32767, -32767, -32767};
+  live->SwapTileArrays(undo, false, r);  // undo
+  EXPECT_EQ(live->GetPixel(250, 10), Pattern(10, 250));
+  EXPECT_EQ(undo->GetPixel(250, 10), 0x1234u);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.bottom, 480);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.right, 240);
+  for (int i = 0; i < 4; ++i)
+    if (ITile* t = live->GetTileControl(i)->tile) {
+      EXPECT_EQ(t->control, live->GetTileControl(i));
+      EXPECT_EQ(t->pdb, live);
+    }
+  live->SwapTileArrays(undo, false, r);  // redo
+  EXPECT_EQ(live->GetPixel(250, 10), 0x1234u);
+  Rect packed{32767, 32767, -32767, -32767};
+  live->SwapTileArrays(undo, true, packed);
+  EXPECT_EQ(packed.right, 960);
+}
+
+TEST_F(TileUndo, TouchTileCopiesOncePerStep) {
+  live->TouchTile(undo, 1, 1);
+  EXPECT_TRUE(undo->ControlAt(1, 1)->IsUndone());
+  uint32_t v = 77;
+  live->pb_put(300, 300, 1, &v);
+  live->TouchTile(undo, 1, 1);
+  EXPECT_EQ(undo->GetPixel(300, 300), Pattern(300, 300));
+  EXPECT_FALSE(undo->ControlAt(0, 0)->IsUndone());
+}
+
+TEST_F(TileUndo, CombinedRowShowsThePixelsBeforeTheStep) {
+  live->TouchTile(undo, 1, 0);
+  std::vector<uint32_t> v(480, 5);
+  live->pb_put(3, 0, 480, v.data());
+  std::vector<uint32_t> got(480);
+  ASSERT_TRUE(undo->pb_get_combined(live, 3, 0, 480, got.data()));
+  for (int x = 0; x < 240; ++x) ASSERT_EQ(got[x], 5u);
+  for (int x = 240; x < 480; ++x) ASSERT_EQ(got[x], Pattern(x, 3));
+}
+
+TEST_F(TileUndo, NothingSavedGivesTheEmptyUndoneRect) {
+  Rect r = undo->GetUndoneRect();
+  EXPECT_EQ(r.top, 32767);
+  EXPECT_EQ(r.left, 32767);
+  EXPECT_EQ(r.bottom, -32767);
+  EXPECT_EQ(r.right, -32767);
+  EXPECT_EQ(undo->cleanup_aliased_pdb(), 0);
+}
+
+TEST_F(TileUndo, CleanupGivesHandedOverTilesBackWithoutLosingThem) {
+  ASSERT_TRUE(live->alias_db(true, undo, 0, 0, 1, 1));
+  live->GetPixel(0, 0);  // a clean copy of tile (0, 0) in the live database
+  EXPECT_EQ(undo->cleanup_aliased_pdb(), 0);
+  for (int i = 0; i < 4; ++i) {
+    ITile* t = live->GetTileControl(i)->tile;
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->GetFlag(kTileDirty)) << "not on disk anywhere yet";
+    EXPECT_EQ(t->pdb, live);
+    EXPECT_EQ(undo->GetTileControl(i)->tile, nullptr);
+  }
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(ITileManager::instance()->flush_tile(live->GetTileControl(i)->tile, true));
+  for (int y : {0, 250, 479})
+    for (int x : {0, 250, 479}) ASSERT_EQ(live->GetPixel(y, x), Pattern(x, y));
+}
+
+TEST_F(TileUndo, UniformSavedTileStaysUniformWhenGivenBack) {
+  std::vector<uint32_t> flat(kTileWords, 0x3C3C3C3C);
+  Rect r{0, 0, 240, 240};
+  live->pb_put_rect(&r, flat.data());
+  ASSERT_TRUE(live->alias_db(true, undo, 0, 0, 0, 0));
+  ASSERT_TRUE(ITileManager::instance()->flush_tile(undo->ControlAt(0, 0)->tile, true));
+  EXPECT_TRUE(undo->ControlAt(0, 0)->IsConstant());
+  EXPECT_EQ(undo->cleanup_aliased_pdb(), 0);
+  EXPECT_TRUE(live->ControlAt(0, 0)->IsConstant());
+  EXPECT_EQ(live->GetPixel(10, 10), 0x3C3C3C3Cu);
+}
+
+TEST_F(TileUndo, DisposingTheUndoDatabaseMidStepGivesTheLivePixelsBack) {
+  ASSERT_TRUE(live->alias_db(true, undo, 0, 0, 1, 1));
+  for (int i = 0; i < 4; ++i) ITileManager::instance()->flush_tile(undo->GetTileControl(i)->tile, true);
+  undo->dispose_database();
+  Forget(undo);
+  undo = nullptr;
+  EXPECT_EQ(live->GetUndoPartner(), nullptr);
+  for (int y : {0, 250, 479})
+    for (int x : {0, 250, 479}) ASSERT_EQ(live->GetPixel(y, x), Pattern(x, y));
+}
+
+}  // namespace

@@ -1,0 +1,482 @@
+// The tile manager: budget, choice of tile, constant tiles, slots, paging and its failures.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "raster_test_support.h"
+
+using namespace rastertest;
+
+namespace {
+
+ITileManager* Mgr() { return ITileManager::instance(); }
+
+struct BudgetCase {
+  uint64_t physical;
+  uint32_t percent;
+  uint32_t tiles;
+};
+
+TEST(TileBudget, ComputedFromPhysicalMemoryAndPercentage) {
+  BudgetCase const cases[] = {
+      {128ull << 20, 75, 54},         // below the reserve: 16 MB is used
+      {256ull << 20, 75, 218},
+      {2147483647ull, 100, 8445},
+      {2147483647ull, 1, 84},
+      {2147483647ull, 0, 8},          // never fewer than 8
+      {64ull << 30, 100, 9319},       // never more than 9,319
+  };
+  for (auto const& c : cases)
+    EXPECT_EQ(ITileManager::ComputeMaximumTiles(c.physical, c.percent), c.tiles)
+        << c.physical << " bytes at " << c.percent << "%";
+}
+
+class Tiles : public RasterTest {};
+
+TEST_F(Tiles, FreeTileIsPreferredThenGrowthThenLeastRecentlyUsed) {
+  SetTileBudget(8);
+  ITileManager* m = Mgr();
+  m->ungrab_tile(m->grab_tile());
+  m->free_mem(int64_t(1) << 40);  // one tile left
+  ASSERT_EQ(m->GetNTiles(), 1u);
+  ITile* first = m->FirstTile();
+  first->init_tile();
+  // A free tile exists: it is returned before the pool grows.
+  EXPECT_EQ(m->get_free_tile(kGetTileOrdinary), first);
+  EXPECT_EQ(m->GetNTiles(), 1u);
+
+  // Attach eight tiles of a database; the ninth load reuses the least recently used one.
+  IPictureDatabase* d = NewDb(240 * 9, 240, 0);
+  std::vector<ITile*> loaded;
+  for (int tx = 0; tx < 8; ++tx) loaded.push_back(d->load_tile(short(tx), 0, true, false));
+  EXPECT_EQ(m->GetNTiles(), 8u);
+  d->load_tile(0, 0, false, false);  // tile 0 is now the most recent; tile 1 the oldest
+  ITile* t = d->load_tile(8, 0, true, false);
+  EXPECT_EQ(t, loaded[1]);
+  EXPECT_EQ(d->ControlAt(1, 0)->tile, nullptr);
+  EXPECT_EQ(m->GetNTiles(), 8u);
+}
+
+TEST_F(Tiles, LockedTileIsNeverReusedEvenWhenOldest) {
+  SetTileBudget(8);
+  IPictureDatabase* d = NewDb(240 * 10, 240, 0);
+  std::vector<uint32_t> row(240, 3);
+  for (int tx = 0; tx < 8; ++tx) d->pb_put(0, tx * 240, 240, row.data());
+  ITile* oldest = d->ControlAt(0, 0)->tile;
+  oldest->Lock();
+  d->load_tile(8, 0, true, false);
+  d->load_tile(9, 0, true, false);
+  EXPECT_EQ(d->ControlAt(0, 0)->tile, oldest);
+  EXPECT_EQ(d->ControlAt(1, 0)->tile, nullptr);
+  EXPECT_EQ(d->ControlAt(2, 0)->tile, nullptr);
+  // GetLoadTile pins the tile it is asked to keep while it loads another.
+  oldest->Unlock();
+  ITile* keep = d->ControlAt(0, 0)->tile;
+  for (int tx = 1; tx < 10; ++tx) d->GetLoadTile(0, short(tx), false, keep);
+  EXPECT_EQ(d->ControlAt(0, 0)->tile, oldest);
+  EXPECT_FALSE(oldest->GetFlag(kTileLocked));
+}
+
+TEST_F(Tiles, ReuseStillWorksAfterTwoBillionUses) {
+  SetTileBudget(8);
+  ITile::LRU = 0xFFFFFFF0ull;
+  IPictureDatabase* d = NewDb(240 * 12, 240, 0);
+  std::vector<uint32_t> row(240 * 12);
+  for (size_t i = 0; i < row.size(); ++i) row[i] = uint32_t(i + 1);
+  for (int y = 0; y < 3; ++y) EXPECT_TRUE(d->pb_put(y, 0, int(row.size()), row.data()));
+  std::vector<uint32_t> back(row.size());
+  EXPECT_TRUE(d->pb_get(2, 0, int(back.size()), back.data()));
+  EXPECT_EQ(back, row);
+  EXPECT_GT(ITile::LRU, 0x100000000ull);
+}
+
+TEST_F(Tiles, EveryTileLockedAndPoolFullGivesNone) {
+  SetTileBudget(8);
+  ITileManager* m = Mgr();
+  std::vector<ITile*> grabbed;
+  while (ITile* t = m->grab_tile()) grabbed.push_back(t);
+  EXPECT_EQ(grabbed.size(), 8u);
+  EXPECT_EQ(m->locked_tiles(), 8u);
+  EXPECT_EQ(m->free_tiles(), 0u);
+  EXPECT_EQ(m->get_free_tile(kGetTileOrdinary), nullptr);
+  for (ITile* t : grabbed) m->ungrab_tile(t);
+  EXPECT_EQ(m->free_tiles(), 8u);
+}
+
+TEST_F(Tiles, ConstantReuseOnlyFindsTheWantedConstant) {
+  IPictureDatabase* d = NewDb(480, 240, 0x11111111);
+  ITile* t = d->load_tile(0, 0, false, false);
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(t->GetFlag(kTileConstant));
+  EXPECT_EQ(Mgr()->get_free_tile(kGetTileConstantReuse, 0x22222222), nullptr);
+  uint32_t before = Mgr()->GetNTiles();
+  // The second position holds the same constant: the first tile is taken over without a fill.
+  ITile* u = d->load_tile(1, 0, false, false);
+  EXPECT_EQ(u, t);
+  EXPECT_EQ(Mgr()->GetNTiles(), before);
+  EXPECT_EQ(d->ControlAt(0, 0)->tile, nullptr);
+  EXPECT_EQ(u->data[12345], 0x11111111u);
+}
+
+TEST_F(Tiles, UniformTileBecomesConstantAndGivesUpItsSlot) {
+  IPictureDatabase* d = NewDb(240, 240, 0);
+  ITile* t = d->load_tile(0, 0, true, false);
+  t->data[100] = 5;  // not uniform: needs a slot
+  ITileControl* c = d->ControlAt(0, 0);
+  ASSERT_TRUE(Mgr()->write_tile(t, c));
+  ASSERT_TRUE(c->GetFlag(kCtlHasSlot));
+  uint64_t slot = c->diskaddr / kTileBytes;
+  EXPECT_TRUE(Mgr()->SlotInUse(slot));
+
+  d->load_tile(0, 0, true, false);
+  std::fill_n(t->data, kTileWords, 0xABCDEF01u);
+  ASSERT_TRUE(Mgr()->write_tile(t, c));
+  EXPECT_TRUE(c->IsConstant());
+  EXPECT_EQ(c->constant, 0xABCDEF01u);
+  EXPECT_FALSE(c->GetFlag(kCtlHasSlot));
+  EXPECT_FALSE(Mgr()->SlotInUse(slot));
+  EXPECT_FALSE(t->GetFlag(kTileDirty));
+}
+
+TEST_F(Tiles, TileIsConstantChecksEveryWord) {
+  ITile* t = Mgr()->grab_tile();
+  std::fill_n(t->data, kTileWords, 7u);
+  uint32_t v = 0;
+  EXPECT_TRUE(tile_is_constant(t, v));
+  EXPECT_EQ(v, 7u);
+  t->data[31337] = 8;  // none of the sampled words
+  EXPECT_FALSE(tile_is_constant(t, v));
+  EXPECT_EQ(v, 7u);
+  Mgr()->ungrab_tile(t);
+}
+
+TEST_F(Tiles, SlotZeroIsNeverGivenOutAndFreeingOutsideTheMapChangesNothing) {
+  ASSERT_TRUE(Mgr()->expand_temp_file(1));
+  std::vector<ITileControl> ctl(5);
+  for (auto& c : ctl) ASSERT_TRUE(Mgr()->allocate_tile_in_temp_file(&c));
+  std::set<uint64_t> addrs;
+  for (auto& c : ctl) {
+    EXPECT_NE(c.diskaddr, 0u);
+    addrs.insert(c.diskaddr);
+  }
+  EXPECT_EQ(addrs.size(), ctl.size());
+  ITileControl zero;
+  zero.SetFlag(kCtlHasSlot);
+  zero.diskaddr = 0;
+  ITileControl beyond;
+  beyond.SetFlag(kCtlHasSlot);
+  beyond.diskaddr = uint64_t(Mgr()->GetMapSize() + 10) * kTileBytes;
+  std::vector<uint8_t> before;
+  for (uint64_t s = 0; s < Mgr()->GetMapSize(); ++s) before.push_back(Mgr()->SlotInUse(s));
+  Mgr()->free_tile_in_temp_file(&zero);
+  Mgr()->free_tile_in_temp_file(&beyond);
+  for (uint64_t s = 0; s < Mgr()->GetMapSize(); ++s) EXPECT_EQ(Mgr()->SlotInUse(s), bool(before[s]));
+  // Slots are reused first-fit from the lowest.
+  uint64_t lowest = ctl[0].diskaddr;
+  for (auto& c : ctl) lowest = std::min(lowest, c.diskaddr);
+  for (auto& c : ctl) Mgr()->free_tile_in_temp_file(&c);
+  ITileControl again;
+  ASSERT_TRUE(Mgr()->allocate_tile_in_temp_file(&again));
+  EXPECT_EQ(again.diskaddr, kTileBytes);
+  EXPECT_LE(again.diskaddr, lowest);
+  Mgr()->free_tile_in_temp_file(&again);
+}
+
+TEST_F(Tiles, WriteDirtyBufferWritesTheOldestDirtyTileOnly) {
+  IPictureDatabase* d = NewDb(480, 240, 0);
+  ASSERT_TRUE(Mgr()->open_temp_file());
+  EXPECT_FALSE(Mgr()->write_dirty_buffer());
+  uint32_t row[480];
+  for (int i = 0; i < 480; ++i) row[i] = uint32_t(i);
+  d->pb_put(0, 0, 480, row);
+  ITile* a = d->ControlAt(0, 0)->tile;
+  ITile* b = d->ControlAt(1, 0)->tile;
+  ASSERT_TRUE(a->GetFlag(kTileDirty) && b->GetFlag(kTileDirty));
+  EXPECT_TRUE(Mgr()->write_dirty_buffer());
+  EXPECT_FALSE(a->GetFlag(kTileDirty));
+  EXPECT_TRUE(b->GetFlag(kTileDirty));
+  EXPECT_TRUE(Mgr()->write_dirty_buffer());
+  EXPECT_FALSE(Mgr()->write_dirty_buffer());
+}
+
+TEST_F(Tiles, LoweringTheBudgetFreesTilesButNeverTheLast) {
+  SetTileBudget(40);
+  IPictureDatabase* d = NewDb(240 * 30, 240, 0);
+  std::vector<uint32_t> row(240 * 30);
+  for (size_t i = 0; i < row.size(); ++i) row[i] = uint32_t(i * 3 + 1);
+  d->pb_put(0, 0, int(row.size()), row.data());
+  EXPECT_EQ(Mgr()->GetNTiles(), 30u);
+  SetTileBudget(10);
+  EXPECT_EQ(Mgr()->GetNTiles(), 10u);
+  std::vector<uint32_t> back(row.size());
+  EXPECT_TRUE(d->pb_get(0, 0, int(back.size()), back.data()));
+  EXPECT_EQ(back, row);
+  Mgr()->free_mem(int64_t(1) << 40);
+  EXPECT_EQ(Mgr()->GetNTiles(), 1u);
+  EXPECT_EQ(Mgr()->free_mem(-5), uint64_t(int64_t(-5)));
+}
+
+TEST_F(Tiles, MemoryPrepMakesRoomInTheBudget) {
+  SetTileBudget(20);
+  IPictureDatabase* d = NewDb(240 * 20, 240, 0);
+  std::vector<uint32_t> row(240 * 20, 9);
+  row[0] = 1;
+  d->pb_put(0, 0, int(row.size()), row.data());
+  ASSERT_EQ(Mgr()->GetFreeMem(), 0u);
+  EXPECT_TRUE(RIP_memory_prep(5 * kTileAccountBytes));
+  EXPECT_GE(Mgr()->GetFreeMem(), 5 * kTileAccountBytes);
+  EXPECT_EQ(d->GetPixel(0, 0), 1u);
+}
+
+// ---- the temp file -------------------------------------------------------------------------
+
+TEST(TempFileTest, PrivateUniqueAndUnlinked) {
+  TempFile a, b;
+  ASSERT_EQ(a.Open("/tmp", "temp"), 0);
+  ASSERT_EQ(b.Open("/tmp", "temp"), 0);
+  EXPECT_NE(a.Path(), b.Path());
+  struct stat st;
+  EXPECT_NE(stat(a.Path().c_str(), &st), 0) << "the file must not be reachable by name";
+  // A file already lying at a plain name is left alone.
+  std::string squatter = "/tmp/temp";
+  bool made = false;
+  if (stat(squatter.c_str(), &st) != 0) {
+    int fd = open(squatter.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+    if (fd >= 0) {
+      close(fd);
+      made = true;
+    }
+  }
+  TempFile c;
+  ASSERT_EQ(c.Open("/tmp", "temp"), 0);
+  if (made) {
+    EXPECT_EQ(stat(squatter.c_str(), &st), 0);
+    unlink(squatter.c_str());
+  }
+}
+
+TEST(TempFileTest, NamePrefixCannotLeaveTheFolder) {
+  struct Case {
+    char const* name;
+    char const* prefix;
+  } const cases[] = {{"../../etc/x", "....etcx"}, {"", "temp"}, {"..", "temp"}, {"a\nb", "ab"},
+                     {"Scratch", "Scratch"}};
+  for (auto const& c : cases) EXPECT_EQ(TempFile::SafePrefix(c.name), c.prefix) << c.name;
+}
+
+TEST(TempFileTest, FolderFallsBackToTmpdirThenTmp) {
+  EXPECT_EQ(TempFile::ChooseFolder("/"), "/");
+  std::string chosen = TempFile::ChooseFolder("/no/such/folder");
+  EXPECT_EQ(chosen[0], '/');
+  EXPECT_EQ(TempFile::ChooseFolder("relative"), chosen);
+}
+
+// A fake file that records writes at any offset without storing them.
+struct FakeDisk {
+  static inline std::map<uint64_t, uint32_t> first_word;
+  static ssize_t pwrite(int, void const* buf, size_t n, off_t off) {
+    first_word[uint64_t(off)] = *static_cast<uint32_t const*>(buf);
+    return ssize_t(n);
+  }
+  static ssize_t pread(int, void* buf, size_t n, off_t off) {
+    std::fill_n(static_cast<uint32_t*>(buf), n / 4, first_word[uint64_t(off)]);
+    return ssize_t(n);
+  }
+  static int fallocate(int, off_t, off_t) { return 0; }
+};
+
+TEST_F(Tiles, SlotsBeyondFourGigabytesAndSixtyFiveThousandKeepTheirAddresses) {
+  static TempFileIO const fake{FakeDisk::pread, FakeDisk::pwrite, FakeDisk::fallocate};
+  TempFile::SetIO(&fake);
+  Mgr()->close_temp_file();
+  ASSERT_TRUE(Mgr()->open_temp_file());
+  std::vector<ITileControl> ctl(70000);
+  for (auto& c : ctl) ASSERT_TRUE(Mgr()->allocate_tile_in_temp_file(&c));
+  ITileControl& last = ctl.back();
+  EXPECT_EQ(last.diskaddr, uint64_t(70000) * kTileBytes);
+  EXPECT_GT(last.diskaddr, uint64_t(1) << 32);
+  EXPECT_GE(Mgr()->GetMapSize(), 70001u);
+  ITile* t = Mgr()->grab_tile();
+  std::fill_n(t->data, kTileWords, 0x5A5A5A5Au);
+  t->data[1] = 1;
+  ASSERT_TRUE(Mgr()->write_tile(t, &last));
+  EXPECT_EQ(FakeDisk::first_word.count(last.diskaddr), 1u);
+  Mgr()->ungrab_tile(t);
+  for (auto& c : ctl) Mgr()->free_tile_in_temp_file(&c);
+  Mgr()->close_temp_file();
+  TempFile::SetIO(nullptr);
+}
+
+// ---- failures: nothing is lost -------------------------------------------------------------
+
+struct FailingDisk {
+  static inline bool fail = false;
+  static ssize_t pwrite(int fd, void const* buf, size_t n, off_t off) {
+    if (fail) {
+      errno = EIO;
+      return -1;
+    }
+    return ::pwrite(fd, buf, n, off);
+  }
+};
+
+TEST_F(Tiles, FailedWriteKeepsTheTileDirtyInMemoryAndReportsOnce) {
+  static TempFileIO const io{::pread, FailingDisk::pwrite,
+                             [](int fd, off_t o, off_t l) { return posix_fallocate(fd, o, l); }};
+  TempFile::SetIO(&io);
+  SetTileBudget(8);
+  IPictureDatabase* d = NewDb(240 * 4, 240, 0);
+  std::vector<uint32_t> row(240 * 4);
+  for (size_t i = 0; i < row.size(); ++i) row[i] = uint32_t(i + 1);
+  for (int y = 0; y < 240; ++y) d->pb_put(y, 0, int(row.size()), row.data());
+
+  FailingDisk::fail = true;
+  ITile* t = d->ControlAt(0, 0)->tile;
+  EXPECT_FALSE(Mgr()->flush_tile(t, true));
+  EXPECT_TRUE(t->GetFlag(kTileDirty));
+  EXPECT_EQ(d->ControlAt(0, 0)->tile, t);
+  EXPECT_FALSE(Mgr()->flush_tile(d->ControlAt(1, 0)->tile, true));
+  EXPECT_TRUE(Mgr()->GetDiskError());
+  EXPECT_EQ(ErrorLog::errors, std::vector<short>{kRipErrDisk});
+
+  FailingDisk::fail = false;
+  Mgr()->SetDiskError(false);
+  while (Mgr()->write_dirty_buffer()) {
+  }
+  Mgr()->free_mem(int64_t(1) << 40);
+  std::vector<uint32_t> back(row.size());
+  for (int y = 0; y < 240; ++y) {
+    ASSERT_TRUE(d->pb_get(y, 0, int(back.size()), back.data()));
+    ASSERT_EQ(back, row) << "row " << y;
+  }
+}
+
+TEST_F(Tiles, UnwritableTileIsPassedOverForACleanOne) {
+  static TempFileIO const io{::pread, FailingDisk::pwrite,
+                             [](int fd, off_t o, off_t l) { return posix_fallocate(fd, o, l); }};
+  TempFile::SetIO(&io);
+  SetTileBudget(8);
+  IPictureDatabase* d = NewDb(240 * 9, 240, 0);
+  std::vector<uint32_t> row(240, 0);
+  for (int tx = 0; tx < 8; ++tx) {
+    row[0] = uint32_t(tx + 100);
+    d->pb_put(0, tx * 240, 240, row.data());
+  }
+  // Tile 7 is written out and clean; the others stay dirty.
+  ASSERT_TRUE(Mgr()->write_tile(d->ControlAt(7, 0)->tile, d->ControlAt(7, 0)));
+  FailingDisk::fail = true;
+  ITile* t = d->load_tile(8, 0, false, false);
+  FailingDisk::fail = false;
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(d->ControlAt(7, 0)->tile, nullptr);  // the clean one was reused
+  for (int tx = 0; tx < 7; ++tx) EXPECT_EQ(d->GetPixel(0, tx * 240), uint32_t(tx + 100));
+  EXPECT_EQ(d->GetPixel(0, 7 * 240), 107u);
+}
+
+struct GrowOnce {
+  static inline int grows = 0;
+  static int fallocate(int fd, off_t off, off_t len) {
+    if (grows++ > 0) return ENOSPC;
+    return posix_fallocate(fd, off, len);
+  }
+};
+
+TEST_F(Tiles, FullTempFileAsksTheHostForRoomThenKeepsPixels) {
+  static TempFileIO const io{::pread, ::pwrite, GrowOnce::fallocate};
+  Mgr()->close_temp_file();
+  TempFile::SetIO(&io);
+  GrowOnce::grows = 0;
+  ASSERT_TRUE(Mgr()->open_temp_file());
+  // The file grows once to 101 usable slots, then never again.
+  static std::vector<ITileControl> held(101);
+  for (auto& c : held) ASSERT_TRUE(Mgr()->allocate_tile_in_temp_file(&c));
+  // The host gives up one slot the first time it is asked, and nothing after that.
+  static int calls = 0;
+  calls = 0;
+  HostInfoStorage::pfnAppFreeMemCallback = [] {
+    if (calls++ > 0) return false;
+    ITileManager::instance()->free_tile_in_temp_file(&held[40]);
+    return true;
+  };
+  ITileControl c;
+  ASSERT_TRUE(Mgr()->allocate_tile_in_temp_file(&c));
+  EXPECT_EQ(c.diskaddr, 41 * kTileBytes);
+  EXPECT_EQ(calls, 1);
+  ITileControl d2;
+  EXPECT_FALSE(Mgr()->allocate_tile_in_temp_file(&d2));
+  EXPECT_EQ(calls, 2);
+
+  // A write that finds no slot keeps the tile dirty and all its pixels; overflow is reported.
+  IPictureDatabase* d = NewDb(240, 240, 0);
+  ITile* t = d->load_tile(0, 0, true, false);
+  t->data[5] = 55;
+  EXPECT_FALSE(Mgr()->write_tile(t, d->ControlAt(0, 0)));
+  EXPECT_TRUE(t->GetFlag(kTileDirty));
+  EXPECT_FALSE(t->GetFlag(kTileLost));
+  EXPECT_FALSE(d->ControlAt(0, 0)->IsConstant());
+  EXPECT_EQ(t->data[5], 55u);
+  EXPECT_TRUE(RIP_GetTempFileOverflow());
+  EXPECT_FALSE(Mgr()->write_tile(t, d->ControlAt(0, 0)));
+  EXPECT_EQ(ErrorLog::errors, std::vector<short>{kRipErrTempFileFull}) << "reported once";
+  // Room again: the pixels go out whole.
+  Mgr()->free_tile_in_temp_file(&c);
+  EXPECT_TRUE(Mgr()->write_tile(t, d->ControlAt(0, 0)));
+  for (auto& h : held) Mgr()->free_tile_in_temp_file(&h);
+  ASSERT_TRUE(Mgr()->flush_tile(t, true));
+  EXPECT_EQ(d->GetPixel(0, 5), 55u);
+  Mgr()->free_tile_in_temp_file(d->ControlAt(0, 0));
+  TempFile::SetIO(nullptr);
+  Mgr()->close_temp_file();
+}
+
+// Filling a database three times the budget while the file may not grow beyond a few slots.
+void FillUnderFileSizeLimit() {
+  signal(SIGXFSZ, SIG_IGN);
+  ITileManager* m = ITileManager::instance();
+  m->close_temp_file();
+  SetTileBudget(8);
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = 4 * kTileBytes;
+  if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(3);
+  IPictureDatabase* d = RIP_instance()->CreatePictureDatabase(240 * 24, 240, 0, kTileDataColour);
+  std::vector<uint32_t> tile(kTileWords);
+  std::vector<bool> written(24);
+  bool any_failed = false;
+  for (int tx = 0; tx < 24; ++tx) {
+    for (int i = 0; i < kTileWords; ++i) tile[i] = Pattern(i, tx);
+    Rect r{0, short(tx * 240), 240, short(tx * 240 + 240)};
+    written[tx] = d->pb_put_rect(&r, tile.data());
+    any_failed |= !written[tx];
+  }
+  if (!any_failed) _exit(4);
+  if (!m->GetTempFileOverflow()) _exit(5);
+  // Room again: every tile that was written reads back whole.
+  setrlimit(RLIMIT_FSIZE, &old);
+  m->SetTempFileOverflow(false);
+  m->SetDiskError(false);
+  for (int tx = 0; tx < 24; ++tx) {
+    Rect r{0, short(tx * 240), 240, short(tx * 240 + 240)};
+    if (!d->pb_get_rect(&r, tile.data())) _exit(6);
+    for (int i = 0; i < kTileWords; ++i) {
+      uint32_t want = written[tx] ? Pattern(i, tx) : 0;
+      if (tile[i] != want) _exit(7);
+    }
+  }
+  _exit(0);
+}
+
+TEST(TilesDeathTest, FileSizeLimitLosesNoWrittenPixel) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(FillUnderFileSizeLimit(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
