@@ -1,0 +1,3 @@
+#include "brushengine/DigitalWet.h"
+
+long global_wet_fringe = 0;

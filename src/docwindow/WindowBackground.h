@@ -1,0 +1,6 @@
+// The pixel value shown around a document, outside its canvas.
+#pragma once
+
+#include <cstdint>
+
+extern uint32_t window_background_color;

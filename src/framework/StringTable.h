@@ -1,0 +1,77 @@
+// Localized strings: XML string files read once into memory and looked up by
+// section and key. The application's own table (instance()) holds
+// "NTS_StringData.xml" and then "StringData.xml" from the resource folder;
+// other string files (the menu strings) are loaded into tables of their own.
+//
+// File format: only start tags count, nesting plays no part.
+//   <category key="Section"/>            makes Section current, index restarts at 0
+//   <string key="K" value="Text" [target="Quillard"] [os="mac"]/>
+// A string whose target or os names something else is skipped; the first '&'
+// of a value (a menu mnemonic) is dropped.
+#pragma once
+
+#include <map>
+#include <string>
+
+class TKVStringUTF8;
+
+namespace Vonti::Tessary::Framework::String {
+
+class Table {
+ public:
+  struct Entry {
+    unsigned long index = 0;  // position under the latest opening of its section
+    std::wstring text;
+  };
+  using Section = std::map<std::wstring, Entry>;
+
+  // What the reader keeps while one file is parsed.
+  struct ParserData {
+    Table* table = nullptr;
+    Section* section = nullptr;  // none until a category was read
+    unsigned long index = 0;
+  };
+
+  Table() = default;
+
+  // The application's table, made and filled on first use.
+  static Table& instance();
+  // Drops the application's table (at quit); the next instance() reads the files again.
+  static void finalize();
+
+  // Loads the application's two files; a file that is not there is skipped.
+  void initialize();
+  // Adds one file; false when it cannot be read or is not well-formed XML
+  // (what was read before the error stays).
+  bool load(const TKVStringUTF8& path);
+  bool load(const std::string& utf8Path);
+
+  // The text; ~key~ when the section or the key is missing.
+  std::wstring getString(const std::wstring& section, const std::wstring& key) const;
+  // Splits at the first separator into section and key; without one the text itself.
+  std::wstring getString(const std::wstring& fullKey, char separator) const;
+  // "Section|Key" in the system encoding.
+  std::wstring getString(const std::string& fullKey) const;
+  // By index: the text (or key) of the first entry in key order with that index; empty when none.
+  std::wstring getString(const std::wstring& section, unsigned long index) const;
+  std::wstring getKey(const std::wstring& section, unsigned long index) const;
+  // The entry's index; 0 when missing.
+  unsigned long getIndex(const std::wstring& section, const std::wstring& key) const;
+  // getString(section, key) as a length-prefixed string in the system encoding
+  // (256 bytes); false when it cannot be converted (out is then empty).
+  bool getPascalString(unsigned char* out, const std::wstring& section, const std::wstring& key) const;
+
+  bool empty() const { return sections_.empty(); }
+
+ private:
+  static void StartElement(void* userData, const char* name, const char** attributes);
+  const Section* find(const std::wstring& section) const;
+
+  std::map<std::wstring, Section> sections_;
+};
+
+}  // namespace Vonti::Tessary::Framework::String
+
+// A wide text as a length-prefixed string in the system encoding, at most 255
+// bytes: characters the encoding lacks become '?', the rest is cut.
+void WideToPascal(const std::wstring& text, unsigned char* out);

@@ -1,0 +1,415 @@
+#include "picture/Compositor.h"
+
+#include <algorithm>
+#include <new>
+
+#include "brushengine/DigitalWet.h"
+#include "docwindow/WindowBackground.h"
+#include "picture/CruiserIterator.h"
+#include "picture/DepthCompositor.h"
+#include "picture/LayerCombineSetup.h"
+#include "raster/RIP.h"
+#include "selection/LayerMask.h"
+#include "shapes/Shape.h"
+#include "text/TextCruiser.h"
+
+uint32_t* itembuf = nullptr;
+uint32_t* itembuf2 = nullptr;
+uint32_t* itemdepth = nullptr;
+uint32_t* lastitemdepth = nullptr;
+uint8_t* pLMBuf = nullptr;
+int32_t lastitemrow = -1;
+int32_t lastitemcol = -1;
+int32_t lastitemleng = -1;
+
+namespace {
+constexpr size_t kScratchBytes = 262152;
+constexpr size_t kMaskBytes = 65538;
+unsigned char* scratch_block = nullptr;
+
+// How one member of the compositor family differs from the others.
+struct Mode {
+  bool column = false;        // the run goes down a column
+  bool masks = false;         // layer masks and mask caches are applied
+  bool marked_only = false;   // shapes and text only when marked for rasterising
+  bool extended = false;      // the base run may leave the document
+  bool full_row = false;      // the display row: wet paint read with the all-dry test
+  cruiser* stop = nullptr;    // items from here on are left out
+};
+
+// The part of a run that an item's extent along the run covers.
+struct Span {
+  int src;  // first source position inside the item
+  int k;    // output offset
+  int m;    // length
+};
+
+bool clip_span(int start, int n, int lo, int hi, int origin, Span& sp) {
+  sp = {start - origin, 0, n};
+  if (lo > start) {
+    int d = lo - start;
+    sp.src += d, sp.k = d, sp.m -= d;
+  }
+  if (sp.src < 0) {
+    int d = -sp.src;
+    sp.m -= d, sp.k += d, sp.src = 0;
+  }
+  if (hi < start + n) sp.m -= start + n - hi;
+  return sp.m > 0;
+}
+
+// Reads a run of a plane: along a row at (across, along), or down a column at (along, across).
+void read_run(IPictureDatabase* pdb, bool column, int across, int along, int n, uint32_t* buf, bool extended) {
+  if (column) {
+    if (extended) RIP_pb_get_column_extended(pdb, along, across, n, buf);
+    else RIP_pb_get_column(pdb, along, across, n, buf);
+  } else {
+    if (extended) RIP_pb_get_extended(pdb, across, along, n, buf);
+    else RIP_pb_get(pdb, across, along, n, buf);
+  }
+}
+
+bool has_wet(picture* p) { return p->digital_wet && p->plane_valid(kWetPlane); }
+
+void run_combine(uint32_t* dst, uint32_t* src, int m) {
+  if (FloatCombineProc proc = RIP_instance()->GetFloatCombineProc()) proc(dst, src, short(m));
+}
+
+// A column run goes down the rows. A position-dependent pattern (dissolve) advances along a row,
+// so such a run is combined pixel by pixel at each pixel's own position; it then shows the same
+// pixels as the rows that cross it. Every other method takes the run in one call.
+void combine_column(uint32_t* dst, uint32_t* src, int m, int x, int y) {
+  if (!IRIP::set_combine_coords) {
+    RIP_instance()->SetCombineCoordinates(x, y);
+    run_combine(dst, src, m);
+    return;
+  }
+  for (int i = 0; i < m; ++i) {
+    RIP_instance()->SetCombineCoordinates(x, y + i);
+    run_combine(dst + i, src + i, 1);
+  }
+}
+
+void setup_item(picture* p) {
+  if (auto* l = dynamic_cast<layer*>(p)) {
+    float_combine_setup(l, false);
+  } else {
+    RIP_float_combine_setup(65535, p->view_mask, 0, false, false, false, false, false);
+  }
+}
+
+// Applies an item's layer mask to its run: mask byte 255 keeps a pixel, 0 makes it transparent,
+// and a pixel that is already fully transparent stays so. Outside the mask's rectangle the mask's
+// fill byte holds.
+void mask_item_run(layer_mask* lm, int v, int h, int m, uint32_t* px) {
+  Rect r = lm->GetFullRect();
+  int mv = v - r.top, mh = h - r.left, w = r.right - r.left, ht = r.bottom - r.top;
+  std::fill(pLMBuf, pLMBuf + m, lm->fill);
+  if (mv >= 0 && mv < ht && lm->mask.valid()) {
+    int from = std::max(mh, 0), to = std::min(mh + m, w);
+    if (from < to) RIP_pb_get_mask_packed(lm->mask, mv, from, to - from, pLMBuf + (from - mh), false);
+  }
+  for (int i = 0; i < m; ++i) {
+    uint32_t t = px[i] >> 24;
+    if (t == 255) continue;
+    uint32_t shown = (uint32_t(pLMBuf[i]) * (255 - t) + 127) / 255;
+    px[i] = (px[i] & 0x00FFFFFF) | ((255 - shown) << 24);
+  }
+}
+
+Rect run_rect(Mode const& md, int v, int h, int n) {
+  return md.column ? Rect{short(v), short(h), short(v + n), short(h + 1)}
+                   : Rect{short(v), short(h), short(v + 1), short(h + n)};
+}
+
+bool intersect(Rect const& a, Rect const& b, Rect& out) {
+  out = {std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom), std::min(a.right, b.right)};
+  return out.top < out.bottom && out.left < out.right;
+}
+
+void composite_shape(shape* s, Mode const& md, int v, int h, int n, Span const& sp, uint32_t* out) {
+  for (int part = 0; part < 2; ++part) {
+    bool stroke = part == 1;
+    layer* raster = stroke ? s->stroke_raster : s->fill_raster;
+    if (raster && raster->plane_valid(kColourPlane)) {
+      int rv = md.column ? v + sp.k - raster->origin_v : v - raster->origin_v;
+      int rh = md.column ? h - raster->origin_h : h + sp.k - raster->origin_h;
+      read_run(raster->plane(kColourPlane), md.column, md.column ? rh : rv, md.column ? rv : rh, sp.m, itembuf, true);
+      float_combine_setup(raster, false);
+      if (md.column) {
+        combine_column(out + sp.k, itembuf, sp.m, rh, rv);
+        continue;
+      }
+      if (md.full_row) RIP_instance()->SetCombineCoordinates(h, v);
+      else RIP_instance()->SetCombineCoordinates(rh, rv);
+      run_combine(out + sp.k, itembuf, sp.m);
+    } else if (stroke ? s->stroked() : s->filled()) {
+      Rect area = run_rect(md, v, h, n), clip;
+      if (!intersect(area, s->bounds, clip)) continue;
+      render_shape(s, &area, 0, out, short(md.column ? n : 1), short(md.column ? 1 : n), &clip, stroke, true, false);
+    }
+  }
+}
+
+void composite_text(text_cruiser* t, Mode const& md, int v, int h, int n, uint32_t* out) {
+  Rect area = run_rect(md, v, h, n), clip;
+  if (!intersect(area, t->bounds, clip)) return;
+  DTAffine2D to_run;
+  to_run.Init(1, 0, 0, 1, float(-h), float(-v));
+  Rect moved{short(clip.top - v), short(clip.left - h), short(clip.bottom - v), short(clip.right - h)};
+  t->text.Render(to_run, out, md.column ? n : 1, md.column ? 1 : n, &moved);
+}
+
+// The base run: the document's own pixels with its wet paint.
+void composite_base(canvas* doc, Mode const& md, int v, int h, int n, uint32_t* out) {
+  if (md.full_row) {
+    get_wet_combined(doc, short(v), short(h), short(n), out);
+    return;
+  }
+  int across = md.column ? h : v, along = md.column ? v : h;
+  read_run(doc->plane(kColourPlane), md.column, across, along, n, out, md.extended);
+  if (has_wet(doc)) {
+    read_run(doc->plane(kWetPlane), md.column, across, along, n, itembuf, md.extended);
+    doc->digital_wet->ApplyWetPaint(out, itembuf, n, global_wet_fringe);
+  }
+}
+
+void composite_items(canvas* doc, Mode const& md, int v, int h, int n, uint32_t* out) {
+  if (!doc->has_members()) return;
+  int across = md.column ? h : v, along = md.column ? v : h;
+  // Groups are returned too, so that a group given as `stop` ends the walk where it stands.
+  CruiserIterator it(&doc->members, true, true);
+  for (cruiser* item = it.next_item(); item && item != md.stop; item = it.next_item()) {
+    if (item->kind == kCruiserGroup || item->is_hidden()) continue;
+    cruiser* src = item;
+    if (md.masks && item->layer_mask && item->layer_mask->enabled && !item->GetCacheDirty()) {
+      src = item->GetCachedPicture();
+    }
+    Rect const& b = src->bounds;
+    int across_lo = md.column ? b.left : b.top, across_hi = md.column ? b.right : b.bottom;
+    if (across < across_lo || across >= across_hi) continue;
+    Span sp;
+    if (!clip_span(along, n, md.column ? b.top : b.left, md.column ? b.bottom : b.right,
+                   md.column ? src->origin_v : src->origin_h, sp)) {
+      continue;
+    }
+    int across_src = across - (md.column ? src->origin_h : src->origin_v);
+
+    if (src->kind == kCruiserShape) {
+      if (md.marked_only && !(src->flags & kCruiserRasterizeMark)) continue;
+      composite_shape(static_cast<shape*>(src), md, v, h, n, sp, out);
+      continue;
+    }
+    if (src->kind == kCruiserText) {
+      if (md.marked_only && !(src->flags & kCruiserRasterizeMark)) continue;
+      composite_text(static_cast<text_cruiser*>(src), md, v, h, n, out);
+      continue;
+    }
+
+    auto* pic = dynamic_cast<picture*>(src);
+    if (!pic || !pic->plane_valid(kColourPlane)) continue;
+    if (md.full_row) {
+      get_wet_combined(pic, short(across_src), short(sp.src), short(sp.m), itembuf);
+    } else {
+      read_run(pic->plane(kColourPlane), md.column, across_src, sp.src, sp.m, itembuf, false);
+      if (has_wet(pic)) {
+        read_run(pic->plane(kWetPlane), md.column, across_src, sp.src, sp.m, itembuf2, false);
+        pic->digital_wet->ApplyWetPaintLayer(itembuf, itembuf2, sp.m, global_wet_fringe);
+      }
+    }
+    if (md.masks && src->layer_mask && src->layer_mask->enabled) {
+      mask_item_run(src->layer_mask, v, h + sp.k, sp.m, itembuf);
+    }
+    setup_item(pic);
+    if (md.column) {
+      combine_column(out + sp.k, itembuf, sp.m, across_src, sp.src);
+      continue;
+    }
+    if (md.full_row) RIP_instance()->SetCombineCoordinates(h, v);
+    else RIP_instance()->SetCombineCoordinates(sp.src, across_src);
+    run_combine(out + sp.k, itembuf, sp.m);
+  }
+}
+
+bool shows_impasto(canvas* doc) { return doc->plane_valid(kDepthPlane) && doc->impasto_shown && doc->lighting; }
+
+void composite(canvas* doc, Mode const& md, int v, int h, int n, uint32_t* out) {
+  if (!doc || n <= 0) return;
+  composite_base(doc, md, v, h, n, out);
+  composite_items(doc, md, v, h, n, out);
+  if (!shows_impasto(doc)) return;
+  if (md.column) shade_composited_column(doc, md.stop, short(v), short(h), short(n), out);
+  else shade_composited_row(doc, md.stop, short(v), short(h), short(n), out);
+}
+}  // namespace
+
+bool composite_init() {
+  if (!scratch_block) scratch_block = new (std::nothrow) unsigned char[kScratchBytes];
+  if (!pLMBuf) pLMBuf = new (std::nothrow) uint8_t[kMaskBytes];
+  if (!scratch_block || !pLMBuf) return false;
+  itembuf = reinterpret_cast<uint32_t*>(scratch_block);
+  itembuf2 = reinterpret_cast<uint32_t*>(scratch_block + 65536);
+  itemdepth = reinterpret_cast<uint32_t*>(scratch_block + 131076);
+  lastitemdepth = reinterpret_cast<uint32_t*>(scratch_block + 196616);
+  composite_start();
+  return true;
+}
+
+void composite_start() {
+  lastitemrow = -1;
+  lastitemcol = -1;
+  lastitemleng = -1;
+}
+
+void get_wet_combined(picture* p, short v, short h, short n, uint32_t* out) {
+  RIP_pb_get(p->plane(kColourPlane), v, h, n, out);
+  if (!has_wet(p) || p->digital_wet->AllDry()) return;
+  RIP_pb_get(p->plane(kWetPlane), v, h, n, itemdepth);
+  if (p->is_document) p->digital_wet->ApplyWetPaint(out, itemdepth, n, global_wet_fringe);
+  else p->digital_wet->ApplyWetPaintLayer(out, itemdepth, n, global_wet_fringe);
+}
+
+void get_wet_combined(canvas* doc, short v, short h, short n, uint32_t* out) {
+  RIP_pb_get(doc->plane(kColourPlane), v, h, n, out);
+  if (!has_wet(doc) || doc->digital_wet->AllDry()) return;
+  RIP_pb_get(doc->plane(kWetPlane), v, h, n, itemdepth);
+  doc->digital_wet->ApplyWetPaint(out, itemdepth, n, global_wet_fringe);
+}
+
+void pb_get_composited(canvas* doc, short v, short h, short n, uint32_t* out, bool marked_only) {
+  Mode md;
+  md.masks = true;
+  md.marked_only = marked_only;
+  md.full_row = true;
+  composite(doc, md, v, h, n, out);
+}
+
+void pb_get_composited_below_floater(canvas* doc, cruiser* stop, short v, short h, short n, uint32_t* out) {
+  Mode md;
+  md.extended = true;
+  md.stop = stop;
+  composite(doc, md, v, h, n, out);
+}
+
+void pb_get_column_composited(canvas* doc, short v, short h, short n, uint32_t* out, bool marked_only) {
+  Mode md;
+  md.column = true;
+  md.marked_only = marked_only;
+  composite(doc, md, v, h, n, out);
+}
+
+void pb_get_column_composited_below_floater(canvas* doc, cruiser* stop, short v, short h, short n,
+                                            uint32_t* out) {
+  Mode md;
+  md.column = true;
+  md.extended = true;
+  md.stop = stop;
+  composite(doc, md, v, h, n, out);
+}
+
+void pb_get_composited_extended(canvas* doc, short v, short h, short n, uint32_t* out) {
+  int w = doc->width;
+  if (v < 0 || v >= doc->height || h >= w || h + n <= 0) {
+    std::fill(out, out + n, window_background_color);
+    return;
+  }
+  int col = h, count = n;
+  if (col < 0) {
+    std::fill(out, out + -col, window_background_color);
+    out += -col;
+    count -= -col;
+    col = 0;
+  }
+  if (col + count > w) {
+    std::fill(out + (w - col), out + count, window_background_color);
+    count = w - col;
+  }
+  pb_get_composited(doc, v, short(col), short(count), out, false);
+}
+
+void pb_get_tmap_neighborhood(picture* p, PictureLayerType plane, long x, long y, uint32_t* upper,
+                              uint32_t* lower, unsigned short* fx, unsigned short* fy) {
+  int col = int(x >> 16), row = int(y >> 16);
+  IPictureDatabase* pdb = p->plane(plane);
+  RIP_pb_get_extended(pdb, row, col, 2, upper);
+  RIP_pb_get_extended(pdb, row + 1, col, 2, lower);
+  if (fx) *fx = (unsigned short)(x & 0xFFFF);
+  if (fy) *fy = (unsigned short)(y & 0xFFFF);
+}
+
+namespace {
+int whole(long fixed) { return int((fixed + 0x8000) >> 16); }
+
+void combine_pairs(uint32_t* upper, uint32_t* lower, uint32_t* src_upper, uint32_t* src_lower, int cx, int cy) {
+  RIP_instance()->SetCombineCoordinates(cx, cy);
+  run_combine(upper, src_upper, 2);
+  RIP_instance()->SetCombineCoordinates(cx, cy);
+  run_combine(lower, src_lower, 2);
+}
+}  // namespace
+
+void pb_get_tmap_comp_neighborhood_below_floater(canvas* doc, cruiser* stop, long x, long y, uint32_t* upper,
+                                                 uint32_t* lower, unsigned short* fx, unsigned short* fy) {
+  unsigned short frac_x = 0, frac_y = 0;
+  pb_get_tmap_neighborhood(doc, kColourPlane, x, y, upper, lower, &frac_x, &frac_y);
+  if (!doc->view_mask) {
+    if (has_wet(doc)) {
+      uint32_t wu[2], wl[2];
+      pb_get_tmap_neighborhood(doc, kWetPlane, x, y, wu, wl, nullptr, nullptr);
+      doc->digital_wet->ApplyWetPaint(upper, wu, 2, global_wet_fringe);
+      doc->digital_wet->ApplyWetPaint(lower, wl, 2, global_wet_fringe);
+    }
+  } else {
+    for (uint32_t* px : {upper, upper + 1, lower, lower + 1}) *px = (*px >> 24) * 0x010101u;
+  }
+
+  CruiserIterator it(&doc->members, true, true);
+  for (cruiser* item = it.next_item(); item && item != stop; item = it.next_item()) {
+    if (item->is_hidden() || item->kind == kCruiserGroup || item->kind == kCruiserText) continue;
+    Rect const& b = item->bounds;
+    if (x < (long(b.left) << 16) || x >= (long(b.right) << 16) || y < (long(b.top) << 16) ||
+        y >= (long(b.bottom) << 16)) {
+      continue;
+    }
+    long ix = x - (long(item->origin_h) << 16), iy = y - (long(item->origin_v) << 16);
+    if (item->kind == kCruiserShape) {
+      auto* s = static_cast<shape*>(item);
+      bool stroked = s->stroked() && s->stroke_width > 0;
+      if (!(s->filled() || stroked) || s->point_count == 1) continue;
+      if ((s->filled() && !s->fill_raster) || (stroked && !s->stroke_raster)) {
+        layer *fill = nullptr, *stroke = nullptr;
+        if (!rasterize_shape_into_floaters(s, &fill, &stroke)) {
+          dispose_cruiser(fill);
+          dispose_cruiser(stroke);
+          continue;
+        }
+        dispose_picture_scrap(s->fill_raster);
+        dispose_picture_scrap(s->stroke_raster);
+        s->fill_raster = fill;
+        s->stroke_raster = stroke;
+      }
+      for (layer* raster : {s->fill_raster, s->stroke_raster}) {
+        if (!raster || !raster->plane_valid(kColourPlane)) continue;
+        long rx = x - (long(raster->origin_h) << 16), ry = y - (long(raster->origin_v) << 16);
+        uint32_t su[2], sl[2];
+        pb_get_tmap_neighborhood(raster, kColourPlane, rx, ry, su, sl, nullptr, nullptr);
+        float_combine_setup(raster, false);
+        combine_pairs(upper, lower, su, sl, whole(rx), whole(ry));
+      }
+      continue;
+    }
+    auto* pic = dynamic_cast<picture*>(item);
+    if (!pic || !pic->plane_valid(kColourPlane)) continue;
+    uint32_t su[2], sl[2];
+    pb_get_tmap_neighborhood(pic, kColourPlane, ix, iy, su, sl, nullptr, nullptr);
+    if (has_wet(pic)) {
+      pb_get_tmap_neighborhood(pic, kWetPlane, ix, iy, itembuf, itembuf2, nullptr, nullptr);
+      pic->digital_wet->ApplyWetPaintLayer(su, itembuf, 2, global_wet_fringe);
+      pic->digital_wet->ApplyWetPaintLayer(sl, itembuf2, 2, global_wet_fringe);
+    }
+    setup_item(pic);
+    combine_pairs(upper, lower, su, sl, whole(ix), whole(iy));
+  }
+  if (fx) *fx = frac_x;
+  if (fy) *fy = frac_y;
+}

@@ -1,0 +1,43 @@
+// Compositing of one row or one column of a document with all its layers, the 2 x 2
+// neighbourhood sampler, and the reading of a picture's colour with its wet paint. No composited
+// image is kept: every run is computed on demand through preallocated scratch rows.
+#pragma once
+
+#include <cstdint>
+
+#include "picture/Picture.h"
+
+// Scratch storage shared by every compositor (main thread only); made by composite_init.
+extern uint32_t* itembuf;        // one item's run before it is combined
+extern uint32_t* itembuf2;       // a second item run
+extern uint32_t* itemdepth;      // the current depth row; also wet-plane scratch
+extern uint32_t* lastitemdepth;  // the depth row cached from the previous run
+extern uint8_t* pLMBuf;          // one run of layer-mask bytes
+// The depth-row cache: -1 means empty.
+extern int32_t lastitemrow;
+extern int32_t lastitemcol;
+extern int32_t lastitemleng;
+
+constexpr int kMaxRun = 16384;
+
+bool composite_init();
+// Empties the depth-row cache; every pass over a document calls it first.
+void composite_start();
+
+void get_wet_combined(picture* p, short v, short h, short n, uint32_t* out);
+void get_wet_combined(canvas* doc, short v, short h, short n, uint32_t* out);
+
+void pb_get_composited(canvas* doc, short v, short h, short n, uint32_t* out, bool marked_only);
+void pb_get_composited_extended(canvas* doc, short v, short h, short n, uint32_t* out);
+void pb_get_composited_below_floater(canvas* doc, cruiser* stop, short v, short h, short n, uint32_t* out);
+void pb_get_column_composited(canvas* doc, short v, short h, short n, uint32_t* out, bool marked_only);
+void pb_get_column_composited_below_floater(canvas* doc, cruiser* stop, short v, short h, short n, uint32_t* out);
+
+// The 2 x 2 pixels of plane `plane` of `p` around the 16.16 position (x, y): the pixel at and
+// right of it in `upper`, the two below in `lower`, and the fractional parts. Outside the plane the
+// plane's fill value is read.
+void pb_get_tmap_neighborhood(picture* p, PictureLayerType plane, long x, long y, uint32_t* upper,
+                              uint32_t* lower, unsigned short* fx, unsigned short* fy);
+// The composite below `stop` of the 2 x 2 neighbourhood of (x, y).
+void pb_get_tmap_comp_neighborhood_below_floater(canvas* doc, cruiser* stop, long x, long y, uint32_t* upper,
+                                                 uint32_t* lower, unsigned short* fx, unsigned short* fy);

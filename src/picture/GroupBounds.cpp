@@ -1,0 +1,37 @@
+#include "picture/GroupBounds.h"
+
+#include <algorithm>
+
+#include "shapes/Shape.h"
+
+void compute_group_rect(cruiser_group* group) {
+  if (!group || group->is_document || !group->has_members()) return;
+  Rect u{};
+  bool first = true;
+  for (queue* q = group->members.next; q != &group->members; q = q->next) {
+    cruiser* member = static_cast<cruiser*>(q);
+    if (is_container(member)) compute_group_rect(as_group(member));
+    Rect const& r = member->bounds;
+    if (first) {
+      u = r;
+      first = false;
+    } else {
+      u.top = std::min(u.top, r.top);
+      u.left = std::min(u.left, r.left);
+      u.bottom = std::max(u.bottom, r.bottom);
+      u.right = std::max(u.right, r.right);
+    }
+  }
+  group->bounds = u;
+  if (group->kind == kCruiserGroup) {
+    group->origin_h = u.left;
+    group->origin_v = u.top;
+  }
+}
+
+void compute_item_rect(cruiser* item, Rect* out) {
+  if (!item) return;
+  if (item->kind == kCruiserGroup) compute_group_rect(as_group(item));
+  else if (item->kind == kCruiserShape) shape_bounds(static_cast<shape*>(item));
+  if (out) *out = item->bounds;
+}

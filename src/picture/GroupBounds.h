@@ -1,0 +1,9 @@
+// Bounds of containers and items.
+#pragma once
+
+#include "picture/Cruiser.h"
+
+// Recomputes a container's bounds (and a group's origin) as the union of its members' bounds.
+void compute_group_rect(cruiser_group* group);
+// Recomputes a group's or a shape's bounds, then copies the item's bounds into `out`.
+void compute_item_rect(cruiser* item, Rect* out);

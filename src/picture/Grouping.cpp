@@ -1,0 +1,192 @@
+#include "picture/Grouping.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "brushlibrary/AlignToPath.h"
+#include "framework/IndexString.h"
+#include "picture/GroupBounds.h"
+#include "picture/LayerNaming.h"
+#include "picture/LayerVisitors.h"
+#include "picture/Picture.h"
+#include "picture/PictureHost.h"
+#include "picture/UndoFrame.h"
+#include "selection/FloatingSelections.h"
+
+namespace {
+constexpr short kUndoGroup = 13;
+constexpr short kUndoUngroup = 12;
+constexpr short kMenuTextGroup = 93;
+constexpr short kAlertOutOfMemory = 11;
+constexpr short kGroupBaseName = 248;
+constexpr short kUpdateLayerList = 192;
+constexpr short kUpdateAlignToPath = 406;
+
+// The selected items of a tree as grouping takes them: a selected item stands for its members;
+// open groups and unselected image layers are looked into.
+void collect_selected(cruiser_group* group, std::vector<cruiser*>& out) {
+  for (queue* q = group->members.next; q != &group->members; q = q->next) {
+    cruiser* member = static_cast<cruiser*>(q);
+    if (member->selected) {
+      out.push_back(member);
+    } else if (is_container(member) && !(member->kind == kCruiserGroup && !member->open)) {
+      collect_selected(as_group(member), out);
+    }
+  }
+}
+
+void union_into(Rect& u, Rect const& r, bool first) {
+  if (first) {
+    u = r;
+    return;
+  }
+  u.top = std::min(u.top, r.top);
+  u.left = std::min(u.left, r.left);
+  u.bottom = std::max(u.bottom, r.bottom);
+  u.right = std::max(u.right, r.right);
+}
+
+void inval_item(cruiser* item) { host_floater_inval(item); }
+
+void ungroup_selected(cruiser* item) { ungroup_one_item(item); }
+}  // namespace
+
+bool floating_picture_selection(Rect* bounds, short* count, cruiser** first) {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return false;
+  std::vector<cruiser*> selected;
+  collect_selected(doc, selected);
+  if (selected.empty()) return false;
+  Rect u{};
+  for (size_t i = 0; i < selected.size(); ++i) {
+    Rect r;
+    compute_item_rect(selected[i], &r);
+    union_into(u, r, i == 0);
+  }
+  if (bounds) *bounds = u;
+  if (count) *count = short(selected.size());
+  if (first) *first = selected.front();
+  return true;
+}
+
+queue* group_selected_floating_pictures(cruiser_group* group, Rect* bounds) {
+  canvas* doc = canvas::main_buffer;
+  if (!doc || !group) return nullptr;
+  std::vector<cruiser*> selected;
+  collect_selected(doc, selected);
+  if (selected.empty()) return nullptr;
+  // The first selected item's predecessor is not selected, so it stays where it is.
+  queue* before = selected.front()->prev;
+  Rect u{};
+  for (size_t i = 0; i < selected.size(); ++i) {
+    cruiser* item = selected[i];
+    remqueue(item);
+    insqueue(group->members.prev, item);
+    union_into(u, item->bounds, i == 0);
+  }
+  if (bounds) *bounds = u;
+  return before->next;
+}
+
+bool group_items(bool within_operation) {
+  canvas* doc = canvas::main_buffer;
+  if (!doc || !are_floating_selections(doc)) return false;
+  Rect sel;
+  short count = 0;
+  cruiser* first = nullptr;
+  if (!floating_picture_selection(&sel, &count, &first)) return false;
+
+  cruiser_group* group = make_empty_cruiser_group();
+  if (!group) return false;
+  group->open = false;
+  group->selected = true;
+  unsigned char base[256];
+  GetIndexString(base, 1, kGroupBaseName);
+  set_cruiser_name_to_highest_number(doc, base, group->name);
+
+  // Within an operation the operation's frame takes the record; otherwise a frame of its own.
+  undo_stack_entry* frame = doc->undo_frame;
+  if (!within_operation) frame = init_other_undo(doc, kUndoGroup, kMenuTextGroup, false) ? doc->undo_frame : nullptr;
+  for_all_selected_floaters(inval_item);
+
+  Rect moved;
+  queue* position = group_selected_floating_pictures(group, &moved);
+  insqueue(position->prev, group);
+
+  if (frame) {
+    frame->group = group;
+    frame->grouping_change = true;
+    frame->grouping_direction = kGroupingGrouped;
+    frame->selection_rect = doc->selection_rect;
+  }
+
+  host_flo_reset(true);
+  compute_group_rect(group);
+  doc->layer_drag = false;
+  doc->layer_drag_copy = false;
+  set_floating_picture(doc, group);
+  host_inval_floating_selection(doc, group);
+  host_mask_list_reset();
+  host_flo_reset(false);
+  host_menu_update();
+  return true;
+}
+
+void ungroup_one_item(cruiser* item) {
+  canvas* doc = canvas::main_buffer;
+  if (!item || item->kind != kCruiserGroup || !doc) return;
+  cruiser_group* group = as_group(item);
+  host_floater_inval(group);
+  queue* remembered = group->prev;
+
+  undo_stack_entry* frame = nullptr;
+  if (init_other_undo(doc, kUndoUngroup, kMenuTextGroup, false)) {
+    frame = doc->undo_frame;
+    frame->list_position = remembered;
+    frame->group = group;
+    frame->grouping_change = true;
+    frame->grouping_direction = kGroupingUngrouped;
+    frame->selection_rect = doc->selection_rect;
+  }
+
+  remqueue(group);
+  group->next = group->prev = nullptr;
+  while (group->has_members()) {
+    cruiser* member = group->first_member();
+    if (frame && !add_undo_member_record(frame, member, member->prev)) {
+      host_stop_alert(kAlertOutOfMemory);
+      break;
+    }
+    remqueue(member);
+    insqueue(remembered, member);
+    Rect r;
+    compute_item_rect(member, &r);
+    set_floating_picture(doc, member);
+    host_floater_inval(member);
+    remembered = member;
+  }
+  doc->layers_changed = true;
+  if (doc->current_layer == group) set_floating_picture(doc, nullptr);
+  // Without an undo frame to keep it, the emptied group has no owner left.
+  if (!frame) dispose_cruiser(group);
+}
+
+void ungroup_items() {
+  canvas* doc = canvas::main_buffer;
+  if (!doc || !doc->current_layer) return;
+  auto& host = picture_host();
+  bool previous = host.temp_suspend_broadcasting ? host.temp_suspend_broadcasting() : false;
+  for_all_selected_floaters(ungroup_selected);
+  host_mask_list_reset();
+  host_flo_reset(true);
+  if (host.temp_resume_broadcasting) host.temp_resume_broadcasting(previous);
+  host_menu_update();
+}
+
+void redo_flo_list() {
+  auto& host = picture_host();
+  if (host.init_flo_list) host.init_flo_list();
+  host_update_void(kUpdateLayerList);
+  if (host.update_layer_corner_info) host.update_layer_corner_info(false);
+  if (host.enable_disable_objects_in_updt_cat) host.enable_disable_objects_in_updt_cat(can_align_to_path(), kUpdateAlignToPath, false);
+}

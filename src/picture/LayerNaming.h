@@ -1,0 +1,11 @@
+// Numbering of new layer names: a base name holding "%d" gets one more than the highest number
+// any item of the document carries in that place.
+#pragma once
+
+#include "kvcore/KVStringUTF8.h"
+#include "picture/Cruiser.h"
+
+void set_cruiser_name_to_highest_number(cruiser_group* root, unsigned char const* base, TKVStringUTF8& out);
+void find_largest_name2_proc(cruiser* item);
+// Names an image, watercolour or liquid-ink layer of the current document from its base name.
+void name_this_layer(cruiser* item);

@@ -1,0 +1,103 @@
+#include "picture/LayerVisitors.h"
+
+#include "picture/CruiserIterator.h"
+#include "picture/Picture.h"
+#include "transform/ReferenceLayers.h"
+
+namespace {
+// Walks `root` backwards with groups until `item` comes; false when it never does.
+bool walk_to(CruiserIterator& it, cruiser_group* root, cruiser* item) {
+  it.Start(&root->members, true, false);
+  for (cruiser* c = it.prev_item(); c; c = it.prev_item()) {
+    if (c == item) return true;
+  }
+  return false;
+}
+}  // namespace
+
+cruiser_group* real_find_enclosing_group(cruiser_group* root, cruiser* item) {
+  if (!root || !item) return nullptr;
+  CruiserIterator it;
+  if (!walk_to(it, root, item)) return nullptr;
+  return it.find_enclosing_group(as_group(item));
+}
+
+cruiser_group* find_tightest_enclosing_group(cruiser_group* root, cruiser* item) {
+  if (!root || !item) return nullptr;
+  CruiserIterator it;
+  if (!walk_to(it, root, item)) return nullptr;
+  int lvl = it.current_level();
+  // A container comes back on entry, when the walk already stands in its own list.
+  if (lvl > 0 && it.container_at(lvl) == item) --lvl;
+  return lvl == 0 ? root : it.container_at(lvl);
+}
+
+void fasf_group(cruiser_group* group, cruiser_proc f, bool all) {
+  if (!group) return;
+  queue* head = &group->members;
+  for (queue* q = head->next; q != head;) {
+    queue* following = q->next;
+    cruiser* member = static_cast<cruiser*>(q);
+    bool closed_group = member->kind == kCruiserGroup && !member->open;
+    if (!is_container(member) || closed_group) {
+      if (member->selected || all) f(member);
+    } else if (member->kind == kCruiserImageLayer && member->selected) {
+      f(member);
+      fasf_group(as_group(member), f, true);
+    } else {
+      fasf_group(as_group(member), f, all);
+    }
+    q = following;
+  }
+}
+
+void for_all_selected_floaters(cruiser_proc f) { fasf_group(canvas::main_buffer, f, false); }
+void for_all_selected_shapes(cruiser_proc f) { fasf_group(canvas::main_buffer, f, false); }
+void for_all_floaters(cruiser_proc f) { fasf_group(canvas::main_buffer, f, true); }
+
+void fafg_group(cruiser_group* group, cruiser_proc f, bool with_groups) {
+  if (!group) return;
+  queue* head = &group->members;
+  for (queue* q = head->next; q != head;) {
+    queue* following = q->next;
+    cruiser* member = static_cast<cruiser*>(q);
+    if (!is_container(member)) {
+      f(member);
+    } else {
+      if (member->kind == kCruiserImageLayer || with_groups) f(member);
+      fafg_group(as_group(member), f, with_groups);
+    }
+    q = following;
+  }
+}
+
+void for_all_floaters_in_group(cruiser_group* group, cruiser_proc f) { fafg_group(group, f, false); }
+void for_all_floaters_including_group(cruiser_group* group, cruiser_proc f) { fafg_group(group, f, true); }
+
+short count_selected_floaters(cruiser_group* group) {
+  if (!group) return 0;
+  short count = 0;
+  for (queue* q = group->members.next; q != &group->members; q = q->next) {
+    cruiser* member = static_cast<cruiser*>(q);
+    if (member->selected) ++count;
+    bool closed_group = member->kind == kCruiserGroup && !member->open;
+    if (is_container(member) && !closed_group) count = short(count + count_selected_floaters(as_group(member)));
+  }
+  return count;
+}
+
+bool asf_are_real_pictures(cruiser_group* group) {
+  if (!group) return true;
+  for (queue* q = group->members.next; q != &group->members; q = q->next) {
+    cruiser* member = static_cast<cruiser*>(q);
+    if (member->kind == kCruiserGroup && member->open) {
+      if (!asf_are_real_pictures(as_group(member))) return false;
+      continue;
+    }
+    if (!member->selected) continue;
+    if (member->kind == kCruiserImageLayer) continue;
+    if (member->kind == kCruiserGroup && is_group_of_all_real_pictures(member)) continue;
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,83 @@
+#include "picture/Picture.h"
+
+#include <new>
+
+#include "picture/UndoFrame.h"
+#include "raster/HostInfo.h"
+#include "selection/Frisket.h"
+
+canvas* canvas::main_buffer = nullptr;
+
+namespace {
+// How the raster engine learns the size of a plane's owner.
+bool picture_size_of(picture* p, short* height, short* width) {
+  if (!p) return false;
+  if (height) *height = p->height;
+  if (width) *width = p->width;
+  return true;
+}
+}  // namespace
+
+picture::picture() {
+  initqueue(&friskets);
+  HostInfoStorage::pfnPictureSize = &picture_size_of;
+}
+
+picture::~picture() {
+  while (!emptyqueue(&friskets)) {
+    queue* f = friskets.next;
+    remqueue(f);
+    delete static_cast<frisket*>(f);
+  }
+  for (auto& plane : planes) plane.release();
+}
+
+void picture::Dispose() { delete this; }
+
+canvas::canvas() {
+  is_document = true;
+  initqueue(&undo_frames);
+}
+
+canvas::~canvas() {
+  while (!emptyqueue(&undo_frames)) {
+    dispose_undo_stack_entry(static_cast<undo_stack_entry*>(undo_frames.next));
+  }
+  if (main_buffer == this) main_buffer = nullptr;
+  // The layers go first, while the document is still whole.
+  while (!emptyqueue(&members)) {
+    queue* first = members.next;
+    remqueue(first);
+    dispose_cruiser(static_cast<cruiser*>(first));
+  }
+}
+
+bool make_picture_plane(picture* p, PictureLayerType t, uint32_t fill, tile_data_type type) {
+  if (!p || p->width < 1 || p->height < 1) return false;
+  picture_database::new_database(p->planes[t], p, p->width, p->height, fill, type, true, 0, 0);
+  return p->planes[t].valid();
+}
+
+layer* make_picture_scrap(layer* l, short height, short width, uint32_t fill) {
+  if (!l) return nullptr;
+  if (height < 1 || width < 1) {
+    dispose_picture(l);
+    return nullptr;
+  }
+  l->height = height;
+  l->width = width;
+  l->resolution = 72;
+  if (!make_picture_plane(l, kColourPlane, fill, kTileDataColour)) {
+    dispose_picture(l);
+    return nullptr;
+  }
+  return l;
+}
+
+layer* make_picture_scrap(short height, short width, uint32_t fill) {
+  auto* l = new (std::nothrow) layer;
+  return make_picture_scrap(l, height, width, fill);
+}
+
+void dispose_picture(picture* p) { dispose_cruiser(p); }
+void dispose_picture_scrap(picture* p) { dispose_cruiser(p); }

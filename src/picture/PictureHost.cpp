@@ -1,0 +1,31 @@
+#include "picture/PictureHost.h"
+
+PictureHost& picture_host() {
+  static PictureHost host;
+  return host;
+}
+
+void host_set_cursor(int id) {
+  if (auto f = picture_host().set_cursor) f(id);
+}
+void host_stop_alert(short id) {
+  if (auto f = picture_host().stop_alert) f(id);
+}
+void host_update_void(short category) {
+  if (auto f = picture_host().update_void_dispatcher) f(category, false);
+}
+void host_menu_update() {
+  if (auto f = picture_host().menu_update) f();
+}
+void host_flo_reset(bool full) {
+  if (auto f = picture_host().flo_reset) f(full);
+}
+void host_floater_inval(cruiser* item) {
+  if (auto f = picture_host().do_floater_inval) f(item);
+}
+void host_inval_floating_selection(canvas* doc, cruiser* item) {
+  if (auto f = picture_host().inval_floating_selection) f(doc, item);
+}
+void host_mask_list_reset() {
+  if (auto f = picture_host().mask_list_reset) f();
+}

@@ -1,0 +1,39 @@
+// What the layer tree needs of the interface around it (cursor, alerts, control refreshes,
+// invalidation, menus). The application installs these when its shell starts; until then, and in
+// tools without an interface, every notification is simply not sent.
+#pragma once
+
+class cruiser;
+class canvas;
+
+struct PictureHost {
+  void (*set_cursor)(int id) = nullptr;                          // 4 busy, -1 arrow
+  void (*stop_alert)(short id) = nullptr;                        // numbered stop alert
+  void (*update_void_dispatcher)(short category, bool) = nullptr;
+  void (*menu_update)() = nullptr;
+  void (*flo_reset)(bool) = nullptr;                              // reset the layer controls
+  void (*do_floater_inval)(cruiser* item) = nullptr;              // invalidate an item on screen
+  void (*inval_floating_selection)(canvas* doc, cruiser* item) = nullptr;
+  void (*mask_list_reset)() = nullptr;
+  void (*update_layer_thumb)(cruiser* item) = nullptr;            // layers palette thumbnail
+  void (*toggle_tracing_paper)(bool on) = nullptr;
+  bool (*clone_tracing)() = nullptr;                              // tracing paper is on
+  void (*init_flo_list)() = nullptr;                              // rebuild the layer list
+  void (*update_layer_corner_info)(bool) = nullptr;
+  void (*enable_disable_objects_in_updt_cat)(bool enable, short category, bool) = nullptr;
+  bool (*temp_suspend_broadcasting)() = nullptr;                  // returns the previous state
+  void (*temp_resume_broadcasting)(bool previous) = nullptr;
+};
+
+// The one table of the process.
+PictureHost& picture_host();
+
+// Convenience senders: each does nothing while its hook is not installed.
+void host_set_cursor(int id);
+void host_stop_alert(short id);
+void host_update_void(short category);
+void host_menu_update();
+void host_flo_reset(bool full);
+void host_floater_inval(cruiser* item);
+void host_inval_floating_selection(canvas* doc, cruiser* item);
+void host_mask_list_reset();

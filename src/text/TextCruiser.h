@@ -1,0 +1,52 @@
+// A text item as the layer tree sees it: the settings the compositors and the output path read.
+// Setting and rendering text belong to the text code, which installs its renderer.
+#pragma once
+
+#include <cstdint>
+
+#include "picture/Cruiser.h"
+#include "raster/RasterTypes.h"
+#include "shapes/Shape.h"
+
+class canvas;
+class text_cruiser;
+
+class CText {
+ public:
+  explicit CText(text_cruiser* owner_item = nullptr) : owner(owner_item) {}
+
+  // Renders into a buffer of rows x columns pixels through the installed text renderer.
+  void Render(DTAffine2D const& transform, uint32_t* buffer, long rows, long columns, Rect* clip);
+  void GenerateShapes(canvas* doc, cruiser_group* into);
+
+  float GetOpacity() const { return opacity; }
+  short GetShadowMethod() const { return shadow_method; }
+  float GetShadowOpacity() const { return shadow_opacity; }
+  short GetBlurMethod() const { return blur_method; }
+  float GetBlurAmplitude() const { return blur_amplitude; }
+  short GetShadowBlurMethod() const { return shadow_blur_method; }
+  float GetShadowBlurAmplitude() const { return shadow_blur_amplitude; }
+
+  text_cruiser* owner;
+  float opacity = 1.0f;
+  short shadow_method = 0;
+  float shadow_opacity = 1.0f;
+  short blur_method = 2;
+  float blur_amplitude = 0;
+  short shadow_blur_method = 2;
+  float shadow_blur_amplitude = 0;
+};
+
+class text_cruiser : public cruiser {
+ public:
+  text_cruiser() : text(this) { kind = kCruiserText; }
+  ~text_cruiser() override = default;
+  CText text;
+};
+
+struct TextRenderer {
+  void (*render)(text_cruiser* item, DTAffine2D const& transform, uint32_t* buffer, long rows, long columns,
+                 Rect* clip) = nullptr;
+  void (*generate_shapes)(text_cruiser* item, canvas* doc, cruiser_group* into) = nullptr;
+};
+TextRenderer& text_renderer();

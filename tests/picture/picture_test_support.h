@@ -1,0 +1,53 @@
+// Shared set-up of the layer-tree tests: the raster engine and the compositors' scratch rows are
+// made once; helpers build small documents and check that a tree stays well formed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "picture/Compositor.h"
+#include "picture/Cruiser.h"
+#include "picture/Picture.h"
+#include "picture/PictureHost.h"
+#include "raster/PictureDatabase.h"
+
+namespace picturetest {
+
+// Records what the layer tree told the interface.
+struct HostLog {
+  static inline std::vector<short> alerts;
+  static inline std::vector<short> updates;
+  static inline std::vector<int> cursors;
+  static inline std::vector<cruiser*> thumbs;
+  static inline bool tracing = false;
+  static void Reset();
+  static void Install();
+};
+
+// A document of the given size whose colour plane holds `fill`; made the current document.
+canvas* make_document(short height, short width, uint32_t fill);
+
+// An image layer at document position (top, left) with a colour plane of height x width holding
+// `fill`; item masking on, as layers are made by the program.
+layer* make_layer(short top, short left, short height, short width, uint32_t fill);
+void set_pixel(picture* p, PictureLayerType plane, int v, int h, uint32_t value);
+uint32_t get_pixel(picture* p, PictureLayerType plane, int v, int h);
+
+// Adds an item at the top of a group's list.
+template <typename T>
+T* add(cruiser_group* g, T* item) {
+  insqueue(g->members.prev, item);
+  return item;
+}
+
+std::string name_of(cruiser const* item);
+
+// Every list of the tree is a well-formed circular list, no item stands twice, and no two items
+// share an id. Returns the number of items.
+int expect_tree_consistent(cruiser_group* root);
+
+}  // namespace picturetest
