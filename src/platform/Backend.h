@@ -20,6 +20,9 @@ public:
     Backend& operator=(const Backend&) = delete;
 
     virtual const char* name() const = 0;
+    // False when no user sits at the backend (headless): input comes only from
+    // what was queued, so modal loops must not wait for more.
+    virtual bool deliversLiveInput() const { return true; }
 
     Screen& screen() { return screen_; }
     EventQueue& events() { return events_; }

@@ -10,6 +10,7 @@ public:
     HeadlessBackend(int screenWidth, int screenHeight) : Backend(screenWidth, screenHeight) {}
 
     const char* name() const override { return "headless"; }
+    bool deliversLiveInput() const override { return false; }
 
     void inject(const Event& event) { events().post(event); }
     int presentCount() const { return presentCount_; }

@@ -11,6 +11,8 @@ Window::Window(WindowId id, WindowLayer layer, std::string title, Rect bounds, b
       bounds_{bounds.x, bounds.y, std::max(1, bounds.width), std::max(1, bounds.height)},
       visible_(visible),
       needsUpdate_(visible),
+      closeBox_(layer != WindowLayer::Modal),
+      growBox_(layer == WindowLayer::Document),
       surface_(bounds_.width, bounds_.height) {}
 
 void Window::moveTo(Point topLeft) {

@@ -34,6 +34,15 @@ public:
     // A new size gives the window a new, cleared surface and asks for an update.
     void resize(int width, int height);
 
+    // Boxes the frame draws: by default a document has both, a floating
+    // palette a close box, a modal dialog neither.
+    bool hasCloseBox() const { return closeBox_; }
+    bool hasGrowBox() const { return growBox_; }
+    void setFrameBoxes(bool closeBox, bool growBox) {
+        closeBox_ = closeBox;
+        growBox_ = growBox;
+    }
+
     bool visible() const { return visible_; }
     // Showing a hidden window asks for an update.
     void setVisible(bool visible);
@@ -53,6 +62,8 @@ private:
     Rect bounds_;
     bool visible_;
     bool needsUpdate_;
+    bool closeBox_;
+    bool growBox_;
     Surface surface_;
 };
 
