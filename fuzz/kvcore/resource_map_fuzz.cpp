@@ -3,6 +3,7 @@
 // which reads through a file. Every resource and every string is fetched.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -11,10 +12,20 @@
 
 namespace {
 
+void RemoveScratchFile();
+
 std::string ScratchPath()
 {
     static const std::string path = "/dev/shm/resource_map_fuzz-" + std::to_string(::getpid()) + ".rsrc";
+    // Registered once the string exists, so the clean-up runs before the string goes.
+    static const bool cleanUpAtExit = (std::atexit(RemoveScratchFile), true);
+    (void)cleanUpAtExit;
     return path;
+}
+
+void RemoveScratchFile()
+{
+    std::remove(ScratchPath().c_str());
 }
 
 void ReadThroughLibrary(const std::uint8_t* data, std::size_t size, const platform::ResourceFileImage& image)

@@ -27,36 +27,52 @@ public:
     }
 };
 
-// Walks an array by index; First, Next, Last and Prev return the address of
-// the element they arrive at. Next does not test for the end: callers ask More.
-template <typename T, typename A = TKVArray<T>>
-class TKVIterator {
+// The index walk both iterators share. Derived::At() gives what the current
+// position hands out: an element's address, or the pointer stored there.
+template <typename Derived, typename R, typename A>
+class TKVIndexIterator {
 public:
-    explicit TKVIterator(A& array, std::uint32_t start = 0) : fArray(array), fIndex(start) {}
-
-    T* First() {
-        fIndex = 0;
-        return At();
-    }
-    T* Next() {
-        ++fIndex;
-        return At();
-    }
     bool More() const { return fIndex < fArray.GetElemCount(); }
-    T* Last() {
+    R Last() {
         fIndex = fArray.GetElemCount() - 1;
-        return fArray.GetElemCount() ? At() : nullptr;
+        return fArray.GetElemCount() ? Self().At() : nullptr;
     }
-    T* Prev() {
+    R Prev() {
         --fIndex;
-        return fIndex == kKVIteratorBeforeFirst ? nullptr : At();
+        return fIndex == kKVIteratorBeforeFirst ? nullptr : Self().At();
     }
     bool MorePrev() const { return fIndex != kKVIteratorBeforeFirst; }
     std::uint32_t GetIndex() const { return fIndex; }
 
-private:
-    T* At() const { return fArray.ArrayData() ? fArray.ArrayData() + fIndex : nullptr; }
+protected:
+    TKVIndexIterator(A& array, std::uint32_t start) : fArray(array), fIndex(start) {}
 
     A& fArray;
     std::uint32_t fIndex;
+
+private:
+    Derived const& Self() const { return static_cast<Derived const&>(*this); }
+};
+
+// Walks an array by index; First, Next, Last and Prev return the address of
+// the element they arrive at. Next does not test for the end: callers ask More.
+template <typename T, typename A = TKVArray<T>>
+class TKVIterator : public TKVIndexIterator<TKVIterator<T, A>, T*, A> {
+    using Base = TKVIndexIterator<TKVIterator<T, A>, T*, A>;
+    friend Base;
+
+public:
+    explicit TKVIterator(A& array, std::uint32_t start = 0) : Base(array, start) {}
+
+    T* First() {
+        this->fIndex = 0;
+        return At();
+    }
+    T* Next() {
+        ++this->fIndex;
+        return At();
+    }
+
+private:
+    T* At() const { return this->fArray.ArrayData() ? this->fArray.ArrayData() + this->fIndex : nullptr; }
 };

@@ -77,6 +77,32 @@ KVResult WriteCode(std::string const& path, char const* attribute, std::uint32_t
     return ErrnoToKVErr(errno);
 }
 
+// A rename that never replaces an existing item. On file systems without the
+// no-replace flag a file is linked under the new name and unlinked under the
+// old (equally atomic); where hard links are missing too, and for folders, the
+// new name is checked before a plain rename.
+bool RenameNoReplace(std::string const& from, std::string const& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    struct stat st {};
+    if (::lstat(from.c_str(), &st) != 0)
+        return false;
+    if (!S_ISDIR(st.st_mode)) {
+        if (::link(from.c_str(), to.c_str()) == 0)
+            return ::unlink(from.c_str()) == 0;
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
+            return false;
+    }
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 TKVSystemTime TimeFrom(std::time_t seconds)
 {
     TKVSystemTime t;
@@ -113,9 +139,20 @@ KVResult TKVFile::Create(TKVFile** out, unsigned long creator, unsigned long typ
 }
 
 TPOSIX_KVFile::TPOSIX_KVFile(unsigned long creator, unsigned long type)
+    : fDefaultCreator(std::uint32_t(creator ? creator : sDefaultCreator)),
+      fDefaultType(std::uint32_t(type ? type : sDefaultType))
 {
-    fInfo.fCreator = std::uint32_t(creator ? creator : sDefaultCreator);
-    fInfo.fType = std::uint32_t(type ? type : sDefaultType);
+    fInfo.fCreator = fDefaultCreator;
+    fInfo.fType = fDefaultType;
+}
+
+void TPOSIX_KVFile::StartNewPath(TKVStringUTF8 const& path)
+{
+    if (path == fPath)
+        return;
+    fInfo = APIFileInfo();
+    fInfo.fCreator = fDefaultCreator;
+    fInfo.fType = fDefaultType;
 }
 
 TPOSIX_KVFile::~TPOSIX_KVFile()
@@ -126,9 +163,11 @@ TPOSIX_KVFile::~TPOSIX_KVFile()
 
 KVResult TPOSIX_KVFile::SetWithPathName(TKVStringUTF8 const& path, bool isFolder)
 {
-    fPath = path;
-    if (isFolder && !(fPath.Length() > 0 && fPath.IsCharAt(fPath.Length() - 1, '/')))
-        fPath += '/';
+    TKVStringUTF8 full = path;
+    if (isFolder && !(full.Length() > 0 && full.IsCharAt(full.Length() - 1, '/')))
+        full += '/';
+    StartNewPath(full);
+    fPath = full;
     fInfo.fIsFolder = isFolder;
     ReadFileTypeAndCreator();
     return kKVNoErr;
@@ -136,23 +175,33 @@ KVResult TPOSIX_KVFile::SetWithPathName(TKVStringUTF8 const& path, bool isFolder
 
 KVResult TPOSIX_KVFile::SetWithFullPathName(TKVStringUTF8 const& path, bool isFolder)
 {
-    if (path.FindCharPos('/', 0) >= 0)
-        fPath = path;
-    else
-        TKVFile::SetBaseName(path);
-    if (isFolder && !(fPath.Length() > 0 && fPath.IsCharAt(fPath.Length() - 1, '/')))
-        fPath += '/';
+    TKVStringUTF8 full = path;
+    if (path.FindCharPos('/', 0) < 0) {
+        const TKVStringUTF8 old = fPath;
+        TKVFile::SetBaseName(path);  // a bare name replaces the last component
+        full = fPath;
+        fPath = old;
+    }
+    if (isFolder && !(full.Length() > 0 && full.IsCharAt(full.Length() - 1, '/')))
+        full += '/';
+    StartNewPath(full);
+    fPath = full;
     fInfo.fIsFolder = isFolder;
     ReadFileTypeAndCreator();
     return kKVNoErr;
 }
 
+// The other file's description is taken after its path (a new path starts a
+// fresh one), then brought up to date from the disk.
 KVResult TPOSIX_KVFile::SetWithFile(IKVFile const& other)
 {
-    other.CurrentFileInfo(fInfo);
+    APIFileInfo info;
+    other.CurrentFileInfo(info);
     TKVStringUTF8 path;
     other.GetFileFullPathName(path);
-    SetWithFullPathName(path, fInfo.fIsFolder != 0);
+    SetWithFullPathName(path, info.fIsFolder != 0);
+    fInfo = info;
+    ReadFileTypeAndCreator();
     other.GetPermissions(fPermission);
     return kKVNoErr;
 }
@@ -344,8 +393,15 @@ KVResult TPOSIX_KVFile::Open()
     if (fFd >= 0)
         return kKVNoErr;
     int flags = fPermission == kWrite ? O_WRONLY : fPermission == kReadWrite ? O_RDWR : O_RDONLY;
-    fFd = ::open(Native(fPath).c_str(), flags | O_CLOEXEC);
-    return fFd >= 0 ? kKVNoErr : ErrnoToKVErr(errno);
+    // Opened without blocking, so that a named pipe at the path cannot stall the
+    // program waiting for a writer; the transfers themselves block as usual.
+    fFd = ::open(Native(fPath).c_str(), flags | O_CLOEXEC | O_NONBLOCK);
+    if (fFd < 0)
+        return ErrnoToKVErr(errno);
+    int status = ::fcntl(fFd, F_GETFL);
+    if (status >= 0)
+        ::fcntl(fFd, F_SETFL, status & ~O_NONBLOCK);
+    return kKVNoErr;
 }
 
 KVResult TPOSIX_KVFile::Close()
@@ -380,7 +436,7 @@ KVResult TPOSIX_KVFile::Rename(TKVStringUTF8 const& name)
         target = FromNative(slash == std::string::npos ? std::string() : p.substr(0, slash + 1));
         target += name;
     }
-    if (::renameat2(AT_FDCWD, Native(fPath).c_str(), AT_FDCWD, Native(target).c_str(), RENAME_NOREPLACE) != 0)
+    if (!RenameNoReplace(Native(fPath), Native(target)))
         return ErrnoToKVErr(errno);
     const bool folder = fInfo.fIsFolder != 0;
     fPath = target;

@@ -46,7 +46,13 @@ public:
     bool FillInfoFromDisk();
 
 private:
+    // A new path starts from a fresh description, so that nothing of the item
+    // named before (its type above all) carries over to one the disk says less about.
+    void StartNewPath(TKVStringUTF8 const& path);
+
     int fFd = -1;
+    std::uint32_t fDefaultCreator;
+    std::uint32_t fDefaultType;
 };
 
 class TPOSIX_KVFileIterator : public TKVFileIterator {

@@ -60,7 +60,8 @@ struct TKVByteSwap {
 };
 
 // Fast square root and inverse square root, for callers that care more about
-// speed than the last bits. sqrt_ gives 0 below 1e-38 (negatives included).
+// speed than the last bits. sqrt_ gives 0 below 1e-38 (negatives included)
+// and infinity for infinity, whose inverse root is 0.
 // sqrtinv_ takes 0.5 and 3.0 as its last two arguments; y is unused.
 double sqrt_(double x);
 double sqrtinv_(double x, double y, float half, float three);

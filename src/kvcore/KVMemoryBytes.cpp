@@ -1,5 +1,7 @@
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "kvcore/KVMemory.h"
 
@@ -97,6 +99,8 @@ double roughSqrt(double x) {
 }
 
 double inverseSqrt(double x, float half, float three) {
+    // Infinity cannot be scaled into range; its inverse root is 0.
+    if (std::isinf(x)) return x > 0 ? 0.0 : std::numeric_limits<double>::quiet_NaN();
     // The first estimate is refined in single precision, where x^1.5 must
     // stay in range: outside 2^-60..2^60 it overflows (giving 0 or NaN) or
     // loses its bits to underflow. Bring such values into range by an even
@@ -123,6 +127,7 @@ double inverseSqrt(double x, float half, float three) {
 
 double sqrt_(double x) {
     if (x < 1e-38) return 0.0;
+    if (std::isinf(x)) return x;
     return inverseSqrt(x, 0.5f, 3.0f) * x;
 }
 

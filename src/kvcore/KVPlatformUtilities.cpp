@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "kvcore/KVString.h"
+#include "kvcore/KVTextEncoding.h"
 #include "platform/Clock.h"
 
 extern char** environ;
@@ -122,6 +123,26 @@ KVResult checkBrowserAddress(std::string_view url) {
     return kKVNoErr;
 }
 
+// The address as the browser reads it: the system encoding's bytes turned into UTF-8, each
+// byte outside ASCII percent-escaped. Empty when the bytes do not decode.
+std::string escapedAddress(std::string_view url) {
+    std::string utf8;
+    if (!KVConvertText(url, KVSystemTextEncoding(), KVTextEncoding::kUTF8, utf8)) return {};
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        }
+    }
+    return out;
+}
+
 // Children started earlier are collected once they have ended, so that no
 // zombie lingers and nothing ever waits.
 std::vector<pid_t>& startedChildren() {
@@ -180,7 +201,9 @@ std::uint32_t TKVPlatformUtilities::TickCount() { return static_cast<std::uint32
 KVResult TKVPlatformUtilities::OpenURLInBrowser(TKVString const& url) {
     const std::string_view address(url.StrGet(), url.ByteLength());
     if (const KVResult r = checkBrowserAddress(address); r != kKVNoErr) return r;
-    return currentLauncher()({"xdg-open", std::string(address)});
+    const std::string escaped = escapedAddress(address);
+    if (escaped.empty()) return kKVErrFailed;
+    return currentLauncher()({"xdg-open", escaped});
 }
 
 TKVPlatformUtilities::Launcher TKVPlatformUtilities::SetLauncher(Launcher launcher) {

@@ -21,7 +21,8 @@ public:
     // Opens an http, https or mailto address in the user's browser or mail
     // program. Anything else is refused (kKVErrPermission); an address that
     // is malformed, empty or holds spaces or control characters gives
-    // kKVErrFailed; both without starting anything.
+    // kKVErrFailed; both without starting anything. The address is in the system
+    // encoding; characters outside ASCII reach the browser as escaped UTF-8.
     static KVResult OpenURLInBrowser(TKVString const& url);
 
     // Starts a program from an argument vector (argv[0] is the program,

@@ -43,46 +43,33 @@ public:
 };
 
 template <typename T, typename A>
-class TKVPtrIterator {
+class TKVPtrIterator : public TKVIndexIterator<TKVPtrIterator<T, A>, T*, A> {
+    using Base = TKVIndexIterator<TKVPtrIterator<T, A>, T*, A>;
+    friend Base;
+
 public:
-    explicit TKVPtrIterator(A& array, std::uint32_t start = 0) : fArray(array), fIndex(start) {}
+    explicit TKVPtrIterator(A& array, std::uint32_t start = 0) : Base(array, start) {}
 
     T* First() {
-        if (!fArray.ArrayData()) return nullptr;
-        fIndex = 0;
+        if (!this->fArray.ArrayData()) return nullptr;
+        this->fIndex = 0;
         return At();
     }
     T* Next() {
-        if (fIndex + 1 >= fArray.GetElemCount()) {
-            ++fIndex;
-            return nullptr;
-        }
-        ++fIndex;
-        return At();
+        ++this->fIndex;
+        return this->fIndex >= this->fArray.GetElemCount() ? nullptr : At();
     }
-    bool More() const { return fIndex < fArray.GetElemCount(); }
-    T* Last() {
-        fIndex = fArray.GetElemCount() - 1;
-        return fArray.GetElemCount() ? At() : nullptr;
-    }
-    T* Prev() {
-        --fIndex;
-        return fIndex == kKVIteratorBeforeFirst ? nullptr : At();
-    }
-    bool MorePrev() const { return fIndex != kKVIteratorBeforeFirst; }
-    std::uint32_t GetIndex() const { return fIndex; }
 
     TKVPtrIterator& operator++() {
-        if (fIndex + 1 < fArray.GetElemCount()) ++fIndex;
-        else fIndex = kKVIteratorAtEnd;
+        if (this->fIndex + 1 < this->fArray.GetElemCount()) ++this->fIndex;
+        else this->fIndex = kKVIteratorAtEnd;
         return *this;
     }
     T* operator*() const { return At(); }
 
 private:
     // The pointer stored at the current index; null outside the elements.
-    T* At() const { return fIndex < fArray.GetElemCount() ? fArray.ArrayData()[fIndex] : nullptr; }
-
-    A& fArray;
-    std::uint32_t fIndex;
+    T* At() const {
+        return this->fIndex < this->fArray.GetElemCount() ? this->fArray.ArrayData()[this->fIndex] : nullptr;
+    }
 };

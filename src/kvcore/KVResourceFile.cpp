@@ -55,7 +55,10 @@ void TKVResource::ReleaseResource()
         return;
     }
     fDetached = true;
-    if (fFile->ReleaseResource(*this, true) != kKVNoErr)
+    const KVResult r = fFile->ReleaseResource(*this, true);
+    if (r == kKVErrResourceNotFound)
+        delete this;  // no reference of its file holds it: nobody else would free it
+    else if (r != kKVNoErr)
         fDetached = false;  // kept by its file (changed): stays attached
 }
 
@@ -104,6 +107,7 @@ KVResult TKVResourceFile::Open(TKVStringUTF8 const& path, TKVResourceFile*& out)
     if (typeCount < 0)
         return kKVErrFailed;
     res->fNames.assign(map.begin() + nameList, map.end());
+    std::uint32_t totalRefs = 0;
     for (int t = 0; t < typeCount; ++t) {
         const std::uint32_t at = std::uint32_t(typeList) + 2 + 8 * std::uint32_t(t);
         if (!Inside(at, 8, mapLength))
@@ -113,6 +117,11 @@ KVResult TKVResourceFile::Open(TKVStringUTF8 const& path, TKVResourceFile*& out)
         type.fCountMinusOne = std::int16_t(Get16(&map[at + 4]));
         type.fRefListOffset = std::int16_t(Get16(&map[at + 6]));
         if (type.fCountMinusOne < -1 || type.fRefListOffset < 0)
+            return kKVErrFailed;
+        // Reference lists of a sound map do not overlap, so all of them together
+        // fit in the map; overlapping ones could describe a vast number.
+        totalRefs += std::uint32_t(type.fCountMinusOne + 1);
+        if (std::uint64_t(totalRefs) * 12 > mapLength)
             return kKVErrFailed;
         std::vector<SResRef> refs;
         for (int k = 0; k <= type.fCountMinusOne; ++k) {
@@ -232,12 +241,14 @@ KVResult TKVResourceFile::LoadResource(SResRef& ref, unsigned long type, bool lo
     const std::uint32_t itemOffset = ref.fAttributesAndOffset & 0xFFFFFF;
     const unsigned long position = fDataOffset + itemOffset;
     std::uint32_t length = 0;
+    // The reference forgets its resource; a resource that clients still hold
+    // stays alive, detached, until their last release frees it.
     auto fail = [&](KVResult r) {
-        if (ref.fResource) {
-            TKVResource* res = ref.fResource;
+        if (TKVResource* res = ref.fResource) {
             ref.fResource = nullptr;
             res->fDetached = true;
-            delete res;
+            if (res->fClients == 0)
+                delete res;
         }
         return r;
     };

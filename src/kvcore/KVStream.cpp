@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
 #include <string>
 
 #include "kvcore/KVMemory.h"
@@ -162,7 +163,10 @@ void TKViostream::readdouble(double& v)
     const bool hasDigits = mantissa.find_first_of("0123456789") != std::string::npos;
     errno = 0;
     char* stop = nullptr;
-    double value = std::strtod(text.c_str(), &stop);
+    // The text form always has a '.' for its decimal point, whatever the
+    // program's locale says.
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+    double value = cLocale ? strtod_l(text.c_str(), &stop, cLocale) : std::strtod(text.c_str(), &stop);
     if (!hasDigits || stop == text.c_str())
         value = 0.0;
     if (errno == ERANGE && std::isinf(value)) {
@@ -522,11 +526,12 @@ TKViostream& TKVstrstream::seek(long offset, seek_dir dir)
         n = offset;
         break;
     case cur:
-        n = pcount() + offset;
-        if (n < 0 || n > fSize) {
+        // Compared before adding, so that no offset can overflow.
+        if (offset < -pcount() || offset > fSize - pcount()) {
             streamfail(17002);
             return *this;
         }
+        n = pcount() + offset;
         break;
     case end:
         if (offset < 0 || offset > fSize) {
@@ -596,7 +601,7 @@ TKViostream& TKVstrstream::write(char const* src, long count)
         streamfail(17005);
         return *this;
     }
-    if (pcount() + count > fSize) {
+    if (count > fSize - pcount()) {
         if (fPosition == fBase) {
             streamfail(17005);
             return *this;
@@ -604,7 +609,7 @@ TKViostream& TKVstrstream::write(char const* src, long count)
         FlushBuffer();
         if (fail())
             return *this;
-        if (pcount() + count > fSize) {
+        if (count > fSize - pcount()) {
             streamfail(17005);
             return *this;
         }

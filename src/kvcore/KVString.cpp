@@ -71,15 +71,28 @@ void TKVString::SetByteLength(uint32_t n)
     fByteLength = n < fCapacity ? n : fCapacity;
 }
 
+bool TKVString::GrowFailed(uint32_t old, uint32_t wanted)
+{
+    if (!IsDynamic() || fByteLength >= wanted)
+        return false;
+    // The buffer and its text are as they were; KVMemGetLastError tells why.
+    fByteLength = old;
+    return true;
+}
+
 void TKVString::FromText(char const* text, uint32_t n)
 {
-    SetByteLength(text ? n : 0);
+    uint32_t const old = fByteLength;
+    uint32_t const wanted = text ? n : 0;
+    SetByteLength(wanted);
     char* buf = GetString();
     if (!buf) {
         fByteLength = 0;
         fLength = 0;
         return;
     }
+    if (GrowFailed(old, wanted))
+        return;
     if (text && fByteLength != 0)
         std::memmove(buf, text, fByteLength);
     buf[fByteLength] = 0;
@@ -139,10 +152,11 @@ TKVString& TKVString::operator+=(TKVString const& other)
         return *this;
     uint32_t const old = fByteLength;
     uint64_t const wanted = uint64_t(old) + add;
-    SetByteLength(wanted > 0xFFFFFFFEu ? 0xFFFFFFFEu : static_cast<uint32_t>(wanted));
+    uint32_t const clamped = wanted > 0xFFFFFFFEu ? 0xFFFFFFFEu : static_cast<uint32_t>(wanted);
+    SetByteLength(clamped);
     char* buf = GetString();
     char const* src = other.GetString(); // after growing: other may be this string
-    if (!buf || !src) {
+    if (!buf || !src || GrowFailed(old, clamped)) {
         fByteLength = old;
         return *this;
     }

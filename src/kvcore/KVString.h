@@ -80,6 +80,10 @@ protected:
 
     // Counts the characters of the first byteLength bytes of the buffer and stores the count.
     void RecountLength();
+    // After SetByteLength(wanted): true when a dynamic string could not grow to wanted bytes,
+    // with the byte length put back to old so that the text stays whole and unchanged. A
+    // fixed string keeps what fits instead.
+    bool GrowFailed(uint32_t old, uint32_t wanted);
     // The byte offset of character index chars, never beyond the byte length.
     uint32_t ByteOffsetOf(uint32_t chars) const;
 
@@ -143,7 +147,8 @@ KV_FIXED_STRING_CLASS(TKVString1023, 1023);
 #undef KV_FIXED_STRING_CLASS
 
 // A string whose buffer comes from KVmalloc and grows as needed. When the buffer cannot be
-// grown the string keeps its text (cut at the old capacity) and KVMemGetLastError tells why.
+// grown, an assignment, append or insertion leaves the text unchanged and KVMemGetLastError
+// tells why.
 class TKVDynamicString : public TKVString {
 public:
     TKVDynamicString();

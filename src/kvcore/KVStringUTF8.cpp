@@ -1,5 +1,6 @@
 #include "kvcore/KVStringUTF8.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -241,6 +242,15 @@ TKVStringUTF8::operator std::string() const
 TKVStringUTF8::operator std::wstring() const
 {
     return utf16_to_w(fUnits);
+}
+
+KVResult TKVStringUTF8::ToUnicode(HFSUniStr255* out) const
+{
+    if (!out || fUnits.size() > 254)
+        return kKVErrFailed;
+    std::copy(fUnits.begin(), fUnits.end(), out->unicode);
+    out->length = static_cast<uint16_t>(fUnits.size());
+    return kKVNoErr;
 }
 
 int32_t TKVStringUTF8::ToInt32() const

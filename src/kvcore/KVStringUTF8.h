@@ -10,7 +10,15 @@
 #include <cstdint>
 #include <string>
 
+#include "kvcore/KVResult.h"
 #include "kvcore/KVString.h"
+
+// A name of at most 255 UTF-16 units with its length, the form in which volume and file
+// names are handed to and from the file layer.
+struct HFSUniStr255 {
+    uint16_t length;
+    char16_t unicode[255];
+};
 
 class TKVStringUTF8 {
 public:
@@ -65,6 +73,8 @@ public:
     bool ToPPtr(unsigned char* out) const;
     operator std::string() const;
     operator std::wstring() const;
+    // Copies the units and sets the length; kKVErrFailed (out untouched) above 254 units.
+    KVResult ToUnicode(HFSUniStr255* out) const;
     int32_t ToInt32() const;
     void ToUpper();
 

@@ -20,16 +20,6 @@ std::string ComparisonKey(std::u16string const& units, bool foldCase)
     return key;
 }
 
-bool IsHighSurrogate(char16_t u)
-{
-    return u >= 0xD800 && u <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t u)
-{
-    return u >= 0xDC00 && u <= 0xDFFF;
-}
-
 void AppendCodePoint(std::u16string& out, char32_t cp)
 {
     if (cp >= 0x10000) {
@@ -67,10 +57,10 @@ void TKVStringUTF8::ToUpper()
     upper.reserve(fUnits.size());
     for (std::size_t i = 0; i < fUnits.size(); ++i) {
         char32_t cp = fUnits[i];
-        if (IsHighSurrogate(fUnits[i]) && i + 1 < fUnits.size() && IsLowSurrogate(fUnits[i + 1])) {
+        if (KVIsHighSurrogate(fUnits[i]) && i + 1 < fUnits.size() && KVIsLowSurrogate(fUnits[i + 1])) {
             cp = 0x10000 + ((char32_t(fUnits[i]) - 0xD800) << 10) + (fUnits[i + 1] - 0xDC00);
             ++i;
-        } else if (IsHighSurrogate(fUnits[i]) || IsLowSurrogate(fUnits[i])) {
+        } else if (KVIsHighSurrogate(fUnits[i]) || KVIsLowSurrogate(fUnits[i])) {
             upper += fUnits[i];
             continue;
         }

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "kvcore/KVUnicodeText.h"
+
 namespace {
 
 std::string_view BytesOf(std::wstring const& ws)
@@ -15,16 +17,6 @@ std::wstring WideFromBytes(std::string const& bytes)
     std::wstring ws(bytes.size() / sizeof(wchar_t), L'\0');
     std::memcpy(ws.data(), bytes.data(), ws.size() * sizeof(wchar_t));
     return ws;
-}
-
-bool IsHighSurrogate(char16_t u)
-{
-    return u >= 0xD800 && u <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t u)
-{
-    return u >= 0xDC00 && u <= 0xDFFF;
 }
 
 } // namespace
@@ -72,13 +64,7 @@ std::string w_to_utf8(std::wstring const& ws)
 std::wstring utf16_to_w(std::u16string const& s)
 {
     // A unit that is half of a surrogate pair without its other half becomes '?'.
-    std::u16string units(s);
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        if (IsHighSurrogate(units[i]) && i + 1 < units.size() && IsLowSurrogate(units[i + 1]))
-            ++i;
-        else if (IsHighSurrogate(units[i]) || IsLowSurrogate(units[i]))
-            units[i] = u'?';
-    }
+    std::u16string const units = KVReplaceLoneSurrogates(s, u'?');
     std::string utf32;
     std::string_view const bytes(reinterpret_cast<char const*>(units.data()),
                                  units.size() * sizeof(char16_t));

@@ -10,22 +10,23 @@ bool KVUnitsToUTF8(std::u16string const& units, std::string& out)
     return KVEncodeFromUTF16(units, KVTextEncoding::kUTF8, out);
 }
 
+std::u16string KVReplaceLoneSurrogates(std::u16string units, char16_t with)
+{
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (KVIsHighSurrogate(units[i]) && i + 1 < units.size() && KVIsLowSurrogate(units[i + 1]))
+            ++i;
+        else if (KVIsHighSurrogate(units[i]) || KVIsLowSurrogate(units[i]))
+            units[i] = with;
+    }
+    return units;
+}
+
 std::string KVUnitsToUTF8Lenient(std::u16string const& units)
 {
     std::string out;
     if (KVUnitsToUTF8(units, out))
         return out;
-    std::u16string mended(units);
-    for (std::size_t i = 0; i < mended.size(); ++i) {
-        char16_t const u = mended[i];
-        bool const high = u >= 0xD800 && u <= 0xDBFF;
-        bool const low = u >= 0xDC00 && u <= 0xDFFF;
-        if (high && i + 1 < mended.size() && mended[i + 1] >= 0xDC00 && mended[i + 1] <= 0xDFFF)
-            ++i;
-        else if (high || low)
-            mended[i] = 0xFFFD;
-    }
-    KVUnitsToUTF8(mended, out);
+    KVUnitsToUTF8(KVReplaceLoneSurrogates(units, 0xFFFD), out);
     return out;
 }
 

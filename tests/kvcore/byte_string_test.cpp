@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "kvcore/KVMemory.h"
+#include "kvcore/KVMemoryManager.h"
 #include "kvcore/KVString.h"
 
 namespace {
@@ -236,6 +237,66 @@ TEST(ByteStringDynamic, FailedGrowKeepsTheTextAndReportsIt)
     s.SetByteLength(3);
     s += 'd';
     EXPECT_EQ(Text(s), "abcd");
+}
+
+// A dynamic string whose buffer cannot grow once refuse is set: every growth asks the
+// allocator for more than it can give.
+class RefusingDynamicString : public TKVDynamicString {
+public:
+    using TKVDynamicString::TKVDynamicString;
+    bool AllocateDynamicString(uint32_t n) override
+    {
+        return TKVDynamicString::AllocateDynamicString(refuse ? 0xFFFFFFFFu : n);
+    }
+    bool refuse = false;
+};
+
+TEST(ByteStringDynamic, EveryEditThatCannotGrowLeavesTheText)
+{
+    struct Case {
+        char const* what;
+        std::function<void(TKVDynamicString&)> edit;
+        uint32_t needs; // bytes the result needs
+    };
+    TKVString15 const tail("wxyz");
+    unsigned char const pascal[] = {7, 't', 'u', 'v', 'w', 'x', 'y', 'z'};
+    std::vector<Case> const cases = {
+        {"append a string", [&](TKVDynamicString& s) { s += tail; }, 7},
+        {"append itself", [](TKVDynamicString& s) { s += s; }, 6},
+        {"append a character", [](TKVDynamicString& s) { s += 'q'; }, 4},
+        {"append a code", [](TKVDynamicString& s) { s += uint32_t('q'); }, 4},
+        {"assign", [](TKVDynamicString& s) { s = TKVString255("0123456789"); }, 10},
+        {"assign a C string", [](TKVDynamicString& s) { s.FromCPtr("0123456789"); }, 10},
+        {"assign a length-prefixed string", [&](TKVDynamicString& s) { s.FromPPtr(pascal); }, 7},
+        {"insert", [&](TKVDynamicString& s) { s.InsertStr(tail, 1); }, 7},
+    };
+    // A buffer that is exactly full, and one with room left over from an erase: neither may
+    // take part of what did not fit.
+    struct Start {
+        char const* text;
+        uint32_t erase;
+    } const starts[] = {{"abc", 0}, {"abcdef", 3}};
+    for (Start const& start : starts) {
+        for (Case const& c : cases) {
+            if (c.needs <= std::strlen(start.text))
+                continue; // fits the spare room: no growth to refuse
+            SCOPED_TRACE(std::string(start.text) + ": " + c.what);
+            RefusingDynamicString s(start.text);
+            if (start.erase)
+                s.EraseStr(3, start.erase);
+            uint32_t const capacity = s.MaxLength();
+            s.refuse = true;
+            KVMemSetLastError(kKVNoErr);
+            c.edit(s);
+            EXPECT_EQ(Text(s), "abc");
+            EXPECT_EQ(s.Length(), 3u);
+            EXPECT_EQ(s.MaxLength(), capacity);
+            EXPECT_EQ(KVMemGetLastError(), kKVErrOutOfMemory);
+            s.refuse = false;
+            s += 'd';
+            EXPECT_EQ(Text(s), "abcd") << "the string goes on working";
+        }
+    }
 }
 
 TEST(ByteStringDynamic, ConstructorsAndWideForm)

@@ -186,6 +186,43 @@ TEST_F(Files, TypeAndCreatorKeptInExtendedAttributes)
     EXPECT_EQ(back.fModified.fSeconds, 1000000000u);
 }
 
+// The library's type identifiers go through the installed list of all types:
+// a file's platform type finds its entry, and setting an identifier writes the
+// entry's first platform type unless the file already has one of its types.
+TEST_F(Files, LibraryTypesThroughTheListOfAllTypes)
+{
+    TKVFileType jpeg(7, "JPEG image");
+    jpeg.AddPlatformType(KVFourCC("JPEG"));
+    TKVFileType png(8, "PNG image");
+    png.AddPlatformType(KVFourCC("PNGf"));
+    TKVFileType anything(9, "Any");
+    TKVFileTypeList list;
+    ASSERT_TRUE(list.AddElem(jpeg));
+    ASSERT_TRUE(list.AddElem(png));
+    ASSERT_TRUE(list.AddElem(anything));
+    TKVFileType::SetAllTypes(&list);
+
+    FileHandle photo(Write("photo.jpg", "x"));
+    unsigned long id = 0;
+    EXPECT_EQ(photo->GetKVFileType(id), kKVNoErr);
+    EXPECT_EQ(id, 7u);
+    EXPECT_EQ(photo->SetKVFileType(7), kKVNoErr);  // already a JPEG: nothing written
+    EXPECT_EQ(photo->SetKVFileType(9), kKVNoErr);  // a type without codes accepts any file
+    unsigned long type = 0;
+    photo->GetPlatformFileType(type);
+    EXPECT_EQ(type, KVFourCC("JPEG"));
+
+    if (XattrsWork()) {
+        EXPECT_EQ(photo->SetKVFileType(8), kKVNoErr);
+        FileHandle again(Path("photo.jpg"));
+        again->GetPlatformFileType(type);
+        EXPECT_EQ(type, KVFourCC("PNGf"));  // the attribute outranks the extension
+        EXPECT_EQ(again->GetKVFileType(id), kKVNoErr);
+        EXPECT_EQ(id, 8u);
+    }
+    TKVFileType::SetAllTypes(nullptr);
+}
+
 TEST_F(Files, InformationFromTheDisk)
 {
     FileHandle f(Write("a.txt", "hello"));
@@ -296,9 +333,16 @@ TEST_F(Files, CopyOntoItselfKeepsTheContent)
 TEST_F(Files, MoveRemovesTheSourceOnlyAfterACompleteCopy)
 {
     FileHandle source(Write("a.txt", "payload"));
-    FileHandle nowhere(Path("missing-folder/a.txt"));
-    EXPECT_NE(source->MoveTo(*nowhere.p), kKVNoErr);
-    EXPECT_EQ(Read("a.txt"), "payload");  // still there
+    // A destination that cannot be made, and one where every write fails
+    // (the device that is always full).
+    for (const std::string& target : {Path("missing-folder/a.txt"), std::string("/dev/full")}) {
+        if (target == "/dev/full" && !std::filesystem::exists(target))
+            continue;
+        FileHandle dest(target);
+        EXPECT_NE(source->MoveTo(*dest.p), kKVNoErr) << target;
+        EXPECT_EQ(Read("a.txt"), "payload") << target;  // still there
+        EXPECT_FALSE(source->IsOpen());
+    }
 
     FileHandle dest(Path("b.txt"));
     ASSERT_EQ(source->MoveTo(*dest.p), kKVNoErr);

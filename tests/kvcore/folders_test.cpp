@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <set>
 #include <vector>
 
@@ -75,6 +79,31 @@ TEST_F(Folders, IteratorsOverOneFolderAreIndependent)
     EXPECT_FALSE(first->More());
 }
 
+// One file object walks all entries: an entry the disk says nothing about
+// must not keep the type of the entry before it.
+TEST_F(Folders, EntriesDoNotInheritThePreviousEntrysType)
+{
+    Write("a.jpg", "");
+    Write("b.dat", "");
+    std::unique_ptr<TKVFileIterator> it(TKVFileIterator::Create(U8(root_.string()), nullptr, false));
+    FileHandle entry;
+    std::vector<unsigned long> types;
+    for (it->First(entry.p); it->More(); it->Next(entry.p)) {
+        unsigned long type = 0;
+        entry->GetPlatformFileType(type);
+        types.push_back(type);
+    }
+    // The second is the type of a new file object.
+    EXPECT_EQ(types, (std::vector<unsigned long>{KVFourCC("JPEG"), KVFourCC("TEXT")}));
+
+    FileHandle named(Write("c.jpg", "12345"));
+    named->SetWithFullPathName(U8(Path("missing.bin")), false);
+    APIFileInfo info;
+    named->CurrentFileInfo(info);
+    EXPECT_EQ(info.fType, KVFourCC("TEXT"));
+    EXPECT_EQ(info.fDataSize, 0u);
+}
+
 TEST_F(Folders, FilterByExtensionOrTypeKeepsFolders)
 {
     Write("a.jpg", "");
@@ -143,6 +172,39 @@ TEST_F(Folders, TrashFollowsTheFreedesktopLayout)
 
     FileHandle gone(Path("nothing.txt"));
     EXPECT_EQ(gone->Trash(), kKVErrFailed);
+}
+
+// An item on another volume than the home trash goes to that volume's own
+// trash ($topdir/.Trash-$uid), recorded relative to the volume's top folder:
+// nothing is copied between volumes.
+TEST_F(Folders, TrashOnAnotherVolumeStaysOnIt)
+{
+    const std::filesystem::path shm = "/dev/shm";
+    struct stat here {}, there {};
+    if (::stat(root_.c_str(), &here) != 0 || ::stat(shm.c_str(), &there) != 0 || here.st_dev == there.st_dev ||
+        ::access(shm.c_str(), W_OK) != 0)
+        GTEST_SKIP() << "no second writable volume at /dev/shm";
+    // /dev/shm is the top folder of its own volume.
+    EnvVar data("XDG_DATA_HOME", Path("data"));
+    const std::string name = "kvfile-trash-" + std::to_string(::getpid()) + ".txt";
+    const std::filesystem::path item = shm / name;
+    std::ofstream(item) << "elsewhere";
+    const std::filesystem::path trash = shm / (".Trash-" + std::to_string(::getuid()));
+
+    FileHandle f(item.string());
+    EXPECT_EQ(f->Trash(), kKVNoErr);
+    EXPECT_FALSE(std::filesystem::exists(item));
+    const std::filesystem::path kept = trash / "files" / name, info = trash / "info" / (name + ".trashinfo");
+    std::ifstream keptIn(kept), infoIn(info);
+    std::string content((std::istreambuf_iterator<char>(keptIn)), std::istreambuf_iterator<char>());
+    std::string record((std::istreambuf_iterator<char>(infoIn)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "elsewhere");
+    EXPECT_EQ(record.rfind("[Trash Info]\nPath=" + name + "\nDeletionDate=", 0), 0u) << record;
+    EXPECT_FALSE(std::filesystem::exists(Path("data/Trash/files/" + name)));
+
+    // The trash folder itself stays: another run may be using it.
+    std::filesystem::remove(kept);
+    std::filesystem::remove(info);
 }
 
 TEST_F(Folders, UserFoldersFollowTheXdgVariables)

@@ -396,6 +396,16 @@ TEST(MemorySqrt, VeryLargeAndVerySmallValuesKeepTheirPrecision) {
     }
 }
 
+TEST(MemorySqrt, NonFiniteValuesReturnAtOnce) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(sqrt_(inf), inf);
+    EXPECT_EQ(sqrtinv_(inf, 0.0, 0.5f, 3.0f), 0.0);
+    EXPECT_TRUE(std::isnan(sqrtinv_(-inf, 0.0, 0.5f, 3.0f)));
+    EXPECT_TRUE(std::isnan(sqrt_(nan)));
+    EXPECT_TRUE(std::isnan(sqrtinv_(nan, 0.0, 0.5f, 3.0f)));
+}
+
 TEST(MemorySqrt, TinyAndNegativeGiveZero) {
     for (double x : {-1.0, 1e-39, 0.0, -1e300}) EXPECT_EQ(sqrt_(x), 0.0) << x;
 }

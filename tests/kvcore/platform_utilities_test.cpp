@@ -130,6 +130,24 @@ TEST_F(LauncherFixture, OnlyWebAndMailAddressesAreOpened) {
     }
 }
 
+TEST_F(LauncherFixture, CharactersOutsideAsciiReachTheBrowserEscaped) {
+    struct Case {
+        const char* url;  // system encoding
+        const char* opened;
+    } const cases[] = {
+        {"https://example.org/caf\x8E", "https://example.org/caf%C3%A9"},        // e-acute
+        {"mailto:r\x8Ene@example.org", "mailto:r%C3%A9ne@example.org"},
+        {"https://example.org/a%20b", "https://example.org/a%20b"},               // escapes kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        launched.clear();
+        EXPECT_EQ(TKVPlatformUtilities::OpenURLInBrowser(TKVString255(c.url)), kKVNoErr);
+        ASSERT_EQ(launched.size(), 1u);
+        EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", c.opened}));
+    }
+}
+
 TEST_F(LauncherFixture, AnEmbeddedNulIsRefused) {
     TKVString255 url("http://example.org/");
     url += 'x';

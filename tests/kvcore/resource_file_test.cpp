@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -201,6 +202,13 @@ TEST_F(ResourceFileTest, DamagedFilesGiveAnErrorAndNoObject)
     }
     TKVResourceFile* file = nullptr;
     EXPECT_EQ(TKVResourceFile::Open(Utf8("/nonexistent/x.rsrc"), file), kKVErrNotFound);
+
+    // A named pipe: refused at once, not waited on for a writer.
+    const std::string pipe = ::testing::TempDir() + "pipe-" + std::to_string(::getpid()) + ".rsrc";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    scratch_.push_back(pipe);
+    EXPECT_NE(TKVResourceFile::Open(Utf8(pipe), file), kKVNoErr);
+    EXPECT_EQ(file, nullptr);
 }
 
 // A resource length or string length that claims more than the data holds.
@@ -210,9 +218,17 @@ TEST_F(ResourceFileTest, LengthsBeyondTheDataAreRefused)
     std::string path = Damaged([](Bytes& b) { b[256] = 0x40; });
     TKVResourceFile* file = nullptr;
     ASSERT_EQ(TKVResourceFile::Open(Utf8(path), file), kKVNoErr);
+    // A client holds the resource fetched without its data; the failed load
+    // of the data must leave that client's object alive.
+    TKVResource* held = nullptr;
+    ASSERT_EQ(file->GetOneResource(KVFourCC("CURS"), 202, held, false), kKVNoErr);
     TKVResource* res = nullptr;
     EXPECT_EQ(file->GetOneResource(KVFourCC("CURS"), 202, res, true), kKVErrEndOfFile);
     EXPECT_EQ(res, nullptr);
+    EXPECT_EQ(held->GetSize(), 0u);
+    EXPECT_EQ(held->GetClients(), 1);
+    held->ReleaseResource();  // the last client frees it
+    EXPECT_EQ(file->GetOneResource(KVFourCC("CURS"), 202, res, true), kKVErrEndOfFile);
 
     // STR# 200: make the first string's length byte run past the end of the list.
     Bytes good = FileBytes(kRoundTrip);
@@ -250,6 +266,58 @@ TEST_F(ResourceFileTest, ChangedResourcesStayUntilTheFileGoes)
     EXPECT_EQ(file->FindResource(*res, nullptr, nullptr, ref), kKVNoErr);
     EXPECT_EQ(file->ReleaseResource(*res, true), kKVErrResourceChanged);
     EXPECT_EQ(DataOf(res), (Bytes{0xde, 0xad, 0xbe, 0xef, 0x00, 0xff}));
+}
+
+// Reference lists that overlap (many types sharing one list) would make a small
+// map describe a vast number of resources: refused.
+TEST_F(ResourceFileTest, OverlappingReferenceListsAreRefused)
+{
+    const std::uint32_t types = 300, refs = 300;
+    Bytes map(28, 0);
+    map[25] = 28;  // type list right after the map header
+    map.push_back(std::uint8_t((types - 1) >> 8));
+    map.push_back(std::uint8_t(types - 1));
+    const std::uint32_t refList = 2 + 8 * types;
+    for (std::uint32_t t = 0; t < types; ++t) {
+        const std::uint8_t entry[8] = {'T', 'Y', std::uint8_t(t >> 8), std::uint8_t(t), std::uint8_t((refs - 1) >> 8),
+                                       std::uint8_t(refs - 1), std::uint8_t(refList >> 8), std::uint8_t(refList)};
+        map.insert(map.end(), entry, entry + 8);
+    }
+    for (std::uint32_t k = 0; k < refs; ++k) {
+        const std::uint8_t ref[12] = {std::uint8_t(k >> 8), std::uint8_t(k), 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0};
+        map.insert(map.end(), ref, ref + 12);
+    }
+    const std::uint16_t names = std::uint16_t(map.size());
+    map[26] = std::uint8_t(names >> 8);
+    map[27] = std::uint8_t(names);
+    // Header, a data area of one empty resource, then the map.
+    Bytes file(16, 0);
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = std::uint8_t(v >> (24 - 8 * i));
+    };
+    put32(0, 16);
+    put32(4, 20);
+    put32(8, 4);
+    put32(12, std::uint32_t(map.size()));
+    file.insert(file.end(), 4, 0);
+    file.insert(file.end(), map.begin(), map.end());
+    std::string path = Damaged([&](Bytes& b) { b = file; });
+    TKVResourceFile* out = nullptr;
+    EXPECT_EQ(TKVResourceFile::Open(Utf8(path), out), kKVErrFailed);
+    EXPECT_EQ(out, nullptr);
+}
+
+// A resource made by hand for a file that has no reference to it is freed by
+// its last release, not kept for ever.
+TEST_F(ResourceFileTest, ResourceUnknownToItsFileIsFreedByItsLastRelease)
+{
+    TKVResourceFile* file = OpenRoundTrip();
+    ASSERT_NE(file, nullptr);
+    TKVString255 name("loose");
+    auto* loose = new TKVResource(nullptr, 16, 1, KVFourCC("LOOS"), name, *file);
+    loose->AddClient();
+    loose->ReleaseResource();  // leak-checked by the sanitizer build
 }
 
 TEST_F(ResourceFileTest, ResourceStreamReadsBigEndian)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -77,6 +79,27 @@ TEST(TextStream, ReadsDoublesWithTheirExponent)
         EXPECT_TRUE(in.stream.fail()) << bad;
         EXPECT_EQ(v, 42) << bad;
     }
+}
+
+// The program's locale may use a comma for the decimal point; the text form
+// never does.
+TEST(TextStream, DoublesIgnoreTheLocale)
+{
+    const std::string old = std::setlocale(LC_NUMERIC, nullptr);
+    bool commaLocale = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+        if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') {
+            commaLocale = true;
+            break;
+        }
+    if (!commaLocale)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    TextIn in("2.75e1");
+    double v = 0;
+    in.stream >> v;
+    std::setlocale(LC_NUMERIC, old.c_str());
+    EXPECT_FALSE(in.stream.fail());
+    EXPECT_EQ(v, 27.5);
 }
 
 TEST(TextStream, TimeLikeNumbersReadAsTwo)
@@ -177,6 +200,7 @@ TEST(MemoryStream, SeekTable)
         {0, TKViostream::end, 10, true},  {11, TKViostream::beg, -1, false}, {-1, TKViostream::beg, -1, false},
         {3, TKViostream::beg, 3, false},  {2, TKViostream::cur, 4, false},   {-3, TKViostream::cur, -1, false},
         {10, TKViostream::end, 0, false}, {11, TKViostream::end, -1, false},
+        {LONG_MAX, TKViostream::cur, -1, false}, {LONG_MIN, TKViostream::cur, -1, false},
     };
     for (const Case& c : cases) {
         TKVstrstream s(data, 10, 1);
@@ -228,6 +252,10 @@ TEST(MemoryStream, WritesThatDoNotFitFail)
     EXPECT_EQ(s.pcount(), 2);
     s.write("cd", 2);
     EXPECT_TRUE(s.good());
+    s.seek(1, TKViostream::beg);
+    s.write("x", LONG_MAX);  // a count that would overflow the position
+    EXPECT_TRUE(s.fail());
+    EXPECT_EQ(s.pcount(), 1);
 
     TKVstrstream noSize(data, 0, 2);
     EXPECT_TRUE(noSize.fail());

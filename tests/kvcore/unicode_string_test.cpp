@@ -131,6 +131,38 @@ TEST(UnicodeStringConvert, ToSystemEncodingForms)
     EXPECT_EQ(std::string(dynamic), "0123456789abcdef");
 }
 
+TEST(UnicodeStringConvert, ToUnicodeHoldsAtMost254Units)
+{
+    struct Case {
+        std::u16string units;
+        KVResult result;
+    };
+    Case const cases[] = {
+        {u"", kKVNoErr},
+        {u"caf\u00e9 \U0001F600", kKVNoErr}, // units as they are, a pair as two
+        {std::u16string(254, u'x'), kKVNoErr},
+        {std::u16string(255, u'x'), kKVErrFailed},
+        {std::u16string(300, u'x'), kKVErrFailed},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.units.size());
+        TKVStringUTF8 s;
+        s.FromUTF16(c.units);
+        HFSUniStr255 out;
+        out.length = 999;
+        out.unicode[0] = u'#';
+        EXPECT_EQ(s.ToUnicode(&out), c.result);
+        if (c.result == kKVNoErr) {
+            ASSERT_EQ(out.length, c.units.size());
+            EXPECT_EQ(std::u16string(out.unicode, out.length), c.units);
+        } else {
+            EXPECT_EQ(out.length, 999u) << "untouched on failure";
+            EXPECT_EQ(out.unicode[0], u'#');
+        }
+    }
+    EXPECT_EQ(U("a").ToUnicode(nullptr), kKVErrFailed);
+}
+
 TEST(UnicodeStringConvert, FileSystemRepresentationIsDecomposed)
 {
     TKVStringUTF8 s = U("caf\xC3\xA9");
