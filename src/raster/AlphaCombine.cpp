@@ -180,12 +180,25 @@ inline pixel_word top_byte_of(float alpha) {
   return t >= 255.0f ? 255u : pixel_word(t);
 }
 
+// What the two table mixes read of a pixel pair: the integer channels and the
+// alphas, the source's scaled by the opacity.
+struct TableMixInputs {
+  short dc[3], sc[3];
+  float ab, as;
+};
+
+TableMixInputs table_mix_inputs(pixel_word d, pixel_word s, float op) {
+  TableMixInputs in;
+  short td, ts;
+  RIP_getARGB(d, td, in.dc[0], in.dc[1], in.dc[2]);
+  RIP_getARGB(s, ts, in.sc[0], in.sc[1], in.sc[2]);
+  in.ab = 1.0f + float(td) * kNegInv255;
+  in.as = (1.0f + float(ts) * kNegInv255) * op;
+  return in;
+}
+
 pixel_word dye_over(pixel_word d, pixel_word s, float op, const ColourMixTables& t) {
-  short td, dc[3], ts, sc[3];
-  RIP_getARGB(d, td, dc[0], dc[1], dc[2]);
-  RIP_getARGB(s, ts, sc[0], sc[1], sc[2]);
-  const float ab = 1.0f + float(td) * kNegInv255;
-  const float as = (1.0f + float(ts) * kNegInv255) * op;
+  const auto [dc, sc, ab, as] = table_mix_inputs(d, s, op);
   const float ao = ab + as - ab * as;
   const float k = (1.0f / ao) * 1024.0f;
   pixel_word out = top_byte_of(ao) << 24;
@@ -212,11 +225,7 @@ inline short absorption_of(const ColourMixTables& t, float y) {
 namespace {
 
 pixel_word gelcover_over(pixel_word d, pixel_word s, float op, const ColourMixTables& t) {
-  short td, dc[3], ts, sc[3];
-  RIP_getARGB(d, td, dc[0], dc[1], dc[2]);
-  RIP_getARGB(s, ts, sc[0], sc[1], sc[2]);
-  const float ab = 1.0f + float(td) * kNegInv255;
-  const float as = (1.0f + float(ts) * kNegInv255) * op;
+  const auto [dc, sc, ab, as] = table_mix_inputs(d, s, op);
   // Cover by the square of the source's alpha...
   const float p = as * as;
   const float q = 1 - p;
@@ -267,13 +276,15 @@ void RIP_fc_zb_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) {
   for (int i = 0; i < count; ++i) dst[i] = zb_over(dst[i], src[i], op);
 }
 
-// Combined by the opacity formula where the source's weight reaches the drawn value.
+// Combined by the opacity formula where the source's weight reaches the drawn
+// value. The weight is the mask-keeping procedures' own, exact and rounded, so an
+// opaque source at full opacity is always taken.
 void RIP_fc_dissolve_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) {
   const uint32_t op = IRIPCombine::float_combine_opacity;
   const float factor = opacity_factor();
   for (int i = 0; i < count; ++i) {
     const uint32_t v = GetDissolveValue();
-    const uint32_t w = ((255u - (src[i] >> 24)) * 257u * op) >> 16;
+    const uint32_t w = ((255u - (src[i] >> 24)) * 257u * op + 32767u) / 65535u;
     if (w >= v) dst[i] = source_over<opacity_a>(dst[i], src[i], factor);
   }
 }

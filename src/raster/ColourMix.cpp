@@ -34,16 +34,6 @@ ColourMixTables brush_tables() {
   return RIP_colour_mix_tables();  // not loaded yet: the framework's own
 }
 
-uint32_t dye(uint32_t a, uint32_t b, unsigned short w, int shift) {
-  const ColourMixTables t = brush_tables();
-  uint32_t out = 0;
-  for (int s = 0; s <= 16; s += 8) {
-    long ia = RIP_absorption_at(t, (a >> s) & 0xFF), ib = RIP_absorption_at(t, (b >> s) & 0xFF);
-    out |= uint32_t(RIP_density_at(t, ia + ((ib * long(w)) >> shift))) << s;
-  }
-  return out;
-}
-
 }  // namespace
 
 uint32_t mix_colors(uint32_t a, uint32_t b, unsigned short w) { return RIP_mix_colors(a, b, w); }
@@ -84,9 +74,9 @@ uint32_t remove_color(uint32_t a, uint32_t b, unsigned short w) {
   return out;
 }
 
-uint32_t colormix1(uint32_t a, uint32_t b, unsigned short w) { return dye(a, b, w, 16); }
+uint32_t colormix1(uint32_t a, uint32_t b, unsigned short w) { return RIP_dye_on(brush_tables(), a, b, w, 1); }
 
-uint32_t colormix3(uint32_t a, uint32_t b, unsigned short w) { return dye(a, b, w, 13); }
+uint32_t colormix3(uint32_t a, uint32_t b, unsigned short w) { return RIP_dye_on(brush_tables(), a, b, w, 8); }
 
 bool load_colormix_tables() {
   BSR.absorption_table = Lumivane::getAbsorptionTable();

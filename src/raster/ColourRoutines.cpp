@@ -129,11 +129,16 @@ pixel_word RIP_colormix1(pixel_word d, pixel_word s, unsigned short w) {
 }
 
 pixel_word RIP_colormix1_on(const ColourMixTables& t, pixel_word d, pixel_word s, unsigned short w) {
+  return RIP_dye_on(t, d, s, w, 1);
+}
+
+pixel_word RIP_dye_on(const ColourMixTables& t, pixel_word d, pixel_word s, unsigned short w, int strength) {
   pixel_word out = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
-    const int32_t index = t.absorption[channel(d, shift)] +
-                          ((int32_t(t.absorption[channel(s, shift)]) * int32_t(w)) >> 16);
-    out |= pixel_word(RIP_density_at(t, index)) << shift;
+    // w / 65535 of s's absorption, rounded half away from zero.
+    const int64_t laid = int64_t(t.absorption[channel(s, shift)]) * strength * w;
+    const int64_t added = (laid + (laid < 0 ? -32767 : 32767)) / 65535;
+    out |= pixel_word(RIP_density_at(t, long(t.absorption[channel(d, shift)] + added))) << shift;
   }
   return out;
 }

@@ -36,7 +36,8 @@ pixel_word RIP_hsb2rgb(pixel_word v);
 pixel_word RIP_rgb2hsv(pixel_word c);
 pixel_word RIP_hsv2rgb(pixel_word v);
 
-// Dye mix: per channel density[absorption[d] + (absorption[s] * w >> 16)]. Top byte 0.
+// Dye mix: per channel density[absorption[d] + absorption[s] * w / 65535], the
+// product rounded, so a full weight lays s's whole absorption. Top byte 0.
 pixel_word RIP_colormix1(pixel_word d, pixel_word s, unsigned short w);
 // Gel cover: cover d with s by about w squared, then dye with the rest. Top byte 0.
 pixel_word colormix_gelcover(pixel_word d, pixel_word s, unsigned short w);
@@ -65,4 +66,6 @@ unsigned char RIP_density_at(const ColourMixTables& t, long index);
 
 // The two mixes on tables fetched once by the caller (for loops over runs).
 pixel_word RIP_colormix1_on(const ColourMixTables& t, pixel_word d, pixel_word s, unsigned short w);
+// The dye mix with s's absorption counted `strength` times at full weight.
+pixel_word RIP_dye_on(const ColourMixTables& t, pixel_word d, pixel_word s, unsigned short w, int strength);
 pixel_word colormix_gelcover_on(const ColourMixTables& t, pixel_word d, pixel_word s, unsigned short w);

@@ -4,35 +4,40 @@ namespace {
 
 constexpr int kNoFamily = -1;
 
-// Method number -> family. The normal method (0, and its twin 8) switches to
-// the max family at full opacity.
-constexpr int kMethodFamily[kCompositeMethodCount] = {
-    kFamily_opacity,    // 0 normal
-    kFamily_dye,        // 1
-    kFamily_colorize,   // 2
-    kFamily_rev,        // 3
-    kFamily_mul,        // 4
-    kFamily_zb,         // 5
-    kFamily_psc,        // 6
-    kNoFamily,          // 7
-    kFamily_opacity,    // 8
-    kFamily_dissolve,   // 9
-    kNoFamily,          // 10
-    kFamily_mul,        // 11
-    kFamily_screen,     // 12
-    kFamily_overlay,    // 13
-    kFamily_soft_light, // 14
-    kFamily_hard_light, // 15
-    kNoFamily,          // 16
-    kFamily_darken,     // 17
-    kFamily_lighten,    // 18
-    kFamily_difference, // 19
-    kNoFamily,          // 20
-    kFamily_hue,        // 21
-    kFamily_saturation, // 22
-    kFamily_color,      // 23
-    kFamily_luminosity, // 24
-    kFamily_gelcover,   // 25
+// Method number -> family, and the key by which the framework's merge-mode
+// data source names the method (none for most). The normal method (0, and its
+// twin 8) switches to the max family at full opacity.
+struct MethodRow {
+  int family;
+  const char* key;
+};
+constexpr MethodRow kMethods[kCompositeMethodCount] = {
+    {kFamily_opacity, "alg_opacity"},             // 0 normal
+    {kFamily_dye, "alg_dye_absorption"},          // 1
+    {kFamily_colorize, nullptr},                  // 2
+    {kFamily_rev, nullptr},                       // 3
+    {kFamily_mul, nullptr},                       // 4
+    {kFamily_zb, nullptr},                        // 5
+    {kFamily_psc, nullptr},                       // 6
+    {kNoFamily, nullptr},                         // 7
+    {kFamily_opacity, nullptr},                   // 8
+    {kFamily_dissolve, "alg_dissolve"},           // 9
+    {kNoFamily, nullptr},                         // 10
+    {kFamily_mul, "alg_multiply"},                // 11
+    {kFamily_screen, "alg_screen"},               // 12
+    {kFamily_overlay, "alg_overlay"},             // 13
+    {kFamily_soft_light, "alg_soft_light"},       // 14
+    {kFamily_hard_light, "alg_hard_light"},       // 15
+    {kNoFamily, nullptr},                         // 16
+    {kFamily_darken, "alg_darken"},               // 17
+    {kFamily_lighten, "alg_lighten"},             // 18
+    {kFamily_difference, "alg_difference"},       // 19
+    {kNoFamily, nullptr},                         // 20
+    {kFamily_hue, nullptr},                       // 21
+    {kFamily_saturation, nullptr},                // 22
+    {kFamily_color, nullptr},                     // 23
+    {kFamily_luminosity, nullptr},                // 24
+    {kFamily_gelcover, nullptr},                  // 25
 };
 
 CompositeFamily family_or_normal(short method, unsigned short opacity) {
@@ -46,11 +51,21 @@ CompositeFamily family_or_normal(short method, unsigned short opacity) {
 }  // namespace
 
 bool RIP_composite_method_family(short method, unsigned short opacity, CompositeFamily* family) {
-  if (method < 0 || method >= kCompositeMethodCount || kMethodFamily[method] == kNoFamily) return false;
-  int f = kMethodFamily[method];
+  if (method < 0 || method >= kCompositeMethodCount || kMethods[method].family == kNoFamily) return false;
+  int f = kMethods[method].family;
   if (f == kFamily_opacity && opacity == 65535) f = kFamily_max;
   *family = CompositeFamily(f);
   return true;
+}
+
+const char* RIP_composite_method_key(short method) {
+  return method >= 0 && method < kCompositeMethodCount ? kMethods[method].key : nullptr;
+}
+
+short RIP_composite_method_for_key(std::string_view key) {
+  for (short m = 0; m < kCompositeMethodCount; ++m)
+    if (kMethods[m].key && key == kMethods[m].key) return m;
+  return -1;
 }
 
 CombineSelection RIP_select_combine(unsigned short opacity, bool view_mask, short method, bool item_mask,

@@ -5,6 +5,8 @@
 // RIP_instance()->float_combine_setup(...) and so on.
 #pragma once
 
+#include <string_view>
+
 #include "raster/CompositeMethods.h"
 
 // Composite method numbers run from 0 to 25; 7, 10, 16 and 20 name nothing.
@@ -15,6 +17,11 @@ constexpr short kCompositeMethodGelCover = 25;
 
 // The family a method number selects; false for numbers that name no method.
 bool RIP_composite_method_family(short method, unsigned short opacity, CompositeFamily* family);
+
+// The key by which the merge-mode data source names a method ("alg_screen"),
+// or null for a method it does not name; and back, -1 for an unknown key.
+const char* RIP_composite_method_key(short method);
+short RIP_composite_method_for_key(std::string_view key);
 
 struct CombineSelection {
   FloatCombineProc proc;

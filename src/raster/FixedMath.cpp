@@ -107,28 +107,36 @@ int double2int(float v) { return double2int(double(v)); }
 
 bool KV_Equal(double a, double b) { return a > b - 1e-32 && b > a - 1e-32; }
 
-short truefloor(float v) {
+namespace {
+
+// The float forms work in single precision, the double forms in double.
+template <typename T>
+short FloorTo16(T v) {
   short t = short(int(v));
   return t > v ? short(t - 1) : t;
 }
-short trueceiling(float v) {
+template <typename T>
+short CeilingTo16(T v) {
   short t = short(int(v));
   return v > t ? short(t + 1) : t;
 }
-short trueround(float v) { return v < 0 ? short(int(v - 0.5f)) : short(int(v + 0.5f)); }
+template <typename T>
+short RoundTo16(T v) {
+  return v < 0 ? short(int(v - T(0.5))) : short(int(v + T(0.5)));
+}
+
+}  // namespace
+
+short truefloor(float v) { return FloorTo16(v); }
+short trueceiling(float v) { return CeilingTo16(v); }
+short trueround(float v) { return RoundTo16(v); }
 short myround(float v) {
   float r = v < 0 ? float(double(v) - 0.5) : float(double(v) + 0.5);
   return short(int(r));
 }
-short truefloor(double v) {
-  short t = short(int(v));
-  return t > v ? short(t - 1) : t;
-}
-short trueceiling(double v) {
-  short t = short(int(v));
-  return v > t ? short(t + 1) : t;
-}
-short trueround(double v) { return v < 0 ? short(int(v - 0.5)) : short(int(v + 0.5)); }
+short truefloor(double v) { return FloorTo16(v); }
+short trueceiling(double v) { return CeilingTo16(v); }
+short trueround(double v) { return RoundTo16(v); }
 
 uint32_t TransMix(uint32_t colour, uint32_t dst, int32_t w) {
   int32_t w8 = (w - (w >> 8)) >> 8;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "raster/BlendChannels.h"
 #include "raster/ColourRoutines.h"
 #include "raster/CombineSetup.h"
 #include "raster/CompositeMethods.h"
@@ -19,12 +20,6 @@ namespace {
 inline uint32_t div65535(uint32_t x) {
   const uint32_t t = x + 32768u;
   return (t + (t >> 16)) >> 16;
-}
-
-// round(x / 255) for x up to 255 * 255.
-inline int div255(int x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
 }
 
 // A product of two mask bytes (0..65025) on the 0..65535 scale, rounded.
@@ -120,7 +115,7 @@ struct rev_f : Blend<rev_f> {
 };
 struct mul_f : Blend<mul_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return per_channel(d, s, [](int dc, int sc) __attribute__((always_inline)) { return div255(dc * sc); });
+    return per_channel(d, s, [](int dc, int sc) __attribute__((always_inline)) { return multiply_channel(dc, sc); });
   }
 };
 struct zb_f : Blend<zb_f> {
@@ -129,13 +124,9 @@ struct zb_f : Blend<zb_f> {
 };
 struct screen_f : Blend<screen_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return per_channel(d, s, [](int dc, int sc) __attribute__((always_inline)) { return 255 - div255((255 - dc) * (255 - sc)); });
+    return per_channel(d, s, [](int dc, int sc) __attribute__((always_inline)) { return screen_channel(dc, sc); });
   }
 };
-// Overlay is hard light with the two layers' roles swapped.
-[[gnu::always_inline]] inline int hard_light_channel(int base, int top) {
-  return top > 127 ? 255 - div255((255 - base) * (510 - 2 * top)) : div255(2 * base * top);
-}
 struct overlay_f : Blend<overlay_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
     return per_channel(d, s, [](int dc, int sc) __attribute__((always_inline)) { return hard_light_channel(sc, dc); });
@@ -148,9 +139,7 @@ struct hard_light_f : Blend<hard_light_f> {
 };
 struct soft_light_f : Blend<soft_light_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return per_channel(d, s, [](int dc, int sc) __attribute__((always_inline)) {
-      return sc > 127 ? dc + ((sc - 128) * (255 - dc) + 255) / 510 : dc - (dc * (128 - sc) + 255) / 510;
-    });
+    return per_channel(d, s, [](int dc, int sc) __attribute__((always_inline)) { return soft_light_channel(dc, sc); });
   }
 };
 struct darken_f : Blend<darken_f> {

@@ -4,24 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include "raster/FixedConversions.h"
 #include "raster/FixedMath.h"
-
-namespace {
-
-// Product of two 16.16 values through double, truncated.
-int32_t FixMulTrunc(int32_t a, int32_t b) { return int32_t(std::trunc(double(a) * double(b) / 65536.0)); }
-
-// x 65,536, rounded to nearest with ties to even.
-// Out-of-range results (a division by zero) saturate instead of overflowing.
-int32_t ToFixedRounded(double v) {
-  double f = std::nearbyint(v * 65536.0);
-  if (std::isnan(f)) return 0;
-  if (f >= 2147483647.0) return INT32_MAX;
-  if (f <= -2147483648.0) return INT32_MIN;
-  return int32_t(f);
-}
-
-}  // namespace
 
 void CRect::TGet(TRect& r) const {
   r.top = short(top);
@@ -74,7 +58,7 @@ void CRect::Inset(long dx, long dy) {
 }
 
 CFixedVector2 CFixedVector2::operator*(long s) const {
-  return CFixedVector2(FixMulTrunc(x, int32_t(s)), FixMulTrunc(y, int32_t(s)));
+  return CFixedVector2(ZFixMul(x, int32_t(s)), ZFixMul(y, int32_t(s)));
 }
 
 int32_t CFixedVector2::Length() const { return TFixedVectorLength(x, y); }
@@ -91,8 +75,8 @@ void CFixedVector2::Normalize() {
   }
   double len2 = double(x) * double(x) + double(y) * double(y);
   double inv = fsqrtrecip(len2, 0.5f, 3.0f);
-  x = ToFixedRounded(double(x) * inv);
-  y = ToFixedRounded(double(y) * inv);
+  x = DoubleToFixed(double(x) * inv);
+  y = DoubleToFixed(double(y) * inv);
 }
 
 int32_t operator&(CFixedVector2 const& u, CFixedVector2 const& v) {
@@ -158,10 +142,10 @@ void CBounds::Inset(long dx, long dy) {
 void CBounds::ScaleAboutCenter(long s) {
   if (Null()) return;
   int32_t cx = int32_t((int64_t(xmin) + xmax) >> 1), cy = int32_t((int64_t(ymin) + ymax) >> 1);
-  xmin = FixMulTrunc(xmin - cx, int32_t(s)) + cx;
-  xmax = FixMulTrunc(xmax - cx, int32_t(s)) + cx;
-  ymin = FixMulTrunc(ymin - cy, int32_t(s)) + cy;
-  ymax = FixMulTrunc(ymax - cy, int32_t(s)) + cy;
+  xmin = ZFixMul(xmin - cx, int32_t(s)) + cx;
+  xmax = ZFixMul(xmax - cx, int32_t(s)) + cx;
+  ymin = ZFixMul(ymin - cy, int32_t(s)) + cy;
+  ymax = ZFixMul(ymax - cy, int32_t(s)) + cy;
 }
 
 void CBounds::GetPoints(CFixedPoint2& p1, CFixedPoint2& p2, CFixedPoint2& p3,
@@ -240,7 +224,14 @@ int32_t TFixedVectorLength(long x, long y) {
   return int32_t(std::trunc(std::sqrt(double(x) * double(x) + double(y) * double(y))));
 }
 
-int32_t ZFixDiv(long a, long b) { return ToFixedRounded(double(a) / double(b)); }
+int32_t ZFixDiv(long a, long b) {
+  double q = double(a) / double(b);
+  // A quotient beyond 16.16 (a division by zero among them) saturates instead of wrapping.
+  if (std::isnan(q)) return 0;
+  if (q * 65536.0 >= 2147483647.0) return INT32_MAX;
+  if (q * 65536.0 <= -2147483648.0) return INT32_MIN;
+  return DoubleToFixed(q);
+}
 
 bool RectOutsideRect(Rect const* a, Rect const* b) {
   return a->right <= b->left || a->left >= b->right || a->bottom <= b->top || a->top >= b->bottom;

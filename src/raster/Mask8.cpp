@@ -214,30 +214,33 @@ short CMask8::GetSymmetricSumInterpolated(short x, short y, int32_t dx, int32_t 
   return short(top + (((bottom - top) * fx) >> 16));
 }
 
-void CMask8::MotionBlurConvolution(CMask8* tmp, short step, int32_t angle) const {
+namespace {
+
+// One motion pass from m into tmp: v = (2 m + the two samples step pixels
+// along the angle either side) >> 2, stored as finish(m, v).
+template <class Finish>
+void motion_pass(const CMask8& m, CMask8* tmp, short step, int32_t angle, Finish finish) {
   int32_t c, s;
   trig_of(angle, c, s);
   const int32_t dx = step * c, dy = step * s;
-  for (long y = 0; y < Height(); ++y) {
-    const unsigned char* row = RowPtr(y);
+  for (long y = 0; y < m.Height(); ++y) {
+    const unsigned char* row = m.RowPtr(y);
     unsigned char* out = tmp->RowPtr(y);
-    for (long x = 0; x < Width(); ++x)
-      out[x] = (unsigned char)((2 * row[x] + GetSymmetricSumInterpolated(short(x), short(y), dx, dy)) >> 2);
+    for (long x = 0; x < m.Width(); ++x) {
+      const unsigned v = unsigned(2 * row[x] + m.GetSymmetricSumInterpolated(short(x), short(y), dx, dy)) >> 2;
+      out[x] = finish(row[x], v);
+    }
   }
 }
 
+}  // namespace
+
+void CMask8::MotionBlurConvolution(CMask8* tmp, short step, int32_t angle) const {
+  motion_pass(*this, tmp, step, angle, [](unsigned, unsigned v) { return (unsigned char)v; });
+}
+
 void CMask8::InterpolatedMotionBlurConvolution(CMask8* tmp, short step, int32_t angle, int32_t frac) const {
-  int32_t c, s;
-  trig_of(angle, c, s);
-  const int32_t dx = step * c, dy = step * s;
-  for (long y = 0; y < Height(); ++y) {
-    const unsigned char* row = RowPtr(y);
-    unsigned char* out = tmp->RowPtr(y);
-    for (long x = 0; x < Width(); ++x) {
-      unsigned v = unsigned(2 * row[x] + GetSymmetricSumInterpolated(short(x), short(y), dx, dy)) >> 2;
-      out[x] = toward(row[x], v, frac);
-    }
-  }
+  motion_pass(*this, tmp, step, angle, [frac](unsigned m, unsigned v) { return toward(m, v, frac); });
 }
 
 void CMask8::MotionBlur(int32_t length, int32_t angle) {

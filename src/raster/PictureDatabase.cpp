@@ -29,8 +29,10 @@ uint32_t IPictureDatabase::LostValue() const {
 }
 
 Rect IPictureDatabase::TileRect(int tx, int ty) const {
-  return Rect{short(ty * kTileSide), short(tx * kTileSide), short(ty * kTileSide + kTileSide),
-              short(tx * kTileSide + kTileSide)};
+  // The last tile of a plane 32,767 values across reaches past what 16 bits hold.
+  auto edge = [](int v) { return short(std::min(v, 32767)); };
+  return Rect{edge(ty * kTileSide), edge(tx * kTileSide), edge(ty * kTileSide + kTileSide),
+              edge(tx * kTileSide + kTileSide)};
 }
 
 bool IPictureDatabase::new_database(int w, int h, uint32_t f, tile_data_type t, double mn,

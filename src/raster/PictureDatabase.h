@@ -101,12 +101,26 @@ class IPictureDatabase {
   enum class RowOp { Get, Put, PutNoMask, PutAlpha };
   enum class MaskOp { GetWord, PutWord, GetByte, PutByte };
   bool row_run(RowOp op, int v, int h, int n, uint32_t* buf, bool reserve);
-  bool column_run(bool write, int v, int h, int n, uint32_t* buf);
+  bool column_run(bool write, int v, int h, int n, uint32_t* buf, bool reserve);
+  // A row or column read that may leave the database: the fill value outside.
+  bool extended_run(bool column, int v, int h, int n, uint32_t* buf);
   bool mask_row_run(MaskOp op, int v, int h, int n, void* buf, short b, bool inv);
   bool mask_column_run(bool write, int v, int h, int n, uint32_t* buf, short b);
   // The tile of a position for a run: in memory (stamp updated, dirtied when writing) or loaded.
   ITile* run_tile(int tx, int ty, bool write);
   void reserve_for_run(int fixed, int first, int last, bool column);
+  // Walks a run of n values from `start` through tiles of `per_tile` values along its direction:
+  // each(tile_index, first_value_in_tile, count, values_before) for every tile it passes.
+  template <typename Each>
+  static void for_each_run_tile(int start, int n, int per_tile, Each each) {
+    for (int x = start, done = 0; done < n;) {
+      int tile = x / per_tile, first = x - tile * per_tile;
+      int len = per_tile - first < n - done ? per_tile - first : n - done;
+      each(tile, first, len, done);
+      x += len;
+      done += len;
+    }
+  }
   void detach_position(ITileControl& c);
   Rect TileRect(int tx, int ty) const;
 

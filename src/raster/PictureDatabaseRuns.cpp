@@ -39,35 +39,31 @@ bool IPictureDatabase::row_run(RowOp op, int v, int h, int n, uint32_t* buf, boo
   int const ty = v / kTileSide, r = v - ty * kTileSide;
   int const tx0 = h / kTileSide, tx1 = (h + n - 1) / kTileSide;
   if (!write && reserve && tx1 > tx0) reserve_for_run(ty, tx0, tx1, false);
-  int x = h, end = h + n;
-  for (int tx = tx0; tx <= tx1; ++tx) {
-    int start = x - tx * kTileSide;
-    int len = std::min(kTileSide - start, end - x);
+  for_each_run_tile(h, n, kTileSide, [&](int tx, int start, int len, int done) {
+    uint32_t* b = buf + done;
     ITileControl* c = ControlAt(tx, ty);
     if (!write && c->IsConstant()) {
-      std::fill_n(buf, len, c->constant);
+      std::fill_n(b, len, c->constant);
     } else if (ITile* t = run_tile(tx, ty, write)) {
       uint32_t* p = t->data + r * kTileSide + start;
       switch (op) {
-        case RowOp::Get: std::memcpy(buf, p, size_t(len) * 4); break;
-        case RowOp::Put: std::memcpy(p, buf, size_t(len) * 4); break;
+        case RowOp::Get: std::memcpy(b, p, size_t(len) * 4); break;
+        case RowOp::Put: std::memcpy(p, b, size_t(len) * 4); break;
         case RowOp::PutNoMask:
-          for (int i = 0; i < len; ++i) p[i] = (p[i] & 0xFF000000u) | (buf[i] & 0x00FFFFFFu);
+          for (int i = 0; i < len; ++i) p[i] = (p[i] & 0xFF000000u) | (b[i] & 0x00FFFFFFu);
           break;
         case RowOp::PutAlpha:
-          for (int i = 0; i < len; ++i) p[i] = (p[i] & 0x00FFFFFFu) | (buf[i] & 0xFF000000u);
+          for (int i = 0; i < len; ++i) p[i] = (p[i] & 0x00FFFFFFu) | (b[i] & 0xFF000000u);
           break;
       }
     } else {
       ok = false;
     }
-    buf += len;
-    x += len;
-  }
+  });
   return ok;
 }
 
-bool IPictureDatabase::column_run(bool write, int v, int h, int n, uint32_t* buf) {
+bool IPictureDatabase::column_run(bool write, int v, int h, int n, uint32_t* buf, bool reserve) {
   if (n <= 0) return true;
   if (!valid || h < 0 || h >= xtiles * kTileSide) return false;
   int skip;
@@ -76,26 +72,22 @@ bool IPictureDatabase::column_run(bool write, int v, int h, int n, uint32_t* buf
   buf += skip;
   int const tx = h / kTileSide, col = h - tx * kTileSide;
   int const ty0 = v / kTileSide, ty1 = (v + n - 1) / kTileSide;
-  if (!write && ty1 > ty0) reserve_for_run(tx, ty0, ty1, true);
-  int y = v, end = v + n;
-  for (int ty = ty0; ty <= ty1; ++ty) {
-    int start = y - ty * kTileSide;
-    int len = std::min(kTileSide - start, end - y);
+  if (!write && reserve && ty1 > ty0) reserve_for_run(tx, ty0, ty1, true);
+  for_each_run_tile(v, n, kTileSide, [&](int ty, int start, int len, int done) {
+    uint32_t* b = buf + done;
     ITileControl* c = ControlAt(tx, ty);
     if (!write && c->IsConstant()) {
-      std::fill_n(buf, len, c->constant);
+      std::fill_n(b, len, c->constant);
     } else if (ITile* t = run_tile(tx, ty, write)) {
       uint32_t* p = t->data + start * kTileSide + col;
       if (write)
-        for (int i = 0; i < len; ++i) p[i * kTileSide] = buf[i];
+        for (int i = 0; i < len; ++i) p[i * kTileSide] = b[i];
       else
-        for (int i = 0; i < len; ++i) buf[i] = p[i * kTileSide];
+        for (int i = 0; i < len; ++i) b[i] = p[i * kTileSide];
     } else {
       ok = false;
     }
-    buf += len;
-    y += len;
-  }
+  });
   return ok;
 }
 
@@ -112,50 +104,42 @@ bool IPictureDatabase::pb_put_alpha(int v, int h, int n, uint32_t const* buf) {
   return row_run(RowOp::PutAlpha, v, h, n, const_cast<uint32_t*>(buf), false);
 }
 bool IPictureDatabase::pb_get_column(int v, int h, int n, uint32_t* buf) {
-  return column_run(false, v, h, n, buf);
+  return column_run(false, v, h, n, buf, true);
 }
 bool IPictureDatabase::pb_put_column(int v, int h, int n, uint32_t const* buf) {
-  return column_run(true, v, h, n, const_cast<uint32_t*>(buf));
+  return column_run(true, v, h, n, const_cast<uint32_t*>(buf), false);
+}
+
+bool IPictureDatabase::extended_run(bool column, int v, int h, int n, uint32_t* buf) {
+  if (n <= 0) return true;
+  int& along = column ? v : h;  // the coordinate the run advances in
+  int const across = column ? h : v;
+  if (along < 0) {
+    int k = std::min(-along, n);
+    std::fill_n(buf, k, fill);
+    buf += k;
+    n -= k;
+    along = 0;
+    if (n <= 0) return true;
+  }
+  int const along_tiles = column ? ytiles : xtiles, across_tiles = column ? xtiles : ytiles;
+  if (!valid || across < 0 || across / kTileSide >= across_tiles || along / kTileSide >= along_tiles) {
+    std::fill_n(buf, n, fill);
+    return true;
+  }
+  int inside = std::min(n, along_tiles * kTileSide - along);
+  bool ok = column ? column_run(false, v, h, inside, buf, false)
+                   : row_run(RowOp::Get, v, h, inside, buf, false);
+  if (inside < n) std::fill_n(buf + inside, n - inside, fill);
+  return ok;
 }
 
 bool IPictureDatabase::pb_get_extended(int v, int h, int n, uint32_t* buf) {
-  if (n <= 0) return true;
-  if (h < 0) {
-    int k = std::min(-h, n);
-    std::fill_n(buf, k, fill);
-    buf += k;
-    n -= k;
-    h = 0;
-    if (n <= 0) return true;
-  }
-  if (!valid || v < 0 || v / kTileSide >= ytiles || h / kTileSide >= xtiles) {
-    std::fill_n(buf, n, fill);
-    return true;
-  }
-  int inside = std::min(n, xtiles * kTileSide - h);
-  bool ok = row_run(RowOp::Get, v, h, inside, buf, false);
-  if (inside < n) std::fill_n(buf + inside, n - inside, fill);
-  return ok;
+  return extended_run(false, v, h, n, buf);
 }
 
 bool IPictureDatabase::pb_get_column_extended(int v, int h, int n, uint32_t* buf) {
-  if (n <= 0) return true;
-  if (v < 0) {
-    int k = std::min(-v, n);
-    std::fill_n(buf, k, fill);
-    buf += k;
-    n -= k;
-    v = 0;
-    if (n <= 0) return true;
-  }
-  if (!valid || h < 0 || h / kTileSide >= xtiles || v / kTileSide >= ytiles) {
-    std::fill_n(buf, n, fill);
-    return true;
-  }
-  int inside = std::min(n, ytiles * kTileSide - v);
-  bool ok = column_run(false, v, h, inside, buf);
-  if (inside < n) std::fill_n(buf + inside, n - inside, fill);
-  return ok;
+  return extended_run(true, v, h, n, buf);
 }
 
 // ---- mask values: four to a word, 960 to a tile row ----------------------------------------
@@ -176,42 +160,33 @@ bool IPictureDatabase::mask_row_run(MaskOp op, int v, int h, int n, void* vbuf, 
   int const ty = v / kTileSide, r = v - ty * kTileSide;
   int const tx0 = h / kTileRowBytes, tx1 = (h + n - 1) / kTileRowBytes;
   if (!write && tx1 > tx0) reserve_for_run(ty, tx0, tx1, false);
-  int x = h, end = h + n, i = 0;
-  for (int tx = tx0; tx <= tx1; ++tx) {
-    int start = x - tx * kTileRowBytes;
-    int len = std::min(kTileRowBytes - start, end - x);
+  for_each_run_tile(h, n, kTileRowBytes, [&](int tx, int start, int len, int done) {
     ITileControl* c = ControlAt(tx, ty);
-    uint8_t const* src = nullptr;
-    uint8_t* dst = nullptr;
-    bool constant = !write && c->IsConstant();
+    bool const constant = !write && c->IsConstant();
+    uint8_t* p = nullptr;
     if (!constant) {
       ITile* t = run_tile(tx, ty, write);
       if (!t) {
         ok = false;
-        x += len;
-        i += len;
-        continue;
+        return;
       }
-      uint8_t* p = reinterpret_cast<uint8_t*>(t->data) + r * kTileRowBytes + start;
-      src = p;
-      dst = p;
+      p = reinterpret_cast<uint8_t*>(t->data) + r * kTileRowBytes + start;
     }
-    for (int k = 0; k < len; ++k, ++i) {
+    for (int k = 0, i = done; k < len; ++k, ++i) {
       switch (op) {
         case MaskOp::GetWord: {
-          uint8_t m = uint8_t((constant ? ConstByte(c->constant, start + k) : src[k]) ^ flip);
+          uint8_t m = uint8_t((constant ? ConstByte(c->constant, start + k) : p[k]) ^ flip);
           words[i] = (words[i] & keep) | (uint32_t(m) << shift);
           break;
         }
         case MaskOp::GetByte:
-          bytes[i] = uint8_t((constant ? ConstByte(c->constant, start + k) : src[k]) ^ flip);
+          bytes[i] = uint8_t((constant ? ConstByte(c->constant, start + k) : p[k]) ^ flip);
           break;
-        case MaskOp::PutWord: dst[k] = uint8_t(uint8_t(words[i] >> shift) ^ flip); break;
-        case MaskOp::PutByte: dst[k] = bytes[i]; break;
+        case MaskOp::PutWord: p[k] = uint8_t(uint8_t(words[i] >> shift) ^ flip); break;
+        case MaskOp::PutByte: p[k] = bytes[i]; break;
       }
     }
-    x += len;
-  }
+  });
   return ok;
 }
 
@@ -227,27 +202,22 @@ bool IPictureDatabase::mask_column_run(bool write, int v, int h, int n, uint32_t
   int const tx = h / kTileRowBytes, col = h - tx * kTileRowBytes;
   int const ty0 = v / kTileSide, ty1 = (v + n - 1) / kTileSide;
   if (!write && ty1 > ty0) reserve_for_run(tx, ty0, ty1, true);
-  int y = v, end = v + n;
-  for (int ty = ty0; ty <= ty1; ++ty) {
-    int start = y - ty * kTileSide;
-    int len = std::min(kTileSide - start, end - y);
+  for_each_run_tile(v, n, kTileSide, [&](int ty, int start, int len, int done) {
+    uint32_t* b = buf + done;
     ITileControl* c = ControlAt(tx, ty);
     if (!write && c->IsConstant()) {
       uint32_t m = ConstByte(c->constant, col);
-      for (int i = 0; i < len; ++i) buf[i] = (buf[i] & keep) | (m << shift);
+      for (int i = 0; i < len; ++i) b[i] = (b[i] & keep) | (m << shift);
     } else if (ITile* t = run_tile(tx, ty, write)) {
       uint8_t* p = reinterpret_cast<uint8_t*>(t->data) + start * kTileRowBytes + col;
       if (write)
-        for (int i = 0; i < len; ++i) p[i * kTileRowBytes] = uint8_t(buf[i] >> shift);
+        for (int i = 0; i < len; ++i) p[i * kTileRowBytes] = uint8_t(b[i] >> shift);
       else
-        for (int i = 0; i < len; ++i)
-          buf[i] = (buf[i] & keep) | (uint32_t(p[i * kTileRowBytes]) << shift);
+        for (int i = 0; i < len; ++i) b[i] = (b[i] & keep) | (uint32_t(p[i * kTileRowBytes]) << shift);
     } else {
       ok = false;
     }
-    buf += len;
-    y += len;
-  }
+  });
   return ok;
 }
 

@@ -80,6 +80,10 @@ view_tracing_proc IRIP::get_view_tracing(short n) {
   return nullptr;
 }
 
+RIP::RRandomData* IRIP::GetRandomData() { return RIP::RRandomData::instance(); }
+
+ITileManager* IRIP::GetTileManager() { return ITileManager::instance(); }
+
 IPictureDatabase* IRIP::CreatePictureDatabase(int w, int h, uint32_t fill, tile_data_type type,
                                               double min, double max) {
   auto* pdb = new (std::nothrow) IPictureDatabase();

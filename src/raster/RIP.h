@@ -7,7 +7,10 @@
 #include "raster/CombineSetup.h"
 #include "raster/HostInfo.h"
 #include "raster/PictureDatabase.h"
+#include "raster/RandomStreams.h"
 #include "raster/ViewTracing.h"
+
+class ITileManager;
 
 struct RIPInfo {
   int32_t tiles_allocated;
@@ -27,6 +30,9 @@ class IRIP : public IRIPCombine {  // the combine set-up and state live in Combi
   uint64_t GetTotalMemForApp();
   RIPInfo GetRIPInfo();
   view_tracing_proc get_view_tracing(short n);
+  // The engine's singletons: the airbrush random data and the tile manager.
+  RIP::RRandomData* GetRandomData();
+  ITileManager* GetTileManager();
 
   // A new database on which new_database has run; returned even when not valid.
   IPictureDatabase* CreatePictureDatabase(int w, int h, uint32_t fill, tile_data_type type,

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "raster/BlendChannels.h"
 #include "raster/ColourMix.h"
 #include "raster/ColourModel.h"
 #include "raster/RandomStreams.h"
@@ -179,26 +180,21 @@ bool apply_method(short method, CPixel* dst, Src src, W wt, int n) {
     case kScanLumaOver: apply_target(dst, src, wt, n, LumaOver{}); return true;
     case kScanShiftHue: apply_target(dst, src, wt, n, HsvTarget{0xFF000000u, true}); return true;
     case kScanMultiply:
-      // The product of two bytes over 255, rounded: white on white stays white.
-      apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) { return (d * s + 127) / 255; }));
+      // The channel blends are the layer procedures' own, over 255 rounded: white
+      // on white stays white, and overlay keeps a white destination white.
+      apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) { return multiply_channel(d, s); }));
       return true;
     case kScanScreen:
-      apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) { return 255 - ((255 - d) * (255 - s)) / 255; }));
+      apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) { return screen_channel(d, s); }));
       return true;
     case kScanOverlay:
-      apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) {
-        return d <= 127 ? (2 * d * s) / 255 : 255 - ((255 - s) * (511 - 2 * d)) / 255;
-      }));
+      apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) { return hard_light_channel(s, d); }));
       return true;
     case kScanSoftLight:
-      apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) {
-        return s <= 127 ? d - ((128 - s) * d) / 510 : d + ((s - 128) * (255 - d)) / 510;
-      }));
+      apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) { return soft_light_channel(d, s); }));
       return true;
     case kScanHardLight:
-      apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) {
-        return s <= 127 ? (2 * d * s) / 255 : 255 - ((255 - d) * (511 - 2 * s)) / 255;
-      }));
+      apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) { return hard_light_channel(d, s); }));
       return true;
     case kScanDarken: apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) { return d < s ? d : s; })); return true;
     case kScanLighten: apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) { return d > s ? d : s; })); return true;

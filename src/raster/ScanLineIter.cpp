@@ -146,21 +146,18 @@ bool IPictureDatabase::pb_get_scanline(int v, int h, int n, uint32_t* buf, ScanL
       } else {
         int inside = std::min(n, xtiles * kTileSide - h);
         int ty = v / kTileSide, r = v - ty * kTileSide;
-        int x = h, end = h + inside;
-        while (x < end) {
-          int tx = x / kTileSide, start = x - tx * kTileSide;
-          int len = std::min(kTileSide - start, end - x);
-          ITileControl* c = ControlAt(tx, ty);
-          ITile* t = run_tile(tx, ty, c->IsConstant());
+        for_each_run_tile(h, inside, kTileSide, [&](int tx, int start, int len, int) {
+          if (!ok) return;  // the row ends at a tile that could not be had
+          // A constant position is loaded for writing: it gets pixels of its own, no longer constant.
+          ITile* t = run_tile(tx, ty, ControlAt(tx, ty)->IsConstant());
           if (!t) {
             ok = false;
-            break;
+            return;
           }
           it.AddTile(t);
           uint32_t* p = t->data + r * kTileSide + start;
           it.AddSegment(p, p + len);
-          x += len;
-        }
+        });
         if (inside < n) {
           // Fill values for the part beyond the last tile column, kept in buf.
           std::fill_n(b, n - inside, fill);

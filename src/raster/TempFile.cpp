@@ -61,32 +61,31 @@ void TempFile::Close() {
   fd_ = -1;
 }
 
-bool TempFile::Read(void* buf, size_t n, uint64_t offset) const {
-  if (fd_ < 0) return false;
-  auto* p = static_cast<char*>(buf);
+namespace {
+
+// Moves n bytes at offset with pread or pwrite, going on after short transfers and interruptions.
+template <typename Byte, typename Io>
+bool Transfer(int fd, Byte* p, size_t n, uint64_t offset, Io io) {
+  if (fd < 0) return false;
   while (n > 0) {
-    ssize_t got = g_io->pread(fd_, p, n, off_t(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    p += got;
-    n -= size_t(got);
-    offset += uint64_t(got);
+    ssize_t done = io(fd, p, n, off_t(offset));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    p += done;
+    n -= size_t(done);
+    offset += uint64_t(done);
   }
   return true;
 }
 
+}  // namespace
+
+bool TempFile::Read(void* buf, size_t n, uint64_t offset) const {
+  return Transfer(fd_, static_cast<char*>(buf), n, offset, g_io->pread);
+}
+
 bool TempFile::Write(void const* buf, size_t n, uint64_t offset) const {
-  if (fd_ < 0) return false;
-  auto const* p = static_cast<char const*>(buf);
-  while (n > 0) {
-    ssize_t put = g_io->pwrite(fd_, p, n, off_t(offset));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    p += put;
-    n -= size_t(put);
-    offset += uint64_t(put);
-  }
-  return true;
+  return Transfer(fd_, static_cast<char const*>(buf), n, offset, g_io->pwrite);
 }
 
 uint64_t TempFile::Size() const {

@@ -204,11 +204,18 @@ bool ITileManager::write_tile(ITile* t, ITileControl* c) {
     return true;
   }
   if (!c->GetFlag(kCtlHasSlot)) {
+    // Making room may call back into the host: the tile is pinned meanwhile so that nothing
+    // the host does reuses or frees it.
+    bool const was_pinned = t->GetFlag(kTileLocked);
+    bool const attached = t->control == c;
+    t->Lock();
     ITile* outer = writing_;
     writing_ = t;
     bool got = allocate_tile_in_temp_file(c);
     writing_ = outer;
-    if (t->control != c) return true;  // the host disposed of its database while making room
+    // The host disposed of the tile's database while making room; that reset the tile.
+    if (attached && t->control != c) return true;
+    if (!was_pinned) t->Unlock();
     if (!got) {
       // No room anywhere: the tile stays in memory, dirty, with all its pixels.
       ReportOverflow();
@@ -219,6 +226,8 @@ bool ITileManager::write_tile(ITile* t, ITileControl* c) {
   LockTile(t);
   bool ok = temp_file.Write(t->data, kTileBytes, c->diskaddr);
   UnlockTile(t);
+  // A failed write keeps the tile dirty so its pixels stay in memory; a write that went through
+  // succeeds even while an earlier error waits for the host to clear the flag.
   if (!ok) {
     ReportDiskError();
     return false;
@@ -254,7 +263,10 @@ bool ITileManager::write_dirty_buffer() {
   for (ITile* t = head_; t; t = t->list_next)
     if (t->GetFlag(kTileDirty) && t->control && (!best || t->lru < best->lru)) best = t;
   if (!best) return false;
-  if (write_tile(best, best->control)) MoveToListBack(best);
+  // A tile that cannot be written stays dirty: answering true for it would keep the idle loop
+  // retrying at full speed, so only a write that went through counts.
+  if (!write_tile(best, best->control)) return false;
+  MoveToListBack(best);
   return true;
 }
 
@@ -314,6 +326,9 @@ bool ITileManager::open_temp_file(bool) {
   std::string folder = TempFile::ChooseFolder(volume);
   if (temp_file.Open(folder, temp_name) != 0) {
     std::string text = volume + "::" + temp_name;
+    // Every page-out asks for the file again: tell the user once per place that fails.
+    if (text == failed_open_) return false;
+    failed_open_ = text;
     unsigned char ptext[256];
     size_t len = std::min<size_t>(text.size(), 255);
     ptext[0] = uint8_t(len);
@@ -321,6 +336,7 @@ bool ITileManager::open_temp_file(bool) {
     HostInfoStorage::ReportError(kRipErrTempFileCreate, ptext);
     return false;
   }
+  failed_open_.clear();
   slot_size = kTileBytes;
   temp_open = true;
   if (slot_map.size() < map_size) slot_map.resize(map_size);

@@ -30,7 +30,7 @@ class ITileManager {
   bool flush_tile(ITile* tile, bool detach);
   bool write_tile(ITile* tile, ITileControl* control);
   bool read_tile(ITile* tile, uint64_t diskaddr);
-  bool write_dirty_buffer();
+  bool write_dirty_buffer();  // writes the oldest dirty tile; true when one was written
 
   uint64_t free_mem(int64_t bytes);  // bytes freed; a negative request comes back unchanged
   bool memory_prep(uint64_t bytes);
@@ -107,12 +107,13 @@ class ITileManager {
   ITile* tail_ = nullptr;
   TempFile temp_file;
   std::string temp_name;
+  std::string failed_open_;  // the place the file could last not be made, already reported
   std::vector<uint8_t> slot_map;  // one byte per slot, 1 = in use; grows with the file
   size_t map_size = 1000;
   uint64_t slots = 0;             // slots the file holds, counting the reserved slot 0
   uint64_t slot_size = 0;
   bool disk_error = false;
   uint64_t phys_override_ = 0;
-  uint64_t first_free_ = 1;
-  ITile* writing_ = nullptr;  // the tile write_tile is finding a slot for  // no slot below this one is free
+  uint64_t first_free_ = 1;   // no slot below this one is free
+  ITile* writing_ = nullptr;  // the tile write_tile is finding a slot for
 };

@@ -143,21 +143,16 @@ bool IPictureDatabase::pb_get_combined(IPictureDatabase* live, int v, int h, int
   bool ok = h + n <= limit;
   n = std::min(n, limit - h);
   int const ty = v / kTileSide, r = v - ty * kTileSide;
-  int x = h, end = h + n;
-  while (x < end) {
-    int tx = x / kTileSide, start = x - tx * kTileSide;
-    int len = std::min(kTileSide - start, end - x);
+  for_each_run_tile(h, n, kTileSide, [&](int tx, int start, int len, int done) {
     IPictureDatabase* src = ControlAt(tx, ty)->IsUndone() ? this : live;
     ITileControl* c = src->ControlAt(tx, ty);
     if (c->IsConstant()) {
-      std::fill_n(buf, len, c->constant);
+      std::fill_n(buf + done, len, c->constant);
     } else if (ITile* t = src->GetLoadTile(short(ty), short(tx), false, nullptr)) {
-      std::memcpy(buf, t->data + r * kTileSide + start, size_t(len) * 4);
+      std::memcpy(buf + done, t->data + r * kTileSide + start, size_t(len) * 4);
     } else {
       ok = false;
     }
-    buf += len;
-    x += len;
-  }
+  });
   return ok;
 }

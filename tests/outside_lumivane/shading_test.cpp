@@ -140,6 +140,44 @@ TEST(Emap, SlopeFacingTheLightIsBrighterThanSlopeFacingAway) {
   EXPECT_LT(luma(dark), luma(flat_out));
 }
 
+// Whichever side the light comes from, a slope turned to it is brighter than
+// the flat canvas and one turned away darker; SetLights rebuilds the map.
+TEST(Emap, EveryLightDirectionBrightensTheSlopeFacingIt) {
+  struct Side { float x, y; const char* name; };
+  const Side sides[] = {{-1, 0, "left"}, {1, 0, "right"}, {0, -1, "top"}, {0, 1, "bottom"}};
+  CEmap map;
+  const uint32_t grey = 0x00808080u, flat = 0;
+  for (const Side& side : sides) {
+    const CLight l{side.x, side.y, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+    map.SetLights(&l, 1);
+    const uint32_t toward = CEmap::PackNormal(0.5f * side.x, 0.5f * side.y);
+    const uint32_t away = CEmap::PackNormal(-0.5f * side.x, -0.5f * side.y);
+    uint32_t lit = 0, dark = 0, plain = 0;
+    map.render_shaded(&grey, &toward, &lit, 1);
+    map.render_shaded(&grey, &away, &dark, 1);
+    map.render_shaded(&grey, &flat, &plain, 1);
+    EXPECT_EQ(plain, grey) << side.name;
+    EXPECT_GT(luma(lit), luma(plain)) << side.name;
+    EXPECT_LT(luma(dark), luma(plain)) << side.name;
+  }
+}
+
+// Down the rows: a row standing higher than the row above it faces up, so a
+// light from the top brightens it and one from the bottom darkens it.
+TEST(Impasto, RowAboveDecidesTheVerticalSlope) {
+  const std::vector<uint32_t> above(8, kFreshDepthRow), depth(8, kFreshDepthRow + 800);
+  const CLight top{0.0f, -1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+  const CLight bottom{0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+  CEmap from_top(&top, 1), from_bottom(&bottom, 1);
+  std::vector<uint32_t> lit(8, 0x00808080u), dark(8, 0x00808080u);
+  apply_impasto(&from_top, lit.data(), depth.data(), above.data(), 8);
+  apply_impasto(&from_bottom, dark.data(), depth.data(), above.data(), 8);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_GT(luma(lit[i]), 3 * 0x80) << i;
+    EXPECT_LT(luma(dark[i]), 3 * 0x80) << i;
+  }
+}
+
 TEST(Emap, LightColourTintsTheShading) {
   const CLight red{-1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f};
   CEmap map(&red, 1, 0.5f);

@@ -260,10 +260,23 @@ TEST(AlphaCombine, DissolveTakesPixelsUpToTheWeight) {
   RIP_fc_dissolve_mask_flat_alpha(dst, src, 16);
   EXPECT_EQ(DissolveSeedX, 26);
   for (int i = 0; i < 16; ++i) {
-    const unsigned w = (255u * 257u * 30000u) >> 16;
+    const unsigned w = 30000;  // an opaque source weighs the opacity itself
     const double want = w >= hash(short(10 + i), 20) ? 255 * 30000 / 65535.0 : 0;  // white over black
     EXPECT_NEAR(ch(dst[i], 8), want, 1.0) << i;
   }
+}
+
+TEST(AlphaCombine, DissolveTakesEveryOpaquePixelAtFullOpacity) {
+  // Start the run where the pattern draws its largest value.
+  short x = 0, y = 0;
+  while (hash(x, y) != 65535) {
+    if (++x == 32767) x = 0, ++y;
+  }
+  IRIPCombine::float_combine_opacity = 65535;
+  std::vector<pixel_word> src(1000, 0x00FFFFFFu), dst(1000, 0x00000000u);
+  SetDissolvePosition(x, y);
+  RIP_fc_dissolve_mask_flat_alpha(dst.data(), src.data(), 1000);
+  EXPECT_EQ(std::count(dst.begin(), dst.end(), 0x00FFFFFFu), 1000);
 }
 
 TEST(AlphaCombine, NothingForEmptyCounts) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -141,6 +142,33 @@ TEST(SubtractiveMix, DyeMixesOnTheSameTablesAgree) {
   ASSERT_TRUE(load_colormix_tables());
   for (uint32_t a : sample_colours())
     for (unsigned short w : {0, 4096, 40000, 65535}) EXPECT_EQ(colormix1(a, rgb(200, 40, 90), w), RIP_colormix1(a, rgb(200, 40, 90), w));
+}
+
+TEST(SubtractiveMix, FullWeightsLayTheWholeDye) {
+  ASSERT_TRUE(load_colormix_tables());
+  for (uint32_t c : sample_colours()) {
+    const uint32_t colour = c & 0x00FFFFFFu;
+    EXPECT_EQ(colormix1(0x00FFFFFFu, c, 65535), colour) << std::hex << c;
+    // An eighth of the weight counted eight times is the whole dye too.
+    EXPECT_EQ(colormix3(0x00FFFFFFu, c, 8192), colour) << std::hex << c;
+  }
+}
+
+// Outsized tables in the brush state must not be read outside the density table.
+TEST(SubtractiveMix, BrushMixesKeepTheirIndexesInsideTheTables) {
+  static short huge[256];
+  std::fill(std::begin(huge), std::end(huge), short(32000));
+  static unsigned char density[Lumivane::kDensityTableLength];
+  std::fill(std::begin(density), std::end(density), 0);
+  density[Lumivane::kDensityTableLength - 1] = 0x5A;
+  const BrushStateRec saved = BSR;
+  BSR.absorption_table = huge;
+  BSR.density_table = density;
+  for (unsigned short w : {0, 1000, 65535}) {
+    EXPECT_EQ(colormix1(0x00FFFFFFu, 0x00000000u, w), 0x005A5A5Au) << w;
+    EXPECT_EQ(colormix3(0x00FFFFFFu, 0x00000000u, w), 0x005A5A5Au) << w;
+  }
+  BSR = saved;
 }
 
 TEST(SubtractiveMix, StrongFormCountsTheSecondColourMore) {

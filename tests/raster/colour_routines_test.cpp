@@ -130,8 +130,8 @@ TEST(SubtractiveMix, DyeFollowsTheReflectanceModel) {
     const pixel_word got = RIP_colormix1(d, s, w);
     EXPECT_EQ(got >> 24, 0u);
     for (int shift = 0; shift <= 16; shift += 8) {
-      const double want = channel_of(reflectance(ch(d, shift)) * std::pow(reflectance(ch(s, shift)), w / 65536.0));
-      // The tables hold whole absorptions and the weight product is floored.
+      const double want = channel_of(reflectance(ch(d, shift)) * std::pow(reflectance(ch(s, shift)), w / 65535.0));
+      // The tables hold whole absorptions and the weighted one is rounded.
       EXPECT_NEAR(ch(got, shift), want, 1.5) << std::hex << d << " " << s << std::dec << " w " << w;
     }
   }
@@ -142,7 +142,7 @@ TEST(SubtractiveMix, DyeEnds) {
     const pixel_word grey = pixel_word(c) * 0x010101u;
     EXPECT_EQ(RIP_colormix1(grey, 0x00000000, 0), grey) << "zero weight keeps the destination";
     EXPECT_EQ(RIP_colormix1(grey, 0x00FFFFFF, 65535), grey) << "white dye adds nothing";
-    EXPECT_NEAR(double(RIP_colormix1(0x00FFFFFF, grey, 65535) & 0xFF), c, 1.0) << "dye on white is the dye";
+    EXPECT_EQ(RIP_colormix1(0x00FFFFFF, grey, 65535), grey) << "a full weight lays the whole dye on white";
   }
   EXPECT_EQ(RIP_colormix1(0x00FFFFFF, 0x00000000, 65535), 0u);
 }

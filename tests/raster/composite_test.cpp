@@ -51,6 +51,23 @@ TEST(CombineSetup, MethodsPickTheirFamilies) {
   for (const Case& c : cases) EXPECT_EQ(select(with(c.method, c.opacity)), c.want) << "method " << c.method;
 }
 
+TEST(CombineSetup, MergeModeKeysNameTheirMethods) {
+  struct Case { short method; const char* key; };
+  const Case cases[] = {
+      {0, "alg_opacity"},   {1, "alg_dye_absorption"}, {9, "alg_dissolve"},      {11, "alg_multiply"},
+      {12, "alg_screen"},   {13, "alg_overlay"},       {14, "alg_soft_light"},   {15, "alg_hard_light"},
+      {17, "alg_darken"},   {18, "alg_lighten"},       {19, "alg_difference"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(RIP_composite_method_key(c.method), c.key);
+    EXPECT_EQ(RIP_composite_method_for_key(c.key), c.method);
+  }
+  // Methods the data source does not name, and numbers that name nothing.
+  for (short m : {2, 4, 7, 8, 21, 25, -1, 26}) EXPECT_EQ(RIP_composite_method_key(m), nullptr) << m;
+  EXPECT_EQ(RIP_composite_method_for_key("alg_unknown"), -1);
+  EXPECT_EQ(RIP_composite_method_for_key(""), -1);
+}
+
 TEST(CombineSetup, MaskModesPickTheirMembers) {
   struct Case { bool item, item_inv, bg, bg_inv, alpha; FloatCombineProc want; };
   const Case cases[] = {

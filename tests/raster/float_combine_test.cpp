@@ -158,6 +158,25 @@ TEST_F(MaskKeepingRuns, BrighterSourceOnlyWhereItIsBrighter) {
   }
 }
 
+// Dissolve takes a whole source colour where the weight beats the pattern's
+// value at the pixel's position, in every mask mode.
+TEST_F(MaskKeepingRuns, DissolveTakesPixelsWhereTheWeightBeatsThePattern) {
+  for (const Mode& m : kModes) {
+    for (unsigned op : kOpacities) {
+      SetDissolvePosition(100, 5);
+      const auto out = run(RIP_fc_member(kFamily_dissolve, m.item, m.background), op);
+      for (size_t i = 0; i < out.size(); ++i) {
+        const pixel_word taken = (dests[i] & 0xFF000000) | (sources[i] & 0x00FFFFFF);
+        const double w = weight(m, dests[i], sources[i], op, true) * 65535;
+        const double v = hash(short(100 + i), 5);
+        if (w > v + 1) ASSERT_EQ(out[i], taken) << m.name << " op " << op << " pixel " << i;
+        else if (w < v - 1) ASSERT_EQ(out[i], dests[i]) << m.name << " op " << op << " pixel " << i;
+        else ASSERT_TRUE(out[i] == taken || out[i] == dests[i]) << m.name;
+      }
+    }
+  }
+}
+
 // The tables in use, read with a float weight.
 double dye(int d, int s, double f) {
   const short* a = Lumivane::getAbsorptionTable();
@@ -340,6 +359,19 @@ TEST(Dissolve, PatternRepeatsAndFollowsProbability) {
   EXPECT_EQ(first, again);
   const long taken = std::count(first.begin(), first.end(), 0x00FFFFFFu);
   EXPECT_NEAR(taken / 4000.0, 0.25, 0.04);
+}
+
+TEST(Dissolve, FullWeightTakesTheSourceEvenAtTheLargestDraw) {
+  short x = 0, y = 0;
+  while (hash(x, y) != 65535) {
+    if (++x == 32767) x = 0, ++y;
+  }
+  IRIPCombine::float_combine_opacity = 65535;
+  pixel_word src[2] = {0x00ABCDEF, 0x00ABCDEF}, dst[2] = {0x40000000, 0x40000000};
+  SetDissolvePosition(x, y);
+  RIP_fc_dissolve_mask_flat(dst, src, 2);
+  EXPECT_EQ(dst[0], 0x40ABCDEFu);
+  EXPECT_EQ(dst[1], 0x40ABCDEFu);
 }
 
 TEST(Dissolve, ExtremeWeights) {

@@ -79,6 +79,44 @@ TEST(Mask8, FractionalRadiusBlendsTowardTheNextPass) {
   EXPECT_LT(half.at(3, 4), full.at(3, 4));
 }
 
+// A radius r runs full passes with steps 1, 2, 4, ... below log2 r and blends
+// in the next step by the fractional part of log2 r.
+TEST(Mask8, DefocusRunsItsPassesByTheBinaryLogarithmOfTheRadius) {
+  struct Case {
+    double radius;
+    std::vector<short> full_steps;
+    short last_step;
+  };
+  const Case cases[] = {
+      {1.5, {}, 1}, {2.0, {1}, 2}, {3.0, {1}, 2}, {4.0, {1, 2}, 4}, {6.0, {1, 2}, 4}, {8.0, {1, 2, 4}, 8},
+  };
+  for (const Case& c : cases) {
+    MaskFixture blurred(24, 20), chained(24, 20), scratch(24, 20);
+    for (int i = 0; i < 24 * 20; ++i) blurred.bytes[i] = chained.bytes[i] = (unsigned char)((i * 97) % 256);
+    blurred.mask.Defocus(int32_t(c.radius * kOne));
+    for (short step : c.full_steps) chained.mask.DefocusConvolution(&scratch.mask, step);
+    const int32_t frac = DoubleToFixed(std::log2(c.radius)) & 0xFFFF;
+    if (frac != 0) chained.mask.InterpolatedDefocusConvolution(&scratch.mask, c.last_step, frac);
+    EXPECT_EQ(blurred.bytes, chained.bytes) << "radius " << c.radius;
+  }
+}
+
+// Blurring along columns is blurring along rows turned a quarter turn.
+TEST(Mask8, MotionBlurAlongColumnsIsTheTransposeOfAlongRows) {
+  constexpr short kW = 19, kH = 13;
+  MaskFixture rows(kH, kW), cols(kW, kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const unsigned char v = (unsigned char)((x * 31 + y * 57) % 256);
+      rows.set(x, y, v);
+      cols.set(y, x, v);
+    }
+  rows.mask.MotionBlur(5 * kOne, 0);
+  cols.mask.MotionBlur(5 * kOne, 102944);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) EXPECT_EQ(rows.at(x, y), cols.at(y, x)) << x << "," << y;
+}
+
 TEST(Mask8, BlurWithStepsLargerThanTheMaskStaysInside) {
   MaskFixture f(3, 5);
   for (auto& b : f.bytes) b = 200;

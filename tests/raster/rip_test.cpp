@@ -16,6 +16,8 @@ TEST_F(Rip, InitBuildsTheBudgetAndTheRandomTable) {
   EXPECT_EQ(RIP_instance()->GetTotalMemForApp(),
             uint64_t(ITileManager::instance()->GetMaxTiles()) * kTileAccountBytes);
   EXPECT_EQ(RIP_GetDesiredFreeMem(), 5000000);
+  EXPECT_EQ(RIP_instance()->GetRandomData(), RIP::RRandomData::instance());
+  EXPECT_EQ(RIP_instance()->GetTileManager(), ITileManager::instance());
 }
 
 TEST(RipStartUp, NoTileIsAllocatedRightAfterInit) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -29,6 +30,11 @@ uint32_t per_channel(uint32_t d, uint32_t s, const std::function<int(int, int)>&
   return out;
 }
 
+// Hard light of top over base, the products over 255 rounded to nearest.
+int hard_light(int base, int top) {
+  return int(std::lround(top <= 127 ? 2.0 * base * top / 255 : 255 - 2.0 * (255 - base) * (255 - top) / 255));
+}
+
 int luma(uint32_t p) { return 30 * ch(p, 16) + 59 * ch(p, 8) + 11 * ch(p, 0); }
 
 // The target pixel of a method, or false when D stays.
@@ -47,16 +53,20 @@ bool ref_target(short m, uint32_t d, uint32_t s, uint32_t& t) {
       t = hsv2rgb(CPixel{((hs >> 8) & 0xFF) << 24 | (hd & 0x00FFFFFFu)}).v;
       return true;
     }
-    case 6: t = per_channel(d, s, [](int a, int b) { return (a * b + 127) / 255; }); return true;
-    case 7: t = per_channel(d, s, [](int a, int b) { return 255 - ((255 - a) * (255 - b)) / 255; }); return true;
+    case 6: t = per_channel(d, s, [](int a, int b) { return int(std::lround(a * b / 255.0)); }); return true;
+    case 7: t = per_channel(d, s, [](int a, int b) { return 255 - int(std::lround((255 - a) * (255 - b) / 255.0)); }); return true;
     case 8:
-      t = per_channel(d, s, [](int a, int b) { return a <= 127 ? (2 * a * b) / 255 : 255 - ((255 - b) * (511 - 2 * a)) / 255; });
+      t = per_channel(d, s, [](int a, int b) { return hard_light(b, a); });
       return true;
     case 9:
-      t = per_channel(d, s, [](int a, int b) { return b <= 127 ? a - ((128 - b) * a) / 510 : a + ((b - 128) * (255 - a)) / 510; });
+      t = per_channel(d, s, [](int a, int b) {
+        // A quarter of the way toward white or black at most; the step rounded half up.
+        const double step = std::floor((b <= 127 ? (128 - b) * a : (b - 128) * (255 - a)) / 510.0 + 0.5);
+        return int(b <= 127 ? a - step : a + step);
+      });
       return true;
     case 10:
-      t = per_channel(d, s, [](int a, int b) { return b <= 127 ? (2 * a * b) / 255 : 255 - ((255 - a) * (511 - 2 * b)) / 255; });
+      t = per_channel(d, s, [](int a, int b) { return hard_light(a, b); });
       return true;
     case 11: t = per_channel(d, s, [](int a, int b) { return std::min(a, b); }); return true;
     case 12: t = per_channel(d, s, [](int a, int b) { return std::max(a, b); }); return true;
@@ -162,6 +172,59 @@ TEST(ScanComposite, FlatColourProceduresMatchThePerPixelModel) {
   }
 }
 
+// The channel methods against their blends in floating point: within one step
+// of d + (B(d, s) - d) * w / 65536 at every weight, the destination's top byte
+// kept below full weight.
+TEST(ScanComposite, ChannelMethodsMatchTheirBlendsInFloatingPoint) {
+  using Blend = double (*)(double d, double s);
+  struct Method { short method; Blend blend; };
+  const auto hard = [](double base, double top) {
+    return top <= 127 ? 2 * base * top / 255 : 255 - 2 * (255 - base) * (255 - top) / 255;
+  };
+  static decltype(hard) hard_of = hard;
+  const Method methods[] = {
+      {6, [](double d, double s) { return d * s / 255; }},
+      {7, [](double d, double s) { return 255 - (255 - d) * (255 - s) / 255; }},
+      {8, [](double d, double s) { return hard_of(s, d); }},
+      {9, [](double d, double s) { return s <= 127 ? d - (128 - s) * d / 510 : d + (s - 128) * (255 - d) / 510; }},
+      {10, [](double d, double s) { return hard_of(d, s); }},
+      {11, [](double d, double s) { return std::min(d, s); }},
+      {12, [](double d, double s) { return std::max(d, s); }},
+  };
+  const int32_t coverages[] = {0, 1, 0x2000, 0x8000, 0xFFFF, 0x10000};
+  std::srand(77);
+  for (const Method& m : methods) {
+    for (int rep = 0; rep < 300; ++rep) {
+      const uint32_t d = uint32_t(std::rand()) << 8 ^ uint32_t(std::rand()), s = uint32_t(std::rand()) << 8 ^ uint32_t(std::rand());
+      for (int32_t cov : coverages) {
+        CPixel out{d};
+        const CPixel src{s};
+        composite_scan(m.method, 0x10000, &out, &src, &cov, 1);
+        const double w = weight32(cov, 0x10000) / 65536.0;
+        if (w < 1) {
+          EXPECT_EQ(out.v >> 24, d >> 24) << m.method;
+        }
+        for (int sh = 0; sh <= 16; sh += 8) {
+          const double want = ch(d, sh) + (m.blend(ch(d, sh), ch(s, sh)) - ch(d, sh)) * w;
+          ASSERT_NEAR(ch(out.v, sh), want, 1.0) << "method " << m.method << std::hex << " d " << d << " s " << s
+                                                << std::dec << " coverage " << cov;
+        }
+      }
+    }
+  }
+  // Difference subtracts the weighted source.
+  for (int rep = 0; rep < 300; ++rep) {
+    const uint32_t d = uint32_t(std::rand()), s = uint32_t(std::rand());
+    for (int32_t op : {0x10000, 0xC000, 0x4001, 0x100}) {
+      CPixel out{d};
+      composite_overlay_flat_color(13, op, &out, CPixel{s}, 1);
+      EXPECT_EQ(out.v >> 24, d >> 24);
+      for (int sh = 0; sh <= 16; sh += 8)
+        ASSERT_NEAR(ch(out.v, sh), std::fabs(ch(d, sh) - ch(s, sh) * (op / 65536.0)), 0.5) << op;
+    }
+  }
+}
+
 TEST(ScanComposite, NormalMethodByProcedure) {
   const CPixel d{0x40102030u}, s{0x90F0E0D0u};
   struct Case {
@@ -263,8 +326,11 @@ TEST(ScanComposite, WorkedChannelValues) {
       {6, 255, 255, 0x10000, 255},  // white on white stays white
       {6, 0, 255, 0x10000, 0},
       {6, 128, 255, 0x10000, 128},
-      {8, 128, 37, 0x10000, 37},
-      {10, 37, 128, 0x10000, 37},
+      {8, 255, 0, 0x10000, 255},  // overlay keeps a white destination white
+      {8, 0, 255, 0x10000, 0},    // and a black one black
+      {8, 128, 37, 0x10000, 38},  // 128 lies just above the middle
+      {10, 37, 255, 0x10000, 255},
+      {10, 200, 0, 0x10000, 0},
       {13, 10, 200, 0x10000, 190},
       {13, 10, 200, 0x8000, 90},
   };

@@ -152,6 +152,14 @@ TEST_F(TileUndo, NothingSavedGivesTheEmptyUndoneRect) {
   EXPECT_EQ(r.bottom, -32767);
   EXPECT_EQ(r.right, -32767);
   EXPECT_EQ(undo->cleanup_aliased_pdb(), 0);
+  // The widest plane: its last tile's rectangle stops at the largest 16-bit coordinate.
+  IPictureDatabase* wide = NewDb(32767, 32767, 0);
+  wide->ControlAt(136, 136)->SetUndone();
+  r = wide->GetUndoneRect();
+  EXPECT_EQ(r.top, 136 * 240);
+  EXPECT_EQ(r.left, 136 * 240);
+  EXPECT_EQ(r.bottom, 32767);
+  EXPECT_EQ(r.right, 32767);
 }
 
 TEST_F(TileUndo, CleanupGivesHandedOverTilesBackWithoutLosingThem) {
@@ -192,5 +200,58 @@ TEST_F(TileUndo, DisposingTheUndoDatabaseMidStepGivesTheLivePixelsBack) {
   for (int y : {0, 250, 479})
     for (int x : {0, 250, 479}) ASSERT_EQ(live->GetPixel(y, x), Pattern(x, y));
 }
+
+// A whole undo step on a plane larger than the tile budget, saved by aliasing and by copying:
+// tiles of both databases are paged out and back throughout, and undo and redo still give
+// exactly the plane before and after the step.
+class TileUndoPaging : public RasterTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TileUndoPaging, StepUndoRedoOnAPlaneLargerThanTheBudget) {
+  bool const alias = GetParam();
+  SetTileBudget(8);
+  constexpr int kW = 240 * 4, kH = 240 * 3;  // 12 tiles
+  IPictureDatabase* live = NewDb(kW, kH, 0);
+  IPictureDatabase* undo = NewDb(kW, kH, 0);
+  std::vector<uint32_t> row(kW);
+  auto fill_rows = [&](uint32_t salt, int y0, int y1, int x0, int x1) {
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) row[x] = Pattern(x, y, salt);
+      ASSERT_TRUE(live->pb_put(y, x0, x1 - x0, row.data() + x0));
+    }
+  };
+  auto expect_plane = [&](char const* what, auto want) {
+    for (int y = 0; y < kH; y += 13) {
+      ASSERT_TRUE(live->pb_get(y, 0, kW, row.data())) << what;
+      for (int x = 0; x < kW; ++x) ASSERT_EQ(row[x], want(x, y)) << what << " " << x << "," << y;
+    }
+  };
+  fill_rows(1, 0, kH, 0, kW);
+  // The step changes rows 250 to 399 of the middle tile row's two middle tiles.
+  auto changed = [](int x, int y) { return y >= 250 && y < 400 && x >= 240 && x < 720; };
+  auto before = [](int x, int y) { return Pattern(x, y, 1); };
+  auto after = [&](int x, int y) { return changed(x, y) ? Pattern(x, y, 2) : Pattern(x, y, 1); };
+
+  ASSERT_TRUE(live->alias_db(alias, undo, 0, 0, 2, 3));
+  expect_plane("saved", before);
+  fill_rows(2, 250, 400, 240, 720);
+  EXPECT_EQ(undo->cleanup_aliased_pdb(), 0);
+  expect_plane("after the step", after);
+  // Aliased positions that the step never wrote are handed back at its end.
+  EXPECT_EQ(undo->ControlAt(0, 0)->IsUndone(), !alias);
+  EXPECT_TRUE(undo->ControlAt(1, 1)->IsUndone());
+
+  Rect r{32767, 32767, -32767, -32767};
+  live->SwapTileArrays(undo, false, r);
+  expect_plane("undone", before);
+  EXPECT_EQ(r.top, alias ? 240 : 0);
+  EXPECT_EQ(r.left, alias ? 240 : 0);
+  EXPECT_EQ(r.bottom, alias ? 480 : kH);
+  EXPECT_EQ(r.right, alias ? 720 : kW);
+  live->SwapTileArrays(undo, false, r);
+  expect_plane("redone", after);
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveModes, TileUndoPaging, ::testing::Bool(),
+                         [](auto const& info) { return info.param ? "Aliased" : "Copied"; });
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -62,6 +64,32 @@ TEST_F(Tiles, FreeTileIsPreferredThenGrowthThenLeastRecentlyUsed) {
   EXPECT_EQ(t, loaded[1]);
   EXPECT_EQ(d->ControlAt(1, 0)->tile, nullptr);
   EXPECT_EQ(m->GetNTiles(), 8u);
+}
+
+TEST_F(Tiles, FreeTilesGoFrontFirstAndReuseOnlyNeverGrows) {
+  SetTileBudget(8);
+  ITileManager* m = Mgr();
+  m->free_mem(int64_t(1) << 40);
+  ITile* a = m->grab_tile();
+  ITile* b = m->grab_tile();
+  ASSERT_NE(a, b);
+  m->ungrab_tile(a);
+  m->ungrab_tile(b);  // both free (use stamp 0): b now stands at the front
+  EXPECT_EQ(m->get_free_tile(kGetTileOrdinary), b);
+  EXPECT_EQ(m->FirstTile(), a) << "the chosen tile moves to the back";
+
+  IPictureDatabase* d = NewDb(240 * 3, 240, 0);
+  uint32_t v = 1;
+  for (int tx = 0; tx < 3; ++tx) d->pb_put(0, tx * 240, 1, &v);
+  uint32_t n = m->GetNTiles();
+  ASSERT_LT(n, m->GetMaxTiles());
+  ITile* oldest = d->ControlAt(0, 0)->tile;
+  ASSERT_NE(oldest, nullptr);
+  ASSERT_EQ(m->free_tiles(), 0u);
+  EXPECT_EQ(m->get_free_tile(kGetTileReuseOnly), oldest);
+  EXPECT_EQ(m->GetNTiles(), n);
+  EXPECT_EQ(d->ControlAt(0, 0)->tile, nullptr);
+  EXPECT_EQ(d->GetPixel(0, 0), 1u) << "paged out, not lost";
 }
 
 TEST_F(Tiles, LockedTileIsNeverReusedEvenWhenOldest) {
@@ -143,6 +171,117 @@ TEST_F(Tiles, UniformTileBecomesConstantAndGivesUpItsSlot) {
   EXPECT_FALSE(c->GetFlag(kCtlHasSlot));
   EXPECT_FALSE(Mgr()->SlotInUse(slot));
   EXPECT_FALSE(t->GetFlag(kTileDirty));
+}
+
+// One position from new to paged and back: which of tile and control hold what at each step.
+TEST_F(Tiles, PositionWalksThroughConstantDirtyPagedAndBack) {
+  IPictureDatabase* d = NewDb(240, 240, 7);
+  ITileControl* c = d->ControlAt(0, 0);
+  EXPECT_TRUE(c->IsConstant());
+  EXPECT_EQ(c->tile, nullptr);
+  EXPECT_FALSE(c->GetFlag(kCtlHasSlot));
+
+  ITile* t = d->load_tile(0, 0, false, false);  // read: a tile holding the constant, clean
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(t->GetFlag(kTileConstant));
+  EXPECT_FALSE(t->GetFlag(kTileDirty));
+  EXPECT_TRUE(c->IsConstant());
+  EXPECT_EQ(t->data[kTileWords - 1], 7u);
+  EXPECT_EQ(t->pdb, d);
+  EXPECT_EQ(t->control, c);
+
+  uint32_t v = 9;
+  ASSERT_TRUE(d->pb_put(100, 100, 1, &v));  // written: dirty, neither is constant any more
+  EXPECT_EQ(c->tile, t);
+  EXPECT_TRUE(t->GetFlag(kTileDirty));
+  EXPECT_FALSE(t->GetFlag(kTileConstant));
+  EXPECT_FALSE(c->IsConstant());
+
+  ASSERT_TRUE(Mgr()->flush_tile(t, true));  // paged out: a slot, no tile; the tile is free
+  EXPECT_EQ(c->tile, nullptr);
+  EXPECT_TRUE(c->GetFlag(kCtlHasSlot));
+  EXPECT_EQ(t->flags, kTileFree);
+  EXPECT_EQ(t->lru, 0u);
+  EXPECT_EQ(t->control, nullptr);
+
+  EXPECT_EQ(d->GetPixel(100, 100), 9u);  // read back from the slot, clean
+  EXPECT_EQ(d->GetPixel(0, 0), 7u);
+  ASSERT_NE(c->tile, nullptr);
+  EXPECT_FALSE(c->tile->GetFlag(kTileDirty));
+
+  v = 7;
+  ASSERT_TRUE(d->pb_put(100, 100, 1, &v));  // uniform again: paging makes it constant
+  ASSERT_TRUE(Mgr()->flush_tile(c->tile, true));
+  EXPECT_TRUE(c->IsConstant());
+  EXPECT_FALSE(c->GetFlag(kCtlHasSlot));
+}
+
+// With every tile grabbed nothing can be loaded: each accessor says so and changes nothing.
+TEST_F(Tiles, NoTileToBeHadFailsEveryAccessorAndLosesNothing) {
+  SetTileBudget(8);
+  IPictureDatabase* d = NewDb(480, 240, 0x01010101);
+  std::vector<uint32_t> row(240);
+  for (int y = 0; y < 240; ++y) {
+    for (int x = 0; x < 240; ++x) row[x] = Pattern(x, y);
+    ASSERT_TRUE(d->pb_put(y, 0, 240, row.data()));
+  }
+  ASSERT_TRUE(Mgr()->flush_tile(d->ControlAt(0, 0)->tile, true));  // (0, 0) paged, (1, 0) constant
+  std::vector<ITile*> grabbed;
+  while (ITile* t = Mgr()->grab_tile()) grabbed.push_back(t);
+  ASSERT_EQ(grabbed.size(), 8u);
+
+  std::vector<uint32_t> buf(240 * 240, 0x42);
+  std::vector<uint8_t> bytes(100, 0x42);
+  Rect paged{10, 10, 20, 20}, constant{10, 250, 20, 260}, across{10, 230, 20, 250};
+  ScanLineIter it;
+  struct Case {
+    char const* name;
+    std::function<bool()> run;
+  } const cases[] = {
+      {"pb_get", [&] { return d->pb_get(0, 0, 10, buf.data()); }},
+      {"pb_get_column", [&] { return d->pb_get_column(0, 5, 10, buf.data()); }},
+      {"pb_get_extended", [&] { return d->pb_get_extended(0, -3, 10, buf.data()); }},
+      {"pb_get_mask", [&] { return d->pb_get_mask(0, 0, 10, buf.data(), 0, false); }},
+      {"pb_get_mask_packed", [&] { return d->pb_get_mask_packed(0, 0, 10, bytes.data(), false); }},
+      {"pb_get_rect", [&] { return d->pb_get_rect(&paged, buf.data()); }},
+      {"pb_get_scanline", [&] { return d->pb_get_scanline(0, 0, 10, buf.data(), it); }},
+      {"pb_put on a constant position", [&] { return d->pb_put(0, 300, 10, buf.data()); }},
+      {"pb_put_column", [&] { return d->pb_put_column(0, 300, 10, buf.data()); }},
+      {"pb_put_mask", [&] { return d->pb_put_mask(0, 1000, 10, buf.data(), 0, false); }},
+      {"pb_put_mask_packed", [&] { return d->pb_put_mask_packed(0, 1000, 10, bytes.data()); }},
+      {"pb_put_rect", [&] { return d->pb_put_rect(&constant, buf.data()); }},
+      {"pb_put_rect across", [&] { return d->pb_put_rect(&across, buf.data()); }},
+      {"load_tile", [&] { return d->load_tile(0, 0, false, false) != nullptr; }},
+      {"load_unaligned_tile", [&] { return d->load_unaligned_tile(&across, false) != nullptr; }},
+  };
+  for (auto const& c : cases) {
+    std::fill(buf.begin(), buf.end(), 0x42u);
+    std::fill(bytes.begin(), bytes.end(), 0x42);
+    EXPECT_FALSE(c.run()) << c.name;
+    EXPECT_EQ(buf[5], 0x42u) << c.name << " wrote into the buffer";
+  }
+  EXPECT_EQ(d->GetPixel(0, 0), 0u);
+  EXPECT_EQ(d->GetMaskPixel(0, 0), 0u);
+  EXPECT_EQ(d->GetPixel(0, 300), 0x01010101u);  // a constant needs no tile
+  EXPECT_TRUE(d->pb_get(0, 300, 10, buf.data()));
+  EXPECT_EQ(d->ControlAt(0, 0)->tile, nullptr);
+  EXPECT_TRUE(d->ControlAt(1, 0)->IsConstant());
+
+  // One tile free: the unaligned block gets it but its paged source cannot follow; the block is
+  // given back unpinned.
+  Mgr()->ungrab_tile(grabbed.back());
+  grabbed.pop_back();
+  EXPECT_EQ(d->load_unaligned_tile(&across, false), nullptr);
+  EXPECT_EQ(Mgr()->locked_tiles(), 7u);
+  EXPECT_NE(Mgr()->get_free_tile(kGetTileOrdinary), nullptr);
+
+  for (ITile* t : grabbed) Mgr()->ungrab_tile(t);
+  for (int y = 0; y < 240; y += 59) {
+    ASSERT_TRUE(d->pb_get(y, 0, 240, row.data()));
+    for (int x = 0; x < 240; ++x) ASSERT_EQ(row[x], Pattern(x, y));
+    ASSERT_TRUE(d->pb_get(y, 240, 240, row.data()));
+    for (int x = 0; x < 240; ++x) ASSERT_EQ(row[x], 0x01010101u);
+  }
 }
 
 TEST_F(Tiles, TileIsConstantChecksEveryWord) {
@@ -380,6 +519,39 @@ TEST_F(Tiles, UnwritableTileIsPassedOverForACleanOne) {
   EXPECT_EQ(d->GetPixel(0, 7 * 240), 107u);
 }
 
+TEST_F(Tiles, TempFileThatCannotBeMadeIsReportedOnceAndLosesNoPixel) {
+  SetTileBudget(8);
+  Mgr()->close_temp_file();
+  char unusable[] = "\x05/proc";  // no file can be made there
+  RIP_instance()->SetSystemPreferences(unusable);
+  unsigned char name[] = "\x08noplace1";
+  RIP_instance()->SetTempFileName(name);
+  IPictureDatabase* d = NewDb(240 * 12, 240, 0);
+  uint32_t row[2] = {0, 0};
+  bool written[12];
+  for (int tx = 0; tx < 12; ++tx) {
+    row[0] = uint32_t(tx + 1);
+    written[tx] = d->pb_put(0, tx * 240, 2, row);
+  }
+  EXPECT_EQ(std::count(ErrorLog::errors.begin(), ErrorLog::errors.end(), kRipErrTempFileCreate), 1);
+  EXPECT_EQ(std::count(ErrorLog::errors.begin(), ErrorLog::errors.end(), kRipErrTempFileFull), 1);
+  EXPECT_TRUE(written[0]);
+  EXPECT_FALSE(written[11]) << "with nowhere to page to, the pool stays full";
+
+  // A usable place again: what was written is all there, and the rest can now be written.
+  RIP_instance()->SetSystemPreferences("");
+  RIP_SetTempFileOverflow(false);
+  for (int tx = 0; tx < 12; ++tx) {
+    row[0] = uint32_t(tx + 1);
+    if (!written[tx]) {
+      ASSERT_TRUE(d->pb_put(0, tx * 240, 2, row));
+    }
+  }
+  for (int tx = 0; tx < 12; ++tx) EXPECT_EQ(d->GetPixel(0, tx * 240), uint32_t(tx + 1)) << tx;
+  unsigned char plain[] = "\x04temp";
+  RIP_instance()->SetTempFileName(plain);
+}
+
 struct GrowOnce {
   static inline int grows = 0;
   static int fallocate(int fd, off_t off, off_t len) {
@@ -424,6 +596,8 @@ TEST_F(Tiles, FullTempFileAsksTheHostForRoomThenKeepsPixels) {
   EXPECT_EQ(t->data[5], 55u);
   EXPECT_TRUE(RIP_GetTempFileOverflow());
   EXPECT_FALSE(Mgr()->write_tile(t, d->ControlAt(0, 0)));
+  EXPECT_FALSE(Mgr()->write_dirty_buffer()) << "nothing could be written";
+  EXPECT_TRUE(t->GetFlag(kTileDirty));
   EXPECT_EQ(ErrorLog::errors, std::vector<short>{kRipErrTempFileFull}) << "reported once";
   // Room again: the pixels go out whole.
   Mgr()->free_tile_in_temp_file(&c);
@@ -432,6 +606,50 @@ TEST_F(Tiles, FullTempFileAsksTheHostForRoomThenKeepsPixels) {
   ASSERT_TRUE(Mgr()->flush_tile(t, true));
   EXPECT_EQ(d->GetPixel(0, 5), 55u);
   Mgr()->free_tile_in_temp_file(d->ControlAt(0, 0));
+  TempFile::SetIO(nullptr);
+  Mgr()->close_temp_file();
+}
+
+// The host makes room by disposing of an undo database, and the tile being paged out to make
+// room for another belongs to that very database: the tile comes back free, nothing dangles.
+TEST_F(Tiles, HostDisposingTheDatabaseBeingPagedOutFreesItsTile) {
+  static TempFileIO const io{::pread, ::pwrite, GrowOnce::fallocate};
+  SetTileBudget(8);
+  Mgr()->close_temp_file();
+  TempFile::SetIO(&io);
+  GrowOnce::grows = 0;
+  ASSERT_TRUE(Mgr()->open_temp_file());
+  std::vector<ITileControl> held(100);
+  for (auto& c : held) ASSERT_TRUE(Mgr()->allocate_tile_in_temp_file(&c));
+
+  static IPictureDatabase* undo_db = nullptr;
+  undo_db = RIP_instance()->CreatePictureDatabase(480, 240, 0, kTileDataColour);  // the host's
+  uint32_t v = 5;
+  undo_db->pb_put(0, 0, 1, &v);
+  ASSERT_TRUE(Mgr()->flush_tile(undo_db->ControlAt(0, 0)->tile, true));  // takes the last slot
+  uint64_t undo_slot = undo_db->ControlAt(0, 0)->diskaddr / kTileBytes;
+  undo_db->pb_put(0, 240, 1, &v);  // dirty, no slot, and the oldest tile in memory
+  ITile* victim = undo_db->ControlAt(1, 0)->tile;
+
+  static int calls = 0;
+  calls = 0;
+  HostInfoStorage::pfnAppFreeMemCallback = [] {
+    if (calls++ > 0 || !undo_db) return false;
+    undo_db->dispose_database();
+    undo_db = nullptr;
+    return true;
+  };
+  IPictureDatabase* live = NewDb(240 * 8, 240, 0);
+  for (int tx = 0; tx < 8; ++tx) {
+    v = uint32_t(tx + 10);
+    ASSERT_TRUE(live->pb_put(0, tx * 240, 1, &v)) << tx;
+  }
+  EXPECT_EQ(calls, 1);
+  ASSERT_EQ(undo_db, nullptr);
+  EXPECT_FALSE(Mgr()->SlotInUse(undo_slot));
+  EXPECT_EQ(victim->pdb, live) << "the freed tile went to the live database";
+  for (int tx = 0; tx < 8; ++tx) EXPECT_EQ(live->GetPixel(0, tx * 240), uint32_t(tx + 10));
+  for (auto& c : held) Mgr()->free_tile_in_temp_file(&c);
   TempFile::SetIO(nullptr);
   Mgr()->close_temp_file();
 }
