@@ -8,6 +8,8 @@
 #include "picture/CruiserIterator.h"
 #include "picture/DepthCompositor.h"
 #include "picture/LayerCombineSetup.h"
+#include "picture/RectOps.h"
+#include "picture/RunAccess.h"
 #include "raster/RIP.h"
 #include "selection/LayerMask.h"
 #include "shapes/Shape.h"
@@ -36,38 +38,6 @@ struct Mode {
   bool full_row = false;      // the display row: wet paint read with the all-dry test
   cruiser* stop = nullptr;    // items from here on are left out
 };
-
-// The part of a run that an item's extent along the run covers.
-struct Span {
-  int src;  // first source position inside the item
-  int k;    // output offset
-  int m;    // length
-};
-
-bool clip_span(int start, int n, int lo, int hi, int origin, Span& sp) {
-  sp = {start - origin, 0, n};
-  if (lo > start) {
-    int d = lo - start;
-    sp.src += d, sp.k = d, sp.m -= d;
-  }
-  if (sp.src < 0) {
-    int d = -sp.src;
-    sp.m -= d, sp.k += d, sp.src = 0;
-  }
-  if (hi < start + n) sp.m -= start + n - hi;
-  return sp.m > 0;
-}
-
-// Reads a run of a plane: along a row at (across, along), or down a column at (along, across).
-void read_run(IPictureDatabase* pdb, bool column, int across, int along, int n, uint32_t* buf, bool extended) {
-  if (column) {
-    if (extended) RIP_pb_get_column_extended(pdb, along, across, n, buf);
-    else RIP_pb_get_column(pdb, along, across, n, buf);
-  } else {
-    if (extended) RIP_pb_get_extended(pdb, across, along, n, buf);
-    else RIP_pb_get(pdb, across, along, n, buf);
-  }
-}
 
 bool has_wet(picture* p) { return p->digital_wet && p->plane_valid(kWetPlane); }
 
@@ -117,16 +87,6 @@ void mask_item_run(layer_mask* lm, int v, int h, int m, uint32_t* px) {
   }
 }
 
-Rect run_rect(Mode const& md, int v, int h, int n) {
-  return md.column ? Rect{short(v), short(h), short(v + n), short(h + 1)}
-                   : Rect{short(v), short(h), short(v + 1), short(h + n)};
-}
-
-bool intersect(Rect const& a, Rect const& b, Rect& out) {
-  out = {std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom), std::min(a.right, b.right)};
-  return out.top < out.bottom && out.left < out.right;
-}
-
 void composite_shape(shape* s, Mode const& md, int v, int h, int n, Span const& sp, uint32_t* out) {
   for (int part = 0; part < 2; ++part) {
     bool stroke = part == 1;
@@ -144,20 +104,11 @@ void composite_shape(shape* s, Mode const& md, int v, int h, int n, Span const& 
       else RIP_instance()->SetCombineCoordinates(rh, rv);
       run_combine(out + sp.k, itembuf, sp.m);
     } else if (stroke ? s->stroked() : s->filled()) {
-      Rect area = run_rect(md, v, h, n), clip;
-      if (!intersect(area, s->bounds, clip)) continue;
+      Rect area = RunGeometry{md.column, v, h, n}.rect(), clip;
+      if (!sect_rect(area, s->bounds, &clip)) continue;
       render_shape(s, &area, 0, out, short(md.column ? n : 1), short(md.column ? 1 : n), &clip, stroke, true, false);
     }
   }
-}
-
-void composite_text(text_cruiser* t, Mode const& md, int v, int h, int n, uint32_t* out) {
-  Rect area = run_rect(md, v, h, n), clip;
-  if (!intersect(area, t->bounds, clip)) return;
-  DTAffine2D to_run;
-  to_run.Init(1, 0, 0, 1, float(-h), float(-v));
-  Rect moved{short(clip.top - v), short(clip.left - h), short(clip.bottom - v), short(clip.right - h)};
-  t->text.Render(to_run, out, md.column ? n : 1, md.column ? 1 : n, &moved);
 }
 
 // The base run: the document's own pixels with its wet paint.
@@ -202,7 +153,7 @@ void composite_items(canvas* doc, Mode const& md, int v, int h, int n, uint32_t*
     }
     if (src->kind == kCruiserText) {
       if (md.marked_only && !(src->flags & kCruiserRasterizeMark)) continue;
-      composite_text(static_cast<text_cruiser*>(src), md, v, h, n, out);
+      render_text_run(static_cast<text_cruiser*>(src), RunGeometry{md.column, v, h, n}, out);
       continue;
     }
 

@@ -98,6 +98,8 @@ class cruiser_group : public cruiser {
 
 // True when the item holds members that a walk enters: a group, or an image layer with members.
 bool is_container(cruiser const* item);
+// A closed group stands for its members in selection and hit testing.
+inline bool is_closed_group(cruiser const* item) { return item->kind == kCruiserGroup && !item->open; }
 inline cruiser_group* as_group(cruiser* item) { return static_cast<cruiser_group*>(item); }
 
 void dispose_cruiser(cruiser* item);

@@ -27,37 +27,50 @@ void CruiserIterator::enter(cruiser* item, bool from_front) {
   containers[level] = g;
   lists[level] = &g->members;
   cursor[level] = from_front ? g->members.next : g->members.prev;
-  if (item->kind == kCruiserGroup && !item->open) in_closed = true;
+  if (is_closed_group(item)) in_closed = true;
+}
+
+// Leaves a finished list for the level above; false when the walk's own list is finished.
+bool CruiserIterator::climb() {
+  if (level == 0) return false;
+  --level;
+  in_closed = closed_saved[level];
+  return true;
+}
+
+// The container is reached by the walk: too deep to enter, entered, or returned on entry.
+// Answers the item to return, or none when the walk goes on.
+cruiser* CruiserIterator::reach_container(cruiser* item, bool forward) {
+  if (level == kDeepest) {
+    // Too deep to enter: leave this subtree out and go on with the rest of the walk.
+    if (item->kind == kCruiserGroup) return nullptr;
+    item->depth = kDeepest + 1;
+    return item;
+  }
+  enter(item, forward);
+  // A forward walk returns an image layer before its members; a backward one after them.
+  if (return_groups || (forward && item->kind == kCruiserImageLayer)) {
+    item->depth = level;
+    return item;
+  }
+  return nullptr;
 }
 
 cruiser* CruiserIterator::next_item() {
   for (;;) {
     queue* pos = cursor[level];
     if (pos == lists[level]) {
-      if (level == 0) return nullptr;
-      --level;
-      in_closed = closed_saved[level];
+      if (!climb()) return nullptr;
       continue;
     }
     cruiser* item = static_cast<cruiser*>(pos);
     note_selected(item);
     cursor[level] = pos->next;
-    if (is_container(item)) {
-      if (level == kDeepest) {
-        // Too deep to enter: leave this subtree out and go on with the rest of the walk.
-        if (item->kind == kCruiserGroup) continue;
-        item->depth = kDeepest + 1;
-        return item;
-      }
-      enter(item, true);
-      if (return_groups || item->kind == kCruiserImageLayer) {
-        item->depth = level;
-        return item;
-      }
-      continue;
+    if (!is_container(item)) {
+      item->depth = short(level + 1);
+      return item;
     }
-    item->depth = short(level + 1);
-    return item;
+    if (cruiser* reached = reach_container(item, true)) return reached;
   }
 }
 
@@ -65,9 +78,7 @@ cruiser* CruiserIterator::prev_item() {
   for (;;) {
     queue* pos = cursor[level];
     if (pos == lists[level]) {
-      if (level == 0) return nullptr;
-      --level;
-      in_closed = closed_saved[level];
+      if (!climb()) return nullptr;
       // The container just finished is the item after this level's cursor.
       cruiser* done = static_cast<cruiser*>(cursor[level]->next);
       if (done->kind == kCruiserGroup) continue;
@@ -77,20 +88,8 @@ cruiser* CruiserIterator::prev_item() {
     cruiser* item = static_cast<cruiser*>(pos);
     note_selected(item);
     cursor[level] = pos->prev;
-    if (is_container(item)) {
-      if (level == kDeepest) {
-        if (item->kind == kCruiserGroup) continue;
-        item->depth = kDeepest + 1;
-        return item;
-      }
-      enter(item, false);
-      if (return_groups) {
-        item->depth = level;
-        return item;
-      }
-      continue;
-    }
-    return item;
+    if (!is_container(item)) return item;
+    if (cruiser* reached = reach_container(item, false)) return reached;
   }
 }
 
@@ -103,7 +102,7 @@ cruiser* CruiserIterator::prev_real_picture() {
 cruiser_group* CruiserIterator::find_enclosing_closed_group(cruiser_group* otherwise) const {
   for (int l = 1; l <= level; ++l) {
     cruiser_group* g = containers[l];
-    if (g->kind == kCruiserGroup && !g->open) return g;
+    if (is_closed_group(g)) return g;
   }
   return otherwise;
 }

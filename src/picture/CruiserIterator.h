@@ -28,6 +28,8 @@ class CruiserIterator {
  private:
   void note_selected(cruiser* item);
   void enter(cruiser* item, bool from_front);
+  cruiser* reach_container(cruiser* item, bool forward);
+  bool climb();
 
   short level = 0;
   queue* lists[kLevels] = {};

@@ -9,6 +9,8 @@
 #include "outside/lumivane/Shading.h"
 #include "picture/Compositor.h"
 #include "picture/CruiserIterator.h"
+#include "picture/RectOps.h"
+#include "picture/RunAccess.h"
 #include "raster/ColourRoutines.h"
 #include "raster/PictureDatabase.h"
 #include "shapes/Shape.h"
@@ -26,31 +28,6 @@ bool carries_relief(cruiser* item) {
   return p && p->plane_valid(kDepthPlane);
 }
 
-struct Geometry {
-  bool column;
-  int v, h, n;
-  int across() const { return column ? h : v; }
-  int along() const { return column ? v : h; }
-  Rect run() const {
-    return column ? Rect{short(v), short(h), short(v + n), short(h + 1)} : Rect{short(v), short(h), short(v + 1), short(h + n)};
-  }
-};
-
-void read(IPictureDatabase* pdb, Geometry const& g, int across, int along, int n, uint32_t* buf, bool extended) {
-  if (g.column) {
-    if (extended) RIP_pb_get_column_extended(pdb, along, across, n, buf);
-    else RIP_pb_get_column(pdb, along, across, n, buf);
-  } else {
-    if (extended) RIP_pb_get_extended(pdb, across, along, n, buf);
-    else RIP_pb_get(pdb, across, along, n, buf);
-  }
-}
-
-bool intersect(Rect const& a, Rect const& b, Rect& out) {
-  out = {std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom), std::min(a.right, b.right)};
-  return out.top < out.bottom && out.left < out.right;
-}
-
 // Where an opaque layer with relief of its own covers, its relief shows; where any other item covers,
 // the relief below is hidden. Only the coverage byte changes.
 void cover(uint32_t* out, uint32_t const* colour, int m, bool own_relief) {
@@ -61,11 +38,11 @@ void cover(uint32_t* out, uint32_t const* colour, int m, bool own_relief) {
   }
 }
 
-void depth_of_stack(picture* p, cruiser* stop, Geometry const& g, uint32_t* out, picture* preview_layer,
+void depth_of_stack(picture* p, cruiser* stop, RunGeometry const& g, uint32_t* out, picture* preview_layer,
                     uint32_t* preview) {
   std::fill(out, out + g.n, kFreshDepth);
   if (p->plane_valid(kDepthPlane)) {
-    read(p->plane(kDepthPlane), g, g.across(), g.along(), g.n, itembuf, false);
+    read_run(p->plane(kDepthPlane), g.column, g.across(), g.along(), g.n, itembuf, false);
     Lumivane::depth_composite_add(out, itembuf, nullptr, 0, g.n);
   }
   if (!p->has_members()) return;
@@ -77,8 +54,8 @@ void depth_of_stack(picture* p, cruiser* stop, Geometry const& g, uint32_t* out,
     bool relief = carries_relief(item);
     if (relief) {
       auto* pic = dynamic_cast<picture*>(item);
-      read(pic->plane(kDepthPlane), g, s_across, s_along, g.n, itembuf, true);
-      read(pic->plane(kColourPlane), g, s_across, s_along, g.n, itembuf2, true);
+      read_run(pic->plane(kDepthPlane), g.column, s_across, s_along, g.n, itembuf, true);
+      read_run(pic->plane(kColourPlane), g.column, s_across, s_along, g.n, itembuf2, true);
       Lumivane::depth_combine_setup(depth_method_of(pic));
       Lumivane::call_depth_combine_proc(out, itembuf, itembuf2, kDepthScale, g.n);
     }
@@ -90,34 +67,23 @@ void depth_of_stack(picture* p, cruiser* stop, Geometry const& g, uint32_t* out,
     }
     int across_lo = g.column ? b.left : b.top, across_hi = g.column ? b.right : b.bottom;
     if (g.across() < across_lo || g.across() >= across_hi) continue;
-    int lo = g.column ? b.top : b.left, hi = g.column ? b.bottom : b.right;
-    int src = s_along, k = 0, m = g.n;
-    if (lo > g.along()) {
-      int d = lo - g.along();
-      src += d, k = d, m -= d;
+    Span sp;
+    if (!clip_span(g.along(), g.n, g.column ? b.top : b.left, g.column ? b.bottom : b.right,
+                   g.column ? item->origin_v : item->origin_h, sp)) {
+      continue;
     }
-    if (src < 0) {
-      int d = -src;
-      m -= d, k += d, src = 0;
-    }
-    if (hi < g.along() + g.n) m -= g.along() + g.n - hi;
-    if (m <= 0) continue;
 
-    Rect area = g.run(), clip;
     if (item->kind == kCruiserShape) {
       auto* s = static_cast<shape*>(item);
-      if (!intersect(area, s->bounds, clip)) continue;
+      Rect area = g.rect(), clip;
+      if (!sect_rect(area, s->bounds, &clip)) continue;
       short rows = short(g.column ? g.n : 1), cols = short(g.column ? 1 : g.n);
       if (s->filled()) render_shape(s, &area, 0, out, rows, cols, &clip, false, true, true);
       if (s->stroked()) render_shape(s, &area, 0, out, rows, cols, &clip, true, true, true);
       continue;
     }
     if (item->kind == kCruiserText) {
-      if (!intersect(area, item->bounds, clip)) continue;
-      DTAffine2D to_run;
-      to_run.Init(1, 0, 0, 1, float(-g.h), float(-g.v));
-      Rect moved{short(clip.top - g.v), short(clip.left - g.h), short(clip.bottom - g.v), short(clip.right - g.h)};
-      static_cast<text_cruiser*>(item)->text.Render(to_run, out, g.column ? g.n : 1, g.column ? 1 : g.n, &moved);
+      render_text_run(static_cast<text_cruiser*>(item), g, out);
       continue;
     }
     auto* pic = dynamic_cast<picture*>(item);
@@ -127,9 +93,9 @@ void depth_of_stack(picture* p, cruiser* stop, Geometry const& g, uint32_t* out,
       colour = preview;
     } else {
       if (!pic->plane_valid(kColourPlane)) continue;
-      read(pic->plane(kColourPlane), g, s_across, src, m, itembuf, false);
+      read_run(pic->plane(kColourPlane), g.column, s_across, sp.src, sp.m, itembuf, false);
     }
-    cover(out + k, colour, m, relief && depth_method_of(pic) != 0);
+    cover(out + sp.k, colour, sp.m, relief && depth_method_of(pic) != 0);
   }
 }
 
@@ -148,16 +114,16 @@ void record_cache(int32_t row, int32_t col, int32_t leng) {
 }  // namespace
 
 void pb_get_depth_composited(picture* p, cruiser* stop, short v, short h, short n, uint32_t* out) {
-  depth_of_stack(p, stop, Geometry{false, v, h, n}, out, nullptr, nullptr);
+  depth_of_stack(p, stop, RunGeometry{false, v, h, n}, out, nullptr, nullptr);
 }
 
 void pb_get_column_depth_composited(picture* p, cruiser* stop, short v, short h, short n, uint32_t* out) {
-  depth_of_stack(p, stop, Geometry{true, v, h, n}, out, nullptr, nullptr);
+  depth_of_stack(p, stop, RunGeometry{true, v, h, n}, out, nullptr, nullptr);
 }
 
 void pb_get_depth_composited_preview(picture* p, short v, short h, short n, uint32_t* out, picture* preview_layer,
                                      uint32_t* preview) {
-  depth_of_stack(p, nullptr, Geometry{false, v, h, n}, out, preview_layer, preview);
+  depth_of_stack(p, nullptr, RunGeometry{false, v, h, n}, out, preview_layer, preview);
 }
 
 void pb_get_layer_depth(picture* p, short v, short h, short n, uint32_t* out) {

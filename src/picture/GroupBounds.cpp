@@ -1,7 +1,6 @@
 #include "picture/GroupBounds.h"
 
-#include <algorithm>
-
+#include "picture/RectOps.h"
 #include "shapes/Shape.h"
 
 void compute_group_rect(cruiser_group* group) {
@@ -12,15 +11,8 @@ void compute_group_rect(cruiser_group* group) {
     cruiser* member = static_cast<cruiser*>(q);
     if (is_container(member)) compute_group_rect(as_group(member));
     Rect const& r = member->bounds;
-    if (first) {
-      u = r;
-      first = false;
-    } else {
-      u.top = std::min(u.top, r.top);
-      u.left = std::min(u.left, r.left);
-      u.bottom = std::max(u.bottom, r.bottom);
-      u.right = std::max(u.right, r.right);
-    }
+    u = first ? r : union_rect(u, r);
+    first = false;
   }
   group->bounds = u;
   if (group->kind == kCruiserGroup) {

@@ -1,6 +1,5 @@
 #include "picture/Grouping.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "brushlibrary/AlignToPath.h"
@@ -10,6 +9,7 @@
 #include "picture/LayerVisitors.h"
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
+#include "picture/RectOps.h"
 #include "picture/UndoFrame.h"
 #include "selection/FloatingSelections.h"
 
@@ -29,21 +29,10 @@ void collect_selected(cruiser_group* group, std::vector<cruiser*>& out) {
     cruiser* member = static_cast<cruiser*>(q);
     if (member->selected) {
       out.push_back(member);
-    } else if (is_container(member) && !(member->kind == kCruiserGroup && !member->open)) {
+    } else if (is_container(member) && !is_closed_group(member)) {
       collect_selected(as_group(member), out);
     }
   }
-}
-
-void union_into(Rect& u, Rect const& r, bool first) {
-  if (first) {
-    u = r;
-    return;
-  }
-  u.top = std::min(u.top, r.top);
-  u.left = std::min(u.left, r.left);
-  u.bottom = std::max(u.bottom, r.bottom);
-  u.right = std::max(u.right, r.right);
 }
 
 void inval_item(cruiser* item) { host_floater_inval(item); }
@@ -61,7 +50,7 @@ bool floating_picture_selection(Rect* bounds, short* count, cruiser** first) {
   for (size_t i = 0; i < selected.size(); ++i) {
     Rect r;
     compute_item_rect(selected[i], &r);
-    union_into(u, r, i == 0);
+    u = i == 0 ? r : union_rect(u, r);
   }
   if (bounds) *bounds = u;
   if (count) *count = short(selected.size());
@@ -82,7 +71,7 @@ queue* group_selected_floating_pictures(cruiser_group* group, Rect* bounds) {
     cruiser* item = selected[i];
     remqueue(item);
     insqueue(group->members.prev, item);
-    union_into(u, item->bounds, i == 0);
+    u = i == 0 ? item->bounds : union_rect(u, item->bounds);
   }
   if (bounds) *bounds = u;
   return before->next;

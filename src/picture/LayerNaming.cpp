@@ -5,6 +5,17 @@
 #include "picture/Picture.h"
 
 namespace {
+// The base name of each kind of layer that is named on creation: its entry in string list 1.
+struct LayerBaseName {
+  unsigned short kind;
+  short entry;
+};
+constexpr LayerBaseName kLayerBaseNames[] = {
+    {kCruiserImageLayer, 239},
+    {kCruiserWatercolour, 631},
+    {kCruiserLiquidInk, 624},
+};
+
 // The naming state of the call under way.
 TKVStringUTF8 pre_num_str;
 TKVStringUTF8 post_num_str;
@@ -22,14 +33,6 @@ bool ends_with(TKVStringUTF8 const& s, TKVStringUTF8 const& suffix) {
   TKVStringUTF8 tail(s);
   tail.EraseStr(0, s.Length() - suffix.Length());
   return tail == suffix;
-}
-
-void visit_all(cruiser_group* group) {
-  for (queue* q = group->members.next; q != &group->members; q = q->next) {
-    cruiser* item = static_cast<cruiser*>(q);
-    find_largest_name2_proc(item);
-    if (is_container(item)) visit_all(as_group(item));
-  }
 }
 }  // namespace
 
@@ -57,7 +60,7 @@ void set_cruiser_name_to_highest_number(cruiser_group* root, unsigned char const
     post_num_str = name;
     post_num_str.EraseStr(0, (unsigned long)at + 2);
     largest_name_index = -1;
-    visit_all(root);
+    for_all_floaters_including_group(root, find_largest_name2_proc);
     number = largest_name_index + 1;
     if (number < 1) number = 1;
   }
@@ -73,14 +76,11 @@ void set_cruiser_name_to_highest_number(cruiser_group* root, unsigned char const
 void name_this_layer(cruiser* item) {
   canvas* doc = canvas::main_buffer;
   if (!item || !doc) return;
-  short entry = 0;
-  switch (item->kind) {
-    case kCruiserImageLayer: entry = 239; break;
-    case kCruiserWatercolour: entry = 631; break;
-    case kCruiserLiquidInk: entry = 624; break;
-    default: return;
+  for (auto const& [kind, entry] : kLayerBaseNames) {
+    if (kind != item->kind) continue;
+    unsigned char base[256];
+    GetIndexString(base, 1, entry);
+    set_cruiser_name_to_highest_number(doc, base, item->name);
+    return;
   }
-  unsigned char base[256];
-  GetIndexString(base, 1, entry);
-  set_cruiser_name_to_highest_number(doc, base, item->name);
 }

@@ -13,6 +13,18 @@ bool walk_to(CruiserIterator& it, cruiser_group* root, cruiser* item) {
   }
   return false;
 }
+
+// Calls `f` for each member in list order, taking the successor first so that `f` may unlink
+// the member it is given.
+template <typename F>
+void each_member(cruiser_group* group, F f) {
+  queue* head = &group->members;
+  for (queue* q = head->next; q != head;) {
+    queue* following = q->next;
+    f(static_cast<cruiser*>(q));
+    q = following;
+  }
+}
 }  // namespace
 
 cruiser_group* real_find_enclosing_group(cruiser_group* root, cruiser* item) {
@@ -34,12 +46,8 @@ cruiser_group* find_tightest_enclosing_group(cruiser_group* root, cruiser* item)
 
 void fasf_group(cruiser_group* group, cruiser_proc f, bool all) {
   if (!group) return;
-  queue* head = &group->members;
-  for (queue* q = head->next; q != head;) {
-    queue* following = q->next;
-    cruiser* member = static_cast<cruiser*>(q);
-    bool closed_group = member->kind == kCruiserGroup && !member->open;
-    if (!is_container(member) || closed_group) {
+  each_member(group, [&](cruiser* member) {
+    if (!is_container(member) || is_closed_group(member)) {
       if (member->selected || all) f(member);
     } else if (member->kind == kCruiserImageLayer && member->selected) {
       f(member);
@@ -47,8 +55,7 @@ void fasf_group(cruiser_group* group, cruiser_proc f, bool all) {
     } else {
       fasf_group(as_group(member), f, all);
     }
-    q = following;
-  }
+  });
 }
 
 void for_all_selected_floaters(cruiser_proc f) { fasf_group(canvas::main_buffer, f, false); }
@@ -57,18 +64,14 @@ void for_all_floaters(cruiser_proc f) { fasf_group(canvas::main_buffer, f, true)
 
 void fafg_group(cruiser_group* group, cruiser_proc f, bool with_groups) {
   if (!group) return;
-  queue* head = &group->members;
-  for (queue* q = head->next; q != head;) {
-    queue* following = q->next;
-    cruiser* member = static_cast<cruiser*>(q);
+  each_member(group, [&](cruiser* member) {
     if (!is_container(member)) {
       f(member);
-    } else {
-      if (member->kind == kCruiserImageLayer || with_groups) f(member);
-      fafg_group(as_group(member), f, with_groups);
+      return;
     }
-    q = following;
-  }
+    if (member->kind == kCruiserImageLayer || with_groups) f(member);
+    fafg_group(as_group(member), f, with_groups);
+  });
 }
 
 void for_all_floaters_in_group(cruiser_group* group, cruiser_proc f) { fafg_group(group, f, false); }
@@ -77,12 +80,12 @@ void for_all_floaters_including_group(cruiser_group* group, cruiser_proc f) { fa
 short count_selected_floaters(cruiser_group* group) {
   if (!group) return 0;
   short count = 0;
-  for (queue* q = group->members.next; q != &group->members; q = q->next) {
-    cruiser* member = static_cast<cruiser*>(q);
+  each_member(group, [&](cruiser* member) {
     if (member->selected) ++count;
-    bool closed_group = member->kind == kCruiserGroup && !member->open;
-    if (is_container(member) && !closed_group) count = short(count + count_selected_floaters(as_group(member)));
-  }
+    if (is_container(member) && !is_closed_group(member)) {
+      count = short(count + count_selected_floaters(as_group(member)));
+    }
+  });
   return count;
 }
 

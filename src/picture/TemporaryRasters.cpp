@@ -5,6 +5,7 @@
 #include "picture/CruiserIterator.h"
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
+#include "picture/RectOps.h"
 #include "picture/UndoFrame.h"
 #include "raster/RIP.h"
 #include "selection/Frisket.h"
@@ -16,11 +17,6 @@ constexpr short kAlertOutOfMemory = 11;
 constexpr short kMenuTextConvertText = 309;
 constexpr short kBlurNone = 2;          // the blur method that blurs nothing
 constexpr short kShadowBlurred = 2;     // a shadow drawn with a blur
-
-bool sect(Rect const& a, Rect const& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom && a.left < a.right &&
-         a.top < a.bottom && b.left < b.right && b.top < b.bottom;
-}
 
 void set_mark(cruiser* item, bool on) {
   if (on) item->flags |= kCruiserRasterizeMark;
@@ -96,7 +92,7 @@ short mark_cruisers_needing_rasterization(picture* p, bool release) {
         if (release && x->kind == kCruiserShape) detach_rasters(static_cast<shape*>(x));
         bool covered = false;
         for (cruiser* a : above) {
-          if (!sect(a->bounds, x->bounds)) continue;
+          if (!sect_rect(a->bounds, x->bounds, nullptr)) continue;
           if (a->kind == kCruiserImageLayer || (is_vector(a) && marked(a))) {
             covered = true;
             break;
@@ -161,7 +157,8 @@ short release_all_shapes_temporary(picture* p) { return mark_cruisers_needing_ra
 void convert_text_to_shapes_temporary(text_cruiser* text, cruiser_group* into) {
   if (!text || !into) return;
   canvas* doc = canvas::main_buffer;
-  bool opened = init_operations_undo(kMenuTextConvertText);
+  // Only the frame opened here is taken off again, whatever the text code records meanwhile.
+  undo_stack_entry* ours = init_operations_undo(kMenuTextConvertText) && doc ? doc->undo_frame : nullptr;
   text->text.GenerateShapes(doc, into);
-  if (opened && doc && doc->undo_frame) dispose_undo_stack_entry(doc->undo_frame);
+  dispose_undo_stack_entry(ours);
 }

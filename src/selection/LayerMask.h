@@ -17,8 +17,6 @@ class layer_mask {
   // Lays out a packed mask plane over `full` (document coordinates) holding `fill` everywhere.
   bool Create(Rect const& full, uint8_t fill);
   Rect GetFullRect() const { return full_rect; }
-  short Width() const { return short(full_rect.right - full_rect.left); }
-  short Height() const { return short(full_rect.bottom - full_rect.top); }
 
   bool enabled = true;
   picture_database mask;   // packed: four mask bytes to a word

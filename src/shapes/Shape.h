@@ -1,14 +1,14 @@
 // A vector shape as the layer tree sees it: its fill and stroke settings and the temporary
 // rasters it may carry for output. The geometry and the renderers belong to the shape code, which
-// installs them through shape_renderer().
+// installs them through shape_renderer(). The layer tree reaches them only through these inline
+// calls, so the picture library never links the shape code (which builds on the picture library).
 #pragma once
 
 #include <cstdint>
 
 #include "picture/Cruiser.h"
+#include "picture/Picture.h"
 #include "raster/RasterTypes.h"
-
-class layer;
 
 // A float affine transform of the shapes' geometry: x' = a x + c y + tx, y' = b x + d y + ty.
 struct DTAffine2D {
@@ -21,7 +21,10 @@ struct DTAffine2D {
 class shape : public cruiser {
  public:
   shape() { kind = kCruiserShape; }
-  ~shape() override;  // frees its temporary rasters
+  ~shape() override {  // frees its temporary rasters
+    dispose_cruiser(fill_raster);
+    dispose_cruiser(stroke_raster);
+  }
 
   bool filled() const { return (flags & kCruiserFilled) != 0; }
   bool stroked() const { return (flags & kCruiserStroked) != 0; }
@@ -43,9 +46,27 @@ struct ShapeRenderer {
                  bool stroke, bool antialias, bool depth) = nullptr;
   void (*bounds)(shape* s) = nullptr;
 };
-ShapeRenderer& shape_renderer();
+inline ShapeRenderer& shape_renderer() {
+  static ShapeRenderer renderer;
+  return renderer;
+}
 
-bool rasterize_shape_into_floaters(shape* s, layer** fill, layer** stroke);
-void render_shape(shape* s, Rect* area, short mode, uint32_t* buffer, short rows, short columns, Rect* clip,
-                  bool stroke, bool antialias, bool depth);
-void shape_bounds(shape* s);
+// Makes the shape's temporary fill and stroke rasters (none for a part not made); false on failure.
+inline bool rasterize_shape_into_floaters(shape* s, layer** fill, layer** stroke) {
+  if (fill) *fill = nullptr;
+  if (stroke) *stroke = nullptr;
+  auto f = shape_renderer().rasterize;
+  return s && f && f(s, fill, stroke);
+}
+
+// Renders the shape's fill or stroke into a buffer of rows x columns over `area`, clipped to `clip`;
+// in depth mode into a depth row.
+inline void render_shape(shape* s, Rect* area, short mode, uint32_t* buffer, short rows, short columns, Rect* clip,
+                         bool stroke, bool antialias, bool depth) {
+  if (auto f = shape_renderer().render; s && f) f(s, area, mode, buffer, rows, columns, clip, stroke, antialias, depth);
+}
+
+// Recomputes the shape's bounds from its points.
+inline void shape_bounds(shape* s) {
+  if (auto f = shape_renderer().bounds; s && f) f(s);
+}

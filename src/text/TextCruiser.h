@@ -1,5 +1,6 @@
 // A text item as the layer tree sees it: the settings the compositors and the output path read.
-// Setting and rendering text belong to the text code, which installs its renderer.
+// Setting and rendering text belong to the text code, which installs its renderer; the layer tree
+// calls it only through these inline members, so the picture library never links the text code.
 #pragma once
 
 #include <cstdint>
@@ -49,4 +50,15 @@ struct TextRenderer {
                  Rect* clip) = nullptr;
   void (*generate_shapes)(text_cruiser* item, canvas* doc, cruiser_group* into) = nullptr;
 };
-TextRenderer& text_renderer();
+inline TextRenderer& text_renderer() {
+  static TextRenderer renderer;
+  return renderer;
+}
+
+inline void CText::Render(DTAffine2D const& transform, uint32_t* buffer, long rows, long columns, Rect* clip) {
+  if (auto f = text_renderer().render) f(owner, transform, buffer, rows, columns, clip);
+}
+
+inline void CText::GenerateShapes(canvas* doc, cruiser_group* into) {
+  if (auto f = text_renderer().generate_shapes) f(owner, doc, into);
+}

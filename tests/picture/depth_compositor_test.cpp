@@ -159,6 +159,28 @@ TEST_F(DepthTest, RowsAreShadedFromTheirDepthAndTheRowAbove) {
   EXPECT_EQ(got, Row(kW, 0x00336699));
 }
 
+TEST_F(DepthTest, BelowAnItemOnlyTheReliefUnderItIsShaded) {
+  // An opaque layer of the document's own colours adding relief of its own: below it, only the
+  // document's relief shows; over it, the layer's too.
+  layer* l = add(doc, make_layer(0, 0, kH, kW, 0));
+  paint(l, [](int v, int h) { return uint32_t(0x00406080 + v * 0x010000 + h * 0x000100); });
+  paint_depth(l, [](int v, int h) { return kFlat + uint32_t(400 * ((v * 3 + h) % 5)); });
+  l->depth_method = 1;
+  for (int v : {0, 4}) {
+    composite_start();
+    Row got(kW), cur(kW), above(kW);
+    pb_get_composited_below_floater(doc, l, short(v), 0, kW, got.data());
+    pb_get_depth_composited(doc, l, short(v), 0, kW, cur.data());
+    if (v > 0) pb_get_depth_composited(doc, l, short(v - 1), 0, kW, above.data());
+    else above = cur;
+    EXPECT_EQ(got, shaded(plane_row(doc, kColourPlane, v, 0, kW), cur, above)) << v;
+    Row with_layer(kW);
+    composite_start();
+    pb_get_composited(doc, short(v), 0, kW, with_layer.data(), false);
+    EXPECT_NE(got, with_layer) << v;
+  }
+}
+
 TEST_F(DepthTest, DepthOfTheRowAboveIsComputedOncePerPass) {
   Row got(10), out(10);
   pb_get_composited(doc, 5, 2, 10, out.data(), false);

@@ -2,6 +2,7 @@
 // followed by a check that the tree is still well formed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ unsigned char const* strings(short list, short index) {
       {248, std::string("\x08Group %d", 9)},
       {239, std::string("\x08Layer %d", 9)},
       {631, std::string("\x0dWatercolor %d", 14)},
+      {624, std::string("\x0dLiquid Ink %d", 14)},
   };
   if (list != 1 || !table.count(index)) return nullptr;
   return reinterpret_cast<unsigned char const*>(table[index].data());
@@ -194,6 +196,10 @@ TEST_F(TreeOpsTest, NameThisLayerUsesTheBaseOfItsKind) {
   w->kind = kCruiserWatercolour;
   name_this_layer(w);
   EXPECT_EQ(name_of(w), "Watercolor 1");
+  auto* ink = add(doc, leaf("ink"));
+  ink->kind = kCruiserLiquidInk;
+  name_this_layer(ink);
+  EXPECT_EQ(name_of(ink), "Liquid Ink 1");
   auto* s = new shape;
   s->name = TKVStringUTF8("Shape");
   add(doc, s);
@@ -263,6 +269,96 @@ TEST_F(TreeOpsTest, GroupingInsideAnOpenGroupAndCopiesKeepIdsUnique) {
   remqueue(copy);
   dispose_cruiser(copy);
   expect_tree_consistent(doc);
+}
+
+// Clears every selection of the tree, then selects the named items.
+void select_only(cruiser_group* root, std::initializer_list<char const*> names) {
+  fafg_group(root, [](cruiser* item) { item->selected = false; }, true);
+  for (auto* n : names) find(root, n)->selected = true;
+}
+
+// Every item is found in the list that really holds it, and every non-empty group's bounds are
+// the union of its members'.
+void expect_parents_and_bounds(cruiser_group* root, cruiser_group* list) {
+  for (queue* q = list->members.next; q != &list->members; q = q->next) {
+    auto* item = static_cast<cruiser*>(q);
+    EXPECT_EQ(find_tightest_enclosing_group(root, item), list) << name_of(item);
+    if (!is_container(item)) continue;
+    auto* g = as_group(item);
+    if (g->kind == kCruiserGroup) {
+      Rect before = g->bounds;
+      compute_group_rect(g);
+      EXPECT_EQ((std::vector<int>{before.top, before.left, before.bottom, before.right}),
+                (std::vector<int>{g->bounds.top, g->bounds.left, g->bounds.bottom, g->bounds.right}))
+          << name_of(g);
+    }
+    expect_parents_and_bounds(root, g);
+  }
+}
+
+TEST_F(TreeOpsTest, TreeStaysWholeThroughAddRemoveGroupUngroupAndCopy) {
+  fill(doc, {leaf("A", {0, 0, 4, 4}), leaf("B", {2, 2, 6, 9}),
+             group("G", {leaf("C", {10, 10, 12, 12}), leaf("D", {1, 1, 2, 2})}, true), leaf("E", {20, 0, 30, 5})});
+  compute_group_rect(as_group(find(doc, "G")));
+  // A copy is a new item: inserted beside its original it takes its own place and id.
+  auto copy_after = [this](char const* original, char const* copy_name) {
+    cruiser* o = find(doc, original);
+    auto* c = new cruiser_group(*as_group(o));
+    c->name = TKVStringUTF8(copy_name);
+    insqueue(o, c);
+  };
+  struct Step {
+    char const* what;
+    std::function<void()> run;
+    char const* expected;
+    int items;
+  };
+  const Step steps[] = {
+      {"copy a layer", [&] { copy_after("B", "B2"); }, "A B B2 G(C D) E", 7},
+      {"group two layers",
+       [&] {
+         select_only(doc, {"B", "B2"});
+         ASSERT_TRUE(group_items(false));
+       },
+       "A Group 1(B B2) G(C D) E", 8},
+      {"remove from an open group",
+       [&] {
+         cruiser* d = find(doc, "D");
+         remqueue(d);
+         dispose_cruiser(d);
+         compute_group_rect(as_group(find(doc, "G")));
+       },
+       "A Group 1(B B2) G(C) E", 7},
+      {"group across lists",
+       [&] {
+         select_only(doc, {"C", "E"});
+         ASSERT_TRUE(group_items(false));
+         compute_group_rect(as_group(find(doc, "G")));
+       },
+       "A Group 1(B B2) G(Group 2(C E))", 8},
+      {"copy a group item", [&] { copy_after("A", "Group 1 copy"); },
+       "A Group 1 copy Group 1(B B2) G(Group 2(C E))", 9},
+      {"ungroup at the top",
+       [&] {
+         select_only(doc, {"Group 1"});
+         ungroup_items();
+       },
+       "A Group 1 copy B B2 G(Group 2(C E))", 8},
+      {"ungroup inside an open group",
+       [&] {
+         select_only(doc, {"Group 2"});
+         ungroup_items();
+         compute_group_rect(as_group(find(doc, "G")));
+       },
+       "A Group 1 copy B B2 G(C E)", 7},
+  };
+  EXPECT_EQ(expect_tree_consistent(doc), 6);
+  for (auto const& step : steps) {
+    step.run();
+    EXPECT_EQ(shape_of(doc), step.expected) << step.what;
+    EXPECT_EQ(expect_tree_consistent(doc), step.items) << step.what;
+    expect_parents_and_bounds(doc, doc);
+  }
 }
 
 TEST_F(TreeOpsTest, GroupingFailsWithNothingToGroup) {

@@ -228,6 +228,13 @@ TEST_F(RasterTest, TextToShapesLeavesNoUndoStep) {
   EXPECT_EQ(countqueue(&into->members), 1);
   EXPECT_EQ(doc->undo_frame, before);
   EXPECT_EQ(countqueue(&doc->undo_frames), 1);
+
+  // A frame that the text code opens for itself stays; only the conversion's own goes.
+  text_renderer().generate_shapes = [](text_cruiser*, canvas* d, cruiser_group*) { init_other_undo(d, 32, 7, false); };
+  convert_text_to_shapes_temporary(t, into);
+  ASSERT_EQ(countqueue(&doc->undo_frames), 2);
+  EXPECT_EQ(doc->undo_frame->label, 7);
+  EXPECT_EQ(static_cast<undo_stack_entry*>(doc->undo_frames.next), before);
   dispose_cruiser(into);
 }
 
