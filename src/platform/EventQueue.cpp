@@ -34,6 +34,15 @@ std::optional<Event> EventQueue::take(EventMask mask) {
     return e;
 }
 
+std::optional<Event> EventQueue::takeFirst(EventMask mask, const std::function<bool(const Event&)>& accept) {
+    auto it = std::find_if(events_.begin(), events_.end(),
+                           [&](const Event& e) { return matches(e, mask) && accept(e); });
+    if (it == events_.end()) return std::nullopt;
+    Event e = *it;
+    events_.erase(it);
+    return e;
+}
+
 const Event* EventQueue::peek(EventMask mask) const {
     auto it = std::find_if(events_.begin(), events_.end(), [mask](const Event& e) { return matches(e, mask); });
     return it == events_.end() ? nullptr : &*it;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -18,6 +19,8 @@ public:
     // Removes and returns the oldest event matching `mask`.
     std::optional<Event> take(EventMask mask);
     const Event* peek(EventMask mask) const;
+    // Removes and returns the oldest event matching `mask` that `accept` takes.
+    std::optional<Event> takeFirst(EventMask mask, const std::function<bool(const Event&)>& accept);
     // Drops every queued event matching `mask`.
     void flush(EventMask mask);
 

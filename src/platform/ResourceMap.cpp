@@ -69,6 +69,7 @@ ResourceError ParseResourceFile(const std::uint8_t* bytes, std::size_t size, Res
 
   ResourceFileImage image;
   image.mapAttributes = Get16(map + 22);
+  std::uint64_t totalRefs = 0, totalData = 0;
   for (int t = 0; t < typeCount; ++t) {
     const std::uint32_t typeEntry = std::uint32_t(typeListOffset) + 2 + 8 * std::uint32_t(t);
     if (!Inside(typeEntry, 8, mapLength)) return kResMapReadErr;
@@ -76,6 +77,11 @@ ResourceError ParseResourceFile(const std::uint8_t* bytes, std::size_t size, Res
     const int refCount = std::int16_t(Get16(map + typeEntry + 4)) + 1;
     const std::int16_t refListOffset = std::int16_t(Get16(map + typeEntry + 6));
     if (refCount < 0 || refListOffset < 0) return kResMapReadErr;
+    // In a sound file the reference lists do not overlap and neither do the
+    // resources' data, so both totals fit in their areas; lists or data shared
+    // between entries could make a small file describe a vast amount.
+    totalRefs += std::uint64_t(refCount);
+    if (totalRefs * 12 > mapLength) return kResMapReadErr;
     for (int r = 0; r < refCount; ++r) {
       const std::uint32_t ref = std::uint32_t(typeListOffset) + std::uint32_t(refListOffset) + 12 * std::uint32_t(r);
       if (!Inside(ref, 12, mapLength)) return kResMapReadErr;
@@ -95,6 +101,8 @@ ResourceError ParseResourceFile(const std::uint8_t* bytes, std::size_t size, Res
       if (!Inside(itemOffset, 4, dataLength)) return kResMapReadErr;
       const std::uint32_t itemLength = Get32(data + itemOffset);
       if (!Inside(itemOffset + 4, itemLength, dataLength)) return kResMapReadErr;
+      totalData += 4 + std::uint64_t(itemLength);
+      if (totalData > dataLength) return kResMapReadErr;
       entry.data.assign(data + itemOffset + 4, data + itemOffset + 4 + itemLength);
       image.entries.push_back(std::move(entry));
     }

@@ -43,8 +43,10 @@ short ErrnoToResError(int e) {
   }
 }
 
+// Only a regular file is read; opening without blocking keeps a named pipe
+// at that path from stalling the program before it is refused.
 short ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return ErrnoToResError(errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

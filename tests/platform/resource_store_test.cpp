@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/ResourceStore.h"
@@ -137,6 +138,60 @@ TEST(ResourceMap, DamagedFieldsAreRefused) {
   }
 }
 
+// A file whose map is laid out by hand: `types` type entries that all point at
+// one reference list of `refs` entries, each reference pointing at data offset 0
+// of a data area holding one resource of `dataSize` bytes.
+Bytes SharedLayout(std::uint32_t types, std::uint32_t refs, std::uint32_t dataSize) {
+  Bytes map(28, 0);
+  map[25] = 28;
+  Bytes tail;
+  auto add16 = [](Bytes& v, std::uint32_t x) { v.push_back(std::uint8_t(x >> 8)); v.push_back(std::uint8_t(x)); };
+  add16(map, types - 1);
+  const std::uint32_t refList = 2 + 8 * types;
+  for (std::uint32_t t = 0; t < types; ++t) {
+    add16(map, 0x5459);  // "TY" and the index: distinct type codes
+    add16(map, t);
+    add16(map, refs - 1);
+    add16(map, refList);
+  }
+  for (std::uint32_t k = 0; k < refs; ++k) {
+    add16(map, k);
+    add16(map, 0xFFFF);
+    for (int i = 0; i < 8; ++i) map.push_back(0);
+  }
+  map[26] = std::uint8_t(map.size() >> 8);
+  map[27] = std::uint8_t(map.size());
+  Bytes file(16, 0);
+  const std::uint32_t dataLength = 4 + dataSize;
+  const std::uint32_t fields[4] = {16, 16 + dataLength, dataLength, std::uint32_t(map.size())};
+  for (int f = 0; f < 4; ++f)
+    for (int i = 0; i < 4; ++i) file[4 * f + i] = std::uint8_t(fields[f] >> (24 - 8 * i));
+  for (int i = 0; i < 4; ++i) file.push_back(std::uint8_t(dataSize >> (24 - 8 * i)));
+  file.insert(file.end(), dataSize, 0xAB);
+  file.insert(file.end(), map.begin(), map.end());
+  return file;
+}
+
+// Shared reference lists or shared data would let a few kilobytes describe
+// gigabytes of resources: such files are refused, sound ones of the same
+// layout read.
+TEST(ResourceMap, SharedListsAndDataAreRefused) {
+  struct Case {
+    const char* what;
+    std::uint32_t types, refs, dataSize;
+    ResourceError result;
+  } const cases[] = {
+      {"one type, one resource", 1, 1, 1000, kResOK},
+      {"300 types sharing one list of 300", 300, 300, 0, kResMapReadErr},
+      {"300 references to one 10000-byte item", 1, 300, 10000, kResMapReadErr},
+  };
+  for (const Case& c : cases) {
+    Bytes bytes = SharedLayout(c.types, c.refs, c.dataSize);
+    ResourceFileImage out;
+    EXPECT_EQ(ParseResourceFile(bytes.data(), bytes.size(), out), c.result) << c.what;
+  }
+}
+
 TEST(ResourceMap, NameLongerThanTheMapIsRefused) {
   Bytes bytes = SampleFile();
   // The last name is at the very end of the map: make it claim more bytes.
@@ -154,6 +209,9 @@ TEST_F(ResourceFiles, OpenFailures) {
   EXPECT_EQ(store.OpenFile(NewFile("junk.rsrc", Bytes(300, 0xff))), -1);
   EXPECT_EQ(store.LastError(), kResMapReadErr);
   EXPECT_EQ(store.OpenFile(dir_.string()), -1);  // a folder
+  ASSERT_EQ(::mkfifo(Path("pipe.rsrc").c_str(), 0600), 0);
+  EXPECT_EQ(store.OpenFile(Path("pipe.rsrc")), -1);  // refused without waiting for a writer
+  EXPECT_EQ(store.LastError(), kResFileNotFound);
   EXPECT_EQ(store.CurrentFile(), -1);
   EXPECT_EQ(store.Get(MakeResType("STR#"), 128), nullptr);
   EXPECT_EQ(store.LastError(), kResFileNotOpen);

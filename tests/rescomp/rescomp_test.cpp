@@ -140,7 +140,7 @@ TEST(Rescomp, BadInputIsReportedWithItsPlace) {
       {"STR# 1 -", "a", "src.txt", "expected: type id name source"},
       {"STR# 1 - src.txt\nSTR# 1 - src.txt", "a", "src.txt", "listed twice"},
       {"STR# 1 - missing.txt", "a", "src.txt", "cannot read"},
-      {"DLOG 1 - src.xml", "<dialog/>", "src.xml", "no compiler for '.xml'"},
+      {"DATA 1 - src.qqq", "anything", "src.qqq", "no compiler for '.qqq'"},
       {"STR# 1 - src.txt color=red", "a", "src.txt", "unknown option 'color'"},
       {"STR# 1 - src.txt nonsense", "a", "src.txt", "expected key=value"},
       {"STR# 1 - src.txt", nullptr, "src.txt", "line 2 has 256 bytes"},

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <set>
 
+#include "DialogTemplateXml.h"
 #include "Rescomp.h"
 #include "platform/ResourceStore.h"
 
@@ -27,8 +28,6 @@ const std::string* Option(const ManifestLine& line, const std::string& key) {
   return nullptr;
 }
 
-// Dialog and alert templates (XML) get their compiler when the first dialogs
-// arrive; until then such a source is refused.
 Result CompileSource(const ManifestLine& line, const std::string& extension, const std::string& bytes,
                      std::vector<std::uint8_t>& data) {
   std::set<std::string> known;
@@ -63,6 +62,10 @@ Result CompileSource(const ManifestLine& line, const std::string& extension, con
   if (extension == ".hex") {
     if (Result r = refuseOptions(); !r.ok) return r;
     return CompileHex(bytes, data);
+  }
+  if (extension == ".xml") {
+    if (Result r = refuseOptions(); !r.ok) return r;
+    return CompileDialogTemplate(bytes, line.type, data);
   }
   if (extension == ".rec") {
     if (Result r = refuseOptions(); !r.ok) return r;

@@ -15,6 +15,7 @@
 //         pictures use 'PNG ' and icons 'PNGI' (square, 16 to 512 pixels)
 //   .hex  bytes written as hex digits (white space and # comments ignored)
 //   .rec  a typed record, one field a line (see CompileRecord)
+//   .xml  with type DLOG or ALRT: a dialog or alert template (see DialogTemplateXml.h)
 
 #include <cstdint>
 #include <optional>

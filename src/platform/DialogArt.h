@@ -1,0 +1,52 @@
+#pragma once
+// How dialog items look: buttons, check boxes, radio buttons, texts, text
+// fields, the alert icons and pictures, drawn with cairo in content coordinates.
+
+#include "platform/DialogTemplate.h"
+#include "platform/Geometry.h"
+
+#include <cairo.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+constexpr std::uint32_t kDialogBackground = 0xFFECECEC;
+// Room around an item that its drawing may use (a default button's ring, a text field's frame).
+constexpr int kItemMargin = 4;
+// Where the text of a text field starts inside the item rectangle.
+constexpr int kEditTextInset = 2;
+// Where an alert's icon stands in its content.
+constexpr Rect kAlertIconRect{16, 16, 32, 32};
+
+struct ItemArt {
+    Rect rect;
+    std::string text;  // as shown (parameters substituted)
+    bool on = false;
+    bool enabled = true;
+    bool pressed = false;
+    bool isDefault = false;
+    bool focused = false;
+    std::size_t selStart = 0, selEnd = 0;
+};
+
+void paintButton(cairo_t* cr, const ItemArt& art);
+void paintCheckBox(cairo_t* cr, const ItemArt& art);
+void paintRadioButton(cairo_t* cr, const ItemArt& art);
+void paintStaticText(cairo_t* cr, const ItemArt& art);
+void paintEditText(cairo_t* cr, const ItemArt& art);
+void paintAlertIcon(cairo_t* cr, DialogKind kind, Rect rect);
+
+// How far a text field's text is scrolled left so that the caret at `caret` shows.
+double editTextScroll(Rect rect, const std::string& text, std::size_t caret);
+
+// Decodes PNG bytes; null when they are not a readable PNG.
+std::shared_ptr<cairo_surface_t> imageFromPng(const std::vector<std::uint8_t>& png);
+// Draws an image scaled to fill the rectangle.
+void paintImage(cairo_t* cr, cairo_surface_t* image, Rect rect);
+
+}  // namespace platform

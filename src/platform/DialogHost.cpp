@@ -1,0 +1,28 @@
+#include "platform/DialogHost.h"
+
+namespace platform {
+namespace {
+
+DialogHost*& currentHost() {
+    static DialogHost* host = nullptr;
+    return host;
+}
+
+}  // namespace
+
+DialogHost::DialogHost(Backend& backend, ResourceStore& resources)
+    : backend_(backend), resources_(resources), automatic_(!backend.deliversLiveInput()) {}
+
+void DialogHost::handleForeignUpdate(WindowId id) {
+    if (updateHandler_) updateHandler_(id);
+}
+
+Dialog* DialogHost::dialogFor(WindowId id) const {
+    auto it = dialogs_.find(id);
+    return it == dialogs_.end() ? nullptr : it->second;
+}
+
+DialogHost* DialogHost::current() { return currentHost(); }
+void DialogHost::setCurrent(DialogHost* host) { currentHost() = host; }
+
+}  // namespace platform
