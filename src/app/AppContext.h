@@ -1,16 +1,31 @@
 #pragma once
-// What start-up builds and the event loop uses.
+// What start-up builds and the main loop uses.
 
 #include "platform/Backend.h"
+#include "platform/DialogHost.h"
 
 #include <memory>
+#include <string>
+#include <vector>
+
+class DialogAlertPresenter;
+class DialogProgressUi;
 
 namespace app {
 
 struct AppContext {
+    AppContext();
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
     std::unique_ptr<platform::Backend> backend;
+    std::unique_ptr<platform::DialogHost> dialogs;
+    std::unique_ptr<DialogAlertPresenter> alerts;
+    std::unique_ptr<DialogProgressUi> progress;
     platform::WindowId documentWindow = 0;
-    bool quitRequested = false;
+    // Documents named on the command line, opened once start-up is done.
+    std::vector<std::string> documents;
 };
 
 }  // namespace app

@@ -1,5 +1,9 @@
 #pragma once
-// Start-up runs as an ordered list of named steps; the first that fails stops it.
+// Start-up runs as two ordered lists of named steps. The first list sets up
+// what everything needs (the platform, the dialogs, the program's resource
+// file); a failure there ends the process. The second brings the subsystems
+// up in the order they depend on each other; its first failure shows the
+// numbered start-up alert (or the step's own message) and skips the main loop.
 
 #include "app/AppContext.h"
 
@@ -11,16 +15,28 @@ namespace app {
 struct StartupStep {
     const char* name;
     bool (*run)(AppContext& context, std::string& error);
+    // The entry of the start-up messages (string list 9876) shown when the
+    // step fails; 0 when the step tells the user itself.
+    short failureCode = 0;
 };
 
-// The program's own steps, in the order they run.
+// The steps of main_init1 and of main_init2, in the order they run.
+std::span<const StartupStep> firstSteps();
 std::span<const StartupStep> startupSteps();
 
 // Runs `steps` in order. Returns the step that failed (with `error` set), or
 // nullptr when all succeeded.
 const StartupStep* runStartupSteps(std::span<const StartupStep> steps, AppContext& context, std::string& error);
 
+// Runs the first steps; false with the failed step's name and error.
+bool main_init1(AppContext& context, std::string& failedStep, std::string& error);
+// Runs the subsystem steps; on a failure the user has been told and the result is false.
+bool main_init2(AppContext& context);
+
 // Signals become quit events; the backend the environment asks for opens.
 bool startPlatform(AppContext& context, std::string& error);
+
+// Where the program's resource file is: the resource folder's "Jotterine.rsrc".
+std::string applicationResourcePath();
 
 }  // namespace app

@@ -1,3 +1,3 @@
 #include "app/Application.h"
 
-int main() { return app::runApplication(); }
+int main(int argc, char** argv) { return app::runApplication(argc, argv); }

@@ -5,6 +5,8 @@
 #include "platform/Window.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -19,8 +21,9 @@ enum class EventType : std::uint8_t {
     Update,      // `window` needs drawing
     Activate,    // `window` became active (`active`) or inactive
     Quit,        // the user or the system asks the program to quit
+    OpenDocuments,  // the program is asked to open `documents` (e.g. named on the command line)
 };
-constexpr int kEventTypeCount = 10;
+constexpr int kEventTypeCount = 11;
 
 using EventMask = std::uint32_t;
 constexpr EventMask maskOf(EventType type) { return EventMask{1} << static_cast<int>(type); }
@@ -100,6 +103,7 @@ struct Event {
     PenState pen;               // pointer events
     WindowId window = 0;        // update and activate events; 0 in an activate event: the whole program
     bool active = false;        // activate events
+    std::vector<std::string> documents;  // open-documents events: the paths to open
 };
 
 }  // namespace platform

@@ -1,4 +1,5 @@
-#include "app/EventLoop.h"
+#include "app/MainLoop.h"
+#include "app/ShellGlobals.h"
 #include "app/Startup.h"
 
 #include "platform/Clock.h"
@@ -38,7 +39,7 @@ TEST(Startup, StepsRunInOrderAndStopAtTheFirstFailure) {
 
     gRan.clear();
     EXPECT_EQ(runStartupSteps(std::span(steps).first(1), context, error), nullptr);
-    EXPECT_STREQ(startupSteps().front().name, "platform");
+    EXPECT_STREQ(firstSteps().front().name, "platform");
 }
 
 class EventLoopTest : public ::testing::Test {
@@ -47,7 +48,13 @@ protected:
         context.backend = std::make_unique<platform::HeadlessBackend>(320, 200);
         openStartWindow(context);
     }
+    void TearDown() override { gDoneTessary = were_done = can_quit = false; }
     platform::HeadlessBackend& headless() { return static_cast<platform::HeadlessBackend&>(*context.backend); }
+    // As the main loop hands an event over.
+    void handleEvent(const Event& event) {
+        can_quit = true;
+        MainDispatcher::instance().Dispatch(context, event, idleParams, false);
+    }
 
     platform::FakeClock fake;
     platform::ClockOverride use{fake};
@@ -63,7 +70,7 @@ TEST_F(EventLoopTest, StartsWithOneEmptyDocumentWindowDrawnOnItsFirstUpdate) {
 
     const Event update = context.backend->waitNextEvent(platform::kEveryEvent, 1);
     ASSERT_EQ(update.type, EventType::Update);
-    handleEvent(context, update);
+    handleEvent(update);
     EXPECT_EQ(headless().presentCount(), 1);
     const platform::Rect b = doc->bounds();
     EXPECT_EQ(context.backend->screen().surface().pixel(b.x + b.width / 2, b.y + b.height / 2), 0xFFFFFFFFu);
@@ -91,9 +98,9 @@ TEST_F(EventLoopTest, QuitsOnAQuitRequestOrControlQ) {
         {keyDown('w', platform::kControl), false},
     };
     for (const Case& c : cases) {
-        context.quitRequested = false;
-        handleEvent(context, c.event);
-        EXPECT_EQ(context.quitRequested, c.quits) << c.event.keyCode << " " << c.event.modifiers;
+        gDoneTessary = were_done = false;
+        handleEvent(c.event);
+        EXPECT_EQ(gDoneTessary, c.quits) << c.event.keyCode << " " << c.event.modifiers;
     }
 }
 
@@ -103,8 +110,8 @@ TEST_F(EventLoopTest, LoopRunsUntilQuit) {
         e.type = type;
         headless().inject(e);
     }
-    runEventLoop(context);
-    EXPECT_TRUE(context.quitRequested);
+    main_loop(context, false);
+    EXPECT_TRUE(gDoneTessary);
     EXPECT_TRUE(context.backend->events().empty());
 }
 

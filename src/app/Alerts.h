@@ -1,0 +1,81 @@
+// Every message box of the program: stop, caution and note alerts made from
+// alert templates, with texts from the numbered string lists. In the no-alerts
+// mode (unattended runs) a message is written to the alert log instead of
+// being shown. The log is "alert_log.txt" in the user's data folder.
+//
+// Every function returns the item that closed the alert, or 1 when nothing
+// was shown.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/Event.h"
+
+class TKVStringUTF8;
+
+enum class AlertKind { Stop, Caution, Note };
+
+// Alert templates of this family.
+constexpr short kGenericAlert = 6;          // the whole message is ^0; OK
+constexpr short kGenericCancelAlert = 146;  // the same with Cancel
+// String lists.
+constexpr short kMessagesList = 1, kPluginMessagesList = 25, kPluginDetailsList = 27, kScriptErrorsList = 32;
+
+// The four texts ^0 .. ^3 that alert and dialog texts take in.
+using AlertTexts = std::array<std::string, 4>;
+
+// Shows alert templates. The program installs the one that shows them on the
+// screen; tests install their own.
+class AlertPresenter {
+ public:
+  virtual ~AlertPresenter() = default;
+  virtual bool hasTemplate(short id) const = 0;
+  // Shows template `id` as an alert of `kind` with `texts` substituted, on the
+  // active screen, until the user closes it; the item that closed it.
+  virtual short show(AlertKind kind, short id, const AlertTexts& texts) = 0;
+  virtual void beep() = 0;
+};
+// None installed: alerts that would be shown are written to standard error.
+void SetAlertPresenter(AlertPresenter* presenter);
+AlertPresenter* GetAlertPresenter();
+
+// Sets the alert texts (UTF-8), the ones every dialog substitutes; a null text
+// leaves that one as it is.
+void ParamText(const char* t0, const char* t1, const char* t2, const char* t3);
+AlertTexts CurrentParamTexts();
+
+bool NoAlerts();
+void SetNoAlerts(bool on);
+
+// `text` (length-prefixed, system encoding) when given, else entry `index` of `list`.
+short stop_alert(short list, short index, unsigned char const* text);
+short stop_alert(short index);
+short caution_alert(short index);
+short stop_cancel_alert(short index);
+short note_alert(short index);
+// Entry `index` of the plug-in messages formatted with the four characters of
+// `code` (highest byte first), then `detail` when not empty.
+short note_alert_plugin(short index, long code, char const* detail);
+// Returns the plug-in host's "not implemented" result '!IMP'.
+long unimplemented_msg(short index, long code, char const* argument);
+short error(char const* text);
+short error_scripting(short index);
+
+short caution_alrt(short id);
+short stop_alrt(short id);
+short note_alrt(short id);
+
+void log_alert_message(char const* text);
+void log_alert_message(short id);
+void LogAlertMessage(std::wstring const& text);
+TKVStringUTF8 GetAlertLogPathName();
+
+// Keyboard equivalents of alert buttons: Escape presses item 2, Return and
+// Enter the default item; only a button may be pressed (`isButton`). True with
+// `item` set when the key chose an item.
+bool alert_filter(const platform::Event& event, short defaultItem, bool (*isButton)(short item, void* context),
+                  void* context, short* item);
+
+void init_utility();
+void term_utility();

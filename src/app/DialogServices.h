@@ -1,0 +1,82 @@
+// The alert presenter and the progress window on the platform's dialogs.
+#pragma once
+
+#include <memory>
+
+#include "app/Alerts.h"
+#include "app/DialogHelpers.h"
+#include "app/Progress.h"
+#include "platform/Dialog.h"
+#include "platform/DialogHost.h"
+
+// --- Placement on the screen ---------------------------------------------------
+// Loads dialog `id` without showing it, centred across the screen and `percent`
+// of the free height down; null when the template cannot be loaded.
+std::unique_ptr<platform::Dialog> GetPositionDialogNoShow(platform::DialogHost& host, short id, int percent);
+std::unique_ptr<platform::Dialog> GetCenterDialogNoShow(platform::DialogHost& host, short id);
+// The same, shown.
+std::unique_ptr<platform::Dialog> GetCenterDialog(platform::DialogHost& host, short id);
+void CenterWindow(platform::Dialog& dialog);
+// Moves the dialog so that it stays on the screen (left at least 0, top at least `menuBarHeight`).
+void SetDialogPosition(platform::Dialog& dialog, int h, int v, int menuBarHeight = 0);
+// The screen position of the dialog's content.
+void GetDialogPosition(const platform::Dialog& dialog, int* h, int* v);
+
+// Draws a frame around `box` (content coordinates) for grouping items: the box
+// and 12 pixels above it are cleared, the box is framed in black and, when
+// `titled`, the text of item `item` + 1 stands on its top edge. Meant for a
+// user item's drawing hook; `cr` as that hook receives it.
+void frame_the_titled_box(platform::Dialog& dialog, cairo_t* cr, platform::Rect box, int item, bool titled);
+
+// The standard key filter of modal dialogs (modal_event_filter) for Dialog::modal.
+platform::ModalFilter StandardModalFilter();
+
+// --- A platform dialog as the numeric-field helpers see it -----------------------
+class DialogEditText : public EditTextItem {
+ public:
+  DialogEditText(platform::Dialog& dialog, int item) : dialog_(dialog), item_(item) {}
+  std::string text() const override { return dialog_.itemText(item_); }
+  void setText(const std::string& text) override { dialog_.setItemText(item_, text); }
+  void selectAll() override { dialog_.selectText(item_, 0, 32767); }
+
+ private:
+  platform::Dialog& dialog_;
+  int item_;
+};
+
+class DialogItemsAdapter : public DialogItemsView {
+ public:
+  explicit DialogItemsAdapter(platform::Dialog& dialog) : dialog_(dialog) {}
+  bool isActiveButton(short item) const override;
+  EditTextItem* editText(short item) override;
+
+ private:
+  platform::Dialog& dialog_;
+  std::vector<std::unique_ptr<DialogEditText>> texts_;
+};
+
+class DialogAlertPresenter : public AlertPresenter {
+ public:
+  explicit DialogAlertPresenter(platform::DialogHost& host) : host_(host) {}
+  bool hasTemplate(short id) const override;
+  short show(AlertKind kind, short id, const AlertTexts& texts) override;
+  void beep() override { host_.beep(); }
+
+ private:
+  platform::DialogHost& host_;
+};
+
+class DialogProgressUi : public ProgressUi {
+ public:
+  static constexpr std::int16_t kProgressDialog = 99;
+  static constexpr int kBarItem = 3;
+
+  explicit DialogProgressUi(platform::DialogHost& host) : host_(host) {}
+  ProgressWindow* open(const std::string& title) override;
+  void close(ProgressWindow* window) override;
+  void showBusyCursor(int) override {}  // the platform has no cursors yet
+  bool cancelPending() override;
+
+ private:
+  platform::DialogHost& host_;
+};

@@ -1,0 +1,21 @@
+// Quitting: one gate for every quit request (the Quit command, the system's
+// request, a termination signal), which asks the questions the user may still
+// cancel at, saves what persists between runs and shuts the engines down; then
+// the finalisation of the singletons after the main loop has ended.
+#pragma once
+
+// A question asked before anything is saved or closed; false means the user
+// cancelled the quit. Subsystems with unsaved state register theirs.
+using QuitQuestion = bool (*)();
+void add_quit_question(QuitQuestion ask);
+void remove_quit_question(QuitQuestion ask);
+
+// True when the program will quit (gDoneTessary is set); false when the quit
+// is refused (busy) or cancelled.
+bool quit_check();
+// Asks the questions, then saves the user's state; false when cancelled.
+bool serialize_quit();
+// Writes the preference records, each one that can be written; false when any failed.
+bool write_quit_data();
+void finalize_application(bool cleanUp);
+void finalize_statics();

@@ -1,0 +1,64 @@
+// The contents manager in its least form: it knows the user's contents folder
+// and opens the settings file in it, the resource file that holds the binary
+// preference records. Content folders, libraries and their digests come later.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The settings file as the preference code reaches it.
+class ResourceFile {
+ public:
+  std::int16_t GetFRefNum() const { return ref_; }
+  const std::string& GetPath() const { return path_; }
+
+ private:
+  friend class ContentsManager;
+  std::int16_t ref_ = -1;
+  std::string path_;
+};
+
+// Content types whose default file names the preferences ask for.
+enum ContentType : short {
+  kContentSelections = 3,
+  kContentPapers = 7,
+  kContentPortfolio = 9,
+  kContentColorSet = 14,
+  kContentBrushes = 16,
+};
+
+class ContentsManager {
+ public:
+  // The file name of the settings file in the contents folder.
+  static constexpr const char* kSettingsFileName = "Settings.rsrc";
+
+  static ContentsManager& GetInstance();
+  // Drops the instance, writing and closing the settings file.
+  static void finalize();
+
+  // Whether to start with a fresh workspace. Nothing asks the user yet: no.
+  static bool shouldResetUserWorkspace();
+
+  // Finds or creates the user's contents folder and opens the settings file
+  // (creating it when missing; with `reset`, starting it afresh). A settings
+  // file that cannot be read is kept aside as "<name>.damaged" and a new one
+  // made. The current resource file is left as it was. 0 on success, else an
+  // error code.
+  int Initialize(std::int16_t localizedFile, bool reset);
+
+  // The settings file; its reference number is -1 until Initialize succeeded.
+  ResourceFile& GetTessarySettings() { return settings_; }
+  // The user's contents folder, without a trailing '/'; empty before Initialize.
+  const std::string& GetUserContentsFolder() const { return folder_; }
+
+  // The default file name of a content type; false (out empty) for a type
+  // that has none. `platform` is accepted for the callers and not used.
+  static bool GetDefaultFileName(std::string& out, short contentType, short platform = 0);
+
+ private:
+  ContentsManager() = default;
+  ~ContentsManager();
+
+  std::string folder_;
+  ResourceFile settings_;
+};

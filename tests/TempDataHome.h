@@ -1,0 +1,43 @@
+// A temporary XDG_DATA_HOME and XDG_CONFIG_HOME for one test: the user's
+// folders of the program go there and are removed afterwards.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+class TempDataHome {
+ public:
+  TempDataHome() {
+    char pattern[] = "/tmp/jot-home-XXXXXX";
+    root_ = mkdtemp(pattern);
+    Save("XDG_DATA_HOME", dataOld_);
+    Save("XDG_CONFIG_HOME", configOld_);
+    setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
+  }
+  ~TempDataHome() {
+    Restore("XDG_DATA_HOME", dataOld_);
+    Restore("XDG_CONFIG_HOME", configOld_);
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  TempDataHome(const TempDataHome&) = delete;
+  TempDataHome& operator=(const TempDataHome&) = delete;
+
+  const std::string& root() const { return root_; }
+  // The program's folder in the data home.
+  std::string folder() const { return root_ + "/data/Jotterine"; }
+
+ private:
+  static void Save(const char* name, std::optional<std::string>& old) {
+    if (const char* v = std::getenv(name)) old = v;
+  }
+  static void Restore(const char* name, const std::optional<std::string>& old) {
+    if (old) setenv(name, old->c_str(), 1);
+    else unsetenv(name);
+  }
+  std::string root_;
+  std::optional<std::string> dataOld_, configOld_;
+};

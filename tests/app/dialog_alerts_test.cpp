@@ -1,0 +1,136 @@
+// Alerts and the progress window shown through the platform's dialogs, seen
+// through the headless dialog recorder and scripted answers.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "app/Alerts.h"
+#include "app/DialogServices.h"
+#include "app/Progress.h"
+#include "framework/IndexString.h"
+#include "platform/Clock.h"
+#include "platform/Dialog.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/ResourceStore.h"
+
+namespace {
+
+// Length-prefixed, in the system encoding (Mac Roman: 0xD2 and 0xD3 are curly quotes).
+const unsigned char* Messages(short list, short index) {
+  static std::map<int, std::string> table;
+  if (table.empty()) {
+    for (auto [i, text] : std::map<int, std::string>{{13, "The number is out of range."},
+                                                      {251, "Cannot open \xd2^3\xd3 at all."},
+                                                      {30, "Really go on?"}})
+      table[i] = std::string(1, char(text.size())) + text;
+  }
+  if (list != 1 || !table.count(index)) return nullptr;
+  return reinterpret_cast<const unsigned char*>(table[index].data());
+}
+
+class DialogAlertsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resources = platform::ResourceStore::Instance().OpenFile(JOT_BINARY_DIR "/resources/Jotterine.rsrc");
+    ASSERT_NE(resources, -1) << "the program's resource file is missing";
+    SetIndexStringSource(Messages);
+    SetAlertPresenter(&presenter);
+    SetProgressUi(&progressUi);
+    g_abortOperationIsAllowed = true;
+  }
+  void TearDown() override {
+    while (ProgressDepth() > 0) wk_done();
+    SetProgressUi(nullptr);
+    SetAlertPresenter(nullptr);
+    SetIndexStringSource(nullptr);
+    g_abortOperationIsAllowed = false;
+    platform::ResourceStore::Instance().CloseFile(resources);
+  }
+  const platform::DialogRecord& last() { return *host.recorder().last(); }
+
+  platform::FakeClock clock;
+  platform::ClockOverride useClock{clock};
+  platform::HeadlessBackend backend{800, 600};
+  platform::DialogHost host{backend};
+  DialogAlertPresenter presenter{host};
+  DialogProgressUi progressUi{host};
+  std::int16_t resources = -1;
+};
+
+TEST_F(DialogAlertsTest, AStopAlertShowsTheMessageAndReturnsTheItemHit) {
+  host.script().push(platform::DialogAnswer::hit(1, kGenericAlert));
+  EXPECT_EQ(stop_alert(13), 1);
+  ASSERT_NE(host.recorder().last(), nullptr);
+  EXPECT_EQ(last().templateId, kGenericAlert);
+  EXPECT_EQ(last().kind, platform::DialogKind::Stop);
+  EXPECT_NE(last().allStaticText().find("The number is out of range."), std::string::npos);
+  EXPECT_TRUE(last().closed);
+}
+
+TEST_F(DialogAlertsTest, TheFileNameGivenAsFourthTextAppearsInTheMessage) {
+  ParamText(nullptr, nullptr, nullptr, "Jotterine.rsrc");
+  stop_alert(251);
+  EXPECT_NE(last().allStaticText().find("Cannot open \xe2\x80\x9cJotterine.rsrc\xe2\x80\x9d at all."),
+            std::string::npos)
+      << last().allStaticText();
+}
+
+TEST_F(DialogAlertsTest, CautionAndCancelAlertsUseTheirKindAndTemplate) {
+  caution_alert(30);
+  EXPECT_EQ(last().kind, platform::DialogKind::Caution);
+  EXPECT_EQ(last().templateId, kGenericAlert);
+  host.script().push(platform::DialogAnswer::hit(2, kGenericCancelAlert));
+  EXPECT_EQ(stop_cancel_alert(30), 2);
+  EXPECT_EQ(last().templateId, kGenericCancelAlert);
+  EXPECT_EQ(last().itemHit, 2);
+}
+
+TEST_F(DialogAlertsTest, EscapeAndReturnPressTheAlertsButtons) {
+  auto key = [](std::uint32_t code) {
+    platform::Event e;
+    e.type = platform::EventType::KeyDown;
+    e.keyCode = code;
+    return e;
+  };
+  backend.inject(key(platform::kKeyEscape));
+  EXPECT_EQ(stop_cancel_alert(30), 2);
+  EXPECT_EQ(last().automaticAnswers, 0);
+  backend.inject(key(platform::kKeyReturn));
+  EXPECT_EQ(stop_cancel_alert(30), 1);
+  EXPECT_EQ(last().automaticAnswers, 0);
+  // The message box has no second button: Escape presses nothing there.
+  backend.inject(key(platform::kKeyEscape));
+  EXPECT_EQ(stop_alert(13), 1);
+  EXPECT_EQ(last().automaticAnswers, 1);
+}
+
+TEST_F(DialogAlertsTest, AMissingStopTemplateBeeps) {
+  const std::size_t shown = host.recorder().records().size();
+  EXPECT_EQ(stop_alrt(1999), 1);
+  EXPECT_EQ(host.beepCount(), 1);
+  EXPECT_EQ(host.recorder().records().size(), shown);
+}
+
+TEST_F(DialogAlertsTest, TheProgressWindowShowsItsTitleAfterTheDelayAndEscapeCancels) {
+  wk_start("Applying Blur");
+  EXPECT_FALSE(wk_fraction(0.2f, true));
+  EXPECT_EQ(host.recorder().last(), nullptr);
+  clock.advance(2000);
+  EXPECT_FALSE(wk_fraction(0.4f, true));
+  ASSERT_NE(host.recorder().last(), nullptr);
+  EXPECT_EQ(last().templateId, DialogProgressUi::kProgressDialog);
+  EXPECT_EQ(last().staticText(1), "Applying Blur");
+
+  platform::Event escape;
+  escape.type = platform::EventType::KeyDown;
+  escape.keyCode = platform::kKeyEscape;
+  backend.inject(escape);
+  EXPECT_TRUE(wk_fraction(0.5f, true));
+  EXPECT_TRUE(g_lastOperationWasAborted);
+  wk_done();
+  EXPECT_TRUE(last().closed);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// The main loop's idle timing and the dispatcher's handling of null, user and
+// activation events. Time is a fake clock.
+
+#include <gtest/gtest.h>
+
+#include "app/AppContext.h"
+#include "app/MainLoop.h"
+#include "app/ShellGlobals.h"
+#include "platform/Clock.h"
+#include "platform/HeadlessBackend.h"
+
+namespace {
+
+using platform::Event;
+using platform::EventType;
+
+class MainLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    context.backend = std::make_unique<platform::HeadlessBackend>(320, 200);
+    idle = IdleStateParams();
+    gDoneTessary = were_done = full_playback = false;
+  }
+  void TearDown() override {
+    gDoneTessary = were_done = full_playback = can_quit = false;
+    Activate(true);
+  }
+  std::uint32_t now() const { return static_cast<std::uint32_t>(clock.ticks()); }
+  void advanceTicks(std::uint64_t ticks) { clock.advance(platform::millisecondsFromTicks(ticks)); }
+  // Dispatches as the loop does after a wait that started now and slept `slept` ticks.
+  int DispatchAfterWait(EventType type, std::uint32_t slept) {
+    idle.waitStartTick = now();
+    idle.waitSleepTicks = slept;
+    advanceTicks(slept);
+    Event e;
+    e.type = type;
+    return MainDispatcher::instance().Dispatch(context, e, idle, false);
+  }
+  void Activate(bool active) {
+    Event e;
+    e.type = EventType::Activate;
+    e.active = active;
+    MainDispatcher::instance().Dispatch(context, e, idle, false);
+  }
+
+  platform::FakeClock clock{10'000};
+  platform::ClockOverride useClock{clock};
+  app::AppContext context;
+  IdleStateParams idle;
+};
+
+TEST_F(MainLoopTest, IdleWaitsAreThirtyTicksAndAUserEventWakesAtOnce) {
+  EXPECT_EQ(DispatchAfterWait(EventType::Null, 30), 0);
+  EXPECT_EQ(idle.sleepTicks, 30u);
+  EXPECT_EQ(DispatchAfterWait(EventType::KeyDown, 0), 0);
+  EXPECT_EQ(idle.sleepTicks, 0u);  // one idle pass follows at once
+  EXPECT_TRUE(idle.lastWasUserEvent);
+  EXPECT_EQ(DispatchAfterWait(EventType::Null, 0), 0);
+  EXPECT_EQ(idle.sleepTicks, 30u);
+}
+
+TEST_F(MainLoopTest, ANullEventBeforeTheIntervalEndsWaitsOutTheRest) {
+  idle.waitStartTick = now();
+  idle.waitSleepTicks = 30;
+  advanceTicks(10);
+  Event null;
+  EXPECT_EQ(MainDispatcher::instance().Dispatch(context, null, idle, false), 1);
+  EXPECT_EQ(idle.sleepTicks, 20u);
+}
+
+TEST_F(MainLoopTest, PlaybackNeverSleeps) {
+  full_playback = true;
+  EXPECT_EQ(DispatchAfterWait(EventType::Null, 0), 0);
+  EXPECT_EQ(idle.sleepTicks, 0u);
+}
+
+TEST_F(MainLoopTest, BackgroundWorkStartsAfter150QuietTicksOrInTheBackground) {
+  DispatchAfterWait(EventType::MouseDown, 0);
+  // The pass right after a user event still counts as the user's: quiet from here.
+  DispatchAfterWait(EventType::Null, 30);
+  EXPECT_FALSE(idle.backgroundWork);
+  DispatchAfterWait(EventType::Null, 120);
+  EXPECT_FALSE(idle.backgroundWork);  // 120 quiet ticks
+  DispatchAfterWait(EventType::Null, 30);
+  EXPECT_FALSE(idle.backgroundWork);  // exactly 150
+  DispatchAfterWait(EventType::Null, 30);
+  EXPECT_TRUE(idle.backgroundWork);   // 180
+  DispatchAfterWait(EventType::KeyDown, 0);
+  EXPECT_FALSE(idle.backgroundWork);  // any user event clears it
+
+  Activate(false);  // the program went to the background
+  DispatchAfterWait(EventType::Null, 30);
+  EXPECT_TRUE(idle.backgroundWork);
+  EXPECT_TRUE(MainDispatcher::instance().inBackground());
+}
+
+TEST_F(MainLoopTest, TheLoopRunsUntilAQuitIsAccepted) {
+  auto& headless = static_cast<platform::HeadlessBackend&>(*context.backend);
+  for (EventType type : {EventType::MouseDown, EventType::Quit}) {
+    Event e;
+    e.type = type;
+    headless.inject(e);
+  }
+  main_loop(context, true);
+  EXPECT_TRUE(gDoneTessary);
+  EXPECT_FALSE(can_quit);
+  EXPECT_TRUE(context.backend->events().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Documents named when the program starts come in as one open-documents event;
+// until documents can be opened, each is named as not opened, none is dropped.
+TEST_F(MainLoopTest, OpenDocumentsEventNamesEveryDocument) {
+  Event e;
+  e.type = EventType::OpenDocuments;
+  e.documents = {"/tmp/first.riff", "/tmp/second page.riff"};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(MainDispatcher::instance().Dispatch(context, e, idle, false), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("cannot open /tmp/first.riff"), std::string::npos) << said;
+  EXPECT_NE(said.find("cannot open /tmp/second page.riff"), std::string::npos) << said;
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The binary preference records in the settings file: defaults, damaged and
+// old records, the corrections made on loading, and what survives a write.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "TempDataHome.h"
+#include "app/Prefs.h"
+#include "platform/ResourceStore.h"
+#include "workspace/ContentsManager.h"
+
+namespace {
+
+using platform::MakeResType;
+using platform::ResourceStore;
+
+const platform::ResType kMain = MakeResType("TSRP"), kLibs = MakeResType("PLIB"), kShape = MakeResType("SHPF"),
+                        kPalette = MakeResType("PSTS"), kUndo = MakeResType("UNPR");
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Reopen(); }
+  void TearDown() override { ContentsManager::finalize(); }
+
+  // Closes the settings file and opens it again, as a new run would.
+  void Reopen() {
+    ContentsManager::finalize();
+    ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, false), 0);
+    prefs = prefs_record();
+    prefs_libraries = prefs_libs();
+    shapes_preferences = shape_prefs_record();
+  }
+  short settings() { return ContentsManager::GetInstance().GetTessarySettings().GetFRefNum(); }
+
+  void Plant(platform::ResType type, std::int16_t id, std::vector<std::uint8_t> bytes) {
+    ResourceStore& store = ResourceStore::Instance();
+    ASSERT_EQ(store.UseFile(settings()), 0);
+    if (auto old = store.GetOne(type, id)) store.Remove(old);
+    ASSERT_TRUE(store.Add(std::move(bytes), type, id));
+    ASSERT_EQ(store.UpdateFile(settings()), 0);
+    Reopen();
+  }
+  // The record as stored, or empty.
+  std::vector<std::uint8_t> Stored(platform::ResType type, std::int16_t id, std::string* name = nullptr) {
+    ResourceStore& store = ResourceStore::Instance();
+    store.UseFile(settings());
+    auto res = store.GetOne(type, id);
+    if (!res) return {};
+    if (name) *name = res->name();
+    return res->data;
+  }
+  static std::vector<std::uint8_t> ValidMain() { return EncodePrefs(default_prefs()); }
+
+  TempDataHome home;
+};
+
+TEST_F(PrefsTest, AMissingMainRecordGivesDefaultsWrittenAtOnce) {
+  load_prefs();
+  EXPECT_EQ(prefs.version, 9);
+  EXPECT_EQ(prefs.option_bits, 0x0D);
+  EXPECT_EQ(prefs.foreground_color, 0x002565AFu);
+  EXPECT_EQ(prefs.magnifier_step, 0x00014000u);
+  EXPECT_FLOAT_EQ(prefs.tracing_paper_opacity, 0.5f);
+  EXPECT_STREQ(reinterpret_cast<const char*>(prefs.brush_library_name), "Brushes");
+
+  const std::vector<std::uint8_t> stored = Stored(kMain, 2);
+  ASSERT_EQ(stored.size(), 708u);
+  // Big-endian on disk.
+  EXPECT_EQ(std::vector<std::uint8_t>(stored.begin() + 678, stored.begin() + 682),
+            (std::vector<std::uint8_t>{0x00, 0x25, 0x65, 0xAF}));
+  EXPECT_EQ(std::vector<std::uint8_t>(stored.begin() + 656, stored.begin() + 660),
+            (std::vector<std::uint8_t>{0x3F, 0x80, 0x00, 0x00}));  // 1.0f
+}
+
+TEST_F(PrefsTest, DamagedOrOldMainRecordsAreReplacedByDefaults) {
+  std::vector<std::uint8_t> old = ValidMain();
+  old[0] = 8;
+  old[678] = 0x12;  // a colour that must not survive
+  std::vector<std::uint8_t> short_record = ValidMain();
+  short_record.resize(707);
+  std::vector<std::uint8_t> long_record = ValidMain();
+  long_record.push_back(0);
+  for (const std::vector<std::uint8_t>& bytes : {old, short_record, long_record, std::vector<std::uint8_t>{}}) {
+    Plant(kMain, 2, bytes);
+    load_prefs();
+    EXPECT_EQ(prefs.foreground_color, 0x002565AFu);
+    const std::vector<std::uint8_t> stored = Stored(kMain, 2);
+    ASSERT_EQ(stored.size(), 708u);
+    EXPECT_EQ(stored[0], 9);
+  }
+}
+
+TEST_F(PrefsTest, LoadingCorrectsTheCountAndAutoBuild) {
+  std::vector<std::uint8_t> bytes = ValidMain();
+  bytes[650] = bytes[651] = 0;
+  bytes[654] = 0;
+  bytes[686 + 3] = 50;  // memory percentage 50, kept
+  Plant(kMain, 2, bytes);
+  load_prefs();
+  EXPECT_EQ(prefs.count, 1);
+  EXPECT_EQ(prefs.auto_build_brush, 1);
+  EXPECT_EQ(prefs.physical_memory_usage, 50u);
+}
+
+TEST_F(PrefsTest, WrittenPreferencesReadBackWithBytesNoFieldNames) {
+  std::vector<std::uint8_t> bytes = ValidMain();
+  bytes[100] = 0x5A;  // inside a span the program does not read
+  Plant(kMain, 2, bytes);
+  load_prefs();
+  prefs.units = 3;
+  prefs.background_color = 0x00102030;
+  prefs.brush_size_step = 2.5f;
+  prefs.painting_cursor_index = -2;
+  std::strcpy(prefs_libraries.entries[kLibPatterns], "/home/user/patterns.lib");
+  ASSERT_TRUE(write_prefs_records());
+
+  Reopen();
+  load_prefs();
+  load_prefs_libs();
+  EXPECT_EQ(prefs.units, 3);
+  EXPECT_EQ(prefs.background_color, 0x00102030u);
+  EXPECT_FLOAT_EQ(prefs.brush_size_step, 2.5f);
+  EXPECT_EQ(prefs.painting_cursor_index, -2);
+  EXPECT_STREQ(prefs_libraries.entries[kLibPatterns], "/home/user/patterns.lib");
+  EXPECT_EQ(Stored(kMain, 2)[100], 0x5A);
+}
+
+TEST_F(PrefsTest, LibraryNamesOfTheWrongSizeAreDroppedAndRewrittenWhole) {
+  Plant(kLibs, 2, std::vector<std::uint8_t>(100, 'x'));
+  load_prefs_libs();
+  for (const auto& entry : prefs_libraries.entries) EXPECT_STREQ(entry, "");
+  EXPECT_TRUE(Stored(kLibs, 2).empty());
+  ASSERT_TRUE(write_prefs_records());
+  EXPECT_EQ(Stored(kLibs, 2).size(), 3598u);
+}
+
+TEST_F(PrefsTest, UnterminatedLibraryNamesStayInsideTheirEntries) {
+  Plant(kLibs, 2, std::vector<std::uint8_t>(3598, 'a'));
+  load_prefs_libs();
+  EXPECT_EQ(std::strlen(prefs_libraries.entries[0]), 513u);
+}
+
+TEST_F(PrefsTest, ShapeRecordsAreCheckedAsTheyAreApplied) {
+  struct Case {
+    std::uint32_t stored;
+    std::uint32_t applied;
+  } cases[] = {
+      {2, 2},                                    // stroked: as it is
+      {4, 4},                                    // closed: as it is
+      {0, 2},                                    // neither: stroked
+      {(30u << 20) | 2, 2},                      // fill method 30: cleared
+      {(25u << 20) | (26u << 26) | 4, (25u << 20) | 4},  // stroke method 26: cleared, 25 kept
+  };
+  for (const Case& c : cases) {
+    shape_prefs_record r;
+    r.flag_word = c.stored;
+    r.line_cap = 0x12;  // low four bits used
+    r.line_join = 3;
+    Plant(kShape, 1, EncodeShapePrefs(r));
+    load_shape_prefs();
+    EXPECT_EQ(shapes_preferences.flag_word, c.stored);
+    EXPECT_EQ(shape_defaults_from_prefs.flags, c.applied) << c.stored;
+    EXPECT_EQ(shape_defaults_from_prefs.cap_join, 0x32);
+  }
+}
+
+TEST_F(PrefsTest, AMissingOrDamagedShapeRecordIsStoredWithDefaults) {
+  Plant(kShape, 1, std::vector<std::uint8_t>(61, 0xFF));
+  load_shape_prefs();
+  EXPECT_EQ(shapes_preferences.tool_flags, 10u);
+  EXPECT_EQ(shapes_preferences.snap_distance, 0x00140000u);
+  const std::vector<std::uint8_t> stored = Stored(kShape, 1);
+  ASSERT_EQ(stored.size(), 62u);
+  EXPECT_EQ(stored[3], 10);
+}
+
+TEST_F(PrefsTest, UndoLevels) {
+  load_undo_levels();
+  EXPECT_EQ(max_undo_vector, 32);  // missing
+  Plant(kUndo, 0, {40});
+  load_undo_levels();
+  EXPECT_EQ(max_undo_vector, 32);
+  Plant(kUndo, 0, {12});
+  load_undo_levels();
+  EXPECT_EQ(max_undo_vector, 12);
+}
+
+TEST_F(PrefsTest, WritingUndoLevelsCreatesTheNamedRecord) {
+  max_undo_vector = 7;
+  ASSERT_TRUE(write_undo_levels());
+  std::string name;
+  EXPECT_EQ(Stored(kUndo, 0, &name), (std::vector<std::uint8_t>{7}));
+  EXPECT_EQ(name, "Undo Max Level");
+}
+
+TEST_F(PrefsTest, PaletteSettings) {
+  palette_settings_record settings;
+  settings.background_color = 1;
+  read_palettes_settings(&settings);
+  EXPECT_EQ(settings.background_color, 0x00606060u);
+  EXPECT_EQ(settings.option1, 1);
+  Plant(kPalette, 1, {0, 0, 0, 1, 0, 1, 0, 0, 0, 2, 0, 0, 0x00, 0x11, 0x22, 0x33});
+  read_palettes_settings(&settings);
+  EXPECT_EQ(settings.option1, 0);
+  EXPECT_EQ(settings.choice, 2);
+  EXPECT_EQ(settings.background_color, 0x00112233u);
+  read_palettes_settings(nullptr);  // nothing to fill
+}
+
+TEST_F(PrefsTest, WithoutASettingsFileNothingIsWrittenAndDefaultsHold) {
+  ContentsManager::finalize();
+  load_prefs();
+  EXPECT_EQ(prefs.version, 9);
+  EXPECT_FALSE(write_prefs_records());
+  EXPECT_FALSE(write_undo_levels());
+}
+
+TEST(PaintCursors, EachKindSelectsItsSet) {
+  struct Case {
+    short kind;
+    long first, second, last;
+  } cases[] = {
+      {3, 252, 252, 252}, {9, 128, 132, 133}, {0, 128, 132, 133}, {1, 128, 132, 133},
+      {2, 253, 254, 254}, {7, 213, 213, 213}, {4, 228, 232, 233},
+  };
+  for (const Case& c : cases) {
+    set_paint_brush_cursor(c.kind);
+    EXPECT_EQ(paint_cursors[0], c.first) << c.kind;
+    EXPECT_EQ(paint_cursors[1], 213) << c.kind;  // never changed
+    EXPECT_EQ(paint_cursors[2], c.second) << c.kind;
+    EXPECT_EQ(paint_cursors[8], c.last) << c.kind;
+  }
+}
+
+}  // namespace
