@@ -7,14 +7,17 @@ PACKAGES   := $(shell sed -e 's/\#.*//' packages.txt)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CMAKE_GEN  := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: all deps test run bench build-debug build-release clean
+.PHONY: all deps install-missing test run bench fuzz build-debug build-release clean
 
 all: build-release
 
 # Install only the packages that dpkg does not already know as installed.
 deps:
+	@$(MAKE) --no-print-directory install-missing WANTED="$(PACKAGES)"
+
+install-missing:
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(WANTED); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -41,6 +44,16 @@ bench: deps
 	cmake -S . -B $(BUILD_DIR)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DJOT_BENCH=ON
 	cmake --build $(BUILD_DIR)/bench -j $(JOBS)
 	@set -e; for b in $(BUILD_DIR)/bench/bench/bench_*; do echo "== $$b"; $$b; done
+
+# The libFuzzer targets need clang; each runs for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@$(MAKE) --no-print-directory install-missing WANTED="$(PACKAGES) clang libclang-rt-14-dev"
+	cmake -S . -B $(BUILD_DIR)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DJOT_FUZZ=ON -DJOT_TESTS=OFF
+	cmake --build $(BUILD_DIR)/fuzz -j $(JOBS) --target fuzzers
+	@set -e; for f in $$(find $(BUILD_DIR)/fuzz/fuzz -type f -name '*_fuzz' -perm -u+x); do \
+	  echo "== $$f"; $$f -max_total_time=$(FUZZ_SECONDS); done
 
 clean:
 	rm -rf $(BUILD_DIR)
