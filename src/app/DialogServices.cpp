@@ -157,6 +157,16 @@ platform::ModalFilter StandardModalFilter() {
   };
 }
 
+bool myDialogSelect(const platform::Event& event, platform::Dialog& dialog, short* item) {
+  // A key that goes to the focused field (or Tab to the next) counts as taken.
+  const bool typing = (event.type == platform::EventType::KeyDown || event.type == platform::EventType::AutoKey) &&
+                      dialog.focusedItem() != 0;
+  int hit = 0;
+  const bool handled = dialog.handleEvent(event, hit);
+  if (handled && item) *item = static_cast<short>(hit);
+  return handled || typing;
+}
+
 void GetDialogPosition(const platform::Dialog& dialog, int* h, int* v) {
   const platform::Rect content = dialog.contentBounds();
   if (h) *h = content.x;
@@ -176,7 +186,12 @@ EditTextItem* DialogItemsAdapter::editText(short item) {
 
 void frame_the_titled_box(platform::Dialog& dialog, cairo_t* cr, platform::Rect box, int item, bool titled) {
   cairo_save(cr);
+  // A user item's hook is clipped to the item; the title stands above it. It
+  // may reach anywhere in the dialog's content, not into its frame.
+  const platform::Rect content = dialog.contentBounds();
   cairo_reset_clip(cr);
+  cairo_rectangle(cr, 0, 0, content.width, content.height);
+  cairo_clip(cr);
   platform::setSourceArgb(cr, platform::kDialogBackground);
   cairo_rectangle(cr, box.x, box.y - 12, box.width, box.height + 12);
   cairo_fill(cr);

@@ -31,6 +31,11 @@ void frame_the_titled_box(platform::Dialog& dialog, cairo_t* cr, platform::Rect 
 // The standard key filter of modal dialogs (modal_event_filter) for Dialog::modal.
 platform::ModalFilter StandardModalFilter();
 
+// Handles one event for a modal dialog the way its own loop does (clicks,
+// typing, Tab between fields, updates); true with `item` set when an item was
+// hit, and true when a key went to the focused field.
+bool myDialogSelect(const platform::Event& event, platform::Dialog& dialog, short* item);
+
 // --- A platform dialog as the numeric-field helpers see it -----------------------
 class DialogEditText : public EditTextItem {
  public:

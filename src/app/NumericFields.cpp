@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -35,14 +34,15 @@ const UnitScale* ScaleOf(short unit) {
   return nullptr;
 }
 
-// Reads a number the way "%lf" does: leading blanks, an optional sign; 0 when none.
+// Reads a number the way "%lf" does: leading blanks, an optional sign; 0 when
+// none. Always with a '.' as separator, whatever locale the process runs in. A
+// number too large for a double reads as infinity, so that the range check
+// refuses it instead of taking it for 0.
 double ReadNumber(const char* text) {
-  while (*text == ' ' || *text == '\t') ++text;
-  if (*text == '+') ++text;
-  double value = 0.0;
-  const char* end = text + std::strlen(text);
-  if (std::from_chars(text, end, value).ec != std::errc()) return 0.0;
-  return value;
+  static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+  char* end = nullptr;
+  const double value = strtod_l(text, &end, c);
+  return end == text ? 0.0 : value;
 }
 
 std::string ItemText(const EditTextItem& item) { return item.text(); }

@@ -39,15 +39,28 @@ constexpr short kFileNamesList = 3, kPagingFileNameEntry = 16;
 
 short SettingsFile() { return ContentsManager::GetInstance().GetTessarySettings().GetFRefNum(); }
 
+// Makes the settings file the current resource file for its lifetime and then
+// restores the one that was current; ok() is false when there is no settings file.
+class SettingsFileCurrent {
+ public:
+  SettingsFileCurrent() : file_(SettingsFile()) {
+    if (file_ != -1) keep_.emplace(file_);
+  }
+  bool ok() const { return file_ != -1 && ResourceStore::Instance().CurrentFile() == file_; }
+  short file() const { return file_; }
+
+ private:
+  short file_;
+  std::optional<ResourceHelper> keep_;
+};
+
 // Writes one record of the settings file as (type, id): replaced in place when
 // its size is right, else removed and added afresh.
 bool WriteRecord(platform::ResType type, std::int16_t id, const std::vector<std::uint8_t>& bytes,
                  const char* name = nullptr) {
-  const short file = SettingsFile();
-  if (file == -1) return false;
+  SettingsFileCurrent settings;
+  if (!settings.ok()) return false;
   ResourceStore& store = ResourceStore::Instance();
-  ResourceHelper keep(file);
-  if (store.CurrentFile() != file) return false;
   ResourceHandle res = store.GetOne(type, id);
   if (res && res->data.size() == bytes.size()) {
     res->data = bytes;
@@ -59,7 +72,7 @@ bool WriteRecord(platform::ResType type, std::int16_t id, const std::vector<std:
     res = store.Add(bytes, type, id, resName);
     if (!res) return false;
   }
-  const bool written = store.UpdateFile(file) == platform::kResOK;
+  const bool written = store.UpdateFile(settings.file()) == platform::kResOK;
   store.Release(res);
   return written;
 }
@@ -67,11 +80,9 @@ bool WriteRecord(platform::ResType type, std::int16_t id, const std::vector<std:
 // The record (type, id) of the settings file alone when it has exactly `size`
 // bytes; a record of another size is removed. Empty when there is none.
 std::vector<std::uint8_t> ReadRecord(platform::ResType type, std::int16_t id, std::size_t size) {
-  const short file = SettingsFile();
-  if (file == -1) return {};
+  SettingsFileCurrent settings;
+  if (!settings.ok()) return {};
   ResourceStore& store = ResourceStore::Instance();
-  ResourceHelper keep(file);
-  if (store.CurrentFile() != file) return {};
   ResourceHandle res = store.GetOne(type, id);
   if (!res) return {};
   if (res->data.size() != size || store.SizeOnDisk(res) != static_cast<long>(size)) {
@@ -175,11 +186,9 @@ void load_shape_prefs() {
 
 void load_undo_levels() {
   max_undo_vector = kMaxUndoLevels;
-  const short file = SettingsFile();
-  if (file == -1) return;
+  SettingsFileCurrent settings;
+  if (!settings.ok()) return;
   ResourceStore& store = ResourceStore::Instance();
-  ResourceHelper keep(file);
-  if (store.CurrentFile() != file) return;
   if (ResourceHandle res = store.GetOne(kUndoType, kUndoId)) {
     if (!res->data.empty()) max_undo_vector = std::min<short>(res->data[0], kMaxUndoLevels);
     store.Release(res);
@@ -194,11 +203,9 @@ bool write_undo_levels() {
 void read_palettes_settings(palette_settings_record* settings) {
   if (!settings) return;
   *settings = palette_settings_record();
-  const short file = SettingsFile();
-  if (file == -1) return;
+  SettingsFileCurrent current;
+  if (!current.ok()) return;
   ResourceStore& store = ResourceStore::Instance();
-  ResourceHelper keep(file);
-  if (store.CurrentFile() != file) return;
   if (ResourceHandle res = store.GetOneIndexed(kPaletteType, 1)) {
     if (res->data.size() >= kPaletteSettingsSize) DecodePaletteSettings(res->data.data(), *settings);
     store.Release(res);

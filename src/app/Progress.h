@@ -32,7 +32,7 @@ class ProgressUi {
   virtual void close(ProgressWindow* window) = 0;
   // Shows busy cursor frame 0 .. 7 (cursors 300 .. 307).
   virtual void showBusyCursor(int frame) = 0;
-  // Whether the user's cancel keys (Escape, or Control and '.') wait in the event queue.
+  // Whether the user's cancel keys (Escape, or '.' with the logo key) wait in the event queue.
   virtual bool cancelPending() = 0;
 };
 void SetProgressUi(ProgressUi* ui);

@@ -99,8 +99,8 @@ constexpr StartupStep kFirstSteps[] = {
     {"platform", startPlatform},
     {"dialogs", startDialogs},
     // Window frames are measured by the platform's frames when windows are made.
-    {"application folder", findApplicationFolder},
     {"application resources", openApplicationResources},
+    {"application folder", findApplicationFolder},
 };
 
 // --- main_init2 -------------------------------------------------------------------------
@@ -206,11 +206,12 @@ constexpr StartupStep kStartupSteps[] = {
     {"workspace files", initWorkspaceFiles},
     {"early events", flushEarlyEvents},
     {"raster callbacks", installRasterCallbacks},
-    // document reader [5]; pictures [6]; selections [7]; brushes [8]; script parser [9]; magic wand
+    // document reader [5]
+    {"picture model", connectPictureModel, 6},
+    // selections [7]; brushes [8]; script parser [9]; magic wand
     {"raster engine", initRasterEngine},
     // shape defaults; icon waiting list
     {"workspace preferences", initWorkspacePrefs},
-    {"picture model", connectPictureModel},
     // menus; application event handlers; cubic tables; lighting; registries; palettes;
     // colour-mix tables; interface descriptions; plug-ins; workspace interface; welcome
     {"interface", interfaceIsUp},
@@ -237,9 +238,11 @@ bool main_init1(AppContext& context, std::string& failedStep, std::string& error
     return failed == nullptr;
 }
 
-bool main_init2(AppContext& context) {
+bool main_init2(AppContext& context) { return runSubsystemSteps(startupSteps(), context); }
+
+bool runSubsystemSteps(std::span<const StartupStep> steps, AppContext& context) {
     std::string error;
-    const StartupStep* failed = runStartupSteps(startupSteps(), context, error);
+    const StartupStep* failed = runStartupSteps(steps, context, error);
     if (!failed) return true;
     std::fprintf(stderr, "jotterine: cannot start (%s)%s%s\n", failed->name, error.empty() ? "" : ": ",
                  error.c_str());

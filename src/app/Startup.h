@@ -32,6 +32,10 @@ const StartupStep* runStartupSteps(std::span<const StartupStep> steps, AppContex
 bool main_init1(AppContext& context, std::string& failedStep, std::string& error);
 // Runs the subsystem steps; on a failure the user has been told and the result is false.
 bool main_init2(AppContext& context);
+// Runs `steps` in order. The first failure is named on standard error and, when
+// the step has a failure code, shown as that entry of the start-up messages
+// in a stop alert. False after a failure.
+bool runSubsystemSteps(std::span<const StartupStep> steps, AppContext& context);
 
 // Signals become quit events; the backend the environment asks for opens.
 bool startPlatform(AppContext& context, std::string& error);

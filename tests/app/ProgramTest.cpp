@@ -32,7 +32,7 @@ struct Program {
 
 // The program's own variables and the display are left out of the inherited
 // environment, and so is every variable that `extraEnv` sets.
-Program start(const std::vector<std::string>& extraEnv) {
+Program start(const std::vector<std::string>& extraEnv, std::vector<std::string> args = {}) {
     auto setByCaller = [&](const std::string& entry) {
         const std::string name = entry.substr(0, entry.find('=') + 1);
         for (const std::string& extra : extraEnv)
@@ -58,9 +58,11 @@ Program start(const std::vector<std::string>& extraEnv) {
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
     std::string path = JOT_BINARY_DIR "/jotterine";
-    char* argv[] = {path.data(), nullptr};
+    std::vector<char*> argv{path.data()};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     Program p;
-    if (posix_spawn(&p.pid, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) p.pid = -1;
+    if (posix_spawn(&p.pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) p.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     p.out = fds[0];
@@ -122,6 +124,21 @@ TEST(Program, QuitsCleanlyOnTerminationSignals) {
         EXPECT_EQ(waitExit(p.pid), 0) << strsignal(sig) << "\n" << output << readUntil(p.out, "\x01");
         close(p.out);
     }
+}
+
+TEST(Program, DocumentsNamedOnTheCommandLineReachTheOpenDocumentsHandler) {
+    TempDataHome home;
+    Program p = start(headlessEnv(home), {"/tmp/first.riff", "/tmp/second page.riff"});
+    ASSERT_GT(p.pid, 0);
+    // Until documents can be opened, the handler names each one it could not open.
+    std::string output = readUntil(p.out, "second page.riff");
+    kill(p.pid, SIGTERM);
+    EXPECT_EQ(waitExit(p.pid), 0) << output;
+    output += readUntil(p.out, "\x01");
+    close(p.out);
+    EXPECT_NE(output.find("cannot open /tmp/first.riff"), std::string::npos) << output;
+    EXPECT_NE(output.find("cannot open /tmp/second page.riff"), std::string::npos) << output;
+    EXPECT_LT(output.find("jotterine: ready"), output.find("cannot open /tmp/first.riff")) << output;
 }
 
 TEST(Program, BadSettingStopsStartUpWithTheFailingStep) {

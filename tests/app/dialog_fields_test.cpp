@@ -63,4 +63,24 @@ TEST(DialogFields, ArrowKeysStepAFieldOfARealDialog) {
   SetDecimalSeparator(0);
 }
 
+TEST(DialogFields, KeysGoToTheFocusedFieldAndCountAsTaken) {
+  platform::HeadlessBackend backend{640, 480};
+  platform::DialogHost host{backend};
+  platform::Dialog dialog(host, SizeDialog(), 500, platform::Dialog::Showing::Hidden);
+  platform::Event seven = Key('7');
+  seven.character = U'7';
+  short item = -1;
+  if (dialog.focusedItem() != 0) dialog.setFocus(0);
+  EXPECT_FALSE(myDialogSelect(seven, dialog, &item));  // no field has the focus
+  EXPECT_EQ(dialog.itemText(3), "2.5");
+
+  dialog.setFocus(3);  // selects the whole text
+  EXPECT_TRUE(myDialogSelect(seven, dialog, &item));
+  EXPECT_EQ(dialog.itemText(3), "7");
+  EXPECT_EQ(item, -1);  // no item was hit
+
+  EXPECT_TRUE(myDialogSelect(Key(platform::kKeyReturn), dialog, &item));
+  EXPECT_EQ(item, 1);  // the default button
+}
+
 }  // namespace

@@ -79,6 +79,8 @@ TEST_F(NumericFieldsTest, RealNumbersAreCheckedCharacterByCharacterAndAgainstThe
       {".5", '.', 0, 10, true, 0.5, {}},
       {"e", '.', 0, 10, true, 0, {}},  // no number to read: 0
       {"-3", '.', 0, 10, false, -1, {13}},
+      {"1e999", '.', 0, 100, false, -1, {13}},  // too large for a double: not 0
+      {"-1e999", '.', -100, 100, false, -1, {13}},
   };
   for (const Case& c : cases) {
     SetDecimalSeparator(c.separator);
