@@ -4,6 +4,7 @@
 #include "platform/DialogArt.h"
 #include "platform/Frame.h"
 #include "platform/ParamText.h"
+#include "platform/Png.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@ namespace {
 
 constexpr ResType kDialogType = MakeResType("DLOG");
 constexpr ResType kAlertType = MakeResType("ALRT");
+constexpr ResType kPictureImageType = MakeResType("PNG ");
+constexpr ResType kIconImageType = MakeResType("PNGI");
 constexpr int kMaxAutomaticAnswers = 64;
 constexpr EventMask kModalMask = kEveryEvent & ~maskOf(EventType::Quit);
 
@@ -49,7 +52,7 @@ struct Dialog::Item {
     int group = 0;
     std::size_t selStart = 0, selEnd = 0;
     UserItemDraw draw;
-    std::shared_ptr<cairo_surface_t> image;  // pictures and icons, once loaded
+    Surface image;  // pictures and icons, once loaded
     bool imageTried = false;
 };
 
@@ -388,10 +391,17 @@ void Dialog::paintItem(cairo_t* cr, int n) {
         }
         if (!i.imageTried) {
             i.imageTried = true;
-            const ResType type = i.type == DialogItemType::Icon ? MakeResType("PNGI") : MakeResType("PNG ");
-            if (ResourceHandle res = host_.resources().Get(type, i.resourceId)) i.image = imageFromPng(res->data);
+            const ResType type = i.type == DialogItemType::Icon ? kIconImageType : kPictureImageType;
+            if (ResourceHandle res = host_.resources().Get(type, i.resourceId)) {
+                std::string why;
+                i.image = readPngData(res->data.data(), res->data.size(),
+                                      "'" + ResTypeToString(type) + "' " + std::to_string(i.resourceId), why);
+            }
         }
-        if (i.image) paintImage(cr, i.image.get(), i.rect);
+        if (i.image.empty())
+            paintMissingImage(cr, i.rect);
+        else
+            paintImage(cr, i.image, i.rect);
         break;
     }
     }

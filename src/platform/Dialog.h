@@ -16,6 +16,10 @@
 // and Enter hit the default item, Escape and Command-period the cancel item,
 // when those are enabled, visible buttons.
 //
+// A picture item shows its 'PNG ' resource and an icon item its 'PNGI'
+// resource (icons 0 to 2: the built-in stop, note and caution icons), scaled
+// to the item's rectangle; a missing or damaged image shows as a crossed frame.
+//
 // Without live input (headless) and with no queued event left, the loop takes
 // the next scripted answer of the host, else hits the default item (the cancel
 // item when there is no default, item 1 when neither). A dialog that keeps

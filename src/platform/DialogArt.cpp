@@ -205,36 +205,31 @@ void paintAlertIcon(cairo_t* cr, DialogKind kind, Rect r) {
     cairo_restore(cr);
 }
 
-std::shared_ptr<cairo_surface_t> imageFromPng(const std::vector<std::uint8_t>& png) {
-    struct Cursor {
-        const std::vector<std::uint8_t>* bytes;
-        std::size_t at = 0;
-    } cursor{&png};
-    auto read = [](void* closure, unsigned char* data, unsigned int length) {
-        auto* c = static_cast<Cursor*>(closure);
-        if (c->bytes->size() - c->at < length) return CAIRO_STATUS_READ_ERROR;
-        std::copy_n(c->bytes->data() + c->at, length, data);
-        c->at += length;
-        return CAIRO_STATUS_SUCCESS;
-    };
-    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(read, &cursor);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        return nullptr;
-    }
-    return std::shared_ptr<cairo_surface_t>(s, cairo_surface_destroy);
-}
-
-void paintImage(cairo_t* cr, cairo_surface_t* image, Rect r) {
-    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
-    if (w <= 0 || h <= 0 || r.width <= 0 || r.height <= 0) return;
+void paintImage(cairo_t* cr, const Surface& image, Rect r) {
+    if (image.empty() || r.width <= 0 || r.height <= 0) return;
     cairo_save(cr);
     cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_clip(cr);
     cairo_translate(cr, r.x, r.y);
-    cairo_scale(cr, static_cast<double>(r.width) / w, static_cast<double>(r.height) / h);
-    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_scale(cr, static_cast<double>(r.width) / image.width(), static_cast<double>(r.height) / image.height());
+    cairo_set_source_surface(cr, image.cairoSurface(), 0, 0);
     cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void paintMissingImage(cairo_t* cr, Rect r) {
+    if (r.width <= 0 || r.height <= 0) return;
+    cairo_save(cr);
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    cairo_clip(cr);
+    cairo_set_line_width(cr, 1.0);
+    setSourceArgb(cr, kControlLine);
+    cairo_rectangle(cr, r.x + 0.5, r.y + 0.5, r.width - 1, r.height - 1);
+    cairo_move_to(cr, r.x, r.y);
+    cairo_line_to(cr, r.x + r.width, r.y + r.height);
+    cairo_move_to(cr, r.x + r.width, r.y);
+    cairo_line_to(cr, r.x, r.y + r.height);
+    cairo_stroke(cr);
     cairo_restore(cr);
 }
 

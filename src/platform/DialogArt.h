@@ -4,14 +4,13 @@
 
 #include "platform/DialogTemplate.h"
 #include "platform/Geometry.h"
+#include "platform/Surface.h"
 
 #include <cairo.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -44,9 +43,10 @@ void paintAlertIcon(cairo_t* cr, DialogKind kind, Rect rect);
 // How far a text field's text is scrolled left so that the caret at `caret` shows.
 double editTextScroll(Rect rect, const std::string& text, std::size_t caret);
 
-// Decodes PNG bytes; null when they are not a readable PNG.
-std::shared_ptr<cairo_surface_t> imageFromPng(const std::vector<std::uint8_t>& png);
 // Draws an image scaled to fill the rectangle.
-void paintImage(cairo_t* cr, cairo_surface_t* image, Rect rect);
+void paintImage(cairo_t* cr, const Surface& image, Rect rect);
+// What a picture or icon item shows when its image resource is missing or
+// damaged: a grey frame crossed corner to corner, so that the gap is plain to see.
+void paintMissingImage(cairo_t* cr, Rect rect);
 
 }  // namespace platform

@@ -29,13 +29,21 @@ std::uint32_t faint(std::uint32_t p) {
 }  // namespace
 
 std::size_t countDifferingPixels(const Surface& a, const Surface& b, int tolerance, Surface* diff) {
-    if (diff) *diff = Surface(a.width(), a.height());
-    std::size_t count = 0;
+    if (diff) *diff = a.empty() ? Surface() : Surface(a.width(), a.height());
+    // Pixels that only one of the images has differ too.
+    const int commonWidth = std::min(a.width(), b.width()), commonHeight = std::min(a.height(), b.height());
+    std::size_t count = static_cast<std::size_t>(a.width()) * a.height() +
+                        static_cast<std::size_t>(b.width()) * b.height() -
+                        2 * static_cast<std::size_t>(commonWidth) * commonHeight;
     for (int y = 0; y < a.height(); ++y) {
         const std::uint32_t* ra = a.row(y);
-        const std::uint32_t* rb = b.row(y);
+        const std::uint32_t* rb = y < commonHeight ? b.row(y) : nullptr;
         std::uint32_t* rd = diff ? diff->row(y) : nullptr;
         for (int x = 0; x < a.width(); ++x) {
+            if (!rb || x >= commonWidth) {
+                if (rd) rd[x] = 0xFFFF0000u;
+                continue;
+            }
             const bool differs = channelDistance(ra[x], rb[x]) > tolerance;
             count += differs;
             if (rd) rd[x] = differs ? 0xFFFF0000u : faint(ra[x]);
@@ -73,23 +81,18 @@ ImageCompareResult compareWithReference(const Surface& actual, const std::string
     std::error_code ec;
     fs::create_directories(dir, ec);
     const std::string stem = fs::path(referencePng).stem().string();
-    std::string writeError;
-    result.actualPath = (dir / (stem + "-actual.png")).string();
-    if (!writePng(actual, result.actualPath, writeError)) {
-        result.message += "; " + writeError;
-        result.actualPath.clear();
-    } else {
-        result.message += "; actual image: " + result.actualPath;
-    }
-    if (!diff.empty()) {
-        result.diffPath = (dir / (stem + "-diff.png")).string();
-        if (!writePng(diff, result.diffPath, writeError)) {
+    // Writes one image of the failure; returns its path, or empty when it could not be written.
+    auto writeImage = [&](const Surface& image, const char* suffix, const char* label) {
+        std::string path = (dir / (stem + suffix)).string(), writeError;
+        if (!writePng(image, path, writeError)) {
             result.message += "; " + writeError;
-            result.diffPath.clear();
-        } else {
-            result.message += "; difference image: " + result.diffPath;
+            return std::string();
         }
-    }
+        result.message += std::string("; ") + label + ": " + path;
+        return path;
+    };
+    result.actualPath = writeImage(actual, "-actual.png", "actual image");
+    if (!diff.empty()) result.diffPath = writeImage(diff, "-diff.png", "difference image");
     return result;
 }
 

@@ -27,8 +27,8 @@ struct ImageCompareResult {
     explicit operator bool() const { return same; }
 };
 
-// Pixels of `a` and `b` (same size) that differ by more than `tolerance` in a
-// channel. When `diff` is given it receives an image of the difference: differing
+// Pixels of `a` and `b` that differ by more than `tolerance` in a channel;
+// where the sizes differ, every pixel outside the common part counts too. When `diff` is given it receives an image of the difference: differing
 // pixels red, the others a faint grey copy of `a`.
 std::size_t countDifferingPixels(const Surface& a, const Surface& b, int tolerance, Surface* diff = nullptr);
 

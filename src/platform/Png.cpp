@@ -65,10 +65,30 @@ struct ReadResult {
     png_uint_32 height = 0;
 };
 
+// Where libpng reads from: an open file or bytes in memory. A short read is an
+// error (libpng longjmps out of it).
+struct ByteSource {
+    std::FILE* file = nullptr;
+    const png_byte* data = nullptr;
+    std::size_t size = 0;
+    std::size_t at = 0;
+};
+
+void readFromSource(png_structp png, png_bytep out, png_size_t length) {
+    auto* source = static_cast<ByteSource*>(png_get_io_ptr(png));
+    if (source->file) {
+        if (std::fread(out, 1, length, source->file) != length) png_error(png, "unexpected end of file");
+        return;
+    }
+    if (source->size - source->at < length) png_error(png, "unexpected end of data");
+    std::memcpy(out, source->data + source->at, length);
+    source->at += length;
+}
+
 // Reads the whole image as straight RGBA rows into `pixels`. Returns false with
 // state.message set. The buffers belong to the caller, so a longjmp out of libpng
 // leaves nothing behind in this frame.
-bool readRows(std::FILE* file, std::vector<png_byte>& pixels, std::vector<png_bytep>& rows,
+bool readRows(ByteSource& source, std::vector<png_byte>& pixels, std::vector<png_bytep>& rows,
               ReadResult& result, PngErrorState& state) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onPngError, onPngWarning);
     if (!png) {
@@ -81,7 +101,7 @@ bool readRows(std::FILE* file, std::vector<png_byte>& pixels, std::vector<png_by
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    png_init_io(png, file);
+    png_set_read_fn(png, &source, readFromSource);
     png_set_user_limits(png, kMaxSide, kMaxSide);
     png_read_info(png, info);
 
@@ -117,6 +137,35 @@ bool readRows(std::FILE* file, std::vector<png_byte>& pixels, std::vector<png_by
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
+}
+
+bool hasPngSignature(const png_byte* bytes, std::size_t size) {
+    return size >= 8 && png_sig_cmp(bytes, 0, 8) == 0;
+}
+
+// Decodes from `source` (positioned at the signature); `name` says in messages what was read.
+Surface decode(ByteSource& source, const std::string& name, std::string& error) {
+    std::vector<png_byte> pixels;
+    std::vector<png_bytep> rows;
+    ReadResult result;
+    PngErrorState state;
+    if (!readRows(source, pixels, rows, result, state)) {
+        error = "damaged PNG " + name + ": " + state.message;
+        return {};
+    }
+    if (result.width == 0 || result.height == 0) {
+        error = "damaged PNG " + name + ": empty image";
+        return {};
+    }
+    Surface surface(static_cast<int>(result.width), static_cast<int>(result.height));
+    for (png_uint_32 y = 0; y < result.height; ++y) {
+        const png_byte* in = rows[y];
+        std::uint32_t* out = surface.row(static_cast<int>(y));
+        for (png_uint_32 x = 0; x < result.width; ++x, in += 4)
+            out[x] = premultiply(packArgb(in[3], in[0], in[1], in[2]));
+    }
+    surface.markDirty();
+    return surface;
 }
 
 }  // namespace
@@ -167,34 +216,25 @@ Surface readPng(const std::string& path, std::string& error) {
         return {};
     }
     png_byte signature[8] = {};
-    if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
-        png_sig_cmp(signature, 0, sizeof signature) != 0) {
+    if (!hasPngSignature(signature, std::fread(signature, 1, sizeof signature, file.get()))) {
         error = path + " is not a PNG file";
         return {};
     }
     std::rewind(file.get());
+    ByteSource source;
+    source.file = file.get();
+    return decode(source, path, error);
+}
 
-    std::vector<png_byte> pixels;
-    std::vector<png_bytep> rows;
-    ReadResult result;
-    PngErrorState state;
-    if (!readRows(file.get(), pixels, rows, result, state)) {
-        error = "damaged PNG " + path + ": " + state.message;
+Surface readPngData(const std::uint8_t* data, std::size_t size, const std::string& name, std::string& error) {
+    if (!data || !hasPngSignature(data, size)) {
+        error = name + " is not a PNG image";
         return {};
     }
-    if (result.width == 0 || result.height == 0) {
-        error = "damaged PNG " + path + ": empty image";
-        return {};
-    }
-    Surface surface(static_cast<int>(result.width), static_cast<int>(result.height));
-    for (png_uint_32 y = 0; y < result.height; ++y) {
-        const png_byte* in = rows[y];
-        std::uint32_t* out = surface.row(static_cast<int>(y));
-        for (png_uint_32 x = 0; x < result.width; ++x, in += 4)
-            out[x] = premultiply(packArgb(in[3], in[0], in[1], in[2]));
-    }
-    surface.markDirty();
-    return surface;
+    ByteSource source;
+    source.data = data;
+    source.size = size;
+    return decode(source, name, error);
 }
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 
 #include "platform/Surface.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -13,5 +15,9 @@ bool writePng(const Surface& surface, const std::string& path, std::string& erro
 // Reads any PNG (grey, palette, 16-bit, interlaced, with or without alpha) into
 // a premultiplied surface. On failure returns an empty surface and says why in `error`.
 Surface readPng(const std::string& path, std::string& error);
+
+// The same for PNG bytes in memory (a resource, say); `name` says in the error
+// what was read.
+Surface readPngData(const std::uint8_t* data, std::size_t size, const std::string& name, std::string& error);
 
 }  // namespace platform

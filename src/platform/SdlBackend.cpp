@@ -99,8 +99,11 @@ std::optional<Point> SdlBackend::touchToScreen(SDL_TouchID device, float x, floa
 void SdlBackend::pumpNativeEvents() {
     SDL_Event event;
     bool needRedraw = false;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
         if (translator_.translate(event) == SdlEventTranslator::Effect::Redraw) needRedraw = true;
+        // SDL hands over the path of a dropped file (or text) for us to free.
+        if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) SDL_free(event.drop.file);
+    }
     translator_.finishBatch();
     if (needRedraw) redraw();
 }

@@ -116,6 +116,34 @@ void SdlEventTranslator::postPointer(EventType type, Point where, int button, Pe
     queue_.post(e);
 }
 
+// A drop of several files comes as begin, one event per file, complete; a
+// file dropped without a begin stands alone.
+void SdlEventTranslator::handleDrop(const SDL_DropEvent& drop) {
+    switch (drop.type) {
+    case SDL_DROPBEGIN:
+        pendingDrop_ = queue_.nullEvent();
+        pendingDrop_->type = EventType::OpenDocuments;
+        break;
+    case SDL_DROPFILE:
+        if (!drop.file) break;
+        if (pendingDrop_) {
+            pendingDrop_->documents.emplace_back(drop.file);
+        } else {
+            Event open = queue_.nullEvent();
+            open.type = EventType::OpenDocuments;
+            open.documents.emplace_back(drop.file);
+            queue_.post(open);
+        }
+        break;
+    case SDL_DROPCOMPLETE:
+        if (pendingDrop_ && !pendingDrop_->documents.empty()) queue_.post(*pendingDrop_);
+        pendingDrop_.reset();
+        break;
+    default:  // dropped text is not a document
+        break;
+    }
+}
+
 SdlEventTranslator::Effect SdlEventTranslator::translate(const SDL_Event& event) {
     if (event.type == SDL_TEXTINPUT) {
         postText(event.text.text);
@@ -166,6 +194,12 @@ SdlEventTranslator::Effect SdlEventTranslator::translate(const SDL_Event& event)
         postPointer(type, *where, type == EventType::MouseMoved ? 0 : SDL_BUTTON_LEFT, pen);
         break;
     }
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE:
+        handleDrop(event.drop);
+        break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:

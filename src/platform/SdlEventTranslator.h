@@ -1,7 +1,15 @@
 #pragma once
 // Turns SDL events into queue events. A key press arrives from SDL as a key
 // event followed by a text event; they are joined into one KeyDown carrying
-// both key code and character.
+// both key code and character. Files dropped on the window become one
+// OpenDocuments event per drop.
+//
+// Pens: SDL 2 has no pen events. A graphics tablet's pen reaches us as the
+// mouse (pressure 1, upright, source Mouse): SDL 2 reads neither pressure nor
+// tilt from tablets under X11 or Wayland. Only touch-screen contacts come with
+// a pressure, which is passed on with source Touch; many drivers report every
+// touch at full pressure. Tilt and rotation are never known here; PenState's
+// Pen source is for events that carry real pen data (injected ones).
 
 #include "platform/EventQueue.h"
 
@@ -35,10 +43,12 @@ private:
     void postKey(const SDL_KeyboardEvent& key);
     void postText(const char* utf8);
     void postPointer(EventType type, Point where, int button, PenState pen);
+    void handleDrop(const SDL_DropEvent& drop);
 
     EventQueue& queue_;
     TouchMapper touchMapper_;
     std::optional<Event> pendingKey_;
+    std::optional<Event> pendingDrop_;  // files of a drop that has begun
     std::optional<SDL_FingerID> activeFinger_;
 };
 

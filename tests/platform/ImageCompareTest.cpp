@@ -80,5 +80,18 @@ TEST_F(ImageCompareTest, SizeMismatchAndMissingReferenceFailWithTheActualImageWr
     }
 }
 
+TEST(CountDifferingPixels, PixelsOutsideTheCommonPartOfUnequalImagesDiffer) {
+    Surface a(5, 3), b(3, 4);
+    a.fill(0xFF102030);
+    b.fill(0xFF102030);
+    Surface diff;
+    // 15 + 12 pixels, 9 in common and alike: 6 only in a, 3 only in b.
+    EXPECT_EQ(countDifferingPixels(a, b, 0, &diff), 9u);
+    EXPECT_EQ(countDifferingPixels(b, a, 0), 9u);
+    ASSERT_EQ(diff.width(), 5);
+    EXPECT_EQ(diff.pixel(4, 0), 0xFFFF0000u);
+    EXPECT_NE(diff.pixel(1, 1), 0xFFFF0000u);
+}
+
 }  // namespace
 }  // namespace platform

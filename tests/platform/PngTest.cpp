@@ -124,7 +124,29 @@ TEST_F(PngTest, DamagedFilesGiveAClearErrorAndNoImage) {
         EXPECT_TRUE(s.empty()) << c.name;
         EXPECT_NE(error.find(c.expect), std::string::npos) << c.name << ": " << error;
         EXPECT_NE(error.find(c.name), std::string::npos) << "the message names the file: " << error;
+
+        // The same bytes held in memory (a resource) fail the same way.
+        error.clear();
+        const Surface m = readPngData(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(),
+                                      c.name, error);
+        EXPECT_TRUE(m.empty()) << c.name << " in memory";
+        EXPECT_NE(error.find(c.expect), std::string::npos) << c.name << " in memory: " << error;
+        EXPECT_NE(error.find(c.name), std::string::npos) << "the message names the data: " << error;
     }
+}
+
+TEST_F(PngTest, BytesInMemoryReadLikeTheFile) {
+    const Surface original = samplePixels();
+    std::string error;
+    ASSERT_TRUE(writePng(original, path("memory.png"), error)) << error;
+    const std::vector<char> bytes = readBytes(path("memory.png"));
+    const Surface back =
+        readPngData(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), "memory.png", error);
+    ASSERT_FALSE(back.empty()) << error;
+    ASSERT_EQ(back.width(), original.width());
+    ASSERT_EQ(back.height(), original.height());
+    for (int y = 0; y < back.height(); ++y)
+        for (int x = 0; x < back.width(); ++x) EXPECT_EQ(back.pixel(x, y), original.pixel(x, y)) << x << "," << y;
 }
 
 TEST_F(PngTest, MissingFileAndUnwritablePathAreReported) {

@@ -53,6 +53,13 @@ SDL_Event windowEvent(Uint8 what) {
     return e;
 }
 
+SDL_Event drop(Uint32 type, const char* file = nullptr) {
+    SDL_Event e{};
+    e.type = type;
+    e.drop.file = const_cast<char*>(file);
+    return e;
+}
+
 class SdlEventTranslatorTest : public ::testing::Test {
 protected:
     std::vector<Event> run(std::initializer_list<SDL_Event> events) {
@@ -147,6 +154,25 @@ TEST_F(SdlEventTranslatorTest, WindowEventsBecomeQuitAndActivate) {
     EXPECT_TRUE(out[1].active);
     EXPECT_EQ(out[2].type, EventType::Quit);
     EXPECT_EQ(translator.translate(windowEvent(SDL_WINDOWEVENT_EXPOSED)), SdlEventTranslator::Effect::Redraw);
+}
+
+TEST_F(SdlEventTranslatorTest, DroppedFilesAskToOpenDocumentsOncePerDrop) {
+    const auto out = run({
+        drop(SDL_DROPBEGIN),
+        drop(SDL_DROPFILE, "/home/ann/one.jot"),
+        drop(SDL_DROPTEXT, "some text"),  // not a document
+        drop(SDL_DROPFILE, "/home/ann/two words.png"),
+        drop(SDL_DROPCOMPLETE),
+        drop(SDL_DROPBEGIN),  // a drop of text only asks for nothing
+        drop(SDL_DROPTEXT, "more text"),
+        drop(SDL_DROPCOMPLETE),
+        drop(SDL_DROPFILE, "/tmp/alone.jot"),  // no begin: a drop of its own
+    });
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].type, EventType::OpenDocuments);
+    EXPECT_EQ(out[0].documents, (std::vector<std::string>{"/home/ann/one.jot", "/home/ann/two words.png"}));
+    EXPECT_EQ(out[1].type, EventType::OpenDocuments);
+    EXPECT_EQ(out[1].documents, std::vector<std::string>{"/tmp/alone.jot"});
 }
 
 }  // namespace

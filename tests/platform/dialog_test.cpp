@@ -3,10 +3,15 @@
 #include "platform/Alert.h"
 #include "platform/DialogArt.h"
 #include "platform/ParamText.h"
+#include "platform/Pixel.h"
+#include "platform/Png.h"
 #include "platform/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace platform::testing {
@@ -489,6 +494,89 @@ TEST_F(DialogFixture, DecorationSurvivesTheRedrawOfAnItem) {
     backend_.screen().compose();
     const Rect c = d->contentBounds();
     EXPECT_EQ(backend_.screen().surface().pixel(c.x + 20, c.y + 14), 0xFF0000FFu);
+}
+
+// --- Pictures and icons -----------------------------------------------------------
+
+// PNG bytes of a surface, as the resource compiler stores them.
+std::vector<std::uint8_t> pngBytes(const Surface& image, const std::filesystem::path& scratch) {
+    std::string error;
+    EXPECT_TRUE(writePng(image, scratch.string(), error)) << error;
+    std::ifstream in(scratch, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(DialogFixture, PicturesAndIconsShowTheirResourcesOrACrossedFrame) {
+    // A 2 x 2 picture: red, green over blue, white; it is scaled to the item.
+    Surface quadrants(2, 2);
+    quadrants.setPixel(0, 0, 0xFFFF0000);
+    quadrants.setPixel(1, 0, 0xFF00FF00);
+    quadrants.setPixel(0, 1, 0xFF0000FF);
+    quadrants.setPixel(1, 1, 0xFFFFFFFF);
+    Surface magenta(8, 8);
+    magenta.fill(0xFFFF00FF);
+    std::vector<std::uint8_t> picture = pngBytes(quadrants, dir_ / "quadrants.png");
+    ASSERT_TRUE(store_.Add(picture, MakeResType("PNG "), 200));
+    ASSERT_TRUE(store_.Add(pngBytes(magenta, dir_ / "magenta.png"), MakeResType("PNGI"), 201));
+    picture.resize(picture.size() - 20);
+    ASSERT_TRUE(store_.Add(picture, MakeResType("PNG "), 202));  // cut short
+    // The same id as a picture and as an icon: the item's type picks the resource type.
+    ASSERT_TRUE(store_.Add(pngBytes(magenta, dir_ / "icon-203.png"), MakeResType("PNGI"), 203));
+
+    enum { kPicture = 1, kIcon, kBuiltInNote, kMissing, kDamaged, kWrongType };
+    auto image = [](DialogItemType type, Rect r, std::int16_t id) {
+        DialogTemplateItem i = item(type, r);
+        i.resourceId = id;
+        return i;
+    };
+    DialogTemplate t;
+    t.width = 400;
+    t.height = 100;
+    t.visible = false;
+    t.items = {
+        image(DialogItemType::Picture, {20, 20, 40, 40}, 200),  image(DialogItemType::Icon, {80, 20, 32, 32}, 201),
+        image(DialogItemType::Icon, {130, 20, 32, 32}, kNoteIconId), image(DialogItemType::Picture, {180, 20, 40, 40}, 999),
+        image(DialogItemType::Picture, {240, 20, 40, 40}, 202), image(DialogItemType::Picture, {300, 20, 40, 40}, 203),
+    };
+    addTemplate(MakeResType("DLOG"), 300, t);
+    auto d = open(300);
+    ASSERT_TRUE(d);
+
+    const Surface& s = d->window().surface();
+    const Rect c = d->contentBounds(), w = d->windowBounds();
+    auto pixelAt = [&](int item, int dx, int dy) {
+        const Rect r = d->itemRect(item);
+        return s.pixel(c.x - w.x + r.x + dx, c.y - w.y + r.y + dy);
+    };
+    auto near = [](std::uint32_t p, std::uint32_t q) {
+        for (int shift = 0; shift < 32; shift += 8)
+            if (std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) > 40) return false;
+        return true;
+    };
+    struct Case {
+        const char* what;
+        int item, dx, dy;
+        std::uint32_t expected;
+    } cases[] = {
+        {"picture top left", kPicture, 10, 10, 0xFFFF0000},
+        {"picture top right", kPicture, 30, 10, 0xFF00FF00},
+        {"picture bottom left", kPicture, 10, 30, 0xFF0000FF},
+        {"picture bottom right", kPicture, 30, 30, 0xFFFFFFFF},
+        {"icon", kIcon, 16, 16, 0xFFFF00FF},
+        {"built-in note icon", kBuiltInNote, 8, 16, 0xFF2F6FD6},
+        {"missing picture, off the cross", kMissing, 20, 6, kDialogBackground},
+        {"damaged picture, off the cross", kDamaged, 20, 6, kDialogBackground},
+        {"picture id of an icon, off the cross", kWrongType, 20, 6, kDialogBackground},
+    };
+    for (const Case& k : cases)
+        EXPECT_TRUE(near(pixelAt(k.item, k.dx, k.dy), k.expected))
+            << k.what << ": " << std::hex << pixelAt(k.item, k.dx, k.dy);
+    // Where an image is missing the frame and its diagonals show plainly.
+    for (int item : {kMissing, kDamaged, kWrongType})
+        for (Point p : {Point{0, 20}, Point{20, 20}, Point{5, 5}, Point{34, 5}}) {
+            const std::uint32_t px = pixelAt(item, p.x, p.y);
+            EXPECT_LT(greenOf(px) + 40, greenOf(kDialogBackground)) << item << " at " << p.x << "," << p.y;
+        }
 }
 
 }  // namespace
