@@ -6,6 +6,7 @@
 #include "app/Prefs.h"
 #include "app/Quit.h"
 #include "platform/Clock.h"
+#include "platform/Frame.h"
 #include "raster/RIP.h"
 
 namespace {
@@ -61,7 +62,35 @@ void MainDispatcher::drawWindow(app::AppContext& context, platform::WindowId id)
   platform::Window* window = context.backend->screen().find(id);
   if (!window) return;
   if (id == context.documentWindow) window->surface().fill(kPaperWhite);
+  platform::drawFrame(*window, !inBackground_);
   context.backend->present();
+}
+
+// A press in a window's frame moves, resizes or closes it; a press in the
+// content only brings the window forward until tools can take it.
+void MainDispatcher::handleMouseDown(app::AppContext& context, const Event& event) {
+  platform::Backend& backend = *context.backend;
+  platform::Screen& screen = backend.screen();
+  const platform::WindowHit hit = platform::findWindow(screen, event.where);
+  if (!hit.window) return;
+  platform::Window& window = *hit.window;
+  screen.bringToFront(window.id());
+  const platform::Rect desktop{0, 0, screen.width(), screen.height()};
+  switch (hit.part) {
+    case platform::WindowPart::TitleBar:
+      platform::dragWindow(backend, window, event.where, desktop);
+      break;
+    case platform::WindowPart::GrowBox:
+      if (platform::growWindow(backend, window, event.where, 120, 80, screen.width(), screen.height()))
+        drawWindow(context, window.id());
+      break;
+    case platform::WindowPart::CloseBox:
+      if (platform::trackCloseBox(backend, window, event.where)) window.setVisible(false);
+      break;
+    default:
+      break;
+  }
+  backend.present();
 }
 
 void MainDispatcher::handleKey(app::AppContext& context, const Event& event) {
@@ -121,6 +150,9 @@ int MainDispatcher::Dispatch(app::AppContext& context, const Event& event, IdleS
       can_quit = quitAllowed;
       handleKey(context, event);
       can_quit = false;
+      return 0;
+    case EventType::MouseDown:
+      handleMouseDown(context, event);
       return 0;
     case EventType::Update:
       drawWindow(context, event.window);

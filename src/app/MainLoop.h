@@ -27,6 +27,7 @@ class MainDispatcher {
  private:
   void idlePass(IdleStateParams& idle, std::uint32_t now);
   void handleKey(app::AppContext& context, const platform::Event& event);
+  void handleMouseDown(app::AppContext& context, const platform::Event& event);
 
   bool inBackground_ = false;
 };

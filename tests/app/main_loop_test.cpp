@@ -7,6 +7,7 @@
 #include "app/MainLoop.h"
 #include "app/ShellGlobals.h"
 #include "platform/Clock.h"
+#include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
 
 namespace {
@@ -122,6 +123,64 @@ TEST_F(MainLoopTest, OpenDocumentsEventNamesEveryDocument) {
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("cannot open /tmp/first.riff"), std::string::npos) << said;
   EXPECT_NE(said.find("cannot open /tmp/second page.riff"), std::string::npos) << said;
+}
+
+}  // namespace
+
+namespace {
+
+// The start window is drawn with its frame, and a press in a frame part moves,
+// resizes or closes it.
+class StartWindowTest : public MainLoopTest {
+ protected:
+  void SetUp() override {
+    MainLoopTest::SetUp();
+    app::openStartWindow(context);
+    window = context.backend->screen().find(context.documentWindow);
+    ASSERT_NE(window, nullptr);
+  }
+  void Press(platform::Point from, platform::Point to) {
+    Event move;
+    move.type = EventType::MouseMoved;
+    move.where = to;
+    Event up;
+    up.type = EventType::MouseUp;
+    up.where = to;
+    context.backend->events().post(move);
+    context.backend->events().post(up);
+    Event down;
+    down.type = EventType::MouseDown;
+    down.where = from;
+    MainDispatcher::instance().Dispatch(context, down, idle, false);
+  }
+  platform::Window* window = nullptr;
+};
+
+TEST_F(StartWindowTest, DrawnWithATitleBarAboveWhiteContent) {
+  MainDispatcher::instance().drawWindow(context, window->id());
+  const platform::Surface& s = window->surface();
+  EXPECT_NE(s.pixel(s.width() / 2, 5), 0xFFFFFFFFu);           // title bar
+  EXPECT_EQ(s.pixel(s.width() / 2, s.height() / 2), 0xFFFFFFFFu);  // paper
+}
+
+TEST_F(StartWindowTest, FramePartsMoveResizeAndClose) {
+  const platform::Rect before = window->bounds();
+  const platform::Point title{before.x + before.width / 2, before.y + 5};
+  Press(title, {title.x + 7, title.y + 3});
+  EXPECT_EQ(window->bounds().x, before.x + 7);
+  EXPECT_EQ(window->bounds().y, before.y + 3);
+
+  const platform::Rect moved = window->bounds();
+  const platform::Point grow{moved.x + moved.width - 3, moved.y + moved.height - 3};
+  Press(grow, {grow.x - 20, grow.y - 10});
+  EXPECT_EQ(window->bounds().width, moved.width - 20);
+  EXPECT_EQ(window->bounds().height, moved.height - 10);
+
+  const platform::Rect frame = window->bounds();
+  const platform::Rect close = platform::frameStyle(*window).closeBox;
+  const platform::Point box{frame.x + close.x + close.width / 2, frame.y + close.y + close.height / 2};
+  Press(box, box);
+  EXPECT_FALSE(window->visible());
 }
 
 }  // namespace
