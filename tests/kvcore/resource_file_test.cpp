@@ -291,7 +291,7 @@ TEST_F(ResourceFileTest, OverlappingReferenceListsAreRefused)
     map[26] = std::uint8_t(names >> 8);
     map[27] = std::uint8_t(names);
     // Header, a data area of one empty resource, then the map.
-    Bytes file(16, 0);
+    Bytes file(20 + map.size(), 0);
     auto put32 = [&](std::size_t at, std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
             file[at + i] = std::uint8_t(v >> (24 - 8 * i));
@@ -300,8 +300,7 @@ TEST_F(ResourceFileTest, OverlappingReferenceListsAreRefused)
     put32(4, 20);
     put32(8, 4);
     put32(12, std::uint32_t(map.size()));
-    file.insert(file.end(), 4, 0);
-    file.insert(file.end(), map.begin(), map.end());
+    std::copy(map.begin(), map.end(), file.begin() + 20);
     std::string path = Damaged([&](Bytes& b) { b = file; });
     TKVResourceFile* out = nullptr;
     EXPECT_EQ(TKVResourceFile::Open(Utf8(path), out), kKVErrFailed);
