@@ -182,13 +182,7 @@ KVResult TPOSIX_KVFile::SetWithFullPathName(TKVStringUTF8 const& path, bool isFo
         full = fPath;
         fPath = old;
     }
-    if (isFolder && !(full.Length() > 0 && full.IsCharAt(full.Length() - 1, '/')))
-        full += '/';
-    StartNewPath(full);
-    fPath = full;
-    fInfo.fIsFolder = isFolder;
-    ReadFileTypeAndCreator();
-    return kKVNoErr;
+    return SetWithPathName(full, isFolder);
 }
 
 // The other file's description is taken after its path (a new path starts a
