@@ -9,6 +9,8 @@
 // "user.jotterine.creator" where the file system has them, and otherwise takes
 // the type from the name's extension (KVFileType.h has the table).
 
+#include "platform/BigEndian.h"
+
 #include <cstdint>
 
 #include "kvcore/KVArray.h"
@@ -37,11 +39,7 @@ struct APIFileInfo {
     std::uint32_t fCreator = 0;
 };
 
-constexpr std::uint32_t KVFourCC(char const (&code)[5])
-{
-    return (std::uint32_t(std::uint8_t(code[0])) << 24) | (std::uint32_t(std::uint8_t(code[1])) << 16) |
-           (std::uint32_t(std::uint8_t(code[2])) << 8) | std::uint32_t(std::uint8_t(code[3]));
-}
+constexpr std::uint32_t KVFourCC(char const (&code)[5]) { return platform::fourCharCode(code); }
 
 class IKVFile : public IKVUnknown {
 public:

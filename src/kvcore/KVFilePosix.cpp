@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kvcore/KVPlatformUtilities.h"
+#include "platform/BigEndian.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ bool ReadCode(std::string const& path, char const* attribute, std::uint32_t& cod
     unsigned char bytes[4];
     if (lgetxattr(path.c_str(), attribute, bytes, 4) != 4)
         return false;
-    code = (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8) | bytes[3];
+    code = platform::loadBE32(bytes);
     return true;
 }
 

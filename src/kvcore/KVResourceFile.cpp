@@ -5,16 +5,14 @@
 
 #include "kvcore/KVMemory.h"
 #include "kvcore/KVStream.h"
+#include "platform/BigEndian.h"
 
 namespace {
 
 TKVPtrArray<TResFileReference>* sOpenedFiles = nullptr;
 
-std::uint16_t Get16(std::uint8_t const* p) { return std::uint16_t((p[0] << 8) | p[1]); }
-std::uint32_t Get32(std::uint8_t const* p)
-{
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
+using platform::loadBE16;
+using platform::loadBE32;
 
 // [offset, offset + length) inside [0, limit)?
 bool Inside(std::uint64_t offset, std::uint64_t length, std::uint64_t limit)
@@ -83,8 +81,8 @@ KVResult TKVResourceFile::Open(TKVStringUTF8 const& path, TKVResourceFile*& out)
         return kKVErrFailed;
     if ((r = file->Read(header, sizeof header, nullptr)) != kKVNoErr)
         return r;
-    const std::uint32_t dataOffset = Get32(header), mapOffset = Get32(header + 4);
-    const std::uint32_t dataLength = Get32(header + 8), mapLength = Get32(header + 12);
+    const std::uint32_t dataOffset = loadBE32(header), mapOffset = loadBE32(header + 4);
+    const std::uint32_t dataLength = loadBE32(header + 8), mapLength = loadBE32(header + 12);
     if (!Inside(dataOffset, dataLength, fileSize) || !Inside(mapOffset, mapLength, fileSize) ||
         mapLength < kMapHeaderSize + 2)
         return kKVErrFailed;
@@ -98,12 +96,12 @@ KVResult TKVResourceFile::Open(TKVStringUTF8 const& path, TKVResourceFile*& out)
     std::unique_ptr<TKVResourceFile> guard(res);
     res->fDataOffset = dataOffset;
     res->fDataLength = dataLength;
-    const std::int16_t typeList = std::int16_t(Get16(&map[24]));
-    const std::int16_t nameList = std::int16_t(Get16(&map[26]));
+    const std::int16_t typeList = std::int16_t(loadBE16(&map[24]));
+    const std::int16_t nameList = std::int16_t(loadBE16(&map[26]));
     if (typeList < 0 || nameList < 0 || !Inside(std::uint32_t(typeList), 2, mapLength) ||
         std::uint32_t(nameList) > mapLength)
         return kKVErrFailed;
-    const int typeCount = std::int16_t(Get16(&map[typeList])) + 1;
+    const int typeCount = std::int16_t(loadBE16(&map[typeList])) + 1;
     if (typeCount < 0)
         return kKVErrFailed;
     res->fNames.assign(map.begin() + nameList, map.end());
@@ -113,9 +111,9 @@ KVResult TKVResourceFile::Open(TKVStringUTF8 const& path, TKVResourceFile*& out)
         if (!Inside(at, 8, mapLength))
             return kKVErrFailed;
         SResType type;
-        type.fType = Get32(&map[at]);
-        type.fCountMinusOne = std::int16_t(Get16(&map[at + 4]));
-        type.fRefListOffset = std::int16_t(Get16(&map[at + 6]));
+        type.fType = loadBE32(&map[at]);
+        type.fCountMinusOne = std::int16_t(loadBE16(&map[at + 4]));
+        type.fRefListOffset = std::int16_t(loadBE16(&map[at + 6]));
         if (type.fCountMinusOne < -1 || type.fRefListOffset < 0)
             return kKVErrFailed;
         // Reference lists of a sound map do not overlap, so all of them together
@@ -129,9 +127,9 @@ KVResult TKVResourceFile::Open(TKVStringUTF8 const& path, TKVResourceFile*& out)
             if (!Inside(ref, 12, mapLength))
                 return kKVErrFailed;
             SResRef entry;
-            entry.fID = std::int16_t(Get16(&map[ref]));
-            entry.fNameOffset = std::int16_t(Get16(&map[ref + 2]));
-            entry.fAttributesAndOffset = Get32(&map[ref + 4]);
+            entry.fID = std::int16_t(loadBE16(&map[ref]));
+            entry.fNameOffset = std::int16_t(loadBE16(&map[ref + 2]));
+            entry.fAttributesAndOffset = loadBE32(&map[ref + 4]);
             if (entry.fNameOffset != -1) {
                 const std::size_t name = std::size_t(std::uint16_t(entry.fNameOffset));
                 if (entry.fNameOffset < 0 || name >= res->fNames.size() ||
@@ -257,7 +255,7 @@ KVResult TKVResourceFile::LoadResource(SResRef& ref, unsigned long type, bool lo
         KVResult r = Read(position, 4, lengthBytes);
         if (r != kKVNoErr)
             return fail(r);
-        length = Get32(lengthBytes);
+        length = loadBE32(lengthBytes);
         if (!Inside(std::uint64_t(itemOffset) + 4, length, fDataLength))
             return fail(kKVErrEndOfFile);
     }

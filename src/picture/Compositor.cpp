@@ -10,6 +10,7 @@
 #include "picture/LayerCombineSetup.h"
 #include "picture/RectOps.h"
 #include "picture/RunAccess.h"
+#include "raster/BlendChannels.h"
 #include "raster/RIP.h"
 #include "selection/LayerMask.h"
 #include "shapes/Shape.h"
@@ -82,7 +83,7 @@ void mask_item_run(layer_mask* lm, int v, int h, int m, uint32_t* px) {
   for (int i = 0; i < m; ++i) {
     uint32_t t = px[i] >> 24;
     if (t == 255) continue;
-    uint32_t shown = (uint32_t(pLMBuf[i]) * (255 - t) + 127) / 255;
+    uint32_t shown = uint32_t(div255(int(pLMBuf[i]) * int(255 - t)));
     px[i] = (px[i] & 0x00FFFFFF) | ((255 - shown) << 24);
   }
 }

@@ -1,5 +1,7 @@
 #include "platform/DialogTemplate.h"
 
+#include "platform/BigEndian.h"
+
 #include <array>
 
 namespace platform {
@@ -54,7 +56,7 @@ public:
     }
     std::uint16_t u16() {
         if (!need(2)) return 0;
-        const std::uint16_t v = static_cast<std::uint16_t>((data_[pos_] << 8) | data_[pos_ + 1]);
+        const std::uint16_t v = loadBE16(data_ + pos_);
         pos_ += 2;
         return v;
     }

@@ -1,5 +1,7 @@
 #include "platform/ResourceMap.h"
 
+#include "platform/BigEndian.h"
+
 #include <algorithm>
 #include <map>
 
@@ -7,20 +9,10 @@ namespace platform {
 
 namespace {
 
-std::uint16_t Get16(const std::uint8_t* p) { return std::uint16_t((p[0] << 8) | p[1]); }
-std::uint32_t Get32(const std::uint8_t* p) {
-  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-void Put16(std::vector<std::uint8_t>& v, std::size_t at, std::uint16_t x) {
-  v[at] = std::uint8_t(x >> 8);
-  v[at + 1] = std::uint8_t(x);
-}
-void Put32(std::vector<std::uint8_t>& v, std::size_t at, std::uint32_t x) {
-  v[at] = std::uint8_t(x >> 24);
-  v[at + 1] = std::uint8_t(x >> 16);
-  v[at + 2] = std::uint8_t(x >> 8);
-  v[at + 3] = std::uint8_t(x);
-}
+std::uint16_t Get16(const std::uint8_t* p) { return loadBE16(p); }
+std::uint32_t Get32(const std::uint8_t* p) { return loadBE32(p); }
+void Put16(std::vector<std::uint8_t>& v, std::size_t at, std::uint16_t x) { storeBE16(&v[at], x); }
+void Put32(std::vector<std::uint8_t>& v, std::size_t at, std::uint32_t x) { storeBE32(&v[at], x); }
 void Append16(std::vector<std::uint8_t>& v, std::uint16_t x) {
   v.push_back(std::uint8_t(x >> 8));
   v.push_back(std::uint8_t(x));

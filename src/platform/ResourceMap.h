@@ -11,8 +11,10 @@
 //        the reference lists (id, name offset or -1, attributes and 24-bit data
 //        offset, 4 reserved bytes), the name list (length-prefixed names)
 //
-// This file has no dependency on the rest of the program so that the resource
+// This file depends on nothing else of the program (BigEndian.h is header-only) so that the resource
 // compiler can use it too.
+
+#include "platform/BigEndian.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,10 +27,7 @@ namespace platform {
 using ResType = std::uint32_t;
 
 // A type code from its four characters: MakeResType("STR#").
-constexpr ResType MakeResType(const char (&code)[5]) {
-  return (ResType(std::uint8_t(code[0])) << 24) | (ResType(std::uint8_t(code[1])) << 16) |
-         (ResType(std::uint8_t(code[2])) << 8) | ResType(std::uint8_t(code[3]));
-}
+constexpr ResType MakeResType(const char (&code)[5]) { return fourCharCode(code); }
 std::string ResTypeToString(ResType type);
 
 // Result codes in the system's numbering, so callers can map them like any
