@@ -7,7 +7,7 @@ PACKAGES   := $(shell sed -e 's/\#.*//' packages.txt)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CMAKE_GEN  := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: all deps install-missing test run bench fuzz build-debug build-release clean
+.PHONY: all deps install-missing test run bench fuzz format build-debug build-release clean
 
 all: build-release
 
@@ -54,6 +54,11 @@ fuzz:
 	cmake --build $(BUILD_DIR)/fuzz -j $(JOBS) --target fuzzers
 	@set -e; for f in $$(find $(BUILD_DIR)/fuzz/fuzz -type f -name '*_fuzz' -perm -u+x); do \
 	  echo "== $$f"; $$f -max_total_time=$(FUZZ_SECONDS); done
+
+# Apply the house style (.clang-format) to every C and C++ source.
+format:
+	@$(MAKE) --no-print-directory install-missing WANTED=clang-format
+	find src tests tools bench fuzz \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0 | xargs -0 clang-format -i
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 void paint(picture* p, int seed) {
   short kSide = p->width;
   std::vector<uint32_t> row(size_t(p->width));

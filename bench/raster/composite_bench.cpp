@@ -75,7 +75,8 @@ void report(benchmark::State& state, Content content) {
   const double megapixels = state.iterations() * kMegapixels;
   state.counters["MPix"] = benchmark::Counter(megapixels, benchmark::Counter::kIsRate);
   // Divided by the elapsed time too, so it reads (our MP/s) / (pixman's MP/s).
-  state.counters["vs_pixman"] = benchmark::Counter(megapixels / pixman_rate(content), benchmark::Counter::kIsRate);
+  state.counters["vs_pixman"] =
+      benchmark::Counter(megapixels / pixman_rate(content), benchmark::Counter::kIsRate);
 }
 
 void BM_Pixman_Over(benchmark::State& state, Content content) {
@@ -104,21 +105,26 @@ void BM_Method(benchmark::State& state, short method, unsigned short opacity, bo
 // then every other method at full opacity; item masking on, background off.
 struct Registrar {
   Registrar() {
-    benchmark::RegisterBenchmark("pixman_over/partial", BM_Pixman_Over, Content::Partial)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("pixman_over/opaque", BM_Pixman_Over, Content::Opaque)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("normal_over/partial", BM_Method, short(0), uint16_t(65535), false, Content::Partial)
+    benchmark::RegisterBenchmark("pixman_over/partial", BM_Pixman_Over, Content::Partial)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("normal_over/opaque", BM_Method, short(0), uint16_t(65535), false, Content::Opaque)
+    benchmark::RegisterBenchmark("pixman_over/opaque", BM_Pixman_Over, Content::Opaque)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("normal_over/partial", BM_Method, short(0), uint16_t(65535), false,
+                                 Content::Partial)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("normal_over/opaque", BM_Method, short(0), uint16_t(65535), false,
+                                 Content::Opaque)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("normal_over_60pc/partial", BM_Method, short(0), uint16_t(39321), false,
                                  Content::Partial)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("normal_alpha/partial", BM_Method, short(0), uint16_t(65535), true, Content::Partial)
+    benchmark::RegisterBenchmark("normal_alpha/partial", BM_Method, short(0), uint16_t(65535), true,
+                                 Content::Partial)
         ->Unit(benchmark::kMillisecond);
     for (short method = 1; method < kCompositeMethodCount; ++method) {
       if (method == 7 || method == 10 || method == 16 || method == 20) continue;  // name no method
-      benchmark::RegisterBenchmark(("method_" + std::to_string(method) + "/partial").c_str(), BM_Method, method,
-                                   uint16_t(65535), false, Content::Partial)
+      benchmark::RegisterBenchmark(("method_" + std::to_string(method) + "/partial").c_str(), BM_Method,
+                                   method, uint16_t(65535), false, Content::Partial)
           ->Unit(benchmark::kMillisecond);
     }
   }

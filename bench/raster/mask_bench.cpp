@@ -84,6 +84,12 @@ void BM_MaskDefocusVersusPlainBoxBlur(benchmark::State& state) {
   state.counters["plain_over_mask"] = mask_seconds > 0 ? plain_seconds / mask_seconds : 0.0;
 }
 
-BENCHMARK(BM_MaskDefocusVersusPlainBoxBlur)->Arg(1)->Arg(8)->Arg(64)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MaskDefocusVersusPlainBoxBlur)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(64)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -142,7 +142,8 @@ void BM_UndoSaveVsCopy(benchmark::State& state) {
     auto t1 = Clock::now();
     size_t off = 0;
     for (int i = 0; i < xt * yt; ++i, off += kTileWords) {
-      ITile* t = live->GetTileControl(i)->tile ? live->GetTileControl(i)->tile : undo->GetTileControl(i)->tile;
+      ITile* t =
+          live->GetTileControl(i)->tile ? live->GetTileControl(i)->tile : undo->GetTileControl(i)->tile;
       std::memcpy(copy.data() + off, t->data, kTileBytes);
     }
     auto t2 = Clock::now();

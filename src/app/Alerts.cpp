@@ -26,9 +26,12 @@ std::string EntryText(short list, short index) {
 
 const char* KindName(AlertKind kind) {
   switch (kind) {
-    case AlertKind::Stop: return "stop";
-    case AlertKind::Caution: return "caution";
-    case AlertKind::Note: return "note";
+    case AlertKind::Stop:
+      return "stop";
+    case AlertKind::Caution:
+      return "caution";
+    case AlertKind::Note:
+      return "note";
   }
   return "";
 }
@@ -128,8 +131,8 @@ short note_alert_plugin(short index, long code, char const* detail) {
 }
 
 long unimplemented_msg(short index, long code, char const* argument) {
-  const std::string detail =
-      FormatMessage(EntryText(kPluginDetailsList, 3), {FormatArgument(std::string(argument ? argument : ""))});
+  const std::string detail = FormatMessage(EntryText(kPluginDetailsList, 3),
+                                           {FormatArgument(std::string(argument ? argument : ""))});
   note_alert_plugin(index, code, detail.c_str());
   return kNotImplemented;
 }
@@ -171,12 +174,13 @@ void log_alert_message(short id) {
 
 void LogAlertMessage(std::wstring const& text) { log_alert_message(TKVStringUTF8(text).ToUTF8().c_str()); }
 
-bool alert_filter(const platform::Event& event, short defaultItem, bool (*isButton)(short item, void* context),
-                  void* context, short* item) {
+bool alert_filter(const platform::Event& event, short defaultItem,
+                  bool (*isButton)(short item, void* context), void* context, short* item) {
   if (event.type != platform::EventType::KeyDown) return false;
   short chosen = 0;
   if (event.keyCode == platform::kKeyEscape) chosen = 2;
-  else if (event.keyCode == platform::kKeyReturn || event.keyCode == platform::kKeyEnter) chosen = defaultItem;
+  else if (event.keyCode == platform::kKeyReturn || event.keyCode == platform::kKeyEnter)
+    chosen = defaultItem;
   if (chosen == 0 || !isButton || !isButton(chosen, context)) return false;
   if (item) *item = chosen;
   return true;

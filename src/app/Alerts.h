@@ -74,8 +74,8 @@ TKVStringUTF8 GetAlertLogPathName();
 // Keyboard equivalents of alert buttons: Escape presses item 2, Return and
 // Enter the default item; only a button may be pressed (`isButton`). True with
 // `item` set when the key chose an item.
-bool alert_filter(const platform::Event& event, short defaultItem, bool (*isButton)(short item, void* context),
-                  void* context, short* item);
+bool alert_filter(const platform::Event& event, short defaultItem,
+                  bool (*isButton)(short item, void* context), void* context, short* item);
 
 void init_utility();
 void term_utility();

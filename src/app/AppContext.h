@@ -14,18 +14,18 @@ class DialogProgressUi;
 namespace app {
 
 struct AppContext {
-    AppContext();
-    ~AppContext();
-    AppContext(const AppContext&) = delete;
-    AppContext& operator=(const AppContext&) = delete;
+  AppContext();
+  ~AppContext();
+  AppContext(const AppContext&) = delete;
+  AppContext& operator=(const AppContext&) = delete;
 
-    std::unique_ptr<platform::Backend> backend;
-    std::unique_ptr<platform::DialogHost> dialogs;
-    std::unique_ptr<DialogAlertPresenter> alerts;
-    std::unique_ptr<DialogProgressUi> progress;
-    platform::WindowId documentWindow = 0;
-    // Documents named on the command line, opened once start-up is done.
-    std::vector<std::string> documents;
+  std::unique_ptr<platform::Backend> backend;
+  std::unique_ptr<platform::DialogHost> dialogs;
+  std::unique_ptr<DialogAlertPresenter> alerts;
+  std::unique_ptr<DialogProgressUi> progress;
+  platform::WindowId documentWindow = 0;
+  // Documents named on the command line, opened once start-up is done.
+  std::vector<std::string> documents;
 };
 
 }  // namespace app

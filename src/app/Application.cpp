@@ -15,42 +15,42 @@ namespace app {
 AppContext::AppContext() = default;
 
 AppContext::~AppContext() {
-    if (alerts && GetAlertPresenter() == alerts.get()) SetAlertPresenter(nullptr);
-    SetProgressUi(nullptr);
-    if (platform::DialogHost::current() == dialogs.get()) platform::DialogHost::setCurrent(nullptr);
+  if (alerts && GetAlertPresenter() == alerts.get()) SetAlertPresenter(nullptr);
+  SetProgressUi(nullptr);
+  if (platform::DialogHost::current() == dialogs.get()) platform::DialogHost::setCurrent(nullptr);
 }
 
 int runApplication(int argc, char** argv) {
-    AppContext context;
-    for (int i = 1; i < argc; ++i) context.documents.emplace_back(argv[i]);
+  AppContext context;
+  for (int i = 1; i < argc; ++i) context.documents.emplace_back(argv[i]);
 
-    wk_suppress_progress = true;  // no progress windows while starting
-    std::string failedStep, error;
-    if (!main_init1(context, failedStep, error)) {
-        std::fprintf(stderr, "jotterine: cannot start (%s): %s\n", failedStep.c_str(), error.c_str());
-        finalize_application(false);
-        return 1;
-    }
-    const bool started = main_init2(context);
-    if (started) {
-        wk_suppress_progress = false;
-        g_abortOperationIsAllowed = true;
-        openStartWindow(context);
-        if (!context.documents.empty()) {
-            platform::Event open;
-            open.type = platform::EventType::OpenDocuments;
-            open.documents = context.documents;
-            context.backend->events().post(std::move(open));
-        }
-        // Scripts that drive a run without a display wait for this line.
-        if (std::string(context.backend->name()) == "headless") {
-            std::printf("jotterine: ready\n");
-            std::fflush(stdout);
-        }
-        main_loop(context, true);
-    }
+  wk_suppress_progress = true;  // no progress windows while starting
+  std::string failedStep, error;
+  if (!main_init1(context, failedStep, error)) {
+    std::fprintf(stderr, "jotterine: cannot start (%s): %s\n", failedStep.c_str(), error.c_str());
     finalize_application(false);
-    return started ? 0 : 1;
+    return 1;
+  }
+  const bool started = main_init2(context);
+  if (started) {
+    wk_suppress_progress = false;
+    g_abortOperationIsAllowed = true;
+    openStartWindow(context);
+    if (!context.documents.empty()) {
+      platform::Event open;
+      open.type = platform::EventType::OpenDocuments;
+      open.documents = context.documents;
+      context.backend->events().post(std::move(open));
+    }
+    // Scripts that drive a run without a display wait for this line.
+    if (std::string(context.backend->name()) == "headless") {
+      std::printf("jotterine: ready\n");
+      std::fflush(stdout);
+    }
+    main_loop(context, true);
+  }
+  finalize_application(false);
+  return started ? 0 : 1;
 }
 
 }  // namespace app

@@ -15,7 +15,8 @@ bool modal_event_filter(const platform::Event& event, DialogItemsView& dialog, s
   return true;
 }
 
-EditControlHelper::S_EditControl* EditControlHelper::AddNewItem(short item, short* units, double* resolution) {
+EditControlHelper::S_EditControl* EditControlHelper::AddNewItem(short item, short* units,
+                                                                double* resolution) {
   if (!dialog_) throw "AddNewItem: you forgot to specify a DialogRef";
   auto record = std::unique_ptr<S_EditControl>(new (std::nothrow) S_EditControl);
   if (!record) throw "AddNewItem: could not create new_item";
@@ -108,4 +109,6 @@ LocalePunctuation::LocalePunctuation() : point_(static_cast<unsigned char>(GetDe
 
 std::locale CLocaleHelper::getUserLocale() { return std::locale(std::locale(), new LocalePunctuation); }
 
-std::locale CLocaleHelper::getLocale(wchar_t point) { return std::locale(std::locale(), new ForcedPunctuation(point)); }
+std::locale CLocaleHelper::getLocale(wchar_t point) {
+  return std::locale(std::locale(), new ForcedPunctuation(point));
+}

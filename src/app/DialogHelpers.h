@@ -34,8 +34,8 @@ class EditControlHelper {
     short item = 0;
     unsigned char suspend = 0;  // a suspended record is ignored
     unsigned char kind = 0;
-    short* units = nullptr;          // the dialog's current unit, or none
-    double* resolution = nullptr;    // pixels per inch, or none
+    short* units = nullptr;        // the dialog's current unit, or none
+    double* resolution = nullptr;  // pixels per inch, or none
     double dmin = 0, dmax = 0, dstep = 0;
     long lmin = 0, lmax = 0, lstep = 0;
     EditTextItem* text = nullptr;

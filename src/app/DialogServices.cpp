@@ -13,9 +13,12 @@ namespace {
 
 platform::DialogKind KindOf(AlertKind kind) {
   switch (kind) {
-    case AlertKind::Stop: return platform::DialogKind::Stop;
-    case AlertKind::Caution: return platform::DialogKind::Caution;
-    case AlertKind::Note: return platform::DialogKind::Note;
+    case AlertKind::Stop:
+      return platform::DialogKind::Stop;
+    case AlertKind::Caution:
+      return platform::DialogKind::Caution;
+    case AlertKind::Note:
+      return platform::DialogKind::Note;
   }
   return platform::DialogKind::Stop;
 }
@@ -120,7 +123,8 @@ platform::Rect ScreenRect(platform::DialogHost& host) {
 
 std::unique_ptr<platform::Dialog> GetPositionDialogNoShow(platform::DialogHost& host, short id, int percent) {
   std::string error;
-  std::unique_ptr<platform::Dialog> dialog = platform::Dialog::load(host, id, error, platform::Dialog::Showing::Hidden);
+  std::unique_ptr<platform::Dialog> dialog =
+      platform::Dialog::load(host, id, error, platform::Dialog::Showing::Hidden);
   if (!dialog) return nullptr;
   const platform::Rect bounds = dialog->windowBounds();
   dialog->moveTo(DialogPositionOnMonitor(ScreenRect(host), bounds.width, bounds.height, percent));
@@ -144,7 +148,8 @@ void CenterWindow(platform::Dialog& dialog) {
 
 void SetDialogPosition(platform::Dialog& dialog, int h, int v, int menuBarHeight) {
   const platform::Rect bounds = dialog.windowBounds();
-  dialog.moveTo(ClampDialogPosition({h, v}, bounds.width, bounds.height, menuBarHeight, ScreenRect(dialog.host())));
+  dialog.moveTo(
+      ClampDialogPosition({h, v}, bounds.width, bounds.height, menuBarHeight, ScreenRect(dialog.host())));
 }
 
 platform::ModalFilter StandardModalFilter() {
@@ -159,8 +164,9 @@ platform::ModalFilter StandardModalFilter() {
 
 bool myDialogSelect(const platform::Event& event, platform::Dialog& dialog, short* item) {
   // A key that goes to the focused field (or Tab to the next) counts as taken.
-  const bool typing = (event.type == platform::EventType::KeyDown || event.type == platform::EventType::AutoKey) &&
-                      dialog.focusedItem() != 0;
+  const bool typing =
+      (event.type == platform::EventType::KeyDown || event.type == platform::EventType::AutoKey) &&
+      dialog.focusedItem() != 0;
   int hit = 0;
   const bool handled = dialog.handleEvent(event, hit);
   if (handled && item) *item = static_cast<short>(hit);

@@ -34,7 +34,8 @@ void openStartWindow(AppContext& context) {
   // Below where the menu bar will stand, filling most of the screen.
   const int x = std::min(40, screen.width() / 16);
   const int y = std::min(60, screen.height() / 12);
-  const platform::Rect bounds{x, y, std::max(1, screen.width() - 2 * x), std::max(1, screen.height() - y - x)};
+  const platform::Rect bounds{x, y, std::max(1, screen.width() - 2 * x),
+                              std::max(1, screen.height() - y - x)};
   context.documentWindow = screen.createWindow(platform::WindowLayer::Document, "Jotterine", bounds).id();
 }
 
@@ -160,7 +161,8 @@ int MainDispatcher::Dispatch(app::AppContext& context, const Event& event, IdleS
     case EventType::OpenDocuments:
       // Documents open through the document code once it exists.
       for (const std::string& document : event.documents)
-        std::fprintf(stderr, "jotterine: cannot open %s: opening documents is not available yet\n", document.c_str());
+        std::fprintf(stderr, "jotterine: cannot open %s: opening documents is not available yet\n",
+                     document.c_str());
       return 0;
     case EventType::Activate:
       if (event.window == 0) inBackground_ = !event.active;

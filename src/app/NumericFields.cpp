@@ -25,7 +25,8 @@ struct UnitScale {
 
 // Lengths with a fixed size; pixels and percent are handled apart.
 constexpr UnitScale kUnitScales[] = {
-    {kUnitInches, 1.0}, {kUnitCentimeters, 2.54}, {kUnitPoints, 72.27}, {kUnitPicas, 6.0225}, {kUnitColumns, 0.5},
+    {kUnitInches, 1.0},   {kUnitCentimeters, 2.54}, {kUnitPoints, 72.27},
+    {kUnitPicas, 6.0225}, {kUnitColumns, 0.5},
 };
 
 const UnitScale* ScaleOf(short unit) {
@@ -194,7 +195,9 @@ double QGetDoubleIText(const EditTextItem& item) {
 
 void PutLongIText(EditTextItem& item, long value) { item.setText(std::to_string(value)); }
 
-void PutDoubleIText(EditTextItem& item, double value) { item.setText(FormatDoubleForUnit(value, kUnitPixels)); }
+void PutDoubleIText(EditTextItem& item, double value) {
+  item.setText(FormatDoubleForUnit(value, kUnitPixels));
+}
 
 std::string FormatDoubleForUnit(double value, short unit) {
   char text[64];
@@ -210,7 +213,9 @@ std::string FormatDoubleForUnit(double value, short unit) {
   return text;
 }
 
-void PutDoubleUText(EditTextItem& item, double value, short unit) { item.setText(FormatDoubleForUnit(value, unit)); }
+void PutDoubleUText(EditTextItem& item, double value, short unit) {
+  item.setText(FormatDoubleForUnit(value, unit));
+}
 
 double pixels2units(double value, short unit, double resolution, double base) {
   if (unit == kUnitPercent) return value * 100.0 / base;

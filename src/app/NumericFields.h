@@ -20,10 +20,10 @@ enum DialogUnit : short {
   kUnitWholePixels = 1,  // pixels, shown as whole numbers
   kUnitInches = 2,
   kUnitCentimeters = 3,
-  kUnitPoints = 4,       // 72.27 to the inch
-  kUnitPicas = 5,        // 6.0225 to the inch
-  kUnitColumns = 6,      // two inches
-  kUnitPercent = 7,      // of a base length
+  kUnitPoints = 4,   // 72.27 to the inch
+  kUnitPicas = 5,    // 6.0225 to the inch
+  kUnitColumns = 6,  // two inches
+  kUnitPercent = 7,  // of a base length
 };
 
 // Messages of the numeric readers (string list 1).

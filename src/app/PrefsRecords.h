@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <vector>
 
-constexpr std::size_t kPrefsRecordSize = 708;     // 'TSRP' 2
-constexpr std::uint8_t kPrefsVersion = 9;         // version 8 and older are discarded
+constexpr std::size_t kPrefsRecordSize = 708;  // 'TSRP' 2
+constexpr std::uint8_t kPrefsVersion = 9;      // version 8 and older are discarded
 constexpr std::size_t kPrefsLibsEntryCount = 7;
 constexpr std::size_t kPrefsLibsEntrySize = 514;
 constexpr std::size_t kPrefsLibsSize = kPrefsLibsEntryCount * kPrefsLibsEntrySize;  // 'PLIB' 2
-constexpr std::size_t kShapePrefsSize = 62;       // 'SHPF' 1
-constexpr std::size_t kPaletteSettingsSize = 16;  // 'PSTS', the first one
+constexpr std::size_t kShapePrefsSize = 62;                                         // 'SHPF' 1
+constexpr std::size_t kPaletteSettingsSize = 16;                                    // 'PSTS', the first one
 constexpr std::size_t kLibraryNameSize = 64;
 
 // The main record ('TSRP'): the fields of PrefsMain.def.

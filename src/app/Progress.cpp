@@ -1,6 +1,5 @@
 #include "app/Progress.h"
 
-
 #include "app/Alerts.h"
 #include "kvcore/KVStringUTF8.h"
 #include "platform/Clock.h"
@@ -21,7 +20,7 @@ constexpr int kBusyFrames = 8;
 
 struct ProgressState {
   ProgressWindow* window = nullptr;
-  bool pending = false;     // the window will be made once the operation has lasted
+  bool pending = false;  // the window will be made once the operation has lasted
   std::uint16_t frac = 0;
   int x = 0;                // where the marker was last painted
   bool modifyHeap = false;  // a deferred session

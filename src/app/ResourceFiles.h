@@ -41,8 +41,8 @@ short create_resource_file(const std::string& path);
 // A negative id is replaced by a free one (stored back in `id`). An id that the
 // file already uses fails unless `replace`, which removes the old resource
 // first. `data` is emptied once stored. False when nothing was stored.
-bool add_resource(short file, std::vector<std::uint8_t>& data, ResType type, short& id,
-                  const char* name, bool replace);
+bool add_resource(short file, std::vector<std::uint8_t>& data, ResType type, short& id, const char* name,
+                  bool replace);
 bool add_resource(short file, long size, const void* bytes, ResType type, short& id, const char* name,
                   bool replace);
 

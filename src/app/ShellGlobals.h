@@ -11,18 +11,18 @@ extern short main_rsrcid;
 // The folder that holds the program (UTF-8, no trailing '/').
 extern char application_folder[4096];
 
-extern bool after_init;    // the interface is up
-extern bool gDoneTessary;  // the main loop must end
-extern bool can_quit;      // true only while the main loop is between dispatches
-extern bool were_done;     // the shut-down work has been done
-extern bool full_playback; // a script is playing back
+extern bool after_init;     // the interface is up
+extern bool gDoneTessary;   // the main loop must end
+extern bool can_quit;       // true only while the main loop is between dispatches
+extern bool were_done;      // the shut-down work has been done
+extern bool full_playback;  // a script is playing back
 extern bool need_DrawMenuBar;
 extern bool movie_playing;
 extern bool doing_mosaic;
 
 // The idle timing record of the main loop and the dispatcher (ticks: 1/60 s).
 struct IdleStateParams {
-  bool backgroundWork = false;    // deferred work may run in the idle pass
+  bool backgroundWork = false;  // deferred work may run in the idle pass
   bool lastWasUserEvent = false;
   std::uint32_t lastUserEventTick = 0;
   std::uint32_t reserved = 0;

@@ -39,8 +39,8 @@ constexpr std::int16_t kTranslationTableId = 10000;
 // The raster engine reports its errors here: an alert number and, when given,
 // a text that becomes the fourth alert text (^3).
 void ReportError4thParam(short code, unsigned char* text) {
-    if (text) ParamText(nullptr, nullptr, nullptr, TKVStringUTF8(text).ToUTF8().c_str());
-    stop_alert(code);
+  if (text) ParamText(nullptr, nullptr, nullptr, TKVStringUTF8(text).ToUTF8().c_str());
+  stop_alert(code);
 }
 
 void PictureStopAlert(short id) { stop_alert(id); }
@@ -50,49 +50,49 @@ void PictureStopAlert(short id) { stop_alert(id); }
 // Alerts, the progress window and other dialogs run on the platform's dialogs.
 // JOTTERINE_NO_ALERTS=1 switches alerts off: their messages go to the alert log.
 bool startDialogs(AppContext& context, std::string&) {
-    context.dialogs = std::make_unique<platform::DialogHost>(*context.backend);
-    platform::DialogHost::setCurrent(context.dialogs.get());
-    context.dialogs->setUpdateHandler(
-        [&context](platform::WindowId id) { MainDispatcher::instance().drawWindow(context, id); });
-    context.alerts = std::make_unique<DialogAlertPresenter>(*context.dialogs);
-    context.progress = std::make_unique<DialogProgressUi>(*context.dialogs);
-    SetAlertPresenter(context.alerts.get());
-    SetProgressUi(context.progress.get());
-    // Unattended runs write their alerts to the alert log instead.
-    if (const char* value = std::getenv("JOTTERINE_NO_ALERTS"); value && *value && std::strcmp(value, "0") != 0)
-        SetNoAlerts(true);
-    return true;
+  context.dialogs = std::make_unique<platform::DialogHost>(*context.backend);
+  platform::DialogHost::setCurrent(context.dialogs.get());
+  context.dialogs->setUpdateHandler(
+      [&context](platform::WindowId id) { MainDispatcher::instance().drawWindow(context, id); });
+  context.alerts = std::make_unique<DialogAlertPresenter>(*context.dialogs);
+  context.progress = std::make_unique<DialogProgressUi>(*context.dialogs);
+  SetAlertPresenter(context.alerts.get());
+  SetProgressUi(context.progress.get());
+  // Unattended runs write their alerts to the alert log instead.
+  if (const char* value = std::getenv("JOTTERINE_NO_ALERTS"); value && *value && std::strcmp(value, "0") != 0)
+    SetNoAlerts(true);
+  return true;
 }
 
 bool findApplicationFolder(AppContext&, std::string& error) {
-    TKVStringUTF8 folder;
-    if (TKVFile::GetAppPath(folder, false) != kKVNoErr) {
-        error = "the program's own folder cannot be found";
-        return false;
-    }
-    const std::string utf8 = folder.ToUTF8();
-    if (utf8.size() >= sizeof application_folder) {
-        error = "the program's folder has too long a path";
-        return false;
-    }
-    std::memcpy(application_folder, utf8.c_str(), utf8.size() + 1);
-    return true;
+  TKVStringUTF8 folder;
+  if (TKVFile::GetAppPath(folder, false) != kKVNoErr) {
+    error = "the program's own folder cannot be found";
+    return false;
+  }
+  const std::string utf8 = folder.ToUTF8();
+  if (utf8.size() >= sizeof application_folder) {
+    error = "the program's folder has too long a path";
+    return false;
+  }
+  std::memcpy(application_folder, utf8.c_str(), utf8.size() + 1);
+  return true;
 }
 
 bool openApplicationResources(AppContext&, std::string& error) {
-    TKVResourceFile::InitCurrentRessourceFile();
-    const std::string path = applicationResourcePath();
-    if (path.empty()) {
-        error = std::string("the resource folder with ") + kResourceFileName +
-                " was not found (JOTTERINE_RESOURCES may name it)";
-        return false;
-    }
-    application_rsrcid = open_resource_file(path, kPermRead);
-    if (application_rsrcid == -1) {
-        error = path + " cannot be read";
-        return false;
-    }
-    return true;
+  TKVResourceFile::InitCurrentRessourceFile();
+  const std::string path = applicationResourcePath();
+  if (path.empty()) {
+    error = std::string("the resource folder with ") + kResourceFileName +
+            " was not found (JOTTERINE_RESOURCES may name it)";
+    return false;
+  }
+  application_rsrcid = open_resource_file(path, kPermRead);
+  if (application_rsrcid == -1) {
+    error = path + " cannot be read";
+    return false;
+  }
+  return true;
 }
 
 constexpr StartupStep kFirstSteps[] = {
@@ -106,91 +106,92 @@ constexpr StartupStep kFirstSteps[] = {
 // --- main_init2 -------------------------------------------------------------------------
 
 bool initContents(AppContext&, std::string& error) {
-    const int result = ContentsManager::GetInstance().Initialize(main_rsrcid,
-                                                                 ContentsManager::shouldResetUserWorkspace());
-    if (result != 0) error = "the contents folder cannot be made or opened (error " + std::to_string(result) + ")";
-    return result == 0;
+  const int result =
+      ContentsManager::GetInstance().Initialize(main_rsrcid, ContentsManager::shouldResetUserWorkspace());
+  if (result != 0)
+    error = "the contents folder cannot be made or opened (error " + std::to_string(result) + ")";
+  return result == 0;
 }
 
 bool openLocalizedResources(AppContext&, std::string& error) {
-    TKVStringUTF8 name;
-    GetIndexString(name, kFileNamesList, kLocalizedFileEntry);
-    std::string path;
-    if (getLocalizedResource(name.ToUTF8(), path)) main_rsrcid = open_resource_file(path, kPermRead);
-    if (main_rsrcid == -1) {
-        ParamText(nullptr, nullptr, nullptr, name.ToUTF8().c_str());
-        stop_alert(kAlertLocalizedFileMissing);
-        error = "the localized resource file " + name.ToUTF8() + " cannot be opened";
-        return false;
-    }
-    platform::ResourceStore::Instance().UseFile(main_rsrcid);
-    return true;
+  TKVStringUTF8 name;
+  GetIndexString(name, kFileNamesList, kLocalizedFileEntry);
+  std::string path;
+  if (getLocalizedResource(name.ToUTF8(), path)) main_rsrcid = open_resource_file(path, kPermRead);
+  if (main_rsrcid == -1) {
+    ParamText(nullptr, nullptr, nullptr, name.ToUTF8().c_str());
+    stop_alert(kAlertLocalizedFileMissing);
+    error = "the localized resource file " + name.ToUTF8() + " cannot be opened";
+    return false;
+  }
+  platform::ResourceStore::Instance().UseFile(main_rsrcid);
+  return true;
 }
 
 bool loadTranslationTable(AppContext&, std::string&) {
-    platform::ResourceStore& store = platform::ResourceStore::Instance();
-    // Not an error when it is missing: the table is simply not set up.
-    if (platform::ResourceHandle table = store.Get(platform::MakeResType("TRSL"), kTranslationTableId)) {
-        InitAsciiTranslationTable(table->data.data(), table->data.size());
-        store.Release(table);
-    }
-    return true;
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  // Not an error when it is missing: the table is simply not set up.
+  if (platform::ResourceHandle table = store.Get(platform::MakeResType("TRSL"), kTranslationTableId)) {
+    InitAsciiTranslationTable(table->data.data(), table->data.size());
+    store.Release(table);
+  }
+  return true;
 }
 
 bool initUtilities(AppContext&, std::string&) {
-    init_utility();
-    return true;
+  init_utility();
+  return true;
 }
 
 bool initCompositing(AppContext&, std::string& error) {
-    if (!composite_init()) error = "not enough memory for the compositing buffers";
-    return error.empty();
+  if (!composite_init()) error = "not enough memory for the compositing buffers";
+  return error.empty();
 }
 
 bool initWorkspaceFiles(AppContext&, std::string&) {
-    load_prefs_libs();
-    load_undo_levels();
-    return true;
+  load_prefs_libs();
+  load_undo_levels();
+  return true;
 }
 
 bool flushEarlyEvents(AppContext& context, std::string&) {
-    // Input that came while starting is dropped; a quit request is kept.
-    context.backend->events().flush(platform::kEveryEvent & ~platform::maskOf(platform::EventType::Quit));
-    return true;
+  // Input that came while starting is dropped; a quit request is kept.
+  context.backend->events().flush(platform::kEveryEvent & ~platform::maskOf(platform::EventType::Quit));
+  return true;
 }
 
 bool installRasterCallbacks(AppContext&, std::string&) {
-    // The undo stack's free-memory callback joins here once the undo stack exists.
-    RIP_SetReportRipErrorCallback(ReportError4thParam);
-    return true;
+  // The undo stack's free-memory callback joins here once the undo stack exists.
+  RIP_SetReportRipErrorCallback(ReportError4thParam);
+  return true;
 }
 
 bool initRasterEngine(AppContext&, std::string& error) {
-    if (!RIP_init()) error = "the raster engine cannot be set up";
-    return error.empty();
+  if (!RIP_init()) error = "the raster engine cannot be set up";
+  return error.empty();
 }
 
 bool initWorkspacePrefs(AppContext&, std::string&) {
-    load_prefs();
-    init_cursors();
-    load_shape_prefs();
-    return true;
+  load_prefs();
+  init_cursors();
+  load_shape_prefs();
+  return true;
 }
 
 bool connectPictureModel(AppContext&, std::string&) {
-    picture_host().stop_alert = PictureStopAlert;
-    return true;
+  picture_host().stop_alert = PictureStopAlert;
+  return true;
 }
 
 bool interfaceIsUp(AppContext&, std::string&) {
-    after_init = true;
-    return true;
+  after_init = true;
+  return true;
 }
 
 bool findTablet(AppContext&, std::string&) {
-    // No tablet object on this platform yet: the pen works through pointer events.
-    test_wacom(nullptr);
-    return true;
+  // No tablet object on this platform yet: the pen works through pointer events.
+  test_wacom(nullptr);
+  return true;
 }
 
 // Subsystems that do not exist yet join this list in their place.
@@ -225,42 +226,43 @@ constexpr StartupStep kStartupSteps[] = {
 std::span<const StartupStep> firstSteps() { return kFirstSteps; }
 std::span<const StartupStep> startupSteps() { return kStartupSteps; }
 
-const StartupStep* runStartupSteps(std::span<const StartupStep> steps, AppContext& context, std::string& error) {
-    for (const StartupStep& step : steps) {
-        if (!step.run(context, error)) return &step;
-    }
-    return nullptr;
+const StartupStep* runStartupSteps(std::span<const StartupStep> steps, AppContext& context,
+                                   std::string& error) {
+  for (const StartupStep& step : steps) {
+    if (!step.run(context, error)) return &step;
+  }
+  return nullptr;
 }
 
 bool main_init1(AppContext& context, std::string& failedStep, std::string& error) {
-    const StartupStep* failed = runStartupSteps(firstSteps(), context, error);
-    if (failed) failedStep = failed->name;
-    return failed == nullptr;
+  const StartupStep* failed = runStartupSteps(firstSteps(), context, error);
+  if (failed) failedStep = failed->name;
+  return failed == nullptr;
 }
 
 bool main_init2(AppContext& context) { return runSubsystemSteps(startupSteps(), context); }
 
 bool runSubsystemSteps(std::span<const StartupStep> steps, AppContext& context) {
-    std::string error;
-    const StartupStep* failed = runStartupSteps(steps, context, error);
-    if (!failed) return true;
-    std::fprintf(stderr, "jotterine: cannot start (%s)%s%s\n", failed->name, error.empty() ? "" : ": ",
-                 error.c_str());
-    if (failed->failureCode != 0) stop_alert(kStartupMessages, failed->failureCode, nullptr);
-    return false;
+  std::string error;
+  const StartupStep* failed = runStartupSteps(steps, context, error);
+  if (!failed) return true;
+  std::fprintf(stderr, "jotterine: cannot start (%s)%s%s\n", failed->name, error.empty() ? "" : ": ",
+               error.c_str());
+  if (failed->failureCode != 0) stop_alert(kStartupMessages, failed->failureCode, nullptr);
+  return false;
 }
 
 bool startPlatform(AppContext& context, std::string& error) {
-    if (!platform::QuitSignal::install(error)) return false;
-    const auto options = platform::backendOptionsFromEnvironment(error);
-    if (!options) return false;
-    context.backend = platform::openBackend(*options, error);
-    return context.backend != nullptr;
+  if (!platform::QuitSignal::install(error)) return false;
+  const auto options = platform::backendOptionsFromEnvironment(error);
+  if (!options) return false;
+  context.backend = platform::openBackend(*options, error);
+  return context.backend != nullptr;
 }
 
 std::string applicationResourcePath() {
-    const std::string folder = Vonti::Tessary::Framework::BundleResourceFolder();
-    return folder.empty() ? std::string() : folder + "/" + kResourceFileName;
+  const std::string folder = Vonti::Tessary::Framework::BundleResourceFolder();
+  return folder.empty() ? std::string() : folder + "/" + kResourceFileName;
 }
 
 }  // namespace app

@@ -13,11 +13,11 @@
 namespace app {
 
 struct StartupStep {
-    const char* name;
-    bool (*run)(AppContext& context, std::string& error);
-    // The entry of the start-up messages (string list 9876) shown when the
-    // step fails; 0 when the step tells the user itself.
-    short failureCode = 0;
+  const char* name;
+  bool (*run)(AppContext& context, std::string& error);
+  // The entry of the start-up messages (string list 9876) shown when the
+  // step fails; 0 when the step tells the user itself.
+  short failureCode = 0;
 };
 
 // The steps of main_init1 and of main_init2, in the order they run.
@@ -26,7 +26,8 @@ std::span<const StartupStep> startupSteps();
 
 // Runs `steps` in order. Returns the step that failed (with `error` set), or
 // nullptr when all succeeded.
-const StartupStep* runStartupSteps(std::span<const StartupStep> steps, AppContext& context, std::string& error);
+const StartupStep* runStartupSteps(std::span<const StartupStep> steps, AppContext& context,
+                                   std::string& error);
 
 // Runs the first steps; false with the failed step's name and error.
 bool main_init1(AppContext& context, std::string& failedStep, std::string& error);

@@ -51,8 +51,7 @@ void AddLanguage(std::string tag, std::vector<std::string>& out) {
 
 std::string BundleResourceFolder() {
   if (!g_override.empty()) return g_override;
-  if (const char* env = std::getenv("JOTTERINE_RESOURCES"); env && env[0] == '/' && IsFolder(env))
-    return env;
+  if (const char* env = std::getenv("JOTTERINE_RESOURCES"); env && env[0] == '/' && IsFolder(env)) return env;
   const std::string program = ProgramFolder();
   if (program.empty()) return std::string();
   if (IsFolder(program + "/resources")) return program + "/resources";

@@ -7,9 +7,9 @@
 
 template <typename T>
 class TKVClassArray : public TKVArrayStorage<T, kvarray::ObjectElems<T>> {
-public:
-    TKVClassArray() {
-        this->ArrayAlloc(0, 0, 1);
-        this->SetSmartGrow();
-    }
+ public:
+  TKVClassArray() {
+    this->ArrayAlloc(0, 0, 1);
+    this->SetSmartGrow();
+  }
 };

@@ -56,7 +56,7 @@ void KVmemMove1ByteDown(void* dst, void const* src, long count);
 void KVmemmove(void* dst, void const* src, long count);
 
 struct TKVByteSwap {
-    static void SwapInt32(std::int32_t& v);
+  static void SwapInt32(std::int32_t& v);
 };
 
 // Fast square root and inverse square root, for callers that care more about

@@ -21,14 +21,14 @@
 
 // The 4 bytes in front of every pool chunk's payload.
 struct KVMemMgrData {
-    std::uint8_t marker;   // kKVMarkPoolUsed or kKVMarkPoolFree
-    std::uint8_t poolID;   // class number
-    std::int16_t offset;   // free: next free chunk (0 = last); in use: own offset in the block
+  std::uint8_t marker;  // kKVMarkPoolUsed or kKVMarkPoolFree
+  std::uint8_t poolID;  // class number
+  std::int16_t offset;  // free: next free chunk (0 = last); in use: own offset in the block
 
-    void* Payload() { return reinterpret_cast<std::uint8_t*>(this) + 4; }
-    static KVMemMgrData* FromPayload(void* p) {
-        return reinterpret_cast<KVMemMgrData*>(static_cast<std::uint8_t*>(p) - 4);
-    }
+  void* Payload() { return reinterpret_cast<std::uint8_t*>(this) + 4; }
+  static KVMemMgrData* FromPayload(void* p) {
+    return reinterpret_cast<KVMemMgrData*>(static_cast<std::uint8_t*>(p) - 4);
+  }
 };
 static_assert(sizeof(KVMemMgrData) == 4);
 
@@ -38,9 +38,9 @@ inline constexpr std::uint8_t kKVMarkSysUsed = 0xA1;
 inline constexpr std::uint8_t kKVMarkSysFree = 0xF1;
 
 inline constexpr short kKVMemClassSlots = 100;
-inline constexpr unsigned long kKVMemPoolLimit = 4096;   // largest pooled request
+inline constexpr unsigned long kKVMemPoolLimit = 4096;  // largest pooled request
 inline constexpr unsigned kKVMemBlockSize = 16384;
-inline constexpr unsigned kKVMemFirstChunk = 36;        // header offset of the first chunk
+inline constexpr unsigned kKVMemFirstChunk = 36;  // header offset of the first chunk
 // System blocks: a 16-byte header (marker in its last 4 bytes) keeps the
 // pointer handed out as aligned as the system's own.
 inline constexpr unsigned kKVMemSysHeader = 16;
@@ -49,72 +49,72 @@ inline constexpr unsigned kKVMemSysHeader = 16;
 short KVMemClassForSize(unsigned long size);
 
 class KVMemMgrBlock {
-public:
-    KVMemMgrBlock(short cls, short chunkSize);
+ public:
+  KVMemMgrBlock(short cls, short chunkSize);
 
-    KVMemMgrData* FindMemToAlloc();
-    void ReleaseMem(KVMemMgrData* chunk);
-    KVMemMgrData* NextData(KVMemMgrData* chunk);
+  KVMemMgrData* FindMemToAlloc();
+  void ReleaseMem(KVMemMgrData* chunk);
+  KVMemMgrData* NextData(KVMemMgrData* chunk);
 
-    short GetPoolID() const { return fPoolID; }
-    std::uint32_t GetNbrAlloc() const { return fNbrAlloc; }
-    KVMemMgrBlock* GetPrevBlock() const { return fPrev; }
-    KVMemMgrBlock* GetNextBlock() const { return fNext; }
+  short GetPoolID() const { return fPoolID; }
+  std::uint32_t GetNbrAlloc() const { return fNbrAlloc; }
+  KVMemMgrBlock* GetPrevBlock() const { return fPrev; }
+  KVMemMgrBlock* GetNextBlock() const { return fNext; }
 
-    // Distance from one chunk header to the next, and chunks in one block.
-    static unsigned Stride(short chunkSize);
-    static unsigned ChunksPerBlock(short chunkSize);
+  // Distance from one chunk header to the next, and chunks in one block.
+  static unsigned Stride(short chunkSize);
+  static unsigned ChunksPerBlock(short chunkSize);
 
-private:
-    friend class KVMemMgr;
+ private:
+  friend class KVMemMgr;
 
-    KVMemMgrData* At(unsigned offset) {
-        return reinterpret_cast<KVMemMgrData*>(reinterpret_cast<std::uint8_t*>(this) + offset);
-    }
+  KVMemMgrData* At(unsigned offset) {
+    return reinterpret_cast<KVMemMgrData*>(reinterpret_cast<std::uint8_t*>(this) + offset);
+  }
 
-    KVMemMgrBlock* fNext = nullptr;
-    KVMemMgrBlock* fPrev = nullptr;
-    std::uint16_t fFirstFree = 0;     // offset of the first free chunk; 0 = none
-    std::uint16_t fBlockSize = 0;
-    std::uint32_t fNbrAlloc = 0;      // chunks in use
-    std::int16_t fPoolID = 0;
-    std::int16_t fChunkSize = 0;
-    std::uint16_t fFirstData = 0;     // offset of the first chunk header
-    std::uint16_t fLastData = 0;      // offset of the last chunk header
+  KVMemMgrBlock* fNext = nullptr;
+  KVMemMgrBlock* fPrev = nullptr;
+  std::uint16_t fFirstFree = 0;  // offset of the first free chunk; 0 = none
+  std::uint16_t fBlockSize = 0;
+  std::uint32_t fNbrAlloc = 0;  // chunks in use
+  std::int16_t fPoolID = 0;
+  std::int16_t fChunkSize = 0;
+  std::uint16_t fFirstData = 0;  // offset of the first chunk header
+  std::uint16_t fLastData = 0;   // offset of the last chunk header
 };
 static_assert(sizeof(KVMemMgrBlock) <= kKVMemFirstChunk);
 
 class KVMemMgr {
-public:
-    KVMemMgr();
+ public:
+  KVMemMgr();
 
-    KVMemMgrData* AllocMem(short cls);
-    void FreeMem(KVMemMgrData* chunk);
-    KVMemMgrBlock* AddNewBlock(short cls);
-    short GetPoolSize(short cls) const;
+  KVMemMgrData* AllocMem(short cls);
+  void FreeMem(KVMemMgrData* chunk);
+  KVMemMgrBlock* AddNewBlock(short cls);
+  short GetPoolSize(short cls) const;
 
-    // Statistics.
-    KVMemMgrBlock* GetFirstBlock(short cls) const;
-    KVMemMgrBlock* GetCurrentBlock(short cls) const;
-    int GetBlockCount(short cls) const;
+  // Statistics.
+  KVMemMgrBlock* GetFirstBlock(short cls) const;
+  KVMemMgrBlock* GetCurrentBlock(short cls) const;
+  int GetBlockCount(short cls) const;
 
-    // What a pointer handed to free or reallocation is, found without
-    // touching memory that does not belong to a live block of the manager.
-    enum class Kind { Unknown, PoolUsed, PoolFree, SysUsed, SysFree };
-    Kind Classify(void* p) const;
+  // What a pointer handed to free or reallocation is, found without
+  // touching memory that does not belong to a live block of the manager.
+  enum class Kind { Unknown, PoolUsed, PoolFree, SysUsed, SysFree };
+  Kind Classify(void* p) const;
 
-    // Bookkeeping of live system blocks (payload addresses).
-    bool NoteSysBlock(void* payload);
-    void ForgetSysBlock(void* payload);
+  // Bookkeeping of live system blocks (payload addresses).
+  bool NoteSysBlock(void* payload);
+  void ForgetSysBlock(void* payload);
 
-private:
-    short InClass(short cls) const { return cls >= 0 && cls < kKVMemClassSlots ? cls : 0; }
-    KVMemMgrData* TakeFrom(KVMemMgrBlock* block, short cls);
+ private:
+  short InClass(short cls) const { return cls >= 0 && cls < kKVMemClassSlots ? cls : 0; }
+  KVMemMgrData* TakeFrom(KVMemMgrBlock* block, short cls);
 
-    KVMemMgrBlock* fHead[kKVMemClassSlots];
-    KVMemMgrBlock* fCurrent[kKVMemClassSlots];
-    short fChunkSize[kKVMemClassSlots];
-    int fBlocksWithRoom[kKVMemClassSlots];  // blocks of the class with a free chunk
+  KVMemMgrBlock* fHead[kKVMemClassSlots];
+  KVMemMgrBlock* fCurrent[kKVMemClassSlots];
+  short fChunkSize[kKVMemClassSlots];
+  int fBlocksWithRoom[kKVMemClassSlots];  // blocks of the class with a free chunk
 };
 
 // The one manager, made by the first allocation and never destroyed.

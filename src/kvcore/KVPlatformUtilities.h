@@ -14,23 +14,23 @@
 class TKVString;
 
 class TKVPlatformUtilities {
-public:
-    // Sixtieths of a second since the program started, from the platform clock.
-    static std::uint32_t TickCount();
+ public:
+  // Sixtieths of a second since the program started, from the platform clock.
+  static std::uint32_t TickCount();
 
-    // Opens an http, https or mailto address in the user's browser or mail
-    // program. Anything else is refused (kKVErrPermission); an address that
-    // is malformed, empty or holds spaces or control characters gives
-    // kKVErrFailed; both without starting anything. The address is in the system
-    // encoding; characters outside ASCII reach the browser as escaped UTF-8.
-    static KVResult OpenURLInBrowser(TKVString const& url);
+  // Opens an http, https or mailto address in the user's browser or mail
+  // program. Anything else is refused (kKVErrPermission); an address that
+  // is malformed, empty or holds spaces or control characters gives
+  // kKVErrFailed; both without starting anything. The address is in the system
+  // encoding; characters outside ASCII reach the browser as escaped UTF-8.
+  static KVResult OpenURLInBrowser(TKVString const& url);
 
-    // Starts a program from an argument vector (argv[0] is the program,
-    // looked up on the path) without waiting for it; never through a shell.
-    using Launcher = std::function<KVResult(std::vector<std::string> const& argv)>;
-    // Puts another launcher in place (tests); an empty one restores the real
-    // one. Returns the launcher that was in place.
-    static Launcher SetLauncher(Launcher launcher);
+  // Starts a program from an argument vector (argv[0] is the program,
+  // looked up on the path) without waiting for it; never through a shell.
+  using Launcher = std::function<KVResult(std::vector<std::string> const& argv)>;
+  // Puts another launcher in place (tests); an empty one restores the real
+  // one. Returns the launcher that was in place.
+  static Launcher SetLauncher(Launcher launcher);
 };
 
 // Classic system error numbers to result codes. Every result is 0 or a code

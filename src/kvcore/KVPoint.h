@@ -4,13 +4,13 @@
 #include <cstdint>
 
 struct TKVPoint {
-    TKVPoint() = default;  // fields left unset
-    constexpr TKVPoint(std::int32_t x, std::int32_t y) : x(x), y(y) {}
-    constexpr TKVPoint(TKVPoint const&) = default;
-    constexpr TKVPoint& operator=(TKVPoint const&) = default;
+  TKVPoint() = default;  // fields left unset
+  constexpr TKVPoint(std::int32_t x, std::int32_t y) : x(x), y(y) {}
+  constexpr TKVPoint(TKVPoint const&) = default;
+  constexpr TKVPoint& operator=(TKVPoint const&) = default;
 
-    bool operator==(TKVPoint const&) const = default;
+  bool operator==(TKVPoint const&) const = default;
 
-    std::int32_t x;
-    std::int32_t y;
+  std::int32_t x;
+  std::int32_t y;
 };

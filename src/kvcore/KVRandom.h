@@ -7,33 +7,33 @@
 #include <vector>
 
 class IRandomInitializer {
-public:
-    IRandomInitializer();  // enters this generator into the registry
-    IRandomInitializer(IRandomInitializer const&);
-    IRandomInitializer& operator=(IRandomInitializer const&) { return *this; }
-    virtual ~IRandomInitializer();  // and takes it out again
+ public:
+  IRandomInitializer();  // enters this generator into the registry
+  IRandomInitializer(IRandomInitializer const&);
+  IRandomInitializer& operator=(IRandomInitializer const&) { return *this; }
+  virtual ~IRandomInitializer();  // and takes it out again
 
-    // Restarts the sequence from the seed.
-    virtual void Reset(int seed) = 0;
+  // Restarts the sequence from the seed.
+  virtual void Reset(int seed) = 0;
 };
 
 class RandomResetController {
-public:
-    // The one registry, made on first use and never destroyed.
-    static RandomResetController* instance();
+ public:
+  // The one registry, made on first use and never destroyed.
+  static RandomResetController* instance();
 
-    void RegisterInitializer(IRandomInitializer* p);
-    // Removes the first entry equal to p; nothing when p is not listed.
-    void UnregisterInitializer(IRandomInitializer* p);
+  void RegisterInitializer(IRandomInitializer* p);
+  // Removes the first entry equal to p; nothing when p is not listed.
+  void UnregisterInitializer(IRandomInitializer* p);
 
-    // The live generators in the order they were made.
-    std::vector<IRandomInitializer*> const& Initializers() const { return fInitializers; }
+  // The live generators in the order they were made.
+  std::vector<IRandomInitializer*> const& Initializers() const { return fInitializers; }
 
-private:
-    RandomResetController() = default;
+ private:
+  RandomResetController() = default;
 
-    std::vector<IRandomInitializer*> fInitializers;
-    static RandomResetController* sInstance;
+  std::vector<IRandomInitializer*> fInitializers;
+  static RandomResetController* sInstance;
 };
 
 // The library's linear congruential step: seed * 1103515245 + 12345, modulo 2^32.

@@ -19,100 +19,101 @@
 class TKVResourceFile;
 
 struct SResType {
-    std::uint32_t fType = 0;
-    std::int16_t fCountMinusOne = 0;
-    std::int16_t fRefListOffset = 0;  // from the start of the type list
+  std::uint32_t fType = 0;
+  std::int16_t fCountMinusOne = 0;
+  std::int16_t fRefListOffset = 0;  // from the start of the type list
 };
 
 struct SResRef {
-    std::int16_t fID = 0;
-    std::int16_t fNameOffset = -1;  // from the start of the name list; -1: no name
-    std::uint32_t fAttributesAndOffset = 0;  // attributes in the top 8 bits
-    class TKVResource* fResource = nullptr;
+  std::int16_t fID = 0;
+  std::int16_t fNameOffset = -1;           // from the start of the name list; -1: no name
+  std::uint32_t fAttributesAndOffset = 0;  // attributes in the top 8 bits
+  class TKVResource* fResource = nullptr;
 };
 
 constexpr std::uint8_t kKVResAttrChanged = 0x02;
 
 class TKVResource {
-public:
-    // Keeps data, or allocates size bytes when data is null and size is not 0.
-    TKVResource(void* data, unsigned long size, short id, unsigned long type, TKVString& name, TKVResourceFile& file);
-    ~TKVResource();
-    TKVResource(TKVResource const&) = delete;
-    TKVResource& operator=(TKVResource const&) = delete;
+ public:
+  // Keeps data, or allocates size bytes when data is null and size is not 0.
+  TKVResource(void* data, unsigned long size, short id, unsigned long type, TKVString& name,
+              TKVResourceFile& file);
+  ~TKVResource();
+  TKVResource(TKVResource const&) = delete;
+  TKVResource& operator=(TKVResource const&) = delete;
 
-    void* GetData() const { return fData; }
-    unsigned long GetSize() const { return fSize; }
-    short GetID() const { return fID; }
-    unsigned long GetType() const { return fType; }
-    TKVString255 const& GetName() const { return fName; }
-    std::int32_t GetClients() const { return fClients; }
-    void AddClient() { ++fClients; }
-    // One client less; the last one destroys the resource (through its file
-    // while it is attached).
-    void ReleaseResource();
+  void* GetData() const { return fData; }
+  unsigned long GetSize() const { return fSize; }
+  short GetID() const { return fID; }
+  unsigned long GetType() const { return fType; }
+  TKVString255 const& GetName() const { return fName; }
+  std::int32_t GetClients() const { return fClients; }
+  void AddClient() { ++fClients; }
+  // One client less; the last one destroys the resource (through its file
+  // while it is attached).
+  void ReleaseResource();
 
-private:
-    friend class TKVResourceFile;
+ private:
+  friend class TKVResourceFile;
 
-    TKVResourceFile* fFile;
-    std::uint32_t fSize;
-    void* fData;
-    std::int16_t fID;
-    std::uint32_t fType;
-    std::uint32_t fReserved = 0;
-    std::int32_t fClients = 0;
-    TKVString255 fName;
-    bool fDetached = false;
+  TKVResourceFile* fFile;
+  std::uint32_t fSize;
+  void* fData;
+  std::int16_t fID;
+  std::uint32_t fType;
+  std::uint32_t fReserved = 0;
+  std::int32_t fClients = 0;
+  TKVString255 fName;
+  bool fDetached = false;
 };
 
 class TKVResourceFile {
-public:
-    ~TKVResourceFile();
+ public:
+  ~TKVResourceFile();
 
-    // Opens a resource file: reads its header and map and checks every offset
-    // and length against the file. A damaged file gives kKVErrFailed (or the
-    // file's own error) and no object. The file joins the list of opened files,
-    // which ShutDown frees.
-    static KVResult Open(TKVStringUTF8 const& path, TKVResourceFile*& out);
+  // Opens a resource file: reads its header and map and checks every offset
+  // and length against the file. A damaged file gives kKVErrFailed (or the
+  // file's own error) and no object. The file joins the list of opened files,
+  // which ShutDown frees.
+  static KVResult Open(TKVStringUTF8 const& path, TKVResourceFile*& out);
 
-    static void InitCurrentRessourceFile();
-    static void SetCurrentResourceFile(TKVResourceFile* file);
-    static TKVResourceFile* GetCurrentResourceFile();
-    static void ShutDown();
+  static void InitCurrentRessourceFile();
+  static void SetCurrentResourceFile(TKVResourceFile* file);
+  static TKVResourceFile* GetCurrentResourceFile();
+  static void ShutDown();
 
-    void SetNext(TKVResourceFile* next) { fNext = next; }
-    TKVResourceFile* GetNext() const { return fNext; }
+  void SetNext(TKVResourceFile* next) { fNext = next; }
+  TKVResourceFile* GetNext() const { return fNext; }
 
-    KVResult FindType(unsigned long type, SResType*& out) const;
-    KVResult FindResource(TKVResource const& res, long* typeIndex, long* refIndex, SResRef*& out) const;
-    KVResult GetOneResource(unsigned long type, long id, TKVResource*& out, bool loadData);
-    KVResult LoadResource(SResRef& ref, unsigned long type, bool loadData);
-    KVResult Read(unsigned long offset, unsigned long length, void* dst) const;
-    KVResult ReleaseResource(TKVResource const& res, bool destroy);
-    KVResult GetIndString(TKVString& str, short id, short index, bool thisFileOnly);
+  KVResult FindType(unsigned long type, SResType*& out) const;
+  KVResult FindResource(TKVResource const& res, long* typeIndex, long* refIndex, SResRef*& out) const;
+  KVResult GetOneResource(unsigned long type, long id, TKVResource*& out, bool loadData);
+  KVResult LoadResource(SResRef& ref, unsigned long type, bool loadData);
+  KVResult Read(unsigned long offset, unsigned long length, void* dst) const;
+  KVResult ReleaseResource(TKVResource const& res, bool destroy);
+  KVResult GetIndString(TKVString& str, short id, short index, bool thisFileOnly);
 
-private:
-    friend class TKVResource;
-    TKVResourceFile() = default;
-    void Forget(TKVResource const& res);
-    std::vector<SResRef>& RefsOf(std::size_t typeIndex) { return fRefs[typeIndex]; }
+ private:
+  friend class TKVResource;
+  TKVResourceFile() = default;
+  void Forget(TKVResource const& res);
+  std::vector<SResRef>& RefsOf(std::size_t typeIndex) { return fRefs[typeIndex]; }
 
-    TKVCountedPtr<TKVFile> fFile;
-    // The map, brought into host form: the types, each type's references and
-    // the raw name list.
-    std::uint32_t fDataOffset = 0;
-    std::uint32_t fDataLength = 0;
-    std::vector<SResType> fTypes;
-    std::vector<std::vector<SResRef>> fRefs;
-    std::vector<std::uint8_t> fNames;
-    TKVResourceFile* fNext = nullptr;
+  TKVCountedPtr<TKVFile> fFile;
+  // The map, brought into host form: the types, each type's references and
+  // the raw name list.
+  std::uint32_t fDataOffset = 0;
+  std::uint32_t fDataLength = 0;
+  std::vector<SResType> fTypes;
+  std::vector<std::vector<SResRef>> fRefs;
+  std::vector<std::uint8_t> fNames;
+  TKVResourceFile* fNext = nullptr;
 
-    static TKVResourceFile* sCurResFile;
+  static TKVResourceFile* sCurResFile;
 };
 
 struct TResFileReference {
-    TKVResourceFile* fFile = nullptr;
+  TKVResourceFile* fFile = nullptr;
 };
 
 // String index (counting from 1) of string list id of the current resource

@@ -3,8 +3,8 @@
 namespace {
 
 struct ResultRow {
-    KVResult code;
-    const char* meaning;
+  KVResult code;
+  const char* meaning;
 };
 
 constexpr ResultRow kResultRows[] = {
@@ -14,9 +14,9 @@ constexpr ResultRow kResultRows[] = {
 };
 
 const ResultRow* findRow(KVResult r) {
-    for (const ResultRow& row : kResultRows)
-        if (row.code == r) return &row;
-    return nullptr;
+  for (const ResultRow& row : kResultRows)
+    if (row.code == r) return &row;
+  return nullptr;
 }
 
 }  // namespace
@@ -24,6 +24,6 @@ const ResultRow* findRow(KVResult r) {
 bool KVResultIsKnown(KVResult r) { return findRow(r) != nullptr; }
 
 const char* KVResultMeaning(KVResult r) {
-    const ResultRow* row = findRow(r);
-    return row ? row->meaning : "unknown result code";
+  const ResultRow* row = findRow(r);
+  return row ? row->meaning : "unknown result code";
 }

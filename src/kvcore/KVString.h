@@ -20,123 +20,115 @@ constexpr uint32_t kKVStringNotFound = 0xFFFFFFFFu;
 uint32_t KVCStringByteLength(char const* text);
 
 class TKVString {
-public:
-    virtual ~TKVString() = default;
+ public:
+  virtual ~TKVString() = default;
 
-    virtual TKVString& operator=(TKVString const& other);
-    virtual TKVString& operator+=(TKVString const& other);
-    virtual TKVString& operator+=(char c);
-    virtual TKVString& operator+=(unsigned short c);
-    // A four-character code, appended in reading order (most significant byte first).
-    virtual TKVString& operator+=(uint32_t v);
-    virtual bool operator<(TKVString const& other) const;
-    virtual bool operator>(TKVString const& other) const;
-    virtual bool operator<=(TKVString const& other) const;
-    virtual bool operator>=(TKVString const& other) const;
-    virtual bool operator==(TKVString const& other) const;
-    virtual bool operator!=(TKVString const& other) const;
-    virtual void InsertStr(TKVString const& other, uint32_t pos);
-    virtual bool IsDynamic() const { return false; }
-    virtual void SetByteLength(uint32_t n);
-    virtual char* GetString() const = 0;
+  virtual TKVString& operator=(TKVString const& other);
+  virtual TKVString& operator+=(TKVString const& other);
+  virtual TKVString& operator+=(char c);
+  virtual TKVString& operator+=(unsigned short c);
+  // A four-character code, appended in reading order (most significant byte first).
+  virtual TKVString& operator+=(uint32_t v);
+  virtual bool operator<(TKVString const& other) const;
+  virtual bool operator>(TKVString const& other) const;
+  virtual bool operator<=(TKVString const& other) const;
+  virtual bool operator>=(TKVString const& other) const;
+  virtual bool operator==(TKVString const& other) const;
+  virtual bool operator!=(TKVString const& other) const;
+  virtual void InsertStr(TKVString const& other, uint32_t pos);
+  virtual bool IsDynamic() const { return false; }
+  virtual void SetByteLength(uint32_t n);
+  virtual char* GetString() const = 0;
 
-    void Initialize(char* buffer, uint32_t capacity, char const* text, uint32_t byteLength);
-    void FromText(char const* text, uint32_t n);
-    void FromCPtr(char const* text);
-    void FromPPtr(unsigned char const* text);
+  void Initialize(char* buffer, uint32_t capacity, char const* text, uint32_t byteLength);
+  void FromText(char const* text, uint32_t n);
+  void FromCPtr(char const* text);
+  void FromPPtr(unsigned char const* text);
 
-    // out must hold ByteLength() + 1 bytes.
-    void ToCPtr(char* out) const;
-    // Writes a length-prefixed string of at most 255 bytes (a longer text is cut).
-    void ToPPtr(unsigned char* out) const;
+  // out must hold ByteLength() + 1 bytes.
+  void ToCPtr(char* out) const;
+  // Writes a length-prefixed string of at most 255 bytes (a longer text is cut).
+  void ToPPtr(unsigned char* out) const;
 
-    char* StrGet() const { return GetString(); }
-    uint32_t Length() const { return fLength; }
-    uint32_t ByteLength() const { return fByteLength; }
-    uint32_t MaxLength() const { return fCapacity; }
-    operator std::string() const;
+  char* StrGet() const { return GetString(); }
+  uint32_t Length() const { return fLength; }
+  uint32_t ByteLength() const { return fByteLength; }
+  uint32_t MaxLength() const { return fCapacity; }
+  operator std::string() const;
 
-    void SetLength(uint32_t n);
-    uint32_t GetSubStringByteLength(uint32_t start, uint32_t count) const;
-    bool EraseStr(uint32_t start, uint32_t count);
-    void SubString(uint32_t start, uint32_t count);
+  void SetLength(uint32_t n);
+  uint32_t GetSubStringByteLength(uint32_t start, uint32_t count) const;
+  bool EraseStr(uint32_t start, uint32_t count);
+  void SubString(uint32_t start, uint32_t count);
 
-    uint32_t SearchStr(TKVString const& pattern, uint32_t start) const;
-    unsigned short GetCharAt(uint32_t i) const;
-    unsigned short operator[](uint32_t i) const { return GetCharAt(i); }
-    uint32_t FindCharPos(unsigned short c, uint32_t start) const;
-    uint32_t FindCharPosFromRight(unsigned short c, uint32_t start) const;
-    uint32_t FindCharPosFromRight(unsigned short c) const;
+  uint32_t SearchStr(TKVString const& pattern, uint32_t start) const;
+  unsigned short GetCharAt(uint32_t i) const;
+  unsigned short operator[](uint32_t i) const { return GetCharAt(i); }
+  uint32_t FindCharPos(unsigned short c, uint32_t start) const;
+  uint32_t FindCharPosFromRight(unsigned short c, uint32_t start) const;
+  uint32_t FindCharPosFromRight(unsigned short c) const;
 
-    bool IsEqualNotCaseSensitive(TKVString const& other) const;
-    int32_t ToInt32() const;
+  bool IsEqualNotCaseSensitive(TKVString const& other) const;
+  int32_t ToInt32() const;
 
-    void TranslateBeforeWrite(TKVString& dest) const;
-    void TranslateAfterRead();
+  void TranslateBeforeWrite(TKVString& dest) const;
+  void TranslateAfterRead();
 
-protected:
-    TKVString() = default;
-    TKVString(TKVString const&) = default;
+ protected:
+  TKVString() = default;
+  TKVString(TKVString const&) = default;
 
-    // Counts the characters of the first byteLength bytes of the buffer and stores the count.
-    void RecountLength();
-    // After SetByteLength(wanted): true when a dynamic string could not grow to wanted bytes,
-    // with the byte length put back to old so that the text stays whole and unchanged. A
-    // fixed string keeps what fits instead.
-    bool GrowFailed(uint32_t old, uint32_t wanted);
-    // The byte offset of character index chars, never beyond the byte length.
-    uint32_t ByteOffsetOf(uint32_t chars) const;
+  // Counts the characters of the first byteLength bytes of the buffer and stores the count.
+  void RecountLength();
+  // After SetByteLength(wanted): true when a dynamic string could not grow to wanted bytes,
+  // with the byte length put back to old so that the text stays whole and unchanged. A
+  // fixed string keeps what fits instead.
+  bool GrowFailed(uint32_t old, uint32_t wanted);
+  // The byte offset of character index chars, never beyond the byte length.
+  uint32_t ByteOffsetOf(uint32_t chars) const;
 
-    uint32_t fLength = 0;      // characters
-    uint32_t fByteLength = 0;  // bytes in use
-    uint32_t fCapacity = 0;    // bytes the buffer holds without its terminator
+  uint32_t fLength = 0;      // characters
+  uint32_t fByteLength = 0;  // bytes in use
+  uint32_t fCapacity = 0;    // bytes the buffer holds without its terminator
 };
 
 // Fixed-capacity strings: the buffer lives inside the object.
 template <uint32_t Capacity>
 class TKVFixedString : public TKVString {
-public:
-    TKVFixedString() { Initialize(fBuffer, Capacity, nullptr, 0); }
-    TKVFixedString(char const* text)
-    {
-        Initialize(fBuffer, Capacity, text, KVCStringByteLength(text));
-    }
-    TKVFixedString(TKVString const& other)
-    {
-        Initialize(fBuffer, Capacity, other.GetString(), other.ByteLength());
-    }
-    TKVFixedString(TKVFixedString const& other) : TKVString(other)
-    {
-        for (uint32_t i = 0; i <= fByteLength; ++i)
-            fBuffer[i] = other.fBuffer[i];
-    }
-    ~TKVFixedString() override = default;
+ public:
+  TKVFixedString() { Initialize(fBuffer, Capacity, nullptr, 0); }
+  TKVFixedString(char const* text) { Initialize(fBuffer, Capacity, text, KVCStringByteLength(text)); }
+  TKVFixedString(TKVString const& other) {
+    Initialize(fBuffer, Capacity, other.GetString(), other.ByteLength());
+  }
+  TKVFixedString(TKVFixedString const& other) : TKVString(other) {
+    for (uint32_t i = 0; i <= fByteLength; ++i) fBuffer[i] = other.fBuffer[i];
+  }
+  ~TKVFixedString() override = default;
 
-    TKVFixedString& operator=(TKVFixedString const& other)
-    {
-        TKVString::operator=(other);
-        return *this;
-    }
-    TKVString& operator=(TKVString const& other) override { return TKVString::operator=(other); }
-    char* GetString() const override { return const_cast<char*>(fBuffer); }
+  TKVFixedString& operator=(TKVFixedString const& other) {
+    TKVString::operator=(other);
+    return *this;
+  }
+  TKVString& operator=(TKVString const& other) override { return TKVString::operator=(other); }
+  char* GetString() const override { return const_cast<char*>(fBuffer); }
 
-private:
-    char fBuffer[Capacity + 1];
+ private:
+  char fBuffer[Capacity + 1];
 };
 
-#define KV_FIXED_STRING_CLASS(name, capacity)                       \
-    class name : public TKVFixedString<capacity> {                  \
-    public:                                                         \
-        using TKVFixedString<capacity>::TKVFixedString;             \
-        using TKVFixedString<capacity>::operator=;                  \
-        name() = default;                                           \
-        name(name const&) = default;                                \
-        name& operator=(name const& other)                          \
-        {                                                           \
-            TKVFixedString<capacity>::operator=(other);             \
-            return *this;                                           \
-        }                                                           \
-    }
+#define KV_FIXED_STRING_CLASS(name, capacity)       \
+  class name : public TKVFixedString<capacity> {    \
+   public:                                          \
+    using TKVFixedString<capacity>::TKVFixedString; \
+    using TKVFixedString<capacity>::operator=;      \
+    name() = default;                               \
+    name(name const&) = default;                    \
+    name& operator=(name const& other) {            \
+      TKVFixedString<capacity>::operator=(other);   \
+      return *this;                                 \
+    }                                               \
+  }
 
 KV_FIXED_STRING_CLASS(TKVString15, 15);
 KV_FIXED_STRING_CLASS(TKVString31, 31);
@@ -150,34 +142,34 @@ KV_FIXED_STRING_CLASS(TKVString1023, 1023);
 // grown, an assignment, append or insertion leaves the text unchanged and KVMemGetLastError
 // tells why.
 class TKVDynamicString : public TKVString {
-public:
-    TKVDynamicString();
-    TKVDynamicString(char const* text);
-    TKVDynamicString(TKVString const& other);
-    TKVDynamicString(TKVDynamicString const& other);
-    TKVDynamicString(std::string const& text);
-    TKVDynamicString(std::wstring const& text);
-    ~TKVDynamicString() override;
+ public:
+  TKVDynamicString();
+  TKVDynamicString(char const* text);
+  TKVDynamicString(TKVString const& other);
+  TKVDynamicString(TKVDynamicString const& other);
+  TKVDynamicString(std::string const& text);
+  TKVDynamicString(std::wstring const& text);
+  ~TKVDynamicString() override;
 
-    TKVDynamicString& operator=(TKVDynamicString const& other);
-    TKVString& operator=(TKVString const& other) override;
-    using TKVString::operator+=;
-    // Appends only the low 16 bits of v, as one character.
-    TKVString& operator+=(uint32_t v) override;
-    void InsertStr(TKVString const& other, uint32_t pos) override;
-    bool IsDynamic() const override { return true; }
-    void SetByteLength(uint32_t n) override;
-    char* GetString() const override { return fBuffer; }
+  TKVDynamicString& operator=(TKVDynamicString const& other);
+  TKVString& operator=(TKVString const& other) override;
+  using TKVString::operator+=;
+  // Appends only the low 16 bits of v, as one character.
+  TKVString& operator+=(uint32_t v) override;
+  void InsertStr(TKVString const& other, uint32_t pos) override;
+  bool IsDynamic() const override { return true; }
+  void SetByteLength(uint32_t n) override;
+  char* GetString() const override { return fBuffer; }
 
-    // Makes room for n bytes and a terminator. On failure the buffer, its text and the
-    // capacity stay as they were and the result is false.
-    virtual bool AllocateDynamicString(uint32_t n);
+  // Makes room for n bytes and a terminator. On failure the buffer, its text and the
+  // capacity stay as they were and the result is false.
+  virtual bool AllocateDynamicString(uint32_t n);
 
-    void InitializeDynamic(char const* text, uint32_t n);
-    operator std::wstring() const;
+  void InitializeDynamic(char const* text, uint32_t n);
+  operator std::wstring() const;
 
-private:
-    char* fBuffer = nullptr;
+ private:
+  char* fBuffer = nullptr;
 };
 
 // Character stepping in the system encoding.
@@ -207,17 +199,17 @@ std::u16string w_to_utf16(std::wstring const& ws);
 
 // The two 16 x 16 byte tables and two strings of the 'TRSL' resource.
 class TKVAsciiTranslationTable {
-public:
-    TKVAsciiTranslationTable() = default;
-    ~TKVAsciiTranslationTable();
-    TKVAsciiTranslationTable(TKVAsciiTranslationTable const&) = delete;
-    TKVAsciiTranslationTable& operator=(TKVAsciiTranslationTable const&) = delete;
+ public:
+  TKVAsciiTranslationTable() = default;
+  ~TKVAsciiTranslationTable();
+  TKVAsciiTranslationTable(TKVAsciiTranslationTable const&) = delete;
+  TKVAsciiTranslationTable& operator=(TKVAsciiTranslationTable const&) = delete;
 
-    void InitFromResourceData(unsigned char* data, unsigned long size);
+  void InitFromResourceData(unsigned char* data, unsigned long size);
 
-    unsigned char fTables[2][256] = {};
-    unsigned char* fFirstString = nullptr;   // length-prefixed, or null
-    unsigned char* fSecondString = nullptr;  // length-prefixed, or null
+  unsigned char fTables[2][256] = {};
+  unsigned char* fFirstString = nullptr;   // length-prefixed, or null
+  unsigned char* fSecondString = nullptr;  // length-prefixed, or null
 };
 
 extern TKVAsciiTranslationTable* fgAsciiTranslationTable;

@@ -9,11 +9,11 @@
 #include <string_view>
 
 enum class KVTextEncoding {
-    kMacRoman,
-    kShiftJIS,
-    kUTF8,
-    kUTF16,   // host byte order, as char16_t units
-    kUTF32,   // host byte order, as wchar_t units
+  kMacRoman,
+  kShiftJIS,
+  kUTF8,
+  kUTF16,  // host byte order, as char16_t units
+  kUTF32,  // host byte order, as wchar_t units
 };
 
 // True when the system script is Japanese (double-byte characters in byte strings).

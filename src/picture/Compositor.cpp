@@ -32,12 +32,12 @@ unsigned char* scratch_block = nullptr;
 
 // How one member of the compositor family differs from the others.
 struct Mode {
-  bool column = false;        // the run goes down a column
-  bool masks = false;         // layer masks and mask caches are applied
-  bool marked_only = false;   // shapes and text only when marked for rasterising
-  bool extended = false;      // the base run may leave the document
-  bool full_row = false;      // the display row: wet paint read with the all-dry test
-  cruiser* stop = nullptr;    // items from here on are left out
+  bool column = false;       // the run goes down a column
+  bool masks = false;        // layer masks and mask caches are applied
+  bool marked_only = false;  // shapes and text only when marked for rasterising
+  bool extended = false;     // the base run may leave the document
+  bool full_row = false;     // the display row: wet paint read with the all-dry test
+  cruiser* stop = nullptr;   // items from here on are left out
 };
 
 bool has_wet(picture* p) { return p->digital_wet && p->plane_valid(kWetPlane); }
@@ -95,7 +95,8 @@ void composite_shape(shape* s, Mode const& md, int v, int h, int n, Span const& 
     if (raster && raster->plane_valid(kColourPlane)) {
       int rv = md.column ? v + sp.k - raster->origin_v : v - raster->origin_v;
       int rh = md.column ? h - raster->origin_h : h + sp.k - raster->origin_h;
-      read_run(raster->plane(kColourPlane), md.column, md.column ? rh : rv, md.column ? rv : rh, sp.m, itembuf, true);
+      read_run(raster->plane(kColourPlane), md.column, md.column ? rh : rv, md.column ? rv : rh, sp.m,
+               itembuf, true);
       float_combine_setup(raster, false);
       if (md.column) {
         combine_column(out + sp.k, itembuf, sp.m, rh, rv);
@@ -107,7 +108,8 @@ void composite_shape(shape* s, Mode const& md, int v, int h, int n, Span const& 
     } else if (stroke ? s->stroked() : s->filled()) {
       Rect area = RunGeometry{md.column, v, h, n}.rect(), clip;
       if (!sect_rect(area, s->bounds, &clip)) continue;
-      render_shape(s, &area, 0, out, short(md.column ? n : 1), short(md.column ? 1 : n), &clip, stroke, true, false);
+      render_shape(s, &area, 0, out, short(md.column ? n : 1), short(md.column ? 1 : n), &clip, stroke, true,
+                   false);
     }
   }
 }
@@ -183,7 +185,9 @@ void composite_items(canvas* doc, Mode const& md, int v, int h, int n, uint32_t*
   }
 }
 
-bool shows_impasto(canvas* doc) { return doc->plane_valid(kDepthPlane) && doc->impasto_shown && doc->lighting; }
+bool shows_impasto(canvas* doc) {
+  return doc->plane_valid(kDepthPlane) && doc->impasto_shown && doc->lighting;
+}
 
 void composite(canvas* doc, Mode const& md, int v, int h, int n, uint32_t* out) {
   if (!doc || n <= 0) return;
@@ -292,7 +296,8 @@ void pb_get_tmap_neighborhood(picture* p, PictureLayerType plane, long x, long y
 namespace {
 int whole(long fixed) { return int((fixed + 0x8000) >> 16); }
 
-void combine_pairs(uint32_t* upper, uint32_t* lower, uint32_t* src_upper, uint32_t* src_lower, int cx, int cy) {
+void combine_pairs(uint32_t* upper, uint32_t* lower, uint32_t* src_upper, uint32_t* src_lower, int cx,
+                   int cy) {
   RIP_instance()->SetCombineCoordinates(cx, cy);
   run_combine(upper, src_upper, 2);
   RIP_instance()->SetCombineCoordinates(cx, cy);

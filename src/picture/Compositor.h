@@ -31,7 +31,8 @@ void pb_get_composited(canvas* doc, short v, short h, short n, uint32_t* out, bo
 void pb_get_composited_extended(canvas* doc, short v, short h, short n, uint32_t* out);
 void pb_get_composited_below_floater(canvas* doc, cruiser* stop, short v, short h, short n, uint32_t* out);
 void pb_get_column_composited(canvas* doc, short v, short h, short n, uint32_t* out, bool marked_only);
-void pb_get_column_composited_below_floater(canvas* doc, cruiser* stop, short v, short h, short n, uint32_t* out);
+void pb_get_column_composited_below_floater(canvas* doc, cruiser* stop, short v, short h, short n,
+                                            uint32_t* out);
 
 // The 2 x 2 pixels of plane `plane` of `p` around the 16.16 position (x, y): the pixel at and
 // right of it in `upper`, the two below in `lower`, and the fractional parts. Outside the plane the

@@ -148,7 +148,8 @@ void set_floating_picture(canvas* doc, cruiser* item) {
   if (!doc) return;
   if (item && (item->flags & kCruiserCloneSource)) {
     auto& host = picture_host();
-    if (host.clone_tracing && host.clone_tracing() && host.toggle_tracing_paper) host.toggle_tracing_paper(false);
+    if (host.clone_tracing && host.clone_tracing() && host.toggle_tracing_paper)
+      host.toggle_tracing_paper(false);
     doc->InvalidateEmbeddedCloneSource();
   }
   doc->current_layer = item;

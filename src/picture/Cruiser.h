@@ -25,11 +25,11 @@ enum : unsigned short {
 };
 
 // Bits of cruiser::flags that the layer tree reads or writes.
-constexpr uint32_t kCruiserFilled = 0x2;             // a shape is filled
-constexpr uint32_t kCruiserStroked = 0x4;            // a shape is stroked
-constexpr uint32_t kCruiserHidden = 0x40;            // no compositor draws the item
-constexpr uint32_t kCruiserRasterizeMark = 0x100;    // rasterised for output
-constexpr uint32_t kCruiserCloneSource = 0x4000;     // the document's embedded clone source
+constexpr uint32_t kCruiserFilled = 0x2;           // a shape is filled
+constexpr uint32_t kCruiserStroked = 0x4;          // a shape is stroked
+constexpr uint32_t kCruiserHidden = 0x40;          // no compositor draws the item
+constexpr uint32_t kCruiserRasterizeMark = 0x100;  // rasterised for output
+constexpr uint32_t kCruiserCloneSource = 0x4000;   // the document's embedded clone source
 constexpr uint32_t kCruiserLocked = 0x40000;
 
 class cruiser : public queue {

@@ -10,7 +10,9 @@ class CruiserIterator {
   static constexpr int kLevels = 16;
 
   CruiserIterator() = default;
-  CruiserIterator(queue* list, bool return_groups, bool from_front) { Start(list, return_groups, from_front); }
+  CruiserIterator(queue* list, bool return_groups, bool from_front) {
+    Start(list, return_groups, from_front);
+  }
 
   void Start(queue* list, bool return_groups, bool from_front);
   cruiser* next_item();

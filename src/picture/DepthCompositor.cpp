@@ -121,8 +121,8 @@ void pb_get_column_depth_composited(picture* p, cruiser* stop, short v, short h,
   depth_of_stack(p, stop, RunGeometry{true, v, h, n}, out, nullptr, nullptr);
 }
 
-void pb_get_depth_composited_preview(picture* p, short v, short h, short n, uint32_t* out, picture* preview_layer,
-                                     uint32_t* preview) {
+void pb_get_depth_composited_preview(picture* p, short v, short h, short n, uint32_t* out,
+                                     picture* preview_layer, uint32_t* preview) {
   depth_of_stack(p, nullptr, RunGeometry{false, v, h, n}, out, preview_layer, preview);
 }
 
@@ -145,7 +145,8 @@ template <typename DepthRow>
 DepthRows row_depths(short v, short h, short n, DepthRow depth_row) {
   short c0 = short(std::max(h - 1, 0));
   short n1 = short(h > 0 ? n + 1 : n);
-  if (v > 0 && (lastitemrow != v - 1 || lastitemcol != c0 || lastitemleng < n)) depth_row(short(v - 1), c0, n1, lastitemdepth);
+  if (v > 0 && (lastitemrow != v - 1 || lastitemcol != c0 || lastitemleng < n))
+    depth_row(short(v - 1), c0, n1, lastitemdepth);
   depth_row(v, c0, n1, itemdepth);
   int skip = h > 0 ? 1 : 0;
   uint32_t* cur = itemdepth + skip;
@@ -182,7 +183,8 @@ void shade_composited_column(canvas* doc, cruiser* stop, short v, short h, short
     if (a == 0) continue;
     uint32_t shaded = itembuf[i];
     uint32_t top = out[i] & 0xFF000000u;
-    out[i] = top | ((a == 255 ? shaded : RIP_mix_colors(out[i], shaded, (unsigned short)(a * 257))) & 0x00FFFFFF);
+    out[i] =
+        top | ((a == 255 ? shaded : RIP_mix_colors(out[i], shaded, (unsigned short)(a * 257))) & 0x00FFFFFF);
   }
   record_cache(r0, h, n);
 }
@@ -194,9 +196,8 @@ void pb_get_layer_rendered(canvas* doc, picture* p, short v, short h, short n, u
     return;
   }
   if (p != doc && depth_method_of(p) == 0) return;
-  DepthRows rows = row_depths(v, h, n, [&](short rv, short rh, short rn, uint32_t* buf) {
-    pb_get_layer_depth(p, rv, rh, rn, buf);
-  });
+  DepthRows rows = row_depths(
+      v, h, n, [&](short rv, short rh, short rn, uint32_t* buf) { pb_get_layer_depth(p, rv, rh, rn, buf); });
   Lumivane::apply_impasto_alpha(doc->lighting, out, rows.cur, rows.before, n, p->is_document);
   record_cache(v, std::max(h - 1, 0), n);
 }

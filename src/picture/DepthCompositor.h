@@ -13,8 +13,8 @@ constexpr int32_t kDepthScale = 0x78000;
 
 void pb_get_depth_composited(picture* p, cruiser* stop, short v, short h, short n, uint32_t* out);
 void pb_get_column_depth_composited(picture* p, cruiser* stop, short v, short h, short n, uint32_t* out);
-void pb_get_depth_composited_preview(picture* p, short v, short h, short n, uint32_t* out, picture* preview_layer,
-                                     uint32_t* preview);
+void pb_get_depth_composited_preview(picture* p, short v, short h, short n, uint32_t* out,
+                                     picture* preview_layer, uint32_t* preview);
 void pb_get_layer_depth(picture* p, short v, short h, short n, uint32_t* out);
 void pb_get_layer_rendered(canvas* doc, picture* p, short v, short h, short n, uint32_t* out);
 

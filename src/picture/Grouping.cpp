@@ -95,7 +95,8 @@ bool group_items(bool within_operation) {
 
   // Within an operation the operation's frame takes the record; otherwise a frame of its own.
   undo_stack_entry* frame = doc->undo_frame;
-  if (!within_operation) frame = init_other_undo(doc, kUndoGroup, kMenuTextGroup, false) ? doc->undo_frame : nullptr;
+  if (!within_operation)
+    frame = init_other_undo(doc, kUndoGroup, kMenuTextGroup, false) ? doc->undo_frame : nullptr;
   for_all_selected_floaters(inval_item);
 
   Rect moved;
@@ -177,5 +178,6 @@ void redo_flo_list() {
   if (host.init_flo_list) host.init_flo_list();
   host_update_void(kUpdateLayerList);
   if (host.update_layer_corner_info) host.update_layer_corner_info(false);
-  if (host.enable_disable_objects_in_updt_cat) host.enable_disable_objects_in_updt_cat(can_align_to_path(), kUpdateAlignToPath, false);
+  if (host.enable_disable_objects_in_updt_cat)
+    host.enable_disable_objects_in_updt_cat(can_align_to_path(), kUpdateAlignToPath, false);
 }

@@ -6,8 +6,8 @@
 #include "shapes/Shape.h"
 
 void float_combine_setup(layer* l, bool alpha) {
-  RIP_float_combine_setup(l->opacity, l->view_mask, l->composite_method, l->item_mask != 0, l->item_inverted != 0,
-                          l->background_mask != 0, l->background_inverted != 0, alpha);
+  RIP_float_combine_setup(l->opacity, l->view_mask, l->composite_method, l->item_mask != 0,
+                          l->item_inverted != 0, l->background_mask != 0, l->background_inverted != 0, alpha);
 }
 
 void float_combine_setup_shapes(shape* s, bool stroke) {
@@ -28,6 +28,12 @@ void RIP_float_combine_setup_shapes(unsigned short opacity, short method) {
 void fc_max_mask_flat(uint32_t* dst, uint32_t* src, short count) { RIP_fc_max_mask_flat(dst, src, count); }
 void fc_max_mask_norm(uint32_t* dst, uint32_t* src, short count) { RIP_fc_max_mask_norm(dst, src, count); }
 void fc_max_mask_inv(uint32_t* dst, uint32_t* src, short count) { RIP_fc_max_mask_inv(dst, src, count); }
-void fc_opacity_mask_flat(uint32_t* dst, uint32_t* src, short count) { RIP_fc_opacity_mask_flat(dst, src, count); }
-void fc_opacity_mask_norm(uint32_t* dst, uint32_t* src, short count) { RIP_fc_opacity_mask_norm(dst, src, count); }
-void fc_opacity_mask_inv(uint32_t* dst, uint32_t* src, short count) { RIP_fc_opacity_mask_inv(dst, src, count); }
+void fc_opacity_mask_flat(uint32_t* dst, uint32_t* src, short count) {
+  RIP_fc_opacity_mask_flat(dst, src, count);
+}
+void fc_opacity_mask_norm(uint32_t* dst, uint32_t* src, short count) {
+  RIP_fc_opacity_mask_norm(dst, src, count);
+}
+void fc_opacity_mask_inv(uint32_t* dst, uint32_t* src, short count) {
+  RIP_fc_opacity_mask_inv(dst, src, count);
+}

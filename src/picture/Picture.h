@@ -36,11 +36,11 @@ class picture : public cruiser_group {
   short height = 0;
   short width = 0;
   picture_database planes[kPlaneCount];
-  DigitalWet* digital_wet = nullptr;   // none when the picture has no wet paint
+  DigitalWet* digital_wet = nullptr;  // none when the picture has no wet paint
   bool floating_picture = false;
   short content_h = 0;
   short content_v = 0;
-  queue friskets;                      // the frisket list
+  queue friskets;  // the frisket list
   Rect frisket_rect{0, 0, 0, 0};
   bool feather = false;
   int32_t feather_amount = 0;
@@ -69,17 +69,17 @@ class canvas : public picture {
 
   void InvalidateEmbeddedCloneSource() { embedded_clone_source_valid = false; }
 
-  cruiser* current_layer = nullptr;     // none when the document itself is active
+  cruiser* current_layer = nullptr;  // none when the document itself is active
   bool layers_changed = false;
   bool doc_changed = false;
   Rect selection_rect{0, 0, 0, 0};
   bool layer_drag = false;
   bool layer_drag_copy = false;
   bool impasto_shown = false;
-  CEmap* lighting = nullptr;            // the impasto lighting, none when absent
+  CEmap* lighting = nullptr;  // the impasto lighting, none when absent
   bool embedded_clone_source_valid = true;
   bool undo_enabled = true;
-  queue undo_frames;                    // oldest first
+  queue undo_frames;                       // oldest first
   undo_stack_entry* undo_frame = nullptr;  // the newest frame
   short flo_list_scroll = 0;
 

@@ -7,21 +7,21 @@ class cruiser;
 class canvas;
 
 struct PictureHost {
-  void (*set_cursor)(int id) = nullptr;                          // 4 busy, -1 arrow
-  void (*stop_alert)(short id) = nullptr;                        // numbered stop alert
+  void (*set_cursor)(int id) = nullptr;    // 4 busy, -1 arrow
+  void (*stop_alert)(short id) = nullptr;  // numbered stop alert
   void (*update_void_dispatcher)(short category, bool) = nullptr;
   void (*menu_update)() = nullptr;
-  void (*flo_reset)(bool) = nullptr;                              // reset the layer controls
-  void (*do_floater_inval)(cruiser* item) = nullptr;              // invalidate an item on screen
+  void (*flo_reset)(bool) = nullptr;                  // reset the layer controls
+  void (*do_floater_inval)(cruiser* item) = nullptr;  // invalidate an item on screen
   void (*inval_floating_selection)(canvas* doc, cruiser* item) = nullptr;
   void (*mask_list_reset)() = nullptr;
-  void (*update_layer_thumb)(cruiser* item) = nullptr;            // layers palette thumbnail
+  void (*update_layer_thumb)(cruiser* item) = nullptr;  // layers palette thumbnail
   void (*toggle_tracing_paper)(bool on) = nullptr;
-  bool (*clone_tracing)() = nullptr;                              // tracing paper is on
-  void (*init_flo_list)() = nullptr;                              // rebuild the layer list
+  bool (*clone_tracing)() = nullptr;  // tracing paper is on
+  void (*init_flo_list)() = nullptr;  // rebuild the layer list
   void (*update_layer_corner_info)(bool) = nullptr;
   void (*enable_disable_objects_in_updt_cat)(bool enable, short category, bool) = nullptr;
-  bool (*temp_suspend_broadcasting)() = nullptr;                  // returns the previous state
+  bool (*temp_suspend_broadcasting)() = nullptr;  // returns the previous state
   void (*temp_resume_broadcasting)(bool previous) = nullptr;
 };
 

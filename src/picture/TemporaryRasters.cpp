@@ -15,8 +15,8 @@
 namespace {
 constexpr short kAlertOutOfMemory = 11;
 constexpr short kMenuTextConvertText = 309;
-constexpr short kBlurNone = 2;          // the blur method that blurs nothing
-constexpr short kShadowBlurred = 2;     // a shadow drawn with a blur
+constexpr short kBlurNone = 2;       // the blur method that blurs nothing
+constexpr short kShadowBlurred = 2;  // a shadow drawn with a blur
 
 void set_mark(cruiser* item, bool on) {
   if (on) item->flags |= kCruiserRasterizeMark;
@@ -34,7 +34,8 @@ void detach_rasters(shape* s) {
 }
 
 bool text_needs_raster(CText const& t) {
-  return (t.GetBlurMethod() != kBlurNone && t.GetBlurAmplitude() > 0) || t.GetShadowMethod() == kShadowBlurred ||
+  return (t.GetBlurMethod() != kBlurNone && t.GetBlurAmplitude() > 0) ||
+         t.GetShadowMethod() == kShadowBlurred ||
          (t.GetShadowBlurMethod() != kBlurNone && t.GetShadowBlurAmplitude() > 0);
 }
 
@@ -70,7 +71,8 @@ bool cruiser_has_transparency(cruiser* item) {
     default: {
       auto* l = dynamic_cast<layer*>(item);
       if (!l) return item->view_mask;
-      return l->item_mask || l->background_mask || l->opacity < 65535 || l->composite_method != 0 || l->view_mask;
+      return l->item_mask || l->background_mask || l->opacity < 65535 || l->composite_method != 0 ||
+             l->view_mask;
     }
   }
 }
@@ -99,7 +101,8 @@ short mark_cruisers_needing_rasterization(picture* p, bool release) {
           }
         }
         bool mark = cruiser_has_transparency(x) ||
-                    (x->kind == kCruiserText && text_needs_raster(static_cast<text_cruiser*>(x)->text)) || covered;
+                    (x->kind == kCruiserText && text_needs_raster(static_cast<text_cruiser*>(x)->text)) ||
+                    covered;
         set_mark(x, mark);
         if (!mark) ++count;
       }

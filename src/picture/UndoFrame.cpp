@@ -35,10 +35,12 @@ bool init_other_undo(canvas* doc, short kind, short label, bool /*save_mask*/) {
 void dispose_undo_stack_entry(undo_stack_entry* frame) {
   if (!frame) return;
   // An ungrouping frame holds the group it took out of the tree (and any members it kept).
-  if (frame->grouping_change && frame->grouping_direction == kGroupingUngrouped) dispose_cruiser(frame->group);
+  if (frame->grouping_change && frame->grouping_direction == kGroupingUngrouped)
+    dispose_cruiser(frame->group);
   if (frame->next) remqueue(frame);
   if (canvas* doc = frame->doc; doc && doc->undo_frame == frame) {
-    doc->undo_frame = emptyqueue(&doc->undo_frames) ? nullptr : static_cast<undo_stack_entry*>(doc->undo_frames.prev);
+    doc->undo_frame =
+        emptyqueue(&doc->undo_frames) ? nullptr : static_cast<undo_stack_entry*>(doc->undo_frames.prev);
   }
   delete frame;
 }

@@ -22,16 +22,16 @@ enum : short { kGroupingGrouped = 1, kGroupingUngrouped = 2 };
 
 struct undo_stack_entry : queue {
   short kind = 0;
-  short label = 0;                    // menu text
+  short label = 0;  // menu text
   canvas* doc = nullptr;
-  cruiser* current_layer = nullptr;   // of an operations frame
-  queue records;                      // insert and delete records (not used by grouping)
-  cruiser_group* group = nullptr;     // the group of a grouping change
-  queue* list_position = nullptr;     // where the group stood
+  cruiser* current_layer = nullptr;  // of an operations frame
+  queue records;                     // insert and delete records (not used by grouping)
+  cruiser_group* group = nullptr;    // the group of a grouping change
+  queue* list_position = nullptr;    // where the group stood
   bool grouping_change = false;
   short grouping_direction = 0;
   Rect selection_rect{0, 0, 0, 0};
-  queue member_records;               // undo_member_record
+  queue member_records;  // undo_member_record
   bool suppress_recording = false;
 
   undo_stack_entry();

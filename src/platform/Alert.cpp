@@ -2,24 +2,25 @@
 
 namespace platform {
 
-std::optional<int> runAlert(DialogHost& host, std::int16_t id, const AlertOptions& options, std::string* error) {
-    std::string why;
-    std::unique_ptr<Dialog> alert = Dialog::load(host, id, why, Dialog::Showing::Hidden);
-    if (!alert) {
-        if (error) *error = why;
-        return std::nullopt;
-    }
-    if (options.kind) alert->setKind(*options.kind);
-    if (options.place) {
-        options.place(*alert);
-    } else {
-        const Screen& screen = host.backend().screen();
-        const Rect w = alert->windowBounds();
-        alert->moveTo({(screen.width() - w.width) / 2, (screen.height() - w.height) / 2});
-    }
-    alert->show();
-    // Any item an alert reports closes it: its buttons are its only enabled items.
-    return alert->modal(options.filter);
+std::optional<int> runAlert(DialogHost& host, std::int16_t id, const AlertOptions& options,
+                            std::string* error) {
+  std::string why;
+  std::unique_ptr<Dialog> alert = Dialog::load(host, id, why, Dialog::Showing::Hidden);
+  if (!alert) {
+    if (error) *error = why;
+    return std::nullopt;
+  }
+  if (options.kind) alert->setKind(*options.kind);
+  if (options.place) {
+    options.place(*alert);
+  } else {
+    const Screen& screen = host.backend().screen();
+    const Rect w = alert->windowBounds();
+    alert->moveTo({(screen.width() - w.width) / 2, (screen.height() - w.height) / 2});
+  }
+  alert->show();
+  // Any item an alert reports closes it: its buttons are its only enabled items.
+  return alert->modal(options.filter);
 }
 
 }  // namespace platform

@@ -11,13 +11,13 @@
 namespace platform {
 
 struct AlertOptions {
-    // The icon drawn; the template's own kind when empty.
-    std::optional<DialogKind> kind;
-    // Sees events first, as in Dialog::modal.
-    ModalFilter filter;
-    // Places the alert before it shows; centred on the screen when empty
-    // (left = (screen width - window width) / 2, top likewise).
-    std::function<void(Dialog&)> place;
+  // The icon drawn; the template's own kind when empty.
+  std::optional<DialogKind> kind;
+  // Sees events first, as in Dialog::modal.
+  ModalFilter filter;
+  // Places the alert before it shows; centred on the screen when empty
+  // (left = (screen width - window width) / 2, top likewise).
+  std::function<void(Dialog&)> place;
 };
 
 // Returns the item that closed the alert, or empty when template `id` cannot be

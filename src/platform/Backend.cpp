@@ -11,40 +11,40 @@ namespace platform {
 Backend::Backend(int screenWidth, int screenHeight) : screen_(screenWidth, screenHeight) {}
 
 Event Backend::waitNextEvent(EventMask mask, std::uint64_t sleepTicks) {
-    // Callers pass the largest value for "no time-out"; keep the deadline arithmetic from wrapping.
-    constexpr std::uint64_t kLongestSleepTicks = std::uint64_t{1} << 40;  // centuries
-    const std::uint64_t deadlineTicks = clock().ticks() + std::min(sleepTicks, kLongestSleepTicks);
-    for (;;) {
-        pumpNativeEvents();
-        if (QuitSignal::takePending()) {
-            Event quit;
-            quit.type = EventType::Quit;
-            events_.post(quit);
-        }
-        if (auto event = events_.take(mask)) return *event;
-        if (mask & maskOf(EventType::Update)) {
-            if (auto id = screen_.takeUpdate()) {
-                Event update = events_.nullEvent();
-                update.type = EventType::Update;
-                update.window = *id;
-                return update;
-            }
-        }
-        const std::uint64_t nowMs = clock().milliseconds();
-        const std::uint64_t deadlineMs = millisecondsFromTicks(deadlineTicks);
-        if (nowMs >= deadlineMs) return events_.nullEvent();
-        idle(deadlineMs - nowMs);
+  // Callers pass the largest value for "no time-out"; keep the deadline arithmetic from wrapping.
+  constexpr std::uint64_t kLongestSleepTicks = std::uint64_t{1} << 40;  // centuries
+  const std::uint64_t deadlineTicks = clock().ticks() + std::min(sleepTicks, kLongestSleepTicks);
+  for (;;) {
+    pumpNativeEvents();
+    if (QuitSignal::takePending()) {
+      Event quit;
+      quit.type = EventType::Quit;
+      events_.post(quit);
     }
+    if (auto event = events_.take(mask)) return *event;
+    if (mask & maskOf(EventType::Update)) {
+      if (auto id = screen_.takeUpdate()) {
+        Event update = events_.nullEvent();
+        update.type = EventType::Update;
+        update.window = *id;
+        return update;
+      }
+    }
+    const std::uint64_t nowMs = clock().milliseconds();
+    const std::uint64_t deadlineMs = millisecondsFromTicks(deadlineTicks);
+    if (nowMs >= deadlineMs) return events_.nullEvent();
+    idle(deadlineMs - nowMs);
+  }
 }
 
 void Backend::present() {
-    screen_.compose();
-    showScreen(screen_.surface());
+  screen_.compose();
+  showScreen(screen_.surface());
 }
 
 bool Backend::saveScreen(const std::string& path, std::string& error) {
-    screen_.compose();
-    return writePng(screen_.surface(), path, error);
+  screen_.compose();
+  return writePng(screen_.surface(), path, error);
 }
 
 }  // namespace platform

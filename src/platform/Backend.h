@@ -13,41 +13,41 @@
 namespace platform {
 
 class Backend {
-public:
-    Backend(int screenWidth, int screenHeight);
-    virtual ~Backend() = default;
-    Backend(const Backend&) = delete;
-    Backend& operator=(const Backend&) = delete;
+ public:
+  Backend(int screenWidth, int screenHeight);
+  virtual ~Backend() = default;
+  Backend(const Backend&) = delete;
+  Backend& operator=(const Backend&) = delete;
 
-    virtual const char* name() const = 0;
-    // False when no user sits at the backend (headless): input comes only from
-    // what was queued, so modal loops must not wait for more.
-    virtual bool deliversLiveInput() const { return true; }
+  virtual const char* name() const = 0;
+  // False when no user sits at the backend (headless): input comes only from
+  // what was queued, so modal loops must not wait for more.
+  virtual bool deliversLiveInput() const { return true; }
 
-    Screen& screen() { return screen_; }
-    EventQueue& events() { return events_; }
+  Screen& screen() { return screen_; }
+  EventQueue& events() { return events_; }
 
-    // Returns the oldest queued event matching `mask`, then an update event for
-    // a window that asks for one (if the mask takes updates); otherwise waits up
-    // to `sleepTicks` for one to come and returns a null event when the time
-    // runs out. Events not matching the mask stay queued in order.
-    Event waitNextEvent(EventMask mask, std::uint64_t sleepTicks);
+  // Returns the oldest queued event matching `mask`, then an update event for
+  // a window that asks for one (if the mask takes updates); otherwise waits up
+  // to `sleepTicks` for one to come and returns a null event when the time
+  // runs out. Events not matching the mask stay queued in order.
+  Event waitNextEvent(EventMask mask, std::uint64_t sleepTicks);
 
-    // Composes the screen and shows it.
-    void present();
-    // Composes the screen and writes it as PNG.
-    bool saveScreen(const std::string& path, std::string& error);
+  // Composes the screen and shows it.
+  void present();
+  // Composes the screen and writes it as PNG.
+  bool saveScreen(const std::string& path, std::string& error);
 
-protected:
-    // Moves whatever input the system has ready into the queue.
-    virtual void pumpNativeEvents() = 0;
-    // Blocks for up to `ms` or until input may be ready.
-    virtual void idle(std::uint64_t ms) = 0;
-    virtual void showScreen(const Surface& composed) = 0;
+ protected:
+  // Moves whatever input the system has ready into the queue.
+  virtual void pumpNativeEvents() = 0;
+  // Blocks for up to `ms` or until input may be ready.
+  virtual void idle(std::uint64_t ms) = 0;
+  virtual void showScreen(const Surface& composed) = 0;
 
-private:
-    Screen screen_;
-    EventQueue events_;
+ private:
+  Screen screen_;
+  EventQueue events_;
 };
 
 }  // namespace platform

@@ -14,64 +14,66 @@ constexpr int kMaxScreenSide = 16384;
 bool isSet(const char* value) { return value && *value; }
 
 std::optional<int> parseSide(std::string_view text) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    if (value < 1 || value > kMaxScreenSide) return std::nullopt;
-    return value;
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  if (value < 1 || value > kMaxScreenSide) return std::nullopt;
+  return value;
 }
 
 }  // namespace
 
 std::optional<std::pair<int, int>> parseScreenSize(const std::string& text) {
-    const auto x = text.find_first_of("xX");
-    if (x == std::string::npos) return std::nullopt;
-    const std::string_view view(text);
-    // from_chars takes a leading minus; sizes have none.
-    if (view.find('-') != std::string_view::npos || view.find('+') != std::string_view::npos) return std::nullopt;
-    const auto w = parseSide(view.substr(0, x));
-    const auto h = parseSide(view.substr(x + 1));
-    if (!w || !h) return std::nullopt;
-    return std::pair{*w, *h};
+  const auto x = text.find_first_of("xX");
+  if (x == std::string::npos) return std::nullopt;
+  const std::string_view view(text);
+  // from_chars takes a leading minus; sizes have none.
+  if (view.find('-') != std::string_view::npos || view.find('+') != std::string_view::npos)
+    return std::nullopt;
+  const auto w = parseSide(view.substr(0, x));
+  const auto h = parseSide(view.substr(x + 1));
+  if (!w || !h) return std::nullopt;
+  return std::pair{*w, *h};
 }
 
-std::optional<BackendOptions> backendOptionsFromEnvironment(const EnvironmentLookup& lookup, std::string& error) {
-    BackendOptions options;
-    if (const char* name = lookup("JOTTERINE_BACKEND"); isSet(name)) {
-        options.name = name;
-        if (options.name != "headless" && options.name != "sdl") {
-            error = "JOTTERINE_BACKEND is \"" + options.name + "\"; it must be \"headless\" or \"sdl\"";
-            return std::nullopt;
-        }
-    } else {
-        options.name = isSet(lookup("DISPLAY")) || isSet(lookup("WAYLAND_DISPLAY")) ? "sdl" : "headless";
+std::optional<BackendOptions> backendOptionsFromEnvironment(const EnvironmentLookup& lookup,
+                                                            std::string& error) {
+  BackendOptions options;
+  if (const char* name = lookup("JOTTERINE_BACKEND"); isSet(name)) {
+    options.name = name;
+    if (options.name != "headless" && options.name != "sdl") {
+      error = "JOTTERINE_BACKEND is \"" + options.name + "\"; it must be \"headless\" or \"sdl\"";
+      return std::nullopt;
     }
-    if (const char* size = lookup("JOTTERINE_SCREEN"); isSet(size)) {
-        const auto parsed = parseScreenSize(size);
-        if (!parsed) {
-            error = std::string("JOTTERINE_SCREEN is \"") + size + "\"; it must be WIDTHxHEIGHT, e.g. 1440x900, " +
-                    "each side 1 to " + std::to_string(kMaxScreenSide);
-            return std::nullopt;
-        }
-        options.width = parsed->first;
-        options.height = parsed->second;
+  } else {
+    options.name = isSet(lookup("DISPLAY")) || isSet(lookup("WAYLAND_DISPLAY")) ? "sdl" : "headless";
+  }
+  if (const char* size = lookup("JOTTERINE_SCREEN"); isSet(size)) {
+    const auto parsed = parseScreenSize(size);
+    if (!parsed) {
+      error = std::string("JOTTERINE_SCREEN is \"") + size + "\"; it must be WIDTHxHEIGHT, e.g. 1440x900, " +
+              "each side 1 to " + std::to_string(kMaxScreenSide);
+      return std::nullopt;
     }
-    return options;
+    options.width = parsed->first;
+    options.height = parsed->second;
+  }
+  return options;
 }
 
 std::optional<BackendOptions> backendOptionsFromEnvironment(std::string& error) {
-    return backendOptionsFromEnvironment([](const char* name) { return std::getenv(name); }, error);
+  return backendOptionsFromEnvironment([](const char* name) { return std::getenv(name); }, error);
 }
 
 std::unique_ptr<Backend> openBackend(const BackendOptions& options, std::string& error) {
-    if (options.name == "headless") return std::make_unique<HeadlessBackend>(options.width, options.height);
-    if (options.name == "sdl") {
-        auto backend = SdlBackend::open(options.width, options.height, error);
-        if (!backend) error += " (JOTTERINE_BACKEND=headless runs without a display)";
-        return backend;
-    }
-    error = "unknown backend \"" + options.name + "\"";
-    return nullptr;
+  if (options.name == "headless") return std::make_unique<HeadlessBackend>(options.width, options.height);
+  if (options.name == "sdl") {
+    auto backend = SdlBackend::open(options.width, options.height, error);
+    if (!backend) error += " (JOTTERINE_BACKEND=headless runs without a display)";
+    return backend;
+  }
+  error = "unknown backend \"" + options.name + "\"";
+  return nullptr;
 }
 
 }  // namespace platform

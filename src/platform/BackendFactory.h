@@ -14,16 +14,17 @@
 namespace platform {
 
 struct BackendOptions {
-    std::string name = "headless";
-    int width = 1440;
-    int height = 900;
+  std::string name = "headless";
+  int width = 1440;
+  int height = 900;
 };
 
 // Reads an environment variable; nullptr when unset.
 using EnvironmentLookup = std::function<const char*(const char* name)>;
 
 // The options the environment asks for, or empty with `error` saying what is wrong.
-std::optional<BackendOptions> backendOptionsFromEnvironment(const EnvironmentLookup& lookup, std::string& error);
+std::optional<BackendOptions> backendOptionsFromEnvironment(const EnvironmentLookup& lookup,
+                                                            std::string& error);
 std::optional<BackendOptions> backendOptionsFromEnvironment(std::string& error);  // the process environment
 
 // Parses "WxH"; empty for anything else or a side outside 1 .. 16384.

@@ -65,130 +65,130 @@ using ModalFilter = std::function<bool(Dialog& dialog, Event& event, int& itemHi
 constexpr FontSpec kDialogFont{12.0, FontWeight::Regular};
 
 class Dialog {
-public:
-    enum class Showing { AsTemplateSays, Hidden };
+ public:
+  enum class Showing { AsTemplateSays, Hidden };
 
-    // Builds template `id` (a 'DLOG', else an 'ALRT') from the host's resource
-    // chain; shown at once when the template says so, unless `showing` is
-    // Hidden. Null with `error` saying why when the template is missing or damaged.
-    static std::unique_ptr<Dialog> load(DialogHost& host, std::int16_t id, std::string& error,
-                                        Showing showing = Showing::AsTemplateSays);
+  // Builds template `id` (a 'DLOG', else an 'ALRT') from the host's resource
+  // chain; shown at once when the template says so, unless `showing` is
+  // Hidden. Null with `error` saying why when the template is missing or damaged.
+  static std::unique_ptr<Dialog> load(DialogHost& host, std::int16_t id, std::string& error,
+                                      Showing showing = Showing::AsTemplateSays);
 
-    Dialog(DialogHost& host, const DialogTemplate& tmpl, std::int16_t templateId,
-           Showing showing = Showing::AsTemplateSays);
-    ~Dialog();  // closes the window and marks the record closed
-    Dialog(const Dialog&) = delete;
-    Dialog& operator=(const Dialog&) = delete;
+  Dialog(DialogHost& host, const DialogTemplate& tmpl, std::int16_t templateId,
+         Showing showing = Showing::AsTemplateSays);
+  ~Dialog();  // closes the window and marks the record closed
+  Dialog(const Dialog&) = delete;
+  Dialog& operator=(const Dialog&) = delete;
 
-    DialogHost& host() { return host_; }
-    std::int16_t templateId() const { return templateId_; }
-    DialogKind kind() const { return kind_; }
-    // Alerts: which icon is drawn (the template's kind unless changed).
-    void setKind(DialogKind kind);
-    std::uint16_t stages() const { return stages_; }
+  DialogHost& host() { return host_; }
+  std::int16_t templateId() const { return templateId_; }
+  DialogKind kind() const { return kind_; }
+  // Alerts: which icon is drawn (the template's kind unless changed).
+  void setKind(DialogKind kind);
+  std::uint16_t stages() const { return stages_; }
 
-    // --- The window -----------------------------------------------------------
-    WindowId windowId() const { return windowId_; }
-    Window& window();
-    const std::string& title() const;
-    void setTitle(std::string title);
-    Rect windowBounds() const;   // screen, frame included
-    Rect contentBounds() const;  // screen
-    void moveTo(Point windowTopLeft);
-    // Moves the window so that its content's top left is at the point.
-    void moveContentTo(Point contentTopLeft);
-    void show();  // draws, shows in front, records the dialog the first time
-    void hide();
-    bool visible() const;
+  // --- The window -----------------------------------------------------------
+  WindowId windowId() const { return windowId_; }
+  Window& window();
+  const std::string& title() const;
+  void setTitle(std::string title);
+  Rect windowBounds() const;   // screen, frame included
+  Rect contentBounds() const;  // screen
+  void moveTo(Point windowTopLeft);
+  // Moves the window so that its content's top left is at the point.
+  void moveContentTo(Point contentTopLeft);
+  void show();  // draws, shows in front, records the dialog the first time
+  void hide();
+  bool visible() const;
 
-    // --- Items (numbered from 1; numbers out of range are ignored, reads give
-    // empty values) -------------------------------------------------------------
-    int itemCount() const;
-    DialogItemType itemType(int item) const;
-    Rect itemRect(int item) const;  // content coordinates
-    void setItemRect(int item, Rect rect);
-    const std::string& itemText(int item) const;
-    // What the item shows: static texts with ^0 to ^3 substituted, else itemText.
-    std::string displayedText(int item) const;
-    void setItemText(int item, std::string text);  // an edit text's caret goes to the end
-    int itemValue(int item) const;                 // check boxes and radio buttons: 0 or 1
-    void setItemValue(int item, int value);
-    bool itemEnabled(int item) const;
-    void setItemEnabled(int item, bool enabled);  // a disabled control is drawn dimmed
-    bool itemHidden(int item) const;
-    void setItemHidden(int item, bool hidden);
-    std::int16_t itemResourceId(int item) const;
-    int itemGroup(int item) const;
-    void setUserItemDraw(int item, UserItemDraw draw);
-    // Drawing of the program's own over the items (a titled box around a group
-    // of items, say), done again whenever the dialog or part of it is redrawn.
-    // `cr` has its origin at the content's top left.
-    void setDecoration(std::function<void(Dialog& dialog, cairo_t* cr)> decoration);
+  // --- Items (numbered from 1; numbers out of range are ignored, reads give
+  // empty values) -------------------------------------------------------------
+  int itemCount() const;
+  DialogItemType itemType(int item) const;
+  Rect itemRect(int item) const;  // content coordinates
+  void setItemRect(int item, Rect rect);
+  const std::string& itemText(int item) const;
+  // What the item shows: static texts with ^0 to ^3 substituted, else itemText.
+  std::string displayedText(int item) const;
+  void setItemText(int item, std::string text);  // an edit text's caret goes to the end
+  int itemValue(int item) const;                 // check boxes and radio buttons: 0 or 1
+  void setItemValue(int item, int value);
+  bool itemEnabled(int item) const;
+  void setItemEnabled(int item, bool enabled);  // a disabled control is drawn dimmed
+  bool itemHidden(int item) const;
+  void setItemHidden(int item, bool hidden);
+  std::int16_t itemResourceId(int item) const;
+  int itemGroup(int item) const;
+  void setUserItemDraw(int item, UserItemDraw draw);
+  // Drawing of the program's own over the items (a titled box around a group
+  // of items, say), done again whenever the dialog or part of it is redrawn.
+  // `cr` has its origin at the content's top left.
+  void setDecoration(std::function<void(Dialog& dialog, cairo_t* cr)> decoration);
 
-    // Edit texts: the selection in bytes of the UTF-8 text, start <= end; values
-    // past the end are clamped (so 0, 32767 selects all).
-    void selectText(int item, std::size_t start, std::size_t end);
-    std::pair<std::size_t, std::size_t> textSelection(int item) const;
-    int focusedItem() const { return focus_; }  // 0 when no edit text has the focus
-    void setFocus(int item);                      // an edit text; selects its whole text
+  // Edit texts: the selection in bytes of the UTF-8 text, start <= end; values
+  // past the end are clamped (so 0, 32767 selects all).
+  void selectText(int item, std::size_t start, std::size_t end);
+  std::pair<std::size_t, std::size_t> textSelection(int item) const;
+  int focusedItem() const { return focus_; }  // 0 when no edit text has the focus
+  void setFocus(int item);                    // an edit text; selects its whole text
 
-    int defaultItem() const { return defaultItem_; }
-    void setDefaultItem(int item);
-    int cancelItem() const { return cancelItem_; }
-    void setCancelItem(int item);
+  int defaultItem() const { return defaultItem_; }
+  void setDefaultItem(int item);
+  int cancelItem() const { return cancelItem_; }
+  void setCancelItem(int item);
 
-    // --- Drawing ---------------------------------------------------------------
-    void draw();              // frame and every item, then shows the screen
-    void drawItem(int item);  // one item (user items through their hook), then shows the screen
-    // Shows a button pressed for `ticks`, then released (keyboard equivalents).
-    void pressButtonBriefly(int item, std::uint64_t ticks = 8);
+  // --- Drawing ---------------------------------------------------------------
+  void draw();              // frame and every item, then shows the screen
+  void drawItem(int item);  // one item (user items through their hook), then shows the screen
+  // Shows a button pressed for `ticks`, then released (keyboard equivalents).
+  void pressButtonBriefly(int item, std::uint64_t ticks = 8);
 
-    // --- Running ---------------------------------------------------------------
-    // Waits for and returns the next item hit.
-    int modal(const ModalFilter& filter = {});
-    // Modeless use (a progress window): handles the events that wait without
-    // blocking, returns the first item hit or 0. Escape and Command-period
-    // waiting in the queue hit the cancel item.
-    int poll(const ModalFilter& filter = {});
-    // One event as the loops handle it, after the filter: true with `itemHit`
-    // set when it hit an item.
-    bool handleEvent(const Event& event, int& itemHit);
+  // --- Running ---------------------------------------------------------------
+  // Waits for and returns the next item hit.
+  int modal(const ModalFilter& filter = {});
+  // Modeless use (a progress window): handles the events that wait without
+  // blocking, returns the first item hit or 0. Escape and Command-period
+  // waiting in the queue hit the cancel item.
+  int poll(const ModalFilter& filter = {});
+  // One event as the loops handle it, after the filter: true with `itemHit`
+  // set when it hit an item.
+  bool handleEvent(const Event& event, int& itemHit);
 
-private:
-    struct Item;
-    Item* itemAt(int item);
-    const Item* itemAt(int item) const;
-    Point toContent(Point screen) const;
-    int itemUnder(Point content) const;
-    bool trackControl(int item);
-    void hitControl(int item);
-    bool handleKey(const Event& event, int& itemHit);
-    bool keyEquivalent(const Event& event, int& itemHit);
-    void typeInto(int item, const Event& event);
-    void clickInText(int item, Point content, bool extend);
-    int nextEditText(int after) const;
-    void paintItem(cairo_t* cr, int item);
-    void paintFrameAndBackground();
-    void paintDecoration(cairo_t* cr);
-    void present();
-    int automaticAnswer();
-    void updateRecord();
+ private:
+  struct Item;
+  Item* itemAt(int item);
+  const Item* itemAt(int item) const;
+  Point toContent(Point screen) const;
+  int itemUnder(Point content) const;
+  bool trackControl(int item);
+  void hitControl(int item);
+  bool handleKey(const Event& event, int& itemHit);
+  bool keyEquivalent(const Event& event, int& itemHit);
+  void typeInto(int item, const Event& event);
+  void clickInText(int item, Point content, bool extend);
+  int nextEditText(int after) const;
+  void paintItem(cairo_t* cr, int item);
+  void paintFrameAndBackground();
+  void paintDecoration(cairo_t* cr);
+  void present();
+  int automaticAnswer();
+  void updateRecord();
 
-    DialogHost& host_;
-    std::int16_t templateId_;
-    DialogKind kind_;
-    std::uint16_t stages_;
-    WindowId windowId_ = 0;
-    std::vector<Item> items_;
-    int defaultItem_;
-    int cancelItem_;
-    int focus_ = 0;
-    int pressed_ = 0;  // a control drawn pressed while tracking
-    std::function<void(Dialog&, cairo_t*)> decoration_;
-    std::uint64_t record_ = 0;  // serial in the recorder; 0 before the first show
-    std::optional<DialogAnswer> answer_;
-    std::size_t answerHit_ = 0;
-    int automaticAnswers_ = 0;
+  DialogHost& host_;
+  std::int16_t templateId_;
+  DialogKind kind_;
+  std::uint16_t stages_;
+  WindowId windowId_ = 0;
+  std::vector<Item> items_;
+  int defaultItem_;
+  int cancelItem_;
+  int focus_ = 0;
+  int pressed_ = 0;  // a control drawn pressed while tracking
+  std::function<void(Dialog&, cairo_t*)> decoration_;
+  std::uint64_t record_ = 0;  // serial in the recorder; 0 before the first show
+  std::optional<DialogAnswer> answer_;
+  std::size_t answerHit_ = 0;
+  int automaticAnswers_ = 0;
 };
 
 }  // namespace platform

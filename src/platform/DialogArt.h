@@ -23,14 +23,14 @@ constexpr int kEditTextInset = 2;
 constexpr Rect kAlertIconRect{16, 16, 32, 32};
 
 struct ItemArt {
-    Rect rect;
-    std::string text;  // as shown (parameters substituted)
-    bool on = false;
-    bool enabled = true;
-    bool pressed = false;
-    bool isDefault = false;
-    bool focused = false;
-    std::size_t selStart = 0, selEnd = 0;
+  Rect rect;
+  std::string text;  // as shown (parameters substituted)
+  bool on = false;
+  bool enabled = true;
+  bool pressed = false;
+  bool isDefault = false;
+  bool focused = false;
+  std::size_t selStart = 0, selEnd = 0;
 };
 
 void paintButton(cairo_t* cr, const ItemArt& art);

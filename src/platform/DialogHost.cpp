@@ -4,8 +4,8 @@ namespace platform {
 namespace {
 
 DialogHost*& currentHost() {
-    static DialogHost* host = nullptr;
-    return host;
+  static DialogHost* host = nullptr;
+  return host;
 }
 
 }  // namespace
@@ -14,12 +14,12 @@ DialogHost::DialogHost(Backend& backend, ResourceStore& resources)
     : backend_(backend), resources_(resources), automatic_(!backend.deliversLiveInput()) {}
 
 void DialogHost::handleForeignUpdate(WindowId id) {
-    if (updateHandler_) updateHandler_(id);
+  if (updateHandler_) updateHandler_(id);
 }
 
 Dialog* DialogHost::dialogFor(WindowId id) const {
-    auto it = dialogs_.find(id);
-    return it == dialogs_.end() ? nullptr : it->second;
+  auto it = dialogs_.find(id);
+  return it == dialogs_.end() ? nullptr : it->second;
 }
 
 DialogHost* DialogHost::current() { return currentHost(); }

@@ -32,19 +32,19 @@ enum class DialogKind : std::uint8_t { Dialog = 0, Stop = 1, Note = 2, Caution =
 
 // Item type codes, as stored.
 enum class DialogItemType : std::uint8_t {
-    UserItem = 0,
-    Button = 4,
-    CheckBox = 5,
-    RadioButton = 6,
-    StaticText = 8,
-    EditText = 16,
-    Icon = 32,
-    Picture = 64,
+  UserItem = 0,
+  Button = 4,
+  CheckBox = 5,
+  RadioButton = 6,
+  StaticText = 8,
+  EditText = 16,
+  Icon = 32,
+  Picture = 64,
 };
 
 // Controls are the items that track the mouse (buttons, check boxes, radio buttons).
 constexpr bool isControl(DialogItemType t) {
-    return t == DialogItemType::Button || t == DialogItemType::CheckBox || t == DialogItemType::RadioButton;
+  return t == DialogItemType::Button || t == DialogItemType::CheckBox || t == DialogItemType::RadioButton;
 }
 
 // Resource ids of icons that are drawn by the platform rather than loaded.
@@ -60,35 +60,35 @@ constexpr std::size_t kMaxDialogItemTextBytes = 32767;
 // The stage word of an alert: bit 3 of each of the four stage nibbles says
 // item 2 is the default, bit 2 that the alert is drawn, bit 0 a beep.
 constexpr std::uint16_t alertStagesFor(int defaultItem) {
-    const std::uint16_t nibble = (defaultItem == 2 ? 0x8 : 0x0) | 0x4 | 0x1;
-    return static_cast<std::uint16_t>(nibble * 0x1111);
+  const std::uint16_t nibble = (defaultItem == 2 ? 0x8 : 0x0) | 0x4 | 0x1;
+  return static_cast<std::uint16_t>(nibble * 0x1111);
 }
 
 struct DialogTemplateItem {
-    DialogItemType type = DialogItemType::UserItem;
-    int x = 0, y = 0, width = 0, height = 0;
-    bool enabled = true;
-    bool hidden = false;
-    bool on = false;  // check boxes and radio buttons
-    std::int16_t resourceId = 0;
-    std::uint8_t group = 0;
-    std::string text;
-    friend bool operator==(const DialogTemplateItem&, const DialogTemplateItem&) = default;
+  DialogItemType type = DialogItemType::UserItem;
+  int x = 0, y = 0, width = 0, height = 0;
+  bool enabled = true;
+  bool hidden = false;
+  bool on = false;  // check boxes and radio buttons
+  std::int16_t resourceId = 0;
+  std::uint8_t group = 0;
+  std::string text;
+  friend bool operator==(const DialogTemplateItem&, const DialogTemplateItem&) = default;
 };
 
 struct DialogTemplate {
-    DialogKind kind = DialogKind::Dialog;
-    bool visible = true;    // shown as soon as it is built
-    bool closeBox = false;
-    int x = 0, y = 0, width = 0, height = 0;  // content rectangle
-    std::uint16_t stages = 0;
-    int defaultItem = 0;
-    int cancelItem = 0;
-    std::string title;
-    std::vector<DialogTemplateItem> items;  // item 1 first
+  DialogKind kind = DialogKind::Dialog;
+  bool visible = true;  // shown as soon as it is built
+  bool closeBox = false;
+  int x = 0, y = 0, width = 0, height = 0;  // content rectangle
+  std::uint16_t stages = 0;
+  int defaultItem = 0;
+  int cancelItem = 0;
+  std::string title;
+  std::vector<DialogTemplateItem> items;  // item 1 first
 
-    bool isAlert() const { return kind != DialogKind::Dialog; }
-    friend bool operator==(const DialogTemplate&, const DialogTemplate&) = default;
+  bool isAlert() const { return kind != DialogKind::Dialog; }
+  friend bool operator==(const DialogTemplate&, const DialogTemplate&) = default;
 };
 
 // Checks what both the compiler and the reader insist on: sizes in range,
@@ -101,6 +101,7 @@ bool encodeDialogTemplate(const DialogTemplate& t, std::vector<std::uint8_t>& ou
 
 // Reads resource data; a short, long, unknown-version or unsound record gives
 // false with `error` saying what is wrong, and leaves `out` untouched.
-bool decodeDialogTemplate(const std::uint8_t* data, std::size_t size, DialogTemplate& out, std::string& error);
+bool decodeDialogTemplate(const std::uint8_t* data, std::size_t size, DialogTemplate& out,
+                          std::string& error);
 
 }  // namespace platform

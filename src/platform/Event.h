@@ -11,74 +11,74 @@
 namespace platform {
 
 enum class EventType : std::uint8_t {
-    Null,        // nothing happened before the wait ran out
-    MouseDown,
-    MouseUp,
-    MouseMoved,
-    KeyDown,
-    KeyUp,
-    AutoKey,     // a held key repeating
-    Update,      // `window` needs drawing
-    Activate,    // `window` became active (`active`) or inactive
-    Quit,        // the user or the system asks the program to quit
-    OpenDocuments,  // the program is asked to open `documents` (e.g. named on the command line)
+  Null,  // nothing happened before the wait ran out
+  MouseDown,
+  MouseUp,
+  MouseMoved,
+  KeyDown,
+  KeyUp,
+  AutoKey,        // a held key repeating
+  Update,         // `window` needs drawing
+  Activate,       // `window` became active (`active`) or inactive
+  Quit,           // the user or the system asks the program to quit
+  OpenDocuments,  // the program is asked to open `documents` (e.g. named on the command line)
 };
 constexpr int kEventTypeCount = 11;
 
 using EventMask = std::uint32_t;
 constexpr EventMask maskOf(EventType type) { return EventMask{1} << static_cast<int>(type); }
-constexpr EventMask kMouseEvents = maskOf(EventType::MouseDown) | maskOf(EventType::MouseUp) |
-                                   maskOf(EventType::MouseMoved);
-constexpr EventMask kKeyEvents = maskOf(EventType::KeyDown) | maskOf(EventType::KeyUp) |
-                                 maskOf(EventType::AutoKey);
+constexpr EventMask kMouseEvents =
+    maskOf(EventType::MouseDown) | maskOf(EventType::MouseUp) | maskOf(EventType::MouseMoved);
+constexpr EventMask kKeyEvents =
+    maskOf(EventType::KeyDown) | maskOf(EventType::KeyUp) | maskOf(EventType::AutoKey);
 constexpr EventMask kEveryEvent = (EventMask{1} << kEventTypeCount) - 1;
 
 // Modifier keys held when the event happened (bit flags).
 enum Modifier : std::uint16_t {
-    kShift = 1 << 0,
-    kControl = 1 << 1,
-    kAlt = 1 << 2,
-    kCommand = 1 << 3,  // the "super"/logo key
-    kCapsLock = 1 << 4,
+  kShift = 1 << 0,
+  kControl = 1 << 1,
+  kAlt = 1 << 2,
+  kCommand = 1 << 3,  // the "super"/logo key
+  kCapsLock = 1 << 4,
 };
 
 // Keys that have no character of their own; character keys use their
 // unshifted character (lower-case letter, digit, punctuation) as key code.
 enum Key : std::uint32_t {
-    kKeyNone = 0,
-    kKeyBackspace = 8,
-    kKeyTab = 9,
-    kKeyReturn = 13,
-    kKeyEscape = 27,
-    kKeyDelete = 127,
-    kKeySpecialBase = 0x1000,
-    kKeyArrowLeft = kKeySpecialBase,
-    kKeyArrowRight,
-    kKeyArrowUp,
-    kKeyArrowDown,
-    kKeyHome,
-    kKeyEnd,
-    kKeyPageUp,
-    kKeyPageDown,
-    kKeyInsert,
-    kKeyEnter,  // on the keypad
-    kKeyF1,
-    kKeyF2,
-    kKeyF3,
-    kKeyF4,
-    kKeyF5,
-    kKeyF6,
-    kKeyF7,
-    kKeyF8,
-    kKeyF9,
-    kKeyF10,
-    kKeyF11,
-    kKeyF12,
-    kKeyShift,
-    kKeyControl,
-    kKeyAlt,
-    kKeyCommand,
-    kKeyCapsLock,
+  kKeyNone = 0,
+  kKeyBackspace = 8,
+  kKeyTab = 9,
+  kKeyReturn = 13,
+  kKeyEscape = 27,
+  kKeyDelete = 127,
+  kKeySpecialBase = 0x1000,
+  kKeyArrowLeft = kKeySpecialBase,
+  kKeyArrowRight,
+  kKeyArrowUp,
+  kKeyArrowDown,
+  kKeyHome,
+  kKeyEnd,
+  kKeyPageUp,
+  kKeyPageDown,
+  kKeyInsert,
+  kKeyEnter,  // on the keypad
+  kKeyF1,
+  kKeyF2,
+  kKeyF3,
+  kKeyF4,
+  kKeyF5,
+  kKeyF6,
+  kKeyF7,
+  kKeyF8,
+  kKeyF9,
+  kKeyF10,
+  kKeyF11,
+  kKeyF12,
+  kKeyShift,
+  kKeyControl,
+  kKeyAlt,
+  kKeyCommand,
+  kKeyCapsLock,
 };
 
 enum class PointerSource : std::uint8_t { Mouse, Pen, Touch };
@@ -86,25 +86,25 @@ enum class PointerSource : std::uint8_t { Mouse, Pen, Touch };
 // What a pen adds to a pointer event; a mouse presses at full pressure, upright.
 // (The SDL backend has no pen data to give: see SdlEventTranslator.h.)
 struct PenState {
-    float pressure = 1.0f;  // 0 .. 1
-    float tiltX = 0.0f;     // -1 .. 1, leaning right is positive
-    float tiltY = 0.0f;     // -1 .. 1, leaning towards the user is positive
-    float rotation = 0.0f;  // degrees, 0 .. 360
-    PointerSource source = PointerSource::Mouse;
+  float pressure = 1.0f;  // 0 .. 1
+  float tiltX = 0.0f;     // -1 .. 1, leaning right is positive
+  float tiltY = 0.0f;     // -1 .. 1, leaning towards the user is positive
+  float rotation = 0.0f;  // degrees, 0 .. 360
+  PointerSource source = PointerSource::Mouse;
 };
 
 struct Event {
-    EventType type = EventType::Null;
-    std::uint64_t when = 0;     // ticks, set when the event is queued
-    Point where;                // screen pixels (pointer events; last known elsewhere)
-    std::uint16_t modifiers = 0;
-    int button = 0;             // pointer events: 1 left, 2 middle, 3 right
-    std::uint32_t keyCode = 0;  // key events: a Key or a character key's character
-    char32_t character = 0;     // key events: the character typed, 0 if none
-    PenState pen;               // pointer events
-    WindowId window = 0;        // update and activate events; 0 in an activate event: the whole program
-    bool active = false;        // activate events
-    std::vector<std::string> documents;  // open-documents events: the paths to open
+  EventType type = EventType::Null;
+  std::uint64_t when = 0;  // ticks, set when the event is queued
+  Point where;             // screen pixels (pointer events; last known elsewhere)
+  std::uint16_t modifiers = 0;
+  int button = 0;             // pointer events: 1 left, 2 middle, 3 right
+  std::uint32_t keyCode = 0;  // key events: a Key or a character key's character
+  char32_t character = 0;     // key events: the character typed, 0 if none
+  PenState pen;               // pointer events
+  WindowId window = 0;        // update and activate events; 0 in an activate event: the whole program
+  bool active = false;        // activate events
+  std::vector<std::string> documents;  // open-documents events: the paths to open
 };
 
 }  // namespace platform

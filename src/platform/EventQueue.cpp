@@ -10,55 +10,55 @@ namespace {
 bool matches(const Event& e, EventMask mask) { return (mask & maskOf(e.type)) != 0; }
 
 bool isPointer(EventType t) {
-    return t == EventType::MouseDown || t == EventType::MouseUp || t == EventType::MouseMoved;
+  return t == EventType::MouseDown || t == EventType::MouseUp || t == EventType::MouseMoved;
 }
 
 bool carriesModifiers(EventType t) {
-    return isPointer(t) || t == EventType::KeyDown || t == EventType::KeyUp || t == EventType::AutoKey;
+  return isPointer(t) || t == EventType::KeyDown || t == EventType::KeyUp || t == EventType::AutoKey;
 }
 
 }  // namespace
 
 void EventQueue::post(Event event) {
-    event.when = clock().ticks();
-    if (isPointer(event.type)) lastPointer_ = event.where;
-    if (carriesModifiers(event.type)) lastModifiers_ = event.modifiers;
-    events_.push_back(event);
+  event.when = clock().ticks();
+  if (isPointer(event.type)) lastPointer_ = event.where;
+  if (carriesModifiers(event.type)) lastModifiers_ = event.modifiers;
+  events_.push_back(event);
 }
 
 std::optional<Event> EventQueue::take(EventMask mask) {
-    auto it = std::find_if(events_.begin(), events_.end(), [mask](const Event& e) { return matches(e, mask); });
-    if (it == events_.end()) return std::nullopt;
-    Event e = *it;
-    events_.erase(it);
-    return e;
+  auto it = std::find_if(events_.begin(), events_.end(), [mask](const Event& e) { return matches(e, mask); });
+  if (it == events_.end()) return std::nullopt;
+  Event e = *it;
+  events_.erase(it);
+  return e;
 }
 
 std::optional<Event> EventQueue::takeFirst(EventMask mask, const std::function<bool(const Event&)>& accept) {
-    auto it = std::find_if(events_.begin(), events_.end(),
-                           [&](const Event& e) { return matches(e, mask) && accept(e); });
-    if (it == events_.end()) return std::nullopt;
-    Event e = *it;
-    events_.erase(it);
-    return e;
+  auto it = std::find_if(events_.begin(), events_.end(),
+                         [&](const Event& e) { return matches(e, mask) && accept(e); });
+  if (it == events_.end()) return std::nullopt;
+  Event e = *it;
+  events_.erase(it);
+  return e;
 }
 
 const Event* EventQueue::peek(EventMask mask) const {
-    auto it = std::find_if(events_.begin(), events_.end(), [mask](const Event& e) { return matches(e, mask); });
-    return it == events_.end() ? nullptr : &*it;
+  auto it = std::find_if(events_.begin(), events_.end(), [mask](const Event& e) { return matches(e, mask); });
+  return it == events_.end() ? nullptr : &*it;
 }
 
 void EventQueue::flush(EventMask mask) {
-    std::erase_if(events_, [mask](const Event& e) { return matches(e, mask); });
+  std::erase_if(events_, [mask](const Event& e) { return matches(e, mask); });
 }
 
 Event EventQueue::nullEvent() const {
-    Event e;
-    e.type = EventType::Null;
-    e.when = clock().ticks();
-    e.where = lastPointer_;
-    e.modifiers = lastModifiers_;
-    return e;
+  Event e;
+  e.type = EventType::Null;
+  e.when = clock().ticks();
+  e.where = lastPointer_;
+  e.modifiers = lastModifiers_;
+  return e;
 }
 
 }  // namespace platform

@@ -12,30 +12,30 @@
 namespace platform {
 
 class EventQueue {
-public:
-    // Queues an event, stamping its time in ticks; remembers the pointer
-    // position and modifiers for events made later (null events).
-    void post(Event event);
-    // Removes and returns the oldest event matching `mask`.
-    std::optional<Event> take(EventMask mask);
-    const Event* peek(EventMask mask) const;
-    // Removes and returns the oldest event matching `mask` that `accept` takes.
-    std::optional<Event> takeFirst(EventMask mask, const std::function<bool(const Event&)>& accept);
-    // Drops every queued event matching `mask`.
-    void flush(EventMask mask);
+ public:
+  // Queues an event, stamping its time in ticks; remembers the pointer
+  // position and modifiers for events made later (null events).
+  void post(Event event);
+  // Removes and returns the oldest event matching `mask`.
+  std::optional<Event> take(EventMask mask);
+  const Event* peek(EventMask mask) const;
+  // Removes and returns the oldest event matching `mask` that `accept` takes.
+  std::optional<Event> takeFirst(EventMask mask, const std::function<bool(const Event&)>& accept);
+  // Drops every queued event matching `mask`.
+  void flush(EventMask mask);
 
-    std::size_t size() const { return events_.size(); }
-    bool empty() const { return events_.empty(); }
+  std::size_t size() const { return events_.size(); }
+  bool empty() const { return events_.empty(); }
 
-    // A null event at the current time, pointer and modifiers.
-    Event nullEvent() const;
-    Point lastPointer() const { return lastPointer_; }
-    std::uint16_t lastModifiers() const { return lastModifiers_; }
+  // A null event at the current time, pointer and modifiers.
+  Event nullEvent() const;
+  Point lastPointer() const { return lastPointer_; }
+  std::uint16_t lastModifiers() const { return lastModifiers_; }
 
-private:
-    std::deque<Event> events_;
-    Point lastPointer_;
-    std::uint16_t lastModifiers_ = 0;
+ private:
+  std::deque<Event> events_;
+  Point lastPointer_;
+  std::uint16_t lastModifiers_ = 0;
 };
 
 }  // namespace platform

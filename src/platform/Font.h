@@ -12,14 +12,14 @@ namespace platform {
 enum class FontWeight { Regular, Bold };
 
 struct FontSpec {
-    double size = 12.0;  // pixels
-    FontWeight weight = FontWeight::Regular;
+  double size = 12.0;  // pixels
+  FontWeight weight = FontWeight::Regular;
 };
 
 struct FontMetrics {
-    double ascent = 0;      // above the baseline, positive
-    double descent = 0;     // below the baseline, positive
-    double lineHeight = 0;  // baseline to baseline
+  double ascent = 0;      // above the baseline, positive
+  double descent = 0;     // below the baseline, positive
+  double lineHeight = 0;  // baseline to baseline
 };
 
 // The face for a weight; owned by the font cache, valid until program exit.

@@ -22,228 +22,230 @@ Point localOf(const Window& w, Point screen) { return {screen.x - w.bounds().x, 
 
 // Content rectangle in window coordinates.
 Rect localContent(const FrameStyle& s, int width, int height) {
-    const int top = s.titleBarHeight > 0 ? s.titleBarHeight : s.border;
-    return {s.border, top, std::max(0, width - 2 * s.border), std::max(0, height - top - s.border)};
+  const int top = s.titleBarHeight > 0 ? s.titleBarHeight : s.border;
+  return {s.border, top, std::max(0, width - 2 * s.border), std::max(0, height - top - s.border)};
 }
 
 Rect growBoxRect(const FrameStyle& s, const Rect& content) {
-    return {content.x + content.width - s.growBoxSize, content.y + content.height - s.growBoxSize, s.growBoxSize,
-            s.growBoxSize};
+  return {content.x + content.width - s.growBoxSize, content.y + content.height - s.growBoxSize,
+          s.growBoxSize, s.growBoxSize};
 }
 
 void fillRect(cairo_t* cr, Rect r, std::uint32_t color) {
-    setSourceArgb(cr, color);
-    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-    cairo_fill(cr);
+  setSourceArgb(cr, color);
+  cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+  cairo_fill(cr);
 }
 
 void paintFrame(Window& window, bool active, bool closePressed) {
-    const FrameStyle s = frameStyle(window);
-    const int w = window.bounds().width, h = window.bounds().height;
-    CairoContext cr(window.surface());
-    cairo_set_line_width(cr, 1.0);
-    if (s.titleBarHeight > 0) {
-        const Rect bar{0, 0, w, s.titleBarHeight};
-        if (active) {
-            cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, s.titleBarHeight);
-            cairo_pattern_add_color_stop_rgb(g, 0, ((kTitleTop >> 16) & 0xFF) / 255.0, ((kTitleTop >> 8) & 0xFF) / 255.0,
-                                             (kTitleTop & 0xFF) / 255.0);
-            cairo_pattern_add_color_stop_rgb(g, 1, ((kTitleBottom >> 16) & 0xFF) / 255.0,
-                                             ((kTitleBottom >> 8) & 0xFF) / 255.0, (kTitleBottom & 0xFF) / 255.0);
-            cairo_set_source(cr, g);
-            cairo_rectangle(cr, bar.x, bar.y, bar.width, bar.height);
-            cairo_fill(cr);
-            cairo_pattern_destroy(g);
-        } else {
-            fillRect(cr, bar, kTitleInactive);
-        }
-        // The line between title bar and content.
-        fillRect(cr, {0, s.titleBarHeight - 1, w, 1}, kBorderColor);
+  const FrameStyle s = frameStyle(window);
+  const int w = window.bounds().width, h = window.bounds().height;
+  CairoContext cr(window.surface());
+  cairo_set_line_width(cr, 1.0);
+  if (s.titleBarHeight > 0) {
+    const Rect bar{0, 0, w, s.titleBarHeight};
+    if (active) {
+      cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, s.titleBarHeight);
+      cairo_pattern_add_color_stop_rgb(g, 0, ((kTitleTop >> 16) & 0xFF) / 255.0,
+                                       ((kTitleTop >> 8) & 0xFF) / 255.0, (kTitleTop & 0xFF) / 255.0);
+      cairo_pattern_add_color_stop_rgb(g, 1, ((kTitleBottom >> 16) & 0xFF) / 255.0,
+                                       ((kTitleBottom >> 8) & 0xFF) / 255.0, (kTitleBottom & 0xFF) / 255.0);
+      cairo_set_source(cr, g);
+      cairo_rectangle(cr, bar.x, bar.y, bar.width, bar.height);
+      cairo_fill(cr);
+      cairo_pattern_destroy(g);
+    } else {
+      fillRect(cr, bar, kTitleInactive);
+    }
+    // The line between title bar and content.
+    fillRect(cr, {0, s.titleBarHeight - 1, w, 1}, kBorderColor);
 
-        // The title, centred in the space the close box leaves, cut with an ellipsis when too long.
-        const FontSpec font{s.titleFontSize, FontWeight::Bold};
-        const int reserve = s.closeBox.width > 0 ? s.closeBox.x + s.closeBox.width + 6 : 6;
-        const double room = w - 2.0 * reserve;
-        std::string title = window.title();
-        if (room > 0 && textWidth(title, font) > room) {
-            while (!title.empty() && textWidth(title + "\xE2\x80\xA6", font) > room)
-                title.erase(previousCharBoundary(title, title.size()));
-            title += "\xE2\x80\xA6";
-        }
-        if (room > 0 && !title.empty()) {
-            const FontMetrics m = fontMetrics(font);
-            const double x = std::floor((w - textWidth(title, font)) / 2);
-            const double baseline = std::floor((s.titleBarHeight - 1 + m.ascent - m.descent) / 2);
-            drawText(cr, title, x, baseline, font, active ? kTitleText : kTitleTextInactive);
-        }
-        if (active && s.closeBox.width > 0) {
-            const Rect b = s.closeBox;
-            fillRect(cr, b, closePressed ? kBoxPressed : kBoxFace);
-            setSourceArgb(cr, kBoxLine);
-            cairo_rectangle(cr, b.x + 0.5, b.y + 0.5, b.width - 1, b.height - 1);
-            cairo_stroke(cr);
-            const double inset = std::max(2.0, b.width / 4.0);
-            cairo_move_to(cr, b.x + inset, b.y + inset);
-            cairo_line_to(cr, b.x + b.width - inset, b.y + b.height - inset);
-            cairo_move_to(cr, b.x + b.width - inset, b.y + inset);
-            cairo_line_to(cr, b.x + inset, b.y + b.height - inset);
-            cairo_stroke(cr);
-        }
+    // The title, centred in the space the close box leaves, cut with an ellipsis when too long.
+    const FontSpec font{s.titleFontSize, FontWeight::Bold};
+    const int reserve = s.closeBox.width > 0 ? s.closeBox.x + s.closeBox.width + 6 : 6;
+    const double room = w - 2.0 * reserve;
+    std::string title = window.title();
+    if (room > 0 && textWidth(title, font) > room) {
+      while (!title.empty() && textWidth(title + "\xE2\x80\xA6", font) > room)
+        title.erase(previousCharBoundary(title, title.size()));
+      title += "\xE2\x80\xA6";
     }
-    // The border on every side.
-    setSourceArgb(cr, kBorderColor);
-    for (int i = 0; i < s.border; ++i) {
-        cairo_rectangle(cr, i + 0.5, i + 0.5, w - 2 * i - 1, h - 2 * i - 1);
-        cairo_stroke(cr);
+    if (room > 0 && !title.empty()) {
+      const FontMetrics m = fontMetrics(font);
+      const double x = std::floor((w - textWidth(title, font)) / 2);
+      const double baseline = std::floor((s.titleBarHeight - 1 + m.ascent - m.descent) / 2);
+      drawText(cr, title, x, baseline, font, active ? kTitleText : kTitleTextInactive);
     }
-    if (s.growBoxSize > 0 && active) {
-        const Rect g = growBoxRect(s, localContent(s, w, h));
-        fillRect(cr, g, kBoxFace);
-        setSourceArgb(cr, kBoxLine);
-        for (int k = 4; k < g.width; k += 4) {
-            cairo_move_to(cr, g.x + g.width - 1, g.y + g.height - 1 - k + 0.5);
-            cairo_line_to(cr, g.x + g.width - 1 - k + 0.5, g.y + g.height - 1);
-        }
-        cairo_stroke(cr);
+    if (active && s.closeBox.width > 0) {
+      const Rect b = s.closeBox;
+      fillRect(cr, b, closePressed ? kBoxPressed : kBoxFace);
+      setSourceArgb(cr, kBoxLine);
+      cairo_rectangle(cr, b.x + 0.5, b.y + 0.5, b.width - 1, b.height - 1);
+      cairo_stroke(cr);
+      const double inset = std::max(2.0, b.width / 4.0);
+      cairo_move_to(cr, b.x + inset, b.y + inset);
+      cairo_line_to(cr, b.x + b.width - inset, b.y + b.height - inset);
+      cairo_move_to(cr, b.x + b.width - inset, b.y + inset);
+      cairo_line_to(cr, b.x + inset, b.y + b.height - inset);
+      cairo_stroke(cr);
     }
+  }
+  // The border on every side.
+  setSourceArgb(cr, kBorderColor);
+  for (int i = 0; i < s.border; ++i) {
+    cairo_rectangle(cr, i + 0.5, i + 0.5, w - 2 * i - 1, h - 2 * i - 1);
+    cairo_stroke(cr);
+  }
+  if (s.growBoxSize > 0 && active) {
+    const Rect g = growBoxRect(s, localContent(s, w, h));
+    fillRect(cr, g, kBoxFace);
+    setSourceArgb(cr, kBoxLine);
+    for (int k = 4; k < g.width; k += 4) {
+      cairo_move_to(cr, g.x + g.width - 1, g.y + g.height - 1 - k + 0.5);
+      cairo_line_to(cr, g.x + g.width - 1 - k + 0.5, g.y + g.height - 1);
+    }
+    cairo_stroke(cr);
+  }
 }
 
 }  // namespace
 
 FrameStyle frameStyle(WindowLayer layer, bool titled, bool closeBox, bool growBox) {
-    FrameStyle s;
-    s.border = 1;
-    switch (layer) {
+  FrameStyle s;
+  s.border = 1;
+  switch (layer) {
     case WindowLayer::Document:
-        s.titleBarHeight = 22;
-        s.titleFontSize = 12;
-        if (closeBox) s.closeBox = {7, 5, 12, 12};
-        break;
+      s.titleBarHeight = 22;
+      s.titleFontSize = 12;
+      if (closeBox) s.closeBox = {7, 5, 12, 12};
+      break;
     case WindowLayer::Floating:
-        s.titleBarHeight = 15;
-        s.titleFontSize = 10;
-        if (closeBox) s.closeBox = {4, 3, 9, 9};
-        break;
+      s.titleBarHeight = 15;
+      s.titleFontSize = 10;
+      if (closeBox) s.closeBox = {4, 3, 9, 9};
+      break;
     case WindowLayer::Modal:
-        s.titleBarHeight = titled ? 22 : 0;
-        s.titleFontSize = 12;
-        if (closeBox && titled) s.closeBox = {7, 5, 12, 12};
-        break;
-    }
-    if (growBox) s.growBoxSize = layer == WindowLayer::Floating ? 11 : 15;
-    return s;
+      s.titleBarHeight = titled ? 22 : 0;
+      s.titleFontSize = 12;
+      if (closeBox && titled) s.closeBox = {7, 5, 12, 12};
+      break;
+  }
+  if (growBox) s.growBoxSize = layer == WindowLayer::Floating ? 11 : 15;
+  return s;
 }
 
 FrameStyle frameStyle(const Window& window) {
-    return frameStyle(window.layer(), !window.title().empty(), window.hasCloseBox(), window.hasGrowBox());
+  return frameStyle(window.layer(), !window.title().empty(), window.hasCloseBox(), window.hasGrowBox());
 }
 
 Rect contentRect(const Window& window) {
-    const Rect b = window.bounds();
-    Rect c = localContent(frameStyle(window), b.width, b.height);
-    c.x += b.x;
-    c.y += b.y;
-    return c;
+  const Rect b = window.bounds();
+  Rect c = localContent(frameStyle(window), b.width, b.height);
+  c.x += b.x;
+  c.y += b.y;
+  return c;
 }
 
 Rect structureForContent(const FrameStyle& s, Rect content) {
-    const int top = s.titleBarHeight > 0 ? s.titleBarHeight : s.border;
-    return {content.x - s.border, content.y - top, content.width + 2 * s.border, content.height + top + s.border};
+  const int top = s.titleBarHeight > 0 ? s.titleBarHeight : s.border;
+  return {content.x - s.border, content.y - top, content.width + 2 * s.border,
+          content.height + top + s.border};
 }
 
 WindowPart findWindowPart(const Window& window, Point screenPoint) {
-    if (!window.bounds().contains(screenPoint)) return WindowPart::Outside;
-    const FrameStyle s = frameStyle(window);
-    const Point p = localOf(window, screenPoint);
-    if (s.closeBox.width > 0 && s.closeBox.contains(p)) return WindowPart::CloseBox;
-    if (p.y < s.titleBarHeight) return WindowPart::TitleBar;
-    const Rect content = localContent(s, window.bounds().width, window.bounds().height);
-    if (s.growBoxSize > 0 && growBoxRect(s, content).contains(p)) return WindowPart::GrowBox;
-    if (content.contains(p)) return WindowPart::Content;
-    return WindowPart::Frame;
+  if (!window.bounds().contains(screenPoint)) return WindowPart::Outside;
+  const FrameStyle s = frameStyle(window);
+  const Point p = localOf(window, screenPoint);
+  if (s.closeBox.width > 0 && s.closeBox.contains(p)) return WindowPart::CloseBox;
+  if (p.y < s.titleBarHeight) return WindowPart::TitleBar;
+  const Rect content = localContent(s, window.bounds().width, window.bounds().height);
+  if (s.growBoxSize > 0 && growBoxRect(s, content).contains(p)) return WindowPart::GrowBox;
+  if (content.contains(p)) return WindowPart::Content;
+  return WindowPart::Frame;
 }
 
 WindowHit findWindow(const Screen& screen, Point screenPoint) {
-    WindowHit hit;
-    hit.window = screen.windowAt(screenPoint);
-    if (hit.window) hit.part = findWindowPart(*hit.window, screenPoint);
-    return hit;
+  WindowHit hit;
+  hit.window = screen.windowAt(screenPoint);
+  if (hit.window) hit.part = findWindowPart(*hit.window, screenPoint);
+  return hit;
 }
 
 void drawFrame(Window& window, bool active) { paintFrame(window, active, false); }
 
 ContentContext::ContentContext(Window& window) : cr_(window.surface()) {
-    const Rect b = window.bounds();
-    const Rect c = contentRect(window);
-    cairo_translate(cr_, c.x - b.x, c.y - b.y);
-    cairo_rectangle(cr_, 0, 0, c.width, c.height);
-    cairo_clip(cr_);
+  const Rect b = window.bounds();
+  const Rect c = contentRect(window);
+  cairo_translate(cr_, c.x - b.x, c.y - b.y);
+  cairo_rectangle(cr_, 0, 0, c.width, c.height);
+  cairo_clip(cr_);
 }
 
 Point trackMouse(Backend& backend, Point start, const std::function<void(Point)>& onMove) {
-    Point last = start;
-    for (;;) {
-        const Event e = backend.waitNextEvent(kMouseEvents, backend.deliversLiveInput() ? 2 : 0);
-        if (e.type == EventType::Null) {
-            if (!backend.deliversLiveInput()) return last;
-            continue;
-        }
-        if (e.type == EventType::MouseDown) continue;
-        last = e.where;
-        if (e.type == EventType::MouseUp) return last;
-        onMove(last);
+  Point last = start;
+  for (;;) {
+    const Event e = backend.waitNextEvent(kMouseEvents, backend.deliversLiveInput() ? 2 : 0);
+    if (e.type == EventType::Null) {
+      if (!backend.deliversLiveInput()) return last;
+      continue;
     }
+    if (e.type == EventType::MouseDown) continue;
+    last = e.where;
+    if (e.type == EventType::MouseUp) return last;
+    onMove(last);
+  }
 }
 
 bool trackCloseBox(Backend& backend, Window& window, Point start, bool active) {
-    const FrameStyle s = frameStyle(window);
-    if (s.closeBox.width == 0) return false;
-    bool inside = true;
-    paintFrame(window, active, true);
+  const FrameStyle s = frameStyle(window);
+  if (s.closeBox.width == 0) return false;
+  bool inside = true;
+  paintFrame(window, active, true);
+  backend.present();
+  auto follow = [&](Point p) {
+    const bool now = s.closeBox.contains(localOf(window, p));
+    if (now == inside) return;
+    inside = now;
+    paintFrame(window, active, inside);
     backend.present();
-    auto follow = [&](Point p) {
-        const bool now = s.closeBox.contains(localOf(window, p));
-        if (now == inside) return;
-        inside = now;
-        paintFrame(window, active, inside);
-        backend.present();
-    };
-    follow(trackMouse(backend, start, follow));
-    paintFrame(window, active, false);
-    backend.present();
-    return inside;
+  };
+  follow(trackMouse(backend, start, follow));
+  paintFrame(window, active, false);
+  backend.present();
+  return inside;
 }
 
 void dragWindow(Backend& backend, Window& window, Point start, Rect limits) {
-    const Rect b0 = window.bounds();
-    auto moveFor = [&](Point p) {
-        int x = b0.x + (p.x - start.x);
-        int y = b0.y + (p.y - start.y);
-        x = std::clamp(x, limits.x - b0.width + 4, std::max(limits.x - b0.width + 4, limits.x + limits.width - 4));
-        y = std::clamp(y, limits.y, std::max(limits.y, limits.y + limits.height - 4));
-        if (x != window.bounds().x || y != window.bounds().y) {
-            window.moveTo({x, y});
-            backend.present();
-        }
-    };
-    moveFor(trackMouse(backend, start, moveFor));
+  const Rect b0 = window.bounds();
+  auto moveFor = [&](Point p) {
+    int x = b0.x + (p.x - start.x);
+    int y = b0.y + (p.y - start.y);
+    x = std::clamp(x, limits.x - b0.width + 4,
+                   std::max(limits.x - b0.width + 4, limits.x + limits.width - 4));
+    y = std::clamp(y, limits.y, std::max(limits.y, limits.y + limits.height - 4));
+    if (x != window.bounds().x || y != window.bounds().y) {
+      window.moveTo({x, y});
+      backend.present();
+    }
+  };
+  moveFor(trackMouse(backend, start, moveFor));
 }
 
 std::optional<Rect> growWindow(Backend& backend, Window& window, Point start, int minWidth, int minHeight,
                                int maxWidth, int maxHeight) {
-    const Rect b0 = window.bounds();
-    auto sizeFor = [&](Point p) {
-        const int w = std::clamp(b0.width + (p.x - start.x), minWidth, std::max(minWidth, maxWidth));
-        const int h = std::clamp(b0.height + (p.y - start.y), minHeight, std::max(minHeight, maxHeight));
-        if (w != window.bounds().width || h != window.bounds().height) {
-            window.resize(w, h);
-            paintFrame(window, true, false);
-            backend.present();
-        }
-    };
-    sizeFor(trackMouse(backend, start, sizeFor));
-    if (window.bounds() == b0) return std::nullopt;
-    return window.bounds();
+  const Rect b0 = window.bounds();
+  auto sizeFor = [&](Point p) {
+    const int w = std::clamp(b0.width + (p.x - start.x), minWidth, std::max(minWidth, maxWidth));
+    const int h = std::clamp(b0.height + (p.y - start.y), minHeight, std::max(minHeight, maxHeight));
+    if (w != window.bounds().width || h != window.bounds().height) {
+      window.resize(w, h);
+      paintFrame(window, true, false);
+      backend.present();
+    }
+  };
+  sizeFor(trackMouse(backend, start, sizeFor));
+  if (window.bounds() == b0) return std::nullopt;
+  return window.bounds();
 }
 
 }  // namespace platform

@@ -18,20 +18,20 @@
 namespace platform {
 
 enum class WindowPart {
-    Outside,   // not in the window
-    Frame,     // the border
-    TitleBar,  // drag here
-    CloseBox,
-    GrowBox,
-    Content,
+  Outside,   // not in the window
+  Frame,     // the border
+  TitleBar,  // drag here
+  CloseBox,
+  GrowBox,
+  Content,
 };
 
 struct FrameStyle {
-    int border = 1;          // on every side
-    int titleBarHeight = 0;  // 0: no title bar (a modal window without a title)
-    double titleFontSize = 12;
-    Rect closeBox;           // window coordinates; empty (width 0) when none
-    int growBoxSize = 0;     // side of the square in the content's bottom-right corner; 0 when none
+  int border = 1;          // on every side
+  int titleBarHeight = 0;  // 0: no title bar (a modal window without a title)
+  double titleFontSize = 12;
+  Rect closeBox;        // window coordinates; empty (width 0) when none
+  int growBoxSize = 0;  // side of the square in the content's bottom-right corner; 0 when none
 };
 
 // Documents get a 22-pixel title bar, floating palettes a 15-pixel one, modal
@@ -48,8 +48,8 @@ Rect structureForContent(const FrameStyle& style, Rect content);
 WindowPart findWindowPart(const Window& window, Point screenPoint);
 
 struct WindowHit {
-    Window* window = nullptr;  // front-most visible window under the point
-    WindowPart part = WindowPart::Outside;
+  Window* window = nullptr;  // front-most visible window under the point
+  WindowPart part = WindowPart::Outside;
 };
 WindowHit findWindow(const Screen& screen, Point screenPoint);
 
@@ -60,13 +60,13 @@ void drawFrame(Window& window, bool active);
 // A cairo context on the window's surface whose origin is the content's top
 // left, clipped to the content.
 class ContentContext {
-public:
-    explicit ContentContext(Window& window);
-    cairo_t* get() const { return cr_.get(); }
-    operator cairo_t*() const { return cr_.get(); }
+ public:
+  explicit ContentContext(Window& window);
+  cairo_t* get() const { return cr_.get(); }
+  operator cairo_t*() const { return cr_.get(); }
 
-private:
-    CairoContext cr_;
+ private:
+  CairoContext cr_;
 };
 
 // Mouse tracking after a mouse-down in a frame part. Each takes mouse events

@@ -6,22 +6,22 @@
 namespace platform {
 
 class HeadlessBackend final : public Backend {
-public:
-    HeadlessBackend(int screenWidth, int screenHeight) : Backend(screenWidth, screenHeight) {}
+ public:
+  HeadlessBackend(int screenWidth, int screenHeight) : Backend(screenWidth, screenHeight) {}
 
-    const char* name() const override { return "headless"; }
-    bool deliversLiveInput() const override { return false; }
+  const char* name() const override { return "headless"; }
+  bool deliversLiveInput() const override { return false; }
 
-    void inject(const Event& event) { events().post(event); }
-    int presentCount() const { return presentCount_; }
+  void inject(const Event& event) { events().post(event); }
+  int presentCount() const { return presentCount_; }
 
-protected:
-    void pumpNativeEvents() override {}
-    void idle(std::uint64_t ms) override;
-    void showScreen(const Surface&) override { ++presentCount_; }
+ protected:
+  void pumpNativeEvents() override {}
+  void idle(std::uint64_t ms) override;
+  void showScreen(const Surface&) override { ++presentCount_; }
 
-private:
-    int presentCount_ = 0;
+ private:
+  int presentCount_ = 0;
 };
 
 }  // namespace platform

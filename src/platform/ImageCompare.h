@@ -11,25 +11,25 @@
 namespace platform {
 
 struct ImageCompareOptions {
-    // Largest difference allowed in any channel of a pixel (premultiplied values).
-    int tolerance = 0;
-    // Where the images of a failed comparison go; empty: "image-diffs" in the
-    // working directory (the tests' build folder).
-    std::string outputDir;
+  // Largest difference allowed in any channel of a pixel (premultiplied values).
+  int tolerance = 0;
+  // Where the images of a failed comparison go; empty: "image-diffs" in the
+  // working directory (the tests' build folder).
+  std::string outputDir;
 };
 
 struct ImageCompareResult {
-    bool same = false;
-    std::size_t differingPixels = 0;
-    std::string message;     // what differs and where the images were written
-    std::string actualPath;  // empty when nothing was written
-    std::string diffPath;
-    explicit operator bool() const { return same; }
+  bool same = false;
+  std::size_t differingPixels = 0;
+  std::string message;     // what differs and where the images were written
+  std::string actualPath;  // empty when nothing was written
+  std::string diffPath;
+  explicit operator bool() const { return same; }
 };
 
 // Pixels of `a` and `b` that differ by more than `tolerance` in a channel;
-// where the sizes differ, every pixel outside the common part counts too. When `diff` is given it receives an image of the difference: differing
-// pixels red, the others a faint grey copy of `a`.
+// where the sizes differ, every pixel outside the common part counts too. When `diff` is given it receives an
+// image of the difference: differing pixels red, the others a faint grey copy of `a`.
 std::size_t countDifferingPixels(const Surface& a, const Surface& b, int tolerance, Surface* diff = nullptr);
 
 ImageCompareResult compareWithReference(const Surface& actual, const std::string& referencePng,

@@ -15,40 +15,40 @@ std::atomic<bool> gPending{false};
 int gPipe[2] = {-1, -1};
 
 void onQuitSignal(int) {
-    const int savedErrno = errno;
-    gPending.store(true);
-    const char byte = 'q';
-    (void)!::write(gPipe[1], &byte, 1);  // a full pipe already wakes the reader
-    errno = savedErrno;
+  const int savedErrno = errno;
+  gPending.store(true);
+  const char byte = 'q';
+  (void)!::write(gPipe[1], &byte, 1);  // a full pipe already wakes the reader
+  errno = savedErrno;
 }
 
 }  // namespace
 
 bool QuitSignal::install(std::string& error) {
-    if (gPipe[0] >= 0) return true;
-    if (::pipe2(gPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-        error = std::string("cannot make the signal pipe: ") + std::strerror(errno);
-        return false;
+  if (gPipe[0] >= 0) return true;
+  if (::pipe2(gPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    error = std::string("cannot make the signal pipe: ") + std::strerror(errno);
+    return false;
+  }
+  struct sigaction action {};
+  action.sa_handler = onQuitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int sig : {SIGINT, SIGTERM}) {
+    if (::sigaction(sig, &action, nullptr) != 0) {
+      error = std::string("cannot install the quit signal handler: ") + std::strerror(errno);
+      return false;
     }
-    struct sigaction action {};
-    action.sa_handler = onQuitSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int sig : {SIGINT, SIGTERM}) {
-        if (::sigaction(sig, &action, nullptr) != 0) {
-            error = std::string("cannot install the quit signal handler: ") + std::strerror(errno);
-            return false;
-        }
-    }
-    return true;
+  }
+  return true;
 }
 
 bool QuitSignal::takePending() {
-    if (!gPending.exchange(false)) return false;
-    char buffer[64];
-    while (::read(gPipe[0], buffer, sizeof buffer) > 0) {
-    }
-    return true;
+  if (!gPending.exchange(false)) return false;
+  char buffer[64];
+  while (::read(gPipe[0], buffer, sizeof buffer) > 0) {
+  }
+  return true;
 }
 
 int QuitSignal::wakeFd() { return gPipe[0]; }

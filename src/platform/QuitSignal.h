@@ -8,13 +8,13 @@
 namespace platform {
 
 class QuitSignal {
-public:
-    // Installs the handlers (once per process). Returns false with `error` on failure.
-    static bool install(std::string& error);
-    // True once for each burst of signals since the last call.
-    static bool takePending();
-    // A descriptor that becomes readable when a signal arrives; -1 before install().
-    static int wakeFd();
+ public:
+  // Installs the handlers (once per process). Returns false with `error` on failure.
+  static bool install(std::string& error);
+  // True once for each burst of signals since the last call.
+  static bool takePending();
+  // A descriptor that becomes readable when a signal arrives; -1 before install().
+  static int wakeFd();
 };
 
 }  // namespace platform

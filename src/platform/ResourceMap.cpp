@@ -75,7 +75,8 @@ ResourceError ParseResourceFile(const std::uint8_t* bytes, std::size_t size, Res
     totalRefs += std::uint64_t(refCount);
     if (totalRefs * 12 > mapLength) return kResMapReadErr;
     for (int r = 0; r < refCount; ++r) {
-      const std::uint32_t ref = std::uint32_t(typeListOffset) + std::uint32_t(refListOffset) + 12 * std::uint32_t(r);
+      const std::uint32_t ref =
+          std::uint32_t(typeListOffset) + std::uint32_t(refListOffset) + 12 * std::uint32_t(r);
       if (!Inside(ref, 12, mapLength)) return kResMapReadErr;
       ResourceEntry entry;
       entry.type = type;
@@ -87,7 +88,8 @@ ResourceError ParseResourceFile(const std::uint8_t* bytes, std::size_t size, Res
       if (nameOffset != -1) {
         if (nameOffset < 0) return kResMapReadErr;
         const std::uint32_t nameAt = std::uint32_t(nameListOffset) + std::uint32_t(nameOffset);
-        if (!Inside(nameAt, 1, mapLength) || !Inside(nameAt + 1, map[nameAt], mapLength)) return kResMapReadErr;
+        if (!Inside(nameAt, 1, mapLength) || !Inside(nameAt + 1, map[nameAt], mapLength))
+          return kResMapReadErr;
         entry.name = std::string(reinterpret_cast<const char*>(map + nameAt + 1), map[nameAt]);
       }
       if (!Inside(itemOffset, 4, dataLength)) return kResMapReadErr;

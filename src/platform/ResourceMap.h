@@ -42,12 +42,12 @@ enum ResourceError : short {
   kResPermissionErr = -54,
   kResWritePermissionErr = -61,
   kResMemFull = -108,
-  kResNotFound = -192,       // no such resource
-  kResFileNotOpen = -193,    // no such open resource file
+  kResNotFound = -192,     // no such resource
+  kResFileNotOpen = -193,  // no such open resource file
   kResAddFailed = -194,
   kResRemoveFailed = -196,
-  kResAttrErr = -198,        // the operation is not allowed on this resource
-  kResMapReadErr = -199,     // the file is not a well-formed resource file
+  kResAttrErr = -198,     // the operation is not allowed on this resource
+  kResMapReadErr = -199,  // the file is not a well-formed resource file
 };
 
 // Attribute bits of one resource (the top byte of its data-offset word).

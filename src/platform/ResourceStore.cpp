@@ -16,9 +16,9 @@ struct ResourceStore::Slot {
   ResType type = 0;
   std::int16_t id = 0;
   std::optional<std::string> name;
-  std::uint8_t attributes = 0;  // as on disk, without the changed bit
+  std::uint8_t attributes = 0;     // as on disk, without the changed bit
   std::vector<std::uint8_t> disk;  // the bytes as the file holds them
-  ResourceHandle loaded;  // the shared object once fetched
+  ResourceHandle loaded;           // the shared object once fetched
 };
 
 struct ResourceStore::File {
@@ -34,12 +34,20 @@ namespace {
 
 short ErrnoToResError(int e) {
   switch (e) {
-    case ENOENT: case ENOTDIR: return kResFileNotFound;
-    case EACCES: case EPERM: return kResPermissionErr;
-    case EROFS: return kResWritePermissionErr;
-    case ENOMEM: return kResMemFull;
-    case EEXIST: return kResDuplicateFile;
-    default: return kResIOErr;
+    case ENOENT:
+    case ENOTDIR:
+      return kResFileNotFound;
+    case EACCES:
+    case EPERM:
+      return kResPermissionErr;
+    case EROFS:
+      return kResWritePermissionErr;
+    case ENOMEM:
+      return kResMemFull;
+    case EEXIST:
+      return kResDuplicateFile;
+    default:
+      return kResIOErr;
   }
 }
 
@@ -327,7 +335,8 @@ ResourceHandle ResourceStore::Fetch(File& file, Slot& slot) {
   return res;
 }
 
-ResourceHandle ResourceStore::Find(ResType type, bool oneOnly, const std::function<bool(const Slot&)>& match) {
+ResourceHandle ResourceStore::Find(ResType type, bool oneOnly,
+                                   const std::function<bool(const Slot&)>& match) {
   for (File* file : SearchOrder(oneOnly)) {
     for (Slot& slot : file->slots)
       if (slot.type == type && match(slot)) return Fetch(*file, slot);
@@ -508,10 +517,8 @@ std::int16_t ResourceStore::UniqueID(ResType type) { return UniqueIn(type, false
 std::int16_t ResourceStore::UniqueOneID(ResType type) { return UniqueIn(type, true); }
 
 void ResourceStore::SetFlipper(ResType type, ResourceFlipper flipper) {
-  if (flipper)
-    flippers_[type] = std::move(flipper);
-  else
-    flippers_.erase(type);
+  if (flipper) flippers_[type] = std::move(flipper);
+  else flippers_.erase(type);
 }
 
 }  // namespace platform

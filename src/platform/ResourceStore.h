@@ -49,8 +49,8 @@ using ResourceHandle = std::shared_ptr<Resource>;
 
 // Turns the data of one resource type between disk (big-endian) and native
 // order in place. Returns 0 or an error code, which fails the fetch or write.
-using ResourceFlipper =
-    std::function<short(ResType type, std::int16_t id, std::uint8_t* data, std::size_t size, bool currentlyNative)>;
+using ResourceFlipper = std::function<short(ResType type, std::int16_t id, std::uint8_t* data,
+                                            std::size_t size, bool currentlyNative)>;
 
 enum ResourcePermission : std::uint8_t {
   kResPermDefault = 0,  // read and write when the file allows it, else read only

@@ -7,81 +7,81 @@ namespace platform {
 Screen::Screen(int width, int height) : surface_(width, height) {}
 
 Window& Screen::createWindow(WindowLayer layer, std::string title, Rect bounds, bool visible) {
-    auto& slot = layerOf(layer).emplace_back(
-        std::make_unique<Window>(nextId_++, layer, std::move(title), bounds, visible));
-    return *slot;
+  auto& slot = layerOf(layer).emplace_back(
+      std::make_unique<Window>(nextId_++, layer, std::move(title), bounds, visible));
+  return *slot;
 }
 
 std::unique_ptr<Window>* Screen::slotOf(WindowId id) {
-    for (Layer& layer : layers_)
-        for (auto& w : layer)
-            if (w->id() == id) return &w;
-    return nullptr;
+  for (Layer& layer : layers_)
+    for (auto& w : layer)
+      if (w->id() == id) return &w;
+  return nullptr;
 }
 
 void Screen::closeWindow(WindowId id) {
-    for (Layer& layer : layers_)
-        std::erase_if(layer, [id](const std::unique_ptr<Window>& w) { return w->id() == id; });
+  for (Layer& layer : layers_)
+    std::erase_if(layer, [id](const std::unique_ptr<Window>& w) { return w->id() == id; });
 }
 
 Window* Screen::find(WindowId id) {
-    auto* slot = slotOf(id);
-    return slot ? slot->get() : nullptr;
+  auto* slot = slotOf(id);
+  return slot ? slot->get() : nullptr;
 }
 
 const Window* Screen::find(WindowId id) const { return const_cast<Screen*>(this)->find(id); }
 
 void Screen::bringToFront(WindowId id) {
-    Window* w = find(id);
-    if (!w) return;
-    Layer& layer = layerOf(w->layer());
-    auto it = std::find_if(layer.begin(), layer.end(), [id](const auto& p) { return p->id() == id; });
-    std::rotate(it, it + 1, layer.end());
+  Window* w = find(id);
+  if (!w) return;
+  Layer& layer = layerOf(w->layer());
+  auto it = std::find_if(layer.begin(), layer.end(), [id](const auto& p) { return p->id() == id; });
+  std::rotate(it, it + 1, layer.end());
 }
 
 std::vector<Window*> Screen::windowsBackToFront() const {
-    std::vector<Window*> all;
-    for (const Layer& layer : layers_)
-        for (const auto& w : layer) all.push_back(w.get());
-    return all;
+  std::vector<Window*> all;
+  for (const Layer& layer : layers_)
+    for (const auto& w : layer) all.push_back(w.get());
+  return all;
 }
 
 Window* Screen::frontWindow(WindowLayer which) const {
-    const Layer& layer = layers_[static_cast<int>(which)];
-    for (auto it = layer.rbegin(); it != layer.rend(); ++it)
-        if ((*it)->visible()) return it->get();
-    return nullptr;
+  const Layer& layer = layers_[static_cast<int>(which)];
+  for (auto it = layer.rbegin(); it != layer.rend(); ++it)
+    if ((*it)->visible()) return it->get();
+  return nullptr;
 }
 
 Window* Screen::windowAt(Point p) const {
-    const auto all = windowsBackToFront();
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if ((*it)->visible() && (*it)->bounds().contains(p)) return *it;
-    return nullptr;
+  const auto all = windowsBackToFront();
+  for (auto it = all.rbegin(); it != all.rend(); ++it)
+    if ((*it)->visible() && (*it)->bounds().contains(p)) return *it;
+  return nullptr;
 }
 
 std::optional<WindowId> Screen::takeUpdate() {
-    const auto all = windowsBackToFront();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        if ((*it)->visible() && (*it)->needsUpdate()) {
-            (*it)->validate();
-            return (*it)->id();
-        }
+  const auto all = windowsBackToFront();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    if ((*it)->visible() && (*it)->needsUpdate()) {
+      (*it)->validate();
+      return (*it)->id();
     }
-    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 void Screen::compose() {
-    surface_.fill(desktopColor_);
-    CairoContext cr(surface_);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    for (Window* w : windowsBackToFront()) {
-        if (!w->visible()) continue;
-        const Rect b = w->bounds();
-        cairo_set_source_surface(cr, w->surface().cairoSurface(), b.x, b.y);
-        cairo_rectangle(cr, b.x, b.y, b.width, b.height);
-        cairo_fill(cr);
-    }
+  surface_.fill(desktopColor_);
+  CairoContext cr(surface_);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  for (Window* w : windowsBackToFront()) {
+    if (!w->visible()) continue;
+    const Rect b = w->bounds();
+    cairo_set_source_surface(cr, w->surface().cairoSurface(), b.x, b.y);
+    cairo_rectangle(cr, b.x, b.y, b.width, b.height);
+    cairo_fill(cr);
+  }
 }
 
 }  // namespace platform

@@ -14,48 +14,48 @@
 namespace platform {
 
 class Screen {
-public:
-    static constexpr std::uint32_t kDefaultDesktopColor = 0xFF5A6470;  // slate grey
+ public:
+  static constexpr std::uint32_t kDefaultDesktopColor = 0xFF5A6470;  // slate grey
 
-    Screen(int width, int height);
+  Screen(int width, int height);
 
-    int width() const { return surface_.width(); }
-    int height() const { return surface_.height(); }
+  int width() const { return surface_.width(); }
+  int height() const { return surface_.height(); }
 
-    // A new window goes in front of the others of its layer.
-    Window& createWindow(WindowLayer layer, std::string title, Rect bounds, bool visible = true);
-    // Removes and destroys the window; unknown ids are ignored.
-    void closeWindow(WindowId id);
-    Window* find(WindowId id);
-    const Window* find(WindowId id) const;
+  // A new window goes in front of the others of its layer.
+  Window& createWindow(WindowLayer layer, std::string title, Rect bounds, bool visible = true);
+  // Removes and destroys the window; unknown ids are ignored.
+  void closeWindow(WindowId id);
+  Window* find(WindowId id);
+  const Window* find(WindowId id) const;
 
-    // Moves the window in front of the others of its own layer only.
-    void bringToFront(WindowId id);
-    // Visible and hidden windows, bottom layer first, back to front.
-    std::vector<Window*> windowsBackToFront() const;
-    // The front-most visible window of a layer, or nullptr.
-    Window* frontWindow(WindowLayer layer) const;
-    // The front-most visible window under a screen point, or nullptr.
-    Window* windowAt(Point p) const;
+  // Moves the window in front of the others of its own layer only.
+  void bringToFront(WindowId id);
+  // Visible and hidden windows, bottom layer first, back to front.
+  std::vector<Window*> windowsBackToFront() const;
+  // The front-most visible window of a layer, or nullptr.
+  Window* frontWindow(WindowLayer layer) const;
+  // The front-most visible window under a screen point, or nullptr.
+  Window* windowAt(Point p) const;
 
-    // The front-most visible window that asks to be drawn; its request is
-    // cleared. Empty when none asks.
-    std::optional<WindowId> takeUpdate();
+  // The front-most visible window that asks to be drawn; its request is
+  // cleared. Empty when none asks.
+  std::optional<WindowId> takeUpdate();
 
-    void setDesktopColor(std::uint32_t premultipliedArgb) { desktopColor_ = premultipliedArgb; }
-    // Draws the desktop, then every visible window back to front, into surface().
-    void compose();
-    const Surface& surface() const { return surface_; }
+  void setDesktopColor(std::uint32_t premultipliedArgb) { desktopColor_ = premultipliedArgb; }
+  // Draws the desktop, then every visible window back to front, into surface().
+  void compose();
+  const Surface& surface() const { return surface_; }
 
-private:
-    using Layer = std::vector<std::unique_ptr<Window>>;
-    Layer& layerOf(WindowLayer layer) { return layers_[static_cast<int>(layer)]; }
-    std::unique_ptr<Window>* slotOf(WindowId id);
+ private:
+  using Layer = std::vector<std::unique_ptr<Window>>;
+  Layer& layerOf(WindowLayer layer) { return layers_[static_cast<int>(layer)]; }
+  std::unique_ptr<Window>* slotOf(WindowId id);
 
-    std::array<Layer, kWindowLayerCount> layers_;
-    WindowId nextId_ = 1;
-    std::uint32_t desktopColor_ = kDefaultDesktopColor;
-    Surface surface_;
+  std::array<Layer, kWindowLayerCount> layers_;
+  WindowId nextId_ = 1;
+  std::uint32_t desktopColor_ = kDefaultDesktopColor;
+  Surface surface_;
 };
 
 }  // namespace platform

@@ -21,107 +21,107 @@ SdlBackend::SdlBackend(int screenWidth, int screenHeight)
       translator_(events(), [this](SDL_TouchID d, float x, float y) { return touchToScreen(d, x, y); }) {}
 
 std::unique_ptr<SdlBackend> SdlBackend::open(int screenWidth, int screenHeight, std::string& error) {
-    // Our own handlers turn SIGINT and SIGTERM into quit events.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot start SDL video: ") + SDL_GetError();
-        return nullptr;
-    }
-    std::unique_ptr<SdlBackend> backend(new SdlBackend(screenWidth, screenHeight));
-    if (!backend->createWindow(error)) return nullptr;
-    return backend;
+  // Our own handlers turn SIGINT and SIGTERM into quit events.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot start SDL video: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<SdlBackend> backend(new SdlBackend(screenWidth, screenHeight));
+  if (!backend->createWindow(error)) return nullptr;
+  return backend;
 }
 
 bool SdlBackend::createWindow(std::string& error) {
-    const int w = screen().width();
-    const int h = screen().height();
-    SDL_Rect usable{0, 0, w, h};
-    SDL_GetDisplayUsableBounds(0, &usable);
+  const int w = screen().width();
+  const int h = screen().height();
+  SDL_Rect usable{0, 0, w, h};
+  SDL_GetDisplayUsableBounds(0, &usable);
 
-    // Fit the window on the display, keeping the screen's proportions.
-    auto fitted = [&](double scale) {
-        scale = std::min({scale, double(usable.w) / w, double(usable.h) / h});
-        return SDL_Point{std::max(1, int(w * scale)), std::max(1, int(h * scale))};
-    };
-    SDL_Point size = fitted(1.0);
-    window_ = SDL_CreateWindow("Jotterine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                               SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
-    }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) {
-        error = std::string("cannot draw in the window: ") + SDL_GetError();
-        return false;
-    }
+  // Fit the window on the display, keeping the screen's proportions.
+  auto fitted = [&](double scale) {
+    scale = std::min({scale, double(usable.w) / w, double(usable.h) / h});
+    return SDL_Point{std::max(1, int(w * scale)), std::max(1, int(h * scale))};
+  };
+  SDL_Point size = fitted(1.0);
+  window_ = SDL_CreateWindow("Jotterine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                             SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
 
-    // Where the system does not scale windows itself (the drawable is as large
-    // as the window), magnify a dense display by a whole factor ourselves.
-    int drawW = 0, drawH = 0;
+  // Where the system does not scale windows itself (the drawable is as large
+  // as the window), magnify a dense display by a whole factor ourselves.
+  int drawW = 0, drawH = 0;
+  SDL_GetRendererOutputSize(renderer_, &drawW, &drawH);
+  float dpi = 0;
+  if (drawW == size.x && SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi >= kHighDensityDpi) {
+    size = fitted(std::round(dpi / kBaseDpi));
+    SDL_SetWindowSize(window_, size.x, size.y);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     SDL_GetRendererOutputSize(renderer_, &drawW, &drawH);
-    float dpi = 0;
-    if (drawW == size.x && SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi >= kHighDensityDpi) {
-        size = fitted(std::round(dpi / kBaseDpi));
-        SDL_SetWindowSize(window_, size.x, size.y);
-        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        SDL_GetRendererOutputSize(renderer_, &drawW, &drawH);
-    }
-    const bool wholeFactor = drawW % w == 0 && drawH % h == 0;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, wholeFactor ? "nearest" : "linear");
-    SDL_RenderSetLogicalSize(renderer_, w, h);  // also maps mouse positions to screen pixels
+  }
+  const bool wholeFactor = drawW % w == 0 && drawH % h == 0;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, wholeFactor ? "nearest" : "linear");
+  SDL_RenderSetLogicalSize(renderer_, w, h);  // also maps mouse positions to screen pixels
 
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!texture_) {
-        error = std::string("cannot make the screen texture: ") + SDL_GetError();
-        return false;
-    }
-    return true;
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!texture_) {
+    error = std::string("cannot make the screen texture: ") + SDL_GetError();
+    return false;
+  }
+  return true;
 }
 
 SdlBackend::~SdlBackend() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
 }
 
 std::optional<Point> SdlBackend::touchToScreen(SDL_TouchID device, float x, float y) const {
-    if (SDL_GetTouchDeviceType(device) != SDL_TOUCH_DEVICE_DIRECT) return std::nullopt;
-    int winW = 0, winH = 0;
-    SDL_GetWindowSize(window_, &winW, &winH);
-    float lx = 0, ly = 0;
-    SDL_RenderWindowToLogical(renderer_, int(x * winW), int(y * winH), &lx, &ly);
-    return Point{int(std::floor(lx)), int(std::floor(ly))};
+  if (SDL_GetTouchDeviceType(device) != SDL_TOUCH_DEVICE_DIRECT) return std::nullopt;
+  int winW = 0, winH = 0;
+  SDL_GetWindowSize(window_, &winW, &winH);
+  float lx = 0, ly = 0;
+  SDL_RenderWindowToLogical(renderer_, int(x * winW), int(y * winH), &lx, &ly);
+  return Point{int(std::floor(lx)), int(std::floor(ly))};
 }
 
 void SdlBackend::pumpNativeEvents() {
-    SDL_Event event;
-    bool needRedraw = false;
-    while (SDL_PollEvent(&event)) {
-        if (translator_.translate(event) == SdlEventTranslator::Effect::Redraw) needRedraw = true;
-        // SDL hands over the path of a dropped file (or text) for us to free.
-        if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) SDL_free(event.drop.file);
-    }
-    translator_.finishBatch();
-    if (needRedraw) redraw();
+  SDL_Event event;
+  bool needRedraw = false;
+  while (SDL_PollEvent(&event)) {
+    if (translator_.translate(event) == SdlEventTranslator::Effect::Redraw) needRedraw = true;
+    // SDL hands over the path of a dropped file (or text) for us to free.
+    if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) SDL_free(event.drop.file);
+  }
+  translator_.finishBatch();
+  if (needRedraw) redraw();
 }
 
 void SdlBackend::idle(std::uint64_t ms) {
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, kSignalCheckMs)));
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, kSignalCheckMs)));
 }
 
 void SdlBackend::showScreen(const Surface& composed) {
-    SDL_UpdateTexture(texture_, nullptr, composed.row(0), composed.strideBytes());
-    redraw();
+  SDL_UpdateTexture(texture_, nullptr, composed.row(0), composed.strideBytes());
+  redraw();
 }
 
 void SdlBackend::redraw() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
 }
 
 }  // namespace platform

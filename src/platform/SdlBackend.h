@@ -12,28 +12,28 @@
 namespace platform {
 
 class SdlBackend final : public Backend {
-public:
-    // Opens the window; returns nullptr with `error` when SDL cannot.
-    static std::unique_ptr<SdlBackend> open(int screenWidth, int screenHeight, std::string& error);
-    ~SdlBackend() override;
+ public:
+  // Opens the window; returns nullptr with `error` when SDL cannot.
+  static std::unique_ptr<SdlBackend> open(int screenWidth, int screenHeight, std::string& error);
+  ~SdlBackend() override;
 
-    const char* name() const override { return "sdl"; }
+  const char* name() const override { return "sdl"; }
 
-protected:
-    void pumpNativeEvents() override;
-    void idle(std::uint64_t ms) override;
-    void showScreen(const Surface& composed) override;
+ protected:
+  void pumpNativeEvents() override;
+  void idle(std::uint64_t ms) override;
+  void showScreen(const Surface& composed) override;
 
-private:
-    SdlBackend(int screenWidth, int screenHeight);
-    bool createWindow(std::string& error);
-    std::optional<Point> touchToScreen(SDL_TouchID device, float x, float y) const;
-    void redraw();
+ private:
+  SdlBackend(int screenWidth, int screenHeight);
+  bool createWindow(std::string& error);
+  std::optional<Point> touchToScreen(SDL_TouchID device, float x, float y) const;
+  void redraw();
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    SdlEventTranslator translator_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SdlEventTranslator translator_;
 };
 
 }  // namespace platform

@@ -25,31 +25,31 @@ std::uint32_t keyCodeFromSdl(SDL_Keycode key);
 std::uint16_t modifiersFromSdl(Uint16 mod);
 
 class SdlEventTranslator {
-public:
-    // Maps a touch position (0..1 across the window) to screen pixels; empty for
-    // devices that do not point at the window (touch pads).
-    using TouchMapper = std::function<std::optional<Point>(SDL_TouchID device, float x, float y)>;
+ public:
+  // Maps a touch position (0..1 across the window) to screen pixels; empty for
+  // devices that do not point at the window (touch pads).
+  using TouchMapper = std::function<std::optional<Point>(SDL_TouchID device, float x, float y)>;
 
-    SdlEventTranslator(EventQueue& queue, TouchMapper touchMapper)
-        : queue_(queue), touchMapper_(std::move(touchMapper)) {}
+  SdlEventTranslator(EventQueue& queue, TouchMapper touchMapper)
+      : queue_(queue), touchMapper_(std::move(touchMapper)) {}
 
-    enum class Effect { None, Redraw };
-    Effect translate(const SDL_Event& event);
-    // Ends a batch of SDL events: a key press still waiting for its text is queued.
-    void finishBatch() { flushPendingKey(); }
+  enum class Effect { None, Redraw };
+  Effect translate(const SDL_Event& event);
+  // Ends a batch of SDL events: a key press still waiting for its text is queued.
+  void finishBatch() { flushPendingKey(); }
 
-private:
-    void flushPendingKey();
-    void postKey(const SDL_KeyboardEvent& key);
-    void postText(const char* utf8);
-    void postPointer(EventType type, Point where, int button, PenState pen);
-    void handleDrop(const SDL_DropEvent& drop);
+ private:
+  void flushPendingKey();
+  void postKey(const SDL_KeyboardEvent& key);
+  void postText(const char* utf8);
+  void postPointer(EventType type, Point where, int button, PenState pen);
+  void handleDrop(const SDL_DropEvent& drop);
 
-    EventQueue& queue_;
-    TouchMapper touchMapper_;
-    std::optional<Event> pendingKey_;
-    std::optional<Event> pendingDrop_;  // files of a drop that has begun
-    std::optional<SDL_FingerID> activeFinger_;
+  EventQueue& queue_;
+  TouchMapper touchMapper_;
+  std::optional<Event> pendingKey_;
+  std::optional<Event> pendingDrop_;  // files of a drop that has begun
+  std::optional<SDL_FingerID> activeFinger_;
 };
 
 }  // namespace platform

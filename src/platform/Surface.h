@@ -8,51 +8,51 @@
 namespace platform {
 
 class Surface {
-public:
-    Surface() = default;  // empty: no pixels
-    // A transparent surface; throws std::runtime_error when cairo cannot make it.
-    Surface(int width, int height);
-    ~Surface();
-    Surface(Surface&& other) noexcept;
-    Surface& operator=(Surface&& other) noexcept;
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
+ public:
+  Surface() = default;  // empty: no pixels
+  // A transparent surface; throws std::runtime_error when cairo cannot make it.
+  Surface(int width, int height);
+  ~Surface();
+  Surface(Surface&& other) noexcept;
+  Surface& operator=(Surface&& other) noexcept;
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
 
-    Surface clone() const;
+  Surface clone() const;
 
-    bool empty() const { return surface_ == nullptr; }
-    int width() const;
-    int height() const;
-    int strideBytes() const;
+  bool empty() const { return surface_ == nullptr; }
+  int width() const;
+  int height() const;
+  int strideBytes() const;
 
-    // Direct pixel access. After writing through row() call markDirty(), so
-    // that cairo sees the change.
-    std::uint32_t* row(int y);
-    const std::uint32_t* row(int y) const;
-    std::uint32_t pixel(int x, int y) const { return row(y)[x]; }
-    void setPixel(int x, int y, std::uint32_t premultipliedArgb);
-    void fill(std::uint32_t premultipliedArgb);
-    void markDirty();
+  // Direct pixel access. After writing through row() call markDirty(), so
+  // that cairo sees the change.
+  std::uint32_t* row(int y);
+  const std::uint32_t* row(int y) const;
+  std::uint32_t pixel(int x, int y) const { return row(y)[x]; }
+  void setPixel(int x, int y, std::uint32_t premultipliedArgb);
+  void fill(std::uint32_t premultipliedArgb);
+  void markDirty();
 
-    cairo_surface_t* cairoSurface() const { return surface_; }
+  cairo_surface_t* cairoSurface() const { return surface_; }
 
-private:
-    cairo_surface_t* surface_ = nullptr;
+ private:
+  cairo_surface_t* surface_ = nullptr;
 };
 
 // A cairo drawing context on a surface, released (and the surface flushed) when it goes.
 class CairoContext {
-public:
-    explicit CairoContext(Surface& target);
-    ~CairoContext();
-    CairoContext(const CairoContext&) = delete;
-    CairoContext& operator=(const CairoContext&) = delete;
+ public:
+  explicit CairoContext(Surface& target);
+  ~CairoContext();
+  CairoContext(const CairoContext&) = delete;
+  CairoContext& operator=(const CairoContext&) = delete;
 
-    cairo_t* get() const { return cr_; }
-    operator cairo_t*() const { return cr_; }
+  cairo_t* get() const { return cr_; }
+  operator cairo_t*() const { return cr_; }
 
-private:
-    cairo_t* cr_;
+ private:
+  cairo_t* cr_;
 };
 
 }  // namespace platform

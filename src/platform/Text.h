@@ -31,8 +31,8 @@ enum class TextAlign { Left, Center, Right };
 
 // Draws wrapped text into `box` (top line's ascent at the box's top); lines
 // that do not fit the box's height are left out. Clipped to the box.
-void drawTextBox(cairo_t* cr, const std::string& utf8, Rect box, const FontSpec& spec, std::uint32_t straightArgb,
-                 TextAlign align = TextAlign::Left);
+void drawTextBox(cairo_t* cr, const std::string& utf8, Rect box, const FontSpec& spec,
+                 std::uint32_t straightArgb, TextAlign align = TextAlign::Left);
 
 // The byte offset of the character boundary nearest to `x` pixels from the
 // start of the line (for placing a caret where the user clicked).

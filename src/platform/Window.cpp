@@ -16,23 +16,23 @@ Window::Window(WindowId id, WindowLayer layer, std::string title, Rect bounds, b
       surface_(bounds_.width, bounds_.height) {}
 
 void Window::moveTo(Point topLeft) {
-    bounds_.x = topLeft.x;
-    bounds_.y = topLeft.y;
+  bounds_.x = topLeft.x;
+  bounds_.y = topLeft.y;
 }
 
 void Window::resize(int width, int height) {
-    width = std::max(1, width);
-    height = std::max(1, height);
-    if (width == bounds_.width && height == bounds_.height) return;
-    surface_ = Surface(width, height);
-    bounds_.width = width;
-    bounds_.height = height;
-    invalidate();
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (width == bounds_.width && height == bounds_.height) return;
+  surface_ = Surface(width, height);
+  bounds_.width = width;
+  bounds_.height = height;
+  invalidate();
 }
 
 void Window::setVisible(bool visible) {
-    if (visible && !visible_) invalidate();
-    visible_ = visible;
+  if (visible && !visible_) invalidate();
+  visible_ = visible;
 }
 
 }  // namespace platform

@@ -19,52 +19,52 @@ enum class WindowLayer { Document, Floating, Modal };
 constexpr int kWindowLayerCount = 3;
 
 class Window {
-public:
-    // Sizes below 1 pixel are raised to 1.
-    Window(WindowId id, WindowLayer layer, std::string title, Rect bounds, bool visible);
+ public:
+  // Sizes below 1 pixel are raised to 1.
+  Window(WindowId id, WindowLayer layer, std::string title, Rect bounds, bool visible);
 
-    WindowId id() const { return id_; }
-    WindowLayer layer() const { return layer_; }
+  WindowId id() const { return id_; }
+  WindowLayer layer() const { return layer_; }
 
-    const std::string& title() const { return title_; }
-    void setTitle(std::string title) { title_ = std::move(title); }
+  const std::string& title() const { return title_; }
+  void setTitle(std::string title) { title_ = std::move(title); }
 
-    Rect bounds() const { return bounds_; }
-    void moveTo(Point topLeft);
-    // A new size gives the window a new, cleared surface and asks for an update.
-    void resize(int width, int height);
+  Rect bounds() const { return bounds_; }
+  void moveTo(Point topLeft);
+  // A new size gives the window a new, cleared surface and asks for an update.
+  void resize(int width, int height);
 
-    // Boxes the frame draws: by default a document has both, a floating
-    // palette a close box, a modal dialog neither.
-    bool hasCloseBox() const { return closeBox_; }
-    bool hasGrowBox() const { return growBox_; }
-    void setFrameBoxes(bool closeBox, bool growBox) {
-        closeBox_ = closeBox;
-        growBox_ = growBox;
-    }
+  // Boxes the frame draws: by default a document has both, a floating
+  // palette a close box, a modal dialog neither.
+  bool hasCloseBox() const { return closeBox_; }
+  bool hasGrowBox() const { return growBox_; }
+  void setFrameBoxes(bool closeBox, bool growBox) {
+    closeBox_ = closeBox;
+    growBox_ = growBox;
+  }
 
-    bool visible() const { return visible_; }
-    // Showing a hidden window asks for an update.
-    void setVisible(bool visible);
+  bool visible() const { return visible_; }
+  // Showing a hidden window asks for an update.
+  void setVisible(bool visible);
 
-    Surface& surface() { return surface_; }
-    const Surface& surface() const { return surface_; }
+  Surface& surface() { return surface_; }
+  const Surface& surface() const { return surface_; }
 
-    // Marks the window as needing to be drawn; the event wait then returns an update event.
-    void invalidate() { needsUpdate_ = true; }
-    bool needsUpdate() const { return needsUpdate_; }
-    void validate() { needsUpdate_ = false; }
+  // Marks the window as needing to be drawn; the event wait then returns an update event.
+  void invalidate() { needsUpdate_ = true; }
+  bool needsUpdate() const { return needsUpdate_; }
+  void validate() { needsUpdate_ = false; }
 
-private:
-    WindowId id_;
-    WindowLayer layer_;
-    std::string title_;
-    Rect bounds_;
-    bool visible_;
-    bool needsUpdate_;
-    bool closeBox_;
-    bool growBox_;
-    Surface surface_;
+ private:
+  WindowId id_;
+  WindowLayer layer_;
+  std::string title_;
+  Rect bounds_;
+  bool visible_;
+  bool needsUpdate_;
+  bool closeBox_;
+  bool growBox_;
+  Surface surface_;
 };
 
 }  // namespace platform

@@ -34,7 +34,9 @@ struct opacity_a {
   static float blend(float cs, float cb, float as, float) { return cs + (1 - as) * cb; }
 };
 struct mul_a {
-  static float blend(float cs, float cb, float as, float ab) { return cs * cb + cs * (1 - ab) + cb * (1 - as); }
+  static float blend(float cs, float cb, float as, float ab) {
+    return cs * cb + cs * (1 - ab) + cb * (1 - as);
+  }
 };
 struct screen_a {
   static float blend(float cs, float cb, float, float) { return cs + cb - cs * cb; }
@@ -55,7 +57,9 @@ struct lighten_a {
   }
 };
 struct difference_a {
-  static float blend(float cs, float cb, float as, float ab) { return cs + cb - 2 * std::min(cs * ab, cb * as); }
+  static float blend(float cs, float cb, float as, float ab) {
+    return cs + cb - 2 * std::min(cs * ab, cb * as);
+  }
 };
 // Hard light decided by the source; overlay is the same decided by the destination.
 inline float hard_light_blend(float cs, float cb, float as, float ab, bool upper) {
@@ -63,10 +67,14 @@ inline float hard_light_blend(float cs, float cb, float as, float ab, bool upper
   return upper ? 2 * cs * cb + rest : as * ab - 2 * (ab - cb) * (as - cs) + rest;
 }
 struct overlay_a {
-  static float blend(float cs, float cb, float as, float ab) { return hard_light_blend(cs, cb, as, ab, ab > 2 * cb); }
+  static float blend(float cs, float cb, float as, float ab) {
+    return hard_light_blend(cs, cb, as, ab, ab > 2 * cb);
+  }
 };
 struct hard_light_a {
-  static float blend(float cs, float cb, float as, float ab) { return hard_light_blend(cs, cb, as, ab, as > 2 * cs); }
+  static float blend(float cs, float cb, float as, float ab) {
+    return hard_light_blend(cs, cb, as, ab, as > 2 * cs);
+  }
 };
 struct soft_light_a {
   static float blend(float cs, float cb, float as, float ab) {
@@ -124,7 +132,9 @@ struct psc_a {
 };
 
 template <class F>
-concept SeparableBlend = requires(float x) { F::blend(x, x, x, x); };
+concept SeparableBlend = requires(float x) {
+  F::blend(x, x, x, x);
+};
 
 template <class F>
 inline pixel_word source_over(pixel_word d, pixel_word s, float op) {
@@ -251,8 +261,10 @@ pixel_word colormix_gelcover_alpha(pixel_word d, pixel_word s) {
   return gelcover_over(d, s, opacity_factor(), RIP_colour_mix_tables());
 }
 
-#define JOT_FC_ALPHA_OVER(f) \
-  void RIP_fc_##f##_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) { over_run<f##_a>(dst, src, count); }
+#define JOT_FC_ALPHA_OVER(f)                                                         \
+  void RIP_fc_##f##_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) { \
+    over_run<f##_a>(dst, src, count);                                                \
+  }
 JOT_FC_ALPHA_OVER(opacity)
 JOT_FC_ALPHA_OVER(mul)
 JOT_FC_ALPHA_OVER(screen)

@@ -3,7 +3,7 @@
 #pragma once
 
 struct BrushStateRec {
-  short* absorption_table = nullptr;      // 256 absorptions, one per channel value
+  short* absorption_table = nullptr;       // 256 absorptions, one per channel value
   unsigned char* density_table = nullptr;  // channel values, by summed absorption
 };
 

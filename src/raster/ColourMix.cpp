@@ -74,9 +74,13 @@ uint32_t remove_color(uint32_t a, uint32_t b, unsigned short w) {
   return out;
 }
 
-uint32_t colormix1(uint32_t a, uint32_t b, unsigned short w) { return RIP_dye_on(brush_tables(), a, b, w, 1); }
+uint32_t colormix1(uint32_t a, uint32_t b, unsigned short w) {
+  return RIP_dye_on(brush_tables(), a, b, w, 1);
+}
 
-uint32_t colormix3(uint32_t a, uint32_t b, unsigned short w) { return RIP_dye_on(brush_tables(), a, b, w, 8); }
+uint32_t colormix3(uint32_t a, uint32_t b, unsigned short w) {
+  return RIP_dye_on(brush_tables(), a, b, w, 8);
+}
 
 bool load_colormix_tables() {
   BSR.absorption_table = Lumivane::getAbsorptionTable();

@@ -31,10 +31,8 @@ uint32_t RGBToHSV(CPixel rgb) {
     mx = g;
     mn = r;
   }
-  if (mn > b)
-    mn = b;
-  else
-    mx = std::max(mx, b);
+  if (mn > b) mn = b;
+  else mx = std::max(mx, b);
   const double sum = mx + mn;
   const double half = 0.5 * sum;
   const double d = half > 0.5 ? 2.0 - sum : sum;
@@ -43,12 +41,9 @@ uint32_t RGBToHSV(CPixel rgb) {
   if (delta != 0.0) {
     const double s = delta / d;
     sat = s > 1.0 ? 255.0 : 255.0 * s;
-    if (mx == r)
-      hue = (2.0 * delta + g - b) / (6.0 * delta) * 256.0;
-    else if (mx == g)
-      hue = (4.0 * delta + b - r) / (6.0 * delta) * 256.0;
-    else
-      hue = (r - g) / (6.0 * delta) * 256.0;
+    if (mx == r) hue = (2.0 * delta + g - b) / (6.0 * delta) * 256.0;
+    else if (mx == g) hue = (4.0 * delta + b - r) / (6.0 * delta) * 256.0;
+    else hue = (r - g) / (6.0 * delta) * 256.0;
   }
   const uint32_t H = uint32_t(round_channel(hue)) & 0xFF;
   const uint32_t S = uint32_t(round_channel(sat)) & 0xFF;
@@ -102,10 +97,8 @@ void rgb2hsv2(uint32_t rgb, short* hsv) {
     mx = G;
     mn = R;
   }
-  if (B < mn)
-    mn = B;
-  else if (B > mx)
-    mx = B;
+  if (B < mn) mn = B;
+  else if (B > mx) mx = B;
   const int32_t sum = mx + mn;
   const int32_t L = (sum * 4095 + 255) / 510;
   const int32_t d = sum <= 255 ? sum : 510 - sum;
@@ -113,12 +106,9 @@ void rgb2hsv2(uint32_t rgb, short* hsv) {
   int32_t S = 0, H = 0;
   if (delta != 0) {
     S = std::min((delta * 4096) / d, 4095);
-    if (mx == R)
-      H = ((G - B) * 4096) / (6 * delta) + 1365;
-    else if (mx == G)
-      H = ((B - R) * 4096) / (6 * delta) + 2731;
-    else
-      H = ((R - G) * 4096) / (6 * delta);
+    if (mx == R) H = ((G - B) * 4096) / (6 * delta) + 1365;
+    else if (mx == G) H = ((B - R) * 4096) / (6 * delta) + 2731;
+    else H = ((R - G) * 4096) / (6 * delta);
     H &= 0xFFF;
   }
   hsv[0] = short(H);

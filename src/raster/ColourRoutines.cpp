@@ -12,9 +12,7 @@ inline int channel(pixel_word c, int shift) { return int((c >> shift) & 0xFF); }
 
 inline pixel_word limit255(int v) { return pixel_word(std::clamp(v, 0, 255)); }
 
-inline pixel_word pack_rgb(int r, int g, int b) {
-  return limit255(r) << 16 | limit255(g) << 8 | limit255(b);
-}
+inline pixel_word pack_rgb(int r, int g, int b) { return limit255(r) << 16 | limit255(g) << 8 | limit255(b); }
 
 }  // namespace
 
@@ -157,8 +155,7 @@ pixel_word colormix_gelcover_on(const ColourMixTables& t, pixel_word d, pixel_wo
   for (int shift = 0; shift <= 16; shift += 8) {
     const int32_t dc = channel(d, shift), sc = channel(s, shift);
     const int32_t covered = dc + (((sc - dc) * cover + 32768) >> 16);  // to the nearest step
-    const int32_t index = RIP_absorption_at(t, covered) +
-                          ((int32_t(t.absorption[sc]) * gel) >> 16);
+    const int32_t index = RIP_absorption_at(t, covered) + ((int32_t(t.absorption[sc]) * gel) >> 16);
     out |= pixel_word(RIP_density_at(t, index)) << shift;
   }
   return out;

@@ -12,32 +12,32 @@ struct MethodRow {
   const char* key;
 };
 constexpr MethodRow kMethods[kCompositeMethodCount] = {
-    {kFamily_opacity, "alg_opacity"},             // 0 normal
-    {kFamily_dye, "alg_dye_absorption"},          // 1
-    {kFamily_colorize, nullptr},                  // 2
-    {kFamily_rev, nullptr},                       // 3
-    {kFamily_mul, nullptr},                       // 4
-    {kFamily_zb, nullptr},                        // 5
-    {kFamily_psc, nullptr},                       // 6
-    {kNoFamily, nullptr},                         // 7
-    {kFamily_opacity, nullptr},                   // 8
-    {kFamily_dissolve, "alg_dissolve"},           // 9
-    {kNoFamily, nullptr},                         // 10
-    {kFamily_mul, "alg_multiply"},                // 11
-    {kFamily_screen, "alg_screen"},               // 12
-    {kFamily_overlay, "alg_overlay"},             // 13
-    {kFamily_soft_light, "alg_soft_light"},       // 14
-    {kFamily_hard_light, "alg_hard_light"},       // 15
-    {kNoFamily, nullptr},                         // 16
-    {kFamily_darken, "alg_darken"},               // 17
-    {kFamily_lighten, "alg_lighten"},             // 18
-    {kFamily_difference, "alg_difference"},       // 19
-    {kNoFamily, nullptr},                         // 20
-    {kFamily_hue, nullptr},                       // 21
-    {kFamily_saturation, nullptr},                // 22
-    {kFamily_color, nullptr},                     // 23
-    {kFamily_luminosity, nullptr},                // 24
-    {kFamily_gelcover, nullptr},                  // 25
+    {kFamily_opacity, "alg_opacity"},        // 0 normal
+    {kFamily_dye, "alg_dye_absorption"},     // 1
+    {kFamily_colorize, nullptr},             // 2
+    {kFamily_rev, nullptr},                  // 3
+    {kFamily_mul, nullptr},                  // 4
+    {kFamily_zb, nullptr},                   // 5
+    {kFamily_psc, nullptr},                  // 6
+    {kNoFamily, nullptr},                    // 7
+    {kFamily_opacity, nullptr},              // 8
+    {kFamily_dissolve, "alg_dissolve"},      // 9
+    {kNoFamily, nullptr},                    // 10
+    {kFamily_mul, "alg_multiply"},           // 11
+    {kFamily_screen, "alg_screen"},          // 12
+    {kFamily_overlay, "alg_overlay"},        // 13
+    {kFamily_soft_light, "alg_soft_light"},  // 14
+    {kFamily_hard_light, "alg_hard_light"},  // 15
+    {kNoFamily, nullptr},                    // 16
+    {kFamily_darken, "alg_darken"},          // 17
+    {kFamily_lighten, "alg_lighten"},        // 18
+    {kFamily_difference, "alg_difference"},  // 19
+    {kNoFamily, nullptr},                    // 20
+    {kFamily_hue, nullptr},                  // 21
+    {kFamily_saturation, nullptr},           // 22
+    {kFamily_color, nullptr},                // 23
+    {kFamily_luminosity, nullptr},           // 24
+    {kFamily_gelcover, nullptr},             // 25
 };
 
 CompositeFamily family_or_normal(short method, unsigned short opacity) {

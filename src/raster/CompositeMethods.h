@@ -13,16 +13,16 @@ using FloatCombineProc = void (*)(pixel_word* dst, pixel_word* src, short count)
 #define JOT_FC_ALPHA_DECL_ALPHA(f) \
   void RIP_fc_##f##_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count);
 #define JOT_FC_ALPHA_DECL_NO_ALPHA(f)
-#define COMPOSITE_FAMILY(f, kind)                                                       \
-  void RIP_fc_##f##_mask_flat(pixel_word* dst, pixel_word* src, short count);     \
-  void RIP_fc_##f##_mask_norm(pixel_word* dst, pixel_word* src, short count);     \
-  void RIP_fc_##f##_mask_inv(pixel_word* dst, pixel_word* src, short count);      \
-  void RIP_fc_##f##_invmask_flat(pixel_word* dst, pixel_word* src, short count);  \
-  void RIP_fc_##f##_invmask_norm(pixel_word* dst, pixel_word* src, short count);  \
-  void RIP_fc_##f##_invmask_inv(pixel_word* dst, pixel_word* src, short count);   \
-  void RIP_fc_##f##_unmask_flat(pixel_word* dst, pixel_word* src, short count);   \
-  void RIP_fc_##f##_unmask_norm(pixel_word* dst, pixel_word* src, short count);   \
-  void RIP_fc_##f##_unmask_inv(pixel_word* dst, pixel_word* src, short count);    \
+#define COMPOSITE_FAMILY(f, kind)                                                \
+  void RIP_fc_##f##_mask_flat(pixel_word* dst, pixel_word* src, short count);    \
+  void RIP_fc_##f##_mask_norm(pixel_word* dst, pixel_word* src, short count);    \
+  void RIP_fc_##f##_mask_inv(pixel_word* dst, pixel_word* src, short count);     \
+  void RIP_fc_##f##_invmask_flat(pixel_word* dst, pixel_word* src, short count); \
+  void RIP_fc_##f##_invmask_norm(pixel_word* dst, pixel_word* src, short count); \
+  void RIP_fc_##f##_invmask_inv(pixel_word* dst, pixel_word* src, short count);  \
+  void RIP_fc_##f##_unmask_flat(pixel_word* dst, pixel_word* src, short count);  \
+  void RIP_fc_##f##_unmask_norm(pixel_word* dst, pixel_word* src, short count);  \
+  void RIP_fc_##f##_unmask_inv(pixel_word* dst, pixel_word* src, short count);   \
   JOT_FC_ALPHA_DECL_##kind(f)
 #include "raster/CompositeFamilies.def"
 #undef COMPOSITE_FAMILY

@@ -47,7 +47,9 @@ struct Sorter {
 
   void run(long n) {
     if (n <= 1) return;
-    struct Range { long lo, hi; };
+    struct Range {
+      long lo, hi;
+    };
     Range stack[64];
     int sp = 0;
     long lo = 0, hi = n - 1;
@@ -82,8 +84,14 @@ struct Sorter {
           }
           continue;
         }
-        if (left_big) { hi = j - 1; continue; }
-        if (right_big) { lo = j + 1; continue; }
+        if (left_big) {
+          hi = j - 1;
+          continue;
+        }
+        if (right_big) {
+          lo = j + 1;
+          continue;
+        }
       }
       if (sp == 0) break;
       --sp;

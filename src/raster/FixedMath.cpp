@@ -24,7 +24,9 @@ std::vector<uint16_t>& InvCosTable() {
 }
 
 // The fixed-point arctangent (16.16 radians) of y / x.
-int32_t FixATan2(int32_t x, int32_t y) { return int32_t(std::lround(std::atan2(double(y), double(x)) * 65536.0)); }
+int32_t FixATan2(int32_t x, int32_t y) {
+  return int32_t(std::lround(std::atan2(double(y), double(x)) * 65536.0));
+}
 
 bool BuildTables() {
   auto& at = AtanTable();

@@ -60,7 +60,9 @@ template <class PerChannel>
   return out;
 }
 
-[[gnu::always_inline]] inline int luma(pixel_word c) { return 30 * int((c >> 16) & 0xFF) + 59 * int((c >> 8) & 0xFF) + 11 * int(c & 0xFF); }
+[[gnu::always_inline]] inline int luma(pixel_word c) {
+  return 30 * int((c >> 16) & 0xFF) + 59 * int((c >> 8) & 0xFF) + 11 * int(c & 0xFF);
+}
 
 // Context: what a family reads once per run (the dye tables); empty for most.
 struct Base {
@@ -74,7 +76,8 @@ struct Base {
 
 template <class F>
 struct Blend : Base {
-  [[gnu::always_inline]] static pixel_word apply(const Base::Context&, pixel_word d, pixel_word s, uint32_t w) {
+  [[gnu::always_inline]] static pixel_word apply(const Base::Context&, pixel_word d, pixel_word s,
+                                                 uint32_t w) {
     return blend_towards<F>(d, s, w);
   }
 };
@@ -115,7 +118,8 @@ struct rev_f : Blend<rev_f> {
 };
 struct mul_f : Blend<mul_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return per_channel(d, s, [](int dc, int sc) __attribute__((always_inline)) { return multiply_channel(dc, sc); });
+    return per_channel(
+        d, s, [](int dc, int sc) __attribute__((always_inline)) { return multiply_channel(dc, sc); });
   }
 };
 struct zb_f : Blend<zb_f> {
@@ -124,41 +128,48 @@ struct zb_f : Blend<zb_f> {
 };
 struct screen_f : Blend<screen_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return per_channel(d, s, [](int dc, int sc) __attribute__((always_inline)) { return screen_channel(dc, sc); });
+    return per_channel(
+        d, s, [](int dc, int sc) __attribute__((always_inline)) { return screen_channel(dc, sc); });
   }
 };
 struct overlay_f : Blend<overlay_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return per_channel(d, s, [](int dc, int sc) __attribute__((always_inline)) { return hard_light_channel(sc, dc); });
+    return per_channel(
+        d, s, [](int dc, int sc) __attribute__((always_inline)) { return hard_light_channel(sc, dc); });
   }
 };
 struct hard_light_f : Blend<hard_light_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return per_channel(d, s, [](int dc, int sc) __attribute__((always_inline)) { return hard_light_channel(dc, sc); });
+    return per_channel(
+        d, s, [](int dc, int sc) __attribute__((always_inline)) { return hard_light_channel(dc, sc); });
   }
 };
 struct soft_light_f : Blend<soft_light_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return per_channel(d, s, [](int dc, int sc) __attribute__((always_inline)) { return soft_light_channel(dc, sc); });
+    return per_channel(
+        d, s, [](int dc, int sc) __attribute__((always_inline)) { return soft_light_channel(dc, sc); });
   }
 };
 struct darken_f : Blend<darken_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return per_channel(d, s, [](int dc, int sc) __attribute__((always_inline)) { return std::min(dc, sc); });
+    return per_channel(
+        d, s, [](int dc, int sc) __attribute__((always_inline)) { return std::min(dc, sc); });
   }
 };
 struct lighten_f : Blend<lighten_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return per_channel(d, s, [](int dc, int sc) __attribute__((always_inline)) { return std::max(dc, sc); });
+    return per_channel(
+        d, s, [](int dc, int sc) __attribute__((always_inline)) { return std::max(dc, sc); });
   }
 };
 // The source scaled by the weight, then the absolute difference.
 struct difference_f : Base {
   [[gnu::always_inline]] static pixel_word apply(const Context&, pixel_word d, pixel_word s, uint32_t w) {
-    return per_channel(d, s, [w](int dc, int sc) __attribute__((always_inline)) {
-      const int t = int(div65535(uint32_t(sc) * w));
-      return dc > t ? dc - t : t - dc;
-    });
+    return per_channel(
+        d, s, [w](int dc, int sc) __attribute__((always_inline)) {
+          const int t = int(div65535(uint32_t(sc) * w));
+          return dc > t ? dc - t : t - dc;
+        });
   }
 };
 struct hue_f : Blend<hue_f> {
@@ -168,7 +179,9 @@ struct hue_f : Blend<hue_f> {
 };
 struct saturation_f : Blend<saturation_f> {
   static constexpr bool kGreyTestInvMaskInv = false;
-  [[gnu::always_inline]] static bool leaves(pixel_word, pixel_word s) { return (RIP_rgb2hsb(s) & 0x00FF0000) == 0; }
+  [[gnu::always_inline]] static bool leaves(pixel_word, pixel_word s) {
+    return (RIP_rgb2hsb(s) & 0x00FF0000) == 0;
+  }
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
     return RIP_hsb2rgb((RIP_rgb2hsb(d) & 0xFF00FFFF) | (RIP_rgb2hsb(s) & 0x00FF0000));
   }
@@ -195,12 +208,15 @@ struct dissolve_f : Base {
 // ---- the loop ----------------------------------------------------------------
 
 template <class F, ItemMaskMode Item, BackgroundMaskMode Background>
-[[gnu::always_inline]] inline void combine_run(pixel_word* __restrict dst, const pixel_word* __restrict src, short count) {
+[[gnu::always_inline]] inline void combine_run(pixel_word* __restrict dst, const pixel_word* __restrict src,
+                                               short count) {
   const uint32_t op = IRIPCombine::float_combine_opacity;
   const typename F::Context context = F::context();
-  constexpr bool kSkipClear = F::kKeepsUnderClearMaskFlat && Item == kItemMask && Background == kBackgroundFlat;
+  constexpr bool kSkipClear =
+      F::kKeepsUnderClearMaskFlat && Item == kItemMask && Background == kBackgroundFlat;
   // saturation's invmask/inv member blends towards a grey source like any other colour.
-  constexpr bool kTestLeaves = F::kGreyTestInvMaskInv || !(Item == kItemInvMask && Background == kBackgroundInv);
+  constexpr bool kTestLeaves =
+      F::kGreyTestInvMaskInv || !(Item == kItemInvMask && Background == kBackgroundInv);
   for (int i = 0; i < count; ++i) {
     const pixel_word s = src[i];
     const pixel_word d = dst[i];
@@ -232,18 +248,18 @@ void copy_colour(pixel_word* __restrict dst, const pixel_word* __restrict src, s
 #define JOT_FC_CLONES
 #endif
 
-#define JOT_FC_MEMBER(f, item, background, ItemMode, BackgroundMode)        \
+#define JOT_FC_MEMBER(f, item, background, ItemMode, BackgroundMode)                                     \
   JOT_FC_CLONES void RIP_fc_##f##_##item##_##background(pixel_word* dst, pixel_word* src, short count) { \
-    combine_run<f##_f, ItemMode, BackgroundMode>(dst, src, count);            \
+    combine_run<f##_f, ItemMode, BackgroundMode>(dst, src, count);                                       \
   }
-#define JOT_FC_FAMILY(f)                                                      \
-  JOT_FC_MEMBER(f, mask, flat, kItemMask, kBackgroundFlat)                     \
-  JOT_FC_MEMBER(f, mask, norm, kItemMask, kBackgroundNorm)                     \
-  JOT_FC_MEMBER(f, mask, inv, kItemMask, kBackgroundInv)                       \
-  JOT_FC_MEMBER(f, invmask, flat, kItemInvMask, kBackgroundFlat)               \
-  JOT_FC_MEMBER(f, invmask, norm, kItemInvMask, kBackgroundNorm)               \
-  JOT_FC_MEMBER(f, invmask, inv, kItemInvMask, kBackgroundInv)                 \
-  JOT_FC_MEMBER(f, unmask, norm, kItemUnmask, kBackgroundNorm)                 \
+#define JOT_FC_FAMILY(f)                                         \
+  JOT_FC_MEMBER(f, mask, flat, kItemMask, kBackgroundFlat)       \
+  JOT_FC_MEMBER(f, mask, norm, kItemMask, kBackgroundNorm)       \
+  JOT_FC_MEMBER(f, mask, inv, kItemMask, kBackgroundInv)         \
+  JOT_FC_MEMBER(f, invmask, flat, kItemInvMask, kBackgroundFlat) \
+  JOT_FC_MEMBER(f, invmask, norm, kItemInvMask, kBackgroundNorm) \
+  JOT_FC_MEMBER(f, invmask, inv, kItemInvMask, kBackgroundInv)   \
+  JOT_FC_MEMBER(f, unmask, norm, kItemUnmask, kBackgroundNorm)   \
   JOT_FC_MEMBER(f, unmask, inv, kItemUnmask, kBackgroundInv)
 #define JOT_FC_UNMASK_FLAT(f) JOT_FC_MEMBER(f, unmask, flat, kItemUnmask, kBackgroundFlat)
 
@@ -278,9 +294,9 @@ void RIP_fc_zero_opacity(pixel_word*, pixel_word*, short) {}
 
 namespace {
 
-#define COMPOSITE_FAMILY(f, kind)                                                               \
-  {{RIP_fc_##f##_mask_flat, RIP_fc_##f##_mask_norm, RIP_fc_##f##_mask_inv},                     \
-   {RIP_fc_##f##_invmask_flat, RIP_fc_##f##_invmask_norm, RIP_fc_##f##_invmask_inv},            \
+#define COMPOSITE_FAMILY(f, kind)                                                    \
+  {{RIP_fc_##f##_mask_flat, RIP_fc_##f##_mask_norm, RIP_fc_##f##_mask_inv},          \
+   {RIP_fc_##f##_invmask_flat, RIP_fc_##f##_invmask_norm, RIP_fc_##f##_invmask_inv}, \
    {RIP_fc_##f##_unmask_flat, RIP_fc_##f##_unmask_norm, RIP_fc_##f##_unmask_inv}},
 constexpr FloatCombineProc kMembers[kCompositeFamilyCount][3][3] = {
 #include "raster/CompositeFamilies.def"

@@ -148,8 +148,7 @@ void CBounds::ScaleAboutCenter(long s) {
   ymax = ZFixMul(ymax - cy, int32_t(s)) + cy;
 }
 
-void CBounds::GetPoints(CFixedPoint2& p1, CFixedPoint2& p2, CFixedPoint2& p3,
-                        CFixedPoint2& p4) const {
+void CBounds::GetPoints(CFixedPoint2& p1, CFixedPoint2& p2, CFixedPoint2& p3, CFixedPoint2& p4) const {
   p1 = CFixedPoint2(xmin, ymin);
   p2 = CFixedPoint2(xmax, ymin);
   p3 = CFixedPoint2(xmax, ymax);

@@ -53,7 +53,8 @@ CMask8::CMask8(const CRect* r) {
   const short width = short(r->right - r->left);
   const short height = short(r->bottom - r->top);
   unsigned char* buffer = nullptr;
-  if (width > 0 && height > 0) buffer = reinterpret_cast<unsigned char*>(SMmalloc(long(width) * long(height)));
+  if (width > 0 && height > 0)
+    buffer = reinterpret_cast<unsigned char*>(SMmalloc(long(width) * long(height)));
   BuildCore(buffer, width, width, height, 8, 1, true, kPixelBucketPlain);
   owns_ = true;
 }
@@ -173,7 +174,7 @@ void CMask8::Defocus(int32_t r) {
   if (r < 0x10000) return;  // below one pixel (0 and negatives included) nothing moves
   if (!IsValid() || !BaseAddress()) return;
   const Levels lv = blur_levels(r);
-  if (lv.whole > 14) return;  // steps beyond any mask's 16-bit size
+  if (lv.whole > 14) return;                  // steps beyond any mask's 16-bit size
   if (lv.whole == 0 && lv.frac == 0) return;  // exactly one pixel: no pass changes anything
   CRect whole(0, 0, Height(), Width());
   CMask8 scratch(&whole);
@@ -227,7 +228,8 @@ void motion_pass(const CMask8& m, CMask8* tmp, short step, int32_t angle, Finish
     const unsigned char* row = m.RowPtr(y);
     unsigned char* out = tmp->RowPtr(y);
     for (long x = 0; x < m.Width(); ++x) {
-      const unsigned v = unsigned(2 * row[x] + m.GetSymmetricSumInterpolated(short(x), short(y), dx, dy)) >> 2;
+      const unsigned v =
+          unsigned(2 * row[x] + m.GetSymmetricSumInterpolated(short(x), short(y), dx, dy)) >> 2;
       out[x] = finish(row[x], v);
     }
   }

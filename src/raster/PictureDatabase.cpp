@@ -35,8 +35,7 @@ Rect IPictureDatabase::TileRect(int tx, int ty) const {
               edge(tx * kTileSide + kTileSide)};
 }
 
-bool IPictureDatabase::new_database(int w, int h, uint32_t f, tile_data_type t, double mn,
-                                    double mx) {
+bool IPictureDatabase::new_database(int w, int h, uint32_t f, tile_data_type t, double mn, double mx) {
   if (controls) {
     free_database();
     delete[] controls;

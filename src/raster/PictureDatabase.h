@@ -208,8 +208,7 @@ class picture_database {
 
   static bool new_database(picture_database& d, picture* owner, short w, short h, uint32_t fill,
                            tile_data_type type, bool flag, double min, double max);
-  static bool new_database(picture_database& d, picture* owner, short w, short h,
-                           picture_database& model);
+  static bool new_database(picture_database& d, picture* owner, short w, short h, picture_database& model);
 
  private:
   PDBCountedPointer* cell = nullptr;
@@ -237,15 +236,12 @@ bool RIP_pb_put_column(IPictureDatabase* pdb, int v, int h, int n, uint32_t cons
 bool RIP_pb_get_extended(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf);
 bool RIP_pb_get_column_extended(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf);
 bool RIP_pb_get_mask(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf, short b, bool inv);
-bool RIP_pb_put_mask(IPictureDatabase* pdb, int v, int h, int n, uint32_t const* buf, short b,
-                     bool inv);
+bool RIP_pb_put_mask(IPictureDatabase* pdb, int v, int h, int n, uint32_t const* buf, short b, bool inv);
 bool RIP_pb_get_mask_column(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf, short b);
-bool RIP_pb_put_mask_column(IPictureDatabase* pdb, int v, int h, int n, uint32_t const* buf,
-                            short b);
+bool RIP_pb_put_mask_column(IPictureDatabase* pdb, int v, int h, int n, uint32_t const* buf, short b);
 bool RIP_pb_get_mask_packed(IPictureDatabase* pdb, int v, int h, int n, uint8_t* bytes, bool inv);
 bool RIP_pb_put_mask_packed(IPictureDatabase* pdb, int v, int h, int n, uint8_t const* bytes);
 bool RIP_pb_get_rect(IPictureDatabase* pdb, Rect const* r, uint32_t* buf);
 bool RIP_pb_put_rect(IPictureDatabase* pdb, Rect const* r, uint32_t const* buf);
-bool RIP_pb_get_scanline(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf,
-                         ScanLineIter& it);
+bool RIP_pb_get_scanline(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf, ScanLineIter& it);
 void RIP_invert_mask_database(IPictureDatabase* pdb, int height, int width);

@@ -53,9 +53,8 @@ void picture_database::assign(PDBCountedPointer* c) {
   cell = c;
 }
 
-bool picture_database::new_database(picture_database& d, picture* owner, short w, short h,
-                                    uint32_t fill, tile_data_type type, bool flag, double min,
-                                    double max) {
+bool picture_database::new_database(picture_database& d, picture* owner, short w, short h, uint32_t fill,
+                                    tile_data_type type, bool flag, double min, double max) {
   d.release();
   d.set(RIP_instance()->CreatePictureDatabase(w, h, fill, type, min, max));
   d.owner = owner;
@@ -115,7 +114,9 @@ ITile* RIP_load_tile(IPictureDatabase* pdb, short tx, short ty, bool write, bool
 ITile* RIP_load_unaligned_tile(IPictureDatabase* pdb, Rect* r, bool copy) {
   return pdb->load_unaligned_tile(r, copy);
 }
-bool RIP_pb_get(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf) { return pdb->pb_get(v, h, n, buf); }
+bool RIP_pb_get(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf) {
+  return pdb->pb_get(v, h, n, buf);
+}
 bool RIP_pb_put(IPictureDatabase* pdb, int v, int h, int n, uint32_t const* buf) {
   return pdb->pb_put(v, h, n, buf);
 }
@@ -140,15 +141,13 @@ bool RIP_pb_get_column_extended(IPictureDatabase* pdb, int v, int h, int n, uint
 bool RIP_pb_get_mask(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf, short b, bool inv) {
   return pdb->pb_get_mask(v, h, n, buf, b, inv);
 }
-bool RIP_pb_put_mask(IPictureDatabase* pdb, int v, int h, int n, uint32_t const* buf, short b,
-                     bool inv) {
+bool RIP_pb_put_mask(IPictureDatabase* pdb, int v, int h, int n, uint32_t const* buf, short b, bool inv) {
   return pdb->pb_put_mask(v, h, n, buf, b, inv);
 }
 bool RIP_pb_get_mask_column(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf, short b) {
   return pdb->pb_get_mask_column(v, h, n, buf, b);
 }
-bool RIP_pb_put_mask_column(IPictureDatabase* pdb, int v, int h, int n, uint32_t const* buf,
-                            short b) {
+bool RIP_pb_put_mask_column(IPictureDatabase* pdb, int v, int h, int n, uint32_t const* buf, short b) {
   return pdb->pb_put_mask_column(v, h, n, buf, b);
 }
 bool RIP_pb_get_mask_packed(IPictureDatabase* pdb, int v, int h, int n, uint8_t* bytes, bool inv) {

@@ -55,10 +55,8 @@ ITile* IPictureDatabase::load_unaligned_tile(Rect* r, bool copy) {
       for (int y = by0; y < by1; ++y) {
         uint32_t* d = out->data + y * kTileSide + bx0;
         int n = bx1 - bx0;
-        if (src)
-          std::memcpy(d, src + (oy + y - by0) * kTileSide + ox, size_t(n) * 4);
-        else
-          std::fill_n(d, n, cval);
+        if (src) std::memcpy(d, src + (oy + y - by0) * kTileSide + ox, size_t(n) * 4);
+        else std::fill_n(d, n, cval);
         if (all_equal) {
           if (!have_first) {
             first = d[0];
@@ -136,8 +134,7 @@ bool IPictureDatabase::resize_database(short top, short left, short bottom, shor
   return true;
 }
 
-bool IPictureDatabase::FindDatabaseTileBounds(int& top, int& left, int& bottom, int& right,
-                                              uint32_t mask) {
+bool IPictureDatabase::FindDatabaseTileBounds(int& top, int& left, int& bottom, int& right, uint32_t mask) {
   auto empty = [&](int tx, int ty) {
     ITileControl const* c = ControlAt(tx, ty);
     return c->IsConstant() && (c->constant & mask) == (fill & mask);

@@ -47,8 +47,12 @@ bool IPictureDatabase::row_run(RowOp op, int v, int h, int n, uint32_t* buf, boo
     } else if (ITile* t = run_tile(tx, ty, write)) {
       uint32_t* p = t->data + r * kTileSide + start;
       switch (op) {
-        case RowOp::Get: std::memcpy(b, p, size_t(len) * 4); break;
-        case RowOp::Put: std::memcpy(p, b, size_t(len) * 4); break;
+        case RowOp::Get:
+          std::memcpy(b, p, size_t(len) * 4);
+          break;
+        case RowOp::Put:
+          std::memcpy(p, b, size_t(len) * 4);
+          break;
         case RowOp::PutNoMask:
           for (int i = 0; i < len; ++i) p[i] = (p[i] & 0xFF000000u) | (b[i] & 0x00FFFFFFu);
           break;
@@ -128,8 +132,8 @@ bool IPictureDatabase::extended_run(bool column, int v, int h, int n, uint32_t* 
     return true;
   }
   int inside = std::min(n, along_tiles * kTileSide - along);
-  bool ok = column ? column_run(false, v, h, inside, buf, false)
-                   : row_run(RowOp::Get, v, h, inside, buf, false);
+  bool ok =
+      column ? column_run(false, v, h, inside, buf, false) : row_run(RowOp::Get, v, h, inside, buf, false);
   if (inside < n) std::fill_n(buf + inside, n - inside, fill);
   return ok;
 }
@@ -182,8 +186,12 @@ bool IPictureDatabase::mask_row_run(MaskOp op, int v, int h, int n, void* vbuf, 
         case MaskOp::GetByte:
           bytes[i] = uint8_t((constant ? ConstByte(c->constant, start + k) : p[k]) ^ flip);
           break;
-        case MaskOp::PutWord: p[k] = uint8_t(uint8_t(words[i] >> shift) ^ flip); break;
-        case MaskOp::PutByte: p[k] = bytes[i]; break;
+        case MaskOp::PutWord:
+          p[k] = uint8_t(uint8_t(words[i] >> shift) ^ flip);
+          break;
+        case MaskOp::PutByte:
+          p[k] = bytes[i];
+          break;
       }
     }
   });
@@ -269,14 +277,14 @@ bool IPictureDatabase::pb_get_rect(Rect const* r, uint32_t* buf) {
   for (int ty = s.ty0; ty <= s.ty1; ++ty) {
     int y0 = std::max<int>(r->top, ty * kTileSide), y1 = std::min<int>(r->bottom, ty * kTileSide + kTileSide);
     for (int tx = s.tx0; tx <= s.tx1; ++tx) {
-      int x0 = std::max<int>(r->left, tx * kTileSide), x1 = std::min<int>(r->right, tx * kTileSide + kTileSide);
+      int x0 = std::max<int>(r->left, tx * kTileSide),
+          x1 = std::min<int>(r->right, tx * kTileSide + kTileSide);
       ITileControl* c = ControlAt(tx, ty);
       ITile* t = c->IsConstant() ? nullptr : run_tile(tx, ty, false);
       if (!c->IsConstant() && !t) return false;
       for (int y = y0; y < y1; ++y) {
         uint32_t* out = buf + size_t(y - r->top) * stride + (x0 - r->left);
-        if (!t)
-          std::fill_n(out, x1 - x0, c->constant);
+        if (!t) std::fill_n(out, x1 - x0, c->constant);
         else
           std::memcpy(out, t->data + (y - ty * kTileSide) * kTileSide + (x0 - tx * kTileSide),
                       size_t(x1 - x0) * 4);
@@ -293,7 +301,8 @@ bool IPictureDatabase::pb_put_rect(Rect const* r, uint32_t const* buf) {
   for (int ty = s.ty0; ty <= s.ty1; ++ty) {
     int y0 = std::max<int>(r->top, ty * kTileSide), y1 = std::min<int>(r->bottom, ty * kTileSide + kTileSide);
     for (int tx = s.tx0; tx <= s.tx1; ++tx) {
-      int x0 = std::max<int>(r->left, tx * kTileSide), x1 = std::min<int>(r->right, tx * kTileSide + kTileSide);
+      int x0 = std::max<int>(r->left, tx * kTileSide),
+          x1 = std::min<int>(r->right, tx * kTileSide + kTileSide);
       ITile* t = run_tile(tx, ty, true);
       if (!t) return false;
       for (int y = y0; y < y1; ++y)

@@ -84,8 +84,8 @@ RIP::RRandomData* IRIP::GetRandomData() { return RIP::RRandomData::instance(); }
 
 ITileManager* IRIP::GetTileManager() { return ITileManager::instance(); }
 
-IPictureDatabase* IRIP::CreatePictureDatabase(int w, int h, uint32_t fill, tile_data_type type,
-                                              double min, double max) {
+IPictureDatabase* IRIP::CreatePictureDatabase(int w, int h, uint32_t fill, tile_data_type type, double min,
+                                              double max) {
   auto* pdb = new (std::nothrow) IPictureDatabase();
   if (pdb) pdb->new_database(w, h, fill, type, min, max);
   return pdb;

@@ -35,8 +35,8 @@ class IRIP : public IRIPCombine {  // the combine set-up and state live in Combi
   ITileManager* GetTileManager();
 
   // A new database on which new_database has run; returned even when not valid.
-  IPictureDatabase* CreatePictureDatabase(int w, int h, uint32_t fill, tile_data_type type,
-                                          double min = 0, double max = 0);
+  IPictureDatabase* CreatePictureDatabase(int w, int h, uint32_t fill, tile_data_type type, double min = 0,
+                                          double max = 0);
   IPictureDatabase* CreatePictureDatabase(int w, int h, IPictureDatabase const* model);
 };
 

@@ -12,7 +12,7 @@ int32_t start_rnd();
 int32_t rnd();
 int32_t FixRand();  // 0 to 65,535
 int32_t eng_rnd();
-float urand();      // in (0, 1)
+float urand();  // in (0, 1)
 
 // The global stream states, for tests and reproducible runs.
 int32_t& rnd_seed();

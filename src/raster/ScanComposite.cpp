@@ -50,7 +50,9 @@ struct FlatSrc {
 // Each target kind has prep(S), computed once per call for a flat colour and per
 // pixel for a source run, and target(D, prep, T) -> false when D stays.
 
-inline int32_t luma(uint32_t p) { return 30 * int32_t(pixel_red(p)) + 59 * int32_t(pixel_green(p)) + 11 * int32_t(pixel_blue(p)); }
+inline int32_t luma(uint32_t p) {
+  return 30 * int32_t(pixel_red(p)) + 59 * int32_t(pixel_green(p)) + 11 * int32_t(pixel_blue(p));
+}
 
 template <class ChannelOp>
 struct PerChannel {
@@ -72,11 +74,17 @@ PerChannel<F> per_channel(F f) {
 
 struct SourceWhole {  // T is S
   uint32_t prep(uint32_t s) const { return s; }
-  bool target(uint32_t, uint32_t s, uint32_t& t) const { t = s; return true; }
+  bool target(uint32_t, uint32_t s, uint32_t& t) const {
+    t = s;
+    return true;
+  }
 };
 
 struct LumaOver {  // S only where D is darker
-  struct Info { uint32_t s; int32_t luma; };
+  struct Info {
+    uint32_t s;
+    int32_t luma;
+  };
   Info prep(uint32_t s) const { return {s, luma(s)}; }
   bool target(uint32_t d, const Info& s, uint32_t& t) const {
     if (luma(d) >= s.luma) return false;
@@ -87,7 +95,10 @@ struct LumaOver {  // S only where D is darker
 
 struct Reverse {
   uint32_t prep(uint32_t s) const { return s; }
-  bool target(uint32_t d, uint32_t, uint32_t& t) const { t = ~d; return true; }
+  bool target(uint32_t d, uint32_t, uint32_t& t) const {
+    t = ~d;
+    return true;
+  }
 };
 
 // Packed HSV (double precision): keep the parts of S named by s_mask, the rest
@@ -110,7 +121,10 @@ struct HsvTarget {
 struct HsbTarget {
   uint32_t s_mask;
   bool grey_source_stays;
-  struct Info { uint32_t part; bool grey; };
+  struct Info {
+    uint32_t part;
+    bool grey;
+  };
   Info prep(uint32_t s) const {
     uint32_t hsb = rgb2hsb(CPixel{s});
     return {hsb & s_mask, ((hsb >> 16) & 0xFF) == 0};
@@ -175,10 +189,18 @@ void apply_dissolve(CPixel* dst, Src src, W wt, int n, bool keep_dst_top) {
 template <class Src, class W>
 bool apply_method(short method, CPixel* dst, Src src, W wt, int n) {
   switch (method) {
-    case kScanColorize: apply_target(dst, src, wt, n, HsvTarget{0xFFFF0000u, false}); return true;
-    case kScanReverse: apply_target(dst, src, wt, n, Reverse{}); return true;
-    case kScanLumaOver: apply_target(dst, src, wt, n, LumaOver{}); return true;
-    case kScanShiftHue: apply_target(dst, src, wt, n, HsvTarget{0xFF000000u, true}); return true;
+    case kScanColorize:
+      apply_target(dst, src, wt, n, HsvTarget{0xFFFF0000u, false});
+      return true;
+    case kScanReverse:
+      apply_target(dst, src, wt, n, Reverse{});
+      return true;
+    case kScanLumaOver:
+      apply_target(dst, src, wt, n, LumaOver{});
+      return true;
+    case kScanShiftHue:
+      apply_target(dst, src, wt, n, HsvTarget{0xFF000000u, true});
+      return true;
     case kScanMultiply:
       // The channel blends are the layer procedures' own, over 255 rounded: white
       // on white stays white, and overlay keeps a white destination white.
@@ -188,22 +210,40 @@ bool apply_method(short method, CPixel* dst, Src src, W wt, int n) {
       apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) { return screen_channel(d, s); }));
       return true;
     case kScanOverlay:
-      apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) { return hard_light_channel(s, d); }));
+      apply_target(dst, src, wt, n,
+                   per_channel([](int32_t d, int32_t s) { return hard_light_channel(s, d); }));
       return true;
     case kScanSoftLight:
-      apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) { return soft_light_channel(d, s); }));
+      apply_target(dst, src, wt, n,
+                   per_channel([](int32_t d, int32_t s) { return soft_light_channel(d, s); }));
       return true;
     case kScanHardLight:
-      apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) { return hard_light_channel(d, s); }));
+      apply_target(dst, src, wt, n,
+                   per_channel([](int32_t d, int32_t s) { return hard_light_channel(d, s); }));
       return true;
-    case kScanDarken: apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) { return d < s ? d : s; })); return true;
-    case kScanLighten: apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) { return d > s ? d : s; })); return true;
-    case kScanDifference: apply_difference(dst, src, wt, n); return true;
-    case kScanHue: apply_target(dst, src, wt, n, HsbTarget{0xFF000000u, false}); return true;
-    case kScanSaturation: apply_target(dst, src, wt, n, HsbTarget{0x00FF0000u, true}); return true;
-    case kScanColor: apply_target(dst, src, wt, n, HsbTarget{0xFFFF0000u, false}); return true;
-    case kScanLuminosity: apply_target(dst, src, wt, n, HsbTarget{0x0000FF00u, false}); return true;
-    default: return false;
+    case kScanDarken:
+      apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) { return d < s ? d : s; }));
+      return true;
+    case kScanLighten:
+      apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) { return d > s ? d : s; }));
+      return true;
+    case kScanDifference:
+      apply_difference(dst, src, wt, n);
+      return true;
+    case kScanHue:
+      apply_target(dst, src, wt, n, HsbTarget{0xFF000000u, false});
+      return true;
+    case kScanSaturation:
+      apply_target(dst, src, wt, n, HsbTarget{0x00FF0000u, true});
+      return true;
+    case kScanColor:
+      apply_target(dst, src, wt, n, HsbTarget{0xFFFF0000u, false});
+      return true;
+    case kScanLuminosity:
+      apply_target(dst, src, wt, n, HsbTarget{0x0000FF00u, false});
+      return true;
+    default:
+      return false;
   }
 }
 

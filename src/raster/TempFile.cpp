@@ -22,8 +22,7 @@ TempFileIO const& TempFile::IO() { return *g_io; }
 
 std::string TempFile::ChooseFolder(std::string const& preferred) {
   struct stat st;
-  if (!preferred.empty() && preferred[0] == '/' && stat(preferred.c_str(), &st) == 0 &&
-      S_ISDIR(st.st_mode))
+  if (!preferred.empty() && preferred[0] == '/' && stat(preferred.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     return preferred;
   char const* env = std::getenv("TMPDIR");
   if (env && env[0] == '/' && stat(env, &st) == 0 && S_ISDIR(st.st_mode)) return env;

@@ -34,7 +34,7 @@ class ITile {
   uint64_t lru = 0;  // use stamp; 0 = not used since freed
   IPictureDatabase* pdb = nullptr;
   Rect rect{0, 0, 0, 0};
-  uint32_t constant = 0;  // "const" of a constant tile
+  uint32_t constant = 0;     // "const" of a constant tile
   uint32_t* data = nullptr;  // kTileBytes, allocated with the tile
 
   // Links of the manager's tile list.

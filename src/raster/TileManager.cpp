@@ -70,13 +70,16 @@ uint64_t ITileManager::SetPhysicalMemoryUsage(int percent) {
 void ITileManager::ListAppend(ITile* t) {
   t->list_next = nullptr;
   t->list_prev = tail_;
-  if (tail_) tail_->list_next = t; else head_ = t;
+  if (tail_) tail_->list_next = t;
+  else head_ = t;
   tail_ = t;
 }
 
 void ITileManager::ListRemove(ITile* t) {
-  if (t->list_prev) t->list_prev->list_next = t->list_next; else head_ = t->list_next;
-  if (t->list_next) t->list_next->list_prev = t->list_prev; else tail_ = t->list_prev;
+  if (t->list_prev) t->list_prev->list_next = t->list_next;
+  else head_ = t->list_next;
+  if (t->list_next) t->list_next->list_prev = t->list_prev;
+  else tail_ = t->list_prev;
   t->list_prev = t->list_next = nullptr;
 }
 
@@ -91,7 +94,8 @@ void ITileManager::MoveToListFront(ITile* t) {
   ListRemove(t);
   t->list_prev = nullptr;
   t->list_next = head_;
-  if (head_) head_->list_prev = t; else tail_ = t;
+  if (head_) head_->list_prev = t;
+  else tail_ = t;
   head_ = t;
 }
 
@@ -137,8 +141,7 @@ ITile* ITileManager::get_free_tile(gft_types mode, uint32_t value) {
     uint64_t best_lru = UINT64_MAX;
     for (ITile* t = head_; t; t = t->list_next) {
       if (t->lru >= best_lru || t->GetFlag(kTileLocked | kTileExcluded)) continue;
-      if (mode == kGetTileConstantReuse && (!t->GetFlag(kTileConstant) || t->constant != value))
-        continue;
+      if (mode == kGetTileConstantReuse && (!t->GetFlag(kTileConstant) || t->constant != value)) continue;
       best = t;
       best_lru = t->lru;
       if (best_lru == 0) break;
@@ -396,8 +399,7 @@ bool ITileManager::allocate_tile_in_temp_file(ITileControl* c) {
     // Near the end of the disk one more slot may still fit.
     if (expand_temp_file(slots)) continue;
     // The host gives up its oldest undo step, which releases slots.
-    if (!HostInfoStorage::pfnAppFreeMemCallback || !HostInfoStorage::pfnAppFreeMemCallback())
-      return false;
+    if (!HostInfoStorage::pfnAppFreeMemCallback || !HostInfoStorage::pfnAppFreeMemCallback()) return false;
     if (writing_ && writing_->control != c) return false;  // c went with the disposed database
   }
 }

@@ -107,10 +107,10 @@ class ITileManager {
   ITile* tail_ = nullptr;
   TempFile temp_file;
   std::string temp_name;
-  std::string failed_open_;  // the place the file could last not be made, already reported
+  std::string failed_open_;       // the place the file could last not be made, already reported
   std::vector<uint8_t> slot_map;  // one byte per slot, 1 = in use; grows with the file
   size_t map_size = 1000;
-  uint64_t slots = 0;             // slots the file holds, counting the reserved slot 0
+  uint64_t slots = 0;  // slots the file holds, counting the reserved slot 0
   uint64_t slot_size = 0;
   bool disk_error = false;
   uint64_t phys_override_ = 0;

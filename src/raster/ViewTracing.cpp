@@ -40,20 +40,20 @@ void Trace(ITile* const* tiles, uint32_t* dst, short src_row, short dst_row, sho
 
 }  // namespace
 
-void tile_to_view_tracing(ITile* t0, ITile* t1, ITile*, ITile*, ITile*, uint32_t* dst,
-                          short src_row, short dst_row, short step, Rect* r) {
+void tile_to_view_tracing(ITile* t0, ITile* t1, ITile*, ITile*, ITile*, uint32_t* dst, short src_row,
+                          short dst_row, short step, Rect* r) {
   ITile* t[] = {t0, t1};
   Trace<2>(t, dst, src_row, dst_row, step, r);
 }
 
-void tile_to_view_tracing3(ITile* t0, ITile* t1, ITile* t2, ITile*, ITile*, uint32_t* dst,
-                           short src_row, short dst_row, short step, Rect* r) {
+void tile_to_view_tracing3(ITile* t0, ITile* t1, ITile* t2, ITile*, ITile*, uint32_t* dst, short src_row,
+                           short dst_row, short step, Rect* r) {
   ITile* t[] = {t0, t1, t2};
   Trace<3>(t, dst, src_row, dst_row, step, r);
 }
 
-void tile_to_view_tracing4(ITile* t0, ITile* t1, ITile* t2, ITile* t3, ITile*, uint32_t* dst,
-                           short src_row, short dst_row, short step, Rect* r) {
+void tile_to_view_tracing4(ITile* t0, ITile* t1, ITile* t2, ITile* t3, ITile*, uint32_t* dst, short src_row,
+                           short dst_row, short step, Rect* r) {
   ITile* t[] = {t0, t1, t2, t3};
   Trace<4>(t, dst, src_row, dst_row, step, r);
 }

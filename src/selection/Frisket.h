@@ -15,7 +15,7 @@ struct frisket : queue {
     initqueue(&members);
   }
   uint32_t flags = 0;
-  void* points = nullptr;   // the outline's point data, none when absent (owned by the path code)
+  void* points = nullptr;  // the outline's point data, none when absent (owned by the path code)
   bool group = false;
   queue members;
   int32_t feather_radius = 0;

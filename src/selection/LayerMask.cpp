@@ -12,8 +12,8 @@ bool layer_mask::Create(Rect const& full, uint8_t fill_byte) {
   int w = full.right - full.left, h = full.bottom - full.top;
   if (w < 1 || h < 1) return false;
   uint32_t word = uint32_t(fill_byte) * 0x01010101u;
-  picture_database::new_database(mask, nullptr, short((w + 3) / 4), short(h), word, kTileDataColour,
-                                 false, 0, 0);
+  picture_database::new_database(mask, nullptr, short((w + 3) / 4), short(h), word, kTileDataColour, false, 0,
+                                 0);
   return mask.valid();
 }
 

@@ -19,7 +19,7 @@ class layer_mask {
   Rect GetFullRect() const { return full_rect; }
 
   bool enabled = true;
-  picture_database mask;   // packed: four mask bytes to a word
+  picture_database mask;  // packed: four mask bytes to a word
   uint8_t type = 1;
   uint8_t fill = 255;
   Rect full_rect{0, 0, 0, 0};

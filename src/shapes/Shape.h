@@ -33,7 +33,7 @@ class shape : public cruiser {
 
   uint16_t fill_opacity = 65535;
   uint16_t stroke_opacity = 65535;
-  int32_t stroke_width = 0;   // 16.16
+  int32_t stroke_width = 0;  // 16.16
   short point_count = 0;
   layer* fill_raster = nullptr;
   layer* stroke_raster = nullptr;
@@ -61,9 +61,10 @@ inline bool rasterize_shape_into_floaters(shape* s, layer** fill, layer** stroke
 
 // Renders the shape's fill or stroke into a buffer of rows x columns over `area`, clipped to `clip`;
 // in depth mode into a depth row.
-inline void render_shape(shape* s, Rect* area, short mode, uint32_t* buffer, short rows, short columns, Rect* clip,
-                         bool stroke, bool antialias, bool depth) {
-  if (auto f = shape_renderer().render; s && f) f(s, area, mode, buffer, rows, columns, clip, stroke, antialias, depth);
+inline void render_shape(shape* s, Rect* area, short mode, uint32_t* buffer, short rows, short columns,
+                         Rect* clip, bool stroke, bool antialias, bool depth) {
+  if (auto f = shape_renderer().render; s && f)
+    f(s, area, mode, buffer, rows, columns, clip, stroke, antialias, depth);
 }
 
 // Recomputes the shape's bounds from its points.

@@ -55,7 +55,8 @@ inline TextRenderer& text_renderer() {
   return renderer;
 }
 
-inline void CText::Render(DTAffine2D const& transform, uint32_t* buffer, long rows, long columns, Rect* clip) {
+inline void CText::Render(DTAffine2D const& transform, uint32_t* buffer, long rows, long columns,
+                          Rect* clip) {
   if (auto f = text_renderer().render) f(owner, transform, buffer, rows, columns, clip);
 }
 

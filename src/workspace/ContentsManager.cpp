@@ -18,11 +18,8 @@ struct DefaultName {
 
 // The libraries a new user starts with.
 constexpr DefaultName kDefaultNames[] = {
-    {kContentSelections, "Selections"},
-    {kContentPapers, "Papers"},
-    {kContentPortfolio, "Portfolio"},
-    {kContentColorSet, "Colors"},
-    {kContentBrushes, "Brushes"},
+    {kContentSelections, "Selections"}, {kContentPapers, "Papers"},   {kContentPortfolio, "Portfolio"},
+    {kContentColorSet, "Colors"},       {kContentBrushes, "Brushes"},
 };
 
 // Keeps the current resource file across the store's OpenFile, which makes the
@@ -82,7 +79,8 @@ int ContentsManager::Initialize(std::int16_t /*localizedFile*/, bool reset) {
     if (short e = store.CreateFile(path); e != platform::kResOK) return e;
     ref = store.OpenFile(path, platform::kResPermReadWrite);
   }
-  if (ref == -1) return store.LastError() != platform::kResOK ? int(store.LastError()) : int(platform::kResIOErr);
+  if (ref == -1)
+    return store.LastError() != platform::kResOK ? int(store.LastError()) : int(platform::kResIOErr);
   settings_.ref_ = ref;
   settings_.path_ = path;
   return 0;

@@ -26,203 +26,203 @@ namespace {
 constexpr int kReadyGuardMs = 60'000;
 
 struct Program {
-    pid_t pid = -1;
-    int out = -1;  // the program's stdout and stderr
+  pid_t pid = -1;
+  int out = -1;  // the program's stdout and stderr
 };
 
 // The program's own variables and the display are left out of the inherited
 // environment, and so is every variable that `extraEnv` sets.
 Program start(const std::vector<std::string>& extraEnv, std::vector<std::string> args = {}) {
-    auto setByCaller = [&](const std::string& entry) {
-        const std::string name = entry.substr(0, entry.find('=') + 1);
-        for (const std::string& extra : extraEnv)
-            if (extra.rfind(name, 0) == 0) return true;
-        return false;
-    };
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("JOTTERINE_", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0 &&
-            entry.rfind("WAYLAND_DISPLAY=", 0) != 0 && !setByCaller(entry))
-            env.push_back(entry);
-    }
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> envp;
-    for (std::string& s : env) envp.push_back(s.data());
-    envp.push_back(nullptr);
+  auto setByCaller = [&](const std::string& entry) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    for (const std::string& extra : extraEnv)
+      if (extra.rfind(name, 0) == 0) return true;
+    return false;
+  };
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("JOTTERINE_", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0 &&
+        entry.rfind("WAYLAND_DISPLAY=", 0) != 0 && !setByCaller(entry))
+      env.push_back(entry);
+  }
+  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+  std::vector<char*> envp;
+  for (std::string& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
 
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    std::string path = JOT_BINARY_DIR "/jotterine";
-    std::vector<char*> argv{path.data()};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    Program p;
-    if (posix_spawn(&p.pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) p.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    p.out = fds[0];
-    return p;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+  std::string path = JOT_BINARY_DIR "/jotterine";
+  std::vector<char*> argv{path.data()};
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  Program p;
+  if (posix_spawn(&p.pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) p.pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  p.out = fds[0];
+  return p;
 }
 
 // Reads output until `marker` shows or the output ends; returns what was read.
 std::string readUntil(int fd, const std::string& marker) {
-    std::string text;
-    char buffer[256];
-    while (text.find(marker) == std::string::npos) {
-        pollfd pfd{fd, POLLIN, 0};
-        if (poll(&pfd, 1, kReadyGuardMs) <= 0) break;
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    return text;
+  std::string text;
+  char buffer[256];
+  while (text.find(marker) == std::string::npos) {
+    pollfd pfd{fd, POLLIN, 0};
+    if (poll(&pfd, 1, kReadyGuardMs) <= 0) break;
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
 }
 
 int waitExit(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // The user's folders of a run: a temporary data and config home.
 std::vector<std::string> homeEnv(const TempDataHome& home) {
-    return {"XDG_DATA_HOME=" + home.root() + "/data", "XDG_CONFIG_HOME=" + home.root() + "/config"};
+  return {"XDG_DATA_HOME=" + home.root() + "/data", "XDG_CONFIG_HOME=" + home.root() + "/config"};
 }
 
 std::vector<std::string> headlessEnv(const TempDataHome& home) {
-    std::vector<std::string> env = homeEnv(home);
-    env.insert(env.end(), {"JOTTERINE_BACKEND=headless", "JOTTERINE_SCREEN=320x200"});
-    return env;
+  std::vector<std::string> env = homeEnv(home);
+  env.insert(env.end(), {"JOTTERINE_BACKEND=headless", "JOTTERINE_SCREEN=320x200"});
+  return env;
 }
 
 // Starts the program, waits until it is ready, stops it with `sig` and
 // returns its exit code; `output` gets what it wrote.
 int runUntilSignal(const std::vector<std::string>& env, int sig, std::string& output) {
-    Program p = start(env);
-    if (p.pid <= 0) return -1;
-    output = readUntil(p.out, "ready\n");
-    kill(p.pid, sig);
-    const int code = waitExit(p.pid);
-    output += readUntil(p.out, "\x01");
-    close(p.out);
-    return code;
+  Program p = start(env);
+  if (p.pid <= 0) return -1;
+  output = readUntil(p.out, "ready\n");
+  kill(p.pid, sig);
+  const int code = waitExit(p.pid);
+  output += readUntil(p.out, "\x01");
+  close(p.out);
+  return code;
 }
 
 TEST(Program, QuitsCleanlyOnTerminationSignals) {
-    TempDataHome home;
-    for (int sig : {SIGTERM, SIGINT}) {
-        Program p = start(headlessEnv(home));
-        ASSERT_GT(p.pid, 0) << "cannot start " JOT_BINARY_DIR "/jotterine";
-        const std::string output = readUntil(p.out, "ready\n");
-        EXPECT_NE(output.find("jotterine: ready"), std::string::npos) << output;
-        kill(p.pid, sig);
-        EXPECT_EQ(waitExit(p.pid), 0) << strsignal(sig) << "\n" << output << readUntil(p.out, "\x01");
-        close(p.out);
-    }
+  TempDataHome home;
+  for (int sig : {SIGTERM, SIGINT}) {
+    Program p = start(headlessEnv(home));
+    ASSERT_GT(p.pid, 0) << "cannot start " JOT_BINARY_DIR "/jotterine";
+    const std::string output = readUntil(p.out, "ready\n");
+    EXPECT_NE(output.find("jotterine: ready"), std::string::npos) << output;
+    kill(p.pid, sig);
+    EXPECT_EQ(waitExit(p.pid), 0) << strsignal(sig) << "\n" << output << readUntil(p.out, "\x01");
+    close(p.out);
+  }
 }
 
 TEST(Program, DocumentsNamedOnTheCommandLineReachTheOpenDocumentsHandler) {
-    TempDataHome home;
-    Program p = start(headlessEnv(home), {"/tmp/first.riff", "/tmp/second page.riff"});
-    ASSERT_GT(p.pid, 0);
-    // Until documents can be opened, the handler names each one it could not open.
-    std::string output = readUntil(p.out, "second page.riff");
-    kill(p.pid, SIGTERM);
-    EXPECT_EQ(waitExit(p.pid), 0) << output;
-    output += readUntil(p.out, "\x01");
-    close(p.out);
-    EXPECT_NE(output.find("cannot open /tmp/first.riff"), std::string::npos) << output;
-    EXPECT_NE(output.find("cannot open /tmp/second page.riff"), std::string::npos) << output;
-    EXPECT_LT(output.find("jotterine: ready"), output.find("cannot open /tmp/first.riff")) << output;
+  TempDataHome home;
+  Program p = start(headlessEnv(home), {"/tmp/first.riff", "/tmp/second page.riff"});
+  ASSERT_GT(p.pid, 0);
+  // Until documents can be opened, the handler names each one it could not open.
+  std::string output = readUntil(p.out, "second page.riff");
+  kill(p.pid, SIGTERM);
+  EXPECT_EQ(waitExit(p.pid), 0) << output;
+  output += readUntil(p.out, "\x01");
+  close(p.out);
+  EXPECT_NE(output.find("cannot open /tmp/first.riff"), std::string::npos) << output;
+  EXPECT_NE(output.find("cannot open /tmp/second page.riff"), std::string::npos) << output;
+  EXPECT_LT(output.find("jotterine: ready"), output.find("cannot open /tmp/first.riff")) << output;
 }
 
 TEST(Program, BadSettingStopsStartUpWithTheFailingStep) {
-    TempDataHome home;
-    std::vector<std::string> env = homeEnv(home);
-    env.insert(env.end(), {"JOTTERINE_BACKEND=headless", "JOTTERINE_SCREEN=big"});
-    Program p = start(env);
-    ASSERT_GT(p.pid, 0);
-    const std::string output = readUntil(p.out, "\x01");  // everything until it exits
-    EXPECT_EQ(waitExit(p.pid), 1);
-    EXPECT_NE(output.find("cannot start (platform)"), std::string::npos) << output;
-    EXPECT_NE(output.find("JOTTERINE_SCREEN"), std::string::npos) << output;
-    close(p.out);
+  TempDataHome home;
+  std::vector<std::string> env = homeEnv(home);
+  env.insert(env.end(), {"JOTTERINE_BACKEND=headless", "JOTTERINE_SCREEN=big"});
+  Program p = start(env);
+  ASSERT_GT(p.pid, 0);
+  const std::string output = readUntil(p.out, "\x01");  // everything until it exits
+  EXPECT_EQ(waitExit(p.pid), 1);
+  EXPECT_NE(output.find("cannot start (platform)"), std::string::npos) << output;
+  EXPECT_NE(output.find("JOTTERINE_SCREEN"), std::string::npos) << output;
+  close(p.out);
 }
 
 TEST(Program, PreferencesWrittenAtQuitAreReadByTheNextRun) {
-    TempDataHome home;
-    const std::string settings = home.folder() + "/Settings.rsrc";
-    const platform::ResType kMain = platform::MakeResType("TSRP");
-    std::string output;
-    ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
+  TempDataHome home;
+  const std::string settings = home.folder() + "/Settings.rsrc";
+  const platform::ResType kMain = platform::MakeResType("TSRP");
+  std::string output;
+  ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
 
-    // The first run wrote the defaults; change the units as the user would.
-    platform::ResourceStore store;
-    std::int16_t file = store.OpenFile(settings);
-    ASSERT_NE(file, -1) << output;
-    platform::ResourceHandle main = store.GetOne(kMain, 2);
-    ASSERT_TRUE(main);
-    ASSERT_EQ(main->data.size(), 708u);
-    EXPECT_EQ(main->data[0], 9);  // the version
-    main->data[648] = 0;
-    main->data[649] = 3;  // units 3, big-endian
-    store.MarkChanged(main);
-    ASSERT_EQ(store.CloseFile(file), 0);
+  // The first run wrote the defaults; change the units as the user would.
+  platform::ResourceStore store;
+  std::int16_t file = store.OpenFile(settings);
+  ASSERT_NE(file, -1) << output;
+  platform::ResourceHandle main = store.GetOne(kMain, 2);
+  ASSERT_TRUE(main);
+  ASSERT_EQ(main->data.size(), 708u);
+  EXPECT_EQ(main->data[0], 9);  // the version
+  main->data[648] = 0;
+  main->data[649] = 3;  // units 3, big-endian
+  store.MarkChanged(main);
+  ASSERT_EQ(store.CloseFile(file), 0);
 
-    ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
-    file = store.OpenFile(settings);
-    ASSERT_NE(file, -1);
-    main = store.GetOne(kMain, 2);
-    ASSERT_TRUE(main);
-    EXPECT_EQ(main->data[649], 3) << "the second run did not read the units back";
-    platform::ResourceHandle undo = store.GetOne(platform::MakeResType("UNPR"), 0);
-    ASSERT_TRUE(undo);
-    EXPECT_EQ(undo->name(), "Undo Max Level");
-    EXPECT_EQ(undo->data, (std::vector<std::uint8_t>{32}));
-    store.CloseFile(file);
+  ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
+  file = store.OpenFile(settings);
+  ASSERT_NE(file, -1);
+  main = store.GetOne(kMain, 2);
+  ASSERT_TRUE(main);
+  EXPECT_EQ(main->data[649], 3) << "the second run did not read the units back";
+  platform::ResourceHandle undo = store.GetOne(platform::MakeResType("UNPR"), 0);
+  ASSERT_TRUE(undo);
+  EXPECT_EQ(undo->name(), "Undo Max Level");
+  EXPECT_EQ(undo->data, (std::vector<std::uint8_t>{32}));
+  store.CloseFile(file);
 }
 
 TEST(Program, AContentsFolderThatCannotBeMadeStopsStartUp) {
-    TempDataHome home;
-    const std::string blocker = home.root() + "/not-a-folder";
-    close(open(blocker.c_str(), O_CREAT | O_WRONLY, 0644));
-    std::vector<std::string> env = {"XDG_DATA_HOME=" + blocker, "XDG_CONFIG_HOME=" + home.root() + "/config",
-                                    "JOTTERINE_BACKEND=headless", "JOTTERINE_SCREEN=320x200"};
-    Program p = start(env);
-    ASSERT_GT(p.pid, 0);
-    const std::string output = readUntil(p.out, "\x01");
-    EXPECT_EQ(waitExit(p.pid), 1);
-    EXPECT_NE(output.find("cannot start (contents manager)"), std::string::npos) << output;
-    EXPECT_EQ(output.find("ready"), std::string::npos) << output;
-    close(p.out);
+  TempDataHome home;
+  const std::string blocker = home.root() + "/not-a-folder";
+  close(open(blocker.c_str(), O_CREAT | O_WRONLY, 0644));
+  std::vector<std::string> env = {"XDG_DATA_HOME=" + blocker, "XDG_CONFIG_HOME=" + home.root() + "/config",
+                                  "JOTTERINE_BACKEND=headless", "JOTTERINE_SCREEN=320x200"};
+  Program p = start(env);
+  ASSERT_GT(p.pid, 0);
+  const std::string output = readUntil(p.out, "\x01");
+  EXPECT_EQ(waitExit(p.pid), 1);
+  EXPECT_NE(output.find("cannot start (contents manager)"), std::string::npos) << output;
+  EXPECT_EQ(output.find("ready"), std::string::npos) << output;
+  close(p.out);
 }
 
 TEST(Program, AMissingLocalizedResourceFileIsNamedInTheAlertLog) {
-    TempDataHome home;
-    // A resource folder whose string table names a localized file that is not there.
-    const std::string resources = home.root() + "/resources";
-    std::filesystem::create_directories(resources + "/locale/en");
-    std::filesystem::copy_file(JOT_BINARY_DIR "/resources/Jotterine.rsrc", resources + "/Jotterine.rsrc");
-    std::ofstream(resources + "/locale/en/StringData.xml")
-        << "<strings><category key=\"Str#\"/>"
-           "<string key=\"3_67\" value=\"Missing.rsrc\"/>"
-           "<string key=\"1_251\" value=\"Cannot open ^3.\"/></strings>";
-    std::vector<std::string> env = headlessEnv(home);
-    env.insert(env.end(), {"JOTTERINE_RESOURCES=" + resources, "JOTTERINE_NO_ALERTS=1", "LANG=C"});
-    Program p = start(env);
-    ASSERT_GT(p.pid, 0);
-    const std::string output = readUntil(p.out, "\x01");
-    EXPECT_EQ(waitExit(p.pid), 1) << output;
-    close(p.out);
-    std::ifstream log(home.folder() + "/alert_log.txt");
-    std::string line;
-    std::getline(log, line);
-    EXPECT_EQ(line, "Alert: Cannot open Missing.rsrc.") << output;
+  TempDataHome home;
+  // A resource folder whose string table names a localized file that is not there.
+  const std::string resources = home.root() + "/resources";
+  std::filesystem::create_directories(resources + "/locale/en");
+  std::filesystem::copy_file(JOT_BINARY_DIR "/resources/Jotterine.rsrc", resources + "/Jotterine.rsrc");
+  std::ofstream(resources + "/locale/en/StringData.xml")
+      << "<strings><category key=\"Str#\"/>"
+         "<string key=\"3_67\" value=\"Missing.rsrc\"/>"
+         "<string key=\"1_251\" value=\"Cannot open ^3.\"/></strings>";
+  std::vector<std::string> env = headlessEnv(home);
+  env.insert(env.end(), {"JOTTERINE_RESOURCES=" + resources, "JOTTERINE_NO_ALERTS=1", "LANG=C"});
+  Program p = start(env);
+  ASSERT_GT(p.pid, 0);
+  const std::string output = readUntil(p.out, "\x01");
+  EXPECT_EQ(waitExit(p.pid), 1) << output;
+  close(p.out);
+  std::ifstream log(home.folder() + "/alert_log.txt");
+  std::string line;
+  std::getline(log, line);
+  EXPECT_EQ(line, "Alert: Cannot open Missing.rsrc.") << output;
 }
 
 }  // namespace

@@ -43,7 +43,9 @@ struct Shown {
 
 class RecordingPresenter : public AlertPresenter {
  public:
-  bool hasTemplate(short id) const override { return id == kGenericAlert || id == kGenericCancelAlert || id == 300; }
+  bool hasTemplate(short id) const override {
+    return id == kGenericAlert || id == kGenericCancelAlert || id == 300;
+  }
   short show(AlertKind kind, short id, const AlertTexts& texts) override {
     shown.push_back({kind, id, texts});
     return answer;

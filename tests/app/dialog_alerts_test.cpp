@@ -22,8 +22,8 @@ const unsigned char* Messages(short list, short index) {
   static std::map<int, std::string> table;
   if (table.empty()) {
     for (auto [i, text] : std::map<int, std::string>{{13, "The number is out of range."},
-                                                      {251, "Cannot open \xd2^3\xd3 at all."},
-                                                      {30, "Really go on?"}})
+                                                     {251, "Cannot open \xd2^3\xd3 at all."},
+                                                     {30, "Really go on?"}})
       table[i] = std::string(1, char(text.size())) + text;
   }
   if (list != 1 || !table.count(index)) return nullptr;

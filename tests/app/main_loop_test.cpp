@@ -85,7 +85,7 @@ TEST_F(MainLoopTest, BackgroundWorkStartsAfter150QuietTicksOrInTheBackground) {
   DispatchAfterWait(EventType::Null, 30);
   EXPECT_FALSE(idle.backgroundWork);  // exactly 150
   DispatchAfterWait(EventType::Null, 30);
-  EXPECT_TRUE(idle.backgroundWork);   // 180
+  EXPECT_TRUE(idle.backgroundWork);  // 180
   DispatchAfterWait(EventType::KeyDown, 0);
   EXPECT_FALSE(idle.backgroundWork);  // any user event clears it
 
@@ -159,7 +159,7 @@ class StartWindowTest : public MainLoopTest {
 TEST_F(StartWindowTest, DrawnWithATitleBarAboveWhiteContent) {
   MainDispatcher::instance().drawWindow(context, window->id());
   const platform::Surface& s = window->surface();
-  EXPECT_NE(s.pixel(s.width() / 2, 5), 0xFFFFFFFFu);           // title bar
+  EXPECT_NE(s.pixel(s.width() / 2, 5), 0xFFFFFFFFu);               // title bar
   EXPECT_EQ(s.pixel(s.width() / 2, s.height() / 2), 0xFFFFFFFFu);  // paper
 }
 

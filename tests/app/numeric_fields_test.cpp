@@ -161,8 +161,9 @@ TEST_F(NumericFieldsTest, ValuesAreWrittenForTheirUnit) {
     char separator;
     const char* text;
   } cases[] = {
-      {2.25, kUnitInches, ',', "2,25"}, {3.0, kUnitInches, '.', "3.0"},   {2.6, kUnitWholePixels, '.', "3"},
-      {12.5, kUnitPixels, '.', "12.5"}, {-0.125, kUnitPoints, '.', "-0.125"}, {1234.5678, kUnitPercent, '.', "1234.568"},
+      {2.25, kUnitInches, ',', "2,25"},     {3.0, kUnitInches, '.', "3.0"},
+      {2.6, kUnitWholePixels, '.', "3"},    {12.5, kUnitPixels, '.', "12.5"},
+      {-0.125, kUnitPoints, '.', "-0.125"}, {1234.5678, kUnitPercent, '.', "1234.568"},
   };
   for (const Case& c : cases) {
     SetDecimalSeparator(c.separator);
@@ -179,9 +180,15 @@ TEST(UnitConversion, EveryUnitAndBack) {
     double resolution, base;
     double units;
   } cases[] = {
-      {300, kUnitCentimeters, 300, 0, 2.54}, {50, kUnitPercent, 300, 200, 25}, {150, kUnitInches, 300, 0, 0.5},
-      {300, kUnitPoints, 300, 0, 72.27},     {300, kUnitPicas, 300, 0, 6.0225}, {600, kUnitColumns, 300, 0, 1},
-      {42, kUnitPixels, 300, 0, 42},         {42, kUnitWholePixels, 300, 0, 42}, {42, 99, 300, 0, 42},
+      {300, kUnitCentimeters, 300, 0, 2.54},
+      {50, kUnitPercent, 300, 200, 25},
+      {150, kUnitInches, 300, 0, 0.5},
+      {300, kUnitPoints, 300, 0, 72.27},
+      {300, kUnitPicas, 300, 0, 6.0225},
+      {600, kUnitColumns, 300, 0, 1},
+      {42, kUnitPixels, 300, 0, 42},
+      {42, kUnitWholePixels, 300, 0, 42},
+      {42, 99, 300, 0, 42},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(pixels2units(c.pixels, c.unit, c.resolution, c.base), c.units, 1e-12) << c.unit;
@@ -216,7 +223,7 @@ TEST_F(NumericFieldsTest, ArrowKeysStepWholeNumbersWithinTheRange) {
   EXPECT_EQ(dialog.field.value, "9");
   EXPECT_FALSE(helper.HandleEvent(5, Key('a')));
   EXPECT_FALSE(helper.HandleEvent(4, Key(platform::kKeyArrowDown)));  // no record
-  dialog.field.value = "20";  // out of range: left alone
+  dialog.field.value = "20";                                          // out of range: left alone
   EXPECT_FALSE(helper.HandleEvent(5, Key(platform::kKeyArrowDown)));
   EXPECT_EQ(dialog.field.value, "20");
 }

@@ -16,8 +16,9 @@ namespace {
 using platform::MakeResType;
 using platform::ResourceStore;
 
-const platform::ResType kMain = MakeResType("TSRP"), kLibs = MakeResType("PLIB"), kShape = MakeResType("SHPF"),
-                        kPalette = MakeResType("PSTS"), kUndo = MakeResType("UNPR");
+const platform::ResType kMain = MakeResType("TSRP"), kLibs = MakeResType("PLIB"),
+                        kShape = MakeResType("SHPF"), kPalette = MakeResType("PSTS"),
+                        kUndo = MakeResType("UNPR");
 
 class PrefsTest : public ::testing::Test {
  protected:
@@ -82,7 +83,8 @@ TEST_F(PrefsTest, DamagedOrOldMainRecordsAreReplacedByDefaults) {
   short_record.resize(707);
   std::vector<std::uint8_t> long_record = ValidMain();
   long_record.push_back(0);
-  for (const std::vector<std::uint8_t>& bytes : {old, short_record, long_record, std::vector<std::uint8_t>{}}) {
+  for (const std::vector<std::uint8_t>& bytes :
+       {old, short_record, long_record, std::vector<std::uint8_t>{}}) {
     Plant(kMain, 2, bytes);
     load_prefs();
     EXPECT_EQ(prefs.foreground_color, 0x002565AFu);
@@ -147,10 +149,10 @@ TEST_F(PrefsTest, ShapeRecordsAreCheckedAsTheyAreApplied) {
     std::uint32_t stored;
     std::uint32_t applied;
   } cases[] = {
-      {2, 2},                                    // stroked: as it is
-      {4, 4},                                    // closed: as it is
-      {0, 2},                                    // neither: stroked
-      {(30u << 20) | 2, 2},                      // fill method 30: cleared
+      {2, 2},                                            // stroked: as it is
+      {4, 4},                                            // closed: as it is
+      {0, 2},                                            // neither: stroked
+      {(30u << 20) | 2, 2},                              // fill method 30: cleared
       {(25u << 20) | (26u << 26) | 4, (25u << 20) | 4},  // stroke method 26: cleared, 25 kept
   };
   for (const Case& c : cases) {

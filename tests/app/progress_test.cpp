@@ -69,12 +69,11 @@ TEST_F(ProgressTest, TheWindowWaitsForTheDelayAndForgoesNearlyDoneOperations) {
     float fraction;
     bool shown;
   } cases[] = {
-      {0, 0.5f, false},   // at once
-      {89, 0.5f, false},  // still within 1.5 s
-      {90, 0.5f, false},  // exactly 90 ticks is not more than 90
-      {91, 0.8f, false},  // later, but past three quarters
-      {91, 0.7f, true},
-      {600, 0.75f, true},  // 0xBFFF is still below three quarters of 65535 + 1
+      {0, 0.5f, false},                       // at once
+      {89, 0.5f, false},                      // still within 1.5 s
+      {90, 0.5f, false},                      // exactly 90 ticks is not more than 90
+      {91, 0.8f, false},                      // later, but past three quarters
+      {91, 0.7f, true},  {600, 0.75f, true},  // 0xBFFF is still below three quarters of 65535 + 1
   };
   for (const Case& c : cases) {
     wk_start("Working");

@@ -53,10 +53,10 @@ TEST_F(ShippedTexts, EveryMessageTheShellShowsHasAText) {
       {kMessagesList, 251},  // the localized resource file is missing (names it as ^3)
       {kMessagesList, 6},    // the name and prompt of a new library file
       {kMessagesList, 7},
-      {kMessagesList, 11},   // out of memory
-      {3, 16},               // the paging file's name
-      {3, 67},               // the localized resource file's name
-      {400, 222},            // the splash screen
+      {kMessagesList, 11},  // out of memory
+      {3, 16},              // the paging file's name
+      {3, 67},              // the localized resource file's name
+      {400, 222},           // the splash screen
       {kPluginMessagesList, 1},
       {kPluginMessagesList, 2},
       {kPluginDetailsList, 3},

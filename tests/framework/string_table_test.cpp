@@ -54,17 +54,17 @@ TEST_F(StringTableFile, LooksUpByKeyWithFallbacks) {
     const wchar_t* key;
     const wchar_t* expected;
   } cases[] = {
-      {L"General", L"Degrees", L"Degrees"},                 // first '&' dropped
-      {L"General", L"Amp", L"Save  Close & Quit"},          // only the first
-      {L"General", L"Mac", L"mac only"},                    // os "mac", target "Quillard"
-      {L"General", L"Empty", L""},                          // an empty value is a value
-      {L"General", L"Umlaut", L"Größe"},                    // UTF-8 despite the declaration
-      {L"General", L"Other", L"~Other~"},                   // another os: not stored
-      {L"General", L"Tool", L"~Tool~"},                     // another target: not stored
-      {L"General", L"NoValue", L"~NoValue~"},               // no value attribute
-      {L"General", L"Stays", L"in General"},                // an empty category key changes nothing
-      {L"Nowhere", L"Key", L"~Key~"},                       // missing section: key between tildes
-      {L"", L"Orphan", L"~Orphan~"},                        // before any category: left out
+      {L"General", L"Degrees", L"Degrees"},         // first '&' dropped
+      {L"General", L"Amp", L"Save  Close & Quit"},  // only the first
+      {L"General", L"Mac", L"mac only"},            // os "mac", target "Quillard"
+      {L"General", L"Empty", L""},                  // an empty value is a value
+      {L"General", L"Umlaut", L"Größe"},            // UTF-8 despite the declaration
+      {L"General", L"Other", L"~Other~"},           // another os: not stored
+      {L"General", L"Tool", L"~Tool~"},             // another target: not stored
+      {L"General", L"NoValue", L"~NoValue~"},       // no value attribute
+      {L"General", L"Stays", L"in General"},        // an empty category key changes nothing
+      {L"Nowhere", L"Key", L"~Key~"},               // missing section: key between tildes
+      {L"", L"Orphan", L"~Orphan~"},                // before any category: left out
   };
   for (const Case& c : cases) EXPECT_EQ(table.getString(c.section, c.key), c.expected) << c.key;
 }
@@ -107,7 +107,9 @@ TEST(StringTable, PascalStringsAreInTheSystemEncoding) {
   unsigned char out[256];
   ASSERT_TRUE(table.getPascalString(out, L"General", L"Umlaut"));
   // Mac Roman: ö is 0x9A, ß is 0xA7.
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(out + 1), out[0]), "Gr\x9a\xa7" "e");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out + 1), out[0]),
+            "Gr\x9a\xa7"
+            "e");
 }
 
 class IndexStrings : public ::testing::Test {

@@ -7,53 +7,49 @@
 
 namespace {
 
-TEST(TextEncoding, EveryMacRomanByteRoundTrips)
-{
-    std::string all;
-    for (int b = 1; b < 256; ++b)
-        all += static_cast<char>(b);
-    for (KVTextEncoding via : {KVTextEncoding::kUTF8, KVTextEncoding::kUTF16, KVTextEncoding::kUTF32}) {
-        std::string there, back;
-        ASSERT_TRUE(KVConvertText(all, KVTextEncoding::kMacRoman, via, there));
-        ASSERT_TRUE(KVConvertText(there, via, KVTextEncoding::kMacRoman, back));
-        EXPECT_EQ(back, all);
-    }
+TEST(TextEncoding, EveryMacRomanByteRoundTrips) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  for (KVTextEncoding via : {KVTextEncoding::kUTF8, KVTextEncoding::kUTF16, KVTextEncoding::kUTF32}) {
+    std::string there, back;
+    ASSERT_TRUE(KVConvertText(all, KVTextEncoding::kMacRoman, via, there));
+    ASSERT_TRUE(KVConvertText(there, via, KVTextEncoding::kMacRoman, back));
+    EXPECT_EQ(back, all);
+  }
 }
 
-TEST(TextEncoding, MalformedOrUnrepresentableInputFailsWhole)
-{
-    struct Case {
-        std::string in;
-        KVTextEncoding from;
-        KVTextEncoding to;
-    };
-    Case const cases[] = {
-        {"ok\xFF", KVTextEncoding::kUTF8, KVTextEncoding::kUTF16},
-        {"ok\xC3", KVTextEncoding::kUTF8, KVTextEncoding::kMacRoman},          // cut short
-        {"\xE6\x97\xA5", KVTextEncoding::kUTF8, KVTextEncoding::kMacRoman},    // no such character
-        {std::string("\x00\xD8", 2), KVTextEncoding::kUTF16, KVTextEncoding::kUTF8}, // half a pair
-        {"\x82", KVTextEncoding::kShiftJIS, KVTextEncoding::kUTF8},           // first byte only
-    };
-    for (Case const& c : cases) {
-        std::string out = "stale";
-        EXPECT_FALSE(KVConvertText(c.in, c.from, c.to, out));
-        EXPECT_EQ(out, "");
-    }
+TEST(TextEncoding, MalformedOrUnrepresentableInputFailsWhole) {
+  struct Case {
+    std::string in;
+    KVTextEncoding from;
+    KVTextEncoding to;
+  };
+  Case const cases[] = {
+      {"ok\xFF", KVTextEncoding::kUTF8, KVTextEncoding::kUTF16},
+      {"ok\xC3", KVTextEncoding::kUTF8, KVTextEncoding::kMacRoman},                 // cut short
+      {"\xE6\x97\xA5", KVTextEncoding::kUTF8, KVTextEncoding::kMacRoman},           // no such character
+      {std::string("\x00\xD8", 2), KVTextEncoding::kUTF16, KVTextEncoding::kUTF8},  // half a pair
+      {"\x82", KVTextEncoding::kShiftJIS, KVTextEncoding::kUTF8},                   // first byte only
+  };
+  for (Case const& c : cases) {
+    std::string out = "stale";
+    EXPECT_FALSE(KVConvertText(c.in, c.from, c.to, out));
+    EXPECT_EQ(out, "");
+  }
 }
 
-TEST(TextEncoding, Utf16Helpers)
-{
-    std::u16string units;
-    ASSERT_TRUE(KVDecodeToUTF16("caf\x8E", KVTextEncoding::kMacRoman, units));
-    EXPECT_EQ(units, u"caf\u00e9");
-    std::string utf8;
-    ASSERT_TRUE(KVEncodeFromUTF16(units, KVTextEncoding::kUTF8, utf8));
-    EXPECT_EQ(utf8, "caf\xC3\xA9");
-    ASSERT_TRUE(KVDecodeToUTF16("\x82\xA0", KVTextEncoding::kShiftJIS, units));
-    EXPECT_EQ(units, u"\u3042");
-    std::string empty = "x";
-    EXPECT_TRUE(KVConvertText("", KVTextEncoding::kUTF8, KVTextEncoding::kMacRoman, empty));
-    EXPECT_EQ(empty, "");
+TEST(TextEncoding, Utf16Helpers) {
+  std::u16string units;
+  ASSERT_TRUE(KVDecodeToUTF16("caf\x8E", KVTextEncoding::kMacRoman, units));
+  EXPECT_EQ(units, u"caf\u00e9");
+  std::string utf8;
+  ASSERT_TRUE(KVEncodeFromUTF16(units, KVTextEncoding::kUTF8, utf8));
+  EXPECT_EQ(utf8, "caf\xC3\xA9");
+  ASSERT_TRUE(KVDecodeToUTF16("\x82\xA0", KVTextEncoding::kShiftJIS, units));
+  EXPECT_EQ(units, u"\u3042");
+  std::string empty = "x";
+  EXPECT_TRUE(KVConvertText("", KVTextEncoding::kUTF8, KVTextEncoding::kMacRoman, empty));
+  EXPECT_EQ(empty, "");
 }
 
-} // namespace
+}  // namespace

@@ -40,7 +40,9 @@ TEST(ColourMixTables, StrongestBrushMixStaysInsideDensity) {
 TEST(ColourMixTables, MixingBehavesSubtractively) {
   const short* a = getAbsorptionTable();
   const unsigned char* d = getDensityTable();
-  struct Case { int x, y, lo, hi; };
+  struct Case {
+    int x, y, lo, hi;
+  };
   // Layering reflectances multiplies them: (x+1)(y+1)/256 - 1, within a step.
   const Case cases[] = {
       {255, 255, 255, 255},  // white on white stays white

@@ -66,11 +66,11 @@ TEST(DepthCompositing, CombineMethodsTable) {
       {kDepthNone, base, 32768 + 900, 0, base},
       {kDepthAdd, base, 32768 + 900, 0, base + 900},
       {kDepthCarve, base, 32768 + 900, 0, base - 900},
-      {kDepthCover, base, 32768 + 900, 0, 0x080000 + 900},               // opaque paint replaces
-      {kDepthCover, base, 32768 + 900, 0xFF000000u, base},                // no paint: below shows
+      {kDepthCover, base, 32768 + 900, 0, 0x080000 + 900},        // opaque paint replaces
+      {kDepthCover, base, 32768 + 900, 0xFF000000u, base},        // no paint: below shows
       {kDepthCover, base, 32768 + 900, 0x80000000u, base + 299},  // 600 * 127 / 255, rounded
-      {kDepthAdd, 3, 0, 0, 0},                                             // saturates at 0
-      {7, base, 32768 + 900, 0, base},                                     // unknown method
+      {kDepthAdd, 3, 0, 0, 0},                                    // saturates at 0
+      {7, base, 32768 + 900, 0, base},                            // unknown method
   };
   for (const Case& c : cases) {
     Lumivane::depth_combine_setup(c.method);
@@ -143,7 +143,10 @@ TEST(Emap, SlopeFacingTheLightIsBrighterThanSlopeFacingAway) {
 // Whichever side the light comes from, a slope turned to it is brighter than
 // the flat canvas and one turned away darker; SetLights rebuilds the map.
 TEST(Emap, EveryLightDirectionBrightensTheSlopeFacingIt) {
-  struct Side { float x, y; const char* name; };
+  struct Side {
+    float x, y;
+    const char* name;
+  };
   const Side sides[] = {{-1, 0, "left"}, {1, 0, "right"}, {0, -1, "top"}, {0, 1, "bottom"}};
   CEmap map;
   const uint32_t grey = 0x00808080u, flat = 0;

@@ -49,9 +49,9 @@ TEST(CombineSetup, AnyNonZeroMaskingByteCountsAsSet) {
     FloatCombineProc expected;
   };
   const Case cases[] = {
-      {2, 0, 0, 0, &RIP_fc_opacity_mask_flat},    {2, 7, 0, 0, &RIP_fc_opacity_invmask_flat},
-      {1, 0, 2, 0, &RIP_fc_opacity_mask_norm},    {1, 0, 2, 200, &RIP_fc_opacity_mask_inv},
-      {0, 9, 3, 0, &RIP_fc_opacity_unmask_norm},  {0, 0, 0, 4, &RIP_fc_opacity_unmask_flat},
+      {2, 0, 0, 0, &RIP_fc_opacity_mask_flat},   {2, 7, 0, 0, &RIP_fc_opacity_invmask_flat},
+      {1, 0, 2, 0, &RIP_fc_opacity_mask_norm},   {1, 0, 2, 200, &RIP_fc_opacity_mask_inv},
+      {0, 9, 3, 0, &RIP_fc_opacity_unmask_norm}, {0, 0, 0, 4, &RIP_fc_opacity_unmask_flat},
   };
   for (auto const& c : cases) {
     layer l;

@@ -61,7 +61,8 @@ inline uint32_t ref_composite(canvas* doc, std::vector<layer*> const& layers, in
     Rect const& b = l->bounds;
     if (v < b.top || v >= b.bottom || h < b.left || h >= b.right) continue;
     uint32_t s = get_pixel(l, kColourPlane, v - l->origin_v, h - l->origin_h);
-    if (masks && l->layer_mask && l->layer_mask->enabled) s = ref_masked(s, ref_mask_byte(l->layer_mask, v, h));
+    if (masks && l->layer_mask && l->layer_mask->enabled)
+      s = ref_masked(s, ref_mask_byte(l->layer_mask, v, h));
     d = ref_normal(d, s, l->opacity);
   }
   return d;

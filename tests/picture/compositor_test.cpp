@@ -78,7 +78,8 @@ class CompositorTest : public ::testing::Test {
     layers = {l1, l2, l3, l4};
   }
 
-  void expect_row(short v, short h, short n, std::vector<layer*> const& used, bool masks, std::string const& what) {
+  void expect_row(short v, short h, short n, std::vector<layer*> const& used, bool masks,
+                  std::string const& what) {
     std::vector<uint32_t> out(static_cast<size_t>(n));
     pb_get_composited(doc, v, h, n, out.data(), false);
     for (int i = 0; i < n; ++i) {
@@ -98,7 +99,8 @@ TEST_F(CompositorTest, RowsMatchThePerPixelComposite) {
     short h, n;
   };
   for (Run r : {Run{0, kWidth}, Run{7, 23}, Run{30, 18}, Run{47, 1}}) {
-    for (short v = 0; v < kHeight; ++v) expect_row(v, r.h, r.n, layers, true, "run from " + std::to_string(r.h));
+    for (short v = 0; v < kHeight; ++v)
+      expect_row(v, r.h, r.n, layers, true, "run from " + std::to_string(r.h));
   }
 }
 
@@ -109,7 +111,8 @@ TEST_F(CompositorTest, ColumnsMatchThePerPixelCompositeWithoutMasks) {
       std::vector<uint32_t> out(static_cast<size_t>(n));
       pb_get_column_composited(doc, v0, h, n, out.data(), false);
       for (int i = 0; i < n; ++i)
-        ASSERT_EQ(out[size_t(i)], ref_composite(doc, layers, v0 + i, h, false)) << "column " << h << " row " << v0 + i;
+        ASSERT_EQ(out[size_t(i)], ref_composite(doc, layers, v0 + i, h, false))
+            << "column " << h << " row " << v0 + i;
     }
   }
 }
@@ -121,24 +124,22 @@ TEST_F(CompositorTest, BelowAnItemOnlyTheItemsUnderItCount) {
     std::vector<layer*> used;
   };
   const Case cases[] = {
-      {nullptr, layers},
-      {find(doc, "G"), {l1}},
-      {l2, {l1}},
-      {l4, {l1, l2, l3}},
-      {l1, {}},
+      {nullptr, layers}, {find(doc, "G"), {l1}}, {l2, {l1}}, {l4, {l1, l2, l3}}, {l1, {}},
   };
   for (auto const& c : cases) {
     for (short v = 0; v < kHeight; ++v) {
       std::vector<uint32_t> row(kWidth), column(kHeight);
       pb_get_composited_below_floater(doc, c.stop, v, 0, kWidth, row.data());
       for (int h = 0; h < kWidth; ++h)
-        ASSERT_EQ(row[size_t(h)], ref_composite(doc, c.used, v, h, false)) << name_of(c.stop) << " " << v << "," << h;
+        ASSERT_EQ(row[size_t(h)], ref_composite(doc, c.used, v, h, false))
+            << name_of(c.stop) << " " << v << "," << h;
     }
     for (short h = 0; h < kWidth; ++h) {
       std::vector<uint32_t> column(kHeight);
       pb_get_column_composited_below_floater(doc, c.stop, 0, h, kHeight, column.data());
       for (int v = 0; v < kHeight; ++v)
-        ASSERT_EQ(column[size_t(v)], ref_composite(doc, c.used, v, h, false)) << name_of(c.stop) << " " << v << "," << h;
+        ASSERT_EQ(column[size_t(v)], ref_composite(doc, c.used, v, h, false))
+            << name_of(c.stop) << " " << v << "," << h;
     }
   }
 }
@@ -250,15 +251,18 @@ TEST_F(CompositorTest, ExtendedRowsShowTheBackgroundOutsideTheDocument) {
   pb_get_composited_extended(doc, 10, 0, 10, out.data());
   EXPECT_EQ(out, std::vector<uint32_t>(10, bg));
   pb_get_composited_extended(doc, 2, -5, 10, out.data());
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(out[size_t(i)], i < 5 ? bg : uint32_t(0x00010000 * (i - 5) + 7)) << i;
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(out[size_t(i)], i < 5 ? bg : uint32_t(0x00010000 * (i - 5) + 7)) << i;
   pb_get_composited_extended(doc, 2, 93, 10, out.data());
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(out[size_t(i)], i >= 7 ? bg : uint32_t(0x00010000 * (93 + i) + 7)) << i;
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(out[size_t(i)], i >= 7 ? bg : uint32_t(0x00010000 * (93 + i) + 7)) << i;
   pb_get_composited_extended(doc, 2, -10, 10, out.data());
   EXPECT_EQ(out, std::vector<uint32_t>(10, bg));
 
   // Below a layer the run may leave the document too: outside it the plane's fill is read.
   pb_get_composited_below_floater(doc, nullptr, 2, -3, 10, out.data());
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(out[size_t(i)], i < 3 ? 0u : uint32_t(0x00010000 * (i - 3) + 7)) << i;
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(out[size_t(i)], i < 3 ? 0u : uint32_t(0x00010000 * (i - 3) + 7)) << i;
 }
 
 struct TextCall {
@@ -270,7 +274,8 @@ std::vector<TextCall> text_calls;
 
 TEST_F(CompositorTest, TextIsRenderedIntoTheRunThroughItsRenderer) {
   text_calls.clear();
-  text_renderer().render = [](text_cruiser*, DTAffine2D const& t, uint32_t*, long rows, long columns, Rect* clip) {
+  text_renderer().render = [](text_cruiser*, DTAffine2D const& t, uint32_t*, long rows, long columns,
+                              Rect* clip) {
     text_calls.push_back({t.tx, t.ty, rows, columns, *clip});
   };
   auto* t = new text_cruiser;
@@ -284,23 +289,26 @@ TEST_F(CompositorTest, TextIsRenderedIntoTheRunThroughItsRenderer) {
   EXPECT_EQ(c.ty, -3.0f);
   EXPECT_EQ(c.rows, 1);
   EXPECT_EQ(c.columns, 20);
-  EXPECT_EQ((std::vector<int>{c.clip.top, c.clip.left, c.clip.bottom, c.clip.right}), (std::vector<int>{0, 0, 1, 5}));
+  EXPECT_EQ((std::vector<int>{c.clip.top, c.clip.left, c.clip.bottom, c.clip.right}),
+            (std::vector<int>{0, 0, 1, 5}));
 
   pb_get_column_composited(doc, 1, 7, 10, out.data(), false);
   ASSERT_EQ(text_calls.size(), 2u);
   c = text_calls[1];
   EXPECT_EQ(c.rows, 10);
   EXPECT_EQ(c.columns, 1);
-  EXPECT_EQ((std::vector<int>{c.clip.top, c.clip.left, c.clip.bottom, c.clip.right}), (std::vector<int>{1, 0, 3, 1}));
+  EXPECT_EQ((std::vector<int>{c.clip.top, c.clip.left, c.clip.bottom, c.clip.right}),
+            (std::vector<int>{1, 0, 3, 1}));
 
-  pb_get_composited(doc, 3, 10, 20, out.data(), true);  // not marked: left out
+  pb_get_composited(doc, 3, 10, 20, out.data(), true);      // not marked: left out
   pb_get_composited(doc, 6, 0, kWidth, out.data(), false);  // below the text
   EXPECT_EQ(text_calls.size(), 2u);
   text_renderer() = TextRenderer{};
 }
 
 int renders = 0;
-void count_render(shape*, Rect*, short, uint32_t* buffer, short, short columns, Rect* clip, bool, bool, bool) {
+void count_render(shape*, Rect*, short, uint32_t* buffer, short, short columns, Rect* clip, bool, bool,
+                  bool) {
   ++renders;
   for (int h = clip->left; h < clip->right && h < columns; ++h) buffer[h] = 0x00ABCDEF;
 }

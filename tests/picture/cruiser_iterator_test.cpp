@@ -15,7 +15,8 @@ namespace {
 std::string walk(queue* list, bool groups, bool forward, bool with_depth) {
   CruiserIterator it(list, groups, forward);
   std::string s;
-  for (cruiser* c = forward ? it.next_item() : it.prev_item(); c; c = forward ? it.next_item() : it.prev_item()) {
+  for (cruiser* c = forward ? it.next_item() : it.prev_item(); c;
+       c = forward ? it.next_item() : it.prev_item()) {
     if (!s.empty()) s += ' ';
     s += name_of(c);
     if (with_depth) {
@@ -42,12 +43,9 @@ TEST_F(IteratorTest, WalksInStackingOrderBothWays) {
     char const* expected;
   };
   const Case cases[] = {
-      {&root, false, true, true, "A:1 B:2 C:2 D:1"},
-      {&root, true, true, true, "A:1 G:1 B:2 C:2 D:1"},
-      {&root, false, false, false, "D C B A"},
-      {&root, true, false, false, "D G C B A"},
-      {&other, false, true, true, "L:1 M:2 N:2 E:1"},
-      {&other, false, false, false, "E N M L"},
+      {&root, false, true, true, "A:1 B:2 C:2 D:1"},  {&root, true, true, true, "A:1 G:1 B:2 C:2 D:1"},
+      {&root, false, false, false, "D C B A"},        {&root, true, false, false, "D G C B A"},
+      {&other, false, true, true, "L:1 M:2 N:2 E:1"}, {&other, false, false, false, "E N M L"},
       {&other, true, false, false, "E L N M L"},
   };
   for (auto const& c : cases) {
@@ -146,8 +144,13 @@ TEST_F(IteratorTest, SearchesForTheGroupsThatHoldAnItem) {
     cruiser* tightest;
   };
   const Case cases[] = {
-      {"A", find(&root, "A"), &root}, {"G", g, &root}, {"B", g, g}, {"H", g, g},
-      {"C", g, h},                    {"L", l, &root}, {"M", l, l},
+      {"A", find(&root, "A"), &root},
+      {"G", g, &root},
+      {"B", g, g},
+      {"H", g, g},
+      {"C", g, h},
+      {"L", l, &root},
+      {"M", l, l},
   };
   for (auto const& c : cases) {
     cruiser* item = find(&root, c.item);

@@ -142,7 +142,9 @@ TEST_F(CruiserTest, NotesAreStoredLengthPrefixed) {
     std::vector<unsigned char const*> notes;  // set in order
     int expected_length;
   };
-  unsigned char abc[] = "\x03" "abc";
+  unsigned char abc[] =
+      "\x03"
+      "abc";
   unsigned char full[256];
   full[0] = 255;
   std::memset(full + 1, 'x', 255);

@@ -125,7 +125,8 @@ TEST_F(DepthTest, CoverageFollowsWhatCoversTheRelief) {
           cov = c.depth_plane && c.method != 0 ? std::max<uint32_t>(255, 255 - t) : t;
         }
         ASSERT_EQ(got[size_t(h)] >> 24, cov) << c.name << " " << v << "," << h;
-        ASSERT_EQ(got[size_t(h)] & 0x00FFFFFF, want[size_t(h)] & 0x00FFFFFF) << c.name << " " << v << "," << h;
+        ASSERT_EQ(got[size_t(h)] & 0x00FFFFFF, want[size_t(h)] & 0x00FFFFFF)
+            << c.name << " " << v << "," << h;
       }
     }
   }
@@ -140,7 +141,8 @@ TEST_F(DepthTest, RowsAreShadedFromTheirDepthAndTheRowAbove) {
     int c0 = std::max(r.h - 1, 0), n1 = r.h > 0 ? r.n + 1 : r.n, skip = r.h > 0 ? 1 : 0;
     Row cur = depth_row(r.v, c0, n1);
     Row above = r.v > 0 ? depth_row(r.v - 1, c0, n1) : cur;
-    Row want = shaded(flat_row(r.v, r.h, r.n), Row(cur.begin() + skip, cur.end()), Row(above.begin() + skip, above.end()));
+    Row want = shaded(flat_row(r.v, r.h, r.n), Row(cur.begin() + skip, cur.end()),
+                      Row(above.begin() + skip, above.end()));
     Row got(static_cast<size_t>(r.n));
     pb_get_composited(doc, short(r.v), short(r.h), short(r.n), got.data(), false);
     EXPECT_EQ(got, want) << "row " << r.v << " from " << r.h;
@@ -189,16 +191,19 @@ TEST_F(DepthTest, DepthOfTheRowAboveIsComputedOncePerPass) {
   for (int h = 0; h < kW; ++h) set_pixel(doc, kDepthPlane, 5, h, kFlat + 5000);
   Row cur6 = depth_row(6, 1, 11);
   pb_get_composited(doc, 6, 2, 10, got.data(), false);
-  EXPECT_EQ(got, shaded(flat_row(6, 2, 10), Row(cur6.begin() + 1, cur6.end()), Row(old5.begin() + 1, old5.end())));
+  EXPECT_EQ(got,
+            shaded(flat_row(6, 2, 10), Row(cur6.begin() + 1, cur6.end()), Row(old5.begin() + 1, old5.end())));
   Row new5 = depth_row(5, 1, 11);
-  EXPECT_NE(got, shaded(flat_row(6, 2, 10), Row(cur6.begin() + 1, cur6.end()), Row(new5.begin() + 1, new5.end())));
+  EXPECT_NE(got,
+            shaded(flat_row(6, 2, 10), Row(cur6.begin() + 1, cur6.end()), Row(new5.begin() + 1, new5.end())));
 
   // A longer run than the cached one computes the row above again.
   for (int h = 0; h < kW; ++h) set_pixel(doc, kDepthPlane, 6, h, kFlat + 3000);
   Row got14(14);
   pb_get_composited(doc, 7, 1, 14, got14.data(), false);
   Row cur7 = depth_row(7, 0, 15), new6 = depth_row(6, 0, 15);
-  EXPECT_EQ(got14, shaded(flat_row(7, 1, 14), Row(cur7.begin() + 1, cur7.end()), Row(new6.begin() + 1, new6.end())));
+  EXPECT_EQ(got14,
+            shaded(flat_row(7, 1, 14), Row(cur7.begin() + 1, cur7.end()), Row(new6.begin() + 1, new6.end())));
 
   // A new pass forgets the cache.
   composite_start();
@@ -215,7 +220,8 @@ TEST_F(DepthTest, ColumnsBlendTheShadeByTheCoverage) {
     int r0 = std::max(r.v - 1, 0), n1 = r.v > 0 ? r.n + 1 : r.n, skip = r.v > 0 ? 1 : 0;
     Row cur(static_cast<size_t>(n1)), left(static_cast<size_t>(n1));
     pb_get_column_depth_composited(doc, nullptr, short(r0), short(r.h), short(n1), cur.data());
-    if (r.h > 0) pb_get_column_depth_composited(doc, nullptr, short(r0), short(r.h - 1), short(n1), left.data());
+    if (r.h > 0)
+      pb_get_column_depth_composited(doc, nullptr, short(r0), short(r.h - 1), short(n1), left.data());
     else left = cur;  // column 0 has no left neighbour
     doc->impasto_shown = false;
     Row colour(static_cast<size_t>(r.n));

@@ -113,8 +113,9 @@ TEST_F(TreeOpsTest, AreRealPicturesLooksAtSelectedItemsOnly) {
     std::vector<char const*> selected;
     bool expected;
   };
-  fill(doc, {leaf("A"), make_shape("S"), group("Pics", {leaf("B"), group("Inner", {leaf("C")})}),
-             group("Mixed", {leaf("D"), make_shape("T")}), group("Open", {leaf("E"), make_shape("U")}, true)});
+  fill(doc,
+       {leaf("A"), make_shape("S"), group("Pics", {leaf("B"), group("Inner", {leaf("C")})}),
+        group("Mixed", {leaf("D"), make_shape("T")}), group("Open", {leaf("E"), make_shape("U")}, true)});
   const Case cases[] = {
       {"layer", {"A"}, true},
       {"unselected shape ignored", {"A", "Pics"}, true},
@@ -169,7 +170,12 @@ TEST_F(TreeOpsTest, NamesTakeOneMoreThanTheHighestNumber) {
   const Case cases[] = {
       {"numbers 3 and 10", {"Layer 3", "Other", "Layer 10", "Layerx"}, "\x08Layer %d", "Layer 11"},
       {"no matching item", {"Other"}, "\x08Layer %d", "Layer 1"},
-      {"text after the marker", {"Copy 4 of A", "Copy 9 of B"}, std::string("\x0c" "Copy %d of A", 13), "Copy 5 of A"},
+      {"text after the marker",
+       {"Copy 4 of A", "Copy 9 of B"},
+       std::string("\x0c"
+                   "Copy %d of A",
+                   13),
+       "Copy 5 of A"},
       {"marker alone", {"7", "x"}, "\x02%d", "8"},
       {"no marker", {"Layer 3"}, "\x05Plain", "unchanged"},
   };
@@ -273,7 +279,8 @@ TEST_F(TreeOpsTest, GroupingInsideAnOpenGroupAndCopiesKeepIdsUnique) {
 
 // Clears every selection of the tree, then selects the named items.
 void select_only(cruiser_group* root, std::initializer_list<char const*> names) {
-  fafg_group(root, [](cruiser* item) { item->selected = false; }, true);
+  fafg_group(
+      root, [](cruiser* item) { item->selected = false; }, true);
   for (auto* n : names) find(root, n)->selected = true;
 }
 
@@ -297,8 +304,9 @@ void expect_parents_and_bounds(cruiser_group* root, cruiser_group* list) {
 }
 
 TEST_F(TreeOpsTest, TreeStaysWholeThroughAddRemoveGroupUngroupAndCopy) {
-  fill(doc, {leaf("A", {0, 0, 4, 4}), leaf("B", {2, 2, 6, 9}),
-             group("G", {leaf("C", {10, 10, 12, 12}), leaf("D", {1, 1, 2, 2})}, true), leaf("E", {20, 0, 30, 5})});
+  fill(doc,
+       {leaf("A", {0, 0, 4, 4}), leaf("B", {2, 2, 6, 9}),
+        group("G", {leaf("C", {10, 10, 12, 12}), leaf("D", {1, 1, 2, 2})}, true), leaf("E", {20, 0, 30, 5})});
   compute_group_rect(as_group(find(doc, "G")));
   // A copy is a new item: inserted beside its original it takes its own place and id.
   auto copy_after = [this](char const* original, char const* copy_name) {

@@ -14,7 +14,8 @@ class PictureEnvironment : public ::testing::Environment {
 };
 [[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new PictureEnvironment);
 
-void check_list(cruiser_group* group, std::set<cruiser const*>& seen, std::set<std::string>& ids, int& count) {
+void check_list(cruiser_group* group, std::set<cruiser const*>& seen, std::set<std::string>& ids,
+                int& count) {
   queue* head = &group->members;
   for (queue* q = head->next; q != head; q = q->next) {
     ASSERT_EQ(q->next->prev, q) << "broken forward link";
@@ -23,7 +24,8 @@ void check_list(cruiser_group* group, std::set<cruiser const*>& seen, std::set<s
     ASSERT_TRUE(seen.insert(item).second) << "item stands twice: " << name_of(item);
     ASSERT_TRUE(ids.insert(item->id.ToUTF8()).second) << "shared id: " << name_of(item);
     ++count;
-    if (item->kind == kCruiserGroup || item->kind == kCruiserImageLayer) check_list(as_group(item), seen, ids, count);
+    if (item->kind == kCruiserGroup || item->kind == kCruiserImageLayer)
+      check_list(as_group(item), seen, ids, count);
   }
 }
 }  // namespace

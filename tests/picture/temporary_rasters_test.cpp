@@ -24,7 +24,8 @@ bool fake_rasterize(shape* s, layer** fill, layer** stroke) {
   if (rasterize_fails) return false;
   short h = short(s->bounds.bottom - s->bounds.top), w = short(s->bounds.right - s->bounds.left);
   if (s->filled()) *fill = make_layer(s->bounds.top, s->bounds.left, h, w, 0x00112233);
-  if (s->stroked() && s->stroke_width > 0) *stroke = make_layer(s->bounds.top, s->bounds.left, h, w, 0x00445566);
+  if (s->stroked() && s->stroke_width > 0)
+    *stroke = make_layer(s->bounds.top, s->bounds.left, h, w, 0x00445566);
   return true;
 }
 
@@ -230,7 +231,9 @@ TEST_F(RasterTest, TextToShapesLeavesNoUndoStep) {
   EXPECT_EQ(countqueue(&doc->undo_frames), 1);
 
   // A frame that the text code opens for itself stays; only the conversion's own goes.
-  text_renderer().generate_shapes = [](text_cruiser*, canvas* d, cruiser_group*) { init_other_undo(d, 32, 7, false); };
+  text_renderer().generate_shapes = [](text_cruiser*, canvas* d, cruiser_group*) {
+    init_other_undo(d, 32, 7, false);
+  };
   convert_text_to_shapes_temporary(t, into);
   ASSERT_EQ(countqueue(&doc->undo_frames), 2);
   EXPECT_EQ(doc->undo_frame->label, 7);

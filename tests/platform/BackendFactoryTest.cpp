@@ -12,71 +12,71 @@ namespace platform {
 namespace {
 
 TEST(BackendOptions, ChosenFromTheEnvironment) {
-    using Env = std::map<std::string, std::string>;
-    struct Case {
-        Env env;
-        const char* backend;  // nullptr: an error
-        int width, height;
-    } cases[] = {
-        {{}, "headless", 1440, 900},
-        {{{"DISPLAY", ":0"}}, "sdl", 1440, 900},
-        {{{"WAYLAND_DISPLAY", "wayland-0"}}, "sdl", 1440, 900},
-        {{{"DISPLAY", ""}}, "headless", 1440, 900},
-        {{{"DISPLAY", ":0"}, {"JOTTERINE_BACKEND", "headless"}}, "headless", 1440, 900},
-        {{{"JOTTERINE_BACKEND", "sdl"}}, "sdl", 1440, 900},
-        {{{"JOTTERINE_BACKEND", "cocoa"}}, nullptr, 0, 0},
-        {{{"JOTTERINE_SCREEN", "800x600"}}, "headless", 800, 600},
-        {{{"JOTTERINE_SCREEN", "64X48"}}, "headless", 64, 48},
-        {{{"JOTTERINE_SCREEN", "800"}}, nullptr, 0, 0},
-        {{{"JOTTERINE_SCREEN", "800x"}}, nullptr, 0, 0},
-        {{{"JOTTERINE_SCREEN", "x600"}}, nullptr, 0, 0},
-        {{{"JOTTERINE_SCREEN", "0x600"}}, nullptr, 0, 0},
-        {{{"JOTTERINE_SCREEN", "-8x600"}}, nullptr, 0, 0},
-        {{{"JOTTERINE_SCREEN", "800x600x2"}}, nullptr, 0, 0},
-        {{{"JOTTERINE_SCREEN", "99999x600"}}, nullptr, 0, 0},
-        {{{"JOTTERINE_SCREEN", " 800x600"}}, nullptr, 0, 0},
+  using Env = std::map<std::string, std::string>;
+  struct Case {
+    Env env;
+    const char* backend;  // nullptr: an error
+    int width, height;
+  } cases[] = {
+      {{}, "headless", 1440, 900},
+      {{{"DISPLAY", ":0"}}, "sdl", 1440, 900},
+      {{{"WAYLAND_DISPLAY", "wayland-0"}}, "sdl", 1440, 900},
+      {{{"DISPLAY", ""}}, "headless", 1440, 900},
+      {{{"DISPLAY", ":0"}, {"JOTTERINE_BACKEND", "headless"}}, "headless", 1440, 900},
+      {{{"JOTTERINE_BACKEND", "sdl"}}, "sdl", 1440, 900},
+      {{{"JOTTERINE_BACKEND", "cocoa"}}, nullptr, 0, 0},
+      {{{"JOTTERINE_SCREEN", "800x600"}}, "headless", 800, 600},
+      {{{"JOTTERINE_SCREEN", "64X48"}}, "headless", 64, 48},
+      {{{"JOTTERINE_SCREEN", "800"}}, nullptr, 0, 0},
+      {{{"JOTTERINE_SCREEN", "800x"}}, nullptr, 0, 0},
+      {{{"JOTTERINE_SCREEN", "x600"}}, nullptr, 0, 0},
+      {{{"JOTTERINE_SCREEN", "0x600"}}, nullptr, 0, 0},
+      {{{"JOTTERINE_SCREEN", "-8x600"}}, nullptr, 0, 0},
+      {{{"JOTTERINE_SCREEN", "800x600x2"}}, nullptr, 0, 0},
+      {{{"JOTTERINE_SCREEN", "99999x600"}}, nullptr, 0, 0},
+      {{{"JOTTERINE_SCREEN", " 800x600"}}, nullptr, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const auto lookup = [&](const char* name) -> const char* {
+      auto it = c.env.find(name);
+      return it == c.env.end() ? nullptr : it->second.c_str();
     };
-    for (const Case& c : cases) {
-        const auto lookup = [&](const char* name) -> const char* {
-            auto it = c.env.find(name);
-            return it == c.env.end() ? nullptr : it->second.c_str();
-        };
-        std::string error;
-        const auto options = backendOptionsFromEnvironment(lookup, error);
-        std::string label;
-        for (const auto& [k, v] : c.env) label += k + "=" + v + " ";
-        if (!c.backend) {
-            EXPECT_FALSE(options) << label;
-            EXPECT_FALSE(error.empty()) << label;
-            continue;
-        }
-        ASSERT_TRUE(options) << label << error;
-        EXPECT_EQ(options->name, c.backend) << label;
-        EXPECT_EQ(options->width, c.width) << label;
-        EXPECT_EQ(options->height, c.height) << label;
+    std::string error;
+    const auto options = backendOptionsFromEnvironment(lookup, error);
+    std::string label;
+    for (const auto& [k, v] : c.env) label += k + "=" + v + " ";
+    if (!c.backend) {
+      EXPECT_FALSE(options) << label;
+      EXPECT_FALSE(error.empty()) << label;
+      continue;
     }
+    ASSERT_TRUE(options) << label << error;
+    EXPECT_EQ(options->name, c.backend) << label;
+    EXPECT_EQ(options->width, c.width) << label;
+    EXPECT_EQ(options->height, c.height) << label;
+  }
 }
 
 TEST(BackendOptions, HeadlessOpensWithTheAskedScreenSize) {
-    std::string error;
-    auto backend = openBackend({"headless", 320, 200}, error);
-    ASSERT_TRUE(backend) << error;
-    EXPECT_STREQ(backend->name(), "headless");
-    EXPECT_EQ(backend->screen().width(), 320);
-    EXPECT_EQ(backend->screen().height(), 200);
-    EXPECT_FALSE(openBackend({"nothing", 10, 10}, error));
+  std::string error;
+  auto backend = openBackend({"headless", 320, 200}, error);
+  ASSERT_TRUE(backend) << error;
+  EXPECT_STREQ(backend->name(), "headless");
+  EXPECT_EQ(backend->screen().width(), 320);
+  EXPECT_EQ(backend->screen().height(), 200);
+  EXPECT_FALSE(openBackend({"nothing", 10, 10}, error));
 }
 
 TEST(HeadlessScreen, SavesTheComposedScreenAsPng) {
-    HeadlessBackend backend(40, 30);
-    backend.screen().createWindow(WindowLayer::Document, "doc", {10, 10, 5, 5}).surface().fill(0xFFFF0000);
-    const std::string path = (std::filesystem::current_path() / "headless-screen.png").string();
-    std::string error;
-    ASSERT_TRUE(backend.saveScreen(path, error)) << error;
-    const Surface saved = readPng(path, error);
-    ASSERT_FALSE(saved.empty()) << error;
-    EXPECT_EQ(saved.pixel(12, 12), 0xFFFF0000u);
-    EXPECT_EQ(saved.pixel(0, 0), Screen::kDefaultDesktopColor);
+  HeadlessBackend backend(40, 30);
+  backend.screen().createWindow(WindowLayer::Document, "doc", {10, 10, 5, 5}).surface().fill(0xFFFF0000);
+  const std::string path = (std::filesystem::current_path() / "headless-screen.png").string();
+  std::string error;
+  ASSERT_TRUE(backend.saveScreen(path, error)) << error;
+  const Surface saved = readPng(path, error);
+  ASSERT_FALSE(saved.empty()) << error;
+  EXPECT_EQ(saved.pixel(12, 12), 0xFFFF0000u);
+  EXPECT_EQ(saved.pixel(0, 0), Screen::kDefaultDesktopColor);
 }
 
 }  // namespace

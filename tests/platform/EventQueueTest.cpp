@@ -12,150 +12,150 @@ namespace platform {
 namespace {
 
 Event make(EventType type, std::uint32_t key = 0) {
-    Event e;
-    e.type = type;
-    e.keyCode = key;
-    return e;
+  Event e;
+  e.type = type;
+  e.keyCode = key;
+  return e;
 }
 
 std::vector<EventType> drain(EventQueue& q, EventMask mask) {
-    std::vector<EventType> out;
-    while (auto e = q.take(mask)) out.push_back(e->type);
-    return out;
+  std::vector<EventType> out;
+  while (auto e = q.take(mask)) out.push_back(e->type);
+  return out;
 }
 
 TEST(TickClock, TicksAreSixtyASecond) {
-    struct Case {
-        std::uint64_t ms, ticks;
-    } cases[] = {{0, 0}, {16, 0}, {17, 1}, {1000, 60}, {999, 59}, {60'000, 3600}};
-    for (const Case& c : cases) EXPECT_EQ(ticksFromMilliseconds(c.ms), c.ticks) << c.ms << " ms";
-    for (std::uint64_t t : {0u, 1u, 59u, 60u, 61u, 3600u}) {
-        EXPECT_EQ(ticksFromMilliseconds(millisecondsFromTicks(t)), t);
-        EXPECT_LT(ticksFromMilliseconds(millisecondsFromTicks(t) - (t ? 1 : 0)), t ? t : 1);
-    }
+  struct Case {
+    std::uint64_t ms, ticks;
+  } cases[] = {{0, 0}, {16, 0}, {17, 1}, {1000, 60}, {999, 59}, {60'000, 3600}};
+  for (const Case& c : cases) EXPECT_EQ(ticksFromMilliseconds(c.ms), c.ticks) << c.ms << " ms";
+  for (std::uint64_t t : {0u, 1u, 59u, 60u, 61u, 3600u}) {
+    EXPECT_EQ(ticksFromMilliseconds(millisecondsFromTicks(t)), t);
+    EXPECT_LT(ticksFromMilliseconds(millisecondsFromTicks(t) - (t ? 1 : 0)), t ? t : 1);
+  }
 }
 
 TEST(TickClock, OverrideReplacesAndRestoresTheClock) {
-    FakeClock fake(5000);
-    {
-        ClockOverride use(fake);
-        EXPECT_EQ(clock().milliseconds(), 5000u);
-        EXPECT_EQ(clock().ticks(), 300u);
-    }
-    EXPECT_NE(&clock(), static_cast<Clock*>(&fake));
+  FakeClock fake(5000);
+  {
+    ClockOverride use(fake);
+    EXPECT_EQ(clock().milliseconds(), 5000u);
+    EXPECT_EQ(clock().ticks(), 300u);
+  }
+  EXPECT_NE(&clock(), static_cast<Clock*>(&fake));
 }
 
 TEST(EventQueue, TakesInOrderAndLeavesUnmatchedEventsInOrder) {
-    FakeClock fake;
-    ClockOverride use(fake);
-    EventQueue q;
-    q.post(make(EventType::KeyDown, 'a'));
-    q.post(make(EventType::MouseDown));
-    q.post(make(EventType::KeyUp, 'a'));
-    q.post(make(EventType::MouseUp));
-    q.post(make(EventType::KeyDown, 'b'));
+  FakeClock fake;
+  ClockOverride use(fake);
+  EventQueue q;
+  q.post(make(EventType::KeyDown, 'a'));
+  q.post(make(EventType::MouseDown));
+  q.post(make(EventType::KeyUp, 'a'));
+  q.post(make(EventType::MouseUp));
+  q.post(make(EventType::KeyDown, 'b'));
 
-    EXPECT_EQ(drain(q, kMouseEvents), (std::vector{EventType::MouseDown, EventType::MouseUp}));
-    auto first = q.take(maskOf(EventType::KeyDown));
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->keyCode, 'a');
-    EXPECT_EQ(drain(q, kEveryEvent), (std::vector{EventType::KeyUp, EventType::KeyDown}));
-    EXPECT_FALSE(q.take(kEveryEvent));
+  EXPECT_EQ(drain(q, kMouseEvents), (std::vector{EventType::MouseDown, EventType::MouseUp}));
+  auto first = q.take(maskOf(EventType::KeyDown));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->keyCode, 'a');
+  EXPECT_EQ(drain(q, kEveryEvent), (std::vector{EventType::KeyUp, EventType::KeyDown}));
+  EXPECT_FALSE(q.take(kEveryEvent));
 }
 
 TEST(EventQueue, FlushDropsOnlyMatchingEvents) {
-    EventQueue q;
-    for (EventType t : {EventType::MouseMoved, EventType::KeyDown, EventType::MouseMoved, EventType::Quit})
-        q.post(make(t));
-    q.flush(maskOf(EventType::MouseMoved));
-    EXPECT_EQ(drain(q, kEveryEvent), (std::vector{EventType::KeyDown, EventType::Quit}));
+  EventQueue q;
+  for (EventType t : {EventType::MouseMoved, EventType::KeyDown, EventType::MouseMoved, EventType::Quit})
+    q.post(make(t));
+  q.flush(maskOf(EventType::MouseMoved));
+  EXPECT_EQ(drain(q, kEveryEvent), (std::vector{EventType::KeyDown, EventType::Quit}));
 }
 
 TEST(EventQueue, StampsTimeAndRemembersPointerForNullEvents) {
-    FakeClock fake(1000);
-    ClockOverride use(fake);
-    EventQueue q;
-    Event move = make(EventType::MouseMoved);
-    move.where = {12, 34};
-    move.modifiers = kShift;
-    q.post(move);
-    fake.advance(500);
-    const Event n = q.nullEvent();
-    EXPECT_EQ(n.type, EventType::Null);
-    EXPECT_EQ(n.when, 90u);
-    EXPECT_EQ(n.where, (Point{12, 34}));
-    EXPECT_EQ(n.modifiers, kShift);
-    EXPECT_EQ(q.take(kEveryEvent)->when, 60u);
+  FakeClock fake(1000);
+  ClockOverride use(fake);
+  EventQueue q;
+  Event move = make(EventType::MouseMoved);
+  move.where = {12, 34};
+  move.modifiers = kShift;
+  q.post(move);
+  fake.advance(500);
+  const Event n = q.nullEvent();
+  EXPECT_EQ(n.type, EventType::Null);
+  EXPECT_EQ(n.when, 90u);
+  EXPECT_EQ(n.where, (Point{12, 34}));
+  EXPECT_EQ(n.modifiers, kShift);
+  EXPECT_EQ(q.take(kEveryEvent)->when, 60u);
 }
 
 class WaitNextEventTest : public ::testing::Test {
-protected:
-    FakeClock fake;
-    ClockOverride use{fake};
-    HeadlessBackend backend{64, 48};
+ protected:
+  FakeClock fake;
+  ClockOverride use{fake};
+  HeadlessBackend backend{64, 48};
 };
 
 TEST_F(WaitNextEventTest, TimesOutWithANullEventAfterTheSleepTime) {
-    backend.inject(make(EventType::KeyDown));
-    const Event e = backend.waitNextEvent(kMouseEvents, 30);
-    EXPECT_EQ(e.type, EventType::Null);
-    EXPECT_EQ(fake.ticks(), 30u);
-    EXPECT_EQ(e.when, 30u);
-    EXPECT_EQ(backend.events().size(), 1u) << "the key event must stay queued";
+  backend.inject(make(EventType::KeyDown));
+  const Event e = backend.waitNextEvent(kMouseEvents, 30);
+  EXPECT_EQ(e.type, EventType::Null);
+  EXPECT_EQ(fake.ticks(), 30u);
+  EXPECT_EQ(e.when, 30u);
+  EXPECT_EQ(backend.events().size(), 1u) << "the key event must stay queued";
 }
 
 TEST_F(WaitNextEventTest, ZeroSleepDoesNotWaitAndTheLargestSleepDoesNotWrapAround) {
-    EXPECT_EQ(backend.waitNextEvent(kEveryEvent, 0).type, EventType::Null);
-    EXPECT_EQ(fake.sleptMs(), 0u);
-    fake.advance(1000);
-    EXPECT_EQ(backend.waitNextEvent(kEveryEvent, UINT64_MAX).type, EventType::Null);
-    EXPECT_GT(fake.sleptMs(), 1'000'000'000u) << "a wait without end must sleep, not return at once";
+  EXPECT_EQ(backend.waitNextEvent(kEveryEvent, 0).type, EventType::Null);
+  EXPECT_EQ(fake.sleptMs(), 0u);
+  fake.advance(1000);
+  EXPECT_EQ(backend.waitNextEvent(kEveryEvent, UINT64_MAX).type, EventType::Null);
+  EXPECT_GT(fake.sleptMs(), 1'000'000'000u) << "a wait without end must sleep, not return at once";
 }
 
 TEST_F(WaitNextEventTest, ReturnsAQueuedMatchAtOnce) {
-    backend.inject(make(EventType::KeyDown));
-    backend.inject(make(EventType::MouseDown));
-    EXPECT_EQ(backend.waitNextEvent(kMouseEvents, 600).type, EventType::MouseDown);
-    EXPECT_EQ(fake.sleptMs(), 0u);
-    EXPECT_EQ(backend.waitNextEvent(kEveryEvent, 600).type, EventType::KeyDown);
+  backend.inject(make(EventType::KeyDown));
+  backend.inject(make(EventType::MouseDown));
+  EXPECT_EQ(backend.waitNextEvent(kMouseEvents, 600).type, EventType::MouseDown);
+  EXPECT_EQ(fake.sleptMs(), 0u);
+  EXPECT_EQ(backend.waitNextEvent(kEveryEvent, 600).type, EventType::KeyDown);
 }
 
 TEST_F(WaitNextEventTest, ReturnsAnEventThatArrivesWhileItSleeps) {
-    bool injected = false;
-    fake.onAdvance([&](std::uint64_t) {
-        if (!injected) backend.inject(make(EventType::MouseDown));
-        injected = true;
-    });
-    EXPECT_EQ(backend.waitNextEvent(kEveryEvent, 600).type, EventType::MouseDown);
-    EXPECT_TRUE(backend.events().empty());
+  bool injected = false;
+  fake.onAdvance([&](std::uint64_t) {
+    if (!injected) backend.inject(make(EventType::MouseDown));
+    injected = true;
+  });
+  EXPECT_EQ(backend.waitNextEvent(kEveryEvent, 600).type, EventType::MouseDown);
+  EXPECT_TRUE(backend.events().empty());
 }
 
 TEST_F(WaitNextEventTest, UpdatesComeAfterQueuedEventsAndOnlyWhenTheMaskTakesThem) {
-    Window& w = backend.screen().createWindow(WindowLayer::Document, "doc", {0, 0, 10, 10});
-    backend.inject(make(EventType::KeyDown));
-    EXPECT_EQ(backend.waitNextEvent(kEveryEvent & ~maskOf(EventType::Update), 1).type, EventType::KeyDown);
-    EXPECT_EQ(backend.waitNextEvent(kKeyEvents, 1).type, EventType::Null);
-    const Event update = backend.waitNextEvent(kEveryEvent, 1);
-    EXPECT_EQ(update.type, EventType::Update);
-    EXPECT_EQ(update.window, w.id());
-    EXPECT_EQ(backend.waitNextEvent(kEveryEvent, 1).type, EventType::Null) << "one update per request";
+  Window& w = backend.screen().createWindow(WindowLayer::Document, "doc", {0, 0, 10, 10});
+  backend.inject(make(EventType::KeyDown));
+  EXPECT_EQ(backend.waitNextEvent(kEveryEvent & ~maskOf(EventType::Update), 1).type, EventType::KeyDown);
+  EXPECT_EQ(backend.waitNextEvent(kKeyEvents, 1).type, EventType::Null);
+  const Event update = backend.waitNextEvent(kEveryEvent, 1);
+  EXPECT_EQ(update.type, EventType::Update);
+  EXPECT_EQ(update.window, w.id());
+  EXPECT_EQ(backend.waitNextEvent(kEveryEvent, 1).type, EventType::Null) << "one update per request";
 }
 
 TEST_F(WaitNextEventTest, HiddenWindowsAskForAnUpdateWhenShown) {
-    Window& w = backend.screen().createWindow(WindowLayer::Floating, "palette", {0, 0, 10, 10}, false);
-    EXPECT_EQ(backend.waitNextEvent(kEveryEvent, 1).type, EventType::Null);
-    w.setVisible(true);
-    EXPECT_EQ(backend.waitNextEvent(kEveryEvent, 1).window, w.id());
+  Window& w = backend.screen().createWindow(WindowLayer::Floating, "palette", {0, 0, 10, 10}, false);
+  EXPECT_EQ(backend.waitNextEvent(kEveryEvent, 1).type, EventType::Null);
+  w.setVisible(true);
+  EXPECT_EQ(backend.waitNextEvent(kEveryEvent, 1).window, w.id());
 }
 
 TEST_F(WaitNextEventTest, TerminationSignalBecomesAQuitEvent) {
-    std::string error;
-    ASSERT_TRUE(QuitSignal::install(error)) << error;
-    ASSERT_EQ(std::raise(SIGTERM), 0);
-    backend.inject(make(EventType::KeyDown));
-    EXPECT_EQ(backend.waitNextEvent(maskOf(EventType::Quit), 60).type, EventType::Quit);
-    EXPECT_EQ(backend.waitNextEvent(maskOf(EventType::Quit), 1).type, EventType::Null) << "one quit per signal";
-    EXPECT_EQ(backend.events().size(), 1u);
+  std::string error;
+  ASSERT_TRUE(QuitSignal::install(error)) << error;
+  ASSERT_EQ(std::raise(SIGTERM), 0);
+  backend.inject(make(EventType::KeyDown));
+  EXPECT_EQ(backend.waitNextEvent(maskOf(EventType::Quit), 60).type, EventType::Quit);
+  EXPECT_EQ(backend.waitNextEvent(maskOf(EventType::Quit), 1).type, EventType::Null) << "one quit per signal";
+  EXPECT_EQ(backend.events().size(), 1u);
 }
 
 }  // namespace

@@ -11,86 +11,84 @@ namespace {
 
 Window& addWindow(Screen& screen, WindowLayer layer, const char* title, Rect bounds, std::uint32_t color,
                   bool visible = true) {
-    Window& w = screen.createWindow(layer, title, bounds, visible);
-    w.surface().fill(color);
-    return w;
+  Window& w = screen.createWindow(layer, title, bounds, visible);
+  w.surface().fill(color);
+  return w;
 }
 
 std::vector<std::string> titlesBackToFront(const Screen& screen) {
-    std::vector<std::string> titles;
-    for (const Window* w : screen.windowsBackToFront()) titles.push_back(w->title());
-    return titles;
+  std::vector<std::string> titles;
+  for (const Window* w : screen.windowsBackToFront()) titles.push_back(w->title());
+  return titles;
 }
 
 // The scene that data/make_screen_fixture.py draws by hand.
 TEST(ScreenComposition, LayersStackingVisibilityAndClipping) {
-    Screen screen(64, 48);
-    screen.setDesktopColor(0xFF404040);
-    addWindow(screen, WindowLayer::Modal, "dialog", {40, 30, 20, 14}, 0xFFFFFF00);
-    Window& palette = addWindow(screen, WindowLayer::Floating, "palette", {24, 16, 20, 16}, 0x80000080);
-    Window& docA = addWindow(screen, WindowLayer::Document, "A", {4, 4, 28, 20}, 0xFFFF0000);
-    addWindow(screen, WindowLayer::Document, "B", {14, 10, 28, 20}, 0xFF00FF00);
-    addWindow(screen, WindowLayer::Document, "hidden", {0, 0, 64, 48}, 0xFFFF00FF, false);
-    addWindow(screen, WindowLayer::Document, "C", {52, -4, 20, 12}, 0xFF00FFFF);
-    addWindow(screen, WindowLayer::Floating, "hidden palette", {0, 40, 10, 8}, 0xFFFFFFFF, false);
-    screen.bringToFront(docA.id());
-    screen.bringToFront(palette.id());  // stays below the dialog
+  Screen screen(64, 48);
+  screen.setDesktopColor(0xFF404040);
+  addWindow(screen, WindowLayer::Modal, "dialog", {40, 30, 20, 14}, 0xFFFFFF00);
+  Window& palette = addWindow(screen, WindowLayer::Floating, "palette", {24, 16, 20, 16}, 0x80000080);
+  Window& docA = addWindow(screen, WindowLayer::Document, "A", {4, 4, 28, 20}, 0xFFFF0000);
+  addWindow(screen, WindowLayer::Document, "B", {14, 10, 28, 20}, 0xFF00FF00);
+  addWindow(screen, WindowLayer::Document, "hidden", {0, 0, 64, 48}, 0xFFFF00FF, false);
+  addWindow(screen, WindowLayer::Document, "C", {52, -4, 20, 12}, 0xFF00FFFF);
+  addWindow(screen, WindowLayer::Floating, "hidden palette", {0, 40, 10, 8}, 0xFFFFFFFF, false);
+  screen.bringToFront(docA.id());
+  screen.bringToFront(palette.id());  // stays below the dialog
 
-    screen.compose();
-    const auto result = compareWithReference(screen.surface(), JOT_TEST_DATA_DIR "/screen-composition.png");
-    EXPECT_TRUE(result.same) << result.message;
+  screen.compose();
+  const auto result = compareWithReference(screen.surface(), JOT_TEST_DATA_DIR "/screen-composition.png");
+  EXPECT_TRUE(result.same) << result.message;
 }
 
 TEST(ScreenOrder, BringToFrontMovesWithinTheLayerOnly) {
-    Screen screen(100, 100);
-    const WindowId d1 = screen.createWindow(WindowLayer::Document, "d1", {0, 0, 10, 10}).id();
-    screen.createWindow(WindowLayer::Modal, "m", {0, 0, 10, 10});
-    screen.createWindow(WindowLayer::Document, "d2", {0, 0, 10, 10});
-    const WindowId f1 = screen.createWindow(WindowLayer::Floating, "f1", {0, 0, 10, 10}).id();
-    screen.createWindow(WindowLayer::Floating, "f2", {0, 0, 10, 10});
-    EXPECT_EQ(titlesBackToFront(screen), (std::vector<std::string>{"d1", "d2", "f1", "f2", "m"}));
+  Screen screen(100, 100);
+  const WindowId d1 = screen.createWindow(WindowLayer::Document, "d1", {0, 0, 10, 10}).id();
+  screen.createWindow(WindowLayer::Modal, "m", {0, 0, 10, 10});
+  screen.createWindow(WindowLayer::Document, "d2", {0, 0, 10, 10});
+  const WindowId f1 = screen.createWindow(WindowLayer::Floating, "f1", {0, 0, 10, 10}).id();
+  screen.createWindow(WindowLayer::Floating, "f2", {0, 0, 10, 10});
+  EXPECT_EQ(titlesBackToFront(screen), (std::vector<std::string>{"d1", "d2", "f1", "f2", "m"}));
 
-    screen.bringToFront(d1);
-    screen.bringToFront(f1);
-    screen.bringToFront(9999);  // unknown: ignored
-    EXPECT_EQ(titlesBackToFront(screen), (std::vector<std::string>{"d2", "d1", "f2", "f1", "m"}));
-    EXPECT_EQ(screen.frontWindow(WindowLayer::Document)->title(), "d1");
+  screen.bringToFront(d1);
+  screen.bringToFront(f1);
+  screen.bringToFront(9999);  // unknown: ignored
+  EXPECT_EQ(titlesBackToFront(screen), (std::vector<std::string>{"d2", "d1", "f2", "f1", "m"}));
+  EXPECT_EQ(screen.frontWindow(WindowLayer::Document)->title(), "d1");
 
-    screen.closeWindow(d1);
-    EXPECT_EQ(screen.find(d1), nullptr);
-    EXPECT_EQ(titlesBackToFront(screen), (std::vector<std::string>{"d2", "f2", "f1", "m"}));
+  screen.closeWindow(d1);
+  EXPECT_EQ(screen.find(d1), nullptr);
+  EXPECT_EQ(titlesBackToFront(screen), (std::vector<std::string>{"d2", "f2", "f1", "m"}));
 }
 
 TEST(ScreenOrder, WindowAtFindsTheFrontMostVisibleWindow) {
-    Screen screen(100, 100);
-    screen.createWindow(WindowLayer::Floating, "palette", {50, 50, 20, 20});
-    screen.createWindow(WindowLayer::Document, "doc", {0, 0, 80, 80});
-    screen.createWindow(WindowLayer::Document, "hidden", {0, 0, 100, 100}, false);
-    struct Case {
-        Point p;
-        const char* title;  // nullptr: the desktop
-    } cases[] = {{{0, 0}, "doc"}, {{69, 69}, "palette"}, {{79, 79}, "doc"}, {{55, 55}, "palette"}, {{80, 10}, nullptr},
-                 {{49, 49}, "doc"}, {{70, 70}, "doc"}, {{99, 99}, nullptr}};
-    for (const Case& c : cases) {
-        const Window* w = screen.windowAt(c.p);
-        if (c.title)
-            EXPECT_TRUE(w && w->title() == c.title) << c.p.x << "," << c.p.y;
-        else
-            EXPECT_EQ(w, nullptr) << c.p.x << "," << c.p.y;
-    }
+  Screen screen(100, 100);
+  screen.createWindow(WindowLayer::Floating, "palette", {50, 50, 20, 20});
+  screen.createWindow(WindowLayer::Document, "doc", {0, 0, 80, 80});
+  screen.createWindow(WindowLayer::Document, "hidden", {0, 0, 100, 100}, false);
+  struct Case {
+    Point p;
+    const char* title;  // nullptr: the desktop
+  } cases[] = {{{0, 0}, "doc"},     {{69, 69}, "palette"}, {{79, 79}, "doc"}, {{55, 55}, "palette"},
+               {{80, 10}, nullptr}, {{49, 49}, "doc"},     {{70, 70}, "doc"}, {{99, 99}, nullptr}};
+  for (const Case& c : cases) {
+    const Window* w = screen.windowAt(c.p);
+    if (c.title) EXPECT_TRUE(w && w->title() == c.title) << c.p.x << "," << c.p.y;
+    else EXPECT_EQ(w, nullptr) << c.p.x << "," << c.p.y;
+  }
 }
 
 TEST(ScreenWindow, ResizeGivesANewClearedSurfaceAndAsksForAnUpdate) {
-    Screen screen(100, 100);
-    Window& w = screen.createWindow(WindowLayer::Document, "doc", {0, 0, 10, 10});
-    EXPECT_TRUE(screen.takeUpdate());
-    w.surface().fill(0xFFFFFFFF);
-    w.resize(30, 0);
-    EXPECT_EQ(w.bounds(), (Rect{0, 0, 30, 1}));
-    EXPECT_EQ(w.surface().width(), 30);
-    EXPECT_EQ(w.surface().height(), 1);
-    EXPECT_EQ(w.surface().pixel(0, 0), 0u);
-    EXPECT_EQ(screen.takeUpdate(), w.id());
+  Screen screen(100, 100);
+  Window& w = screen.createWindow(WindowLayer::Document, "doc", {0, 0, 10, 10});
+  EXPECT_TRUE(screen.takeUpdate());
+  w.surface().fill(0xFFFFFFFF);
+  w.resize(30, 0);
+  EXPECT_EQ(w.bounds(), (Rect{0, 0, 30, 1}));
+  EXPECT_EQ(w.surface().width(), 30);
+  EXPECT_EQ(w.surface().height(), 1);
+  EXPECT_EQ(w.surface().pixel(0, 0), 0u);
+  EXPECT_EQ(screen.takeUpdate(), w.id());
 }
 
 }  // namespace

@@ -12,49 +12,49 @@ namespace platform {
 namespace {
 
 std::unique_ptr<SdlBackend> openWithoutDisplay(std::string& error) {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 0);  // a driver chosen by whoever runs the tests stays
-    return SdlBackend::open(320, 200, error);
+  ::setenv("SDL_VIDEODRIVER", "dummy", 0);  // a driver chosen by whoever runs the tests stays
+  return SdlBackend::open(320, 200, error);
 }
 
 void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
 TEST(SdlBackend, ShowsTheScreenAndQueuesWhatSdlReports) {
-    std::string error;
-    auto backend = openWithoutDisplay(error);
-    if (!backend) GTEST_SKIP() << "no SDL video here: " << error;
-    EXPECT_STREQ(backend->name(), "sdl");
-    EXPECT_TRUE(backend->deliversLiveInput());
-    backend->screen().createWindow(WindowLayer::Document, "doc", {10, 10, 100, 80});
-    backend->present();
+  std::string error;
+  auto backend = openWithoutDisplay(error);
+  if (!backend) GTEST_SKIP() << "no SDL video here: " << error;
+  EXPECT_STREQ(backend->name(), "sdl");
+  EXPECT_TRUE(backend->deliversLiveInput());
+  backend->screen().createWindow(WindowLayer::Document, "doc", {10, 10, 100, 80});
+  backend->present();
 
-    SDL_Event e{};
-    e.type = SDL_DROPBEGIN;
-    push(e);
-    e.type = SDL_DROPFILE;
-    e.drop.file = SDL_strdup("/tmp/dropped picture.jot");  // SDL's to free once read
-    push(e);
-    e.type = SDL_DROPCOMPLETE;
-    e.drop.file = nullptr;
-    push(e);
-    e = {};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = SDLK_ESCAPE;
-    push(e);
-    e = {};
-    e.type = SDL_QUIT;
-    push(e);
+  SDL_Event e{};
+  e.type = SDL_DROPBEGIN;
+  push(e);
+  e.type = SDL_DROPFILE;
+  e.drop.file = SDL_strdup("/tmp/dropped picture.jot");  // SDL's to free once read
+  push(e);
+  e.type = SDL_DROPCOMPLETE;
+  e.drop.file = nullptr;
+  push(e);
+  e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = SDLK_ESCAPE;
+  push(e);
+  e = {};
+  e.type = SDL_QUIT;
+  push(e);
 
-    const EventMask notUpdates = kEveryEvent & ~maskOf(EventType::Update);
-    const Event open = backend->waitNextEvent(notUpdates, 5);
-    ASSERT_EQ(open.type, EventType::OpenDocuments);
-    EXPECT_EQ(open.documents, std::vector<std::string>{"/tmp/dropped picture.jot"});
-    const Event key = backend->waitNextEvent(notUpdates, 5);
-    EXPECT_EQ(key.type, EventType::KeyDown);
-    EXPECT_EQ(key.keyCode, kKeyEscape);
-    EXPECT_EQ(backend->waitNextEvent(notUpdates, 5).type, EventType::Quit);
-    // Nothing more: the wait runs out with a null event.
-    EXPECT_EQ(backend->waitNextEvent(notUpdates, 1).type, EventType::Null);
+  const EventMask notUpdates = kEveryEvent & ~maskOf(EventType::Update);
+  const Event open = backend->waitNextEvent(notUpdates, 5);
+  ASSERT_EQ(open.type, EventType::OpenDocuments);
+  EXPECT_EQ(open.documents, std::vector<std::string>{"/tmp/dropped picture.jot"});
+  const Event key = backend->waitNextEvent(notUpdates, 5);
+  EXPECT_EQ(key.type, EventType::KeyDown);
+  EXPECT_EQ(key.keyCode, kKeyEscape);
+  EXPECT_EQ(backend->waitNextEvent(notUpdates, 5).type, EventType::Quit);
+  // Nothing more: the wait runs out with a null event.
+  EXPECT_EQ(backend->waitNextEvent(notUpdates, 1).type, EventType::Null);
 }
 
 }  // namespace

@@ -9,170 +9,167 @@ namespace platform {
 namespace {
 
 SDL_Event key(Uint32 type, SDL_Keycode sym, Uint16 mod = 0, Uint8 repeat = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.state = type == SDL_KEYUP ? SDL_RELEASED : SDL_PRESSED;
-    e.key.repeat = repeat;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = mod;
-    return e;
+  SDL_Event e{};
+  e.type = type;
+  e.key.state = type == SDL_KEYUP ? SDL_RELEASED : SDL_PRESSED;
+  e.key.repeat = repeat;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  return e;
 }
 
 SDL_Event text(const char* utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
-    return e;
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+  return e;
 }
 
 SDL_Event button(Uint32 type, int x, int y, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.which = which;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
+  SDL_Event e{};
+  e.type = type;
+  e.button.which = which;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
 }
 
 SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, float pressure) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    e.tfinger.pressure = pressure;
-    return e;
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  e.tfinger.pressure = pressure;
+  return e;
 }
 
 SDL_Event windowEvent(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
 }
 
 SDL_Event drop(Uint32 type, const char* file = nullptr) {
-    SDL_Event e{};
-    e.type = type;
-    e.drop.file = const_cast<char*>(file);
-    return e;
+  SDL_Event e{};
+  e.type = type;
+  e.drop.file = const_cast<char*>(file);
+  return e;
 }
 
 class SdlEventTranslatorTest : public ::testing::Test {
-protected:
-    std::vector<Event> run(std::initializer_list<SDL_Event> events) {
-        for (const SDL_Event& e : events) translator.translate(e);
-        translator.finishBatch();
-        std::vector<Event> out;
-        while (auto e = queue.take(kEveryEvent)) out.push_back(*e);
-        return out;
-    }
+ protected:
+  std::vector<Event> run(std::initializer_list<SDL_Event> events) {
+    for (const SDL_Event& e : events) translator.translate(e);
+    translator.finishBatch();
+    std::vector<Event> out;
+    while (auto e = queue.take(kEveryEvent)) out.push_back(*e);
+    return out;
+  }
 
-    FakeClock fake;
-    ClockOverride use{fake};
-    EventQueue queue;
-    // A 100 x 50 screen filling the window.
-    SdlEventTranslator translator{queue, [](SDL_TouchID, float x, float y) {
-                                      return std::optional<Point>(Point{int(x * 100), int(y * 50)});
-                                  }};
+  FakeClock fake;
+  ClockOverride use{fake};
+  EventQueue queue;
+  // A 100 x 50 screen filling the window.
+  SdlEventTranslator translator{queue, [](SDL_TouchID, float x, float y) {
+                                  return std::optional<Point>(Point{int(x * 100), int(y * 50)});
+                                }};
 };
 
 TEST_F(SdlEventTranslatorTest, KeysBecomeKeyEventsWithCodeCharacterAndModifiers) {
-    struct Case {
-        std::vector<SDL_Event> in;
-        EventType type;
-        std::uint32_t keyCode;
-        char32_t character;
-        std::uint16_t modifiers;
-    } cases[] = {
-        {{key(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT), text("A")}, EventType::KeyDown, 'a', U'A', kShift},
-        {{key(SDL_KEYDOWN, SDLK_q, KMOD_LCTRL)}, EventType::KeyDown, 'q', U'q', kControl},
-        {{key(SDL_KEYDOWN, SDLK_e, KMOD_RALT), text("\xC3\xA9")}, EventType::KeyDown, 'e', U'\u00E9', kAlt},
-        {{key(SDL_KEYDOWN, SDLK_RETURN)}, EventType::KeyDown, kKeyReturn, U'\r', 0},
-        {{key(SDL_KEYDOWN, SDLK_LEFT, KMOD_LGUI)}, EventType::KeyDown, kKeyArrowLeft, 0, kCommand},
-        {{key(SDL_KEYDOWN, SDLK_F5)}, EventType::KeyDown, kKeyF5, 0, 0},
-        {{key(SDL_KEYDOWN, SDLK_b, 0, 1), text("b")}, EventType::AutoKey, 'b', U'b', 0},
-        {{key(SDL_KEYUP, SDLK_b, KMOD_CAPS)}, EventType::KeyUp, 'b', U'b', kCapsLock},
-        {{text("\xE2\x82\xAC")}, EventType::KeyDown, 0, U'\u20AC', 0},  // from an input method
-    };
-    for (const Case& c : cases) {
-        for (const SDL_Event& e : c.in) translator.translate(e);
-        translator.finishBatch();
-        ASSERT_EQ(queue.size(), 1u) << c.keyCode;
-        const Event e = *queue.take(kEveryEvent);
-        EXPECT_EQ(e.type, c.type) << c.keyCode;
-        EXPECT_EQ(e.keyCode, c.keyCode);
-        EXPECT_EQ(e.character, c.character) << c.keyCode;
-        EXPECT_EQ(e.modifiers, c.modifiers) << c.keyCode;
-    }
+  struct Case {
+    std::vector<SDL_Event> in;
+    EventType type;
+    std::uint32_t keyCode;
+    char32_t character;
+    std::uint16_t modifiers;
+  } cases[] = {
+      {{key(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT), text("A")}, EventType::KeyDown, 'a', U'A', kShift},
+      {{key(SDL_KEYDOWN, SDLK_q, KMOD_LCTRL)}, EventType::KeyDown, 'q', U'q', kControl},
+      {{key(SDL_KEYDOWN, SDLK_e, KMOD_RALT), text("\xC3\xA9")}, EventType::KeyDown, 'e', U'\u00E9', kAlt},
+      {{key(SDL_KEYDOWN, SDLK_RETURN)}, EventType::KeyDown, kKeyReturn, U'\r', 0},
+      {{key(SDL_KEYDOWN, SDLK_LEFT, KMOD_LGUI)}, EventType::KeyDown, kKeyArrowLeft, 0, kCommand},
+      {{key(SDL_KEYDOWN, SDLK_F5)}, EventType::KeyDown, kKeyF5, 0, 0},
+      {{key(SDL_KEYDOWN, SDLK_b, 0, 1), text("b")}, EventType::AutoKey, 'b', U'b', 0},
+      {{key(SDL_KEYUP, SDLK_b, KMOD_CAPS)}, EventType::KeyUp, 'b', U'b', kCapsLock},
+      {{text("\xE2\x82\xAC")}, EventType::KeyDown, 0, U'\u20AC', 0},  // from an input method
+  };
+  for (const Case& c : cases) {
+    for (const SDL_Event& e : c.in) translator.translate(e);
+    translator.finishBatch();
+    ASSERT_EQ(queue.size(), 1u) << c.keyCode;
+    const Event e = *queue.take(kEveryEvent);
+    EXPECT_EQ(e.type, c.type) << c.keyCode;
+    EXPECT_EQ(e.keyCode, c.keyCode);
+    EXPECT_EQ(e.character, c.character) << c.keyCode;
+    EXPECT_EQ(e.modifiers, c.modifiers) << c.keyCode;
+  }
 }
 
 TEST_F(SdlEventTranslatorTest, KeyPressesKeepTheirOrderWithOtherEvents) {
-    const auto out = run({key(SDL_KEYDOWN, SDLK_x), button(SDL_MOUSEBUTTONDOWN, 3, 4), key(SDL_KEYDOWN, SDLK_y),
-                          text("y"), text("zz")});
-    ASSERT_EQ(out.size(), 5u);
-    EXPECT_EQ(out[0].character, U'x');
-    EXPECT_EQ(out[1].type, EventType::MouseDown);
-    EXPECT_EQ(out[2].keyCode, 'y');
-    EXPECT_EQ(out[3].keyCode, 0u);
-    EXPECT_EQ(out[3].character, U'z');
-    EXPECT_EQ(out[4].character, U'z');
+  const auto out = run({key(SDL_KEYDOWN, SDLK_x), button(SDL_MOUSEBUTTONDOWN, 3, 4), key(SDL_KEYDOWN, SDLK_y),
+                        text("y"), text("zz")});
+  ASSERT_EQ(out.size(), 5u);
+  EXPECT_EQ(out[0].character, U'x');
+  EXPECT_EQ(out[1].type, EventType::MouseDown);
+  EXPECT_EQ(out[2].keyCode, 'y');
+  EXPECT_EQ(out[3].keyCode, 0u);
+  EXPECT_EQ(out[3].character, U'z');
+  EXPECT_EQ(out[4].character, U'z');
 }
 
 TEST_F(SdlEventTranslatorTest, TouchDrivesThePointerWithPressureAndMouseCopiesAreDropped) {
-    const auto out = run({
-        finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f, 0.25f),
-        button(SDL_MOUSEBUTTONDOWN, 50, 25, SDL_TOUCH_MOUSEID),  // SDL's copy of the touch
-        finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f, 1.0f),             // a second finger: ignored
-        finger(SDL_FINGERMOTION, 7, 0.6f, 0.5f, 0.5f),
-        finger(SDL_FINGERUP, 7, 0.6f, 0.5f, 0.0f),
-        button(SDL_MOUSEBUTTONDOWN, 10, 20),                     // a real mouse
-    });
-    ASSERT_EQ(out.size(), 4u);
-    EXPECT_EQ(out[0].type, EventType::MouseDown);
-    EXPECT_EQ(out[0].where, (Point{50, 25}));
-    EXPECT_FLOAT_EQ(out[0].pen.pressure, 0.25f);
-    EXPECT_EQ(out[0].pen.source, PointerSource::Touch);
-    EXPECT_EQ(out[1].type, EventType::MouseMoved);
-    EXPECT_EQ(out[1].where, (Point{60, 25}));
-    EXPECT_FLOAT_EQ(out[1].pen.pressure, 0.5f);
-    EXPECT_EQ(out[2].type, EventType::MouseUp);
-    EXPECT_EQ(out[3].where, (Point{10, 20}));
-    EXPECT_FLOAT_EQ(out[3].pen.pressure, 1.0f);
-    EXPECT_EQ(out[3].pen.source, PointerSource::Mouse);
+  const auto out = run({
+      finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f, 0.25f),
+      button(SDL_MOUSEBUTTONDOWN, 50, 25, SDL_TOUCH_MOUSEID),  // SDL's copy of the touch
+      finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f, 1.0f),             // a second finger: ignored
+      finger(SDL_FINGERMOTION, 7, 0.6f, 0.5f, 0.5f), finger(SDL_FINGERUP, 7, 0.6f, 0.5f, 0.0f),
+      button(SDL_MOUSEBUTTONDOWN, 10, 20),  // a real mouse
+  });
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0].type, EventType::MouseDown);
+  EXPECT_EQ(out[0].where, (Point{50, 25}));
+  EXPECT_FLOAT_EQ(out[0].pen.pressure, 0.25f);
+  EXPECT_EQ(out[0].pen.source, PointerSource::Touch);
+  EXPECT_EQ(out[1].type, EventType::MouseMoved);
+  EXPECT_EQ(out[1].where, (Point{60, 25}));
+  EXPECT_FLOAT_EQ(out[1].pen.pressure, 0.5f);
+  EXPECT_EQ(out[2].type, EventType::MouseUp);
+  EXPECT_EQ(out[3].where, (Point{10, 20}));
+  EXPECT_FLOAT_EQ(out[3].pen.pressure, 1.0f);
+  EXPECT_EQ(out[3].pen.source, PointerSource::Mouse);
 }
 
 TEST_F(SdlEventTranslatorTest, WindowEventsBecomeQuitAndActivate) {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    const auto out = run({windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), quit});
-    ASSERT_EQ(out.size(), 3u);
-    EXPECT_EQ(out[0].type, EventType::Activate);
-    EXPECT_FALSE(out[0].active);
-    EXPECT_TRUE(out[1].active);
-    EXPECT_EQ(out[2].type, EventType::Quit);
-    EXPECT_EQ(translator.translate(windowEvent(SDL_WINDOWEVENT_EXPOSED)), SdlEventTranslator::Effect::Redraw);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  const auto out =
+      run({windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), quit});
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0].type, EventType::Activate);
+  EXPECT_FALSE(out[0].active);
+  EXPECT_TRUE(out[1].active);
+  EXPECT_EQ(out[2].type, EventType::Quit);
+  EXPECT_EQ(translator.translate(windowEvent(SDL_WINDOWEVENT_EXPOSED)), SdlEventTranslator::Effect::Redraw);
 }
 
 TEST_F(SdlEventTranslatorTest, DroppedFilesAskToOpenDocumentsOncePerDrop) {
-    const auto out = run({
-        drop(SDL_DROPBEGIN),
-        drop(SDL_DROPFILE, "/home/ann/one.jot"),
-        drop(SDL_DROPTEXT, "some text"),  // not a document
-        drop(SDL_DROPFILE, "/home/ann/two words.png"),
-        drop(SDL_DROPCOMPLETE),
-        drop(SDL_DROPBEGIN),  // a drop of text only asks for nothing
-        drop(SDL_DROPTEXT, "more text"),
-        drop(SDL_DROPCOMPLETE),
-        drop(SDL_DROPFILE, "/tmp/alone.jot"),  // no begin: a drop of its own
-    });
-    ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0].type, EventType::OpenDocuments);
-    EXPECT_EQ(out[0].documents, (std::vector<std::string>{"/home/ann/one.jot", "/home/ann/two words.png"}));
-    EXPECT_EQ(out[1].type, EventType::OpenDocuments);
-    EXPECT_EQ(out[1].documents, std::vector<std::string>{"/tmp/alone.jot"});
+  const auto out = run({
+      drop(SDL_DROPBEGIN), drop(SDL_DROPFILE, "/home/ann/one.jot"),
+      drop(SDL_DROPTEXT, "some text"),  // not a document
+      drop(SDL_DROPFILE, "/home/ann/two words.png"), drop(SDL_DROPCOMPLETE),
+      drop(SDL_DROPBEGIN),  // a drop of text only asks for nothing
+      drop(SDL_DROPTEXT, "more text"), drop(SDL_DROPCOMPLETE),
+      drop(SDL_DROPFILE, "/tmp/alone.jot"),  // no begin: a drop of its own
+  });
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].type, EventType::OpenDocuments);
+  EXPECT_EQ(out[0].documents, (std::vector<std::string>{"/home/ann/one.jot", "/home/ann/two words.png"}));
+  EXPECT_EQ(out[1].type, EventType::OpenDocuments);
+  EXPECT_EQ(out[1].documents, std::vector<std::string>{"/tmp/alone.jot"});
 }
 
 }  // namespace

@@ -8,162 +8,162 @@ namespace platform {
 namespace {
 
 class FrameTest : public ::testing::Test {
-protected:
-    Window& make(WindowLayer layer, std::string title, Rect bounds) {
-        return backend_.screen().createWindow(layer, std::move(title), bounds);
-    }
-    void mouse(EventType type, Point p) {
-        Event e;
-        e.type = type;
-        e.where = p;
-        backend_.inject(e);
-    }
-    HeadlessBackend backend_{800, 600};
+ protected:
+  Window& make(WindowLayer layer, std::string title, Rect bounds) {
+    return backend_.screen().createWindow(layer, std::move(title), bounds);
+  }
+  void mouse(EventType type, Point p) {
+    Event e;
+    e.type = type;
+    e.where = p;
+    backend_.inject(e);
+  }
+  HeadlessBackend backend_{800, 600};
 };
 
 TEST_F(FrameTest, PartsOfEachKindOfWindow) {
-    Window& doc = make(WindowLayer::Document, "Untitled-1", {100, 50, 300, 200});
-    Window& palette = make(WindowLayer::Floating, "Colors", {500, 50, 120, 100});
-    Window& alert = make(WindowLayer::Modal, "", {100, 350, 200, 100});
-    Window& titledModal = make(WindowLayer::Modal, "Canvas Size", {400, 350, 200, 100});
-    struct Case {
-        const char* name;
-        Window* window;
-        Point point;
-        WindowPart part;
-    };
-    const Case cases[] = {
-        {"doc outside", &doc, {99, 60}, WindowPart::Outside},
-        {"doc close box", &doc, {100 + 7 + 6, 50 + 5 + 6}, WindowPart::CloseBox},
-        {"doc title bar", &doc, {250, 60}, WindowPart::TitleBar},
-        {"doc last title row", &doc, {250, 50 + 21}, WindowPart::TitleBar},
-        {"doc first content row", &doc, {250, 50 + 22}, WindowPart::Content},
-        {"doc left border", &doc, {100, 150}, WindowPart::Frame},
-        {"doc bottom border", &doc, {250, 249}, WindowPart::Frame},
-        {"doc grow box", &doc, {398, 247}, WindowPart::GrowBox},
-        {"doc just above the grow box", &doc, {398, 249 - 1 - 15}, WindowPart::Content},
-        {"palette close box", &palette, {500 + 4 + 4, 50 + 3 + 4}, WindowPart::CloseBox},
-        {"palette title bar", &palette, {560, 50 + 14}, WindowPart::TitleBar},
-        {"palette content", &palette, {560, 50 + 15}, WindowPart::Content},
-        {"palette has no grow box", &palette, {618, 148}, WindowPart::Content},
-        {"untitled modal has no title bar", &alert, {150, 351}, WindowPart::Content},
-        {"untitled modal top border", &alert, {150, 350}, WindowPart::Frame},
-        {"untitled modal corner", &alert, {298, 448}, WindowPart::Content},
-        {"titled modal drags", &titledModal, {410, 360}, WindowPart::TitleBar},
-        {"titled modal has no close box", &titledModal, {413, 361}, WindowPart::TitleBar},
-    };
-    for (const Case& c : cases) EXPECT_EQ(findWindowPart(*c.window, c.point), c.part) << c.name;
+  Window& doc = make(WindowLayer::Document, "Untitled-1", {100, 50, 300, 200});
+  Window& palette = make(WindowLayer::Floating, "Colors", {500, 50, 120, 100});
+  Window& alert = make(WindowLayer::Modal, "", {100, 350, 200, 100});
+  Window& titledModal = make(WindowLayer::Modal, "Canvas Size", {400, 350, 200, 100});
+  struct Case {
+    const char* name;
+    Window* window;
+    Point point;
+    WindowPart part;
+  };
+  const Case cases[] = {
+      {"doc outside", &doc, {99, 60}, WindowPart::Outside},
+      {"doc close box", &doc, {100 + 7 + 6, 50 + 5 + 6}, WindowPart::CloseBox},
+      {"doc title bar", &doc, {250, 60}, WindowPart::TitleBar},
+      {"doc last title row", &doc, {250, 50 + 21}, WindowPart::TitleBar},
+      {"doc first content row", &doc, {250, 50 + 22}, WindowPart::Content},
+      {"doc left border", &doc, {100, 150}, WindowPart::Frame},
+      {"doc bottom border", &doc, {250, 249}, WindowPart::Frame},
+      {"doc grow box", &doc, {398, 247}, WindowPart::GrowBox},
+      {"doc just above the grow box", &doc, {398, 249 - 1 - 15}, WindowPart::Content},
+      {"palette close box", &palette, {500 + 4 + 4, 50 + 3 + 4}, WindowPart::CloseBox},
+      {"palette title bar", &palette, {560, 50 + 14}, WindowPart::TitleBar},
+      {"palette content", &palette, {560, 50 + 15}, WindowPart::Content},
+      {"palette has no grow box", &palette, {618, 148}, WindowPart::Content},
+      {"untitled modal has no title bar", &alert, {150, 351}, WindowPart::Content},
+      {"untitled modal top border", &alert, {150, 350}, WindowPart::Frame},
+      {"untitled modal corner", &alert, {298, 448}, WindowPart::Content},
+      {"titled modal drags", &titledModal, {410, 360}, WindowPart::TitleBar},
+      {"titled modal has no close box", &titledModal, {413, 361}, WindowPart::TitleBar},
+  };
+  for (const Case& c : cases) EXPECT_EQ(findWindowPart(*c.window, c.point), c.part) << c.name;
 }
 
 TEST_F(FrameTest, ContentAndStructureAreInverse) {
-    Window& doc = make(WindowLayer::Document, "Doc", {10, 20, 300, 200});
-    Window& palette = make(WindowLayer::Floating, "P", {10, 20, 100, 80});
-    Window& alert = make(WindowLayer::Modal, "", {10, 20, 100, 80});
-    EXPECT_EQ(contentRect(doc), (Rect{11, 42, 298, 177}));
-    EXPECT_EQ(contentRect(palette), (Rect{11, 35, 98, 64}));
-    EXPECT_EQ(contentRect(alert), (Rect{11, 21, 98, 78}));
-    for (Window* w : {&doc, &palette, &alert})
-        EXPECT_EQ(structureForContent(frameStyle(*w), contentRect(*w)), w->bounds()) << w->title();
+  Window& doc = make(WindowLayer::Document, "Doc", {10, 20, 300, 200});
+  Window& palette = make(WindowLayer::Floating, "P", {10, 20, 100, 80});
+  Window& alert = make(WindowLayer::Modal, "", {10, 20, 100, 80});
+  EXPECT_EQ(contentRect(doc), (Rect{11, 42, 298, 177}));
+  EXPECT_EQ(contentRect(palette), (Rect{11, 35, 98, 64}));
+  EXPECT_EQ(contentRect(alert), (Rect{11, 21, 98, 78}));
+  for (Window* w : {&doc, &palette, &alert})
+    EXPECT_EQ(structureForContent(frameStyle(*w), contentRect(*w)), w->bounds()) << w->title();
 }
 
 TEST_F(FrameTest, FrameBoxesFollowTheWindowsFlags) {
-    Window& doc = make(WindowLayer::Document, "Doc", {0, 0, 200, 100});
-    doc.setFrameBoxes(false, false);
-    EXPECT_EQ(findWindowPart(doc, {13, 11}), WindowPart::TitleBar);
-    EXPECT_EQ(findWindowPart(doc, {197, 97}), WindowPart::Content);
+  Window& doc = make(WindowLayer::Document, "Doc", {0, 0, 200, 100});
+  doc.setFrameBoxes(false, false);
+  EXPECT_EQ(findWindowPart(doc, {13, 11}), WindowPart::TitleBar);
+  EXPECT_EQ(findWindowPart(doc, {197, 97}), WindowPart::Content);
 }
 
 TEST_F(FrameTest, FindWindowTakesTheFrontMostVisibleWindow) {
-    Window& doc = make(WindowLayer::Document, "Doc", {0, 0, 400, 300});
-    Window& palette = make(WindowLayer::Floating, "P", {50, 50, 100, 100});
-    Window& hidden = make(WindowLayer::Modal, "", {50, 50, 100, 100});
-    hidden.setVisible(false);
-    WindowHit hit = findWindow(backend_.screen(), {58, 56});
-    EXPECT_EQ(hit.window, &palette);
-    EXPECT_EQ(hit.part, WindowPart::CloseBox);
-    hit = findWindow(backend_.screen(), {300, 200});
-    EXPECT_EQ(hit.window, &doc);
-    EXPECT_EQ(hit.part, WindowPart::Content);
-    hit = findWindow(backend_.screen(), {700, 500});
-    EXPECT_EQ(hit.window, nullptr);
-    EXPECT_EQ(hit.part, WindowPart::Outside);
+  Window& doc = make(WindowLayer::Document, "Doc", {0, 0, 400, 300});
+  Window& palette = make(WindowLayer::Floating, "P", {50, 50, 100, 100});
+  Window& hidden = make(WindowLayer::Modal, "", {50, 50, 100, 100});
+  hidden.setVisible(false);
+  WindowHit hit = findWindow(backend_.screen(), {58, 56});
+  EXPECT_EQ(hit.window, &palette);
+  EXPECT_EQ(hit.part, WindowPart::CloseBox);
+  hit = findWindow(backend_.screen(), {300, 200});
+  EXPECT_EQ(hit.window, &doc);
+  EXPECT_EQ(hit.part, WindowPart::Content);
+  hit = findWindow(backend_.screen(), {700, 500});
+  EXPECT_EQ(hit.window, nullptr);
+  EXPECT_EQ(hit.part, WindowPart::Outside);
 }
 
 TEST_F(FrameTest, DragFollowsThePointerWithinLimits) {
-    Window& doc = make(WindowLayer::Document, "Doc", {100, 100, 200, 150});
-    mouse(EventType::MouseMoved, {180, 115});
-    mouse(EventType::MouseUp, {190, 130});
-    dragWindow(backend_, doc, {150, 110}, {0, 20, 800, 580});
-    EXPECT_EQ(doc.bounds(), (Rect{140, 120, 200, 150}));
+  Window& doc = make(WindowLayer::Document, "Doc", {100, 100, 200, 150});
+  mouse(EventType::MouseMoved, {180, 115});
+  mouse(EventType::MouseUp, {190, 130});
+  dragWindow(backend_, doc, {150, 110}, {0, 20, 800, 580});
+  EXPECT_EQ(doc.bounds(), (Rect{140, 120, 200, 150}));
 
-    // Dragged far up and left: the title bar stays on the screen below the top limit.
-    mouse(EventType::MouseUp, {-1000, -1000});
-    dragWindow(backend_, doc, {150, 130}, {0, 20, 800, 580});
-    EXPECT_EQ(doc.bounds().y, 20);
-    EXPECT_EQ(doc.bounds().x, 0 - 200 + 4);
+  // Dragged far up and left: the title bar stays on the screen below the top limit.
+  mouse(EventType::MouseUp, {-1000, -1000});
+  dragWindow(backend_, doc, {150, 130}, {0, 20, 800, 580});
+  EXPECT_EQ(doc.bounds().y, 20);
+  EXPECT_EQ(doc.bounds().x, 0 - 200 + 4);
 }
 
 TEST_F(FrameTest, GrowKeepsTheSizeInRange) {
-    Window& doc = make(WindowLayer::Document, "Doc", {100, 100, 200, 150});
-    mouse(EventType::MouseMoved, {320, 260});
-    mouse(EventType::MouseUp, {350, 400});
-    auto grown = growWindow(backend_, doc, {295, 245}, 100, 80, 300, 250);
-    ASSERT_TRUE(grown);
-    EXPECT_EQ(doc.bounds(), (Rect{100, 100, 255, 250}));
-    EXPECT_EQ(doc.surface().width(), 255);
+  Window& doc = make(WindowLayer::Document, "Doc", {100, 100, 200, 150});
+  mouse(EventType::MouseMoved, {320, 260});
+  mouse(EventType::MouseUp, {350, 400});
+  auto grown = growWindow(backend_, doc, {295, 245}, 100, 80, 300, 250);
+  ASSERT_TRUE(grown);
+  EXPECT_EQ(doc.bounds(), (Rect{100, 100, 255, 250}));
+  EXPECT_EQ(doc.surface().width(), 255);
 
-    mouse(EventType::MouseUp, {-500, -500});
-    grown = growWindow(backend_, doc, {350, 345}, 100, 80, 300, 250);
-    EXPECT_EQ(doc.bounds(), (Rect{100, 100, 100, 80}));
+  mouse(EventType::MouseUp, {-500, -500});
+  grown = growWindow(backend_, doc, {350, 345}, 100, 80, 300, 250);
+  EXPECT_EQ(doc.bounds(), (Rect{100, 100, 100, 80}));
 
-    mouse(EventType::MouseUp, {10, 10});
-    EXPECT_FALSE(growWindow(backend_, doc, {10, 10}, 100, 80, 300, 250));  // no change
+  mouse(EventType::MouseUp, {10, 10});
+  EXPECT_FALSE(growWindow(backend_, doc, {10, 10}, 100, 80, 300, 250));  // no change
 }
 
 TEST_F(FrameTest, CloseBoxCountsOnlyWhenReleasedInside) {
-    Window& doc = make(WindowLayer::Document, "Doc", {100, 100, 200, 150});
-    const Point box{113, 111};
-    mouse(EventType::MouseUp, box);
-    EXPECT_TRUE(trackCloseBox(backend_, doc, box));
-    mouse(EventType::MouseMoved, {180, 111});
-    mouse(EventType::MouseUp, {180, 111});
-    EXPECT_FALSE(trackCloseBox(backend_, doc, box));
-    mouse(EventType::MouseMoved, {180, 111});
-    mouse(EventType::MouseMoved, box);
-    // No release queued: headless, the button is taken to go up where the pointer is.
-    EXPECT_TRUE(trackCloseBox(backend_, doc, box));
+  Window& doc = make(WindowLayer::Document, "Doc", {100, 100, 200, 150});
+  const Point box{113, 111};
+  mouse(EventType::MouseUp, box);
+  EXPECT_TRUE(trackCloseBox(backend_, doc, box));
+  mouse(EventType::MouseMoved, {180, 111});
+  mouse(EventType::MouseUp, {180, 111});
+  EXPECT_FALSE(trackCloseBox(backend_, doc, box));
+  mouse(EventType::MouseMoved, {180, 111});
+  mouse(EventType::MouseMoved, box);
+  // No release queued: headless, the button is taken to go up where the pointer is.
+  EXPECT_TRUE(trackCloseBox(backend_, doc, box));
 }
 
 // The title is drawn: dark pixels appear in the title bar only when there is a title.
 TEST_F(FrameTest, TitleIsDrawnInTheTitleBar) {
-    auto darkPixelsInTitleBar = [](Window& w) {
-        drawFrame(w, true);
-        int dark = 0;
-        for (int y = 3; y < 18; ++y)
-            for (int x = 30; x < w.bounds().width - 30; ++x)
-                if (redOf(w.surface().pixel(x, y)) < 100) ++dark;
-        return dark;
-    };
-    Window& titled = make(WindowLayer::Document, "Landscape", {0, 0, 300, 100});
-    Window& untitled = make(WindowLayer::Document, "", {0, 0, 300, 100});
-    EXPECT_GT(darkPixelsInTitleBar(titled), 20);
-    EXPECT_EQ(darkPixelsInTitleBar(untitled), 0);
+  auto darkPixelsInTitleBar = [](Window& w) {
+    drawFrame(w, true);
+    int dark = 0;
+    for (int y = 3; y < 18; ++y)
+      for (int x = 30; x < w.bounds().width - 30; ++x)
+        if (redOf(w.surface().pixel(x, y)) < 100) ++dark;
+    return dark;
+  };
+  Window& titled = make(WindowLayer::Document, "Landscape", {0, 0, 300, 100});
+  Window& untitled = make(WindowLayer::Document, "", {0, 0, 300, 100});
+  EXPECT_GT(darkPixelsInTitleBar(titled), 20);
+  EXPECT_EQ(darkPixelsInTitleBar(untitled), 0);
 }
 
 TEST_F(FrameTest, ContentContextDrawsOnlyInTheContent) {
-    Window& doc = make(WindowLayer::Document, "Doc", {0, 0, 100, 80});
-    doc.setFrameBoxes(false, false);
-    {
-        ContentContext cr(doc);
-        cairo_set_source_rgb(cr, 0, 0, 1);
-        cairo_paint(cr);
-        cairo_rectangle(cr, 0, 0, 1, 1);
-        cairo_set_source_rgb(cr, 0, 1, 0);
-        cairo_fill(cr);
-    }
-    EXPECT_EQ(doc.surface().pixel(1, 22), 0xFF00FF00u);  // the content's origin
-    EXPECT_EQ(doc.surface().pixel(50, 10), 0u);          // the title bar is untouched
-    EXPECT_EQ(doc.surface().pixel(99, 50), 0u);          // and so is the border
+  Window& doc = make(WindowLayer::Document, "Doc", {0, 0, 100, 80});
+  doc.setFrameBoxes(false, false);
+  {
+    ContentContext cr(doc);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_paint(cr);
+    cairo_rectangle(cr, 0, 0, 1, 1);
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    cairo_fill(cr);
+  }
+  EXPECT_EQ(doc.surface().pixel(1, 22), 0xFF00FF00u);  // the content's origin
+  EXPECT_EQ(doc.surface().pixel(50, 10), 0u);          // the title bar is untouched
+  EXPECT_EQ(doc.surface().pixel(99, 50), 0u);          // and so is the border
 }
 
 }  // namespace

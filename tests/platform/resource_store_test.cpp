@@ -20,7 +20,8 @@ Bytes FileBytes(const std::string& path) {
 }
 
 void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 ResourceFileImage SampleImage() {
@@ -145,7 +146,10 @@ Bytes SharedLayout(std::uint32_t types, std::uint32_t refs, std::uint32_t dataSi
   Bytes map(28, 0);
   map[25] = 28;
   Bytes tail;
-  auto add16 = [](Bytes& v, std::uint32_t x) { v.push_back(std::uint8_t(x >> 8)); v.push_back(std::uint8_t(x)); };
+  auto add16 = [](Bytes& v, std::uint32_t x) {
+    v.push_back(std::uint8_t(x >> 8));
+    v.push_back(std::uint8_t(x));
+  };
   add16(map, types - 1);
   const std::uint32_t refList = 2 + 8 * types;
   for (std::uint32_t t = 0; t < types; ++t) {
@@ -264,7 +268,7 @@ TEST_F(ResourceFiles, ChainSearchesNewestFirstFromTheCurrentFile) {
   EXPECT_EQ(store.CurrentFile(), newer);
   EXPECT_EQ(store.Get(MakeResType("DATA"), 1)->data, Bytes{2});
   EXPECT_EQ(store.Get(MakeResType("DATA"), 200)->data, Bytes{1});  // found further down
-  EXPECT_EQ(store.GetOne(MakeResType("DATA"), 200), nullptr);       // not in the current file
+  EXPECT_EQ(store.GetOne(MakeResType("DATA"), 200), nullptr);      // not in the current file
   EXPECT_EQ(store.Count(MakeResType("DATA")), 4);
   EXPECT_EQ(store.CountOne(MakeResType("DATA")), 2);
   EXPECT_EQ(store.UniqueID(MakeResType("DATA")), 128);
@@ -296,7 +300,8 @@ TEST_F(ResourceFiles, AddChangeRemoveAndWrite) {
   ASSERT_EQ(store.MarkChanged(messages), kResOK);
   ASSERT_EQ(store.Remove(store.Get(MakeResType("DATA"), -5)), kResOK);
   ASSERT_EQ(store.SetInfo(store.Get(MakeResType("DATA"), 7), 8, std::nullopt), kResOK);
-  EXPECT_EQ(store.SetInfo(store.Get(MakeResType("STR#"), 129), 128, std::nullopt), kResAttrErr);  // duplicate id
+  EXPECT_EQ(store.SetInfo(store.Get(MakeResType("STR#"), 129), 128, std::nullopt),
+            kResAttrErr);  // duplicate id
   ASSERT_EQ(store.Write(added), kResOK);
   EXPECT_EQ(store.Release(added), kResOK);
 

@@ -116,8 +116,8 @@ class AccessorModel : public RasterTest {
       ASSERT_EQ(d->GetMaskPixel(r.v, r.h), uint32_t(model.mask(r.h, r.v)) << 24);
     }
     for (Rect const& r : kRects) {
-      SCOPED_TRACE(testing::Message() << "rect " << r.top << "," << r.left << "," << r.bottom << ","
-                                      << r.right);
+      SCOPED_TRACE(testing::Message()
+                   << "rect " << r.top << "," << r.left << "," << r.bottom << "," << r.right);
       int w = r.right - r.left, h = r.bottom - r.top;
       std::vector<uint32_t> buf(size_t(w) * h);
       ASSERT_TRUE(d->pb_get_rect(&r, buf.data()));

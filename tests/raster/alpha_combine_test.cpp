@@ -40,7 +40,8 @@ const SeparableFamily kSeparable[] = {
     {RIP_fc_rev_mask_flat_alpha, "rev", [](double cb, double) { return 1 - cb; }},
     {RIP_fc_darken_mask_flat_alpha, "darken", [](double cb, double cs) { return std::min(cb, cs); }},
     {RIP_fc_lighten_mask_flat_alpha, "lighten", [](double cb, double cs) { return std::max(cb, cs); }},
-    {RIP_fc_difference_mask_flat_alpha, "difference", [](double cb, double cs) { return std::fabs(cb - cs); }},
+    {RIP_fc_difference_mask_flat_alpha, "difference",
+     [](double cb, double cs) { return std::fabs(cb - cs); }},
     {RIP_fc_overlay_mask_flat_alpha, "overlay", [](double cb, double cs) { return hard_light(cs, cb); }},
     {RIP_fc_hard_light_mask_flat_alpha, "hard_light", hard_light},
     {RIP_fc_soft_light_mask_flat_alpha, "soft_light", soft_light},
@@ -123,7 +124,8 @@ TEST_F(AlphaRuns, SeparableFamiliesMatchTheCompositingFormula) {
       const auto out = run(f.proc, op);
       for (size_t i = 0; i < out.size(); ++i) {
         double blend[3];
-        for (int c = 0; c < 3; ++c) blend[c] = f.blend(ch(dests[i], 16 - 8 * c) / 255.0, ch(sources[i], 16 - 8 * c) / 255.0);
+        for (int c = 0; c < 3; ++c)
+          blend[c] = f.blend(ch(dests[i], 16 - 8 * c) / 255.0, ch(sources[i], 16 - 8 * c) / 255.0);
         expect_over(i, out[i], blend, op, std::string(f.name) + " op " + std::to_string(op));
         if (HasFatalFailure()) return;
       }
@@ -157,7 +159,8 @@ TEST_F(AlphaRuns, BrighterPixelGoesOnTop) {
       const double at = alpha_of(top) * (source_on_top ? op / 65535.0 : 1.0);
       const double ab = alpha_of(below) * (source_on_top ? 1.0 : op / 65535.0);
       double co[3];
-      for (int c = 0; c < 3; ++c) co[c] = at * ch(top, 16 - 8 * c) / 255.0 + (1 - at) * ab * ch(below, 16 - 8 * c) / 255.0;
+      for (int c = 0; c < 3; ++c)
+        co[c] = at * ch(top, 16 - 8 * c) / 255.0 + (1 - at) * ab * ch(below, 16 - 8 * c) / 255.0;
       expect_pixel(out[i], co, at + ab - at * ab, "zb");
       if (HasFatalFailure()) return;
     }
@@ -167,7 +170,9 @@ TEST_F(AlphaRuns, BrighterPixelGoesOnTop) {
 double density(double x) {
   return Lumivane::getDensityTable()[std::clamp(long(x), 0L, long(Lumivane::kDensityTableLength - 1))];
 }
-double absorption(double y) { return Lumivane::getAbsorptionTable()[std::clamp(std::lround(y), 0L, 255L)] / 1024.0; }
+double absorption(double y) {
+  return Lumivane::getAbsorptionTable()[std::clamp(std::lround(y), 0L, 255L)] / 1024.0;
+}
 
 TEST_F(AlphaRuns, DyeMixesAlphaWeightedAbsorptions) {
   for (unsigned op : kOpacities) {
@@ -210,22 +215,34 @@ TEST_F(AlphaRuns, GelCoverCoversThenDyes) {
 }
 
 TEST(AlphaCombine, EdgeCases) {
-  struct Case { FloatCombineProc proc; unsigned op; pixel_word d, s, want; int tolerance; const char* what; };
+  struct Case {
+    FloatCombineProc proc;
+    unsigned op;
+    pixel_word d, s, want;
+    int tolerance;
+    const char* what;
+  };
   const Case cases[] = {
       {RIP_fc_opacity_mask_flat_alpha, 65535, 0x00000000, 0x00FFFFFF, 0x00FFFFFF, 1, "opaque over opaque"},
       {RIP_fc_opacity_mask_flat_alpha, 65535, 0xFF000000, 0x00ABCDEF, 0x00ABCDEF, 1, "opaque over clear"},
-      {RIP_fc_soft_light_mask_flat_alpha, 32768, 0xFF000000, 0x00ABCDEF, 0x7FABCDEF, 1, "soft light over clear"},
-      {RIP_fc_soft_light_mask_flat_alpha, 65535, 0x00808080, 0x00000000, 0x00404040, 1, "black soft light darkens"},
-      {RIP_fc_soft_light_mask_flat_alpha, 65535, 0x00808080, 0x00FFFFFF, 0x00B5B5B5, 1, "white soft light lightens"},
+      {RIP_fc_soft_light_mask_flat_alpha, 32768, 0xFF000000, 0x00ABCDEF, 0x7FABCDEF, 1,
+       "soft light over clear"},
+      {RIP_fc_soft_light_mask_flat_alpha, 65535, 0x00808080, 0x00000000, 0x00404040, 1,
+       "black soft light darkens"},
+      {RIP_fc_soft_light_mask_flat_alpha, 65535, 0x00808080, 0x00FFFFFF, 0x00B5B5B5, 1,
+       "white soft light lightens"},
       {RIP_fc_rev_mask_flat_alpha, 65535, 0x00102030, 0x00ABCDEF, 0x00EFDFCF, 1, "rev inverts"},
       {RIP_fc_rev_mask_flat_alpha, 65535, 0xFF102030, 0x00ABCDEF, 0x00ABCDEF, 1, "rev over clear"},
       {RIP_fc_zb_mask_flat_alpha, 32768, 0x00FFFFFF, 0x00000000, 0x00FFFFFF, 1, "brighter destination stays"},
       {RIP_fc_zb_mask_flat_alpha, 32768, 0x00000000, 0x00FFFFFF, 0x007F7F7F, 1, "brighter source at half"},
-      {RIP_fc_zb_mask_flat_alpha, 65535, 0x80FFFFFF, 0x00000000, 0x007F7F7F, 1, "brighter clearer destination"},
+      {RIP_fc_zb_mask_flat_alpha, 65535, 0x80FFFFFF, 0x00000000, 0x007F7F7F, 1,
+       "brighter clearer destination"},
       {RIP_fc_saturation_mask_flat_alpha, 65535, 0x00FF0000, 0x00808080, 0x00FFFFFF, 0, "grey desaturates"},
       {RIP_fc_dye_mask_flat_alpha, 65535, 0x00FFFFFF, 0x00808080, 0x00808080, 1, "dye on white"},
-      {RIP_fc_dye_mask_flat_alpha, 65535, 0xFF000000, 0xFF000000, 0xFFFFFFFF, 0, "dye of nothing: clear white"},
-      {RIP_fc_gelcover_mask_flat_alpha, 65535, 0xFF000000, 0xFF000000, 0xFFFFFFFF, 0, "gel of nothing: clear white"},
+      {RIP_fc_dye_mask_flat_alpha, 65535, 0xFF000000, 0xFF000000, 0xFFFFFFFF, 0,
+       "dye of nothing: clear white"},
+      {RIP_fc_gelcover_mask_flat_alpha, 65535, 0xFF000000, 0xFF000000, 0xFFFFFFFF, 0,
+       "gel of nothing: clear white"},
       {RIP_fc_gelcover_mask_flat_alpha, 65535, 0x00123456, 0x00ABCDEF, 0x00ABCDEF, 1, "opaque gel covers"},
   };
   for (const Case& c : cases) {

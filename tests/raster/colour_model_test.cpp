@@ -13,12 +13,14 @@
 
 namespace {
 
-uint32_t rgb(uint32_t r, uint32_t g, uint32_t b, uint32_t top = 0) { return top << 24 | r << 16 | g << 8 | b; }
+uint32_t rgb(uint32_t r, uint32_t g, uint32_t b, uint32_t top = 0) {
+  return top << 24 | r << 16 | g << 8 | b;
+}
 
 // A spread of colours: primaries, greys, and a coarse cube with odd steps.
 std::vector<uint32_t> sample_colours() {
-  std::vector<uint32_t> out = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF,
-                               0x00FFFF, 0x808080, 0x7F7F7F, 0x010101, 0xFEFEFE};
+  std::vector<uint32_t> out = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00,
+                               0xFF00FF, 0x00FFFF, 0x808080, 0x7F7F7F, 0x010101, 0xFEFEFE};
   for (uint32_t r = 0; r < 256; r += 51)
     for (uint32_t g = 3; g < 256; g += 63)
       for (uint32_t b = 7; b < 256; b += 41) out.push_back(rgb(r, g, b, (r + g) & 0xFF));
@@ -53,8 +55,8 @@ TEST(LinearMix, FloatFormsAtAndBeyondOne) {
 TEST(LinearMix, NegativeFloatWeightStaysInsideEachChannel) {
   const uint32_t out = mix_colors_float(0x00108000u, 0x00FF00FFu, -1.0f);
   EXPECT_EQ(out >> 24, 0u);
-  EXPECT_EQ((out >> 16) & 0xFF, 0u);     // pushed below 0: held at 0
-  EXPECT_EQ((out >> 8) & 0xFF, 0xFFu);   // pushed above 255: held at 255
+  EXPECT_EQ((out >> 16) & 0xFF, 0u);    // pushed below 0: held at 0
+  EXPECT_EQ((out >> 8) & 0xFF, 0xFFu);  // pushed above 255: held at 255
 }
 
 TEST(LinearMix, MaskMixReachesBWholeAtFullWeight) {
@@ -65,7 +67,8 @@ TEST(LinearMix, MaskMixReachesBWholeAtFullWeight) {
 TEST(LinearMix, MixColorsIsTheCompositingCoresBlend) {
   const auto colours = sample_colours();
   for (uint32_t a : colours)
-    for (unsigned short w : {0, 1, 1000, 32768, 65534, 65535}) EXPECT_EQ(mix_colors(a, 0x406080, w), RIP_mix_colors(a, 0x406080, w));
+    for (unsigned short w : {0, 1, 1000, 32768, 65534, 65535})
+      EXPECT_EQ(mix_colors(a, 0x406080, w), RIP_mix_colors(a, 0x406080, w));
 }
 
 TEST(LinearMix, RemoveColorUndoesAMixAsFarAsTheLimitsAllow) {
@@ -86,7 +89,8 @@ TEST(ColourModel, DoublePrecisionHsvRoundTripsClosely) {
   for (uint32_t c : sample_colours()) {
     const uint32_t back = hsv2rgb(CPixel{RGBToHSV(CPixel{c})}).v;
     EXPECT_EQ(back >> 24, c >> 24);
-    for (int s = 0; s <= 16; s += 8) EXPECT_NEAR(int((back >> s) & 0xFF), int((c >> s) & 0xFF), 6) << std::hex << c;
+    for (int s = 0; s <= 16; s += 8)
+      EXPECT_NEAR(int((back >> s) & 0xFF), int((c >> s) & 0xFF), 6) << std::hex << c;
   }
 }
 
@@ -96,11 +100,8 @@ TEST(ColourModel, TwelveBitTripleWorkedValuesAndRoundTrip) {
     short h, s, l;
   };
   const Case cases[] = {
-      {rgb(255, 0, 0), 1365, 4095, 2048},
-      {rgb(255, 255, 255), 0, 0, 4095},
-      {rgb(0, 0, 0), 0, 0, 0},
-      {rgb(0, 255, 0), 2731, 4095, 2048},
-      {rgb(0, 0, 255), 0, 4095, 2048},
+      {rgb(255, 0, 0), 1365, 4095, 2048}, {rgb(255, 255, 255), 0, 0, 4095}, {rgb(0, 0, 0), 0, 0, 0},
+      {rgb(0, 255, 0), 2731, 4095, 2048}, {rgb(0, 0, 255), 0, 4095, 2048},
   };
   for (const Case& c : cases) {
     short hsv[3];
@@ -118,7 +119,8 @@ TEST(ColourModel, TwelveBitTripleNeverSpillsBetweenChannels) {
     rgb2hsv2(c, hsv);
     const uint32_t back = hsv2rgb2(hsv);
     EXPECT_EQ(back >> 24, 0u);
-    for (int s = 0; s <= 16; s += 8) EXPECT_NEAR(int((back >> s) & 0xFF), int((c >> s) & 0xFF), 3) << std::hex << c;
+    for (int s = 0; s <= 16; s += 8)
+      EXPECT_NEAR(int((back >> s) & 0xFF), int((c >> s) & 0xFF), 3) << std::hex << c;
   }
 }
 
@@ -141,7 +143,8 @@ TEST(SubtractiveMix, TablesLoadIntoTheBrushState) {
 TEST(SubtractiveMix, DyeMixesOnTheSameTablesAgree) {
   ASSERT_TRUE(load_colormix_tables());
   for (uint32_t a : sample_colours())
-    for (unsigned short w : {0, 4096, 40000, 65535}) EXPECT_EQ(colormix1(a, rgb(200, 40, 90), w), RIP_colormix1(a, rgb(200, 40, 90), w));
+    for (unsigned short w : {0, 4096, 40000, 65535})
+      EXPECT_EQ(colormix1(a, rgb(200, 40, 90), w), RIP_colormix1(a, rgb(200, 40, 90), w));
 }
 
 TEST(SubtractiveMix, FullWeightsLayTheWholeDye) {

@@ -23,14 +23,19 @@ double reflectance(int c) { return (c + 1) / 256.0; }
 double channel_of(double r) { return std::clamp(256.0 * r - 1.0, 0.0, 255.0); }
 
 TEST(MixColors, EndsAndHalfway) {
-  struct Case { pixel_word d, s; unsigned short w; pixel_word want; };
+  struct Case {
+    pixel_word d, s;
+    unsigned short w;
+    pixel_word want;
+  };
   const Case cases[] = {
-      {0x000000, 0xFFFFFF, 65535, 0xFFFFFF}, {0x000000, 0xFFFFFF, 65534, 0xFFFFFF},
-      {0x000000, 0xFFFFFF, 32768, 0x7F7F7F}, {0xFFFFFF, 0x000000, 32768, 0x7F7F7F},
-      {0x123456, 0xFEDCBA, 1, 0x123456},     {0x123456, 0xFEDCBA, 0, 0x123456},
+      {0x000000, 0xFFFFFF, 65535, 0xFFFFFF},     {0x000000, 0xFFFFFF, 65534, 0xFFFFFF},
+      {0x000000, 0xFFFFFF, 32768, 0x7F7F7F},     {0xFFFFFF, 0x000000, 32768, 0x7F7F7F},
+      {0x123456, 0xFEDCBA, 1, 0x123456},         {0x123456, 0xFEDCBA, 0, 0x123456},
       {0xAB123456, 0x77FEDCBA, 65535, 0xFEDCBA},  // top byte of the result is 0
   };
-  for (const Case& c : cases) EXPECT_EQ(RIP_mix_colors(c.d, c.s, c.w), c.want) << std::hex << c.d << " " << c.s << " " << c.w;
+  for (const Case& c : cases)
+    EXPECT_EQ(RIP_mix_colors(c.d, c.s, c.w), c.want) << std::hex << c.d << " " << c.s << " " << c.w;
 }
 
 TEST(MixColors, MatchesLinearBlendAndStaysBetween) {
@@ -49,15 +54,26 @@ TEST(MixColors, MatchesLinearBlendAndStaysBetween) {
 }
 
 TEST(HueModels, KnownConversions) {
-  struct Case { pixel_word (*fn)(pixel_word); pixel_word in, want; const char* what; };
+  struct Case {
+    pixel_word (*fn)(pixel_word);
+    pixel_word in, want;
+    const char* what;
+  };
   const Case cases[] = {
-      {RIP_rgb2hsb, 0x00FF0000, 0x55FFFF00, "hsb red"},     {RIP_rgb2hsb, 0x0000FF00, 0xABFFFF00, "hsb green"},
-      {RIP_rgb2hsb, 0x000000FF, 0x00FFFF00, "hsb blue"},    {RIP_rgb2hsb, 0x00FFFF00, 0x7FFFFF00, "hsb yellow"},
-      {RIP_rgb2hsb, 0x00FF00FF, 0x2BFFFF00, "hsb magenta"}, {RIP_rgb2hsb, 0x0000FFFF, 0xD5FFFF00, "hsb cyan"},
-      {RIP_rgb2hsb, 0x00808080, 0x00008000, "hsb grey"},    {RIP_rgb2hsb, 0x7F000000, 0x0000007F, "hsb black keeps top"},
-      {RIP_hsb2rgb, 0x7FFFFF00, 0x00FFFB00, "yellow back"}, {RIP_hsb2rgb, 0x00008042, 0x42808080, "grey back, top"},
-      {RIP_rgb2hsv, 0x00FF0000, 0x55FF8000, "hsv red"},     {RIP_rgb2hsv, 0x0000FF00, 0xAAFF8000, "hsv green"},
-      {RIP_rgb2hsv, 0x00FFFFFF, 0x0000FF00, "hsv white"},   {RIP_hsv2rgb, 0x55FF8000, 0x00FF0101, "hsv red back"},
+      {RIP_rgb2hsb, 0x00FF0000, 0x55FFFF00, "hsb red"},
+      {RIP_rgb2hsb, 0x0000FF00, 0xABFFFF00, "hsb green"},
+      {RIP_rgb2hsb, 0x000000FF, 0x00FFFF00, "hsb blue"},
+      {RIP_rgb2hsb, 0x00FFFF00, 0x7FFFFF00, "hsb yellow"},
+      {RIP_rgb2hsb, 0x00FF00FF, 0x2BFFFF00, "hsb magenta"},
+      {RIP_rgb2hsb, 0x0000FFFF, 0xD5FFFF00, "hsb cyan"},
+      {RIP_rgb2hsb, 0x00808080, 0x00008000, "hsb grey"},
+      {RIP_rgb2hsb, 0x7F000000, 0x0000007F, "hsb black keeps top"},
+      {RIP_hsb2rgb, 0x7FFFFF00, 0x00FFFB00, "yellow back"},
+      {RIP_hsb2rgb, 0x00008042, 0x42808080, "grey back, top"},
+      {RIP_rgb2hsv, 0x00FF0000, 0x55FF8000, "hsv red"},
+      {RIP_rgb2hsv, 0x0000FF00, 0xAAFF8000, "hsv green"},
+      {RIP_rgb2hsv, 0x00FFFFFF, 0x0000FF00, "hsv white"},
+      {RIP_hsv2rgb, 0x55FF8000, 0x00FF0101, "hsv red back"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.fn(c.in), c.want) << c.what << std::hex << " got " << c.fn(c.in);
 }
@@ -69,7 +85,10 @@ void float_hsb(pixel_word c, double& h, double& s, double& v) {
   const double mx = std::max({r, g, b}), mn = std::min({r, g, b}), delta = mx - mn;
   v = mx;
   s = mx == 0 ? 0 : 255.0 * delta / mx;
-  if (delta == 0) { h = 0; return; }
+  if (delta == 0) {
+    h = 0;
+    return;
+  }
   double sector;  // in sixths of a turn, blue = 0
   if (mx == r) sector = 2 + (g - b) / delta;
   else if (mx == g) sector = 4 + (b - r) / delta;
@@ -99,7 +118,11 @@ TEST(HueModels, HsbAgreesWithFloatingPointModel) {
 // and is truncated both ways; so a round trip moves a channel by at most about
 // two hue steps plus rounding. Greys and the primaries come back exactly.
 TEST(HueModels, RoundTripsWithinTheHueStep) {
-  struct Model { pixel_word (*to)(pixel_word); pixel_word (*back)(pixel_word); const char* what; };
+  struct Model {
+    pixel_word (*to)(pixel_word);
+    pixel_word (*back)(pixel_word);
+    const char* what;
+  };
   const Model models[] = {{RIP_rgb2hsb, RIP_hsb2rgb, "hsb"}, {RIP_rgb2hsv, RIP_hsv2rgb, "hsv"}};
   std::mt19937 rng(3);
   for (const Model& m : models) {
@@ -107,10 +130,12 @@ TEST(HueModels, RoundTripsWithinTheHueStep) {
       const pixel_word c = rng();
       const pixel_word back = m.back(m.to(c));
       EXPECT_EQ(back >> 24, c >> 24) << m.what;
-      const int spread = std::max({ch(c, 0), ch(c, 8), ch(c, 16)}) - std::min({ch(c, 0), ch(c, 8), ch(c, 16)});
+      const int spread =
+          std::max({ch(c, 0), ch(c, 8), ch(c, 16)}) - std::min({ch(c, 0), ch(c, 8), ch(c, 16)});
       const double tolerance = 2.0 * 6.0 * spread / 256.0 + 2.0;
       for (int shift = 0; shift <= 16; shift += 8) {
-        EXPECT_NEAR(ch(back, shift), ch(c, shift), tolerance) << m.what << std::hex << " " << c << " -> " << back;
+        EXPECT_NEAR(ch(back, shift), ch(c, shift), tolerance)
+            << m.what << std::hex << " " << c << " -> " << back;
       }
     }
     for (int g = 0; g < 256; ++g) {
@@ -130,7 +155,8 @@ TEST(SubtractiveMix, DyeFollowsTheReflectanceModel) {
     const pixel_word got = RIP_colormix1(d, s, w);
     EXPECT_EQ(got >> 24, 0u);
     for (int shift = 0; shift <= 16; shift += 8) {
-      const double want = channel_of(reflectance(ch(d, shift)) * std::pow(reflectance(ch(s, shift)), w / 65535.0));
+      const double want =
+          channel_of(reflectance(ch(d, shift)) * std::pow(reflectance(ch(s, shift)), w / 65535.0));
       // The tables hold whole absorptions and the weighted one is rounded.
       EXPECT_NEAR(ch(got, shift), want, 1.5) << std::hex << d << " " << s << std::dec << " w " << w;
     }
@@ -159,7 +185,8 @@ TEST(SubtractiveMix, GelCover) {
     for (int shift = 0; shift <= 16; shift += 8) {
       // Cover by f squared, then dye with f (1 - f) of the source.
       const double covered = ch(d, shift) + (ch(s, shift) - ch(d, shift)) * f * f;
-      const double want = channel_of(reflectance(int(std::lround(covered))) * std::pow(reflectance(ch(s, shift)), f * (1 - f)));
+      const double want = channel_of(reflectance(int(std::lround(covered))) *
+                                     std::pow(reflectance(ch(s, shift)), f * (1 - f)));
       // Both steps floor their products: within two steps of the model.
       EXPECT_NEAR(ch(got, shift), want, 2.0) << std::hex << d << " " << s << std::dec << " w " << w;
     }
@@ -207,7 +234,9 @@ TEST(Premultiplied, KnownValues) {
 }
 
 TEST(Premultiplied, RoundTrip) {
-  struct Case { pixel_word in, want; };
+  struct Case {
+    pixel_word in, want;
+  };
   const Case cases[] = {{0x40FFFFFF, 0x40FEFEFE}, {0x400B0B0B, 0x400A0A0A}, {0x00123456, 0x00123456}};
   for (const Case& c : cases) {
     float a, r, g, b;
@@ -224,14 +253,18 @@ TEST(Premultiplied, RoundTrip) {
 }
 
 TEST(Premultiplied, UnpremultiplyKeepsEveryFieldInItsByte) {
-  struct Case { float a, r, g, b; pixel_word want; };
+  struct Case {
+    float a, r, g, b;
+    pixel_word want;
+  };
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const Case cases[] = {
-      {0, 0, 0, 0, 0xFF000000},        {0, 0.5f, 0.5f, 0.5f, 0xFF000000},
+      {0, 0, 0, 0, 0xFF000000},           {0, 0.5f, 0.5f, 0.5f, 0xFF000000},
       {0.5f, 0.9f, 0.25f, 0, 0x7FFF7F00},  // colour above alpha: limited, not spilled
-      {1.5f, 1, 1, 1, 0x00AAAAAA},     {1, nan, 0.5f, -1, 0x00007F00},
+      {1.5f, 1, 1, 1, 0x00AAAAAA},        {1, nan, 0.5f, -1, 0x00007F00},
   };
-  for (const Case& c : cases) EXPECT_EQ(RIP_unpremultiply_alpha(c.a, c.r, c.g, c.b), c.want) << c.a << " " << c.r;
+  for (const Case& c : cases)
+    EXPECT_EQ(RIP_unpremultiply_alpha(c.a, c.r, c.g, c.b), c.want) << c.a << " " << c.r;
 }
 
 TEST(Premultiplied, ClampChannel) {

@@ -33,17 +33,21 @@ Layer with(short method, unsigned short opacity = 65535) {
 }
 
 TEST(CombineSetup, MethodsPickTheirFamilies) {
-  struct Case { short method; unsigned short opacity; FloatCombineProc want; };
+  struct Case {
+    short method;
+    unsigned short opacity;
+    FloatCombineProc want;
+  };
   const Case cases[] = {
-      {0, 65535, RIP_fc_max_mask_flat},        {0, 65534, RIP_fc_opacity_mask_flat},
-      {8, 65535, RIP_fc_max_mask_flat},        {8, 100, RIP_fc_opacity_mask_flat},
-      {1, 65535, RIP_fc_dye_mask_flat},        {2, 65535, RIP_fc_colorize_mask_flat},
-      {3, 65535, RIP_fc_rev_mask_flat},        {4, 65535, RIP_fc_mul_mask_flat},
-      {11, 65535, RIP_fc_mul_mask_flat},       {5, 65535, RIP_fc_zb_mask_flat},
-      {6, 65535, RIP_fc_psc_mask_flat},        {9, 65535, RIP_fc_dissolve_mask_flat},
-      {12, 65535, RIP_fc_screen_mask_flat},    {13, 65535, RIP_fc_overlay_mask_flat},
+      {0, 65535, RIP_fc_max_mask_flat},         {0, 65534, RIP_fc_opacity_mask_flat},
+      {8, 65535, RIP_fc_max_mask_flat},         {8, 100, RIP_fc_opacity_mask_flat},
+      {1, 65535, RIP_fc_dye_mask_flat},         {2, 65535, RIP_fc_colorize_mask_flat},
+      {3, 65535, RIP_fc_rev_mask_flat},         {4, 65535, RIP_fc_mul_mask_flat},
+      {11, 65535, RIP_fc_mul_mask_flat},        {5, 65535, RIP_fc_zb_mask_flat},
+      {6, 65535, RIP_fc_psc_mask_flat},         {9, 65535, RIP_fc_dissolve_mask_flat},
+      {12, 65535, RIP_fc_screen_mask_flat},     {13, 65535, RIP_fc_overlay_mask_flat},
       {14, 65535, RIP_fc_soft_light_mask_flat}, {15, 65535, RIP_fc_hard_light_mask_flat},
-      {17, 65535, RIP_fc_darken_mask_flat},    {18, 65535, RIP_fc_lighten_mask_flat},
+      {17, 65535, RIP_fc_darken_mask_flat},     {18, 65535, RIP_fc_lighten_mask_flat},
       {19, 65535, RIP_fc_difference_mask_flat}, {21, 65535, RIP_fc_hue_mask_flat},
       {22, 65535, RIP_fc_saturation_mask_flat}, {23, 65535, RIP_fc_color_mask_flat},
       {24, 65535, RIP_fc_luminosity_mask_flat}, {25, 65535, RIP_fc_gelcover_mask_flat},
@@ -52,11 +56,14 @@ TEST(CombineSetup, MethodsPickTheirFamilies) {
 }
 
 TEST(CombineSetup, MergeModeKeysNameTheirMethods) {
-  struct Case { short method; const char* key; };
+  struct Case {
+    short method;
+    const char* key;
+  };
   const Case cases[] = {
-      {0, "alg_opacity"},   {1, "alg_dye_absorption"}, {9, "alg_dissolve"},      {11, "alg_multiply"},
-      {12, "alg_screen"},   {13, "alg_overlay"},       {14, "alg_soft_light"},   {15, "alg_hard_light"},
-      {17, "alg_darken"},   {18, "alg_lighten"},       {19, "alg_difference"},
+      {0, "alg_opacity"}, {1, "alg_dye_absorption"}, {9, "alg_dissolve"},    {11, "alg_multiply"},
+      {12, "alg_screen"}, {13, "alg_overlay"},       {14, "alg_soft_light"}, {15, "alg_hard_light"},
+      {17, "alg_darken"}, {18, "alg_lighten"},       {19, "alg_difference"},
   };
   for (const Case& c : cases) {
     EXPECT_STREQ(RIP_composite_method_key(c.method), c.key);
@@ -69,7 +76,10 @@ TEST(CombineSetup, MergeModeKeysNameTheirMethods) {
 }
 
 TEST(CombineSetup, MaskModesPickTheirMembers) {
-  struct Case { bool item, item_inv, bg, bg_inv, alpha; FloatCombineProc want; };
+  struct Case {
+    bool item, item_inv, bg, bg_inv, alpha;
+    FloatCombineProc want;
+  };
   const Case cases[] = {
       {false, false, false, false, false, RIP_fc_screen_unmask_flat},
       {false, true, false, false, false, RIP_fc_screen_unmask_flat},  // inversion needs masking on
@@ -96,7 +106,11 @@ TEST(CombineSetup, MaskModesPickTheirMembers) {
 }
 
 TEST(CombineSetup, OpacityViewMaskAndAlphaCases) {
-  struct Case { Layer layer; FloatCombineProc want; const char* what; };
+  struct Case {
+    Layer layer;
+    FloatCombineProc want;
+    const char* what;
+  };
   Layer zero = with(12, 0);
   zero.view_mask = true;
   zero.alpha = true;
@@ -122,7 +136,8 @@ TEST(CombineSetup, OpacityViewMaskAndAlphaCases) {
 }
 
 TEST(CombineSetup, MethodsThatNameNothingCombineNormally) {
-  for (short method : {short(7), short(10), short(16), short(20), short(-1), short(26), short(-32768), short(32767)}) {
+  for (short method :
+       {short(7), short(10), short(16), short(20), short(-1), short(26), short(-32768), short(32767)}) {
     IRIPCombine rip;
     rip.float_combine_setup(65535, false, 12, true, false, false, false, false);
     rip.float_combine_setup(30000, false, method, false, false, true, true, false);
@@ -159,12 +174,20 @@ TEST(CombineSetup, OpacityAloneCanChange) {
 }
 
 TEST(CombineSetup, Shapes) {
-  struct Case { unsigned short opacity; short method; FloatCombineProc want; };
+  struct Case {
+    unsigned short opacity;
+    short method;
+    FloatCombineProc want;
+  };
   const Case cases[] = {
-      {0, 12, RIP_fc_zero_opacity},           {65535, 0, RIP_fc_max_mask_flat},
-      {100, 8, RIP_fc_opacity_mask_flat},     {65535, 11, RIP_fc_mul_mask_flat},
-      {65535, 24, RIP_fc_luminosity_mask_flat}, {65535, 25, RIP_fc_max_mask_flat},  // no gel cover for shapes
-      {500, 25, RIP_fc_opacity_mask_flat},    {65535, 16, RIP_fc_max_mask_flat},
+      {0, 12, RIP_fc_zero_opacity},
+      {65535, 0, RIP_fc_max_mask_flat},
+      {100, 8, RIP_fc_opacity_mask_flat},
+      {65535, 11, RIP_fc_mul_mask_flat},
+      {65535, 24, RIP_fc_luminosity_mask_flat},
+      {65535, 25, RIP_fc_max_mask_flat},  // no gel cover for shapes
+      {500, 25, RIP_fc_opacity_mask_flat},
+      {65535, 16, RIP_fc_max_mask_flat},
       {65535, -3, RIP_fc_max_mask_flat},
   };
   for (const Case& c : cases) {
@@ -186,7 +209,8 @@ TEST(CombineSetup, EveryMemberExistsAndIsDistinct) {
   for (int f = 0; f < kCompositeFamilyCount; ++f) {
     for (int item = 0; item < 3; ++item) {
       for (int bg = 0; bg < 3; ++bg) {
-        const FloatCombineProc p = RIP_fc_member(CompositeFamily(f), ItemMaskMode(item), BackgroundMaskMode(bg));
+        const FloatCombineProc p =
+            RIP_fc_member(CompositeFamily(f), ItemMaskMode(item), BackgroundMaskMode(bg));
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(std::count(seen.begin(), seen.end(), p), 0);
         seen.push_back(p);

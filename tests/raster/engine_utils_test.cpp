@@ -99,8 +99,8 @@ TEST(Rounding, SixteenBitRounding) {
   struct Case {
     float v;
     short floor_, ceil_, round_;
-  } const cases[] = {{-0.5f, -1, 0, -1}, {0.5f, 0, 1, 1}, {-2.5f, -3, -2, -3}, {2.0f, 2, 2, 2},
-                     {1.25f, 1, 2, 1}};
+  } const cases[] = {
+      {-0.5f, -1, 0, -1}, {0.5f, 0, 1, 1}, {-2.5f, -3, -2, -3}, {2.0f, 2, 2, 2}, {1.25f, 1, 2, 1}};
   for (auto const& c : cases) {
     EXPECT_EQ(truefloor(c.v), c.floor_) << c.v;
     EXPECT_EQ(trueceiling(c.v), c.ceil_) << c.v;
@@ -176,7 +176,8 @@ TEST(Sorting, SortsAnyCountAndEqualKeys) {
   std::vector<Rec> desc(300);
   for (int i = 0; i < 300; ++i) desc[i] = Rec{300 - i, i, {}};
   quicksort(reinterpret_cast<char*>(desc.data()), 300, sizeof(Rec), RecAfter);
-  EXPECT_TRUE(std::is_sorted(desc.begin(), desc.end(), [](Rec const& a, Rec const& b) { return a.key < b.key; }));
+  EXPECT_TRUE(
+      std::is_sorted(desc.begin(), desc.end(), [](Rec const& a, Rec const& b) { return a.key < b.key; }));
 }
 
 TEST(Bytes, FillsStringsAndCase) {

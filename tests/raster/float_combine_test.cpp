@@ -101,7 +101,8 @@ const unsigned kOpacities[] = {65535, 65534, 40000, 1000};
 
 void expect_keeps_tops(const std::vector<pixel_word>& before, const std::vector<pixel_word>& after,
                        const std::string& what) {
-  for (size_t i = 0; i < before.size(); ++i) ASSERT_EQ(after[i] >> 24, before[i] >> 24) << what << " pixel " << i;
+  for (size_t i = 0; i < before.size(); ++i)
+    ASSERT_EQ(after[i] >> 24, before[i] >> 24) << what << " pixel " << i;
 }
 
 TEST_F(MaskKeepingRuns, SeparableFamiliesMatchTheirFormulas) {
@@ -198,7 +199,8 @@ TEST_F(MaskKeepingRuns, DyeAndGelCoverMixThroughTheTables) {
           // Cover by the square of the weight, dye with the rest.
           const int covered = int(std::lround(d + (s - d) * w * w));
           ASSERT_NEAR(ch(gelled[i], shift), dye(covered, s, w * (1 - w)), 1.0)
-              << "gelcover " << m.name << " op " << op << std::hex << " d " << dests[i] << " s " << sources[i];
+              << "gelcover " << m.name << " op " << op << std::hex << " d " << dests[i] << " s "
+              << sources[i];
         }
       }
     }
@@ -215,16 +217,20 @@ struct HueFamily {
 pixel_word hsb(pixel_word c) { return RIP_rgb2hsb(c); }
 pixel_word hsv(pixel_word c) { return RIP_rgb2hsv(c); }
 const HueFamily kHueFamilies[] = {
-    {kFamily_hue, "hue", [](pixel_word d, pixel_word s) { return RIP_hsb2rgb((hsb(d) & 0x00FFFFFF) | (hsb(s) & 0xFF000000)); }},
+    {kFamily_hue, "hue",
+     [](pixel_word d, pixel_word s) { return RIP_hsb2rgb((hsb(d) & 0x00FFFFFF) | (hsb(s) & 0xFF000000)); }},
     {kFamily_saturation, "saturation",
      [](pixel_word d, pixel_word s) { return RIP_hsb2rgb((hsb(d) & 0xFF00FFFF) | (hsb(s) & 0x00FF0000)); }},
-    {kFamily_color, "color", [](pixel_word d, pixel_word s) { return RIP_hsb2rgb((hsb(d) & 0x0000FFFF) | (hsb(s) & 0xFFFF0000)); }},
+    {kFamily_color, "color",
+     [](pixel_word d, pixel_word s) { return RIP_hsb2rgb((hsb(d) & 0x0000FFFF) | (hsb(s) & 0xFFFF0000)); }},
     {kFamily_luminosity, "luminosity",
      [](pixel_word d, pixel_word s) { return RIP_hsb2rgb((hsb(d) & 0xFFFF00FF) | (hsb(s) & 0x0000FF00)); }},
     {kFamily_colorize, "colorize",
      [](pixel_word d, pixel_word s) { return RIP_hsv2rgb((hsv(d) & 0x0000FFFF) | (hsv(s) & 0xFFFF0000)); }},
     {kFamily_psc, "psc",
-     [](pixel_word d, pixel_word s) { return RIP_hsv2rgb((hsv(d) & 0x00FFFFFF) | ((hsv(s) & 0x0000FF00) << 16)); }},
+     [](pixel_word d, pixel_word s) {
+       return RIP_hsv2rgb((hsv(d) & 0x00FFFFFF) | ((hsv(s) & 0x0000FF00) << 16));
+     }},
 };
 
 TEST_F(MaskKeepingRuns, HueFamiliesBlendTowardsTheirColour) {
@@ -233,7 +239,8 @@ TEST_F(MaskKeepingRuns, HueFamiliesBlendTowardsTheirColour) {
       for (unsigned op : kOpacities) {
         const auto out = run(RIP_fc_member(f.family, m.item, m.background), op);
         expect_keeps_tops(dests, out, f.name);
-        const bool grey_test = f.family == kFamily_saturation && !(m.item == kItemInvMask && m.background == kBackgroundInv);
+        const bool grey_test =
+            f.family == kFamily_saturation && !(m.item == kItemInvMask && m.background == kBackgroundInv);
         for (size_t i = 0; i < out.size(); ++i) {
           if (grey_test && (hsb(sources[i]) & 0x00FF0000) == 0) {
             ASSERT_EQ(out[i], dests[i]) << "a grey source leaves it " << m.name;
@@ -252,7 +259,10 @@ TEST_F(MaskKeepingRuns, HueFamiliesBlendTowardsTheirColour) {
 }
 
 TEST(HueFamilies, ColoursFollowTheirModel) {
-  struct Case { CompositeFamily family; pixel_word d, s, want; };
+  struct Case {
+    CompositeFamily family;
+    pixel_word d, s, want;
+  };
   const Case cases[] = {
       {kFamily_hue, 0x00FF0000, 0x000000FF, 0x000000FF},         // red takes blue's hue
       {kFamily_luminosity, 0x00FF0000, 0x00000000, 0x00000000},  // and black's brightness
@@ -270,7 +280,12 @@ TEST(HueFamilies, ColoursFollowTheirModel) {
 // Exact results at the ends: a clear source leaves, an opaque one at full
 // opacity gives the method's colour exactly.
 TEST(FloatCombine, ExactEdgeResults) {
-  struct Case { FloatCombineProc proc; unsigned op; pixel_word d, s, want; const char* what; };
+  struct Case {
+    FloatCombineProc proc;
+    unsigned op;
+    pixel_word d, s, want;
+    const char* what;
+  };
   const Case cases[] = {
       {RIP_fc_max_mask_flat, 65535, 0x33000000, 0x00ABCDEF, 0x33ABCDEF, "opaque copies"},
       {RIP_fc_max_mask_flat, 65535, 0x33000000, 0xFFABCDEF, 0x33000000, "clear leaves"},
@@ -327,7 +342,10 @@ TEST(FloatCombine, NothingHappensForEmptyOrNegativeCounts) {
 }
 
 TEST(Dissolve, HashValues) {
-  struct Case { short x, y; uint16_t want; };
+  struct Case {
+    short x, y;
+    uint16_t want;
+  };
   const Case cases[] = {{0, 0, 0}, {1, 0, 16919}, {2, 0, 15939}, {3, 0, 40143}, {100, 200, 6443}};
   for (const Case& c : cases) EXPECT_EQ(hash(c.x, c.y), c.want) << c.x << "," << c.y;
 }

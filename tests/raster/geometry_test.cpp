@@ -156,15 +156,9 @@ TEST(Vectors, FixedDivisionRoundsToEvenAndSaturates) {
     long a, b;
     int32_t want;
   } const cases[] = {
-      {1, 4, F(0.25)},
-      {1, 131072, 0},        // half of the last place: ties go to even
-      {3, 131072, 2},
-      {-3, 131072, -2},
-      {1, 0, INT32_MAX},     // no wrap-around past the 16.16 range
-      {-1, 0, INT32_MIN},
-      {0, 0, 0},
-      {40000, 1, INT32_MAX},
-      {-32768, 1, INT32_MIN},
+      {1, 4, F(0.25)},    {1, 131072, 0},                       // half of the last place: ties go to even
+      {3, 131072, 2},     {-3, 131072, -2}, {1, 0, INT32_MAX},  // no wrap-around past the 16.16 range
+      {-1, 0, INT32_MIN}, {0, 0, 0},        {40000, 1, INT32_MAX}, {-32768, 1, INT32_MIN},
   };
   for (auto const& c : cases) EXPECT_EQ(ZFixDiv(c.a, c.b), c.want) << c.a << " / " << c.b;
 }

@@ -235,7 +235,8 @@ TEST(Mask8, CompositeLaysColourRowByRow) {
   pic.Init(3, 4, pixels.data());
   f.mask.Composite(&pic, CPixel{0x00F0A050u}, 0, 0x10000);
   for (int y = 0; y < 3; ++y)
-    composite_flat_color8(0, 0x10000, expected.data() + 4 * y, CPixel{0x00F0A050u}, f.bytes.data() + 4 * y, 4);
+    composite_flat_color8(0, 0x10000, expected.data() + 4 * y, CPixel{0x00F0A050u}, f.bytes.data() + 4 * y,
+                          4);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(pixels[i].v, expected[i].v) << i;
   EXPECT_NE(pixels[11].v, 0x40102030u);
 }
@@ -250,13 +251,8 @@ TEST(FixedConversions, DoubleToFixedRoundsTiesToEven) {
     int32_t fixed;
   };
   const Case cases[] = {
-      {1.0, 65536},
-      {-1.0, -65536},
-      {0.5 / 65536.0, 0},          // a tie goes to the even neighbour
-      {1.5 / 65536.0, 2},
-      {-2.5 / 65536.0, -2},
-      {1.0 / 3.0, 21845},
-      {3.14159265358979, 205887},
+      {1.0, 65536},       {-1.0, -65536},       {0.5 / 65536.0, 0},  // a tie goes to the even neighbour
+      {1.5 / 65536.0, 2}, {-2.5 / 65536.0, -2}, {1.0 / 3.0, 21845}, {3.14159265358979, 205887},
   };
   for (const Case& c : cases) EXPECT_EQ(DoubleToFixed(c.v), c.fixed) << c.v;
 }

@@ -128,7 +128,7 @@ TEST_F(PictureDb, ExtendedReadersFillOutsideTheDatabase) {
 TEST_F(PictureDb, RunsOutsideTheDatabaseAreRefusedNotWritten) {
   IPictureDatabase* d = NewDb(240, 240, 0);
   std::vector<uint32_t> buf(300, 7);
-  EXPECT_FALSE(d->pb_put(0, 100, 300, buf.data()));   // the part inside is written
+  EXPECT_FALSE(d->pb_put(0, 100, 300, buf.data()));  // the part inside is written
   EXPECT_EQ(d->GetPixel(0, 239), 7u);
   EXPECT_FALSE(d->pb_put(240, 0, 10, buf.data()));
   EXPECT_FALSE(d->pb_get(-1, 0, 10, buf.data()));
@@ -205,8 +205,7 @@ TEST_F(PictureDb, RectanglesAlignedUnalignedAndClipped) {
     std::vector<uint32_t> buf(size_t(w * h));
     ASSERT_TRUE(d->pb_get_rect(&c.r, buf.data()));
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        ASSERT_EQ(buf[y * w + x], Pattern(c.r.left + x, c.r.top + y));
+      for (int x = 0; x < w; ++x) ASSERT_EQ(buf[y * w + x], Pattern(c.r.left + x, c.r.top + y));
     for (auto& v : buf) v = ~v;
     ASSERT_TRUE(d->pb_put_rect(&c.r, buf.data()));
     EXPECT_EQ(d->GetPixel(c.r.top, c.r.left), ~Pattern(c.r.left, c.r.top));
@@ -378,8 +377,7 @@ TEST_F(PictureDb, PagingRoundTripUnderASmallBudget) {
     Rect r{short(ty * 240), short(tx * 240), short(ty * 240 + 240), short(tx * 240 + 240)};
     ASSERT_TRUE(d->pb_get_rect(&r, buf.data()));
     for (int y = 0; y < 240; y += 17)
-      for (int x = 0; x < 240; x += 13)
-        ASSERT_EQ(buf[y * 240 + x], Pattern(tx * 240 + x, ty * 240 + y, 3));
+      for (int x = 0; x < 240; x += 13) ASSERT_EQ(buf[y * 240 + x], Pattern(tx * 240 + x, ty * 240 + y, 3));
   }
   std::vector<uint32_t> row(static_cast<size_t>(w));
   for (int y = 0; y < h; ++y) {

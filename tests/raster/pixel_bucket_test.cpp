@@ -160,7 +160,8 @@ TEST(Picture, FillLeavesRowTailsAlone) {
   CPicture pic(&bucket);
   pic.Fill(CPixel{0x11223344u});
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 5; ++x) EXPECT_EQ(pixels[y * 5 + x].v, x < 3 ? 0x11223344u : 0xDEADBEEFu) << x << "," << y;
+    for (int x = 0; x < 5; ++x)
+      EXPECT_EQ(pixels[y * 5 + x].v, x < 3 ? 0x11223344u : 0xDEADBEEFu) << x << "," << y;
 }
 
 TEST(Picture, OwningPictureHasTheRectanglesSize) {
@@ -183,7 +184,8 @@ TEST(Picture, OwningPictureHasTheRectanglesSize) {
 TEST(Picture, RowIncrementStepsRowsInEitherOrder) {
   std::vector<CPixel> pixels(4 * 3);
   TKVPixelBucket bucket;
-  bucket.BuildCore(reinterpret_cast<unsigned char*>(pixels.data()), 16, 4, 3, 32, 4, false, kPixelBucketPlain);
+  bucket.BuildCore(reinterpret_cast<unsigned char*>(pixels.data()), 16, 4, 3, 32, 4, false,
+                   kPixelBucketPlain);
   CPicture pic(&bucket);
   EXPECT_EQ(pic.RowIncrement(), -4);
   EXPECT_EQ(pic.RowPointer(0) + pic.RowIncrement(), pic.RowPointer(1));

@@ -20,7 +20,8 @@ uint32_t ref_mix(uint32_t d, uint32_t t, int32_t w) {
   if (w <= 0) return d;
   const int32_t h = int16_t(w >> 1);
   uint32_t out = d & 0xFF000000u;
-  for (int s = 0; s <= 16; s += 8) out |= uint32_t(ch(d, s) + (((ch(t, s) - ch(d, s)) * h + 16384) >> 15)) << s;
+  for (int s = 0; s <= 16; s += 8)
+    out |= uint32_t(ch(d, s) + (((ch(t, s) - ch(d, s)) * h + 16384) >> 15)) << s;
   return out;
 }
 
@@ -40,21 +41,32 @@ int luma(uint32_t p) { return 30 * ch(p, 16) + 59 * ch(p, 8) + 11 * ch(p, 0); }
 // The target pixel of a method, or false when D stays.
 bool ref_target(short m, uint32_t d, uint32_t s, uint32_t& t) {
   switch (m) {
-    case 0: t = s; return true;
+    case 0:
+      t = s;
+      return true;
     case 1: {
       uint32_t hs = RGBToHSV(CPixel{s}), hd = RGBToHSV(CPixel{d});
       t = hsv2rgb(CPixel{(hs & 0xFFFF0000u) | (hd & 0xFFFFu)}).v;
       return true;
     }
-    case 2: t = ~d; return true;
-    case 3: t = s; return luma(d) < luma(s);
+    case 2:
+      t = ~d;
+      return true;
+    case 3:
+      t = s;
+      return luma(d) < luma(s);
     case 4: {
       uint32_t hs = RGBToHSV(CPixel{s}), hd = RGBToHSV(CPixel{d});
       t = hsv2rgb(CPixel{((hs >> 8) & 0xFF) << 24 | (hd & 0x00FFFFFFu)}).v;
       return true;
     }
-    case 6: t = per_channel(d, s, [](int a, int b) { return int(std::lround(a * b / 255.0)); }); return true;
-    case 7: t = per_channel(d, s, [](int a, int b) { return 255 - int(std::lround((255 - a) * (255 - b) / 255.0)); }); return true;
+    case 6:
+      t = per_channel(d, s, [](int a, int b) { return int(std::lround(a * b / 255.0)); });
+      return true;
+    case 7:
+      t = per_channel(d, s,
+                      [](int a, int b) { return 255 - int(std::lround((255 - a) * (255 - b) / 255.0)); });
+      return true;
     case 8:
       t = per_channel(d, s, [](int a, int b) { return hard_light(b, a); });
       return true;
@@ -68,9 +80,14 @@ bool ref_target(short m, uint32_t d, uint32_t s, uint32_t& t) {
     case 10:
       t = per_channel(d, s, [](int a, int b) { return hard_light(a, b); });
       return true;
-    case 11: t = per_channel(d, s, [](int a, int b) { return std::min(a, b); }); return true;
-    case 12: t = per_channel(d, s, [](int a, int b) { return std::max(a, b); }); return true;
-    default: break;
+    case 11:
+      t = per_channel(d, s, [](int a, int b) { return std::min(a, b); });
+      return true;
+    case 12:
+      t = per_channel(d, s, [](int a, int b) { return std::max(a, b); });
+      return true;
+    default:
+      break;
   }
   const uint32_t hs = rgb2hsb(CPixel{s}), hd = rgb2hsb(CPixel{d});
   uint32_t keep_s = 0;
@@ -163,7 +180,8 @@ TEST(ScanComposite, FlatColourProceduresMatchThePerPixelModel) {
         composite_flat_color8(m, op, b.data(), CPixel{c}, f.cov8.data(), kN);
         composite_overlay_flat_color(m, op, o.data(), CPixel{c}, kN);
         for (int i = 0; i < kN; ++i) {
-          ASSERT_EQ(a[i].v, ref_pixel(m, f.dst[i].v, c, weight32(f.cov32[i], op))) << "flat " << m << " " << i;
+          ASSERT_EQ(a[i].v, ref_pixel(m, f.dst[i].v, c, weight32(f.cov32[i], op)))
+              << "flat " << m << " " << i;
           ASSERT_EQ(b[i].v, ref_pixel(m, f.dst[i].v, c, weight8(f.cov8[i], op))) << "flat8 " << m << " " << i;
           ASSERT_EQ(o[i].v, ref_pixel(m, f.dst[i].v, c, op)) << "overlay " << m << " " << i;
         }
@@ -177,7 +195,10 @@ TEST(ScanComposite, FlatColourProceduresMatchThePerPixelModel) {
 // kept below full weight.
 TEST(ScanComposite, ChannelMethodsMatchTheirBlendsInFloatingPoint) {
   using Blend = double (*)(double d, double s);
-  struct Method { short method; Blend blend; };
+  struct Method {
+    short method;
+    Blend blend;
+  };
   const auto hard = [](double base, double top) {
     return top <= 127 ? 2 * base * top / 255 : 255 - 2 * (255 - base) * (255 - top) / 255;
   };
@@ -186,7 +207,8 @@ TEST(ScanComposite, ChannelMethodsMatchTheirBlendsInFloatingPoint) {
       {6, [](double d, double s) { return d * s / 255; }},
       {7, [](double d, double s) { return 255 - (255 - d) * (255 - s) / 255; }},
       {8, [](double d, double s) { return hard_of(s, d); }},
-      {9, [](double d, double s) { return s <= 127 ? d - (128 - s) * d / 510 : d + (s - 128) * (255 - d) / 510; }},
+      {9, [](double d,
+             double s) { return s <= 127 ? d - (128 - s) * d / 510 : d + (s - 128) * (255 - d) / 510; }},
       {10, [](double d, double s) { return hard_of(d, s); }},
       {11, [](double d, double s) { return std::min(d, s); }},
       {12, [](double d, double s) { return std::max(d, s); }},
@@ -195,7 +217,8 @@ TEST(ScanComposite, ChannelMethodsMatchTheirBlendsInFloatingPoint) {
   std::srand(77);
   for (const Method& m : methods) {
     for (int rep = 0; rep < 300; ++rep) {
-      const uint32_t d = uint32_t(std::rand()) << 8 ^ uint32_t(std::rand()), s = uint32_t(std::rand()) << 8 ^ uint32_t(std::rand());
+      const uint32_t d = uint32_t(std::rand()) << 8 ^ uint32_t(std::rand()),
+                     s = uint32_t(std::rand()) << 8 ^ uint32_t(std::rand());
       for (int32_t cov : coverages) {
         CPixel out{d};
         const CPixel src{s};
@@ -206,8 +229,8 @@ TEST(ScanComposite, ChannelMethodsMatchTheirBlendsInFloatingPoint) {
         }
         for (int sh = 0; sh <= 16; sh += 8) {
           const double want = ch(d, sh) + (m.blend(ch(d, sh), ch(s, sh)) - ch(d, sh)) * w;
-          ASSERT_NEAR(ch(out.v, sh), want, 1.0) << "method " << m.method << std::hex << " d " << d << " s " << s
-                                                << std::dec << " coverage " << cov;
+          ASSERT_NEAR(ch(out.v, sh), want, 1.0) << "method " << m.method << std::hex << " d " << d << " s "
+                                                << s << std::dec << " coverage " << cov;
         }
       }
     }
@@ -251,10 +274,8 @@ TEST(ScanComposite, NormalMethodByProcedure) {
     unsigned char cov;
     uint32_t expected;
   } scan8_cases[] = {
-      {0x10000, 255, s.v},
-      {0x10000, 128, ref_mix(d.v, s.v, 32896)},
-      {0x10000, 0, d.v},
-      {0x8000, 255, ref_mix(d.v, s.v, weight8(255, 0x8000))},
+      {0x10000, 255, s.v}, {0x10000, 128, ref_mix(d.v, s.v, 32896)},
+      {0x10000, 0, d.v},   {0x8000, 255, ref_mix(d.v, s.v, weight8(255, 0x8000))},
       {0x8000, 0, d.v},
   };
   for (const auto& c : scan8_cases) {
@@ -322,17 +343,13 @@ TEST(ScanComposite, WorkedChannelValues) {
     uint32_t expected_blue;
   };
   const Case cases[] = {
-      {7, 100, 200, 0x10000, 222},
-      {6, 255, 255, 0x10000, 255},  // white on white stays white
-      {6, 0, 255, 0x10000, 0},
-      {6, 128, 255, 0x10000, 128},
+      {7, 100, 200, 0x10000, 222}, {6, 255, 255, 0x10000, 255},  // white on white stays white
+      {6, 0, 255, 0x10000, 0},     {6, 128, 255, 0x10000, 128},
       {8, 255, 0, 0x10000, 255},  // overlay keeps a white destination white
       {8, 0, 255, 0x10000, 0},    // and a black one black
       {8, 128, 37, 0x10000, 38},  // 128 lies just above the middle
-      {10, 37, 255, 0x10000, 255},
-      {10, 200, 0, 0x10000, 0},
-      {13, 10, 200, 0x10000, 190},
-      {13, 10, 200, 0x8000, 90},
+      {10, 37, 255, 0x10000, 255}, {10, 200, 0, 0x10000, 0},
+      {13, 10, 200, 0x10000, 190}, {13, 10, 200, 0x8000, 90},
   };
   for (const Case& c : cases) {
     CPixel out{c.d};
@@ -421,7 +438,8 @@ TEST(ScanComposite, DissolveOfFlatColour8KeepsTheTopByte) {
 }
 
 TEST(ScanComposite, LayerMethodsMapToScanMethods) {
-  const short expected[26] = {0, 6, 1, 2, 6, 3, 4, 0, 0, 5, 0, 6, 7, 8, 9, 10, 0, 11, 12, 13, 0, 14, 15, 16, 17, 6};
+  const short expected[26] = {0, 6, 1,  2, 6,  3,  4,  0, 0,  5,  0,  6,  7,
+                              8, 9, 10, 0, 11, 12, 13, 0, 14, 15, 16, 17, 6};
   for (short m = 0; m < 26; ++m) EXPECT_EQ(scan_method_for_layer_method(m), expected[m]) << m;
   EXPECT_EQ(scan_method_for_layer_method(99), 0);
 }

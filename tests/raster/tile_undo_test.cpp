@@ -173,7 +173,8 @@ TEST_F(TileUndo, CleanupGivesHandedOverTilesBackWithoutLosingThem) {
     EXPECT_EQ(t->pdb, live);
     EXPECT_EQ(undo->GetTileControl(i)->tile, nullptr);
   }
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(ITileManager::instance()->flush_tile(live->GetTileControl(i)->tile, true));
+  for (int i = 0; i < 4; ++i)
+    ASSERT_TRUE(ITileManager::instance()->flush_tile(live->GetTileControl(i)->tile, true));
   for (int y : {0, 250, 479})
     for (int x : {0, 250, 479}) ASSERT_EQ(live->GetPixel(y, x), Pattern(x, y));
 }

@@ -28,12 +28,10 @@ struct BudgetCase {
 
 TEST(TileBudget, ComputedFromPhysicalMemoryAndPercentage) {
   BudgetCase const cases[] = {
-      {128ull << 20, 75, 54},         // below the reserve: 16 MB is used
-      {256ull << 20, 75, 218},
-      {2147483647ull, 100, 8445},
-      {2147483647ull, 1, 84},
-      {2147483647ull, 0, 8},          // never fewer than 8
-      {64ull << 30, 100, 9319},       // never more than 9,319
+      {128ull << 20, 75, 54},  // below the reserve: 16 MB is used
+      {256ull << 20, 75, 218},  {2147483647ull, 100, 8445},
+      {2147483647ull, 1, 84},   {2147483647ull, 0, 8},  // never fewer than 8
+      {64ull << 30, 100, 9319},                         // never more than 9,319
   };
   for (auto const& c : cases)
     EXPECT_EQ(ITileManager::ComputeMaximumTiles(c.physical, c.percent), c.tiles)
@@ -405,8 +403,8 @@ TEST(TempFileTest, NamePrefixCannotLeaveTheFolder) {
   struct Case {
     char const* name;
     char const* prefix;
-  } const cases[] = {{"../../etc/x", "....etcx"}, {"", "temp"}, {"..", "temp"}, {"a\nb", "ab"},
-                     {"Scratch", "Scratch"}};
+  } const cases[] = {
+      {"../../etc/x", "....etcx"}, {"", "temp"}, {"..", "temp"}, {"a\nb", "ab"}, {"Scratch", "Scratch"}};
   for (auto const& c : cases) EXPECT_EQ(TempFile::SafePrefix(c.name), c.prefix) << c.name;
 }
 

@@ -128,7 +128,8 @@ TEST(DialogTemplateXml, MistakesAreReportedWithTheirLine) {
     const char* expected;
   };
   const Case cases[] = {
-      {"wrong root for the type", kAlrt, "<dialog width=\"10\" height=\"10\"/>", "line 1: the root element is <dialog>"},
+      {"wrong root for the type", kAlrt, "<dialog width=\"10\" height=\"10\"/>",
+       "line 1: the root element is <dialog>"},
       {"not a template type", MakeResType("STR#"), "<dialog width=\"10\" height=\"10\"/>", "only as 'DLOG'"},
       {"missing size", kDlog, "<dialog\n width=\"10\"/>", "line 1: <dialog> needs the attribute height"},
       {"bad number", kDlog, "<dialog width=\"1O\" height=\"10\"/>", "width=\"1O\" is not a whole number"},
@@ -136,39 +137,53 @@ TEST(DialogTemplateXml, MistakesAreReportedWithTheirLine) {
       {"bad boolean", kDlog, "<dialog width=\"10\" height=\"10\" visible=\"yes\"/>", "must be true or false"},
       {"unknown attribute", kDlog, "<dialog width=\"10\" height=\"10\" colour=\"red\"/>",
        "<dialog> has no attribute colour"},
-      {"unknown item", kDlog, "<dialog width=\"10\" height=\"10\">\n\n  <slider x=\"1\" y=\"1\" width=\"1\" height=\"1\"/></dialog>",
+      {"unknown item", kDlog,
+       "<dialog width=\"10\" height=\"10\">\n\n  <slider x=\"1\" y=\"1\" width=\"1\" height=\"1\"/></dialog>",
        "line 3: <slider> is not an item"},
-      {"item without position", kDlog, "<dialog width=\"10\" height=\"10\"><button y=\"1\" width=\"1\" height=\"1\"/></dialog>",
+      {"item without position", kDlog,
+       "<dialog width=\"10\" height=\"10\"><button y=\"1\" width=\"1\" height=\"1\"/></dialog>",
        "<button> needs the attribute x"},
       {"wrong number", kDlog,
-       "<dialog width=\"10\" height=\"10\">\n<button number=\"2\" x=\"1\" y=\"1\" width=\"1\" height=\"1\">A</button></dialog>",
+       "<dialog width=\"10\" height=\"10\">\n<button number=\"2\" x=\"1\" y=\"1\" width=\"1\" "
+       "height=\"1\">A</button></dialog>",
        "line 2: <button> says number=\"2\" but is item 1"},
       {"text in a user item", kDlog,
-       "<dialog width=\"10\" height=\"10\"><user-item x=\"1\" y=\"1\" width=\"1\" height=\"1\">x</user-item></dialog>",
+       "<dialog width=\"10\" height=\"10\"><user-item x=\"1\" y=\"1\" width=\"1\" "
+       "height=\"1\">x</user-item></dialog>",
        "<user-item> holds no text"},
       {"element in an item", kDlog,
-       "<dialog width=\"10\" height=\"10\"><button x=\"1\" y=\"1\" width=\"1\" height=\"1\"><b>A</b></button></dialog>",
+       "<dialog width=\"10\" height=\"10\"><button x=\"1\" y=\"1\" width=\"1\" "
+       "height=\"1\"><b>A</b></button></dialog>",
        "<b> inside an item"},
-      {"text outside items", kDlog, "<dialog width=\"10\" height=\"10\">stray</dialog>", "text outside an item"},
+      {"text outside items", kDlog, "<dialog width=\"10\" height=\"10\">stray</dialog>",
+       "text outside an item"},
       {"on for a button", kDlog,
-       "<dialog width=\"10\" height=\"10\"><button x=\"1\" y=\"1\" width=\"1\" height=\"1\" on=\"true\">A</button></dialog>",
+       "<dialog width=\"10\" height=\"10\"><button x=\"1\" y=\"1\" width=\"1\" height=\"1\" "
+       "on=\"true\">A</button></dialog>",
        "<button> has no attribute on"},
       {"radio group 0", kDlog,
-       "<dialog width=\"10\" height=\"10\"><radio-button x=\"1\" y=\"1\" width=\"1\" height=\"1\" group=\"0\">A</radio-button></dialog>",
+       "<dialog width=\"10\" height=\"10\"><radio-button x=\"1\" y=\"1\" width=\"1\" height=\"1\" "
+       "group=\"0\">A</radio-button></dialog>",
        "from 1 to 255"},
       {"icon without resource", kDlog,
        "<dialog width=\"10\" height=\"10\"><icon x=\"1\" y=\"1\" width=\"1\" height=\"1\"/></dialog>",
        "<icon> needs the attribute resource"},
       {"default not an item", kDlog,
-       "<dialog width=\"10\" height=\"10\"\n default=\"2\"><button x=\"1\" y=\"1\" width=\"1\" height=\"1\">A</button></dialog>",
+       "<dialog width=\"10\" height=\"10\"\n default=\"2\"><button x=\"1\" y=\"1\" width=\"1\" "
+       "height=\"1\">A</button></dialog>",
        "line 1: the default item 2 is not an item"},
       {"alert without kind", kAlrt, "<alert width=\"10\" height=\"10\"/>", "needs the attribute kind"},
-      {"unknown alert kind", kAlrt, "<alert kind=\"angry\" width=\"10\" height=\"10\"/>", "is not stop, caution"},
+      {"unknown alert kind", kAlrt, "<alert kind=\"angry\" width=\"10\" height=\"10\"/>",
+       "is not stop, caution"},
       {"alert default 3", kAlrt,
-       "<alert kind=\"stop\" width=\"10\" height=\"10\" default=\"3\"><button x=\"1\" y=\"1\" width=\"1\" height=\"1\">A</button>"
-       "<button x=\"1\" y=\"1\" width=\"1\" height=\"1\">B</button><button x=\"1\" y=\"1\" width=\"1\" height=\"1\">C</button></alert>",
+       "<alert kind=\"stop\" width=\"10\" height=\"10\" default=\"3\"><button x=\"1\" y=\"1\" width=\"1\" "
+       "height=\"1\">A</button>"
+       "<button x=\"1\" y=\"1\" width=\"1\" height=\"1\">B</button><button x=\"1\" y=\"1\" width=\"1\" "
+       "height=\"1\">C</button></alert>",
        "default item must be 1 or 2"},
-      {"malformed XML", kDlog, "<dialog width=\"10\" height=\"10\">\n<button x=\"1\" y=\"1\" width=\"1\" height=\"1\">\n</dialog>", "line 3: mismatched tag"},
+      {"malformed XML", kDlog,
+       "<dialog width=\"10\" height=\"10\">\n<button x=\"1\" y=\"1\" width=\"1\" height=\"1\">\n</dialog>",
+       "line 3: mismatched tag"},
       {"empty file", kDlog, "", "no element found"},
   };
   for (const Case& c : cases) {
@@ -194,17 +209,21 @@ TEST(DialogTemplateXml, DamagedSourcesGiveAnErrorWithALineNeverACrash) {
     for (int k = 0, edits = 1 + static_cast<int>(next() % 3); k < edits; ++k) {
       const std::size_t at = next() % xml.size();
       switch (next() % 3) {
-        case 0: xml[at] = kPieces[next() % (sizeof kPieces - 1)]; break;
-        case 1: xml.erase(at, 1 + next() % 8); break;
-        default: xml.insert(at, 1, kPieces[next() % (sizeof kPieces - 1)]); break;
+        case 0:
+          xml[at] = kPieces[next() % (sizeof kPieces - 1)];
+          break;
+        case 1:
+          xml.erase(at, 1 + next() % 8);
+          break;
+        default:
+          xml.insert(at, 1, kPieces[next() % (sizeof kPieces - 1)]);
+          break;
       }
     }
     DialogTemplate t;
     rescomp::Result r = rescomp::ParseDialogTemplateXml(xml, kDlog, t);
-    if (r.ok)
-      EXPECT_EQ(platform::validateDialogTemplate(t), "") << round;
-    else
-      EXPECT_EQ(r.error.rfind("line ", 0), 0u) << round << ": " << r.error;
+    if (r.ok) EXPECT_EQ(platform::validateDialogTemplate(t), "") << round;
+    else EXPECT_EQ(r.error.rfind("line ", 0), 0u) << round << ": " << r.error;
   }
 }
 
@@ -212,7 +231,8 @@ TEST(DialogTemplateXml, ManifestErrorsNameTheManifestLineTheFileAndItsLine) {
   const fs::path dir = fs::temp_directory_path() / ("dialog-xml-test-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "manifest.txt") << "# templates\nALRT 6 - bad.xml\n";
-  std::ofstream(dir / "bad.xml") << "<alert kind=\"stop\" width=\"10\" height=\"10\">\n\n<button x=\"a\"/></alert>\n";
+  std::ofstream(dir / "bad.xml")
+      << "<alert kind=\"stop\" width=\"10\" height=\"10\">\n\n<button x=\"a\"/></alert>\n";
   platform::ResourceFileImage image;
   rescomp::Result r = rescomp::CompileManifest((dir / "manifest.txt").string(), image);
   fs::remove_all(dir);

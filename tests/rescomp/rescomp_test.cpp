@@ -26,7 +26,8 @@ Bytes FileBytes(const std::string& path) {
 class TempDir {
  public:
   TempDir() {
-    path_ = fs::temp_directory_path() / ("rescomp-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    path_ = fs::temp_directory_path() /
+            ("rescomp-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
     fs::create_directories(path_);
   }
   ~TempDir() { fs::remove_all(path_); }
@@ -45,7 +46,8 @@ class TempDir {
 class CompiledRoundTrip : public ::testing::Test {
  protected:
   void SetUp() override {
-    file_ = store_.OpenFile(std::string(JOT_BINARY_DIR) + "/tests/rescomp/roundtrip.rsrc", platform::kResPermRead);
+    file_ = store_.OpenFile(std::string(JOT_BINARY_DIR) + "/tests/rescomp/roundtrip.rsrc",
+                            platform::kResPermRead);
     ASSERT_GT(file_, 0) << store_.LastError();
   }
   Bytes Data(const char (&type)[5], std::int16_t id) {
@@ -79,21 +81,21 @@ TEST_F(CompiledRoundTrip, CursorBitsMaskAndHotSpot) {
   Bytes cursor = Data("CURS", 202);
   ASSERT_EQ(cursor.size(), 68u);
   auto row = [&](int at) { return (cursor[at * 2] << 8) | cursor[at * 2 + 1]; };
-  EXPECT_EQ(row(0), 0x0100);        // top of the vertical arm: black at x = 7
-  EXPECT_EQ(row(16 + 0), 0x0380);   // with a white rim either side
+  EXPECT_EQ(row(0), 0x0100);           // top of the vertical arm: black at x = 7
+  EXPECT_EQ(row(16 + 0), 0x0380);      // with a white rim either side
   EXPECT_EQ(row(16 + 7) & 0x0100, 0);  // the centre is open
-  EXPECT_EQ(row(32), 7);            // hot spot v
-  EXPECT_EQ(row(33), 7);            // hot spot h
+  EXPECT_EQ(row(32), 7);               // hot spot v
+  EXPECT_EQ(row(33), 7);               // hot spot h
 }
 
 TEST_F(CompiledRoundTrip, HexAndRecordSources) {
   EXPECT_EQ(Data("DATA", 205), (Bytes{0xde, 0xad, 0xbe, 0xef, 0x00, 0xff}));
   const Bytes record = {
       0x01, 0xff, 0xff, 0x12, 0x34, 0xff, 0xfe, 0xca, 0xfe, 0xba, 0xbe, 0xff, 0xff, 0xff, 0xfd,  // integers
-      0x3f, 0xc0, 0x00, 0x00, 0xbf, 0xd0, 0, 0, 0, 0, 0, 0,                                      // f32, f64
-      'P', 'N', 'G', ' ', 3, 'p', '"', 's', 'c', 0, 't', 'A', 0x0a, 0x0b,                         // 41 bytes
-      0, 0, 0,                                                                                    // align 4
-      0, 0};                                                                                      // pad 2
+      0x3f, 0xc0, 0x00, 0x00, 0xbf, 0xd0, 0,    0,    0,    0,    0,    0,                       // f32, f64
+      'P',  'N',  'G',  ' ',  3,    'p',  '"',  's',  'c',  0,    't',  'A',  0x0a, 0x0b,        // 41 bytes
+      0,    0,    0,                                                                             // align 4
+      0,    0};                                                                                  // pad 2
   EXPECT_EQ(Data("DATA", -206), record);
   auto res = store_.Get(MakeResType("DATA"), -206);
   EXPECT_TRUE(res->hasName());  // "" is a name, - is none
@@ -105,8 +107,12 @@ TEST(Rescomp, OutputDoesNotDependOnLineOrder) {
   dir.Write("a.hex", "01");
   dir.Write("b.hex", "02");
   platform::ResourceFileImage first, second;
-  ASSERT_TRUE(rescomp::CompileManifest(dir.Write("m1.txt", "DATA 2 - b.hex\nTEXT 1 - a.hex\nDATA 1 - a.hex\n"), first).ok);
-  ASSERT_TRUE(rescomp::CompileManifest(dir.Write("m2.txt", "DATA 1 - a.hex\nDATA 2 - b.hex\nTEXT 1 - a.hex\n"), second).ok);
+  ASSERT_TRUE(
+      rescomp::CompileManifest(dir.Write("m1.txt", "DATA 2 - b.hex\nTEXT 1 - a.hex\nDATA 1 - a.hex\n"), first)
+          .ok);
+  ASSERT_TRUE(rescomp::CompileManifest(
+                  dir.Write("m2.txt", "DATA 1 - a.hex\nDATA 2 - b.hex\nTEXT 1 - a.hex\n"), second)
+                  .ok);
   Bytes a, b;
   ASSERT_EQ(platform::SerializeResourceFile(first, a), platform::kResOK);
   ASSERT_EQ(platform::SerializeResourceFile(second, b), platform::kResOK);

@@ -64,7 +64,8 @@ TEST_F(ContentsManagerTest, ResetStartsTheSettingsFileAfresh) {
 
 TEST(ContentsManagerNames, DefaultFileNamesByContentType) {
   std::string name;
-  for (short type : {kContentSelections, kContentPapers, kContentPortfolio, kContentColorSet, kContentBrushes}) {
+  for (short type :
+       {kContentSelections, kContentPapers, kContentPortfolio, kContentColorSet, kContentBrushes}) {
     EXPECT_TRUE(ContentsManager::GetDefaultFileName(name, type));
     EXPECT_FALSE(name.empty());
   }

@@ -35,7 +35,8 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // Decodes a PNG into 8-bit RGBA rows.
-Result DecodePng(const std::vector<std::uint8_t>& png, std::vector<std::uint8_t>& rgba, int& width, int& height) {
+Result DecodePng(const std::vector<std::uint8_t>& png, std::vector<std::uint8_t>& rgba, int& width,
+                 int& height) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -63,10 +64,18 @@ Result QuotedString(const std::string& s, std::size_t& i, std::string& out) {
       if (i >= s.size()) break;
       char e = s[i++];
       switch (e) {
-        case 'n': c = '\n'; break;
-        case 't': c = '\t'; break;
-        case 'r': c = '\r'; break;
-        case '0': c = '\0'; break;
+        case 'n':
+          c = '\n';
+          break;
+        case 't':
+          c = '\t';
+          break;
+        case 'r':
+          c = '\r';
+          break;
+        case '0':
+          c = '\0';
+          break;
         case 'x': {
           int hi = i < s.size() ? HexDigit(s[i]) : -1;
           int lo = i + 1 < s.size() ? HexDigit(s[i + 1]) : -1;
@@ -75,7 +84,9 @@ Result QuotedString(const std::string& s, std::size_t& i, std::string& out) {
           i += 2;
           break;
         }
-        default: c = e; break;
+        default:
+          c = e;
+          break;
       }
     }
     out += c;
@@ -91,7 +102,8 @@ struct IntField {
   bool isSigned;
 };
 constexpr IntField kIntFields[] = {
-    {"u8", 1, false}, {"i8", 1, true}, {"u16", 2, false}, {"i16", 2, true}, {"u32", 4, false}, {"i32", 4, true},
+    {"u8", 1, false}, {"i8", 1, true},   {"u16", 2, false},
+    {"i16", 2, true}, {"u32", 4, false}, {"i32", 4, true},
 };
 
 Result ParseInteger(const std::string& word, const IntField& field, std::uint64_t& out) {
@@ -137,7 +149,9 @@ Result CompileHex(const std::string& text, std::vector<std::uint8_t>& out) {
     }
     if (std::isspace(static_cast<unsigned char>(c))) continue;
     int d = HexDigit(c);
-    if (d < 0) return Result::Fail("line " + std::to_string(line) + ": '" + std::string(1, c) + "' is not a hex digit");
+    if (d < 0)
+      return Result::Fail("line " + std::to_string(line) + ": '" + std::string(1, c) +
+                          "' is not a hex digit");
     if (pending < 0) {
       pending = d;
     } else {
@@ -202,15 +216,18 @@ Result CompileRecord(const std::string& text, std::vector<std::uint8_t>& out) {
     } else if (keyword == "type") {
       std::size_t q = rest.find('\'');
       std::size_t q2 = q == std::string::npos ? q : rest.find('\'', q + 1);
-      if (q2 == std::string::npos || q2 - q - 1 != 4 || rest.find_first_not_of(" \t", q2 + 1) != std::string::npos)
+      if (q2 == std::string::npos || q2 - q - 1 != 4 ||
+          rest.find_first_not_of(" \t", q2 + 1) != std::string::npos)
         return Result::Fail(here + "type needs four characters in single quotes");
       out.insert(out.end(), rest.begin() + std::ptrdiff_t(q + 1), rest.begin() + std::ptrdiff_t(q2));
     } else if (keyword == "pstr" || keyword == "cstr" || keyword == "text") {
       std::size_t at = rest.find_first_not_of(" \t");
       std::string s;
-      Result r = at == std::string::npos ? Result::Fail("expected a string in double quotes") : QuotedString(rest, at, s);
+      Result r = at == std::string::npos ? Result::Fail("expected a string in double quotes")
+                                         : QuotedString(rest, at, s);
       if (!r.ok) return Result::Fail(here + r.error);
-      if (rest.find_first_not_of(" \t", at) != std::string::npos) return Result::Fail(here + "text after the string");
+      if (rest.find_first_not_of(" \t", at) != std::string::npos)
+        return Result::Fail(here + "text after the string");
       if (keyword == "pstr") {
         if (s.size() > 255) return Result::Fail(here + "a pstr holds at most 255 bytes");
         out.push_back(static_cast<std::uint8_t>(s.size()));
@@ -245,8 +262,8 @@ Result CheckPng(const std::vector<std::uint8_t>& png, bool squareIcon) {
   Result r = DecodePng(png, rgba, w, h);
   if (!r.ok) return r;
   if (squareIcon && (w != h || w < 16 || w > 512))
-    return Result::Fail("an icon is square, 16 to 512 pixels a side; this one is " + std::to_string(w) + " x " +
-                        std::to_string(h));
+    return Result::Fail("an icon is square, 16 to 512 pixels a side; this one is " + std::to_string(w) +
+                        " x " + std::to_string(h));
   return {};
 }
 
@@ -254,13 +271,15 @@ Result CheckPng(const std::vector<std::uint8_t>& png, bool squareIcon) {
 // the hot spot as vertical and horizontal 16-bit values. A pixel that is mostly
 // transparent is outside the mask; inside it, dark pixels are black and light
 // ones white.
-Result CompileCursor(const std::vector<std::uint8_t>& png, int hotX, int hotY, std::vector<std::uint8_t>& out) {
+Result CompileCursor(const std::vector<std::uint8_t>& png, int hotX, int hotY,
+                     std::vector<std::uint8_t>& out) {
   std::vector<std::uint8_t> rgba;
   int w = 0, h = 0;
   Result r = DecodePng(png, rgba, w, h);
   if (!r.ok) return r;
   if (w != 16 || h != 16) return Result::Fail("a cursor is 16 x 16 pixels");
-  if (hotX < 0 || hotX > 15 || hotY < 0 || hotY > 15) return Result::Fail("the hot spot lies outside the cursor");
+  if (hotX < 0 || hotX > 15 || hotY < 0 || hotY > 15)
+    return Result::Fail("the hot spot lies outside the cursor");
   std::uint16_t image[16] = {}, mask[16] = {};
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 16; ++x) {

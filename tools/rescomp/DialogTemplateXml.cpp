@@ -86,7 +86,8 @@ bool ParseInt(const std::string& s, long min, long max, long& out) {
 
 class AttributeReader {
  public:
-  AttributeReader(ParseState& state, const char* element, const XML_Char** atts) : state_(state), element_(element) {
+  AttributeReader(ParseState& state, const char* element, const XML_Char** atts)
+      : state_(state), element_(element) {
     for (int i = 0; atts[i]; i += 2) attrs_[atts[i]] = atts[i + 1];
   }
   // Reads an integer attribute; a missing one keeps `value` unless required.
@@ -145,8 +146,8 @@ void StartRoot(ParseState& s, const std::string& name, const XML_Char** atts) {
   const bool wantAlert = s.type == platform::MakeResType("ALRT");
   const std::string expected = wantAlert ? "alert" : "dialog";
   if (name != expected) {
-    s.Fail("the root element is <" + name + ">; a '" + platform::ResTypeToString(s.type) + "' is written as <" +
-           expected + ">");
+    s.Fail("the root element is <" + name + ">; a '" + platform::ResTypeToString(s.type) +
+           "' is written as <" + expected + ">");
     return;
   }
   AttributeReader a(s, name.c_str(), atts);
@@ -181,8 +182,10 @@ void StartItem(ParseState& s, const std::string& name, const XML_Char** atts) {
   const ItemElement* kind = nullptr;
   for (const auto& e : kItemElements)
     if (name == e.name) kind = &e;
-  if (!kind) return s.Fail("<" + name + "> is not an item (button, check-box, radio-button, static-text, "
-                           "edit-text, user-item, icon or picture)");
+  if (!kind)
+    return s.Fail("<" + name +
+                  "> is not an item (button, check-box, radio-button, static-text, "
+                  "edit-text, user-item, icon or picture)");
   if (s.tmpl.items.size() >= platform::kMaxDialogItems)
     return s.Fail("more than " + std::to_string(platform::kMaxDialogItems) + " items");
   AttributeReader a(s, kind->name, atts);
@@ -271,8 +274,8 @@ Result ParseDialogTemplateXml(const std::string& xml, platform::ResType type, Di
   if (type != platform::MakeResType("DLOG") && type != platform::MakeResType("ALRT"))
     return Result::Fail("XML sources compile only as 'DLOG' (dialogs) or 'ALRT' (alerts), not '" +
                         platform::ResTypeToString(type) + "'");
-  std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(XML_ParserCreate("UTF-8"),
-                                                                                        XML_ParserFree);
+  std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(
+      XML_ParserCreate("UTF-8"), XML_ParserFree);
   if (!parser) return Result::Fail("out of memory");
   ParseState state;
   state.parser = parser.get();

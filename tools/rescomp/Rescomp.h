@@ -48,7 +48,8 @@ Result ParseManifest(const std::string& text, const std::string& where, std::vec
 Result CompileStringList(const std::string& text, std::vector<std::uint8_t>& out);
 Result CompileHex(const std::string& text, std::vector<std::uint8_t>& out);
 Result CompileRecord(const std::string& text, std::vector<std::uint8_t>& out);
-Result CompileCursor(const std::vector<std::uint8_t>& png, int hotX, int hotY, std::vector<std::uint8_t>& out);
+Result CompileCursor(const std::vector<std::uint8_t>& png, int hotX, int hotY,
+                     std::vector<std::uint8_t>& out);
 Result CheckPng(const std::vector<std::uint8_t>& png, bool squareIcon);
 
 // Compiles everything the manifest names into a resource file image; resources

@@ -10,12 +10,9 @@ int main(int argc, char** argv) {
   std::string manifest, output;
   bool usable = true;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc)
-      output = argv[++i];
-    else if (manifest.empty())
-      manifest = argv[i];
-    else
-      usable = false;  // more than one manifest
+    if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc) output = argv[++i];
+    else if (manifest.empty()) manifest = argv[i];
+    else usable = false;  // more than one manifest
   }
   if (!usable || manifest.empty() || output.empty()) {
     std::fprintf(stderr, "usage: rescomp <manifest> -o <output.rsrc>\n");

@@ -23,11 +23,11 @@
 #include <vector>
 
 struct CLight {
-  float x, y, z;               // direction toward the light; need not be unit length
-  float red, green, blue;      // light colour, 1 = white
-  float diffuse;               // strength of the diffuse term
-  float specular;              // strength of the highlight
-  float shininess;             // highlight exponent
+  float x, y, z;           // direction toward the light; need not be unit length
+  float red, green, blue;  // light colour, 1 = white
+  float diffuse;           // strength of the diffuse term
+  float specular;          // strength of the highlight
+  float shininess;         // highlight exponent
 };
 
 class CEmap {
@@ -68,7 +68,7 @@ class CEmap {
 
  private:
   struct Entry {
-    uint32_t gain;  // red, green, blue gains in bits 20-29, 10-19, 0-9; 256 is 1.0
+    uint32_t gain;       // red, green, blue gains in bits 20-29, 10-19, 0-9; 256 is 1.0
     uint32_t highlight;  // red, green, blue highlight in bits 16-23, 8-15, 0-7
   };
   static constexpr int kSide = 257;  // map cells per axis; cell 128 is the flat normal

@@ -14,7 +14,8 @@ namespace Lumivane {
 // 255 takes the shaded colour, values between blend the two. The colour's top
 // byte is kept. The pixel left of depth[0] is not read: the first pixel takes
 // the slope between itself and its right neighbour.
-void apply_impasto(const CEmap* light, uint32_t* colour, const uint32_t* depth, const uint32_t* depth_above, int n);
+void apply_impasto(const CEmap* light, uint32_t* colour, const uint32_t* depth, const uint32_t* depth_above,
+                   int n);
 
 // The same for one picture's own run. For a layer (opaque false) fully
 // transparent pixels are left as they are; transparency bytes are always kept.
