@@ -10,7 +10,7 @@
 #include <array>
 #include <string>
 
-#include "platform/Event.h"
+#include "platform/base/Event.h"
 
 class TKVStringUTF8;
 

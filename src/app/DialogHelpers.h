@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/NumericFields.h"
-#include "platform/Event.h"
-#include "platform/Geometry.h"
+#include "platform/base/Event.h"
+#include "platform/base/Geometry.h"
 
 // The items of one modal dialog as these helpers see them.
 class DialogItemsView {

@@ -6,7 +6,7 @@
 #include "platform/Alert.h"
 #include "platform/Dialog.h"
 #include "platform/DialogArt.h"
-#include "platform/ParamText.h"
+#include "platform/base/ParamText.h"
 #include "platform/Text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "app/Prefs.h"
 #include "app/Quit.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/Frame.h"
 #include "raster/RIP.h"
 

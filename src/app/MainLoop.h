@@ -7,7 +7,7 @@
 
 #include "app/AppContext.h"
 #include "app/ShellGlobals.h"
-#include "platform/Event.h"
+#include "platform/base/Event.h"
 
 class MainDispatcher {
  public:

@@ -7,7 +7,7 @@
 
 #include "app/ResourceFiles.h"
 #include "framework/IndexString.h"
-#include "platform/ResourceStore.h"
+#include "platform/base/ResourceStore.h"
 #include "raster/RIP.h"
 #include "workspace/ContentsManager.h"
 

@@ -11,7 +11,7 @@
 #include "app/Tablet.h"
 #include "framework/StringTable.h"
 #include "kvcore/KVResourceFile.h"
-#include "platform/ResourceStore.h"
+#include "platform/base/ResourceStore.h"
 #include "raster/RIP.h"
 #include "workspace/ContentsManager.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/ResourceStore.h"
+#include "platform/base/ResourceStore.h"
 
 using platform::ResourceStore;
 

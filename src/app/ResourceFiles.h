@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ResourceMap.h"
+#include "platform/base/ResourceMap.h"
 
 using platform::ResType;
 

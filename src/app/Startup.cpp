@@ -22,8 +22,8 @@
 #include "picture/Compositor.h"
 #include "picture/PictureHost.h"
 #include "platform/BackendFactory.h"
-#include "platform/QuitSignal.h"
-#include "platform/ResourceStore.h"
+#include "platform/base/QuitSignal.h"
+#include "platform/base/ResourceStore.h"
 #include "raster/RIP.h"
 #include "workspace/ContentsManager.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "kvcore/KVPlatformUtilities.h"
-#include "platform/BigEndian.h"
+#include "platform/base/BigEndian.h"
 
 namespace {
 

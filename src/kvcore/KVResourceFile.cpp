@@ -5,7 +5,7 @@
 
 #include "kvcore/KVMemory.h"
 #include "kvcore/KVStream.h"
-#include "platform/BigEndian.h"
+#include "platform/base/BigEndian.h"
 
 namespace {
 

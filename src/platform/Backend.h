@@ -3,8 +3,8 @@
 // and the wait for the next event. Backends differ in where the screen shows
 // and where events come from.
 
-#include "platform/Event.h"
-#include "platform/EventQueue.h"
+#include "platform/base/Event.h"
+#include "platform/base/EventQueue.h"
 #include "platform/Screen.h"
 
 #include <cstdint>

@@ -26,10 +26,10 @@
 // running after many such answers throws std::runtime_error rather than spin.
 
 #include "platform/DialogHost.h"
-#include "platform/DialogTemplate.h"
-#include "platform/Event.h"
+#include "platform/base/DialogTemplate.h"
+#include "platform/base/Event.h"
 #include "platform/Font.h"
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "platform/Window.h"
 
 #include <cairo.h>

@@ -1,7 +1,7 @@
 #include "platform/HeadlessBackend.h"
 
-#include "platform/Clock.h"
-#include "platform/QuitSignal.h"
+#include "platform/base/Clock.h"
+#include "platform/base/QuitSignal.h"
 
 namespace platform {
 

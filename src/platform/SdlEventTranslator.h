@@ -11,7 +11,7 @@
 // touch at full pressure. Tilt and rotation are never known here; PenState's
 // Pen source is for events that carry real pen data (injected ones).
 
-#include "platform/EventQueue.h"
+#include "platform/base/EventQueue.h"
 
 #include <SDL.h>
 

@@ -2,16 +2,15 @@
 // One window on the screen: its own surface, where it stands, its title and
 // whether it shows. The Screen owns windows and orders them.
 
-#include "platform/Geometry.h"
 #include "platform/Surface.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/WindowId.h"
 
 #include <cstdint>
 #include <string>
 #include <utility>
 
 namespace platform {
-
-using WindowId = std::uint32_t;  // 0 is "no window"
 
 // Layers from bottom to top: every floating palette stands above every
 // document, every modal dialog above both.

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/ResourceStore.h"
+#include "platform/base/ResourceStore.h"
 #include "workspace/UserFolders.h"
 
 namespace {

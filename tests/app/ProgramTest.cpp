@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "TempDataHome.h"
-#include "platform/ResourceStore.h"
+#include "platform/base/ResourceStore.h"
 
 extern char** environ;
 

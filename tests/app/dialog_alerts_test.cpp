@@ -10,10 +10,10 @@
 #include "app/DialogServices.h"
 #include "app/Progress.h"
 #include "framework/IndexString.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/Dialog.h"
 #include "platform/HeadlessBackend.h"
-#include "platform/ResourceStore.h"
+#include "platform/base/ResourceStore.h"
 
 namespace {
 

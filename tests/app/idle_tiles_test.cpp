@@ -5,7 +5,7 @@
 
 #include "app/MainLoop.h"
 #include "app/Prefs.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/HeadlessBackend.h"
 #include "raster/RIP.h"
 #include "raster/TileManager.h"

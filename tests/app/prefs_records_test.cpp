@@ -8,7 +8,7 @@
 
 #include "TempDataHome.h"
 #include "app/Prefs.h"
-#include "platform/ResourceStore.h"
+#include "platform/base/ResourceStore.h"
 #include "workspace/ContentsManager.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
 #include "kvcore/KVStringUTF8.h"
-#include "platform/ResourceStore.h"
+#include "platform/base/ResourceStore.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"
-#include "platform/DialogTemplate.h"
+#include "platform/base/DialogTemplate.h"
 #include "platform/HeadlessBackend.h"
-#include "platform/ParamText.h"
-#include "platform/ResourceStore.h"
+#include "platform/base/ParamText.h"
+#include "platform/base/ResourceStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/Clock.h"
-#include "platform/EventQueue.h"
+#include "platform/base/Clock.h"
+#include "platform/base/EventQueue.h"
 #include "platform/HeadlessBackend.h"
-#include "platform/QuitSignal.h"
+#include "platform/base/QuitSignal.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/ResourceStore.h"
+#include "platform/base/ResourceStore.h"
 
 namespace fs = std::filesystem;
 using namespace platform;

@@ -6,7 +6,7 @@
 
 #include "DialogTemplateXml.h"
 #include "Rescomp.h"
-#include "platform/ResourceStore.h"
+#include "platform/base/ResourceStore.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "Rescomp.h"
-#include "platform/ResourceStore.h"
+#include "platform/base/ResourceStore.h"
 
 namespace fs = std::filesystem;
 using platform::MakeResType;

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "TempDataHome.h"
-#include "platform/ResourceStore.h"
+#include "platform/base/ResourceStore.h"
 #include "workspace/ContentsManager.h"
 
 namespace {

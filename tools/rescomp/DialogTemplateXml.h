@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "Rescomp.h"
-#include "platform/DialogTemplate.h"
+#include "platform/base/DialogTemplate.h"
 
 namespace rescomp {
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ResourceMap.h"
+#include "platform/base/ResourceMap.h"
 
 namespace rescomp {
 

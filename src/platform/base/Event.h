@@ -1,8 +1,8 @@
 #pragma once
 // Events as the program's event loop receives them.
 
-#include "platform/Geometry.h"
-#include "platform/Window.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/WindowId.h"
 
 #include <cstdint>
 #include <string>

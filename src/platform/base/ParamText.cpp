@@ -1,4 +1,4 @@
-#include "platform/ParamText.h"
+#include "platform/base/ParamText.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/EventQueue.h"
+#include "platform/base/EventQueue.h"
 
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 #include <algorithm>
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ResourceMap.h"
+#include "platform/base/ResourceMap.h"
 
 namespace platform {
 

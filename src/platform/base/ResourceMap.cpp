@@ -1,6 +1,6 @@
-#include "platform/ResourceMap.h"
+#include "platform/base/ResourceMap.h"
 
-#include "platform/BigEndian.h"
+#include "platform/base/BigEndian.h"
 
 #include <algorithm>
 #include <map>

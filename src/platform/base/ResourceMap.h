@@ -14,7 +14,7 @@
 // This file depends on nothing else of the program (BigEndian.h is header-only) so that the resource
 // compiler can use it too.
 
-#include "platform/BigEndian.h"
+#include "platform/base/BigEndian.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "platform/DialogTemplate.h"
+#include "platform/base/DialogTemplate.h"
 
-#include "platform/BigEndian.h"
+#include "platform/base/BigEndian.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "platform/QuitSignal.h"
+#include "platform/base/QuitSignal.h"
 
 #include <fcntl.h>
 #include <unistd.h>

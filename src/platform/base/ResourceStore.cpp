@@ -1,4 +1,4 @@
-#include "platform/ResourceStore.h"
+#include "platform/base/ResourceStore.h"
 
 #include <algorithm>
 #include <cerrno>
