@@ -139,8 +139,8 @@ class AttributeReader {
   std::set<std::string> used_;
 };
 
-constexpr long kCoordinate = 16384;
-constexpr long kSide = 8192;
+constexpr long kCoordinate = platform::kMaxDialogCoordinate;
+constexpr long kSide = platform::kMaxDialogSide;
 
 void StartRoot(ParseState& s, const std::string& name, const XML_Char** atts) {
   const bool wantAlert = s.type == platform::MakeResType("ALRT");

@@ -1,6 +1,7 @@
 #include "platform/base/DialogTemplate.h"
 
-#include "platform/base/BigEndian.h"
+#include "platform/base/ByteReader.h"
+#include "platform/base/ByteWriter.h"
 
 #include <array>
 
@@ -21,65 +22,163 @@ bool knownItemType(std::uint8_t code) {
 
 bool knownKind(std::uint8_t code) { return code <= static_cast<std::uint8_t>(DialogKind::Plain); }
 
-constexpr int kMaxSide = 8192;
-constexpr int kMaxCoordinate = 16384;
-
-bool sizeInRange(int w, int h) { return w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide; }
+bool sizeInRange(int w, int h) { return w >= 1 && h >= 1 && w <= kMaxDialogSide && h <= kMaxDialogSide; }
 bool positionInRange(int x, int y) {
-  return x >= -kMaxCoordinate && y >= -kMaxCoordinate && x <= kMaxCoordinate && y <= kMaxCoordinate;
+  return x >= -kMaxDialogCoordinate && y >= -kMaxDialogCoordinate && x <= kMaxDialogCoordinate &&
+         y <= kMaxDialogCoordinate;
 }
 
-class Writer {
+// A packed flag bit; `inverted` when the stored bit means the opposite
+// (an item's "disabled" bit holds `enabled`).
+template <typename B>
+struct Bit {
+  B& value;
+  std::uint8_t mask;
+  bool inverted;
+};
+template <typename B>
+Bit<B> bit(B& value, std::uint8_t mask) {
+  return {value, mask, false};
+}
+template <typename B>
+Bit<B> invertedBit(B& value, std::uint8_t mask) {
+  return {value, mask, true};
+}
+
+// The stored form of a template, in the order of the file, written once for
+// both directions: `Io` is the Encoder (with a const template) or the Decoder.
+template <typename Io, typename Item>
+void itemFields(Io& io, Item& item) {
+  io.template code<std::uint8_t>(item.type, knownItemType, "item type");
+  io.flags("item flags", invertedBit(item.enabled, 1), bit(item.hidden, 2), bit(item.on, 4));
+  io.template number<std::int16_t>(item.x);
+  io.template number<std::int16_t>(item.y);
+  io.template number<std::int16_t>(item.width);
+  io.template number<std::int16_t>(item.height);
+  io.template number<std::int16_t>(item.resourceId);
+  io.template number<std::uint8_t>(item.group);
+  io.template text<std::uint16_t>(item.text);
+}
+
+template <typename Io, typename Template>
+void templateFields(Io& io, Template& t) {
+  io.template constant<std::uint16_t>(kDialogTemplateVersion, "template version");
+  io.template code<std::uint8_t>(t.kind, knownKind, "template kind");
+  io.flags("window flags", bit(t.visible, 1), bit(t.closeBox, 2));
+  io.template number<std::int16_t>(t.x);
+  io.template number<std::int16_t>(t.y);
+  io.template number<std::int16_t>(t.width);
+  io.template number<std::int16_t>(t.height);
+  io.template number<std::uint16_t>(t.stages);
+  io.template number<std::int16_t>(t.defaultItem);
+  io.template number<std::int16_t>(t.cancelItem);
+  io.template text<std::uint8_t>(t.title);
+  io.template list<std::uint16_t>(t.items, kMaxDialogItems, [&](auto& item) { itemFields(io, item); });
+}
+
+// Writes the fields of a template already found sound.
+class Encoder {
  public:
-  explicit Writer(std::vector<std::uint8_t>& out) : out_(out) {}
-  void u8(unsigned v) { out_.push_back(static_cast<std::uint8_t>(v)); }
-  void u16(unsigned v) {
-    u8((v >> 8) & 0xFF);
-    u8(v & 0xFF);
+  explicit Encoder(std::vector<std::uint8_t>& out) : w_(out) {}
+
+  template <typename Stored>
+  void constant(Stored value, const char*) {
+    w_.write<Stored>(value);
   }
-  void i16(int v) { u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(v))); }
-  void bytes(const std::string& s) { out_.insert(out_.end(), s.begin(), s.end()); }
+  template <typename Stored, typename Enum, typename Known>
+  void code(const Enum& value, Known, const char*) {
+    w_.write<Stored>(static_cast<Stored>(value));
+  }
+  template <typename... Bits>
+  void flags(const char*, Bits... bits) {
+    std::uint8_t stored = 0;
+    ((stored |= (bits.value != bits.inverted) ? bits.mask : 0), ...);
+    w_.write<std::uint8_t>(stored);
+  }
+  template <typename Stored, typename Value>
+  void number(const Value& value) {
+    w_.write<Stored>(static_cast<Stored>(value));
+  }
+  template <typename Length>
+  void text(const std::string& s) {
+    w_.write<Length>(static_cast<Length>(s.size()));
+    w_.writeString(s);
+  }
+  template <typename Count, typename Element, typename Each>
+  void list(const std::vector<Element>& elements, std::size_t, Each each) {
+    w_.write<Count>(static_cast<Count>(elements.size()));
+    for (const Element& e : elements) each(e);
+  }
 
  private:
-  std::vector<std::uint8_t>& out_;
+  ByteWriter w_;
 };
 
-// Reads big-endian fields; once a read runs past the end every later read
-// gives 0 and ok() stays false.
-class Reader {
+// Reads the fields; the first field that is out of the ordinary stops it with
+// `error` naming the field (and the item it belongs to).
+class Decoder {
  public:
-  Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  bool ok() const { return ok_; }
-  std::size_t remaining() const { return ok_ ? size_ - pos_ : 0; }
-  std::uint8_t u8() {
-    if (!need(1)) return 0;
-    return data_[pos_++];
+  Decoder(const std::uint8_t* data, std::size_t size) : r_(data, size) {}
+
+  bool ok() const { return r_.ok() && error_.empty(); }
+  bool endedEarly() const { return !r_.ok(); }
+  std::size_t remaining() const { return r_.remaining(); }
+  const std::string& error() const { return error_; }
+
+  template <typename Stored>
+  void constant(Stored expected, const char* name) {
+    Stored v{};
+    if (read(v) && v != expected) fail("unknown " + std::string(name) + " " + std::to_string(v));
   }
-  std::uint16_t u16() {
-    if (!need(2)) return 0;
-    const std::uint16_t v = loadBE16(data_ + pos_);
-    pos_ += 2;
-    return v;
+  template <typename Stored, typename Enum, typename Known>
+  void code(Enum& value, Known known, const char* name) {
+    Stored v{};
+    if (!read(v)) return;
+    if (!known(v)) return fail("unknown " + std::string(name) + " " + std::to_string(v));
+    value = static_cast<Enum>(v);
   }
-  int i16() { return static_cast<std::int16_t>(u16()); }
-  std::string bytes(std::size_t n) {
-    if (!need(n)) return {};
-    std::string s(reinterpret_cast<const char*>(data_ + pos_), n);
-    pos_ += n;
-    return s;
+  template <typename... Bits>
+  void flags(const char* name, Bits... bits) {
+    std::uint8_t stored = 0;
+    if (!read(stored)) return;
+    const std::uint8_t known = (bits.mask | ...);
+    if (stored & ~known) return fail("unknown " + std::string(name));
+    ((bits.value = ((stored & bits.mask) != 0) != bits.inverted), ...);
   }
-  std::size_t offset() const { return pos_; }
+  template <typename Stored, typename Value>
+  void number(Value& value) {
+    Stored v{};
+    if (read(v)) value = static_cast<Value>(v);
+  }
+  template <typename Length>
+  void text(std::string& s) {
+    Length n{};
+    if (read(n) && !r_.readString(n, s)) s.clear();
+  }
+  template <typename Count, typename Element, typename Each>
+  void list(std::vector<Element>& elements, std::size_t max, Each each) {
+    Count n{};
+    if (!read(n)) return;
+    if (n > max) return fail("more than " + std::to_string(max) + " items");
+    for (std::size_t k = 1; k <= n && ok(); ++k) {
+      where_ = "item " + std::to_string(k) + ": ";
+      each(elements.emplace_back());
+    }
+    where_.clear();
+  }
 
  private:
-  bool need(std::size_t n) {
-    if (ok_ && size_ - pos_ >= n) return true;
-    ok_ = false;
-    return false;
+  template <typename T>
+  bool read(T& v) {
+    return ok() && r_.read(v);
   }
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t pos_ = 0;
-  bool ok_ = true;
+  void fail(const std::string& what) {
+    if (error_.empty()) error_ = where_ + what;
+  }
+
+  ByteReader r_;
+  std::string where_;
+  std::string error_;
 };
 
 }  // namespace
@@ -88,7 +187,7 @@ std::string validateDialogTemplate(const DialogTemplate& t) {
   if (!knownKind(static_cast<std::uint8_t>(t.kind))) return "unknown template kind";
   if (!sizeInRange(t.width, t.height))
     return "the window size " + std::to_string(t.width) + " x " + std::to_string(t.height) +
-           " is outside 1 to " + std::to_string(kMaxSide);
+           " is outside 1 to " + std::to_string(kMaxDialogSide);
   if (!positionInRange(t.x, t.y)) return "the window position is out of range";
   if (t.title.size() > kMaxDialogTitleBytes) return "the title is longer than 255 bytes";
   if (t.items.size() > kMaxDialogItems) return "more than " + std::to_string(kMaxDialogItems) + " items";
@@ -103,7 +202,7 @@ std::string validateDialogTemplate(const DialogTemplate& t) {
     const DialogTemplateItem& item = t.items[n - 1];
     const std::string which = "item " + std::to_string(n) + ": ";
     if (!knownItemType(static_cast<std::uint8_t>(item.type))) return which + "unknown item type";
-    if (item.width < 0 || item.height < 0 || item.width > kMaxSide || item.height > kMaxSide)
+    if (item.width < 0 || item.height < 0 || item.width > kMaxDialogSide || item.height > kMaxDialogSide)
       return which + "the size is out of range";
     if (!positionInRange(item.x, item.y)) return which + "the position is out of range";
     if (item.text.size() > kMaxDialogItemTextBytes) return which + "the text is longer than 32767 bytes";
@@ -115,102 +214,27 @@ bool encodeDialogTemplate(const DialogTemplate& t, std::vector<std::uint8_t>& ou
   error = validateDialogTemplate(t);
   if (!error.empty()) return false;
   std::vector<std::uint8_t> bytes;
-  Writer w(bytes);
-  w.u16(kDialogTemplateVersion);
-  w.u8(static_cast<std::uint8_t>(t.kind));
-  w.u8((t.visible ? 1 : 0) | (t.closeBox ? 2 : 0));
-  w.i16(t.x);
-  w.i16(t.y);
-  w.i16(t.width);
-  w.i16(t.height);
-  w.u16(t.stages);
-  w.i16(t.defaultItem);
-  w.i16(t.cancelItem);
-  w.u8(static_cast<unsigned>(t.title.size()));
-  w.bytes(t.title);
-  w.u16(static_cast<unsigned>(t.items.size()));
-  for (const DialogTemplateItem& item : t.items) {
-    w.u8(static_cast<std::uint8_t>(item.type));
-    w.u8((item.enabled ? 0 : 1) | (item.hidden ? 2 : 0) | (item.on ? 4 : 0));
-    w.i16(item.x);
-    w.i16(item.y);
-    w.i16(item.width);
-    w.i16(item.height);
-    w.i16(item.resourceId);
-    w.u8(item.group);
-    w.u16(static_cast<unsigned>(item.text.size()));
-    w.bytes(item.text);
-  }
+  Encoder encoder(bytes);
+  templateFields(encoder, t);
   out = std::move(bytes);
   return true;
 }
 
 bool decodeDialogTemplate(const std::uint8_t* data, std::size_t size, DialogTemplate& out,
                           std::string& error) {
-  Reader r(data, size);
+  Decoder decoder(data, size);
   DialogTemplate t;
-  const unsigned version = r.u16();
-  if (r.ok() && version != kDialogTemplateVersion) {
-    error = "unknown template version " + std::to_string(version);
+  templateFields(decoder, t);
+  if (!decoder.error().empty()) {
+    error = decoder.error();
     return false;
   }
-  const std::uint8_t kind = r.u8();
-  if (r.ok() && !knownKind(kind)) {
-    error = "unknown template kind " + std::to_string(kind);
-    return false;
-  }
-  t.kind = static_cast<DialogKind>(kind);
-  const std::uint8_t flags = r.u8();
-  if (flags & ~0x03u) {
-    error = "unknown window flags";
-    return false;
-  }
-  t.visible = flags & 1;
-  t.closeBox = flags & 2;
-  t.x = r.i16();
-  t.y = r.i16();
-  t.width = r.i16();
-  t.height = r.i16();
-  t.stages = r.u16();
-  t.defaultItem = r.i16();
-  t.cancelItem = r.i16();
-  t.title = r.bytes(r.u8());
-  const unsigned count = r.u16();
-  if (r.ok() && count > kMaxDialogItems) {
-    error = "more than " + std::to_string(kMaxDialogItems) + " items";
-    return false;
-  }
-  for (unsigned n = 1; r.ok() && n <= count; ++n) {
-    DialogTemplateItem item;
-    const std::uint8_t type = r.u8();
-    if (r.ok() && !knownItemType(type)) {
-      error = "item " + std::to_string(n) + ": unknown item type " + std::to_string(type);
-      return false;
-    }
-    item.type = static_cast<DialogItemType>(type);
-    const std::uint8_t itemFlags = r.u8();
-    if (itemFlags & ~0x07u) {
-      error = "item " + std::to_string(n) + ": unknown item flags";
-      return false;
-    }
-    item.enabled = !(itemFlags & 1);
-    item.hidden = itemFlags & 2;
-    item.on = itemFlags & 4;
-    item.x = r.i16();
-    item.y = r.i16();
-    item.width = r.i16();
-    item.height = r.i16();
-    item.resourceId = static_cast<std::int16_t>(r.i16());
-    item.group = r.u8();
-    item.text = r.bytes(r.u16());
-    t.items.push_back(std::move(item));
-  }
-  if (!r.ok()) {
+  if (decoder.endedEarly()) {
     error = "the template ends early (" + std::to_string(size) + " bytes)";
     return false;
   }
-  if (r.remaining() != 0) {
-    error = std::to_string(r.remaining()) + " bytes follow the last item";
+  if (decoder.remaining() != 0) {
+    error = std::to_string(decoder.remaining()) + " bytes follow the last item";
     return false;
   }
   if (std::string why = validateDialogTemplate(t); !why.empty()) {

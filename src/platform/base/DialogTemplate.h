@@ -17,8 +17,9 @@
 //     u8  group                      radio buttons of one group exclude each other; 0 none
 //     u16 text length, text bytes (UTF-8)
 //
-// This file depends on nothing else of the program, so that the resource
-// compiler can use it too.
+// Part of the platform base, which needs no other library, so that the
+// resource compiler links it too. Encoding and decoding share one list of the
+// stored fields.
 
 #include <cstddef>
 #include <cstdint>
@@ -56,6 +57,9 @@ constexpr std::uint16_t kDialogTemplateVersion = 1;
 constexpr std::size_t kMaxDialogItems = 1000;
 constexpr std::size_t kMaxDialogTitleBytes = 255;
 constexpr std::size_t kMaxDialogItemTextBytes = 32767;
+// Window and item sides run up to kMaxDialogSide, positions within +-kMaxDialogCoordinate.
+constexpr int kMaxDialogSide = 8192;
+constexpr int kMaxDialogCoordinate = 16384;
 
 // The stage word of an alert: bit 3 of each of the four stage nibbles says
 // item 2 is the default, bit 2 that the alert is drawn, bit 0 a beep.

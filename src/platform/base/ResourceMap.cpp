@@ -1,6 +1,7 @@
 #include "platform/base/ResourceMap.h"
 
 #include "platform/base/BigEndian.h"
+#include "platform/base/ByteWriter.h"
 
 #include <algorithm>
 #include <map>
@@ -8,19 +9,6 @@
 namespace platform {
 
 namespace {
-
-std::uint16_t Get16(const std::uint8_t* p) { return loadBE16(p); }
-std::uint32_t Get32(const std::uint8_t* p) { return loadBE32(p); }
-void Put16(std::vector<std::uint8_t>& v, std::size_t at, std::uint16_t x) { storeBE16(&v[at], x); }
-void Put32(std::vector<std::uint8_t>& v, std::size_t at, std::uint32_t x) { storeBE32(&v[at], x); }
-void Append16(std::vector<std::uint8_t>& v, std::uint16_t x) {
-  v.push_back(std::uint8_t(x >> 8));
-  v.push_back(std::uint8_t(x));
-}
-void Append32(std::vector<std::uint8_t>& v, std::uint32_t x) {
-  Append16(v, std::uint16_t(x >> 16));
-  Append16(v, std::uint16_t(x));
-}
 
 // True when [offset, offset + length) lies inside [0, limit).
 bool Inside(std::uint64_t offset, std::uint64_t length, std::uint64_t limit) {
@@ -38,10 +26,10 @@ std::string ResTypeToString(ResType type) {
 ResourceError ParseResourceFile(const std::uint8_t* bytes, std::size_t size, ResourceFileImage& out) {
   out = ResourceFileImage();
   if (bytes == nullptr || size < 16) return kResMapReadErr;
-  const std::uint32_t dataOffset = Get32(bytes);
-  const std::uint32_t mapOffset = Get32(bytes + 4);
-  const std::uint32_t dataLength = Get32(bytes + 8);
-  const std::uint32_t mapLength = Get32(bytes + 12);
+  const std::uint32_t dataOffset = loadBE32(bytes);
+  const std::uint32_t mapOffset = loadBE32(bytes + 4);
+  const std::uint32_t dataLength = loadBE32(bytes + 8);
+  const std::uint32_t mapLength = loadBE32(bytes + 12);
   if (!Inside(dataOffset, dataLength, size) || !Inside(mapOffset, mapLength, size) ||
       mapLength < kResourceMapHeaderSize + 2) {
     return kResMapReadErr;
@@ -49,25 +37,25 @@ ResourceError ParseResourceFile(const std::uint8_t* bytes, std::size_t size, Res
   const std::uint8_t* data = bytes + dataOffset;
   const std::uint8_t* map = bytes + mapOffset;
 
-  const std::int16_t typeListOffset = std::int16_t(Get16(map + 24));
-  const std::int16_t nameListOffset = std::int16_t(Get16(map + 26));
+  const std::int16_t typeListOffset = std::int16_t(loadBE16(map + 24));
+  const std::int16_t nameListOffset = std::int16_t(loadBE16(map + 26));
   if (typeListOffset < 0 || nameListOffset < 0 || !Inside(std::uint32_t(typeListOffset), 2, mapLength) ||
       std::uint32_t(nameListOffset) > mapLength) {
     return kResMapReadErr;
   }
   const std::uint8_t* typeList = map + typeListOffset;
-  const int typeCount = std::int16_t(Get16(typeList)) + 1;
+  const int typeCount = std::int16_t(loadBE16(typeList)) + 1;
   if (typeCount < 0) return kResMapReadErr;
 
   ResourceFileImage image;
-  image.mapAttributes = Get16(map + 22);
+  image.mapAttributes = loadBE16(map + 22);
   std::uint64_t totalRefs = 0, totalData = 0;
   for (int t = 0; t < typeCount; ++t) {
     const std::uint32_t typeEntry = std::uint32_t(typeListOffset) + 2 + 8 * std::uint32_t(t);
     if (!Inside(typeEntry, 8, mapLength)) return kResMapReadErr;
-    const ResType type = Get32(map + typeEntry);
-    const int refCount = std::int16_t(Get16(map + typeEntry + 4)) + 1;
-    const std::int16_t refListOffset = std::int16_t(Get16(map + typeEntry + 6));
+    const ResType type = loadBE32(map + typeEntry);
+    const int refCount = std::int16_t(loadBE16(map + typeEntry + 4)) + 1;
+    const std::int16_t refListOffset = std::int16_t(loadBE16(map + typeEntry + 6));
     if (refCount < 0 || refListOffset < 0) return kResMapReadErr;
     // In a sound file the reference lists do not overlap and neither do the
     // resources' data, so both totals fit in their areas; lists or data shared
@@ -80,9 +68,9 @@ ResourceError ParseResourceFile(const std::uint8_t* bytes, std::size_t size, Res
       if (!Inside(ref, 12, mapLength)) return kResMapReadErr;
       ResourceEntry entry;
       entry.type = type;
-      entry.id = std::int16_t(Get16(map + ref));
-      const std::int16_t nameOffset = std::int16_t(Get16(map + ref + 2));
-      const std::uint32_t attrsAndOffset = Get32(map + ref + 4);
+      entry.id = std::int16_t(loadBE16(map + ref));
+      const std::int16_t nameOffset = std::int16_t(loadBE16(map + ref + 2));
+      const std::uint32_t attrsAndOffset = loadBE32(map + ref + 4);
       entry.attributes = std::uint8_t(attrsAndOffset >> 24);
       const std::uint32_t itemOffset = attrsAndOffset & kMaxResourceDataOffset;
       if (nameOffset != -1) {
@@ -93,7 +81,7 @@ ResourceError ParseResourceFile(const std::uint8_t* bytes, std::size_t size, Res
         entry.name = std::string(reinterpret_cast<const char*>(map + nameAt + 1), map[nameAt]);
       }
       if (!Inside(itemOffset, 4, dataLength)) return kResMapReadErr;
-      const std::uint32_t itemLength = Get32(data + itemOffset);
+      const std::uint32_t itemLength = loadBE32(data + itemOffset);
       if (!Inside(itemOffset + 4, itemLength, dataLength)) return kResMapReadErr;
       totalData += 4 + std::uint64_t(itemLength);
       if (totalData > dataLength) return kResMapReadErr;
@@ -117,6 +105,7 @@ ResourceError SerializeResourceFile(const ResourceFileImage& image, std::vector<
   if (typeOrder.size() > 0x8000) return kResAddFailed;
 
   std::vector<std::uint8_t> file(kResourceHeaderSize, 0);
+  ByteWriter fileOut(file);
   std::vector<std::uint32_t> dataOffsets;
   std::vector<std::int16_t> nameOffsets;
   std::vector<std::uint8_t> names;
@@ -128,8 +117,8 @@ ResourceError SerializeResourceFile(const ResourceFileImage& image, std::vector<
       const std::size_t offset = file.size() - kResourceHeaderSize;
       if (offset > kMaxResourceDataOffset || e->data.size() > 0xFFFFFFFFu - 4) return kResAddFailed;
       dataOffsets.push_back(std::uint32_t(offset));
-      Append32(file, std::uint32_t(e->data.size()));
-      file.insert(file.end(), e->data.begin(), e->data.end());
+      fileOut.write<std::uint32_t>(std::uint32_t(e->data.size()));
+      fileOut.writeBytes(e->data.data(), e->data.size());
       if (e->name) {
         if (e->name->size() > 255 || names.size() > 0x7FFF) return kResAddFailed;
         nameOffsets.push_back(std::int16_t(names.size()));
@@ -143,24 +132,25 @@ ResourceError SerializeResourceFile(const ResourceFileImage& image, std::vector<
   const std::size_t dataLength = file.size() - kResourceHeaderSize;
 
   std::vector<std::uint8_t> map(kResourceMapHeaderSize, 0);
+  ByteWriter mapOut(map);
   const std::size_t typeListOffset = kResourceMapHeaderSize;
-  Append16(map, std::uint16_t(std::int16_t(typeOrder.size()) - 1));
+  mapOut.write<std::uint16_t>(std::uint16_t(std::int16_t(typeOrder.size()) - 1));
   std::size_t refListStart = 2 + 8 * typeOrder.size();  // from the start of the type list
   for (ResType type : typeOrder) {
     const auto& list = byType[type];
     if (refListStart > 0x7FFF) return kResAddFailed;
-    Append32(map, type);
-    Append16(map, std::uint16_t(list.size() - 1));
-    Append16(map, std::uint16_t(refListStart));
+    mapOut.write<std::uint32_t>(type);
+    mapOut.write<std::uint16_t>(std::uint16_t(list.size() - 1));
+    mapOut.write<std::uint16_t>(std::uint16_t(refListStart));
     refListStart += 12 * list.size();
   }
   std::size_t k = 0;
   for (ResType type : typeOrder) {
     for (const ResourceEntry* e : byType[type]) {
-      Append16(map, std::uint16_t(e->id));
-      Append16(map, std::uint16_t(nameOffsets[k]));
-      Append32(map, (std::uint32_t(e->attributes) << 24) | dataOffsets[k]);
-      Append32(map, 0);
+      mapOut.write<std::uint16_t>(std::uint16_t(e->id));
+      mapOut.write<std::uint16_t>(std::uint16_t(nameOffsets[k]));
+      mapOut.write<std::uint32_t>((std::uint32_t(e->attributes) << 24) | dataOffsets[k]);
+      mapOut.write<std::uint32_t>(0);
       ++k;
     }
   }
@@ -170,14 +160,14 @@ ResourceError SerializeResourceFile(const ResourceFileImage& image, std::vector<
   if (map.size() > 0xFFFFFFFFu || file.size() + map.size() > 0xFFFFFFFFu) return kResAddFailed;
 
   const std::uint32_t mapOffset = std::uint32_t(file.size());
-  Put32(file, 0, std::uint32_t(kResourceHeaderSize));
-  Put32(file, 4, mapOffset);
-  Put32(file, 8, std::uint32_t(dataLength));
-  Put32(file, 12, std::uint32_t(map.size()));
+  storeBE32(file.data() + 0, std::uint32_t(kResourceHeaderSize));
+  storeBE32(file.data() + 4, mapOffset);
+  storeBE32(file.data() + 8, std::uint32_t(dataLength));
+  storeBE32(file.data() + 12, std::uint32_t(map.size()));
   std::copy(file.begin(), file.begin() + 16, map.begin());
-  Put16(map, 22, image.mapAttributes);
-  Put16(map, 24, std::uint16_t(typeListOffset));
-  Put16(map, 26, std::uint16_t(nameListOffset));
+  storeBE16(map.data() + 22, image.mapAttributes);
+  storeBE16(map.data() + 24, std::uint16_t(typeListOffset));
+  storeBE16(map.data() + 26, std::uint16_t(nameListOffset));
   file.insert(file.end(), map.begin(), map.end());
   out = std::move(file);
   return kResOK;

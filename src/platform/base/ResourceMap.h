@@ -11,8 +11,8 @@
 //        the reference lists (id, name offset or -1, attributes and 24-bit data
 //        offset, 4 reserved bytes), the name list (length-prefixed names)
 //
-// This file depends on nothing else of the program (BigEndian.h is header-only) so that the resource
-// compiler can use it too.
+// Part of the platform base, which needs no other library, so that the
+// resource compiler links it too.
 
 #include "platform/base/BigEndian.h"
 
