@@ -37,28 +37,15 @@ constexpr std::uint32_t kDefaultMemoryPercent = 80;
 // String list 3, entry 16: the name of the raster engine's paging file.
 constexpr short kFileNamesList = 3, kPagingFileNameEntry = 16;
 
+// The settings file's reference number; a CurrentResourceFileScope on it makes
+// it current, and its ok() is false when there is no settings file.
 short SettingsFile() { return ContentsManager::GetInstance().GetTessarySettings().GetFRefNum(); }
-
-// Makes the settings file the current resource file for its lifetime and then
-// restores the one that was current; ok() is false when there is no settings file.
-class SettingsFileCurrent {
- public:
-  SettingsFileCurrent() : file_(SettingsFile()) {
-    if (file_ != -1) keep_.emplace(file_);
-  }
-  bool ok() const { return file_ != -1 && ResourceStore::Instance().CurrentFile() == file_; }
-  short file() const { return file_; }
-
- private:
-  short file_;
-  std::optional<ResourceHelper> keep_;
-};
 
 // Writes one record of the settings file as (type, id): replaced in place when
 // its size is right, else removed and added afresh.
 bool WriteRecord(platform::ResType type, std::int16_t id, const std::vector<std::uint8_t>& bytes,
                  const char* name = nullptr) {
-  SettingsFileCurrent settings;
+  platform::CurrentResourceFileScope settings(SettingsFile());
   if (!settings.ok()) return false;
   ResourceStore& store = ResourceStore::Instance();
   ResourceHandle res = store.GetOne(type, id);
@@ -80,7 +67,7 @@ bool WriteRecord(platform::ResType type, std::int16_t id, const std::vector<std:
 // The record (type, id) of the settings file alone when it has exactly `size`
 // bytes; a record of another size is removed. Empty when there is none.
 std::vector<std::uint8_t> ReadRecord(platform::ResType type, std::int16_t id, std::size_t size) {
-  SettingsFileCurrent settings;
+  platform::CurrentResourceFileScope settings(SettingsFile());
   if (!settings.ok()) return {};
   ResourceStore& store = ResourceStore::Instance();
   ResourceHandle res = store.GetOne(type, id);
@@ -186,7 +173,7 @@ void load_shape_prefs() {
 
 void load_undo_levels() {
   max_undo_vector = kMaxUndoLevels;
-  SettingsFileCurrent settings;
+  platform::CurrentResourceFileScope settings(SettingsFile());
   if (!settings.ok()) return;
   ResourceStore& store = ResourceStore::Instance();
   if (ResourceHandle res = store.GetOne(kUndoType, kUndoId)) {
@@ -203,7 +190,7 @@ bool write_undo_levels() {
 void read_palettes_settings(palette_settings_record* settings) {
   if (!settings) return;
   *settings = palette_settings_record();
-  SettingsFileCurrent current;
+  platform::CurrentResourceFileScope current(SettingsFile());
   if (!current.ok()) return;
   ResourceStore& store = ResourceStore::Instance();
   if (ResourceHandle res = store.GetOneIndexed(kPaletteType, 1)) {

@@ -8,16 +8,6 @@
 
 using platform::ResourceStore;
 
-ResourceHelper::ResourceHelper(short file) : saved_(ResourceStore::Instance().CurrentFile()) {
-  ResourceStore::Instance().UseFile(file);
-}
-
-ResourceHelper::ResourceHelper(short file, bool) : ResourceHelper(file) {}
-
-ResourceHelper::~ResourceHelper() {
-  if (saved_ != -1) ResourceStore::Instance().UseFile(saved_);
-}
-
 short open_resource_file(const std::string& path, short permission) {
   return ResourceStore::Instance().OpenFile(path, static_cast<platform::ResourcePermission>(permission));
 }

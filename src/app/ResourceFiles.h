@@ -7,23 +7,13 @@
 #include <vector>
 
 #include "platform/base/ResourceMap.h"
+#include "platform/base/ResourceStore.h"
 
 using platform::ResType;
 
 // Makes `file` the current resource file for its lifetime and then restores
-// the file that was current before (when there was one). Resources are always
-// loaded when fetched here, so `forceLoad` changes nothing.
-class ResourceHelper {
- public:
-  explicit ResourceHelper(short file);
-  ResourceHelper(short file, bool forceLoad);
-  ~ResourceHelper();
-  ResourceHelper(const ResourceHelper&) = delete;
-  ResourceHelper& operator=(const ResourceHelper&) = delete;
-
- private:
-  short saved_;
-};
+// the file that was current before: the platform base's one scope.
+using ResourceHelper = platform::CurrentResourceFileScope;
 
 // Permissions (platform::ResourcePermission values).
 enum : short { kPermDefault = 0, kPermRead = 1, kPermWrite = 2, kPermReadWrite = 3 };

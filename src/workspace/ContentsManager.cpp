@@ -22,19 +22,6 @@ constexpr DefaultName kDefaultNames[] = {
     {kContentColorSet, "Colors"},       {kContentBrushes, "Brushes"},
 };
 
-// Keeps the current resource file across the store's OpenFile, which makes the
-// opened file current.
-class KeepCurrentFile {
- public:
-  KeepCurrentFile() : saved_(platform::ResourceStore::Instance().CurrentFile()) {}
-  ~KeepCurrentFile() {
-    if (saved_ != -1) platform::ResourceStore::Instance().UseFile(saved_);
-  }
-
- private:
-  std::int16_t saved_;
-};
-
 }  // namespace
 
 ContentsManager& ContentsManager::GetInstance() {
@@ -62,7 +49,8 @@ int ContentsManager::Initialize(std::int16_t /*localizedFile*/, bool reset) {
   if (folder_.empty()) return platform::kResFileNotFound;
   const std::string path = folder_ + "/" + kSettingsFileName;
 
-  KeepCurrentFile keep;
+  // OpenFile makes the opened file current; the caller's current file stays.
+  platform::CurrentResourceFileScope keep(store);
   std::error_code ec;
   if (reset) fs::remove(path, ec);
   if (!fs::exists(path, ec)) {

@@ -521,4 +521,14 @@ void ResourceStore::SetFlipper(ResType type, ResourceFlipper flipper) {
   else flippers_.erase(type);
 }
 
+CurrentResourceFileScope::CurrentResourceFileScope(std::int16_t file, ResourceStore& store)
+    : CurrentResourceFileScope(store) {
+  file_ = file;
+  store_.UseFile(file);
+}
+
+CurrentResourceFileScope::~CurrentResourceFileScope() {
+  if (previous_ != -1) store_.UseFile(previous_);
+}
+
 }  // namespace platform

@@ -158,6 +158,32 @@ class ResourceStore {
   short lastError_ = kResOK;
 };
 
+// Makes a resource file current for the scope's lifetime, then restores the
+// file that was current before (when there was one). Without a file it only
+// keeps the current file across what happens inside, such as OpenFile, which
+// makes the opened file current.
+class CurrentResourceFileScope {
+ public:
+  CurrentResourceFileScope() : CurrentResourceFileScope(ResourceStore::Instance()) {}
+  explicit CurrentResourceFileScope(ResourceStore& store) : store_(store), previous_(store.CurrentFile()) {}
+  explicit CurrentResourceFileScope(std::int16_t file)
+      : CurrentResourceFileScope(file, ResourceStore::Instance()) {}
+  CurrentResourceFileScope(std::int16_t file, ResourceStore& store);
+  ~CurrentResourceFileScope();
+  CurrentResourceFileScope(const CurrentResourceFileScope&) = delete;
+  CurrentResourceFileScope& operator=(const CurrentResourceFileScope&) = delete;
+
+  // The file the scope was asked to make current (-1 when none).
+  std::int16_t file() const { return file_; }
+  // True when that file is open and is the current one.
+  bool ok() const { return file_ != -1 && store_.CurrentFile() == file_; }
+
+ private:
+  ResourceStore& store_;
+  std::int16_t previous_;
+  std::int16_t file_ = -1;
+};
+
 // Writes bytes to path through a temp file in the same folder, flushed to disk,
 // that replaces the old file only when complete. Returns 0 or an error code.
 short WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
