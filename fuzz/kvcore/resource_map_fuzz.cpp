@@ -1,6 +1,6 @@
-// Feeds arbitrary bytes to both resource-map readers: the platform's parser
-// (and store, which writes nothing here) and the foundation library's reader,
-// which reads through a file. Every resource and every string is fetched.
+// Feeds arbitrary bytes to the resource-map codec and to the foundation
+// library's reader, which opens them as a file through the resource store.
+// Every resource and every string is fetched.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +38,7 @@ void ReadThroughLibrary(const std::uint8_t* data, std::size_t size,
     TKVResourceFile::ShutDown();
     return;
   }
-  // The two readers must agree on what a well-formed map holds.
+  // The library must find every resource the codec found.
   for (const platform::ResourceEntry& e : image.entries) {
     TKVResource* res = nullptr;
     if (file->GetOneResource(e.type, e.id, res, true) == kKVNoErr) {

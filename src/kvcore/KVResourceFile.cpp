@@ -1,25 +1,35 @@
 #include "kvcore/KVResourceFile.h"
 
-#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 #include "kvcore/KVMemory.h"
 #include "kvcore/KVStream.h"
-#include "platform/base/BigEndian.h"
 
 namespace {
 
 TKVPtrArray<TResFileReference>* sOpenedFiles = nullptr;
 
-using platform::loadBE16;
-using platform::loadBE32;
-
-// [offset, offset + length) inside [0, limit)?
-bool Inside(std::uint64_t offset, std::uint64_t length, std::uint64_t limit) {
-  return offset <= limit && length <= limit - offset;
+// The store's result codes in the library's terms.
+KVResult FromStoreError(short e) {
+  switch (e) {
+    case platform::kResOK:
+      return kKVNoErr;
+    case platform::kResFileNotFound:
+      return kKVErrNotFound;
+    case platform::kResPermissionErr:
+      return kKVErrPermission;
+    case platform::kResMemFull:
+      return kKVErrOutOfMemory;
+    case platform::kResNotFound:
+      return kKVErrResourceNotFound;
+    case platform::kResIOErr:
+      return kKVErrVolumeIO;
+    default:
+      return kKVErrFailed;  // a damaged map among them
+  }
 }
-
-constexpr std::uint32_t kMapHeaderSize = 28;
 
 }  // namespace
 
@@ -60,84 +70,35 @@ void TKVResource::ReleaseResource() {
 
 KVResult TKVResourceFile::Open(TKVStringUTF8 const& path, TKVResourceFile*& out) {
   out = nullptr;
-  TKVCountedPtr<TKVFile> file;
-  KVResult r = TKVFile::Create(&file);
-  if (r != kKVNoErr) return r;
-  file->SetWithPathName(path, false);
-  file->SetPermissions(IKVFile::kRead);
-  if ((r = file->Open()) != kKVNoErr) return r;
-  unsigned long fileSize = 0;
-  if ((r = file->GetSize(fileSize)) != kKVNoErr) return r;
-  std::uint8_t header[16];
-  if (fileSize < sizeof header) return kKVErrFailed;
-  if ((r = file->Read(header, sizeof header, nullptr)) != kKVNoErr) return r;
-  const std::uint32_t dataOffset = loadBE32(header), mapOffset = loadBE32(header + 4);
-  const std::uint32_t dataLength = loadBE32(header + 8), mapLength = loadBE32(header + 12);
-  if (!Inside(dataOffset, dataLength, fileSize) || !Inside(mapOffset, mapLength, fileSize) ||
-      mapLength < kMapHeaderSize + 2)
-    return kKVErrFailed;
+  TKVStringUTF8 utf8(path);
+  auto res = std::unique_ptr<TKVResourceFile>(new TKVResourceFile());
+  platform::ResourceStore& store = res->fStore;
+  if (store.OpenFile(utf8.StrGet(), platform::kResPermRead) == -1) return FromStoreError(store.LastError());
 
-  std::vector<std::uint8_t> map(mapLength);
-  if ((r = file->Seek(long(mapOffset), IKVFile::kFromStart)) != kKVNoErr ||
-      (r = file->Read(map.data(), mapLength, nullptr)) != kKVNoErr)
-    return r;
-
-  auto* res = new TKVResourceFile();
-  std::unique_ptr<TKVResourceFile> guard(res);
-  res->fDataOffset = dataOffset;
-  res->fDataLength = dataLength;
-  const std::int16_t typeList = std::int16_t(loadBE16(&map[24]));
-  const std::int16_t nameList = std::int16_t(loadBE16(&map[26]));
-  if (typeList < 0 || nameList < 0 || !Inside(std::uint32_t(typeList), 2, mapLength) ||
-      std::uint32_t(nameList) > mapLength)
-    return kKVErrFailed;
-  const int typeCount = std::int16_t(loadBE16(&map[typeList])) + 1;
-  if (typeCount < 0) return kKVErrFailed;
-  res->fNames.assign(map.begin() + nameList, map.end());
-  std::uint32_t totalRefs = 0;
-  for (int t = 0; t < typeCount; ++t) {
-    const std::uint32_t at = std::uint32_t(typeList) + 2 + 8 * std::uint32_t(t);
-    if (!Inside(at, 8, mapLength)) return kKVErrFailed;
-    SResType type;
-    type.fType = loadBE32(&map[at]);
-    type.fCountMinusOne = std::int16_t(loadBE16(&map[at + 4]));
-    type.fRefListOffset = std::int16_t(loadBE16(&map[at + 6]));
-    if (type.fCountMinusOne < -1 || type.fRefListOffset < 0) return kKVErrFailed;
-    // Reference lists of a sound map do not overlap, so all of them together
-    // fit in the map; overlapping ones could describe a vast number.
-    totalRefs += std::uint32_t(type.fCountMinusOne + 1);
-    if (std::uint64_t(totalRefs) * 12 > mapLength) return kKVErrFailed;
+  // The types and references in the order of the map. Listing a resource
+  // fetches a copy, which is let go at once.
+  for (int t = 1; t <= store.CountOneTypes(); ++t) {
+    const std::optional<platform::ResType> type = store.GetOneIndexedType(t);
+    if (!type) return FromStoreError(store.LastError());
+    const int count = store.CountOne(*type);
     std::vector<SResRef> refs;
-    for (int k = 0; k <= type.fCountMinusOne; ++k) {
-      const std::uint32_t ref =
-          std::uint32_t(typeList) + std::uint32_t(type.fRefListOffset) + 12 * std::uint32_t(k);
-      if (!Inside(ref, 12, mapLength)) return kKVErrFailed;
-      SResRef entry;
-      entry.fID = std::int16_t(loadBE16(&map[ref]));
-      entry.fNameOffset = std::int16_t(loadBE16(&map[ref + 2]));
-      entry.fAttributesAndOffset = loadBE32(&map[ref + 4]);
-      if (entry.fNameOffset != -1) {
-        const std::size_t name = std::size_t(std::uint16_t(entry.fNameOffset));
-        if (entry.fNameOffset < 0 || name >= res->fNames.size() ||
-            !Inside(name + 1, res->fNames[name], res->fNames.size()))
-          return kKVErrFailed;
-      }
-      if (!Inside(entry.fAttributesAndOffset & 0xFFFFFF, 4, dataLength)) return kKVErrFailed;
-      refs.push_back(entry);
+    for (int k = 1; k <= count; ++k) {
+      platform::ResourceHandle stored = store.GetOneIndexed(*type, k);
+      if (!stored) return FromStoreError(store.LastError());
+      refs.push_back(SResRef{stored->id(), stored->attributes(), nullptr});
+      store.Release(stored);
     }
-    res->fTypes.push_back(type);
+    res->fTypes.push_back(SResType{*type, std::int16_t(count - 1)});
     res->fRefs.push_back(std::move(refs));
   }
-  res->fFile = file;
 
   if (!sOpenedFiles) sOpenedFiles = new TKVPtrArray<TResFileReference>();
-  auto* entry = new TResFileReference{res};
+  auto* entry = new TResFileReference{res.get()};
   if (!sOpenedFiles->AddElem(entry)) {
     delete entry;
     return kKVErrOutOfMemory;
   }
-  guard.release();
-  out = res;
+  out = res.release();
   return kKVNoErr;
 }
 
@@ -198,19 +159,9 @@ KVResult TKVResourceFile::FindResource(TKVResource const& res, long* typeIndex, 
   return kKVErrResourceNotFound;
 }
 
-KVResult TKVResourceFile::Read(unsigned long offset, unsigned long length, void* dst) const {
-  KVResult r = fFile->Seek(long(offset), IKVFile::kFromStart);
-  if (r == kKVNoErr) r = fFile->Read(dst, length, nullptr);
-  return r;
-}
-
-// A length that would run past the data area is refused (kKVErrEndOfFile)
-// before anything is allocated or read.
+// Copies the resource out of the store (its data only when loadData).
 KVResult TKVResourceFile::LoadResource(SResRef& ref, unsigned long type, bool loadData) {
   if (ref.fResource && (ref.fResource->GetData() || !loadData)) return kKVNoErr;
-  const std::uint32_t itemOffset = ref.fAttributesAndOffset & 0xFFFFFF;
-  const unsigned long position = fDataOffset + itemOffset;
-  std::uint32_t length = 0;
   // The reference forgets its resource; a resource that clients still hold
   // stays alive, detached, until their last release frees it.
   auto fail = [&](KVResult r) {
@@ -221,33 +172,27 @@ KVResult TKVResourceFile::LoadResource(SResRef& ref, unsigned long type, bool lo
     }
     return r;
   };
-  if (loadData) {
-    std::uint8_t lengthBytes[4];
-    KVResult r = Read(position, 4, lengthBytes);
-    if (r != kKVNoErr) return fail(r);
-    length = loadBE32(lengthBytes);
-    if (!Inside(std::uint64_t(itemOffset) + 4, length, fDataLength)) return fail(kKVErrEndOfFile);
-  }
+  platform::ResourceHandle stored = fStore.GetOne(platform::ResType(type), ref.fID);
+  if (!stored) return fail(FromStoreError(fStore.LastError()));
+  const std::uint32_t length = loadData ? std::uint32_t(stored->data.size()) : 0;
   void* data = nullptr;
   if (length > 0) {
     data = KVmalloc(length);
-    if (!data) return fail(KVMemGetLastError());
+    if (!data) {
+      fStore.Release(stored);
+      return fail(KVMemGetLastError());
+    }
+    std::memcpy(data, stored->data.data(), length);
   }
   TKVString255 name;
-  if (ref.fNameOffset != -1) {
-    const std::size_t at = std::size_t(std::uint16_t(ref.fNameOffset));
-    name.FromText(reinterpret_cast<char const*>(fNames.data() + at + 1), fNames[at]);
-  }
+  if (stored->hasName()) name.FromText(stored->name().data(), std::uint32_t(stored->name().size()));
+  fStore.Release(stored);
   if (!ref.fResource) {
     ref.fResource = new TKVResource(data, length, ref.fID, type, name, *this);
   } else {
     if (ref.fResource->fData) KVfree(ref.fResource->fData);
     ref.fResource->fData = data;
     ref.fResource->fSize = length;
-  }
-  if (loadData && length > 0) {
-    KVResult r = Read(position + 4, length, data);
-    if (r != kKVNoErr) return fail(r);
   }
   return kKVNoErr;
 }
@@ -278,7 +223,7 @@ void TKVResourceFile::Forget(TKVResource const& res) {
 KVResult TKVResourceFile::ReleaseResource(TKVResource const& res, bool destroy) {
   SResRef* ref = nullptr;
   if (FindResource(res, nullptr, nullptr, ref) != kKVNoErr) return kKVErrResourceNotFound;
-  if ((ref->fAttributesAndOffset >> 24) & kKVResAttrChanged) return kKVErrResourceChanged;
+  if (ref->fAttributes & kKVResAttrChanged) return kKVErrResourceChanged;
   ref->fResource = nullptr;
   if (destroy) {
     TKVResource* doomed = const_cast<TKVResource*>(&res);

@@ -1,8 +1,9 @@
 #pragma once
-// Reads resources of the classic resource-map layout through a TKVFile,
-// without the platform's resource service. A file is opened whole-map into
-// memory (every offset checked against the file), and resources are loaded on
-// request; a loaded resource is a TKVResource with a client count.
+// The foundation library's view of resource files: a thin layer over the
+// platform base's resource store. Each file is opened read-only in a store of
+// its own (so it never joins or changes the program's chain of resource
+// files); the store reads and checks the whole file. Resources are copied out
+// on request; a loaded resource is a TKVResource with a client count.
 //
 // Files form a chain through SetNext; GetIndString walks it. One file may be
 // registered as the current one, which KVGetIndString reads.
@@ -11,23 +12,24 @@
 #include <vector>
 
 #include "kvcore/KVCounted.h"
-#include "kvcore/KVFile.h"
+#include "kvcore/KVFile.h"  // KVFourCC
 #include "kvcore/KVPtrArray.h"
 #include "kvcore/KVResult.h"
 #include "kvcore/KVString.h"
+#include "platform/base/ResourceStore.h"
 
 class TKVResourceFile;
 
+// One type of the file and, per type, one reference per resource, in the
+// order of the file's map.
 struct SResType {
   std::uint32_t fType = 0;
   std::int16_t fCountMinusOne = 0;
-  std::int16_t fRefListOffset = 0;  // from the start of the type list
 };
 
 struct SResRef {
   std::int16_t fID = 0;
-  std::int16_t fNameOffset = -1;           // from the start of the name list; -1: no name
-  std::uint32_t fAttributesAndOffset = 0;  // attributes in the top 8 bits
+  std::uint8_t fAttributes = 0;  // as the store gives them (a changed bit on disk is dropped)
   class TKVResource* fResource = nullptr;
 };
 
@@ -71,9 +73,8 @@ class TKVResourceFile {
  public:
   ~TKVResourceFile();
 
-  // Opens a resource file: reads its header and map and checks every offset
-  // and length against the file. A damaged file gives kKVErrFailed (or the
-  // file's own error) and no object. The file joins the list of opened files,
+  // Opens a resource file. A damaged file gives kKVErrFailed, a missing one
+  // kKVErrNotFound, and no object. The file joins the list of opened files,
   // which ShutDown frees.
   static KVResult Open(TKVStringUTF8 const& path, TKVResourceFile*& out);
 
@@ -89,7 +90,6 @@ class TKVResourceFile {
   KVResult FindResource(TKVResource const& res, long* typeIndex, long* refIndex, SResRef*& out) const;
   KVResult GetOneResource(unsigned long type, long id, TKVResource*& out, bool loadData);
   KVResult LoadResource(SResRef& ref, unsigned long type, bool loadData);
-  KVResult Read(unsigned long offset, unsigned long length, void* dst) const;
   KVResult ReleaseResource(TKVResource const& res, bool destroy);
   KVResult GetIndString(TKVString& str, short id, short index, bool thisFileOnly);
 
@@ -99,14 +99,9 @@ class TKVResourceFile {
   void Forget(TKVResource const& res);
   std::vector<SResRef>& RefsOf(std::size_t typeIndex) { return fRefs[typeIndex]; }
 
-  TKVCountedPtr<TKVFile> fFile;
-  // The map, brought into host form: the types, each type's references and
-  // the raw name list.
-  std::uint32_t fDataOffset = 0;
-  std::uint32_t fDataLength = 0;
+  platform::ResourceStore fStore;  // holds this file alone
   std::vector<SResType> fTypes;
   std::vector<std::vector<SResRef>> fRefs;
-  std::vector<std::uint8_t> fNames;
   TKVResourceFile* fNext = nullptr;
 
   static TKVResourceFile* sCurResFile;

@@ -187,6 +187,8 @@ TEST_F(ResourceFileTest, DamagedFilesGiveAnErrorAndNoObject) {
       // Six types; the first reference list follows the type list.
       {"data offset outside the data area", [&](Bytes& b) { b[at32(b, 4) + 28 + 2 + 8 * 6 + 5] = 0x7f; }},
       {"name offset outside the names", [&](Bytes& b) { b[at32(b, 4) + 28 + 2 + 8 * 6 + 2] = 0x7f; }},
+      // The first resource (sorted: 'CURS' 202) starts the data area: claim a huge length.
+      {"resource length past the data area", [](Bytes& b) { b[256] = 0x40; }},
   };
   for (const Case& c : cases) {
     TKVResourceFile* file = reinterpret_cast<TKVResourceFile*>(0x1);
@@ -204,24 +206,8 @@ TEST_F(ResourceFileTest, DamagedFilesGiveAnErrorAndNoObject) {
   EXPECT_EQ(file, nullptr);
 }
 
-// A resource length or string length that claims more than the data holds.
-TEST_F(ResourceFileTest, LengthsBeyondTheDataAreRefused) {
-  // The first resource (sorted: 'CURS' 202) starts the data area: claim a huge length.
-  std::string path = Damaged([](Bytes& b) { b[256] = 0x40; });
-  TKVResourceFile* file = nullptr;
-  ASSERT_EQ(TKVResourceFile::Open(Utf8(path), file), kKVNoErr);
-  // A client holds the resource fetched without its data; the failed load
-  // of the data must leave that client's object alive.
-  TKVResource* held = nullptr;
-  ASSERT_EQ(file->GetOneResource(KVFourCC("CURS"), 202, held, false), kKVNoErr);
-  TKVResource* res = nullptr;
-  EXPECT_EQ(file->GetOneResource(KVFourCC("CURS"), 202, res, true), kKVErrEndOfFile);
-  EXPECT_EQ(res, nullptr);
-  EXPECT_EQ(held->GetSize(), 0u);
-  EXPECT_EQ(held->GetClients(), 1);
-  held->ReleaseResource();  // the last client frees it
-  EXPECT_EQ(file->GetOneResource(KVFourCC("CURS"), 202, res, true), kKVErrEndOfFile);
-
+// A string length that claims more than its list holds.
+TEST_F(ResourceFileTest, StringLengthsBeyondTheListAreRefused) {
   // STR# 200: make the first string's length byte run past the end of the list.
   Bytes good = FileBytes(kRoundTrip);
   std::size_t list = 0;
@@ -240,9 +226,9 @@ TEST_F(ResourceFileTest, LengthsBeyondTheDataAreRefused) {
   EXPECT_EQ(std::string(s), "kept");
 }
 
-// A reference marked changed keeps its resource when released; the file
-// still frees it when it goes.
-TEST_F(ResourceFileTest, ChangedResourcesStayUntilTheFileGoes) {
+// A changed bit left in a file on disk is stale (nothing in memory waits to
+// be written): the resource is released like any other and read again later.
+TEST_F(ResourceFileTest, AChangedBitOnDiskDoesNotPinTheResource) {
   auto at32 = [](const Bytes& b, std::size_t i) {
     return (std::uint32_t(b[i]) << 24) | (std::uint32_t(b[i + 1]) << 16) | (std::uint32_t(b[i + 2]) << 8) |
            b[i + 3];
@@ -254,11 +240,15 @@ TEST_F(ResourceFileTest, ChangedResourcesStayUntilTheFileGoes) {
   ASSERT_EQ(TKVResourceFile::Open(Utf8(path), file), kKVNoErr);
   TKVResource* res = nullptr;
   ASSERT_EQ(file->GetOneResource(KVFourCC("DATA"), 205, res, true), kKVNoErr);
-  res->ReleaseResource();
   SResRef* ref = nullptr;
-  EXPECT_EQ(file->FindResource(*res, nullptr, nullptr, ref), kKVNoErr);
-  EXPECT_EQ(file->ReleaseResource(*res, true), kKVErrResourceChanged);
-  EXPECT_EQ(DataOf(res), (Bytes{0xde, 0xad, 0xbe, 0xef, 0x00, 0xff}));
+  ASSERT_EQ(file->FindResource(*res, nullptr, nullptr, ref), kKVNoErr);
+  EXPECT_EQ(ref->fAttributes & kKVResAttrChanged, 0);
+  res->ReleaseResource();  // the last client: freed, the reference forgets it
+  EXPECT_EQ(ref->fResource, nullptr);
+  TKVResource* again = nullptr;
+  ASSERT_EQ(file->GetOneResource(KVFourCC("DATA"), 205, again, true), kKVNoErr);
+  EXPECT_EQ(DataOf(again), (Bytes{0xde, 0xad, 0xbe, 0xef, 0x00, 0xff}));
+  again->ReleaseResource();
 }
 
 // Reference lists that overlap (many types sharing one list) would make a small
