@@ -2,35 +2,35 @@
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
+
+#include "platform/base/ByteReader.h"
+#include "platform/base/ByteWriter.h"
 
 namespace {
 
-template <typename T>
-T GetBE(const std::uint8_t* p) {
-  std::uint32_t v = 0;
-  for (std::size_t i = 0; i < sizeof(T); ++i) v = (v << 8) | p[i];
-  if constexpr (std::is_same_v<T, float>) {
-    float f;
-    std::memcpy(&f, &v, sizeof f);
-    return f;
-  } else {
-    return static_cast<T>(v);
-  }
+using platform::ByteReader;
+using platform::ByteWriter;
+
+// A field of a record at its offset. The layouts below keep fields in offset
+// order without overlap, so a record is written front to back: the bytes
+// before each field come from `filler` (the record as last read, or none:
+// zeros).
+void FillTo(ByteWriter& w, const std::uint8_t* filler, std::size_t offset) {
+  const std::size_t gap = offset - w.size();
+  if (filler) w.writeBytes(filler + w.size(), gap);
+  else w.pad(gap);
 }
 
 template <typename T>
-void PutBE(std::uint8_t* p, T value) {
-  std::uint32_t v = 0;
-  if constexpr (std::is_same_v<T, float>) {
-    std::memcpy(&v, &value, sizeof v);
-  } else {
-    v = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<T>>(value));
-  }
-  for (std::size_t i = sizeof(T); i-- > 0;) {
-    p[i] = static_cast<std::uint8_t>(v);
-    v >>= 8;
-  }
+void ReadField(ByteReader& r, std::size_t offset, T& field) {
+  r.seek(offset);
+  r.read(field);
+}
+
+template <typename T>
+void WriteField(ByteWriter& w, const std::uint8_t* filler, std::size_t offset, T value) {
+  FillTo(w, filler, offset);
+  w.write(value);
 }
 
 // The layouts are checked once at compile time: every field inside its record,
@@ -71,20 +71,27 @@ prefs_libs::prefs_libs() { std::memset(entries, 0, sizeof entries); }
 
 void DecodePrefs(const std::uint8_t* bytes, prefs_record& out) {
   std::memcpy(out.image, bytes, kPrefsRecordSize);
-#define PREF_FIELD(type, name, offset, value) out.name = GetBE<type>(bytes + offset);
-#define PREF_BYTES(name, offset, size) std::memcpy(out.name, bytes + offset, size);
+  ByteReader r(bytes, kPrefsRecordSize);
+#define PREF_FIELD(type, name, offset, value) ReadField(r, offset, out.name);
+#define PREF_BYTES(name, offset, size) \
+  r.seek(offset);                      \
+  r.readBytes(out.name, size);
 #include "app/PrefsMain.def"
 #undef PREF_FIELD
 #undef PREF_BYTES
 }
 
 std::vector<std::uint8_t> EncodePrefs(const prefs_record& record) {
-  std::vector<std::uint8_t> bytes(record.image, record.image + kPrefsRecordSize);
-#define PREF_FIELD(type, name, offset, value) PutBE<type>(bytes.data() + offset, record.name);
-#define PREF_BYTES(name, offset, size) std::memcpy(bytes.data() + offset, record.name, size);
+  std::vector<std::uint8_t> bytes;
+  ByteWriter w(bytes);
+#define PREF_FIELD(type, name, offset, value) WriteField<type>(w, record.image, offset, record.name);
+#define PREF_BYTES(name, offset, size) \
+  FillTo(w, record.image, offset);     \
+  w.writeBytes(record.name, size);
 #include "app/PrefsMain.def"
 #undef PREF_FIELD
 #undef PREF_BYTES
+  FillTo(w, record.image, kPrefsRecordSize);
   return bytes;
 }
 
@@ -100,21 +107,25 @@ std::vector<std::uint8_t> EncodePrefsLibs(const prefs_libs& record) {
 }
 
 void DecodeShapePrefs(const std::uint8_t* bytes, shape_prefs_record& out) {
-#define PREF_FIELD(type, name, offset, value) out.name = GetBE<type>(bytes + offset);
+  ByteReader r(bytes, kShapePrefsSize);
+#define PREF_FIELD(type, name, offset, value) ReadField(r, offset, out.name);
 #include "app/PrefsShape.def"
 #undef PREF_FIELD
 }
 
 std::vector<std::uint8_t> EncodeShapePrefs(const shape_prefs_record& record) {
-  std::vector<std::uint8_t> bytes(kShapePrefsSize, 0);
-#define PREF_FIELD(type, name, offset, value) PutBE<type>(bytes.data() + offset, record.name);
+  std::vector<std::uint8_t> bytes;
+  ByteWriter w(bytes);
+#define PREF_FIELD(type, name, offset, value) WriteField<type>(w, nullptr, offset, record.name);
 #include "app/PrefsShape.def"
 #undef PREF_FIELD
+  FillTo(w, nullptr, kShapePrefsSize);
   return bytes;
 }
 
 void DecodePaletteSettings(const std::uint8_t* bytes, palette_settings_record& out) {
-#define PREF_FIELD(type, name, offset, value) out.name = GetBE<type>(bytes + offset);
+  ByteReader r(bytes, kPaletteSettingsSize);
+#define PREF_FIELD(type, name, offset, value) ReadField(r, offset, out.name);
 #include "app/PrefsPalette.def"
 #undef PREF_FIELD
 }
