@@ -77,7 +77,8 @@ KVResult TKVResourceFile::Open(TKVStringUTF8 const& path, TKVResourceFile*& out)
 
   // The types and references in the order of the map. Listing a resource
   // fetches a copy, which is let go at once.
-  for (int t = 1; t <= store.CountOneTypes(); ++t) {
+  const int typeCount = store.CountOneTypes();
+  for (int t = 1; t <= typeCount; ++t) {
     const std::optional<platform::ResType> type = store.GetOneIndexedType(t);
     if (!type) return FromStoreError(store.LastError());
     const int count = store.CountOne(*type);
