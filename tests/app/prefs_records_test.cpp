@@ -129,6 +129,44 @@ TEST_F(PrefsTest, WrittenPreferencesReadBackWithBytesNoFieldNames) {
   EXPECT_EQ(Stored(kMain, 2)[100], 0x5A);
 }
 
+// Each field stands big-endian at its offset, floats as their IEEE bits;
+// bytes that no field names come from the record as read.
+TEST(PrefsRecords, FieldsAreStoredBigEndianAtTheirOffsets) {
+  prefs_record record;
+  record.image[100] = 0x5A;
+  record.painting_cursor_index = -2;
+  record.magnifier_step = 0x00014000;
+  record.brush_size_step = 2.5f;
+  record.background_color = 0x00102030;
+  record.tracing_paper_opacity = 0.5f;
+  const std::vector<std::uint8_t> bytes = EncodePrefs(record);
+  ASSERT_EQ(bytes.size(), kPrefsRecordSize);
+  struct Case {
+    const char* field;
+    std::size_t offset;
+    std::vector<std::uint8_t> expected;  // worked by hand
+  } const cases[] = {
+      {"painting_cursor_index -2", 2, {0xFF, 0xFE}},
+      {"magnifier_step", 644, {0x00, 0x01, 0x40, 0x00}},
+      {"brush_size_step 2.5", 656, {0x40, 0x20, 0x00, 0x00}},
+      {"background_color", 682, {0x00, 0x10, 0x20, 0x30}},
+      {"tracing_paper_opacity 0.5", 700, {0x3F, 0x00, 0x00, 0x00}},
+      {"an unnamed byte", 100, {0x5A}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::uint8_t> stored(bytes.begin() + std::ptrdiff_t(c.offset),
+                                           bytes.begin() + std::ptrdiff_t(c.offset + c.expected.size()));
+    EXPECT_EQ(stored, c.expected) << c.field;
+  }
+  prefs_record back;
+  DecodePrefs(bytes.data(), back);
+  EXPECT_EQ(back.painting_cursor_index, -2);
+  EXPECT_EQ(back.magnifier_step, 0x00014000u);
+  EXPECT_EQ(back.brush_size_step, 2.5f);
+  EXPECT_EQ(back.background_color, 0x00102030u);
+  EXPECT_EQ(back.tracing_paper_opacity, 0.5f);
+}
+
 TEST_F(PrefsTest, LibraryNamesOfTheWrongSizeAreDroppedAndRewrittenWhole) {
   Plant(kLibs, 2, std::vector<std::uint8_t>(100, 'x'));
   load_prefs_libs();
