@@ -18,41 +18,33 @@ namespace {
 using enum StartPhase;
 
 // The program's subsystems in start-up order. To add one: write its hooks in
-// app/hooks/<Subsystem>Hooks.{h,cpp} and give it a row here, after the rows it
-// depends on, with the failure code of its start-up message (an entry of
+// app/hooks/<Subsystem>Hooks.{h,cpp} and give it a row here, after the rows
+// it depends on, with the failure code of its start-up message (an entry of
 // kStartupMessages in app/StringTableIds.def; 0 when its step tells the user
-// itself) and the hooks it has. The rows of main_init1 (Init1) come first. Each later hook runs in
-// table order: idle tasks on every idle pass, settings pushes whenever the
-// preferences are read, save tasks and then shut-down tasks at quit.
+// itself) and the hooks it has. The rows of main_init1 (Init1) come first.
+// The other hooks run in table order too: idle tasks on every idle pass,
+// settings pushes whenever the preferences are read, save tasks and then
+// shut-down tasks at quit.
 constexpr Subsystem kSubsystems[] = {
-    // phase     {name, start-up step, failure code}          idle, settings push, save, shut down
     {Init1, {"platform", startPlatform}},
     {Init1, {"dialogs", startDialogs}},
-    {Init1,
-     {"application resources", openApplicationResources},
-     nullptr,
-     nullptr,
-     nullptr,
-     closeResourceFiles},
+    {Init1, {"application resources", openApplicationResources}, {.shutDown = closeResourceFiles}},
     {Init1, {"application folder", findApplicationFolder}},
     {Init2, {"contents manager", initContents, kStartFailContents}},
     {Init2, {"localized resources", openLocalizedResources}},
     {Init2, {"translation table", loadTranslationTable}},
-    {Init2, {"utilities", initUtilities}, nullptr, nullptr, nullptr, term_utility},
+    {Init2, {"utilities", initUtilities}, {.shutDown = term_utility}},
     {Init2, {"compositing", initCompositing, kStartFailCompositing}},
-    {Init2, {"workspace files", initWorkspaceFiles}, nullptr, nullptr, saveUndoLevels},
+    {Init2, {"workspace files", initWorkspaceFiles}, {.save = saveUndoLevels}},
     {Init2, {"early events", flushEarlyEvents}},
     {Init2, {"raster callbacks", installRasterCallbacks}},
     {Init2, {"picture model", connectPictureModel, kStartFailPictures}},
     {Init2,
      {"raster engine", initRasterEngine},
-     writeTilesWhenIdle,
-     pushRasterSettings,
-     nullptr,
-     releaseRasterTiles},
-    {Init2, {"workspace preferences", initWorkspacePrefs}, nullptr, nullptr, savePrefsRecords},
+     {.idle = writeTilesWhenIdle, .pushSettings = pushRasterSettings, .shutDown = releaseRasterTiles}},
+    {Init2, {"workspace preferences", initWorkspacePrefs}, {.save = savePrefsRecords}},
     {Init2, {"interface", interfaceIsUp}},
-    {Init2, {"tablet", findTablet}, nullptr, nullptr, nullptr, closeTablet},
+    {Init2, {"tablet", findTablet}, {.shutDown = closeTablet}},
 };
 
 constexpr bool Init1RowsComeFirst() {
@@ -91,25 +83,25 @@ std::span<const StartupStep> startupSteps() { return kStartupSteps; }
 bool runIdleTasks(const IdlePass& pass, std::span<const Subsystem> rows) {
   bool moreWaits = false;
   for (const Subsystem& row : rows)
-    if (row.idle && row.idle(pass)) moreWaits = true;
+    if (row.hooks.idle && row.hooks.idle(pass)) moreWaits = true;
   return moreWaits;
 }
 
 void pushSettings(const prefs_record& prefs, std::span<const Subsystem> rows) {
   for (const Subsystem& row : rows)
-    if (row.pushSettings) row.pushSettings(prefs);
+    if (row.hooks.pushSettings) row.hooks.pushSettings(prefs);
 }
 
 bool saveSubsystems(std::span<const Subsystem> rows) {
   bool ok = true;
   for (const Subsystem& row : rows)
-    if (row.save && !row.save()) ok = false;
+    if (row.hooks.save && !row.hooks.save()) ok = false;
   return ok;
 }
 
 void shutDownSubsystems(std::span<const Subsystem> rows) {
   for (const Subsystem& row : rows)
-    if (row.shutDown) row.shutDown();
+    if (row.hooks.shutDown) row.hooks.shutDown();
 }
 
 }  // namespace app

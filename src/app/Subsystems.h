@@ -39,13 +39,18 @@ enum class StartPhase {
   Init2,  // main_init2: the subsystems; a failure shows the step's start-up message
 };
 
-struct Subsystem {
-  StartPhase phase;
-  StartupStep start;  // its name, function and failure code
+// What the shell calls after start-up; none of them is required.
+struct SubsystemHooks {
   IdleTask idle = nullptr;
   SettingsPush pushSettings = nullptr;
   SaveTask save = nullptr;
   ShutDownTask shutDown = nullptr;
+};
+
+struct Subsystem {
+  StartPhase phase;
+  StartupStep start;  // its name, function and failure code
+  SubsystemHooks hooks = {};
 };
 
 std::span<const Subsystem> subsystems();
