@@ -131,7 +131,7 @@ short note_alert_plugin(short index, long code, char const* detail) {
 }
 
 long unimplemented_msg(short index, long code, char const* argument) {
-  const std::string detail = FormatMessage(EntryText(kPluginDetailsList, 3),
+  const std::string detail = FormatMessage(EntryText(kPluginDetailsList, kPluginNotAvailableEntry),
                                            {FormatArgument(std::string(argument ? argument : ""))});
   note_alert_plugin(index, code, detail.c_str());
   return kNotImplemented;

@@ -10,17 +10,17 @@
 #include <array>
 #include <string>
 
+#include "app/StringTableIds.h"
 #include "platform/base/Event.h"
+#include "resources/ResourceIds.h"
 
 class TKVStringUTF8;
 
 enum class AlertKind { Stop, Caution, Note };
 
 // Alert templates of this family.
-constexpr short kGenericAlert = 6;          // the whole message is ^0; OK
-constexpr short kGenericCancelAlert = 146;  // the same with Cancel
-// String lists.
-constexpr short kMessagesList = 1, kPluginMessagesList = 25, kPluginDetailsList = 27, kScriptErrorsList = 32;
+constexpr short kGenericAlert = resources::kAlrtMessage;                // the whole message is ^0; OK
+constexpr short kGenericCancelAlert = resources::kAlrtMessageOrCancel;  // the same with Cancel
 
 // The four texts ^0 .. ^3 that alert and dialog texts take in.
 using AlertTexts = std::array<std::string, 4>;

@@ -8,6 +8,7 @@
 #include "app/Progress.h"
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"
+#include "resources/ResourceIds.h"
 
 // --- Placement on the screen ---------------------------------------------------
 // Loads dialog `id` without showing it, centred across the screen and `percent`
@@ -73,7 +74,7 @@ class DialogAlertPresenter : public AlertPresenter {
 
 class DialogProgressUi : public ProgressUi {
  public:
-  static constexpr std::int16_t kProgressDialog = 99;
+  static constexpr std::int16_t kProgressDialog = resources::kDlogProgress;
   static constexpr int kBarItem = 3;
 
   explicit DialogProgressUi(platform::DialogHost& host) : host_(host) {}

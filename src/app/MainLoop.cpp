@@ -5,6 +5,7 @@
 
 #include "app/Prefs.h"
 #include "app/Quit.h"
+#include "app/Subsystems.h"
 #include "platform/base/Clock.h"
 #include "platform/Frame.h"
 #include "raster/RIP.h"
@@ -55,8 +56,8 @@ bool write_one_dirty_tile() {
 
 void MainDispatcher::idlePass(IdleStateParams& idle, std::uint32_t now) {
   if (inBackground_ || now - idle.lastUserEventTick > kBackgroundAfterTicks) idle.backgroundWork = true;
-  if (idle.backgroundWork && write_one_dirty_tile() && !inBackground_) idle.sleepTicks = 0;  // more may wait
-  // Cursor tracking, the marquee, wet paint and the text caret join here.
+  // The subsystems' idle tasks; when more work waits, the loop does not sleep (unless in the background).
+  if (app::runIdleTasks({.backgroundWork = idle.backgroundWork}) && !inBackground_) idle.sleepTicks = 0;
 }
 
 void MainDispatcher::drawWindow(app::AppContext& context, platform::WindowId id) {
@@ -97,7 +98,6 @@ void MainDispatcher::handleMouseDown(app::AppContext& context, const Event& even
 void MainDispatcher::handleKey(app::AppContext& context, const Event& event) {
   (void)context;
   if (IsQuitShortcut(event)) quit_check();
-  // The shortcut table and the tools join here.
 }
 
 int MainDispatcher::Dispatch(app::AppContext& context, const Event& event, IdleStateParams& idle, bool) {
@@ -130,7 +130,7 @@ int MainDispatcher::Dispatch(app::AppContext& context, const Event& event, IdleS
       }
       idle.sleepTicks = kIdleSleepTicks;
       if (full_playback) {
-        // One step of script playback runs here once scripts exist.
+        // A playing script takes every pass: no sleep and no idle work.
         idle.sleepTicks = 0;
         return 0;
       }
@@ -159,7 +159,6 @@ int MainDispatcher::Dispatch(app::AppContext& context, const Event& event, IdleS
       drawWindow(context, event.window);
       return 0;
     case EventType::OpenDocuments:
-      // Documents open through the document code once it exists.
       for (const std::string& document : event.documents)
         std::fprintf(stderr, "jotterine: cannot open %s: opening documents is not available yet\n",
                      document.c_str());
@@ -177,7 +176,7 @@ void main_loop(app::AppContext& context, bool cleanUp) {
   while (!gDoneTessary) {
     if (full_playback) idleParams.sleepTicks = 0;
     if (need_DrawMenuBar) {
-      need_DrawMenuBar = false;  // the menu bar is drawn here once it exists
+      need_DrawMenuBar = false;  // there is no menu bar to draw
     }
     int result;
     do {
@@ -193,5 +192,5 @@ void main_loop(app::AppContext& context, bool cleanUp) {
 }
 
 void clean_up() {
-  // The main loop's regions and the shape defaults are released here once they exist.
+  // The loop holds nothing of its own; the subsystems released theirs in their shut-down tasks.
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "app/StringTableIds.h"
+
 // An edit-text item as these helpers see it.
 class EditTextItem {
  public:
@@ -26,8 +28,8 @@ enum DialogUnit : short {
   kUnitPercent = 7,  // of a base length
 };
 
-// Messages of the numeric readers (string list 1).
-constexpr short kAlertNotANumber = 12, kAlertOutOfRange = 13, kAlertBadCharacters = 87;
+// The messages of the numeric readers are kAlertNotANumber, kAlertOutOfRange
+// and kAlertBadCharacters of app/StringTableIds.h.
 
 // The user's decimal separator, read once from the locale ('.' without one).
 extern char decimal_point;

@@ -6,9 +6,8 @@
 #include <string>
 
 #include "app/ResourceFiles.h"
-#include "framework/IndexString.h"
+#include "app/Subsystems.h"
 #include "platform/base/ResourceStore.h"
-#include "raster/RIP.h"
 #include "workspace/ContentsManager.h"
 
 using platform::MakeResType;
@@ -32,14 +31,11 @@ const platform::ResType kUndoType = MakeResType("UNPR");
 constexpr std::int16_t kMainId = 2, kLibsId = 2, kShapeId = 1, kUndoId = 0;
 constexpr short kMaxUndoLevels = 32;
 constexpr char kUndoRecordName[] = "Undo Max Level";
-constexpr std::uint32_t kDefaultMemoryPercent = 80;
-
-// String list 3, entry 16: the name of the raster engine's paging file.
-constexpr short kFileNamesList = 3, kPagingFileNameEntry = 16;
 
 // The settings file's reference number; a CurrentResourceFileScope on it makes
 // it current, and its ok() is false when there is no settings file.
 short SettingsFile() { return ContentsManager::GetInstance().GetTessarySettings().GetFRefNum(); }
+
 
 // Writes one record of the settings file as (type, id): replaced in place when
 // its size is right, else removed and added afresh.
@@ -87,19 +83,6 @@ void SetDefaultName(unsigned char* field, short contentType) {
   SetRecordName(field, kLibraryNameSize, name.c_str());
 }
 
-// Hands the raster engine what it takes from the main record.
-void ApplyToRasterEngine() {
-  IRIP* rip = RIP_instance();
-  rip->SetSystemPreferences(reinterpret_cast<const char*>(prefs.temp_file_volume));
-  std::uint32_t percent = prefs.physical_memory_usage;
-  if (percent < 1 || percent > 100) percent = kDefaultMemoryPercent;  // a damaged value
-  rip->SetPhysicalMemoryUsage(static_cast<int>(percent));
-  unsigned char name[256];
-  GetIndexString(name, kFileNamesList, kPagingFileNameEntry);
-  rip->SetTempFileName(name);
-  // The grid settings join here once the document views exist.
-}
-
 }  // namespace
 
 prefs_record default_prefs() {
@@ -130,7 +113,7 @@ void load_prefs() {
     prefs = default_prefs();
     write_generic_prefs_record(kMainType, prefs);
   }
-  ApplyToRasterEngine();
+  app::pushSettings(prefs);  // each subsystem takes what it keeps of the record
 }
 
 void load_prefs_libs() {
@@ -211,7 +194,6 @@ bool write_prefs_records() {
   // Each record is written on its own: one that fails does not keep the other out.
   const bool main = write_generic_prefs_record(kMainType, prefs);
   const bool libs = write_generic_prefs_record(kLibsType, prefs_libraries);
-  // The grid settings join here once the document views exist.
   return main && libs;
 }
 

@@ -4,15 +4,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/Alerts.h"
-#include "app/Prefs.h"
-#include "app/ResourceFiles.h"
 #include "app/ShellGlobals.h"
-#include "app/Tablet.h"
+#include "app/Subsystems.h"
 #include "framework/StringTable.h"
-#include "kvcore/KVResourceFile.h"
-#include "platform/base/ResourceStore.h"
-#include "raster/RIP.h"
 #include "workspace/ContentsManager.h"
 
 namespace {
@@ -28,9 +22,8 @@ bool AskQuitQuestions() {
   return true;
 }
 
-// What serialize_quit saves once nothing can be cancelled any more. The
-// colour mixer, custom palettes, cloner, brush cache and tracker list join
-// here as those subsystems arrive.
+// What serialize_quit saves once nothing can be cancelled any more: the save
+// tasks of the subsystem table.
 void SaveQuitState() {
   if (!write_quit_data()) std::fprintf(stderr, "jotterine: some preferences could not be saved\n");
 }
@@ -52,18 +45,13 @@ bool serialize_quit() {
 
 bool quit_check() {
   if (!can_quit) return false;  // an event handler is running
-  // The welcome screen closes here once it exists.
   if (!were_done) {
     if (movie_playing || doing_mosaic) return false;
     // Every question the user may cancel at comes before anything is closed,
     // so a cancel leaves the program as it was.
     if (!AskQuitQuestions()) return false;
-    // The sketchbook is saved and closed here once it exists.
     SaveQuitState();
-    term_utility();
-    TKVResourceFile::ShutDown();
-    RIP_cleanupTiles();
-    close_wacom();
+    app::shutDownSubsystems();
     were_done = true;
   }
   gDoneTessary = true;
@@ -71,14 +59,8 @@ bool quit_check() {
 }
 
 bool write_quit_data() {
-  // Each record is written on its own, so one that fails keeps none of the
-  // others from being saved.
-  bool ok = write_undo_levels();
-  {
-    ResourceHelper localized(main_rsrcid);
-    ok = write_prefs_records() && ok;
-  }
-  return ok;
+  // Each is written on its own, so one that fails keeps none of the others from being saved.
+  return app::saveSubsystems();
 }
 
 void finalize_statics() {
@@ -87,6 +69,6 @@ void finalize_statics() {
 }
 
 void finalize_application(bool cleanUp) {
-  (void)cleanUp;  // the main loop's regions and the shape defaults join here
+  (void)cleanUp;  // the subsystems have shut down at quit; only the singletons are left
   finalize_statics();
 }

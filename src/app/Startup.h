@@ -1,9 +1,10 @@
 #pragma once
-// Start-up runs as two ordered lists of named steps. The first list sets up
-// what everything needs (the platform, the dialogs, the program's resource
-// file); a failure there ends the process. The second brings the subsystems
-// up in the order they depend on each other; its first failure shows the
-// numbered start-up alert (or the step's own message) and skips the main loop.
+// Start-up runs as two ordered lists of named steps, both taken from the
+// subsystem table (app/Subsystems.h). The first list sets up what everything
+// needs (the platform, the dialogs, the program's resource file); a failure
+// there ends the process. The second brings the subsystems up in the order
+// they depend on each other; its first failure shows the numbered start-up
+// alert (or the step's own message) and skips the main loop.
 
 #include "app/AppContext.h"
 
@@ -15,7 +16,7 @@ namespace app {
 struct StartupStep {
   const char* name;
   bool (*run)(AppContext& context, std::string& error);
-  // The entry of the start-up messages (string list 9876) shown when the
+  // The entry of the start-up messages (kStartupMessages) shown when the
   // step fails; 0 when the step tells the user itself.
   short failureCode = 0;
 };
@@ -42,6 +43,7 @@ bool runSubsystemSteps(std::span<const StartupStep> steps, AppContext& context);
 bool startPlatform(AppContext& context, std::string& error);
 
 // Where the program's resource file is: the resource folder's "Jotterine.rsrc".
+constexpr char kResourceFileName[] = "Jotterine.rsrc";
 std::string applicationResourcePath();
 
 }  // namespace app

@@ -1,9 +1,11 @@
 // The texts and templates the program ships: every message the shell can show
 // has a plain English text in the string table, and a start-up step that fails
-// shows its own numbered message.
+// shows its own numbered message. The numbers come from app/StringTableIds.def
+// and the generated resource ids.
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,18 +15,19 @@
 #include "app/DialogServices.h"
 #include "app/NumericFields.h"
 #include "app/Startup.h"
+#include "app/StringTableIds.h"
 #include "framework/BundleResources.h"
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
 #include "kvcore/KVStringUTF8.h"
 #include "platform/base/ResourceStore.h"
+#include "raster/HostInfo.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
 using Vonti::Tessary::Framework::SetBundleResourceFolder;
 using Vonti::Tessary::Framework::String::Table;
-
-constexpr short kStartupMessages = 9876;
 
 std::string Entry(short list, short index) {
   TKVStringUTF8 text;
@@ -46,28 +49,13 @@ class ShippedTexts : public ::testing::Test {
 };
 
 TEST_F(ShippedTexts, EveryMessageTheShellShowsHasAText) {
-  std::vector<std::pair<short, short>> used = {
-      {kMessagesList, kAlertNotANumber},
-      {kMessagesList, kAlertOutOfRange},
-      {kMessagesList, kAlertBadCharacters},
-      {kMessagesList, 251},  // the localized resource file is missing (names it as ^3)
-      {kMessagesList, 6},    // the name and prompt of a new library file
-      {kMessagesList, 7},
-      {kMessagesList, 11},  // out of memory
-      {3, 16},              // the paging file's name
-      {3, 67},              // the localized resource file's name
-      {400, 222},           // the splash screen
-      {kPluginMessagesList, 1},
-      {kPluginMessagesList, 2},
-      {kPluginDetailsList, 3},
-      {kScriptErrorsList, 1},
-      {kScriptErrorsList, 2},
-      {kScriptErrorsList, 3},
-  };
-  // Every start-up failure has its message, also of the steps still to come
-  // (4 is not used).
-  for (short code = 1; code <= 12; ++code)
-    if (code != 4) used.emplace_back(kStartupMessages, code);
+  // Every entry the shell names, also the start-up messages of steps still to come.
+  std::vector<std::pair<short, short>> used;
+  for (const StringTableEntry& entry : stringTableEntries()) used.emplace_back(entry.list, entry.entry);
+  // The raster engine's own messages, which the shell shows for it.
+  for (short code : {kRipErrTempFileCreate, kRipErrTempFileFull, kRipErrDisk})
+    used.emplace_back(kMessagesList, code);
+  used.emplace_back(kMessagesList, 11);  // the picture model's out-of-memory message
   for (const app::StartupStep& step : app::startupSteps())
     if (step.failureCode != 0) used.emplace_back(kStartupMessages, step.failureCode);
 
@@ -81,15 +69,35 @@ TEST_F(ShippedTexts, EveryMessageTheShellShowsHasAText) {
       EXPECT_EQ(text.find(placeholder), std::string::npos);
   }
   // The one that names a file says where the name goes.
-  EXPECT_NE(Entry(kMessagesList, 251).find("^3"), std::string::npos);
+  EXPECT_NE(Entry(kMessagesList, kAlertLocalizedFileMissing).find("^3"), std::string::npos);
+}
+
+// Two names for one entry would be two places to change it.
+TEST(StringTableIds, EachEntryIsNamedOnce) {
+  std::set<std::pair<short, short>> seen;
+  for (const StringTableEntry& entry : stringTableEntries())
+    EXPECT_TRUE(seen.insert({entry.list, entry.entry}).second)
+        << entry.name << " repeats " << entry.list << "_" << entry.entry;
 }
 
 TEST_F(ShippedTexts, TheTemplatesOfAlertsAndProgressAreBuilt) {
   platform::ResourceStore store;
   ASSERT_GT(store.OpenFile(JOT_BINARY_DIR "/resources/Jotterine.rsrc", platform::kResPermRead), 0);
-  for (short id : {kGenericAlert, kGenericCancelAlert})
-    EXPECT_TRUE(store.Get(platform::MakeResType("ALRT"), id)) << id;
-  EXPECT_TRUE(store.Get(platform::MakeResType("DLOG"), DialogProgressUi::kProgressDialog));
+  // The generated ids name the resources the file holds, by the names they come from.
+  struct Case {
+    char type[5];
+    short id;
+    const char* name;
+  } cases[] = {{"ALRT", kGenericAlert, "Message"},
+               {"ALRT", kGenericCancelAlert, "Message or cancel"},
+               {"DLOG", DialogProgressUi::kProgressDialog, "Progress"},
+               {"CURS", resources::kCursCrosshair, "Crosshair"},
+               {"PNGI", resources::kPngiJotterine, "Jotterine"}};
+  for (const Case& c : cases) {
+    platform::ResourceHandle res = store.Get(platform::MakeResType(c.type), c.id);
+    ASSERT_TRUE(res) << c.type << " " << c.id;
+    EXPECT_EQ(res->name(), c.name);
+  }
 }
 
 struct Recorder : AlertPresenter {

@@ -145,8 +145,6 @@ TEST_F(ResourceFileTest, ChainedFilesAreSearched) {
   EXPECT_EQ(std::string(s), "kept");
   EXPECT_EQ(program->GetIndString(s, 200, 1, false), kKVNoErr);
   EXPECT_EQ(std::string(s), "First");
-  EXPECT_EQ(program->GetIndString(s, 128, 1, false), kKVNoErr);
-  EXPECT_EQ(std::string(s).rfind("Jotterine could not start: ", 0), 0u);
 }
 
 TEST_F(ResourceFileTest, ClientsShareOneResource) {

@@ -383,16 +383,13 @@ TEST_F(ResourceFiles, FlipperConvertsOnFetchAndWrite) {
   EXPECT_EQ(plain.Get(MakeResType("WORD"), 1)->data, (Bytes{0xbb, 0xaa}));
 }
 
-TEST(ProgramResources, StartUpMessagesAreBuilt) {
+TEST(ProgramResources, AlertsCursorAndIconAreBuilt) {
   ResourceStore store;
   ASSERT_GT(store.OpenFile(std::string(JOT_BINARY_DIR) + "/resources/Jotterine.rsrc", kResPermRead), 0)
       << store.LastError();
-  auto list = store.GetNamed(MakeResType("STR#"), "Start-up errors");
-  ASSERT_TRUE(list);
-  ASSERT_GE(list->data.size(), 3u);
-  EXPECT_GT((list->data[0] << 8) | list->data[1], 0);
-  const std::string first(list->data.begin() + 3, list->data.begin() + 3 + list->data[2]);
-  EXPECT_EQ(first.rfind("Jotterine could not start: ", 0), 0u);
+  auto alert = store.GetNamed(MakeResType("ALRT"), "Message");
+  ASSERT_TRUE(alert);
+  EXPECT_FALSE(alert->data.empty());
   EXPECT_TRUE(store.Get(MakeResType("CURS"), 128));
   EXPECT_TRUE(store.Get(MakeResType("PNGI"), 128));
 }

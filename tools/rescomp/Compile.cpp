@@ -76,23 +76,26 @@ Result CompileSource(const ManifestLine& line, const std::string& extension, con
 
 }  // namespace
 
-Result CompileManifest(const std::string& manifestPath, platform::ResourceFileImage& image,
-                       std::vector<std::string>* sourcesRead) {
-  namespace fs = std::filesystem;
-  std::string text;
-  if (!ReadFile(manifestPath, text)) return Result::Fail(manifestPath + ": cannot read the manifest");
-  std::vector<ManifestLine> lines;
-  if (Result r = ParseManifest(text, manifestPath, lines); !r.ok) return r;
+Result ReadManifests(const std::vector<std::string>& paths, std::vector<ManifestLine>& out) {
+  out.clear();
+  for (const std::string& path : paths) {
+    std::string text;
+    if (!ReadFile(path, text)) return Result::Fail(path + ": cannot read the manifest");
+    if (Result r = ParseManifest(text, path, out); !r.ok) return r;
+  }
+  return CheckMerged(out);
+}
 
-  const fs::path base = fs::path(manifestPath).parent_path();
+Result CompileManifests(const std::vector<std::string>& manifestPaths, platform::ResourceFileImage& image,
+                        std::vector<ManifestLine>* compiled, std::vector<std::string>* sourcesRead) {
+  namespace fs = std::filesystem;
+  std::vector<ManifestLine> lines;
+  if (Result r = ReadManifests(manifestPaths, lines); !r.ok) return r;
+
   image = platform::ResourceFileImage();
-  std::set<std::pair<platform::ResType, std::int16_t>> seen;
   for (const ManifestLine& line : lines) {
-    const std::string here = manifestPath + ":" + std::to_string(line.line) + ": ";
-    if (!seen.insert({line.type, line.id}).second)
-      return Result::Fail(here + "'" + platform::ResTypeToString(line.type) + "' " + std::to_string(line.id) +
-                          " is listed twice");
-    const fs::path source = base / line.source;
+    const std::string here = line.file + ":" + std::to_string(line.line) + ": ";
+    const fs::path source = fs::path(line.file).parent_path() / line.source;
     std::string bytes;
     if (!ReadFile(source.string(), bytes)) return Result::Fail(here + "cannot read " + source.string());
     if (sourcesRead) sourcesRead->push_back(source.string());
@@ -107,20 +110,46 @@ Result CompileManifest(const std::string& manifestPath, platform::ResourceFileIm
   std::stable_sort(image.entries.begin(), image.entries.end(), [](const auto& a, const auto& b) {
     return a.type != b.type ? a.type < b.type : a.id < b.id;
   });
+  if (compiled) *compiled = std::move(lines);
+  return {};
+}
+
+Result CompileManifest(const std::string& manifestPath, platform::ResourceFileImage& image,
+                       std::vector<std::string>* sourcesRead) {
+  return CompileManifests({manifestPath}, image, nullptr, sourcesRead);
+}
+
+Result WriteIfChanged(const std::string& path, const std::string& text) {
+  std::string old;
+  if (ReadFile(path, old) && old == text) return {};
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  if (short e = platform::WriteFileAtomically(path, bytes); e != platform::kResOK)
+    return Result::Fail(path + ": cannot write (error " + std::to_string(e) + ")");
+  return {};
+}
+
+Result Run(const RunOptions& options) {
+  platform::ResourceFileImage image;
+  std::vector<ManifestLine> lines;
+  if (Result r = CompileManifests(options.manifests, image, &lines); !r.ok) return r;
+  std::string header;
+  if (!options.idsHeader.empty())
+    if (Result r = ResourceIdsHeader(lines, header); !r.ok) return r;
+  std::vector<std::uint8_t> bytes;
+  if (platform::SerializeResourceFile(image, bytes) != platform::kResOK)
+    return Result::Fail(options.output + ": the resources do not fit in one resource file");
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(options.output).parent_path(), ec);
+  if (short e = platform::WriteFileAtomically(options.output, bytes); e != platform::kResOK)
+    return Result::Fail(options.output + ": cannot write (error " + std::to_string(e) + ")");
+  if (!options.idsHeader.empty()) return WriteIfChanged(options.idsHeader, header);
   return {};
 }
 
 Result Run(const std::string& manifestPath, const std::string& outputPath) {
-  platform::ResourceFileImage image;
-  if (Result r = CompileManifest(manifestPath, image); !r.ok) return r;
-  std::vector<std::uint8_t> bytes;
-  if (platform::SerializeResourceFile(image, bytes) != platform::kResOK)
-    return Result::Fail(outputPath + ": the resources do not fit in one resource file");
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(outputPath).parent_path(), ec);
-  if (short e = platform::WriteFileAtomically(outputPath, bytes); e != platform::kResOK)
-    return Result::Fail(outputPath + ": cannot write (error " + std::to_string(e) + ")");
-  return {};
+  return Run(RunOptions{{manifestPath}, outputPath, {}});
 }
 
 }  // namespace rescomp

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "Rescomp.h"
@@ -66,6 +67,7 @@ Result ParseManifest(const std::string& text, const std::string& where, std::vec
     if (words.size() < 4) return Result::Fail(here + "expected: type id name source [options]");
 
     ManifestLine line;
+    line.file = where;
     line.line = lineNumber;
     if (words[0].size() != 4) return Result::Fail(here + "a type has four characters: '" + words[0] + "'");
     for (char c : words[0]) line.type = (line.type << 8) | static_cast<unsigned char>(c);
@@ -88,6 +90,26 @@ Result ParseManifest(const std::string& text, const std::string& where, std::vec
       line.options.emplace_back(words[k].substr(0, eq), words[k].substr(eq + 1));
     }
     out.push_back(std::move(line));
+  }
+  return {};
+}
+
+Result CheckMerged(const std::vector<ManifestLine>& lines) {
+  auto place = [](const ManifestLine& line) { return line.file + ":" + std::to_string(line.line); };
+  std::map<std::pair<platform::ResType, std::int16_t>, const ManifestLine*> byId;
+  std::map<std::pair<platform::ResType, std::string>, const ManifestLine*> byName;
+  for (const ManifestLine& line : lines) {
+    const std::string type = "'" + platform::ResTypeToString(line.type) + "'";
+    auto [id, newId] = byId.try_emplace({line.type, line.id}, &line);
+    if (!newId)
+      return Result::Fail(place(line) + ": " + type + " " + std::to_string(line.id) +
+                          " is listed twice (first at " + place(*id->second) + ")");
+    if (!line.name) continue;
+    auto [name, newName] = byName.try_emplace({line.type, *line.name}, &line);
+    if (!newName)
+      return Result::Fail(place(line) + ": " + type + " \"" + *line.name + "\" names both " +
+                          std::to_string(name->second->id) + " (at " + place(*name->second) + ") and " +
+                          std::to_string(line.id));
   }
   return {};
 }

@@ -1,11 +1,14 @@
 #pragma once
-// The resource compiler: reads a manifest that lists resources, compiles each
-// source file by its kind and writes one resource file.
+// The resource compiler: reads the manifests that list resources (one a
+// subsystem), merges them, compiles each source file by its kind and writes
+// one resource file, and a header of the ids of the named resources.
 //
 // Manifest: one resource a line, '#' starts a comment line.
 //   <type> <id> <name> <source> [key=value ...]
 // type: four characters, in single quotes when it has a space ('PNG ');
 // name: in double quotes, or - for none; source: relative to the manifest.
+// Merged manifests may not list one type and id twice, nor give one name to
+// two ids of a type; the error names both places.
 //
 // Sources by extension:
 //   .txt  with type STR#: a string list, one string a line (at most 255 bytes each);
@@ -27,6 +30,7 @@
 namespace rescomp {
 
 struct ManifestLine {
+  std::string file;  // the manifest, as it was named to the compiler
   int line = 0;
   platform::ResType type = 0;
   std::int16_t id = 0;
@@ -42,7 +46,13 @@ struct Result {
   static Result Fail(std::string message) { return {false, std::move(message)}; }
 };
 
+// Parses one manifest; `where` names it in errors and in each line's `file`.
 Result ParseManifest(const std::string& text, const std::string& where, std::vector<ManifestLine>& out);
+// Reads and parses the manifests in turn and checks the merged lines.
+Result ReadManifests(const std::vector<std::string>& paths, std::vector<ManifestLine>& out);
+// A type and id listed twice, or a name given to two ids of one type, is an
+// error that names both places ("file:line").
+Result CheckMerged(const std::vector<ManifestLine>& lines);
 
 // Each compiler turns one source's bytes into resource data.
 Result CompileStringList(const std::string& text, std::vector<std::uint8_t>& out);
@@ -52,12 +62,35 @@ Result CompileCursor(const std::vector<std::uint8_t>& png, int hotX, int hotY,
                      std::vector<std::uint8_t>& out);
 Result CheckPng(const std::vector<std::uint8_t>& png, bool squareIcon);
 
-// Compiles everything the manifest names into a resource file image; resources
-// are sorted by type and id so the output does not depend on line order.
+// Compiles everything the manifests name into a resource file image; resources
+// are sorted by type and id so the output does not depend on line or manifest
+// order. `compiled` receives the merged lines.
+Result CompileManifests(const std::vector<std::string>& manifestPaths, platform::ResourceFileImage& image,
+                        std::vector<ManifestLine>* compiled = nullptr,
+                        std::vector<std::string>* sourcesRead = nullptr);
 Result CompileManifest(const std::string& manifestPath, platform::ResourceFileImage& image,
                        std::vector<std::string>* sourcesRead = nullptr);
 
-// Reads the manifest, compiles, writes the output file (through a temp file).
+// The C++ header of the ids of the named resources, one constant each in
+// namespace `resources`: k<Type><Name> with the type's letters and digits
+// ('ALRT' gives Alrt, 'PNG ' Png) and the name's words capitalised and joined
+// ("Message or cancel" gives MessageOrCancel). Unnamed resources and names
+// without a letter or digit get none. Two names that give one constant are an error.
+Result ResourceIdsHeader(const std::vector<ManifestLine>& lines, std::string& text);
+// The constant of one resource, empty when it gets none.
+std::string ResourceIdConstant(platform::ResType type, const std::optional<std::string>& name);
+// Writes `text` to `path` unless the file already holds exactly that, so that
+// what includes it is not rebuilt for nothing.
+Result WriteIfChanged(const std::string& path, const std::string& text);
+
+struct RunOptions {
+  std::vector<std::string> manifests;
+  std::string output;     // the resource file
+  std::string idsHeader;  // the header of ids; none when empty
+};
+// Reads the manifests, compiles, writes the output file (through a temp file)
+// and the header.
+Result Run(const RunOptions& options);
 Result Run(const std::string& manifestPath, const std::string& outputPath);
 
 }  // namespace rescomp

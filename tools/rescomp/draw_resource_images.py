@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the small PNG images under resources/ (the crosshair cursor and the
+"""Draws the small PNG images under resources/app/ (the crosshair cursor and the
 program icon). Run it again after changing a drawing; the PNGs are kept in the
 source tree so that the build needs no Python."""
 import math
@@ -7,7 +7,7 @@ import os
 import struct
 import zlib
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "app")
 
 
 def write_png(path, width, height, pixel):

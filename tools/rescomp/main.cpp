@@ -1,5 +1,5 @@
-// rescomp <manifest> -o <output>: compiles the resources a manifest lists into
-// one resource file.
+// rescomp <manifest>... -o <output> [--ids <header>]: compiles the resources
+// the manifests list into one resource file, and writes the header of their ids.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,18 +7,20 @@
 #include "Rescomp.h"
 
 int main(int argc, char** argv) {
-  std::string manifest, output;
+  rescomp::RunOptions options;
   bool usable = true;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc) output = argv[++i];
-    else if (manifest.empty()) manifest = argv[i];
-    else usable = false;  // more than one manifest
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "-o") == 0 && hasValue) options.output = argv[++i];
+    else if (std::strcmp(argv[i], "--ids") == 0 && hasValue) options.idsHeader = argv[++i];
+    else if (argv[i][0] == '-') usable = false;
+    else options.manifests.emplace_back(argv[i]);
   }
-  if (!usable || manifest.empty() || output.empty()) {
-    std::fprintf(stderr, "usage: rescomp <manifest> -o <output.rsrc>\n");
+  if (!usable || options.manifests.empty() || options.output.empty()) {
+    std::fprintf(stderr, "usage: rescomp <manifest>... -o <output.rsrc> [--ids <ResourceIds.h>]\n");
     return 2;
   }
-  rescomp::Result r = rescomp::Run(manifest, output);
+  rescomp::Result r = rescomp::Run(options);
   if (!r.ok) {
     std::fprintf(stderr, "rescomp: %s\n", r.error.c_str());
     return 1;

@@ -1,0 +1,107 @@
+#include "app/Subsystems.h"
+
+#include <array>
+#include <cstddef>
+
+#include "app/Alerts.h"
+#include "app/StringTableIds.h"
+#include "app/hooks/PictureHooks.h"
+#include "app/hooks/RasterHooks.h"
+#include "app/hooks/ShellHooks.h"
+#include "app/hooks/TabletHooks.h"
+#include "app/hooks/WorkspaceHooks.h"
+
+namespace app {
+
+namespace {
+
+using enum StartPhase;
+
+// The program's subsystems in start-up order. To add one: write its hooks in
+// app/hooks/<Subsystem>Hooks.{h,cpp} and give it a row here, after the rows
+// it depends on, with the failure code of its start-up message (an entry of
+// kStartupMessages in app/StringTableIds.def; 0 when its step tells the user
+// itself) and the hooks it has. The rows of main_init1 (Init1) come first.
+// The other hooks run in table order too: idle tasks on every idle pass,
+// settings pushes whenever the preferences are read, save tasks and then
+// shut-down tasks at quit.
+constexpr Subsystem kSubsystems[] = {
+    {Init1, {"platform", startPlatform}},
+    {Init1, {"dialogs", startDialogs}},
+    {Init1, {"application resources", openApplicationResources}, {.shutDown = closeResourceFiles}},
+    {Init1, {"application folder", findApplicationFolder}},
+    {Init2, {"contents manager", initContents, kStartFailContents}},
+    {Init2, {"localized resources", openLocalizedResources}},
+    {Init2, {"translation table", loadTranslationTable}},
+    {Init2, {"utilities", initUtilities}, {.shutDown = term_utility}},
+    {Init2, {"compositing", initCompositing, kStartFailCompositing}},
+    {Init2, {"workspace files", initWorkspaceFiles}, {.save = saveUndoLevels}},
+    {Init2, {"early events", flushEarlyEvents}},
+    {Init2, {"raster callbacks", installRasterCallbacks}},
+    {Init2, {"picture model", connectPictureModel, kStartFailPictures}},
+    {Init2,
+     {"raster engine", initRasterEngine},
+     {.idle = writeTilesWhenIdle, .pushSettings = pushRasterSettings, .shutDown = releaseRasterTiles}},
+    {Init2, {"workspace preferences", initWorkspacePrefs}, {.save = savePrefsRecords}},
+    {Init2, {"interface", interfaceIsUp}},
+    {Init2, {"tablet", findTablet}, {.shutDown = closeTablet}},
+};
+
+constexpr bool Init1RowsComeFirst() {
+  bool init2Seen = false;
+  for (const Subsystem& row : kSubsystems) {
+    if (row.phase == Init2) init2Seen = true;
+    else if (init2Seen) return false;
+  }
+  return true;
+}
+static_assert(Init1RowsComeFirst(), "the rows of main_init1 come before those of main_init2");
+
+// The start-up steps of one phase, in table order, as main_init1 and main_init2 run them.
+template <StartPhase phase>
+constexpr auto StepsOf() {
+  constexpr std::size_t count = [] {
+    std::size_t n = 0;
+    for (const Subsystem& row : kSubsystems) n += row.phase == phase;
+    return n;
+  }();
+  std::array<StartupStep, count> steps{};
+  std::size_t at = 0;
+  for (const Subsystem& row : kSubsystems)
+    if (row.phase == phase) steps[at++] = row.start;
+  return steps;
+}
+constexpr auto kFirstSteps = StepsOf<Init1>();
+constexpr auto kStartupSteps = StepsOf<Init2>();
+
+}  // namespace
+
+std::span<const Subsystem> subsystems() { return kSubsystems; }
+std::span<const StartupStep> firstSteps() { return kFirstSteps; }
+std::span<const StartupStep> startupSteps() { return kStartupSteps; }
+
+bool runIdleTasks(const IdlePass& pass, std::span<const Subsystem> rows) {
+  bool moreWaits = false;
+  for (const Subsystem& row : rows)
+    if (row.hooks.idle && row.hooks.idle(pass)) moreWaits = true;
+  return moreWaits;
+}
+
+void pushSettings(const prefs_record& prefs, std::span<const Subsystem> rows) {
+  for (const Subsystem& row : rows)
+    if (row.hooks.pushSettings) row.hooks.pushSettings(prefs);
+}
+
+bool saveSubsystems(std::span<const Subsystem> rows) {
+  bool ok = true;
+  for (const Subsystem& row : rows)
+    if (row.hooks.save && !row.hooks.save()) ok = false;
+  return ok;
+}
+
+void shutDownSubsystems(std::span<const Subsystem> rows) {
+  for (const Subsystem& row : rows)
+    if (row.hooks.shutDown) row.hooks.shutDown();
+}
+
+}  // namespace app

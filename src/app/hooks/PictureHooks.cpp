@@ -1,0 +1,23 @@
+#include "app/hooks/PictureHooks.h"
+
+#include "app/Alerts.h"
+#include "picture/Compositor.h"
+#include "picture/PictureHost.h"
+
+namespace app {
+
+namespace {
+void PictureStopAlert(short id) { stop_alert(id); }
+}  // namespace
+
+bool initCompositing(AppContext&, std::string& error) {
+  if (!composite_init()) error = "not enough memory for the compositing buffers";
+  return error.empty();
+}
+
+bool connectPictureModel(AppContext&, std::string&) {
+  picture_host().stop_alert = PictureStopAlert;
+  return true;
+}
+
+}  // namespace app

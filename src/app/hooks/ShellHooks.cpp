@@ -1,0 +1,118 @@
+#include "app/hooks/ShellHooks.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/Alerts.h"
+#include "app/DialogServices.h"
+#include "app/LocalizedResources.h"
+#include "app/MainLoop.h"
+#include "app/Progress.h"
+#include "app/ResourceFiles.h"
+#include "app/ShellGlobals.h"
+#include "app/Startup.h"
+#include "framework/IndexString.h"
+#include "kvcore/KVFile.h"
+#include "kvcore/KVResourceFile.h"
+#include "kvcore/KVString.h"
+#include "kvcore/KVStringUTF8.h"
+#include "platform/base/ResourceStore.h"
+
+namespace app {
+
+namespace {
+constexpr std::int16_t kTranslationTableId = 10000;
+}  // namespace
+
+// Alerts, the progress window and other dialogs run on the platform's dialogs.
+// JOTTERINE_NO_ALERTS=1 switches alerts off: their messages go to the alert log.
+bool startDialogs(AppContext& context, std::string&) {
+  context.dialogs = std::make_unique<platform::DialogHost>(*context.backend);
+  platform::DialogHost::setCurrent(context.dialogs.get());
+  context.dialogs->setUpdateHandler(
+      [&context](platform::WindowId id) { MainDispatcher::instance().drawWindow(context, id); });
+  context.alerts = std::make_unique<DialogAlertPresenter>(*context.dialogs);
+  context.progress = std::make_unique<DialogProgressUi>(*context.dialogs);
+  SetAlertPresenter(context.alerts.get());
+  SetProgressUi(context.progress.get());
+  // Unattended runs write their alerts to the alert log instead.
+  if (const char* value = std::getenv("JOTTERINE_NO_ALERTS"); value && *value && std::strcmp(value, "0") != 0)
+    SetNoAlerts(true);
+  return true;
+}
+
+bool findApplicationFolder(AppContext&, std::string& error) {
+  TKVStringUTF8 folder;
+  if (TKVFile::GetAppPath(folder, false) != kKVNoErr) {
+    error = "the program's own folder cannot be found";
+    return false;
+  }
+  const std::string utf8 = folder.ToUTF8();
+  if (utf8.size() >= sizeof application_folder) {
+    error = "the program's folder has too long a path";
+    return false;
+  }
+  std::memcpy(application_folder, utf8.c_str(), utf8.size() + 1);
+  return true;
+}
+
+bool openApplicationResources(AppContext&, std::string& error) {
+  TKVResourceFile::InitCurrentRessourceFile();
+  const std::string path = applicationResourcePath();
+  if (path.empty()) {
+    error = std::string("the resource folder with ") + kResourceFileName +
+            " was not found (JOTTERINE_RESOURCES may name it)";
+    return false;
+  }
+  application_rsrcid = open_resource_file(path, kPermRead);
+  if (application_rsrcid == -1) {
+    error = path + " cannot be read";
+    return false;
+  }
+  return true;
+}
+
+void closeResourceFiles() { TKVResourceFile::ShutDown(); }
+
+bool openLocalizedResources(AppContext&, std::string& error) {
+  TKVStringUTF8 name;
+  GetIndexString(name, kFileNamesList, kLocalizedFileEntry);
+  std::string path;
+  if (getLocalizedResource(name.ToUTF8(), path)) main_rsrcid = open_resource_file(path, kPermRead);
+  if (main_rsrcid == -1) {
+    ParamText(nullptr, nullptr, nullptr, name.ToUTF8().c_str());
+    stop_alert(kAlertLocalizedFileMissing);
+    error = "the localized resource file " + name.ToUTF8() + " cannot be opened";
+    return false;
+  }
+  platform::ResourceStore::Instance().UseFile(main_rsrcid);
+  return true;
+}
+
+bool loadTranslationTable(AppContext&, std::string&) {
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  // Not an error when it is missing: the table is simply not set up.
+  if (platform::ResourceHandle table = store.Get(platform::MakeResType("TRSL"), kTranslationTableId)) {
+    InitAsciiTranslationTable(table->data.data(), table->data.size());
+    store.Release(table);
+  }
+  return true;
+}
+
+bool initUtilities(AppContext&, std::string&) {
+  init_utility();
+  return true;
+}
+
+bool flushEarlyEvents(AppContext& context, std::string&) {
+  // Input that came while starting is dropped; a quit request is kept.
+  context.backend->events().flush(platform::kEveryEvent & ~platform::maskOf(platform::EventType::Quit));
+  return true;
+}
+
+bool interfaceIsUp(AppContext&, std::string&) {
+  after_init = true;
+  return true;
+}
+
+}  // namespace app

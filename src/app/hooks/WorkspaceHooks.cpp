@@ -1,0 +1,38 @@
+#include "app/hooks/WorkspaceHooks.h"
+
+#include "app/Prefs.h"
+#include "app/ResourceFiles.h"
+#include "app/ShellGlobals.h"
+#include "workspace/ContentsManager.h"
+
+namespace app {
+
+bool initContents(AppContext&, std::string& error) {
+  const int result =
+      ContentsManager::GetInstance().Initialize(main_rsrcid, ContentsManager::shouldResetUserWorkspace());
+  if (result != 0)
+    error = "the contents folder cannot be made or opened (error " + std::to_string(result) + ")";
+  return result == 0;
+}
+
+bool initWorkspaceFiles(AppContext&, std::string&) {
+  load_prefs_libs();
+  load_undo_levels();
+  return true;
+}
+
+bool saveUndoLevels() { return write_undo_levels(); }
+
+bool initWorkspacePrefs(AppContext&, std::string&) {
+  load_prefs();
+  init_cursors();
+  load_shape_prefs();
+  return true;
+}
+
+bool savePrefsRecords() {
+  ResourceHelper localized(main_rsrcid);
+  return write_prefs_records();
+}
+
+}  // namespace app
