@@ -1,0 +1,15 @@
+#include "app/CommandsBindings.h"
+
+#include "app/CommandsGeneric.h"
+#include "app/CommandsTable.h"
+#include "app/FunctionDispatcherFunctions.h"
+
+void bind_landed_commands() {
+  bind_command_update("CMDGenericUpdate", &CMDGenericUpdate);
+  bind_command_handler("CMDQuit", &CMDQuit);
+}
+
+void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
+  // None of the parameters the legacy operations set exist yet.
+  (void)functions;
+}

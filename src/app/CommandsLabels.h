@@ -1,0 +1,21 @@
+#pragma once
+// The labels of commands in the user's language, read from "MenuStrings.xml":
+// one section per command group, one string per item ("MenuFile|Quit").
+
+#include <string>
+
+#include "framework/StringTable.h"
+
+class UIItemResourceMap : public Vonti::Tessary::Framework::String::Table {
+ public:
+  // Made, and its file read, on first use; a missing file leaves it empty.
+  static UIItemResourceMap& instance();
+  static Vonti::Tessary::Framework::String::Table& strings() { return instance(); }
+
+ private:
+  UIItemResourceMap();
+};
+
+// Sets `text` to the label of `key` (the table's fallback text when it has
+// none); false only for an empty key.
+bool GetUIItemString(const std::string& key, std::wstring& text);

@@ -1,0 +1,12 @@
+#pragma once
+// The menu state the command table reads. Plain flags until the menus own them.
+
+// Set while a modal dialog runs: update functions leave their items disabled.
+extern bool in_modal_menu_state;
+// Set while the tear-off-menu dialog runs: commands run without the enabled test.
+extern bool tearing_off_menu;
+// The id of the plug-in floaters menu; -1 while there is none.
+extern short MenuIDPFloaters;
+
+// Brings the menus up to date after a command; nothing to do until there are menus.
+void menu_update();

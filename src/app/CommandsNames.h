@@ -1,0 +1,20 @@
+#pragma once
+// The legacy names of commands and of palette update categories, as legacy
+// menus and palette controls carry them, turned into numbers. Names match
+// exactly: case, spaces and all.
+
+#include <span>
+
+struct LegacyName {
+  const char* name;
+  short number;
+};
+
+std::span<const LegacyName> legacy_command_names();
+std::span<const LegacyName> legacy_category_names();
+
+// The number of the name, or -1 when the table does not hold it.
+int NameToCommand(const char* name);
+int NameToCategory(const char* name);
+// 1 for "Mixer Tool" (the mixer's double-click), 0 for "Tool" (the toolbox's), else -1.
+int NameToRadioButtonDoubleClick(const char* name);

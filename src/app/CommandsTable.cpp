@@ -1,0 +1,169 @@
+#include "app/CommandsTable.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "app/CommandsBindings.h"
+#include "app/CommandsMenuState.h"
+#include "app/CommandsShortcuts.h"
+#include "platform/Menu.h"
+
+#define COMMAND_ROW(key, number, handler, update) \
+  UIITEM_DATA(key, number, #handler, #update, nullptr, nullptr),
+constinit UIITEM_DATA g_itemData[kCommandRowCount] = {
+#include "app/CommandsRows.def"
+};
+#undef COMMAND_ROW
+
+#define COMMAND_ROW(key, number, handler, update) +1
+static_assert(0
+#include "app/CommandsRows.def"
+                  == kCommandRowCount,
+              "CommandsRows.def and kCommandRowCount disagree");
+#undef COMMAND_ROW
+
+UIItemMap::UIItemMap(UIITEM_DATA* rows, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) emplace(rows[i].key, &rows[i]);  // emplace keeps the first
+}
+
+UIItemMap g_UIItemMap(g_itemData, kCommandRowCount);
+
+namespace {
+
+// The functions that exist are bound once, on the first use of the table.
+void EnsureBound() {
+  static const bool bound = [] {
+    bind_landed_commands();
+    return true;
+  }();
+  (void)bound;
+}
+
+UIITEM_DATA* FirstRowWithNumber(unsigned number) {
+  for (UIITEM_DATA& row : g_itemData)
+    if (row.number == number) return &row;
+  return nullptr;
+}
+
+template <class Fn>
+void BindByName(const std::string& name, const char* UIITEM_DATA::*nameField, Fn UIITEM_DATA::*fnField, Fn fn,
+                const char* what) {
+  bool found = false;
+  for (UIITEM_DATA& row : g_itemData) {
+    if (name == row.*nameField) {
+      row.*fnField = fn;
+      found = true;
+    }
+  }
+  if (!found)
+    throw std::invalid_argument(std::string("no command row names the ") + what + " \"" + name + "\"");
+}
+
+template <class Fn>
+Fn CurrentByName(const std::string& name, const char* UIITEM_DATA::*nameField, Fn UIITEM_DATA::*fnField) {
+  for (const UIITEM_DATA& row : g_itemData)
+    if (name == row.*nameField) return row.*fnField;
+  return nullptr;
+}
+
+platform::Menu& HiddenTestMenu() {
+  platform::Menu& menu = platform::MenuList::instance().insert(kCanExecuteMenuID, " ",
+                                                               platform::MenuList::Placement::Hierarchical);
+  if (menu.itemCount() == 0) menu.appendItem(" ");
+  return menu;
+}
+
+}  // namespace
+
+UIITEM_DATA* find_command_row(const std::string& key) {
+  EnsureBound();
+  const auto found = g_UIItemMap.find(key);
+  return found == g_UIItemMap.end() ? nullptr : found->second;
+}
+
+bool CanExecute(UIITEM_DATA& row) {
+  EnsureBound();
+  if (!row.available()) return false;
+  platform::Menu& menu = HiddenTestMenu();
+  const ItemData* record = CSCKManager::GetItem(row.key);
+  if (!record) return true;
+  // Each test starts from an enabled item: an update function that leaves the
+  // item alone must not answer with the state the previous test left.
+  menu.enableItem(1);
+  CMDUpdateParams params;
+  params.flag = true;
+  params.menuID = kCanExecuteMenuID;
+  params.item = 1;
+  params.itemRecord = record;
+  row.update(params);
+  return menu.isItemEnabled(1);
+}
+
+CommandStatus execute_command(const std::string& key, const CMDParams& params) {
+  UIITEM_DATA* row = find_command_row(key);
+  if (!row) return CommandStatus::unknown;
+  if (!row->available()) return CommandStatus::not_available;
+  if (!tearing_off_menu && !CanExecute(*row)) return CommandStatus::disabled;
+  row->handler(params);
+  return CommandStatus::ran;
+}
+
+CommandStatus execute_command(unsigned number, const CMDParams& params) {
+  EnsureBound();
+  UIITEM_DATA* row = FirstRowWithNumber(number);
+  if (!row) return CommandStatus::unknown;
+  if (!row->available()) return CommandStatus::not_available;
+  row->handler(params);
+  return CommandStatus::ran;
+}
+
+bool is_command_enabled(const std::string& key) {
+  UIITEM_DATA* row = find_command_row(key);
+  return !row || CanExecute(*row);
+}
+
+void update_command(const CMDUpdateParams& params) {
+  if (!params.itemRecord) return;
+  UIITEM_DATA* row = find_command_row(params.itemRecord->guid);
+  if (row && row->update) row->update(params);
+}
+
+CommandHandler get_handler(const std::string& key) {
+  UIITEM_DATA* row = find_command_row(key);
+  return row && row->available() ? row->handler : nullptr;
+}
+
+std::string get_guid(unsigned number) {
+  const UIITEM_DATA* row = FirstRowWithNumber(number);
+  return row ? row->key : std::string();
+}
+
+void bind_command_handler(const std::string& name, CommandHandler handler) {
+  BindByName(name, &UIITEM_DATA::handlerName, &UIITEM_DATA::handler, handler, "handler");
+}
+
+void bind_command_update(const std::string& name, CommandUpdate update) {
+  BindByName(name, &UIITEM_DATA::updateName, &UIITEM_DATA::update, update, "update function");
+}
+
+ScopedCommandHandler::ScopedCommandHandler(std::string name, CommandHandler handler)
+    : name_(std::move(name)) {
+  EnsureBound();
+  previous_ = CurrentByName(name_, &UIITEM_DATA::handlerName, &UIITEM_DATA::handler);
+  bind_command_handler(name_, handler);
+}
+
+ScopedCommandHandler::~ScopedCommandHandler() { bind_command_handler(name_, previous_); }
+
+ScopedCommandUpdate::ScopedCommandUpdate(std::string name, CommandUpdate update) : name_(std::move(name)) {
+  EnsureBound();
+  previous_ = CurrentByName(name_, &UIITEM_DATA::updateName, &UIITEM_DATA::update);
+  bind_command_update(name_, update);
+}
+
+ScopedCommandUpdate::~ScopedCommandUpdate() { bind_command_update(name_, previous_); }
+
+CommandHandler bound_command_handler(const std::string& name) {
+  EnsureBound();
+  return CurrentByName(name, &UIITEM_DATA::handlerName, &UIITEM_DATA::handler);
+}

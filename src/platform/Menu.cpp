@@ -1,0 +1,77 @@
+#include "platform/Menu.h"
+
+#include <algorithm>
+
+namespace platform {
+
+short Menu::appendItem(std::string text) {
+  items_.push_back(MenuItem{std::move(text)});
+  return itemCount();
+}
+
+MenuItem* Menu::item(short index) {
+  if (index < 1 || index > itemCount()) return nullptr;
+  return &items_[static_cast<std::size_t>(index - 1)];
+}
+
+const MenuItem* Menu::item(short index) const { return const_cast<Menu*>(this)->item(index); }
+
+bool Menu::isItemEnabled(short index) const {
+  const MenuItem* it = item(index);
+  return it && it->enabled;
+}
+
+bool Menu::isItemChecked(short index) const {
+  const MenuItem* it = item(index);
+  return it && it->checked;
+}
+
+void Menu::setItemText(short index, std::string text) {
+  if (MenuItem* it = item(index)) it->text = std::move(text);
+}
+
+char Menu::itemCommand(short index) const {
+  const MenuItem* it = item(index);
+  return it ? it->commandChar : 0;
+}
+
+std::uint8_t Menu::itemKeyGlyph(short index) const {
+  const MenuItem* it = item(index);
+  return it ? it->keyGlyph : 0;
+}
+
+MenuList& MenuList::instance() {
+  static MenuList list;
+  return list;
+}
+
+Menu& MenuList::insert(short id, std::string title, Placement placement) {
+  if (Menu* existing = find(id)) return *existing;
+  menus_.push_back(Entry{std::make_unique<Menu>(id, std::move(title)), placement});
+  return *menus_.back().menu;
+}
+
+Menu* MenuList::find(short id) {
+  for (Entry& e : menus_)
+    if (e.menu->id() == id) return e.menu.get();
+  return nullptr;
+}
+
+bool MenuList::isHierarchical(short id) const {
+  for (const Entry& e : menus_)
+    if (e.menu->id() == id) return e.placement == Placement::Hierarchical;
+  return false;
+}
+
+void MenuList::remove(short id) {
+  std::erase_if(menus_, [id](const Entry& e) { return e.menu->id() == id; });
+}
+
+std::vector<Menu*> MenuList::barMenus() {
+  std::vector<Menu*> bar;
+  for (Entry& e : menus_)
+    if (e.placement == Placement::Bar) bar.push_back(e.menu.get());
+  return bar;
+}
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#pragma once
+// The menu model: menus by id, each with a title and numbered items (from 1) that
+// carry their text, enabled and checked state, command character and key glyph.
+// Menus inserted as hierarchical (submenus, and hidden menus used only for their
+// item state) are never part of the bar that the menu bar draws.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct MenuItem {
+  std::string text;
+  bool enabled = true;
+  bool checked = false;
+  char commandChar = 0;       // the shortcut character shown with the command key; 0 none
+  std::uint8_t keyGlyph = 0;  // a special key's glyph (function keys, arrows...); 0 none
+};
+
+class Menu {
+ public:
+  Menu(short id, std::string title) : id_(id), title_(std::move(title)) {}
+
+  short id() const { return id_; }
+  const std::string& title() const { return title_; }
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled) { enabled_ = enabled; }
+
+  short itemCount() const { return static_cast<short>(items_.size()); }
+  // Appends an item and returns its number.
+  short appendItem(std::string text);
+  // Item `index` (1-based), or null when the menu has no such item.
+  MenuItem* item(short index);
+  const MenuItem* item(short index) const;
+
+  // Setters ignore an item number the menu does not have; queries answer false or 0.
+  void enableItem(short index) { set(index, &MenuItem::enabled, true); }
+  void disableItem(short index) { set(index, &MenuItem::enabled, false); }
+  bool isItemEnabled(short index) const;
+  void checkItem(short index, bool checked) { set(index, &MenuItem::checked, checked); }
+  bool isItemChecked(short index) const;
+  void setItemText(short index, std::string text);
+  void setItemCommand(short index, char command) { set(index, &MenuItem::commandChar, command); }
+  char itemCommand(short index) const;
+  void setItemKeyGlyph(short index, std::uint8_t glyph) { set(index, &MenuItem::keyGlyph, glyph); }
+  std::uint8_t itemKeyGlyph(short index) const;
+
+ private:
+  template <class T>
+  void set(short index, T MenuItem::*field, T value) {
+    if (MenuItem* it = item(index)) it->*field = value;
+  }
+
+  short id_;
+  std::string title_;
+  bool enabled_ = true;
+  std::vector<MenuItem> items_;
+};
+
+using MenuRef = Menu*;
+
+// The program's menus. Ids are unique: inserting an id that is already there
+// gives the menu that has it.
+class MenuList {
+ public:
+  static MenuList& instance();
+
+  enum class Placement { Bar, Hierarchical };
+  Menu& insert(short id, std::string title, Placement placement);
+  Menu* find(short id);
+  bool isHierarchical(short id) const;
+  void remove(short id);
+  // The menus of the bar, left to right, in the order they were inserted.
+  std::vector<Menu*> barMenus();
+
+ private:
+  struct Entry {
+    std::unique_ptr<Menu> menu;
+    Placement placement;
+  };
+  std::vector<Entry> menus_;
+};
+
+}  // namespace platform

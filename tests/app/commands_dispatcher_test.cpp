@@ -1,0 +1,365 @@
+// The legacy dispatcher: each family of operations with test functions bound,
+// the paths by number and by key, and the operations with rules of their own.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CommandsCurrentBrush.h"
+#include "app/CommandsMenuState.h"
+#include "app/CommandsTable.h"
+#include "app/FunctionDispatcher.h"
+#include "app/FunctionDispatcherFunctions.h"
+#include "app/Prefs.h"
+#include "palettes/PaletteObj.h"
+#include "platform/Menu.h"
+
+namespace {
+
+// A control holding whichever values a test gives it.
+class Control : public palette_obj {
+ public:
+  std::optional<long> fixed;
+  std::optional<short> shortValue;
+  std::optional<bool> boolValue;
+  std::optional<std::string> text;
+
+  bool HasFixed() const override { return fixed.has_value(); }
+  long GetFixed() const override { return fixed.value_or(0); }
+  bool HasShort() const override { return shortValue.has_value(); }
+  short GetShort() const override { return shortValue.value_or(0); }
+  bool HasBool() const override { return boolValue.has_value(); }
+  bool GetBool() const override { return boolValue.value_or(false); }
+  bool HasString() const override { return text.has_value(); }
+  void GetString(unsigned char* out) const override {
+    const std::string s = text.value_or("");
+    out[0] = static_cast<unsigned char>(s.size());
+    s.copy(reinterpret_cast<char*>(out + 1), s.size());
+  }
+};
+
+// The calls the bound test functions saw, in order.
+std::vector<std::string> gCalls;
+void Log(const std::string& call) { gCalls.push_back(call); }
+
+DispatchResult Dispatch(const std::string& name, palette_obj* control = nullptr, long menuCode = 0,
+                        short modifiers = 0) {
+  std::vector<unsigned char> pascal(name.size() + 1);
+  pascal[0] = static_cast<unsigned char>(name.size());
+  name.copy(reinterpret_cast<char*>(pascal.data() + 1), name.size());
+  return function_dispatcher(pascal.data(), control, menuCode, modifiers);
+}
+
+class Dispatcher : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gCalls.clear();
+    MenuIDPFloaters = -1;
+  }
+  void TearDown() override { MenuIDPFloaters = -1; }
+};
+
+// One operation of each family, with the value kinds it reads.
+void SetBlue(long v) { Log("set_blue_fixed(" + std::to_string(v) + ")"); }
+void RgbRespond() { Log("rgb_respond"); }
+void SetSize(long v, bool modifier) {
+  Log("set_max_radius_log(" + std::to_string(v) + "," + std::to_string(modifier) + ")");
+}
+void SizeRespond() { Log("size_respond_proc"); }
+void SetMethod(short v) { Log("set_brush_method(" + std::to_string(v) + ")"); }
+void MethodsRespond() { Log("methods_respond_proc_2"); }
+void UpdatePropBar() { Log("UpdateBrushPropBar"); }
+void WandAntialias(bool v) { Log("set_wand_antialias(" + std::to_string(v) + ")"); }
+void PreserveTransparency(short category, bool v) {
+  Log("preserve_transparency_changeproc(" + std::to_string(category) + "," + std::to_string(v) + ")");
+}
+const palette_obj* gControlSeen = nullptr;
+void PlayScript(palette_obj* control, bool v) {
+  gControlSeen = control;
+  Log("session_play_changeproc(" + std::to_string(v) + ")");
+}
+void ClearPath() { Log("frisket_clear_btn_proc"); }
+
+struct FamilyCase {
+  const char* name;
+  Control rightKind;
+  Control wrongKind;
+  std::vector<std::string> calls;  // with the right kind of value
+};
+
+TEST_F(Dispatcher, EachFamilyReadsItsKindOfValue) {
+  ScopedDispatcherFunction b1("set_blue_fixed", &SetBlue), b2("rgb_respond", &RgbRespond),
+      b3("set_max_radius_log", &SetSize), b4("size_respond_proc", &SizeRespond),
+      b5("set_brush_method", &SetMethod), b6("methods_respond_proc_2", &MethodsRespond),
+      b7("UpdateBrushPropBar", &UpdatePropBar), b8("set_wand_antialias", &WandAntialias),
+      b9("preserve_transparency_changeproc", &PreserveTransparency),
+      b10("session_play_changeproc", &PlayScript);
+  Control fixed, shortValue, boolTrue;
+  fixed.fixed = 0x28000;
+  shortValue.shortValue = 3;
+  boolTrue.boolValue = true;
+  const FamilyCase cases[] = {
+      {"Set Blue", fixed, shortValue, {"set_blue_fixed(163840)", "rgb_respond"}},
+      {"Set Brush Size", fixed, boolTrue, {"set_max_radius_log(163840,0)", "size_respond_proc"}},
+      {"Set Brush Method",
+       shortValue,
+       fixed,
+       {"set_brush_method(3)", "methods_respond_proc_2", "UpdateBrushPropBar"}},
+      {"Toggle Wand Antialias", boolTrue, fixed, {"set_wand_antialias(1)"}},
+      {"Toggle Preserve Transparency", boolTrue, shortValue, {"preserve_transparency_changeproc(0,1)"}},
+      {"Play Script", boolTrue, fixed, {"session_play_changeproc(1)"}},
+  };
+  for (FamilyCase c : cases) {
+    SCOPED_TRACE(c.name);
+    gCalls.clear();
+    DispatchResult r = Dispatch(c.name);  // no control
+    EXPECT_EQ(r.status, DispatchStatus::skipped);
+    EXPECT_TRUE(r.menusUpdated);
+    r = Dispatch(c.name, &c.wrongKind);
+    EXPECT_EQ(r.status, DispatchStatus::skipped);
+    EXPECT_TRUE(r.menusUpdated);
+    EXPECT_TRUE(gCalls.empty());
+    r = Dispatch(c.name, &c.rightKind);
+    EXPECT_EQ(r.status, DispatchStatus::ran);
+    EXPECT_TRUE(r.menusUpdated);
+    EXPECT_EQ(gCalls, c.calls);
+  }
+  Control button;
+  button.boolValue = false;
+  Dispatch("Play Script", &button);
+  EXPECT_EQ(gControlSeen, &button);
+}
+
+TEST_F(Dispatcher, AModifierKeyReachesTheSettersThatAskForIt) {
+  ScopedDispatcherFunction b1("set_max_radius_log", &SetSize), b2("size_respond_proc", &SizeRespond);
+  Control slider;
+  slider.fixed = 0x10000;
+  Dispatch("Set Brush Size", &slider, 0, 0);
+  Dispatch("Set Brush Size", &slider, 0, 0x0200);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"set_max_radius_log(65536,0)", "size_respond_proc",
+                                              "set_max_radius_log(65536,1)", "size_respond_proc"}));
+}
+
+TEST_F(Dispatcher, NoValueAndMenuUpdateOnlyOperationsNeedNoControl) {
+  ScopedDispatcherFunction clear("frisket_clear_btn_proc", &ClearPath);
+  DispatchResult r = Dispatch("Clear Path");
+  EXPECT_EQ(r.status, DispatchStatus::ran);
+  EXPECT_EQ(gCalls, std::vector<std::string>{"frisket_clear_btn_proc"});
+  r = Dispatch("Interface Prefs");
+  EXPECT_EQ(r.status, DispatchStatus::ran);
+  EXPECT_TRUE(r.menusUpdated);
+}
+
+TEST_F(Dispatcher, MissingFunctionsMakeAnOperationUnavailable) {
+  Control slider;
+  slider.fixed = 0x10000;
+  DispatchResult r = Dispatch("Set Blue", &slider);
+  EXPECT_EQ(r.status, DispatchStatus::not_available);
+  EXPECT_TRUE(r.menusUpdated);
+  {
+    // The setter alone is not enough: nothing runs until its respond procedure is there too.
+    ScopedDispatcherFunction setter("set_blue_fixed", &SetBlue);
+    EXPECT_EQ(Dispatch("Set Blue", &slider).status, DispatchStatus::not_available);
+    EXPECT_TRUE(gCalls.empty());
+  }
+  r = Dispatch("Edit Rectangular Selection");  // a rule whose parts are not there yet
+  EXPECT_EQ(r.status, DispatchStatus::not_available);
+  EXPECT_TRUE(r.menusUpdated);
+  r = Dispatch("Copy");  // passed on to the command table's row, whose handler is missing
+  EXPECT_EQ(r.status, DispatchStatus::not_available);
+  EXPECT_TRUE(r.menusUpdated);
+}
+
+TEST_F(Dispatcher, ABindingWithTheWrongSignatureIsAnError) {
+  ScopedDispatcherFunction wrong("set_blue_fixed", &ClearPath);
+  ScopedDispatcherFunction respond("rgb_respond", &RgbRespond);
+  Control slider;
+  slider.fixed = 1;
+  EXPECT_THROW(Dispatch("Set Blue", &slider), std::logic_error);
+}
+
+CMDParams gParams(0, 0, false);
+int gRuns = 0;
+void RecordingHandler(const CMDParams& params) {
+  ++gRuns;
+  gParams = params;
+}
+
+TEST_F(Dispatcher, NumbersWithoutAnOperationGoToTheCommandTable) {
+  ScopedCommandHandler copy("CMDCopy", &RecordingHandler);
+  ScopedCommandUpdate copyUpdate("CMDCopyUpdate", [](const CMDUpdateParams& p) {
+    platform::MenuList::instance().find(p.menuID)->disableItem(p.item);
+  });
+  gRuns = 0;
+  // By number the enabled test is not asked.
+  const DispatchResult r = Dispatch("Copy", nullptr, (130L << 16) | 4, static_cast<short>(0x8000));
+  EXPECT_EQ(r.status, DispatchStatus::ran);
+  EXPECT_TRUE(r.menusUpdated);
+  EXPECT_EQ(gRuns, 1);
+  EXPECT_EQ(gParams.menuID, 130);
+  EXPECT_EQ(gParams.item, 4);
+  EXPECT_TRUE(gParams.flag);
+  EXPECT_EQ(gParams.keyEvent.modifiers, 0xFFFF8000u);  // sign-extended
+}
+
+TEST_F(Dispatcher, ANameThatIsNoLegacyNameIsTriedAsACommandKey) {
+  DispatchResult r = Dispatch("No Such Command");
+  EXPECT_EQ(r.status, DispatchStatus::unknown);
+  EXPECT_FALSE(r.menusUpdated);
+  ScopedCommandHandler group("CMDGeneralPrefs", &RecordingHandler);
+  gRuns = 0;
+  r = Dispatch("MenuPreferences|General");
+  EXPECT_EQ(r.status, DispatchStatus::ran);
+  EXPECT_FALSE(r.menusUpdated);
+  EXPECT_EQ(gRuns, 1);
+  // A legacy name without an operation or a row does nothing but the menu update.
+  r = Dispatch("Grow");
+  EXPECT_EQ(r.status, DispatchStatus::unknown);
+  EXPECT_TRUE(r.menusUpdated);
+  EXPECT_EQ(function_dispatcher(nullptr, nullptr, 0, 0).menusUpdated, false);
+}
+
+TEST_F(Dispatcher, AnyItemOfThePluginFloaterMenuIs172) {
+  ScopedCommandHandler copy("CMDCopy", &RecordingHandler);
+  ScopedCommandUpdate copyUpdate("CMDCopyUpdate", [](const CMDUpdateParams&) {});
+  gRuns = 0;
+  MenuIDPFloaters = 3000;
+  for (const char* name : {"Copy", "Some Plug-in", ""}) {
+    const DispatchResult r = Dispatch(name, nullptr, (3000L << 16) | 2);
+    EXPECT_EQ(r.status, DispatchStatus::ran) << name;
+    EXPECT_TRUE(r.menusUpdated);
+  }
+  EXPECT_EQ(gRuns, 0);  // "Copy" from that menu is the plug-in, not Copy
+  EXPECT_EQ(Dispatch("Copy", nullptr, (3001L << 16) | 2).status, DispatchStatus::ran);
+  EXPECT_EQ(gRuns, 1);
+}
+
+bool gCanUseTracingPaper = true;
+bool CanUseTracingPaper() { return gCanUseTracingPaper; }
+void Invalidate() { Log("invalidate"); }
+
+TEST_F(Dispatcher, TracingPaperOpacityIsClampedToZeroAndOne) {
+  ScopedDispatcherFunction b1("can_use_tracing_paper", &CanUseTracingPaper),
+      b2("inval_all_buffers", &Invalidate), b3("update_tracing_paper_frames", &Invalidate),
+      b4("invalidate_main_canvas", &Invalidate);
+  struct Case {
+    short value;
+    float opacity;
+  } cases[] = {{3, 0.7f}, {0, 1.0f}, {10, 0.0f}, {12, 0.0f}, {-2, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    Control slider;
+    slider.shortValue = c.value;
+    prefs.tracing_paper_opacity = 0.5f;
+    EXPECT_EQ(Dispatch("CS Tracing Paper Opacity", &slider).status, DispatchStatus::ran);
+    EXPECT_NEAR(prefs.tracing_paper_opacity, c.opacity, 1e-6);
+  }
+  gCanUseTracingPaper = false;
+  Control slider;
+  slider.shortValue = 3;
+  prefs.tracing_paper_opacity = 0.5f;
+  EXPECT_EQ(Dispatch("CS Tracing Paper Opacity", &slider).status, DispatchStatus::skipped);
+  EXPECT_EQ(prefs.tracing_paper_opacity, 0.5f);
+  gCanUseTracingPaper = true;
+}
+
+void SetTool(short id) { Log("set_tool(" + std::to_string(id) + ")"); }
+void FiberType(bool v) { Log("fiber_type_changeproc(" + std::to_string(v) + ")"); }
+
+TEST_F(Dispatcher, ToolPopUpsAskForAShortValueFirst) {
+  ScopedDispatcherFunction setTool("set_tool", &SetTool), fiber("fiber_type_changeproc", &FiberType);
+  struct Case {
+    const char* name;
+    short choice;
+    const char* call;  // null: nothing
+  } cases[] = {
+      {"Set Shape Edit Tool", 0, "set_tool(18)"},
+      {"Set Shape Edit Tool", 4, "set_tool(14)"},
+      {"Set Shape Edit Tool", 5, nullptr},
+      {"Set Shape Edit Tool", -1, nullptr},
+      {"Set Selection Tool", 0, "set_tool(5)"},
+      {"Set Selection Tool", 2, "set_tool(3)"},
+      {"Set Selection Tool", 3, nullptr},
+      {"Set Shape Design Tool", 2, "set_tool(12)"},
+      {"Set Shape Design Tool", 3, "set_tool(11)"},
+      {"Toggle Weaving Fiber Type", 2, "fiber_type_changeproc(1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.choice));
+    gCalls.clear();
+    Control popUp;
+    popUp.shortValue = c.choice;
+    Dispatch(c.name, &popUp);
+    EXPECT_EQ(gCalls, c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{});
+    // A control without a short value (a check box) gets nothing but the menu update.
+    gCalls.clear();
+    Control checkBox;
+    checkBox.boolValue = true;
+    const DispatchResult r = Dispatch(c.name, &checkBox);
+    EXPECT_EQ(r.status, DispatchStatus::skipped);
+    EXPECT_TRUE(r.menusUpdated);
+    EXPECT_TRUE(gCalls.empty());
+  }
+}
+
+short gCurrentTool = 0;
+short CurrentTool() { return gCurrentTool; }
+void ResetTool() { Log("reset tool " + std::to_string(gCurrentTool)); }
+
+TEST_F(Dispatcher, ToolResetsActOnlyOnTheToolTheyName) {
+  ScopedDispatcherFunction current("CToolSelector::CurrentTool", &CurrentTool),
+      reset("CTool::ResetTool", &ResetTool);
+  struct Case {
+    const char* name;
+    short tool;
+  } cases[] = {{"Reset Rubber Stamp", 25}, {"Reset Eraser", 26}, {"Reset Dodge", 19},
+               {"Reset Burn", 20},         {"Reset Golden", 21}, {"Reset Proportional Grid", 22}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gCalls.clear();
+    gCurrentTool = 1;  // the brush tool
+    EXPECT_EQ(Dispatch(c.name).status, DispatchStatus::skipped);
+    EXPECT_TRUE(gCalls.empty());
+    gCurrentTool = c.tool;
+    EXPECT_EQ(Dispatch(c.name).status, DispatchStatus::ran);
+    EXPECT_EQ(gCalls, std::vector<std::string>{"reset tool " + std::to_string(c.tool)});
+  }
+}
+
+double gAngle = 0;
+void RotateCanvas(double degrees) { gAngle = degrees; }
+
+TEST_F(Dispatcher, RotationAngleIsTheFixedValueInDegrees) {
+  ScopedDispatcherFunction rotate("rotate_canvas", &RotateCanvas);
+  Control angle;
+  angle.fixed = 90L << 16;
+  EXPECT_EQ(Dispatch("Set Rotation Angle", &angle).status, DispatchStatus::ran);
+  EXPECT_EQ(gAngle, 90.0);
+  angle.fixed = -(45L << 16) - 0x8000;  // -45.5
+  Dispatch("Set Rotation Angle", &angle);
+  EXPECT_EQ(gAngle, -45.5);
+  Dispatch("Reset Rotate");
+  EXPECT_EQ(gAngle, 0.0);
+}
+
+short ToolId(const std::string& name) { return name == "Brush" ? 1 : 0; }
+void SelectInToolbox(short id) { Log("set_tool_toolbox(" + std::to_string(id) + ")"); }
+
+TEST_F(Dispatcher, SetToolByNameLeavesNoBrushCurrent) {
+  ScopedDispatcherFunction resolve("ToolNameIdResolver::getId", &ToolId),
+      select("set_tool_toolbox", &SelectInToolbox);
+  DataSourceCurrentBrush::setCurrentBrush(static_cast<eQuillardBrushes>(4));
+  Control field;
+  field.text = "Nothing";
+  EXPECT_EQ(Dispatch("Set Tool", &field).status, DispatchStatus::skipped);
+  EXPECT_EQ(DataSourceCurrentBrush::getInstance().value(), 4);
+  field.text = "Brush";
+  EXPECT_EQ(Dispatch("Set BL Tool", &field).status, DispatchStatus::ran);
+  EXPECT_EQ(gCalls, std::vector<std::string>{"set_tool_toolbox(1)"});
+  EXPECT_EQ(DataSourceCurrentBrush::getInstance().value(), 999);
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// The command table: its rows as the program ships them, and how commands run
+// by key and by number with test functions bound in place of the missing ones.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/CommandsGeneric.h"
+#include "app/CommandsMenuState.h"
+#include "app/CommandsShortcuts.h"
+#include "app/CommandsTable.h"
+#include "platform/Menu.h"
+
+namespace {
+
+std::string Group(const UIITEM_DATA& row) {
+  const std::string key = row.key;
+  return key.substr(0, key.find('|'));
+}
+
+TEST(CommandRows, CountsOfTheShippedTable) {
+  std::set<std::string> keys, groups;
+  int numbered = 0, unnumbered = 0, generic = 0;
+  for (const UIITEM_DATA& row : g_itemData) {
+    keys.insert(row.key);
+    groups.insert(Group(row));
+    (row.number == 7777 ? unnumbered : numbered)++;
+    if (std::string(row.updateName) == "CMDGenericUpdate") ++generic;
+  }
+  EXPECT_EQ(std::size(g_itemData), 549u);
+  EXPECT_EQ(keys.size(), 549u);  // no two rows share a key
+  EXPECT_EQ(g_UIItemMap.size(), 549u);
+  EXPECT_EQ(groups.size(), 48u);
+  EXPECT_EQ(numbered, 407);
+  EXPECT_EQ(unnumbered, 142);
+  EXPECT_EQ(generic, 193);
+}
+
+TEST(CommandRows, SharedNumbersResolveToTheEarlierRow) {
+  struct Case {
+    unsigned number;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {63, "MenuFile|Close", "MenuFile|Hide_Brush_Creator"},
+      {143, "MenuPreferences|General", "MenuPreferences|Preferences"},
+      {240, "MenuCanvas|Color_Management", "MenuPreferences|Color_Management"},
+      {266, "MenuFile|Quit", "MenuFile|Exit"},
+      {619, "MenuPreferences|Operating_System", "MenuUnknown|WindowsPrefs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(get_guid(c.number), c.first);
+    std::set<std::string> sharing;
+    for (const UIITEM_DATA& row : g_itemData)
+      if (row.number == c.number) sharing.insert(row.key);
+    EXPECT_EQ(sharing, (std::set<std::string>{c.first, c.second}));
+  }
+}
+
+TEST(CommandRows, KeysAreExactAndCaseSensitive) {
+  EXPECT_NE(find_command_row("MenuFile|Quit"), nullptr);
+  EXPECT_EQ(find_command_row("menufile|quit"), nullptr);
+  EXPECT_EQ(find_command_row("MenuFile|Quit "), nullptr);
+  // The misspelt group is a key of its own.
+  EXPECT_NE(find_command_row("MenuUnkown|BuildBrush"), nullptr);
+  EXPECT_EQ(find_command_row("MenuUnknown|BuildBrush"), nullptr);
+  EXPECT_NE(find_command_row("MenuOther|Set_Opacity_to_10%"), nullptr);
+  EXPECT_EQ(get_guid(static_cast<unsigned>(-1)), "");
+  EXPECT_EQ(get_guid(7777), "Toolbox|Brush");
+}
+
+TEST(CommandRows, OnlyWhatExistsIsBound) {
+  const UIITEM_DATA* quit = find_command_row("MenuFile|Quit");
+  ASSERT_NE(quit, nullptr);
+  EXPECT_EQ(quit->handler, &CMDQuit);
+  EXPECT_EQ(quit->update, &CMDGenericUpdate);
+  EXPECT_EQ(get_handler("MenuFile|Exit"), &CMDQuit);
+  for (const UIITEM_DATA& row : g_itemData) {
+    SCOPED_TRACE(row.key);
+    EXPECT_EQ(row.update != nullptr, std::string(row.updateName) == "CMDGenericUpdate");
+    EXPECT_EQ(row.handler != nullptr, std::string(row.handlerName) == "CMDQuit");
+  }
+  EXPECT_THROW(bind_command_handler("CMDNoSuchCommand", &CMDQuit), std::invalid_argument);
+  EXPECT_THROW(bind_command_update("CMDNoSuchUpdate", &CMDGenericUpdate), std::invalid_argument);
+}
+
+TEST(CommandRows, EveryKeyHasAShortcutRecord) {
+  for (const UIITEM_DATA& row : g_itemData) {
+    const ItemData* record = CSCKManager::GetItem(row.key);
+    ASSERT_NE(record, nullptr) << row.key;
+    EXPECT_EQ(record->guid, row.key);
+  }
+  EXPECT_EQ(CSCKManager::GetItem("No|Such"), nullptr);
+}
+
+// Test functions standing in for commands whose code is not part of the program yet.
+int gRuns = 0;
+CMDParams gLastParams(0, 0, false);
+void CountingHandler(const CMDParams& params) {
+  ++gRuns;
+  gLastParams = params;
+}
+void DisablingUpdate(const CMDUpdateParams& params) {
+  CMDGenericUpdate(params);
+  if (params.flag) platform::MenuList::instance().find(params.menuID)->disableItem(params.item);
+}
+void LeavesItemAlone(const CMDUpdateParams&) {}
+int gUpdates = 0;
+const ItemData* gUpdatedRecord = nullptr;
+void RecordingUpdate(const CMDUpdateParams& params) {
+  ++gUpdates;
+  gUpdatedRecord = params.itemRecord;
+}
+
+class CommandsRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gRuns = gUpdates = 0;
+    gUpdatedRecord = nullptr;
+    in_modal_menu_state = tearing_off_menu = false;
+  }
+  void TearDown() override { in_modal_menu_state = tearing_off_menu = false; }
+  // "MenuLayers|New_Layer" (216) is enabled only with a document open; here never.
+  ScopedCommandHandler newLayer{"CMDNewLayer", &CountingHandler};
+  ScopedCommandUpdate noDocument{"CMDNoDocumentUpdate", &DisablingUpdate};
+};
+
+TEST_F(CommandsRun, ADisabledCommandRunsByNumberButNotByKey) {
+  const CMDParams params(0, 0, true);
+  EXPECT_EQ(execute_command("MenuLayers|New_Layer", params), CommandStatus::disabled);
+  EXPECT_EQ(gRuns, 0);
+  EXPECT_FALSE(is_command_enabled("MenuLayers|New_Layer"));
+  EXPECT_EQ(execute_command(216u, params), CommandStatus::ran);
+  EXPECT_EQ(gRuns, 1);
+  get_handler("MenuLayers|New_Layer")(params);
+  EXPECT_EQ(gRuns, 2);
+}
+
+TEST_F(CommandsRun, ATearOffRunsWithoutTheEnabledTest) {
+  tearing_off_menu = true;
+  EXPECT_EQ(execute_command("MenuLayers|New_Layer", CMDParams(7, 3, true)), CommandStatus::ran);
+  EXPECT_EQ(gRuns, 1);
+  EXPECT_EQ(gLastParams.menuID, 7);
+  EXPECT_EQ(gLastParams.item, 3);
+}
+
+TEST_F(CommandsRun, TheModalStateDisablesCommandsOnTheGenericUpdate) {
+  // "MenuLayers|Group" keeps its own (missing) update function; use one on the generic update.
+  ScopedCommandHandler prefs("CMDGeneralPrefs", &CountingHandler);
+  EXPECT_TRUE(is_command_enabled("MenuPreferences|General"));
+  in_modal_menu_state = true;
+  EXPECT_FALSE(is_command_enabled("MenuPreferences|General"));
+  EXPECT_EQ(execute_command("MenuPreferences|General", CMDParams(0, 0, true)), CommandStatus::disabled);
+  EXPECT_EQ(gRuns, 0);
+  in_modal_menu_state = false;
+  EXPECT_EQ(execute_command("MenuPreferences|General", CMDParams(0, 0, true)), CommandStatus::ran);
+  EXPECT_EQ(gRuns, 1);
+}
+
+TEST_F(CommandsRun, EachEnabledTestStartsFromAnEnabledItem) {
+  ScopedCommandHandler deleteLayer("CMDDelete", &CountingHandler);
+  ScopedCommandUpdate deleteUpdate("CMDDeleteUpdate", &LeavesItemAlone);
+  UIITEM_DATA& disabled = *find_command_row("MenuLayers|New_Layer");
+  UIITEM_DATA& untouched = *find_command_row("MenuLayers|Delete_Layer");
+  EXPECT_FALSE(CanExecute(disabled));
+  EXPECT_TRUE(CanExecute(untouched));  // not the state the previous test left
+}
+
+TEST_F(CommandsRun, UnknownKeysAndNumbers) {
+  const CMDParams params(0, 0, true);
+  EXPECT_EQ(execute_command("No|Such_Command", params), CommandStatus::unknown);
+  EXPECT_EQ(execute_command(829u, params), CommandStatus::unknown);
+  EXPECT_TRUE(is_command_enabled("No|Such_Command"));
+  EXPECT_EQ(get_handler("No|Such_Command"), nullptr);
+  EXPECT_EQ(gRuns, 0);
+}
+
+TEST_F(CommandsRun, ARowWithAMissingFunctionIsNotAvailable) {
+  const CMDParams params(0, 0, true);
+  // Both functions missing; then only the handler; then only the update function.
+  EXPECT_EQ(execute_command("MenuEdit|Copy", params), CommandStatus::not_available);
+  EXPECT_EQ(execute_command(80u, params), CommandStatus::not_available);
+  EXPECT_FALSE(CanExecute(*find_command_row("MenuEdit|Copy")));
+  EXPECT_EQ(get_handler("MenuEdit|Copy"), nullptr);
+  {
+    ScopedCommandHandler copy("CMDCopy", &CountingHandler);
+    EXPECT_EQ(execute_command("MenuEdit|Copy", params), CommandStatus::not_available);
+    EXPECT_EQ(get_handler("MenuEdit|Copy"), nullptr);
+  }
+  EXPECT_EQ(execute_command("Toolbox|Brush", params), CommandStatus::not_available);
+  EXPECT_FALSE(is_command_enabled("Toolbox|Brush"));
+  EXPECT_EQ(gRuns, 0);
+}
+
+TEST_F(CommandsRun, ScopedBindingsPutBackWhatWasThere) {
+  {
+    ScopedCommandHandler quit("CMDQuit", &CountingHandler);
+    EXPECT_EQ(get_handler("MenuFile|Quit"), &CountingHandler);
+    EXPECT_EQ(get_handler("MenuFile|Exit"), &CountingHandler);  // one name, both rows
+  }
+  EXPECT_EQ(get_handler("MenuFile|Quit"), &CMDQuit);
+  EXPECT_EQ(get_handler("MenuLayers|Group"), nullptr);
+}
+
+TEST_F(CommandsRun, UpdateCommandRunsTheUpdateOfTheRecordsCommand) {
+  ScopedCommandUpdate group("CMDGroupFloatersUpdate", &RecordingUpdate);
+  CMDUpdateParams params;
+  params.flag = true;
+  update_command(params);  // no record
+  EXPECT_EQ(gUpdates, 0);
+  const ItemData unknown{"No|Such", {}};
+  params.itemRecord = &unknown;
+  update_command(params);
+  EXPECT_EQ(gUpdates, 0);
+  params.itemRecord = CSCKManager::GetItem("MenuLayers|Group");
+  update_command(params);
+  EXPECT_EQ(gUpdates, 1);
+  EXPECT_EQ(gUpdatedRecord, params.itemRecord);
+}
+
+TEST(CommandsHiddenMenu, TheEnabledTestsMenuIsNeverOnTheBar) {
+  UIITEM_DATA& quit = *find_command_row("MenuFile|Quit");
+  in_modal_menu_state = true;  // so that asking cannot quit anything
+  EXPECT_FALSE(CanExecute(quit));
+  in_modal_menu_state = false;
+  platform::MenuList& menus = platform::MenuList::instance();
+  platform::Menu* hidden = menus.find(kCanExecuteMenuID);
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_EQ(hidden->title(), " ");
+  EXPECT_EQ(hidden->itemCount(), 1);
+  EXPECT_TRUE(menus.isHierarchical(kCanExecuteMenuID));
+  for (platform::Menu* menu : menus.barMenus()) EXPECT_NE(menu->id(), kCanExecuteMenuID);
+}
+
+TEST(CommandsGenericUpdate, EnablesOrDisablesOnlyWhenAsked) {
+  platform::Menu& menu =
+      platform::MenuList::instance().insert(3100, "Test", platform::MenuList::Placement::Hierarchical);
+  if (menu.itemCount() == 0) menu.appendItem("One");
+  CMDUpdateParams params;
+  params.menuID = 3100;
+  params.item = 1;
+  menu.disableItem(1);
+  params.flag = false;
+  CMDGenericUpdate(params);
+  EXPECT_FALSE(menu.isItemEnabled(1));
+  params.flag = true;
+  CMDGenericUpdate(params);
+  EXPECT_TRUE(menu.isItemEnabled(1));
+  in_modal_menu_state = true;
+  CMDGenericUpdate(params);
+  in_modal_menu_state = false;
+  EXPECT_FALSE(menu.isItemEnabled(1));
+  params.menuID = 3199;  // no such menu: nothing happens
+  CMDGenericUpdate(params);
+}
+
+}  // namespace
