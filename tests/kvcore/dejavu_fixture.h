@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -33,6 +34,9 @@ inline void UseCoreFacesOnly() {
     }
     EXPECT_TRUE(FcConfigSetCurrent(config));
     FcConfigDestroy(config);  // the current configuration holds its own reference
+    // Fontconfig links the scanned faces by offsets, which leak checkers cannot follow; the
+    // configuration is given back before they look, at exit.
+    std::atexit([] { FcConfigSetCurrent(nullptr); });
     return true;
   }();
   (void)done;

@@ -6,6 +6,7 @@
 #include "dejavu_fixture.h"
 #include "kvcore/KVFontBackend.h"
 #include "kvcore/KVFontList.h"
+#include "kvcore/KVFontStyle.h"
 
 namespace {
 
@@ -232,6 +233,20 @@ TEST(FontStyleName, IsMadeUpFromTheBitsOnlyWhenEmpty) {
     EXPECT_EQ(S(f->StyleName()), row.name);
     EXPECT_EQ(f->GetStyle(), row.after);
   }
+}
+
+TEST(FontStyleBits, ClassicStyleWordsCarrySevenBits) {
+  struct Row {
+    short classic;
+    std::uint32_t style;
+  };
+  for (const Row& row : {Row{1, 0x1}, Row{2, 0x2}, Row{4, 0x4}, Row{8, 0x10}, Row{16, 0x8}, Row{32, 0x20},
+                         Row{64, 0x40}, Row{127, 0x7F}, Row{0, 0}}) {
+    EXPECT_EQ(MacStyle2KVFontStyle(row.classic), row.style) << row.classic;
+    EXPECT_EQ(KVFontStyle2MacStyle(row.style), row.classic) << row.classic;
+  }
+  EXPECT_EQ(KVFontStyle2MacStyle(0x7F00 | kKVStyleNameMadeUp | kKVStyleNone), 0);
+  EXPECT_EQ(MacStyle2KVFontStyle(128), 0u);
 }
 
 TEST(FontCopy, ACloneKeepsFaceDataButNotTheStyleOrPostScriptName) {
