@@ -2,6 +2,10 @@
 // The platform back end behind TKVFont and TFontList: fontconfig lists the installed scalable
 // faces, FreeType reads their outlines, metrics and kerning.
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "kvcore/KVFont.h"
 
 class TFontList;
@@ -13,6 +17,16 @@ inline constexpr short kKVMonoFontFamily = 4;    // DejaVu Sans Mono
 inline constexpr short kKVSerifFontFamily = 20;  // DejaVu Serif
 // Other families are numbered from here up, in the order of their names.
 inline constexpr short kKVFirstOtherFamily = 256;
+
+// Family numbers for family names (UTF-8): the classic numbers, then 256 up in name order.
+std::map<std::string, short> KVNumberFontFamilies(std::vector<std::string> const& families);
+
+// A name from a font (UTF-8) in the system encoding, kept to 255 bytes. When the encoding cannot
+// hold it, the fallback (the face's PostScript name) is used and the result is false.
+bool KVFontNameInSystemEncoding(std::string const& utf8, std::string const& fallback, TKVString& out);
+
+// Style bits from fontconfig's weight, slant and width: bold, italic, condensed, extended.
+std::uint32_t KVFontStyleFromFontconfig(int weight, int slant, int width);
 
 short GetSysFont();
 short GetAppFont();

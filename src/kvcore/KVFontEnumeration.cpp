@@ -108,33 +108,10 @@ std::vector<FaceRecord> ScalableFaces() {
   return faces;
 }
 
-// Classic numbers for the classic families, then 256 up in family-name order.
-std::map<std::string, short> NumberFamilies(std::vector<FaceRecord> const& faces) {
-  std::map<std::string, short> numbers;
-  for (ClassicFamily const& classic : kClassicFamilies) numbers[classic.name] = classic.number;
-  short next = kKVFirstOtherFamily;
-  std::vector<std::string> others;
-  for (FaceRecord const& face : faces)
-    if (!numbers.count(face.family)) others.push_back(face.family);
-  std::sort(others.begin(), others.end());
-  others.erase(std::unique(others.begin(), others.end()), others.end());
-  for (std::string const& family : others) numbers[family] = next++;
-  return numbers;
-}
-
-// A name in the system encoding, kept to 255 bytes; false when the encoding cannot hold it.
-bool SystemName(std::string const& utf8, TKVDynamicString& out) {
-  std::string converted;
-  if (!utf8.empty() && !KVConvertText(utf8, KVTextEncoding::kUTF8, KVSystemTextEncoding(), converted))
-    return false;
-  out.FromText(converted.data(), std::min<std::uint32_t>(std::uint32_t(converted.size()), kMaxNameBytes));
-  return true;
-}
-
 void SetName(std::string const& utf8, std::string const& postscriptName,
              void (TKVFont::*setter)(TKVString const&), TKVFont& font) {
   TKVDynamicString name;
-  if (!SystemName(utf8, name)) SystemName(postscriptName, name);
+  KVFontNameInSystemEncoding(utf8, postscriptName, name);
   (font.*setter)(name);
 }
 
@@ -142,15 +119,6 @@ KVFontType TypeOfFormat(std::string const& format) {
   if (format == "TrueType") return kKVFontTypeTrueType;
   if (format == "CFF" || format == "Type 1") return kKVFontTypePostScript;
   return kKVFontTypeUnknown;
-}
-
-std::uint32_t StyleBits(FaceRecord const& face) {
-  std::uint32_t style = 0;
-  if (face.weight >= FC_WEIGHT_BOLD) style |= kKVStyleBold;
-  if (face.slant != FC_SLANT_ROMAN) style |= kKVStyleItalic;
-  if (face.width < FC_WIDTH_NORMAL) style |= kKVStyleCondensed;
-  if (face.width > FC_WIDTH_NORMAL) style |= kKVStyleExtended;
-  return style;
 }
 
 // A new face for the record, or null when it is hidden, nameless or cannot be made.
@@ -162,10 +130,10 @@ TKVFont* MakeFace(FaceRecord const& record, short familyNumber) {
   SetName(record.family, record.postscriptName, &TKVFont::SetDisplayName, *font);
   SetName(record.style, record.postscriptName, &TKVFont::SetStyleName, *font);
   TKVDynamicString postscript;
-  SystemName(record.postscriptName, postscript);
+  KVFontNameInSystemEncoding(record.postscriptName, "", postscript);
   font->SetPostscriptName(postscript);
   font->SetFontNum(familyNumber);
-  font->SetFontStyle(StyleBits(record));
+  font->SetFontStyle(KVFontStyleFromFontconfig(record.weight, record.slant, record.width));
   font->SetWeight(std::uint32_t(std::max(0, FcWeightToOpenType(record.weight))));
   font->FillinStyleNameFromStyle();
   if (font->GetStyle() == 0 && font->Name() != font->DisplayName() &&
@@ -184,6 +152,40 @@ TKVFont* MakeFace(FaceRecord const& record, short familyNumber) {
 
 }  // namespace
 
+std::map<std::string, short> KVNumberFontFamilies(std::vector<std::string> const& families) {
+  std::map<std::string, short> numbers;
+  for (ClassicFamily const& classic : kClassicFamilies) numbers[classic.name] = classic.number;
+  std::vector<std::string> others;
+  for (std::string const& family : families)
+    if (!numbers.count(family)) others.push_back(family);
+  std::sort(others.begin(), others.end());
+  others.erase(std::unique(others.begin(), others.end()), others.end());
+  short next = kKVFirstOtherFamily;
+  for (std::string const& family : others) numbers[family] = next++;
+  return numbers;
+}
+
+bool KVFontNameInSystemEncoding(std::string const& utf8, std::string const& fallback, TKVString& out) {
+  for (std::string const* text : {&utf8, &fallback}) {
+    std::string converted;
+    if (!text->empty() && !KVConvertText(*text, KVTextEncoding::kUTF8, KVSystemTextEncoding(), converted))
+      continue;
+    out.FromText(converted.data(), std::min<std::uint32_t>(std::uint32_t(converted.size()), kMaxNameBytes));
+    return text == &utf8;
+  }
+  out.FromText("", 0);
+  return false;
+}
+
+std::uint32_t KVFontStyleFromFontconfig(int weight, int slant, int width) {
+  std::uint32_t style = 0;
+  if (weight >= FC_WEIGHT_BOLD) style |= kKVStyleBold;
+  if (slant != FC_SLANT_ROMAN) style |= kKVStyleItalic;
+  if (width < FC_WIDTH_NORMAL) style |= kKVStyleCondensed;
+  if (width > FC_WIDTH_NORMAL) style |= kKVStyleExtended;
+  return style;
+}
+
 short GetSysFont() { return kKVSystemFontFamily; }
 short GetAppFont() { return kKVAppFontFamily; }
 
@@ -199,7 +201,9 @@ bool SysDepInitTrueType() { return true; }
 void SysDepBuildFontList(TFontList* list, bool, bool) {
   if (!list) return;
   std::vector<FaceRecord> const faces = ScalableFaces();
-  std::map<std::string, short> const numbers = NumberFamilies(faces);
+  std::vector<std::string> families;
+  for (FaceRecord const& face : faces) families.push_back(face.family);
+  std::map<std::string, short> const numbers = KVNumberFontFamilies(families);
   for (FaceRecord const& record : faces) {
     const short number = numbers.at(record.family);
     TKVFont* font = MakeFace(record, number);

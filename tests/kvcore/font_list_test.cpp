@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,48 @@ TEST(FontDefaults, ANewFontHasTheDocumentedValues) {
   f->SetSize(10);
   EXPECT_FLOAT_EQ(f->FindKerning('A', 'V'), 0.5f * 10);  // no face: the adjustment alone
   ReleaseIfNotNull(&f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FontBackEnd, ClassicFamiliesKeepTheirNumbersAndOthersCountFrom256ByName) {
+  const auto numbers =
+      KVNumberFontFamilies({"Zeta", "DejaVu Serif", "Alpha", "DejaVu Sans", "Alpha", "Mono"});
+  const std::map<std::string, short> expected = {{"Alpha", 256},       {"Mono", 257},
+                                                 {"Zeta", 258},        {"DejaVu Sans", 0},
+                                                 {"DejaVu Serif", 20}, {"DejaVu Sans Mono", 4}};
+  EXPECT_EQ(numbers, expected);
+}
+
+TEST(FontBackEnd, NamesTheSystemEncodingCannotHoldFallBackToThePostScriptName) {
+  struct Row {
+    std::string utf8;
+    bool held;
+    std::string bytes;
+  };
+  for (const Row& row : {Row{"Caf\xC3\xA9", true, "Caf\x8E"},  // e-acute is 0x8E in the Western encoding
+                         Row{"\xE6\x97\xA5\xE6\x9C\xAC", false, "PS-Name"},  // CJK: no place in it
+                         Row{std::string(300, 'n'), true, std::string(255, 'n')}}) {
+    TKVDynamicString out;
+    EXPECT_EQ(KVFontNameInSystemEncoding(row.utf8, "PS-Name", out), row.held) << row.utf8;
+    EXPECT_EQ(S(out), row.bytes) << row.utf8;
+  }
+}
+
+TEST(FontBackEnd, StyleBitsComeFromWeightSlantAndWidth) {
+  struct Row {
+    int weight, slant, width;
+    std::uint32_t style;
+  };
+  for (const Row& row :
+       {Row{FC_WEIGHT_REGULAR, FC_SLANT_ROMAN, FC_WIDTH_NORMAL, 0},
+        Row{FC_WEIGHT_BOLD, FC_SLANT_ROMAN, FC_WIDTH_NORMAL, kKVStyleBold},
+        Row{FC_WEIGHT_BLACK, FC_SLANT_ITALIC, FC_WIDTH_NORMAL, kKVStyleBold | kKVStyleItalic},
+        Row{FC_WEIGHT_DEMIBOLD, FC_SLANT_OBLIQUE, FC_WIDTH_CONDENSED, kKVStyleItalic | kKVStyleCondensed},
+        Row{FC_WEIGHT_LIGHT, FC_SLANT_ROMAN, FC_WIDTH_EXPANDED, kKVStyleExtended}})
+    EXPECT_EQ(KVFontStyleFromFontconfig(row.weight, row.slant, row.width), row.style) << row.weight;
 }
 
 }  // namespace
