@@ -89,6 +89,12 @@ TEST_F(XPathOnSettings, NodeSetsMatchAReferenceEvaluator) {
     const char* query;
     std::vector<std::string> members;
   };
+  const std::string kBrush = "<datasource name=\"brush-size\" type=\"float\">12.5</datasource>";
+  const std::string kPaper = "<datasource name=\"paper grain\">0.75</datasource>";
+  const std::string kSmallBrush = "<datasource name=\"brush-size\">3</datasource>";
+  const std::string kOpacity = "<datasource name=\"opacity\">1.9</datasource>";
+  const std::string kEmpty = "<datasource name=\"empty\"/>";
+  const std::string kGroup = "<group name=\"tools\">" + kSmallBrush + kOpacity + "</group>";
   const std::string recent =
       "<datasource "
       "name=\"recent\"><listElement>a.jot</listElement><separator/><listElement>b.jot</listElement>"
@@ -126,6 +132,21 @@ TEST_F(XPathOnSettings, NodeSetsMatchAReferenceEvaluator) {
       {"/preferences/group/datasource[@name='opacity'] | /preferences/datasource[1]",
        {"<datasource name=\"brush-size\" type=\"float\">12.5</datasource>",
         "<datasource name=\"opacity\">1.9</datasource>"}},
+      {"/preferences/group/descendant ::datasource", {kSmallBrush, kOpacity}},
+      {"/preferences/group/descendant-or-self ::*", {kGroup, kSmallBrush, kOpacity}},
+      {"/preferences/group/datasource[2]/ancestor-or-self ::*", {kSettings, kGroup, kOpacity}},
+      {"/preferences/group/preceding-sibling ::datasource", {kBrush, kPaper, recent}},
+      {"/preferences/group/self ::group", {kGroup}},
+      {"/preferences/datasource[2]/following ::datasource", {recent, kSmallBrush, kOpacity, kEmpty}},
+      {"/preferences/group/preceding ::datasource", {kBrush, kPaper, recent}},
+      {"/preferences/group/datasource[1]/following ::*", {kOpacity, kEmpty}},
+      {"/preferences/datasource[@name='recent']/listElement[2]/parent ::datasource", {recent}},
+      {"/preferences/datasource[@name='recent']/listElement[text()='b.jot']",
+       {"<listElement>b.jot</listElement>"}},
+      {"/preferences/datasource[starts-with(@name, 'p')]", {kPaper}},
+      {"/preferences/datasource[contains(text(), '.')]", {kBrush, kPaper}},
+      {"//datasource[@type]/@name", {" name=\"brush-size\""}},
+      {"/preferences/datasource[string-length(@name) > 6]", {kBrush, kPaper}},
       {"/preferences/datasource[@name='brush-size' or @name='empty']",
        {"<datasource name=\"brush-size\" type=\"float\">12.5</datasource>", "<datasource name=\"empty\"/>"}},
       {"/preferences/datasource[not(@type) and @name != 'recent' and @name != 'empty']",
