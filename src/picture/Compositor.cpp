@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "brushengine/DigitalWet.h"
-#include "docwindow/WindowBackground.h"
+#include "picture/DigitalWet.h"
+#include "picture/WindowBackground.h"
 #include "picture/CruiserIterator.h"
 #include "picture/DepthCompositor.h"
 #include "picture/LayerCombineSetup.h"
@@ -12,9 +12,9 @@
 #include "picture/RunAccess.h"
 #include "raster/BlendChannels.h"
 #include "raster/RIP.h"
-#include "selection/LayerMask.h"
-#include "shapes/Shape.h"
-#include "text/TextCruiser.h"
+#include "picture/LayerMask.h"
+#include "picture/Shape.h"
+#include "picture/TextCruiser.h"
 
 uint32_t* itembuf = nullptr;
 uint32_t* itembuf2 = nullptr;

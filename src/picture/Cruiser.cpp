@@ -8,7 +8,7 @@
 #include "picture/LayersModel.h"
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
-#include "selection/LayerMask.h"
+#include "picture/LayerMask.h"
 
 cruiser* cruiser::active_cruiser = nullptr;
 

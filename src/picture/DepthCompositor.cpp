@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "brushengine/DigitalWet.h"
+#include "picture/DigitalWet.h"
 #include "outside/lumivane/Depth.h"
 #include "outside/lumivane/Emap.h"
 #include "outside/lumivane/Shading.h"
@@ -13,8 +13,8 @@
 #include "picture/RunAccess.h"
 #include "raster/ColourRoutines.h"
 #include "raster/PictureDatabase.h"
-#include "shapes/Shape.h"
-#include "text/TextCruiser.h"
+#include "picture/Shape.h"
+#include "picture/TextCruiser.h"
 
 namespace {
 short depth_method_of(picture* p) {

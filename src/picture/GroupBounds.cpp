@@ -1,7 +1,7 @@
 #include "picture/GroupBounds.h"
 
 #include "picture/RectOps.h"
-#include "shapes/Shape.h"
+#include "picture/Shape.h"
 
 void compute_group_rect(cruiser_group* group) {
   if (!group || group->is_document || !group->has_members()) return;

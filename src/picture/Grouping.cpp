@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "brushlibrary/AlignToPath.h"
+#include "picture/AlignToPath.h"
 #include "framework/IndexString.h"
 #include "picture/GroupBounds.h"
 #include "picture/LayerNaming.h"
@@ -11,7 +11,6 @@
 #include "picture/PictureHost.h"
 #include "picture/RectOps.h"
 #include "picture/UndoFrame.h"
-#include "selection/FloatingSelections.h"
 
 namespace {
 constexpr short kUndoGroup = 13;

@@ -2,7 +2,6 @@
 
 #include "picture/CruiserIterator.h"
 #include "picture/Picture.h"
-#include "transform/ReferenceLayers.h"
 
 namespace {
 // Walks `root` backwards with groups until `item` comes; false when it never does.
@@ -101,6 +100,27 @@ bool asf_are_real_pictures(cruiser_group* group) {
     if (member->kind == kCruiserImageLayer) continue;
     if (member->kind == kCruiserGroup && is_group_of_all_real_pictures(member)) continue;
     return false;
+  }
+  return true;
+}
+
+bool are_floating_selections(cruiser_group* root) {
+  if (!root) return false;
+  for (queue* q = root->members.next; q != &root->members; q = q->next) {
+    cruiser* item = static_cast<cruiser*>(q);
+    if (item->selected) return true;
+    if (is_container(item) && are_floating_selections(as_group(item))) return true;
+  }
+  return false;
+}
+
+bool is_group_of_all_real_pictures(cruiser* item) {
+  if (!item || item->kind != kCruiserGroup) return false;
+  cruiser_group* g = as_group(item);
+  for (queue* q = g->members.next; q != &g->members; q = q->next) {
+    cruiser* member = static_cast<cruiser*>(q);
+    if (member->kind == kCruiserImageLayer) continue;
+    if (!is_group_of_all_real_pictures(member)) return false;
   }
   return true;
 }

@@ -4,7 +4,7 @@
 
 #include "picture/UndoFrame.h"
 #include "raster/HostInfo.h"
-#include "selection/Frisket.h"
+#include "picture/Frisket.h"
 
 canvas* canvas::main_buffer = nullptr;
 

@@ -2,7 +2,7 @@
 
 #include "picture/RectOps.h"
 #include "raster/RIP.h"
-#include "text/TextCruiser.h"
+#include "picture/TextCruiser.h"
 
 bool clip_span(int start, int n, int lo, int hi, int origin, Span& sp) {
   sp = {start - origin, 0, n};

@@ -8,9 +8,9 @@
 #include "picture/RectOps.h"
 #include "picture/UndoFrame.h"
 #include "raster/RIP.h"
-#include "selection/Frisket.h"
-#include "shapes/Shape.h"
-#include "text/TextCruiser.h"
+#include "picture/Frisket.h"
+#include "picture/Shape.h"
+#include "picture/TextCruiser.h"
 
 namespace {
 constexpr short kAlertOutOfMemory = 11;

@@ -7,7 +7,7 @@
 #include "picture/Picture.h"
 #include "raster/CompositeMethods.h"
 #include "raster/RIP.h"
-#include "shapes/Shape.h"
+#include "picture/Shape.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "picture_test_support.h"
-#include "selection/LayerMask.h"
+#include "picture/LayerMask.h"
 
 namespace picturetest {
 

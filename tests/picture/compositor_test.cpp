@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "brushengine/DigitalWet.h"
+#include "picture/DigitalWet.h"
 #include "composite_reference.h"
-#include "docwindow/WindowBackground.h"
+#include "picture/WindowBackground.h"
 #include "picture/Compositor.h"
 #include "picture/DepthCompositor.h"
-#include "shapes/Shape.h"
-#include "text/TextCruiser.h"
+#include "picture/Shape.h"
+#include "picture/TextCruiser.h"
 #include "tree_fixture.h"
 
 using namespace picturetest;

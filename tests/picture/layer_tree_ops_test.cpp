@@ -13,8 +13,8 @@
 #include "picture/LayerNaming.h"
 #include "picture/LayerVisitors.h"
 #include "picture/UndoFrame.h"
-#include "brushlibrary/AlignToPath.h"
-#include "shapes/Shape.h"
+#include "picture/AlignToPath.h"
+#include "picture/Shape.h"
 #include "tree_fixture.h"
 
 using namespace picturetest;
@@ -422,11 +422,11 @@ TEST_F(TreeOpsTest, LayerListRefreshTellsEveryControl) {
   };
   redo_flo_list();
   EXPECT_EQ(refresh_calls, (std::vector<std::string>{"list", "update 192", "corner", "disable 406"}));
-  SetAlignToPathTest([] { return true; });
+  brush_library_hooks().align_to_path_test = [] { return true; };
   refresh_calls.clear();
   redo_flo_list();
   EXPECT_EQ(refresh_calls.back(), "enable 406");
-  SetAlignToPathTest(nullptr);
+  brush_library_hooks().align_to_path_test = nullptr;
 }
 
 }  // namespace

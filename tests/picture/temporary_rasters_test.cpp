@@ -6,9 +6,9 @@
 
 #include "picture/TemporaryRasters.h"
 #include "picture/UndoFrame.h"
-#include "selection/Frisket.h"
-#include "shapes/Shape.h"
-#include "text/TextCruiser.h"
+#include "picture/Frisket.h"
+#include "picture/Shape.h"
+#include "picture/TextCruiser.h"
 #include "tree_fixture.h"
 
 using namespace picturetest;
