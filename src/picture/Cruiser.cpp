@@ -14,7 +14,6 @@ cruiser* cruiser::active_cruiser = nullptr;
 
 namespace {
 constexpr int kNoteBytes = 256;
-constexpr short kAlertOutOfMemory = 11;
 constexpr int kCursorBusy = 4;
 constexpr int kCursorArrow = -1;
 constexpr short kUpdateCloneSource = 481;

@@ -16,7 +16,6 @@ namespace {
 constexpr short kUndoGroup = 13;
 constexpr short kUndoUngroup = 12;
 constexpr short kMenuTextGroup = 93;
-constexpr short kAlertOutOfMemory = 11;
 constexpr short kGroupBaseName = 248;
 constexpr short kUpdateLayerList = 192;
 constexpr short kUpdateAlignToPath = 406;

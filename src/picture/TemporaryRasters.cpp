@@ -13,7 +13,6 @@
 #include "picture/TextCruiser.h"
 
 namespace {
-constexpr short kAlertOutOfMemory = 11;
 constexpr short kMenuTextConvertText = 309;
 constexpr short kBlurNone = 2;       // the blur method that blurs nothing
 constexpr short kShadowBlurred = 2;  // a shadow drawn with a blur

@@ -41,8 +41,8 @@ unsigned char const* strings(short list, short index) {
 
 class TreeOpsTest : public ::testing::Test {
  protected:
+  HostLog host_log;
   void SetUp() override {
-    HostLog::Install();
     visited.clear();
     SetIndexStringSource(strings);
     doc = make_document(100, 100, 0);
@@ -420,13 +420,15 @@ TEST_F(TreeOpsTest, LayerListRefreshTellsEveryControl) {
     call += std::to_string(category);
     refresh_calls.push_back(call);
   };
-  redo_flo_list();
-  EXPECT_EQ(refresh_calls, (std::vector<std::string>{"list", "update 192", "corner", "disable 406"}));
-  brush_library_hooks().align_to_path_test = [] { return true; };
+  {
+    ScopedHook no_test(brush_library_hooks().align_to_path_test, nullptr);
+    redo_flo_list();
+    EXPECT_EQ(refresh_calls, (std::vector<std::string>{"list", "update 192", "corner", "disable 406"}));
+  }
+  ScopedHook aligns(brush_library_hooks().align_to_path_test, [] { return true; });
   refresh_calls.clear();
   redo_flo_list();
   EXPECT_EQ(refresh_calls.back(), "enable 406");
-  brush_library_hooks().align_to_path_test = nullptr;
 }
 
 }  // namespace
