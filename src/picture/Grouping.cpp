@@ -122,7 +122,7 @@ bool group_items(bool within_operation) {
 
 void ungroup_one_item(cruiser* item) {
   canvas* doc = canvas::main_buffer;
-  if (!item || item->kind != kCruiserGroup || !doc) return;
+  if (!item || !kind_of(item).group || !doc) return;
   cruiser_group* group = as_group(item);
   host_floater_inval(group);
   queue* remembered = group->prev;
