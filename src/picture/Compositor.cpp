@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <new>
 
-#include "picture/DigitalWet.h"
-#include "picture/WindowBackground.h"
 #include "picture/CruiserIterator.h"
 #include "picture/DepthCompositor.h"
+#include "picture/DigitalWet.h"
 #include "picture/LayerCombineSetup.h"
+#include "picture/LayerMask.h"
 #include "picture/RectOps.h"
 #include "picture/RunAccess.h"
+#include "picture/WindowBackground.h"
 #include "raster/BlendChannels.h"
 #include "raster/RIP.h"
-#include "picture/LayerMask.h"
 
 uint32_t* itembuf = nullptr;
 uint32_t* itembuf2 = nullptr;

@@ -5,10 +5,10 @@
 #include <new>
 #include <string>
 
+#include "picture/LayerMask.h"
 #include "picture/LayersModel.h"
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
-#include "picture/LayerMask.h"
 
 cruiser* cruiser::active_cruiser = nullptr;
 

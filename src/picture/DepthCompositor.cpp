@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "picture/DigitalWet.h"
 #include "outside/lumivane/Depth.h"
 #include "outside/lumivane/Emap.h"
 #include "outside/lumivane/Shading.h"
 #include "picture/Compositor.h"
 #include "picture/CruiserIterator.h"
+#include "picture/DigitalWet.h"
 #include "picture/RectOps.h"
 #include "picture/RunAccess.h"
 #include "raster/ColourRoutines.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "picture/AlignToPath.h"
 #include "framework/IndexString.h"
+#include "picture/AlignToPath.h"
 #include "picture/GroupBounds.h"
 #include "picture/LayerNaming.h"
 #include "picture/LayerVisitors.h"

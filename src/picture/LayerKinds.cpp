@@ -16,8 +16,6 @@ bool picture_has_transparency(cruiser* item) {
   return l->item_mask || l->background_mask || l->opacity < 65535 || l->composite_method != 0 || l->view_mask;
 }
 
-// A group is drawn by its members.
-bool group_has_transparency(cruiser*) { return false; }
 void group_bounds(cruiser* item) { compute_group_rect(as_group(item)); }
 
 // Entries of string list 1 that name new layers.
@@ -33,11 +31,7 @@ constexpr LayerKind kLayerKinds[] = {
      .carries_members = true,
      .relief = true,
      .has_transparency = picture_has_transparency},
-    {.kind = kCruiserGroup,
-     .name = "group",
-     .group = true,
-     .bounds = group_bounds,
-     .has_transparency = group_has_transparency},
+    {.kind = kCruiserGroup, .name = "group", .group = true, .bounds = group_bounds},
     {.kind = kCruiserShape,
      .name = "shape",
      .vector = true,
@@ -76,12 +70,11 @@ constexpr LayerKind kUnknownKind = {
 // The rows stand at their kind's index, so the lookup is an index.
 constexpr bool rows_in_kind_order() {
   for (size_t i = 0; i < std::size(kLayerKinds); ++i) {
-    if (kLayerKinds[i].kind != i || !kLayerKinds[i].has_transparency) return false;
+    if (kLayerKinds[i].kind != i) return false;
   }
   return true;
 }
-static_assert(rows_in_kind_order(),
-              "each row of kLayerKinds stands at the index of its kind and answers transparency");
+static_assert(rows_in_kind_order(), "each row of kLayerKinds stands at the index of its kind");
 }  // namespace
 
 LayerKind const& layer_kind(unsigned short kind) {

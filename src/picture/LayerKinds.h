@@ -51,7 +51,7 @@ struct LayerKind {
   void (*sample)(cruiser* item, long x, long y, uint32_t* upper, uint32_t* lower) = nullptr;
   // Recomputes the item's bounds; none: its bounds stay as set.
   void (*bounds)(cruiser* item) = nullptr;
-  // Whether a visible item cannot be drawn as an opaque, normally combined object (every row has one).
+  // Whether a visible item cannot be drawn as an opaque, normally combined object; none: never.
   bool (*has_transparency)(cruiser* item) = nullptr;
   // A reason of its own for rasterising a vector item for output; none: no such reason.
   bool (*needs_raster)(cruiser* item) = nullptr;

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "picture/CruiserIterator.h"
+#include "picture/Frisket.h"
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
 #include "picture/RectOps.h"
+#include "picture/TextCruiser.h"
 #include "picture/UndoFrame.h"
 #include "raster/RIP.h"
-#include "picture/Frisket.h"
-#include "picture/TextCruiser.h"
 
 namespace {
 constexpr short kMenuTextConvertText = 309;
@@ -35,7 +35,9 @@ bool is_plain_path_layer(cruiser* item) {
 void resume_mem_with_mainbuf() { RIP_memory_prep((unsigned long long)RIP_GetDesiredFreeMem()); }
 
 bool cruiser_has_transparency(cruiser* item) {
-  return item->is_hidden() || kind_of(item).has_transparency(item);
+  if (item->is_hidden()) return true;
+  auto has_transparency = kind_of(item).has_transparency;
+  return has_transparency && has_transparency(item);
 }
 
 short mark_cruisers_needing_rasterization(picture* p, bool release) {

@@ -1,4 +1,5 @@
-// The pixel value shown around a document, outside its canvas.
+// The pixel value shown around a document, outside its canvas. The document window sets it; the
+// extended compositor reads it.
 #pragma once
 
 #include <cstdint>

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "picture/DigitalWet.h"
 #include "composite_reference.h"
-#include "picture/WindowBackground.h"
 #include "picture/Compositor.h"
 #include "picture/DepthCompositor.h"
+#include "picture/DigitalWet.h"
 #include "picture/Shape.h"
 #include "picture/TextCruiser.h"
+#include "picture/WindowBackground.h"
 #include "tree_fixture.h"
 
 using namespace picturetest;

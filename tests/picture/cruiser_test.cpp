@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "picture_test_support.h"
 #include "picture/LayerMask.h"
+#include "picture_test_support.h"
 
 using namespace picturetest;
 

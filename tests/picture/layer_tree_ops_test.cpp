@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "framework/IndexString.h"
+#include "picture/AlignToPath.h"
 #include "picture/GroupBounds.h"
 #include "picture/Grouping.h"
 #include "picture/LayerNaming.h"
 #include "picture/LayerVisitors.h"
-#include "picture/UndoFrame.h"
-#include "picture/AlignToPath.h"
 #include "picture/Shape.h"
+#include "picture/UndoFrame.h"
 #include "tree_fixture.h"
 
 using namespace picturetest;

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "picture/TemporaryRasters.h"
-#include "picture/UndoFrame.h"
 #include "picture/Frisket.h"
 #include "picture/Shape.h"
+#include "picture/TemporaryRasters.h"
 #include "picture/TextCruiser.h"
+#include "picture/UndoFrame.h"
 #include "tree_fixture.h"
 
 using namespace picturetest;
