@@ -53,8 +53,9 @@ TEST(Hooks, MissingRenderersDrawAndMakeNothing) {
   Rect area{0, 0, 1, 4}, clip = area;
   std::vector<uint32_t> row(4, 0x00123456);
   render_shape(&s, &area, 0, row.data(), 1, 4, &clip, false, true, false);
-  layer* fill = reinterpret_cast<layer*>(&s);  // overwritten with none
-  layer* stroke = fill;
+  layer placeholder;
+  layer* fill = &placeholder;  // overwritten with none
+  layer* stroke = &placeholder;
   EXPECT_FALSE(rasterize_shape_into_floaters(&s, &fill, &stroke));
   EXPECT_EQ(fill, nullptr);
   EXPECT_EQ(stroke, nullptr);
