@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <new>
 
-#include "brushengine/DigitalWet.h"
-#include "docwindow/WindowBackground.h"
 #include "picture/CruiserIterator.h"
 #include "picture/DepthCompositor.h"
+#include "picture/DigitalWet.h"
 #include "picture/LayerCombineSetup.h"
+#include "picture/LayerMask.h"
 #include "picture/RectOps.h"
 #include "picture/RunAccess.h"
+#include "picture/WindowBackground.h"
 #include "raster/BlendChannels.h"
 #include "raster/RIP.h"
-#include "selection/LayerMask.h"
-#include "shapes/Shape.h"
-#include "text/TextCruiser.h"
 
 uint32_t* itembuf = nullptr;
 uint32_t* itembuf2 = nullptr;
@@ -34,32 +32,13 @@ unsigned char* scratch_block = nullptr;
 struct Mode {
   bool column = false;       // the run goes down a column
   bool masks = false;        // layer masks and mask caches are applied
-  bool marked_only = false;  // shapes and text only when marked for rasterising
+  bool marked_only = false;  // vector items only when marked for rasterising
   bool extended = false;     // the base run may leave the document
   bool full_row = false;     // the display row: wet paint read with the all-dry test
   cruiser* stop = nullptr;   // items from here on are left out
 };
 
 bool has_wet(picture* p) { return p->digital_wet && p->plane_valid(kWetPlane); }
-
-void run_combine(uint32_t* dst, uint32_t* src, int m) {
-  if (FloatCombineProc proc = RIP_instance()->GetFloatCombineProc()) proc(dst, src, short(m));
-}
-
-// A column run goes down the rows. A position-dependent pattern (dissolve) advances along a row,
-// so such a run is combined pixel by pixel at each pixel's own position; it then shows the same
-// pixels as the rows that cross it. Every other method takes the run in one call.
-void combine_column(uint32_t* dst, uint32_t* src, int m, int x, int y) {
-  if (!IRIP::set_combine_coords) {
-    RIP_instance()->SetCombineCoordinates(x, y);
-    run_combine(dst, src, m);
-    return;
-  }
-  for (int i = 0; i < m; ++i) {
-    RIP_instance()->SetCombineCoordinates(x, y + i);
-    run_combine(dst + i, src + i, 1);
-  }
-}
 
 void setup_item(picture* p) {
   if (auto* l = dynamic_cast<layer*>(p)) {
@@ -88,32 +67,6 @@ void mask_item_run(layer_mask* lm, int v, int h, int m, uint32_t* px) {
   }
 }
 
-void composite_shape(shape* s, Mode const& md, int v, int h, int n, Span const& sp, uint32_t* out) {
-  for (int part = 0; part < 2; ++part) {
-    bool stroke = part == 1;
-    layer* raster = stroke ? s->stroke_raster : s->fill_raster;
-    if (raster && raster->plane_valid(kColourPlane)) {
-      int rv = md.column ? v + sp.k - raster->origin_v : v - raster->origin_v;
-      int rh = md.column ? h - raster->origin_h : h + sp.k - raster->origin_h;
-      read_run(raster->plane(kColourPlane), md.column, md.column ? rh : rv, md.column ? rv : rh, sp.m,
-               itembuf, true);
-      float_combine_setup(raster, false);
-      if (md.column) {
-        combine_column(out + sp.k, itembuf, sp.m, rh, rv);
-        continue;
-      }
-      if (md.full_row) RIP_instance()->SetCombineCoordinates(h, v);
-      else RIP_instance()->SetCombineCoordinates(rh, rv);
-      run_combine(out + sp.k, itembuf, sp.m);
-    } else if (stroke ? s->stroked() : s->filled()) {
-      Rect area = RunGeometry{md.column, v, h, n}.rect(), clip;
-      if (!sect_rect(area, s->bounds, &clip)) continue;
-      render_shape(s, &area, 0, out, short(md.column ? n : 1), short(md.column ? 1 : n), &clip, stroke, true,
-                   false);
-    }
-  }
-}
-
 // The base run: the document's own pixels with its wet paint.
 void composite_base(canvas* doc, Mode const& md, int v, int h, int n, uint32_t* out) {
   if (md.full_row) {
@@ -134,7 +87,7 @@ void composite_items(canvas* doc, Mode const& md, int v, int h, int n, uint32_t*
   // Groups are returned too, so that a group given as `stop` ends the walk where it stands.
   CruiserIterator it(&doc->members, true, true);
   for (cruiser* item = it.next_item(); item && item != md.stop; item = it.next_item()) {
-    if (item->kind == kCruiserGroup || item->is_hidden()) continue;
+    if (kind_of(item).group || item->is_hidden()) continue;
     cruiser* src = item;
     if (md.masks && item->layer_mask && item->layer_mask->enabled && !item->GetCacheDirty()) {
       src = item->GetCachedPicture();
@@ -149,14 +102,10 @@ void composite_items(canvas* doc, Mode const& md, int v, int h, int n, uint32_t*
     }
     int across_src = across - (md.column ? src->origin_h : src->origin_v);
 
-    if (src->kind == kCruiserShape) {
-      if (md.marked_only && !(src->flags & kCruiserRasterizeMark)) continue;
-      composite_shape(static_cast<shape*>(src), md, v, h, n, sp, out);
-      continue;
-    }
-    if (src->kind == kCruiserText) {
-      if (md.marked_only && !(src->flags & kCruiserRasterizeMark)) continue;
-      render_text_run(static_cast<text_cruiser*>(src), RunGeometry{md.column, v, h, n}, out);
+    LayerKind const& kind = kind_of(src);
+    if (md.marked_only && kind.vector && !(src->flags & kCruiserRasterizeMark)) continue;
+    if (kind.composite) {
+      kind.composite(src, ItemRun{RunGeometry{md.column, v, h, n}, sp, md.full_row}, out);
       continue;
     }
 
@@ -293,18 +242,6 @@ void pb_get_tmap_neighborhood(picture* p, PictureLayerType plane, long x, long y
   if (fy) *fy = (unsigned short)(y & 0xFFFF);
 }
 
-namespace {
-int whole(long fixed) { return int((fixed + 0x8000) >> 16); }
-
-void combine_pairs(uint32_t* upper, uint32_t* lower, uint32_t* src_upper, uint32_t* src_lower, int cx,
-                   int cy) {
-  RIP_instance()->SetCombineCoordinates(cx, cy);
-  run_combine(upper, src_upper, 2);
-  RIP_instance()->SetCombineCoordinates(cx, cy);
-  run_combine(lower, src_lower, 2);
-}
-}  // namespace
-
 void pb_get_tmap_comp_neighborhood_below_floater(canvas* doc, cruiser* stop, long x, long y, uint32_t* upper,
                                                  uint32_t* lower, unsigned short* fx, unsigned short* fy) {
   unsigned short frac_x = 0, frac_y = 0;
@@ -322,37 +259,17 @@ void pb_get_tmap_comp_neighborhood_below_floater(canvas* doc, cruiser* stop, lon
 
   CruiserIterator it(&doc->members, true, true);
   for (cruiser* item = it.next_item(); item && item != stop; item = it.next_item()) {
-    if (item->is_hidden() || item->kind == kCruiserGroup || item->kind == kCruiserText) continue;
+    LayerKind const& kind = kind_of(item);
+    // A vector item is sampled only through rasters of its own.
+    if (item->is_hidden() || kind.group || (kind.vector && !kind.sample)) continue;
     Rect const& b = item->bounds;
     if (x < (long(b.left) << 16) || x >= (long(b.right) << 16) || y < (long(b.top) << 16) ||
         y >= (long(b.bottom) << 16)) {
       continue;
     }
     long ix = x - (long(item->origin_h) << 16), iy = y - (long(item->origin_v) << 16);
-    if (item->kind == kCruiserShape) {
-      auto* s = static_cast<shape*>(item);
-      bool stroked = s->stroked() && s->stroke_width > 0;
-      if (!(s->filled() || stroked) || s->point_count == 1) continue;
-      if ((s->filled() && !s->fill_raster) || (stroked && !s->stroke_raster)) {
-        layer *fill = nullptr, *stroke = nullptr;
-        if (!rasterize_shape_into_floaters(s, &fill, &stroke)) {
-          dispose_cruiser(fill);
-          dispose_cruiser(stroke);
-          continue;
-        }
-        dispose_picture_scrap(s->fill_raster);
-        dispose_picture_scrap(s->stroke_raster);
-        s->fill_raster = fill;
-        s->stroke_raster = stroke;
-      }
-      for (layer* raster : {s->fill_raster, s->stroke_raster}) {
-        if (!raster || !raster->plane_valid(kColourPlane)) continue;
-        long rx = x - (long(raster->origin_h) << 16), ry = y - (long(raster->origin_v) << 16);
-        uint32_t su[2], sl[2];
-        pb_get_tmap_neighborhood(raster, kColourPlane, rx, ry, su, sl, nullptr, nullptr);
-        float_combine_setup(raster, false);
-        combine_pairs(upper, lower, su, sl, whole(rx), whole(ry));
-      }
+    if (kind.sample) {
+      kind.sample(item, x, y, upper, lower);
       continue;
     }
     auto* pic = dynamic_cast<picture*>(item);
@@ -365,7 +282,7 @@ void pb_get_tmap_comp_neighborhood_below_floater(canvas* doc, cruiser* stop, lon
       pic->digital_wet->ApplyWetPaintLayer(sl, itembuf2, 2, global_wet_fringe);
     }
     setup_item(pic);
-    combine_pairs(upper, lower, su, sl, whole(ix), whole(iy));
+    combine_pairs(upper, lower, su, sl, whole_pixel(ix), whole_pixel(iy));
   }
   if (fx) *fx = frac_x;
   if (fy) *fy = frac_y;

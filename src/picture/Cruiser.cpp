@@ -5,16 +5,15 @@
 #include <new>
 #include <string>
 
+#include "picture/LayerMask.h"
 #include "picture/LayersModel.h"
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
-#include "selection/LayerMask.h"
 
 cruiser* cruiser::active_cruiser = nullptr;
 
 namespace {
 constexpr int kNoteBytes = 256;
-constexpr short kAlertOutOfMemory = 11;
 constexpr int kCursorBusy = 4;
 constexpr int kCursorArrow = -1;
 constexpr short kUpdateCloneSource = 481;
@@ -126,9 +125,10 @@ cruiser_group::~cruiser_group() {
 
 bool is_container(cruiser const* item) {
   if (!item) return false;
-  if (item->kind == kCruiserGroup) return true;
-  if (item->kind != kCruiserImageLayer) return false;
-  auto const* g = dynamic_cast<cruiser_group const*>(item);  // a bare item of kind 0 holds nothing
+  LayerKind const& kind = kind_of(item);
+  if (kind.group) return true;
+  if (!kind.carries_members) return false;
+  auto const* g = dynamic_cast<cruiser_group const*>(item);  // a bare item of such a kind holds nothing
   return g && g->has_members();
 }
 

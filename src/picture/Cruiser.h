@@ -6,23 +6,13 @@
 #include <cstdint>
 
 #include "kvcore/KVStringUTF8.h"
+#include "picture/LayerKinds.h"
 #include "raster/Queue.h"
 #include "raster/RasterTypes.h"
 
 class layer_mask;
 class picture;
 class canvas;
-
-// What an item is.
-enum : unsigned short {
-  kCruiserImageLayer = 0,
-  kCruiserGroup = 1,
-  kCruiserShape = 2,
-  kCruiserPlugin = 3,
-  kCruiserWatercolour = 4,
-  kCruiserLiquidInk = 5,
-  kCruiserText = 6,
-};
 
 // Bits of cruiser::flags that the layer tree reads or writes.
 constexpr uint32_t kCruiserFilled = 0x2;           // a shape is filled
@@ -96,10 +86,13 @@ class cruiser_group : public cruiser {
   queue members;  // first element bottom-most
 };
 
+// The row of the item's kind.
+inline LayerKind const& kind_of(cruiser const* item) { return layer_kind(item->kind); }
+
 // True when the item holds members that a walk enters: a group, or an image layer with members.
 bool is_container(cruiser const* item);
 // A closed group stands for its members in selection and hit testing.
-inline bool is_closed_group(cruiser const* item) { return item->kind == kCruiserGroup && !item->open; }
+inline bool is_closed_group(cruiser const* item) { return kind_of(item).group && !item->open; }
 inline cruiser_group* as_group(cruiser* item) { return static_cast<cruiser_group*>(item); }
 
 void dispose_cruiser(cruiser* item);

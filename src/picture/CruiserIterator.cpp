@@ -17,7 +17,7 @@ void CruiserIterator::Start(queue* list, bool groups, bool from_front) {
 
 void CruiserIterator::note_selected(cruiser* item) {
   if (in_closed) return;
-  if (level == 0 || containers[level]->kind != kCruiserImageLayer) last_selected = item->selected;
+  if (level == 0 || !kind_of(containers[level]).carries_members) last_selected = item->selected;
 }
 
 void CruiserIterator::enter(cruiser* item, bool from_front) {
@@ -43,13 +43,13 @@ bool CruiserIterator::climb() {
 cruiser* CruiserIterator::reach_container(cruiser* item, bool forward) {
   if (level == kDeepest) {
     // Too deep to enter: leave this subtree out and go on with the rest of the walk.
-    if (item->kind == kCruiserGroup) return nullptr;
+    if (kind_of(item).group) return nullptr;
     item->depth = kDeepest + 1;
     return item;
   }
   enter(item, forward);
-  // A forward walk returns an image layer before its members; a backward one after them.
-  if (return_groups || (forward && item->kind == kCruiserImageLayer)) {
+  // A forward walk returns an item that carries members before them; a backward one after them.
+  if (return_groups || (forward && kind_of(item).carries_members)) {
     item->depth = level;
     return item;
   }
@@ -81,7 +81,7 @@ cruiser* CruiserIterator::prev_item() {
       if (!climb()) return nullptr;
       // The container just finished is the item after this level's cursor.
       cruiser* done = static_cast<cruiser*>(cursor[level]->next);
-      if (done->kind == kCruiserGroup) continue;
+      if (kind_of(done).group) continue;
       done->depth = short(level + 1);
       return done;
     }
@@ -95,7 +95,7 @@ cruiser* CruiserIterator::prev_item() {
 
 cruiser* CruiserIterator::prev_real_picture() {
   for (cruiser* item = prev_item();; item = prev_item()) {
-    if (!item || item->kind == kCruiserImageLayer) return item;
+    if (!item || kind_of(item).real_picture) return item;
   }
 }
 

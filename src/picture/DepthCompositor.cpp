@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <utility>
 
-#include "brushengine/DigitalWet.h"
 #include "outside/lumivane/Depth.h"
 #include "outside/lumivane/Emap.h"
 #include "outside/lumivane/Shading.h"
 #include "picture/Compositor.h"
 #include "picture/CruiserIterator.h"
+#include "picture/DigitalWet.h"
 #include "picture/RectOps.h"
 #include "picture/RunAccess.h"
 #include "raster/ColourRoutines.h"
 #include "raster/PictureDatabase.h"
-#include "shapes/Shape.h"
-#include "text/TextCruiser.h"
 
 namespace {
 short depth_method_of(picture* p) {
@@ -23,7 +21,7 @@ short depth_method_of(picture* p) {
 }
 
 bool carries_relief(cruiser* item) {
-  if (item->kind != kCruiserImageLayer && item->kind != kCruiserPlugin) return false;
+  if (!kind_of(item).relief) return false;
   auto* p = dynamic_cast<picture*>(item);
   return p && p->plane_valid(kDepthPlane);
 }
@@ -48,7 +46,8 @@ void depth_of_stack(picture* p, cruiser* stop, RunGeometry const& g, uint32_t* o
   if (!p->has_members()) return;
   CruiserIterator it(&p->members, true, true);
   for (cruiser* item = it.next_item(); item && item != stop; item = it.next_item()) {
-    if (item->kind == kCruiserGroup || item->is_hidden()) continue;
+    LayerKind const& kind = kind_of(item);
+    if (kind.group || item->is_hidden()) continue;
     int s_across = g.across() - (g.column ? item->origin_h : item->origin_v);
     int s_along = g.along() - (g.column ? item->origin_v : item->origin_h);
     bool relief = carries_relief(item);
@@ -60,7 +59,7 @@ void depth_of_stack(picture* p, cruiser* stop, RunGeometry const& g, uint32_t* o
       Lumivane::call_depth_combine_proc(out, itembuf, itembuf2, kDepthScale, g.n);
     }
     Rect b = item->bounds;
-    bool previewed = item == preview_layer && item->kind == kCruiserImageLayer;
+    bool previewed = item == preview_layer && kind.real_picture;
     if (previewed) {
       b = {item->origin_v, item->origin_h, short(item->origin_v + preview_layer->height),
            short(item->origin_h + preview_layer->width)};
@@ -73,17 +72,8 @@ void depth_of_stack(picture* p, cruiser* stop, RunGeometry const& g, uint32_t* o
       continue;
     }
 
-    if (item->kind == kCruiserShape) {
-      auto* s = static_cast<shape*>(item);
-      Rect area = g.rect(), clip;
-      if (!sect_rect(area, s->bounds, &clip)) continue;
-      short rows = short(g.column ? g.n : 1), cols = short(g.column ? 1 : g.n);
-      if (s->filled()) render_shape(s, &area, 0, out, rows, cols, &clip, false, true, true);
-      if (s->stroked()) render_shape(s, &area, 0, out, rows, cols, &clip, true, true, true);
-      continue;
-    }
-    if (item->kind == kCruiserText) {
-      render_text_run(static_cast<text_cruiser*>(item), g, out);
+    if (kind.composite_depth) {
+      kind.composite_depth(item, ItemRun{g, sp}, out);
       continue;
     }
     auto* pic = dynamic_cast<picture*>(item);

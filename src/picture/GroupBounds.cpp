@@ -1,7 +1,6 @@
 #include "picture/GroupBounds.h"
 
 #include "picture/RectOps.h"
-#include "shapes/Shape.h"
 
 void compute_group_rect(cruiser_group* group) {
   if (!group || group->is_document || !group->has_members()) return;
@@ -15,7 +14,7 @@ void compute_group_rect(cruiser_group* group) {
     first = false;
   }
   group->bounds = u;
-  if (group->kind == kCruiserGroup) {
+  if (kind_of(group).group) {
     group->origin_h = u.left;
     group->origin_v = u.top;
   }
@@ -23,7 +22,6 @@ void compute_group_rect(cruiser_group* group) {
 
 void compute_item_rect(cruiser* item, Rect* out) {
   if (!item) return;
-  if (item->kind == kCruiserGroup) compute_group_rect(as_group(item));
-  else if (item->kind == kCruiserShape) shape_bounds(static_cast<shape*>(item));
+  if (auto bounds = kind_of(item).bounds) bounds(item);
   if (out) *out = item->bounds;
 }

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "brushlibrary/AlignToPath.h"
 #include "framework/IndexString.h"
+#include "picture/AlignToPath.h"
 #include "picture/GroupBounds.h"
 #include "picture/LayerNaming.h"
 #include "picture/LayerVisitors.h"
@@ -11,13 +11,11 @@
 #include "picture/PictureHost.h"
 #include "picture/RectOps.h"
 #include "picture/UndoFrame.h"
-#include "selection/FloatingSelections.h"
 
 namespace {
 constexpr short kUndoGroup = 13;
 constexpr short kUndoUngroup = 12;
 constexpr short kMenuTextGroup = 93;
-constexpr short kAlertOutOfMemory = 11;
 constexpr short kGroupBaseName = 248;
 constexpr short kUpdateLayerList = 192;
 constexpr short kUpdateAlignToPath = 406;
@@ -124,7 +122,7 @@ bool group_items(bool within_operation) {
 
 void ungroup_one_item(cruiser* item) {
   canvas* doc = canvas::main_buffer;
-  if (!item || item->kind != kCruiserGroup || !doc) return;
+  if (!item || !kind_of(item).group || !doc) return;
   cruiser_group* group = as_group(item);
   host_floater_inval(group);
   queue* remembered = group->prev;

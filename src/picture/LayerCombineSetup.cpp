@@ -1,9 +1,9 @@
 #include "picture/LayerCombineSetup.h"
 
 #include "picture/Picture.h"
+#include "picture/Shape.h"
 #include "raster/CompositeMethods.h"
 #include "raster/RIP.h"
-#include "shapes/Shape.h"
 
 void float_combine_setup(layer* l, bool alpha) {
   RIP_float_combine_setup(l->opacity, l->view_mask, l->composite_method, l->item_mask != 0,

@@ -5,17 +5,6 @@
 #include "picture/Picture.h"
 
 namespace {
-// The base name of each kind of layer that is named on creation: its entry in string list 1.
-struct LayerBaseName {
-  unsigned short kind;
-  short entry;
-};
-constexpr LayerBaseName kLayerBaseNames[] = {
-    {kCruiserImageLayer, 239},
-    {kCruiserWatercolour, 631},
-    {kCruiserLiquidInk, 624},
-};
-
 // The naming state of the call under way.
 TKVStringUTF8 pre_num_str;
 TKVStringUTF8 post_num_str;
@@ -76,11 +65,9 @@ void set_cruiser_name_to_highest_number(cruiser_group* root, unsigned char const
 void name_this_layer(cruiser* item) {
   canvas* doc = canvas::main_buffer;
   if (!item || !doc) return;
-  for (auto const& [kind, entry] : kLayerBaseNames) {
-    if (kind != item->kind) continue;
-    unsigned char base[256];
-    GetIndexString(base, 1, entry);
-    set_cruiser_name_to_highest_number(doc, base, item->name);
-    return;
-  }
+  short entry = kind_of(item).base_name;
+  if (!entry) return;
+  unsigned char base[256];
+  GetIndexString(base, 1, entry);
+  set_cruiser_name_to_highest_number(doc, base, item->name);
 }

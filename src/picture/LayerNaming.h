@@ -7,5 +7,6 @@
 
 void set_cruiser_name_to_highest_number(cruiser_group* root, unsigned char const* base, TKVStringUTF8& out);
 void find_largest_name2_proc(cruiser* item);
-// Names an image, watercolour or liquid-ink layer of the current document from its base name.
+// Names an item of the current document from its kind's base name (image, watercolour and
+// liquid-ink layers have one).
 void name_this_layer(cruiser* item);

@@ -2,7 +2,6 @@
 
 #include "picture/CruiserIterator.h"
 #include "picture/Picture.h"
-#include "transform/ReferenceLayers.h"
 
 namespace {
 // Walks `root` backwards with groups until `item` comes; false when it never does.
@@ -49,7 +48,7 @@ void fasf_group(cruiser_group* group, cruiser_proc f, bool all) {
   each_member(group, [&](cruiser* member) {
     if (!is_container(member) || is_closed_group(member)) {
       if (member->selected || all) f(member);
-    } else if (member->kind == kCruiserImageLayer && member->selected) {
+    } else if (kind_of(member).carries_members && member->selected) {
       f(member);
       fasf_group(as_group(member), f, true);
     } else {
@@ -69,7 +68,7 @@ void fafg_group(cruiser_group* group, cruiser_proc f, bool with_groups) {
       f(member);
       return;
     }
-    if (member->kind == kCruiserImageLayer || with_groups) f(member);
+    if (kind_of(member).carries_members || with_groups) f(member);
     fafg_group(as_group(member), f, with_groups);
   });
 }
@@ -93,14 +92,36 @@ bool asf_are_real_pictures(cruiser_group* group) {
   if (!group) return true;
   for (queue* q = group->members.next; q != &group->members; q = q->next) {
     cruiser* member = static_cast<cruiser*>(q);
-    if (member->kind == kCruiserGroup && member->open) {
+    LayerKind const& kind = kind_of(member);
+    if (kind.group && member->open) {
       if (!asf_are_real_pictures(as_group(member))) return false;
       continue;
     }
     if (!member->selected) continue;
-    if (member->kind == kCruiserImageLayer) continue;
-    if (member->kind == kCruiserGroup && is_group_of_all_real_pictures(member)) continue;
+    if (kind.real_picture) continue;
+    if (kind.group && is_group_of_all_real_pictures(member)) continue;
     return false;
+  }
+  return true;
+}
+
+bool are_floating_selections(cruiser_group* root) {
+  if (!root) return false;
+  for (queue* q = root->members.next; q != &root->members; q = q->next) {
+    cruiser* item = static_cast<cruiser*>(q);
+    if (item->selected) return true;
+    if (is_container(item) && are_floating_selections(as_group(item))) return true;
+  }
+  return false;
+}
+
+bool is_group_of_all_real_pictures(cruiser* item) {
+  if (!item || !kind_of(item).group) return false;
+  cruiser_group* g = as_group(item);
+  for (queue* q = g->members.next; q != &g->members; q = q->next) {
+    cruiser* member = static_cast<cruiser*>(q);
+    if (kind_of(member).real_picture) continue;
+    if (!is_group_of_all_real_pictures(member)) return false;
   }
   return true;
 }

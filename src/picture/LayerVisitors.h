@@ -22,3 +22,7 @@ void for_all_floaters_including_group(cruiser_group* group, cruiser_proc f);
 
 short count_selected_floaters(cruiser_group* group);
 bool asf_are_real_pictures(cruiser_group* group);
+// Whether any item of the tree is selected.
+bool are_floating_selections(cruiser_group* root);
+// True when the item is a group whose members are all image layers (groups of them included).
+bool is_group_of_all_real_pictures(cruiser* item);

@@ -2,9 +2,9 @@
 
 #include <new>
 
+#include "picture/Frisket.h"
 #include "picture/UndoFrame.h"
 #include "raster/HostInfo.h"
-#include "selection/Frisket.h"
 
 canvas* canvas::main_buffer = nullptr;
 

@@ -6,6 +6,10 @@
 class cruiser;
 class canvas;
 
+// The stop alert the layer tree shows when memory for an item, a note or an undo record cannot be
+// had.
+constexpr short kAlertOutOfMemory = 11;
+
 struct PictureHost {
   void (*set_cursor)(int id) = nullptr;    // 4 busy, -1 arrow
   void (*stop_alert)(short id) = nullptr;  // numbered stop alert

@@ -1,8 +1,6 @@
 #include "picture/RunAccess.h"
 
-#include "picture/RectOps.h"
 #include "raster/RIP.h"
-#include "text/TextCruiser.h"
 
 bool clip_span(int start, int n, int lo, int hi, int origin, Span& sp) {
   sp = {start - origin, 0, n};
@@ -29,13 +27,29 @@ void read_run(IPictureDatabase* pdb, bool column, int across, int along, int n, 
   }
 }
 
-void render_text_run(text_cruiser* t, RunGeometry const& g, uint32_t* out) {
-  Rect clip;
-  if (!sect_rect(g.rect(), t->bounds, &clip)) return;
-  // The text is drawn in the run's own coordinates: translated by (-h, -v), clipped likewise.
-  DTAffine2D to_run;
-  to_run.Init(1, 0, 0, 1, float(-g.h), float(-g.v));
-  Rect moved{short(clip.top - g.v), short(clip.left - g.h), short(clip.bottom - g.v),
-             short(clip.right - g.h)};
-  t->text.Render(to_run, out, g.column ? g.n : 1, g.column ? 1 : g.n, &moved);
+void run_combine(uint32_t* dst, uint32_t* src, int m) {
+  if (FloatCombineProc proc = RIP_instance()->GetFloatCombineProc()) proc(dst, src, short(m));
+}
+
+// A position-dependent pattern (dissolve) advances along a row, so a column run is then combined
+// pixel by pixel at each pixel's own position; it shows the same pixels as the rows that cross it.
+// Every other method takes the run in one call.
+void combine_column(uint32_t* dst, uint32_t* src, int m, int x, int y) {
+  if (!IRIP::set_combine_coords) {
+    RIP_instance()->SetCombineCoordinates(x, y);
+    run_combine(dst, src, m);
+    return;
+  }
+  for (int i = 0; i < m; ++i) {
+    RIP_instance()->SetCombineCoordinates(x, y + i);
+    run_combine(dst + i, src + i, 1);
+  }
+}
+
+void combine_pairs(uint32_t* upper, uint32_t* lower, uint32_t* src_upper, uint32_t* src_lower, int cx,
+                   int cy) {
+  RIP_instance()->SetCombineCoordinates(cx, cy);
+  run_combine(upper, src_upper, 2);
+  RIP_instance()->SetCombineCoordinates(cx, cy);
+  run_combine(lower, src_lower, 2);
 }

@@ -3,41 +3,22 @@
 #include <vector>
 
 #include "picture/CruiserIterator.h"
+#include "picture/Frisket.h"
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
 #include "picture/RectOps.h"
+#include "picture/TextCruiser.h"
 #include "picture/UndoFrame.h"
 #include "raster/RIP.h"
-#include "selection/Frisket.h"
-#include "shapes/Shape.h"
-#include "text/TextCruiser.h"
 
 namespace {
-constexpr short kAlertOutOfMemory = 11;
 constexpr short kMenuTextConvertText = 309;
-constexpr short kBlurNone = 2;       // the blur method that blurs nothing
-constexpr short kShadowBlurred = 2;  // a shadow drawn with a blur
 
 void set_mark(cruiser* item, bool on) {
   if (on) item->flags |= kCruiserRasterizeMark;
   else item->flags &= ~kCruiserRasterizeMark;
 }
 bool marked(cruiser const* item) { return (item->flags & kCruiserRasterizeMark) != 0; }
-
-bool is_vector(cruiser const* item) { return item->kind == kCruiserShape || item->kind == kCruiserText; }
-
-void detach_rasters(shape* s) {
-  dispose_cruiser(s->fill_raster);
-  dispose_cruiser(s->stroke_raster);
-  s->fill_raster = nullptr;
-  s->stroke_raster = nullptr;
-}
-
-bool text_needs_raster(CText const& t) {
-  return (t.GetBlurMethod() != kBlurNone && t.GetBlurAmplitude() > 0) ||
-         t.GetShadowMethod() == kShadowBlurred ||
-         (t.GetShadowBlurMethod() != kBlurNone && t.GetShadowBlurAmplitude() > 0);
-}
 
 // A plain image layer cut out by a bezier path can go out as that path over its pixels.
 bool is_plain_path_layer(cruiser* item) {
@@ -55,26 +36,8 @@ void resume_mem_with_mainbuf() { RIP_memory_prep((unsigned long long)RIP_GetDesi
 
 bool cruiser_has_transparency(cruiser* item) {
   if (item->is_hidden()) return true;
-  switch (item->kind) {
-    case kCruiserGroup:
-      return false;
-    case kCruiserShape: {
-      auto* s = static_cast<shape*>(item);
-      short method = s->fill_method();
-      if (method != 0 && method != 8) return true;
-      return (s->filled() && s->fill_opacity < 65535) || (s->stroked() && s->stroke_opacity < 65535);
-    }
-    case kCruiserText: {
-      CText const& t = static_cast<text_cruiser*>(item)->text;
-      return t.GetOpacity() < 1.0f || (t.GetShadowMethod() != 0 && t.GetShadowOpacity() < 1.0f);
-    }
-    default: {
-      auto* l = dynamic_cast<layer*>(item);
-      if (!l) return item->view_mask;
-      return l->item_mask || l->background_mask || l->opacity < 65535 || l->composite_method != 0 ||
-             l->view_mask;
-    }
-  }
+  auto has_transparency = kind_of(item).has_transparency;
+  return has_transparency && has_transparency(item);
 }
 
 short mark_cruisers_needing_rasterization(picture* p, bool release) {
@@ -86,27 +49,28 @@ short mark_cruisers_needing_rasterization(picture* p, bool release) {
   std::vector<cruiser*> above;  // the items decided so far, all above the current one
   it.Start(&p->members, false, false);
   for (cruiser* x = it.prev_item(); x; x = it.prev_item()) {
-    if (is_vector(x)) {
+    LayerKind const& kind = kind_of(x);
+    if (kind.vector) {
       if (x->is_hidden()) {
         set_mark(x, false);
         ++count;
       } else {
-        if (release && x->kind == kCruiserShape) detach_rasters(static_cast<shape*>(x));
+        if (release && kind.release_rasters) kind.release_rasters(x);
+        // An image layer above, or a vector item above that goes out as pixels, hides part of it.
         bool covered = false;
         for (cruiser* a : above) {
           if (!sect_rect(a->bounds, x->bounds, nullptr)) continue;
-          if (a->kind == kCruiserImageLayer || (is_vector(a) && marked(a))) {
+          LayerKind const& above_kind = kind_of(a);
+          if (above_kind.real_picture || (above_kind.vector && marked(a))) {
             covered = true;
             break;
           }
         }
-        bool mark = cruiser_has_transparency(x) ||
-                    (x->kind == kCruiserText && text_needs_raster(static_cast<text_cruiser*>(x)->text)) ||
-                    covered;
+        bool mark = cruiser_has_transparency(x) || (kind.needs_raster && kind.needs_raster(x)) || covered;
         set_mark(x, mark);
         if (!mark) ++count;
       }
-    } else if (x->kind == kCruiserImageLayer) {
+    } else if (kind.real_picture) {
       bool plain = is_plain_path_layer(x);
       set_mark(x, !plain);
       if (plain) ++count;
@@ -125,28 +89,23 @@ short rasterize_shape_list(picture* p, bool marked_only, bool include_hidden) {
   bool alerted = false;
   CruiserIterator it(&p->members, false, true);
   for (cruiser* c = it.next_item(); c; c = it.next_item()) {
-    if (c->kind != kCruiserShape) continue;
-    auto* s = static_cast<shape*>(c);
+    LayerKind const& kind = kind_of(c);
+    if (!kind.rasterize) continue;
     resume_mem_with_mainbuf();
-    if (marked_only && !marked(s)) continue;
-    if (s->is_hidden() && !include_hidden) continue;
-    if (!s->filled() && !(s->stroked() && s->stroke_width > 0)) continue;
-    if (s->point_count == 1) continue;
-    layer* fill = nullptr;
-    layer* stroke = nullptr;
-    if (!rasterize_shape_into_floaters(s, &fill, &stroke)) {
-      dispose_cruiser(fill);
-      dispose_cruiser(stroke);
-      detach_rasters(s);
-      if (!alerted) host_stop_alert(kAlertOutOfMemory);
-      alerted = true;
-      continue;
+    if (marked_only && !marked(c)) continue;
+    if (c->is_hidden() && !include_hidden) continue;
+    switch (kind.rasterize(c)) {
+      case RasterOutcome::kNothingToDraw:
+        break;
+      case RasterOutcome::kFailed:
+        if (!alerted) host_stop_alert(kAlertOutOfMemory);
+        alerted = true;
+        break;
+      case RasterOutcome::kMade:
+        ++count;
+        if (!marked_only) set_mark(c, true);
+        break;
     }
-    detach_rasters(s);  // rasters of an earlier pass (a hidden shape keeps them)
-    s->fill_raster = fill;
-    s->stroke_raster = stroke;
-    ++count;
-    if (!marked_only) set_mark(s, true);
   }
   return count;
 }

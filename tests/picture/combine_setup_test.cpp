@@ -5,9 +5,9 @@
 
 #include "picture/LayerCombineSetup.h"
 #include "picture/Picture.h"
+#include "picture/Shape.h"
 #include "raster/CompositeMethods.h"
 #include "raster/RIP.h"
-#include "shapes/Shape.h"
 
 namespace {
 

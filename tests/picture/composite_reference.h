@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "picture/LayerMask.h"
 #include "picture_test_support.h"
-#include "selection/LayerMask.h"
 
 namespace picturetest {
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "brushengine/DigitalWet.h"
 #include "composite_reference.h"
-#include "docwindow/WindowBackground.h"
 #include "picture/Compositor.h"
 #include "picture/DepthCompositor.h"
-#include "shapes/Shape.h"
-#include "text/TextCruiser.h"
+#include "picture/DigitalWet.h"
+#include "picture/Shape.h"
+#include "picture/TextCruiser.h"
+#include "picture/WindowBackground.h"
 #include "tree_fixture.h"
 
 using namespace picturetest;
@@ -41,16 +41,16 @@ class FakeWet : public DigitalWet {
 
 class CompositorTest : public ::testing::Test {
  protected:
+  HostLog host_log;
+  // Each test starts without renderers; what it installs goes when it ends.
+  ScopedHook<ShapeRenderer> shapes{shape_renderer(), ShapeRenderer{}};
+  ScopedHook<TextRenderer> texts{text_renderer(), TextRenderer{}};
   void SetUp() override {
-    HostLog::Install();
     composite_start();
     doc = make_document(kHeight, kWidth, 0);
     paint(doc, [](int v, int h) { return uint32_t((v * 10) << 16 | (h * 5) << 8 | 0x40); });
   }
-  void TearDown() override {
-    delete doc;
-    shape_renderer() = ShapeRenderer{};
-  }
+  void TearDown() override { delete doc; }
 
   // Three layers and a group: L1 with every kind of transparency, a translucent L2 and a hidden
   // L3 inside a closed group, and a full-size L4 with a layer mask.
@@ -303,7 +303,6 @@ TEST_F(CompositorTest, TextIsRenderedIntoTheRunThroughItsRenderer) {
   pb_get_composited(doc, 3, 10, 20, out.data(), true);      // not marked: left out
   pb_get_composited(doc, 6, 0, kWidth, out.data(), false);  // below the text
   EXPECT_EQ(text_calls.size(), 2u);
-  text_renderer() = TextRenderer{};
 }
 
 int renders = 0;

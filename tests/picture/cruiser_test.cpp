@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "picture/LayerMask.h"
 #include "picture_test_support.h"
-#include "selection/LayerMask.h"
 
 using namespace picturetest;
 
@@ -24,10 +24,8 @@ class probe : public cruiser_group {
 
 class CruiserTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    HostLog::Install();
-    destroyed.clear();
-  }
+  HostLog host_log;
+  void SetUp() override { destroyed.clear(); }
   void TearDown() override { canvas::main_buffer = nullptr; }
 };
 

@@ -38,8 +38,8 @@ Row plane_row(picture* p, PictureLayerType t, int v, int h, int n) {
 
 class DepthTest : public ::testing::Test {
  protected:
+  HostLog host_log;
   void SetUp() override {
-    HostLog::Install();
     composite_start();
     doc = make_document(kH, kW, 0);
     paint(doc, [](int v, int h) { return uint32_t(0x00406080 + v * 0x010000 + h * 0x000100); });

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "framework/IndexString.h"
+#include "picture/AlignToPath.h"
 #include "picture/GroupBounds.h"
 #include "picture/Grouping.h"
 #include "picture/LayerNaming.h"
 #include "picture/LayerVisitors.h"
+#include "picture/Shape.h"
 #include "picture/UndoFrame.h"
-#include "brushlibrary/AlignToPath.h"
-#include "shapes/Shape.h"
 #include "tree_fixture.h"
 
 using namespace picturetest;
@@ -41,8 +41,8 @@ unsigned char const* strings(short list, short index) {
 
 class TreeOpsTest : public ::testing::Test {
  protected:
+  HostLog host_log;
   void SetUp() override {
-    HostLog::Install();
     visited.clear();
     SetIndexStringSource(strings);
     doc = make_document(100, 100, 0);
@@ -420,13 +420,15 @@ TEST_F(TreeOpsTest, LayerListRefreshTellsEveryControl) {
     call += std::to_string(category);
     refresh_calls.push_back(call);
   };
-  redo_flo_list();
-  EXPECT_EQ(refresh_calls, (std::vector<std::string>{"list", "update 192", "corner", "disable 406"}));
-  SetAlignToPathTest([] { return true; });
+  {
+    ScopedHook no_test(brush_library_hooks().align_to_path_test, nullptr);
+    redo_flo_list();
+    EXPECT_EQ(refresh_calls, (std::vector<std::string>{"list", "update 192", "corner", "disable 406"}));
+  }
+  ScopedHook aligns(brush_library_hooks().align_to_path_test, [] { return true; });
   refresh_calls.clear();
   redo_flo_list();
   EXPECT_EQ(refresh_calls.back(), "enable 406");
-  SetAlignToPathTest(nullptr);
 }
 
 }  // namespace

@@ -30,24 +30,25 @@ void check_list(cruiser_group* group, std::set<cruiser const*>& seen, std::set<s
 }
 }  // namespace
 
-void HostLog::Reset() {
+namespace {
+PictureHost recording_host() {
+  PictureHost host;
+  host.stop_alert = [](short id) { HostLog::alerts.push_back(id); };
+  host.update_void_dispatcher = [](short id, bool) { HostLog::updates.push_back(id); };
+  host.set_cursor = [](int id) { HostLog::cursors.push_back(id); };
+  host.update_layer_thumb = [](cruiser* item) { HostLog::thumbs.push_back(item); };
+  host.clone_tracing = [] { return HostLog::tracing; };
+  host.toggle_tracing_paper = [](bool on) { HostLog::tracing = on; };
+  return host;
+}
+}  // namespace
+
+HostLog::HostLog() : host_(picture_host(), recording_host()) {
   alerts.clear();
   updates.clear();
   cursors.clear();
   thumbs.clear();
   tracing = false;
-}
-
-void HostLog::Install() {
-  Reset();
-  PictureHost& host = picture_host();
-  host = PictureHost{};
-  host.stop_alert = [](short id) { alerts.push_back(id); };
-  host.update_void_dispatcher = [](short id, bool) { updates.push_back(id); };
-  host.set_cursor = [](int id) { cursors.push_back(id); };
-  host.update_layer_thumb = [](cruiser* item) { thumbs.push_back(item); };
-  host.clone_tracing = [] { return tracing; };
-  host.toggle_tracing_paper = [](bool on) { tracing = on; };
 }
 
 canvas* make_document(short height, short width, uint32_t fill) {

@@ -13,19 +13,26 @@
 #include "picture/Cruiser.h"
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
+#include "picture/ScopedHook.h"
 #include "raster/PictureDatabase.h"
 
 namespace picturetest {
 
-// Records what the layer tree told the interface.
-struct HostLog {
+// Records what the layer tree told the interface while it is in scope: it installs a recording
+// picture host over an empty one and puts the previous host back when it goes. A fixture holds one
+// as its first member, so that the host outlives what the test tears down.
+class HostLog {
+ public:
+  HostLog();
+
   static inline std::vector<short> alerts;
   static inline std::vector<short> updates;
   static inline std::vector<int> cursors;
   static inline std::vector<cruiser*> thumbs;
   static inline bool tracing = false;
-  static void Reset();
-  static void Install();
+
+ private:
+  ScopedHook<PictureHost> host_;
 };
 
 // A document of the given size whose colour plane holds `fill`; made the current document.

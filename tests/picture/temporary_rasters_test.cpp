@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "picture/Frisket.h"
+#include "picture/Shape.h"
 #include "picture/TemporaryRasters.h"
+#include "picture/TextCruiser.h"
 #include "picture/UndoFrame.h"
-#include "selection/Frisket.h"
-#include "shapes/Shape.h"
-#include "text/TextCruiser.h"
 #include "tree_fixture.h"
 
 using namespace picturetest;
@@ -17,6 +17,7 @@ namespace {
 
 int rasterize_calls = 0;
 bool rasterize_fails = false;
+int text_conversions = 0;
 
 // Stands in for the shape rasteriser: rasters of the shape's bounds, filled with a flat colour.
 bool fake_rasterize(shape* s, layer** fill, layer** stroke) {
@@ -52,19 +53,17 @@ bool marked(cruiser* c) { return (c->flags & kCruiserRasterizeMark) != 0; }
 
 class RasterTest : public ::testing::Test {
  protected:
+  HostLog host_log;
+  // Each test starts with the fake rasteriser and no text renderer; both are put back when it ends.
+  ScopedHook<ShapeRenderer> shapes{shape_renderer(), ShapeRenderer{.rasterize = fake_rasterize}};
+  ScopedHook<TextRenderer> texts{text_renderer(), TextRenderer{}};
   void SetUp() override {
-    HostLog::Install();
     rasterize_calls = 0;
     rasterize_fails = false;
-    shape_renderer() = ShapeRenderer{};
-    shape_renderer().rasterize = fake_rasterize;
+    text_conversions = 0;
     doc = make_document(50, 50, 0);
   }
-  void TearDown() override {
-    delete doc;
-    shape_renderer() = ShapeRenderer{};
-    text_renderer() = TextRenderer{};
-  }
+  void TearDown() override { delete doc; }
   canvas* doc = nullptr;
 };
 
@@ -215,9 +214,8 @@ TEST_F(RasterTest, FailureAlertsOnceAndLeavesShapesWithoutRasters) {
 }
 
 TEST_F(RasterTest, TextToShapesLeavesNoUndoStep) {
-  static int generated = 0;
   text_renderer().generate_shapes = [](text_cruiser*, canvas*, cruiser_group* into) {
-    ++generated;
+    ++text_conversions;
     insqueue(into->members.prev, make_shape("glyph", {0, 0, 1, 1}, kCruiserFilled));
   };
   init_other_undo(doc, 5, 1, false);
@@ -225,7 +223,7 @@ TEST_F(RasterTest, TextToShapesLeavesNoUndoStep) {
   text_cruiser* t = add(doc, make_text("t", {0, 0, 5, 5}));
   cruiser_group* into = group("shapes", {});
   convert_text_to_shapes_temporary(t, into);
-  EXPECT_EQ(generated, 1);
+  EXPECT_EQ(text_conversions, 1);
   EXPECT_EQ(countqueue(&into->members), 1);
   EXPECT_EQ(doc->undo_frame, before);
   EXPECT_EQ(countqueue(&doc->undo_frames), 1);

@@ -1,4 +1,4 @@
-#include "selection/LayerMask.h"
+#include "picture/LayerMask.h"
 
 #include <algorithm>
 #include <new>

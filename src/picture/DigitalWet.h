@@ -15,5 +15,5 @@ class DigitalWet {
   virtual void ApplyWetPaintLayer(uint32_t* colour, uint32_t* wet, long n, long fringe) = 0;
 };
 
-// The fringe setting passed to both.
+// The fringe setting passed to both; the brush engine sets it from the current variant.
 extern long global_wet_fringe;

@@ -1,13 +1,14 @@
-// A text item as the layer tree sees it: the settings the compositors and the output path read.
-// Setting and rendering text belong to the text code, which installs its renderer; the layer tree
-// calls it only through these inline members, so the picture library never links the text code.
+// A text item as the layer tree stores it: the settings the compositors and the output path read.
+// Setting and rendering text belong to the text code, which installs its renderer in
+// text_renderer() at start-up; the layer tree calls it only through CText, so the picture library
+// never links the text code.
 #pragma once
 
 #include <cstdint>
 
 #include "picture/Cruiser.h"
+#include "picture/Shape.h"
 #include "raster/RasterTypes.h"
-#include "shapes/Shape.h"
 
 class canvas;
 class text_cruiser;
@@ -18,6 +19,7 @@ class CText {
 
   // Renders into a buffer of rows x columns pixels through the installed text renderer.
   void Render(DTAffine2D const& transform, uint32_t* buffer, long rows, long columns, Rect* clip);
+  // Generates the item's outlines as shapes into `into` through the installed text renderer.
   void GenerateShapes(canvas* doc, cruiser_group* into);
 
   float GetOpacity() const { return opacity; }
@@ -45,21 +47,11 @@ class text_cruiser : public cruiser {
   CText text;
 };
 
+// The text library's hooks; none installed means text is neither drawn nor converted.
 struct TextRenderer {
   void (*render)(text_cruiser* item, DTAffine2D const& transform, uint32_t* buffer, long rows, long columns,
                  Rect* clip) = nullptr;
   void (*generate_shapes)(text_cruiser* item, canvas* doc, cruiser_group* into) = nullptr;
 };
-inline TextRenderer& text_renderer() {
-  static TextRenderer renderer;
-  return renderer;
-}
-
-inline void CText::Render(DTAffine2D const& transform, uint32_t* buffer, long rows, long columns,
-                          Rect* clip) {
-  if (auto f = text_renderer().render) f(owner, transform, buffer, rows, columns, clip);
-}
-
-inline void CText::GenerateShapes(canvas* doc, cruiser_group* into) {
-  if (auto f = text_renderer().generate_shapes) f(owner, doc, into);
-}
+// The one record of the process.
+TextRenderer& text_renderer();

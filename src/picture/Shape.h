@@ -1,7 +1,7 @@
-// A vector shape as the layer tree sees it: its fill and stroke settings and the temporary
+// A vector shape as the layer tree stores it: its fill and stroke settings and the temporary
 // rasters it may carry for output. The geometry and the renderers belong to the shape code, which
-// installs them through shape_renderer(). The layer tree reaches them only through these inline
-// calls, so the picture library never links the shape code (which builds on the picture library).
+// installs them in shape_renderer() at start-up. The layer tree reaches them only through the calls
+// below, so the picture library never links the shape code (which builds on the picture library).
 #pragma once
 
 #include <cstdint>
@@ -39,35 +39,23 @@ class shape : public cruiser {
   layer* stroke_raster = nullptr;
 };
 
-// The renderers of the shape code; none installed means shapes are not drawn or rasterised.
+// The shape library's hooks: its renderers. None installed means shapes are not drawn or rasterised.
 struct ShapeRenderer {
   bool (*rasterize)(shape* s, layer** fill, layer** stroke) = nullptr;
   void (*render)(shape* s, Rect* area, short mode, uint32_t* buffer, short rows, short columns, Rect* clip,
                  bool stroke, bool antialias, bool depth) = nullptr;
   void (*bounds)(shape* s) = nullptr;
 };
-inline ShapeRenderer& shape_renderer() {
-  static ShapeRenderer renderer;
-  return renderer;
-}
+// The one record of the process.
+ShapeRenderer& shape_renderer();
 
 // Makes the shape's temporary fill and stroke rasters (none for a part not made); false on failure.
-inline bool rasterize_shape_into_floaters(shape* s, layer** fill, layer** stroke) {
-  if (fill) *fill = nullptr;
-  if (stroke) *stroke = nullptr;
-  auto f = shape_renderer().rasterize;
-  return s && f && f(s, fill, stroke);
-}
+bool rasterize_shape_into_floaters(shape* s, layer** fill, layer** stroke);
 
 // Renders the shape's fill or stroke into a buffer of rows x columns over `area`, clipped to `clip`;
 // in depth mode into a depth row.
-inline void render_shape(shape* s, Rect* area, short mode, uint32_t* buffer, short rows, short columns,
-                         Rect* clip, bool stroke, bool antialias, bool depth) {
-  if (auto f = shape_renderer().render; s && f)
-    f(s, area, mode, buffer, rows, columns, clip, stroke, antialias, depth);
-}
+void render_shape(shape* s, Rect* area, short mode, uint32_t* buffer, short rows, short columns, Rect* clip,
+                  bool stroke, bool antialias, bool depth);
 
 // Recomputes the shape's bounds from its points.
-inline void shape_bounds(shape* s) {
-  if (auto f = shape_renderer().bounds; s && f) f(s);
-}
+void shape_bounds(shape* s);

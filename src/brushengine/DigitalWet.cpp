@@ -1,3 +1,0 @@
-#include "brushengine/DigitalWet.h"
-
-long global_wet_fringe = 0;

@@ -1,0 +1,3 @@
+#include "picture/DigitalWet.h"
+
+long global_wet_fringe = 0;
