@@ -21,6 +21,7 @@
 #include "framework/StringTable.h"
 #include "kvcore/KVStringUTF8.h"
 #include "platform/base/ResourceStore.h"
+#include "picture/PictureHost.h"
 #include "raster/HostInfo.h"
 #include "resources/ResourceIds.h"
 
@@ -55,7 +56,7 @@ TEST_F(ShippedTexts, EveryMessageTheShellShowsHasAText) {
   // The raster engine's own messages, which the shell shows for it.
   for (short code : {kRipErrTempFileCreate, kRipErrTempFileFull, kRipErrDisk})
     used.emplace_back(kMessagesList, code);
-  used.emplace_back(kMessagesList, 11);  // the picture model's out-of-memory message
+  used.emplace_back(kMessagesList, kAlertOutOfMemory);  // the picture model's out-of-memory message
   for (const app::StartupStep& step : app::startupSteps())
     if (step.failureCode != 0) used.emplace_back(kStartupMessages, step.failureCode);
 
