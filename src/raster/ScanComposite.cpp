@@ -1,6 +1,5 @@
 #include "raster/ScanComposite.h"
 
-#include <cstdlib>
 #include <iterator>
 
 #include "raster/BlendChannels.h"
@@ -76,7 +75,7 @@ struct LumaOver {  // S only where D is darker
   };
   Info prep(uint32_t s) const { return {s, luma(s)}; }
   bool target(uint32_t d, const Info& s, uint32_t& t) const {
-    if (!(luma(d) < s.luma)) return false;  // source_brighter, the source's luma taken once
+    if (!(luma(d) < s.luma)) return false;  // source_brighter with the source's luma taken once
     t = s.s;
     return true;
   }
@@ -110,7 +109,7 @@ struct HsbTarget {
   uint32_t s_mask;
   bool grey_source_stays;
   struct Info {
-    uint32_t part;
+    uint32_t hsb;
     bool grey;
   };
   Info prep(uint32_t s) const {
@@ -119,7 +118,7 @@ struct HsbTarget {
   }
   bool target(uint32_t d, const Info& s, uint32_t& t) const {
     if (grey_source_stays && s.grey) return false;
-    t = hsb2rgb(CPixel{take_components(rgb2hsb(CPixel{d}), s.part, s_mask)}).v;
+    t = hsb2rgb(CPixel{take_components(rgb2hsb(CPixel{d}), s.hsb, s_mask)}).v;
     return true;
   }
 };
