@@ -110,12 +110,13 @@ struct Disagreements {
 
   // Compares one fast procedure with its general one at every opacity; notes
   // the first differing pixel of each.
-  void check(FloatCombineProc fast, FloatCombineProc general, const PixelTable& t, const std::string& what) {
+  void check(FloatCombineProc fast, FloatCombineProc general, const PixelTable& t, const std::string& what,
+             std::vector<unsigned> opacities = {std::begin(kOpacities), std::end(kOpacities)}) {
     ASSERT_NE(fast, nullptr) << what;
     ASSERT_NE(general, nullptr) << what;
     ASSERT_NE(fast, general) << what << ": the general combine was not given";
     ++procedures_checked;
-    for (unsigned op : kOpacities) {
+    for (unsigned op : opacities) {
       const std::vector<pixel_word> want = combine(general, t, op, false);
       const std::vector<pixel_word> got = combine(fast, t, op, true);
       for (size_t i = 0; i < want.size(); ++i) {
@@ -166,6 +167,39 @@ TEST(CombineEquivalence, EveryFastProcedureMatchesTheGeneralCombine) {
   std::string all;
   for (const std::string& line : result.found) all += line + "\n";
   EXPECT_TRUE(result.found.empty()) << result.found.size() << " procedures disagree:\n" << all;
+}
+
+// Every method number, through the layer set-up, at full and partial opacity:
+// what each selects (max at full opacity for the normal method, the normal
+// method for numbers that name nothing) matches the general combine.
+TEST(CombineEquivalence, SelectionsByMethodNumberMatchTheGeneralCombine) {
+  const PixelTable table;
+  Disagreements result;
+  IRIPCombine rip;
+  for (short method = -1; method <= kCompositeMethodCount; ++method) {
+    for (unsigned op : {65535u, 30000u}) {
+      for (const Mode& m : kModes) {
+        for (bool alpha : {false, true}) {
+          auto select = [&](bool general) {
+            ForcedForm form(false, general);
+            rip.float_combine_setup(uint16_t(op), false, method, m.item != kItemUnmask,
+                                    m.item == kItemInvMask, m.background != kBackgroundFlat,
+                                    m.background == kBackgroundInv, alpha);
+            return rip.GetFloatCombineProc();
+          };
+          const FloatCombineProc fast = select(false);
+          const FloatCombineProc general = select(true);
+          std::ostringstream what;
+          what << "method " << method << " " << m.name << (alpha ? " alpha" : "");
+          result.check(fast, general, table, what.str(), {op});
+        }
+      }
+    }
+  }
+  EXPECT_EQ(result.procedures_checked, (kCompositeMethodCount + 2) * 2 * 9 * 2);
+  std::string all;
+  for (const std::string& line : result.found) all += line + "\n";
+  EXPECT_TRUE(result.found.empty()) << result.found.size() << " selections disagree:\n" << all;
 }
 
 // The switches reach the lookups the layer set-up uses, and are undone.
