@@ -122,7 +122,8 @@ struct Registrar {
                                  Content::Partial)
         ->Unit(benchmark::kMillisecond);
     for (short method = 1; method < kCompositeMethodCount; ++method) {
-      if (method == 7 || method == 10 || method == 16 || method == 20) continue;  // name no method
+      CompositeFamily family;
+      if (!RIP_composite_method_family(method, 65535, &family)) continue;  // names no method
       benchmark::RegisterBenchmark(("method_" + std::to_string(method) + "/partial").c_str(), BM_Method,
                                    method, uint16_t(65535), false, Content::Partial)
           ->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "raster/BlendChannels.h"
 #include "raster/ColourRoutines.h"
 #include "raster/CombineSetup.h"
 #include "raster/CompositeMethods.h"
@@ -100,34 +101,24 @@ struct soft_light_a {
 inline pixel_word hsb(pixel_word c) { return RIP_rgb2hsb(c & 0x00FFFFFF); }
 inline pixel_word hsv(pixel_word c) { return RIP_rgb2hsv(c & 0x00FFFFFF); }
 
-struct hue_a {
+template <uint32_t SourceParts>
+struct HsbBlend {
   static pixel_word colour(pixel_word d, pixel_word s) {
-    return RIP_hsb2rgb((hsb(s) & 0xFF000000) | (hsb(d) & 0x00FFFF00));
+    return RIP_hsb2rgb(take_components(hsb(d), hsb(s), SourceParts));
   }
 };
-struct saturation_a {
-  static pixel_word colour(pixel_word d, pixel_word s) {
-    return RIP_hsb2rgb((hsb(d) & 0xFF000000) | (hsb(s) & 0x00FF0000) | (hsb(d) & 0x0000FF00));
-  }
-};
-struct color_a {
-  static pixel_word colour(pixel_word d, pixel_word s) {
-    return RIP_hsb2rgb((hsb(s) & 0xFFFF0000) | (hsb(d) & 0x0000FF00));
-  }
-};
-struct luminosity_a {
-  static pixel_word colour(pixel_word d, pixel_word s) {
-    return RIP_hsb2rgb((hsb(d) & 0xFFFF0000) | (hsb(s) & 0x0000FF00));
-  }
-};
+struct hue_a : HsbBlend<kHueFromSource> {};
+struct saturation_a : HsbBlend<kSaturationFromSource> {};
+struct color_a : HsbBlend<kColorFromSource> {};
+struct luminosity_a : HsbBlend<kLuminosityFromSource> {};
 struct colorize_a {
   static pixel_word colour(pixel_word d, pixel_word s) {
-    return RIP_hsv2rgb((hsv(s) & 0xFFFF0000) | (hsv(d) & 0x0000FF00));
+    return RIP_hsv2rgb(take_components(hsv(d), hsv(s), kColorizeFromSource));
   }
 };
 struct psc_a {
   static pixel_word colour(pixel_word d, pixel_word s) {
-    return RIP_hsv2rgb(((hsv(s) >> 8) << 24) | (hsv(d) & 0x00FFFF00));
+    return RIP_hsv2rgb(take_components(hsv(d), lightness_as_hue(hsv(s)), kShiftHueFromSource));
   }
 };
 
@@ -164,10 +155,7 @@ void over_run(pixel_word* dst, const pixel_word* src, short count) {
 // The brighter pixel (by luma) goes on top. The opacity is the layer's, so it
 // weakens the source wherever it lies: a brighter destination is not dimmed.
 pixel_word zb_over(pixel_word d, pixel_word s, float op) {
-  auto luma = [](pixel_word c) {
-    return 30 * int((c >> 16) & 0xFF) + 59 * int((c >> 8) & 0xFF) + 11 * int(c & 0xFF);
-  };
-  const bool source_on_top = luma(d) < luma(s);
+  const bool source_on_top = source_brighter(d, s);
   Premultiplied source = premultiplied(s);
   RIP_ApplyOpacity(op, source.a, source.c[0], source.c[1], source.c[2]);
   const Premultiplied dest = premultiplied(d);
@@ -261,27 +249,19 @@ pixel_word colormix_gelcover_alpha(pixel_word d, pixel_word s) {
   return gelcover_over(d, s, opacity_factor(), RIP_colour_mix_tables());
 }
 
-#define JOT_FC_ALPHA_OVER(f)                                                         \
+// The families whose alpha member is the plain source-over with their blend.
+#define COMPOSITE_FAMILY(f, alpha) JOT_FC_ALPHA_DEFINE_##alpha(f)
+#define JOT_FC_ALPHA_DEFINE_OVER(f)                                                  \
   void RIP_fc_##f##_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) { \
     over_run<f##_a>(dst, src, count);                                                \
   }
-JOT_FC_ALPHA_OVER(opacity)
-JOT_FC_ALPHA_OVER(mul)
-JOT_FC_ALPHA_OVER(screen)
-JOT_FC_ALPHA_OVER(rev)
-JOT_FC_ALPHA_OVER(darken)
-JOT_FC_ALPHA_OVER(lighten)
-JOT_FC_ALPHA_OVER(difference)
-JOT_FC_ALPHA_OVER(overlay)
-JOT_FC_ALPHA_OVER(hard_light)
-JOT_FC_ALPHA_OVER(soft_light)
-JOT_FC_ALPHA_OVER(hue)
-JOT_FC_ALPHA_OVER(saturation)
-JOT_FC_ALPHA_OVER(color)
-JOT_FC_ALPHA_OVER(luminosity)
-JOT_FC_ALPHA_OVER(colorize)
-JOT_FC_ALPHA_OVER(psc)
-#undef JOT_FC_ALPHA_OVER
+#define JOT_FC_ALPHA_DEFINE_OWN(f)
+#define JOT_FC_ALPHA_DEFINE_NONE(f)
+#include "raster/CompositeFamilies.def"
+#undef COMPOSITE_FAMILY
+#undef JOT_FC_ALPHA_DEFINE_OVER
+#undef JOT_FC_ALPHA_DEFINE_OWN
+#undef JOT_FC_ALPHA_DEFINE_NONE
 
 void RIP_fc_zb_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) {
   const float op = opacity_factor();
@@ -313,17 +293,68 @@ void RIP_fc_gelcover_mask_flat_alpha(pixel_word* dst, pixel_word* src, short cou
   for (int i = 0; i < count; ++i) dst[i] = gelcover_over(dst[i], src[i], op, t);
 }
 
+// ---- the general alpha combine and the member tables ---------------------------
+
 namespace {
 
+// One pixel through its family's formula, the family decided at run time.
+[[gnu::noinline]] pixel_word general_alpha_pixel(CompositeFamily family, pixel_word d, pixel_word s) {
+  const float op = opacity_factor();
+  switch (family) {
+#define COMPOSITE_FAMILY(f, alpha) JOT_FC_GENERAL_CASE_##alpha(f)
+#define JOT_FC_GENERAL_CASE_OVER(f) \
+  case kFamily_##f:                 \
+    return source_over<f##_a>(d, s, op);
+#define JOT_FC_GENERAL_CASE_OWN(f)
+#define JOT_FC_GENERAL_CASE_NONE(f)
+#include "raster/CompositeFamilies.def"
+#undef COMPOSITE_FAMILY
+#undef JOT_FC_GENERAL_CASE_OVER
+#undef JOT_FC_GENERAL_CASE_OWN
+#undef JOT_FC_GENERAL_CASE_NONE
+    case kFamily_zb:
+      return zb_over(d, s, op);
+    case kFamily_dye:
+      return dye_over(d, s, op, RIP_colour_mix_tables());
+    case kFamily_gelcover:
+      return gelcover_over(d, s, op, RIP_colour_mix_tables());
+    case kFamily_dissolve: {
+      const uint32_t v = GetDissolveValue();
+      const uint32_t w = RIP_fc_general_weight(kItemMask, kBackgroundFlat, true, s >> 24, d >> 24,
+                                               IRIPCombine::float_combine_opacity);
+      return w >= v ? source_over<opacity_a>(d, s, op) : d;
+    }
+    default:
+      return d;
+  }
+}
+
+template <CompositeFamily Family>
+void general_alpha_run(pixel_word* dst, pixel_word* src, short count) {
+  for (int i = 0; i < count; ++i) dst[i] = general_alpha_pixel(Family, dst[i], src[i]);
+}
+
 constexpr FloatCombineProc kNoAlphaMember = nullptr;
-#define COMPOSITE_FAMILY(f, kind) JOT_FC_ALPHA_ENTRY_##kind(f),
-#define JOT_FC_ALPHA_ENTRY_ALPHA(f) RIP_fc_##f##_mask_flat_alpha
-#define JOT_FC_ALPHA_ENTRY_NO_ALPHA(f) kNoAlphaMember
+#define JOT_FC_ALPHA_ENTRY_OVER(f) RIP_fc_##f##_mask_flat_alpha
+#define JOT_FC_ALPHA_ENTRY_OWN(f) RIP_fc_##f##_mask_flat_alpha
+#define JOT_FC_ALPHA_ENTRY_NONE(f) kNoAlphaMember
+#define COMPOSITE_FAMILY(f, alpha) JOT_FC_ALPHA_ENTRY_##alpha(f),
 constexpr FloatCombineProc kAlphaMembers[kCompositeFamilyCount] = {
+#include "raster/CompositeFamilies.def"
+};
+#undef COMPOSITE_FAMILY
+#define JOT_FC_GENERAL_ENTRY(f) general_alpha_run<kFamily_##f>
+#define COMPOSITE_FAMILY(f, alpha) JOT_FC_GENERAL_ENTRY_##alpha(f),
+#define JOT_FC_GENERAL_ENTRY_OVER(f) JOT_FC_GENERAL_ENTRY(f)
+#define JOT_FC_GENERAL_ENTRY_OWN(f) JOT_FC_GENERAL_ENTRY(f)
+#define JOT_FC_GENERAL_ENTRY_NONE(f) kNoAlphaMember
+constexpr FloatCombineProc kGeneralAlphaMembers[kCompositeFamilyCount] = {
 #include "raster/CompositeFamilies.def"
 };
 #undef COMPOSITE_FAMILY
 
 }  // namespace
 
-FloatCombineProc RIP_fc_alpha_member(CompositeFamily family) { return kAlphaMembers[family]; }
+FloatCombineProc RIP_fc_alpha_member(CompositeFamily family) {
+  return (general_combine_forced() ? kGeneralAlphaMembers : kAlphaMembers)[family];
+}

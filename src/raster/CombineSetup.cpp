@@ -2,43 +2,30 @@
 
 namespace {
 
-constexpr int kNoFamily = -1;
-
 // Method number -> family, and the key by which the framework's merge-mode
 // data source names the method (none for most). The normal method (0, and its
 // twin 8) switches to the max family at full opacity.
+constexpr int kFamily_none = -1;
 struct MethodRow {
+  short number;
   int family;
   const char* key;
 };
-constexpr MethodRow kMethods[kCompositeMethodCount] = {
-    {kFamily_opacity, "alg_opacity"},        // 0 normal
-    {kFamily_dye, "alg_dye_absorption"},     // 1
-    {kFamily_colorize, nullptr},             // 2
-    {kFamily_rev, nullptr},                  // 3
-    {kFamily_mul, nullptr},                  // 4
-    {kFamily_zb, nullptr},                   // 5
-    {kFamily_psc, nullptr},                  // 6
-    {kNoFamily, nullptr},                    // 7
-    {kFamily_opacity, nullptr},              // 8
-    {kFamily_dissolve, "alg_dissolve"},      // 9
-    {kNoFamily, nullptr},                    // 10
-    {kFamily_mul, "alg_multiply"},           // 11
-    {kFamily_screen, "alg_screen"},          // 12
-    {kFamily_overlay, "alg_overlay"},        // 13
-    {kFamily_soft_light, "alg_soft_light"},  // 14
-    {kFamily_hard_light, "alg_hard_light"},  // 15
-    {kNoFamily, nullptr},                    // 16
-    {kFamily_darken, "alg_darken"},          // 17
-    {kFamily_lighten, "alg_lighten"},        // 18
-    {kFamily_difference, "alg_difference"},  // 19
-    {kNoFamily, nullptr},                    // 20
-    {kFamily_hue, nullptr},                  // 21
-    {kFamily_saturation, nullptr},           // 22
-    {kFamily_color, nullptr},                // 23
-    {kFamily_luminosity, nullptr},           // 24
-    {kFamily_gelcover, nullptr},             // 25
+constexpr MethodRow kMethods[] = {
+#define COMPOSITE_METHOD(number, family, scan_role, scan, key) {number, kFamily_##family, key},
+#include "raster/CompositeMethodTable.def"
+#undef COMPOSITE_METHOD
 };
+
+constexpr bool rows_numbered_in_order() {
+  for (short m = 0; m < kCompositeMethodCount; ++m)
+    if (kMethods[m].number != m) return false;
+  return true;
+}
+static_assert(rows_numbered_in_order(), "the method table lists every number from 0, in order");
+static_assert(kMethods[kCompositeMethodNormal].family == kFamily_opacity);
+static_assert(kMethods[kCompositeMethodDissolve].family == kFamily_dissolve);
+static_assert(kMethods[kCompositeMethodGelCover].family == kFamily_gelcover);
 
 CompositeFamily family_or_normal(short method, unsigned short opacity) {
   CompositeFamily family;
@@ -51,7 +38,7 @@ CompositeFamily family_or_normal(short method, unsigned short opacity) {
 }  // namespace
 
 bool RIP_composite_method_family(short method, unsigned short opacity, CompositeFamily* family) {
-  if (method < 0 || method >= kCompositeMethodCount || kMethods[method].family == kNoFamily) return false;
+  if (method < 0 || method >= kCompositeMethodCount || kMethods[method].family == kFamily_none) return false;
   int f = kMethods[method].family;
   if (f == kFamily_opacity && opacity == 65535) f = kFamily_max;
   *family = CompositeFamily(f);

@@ -9,8 +9,13 @@
 
 #include "raster/CompositeMethods.h"
 
-// Composite method numbers run from 0 to 25; 7, 10, 16 and 20 name nothing.
-constexpr short kCompositeMethodCount = 26;
+// Composite method numbers run from 0 to one less than the rows of the method
+// table (CompositeMethodTable.def); rows of family none name nothing.
+constexpr short kCompositeMethodCount = 0
+#define COMPOSITE_METHOD(number, family, scan_role, scan, key) +1
+#include "raster/CompositeMethodTable.def"
+#undef COMPOSITE_METHOD
+    ;
 constexpr short kCompositeMethodNormal = 0;
 constexpr short kCompositeMethodDissolve = 9;
 constexpr short kCompositeMethodGelCover = 25;

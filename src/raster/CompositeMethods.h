@@ -10,10 +10,11 @@
 
 using FloatCombineProc = void (*)(pixel_word* dst, pixel_word* src, short count);
 
-#define JOT_FC_ALPHA_DECL_ALPHA(f) \
-  void RIP_fc_##f##_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count);
-#define JOT_FC_ALPHA_DECL_NO_ALPHA(f)
-#define COMPOSITE_FAMILY(f, kind)                                                \
+#define JOT_FC_ALPHA_DECL(f) void RIP_fc_##f##_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count);
+#define JOT_FC_ALPHA_DECL_OVER(f) JOT_FC_ALPHA_DECL(f)
+#define JOT_FC_ALPHA_DECL_OWN(f) JOT_FC_ALPHA_DECL(f)
+#define JOT_FC_ALPHA_DECL_NONE(f)
+#define COMPOSITE_FAMILY(f, alpha)                                               \
   void RIP_fc_##f##_mask_flat(pixel_word* dst, pixel_word* src, short count);    \
   void RIP_fc_##f##_mask_norm(pixel_word* dst, pixel_word* src, short count);    \
   void RIP_fc_##f##_mask_inv(pixel_word* dst, pixel_word* src, short count);     \
@@ -23,11 +24,13 @@ using FloatCombineProc = void (*)(pixel_word* dst, pixel_word* src, short count)
   void RIP_fc_##f##_unmask_flat(pixel_word* dst, pixel_word* src, short count);  \
   void RIP_fc_##f##_unmask_norm(pixel_word* dst, pixel_word* src, short count);  \
   void RIP_fc_##f##_unmask_inv(pixel_word* dst, pixel_word* src, short count);   \
-  JOT_FC_ALPHA_DECL_##kind(f)
+  JOT_FC_ALPHA_DECL_##alpha(f)
 #include "raster/CompositeFamilies.def"
 #undef COMPOSITE_FAMILY
-#undef JOT_FC_ALPHA_DECL_ALPHA
-#undef JOT_FC_ALPHA_DECL_NO_ALPHA
+#undef JOT_FC_ALPHA_DECL
+#undef JOT_FC_ALPHA_DECL_OVER
+#undef JOT_FC_ALPHA_DECL_OWN
+#undef JOT_FC_ALPHA_DECL_NONE
 
 // Show the source's mask as grey instead of its colour; do nothing.
 void RIP_fc_viewmask_flat(pixel_word* dst, pixel_word* src, short count);
@@ -48,7 +51,7 @@ uint16_t hash(short x, short y);
 
 // The family index of every procedure family, in the .def order.
 enum CompositeFamily : int {
-#define COMPOSITE_FAMILY(f, kind) kFamily_##f,
+#define COMPOSITE_FAMILY(f, alpha) kFamily_##f,
 #include "raster/CompositeFamilies.def"
 #undef COMPOSITE_FAMILY
   kCompositeFamilyCount
@@ -62,3 +65,21 @@ enum BackgroundMaskMode : int { kBackgroundFlat, kBackgroundNorm, kBackgroundInv
 FloatCombineProc RIP_fc_member(CompositeFamily family, ItemMaskMode item, BackgroundMaskMode background);
 // The alpha-computing procedure of a family (none for max).
 FloatCombineProc RIP_fc_alpha_member(CompositeFamily family);
+
+// Which procedures the two lookups above give. Normally the fast ones (built
+// for AVX2 as well, picked at load time where the processor has it). Forcing
+// the scalar form gives the fast procedures built for the plain instruction
+// set; forcing the general combine gives procedures that work pixel by pixel
+// through the same family formulas with no shortcut, which the fast ones must
+// match exactly. The general combine wins when both are forced.
+void set_force_scalar_combine(bool force);
+void set_force_general_combine(bool force);
+
+bool general_combine_forced();
+
+// The weight (0..65535) that the mask modes give a source pixel over a
+// destination pixel, from their top bytes: the layer's cover (1 - Ts, Ts or 1)
+// times the background's (Td, 1 - Td or 1), times the opacity when the family
+// applies it; exact and rounded. The general combine's own reckoning.
+uint32_t RIP_fc_general_weight(ItemMaskMode item, BackgroundMaskMode background, bool with_opacity,
+                               uint32_t source_top, uint32_t dest_top, uint32_t opacity);

@@ -6,6 +6,11 @@
 //
 // The weights and the ÷255 blends are exact and rounded, so an opaque source at
 // full opacity weighs 65535 and white multiplied by white stays white.
+//
+// Beside the fast procedures: the same families built for the plain instruction
+// set only, and a general combine that works pixel by pixel with every mode
+// decided at run time; the lookup gives either when forced, so tests can hold
+// the fast procedures to the general ones.
 
 #include <algorithm>
 
@@ -42,26 +47,19 @@ template <ItemMaskMode Item, BackgroundMaskMode Background, bool WithOpacity>
   return w;
 }
 
-// ---- family colours ----------------------------------------------------------
-// Each family gives apply(context, d, s, w) -> the new RGB (top byte 0). Families that
-// blend towards a colour give colour(d, s) and use blend_towards.
+// ---- family formulas ------------------------------------------------------------
+// Each family gives apply(context, d, s, w) -> the new RGB (top byte 0), from the
+// shared formulas in BlendChannels.h. Families that blend towards a colour give
+// colour(d, s) and use blend_towards. The fast and the general combine both call
+// these; they differ only in how they reach the weight and walk the run.
 
 template <class F>
 [[gnu::always_inline]] inline pixel_word blend_towards(pixel_word d, pixel_word s, uint32_t w) {
   return RIP_mix_colors(d, F::colour(d, s), uint16_t(w));
 }
 
-template <class PerChannel>
-[[gnu::always_inline]] inline pixel_word per_channel(pixel_word d, pixel_word s, PerChannel fn) {
-  pixel_word out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    out |= pixel_word(fn(int((d >> shift) & 0xFF), int((s >> shift) & 0xFF))) << shift;
-  }
-  return out;
-}
-
-[[gnu::always_inline]] inline int luma(pixel_word c) {
-  return 30 * int((c >> 16) & 0xFF) + 59 * int((c >> 8) & 0xFF) + 11 * int(c & 0xFF);
+[[gnu::always_inline]] inline pixel_word hsb_blend(pixel_word d, pixel_word s, uint32_t source_parts) {
+  return RIP_hsb2rgb(take_components(RIP_rgb2hsb(d), RIP_rgb2hsb(s), source_parts));
 }
 
 // Context: what a family reads once per run (the dye tables); empty for most.
@@ -74,11 +72,31 @@ struct Base {
   [[gnu::always_inline]] static bool leaves(pixel_word, pixel_word) { return false; }
 };
 
+// Whether the family leaves the destination pixel as it is, in these mask modes.
+template <class F>
+[[gnu::always_inline]] inline bool keeps_destination(ItemMaskMode item, BackgroundMaskMode background,
+                                                     pixel_word d, pixel_word s) {
+  if (F::kKeepsUnderClearMaskFlat && item == kItemMask && background == kBackgroundFlat && (s >> 24) == 255)
+    return true;
+  // saturation's invmask/inv member blends towards a grey source like any other colour.
+  if (!F::kGreyTestInvMaskInv && item == kItemInvMask && background == kBackgroundInv) return false;
+  return F::leaves(d, s);
+}
+
 template <class F>
 struct Blend : Base {
   [[gnu::always_inline]] static pixel_word apply(const Base::Context&, pixel_word d, pixel_word s,
                                                  uint32_t w) {
     return blend_towards<F>(d, s, w);
+  }
+};
+
+// A separable family: the channel blend applied to red, green and blue.
+template <int (*Channel)(int, int)>
+struct SeparableBlend : Blend<SeparableBlend<Channel>> {
+  [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
+    return blend_rgb(
+        d, s, [](int dc, int sc) __attribute__((always_inline)) { return Channel(dc, sc); });
   }
 };
 
@@ -105,95 +123,60 @@ struct gelcover_f : TableMix {
 };
 struct colorize_f : Blend<colorize_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return RIP_hsv2rgb((RIP_rgb2hsv(d) & 0x0000FFFF) | (RIP_rgb2hsv(s) & 0xFFFF0000));
+    return RIP_hsv2rgb(take_components(RIP_rgb2hsv(d), RIP_rgb2hsv(s), kColorizeFromSource));
   }
 };
 struct psc_f : Blend<psc_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return RIP_hsv2rgb((RIP_rgb2hsv(d) & 0x00FFFFFF) | ((RIP_rgb2hsv(s) & 0x0000FF00) << 16));
+    return RIP_hsv2rgb(
+        take_components(RIP_rgb2hsv(d), lightness_as_hue(RIP_rgb2hsv(s)), kShiftHueFromSource));
   }
 };
 struct rev_f : Blend<rev_f> {
-  [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word) { return ~d & 0x00FFFFFF; }
-};
-struct mul_f : Blend<mul_f> {
-  [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return per_channel(
-        d, s, [](int dc, int sc) __attribute__((always_inline)) { return multiply_channel(dc, sc); });
-  }
+  [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word) { return reverse_colour(d); }
 };
 struct zb_f : Blend<zb_f> {
-  [[gnu::always_inline]] static bool leaves(pixel_word d, pixel_word s) { return !(luma(d) < luma(s)); }
+  [[gnu::always_inline]] static bool leaves(pixel_word d, pixel_word s) { return !source_brighter(d, s); }
   [[gnu::always_inline]] static pixel_word colour(pixel_word, pixel_word s) { return s; }
 };
-struct screen_f : Blend<screen_f> {
-  [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return per_channel(
-        d, s, [](int dc, int sc) __attribute__((always_inline)) { return screen_channel(dc, sc); });
-  }
-};
-struct overlay_f : Blend<overlay_f> {
-  [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return per_channel(
-        d, s, [](int dc, int sc) __attribute__((always_inline)) { return hard_light_channel(sc, dc); });
-  }
-};
-struct hard_light_f : Blend<hard_light_f> {
-  [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return per_channel(
-        d, s, [](int dc, int sc) __attribute__((always_inline)) { return hard_light_channel(dc, sc); });
-  }
-};
-struct soft_light_f : Blend<soft_light_f> {
-  [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return per_channel(
-        d, s, [](int dc, int sc) __attribute__((always_inline)) { return soft_light_channel(dc, sc); });
-  }
-};
-struct darken_f : Blend<darken_f> {
-  [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return per_channel(
-        d, s, [](int dc, int sc) __attribute__((always_inline)) { return std::min(dc, sc); });
-  }
-};
-struct lighten_f : Blend<lighten_f> {
-  [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return per_channel(
-        d, s, [](int dc, int sc) __attribute__((always_inline)) { return std::max(dc, sc); });
-  }
-};
+struct mul_f : SeparableBlend<multiply_channel> {};
+struct screen_f : SeparableBlend<screen_channel> {};
+struct overlay_f : SeparableBlend<overlay_channel> {};
+struct hard_light_f : SeparableBlend<hard_light_channel> {};
+struct soft_light_f : SeparableBlend<soft_light_channel> {};
+struct darken_f : SeparableBlend<darken_channel> {};
+struct lighten_f : SeparableBlend<lighten_channel> {};
 // The source scaled by the weight, then the absolute difference.
 struct difference_f : Base {
   [[gnu::always_inline]] static pixel_word apply(const Context&, pixel_word d, pixel_word s, uint32_t w) {
-    return per_channel(
+    return blend_rgb(
         d, s, [w](int dc, int sc) __attribute__((always_inline)) {
-          const int t = int(div65535(uint32_t(sc) * w));
-          return dc > t ? dc - t : t - dc;
+          return difference_channel(dc, int(div65535(uint32_t(sc) * w)));
         });
   }
 };
 struct hue_f : Blend<hue_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return RIP_hsb2rgb((RIP_rgb2hsb(d) & 0x00FFFFFF) | (RIP_rgb2hsb(s) & 0xFF000000));
+    return hsb_blend(d, s, kHueFromSource);
   }
 };
 struct saturation_f : Blend<saturation_f> {
   static constexpr bool kGreyTestInvMaskInv = false;
   [[gnu::always_inline]] static bool leaves(pixel_word, pixel_word s) {
-    return (RIP_rgb2hsb(s) & 0x00FF0000) == 0;
+    return grey_in_hue_model(RIP_rgb2hsb(s));
   }
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return RIP_hsb2rgb((RIP_rgb2hsb(d) & 0xFF00FFFF) | (RIP_rgb2hsb(s) & 0x00FF0000));
+    return hsb_blend(d, s, kSaturationFromSource);
   }
 };
 struct color_f : Blend<color_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return RIP_hsb2rgb((RIP_rgb2hsb(d) & 0x0000FFFF) | (RIP_rgb2hsb(s) & 0xFFFF0000));
+    return hsb_blend(d, s, kColorFromSource);
   }
 };
 struct luminosity_f : Blend<luminosity_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
-    return RIP_hsb2rgb((RIP_rgb2hsb(d) & 0xFFFF00FF) | (RIP_rgb2hsb(s) & 0x0000FF00));
+    return hsb_blend(d, s, kLuminosityFromSource);
   }
 };
 // Whole source pixels at random, with the weight as the probability; a full
@@ -205,38 +188,70 @@ struct dissolve_f : Base {
   }
 };
 
-// ---- the loop ----------------------------------------------------------------
+// ---- the fast loop ----------------------------------------------------------
 
 template <class F, ItemMaskMode Item, BackgroundMaskMode Background>
 [[gnu::always_inline]] inline void combine_run(pixel_word* __restrict dst, const pixel_word* __restrict src,
                                                short count) {
+  if constexpr (!F::kWithOpacity && Item == kItemUnmask && Background == kBackgroundFlat) {
+    // Full weight everywhere: the source's colour, the destination's mask.
+    for (int i = 0; i < count; ++i) dst[i] = (dst[i] & 0xFF000000) | (src[i] & 0x00FFFFFF);
+    return;
+  }
   const uint32_t op = IRIPCombine::float_combine_opacity;
   const typename F::Context context = F::context();
-  constexpr bool kSkipClear =
-      F::kKeepsUnderClearMaskFlat && Item == kItemMask && Background == kBackgroundFlat;
-  // saturation's invmask/inv member blends towards a grey source like any other colour.
-  constexpr bool kTestLeaves =
-      F::kGreyTestInvMaskInv || !(Item == kItemInvMask && Background == kBackgroundInv);
   for (int i = 0; i < count; ++i) {
     const pixel_word s = src[i];
     const pixel_word d = dst[i];
     const uint32_t w = weight<Item, Background, F::kWithOpacity>(s >> 24, d >> 24, op);
-    if constexpr (kSkipClear) {
-      if ((s >> 24) == 255) continue;
-    }
-    if constexpr (kTestLeaves) {
-      if (F::leaves(d, s)) continue;
-    }
+    if (keeps_destination<F>(Item, Background, d, s)) continue;
     dst[i] = (d & 0xFF000000) | F::apply(context, d, s, w);
   }
 }
 
-// The opaque copy of the max family: the source's colour, the destination's mask.
-void copy_colour(pixel_word* __restrict dst, const pixel_word* __restrict src, short count) {
-  for (int i = 0; i < count; ++i) dst[i] = (dst[i] & 0xFF000000) | (src[i] & 0x00FFFFFF);
+// The same loop built for the plain instruction set only, for the forced scalar form.
+template <class F, ItemMaskMode Item, BackgroundMaskMode Background>
+void scalar_run(pixel_word* dst, pixel_word* src, short count) {
+  combine_run<F, Item, Background>(dst, src, count);
 }
 
+// ---- the general combine ---------------------------------------------------------
+// One pixel at a time, every mode at run time through one weight expression.
+
+template <class F>
+[[gnu::noinline]] pixel_word general_pixel(const typename F::Context& context, ItemMaskMode item,
+                                           BackgroundMaskMode background, pixel_word d, pixel_word s,
+                                           uint32_t op) {
+  const uint32_t w = RIP_fc_general_weight(item, background, F::kWithOpacity, s >> 24, d >> 24, op);
+  if (keeps_destination<F>(item, background, d, s)) return d;
+  return (d & 0xFF000000) | F::apply(context, d, s, w);
+}
+
+template <class F, ItemMaskMode Item, BackgroundMaskMode Background>
+void general_run(pixel_word* dst, pixel_word* src, short count) {
+  const uint32_t op = IRIPCombine::float_combine_opacity;
+  const typename F::Context context = F::context();
+  for (int i = 0; i < count; ++i) dst[i] = general_pixel<F>(context, Item, Background, dst[i], src[i], op);
+}
+
+bool force_scalar = false;
+bool force_general = false;
+
 }  // namespace
+
+uint32_t RIP_fc_general_weight(ItemMaskMode item, BackgroundMaskMode background, bool with_opacity,
+                               uint32_t source_top, uint32_t dest_top, uint32_t opacity) {
+  const uint32_t cover = item == kItemMask ? 255 - source_top : (item == kItemInvMask ? source_top : 255);
+  const uint32_t under =
+      background == kBackgroundNorm ? dest_top : (background == kBackgroundInv ? 255 - dest_top : 255);
+  // cover x under / 255² on the 0..65535 scale, rounded; then x opacity / 65535, rounded.
+  const uint32_t w = (cover * under * 257 + 127) / 255;
+  return with_opacity ? (w * opacity + 32767) / 65535 : w;
+}
+
+void set_force_scalar_combine(bool force) { force_scalar = force; }
+void set_force_general_combine(bool force) { force_general = force; }
+bool general_combine_forced() { return force_general; }
 
 // ---- the named procedures ----------------------------------------------------
 
@@ -252,29 +267,19 @@ void copy_colour(pixel_word* __restrict dst, const pixel_word* __restrict src, s
   JOT_FC_CLONES void RIP_fc_##f##_##item##_##background(pixel_word* dst, pixel_word* src, short count) { \
     combine_run<f##_f, ItemMode, BackgroundMode>(dst, src, count);                                       \
   }
-#define JOT_FC_FAMILY(f)                                         \
+#define COMPOSITE_FAMILY(f, alpha)                               \
   JOT_FC_MEMBER(f, mask, flat, kItemMask, kBackgroundFlat)       \
   JOT_FC_MEMBER(f, mask, norm, kItemMask, kBackgroundNorm)       \
   JOT_FC_MEMBER(f, mask, inv, kItemMask, kBackgroundInv)         \
   JOT_FC_MEMBER(f, invmask, flat, kItemInvMask, kBackgroundFlat) \
   JOT_FC_MEMBER(f, invmask, norm, kItemInvMask, kBackgroundNorm) \
   JOT_FC_MEMBER(f, invmask, inv, kItemInvMask, kBackgroundInv)   \
+  JOT_FC_MEMBER(f, unmask, flat, kItemUnmask, kBackgroundFlat)   \
   JOT_FC_MEMBER(f, unmask, norm, kItemUnmask, kBackgroundNorm)   \
   JOT_FC_MEMBER(f, unmask, inv, kItemUnmask, kBackgroundInv)
-#define JOT_FC_UNMASK_FLAT(f) JOT_FC_MEMBER(f, unmask, flat, kItemUnmask, kBackgroundFlat)
-
-#define COMPOSITE_FAMILY(f, kind) JOT_FC_FAMILY(f)
 #include "raster/CompositeFamilies.def"
 #undef COMPOSITE_FAMILY
-
-// unmask/flat of every family but max (the one family without an alpha member), which copies.
-#define COMPOSITE_FAMILY(f, kind) JOT_FC_UNMASK_FLAT_##kind(f)
-#define JOT_FC_UNMASK_FLAT_ALPHA(f) JOT_FC_UNMASK_FLAT(f)
-#define JOT_FC_UNMASK_FLAT_NO_ALPHA(f)
-#include "raster/CompositeFamilies.def"
-#undef COMPOSITE_FAMILY
-
-void RIP_fc_max_unmask_flat(pixel_word* dst, pixel_word* src, short count) { copy_colour(dst, src, count); }
+#undef JOT_FC_MEMBER
 
 void RIP_fc_viewmask_flat(pixel_word* dst, pixel_word* src, short count) {
   const unsigned short op = IRIPCombine::float_combine_opacity;
@@ -290,23 +295,45 @@ void RIP_fc_max_viewmask_flat(pixel_word* dst, pixel_word* src, short count) {
 
 void RIP_fc_zero_opacity(pixel_word*, pixel_word*, short) {}
 
-// ---- the member table --------------------------------------------------------
+// ---- the member tables ---------------------------------------------------------
 
 namespace {
 
-#define COMPOSITE_FAMILY(f, kind)                                                    \
+using MemberTable = FloatCombineProc[kCompositeFamilyCount][3][3];
+
+#define COMPOSITE_FAMILY(f, alpha)                                                   \
   {{RIP_fc_##f##_mask_flat, RIP_fc_##f##_mask_norm, RIP_fc_##f##_mask_inv},          \
    {RIP_fc_##f##_invmask_flat, RIP_fc_##f##_invmask_norm, RIP_fc_##f##_invmask_inv}, \
    {RIP_fc_##f##_unmask_flat, RIP_fc_##f##_unmask_norm, RIP_fc_##f##_unmask_inv}},
-constexpr FloatCombineProc kMembers[kCompositeFamilyCount][3][3] = {
+constexpr MemberTable kMembers = {
 #include "raster/CompositeFamilies.def"
 };
 #undef COMPOSITE_FAMILY
 
+#define JOT_FC_MODES(run, f)                                                              \
+  {{run<f##_f, kItemMask, kBackgroundFlat>, run<f##_f, kItemMask, kBackgroundNorm>,       \
+    run<f##_f, kItemMask, kBackgroundInv>},                                               \
+   {run<f##_f, kItemInvMask, kBackgroundFlat>, run<f##_f, kItemInvMask, kBackgroundNorm>, \
+    run<f##_f, kItemInvMask, kBackgroundInv>},                                            \
+   {run<f##_f, kItemUnmask, kBackgroundFlat>, run<f##_f, kItemUnmask, kBackgroundNorm>,   \
+    run<f##_f, kItemUnmask, kBackgroundInv>}},
+#define COMPOSITE_FAMILY(f, alpha) JOT_FC_MODES(scalar_run, f)
+constexpr MemberTable kScalarMembers = {
+#include "raster/CompositeFamilies.def"
+};
+#undef COMPOSITE_FAMILY
+#define COMPOSITE_FAMILY(f, alpha) JOT_FC_MODES(general_run, f)
+constexpr MemberTable kGeneralMembers = {
+#include "raster/CompositeFamilies.def"
+};
+#undef COMPOSITE_FAMILY
+#undef JOT_FC_MODES
+
 }  // namespace
 
 FloatCombineProc RIP_fc_member(CompositeFamily family, ItemMaskMode item, BackgroundMaskMode background) {
-  return kMembers[family][item][background];
+  const MemberTable& table = force_general ? kGeneralMembers : (force_scalar ? kScalarMembers : kMembers);
+  return table[family][item][background];
 }
 
 // ---- dissolve ----------------------------------------------------------------

@@ -219,29 +219,10 @@ class picture_database {
 // Handle-level rectangles: nothing unless the rectangle lies inside the owner picture.
 bool pb_get_rect(picture_database& d, Rect const* r, uint32_t* buf);
 bool pb_put_rect(picture_database& d, Rect const* r, uint32_t const* buf);
-void RIP_dispose_database(picture_database& d);
 
 // The legacy core's entry points: each takes the database first and does the same as the member.
-void RIP_free_database(IPictureDatabase* pdb);
-void RIP_database_new_picture(IPictureDatabase* pdb);
-bool RIP_resize_database(IPictureDatabase* pdb, short top, short left, short bottom, short right);
-ITile* RIP_load_tile(IPictureDatabase* pdb, short tx, short ty, bool write, bool nofill);
-ITile* RIP_load_unaligned_tile(IPictureDatabase* pdb, Rect* r, bool copy);
-bool RIP_pb_get(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf);
-bool RIP_pb_put(IPictureDatabase* pdb, int v, int h, int n, uint32_t const* buf);
-bool RIP_pb_put_nomask(IPictureDatabase* pdb, int v, int h, int n, uint32_t const* buf);
-bool RIP_pb_put_alpha(IPictureDatabase* pdb, int v, int h, int n, uint32_t const* buf);
-bool RIP_pb_get_column(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf);
-bool RIP_pb_put_column(IPictureDatabase* pdb, int v, int h, int n, uint32_t const* buf);
-bool RIP_pb_get_extended(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf);
-bool RIP_pb_get_column_extended(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf);
-bool RIP_pb_get_mask(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf, short b, bool inv);
-bool RIP_pb_put_mask(IPictureDatabase* pdb, int v, int h, int n, uint32_t const* buf, short b, bool inv);
-bool RIP_pb_get_mask_column(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf, short b);
-bool RIP_pb_put_mask_column(IPictureDatabase* pdb, int v, int h, int n, uint32_t const* buf, short b);
-bool RIP_pb_get_mask_packed(IPictureDatabase* pdb, int v, int h, int n, uint8_t* bytes, bool inv);
-bool RIP_pb_put_mask_packed(IPictureDatabase* pdb, int v, int h, int n, uint8_t const* bytes);
-bool RIP_pb_get_rect(IPictureDatabase* pdb, Rect const* r, uint32_t* buf);
-bool RIP_pb_put_rect(IPictureDatabase* pdb, Rect const* r, uint32_t const* buf);
-bool RIP_pb_get_scanline(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf, ScanLineIter& it);
-void RIP_invert_mask_database(IPictureDatabase* pdb, int height, int width);
+#define JOT_TWIN_AFTER_RECEIVER(...) __VA_OPT__(, ) __VA_ARGS__
+#define PICTURE_DATABASE_TWIN(ret, name, receiver, method, params, args) \
+  ret RIP_##name(receiver self JOT_TWIN_AFTER_RECEIVER params);
+#include "raster/PictureDatabaseTwins.def"
+#undef PICTURE_DATABASE_TWIN

@@ -101,68 +101,12 @@ bool pb_put_rect(picture_database& d, Rect const* r, uint32_t const* buf) {
   return d->pb_put_rect(r, buf);
 }
 
-void RIP_dispose_database(picture_database& d) { d.dispose(); }
+namespace {
+IPictureDatabase& twin_receiver(IPictureDatabase* pdb) { return *pdb; }
+picture_database& twin_receiver(picture_database& d) { return d; }
+}  // namespace
 
-void RIP_free_database(IPictureDatabase* pdb) { pdb->free_database(); }
-void RIP_database_new_picture(IPictureDatabase* pdb) { pdb->database_new_picture(); }
-bool RIP_resize_database(IPictureDatabase* pdb, short top, short left, short bottom, short right) {
-  return pdb->resize_database(top, left, bottom, right);
-}
-ITile* RIP_load_tile(IPictureDatabase* pdb, short tx, short ty, bool write, bool nofill) {
-  return pdb->load_tile(tx, ty, write, nofill);
-}
-ITile* RIP_load_unaligned_tile(IPictureDatabase* pdb, Rect* r, bool copy) {
-  return pdb->load_unaligned_tile(r, copy);
-}
-bool RIP_pb_get(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf) {
-  return pdb->pb_get(v, h, n, buf);
-}
-bool RIP_pb_put(IPictureDatabase* pdb, int v, int h, int n, uint32_t const* buf) {
-  return pdb->pb_put(v, h, n, buf);
-}
-bool RIP_pb_put_nomask(IPictureDatabase* pdb, int v, int h, int n, uint32_t const* buf) {
-  return pdb->pb_put_nomask(v, h, n, buf);
-}
-bool RIP_pb_put_alpha(IPictureDatabase* pdb, int v, int h, int n, uint32_t const* buf) {
-  return pdb->pb_put_alpha(v, h, n, buf);
-}
-bool RIP_pb_get_column(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf) {
-  return pdb->pb_get_column(v, h, n, buf);
-}
-bool RIP_pb_put_column(IPictureDatabase* pdb, int v, int h, int n, uint32_t const* buf) {
-  return pdb->pb_put_column(v, h, n, buf);
-}
-bool RIP_pb_get_extended(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf) {
-  return pdb->pb_get_extended(v, h, n, buf);
-}
-bool RIP_pb_get_column_extended(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf) {
-  return pdb->pb_get_column_extended(v, h, n, buf);
-}
-bool RIP_pb_get_mask(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf, short b, bool inv) {
-  return pdb->pb_get_mask(v, h, n, buf, b, inv);
-}
-bool RIP_pb_put_mask(IPictureDatabase* pdb, int v, int h, int n, uint32_t const* buf, short b, bool inv) {
-  return pdb->pb_put_mask(v, h, n, buf, b, inv);
-}
-bool RIP_pb_get_mask_column(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf, short b) {
-  return pdb->pb_get_mask_column(v, h, n, buf, b);
-}
-bool RIP_pb_put_mask_column(IPictureDatabase* pdb, int v, int h, int n, uint32_t const* buf, short b) {
-  return pdb->pb_put_mask_column(v, h, n, buf, b);
-}
-bool RIP_pb_get_mask_packed(IPictureDatabase* pdb, int v, int h, int n, uint8_t* bytes, bool inv) {
-  return pdb->pb_get_mask_packed(v, h, n, bytes, inv);
-}
-bool RIP_pb_put_mask_packed(IPictureDatabase* pdb, int v, int h, int n, uint8_t const* bytes) {
-  return pdb->pb_put_mask_packed(v, h, n, bytes);
-}
-bool RIP_pb_get_rect(IPictureDatabase* pdb, Rect const* r, uint32_t* buf) { return pdb->pb_get_rect(r, buf); }
-bool RIP_pb_put_rect(IPictureDatabase* pdb, Rect const* r, uint32_t const* buf) {
-  return pdb->pb_put_rect(r, buf);
-}
-bool RIP_pb_get_scanline(IPictureDatabase* pdb, int v, int h, int n, uint32_t* buf, ScanLineIter& it) {
-  return pdb->pb_get_scanline(v, h, n, buf, it);
-}
-void RIP_invert_mask_database(IPictureDatabase* pdb, int height, int width) {
-  pdb->invert_mask_database(height, width);
-}
+#define PICTURE_DATABASE_TWIN(ret, name, receiver, method, params, args) \
+  ret RIP_##name(receiver self JOT_TWIN_AFTER_RECEIVER params) { return twin_receiver(self).method args; }
+#include "raster/PictureDatabaseTwins.def"
+#undef PICTURE_DATABASE_TWIN

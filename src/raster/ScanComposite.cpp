@@ -1,6 +1,6 @@
 #include "raster/ScanComposite.h"
 
-#include <cstdlib>
+#include <iterator>
 
 #include "raster/BlendChannels.h"
 #include "raster/ColourMix.h"
@@ -50,27 +50,15 @@ struct FlatSrc {
 // Each target kind has prep(S), computed once per call for a flat colour and per
 // pixel for a source run, and target(D, prep, T) -> false when D stays.
 
-inline int32_t luma(uint32_t p) {
-  return 30 * int32_t(pixel_red(p)) + 59 * int32_t(pixel_green(p)) + 11 * int32_t(pixel_blue(p));
-}
-
-template <class ChannelOp>
+// A separable blend: the channel formula on red, green and blue, the source's top byte.
+template <int (*Channel)(int, int)>
 struct PerChannel {
-  ChannelOp f;
   uint32_t prep(uint32_t s) const { return s; }
   bool target(uint32_t d, uint32_t s, uint32_t& t) const {
-    t = s & 0xFF000000u;
-    for (int shift = 0; shift <= 16; shift += 8) {
-      int32_t dc = int32_t((d >> shift) & 0xFF), sc = int32_t((s >> shift) & 0xFF);
-      t |= uint32_t(f(dc, sc)) << shift;
-    }
+    t = (s & 0xFF000000u) | blend_rgb(d, s, [](int dc, int sc) { return Channel(dc, sc); });
     return true;
   }
 };
-template <class F>
-PerChannel<F> per_channel(F f) {
-  return PerChannel<F>{f};
-}
 
 struct SourceWhole {  // T is S
   uint32_t prep(uint32_t s) const { return s; }
@@ -87,7 +75,7 @@ struct LumaOver {  // S only where D is darker
   };
   Info prep(uint32_t s) const { return {s, luma(s)}; }
   bool target(uint32_t d, const Info& s, uint32_t& t) const {
-    if (luma(d) >= s.luma) return false;
+    if (!(luma(d) < s.luma)) return false;  // source_brighter with the source's luma taken once
     t = s.s;
     return true;
   }
@@ -96,23 +84,22 @@ struct LumaOver {  // S only where D is darker
 struct Reverse {
   uint32_t prep(uint32_t s) const { return s; }
   bool target(uint32_t d, uint32_t, uint32_t& t) const {
-    t = ~d;
+    t = reverse_colour(d);
     return true;
   }
 };
 
-// Packed HSV (double precision): keep the parts of S named by s_mask, the rest
-// of D; lightness_as_hue puts S's lightness in the hue place.
+// Packed HSV (double precision): the parts of S named by s_mask, the rest of D;
+// shift_hue puts S's lightness in the hue place first.
 struct HsvTarget {
   uint32_t s_mask;
-  bool lightness_as_hue;
+  bool shift_hue;
   uint32_t prep(uint32_t s) const {
     uint32_t hsv = RGBToHSV(CPixel{s});
-    return lightness_as_hue ? ((hsv >> 8) & 0xFF) << 24 : hsv & s_mask;
+    return shift_hue ? lightness_as_hue(hsv) : hsv;
   }
-  bool target(uint32_t d, uint32_t s_part, uint32_t& t) const {
-    uint32_t hd = RGBToHSV(CPixel{d});
-    t = hsv2rgb(CPixel{s_part | (hd & ~s_mask)}).v;
+  bool target(uint32_t d, uint32_t hs, uint32_t& t) const {
+    t = hsv2rgb(CPixel{take_components(RGBToHSV(CPixel{d}), hs, s_mask)}).v;
     return true;
   }
 };
@@ -122,17 +109,16 @@ struct HsbTarget {
   uint32_t s_mask;
   bool grey_source_stays;
   struct Info {
-    uint32_t part;
+    uint32_t hsb;
     bool grey;
   };
   Info prep(uint32_t s) const {
     uint32_t hsb = rgb2hsb(CPixel{s});
-    return {hsb & s_mask, ((hsb >> 16) & 0xFF) == 0};
+    return {hsb, grey_in_hue_model(hsb)};
   }
   bool target(uint32_t d, const Info& s, uint32_t& t) const {
     if (grey_source_stays && s.grey) return false;
-    uint32_t hd = rgb2hsb(CPixel{d});
-    t = hsb2rgb(CPixel{s.part | (hd & ~s_mask)}).v;
+    t = hsb2rgb(CPixel{take_components(rgb2hsb(CPixel{d}), s.hsb, s_mask)}).v;
     return true;
   }
 };
@@ -161,12 +147,10 @@ void apply_difference(CPixel* dst, Src src, W wt, int n) {
   for (int i = 0; i < n; ++i) {
     int32_t w = wt.weight(i);
     if (w <= 0) continue;
-    uint32_t s = src.at(i), d = dst[i].v, out = d & 0xFF000000u;
-    for (int shift = 0; shift <= 16; shift += 8) {
-      int32_t sc = int32_t(((((s >> shift) & 0xFF) * uint32_t(w)) + 32768u) >> 16);
-      out |= uint32_t(std::abs(int32_t((d >> shift) & 0xFF) - sc)) << shift;
-    }
-    dst[i].v = out;
+    const uint32_t d = dst[i].v;
+    dst[i].v = (d & 0xFF000000u) | blend_rgb(d, src.at(i), [w](int dc, int sc) {
+                 return difference_channel(dc, int((uint32_t(sc) * uint32_t(w) + 32768u) >> 16));
+               });
   }
 }
 
@@ -190,7 +174,7 @@ template <class Src, class W>
 bool apply_method(short method, CPixel* dst, Src src, W wt, int n) {
   switch (method) {
     case kScanColorize:
-      apply_target(dst, src, wt, n, HsvTarget{0xFFFF0000u, false});
+      apply_target(dst, src, wt, n, HsvTarget{kColorizeFromSource, false});
       return true;
     case kScanReverse:
       apply_target(dst, src, wt, n, Reverse{});
@@ -199,48 +183,45 @@ bool apply_method(short method, CPixel* dst, Src src, W wt, int n) {
       apply_target(dst, src, wt, n, LumaOver{});
       return true;
     case kScanShiftHue:
-      apply_target(dst, src, wt, n, HsvTarget{0xFF000000u, true});
+      apply_target(dst, src, wt, n, HsvTarget{kShiftHueFromSource, true});
       return true;
     case kScanMultiply:
       // The channel blends are the layer procedures' own, over 255 rounded: white
       // on white stays white, and overlay keeps a white destination white.
-      apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) { return multiply_channel(d, s); }));
+      apply_target(dst, src, wt, n, PerChannel<multiply_channel>{});
       return true;
     case kScanScreen:
-      apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) { return screen_channel(d, s); }));
+      apply_target(dst, src, wt, n, PerChannel<screen_channel>{});
       return true;
     case kScanOverlay:
-      apply_target(dst, src, wt, n,
-                   per_channel([](int32_t d, int32_t s) { return hard_light_channel(s, d); }));
+      apply_target(dst, src, wt, n, PerChannel<overlay_channel>{});
       return true;
     case kScanSoftLight:
-      apply_target(dst, src, wt, n,
-                   per_channel([](int32_t d, int32_t s) { return soft_light_channel(d, s); }));
+      apply_target(dst, src, wt, n, PerChannel<soft_light_channel>{});
       return true;
     case kScanHardLight:
-      apply_target(dst, src, wt, n,
-                   per_channel([](int32_t d, int32_t s) { return hard_light_channel(d, s); }));
+      apply_target(dst, src, wt, n, PerChannel<hard_light_channel>{});
       return true;
     case kScanDarken:
-      apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) { return d < s ? d : s; }));
+      apply_target(dst, src, wt, n, PerChannel<darken_channel>{});
       return true;
     case kScanLighten:
-      apply_target(dst, src, wt, n, per_channel([](int32_t d, int32_t s) { return d > s ? d : s; }));
+      apply_target(dst, src, wt, n, PerChannel<lighten_channel>{});
       return true;
     case kScanDifference:
       apply_difference(dst, src, wt, n);
       return true;
     case kScanHue:
-      apply_target(dst, src, wt, n, HsbTarget{0xFF000000u, false});
+      apply_target(dst, src, wt, n, HsbTarget{kHueFromSource, false});
       return true;
     case kScanSaturation:
-      apply_target(dst, src, wt, n, HsbTarget{0x00FF0000u, true});
+      apply_target(dst, src, wt, n, HsbTarget{kSaturationFromSource, true});
       return true;
     case kScanColor:
-      apply_target(dst, src, wt, n, HsbTarget{0xFFFF0000u, false});
+      apply_target(dst, src, wt, n, HsbTarget{kColorFromSource, false});
       return true;
     case kScanLuminosity:
-      apply_target(dst, src, wt, n, HsbTarget{0x0000FF00u, false});
+      apply_target(dst, src, wt, n, HsbTarget{kLuminosityFromSource, false});
       return true;
     default:
       return false;
@@ -289,16 +270,19 @@ void flat_full_opacity(CPixel* dst, CPixel color, const int32_t* coverage, int n
 
 }  // namespace
 
+namespace {
+
+#define COMPOSITE_METHOD(number, family, scan_role, scan, key) kScan##scan,
+constexpr ScanMethod kScanOfMethod[] = {
+#include "raster/CompositeMethodTable.def"
+};
+#undef COMPOSITE_METHOD
+
+}  // namespace
+
 short scan_method_for_layer_method(short layer_method) {
-  switch (layer_method) {
-#define X(layer, scan) \
-  case layer:          \
-    return scan;
-#include "raster/ScanMethods.def"
-#undef X
-    default:
-      return kScanNormal;
-  }
+  constexpr short kMethods = short(std::size(kScanOfMethod));
+  return layer_method >= 0 && layer_method < kMethods ? kScanOfMethod[layer_method] : kScanNormal;
 }
 
 void composite_scan(short method, int32_t opacity, CPixel* dst, const CPixel* src, const int32_t* coverage,
@@ -389,10 +373,8 @@ void composite_overlay_flat_color(short method, int32_t opacity, CPixel* dst, CP
     for (int shift = 0; shift <= 16; shift += 8)
       scaled |= ((((color.v >> shift) & 0xFF) * uint32_t(opacity) + 32768u) >> 16) << shift;
     for (int i = 0; i < count; ++i) {
-      uint32_t d = dst[i].v, out = d & 0xFF000000u;
-      for (int shift = 0; shift <= 16; shift += 8)
-        out |= uint32_t(std::abs(int32_t((d >> shift) & 0xFF) - int32_t((scaled >> shift) & 0xFF))) << shift;
-      dst[i].v = out;
+      const uint32_t d = dst[i].v;
+      dst[i].v = (d & 0xFF000000u) | blend_rgb(d, scaled, difference_channel);
     }
     return;
   }

@@ -13,26 +13,16 @@
 
 #include "raster/Pixel.h"
 
+// The scan methods, numbered in the order the composite method table introduces them.
 enum ScanMethod : short {
-  kScanNormal = 0,
-  kScanColorize = 1,
-  kScanReverse = 2,
-  kScanLumaOver = 3,
-  kScanShiftHue = 4,
-  kScanDissolve = 5,
-  kScanMultiply = 6,
-  kScanScreen = 7,
-  kScanOverlay = 8,
-  kScanSoftLight = 9,
-  kScanHardLight = 10,
-  kScanDarken = 11,
-  kScanLighten = 12,
-  kScanDifference = 13,
-  kScanHue = 14,
-  kScanSaturation = 15,
-  kScanColor = 16,
-  kScanLuminosity = 17,
-  kScanMethodCount = 18,
+#define COMPOSITE_METHOD(number, family, scan_role, scan, key) JOT_SCAN_METHOD_##scan_role(scan)
+#define JOT_SCAN_METHOD_OWN(scan) kScan##scan,
+#define JOT_SCAN_METHOD_SHARE(scan)
+#include "raster/CompositeMethodTable.def"
+#undef COMPOSITE_METHOD
+#undef JOT_SCAN_METHOD_OWN
+#undef JOT_SCAN_METHOD_SHARE
+  kScanMethodCount
 };
 
 // The scan method a renderer uses for a layer composite method.

@@ -432,4 +432,60 @@ TEST_F(PictureDb, AliasedPositionWithoutPartnerFailsInsteadOfGivingStalePixels) 
   d->ControlAt(0, 0)->ClearFlag(kCtlAliased);
 }
 
+// The legacy entry points are the members under another name: the same runs
+// read and written through either give the same pixels, on a database whose
+// runs cross tile edges.
+TEST_F(PictureDb, LegacyEntryPointsDoWhatTheirMembersDo) {
+  constexpr int kW = 300, kH = 260;
+  struct Read {
+    const char* name;
+    bool (*twin)(IPictureDatabase*, int, int, int, uint32_t*);
+    bool (IPictureDatabase::*member)(int, int, int, uint32_t*);
+  };
+  const Read reads[] = {
+      {"pb_get", RIP_pb_get, &IPictureDatabase::pb_get},
+      {"pb_get_column", RIP_pb_get_column, &IPictureDatabase::pb_get_column},
+      {"pb_get_extended", RIP_pb_get_extended, &IPictureDatabase::pb_get_extended},
+      {"pb_get_column_extended", RIP_pb_get_column_extended, &IPictureDatabase::pb_get_column_extended},
+  };
+  IPictureDatabase* d = NewDb(kW, kH, 0);
+  FillPattern(d, kW, kH);
+  for (const Read& r : reads) {
+    std::vector<uint32_t> a(250, 7), b(250, 7);
+    EXPECT_EQ(r.twin(d, 5, 230, 20, a.data()), (d->*r.member)(5, 230, 20, b.data())) << r.name;
+    EXPECT_EQ(a, b) << r.name;
+  }
+  std::vector<uint32_t> a(40, 7), b(40, 7);  // the mask read fills one byte of each word
+  EXPECT_EQ(RIP_pb_get_mask(d, 3, 225, 30, a.data(), 2, true), d->pb_get_mask(3, 225, 30, b.data(), 2, true));
+  EXPECT_EQ(a, b);
+
+  struct Write {
+    const char* name;
+    bool (*twin)(IPictureDatabase*, int, int, int, uint32_t const*);
+    bool (IPictureDatabase::*member)(int, int, int, uint32_t const*);
+  };
+  const Write writes[] = {
+      {"pb_put", RIP_pb_put, &IPictureDatabase::pb_put},
+      {"pb_put_nomask", RIP_pb_put_nomask, &IPictureDatabase::pb_put_nomask},
+      {"pb_put_alpha", RIP_pb_put_alpha, &IPictureDatabase::pb_put_alpha},
+      {"pb_put_column", RIP_pb_put_column, &IPictureDatabase::pb_put_column},
+  };
+  std::vector<uint32_t> run(30);
+  for (int i = 0; i < 30; ++i) run[i] = Pattern(i, 7, 3) ^ (uint32_t(i * 9) << 24);
+  for (const Write& w : writes) {
+    IPictureDatabase* x = NewDb(kW, kH, 0x11223344);
+    IPictureDatabase* y = NewDb(kW, kH, 0x11223344);
+    FillPattern(x, kW, kH);
+    FillPattern(y, kW, kH);
+    EXPECT_EQ(w.twin(x, 235, 225, 30, run.data()), (y->*w.member)(235, 225, 30, run.data())) << w.name;
+    for (int v = 230; v < kH; ++v)
+      for (int h = 220; h < kW; ++h) ASSERT_EQ(x->GetPixel(v, h), y->GetPixel(v, h)) << w.name;
+  }
+
+  ASSERT_EQ(d->GetYTiles(), 2);
+  EXPECT_TRUE(RIP_resize_database(d, 0, 0, 1, 0));  // one more row of tiles below
+  EXPECT_EQ(d->GetYTiles(), 3);
+  EXPECT_EQ(d->GetPixel(250, 290), Pattern(290, 250));
+}
+
 }  // namespace
