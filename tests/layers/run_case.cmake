@@ -1,4 +1,4 @@
-# cmake -DCASE=<case> -DFIXTURE=<dir> -DWORK=<dir> -DJOT_CMAKE_DIR=<dir> -P run_case.cmake
+# cmake -DCASE=<case> -DFIXTURE=<dir> -DWORK=<dir> -DJOT_CMAKE_DIR=<dir> [-DGENERATOR=<name>] -P run_case.cmake
 # Copies the fixture tree to WORK, plants the case's fault, configures the copy and
 # checks that the configure stops (or goes on) and prints the expected report.
 foreach(var CASE FIXTURE WORK JOT_CMAKE_DIR)
@@ -44,6 +44,9 @@ else()
   message(FATAL_ERROR "unknown case ${CASE}")
 endif()
 
+if(GENERATOR)
+  list(APPEND options -G ${GENERATOR})
+endif()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -S ${tree} -B ${WORK}/build -DJOT_CMAKE_DIR=${JOT_CMAKE_DIR} ${options}
   RESULT_VARIABLE result
