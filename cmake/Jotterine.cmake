@@ -56,6 +56,9 @@ function(jot_tests subsystem)
     JOT_BINARY_DIR="${PROJECT_BINARY_DIR}")
   # The test framework's headers are most of each test object's compile time.
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  if(JOT_PCH_COMPILER_LAUNCHER)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${JOT_PCH_COMPILER_LAUNCHER}")
+  endif()
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # Without this a precompiled header carries its build time, and ccache never hits.
     target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
