@@ -26,8 +26,17 @@ install-missing:
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 
+# Each test program runs its cases in a new random order (its seed is printed;
+# TEST_SEED=<seed> replays it), TEST_REPEAT times over, so that a case that
+# leaves state behind for another fails here rather than by chance later.
+TEST_SHUFFLE ?= ON
+TEST_REPEAT  ?= 2
+TEST_SEED    ?=
+TEST_ENV     := GTEST_REPEAT=$(TEST_REPEAT) $(if $(TEST_SEED),GTEST_RANDOM_SEED=$(TEST_SEED))
+
 build-debug: deps
-	cmake -S . -B $(BUILD_DIR)/debug $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DJOT_SANITIZE=ON
+	cmake -S . -B $(BUILD_DIR)/debug $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DJOT_SANITIZE=ON \
+	  -DJOT_TEST_SHUFFLE=$(TEST_SHUFFLE)
 	cmake --build $(BUILD_DIR)/debug -j $(JOBS)
 
 build-release: deps
@@ -35,7 +44,7 @@ build-release: deps
 	cmake --build $(BUILD_DIR)/release -j $(JOBS)
 
 test: build-debug
-	cd $(BUILD_DIR)/debug && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR)/debug && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
 
 run: build-release
 	$(BUILD_DIR)/release/jotterine

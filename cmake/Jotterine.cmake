@@ -34,8 +34,13 @@ function(jot_library name)
 endfunction()
 
 # jot_tests(<subsystem> [DEPS ...])
-# One GoogleTest program, test_<subsystem>, from every .cpp in the calling folder;
-# its cases are registered with CTest under the label <subsystem>.
+# One GoogleTest program, test_<subsystem>, from every .cpp in the calling folder,
+# registered with CTest as one entry labelled <subsystem> (`ctest -L <subsystem>`).
+# One process runs all its cases: starting a sanitized program per case cost far
+# more than the cases themselves. A failing case still names itself in the output.
+# The cases run in a random order each time (JOT_TEST_SHUFFLE) so that a case that
+# leaves state behind for the next one shows up; the order's seed is printed, and
+# GTEST_RANDOM_SEED=<seed> in the environment replays it.
 function(jot_tests subsystem)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -49,9 +54,22 @@ function(jot_tests subsystem)
   target_compile_definitions(${target} PRIVATE
     JOT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     JOT_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${subsystem}
+  # The test framework's headers are most of each test object's compile time.
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  if(JOT_PCH_COMPILER_LAUNCHER)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${JOT_PCH_COMPILER_LAUNCHER}")
+  endif()
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Without this a precompiled header carries its build time, and ccache never hits.
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+  set(order_args)
+  if(JOT_TEST_SHUFFLE)
+    set(order_args --gtest_shuffle)
+  endif()
+  add_test(NAME ${target} COMMAND ${target} ${order_args})
+  set_tests_properties(${target} PROPERTIES
+    LABELS ${subsystem}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 

@@ -60,7 +60,7 @@ TEST_F(StringTableFile, LooksUpByKeyWithFallbacks) {
       {L"General", L"Empty", L""},                  // an empty value is a value
       {L"General", L"Umlaut", L"Größe"},            // UTF-8 despite the declaration
       {L"General", L"Other", L"~Other~"},           // another os: not stored
-      {L"General", L"Tool", L"~Tool~"},             // another target: not stored
+      {L"General", L"Tool", L"~Tool~"},             // target "OtherProgram": not stored
       {L"General", L"NoValue", L"~NoValue~"},       // no value attribute
       {L"General", L"Stays", L"in General"},        // an empty category key changes nothing
       {L"Nowhere", L"Key", L"~Key~"},               // missing section: key between tildes

@@ -149,6 +149,11 @@ TEST_F(WaitNextEventTest, HiddenWindowsAskForAnUpdateWhenShown) {
 }
 
 TEST_F(WaitNextEventTest, TerminationSignalBecomesAQuitEvent) {
+  struct sigaction before {};
+  ASSERT_EQ(::sigaction(SIGTERM, nullptr, &before), 0);
+  struct Uninstall {
+    ~Uninstall() { QuitSignal::uninstall(); }
+  } uninstall;  // even when a check below stops the case
   std::string error;
   ASSERT_TRUE(QuitSignal::install(error)) << error;
   ASSERT_EQ(std::raise(SIGTERM), 0);
@@ -156,6 +161,13 @@ TEST_F(WaitNextEventTest, TerminationSignalBecomesAQuitEvent) {
   EXPECT_EQ(backend.waitNextEvent(maskOf(EventType::Quit), 60).type, EventType::Quit);
   EXPECT_EQ(backend.waitNextEvent(maskOf(EventType::Quit), 1).type, EventType::Null) << "one quit per signal";
   EXPECT_EQ(backend.events().size(), 1u);
+
+  // Uninstalled, the process handles SIGTERM as before and has no pipe left.
+  QuitSignal::uninstall();
+  struct sigaction after {};
+  ASSERT_EQ(::sigaction(SIGTERM, nullptr, &after), 0);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+  EXPECT_EQ(QuitSignal::wakeFd(), -1);
 }
 
 }  // namespace

@@ -11,9 +11,14 @@
 namespace platform {
 namespace {
 
+// A driver chosen by whoever runs the tests stays; ours is set only while SDL starts,
+// so that the cases after this one see the environment they were given.
 std::unique_ptr<SdlBackend> openWithoutDisplay(std::string& error) {
-  ::setenv("SDL_VIDEODRIVER", "dummy", 0);  // a driver chosen by whoever runs the tests stays
-  return SdlBackend::open(320, 200, error);
+  const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!chosen) ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  auto backend = SdlBackend::open(320, 200, error);
+  if (!chosen) ::unsetenv("SDL_VIDEODRIVER");
+  return backend;
 }
 
 void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }

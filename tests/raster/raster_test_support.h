@@ -52,6 +52,11 @@ class RasterTest : public ::testing::Test {
     m->SetDiskError(false);
     m->SetTempFileOverflow(false);
     m->free_mem(int64_t(1) << 40);
+    // The next case starts with no temp file, none of this one's slots, and the default name and place.
+    m->close_temp_file();
+    unsigned char plain[] = "\x04temp";
+    RIP_instance()->SetTempFileName(plain);
+    RIP_instance()->SetSystemPreferences("");
     HostInfoStorage::pfnAppStopAlertCallback = nullptr;
     HostInfoStorage::pfnAppFreeMemCallback = nullptr;
   }

@@ -7,12 +7,15 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 
 namespace platform {
 namespace {
 
 std::atomic<bool> gPending{false};
 int gPipe[2] = {-1, -1};
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM};
+struct sigaction gPrevious[std::size(kQuitSignals)];
 
 void onQuitSignal(int) {
   const int savedErrno = errno;
@@ -34,13 +37,23 @@ bool QuitSignal::install(std::string& error) {
   action.sa_handler = onQuitSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int sig : {SIGINT, SIGTERM}) {
-    if (::sigaction(sig, &action, nullptr) != 0) {
+  for (std::size_t i = 0; i < std::size(kQuitSignals); ++i) {
+    if (::sigaction(kQuitSignals[i], &action, &gPrevious[i]) != 0) {
       error = std::string("cannot install the quit signal handler: ") + std::strerror(errno);
       return false;
     }
   }
   return true;
+}
+
+void QuitSignal::uninstall() {
+  if (gPipe[0] < 0) return;
+  for (std::size_t i = 0; i < std::size(kQuitSignals); ++i)
+    ::sigaction(kQuitSignals[i], &gPrevious[i], nullptr);
+  ::close(gPipe[0]);
+  ::close(gPipe[1]);
+  gPipe[0] = gPipe[1] = -1;
+  gPending.store(false);
 }
 
 bool QuitSignal::takePending() {

@@ -11,6 +11,9 @@ class QuitSignal {
  public:
   // Installs the handlers (once per process). Returns false with `error` on failure.
   static bool install(std::string& error);
+  // Puts back the handlers that install() replaced and closes the pipe, so that the
+  // process is as before and a later install() starts afresh (for tests).
+  static void uninstall();
   // True once for each burst of signals since the last call.
   static bool takePending();
   // A descriptor that becomes readable when a signal arrives; -1 before install().
