@@ -23,6 +23,7 @@ void expectScreenLike(Backend& backend, const std::string& name) {
   if (std::getenv("JOT_WRITE_REFERENCES")) {
     std::string error;
     ASSERT_TRUE(writePng(backend.screen().surface(), reference, error)) << error;
+    GTEST_SKIP() << "reference written anew: " << reference;  // comparing it with itself proves nothing
   }
   // A little room for rounding in text antialiasing between library builds.
   const ImageCompareResult r = compareWithReference(backend.screen().surface(), reference, {24, ""});

@@ -1,0 +1,82 @@
+// Reference forms of the packed colour conversions, written from their formulas for the tests alone:
+// the combine and model tests compare the engine with these, never with the engine's own conversions,
+// so a fault inside a conversion (a swapped channel, a lost rounding term) cannot pass on both sides.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+namespace hue_reference {
+
+struct Channels {
+  int r, g, b;
+};
+
+inline Channels Split(std::uint32_t c) { return {int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF)}; }
+inline std::uint32_t Join(int r, int g, int b, std::uint32_t top = 0) {
+  return top << 24 | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+}
+
+// Packed hue-saturation-brightness: hue (blue 0, red 85, green 171) << 24 | saturation << 16 |
+// brightness << 8 | the pixel's top byte.
+inline std::uint32_t RgbToHsb(std::uint32_t c) {
+  const auto [r, g, b] = Split(c);
+  const int max = std::max({r, g, b}), min = std::min({r, g, b}), delta = max - min;
+  int hue = 0, sat = 0;
+  if (delta != 0) {
+    sat = delta * 255 / max;
+    if (r == max) hue = (g - b) * 256 / (6 * delta) + 85;
+    else if (g == max) hue = (b - r) * 256 / (6 * delta) + 171;
+    else hue = (r - g) * 256 / (6 * delta);
+  }
+  return std::uint32_t(hue & 0xFF) << 24 | std::uint32_t(sat) << 16 | std::uint32_t(max) << 8 | c >> 24;
+}
+
+inline std::uint32_t HsbToRgb(std::uint32_t v) {
+  const int h = int(v >> 24), s = int(v >> 16 & 0xFF), bright = int(v >> 8 & 0xFF);
+  const int c = s * bright / 255, m = bright - c, k = 6 * c;
+  int r, g, b;
+  if (h <= 42) r = m + (h * k >> 8), g = m, b = bright;
+  else if (h <= 84) r = bright, g = m, b = m + ((85 - h) * k >> 8);
+  else if (h <= 127) r = bright, g = m + ((h - 85) * k >> 8), b = m;
+  else if (h <= 170) r = m + ((170 - h) * k >> 8), g = bright, b = m;
+  else if (h <= 212) r = m, g = bright, b = m + ((h - 171) * k >> 8);
+  else r = m, g = m + ((255 - h) * k >> 8), b = bright;
+  return Join(r, g, b, v & 0xFF);
+}
+
+// Packed hue-saturation-lightness: hue << 24 | saturation << 16 | lightness << 8 | top byte.
+inline std::uint32_t RgbToHsv(std::uint32_t c) {
+  const auto [r, g, b] = Split(c);
+  const int max = std::max({r, g, b}), min = std::min({r, g, b});
+  const int sum = max + min, delta = max - min, light = (sum + 1) >> 1;
+  int hue = 0, sat = 0;
+  if (delta != 0) {
+    sat = std::min(255, delta * 256 / (light <= 128 ? sum : 511 - sum));
+    int num;
+    if (r == max) num = (g - b) * 256 + 512 * delta;
+    else if (g == max) num = (b - r) * 256 + 1024 * delta;
+    else num = (r - g) * 256;
+    hue = num / (6 * delta);
+  }
+  return std::uint32_t(hue & 0xFF) << 24 | std::uint32_t(sat) << 16 | std::uint32_t(light) << 8 | c >> 24;
+}
+
+inline std::uint32_t HsvToRgb(std::uint32_t v) {
+  const int h = int(v >> 24), s = int(v >> 16 & 0xFF), l = int(v >> 8 & 0xFF);
+  const int big = l <= 128 ? (l * (s + 256)) >> 8 : s + l - ((s * l) >> 8);
+  const int small = 2 * l - big, c = big - small, k = 6 * c;
+  const int hi = std::min(big, 255), lo = std::min(small, 255);
+  const int q = h * k / 255;
+  auto limited = [](int x) { return x >= 256 ? 255 : x; };
+  int r, g, b;
+  if (h <= 42) r = limited(lo + q), g = lo, b = hi;
+  else if (h <= 84) r = hi, g = lo, b = limited(lo + 2 * c - q);
+  else if (h <= 127) r = hi, g = lo + ((h - 85) * k >> 8), b = lo;
+  else if (h <= 170) r = limited(lo + 4 * c - q), g = hi, b = lo;
+  else if (h <= 212) r = lo, g = hi, b = limited(lo - 4 * c + q);
+  else r = lo, g = limited(lo + 6 * c - q), b = hi;
+  return Join(r, g, b, v & 0xFF);
+}
+
+}  // namespace hue_reference
