@@ -159,10 +159,11 @@ TEST(ColourModel, IntegerFormsWorkedValues) {
 }
 
 // Against conversions written in the test from the formulas, over the spread and over packed values.
-TEST(ColourModel, IntegerFormsMatchTheReferenceFormulas) {
+TEST(ColourModel, ConversionsMatchTheReferenceFormulas) {
   for (uint32_t c : sample_colours()) {
     EXPECT_EQ(rgb2hsv(c), hue_reference::RgbToHsv(c)) << std::hex << c;
     EXPECT_EQ(rgb2hsb(CPixel{c}), hue_reference::RgbToHsb(c)) << std::hex << c;
+    EXPECT_EQ(RGBToHSV(CPixel{c}), hue_reference::DoubleRgbToHsv(c)) << std::hex << c;
   }
   for (uint32_t h = 0; h < 256; h += 7)
     for (uint32_t s : {0u, 1u, 100u, 254u, 255u})
@@ -170,6 +171,7 @@ TEST(ColourModel, IntegerFormsMatchTheReferenceFormulas) {
         const uint32_t packed = h << 24 | s << 16 | l << 8 | 0x33;
         EXPECT_EQ(hsv2rgb(packed), hue_reference::HsvToRgb(packed)) << std::hex << packed;
         EXPECT_EQ(hsb2rgb(CPixel{packed}).v, hue_reference::HsbToRgb(packed)) << std::hex << packed;
+        EXPECT_EQ(hsv2rgb(CPixel{packed}).v, hue_reference::DoubleHsvToRgb(packed)) << std::hex << packed;
       }
 }
 

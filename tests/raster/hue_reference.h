@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace hue_reference {
@@ -77,6 +78,49 @@ inline std::uint32_t HsvToRgb(std::uint32_t v) {
   else if (h <= 212) r = lo, g = hi, b = limited(lo - 4 * c + q);
   else r = lo, g = limited(lo + 6 * c - q), b = hi;
   return Join(r, g, b, v & 0xFF);
+}
+
+// Rounds half away from zero after narrowing to single precision, as the double-precision forms do.
+inline int RoundSingle(double v) { return int(std::lround(float(v))); }
+
+// Packed hue-saturation-lightness in double precision (the scan compositing form).
+inline std::uint32_t DoubleRgbToHsv(std::uint32_t c) {
+  constexpr double kUnit = 0.00392156862745098;  // 1 / 255
+  const auto [ri, gi, bi] = Split(c);
+  const double r = ri * kUnit, g = gi * kUnit, b = bi * kUnit;
+  const double max = std::max({r, g, b}), min = std::min({r, g, b});
+  const double sum = max + min, half = 0.5 * sum, delta = max - min;
+  double hue = 0, sat = 0;
+  if (delta != 0) {
+    const double s = delta / (half > 0.5 ? 2.0 - sum : sum);
+    sat = s > 1.0 ? 255.0 : 255 * s;
+    if (max == r) hue = (2 * delta + g - b) / (6 * delta) * 256;
+    else if (max == g) hue = (4 * delta + b - r) / (6 * delta) * 256;
+    else hue = (r - g) / (6 * delta) * 256;
+  }
+  return std::uint32_t(RoundSingle(hue) & 0xFF) << 24 | std::uint32_t(RoundSingle(sat) & 0xFF) << 16 |
+         std::uint32_t(RoundSingle(half * 255) & 0xFF) << 8 | c >> 24;
+}
+
+inline std::uint32_t DoubleHsvToRgb(std::uint32_t v) {
+  constexpr double kUnit = 0.00392156862745098;
+  const double h = (v >> 24) * 0.00390625, s = (v >> 16 & 0xFF) * kUnit, l = (v >> 8 & 0xFF) * kUnit;
+  const double m2 = l <= 0.5 ? l * (s + 1.0) : l + s - l * s;
+  double m1 = 2 * l - m2;
+  const double k = m2 - m1;
+  const double hi = m2 > 1.0 ? 255.0 : 255 * m2;
+  double lo;
+  if (m1 > 1.0) m1 = 1.0, lo = 255.0;
+  else lo = 255 * m1;
+  const auto x = [](double t) { return t > 1.0 ? 255.0 : 255 * t; };
+  double r, g, b;
+  if (h < 0.1666666667) r = x(m1 + 6 * k * h), g = lo, b = hi;
+  else if (h < 0.3333333333) r = hi, g = lo, b = x(m1 + 2 * k - 6 * k * h);
+  else if (h < 0.5) r = hi, g = 255 * (m1 + 6 * k * (h - 0.3333333333)), b = lo;
+  else if (h < 0.6666666667) r = x(m1 + 4 * k - 6 * k * h), g = hi, b = lo;
+  else if (h < 0.8333333333) r = lo, g = hi, b = x(m1 - 4 * k + 6 * k * h);
+  else r = lo, g = x(m1 + 6 * k - 6 * k * h), b = hi;
+  return Join(RoundSingle(r) & 0xFF, RoundSingle(g) & 0xFF, RoundSingle(b) & 0xFF, v & 0xFF);
 }
 
 }  // namespace hue_reference
