@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EventBuilders.h"
+
 #include <cstdlib>
 
 namespace platform::testing {
@@ -43,11 +45,7 @@ TEST(DialogScreen, StartUpFailureAlert) {
     expectScreenLike(backend, "alert-stop-message.png");
     return false;
   };
-  Event ret;
-  ret.type = EventType::KeyDown;
-  ret.keyCode = kKeyReturn;
-  ret.character = U'\r';
-  backend.inject(ret);
+  backend.inject(testevents::Key(kKeyReturn, 0, U'\r'));
   EXPECT_EQ(runAlert(host, 6, options), std::optional<int>(1));
   const DialogRecord* r = host.recorder().last();
   ASSERT_TRUE(r);

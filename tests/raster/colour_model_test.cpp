@@ -182,24 +182,26 @@ TEST(SubtractiveMix, TablesLoadIntoTheBrushState) {
   EXPECT_EQ(pBSR, &BSR);
 }
 
-// Per channel density[absorption[a] + (absorption[b] * w >> 16)], and >> 13 for the strong form.
+// Per channel density[absorption[a] + absorption[b] * w / 65535], the share rounded to nearest so that
+// full weight lays the whole dye; the strong form counts b's absorption eight times.
 TEST(SubtractiveMix, DyeMixesFollowTheAbsorptionFormula) {
   ASSERT_TRUE(load_colormix_tables());
   const short* absorption = Lumivane::getAbsorptionTable();
   const unsigned char* density = Lumivane::getDensityTable();
-  const auto expected = [&](uint32_t a, uint32_t b, int w, int shift) {
+  const auto expected = [&](uint32_t a, uint32_t b, int w, int strength) {
     uint32_t out = 0;
     for (int s = 0; s <= 16; s += 8) {
-      const int index = absorption[a >> s & 0xFF] + ((absorption[b >> s & 0xFF] * w) >> shift);
-      out |= uint32_t(density[std::min(index, Lumivane::kDensityTableLength - 1)]) << s;
+      const long share = std::lround(double(absorption[b >> s & 0xFF]) * strength * w / 65535.0);
+      const long index = absorption[a >> s & 0xFF] + share;
+      out |= uint32_t(density[std::min<long>(index, Lumivane::kDensityTableLength - 1)]) << s;
     }
     return out;
   };
   const uint32_t dye = rgb(200, 40, 90);
   for (uint32_t a : sample_colours())
     for (int w : {0, 4096, 40000, 65535}) {
-      EXPECT_EQ(colormix1(a, dye, (unsigned short)w), expected(a, dye, w, 16)) << std::hex << a << " " << w;
-      EXPECT_EQ(colormix3(a, dye, (unsigned short)w), expected(a, dye, w, 13)) << std::hex << a << " " << w;
+      EXPECT_EQ(colormix1(a, dye, (unsigned short)w), expected(a, dye, w, 1)) << std::hex << a << " " << w;
+      EXPECT_EQ(colormix3(a, dye, (unsigned short)w), expected(a, dye, w, 8)) << std::hex << a << " " << w;
     }
 }
 

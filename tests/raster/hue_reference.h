@@ -123,4 +123,32 @@ inline std::uint32_t DoubleHsvToRgb(std::uint32_t v) {
   return Join(RoundSingle(r) & 0xFF, RoundSingle(g) & 0xFF, RoundSingle(b) & 0xFF, v & 0xFF);
 }
 
+// The colour each hue family of the combine procedures blends toward, from the destination d and the
+// source s (top bytes ignored, result top byte 0): parts of the packed forms of the two recombined.
+struct HueFamilyRule {
+  const char* name;
+  std::uint32_t (*colour)(std::uint32_t d, std::uint32_t s);
+};
+
+inline std::uint32_t Hsb(std::uint32_t c) { return RgbToHsb(c & 0x00FFFFFF); }
+inline std::uint32_t Hsv(std::uint32_t c) { return RgbToHsv(c & 0x00FFFFFF); }
+
+// In the order hue, saturation, color, luminosity, colorize, psc.
+inline constexpr HueFamilyRule kHueFamilyRules[] = {
+    {"hue", [](std::uint32_t d,
+               std::uint32_t s) { return HsbToRgb((Hsb(s) & 0xFF000000) | (Hsb(d) & 0x00FFFF00)); }},
+    {"saturation", [](std::uint32_t d,
+                      std::uint32_t s) { return HsbToRgb((Hsb(d) & 0xFF00FF00) | (Hsb(s) & 0x00FF0000)); }},
+    {"color", [](std::uint32_t d,
+                 std::uint32_t s) { return HsbToRgb((Hsb(s) & 0xFFFF0000) | (Hsb(d) & 0x0000FF00)); }},
+    {"luminosity", [](std::uint32_t d,
+                      std::uint32_t s) { return HsbToRgb((Hsb(d) & 0xFFFF0000) | (Hsb(s) & 0x0000FF00)); }},
+    {"colorize", [](std::uint32_t d,
+                    std::uint32_t s) { return HsvToRgb((Hsv(s) & 0xFFFF0000) | (Hsv(d) & 0x0000FF00)); }},
+    {"psc",  // the source's lightness becomes the hue
+     [](std::uint32_t d, std::uint32_t s) {
+       return HsvToRgb(((Hsv(s) >> 8) << 24) | (Hsv(d) & 0x00FFFF00));
+     }},
+};
+
 }  // namespace hue_reference
