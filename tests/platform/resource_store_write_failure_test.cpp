@@ -16,7 +16,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-enum class Step { kWrite, kShortWriteThenError, kFsync, kClose, kRename };
+enum class Step { kWrite, kShortWriteThenError, kNoProgress, kFsync, kClose, kRename };
 
 // The step to fail, read by the replacement calls (plain functions, so the seam stays a table).
 Step g_failing = Step::kWrite;
@@ -24,6 +24,7 @@ bool g_wroteOnce = false;
 
 ssize_t FailingWrite(int fd, const void* buf, size_t n) {
   if (g_failing == Step::kWrite) return errno = EIO, -1;
+  if (g_failing == Step::kNoProgress) return 0;
   if (g_failing == Step::kShortWriteThenError) {
     if (g_wroteOnce) return errno = ENOSPC, -1;
     g_wroteOnce = true;
@@ -130,6 +131,7 @@ TEST_P(SettingsWriteFailure, UpdateFileReportsTheErrorAndKeepsTheChangeForLater)
 INSTANTIATE_TEST_SUITE_P(EachStep, SettingsWriteFailure,
                          ::testing::Values(FailureCase{"write", Step::kWrite},
                                            FailureCase{"short_write", Step::kShortWriteThenError},
+                                           FailureCase{"no_progress", Step::kNoProgress},
                                            FailureCase{"fsync", Step::kFsync},
                                            FailureCase{"close", Step::kClose},
                                            FailureCase{"rename", Step::kRename}),

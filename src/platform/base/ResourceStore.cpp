@@ -119,6 +119,8 @@ short WriteFileAtomically(const std::string& path, const std::vector<std::uint8_
     if (n < 0) {
       if (errno == EINTR) continue;
       result = ErrnoToResError(errno);
+    } else if (n == 0) {
+      result = kResIOErr;  // no progress: give up instead of trying for ever
     } else {
       done += std::size_t(n);
     }
