@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EventBuilders.h"
+
 #include <string>
 #include <vector>
 
@@ -83,13 +85,9 @@ TEST_F(EventLoopTest, StartsWithOneEmptyDocumentWindowDrawnOnItsFirstUpdate) {
 }
 
 TEST_F(EventLoopTest, QuitsOnAQuitRequestOrControlQ) {
-  auto keyDown = [](std::uint32_t code, std::uint16_t modifiers) {
-    Event e;
-    e.type = EventType::KeyDown;
-    e.keyCode = code;
-    e.character = code;
-    e.modifiers = modifiers;
-    return e;
+  // A typed letter with its modifiers.
+  auto keyDown = [](char32_t letter, std::uint16_t modifiers) {
+    return testevents::Key(letter, modifiers, letter);
   };
   Event quit;
   quit.type = EventType::Quit;

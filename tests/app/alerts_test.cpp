@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EventBuilders.h"
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -173,23 +175,18 @@ TEST_F(AlertsTest, TheLogIsAppendedToNeverTruncated) {
 
 TEST(AlertFilter, KeysChooseButtons) {
   auto isButton = [](short item, void*) { return item == 1 || item == 2; };
-  auto key = [](std::uint32_t code) {
-    platform::Event e;
-    e.type = platform::EventType::KeyDown;
-    e.keyCode = code;
-    return e;
-  };
+  using testevents::Key;
   struct Case {
     platform::Event event;
     short defaultItem;
     short expected;  // 0: not handled
   } cases[] = {
-      {key(platform::kKeyEscape), 1, 2},
-      {key(platform::kKeyReturn), 1, 1},
-      {key(platform::kKeyReturn), 2, 2},
-      {key(platform::kKeyEnter), 2, 2},
-      {key(platform::kKeyReturn), 3, 0},  // item 3 is not a button
-      {key('a'), 1, 0},
+      {Key(platform::kKeyEscape), 1, 2},
+      {Key(platform::kKeyReturn), 1, 1},
+      {Key(platform::kKeyReturn), 2, 2},
+      {Key(platform::kKeyEnter), 2, 2},
+      {Key(platform::kKeyReturn), 3, 0},  // item 3 is not a button
+      {Key('a'), 1, 0},
       {platform::Event{}, 1, 0},  // not a key
   };
   for (const Case& c : cases) {

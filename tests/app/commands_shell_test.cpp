@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EventBuilders.h"
+
 #include <set>
 #include <string>
 #include <vector>
@@ -71,27 +73,19 @@ TEST(MenuCmdGlyph, TheGlyphTableHasOneGlyphPerKey) {
 }
 
 TEST(KeyEventFromEvent, SpecialKeysCarryTheirGlyphKey) {
-  platform::Event event;
-  event.type = platform::EventType::KeyDown;
-  event.modifiers = platform::kShift | platform::kCommand;
-  event.keyCode = platform::kKeyF1;
-  KeyEvent f1(event);
+  KeyEvent f1(testevents::Key(platform::kKeyF1, platform::kShift | platform::kCommand));
   EXPECT_EQ(f1.message, 0x7A10u);
   EXPECT_EQ(f1.modifiers, static_cast<std::uint32_t>(platform::kShift | platform::kCommand));
   EXPECT_FALSE(f1.isAutoKey);
 
-  event.type = platform::EventType::AutoKey;
-  event.keyCode = 'a';
-  event.character = U'A';
-  KeyEvent letter(event);
+  KeyEvent letter(testevents::Key('a', 0, U'A', platform::EventType::AutoKey));
   EXPECT_EQ(letter.message, static_cast<std::uint32_t>('A'));
   EXPECT_TRUE(letter.isAutoKey);
 
   // The message is what the shortcut glyph code reads.
-  event.keyCode = platform::kKeyArrowLeft;
-  event.character = 0;
   platform::Menu& menu = GlyphMenu();
-  SetMenuCmdGlyph(&menu, 1, static_cast<long>(KeyEvent(event).message));
+  const KeyEvent left(testevents::Key(platform::kKeyArrowLeft, 0, 0, platform::EventType::AutoKey));
+  SetMenuCmdGlyph(&menu, 1, static_cast<long>(left.message));
   EXPECT_EQ(menu.itemKeyGlyph(1), 0x64);
   EXPECT_EQ(KeyEvent().message, 0u);
 }

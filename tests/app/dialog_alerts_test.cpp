@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EventBuilders.h"
+
 #include <map>
 #include <string>
 
@@ -88,20 +90,15 @@ TEST_F(DialogAlertsTest, CautionAndCancelAlertsUseTheirKindAndTemplate) {
 }
 
 TEST_F(DialogAlertsTest, EscapeAndReturnPressTheAlertsButtons) {
-  auto key = [](std::uint32_t code) {
-    platform::Event e;
-    e.type = platform::EventType::KeyDown;
-    e.keyCode = code;
-    return e;
-  };
-  backend.inject(key(platform::kKeyEscape));
+  using testevents::Key;
+  backend.inject(Key(platform::kKeyEscape));
   EXPECT_EQ(stop_cancel_alert(30), 2);
   EXPECT_EQ(last().automaticAnswers, 0);
-  backend.inject(key(platform::kKeyReturn));
+  backend.inject(Key(platform::kKeyReturn));
   EXPECT_EQ(stop_cancel_alert(30), 1);
   EXPECT_EQ(last().automaticAnswers, 0);
   // The message box has no second button: Escape presses nothing there.
-  backend.inject(key(platform::kKeyEscape));
+  backend.inject(Key(platform::kKeyEscape));
   EXPECT_EQ(stop_alert(13), 1);
   EXPECT_EQ(last().automaticAnswers, 1);
 }
@@ -123,10 +120,7 @@ TEST_F(DialogAlertsTest, TheProgressWindowShowsItsTitleAfterTheDelayAndEscapeCan
   EXPECT_EQ(last().templateId, DialogProgressUi::kProgressDialog);
   EXPECT_EQ(last().staticText(1), "Applying Blur");
 
-  platform::Event escape;
-  escape.type = platform::EventType::KeyDown;
-  escape.keyCode = platform::kKeyEscape;
-  backend.inject(escape);
+  backend.inject(testevents::Key(platform::kKeyEscape));
   EXPECT_TRUE(wk_fraction(0.5f, true));
   EXPECT_TRUE(g_lastOperationWasAborted);
   wk_done();

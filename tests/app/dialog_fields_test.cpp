@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EventBuilders.h"
+
 #include "app/DialogServices.h"
 #include "platform/Dialog.h"
 #include "platform/HeadlessBackend.h"
@@ -33,12 +35,7 @@ platform::DialogTemplate SizeDialog() {
   return t;
 }
 
-platform::Event Key(std::uint32_t code) {
-  platform::Event e;
-  e.type = platform::EventType::KeyDown;
-  e.keyCode = code;
-  return e;
-}
+using testevents::Key;
 
 TEST(DialogFields, ArrowKeysStepAFieldOfARealDialog) {
   platform::HeadlessBackend backend{640, 480};

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EventBuilders.h"
+
 #include "app/MainLoop.h"
 #include "app/Prefs.h"
 #include "platform/base/Clock.h"
@@ -35,10 +37,7 @@ class IdleTilesTest : public ::testing::Test {
     prefs = prefs_record();
   }
   void Activate(bool active) {
-    Event e;
-    e.type = EventType::Activate;
-    e.active = active;
-    MainDispatcher::instance().Dispatch(context, e, idle, false);
+    MainDispatcher::instance().Dispatch(context, testevents::Activation(active), idle, false);
   }
   bool Dirty(int tileRow) { return db->ControlAt(short(tileRow), 0)->tile->GetFlag(kTileDirty); }
   void IdlePass() {
@@ -78,10 +77,7 @@ TEST_F(IdleTilesTest, TheUsersNextActionLetsWritingResumeAfterADiskError) {
   RIP_SetDiskError(true);
   IdlePass();
   EXPECT_TRUE(Dirty(0) && Dirty(1));
-  Event key;
-  key.type = EventType::KeyDown;
-  key.character = 'a';
-  MainDispatcher::instance().Dispatch(context, key, idle, false);
+  MainDispatcher::instance().Dispatch(context, testevents::Key(0, 0, U'a'), idle, false);
   EXPECT_FALSE(RIP_GetDiskError());
   IdlePass();
   EXPECT_NE(Dirty(0), Dirty(1));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EventBuilders.h"
+
 #include "app/AppContext.h"
 #include "app/MainLoop.h"
 #include "app/ShellGlobals.h"
@@ -38,10 +40,7 @@ class MainLoopTest : public ::testing::Test {
     return MainDispatcher::instance().Dispatch(context, e, idle, false);
   }
   void Activate(bool active) {
-    Event e;
-    e.type = EventType::Activate;
-    e.active = active;
-    MainDispatcher::instance().Dispatch(context, e, idle, false);
+    MainDispatcher::instance().Dispatch(context, testevents::Activation(active), idle, false);
   }
 
   platform::FakeClock clock{10'000};

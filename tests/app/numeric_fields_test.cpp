@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EventBuilders.h"
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -203,13 +205,7 @@ struct TestDialog : DialogItemsView {
   bool cancelActive = true;
 };
 
-platform::Event Key(std::uint32_t code, std::uint16_t modifiers = 0) {
-  platform::Event e;
-  e.type = platform::EventType::KeyDown;
-  e.keyCode = code;
-  e.modifiers = modifiers;
-  return e;
-}
+using testevents::Key;
 
 TEST_F(NumericFieldsTest, ArrowKeysStepWholeNumbersWithinTheRange) {
   TestDialog dialog;

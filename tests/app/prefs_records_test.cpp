@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "TempDataHome.h"
@@ -73,6 +75,112 @@ TEST_F(PrefsTest, AMissingMainRecordGivesDefaultsWrittenAtOnce) {
             (std::vector<std::uint8_t>{0x00, 0x25, 0x65, 0xAF}));
   EXPECT_EQ(std::vector<std::uint8_t>(stored.begin() + 656, stored.begin() + 660),
             (std::vector<std::uint8_t>{0x3F, 0x80, 0x00, 0x00}));  // 1.0f
+}
+
+// Every field of the main record's layout, read back from the record written when none was found:
+// numbers big-endian at their offsets (floats as their bits), library names zero-terminated and
+// zero-filled to their 64 bytes, and the spans no field names all zero.
+TEST_F(PrefsTest, EveryDefaultOfTheMainRecordIsWritten) {
+  load_prefs();
+  const std::vector<std::uint8_t> stored = Stored(kMain, 2);
+  ASSERT_EQ(stored.size(), 708u);
+  struct Number {
+    int offset, width;
+    std::uint32_t value;
+    const char* field;
+  };
+  const Number numbers[] = {
+      {0, 1, 9, "version"},
+      {1, 1, 0x0D, "option bits"},
+      {2, 2, 0, "painting cursor index"},
+      {68, 2, 0, "(not read)"},
+      {70, 1, 0, "pick up underlying colour"},
+      {132, 1, 0, "temp-file volume: empty, the system's temp folder"},
+      {644, 4, 0x00014000, "magnifier step"},
+      {648, 2, 1, "units"},
+      {650, 2, 1, "count"},
+      {652, 1, 0, "commit question answer"},
+      {653, 1, 1, "tool tips on"},
+      {654, 1, 1, "auto build brush"},
+      {656, 4, 0x3F800000, "brush size step 1.0"},
+      {660, 1, 1, "enhanced brush cursor"},
+      {661, 1, 1, "brush ghost"},
+      {662, 1, 0, "auto-select layer"},
+      {663, 1, 0, "preserve transparency"},
+      {676, 1, 7, "quick clone options"},
+      {677, 1, 0, "(not read)"},
+      {678, 4, 0x002565AF, "foreground colour"},
+      {682, 4, 0x00FFFFFF, "background colour"},
+      {686, 4, 80, "physical memory usage"},
+      {690, 2, 1, "brush cursor kind"},
+      {692, 4, 0, "cursor colour"},
+      {696, 1, 1, "welcome screen at launch"},
+      {697, 1, 1, "welcome first page"},
+      {698, 2, 5, "welcome page number"},
+      {700, 4, 0x3F000000, "tracing paper opacity 0.5"},
+      {704, 1, 0, "colour management on"},
+      {705, 1, 1, "background window shown"},
+      {706, 2, 0, "tutorial counter"},
+  };
+  for (const Number& n : numbers) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < n.width; ++i) value = value << 8 | stored[std::size_t(n.offset + i)];
+    EXPECT_EQ(value, n.value) << n.field << " at " << n.offset;
+  }
+  const auto zeros = [&](int from, int to) {
+    return std::all_of(stored.begin() + from, stored.begin() + to, [](std::uint8_t b) { return b == 0; });
+  };
+  EXPECT_TRUE(zeros(71, 132)) << "(not read) at 71";
+  EXPECT_TRUE(zeros(132, 388)) << "temp-file volume";
+  EXPECT_TRUE(zeros(664, 676)) << "(not read) at 664";
+  struct Name {
+    int offset;
+    const char* value;
+    const char* field;
+  };
+  const Name names[] = {
+      {4, "Papers", "paper library"},
+      {388, "Brushes", "brush library"},
+      {452, "Selections", "selection library"},
+      {516, "Portfolio", "portfolio library"},
+      {580, "Colors", "colour set"},
+  };
+  for (const Name& n : names) {
+    const std::size_t length = std::strlen(n.value);
+    EXPECT_EQ(std::string(stored.begin() + n.offset, stored.begin() + n.offset + int(length)), n.value)
+        << n.field;
+    EXPECT_TRUE(zeros(n.offset + int(length), n.offset + 64)) << n.field << " is not zero-filled";
+  }
+}
+
+// A record one byte short of its size is refused whole and the defaults take its place; the bytes it
+// does hold are never read past (the sanitizer run catches an over-read of the planted buffer).
+TEST_F(PrefsTest, ARecordOneByteShortIsRefusedAndDefaulted) {
+  Plant(kMain, 2, std::vector<std::uint8_t>(707, 0xEE));
+  load_prefs();
+  EXPECT_EQ(prefs.foreground_color, 0x002565AFu);
+  EXPECT_EQ(Stored(kMain, 2).size(), 708u);
+
+  Plant(kLibs, 2, std::vector<std::uint8_t>(3597, 'z'));
+  load_prefs_libs();
+  for (const auto& entry : prefs_libraries.entries) EXPECT_STREQ(entry, "");
+
+  Plant(kShape, 1, std::vector<std::uint8_t>(61, 0xEE));
+  load_shape_prefs();
+  EXPECT_EQ(shapes_preferences.tool_flags, 10u);
+  EXPECT_EQ(shapes_preferences.stroke_width, 0x00030000u);
+  EXPECT_EQ(Stored(kShape, 1).size(), 62u);
+
+  Plant(kPalette, 1, std::vector<std::uint8_t>(15, 0xEE));
+  palette_settings_record settings;
+  read_palettes_settings(&settings);
+  EXPECT_EQ(settings.background_color, 0x00606060u);
+  EXPECT_EQ(settings.option1, 1);
+
+  Plant(kUndo, 0, {});
+  max_undo_vector = 5;
+  load_undo_levels();
+  EXPECT_EQ(max_undo_vector, 32);
 }
 
 TEST_F(PrefsTest, DamagedOrOldMainRecordsAreReplacedByDefaults) {

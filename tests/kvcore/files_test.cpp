@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 
 #include "file_fixture.h"
@@ -180,18 +181,29 @@ TEST_F(Files, TypeAndCreatorKeptInExtendedAttributes) {
 // The library's type identifiers go through the installed list of all types:
 // a file's platform type finds its entry, and setting an identifier writes the
 // entry's first platform type unless the file already has one of its types.
-TEST_F(Files, LibraryTypesThroughTheListOfAllTypes) {
-  TKVFileType jpeg(7, "JPEG image");
-  jpeg.AddPlatformType(KVFourCC("JPEG"));
-  TKVFileType png(8, "PNG image");
-  png.AddPlatformType(KVFourCC("PNGf"));
-  TKVFileType anything(9, "Any");
-  TKVFileTypeList list;
-  ASSERT_TRUE(list.AddElem(jpeg));
-  ASSERT_TRUE(list.AddElem(png));
-  ASSERT_TRUE(list.AddElem(anything));
-  TKVFileType::SetAllTypes(&list);
+// Three library types installed as the list of all types for the scope; the list before is restored.
+class LibraryTypesScope {
+ public:
+  LibraryTypesScope() : previous_(TKVFileType::GetAllTypes()) {
+    jpeg_.AddPlatformType(KVFourCC("JPEG"));
+    png_.AddPlatformType(KVFourCC("PNGf"));
+    EXPECT_TRUE(list_.AddElem(jpeg_));
+    EXPECT_TRUE(list_.AddElem(png_));
+    EXPECT_TRUE(list_.AddElem(anything_));
+    TKVFileType::SetAllTypes(&list_);
+  }
+  ~LibraryTypesScope() { TKVFileType::SetAllTypes(previous_); }
+  LibraryTypesScope(const LibraryTypesScope&) = delete;
+  LibraryTypesScope& operator=(const LibraryTypesScope&) = delete;
 
+ private:
+  TKVFileTypeList* previous_;
+  TKVFileType jpeg_{7, "JPEG image"}, png_{8, "PNG image"}, anything_{9, "Any"};
+  TKVFileTypeList list_;
+};
+
+TEST_F(Files, LibraryTypesThroughTheListOfAllTypes) {
+  LibraryTypesScope types;
   FileHandle photo(Write("photo.jpg", "x"));
   unsigned long id = 0;
   EXPECT_EQ(photo->GetKVFileType(id), kKVNoErr);
@@ -201,16 +213,19 @@ TEST_F(Files, LibraryTypesThroughTheListOfAllTypes) {
   unsigned long type = 0;
   photo->GetPlatformFileType(type);
   EXPECT_EQ(type, KVFourCC("JPEG"));
+}
 
-  if (XattrsWork()) {
-    EXPECT_EQ(photo->SetKVFileType(8), kKVNoErr);
-    FileHandle again(Path("photo.jpg"));
-    again->GetPlatformFileType(type);
-    EXPECT_EQ(type, KVFourCC("PNGf"));  // the attribute outranks the extension
-    EXPECT_EQ(again->GetKVFileType(id), kKVNoErr);
-    EXPECT_EQ(id, 8u);
-  }
-  TKVFileType::SetAllTypes(nullptr);
+TEST_F(Files, LibraryTypeWrittenToTheAttributeOutranksTheExtension) {
+  if (!XattrsWork()) GTEST_SKIP() << "the temp folder's file system has no user extended attributes";
+  LibraryTypesScope types;
+  FileHandle photo(Write("photo.jpg", "x"));
+  EXPECT_EQ(photo->SetKVFileType(8), kKVNoErr);
+  FileHandle again(Path("photo.jpg"));
+  unsigned long type = 0, id = 0;
+  again->GetPlatformFileType(type);
+  EXPECT_EQ(type, KVFourCC("PNGf"));
+  EXPECT_EQ(again->GetKVFileType(id), kKVNoErr);
+  EXPECT_EQ(id, 8u);
 }
 
 TEST_F(Files, InformationFromTheDisk) {
@@ -317,15 +332,11 @@ TEST_F(Files, CopyOntoItselfKeepsTheContent) {
 
 TEST_F(Files, MoveRemovesTheSourceOnlyAfterACompleteCopy) {
   FileHandle source(Write("a.txt", "payload"));
-  // A destination that cannot be made, and one where every write fails
-  // (the device that is always full).
-  for (const std::string& target : {Path("missing-folder/a.txt"), std::string("/dev/full")}) {
-    if (target == "/dev/full" && !std::filesystem::exists(target)) continue;
-    FileHandle dest(target);
-    EXPECT_NE(source->MoveTo(*dest.p), kKVNoErr) << target;
-    EXPECT_EQ(Read("a.txt"), "payload") << target;  // still there
-    EXPECT_FALSE(source->IsOpen());
-  }
+  // A destination that cannot be made.
+  FileHandle missing(Path("missing-folder/a.txt"));
+  EXPECT_NE(source->MoveTo(*missing.p), kKVNoErr);
+  EXPECT_EQ(Read("a.txt"), "payload");  // still there
+  EXPECT_FALSE(source->IsOpen());
 
   FileHandle dest(Path("b.txt"));
   ASSERT_EQ(source->MoveTo(*dest.p), kKVNoErr);
@@ -355,11 +366,24 @@ TEST_F(Files, CopyRecursiveChecksAndPassesErrorsOn) {
   EXPECT_EQ(src->CopyRecursive(*blocked.p), kKVErrCopyMismatch);
 }
 
+// A destination where every write fails: the device that is always full.
+TEST_F(Files, MoveToAFullDeviceKeepsTheSource) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  FileHandle source(Write("a.txt", "payload"));
+  FileHandle full(std::string("/dev/full"));
+  EXPECT_NE(source->MoveTo(*full.p), kKVNoErr);
+  EXPECT_EQ(Read("a.txt"), "payload");
+  EXPECT_FALSE(source->IsOpen());
+}
+
 TEST_F(Files, FreeSpaceOfTheFilesVolume) {
   FileHandle f(Write("a.txt", "x"));
   unsigned long long bytes = 0;
   EXPECT_EQ(f->GetFileFreeSpace(bytes), kKVNoErr);
-  EXPECT_GT(bytes, 0u);
+  struct statvfs vs {};
+  ASSERT_EQ(::statvfs(Path("a.txt").c_str(), &vs), 0);
+  // Others may write meanwhile: allow 64 MiB.
+  EXPECT_NEAR(double(bytes), double(vs.f_bavail) * double(vs.f_frsize), 64.0 * 1024 * 1024);
 }
 
 }  // namespace

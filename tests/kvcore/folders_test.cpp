@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <regex>
+#include <sys/statvfs.h>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -145,17 +148,33 @@ TEST_F(Folders, RecursiveRemoveNeverFollowsLinks) {
   EXPECT_EQ(Read("keep/precious.txt"), "mine");
 }
 
+// The record's deletion date is local time as YYYY-MM-DDThh:mm:ss; returns it in seconds, or -1.
+std::time_t DeletionDate(const std::string& record) {
+  static const std::regex form("\nDeletionDate=(\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2})\n");
+  std::smatch m;
+  if (!std::regex_search(record, m, form)) return -1;
+  std::tm local{};
+  if (!::strptime(m[1].str().c_str(), "%Y-%m-%dT%H:%M:%S", &local)) return -1;
+  local.tm_isdst = -1;
+  return std::mktime(&local);
+}
+
 TEST_F(Folders, TrashFollowsTheFreedesktopLayout) {
   EnvVar data("XDG_DATA_HOME", Path("data"));
   FileHandle first(Write("docs/note.txt", "1"));
   FileHandle second(Write("other/note.txt", "2"));
+  const std::time_t before = std::time(nullptr);
   ASSERT_EQ(first->Trash(), kKVNoErr);
   ASSERT_EQ(second->Trash(), kKVNoErr);
+  const std::time_t after = std::time(nullptr);
   EXPECT_FALSE(std::filesystem::exists(Path("docs/note.txt")));
   EXPECT_EQ(Read("data/Trash/files/note.txt"), "1");
   EXPECT_EQ(Read("data/Trash/files/note.txt.2"), "2");
   const std::string info = Read("data/Trash/info/note.txt.trashinfo");
   EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + Path("docs/note.txt") + "\nDeletionDate=", 0), 0u) << info;
+  const std::time_t when = DeletionDate(info);
+  EXPECT_GE(when, before) << info;
+  EXPECT_LE(when, after) << info;
 
   FileHandle gone(Path("nothing.txt"));
   EXPECT_EQ(gone->Trash(), kKVErrFailed);
@@ -187,6 +206,7 @@ TEST_F(Folders, TrashOnAnotherVolumeStaysOnIt) {
   std::string record((std::istreambuf_iterator<char>(infoIn)), std::istreambuf_iterator<char>());
   EXPECT_EQ(content, "elsewhere");
   EXPECT_EQ(record.rfind("[Trash Info]\nPath=" + name + "\nDeletionDate=", 0), 0u) << record;
+  EXPECT_NE(DeletionDate(record), -1) << record;
   EXPECT_FALSE(std::filesystem::exists(Path("data/Trash/files/" + name)));
 
   // The trash folder itself stays: another run may be using it.
@@ -233,8 +253,14 @@ TEST_F(Folders, VolumesFromStatvfs) {
   FileHandle f(Write("a.txt", "x"));
   std::unique_ptr<TKVVolume> volume(TKVVolume::Create());
   ASSERT_EQ(volume->SetVolumeFromFile(f.p), kKVNoErr);
-  EXPECT_GT(volume->GetTotalDiskSpace(), 0u);
-  EXPECT_LE(volume->GetFreeDiskSpace(), volume->GetTotalDiskSpace());
+  struct statvfs vs {};
+  ASSERT_EQ(::statvfs(Path("a.txt").c_str(), &vs), 0);
+  const std::uint64_t unit = vs.f_frsize;
+  EXPECT_EQ(volume->GetTotalDiskSpace(), std::uint64_t(vs.f_blocks) * unit);
+  // Free space is what an unprivileged writer may use; others may write meanwhile, so allow 64 MiB.
+  const double freeBytes = double(vs.f_bavail) * double(unit);
+  EXPECT_NEAR(double(volume->GetFreeDiskSpace()), freeBytes, 64.0 * 1024 * 1024);
+  EXPECT_EQ(volume->GetUsedDiskSpace(), volume->GetTotalDiskSpace() - volume->GetFreeDiskSpace());
   EXPECT_FALSE(volume->GetEjected());
 
   FileHandle notYet(Path("missing/deeper/file.txt"));  // the nearest folder that exists

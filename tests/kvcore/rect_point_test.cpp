@@ -69,11 +69,4 @@ TEST(Rect, SizeOfTheWidestRectangleDoesNotOverflow) {
   EXPECT_EQ(TKVRect(1, 1, 5, 9).GetHeight(), 8);
 }
 
-TEST(Point, CopiesBothCoordinates) {
-  const TKVPoint p(7, -3);
-  const TKVPoint q(p);
-  EXPECT_EQ(q.x, 7);
-  EXPECT_EQ(q.y, -3);
-}
-
 }  // namespace

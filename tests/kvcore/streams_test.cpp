@@ -3,7 +3,9 @@
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,23 +82,54 @@ TEST(TextStream, ReadsDoublesWithTheirExponent) {
   }
 }
 
-// The program's locale may use a comma for the decimal point; the text form
-// never does.
+// Switches LC_NUMERIC to a locale with a decimal comma for the scope, looking first in the locale
+// folder the build makes for the tests; LC_NUMERIC and LOCPATH are put back on every way out.
+class DecimalCommaLocale {
+ public:
+  DecimalCommaLocale() : numeric_(std::setlocale(LC_NUMERIC, nullptr)) {
+    if (const char* path = std::getenv("LOCPATH")) locpath_ = path;
+#ifdef JOT_TEST_LOCALE_DIR
+    ::setenv("LOCPATH", JOT_TEST_LOCALE_DIR, 1);
+#endif
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+      if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') {
+        active_ = true;
+        break;
+      }
+  }
+  ~DecimalCommaLocale() {
+    std::setlocale(LC_NUMERIC, numeric_.c_str());
+    if (locpath_) ::setenv("LOCPATH", locpath_->c_str(), 1);
+    else ::unsetenv("LOCPATH");
+  }
+  DecimalCommaLocale(const DecimalCommaLocale&) = delete;
+  DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
+  bool active() const { return active_; }
+
+ private:
+  std::string numeric_;
+  std::optional<std::string> locpath_;
+  bool active_ = false;
+};
+
+// The program's locale may use a comma for the decimal point; the text form never does.
 TEST(TextStream, DoublesIgnoreTheLocale) {
-  const std::string old = std::setlocale(LC_NUMERIC, nullptr);
-  bool commaLocale = false;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
-    if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') {
-      commaLocale = true;
-      break;
-    }
-  if (!commaLocale) GTEST_SKIP() << "no locale with a decimal comma is installed";
-  TextIn in("2.75e1");
-  double v = 0;
-  in.stream >> v;
-  std::setlocale(LC_NUMERIC, old.c_str());
-  EXPECT_FALSE(in.stream.fail());
-  EXPECT_EQ(v, 27.5);
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  {
+    DecimalCommaLocale comma;
+#ifdef JOT_TEST_LOCALE_DIR
+    ASSERT_TRUE(comma.active()) << "the build's decimal-comma locale is missing from " JOT_TEST_LOCALE_DIR;
+#else
+    if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma is installed";
+#endif
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    TextIn in("2.75e1");
+    double v = 0;
+    in.stream >> v;
+    EXPECT_FALSE(in.stream.fail());
+    EXPECT_EQ(v, 27.5);
+  }
+  EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), before);
 }
 
 TEST(TextStream, TimeLikeNumbersReadAsTwo) {

@@ -2,13 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Lumivane;
 
-TEST(ColourMixTables, TablesExistAndAreStable) {
-  ASSERT_NE(getAbsorptionTable(), nullptr);
-  ASSERT_NE(getDensityTable(), nullptr);
-  EXPECT_EQ(getAbsorptionTable(), getAbsorptionTable());
-  EXPECT_EQ(getDensityTable(), getDensityTable());
+// Absorption is the optical density of the reflectance (c + 1) / 256, scaled so black absorbs
+// kMaxAbsorption: halving the reflectance adds kMaxAbsorption / 8.
+TEST(ColourMixTables, AbsorptionStaysInItsRangeWithWorkedValues) {
+  const short* a = getAbsorptionTable();
+  ASSERT_NE(a, nullptr);
+  for (int c = 0; c < kAbsorptionTableLength; ++c) {
+    EXPECT_GE(a[c], 0) << "c=" << c;
+    EXPECT_LE(a[c], kMaxAbsorption) << "c=" << c;
+  }
+  struct Case {
+    int channel, absorption;
+  };
+  const Case cases[] = {{127, 256}, {63, 512}, {3, 1535}, {0, 2047}, {255, 0}};
+  for (const Case& c : cases) EXPECT_EQ(a[c.channel], c.absorption) << "c=" << c.channel;
+}
+
+TEST(ColourMixTables, DensityStaysInItsRangeWithWorkedValues) {
+  const unsigned char* d = getDensityTable();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d[0], 255);    // nothing absorbed: white
+  EXPECT_EQ(d[256], 127);  // about half the light: 256 e^(-256 ln 256 / 2047) - 1 = 126.96
+  EXPECT_EQ(d[512], 63);
 }
 
 TEST(ColourMixTables, AbsorptionRunsFromBlackToWhiteStrictly) {
@@ -31,10 +50,13 @@ TEST(ColourMixTables, DensityFallsAndEndsBlack) {
   EXPECT_EQ(d[kDensityTableLength - 1], 0);
 }
 
-TEST(ColourMixTables, StrongestBrushMixStaysInsideDensity) {
-  // The brush's strongest mix adds eight times another absorption at full weight.
-  const int largest = kMaxAbsorption + ((kMaxAbsorption * 65535) >> 13);
-  EXPECT_LT(largest, kDensityTableLength);
+// The strongest brush mix adds eight times another absorption at full weight; whatever the table
+// holds, that index must lie inside the density table.
+TEST(ColourMixTables, StrongestMixFormedFromTheTableStaysInsideDensity) {
+  const short* a = getAbsorptionTable();
+  int largest = 0;
+  for (int c = 0; c < kAbsorptionTableLength; ++c) largest = std::max<int>(largest, a[c]);
+  EXPECT_LT(largest + ((largest * 65535) >> 13), kDensityTableLength);
 }
 
 TEST(ColourMixTables, MixingBehavesSubtractively) {

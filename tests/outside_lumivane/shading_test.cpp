@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -162,6 +164,59 @@ TEST(Emap, EveryLightDirectionBrightensTheSlopeFacingIt) {
     EXPECT_EQ(plain, grey) << side.name;
     EXPECT_GT(luma(lit), luma(plain)) << side.name;
     EXPECT_LT(luma(dark), luma(plain)) << side.name;
+  }
+}
+
+// The lighting model evaluated in the test in double precision: the colour scaled by (ambient + diffuse
+// at the normal) / (ambient + diffuse on the flat canvas), plus the Blinn-Phong highlight the normal
+// catches beyond the flat canvas's, per channel.
+uint32_t ShadeByModel(const CLight& l, double ambient, double nx, double ny, uint32_t colour) {
+  const double nz = std::sqrt(1 - nx * nx - ny * ny);
+  const double len = std::sqrt(double(l.x) * l.x + double(l.y) * l.y + double(l.z) * l.z);
+  const double lx = l.x / len, ly = l.y / len, lz = l.z / len;
+  const double hl = std::sqrt(lx * lx + ly * ly + (lz + 1) * (lz + 1));
+  const double hx = lx / hl, hy = ly / hl, hz = (lz + 1) / hl;
+  const auto diffuse = [&](double dot) { return std::max(0.0, dot) * l.diffuse; };
+  const auto highlight = [&](double dotL, double dotH) {
+    return dotL > 0 ? l.specular * std::pow(std::max(0.0, dotH), double(l.shininess)) : 0.0;
+  };
+  const double dotL = nx * lx + ny * ly + nz * lz, dotH = nx * hx + ny * hy + nz * hz;
+  const double tint[3] = {l.red, l.green, l.blue};
+  uint32_t out = colour & 0xFF000000u;
+  for (int c = 0; c < 3; ++c) {
+    const double gain = (ambient + diffuse(dotL) * tint[c]) / (ambient + diffuse(lz) * tint[c]);
+    const double extra = std::max(0.0, (highlight(dotL, dotH) - highlight(lz, hz)) * tint[c]);
+    const double v = channel(colour, 16 - 8 * c) * gain + extra * 255;
+    out |= uint32_t(std::min(255.0, std::round(v))) << (16 - 8 * c);
+  }
+  return out;
+}
+
+// Normals on the map's grid (multiples of 1/128), so the only difference from the model is rounding.
+TEST(Emap, ShadedPixelsMatchTheLightingModel) {
+  struct Case {
+    CLight light;
+    float ambient;
+    float nx, ny;
+    uint32_t colour;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{-1, 0, 1, 1, 1, 1, 1, 0, 1}, 0.4f, -0.5f, 0.0f, 0x00808080u, "diffuse only, toward the light"},
+      {{-1, 0, 1, 1, 1, 1, 1, 0, 1}, 0.4f, 0.5f, 0.0f, 0x00808080u, "diffuse only, away from it"},
+      {{-1, 0, 1, 1, 1, 1, 1, 1, 10}, 0.4f, -0.375f, 0.0f, 0x00404040u, "facing the highlight"},
+      {{0, -1, 1, 1, 0.5f, 0.25f, 0.8f, 0.6f, 16}, 0.2f, 0.0f, -0.375f, 0x7F206090u, "tinted light"},
+      {{-0.5f, -0.5f, 0.7f, 1, 1, 1, 1, 0.35f, 24}, 0.4f, -0.25f, -0.25f, 0x00A08060u, "the default light"},
+  };
+  for (const Case& c : cases) {
+    CEmap map(&c.light, 1, c.ambient);
+    const uint32_t normal = CEmap::PackNormal(c.nx, c.ny);
+    uint32_t out = 0;
+    map.render_shaded(&c.colour, &normal, &out, 1);
+    const uint32_t expected = ShadeByModel(c.light, c.ambient, c.nx, c.ny, c.colour);
+    EXPECT_EQ(out >> 24, expected >> 24) << c.what;
+    for (int shift : {16, 8, 0})
+      EXPECT_NEAR(channel(out, shift), channel(expected, shift), 1) << c.what << " shift " << shift;
   }
 }
 

@@ -1,6 +1,7 @@
 // Depth compositing and impasto shading on tiny height fields.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -49,11 +50,11 @@ class DepthTest : public ::testing::Test {
   }
   void TearDown() override { delete doc; }
 
-  // The depth row of the document alone.
+  // The depth row of the document alone, from the stored heights: each height's difference from
+  // the flat level lifts the fresh row's level one to one, under full coverage.
   Row document_depth(int v, int h, int n) {
-    Row out(static_cast<size_t>(n), kFreshDepth);
-    Row d = plane_row(doc, kDepthPlane, v, h, n);
-    Lumivane::depth_composite_add(out.data(), d.data(), nullptr, 0, n);
+    Row out = plane_row(doc, kDepthPlane, v, h, n);
+    for (uint32_t& d : out) d = 0xFF000000u | uint32_t(0x080000 + int32_t(d & 0xFFFF) - int32_t(kFlat));
     return out;
   }
 
@@ -113,11 +114,12 @@ TEST_F(DepthTest, CoverageFollowsWhatCoversTheRelief) {
       Row got = depth_row(v, 0, kW);
       Row want = document_depth(v, 0, kW);
       bool visible = !c.hidden;
-      if (visible && c.depth_plane) {
-        Row d = plane_row(l, kDepthPlane, v - 2, -4, kW), col = plane_row(l, kColourPlane, v - 2, -4, kW);
-        Lumivane::depth_combine_setup(c.method);
-        Lumivane::call_depth_combine_proc(want.data(), d.data(), col.data(), kDepthScale, kW);
-      }
+      // Adding relief lays the layer's height difference weighted by its paint's opacity, rounded.
+      if (visible && c.depth_plane && c.method == 1 && v >= 2 && v < 6)
+        for (int h = 4; h < 12; ++h) {
+          const int relief = 100 * (v - 2) + 10 * (h - 4), opacity = h == 6 ? 0 : h == 7 ? 0x7F : 255;
+          want[size_t(h)] += uint32_t(std::lround(relief * opacity / 255.0));
+        }
       for (int h = 0; h < kW; ++h) {
         uint32_t cov = 255;
         if (visible && v >= 2 && v < 6 && h >= 4 && h < 12) {
@@ -139,8 +141,8 @@ TEST_F(DepthTest, RowsAreShadedFromTheirDepthAndTheRowAbove) {
   for (Run r : {Run{0, 0, kW}, Run{3, 0, kW}, Run{3, 5, 7}, Run{7, 15, 1}}) {
     composite_start();
     int c0 = std::max(r.h - 1, 0), n1 = r.h > 0 ? r.n + 1 : r.n, skip = r.h > 0 ? 1 : 0;
-    Row cur = depth_row(r.v, c0, n1);
-    Row above = r.v > 0 ? depth_row(r.v - 1, c0, n1) : cur;
+    Row cur = document_depth(r.v, c0, n1);
+    Row above = r.v > 0 ? document_depth(r.v - 1, c0, n1) : cur;
     Row want = shaded(flat_row(r.v, r.h, r.n), Row(cur.begin() + skip, cur.end()),
                       Row(above.begin() + skip, above.end()));
     Row got(static_cast<size_t>(r.n));
@@ -186,14 +188,14 @@ TEST_F(DepthTest, BelowAnItemOnlyTheReliefUnderItIsShaded) {
 TEST_F(DepthTest, DepthOfTheRowAboveIsComputedOncePerPass) {
   Row got(10), out(10);
   pb_get_composited(doc, 5, 2, 10, out.data(), false);
-  Row old5 = depth_row(5, 1, 11);
+  Row old5 = document_depth(5, 1, 11);
   // Change row 5's relief after it was shaded: the next row still uses the cached depth.
   for (int h = 0; h < kW; ++h) set_pixel(doc, kDepthPlane, 5, h, kFlat + 5000);
-  Row cur6 = depth_row(6, 1, 11);
+  Row cur6 = document_depth(6, 1, 11);
   pb_get_composited(doc, 6, 2, 10, got.data(), false);
   EXPECT_EQ(got,
             shaded(flat_row(6, 2, 10), Row(cur6.begin() + 1, cur6.end()), Row(old5.begin() + 1, old5.end())));
-  Row new5 = depth_row(5, 1, 11);
+  Row new5 = document_depth(5, 1, 11);
   EXPECT_NE(got,
             shaded(flat_row(6, 2, 10), Row(cur6.begin() + 1, cur6.end()), Row(new5.begin() + 1, new5.end())));
 
@@ -201,7 +203,7 @@ TEST_F(DepthTest, DepthOfTheRowAboveIsComputedOncePerPass) {
   for (int h = 0; h < kW; ++h) set_pixel(doc, kDepthPlane, 6, h, kFlat + 3000);
   Row got14(14);
   pb_get_composited(doc, 7, 1, 14, got14.data(), false);
-  Row cur7 = depth_row(7, 0, 15), new6 = depth_row(6, 0, 15);
+  Row cur7 = document_depth(7, 0, 15), new6 = document_depth(6, 0, 15);
   EXPECT_EQ(got14,
             shaded(flat_row(7, 1, 14), Row(cur7.begin() + 1, cur7.end()), Row(new6.begin() + 1, new6.end())));
 
@@ -238,7 +240,12 @@ TEST_F(DepthTest, ColumnsBlendTheShadeByTheCoverage) {
       uint32_t const* above = i + skip == 0 ? &cur[0] : &cur[at - 1];
       light.compute_normals(&cur[at], above, &normal, left[at], 1);
       light.render_shaded(&colour[size_t(i)], &normal, &shade, 1);
-      uint32_t want = (colour[size_t(i)] & 0xFF000000) | RIP_mix_colors(colour[size_t(i)], shade, 32896);
+      // Half coverage mixes half way to the shade: h = 32896 / 2, rounding term 16383, top byte kept.
+      uint32_t want = colour[size_t(i)] & 0xFF000000;
+      for (int shift : {16, 8, 0}) {
+        const int d = int(colour[size_t(i)] >> shift & 0xFF), s = int(shade >> shift & 0xFF);
+        want |= uint32_t(d + int(std::floor(((s - d) * 16448 + 16383) / 32768.0))) << shift;
+      }
       EXPECT_EQ(got[size_t(i)], want) << r.v << "," << r.h << " +" << i;
     }
   }

@@ -251,10 +251,31 @@ TEST_F(TreeOpsTest, GroupingAndUngroupingKeepTheTreeWhole) {
   EXPECT_EQ(countqueue(&doc->undo_frame->member_records), 2);
   EXPECT_EQ(doc->current_layer, find(doc, "Group 1"));
 
-  find(doc, "A")->selected = false;
+  // The frame records where the group stood (after A), the group itself, and each member in order.
+  cruiser* a = find(doc, "A");
+  auto* inner = as_group(find(doc, "Group 1"));
+  cruiser* b = find(doc, "B");
+  cruiser* c = find(doc, "C");
+  a->selected = false;
+  doc->selection_rect = Rect{3, 4, 50, 60};
   ungroup_items();
   EXPECT_EQ(shape_of(doc), "A B C D");
   EXPECT_EQ(expect_tree_consistent(doc), items);
+  const undo_stack_entry* frame = doc->undo_frame;
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->kind, 12);
+  EXPECT_EQ(frame->label, 93);
+  EXPECT_EQ(frame->group, inner);
+  EXPECT_EQ(frame->list_position, static_cast<queue*>(a));
+  EXPECT_TRUE(frame->grouping_change);
+  EXPECT_EQ(frame->grouping_direction, kGroupingUngrouped);
+  EXPECT_EQ((std::vector<int>{frame->selection_rect.top, frame->selection_rect.left,
+                              frame->selection_rect.bottom, frame->selection_rect.right}),
+            (std::vector<int>{3, 4, 50, 60}));
+  std::vector<cruiser*> moved;
+  for (const queue* q = frame->member_records.next; q != &frame->member_records; q = q->next)
+    moved.push_back(static_cast<const undo_member_record*>(q)->member);
+  EXPECT_EQ(moved, (std::vector<cruiser*>{b, c}));
   EXPECT_EQ(name_of(doc->current_layer), "C");
   EXPECT_TRUE(doc->layers_changed);
 }

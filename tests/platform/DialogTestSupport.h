@@ -2,6 +2,7 @@
 // A headless screen, a resource file of dialog templates in a temp folder and
 // a dialog host on both, with helpers to inject mouse and key events.
 
+#include "EventBuilders.h"
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"
 #include "platform/base/DialogTemplate.h"
@@ -154,12 +155,7 @@ class DialogFixture : public ::testing::Test {
     for (char32_t c : text) key(c < 128 ? c : 0, c);
   }
   static Event keyEvent(std::uint32_t keyCode, char32_t character, std::uint16_t modifiers = 0) {
-    Event e;
-    e.type = EventType::KeyDown;
-    e.keyCode = keyCode;
-    e.character = character;
-    e.modifiers = modifiers;
-    return e;
+    return testevents::Key(keyCode, modifiers, character);
   }
 
   std::filesystem::path dir_;

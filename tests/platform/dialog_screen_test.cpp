@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EventBuilders.h"
+
 #include <cstdlib>
 
 namespace platform::testing {
@@ -23,6 +25,7 @@ void expectScreenLike(Backend& backend, const std::string& name) {
   if (std::getenv("JOT_WRITE_REFERENCES")) {
     std::string error;
     ASSERT_TRUE(writePng(backend.screen().surface(), reference, error)) << error;
+    GTEST_SKIP() << "reference written anew: " << reference;  // comparing it with itself proves nothing
   }
   // A little room for rounding in text antialiasing between library builds.
   const ImageCompareResult r = compareWithReference(backend.screen().surface(), reference, {24, ""});
@@ -42,11 +45,7 @@ TEST(DialogScreen, StartUpFailureAlert) {
     expectScreenLike(backend, "alert-stop-message.png");
     return false;
   };
-  Event ret;
-  ret.type = EventType::KeyDown;
-  ret.keyCode = kKeyReturn;
-  ret.character = U'\r';
-  backend.inject(ret);
+  backend.inject(testevents::Key(kKeyReturn, 0, U'\r'));
   EXPECT_EQ(runAlert(host, 6, options), std::optional<int>(1));
   const DialogRecord* r = host.recorder().last();
   ASSERT_TRUE(r);

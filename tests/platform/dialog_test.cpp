@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EventBuilders.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -448,10 +450,7 @@ TEST_F(DialogFixture, PollNeverBlocksAndReportsClicksAndCancelKeys) {
 
 TEST(CancelKey, TakenFromAnywhereInTheQueueLeavingTheRestInOrder) {
   EventQueue q;
-  Event a;
-  a.type = EventType::KeyDown;
-  a.keyCode = 'a';
-  a.character = U'a';
+  Event a = testevents::Key('a', 0, U'a');
   Event down;
   down.type = EventType::MouseDown;
   Event esc = a;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "hue_reference.h"
 #include "outside/lumivane/ColourMixTables.h"
 #include "raster/ColourRoutines.h"
 #include "raster/CombineSetup.h"
@@ -47,27 +48,22 @@ const SeparableFamily kSeparable[] = {
     {RIP_fc_soft_light_mask_flat_alpha, "soft_light", soft_light},
 };
 
-pixel_word hsb(pixel_word c) { return RIP_rgb2hsb(c & 0x00FFFFFF); }
-pixel_word hsv(pixel_word c) { return RIP_rgb2hsv(c & 0x00FFFFFF); }
 struct HueFamily {
   FloatCombineProc proc;
   const char* name;
   pixel_word (*colour)(pixel_word d, pixel_word s);
 };
-const HueFamily kHueFamilies[] = {
-    {RIP_fc_hue_mask_flat_alpha, "hue",
-     [](pixel_word d, pixel_word s) { return RIP_hsb2rgb((hsb(s) & 0xFF000000) | (hsb(d) & 0x00FFFF00)); }},
-    {RIP_fc_saturation_mask_flat_alpha, "saturation",
-     [](pixel_word d, pixel_word s) { return RIP_hsb2rgb((hsb(d) & 0xFF00FF00) | (hsb(s) & 0x00FF0000)); }},
-    {RIP_fc_color_mask_flat_alpha, "color",
-     [](pixel_word d, pixel_word s) { return RIP_hsb2rgb((hsb(s) & 0xFFFF0000) | (hsb(d) & 0x0000FF00)); }},
-    {RIP_fc_luminosity_mask_flat_alpha, "luminosity",
-     [](pixel_word d, pixel_word s) { return RIP_hsb2rgb((hsb(d) & 0xFFFF0000) | (hsb(s) & 0x0000FF00)); }},
-    {RIP_fc_colorize_mask_flat_alpha, "colorize",
-     [](pixel_word d, pixel_word s) { return RIP_hsv2rgb((hsv(s) & 0xFFFF0000) | (hsv(d) & 0x0000FF00)); }},
-    {RIP_fc_psc_mask_flat_alpha, "psc",
-     [](pixel_word d, pixel_word s) { return RIP_hsv2rgb(((hsv(s) >> 8) << 24) | (hsv(d) & 0x00FFFF00)); }},
-};
+// The procedures in the order of the shared rules.
+const FloatCombineProc kHueProcs[] = {RIP_fc_hue_mask_flat_alpha,      RIP_fc_saturation_mask_flat_alpha,
+                                      RIP_fc_color_mask_flat_alpha,    RIP_fc_luminosity_mask_flat_alpha,
+                                      RIP_fc_colorize_mask_flat_alpha, RIP_fc_psc_mask_flat_alpha};
+const std::vector<HueFamily> kHueFamilies = [] {
+  std::vector<HueFamily> out;
+  for (size_t i = 0; i < std::size(kHueProcs); ++i)
+    out.push_back(
+        {kHueProcs[i], hue_reference::kHueFamilyRules[i].name, hue_reference::kHueFamilyRules[i].colour});
+  return out;
+}();
 
 double alpha_of(pixel_word p) { return 1 - (p >> 24) / 255.0; }
 

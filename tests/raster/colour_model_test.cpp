@@ -9,7 +9,7 @@
 #include "raster/BrushState.h"
 #include "raster/ColourMix.h"
 #include "raster/ColourModel.h"
-#include "raster/ColourRoutines.h"
+#include "hue_reference.h"
 
 namespace {
 
@@ -64,11 +64,22 @@ TEST(LinearMix, MaskMixReachesBWholeAtFullWeight) {
   EXPECT_EQ(mix_colors_mask(0x12345678u, 0x9ABCDEF0u, 0), 0x12345678u);
 }
 
-TEST(LinearMix, MixColorsIsTheCompositingCoresBlend) {
-  const auto colours = sample_colours();
-  for (uint32_t a : colours)
-    for (unsigned short w : {0, 1, 1000, 32768, 65534, 65535})
-      EXPECT_EQ(mix_colors(a, 0x406080, w), RIP_mix_colors(a, 0x406080, w));
+// Each channel moves from a towards b by h = w / 2 in 15-bit steps, rounded by 16383, top byte 0.
+TEST(LinearMix, MixColorsFollowsTheHalvedWeightFormula) {
+  EXPECT_EQ(mix_colors(0x000000, 0xFFFFFF, 65535), 0xFFFFFFu);
+  EXPECT_EQ(mix_colors(0x000000, 0xFFFFFF, 32768), 0x7F7F7Fu);
+  EXPECT_EQ(mix_colors(0xFFFFFF, 0x000000, 32768), 0x7F7F7Fu);
+  EXPECT_EQ(mix_colors(0x12345678, 0xFFFFFF, 1), 0x345678u);
+  for (uint32_t a : sample_colours())
+    for (unsigned short w : {0, 1, 1000, 32768, 65534, 65535}) {
+      const int h = w >> 1;
+      const auto channel = [&](int shift) {
+        const int d = int(a >> shift & 0xFF), s = int(0x406080u >> shift & 0xFF);
+        return uint32_t(d + (int)std::floor(((s - d) * h + 16383) / 32768.0)) << shift;
+      };
+      EXPECT_EQ(mix_colors(a, 0x406080, w), channel(16) | channel(8) | channel(0))
+          << std::hex << a << " " << w;
+    }
 }
 
 TEST(LinearMix, RemoveColorUndoesAMixAsFarAsTheLimitsAllow) {
@@ -124,13 +135,44 @@ TEST(ColourModel, TwelveBitTripleNeverSpillsBetweenChannels) {
   }
 }
 
-TEST(ColourModel, IntegerFormsAreTheCompositingCoresConversions) {
-  for (uint32_t c : sample_colours()) {
-    EXPECT_EQ(rgb2hsv(c), RIP_rgb2hsv(c));
-    EXPECT_EQ(hsv2rgb(c), RIP_hsv2rgb(c));
-    EXPECT_EQ(rgb2hsb(CPixel{c}), RIP_rgb2hsb(c));
-    EXPECT_EQ(hsb2rgb(CPixel{c}).v, RIP_hsb2rgb(c));
+TEST(ColourModel, IntegerFormsWorkedValues) {
+  struct Case {
+    uint32_t colour, hsb, hsv;
+  };
+  const Case cases[] = {
+      {0x00FF0000, 0x55FFFF00, 0x55FF8000},  // red
+      {0x0000FF00, 0xABFFFF00, 0xAAFF8000},  // green
+      {0x000000FF, 0x00FFFF00, 0x00FF8000},  // blue
+      {0x00FFFF00, 0x7FFFFF00, 0x80FF8000},  // yellow
+      {0x00FF00FF, 0x2BFFFF00, 0x2AFF8000},  // magenta
+      {0x00808080, 0x00008000, 0x00008000},  // grey
+      {0x5A808080, 0x0000805A, 0x0000805A},  // the top byte moves to bits 0-7
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rgb2hsb(CPixel{c.colour}), c.hsb) << std::hex << c.colour;
+    EXPECT_EQ(rgb2hsv(c.colour), c.hsv) << std::hex << c.colour;
   }
+  EXPECT_EQ(hsb2rgb(CPixel{0x7FFFFF00u}).v, 0x00FFFB00u);  // no exact round trip
+  EXPECT_EQ(hsv2rgb(0x55FF8000u), 0x00FF0101u);
+  EXPECT_EQ(hsb2rgb(CPixel{0x0000805Au}).v, 0x5A808080u);
+  EXPECT_EQ(hsv2rgb(0x0000805Au), 0x5A808080u);
+}
+
+// Against conversions written in the test from the formulas, over the spread and over packed values.
+TEST(ColourModel, ConversionsMatchTheReferenceFormulas) {
+  for (uint32_t c : sample_colours()) {
+    EXPECT_EQ(rgb2hsv(c), hue_reference::RgbToHsv(c)) << std::hex << c;
+    EXPECT_EQ(rgb2hsb(CPixel{c}), hue_reference::RgbToHsb(c)) << std::hex << c;
+    EXPECT_EQ(RGBToHSV(CPixel{c}), hue_reference::DoubleRgbToHsv(c)) << std::hex << c;
+  }
+  for (uint32_t h = 0; h < 256; h += 7)
+    for (uint32_t s : {0u, 1u, 100u, 254u, 255u})
+      for (uint32_t l : {0u, 1u, 64u, 128u, 129u, 200u, 255u}) {
+        const uint32_t packed = h << 24 | s << 16 | l << 8 | 0x33;
+        EXPECT_EQ(hsv2rgb(packed), hue_reference::HsvToRgb(packed)) << std::hex << packed;
+        EXPECT_EQ(hsb2rgb(CPixel{packed}).v, hue_reference::HsbToRgb(packed)) << std::hex << packed;
+        EXPECT_EQ(hsv2rgb(CPixel{packed}).v, hue_reference::DoubleHsvToRgb(packed)) << std::hex << packed;
+      }
 }
 
 TEST(SubtractiveMix, TablesLoadIntoTheBrushState) {
@@ -140,11 +182,27 @@ TEST(SubtractiveMix, TablesLoadIntoTheBrushState) {
   EXPECT_EQ(pBSR, &BSR);
 }
 
-TEST(SubtractiveMix, DyeMixesOnTheSameTablesAgree) {
+// Per channel density[absorption[a] + absorption[b] * w / 65535], the share rounded to nearest so that
+// full weight lays the whole dye; the strong form counts b's absorption eight times.
+TEST(SubtractiveMix, DyeMixesFollowTheAbsorptionFormula) {
   ASSERT_TRUE(load_colormix_tables());
+  const short* absorption = Lumivane::getAbsorptionTable();
+  const unsigned char* density = Lumivane::getDensityTable();
+  const auto expected = [&](uint32_t a, uint32_t b, int w, int strength) {
+    uint32_t out = 0;
+    for (int s = 0; s <= 16; s += 8) {
+      const long share = std::lround(double(absorption[b >> s & 0xFF]) * strength * w / 65535.0);
+      const long index = absorption[a >> s & 0xFF] + share;
+      out |= uint32_t(density[std::min<long>(index, Lumivane::kDensityTableLength - 1)]) << s;
+    }
+    return out;
+  };
+  const uint32_t dye = rgb(200, 40, 90);
   for (uint32_t a : sample_colours())
-    for (unsigned short w : {0, 4096, 40000, 65535})
-      EXPECT_EQ(colormix1(a, rgb(200, 40, 90), w), RIP_colormix1(a, rgb(200, 40, 90), w));
+    for (int w : {0, 4096, 40000, 65535}) {
+      EXPECT_EQ(colormix1(a, dye, (unsigned short)w), expected(a, dye, w, 1)) << std::hex << a << " " << w;
+      EXPECT_EQ(colormix3(a, dye, (unsigned short)w), expected(a, dye, w, 8)) << std::hex << a << " " << w;
+    }
 }
 
 TEST(SubtractiveMix, FullWeightsLayTheWholeDye) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "hue_reference.h"
 #include "outside/lumivane/ColourMixTables.h"
 #include "raster/ColourRoutines.h"
 #include "raster/CombineSetup.h"
@@ -214,24 +215,17 @@ struct HueFamily {
   const char* name;
   pixel_word (*colour)(pixel_word d, pixel_word s);
 };
-pixel_word hsb(pixel_word c) { return RIP_rgb2hsb(c); }
-pixel_word hsv(pixel_word c) { return RIP_rgb2hsv(c); }
-const HueFamily kHueFamilies[] = {
-    {kFamily_hue, "hue",
-     [](pixel_word d, pixel_word s) { return RIP_hsb2rgb((hsb(d) & 0x00FFFFFF) | (hsb(s) & 0xFF000000)); }},
-    {kFamily_saturation, "saturation",
-     [](pixel_word d, pixel_word s) { return RIP_hsb2rgb((hsb(d) & 0xFF00FFFF) | (hsb(s) & 0x00FF0000)); }},
-    {kFamily_color, "color",
-     [](pixel_word d, pixel_word s) { return RIP_hsb2rgb((hsb(d) & 0x0000FFFF) | (hsb(s) & 0xFFFF0000)); }},
-    {kFamily_luminosity, "luminosity",
-     [](pixel_word d, pixel_word s) { return RIP_hsb2rgb((hsb(d) & 0xFFFF00FF) | (hsb(s) & 0x0000FF00)); }},
-    {kFamily_colorize, "colorize",
-     [](pixel_word d, pixel_word s) { return RIP_hsv2rgb((hsv(d) & 0x0000FFFF) | (hsv(s) & 0xFFFF0000)); }},
-    {kFamily_psc, "psc",
-     [](pixel_word d, pixel_word s) {
-       return RIP_hsv2rgb((hsv(d) & 0x00FFFFFF) | ((hsv(s) & 0x0000FF00) << 16));
-     }},
-};
+pixel_word hsb(pixel_word c) { return hue_reference::Hsb(c); }
+// The families in the order of the shared rules.
+const CompositeFamily kHueFamilyIds[] = {kFamily_hue,        kFamily_saturation, kFamily_color,
+                                         kFamily_luminosity, kFamily_colorize,   kFamily_psc};
+const std::vector<HueFamily> kHueFamilies = [] {
+  std::vector<HueFamily> out;
+  for (size_t i = 0; i < std::size(kHueFamilyIds); ++i)
+    out.push_back(
+        {kHueFamilyIds[i], hue_reference::kHueFamilyRules[i].name, hue_reference::kHueFamilyRules[i].colour});
+  return out;
+}();
 
 TEST_F(MaskKeepingRuns, HueFamiliesBlendTowardsTheirColour) {
   for (const HueFamily& f : kHueFamilies) {

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "raster/FixedConversions.h"
 #include "raster/Geometry.h"
 #include "raster/Mask8.h"
 #include "raster/Picture.h"
-#include "raster/ScanComposite.h"
 
 namespace {
 
@@ -22,6 +21,38 @@ struct MaskFixture {
   unsigned char at(int x, int y) const { return bytes[size_t(y) * mask.Width() + x]; }
   void set(int x, int y, unsigned char v) { bytes[size_t(y) * mask.Width() + x] = v; }
 };
+
+// The three-tap blur written out per pixel, values outside the mask counting as 0: the reference the
+// blur passes are checked against.
+using Plane = std::vector<unsigned char>;
+int Tap(const Plane& p, int w, int h, int x, int y) {
+  return x < 0 || y < 0 || x >= w || y >= h ? 0 : p[size_t(y) * w + x];
+}
+Plane VerticalPass(const Plane& m, int w, int h, int s) {
+  Plane t(m.size());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      t[size_t(y) * w + x] =
+          (unsigned char)((Tap(m, w, h, x, y - s) + 2 * Tap(m, w, h, x, y) + Tap(m, w, h, x, y + s)) >> 2);
+  return t;
+}
+int HorizontalTap(const Plane& t, int w, int h, int x, int y, int s) {
+  return (Tap(t, w, h, x - s, y) + 2 * Tap(t, w, h, x, y) + Tap(t, w, h, x + s, y)) >> 2;
+}
+void ReferencePass(Plane& m, int w, int h, int s) {
+  const Plane t = VerticalPass(m, w, h, s);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) m[size_t(y) * w + x] = (unsigned char)HorizontalTap(t, w, h, x, y, s);
+}
+// The last pass moves each value toward the full pass's value by frac / 65536, rounded down.
+void ReferenceBlendedPass(Plane& m, int w, int h, int s, int32_t frac) {
+  const Plane t = VerticalPass(m, w, h, s);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      unsigned char& v = m[size_t(y) * w + x];
+      v = (unsigned char)(v + (int)std::floor(double(HorizontalTap(t, w, h, x, y, s) - v) * frac / 65536.0));
+    }
+}
 
 TEST(Mask8, Sidebearings) {
   EXPECT_EQ(CMask8::DefocusSidebearing(0), 0);
@@ -59,24 +90,24 @@ TEST(Mask8, DefocusRadiiBelowTwoAndAtTwo) {
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) EXPECT_EQ(f.at(x, y), x == 3 && y == 3 ? 255 : 0) << r;
   }
-  MaskFixture two(8, 8), once(8, 8), scratch(8, 8);
+  MaskFixture two(8, 8);
   two.set(3, 3, 255);
-  once.set(3, 3, 255);
-  two.mask.Defocus(2 * kOne);
-  once.mask.DefocusConvolution(&scratch.mask, 1);
-  EXPECT_EQ(two.bytes, once.bytes);
+  two.mask.Defocus(2 * kOne);  // exactly one full pass: the 3 x 3 patch of 15, 31 and 63
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const int ring = std::abs(x - 3) + std::abs(y - 3), far = std::max(std::abs(x - 3), std::abs(y - 3));
+      EXPECT_EQ(two.at(x, y), far > 1 ? 0 : ring == 0 ? 63 : ring == 1 ? 31 : 15) << x << "," << y;
+    }
 }
 
 TEST(Mask8, FractionalRadiusBlendsTowardTheNextPass) {
-  MaskFixture half(9, 9), full(9, 9), scratch(9, 9);
+  MaskFixture half(9, 9);
   half.set(4, 4, 255);
-  full.set(4, 4, 255);
   half.mask.Defocus(kOne * 3 / 2);  // log2 1.5 = 0.585: the step-1 pass blended by 0.585
-  full.mask.DefocusConvolution(&scratch.mask, 1);
-  const int32_t frac = DoubleToFixed(std::log(1.5) / std::log(2.0));
-  EXPECT_EQ(half.at(4, 4), 255 + ((63 - 255) * frac >> 16));
-  EXPECT_GT(half.at(3, 4), 0);
-  EXPECT_LT(half.at(3, 4), full.at(3, 4));
+  const double frac = std::round(std::log2(1.5) * 65536) / 65536;
+  EXPECT_EQ(half.at(4, 4), 255 + (int)std::floor((63 - 255) * frac));  // toward 63
+  EXPECT_EQ(half.at(3, 4), (int)std::floor(31 * frac));                // from 0 toward 31
+  EXPECT_EQ(half.at(3, 3), (int)std::floor(15 * frac));                // from 0 toward 15
 }
 
 // A radius r runs full passes with steps 1, 2, 4, ... below log2 r and blends
@@ -91,13 +122,14 @@ TEST(Mask8, DefocusRunsItsPassesByTheBinaryLogarithmOfTheRadius) {
       {1.5, {}, 1}, {2.0, {1}, 2}, {3.0, {1}, 2}, {4.0, {1, 2}, 4}, {6.0, {1, 2}, 4}, {8.0, {1, 2, 4}, 8},
   };
   for (const Case& c : cases) {
-    MaskFixture blurred(24, 20), chained(24, 20), scratch(24, 20);
-    for (int i = 0; i < 24 * 20; ++i) blurred.bytes[i] = chained.bytes[i] = (unsigned char)((i * 97) % 256);
+    MaskFixture blurred(24, 20);
+    Plane expected(24 * 20);
+    for (int i = 0; i < 24 * 20; ++i) blurred.bytes[i] = expected[i] = (unsigned char)((i * 97) % 256);
     blurred.mask.Defocus(int32_t(c.radius * kOne));
-    for (short step : c.full_steps) chained.mask.DefocusConvolution(&scratch.mask, step);
-    const int32_t frac = DoubleToFixed(std::log2(c.radius)) & 0xFFFF;
-    if (frac != 0) chained.mask.InterpolatedDefocusConvolution(&scratch.mask, c.last_step, frac);
-    EXPECT_EQ(blurred.bytes, chained.bytes) << "radius " << c.radius;
+    for (short step : c.full_steps) ReferencePass(expected, 20, 24, step);
+    const int32_t frac = int32_t(std::lround(std::log2(c.radius) * 65536)) & 0xFFFF;
+    if (frac != 0) ReferenceBlendedPass(expected, 20, 24, c.last_step, frac);
+    EXPECT_EQ(blurred.bytes, expected) << "radius " << c.radius;
   }
 }
 
@@ -230,15 +262,22 @@ TEST(Mask8, OwningMaskAndSubSlice) {
 TEST(Mask8, CompositeLaysColourRowByRow) {
   MaskFixture f(3, 4);
   for (int i = 0; i < 12; ++i) f.bytes[i] = (unsigned char)(i * 23);
-  std::vector<CPixel> pixels(3 * 4, CPixel{0x40102030u}), expected = pixels;
+  f.set(3, 2, 255);
+  std::vector<CPixel> pixels(3 * 4, CPixel{0x40102030u});
   CPicture pic;
   pic.Init(3, 4, pixels.data());
   f.mask.Composite(&pic, CPixel{0x00F0A050u}, 0, 0x10000);
-  for (int y = 0; y < 3; ++y)
-    composite_flat_color8(0, 0x10000, expected.data() + 4 * y, CPixel{0x00F0A050u}, f.bytes.data() + 4 * y,
-                          4);
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(pixels[i].v, expected[i].v) << i;
-  EXPECT_NE(pixels[11].v, 0x40102030u);
+  // Coverage c mixes toward the colour by c * 257 (h = c * 257 / 2, rounding 16384); the top byte stays.
+  for (int i = 0; i < 12; ++i) {
+    const int h = (f.bytes[i] * 257) >> 1;
+    uint32_t expected = 0x40000000u;
+    for (int shift : {16, 8, 0}) {
+      const int d = int(0x40102030u >> shift & 0xFF), c = int(0x00F0A050u >> shift & 0xFF);
+      const int v = f.bytes[i] == 255 ? c : d + (int)std::floor(((c - d) * h + 16384) / 32768.0);
+      expected |= uint32_t(v) << shift;
+    }
+    EXPECT_EQ(pixels[i].v, expected) << i << " coverage " << int(f.bytes[i]);
+  }
 }
 
 }  // namespace

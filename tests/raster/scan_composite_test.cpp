@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "hue_reference.h"
 #include "raster/ColourModel.h"
 #include "raster/RandomStreams.h"
 #include "raster/ScanComposite.h"
@@ -45,8 +46,8 @@ bool ref_target(short m, uint32_t d, uint32_t s, uint32_t& t) {
       t = s;
       return true;
     case 1: {
-      uint32_t hs = RGBToHSV(CPixel{s}), hd = RGBToHSV(CPixel{d});
-      t = hsv2rgb(CPixel{(hs & 0xFFFF0000u) | (hd & 0xFFFFu)}).v;
+      uint32_t hs = hue_reference::DoubleRgbToHsv(s), hd = hue_reference::DoubleRgbToHsv(d);
+      t = hue_reference::DoubleHsvToRgb((hs & 0xFFFF0000u) | (hd & 0xFFFFu));
       return true;
     }
     case 2:
@@ -56,8 +57,8 @@ bool ref_target(short m, uint32_t d, uint32_t s, uint32_t& t) {
       t = s;
       return luma(d) < luma(s);
     case 4: {
-      uint32_t hs = RGBToHSV(CPixel{s}), hd = RGBToHSV(CPixel{d});
-      t = hsv2rgb(CPixel{((hs >> 8) & 0xFF) << 24 | (hd & 0x00FFFFFFu)}).v;
+      uint32_t hs = hue_reference::DoubleRgbToHsv(s), hd = hue_reference::DoubleRgbToHsv(d);
+      t = hue_reference::DoubleHsvToRgb(((hs >> 8) & 0xFF) << 24 | (hd & 0x00FFFFFFu));
       return true;
     }
     case 6:
@@ -89,7 +90,7 @@ bool ref_target(short m, uint32_t d, uint32_t s, uint32_t& t) {
     default:
       break;
   }
-  const uint32_t hs = rgb2hsb(CPixel{s}), hd = rgb2hsb(CPixel{d});
+  const uint32_t hs = hue_reference::RgbToHsb(s), hd = hue_reference::RgbToHsb(d);
   uint32_t keep_s = 0;
   if (m == 14) keep_s = 0xFF000000u;
   if (m == 15) {
@@ -98,7 +99,7 @@ bool ref_target(short m, uint32_t d, uint32_t s, uint32_t& t) {
   }
   if (m == 16) keep_s = 0xFFFF0000u;
   if (m == 17) keep_s = 0x0000FF00u;
-  t = hsb2rgb(CPixel{(hs & keep_s) | (hd & ~keep_s)}).v;
+  t = hue_reference::HsbToRgb((hs & keep_s) | (hd & ~keep_s));
   return true;
 }
 

@@ -191,6 +191,34 @@ TEST_F(TileUndo, UniformSavedTileStaysUniformWhenGivenBack) {
   EXPECT_EQ(live->GetPixel(10, 10), 0x3C3C3C3Cu);
 }
 
+// Copying a uniform tile saves its pixels, not a missing buffer: undo gives the uniform value back
+// everywhere in the tile and redo the change.
+TEST_F(TileUndo, CopySaveOfAUniformTileGivesItsValueBack) {
+  std::vector<uint32_t> flat(kTileWords, 0x3C3C3C3C);
+  Rect r{0, 0, 240, 240};
+  live->pb_put_rect(&r, flat.data());
+  ASSERT_TRUE(ITileManager::instance()->flush_tile(live->ControlAt(0, 0)->tile, true));
+  ASSERT_TRUE(live->ControlAt(0, 0)->IsConstant());
+  ASSERT_TRUE(live->alias_db(false, undo, 0, 0, 0, 0));
+  EXPECT_TRUE(undo->ControlAt(0, 0)->IsUndone());
+  EXPECT_FALSE(undo->ControlAt(1, 0)->IsUndone());
+  for (int y : {0, 120, 239})
+    for (int x : {0, 120, 239}) ASSERT_EQ(undo->GetPixel(y, x), 0x3C3C3C3Cu) << x << "," << y;
+
+  const uint32_t v = 0x00ABCDEF;
+  live->pb_put(7, 9, 1, &v);
+  Rect swapped{32767, 32767, -32767, -32767};
+  live->SwapTileArrays(undo, false, swapped);  // undo
+  for (int y : {0, 7, 239})
+    for (int x : {0, 9, 239}) ASSERT_EQ(live->GetPixel(y, x), 0x3C3C3C3Cu) << x << "," << y;
+  EXPECT_EQ(live->GetPixel(300, 300), Pattern(300, 300));  // outside the saved tile
+  EXPECT_EQ(swapped.bottom, 240);
+  EXPECT_EQ(swapped.right, 240);
+  live->SwapTileArrays(undo, false, swapped);  // redo
+  EXPECT_EQ(live->GetPixel(7, 9), v);
+  EXPECT_EQ(live->GetPixel(8, 9), 0x3C3C3C3Cu);
+}
+
 TEST_F(TileUndo, DisposingTheUndoDatabaseMidStepGivesTheLivePixelsBack) {
   ASSERT_TRUE(live->alias_db(true, undo, 0, 0, 1, 1));
   for (int i = 0; i < 4; ++i) ITileManager::instance()->flush_tile(undo->GetTileControl(i)->tile, true);

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "raster_test_support.h"
@@ -374,29 +377,66 @@ TEST_F(Tiles, MemoryPrepMakesRoomInTheBudget) {
 
 // ---- the temp file -------------------------------------------------------------------------
 
+// A private folder for the scope, removed with what is left in it.
+class PrivateFolder {
+ public:
+  PrivateFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tempfile-test-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~PrivateFolder() {
+    if (!path_.empty()) std::filesystem::remove_all(path_);
+  }
+  PrivateFolder(PrivateFolder const&) = delete;
+  PrivateFolder& operator=(PrivateFolder const&) = delete;
+  std::string const& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Sets an environment variable for the scope and puts back what was there.
+class EnvScope {
+ public:
+  EnvScope(char const* name, char const* value) : name_(name) {
+    if (char const* old = std::getenv(name)) old_ = old;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~EnvScope() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+  EnvScope(EnvScope const&) = delete;
+  EnvScope& operator=(EnvScope const&) = delete;
+
+ private:
+  char const* name_;
+  std::optional<std::string> old_;
+};
+
 TEST(TempFileTest, PrivateUniqueAndUnlinked) {
+  PrivateFolder folder;
+  ASSERT_FALSE(folder.path().empty());
   TempFile a, b;
-  ASSERT_EQ(a.Open("/tmp", "temp"), 0);
-  ASSERT_EQ(b.Open("/tmp", "temp"), 0);
+  ASSERT_EQ(a.Open(folder.path(), "temp"), 0);
+  ASSERT_EQ(b.Open(folder.path(), "temp"), 0);
   EXPECT_NE(a.Path(), b.Path());
   struct stat st;
   EXPECT_NE(stat(a.Path().c_str(), &st), 0) << "the file must not be reachable by name";
-  // A file already lying at a plain name is left alone.
-  std::string squatter = "/tmp/temp";
-  bool made = false;
-  if (stat(squatter.c_str(), &st) != 0) {
-    int fd = open(squatter.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0644);
-    if (fd >= 0) {
-      close(fd);
-      made = true;
-    }
-  }
+  // A file already lying at the plain name is left alone, and nothing else stays behind.
+  std::string const squatter = folder.path() + "/temp";
+  int fd = open(squatter.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0) << squatter;
+  ASSERT_EQ(write(fd, "mine", 4), 4);
+  close(fd);
   TempFile c;
-  ASSERT_EQ(c.Open("/tmp", "temp"), 0);
-  if (made) {
-    EXPECT_EQ(stat(squatter.c_str(), &st), 0);
-    unlink(squatter.c_str());
-  }
+  ASSERT_EQ(c.Open(folder.path(), "temp"), 0);
+  ASSERT_EQ(stat(squatter.c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 4);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST(TempFileTest, NamePrefixCannotLeaveTheFolder) {
@@ -409,10 +449,28 @@ TEST(TempFileTest, NamePrefixCannotLeaveTheFolder) {
 }
 
 TEST(TempFileTest, FolderFallsBackToTmpdirThenTmp) {
-  EXPECT_EQ(TempFile::ChooseFolder("/"), "/");
-  std::string chosen = TempFile::ChooseFolder("/no/such/folder");
-  EXPECT_EQ(chosen[0], '/');
-  EXPECT_EQ(TempFile::ChooseFolder("relative"), chosen);
+  PrivateFolder preferred, fromEnv;
+  ASSERT_FALSE(preferred.path().empty());
+  ASSERT_FALSE(fromEnv.path().empty());
+  struct Case {
+    char const* tmpdir;  // null: unset
+    std::string preferred;
+    std::string chosen;
+  } const cases[] = {
+      {fromEnv.path().c_str(), preferred.path(), preferred.path()},  // a usable folder wins
+      {fromEnv.path().c_str(), "/no/such/folder", fromEnv.path()},
+      {fromEnv.path().c_str(), "relative", fromEnv.path()},
+      {fromEnv.path().c_str(), "", fromEnv.path()},
+      {nullptr, "/no/such/folder", "/tmp"},
+      {"", "/no/such/folder", "/tmp"},
+      {"relative/tmp", "/no/such/folder", "/tmp"},
+      {"/no/such/tmpdir", "/no/such/folder", "/tmp"},
+  };
+  for (auto const& c : cases) {
+    EnvScope tmpdir("TMPDIR", c.tmpdir);
+    EXPECT_EQ(TempFile::ChooseFolder(c.preferred), c.chosen)
+        << "TMPDIR=" << (c.tmpdir ? c.tmpdir : "(unset)") << " preferred " << c.preferred;
+  }
 }
 
 // A fake file that records writes at any offset without storing them.

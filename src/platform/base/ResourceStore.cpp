@@ -78,6 +78,9 @@ short ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
   return kResOK;
 }
 
+const AtomicWriteIO kSystemWriteIO{::write, ::fsync, ::close, ::rename};
+const AtomicWriteIO* g_writeIO = &kSystemWriteIO;
+
 std::string CanonicalPath(const std::string& path) {
   std::error_code ec;
   std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
@@ -86,7 +89,11 @@ std::string CanonicalPath(const std::string& path) {
 
 }  // namespace
 
+void SetAtomicWriteIO(const AtomicWriteIO* io) { g_writeIO = io ? io : &kSystemWriteIO; }
+const AtomicWriteIO& GetAtomicWriteIO() { return *g_writeIO; }
+
 short WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  const AtomicWriteIO& io = *g_writeIO;
   namespace fs = std::filesystem;
   const fs::path target(path);
   fs::path folder = target.parent_path();
@@ -108,17 +115,19 @@ short WriteFileAtomically(const std::string& path, const std::vector<std::uint8_
   if (::fchmod(fd, mode) != 0) result = ErrnoToResError(errno);
   std::size_t done = 0;
   while (result == kResOK && done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    ssize_t n = io.write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       result = ErrnoToResError(errno);
+    } else if (n == 0) {
+      result = kResIOErr;  // no progress: give up instead of trying for ever
     } else {
       done += std::size_t(n);
     }
   }
-  if (result == kResOK && ::fsync(fd) != 0) result = ErrnoToResError(errno);
-  if (::close(fd) != 0 && result == kResOK) result = ErrnoToResError(errno);
-  if (result == kResOK && ::rename(tempName.c_str(), path.c_str()) != 0) result = ErrnoToResError(errno);
+  if (result == kResOK && io.fsync(fd) != 0) result = ErrnoToResError(errno);
+  if (io.close(fd) != 0 && result == kResOK) result = ErrnoToResError(errno);
+  if (result == kResOK && io.rename(tempName.c_str(), path.c_str()) != 0) result = ErrnoToResError(errno);
   if (result != kResOK) {
     ::unlink(tempName.c_str());
     return result;

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "platform/base/ResourceMap.h"
 
 namespace platform {
@@ -187,5 +189,16 @@ class CurrentResourceFileScope {
 // Writes bytes to path through a temp file in the same folder, flushed to disk,
 // that replaces the old file only when complete. Returns 0 or an error code.
 short WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// The system calls the atomic file write uses; tests replace them to make each
+// step fail. Every one reports failure like the system call (-1 and errno).
+struct AtomicWriteIO {
+  ssize_t (*write)(int fd, const void* buf, size_t n);
+  int (*fsync)(int fd);
+  int (*close)(int fd);
+  int (*rename)(const char* from, const char* to);
+};
+void SetAtomicWriteIO(const AtomicWriteIO* io);  // none restores the system calls
+const AtomicWriteIO& GetAtomicWriteIO();
 
 }  // namespace platform
