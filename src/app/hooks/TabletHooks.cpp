@@ -6,7 +6,7 @@ namespace app {
 
 bool findTablet(AppContext&, std::string&) {
   // No tablet object on this platform yet: the pen works through pointer events.
-  test_wacom(nullptr);
+  test_wacom();
   return true;
 }
 
