@@ -50,6 +50,7 @@ class SdlEventTranslator {
   std::optional<Event> pendingKey_;
   std::optional<Event> pendingDrop_;  // files of a drop that has begun
   std::optional<SDL_FingerID> activeFinger_;
+  std::uint16_t buttonsHeld_ = 0;  // PointerButton bits, so that a drag is told from a move
 };
 
 }  // namespace platform
