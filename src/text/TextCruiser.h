@@ -19,6 +19,8 @@ class CText {
   // Renders into a buffer of rows x columns pixels through the installed text renderer.
   void Render(DTAffine2D const& transform, uint32_t* buffer, long rows, long columns, Rect* clip);
   void GenerateShapes(canvas* doc, cruiser_group* into);
+  // The point (document pixels) lies in the item's text box.
+  bool PointInsideTextBox(short h, short v) const;
 
   float GetOpacity() const { return opacity; }
   short GetShadowMethod() const { return shadow_method; }
