@@ -96,7 +96,7 @@ constexpr std::uint16_t buttonBit(int button) {
 enum class PointerSource : std::uint8_t { Mouse, Pen, Touch };
 
 // What a pen adds to a pointer event; a mouse presses at full pressure, upright.
-// (The SDL backend has no pen data to give: see SdlEventTranslator.h.)
+// Under X11 the SDL backend reads pens through XInput (XInputPens.h); elsewhere a pen is the mouse.
 struct PenState {
   float pressure = 1.0f;  // 0 .. 1
   float tiltX = 0.0f;     // -1 .. 1, leaning right is positive
