@@ -1,11 +1,13 @@
 #include "app/Tablet.h"
 
-TabletObject* tablet = nullptr;
+#include "kvcore/KVTablet.h"
+
+TKVTablet* tablet = nullptr;
 bool wacom_available = false;
 
-void test_wacom(TabletFactory create) {
-  wacom_available = false;
-  tablet = create ? create() : nullptr;
+void test_wacom() {
+  close_wacom();
+  tablet = TKVTablet::Create(0, 0);
   // Without a tablet object the pen still works as a mouse; nothing to stop for.
   if (tablet) wacom_available = tablet->HasTablet();
 }

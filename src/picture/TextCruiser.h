@@ -21,6 +21,8 @@ class CText {
   void Render(DTAffine2D const& transform, uint32_t* buffer, long rows, long columns, Rect* clip);
   // Generates the item's outlines as shapes into `into` through the installed text renderer.
   void GenerateShapes(canvas* doc, cruiser_group* into);
+  // The point (document pixels) lies in the item's text box.
+  bool PointInsideTextBox(short h, short v) const;
 
   float GetOpacity() const { return opacity; }
   short GetShadowMethod() const { return shadow_method; }

@@ -33,6 +33,11 @@ class Backend {
   // runs out. Events not matching the mask stay queued in order.
   Event waitNextEvent(EventMask mask, std::uint64_t sleepTicks);
 
+  // Moves whatever input the system has ready into the queue, without waiting.
+  void pumpInput() { pumpNativeEvents(); }
+  // The pointer buttons held now (PointerButton bits).
+  virtual std::uint16_t buttonState() const { return events_.lastButtons(); }
+
   // Composes the screen and shows it.
   void present();
   // Composes the screen and writes it as PNG.

@@ -13,6 +13,8 @@ class HeadlessBackend final : public Backend {
   bool deliversLiveInput() const override { return false; }
 
   void inject(const Event& event) { events().post(event); }
+  // A pen entering or leaving the tablet's range.
+  void injectProximity(const TabletProximity& proximity) { events().postProximity(proximity); }
   int presentCount() const { return presentCount_; }
 
  protected:

@@ -29,6 +29,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(int screenWidth, int screenHeight, 
   }
   std::unique_ptr<SdlBackend> backend(new SdlBackend(screenWidth, screenHeight));
   if (!backend->createWindow(error)) return nullptr;
+  backend->pens_ = XInputPens::open(backend->window_, &SdlBackend::windowToScreen, backend.get());
   return backend;
 }
 
@@ -81,6 +82,7 @@ bool SdlBackend::createWindow(std::string& error) {
 }
 
 SdlBackend::~SdlBackend() {
+  pens_.reset();  // its selections name the window
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -96,10 +98,24 @@ std::optional<Point> SdlBackend::touchToScreen(SDL_TouchID device, float x, floa
   return Point{int(std::floor(lx)), int(std::floor(ly))};
 }
 
+void SdlBackend::windowToScreen(void* backend, double wx, double wy, float* sx, float* sy) {
+  // The mapping is linear: take it from two whole points and apply it with the fractions.
+  SDL_Renderer* renderer = static_cast<SdlBackend*>(backend)->renderer_;
+  constexpr int kSpan = 1000;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  SDL_RenderWindowToLogical(renderer, 0, 0, &x0, &y0);
+  SDL_RenderWindowToLogical(renderer, kSpan, kSpan, &x1, &y1);
+  *sx = static_cast<float>(x0 + wx * (x1 - x0) / kSpan);
+  *sy = static_cast<float>(y0 + wy * (y1 - y0) / kSpan);
+}
+
 void SdlBackend::pumpNativeEvents() {
+  if (pens_) pens_->pump(events());
   SDL_Event event;
   bool needRedraw = false;
   while (SDL_PollEvent(&event)) {
+    // A pen in proximity is read through XInput; SDL's mouse copy of it would double it.
+    if (pens_ && pens_->echoesPen(event)) continue;
     if (translator_.translate(event) == SdlEventTranslator::Effect::Redraw) needRedraw = true;
     // SDL hands over the path of a dropped file (or text) for us to free.
     if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) SDL_free(event.drop.file);

@@ -3,6 +3,7 @@
 
 #include "platform/Backend.h"
 #include "platform/SdlEventTranslator.h"
+#include "platform/XInputPens.h"
 
 #include <SDL.h>
 
@@ -28,12 +29,14 @@ class SdlBackend final : public Backend {
   SdlBackend(int screenWidth, int screenHeight);
   bool createWindow(std::string& error);
   std::optional<Point> touchToScreen(SDL_TouchID device, float x, float y) const;
+  static void windowToScreen(void* backend, double wx, double wy, float* sx, float* sy);
   void redraw();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SdlEventTranslator translator_;
+  std::unique_ptr<XInputPens> pens_;  // none without X11 or a pen: the pen is then the mouse
 };
 
 }  // namespace platform

@@ -130,10 +130,13 @@ void SdlEventTranslator::postText(const char* utf8) {
 }
 
 void SdlEventTranslator::postPointer(EventType type, Point where, int button, PenState pen) {
+  if (type == EventType::MouseDown) buttonsHeld_ |= buttonBit(button);
+  if (type == EventType::MouseUp) buttonsHeld_ &= static_cast<std::uint16_t>(~buttonBit(button));
   Event e;
   e.type = type;
   e.where = where;
   e.button = button;
+  e.buttons = buttonsHeld_;
   e.pen = pen;
   e.modifiers = modifiersFromSdl(static_cast<Uint16>(SDL_GetModState()));
   queue_.post(e);

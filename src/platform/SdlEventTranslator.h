@@ -4,12 +4,11 @@
 // both key code and character. Files dropped on the window become one
 // OpenDocuments event per drop.
 //
-// Pens: SDL 2 has no pen events. A graphics tablet's pen reaches us as the
-// mouse (pressure 1, upright, source Mouse): SDL 2 reads neither pressure nor
-// tilt from tablets under X11 or Wayland. Only touch-screen contacts come with
-// a pressure, which is passed on with source Touch; many drivers report every
-// touch at full pressure. Tilt and rotation are never known here; PenState's
-// Pen source is for events that carry real pen data (injected ones).
+// Pens: SDL 2 has no pen events. A graphics tablet's pen reaches SDL as the
+// mouse (pressure 1, upright, source Mouse); under X11 the backend reads pens
+// through XInput instead (XInputPens.h) and drops SDL's copies. Touch-screen
+// contacts come with a pressure, which is passed on with source Touch; many
+// drivers report every touch at full pressure.
 
 #include "platform/base/EventQueue.h"
 
@@ -50,6 +49,7 @@ class SdlEventTranslator {
   std::optional<Event> pendingKey_;
   std::optional<Event> pendingDrop_;  // files of a drop that has begun
   std::optional<SDL_FingerID> activeFinger_;
+  std::uint16_t buttonsHeld_ = 0;  // PointerButton bits, so that a drag is told from a move
 };
 
 }  // namespace platform

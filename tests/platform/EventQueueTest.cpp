@@ -71,6 +71,47 @@ TEST(EventQueue, FlushDropsOnlyMatchingEvents) {
   EXPECT_EQ(drain(q, kEveryEvent), (std::vector{EventType::KeyDown, EventType::Quit}));
 }
 
+// A tap that records what it saw and drops pointer events at x < 0.
+struct RecordingTap : EventTap {
+  std::vector<Event> pointers;
+  std::vector<TabletProximity> proximities;
+  bool tapPointer(Event& e) override {
+    pointers.push_back(e);
+    return e.where.x >= 0;
+  }
+  void tapProximity(const TabletProximity& p) override { proximities.push_back(p); }
+};
+
+TEST(EventQueue, ATapSeesPointerEventsWithTheirQueuedTimeAndMayDropThem) {
+  FakeClock clock(5000);
+  ClockOverride scope(clock);
+  EventQueue q;
+  RecordingTap tap;
+  TabletProximity prox;
+  prox.deviceId = 3;
+  q.postProximity(prox);  // no tap yet: lost
+  EXPECT_EQ(q.setTap(&tap), nullptr);
+
+  Event down = make(EventType::MouseDown);
+  down.where = {4, 5};
+  down.buttons = kLeftButton;
+  q.post(down);
+  Event dropped = make(EventType::MouseMoved);
+  dropped.where = {-1, 0};
+  q.post(dropped);
+  q.post(make(EventType::KeyDown, 'a'));  // not a pointer event
+  q.postProximity(prox);
+
+  ASSERT_EQ(tap.pointers.size(), 2u);
+  EXPECT_EQ(tap.pointers[0].when, 300u);  // 5000 ms in ticks, as queued
+  ASSERT_EQ(tap.proximities.size(), 1u);
+  EXPECT_EQ(tap.proximities[0].deviceId, 3);
+  EXPECT_EQ(drain(q, kEveryEvent), (std::vector<EventType>{EventType::MouseDown, EventType::KeyDown}));
+  EXPECT_EQ(q.lastPointer(), (Point{4, 5}));  // the dropped event left no trace
+  EXPECT_EQ(q.lastButtons(), kLeftButton);
+  EXPECT_EQ(q.setTap(nullptr), &tap);
+}
+
 TEST(EventQueue, StampsTimeAndRemembersPointerForNullEvents) {
   FakeClock fake(1000);
   ClockOverride use(fake);

@@ -141,6 +141,9 @@ TEST_F(SdlEventTranslatorTest, TouchDrivesThePointerWithPressureAndMouseCopiesAr
   EXPECT_EQ(out[3].where, (Point{10, 20}));
   EXPECT_FLOAT_EQ(out[3].pen.pressure, 1.0f);
   EXPECT_EQ(out[3].pen.source, PointerSource::Mouse);
+  // The buttons held tell the touch's drag from a move.
+  const std::uint16_t held[] = {kLeftButton, kLeftButton, 0, kLeftButton};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i].buttons, held[i]) << i;
 }
 
 TEST_F(SdlEventTranslatorTest, WindowEventsBecomeQuitAndActivate) {

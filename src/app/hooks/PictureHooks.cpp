@@ -1,6 +1,7 @@
 #include "app/hooks/PictureHooks.h"
 
 #include "app/Alerts.h"
+#include "app/hooks/ToolTrackingHooks.h"
 #include "picture/Compositor.h"
 #include "picture/PictureHost.h"
 
@@ -17,6 +18,7 @@ bool initCompositing(AppContext&, std::string& error) {
 
 bool connectPictureModel(AppContext&, std::string&) {
   picture_host().stop_alert = PictureStopAlert;
+  installToolTrackingHooks();
   return true;
 }
 

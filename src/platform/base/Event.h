@@ -2,9 +2,11 @@
 // Events as the program's event loop receives them.
 
 #include "platform/base/Geometry.h"
+#include "platform/base/TabletRecords.h"
 #include "platform/base/WindowId.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,10 +83,20 @@ enum Key : std::uint32_t {
   kKeyCapsLock,
 };
 
+// Buttons held, as bits of Event::buttons; a move with any held is a drag.
+enum PointerButton : std::uint16_t {
+  kLeftButton = 1 << 0,
+  kMiddleButton = 1 << 1,
+  kRightButton = 1 << 2,
+};
+constexpr std::uint16_t buttonBit(int button) {
+  return button >= 1 && button <= 16 ? std::uint16_t(1u << (button - 1)) : std::uint16_t(0);
+}
+
 enum class PointerSource : std::uint8_t { Mouse, Pen, Touch };
 
 // What a pen adds to a pointer event; a mouse presses at full pressure, upright.
-// (The SDL backend has no pen data to give: see SdlEventTranslator.h.)
+// Under X11 the SDL backend reads pens through XInput (XInputPens.h); elsewhere a pen is the mouse.
 struct PenState {
   float pressure = 1.0f;  // 0 .. 1
   float tiltX = 0.0f;     // -1 .. 1, leaning right is positive
@@ -98,12 +110,14 @@ struct Event {
   std::uint64_t when = 0;  // ticks, set when the event is queued
   Point where;             // screen pixels (pointer events; last known elsewhere)
   std::uint16_t modifiers = 0;
-  int button = 0;             // pointer events: 1 left, 2 middle, 3 right
-  std::uint32_t keyCode = 0;  // key events: a Key or a character key's character
-  char32_t character = 0;     // key events: the character typed, 0 if none
-  PenState pen;               // pointer events
-  WindowId window = 0;        // update and activate events; 0 in an activate event: the whole program
-  bool active = false;        // activate events
+  int button = 0;                     // pointer events: 1 left, 2 middle, 3 right
+  std::uint16_t buttons = 0;          // pointer events: the buttons held after it, PointerButton bits
+  std::uint32_t keyCode = 0;          // key events: a Key or a character key's character
+  char32_t character = 0;             // key events: the character typed, 0 if none
+  PenState pen;                       // pointer events
+  std::optional<TabletPoint> tablet;  // pointer events that a tablet reported
+  WindowId window = 0;                // update and activate events; 0 in an activate event: the whole program
+  bool active = false;                // activate events
   std::vector<std::string> documents;  // open-documents events: the paths to open
 };
 

@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -19,9 +20,20 @@ bool carriesModifiers(EventType t) {
 
 }  // namespace
 
+EventTap* EventQueue::setTap(EventTap* tap) { return std::exchange(tap_, tap); }
+
+void EventQueue::postProximity(const TabletProximity& proximity) {
+  if (tap_) tap_->tapProximity(proximity);
+}
+
 void EventQueue::post(Event event) {
   event.when = clock().ticks();
-  if (isPointer(event.type)) lastPointer_ = event.where;
+  if (isPointer(event.type)) {
+    // The tap sees the time the queued event will carry.
+    if (tap_ && !tap_->tapPointer(event)) return;
+    lastPointer_ = event.where;
+    lastButtons_ = event.buttons;
+  }
   if (carriesModifiers(event.type)) lastModifiers_ = event.modifiers;
   events_.push_back(event);
 }

@@ -11,8 +11,24 @@
 
 namespace platform {
 
+// Sees every pointer event before it is queued, already stamped with its
+// time, and every proximity change of a tablet (which is not queued).
+class EventTap {
+ public:
+  virtual ~EventTap() = default;
+  // False drops the event.
+  virtual bool tapPointer(Event& event) = 0;
+  virtual void tapProximity(const TabletProximity& proximity) = 0;
+};
+
 class EventQueue {
  public:
+  // Puts a tap in place (null removes it); returns the one it replaces.
+  EventTap* setTap(EventTap* tap);
+  EventTap* tap() const { return tap_; }
+  // Hands a tablet's proximity change to the tap; without a tap it is lost.
+  void postProximity(const TabletProximity& proximity);
+
   // Queues an event, stamping its time in ticks; remembers the pointer
   // position and modifiers for events made later (null events).
   void post(Event event);
@@ -31,11 +47,15 @@ class EventQueue {
   Event nullEvent() const;
   Point lastPointer() const { return lastPointer_; }
   std::uint16_t lastModifiers() const { return lastModifiers_; }
+  // The buttons held after the last pointer event queued.
+  std::uint16_t lastButtons() const { return lastButtons_; }
 
  private:
   std::deque<Event> events_;
   Point lastPointer_;
   std::uint16_t lastModifiers_ = 0;
+  std::uint16_t lastButtons_ = 0;
+  EventTap* tap_ = nullptr;
 };
 
 }  // namespace platform

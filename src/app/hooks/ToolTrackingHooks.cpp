@@ -1,0 +1,50 @@
+#include "app/hooks/ToolTrackingHooks.h"
+
+#include "app/Cursor.h"
+#include "docwindow/DocEvent.h"
+#include "docwindow/ToolSelector.h"
+#include "palettes/PaletteMgr.h"
+#include "picture/PictureHost.h"
+#include "picture/ToolTrackingHost.h"
+#include "shapes/ShapeCursor.h"
+#include "text/TextCruiser.h"
+
+namespace app {
+namespace {
+
+std::uint16_t modifiersOf(DocEvent const& event) { return event.modifiers; }
+
+bool paletteState(short index, short* state) {
+  palettes::CPalette* palette = palettes::CPaletteMgr::GetAt(index);
+  if (!palette) return false;
+  *state = palette->GetState();
+  return true;
+}
+
+void changePaletteState(short index, short state, bool animate) {
+  palettes::change_palette_state(palettes::CPaletteMgr::GetAt(index), state, animate);
+}
+
+bool insideTextBox(cruiser* item, DocEvent const& event) {
+  return item->kind == kCruiserText &&
+         static_cast<text_cruiser*>(item)->text.PointInsideTextBox(event.h, event.v);
+}
+
+}  // namespace
+
+void installToolTrackingHooks() {
+  ToolTrackingHost& host = tool_tracking_host();
+  host.event_modifiers = modifiersOf;
+  host.current_tool = &CToolSelector::CurrentTool;
+  host.set_shapes_cursor = set_shapes_cursor;
+  host.set_cursor = &CCursor::set_cursor;
+  host.direct_selection_subtool = []() { return direct_selection_subtool_index; };
+  host.point_inside_text_box = insideTextBox;
+  host.palette_state = paletteState;
+  host.change_palette_state = changePaletteState;
+  host.update_bool_dispatcher = palettes::update_bool_dispatcher;
+  host.update_fixed_dispatcher = palettes::update_fixed_dispatcher;
+  picture_host().set_cursor = [](int id) { CCursor::set_cursor(static_cast<short>(id)); };
+}
+
+}  // namespace app

@@ -1,0 +1,7 @@
+#include "shapes/ShapeCursor.h"
+
+#include "picture/PictureHost.h"
+
+short direct_selection_subtool_index = 0;
+
+void set_shapes_cursor(DocEvent const&) { host_set_cursor(-1); }

@@ -1,0 +1,57 @@
+// The shell's pieces behind the tools' cursor tracking: Ctrl is the command
+// key, and the installed hooks reach the tool selector, cursor and palettes.
+
+#include <gtest/gtest.h>
+
+#include "app/Cursor.h"
+#include "app/hooks/ToolTrackingHooks.h"
+#include "docwindow/DocEvent.h"
+#include "docwindow/ToolSelector.h"
+#include "palettes/PaletteMgr.h"
+#include "picture/FloaterCursor.h"
+#include "picture/PictureHost.h"
+#include "picture/ToolTrackingHost.h"
+
+namespace {
+
+TEST(DocModifiers, CtrlIsTheCommandKey) {
+  const struct {
+    std::uint16_t platform, doc;
+  } cases[] = {
+      {0, 0},
+      {platform::kControl, kDocCommandKey},
+      {platform::kCommand, 0},  // the logo key is the window manager's
+      {platform::kShift | platform::kAlt, kDocShiftKey | kDocOptionKey},
+      {platform::kCapsLock, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(doc_modifiers(c.platform), c.doc) << c.platform;
+}
+
+TEST(ToolTrackingHooks, CtrlSwitchesTheOpenLayerPaletteAndBack) {
+  ToolTrackingHostScope hostScope{ToolTrackingHost{}};
+  const PictureHost savedPictureHost = picture_host();
+  app::installToolTrackingHooks();
+  reset_floater_cursor_tracking();
+
+  palettes::CPalette layerPalette(1);
+  palettes::CPaletteMgr::SetAt(kLayerPalette, &layerPalette);
+  CToolSelector::SetCurrentTool(15);
+
+  DocEvent event;
+  event.modifiers = doc_modifiers(platform::kControl);
+  set_floater_cursor_and_palettes(event);  // no document, so no layers selected
+  EXPECT_EQ(layerPalette.GetState(), kPaletteStateNoLayers);
+  EXPECT_EQ(CCursor::current(), 144);
+
+  event.modifiers = 0;
+  set_floater_cursor_and_palettes(event);
+  EXPECT_EQ(layerPalette.GetState(), 1);
+  EXPECT_EQ(CCursor::current(), 145);
+
+  palettes::CPaletteMgr::SetAt(kLayerPalette, nullptr);
+  CToolSelector::SetCurrentTool(0);
+  reset_floater_cursor_tracking();
+  picture_host() = savedPictureHost;
+}
+
+}  // namespace
