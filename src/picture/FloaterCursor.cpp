@@ -7,7 +7,7 @@
 #include "picture/Picture.h"
 #include "picture/ShapeControls.h"
 #include "picture/ToolTrackingHost.h"
-#include "shapes/Shape.h"
+#include "picture/Shape.h"
 
 namespace {
 

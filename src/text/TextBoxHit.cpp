@@ -1,4 +1,4 @@
-#include "text/TextCruiser.h"
+#include "picture/TextCruiser.h"
 
 bool CText::PointInsideTextBox(short h, short v) const {
   // The box is the item's bounds until the text layout keeps a box of its own.

@@ -7,7 +7,7 @@
 #include "picture/PictureHost.h"
 #include "picture/ToolTrackingHost.h"
 #include "shapes/ShapeCursor.h"
-#include "text/TextCruiser.h"
+#include "picture/TextCruiser.h"
 
 namespace app {
 namespace {

@@ -9,9 +9,9 @@
 #include "picture/FloaterCursor.h"
 #include "picture/ShapeControls.h"
 #include "picture/ToolTrackingHost.h"
-#include "picture_test_support.h"
-#include "shapes/Shape.h"
-#include "text/TextCruiser.h"
+#include "picture/picture_test_support.h"
+#include "picture/Shape.h"
+#include "picture/TextCruiser.h"
 
 namespace {
 
