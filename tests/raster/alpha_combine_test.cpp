@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "combine_test_support.h"
 #include "hue_reference.h"
 #include "outside/lumivane/ColourMixTables.h"
 #include "raster/ColourRoutines.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-int ch(pixel_word c, int shift) { return int((c >> shift) & 0xFF); }
+using combinetest::ch;
 
 using Blend = double (*)(double cb, double cs);  // unpremultiplied, 0..1
 double screen(double cb, double cs) { return cb + cs - cb * cs; }
@@ -80,8 +81,7 @@ void expect_pixel(pixel_word got, const double co[3], double ao, const std::stri
   }
 }
 
-struct AlphaRuns : ::testing::Test {
-  std::vector<pixel_word> sources, dests;
+struct AlphaRuns : combinetest::CombineRuns {
   void SetUp() override {
     const unsigned tops[] = {0, 1, 128, 254, 255};
     std::mt19937 rng(33);
@@ -93,12 +93,6 @@ struct AlphaRuns : ::testing::Test {
         }
       }
     }
-  }
-  std::vector<pixel_word> run(FloatCombineProc proc, unsigned op) {
-    IRIPCombine::float_combine_opacity = uint16_t(op);
-    std::vector<pixel_word> out = dests, src = sources;
-    proc(out.data(), src.data(), short(out.size()));
-    return out;
   }
   // The source-over result with blend colours B[3] (0..1) for pixel i.
   void expect_over(size_t i, pixel_word got, const double blend[3], unsigned op, const std::string& what) {
@@ -262,34 +256,6 @@ TEST(AlphaCombine, ClearOverClearStaysClearInEveryFamily) {
     if (f == kFamily_dye || f == kFamily_gelcover) d &= 0xFF000000;
     EXPECT_EQ(d, 0xFF000000u) << "family " << f;
   }
-}
-
-TEST(AlphaCombine, DissolveTakesPixelsUpToTheWeight) {
-  IRIPCombine::float_combine_opacity = 30000;
-  pixel_word src[16], dst[16];
-  std::fill(std::begin(src), std::end(src), 0x00FFFFFFu);
-  std::fill(std::begin(dst), std::end(dst), 0x00000000u);
-  SetDissolvePosition(10, 20);
-  RIP_fc_dissolve_mask_flat_alpha(dst, src, 16);
-  EXPECT_EQ(DissolveSeedX, 26);
-  for (int i = 0; i < 16; ++i) {
-    const unsigned w = 30000;  // an opaque source weighs the opacity itself
-    const double want = w >= hash(short(10 + i), 20) ? 255 * 30000 / 65535.0 : 0;  // white over black
-    EXPECT_NEAR(ch(dst[i], 8), want, 1.0) << i;
-  }
-}
-
-TEST(AlphaCombine, DissolveTakesEveryOpaquePixelAtFullOpacity) {
-  // Start the run where the pattern draws its largest value.
-  short x = 0, y = 0;
-  while (hash(x, y) != 65535) {
-    if (++x == 32767) x = 0, ++y;
-  }
-  IRIPCombine::float_combine_opacity = 65535;
-  std::vector<pixel_word> src(1000, 0x00FFFFFFu), dst(1000, 0x00000000u);
-  SetDissolvePosition(x, y);
-  RIP_fc_dissolve_mask_flat_alpha(dst.data(), src.data(), 1000);
-  EXPECT_EQ(std::count(dst.begin(), dst.end(), 0x00FFFFFFu), 1000);
 }
 
 TEST(AlphaCombine, NothingForEmptyCounts) {

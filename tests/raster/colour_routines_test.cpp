@@ -12,6 +12,7 @@
 #include "raster/CombineSetup.h"
 #include "raster/CompositeMethods.h"
 #include "raster/HostInfo.h"
+#include "raster_test_support.h"
 
 namespace {
 
@@ -200,6 +201,7 @@ TEST(SubtractiveMix, OutsizedAbsorptionsStayInsideTheTables) {
   static unsigned char density[Lumivane::kDensityTableLength];
   std::fill(std::begin(density), std::end(density), 0);
   density[Lumivane::kDensityTableLength - 1] = 0x5A;
+  const rastertest::HostInfoSaver tables;
   HostInfoStorage::absorption_table = huge;
   HostInfoStorage::density_table = density;
   EXPECT_EQ(RIP_colormix1(0x00FFFFFF, 0x00FFFFFF, 65535), 0x005A5A5Au);
@@ -212,8 +214,6 @@ TEST(SubtractiveMix, OutsizedAbsorptionsStayInsideTheTables) {
   d = 0x00FFFFFF;
   RIP_fc_gelcover_mask_flat_alpha(&d, &s, 1);
   EXPECT_EQ(d, 0x005A5A5Au);
-  HostInfoStorage::absorption_table = nullptr;
-  HostInfoStorage::density_table = nullptr;
 }
 
 TEST(Premultiplied, KnownValues) {

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "combine_test_support.h"
 #include "hue_reference.h"
 #include "outside/lumivane/ColourMixTables.h"
 #include "raster/ColourRoutines.h"
@@ -18,7 +20,7 @@
 
 namespace {
 
-int ch(pixel_word c, int shift) { return int((c >> shift) & 0xFF); }
+using combinetest::ch;
 int luma(pixel_word c) { return 30 * ch(c, 16) + 59 * ch(c, 8) + 11 * ch(c, 0); }
 
 struct Mode {
@@ -68,8 +70,7 @@ const SeparableFamily kSeparable[] = {
 
 // Pixels that cover the mask edge cases: opaque, nearly opaque, partial,
 // nearly clear and clear, over opaque, partial and clear destinations.
-struct MaskKeepingRuns : ::testing::Test {
-  std::vector<pixel_word> sources, dests;
+struct MaskKeepingRuns : combinetest::CombineRuns {
   void SetUp() override {
     const unsigned tops[] = {0, 1, 100, 200, 254, 255};
     const unsigned dtops[] = {0, 64, 255};
@@ -89,12 +90,6 @@ struct MaskKeepingRuns : ::testing::Test {
         dests.push_back(e);
       }
     }
-  }
-  std::vector<pixel_word> run(FloatCombineProc proc, unsigned op) {
-    IRIPCombine::float_combine_opacity = uint16_t(op);
-    std::vector<pixel_word> out = dests, src = sources;
-    proc(out.data(), src.data(), short(out.size()));
-    return out;
   }
 };
 
@@ -344,21 +339,68 @@ TEST(Dissolve, HashValues) {
   for (const Case& c : cases) EXPECT_EQ(hash(c.x, c.y), c.want) << c.x << "," << c.y;
 }
 
-TEST(Dissolve, TakesWholePixelsWhereTheWeightBeatsThePattern) {
-  IRIPCombine::float_combine_opacity = 30000;
-  pixel_word src[12], dst[12];
-  for (int i = 0; i < 12; ++i) {
-    src[i] = 0x00FFFFFF;
-    dst[i] = 0x22000000;
+// Where the pattern draws its largest value: only a full weight takes the pixel there.
+std::pair<short, short> LargestDrawPosition() {
+  short x = 0, y = 0;
+  while (hash(x, y) != 65535) {
+    if (++x == 32767) x = 0, ++y;
   }
-  SetDissolvePosition(50, 7);
-  RIP_fc_dissolve_unmask_flat(dst, src, 12);
-  EXPECT_EQ(DissolveSeedX, 62);
-  EXPECT_EQ(DissolveSeedY, 7);
-  for (int i = 0; i < 12; ++i) {
-    const bool taken = 30000 > hash(short(50 + i), 7);
-    EXPECT_EQ(dst[i], taken ? 0x22FFFFFFu : 0x22000000u) << i;
+  return {x, y};
+}
+
+// Both procedure forms take the source where the weight beats the pattern's value at the pixel and
+// leave the destination elsewhere; an opaque source weighs the opacity itself. The mask-keeping form
+// copies the source colour under the destination's mask byte; the alpha-computing form composites
+// the taken source over the destination.
+TEST(Dissolve, BothFormsTakeTheSourceWhereTheWeightBeatsThePattern) {
+  struct Case {
+    const char* what;
+    FloatCombineProc proc;
+    unsigned op;
+    bool at_largest_draw;  // start the run there instead of at x, y
+    short x, y;
+    int count;
+    pixel_word d, s;
+    pixel_word taken;  // the result where the source wins
+    int tolerance;     // per channel
+    bool tie_takes;    // a weight equal to the draw takes the pixel
+  };
+  const Case cases[] = {
+      // White at 30000/65535 over opaque black: grey 116.7.
+      {"alpha-computing, partial weight", RIP_fc_dissolve_mask_flat_alpha, 30000, false, 10, 20, 16,
+       0x00000000, 0x00FFFFFF, 0x00757575, 1, true},
+      {"alpha-computing, full weight", RIP_fc_dissolve_mask_flat_alpha, 65535, true, 0, 0, 1000, 0x00000000,
+       0x00FFFFFF, 0x00FFFFFF, 0, true},
+      {"mask-keeping, partial weight", RIP_fc_dissolve_unmask_flat, 30000, false, 50, 7, 12, 0x22000000,
+       0x00FFFFFF, 0x22FFFFFF, 0, false},
+      {"mask-keeping, full weight", RIP_fc_dissolve_mask_flat, 65535, true, 0, 0, 2, 0x40000000, 0x00ABCDEF,
+       0x40ABCDEF, 0, true},
+  };
+  const auto [far_x, far_y] = LargestDrawPosition();
+  const uint16_t saved_opacity = IRIPCombine::float_combine_opacity;
+  for (const Case& c : cases) {
+    const short x = c.at_largest_draw ? far_x : c.x, y = c.at_largest_draw ? far_y : c.y;
+    std::vector<pixel_word> src(c.count, c.s), dst(c.count, c.d);
+    IRIPCombine::float_combine_opacity = uint16_t(c.op);
+    SetDissolvePosition(x, y);
+    c.proc(dst.data(), src.data(), short(c.count));
+    // The run moves the position on, so the next run continues the pattern.
+    EXPECT_EQ(DissolveSeedX, short(x + c.count)) << c.what;
+    EXPECT_EQ(DissolveSeedY, y) << c.what;
+    int taken = 0;
+    for (int i = 0; i < c.count; ++i) {
+      const unsigned draw = hash(short(x + i), y);
+      const bool takes = c.op > draw || (c.tie_takes && c.op == draw);
+      taken += takes;
+      const pixel_word want = takes ? c.taken : c.d;
+      for (int shift = 0; shift <= 24; shift += 8)
+        ASSERT_NEAR(ch(dst[i], shift), ch(want, shift), c.tolerance)
+            << c.what << " pixel " << i << std::hex << " got " << dst[i];
+    }
+    // A run of this length meets both outcomes at a partial weight.
+    if (!c.at_largest_draw) EXPECT_TRUE(taken > 0 && taken < c.count) << c.what << " took " << taken;
   }
+  IRIPCombine::float_combine_opacity = saved_opacity;
 }
 
 TEST(Dissolve, PatternRepeatsAndFollowsProbability) {
@@ -371,19 +413,6 @@ TEST(Dissolve, PatternRepeatsAndFollowsProbability) {
   EXPECT_EQ(first, again);
   const long taken = std::count(first.begin(), first.end(), 0x00FFFFFFu);
   EXPECT_NEAR(taken / 4000.0, 0.25, 0.04);
-}
-
-TEST(Dissolve, FullWeightTakesTheSourceEvenAtTheLargestDraw) {
-  short x = 0, y = 0;
-  while (hash(x, y) != 65535) {
-    if (++x == 32767) x = 0, ++y;
-  }
-  IRIPCombine::float_combine_opacity = 65535;
-  pixel_word src[2] = {0x00ABCDEF, 0x00ABCDEF}, dst[2] = {0x40000000, 0x40000000};
-  SetDissolvePosition(x, y);
-  RIP_fc_dissolve_mask_flat(dst, src, 2);
-  EXPECT_EQ(dst[0], 0x40ABCDEFu);
-  EXPECT_EQ(dst[1], 0x40ABCDEFu);
 }
 
 TEST(Dissolve, ExtremeWeights) {

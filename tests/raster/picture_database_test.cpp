@@ -228,6 +228,7 @@ TEST_F(PictureDb, HandleRectanglesStayInsideTheOwner) {
   EXPECT_TRUE(pb_put_rect(h, &inside, buf));
   EXPECT_FALSE(pb_put_rect(h, &outside, buf));
   EXPECT_EQ(h->GetPixel(1, 1), 4u);
+  const ScopedRestore<decltype(HostInfoStorage::pfnPictureSize)> size_hook(HostInfoStorage::pfnPictureSize);
   HostInfoStorage::pfnPictureSize = [](picture*, short* ht, short* wd) {
     *ht = 1;
     *wd = 1;
@@ -235,7 +236,6 @@ TEST_F(PictureDb, HandleRectanglesStayInsideTheOwner) {
   };
   h.SetOwner(reinterpret_cast<picture*>(&h));
   EXPECT_FALSE(pb_get_rect(h, &inside, buf));
-  HostInfoStorage::pfnPictureSize = nullptr;
 }
 
 TEST_F(PictureDb, HandleCountsShareOneDatabase) {

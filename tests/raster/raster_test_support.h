@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "raster/HostInfo.h"
@@ -12,6 +14,7 @@
 #include "raster/RandomStreams.h"
 #include "raster/RIP.h"
 #include "raster/TempFile.h"
+#include "raster/Tile.h"
 #include "raster/TileManager.h"
 
 namespace rastertest {
@@ -28,6 +31,40 @@ inline void SetTileBudget(uint32_t tiles) {
     m->SetPhysicalMemoryUsage(int((tiles * 100 + 71) / 72));
   }
 }
+
+// Puts one class-wide value back as it was when the scope ends, so a test that changes it cannot
+// leak the change into whichever test runs next.
+template <class T>
+class ScopedRestore {
+ public:
+  explicit ScopedRestore(T& place) : place_(place), saved_(place) {}
+  ~ScopedRestore() { place_ = saved_; }
+  ScopedRestore(const ScopedRestore&) = delete;
+  ScopedRestore& operator=(const ScopedRestore&) = delete;
+
+ private:
+  T& place_;
+  T saved_;
+};
+
+// Every host-info value (callbacks, colour-mix tables, temp-file folder), put back on scope exit.
+class HostInfoSaver {
+ public:
+  HostInfoSaver() { std::memcpy(location_.data(), HostInfoStorage::tempFileLocation, location_.size()); }
+  ~HostInfoSaver() { std::memcpy(HostInfoStorage::tempFileLocation, location_.data(), location_.size()); }
+  HostInfoSaver(const HostInfoSaver&) = delete;
+  HostInfoSaver& operator=(const HostInfoSaver&) = delete;
+
+ private:
+  ScopedRestore<decltype(HostInfoStorage::pfnAppStopAlertCallback)> alert_{
+      HostInfoStorage::pfnAppStopAlertCallback};
+  ScopedRestore<decltype(HostInfoStorage::pfnAppFreeMemCallback)> free_mem_{
+      HostInfoStorage::pfnAppFreeMemCallback};
+  ScopedRestore<decltype(HostInfoStorage::pfnPictureSize)> picture_size_{HostInfoStorage::pfnPictureSize};
+  ScopedRestore<decltype(HostInfoStorage::absorption_table)> absorption_{HostInfoStorage::absorption_table};
+  ScopedRestore<decltype(HostInfoStorage::density_table)> density_{HostInfoStorage::density_table};
+  std::array<unsigned char, sizeof HostInfoStorage::tempFileLocation> location_;
+};
 
 struct ErrorLog {
   static inline std::vector<short> errors;
@@ -57,8 +94,6 @@ class RasterTest : public ::testing::Test {
     unsigned char plain[] = "\x04temp";
     RIP_instance()->SetTempFileName(plain);
     RIP_instance()->SetSystemPreferences("");
-    HostInfoStorage::pfnAppStopAlertCallback = nullptr;
-    HostInfoStorage::pfnAppFreeMemCallback = nullptr;
   }
 
   IPictureDatabase* NewDb(int w, int h, uint32_t fill = 0, tile_data_type type = kTileDataColour) {
@@ -68,6 +103,8 @@ class RasterTest : public ::testing::Test {
   }
   void Forget(IPictureDatabase* d) { std::erase(dbs_, d); }
 
+  // Destroyed after TearDown: the host info is back as the case found it.
+  HostInfoSaver host_info_;
   std::vector<IPictureDatabase*> dbs_;
 };
 

@@ -115,6 +115,7 @@ TEST_F(Tiles, LockedTileIsNeverReusedEvenWhenOldest) {
 
 TEST_F(Tiles, ReuseStillWorksAfterTwoBillionUses) {
   SetTileBudget(8);
+  const ScopedRestore<uint64_t> lru(ITile::LRU);
   ITile::LRU = 0xFFFFFFF0ull;
   IPictureDatabase* d = NewDb(240 * 12, 240, 0);
   std::vector<uint32_t> row(240 * 12);
