@@ -141,6 +141,20 @@ TEST(Program, DocumentsNamedOnTheCommandLineReachTheOpenDocumentsHandler) {
   EXPECT_LT(output.find("jotterine: ready"), output.find("cannot open /tmp/first.riff")) << output;
 }
 
+TEST(Program, AnUnknownOptionIsReportedAndTheRunGoesOn) {
+  TempDataHome home;
+  Program p = start(headlessEnv(home), {"--help", "/tmp/after-option.riff"});
+  ASSERT_GT(p.pid, 0);
+  std::string output = readUntil(p.out, "after-option.riff");
+  kill(p.pid, SIGTERM);
+  EXPECT_EQ(waitExit(p.pid), 0) << output;
+  output += readUntil(p.out, "\x01");
+  close(p.out);
+  EXPECT_NE(output.find("unknown option --help"), std::string::npos) << output;
+  EXPECT_EQ(output.find("cannot open --help"), std::string::npos) << output;
+  EXPECT_NE(output.find("cannot open /tmp/after-option.riff"), std::string::npos) << output;
+}
+
 TEST(Program, BadSettingStopsStartUpWithTheFailingStep) {
   TempDataHome home;
   std::vector<std::string> env = homeEnv(home);
@@ -152,6 +166,30 @@ TEST(Program, BadSettingStopsStartUpWithTheFailingStep) {
   EXPECT_NE(output.find("cannot start (platform)"), std::string::npos) << output;
   EXPECT_NE(output.find("JOTTERINE_SCREEN"), std::string::npos) << output;
   close(p.out);
+}
+
+TEST(Program, SettingsThatNameNothingUsableStopStartUpWithAMessage) {
+  TempDataHome home;
+  struct Case {
+    std::string setting;
+    const char* said;
+  } const cases[] = {
+      {"JOTTERINE_RESOURCES=" + home.root() + "/no-such-folder", "which does not exist"},
+      {"JOTTERINE_RESOURCES=no-such-relative-folder", "which does not exist"},
+      {"JOTTERINE_SCREEN=16384x16384", "each side 1 to 8192"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> env = homeEnv(home);
+    env.insert(env.end(), {c.setting, "JOTTERINE_BACKEND=headless"});
+    if (c.setting.rfind("JOTTERINE_SCREEN=", 0) != 0) env.push_back("JOTTERINE_SCREEN=320x200");
+    Program p = start(env);
+    ASSERT_GT(p.pid, 0);
+    const std::string output = readUntil(p.out, "\x01");
+    EXPECT_EQ(waitExit(p.pid), 1) << c.setting << "\n" << output;
+    close(p.out);
+    EXPECT_NE(output.find(c.said), std::string::npos) << c.setting << "\n" << output;
+    EXPECT_EQ(output.find("ready"), std::string::npos) << c.setting << "\n" << output;
+  }
 }
 
 TEST(Program, PreferencesWrittenAtQuitAreReadByTheNextRun) {

@@ -100,10 +100,43 @@ TEST_F(DialogAlertsTest, EscapeAndReturnPressTheAlertsButtons) {
   backend.inject(key(platform::kKeyReturn));
   EXPECT_EQ(stop_cancel_alert(30), 1);
   EXPECT_EQ(last().automaticAnswers, 0);
-  // The message box has no second button: Escape presses nothing there.
+  // The message box has OK alone: Escape answers it with OK.
   backend.inject(key(platform::kKeyEscape));
   EXPECT_EQ(stop_alert(13), 1);
-  EXPECT_EQ(last().automaticAnswers, 1);
+  EXPECT_EQ(last().automaticAnswers, 0);
+}
+
+// A quit request (a signal's Quit event, or Control-Q) ends an alert as its
+// cancel item, or its only one, and stays queued for the quit check.
+TEST_F(DialogAlertsTest, AQuitRequestEndsTheAlertAndStaysQueued) {
+  platform::Event quit;
+  quit.type = platform::EventType::Quit;
+  platform::Event controlQ;
+  controlQ.type = platform::EventType::KeyDown;
+  controlQ.keyCode = 'q';
+  controlQ.character = U'q';
+  controlQ.modifiers = platform::kControl;
+  struct Case {
+    platform::Event request;
+    short (*alert)(short);
+    short index;
+    short item;
+  } const cases[] = {
+      {quit, stop_cancel_alert, 30, 2},
+      {quit, stop_alert, 13, 1},
+      {controlQ, stop_cancel_alert, 30, 2},
+      {controlQ, caution_alert, 13, 1},
+  };
+  for (const Case& c : cases) {
+    backend.inject(c.request);
+    EXPECT_EQ(c.alert(c.index), c.item);
+    EXPECT_EQ(last().itemHit, c.item);
+    EXPECT_EQ(last().automaticAnswers, 0);
+    const auto left = backend.events().take(platform::kEveryEvent);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->type, platform::EventType::Quit);
+    EXPECT_FALSE(backend.events().take(platform::kEveryEvent));
+  }
 }
 
 TEST_F(DialogAlertsTest, AMissingStopTemplateBeeps) {
