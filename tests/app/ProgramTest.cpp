@@ -56,6 +56,21 @@ TEST(Program, QuitsCleanlyOnTerminationSignals) {
   }
 }
 
+// The largest screen accepted is drawn in one pass that does not keep a quit
+// request waiting: the run ends cleanly well inside the guard.
+TEST(Program, TheLargestScreenStillQuitsOnSigterm) {
+  TempDataHome home;
+  std::vector<std::string> env = homeEnv(home);
+  env.insert(env.end(), {"JOTTERINE_BACKEND=headless", "JOTTERINE_SCREEN=8192x8192"});
+  Program p = start(env);
+  ASSERT_GT(p.pid, 0);
+  std::string output = readUntil(p.out, "ready\n");
+  ASSERT_NE(output.find("jotterine: ready"), std::string::npos) << output;
+  kill(p.pid, SIGTERM);
+  EXPECT_EQ(waitExitWithin(p.pid, 30'000), 0) << output << readUntil(p.out, "\x01");
+  close(p.out);
+}
+
 TEST(Program, DocumentsNamedOnTheCommandLineReachTheOpenDocumentsHandler) {
   TempDataHome home;
   Program p = start(headlessEnv(home), {"/tmp/first.riff", "/tmp/second page.riff"});
