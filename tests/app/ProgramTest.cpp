@@ -181,8 +181,37 @@ TEST(Program, AContentsFolderThatCannotBeMadeStopsStartUp) {
   const std::string output = readUntil(p.out, "\x01");
   EXPECT_EQ(waitExit(p.pid), 1);
   EXPECT_NE(output.find("cannot start (contents manager)"), std::string::npos) << output;
+  EXPECT_NE(output.find(blocker + " is a file, not a folder (error "), std::string::npos) << output;
   EXPECT_EQ(output.find("ready"), std::string::npos) << output;
   close(p.out);
+}
+
+TEST(Program, ASettingsFileThatIsAFolderIsSaidInWords) {
+  TempDataHome home;
+  std::filesystem::create_directories(home.folder() + "/Settings.rsrc");
+  Program p = start(headlessEnv(home));
+  ASSERT_GT(p.pid, 0);
+  const std::string output = readUntil(p.out, "\x01");
+  EXPECT_EQ(waitExit(p.pid), 1);
+  close(p.out);
+  EXPECT_NE(output.find(home.folder() + "/Settings.rsrc is a folder, not a file (error "), std::string::npos)
+      << output;
+}
+
+TEST(Program, ASecondDamagedSettingsFileIsKeptBesideTheFirstAndNamed) {
+  TempDataHome home;
+  std::filesystem::create_directories(home.folder());
+  const std::string settings = home.folder() + "/Settings.rsrc";
+  std::ofstream(settings + ".damaged") << "the first damaged file";
+  std::ofstream(settings) << "the second damaged file";
+  std::string output;
+  ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
+  EXPECT_NE(output.find("kept as " + settings + ".damaged-2"), std::string::npos) << output;
+  std::string first, second;
+  std::getline(std::ifstream(settings + ".damaged"), first);
+  std::getline(std::ifstream(settings + ".damaged-2"), second);
+  EXPECT_EQ(first, "the first damaged file");
+  EXPECT_EQ(second, "the second damaged file");
 }
 
 TEST(Program, AMissingLocalizedResourceFileIsNamedInTheAlertLog) {
