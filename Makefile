@@ -43,8 +43,10 @@ build-release: deps
 	cmake -S . -B $(BUILD_DIR)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD_DIR)/release -j $(JOBS)
 
+# The tests that need an X display (label xvfb) run on a virtual one.
 test: build-debug
-	cd $(BUILD_DIR)/debug && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR)/debug && $(TEST_ENV) ctest --output-on-failure -j $(JOBS) -LE xvfb
+	cd $(BUILD_DIR)/debug && $(TEST_ENV) xvfb-run -a ctest --output-on-failure -L xvfb
 
 run: build-release
 	$(BUILD_DIR)/release/jotterine

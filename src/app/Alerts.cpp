@@ -18,11 +18,37 @@ bool g_noAlerts = false;
 constexpr char kLogFileName[] = "alert_log.txt";
 constexpr long kNotImplemented = ('!' << 24) | ('I' << 16) | ('M' << 8) | 'P';
 
+// Texts the program carries itself, for the alerts that say its resources are
+// missing: without the string tables they would read "~1_251~".
+struct BuiltInText {
+  short list, index;
+  const char* text;
+};
+constexpr BuiltInText kBuiltInTexts[] = {
+    {kMessagesList, kAlertLocalizedFileMissing,
+     "Jotterine cannot find or open its resource file \xE2\x80\x9C^3\xE2\x80\x9D. Please reinstall "
+     "Jotterine."},
+    {kFileNamesList, kLocalizedFileEntry, "Jotterine.rsrc"},
+};
+
+// What the string table gives for an entry it lacks: nothing, or "~<list>_<index>~".
+bool IsMissingEntry(const std::string& text, short list, short index) {
+  return text.empty() || text == "~" + std::to_string(list) + "_" + std::to_string(index) + "~";
+}
+
+}  // namespace
+
 std::string EntryText(short list, short index) {
   TKVStringUTF8 text;
   GetIndexString(text, list, index);
-  return text.ToUTF8();
+  std::string utf8 = text.ToUTF8();
+  if (IsMissingEntry(utf8, list, index))
+    for (const BuiltInText& b : kBuiltInTexts)
+      if (b.list == list && b.index == index) return b.text;
+  return utf8;
 }
+
+namespace {
 
 const char* KindName(AlertKind kind) {
   switch (kind) {
@@ -61,11 +87,9 @@ short ShowTemplate(AlertKind kind, short id) {
   return g_presenter->show(kind, id, CurrentParamTexts());
 }
 
-// Shows `message` as ^0 of the template, or logs it in no-alerts mode (the
-// message itself, which says more than the template's number).
-short MessageAlert(AlertKind kind, short templateId, const std::string& text) {
-  // A message may name the other texts (a file name as ^3): they are put in
-  // before the message itself becomes ^0.
+// A message may name the other texts (a file name as ^3): they are put in
+// before the message itself becomes ^0.
+std::string Expanded(const std::string& text) {
   std::string message;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '^' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '3') {
@@ -75,6 +99,13 @@ short MessageAlert(AlertKind kind, short templateId, const std::string& text) {
       message += text[i];
     }
   }
+  return message;
+}
+
+// Shows `message` as ^0 of the template, or logs it in no-alerts mode (the
+// message itself, which says more than the template's number).
+short MessageAlert(AlertKind kind, short templateId, const std::string& text) {
+  const std::string message = Expanded(text);
   if (g_noAlerts) {
     log_alert_message(message.c_str());
     return 1;
@@ -109,12 +140,16 @@ short stop_alert(short list, short index, unsigned char const* text) {
 
 short stop_alert(short index) { return stop_alert(kMessagesList, index, nullptr); }
 
+// These two always go through their template: in no-alerts mode the log gets
+// the template's line ("Alert number '6' was triggered."), not the message.
 short caution_alert(short index) {
-  return MessageAlert(AlertKind::Caution, kGenericAlert, EntryText(kMessagesList, index));
+  ParamText(Expanded(EntryText(kMessagesList, index)).c_str(), nullptr, nullptr, nullptr);
+  return ShowTemplate(AlertKind::Caution, kGenericAlert);
 }
 
 short stop_cancel_alert(short index) {
-  return MessageAlert(AlertKind::Stop, kGenericCancelAlert, EntryText(kMessagesList, index));
+  ParamText(Expanded(EntryText(kMessagesList, index)).c_str(), nullptr, nullptr, nullptr);
+  return ShowTemplate(AlertKind::Stop, kGenericCancelAlert);
 }
 
 short note_alert(short index) {

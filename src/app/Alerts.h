@@ -45,6 +45,10 @@ AlertPresenter* GetAlertPresenter();
 void ParamText(const char* t0, const char* t1, const char* t2, const char* t3);
 AlertTexts CurrentParamTexts();
 
+// Entry `index` of string list `list` (UTF-8). The entries that report missing
+// resources have a built-in English text for when the string tables are missing.
+std::string EntryText(short list, short index);
+
 bool NoAlerts();
 void SetNoAlerts(bool on);
 

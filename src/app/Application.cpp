@@ -1,14 +1,17 @@
 #include "app/Application.h"
 
 #include "app/AppContext.h"
+#include "app/CommandLine.h"
 #include "app/DialogServices.h"
 #include "app/MainLoop.h"
 #include "app/Progress.h"
 #include "app/Quit.h"
 #include "app/Startup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -22,7 +25,10 @@ AppContext::~AppContext() {
 
 int runApplication(int argc, char** argv) {
   AppContext context;
-  for (int i = 1; i < argc; ++i) context.documents.emplace_back(argv[i]);
+  const CommandLine line = parseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  for (const std::string& option : line.unknownOptions)
+    std::fprintf(stderr, "%s\n", unknownOptionMessage(option).c_str());
+  context.documents = line.documents;
 
   wk_suppress_progress = true;  // no progress windows while starting
   std::string failedStep, error;

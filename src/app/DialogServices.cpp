@@ -41,15 +41,11 @@ class DialogProgressWindow : public ProgressWindow {
   }
 
  private:
-  // The track, and the marker: a small diamond standing on the bar's bottom edge.
+  // The marker: a small diamond standing on the bar's bottom edge. The scale
+  // it points at is the bar's picture (item 2), which the dialog draws first.
   void drawBar(platform::Dialog& d, int item, cairo_t* cr) {
     const platform::Rect r = d.itemRect(item);
     const double bottom = r.y + r.height;
-    cairo_set_source_rgb(cr, 0.55, 0.55, 0.55);
-    cairo_set_line_width(cr, 1.0);
-    cairo_move_to(cr, r.x + 5, bottom - 4.5);
-    cairo_line_to(cr, r.x + 5 + 201, bottom - 4.5);
-    cairo_stroke(cr);
     const double x = markerX_ < 0 ? r.x + 5 : markerX_;
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
     cairo_move_to(cr, x, bottom - 1);

@@ -273,10 +273,14 @@ void TKVStringUTF8::Replace(TKVStringUTF8 const& find, TKVStringUTF8 const& repl
   std::u16string const what(find.fUnits);
   std::u16string const with(repl.fUnits);
   if (what.empty() || start > Length()) return;
+  // Each search starts again at `start`, so that a replacement can complete a
+  // new occurrence ("xaaay", "aa" -> "a": "xay"). A replacement that holds the
+  // search text would never run out: then the search resumes after it.
+  const bool resumeAfter = with.find(what) != std::u16string::npos;
   std::size_t pos = start;
   while ((pos = fUnits.find(what, pos)) != std::u16string::npos) {
     fUnits.replace(pos, what.size(), with);
-    pos += with.size();
+    pos = resumeAfter ? pos + with.size() : start;
   }
 }
 

@@ -93,8 +93,9 @@ class TKVStringUTF8 {
   void SetLength(uint32_t n);
   void SubString(uint32_t start, uint32_t count);
   void Empty();
-  // Replaces every occurrence of find from start on; the search goes on after each
-  // inserted replacement, so repl may contain find.
+  // Replaces every occurrence of find from start on, each search starting again
+  // at start (so "aa" -> "a" turns "xaaay" into "xay"). When repl contains find,
+  // the search goes on after each inserted replacement instead, so that it ends.
   void Replace(TKVStringUTF8 const& find, TKVStringUTF8 const& repl, uint32_t start);
   // a and b are character codes in the system encoding (above 255: two bytes, high first).
   void Replace(unsigned short a, unsigned short b, uint32_t start);

@@ -9,7 +9,8 @@
 namespace platform {
 namespace {
 
-constexpr int kMaxScreenSide = 16384;
+// A side beyond this makes a screen of gigabytes that takes seconds to compose.
+constexpr int kMaxScreenSide = 8192;
 
 bool isSet(const char* value) { return value && *value; }
 

@@ -2,7 +2,7 @@
 // Choosing and opening a backend from the environment:
 //   JOTTERINE_BACKEND  "headless" or "sdl"; when unset, sdl if DISPLAY or
 //                      WAYLAND_DISPLAY is set, else headless
-//   JOTTERINE_SCREEN   the screen size as WxH (default 1440x900)
+//   JOTTERINE_SCREEN   the screen size as WxH (default 1440x900), sides 1 to 8192
 
 #include "platform/Backend.h"
 
@@ -27,7 +27,7 @@ std::optional<BackendOptions> backendOptionsFromEnvironment(const EnvironmentLoo
                                                             std::string& error);
 std::optional<BackendOptions> backendOptionsFromEnvironment(std::string& error);  // the process environment
 
-// Parses "WxH"; empty for anything else or a side outside 1 .. 16384.
+// Parses "WxH"; empty for anything else or a side outside 1 .. 8192.
 std::optional<std::pair<int, int>> parseScreenSize(const std::string& text);
 
 std::unique_ptr<Backend> openBackend(const BackendOptions& options, std::string& error);

@@ -19,7 +19,6 @@ constexpr ResType kAlertType = MakeResType("ALRT");
 constexpr ResType kPictureImageType = MakeResType("PNG ");
 constexpr ResType kIconImageType = MakeResType("PNGI");
 constexpr int kMaxAutomaticAnswers = 64;
-constexpr EventMask kModalMask = kEveryEvent & ~maskOf(EventType::Quit);
 
 bool isReturnOrEnter(const Event& e) {
   return e.keyCode == kKeyReturn || e.keyCode == kKeyEnter || e.character == U'\r' || e.character == 3;
@@ -561,12 +560,40 @@ void Dialog::clickInText(int item, Point content, bool extend) {
   follow(trackMouse(host_.backend(), host_.backend().events().lastPointer(), follow));
 }
 
+bool Dialog::isUsableButton(int item) const {
+  const Item* i = itemAt(item);
+  return i && i->type == DialogItemType::Button && i->enabled && !i->hidden;
+}
+
+int Dialog::onlyButton() const {
+  int found = 0;
+  for (int item = 1; item <= itemCount(); ++item) {
+    if (!isUsableButton(item)) continue;
+    if (found) return 0;
+    found = item;
+  }
+  return found;
+}
+
+int Dialog::dismissingItem() const {
+  if (isUsableButton(cancelItem_)) return cancelItem_;
+  // An alert with one button (OK) has nothing else to answer with.
+  if (kind_ != DialogKind::Dialog)
+    if (const int only = onlyButton()) return only;
+  return 0;
+}
+
+bool Dialog::isQuitRequest(const Event& e) {
+  if (e.type == EventType::Quit) return true;
+  return e.type == EventType::KeyDown && (e.modifiers & kControl) &&
+         (e.keyCode == 'q' || e.character == U'q');
+}
+
 bool Dialog::keyEquivalent(const Event& e, int& itemHit) {
   int item = 0;
   if (isReturnOrEnter(e)) item = defaultItem_;
-  else if (isCancelKey(e)) item = cancelItem_;
-  const Item* i = itemAt(item);
-  if (!i || i->type != DialogItemType::Button || !i->enabled || i->hidden) return false;
+  else if (isCancelKey(e)) item = dismissingItem();
+  if (!isUsableButton(item)) return false;
   pressButtonBriefly(item);
   itemHit = item;
   return true;
@@ -724,10 +751,22 @@ int Dialog::modal(const ModalFilter& filter) {
   Backend& backend = host_.backend();
   for (;;) {
     int item = 0;
-    if (host_.answersAutomatically() && !backend.events().peek(kModalMask)) {
+    if (host_.answersAutomatically() && !backend.events().peek(kEveryEvent)) {
       item = automaticAnswer();
     } else {
-      Event e = backend.waitNextEvent(kModalMask, backend.deliversLiveInput() ? 30 : 0);
+      Event e = backend.waitNextEvent(kEveryEvent, backend.deliversLiveInput() ? 30 : 0);
+      if (isQuitRequest(e)) {
+        // The dialog ends as if cancelled; the request stays queued for the
+        // program's quit check once the dialog is gone.
+        Event quit = backend.events().nullEvent();
+        quit.type = EventType::Quit;
+        backend.events().post(quit);
+        item = dismissingItem();
+        if (!item) item = defaultItem_ ? defaultItem_ : 1;
+        if (DialogRecord* r = record_ ? host_.recorder().find(record_) : nullptr) r->itemHit = item;
+        updateRecord();
+        return item;
+      }
       if (e.type == EventType::Null && !host_.answersAutomatically() && !backend.deliversLiveInput())
         throw std::runtime_error("dialog " + std::to_string(templateId_) +
                                  " waits for input that cannot come");

@@ -14,7 +14,9 @@
 // before the hit is reported. Typing goes to the focused edit text (a caret or
 // a selection), Tab moves to the next edit text and selects it whole. Return
 // and Enter hit the default item, Escape and Command-period the cancel item,
-// when those are enabled, visible buttons.
+// when those are enabled, visible buttons (an alert whose only button is OK:
+// that button). A quit request (a Quit event or Control-Q) ends the loop as
+// the cancel (or only) item and stays queued for the program's quit check.
 //
 // A picture item shows its 'PNG ' resource and an icon item its 'PNGI'
 // resource (icons 0 to 2: the built-in stop, note and caution icons), scaled
@@ -164,6 +166,13 @@ class Dialog {
   void hitControl(int item);
   bool handleKey(const Event& event, int& itemHit);
   bool keyEquivalent(const Event& event, int& itemHit);
+  bool isUsableButton(int item) const;  // an enabled, visible button
+  int onlyButton() const;               // the one usable button, 0 when there are none or several
+  // What Escape, Command-period and a quit request answer: the cancel item, or
+  // an alert's only button (OK); 0 when neither is a usable button.
+  int dismissingItem() const;
+  // A Quit event (a signal, the window closed) or Control-Q.
+  static bool isQuitRequest(const Event& event);
   void typeInto(int item, const Event& event);
   void clickInText(int item, Point content, bool extend);
   int nextEditText(int after) const;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -14,7 +16,21 @@ constexpr std::uint64_t kSignalCheckMs = 50;
 constexpr float kHighDensityDpi = 144.0f;
 constexpr float kBaseDpi = 96.0f;
 
+// SDL's video drivers that show nothing on any screen.
+constexpr std::string_view kNonDisplayDrivers[] = {"offscreen", "dummy", "evdev"};
+
 }  // namespace
+
+std::string videoDriverProblem(const char* driver, const char* requested) {
+  const std::string_view name = driver ? driver : "";
+  const bool shows = !name.empty() && std::find(std::begin(kNonDisplayDrivers), std::end(kNonDisplayDrivers),
+                                                name) == std::end(kNonDisplayDrivers);
+  // SDL_VIDEODRIVER asking for this very driver is the user's choice.
+  if (shows || (requested && *requested && name == requested)) return std::string();
+  if (name.empty()) return "SDL found no video driver";
+  return "no display found: SDL fell back to its \"" + std::string(name) +
+         "\" driver, which shows nothing (is DISPLAY or WAYLAND_DISPLAY right?)";
+}
 
 SdlBackend::SdlBackend(int screenWidth, int screenHeight)
     : Backend(screenWidth, screenHeight),
@@ -25,6 +41,13 @@ std::unique_ptr<SdlBackend> SdlBackend::open(int screenWidth, int screenHeight, 
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
+    return nullptr;
+  }
+  // Without a reachable display SDL quietly runs on a driver that shows nothing.
+  if (std::string problem = videoDriverProblem(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"));
+      !problem.empty()) {
+    SDL_Quit();
+    error = std::move(problem);
     return nullptr;
   }
   std::unique_ptr<SdlBackend> backend(new SdlBackend(screenWidth, screenHeight));

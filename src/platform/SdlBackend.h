@@ -12,6 +12,10 @@
 
 namespace platform {
 
+// Empty when SDL's current video `driver` shows a window on a screen, or is
+// the one SDL_VIDEODRIVER (`requested`) asked for; else what is wrong, in one line.
+std::string videoDriverProblem(const char* driver, const char* requested);
+
 class SdlBackend final : public Backend {
  public:
   // Opens the window; returns nullptr with `error` when SDL cannot.

@@ -1,5 +1,7 @@
 #include "platform/Surface.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -67,10 +69,12 @@ void Surface::setPixel(int x, int y, std::uint32_t premultipliedArgb) {
 
 void Surface::fill(std::uint32_t premultipliedArgb) {
   if (empty()) return;
-  for (int y = 0; y < height(); ++y) {
-    std::uint32_t* r = row(y);
-    for (int x = 0; x < width(); ++x) r[x] = premultipliedArgb;
-  }
+  // One row by hand, the others copied from it: a large screen is filled in
+  // milliseconds, also in a build without optimisation.
+  const int w = width(), h = height();
+  std::fill_n(row(0), w, premultipliedArgb);
+  const std::size_t rowBytes = static_cast<std::size_t>(w) * sizeof(std::uint32_t);
+  for (int y = 1; y < h; ++y) std::memcpy(row(y), row(0), rowBytes);
   markDirty();
 }
 

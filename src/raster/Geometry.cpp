@@ -6,6 +6,7 @@
 
 #include "raster/FixedConversions.h"
 #include "raster/FixedMath.h"
+#include "kvcore/KVMemory.h"
 
 void CRect::TGet(TRect& r) const {
   r.top = short(top);
@@ -74,7 +75,7 @@ void CFixedVector2::Normalize() {
     return;
   }
   double len2 = double(x) * double(x) + double(y) * double(y);
-  double inv = fsqrtrecip(len2, 0.5f, 3.0f);
+  double inv = sqrtinv_(len2, 0, 0.5f, 3.0f);
   x = DoubleToFixed(double(x) * inv);
   y = DoubleToFixed(double(y) * inv);
 }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/base/ResourceStore.h"
+#include "workspace/DamagedCopies.h"
 #include "workspace/UserFolders.h"
 
 namespace {
@@ -58,9 +59,8 @@ int ContentsManager::Initialize(std::int16_t /*localizedFile*/, bool reset) {
   }
   std::int16_t ref = store.OpenFile(path, platform::kResPermReadWrite);
   if (ref == -1 && store.LastError() == platform::kResMapReadErr) {
-    // Damaged: keep it for the user, start a new one.
-    const std::string aside = path + ".damaged";
-    fs::rename(path, aside, ec);
+    // Damaged: keep it for the user (beside earlier damaged copies), start a new one.
+    const std::string aside = workspace::keepDamagedCopy(path, ec);
     if (ec) return platform::kResIOErr;
     std::fprintf(stderr, "jotterine: the settings file was damaged; kept as %s, starting afresh\n",
                  aside.c_str());

@@ -41,9 +41,9 @@ class ContentsManager {
 
   // Finds or creates the user's contents folder and opens the settings file
   // (creating it when missing; with `reset`, starting it afresh). A settings
-  // file that cannot be read is kept aside as "<name>.damaged" and a new one
-  // made. The current resource file is left as it was. 0 on success, else an
-  // error code.
+  // file that cannot be read is kept aside as "<name>.damaged" (later ones as
+  // "<name>.damaged-2" and on, the ten newest kept) and a new one made. The current resource file is left as
+  // it was. 0 on success, else an error code.
   int Initialize(std::int16_t localizedFile, bool reset);
 
   // The settings file; its reference number is -1 until Initialize succeeded.

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,79 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "ProgramRunner.h"
 #include "TempDataHome.h"
 #include "platform/base/ResourceStore.h"
 
-extern char** environ;
-
 namespace {
-
-// A generous guard so that a hung program fails the test instead of hanging it.
-constexpr int kReadyGuardMs = 60'000;
-
-struct Program {
-  pid_t pid = -1;
-  int out = -1;  // the program's stdout and stderr
-};
-
-// The program's own variables and the display are left out of the inherited
-// environment, and so is every variable that `extraEnv` sets.
-Program start(const std::vector<std::string>& extraEnv, std::vector<std::string> args = {}) {
-  auto setByCaller = [&](const std::string& entry) {
-    const std::string name = entry.substr(0, entry.find('=') + 1);
-    for (const std::string& extra : extraEnv)
-      if (extra.rfind(name, 0) == 0) return true;
-    return false;
-  };
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    if (entry.rfind("JOTTERINE_", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0 &&
-        entry.rfind("WAYLAND_DISPLAY=", 0) != 0 && !setByCaller(entry))
-      env.push_back(entry);
-  }
-  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-  std::vector<char*> envp;
-  for (std::string& s : env) envp.push_back(s.data());
-  envp.push_back(nullptr);
-
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-  std::string path = JOT_BINARY_DIR "/jotterine";
-  std::vector<char*> argv{path.data()};
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  Program p;
-  if (posix_spawn(&p.pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) p.pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  p.out = fds[0];
-  return p;
-}
-
-// Reads output until `marker` shows or the output ends; returns what was read.
-std::string readUntil(int fd, const std::string& marker) {
-  std::string text;
-  char buffer[256];
-  while (text.find(marker) == std::string::npos) {
-    pollfd pfd{fd, POLLIN, 0};
-    if (poll(&pfd, 1, kReadyGuardMs) <= 0) break;
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  return text;
-}
-
-int waitExit(pid_t pid) {
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 // The user's folders of a run: a temporary data and config home.
 std::vector<std::string> homeEnv(const TempDataHome& home) {
@@ -126,6 +56,21 @@ TEST(Program, QuitsCleanlyOnTerminationSignals) {
   }
 }
 
+// The largest screen accepted is drawn in one pass that does not keep a quit
+// request waiting: the run ends cleanly well inside the guard.
+TEST(Program, TheLargestScreenStillQuitsOnSigterm) {
+  TempDataHome home;
+  std::vector<std::string> env = homeEnv(home);
+  env.insert(env.end(), {"JOTTERINE_BACKEND=headless", "JOTTERINE_SCREEN=8192x8192"});
+  Program p = start(env);
+  ASSERT_GT(p.pid, 0);
+  std::string output = readUntil(p.out, "ready\n");
+  ASSERT_NE(output.find("jotterine: ready"), std::string::npos) << output;
+  kill(p.pid, SIGTERM);
+  EXPECT_EQ(waitExitWithin(p.pid, 30'000), 0) << output << readUntil(p.out, "\x01");
+  close(p.out);
+}
+
 TEST(Program, DocumentsNamedOnTheCommandLineReachTheOpenDocumentsHandler) {
   TempDataHome home;
   Program p = start(headlessEnv(home), {"/tmp/first.riff", "/tmp/second page.riff"});
@@ -141,6 +86,20 @@ TEST(Program, DocumentsNamedOnTheCommandLineReachTheOpenDocumentsHandler) {
   EXPECT_LT(output.find("jotterine: ready"), output.find("cannot open /tmp/first.riff")) << output;
 }
 
+TEST(Program, AnUnknownOptionIsReportedAndTheRunGoesOn) {
+  TempDataHome home;
+  Program p = start(headlessEnv(home), {"--help", "/tmp/after-option.riff"});
+  ASSERT_GT(p.pid, 0);
+  std::string output = readUntil(p.out, "after-option.riff");
+  kill(p.pid, SIGTERM);
+  EXPECT_EQ(waitExit(p.pid), 0) << output;
+  output += readUntil(p.out, "\x01");
+  close(p.out);
+  EXPECT_NE(output.find("unknown option --help"), std::string::npos) << output;
+  EXPECT_EQ(output.find("cannot open --help"), std::string::npos) << output;
+  EXPECT_NE(output.find("cannot open /tmp/after-option.riff"), std::string::npos) << output;
+}
+
 TEST(Program, BadSettingStopsStartUpWithTheFailingStep) {
   TempDataHome home;
   std::vector<std::string> env = homeEnv(home);
@@ -152,6 +111,30 @@ TEST(Program, BadSettingStopsStartUpWithTheFailingStep) {
   EXPECT_NE(output.find("cannot start (platform)"), std::string::npos) << output;
   EXPECT_NE(output.find("JOTTERINE_SCREEN"), std::string::npos) << output;
   close(p.out);
+}
+
+TEST(Program, SettingsThatNameNothingUsableStopStartUpWithAMessage) {
+  TempDataHome home;
+  struct Case {
+    std::string setting;
+    const char* said;
+  } const cases[] = {
+      {"JOTTERINE_RESOURCES=" + home.root() + "/no-such-folder", "which does not exist"},
+      {"JOTTERINE_RESOURCES=no-such-relative-folder", "which does not exist"},
+      {"JOTTERINE_SCREEN=16384x16384", "each side 1 to 8192"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> env = homeEnv(home);
+    env.insert(env.end(), {c.setting, "JOTTERINE_BACKEND=headless"});
+    if (c.setting.rfind("JOTTERINE_SCREEN=", 0) != 0) env.push_back("JOTTERINE_SCREEN=320x200");
+    Program p = start(env);
+    ASSERT_GT(p.pid, 0);
+    const std::string output = readUntil(p.out, "\x01");
+    EXPECT_EQ(waitExit(p.pid), 1) << c.setting << "\n" << output;
+    close(p.out);
+    EXPECT_NE(output.find(c.said), std::string::npos) << c.setting << "\n" << output;
+    EXPECT_EQ(output.find("ready"), std::string::npos) << c.setting << "\n" << output;
+  }
 }
 
 TEST(Program, PreferencesWrittenAtQuitAreReadByTheNextRun) {
@@ -198,8 +181,37 @@ TEST(Program, AContentsFolderThatCannotBeMadeStopsStartUp) {
   const std::string output = readUntil(p.out, "\x01");
   EXPECT_EQ(waitExit(p.pid), 1);
   EXPECT_NE(output.find("cannot start (contents manager)"), std::string::npos) << output;
+  EXPECT_NE(output.find(blocker + " is a file, not a folder (error "), std::string::npos) << output;
   EXPECT_EQ(output.find("ready"), std::string::npos) << output;
   close(p.out);
+}
+
+TEST(Program, ASettingsFileThatIsAFolderIsSaidInWords) {
+  TempDataHome home;
+  std::filesystem::create_directories(home.folder() + "/Settings.rsrc");
+  Program p = start(headlessEnv(home));
+  ASSERT_GT(p.pid, 0);
+  const std::string output = readUntil(p.out, "\x01");
+  EXPECT_EQ(waitExit(p.pid), 1);
+  close(p.out);
+  EXPECT_NE(output.find(home.folder() + "/Settings.rsrc is a folder, not a file (error "), std::string::npos)
+      << output;
+}
+
+TEST(Program, ASecondDamagedSettingsFileIsKeptBesideTheFirstAndNamed) {
+  TempDataHome home;
+  std::filesystem::create_directories(home.folder());
+  const std::string settings = home.folder() + "/Settings.rsrc";
+  std::ofstream(settings + ".damaged") << "the first damaged file";
+  std::ofstream(settings) << "the second damaged file";
+  std::string output;
+  ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
+  EXPECT_NE(output.find("kept as " + settings + ".damaged-2"), std::string::npos) << output;
+  std::string first, second;
+  std::getline(std::ifstream(settings + ".damaged"), first);
+  std::getline(std::ifstream(settings + ".damaged-2"), second);
+  EXPECT_EQ(first, "the first damaged file");
+  EXPECT_EQ(second, "the second damaged file");
 }
 
 TEST(Program, AMissingLocalizedResourceFileIsNamedInTheAlertLog) {

@@ -112,6 +112,23 @@ TEST_F(AlertsTest, TextsGivenBeforeTheMessageAreSubstitutedIntoIt) {
   EXPECT_EQ(presenter.shown[0].texts[3], "Jotterine.rsrc");
 }
 
+// Without the string tables, the alert that says the resources are missing
+// still says so in words, with the file name the program carries itself.
+TEST_F(AlertsTest, TheMissingResourcesAlertHasABuiltInText) {
+  SetIndexStringSource([](short, short) -> const unsigned char* { return nullptr; });
+  EXPECT_EQ(EntryText(kFileNamesList, kLocalizedFileEntry), "Jotterine.rsrc");
+  ParamText(nullptr, nullptr, nullptr, "Jotterine.rsrc");
+  stop_alert(kAlertLocalizedFileMissing);
+  ASSERT_EQ(presenter.shown.size(), 1u);
+  EXPECT_EQ(presenter.shown[0].texts[0],
+            "Jotterine cannot find or open its resource file \u201cJotterine.rsrc\u201d. Please reinstall "
+            "Jotterine.");
+  // Entries without a built-in text stay empty; a table's own text wins.
+  EXPECT_EQ(EntryText(kMessagesList, 12), "");
+  SetIndexStringSource(TestStrings);
+  EXPECT_EQ(EntryText(kMessagesList, kAlertLocalizedFileMissing), "Cannot open \"^3\".");
+}
+
 TEST_F(AlertsTest, AGivenTextReplacesTheListEntry) {
   const unsigned char text[] = "\x05Hello";
   stop_alert(1, 12, text);
@@ -163,6 +180,29 @@ TEST_F(AlertsTest, WithoutAlertsMessagesGoToTheLogInTheUsersDataFolder) {
                             "Alert: ALRT not found - 998",
                         }));
   EXPECT_EQ(GetAlertLogPathName().ToUTF8(), home.folder() + "/alert_log.txt");
+}
+
+// Without alerts, the members that log their message do so; caution and
+// stop-with-cancel alerts go through their template and log its number.
+TEST_F(AlertsTest, WithoutAlertsEachFamilyMemberLogsItsOwnLine) {
+  struct Case {
+    short (*call)(short);
+    short index;
+    const char* line;
+  } const cases[] = {
+      {stop_alert, 12, "Alert: Please type a whole number."},
+      {note_alert, 30, "Alert: Really?"},
+      {caution_alert, 30, "Alert: Alert number '6' was triggered."},
+      {stop_cancel_alert, 30, "Alert: Alert number '146' was triggered."},
+  };
+  SetNoAlerts(true);
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.call(c.index), 1);
+    expected.push_back(c.line);
+  }
+  EXPECT_TRUE(presenter.shown.empty());
+  EXPECT_EQ(LogLines(), expected);
 }
 
 TEST_F(AlertsTest, TheLogIsAppendedToNeverTruncated) {

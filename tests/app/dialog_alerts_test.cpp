@@ -15,6 +15,7 @@
 #include "platform/base/Clock.h"
 #include "platform/Dialog.h"
 #include "platform/HeadlessBackend.h"
+#include "platform/Png.h"
 #include "platform/base/ResourceStore.h"
 
 namespace {
@@ -97,10 +98,74 @@ TEST_F(DialogAlertsTest, EscapeAndReturnPressTheAlertsButtons) {
   backend.inject(Key(platform::kKeyReturn));
   EXPECT_EQ(stop_cancel_alert(30), 1);
   EXPECT_EQ(last().automaticAnswers, 0);
-  // The message box has no second button: Escape presses nothing there.
+  // The message box has OK alone: Escape answers it with OK.
   backend.inject(Key(platform::kKeyEscape));
   EXPECT_EQ(stop_alert(13), 1);
-  EXPECT_EQ(last().automaticAnswers, 1);
+  EXPECT_EQ(last().automaticAnswers, 0);
+}
+
+// A quit request (a signal's Quit event, or Control-Q) ends an alert as its
+// cancel item, or its only one, and stays queued for the quit check.
+TEST_F(DialogAlertsTest, AQuitRequestEndsTheAlertAndStaysQueued) {
+  platform::Event quit;
+  quit.type = platform::EventType::Quit;
+  platform::Event controlQ;
+  controlQ.type = platform::EventType::KeyDown;
+  controlQ.keyCode = 'q';
+  controlQ.character = U'q';
+  controlQ.modifiers = platform::kControl;
+  struct Case {
+    platform::Event request;
+    short (*alert)(short);
+    short index;
+    short item;
+  } const cases[] = {
+      {quit, stop_cancel_alert, 30, 2},
+      {quit, stop_alert, 13, 1},
+      {controlQ, stop_cancel_alert, 30, 2},
+      {controlQ, caution_alert, 13, 1},
+  };
+  for (const Case& c : cases) {
+    backend.inject(c.request);
+    EXPECT_EQ(c.alert(c.index), c.item);
+    EXPECT_EQ(last().itemHit, c.item);
+    EXPECT_EQ(last().automaticAnswers, 0);
+    const auto left = backend.events().take(platform::kEveryEvent);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->type, platform::EventType::Quit);
+    EXPECT_FALSE(backend.events().take(platform::kEveryEvent));
+  }
+}
+
+// The progress window's bar is its picture, progress.png, shown pixel for
+// pixel in item 2; the marker (item 3) runs under it.
+TEST_F(DialogAlertsTest, TheProgressBarIsDrawnFromItsPicture) {
+  std::string error;
+  const platform::Surface picture =
+      platform::readPng(JOT_TEST_DATA_DIR "/../../../resources/app/pictures/progress.png", error);
+  ASSERT_FALSE(picture.empty()) << error;
+  ASSERT_EQ(picture.width(), 211);
+  ASSERT_EQ(picture.height(), 14);
+
+  wk_start_heap("Blending", false);
+  ASSERT_TRUE(ProgressWindowShown());
+  EXPECT_FALSE(wk_fraction(0.5f, true));
+  std::unique_ptr<platform::Dialog> dialog = platform::Dialog::load(host, DialogProgressUi::kProgressDialog,
+                                                                    error, platform::Dialog::Showing::Hidden);
+  ASSERT_TRUE(dialog) << error;
+  ASSERT_EQ(dialog->itemType(2), platform::DialogItemType::Picture);
+  const platform::Rect item = dialog->itemRect(2);
+  EXPECT_EQ(item.width, picture.width());
+  EXPECT_EQ(item.height, picture.height());
+  dialog->show();
+  const platform::Rect content = dialog->contentBounds(), frame = dialog->windowBounds();
+  const platform::Surface& shown = dialog->window().surface();
+  int differing = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      differing += shown.pixel(content.x - frame.x + item.x + x, content.y - frame.y + item.y + y) !=
+                   picture.pixel(x, y);
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(DialogAlertsTest, AMissingStopTemplateBeeps) {

@@ -321,9 +321,15 @@ TEST(UnicodeStringEdit, Replace) {
       {"{0}-Unti{1}tled-{0}-end", "{0}", "11", 0, "11-Unti{1}tled-11-end"},
       {"11-Unti{1}tled-11-end", "{1}", "-5-5-5-5-", 0, "11-Unti-5-5-5-5-tled-11-end"},
       {"Layer {0} of {0}", "{0}", "15", 11, "Layer {0} of 15"},
+      // Every search starts again at start, so a replacement can complete a new occurrence.
+      {"xaaay", "aa", "a", 0, "xay"},
+      {"aaaa", "aa", "a", 0, "a"},
+      {"aab aab", "ab", "b", 4, "aab b"},
+      {"<<>>", "<>", "", 0, ""},
       // The replacement holds what is searched: each is replaced once.
       {"a{0}b{0}", "{0}", "<{0}>", 0, "a<{0}>b<{0}>"},
       {"aaa", "a", "aa", 0, "aaaaaa"},
+      {"aa", "a", "ba", 0, "baba"},
       {"abc", "", "x", 0, "abc"},
       {"abc", "b", "", 0, "ac"},
       {"abc", "b", "x", 9, "abc"},

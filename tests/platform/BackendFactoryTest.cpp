@@ -35,6 +35,12 @@ TEST(BackendOptions, ChosenFromTheEnvironment) {
       {{{"JOTTERINE_SCREEN", "800x600x2"}}, nullptr, 0, 0},
       {{{"JOTTERINE_SCREEN", "99999x600"}}, nullptr, 0, 0},
       {{{"JOTTERINE_SCREEN", " 800x600"}}, nullptr, 0, 0},
+      // Sides up to 8192: a larger screen takes gigabytes and seconds a frame.
+      {{{"JOTTERINE_SCREEN", "8192x8192"}}, "headless", 8192, 8192},
+      {{{"JOTTERINE_SCREEN", "1x8192"}}, "headless", 1, 8192},
+      {{{"JOTTERINE_SCREEN", "8193x600"}}, nullptr, 0, 0},
+      {{{"JOTTERINE_SCREEN", "800x8193"}}, nullptr, 0, 0},
+      {{{"JOTTERINE_SCREEN", "16384x16384"}}, nullptr, 0, 0},
   };
   for (const Case& c : cases) {
     const auto lookup = [&](const char* name) -> const char* {
@@ -54,6 +60,19 @@ TEST(BackendOptions, ChosenFromTheEnvironment) {
     EXPECT_EQ(options->name, c.backend) << label;
     EXPECT_EQ(options->width, c.width) << label;
     EXPECT_EQ(options->height, c.height) << label;
+  }
+}
+
+// Every refused size gets the one message that says what a size must be.
+TEST(BackendOptions, EveryBadScreenSizeGetsTheSameClearMessage) {
+  for (const char* size : {"big", "0x600", "8193x600", "16384x16384", "800x600x2"}) {
+    std::string error;
+    const auto lookup = [&](const char* name) -> const char* {
+      return std::string(name) == "JOTTERINE_SCREEN" ? size : nullptr;
+    };
+    EXPECT_FALSE(backendOptionsFromEnvironment(lookup, error));
+    EXPECT_EQ(error, std::string("JOTTERINE_SCREEN is \"") + size +
+                         "\"; it must be WIDTHxHEIGHT, e.g. 1440x900, each side 1 to 8192");
   }
 }
 

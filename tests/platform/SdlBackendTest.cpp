@@ -64,3 +64,39 @@ TEST(SdlBackend, ShowsTheScreenAndQueuesWhatSdlReports) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// Only a driver that shows a window counts, unless SDL_VIDEODRIVER asked for
+// one that does not: otherwise the program would run on unseen.
+TEST(SdlVideoDriver, OnlyADisplayOrTheDriverAskedForIsAccepted) {
+  struct Case {
+    const char* driver;
+    const char* requested;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"x11", nullptr, true},
+      {"wayland", nullptr, true},
+      {"kmsdrm", "", true},
+      {"offscreen", nullptr, false},
+      {"dummy", nullptr, false},
+      {"evdev", nullptr, false},
+      {"offscreen", "x11", false},
+      {"dummy", "dummy", true},
+      {"offscreen", "offscreen", true},
+      {nullptr, nullptr, false},
+      {"", "", false},
+  };
+  for (const Case& c : cases) {
+    const std::string problem = videoDriverProblem(c.driver, c.requested);
+    SCOPED_TRACE(std::string(c.driver ? c.driver : "(none)") + " asked " +
+                 (c.requested ? c.requested : "(none)"));
+    EXPECT_EQ(problem.empty(), c.accepted) << problem;
+    if (!c.accepted) EXPECT_EQ(problem.find('\n'), std::string::npos) << "one line";
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,6 +1,8 @@
 // Rectangles, fixed-point points, vectors, bounds and affine transforms.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <climits>
 
 #include "raster/Geometry.h"
@@ -149,6 +151,26 @@ TEST(Vectors, NormalizeCrossLengthAndScale) {
   EXPECT_EQ(CFixedPoint2::Average(CFixedPoint2(1, -3), CFixedPoint2(2, 0)), CFixedPoint2(1, -2));
   EXPECT_EQ(CFixedPoint2(1, 1) + CFixedVector2(2, 3), CFixedPoint2(3, 4));
   EXPECT_EQ(CFixedPoint2(1, 1) - CFixedVector2(2, 3), CFixedPoint2(-1, -2));
+}
+
+// A unit vector's components are x / |v| and y / |v| rounded to the nearest
+// 16.16 value (ties to even): worked here in full double precision, which the
+// reciprocal square root must match to the last unit on every vector of a
+// spread of directions and lengths.
+TEST(Vectors, NormalizeIsExactToTheLastUnit) {
+  int checked = 0;
+  for (int32_t a = -9; a <= 9; ++a) {
+    for (int32_t b = 1; b <= 21; ++b) {
+      const int32_t x = a * 7919 + 13, y = b * 104729 - 5;  // odd steps, away from round numbers
+      CFixedVector2 v(x, y);
+      v.Normalize();
+      const double length = std::sqrt(double(x) * double(x) + double(y) * double(y));
+      EXPECT_EQ(v.x, int32_t(std::nearbyint(65536.0 * x / length))) << x << ", " << y;
+      EXPECT_EQ(v.y, int32_t(std::nearbyint(65536.0 * y / length))) << x << ", " << y;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 399);
 }
 
 TEST(Vectors, FixedDivisionRoundsToEvenAndSaturates) {

@@ -8,6 +8,7 @@
 #include "TempDataHome.h"
 #include "platform/base/ResourceStore.h"
 #include "workspace/ContentsManager.h"
+#include "workspace/DamagedCopies.h"
 
 namespace {
 
@@ -45,6 +46,50 @@ TEST_F(ContentsManagerTest, ADamagedSettingsFileIsKeptAsideAndReplaced) {
   std::string kept;
   std::getline(aside, kept);
   EXPECT_EQ(kept, "not a resource file");
+}
+
+std::string FirstLine(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// Every damaged file is kept, the ten newest of them: twelve damaged runs
+// leave copies 3 to 12, each with its own run's bytes.
+TEST_F(ContentsManagerTest, EveryDamagedSettingsFileIsKeptTheTenNewest) {
+  fs::create_directories(home.folder());
+  const std::string settings = home.folder() + "/Settings.rsrc";
+  for (int run = 1; run <= 12; ++run) {
+    std::ofstream(settings) << "damaged run " << run;
+    ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, false), 0) << run;
+    ContentsManager::finalize();
+  }
+  EXPECT_FALSE(fs::exists(settings + ".damaged"));
+  EXPECT_FALSE(fs::exists(settings + ".damaged-2"));
+  for (int copy = 3; copy <= 12; ++copy)
+    EXPECT_EQ(FirstLine(settings + ".damaged-" + std::to_string(copy)),
+              "damaged run " + std::to_string(copy));
+  EXPECT_FALSE(fs::exists(settings + ".damaged-13"));
+}
+
+// Names that only look like copies are left alone and do not count.
+TEST_F(ContentsManagerTest, OnlyTheSettingsFilesOwnCopiesAreCountedAndRemoved) {
+  fs::create_directories(home.folder());
+  const std::string settings = home.folder() + "/Settings.rsrc";
+  const char* strangers[] = {"Settings.rsrc.damaged-0", "Settings.rsrc.damaged-x", "Settings.rsrc.damaged-07",
+                             "Settings.rsrc.damaged-",  "Other.rsrc.damaged-40",   "Settings.rsrc.damaged-1"};
+  for (const char* name : strangers) std::ofstream(home.folder() + "/" + name) << name;
+  std::ofstream(settings + ".damaged-4") << "an earlier copy";
+  std::ofstream(settings) << "damaged now";
+  std::error_code ec;
+  EXPECT_EQ(workspace::keepDamagedCopy(settings, ec), settings + ".damaged-5");
+  EXPECT_FALSE(ec);
+  EXPECT_EQ(FirstLine(settings + ".damaged-5"), "damaged now");
+  EXPECT_EQ(FirstLine(settings + ".damaged-4"), "an earlier copy");
+  for (const char* name : strangers) EXPECT_EQ(FirstLine(home.folder() + "/" + name), name);
+  EXPECT_EQ(workspace::keepDamagedCopy(home.folder() + "/missing.rsrc", ec), "");
+  EXPECT_TRUE(ec);
 }
 
 TEST_F(ContentsManagerTest, ResetStartsTheSettingsFileAfresh) {

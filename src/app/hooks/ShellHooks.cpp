@@ -9,6 +9,7 @@
 #include "app/MainLoop.h"
 #include "app/Progress.h"
 #include "app/ResourceFiles.h"
+#include "app/ResourceFolderSetting.h"
 #include "app/ShellGlobals.h"
 #include "app/Startup.h"
 #include "framework/IndexString.h"
@@ -58,6 +59,7 @@ bool findApplicationFolder(AppContext&, std::string& error) {
 
 bool openApplicationResources(AppContext&, std::string& error) {
   TKVResourceFile::InitCurrentRessourceFile();
+  if (!applyResourceFolderSetting(error)) return false;
   const std::string path = applicationResourcePath();
   if (path.empty()) {
     error = std::string("the resource folder with ") + kResourceFileName +
@@ -75,14 +77,13 @@ bool openApplicationResources(AppContext&, std::string& error) {
 void closeResourceFiles() { TKVResourceFile::ShutDown(); }
 
 bool openLocalizedResources(AppContext&, std::string& error) {
-  TKVStringUTF8 name;
-  GetIndexString(name, kFileNamesList, kLocalizedFileEntry);
+  const std::string name = EntryText(kFileNamesList, kLocalizedFileEntry);
   std::string path;
-  if (getLocalizedResource(name.ToUTF8(), path)) main_rsrcid = open_resource_file(path, kPermRead);
+  if (getLocalizedResource(name, path)) main_rsrcid = open_resource_file(path, kPermRead);
   if (main_rsrcid == -1) {
-    ParamText(nullptr, nullptr, nullptr, name.ToUTF8().c_str());
+    ParamText(nullptr, nullptr, nullptr, name.c_str());
     stop_alert(kAlertLocalizedFileMissing);
-    error = "the localized resource file " + name.ToUTF8() + " cannot be opened";
+    error = "the localized resource file " + name + " cannot be opened";
     return false;
   }
   platform::ResourceStore::Instance().UseFile(main_rsrcid);

@@ -1,5 +1,6 @@
 #include "app/hooks/WorkspaceHooks.h"
 
+#include "app/ContentsProblem.h"
 #include "app/Prefs.h"
 #include "app/ResourceFiles.h"
 #include "app/ShellGlobals.h"
@@ -10,8 +11,11 @@ namespace app {
 bool initContents(AppContext&, std::string& error) {
   const int result =
       ContentsManager::GetInstance().Initialize(main_rsrcid, ContentsManager::shouldResetUserWorkspace());
-  if (result != 0)
-    error = "the contents folder cannot be made or opened (error " + std::to_string(result) + ")";
+  if (result != 0) {
+    std::string folder = ContentsManager::GetInstance().GetUserContentsFolder();
+    if (folder.empty()) folder = intendedContentsFolder();
+    error = describeContentsProblem(folder, ContentsManager::kSettingsFileName, result);
+  }
   return result == 0;
 }
 

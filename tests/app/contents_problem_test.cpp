@@ -1,0 +1,50 @@
+// Why the contents folder cannot be used, said in words with the code after.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "TempDataHome.h"
+#include "app/ContentsProblem.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ContentsProblem, SaysWhatStandsInTheWay) {
+  TempDataHome home;
+  const std::string root = home.root();
+  fs::create_directories(root + "/folder-settings/Jotterine/Settings.rsrc");
+  std::ofstream(root + "/data-file") << "x";
+  fs::create_directories(root + "/jot-file");
+  std::ofstream(root + "/jot-file/Jotterine") << "x";
+  fs::create_directories(root + "/fine/Jotterine");
+  struct Case {
+    std::string folder;
+    std::string expected;
+  } const cases[] = {
+      {root + "/folder-settings/Jotterine",
+       root + "/folder-settings/Jotterine/Settings.rsrc is a folder, not a file (error -43)"},
+      {root + "/data-file/Jotterine", root + "/data-file is a file, not a folder (error -43)"},
+      {root + "/jot-file/Jotterine", root + "/jot-file/Jotterine is a file, not a folder (error -43)"},
+      {root + "/fine/Jotterine",
+       "the contents folder " + root + "/fine/Jotterine cannot be made or opened (error -43)"},
+      {"", "the contents folder cannot be found: neither XDG_DATA_HOME nor HOME is set (error -43)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(describeContentsProblem(c.folder, "Settings.rsrc", -43), c.expected);
+}
+
+TEST(ContentsProblem, TheIntendedFolderFollowsTheDataHome) {
+  TempDataHome home;  // sets XDG_DATA_HOME and restores it
+  setenv("XDG_DATA_HOME", "/some/data/", 1);
+  EXPECT_EQ(intendedContentsFolder(), "/some/data/Jotterine");
+  setenv("XDG_DATA_HOME", "relative/data", 1);  // ignored, as the folder search ignores it
+  const char* user = std::getenv("HOME");
+  if (user && *user) EXPECT_EQ(intendedContentsFolder(), std::string(user) + "/.local/share/Jotterine");
+}
+
+}  // namespace
+}  // namespace app

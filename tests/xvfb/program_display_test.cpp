@@ -1,0 +1,68 @@
+// The real program and the display: one that does not exist is said in a
+// line and ends the run; a start-up alert on a real display gives way to
+// SIGTERM.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ProgramRunner.h"
+#include "TempDataHome.h"
+
+namespace {
+
+// Long enough for a slow machine, far below a program that never ends.
+constexpr int kExitGuardMs = 20'000;
+
+std::vector<std::string> homeEnv(const TempDataHome& home) {
+  return {"XDG_DATA_HOME=" + home.root() + "/data", "XDG_CONFIG_HOME=" + home.root() + "/config",
+          "JOTTERINE_SCREEN=640x400"};
+}
+
+TEST(ProgramDisplay, ADisplayThatDoesNotExistIsSaidAndTheRunEnds) {
+  TempDataHome home;
+  // With and without the backend asked for: DISPLAY alone chooses SDL.
+  for (const char* backend : {"JOTTERINE_BACKEND=sdl", "JOTTERINE_UNSET=1"}) {
+    std::vector<std::string> env = homeEnv(home);
+    env.insert(env.end(), {"DISPLAY=:4093", backend});
+    Program p = start(env);
+    ASSERT_GT(p.pid, 0);
+    const int code = waitExitWithin(p.pid, kExitGuardMs);
+    const std::string output = readUntil(p.out, "\x01");
+    close(p.out);
+    EXPECT_EQ(code, 1) << backend << "\n" << output;
+    EXPECT_NE(output.find("jotterine: cannot start (platform)"), std::string::npos) << output;
+    EXPECT_NE(output.find("JOTTERINE_BACKEND=headless runs without a display"), std::string::npos) << output;
+  }
+}
+
+TEST(ProgramDisplay, SigtermEndsAStartUpAlert) {
+  TempDataHome home;
+  // A resource folder whose localized file is missing: start-up stops with an alert.
+  const std::string resources = home.root() + "/resources";
+  std::filesystem::create_directories(resources + "/locale/en");
+  std::filesystem::copy_file(JOT_BINARY_DIR "/resources/Jotterine.rsrc", resources + "/Jotterine.rsrc");
+  std::ofstream(resources + "/locale/en/StringData.xml")
+      << "<strings><category key=\"Str#\"/><string key=\"3_67\" value=\"Missing.rsrc\"/></strings>";
+  const char* display = std::getenv("DISPLAY");
+  std::vector<std::string> env = homeEnv(home);
+  env.insert(env.end(), {std::string("DISPLAY=") + display, "JOTTERINE_BACKEND=sdl",
+                         "JOTTERINE_RESOURCES=" + resources, "LANG=C", "SDL_VIDEODRIVER=x11"});
+  Program p = start(env);
+  ASSERT_GT(p.pid, 0);
+  // The alert comes up at once and waits; a still-running program shows it is waiting.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_EQ(waitpid(p.pid, nullptr, WNOHANG), 0)
+      << "the program ended before the alert: " << readUntil(p.out, "\x01");
+  kill(p.pid, SIGTERM);
+  const int code = waitExitWithin(p.pid, kExitGuardMs);
+  const std::string output = readUntil(p.out, "\x01");
+  close(p.out);
+  EXPECT_EQ(code, 1) << output;  // start-up did not finish
+  EXPECT_NE(output.find("cannot start (localized resources)"), std::string::npos) << output;
+}
+
+}  // namespace
