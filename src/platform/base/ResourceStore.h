@@ -188,4 +188,9 @@ class CurrentResourceFileScope {
 // that replaces the old file only when complete. Returns 0 or an error code.
 short WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
+// Removes the temp files that writes of `path` interrupted by a crash or a
+// kill left beside it (".<name>.XXXXXX", as WriteFileAtomically names them);
+// nothing else is touched. Returns how many were removed.
+int RemoveLeftoverTempFiles(const std::string& path);
+
 }  // namespace platform
