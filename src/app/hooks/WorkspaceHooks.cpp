@@ -21,7 +21,16 @@ bool initWorkspaceFiles(AppContext&, std::string&) {
   return true;
 }
 
-bool saveUndoLevels() { return write_undo_levels(); }
+// Settings that cannot be written were reported once, in words, at start-up;
+// quitting does not report them again.
+namespace {
+bool settingsKnownUnwritable() {
+  const ContentsManager& contents = ContentsManager::GetInstance();
+  return !contents.SettingsWritable() && !contents.SettingsProblem().empty();
+}
+}  // namespace
+
+bool saveUndoLevels() { return settingsKnownUnwritable() || write_undo_levels(); }
 
 bool initWorkspacePrefs(AppContext&, std::string&) {
   load_prefs();
@@ -31,6 +40,7 @@ bool initWorkspacePrefs(AppContext&, std::string&) {
 }
 
 bool savePrefsRecords() {
+  if (settingsKnownUnwritable()) return true;
   ResourceHelper localized(main_rsrcid);
   return write_prefs_records();
 }
