@@ -56,15 +56,25 @@ bench: deps
 	cmake --build $(BUILD_DIR)/bench -j $(JOBS)
 	@set -e; for b in $(BUILD_DIR)/bench/bench/bench_*; do echo "== $$b"; $$b; done
 
-# The libFuzzer targets need clang; each runs for FUZZ_SECONDS.
+# The libFuzzer targets need clang; the libraries each target links are built
+# with the same sanitizers. Each runs for FUZZ_SECONDS on its seed corpus
+# (fuzz/<area>/corpus/<target>/, read only); what it learns goes to
+# $(BUILD_DIR)/fuzz/corpus/<target>/ and any finding to $(BUILD_DIR)/fuzz/findings/.
 FUZZ_SECONDS ?= 60
 fuzz:
 	@$(MAKE) --no-print-directory install-missing WANTED="$(PACKAGES) clang libclang-rt-14-dev"
 	cmake -S . -B $(BUILD_DIR)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DJOT_FUZZ=ON -DJOT_TESTS=OFF
 	cmake --build $(BUILD_DIR)/fuzz -j $(JOBS) --target fuzzers
-	@set -e; for f in $$(find $(BUILD_DIR)/fuzz/fuzz -type f -name '*_fuzz' -perm -u+x); do \
-	  echo "== $$f"; $$f -max_total_time=$(FUZZ_SECONDS); done
+	@failed=""; mkdir -p $(BUILD_DIR)/fuzz/findings; \
+	for f in $$(find $(BUILD_DIR)/fuzz/fuzz -type f -name '*_fuzz' -perm -u+x | sort); do \
+	  name=$$(basename $$f); mkdir -p $(BUILD_DIR)/fuzz/corpus/$$name; \
+	  echo "== $$name"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2560 \
+	    -artifact_prefix=$(BUILD_DIR)/fuzz/findings/$$name- \
+	    $(BUILD_DIR)/fuzz/corpus/$$name $$(ls -d fuzz/*/corpus/$$name 2>/dev/null) || failed="$$failed $$name"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "fuzz findings in:$$failed (see $(BUILD_DIR)/fuzz/findings)"; exit 1; fi
 
 # Apply the house style (.clang-format) to every C and C++ source.
 format:

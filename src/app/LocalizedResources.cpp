@@ -47,13 +47,16 @@ bool getParentPath(const std::wstring& path, std::wstring& parent) {
 }
 
 std::wstring getLocalizedPath(const std::wstring& path) {
+  // The file system takes the path as its UTF-8 bytes; a std::filesystem::path
+  // made from the wide string would need a locale and throw on any non-ASCII
+  // character.
   std::error_code ec;
-  const fs::path p(path);
-  if (!fs::exists(p, ec)) return path;
+  if (!fs::exists(fs::path(TKVStringUTF8(path).ToUTF8()), ec)) return path;
   std::wstring trimmed = path;
   while (trimmed.size() > 1 && trimmed.back() == L'/') trimmed.pop_back();
   // Names show as they are on this system: no translated folder names.
-  const std::wstring display = fs::path(trimmed).filename().wstring();
+  const std::size_t slash = trimmed.rfind(L'/');
+  const std::wstring display = slash == std::wstring::npos ? trimmed : trimmed.substr(slash + 1);
   std::wstring parent;
   if (!getParentPath(trimmed, parent)) return display;
   return getLocalizedPath(parent) + static_cast<wchar_t>(TKVFile::GetSeparator()) + display;

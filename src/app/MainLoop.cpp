@@ -6,6 +6,7 @@
 #include "app/Prefs.h"
 #include "app/Quit.h"
 #include "app/Subsystems.h"
+#include "app/hooks/RasterHooks.h"
 #include "platform/base/Clock.h"
 #include "platform/Frame.h"
 #include "raster/RIP.h"
@@ -56,6 +57,8 @@ bool write_one_dirty_tile() {
 
 void MainDispatcher::idlePass(IdleStateParams& idle, std::uint32_t now) {
   if (inBackground_ || now - idle.lastUserEventTick > kBackgroundAfterTicks) idle.backgroundWork = true;
+  // Engine errors are shown here, outside any pixel operation.
+  app::showEngineAlerts();
   // The subsystems' idle tasks; when more work waits, the loop does not sleep (unless in the background).
   if (app::runIdleTasks({.backgroundWork = idle.backgroundWork}) && !inBackground_) idle.sleepTicks = 0;
 }

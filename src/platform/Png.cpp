@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 namespace platform {
@@ -87,9 +89,11 @@ void readFromSource(png_structp png, png_bytep out, png_size_t length) {
 
 // Reads the whole image as straight RGBA rows into `pixels`. Returns false with
 // state.message set. The buffers belong to the caller, so a longjmp out of libpng
-// leaves nothing behind in this frame.
-bool readRows(ByteSource& source, std::vector<png_byte>& pixels, std::vector<png_bytep>& rows,
-              ReadResult& result, PngErrorState& state) {
+// leaves nothing behind in this frame. A header alone may promise any size: the
+// pixel count is checked against `maxPixels`, and a plain image's buffer grows
+// with the rows actually read, so a short file never costs its promised size.
+bool readRows(ByteSource& source, std::size_t maxPixels, std::vector<png_byte>& pixels,
+              std::vector<png_bytep>& rows, ReadResult& result, PngErrorState& state) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onPngError, onPngWarning);
   if (!png) {
     std::snprintf(state.message, sizeof state.message, "out of memory");
@@ -105,6 +109,14 @@ bool readRows(ByteSource& source, std::vector<png_byte>& pixels, std::vector<png
   png_set_user_limits(png, kMaxSide, kMaxSide);
   png_read_info(png, info);
 
+  result.width = png_get_image_width(png, info);
+  result.height = png_get_image_height(png, info);
+  if (std::uint64_t(result.width) * result.height > maxPixels) {
+    std::snprintf(state.message, sizeof state.message, "%ux%u pixels is more than the %zu allowed",
+                  unsigned(result.width), unsigned(result.height), maxPixels);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
   const png_byte colorType = png_get_color_type(png, info);
   const png_byte bitDepth = png_get_bit_depth(png, info);
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -113,28 +125,38 @@ bool readRows(ByteSource& source, std::vector<png_byte>& pixels, std::vector<png
   if (bitDepth == 16) png_set_strip_16(png);
   if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
   png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
 
-  result.width = png_get_image_width(png, info);
-  result.height = png_get_image_height(png, info);
-  if (png_get_rowbytes(png, info) != static_cast<std::size_t>(result.width) * 4) {
+  const std::size_t rowBytes = static_cast<std::size_t>(result.width) * 4;
+  if (png_get_rowbytes(png, info) != rowBytes) {
     std::snprintf(state.message, sizeof state.message, "unsupported pixel layout");
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
-  // A header may promise more pixels than memory holds: say so rather than throw.
+  // Memory running out is an error like any other: nothing is thrown past libpng.
   try {
-    pixels.resize(static_cast<std::size_t>(result.width) * result.height * 4);
+    if (passes == 1) {
+      // One row at a time, each read into memory taken for it alone.
+      for (png_uint_32 y = 0; y < result.height; ++y) {
+        pixels.resize(pixels.size() + rowBytes);
+        png_read_row(png, pixels.data() + pixels.size() - rowBytes, nullptr);
+      }
+    } else {
+      // Interlaced rows arrive in passes over the whole image; the pixel
+      // limit above bounds what this takes.
+      pixels.resize(rowBytes * result.height);
+      rows.resize(result.height);
+      for (png_uint_32 y = 0; y < result.height; ++y) rows[y] = pixels.data() + y * rowBytes;
+      png_read_image(png, rows.data());
+    }
     rows.resize(result.height);
+    for (png_uint_32 y = 0; y < result.height; ++y) rows[y] = pixels.data() + y * rowBytes;
   } catch (const std::bad_alloc&) {
     std::snprintf(state.message, sizeof state.message, "image too large for memory");
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
-  for (png_uint_32 y = 0; y < result.height; ++y)
-    rows[y] = pixels.data() + static_cast<std::size_t>(y) * result.width * 4;
-  png_read_image(png, rows.data());
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
@@ -145,12 +167,12 @@ bool hasPngSignature(const png_byte* bytes, std::size_t size) {
 }
 
 // Decodes from `source` (positioned at the signature); `name` says in messages what was read.
-Surface decode(ByteSource& source, const std::string& name, std::string& error) {
+Surface decode(ByteSource& source, const std::string& name, std::size_t maxPixels, std::string& error) {
   std::vector<png_byte> pixels;
   std::vector<png_bytep> rows;
   ReadResult result;
   PngErrorState state;
-  if (!readRows(source, pixels, rows, result, state)) {
+  if (!readRows(source, maxPixels, pixels, rows, result, state)) {
     error = "damaged PNG " + name + ": " + state.message;
     return {};
   }
@@ -158,7 +180,13 @@ Surface decode(ByteSource& source, const std::string& name, std::string& error) 
     error = "damaged PNG " + name + ": empty image";
     return {};
   }
-  Surface surface(static_cast<int>(result.width), static_cast<int>(result.height));
+  Surface surface;
+  try {
+    surface = Surface(static_cast<int>(result.width), static_cast<int>(result.height));
+  } catch (const std::exception& e) {  // out of memory: the caller gets the promised empty surface
+    error = "cannot read PNG " + name + ": " + e.what();
+    return {};
+  }
   for (png_uint_32 y = 0; y < result.height; ++y) {
     const png_byte* in = rows[y];
     std::uint32_t* out = surface.row(static_cast<int>(y));
@@ -210,7 +238,9 @@ bool writePng(const Surface& surface, const std::string& path, std::string& erro
   return true;
 }
 
-Surface readPng(const std::string& path, std::string& error) {
+namespace {
+
+Surface readPngFile(const std::string& path, std::string& error, std::size_t maxPixels) {
   FilePtr file(std::fopen(path.c_str(), "rb"));
   if (!file) {
     error = "cannot open " + path + ": " + std::strerror(errno);
@@ -224,10 +254,11 @@ Surface readPng(const std::string& path, std::string& error) {
   std::rewind(file.get());
   ByteSource source;
   source.file = file.get();
-  return decode(source, path, error);
+  return decode(source, path, maxPixels, error);
 }
 
-Surface readPngData(const std::uint8_t* data, std::size_t size, const std::string& name, std::string& error) {
+Surface readPngBytes(const std::uint8_t* data, std::size_t size, const std::string& name, std::string& error,
+                     std::size_t maxPixels) {
   if (!data || !hasPngSignature(data, size)) {
     error = name + " is not a PNG image";
     return {};
@@ -235,7 +266,33 @@ Surface readPngData(const std::uint8_t* data, std::size_t size, const std::strin
   ByteSource source;
   source.data = data;
   source.size = size;
-  return decode(source, name, error);
+  return decode(source, name, maxPixels, error);
+}
+
+// Messages themselves need memory; when even that fails the reader still
+// returns, with whatever message could be made.
+template <typename Read>
+Surface withoutThrowing(std::string& error, Read read) noexcept {
+  try {
+    return read();
+  } catch (...) {
+    try {
+      error = "out of memory while reading a PNG";
+    } catch (...) {
+    }
+    return {};
+  }
+}
+
+}  // namespace
+
+Surface readPng(const std::string& path, std::string& error, std::size_t maxPixels) {
+  return withoutThrowing(error, [&] { return readPngFile(path, error, maxPixels); });
+}
+
+Surface readPngData(const std::uint8_t* data, std::size_t size, const std::string& name, std::string& error,
+                    std::size_t maxPixels) {
+  return withoutThrowing(error, [&] { return readPngBytes(data, size, name, error, maxPixels); });
 }
 
 }  // namespace platform

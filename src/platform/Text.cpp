@@ -96,54 +96,61 @@ void appendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-std::vector<std::string> wrapText(const std::string& utf8, double width, const FontSpec& spec) {
+namespace {
+
+// Appends the lines of one paragraph (no hard breaks in it) until `lines` holds
+// `maxLines`. Each character is measured once, as it is reached: a line's width
+// is the sum of its characters' advances, which is how the font lays them out.
+void wrapParagraph(const std::string& para, double width, const FontSpec& spec, std::size_t maxLines,
+                   std::vector<std::string>& lines) {
+  if (para.empty()) {
+    lines.emplace_back();
+    return;
+  }
+  const std::size_t n = para.size();
+  std::size_t start = 0;
+  while (start < n && lines.size() < maxLines) {
+    double lineWidth = 0;
+    std::size_t lastWordEnd = std::string::npos;  // where the last whole word on the line ends
+    std::size_t at = start;
+    while (at < n) {
+      const std::size_t next = nextCharBoundary(para, at);
+      const double advance = textWidth(para.substr(at, next - at), spec);
+      if (lineWidth + advance > width) break;
+      lineWidth += advance;
+      at = next;
+      if (para[at - 1] != ' ' && (at == n || para[at] == ' ')) lastWordEnd = at;
+    }
+    if (at == n) {  // the rest fits, spaces and all
+      lines.push_back(para.substr(start));
+      return;
+    }
+    std::size_t end = lastWordEnd;
+    if (end == std::string::npos) {
+      // A word alone wider than the line: cut it between characters, at least one.
+      while (start < at && para[start] == ' ') ++start;
+      end = at > start ? at : nextCharBoundary(para, start);
+    }
+    lines.push_back(para.substr(start, end - start));
+    // The spaces at a break go with it.
+    start = end;
+    while (start < n && para[start] == ' ') ++start;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> wrapText(const std::string& utf8, double width, const FontSpec& spec,
+                                  std::size_t maxLines) {
   std::vector<std::string> lines;
   // Hard breaks first: "\r\n", "\r" and "\n" each end a paragraph.
-  std::vector<std::string> paragraphs(1);
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const char c = utf8[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
-      paragraphs.emplace_back();
-    } else {
-      paragraphs.back() += c;
-    }
-  }
-  for (const std::string& para : paragraphs) {
-    std::string line;
-    std::size_t i = 0;
-    if (para.empty()) lines.emplace_back();
-    while (i < para.size()) {
-      // The next word with the spaces before it.
-      std::size_t wordStart = i;
-      while (i < para.size() && para[i] == ' ') ++i;
-      std::size_t wordEnd = i;
-      while (wordEnd < para.size() && para[wordEnd] != ' ') ++wordEnd;
-      const std::string piece = para.substr(wordStart, wordEnd - wordStart);
-      if (textWidth(line + piece, spec) <= width) {
-        line += piece;
-        i = wordEnd;
-        continue;
-      }
-      if (!line.empty()) {  // the word goes to the next line, without its spaces
-        lines.push_back(line);
-        line.clear();
-        i = wordStart;
-        while (i < para.size() && para[i] == ' ') ++i;
-        continue;
-      }
-      // A word alone wider than the line: cut it between characters.
-      std::string word = para.substr(i, wordEnd - i);
-      std::size_t cut = 0;
-      while (cut < word.size()) {
-        const std::size_t next = nextCharBoundary(word, cut);
-        if (cut > 0 && textWidth(word.substr(0, next), spec) > width) break;
-        cut = next;
-      }
-      lines.push_back(word.substr(0, cut));
-      i += cut;
-    }
-    if (!line.empty()) lines.push_back(line);
+  std::size_t begin = 0;
+  while (lines.size() < maxLines) {
+    std::size_t end = begin;
+    while (end < utf8.size() && utf8[end] != '\r' && utf8[end] != '\n') ++end;
+    wrapParagraph(utf8.substr(begin, end - begin), width, spec, maxLines, lines);
+    if (end == utf8.size()) break;
+    begin = end + (utf8[end] == '\r' && end + 1 < utf8.size() && utf8[end + 1] == '\n' ? 2 : 1);
   }
   return lines;
 }
@@ -156,11 +163,12 @@ void drawTextBox(cairo_t* cr, const std::string& utf8, Rect box, const FontSpec&
   cairo_clip(cr);
   double baseline = box.y + std::ceil(m.ascent);
   const double lineHeight = std::ceil(m.lineHeight);
-  bool first = true;
-  for (const std::string& line : wrapText(utf8, box.width, spec)) {
-    // Every line after the first must fit whole; the first shows even when clipped.
-    if (!first && baseline + m.descent > box.y + box.height + 0.5) break;
-    first = false;
+  // Every line after the first must fit whole; the first shows even when
+  // clipped. Text past the box's last line is not even wrapped.
+  std::size_t maxLines = 1;
+  while (lineHeight > 0 && baseline + maxLines * lineHeight + m.descent <= box.y + box.height + 0.5)
+    ++maxLines;
+  for (const std::string& line : wrapText(utf8, box.width, spec, maxLines)) {
     double x = box.x;
     if (align != TextAlign::Left) {
       const double slack = box.width - textWidth(line, spec);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,10 @@ void drawText(cairo_t* cr, const std::string& utf8, double x, double baseline, c
               std::uint32_t straightArgb);
 
 // Breaks text into lines no wider than `width`: at "\n", "\r" or "\r\n", and
-// between words; a word wider than the line is cut between characters.
-std::vector<std::string> wrapText(const std::string& utf8, double width, const FontSpec& spec);
+// between words; a word wider than the line is cut between characters. Stops
+// after `maxLines` lines: what a box cannot show is not wrapped.
+std::vector<std::string> wrapText(const std::string& utf8, double width, const FontSpec& spec,
+                                  std::size_t maxLines = std::numeric_limits<std::size_t>::max());
 
 enum class TextAlign { Left, Center, Right };
 

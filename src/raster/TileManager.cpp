@@ -220,8 +220,10 @@ bool ITileManager::write_tile(ITile* t, ITileControl* c) {
     if (attached && t->control != c) return true;
     if (!was_pinned) t->Unlock();
     if (!got) {
-      // No room anywhere: the tile stays in memory, dirty, with all its pixels.
-      ReportOverflow();
+      // No room anywhere: the tile stays in memory, dirty, with all its pixels. A temp file
+      // that could not be made was reported as such; a full one is not the cause then.
+      if (temp_open) ReportOverflow();
+      else temp_overflow = true;
       return false;
     }
   }

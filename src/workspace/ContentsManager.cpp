@@ -1,12 +1,18 @@
 #include "workspace/ContentsManager.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/base/ResourceStore.h"
+#include "workspace/ContentsProblem.h"
 #include "workspace/DamagedCopies.h"
 #include "workspace/UserFolders.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,36 +47,81 @@ ContentsManager::~ContentsManager() {
 
 bool ContentsManager::shouldResetUserWorkspace() { return false; }
 
+void ContentsManager::SayPreferencesWillNotBeSaved(const std::string& what) {
+  settingsProblem_ = what + "; preferences will not be saved";
+  std::fprintf(stderr, "jotterine: %s\n", settingsProblem_.c_str());
+}
+
 int ContentsManager::Initialize(std::int16_t /*localizedFile*/, bool reset) {
   namespace fs = std::filesystem;
   platform::ResourceStore& store = platform::ResourceStore::Instance();
-  if (settings_.ref_ != -1) return 0;
+  if (initialized_) return 0;
+  initialized_ = true;
+  settingsWritable_ = false;
+  settingsProblem_.clear();
 
+  // Start-up goes on whatever is wrong with the settings: they are read where
+  // they can be (else the defaults hold), the user is told once, and a file
+  // that cannot be written is left exactly as it is.
   folder_ = workspace::UserDataFolder();
-  if (folder_.empty()) return platform::kResFileNotFound;
+  if (folder_.empty()) {
+    SayPreferencesWillNotBeSaved(
+        workspace::describeContentsProblem(workspace::intendedContentsFolder(), kSettingsFileName, -1));
+    return 0;
+  }
   const std::string path = folder_ + "/" + kSettingsFileName;
+  const bool folderWritable = ::access(folder_.c_str(), W_OK) == 0;
+  if (folderWritable) platform::RemoveLeftoverTempFiles(path);
 
   // OpenFile makes the opened file current; the caller's current file stays.
   platform::CurrentResourceFileScope keep(store);
   std::error_code ec;
-  if (reset) fs::remove(path, ec);
-  if (!fs::exists(path, ec)) {
-    if (short e = store.CreateFile(path); e != platform::kResOK) return e;
+  struct stat link {};
+  if (reset && ::lstat(path.c_str(), &link) == 0 && S_ISREG(link.st_mode)) fs::remove(path, ec);
+
+  // A dangling link is neither a file to read nor a name free to create.
+  struct stat st {};
+  if (::lstat(path.c_str(), &link) != 0) {
+    if (errno != ENOENT) {
+      SayPreferencesWillNotBeSaved(path + " cannot be looked at: " + std::strerror(errno));
+      return 0;
+    }
+    if (short e = store.CreateFile(path); e != platform::kResOK) {
+      SayPreferencesWillNotBeSaved(
+          path +
+          " cannot be made: " + (folderWritable ? "error " + std::to_string(e) : "the folder is read-only"));
+      return 0;
+    }
+  } else if (::stat(path.c_str(), &st) != 0) {
+    SayPreferencesWillNotBeSaved(path + " is a link to nothing");
+    return 0;
+  } else if (!S_ISREG(st.st_mode)) {
+    SayPreferencesWillNotBeSaved(path +
+                                 (S_ISDIR(st.st_mode) ? " is a folder, not a file" : " is not a plain file"));
+    return 0;
   }
-  std::int16_t ref = store.OpenFile(path, platform::kResPermReadWrite);
-  if (ref == -1 && store.LastError() == platform::kResMapReadErr) {
+
+  const bool writable = folderWritable && ::access(path.c_str(), W_OK) == 0;
+  std::int16_t ref = store.OpenFile(path, writable ? platform::kResPermReadWrite : platform::kResPermRead);
+  if (ref == -1 && store.LastError() == platform::kResMapReadErr && writable) {
     // Damaged: keep it for the user (beside earlier damaged copies), start a new one.
     const std::string aside = workspace::keepDamagedCopy(path, ec);
-    if (ec) return platform::kResIOErr;
-    std::fprintf(stderr, "jotterine: the settings file was damaged; kept as %s, starting afresh\n",
-                 aside.c_str());
-    if (short e = store.CreateFile(path); e != platform::kResOK) return e;
-    ref = store.OpenFile(path, platform::kResPermReadWrite);
+    if (!ec) {
+      std::fprintf(stderr, "jotterine: the settings file was damaged; kept as %s, starting afresh\n",
+                   aside.c_str());
+      if (store.CreateFile(path) == platform::kResOK) ref = store.OpenFile(path, platform::kResPermReadWrite);
+    }
   }
-  if (ref == -1)
-    return store.LastError() != platform::kResOK ? int(store.LastError()) : int(platform::kResIOErr);
+  if (ref == -1) {
+    SayPreferencesWillNotBeSaved(path + " cannot be read (error " + std::to_string(store.LastError()) + ")");
+    return 0;
+  }
   settings_.ref_ = ref;
   settings_.path_ = path;
+  settingsWritable_ = writable;
+  if (!writable)
+    SayPreferencesWillNotBeSaved(path + " is read-only" +
+                                 (folderWritable ? "" : " (its folder cannot be written)"));
   return 0;
 }
 

@@ -42,9 +42,17 @@ class ContentsManager {
   // Finds or creates the user's contents folder and opens the settings file
   // (creating it when missing; with `reset`, starting it afresh). A settings
   // file that cannot be read is kept aside as "<name>.damaged" (later ones as
-  // "<name>.damaged-2" and on, the ten newest kept) and a new one made. The current resource file is left as
-  // it was. 0 on success, else an error code.
+  // "<name>.damaged-2" and on, the ten newest kept) and a new one made. Temp files that interrupted writes
+  // left beside it are removed. Settings that cannot be had or written never stop start-up: they are read
+  // where they can be (read-only), else the defaults hold; the reason is said
+  // once on stderr and kept in SettingsProblem(), and the file is not touched.
+  // The current resource file is left as it was. Returns 0.
   int Initialize(std::int16_t localizedFile, bool reset);
+
+  // Whether changed preferences can be written to the settings file.
+  bool SettingsWritable() const { return settingsWritable_; }
+  // What is wrong with the settings file, in words; empty when nothing is.
+  const std::string& SettingsProblem() const { return settingsProblem_; }
 
   // The settings file; its reference number is -1 until Initialize succeeded.
   ResourceFile& GetTessarySettings() { return settings_; }
@@ -59,6 +67,11 @@ class ContentsManager {
   ContentsManager() = default;
   ~ContentsManager();
 
+  void SayPreferencesWillNotBeSaved(const std::string& what);
+
+  bool initialized_ = false;
+  bool settingsWritable_ = false;
+  std::string settingsProblem_;
   std::string folder_;
   ResourceFile settings_;
 };

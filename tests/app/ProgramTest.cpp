@@ -170,32 +170,38 @@ TEST(Program, PreferencesWrittenAtQuitAreReadByTheNextRun) {
   store.CloseFile(file);
 }
 
-TEST(Program, AContentsFolderThatCannotBeMadeStopsStartUp) {
+// Settings that cannot be had never stop start-up: the program starts with the
+// defaults, says once why preferences will not be saved, and quits without
+// reporting it again.
+TEST(Program, AContentsFolderThatCannotBeMadeStartsWithDefaults) {
   TempDataHome home;
   const std::string blocker = home.root() + "/not-a-folder";
   close(open(blocker.c_str(), O_CREAT | O_WRONLY, 0644));
   std::vector<std::string> env = {"XDG_DATA_HOME=" + blocker, "XDG_CONFIG_HOME=" + home.root() + "/config",
                                   "JOTTERINE_BACKEND=headless", "JOTTERINE_SCREEN=320x200"};
-  Program p = start(env);
-  ASSERT_GT(p.pid, 0);
-  const std::string output = readUntil(p.out, "\x01");
-  EXPECT_EQ(waitExit(p.pid), 1);
-  EXPECT_NE(output.find("cannot start (contents manager)"), std::string::npos) << output;
-  EXPECT_NE(output.find(blocker + " is a file, not a folder (error "), std::string::npos) << output;
-  EXPECT_EQ(output.find("ready"), std::string::npos) << output;
-  close(p.out);
+  std::string output;
+  ASSERT_EQ(runUntilSignal(env, SIGTERM, output), 0) << output;
+  EXPECT_NE(output.find("jotterine: ready"), std::string::npos) << output;
+  const std::size_t said = output.find("preferences will not be saved");
+  EXPECT_NE(said, std::string::npos) << output;
+  EXPECT_EQ(output.find("preferences will not be saved", said + 1), std::string::npos)
+      << "said once: " << output;
+  EXPECT_NE(output.find(blocker + " is a file, not a folder"), std::string::npos) << output;
+  EXPECT_EQ(output.find("some preferences could not be saved"), std::string::npos) << output;
+  EXPECT_TRUE(std::filesystem::is_regular_file(blocker));
 }
 
 TEST(Program, ASettingsFileThatIsAFolderIsSaidInWords) {
   TempDataHome home;
   std::filesystem::create_directories(home.folder() + "/Settings.rsrc");
-  Program p = start(headlessEnv(home));
-  ASSERT_GT(p.pid, 0);
-  const std::string output = readUntil(p.out, "\x01");
-  EXPECT_EQ(waitExit(p.pid), 1);
-  close(p.out);
-  EXPECT_NE(output.find(home.folder() + "/Settings.rsrc is a folder, not a file (error "), std::string::npos)
+  std::string output;
+  ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
+  EXPECT_NE(output.find("jotterine: ready"), std::string::npos) << output;
+  EXPECT_NE(
+      output.find(home.folder() + "/Settings.rsrc is a folder, not a file; preferences will not be saved"),
+      std::string::npos)
       << output;
+  EXPECT_TRUE(std::filesystem::is_directory(home.folder() + "/Settings.rsrc"));
 }
 
 TEST(Program, ASecondDamagedSettingsFileIsKeptBesideTheFirstAndNamed) {

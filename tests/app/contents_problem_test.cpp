@@ -7,9 +7,9 @@
 #include <string>
 
 #include "TempDataHome.h"
-#include "app/ContentsProblem.h"
+#include "workspace/ContentsProblem.h"
 
-namespace app {
+namespace workspace {
 namespace {
 
 namespace fs = std::filesystem;
@@ -47,4 +47,4 @@ TEST(ContentsProblem, TheIntendedFolderFollowsTheDataHome) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace workspace

@@ -5,7 +5,11 @@
 
 #include "EventBuilders.h"
 
+#include "app/Alerts.h"
 #include "app/MainLoop.h"
+#include "app/hooks/RasterHooks.h"
+#include "framework/IndexString.h"
+#include "raster/HostInfo.h"
 #include "app/Prefs.h"
 #include "platform/base/Clock.h"
 #include "platform/HeadlessBackend.h"
@@ -81,6 +85,53 @@ TEST_F(IdleTilesTest, TheUsersNextActionLetsWritingResumeAfterADiskError) {
   EXPECT_FALSE(RIP_GetDiskError());
   IdlePass();
   EXPECT_NE(Dirty(0), Dirty(1));
+}
+
+// Engine errors come through the callback from inside pixel operations; the
+// idle pass shows each one once, never the callback itself.
+class RecordingAlerts : public AlertPresenter {
+ public:
+  bool hasTemplate(short) const override { return true; }
+  short show(AlertKind, short, const AlertTexts& texts) override {
+    shown.push_back(texts);
+    return 1;
+  }
+  void beep() override {}
+  std::vector<AlertTexts> shown;
+};
+
+const unsigned char* EngineMessages(short list, short index) {
+  static const std::string create = std::string("\x14") + "Cannot make ^3 here.";
+  static const std::string full = std::string("\x0E") + "The disk full.";
+  if (list != kMessagesList) return nullptr;
+  if (index == kRipErrTempFileCreate) return reinterpret_cast<const unsigned char*>(create.data());
+  if (index == kRipErrTempFileFull) return reinterpret_cast<const unsigned char*>(full.data());
+  return nullptr;
+}
+
+TEST_F(IdleTilesTest, EngineErrorsAreShownOnceByTheIdlePassNotFromTheEngine) {
+  RecordingAlerts alerts;
+  SetAlertPresenter(&alerts);
+  SetIndexStringSource(EngineMessages);
+  std::string error;
+  ASSERT_TRUE(app::installRasterCallbacks(context, error));
+
+  unsigned char place[] = "\x07/x::tmp";
+  HostInfoStorage::ReportError(kRipErrTempFileCreate, place);
+  HostInfoStorage::ReportError(kRipErrTempFileCreate, place);  // the same error again: one alert
+  HostInfoStorage::ReportError(kRipErrTempFileFull, nullptr);
+  EXPECT_TRUE(alerts.shown.empty()) << "nothing is shown from inside the engine";
+
+  IdlePass();
+  ASSERT_EQ(alerts.shown.size(), 2u);
+  EXPECT_EQ(alerts.shown[0][0], "Cannot make /x::tmp here.");
+  EXPECT_EQ(alerts.shown[1][0], "The disk full.");
+  IdlePass();
+  EXPECT_EQ(alerts.shown.size(), 2u) << "each shown once";
+
+  HostInfoStorage::pfnAppStopAlertCallback = nullptr;
+  SetIndexStringSource(nullptr);
+  SetAlertPresenter(nullptr);
 }
 
 }  // namespace

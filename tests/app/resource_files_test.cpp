@@ -138,4 +138,14 @@ TEST(LocalizedResources, ParentAndDisplayPaths) {
   EXPECT_EQ(getLocalizedPath(L"/no/such/place"), L"/no/such/place");
 }
 
+// Paths are taken as UTF-8 bytes: non-ASCII names, BMP or not, come back as they were.
+TEST(LocalizedResources, NonAsciiPathsAreShownNotThrown) {
+  TempDataHome home;
+  std::filesystem::create_directories(home.root() + "/Bilder \u00fc/\u65e5\u672c/\U0001F3A8");
+  const std::wstring root(home.root().begin(), home.root().end());
+  const std::wstring tail = L"/Bilder \u00fc/\u65e5\u672c/\U0001F3A8";
+  EXPECT_EQ(getLocalizedPath(root + tail), root.substr(1) + tail);
+  EXPECT_EQ(getLocalizedPath(L"/nowhere/\u00e9t\u00e9"), L"/nowhere/\u00e9t\u00e9");
+}
+
 }  // namespace

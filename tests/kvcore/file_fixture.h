@@ -1,6 +1,7 @@
 #pragma once
 // A scratch folder per test and small helpers for file tests.
 
+#include "ScratchRoot.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,9 +35,8 @@ struct FileHandle {
 class ScratchFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("kvfile-test-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = ScratchRoot() / ("kvfile-test-" + std::to_string(::getpid()) + "-" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
   }

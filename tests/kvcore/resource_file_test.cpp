@@ -1,3 +1,4 @@
+#include "ScratchRoot.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -50,7 +51,7 @@ class ResourceFileTest : public ::testing::Test {
   std::string Damaged(const std::function<void(Bytes&)>& damage) {
     Bytes bytes = FileBytes(kRoundTrip);
     damage(bytes);
-    std::string path = ::testing::TempDir() + "damaged-" + std::to_string(::getpid()) + "-" +
+    std::string path = (ScratchRoot().string() + "/") + "damaged-" + std::to_string(::getpid()) + "-" +
                        std::to_string(counter_++) + ".rsrc";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -197,7 +198,7 @@ TEST_F(ResourceFileTest, DamagedFilesGiveAnErrorAndNoObject) {
   EXPECT_EQ(TKVResourceFile::Open(Utf8("/nonexistent/x.rsrc"), file), kKVErrNotFound);
 
   // A named pipe: refused at once, not waited on for a writer.
-  const std::string pipe = ::testing::TempDir() + "pipe-" + std::to_string(::getpid()) + ".rsrc";
+  const std::string pipe = (ScratchRoot().string() + "/") + "pipe-" + std::to_string(::getpid()) + ".rsrc";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   scratch_.push_back(pipe);
   EXPECT_NE(TKVResourceFile::Open(Utf8(pipe), file), kKVNoErr);

@@ -3,6 +3,7 @@
 // a dialog host on both, with helpers to inject mouse and key events.
 
 #include "EventBuilders.h"
+#include "ScratchRoot.h"
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"
 #include "platform/base/DialogTemplate.h"
@@ -94,9 +95,8 @@ class DialogFixture : public ::testing::Test {
   static constexpr std::int16_t kAlertId = 146;
 
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("dialog-test-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = ScratchRoot() / ("dialog-test-" + std::to_string(::getpid()) + "-" +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     const std::string path = (dir_ / "templates.rsrc").string();

@@ -135,6 +135,58 @@ TEST_F(PngTest, DamagedFilesGiveAClearErrorAndNoImage) {
   }
 }
 
+// A header with the given size and a single, almost empty IDAT: what a small
+// hostile file looks like (61 bytes that once cost 4 GiB).
+std::vector<char> promisingHeader(std::uint32_t width, std::uint32_t height) {
+  std::vector<char> png = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  auto be = [](std::uint32_t v) {
+    return std::vector<unsigned char>{static_cast<unsigned char>(v >> 24),
+                                      static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 8),
+                                      static_cast<unsigned char>(v)};
+  };
+  std::vector<unsigned char> ihdr = be(width);
+  const std::vector<unsigned char> h = be(height);
+  ihdr.insert(ihdr.end(), h.begin(), h.end());
+  ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+  appendChunk(png, "IHDR", ihdr);
+  appendChunk(png, "IDAT", {0x78, 0x9C, 0x03, 0x00});  // a zlib stream cut short
+  appendChunk(png, "IEND", {});
+  return png;
+}
+
+// The pixel limit is checked against the header, before any pixel memory: a
+// picture over it is refused by name, one within it fails only on its data.
+TEST_F(PngTest, PixelLimitRefusesLargeHeadersBeforeReadingPixels) {
+  struct Case {
+    std::uint32_t width, height;
+    std::size_t limit;
+    const char* expect;
+  } cases[] = {
+      {32767, 32767, kResourceImageMaxPixels, "allowed"},
+      {4097, 4096, kResourceImageMaxPixels, "allowed"},
+      {4096, 4096, kResourceImageMaxPixels, "damaged PNG"},
+      {5, 4, 19, "allowed"},
+      {5, 4, 20, "damaged PNG"},
+      // An importer's own larger limit: the short data is found without taking 4 GiB.
+      {32767, 32767, std::size_t{32767} * 32767, "damaged PNG"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<char> bytes = promisingHeader(c.width, c.height);
+    std::string error;
+    const Surface s = readPngData(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                  "big.png", error, c.limit);
+    EXPECT_TRUE(s.empty());
+    EXPECT_NE(error.find(c.expect), std::string::npos) << c.width << "x" << c.height << ": " << error;
+  }
+  // Right at the limit a sound image reads.
+  Surface exact(5, 4);
+  exact.fill(0xFF000000);
+  std::string error;
+  ASSERT_TRUE(writePng(exact, path("exact.png"), error)) << error;
+  EXPECT_FALSE(readPng(path("exact.png"), error, 20).empty()) << error;
+  EXPECT_TRUE(readPng(path("exact.png"), error, 19).empty());
+}
+
 TEST_F(PngTest, BytesInMemoryReadLikeTheFile) {
   const Surface original = samplePixels();
   std::string error;

@@ -1,3 +1,4 @@
+#include "ScratchRoot.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,8 +43,8 @@ Bytes SampleFile() {
 class ResourceFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("resource-store-test-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = ScratchRoot() / ("resource-store-test-" + std::to_string(::getpid()) + "-" +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -395,3 +396,33 @@ TEST(ProgramResources, AlertsCursorAndIconAreBuilt) {
 }
 
 }  // namespace
+
+// A map that lists one (type, id) twice: reading keeps the first, so adding to
+// and saving the file go on working and the next save writes it clean.
+TEST_F(ResourceFiles, DuplicateRecordsKeepTheFirstAndSaveClean) {
+  ResourceFileImage twice;
+  twice.entries.push_back({MakeResType("PREF"), 128, 0, std::nullopt, {1}});
+  twice.entries.push_back({MakeResType("PREF"), 128, 0, std::nullopt, {2}});
+  twice.entries.push_back({MakeResType("PREF"), 129, 0, std::nullopt, {3}});
+  Bytes bytes;
+  ASSERT_EQ(SerializeResourceFile(twice, bytes), kResOK);
+  ResourceFileImage read;
+  ASSERT_EQ(ParseResourceFile(bytes.data(), bytes.size(), read), kResOK);
+  ASSERT_EQ(read.entries.size(), 2u);
+  EXPECT_EQ(read.entries[0].data, Bytes{1});
+  EXPECT_EQ(read.entries[1].id, 129);
+
+  const std::string path = NewFile("Settings.rsrc", bytes);
+  {
+    ResourceStore store;
+    const std::int16_t file = store.OpenFile(path);
+    ASSERT_GT(file, 0);
+    ASSERT_TRUE(store.Add({4}, MakeResType("PREF"), 130));
+    EXPECT_EQ(store.CloseFile(file), kResOK);
+  }
+  ResourceFileImage onDisk;
+  const Bytes saved = FileBytes(path);
+  ASSERT_EQ(ParseResourceFile(saved.data(), saved.size(), onDisk), kResOK);
+  ASSERT_EQ(onDisk.entries.size(), 3u);
+  EXPECT_EQ(onDisk.entries[0].data, Bytes{1});
+}

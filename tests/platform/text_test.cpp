@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace platform {
@@ -69,6 +70,27 @@ TEST(Text, WordWiderThanTheLineIsCutBetweenCharacters) {
   EXPECT_EQ(lines[0], "Sup\u00e9r");
   // Even a line too narrow for one character makes progress.
   EXPECT_EQ(wrapText("ab", 1, kFont), (std::vector<std::string>{"a", "b"}));
+}
+
+// Wrapping stops at the lines asked for, and those lines are the ones a full
+// wrap gives; a long text without spaces wraps into lines that each fit.
+TEST(Text, WrapStopsAtTheLastLineAskedFor) {
+  const double room = textWidth("the quick brown", kFont) + 1;
+  const std::string text = "the quick brown fox jumps over\nthe lazy dog and the quick brown cat";
+  const std::vector<std::string> all = wrapText(text, room, kFont);
+  ASSERT_GE(all.size(), 5u);
+  for (std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{3}, all.size(), all.size() + 4}) {
+    const std::vector<std::string> some = wrapText(text, room, kFont, n);
+    EXPECT_EQ(some, std::vector<std::string>(all.begin(), all.begin() + std::min(n, all.size()))) << n;
+  }
+
+  const std::string word(32 * 1024, 'x');
+  const double narrow = textWidth("xxxxxxxxxx", kFont) + 0.5;  // ten to a line
+  const auto lines = wrapText(word, narrow, kFont);
+  ASSERT_EQ(lines.size(), word.size() / 10 + 1);
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) ASSERT_EQ(lines[i], std::string(10, 'x')) << i;
+  EXPECT_EQ(lines.back(), std::string(word.size() % 10, 'x'));
+  EXPECT_EQ(wrapText(word, narrow, kFont, 3).size(), 3u);
 }
 
 TEST(Text, OffsetAtXFindsTheNearestBoundary) {

@@ -590,8 +590,8 @@ TEST_F(Tiles, TempFileThatCannotBeMadeIsReportedOnceAndLosesNoPixel) {
     row[0] = uint32_t(tx + 1);
     written[tx] = d->pb_put(0, tx * 240, 2, row);
   }
-  EXPECT_EQ(std::count(ErrorLog::errors.begin(), ErrorLog::errors.end(), kRipErrTempFileCreate), 1);
-  EXPECT_EQ(std::count(ErrorLog::errors.begin(), ErrorLog::errors.end(), kRipErrTempFileFull), 1);
+  // One cause, one report: the file that cannot be made, not also a full one.
+  EXPECT_EQ(ErrorLog::errors, std::vector<short>{kRipErrTempFileCreate});
   EXPECT_TRUE(written[0]);
   EXPECT_FALSE(written[11]) << "with nowhere to page to, the pool stays full";
 

@@ -1,3 +1,4 @@
+#include "ScratchRoot.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -228,7 +229,7 @@ TEST(DialogTemplateXml, DamagedSourcesGiveAnErrorWithALineNeverACrash) {
 }
 
 TEST(DialogTemplateXml, ManifestErrorsNameTheManifestLineTheFileAndItsLine) {
-  const fs::path dir = fs::temp_directory_path() / ("dialog-xml-test-" + std::to_string(::getpid()));
+  const fs::path dir = ScratchRoot() / ("dialog-xml-test-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "manifest.txt") << "# templates\nALRT 6 - bad.xml\n";
   std::ofstream(dir / "bad.xml")

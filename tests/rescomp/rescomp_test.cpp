@@ -1,3 +1,4 @@
+#include "ScratchRoot.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -26,8 +27,7 @@ Bytes FileBytes(const std::string& path) {
 class TempDir {
  public:
   TempDir() {
-    path_ = fs::temp_directory_path() /
-            ("rescomp-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    path_ = ScratchRoot() / ("rescomp-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
     fs::create_directories(path_);
   }
   ~TempDir() { fs::remove_all(path_); }
@@ -182,6 +182,48 @@ TEST(Rescomp, CursorAndIconSizesAreChecked) {
   EXPECT_THAT(rescomp::CompileCursor(cursor, 16, 0, out).error, ::testing::HasSubstr("hot spot"));
   EXPECT_TRUE(rescomp::CheckPng(cursor, true).ok);  // 16 x 16 is the smallest icon
   EXPECT_TRUE(rescomp::CheckPng(icon, true).ok);
+}
+
+// A PNG chunk with its checksum (CRC-32, bit by bit).
+void AppendChunk(Bytes& png, const char* type, const Bytes& data) {
+  for (int s = 24; s >= 0; s -= 8) png.push_back(std::uint8_t(data.size() >> s));
+  const std::size_t start = png.size();
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = start; i < png.size(); ++i) {
+    crc ^= png[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  for (int s = 24; s >= 0; s -= 8) png.push_back(std::uint8_t(crc >> s));
+}
+
+// A header promising a picture and almost no data: what a small hostile file
+// looks like.
+Bytes PngHeader(std::uint32_t width, std::uint32_t height) {
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  Bytes ihdr;
+  for (std::uint32_t v : {width, height})
+    for (int s = 24; s >= 0; s -= 8) ihdr.push_back(std::uint8_t(v >> s));
+  ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+  AppendChunk(png, "IHDR", ihdr);
+  AppendChunk(png, "IDAT", {0x78, 0x9C, 0x03, 0x00});
+  AppendChunk(png, "IEND", {});
+  return png;
+}
+
+TEST(Rescomp, PicturesLargerThanTheResourceLimitAreRefused) {
+  struct Case {
+    std::uint32_t width, height;
+    bool tooLarge;
+  } cases[] = {{32767, 32767, true}, {4097, 4096, true}, {4096, 4097, true}, {4096, 4096, false}};
+  for (const Case& c : cases) {
+    const rescomp::Result r = rescomp::CheckPng(PngHeader(c.width, c.height), false);
+    EXPECT_FALSE(r.ok);  // none has pixel data
+    EXPECT_EQ(r.error.find("larger than a resource picture") != std::string::npos, c.tooLarge)
+        << c.width << "x" << c.height << ": " << r.error;
+  }
 }
 
 TEST(Rescomp, StringListEdges) {

@@ -1,6 +1,7 @@
 // Several manifests merged into one resource file, the collisions between them,
 // and the header of resource ids the compiler writes.
 
+#include "ScratchRoot.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,8 +24,8 @@ namespace {
 class ManifestTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("rescomp-ids-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = ScratchRoot() / ("rescomp-ids-" + std::to_string(::getpid()) + "-" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_);
   }

@@ -4,6 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "TempDataHome.h"
 #include "platform/base/ResourceStore.h"
@@ -105,6 +110,93 @@ TEST_F(ContentsManagerTest, ResetStartsTheSettingsFileAfresh) {
   ASSERT_EQ(again.Initialize(-1, true), 0);
   store.UseFile(again.GetTessarySettings().GetFRefNum());
   EXPECT_EQ(store.GetOne(platform::MakeResType("TEST"), 1), nullptr);
+}
+
+// Settings that cannot be opened for writing never stop start-up: the defaults
+// hold, the reason is said once, and whatever is at the settings path stays.
+TEST_F(ContentsManagerTest, UnusableSettingsPathsStartWithDefaultsAndTouchNothing) {
+  const std::string path = home.folder() + "/Settings.rsrc";
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* problem;
+  } cases[] = {
+      {"a folder", [](const std::string& p) { fs::create_directories(p + "/inside"); }, "is a folder"},
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a plain file"},
+      {"a dangling link", [](const std::string& p) { fs::create_symlink(p + ".gone", p); },
+       "link to nothing"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(home.folder());
+    fs::create_directories(home.folder());
+    c.make(path);
+    const fs::file_type before = fs::symlink_status(path).type();
+
+    ContentsManager& cm = ContentsManager::GetInstance();
+    EXPECT_EQ(cm.Initialize(-1, false), 0) << c.name;
+    EXPECT_EQ(cm.GetTessarySettings().GetFRefNum(), -1) << c.name;
+    EXPECT_FALSE(cm.SettingsWritable()) << c.name;
+    EXPECT_NE(cm.SettingsProblem().find(c.problem), std::string::npos)
+        << c.name << ": " << cm.SettingsProblem();
+    EXPECT_NE(cm.SettingsProblem().find("preferences will not be saved"), std::string::npos) << c.name;
+    EXPECT_EQ(fs::symlink_status(path).type(), before) << c.name;
+    EXPECT_FALSE(fs::exists(path + ".damaged")) << c.name;
+    ContentsManager::finalize();
+  }
+}
+
+// A data folder that cannot be made (HOME unusable, say): defaults, said once.
+TEST_F(ContentsManagerTest, AFolderThatCannotBeMadeStartsWithDefaults) {
+  setenv("XDG_DATA_HOME", "/dev/null/nowhere", 1);  // restored by TempDataHome
+  ContentsManager& cm = ContentsManager::GetInstance();
+  EXPECT_EQ(cm.Initialize(-1, false), 0);
+  EXPECT_EQ(cm.GetTessarySettings().GetFRefNum(), -1);
+  EXPECT_FALSE(cm.SettingsWritable());
+  EXPECT_NE(cm.SettingsProblem().find("cannot be found or made"), std::string::npos) << cm.SettingsProblem();
+}
+
+// A settings file the user may not write is read, never changed.
+TEST_F(ContentsManagerTest, AReadOnlySettingsFileIsReadAndLeftAlone) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+  ContentsManager& cm = ContentsManager::GetInstance();
+  ASSERT_EQ(cm.Initialize(-1, false), 0);
+  ResourceStore& store = ResourceStore::Instance();
+  store.UseFile(cm.GetTessarySettings().GetFRefNum());
+  ASSERT_TRUE(store.Add({7}, platform::MakeResType("TEST"), 1));
+  ASSERT_EQ(store.UpdateFile(cm.GetTessarySettings().GetFRefNum()), 0);
+  ContentsManager::finalize();
+
+  const std::string path = home.folder() + "/Settings.rsrc";
+  fs::permissions(path, fs::perms::owner_read);
+  const auto before = fs::last_write_time(path);
+  ContentsManager& again = ContentsManager::GetInstance();
+  ASSERT_EQ(again.Initialize(-1, false), 0);
+  ASSERT_NE(again.GetTessarySettings().GetFRefNum(), -1);
+  EXPECT_FALSE(again.SettingsWritable());
+  EXPECT_NE(again.SettingsProblem().find("read-only"), std::string::npos) << again.SettingsProblem();
+  store.UseFile(again.GetTessarySettings().GetFRefNum());
+  ASSERT_TRUE(store.GetOne(platform::MakeResType("TEST"), 1));
+  ContentsManager::finalize();
+  EXPECT_EQ(fs::last_write_time(path), before);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Writes killed half way leave ".Settings.rsrc.XXXXXX" behind; the next start
+// removes exactly those.
+TEST_F(ContentsManagerTest, LeftoverTempFilesOfTheSettingsAreRemoved) {
+  fs::create_directories(home.folder());
+  const std::vector<std::pair<std::string, bool>> names = {
+      {".Settings.rsrc.a1B2c3", true},   {".Settings.rsrc.ZZZZZZ", true},  {".Settings.rsrc.a1B2c", false},
+      {".Settings.rsrc.a1B2c34", false}, {".Settings.rsrc.a1-2c3", false}, {"Settings.rsrc.a1B2c3", false},
+      {".Other.rsrc.a1B2c3", false},
+  };
+  for (const auto& [name, _] : names) std::ofstream(home.folder() + "/" + name) << "partial";
+  fs::create_directory(home.folder() + "/.Settings.rsrc.dir123");  // not a file: kept
+  ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, false), 0);
+  for (const auto& [name, removed] : names)
+    EXPECT_EQ(fs::exists(home.folder() + "/" + name), !removed) << name;
+  EXPECT_TRUE(fs::is_directory(home.folder() + "/.Settings.rsrc.dir123"));
+  EXPECT_TRUE(fs::is_regular_file(home.folder() + "/Settings.rsrc"));
 }
 
 TEST(ContentsManagerNames, DefaultFileNamesByContentType) {

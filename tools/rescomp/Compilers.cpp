@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Rescomp.h"
+#include "platform/base/ResourceMap.h"
 
 namespace rescomp {
 
@@ -34,7 +35,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Decodes a PNG into 8-bit RGBA rows.
+// Decodes a PNG into 8-bit RGBA rows. Pictures and icons have at most
+// platform::kResourceImageMaxPixels pixels, the program's own limit; a larger header is
+// refused before any pixel memory is taken.
 Result DecodePng(const std::vector<std::uint8_t>& png, std::vector<std::uint8_t>& rgba, int& width,
                  int& height) {
   png_image image;
@@ -42,6 +45,11 @@ Result DecodePng(const std::vector<std::uint8_t>& png, std::vector<std::uint8_t>
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
     return Result::Fail(std::string("not a readable PNG: ") + image.message);
+  if (std::uint64_t(image.width) * image.height > platform::kResourceImageMaxPixels) {
+    const std::string size = std::to_string(image.width) + "x" + std::to_string(image.height);
+    png_image_free(&image);
+    return Result::Fail("PNG of " + size + " pixels is larger than a resource picture may be (4096x4096)");
+  }
   image.format = PNG_FORMAT_RGBA;
   rgba.resize(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {

@@ -7,20 +7,52 @@
 #include "kvcore/KVStringUTF8.h"
 #include "raster/RIP.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace app {
 
 namespace {
 
 constexpr std::uint32_t kDefaultMemoryPercent = 80;
 
-// The raster engine reports its errors here: an alert number and, when given,
-// a text that becomes the fourth alert text (^3).
+// An engine error waiting for the idle pass: its alert number and, when
+// given, the text that becomes the fourth alert text (^3).
+struct PendingAlert {
+  short code;
+  std::optional<std::string> text;
+  bool operator==(const PendingAlert&) const = default;
+};
+
+std::vector<PendingAlert>& Pending() {
+  static std::vector<PendingAlert> pending;
+  return pending;
+}
+
+// The raster engine reports its errors here, from inside pixel operations,
+// where a modal alert loop could re-enter drawing: they are only noted, each
+// once, and shown by the idle pass.
 void ReportError4thParam(short code, unsigned char* text) {
-  if (text) ParamText(nullptr, nullptr, nullptr, TKVStringUTF8(text).ToUTF8().c_str());
-  stop_alert(code);
+  PendingAlert alert{code, std::nullopt};
+  if (text) alert.text = TKVStringUTF8(text).ToUTF8();
+  if (std::find(Pending().begin(), Pending().end(), alert) == Pending().end()) Pending().push_back(alert);
 }
 
 }  // namespace
+
+bool showEngineAlerts() {
+  if (Pending().empty()) return false;
+  // What an alert's own drawing reports waits for the next pass.
+  std::vector<PendingAlert> now;
+  now.swap(Pending());
+  for (const PendingAlert& alert : now) {
+    if (alert.text) ParamText(nullptr, nullptr, nullptr, alert.text->c_str());
+    stop_alert(alert.code);
+  }
+  return true;
+}
 
 bool installRasterCallbacks(AppContext&, std::string&) {
   RIP_SetReportRipErrorCallback(ReportError4thParam);

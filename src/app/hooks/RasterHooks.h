@@ -10,7 +10,12 @@
 
 namespace app {
 
+// The engine's error callback notes its errors; nothing is shown from inside
+// the engine.
 bool installRasterCallbacks(AppContext& context, std::string& error);
+// Shows the engine errors noted since the last call, each once, as stop
+// alerts; the shell's idle pass calls it. True when one was shown.
+bool showEngineAlerts();
 bool initRasterEngine(AppContext& context, std::string& error);
 // Writes one changed tile when deferred work may run.
 bool writeTilesWhenIdle(const IdlePass& pass);

@@ -1,6 +1,6 @@
 #include "app/hooks/WorkspaceHooks.h"
 
-#include "app/ContentsProblem.h"
+#include "workspace/ContentsProblem.h"
 #include "app/Prefs.h"
 #include "app/ResourceFiles.h"
 #include "app/ShellGlobals.h"
@@ -13,8 +13,8 @@ bool initContents(AppContext&, std::string& error) {
       ContentsManager::GetInstance().Initialize(main_rsrcid, ContentsManager::shouldResetUserWorkspace());
   if (result != 0) {
     std::string folder = ContentsManager::GetInstance().GetUserContentsFolder();
-    if (folder.empty()) folder = intendedContentsFolder();
-    error = describeContentsProblem(folder, ContentsManager::kSettingsFileName, result);
+    if (folder.empty()) folder = workspace::intendedContentsFolder();
+    error = workspace::describeContentsProblem(folder, ContentsManager::kSettingsFileName, result);
   }
   return result == 0;
 }
@@ -25,7 +25,16 @@ bool initWorkspaceFiles(AppContext&, std::string&) {
   return true;
 }
 
-bool saveUndoLevels() { return write_undo_levels(); }
+// Settings that cannot be written were reported once, in words, at start-up;
+// quitting does not report them again.
+namespace {
+bool settingsKnownUnwritable() {
+  const ContentsManager& contents = ContentsManager::GetInstance();
+  return !contents.SettingsWritable() && !contents.SettingsProblem().empty();
+}
+}  // namespace
+
+bool saveUndoLevels() { return settingsKnownUnwritable() || write_undo_levels(); }
 
 bool initWorkspacePrefs(AppContext&, std::string&) {
   load_prefs();
@@ -35,6 +44,7 @@ bool initWorkspacePrefs(AppContext&, std::string&) {
 }
 
 bool savePrefsRecords() {
+  if (settingsKnownUnwritable()) return true;
   ResourceHelper localized(main_rsrcid);
   return write_prefs_records();
 }

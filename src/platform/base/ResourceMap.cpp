@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <utility>
 
 namespace platform {
 
@@ -50,6 +52,9 @@ ResourceError ParseResourceFile(const std::uint8_t* bytes, std::size_t size, Res
   ResourceFileImage image;
   image.mapAttributes = loadBE16(map + 22);
   std::uint64_t totalRefs = 0, totalData = 0;
+  // A map may list one (type, id) twice; the first wins, so that adding and
+  // saving never meet a duplicate (the next save writes the file clean).
+  std::set<std::pair<ResType, std::int16_t>> seen;
   for (int t = 0; t < typeCount; ++t) {
     const std::uint32_t typeEntry = std::uint32_t(typeListOffset) + 2 + 8 * std::uint32_t(t);
     if (!Inside(typeEntry, 8, mapLength)) return kResMapReadErr;
@@ -85,6 +90,7 @@ ResourceError ParseResourceFile(const std::uint8_t* bytes, std::size_t size, Res
       if (!Inside(itemOffset + 4, itemLength, dataLength)) return kResMapReadErr;
       totalData += 4 + std::uint64_t(itemLength);
       if (totalData > dataLength) return kResMapReadErr;
+      if (!seen.emplace(entry.type, entry.id).second) continue;
       entry.data.assign(data + itemOffset + 4, data + itemOffset + 4 + itemLength);
       image.entries.push_back(std::move(entry));
     }

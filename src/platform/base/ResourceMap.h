@@ -74,6 +74,10 @@ struct ResourceFileImage {
 };
 
 constexpr std::size_t kResourceHeaderSize = 256;
+// The most pixels a picture or icon resource may have (4096 x 4096), both when
+// the resource compiler builds it and when the program reads it.
+inline constexpr std::size_t kResourceImageMaxPixels = std::size_t{4096} * 4096;
+
 constexpr std::size_t kResourceMapHeaderSize = 28;  // header copy, reserved, ref, attributes, two offsets
 constexpr std::uint32_t kMaxResourceDataOffset = 0xFFFFFF;
 

@@ -1,6 +1,7 @@
 #include "platform/base/ResourceStore.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <set>
@@ -87,10 +88,40 @@ std::string CanonicalPath(const std::string& path) {
   return ec ? path : p.string();
 }
 
+// The temp file beside `target` that a write goes through: mkstemp fills the X's.
+constexpr char kTempSuffix[] = ".XXXXXX";
+std::string TempPattern(const std::filesystem::path& target) {
+  return "." + target.filename().string() + kTempSuffix;
+}
+
 }  // namespace
 
 void SetAtomicWriteIO(const AtomicWriteIO* io) { g_writeIO = io ? io : &kSystemWriteIO; }
 const AtomicWriteIO& GetAtomicWriteIO() { return *g_writeIO; }
+
+int RemoveLeftoverTempFiles(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::string pattern = TempPattern(target);
+  const std::size_t stem = pattern.size() - (sizeof kTempSuffix - 2);  // up to and with the dot
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != pattern.size() || name.compare(0, stem, pattern, 0, stem) != 0) continue;
+    // mkstemp's letters and digits only, and a plain file, never a link or folder.
+    if (!std::all_of(name.begin() + long(stem), name.end(),
+                     [](char c) { return std::isalnum((unsigned char)c); }))
+      continue;
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+    std::error_code removeError;
+    if (fs::remove(it->path(), removeError)) ++removed;
+  }
+  return removed;
+}
 
 short WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   const AtomicWriteIO& io = *g_writeIO;
@@ -98,7 +129,7 @@ short WriteFileAtomically(const std::string& path, const std::vector<std::uint8_
   const fs::path target(path);
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  std::string tempName = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string tempName = (folder / TempPattern(target)).string();
   int fd = ::mkstemp(tempName.data());
   if (fd < 0) return ErrnoToResError(errno);
   // Keep the permissions of the file being replaced; a new file gets the usual ones.

@@ -201,4 +201,9 @@ struct AtomicWriteIO {
 void SetAtomicWriteIO(const AtomicWriteIO* io);  // none restores the system calls
 const AtomicWriteIO& GetAtomicWriteIO();
 
+// Removes the temp files that writes of `path` interrupted by a crash or a
+// kill left beside it (".<name>.XXXXXX", as WriteFileAtomically names them);
+// nothing else is touched. Returns how many were removed.
+int RemoveLeftoverTempFiles(const std::string& path);
+
 }  // namespace platform

@@ -1,3 +1,4 @@
+#include "ScratchRoot.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,8 +15,8 @@ class ResourceFileScopeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (int i = 0; i < 3; ++i) {
-      paths_[i] =
-          ::testing::TempDir() + "scope-" + std::to_string(::getpid()) + "-" + char('a' + i) + ".rsrc";
+      paths_[i] = (ScratchRoot().string() + "/") + "scope-" + std::to_string(::getpid()) + "-" +
+                  char('a' + i) + ".rsrc";
       std::remove(paths_[i].c_str());
       ASSERT_EQ(store_.CreateFile(paths_[i]), kResOK);
       refs_[i] = store_.OpenFile(paths_[i]);

@@ -1,4 +1,4 @@
-#include "app/ContentsProblem.h"
+#include "workspace/ContentsProblem.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace app {
+namespace workspace {
 
 namespace fs = std::filesystem;
 
@@ -43,4 +43,4 @@ std::string describeContentsProblem(const std::string& folder, const std::string
   return "the contents folder " + folder + " cannot be made or opened" + codeText;
 }
 
-}  // namespace app
+}  // namespace workspace

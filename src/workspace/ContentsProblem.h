@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace app {
+namespace workspace {
 
 // Where the contents folder is meant to be: $XDG_DATA_HOME/Jotterine, or
 // ~/.local/share/Jotterine when that is unset or relative.
@@ -15,4 +15,4 @@ std::string intendedContentsFolder();
 // that cannot be written), with `code` in parentheses.
 std::string describeContentsProblem(const std::string& folder, const std::string& settingsName, int code);
 
-}  // namespace app
+}  // namespace workspace

@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets (fuzz/<area>/corpus/<target>/).
+
+Run from the repository root with a built resource file:
+    python3 fuzz/make_seeds.py build/dbg/resources/Jotterine.rsrc
+The seeds are small, valid inputs of each reader; the fuzzer mutates from them.
+"""
+import os
+import struct
+import sys
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def put(area, target, name, data):
+    folder = os.path.join(ROOT, "fuzz", area, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
+def png(width, height, depth, colour, rows, interlace=0, extra=b""):
+    ihdr = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, interlace)
+    raw = b"".join(b"\0" + r for r in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + extra + chunk(b"IDAT", zlib.compress(raw)) +
+            chunk(b"IEND", b""))
+
+
+def resource_file(entries):
+    """entries: (type, id, name or None, data); the layout the resource store reads."""
+    types = []
+    for e in entries:
+        if e[0] not in types:
+            types.append(e[0])
+    data = b""
+    names = b""
+    refs = {t: [] for t in types}
+    for t, rid, name, payload in entries:
+        offset = len(data)
+        data += struct.pack(">I", len(payload)) + payload
+        name_offset = -1
+        if name is not None:
+            name_offset = len(names)
+            names += bytes([len(name)]) + name
+        refs[t].append(struct.pack(">hhII", rid, name_offset, offset, 0))
+    type_list = struct.pack(">H", (len(types) - 1) & 0xFFFF)
+    ref_start = 2 + 8 * len(types)
+    ref_bytes = b""
+    for t in types:
+        type_list += t + struct.pack(">HH", len(refs[t]) - 1, ref_start + len(ref_bytes))
+        ref_bytes += b"".join(refs[t])
+    map_body = type_list + ref_bytes
+    map_length = 28 + len(map_body) + len(names)
+    header = struct.pack(">IIII", 256, 256 + len(data), len(data), map_length)
+    res_map = header + b"\0" * 6 + struct.pack(">HHH", 0, 28, 28 + len(map_body)) + map_body + names
+    return header + b"\0" * 240 + data + res_map
+
+
+def read_resources(path):
+    blob = open(path, "rb").read()
+    data_off, map_off, _, _ = struct.unpack(">IIII", blob[:16])
+    m = blob[map_off:]
+    type_list, _ = struct.unpack(">HH", m[24:28])
+    count = struct.unpack(">H", m[type_list:type_list + 2])[0] + 1
+    out = []
+    for t in range(count):
+        at = type_list + 2 + 8 * t
+        kind, n, ref = struct.unpack(">4sHH", m[at:at + 8])
+        for r in range(n + 1):
+            rid, _, attr = struct.unpack(">hhI", m[type_list + ref + 12 * r:type_list + ref + 12 * r + 8])
+            off = data_off + (attr & 0xFFFFFF)
+            size = struct.unpack(">I", blob[off:off + 4])[0]
+            out.append((kind, rid, blob[off + 4:off + 4 + size]))
+    return out
+
+
+def main():
+    # PNG: truecolour with alpha, palette with transparency, 16-bit grey, interlaced.
+    put("platform", "png_fuzz", "rgba-2x2.png", png(2, 2, 8, 6, [b"\xff\0\0\xff\0\xff\0\x80"] * 2))
+    put("platform", "png_fuzz", "palette-3x1.png",
+        png(3, 1, 8, 3, [b"\0\1\2"], extra=chunk(b"PLTE", b"\xff\0\0\0\xff\0\0\0\xff") + chunk(b"tRNS", b"\x80")))
+    put("platform", "png_fuzz", "grey16-2x1.png", png(2, 1, 16, 0, [b"\x12\x34\xff\xff"]))
+    put("platform", "png_fuzz", "interlaced-5x5.png", png(5, 5, 8, 2, [bytes(range(15))] * 5, interlace=1))
+
+    # Dialog and alert templates of the program, each with a click and a typed key after it.
+    if len(sys.argv) > 1:
+        for kind, rid, payload in read_resources(sys.argv[1]):
+            if kind in (b"DLOG", b"ALRT"):
+                events = b"\0\0\x40\0\x20" + b"\1\0\x41\0\x41" + b"\1\0\x0d\0\x0d"
+                put("platform", "dialog_template_fuzz", "%s-%d" % (kind.decode().strip(), rid),
+                    struct.pack(">H", len(payload)) + payload + events)
+
+    # Settings files: empty, with records of the right and of wrong sizes, with a duplicate.
+    put("app", "settings_fuzz", "empty.rsrc", resource_file([]))
+    records = [(b"TSRP", 2, None, bytes([9]) + bytes(707)), (b"PLIB", 2, None, bytes(7 * 514)),
+               (b"SHPF", 1, None, bytes(62)), (b"PSTS", 1, None, bytes(16)),
+               (b"UNPR", 0, b"Undo Max Level", b"\x10")]
+    put("app", "settings_fuzz", "records.rsrc", resource_file(records))
+    put("app", "settings_fuzz", "wrong-sizes.rsrc",
+        resource_file([(b"TSRP", 2, None, b"\x09\0"), (b"SHPF", 1, None, bytes(70)), (b"UNPR", 0, None, b"")]))
+    put("app", "settings_fuzz", "duplicate.rsrc",
+        resource_file([(b"UNPR", 0, None, b"\x04"), (b"UNPR", 0, None, b"\x08")]))
+    put("kvcore", "resource_map_fuzz", "records.rsrc", resource_file(records))
+    put("kvcore", "be_stream_fuzz", "words", bytes(range(64)))
+
+    # String tables.
+    put("framework", "string_table_fuzz", "menus.xml",
+        b'<?xml version="1.0" encoding="UTF-8"?>\n<strings>\n  <category key="Menus"/>\n'
+        b'  <string key="Open" value="&amp;Open\xe2\x80\xa6"/>\n  <string key="Quit" value="Quit" os="mac"/>\n'
+        b'  <string key="Quit" value="E&amp;xit"/>\n  <category key="Alerts"/>\n'
+        b'  <string key="1_6" value="Cannot open \xe2\x80\x9c^3\xe2\x80\x9d." target="Other"/>\n</strings>\n')
+    put("framework", "string_table_fuzz", "entities.xml",
+        b'<!DOCTYPE s [<!ENTITY a "aaaa">]><s><category key="Menus"/><string key="Open" value="&a;&#x1F3A8;"/></s>')
+
+    # Path and localized names.
+    put("app", "path_names_fuzz", "ascii", b"/tmp/picture.jot")
+    put("app", "path_names_fuzz", "latin", "/tmp/Bilder \u00fc/\u00e9t\u00e9".encode())
+    put("app", "path_names_fuzz", "resource", b"MenuStrings.xml/../x")
+    put("app", "path_names_fuzz", "wide", "/\u65e5\u672c/\U0001F3A8".encode("utf-32-be"))
+
+
+if __name__ == "__main__":
+    main()
