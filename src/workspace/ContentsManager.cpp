@@ -66,7 +66,7 @@ int ContentsManager::Initialize(std::int16_t /*localizedFile*/, bool reset) {
   folder_ = workspace::UserDataFolder();
   if (folder_.empty()) {
     SayPreferencesWillNotBeSaved(
-        workspace::describeContentsProblem(workspace::intendedContentsFolder(), kSettingsFileName, -1));
+        workspace::describeContentsProblem(workspace::intendedContentsFolder(), kSettingsFileName, 0));
     return 0;
   }
   const std::string path = folder_ + "/" + kSettingsFileName;

@@ -22,7 +22,7 @@ std::string intendedContentsFolder() {
 }
 
 std::string describeContentsProblem(const std::string& folder, const std::string& settingsName, int code) {
-  const std::string codeText = " (error " + std::to_string(code) + ")";
+  const std::string codeText = code ? " (error " + std::to_string(code) + ")" : std::string();
   if (folder.empty())
     return "the contents folder cannot be found: neither XDG_DATA_HOME nor HOME is set" + codeText;
   std::error_code ec;

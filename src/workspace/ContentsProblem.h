@@ -12,7 +12,7 @@ std::string intendedContentsFolder();
 
 // Says what stands in the way of `folder` and its settings file `settingsName`
 // (a file where a folder belongs, a folder where the file belongs, a folder
-// that cannot be written), with `code` in parentheses.
+// that cannot be written), with `code` in parentheses when it is not 0.
 std::string describeContentsProblem(const std::string& folder, const std::string& settingsName, int code);
 
 }  // namespace workspace

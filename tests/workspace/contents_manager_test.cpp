@@ -152,7 +152,7 @@ TEST_F(ContentsManagerTest, AFolderThatCannotBeMadeStartsWithDefaults) {
   EXPECT_EQ(cm.Initialize(-1, false), 0);
   EXPECT_EQ(cm.GetTessarySettings().GetFRefNum(), -1);
   EXPECT_FALSE(cm.SettingsWritable());
-  EXPECT_NE(cm.SettingsProblem().find("cannot be found or made"), std::string::npos) << cm.SettingsProblem();
+  EXPECT_EQ(cm.SettingsProblem(), "/dev/null is a file, not a folder; preferences will not be saved");
 }
 
 // A settings file the user may not write is read, never changed.
