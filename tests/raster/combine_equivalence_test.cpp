@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "combine_test_support.h"
 #include "raster/CombineSetup.h"
 #include "raster/CompositeMethods.h"
 
@@ -24,18 +25,8 @@ const char* const kFamilyNames[] = {
 #undef COMPOSITE_FAMILY
 };
 
-struct Mode {
-  ItemMaskMode item;
-  BackgroundMaskMode background;
-  const char* name;
-};
-const Mode kModes[] = {
-    {kItemMask, kBackgroundFlat, "mask_flat"},       {kItemMask, kBackgroundNorm, "mask_norm"},
-    {kItemMask, kBackgroundInv, "mask_inv"},         {kItemInvMask, kBackgroundFlat, "invmask_flat"},
-    {kItemInvMask, kBackgroundNorm, "invmask_norm"}, {kItemInvMask, kBackgroundInv, "invmask_inv"},
-    {kItemUnmask, kBackgroundFlat, "unmask_flat"},   {kItemUnmask, kBackgroundNorm, "unmask_norm"},
-    {kItemUnmask, kBackgroundInv, "unmask_inv"},
-};
+using combinetest::kModes;
+using combinetest::Mode;
 
 const unsigned kOpacities[] = {65535, 65534, 32768, 30000, 257, 1};
 

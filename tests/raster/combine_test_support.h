@@ -14,6 +14,20 @@ namespace combinetest {
 
 inline int ch(pixel_word c, int shift) { return int((c >> shift) & 0xFF); }
 
+// The nine mask modes of the mask-keeping procedures, named as the procedures are.
+struct Mode {
+  ItemMaskMode item;
+  BackgroundMaskMode background;
+  const char* name;
+};
+inline constexpr Mode kModes[] = {
+    {kItemMask, kBackgroundFlat, "mask_flat"},       {kItemMask, kBackgroundNorm, "mask_norm"},
+    {kItemMask, kBackgroundInv, "mask_inv"},         {kItemInvMask, kBackgroundFlat, "invmask_flat"},
+    {kItemInvMask, kBackgroundNorm, "invmask_norm"}, {kItemInvMask, kBackgroundInv, "invmask_inv"},
+    {kItemUnmask, kBackgroundFlat, "unmask_flat"},   {kItemUnmask, kBackgroundNorm, "unmask_norm"},
+    {kItemUnmask, kBackgroundInv, "unmask_inv"},
+};
+
 // Pixel pairs that a fixture fills in SetUp; run() combines copies of them, so each case starts afresh.
 // The opacity is class-wide: the fixture puts back the value it found.
 struct CombineRuns : ::testing::Test {

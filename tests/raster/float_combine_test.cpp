@@ -23,18 +23,8 @@ namespace {
 using combinetest::ch;
 int luma(pixel_word c) { return 30 * ch(c, 16) + 59 * ch(c, 8) + 11 * ch(c, 0); }
 
-struct Mode {
-  ItemMaskMode item;
-  BackgroundMaskMode background;
-  const char* name;
-};
-const Mode kModes[] = {
-    {kItemMask, kBackgroundFlat, "mask_flat"},       {kItemMask, kBackgroundNorm, "mask_norm"},
-    {kItemMask, kBackgroundInv, "mask_inv"},         {kItemInvMask, kBackgroundFlat, "invmask_flat"},
-    {kItemInvMask, kBackgroundNorm, "invmask_norm"}, {kItemInvMask, kBackgroundInv, "invmask_inv"},
-    {kItemUnmask, kBackgroundFlat, "unmask_flat"},   {kItemUnmask, kBackgroundNorm, "unmask_norm"},
-    {kItemUnmask, kBackgroundInv, "unmask_inv"},
-};
+using combinetest::kModes;
+using combinetest::Mode;
 
 // The weight as a fraction: the layer's coverage x the background factor x the opacity.
 double weight(const Mode& m, pixel_word d, pixel_word s, unsigned op, bool with_opacity) {
