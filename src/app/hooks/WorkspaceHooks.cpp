@@ -1,6 +1,5 @@
 #include "app/hooks/WorkspaceHooks.h"
 
-#include "workspace/ContentsProblem.h"
 #include "app/Prefs.h"
 #include "app/ResourceFiles.h"
 #include "app/ShellGlobals.h"
@@ -8,15 +7,11 @@
 
 namespace app {
 
-bool initContents(AppContext&, std::string& error) {
-  const int result =
-      ContentsManager::GetInstance().Initialize(main_rsrcid, ContentsManager::shouldResetUserWorkspace());
-  if (result != 0) {
-    std::string folder = ContentsManager::GetInstance().GetUserContentsFolder();
-    if (folder.empty()) folder = workspace::intendedContentsFolder();
-    error = workspace::describeContentsProblem(folder, ContentsManager::kSettingsFileName, result);
-  }
-  return result == 0;
+// Settings that cannot be had never stop start-up: the contents manager falls
+// back to the defaults and says once, in words, what is wrong.
+bool initContents(AppContext&, std::string&) {
+  return ContentsManager::GetInstance().Initialize(main_rsrcid,
+                                                   ContentsManager::shouldResetUserWorkspace()) == 0;
 }
 
 bool initWorkspaceFiles(AppContext&, std::string&) {
