@@ -37,7 +37,7 @@ canvas* build(int layers, short kSide) {
   for (int i = 0; i < layers; ++i) {
     layer* l = make_picture_scrap(kSide, kSide, 0);
     l->bounds = {0, 0, kSide, kSide};
-    l->item_mask = 1;
+    l->use_mask = 1;
     paint(l, i + 1);
     insqueue(doc->members.prev, l);
   }

@@ -6,8 +6,8 @@
 #include "raster/RIP.h"
 
 void float_combine_setup(layer* l, bool alpha) {
-  RIP_float_combine_setup(l->opacity, l->view_mask, l->composite_method, l->item_mask != 0,
-                          l->item_inverted != 0, l->background_mask != 0, l->background_inverted != 0, alpha);
+  RIP_float_combine_setup(l->opacity, l->view_mask, l->layer_composite_method, l->use_mask != 0,
+                          l->mask_inverted != 0, l->background_mask != 0, l->background_inverted != 0, alpha);
 }
 
 void float_combine_setup_shapes(shape* s, bool stroke) {

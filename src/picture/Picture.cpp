@@ -29,7 +29,26 @@ picture::~picture() {
     remqueue(f);
     delete static_cast<frisket*>(f);
   }
-  for (auto& plane : planes) plane.release();
+  for (auto* plane : {&color_db, &mask_db, &wet_db, &depth_db, &marker_wet_db}) plane->release();
+}
+
+picture_database* picture::plane_handle(PictureLayerType t) {
+  return const_cast<picture_database*>(static_cast<picture const*>(this)->plane_handle(t));
+}
+
+picture_database const* picture::plane_handle(PictureLayerType t) const {
+  switch (t) {
+    case kColourPlane:
+      return &color_db;
+    case kMaskPlane:
+      return &mask_db;
+    case kWetPlane:
+      return &wet_db;
+    case kDepthPlane:
+      return &depth_db;
+    default:
+      return nullptr;
+  }
 }
 
 void picture::Dispose() { delete this; }
@@ -53,9 +72,10 @@ canvas::~canvas() {
 }
 
 bool make_picture_plane(picture* p, PictureLayerType t, uint32_t fill, tile_data_type type) {
-  if (!p || p->width < 1 || p->height < 1) return false;
-  picture_database::new_database(p->planes[t], p, p->width, p->height, fill, type, true, 0, 0);
-  return p->planes[t].valid();
+  picture_database* h = p ? p->plane_handle(t) : nullptr;
+  if (!h || p->width < 1 || p->height < 1) return false;
+  picture_database::new_database(*h, p, p->width, p->height, fill, type, true, 0, 0);
+  return h->valid();
 }
 
 layer* make_picture_scrap(layer* l, short height, short width, uint32_t fill) {

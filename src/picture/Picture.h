@@ -11,14 +11,14 @@ class DigitalWet;
 class CEmap;
 struct undo_stack_entry;
 
-// The planes of a picture, by index.
+// Plane numbers of the point readers and writers. Number 2 is the document's selected mask
+// channel, which is not a plane of the picture.
 enum PictureLayerType : short {
   kColourPlane = 0,
-  kSecondPlane = 1,  // a watercolour layer's extra plane
-  kDepthPlane = 2,   // impasto depth
-  kWetPlane = 3,     // wet paint
-  kFifthPlane = 4,
-  kPlaneCount = 5,
+  kMaskPlane = 1,
+  kSelectedMaskChannel = 2,
+  kWetPlane = 3,
+  kDepthPlane = 4,
 };
 
 class picture : public cruiser_group {
@@ -30,12 +30,25 @@ class picture : public cruiser_group {
   ~picture() override;
   void Dispose() override;
 
-  bool plane_valid(PictureLayerType t) const { return planes[t].valid(); }
-  IPictureDatabase* plane(PictureLayerType t) const { return planes[t]; }
+  // The plane of a plane number; none for the selected mask channel and unknown numbers.
+  picture_database* plane_handle(PictureLayerType t);
+  picture_database const* plane_handle(PictureLayerType t) const;
+  bool plane_valid(PictureLayerType t) const {
+    auto const* h = plane_handle(t);
+    return h && h->valid();
+  }
+  IPictureDatabase* plane(PictureLayerType t) const {
+    auto const* h = plane_handle(t);
+    return h ? static_cast<IPictureDatabase*>(*h) : nullptr;
+  }
 
   short height = 0;
   short width = 0;
-  picture_database planes[kPlaneCount];
+  picture_database color_db;
+  picture_database mask_db;
+  picture_database wet_db;
+  picture_database depth_db;
+  picture_database marker_wet_db;     // wet paint of marker brushes; no plane number
   DigitalWet* digital_wet = nullptr;  // none when the picture has no wet paint
   bool floating_picture = false;
   short content_h = 0;
@@ -53,10 +66,10 @@ class layer : public picture {
   layer() = default;
 
   uint16_t opacity = 65535;
-  short composite_method = 0;
+  short layer_composite_method = 0;
   short depth_method = 0;
-  uint8_t item_mask = 0;
-  uint8_t item_inverted = 0;
+  uint8_t use_mask = 0;
+  uint8_t mask_inverted = 0;
   uint8_t background_mask = 0;
   uint8_t background_inverted = 0;
   bool painted_mask = false;

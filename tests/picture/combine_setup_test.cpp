@@ -19,7 +19,7 @@ std::vector<uint32_t> combine(std::vector<uint32_t> dst, std::vector<uint32_t> s
 TEST(CombineSetup, ViewMaskShowsTheLayersMaskAsGreyUnlessAlphaIsAsked) {
   layer l;
   l.view_mask = true;
-  l.item_mask = 1;
+  l.use_mask = 1;
   std::vector<uint32_t> dst{0x11223344, 0x00445566, 0x7F102030};
   std::vector<uint32_t> src{0x00ABCDEF, 0x80ABCDEF, 0xFFABCDEF};
   float_combine_setup(&l, false);
@@ -56,8 +56,8 @@ TEST(CombineSetup, AnyNonZeroMaskingByteCountsAsSet) {
   for (auto const& c : cases) {
     layer l;
     l.opacity = 50000;
-    l.item_mask = c.item;
-    l.item_inverted = c.item_inv;
+    l.use_mask = c.item;
+    l.mask_inverted = c.item_inv;
     l.background_mask = c.back;
     l.background_inverted = c.back_inv;
     float_combine_setup(&l, false);

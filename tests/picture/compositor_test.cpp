@@ -208,7 +208,7 @@ TEST_F(CompositorTest, WetPaintOfTheDocumentAndOfLayers) {
 
 TEST_F(CompositorTest, DissolvePatternDependsOnPositionNotOnHowRunsAreCut) {
   layer* l = add(doc, make_layer(0, 0, kHeight, kWidth, 0x00FFFFFF));
-  l->composite_method = 9;
+  l->layer_composite_method = 9;
   l->opacity = 32768;
   for (short v : {0, 5, 19}) {
     std::vector<uint32_t> whole(kWidth), parts(kWidth), below(kWidth), column(kHeight);

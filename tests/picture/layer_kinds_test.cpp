@@ -57,7 +57,7 @@ TEST_F(UnknownKindTest, HoldsNothingKeepsItsBoundsAndNameAndGoesOutAsPixels) {
   EXPECT_EQ((std::vector<int>{r.top, r.left, r.bottom, r.right}), (std::vector<int>{0, 0, 7, 7}));
   name_this_layer(l);
   EXPECT_EQ(name_of(l), "kept");
-  l->item_mask = 0;
+  l->use_mask = 0;
   EXPECT_FALSE(cruiser_has_transparency(l));
   l->opacity = 100;
   EXPECT_TRUE(cruiser_has_transparency(l));

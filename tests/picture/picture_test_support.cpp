@@ -66,7 +66,7 @@ layer* make_layer(short top, short left, short height, short width, uint32_t fil
   l->origin_v = top;
   l->origin_h = left;
   l->bounds = {top, left, short(top + height), short(left + width)};
-  l->item_mask = 1;
+  l->use_mask = 1;
   return l;
 }
 

@@ -106,10 +106,10 @@ TEST_F(RasterTest, TransparencyOfEachKindOfItem) {
       {"half text", text_with(0.5f, 0, 1.0f), true},
       {"translucent shadow", text_with(1.0f, 1, 0.5f), true},
       {"plain layer", new layer, false},
-      {"item masked layer", layer_with([](layer* l) { l->item_mask = 1; }), true},
+      {"item masked layer", layer_with([](layer* l) { l->use_mask = 1; }), true},
       {"background masked", layer_with([](layer* l) { l->background_mask = 1; }), true},
       {"translucent layer", layer_with([](layer* l) { l->opacity = 1; }), true},
-      {"screen layer", layer_with([](layer* l) { l->composite_method = 12; }), true},
+      {"screen layer", layer_with([](layer* l) { l->layer_composite_method = 12; }), true},
       {"mask view", layer_with([](layer* l) { l->view_mask = true; }), true},
   };
   for (auto const& c : cases) {
