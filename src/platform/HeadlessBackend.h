@@ -3,6 +3,8 @@
 
 #include "platform/Backend.h"
 
+#include <vector>
+
 namespace platform {
 
 class HeadlessBackend final : public Backend {
@@ -16,14 +18,18 @@ class HeadlessBackend final : public Backend {
   // A pen entering or leaving the tablet's range.
   void injectProximity(const TabletProximity& proximity) { events().postProximity(proximity); }
   int presentCount() const { return presentCount_; }
+  // The ids of the cursors shown, in order.
+  const std::vector<int>& cursorsShown() const { return cursorsShown_; }
 
  protected:
   void pumpNativeEvents() override {}
   void idle(std::uint64_t ms) override;
   void showScreen(const Surface&) override { ++presentCount_; }
+  void showCursor(const CursorPicture& picture) override { cursorsShown_.push_back(picture.id); }
 
  private:
   int presentCount_ = 0;
+  std::vector<int> cursorsShown_;
 };
 
 }  // namespace platform
