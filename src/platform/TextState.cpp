@@ -37,12 +37,22 @@ FT_Face FaceFor(const std::string& file, long index) {
   return face;
 }
 
-// The face file of a family number: the family's first face, or the list's default.
+// The face of a family number: its plain face where it has one, else its first
+// face; the list's default font for a number it does not have.
 FT_Face FaceOfFamily(short font) {
   TFontList* list = TFontList::GetFontList();
   if (!list) return nullptr;
   TKVFont* found = nullptr;
-  list->FindFontNum(font, found);
+  for (long i = 0; i < list->CountFonts(); ++i) {
+    TKVFont* face = list->At(i);
+    if (face->FontNum() != font) continue;
+    if (!found) found = face;
+    if (face->GetStyle() == 0) {
+      found = face;
+      break;
+    }
+  }
+  if (!found) found = list->DefaultFont();
   if (!found || found->FaceFile().ByteLength() == 0) return nullptr;
   return FaceFor(found->FaceFile().StrGet(), found->FaceIndex());
 }
