@@ -111,6 +111,8 @@ void DialogProgressUi::showBusyCursor(int frame) {
   CCursor::set_cursor(CCursor::kFirstBusyFrame + frame % CCursor::kBusyFrames);
 }
 
+void DialogProgressUi::endBusyCursor() { set_arrow_cursor(); }
+
 bool DialogProgressUi::cancelPending() { return platform::takeCancelKey(host_.backend().events()); }
 
 namespace {

@@ -81,6 +81,7 @@ class DialogProgressUi : public ProgressUi {
   ProgressWindow* open(const std::string& title) override;
   void close(ProgressWindow* window) override;
   void showBusyCursor(int frame) override;
+  void endBusyCursor() override;
   bool cancelPending() override;
 
  private:

@@ -8,6 +8,7 @@
 
 #include "app/Cursor.h"
 #include "app/DialogServices.h"
+#include "app/Progress.h"
 #include "docwindow/ToolSelector.h"
 #include "platform/HeadlessBackend.h"
 
@@ -180,6 +181,24 @@ TEST_F(CursorTest, ProgressShowsTheBusyFramesInTurn) {
   DialogProgressUi ui(host);
   for (int frame : {0, 1, 7, 8}) ui.showBusyCursor(frame);
   EXPECT_EQ(Shown(), (std::vector<int>{300, 301, 307, 300}));
+}
+
+TEST_F(CursorTest, TheArrowComesBackWhenTheOutermostOperationEnds) {
+  AddBw(300);
+  platform::DialogHost host(backend_);
+  DialogProgressUi ui(host);
+  SetProgressUi(&ui);
+  const bool suppressed = wk_suppress_progress;
+  wk_suppress_progress = false;
+  wk_start(std::string("Outer"));
+  wk_start(std::string("Inner"));
+  wk_done();
+  const std::vector<int> afterInner = Shown();
+  wk_done();
+  wk_suppress_progress = suppressed;
+  SetProgressUi(nullptr);
+  EXPECT_EQ(afterInner, (std::vector<int>{300, 300}));
+  EXPECT_EQ(Shown(), (std::vector<int>{300, 300, -1}));
 }
 
 TEST(CursorColourTest, IsColorComparesAllThreeComponents) {
