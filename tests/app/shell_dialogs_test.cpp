@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ShellDialogs.h"
+#include "app/SysBeep.h"
 #include "platform/HeadlessBackend.h"
 
 namespace {
@@ -37,6 +38,19 @@ TEST(ShellDialogs, ModalEventTurnsPointerMovesIntoNullEvents) {
   platform::Event none;
   EXPECT_FALSE(GetModalEvent(backend, platform::kEveryEvent, &none, 0));
   EXPECT_EQ(none.type, EventType::Null);
+}
+
+TEST(ShellDialogs, SysBeepSoundsTheCurrentDialogHostOnly) {
+  platform::HeadlessBackend backend(100, 100);
+  platform::DialogHost host(backend);
+  platform::DialogHost* const saved = platform::DialogHost::current();
+  platform::DialogHost::setCurrent(nullptr);
+  SysBeep(30);  // no host: nothing to sound, nothing breaks
+  platform::DialogHost::setCurrent(&host);
+  SysBeep(1);
+  SysBeep(1);
+  platform::DialogHost::setCurrent(saved);
+  EXPECT_EQ(host.beepCount(), 2);
 }
 
 }  // namespace
