@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/PascalStrings.h"
+#include "kvcore/KVTextEncoding.h"
 #include "platform/TextState.h"
 
 namespace {
@@ -124,6 +125,25 @@ TEST_F(LimitLength, ASingleWideCharacterIsKeptWithTheEllipsis) {
     EXPECT_TRUE(limit_length(s.bytes, 1)) << text;
     EXPECT_EQ(s.str(), "W\xC9") << text;
   }
+}
+
+TEST_F(LimitLength, DoubleByteCharactersAreDroppedWhole) {
+  const bool wasJapanese = KVSetJapanSystem(true);
+  // Six hiragana letters and an 'a', in Shift-JIS: a first byte 0x82, then a second.
+  std::string text;
+  for (int i = 0; i < 6; ++i) text += "\x82\xA0";
+  text += "a";
+  const int room = Width(text) / 2;
+  P s(text);
+  const bool shortened = limit_length(s.bytes, room);
+  KVSetJapanSystem(wasJapanese);
+  ASSERT_TRUE(shortened);
+  const std::string out = s.str();
+  ASSERT_GE(out.size(), 4u);
+  EXPECT_EQ(out.substr(out.size() - 2), "\x81\x63");  // the two-byte ellipsis
+  const std::string kept = out.substr(0, out.size() - 2);
+  EXPECT_EQ(kept.size() % 2, 0u) << "a character was cut in half";
+  EXPECT_EQ(text.compare(0, kept.size(), kept), 0);
 }
 
 TEST(TextState, WidthsGrowWithSizeAndUnknownFontsFallBack) {
