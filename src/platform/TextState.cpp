@@ -37,22 +37,26 @@ FT_Face FaceFor(const std::string& file, long index) {
   return face;
 }
 
-// The face of a family number: its plain face where it has one, else its first
-// face; the list's default font for a number it does not have.
+// The plain face of a family where it has one, else its first face; null when
+// the list has no face of the family.
+TKVFont* PlainFaceOf(TFontList& list, short family) {
+  TKVFont* found = nullptr;
+  for (long i = 0; i < list.CountFonts(); ++i) {
+    TKVFont* face = list.At(i);
+    if (face->FontNum() != family) continue;
+    if (face->GetStyle() == 0) return face;
+    if (!found) found = face;
+  }
+  return found;
+}
+
+// The face of a family number; a number the list does not have gets the plain
+// face of the default font's family.
 FT_Face FaceOfFamily(short font) {
   TFontList* list = TFontList::GetFontList();
   if (!list) return nullptr;
-  TKVFont* found = nullptr;
-  for (long i = 0; i < list->CountFonts(); ++i) {
-    TKVFont* face = list->At(i);
-    if (face->FontNum() != font) continue;
-    if (!found) found = face;
-    if (face->GetStyle() == 0) {
-      found = face;
-      break;
-    }
-  }
-  if (!found) found = list->DefaultFont();
+  TKVFont* found = PlainFaceOf(*list, font);
+  if (!found && list->DefaultFont()) found = PlainFaceOf(*list, list->DefaultFont()->FontNum());
   if (!found || found->FaceFile().ByteLength() == 0) return nullptr;
   return FaceFor(found->FaceFile().StrGet(), found->FaceIndex());
 }

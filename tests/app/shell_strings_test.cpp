@@ -161,6 +161,15 @@ TEST(TextState, WidthsGrowWithSizeAndUnknownFontsFallBack) {
     TextSize(platform::kStandardTextSize);
     return Width("Jotterine");
   }());
+  // A number the font list has no family for measures as the default family,
+  // the sans-serif one (0); the serif family (20) measures otherwise.
+  TextSize(12);
+  TextFont(0);
+  const int sans = Width("Jotterine paints");
+  TextFont(20);
+  EXPECT_NE(Width("Jotterine paints"), sans);
+  TextFont(3);
+  EXPECT_EQ(Width("Jotterine paints"), sans);
   // The monospaced family: every character as wide as the next.
   TextFont(4);
   TextSize(12);
