@@ -3,6 +3,8 @@
 // the defaults; the keyboard script never changes.
 #include <gtest/gtest.h>
 
+#include "kvcore/dejavu_fixture.h"
+
 #include <map>
 #include <string>
 #include <utility>
@@ -29,6 +31,7 @@ const unsigned char* Entry(short list, short index) {
 class InterfaceFonts : public ::testing::Test {
  protected:
   void SetUp() override {
+    dejavu::UseCoreFacesOnly();  // the same faces on every machine
     g_entries.clear();
     SetIndexStringSource(Entry);
     ResetInterfaceFonts();

@@ -2,6 +2,8 @@
 // whatever the lengths, and shortening with an ellipsis fits the width.
 #include <gtest/gtest.h>
 
+#include "kvcore/dejavu_fixture.h"
+
 #include <cstring>
 #include <string>
 
@@ -89,6 +91,7 @@ int Width(const std::string& s) { return platform::StringWidth(P(s).bytes); }
 class LimitLength : public ::testing::Test {
  protected:
   void SetUp() override {
+    dejavu::UseCoreFacesOnly();  // the same faces on every machine
     saved_ = platform::currentTextState();
     TextFont(0);
     TextSize(12);
@@ -147,6 +150,7 @@ TEST_F(LimitLength, DoubleByteCharactersAreDroppedWhole) {
 }
 
 TEST(TextState, WidthsGrowWithSizeAndUnknownFontsFallBack) {
+  dejavu::UseCoreFacesOnly();
   const platform::TextAndColourState saved = platform::currentTextState();
   TextFont(0);
   TextSize(10);
