@@ -77,11 +77,6 @@ short KnownFontNumber(const std::string& name) {
 
 }  // namespace
 
-short ClassicFontNumber(const unsigned char* pascalName, short otherwise) {
-  return ClassicNumber(std::string_view(reinterpret_cast<const char*>(pascalName + 1), pascalName[0]),
-                       otherwise);
-}
-
 void load_label_fonts(short* font, short* size) {
   const bool japanese = KVIsJapanSystem();
   const std::string name = Entry(kInterfaceFontsList, japanese ? kJapaneseLabelFontEntry : kLabelFontEntry);

@@ -5,10 +5,8 @@
 // The lists and entries that name the fonts and sizes are in app/StringTableIds.def.
 #include "app/StringTableIds.h"
 
-// The family number of a classic font name ("applFont" 1, "systemFont" 0,
-// "geneva" 3, "monaco" 4, "times" 20, "helvetica" 21, "symbol" 23; case does
-// not count); `otherwise` for any other name.
-short ClassicFontNumber(const unsigned char* pascalName, short otherwise);
+// Font names map to family numbers: "applFont" 1, "systemFont" 0, "geneva" 3,
+// "monaco" 4, "times" 20, "helvetica" 21, "symbol" 23 (case does not count).
 
 // Label font and size (9 when the size entry is empty).
 void load_label_fonts(short* font, short* size);
