@@ -94,6 +94,13 @@ TEST(CursorData, HeadlessBackendRecordsTheIdsShown) {
   backend.setCursor(platform::PictureOf(-1, platform::StandardArrow()));
   EXPECT_EQ(backend.cursorsShown(), (std::vector<int>{300, -1}));
   EXPECT_EQ(backend.shownCursor(), -1);
+  // Only the latest are kept.
+  const std::size_t more = platform::HeadlessBackend::kCursorsRecorded + 10;
+  for (std::size_t i = 0; i < more; ++i)
+    backend.setCursor(platform::PictureOf(int(i), platform::StandardArrow()));
+  ASSERT_EQ(backend.cursorsShown().size(), platform::HeadlessBackend::kCursorsRecorded);
+  EXPECT_EQ(backend.cursorsShown().front(), int(more - platform::HeadlessBackend::kCursorsRecorded));
+  EXPECT_EQ(backend.cursorsShown().back(), int(more - 1));
 }
 
 }  // namespace
