@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/CommandLine.h"
+#include "app/Cursor.h"
 #include "app/DialogServices.h"
 #include "app/MainLoop.h"
 #include "app/Progress.h"
@@ -21,6 +22,7 @@ AppContext::~AppContext() {
   if (alerts && GetAlertPresenter() == alerts.get()) SetAlertPresenter(nullptr);
   SetProgressUi(nullptr);
   if (platform::DialogHost::current() == dialogs.get()) platform::DialogHost::setCurrent(nullptr);
+  if (CCursor::ShownOn() == backend.get()) CCursor::SetBackend(nullptr);
 }
 
 int runApplication(int argc, char** argv) {

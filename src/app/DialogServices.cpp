@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include "app/Cursor.h"
 #include "app/DialogHelpers.h"
 #include "platform/Alert.h"
 #include "platform/Dialog.h"
@@ -105,6 +106,12 @@ ProgressWindow* DialogProgressUi::open(const std::string& title) {
 }
 
 void DialogProgressUi::close(ProgressWindow* window) { delete window; }
+
+void DialogProgressUi::showBusyCursor(int frame) {
+  CCursor::set_cursor(CCursor::kFirstBusyFrame + frame % CCursor::kBusyFrames);
+}
+
+void DialogProgressUi::endBusyCursor() { set_arrow_cursor(); }
 
 bool DialogProgressUi::cancelPending() { return platform::takeCancelKey(host_.backend().events()); }
 

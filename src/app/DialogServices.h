@@ -80,7 +80,8 @@ class DialogProgressUi : public ProgressUi {
   explicit DialogProgressUi(platform::DialogHost& host) : host_(host) {}
   ProgressWindow* open(const std::string& title) override;
   void close(ProgressWindow* window) override;
-  void showBusyCursor(int) override {}  // the platform has no cursors yet
+  void showBusyCursor(int frame) override;
+  void endBusyCursor() override;
   bool cancelPending() override;
 
  private:

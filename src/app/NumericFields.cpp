@@ -9,7 +9,6 @@
 #include <cstring>
 #include <limits>
 #include <string>
-#include <langinfo.h>
 #include <locale.h>
 
 #include "app/Alerts.h"
@@ -53,9 +52,13 @@ std::string ItemText(const EditTextItem& item) { return item.text(); }
 char GetDecimalSeparator() {
   if (decimal_point == 0) {
     decimal_point = '.';
+    // localeconv() of the user's numeric locale, made current on this thread
+    // only for the question, so the rest of the program keeps reading '.'.
     if (locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0))) {
-      const char* radix = nl_langinfo_l(RADIXCHAR, user);
+      const locale_t previous = uselocale(user);
+      const char* radix = localeconv()->decimal_point;
       if (radix && radix[0] && !radix[1]) decimal_point = radix[0];  // one byte only
+      uselocale(previous);
       freelocale(user);
     }
   }

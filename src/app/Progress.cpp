@@ -146,6 +146,7 @@ void wk_done() {
   }
   g_state.pending = false;
   PopProgress();
+  if (g_depth == 0 && g_ui) g_ui->endBusyCursor();
 }
 
 int ProgressDepth() { return g_depth; }

@@ -32,6 +32,8 @@ class ProgressUi {
   virtual void close(ProgressWindow* window) = 0;
   // Shows busy cursor frame 0 .. 7 (cursors 300 .. 307).
   virtual void showBusyCursor(int frame) = 0;
+  // The last session has ended: the busy cursor goes.
+  virtual void endBusyCursor() {}
   // Whether the user's cancel keys (Escape, or '.' with the logo key) wait in the event queue.
   virtual bool cancelPending() = 0;
 };

@@ -3,6 +3,7 @@
 // and the wait for the next event. Backends differ in where the screen shows
 // and where events come from.
 
+#include "platform/base/CursorData.h"
 #include "platform/base/Event.h"
 #include "platform/base/EventQueue.h"
 #include "platform/Screen.h"
@@ -38,6 +39,15 @@ class Backend {
   // The pointer buttons held now (PointerButton bits).
   virtual std::uint16_t buttonState() const { return events_.lastButtons(); }
 
+  // Shows a cursor: the system's own where one fits the picture's id
+  // (SystemCursorFor), else the picture.
+  void setCursor(const CursorPicture& picture) {
+    shownCursor_ = picture.id;
+    showCursor(picture);
+  }
+  // The id of the cursor shown last (-1, the arrow, at first).
+  int shownCursor() const { return shownCursor_; }
+
   // Composes the screen and shows it.
   void present();
   // Composes the screen and writes it as PNG.
@@ -49,10 +59,12 @@ class Backend {
   // Blocks for up to `ms` or until input may be ready.
   virtual void idle(std::uint64_t ms) = 0;
   virtual void showScreen(const Surface& composed) = 0;
+  virtual void showCursor(const CursorPicture&) {}
 
  private:
   Screen screen_;
   EventQueue events_;
+  int shownCursor_ = -1;
 };
 
 }  // namespace platform

@@ -3,6 +3,9 @@
 
 #include "platform/Backend.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace platform {
 
 class HeadlessBackend final : public Backend {
@@ -16,14 +19,23 @@ class HeadlessBackend final : public Backend {
   // A pen entering or leaving the tablet's range.
   void injectProximity(const TabletProximity& proximity) { events().postProximity(proximity); }
   int presentCount() const { return presentCount_; }
+  // The ids of the cursors shown, in order: the latest kCursorsRecorded of them
+  // (a long unattended run shows busy frames without end).
+  static constexpr std::size_t kCursorsRecorded = 1024;
+  const std::vector<int>& cursorsShown() const { return cursorsShown_; }
 
  protected:
   void pumpNativeEvents() override {}
   void idle(std::uint64_t ms) override;
   void showScreen(const Surface&) override { ++presentCount_; }
+  void showCursor(const CursorPicture& picture) override {
+    if (cursorsShown_.size() == kCursorsRecorded) cursorsShown_.erase(cursorsShown_.begin());
+    cursorsShown_.push_back(picture.id);
+  }
 
  private:
   int presentCount_ = 0;
+  std::vector<int> cursorsShown_;
 };
 
 }  // namespace platform

@@ -106,10 +106,41 @@ bool SdlBackend::createWindow(std::string& error) {
 
 SdlBackend::~SdlBackend() {
   pens_.reset();  // its selections name the window
+  if (cursor_) SDL_FreeCursor(cursor_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
+}
+
+void SdlBackend::showCursor(const CursorPicture& picture) {
+  SDL_Cursor* cursor = nullptr;
+  switch (SystemCursorFor(picture.id)) {
+    case SystemCursor::Arrow:
+      cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+      break;
+    case SystemCursor::Wait:
+      cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+      break;
+    case SystemCursor::Crosshair:
+      cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
+      break;
+    case SystemCursor::None:
+      break;
+  }
+  if (!cursor) {
+    // SDL copies the pixels, so the surface may point at the picture.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.argb.data()),
+                                                              16, 16, 32, 16 * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface) {
+      cursor = SDL_CreateColorCursor(surface, picture.hotX, picture.hotY);
+      SDL_FreeSurface(surface);
+    }
+  }
+  if (!cursor) return;  // the old cursor stays
+  SDL_SetCursor(cursor);
+  if (cursor_) SDL_FreeCursor(cursor_);
+  cursor_ = cursor;
 }
 
 std::optional<Point> SdlBackend::touchToScreen(SDL_TouchID device, float x, float y) const {

@@ -28,6 +28,7 @@ class SdlBackend final : public Backend {
   void pumpNativeEvents() override;
   void idle(std::uint64_t ms) override;
   void showScreen(const Surface& composed) override;
+  void showCursor(const CursorPicture& picture) override;
 
  private:
   SdlBackend(int screenWidth, int screenHeight);
@@ -40,7 +41,9 @@ class SdlBackend final : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SdlEventTranslator translator_;
-  std::unique_ptr<XInputPens> pens_;  // none without X11 or a pen: the pen is then the mouse
+  std::unique_ptr<XInputPens> pens_;
+  SDL_Cursor* cursor_ = nullptr;  // the one shown, freed when the next one replaces it  // none without X11
+                                  // or a pen: the pen is then the mouse
 };
 
 }  // namespace platform

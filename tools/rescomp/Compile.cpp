@@ -44,7 +44,8 @@ Result CompileSource(const ManifestLine& line, const std::string& extension, con
     return {};
   }
   if (extension == ".png") {
-    if (line.type == MakeResType("CURS")) {
+    const bool colourCursor = line.type == MakeResType("crsr");
+    if (line.type == MakeResType("CURS") || colourCursor) {
       known.insert("hotspot");
       if (Result r = refuseOptions(); !r.ok) return r;
       const std::string* hot = Option(line, "hotspot");
@@ -52,7 +53,7 @@ Result CompileSource(const ManifestLine& line, const std::string& extension, con
       char extra;
       if (!hot || std::sscanf(hot->c_str(), "%d,%d%c", &x, &y, &extra) != 2)
         return Result::Fail("a cursor needs hotspot=x,y");
-      return CompileCursor(raw, x, y, data);
+      return colourCursor ? CompileColourCursor(raw, x, y, data) : CompileCursor(raw, x, y, data);
     }
     if (Result r = refuseOptions(); !r.ok) return r;
     Result r = CheckPng(raw, line.type == MakeResType("PNGI"));

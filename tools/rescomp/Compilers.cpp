@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -7,6 +9,7 @@
 #include <sstream>
 
 #include "Rescomp.h"
+#include "platform/base/CursorData.h"
 #include "platform/base/ResourceMap.h"
 
 namespace rescomp {
@@ -303,6 +306,86 @@ Result CompileCursor(const std::vector<std::uint8_t>& png, int hotX, int hotY,
   for (std::uint16_t row : mask) Put(out, row, 2);
   Put(out, static_cast<std::uint16_t>(hotY), 2);
   Put(out, static_cast<std::uint16_t>(hotX), 2);
+  return {};
+}
+
+namespace {
+
+struct PngPalette {
+  bool indexed = false;
+  std::vector<std::array<std::uint8_t, 4>> entries;  // red, green, blue, alpha
+};
+
+std::uint32_t ReadBig32(const std::vector<std::uint8_t>& d, std::size_t at) {
+  return std::uint32_t(d[at]) << 24 | std::uint32_t(d[at + 1]) << 16 | std::uint32_t(d[at + 2]) << 8 |
+         d[at + 3];
+}
+
+// The colour type and the palette (PLTE with the alphas of tRNS) of a PNG, read
+// from its chunks; the pixels themselves are decoded by libpng.
+Result ReadPalette(const std::vector<std::uint8_t>& png, PngPalette& palette) {
+  std::size_t at = 8;  // after the signature, which the decoder has checked
+  std::vector<std::uint8_t> alphas;
+  while (at + 8 <= png.size()) {
+    const std::uint32_t length = ReadBig32(png, at);
+    const std::string tag(png.begin() + std::ptrdiff_t(at + 4), png.begin() + std::ptrdiff_t(at + 8));
+    const std::size_t body = at + 8;
+    if (length > png.size() || body + length > png.size())
+      return Result::Fail("a PNG chunk runs past the end");
+    if (tag == "IHDR" && length >= 10) palette.indexed = png[body + 9] == 3;
+    if (tag == "PLTE") {
+      for (std::size_t i = 0; i + 3 <= length; i += 3)
+        palette.entries.push_back({png[body + i], png[body + i + 1], png[body + i + 2], 255});
+    }
+    if (tag == "tRNS")
+      alphas.assign(png.begin() + std::ptrdiff_t(body), png.begin() + std::ptrdiff_t(body + length));
+    if (tag == "IEND") break;
+    at = body + length + 4;  // and the CRC
+  }
+  for (std::size_t i = 0; i < alphas.size() && i < palette.entries.size(); ++i)
+    palette.entries[i][3] = alphas[i];
+  return {};
+}
+
+}  // namespace
+
+// A colour cursor: an indexed 16 x 16 PNG whose palette is the colour table,
+// in its order. The mask and the black-and-white form are made as for 'CURS'.
+Result CompileColourCursor(const std::vector<std::uint8_t>& png, int hotX, int hotY,
+                           std::vector<std::uint8_t>& out) {
+  std::vector<std::uint8_t> bits;
+  Result r = CompileCursor(png, hotX, hotY, bits);
+  if (!r.ok) return r;
+  PngPalette palette;
+  if (r = ReadPalette(png, palette); !r.ok) return r;
+  if (!palette.indexed || palette.entries.empty())
+    return Result::Fail("a colour cursor is an indexed PNG (its palette is the colour table)");
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  if (r = DecodePng(png, rgba, w, h); !r.ok) return r;
+  std::optional<platform::BitCursor> decoded = platform::DecodeBitCursor(bits);
+  platform::ColourCursor cursor;
+  cursor.bits = *decoded;
+  for (std::size_t i = 0; i < palette.entries.size(); ++i) {
+    const auto& e = palette.entries[i];
+    cursor.table.push_back(
+        {static_cast<std::int16_t>(i),
+         {std::uint16_t(e[0] * 257), std::uint16_t(e[1] * 257), std::uint16_t(e[2] * 257)}});
+  }
+  for (std::size_t p = 0; p < 256; ++p) {
+    const std::uint8_t* px = &rgba[p * 4];
+    std::size_t index = 0;
+    // A clear pixel may lose its colour in decoding: any clear entry matches it.
+    auto matches = [px](const std::array<std::uint8_t, 4>& e) {
+      return px[3] == e[3] && (px[3] == 0 || std::equal(px, px + 3, e.begin()));
+    };
+    while (index < palette.entries.size() && !matches(palette.entries[index])) ++index;
+    if (index == palette.entries.size())
+      return Result::Fail("pixel " + std::to_string(p % 16) + "," + std::to_string(p / 16) +
+                          " has a colour the palette does not hold");
+    cursor.pixels[p] = static_cast<std::uint8_t>(index);
+  }
+  out = platform::EncodeColourCursor(cursor);
   return {};
 }
 

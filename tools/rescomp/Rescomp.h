@@ -14,6 +14,8 @@
 //   .txt  with type STR#: a string list, one string a line (at most 255 bytes each);
 //         with any other type: the bytes of the file as they are
 //   .png  with type CURS: a 16 x 16 black-and-white cursor (option hotspot=x,y);
+//         with type crsr: a 16 x 16 colour cursor from an indexed PNG, whose
+//         palette becomes the colour table in its order (option hotspot=x,y);
 //         with any other type: the PNG bytes, checked to be a readable PNG;
 //         pictures use 'PNG ' and icons 'PNGI' (square, 16 to 512 pixels)
 //   .hex  bytes written as hex digits (white space and # comments ignored)
@@ -60,6 +62,8 @@ Result CompileHex(const std::string& text, std::vector<std::uint8_t>& out);
 Result CompileRecord(const std::string& text, std::vector<std::uint8_t>& out);
 Result CompileCursor(const std::vector<std::uint8_t>& png, int hotX, int hotY,
                      std::vector<std::uint8_t>& out);
+Result CompileColourCursor(const std::vector<std::uint8_t>& png, int hotX, int hotY,
+                           std::vector<std::uint8_t>& out);
 Result CheckPng(const std::vector<std::uint8_t>& png, bool squareIcon);
 
 // Compiles everything the manifests name into a resource file image; resources

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/Alerts.h"
+#include "app/Cursor.h"
 #include "app/DialogServices.h"
 #include "app/LocalizedResources.h"
 #include "app/MainLoop.h"
@@ -36,6 +37,9 @@ bool startDialogs(AppContext& context, std::string&) {
   context.progress = std::make_unique<DialogProgressUi>(*context.dialogs);
   SetAlertPresenter(context.alerts.get());
   SetProgressUi(context.progress.get());
+  // Cursors show on the backend from now on, starting from the arrow.
+  CCursor::set_default();
+  CCursor::SetBackend(context.backend.get());
   // Unattended runs write their alerts to the alert log instead.
   if (const char* value = std::getenv("JOTTERINE_NO_ALERTS"); value && *value && std::strcmp(value, "0") != 0)
     SetNoAlerts(true);

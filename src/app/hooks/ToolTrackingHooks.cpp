@@ -37,14 +37,14 @@ void installToolTrackingHooks() {
   host.event_modifiers = modifiersOf;
   host.current_tool = &CToolSelector::CurrentTool;
   host.set_shapes_cursor = set_shapes_cursor;
-  host.set_cursor = &CCursor::set_cursor;
+  host.set_cursor = [](short id) { CCursor::set_cursor(id); };
   host.direct_selection_subtool = []() { return direct_selection_subtool_index; };
   host.point_inside_text_box = insideTextBox;
   host.palette_state = paletteState;
   host.change_palette_state = changePaletteState;
   host.update_bool_dispatcher = palettes::update_bool_dispatcher;
   host.update_fixed_dispatcher = palettes::update_fixed_dispatcher;
-  picture_host().set_cursor = [](int id) { CCursor::set_cursor(static_cast<short>(id)); };
+  picture_host().set_cursor = [](int id) { CCursor::set_cursor(id); };
 }
 
 }  // namespace app

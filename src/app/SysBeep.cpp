@@ -1,0 +1,7 @@
+#include "app/SysBeep.h"
+
+#include "platform/DialogHost.h"
+
+void SysBeep(short) {
+  if (platform::DialogHost* host = platform::DialogHost::current()) host->beep();
+}

@@ -1,0 +1,3 @@
+#include "docwindow/Tool.h"
+
+void CTool::EraseGhost(TsryEditArea*, bool) {}

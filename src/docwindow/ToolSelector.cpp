@@ -1,0 +1,6 @@
+#include "docwindow/ToolSelector.h"
+
+CTool* CToolSelector::GetCurrentTool() {
+  static CTool plain;
+  return tool_ ? tool_ : &plain;
+}
