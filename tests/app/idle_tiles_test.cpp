@@ -41,15 +41,15 @@ class IdleTilesTest : public ::testing::Test {
     prefs = prefs_record();
   }
   void Activate(bool active) {
-    MainDispatcher::instance().Dispatch(context, testevents::Activation(active), idle, false);
+    MainDispatcher::instance().Dispatch(context, testevents::Activation(active), &idle, false);
   }
   bool Dirty(int tileRow) { return db->ControlAt(short(tileRow), 0)->tile->GetFlag(kTileDirty); }
   void IdlePass() {
-    idle.waitStartTick = static_cast<std::uint32_t>(clock.ticks());
-    idle.waitSleepTicks = 30;
+    idle.wait_start_ticks = static_cast<std::uint32_t>(clock.ticks());
+    idle.wait_ticks = 30;
     clock.advance(500);
     Event null;
-    MainDispatcher::instance().Dispatch(context, null, idle, false);
+    MainDispatcher::instance().Dispatch(context, null, &idle, false);
   }
 
   platform::FakeClock clock{5000};
@@ -81,7 +81,7 @@ TEST_F(IdleTilesTest, TheUsersNextActionLetsWritingResumeAfterADiskError) {
   RIP_SetDiskError(true);
   IdlePass();
   EXPECT_TRUE(Dirty(0) && Dirty(1));
-  MainDispatcher::instance().Dispatch(context, testevents::Key(0, 0, U'a'), idle, false);
+  MainDispatcher::instance().Dispatch(context, testevents::Key(0, 0, U'a'), &idle, false);
   EXPECT_FALSE(RIP_GetDiskError());
   IdlePass();
   EXPECT_NE(Dirty(0), Dirty(1));
