@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "EventBuilders.h"
 
 #include "app/AppContext.h"
+#include "app/DispatcherServices.h"
 #include "app/MainDispatcher.h"
 #include "app/ModalEvents.h"
 #include "app/Tablet.h"
@@ -354,6 +356,81 @@ TEST_F(DispatcherTest, BehindADialogOtherWindowsAreDrawnAndKeepTheirCursors) {
   Event move = Pointer(EventType::MouseMoved, Content(*a->window, 2, 3));
   process_modal_event(context, move, nullptr, false);
   EXPECT_EQ(gCalls, (std::vector<std::string>{"B update", "A track 2,3"}));
+}
+
+bool gMarquee = false;
+bool Marquee(bool) { return gMarquee; }
+bool gToolTip = false;
+bool ToolTip(bool) { return gToolTip; }
+
+// The most ticks the next sleep may last, by what is under the pointer and
+// what animates; the window's object tracks the cursor with the local point.
+TEST_F(DispatcherTest, TrackCursorShortensTheSleepForWhatNeedsIt) {
+  OpenDocument();
+  DispatcherServices& services = dispatcher_services();
+  const DispatcherServices saved = services;
+  services.put_marquee = Marquee;
+  services.track_tool_tip = ToolTip;
+  const platform::Rect content = platform::contentRect(*a->window);
+  const std::string growLocal = std::to_string(content.width - 2) + "," + std::to_string(content.height - 2);
+  struct Case {
+    const char* what;
+    Point where;
+    bool marquee, toolTip;
+    short sleep;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"the desktop", {395, 395}, false, false, 100, {}},
+      {"a palette's content", Content(*a->window, 4, 5), false, false, 100, {"A track 4,5"}},
+      {"a palette's grow box", Grow(*a->window), false, false, 100, {"A track " + growLocal}},
+      {"a palette's title bar", Title(*a->window), false, false, 100, {}},
+      {"the document's paper", Content(*doc->window), false, false, 2, {}},
+      {"the desktop while the marquee runs", {395, 395}, true, false, 3, {}},
+      {"the desktop while a tool tip shows", {395, 395}, true, true, 1, {}},
+  };
+  for (const Case& c : cases) {
+    gCalls.clear();
+    gMarquee = c.marquee;
+    gToolTip = c.toolTip;
+    EXPECT_EQ(track_cursor(context, Pointer(EventType::MouseMoved, c.where)), c.sleep) << c.what;
+    EXPECT_EQ(gCalls, c.calls) << c.what;
+  }
+  services = saved;
+}
+
+// A dialog in front that the pointer stays over keeps its cursor: nothing is tracked.
+TEST_F(DispatcherTest, TrackCursorLeavesADialogInFrontAlone) {
+  platform::Window& dialog =
+      screen().createWindow(platform::WindowLayer::Modal, "dialog", {100, 100, 150, 100});
+  RecordingObject object;
+  blessD(&object, kCompiledInterfaceKind);
+  object.name = "D";
+  object.track_cursor = RecTrack;
+  object.Init(&object, &dialog);
+  const Event over = Pointer(EventType::MouseMoved, Content(dialog, 1, 1));
+  track_cursor(context, over);  // the pointer arrives
+  EXPECT_EQ(gCalls, std::vector<std::string>{"D track 1,1"});
+  EXPECT_EQ(track_cursor(context, over), 100);
+  EXPECT_EQ(gCalls.size(), 1u);
+  object.Destroy(&object);
+}
+
+void UpdateAndInvalidate(window_obj* o, const Event*) {
+  Record(o, "update");
+  o->window->invalidate();  // a window that never validates itself
+}
+
+TEST_F(DispatcherTest, PendingUpdatesAreFlushedEachOnceAndAStubbornWindowCannotLoop) {
+  MainDispatcher::HandleOldUpdateEvents(context);
+  std::sort(gCalls.begin(), gCalls.end());
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"A update", "B update", "F update"}));
+  EXPECT_FALSE(a->window->needsUpdate() || b->window->needsUpdate() || plain->needsUpdate());
+
+  gCalls.clear();
+  a->update_event = UpdateAndInvalidate;
+  a->window->invalidate();
+  MainDispatcher::HandleOldUpdateEvents(context);
+  EXPECT_EQ(gCalls, std::vector<std::string>{"A update"});
 }
 
 }  // namespace
