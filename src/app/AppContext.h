@@ -10,6 +10,8 @@
 
 class DialogAlertPresenter;
 class DialogProgressUi;
+struct document_window_obj;
+struct selector_window_obj;
 
 namespace app {
 
@@ -24,6 +26,9 @@ struct AppContext {
   std::unique_ptr<DialogAlertPresenter> alerts;
   std::unique_ptr<DialogProgressUi> progress;
   platform::WindowId documentWindow = 0;
+  // The objects of the start window and the hidden selector window; freed with the context.
+  document_window_obj* startWindow = nullptr;
+  selector_window_obj* selectorWindow = nullptr;
   // Documents named on the command line, opened once start-up is done.
   std::vector<std::string> documents;
 };

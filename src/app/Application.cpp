@@ -19,6 +19,7 @@ namespace app {
 AppContext::AppContext() = default;
 
 AppContext::~AppContext() {
+  releaseWindowObjects(*this);
   if (alerts && GetAlertPresenter() == alerts.get()) SetAlertPresenter(nullptr);
   SetProgressUi(nullptr);
   if (platform::DialogHost::current() == dialogs.get()) platform::DialogHost::setCurrent(nullptr);

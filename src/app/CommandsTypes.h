@@ -4,23 +4,9 @@
 
 #include <cstdint>
 
-namespace platform {
-struct Event;
-}
+#include "docwindow/KeyEvent.h"
 
 struct ItemData;
-
-// The key event that triggered a command: the modifier flags, and the message
-// (character code in the low byte, virtual key code in the next byte).
-struct KeyEvent {
-  std::uint32_t modifiers = 0;
-  std::uint32_t message = 0;
-  bool isAutoKey = false;
-
-  KeyEvent() = default;
-  // Copies the modifiers and the key; `isAutoKey` for a held key repeating.
-  explicit KeyEvent(const platform::Event& event);
-};
 
 // The argument of every command handler.
 struct CMDParams {

@@ -22,12 +22,11 @@ extern bool doing_mosaic;
 
 // The idle timing record of the main loop and the dispatcher (ticks: 1/60 s).
 struct IdleStateParams {
-  bool backgroundWork = false;  // deferred work may run in the idle pass
-  bool lastWasUserEvent = false;
-  std::uint32_t lastUserEventTick = 0;
-  std::uint32_t reserved = 0;
-  std::uint32_t sleepTicks = 0;      // the sleep of the next wait
-  std::uint32_t waitSleepTicks = 0;  // the sleep the last wait started with
-  std::uint32_t waitStartTick = 0;   // when the last wait started
+  bool background_ok = false;    // background idle work may run on this pass
+  bool user_event_seen = false;  // the previous event was the user's
+  std::uint32_t last_user_event_ticks = 0;
+  std::uint32_t sleep_ticks = 0;       // out: the sleep of the next wait
+  std::uint32_t wait_ticks = 0;        // in: the sleep the current wait started with
+  std::uint32_t wait_start_ticks = 0;  // in: when the current wait started
 };
 extern IdleStateParams idleParams;

@@ -9,6 +9,7 @@
 #include "app/hooks/RasterHooks.h"
 #include "app/hooks/ShellHooks.h"
 #include "app/hooks/TabletHooks.h"
+#include "app/hooks/WindowHooks.h"
 #include "app/hooks/WorkspaceHooks.h"
 
 namespace app {
@@ -28,6 +29,7 @@ using enum StartPhase;
 constexpr Subsystem kSubsystems[] = {
     {Init1, {"platform", startPlatform}},
     {Init1, {"dialogs", startDialogs}},
+    {Init1, {"window objects", startWindowObjects}},
     {Init1, {"application resources", openApplicationResources}, {.shutDown = closeResourceFiles}},
     {Init1, {"application folder", findApplicationFolder}},
     {Init2, {"contents manager", initContents, kStartFailContents}},
@@ -41,10 +43,11 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"picture model", connectPictureModel, kStartFailPictures}},
     {Init2,
      {"raster engine", initRasterEngine},
-     {.idle = writeTilesWhenIdle, .pushSettings = pushRasterSettings, .shutDown = releaseRasterTiles}},
+     {.pushSettings = pushRasterSettings, .shutDown = releaseRasterTiles}},
     {Init2, {"workspace preferences", initWorkspacePrefs}, {.save = savePrefsRecords}},
     {Init2, {"interface", interfaceIsUp}},
     {Init2, {"tablet", findTablet}, {.shutDown = closeTablet}},
+    {Init2, {"selector window", startSelectorWindow}},
 };
 
 constexpr bool Init1RowsComeFirst() {

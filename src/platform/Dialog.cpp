@@ -675,7 +675,8 @@ bool Dialog::handleEvent(const Event& e, int& itemHit) {
     case EventType::MouseDown: {
       const WindowHit hit = findWindow(host_.backend().screen(), e.where);
       if (hit.window != &w) {
-        host_.beep();  // a modal dialog lets nothing else be clicked
+        Event foreign = e;
+        host_.handleForeignEvent(*this, foreign);
         return false;
       }
       if (hit.part == WindowPart::TitleBar) {
@@ -705,9 +706,20 @@ bool Dialog::handleEvent(const Event& e, int& itemHit) {
     case EventType::AutoKey:
       return handleKey(e, itemHit);
     case EventType::Update:
-      if (e.window == windowId_) draw();
-      else host_.handleForeignUpdate(e.window);
+      if (e.window == windowId_) {
+        draw();
+      } else {
+        Event foreign = e;
+        host_.handleForeignEvent(*this, foreign);
+      }
       return false;
+    case EventType::Null:
+    case EventType::MouseMoved:
+    case EventType::Activate: {
+      Event foreign = e;
+      host_.handleForeignEvent(*this, foreign);
+      return false;
+    }
     default:
       return false;
   }

@@ -17,6 +17,12 @@ void DialogHost::handleForeignUpdate(WindowId id) {
   if (updateHandler_) updateHandler_(id);
 }
 
+void DialogHost::handleForeignEvent(Dialog& dialog, Event& event) {
+  if (foreignHandler_) return foreignHandler_(dialog, event);
+  if (event.type == EventType::MouseDown) beep();  // a modal dialog lets nothing else be clicked
+  else if (event.type == EventType::Update) handleForeignUpdate(event.window);
+}
+
 Dialog* DialogHost::dialogFor(WindowId id) const {
   auto it = dialogs_.find(id);
   return it == dialogs_.end() ? nullptr : it->second;

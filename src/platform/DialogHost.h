@@ -35,6 +35,14 @@ class DialogHost {
   void setUpdateHandler(std::function<void(WindowId)> handler) { updateHandler_ = std::move(handler); }
   void handleForeignUpdate(WindowId id);
 
+  // Called by a modal dialog with every event that is not its own: clicks in
+  // other windows, their updates, null events, pointer moves and activations.
+  // Without a handler a click elsewhere beeps and an update goes to the
+  // update handler. The handler may change the event (a point made local).
+  using ForeignEventHandler = std::function<void(Dialog& dialog, Event& event)>;
+  void setForeignEventHandler(ForeignEventHandler handler) { foreignHandler_ = std::move(handler); }
+  void handleForeignEvent(Dialog& dialog, Event& event);
+
   // The dialog that owns a window, or null: the program's event loop uses it
   // to pass a dialog's update events to the dialog (dialog->draw()).
   Dialog* dialogFor(WindowId id) const;
@@ -57,6 +65,7 @@ class DialogHost {
   DialogScript script_;
   bool automatic_;
   std::function<void(WindowId)> updateHandler_;
+  ForeignEventHandler foreignHandler_;
   int beeps_ = 0;
   std::map<WindowId, Dialog*> dialogs_;
 };

@@ -10,6 +10,10 @@
 #include <string>
 #include <utility>
 
+// The program's object for a window (its methods and place in the window
+// queue); the platform only keeps the pointer.
+struct window_obj;
+
 namespace platform {
 
 // Layers from bottom to top: every floating palette stands above every
@@ -54,6 +58,10 @@ class Window {
   bool needsUpdate() const { return needsUpdate_; }
   void validate() { needsUpdate_ = false; }
 
+  // The object that serves this window's events; null when none does.
+  window_obj* object() const { return object_; }
+  void setObject(window_obj* object) { object_ = object; }
+
  private:
   WindowId id_;
   WindowLayer layer_;
@@ -63,6 +71,7 @@ class Window {
   bool needsUpdate_;
   bool closeBox_;
   bool growBox_;
+  window_obj* object_ = nullptr;
   Surface surface_;
 };
 

@@ -250,17 +250,11 @@ bool ITileManager::read_tile(ITile* t, uint64_t diskaddr) {
   return ok;
 }
 
-void ITileManager::ReportOverflow() {
-  if (temp_overflow) return;
-  temp_overflow = true;
-  HostInfoStorage::ReportError(kRipErrTempFileFull, nullptr);
-}
+// A full or failing temp file is only flagged here, often from inside a pixel operation: the
+// host's idle pass reads the flags, tells the user once and clears them.
+void ITileManager::ReportOverflow() { temp_overflow = true; }
 
-void ITileManager::ReportDiskError() {
-  if (disk_error) return;
-  disk_error = true;
-  HostInfoStorage::ReportError(kRipErrDisk, nullptr);
-}
+void ITileManager::ReportDiskError() { disk_error = true; }
 
 bool ITileManager::write_dirty_buffer() {
   if (!temp_open) return false;

@@ -61,7 +61,7 @@ class EventLoopTest : public ::testing::Test {
   // As the main loop hands an event over.
   void handleEvent(const Event& event) {
     can_quit = true;
-    MainDispatcher::instance().Dispatch(context, event, idleParams, false);
+    MainDispatcher::instance().Dispatch(context, event, &idleParams, false);
   }
 
   platform::FakeClock fake;

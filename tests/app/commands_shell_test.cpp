@@ -76,11 +76,11 @@ TEST(KeyEventFromEvent, SpecialKeysCarryTheirGlyphKey) {
   KeyEvent f1(testevents::Key(platform::kKeyF1, platform::kShift | platform::kCommand));
   EXPECT_EQ(f1.message, 0x7A10u);
   EXPECT_EQ(f1.modifiers, static_cast<std::uint32_t>(platform::kShift | platform::kCommand));
-  EXPECT_FALSE(f1.isAutoKey);
+  EXPECT_FALSE(f1.is_auto_key);
 
   KeyEvent letter(testevents::Key('a', 0, U'A', platform::EventType::AutoKey));
   EXPECT_EQ(letter.message, static_cast<std::uint32_t>('A'));
-  EXPECT_TRUE(letter.isAutoKey);
+  EXPECT_TRUE(letter.is_auto_key);
 
   // The message is what the shortcut glyph code reads.
   platform::Menu& menu = GlyphMenu();

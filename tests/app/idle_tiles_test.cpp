@@ -6,6 +6,7 @@
 #include "EventBuilders.h"
 
 #include "app/Alerts.h"
+#include "app/IdleWork.h"
 #include "app/MainLoop.h"
 #include "app/hooks/RasterHooks.h"
 #include "framework/IndexString.h"
@@ -31,6 +32,7 @@ class IdleTilesTest : public ::testing::Test {
     for (std::uint32_t& p : row) p = 0x00FF0000;
     db->pb_put(0, 0, 480, row);  // two changed tiles
     prefs = prefs_record();
+    release_tile_writes();
     Activate(false);  // in the background: the work is due at once
   }
   void TearDown() override {
@@ -41,15 +43,15 @@ class IdleTilesTest : public ::testing::Test {
     prefs = prefs_record();
   }
   void Activate(bool active) {
-    MainDispatcher::instance().Dispatch(context, testevents::Activation(active), idle, false);
+    MainDispatcher::instance().Dispatch(context, testevents::Activation(active), &idle, false);
   }
   bool Dirty(int tileRow) { return db->ControlAt(short(tileRow), 0)->tile->GetFlag(kTileDirty); }
   void IdlePass() {
-    idle.waitStartTick = static_cast<std::uint32_t>(clock.ticks());
-    idle.waitSleepTicks = 30;
+    idle.wait_start_ticks = static_cast<std::uint32_t>(clock.ticks());
+    idle.wait_ticks = 30;
     clock.advance(500);
     Event null;
-    MainDispatcher::instance().Dispatch(context, null, idle, false);
+    MainDispatcher::instance().Dispatch(context, null, &idle, false);
   }
 
   platform::FakeClock clock{5000};
@@ -81,7 +83,7 @@ TEST_F(IdleTilesTest, TheUsersNextActionLetsWritingResumeAfterADiskError) {
   RIP_SetDiskError(true);
   IdlePass();
   EXPECT_TRUE(Dirty(0) && Dirty(1));
-  MainDispatcher::instance().Dispatch(context, testevents::Key(0, 0, U'a'), idle, false);
+  MainDispatcher::instance().Dispatch(context, testevents::Key(0, 0, U'a'), &idle, false);
   EXPECT_FALSE(RIP_GetDiskError());
   IdlePass();
   EXPECT_NE(Dirty(0), Dirty(1));
@@ -92,12 +94,14 @@ TEST_F(IdleTilesTest, TheUsersNextActionLetsWritingResumeAfterADiskError) {
 class RecordingAlerts : public AlertPresenter {
  public:
   bool hasTemplate(short) const override { return true; }
-  short show(AlertKind, short, const AlertTexts& texts) override {
+  short show(AlertKind, short id, const AlertTexts& texts) override {
+    ids.push_back(id);
     shown.push_back(texts);
     return 1;
   }
   void beep() override {}
   std::vector<AlertTexts> shown;
+  std::vector<short> ids;
 };
 
 const unsigned char* EngineMessages(short list, short index) {
@@ -132,6 +136,60 @@ TEST_F(IdleTilesTest, EngineErrorsAreShownOnceByTheIdlePassNotFromTheEngine) {
   HostInfoStorage::pfnAppStopAlertCallback = nullptr;
   SetIndexStringSource(nullptr);
   SetAlertPresenter(nullptr);
+}
+
+const unsigned char* TileFileMessages(short list, short index) {
+  static const std::string full = std::string("\x05") + "Full.";
+  static const std::string broken = std::string("\x07") + "Broken.";
+  if (list != kMessagesList) return nullptr;
+  if (index == 74) return reinterpret_cast<const unsigned char*>(full.data());
+  if (index == 75) return reinterpret_cast<const unsigned char*>(broken.data());
+  return nullptr;
+}
+
+// A failed write and a full tile file are each told once, from the idle pass;
+// after a failure, writing waits for the user's next action.
+TEST_F(IdleTilesTest, TheTileFilesFailuresAreToldOnceEach) {
+  RecordingAlerts alerts;
+  SetAlertPresenter(&alerts);
+  SetIndexStringSource(TileFileMessages);
+  auto firstTexts = [&] {
+    std::vector<std::string> texts;
+    for (const AlertTexts& t : alerts.shown) texts.push_back(t[0]);
+    return texts;
+  };
+  RIP_SetDiskError(true);
+  IdlePass();
+  IdlePass();
+  EXPECT_EQ(firstTexts(), std::vector<std::string>{"Broken."});
+  EXPECT_FALSE(RIP_GetDiskError());
+  EXPECT_TRUE(Dirty(0) && Dirty(1)) << "no write is tried until the user acts";
+
+  MainDispatcher::instance().Dispatch(context, testevents::Key(0, 0, U'a'), &idle, false);
+  IdlePass();
+  IdlePass();
+  EXPECT_FALSE(Dirty(0) || Dirty(1));
+  RIP_SetTempFileOverflow(true);
+  IdlePass();
+  IdlePass();
+  EXPECT_EQ(firstTexts(), (std::vector<std::string>{"Broken.", "Full."}));
+  EXPECT_FALSE(RIP_GetTempFileOverflow());
+  SetIndexStringSource(nullptr);
+  SetAlertPresenter(nullptr);
+}
+
+// In front, deferred writing starts 150 quiet ticks after the user's last
+// event; while tiles remain the loop does not sleep, then it sleeps 30 again.
+TEST_F(IdleTilesTest, InFrontTheLoopDoesNotSleepWhileTilesRemainToWrite) {
+  Activate(true);  // a user event at 300 ticks
+  std::vector<std::uint32_t> sleeps;
+  for (int pass = 0; pass < 9; ++pass) {
+    IdlePass();  // 30 ticks each: the first at 330 still counts as the user's
+    sleeps.push_back(idle.sleep_ticks);
+  }
+  // Quiet from 330: more than 150 ticks only at 510, the seventh pass.
+  EXPECT_EQ(sleeps, (std::vector<std::uint32_t>{30, 30, 30, 30, 30, 30, 0, 0, 30}));
+  EXPECT_FALSE(Dirty(0) || Dirty(1));
 }
 
 }  // namespace

@@ -32,15 +32,15 @@ class MainLoopTest : public ::testing::Test {
   void advanceTicks(std::uint64_t ticks) { clock.advance(platform::millisecondsFromTicks(ticks)); }
   // Dispatches as the loop does after a wait that started now and slept `slept` ticks.
   int DispatchAfterWait(EventType type, std::uint32_t slept) {
-    idle.waitStartTick = now();
-    idle.waitSleepTicks = slept;
+    idle.wait_start_ticks = now();
+    idle.wait_ticks = slept;
     advanceTicks(slept);
     Event e;
     e.type = type;
-    return MainDispatcher::instance().Dispatch(context, e, idle, false);
+    return MainDispatcher::instance().Dispatch(context, e, &idle, false);
   }
   void Activate(bool active) {
-    MainDispatcher::instance().Dispatch(context, testevents::Activation(active), idle, false);
+    MainDispatcher::instance().Dispatch(context, testevents::Activation(active), &idle, false);
   }
 
   platform::FakeClock clock{10'000};
@@ -51,47 +51,47 @@ class MainLoopTest : public ::testing::Test {
 
 TEST_F(MainLoopTest, IdleWaitsAreThirtyTicksAndAUserEventWakesAtOnce) {
   EXPECT_EQ(DispatchAfterWait(EventType::Null, 30), 0);
-  EXPECT_EQ(idle.sleepTicks, 30u);
+  EXPECT_EQ(idle.sleep_ticks, 30u);
   EXPECT_EQ(DispatchAfterWait(EventType::KeyDown, 0), 0);
-  EXPECT_EQ(idle.sleepTicks, 0u);  // one idle pass follows at once
-  EXPECT_TRUE(idle.lastWasUserEvent);
+  EXPECT_EQ(idle.sleep_ticks, 0u);  // one idle pass follows at once
+  EXPECT_TRUE(idle.user_event_seen);
   EXPECT_EQ(DispatchAfterWait(EventType::Null, 0), 0);
-  EXPECT_EQ(idle.sleepTicks, 30u);
+  EXPECT_EQ(idle.sleep_ticks, 30u);
 }
 
 TEST_F(MainLoopTest, ANullEventBeforeTheIntervalEndsWaitsOutTheRest) {
-  idle.waitStartTick = now();
-  idle.waitSleepTicks = 30;
+  idle.wait_start_ticks = now();
+  idle.wait_ticks = 30;
   advanceTicks(10);
   Event null;
-  EXPECT_EQ(MainDispatcher::instance().Dispatch(context, null, idle, false), 1);
-  EXPECT_EQ(idle.sleepTicks, 20u);
+  EXPECT_EQ(MainDispatcher::instance().Dispatch(context, null, &idle, false), 1);
+  EXPECT_EQ(idle.sleep_ticks, 20u);
 }
 
 TEST_F(MainLoopTest, PlaybackNeverSleeps) {
   full_playback = true;
   EXPECT_EQ(DispatchAfterWait(EventType::Null, 0), 0);
-  EXPECT_EQ(idle.sleepTicks, 0u);
+  EXPECT_EQ(idle.sleep_ticks, 0u);
 }
 
 TEST_F(MainLoopTest, BackgroundWorkStartsAfter150QuietTicksOrInTheBackground) {
   DispatchAfterWait(EventType::MouseDown, 0);
   // The pass right after a user event still counts as the user's: quiet from here.
   DispatchAfterWait(EventType::Null, 30);
-  EXPECT_FALSE(idle.backgroundWork);
+  EXPECT_FALSE(idle.background_ok);
   DispatchAfterWait(EventType::Null, 120);
-  EXPECT_FALSE(idle.backgroundWork);  // 120 quiet ticks
+  EXPECT_FALSE(idle.background_ok);  // 120 quiet ticks
   DispatchAfterWait(EventType::Null, 30);
-  EXPECT_FALSE(idle.backgroundWork);  // exactly 150
+  EXPECT_FALSE(idle.background_ok);  // exactly 150
   DispatchAfterWait(EventType::Null, 30);
-  EXPECT_TRUE(idle.backgroundWork);  // 180
+  EXPECT_TRUE(idle.background_ok);  // 180
   DispatchAfterWait(EventType::KeyDown, 0);
-  EXPECT_FALSE(idle.backgroundWork);  // any user event clears it
+  EXPECT_FALSE(idle.background_ok);  // any user event clears it
 
   Activate(false);  // the program went to the background
   DispatchAfterWait(EventType::Null, 30);
-  EXPECT_TRUE(idle.backgroundWork);
-  EXPECT_TRUE(MainDispatcher::instance().inBackground());
+  EXPECT_TRUE(idle.background_ok);
+  EXPECT_FALSE(active_layer);
 }
 
 TEST_F(MainLoopTest, TheLoopRunsUntilAQuitIsAccepted) {
@@ -118,7 +118,7 @@ TEST_F(MainLoopTest, OpenDocumentsEventNamesEveryDocument) {
   e.type = EventType::OpenDocuments;
   e.documents = {"/tmp/first.riff", "/tmp/second page.riff"};
   testing::internal::CaptureStderr();
-  EXPECT_EQ(MainDispatcher::instance().Dispatch(context, e, idle, false), 0);
+  EXPECT_EQ(MainDispatcher::instance().Dispatch(context, e, &idle, false), 0);
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("cannot open /tmp/first.riff"), std::string::npos) << said;
   EXPECT_NE(said.find("cannot open /tmp/second page.riff"), std::string::npos) << said;
@@ -150,13 +150,16 @@ class StartWindowTest : public MainLoopTest {
     Event down;
     down.type = EventType::MouseDown;
     down.where = from;
-    MainDispatcher::instance().Dispatch(context, down, idle, false);
+    MainDispatcher::instance().Dispatch(context, down, &idle, false);
   }
   platform::Window* window = nullptr;
 };
 
 TEST_F(StartWindowTest, DrawnWithATitleBarAboveWhiteContent) {
-  MainDispatcher::instance().drawWindow(context, window->id());
+  Event update;
+  update.type = EventType::Update;
+  update.window = window->id();
+  MainDispatcher::instance().Dispatch(context, update, &idle, false);
   const platform::Surface& s = window->surface();
   EXPECT_NE(s.pixel(s.width() / 2, 5), 0xFFFFFFFFu);               // title bar
   EXPECT_EQ(s.pixel(s.width() / 2, s.height() / 2), 0xFFFFFFFFu);  // paper

@@ -145,6 +145,29 @@ TEST_F(DialogFixture, DisabledItemsAndClicksOutsideHitNothing) {
   EXPECT_EQ(host_.beepCount(), beeps + 1);
 }
 
+// With a handler installed, what a dialog does not take goes there instead of
+// beeping: clicks elsewhere, other windows' updates, pointer moves, activations.
+TEST_F(DialogFixture, EventsThatAreNotTheDialogsGoToTheHostsHandler) {
+  host_.setAnswersAutomatically(false);
+  std::vector<EventType> handed;
+  host_.setForeignEventHandler([&](Dialog&, Event& e) { handed.push_back(e.type); });
+  Window& other = backend_.screen().createWindow(WindowLayer::Document, "other", {400, 300, 100, 100});
+  auto d = open();
+  const int beeps = host_.beepCount();
+  click({d->windowBounds().x - 10, 5});
+  Event update;
+  update.type = EventType::Update;
+  update.window = other.id();
+  backend_.inject(update);
+  mouse(EventType::MouseMoved, {450, 350});
+  backend_.inject(testevents::Activation(false));
+  click(at(*d, kOk));
+  EXPECT_EQ(d->modal(), kOk);
+  EXPECT_EQ(handed, (std::vector<EventType>{EventType::MouseDown, EventType::Update, EventType::MouseMoved,
+                                            EventType::Activate}));
+  EXPECT_EQ(host_.beepCount(), beeps);  // the handler decides
+}
+
 TEST_F(DialogFixture, ModalLoopWithoutInputOrAnswersFailsInsteadOfHanging) {
   host_.setAnswersAutomatically(false);
   auto d = open();

@@ -540,7 +540,8 @@ TEST_F(Tiles, FailedWriteKeepsTheTileDirtyInMemoryAndReportsOnce) {
   EXPECT_EQ(d->ControlAt(0, 0)->tile, t);
   EXPECT_FALSE(Mgr()->flush_tile(d->ControlAt(1, 0)->tile, true));
   EXPECT_TRUE(Mgr()->GetDiskError());
-  EXPECT_EQ(ErrorLog::errors, std::vector<short>{kRipErrDisk});
+  // Only flagged: the host tells the user once from its idle pass, never from inside the engine.
+  EXPECT_TRUE(ErrorLog::errors.empty());
 
   FailingDisk::fail = false;
   Mgr()->SetDiskError(false);
@@ -655,7 +656,7 @@ TEST_F(Tiles, FullTempFileAsksTheHostForRoomThenKeepsPixels) {
   EXPECT_FALSE(Mgr()->write_tile(t, d->ControlAt(0, 0)));
   EXPECT_FALSE(Mgr()->write_dirty_buffer()) << "nothing could be written";
   EXPECT_TRUE(t->GetFlag(kTileDirty));
-  EXPECT_EQ(ErrorLog::errors, std::vector<short>{kRipErrTempFileFull}) << "reported once";
+  EXPECT_TRUE(ErrorLog::errors.empty()) << "flagged for the host, not reported from the engine";
   // Room again: the pixels go out whole.
   Mgr()->free_tile_in_temp_file(&c);
   EXPECT_TRUE(Mgr()->write_tile(t, d->ControlAt(0, 0)));

@@ -1,7 +1,6 @@
 #include "app/hooks/RasterHooks.h"
 
 #include "app/Alerts.h"
-#include "app/MainLoop.h"
 #include "app/Prefs.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVStringUTF8.h"
@@ -63,8 +62,6 @@ bool initRasterEngine(AppContext&, std::string& error) {
   if (!RIP_init()) error = "the raster engine cannot be set up";
   return error.empty();
 }
-
-bool writeTilesWhenIdle(const IdlePass& pass) { return pass.backgroundWork && write_one_dirty_tile(); }
 
 void pushRasterSettings(const prefs_record& prefs) {
   IRIP* rip = RIP_instance();

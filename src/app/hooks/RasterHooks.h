@@ -1,7 +1,7 @@
 #pragma once
 // The raster engine's rows of the subsystem table: its error callback, its
-// start, the tiles it writes out when idle, the settings it takes from the
-// preferences and the tiles it releases at quit.
+// start, the settings it takes from the preferences and the tiles it releases
+// at quit. The dispatcher's idle work writes its tiles out.
 
 #include <string>
 
@@ -17,8 +17,6 @@ bool installRasterCallbacks(AppContext& context, std::string& error);
 // alerts; the shell's idle pass calls it. True when one was shown.
 bool showEngineAlerts();
 bool initRasterEngine(AppContext& context, std::string& error);
-// Writes one changed tile when deferred work may run.
-bool writeTilesWhenIdle(const IdlePass& pass);
 // The temp-file folder and name and the share of memory the engine may use.
 void pushRasterSettings(const prefs_record& prefs);
 void releaseRasterTiles();

@@ -7,7 +7,7 @@
 #include "app/Cursor.h"
 #include "app/DialogServices.h"
 #include "app/LocalizedResources.h"
-#include "app/MainLoop.h"
+#include "app/ModalEvents.h"
 #include "app/Progress.h"
 #include "app/ResourceFiles.h"
 #include "app/ResourceFolderSetting.h"
@@ -31,8 +31,10 @@ constexpr std::int16_t kTranslationTableId = 10000;
 bool startDialogs(AppContext& context, std::string&) {
   context.dialogs = std::make_unique<platform::DialogHost>(*context.backend);
   platform::DialogHost::setCurrent(context.dialogs.get());
-  context.dialogs->setUpdateHandler(
-      [&context](platform::WindowId id) { MainDispatcher::instance().drawWindow(context, id); });
+  // What a dialog does not take goes to the program's windows behind it.
+  context.dialogs->setForeignEventHandler([&context](platform::Dialog& dialog, platform::Event& event) {
+    process_modal_event(context, event, &dialog, false);
+  });
   context.alerts = std::make_unique<DialogAlertPresenter>(*context.dialogs);
   context.progress = std::make_unique<DialogProgressUi>(*context.dialogs);
   SetAlertPresenter(context.alerts.get());

@@ -1,6 +1,6 @@
 #include <utility>
 
-#include "app/CommandsTypes.h"
+#include "docwindow/KeyEvent.h"
 #include "platform/base/Event.h"
 
 namespace {
@@ -20,7 +20,7 @@ constexpr std::pair<std::uint32_t, std::uint32_t> kSpecialKeyMessages[] = {
 }  // namespace
 
 KeyEvent::KeyEvent(const platform::Event& event)
-    : modifiers(event.modifiers), isAutoKey(event.type == platform::EventType::AutoKey) {
+    : modifiers(event.modifiers), is_auto_key(event.type == platform::EventType::AutoKey) {
   for (const auto& [key, keyMessage] : kSpecialKeyMessages) {
     if (event.keyCode == key) {
       message = keyMessage;

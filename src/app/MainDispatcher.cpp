@@ -1,0 +1,373 @@
+#include "app/MainDispatcher.h"
+
+#include <cstdio>
+#include <new>
+
+#include "app/CommandsMenuState.h"
+#include "app/CommandsTypes.h"
+#include "app/Cursor.h"
+#include "app/DispatcherServices.h"
+#include "app/IdleWork.h"
+#include "app/Quit.h"
+#include "app/Tablet.h"
+#include "docwindow/DocumentWindow.h"
+#include "docwindow/EditKey.h"
+#include "kvcore/KVTablet.h"
+#include "palettes/WindowObjects.h"
+#include "platform/Dialog.h"
+#include "platform/DialogHost.h"
+#include "platform/Frame.h"
+#include "platform/PlatformTablet.h"
+#include "platform/base/Clock.h"
+
+bool active_layer = true;
+bool marquee_animate = false;
+platform::Point cursor_point;
+bool in_moveable_modal = false;
+
+MainDispatcher* MainDispatcher::sInstance = nullptr;
+
+DispatcherServices& dispatcher_services() {
+  static DispatcherServices services;
+  return services;
+}
+
+namespace {
+
+using platform::Event;
+using platform::EventType;
+using platform::WindowPart;
+
+constexpr short kNoSleepLimit = 100;  // track_cursor: nothing asks for a shorter sleep
+constexpr short kOverDocumentSleep = 2;
+constexpr short kMarqueeSleep = 3;
+constexpr short kAnimationSleep = 1;
+
+ProximityHandler gProximityHandler = process_KVTablet_event;
+
+std::uint32_t Now() { return static_cast<std::uint32_t>(platform::clock().ticks()); }
+
+// Everything but null events and pointer motion is the user's doing.
+bool IsUserEvent(const Event& e) { return e.type != EventType::Null && e.type != EventType::MouseMoved; }
+
+// The events after which the current tool's ghost goes: not null, update or the program's activation.
+bool ErasesGhost(const Event& e) {
+  switch (e.type) {
+    case EventType::Null:
+    case EventType::MouseMoved:
+    case EventType::Update:
+      return false;
+    case EventType::Activate:
+      return e.window != 0;
+    default:
+      return true;
+  }
+}
+
+void EraseGhost() {
+  if (auto erase = dispatcher_services().erase_ghost) erase();
+}
+
+void ArrowCursor() { CCursor::set_cursor(CCursor::kArrow); }
+
+bool IsAbortKey(const Event& e) { return (e.modifiers & platform::kControl) && e.keyCode == '.'; }
+
+// The window the document window object of the current document stands in.
+platform::Window* CurrentDocumentWindow() {
+  document_window_obj* doc = current_document_window();
+  return doc ? doc->window : nullptr;
+}
+
+// The front-most visible window of all layers.
+platform::Window* FrontWindow(const platform::Screen& screen) {
+  for (platform::WindowLayer layer :
+       {platform::WindowLayer::Modal, platform::WindowLayer::Floating, platform::WindowLayer::Document})
+    if (platform::Window* w = screen.frontWindow(layer)) return w;
+  return nullptr;
+}
+
+int NullEventPath(app::AppContext& context, const Event& event, IdleStateParams* idle) {
+  if (idle) idle->sleep_ticks = MainDispatcher::kIdleSleepTicks;
+  if (full_playback) {
+    // A playing script takes every pass: no sleep and no idle work.
+    EraseGhost();
+    if (auto step = dispatcher_services().playback_step) step();
+    if (idle) idle->sleep_ticks = 0;
+    return 0;
+  }
+  if (idle) {
+    const std::uint32_t now = Now();
+    const std::uint32_t due = idle->wait_start_ticks + idle->wait_ticks;
+    if (now < due) {
+      idle->sleep_ticks = due - now;  // woke early: wait out the rest first
+      return 1;
+    }
+  }
+  idle_work(context, event, idle);
+  return 0;
+}
+
+void HandleKey(const Event& event) {
+  if (edit_null_active()) return;
+  const DispatcherServices& services = dispatcher_services();
+  if (full_playback) {
+    if (IsAbortKey(event) && services.playback_abort) services.playback_abort();
+    else dispatch_beep();
+    return;
+  }
+  // A paste may follow: the system's clipboard is read in first.
+  if (((event.modifiers & platform::kControl) || event.keyCode == platform::kKeyF4) &&
+      services.update_private_scrap)
+    services.update_private_scrap();
+  if (glSelectorWindow && glSelectorWindow->visible() &&
+      SRW__key_down_event(find_object(glSelectorWindow), event))
+    return;
+  edit_key(KeyEvent(event));
+}
+
+int HandleUpdate(app::AppContext& context, const Event& event, IdleStateParams* idle) {
+  update_thumbnails();
+  platform::Window* window = context.backend->screen().find(event.window);
+  window_obj* object = find_object(window);
+  if (member(object, kEditWindowKind) && edit_null_active()) {
+    // The busy tool keeps the window as it is; the update stays pending.
+    window->invalidate();
+    return NullEventPath(context, event, idle);
+  }
+  if (object && object->update_event) {
+    object->update_event(object, &event);
+  } else if (platform::Dialog* dialog =
+                 context.dialogs ? context.dialogs->dialogFor(event.window) : nullptr) {
+    dialog->draw();
+  }
+  if (window) window->validate();
+  return 0;
+}
+
+void HandleActivate(app::AppContext& context, const Event& event) {
+  if (event.window == 0) {
+    resume_or_suspend(event.active, false);
+    return;
+  }
+  platform::Screen& screen = context.backend->screen();
+  if (window_obj* object = find_object(screen.find(event.window)); object && object->activate_event)
+    object->activate_event(object, event);
+  platform::Window* front = FrontWindow(screen);
+  if (event.active && front && front->layer() != platform::WindowLayer::Modal)
+    document_window_activate(current_document_window(), true);
+  menu_update();
+}
+
+void OpenDocuments(const Event& event) {
+  for (const std::string& document : event.documents)
+    std::fprintf(stderr, "jotterine: cannot open %s: opening documents is not available yet\n",
+                 document.c_str());
+}
+
+}  // namespace
+
+MainDispatcher& MainDispatcher::instance() {
+  if (!sInstance) sInstance = new MainDispatcher;  // a failed allocation throws std::bad_alloc
+  return *sInstance;
+}
+
+int MainDispatcher::Dispatch(app::AppContext& context, Event event, IdleStateParams* idle, bool) {
+  can_quit = false;
+  const bool user = IsUserEvent(event);
+  if (idle) {
+    idle->sleep_ticks = 0;
+    if (user || idle->user_event_seen) {
+      if (ErasesGhost(event)) EraseGhost();
+      idle->background_ok = false;
+      marquee_animate = false;
+      idle->last_user_event_ticks = Now();
+    }
+    idle->user_event_seen = user;
+  }
+  // The user acting again lets the tile file be tried again after a failure was told.
+  if (event.type == EventType::MouseDown || event.type == EventType::KeyDown) release_tile_writes();
+
+  int result = 0;
+  switch (event.type) {
+    case EventType::Null:
+      run_tablet_proximity(event);
+      result = NullEventPath(context, event, idle);
+      break;
+    case EventType::MouseMoved:
+      run_tablet_proximity(event);
+      if (!idle) {
+        idle_work(context, event, nullptr);
+      } else if (idle->wait_ticks == 0) {
+        result = NullEventPath(context, event, idle);
+      } else {
+        idle->sleep_ticks = kIdleSleepTicks;
+        idle_work(context, event, idle);
+      }
+      break;
+    case EventType::MouseDown:
+      if (full_playback) {
+        if (auto session = dispatcher_services().session_mouse_event) session(event);
+      } else {
+        do_mouse_down(context, event);
+      }
+      break;
+    case EventType::MouseUp:
+      if (mouse_up_object && mouse_up_object->mouse_up_event)
+        mouse_up_object->mouse_up_event(mouse_up_object, event);
+      break;
+    case EventType::KeyDown:
+    case EventType::AutoKey:
+      HandleKey(event);
+      break;
+    case EventType::Update:
+      result = HandleUpdate(context, event, idle);
+      break;
+    case EventType::Activate:
+      HandleActivate(context, event);
+      break;
+    case EventType::Quit:
+      can_quit = true;
+      quit_check();
+      can_quit = false;
+      break;
+    case EventType::OpenDocuments:
+      OpenDocuments(event);
+      break;
+    default:
+      break;
+  }
+  if (result == 0)
+    if (auto check = dispatcher_services().check_font_menu) check();
+  return result;
+}
+
+void MainDispatcher::HandleOldUpdateEvents(app::AppContext& context) {
+  platform::Backend& backend = *context.backend;
+  platform::WindowId last = 0;
+  for (;;) {
+    const Event e = backend.waitNextEvent(platform::maskOf(EventType::Update), 0);
+    // A window that does not validate itself must not keep this going.
+    if (e.type != EventType::Update || e.window == last) return;
+    last = e.window;
+    platform::Window* window = backend.screen().find(e.window);
+    if (window_obj* object = find_object(window); object && object->update_event)
+      object->update_event(object, nullptr);
+    if (window) window->validate();
+  }
+}
+
+void do_mouse_down(app::AppContext& context, Event& event) {
+  platform::Backend& backend = *context.backend;
+  const platform::WindowHit hit = platform::findWindow(backend.screen(), event.where);
+  window_obj* object = find_object(hit.window);
+  mouse_up_object = nullptr;
+  if (object && !member(object, kSelectorWindowKind) && glSelectorWindow && glSelectorWindow->visible()) {
+    glSelectorWindow->setVisible(false);
+    backend.present();
+  }
+  switch (hit.part) {
+    case WindowPart::Content:
+      if (!object) break;
+      {
+        const platform::Rect content = platform::contentRect(*hit.window);
+        event.where = {event.where.x - content.x, event.where.y - content.y};
+      }
+      mouse_up_object = object;
+      if (object->mouse_down_event) object->mouse_down_event(object, event);
+      break;
+    case WindowPart::TitleBar:
+      if (object && object->drag) object->drag(object, event);
+      break;
+    case WindowPart::GrowBox:
+      if (object && object->grow) object->grow(object, event);
+      break;
+    case WindowPart::CloseBox:
+      ArrowCursor();
+      if (platform::trackCloseBox(backend, *hit.window, event.where) && object && object->go_away)
+        object->go_away(object);
+      break;
+    default:
+      break;  // the desktop and the border
+  }
+}
+
+short track_cursor(app::AppContext& context, const Event& event) {
+  static const platform::Window* last_window = nullptr;
+  platform::Screen& screen = context.backend->screen();
+  const platform::WindowHit hit = platform::findWindow(screen, event.where);
+  // A dialog in front that the pointer has not left keeps its own cursor.
+  const platform::Window* front = FrontWindow(screen);
+  if (front && front->layer() == platform::WindowLayer::Modal && front == last_window && hit.window == front)
+    return kNoSleepLimit;
+
+  const DispatcherServices& services = dispatcher_services();
+  short sleep = kNoSleepLimit;
+  platform::Window* editWindow = CurrentDocumentWindow();
+  if (editWindow && services.put_marquee && services.put_marquee(marquee_animate)) {
+    marquee_animate = true;
+    sleep = kMarqueeSleep;
+  }
+  const bool inEditWindow = editWindow && editWindow == hit.window;
+  if (editWindow && !(inEditWindow && hit.part == WindowPart::Content)) EraseGhost();
+  if (services.track_tool_tip && services.track_tool_tip(hit.window == nullptr || hit.window != last_window))
+    sleep = kAnimationSleep;
+  if (editWindow && services.animate_crop && services.animate_crop()) sleep = kAnimationSleep;
+  cursor_point = event.where;
+
+  short result = sleep;
+  if (hit.part == WindowPart::Content || hit.part == WindowPart::GrowBox) {
+    if (inEditWindow) result = kOverDocumentSleep;
+    if (window_obj* object = find_object(hit.window); object && object->track_cursor) {
+      Event local = event;
+      const platform::Rect content = platform::contentRect(*hit.window);
+      local.where = {event.where.x - content.x, event.where.y - content.y};
+      object->track_cursor(object, local);
+    }
+  } else {
+    ArrowCursor();
+  }
+  last_window = hit.window;
+  return result;
+}
+
+void update_thumbnails() {
+  if (auto update = dispatcher_services().update_thumbnails) update();
+}
+
+void set_proximity_handler(ProximityHandler handler) {
+  gProximityHandler = handler ? handler : process_KVTablet_event;
+}
+
+void run_tablet_proximity(const Event& event) {
+  auto* platformTablet = dynamic_cast<platform::TPlatformTablet*>(tablet);
+  if (!platformTablet) return;
+  while (platformTablet->HasNewProximityEvent()) {
+    TKVTabletEventData data;
+    if (!platformTablet->ProximityChangeHook(event, data)) break;
+    gProximityHandler(data);
+  }
+}
+
+void resume_or_suspend(bool resume, bool modal) {
+  const DispatcherServices& services = dispatcher_services();
+  if (resume) {
+    active_layer = true;
+    if (services.update_private_scrap) services.update_private_scrap();
+    if (services.show_palettes) services.show_palettes();
+    document_window_activate(current_document_window(), !modal);
+    return;
+  }
+  active_layer = false;
+  // A pending export of the private clipboard keeps the program as it is.
+  if (services.write_private_scrap && services.write_private_scrap()) {
+    active_layer = true;
+    return;
+  }
+  if (services.hide_palettes) services.hide_palettes();
+  for (Queue* q = windows ? windows->next : nullptr; q && q != windows; q = q->next)
+    if (member(q, kEditWindowKind)) document_window_activate(static_cast<document_window_obj*>(q), false);
+}
+
+void dispatch_beep() {
+  if (platform::DialogHost* host = platform::DialogHost::current()) host->beep();
+}

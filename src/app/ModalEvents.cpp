@@ -1,0 +1,134 @@
+#include "app/ModalEvents.h"
+
+#include "app/Cursor.h"
+#include "app/DispatcherServices.h"
+#include "app/MainDispatcher.h"
+#include "docwindow/DocumentWindow.h"
+#include "palettes/WindowObjects.h"
+#include "platform/Dialog.h"
+#include "platform/Frame.h"
+
+namespace {
+
+using platform::Event;
+using platform::EventType;
+using platform::WindowPart;
+
+void ArrowCursor() { CCursor::set_cursor(CCursor::kArrow); }
+
+Event LocalTo(const platform::Window& window, const Event& event) {
+  Event local = event;
+  const platform::Rect content = platform::contentRect(window);
+  local.where = {event.where.x - content.x, event.where.y - content.y};
+  return local;
+}
+
+// A window object's method called from inside the dialog runs with in_moveable_modal set.
+template <class Call>
+void InMoveableModal(Call call) {
+  const bool was = in_moveable_modal;
+  in_moveable_modal = true;
+  call();
+  in_moveable_modal = was;
+}
+
+void TrackCursorBehind(app::AppContext& context, const Event& event, platform::Window* dialogWindow) {
+  const platform::WindowHit hit = platform::findWindow(context.backend->screen(), event.where);
+  if (!hit.window || hit.part != WindowPart::Content) return ArrowCursor();
+  if (hit.window == dialogWindow) {
+    if (auto preview = dispatcher_services().preview_null_event) return preview(event);
+    return ArrowCursor();
+  }
+  window_obj* object = find_object(hit.window);
+  if (!object) return ArrowCursor();
+  if (member(object, kEditWindowKind | kFrameStackWindowKind))
+    return CCursor::set_cursor(kCursorBehindDialog);
+  if (object->track_cursor) {
+    const Event local = LocalTo(*hit.window, event);
+    InMoveableModal([&] { object->track_cursor(object, local); });
+  }
+}
+
+void MouseDownBehind(app::AppContext& context, Event& event, platform::Window* dialogWindow) {
+  platform::Backend& backend = *context.backend;
+  const platform::WindowHit hit = platform::findWindow(backend.screen(), event.where);
+  window_obj* object = hit.window && hit.window != dialogWindow ? find_object(hit.window) : nullptr;
+  switch (hit.part) {
+    case WindowPart::Content:
+      if (member(object, kEditWindowKind)) return;  // the document waits behind the dialog
+      if (member(object, kFrameStackWindowKind)) return dispatch_beep();
+      if (object) {
+        event = LocalTo(*hit.window, event);
+        mouse_up_object = object;
+        if (object->mouse_down_event) InMoveableModal([&] { object->mouse_down_event(object, event); });
+        return;
+      }
+      if (hit.window && hit.window == dialogWindow) {
+        if (auto preview = dispatcher_services().preview_mouse_down) preview(event);
+        return;
+      }
+      return dispatch_beep();
+    case WindowPart::TitleBar:
+      if (object && object->drag) return InMoveableModal([&] { object->drag(object, event); });
+      if (hit.window && hit.window == dialogWindow) {
+        platform::dragWindow(backend, *dialogWindow, event.where, dragLimitRect);
+        return;
+      }
+      return dispatch_beep();
+    case WindowPart::GrowBox:
+      if (object && object->grow) InMoveableModal([&] { object->grow(object, event); });
+      return;
+    case WindowPart::CloseBox:
+      ArrowCursor();
+      return dispatch_beep();
+    default:
+      return dispatch_beep();  // the desktop and window borders
+  }
+}
+
+void UpdateBehind(app::AppContext& context, const Event& event, platform::Dialog* dialog,
+                  ModalUpdateCallback update_callback) {
+  if (dialog && event.window == dialog->windowId()) return dialog->draw();
+  if (platform::Dialog* other = context.dialogs ? context.dialogs->dialogFor(event.window) : nullptr)
+    return other->draw();
+  platform::Window* window = context.backend->screen().find(event.window);
+  if (!window) return;
+  window_obj* object = find_object(window);
+  if (object && object->update_event) object->update_event(object, &event);
+  document_window_obj* doc = current_document_window();
+  if (update_callback && doc && doc->window == window) update_callback(*doc);
+  window->validate();
+}
+
+}  // namespace
+
+bool process_modal_event(app::AppContext& context, Event& event, platform::Dialog* dialog, bool,
+                         ModalUpdateCallback update_callback) {
+  platform::Window* dialogWindow = dialog ? &dialog->window() : nullptr;
+  switch (event.type) {
+    case EventType::Null:
+    case EventType::MouseMoved:
+      run_tablet_proximity(event);
+      TrackCursorBehind(context, event, dialogWindow);
+      break;
+    case EventType::MouseDown:
+      MouseDownBehind(context, event, dialogWindow);
+      break;
+    case EventType::Update:
+      UpdateBehind(context, event, dialog, update_callback);
+      break;
+    case EventType::Activate:
+      if (event.window == 0) {
+        resume_or_suspend(event.active, true);
+      } else if (document_window_obj* doc = current_document_window();
+                 doc && doc->window && doc->window->id() != event.window) {
+        document_window_activate(doc, false);
+      }
+      break;
+    default:
+      break;
+  }
+  // The dialog stays in front.
+  if (dialogWindow) context.backend->screen().bringToFront(dialogWindow->id());
+  return true;
+}

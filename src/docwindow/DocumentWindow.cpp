@@ -1,0 +1,114 @@
+#include "docwindow/DocumentWindow.h"
+
+#include "platform/Backend.h"
+#include "platform/Frame.h"
+
+namespace {
+
+constexpr std::uint32_t kPaperWhite = 0xFFFFFFFF;
+constexpr int kMinWidth = 120;
+constexpr int kMinHeight = 80;
+
+document_window_obj* gCurrent = nullptr;
+bool gEditNullActive = false;
+
+platform::Backend* TheBackend() { return window_object_host().backend; }
+
+void Present() {
+  if (platform::Backend* backend = TheBackend()) backend->present();
+}
+
+void Draw(document_window_obj* doc) {
+  if (!doc->window) return;
+  doc->window->surface().fill(kPaperWhite);
+  platform::drawFrame(*doc->window, doc->hilited);
+  Present();
+}
+
+document_window_obj* AsDocument(window_obj* obj) { return static_cast<document_window_obj*>(obj); }
+
+}  // namespace
+
+void fill_document_window_slots(window_obj* obj) {
+  obj->update_event = EDI__update_event;
+  obj->activate_event = EDI__activate_event;
+  obj->mouse_down_event = EDI__mouse_down_event;
+  obj->mouse_up_event = EDI__mouse_up_event;
+  obj->track_cursor = EDI__track_cursor;
+  obj->cursor_region = EDI__cursor_region;
+  obj->go_away = EDI__go_away;
+  obj->drag = EDI__drag;
+  obj->grow = EDI__grow;
+  obj->zoom = EDI__zoom;
+}
+
+document_window_obj* make_document_window(platform::Window* window) {
+  auto* obj = new document_window_obj;
+  blessD(obj, kEditWindowKind);
+  // Whatever host is installed, the record is a document window's.
+  fill_document_window_slots(obj);
+  obj->Init(obj, window);
+  return obj;
+}
+
+void destroy_document_window(document_window_obj* obj) {
+  if (!obj) return;
+  if (gCurrent == obj) gCurrent = nullptr;
+  obj->Destroy(obj);
+  delete obj;
+}
+
+document_window_obj* current_document_window() { return gCurrent; }
+void set_current_document_window(document_window_obj* obj) { gCurrent = obj; }
+
+void document_window_activate(document_window_obj* obj, bool active) {
+  if (!obj || obj->hilited == active) return;
+  obj->hilited = active;
+  if (obj->window && obj->window->visible()) Draw(obj);
+}
+
+bool edit_null_active() { return gEditNullActive; }
+void set_edit_null_active(bool busy) { gEditNullActive = busy; }
+
+void EDI__update_event(window_obj* obj, const platform::Event*) { Draw(AsDocument(obj)); }
+
+void EDI__activate_event(window_obj* obj, const platform::Event& event) {
+  document_window_activate(AsDocument(obj), event.active);
+}
+
+// Until tools take clicks, a click in the paper brings the window forward.
+void EDI__mouse_down_event(window_obj* obj, const platform::Event&) {
+  bring_object_to_front(obj);
+  Present();
+}
+
+void EDI__mouse_up_event(window_obj*, const platform::Event&) {}
+
+void EDI__track_cursor(window_obj*, const platform::Event&) {
+  if (auto f = window_object_host().set_cursor) f(-1);
+}
+
+short EDI__cursor_region(window_obj*, platform::Point, bool, platform::Rect&) { return 0; }
+
+void EDI__go_away(window_obj* obj) {
+  if (obj->window) obj->window->setVisible(false);
+  Present();
+}
+
+void EDI__drag(window_obj* obj, const platform::Event& event) {
+  WIN__drag(obj, event);
+  Present();
+}
+
+void EDI__grow(window_obj* obj, const platform::Event& event) {
+  platform::Backend* backend = TheBackend();
+  if (!backend || !obj->window) return;
+  platform::Screen& screen = backend->screen();
+  screen.bringToFront(obj->window->id());
+  if (platform::growWindow(*backend, *obj->window, event.where, kMinWidth, kMinHeight, screen.width(),
+                           screen.height()))
+    Draw(AsDocument(obj));
+  Present();
+}
+
+void EDI__zoom(window_obj*, bool) {}

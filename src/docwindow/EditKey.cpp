@@ -1,0 +1,53 @@
+#include "docwindow/EditKey.h"
+
+#include "kvcore/KVTablet.h"
+#include "platform/base/Event.h"
+
+namespace {
+
+struct KeyCommand {
+  std::uint32_t modifiers;  // held, with any others
+  char character;           // the message's character, lower case
+  const char* command;
+};
+
+constexpr KeyCommand kKeyCommands[] = {
+    {platform::kControl, 'q', "MenuFile|Quit"},
+};
+
+char LowerCase(std::uint32_t c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
+
+TKVTabletEventData& LastProximity() {
+  static TKVTabletEventData data;
+  return data;
+}
+
+}  // namespace
+
+EditKeyHost& edit_key_host() {
+  static EditKeyHost host;
+  return host;
+}
+
+ScopedEditKeyHost::ScopedEditKeyHost(const EditKeyHost& host) : saved_(edit_key_host()) {
+  edit_key_host() = host;
+}
+ScopedEditKeyHost::~ScopedEditKeyHost() { edit_key_host() = saved_; }
+
+const char* edit_key_command(const KeyEvent& key) {
+  if (key.is_auto_key) return nullptr;  // a held key does not repeat a command
+  const char character = LowerCase(key.message & 0xFF);
+  for (const KeyCommand& row : kKeyCommands)
+    if ((key.modifiers & row.modifiers) == row.modifiers && row.character == character) return row.command;
+  return nullptr;
+}
+
+bool edit_key(const KeyEvent& key) {
+  const char* command = edit_key_command(key);
+  auto execute = edit_key_host().execute_command;
+  return command && execute && execute(command);
+}
+
+void process_KVTablet_event(const TKVTabletEventData& data) { LastProximity() = data; }
+
+const TKVTabletEventData& last_tablet_proximity() { return LastProximity(); }

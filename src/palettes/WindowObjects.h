@@ -1,0 +1,222 @@
+// Window objects: every window that the event dispatcher serves (document
+// windows, floating palettes, the colour-set and frame-stack windows, the
+// hidden selector window) has a plain record of method slots, filled by kind,
+// that sits in one global queue. A kind's initialiser runs its parent kind's
+// first and then replaces some slots. The platform window holds a typed
+// pointer to its object; `find_object` reads it back.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Menu.h"
+#include "platform/Window.h"
+#include "platform/base/Event.h"
+#include "platform/base/Geometry.h"
+
+namespace platform {
+class Backend;
+}
+
+// One bit per kind in an object's ancestry.
+enum WindowKind : std::uint32_t {
+  kQueueKind = 0x1,
+  kWindowKind = 0x2,
+  kMenuWindowKind = 0x4,
+  kEditWindowKind = 0x8,  // a document window; not of the window kind
+  kWindoidKind = 0x10,
+  kSelectorWindowKind = 0x100,
+  kColorSetWindowKind = 0x20000,
+  kFrameStackWindowKind = 0x100000,
+  kCompiledInterfaceKind = 0x80000000,
+};
+
+// The element of the queue of window objects: a circular, doubly linked list
+// whose lone head points to itself both ways. The queue methods take the
+// object they are called on first, without using it.
+struct Queue {
+  Queue* next = nullptr;
+  Queue* prev = nullptr;
+  std::uint32_t kind = 0;
+  void (*InsQueue)(Queue* self, Queue* after, Queue* element) = nullptr;
+  Queue* (*RemQueue)(Queue* self, Queue* element) = nullptr;  // the element that followed
+  Queue* (*InitQueue)(Queue* self, Queue* head) = nullptr;
+  bool (*EmptyQueue)(Queue* self, Queue* head) = nullptr;
+  short (*CountQueue)(Queue* self, Queue* head) = nullptr;
+};
+
+// Events reach the methods with the event's point in screen coordinates,
+// except content mouse-downs and cursor tracking, whose point is made local
+// to the window's content first.
+struct window_obj : Queue {
+  platform::Window* window = nullptr;
+  // The object the window held before this one took it over.
+  window_obj* saved_refcon = nullptr;
+  bool shown = false;  // shown as far as the palette menus are concerned
+
+  void (*Init)(window_obj* obj, platform::Window* window) = nullptr;
+  void (*Destroy)(window_obj* obj) = nullptr;
+  // `event` is null when pending updates are flushed outside the event loop.
+  void (*update_event)(window_obj* obj, const platform::Event* event) = nullptr;
+  void (*activate_event)(window_obj* obj, const platform::Event& event) = nullptr;
+  void (*mouse_down_event)(window_obj* obj, const platform::Event& event) = nullptr;
+  void (*mouse_up_event)(window_obj* obj, const platform::Event& event) = nullptr;
+  void (*track_cursor)(window_obj* obj, const platform::Event& event) = nullptr;
+  // 0: nothing added; above 0: `region` (local) holds the object's region; 2: that region alone counts.
+  short (*cursor_region)(window_obj* obj, platform::Point point, bool in_this_window,
+                         platform::Rect& region) = nullptr;
+  void (*go_away)(window_obj* obj) = nullptr;
+  void (*drag)(window_obj* obj, const platform::Event& event) = nullptr;
+  void (*grow)(window_obj* obj, const platform::Event& event) = nullptr;
+  void (*zoom)(window_obj* obj, bool zoom_out) = nullptr;
+};
+
+// A window listed in a menu (floating palettes and windoids).
+struct menu_window_obj : window_obj {
+  short menu_item = 0;  // 0 or less: none
+  bool open = false;    // open by the user's choice (its item is checked)
+  platform::MenuRef menu = nullptr;
+  void (*show_hide)(window_obj* obj, bool show) = nullptr;
+  void (*window_menu)(window_obj* obj) = nullptr;
+};
+
+struct windoid_obj : menu_window_obj {
+  void (*process_item)(window_obj* obj, short item, const platform::Event& event) = nullptr;
+};
+
+struct color_set_window_object : windoid_obj {};
+struct frame_stack_object : windoid_obj {};
+
+class palette;
+struct compiled_interface_object : windoid_obj {
+  palette* palette_shown = nullptr;
+};
+
+// A document window's record; the document window appends its own fields.
+struct edit_obj : window_obj {};
+
+// The control that currently shows itself in the shared selector window and
+// takes its events.
+class CSelectorWindow {
+ public:
+  virtual ~CSelectorWindow() = default;
+  virtual void update_event(const platform::Event* event) = 0;
+  virtual void mouse_down_event(const platform::Event& event) = 0;
+  virtual bool key_down_event(const platform::Event& event) = 0;
+  virtual void update_tooltip(const platform::Event& event) = 0;
+  virtual void activate_event(const platform::Event& event) = 0;
+};
+
+struct selector_window_obj : window_obj {
+  CSelectorWindow* control = nullptr;  // set by the control that shows itself there
+  std::uint32_t list = 0;              // the list shown; cleared on Init and on deactivation
+};
+
+// What window objects need of the program around them. Start-up installs it;
+// a hook left null is skipped.
+struct WindowObjectHost {
+  platform::Backend* backend = nullptr;    // drags, the window order and showing the screen
+  void (*set_cursor)(short id) = nullptr;  // -1 the arrow
+  void (*stop_tool_action)() = nullptr;    // the current tool ends what it was doing
+  bool (*edit_null_active)() = nullptr;    // the current tool is busy with a drag
+  void (*dispose_tool_tip)() = nullptr;    // removes the tool tip shown anywhere
+  // Fills a document-window object's slots with the document window's methods.
+  void (*fill_edit_slots)(window_obj* obj) = nullptr;
+};
+WindowObjectHost& window_object_host();
+
+// Installs a host for the life of the scope and puts the one before back.
+class ScopedWindowObjectHost {
+ public:
+  explicit ScopedWindowObjectHost(const WindowObjectHost& host);
+  ~ScopedWindowObjectHost();
+  ScopedWindowObjectHost(const ScopedWindowObjectHost&) = delete;
+  ScopedWindowObjectHost& operator=(const ScopedWindowObjectHost&) = delete;
+
+ private:
+  WindowObjectHost saved_;
+};
+
+// The queue head; every live window object is an element of its queue.
+extern Queue* windows;
+// The object that took the last mouse-down in a window's content; it takes the next mouse-up.
+extern window_obj* mouse_up_object;
+// Window drags stay within this rectangle (screen).
+extern platform::Rect dragLimitRect;
+// The hidden selector window that drop-down lists show in.
+extern platform::Window* glSelectorWindow;
+
+// The queue methods.
+void Q__InsQueue(Queue* self, Queue* after, Queue* element);
+Queue* Q__RemQueue(Queue* self, Queue* element);
+Queue* Q__InitQueue(Queue* self, Queue* head);
+bool Q__EmptyQueue(Queue* self, Queue* head);
+short Q__CountQueue(Queue* self, Queue* head);
+
+// Sets `kind` to 0 and runs the initialiser of `kind`; a kind that cannot be
+// made on its own (2, 4 and 16 among them) leaves the object untouched with
+// kind 0. The caller allocates the record of that kind, then calls its Init.
+void blessD(Queue* object, std::uint32_t kind);
+// True when the object's kind has any of `bits`.
+bool member(const Queue* object, std::uint32_t bits);
+
+// Makes the queue head once (start-up); later calls keep it.
+Queue* make_window_queue();
+// Forgets the queue (tests, shut-down); the objects stay their owners'.
+void reset_window_queue();
+
+// The base methods.
+void WIN__Init(window_obj* obj, platform::Window* window);
+void WIN__Destroy(window_obj* obj);
+void WIN__update_event(window_obj* obj, const platform::Event* event);
+void WIN__activate_event(window_obj* obj, const platform::Event& event);
+void WIN__mouse_down_event(window_obj* obj, const platform::Event& event);
+void WIN__mouse_up_event(window_obj* obj, const platform::Event& event);
+void WIN__track_cursor(window_obj* obj, const platform::Event& event);
+short WIN__cursor_region(window_obj* obj, platform::Point point, bool in_this_window, platform::Rect& region);
+void WIN__go_away(window_obj* obj);
+void WIN__drag(window_obj* obj, const platform::Event& event);
+void WIN__grow(window_obj* obj, const platform::Event& event);
+void WIN__zoom(window_obj* obj, bool zoom_out);
+
+void EDI__Init(window_obj* obj, platform::Window* window);
+
+void MWN__Init(window_obj* obj, platform::Window* window);
+void MWN__go_away(window_obj* obj);
+void MWN__show_hide(window_obj* obj, bool show);
+void MWN__window_menu(window_obj* obj);
+
+void WOI__update_event(window_obj* obj, const platform::Event* event);
+void WOI__mouse_down_event(window_obj* obj, const platform::Event& event);
+void WOI__process_item(window_obj* obj, short item, const platform::Event& event);
+
+void SRW__Init(window_obj* obj, platform::Window* window);
+void SRW__update_event(window_obj* obj, const platform::Event* event);
+void SRW__activate_event(window_obj* obj, const platform::Event& event);
+void SRW__mouse_down_event(window_obj* obj, const platform::Event& event);
+void SRW__track_cursor(window_obj* obj, const platform::Event& event);
+// Not a slot: the dispatcher offers keys to the selector window while it shows.
+// False when the object or its control is missing, else the control's answer.
+bool SRW__key_down_event(window_obj* obj, const platform::Event& event);
+
+// Moves the object behind the queue's first element (first when it is alone):
+// where a window brought to the front goes.
+void move_behind_first(window_obj* obj);
+// Brings the object's window to the front of its layer and its object behind the first element.
+void bring_object_to_front(window_obj* obj);
+
+// The window's object: null for no window, for a window without one, and for
+// an object that belongs to another window.
+window_obj* find_object(const platform::Window* window);
+// The window has a document-window object.
+bool is_editing_window(const platform::Window* window);
+// The window's object is of the menu-window kind.
+bool is_windoid(const platform::Window* window);
+// Walking the windows from the front, the last one of the menu-window kind met
+// before the first document window; null when none.
+platform::Window* last_windoid();
+// The front-most visible document window; null when none.
+platform::Window* front_editing_window();
+
+// Serves an update event inside modal loops: the window's object draws it,
+// except a document window while the current tool is busy with a drag.
+void DoUpdateEvent(const platform::Event& event);
