@@ -1,4 +1,5 @@
 #include "app/MainDispatcher.h"
+#include "app/SysBeep.h"
 
 #include <cstdio>
 #include <new>
@@ -112,7 +113,7 @@ void HandleKey(const Event& event) {
   const DispatcherServices& services = dispatcher_services();
   if (full_playback) {
     if (IsAbortKey(event) && services.playback_abort) services.playback_abort();
-    else dispatch_beep();
+    else SysBeep(1);
     return;
   }
   // A paste may follow: the system's clipboard is read in first.
@@ -368,6 +369,3 @@ void resume_or_suspend(bool resume, bool modal) {
     if (member(q, kEditWindowKind)) document_window_activate(static_cast<document_window_obj*>(q), false);
 }
 
-void dispatch_beep() {
-  if (platform::DialogHost* host = platform::DialogHost::current()) host->beep();
-}

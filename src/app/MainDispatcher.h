@@ -70,5 +70,3 @@ void set_proximity_handler(ProximityHandler handler);
 // (`modal`) the document window stays inactive behind it.
 void resume_or_suspend(bool resume, bool modal);
 
-// The system beep, from the one place dispatching code calls it.
-void dispatch_beep();

@@ -3,6 +3,7 @@
 #include "app/Cursor.h"
 #include "app/DispatcherServices.h"
 #include "app/MainDispatcher.h"
+#include "app/SysBeep.h"
 #include "docwindow/DocumentWindow.h"
 #include "palettes/WindowObjects.h"
 #include "platform/Dialog.h"
@@ -56,7 +57,7 @@ void MouseDownBehind(app::AppContext& context, Event& event, platform::Window* d
   switch (hit.part) {
     case WindowPart::Content:
       if (member(object, kEditWindowKind)) return;  // the document waits behind the dialog
-      if (member(object, kFrameStackWindowKind)) return dispatch_beep();
+      if (member(object, kFrameStackWindowKind)) return SysBeep(1);
       if (object) {
         event = LocalTo(*hit.window, event);
         mouse_up_object = object;
@@ -67,22 +68,22 @@ void MouseDownBehind(app::AppContext& context, Event& event, platform::Window* d
         if (auto preview = dispatcher_services().preview_mouse_down) preview(event);
         return;
       }
-      return dispatch_beep();
+      return SysBeep(1);
     case WindowPart::TitleBar:
       if (object && object->drag) return InMoveableModal([&] { object->drag(object, event); });
       if (hit.window && hit.window == dialogWindow) {
         platform::dragWindow(backend, *dialogWindow, event.where, dragLimitRect);
         return;
       }
-      return dispatch_beep();
+      return SysBeep(1);
     case WindowPart::GrowBox:
       if (object && object->grow) InMoveableModal([&] { object->grow(object, event); });
       return;
     case WindowPart::CloseBox:
       ArrowCursor();
-      return dispatch_beep();
+      return SysBeep(1);
     default:
-      return dispatch_beep();  // the desktop and window borders
+      return SysBeep(1);  // the desktop and window borders
   }
 }
 
