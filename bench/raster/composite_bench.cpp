@@ -301,6 +301,7 @@ const char* check(const OurCase& c, const Pixels& sampled) {
   if (sampled != want) return "our result is not the general combine's";
   if (c.same_formula) {
     const Pixels& theirs = pixman_runs()[c.pixman].sampled;
+    if (theirs.size() != sampled.size()) return "its pixman case did not run first (widen the filter)";
     for (size_t i = 0; i < sampled.size(); ++i)
       if (!within(premultiplied(sampled[i]), theirs[i], 2)) return "our result is not pixman's";
   }
@@ -326,7 +327,7 @@ void BM_Ours(benchmark::State& state, OurCase c) {
   }
   const double took = thread_seconds() - start;
   report(state, took);
-  if (!c.pixman.empty()) {
+  if (!c.pixman.empty() && pixman_runs()[c.pixman].rate > 0) {
     state.counters["vs_pixman"] = state.iterations() * kMegapixels / took / pixman_runs()[c.pixman].rate;
   }
 }

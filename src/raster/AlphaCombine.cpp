@@ -13,7 +13,13 @@
 #include "raster/BlendChannels.h"
 #include "raster/ColourRoutines.h"
 #include "raster/CombineSetup.h"
+#include "raster/CombineTargets.h"
 #include "raster/CompositeMethods.h"
+#include "raster/FloatLanes.h"
+
+// The eight-lane helpers are all inlined: no vector crosses a call between the
+// AVX2 and the plain builds, so GCC's note about the vector ABI does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
@@ -30,50 +36,66 @@ inline Premultiplied premultiplied(pixel_word p) {
 }
 
 // ---- separable blends: co from (cs, cb, as, ab) ------------------------------
+// Written once for a float and for eight lanes (FloatLanes.h) alike; inlined
+// always, as lanes cross no call between the AVX2 and the plain builds.
 
 struct opacity_a {
-  static float blend(float cs, float cb, float as, float) { return cs + (1 - as) * cb; }
+  template <class V>
+  [[gnu::always_inline]] static V blend(V cs, V cb, V as, V) {
+    return cs + (1 - as) * cb;
+  }
 };
 struct mul_a {
-  static float blend(float cs, float cb, float as, float ab) {
+  template <class V>
+  [[gnu::always_inline]] static V blend(V cs, V cb, V as, V ab) {
     return cs * cb + cs * (1 - ab) + cb * (1 - as);
   }
 };
 struct screen_a {
-  static float blend(float cs, float cb, float, float) { return cs + cb - cs * cb; }
+  template <class V>
+  [[gnu::always_inline]] static V blend(V cs, V cb, V, V) {
+    return cs + cb - cs * cb;
+  }
 };
 struct rev_a {
-  static float blend(float cs, float cb, float as, float ab) {
+  template <class V>
+  [[gnu::always_inline]] static V blend(V cs, V cb, V as, V ab) {
     return cb + as * ab - 2 * as * cb + cs * (1 - ab);
   }
 };
 struct darken_a {
-  static float blend(float cs, float cb, float as, float ab) {
+  template <class V>
+  [[gnu::always_inline]] static V blend(V cs, V cb, V as, V ab) {
     return as * cb > ab * cs ? cs + (1 - as) * cb : cb + (1 - ab) * cs;
   }
 };
 struct lighten_a {
-  static float blend(float cs, float cb, float as, float ab) {
+  template <class V>
+  [[gnu::always_inline]] static V blend(V cs, V cb, V as, V ab) {
     return ab * cs > as * cb ? cs + (1 - as) * cb : cb + (1 - ab) * cs;
   }
 };
 struct difference_a {
-  static float blend(float cs, float cb, float as, float ab) {
-    return cs + cb - 2 * std::min(cs * ab, cb * as);
+  template <class V>
+  [[gnu::always_inline]] static V blend(V cs, V cb, V as, V ab) {
+    return cs + cb - 2 * lesser(cs * ab, cb * as);
   }
 };
 // Hard light decided by the source; overlay is the same decided by the destination.
-inline float hard_light_blend(float cs, float cb, float as, float ab, bool upper) {
-  const float rest = cs * (1 - ab) + cb * (1 - as);
+template <class V, class Upper>
+[[gnu::always_inline]] inline V hard_light_blend(V cs, V cb, V as, V ab, Upper upper) {
+  const V rest = cs * (1 - ab) + cb * (1 - as);
   return upper ? 2 * cs * cb + rest : as * ab - 2 * (ab - cb) * (as - cs) + rest;
 }
 struct overlay_a {
-  static float blend(float cs, float cb, float as, float ab) {
+  template <class V>
+  [[gnu::always_inline]] static V blend(V cs, V cb, V as, V ab) {
     return hard_light_blend(cs, cb, as, ab, ab > 2 * cb);
   }
 };
 struct hard_light_a {
-  static float blend(float cs, float cb, float as, float ab) {
+  template <class V>
+  [[gnu::always_inline]] static V blend(V cs, V cb, V as, V ab) {
     return hard_light_blend(cs, cb, as, ab, as > 2 * cs);
   }
 };
@@ -146,10 +168,47 @@ inline pixel_word source_over(pixel_word d, pixel_word s, float op) {
   return RIP_unpremultiply_alpha(ao, out[0], out[1], out[2]);
 }
 
+// Blends written for eight lanes as well as for one float.
 template <class F>
-void over_run(pixel_word* dst, const pixel_word* src, short count) {
+concept LaneSeparableBlend = requires(LaneFloats x) {
+  F::blend(x, x, x, x);
+};
+
+// source_over for eight pixels, lane for lane the same arithmetic; a
+// non-separable family's blend colours are worked out pixel by pixel.
+template <class F>
+[[gnu::always_inline]] inline LaneWords source_over_lanes(LaneWords d, LaneWords s, float op) {
+  PremultipliedLanes src = premultiplied_lanes(s);
+  const PremultipliedLanes dst = premultiplied_lanes(d);
+  apply_opacity_lanes(op, src);
+  const LaneFloats as = src.a, ab = dst.a;
+  LaneFloats out[3];
+  if constexpr (LaneSeparableBlend<F>) {
+    for (int i = 0; i < 3; ++i) out[i] = F::blend(src.c[i], dst.c[i], as, ab);
+  } else {
+    LaneWords blend;
+    for (int k = 0; k < kLanes; ++k) blend[k] = F::colour(d[k], s[k]);
+    for (int i = 0; i < 3; ++i) {
+      const LaneFloats b = lane_channel(blend, 16 - 8 * i) * kInv255;
+      out[i] = as * ab * b + src.c[i] * (1 - ab) + dst.c[i] * (1 - as);
+    }
+  }
+  return unpremultiplied_lanes(as + ab - as * ab, out);
+}
+
+// Families whose blend has no eight-lane form run pixel by pixel.
+template <class F>
+constexpr bool kRunsInLanes = LaneSeparableBlend<F> || !SeparableBlend<F>;
+
+template <class F>
+[[gnu::always_inline]] inline void over_run(pixel_word* dst, const pixel_word* src, short count) {
   const float op = opacity_factor();
-  for (int i = 0; i < count; ++i) dst[i] = source_over<F>(dst[i], src[i], op);
+  int i = 0;
+  if constexpr (kRunsInLanes<F>) {
+    for (; i + kLanes <= count; i += kLanes)
+      store_lanes(dst + i, source_over_lanes<F>(load_lanes(dst + i), load_lanes(src + i), op));
+  }
+  for (; i < count; ++i) dst[i] = source_over<F>(dst[i], src[i], op);
 }
 
 // The brighter pixel (by luma) goes on top. The opacity is the layer's, so it
@@ -251,9 +310,9 @@ pixel_word colormix_gelcover_alpha(pixel_word d, pixel_word s) {
 
 // The families whose alpha member is the plain source-over with their blend.
 #define COMPOSITE_FAMILY(f, alpha) JOT_FC_ALPHA_DEFINE_##alpha(f)
-#define JOT_FC_ALPHA_DEFINE_OVER(f)                                                  \
-  void RIP_fc_##f##_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) { \
-    over_run<f##_a>(dst, src, count);                                                \
+#define JOT_FC_ALPHA_DEFINE_OVER(f)                                                                \
+  JOT_FC_CLONES void RIP_fc_##f##_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) { \
+    over_run<f##_a>(dst, src, count);                                                              \
   }
 #define JOT_FC_ALPHA_DEFINE_OWN(f)
 #define JOT_FC_ALPHA_DEFINE_NONE(f)

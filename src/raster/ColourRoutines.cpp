@@ -161,45 +161,6 @@ pixel_word colormix_gelcover_on(const ColourMixTables& t, pixel_word d, pixel_wo
   return out;
 }
 
-void RIP_premultiply_alpha(pixel_word c, float& a, float& r, float& g, float& b) {
-  a = 1.0f + float(c >> 24) * kNegInv255;
-  r = a * (float(channel(c, 16)) * kInv255);
-  g = (float(channel(c, 8)) * kInv255) * a;
-  b = (float(channel(c, 0)) * kInv255) * a;
-}
-
-void RIP_ApplyOpacity(float opacity, float& a, float& r, float& g, float& b) {
-  a *= opacity;
-  r *= opacity;
-  g *= opacity;
-  b *= opacity;
-}
-
-float ClampChannel(float x) {
-  if (x < 0.0f) return 0.0f;
-  if (x > 1.0f) return 1.0f;
-  return x;
-}
-
-namespace {
-
-// trunc toward zero, kept to a byte; NaN reads as 0.
-inline pixel_word byte_of(float v) {
-  if (!(v > 0.0f)) return 0;
-  if (v >= 255.0f) return 255;
-  return pixel_word(v);
-}
-
-}  // namespace
-
-pixel_word RIP_unpremultiply_alpha(float a, float r, float g, float b) {
-  if (a == 0.0f) return 0xFF000000u;
-  const float scale = 255.0f / a;
-  const pixel_word top = byte_of(a * -255.0f + 255.0f);
-  return top << 24 | byte_of(ClampChannel(r) * scale) << 16 | byte_of(ClampChannel(g) * scale) << 8 |
-         byte_of(ClampChannel(b) * scale);
-}
-
 void RIP_getARGB(pixel_word c, short& a, short& r, short& g, short& b) {
   a = short(c >> 24);
   r = short(channel(c, 16));

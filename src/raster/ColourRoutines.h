@@ -43,13 +43,45 @@ pixel_word RIP_colormix1(pixel_word d, pixel_word s, unsigned short w);
 pixel_word colormix_gelcover(pixel_word d, pixel_word s, unsigned short w);
 
 // Premultiplied single-precision forms: a = 1 - T/255, colour = C/255 * a.
-void RIP_premultiply_alpha(pixel_word c, float& a, float& r, float& g, float& b);
-void RIP_ApplyOpacity(float opacity, float& a, float& r, float& g, float& b);
+// Inline: the alpha-computing procedures call them for every pixel.
+[[gnu::always_inline]] inline void RIP_premultiply_alpha(pixel_word c, float& a, float& r, float& g,
+                                                         float& b) {
+  a = 1.0f + float(c >> 24) * kNegInv255;
+  r = a * (float((c >> 16) & 0xFF) * kInv255);
+  g = (float((c >> 8) & 0xFF) * kInv255) * a;
+  b = (float(c & 0xFF) * kInv255) * a;
+}
+
+[[gnu::always_inline]] inline void RIP_ApplyOpacity(float opacity, float& a, float& r, float& g, float& b) {
+  a *= opacity;
+  r *= opacity;
+  g *= opacity;
+  b *= opacity;
+}
+
+// Negative gives 0, above 1 gives 1, anything else (NaN included) unchanged.
+[[gnu::always_inline]] inline float ClampChannel(float x) {
+  if (x < 0.0f) return 0.0f;
+  if (x > 1.0f) return 1.0f;
+  return x;
+}
+
+// Truncated toward zero, kept to a byte; NaN reads as 0.
+[[gnu::always_inline]] inline pixel_word RIP_byte_of(float v) {
+  if (!(v > 0.0f)) return 0;
+  if (v >= 255.0f) return 255;
+  return pixel_word(v);
+}
+
 // Back to a pixel; a = 0 gives 0xFF000000. Channels and transparency are kept
 // inside 0..255 whatever the inputs.
-pixel_word RIP_unpremultiply_alpha(float a, float r, float g, float b);
-// Negative gives 0, above 1 gives 1, anything else (NaN included) unchanged.
-float ClampChannel(float x);
+[[gnu::always_inline]] inline pixel_word RIP_unpremultiply_alpha(float a, float r, float g, float b) {
+  if (a == 0.0f) return 0xFF000000u;
+  const float scale = 255.0f / a;
+  const pixel_word top = RIP_byte_of(a * -255.0f + 255.0f);
+  return top << 24 | RIP_byte_of(ClampChannel(r) * scale) << 16 | RIP_byte_of(ClampChannel(g) * scale) << 8 |
+         RIP_byte_of(ClampChannel(b) * scale);
+}
 void RIP_getARGB(pixel_word c, short& a, short& r, short& g, short& b);
 
 // The two colour-mix tables in use: those handed to the engine at start-up,

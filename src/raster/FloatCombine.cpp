@@ -17,6 +17,7 @@
 #include "raster/BlendChannels.h"
 #include "raster/ColourRoutines.h"
 #include "raster/CombineSetup.h"
+#include "raster/CombineTargets.h"
 #include "raster/CompositeMethods.h"
 
 namespace {
@@ -254,14 +255,6 @@ void set_force_general_combine(bool force) { force_general = force; }
 bool general_combine_forced() { return force_general; }
 
 // ---- the named procedures ----------------------------------------------------
-
-// Each procedure is also built for AVX2, picked at load time where the
-// processor has it: the integer loops then run eight pixels at a time.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define JOT_FC_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define JOT_FC_CLONES
-#endif
 
 #define JOT_FC_MEMBER(f, item, background, ItemMode, BackgroundMode)                                     \
   JOT_FC_CLONES void RIP_fc_##f##_##item##_##background(pixel_word* dst, pixel_word* src, short count) { \
