@@ -120,13 +120,13 @@ struct soft_light_a {
 
 // ---- non-separable blends: a blend colour from the two integer pixels --------
 
-inline pixel_word hsb(pixel_word c) { return RIP_rgb2hsb(c & 0x00FFFFFF); }
+inline pixel_word hsb(pixel_word c) { return hsb_of(c & 0x00FFFFFF); }
 inline pixel_word hsv(pixel_word c) { return RIP_rgb2hsv(c & 0x00FFFFFF); }
 
 template <uint32_t SourceParts>
 struct HsbBlend {
   static pixel_word colour(pixel_word d, pixel_word s) {
-    return RIP_hsb2rgb(take_components(hsb(d), hsb(s), SourceParts));
+    return rgb_of_hsb(take_components(hsb(d), hsb(s), SourceParts));
   }
 };
 struct hue_a : HsbBlend<kHueFromSource> {};

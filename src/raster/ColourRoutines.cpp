@@ -16,46 +16,9 @@ inline pixel_word pack_rgb(int r, int g, int b) { return limit255(r) << 16 | lim
 
 }  // namespace
 
-pixel_word RIP_rgb2hsb(pixel_word c) {
-  const int r = channel(c, 16), g = channel(c, 8), b = channel(c, 0);
-  const int max = std::max({r, g, b});
-  const int min = std::min({r, g, b});
-  const int delta = max - min;
-  int hue = 0, sat = 0;
-  if (delta != 0) {
-    sat = delta * 255 / max;
-    if (r == max) {
-      hue = (g - b) * 256 / (6 * delta) + 85;
-    } else if (g == max) {
-      hue = (b - r) * 256 / (6 * delta) + 171;
-    } else {
-      hue = (r - g) * 256 / (6 * delta);
-    }
-  }
-  return pixel_word(hue & 0xFF) << 24 | pixel_word(sat) << 16 | pixel_word(max) << 8 | (c >> 24);
-}
+pixel_word RIP_rgb2hsb(pixel_word c) { return hsb_of(c); }
 
-pixel_word RIP_hsb2rgb(pixel_word v) {
-  const int h = channel(v, 24), s = channel(v, 16), val = channel(v, 8);
-  const int c = s * val / 255;
-  const int m = val - c;
-  const int k = 6 * c;
-  int r, g, b;
-  if (h <= 42) {
-    r = m + ((h * k) >> 8), g = m, b = val;
-  } else if (h <= 84) {
-    r = val, g = m, b = m + (((85 - h) * k) >> 8);
-  } else if (h <= 127) {
-    r = val, g = m + (((h - 85) * k) >> 8), b = m;
-  } else if (h <= 170) {
-    r = m + (((170 - h) * k) >> 8), g = val, b = m;
-  } else if (h <= 212) {
-    r = m, g = val, b = m + (((h - 171) * k) >> 8);
-  } else {
-    r = m, g = m + (((255 - h) * k) >> 8), b = val;
-  }
-  return (v & 0xFF) << 24 | pack_rgb(r, g, b);
-}
+pixel_word RIP_hsb2rgb(pixel_word v) { return rgb_of_hsb(v); }
 
 pixel_word RIP_rgb2hsv(pixel_word c) {
   const int r = channel(c, 16), g = channel(c, 8), b = channel(c, 0);

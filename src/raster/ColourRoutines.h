@@ -31,6 +31,68 @@ constexpr float kNegInv255 = -1.0f / 255.0f;
 pixel_word RIP_rgb2hsb(pixel_word c);
 pixel_word RIP_hsb2rgb(pixel_word v);
 
+namespace colour_detail {
+
+// floor(2^32 / n) + 1. For 0 <= x < 2^16 and 0 < n < 2^11, (x * this) >> 32 is
+// x / n exactly: the excess over 2^32 / n adds less than 1 / n to the quotient.
+constexpr uint64_t reciprocal(uint32_t n) { return (uint64_t(1) << 32) / n + 1; }
+
+template <uint32_t Factor>
+struct Reciprocals {
+  uint64_t of[256] = {};  // of[0] stays 0: a zero divisor gives 0
+  constexpr Reciprocals() {
+    for (uint32_t n = 1; n < 256; ++n) of[n] = reciprocal(Factor * n);
+  }
+};
+inline constexpr Reciprocals<1> kOverMax;
+inline constexpr Reciprocals<6> kOverSixDelta;
+
+// x / divisor, truncated toward zero as C++ divides, for |x| < 2^16.
+[[gnu::always_inline]] inline int divided(int x, uint64_t reciprocal) {
+  const int q = int((uint64_t(x < 0 ? -x : x) * reciprocal) >> 32);
+  return x < 0 ? -q : q;
+}
+
+}  // namespace colour_detail
+
+// RIP_rgb2hsb and RIP_hsb2rgb inline, for the loops that convert every pixel;
+// the divisions by max and by 6 * (max - min) are table reciprocals.
+[[gnu::always_inline]] inline pixel_word hsb_of(pixel_word c) {
+  const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+  const int max = r > g ? (r > b ? r : b) : (g > b ? g : b);
+  const int min = r < g ? (r < b ? r : b) : (g < b ? g : b);
+  const int delta = max - min;
+  const int sat = int((uint64_t(delta * 255) * colour_detail::kOverMax.of[max]) >> 32);
+  const int num = r == max ? g - b : (g == max ? b - r : r - g);
+  const int offset = r == max ? 85 : (g == max ? 171 : 0);
+  const int hue =
+      delta != 0 ? colour_detail::divided(num * 256, colour_detail::kOverSixDelta.of[delta]) + offset : 0;
+  return pixel_word(hue & 0xFF) << 24 | pixel_word(sat) << 16 | pixel_word(max) << 8 | (c >> 24);
+}
+
+[[gnu::always_inline]] inline pixel_word rgb_of_hsb(pixel_word v) {
+  const int h = int((v >> 24) & 0xFF), s = int((v >> 16) & 0xFF), val = int((v >> 8) & 0xFF);
+  const int c = s * val / 255;
+  const int m = val - c;
+  const int k = 6 * c;
+  int r, g, b;
+  if (h <= 42) {
+    r = m + ((h * k) >> 8), g = m, b = val;
+  } else if (h <= 84) {
+    r = val, g = m, b = m + (((85 - h) * k) >> 8);
+  } else if (h <= 127) {
+    r = val, g = m + (((h - 85) * k) >> 8), b = m;
+  } else if (h <= 170) {
+    r = m + (((170 - h) * k) >> 8), g = val, b = m;
+  } else if (h <= 212) {
+    r = m, g = val, b = m + (((h - 171) * k) >> 8);
+  } else {
+    r = m, g = m + (((255 - h) * k) >> 8), b = val;
+  }
+  const auto byte = [](int x) { return pixel_word(x < 0 ? 0 : (x > 255 ? 255 : x)); };
+  return (v & 0xFF) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
+}
+
 // Packed HSV: hue << 24 | saturation << 16 | lightness << 8 | the pixel's top
 // byte; the third component is a lightness, (max + min + 1) / 2.
 pixel_word RIP_rgb2hsv(pixel_word c);

@@ -60,7 +60,7 @@ template <class F>
 }
 
 [[gnu::always_inline]] inline pixel_word hsb_blend(pixel_word d, pixel_word s, uint32_t source_parts) {
-  return RIP_hsb2rgb(take_components(RIP_rgb2hsb(d), RIP_rgb2hsb(s), source_parts));
+  return rgb_of_hsb(take_components(hsb_of(d), hsb_of(s), source_parts));
 }
 
 // Context: what a family reads once per run (the dye tables); empty for most.
@@ -163,9 +163,7 @@ struct hue_f : Blend<hue_f> {
 };
 struct saturation_f : Blend<saturation_f> {
   static constexpr bool kGreyTestInvMaskInv = false;
-  [[gnu::always_inline]] static bool leaves(pixel_word, pixel_word s) {
-    return grey_in_hue_model(RIP_rgb2hsb(s));
-  }
+  [[gnu::always_inline]] static bool leaves(pixel_word, pixel_word s) { return grey_colour(s); }
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
     return hsb_blend(d, s, kSaturationFromSource);
   }

@@ -12,6 +12,7 @@
 #include "raster/CombineSetup.h"
 #include "raster/CompositeMethods.h"
 #include "raster/HostInfo.h"
+#include "hue_reference.h"
 #include "raster_test_support.h"
 
 namespace {
@@ -146,6 +147,23 @@ TEST(HueModels, RoundTripsWithinTheHueStep) {
   }
   EXPECT_EQ(RIP_hsb2rgb(RIP_rgb2hsb(0x00FF0000)), 0x00FF0000u);
   EXPECT_EQ(RIP_hsb2rgb(RIP_rgb2hsb(0x000000FF)), 0x000000FFu);
+}
+
+// The combine loops convert through the inline forms, which divide by table
+// reciprocals instead of by max and 6 (max - min): every colour and every
+// packed value against the reference formulas, which divide. A wrong
+// reciprocal or rounding shows at some colour; the top byte is varied too.
+TEST(HueModels, InlineHsbMatchesTheReferenceEverywhere) {
+  long wrong_to = 0, wrong_back = 0;
+  pixel_word first_to = 0, first_back = 0;
+  for (pixel_word c = 0; c < 0x01000000u; ++c) {
+    const pixel_word v = (c * 0x9Eu & 0xFF) << 24 | c;
+    if (hsb_of(v) != hue_reference::RgbToHsb(v) && wrong_to++ == 0) first_to = v;
+    if (rgb_of_hsb(c << 8 | (c & 0xFF)) != hue_reference::HsbToRgb(c << 8 | (c & 0xFF)) && wrong_back++ == 0)
+      first_back = c << 8 | (c & 0xFF);
+  }
+  EXPECT_EQ(wrong_to, 0) << "first at " << std::hex << first_to;
+  EXPECT_EQ(wrong_back, 0) << "first at " << std::hex << first_back;
 }
 
 TEST(SubtractiveMix, DyeFollowsTheReflectanceModel) {
