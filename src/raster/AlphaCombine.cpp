@@ -330,14 +330,29 @@ void RIP_fc_zb_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) {
 // Combined by the opacity formula where the source's weight reaches the drawn
 // value. The weight is the mask-keeping procedures' own, exact and rounded, so an
 // opaque source at full opacity is always taken.
-void RIP_fc_dissolve_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) {
+// Each pixel's draw comes from its position; eight at a time, every lane is
+// combined and the drawn ones kept.
+JOT_FC_CLONES void RIP_fc_dissolve_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) {
   const uint32_t op = IRIPCombine::float_combine_opacity;
   const float factor = opacity_factor();
-  for (int i = 0; i < count; ++i) {
-    const uint32_t v = GetDissolveValue();
+  const int32_t x0 = DissolveSeedX, y0 = DissolveSeedY;
+  int i = 0;
+  const LaneInts steps = {0, 1, 2, 3, 4, 5, 6, 7};
+  for (; i + kLanes <= count; i += kLanes) {
+    const LaneWords s = load_lanes(src + i), d = load_lanes(dst + i);
+    // hash(short(x), short(y)) for the eight positions x0 + i + k.
+    const LaneWords xs = LaneWords(x0 + i + steps) & 0xFFFFu;
+    const LaneWords v = dissolve_mix<LaneWords, LaneInts>((xs << 16) + uint32_t(int32_t(short(y0))));
+    // The mask-keeping weight, exact and rounded; the constant divisor multiplies out.
+    const LaneWords w = ((255u - (s >> 24)) * 257u * op + 32767u) / 65535u;
+    store_lanes(dst + i, w >= v ? source_over_lanes<opacity_a>(d, s, factor) : d);
+  }
+  for (; i < count; ++i) {
+    const uint32_t v = dissolve_draw(x0 + i, y0);
     const uint32_t w = ((255u - (src[i] >> 24)) * 257u * op + 32767u) / 65535u;
     if (w >= v) dst[i] = source_over<opacity_a>(dst[i], src[i], factor);
   }
+  if (count > 0) DissolveSeedX = x0 + count;
 }
 
 void RIP_fc_dye_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) {

@@ -75,20 +75,14 @@ inline constexpr Reciprocals<6> kOverSixDelta;
   const int c = s * val / 255;
   const int m = val - c;
   const int k = 6 * c;
-  int r, g, b;
-  if (h <= 42) {
-    r = m + ((h * k) >> 8), g = m, b = val;
-  } else if (h <= 84) {
-    r = val, g = m, b = m + (((85 - h) * k) >> 8);
-  } else if (h <= 127) {
-    r = val, g = m + (((h - 85) * k) >> 8), b = m;
-  } else if (h <= 170) {
-    r = m + (((170 - h) * k) >> 8), g = val, b = m;
-  } else if (h <= 212) {
-    r = m, g = val, b = m + (((h - 171) * k) >> 8);
-  } else {
-    r = m, g = m + (((255 - h) * k) >> 8), b = val;
-  }
+  // Six sectors of 42 or 43 steps; each channel is the brightness, the
+  // minimum m or a ramp between them. Chosen without branches: the sector of
+  // a random hue cannot be predicted.
+  const int r_ramp = h <= 42 ? h : 170 - h, g_ramp = h <= 127 ? h - 85 : 255 - h;
+  const int b_ramp = h <= 84 ? 85 - h : h - 171;
+  const int r = h > 42 && h <= 127 ? val : (h > 170 ? m : m + ((r_ramp * k) >> 8));
+  const int g = h <= 84 ? m : (h > 127 && h <= 212 ? val : m + ((g_ramp * k) >> 8));
+  const int b = h <= 42 || h > 212 ? val : (h > 84 && h <= 170 ? m : m + ((b_ramp * k) >> 8));
   const auto byte = [](int x) { return pixel_word(x < 0 ? 0 : (x > 255 ? 255 : x)); };
   return (v & 0xFF) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
 }

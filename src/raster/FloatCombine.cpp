@@ -70,6 +70,7 @@ struct Base {
   static constexpr bool kWithOpacity = true;
   static constexpr bool kKeepsUnderClearMaskFlat = false;  // mask/flat: Ts = 255 leaves d untouched
   static constexpr bool kGreyTestInvMaskInv = true;
+  static constexpr bool kDrawsByPosition = false;  // dissolve: a draw from each pixel's position
   [[gnu::always_inline]] static bool leaves(pixel_word, pixel_word) { return false; }
 };
 
@@ -179,11 +180,15 @@ struct luminosity_f : Blend<luminosity_f> {
   }
 };
 // Whole source pixels at random, with the weight as the probability; a full
-// weight always takes the source.
+// weight always takes the source. The general combine draws through the
+// pattern's running position, the fast loop from each pixel's own.
 struct dissolve_f : Base {
-  [[gnu::always_inline]] static pixel_word apply(const Context&, pixel_word d, pixel_word s, uint32_t w) {
-    const uint32_t v = GetDissolveValue();
+  static constexpr bool kDrawsByPosition = true;
+  [[gnu::always_inline]] static pixel_word apply_drawn(pixel_word d, pixel_word s, uint32_t w, uint32_t v) {
     return (w > v || w == 65535u ? s : d) & 0x00FFFFFF;
+  }
+  [[gnu::always_inline]] static pixel_word apply(const Context&, pixel_word d, pixel_word s, uint32_t w) {
+    return apply_drawn(d, s, w, GetDissolveValue());
   }
 };
 
@@ -199,12 +204,20 @@ template <class F, ItemMaskMode Item, BackgroundMaskMode Background>
   }
   const uint32_t op = IRIPCombine::float_combine_opacity;
   const typename F::Context context = F::context();
+  const int32_t x0 = DissolveSeedX, y0 = DissolveSeedY;
   for (int i = 0; i < count; ++i) {
     const pixel_word s = src[i];
     const pixel_word d = dst[i];
     const uint32_t w = weight<Item, Background, F::kWithOpacity>(s >> 24, d >> 24, op);
     if (keeps_destination<F>(Item, Background, d, s)) continue;
-    dst[i] = (d & 0xFF000000) | F::apply(context, d, s, w);
+    if constexpr (F::kDrawsByPosition) {
+      dst[i] = (d & 0xFF000000) | F::apply_drawn(d, s, w, dissolve_draw(x0 + i, y0));
+    } else {
+      dst[i] = (d & 0xFF000000) | F::apply(context, d, s, w);
+    }
+  }
+  if constexpr (F::kDrawsByPosition) {
+    if (count > 0) DissolveSeedX = x0 + count;
   }
 }
 
@@ -335,16 +348,6 @@ int32_t DissolveSeedY = 1;
 void SetDissolvePosition(int x, int y) {
   DissolveSeedX = x;
   DissolveSeedY = y;
-}
-
-uint16_t hash(short x, short y) {
-  uint32_t k = (uint32_t(uint16_t(x)) << 16) + uint32_t(int32_t(y));
-  k += ~(k << 15);
-  k ^= uint32_t(int32_t(k) >> 10);
-  k *= 9u;
-  k ^= uint32_t(int32_t(k) >> 6);
-  k += ~(k << 11);
-  return uint16_t((k ^ (k >> 16)) & 0xFFFF);
 }
 
 uint16_t GetDissolveValue() {
