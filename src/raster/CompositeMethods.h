@@ -52,6 +52,8 @@ uint16_t GetDissolveValue();
 // The mixing steps of the hash on a packed position, for one word (Words =
 // uint32_t, Ints = int32_t) or for vector lanes alike; the shifts by 10 and 6
 // are arithmetic.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"  // inlined always: no vector crosses a call
 template <class Words, class Ints>
 [[gnu::always_inline]] inline Words dissolve_mix(Words k) {
   k += ~(k << 15);
@@ -61,6 +63,7 @@ template <class Words, class Ints>
   k += ~(k << 11);
   return (k ^ (k >> 16)) & 0xFFFFu;
 }
+#pragma GCC diagnostic pop
 
 [[gnu::always_inline]] inline uint16_t hash(short x, short y) {
   return uint16_t(dissolve_mix<uint32_t, int32_t>((uint32_t(uint16_t(x)) << 16) + uint32_t(int32_t(y))));

@@ -13,12 +13,18 @@
 // the fast procedures to the general ones.
 
 #include <algorithm>
+#include <type_traits>
 
 #include "raster/BlendChannels.h"
 #include "raster/ColourRoutines.h"
 #include "raster/CombineSetup.h"
 #include "raster/CombineTargets.h"
 #include "raster/CompositeMethods.h"
+#include "raster/FloatLanes.h"
+
+// The eight-lane helpers are all inlined: no vector crosses a call between the
+// AVX2 and the plain builds, so GCC's note about the vector ABI does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
@@ -202,10 +208,21 @@ template <class F, ItemMaskMode Item, BackgroundMaskMode Background>
     for (int i = 0; i < count; ++i) dst[i] = (dst[i] & 0xFF000000) | (src[i] & 0x00FFFFFF);
     return;
   }
+  int i = 0;
+  if constexpr (std::is_same_v<F, max_f> && Item == kItemMask && Background == kBackgroundFlat) {
+    // Normal at full opacity: an opaque source weighs 65535, which takes its
+    // colour outright, so eight opaque source pixels are copied under the
+    // destination's mask bytes; others blend by their cover.
+    for (; i + kLanes <= count; i += kLanes) {
+      const LaneWords s = load_lanes(src + i), d = load_lanes(dst + i);
+      const LaneWords top = d & 0xFF000000u;
+      store_lanes(dst + i, all_opaque(src + i) ? top | s : top | mix_lanes(d, s, (255u - (s >> 24)) * 257u));
+    }
+  }
   const uint32_t op = IRIPCombine::float_combine_opacity;
   const typename F::Context context = F::context();
   const int32_t x0 = DissolveSeedX, y0 = DissolveSeedY;
-  for (int i = 0; i < count; ++i) {
+  for (; i < count; ++i) {
     const pixel_word s = src[i];
     const pixel_word d = dst[i];
     const uint32_t w = weight<Item, Background, F::kWithOpacity>(s >> 24, d >> 24, op);

@@ -82,4 +82,23 @@ struct PremultipliedLanes {
   return a == 0.0f ? clear : out;
 }
 
+// RIP_mix_colors lane by lane: d towards s by w (0..65535) per RGB channel,
+// d + ((s - d) * (w >> 1) + 16383) >> 15; the top bytes of the result are 0.
+[[gnu::always_inline]] inline LaneWords mix_lanes(LaneWords d, LaneWords s, LaneWords w) {
+  const LaneInts h = LaneInts(w >> 1);
+  LaneWords out = {};
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const LaneInts dc = LaneInts((d >> shift) & 0xFFu), sc = LaneInts((s >> shift) & 0xFFu);
+    out |= LaneWords(dc + (((sc - dc) * h + 16383) >> 15)) << shift;
+  }
+  return out;
+}
+
+// Whether eight pixels all have a top byte of 0 (opaque).
+[[gnu::always_inline]] inline bool all_opaque(const pixel_word* p) {
+  uint64_t q[4];
+  std::memcpy(q, p, sizeof q);
+  return ((q[0] | q[1] | q[2] | q[3]) & 0xFF000000FF000000ull) == 0;
+}
+
 #pragma GCC diagnostic pop
