@@ -16,6 +16,7 @@
 #include "raster/CombineTargets.h"
 #include "raster/CompositeMethods.h"
 #include "raster/FloatLanes.h"
+#include "raster/HueLanes.h"
 
 // The eight-lane helpers are all inlined: no vector crosses a call between the
 // AVX2 and the plain builds, so GCC's note about the vector ABI does not apply.
@@ -128,6 +129,9 @@ struct HsbBlend {
   static pixel_word colour(pixel_word d, pixel_word s) {
     return rgb_of_hsb(take_components(hsb(d), hsb(s), SourceParts));
   }
+  [[gnu::always_inline]] static LaneWords colour_lanes(LaneWords d, LaneWords s) {
+    return hsb_blend_lanes<SourceParts>(d & 0x00FFFFFFu, s & 0x00FFFFFFu);
+  }
 };
 struct hue_a : HsbBlend<kHueFromSource> {};
 struct saturation_a : HsbBlend<kSaturationFromSource> {};
@@ -187,7 +191,11 @@ template <class F>
     for (int i = 0; i < 3; ++i) out[i] = F::blend(src.c[i], dst.c[i], as, ab);
   } else {
     LaneWords blend;
-    for (int k = 0; k < kLanes; ++k) blend[k] = F::colour(d[k], s[k]);
+    if constexpr (requires { F::colour_lanes(d, s); }) {
+      blend = F::colour_lanes(d, s);
+    } else {
+      for (int k = 0; k < kLanes; ++k) blend[k] = F::colour(d[k], s[k]);
+    }
     for (int i = 0; i < 3; ++i) {
       const LaneFloats b = lane_channel(blend, 16 - 8 * i) * kInv255;
       out[i] = as * ab * b + src.c[i] * (1 - ab) + dst.c[i] * (1 - as);

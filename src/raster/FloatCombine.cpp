@@ -21,6 +21,7 @@
 #include "raster/CombineTargets.h"
 #include "raster/CompositeMethods.h"
 #include "raster/FloatLanes.h"
+#include "raster/HueLanes.h"
 
 // The eight-lane helpers are all inlined: no vector crosses a call between the
 // AVX2 and the plain builds, so GCC's note about the vector ABI does not apply.
@@ -78,6 +79,7 @@ struct Base {
   static constexpr bool kGreyTestInvMaskInv = true;
   static constexpr bool kDrawsByPosition = false;  // dissolve: a draw from each pixel's position
   [[gnu::always_inline]] static bool leaves(pixel_word, pixel_word) { return false; }
+  [[gnu::always_inline]] static LaneInts leaves_lanes(LaneWords) { return LaneInts{}; }
 };
 
 // Whether the family leaves the destination pixel as it is, in these mask modes.
@@ -167,22 +169,38 @@ struct hue_f : Blend<hue_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
     return hsb_blend(d, s, kHueFromSource);
   }
+  [[gnu::always_inline]] static LaneWords colour_lanes(LaneWords d, LaneWords s) {
+    return hsb_blend_lanes<kHueFromSource>(d, s);
+  }
 };
 struct saturation_f : Blend<saturation_f> {
   static constexpr bool kGreyTestInvMaskInv = false;
   [[gnu::always_inline]] static bool leaves(pixel_word, pixel_word s) { return grey_colour(s); }
+  [[gnu::always_inline]] static LaneInts leaves_lanes(LaneWords s) {
+    const LaneWords g = (s >> 8) & 0xFFu;
+    return ((s >> 16) & 0xFFu) == g && g == (s & 0xFFu);
+  }
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
     return hsb_blend(d, s, kSaturationFromSource);
+  }
+  [[gnu::always_inline]] static LaneWords colour_lanes(LaneWords d, LaneWords s) {
+    return hsb_blend_lanes<kSaturationFromSource>(d, s);
   }
 };
 struct color_f : Blend<color_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
     return hsb_blend(d, s, kColorFromSource);
   }
+  [[gnu::always_inline]] static LaneWords colour_lanes(LaneWords d, LaneWords s) {
+    return hsb_blend_lanes<kColorFromSource>(d, s);
+  }
 };
 struct luminosity_f : Blend<luminosity_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
     return hsb_blend(d, s, kLuminosityFromSource);
+  }
+  [[gnu::always_inline]] static LaneWords colour_lanes(LaneWords d, LaneWords s) {
+    return hsb_blend_lanes<kLuminosityFromSource>(d, s);
   }
 };
 // Whole source pixels at random, with the weight as the probability; a full
@@ -199,6 +217,12 @@ struct dissolve_f : Base {
 };
 
 // ---- the fast loop ----------------------------------------------------------
+
+// Families whose colour has an eight-lane form.
+template <class F>
+constexpr bool kHasColourLanes = requires(LaneWords x) {
+  F::colour_lanes(x, x);
+};
 
 template <class F, ItemMaskMode Item, BackgroundMaskMode Background>
 [[gnu::always_inline]] inline void combine_run(pixel_word* __restrict dst, const pixel_word* __restrict src,
@@ -220,6 +244,22 @@ template <class F, ItemMaskMode Item, BackgroundMaskMode Background>
     }
   }
   const uint32_t op = IRIPCombine::float_combine_opacity;
+  if constexpr (kHasColourLanes<F> && Background == kBackgroundFlat) {
+    // The hue methods eight pixels a step: the weight of weight<> lane by lane.
+    for (; i + kLanes <= count; i += kLanes) {
+      const LaneWords s = load_lanes(src + i), d = load_lanes(dst + i);
+      LaneWords w = LaneWords{} + (Item == kItemUnmask ? (F::kWithOpacity ? op : 65535u) : 0u);
+      if constexpr (Item != kItemUnmask) {
+        w = (Item == kItemMask ? 255u - (s >> 24) : s >> 24) * 257u;
+        if constexpr (F::kWithOpacity) {
+          const LaneWords t = w * op + 32768u;  // div65535, rounded
+          w = (t + (t >> 16)) >> 16;
+        }
+      }
+      const LaneWords out = (d & 0xFF000000u) | mix_lanes(d, F::colour_lanes(d, s), w);
+      store_lanes(dst + i, F::leaves_lanes(s) ? d : out);
+    }
+  }
   const typename F::Context context = F::context();
   const int32_t x0 = DissolveSeedX, y0 = DissolveSeedY;
   for (; i < count; ++i) {
