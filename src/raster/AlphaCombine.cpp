@@ -179,12 +179,14 @@ concept LaneSeparableBlend = requires(LaneFloats x) {
 };
 
 // source_over for eight pixels, lane for lane the same arithmetic; a
-// non-separable family's blend colours are worked out pixel by pixel.
-template <class F>
+// non-separable family's blend colours in eight lanes where it has them, else
+// pixel by pixel. Unscaled skips multiplying by an opacity of exactly 1, which
+// changes nothing.
+template <class F, bool Scaled = true>
 [[gnu::always_inline]] inline LaneWords source_over_lanes(LaneWords d, LaneWords s, float op) {
   PremultipliedLanes src = premultiplied_lanes(s);
   const PremultipliedLanes dst = premultiplied_lanes(d);
-  apply_opacity_lanes(op, src);
+  if constexpr (Scaled) apply_opacity_lanes(op, src);
   const LaneFloats as = src.a, ab = dst.a;
   LaneFloats out[3];
   if constexpr (LaneSeparableBlend<F>) {
@@ -208,14 +210,21 @@ template <class F>
 template <class F>
 constexpr bool kRunsInLanes = LaneSeparableBlend<F> || !SeparableBlend<F>;
 
+// The whole steps of eight of a run; gives where the tail starts.
+template <class F, bool Scaled>
+[[gnu::always_inline]] inline int over_lanes(pixel_word* dst, const pixel_word* src, int count, float op) {
+  int i = 0;
+  for (; i + kLanes <= count; i += kLanes)
+    store_lanes(dst + i, source_over_lanes<F, Scaled>(load_lanes(dst + i), load_lanes(src + i), op));
+  return i;
+}
+
 template <class F>
 [[gnu::always_inline]] inline void over_run(pixel_word* dst, const pixel_word* src, short count) {
   const float op = opacity_factor();
   int i = 0;
-  if constexpr (kRunsInLanes<F>) {
-    for (; i + kLanes <= count; i += kLanes)
-      store_lanes(dst + i, source_over_lanes<F>(load_lanes(dst + i), load_lanes(src + i), op));
-  }
+  if constexpr (kRunsInLanes<F>)
+    i = op == 1.0f ? over_lanes<F, false>(dst, src, count, op) : over_lanes<F, true>(dst, src, count, op);
   for (; i < count; ++i) dst[i] = source_over<F>(dst[i], src[i], op);
 }
 
