@@ -13,7 +13,14 @@
 #include "raster/BlendChannels.h"
 #include "raster/ColourRoutines.h"
 #include "raster/CombineSetup.h"
+#include "raster/CombineTargets.h"
 #include "raster/CompositeMethods.h"
+#include "raster/FloatLanes.h"
+#include "raster/HueLanes.h"
+
+// The eight-lane helpers are all inlined: no vector crosses a call between the
+// AVX2 and the plain builds, so GCC's note about the vector ABI does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
@@ -30,50 +37,66 @@ inline Premultiplied premultiplied(pixel_word p) {
 }
 
 // ---- separable blends: co from (cs, cb, as, ab) ------------------------------
+// Written once for a float and for eight lanes (FloatLanes.h) alike; inlined
+// always, as lanes cross no call between the AVX2 and the plain builds.
 
 struct opacity_a {
-  static float blend(float cs, float cb, float as, float) { return cs + (1 - as) * cb; }
+  template <class V>
+  [[gnu::always_inline]] static V blend(V cs, V cb, V as, V) {
+    return cs + (1 - as) * cb;
+  }
 };
 struct mul_a {
-  static float blend(float cs, float cb, float as, float ab) {
+  template <class V>
+  [[gnu::always_inline]] static V blend(V cs, V cb, V as, V ab) {
     return cs * cb + cs * (1 - ab) + cb * (1 - as);
   }
 };
 struct screen_a {
-  static float blend(float cs, float cb, float, float) { return cs + cb - cs * cb; }
+  template <class V>
+  [[gnu::always_inline]] static V blend(V cs, V cb, V, V) {
+    return cs + cb - cs * cb;
+  }
 };
 struct rev_a {
-  static float blend(float cs, float cb, float as, float ab) {
+  template <class V>
+  [[gnu::always_inline]] static V blend(V cs, V cb, V as, V ab) {
     return cb + as * ab - 2 * as * cb + cs * (1 - ab);
   }
 };
 struct darken_a {
-  static float blend(float cs, float cb, float as, float ab) {
+  template <class V>
+  [[gnu::always_inline]] static V blend(V cs, V cb, V as, V ab) {
     return as * cb > ab * cs ? cs + (1 - as) * cb : cb + (1 - ab) * cs;
   }
 };
 struct lighten_a {
-  static float blend(float cs, float cb, float as, float ab) {
+  template <class V>
+  [[gnu::always_inline]] static V blend(V cs, V cb, V as, V ab) {
     return ab * cs > as * cb ? cs + (1 - as) * cb : cb + (1 - ab) * cs;
   }
 };
 struct difference_a {
-  static float blend(float cs, float cb, float as, float ab) {
-    return cs + cb - 2 * std::min(cs * ab, cb * as);
+  template <class V>
+  [[gnu::always_inline]] static V blend(V cs, V cb, V as, V ab) {
+    return cs + cb - 2 * lesser(cs * ab, cb * as);
   }
 };
 // Hard light decided by the source; overlay is the same decided by the destination.
-inline float hard_light_blend(float cs, float cb, float as, float ab, bool upper) {
-  const float rest = cs * (1 - ab) + cb * (1 - as);
+template <class V, class Upper>
+[[gnu::always_inline]] inline V hard_light_blend(V cs, V cb, V as, V ab, Upper upper) {
+  const V rest = cs * (1 - ab) + cb * (1 - as);
   return upper ? 2 * cs * cb + rest : as * ab - 2 * (ab - cb) * (as - cs) + rest;
 }
 struct overlay_a {
-  static float blend(float cs, float cb, float as, float ab) {
+  template <class V>
+  [[gnu::always_inline]] static V blend(V cs, V cb, V as, V ab) {
     return hard_light_blend(cs, cb, as, ab, ab > 2 * cb);
   }
 };
 struct hard_light_a {
-  static float blend(float cs, float cb, float as, float ab) {
+  template <class V>
+  [[gnu::always_inline]] static V blend(V cs, V cb, V as, V ab) {
     return hard_light_blend(cs, cb, as, ab, as > 2 * cs);
   }
 };
@@ -98,13 +121,16 @@ struct soft_light_a {
 
 // ---- non-separable blends: a blend colour from the two integer pixels --------
 
-inline pixel_word hsb(pixel_word c) { return RIP_rgb2hsb(c & 0x00FFFFFF); }
+inline pixel_word hsb(pixel_word c) { return hsb_of(c & 0x00FFFFFF); }
 inline pixel_word hsv(pixel_word c) { return RIP_rgb2hsv(c & 0x00FFFFFF); }
 
 template <uint32_t SourceParts>
 struct HsbBlend {
   static pixel_word colour(pixel_word d, pixel_word s) {
-    return RIP_hsb2rgb(take_components(hsb(d), hsb(s), SourceParts));
+    return rgb_of_hsb(take_components(hsb(d), hsb(s), SourceParts));
+  }
+  [[gnu::always_inline]] static LaneWords colour_lanes(LaneWords d, LaneWords s) {
+    return hsb_blend_lanes<SourceParts>(d & 0x00FFFFFFu, s & 0x00FFFFFFu);
   }
 };
 struct hue_a : HsbBlend<kHueFromSource> {};
@@ -146,10 +172,60 @@ inline pixel_word source_over(pixel_word d, pixel_word s, float op) {
   return RIP_unpremultiply_alpha(ao, out[0], out[1], out[2]);
 }
 
+// Blends written for eight lanes as well as for one float.
 template <class F>
-void over_run(pixel_word* dst, const pixel_word* src, short count) {
+concept LaneSeparableBlend = requires(LaneFloats x) {
+  F::blend(x, x, x, x);
+};
+
+// source_over for eight pixels, lane for lane the same arithmetic; a
+// non-separable family's blend colours in eight lanes where it has them, else
+// pixel by pixel. Unscaled skips multiplying by an opacity of exactly 1, which
+// changes nothing.
+template <class F, bool Scaled = true>
+[[gnu::always_inline]] inline LaneWords source_over_lanes(LaneWords d, LaneWords s, float op) {
+  PremultipliedLanes src = premultiplied_lanes(s);
+  const PremultipliedLanes dst = premultiplied_lanes(d);
+  if constexpr (Scaled) apply_opacity_lanes(op, src);
+  const LaneFloats as = src.a, ab = dst.a;
+  LaneFloats out[3];
+  if constexpr (LaneSeparableBlend<F>) {
+    for (int i = 0; i < 3; ++i) out[i] = F::blend(src.c[i], dst.c[i], as, ab);
+  } else {
+    LaneWords blend;
+    if constexpr (requires { F::colour_lanes(d, s); }) {
+      blend = F::colour_lanes(d, s);
+    } else {
+      for (int k = 0; k < kLanes; ++k) blend[k] = F::colour(d[k], s[k]);
+    }
+    for (int i = 0; i < 3; ++i) {
+      const LaneFloats b = lane_channel(blend, 16 - 8 * i) * kInv255;
+      out[i] = as * ab * b + src.c[i] * (1 - ab) + dst.c[i] * (1 - as);
+    }
+  }
+  return unpremultiplied_lanes(as + ab - as * ab, out);
+}
+
+// Families whose blend has no eight-lane form run pixel by pixel.
+template <class F>
+constexpr bool kRunsInLanes = LaneSeparableBlend<F> || !SeparableBlend<F>;
+
+// The whole steps of eight of a run; gives where the tail starts.
+template <class F, bool Scaled>
+[[gnu::always_inline]] inline int over_lanes(pixel_word* dst, const pixel_word* src, int count, float op) {
+  int i = 0;
+  for (; i + kLanes <= count; i += kLanes)
+    store_lanes(dst + i, source_over_lanes<F, Scaled>(load_lanes(dst + i), load_lanes(src + i), op));
+  return i;
+}
+
+template <class F>
+[[gnu::always_inline]] inline void over_run(pixel_word* dst, const pixel_word* src, short count) {
   const float op = opacity_factor();
-  for (int i = 0; i < count; ++i) dst[i] = source_over<F>(dst[i], src[i], op);
+  int i = 0;
+  if constexpr (kRunsInLanes<F>)
+    i = op == 1.0f ? over_lanes<F, false>(dst, src, count, op) : over_lanes<F, true>(dst, src, count, op);
+  for (; i < count; ++i) dst[i] = source_over<F>(dst[i], src[i], op);
 }
 
 // The brighter pixel (by luma) goes on top. The opacity is the layer's, so it
@@ -251,9 +327,9 @@ pixel_word colormix_gelcover_alpha(pixel_word d, pixel_word s) {
 
 // The families whose alpha member is the plain source-over with their blend.
 #define COMPOSITE_FAMILY(f, alpha) JOT_FC_ALPHA_DEFINE_##alpha(f)
-#define JOT_FC_ALPHA_DEFINE_OVER(f)                                                  \
-  void RIP_fc_##f##_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) { \
-    over_run<f##_a>(dst, src, count);                                                \
+#define JOT_FC_ALPHA_DEFINE_OVER(f)                                                                \
+  JOT_FC_CLONES void RIP_fc_##f##_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) { \
+    over_run<f##_a>(dst, src, count);                                                              \
   }
 #define JOT_FC_ALPHA_DEFINE_OWN(f)
 #define JOT_FC_ALPHA_DEFINE_NONE(f)
@@ -271,14 +347,29 @@ void RIP_fc_zb_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) {
 // Combined by the opacity formula where the source's weight reaches the drawn
 // value. The weight is the mask-keeping procedures' own, exact and rounded, so an
 // opaque source at full opacity is always taken.
-void RIP_fc_dissolve_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) {
+// Each pixel's draw comes from its position; eight at a time, every lane is
+// combined and the drawn ones kept.
+JOT_FC_CLONES void RIP_fc_dissolve_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) {
   const uint32_t op = IRIPCombine::float_combine_opacity;
   const float factor = opacity_factor();
-  for (int i = 0; i < count; ++i) {
-    const uint32_t v = GetDissolveValue();
+  const int32_t x0 = DissolveSeedX, y0 = DissolveSeedY;
+  int i = 0;
+  const LaneInts steps = {0, 1, 2, 3, 4, 5, 6, 7};
+  for (; i + kLanes <= count; i += kLanes) {
+    const LaneWords s = load_lanes(src + i), d = load_lanes(dst + i);
+    // hash(short(x), short(y)) for the eight positions x0 + i + k.
+    const LaneWords xs = LaneWords(x0 + i + steps) & 0xFFFFu;
+    const LaneWords v = dissolve_mix<LaneWords, LaneInts>((xs << 16) + uint32_t(int32_t(short(y0))));
+    // The mask-keeping weight, exact and rounded; the constant divisor multiplies out.
+    const LaneWords w = ((255u - (s >> 24)) * 257u * op + 32767u) / 65535u;
+    store_lanes(dst + i, w >= v ? source_over_lanes<opacity_a>(d, s, factor) : d);
+  }
+  for (; i < count; ++i) {
+    const uint32_t v = dissolve_draw(x0 + i, y0);
     const uint32_t w = ((255u - (src[i] >> 24)) * 257u * op + 32767u) / 65535u;
     if (w >= v) dst[i] = source_over<opacity_a>(dst[i], src[i], factor);
   }
+  if (count > 0) DissolveSeedX = x0 + count;
 }
 
 void RIP_fc_dye_mask_flat_alpha(pixel_word* dst, pixel_word* src, short count) {

@@ -94,3 +94,8 @@ constexpr uint32_t kShiftHueFromSource = kHueComponent;
 [[gnu::always_inline]] inline bool grey_in_hue_model(uint32_t packed) {
   return (packed & kSaturationComponent) == 0;
 }
+// The same from the colour itself: a hue model's saturation is 0 exactly where
+// red, green and blue are equal (max - min is 0), with no conversion.
+[[gnu::always_inline]] inline bool grey_colour(uint32_t c) {
+  return ((c >> 16) & 0xFF) == ((c >> 8) & 0xFF) && ((c >> 8) & 0xFF) == (c & 0xFF);
+}

@@ -16,46 +16,9 @@ inline pixel_word pack_rgb(int r, int g, int b) { return limit255(r) << 16 | lim
 
 }  // namespace
 
-pixel_word RIP_rgb2hsb(pixel_word c) {
-  const int r = channel(c, 16), g = channel(c, 8), b = channel(c, 0);
-  const int max = std::max({r, g, b});
-  const int min = std::min({r, g, b});
-  const int delta = max - min;
-  int hue = 0, sat = 0;
-  if (delta != 0) {
-    sat = delta * 255 / max;
-    if (r == max) {
-      hue = (g - b) * 256 / (6 * delta) + 85;
-    } else if (g == max) {
-      hue = (b - r) * 256 / (6 * delta) + 171;
-    } else {
-      hue = (r - g) * 256 / (6 * delta);
-    }
-  }
-  return pixel_word(hue & 0xFF) << 24 | pixel_word(sat) << 16 | pixel_word(max) << 8 | (c >> 24);
-}
+pixel_word RIP_rgb2hsb(pixel_word c) { return hsb_of(c); }
 
-pixel_word RIP_hsb2rgb(pixel_word v) {
-  const int h = channel(v, 24), s = channel(v, 16), val = channel(v, 8);
-  const int c = s * val / 255;
-  const int m = val - c;
-  const int k = 6 * c;
-  int r, g, b;
-  if (h <= 42) {
-    r = m + ((h * k) >> 8), g = m, b = val;
-  } else if (h <= 84) {
-    r = val, g = m, b = m + (((85 - h) * k) >> 8);
-  } else if (h <= 127) {
-    r = val, g = m + (((h - 85) * k) >> 8), b = m;
-  } else if (h <= 170) {
-    r = m + (((170 - h) * k) >> 8), g = val, b = m;
-  } else if (h <= 212) {
-    r = m, g = val, b = m + (((h - 171) * k) >> 8);
-  } else {
-    r = m, g = m + (((255 - h) * k) >> 8), b = val;
-  }
-  return (v & 0xFF) << 24 | pack_rgb(r, g, b);
-}
+pixel_word RIP_hsb2rgb(pixel_word v) { return rgb_of_hsb(v); }
 
 pixel_word RIP_rgb2hsv(pixel_word c) {
   const int r = channel(c, 16), g = channel(c, 8), b = channel(c, 0);
@@ -159,45 +122,6 @@ pixel_word colormix_gelcover_on(const ColourMixTables& t, pixel_word d, pixel_wo
     out |= pixel_word(RIP_density_at(t, index)) << shift;
   }
   return out;
-}
-
-void RIP_premultiply_alpha(pixel_word c, float& a, float& r, float& g, float& b) {
-  a = 1.0f + float(c >> 24) * kNegInv255;
-  r = a * (float(channel(c, 16)) * kInv255);
-  g = (float(channel(c, 8)) * kInv255) * a;
-  b = (float(channel(c, 0)) * kInv255) * a;
-}
-
-void RIP_ApplyOpacity(float opacity, float& a, float& r, float& g, float& b) {
-  a *= opacity;
-  r *= opacity;
-  g *= opacity;
-  b *= opacity;
-}
-
-float ClampChannel(float x) {
-  if (x < 0.0f) return 0.0f;
-  if (x > 1.0f) return 1.0f;
-  return x;
-}
-
-namespace {
-
-// trunc toward zero, kept to a byte; NaN reads as 0.
-inline pixel_word byte_of(float v) {
-  if (!(v > 0.0f)) return 0;
-  if (v >= 255.0f) return 255;
-  return pixel_word(v);
-}
-
-}  // namespace
-
-pixel_word RIP_unpremultiply_alpha(float a, float r, float g, float b) {
-  if (a == 0.0f) return 0xFF000000u;
-  const float scale = 255.0f / a;
-  const pixel_word top = byte_of(a * -255.0f + 255.0f);
-  return top << 24 | byte_of(ClampChannel(r) * scale) << 16 | byte_of(ClampChannel(g) * scale) << 8 |
-         byte_of(ClampChannel(b) * scale);
 }
 
 void RIP_getARGB(pixel_word c, short& a, short& r, short& g, short& b) {

@@ -42,12 +42,37 @@ pixel_word colormix_gelcover_alpha(pixel_word d, pixel_word s);
 
 // Dissolve pattern: a fixed hash of the pixel position, so redrawing a run
 // gives the same pixels. Every dissolve procedure advances DissolveSeedX by
-// one per pixel.
+// one per pixel; the fast ones draw a pixel's value from its position (the run's
+// start plus its index) and move the position on once a run.
 extern int32_t DissolveSeedX;
 extern int32_t DissolveSeedY;
 void SetDissolvePosition(int x, int y);
 uint16_t GetDissolveValue();
-uint16_t hash(short x, short y);
+
+// The mixing steps of the hash on a packed position, for one word (Words =
+// uint32_t, Ints = int32_t) or for vector lanes alike; the shifts by 10 and 6
+// are arithmetic.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"  // inlined always: no vector crosses a call
+template <class Words, class Ints>
+[[gnu::always_inline]] inline Words dissolve_mix(Words k) {
+  k += ~(k << 15);
+  k ^= Words(Ints(k) >> 10);
+  k *= 9u;
+  k ^= Words(Ints(k) >> 6);
+  k += ~(k << 11);
+  return (k ^ (k >> 16)) & 0xFFFFu;
+}
+#pragma GCC diagnostic pop
+
+[[gnu::always_inline]] inline uint16_t hash(short x, short y) {
+  return uint16_t(dissolve_mix<uint32_t, int32_t>((uint32_t(uint16_t(x)) << 16) + uint32_t(int32_t(y))));
+}
+
+// The pattern's value at a position as the dissolve procedures read it.
+[[gnu::always_inline]] inline uint16_t dissolve_draw(int32_t x, int32_t y) {
+  return hash(short(x), short(y));
+}
 
 // The family index of every procedure family, in the .def order.
 enum CompositeFamily : int {

@@ -13,11 +13,19 @@
 // the fast procedures to the general ones.
 
 #include <algorithm>
+#include <type_traits>
 
 #include "raster/BlendChannels.h"
 #include "raster/ColourRoutines.h"
 #include "raster/CombineSetup.h"
+#include "raster/CombineTargets.h"
 #include "raster/CompositeMethods.h"
+#include "raster/FloatLanes.h"
+#include "raster/HueLanes.h"
+
+// The eight-lane helpers are all inlined: no vector crosses a call between the
+// AVX2 and the plain builds, so GCC's note about the vector ABI does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
@@ -59,7 +67,7 @@ template <class F>
 }
 
 [[gnu::always_inline]] inline pixel_word hsb_blend(pixel_word d, pixel_word s, uint32_t source_parts) {
-  return RIP_hsb2rgb(take_components(RIP_rgb2hsb(d), RIP_rgb2hsb(s), source_parts));
+  return rgb_of_hsb(take_components(hsb_of(d), hsb_of(s), source_parts));
 }
 
 // Context: what a family reads once per run (the dye tables); empty for most.
@@ -69,7 +77,9 @@ struct Base {
   static constexpr bool kWithOpacity = true;
   static constexpr bool kKeepsUnderClearMaskFlat = false;  // mask/flat: Ts = 255 leaves d untouched
   static constexpr bool kGreyTestInvMaskInv = true;
+  static constexpr bool kDrawsByPosition = false;  // dissolve: a draw from each pixel's position
   [[gnu::always_inline]] static bool leaves(pixel_word, pixel_word) { return false; }
+  [[gnu::always_inline]] static LaneInts leaves_lanes(LaneWords) { return LaneInts{}; }
 };
 
 // Whether the family leaves the destination pixel as it is, in these mask modes.
@@ -159,36 +169,60 @@ struct hue_f : Blend<hue_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
     return hsb_blend(d, s, kHueFromSource);
   }
+  [[gnu::always_inline]] static LaneWords colour_lanes(LaneWords d, LaneWords s) {
+    return hsb_blend_lanes<kHueFromSource>(d, s);
+  }
 };
 struct saturation_f : Blend<saturation_f> {
   static constexpr bool kGreyTestInvMaskInv = false;
-  [[gnu::always_inline]] static bool leaves(pixel_word, pixel_word s) {
-    return grey_in_hue_model(RIP_rgb2hsb(s));
+  [[gnu::always_inline]] static bool leaves(pixel_word, pixel_word s) { return grey_colour(s); }
+  [[gnu::always_inline]] static LaneInts leaves_lanes(LaneWords s) {
+    const LaneWords g = (s >> 8) & 0xFFu;
+    return ((s >> 16) & 0xFFu) == g && g == (s & 0xFFu);
   }
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
     return hsb_blend(d, s, kSaturationFromSource);
+  }
+  [[gnu::always_inline]] static LaneWords colour_lanes(LaneWords d, LaneWords s) {
+    return hsb_blend_lanes<kSaturationFromSource>(d, s);
   }
 };
 struct color_f : Blend<color_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
     return hsb_blend(d, s, kColorFromSource);
   }
+  [[gnu::always_inline]] static LaneWords colour_lanes(LaneWords d, LaneWords s) {
+    return hsb_blend_lanes<kColorFromSource>(d, s);
+  }
 };
 struct luminosity_f : Blend<luminosity_f> {
   [[gnu::always_inline]] static pixel_word colour(pixel_word d, pixel_word s) {
     return hsb_blend(d, s, kLuminosityFromSource);
   }
+  [[gnu::always_inline]] static LaneWords colour_lanes(LaneWords d, LaneWords s) {
+    return hsb_blend_lanes<kLuminosityFromSource>(d, s);
+  }
 };
 // Whole source pixels at random, with the weight as the probability; a full
-// weight always takes the source.
+// weight always takes the source. The general combine draws through the
+// pattern's running position, the fast loop from each pixel's own.
 struct dissolve_f : Base {
-  [[gnu::always_inline]] static pixel_word apply(const Context&, pixel_word d, pixel_word s, uint32_t w) {
-    const uint32_t v = GetDissolveValue();
+  static constexpr bool kDrawsByPosition = true;
+  [[gnu::always_inline]] static pixel_word apply_drawn(pixel_word d, pixel_word s, uint32_t w, uint32_t v) {
     return (w > v || w == 65535u ? s : d) & 0x00FFFFFF;
+  }
+  [[gnu::always_inline]] static pixel_word apply(const Context&, pixel_word d, pixel_word s, uint32_t w) {
+    return apply_drawn(d, s, w, GetDissolveValue());
   }
 };
 
 // ---- the fast loop ----------------------------------------------------------
+
+// Families whose colour has an eight-lane form.
+template <class F>
+constexpr bool kHasColourLanes = requires(LaneWords x) {
+  F::colour_lanes(x, x);
+};
 
 template <class F, ItemMaskMode Item, BackgroundMaskMode Background>
 [[gnu::always_inline]] inline void combine_run(pixel_word* __restrict dst, const pixel_word* __restrict src,
@@ -198,14 +232,49 @@ template <class F, ItemMaskMode Item, BackgroundMaskMode Background>
     for (int i = 0; i < count; ++i) dst[i] = (dst[i] & 0xFF000000) | (src[i] & 0x00FFFFFF);
     return;
   }
+  int i = 0;
+  if constexpr (std::is_same_v<F, max_f> && Item == kItemMask && Background == kBackgroundFlat) {
+    // Normal at full opacity: an opaque source weighs 65535, which takes its
+    // colour outright, so eight opaque source pixels are copied under the
+    // destination's mask bytes; others blend by their cover.
+    for (; i + kLanes <= count; i += kLanes) {
+      const LaneWords s = load_lanes(src + i), d = load_lanes(dst + i);
+      const LaneWords top = d & 0xFF000000u;
+      store_lanes(dst + i, all_opaque(src + i) ? top | s : top | mix_lanes(d, s, (255u - (s >> 24)) * 257u));
+    }
+  }
   const uint32_t op = IRIPCombine::float_combine_opacity;
+  if constexpr (kHasColourLanes<F> && Background == kBackgroundFlat) {
+    // The hue methods eight pixels a step: the weight of weight<> lane by lane.
+    for (; i + kLanes <= count; i += kLanes) {
+      const LaneWords s = load_lanes(src + i), d = load_lanes(dst + i);
+      LaneWords w = LaneWords{} + (Item == kItemUnmask ? (F::kWithOpacity ? op : 65535u) : 0u);
+      if constexpr (Item != kItemUnmask) {
+        w = (Item == kItemMask ? 255u - (s >> 24) : s >> 24) * 257u;
+        if constexpr (F::kWithOpacity) {
+          const LaneWords t = w * op + 32768u;  // div65535, rounded
+          w = (t + (t >> 16)) >> 16;
+        }
+      }
+      const LaneWords out = (d & 0xFF000000u) | mix_lanes(d, F::colour_lanes(d, s), w);
+      store_lanes(dst + i, F::leaves_lanes(s) ? d : out);
+    }
+  }
   const typename F::Context context = F::context();
-  for (int i = 0; i < count; ++i) {
+  const int32_t x0 = DissolveSeedX, y0 = DissolveSeedY;
+  for (; i < count; ++i) {
     const pixel_word s = src[i];
     const pixel_word d = dst[i];
     const uint32_t w = weight<Item, Background, F::kWithOpacity>(s >> 24, d >> 24, op);
     if (keeps_destination<F>(Item, Background, d, s)) continue;
-    dst[i] = (d & 0xFF000000) | F::apply(context, d, s, w);
+    if constexpr (F::kDrawsByPosition) {
+      dst[i] = (d & 0xFF000000) | F::apply_drawn(d, s, w, dissolve_draw(x0 + i, y0));
+    } else {
+      dst[i] = (d & 0xFF000000) | F::apply(context, d, s, w);
+    }
+  }
+  if constexpr (F::kDrawsByPosition) {
+    if (count > 0) DissolveSeedX = x0 + count;
   }
 }
 
@@ -254,14 +323,6 @@ void set_force_general_combine(bool force) { force_general = force; }
 bool general_combine_forced() { return force_general; }
 
 // ---- the named procedures ----------------------------------------------------
-
-// Each procedure is also built for AVX2, picked at load time where the
-// processor has it: the integer loops then run eight pixels at a time.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define JOT_FC_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define JOT_FC_CLONES
-#endif
 
 #define JOT_FC_MEMBER(f, item, background, ItemMode, BackgroundMode)                                     \
   JOT_FC_CLONES void RIP_fc_##f##_##item##_##background(pixel_word* dst, pixel_word* src, short count) { \
@@ -344,16 +405,6 @@ int32_t DissolveSeedY = 1;
 void SetDissolvePosition(int x, int y) {
   DissolveSeedX = x;
   DissolveSeedY = y;
-}
-
-uint16_t hash(short x, short y) {
-  uint32_t k = (uint32_t(uint16_t(x)) << 16) + uint32_t(int32_t(y));
-  k += ~(k << 15);
-  k ^= uint32_t(int32_t(k) >> 10);
-  k *= 9u;
-  k ^= uint32_t(int32_t(k) >> 6);
-  k += ~(k << 11);
-  return uint16_t((k ^ (k >> 16)) & 0xFFFF);
 }
 
 uint16_t GetDissolveValue() {

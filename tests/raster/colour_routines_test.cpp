@@ -12,6 +12,8 @@
 #include "raster/CombineSetup.h"
 #include "raster/CompositeMethods.h"
 #include "raster/HostInfo.h"
+#include "hue_reference.h"
+#include "raster/HueLanes.h"
 #include "raster_test_support.h"
 
 namespace {
@@ -146,6 +148,43 @@ TEST(HueModels, RoundTripsWithinTheHueStep) {
   }
   EXPECT_EQ(RIP_hsb2rgb(RIP_rgb2hsb(0x00FF0000)), 0x00FF0000u);
   EXPECT_EQ(RIP_hsb2rgb(RIP_rgb2hsb(0x000000FF)), 0x000000FFu);
+}
+
+// The combine loops convert through the inline forms, which divide by table
+// reciprocals instead of by max and 6 (max - min): colours and packed values
+// over the whole range against the reference formulas, which divide. A wrong
+// reciprocal or rounding shows at some colour; the top byte is varied too.
+// The eight-lane forms likewise, eight neighbouring values a step; every
+// fifth step of eight, to keep the test quick in unoptimised builds.
+TEST(HueModels, InlineHsbMatchesTheReferenceEverywhere) {
+  struct Tally {
+    long wrong = 0;
+    pixel_word first = 0;
+    void note(bool right, pixel_word at) {
+      if (!right && wrong++ == 0) first = at;
+    }
+  } to, back, to_lanes, back_lanes;
+  for (pixel_word base = 0; base < 0x01000000u; base += 5 * kLanes) {
+    pixel_word colours[kLanes], packed[kLanes];
+    for (int k = 0; k < kLanes; ++k) {
+      const pixel_word c = base + pixel_word(k);
+      colours[k] = (c * 0x9Eu & 0xFF) << 24 | c;
+      packed[k] = c << 8 | (c & 0xFF);
+    }
+    const LaneWords hsb = hsb_lanes(load_lanes(colours)), rgb = rgb_lanes_of_hsb(load_lanes(packed));
+    for (int k = 0; k < kLanes; ++k) {
+      const pixel_word want_hsb = hue_reference::RgbToHsb(colours[k]);
+      const pixel_word want_rgb = hue_reference::HsbToRgb(packed[k]);
+      to.note(hsb_of(colours[k]) == want_hsb, colours[k]);
+      back.note(rgb_of_hsb(packed[k]) == want_rgb, packed[k]);
+      to_lanes.note(hsb[k] == want_hsb, colours[k]);
+      back_lanes.note(rgb[k] == want_rgb, packed[k]);
+    }
+  }
+  EXPECT_EQ(to.wrong, 0) << "first at " << std::hex << to.first;
+  EXPECT_EQ(back.wrong, 0) << "first at " << std::hex << back.first;
+  EXPECT_EQ(to_lanes.wrong, 0) << "eight lanes, first at " << std::hex << to_lanes.first;
+  EXPECT_EQ(back_lanes.wrong, 0) << "eight lanes, first at " << std::hex << back_lanes.first;
 }
 
 TEST(SubtractiveMix, DyeFollowsTheReflectanceModel) {

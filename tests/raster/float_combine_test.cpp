@@ -298,6 +298,54 @@ TEST(FloatCombine, ExactEdgeResults) {
   }
 }
 
+// Normal at full opacity takes eight opaque source pixels at once and blends
+// the others: runs where the opaque and partial pixels fall at every place
+// around the eight-pixel steps, in the form the processor runs and in the
+// scalar one. Expected: an opaque pixel's own colour under the destination's
+// mask byte; another, d + ((s - d) * ((255 - T) * 257 >> 1) + 16383) >> 15.
+TEST(FloatCombine, NormalAtFullOpacityTakesOpaqueSourcesWholeAndBlendsTheRest) {
+  struct Layout {
+    const char* what;
+    int length;
+    bool (*opaque)(int i);
+  };
+  const Layout layouts[] = {
+      {"all opaque", 40, [](int) { return true; }},
+      {"one partial pixel in every eight", 64, [](int i) { return i % 9 != 4; }},
+      {"opaque runs of eight off the steps", 61, [](int i) { return (i + 3) / 8 % 2 == 0; }},
+      {"opaque runs of seven", 57, [](int i) { return i % 14 < 7; }},
+      {"alternating", 33, [](int i) { return i % 2 == 0; }},
+  };
+  std::mt19937 rng(7);
+  const uint16_t saved = IRIPCombine::float_combine_opacity;
+  IRIPCombine::float_combine_opacity = 65535;
+  for (const Layout& layout : layouts) {
+    std::vector<pixel_word> src(size_t(layout.length)), dst(src.size()), want(src.size());
+    for (int i = 0; i < layout.length; ++i) {
+      const pixel_word top = layout.opaque(i) ? 0 : 1 + rng() % 255;  // 255: clear, left alone
+      src[i] = top << 24 | (rng() & 0x00FFFFFF);
+      dst[i] = rng();
+      const int h = int((255 - top) * 257) >> 1;
+      want[i] = dst[i] & 0xFF000000;
+      for (int shift = 0; shift <= 16; shift += 8) {
+        const int dc = ch(dst[i], shift), sc = ch(src[i], shift);
+        want[i] |= pixel_word(dc + (((sc - dc) * h + 16383) >> 15)) << shift;
+      }
+    }
+    for (bool scalar : {false, true}) {
+      set_force_scalar_combine(scalar);
+      const FloatCombineProc proc = RIP_fc_member(kFamily_max, kItemMask, kBackgroundFlat);
+      set_force_scalar_combine(false);
+      std::vector<pixel_word> got = dst, source = src;
+      proc(got.data(), source.data(), short(got.size()));
+      for (size_t i = 0; i < got.size(); ++i)
+        ASSERT_EQ(got[i], want[i]) << layout.what << (scalar ? " (scalar)" : "") << " pixel " << i << std::hex
+                                   << " d " << dst[i] << " s " << src[i];
+    }
+  }
+  IRIPCombine::float_combine_opacity = saved;
+}
+
 TEST_F(MaskKeepingRuns, ClearSourceUnderItemMaskLeavesEveryFamily) {
   for (int f = 0; f < kCompositeFamilyCount; ++f) {
     if (f == kFamily_rev || f == kFamily_dissolve) continue;  // rev ignores colour but not the mask; below
