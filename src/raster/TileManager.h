@@ -48,6 +48,8 @@ class ITileManager {
 
   bool open_temp_file(bool unused = false);
   bool close_temp_file();
+  // Waits until the pages written so far have reached the disk; false when the file is not open.
+  bool SyncTempFile() const { return temp_open && temp_file.Sync(); }
   bool cleanupTiles() { return close_temp_file(); }
   bool expand_temp_file(uint64_t last_slot);
   bool allocate_tile_in_temp_file(ITileControl* control);
