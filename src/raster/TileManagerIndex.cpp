@@ -61,7 +61,14 @@ void ITileManager::NoteStamped(ITile* t) {
   if (by_stamp_.size() > by_stamp_head_ && by_stamp_.back().tile == t) by_stamp_.back().stamp = t->lru;
   else by_stamp_.push_back({t->lru, t});
   if (t->GetFlag(kTileConstant)) NoteConstant(t);
-  if (by_stamp_.size() - by_stamp_head_ > IndexLimit()) RebuildIndex();
+  if (by_stamp_.size() - by_stamp_head_ > IndexLimit()) {
+    // Mostly stale entries: keep the live ones, in their order.
+    auto live = std::remove_if(by_stamp_.begin() + std::ptrdiff_t(by_stamp_head_), by_stamp_.end(),
+                               [](StampEntry const& e) { return e.tile->lru != e.stamp; });
+    by_stamp_.erase(live, by_stamp_.end());
+    by_stamp_.erase(by_stamp_.begin(), by_stamp_.begin() + std::ptrdiff_t(by_stamp_head_));
+    by_stamp_head_ = 0;
+  }
 }
 
 void ITileManager::NoteUnstamped(ITile* t) {
