@@ -52,7 +52,7 @@ run: build-release
 	$(BUILD_DIR)/release/jotterine
 
 bench: deps
-	cmake -S . -B $(BUILD_DIR)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DJOT_BENCH=ON
+	cmake -S . -B $(BUILD_DIR)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DJOT_BENCH=ON -DJOT_TESTS=OFF
 	cmake --build $(BUILD_DIR)/bench -j $(JOBS)
 	@set -e; for b in $(BUILD_DIR)/bench/bench/bench_*; do echo "== $$b"; $$b; done
 

@@ -2,7 +2,8 @@
 // method. Reports megapixels per second and how the cost compares with the single-layer document's
 // cost times the layer count (the linear bound: 1.0 means exactly linear). The 32-layer document
 // holds more tiles than the engine keeps in memory, so its passes page tiles through the temp
-// file; the 3072 x 3072 runs show the same stack within the tile budget.
+// file; the 3072 x 3072 runs show the same stack within the tile budget. The third argument is
+// the pass order: 0 every pass top to bottom, 1 alternately down and up (composite_pass_row).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -54,16 +55,25 @@ void BM_CompositeRows(benchmark::State& state) {
   }
   int layers = int(state.range(0));
   short kSide = short(state.range(1));
+  bool const turn_round = state.range(2) != 0;
   canvas* doc = build(layers, kSide);
   std::vector<uint32_t> row(static_cast<size_t>(kSide));
-  double seconds = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
+  unsigned pass = 0;
+  auto run_pass = [&] {
     composite_start();
-    for (short v = 0; v < kSide; ++v) {
+    for (short i = 0; i < kSide; ++i) {
+      short v = turn_round ? composite_pass_row(pass, i, kSide) : i;
       pb_get_composited(doc, v, 0, kSide, row.data(), false);
       benchmark::DoNotOptimize(row.data());
     }
+    ++pass;
+  };
+  // One untimed pass first: every timed pass finds what the pass before it left in memory.
+  run_pass();
+  double seconds = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    run_pass();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   double per_pass = seconds / double(state.iterations());
@@ -77,11 +87,12 @@ void BM_CompositeRows(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CompositeRows)
-    ->Args({1, 4096})
-    ->Args({8, 4096})
-    ->Args({32, 4096})
-    ->Args({1, 3072})
-    ->Args({32, 3072})
+    ->Args({1, 4096, 0})
+    ->Args({8, 4096, 0})
+    ->Args({32, 4096, 0})
+    ->Args({32, 4096, 1})
+    ->Args({1, 3072, 0})
+    ->Args({32, 3072, 0})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

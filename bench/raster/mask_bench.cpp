@@ -1,5 +1,6 @@
-// The mask defocus against a plain separable box blur of the same radius, both
-// on a 4096 x 4096 mask, timed in the same run.
+// The mask defocus against a separable running-sum box blur of the same radius, both on a
+// 4096 x 4096 mask, timed in the same run. Radius 1 leaves a defocused mask unchanged, so it is
+// not measured.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,37 +22,42 @@ void fill_pattern(unsigned char* p, size_t n) {
   }
 }
 
-// A box blur of radius r along rows then columns, summing every tap (values
-// outside count as 0), the way one writes it without a running sum.
-void plain_box_blur(std::vector<unsigned char>& m, std::vector<unsigned char>& tmp, int r) {
-  const int w = kSide, h = kSide, taps = 2 * r + 1;
+// A box blur of radius r along rows then columns (values outside count as 0), with running sums:
+// each pixel costs one addition and one subtraction whatever the radius, the fair baseline.
+void running_sum_box_blur(std::vector<unsigned char>& m, std::vector<unsigned char>& tmp, int r) {
+  const int w = kSide, h = kSide;
+  const unsigned taps = unsigned(2 * r + 1);
   for (int y = 0; y < h; ++y) {
     const unsigned char* in = &m[size_t(y) * w];
     unsigned char* out = &tmp[size_t(y) * w];
+    unsigned sum = 0;
+    for (int x = 0; x < r && x < w; ++x) sum += in[x];
     for (int x = 0; x < w; ++x) {
-      unsigned sum = 0;
-      for (int k = -r; k <= r; ++k) {
-        int xx = x + k;
-        if (xx >= 0 && xx < w) sum += in[xx];
-      }
+      if (x + r < w) sum += in[x + r];
       out[x] = (unsigned char)(sum / taps);
+      if (x - r >= 0) sum -= in[x - r];
     }
   }
-  std::vector<unsigned> acc(w);
+  std::vector<unsigned> acc(w, 0u);
+  for (int y = 0; y < r && y < h; ++y) {
+    const unsigned char* in = &tmp[size_t(y) * w];
+    for (int x = 0; x < w; ++x) acc[x] += in[x];
+  }
   for (int y = 0; y < h; ++y) {
-    std::fill(acc.begin(), acc.end(), 0u);
-    for (int k = -r; k <= r; ++k) {
-      int yy = y + k;
-      if (yy < 0 || yy >= h) continue;
-      const unsigned char* in = &tmp[size_t(yy) * w];
+    if (y + r < h) {
+      const unsigned char* in = &tmp[size_t(y + r) * w];
       for (int x = 0; x < w; ++x) acc[x] += in[x];
     }
     unsigned char* out = &m[size_t(y) * w];
     for (int x = 0; x < w; ++x) out[x] = (unsigned char)(acc[x] / taps);
+    if (y - r >= 0) {
+      const unsigned char* in = &tmp[size_t(y - r) * w];
+      for (int x = 0; x < w; ++x) acc[x] -= in[x];
+    }
   }
 }
 
-void BM_MaskDefocusVersusPlainBoxBlur(benchmark::State& state) {
+void BM_MaskDefocusVersusRunningSumBoxBlur(benchmark::State& state) {
   const int radius = int(state.range(0));
   CRect whole(0, 0, kSide, kSide);
   CMask8 mask(&whole);
@@ -68,7 +74,7 @@ void BM_MaskDefocusVersusPlainBoxBlur(benchmark::State& state) {
     auto t0 = std::chrono::steady_clock::now();
     mask.Defocus(radius << 16);
     auto t1 = std::chrono::steady_clock::now();
-    plain_box_blur(plain, tmp, radius);
+    running_sum_box_blur(plain, tmp, radius);
     auto t2 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(mask.BaseAddress()[kSide * 7 + 3]);
     benchmark::DoNotOptimize(plain[kSide * 7 + 3]);
@@ -80,12 +86,11 @@ void BM_MaskDefocusVersusPlainBoxBlur(benchmark::State& state) {
   }
   const double n = double(state.iterations());
   state.counters["mask_ms"] = 1000.0 * mask_seconds / n;
-  state.counters["plain_ms"] = 1000.0 * plain_seconds / n;
-  state.counters["plain_over_mask"] = mask_seconds > 0 ? plain_seconds / mask_seconds : 0.0;
+  state.counters["box_ms"] = 1000.0 * plain_seconds / n;
+  state.counters["box_over_mask"] = mask_seconds > 0 ? plain_seconds / mask_seconds : 0.0;
 }
 
-BENCHMARK(BM_MaskDefocusVersusPlainBoxBlur)
-    ->Arg(1)
+BENCHMARK(BM_MaskDefocusVersusRunningSumBoxBlur)
     ->Arg(8)
     ->Arg(64)
     ->UseManualTime()

@@ -69,8 +69,12 @@ void BM_RunAccessorsVsMemcpy(benchmark::State& state) {
 BENCHMARK(BM_RunAccessorsVsMemcpy)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A database three times the budget (64 MiB): filled, then read back in order and in a random
-// tile order, every pixel checked.
+// tile order, every pixel checked. The temp file's pages stay in the page cache (the machine has
+// far more memory than the file's size), so these figures are memory speeds, not disk speeds;
+// the run with argument 1 ends its fill with fdatasync on the temp file, so that its fill figure
+// includes reaching the disk.
 void BM_PagingThreeTimesTheBudget(benchmark::State& state) {
+  const bool sync_fill = state.range(0) != 0;
   const uint64_t budget_tiles = (64ull << 20) / kTileAccountBytes;  // 291
   SetBudgetTiles(budget_tiles);
   const int tiles_x = 30, tiles_y = 30;  // 900 tiles, about 3.1 x the budget
@@ -85,6 +89,7 @@ void BM_PagingThreeTimesTheBudget(benchmark::State& state) {
       for (int x = 0; x < w; ++x) row[x] = Pattern(x, y);
       d->pb_put(y, 0, w, row.data());
     }
+    if (sync_fill && !ITileManager::instance()->SyncTempFile()) ++bad;
     auto t1 = Clock::now();
     for (int y = 0; y < h; ++y) {
       if (!d->pb_get(y, 0, w, row.data())) ++bad;
@@ -114,9 +119,11 @@ void BM_PagingThreeTimesTheBudget(benchmark::State& state) {
   state.counters["read_random_tiles_MB_per_s"] = mb / rnd_s;
   state.counters["bad_pixels"] = double(bad);
   state.counters["budget_tiles"] = double(ITileManager::instance()->GetMaxTiles());
+  state.SetLabel(sync_fill ? "temp file in the page cache; fill ends with fdatasync"
+                           : "temp file in the page cache");
   if (bad) state.SkipWithError("pixels were lost");
 }
-BENCHMARK(BM_PagingThreeTimesTheBudget)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PagingThreeTimesTheBudget)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Saving a fully dirty 4096 x 4096 database for undo by aliasing, against copying its bytes.
 void BM_UndoSaveVsCopy(benchmark::State& state) {

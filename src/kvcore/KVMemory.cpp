@@ -43,7 +43,7 @@ void* KVmallocPool(unsigned long size) {
   KVMemMgr& mgr = KVTheMemMgr();
   if (size == 0) return nullptr;
   if (size > kKVMemPoolLimit) return allocSystemBlock(size);
-  KVMemMgrData* chunk = mgr.AllocMem(KVMemClassForSize(size));
+  KVMemMgrData* chunk = mgr.AllocForSize(size);
   if (!chunk) {
     KVMemSetLastError(kKVErrOutOfMemory);
     return nullptr;
@@ -56,7 +56,7 @@ void KVfreePool(void* p) {
   KVMemMgr& mgr = KVTheMemMgr();
   switch (mgr.Classify(p)) {
     case KVMemMgr::Kind::PoolUsed:
-      mgr.FreeMem(KVMemMgrData::FromPayload(p));
+      mgr.FreeChunk(KVMemMgrData::FromPayload(p));
       break;
     case KVMemMgr::Kind::SysUsed:
       freeSystemBlock(p);

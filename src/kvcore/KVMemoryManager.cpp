@@ -13,29 +13,28 @@ namespace {
 
 KVResult gKVMemLastError = kKVNoErr;
 
-// --- Map of live pool blocks -------------------------------------------------
-// One bit per 16,384-byte page of the address space (48-bit addresses), in
-// leaves made on demand. Lets free tell a pool chunk from anything else with
-// two loads, and without reading the memory in front of a stranger's pointer.
-constexpr unsigned kPageShift = 14;
-static_assert((1u << kPageShift) == kKVMemBlockSize);
-constexpr unsigned kLeafShift = 16;
+// --- Map of live pool blocks (read inline by KVMemInPoolBlock) -----------------
+constexpr unsigned kPageShift = kKVMemBlockMapPageShift;
+constexpr unsigned kLeafShift = kKVMemBlockMapLeafShift;
 constexpr std::size_t kLeafWords = (std::size_t(1) << kLeafShift) / 64;
-constexpr std::size_t kRootSize = std::size_t(1) << (48 - kPageShift - kLeafShift);
 
-std::uint64_t* gBlockMap[kRootSize];  // zero until a block lives in that range
+}  // namespace
+
+std::uint64_t* gKVMemBlockMap[kKVMemBlockMapRoots];  // zero until a block lives in that range
+
+namespace {
 
 bool blockMapIndex(const void* p, std::size_t& root, std::size_t& bit) {
   std::uintptr_t page = reinterpret_cast<std::uintptr_t>(p) >> kPageShift;
   root = page >> kLeafShift;
   bit = page & ((std::size_t(1) << kLeafShift) - 1);
-  return root < kRootSize;
+  return root < kKVMemBlockMapRoots;
 }
 
 bool blockMapSet(const void* block, bool live) {
   std::size_t root, bit;
   if (!blockMapIndex(block, root, bit)) return false;
-  std::uint64_t*& leaf = gBlockMap[root];
+  std::uint64_t*& leaf = gKVMemBlockMap[root];
   if (!leaf) {
     if (!live) return true;
     leaf = static_cast<std::uint64_t*>(std::calloc(kLeafWords, sizeof(std::uint64_t)));
@@ -45,13 +44,6 @@ bool blockMapSet(const void* block, bool live) {
   if (live) leaf[bit / 64] |= mask;
   else leaf[bit / 64] &= ~mask;
   return true;
-}
-
-bool blockMapTest(const void* p) {
-  std::size_t root, bit;
-  if (!blockMapIndex(p, root, bit)) return false;
-  const std::uint64_t* leaf = gBlockMap[root];
-  return leaf && (leaf[bit / 64] >> (bit % 64) & 1);
 }
 
 // --- Live and freed system blocks ----------------------------------------------
@@ -72,7 +64,7 @@ constexpr std::size_t kSysDepPrefix = 16;
 // emptied blocks are kept for reuse, so that a class that repeatedly fills
 // and empties a block does not take it from the system and give it back
 // every time.
-constexpr int kSpareBlocks = 64;
+constexpr int kSpareBlocks = 512;  // 8 MiB
 void* gSpareBlocks[kSpareBlocks];
 int gSpareCount = 0;
 
@@ -140,12 +132,11 @@ short KVMemClassForSize(unsigned long size) {
 unsigned KVMemMgrBlock::Stride(short chunkSize) { return (unsigned(chunkSize) + 4 + 7) & ~7u; }
 
 unsigned KVMemMgrBlock::ChunksPerBlock(short chunkSize) {
-  // A chunk is laid when its payload ends strictly before the block's end.
-  unsigned n = 0;
-  for (unsigned off = kKVMemFirstChunk; off + 4 + unsigned(chunkSize) < kKVMemBlockSize;
-       off += Stride(chunkSize))
-    ++n;
-  return n;
+  // A chunk is laid when its payload ends strictly before the block's end: the k-th header
+  // (from 0) sits at kKVMemFirstChunk + k * stride, below this limit.
+  const unsigned used = kKVMemFirstChunk + 4 + unsigned(chunkSize);
+  if (used >= kKVMemBlockSize) return 0;
+  return (kKVMemBlockSize - used - 1) / Stride(chunkSize) + 1;
 }
 
 KVMemMgrBlock::KVMemMgrBlock(short cls, short chunkSize)
@@ -167,30 +158,10 @@ KVMemMgrBlock::KVMemMgrBlock(short cls, short chunkSize)
   }
 }
 
-KVMemMgrData* KVMemMgrBlock::FindMemToAlloc() {
-  if (fFirstFree == 0) return nullptr;
-  KVMemMgrData* d = At(fFirstFree);
-  const auto next = static_cast<std::uint16_t>(d->offset);
-  const bool nextInBlock = next == 0 || (next >= fFirstData && next <= fLastData);
-  if (d->marker != kKVMarkPoolFree || !nextInBlock) {
-    // Damaged free list: give up on this block's free chunks.
-    fFirstFree = 0;
-    gKVMemLastError = kKVErrOutOfMemory;
-    return nullptr;
-  }
-  d->offset = static_cast<std::int16_t>(fFirstFree);
-  fFirstFree = next;
-  d->marker = kKVMarkPoolUsed;
-  ++fNbrAlloc;
-  return d;
-}
-
-void KVMemMgrBlock::ReleaseMem(KVMemMgrData* chunk) {
-  const std::int16_t own = chunk->offset;
-  chunk->marker = kKVMarkPoolFree;
-  chunk->offset = static_cast<std::int16_t>(fFirstFree);
-  fFirstFree = static_cast<std::uint16_t>(own);
-  --fNbrAlloc;
+KVMemMgrData* KVMemMgrBlock::GiveUpFreeList() {
+  fFirstFree = 0;
+  gKVMemLastError = kKVErrOutOfMemory;
+  return nullptr;
 }
 
 KVMemMgrData* KVMemMgrBlock::NextData(KVMemMgrData* chunk) {
@@ -202,6 +173,7 @@ KVMemMgrData* KVMemMgrBlock::NextData(KVMemMgrData* chunk) {
 KVMemMgr::KVMemMgr() {
   for (short c = 0; c < kKVMemClassSlots; ++c) {
     fHead[c] = nullptr;
+    fTail[c] = nullptr;
     fCurrent[c] = nullptr;
     fChunkSize[c] = 0;
     fBlocksWithRoom[c] = 0;
@@ -214,11 +186,14 @@ KVMemMgr::KVMemMgr() {
       size = static_cast<short>(size + (1 << k));
       fChunkSize[cls++] = size;
     }
+  fClassOfSize[0] = 0;
+  for (unsigned long size = 1; size <= kKVMemPoolLimit; ++size)
+    fClassOfSize[size] = static_cast<std::uint8_t>(KVMemClassForSize(size));
   gSysLive = new (std::nothrow) std::unordered_set<std::uintptr_t>;
   gSysFreed = new (std::nothrow) std::unordered_set<std::uintptr_t>;
 }
 
-KVMemMgr& KVTheMemMgr() {
+KVMemMgr& KVMakeMemMgr() {
   if (!gMemMgr) gMemMgr = new (gMemMgrStorage) KVMemMgr;
   return *gMemMgr;
 }
@@ -246,11 +221,10 @@ KVMemMgrBlock* KVMemMgr::AddNewBlock(short cls) {
   if (!fHead[cls]) {
     fHead[cls] = block;
   } else {
-    KVMemMgrBlock* last = fHead[cls];
-    while (last->fNext) last = last->fNext;
-    last->fNext = block;
-    block->fPrev = last;
+    fTail[cls]->fNext = block;
+    block->fPrev = fTail[cls];
   }
+  fTail[cls] = block;
   return block;
 }
 
@@ -292,36 +266,22 @@ KVMemMgrData* KVMemMgr::AllocMem(short cls) {
   return d;
 }
 
-void KVMemMgr::FreeMem(KVMemMgrData* chunk) {
-  auto* block = reinterpret_cast<KVMemMgrBlock*>(reinterpret_cast<std::uint8_t*>(chunk) - chunk->offset);
-  const short cls = block->fPoolID;
-  if (block->fFirstFree == 0) ++fBlocksWithRoom[cls];
-  block->ReleaseMem(chunk);
-  if (block->fNbrAlloc != 0 || block == fHead[cls]) return;
+void KVMemMgr::FreeMem(KVMemMgrData* chunk) { FreeChunk(chunk); }
+
+void KVMemMgr::ReleaseEmptyBlock(KVMemMgrBlock* block, short cls) {
   // An empty block other than the class's first goes back to the system.
   fCurrent[cls] = nullptr;
   if (block->fNext) block->fNext->fPrev = block->fPrev;
   if (block->fPrev) block->fPrev->fNext = block->fNext;
+  if (fTail[cls] == block) fTail[cls] = block->fPrev;
   --fBlocksWithRoom[cls];
   blockMapSet(block, false);
   block->~KVMemMgrBlock();
   sysFreeBlock(block);
 }
 
-KVMemMgr::Kind KVMemMgr::Classify(void* p) const {
+KVMemMgr::Kind KVMemMgr::ClassifyOutsidePool(void* p) const {
   const std::uintptr_t addr = addressOf(p);
-  if (blockMapTest(p)) {
-    const std::uintptr_t blockAddr = addr & ~std::uintptr_t(kKVMemBlockSize - 1);
-    const std::uintptr_t offset = addr - blockAddr;
-    if (offset < kKVMemFirstChunk + 4) return Kind::Unknown;
-    const auto* block = reinterpret_cast<const KVMemMgrBlock*>(blockAddr);
-    const auto* d = reinterpret_cast<const KVMemMgrData*>(addr - 4);
-    if (d->poolID != block->fPoolID) return Kind::Unknown;
-    if (d->marker == kKVMarkPoolUsed)
-      return std::uintptr_t(d->offset) + 4 == offset ? Kind::PoolUsed : Kind::Unknown;
-    if (d->marker == kKVMarkPoolFree) return Kind::PoolFree;
-    return Kind::Unknown;
-  }
   if (gSysLive && gSysLive->count(addr)) {
     const auto* marker = static_cast<const std::uint8_t*>(p) - 4;
     return *marker == kKVMarkSysUsed ? Kind::SysUsed : Kind::Unknown;

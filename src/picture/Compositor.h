@@ -24,6 +24,15 @@ bool composite_init();
 // Empties the depth-row cache; every pass over a document calls it first.
 void composite_start();
 
+// The row to composite at step `step` (0 .. rows - 1) of pass number `pass` over `rows` rows: passes
+// go alternately down and up. Repeated passes in one direction meet least-recently-used tile reuse
+// at its worst when a document holds more tiles than memory (every tile has gone again by the time
+// the next pass wants it); turning round at each end starts every pass on the tiles the last one
+// left in memory.
+inline short composite_pass_row(unsigned pass, short step, short rows) {
+  return pass % 2 == 0 ? step : short(rows - 1 - step);
+}
+
 void get_wet_combined(picture* p, short v, short h, short n, uint32_t* out);
 void get_wet_combined(canvas* doc, short v, short h, short n, uint32_t* out);
 

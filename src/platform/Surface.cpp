@@ -22,18 +22,31 @@ Surface::Surface(int width, int height) {
                              std::to_string(height) + " surface: " + cairo_status_to_string(status));
   }
   // cairo clears new image surfaces; nothing more to do.
+  takeGeometry();
+}
+
+void Surface::takeGeometry() {
+  data_ = surface_ ? cairo_image_surface_get_data(surface_) : nullptr;
+  width_ = surface_ ? cairo_image_surface_get_width(surface_) : 0;
+  height_ = surface_ ? cairo_image_surface_get_height(surface_) : 0;
+  stride_ = surface_ ? cairo_image_surface_get_stride(surface_) : 0;
 }
 
 Surface::~Surface() {
   if (surface_) cairo_surface_destroy(surface_);
 }
 
-Surface::Surface(Surface&& other) noexcept : surface_(std::exchange(other.surface_, nullptr)) {}
+Surface::Surface(Surface&& other) noexcept : surface_(std::exchange(other.surface_, nullptr)) {
+  takeGeometry();
+  other.takeGeometry();
+}
 
 Surface& Surface::operator=(Surface&& other) noexcept {
   if (this != &other) {
     if (surface_) cairo_surface_destroy(surface_);
     surface_ = std::exchange(other.surface_, nullptr);
+    takeGeometry();
+    other.takeGeometry();
   }
   return *this;
 }
@@ -42,24 +55,10 @@ Surface Surface::clone() const {
   if (empty()) return {};
   Surface copy(width(), height());
   cairo_surface_flush(surface_);
-  for (int y = 0; y < height(); ++y) std::memcpy(copy.row(y), row(y), static_cast<std::size_t>(width()) * 4);
+  // Same size and format, so the same stride: one copy, padding included.
+  std::memcpy(copy.data_, data_, static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_));
   copy.markDirty();
   return copy;
-}
-
-int Surface::width() const { return surface_ ? cairo_image_surface_get_width(surface_) : 0; }
-int Surface::height() const { return surface_ ? cairo_image_surface_get_height(surface_) : 0; }
-int Surface::strideBytes() const { return surface_ ? cairo_image_surface_get_stride(surface_) : 0; }
-
-std::uint32_t* Surface::row(int y) {
-  cairo_surface_flush(surface_);
-  return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface_) +
-                                          static_cast<std::ptrdiff_t>(y) * strideBytes());
-}
-
-const std::uint32_t* Surface::row(int y) const {
-  return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_) +
-                                                static_cast<std::ptrdiff_t>(y) * strideBytes());
 }
 
 void Surface::setPixel(int x, int y, std::uint32_t premultipliedArgb) {
@@ -69,12 +68,17 @@ void Surface::setPixel(int x, int y, std::uint32_t premultipliedArgb) {
 
 void Surface::fill(std::uint32_t premultipliedArgb) {
   if (empty()) return;
-  // One row by hand, the others copied from it: a large screen is filled in
-  // milliseconds, also in a build without optimisation.
-  const int w = width(), h = height();
-  std::fill_n(row(0), w, premultipliedArgb);
-  const std::size_t rowBytes = static_cast<std::size_t>(w) * sizeof(std::uint32_t);
-  for (int y = 1; y < h; ++y) std::memcpy(row(y), row(0), rowBytes);
+  const std::size_t rowBytes = static_cast<std::size_t>(width_) * sizeof(std::uint32_t);
+  const auto byte = static_cast<unsigned char>(premultipliedArgb);
+  if (premultipliedArgb == 0x01010101u * byte) {
+    // Four equal bytes (transparent, opaque white): one memset, rows and padding alike.
+    std::memset(data_, byte, static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_));
+  } else {
+    // One row by hand, the others copied from it: memcpy stays fast also in a build without
+    // optimisation.
+    std::fill_n(row(0), width_, premultipliedArgb);
+    for (int y = 1; y < height_; ++y) std::memcpy(row(y), row(0), rowBytes);
+  }
   markDirty();
 }
 

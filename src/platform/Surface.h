@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -21,14 +22,18 @@ class Surface {
   Surface clone() const;
 
   bool empty() const { return surface_ == nullptr; }
-  int width() const;
-  int height() const;
-  int strideBytes() const;
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int strideBytes() const { return stride_; }
 
   // Direct pixel access. After writing through row() call markDirty(), so
-  // that cairo sees the change.
-  std::uint32_t* row(int y);
-  const std::uint32_t* row(int y) const;
+  // that cairo sees the change. Cairo draws on the surface only through a
+  // CairoContext, which flushes when it goes, so the pixels are current
+  // whenever no context is drawing.
+  std::uint32_t* row(int y) { return reinterpret_cast<std::uint32_t*>(data_ + std::ptrdiff_t(y) * stride_); }
+  const std::uint32_t* row(int y) const {
+    return reinterpret_cast<const std::uint32_t*>(data_ + std::ptrdiff_t(y) * stride_);
+  }
   std::uint32_t pixel(int x, int y) const { return row(y)[x]; }
   void setPixel(int x, int y, std::uint32_t premultipliedArgb);
   void fill(std::uint32_t premultipliedArgb);
@@ -37,7 +42,11 @@ class Surface {
   cairo_surface_t* cairoSurface() const { return surface_; }
 
  private:
+  void takeGeometry();  // the cached pixel address and sizes, from surface_
+
   cairo_surface_t* surface_ = nullptr;
+  unsigned char* data_ = nullptr;
+  int width_ = 0, height_ = 0, stride_ = 0;
 };
 
 // A cairo drawing context on a surface, released (and the surface flushed) when it goes.

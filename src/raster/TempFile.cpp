@@ -87,6 +87,13 @@ bool TempFile::Write(void const* buf, size_t n, uint64_t offset) const {
   return Transfer(fd_, static_cast<char const*>(buf), n, offset, g_io->pwrite);
 }
 
+bool TempFile::Sync() const {
+  if (fd_ < 0) return false;
+  while (fdatasync(fd_) != 0)
+    if (errno != EINTR) return false;
+  return true;
+}
+
 uint64_t TempFile::Size() const {
   struct stat st;
   if (fd_ < 0 || fstat(fd_, &st) != 0) return 0;

@@ -36,6 +36,8 @@ class TempFile {
   // Makes the file at least size bytes long; returns the size it actually has afterwards.
   uint64_t Grow(uint64_t size);
   uint64_t Size() const;
+  // Waits until what was written has reached the disk (fdatasync); false when it cannot.
+  bool Sync() const;
 
   static void SetIO(TempFileIO const* io);  // none restores the system calls
   static TempFileIO const& IO();

@@ -7,6 +7,20 @@
 
 uint64_t ITile::LRU = 1;
 
+void ITile::UpdateLRUTime() {
+  lru = LRU++;
+  ITileManager::instance()->NoteStamped(this);
+}
+
+void ITile::init_tile() {
+  control = nullptr;
+  flags = kTileFree;
+  lru = 0;
+  pdb = nullptr;
+  rect = Rect{0, 0, 0, 0};
+  ITileManager::instance()->NoteUnstamped(this);
+}
+
 bool tile_is_constant(ITile const* tile, uint32_t& value) {
   uint32_t const* d = tile->data;
   uint32_t v = d[0];

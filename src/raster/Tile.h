@@ -37,9 +37,11 @@ class ITile {
   uint32_t constant = 0;     // "const" of a constant tile
   uint32_t* data = nullptr;  // kTileBytes, allocated with the tile
 
-  // Links of the manager's tile list.
+  // Links of the manager's tile list, and the tile's place in it: a key that grows towards the
+  // back, so that comparing keys compares places (0 for a record not in the list).
   ITile* list_prev = nullptr;
   ITile* list_next = nullptr;
+  int64_t list_key = 0;
 
   static uint64_t LRU;  // global use counter, starts at 1; 64 bits so it never wraps
 
@@ -61,18 +63,13 @@ class ITile {
   Rect GetRect() const { return rect; }
   void SetRect(Rect const& r) { rect = r; }
   uint64_t GetLRU() const { return lru; }
-  void UpdateLRUTime() { lru = LRU++; }
+  // Stamps the tile as just used (and tells the manager, which keeps tiles in order of use).
+  void UpdateLRUTime();
   uint32_t GetConstValue() const { return constant; }
   void SetConstantValue(uint32_t v) { constant = v; }
   bool IsDiskFull() const { return GetFlag(kTileLost); }
   // Back to the free state; the constant and the pixels keep their contents.
-  void init_tile() {
-    control = nullptr;
-    flags = kTileFree;
-    lru = 0;
-    pdb = nullptr;
-    rect = Rect{0, 0, 0, 0};
-  }
+  void init_tile();
 };
 
 // Hooks around direct pixel access by raw temp-file reads and writes; nothing to do here.

@@ -73,6 +73,8 @@ void ITileManager::ListAppend(ITile* t) {
   if (tail_) tail_->list_next = t;
   else head_ = t;
   tail_ = t;
+  t->list_key = ++back_key_;
+  if (t->lru == 0) NoteUnstamped(t);
 }
 
 void ITileManager::ListRemove(ITile* t) {
@@ -81,6 +83,7 @@ void ITileManager::ListRemove(ITile* t) {
   if (t->list_next) t->list_next->list_prev = t->list_prev;
   else tail_ = t->list_prev;
   t->list_prev = t->list_next = nullptr;
+  t->list_key = 0;
 }
 
 void ITileManager::MoveToListBack(ITile* t) {
@@ -97,16 +100,23 @@ void ITileManager::MoveToListFront(ITile* t) {
   if (head_) head_->list_prev = t;
   else tail_ = t;
   head_ = t;
+  t->list_key = --front_key_;
+  if (t->lru == 0) NoteUnstamped(t);
 }
 
 ITile* ITileManager::AllocTile() {
-  ITile* t = new (std::nothrow) ITile();
-  if (!t) return nullptr;
-  t->data = static_cast<uint32_t*>(std::aligned_alloc(64, kTileBytes));
-  if (!t->data) {
-    delete t;
+  void* data = std::aligned_alloc(64, kTileBytes);
+  if (!data) return nullptr;
+  ITile* t = nullptr;
+  if (!spare_records_.empty()) {
+    t = spare_records_.back();
+    spare_records_.pop_back();
+    *t = ITile();
+  } else if (!(t = new (std::nothrow) ITile())) {
+    std::free(data);
     return nullptr;
   }
+  t->data = static_cast<uint32_t*>(data);
   t->flags = kTileFree;
   return t;
 }
@@ -114,7 +124,15 @@ ITile* ITileManager::AllocTile() {
 void ITileManager::FreeTile(ITile* t) {
   if (!t) return;
   std::free(t->data);
-  delete t;
+  // The record stays, emptied, for the next AllocTile: index entries may still name it.
+  *t = ITile();
+  t->flags = 0;
+  try {
+    spare_records_.push_back(t);
+  } catch (std::bad_alloc const&) {
+    RebuildIndex();  // no entry names the record any more
+    delete t;
+  }
 }
 
 uint32_t ITileManager::free_tiles() const {
@@ -137,15 +155,7 @@ ITile* ITileManager::get_free_tile(gft_types mode, uint32_t value) {
   // A tile whose pixels cannot be written out keeps them and is stamped as recently used, so
   // that the next walk passes it over for a clean tile; at most one try per tile.
   for (uint32_t tries = 0; tries <= n_tiles; ++tries) {
-    ITile* best = nullptr;
-    uint64_t best_lru = UINT64_MAX;
-    for (ITile* t = head_; t; t = t->list_next) {
-      if (t->lru >= best_lru || t->GetFlag(kTileLocked | kTileExcluded)) continue;
-      if (mode == kGetTileConstantReuse && (!t->GetFlag(kTileConstant) || t->constant != value)) continue;
-      best = t;
-      best_lru = t->lru;
-      if (best_lru == 0) break;
-    }
+    ITile* best = ChooseTile(mode, value);
     if ((mode == kGetTileOrdinary || mode == kGetTileOrdinary2) && (!best || best->lru != 0) &&
         n_tiles < max_tiles) {
       if (ITile* t = AllocTile()) {
@@ -203,6 +213,7 @@ bool ITileManager::write_tile(ITile* t, ITileControl* c) {
     t->constant = value;
     t->ClearFlag(kTileDirty);
     t->SetFlag(kTileConstant);
+    NoteConstant(t);
     free_tile_in_temp_file(c);
     return true;
   }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "raster/Tile.h"
@@ -48,6 +49,8 @@ class ITileManager {
 
   bool open_temp_file(bool unused = false);
   bool close_temp_file();
+  // Waits until the pages written so far have reached the disk; false when the file is not open.
+  bool SyncTempFile() const { return temp_open && temp_file.Sync(); }
   bool cleanupTiles() { return close_temp_file(); }
   bool expand_temp_file(uint64_t last_slot);
   bool allocate_tile_in_temp_file(ITileControl* control);
@@ -85,6 +88,10 @@ class ITileManager {
   // Walking the tile list (front to back).
   ITile* FirstTile() const { return head_; }
 
+  // Called by the tiles: a tile was stamped as used, or went back to the unused state.
+  void NoteStamped(ITile* tile);
+  void NoteUnstamped(ITile* tile);
+
  private:
   ITileManager();
   void ListAppend(ITile* tile);
@@ -94,6 +101,20 @@ class ITileManager {
   // Tells the host, once per episode, that pixels cannot be paged out.
   void ReportOverflow();
   void ReportDiskError();
+
+  // The choice of get_free_tile: the unpinned tile with the smallest use stamp, the one nearer
+  // the front of the list among equals (in mode 3 only a tile holding the wanted constant).
+  // Kept in indexes that make it a few steps instead of a walk over every tile; each index
+  // entry is a hint checked against the tile when it is looked at, and the indexes are rebuilt
+  // from the list when they have gathered too many stale entries.
+  ITile* ChooseTile(gft_types mode, uint32_t value);
+  ITile* WalkForTile(gft_types mode, uint32_t value) const;  // the same choice by a walk
+  ITile* FirstUnstamped();
+  ITile* OldestStamped();
+  ITile* OldestConstant(uint32_t value);
+  void NoteConstant(ITile* tile);  // the tile now holds one value throughout
+  void RebuildIndex();
+  size_t IndexLimit() const { return 2 * size_t(n_tiles) + 256; }
 
   static ITileManager* m_instance;
 
@@ -116,4 +137,29 @@ class ITileManager {
   uint64_t phys_override_ = 0;
   uint64_t first_free_ = 1;   // no slot below this one is free
   ITile* writing_ = nullptr;  // the tile write_tile is finding a slot for
+
+  struct StampEntry {
+    uint64_t stamp;
+    ITile* tile;
+  };
+  struct KeyEntry {
+    int64_t key;
+    ITile* tile;
+  };
+  int64_t front_key_ = 0, back_key_ = 0;
+  // Stamped tiles in the order of their stamps (from by_stamp_head_ on).
+  std::vector<StampEntry> by_stamp_;
+  size_t by_stamp_head_ = 0;
+  uint64_t last_stamp_ = 0;
+  // Unstamped tiles: a heap with the smallest list key (the front-most tile) on top.
+  std::vector<KeyEntry> unstamped_;
+  // Stamped constant tiles by their constant: heaps with the oldest stamp on top.
+  std::unordered_map<uint32_t, std::vector<StampEntry>> constant_;
+  size_t constant_entries_ = 0;
+  // False when the indexes cannot answer exactly (the use counter was set back, two tiles share
+  // a stamp, or an unstamped tile holds a constant): rebuild them, or walk the list.
+  bool index_exact_ = true;
+  // Records of freed tiles: kept (without pixels) so that a stale index entry never points to
+  // freed memory, and reused by AllocTile.
+  std::vector<ITile*> spare_records_;
 };
