@@ -4,6 +4,8 @@
 #include "app/hooks/ToolTrackingHooks.h"
 #include "picture/Compositor.h"
 #include "picture/PictureHost.h"
+#include "picture/Pixmap.h"
+#include "strokes/MediaLayers.h"
 
 namespace app {
 
@@ -16,10 +18,14 @@ bool initCompositing(AppContext&, std::string& error) {
   return error.empty();
 }
 
-bool connectPictureModel(AppContext&, std::string&) {
+bool connectPictureModel(AppContext&, std::string& error) {
   picture_host().stop_alert = PictureStopAlert;
   installToolTrackingHooks();
-  return true;
+  install_strokes_hooks();
+  if (!picture_init()) error = "not enough memory for the display pixmaps";
+  return error.empty();
 }
+
+void releasePictureModel() { picture_term(); }
 
 }  // namespace app
