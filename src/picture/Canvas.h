@@ -186,7 +186,8 @@ canvas* make_picture_givendb(short height, short width, TKVStringUTF8 const& pat
 canvas* make_picture(short height, short width, TKVStringUTF8 const& path, uint32_t fill, bool busy);
 // Empties the current document's history and, when `rebuild` is set or its size differs, its
 // layers and selection, and gives it a colour store of the new size. The store is made first: when
-// it cannot be, stop alert 73 is shown, the document stays as it was and the result is none.
+// it cannot be, stop alert 73 is shown, the document stays as it was and the result is none. A new
+// size shows the busy cursor and leaves it on for the reader that goes on to fill the store.
 canvas* revert_picture(short height, short width, bool rebuild);
 
 // Frees the rows of a document's mask list; drops its whole undo history.

@@ -111,11 +111,9 @@ canvas* make_picture(short height, short width, TKVStringUTF8 const& path, uint3
 canvas* revert_picture(short height, short width, bool rebuild) {
   canvas* doc = canvas::main_buffer;
   if (!doc) return nullptr;
-  drop_undo_history(doc);
   bool const resize = doc->height != height || doc->width != width;
-  if (!resize && !rebuild) return doc;
 
-  // The new stores come first: a document that cannot have them stays as it was.
+  // The new stores come first: a document that cannot have them stays as it was, history and all.
   picture_database colour, depth;
   if (resize) {
     host_set_cursor(kCursorBusy);
@@ -129,6 +127,8 @@ canvas* revert_picture(short height, short width, bool rebuild) {
       return nullptr;
     }
   }
+  drop_undo_history(doc);
+  if (!resize && !rebuild) return doc;
 
   auto const& host = canvas_host();
   doc->selection_rendered = 0;

@@ -201,6 +201,7 @@ TEST_F(CanvasTest, RevertThatCannotHaveTheStoreLeavesTheDocumentAsItWas) {
   EXPECT_EQ(countqueue(&doc->friskets), 1);
   EXPECT_EQ(countqueue(&doc->annotations), 1);
   EXPECT_EQ(countqueue(&doc->mask_list), 1);
+  EXPECT_EQ(countqueue(&doc->undo_frames), 1) << "the history too";
 }
 
 TEST(CanvasPaths, SetPathPOSIXEndsAFolderInTheSeparator) {
