@@ -31,6 +31,7 @@ void paint(picture* p, int seed) {
 
 canvas* build(int layers, short kSide) {
   auto* doc = new canvas;
+  doc->is_document = true;
   doc->height = doc->width = kSide;
   doc->bounds = {0, 0, kSide, kSide};
   make_picture_plane(doc, kColourPlane, 0, kTileDataColour);
@@ -39,6 +40,7 @@ canvas* build(int layers, short kSide) {
     layer* l = make_picture_scrap(kSide, kSide, 0);
     l->bounds = {0, 0, kSide, kSide};
     l->use_mask = 1;
+    l->opacity = 65535;
     paint(l, i + 1);
     insqueue(doc->members.prev, l);
   }

@@ -40,7 +40,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"workspace files", initWorkspaceFiles}, {.save = saveUndoLevels}},
     {Init2, {"early events", flushEarlyEvents}},
     {Init2, {"raster callbacks", installRasterCallbacks}},
-    {Init2, {"picture model", connectPictureModel, kStartFailPictures}},
+    {Init2, {"picture model", connectPictureModel, kStartFailPictures}, {.shutDown = releasePictureModel}},
     {Init2,
      {"raster engine", initRasterEngine},
      {.pushSettings = pushRasterSettings, .shutDown = releaseRasterTiles}},

@@ -134,9 +134,7 @@ void composite_items(canvas* doc, Mode const& md, int v, int h, int n, uint32_t*
   }
 }
 
-bool shows_impasto(canvas* doc) {
-  return doc->plane_valid(kDepthPlane) && doc->impasto_shown && doc->lighting;
-}
+bool shows_impasto(canvas* doc) { return doc->plane_valid(kDepthPlane) && doc->show_impasto && doc->impasto; }
 
 void composite(canvas* doc, Mode const& md, int v, int h, int n, uint32_t* out) {
   if (!doc || n <= 0) return;

@@ -148,7 +148,7 @@ void shade_composited_row(canvas* doc, cruiser* stop, short v, short h, short n,
   DepthRows rows = row_depths(v, h, n, [&](short rv, short rh, short rn, uint32_t* buf) {
     pb_get_depth_composited(doc, stop, rv, rh, rn, buf);
   });
-  Lumivane::apply_impasto(doc->lighting, out, rows.cur, rows.before, n);
+  Lumivane::apply_impasto(doc->impasto, out, rows.cur, rows.before, n);
   record_cache(v, std::max(h - 1, 0), n);
 }
 
@@ -162,7 +162,7 @@ void shade_composited_column(canvas* doc, cruiser* stop, short v, short h, short
   int skip = v > 0 ? 1 : 0;
   uint32_t* cur = itemdepth + skip;
   uint32_t* beside = h == 0 ? cur : lastitemdepth + skip;
-  CEmap const* light = doc->lighting;
+  CEmap const* light = doc->impasto;
   for (int i = 0; i < n; ++i) {
     uint32_t const* above = i == 0 ? itemdepth : &cur[i - 1];
     light->compute_normals(&cur[i], above, &itembuf[i], beside[i], 1);
@@ -181,13 +181,13 @@ void shade_composited_column(canvas* doc, cruiser* stop, short v, short h, short
 
 void pb_get_layer_rendered(canvas* doc, picture* p, short v, short h, short n, uint32_t* out) {
   get_wet_combined(p, v, h, n, out);
-  if (!doc || !p->plane_valid(kDepthPlane) || !doc->plane_valid(kDepthPlane) || !doc->impasto_shown ||
-      !doc->lighting) {
+  if (!doc || !p->plane_valid(kDepthPlane) || !doc->plane_valid(kDepthPlane) || !doc->show_impasto ||
+      !doc->impasto) {
     return;
   }
   if (p != doc && depth_method_of(p) == 0) return;
   DepthRows rows = row_depths(
       v, h, n, [&](short rv, short rh, short rn, uint32_t* buf) { pb_get_layer_depth(p, rv, rh, rn, buf); });
-  Lumivane::apply_impasto_alpha(doc->lighting, out, rows.cur, rows.before, n, p->is_document);
+  Lumivane::apply_impasto_alpha(doc->impasto, out, rows.cur, rows.before, n, p->is_document);
   record_cache(v, std::max(h - 1, 0), n);
 }

@@ -1,12 +1,13 @@
 #include "picture/Picture.h"
 
-#include <new>
-
+#include "picture/CanvasHost.h"
+#include "picture/DigitalWet.h"
 #include "picture/Frisket.h"
-#include "picture/UndoFrame.h"
 #include "raster/HostInfo.h"
+#include "raster/MemoryHelpers.h"
 
-canvas* canvas::main_buffer = nullptr;
+picture* main_drawing_picture = nullptr;
+picture* clone_source = nullptr;
 
 namespace {
 // How the raster engine learns the size of a plane's owner.
@@ -16,20 +17,44 @@ bool picture_size_of(picture* p, short* height, short* width) {
   if (width) *width = p->width;
   return true;
 }
+
+void free_frisket_list(queue* list) {
+  while (!emptyqueue(list)) {
+    queue* f = list->next;
+    remqueue(f);
+    delete static_cast<frisket*>(f);
+  }
+}
 }  // namespace
 
 picture::picture() {
   initqueue(&friskets);
+  initqueue(&annotations);
+  initqueue(&user_masks);
   HostInfoStorage::pfnPictureSize = &picture_size_of;
 }
 
 picture::~picture() {
-  while (!emptyqueue(&friskets)) {
-    queue* f = friskets.next;
-    remqueue(f);
-    delete static_cast<frisket*>(f);
+  if (main_drawing_picture == this) main_drawing_picture = nullptr;
+  if (clone_source == this) {
+    clone_source = nullptr;
+    if (auto lost = canvas_host().clone_source_lost) lost();
   }
-  for (auto* plane : {&color_db, &mask_db, &wet_db, &depth_db, &marker_wet_db}) plane->release();
+  delete layer_info;
+  free_annotations(this);
+  for (auto* plane : {&mask_db, &wet_db, &marker_wet_db, &depth_db, &color_db}) plane->release();
+  if (auto dispose = canvas_host().dispose_mask_params) dispose(this);
+  free_frisket_list(&friskets);
+  delete digital_wet;
+  // The layer list goes with the group part.
+}
+
+void picture::Dispose() {
+  if (ref_count <= 1) {
+    delete this;
+    return;
+  }
+  --ref_count;
 }
 
 picture_database* picture::plane_handle(PictureLayerType t) {
@@ -51,53 +76,32 @@ picture_database const* picture::plane_handle(PictureLayerType t) const {
   }
 }
 
-void picture::Dispose() { delete this; }
-
-canvas::canvas() {
-  is_document = true;
-  initqueue(&undo_frames);
-}
-
-canvas::~canvas() {
-  while (!emptyqueue(&undo_frames)) {
-    dispose_undo_stack_entry(static_cast<undo_stack_entry*>(undo_frames.next));
-  }
-  if (main_buffer == this) main_buffer = nullptr;
-  // The layers go first, while the document is still whole.
-  while (!emptyqueue(&members)) {
-    queue* first = members.next;
-    remqueue(first);
-    dispose_cruiser(static_cast<cruiser*>(first));
+layer::~layer() {
+  // Only a floating layer owns its reference source.
+  if (!floating) return;
+  if (reference_kind == 1) {
+    dispose_picture(reference_source);
+    reference_source = nullptr;
+  } else if (reference_kind == 2 && reference_pyramid) {
+    if (auto dispose = canvas_host().dispose_pyramid) dispose(reference_pyramid);
+    reference_pyramid = nullptr;
   }
 }
 
-bool make_picture_plane(picture* p, PictureLayerType t, uint32_t fill, tile_data_type type) {
-  picture_database* h = p ? p->plane_handle(t) : nullptr;
-  if (!h || p->width < 1 || p->height < 1) return false;
-  picture_database::new_database(*h, p, p->width, p->height, fill, type, true, 0, 0);
-  return h->valid();
-}
-
-layer* make_picture_scrap(layer* l, short height, short width, uint32_t fill) {
-  if (!l) return nullptr;
-  if (height < 1 || width < 1) {
-    dispose_picture(l);
-    return nullptr;
+cruiser_plugin::~cruiser_plugin() {
+  if (plugin_record) {
+    if (plugin_flags & kPluginIsLens) --lens_count;
+    if ((plugin_flags & kPluginHoldsLoad) && --plugin_record->load_count == 0) {
+      if (auto unload = canvas_host().unload_plugin) unload(plugin_record);
+    }
   }
-  l->height = height;
-  l->width = width;
-  l->resolution = 72;
-  if (!make_picture_plane(l, kColourPlane, fill, kTileDataColour)) {
-    dispose_picture(l);
-    return nullptr;
-  }
-  return l;
+  dispose_picture(plugin_scrap);
+  if (plugin_handle_a) FullDisposeHandle(plugin_handle_a);
+  if (plugin_handle_b) FullDisposeHandle(plugin_handle_b);
+  kind = kCruiserImageLayer;
 }
 
-layer* make_picture_scrap(short height, short width, uint32_t fill) {
-  auto* l = new (std::nothrow) layer;
-  return make_picture_scrap(l, height, width, fill);
+void dispose_picture(picture* p) {
+  if (p) p->Dispose();
 }
-
-void dispose_picture(picture* p) { dispose_cruiser(p); }
-void dispose_picture_scrap(picture* p) { dispose_cruiser(p); }
+void dispose_picture_scrap(picture* p) { dispose_picture(p); }

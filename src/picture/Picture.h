@@ -1,18 +1,19 @@
-// The picture model's records that the layer tree and its compositors work on: a picture with its
-// five planes, the floating layer with its composite settings, and the document (canvas).
+// The picture model's images: a picture with its five planes and selection state, the floating
+// layer with its composite settings, the plug-in layer, and the services that make, copy between
+// and dispose of them. The document (canvas) is in picture/Canvas.h, included at the end.
 #pragma once
 
 #include <cstdint>
 
+#include "kvcore/KVStringUTF8.h"
 #include "picture/Cruiser.h"
 #include "raster/PictureDatabase.h"
 
 class DigitalWet;
-class CEmap;
-struct undo_stack_entry;
+class canvas;
 
 // Plane numbers of the point readers and writers. Number 2 is the document's selected mask
-// channel, which is not a plane of the picture.
+// channel, which is not a plane of the picture; numbers 5 and up are not supported.
 enum PictureLayerType : short {
   kColourPlane = 0,
   kMaskPlane = 1,
@@ -21,13 +22,27 @@ enum PictureLayerType : short {
   kDepthPlane = 4,
 };
 
+// Owned state that the layer option dialogs hang on a picture; deleted with it.
+class LayerInfo {
+ public:
+  virtual ~LayerInfo() = default;
+};
+
+// A note placed on a picture; each record is freed on its own.
+struct annotation_record : queue {
+  annotation_record() { next = prev = nullptr; }
+  Rect rect{0, 0, 0, 0};
+  TKVStringUTF8 text;
+};
+
 class picture : public cruiser_group {
  public:
   picture();
-  // Planes and frisket lists are owned; a picture is duplicated by the layer commands, not copied.
+  // Planes and lists are owned; a picture is duplicated by the layer commands, not copied.
   picture(picture const&) = delete;
   picture& operator=(picture const&) = delete;
   ~picture() override;
+  // Destroys the picture when no one else holds it (ref_count 1 or less), else drops one count.
   void Dispose() override;
 
   // The plane of a plane number; none for the selected mask channel and unknown numbers.
@@ -42,69 +57,137 @@ class picture : public cruiser_group {
     return h ? static_cast<IPictureDatabase*>(*h) : nullptr;
   }
 
+  // Drawing modes of the painting limits: 0 anywhere, 1 inside the selection, 2 outside it.
+  int drawing_mode() const { return !selection_limits_drawing ? 0 : draw_outside_selection ? 2 : 1; }
+
+  Rect effect_rect{0, 0, 0, 0};         // document coordinates
+  Rect effect_rect_local{0, 0, 0, 0};   // this picture's own coordinates
+  Rect effect_screen_rect{0, 0, 0, 0};  // on the screen
+  uint8_t floating = 0;                 // the colour store carries the floating-layer margin
+  short ref_count = 0;
   short height = 0;
   short width = 0;
+  short content_left = 0;  // where the layer's bounds begin inside its own stores
+  short content_top = 0;
   picture_database color_db;
   picture_database mask_db;
-  picture_database wet_db;
   picture_database depth_db;
-  picture_database marker_wet_db;     // wet paint of marker brushes; no plane number
+  picture_database wet_db;
+  picture_database marker_wet_db;  // wet paint of marker brushes; no plane number
+  Rect selection_bounds{0, 0, 0, 0};
+  queue friskets;  // the selection friskets
+  uint8_t feathered = 0;
+  int32_t feather = 0;
+  uint8_t selection_marquee_flag = 0;
+  uint8_t selection_rendered = 0;
+  uint8_t mask_selection = 0;
+  uint8_t draw_outside_selection = 0;
+  uint8_t selection_limits_drawing = 0;
+  uint8_t selection_active = 0;
+  uint8_t floating_selection_flag = 0;
+  queue annotations;  // annotation_record
+  uint8_t wrap_enabled = 0;
+  short wrap_mode = 0;  // 1 plain tiling, 2 rows shifted, 3 columns shifted
+  short wrap_shift = 0;
+  short wrap_extra[2] = {0, 0};
+  queue user_masks;
+  LayerInfo* layer_info = nullptr;
   DigitalWet* digital_wet = nullptr;  // none when the picture has no wet paint
-  bool floating_picture = false;
-  short content_h = 0;
-  short content_v = 0;
-  queue friskets;  // the frisket list
-  Rect frisket_rect{0, 0, 0, 0};
-  bool feather = false;
-  int32_t feather_amount = 0;
-  short resolution = 72;
-  bool changed = false;
+};
+
+// A reference layer's transform: forward and backward matrices with their offsets.
+struct ref_trans {
+  int32_t forward[6] = {0, 0, 0, 0, 0, 0};
+  int32_t backward[6] = {0, 0, 0, 0, 0, 0};
 };
 
 class layer : public picture {
  public:
   layer() = default;
+  ~layer() override;
 
-  uint16_t opacity = 65535;
-  short layer_composite_method = 0;
-  short depth_method = 0;
-  uint8_t use_mask = 0;
+  uint8_t layer_status = 0;
+  uint8_t bounds_pending = 0;
   uint8_t mask_inverted = 0;
+  uint8_t use_mask = 0;
+  uint8_t layer_mask_visible = 0;
+  short layer_composite_method = 0;  // 0..25
+  short depth_method = 0;
+  uint16_t opacity = 0;  // 65535 fully opaque
+  float resolution = 0;
+  uint16_t resolution_unit_alt = 0;
+  uint16_t width_unit = 0;
+  uint16_t height_unit = 0;
+  uint16_t resolution_unit = 0;
+  uint8_t reference_kind = 0;  // 0 none, 1 drawn from a picture, 2 from an image pyramid
+  picture* reference_source = nullptr;
+  void* reference_pyramid = nullptr;
+  ref_trans reference_transform;
+  int16_t reference_words[2] = {0, 0};
+  uint8_t reference_bytes[2] = {0, 0};
+  int32_t reference_longs[2] = {0, 0};
+  // Masking by the layers below, as the layer tree's compositors read it.
   uint8_t background_mask = 0;
   uint8_t background_inverted = 0;
   bool painted_mask = false;
 };
 
-class canvas : public picture {
- public:
-  canvas();
-  ~canvas() override;
+// Bits of cruiser_plugin::plugin_flags.
+constexpr uint32_t kPluginIsLens = 0x04;
+constexpr uint32_t kPluginHoldsLoad = 0x04 | 0x80;
 
-  void InvalidateEmbeddedCloneSource() { embedded_clone_source_valid = false; }
-
-  cruiser* current_layer = nullptr;  // none when the document itself is active
-  bool layers_changed = false;
-  bool doc_changed = false;
-  Rect selection_rect{0, 0, 0, 0};
-  bool layer_drag = false;
-  bool layer_drag_copy = false;
-  bool impasto_shown = false;
-  CEmap* lighting = nullptr;  // the impasto lighting, none when absent
-  bool embedded_clone_source_valid = true;
-  bool undo_enabled = true;
-  queue undo_frames;                       // oldest first
-  undo_stack_entry* undo_frame = nullptr;  // the newest frame
-  short flo_list_scroll = 0;
-
-  // The current document.
-  static canvas* main_buffer;
+// A loaded plug-in as its layers see it: how many layers hold it.
+struct loaded_plugin {
+  short load_count = 0;
 };
 
-// Makes `l` a picture of the given size with a colour plane filled with `fill`; none (and `l`
-// disposed of) for a size below 1 or when the plane cannot be made.
+class cruiser_plugin : public layer {
+ public:
+  cruiser_plugin() { kind = kCruiserPlugin; }
+  ~cruiser_plugin() override;
+
+  loaded_plugin* plugin_record = nullptr;
+  char** plugin_handle_a = nullptr;
+  char** plugin_handle_b = nullptr;
+  uint32_t plugin_flags = 0;
+  picture* plugin_scrap = nullptr;
+
+  // Lens plug-in layers alive.
+  static inline int lens_count = 0;
+};
+
+// The picture the brush engine draws into and the current clone source; each is cleared when the
+// picture it names is destroyed.
+extern picture* main_drawing_picture;
+extern picture* clone_source;
+
+// Makes `l` a picture scrap of the given size with a colour plane filled with `fill`, units of
+// pixels at 72 dpi; the busy cursor shows meanwhile. A size below 1 gives none and leaves `l` as it
+// is; a plane that cannot be made disposes of `l` and gives none.
 layer* make_picture_scrap(layer* l, short height, short width, uint32_t fill);
 layer* make_picture_scrap(short height, short width, uint32_t fill);
+// A floating layer for `area` of `document`: the store reaches 50 pixels beyond both the area and
+// the document on every side, in whole tiles. Without a document, the plain scrap of the area.
+layer* make_floating_picture(canvas* document, Rect const* area, uint32_t fill);
 // Gives a picture a plane of its own size (depth and wet planes of tests and media layers).
 bool make_picture_plane(picture* p, PictureLayerType t, uint32_t fill, tile_data_type type);
 void dispose_picture(picture* p);
 void dispose_picture_scrap(picture* p);
+
+// Frees every annotation record of the picture.
+void free_annotations(picture* p);
+// Fills the parts of the colour store's edge tiles beyond the picture with the window background.
+void gray_border(picture* p);
+// Marks a document rectangle for redisplay.
+void inval_picture_rect(canvas* doc, Rect* r);
+// Copies the colour pixels of `source` in `from` to (h, v) of `to`; bits set in `mask` come from
+// the source, the others stay. Overlapping copies within one picture come out whole.
+void blit_pd(Rect const* source, int h, int v, uint32_t mask, picture* from, picture* to);
+// Makes `p` the owner of a store moved to it from another picture.
+void database_new_picture(picture_database& d, picture* p);
+// Clips a copy of (width x height) from (sh, sv) of a source picture to (dh, dv) of a destination
+// against both pictures' sizes; false when nothing is left.
+bool clip_boxes(int& sh, int& sv, int& width, int& height, int& dh, int& dv, int source_width,
+                int source_height, int dest_width, int dest_height);
+
+#include "picture/Canvas.h"

@@ -23,7 +23,7 @@ bool marked(cruiser const* item) { return (item->flags & kCruiserRasterizeMark) 
 // A plain image layer cut out by a bezier path can go out as that path over its pixels.
 bool is_plain_path_layer(cruiser* item) {
   auto* l = dynamic_cast<layer*>(item);
-  if (!l || l->opacity != 65535 || l->layer_composite_method != 0 || l->feather_amount != 0) return false;
+  if (!l || l->opacity != 65535 || l->layer_composite_method != 0 || l->feather != 0) return false;
   for (queue* q = l->friskets.next; q != &l->friskets; q = q->next) {
     auto* f = static_cast<frisket*>(q);
     if ((f->flags & kFrisketRendered) && f->points) return true;

@@ -18,6 +18,7 @@ std::vector<uint32_t> combine(std::vector<uint32_t> dst, std::vector<uint32_t> s
 
 TEST(CombineSetup, ViewMaskShowsTheLayersMaskAsGreyUnlessAlphaIsAsked) {
   layer l;
+  l.opacity = 65535;
   l.view_mask = true;
   l.use_mask = 1;
   std::vector<uint32_t> dst{0x11223344, 0x00445566, 0x7F102030};

@@ -227,7 +227,7 @@ TEST_F(CruiserTest, CloneSourceTurnsTracingOffAndInvalidatesTheEmbeddedSource) {
   HostLog::tracing = true;
   set_floating_picture(doc, l);
   EXPECT_FALSE(HostLog::tracing);
-  EXPECT_FALSE(doc->embedded_clone_source_valid);
+  EXPECT_TRUE(doc->clone_source_invalid);
 
   remqueue(l);
   dispose_cruiser(l);

@@ -45,8 +45,8 @@ class DepthTest : public ::testing::Test {
     doc = make_document(kH, kW, 0);
     paint(doc, [](int v, int h) { return uint32_t(0x00406080 + v * 0x010000 + h * 0x000100); });
     paint_depth(doc, height_at);
-    doc->impasto_shown = true;
-    doc->lighting = &light;
+    doc->show_impasto = true;
+    doc->impasto = new CEmap(light);  // the document owns its lighting
   }
   void TearDown() override { delete doc; }
 
@@ -66,10 +66,10 @@ class DepthTest : public ::testing::Test {
 
   // The composited colour row without shading.
   Row flat_row(int v, int h, int n) {
-    doc->impasto_shown = false;
+    doc->show_impasto = false;
     Row out(static_cast<size_t>(n));
     pb_get_composited(doc, short(v), short(h), short(n), out.data(), false);
-    doc->impasto_shown = true;
+    doc->show_impasto = true;
     return out;
   }
 
@@ -156,8 +156,8 @@ TEST_F(DepthTest, RowsAreShadedFromTheirDepthAndTheRowAbove) {
   delete doc;
   doc = make_document(kH, kW, 0x00336699);
   paint_depth(doc, [](int, int) { return kFlat; });
-  doc->impasto_shown = true;
-  doc->lighting = &light;
+  doc->show_impasto = true;
+  doc->impasto = new CEmap(light);  // the document owns its lighting
   Row got(kW);
   pb_get_composited(doc, 0, 0, kW, got.data(), false);
   EXPECT_EQ(got, Row(kW, 0x00336699));
@@ -225,10 +225,10 @@ TEST_F(DepthTest, ColumnsBlendTheShadeByTheCoverage) {
     if (r.h > 0)
       pb_get_column_depth_composited(doc, nullptr, short(r0), short(r.h - 1), short(n1), left.data());
     else left = cur;  // column 0 has no left neighbour
-    doc->impasto_shown = false;
+    doc->show_impasto = false;
     Row colour(static_cast<size_t>(r.n));
     pb_get_column_composited(doc, short(r.v), short(r.h), short(r.n), colour.data(), false);
-    doc->impasto_shown = true;
+    doc->show_impasto = true;
     Row got(static_cast<size_t>(r.n));
     composite_start();
     pb_get_column_composited(doc, short(r.v), short(r.h), short(r.n), got.data(), false);

@@ -53,6 +53,7 @@ HostLog::HostLog() : host_(picture_host(), recording_host()) {
 
 canvas* make_document(short height, short width, uint32_t fill) {
   auto* doc = new canvas;
+  doc->is_document = true;
   doc->height = height;
   doc->width = width;
   doc->bounds = {0, 0, height, width};
@@ -67,6 +68,7 @@ layer* make_layer(short top, short left, short height, short width, uint32_t fil
   l->origin_h = left;
   l->bounds = {top, left, short(top + height), short(left + width)};
   l->use_mask = 1;
+  l->opacity = 65535;  // opaque, as the layer commands make layers
   return l;
 }
 

@@ -83,6 +83,7 @@ TEST_F(RasterTest, TransparencyOfEachKindOfItem) {
   };
   auto layer_with = [](void (*set)(layer*)) {
     auto* l = new layer;
+    l->opacity = 65535;  // opaque, as the layer commands make layers
     set(l);
     return l;
   };
@@ -105,7 +106,8 @@ TEST_F(RasterTest, TransparencyOfEachKindOfItem) {
       {"opaque text", text_with(1.0f, 0, 0.5f), false},
       {"half text", text_with(0.5f, 0, 1.0f), true},
       {"translucent shadow", text_with(1.0f, 1, 0.5f), true},
-      {"plain layer", new layer, false},
+      {"plain layer", layer_with([](layer*) {}), false},
+      {"fresh layer (opacity 0)", new layer, true},
       {"item masked layer", layer_with([](layer* l) { l->use_mask = 1; }), true},
       {"background masked", layer_with([](layer* l) { l->background_mask = 1; }), true},
       {"translucent layer", layer_with([](layer* l) { l->opacity = 1; }), true},

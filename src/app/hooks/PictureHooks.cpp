@@ -1,14 +1,25 @@
 #include "app/hooks/PictureHooks.h"
 
 #include "app/Alerts.h"
+#include "app/Prefs.h"
 #include "app/hooks/ToolTrackingHooks.h"
+#include "app/StringTableIds.h"
+#include "picture/CanvasHost.h"
 #include "picture/Compositor.h"
+#include "picture/Picture.h"
 #include "picture/PictureHost.h"
+#include "picture/Pixmap.h"
+#include "strokes/MediaLayers.h"
 
 namespace app {
 
 namespace {
+// The picture model names these texts by number; they are the string table's.
+static_assert(kAlertNoMemoryForRevert == kAlertNoMemoryForNewSize);
+static_assert(kCanvasMaskNameList == kSplashList && kCanvasMaskNameEntry == kCanvasMaskName);
+
 void PictureStopAlert(short id) { stop_alert(id); }
+short UnitsPreference() { return short(prefs.units); }
 }  // namespace
 
 bool initCompositing(AppContext&, std::string& error) {
@@ -16,10 +27,15 @@ bool initCompositing(AppContext&, std::string& error) {
   return error.empty();
 }
 
-bool connectPictureModel(AppContext&, std::string&) {
+bool connectPictureModel(AppContext&, std::string& error) {
   picture_host().stop_alert = PictureStopAlert;
+  canvas_host().units_preference = UnitsPreference;
   installToolTrackingHooks();
-  return true;
+  install_strokes_hooks();
+  if (!picture_init()) error = "not enough memory for the display pixmaps";
+  return error.empty();
 }
+
+void releasePictureModel() { picture_term(); }
 
 }  // namespace app

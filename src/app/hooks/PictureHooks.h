@@ -10,5 +10,6 @@ namespace app {
 
 bool initCompositing(AppContext& context, std::string& error);
 bool connectPictureModel(AppContext& context, std::string& error);
+void releasePictureModel();
 
 }  // namespace app

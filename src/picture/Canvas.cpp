@@ -1,0 +1,109 @@
+#include "picture/Canvas.h"
+
+#include "kvcore/KVRect.h"
+#include "picture/CanvasHost.h"
+#include "picture/UndoFrame.h"
+#include "raster/MemoryHelpers.h"
+
+// The view lighting of Lumivane has no virtual destructor: a document deletes it through the
+// hook of the subsystem that made it, or as the plain lighting it then must be.
+#include "outside/lumivane/Emap.h"
+
+canvas* canvas::main_buffer = nullptr;
+canvas* main_drawing_buffer = nullptr;
+
+CanvasHost& canvas_host() {
+  static CanvasHost host;
+  return host;
+}
+
+CChangesBool& CChangesBool::operator=(bool value) {
+  value_ = value;
+  if (value) {
+    if (auto changed = canvas_host().document_changed) changed(owner_);
+  }
+  return *this;
+}
+
+guide_record::~guide_record() {
+  for (queue* list : {&horizontal, &vertical}) {
+    while (!emptyqueue(list)) {
+      queue* g = list->next;
+      remqueue(g);
+      delete static_cast<guide_line*>(g);
+    }
+  }
+}
+
+canvas::canvas() {
+  initqueue(&undo_frames);
+  initqueue(&mosaic_tiles);
+  initqueue(&mosaic_attributes);
+  initqueue(&mask_list);
+  initqueue(&edges[0]);
+  initqueue(&edges[1]);
+}
+
+void free_mask_list(canvas* doc) {
+  while (!emptyqueue(&doc->mask_list)) {
+    queue* m = doc->mask_list.next;
+    remqueue(m);
+    delete static_cast<mask_entry*>(m);
+  }
+  doc->selected_mask = nullptr;
+}
+
+void drop_undo_history(canvas* doc) {
+  while (!emptyqueue(&doc->undo_frames))
+    dispose_undo_stack_entry(static_cast<undo_stack_entry*>(doc->undo_frames.next));
+  doc->undo_frame = nullptr;
+}
+
+canvas::~canvas() {
+  if (main_drawing_buffer == this) main_drawing_buffer = nullptr;
+  if (main_buffer == this) main_buffer = nullptr;
+  // The layers go first, while the document is still whole.
+  while (!emptyqueue(&members)) {
+    queue* first = members.next;
+    remqueue(first);
+    dispose_cruiser(static_cast<cruiser*>(first));
+  }
+  if (!is_document) return;
+  auto const& host = canvas_host();
+  dispose_picture(embedded_clone_source);
+  embedded_clone_source = nullptr;
+  if (impasto) {
+    if (host.dispose_impasto) host.dispose_impasto(impasto);
+    else delete impasto;
+    impasto = nullptr;
+  }
+  if (host.dispose_document_states) host.dispose_document_states(this);
+  drop_undo_history(this);
+  if (host.dispose_mosaic) host.dispose_mosaic(this);
+  if (host.cleanup_edges) host.cleanup_edges(this);
+  delete thumbnails;
+  delete file_type;
+  if (paper_texture) FullDisposeHandle(paper_texture);
+  delete rulers;
+  delete guides;
+  free_mask_list(this);
+}
+
+void canvas::Invalidate() {
+  if (edit_area && canvas_host().invalidate_edit_area) canvas_host().invalidate_edit_area(edit_area, nullptr);
+}
+
+void canvas::Invalidate(Rect const& r) {
+  if (!edit_area || !canvas_host().invalidate_edit_area) return;
+  TKVRect const area(r.left, r.top, r.right, r.bottom);
+  canvas_host().invalidate_edit_area(edit_area, &area);
+}
+
+void canvas::UpdateWindowTitle() {
+  if (edit_area && canvas_host().update_window_title) canvas_host().update_window_title(edit_area);
+}
+
+void canvas::setPaperTexture(char** handle) {
+  if (paper_texture && paper_texture != handle) FullDisposeHandle(paper_texture);
+  paper_texture = handle;
+}

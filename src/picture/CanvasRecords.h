@@ -1,0 +1,86 @@
+// Records a document owns and keeps by value or by pointer: its changed flag, thumbnail cache,
+// save file type, rulers, guides and the rows of its mask list.
+#pragma once
+
+#include <cstdint>
+
+#include "kvcore/KVStringUTF8.h"
+#include "raster/Queue.h"
+
+class canvas;
+class picture;
+
+// The document-modified flag: setting it tells the interface (main loop, thumbnails).
+class CChangesBool {
+ public:
+  explicit CChangesBool(canvas* owner) : owner_(owner) {}
+  CChangesBool(CChangesBool const&) = delete;
+  CChangesBool& operator=(bool value);
+  operator bool() const { return value_; }
+
+ private:
+  canvas* owner_;
+  bool value_ = false;
+};
+
+// A document's thumbnail cache; the interface derives from it.
+class CThumbnails {
+ public:
+  virtual ~CThumbnails() = default;
+};
+
+// The file type a document is saved as.
+class TsryFileType {
+ public:
+  short GetFileType() const { return type_; }
+  void SetFileType(short type) { type_ = type; }
+
+ private:
+  short type_ = 1;
+};
+
+// Ruler state: a 16-byte record whose further bytes belong to the document window.
+struct ruler_record {
+  uint8_t shown = 0;
+  uint8_t reserved1 = 0;
+  uint8_t unit = 2;
+  uint8_t reserved3 = 0;
+  int32_t origin_h = 0;
+  int32_t origin_v = 0;
+  uint8_t reserved12 = 0;
+  uint8_t reserved13[3] = {0, 0, 0};
+};
+static_assert(sizeof(ruler_record) == 16);
+
+// One guide line at a 16.16 document position.
+struct guide_line : queue {
+  guide_line() { next = prev = nullptr; }
+  int32_t position = 0;
+};
+
+struct guide_record {
+  guide_record() {
+    initqueue(&horizontal);
+    initqueue(&vertical);
+  }
+  ~guide_record();
+  guide_record(guide_record const&) = delete;
+  guide_record& operator=(guide_record const&) = delete;
+
+  uint8_t shown = 0;
+  uint8_t snap = 0;
+  queue horizontal;  // guide_line
+  queue vertical;
+};
+
+// Kinds of mask list rows.
+enum mask_type : short { kMaskCanvasSelection = 0, kMaskUser = 1, kMaskLayer = 4 };
+
+// A row of a document's mask list.
+struct mask_entry : queue {
+  mask_entry() { next = prev = nullptr; }
+  mask_type kind = kMaskCanvasSelection;
+  picture* owner = nullptr;
+  TKVStringUTF8 name;
+  void* data = nullptr;  // the mask a user or layer row stands for (not owned)
+};

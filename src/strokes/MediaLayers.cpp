@@ -1,0 +1,46 @@
+#include "strokes/MediaLayers.h"
+
+#include <new>
+
+#include "picture/CanvasHost.h"
+#include "strokes/EmapImpasto.h"
+
+namespace {
+// The wet plane of a dry layer and the mask plane of an unmasked one.
+constexpr uint32_t kDry = 0;
+constexpr uint32_t kUnmasked = 0;
+
+template <typename MediaLayer>
+MediaLayer* make_media_layer(short height, short width, uint32_t fill) {
+  if (height < 1 || width < 1) return nullptr;
+  auto* l = static_cast<MediaLayer*>(make_picture_scrap(new (std::nothrow) MediaLayer, height, width, fill));
+  return l;
+}
+}  // namespace
+
+water_color_layer* water_color_layer::Create(short height, short width, uint32_t fill) {
+  auto* l = make_media_layer<water_color_layer>(height, width, fill);
+  if (!l) return nullptr;
+  if (!create_impasto_db(l) || !make_picture_plane(l, kWetPlane, kDry, kTileDataWatercolour) ||
+      !make_picture_plane(l, kMaskPlane, kUnmasked, kTileDataColour)) {
+    dispose_picture_scrap(l);
+    return nullptr;
+  }
+  return l;
+}
+
+liquid_ink_layer* liquid_ink_layer::Create(short height, short width, uint32_t fill) {
+  auto* l = make_media_layer<liquid_ink_layer>(height, width, fill);
+  if (!l) return nullptr;
+  if (!make_picture_plane(l, kDepthPlane, kNoInkDepth, kTileDataFloat) ||
+      !make_picture_plane(l, kMaskPlane, kUnmasked, kTileDataColour)) {
+    dispose_picture_scrap(l);
+    return nullptr;
+  }
+  return l;
+}
+
+void install_strokes_hooks() {
+  // Every lighting a document holds is made here, as an emap_impasto.
+  canvas_host().dispose_impasto = [](CEmap* lighting) { delete static_cast<emap_impasto*>(lighting); };
+}

@@ -1,0 +1,30 @@
+// Layers of wet media: a watercolour layer (colour, depth, wet paint and mask) and a liquid-ink
+// layer (colour, ink depth and mask).
+#pragma once
+
+#include <cstdint>
+
+#include "picture/Picture.h"
+
+// The ink depth of a liquid-ink layer where no ink lies: the float -0.5.
+constexpr uint32_t kNoInkDepth = 0xBF000000u;
+
+class water_color_layer : public layer {
+ public:
+  water_color_layer() { kind = kCruiserWatercolour; }
+  // A watercolour layer of height x width with its four planes, colour filled with `fill`; none
+  // when a size is below 1 or a plane cannot be had.
+  static water_color_layer* Create(short height, short width, uint32_t fill);
+};
+
+class liquid_ink_layer : public layer {
+ public:
+  liquid_ink_layer() { kind = kCruiserLiquidInk; }
+  static liquid_ink_layer* Create(short height, short width, uint32_t fill);
+
+  float threshold = 0;
+  float amount = 0;
+};
+
+// Installs what the picture model needs of this library (freeing a document's lighting).
+void install_strokes_hooks();
