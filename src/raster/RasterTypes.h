@@ -13,6 +13,12 @@ struct Rect {
   short right;
 };
 
+// QuickDraw's point: 16-bit vertical, then horizontal.
+struct Point {
+  short v;
+  short h;
+};
+
 // A pixel word: 0xAARRGGBB, or four packed mask bytes, or an int/float of the other plane types.
 using pixel_word = uint32_t;
 
