@@ -73,6 +73,8 @@ class layer : public picture {
   uint8_t background_mask = 0;
   uint8_t background_inverted = 0;
   bool painted_mask = false;
+  bool bounds_pending = false;  // the bounds wait for recomputation from the stores
+  uint8_t reference_kind = 0;   // 0 not a reference layer; 1 draws from a picture; 2 from a pyramid
 };
 
 class canvas : public picture {
