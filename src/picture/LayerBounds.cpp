@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
@@ -85,14 +86,15 @@ bool occupied_rect(layer* l, Rect& out) {
     out = colour;
     return true;
   }
-  if (!l->depth_db.valid() && !l->wet_db.valid()) return false;
-  // Nothing to see in colour: the depth and wet planes narrow the tile rectangle in turn.
-  Rect narrowed = tile_rect;
+  // Nothing to see in colour: what the depth and wet planes hold, together.
+  bool found = false;
   for (picture_database const* plane : {&l->depth_db, &l->wet_db}) {
-    if (plane->valid() && !find_database_bounds(*plane, narrowed, kAllBits)) return false;
+    Rect more = tile_rect;
+    if (!plane->valid() || !find_database_bounds(*plane, more, kAllBits)) continue;
+    out = found ? union_rect(out, more) : more;
+    found = true;
   }
-  out = narrowed;
-  return true;
+  return found;
 }
 
 // Whole tiles to add (positive) or remove (negative) on a side whose margin beyond the document is
@@ -109,14 +111,16 @@ int margin_change(int margin, int empty) {
 bool find_layer_tile_bounds(picture* p, int& top, int& left, int& bottom, int& right) {
   if (!p) return false;
   TileRange range{}, more{};
-  if (plane_tile_range(p->color_db, kColourBits, range)) {
-    if (plane_tile_range(p->depth_db, kAllBits, more)) widen(range, more);
-    if (plane_tile_range(p->wet_db, kAllBits, more)) widen(range, more);
-  } else if (p->depth_db.valid()) {
-    if (!plane_tile_range(p->depth_db, kAllBits, range)) return false;
-  } else if (!plane_tile_range(p->wet_db, kAllBits, range)) {
-    return false;
+  bool found = false;
+  std::pair<picture_database const*, uint32_t> const planes[] = {
+      {&p->color_db, kColourBits}, {&p->depth_db, kAllBits}, {&p->wet_db, kAllBits}};
+  for (auto const& [plane, mask] : planes) {
+    if (!plane_tile_range(*plane, mask, more)) continue;
+    if (found) widen(range, more);
+    else range = more;
+    found = true;
   }
+  if (!found) return false;
   top = range.top;
   left = range.left;
   bottom = range.bottom;

@@ -17,8 +17,9 @@ class layer;
 // The layer indicators (bounds marquees) are shown; a change of bounds is then redisplayed.
 extern bool display_item_marquee;
 
-// The smallest range of tile rows and columns (inclusive) holding anything in the colour plane,
-// widened by the depth and wet planes; false when the picture holds nothing.
+// The smallest range of tile rows and columns (inclusive) holding anything in the colour, depth
+// or wet plane; false when the picture holds nothing. A tile counts as empty only when it is
+// constant and its value is empty.
 bool find_layer_tile_bounds(picture* p, int& top, int& left, int& bottom, int& right);
 
 // Shrinks `r` (store coordinates) to the smallest rectangle holding every pixel whose bits under
