@@ -1,9 +1,9 @@
 #include "picture/LayerBounds.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <new>
-#include <utility>
 
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
@@ -25,6 +25,15 @@ bool holds_kinds_with_bounds(layer const* l) {
 
 bool is_reference_image(layer const* l) { return l->kind == kCruiserImageLayer && l->reference_kind > 0; }
 
+// The planes whose contents make up a layer's bounds, each with the bits that count.
+struct SearchedPlane {
+  picture_database const* plane;
+  uint32_t mask;
+};
+std::array<SearchedPlane, 3> searched_planes(picture const* p) {
+  return {{{&p->color_db, kColourBits}, {&p->depth_db, kAllBits}, {&p->wet_db, kAllBits}}};
+}
+
 struct TileRange {
   int top, left, bottom, right;
 };
@@ -41,16 +50,14 @@ void widen(TileRange& range, TileRange const& more) {
   range.right = std::max(range.right, more.right);
 }
 
-Rect offset_rect(Rect r, int dh, int dv);
+Rect offset_rect(Rect r, int dh, int dv) {
+  return {short(r.top + dv), short(r.left + dh), short(r.bottom + dv), short(r.right + dh)};
+}
 
 // The current document's rectangle; without one, the layer's whole store where it stands.
 Rect document_bounds(layer const* l) {
   if (canvas const* doc = canvas::main_buffer) return {0, 0, doc->height, doc->width};
   return offset_rect({0, 0, l->height, l->width}, l->origin_h, l->origin_v);
-}
-
-Rect offset_rect(Rect r, int dh, int dv) {
-  return {short(r.top + dv), short(r.left + dh), short(r.bottom + dv), short(r.right + dh)};
 }
 
 // `r` (store coordinates) kept inside the store's height and width.
@@ -77,20 +84,10 @@ bool occupied_rect(layer* l, Rect& out) {
   auto edge = [](int tile) { return short(std::min(tile * kTileSide, kMostStorePixels)); };
   Rect const tile_rect{edge(tiles.top), edge(tiles.left), edge(tiles.bottom + 1), edge(tiles.right + 1)};
 
-  Rect colour = tile_rect;
-  if (find_database_bounds(l->color_db, colour, kColourBits)) {
-    for (picture_database const* plane : {&l->depth_db, &l->wet_db}) {
-      Rect more = tile_rect;
-      if (plane->valid() && find_database_bounds(*plane, more, kAllBits)) colour = union_rect(colour, more);
-    }
-    out = colour;
-    return true;
-  }
-  // Nothing to see in colour: what the depth and wet planes hold, together.
   bool found = false;
-  for (picture_database const* plane : {&l->depth_db, &l->wet_db}) {
+  for (auto const& [plane, mask] : searched_planes(l)) {
     Rect more = tile_rect;
-    if (!plane->valid() || !find_database_bounds(*plane, more, kAllBits)) continue;
+    if (!plane->valid() || !find_database_bounds(*plane, more, mask)) continue;
     out = found ? union_rect(out, more) : more;
     found = true;
   }
@@ -112,9 +109,7 @@ bool find_layer_tile_bounds(picture* p, int& top, int& left, int& bottom, int& r
   if (!p) return false;
   TileRange range{}, more{};
   bool found = false;
-  std::pair<picture_database const*, uint32_t> const planes[] = {
-      {&p->color_db, kColourBits}, {&p->depth_db, kAllBits}, {&p->wet_db, kAllBits}};
-  for (auto const& [plane, mask] : planes) {
+  for (auto const& [plane, mask] : searched_planes(p)) {
     if (!plane_tile_range(*plane, mask, more)) continue;
     if (found) widen(range, more);
     else range = more;
@@ -136,12 +131,12 @@ bool find_database_bounds(picture_database const& store, Rect& r, uint32_t mask)
   if (!buffer) return false;
   uint32_t* const run = buffer.get();
   uint32_t const reference = db->GetConstValue() & mask;
-  // A run whose tiles cannot be read counts as the fill value, not as whatever the buffer held.
   auto differs = [&](int n) {
     for (int i = 0; i < n; ++i)
       if ((run[i] & mask) != reference) return true;
     return false;
   };
+  // A run whose tiles cannot be read counts as the fill value, not as whatever the buffer held.
   auto row_differs = [&](int v) {
     std::fill_n(run, width, db->GetConstValue());
     db->pb_get(v, r.left, width, run);
