@@ -29,3 +29,13 @@ void host_inval_floating_selection(canvas* doc, cruiser* item) {
 void host_mask_list_reset() {
   if (auto f = picture_host().mask_list_reset) f();
 }
+void host_progress_start(char const* title) {
+  if (auto f = picture_host().progress_start) f(title);
+}
+bool host_progress_fraction(float fraction) {
+  auto f = picture_host().progress_fraction;
+  return f && f(fraction);
+}
+void host_progress_done() {
+  if (auto f = picture_host().progress_done) f();
+}

@@ -3,8 +3,14 @@
 // tools without an interface, every notification is simply not sent.
 #pragma once
 
+#include <cstdint>
+
+#include "raster/RasterTypes.h"
+
 class cruiser;
 class canvas;
+class picture;
+struct queue;
 
 // The stop alert the layer tree shows when memory for an item, a note or an undo record cannot be
 // had.
@@ -27,6 +33,17 @@ struct PictureHost {
   void (*enable_disable_objects_in_updt_cat)(bool enable, short category, bool) = nullptr;
   bool (*temp_suspend_broadcasting)() = nullptr;  // returns the previous state
   void (*temp_resume_broadcasting)(bool previous) = nullptr;
+
+  // The progress window of long operations: a title in UTF-8; the fraction 0..1 answers true
+  // when the user asked to stop.
+  void (*progress_start)(char const* title) = nullptr;
+  bool (*progress_fraction)(float fraction) = nullptr;
+  void (*progress_done)() = nullptr;
+  // Fits an item's layer mask to the document's bounds.
+  void (*layer_mask_cover_oversize)(cruiser* item, Rect const& document_bounds, bool) = nullptr;
+  // Moves a picture's selection friskets by a 16.16 vector (x first), and its annotation records.
+  void (*translate_frisket_queue)(queue* friskets, int32_t const* delta) = nullptr;
+  void (*translate_annotations)(picture* p, short dx, short dy) = nullptr;
 };
 
 // The one table of the process.
@@ -41,3 +58,7 @@ void host_flo_reset(bool full);
 void host_floater_inval(cruiser* item);
 void host_inval_floating_selection(canvas* doc, cruiser* item);
 void host_mask_list_reset();
+// Without a progress hook nothing shows and nothing asks to stop.
+void host_progress_start(char const* title);
+bool host_progress_fraction(float fraction);
+void host_progress_done();

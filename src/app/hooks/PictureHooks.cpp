@@ -2,6 +2,7 @@
 
 #include "app/Alerts.h"
 #include "app/Prefs.h"
+#include "app/Progress.h"
 #include "app/hooks/ToolTrackingHooks.h"
 #include "app/StringTableIds.h"
 #include "picture/CanvasHost.h"
@@ -20,6 +21,8 @@ static_assert(kCanvasMaskNameList == kSplashList && kCanvasMaskNameEntry == kCan
 
 void PictureStopAlert(short id) { stop_alert(id); }
 short UnitsPreference() { return short(prefs.units); }
+void PictureProgressStart(char const* title) { wk_start(std::string(title ? title : "")); }
+bool PictureProgressFraction(float fraction) { return wk_fraction(fraction, true); }
 }  // namespace
 
 bool initCompositing(AppContext&, std::string& error) {
@@ -30,6 +33,9 @@ bool initCompositing(AppContext&, std::string& error) {
 bool connectPictureModel(AppContext&, std::string& error) {
   picture_host().stop_alert = PictureStopAlert;
   canvas_host().units_preference = UnitsPreference;
+  picture_host().progress_start = PictureProgressStart;
+  picture_host().progress_fraction = PictureProgressFraction;
+  picture_host().progress_done = wk_done;
   installToolTrackingHooks();
   install_strokes_hooks();
   if (!picture_init()) error = "not enough memory for the display pixmaps";
