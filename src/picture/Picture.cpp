@@ -55,13 +55,12 @@ void picture::Dispose() { delete this; }
 
 canvas::canvas() {
   is_document = true;
-  initqueue(&undo_frames);
+  initqueue(&undo_list);
+  initqueue(&redo_list);
 }
 
 canvas::~canvas() {
-  while (!emptyqueue(&undo_frames)) {
-    dispose_undo_stack_entry(static_cast<undo_stack_entry*>(undo_frames.next));
-  }
+  discard_undo_stacks(this);
   if (main_buffer == this) main_buffer = nullptr;
   // The layers go first, while the document is still whole.
   while (!emptyqueue(&members)) {

@@ -91,9 +91,12 @@ class canvas : public picture {
   bool impasto_shown = false;
   CEmap* lighting = nullptr;  // the impasto lighting, none when absent
   bool embedded_clone_source_valid = true;
-  bool undo_enabled = true;
-  queue undo_frames;                       // oldest first
-  undo_stack_entry* undo_frame = nullptr;  // the newest frame
+  queue undo_list;              // undo frames, newest first
+  queue redo_list;              // redo frames, the most recently undone first
+  uint8_t undo_suspended = 0;   // no frame may be opened while set
+  int32_t meta_undo_group = 0;  // the step frames opened now join; 0 = none
+  int32_t getMetaUndoGroup() const { return meta_undo_group; }
+  void setMetaUndoGroup(int32_t g) { meta_undo_group = g; }
   short flo_list_scroll = 0;
 
   // The current document.
