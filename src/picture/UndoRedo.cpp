@@ -11,6 +11,7 @@
 #include "picture/PictureHost.h"
 #include "picture/UndoHost.h"
 #include "picture/UndoSave.h"
+#include "picture/UndoTokens.h"
 #include "picture/UserMask.h"
 
 Rect undo_redraw{0, 0, 0, 0};
@@ -526,11 +527,6 @@ void set_cursor(int id) {
 
 }  // namespace
 
-UndoRecording& undo_recording() {
-  static UndoRecording r;
-  return r;
-}
-
 cruiser_group* undo_outermost_enclosing_group(cruiser_group* root, cruiser const* p) {
   if (!root || !p) return nullptr;
   for (queue* q = root->members.next; q != &root->members; q = q->next) {
@@ -650,7 +646,7 @@ void undo(bool discard) {
       dispose_undo_redo_stack_entry(f);
     } else {
       after_step(f);
-      if (undo_recording().rec_undo) undo_recording().rec_undo();
+      rec_undo();
       insqueue(&doc->redo_list, f);
       if (undo_host().undo_paste_enables) undo_host().undo_paste_enables();
     }
@@ -674,7 +670,7 @@ void redo() {
     undo_redo_inner(f);
     after_step(f);
     if (undo_host().undo_paste_enables) undo_host().undo_paste_enables();
-    if (undo_recording().rec_redo) undo_recording().rec_redo();
+    rec_redo();
     clone_source_update(doc);
     undo_stack_entry* next = top_redo_frame(doc);
     if (group == 0 || !next || next->meta_group != group) break;

@@ -34,10 +34,3 @@ bool revert_to_undo_checkpoint(void* checkpoint);
 
 // The top-level group of `root` containing `p` at any depth; none when `p` stands at the top.
 cruiser_group* undo_outermost_enclosing_group(cruiser_group* root, cruiser const* p);
-
-// Records the steps for a script; installed by the scripting code (none: nothing recorded).
-struct UndoRecording {
-  void (*rec_undo)() = nullptr;
-  void (*rec_redo)() = nullptr;
-};
-UndoRecording& undo_recording();

@@ -3,21 +3,36 @@
 
 #include "picture/Grouping.h"
 #include "picture/MetaUndo.h"
+#include "picture/UndoTokens.h"
+#include "scripting/Recorders.h"
+#include "scripting/ScriptRegistry.h"
+#include "scripting/ScriptText.h"
+#include "scripting/StreamHelpers.h"
+#include "scripting/TokenStream.h"
 #include "tree_fixture.h"
 #include "undo_test_support.h"
 
 namespace picturetest {
 namespace {
 
+// Big-endian bare token headers: token, zero word, length 8.
+Bytes bare_tokens(std::vector<std::uint16_t> const& tokens) {
+  Bytes b;
+  for (std::uint16_t t : tokens)
+    b.insert(b.end(), {std::uint8_t(t >> 8), std::uint8_t(t & 0xFF), 0, 0, 0, 0, 0, 8});
+  return b;
+}
+
+// Each undone or redone frame is recorded as one bare token on the recording channels.
 class UndoRedoTest : public UndoTest {
  protected:
-  void SetUp() override {
-    UndoTest::SetUp();
-    undos = redos = 0;
+  int recorded(std::uint16_t token) const {
+    Bytes b = bytes_of(*recording);
+    int n = 0;
+    for (size_t i = 0; i + 8 <= b.size(); i += 8) n += (b[i] << 8 | b[i + 1]) == token;
+    return n;
   }
-  static inline int undos = 0;
-  static inline int redos = 0;
-  ScopedHook<UndoRecording> recording{undo_recording(), UndoRecording{[] { ++undos; }, [] { ++redos; }}};
+  SessionChannelPtr recording = open_memory_writer(true);
 };
 
 TEST_F(UndoRedoTest, AddedLayerLeavesAndComesBackToItsPlace) {
@@ -203,7 +218,7 @@ TEST_F(UndoRedoTest, CheckpointsRollBackToWhereTheyWereTaken) {
   EXPECT_TRUE(revert_to_undo_checkpoint(mid));
   EXPECT_EQ(l->opacity, 100);
   EXPECT_EQ(stacks(doc), std::make_pair(1, 0));
-  EXPECT_EQ(undos, 0);                           // no script step for a rollback
+  EXPECT_EQ(recorded(kTokenUndo), 0);            // no script step for a rollback
   EXPECT_FALSE(revert_to_undo_checkpoint(mid));  // nothing above it any more
   EXPECT_TRUE(revert_to_undo_checkpoint(start));
   EXPECT_EQ(l->opacity, 65535);
@@ -243,14 +258,14 @@ TEST_F(MetaUndoTest, FramesOfOneScopeAreOneStep) {
   undo(false);
   EXPECT_EQ(l->opacity, 1);
   EXPECT_EQ(stacks(doc), std::make_pair(1, 3));
-  EXPECT_EQ(undos, 3);
+  EXPECT_EQ(recorded(kTokenUndo), 3);
   redo();
   EXPECT_EQ(l->opacity, 4);
-  EXPECT_EQ(redos, 3);
+  EXPECT_EQ(recorded(kTokenRedo), 3);
   undo(false);
   undo(false);
   EXPECT_EQ(l->opacity, 65535);
-  EXPECT_EQ(undos, 7);  // one token for every frame undone
+  EXPECT_EQ(recorded(kTokenUndo), 7);  // one token for every frame undone
 }
 
 TEST_F(MetaUndoTest, NestedScopesJoinTheOuterStepAndItsNameWins) {
@@ -358,11 +373,95 @@ TEST_F(UndoRedoTest, UndoWithDiscardLeavesTheRedoStackAlone) {
   undo(true);
   EXPECT_EQ(stacks(doc), std::make_pair(0, 1));
   EXPECT_EQ(top_redo_frame(doc)->menu_text_id, 2);
-  EXPECT_EQ(undos, 1);
+  EXPECT_EQ(recorded(kTokenUndo), 1);           // the discarded frame is not recorded
   EXPECT_FALSE(check_last_undo(kUndoNone, 2));  // its frame is on the redo stack
   redo();
   EXPECT_TRUE(check_last_undo(kUndoNone, 2));
   EXPECT_FALSE(check_last_undo(kUndoOpacity, 2));
+}
+
+class UndoTokenTest : public UndoRedoTest {
+ protected:
+  void SetUp() override {
+    UndoRedoTest::SetUp();
+    script_handler const handlers[] = {proc_undo, proc_redo};
+    ASSERT_TRUE(initialize_scripts(handlers));
+    recording = open_memory_writer(true);  // building the registries closed the channels
+    reset_script_parse_error();
+    l = add(doc, make_layer(0, 0, 10, 10, 0));
+  }
+  void TearDown() override {
+    terminate_scripts();
+    UndoRedoTest::TearDown();
+  }
+  bool parse(std::string line, session_channel* to) {
+    char* cursor = line.data();
+    skwhit(&cursor);
+    std::string keyword;
+    while (std::isalpha(static_cast<unsigned char>(*cursor))) keyword += *cursor++;
+    int index = find_keyword(keyword);
+    if (index < 0) return false;
+    keyword_entry const& e = script_tables()->kw_table[size_t(index)];
+    return e.handler(kHandlerParseText, to, nullptr, &cursor, e.alternate != 0);
+  }
+  // Hands every token of `stream` to its handler in `mode`.
+  bool run(Bytes const& stream, short mode) {
+    auto reader = open_memory_reader(stream);
+    token_header header;
+    while (session_get_bytes(reader.get(), &header, 8, kValueHeader) == kReadOk) {
+      script_handler h = handler_for_token(header);
+      if (!h || !h(mode, reader.get(), &header, nullptr, false)) return false;
+    }
+    return true;
+  }
+  layer* l = nullptr;
+};
+
+TEST_F(UndoTokenTest, LinesBecomeBareTokensThatPrintAndPlay) {
+  EXPECT_EQ(script_tables()->to_table[kTokenUndo].requirements, kNeedsDocument | kNeedsLayers);
+  EXPECT_EQ(script_tables()->to_table[kTokenRedo].requirements, kNeedsDocument);
+  auto writer = open_memory_writer(false);
+  for (char const* line : {"undo\r", "  redo \t\r", "undo\r"}) ASSERT_TRUE(parse(line, writer.get())) << line;
+  Bytes stream = bytes_of(*writer);
+  EXPECT_EQ(stream, bare_tokens({kTokenUndo, kTokenRedo, kTokenUndo}));
+
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  ASSERT_NE(out, nullptr);
+  script_output_file() = out;
+  bool printed = run(stream, kHandlerPrintText);
+  script_output_file() = nullptr;
+  std::fclose(out);
+  std::string printed_text(text, size);
+  std::free(text);
+  EXPECT_TRUE(printed);
+  EXPECT_EQ(printed_text, "undo\nredo\nundo\n");
+
+  // Playing: two opacity changes, then undo, redo, undo; each step is recorded again.
+  for (uint16_t o : {100, 200}) {
+    ASSERT_TRUE(init_other_undo(doc, kUndoOpacity, 1, false));
+    top_undo_frame(doc)->layer_b = l;
+    top_undo_frame(doc)->saved_value_1 = l->opacity;
+    l->opacity = o;
+  }
+  EXPECT_TRUE(run(stream, kHandlerPlayBack));
+  EXPECT_EQ(l->opacity, 100);
+  EXPECT_EQ(bytes_of(*recording), stream);
+  // Redo with nothing to redo plays as nothing.
+  EXPECT_TRUE(run(bare_tokens({kTokenRedo}), kHandlerPlayBack));
+  EXPECT_TRUE(run(bare_tokens({kTokenRedo}), kHandlerPlayBack));
+  EXPECT_EQ(l->opacity, 200);
+}
+
+TEST_F(UndoTokenTest, ABadLineFailsAndWritesNothing) {
+  for (char const* line : {"undo now\r", "redo 1\r", "undo"}) {
+    reset_script_parse_error();
+    auto writer = open_memory_writer(false);
+    EXPECT_FALSE(parse(line, writer.get())) << line;
+    EXPECT_TRUE(bytes_of(*writer).empty()) << line;
+    EXPECT_EQ(script_parse_error().code, kParseErrorNotAtLineEnd) << line;
+  }
 }
 
 }  // namespace
