@@ -4,6 +4,7 @@
 #include "app/hooks/ToolTrackingHooks.h"
 #include "picture/Compositor.h"
 #include "picture/PictureHost.h"
+#include "selection/UndoSelection.h"
 
 namespace app {
 
@@ -19,6 +20,7 @@ bool initCompositing(AppContext&, std::string& error) {
 bool connectPictureModel(AppContext&, std::string&) {
   picture_host().stop_alert = PictureStopAlert;
   installToolTrackingHooks();
+  install_undo_selection_hooks();
   return true;
 }
 
