@@ -181,7 +181,8 @@ struct undo_stack_entry : queue {
   layer_mask* detached_layer_mask = nullptr;  // owned
   picture_database saved_layer_pixels;
   wchar_t menu_text[512] = {};
-  int32_t meta_group = 0;  // 32 bits: group numbers grow for the whole run
+  int32_t meta_group = 0;       // 32 bits: group numbers grow for the whole run
+  bool records_undone = false;  // the records of a pixel or geometry frame are in their undone state
 
   // The layer named by layer_b (none when it names a list head).
   cruiser* layer_b_item() const;

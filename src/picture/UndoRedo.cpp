@@ -28,6 +28,14 @@ constexpr short kUpdateCloneSource = 481;
 constexpr short kBusyCursor = 4;
 constexpr short kArrowCursor = -1;
 
+// Menu texts of the pixel operations whose records are run again after their pixels.
+constexpr short kMenuTextPasteRecords = 45;
+constexpr short kMenuTextTrimRecords = 46;
+
+bool is_paste_or_trim(undo_stack_entry const* f) {
+  return f->menu_text_id == kMenuTextPasteRecords || f->menu_text_id == kMenuTextTrimRecords;
+}
+
 bool empty_rect(Rect const& r) { return r.bottom <= r.top || r.right <= r.left; }
 
 void offset_rect(Rect& r, int dh, int dv) {
@@ -406,6 +414,15 @@ void record_pass(undo_stack_entry* f, bool undoing) {
   if (f->friskets_filled) undo_friskets(f, f->selection_saved != 0, true);
 }
 
+// The record pass of a frame that is not an operations frame: it alternates between undoing (the
+// records last to first) and redoing (first to last) and keeps the frame's kind.
+void records_of_other_kind(undo_stack_entry* f) {
+  short kind = f->kind;
+  record_pass(f, !f->records_undone);
+  f->records_undone = !f->records_undone;
+  f->kind = kind;
+}
+
 void reverse_geometry(undo_stack_entry* f) {
   for (queue* q = f->data_swaps.next; q != &f->data_swaps; q = q->next) {
     auto* s = static_cast<picture_data_swap*>(q);
@@ -425,13 +442,10 @@ void reverse_geometry(undo_stack_entry* f) {
       std::swap(p->mask_db, s->second);
       if (s->wet_state) std::swap(p->digital_wet, s->wet_state);
     }
-    if (!emptyqueue(&f->records)) {
-      short kind = f->kind;
-      record_pass(f, true);
-      f->kind = kind;
-    }
     if (s->is_document && undo_host().update_grid_controls) undo_host().update_grid_controls(true);
   }
+  // Once for the whole frame: the records belong to the frame, not to one picture.
+  if (!emptyqueue(&f->records)) records_of_other_kind(f);
   host_update_void(kUpdateDocumentGeometry);
 }
 
@@ -557,7 +571,9 @@ void undo_redo_inner(undo_stack_entry* f) {
     case kUndoDropMany:
     case kUndoMosaicBuilt:
       reverse_pixels(f);
-      if (f->kind == kUndoFloated) take_added_layer(f);
+      if (f->kind == kUndoPixels && is_paste_or_trim(f) && !emptyqueue(&f->records)) {
+        records_of_other_kind(f);
+      } else if (f->kind == kUndoFloated) take_added_layer(f);
       else if (f->kind == kUndoDropped) restore_removed_layer(f);
       else if (f->kind == kUndoDropMany) lift_dropped(f);
       else if (f->kind == kUndoDropUndone) drop_again(f);

@@ -200,6 +200,43 @@ TEST_F(UndoRedoTest, DocumentGeometryKindsExchangePlanesAndSize) {
   }
 }
 
+// A batch of layer operations: an insertion, a move, a deletion and a translation, undone last
+// first and redone first last; the inserted and deleted layers belong to the frame while out.
+TEST_F(UndoRedoTest, OperationsFrameReversesItsRecords) {
+  fill(doc, {leaf("A", {0, 0, 10, 10}), leaf("B"), leaf("C"), leaf("D")});
+  cruiser* a = find(doc, "A");
+  doc->current_layer = find(doc, "D");
+  ASSERT_TRUE(init_operations_undo(1));
+  cruiser* x = leaf("X");
+  insqueue(find(doc, "B"), x);
+  add_undo_insert(x, doc);
+  add_undo_move(a);
+  remqueue(a);
+  insqueue(doc->members.prev, a);
+  add_undo_delete(find(doc, "C"), doc);
+  add_undo_trans(a, 3, -4);
+  a->origin_h += 3;
+  a->origin_v -= 4;
+  a->bounds = {-4, 3, 6, 13};
+  doc->current_layer = x;
+  std::string changed = shape_of(doc);
+  ASSERT_EQ(changed, "B X D A");
+
+  undo(false);
+  EXPECT_EQ(shape_of(doc), "A B C D");
+  EXPECT_EQ(std::make_pair(a->origin_h, a->origin_v), std::make_pair(short(0), short(0)));
+  EXPECT_EQ(a->bounds.top, 0);
+  EXPECT_EQ(doc->current_layer, find(doc, "D"));
+  EXPECT_EQ(top_redo_frame(doc)->kind, kUndoOperationsUndone);
+  expect_tree_consistent(doc);
+  redo();
+  EXPECT_EQ(shape_of(doc), changed);
+  EXPECT_EQ(std::make_pair(a->origin_h, a->origin_v), std::make_pair(short(3), short(-4)));
+  EXPECT_EQ(doc->current_layer, x);
+  EXPECT_EQ(top_undo_frame(doc)->kind, kUndoOperations);
+  undo(false);  // X out again: the frame frees it when the stacks go
+}
+
 TEST_F(UndoRedoTest, CheckpointsRollBackToWhereTheyWereTaken) {
   layer* l = add(doc, make_layer(0, 0, 10, 10, 0));
   auto set_opacity = [&](uint16_t o) {
