@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "picture/Cruiser.h"
 #include "picture/DigitalWet.h"
@@ -35,6 +36,7 @@ void init_frame_queues(undo_stack_entry* f) {
   initqueue(&f->membership);
   initqueue(&f->data_swaps);
   initqueue(&f->records);
+  initqueue(&f->mosaic_tiles);
 }
 
 // Back to a freshly made frame, keeping its pool membership.
@@ -174,6 +176,16 @@ void free_membership(queue* head) {
   }
 }
 
+bool add_undo_mosaic_tile(undo_stack_entry* frame, queue* tile) {
+  if (!frame || !tile) return false;
+  auto* r = new (std::nothrow) undo_mosaic_tile;
+  if (!r) return false;
+  r->tile = tile;
+  r->predecessor = tile->prev;
+  insqueue(frame->mosaic_tiles.prev, r);
+  return true;
+}
+
 void unlink_and_dispose_undo(undo_stack_entry* frame) {
   if (!frame) return;
   canvas* doc = frame->document;
@@ -219,6 +231,14 @@ void dispose_undo_redo_stack_entry(undo_stack_entry* f) {
     auto* s = static_cast<picture_data_swap*>(f->data_swaps.next);
     remqueue(s);
     dispose_data_swap(s);
+  }
+  while (!emptyqueue(&f->mosaic_tiles)) {
+    auto* r = static_cast<undo_mosaic_tile*>(f->mosaic_tiles.next);
+    remqueue(r);
+    // Erased tiles are out of their mosaic: nobody else frees them.
+    if (f->kind == kUndoMosaicErased && r->tile && undo_host().free_mosaic_tile)
+      undo_host().free_mosaic_tile(r->tile);
+    delete r;
   }
   free_records(f);
   if (f->detached_layer_mask) {

@@ -72,6 +72,13 @@ struct undo_membership : queue {
   queue* predecessor = nullptr;
 };
 
+// A mosaic tile laid or erased (the tile is the mosaic code's record, linked in its mosaic's list)
+// and the list position before it.
+struct undo_mosaic_tile : queue {
+  queue* tile = nullptr;
+  queue* predecessor = nullptr;
+};
+
 // Record kinds of an operations frame.
 enum UndoRecordKind : short {
   kRecInsert = 0,
@@ -171,6 +178,7 @@ struct undo_stack_entry : queue {
   queue membership;
   queue data_swaps;
   queue records;
+  queue mosaic_tiles;  // undo_mosaic_tile; the tiles are owned while erased (kind 25)
   TKVStringUTF8 saved_name;
   unsigned char* saved_note = nullptr;  // owned, length-prefixed
   uint16_t saved_value_1 = 0;
@@ -231,8 +239,10 @@ bool undo_frame_has_allocated_saved_user_mask(undo_stack_entry const* frame);
 // The top frames of a document's two stacks; none when empty.
 undo_stack_entry* top_undo_frame(canvas const* doc);
 undo_stack_entry* top_redo_frame(canvas const* doc);
-// Frees a membership record list, a record list and a data-swap list.
+// Frees a membership record list.
 void free_membership(queue* head);
+// Adds a mosaic tile record at the end of the frame's list; false when it cannot be allocated.
+bool add_undo_mosaic_tile(undo_stack_entry* frame, queue* tile);
 
 // Plug-in host frame pointers, cleared when the frame they name goes.
 extern undo_stack_entry* undo_plugin_limit;

@@ -26,8 +26,10 @@ struct UndoHost {
   Rect* (*rubber_band_rect)() = nullptr;  // the last rubber-band rectangle
   // Text layers: a frame was opened (false) or is being reversed.
   void (*text_undo_hook)(undo_stack_entry* frame, bool redo) = nullptr;
-  // Mosaics, plug-in layers and grids.
+  // Mosaics (a tile is the mosaic code's record), plug-in layers and grids.
   void (*rerender_mosaic_rect)(picture* p, Rect const& r) = nullptr;
+  Rect (*mosaic_tile_bounds)(queue const* tile) = nullptr;
+  void (*free_mosaic_tile)(queue* tile) = nullptr;
   void (*pf_render)(cruiser* plugin_layer, Rect const& r) = nullptr;
   void (*update_grid_controls)(bool) = nullptr;
   // Document window: invalidate the area of `target` (the document itself when null) in `r`.

@@ -449,6 +449,36 @@ void reverse_geometry(undo_stack_entry* f) {
   host_update_void(kUpdateDocumentGeometry);
 }
 
+Rect union_rect_of(Rect a, Rect const& b) {
+  if (empty_rect(a)) return b;
+  if (empty_rect(b)) return a;
+  return Rect{std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
+              std::max(a.right, b.right)};
+}
+
+// Kinds 24 and 25: laid tiles leave their mosaic and erased ones come back, each to its place.
+void reverse_mosaic_tiles(undo_stack_entry* f) {
+  auto& host = undo_host();
+  std::vector<undo_mosaic_tile*> recs;
+  for (queue* q = f->mosaic_tiles.next; q != &f->mosaic_tiles; q = q->next)
+    recs.push_back(static_cast<undo_mosaic_tile*>(q));
+  bool lay_again = f->kind == kUndoMosaicErased;
+  if (lay_again) std::reverse(recs.begin(), recs.end());
+  Rect redraw{0, 0, 0, 0};
+  for (undo_mosaic_tile* r : recs) {
+    if (lay_again) {
+      insqueue(r->predecessor, r->tile);
+    } else {
+      r->predecessor = r->tile->prev;
+      remqueue(r->tile);
+      r->tile->next = r->tile->prev = nullptr;
+    }
+    if (host.mosaic_tile_bounds) redraw = union_rect_of(redraw, host.mosaic_tile_bounds(r->tile));
+  }
+  f->kind = lay_again ? kUndoMosaicLaid : kUndoMosaicErased;
+  if (host.rerender_mosaic_rect) host.rerender_mosaic_rect(f->target, redraw);
+}
+
 void reverse_mask_kinds(undo_stack_entry* f) {
   switch (f->kind) {
     case kUndoMaskAdded: {
@@ -630,6 +660,10 @@ void undo_redo_inner(undo_stack_entry* f) {
     case kUndoOperations:
     case kUndoOperationsUndone:
       record_pass(f, f->kind == kUndoOperations);
+      break;
+    case kUndoMosaicLaid:
+    case kUndoMosaicErased:
+      reverse_mosaic_tiles(f);
       break;
     case kUndoMaskAdded:
     case kUndoMaskRemoved:

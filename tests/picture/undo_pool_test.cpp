@@ -153,6 +153,62 @@ TEST_F(UndoTest, DisposingAFrameFreesTheLayerOnlyWhenItHoldsIt) {
   EXPECT_EQ(stacks(doc), std::make_pair(0, 0));
 }
 
+// Mosaic tiles are the mosaic code's records; a frame of erased tiles holds them and frees them.
+struct MosaicTile : queue {
+  int id = 0;
+  static inline std::vector<int> freed;
+};
+
+std::vector<int> tile_ids(queue const* mosaic) {
+  std::vector<int> ids;
+  for (queue const* q = mosaic->next; q != mosaic; q = q->next)
+    ids.push_back(static_cast<MosaicTile const*>(q)->id);
+  return ids;
+}
+
+TEST_F(UndoTest, MosaicTilesLeaveAndComeBackAndErasedOnesAreFreedWithTheFrame) {
+  ScopedHook freeing(
+      undo_host().free_mosaic_tile, +[](queue* t) {
+        MosaicTile::freed.push_back(static_cast<MosaicTile*>(t)->id);
+        delete static_cast<MosaicTile*>(t);
+      });
+  struct Case {
+    int undos;                // how often the laying is undone before the frame goes
+    std::vector<int> mosaic;  // the mosaic afterwards
+    std::vector<int> freed;
+  };
+  for (Case const& c : {Case{0, {1, 2, 3, 4}, {}}, Case{1, {1, 3}, {2, 4}}}) {
+    MosaicTile::freed.clear();
+    queue mosaic;
+    initqueue(&mosaic);
+    MosaicTile* tiles[4];
+    for (int i = 0; i < 4; ++i) {
+      tiles[i] = new MosaicTile;
+      tiles[i]->id = i + 1;
+      insqueue(mosaic.prev, tiles[i]);
+    }
+    ASSERT_TRUE(init_other_undo(doc, kUndoMosaicLaid, 1, false));
+    ASSERT_TRUE(add_undo_mosaic_tile(top_undo_frame(doc), tiles[1]));
+    ASSERT_TRUE(add_undo_mosaic_tile(top_undo_frame(doc), tiles[3]));
+    if (c.undos) {
+      undo(false);
+      EXPECT_EQ(tile_ids(&mosaic), c.mosaic);
+      EXPECT_EQ(top_redo_frame(doc)->kind, kUndoMosaicErased);
+      redo();
+      EXPECT_EQ(tile_ids(&mosaic), (std::vector<int>{1, 2, 3, 4}));
+      undo(false);
+    }
+    discard_undo_stacks(doc);
+    EXPECT_EQ(tile_ids(&mosaic), c.mosaic);
+    EXPECT_EQ(MosaicTile::freed, c.freed);
+    while (!emptyqueue(&mosaic)) {
+      queue* t = mosaic.next;
+      remqueue(t);
+      delete static_cast<MosaicTile*>(t);
+    }
+  }
+}
+
 TEST_F(UndoTest, AnOpenerEmptiesTheRedoStackEvenWhenItFails) {
   layer* broken = add(doc, make_layer(0, 0, 10, 10, 0));
   broken->color_db.dispose();  // nothing to copy: the opener fails
