@@ -316,6 +316,24 @@ void drop_again(undo_stack_entry* f) {
   redo_floating_picture();
 }
 
+// Kind 11: each record pairs a layer the frame holds (item) with the layer standing in its place
+// (predecessor); the two change places and the record pairs them the other way round.
+void swap_replaced_pairs(undo_stack_entry* f) {
+  canvas* doc = f->document;
+  each_membership(f, false, [doc, f](undo_membership* r) {
+    cruiser* incoming = r->item;
+    auto* outgoing = static_cast<cruiser*>(r->predecessor);
+    if (!incoming || !outgoing || !outgoing->next) return;
+    move_after(incoming, outgoing->prev);
+    move_after(outgoing, f->held_layers.prev);
+    if (doc->current_layer == outgoing) set_floating_picture(doc, incoming);
+    r->item = outgoing;
+    r->predecessor = incoming;
+  });
+  if (f->target && f->target != doc) recompute_if_group(f->target);
+  make_current(f, f->target == doc ? nullptr : f->target);
+}
+
 void reverse_layer_attributes(undo_stack_entry* f) {
   auto* l = static_cast<cruiser*>(f->layer_b);
   if (!l) return;
@@ -628,6 +646,9 @@ void undo_redo_inner(undo_stack_entry* f) {
       break;
     case kUndoGroup:
       ungroup_again(f);
+      break;
+    case kUndoPairs:
+      swap_replaced_pairs(f);
       break;
     case kUndoUngroup:
       regroup(f);

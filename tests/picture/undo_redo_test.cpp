@@ -94,6 +94,30 @@ TEST_F(UndoRedoTest, GroupingAndUngroupingAreUndoneAndRedone) {
   EXPECT_EQ(shape_of(doc), "A G(B C) D");
 }
 
+TEST_F(UndoRedoTest, ReplacedPairsTradePlacesWithTheLayersTheFrameHolds) {
+  fill(doc, {leaf("A"), leaf("O"), leaf("B"), leaf("P")});
+  ASSERT_TRUE(init_other_undo(doc, kUndoPairs, 1, false));
+  undo_stack_entry* f = top_undo_frame(doc);
+  // The operation put N in O's place and Q in P's; the frame holds O and P. Each record pairs the
+  // layer the frame holds with the one standing in its place.
+  for (auto [made, old] : {std::pair{"N", "O"}, std::pair{"Q", "P"}}) {
+    cruiser* was = find(doc, old);
+    cruiser* now = leaf(made);
+    insqueue(was->prev, now);
+    remqueue(was);
+    insqueue(f->held_layers.prev, was);
+    ASSERT_TRUE(add_undo_membership(f, was, now));
+  }
+  doc->current_layer = find(doc, "Q");
+  ASSERT_EQ(shape_of(doc), "A N B Q");
+  undo(false);
+  EXPECT_EQ(shape_of(doc), "A O B P");
+  EXPECT_EQ(countqueue(&f->held_layers), 2);
+  redo();
+  EXPECT_EQ(shape_of(doc), "A N B Q");
+  expect_tree_consistent(doc);
+}
+
 // Layer attributes: each frame keeps the old value, the test makes the change, undo and redo swap.
 TEST_F(UndoRedoTest, LayerAttributeKindsSwapTheirValue) {
   layer* l = add(doc, make_layer(10, 20, 30, 40, 0));
