@@ -186,6 +186,12 @@ struct undo_stack_entry : queue {
   uint16_t saved_value_3 = 0;
   int32_t saved_long = 0;
   double saved_resolution = 0;
+  // Mask attributes (kind 35): the values the mask had, exchanged with the mask's at each reversal.
+  uint8_t attr_flag = 0;
+  uint16_t attr_word = 0;
+  uint32_t attr_long = 0;
+  unsigned char attr_name[64] = {};  // length-prefixed, at most 63 characters
+  user_mask* attr_mask = nullptr;
   layer_mask* detached_layer_mask = nullptr;  // owned
   picture_database saved_layer_pixels;
   wchar_t menu_text[512] = {};

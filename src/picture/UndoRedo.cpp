@@ -516,6 +516,19 @@ void reverse_mask_kinds(undo_stack_entry* f) {
       f->removed_mask = nullptr;
       f->kind = kUndoMaskAdded;
       break;
+    case kUndoMaskAttributes: {
+      user_mask* m = f->attr_mask;
+      if (!m) return;
+      std::swap(m->attr_word, f->attr_word);
+      std::swap(m->attr_long, f->attr_long);
+      std::swap(m->attr_name, f->attr_name);
+      // A mask channel's inverted flag is its pixels: turning it over inverts them.
+      if (m->type == kMaskChannel && m->attr_flag != f->attr_flag) {
+        std::swap(m->attr_flag, f->attr_flag);
+        if (m->mask.valid()) m->mask->invert_mask_database(f->document->height, f->document->width);
+      }
+      break;
+    }
     case kUndoLayerMaskAdded:
     case kUndoLayerMaskRemoved:
       if (!f->layer_a) return;
@@ -688,6 +701,7 @@ void undo_redo_inner(undo_stack_entry* f) {
       break;
     case kUndoMaskAdded:
     case kUndoMaskRemoved:
+    case kUndoMaskAttributes:
     case kUndoLayerMaskAdded:
     case kUndoLayerMaskRemoved:
     case kUndoLayerMaskApplied:

@@ -149,6 +149,40 @@ TEST_F(UndoTest, MaskChannelFrameSavesOnlyTheMask) {
   discard_undo_stacks(doc);  // before the channel goes
 }
 
+// Mask channel attributes: the frame keeps the old ones; turning the inverted flag over inverts
+// the channel's pixels, and undo turns them back.
+TEST_F(UndoTest, MaskAttributesAndInversionAreUndone) {
+  user_mask channel;
+  short words = packed_mask_width(doc->width);
+  picture_database::new_database(channel.mask, doc, words, doc->height, 0, kTileDataColour, true, 0, 0);
+  paint(channel.mask, 9, Rect{0, 0, doc->height, words}, 1);
+  auto plain = snapshot(channel.mask, doc->height, words);
+  channel.attr_word = 3;
+  channel.attr_long = 40;
+  ASSERT_TRUE(init_other_undo(doc, kUndoMaskAttributes, 1, false));
+  undo_stack_entry* f = top_undo_frame(doc);
+  f->attr_mask = &channel;
+  f->attr_word = channel.attr_word;
+  f->attr_long = channel.attr_long;
+  f->attr_flag = channel.attr_flag;
+  // The change: other values, and the channel inverted.
+  channel.attr_word = 8;
+  channel.attr_long = 90;
+  channel.attr_flag = 1;
+  channel.mask->invert_mask_database(doc->height, doc->width);
+  auto inverted = snapshot(channel.mask, doc->height, words);
+  ASSERT_NE(inverted, plain);
+
+  undo(false);
+  EXPECT_EQ(std::vector<int>({channel.attr_word, int(channel.attr_long), channel.attr_flag}),
+            std::vector<int>({3, 40, 0}));
+  EXPECT_EQ(snapshot(channel.mask, doc->height, words), plain);
+  redo();
+  EXPECT_EQ(std::vector<int>({channel.attr_word, int(channel.attr_long), channel.attr_flag}),
+            std::vector<int>({8, 90, 1}));
+  EXPECT_EQ(snapshot(channel.mask, doc->height, words), inverted);
+}
+
 // A layer that changed size while painting gets its whole planes and its size back.
 TEST_F(UndoTest, ResizedLayerExchangesWholePlanesAndSize) {
   layer* l = add(doc, make_layer(5, 6, 100, 120, 0));
