@@ -1,6 +1,7 @@
 // Reversing frames kind by kind, checkpoints, meta groups and the enable state of Undo and Redo.
 #include <string>
 
+#include "picture/Frisket.h"
 #include "picture/Grouping.h"
 #include "picture/MetaUndo.h"
 #include "picture/UndoTokens.h"
@@ -259,6 +260,54 @@ TEST_F(UndoRedoTest, OperationsFrameReversesItsRecords) {
   EXPECT_EQ(doc->current_layer, x);
   EXPECT_EQ(top_undo_frame(doc)->kind, kUndoOperations);
   undo(false);  // X out again: the frame frees it when the stacks go
+}
+
+// Selection paths, copied as the selection engine would (flags only here).
+bool copy_paths(queue const* from, queue* to) {
+  for (queue const* q = from->next; q != from; q = q->next) {
+    auto* f = new frisket;
+    f->flags = static_cast<frisket const*>(q)->flags;
+    insqueue(to->prev, f);
+  }
+  return true;
+}
+void free_paths(queue* q) {
+  while (!emptyqueue(q)) {
+    queue* f = q->next;
+    remqueue(f);
+    delete static_cast<frisket*>(f);
+  }
+}
+std::vector<uint32_t> path_flags(queue const* q) {
+  std::vector<uint32_t> out;
+  for (queue const* e = q->next; e != q; e = e->next) out.push_back(static_cast<frisket const*>(e)->flags);
+  return out;
+}
+
+TEST_F(UndoRedoTest, SelectionChangeSwapsPathsAndRectangle) {
+  ScopedHook copy(undo_host().copy_frisket_queue, copy_paths);
+  ScopedHook release(undo_host().free_frisket_queue, free_paths);
+  auto* first = new frisket;
+  first->flags = 7;
+  insqueue(&doc->friskets, first);
+  doc->selection_rect = {1, 2, 30, 40};
+  ASSERT_TRUE(save_frisket_only_undo(doc, 3));
+  EXPECT_EQ(top_undo_frame(doc)->kind, kUndoSelection);
+  // The change: a new selection.
+  free_paths(&doc->friskets);
+  auto* second = new frisket;
+  second->flags = 9;
+  insqueue(&doc->friskets, second);
+  doc->selection_rect = {5, 5, 6, 6};
+
+  undo(false);
+  EXPECT_EQ(path_flags(&doc->friskets), std::vector<uint32_t>{7});
+  EXPECT_EQ(doc->selection_rect.bottom, 30);
+  redo();
+  EXPECT_EQ(path_flags(&doc->friskets), std::vector<uint32_t>{9});
+  EXPECT_EQ(doc->selection_rect.bottom, 6);
+  discard_undo_stacks(doc);
+  free_paths(&doc->friskets);
 }
 
 TEST_F(UndoRedoTest, CheckpointsRollBackToWhereTheyWereTaken) {
