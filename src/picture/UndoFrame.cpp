@@ -87,12 +87,6 @@ undo_stack_entry::undo_stack_entry() {
 
 undo_stack_entry::~undo_stack_entry() { std::free(saved_note); }
 
-cruiser* undo_stack_entry::layer_b_item() const {
-  // A list head is never a layer; layers are recognised by the document walking its tree, so the
-  // frame only hands back what it was given as a layer.
-  return static_cast<cruiser*>(layer_b);
-}
-
 short clamp_undo_levels(int levels) { return short(std::clamp(levels, 1, kUndoPoolCapacity)); }
 
 void set_undo_levels(short levels) { pool().requested = clamp_undo_levels(levels); }

@@ -197,9 +197,6 @@ struct undo_stack_entry : queue {
   wchar_t menu_text[512] = {};
   int32_t meta_group = 0;       // 32 bits: group numbers grow for the whole run
   bool records_undone = false;  // the records of a pixel or geometry frame are in their undone state
-
-  // The layer named by layer_b (none when it names a list head).
-  cruiser* layer_b_item() const;
 };
 
 constexpr int kUndoPoolCapacity = 32;
