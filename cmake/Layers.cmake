@@ -4,9 +4,9 @@
 # A library not named here is an engine (layer 4).
 jot_layer(0 platform_base)
 jot_layer(1 platform kvcore outside_lumivane)
-jot_layer(2 raster framework)
+jot_layer(2 raster framework scripting)
 jot_layer(3 picture)
 jot_layer(4 selection shapes text transform brushengine brushlibrary strokes brushes effects documents colour
-          materials scripting plugins sketchbook autopaint)
+          materials plugins sketchbook autopaint)
 jot_layer(5 app docwindow palettes workspace)
 set(JOT_DEFAULT_LAYER 4)

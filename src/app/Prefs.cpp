@@ -36,7 +36,6 @@ constexpr char kUndoRecordName[] = "Undo Max Level";
 // it current, and its ok() is false when there is no settings file.
 short SettingsFile() { return ContentsManager::GetInstance().GetTessarySettings().GetFRefNum(); }
 
-
 // Writes one record of the settings file as (type, id): replaced in place when
 // its size is right, else removed and added afresh.
 bool WriteRecord(platform::ResType type, std::int16_t id, const std::vector<std::uint8_t>& bytes,
@@ -160,7 +159,8 @@ void load_undo_levels() {
   if (!settings.ok()) return;
   ResourceStore& store = ResourceStore::Instance();
   if (ResourceHandle res = store.GetOne(kUndoType, kUndoId)) {
-    if (!res->data.empty()) max_undo_vector = std::min<short>(res->data[0], kMaxUndoLevels);
+    // A stored 0 would leave the pool without a frame to take: at least one level.
+    if (!res->data.empty()) max_undo_vector = std::clamp<short>(res->data[0], 1, kMaxUndoLevels);
     store.Release(res);
   }
 }

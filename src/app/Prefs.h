@@ -12,7 +12,7 @@
 extern prefs_record prefs;
 extern prefs_libs prefs_libraries;
 extern shape_prefs_record shapes_preferences;
-// The number of undo levels ('UNPR' 0), at most 32.
+// The number of undo levels ('UNPR' 0), 1 to 32.
 extern short max_undo_vector;
 // Cursor resource numbers, indexed by the painting cursor index of the main record.
 extern long paint_cursors[9];
@@ -39,7 +39,7 @@ shape_default_values shape_defaults_of(const shape_prefs_record& record);
 void load_prefs();
 void load_prefs_libs();
 void load_shape_prefs();
-// Reads the undo levels record into max_undo_vector (32 when missing, at most 32).
+// Reads the undo levels record into max_undo_vector (32 when missing, clamped to 1..32).
 void load_undo_levels();
 void read_palettes_settings(palette_settings_record* settings);
 

@@ -36,7 +36,8 @@ guide_record::~guide_record() {
 }
 
 canvas::canvas() {
-  initqueue(&undo_frames);
+  initqueue(&undo_list);
+  initqueue(&redo_list);
   initqueue(&mosaic_tiles);
   initqueue(&mosaic_attributes);
   initqueue(&mask_list);
@@ -53,15 +54,13 @@ void free_mask_list(canvas* doc) {
   doc->selected_mask = nullptr;
 }
 
-void drop_undo_history(canvas* doc) {
-  while (!emptyqueue(&doc->undo_frames))
-    dispose_undo_stack_entry(static_cast<undo_stack_entry*>(doc->undo_frames.next));
-  doc->undo_frame = nullptr;
-}
+void drop_undo_history(canvas* doc) { discard_undo_stacks(doc); }
 
 canvas::~canvas() {
   if (main_drawing_buffer == this) main_drawing_buffer = nullptr;
   if (main_buffer == this) main_buffer = nullptr;
+  // Frames may name layers of the document: they go before the layers.
+  drop_undo_history(this);
   // The layers go first, while the document is still whole.
   while (!emptyqueue(&members)) {
     queue* first = members.next;
@@ -78,7 +77,6 @@ canvas::~canvas() {
     impasto = nullptr;
   }
   if (host.dispose_document_states) host.dispose_document_states(this);
-  drop_undo_history(this);
   if (host.dispose_mosaic) host.dispose_mosaic(this);
   if (host.cleanup_edges) host.cleanup_edges(this);
   delete thumbnails;

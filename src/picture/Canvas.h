@@ -101,9 +101,9 @@ class canvas : public picture {
   CChangesBool changed{this};
   CThumbnails* thumbnails = nullptr;
   uint8_t has_been_saved = 0;
-  bool undo_enabled = true;
-  queue undo_frames;                       // oldest first
-  undo_stack_entry* undo_frame = nullptr;  // the newest frame
+  uint8_t undo_suspended = 0;  // no frame may be opened while set
+  queue undo_list;             // undo frames, newest first
+  queue redo_list;             // redo frames, the most recently undone first
   uint8_t rectangle_selection = 0;
   cruiser* current_layer = nullptr;  // none when the document itself is current
   int32_t view_word_first = 0;
@@ -163,7 +163,9 @@ class canvas : public picture {
   TKVStringUTF8 file_name;
   TKVStringUTF8 folder_path;  // ends in "/"
   char** paper_texture = nullptr;
-  int32_t meta_undo_group = 0;
+  int32_t meta_undo_group = 0;  // the step frames opened now join; 0 = none
+  int32_t getMetaUndoGroup() const { return meta_undo_group; }
+  void setMetaUndoGroup(int32_t g) { meta_undo_group = g; }
 
   // What the layer tree keeps of a document while layers are dragged and changed.
   bool layers_changed = false;

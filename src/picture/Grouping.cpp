@@ -11,10 +11,9 @@
 #include "picture/PictureHost.h"
 #include "picture/RectOps.h"
 #include "picture/UndoFrame.h"
+#include "picture/UndoSave.h"
 
 namespace {
-constexpr short kUndoGroup = 13;
-constexpr short kUndoUngroup = 12;
 constexpr short kMenuTextGroup = 93;
 constexpr short kGroupBaseName = 248;
 constexpr short kUpdateLayerList = 192;
@@ -92,20 +91,30 @@ bool group_items(bool within_operation) {
   set_cruiser_name_to_highest_number(doc, base, group->name);
 
   // Within an operation the operation's frame takes the record; otherwise a frame of its own.
-  undo_stack_entry* frame = doc->undo_frame;
+  undo_stack_entry* frame = top_undo_frame(doc);
   if (!within_operation)
-    frame = init_other_undo(doc, kUndoGroup, kMenuTextGroup, false) ? doc->undo_frame : nullptr;
+    frame = init_other_undo(doc, kUndoGroup, kMenuTextGroup, false) ? top_undo_frame(doc) : nullptr;
   for_all_selected_floaters(inval_item);
+
+  // Each member's place before grouping, so that undo can put it back.
+  if (frame && !within_operation) {
+    std::vector<cruiser*> selected;
+    collect_selected(doc, selected);
+    for (cruiser* member : selected) {
+      if (!add_undo_membership(frame, member, member->prev)) {
+        host_stop_alert(kAlertOutOfMemory);
+        break;
+      }
+    }
+  }
 
   Rect moved;
   queue* position = group_selected_floating_pictures(group, &moved);
   insqueue(position->prev, group);
 
-  if (frame) {
-    frame->group = group;
-    frame->grouping_change = true;
-    frame->grouping_direction = kGroupingGrouped;
-    frame->selection_rect = doc->selection_rect;
+  if (frame && !within_operation) {
+    frame->layer_a = group;
+    frame->saved_selection_rect = doc->selection_rect;
   }
 
   host_flo_reset(true);
@@ -129,19 +138,17 @@ void ungroup_one_item(cruiser* item) {
 
   undo_stack_entry* frame = nullptr;
   if (init_other_undo(doc, kUndoUngroup, kMenuTextGroup, false)) {
-    frame = doc->undo_frame;
-    frame->list_position = remembered;
-    frame->group = group;
-    frame->grouping_change = true;
-    frame->grouping_direction = kGroupingUngrouped;
-    frame->selection_rect = doc->selection_rect;
+    frame = top_undo_frame(doc);
+    frame->layer_b = remembered;
+    frame->layer_a = group;
+    frame->saved_selection_rect = doc->selection_rect;
   }
 
   remqueue(group);
   group->next = group->prev = nullptr;
   while (group->has_members()) {
     cruiser* member = group->first_member();
-    if (frame && !add_undo_member_record(frame, member, member->prev)) {
+    if (frame && !add_undo_membership(frame, member, member->prev)) {
       host_stop_alert(kAlertOutOfMemory);
       break;
     }

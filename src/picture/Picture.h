@@ -130,6 +130,7 @@ class layer : public picture {
   uint8_t background_mask = 0;
   uint8_t background_inverted = 0;
   bool painted_mask = false;
+  bool changed = false;  // the pixels changed since the layer's last undo frame opened
 };
 
 // Bits of cruiser_plugin::plugin_flags.

@@ -9,6 +9,7 @@
 #include "picture/RectOps.h"
 #include "picture/TextCruiser.h"
 #include "picture/UndoFrame.h"
+#include "picture/UndoSave.h"
 #include "raster/RIP.h"
 
 namespace {
@@ -120,7 +121,7 @@ void convert_text_to_shapes_temporary(text_cruiser* text, cruiser_group* into) {
   if (!text || !into) return;
   canvas* doc = canvas::main_buffer;
   // Only the frame opened here is taken off again, whatever the text code records meanwhile.
-  undo_stack_entry* ours = init_operations_undo(kMenuTextConvertText) && doc ? doc->undo_frame : nullptr;
+  undo_stack_entry* ours = init_operations_undo(kMenuTextConvertText) && doc ? top_undo_frame(doc) : nullptr;
   text->text.GenerateShapes(doc, into);
-  dispose_undo_stack_entry(ours);
+  unlink_and_dispose_undo(ours);
 }

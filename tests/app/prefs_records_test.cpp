@@ -333,6 +333,9 @@ TEST_F(PrefsTest, UndoLevels) {
   Plant(kUndo, 0, {12});
   load_undo_levels();
   EXPECT_EQ(max_undo_vector, 12);
+  Plant(kUndo, 0, {0});  // no level at all would leave undo without a frame
+  load_undo_levels();
+  EXPECT_EQ(max_undo_vector, 1);
 }
 
 TEST_F(PrefsTest, WritingUndoLevelsCreatesTheNamedRecord) {

@@ -22,8 +22,10 @@
 #include "kvcore/KVStringUTF8.h"
 #include "platform/base/ResourceStore.h"
 #include "picture/PictureHost.h"
+#include "picture/UndoSave.h"
 #include "raster/HostInfo.h"
 #include "resources/ResourceIds.h"
+#include "scripting/ScriptingHost.h"
 
 namespace {
 
@@ -56,7 +58,12 @@ TEST_F(ShippedTexts, EveryMessageTheShellShowsHasAText) {
   // The raster engine's own messages, which the shell shows for it.
   for (short code : {kRipErrTempFileCreate, kRipErrTempFileFull, kRipErrDisk})
     used.emplace_back(kMessagesList, code);
-  used.emplace_back(kMessagesList, kAlertOutOfMemory);  // the picture model's out-of-memory message
+  used.emplace_back(kMessagesList, kAlertOutOfMemory);    // the picture model's out-of-memory message
+  used.emplace_back(kMessagesList, kAlertUndoPlaneCopy);  // a document copy for undo failed
+  // The script registries' messages, shown for the scripting library.
+  for (short code : {kAlertKeywordTableFull, kAlertKeywordRegisteredTwice, kAlertTokenNumberOutOfRange,
+                     kAlertTokenTaken, kAlertParameterNumberOutOfRange, kAlertParameterTaken})
+    used.emplace_back(kMessagesList, code);
   for (const app::StartupStep& step : app::startupSteps())
     if (step.failureCode != 0) used.emplace_back(kStartupMessages, step.failureCode);
 

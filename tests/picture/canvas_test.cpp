@@ -10,6 +10,7 @@
 #include "picture/Frisket.h"
 #include "picture/PictureStores.h"
 #include "picture/UndoFrame.h"
+#include "picture/UndoSave.h"
 #include "outside/lumivane/Emap.h"
 #include "raster/MemoryHelpers.h"
 #include "picture_test_support.h"
@@ -152,7 +153,7 @@ canvas* busy_document() {
 TEST_F(CanvasTest, RevertAtTheSameSizeOnlyDropsTheHistory) {
   canvas* doc = busy_document();
   EXPECT_EQ(revert_picture(100, 120, false), doc);
-  EXPECT_TRUE(emptyqueue(&doc->undo_frames));
+  EXPECT_TRUE(emptyqueue(&doc->undo_list));
   EXPECT_EQ(countqueue(&doc->members), 1);
   EXPECT_EQ(countqueue(&doc->friskets), 1);
   EXPECT_EQ(countqueue(&doc->annotations), 1);
@@ -177,7 +178,7 @@ TEST_F(CanvasTest, RevertToANewSizeStartsTheDocumentAfresh) {
     EXPECT_FALSE(doc->has_members());
     EXPECT_TRUE(emptyqueue(&doc->friskets));
     EXPECT_TRUE(emptyqueue(&doc->annotations));
-    EXPECT_TRUE(emptyqueue(&doc->undo_frames));
+    EXPECT_TRUE(emptyqueue(&doc->undo_list));
     ASSERT_EQ(countqueue(&doc->mask_list), 1);
     EXPECT_EQ(doc->selected_mask, doc->mask_list.next);
     dispose_picture(doc);
@@ -201,7 +202,7 @@ TEST_F(CanvasTest, RevertThatCannotHaveTheStoreLeavesTheDocumentAsItWas) {
   EXPECT_EQ(countqueue(&doc->friskets), 1);
   EXPECT_EQ(countqueue(&doc->annotations), 1);
   EXPECT_EQ(countqueue(&doc->mask_list), 1);
-  EXPECT_EQ(countqueue(&doc->undo_frames), 1) << "the history too";
+  EXPECT_EQ(countqueue(&doc->undo_list), 1) << "the history too";
 }
 
 TEST(CanvasPaths, SetPathPOSIXEndsAFolderInTheSeparator) {

@@ -74,6 +74,7 @@ LayerPtr layer_of_kind(unsigned short kind, std::vector<PictureLayerType> const&
     uint32_t const fill = t == kDepthPlane ? kDepthFill : 0;
     EXPECT_TRUE(make_picture_plane(l.get(), t, fill, t == kDepthPlane ? kTileDataFloat : kTileDataColour));
   }
+  HostLog::cursors.clear();  // making the layer shows the busy cursor too; only the fill's count
   return l;
 }
 

@@ -15,6 +15,7 @@
 #include "picture/LayerVisitors.h"
 #include "picture/Shape.h"
 #include "picture/UndoFrame.h"
+#include "picture/UndoSave.h"
 #include "tree_fixture.h"
 
 using namespace picturetest;
@@ -229,11 +230,11 @@ TEST_F(TreeOpsTest, GroupingAndUngroupingKeepTheTreeWhole) {
   EXPECT_EQ(doc->current_layer, g);
   EXPECT_EQ((std::vector<int>{g->bounds.top, g->bounds.left, g->bounds.bottom, g->bounds.right}),
             (std::vector<int>{5, 5, 40, 45}));
-  ASSERT_NE(doc->undo_frame, nullptr);
-  EXPECT_EQ(doc->undo_frame->kind, 13);
-  EXPECT_EQ(doc->undo_frame->label, 93);
-  EXPECT_EQ(doc->undo_frame->group, g);
-  EXPECT_EQ(doc->undo_frame->grouping_direction, kGroupingGrouped);
+  ASSERT_NE(top_undo_frame(doc), nullptr);
+  EXPECT_EQ(top_undo_frame(doc)->kind, 13);
+  EXPECT_EQ(top_undo_frame(doc)->menu_text_id, 93);
+  EXPECT_EQ(top_undo_frame(doc)->layer_a, g);
+  EXPECT_EQ(countqueue(&top_undo_frame(doc)->membership), 2);
 
   // A second group gets the next number; grouping the group nests it.
   for (auto* n : {"B", "C"}) find(doc, n)->selected = false;
@@ -247,8 +248,8 @@ TEST_F(TreeOpsTest, GroupingAndUngroupingKeepTheTreeWhole) {
   ungroup_items();
   EXPECT_EQ(shape_of(doc), "A Group 1(B C) D");
   EXPECT_EQ(expect_tree_consistent(doc), items + 1);
-  EXPECT_EQ(doc->undo_frame->kind, 12);
-  EXPECT_EQ(countqueue(&doc->undo_frame->member_records), 2);
+  EXPECT_EQ(top_undo_frame(doc)->kind, 12);
+  EXPECT_EQ(countqueue(&top_undo_frame(doc)->membership), 2);
   EXPECT_EQ(doc->current_layer, find(doc, "Group 1"));
 
   // The frame records where the group stood (after A), the group itself, and each member in order.
@@ -261,20 +262,18 @@ TEST_F(TreeOpsTest, GroupingAndUngroupingKeepTheTreeWhole) {
   ungroup_items();
   EXPECT_EQ(shape_of(doc), "A B C D");
   EXPECT_EQ(expect_tree_consistent(doc), items);
-  const undo_stack_entry* frame = doc->undo_frame;
+  const undo_stack_entry* frame = top_undo_frame(doc);
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->kind, 12);
-  EXPECT_EQ(frame->label, 93);
-  EXPECT_EQ(frame->group, inner);
-  EXPECT_EQ(frame->list_position, static_cast<queue*>(a));
-  EXPECT_TRUE(frame->grouping_change);
-  EXPECT_EQ(frame->grouping_direction, kGroupingUngrouped);
-  EXPECT_EQ((std::vector<int>{frame->selection_rect.top, frame->selection_rect.left,
-                              frame->selection_rect.bottom, frame->selection_rect.right}),
+  EXPECT_EQ(frame->menu_text_id, 93);
+  EXPECT_EQ(frame->layer_a, inner);
+  EXPECT_EQ(frame->layer_b, static_cast<queue*>(a));
+  EXPECT_EQ((std::vector<int>{frame->saved_selection_rect.top, frame->saved_selection_rect.left,
+                              frame->saved_selection_rect.bottom, frame->saved_selection_rect.right}),
             (std::vector<int>{3, 4, 50, 60}));
   std::vector<cruiser*> moved;
-  for (const queue* q = frame->member_records.next; q != &frame->member_records; q = q->next)
-    moved.push_back(static_cast<const undo_member_record*>(q)->member);
+  for (const queue* q = frame->membership.next; q != &frame->membership; q = q->next)
+    moved.push_back(static_cast<const undo_membership*>(q)->item);
   EXPECT_EQ(moved, (std::vector<cruiser*>{b, c}));
   EXPECT_EQ(name_of(doc->current_layer), "C");
   EXPECT_TRUE(doc->layers_changed);
@@ -394,7 +393,7 @@ TEST_F(TreeOpsTest, GroupingFailsWithNothingToGroup) {
   fill(doc, {leaf("A")});
   EXPECT_FALSE(group_items(false));
   EXPECT_EQ(shape_of(doc), "A");
-  EXPECT_EQ(doc->undo_frame, nullptr);
+  EXPECT_EQ(top_undo_frame(doc), nullptr);
   canvas::main_buffer = nullptr;
   EXPECT_FALSE(group_items(false));
   canvas::main_buffer = doc;
@@ -402,17 +401,17 @@ TEST_F(TreeOpsTest, GroupingFailsWithNothingToGroup) {
 
 TEST_F(TreeOpsTest, GroupingWithoutUndoRecordsNothing) {
   fill(doc, {leaf("A"), leaf("B")});
-  doc->undo_enabled = false;
+  doc->undo_suspended = 1;
   select({"A", "B"});
   ASSERT_TRUE(group_items(false));
   EXPECT_EQ(shape_of(doc), "Group 1(A B)");
-  EXPECT_EQ(doc->undo_frame, nullptr);
+  EXPECT_EQ(top_undo_frame(doc), nullptr);
   expect_tree_consistent(doc);
 }
 
 TEST_F(TreeOpsTest, UngroupingWithoutUndoStillKeepsEveryMember) {
   fill(doc, {group("G", {leaf("A"), leaf("B")}), leaf("C")});
-  doc->undo_enabled = false;
+  doc->undo_suspended = 1;
   ungroup_one_item(find(doc, "G"));
   EXPECT_EQ(shape_of(doc), "A B C");
   expect_tree_consistent(doc);

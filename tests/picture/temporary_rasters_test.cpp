@@ -9,6 +9,7 @@
 #include "picture/TemporaryRasters.h"
 #include "picture/TextCruiser.h"
 #include "picture/UndoFrame.h"
+#include "picture/UndoSave.h"
 #include "tree_fixture.h"
 
 using namespace picturetest;
@@ -221,23 +222,23 @@ TEST_F(RasterTest, TextToShapesLeavesNoUndoStep) {
     insqueue(into->members.prev, make_shape("glyph", {0, 0, 1, 1}, kCruiserFilled));
   };
   init_other_undo(doc, 5, 1, false);
-  undo_stack_entry* before = doc->undo_frame;
+  undo_stack_entry* before = top_undo_frame(doc);
   text_cruiser* t = add(doc, make_text("t", {0, 0, 5, 5}));
   cruiser_group* into = group("shapes", {});
   convert_text_to_shapes_temporary(t, into);
   EXPECT_EQ(text_conversions, 1);
   EXPECT_EQ(countqueue(&into->members), 1);
-  EXPECT_EQ(doc->undo_frame, before);
-  EXPECT_EQ(countqueue(&doc->undo_frames), 1);
+  EXPECT_EQ(top_undo_frame(doc), before);
+  EXPECT_EQ(countqueue(&doc->undo_list), 1);
 
   // A frame that the text code opens for itself stays; only the conversion's own goes.
   text_renderer().generate_shapes = [](text_cruiser*, canvas* d, cruiser_group*) {
     init_other_undo(d, 32, 7, false);
   };
   convert_text_to_shapes_temporary(t, into);
-  ASSERT_EQ(countqueue(&doc->undo_frames), 2);
-  EXPECT_EQ(doc->undo_frame->label, 7);
-  EXPECT_EQ(static_cast<undo_stack_entry*>(doc->undo_frames.next), before);
+  ASSERT_EQ(countqueue(&doc->undo_list), 2);
+  EXPECT_EQ(top_undo_frame(doc)->menu_text_id, 7);
+  EXPECT_EQ(static_cast<undo_stack_entry*>(doc->undo_list.prev), before);  // the oldest
   dispose_cruiser(into);
 }
 

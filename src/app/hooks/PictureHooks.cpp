@@ -11,6 +11,7 @@
 #include "picture/PictureHost.h"
 #include "picture/Pixmap.h"
 #include "strokes/MediaLayers.h"
+#include "selection/UndoSelection.h"
 
 namespace app {
 
@@ -37,6 +38,7 @@ bool connectPictureModel(AppContext&, std::string& error) {
   picture_host().progress_fraction = PictureProgressFraction;
   picture_host().progress_done = wk_done;
   installToolTrackingHooks();
+  install_undo_selection_hooks();
   install_strokes_hooks();
   if (!picture_init()) error = "not enough memory for the display pixmaps";
   return error.empty();

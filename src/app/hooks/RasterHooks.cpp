@@ -4,6 +4,7 @@
 #include "app/Prefs.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVStringUTF8.h"
+#include "picture/UndoFrame.h"
 #include "raster/RIP.h"
 
 #include <algorithm>
@@ -55,6 +56,8 @@ bool showEngineAlerts() {
 
 bool installRasterCallbacks(AppContext&, std::string&) {
   RIP_SetReportRipErrorCallback(ReportError4thParam);
+  // Under memory pressure the engine asks for the oldest undo frame to be given up.
+  RIP_SetFreeMemoryRequestCallback(dispose_oldest_undo);
   return true;
 }
 

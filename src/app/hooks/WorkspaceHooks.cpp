@@ -3,6 +3,7 @@
 #include "app/Prefs.h"
 #include "app/ResourceFiles.h"
 #include "app/ShellGlobals.h"
+#include "picture/UndoFrame.h"
 #include "workspace/ContentsManager.h"
 
 namespace app {
@@ -17,6 +18,7 @@ bool initContents(AppContext&, std::string&) {
 bool initWorkspaceFiles(AppContext&, std::string&) {
   load_prefs_libs();
   load_undo_levels();
+  set_undo_levels(max_undo_vector);  // the pool is made with these on first use
   return true;
 }
 

@@ -1,0 +1,6 @@
+#include "picture/UndoHost.h"
+
+UndoHost& undo_host() {
+  static UndoHost host;
+  return host;
+}

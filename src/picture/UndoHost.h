@@ -1,0 +1,49 @@
+// What undo and redo need of the subsystems above the picture model: the selection engine's mask
+// and frisket calls, the text, mosaic, plug-in and grid hooks, and the document window's redraw.
+// Each subsystem installs its entries at start-up; an entry not installed is simply not called
+// (copying friskets then saves no selection paths).
+#pragma once
+
+#include "raster/Queue.h"
+#include "raster/RasterTypes.h"
+
+class canvas;
+class picture;
+class cruiser;
+struct user_mask;
+struct undo_stack_entry;
+
+struct UndoHost {
+  // Selection engine.
+  user_mask* (*selected_mask)(canvas* doc) = nullptr;  // the document's selected mask, if any
+  queue* (*mask_channels)(canvas* doc) = nullptr;      // the document's mask channel list
+  bool (*copy_frisket_queue)(queue const* from, queue* to) = nullptr;
+  void (*free_frisket_queue)(queue* q) = nullptr;
+  void (*rerender_friskets)(picture* p) = nullptr;  // into its frisket bounds
+  void (*redo_fri_list)() = nullptr;
+  void (*fri_reset)(bool) = nullptr;
+  void (*mask_list_reset)() = nullptr;
+  Rect* (*rubber_band_rect)() = nullptr;  // the last rubber-band rectangle
+  // Text layers: a frame was opened (false) or is being reversed.
+  void (*text_undo_hook)(undo_stack_entry* frame, bool redo) = nullptr;
+  // Mosaics (a tile is the mosaic code's record), plug-in layers and grids.
+  void (*rerender_mosaic_rect)(picture* p, Rect const& r) = nullptr;
+  Rect (*mosaic_tile_bounds)(queue const* tile) = nullptr;
+  void (*free_mosaic_tile)(queue* tile) = nullptr;
+  void (*pf_render)(cruiser* plugin_layer, Rect const& r) = nullptr;
+  void (*update_grid_controls)(bool) = nullptr;
+  // Document window: invalidate the area of `target` (the document itself when null) in `r`.
+  void (*inval_back)(canvas* doc, picture* target, Rect const& r) = nullptr;
+  void (*draw_picture)(canvas* doc) = nullptr;
+  void (*inval_marquee_bits)(canvas* doc) = nullptr;
+  void (*clone_source_changed)(canvas* doc) = nullptr;
+  void (*undo_paste_enables)() = nullptr;  // Edit menu texts
+  void (*update_cut_copy_paste_state)() = nullptr;
+  // Underpainting of the auto-painting code.
+  void (*reset_underpainting)() = nullptr;
+  void (*apply_underpainting)() = nullptr;
+  // Busy cursor around a reversal.
+  void (*set_cursor)(int id) = nullptr;
+};
+
+UndoHost& undo_host();

@@ -1,0 +1,814 @@
+#include "picture/UndoRedo.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "picture/Cruiser.h"
+#include "picture/GroupBounds.h"
+#include "picture/LayerMask.h"
+#include "picture/Picture.h"
+#include "picture/PictureHost.h"
+#include "picture/UndoHost.h"
+#include "picture/UndoSave.h"
+#include "picture/UndoTokens.h"
+#include "picture/UserMask.h"
+
+Rect undo_redraw{0, 0, 0, 0};
+bool do_pf_rerender = false;
+
+namespace {
+
+using Vonti::Tessary::Framework::DataSource;
+
+constexpr Rect kEmptyAccumulator{32767, 32767, -32767, -32767};
+constexpr short kUpdateLayerMaskFlags = 193;
+constexpr short kUpdateDocumentGeometry = 366;
+constexpr short kUpdateCloneSource = 481;
+constexpr short kBusyCursor = 4;
+constexpr short kArrowCursor = -1;
+
+// Menu texts of the pixel operations whose records are run again after their pixels.
+constexpr short kMenuTextPasteRecords = 45;
+constexpr short kMenuTextTrimRecords = 46;
+
+bool is_paste_or_trim(undo_stack_entry const* f) {
+  return f->menu_text_id == kMenuTextPasteRecords || f->menu_text_id == kMenuTextTrimRecords;
+}
+
+bool empty_rect(Rect const& r) { return r.bottom <= r.top || r.right <= r.left; }
+
+void offset_rect(Rect& r, int dh, int dv) {
+  r.left = short(r.left + dh);
+  r.right = short(r.right + dh);
+  r.top = short(r.top + dv);
+  r.bottom = short(r.bottom + dv);
+}
+
+// Exchanges the contents of two list heads (either may be empty).
+void swap_queues(queue* a, queue* b) {
+  queue ta, tb;
+  initqueue(&ta);
+  initqueue(&tb);
+  auto move_all = [](queue* from, queue* to) {
+    while (!emptyqueue(from)) {
+      queue* e = from->next;
+      remqueue(e);
+      insqueue(to->prev, e);
+    }
+  };
+  move_all(a, &ta);
+  move_all(b, &tb);
+  move_all(&ta, b);
+  move_all(&tb, a);
+}
+
+void move_after(cruiser* item, queue* where) {
+  if (item->next) remqueue(item);
+  insqueue(where, item);
+}
+
+void unlink_item(cruiser* item) {
+  remqueue(item);
+  item->next = item->prev = nullptr;
+}
+
+bool contains(cruiser_group* g, cruiser const* p) {
+  for (queue* q = g->members.next; q != &g->members; q = q->next) {
+    auto* m = static_cast<cruiser*>(q);
+    if (m == p) return true;
+    if (is_container(m) && contains(as_group(m), p)) return true;
+  }
+  return false;
+}
+
+void recompute_if_group(cruiser* g) {
+  if (g && kind_of(g).group) compute_group_rect(as_group(g));
+}
+
+void redo_floating_picture() { host_flo_reset(false); }
+
+void mask_list_reset() {
+  if (undo_host().mask_list_reset) undo_host().mask_list_reset();
+  else host_mask_list_reset();
+}
+
+// Moves an item and, for a group, its members.
+void add_delta_group(cruiser* item, int dh, int dv) {
+  item->origin_h = short(item->origin_h + dh);
+  item->origin_v = short(item->origin_v + dv);
+  offset_rect(item->bounds, dh, dv);
+  if (is_container(item))
+    for (queue* q = as_group(item)->members.next; q != &as_group(item)->members; q = q->next)
+      add_delta_group(static_cast<cruiser*>(q), dh, dv);
+}
+
+bool holds_pixels(cruiser const* item) {
+  return item->kind == kCruiserImageLayer || item->kind == kCruiserWatercolour ||
+         item->kind == kCruiserLiquidInk;
+}
+
+// The planes of a picture and the frame's copies of them, in one order.
+struct PlanePair {
+  picture_database& live;
+  picture_database& saved;
+  bool on;
+};
+
+std::vector<PlanePair> pixel_pairs(undo_stack_entry* f, picture* p) {
+  if (f->mask_owner) return {{f->mask_owner->mask, f->ud, true}};
+  return {{p->color_db, f->ud, true},
+          {p->mask_db, f->uwd, f->has_uwd != 0},
+          {p->depth_db, f->udd, f->has_udd != 0},
+          {p->wet_db, f->ufd, f->has_ufd != 0},
+          {p->marker_wet_db, f->utd, f->has_utd != 0}};
+}
+
+void swap_tiles(undo_stack_entry* f, picture* p, bool packed) {
+  for (PlanePair& pp : pixel_pairs(f, p))
+    if (pp.on && pp.live.valid() && pp.saved.valid()) pp.live->SwapTileArrays(pp.saved, packed, undo_redraw);
+}
+
+void swap_databases(undo_stack_entry* f, picture* p) {
+  for (PlanePair& pp : pixel_pairs(f, p)) {
+    if (!pp.on) continue;
+    std::swap(pp.live, pp.saved);
+    pp.live.SetOwner(p);
+    pp.saved.SetOwner(f->document);
+  }
+}
+
+void reverse_floating_pixels(undo_stack_entry* f) {
+  picture* l = f->target;
+  if (l->height == f->saved_height && l->width == f->saved_width) {
+    undo_redraw = kEmptyAccumulator;
+    swap_tiles(f, l, f->mask_owner != nullptr);
+    offset_rect(undo_redraw, l->origin_h, l->origin_v);
+  } else {
+    // The layer changed size: its planes no longer match the saved tiles one to one.
+    swap_databases(f, l);
+    std::swap(l->height, f->saved_height);
+    std::swap(l->width, f->saved_width);
+    std::swap(l->content_top, f->saved_extent_v);
+    std::swap(l->content_left, f->saved_extent_h);
+  }
+  std::swap(l->origin_h, f->saved_offset_h);
+  std::swap(l->origin_v, f->saved_offset_v);
+  std::swap(l->bounds, f->saved_bounds);
+  recompute_if_group(undo_outermost_enclosing_group(f->document, l));
+}
+
+void reverse_document_pixels(undo_stack_entry* f) {
+  canvas* doc = f->document;
+  if (Rect* rubber = undo_host().rubber_band_rect ? undo_host().rubber_band_rect() : nullptr)
+    std::swap(*rubber, f->saved_rubber_rect);
+  undo_redraw = kEmptyAccumulator;
+  picture* p = f->target;
+  if (f->selection_saved && f->mask_owner) {
+    swap_tiles(f, p, true);
+  } else {
+    swap_tiles(f, p, false);
+    if (f->selection_saved && !f->mask_owner && !f->is_floating && f->friskets_filled)
+      undo_friskets(f, true, false);
+  }
+  if (p != doc) offset_rect(undo_redraw, p->origin_h, p->origin_v);
+}
+
+void reverse_pixels(undo_stack_entry* f) {
+  canvas* doc = f->document;
+  if (!empty_rect(f->saved_selection_rect)) std::swap(f->saved_selection_rect, doc->selection_rect);
+  if (!empty_rect(f->saved_frisket_bounds)) std::swap(f->saved_frisket_bounds, doc->selection_bounds);
+  if (!f->target) return;
+  if (f->is_floating && !f->painted_layer) reverse_floating_pixels(f);
+  else reverse_document_pixels(f);
+}
+
+// Kinds 3 and 6: the added layer leaves the document and the frame keeps it.
+void take_added_layer(undo_stack_entry* f) {
+  canvas* doc = f->document;
+  auto* l = static_cast<cruiser*>(f->layer_b);
+  if (!l) return;
+  cruiser_group* g = undo_outermost_enclosing_group(doc, l);
+  f->layer_b = l->prev;
+  unlink_item(l);
+  f->layer_a = l;
+  f->kind = f->kind == kUndoFloated ? kUndoDropped : kUndoLayerRemoved;
+  recompute_if_group(g);
+  set_floating_picture(doc, g);
+  redo_floating_picture();
+}
+
+// Kinds 4 and 7: the kept layer goes back where it stood.
+void restore_removed_layer(undo_stack_entry* f) {
+  canvas* doc = f->document;
+  cruiser* l = f->layer_a;
+  if (!l || !f->layer_b) return;
+  insqueue(f->layer_b, l);
+  set_floating_picture(doc, l);
+  f->kind = f->kind == kUndoDropped ? kUndoFloated : kUndoLayerAdded;
+  f->layer_b = l;
+  f->layer_a = nullptr;
+  recompute_if_group(undo_outermost_enclosing_group(doc, l));
+  redo_floating_picture();
+}
+
+void reverse_move(undo_stack_entry* f) {
+  cruiser* l = f->layer_a;
+  if (!l || !f->layer_b) return;
+  cruiser_group* g = undo_outermost_enclosing_group(f->document, l);
+  queue* before = l->prev;
+  move_after(l, f->layer_b);
+  recompute_if_group(g);
+  f->layer_b = before;
+  redo_floating_picture();
+}
+
+void reverse_replace(undo_stack_entry* f) {
+  canvas* doc = f->document;
+  cruiser* out = f->layer_a;
+  auto* in = static_cast<cruiser*>(f->layer_b);
+  if (!out || !in) return;
+  cruiser_group* g = undo_outermost_enclosing_group(doc, in);
+  queue* where = in->prev;
+  unlink_item(in);
+  insqueue(where, out);
+  if (doc->current_layer == in) set_floating_picture(doc, out);
+  f->layer_b = out;
+  f->layer_a = in;
+  recompute_if_group(g);
+  redo_floating_picture();
+}
+
+template <typename Each>
+void each_membership(undo_stack_entry* f, bool reverse, Each each) {
+  std::vector<undo_membership*> recs;
+  for (queue* q = f->membership.next; q != &f->membership; q = q->next)
+    recs.push_back(static_cast<undo_membership*>(q));
+  if (reverse) std::reverse(recs.begin(), recs.end());
+  for (undo_membership* r : recs) each(r);
+}
+
+void deselect_layers(canvas* doc) {
+  for (queue* q = doc->members.next; q != &doc->members; q = q->next)
+    static_cast<cruiser*>(q)->selected = false;
+}
+
+// Kind 13 undone: the group's members go back to where they stood before grouping.
+void ungroup_again(undo_stack_entry* f) {
+  canvas* doc = f->document;
+  cruiser* group = f->layer_a;
+  if (!group) return;
+  deselect_layers(doc);
+  f->layer_b = group->prev;
+  unlink_item(group);
+  each_membership(f, false, [](undo_membership* r) {
+    queue* inside = r->item->prev;
+    move_after(r->item, r->predecessor);
+    r->item->selected = true;
+    r->predecessor = inside;
+  });
+  redo_floating_picture();
+  f->kind = kUndoUngroup;
+}
+
+// Kind 12 undone: the members go back into the group and the group where it stood.
+void regroup(undo_stack_entry* f) {
+  canvas* doc = f->document;
+  cruiser* group = f->layer_a;
+  if (!group || !f->layer_b) return;
+  deselect_layers(doc);
+  each_membership(f, true, [](undo_membership* r) {
+    queue* outside = r->item->prev;
+    move_after(r->item, r->predecessor);
+    r->item->selected = false;
+    r->predecessor = outside;
+  });
+  insqueue(f->layer_b, group);
+  recompute_if_group(group);
+  redo_floating_picture();
+  f->kind = kUndoGroup;
+}
+
+void make_current(undo_stack_entry* f, cruiser* l) {
+  set_floating_picture(f->document, l);
+  redo_floating_picture();
+}
+
+// Kind 10 undone: the dropped layers come back from the frame.
+void lift_dropped(undo_stack_entry* f) {
+  deselect_layers(f->document);
+  each_membership(f, false, [](undo_membership* r) {
+    move_after(r->item, r->predecessor);
+    r->item->selected = false;
+    r->predecessor = nullptr;
+  });
+  f->kind = kUndoDropUndone;
+  make_current(f, static_cast<cruiser*>(f->layer_b));
+}
+
+void drop_again(undo_stack_entry* f) {
+  deselect_layers(f->document);
+  each_membership(f, true, [f](undo_membership* r) {
+    r->predecessor = r->item->prev;
+    move_after(r->item, f->held_layers.prev);
+  });
+  f->kind = kUndoDropMany;
+  redo_floating_picture();
+}
+
+// Kind 11: each record pairs a layer the frame holds (item) with the layer standing in its place
+// (predecessor); the two change places and the record pairs them the other way round.
+void swap_replaced_pairs(undo_stack_entry* f) {
+  canvas* doc = f->document;
+  each_membership(f, false, [doc, f](undo_membership* r) {
+    cruiser* incoming = r->item;
+    auto* outgoing = static_cast<cruiser*>(r->predecessor);
+    if (!incoming || !outgoing || !outgoing->next) return;
+    move_after(incoming, outgoing->prev);
+    move_after(outgoing, f->held_layers.prev);
+    if (doc->current_layer == outgoing) set_floating_picture(doc, incoming);
+    r->item = outgoing;
+    r->predecessor = incoming;
+  });
+  if (f->target && f->target != doc) recompute_if_group(f->target);
+  make_current(f, f->target == doc ? nullptr : f->target);
+}
+
+void reverse_layer_attributes(undo_stack_entry* f) {
+  auto* l = static_cast<cruiser*>(f->layer_b);
+  if (!l) return;
+  auto* pl = holds_pixels(l) ? static_cast<layer*>(l) : nullptr;
+  switch (f->kind) {
+    case kUndoLayerOptions: {
+      f->saved_height = short(-f->saved_height);
+      f->saved_width = short(-f->saved_width);
+      add_delta_group(l, f->saved_width, f->saved_height);
+      std::swap(l->name, f->saved_name);
+      if (f->saved_note && f->saved_note[0]) std::swap(l->note, f->saved_note);
+      if (pl) {
+        uint8_t a = pl->use_mask ? 1 : 0, b = pl->mask_inverted ? 1 : 0;
+        pl->use_mask = f->saved_mask_flags[0];
+        pl->mask_inverted = f->saved_mask_flags[1];
+        f->saved_mask_flags[0] = a;
+        f->saved_mask_flags[1] = b;
+      }
+      recompute_if_group(l);
+      recompute_if_group(undo_outermost_enclosing_group(f->document, l));
+      break;
+    }
+    case kUndoLayerMaskFlags:
+      if (pl) {
+        uint16_t a = pl->use_mask ? 1 : 0, b = pl->mask_inverted ? 1 : 0;
+        pl->use_mask = uint8_t(f->saved_value_1 != 0);
+        pl->mask_inverted = uint8_t(f->saved_value_2 != 0);
+        f->saved_value_1 = a;
+        f->saved_value_2 = b;
+        host_update_void(kUpdateLayerMaskFlags);
+      }
+      break;
+    case kUndoOpacity:
+      if (pl) std::swap(pl->opacity, f->saved_value_1);
+      break;
+    case kUndoFeather:
+      if (pl) std::swap(pl->feather, f->saved_long);
+      break;
+    case kUndoCompositeMethod:
+      if (pl) {
+        short method = pl->layer_composite_method, depth = pl->depth_method;
+        pl->layer_composite_method = short(f->saved_value_1);
+        pl->depth_method = short(f->saved_value_2);
+        f->saved_value_1 = uint16_t(method);
+        f->saved_value_2 = uint16_t(depth);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void record_pass(undo_stack_entry* f, bool undoing) {
+  std::vector<undo_record*> recs;
+  for (queue* q = f->records.next; q != &f->records; q = q->next)
+    recs.push_back(static_cast<undo_record*>(q));
+  if (undoing) std::reverse(recs.begin(), recs.end());
+  int sign = undoing ? -1 : 1;
+  for (undo_record* r : recs) {
+    switch (r->rec_kind) {
+      case kRecInsert:
+        r->pred = r->item->prev;
+        unlink_item(r->item);
+        r->rec_kind = kRecDelete;
+        break;
+      case kRecDelete:
+        if (r->pred) insqueue(r->pred, r->item);
+        r->pred = nullptr;
+        r->rec_kind = kRecInsert;
+        break;
+      case kRecMove: {
+        queue* before = r->item->prev;
+        move_after(r->item, r->pred);
+        r->pred = before;
+        break;
+      }
+      case kRecTrans:
+        add_delta_group(r->item, sign * r->dh, sign * r->dv);
+        break;
+      case kRecGroupBounds:
+        recompute_if_group(r->item);
+        break;
+      default:
+        break;
+    }
+  }
+  canvas* doc = f->document;
+  auto* previous = static_cast<cruiser*>(f->layer_b);
+  f->layer_b = doc->current_layer;
+  set_floating_picture(doc, previous);
+  recompute_if_group(previous);
+  if (f->kind == kUndoOperations) f->kind = kUndoOperationsUndone;
+  else if (f->kind == kUndoOperationsUndone) f->kind = kUndoOperations;
+  mask_list_reset();
+  host_flo_reset(true);
+  if (f->friskets_filled) undo_friskets(f, f->selection_saved != 0, true);
+}
+
+// The record pass of a frame that is not an operations frame: it alternates between undoing (the
+// records last to first) and redoing (first to last) and keeps the frame's kind.
+void records_of_other_kind(undo_stack_entry* f) {
+  short kind = f->kind;
+  record_pass(f, !f->records_undone);
+  f->records_undone = !f->records_undone;
+  f->kind = kind;
+}
+
+void reverse_geometry(undo_stack_entry* f) {
+  for (queue* q = f->data_swaps.next; q != &f->data_swaps; q = q->next) {
+    auto* s = static_cast<picture_data_swap*>(q);
+    s->dh = short(-s->dh);
+    s->dv = short(-s->dv);
+    if (s->mask) {
+      std::swap(s->mask->mask, s->colour);
+    } else if (picture* p = s->pict) {
+      std::swap(p->height, s->height);
+      std::swap(p->width, s->width);
+      std::swap(p->bounds, s->bounds);
+      std::swap(p->origin_h, s->offset_h);
+      std::swap(p->origin_v, s->offset_v);
+      std::swap(p->color_db, s->colour);
+      std::swap(p->depth_db, s->depth);
+      std::swap(p->wet_db, s->wet);
+      std::swap(p->mask_db, s->second);
+      if (s->wet_state) std::swap(p->digital_wet, s->wet_state);
+    }
+    if (s->is_document && undo_host().update_grid_controls) undo_host().update_grid_controls(true);
+  }
+  // Once for the whole frame: the records belong to the frame, not to one picture.
+  if (!emptyqueue(&f->records)) records_of_other_kind(f);
+  host_update_void(kUpdateDocumentGeometry);
+}
+
+Rect union_rect_of(Rect a, Rect const& b) {
+  if (empty_rect(a)) return b;
+  if (empty_rect(b)) return a;
+  return Rect{std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
+              std::max(a.right, b.right)};
+}
+
+// Kinds 24 and 25: laid tiles leave their mosaic and erased ones come back, each to its place.
+void reverse_mosaic_tiles(undo_stack_entry* f) {
+  auto& host = undo_host();
+  std::vector<undo_mosaic_tile*> recs;
+  for (queue* q = f->mosaic_tiles.next; q != &f->mosaic_tiles; q = q->next)
+    recs.push_back(static_cast<undo_mosaic_tile*>(q));
+  bool lay_again = f->kind == kUndoMosaicErased;
+  if (lay_again) std::reverse(recs.begin(), recs.end());
+  Rect redraw{0, 0, 0, 0};
+  for (undo_mosaic_tile* r : recs) {
+    if (lay_again) {
+      insqueue(r->predecessor, r->tile);
+    } else {
+      r->predecessor = r->tile->prev;
+      remqueue(r->tile);
+      r->tile->next = r->tile->prev = nullptr;
+    }
+    if (host.mosaic_tile_bounds) redraw = union_rect_of(redraw, host.mosaic_tile_bounds(r->tile));
+  }
+  f->kind = lay_again ? kUndoMosaicLaid : kUndoMosaicErased;
+  if (host.rerender_mosaic_rect) host.rerender_mosaic_rect(f->target, redraw);
+}
+
+void reverse_mask_kinds(undo_stack_entry* f) {
+  switch (f->kind) {
+    case kUndoMaskAdded: {
+      auto* m = static_cast<user_mask*>(f->mask_link);
+      if (!m) return;
+      f->mask_link = m->prev;
+      remqueue(m);
+      m->next = m->prev = nullptr;
+      f->removed_mask = m;
+      f->kind = kUndoMaskRemoved;
+      break;
+    }
+    case kUndoMaskRemoved:
+      if (!f->removed_mask || !f->mask_link) return;
+      insqueue(f->mask_link, f->removed_mask);
+      f->mask_link = f->removed_mask;
+      f->removed_mask = nullptr;
+      f->kind = kUndoMaskAdded;
+      break;
+    case kUndoMaskAttributes: {
+      user_mask* m = f->attr_mask;
+      if (!m) return;
+      std::swap(m->attr_word, f->attr_word);
+      std::swap(m->attr_long, f->attr_long);
+      std::swap(m->attr_name, f->attr_name);
+      // A mask channel's inverted flag is its pixels: turning it over inverts them.
+      if (m->type == kMaskChannel && m->attr_flag != f->attr_flag) {
+        std::swap(m->attr_flag, f->attr_flag);
+        if (m->mask.valid()) m->mask->invert_mask_database(f->document->height, f->document->width);
+      }
+      break;
+    }
+    case kUndoLayerMaskAdded:
+    case kUndoLayerMaskRemoved:
+      if (!f->layer_a) return;
+      std::swap(f->layer_a->layer_mask, f->detached_layer_mask);
+      f->kind = f->kind == kUndoLayerMaskAdded ? kUndoLayerMaskRemoved : kUndoLayerMaskAdded;
+      break;
+    case kUndoLayerMaskApplied: {
+      auto* p = static_cast<picture*>(f->layer_a);
+      if (!p) return;
+      std::swap(p->layer_mask, f->detached_layer_mask);
+      IPictureDatabase* live = p->color_db;
+      IPictureDatabase* saved = f->saved_layer_pixels;
+      if (!live || !saved) break;
+      int w = std::max(live->GetXTiles(), saved->GetXTiles()) * kTileSide;
+      int h = std::max(live->GetYTiles(), saved->GetYTiles()) * kTileSide;
+      std::vector<uint32_t> a(static_cast<size_t>(w)), b(static_cast<size_t>(w));
+      for (int v = 0; v < h; ++v) {
+        live->pb_get(v, 0, w, a.data());
+        saved->pb_get(v, 0, w, b.data());
+        live->pb_put(v, 0, w, b.data());
+        saved->pb_put(v, 0, w, a.data());
+      }
+      f->document->changed = true;
+      break;
+    }
+    default:
+      return;
+  }
+  mask_list_reset();
+  host_flo_reset(true);
+}
+
+void redraw_after(undo_stack_entry* f) {
+  canvas* doc = f->document;
+  picture* target = f->target;
+  if (!doc) return;
+  auto& host = undo_host();
+  if (do_pf_rerender && host.pf_render && doc->current_layer) {
+    Rect r = undo_redraw;
+    offset_rect(r, -doc->current_layer->origin_h, -doc->current_layer->origin_v);
+    host.pf_render(doc->current_layer, r);
+  } else if (host.inval_back) {
+    host.inval_back(doc, target == doc ? nullptr : target, undo_redraw);
+  }
+}
+
+void after_step(undo_stack_entry* f) {
+  canvas* doc = f->document;
+  auto& host = undo_host();
+  redraw_after(f);
+  doc->changed = true;
+  if (host.inval_marquee_bits) host.inval_marquee_bits(doc);
+  host_menu_update();
+}
+
+void clone_source_update(canvas* doc) {
+  doc->InvalidateEmbeddedCloneSource();
+  if (undo_host().clone_source_changed) undo_host().clone_source_changed(doc);
+  host_update_void(kUpdateCloneSource);
+}
+
+void final_updates() {
+  update_undo_redo_state();
+  if (undo_host().update_cut_copy_paste_state) undo_host().update_cut_copy_paste_state();
+}
+
+void set_cursor(int id) {
+  if (undo_host().set_cursor) undo_host().set_cursor(id);
+  else host_set_cursor(id);
+}
+
+}  // namespace
+
+cruiser_group* undo_outermost_enclosing_group(cruiser_group* root, cruiser const* p) {
+  if (!root || !p) return nullptr;
+  for (queue* q = root->members.next; q != &root->members; q = q->next) {
+    auto* m = static_cast<cruiser*>(q);
+    if (is_container(m) && contains(as_group(m), p)) return as_group(m);
+  }
+  return nullptr;
+}
+
+void undo_friskets(undo_stack_entry* f, bool keep_display, bool /*swap_display_flags*/) {
+  picture* p = f->target;
+  if (!p) return;
+  swap_queues(&f->saved_friskets, &p->friskets);
+  f->friskets_filled = true;
+  auto& host = undo_host();
+  if (!emptyqueue(&p->friskets) && !keep_display && host.rerender_friskets) host.rerender_friskets(p);
+  if (host.fri_reset) host.fri_reset(true);
+}
+
+void undo_redo_inner(undo_stack_entry* f) {
+  if (!f || !f->document) return;
+  set_cursor(kBusyCursor);
+  switch (f->kind) {
+    case kUndoPixels:
+    case kUndoFloated:
+    case kUndoDropped:
+    case kUndoDropUndone:
+    case kUndoDropMany:
+    case kUndoMosaicBuilt:
+      reverse_pixels(f);
+      if (f->kind == kUndoPixels && is_paste_or_trim(f) && !emptyqueue(&f->records)) {
+        records_of_other_kind(f);
+      } else if (f->kind == kUndoFloated) take_added_layer(f);
+      else if (f->kind == kUndoDropped) restore_removed_layer(f);
+      else if (f->kind == kUndoDropMany) lift_dropped(f);
+      else if (f->kind == kUndoDropUndone) drop_again(f);
+      break;
+    case kUndoSelection:
+      undo_friskets(f, false, true);
+      if (!empty_rect(f->saved_selection_rect))
+        std::swap(f->saved_selection_rect, f->document->selection_rect);
+      if (undo_host().redo_fri_list) undo_host().redo_fri_list();
+      break;
+    case kUndoLayerAdded:
+      take_added_layer(f);
+      break;
+    case kUndoLayerRemoved:
+      restore_removed_layer(f);
+      break;
+    case kUndoLayerMoved:
+      reverse_move(f);
+      break;
+    case kUndoReplaced:
+      reverse_replace(f);
+      break;
+    case kUndoGroup:
+      ungroup_again(f);
+      break;
+    case kUndoPairs:
+      swap_replaced_pairs(f);
+      break;
+    case kUndoUngroup:
+      regroup(f);
+      break;
+    case kUndoLayerOptions:
+    case kUndoLayerMaskFlags:
+    case kUndoOpacity:
+    case kUndoFeather:
+    case kUndoCompositeMethod:
+      reverse_layer_attributes(f);
+      break;
+    case kUndoCanvasSize:
+    case kUndoRotate:
+    case kUndoFlip:
+    case kUndoResize:
+      reverse_geometry(f);
+      if (f->kind == kUndoResize) {
+        double r = f->document->resolution;
+        f->document->resolution = short(f->saved_resolution);
+        f->saved_resolution = r;
+      }
+      break;
+    case kUndoResolution: {
+      double r = f->document->resolution;
+      f->document->resolution = short(f->saved_resolution);
+      f->saved_resolution = r;
+      host_update_void(kUpdateDocumentGeometry);
+      break;
+    }
+    case kUndoOperations:
+    case kUndoOperationsUndone:
+      record_pass(f, f->kind == kUndoOperations);
+      break;
+    case kUndoMosaicLaid:
+    case kUndoMosaicErased:
+      reverse_mosaic_tiles(f);
+      break;
+    case kUndoMaskAdded:
+    case kUndoMaskRemoved:
+    case kUndoMaskAttributes:
+    case kUndoLayerMaskAdded:
+    case kUndoLayerMaskRemoved:
+    case kUndoLayerMaskApplied:
+      reverse_mask_kinds(f);
+      break;
+    default:
+      break;  // kinds never made, and kinds whose subsystems keep their own state
+  }
+  set_cursor(kArrowCursor);
+}
+
+void undo(bool discard) {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return;
+  if (undo_host().reset_underpainting) undo_host().reset_underpainting();
+  done_with_undo();
+  if (emptyqueue(&doc->undo_list)) return;
+  do_pf_rerender = false;
+  int32_t group = top_undo_frame(doc)->meta_group;
+  while (undo_stack_entry* f = top_undo_frame(doc)) {
+    if (undo_host().text_undo_hook) undo_host().text_undo_hook(f, false);
+    undo_redraw = Rect{0, 0, doc->height, doc->width};
+    undo_redo_inner(f);
+    remqueue(f);
+    f->next = f->prev = nullptr;
+    if (discard) {
+      dispose_undo_redo_stack_entry(f);
+    } else {
+      after_step(f);
+      rec_undo();
+      insqueue(&doc->redo_list, f);
+      if (undo_host().undo_paste_enables) undo_host().undo_paste_enables();
+    }
+    clone_source_update(doc);
+    undo_stack_entry* next = top_undo_frame(doc);
+    if (group == 0 || !next || next->meta_group != group) break;
+  }
+  final_updates();
+}
+
+void redo() {
+  canvas* doc = canvas::main_buffer;
+  if (!doc || emptyqueue(&doc->redo_list)) return;
+  do_pf_rerender = false;
+  int32_t group = top_redo_frame(doc)->meta_group;
+  while (undo_stack_entry* f = top_redo_frame(doc)) {
+    remqueue(f);
+    insqueue(&doc->undo_list, f);
+    if (undo_host().text_undo_hook) undo_host().text_undo_hook(f, true);
+    undo_redraw = Rect{0, 0, doc->height, doc->width};
+    undo_redo_inner(f);
+    after_step(f);
+    if (undo_host().undo_paste_enables) undo_host().undo_paste_enables();
+    rec_redo();
+    clone_source_update(doc);
+    undo_stack_entry* next = top_redo_frame(doc);
+    if (group == 0 || !next || next->meta_group != group) break;
+  }
+  final_updates();
+}
+
+Vonti::Tessary::Framework::DataSource<bool>& enable_undo_source() {
+  static DataSource<bool> source("enable-undo", false);
+  return source;
+}
+
+Vonti::Tessary::Framework::DataSource<bool>& enable_redo_source() {
+  static DataSource<bool> source("enable-redo", false);
+  return source;
+}
+
+void update_undo_redo_state() {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return;
+  enable_undo_source() = !emptyqueue(&doc->undo_list);
+  enable_redo_source() = !emptyqueue(&doc->redo_list);
+}
+
+void* get_undo_checkpoint() {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return nullptr;
+  if (undo_stack_entry* f = top_undo_frame(doc)) return f;
+  return doc;
+}
+
+bool revert_to_undo_checkpoint(void* cp) {
+  canvas* doc = canvas::main_buffer;
+  if (!cp || !doc) return false;
+  done_with_undo();
+  queue* stop = &doc->undo_list;
+  if (cp != doc) {
+    stop = nullptr;
+    for (queue* q = doc->undo_list.next; q != &doc->undo_list; q = q->next)
+      if (q == cp) stop = q;
+    if (!stop) return false;
+  }
+  bool reversed = false;
+  while (doc->undo_list.next != stop) {
+    auto* f = static_cast<undo_stack_entry*>(doc->undo_list.next);
+    undo_redo_inner(f);
+    remqueue(f);
+    f->next = f->prev = nullptr;
+    dispose_undo_redo_stack_entry(f);
+    reversed = true;
+  }
+  if (!reversed) return false;
+  if (undo_host().inval_back) undo_host().inval_back(doc, nullptr, Rect{0, 0, doc->height, doc->width});
+  if (undo_host().draw_picture) undo_host().draw_picture(doc);
+  return true;
+}

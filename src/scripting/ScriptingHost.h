@@ -1,0 +1,28 @@
+// What the scripting library needs of the program around it: alerts and memory. The application
+// installs these when its shell starts; until then, and in tools without an interface, an alert is
+// not shown and nobody is asked for memory.
+#pragma once
+
+// The alerts the registries show; each names the registration that failed.
+constexpr short kAlertScriptOutOfMemory = 11;
+constexpr short kAlertKeywordTableFull = 458;
+constexpr short kAlertKeywordRegisteredTwice = 459;
+constexpr short kAlertTokenNumberOutOfRange = 460;
+constexpr short kAlertTokenTaken = 461;
+constexpr short kAlertParameterNumberOutOfRange = 462;
+constexpr short kAlertParameterTaken = 463;
+
+struct ScriptingHost {
+  void (*stop_alert)(short id) = nullptr;
+  void (*error)(const char* message) = nullptr;  // the error alert with a message of its own
+  // Makes `bytes` of memory free (the raster engine pages tiles out); false when it cannot.
+  bool (*memory_prep)(unsigned long long bytes) = nullptr;
+};
+
+// The one record of the process.
+ScriptingHost& scripting_host();
+
+// Senders that do nothing while their hook is not installed.
+void scripting_stop_alert(short id);
+void scripting_error(const char* message);
+bool scripting_memory_prep(unsigned long long bytes);

@@ -1,0 +1,59 @@
+// Selection paths copied into an undo frame are independent of the live ones and freed whole.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "picture/Frisket.h"
+#include "selection/UndoSelection.h"
+
+namespace {
+
+frisket* path(uint32_t flags, int32_t feather) {
+  auto* f = new frisket;
+  f->flags = flags;
+  f->feather_radius = feather;
+  return f;
+}
+
+// Flags of a list in order, a group's members after it.
+void flags_of(queue const* q, std::vector<uint32_t>& out) {
+  for (queue const* e = q->next; e != q; e = e->next) {
+    auto const* f = static_cast<frisket const*>(e);
+    out.push_back(f->flags);
+    flags_of(&f->members, out);
+  }
+}
+
+TEST(UndoSelection, CopiesAreDeepAndFreedWhole) {
+  queue live, saved;
+  initqueue(&live);
+  initqueue(&saved);
+  insqueue(live.prev, path(1, 0));
+  frisket* group = path(2, 5);
+  group->group = true;
+  insqueue(group->members.prev, path(3, 0));
+  insqueue(group->members.prev, path(4, 0));
+  insqueue(live.prev, group);
+
+  ASSERT_TRUE(copy_frisket_queue(&live, &saved));
+  std::vector<uint32_t> a, b;
+  flags_of(&live, a);
+  flags_of(&saved, b);
+  EXPECT_EQ(a, (std::vector<uint32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(b, a);
+  auto* copied_group = static_cast<frisket*>(saved.prev);
+  EXPECT_NE(copied_group, group);
+  EXPECT_TRUE(copied_group->group);
+  EXPECT_EQ(copied_group->feather_radius, 5);
+
+  // Changing or freeing the live paths leaves the copy as it was.
+  free_frisket_queue(&live);
+  EXPECT_TRUE(emptyqueue(&live));
+  b.clear();
+  flags_of(&saved, b);
+  EXPECT_EQ(b, (std::vector<uint32_t>{1, 2, 3, 4}));
+  free_frisket_queue(&saved);
+  EXPECT_TRUE(emptyqueue(&saved));
+}
+
+}  // namespace
