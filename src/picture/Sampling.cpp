@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "picture/PictureWrap.h"
+#include "picture/SamplingDetail.h"
 
 namespace {
 
@@ -111,22 +112,21 @@ void clip_pixel_coords(picture* p, long& x, long& y, const FixRect* bounds, long
   y = static_cast<long>(fy);
 }
 
-void pb_get_tmap_neighborhood(picture* p, PictureLayerType plane, long x, long y, uint32_t* top,
-                              uint32_t* bottom, unsigned short* fx, unsigned short* fy, const FixRect* bounds,
-                              long shift) {
-  if (!p || p->width < 1 || p->height < 1 || !p->plane_valid(plane)) return;
+bool gather_neighborhood(picture* p, PictureLayerType plane, long x, long y, const FixRect* bounds,
+                         long shift, uint32_t px[4], uint32_t& fracX, uint32_t& fracY) {
+  if (!p || p->width < 1 || p->height < 1 || !p->plane_valid(plane)) return false;
   IPictureDatabase* db = p->plane(plane);
   const picture_wrap w = wrap_of(p);
   const Region r = region_of(p, w, bounds, shift);
   const bool wrapping = wraps(w) && r.right > r.left && r.bottom > r.top;
-  int64_t px = int64_t(x) - 0x8000, py = int64_t(y) - 0x8000;
+  int64_t fx = int64_t(x) - 0x8000, fy = int64_t(y) - 0x8000;
   if (wrapping) {
-    fold_position(w, r, px, py);
+    fold_position(w, r, fx, fy);
   } else {
-    px = clamp_pair(px, r.left, r.right);
-    py = clamp_pair(py, r.top, r.bottom);
+    fx = clamp_pair(fx, r.left, r.right);
+    fy = clamp_pair(fy, r.top, r.bottom);
   }
-  const int ix = static_cast<int>(px >> 16), iy = static_cast<int>(py >> 16);
+  const int ix = static_cast<int>(fx >> 16), iy = static_cast<int>(fy >> 16);
   const int width = p->width, height = p->height;
   // Columns and rows of the four pixels: top left, top right, bottom left, bottom right.
   int col[4] = {ix, ix + 1, ix, ix + 1};
@@ -157,15 +157,25 @@ void pb_get_tmap_neighborhood(picture* p, PictureLayerType plane, long x, long y
         break;
     }
   }
-  uint32_t pixels[4];
+  // Whatever the fold or clamp gave, nothing outside the picture is read: an edge pixel repeats.
   for (int i = 0; i < 4; ++i)
-    pixels[i] = read_pixel(db, std::clamp(row[i], 0, height - 1), std::clamp(col[i], 0, width - 1));
-  top[0] = pixels[0];
-  top[1] = pixels[1];
-  bottom[0] = pixels[2];
-  bottom[1] = pixels[3];
-  if (fx) *fx = static_cast<unsigned short>((px & 0xFFFF) >> 1);
-  if (fy) *fy = static_cast<unsigned short>((py & 0xFFFF) >> 1);
+    px[i] = read_pixel(db, std::clamp(row[i], 0, height - 1), std::clamp(col[i], 0, width - 1));
+  fracX = static_cast<uint32_t>(fx & 0xFFFF);
+  fracY = static_cast<uint32_t>(fy & 0xFFFF);
+  return true;
+}
+
+void pb_get_tmap_neighborhood(picture* p, PictureLayerType plane, long x, long y, uint32_t* top,
+                              uint32_t* bottom, unsigned short* fx, unsigned short* fy, const FixRect* bounds,
+                              long shift) {
+  uint32_t px[4], fracX = 0, fracY = 0;
+  if (!gather_neighborhood(p, plane, x, y, bounds, shift, px, fracX, fracY)) return;
+  top[0] = px[0];
+  top[1] = px[1];
+  bottom[0] = px[2];
+  bottom[1] = px[3];
+  if (fx) *fx = static_cast<unsigned short>(fracX >> 1);
+  if (fy) *fy = static_cast<unsigned short>(fracY >> 1);
 }
 
 uint32_t interpolate_neighborhood(const uint32_t* top, const uint32_t* bottom, unsigned short fx,

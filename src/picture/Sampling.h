@@ -1,5 +1,7 @@
-// Reading a picture's planes at points that are not whole pixels: folding and clamping 16.16
-// positions, the 2 x 2 neighbourhood of a position, and its bilinear blend.
+// Reading a picture's planes at points that are not whole pixels, and at whole pixels: folding and
+// clamping 16.16 positions, whole-pixel reads and writes of a plane, the 2 x 2 neighbourhood of a
+// position and its bilinear blends. Pixel centres lie at whole + 0.5; every bilinear form first
+// takes half a pixel off the position and weighs the pair by 15-bit fractions.
 #pragma once
 
 #include <cstdint>
@@ -35,3 +37,26 @@ uint32_t interpolate_neighborhood(const uint32_t* top, const uint32_t* bottom, u
                                   unsigned short fy);
 // The colour plane blended at a 16.16 position, all four channels.
 uint32_t pb_get_tmap_alpha(picture* p, long x, long y);
+
+// Whole pixels of a plane, at the pixel after wrap_coord. 0 for a null picture, a number that
+// names no plane or a plane the picture lacks; an empty (0) wet value reads as 0xFFFFFFFF.
+uint32_t load_pixel_layer(picture* p, PictureLayerType plane, short x, short y);
+uint32_t load_pixel(picture* p, short x, short y);
+// The raw value, without the wet-plane substitution.
+uint32_t load_pixel_layer_plugin(picture* p, PictureLayerType plane, short x, short y);
+// Stores straight into the tile (no undo, nothing invalidated); does nothing where a read gives 0.
+void save_pixel_layer(picture* p, PictureLayerType plane, short x, short y, uint32_t value);
+
+// Bilinear samples of the colour plane at 16.16 positions.
+// The blend the colour plane's data type calls for; for colour pixels red, green and blue with the
+// top byte 0.
+uint32_t pb_get_tmap(picture* p, long x, long y);
+// All four channels, transparent pixels giving no colour (see transparent_mask_value).
+uint32_t pb_get_tmap_alpha_transparent(picture* p, long x, long y);
+// Red, green, blue in out[0..2] as channel x 16 (0..4080), not rounded.
+void pb_get_tmap_color(picture* p, long x, long y, short* out);
+// Red, green, blue, alpha in out[0..3] as channel x 16, rounded.
+void pb_get_tmap_color_alpha(picture* p, long x, long y, short* out);
+// As pb_get_tmap_color_alpha, transparent pixels giving no colour when the picture is a layer with
+// its mask enabled.
+void pb_get_tmap_color_alpha_transparent(picture* p, long x, long y, short* out);
