@@ -70,6 +70,32 @@ uint32_t read_pixel(IPictureDatabase* db, int row, int col) {
   return value;
 }
 
+// The common case: the four pixels of an unbroken 2 x 2 square straight from tile memory. False
+// (nothing written) when the square crosses a tile column edge or a tile cannot be had.
+bool read_square(IPictureDatabase* db, int ix, int iy, uint32_t px[4]) {
+  const int tx = ix / kTileSide, ty = iy / kTileSide, inX = ix % kTileSide, inY = iy % kTileSide;
+  if (inX == kTileSide - 1) {
+    // The pair crosses into the next tile column: two runs of two.
+    return RIP_pb_get(db, iy, ix, 2, px) && RIP_pb_get(db, iy + 1, ix, 2, px + 2);
+  }
+  ITile* tile = db->GetLoadTile(short(ty), short(tx), false, nullptr);
+  if (!tile || !tile->GetData()) return false;
+  const uint32_t* upper = tile->GetData() + inY * kTileSide + inX;
+  px[0] = upper[0];
+  px[1] = upper[1];
+  if (inY < kTileSide - 1) {
+    px[2] = upper[kTileSide];
+    px[3] = upper[kTileSide + 1];
+    return true;
+  }
+  // The lower pair is row 0 of the tile below; the first stays loaded while it is fetched.
+  ITile* below = db->GetLoadTile(short(ty + 1), short(tx), false, tile);
+  if (!below || !below->GetData()) return false;
+  px[2] = below->GetData()[inX];
+  px[3] = below->GetData()[inX + 1];
+  return true;
+}
+
 int32_t lerp(int32_t a, int32_t b, int32_t w) { return a + (((b - a) * w) >> 15); }
 
 }  // namespace
@@ -158,8 +184,15 @@ bool gather_neighborhood(picture* p, PictureLayerType plane, long x, long y, con
     }
   }
   // Whatever the fold or clamp gave, nothing outside the picture is read: an edge pixel repeats.
-  for (int i = 0; i < 4; ++i)
-    px[i] = read_pixel(db, std::clamp(row[i], 0, height - 1), std::clamp(col[i], 0, width - 1));
+  for (int i = 0; i < 4; ++i) {
+    col[i] = std::clamp(col[i], 0, width - 1);
+    row[i] = std::clamp(row[i], 0, height - 1);
+  }
+  const bool square = col[1] == col[0] + 1 && col[2] == col[0] && col[3] == col[1] && row[1] == row[0] &&
+                      row[2] == row[0] + 1 && row[3] == row[2];
+  if (!square || !read_square(db, col[0], row[0], px)) {
+    for (int i = 0; i < 4; ++i) px[i] = read_pixel(db, row[i], col[i]);
+  }
   fracX = static_cast<uint32_t>(fx & 0xFFFF);
   fracY = static_cast<uint32_t>(fy & 0xFFFF);
   return true;

@@ -370,3 +370,23 @@ TEST(SamplingBicubic, PlanesBlendByTheirTypeAndRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// Squares inside one tile come from tile memory; at tile edges the reads go through the rows.
+TEST(SamplingNeighbourhood, AcrossTileEdges) {
+  Pic pic(500, 500);
+  pic.fill_positions();
+  const int cases[][2] = {{0, 0},     {238, 238}, {239, 100}, {100, 239},
+                          {239, 239}, {240, 240}, {479, 479}, {498, 250}};
+  for (const auto& c : cases) {
+    const int col = c[0], row = c[1];
+    const Neighbours n = neighbours_of(pic.p, centre(col), centre(row));
+    EXPECT_EQ(n.top[0], at(row, col)) << col << "," << row;
+    EXPECT_EQ(n.top[1], at(row, col + 1)) << col << "," << row;
+    EXPECT_EQ(n.bottom[0], at(row + 1, col)) << col << "," << row;
+    EXPECT_EQ(n.bottom[1], at(row + 1, col + 1)) << col << "," << row;
+  }
+}
+
+}  // namespace
