@@ -69,13 +69,29 @@ void pb_get_tmap_4x4_neighborhood(picture* p, PictureLayerType plane, long x, lo
   const int ix = static_cast<int>(px >> 16), iy = static_cast<int>(py >> 16);
   IPictureDatabase* db = p->plane(plane);
   uint32_t* rows[4] = {row0, row1, row2, row3};
-  for (int j = 0; j < 4; ++j) {
-    for (int i = 0; i < 4; ++i) {
-      short col = static_cast<short>(ix + i), row = static_cast<short>(iy + j);
-      wrap_coord(p, col, row);  // folds each pixel of a wrapping picture, keeps others inside
-      uint32_t value = 0;
-      RIP_pb_get(db, row, col, 1, &value);
-      rows[j][i] = value;
+  const bool inside = ix >= 0 && iy >= 0 && ix + 3 < p->width && iy + 3 < p->height;
+  if (inside && (wrapping ? (ix < p->width - 3 && iy < p->height - 3) : true)) {
+    const int inX = ix % kTileSide, inY = iy % kTileSide;
+    if (inX <= kTileSide - 4 && inY <= kTileSide - 4) {
+      // The block lies in one tile: sixteen words straight from its memory.
+      ITile* tile = db->GetLoadTile(short(iy / kTileSide), short(ix / kTileSide), false, nullptr);
+      if (!tile || !tile->GetData()) return;
+      for (int j = 0; j < 4; ++j) std::memcpy(rows[j], tile->GetData() + (inY + j) * kTileSide + inX, 16);
+    } else {
+      for (int j = 0; j < 4; ++j)
+        if (!RIP_pb_get(db, iy + j, ix, 4, rows[j])) return;
+    }
+  } else {
+    // Near a seam, or a picture narrower than the block: each pixel by itself, folded by the
+    // picture's wrap or kept inside it.
+    for (int j = 0; j < 4; ++j) {
+      for (int i = 0; i < 4; ++i) {
+        short col = static_cast<short>(ix + i), row = static_cast<short>(iy + j);
+        wrap_coord(p, col, row);
+        uint32_t value = 0;
+        RIP_pb_get(db, row, col, 1, &value);
+        rows[j][i] = value;
+      }
     }
   }
   if (fx) *fx = static_cast<unsigned short>(px & 0xFFFF);

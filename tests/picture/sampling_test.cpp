@@ -390,3 +390,44 @@ TEST(SamplingNeighbourhood, AcrossTileEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// The 4 x 4 block starts one pixel before the pixel holding the position, inside a tile, across
+// its edges, and at the picture's edges (where it is kept inside).
+TEST(SamplingBicubic, BlockAroundThePosition) {
+  Pic pic(500, 500);
+  pic.fill_positions();
+  struct Case {
+    int col, row;            // the pixel whose centre is sampled
+    int firstCol, firstRow;  // the block's top left
+  };
+  const Case cases[] = {{10, 10, 9, 9}, {238, 100, 237, 99},  {100, 239, 99, 238}, {240, 240, 239, 239},
+                        {0, 0, 0, 0},   {499, 499, 496, 496}, {1, 498, 0, 496}};
+  for (const Case& c : cases) {
+    uint32_t rows[4][4];
+    unsigned short fx = 1, fy = 1;
+    pb_get_tmap_4x4_neighborhood(pic.p, kColourPlane, centre(c.col), centre(c.row), rows[0], rows[1], rows[2],
+                                 rows[3], &fx, &fy, nullptr, 0);
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(rows[j][i], at(c.firstRow + j, c.firstCol + i))
+            << c.col << "," << c.row << " [" << j << "][" << i << "]";
+  }
+}
+
+TEST(SamplingBicubic, WrappingBlocksFoldEachPixel) {
+  Pic pic(100, 100);
+  pic.fill_positions();
+  pic.wrap(1, 0);
+  uint32_t rows[4][4];
+  unsigned short fx, fy;
+  pb_get_tmap_4x4_neighborhood(pic.p, kColourPlane, centre(99), centre(0), rows[0], rows[1], rows[2], rows[3],
+                               &fx, &fy, nullptr, 0);
+  EXPECT_EQ(rows[0][0], at(99, 98));  // one row above row 0 is the last row
+  EXPECT_EQ(rows[1][1], at(0, 99));
+  EXPECT_EQ(rows[1][2], at(0, 0));
+  EXPECT_EQ(rows[3][3], at(2, 1));
+}
+
+}  // namespace
