@@ -12,6 +12,7 @@ std::unordered_map<const picture*, picture_wrap>& wraps() {
 }  // namespace
 
 picture_wrap wrap_of(const picture* p) {
+  if (wraps().empty()) return {};  // the common case costs no lookup
   const auto it = wraps().find(p);
   return it == wraps().end() ? picture_wrap{} : it->second;
 }
