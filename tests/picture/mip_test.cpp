@@ -218,21 +218,24 @@ TEST(MipSampling, BetweenPixelsBlendsWithTheRightAndLowerNeighbours) {
 }
 
 TEST(MipUpdate, OnlyCellsTheChangeMeetsAreRedone) {
-  Source source(2, 4, 0);  // two cells of 2 x 2
+  Source source(4, 8, 0);  // two cells of 4 x 4: three levels each
   Mip mip;
   mip.Create(source.pic, false, 2, 1);
+  ASSERT_EQ(mip.levels(), 3);
   mip.UpdateAll(nullptr);
-  for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 4; ++c) set_pixel(source.pic, kColourPlane, r, c, 0x00000080);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 8; ++c) set_pixel(source.pic, kColourPlane, r, c, 0x00000080);
 
-  const Rect lastColumnOfCell0{0, 1, 2, 2};
+  const Rect lastColumnOfCell0{0, 3, 4, 4};
   mip.Update(&lastColumnOfCell0, 1);  // misses cell 1: it keeps its old levels
-  EXPECT_EQ(mip.MipSample(0, 0, 1 << 16, 1), 0u);
-  mip.UpdateAll(&lastColumnOfCell0);  // touches cell 0 only, and redoes all of it
-  EXPECT_EQ(mip.MipSample(0, 0, 1 << 16, 0), 0x80u);
-  EXPECT_EQ(mip.MipSample(0, 0, 1 << 16, 1), 0u);
+  for (int level : {1, 2}) EXPECT_EQ(mip.MipSample(0, 0, level << 16, 1), 0u) << level;
+  mip.UpdateAll(&lastColumnOfCell0);  // touches cell 0 only, and redoes every level of it
+  for (int level : {1, 2}) {
+    EXPECT_EQ(mip.MipSample(0, 0, level << 16, 0), 0x80u) << level;
+    EXPECT_EQ(mip.MipSample(0, 0, level << 16, 1), 0u) << level;
+  }
   mip.Update(nullptr, 1);
-  EXPECT_EQ(mip.MipSample(0, 0, 1 << 16, 1), 0x80u);
+  EXPECT_EQ(mip.MipSample(0, 0, 2 << 16, 1), 0x80u);
   EXPECT_EQ(mip.MipSample(0, 0, 1 << 16, 2), 0u);  // no such cell
 }
 
