@@ -175,12 +175,12 @@ int check_header(const token_header& header) {
   return kReadOk;
 }
 
+// A null `dest` skips the header; a compact one with a long length still skips its extra bytes.
 int read_header(session_channel* channel, void* dest) {
   std::uint8_t raw[8];
   token_header header;
   if (channel->flags & kChannelCompactHeaders) {
-    if (const int r = read_stored(channel, dest ? raw : nullptr, 4); r != kReadOk) return r;
-    if (!dest) return kReadOk;
+    if (const int r = read_stored(channel, raw, 4); r != kReadOk) return r;
     header.token = raw[0];
     header.second = raw[1];
     const auto shortLength = static_cast<std::int16_t>(load_u16(raw + 2));
@@ -191,12 +191,12 @@ int read_header(session_channel* channel, void* dest) {
       header.length = static_cast<std::uint32_t>(static_cast<std::int32_t>(shortLength) + 4);
     }
   } else {
-    if (const int r = read_stored(channel, dest ? raw : nullptr, 8); r != kReadOk) return r;
-    if (!dest) return kReadOk;
+    if (const int r = read_stored(channel, raw, 8); r != kReadOk) return r;
     header.token = load_u16(raw);
     header.second = load_u16(raw + 2);
     header.length = load_u32(raw + 4);
   }
+  if (!dest) return kReadOk;
   std::memcpy(dest, &header, sizeof header);
   return check_header(header);
 }

@@ -119,6 +119,16 @@ TEST(DamagedStrings, AStringCutShortEndsTheRead) {
   }
 }
 
+TEST(CompactHeaders, SkippingOneWithALongLengthSkipsItsLengthToo) {
+  const Bytes stream = {35, 0, 0xFF, 0xFF, 0, 0, 0, 4, 36, 0, 0, 4};
+  auto reader = open_memory_reader(stream, true);
+  ASSERT_EQ(session_get_bytes(reader.get(), nullptr, 8, kValueHeader), kReadOk);
+  token_header header;
+  ASSERT_EQ(session_get_bytes(reader.get(), &header, 8, kValueHeader), kReadOk);
+  EXPECT_EQ(header.token, 36);
+  EXPECT_EQ(header.length, 8u);
+}
+
 TEST(ClosedOrMissingChannels, SwallowWritesAndEndReads) {
   const std::int32_t value = 1;
   token_put_inner(nullptr, &value, 4, kValueLongs);

@@ -1,0 +1,124 @@
+// Bilinear and bicubic sampling of a 960 x 960 picture at a million positions, inside tiles and on
+// tile edges (the last column of a tile, where a pair crosses into the next tile), against a plain
+// loop of the same arithmetic over a flat array. Reports nanoseconds per sample; the "ratio"
+// counter of each picture case is its time over the flat loop's time of the same form.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "picture/Picture.h"
+#include "picture/Sampling.h"
+#include "picture/SamplingBicubic.h"
+#include "raster/RIP.h"
+
+namespace {
+
+constexpr int kSide = 960;
+constexpr int kSamples = 1 << 20;
+
+struct Fixture {
+  layer* pic = nullptr;
+  std::vector<uint32_t> flat;
+  std::vector<long> inside, edges;  // x, y pairs
+};
+
+Fixture& fixture() {
+  static Fixture f = [] {
+    Fixture f;
+    RIP_init();
+    init_cubic_tables();
+    f.pic = make_picture_scrap(kSide, kSide, 0);
+    f.flat.resize(size_t(kSide) * kSide);
+    std::vector<uint32_t> row(kSide);
+    for (int v = 0; v < kSide; ++v) {
+      for (int h = 0; h < kSide; ++h) row[size_t(h)] = uint32_t(v * 7 + h * 3) * 2654435761u;
+      RIP_pb_put(f.pic->plane(kColourPlane), v, 0, kSide, row.data());
+      std::copy(row.begin(), row.end(), f.flat.begin() + long(v) * kSide);
+    }
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int i = 0; i < kSamples; ++i) {
+      const long x = 0x30000 + long(next() % uint32_t((kSide - 6) << 16));
+      const long y = 0x30000 + long(next() % uint32_t((kSide - 6) << 16));
+      f.inside.push_back(x);
+      f.inside.push_back(y);
+      const long edgeX = (long(239 + 240 * (next() % 3)) << 16) + 0x8000 + (next() & 0xFFFF);
+      f.edges.push_back(edgeX);
+      f.edges.push_back(y);
+    }
+    return f;
+  }();
+  return f;
+}
+
+uint32_t flat_bilinear(const std::vector<uint32_t>& flat, long x, long y, bool alpha) {
+  x -= 0x8000;
+  y -= 0x8000;
+  const long ix = x >> 16, iy = y >> 16;
+  const int32_t fx = int32_t((x & 0xFFFF) >> 1), fy = int32_t((y & 0xFFFF) >> 1);
+  const uint32_t* p = flat.data() + iy * kSide + ix;
+  uint32_t out = 0;
+  for (int s = 0; s < (alpha ? 32 : 24); s += 8) {
+    auto c = [s](uint32_t v) { return int32_t((v >> s) & 0xFF); };
+    const int32_t l = c(p[0]) + (((c(p[kSide]) - c(p[0])) * fy) >> 15);
+    const int32_t r = c(p[1]) + (((c(p[kSide + 1]) - c(p[1])) * fy) >> 15);
+    out |= uint32_t((l + (((r - l) * fx) >> 15)) & 0xFF) << s;
+  }
+  return out;
+}
+
+uint32_t flat_bicubic(const std::vector<uint32_t>& flat, long x, long y) {
+  x -= 0x18000;
+  y -= 0x18000;
+  const long ix = x >> 16, iy = y >> 16;
+  const uint32_t* p = flat.data() + iy * kSide + ix;
+  return interpolate_4x4_neighborhood(p, p + kSide, p + 2 * kSide, p + 3 * kSide,
+                                      (unsigned short)(x & 0xFFFF), (unsigned short)(y & 0xFFFF));
+}
+
+enum Form { kTmap, kTransparent, kCubic };
+std::map<std::string, double> flat_seconds;
+
+void BM_Sample(benchmark::State& state) {
+  Fixture& f = fixture();
+  const auto form = Form(state.range(0));
+  const bool edges = state.range(1) != 0;
+  const bool flat = state.range(2) != 0;
+  const std::vector<long>& pos = edges ? f.edges : f.inside;
+  double seconds = 0;
+  uint32_t sink = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < pos.size(); i += 2) {
+      const long x = pos[i], y = pos[i + 1];
+      if (flat)
+        sink +=
+            form == kCubic ? flat_bicubic(f.flat, x, y) : flat_bilinear(f.flat, x, y, form == kTransparent);
+      else
+        sink += form == kTmap          ? pb_get_tmap(f.pic, x, y)
+                : form == kTransparent ? pb_get_tmap_alpha_transparent(f.pic, x, y)
+                                       : pb_get_cubic_tmap_alpha(f.pic, x, y);
+    }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  benchmark::DoNotOptimize(sink);
+  const double per = seconds / double(state.iterations());
+  state.counters["ns_per_sample"] = per / double(kSamples) * 1e9;
+  const std::string key = std::to_string(form) + (edges ? "e" : "i");
+  if (flat) flat_seconds[key] = per;
+  else if (flat_seconds.count(key)) state.counters["ratio"] = per / flat_seconds[key];
+}
+
+// The flat loop of each form runs before the picture's, so that the ratio has its reference.
+void Args(benchmark::internal::Benchmark* b) {
+  for (int form : {kTmap, kTransparent, kCubic})
+    for (int edges : {0, 1})
+      for (int flat : {1, 0}) b->Args({form, edges, flat});
+  b->ArgNames({"form", "edges", "flat"})->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+BENCHMARK(BM_Sample)->Apply(Args);
+
+}  // namespace
