@@ -1,27 +1,25 @@
 #include "picture/PictureWrap.h"
 
-#include <unordered_map>
-
-namespace {
-
-std::unordered_map<const picture*, picture_wrap>& wraps() {
-  static std::unordered_map<const picture*, picture_wrap> table;
-  return table;
-}
-
-}  // namespace
+#include "picture/Picture.h"
 
 picture_wrap wrap_of(const picture* p) {
-  if (wraps().empty()) return {};  // the common case costs no lookup
-  const auto it = wraps().find(p);
-  return it == wraps().end() ? picture_wrap{} : it->second;
+  picture_wrap w;
+  if (!p) return w;
+  w.enabled = p->wrap_enabled != 0;
+  w.mode = p->wrap_mode;
+  w.shift = p->wrap_shift;
+  w.extra[0] = p->wrap_extra[0];
+  w.extra[1] = p->wrap_extra[1];
+  return w;
 }
 
-void set_wrap(const picture* p, const picture_wrap& wrap) {
+void set_wrap(picture* p, const picture_wrap& wrap) {
   if (!p) return;
-  if (!wrap.enabled && wrap.mode == 0 && wrap.shift == 0 && wrap.extra[0] == 0 && wrap.extra[1] == 0)
-    wraps().erase(p);
-  else wraps()[p] = wrap;
+  p->wrap_enabled = wrap.enabled ? 1 : 0;
+  p->wrap_mode = wrap.mode;
+  p->wrap_shift = wrap.shift;
+  p->wrap_extra[0] = wrap.extra[0];
+  p->wrap_extra[1] = wrap.extra[1];
 }
 
-void forget_wrap(const picture* p) { wraps().erase(p); }
+void forget_wrap(picture* p) { set_wrap(p, picture_wrap{}); }

@@ -1,8 +1,6 @@
-// A picture's wrap-around settings: a pattern that tiles the plane seamlessly, plainly (mode 1),
-// with rows of tiles shifted sideways (mode 2) or columns shifted down (mode 3) by `shift` pixels.
-//
-// The settings are kept beside the picture, keyed by the picture, until the picture record carries
-// them itself; everything reads and writes them through these three functions only.
+// A picture's wrap-around settings as one value: a pattern that tiles the plane seamlessly, plainly
+// (mode 1), with rows of tiles shifted sideways (mode 2) or columns shifted down (mode 3) by `shift`
+// pixels. The picture keeps them in its wrap fields; the samplers read them through `wrap_of`.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +15,6 @@ struct picture_wrap {
 };
 
 picture_wrap wrap_of(const picture* p);
-// Settings that do not wrap and carry nothing are simply forgotten.
-void set_wrap(const picture* p, const picture_wrap& wrap);
-// A picture that goes away forgets its settings, so that a new one at its address starts plain.
-void forget_wrap(const picture* p);
+void set_wrap(picture* p, const picture_wrap& wrap);
+// Back to plain: no wrap and nothing kept.
+void forget_wrap(picture* p);

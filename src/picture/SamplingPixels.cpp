@@ -120,7 +120,7 @@ void aware_colour(const Quad& q, uint32_t transparent, bool precise, int32_t out
 
 uint32_t transparent_mask_value(const picture* p) {
   const auto* asLayer = dynamic_cast<const layer*>(p);
-  return p && p->floating_picture && asLayer && asLayer->mask_inverted ? 0u : 255u;
+  return p && p->floating && asLayer && asLayer->mask_inverted ? 0u : 255u;
 }
 
 uint32_t load_pixel_layer(picture* p, PictureLayerType plane, short x, short y) {
@@ -196,7 +196,7 @@ void pb_get_tmap_color_alpha(picture* p, long x, long y, short* out) {
 
 void pb_get_tmap_color_alpha_transparent(picture* p, long x, long y, short* out) {
   const auto* asLayer = dynamic_cast<const layer*>(p);
-  if (!(p && p->floating_picture && asLayer && asLayer->use_mask))
+  if (!(p && p->floating && asLayer && asLayer->use_mask))
     return pb_get_tmap_color_alpha(p, x, y, out);
   Quad q;
   if (!read_quad(p, x, y, q)) return;

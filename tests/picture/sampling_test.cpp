@@ -211,7 +211,7 @@ TEST(SamplingBilinear, TransparentPixelsGiveNoColour) {
                         {"inverted: mask byte 0 is transparent", true, 0xFFFF0000, 0x000000FF}};
   for (const Case& c : cases) {
     Pic pic(2, 2, c.clear);
-    pic.p->floating_picture = true;
+    pic.p->floating = true;
     pic.p->use_mask = 1;
     pic.p->mask_inverted = c.inverted;
     set_pixel(pic.p, kColourPlane, 0, 0, c.opaqueRed);
