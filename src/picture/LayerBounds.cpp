@@ -181,6 +181,15 @@ void recompute_mask_bounds(layer* l, bool covered) {
   l->bounds_pending = false;
 }
 
+bool recompute_due_mask_bounds(canvas* doc) {
+  cruiser* current = doc ? doc->current_layer : nullptr;
+  if (!current || current->is_document) return false;
+  auto* l = static_cast<layer*>(current);
+  if (!holds_kinds_with_bounds(l) || !l->bounds_pending) return false;
+  recompute_mask_bounds(l, false);
+  return true;
+}
+
 void normalize_orphan_layer_border(layer* l, int document_height, int document_width) {
   if (!l || !holds_kinds_with_bounds(l) || !l->floating || is_reference_image(l)) return;
   if (!l->color_db.valid()) return;

@@ -12,6 +12,7 @@
 #include "raster/RasterTypes.h"
 
 class picture;
+class canvas;
 class layer;
 
 // The layer indicators (bounds marquees) are shown; a change of bounds is then redisplayed.
@@ -29,6 +30,9 @@ bool find_database_bounds(picture_database const& store, Rect& r, uint32_t mask)
 // Recomputes the bounds of a floating image, watercolour or liquid-ink layer from its stores and
 // fits its layer mask to the document. With `covered` the caller has fitted the mask already.
 void recompute_mask_bounds(layer* l, bool covered);
+// The main loop's idle step: recomputes the bounds of the document's current layer when that is an
+// image, watercolour or liquid-ink layer whose bounds wait; true when they did.
+bool recompute_due_mask_bounds(canvas* doc);
 
 // Applies the margin rule to a floating layer against a document of the given size. The stores
 // stay as they were when one of them cannot be resized.

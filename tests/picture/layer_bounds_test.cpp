@@ -388,6 +388,26 @@ TEST_F(LayerBoundsTest, AnEmptyLayerGetsTheDocumentClippedToItsStore) {
   EXPECT_TRUE(same_rect(l->bounds, {0, 0, 300, 380}));
 }
 
+TEST_F(LayerBoundsTest, TheIdleStepRecomputesOnlyACurrentLayerWhoseBoundsWait) {
+  DocPtr doc(make_document(300, 400, 0));
+  LayerPtr l = floating_layer(-100, -100, 480, 480);
+  EXPECT_FALSE(recompute_due_mask_bounds(nullptr));
+  EXPECT_FALSE(recompute_due_mask_bounds(doc.get())) << "no current layer";
+  doc->current_layer = l.get();
+  l->bounds_pending = false;
+  EXPECT_FALSE(recompute_due_mask_bounds(doc.get())) << "bounds up to date";
+  l->bounds_pending = true;
+  l->kind = kCruiserPlugin;
+  EXPECT_FALSE(recompute_due_mask_bounds(doc.get())) << "a kind without bounds of its own";
+  EXPECT_TRUE(l->bounds_pending);
+  l->kind = kCruiserImageLayer;
+  EXPECT_TRUE(recompute_due_mask_bounds(doc.get()));
+  EXPECT_FALSE(l->bounds_pending);
+  EXPECT_TRUE(same_rect(l->bounds, {0, 0, 300, 380}));
+  EXPECT_FALSE(recompute_due_mask_bounds(doc.get())) << "once is enough";
+  doc->current_layer = nullptr;
+}
+
 TEST_F(LayerBoundsTest, WithoutColourTheDepthAndWetPlanesGiveTheBounds) {
   struct Case {
     char const* name;

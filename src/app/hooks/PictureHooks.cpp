@@ -5,8 +5,10 @@
 #include "app/Progress.h"
 #include "app/hooks/ToolTrackingHooks.h"
 #include "app/StringTableIds.h"
+#include "app/DispatcherServices.h"
 #include "picture/CanvasHost.h"
 #include "picture/Compositor.h"
+#include "picture/LayerBounds.h"
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
 #include "picture/Pixmap.h"
@@ -24,6 +26,7 @@ void PictureStopAlert(short id) { stop_alert(id); }
 short UnitsPreference() { return short(prefs.units); }
 void PictureProgressStart(char const* title) { wk_start(std::string(title ? title : "")); }
 bool PictureProgressFraction(float fraction) { return wk_fraction(fraction, true); }
+bool RecomputeCurrentMaskBounds() { return recompute_due_mask_bounds(canvas::main_buffer); }
 }  // namespace
 
 bool initCompositing(AppContext&, std::string& error) {
@@ -37,6 +40,7 @@ bool connectPictureModel(AppContext&, std::string& error) {
   picture_host().progress_start = PictureProgressStart;
   picture_host().progress_fraction = PictureProgressFraction;
   picture_host().progress_done = wk_done;
+  dispatcher_services().recompute_mask_bounds = RecomputeCurrentMaskBounds;
   installToolTrackingHooks();
   install_undo_selection_hooks();
   install_strokes_hooks();
