@@ -368,4 +368,3 @@ void resume_or_suspend(bool resume, bool modal) {
   for (Queue* q = windows ? windows->next : nullptr; q && q != windows; q = q->next)
     if (member(q, kEditWindowKind)) document_window_activate(static_cast<document_window_obj*>(q), false);
 }
-

@@ -69,4 +69,3 @@ void set_proximity_handler(ProximityHandler handler);
 // Resume (true) or suspend (false) of the whole program; inside a dialog
 // (`modal`) the document window stays inactive behind it.
 void resume_or_suspend(bool resume, bool modal);
-

@@ -196,8 +196,7 @@ void pb_get_tmap_color_alpha(picture* p, long x, long y, short* out) {
 
 void pb_get_tmap_color_alpha_transparent(picture* p, long x, long y, short* out) {
   const auto* asLayer = dynamic_cast<const layer*>(p);
-  if (!(p && p->floating && asLayer && asLayer->use_mask))
-    return pb_get_tmap_color_alpha(p, x, y, out);
+  if (!(p && p->floating && asLayer && asLayer->use_mask)) return pb_get_tmap_color_alpha(p, x, y, out);
   Quad q;
   if (!read_quad(p, x, y, q)) return;
   int32_t colour[3];

@@ -165,8 +165,7 @@ TEST_F(UndoRedoTest, LayerAttributeKindsSwapTheirValue) {
       {kUndoOpacity, [](undo_stack_entry* f, layer* x) { f->saved_value_1 = x->opacity; },
        [](layer* x) { x->opacity = 1000; }, [](layer* x) { return std::vector<int>{x->opacity}; }},
       {kUndoFeather, [](undo_stack_entry* f, layer* x) { f->saved_long = x->feather; },
-       [](layer* x) { x->feather = 12; },
-       [](layer* x) { return std::vector<int>{x->feather}; }},
+       [](layer* x) { x->feather = 12; }, [](layer* x) { return std::vector<int>{x->feather}; }},
       {kUndoCompositeMethod,
        [](undo_stack_entry* f, layer* x) {
          f->saved_value_1 = uint16_t(x->layer_composite_method);
