@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/base/Event.h"
+#include "platform/base/EventQueue.h"
 
 namespace testevents {
 
@@ -25,6 +26,24 @@ inline platform::Event Activation(bool active) {
   e.type = platform::EventType::Activate;
   e.active = active;
   return e;
+}
+
+// A press at `from` released at `to`: queues the move and the release that tracking will read, and
+// gives the mouse-down to dispatch.
+inline platform::Event PressQueuingRelease(platform::EventQueue& queue, platform::Point from,
+                                           platform::Point to) {
+  platform::Event move;
+  move.type = platform::EventType::MouseMoved;
+  move.where = to;
+  platform::Event up;
+  up.type = platform::EventType::MouseUp;
+  up.where = to;
+  queue.post(move);
+  queue.post(up);
+  platform::Event down;
+  down.type = platform::EventType::MouseDown;
+  down.where = from;
+  return down;
 }
 
 }  // namespace testevents

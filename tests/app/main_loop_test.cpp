@@ -139,17 +139,7 @@ class StartWindowTest : public MainLoopTest {
     ASSERT_NE(window, nullptr);
   }
   void Press(platform::Point from, platform::Point to) {
-    Event move;
-    move.type = EventType::MouseMoved;
-    move.where = to;
-    Event up;
-    up.type = EventType::MouseUp;
-    up.where = to;
-    context.backend->events().post(move);
-    context.backend->events().post(up);
-    Event down;
-    down.type = EventType::MouseDown;
-    down.where = from;
+    Event down = testevents::PressQueuingRelease(context.backend->events(), from, to);
     MainDispatcher::instance().Dispatch(context, down, &idle, false);
   }
   platform::Window* window = nullptr;

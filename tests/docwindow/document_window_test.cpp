@@ -70,18 +70,7 @@ class DocumentWindowTest : public ::testing::Test {
   }
   // A press at `from` released at `to`, as the window's frame tracks it.
   Event Press(platform::Point from, platform::Point to) {
-    Event move;
-    move.type = EventType::MouseMoved;
-    move.where = to;
-    Event up;
-    up.type = EventType::MouseUp;
-    up.where = to;
-    backend.events().post(move);
-    backend.events().post(up);
-    Event down;
-    down.type = EventType::MouseDown;
-    down.where = from;
-    return down;
+    return testevents::PressQueuingRelease(backend.events(), from, to);
   }
 
   platform::HeadlessBackend backend{400, 300};

@@ -6,6 +6,7 @@
 
 #include "picture/CanvasTransforms.h"
 #include "picture/OffsetAffine2D.h"
+#include "rect_assertions.h"
 
 namespace {
 
@@ -25,14 +26,6 @@ CanvasTransforms view(int32_t const* picture_centre, int32_t const* window_centr
 CanvasTransforms view_at_origin(int32_t scale, int32_t const* matrix) {
   int32_t const origin[2] = {0, 0};
   return view(origin, origin, scale, matrix);
-}
-
-::testing::AssertionResult same_rect(Rect const& got, Rect const& want) {
-  if (got.top == want.top && got.left == want.left && got.bottom == want.bottom && got.right == want.right)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "(" << got.top << ", " << got.left << ", " << got.bottom << ", " << got.right << ") instead of ("
-         << want.top << ", " << want.left << ", " << want.bottom << ", " << want.right << ")";
 }
 
 TEST(CanvasTransforms, IdentityViewKeepsEveryPointAndGrowsRectanglesByOnePixel) {

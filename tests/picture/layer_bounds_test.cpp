@@ -12,6 +12,7 @@
 #include "picture/CanvasHost.h"
 #include "picture/LayerBounds.h"
 #include "picture_test_support.h"
+#include "rect_assertions.h"
 
 using namespace picturetest;
 
@@ -80,14 +81,6 @@ class LayerBoundsTest : public ::testing::Test {
   ScopedHook<void (*)(picture*, short, short)> annotations_;
   ScopedHook<bool> marquee_;
 };
-
-::testing::AssertionResult same_rect(Rect const& got, Rect const& want) {
-  if (got.top == want.top && got.left == want.left && got.bottom == want.bottom && got.right == want.right)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "(" << got.top << ", " << got.left << ", " << got.bottom << ", " << got.right << ") instead of ("
-         << want.top << ", " << want.left << ", " << want.bottom << ", " << want.right << ")";
-}
 
 // ---- The margin rule
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Rescomp.h"
+#include "png_chunks.h"
 #include "platform/base/CursorData.h"
 
 namespace {
@@ -15,22 +16,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Rgba = std::array<std::uint8_t, 4>;
 
-void Put32(Bytes& out, std::uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out.push_back(std::uint8_t(v >> s));
-}
-
-void AppendChunk(Bytes& png, const char* type, const Bytes& data) {
-  Put32(png, std::uint32_t(data.size()));
-  const std::size_t start = png.size();
-  png.insert(png.end(), type, type + 4);
-  png.insert(png.end(), data.begin(), data.end());
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = start; i < png.size(); ++i) {
-    crc ^= png[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-  }
-  Put32(png, crc ^ 0xFFFFFFFFu);
-}
+using pngtest::AppendChunk;
+using pngtest::Put32;
 
 // Raw bytes as a zlib stream of one stored block, no compression needed.
 Bytes Stored(const Bytes& raw) {

@@ -8,6 +8,7 @@
 
 #include "Rescomp.h"
 #include "platform/base/ResourceStore.h"
+#include "png_chunks.h"
 
 namespace fs = std::filesystem;
 using platform::MakeResType;
@@ -184,20 +185,7 @@ TEST(Rescomp, CursorAndIconSizesAreChecked) {
   EXPECT_TRUE(rescomp::CheckPng(icon, true).ok);
 }
 
-// A PNG chunk with its checksum (CRC-32, bit by bit).
-void AppendChunk(Bytes& png, const char* type, const Bytes& data) {
-  for (int s = 24; s >= 0; s -= 8) png.push_back(std::uint8_t(data.size() >> s));
-  const std::size_t start = png.size();
-  png.insert(png.end(), type, type + 4);
-  png.insert(png.end(), data.begin(), data.end());
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = start; i < png.size(); ++i) {
-    crc ^= png[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-  }
-  crc ^= 0xFFFFFFFFu;
-  for (int s = 24; s >= 0; s -= 8) png.push_back(std::uint8_t(crc >> s));
-}
+using pngtest::AppendChunk;
 
 // A header promising a picture and almost no data: what a small hostile file
 // looks like.
