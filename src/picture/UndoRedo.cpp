@@ -498,6 +498,8 @@ void record_pass(undo_stack_entry* f, bool undoing) {
   // The current layer's mask goes with the layer made current, except for a mask-only batch.
   if (previous && doc->current_layer && f->menu_text_id != kMenuTextKeepMasks)
     std::swap(previous->layer_mask, doc->current_layer->layer_mask);
+  // A text layer being edited keeps its selection of items.
+  if (!doc->current_layer || doc->current_layer->kind != kCruiserText) deselect_layers(doc);
   f->layer_b = doc->current_layer;
   set_floating_picture(doc, previous);
   recompute_if_group(previous);

@@ -6,6 +6,7 @@
 
 #include "picture/LayerMask.h"
 #include "picture/ScopedHook.h"
+#include "raster/MemoryHelpers.h"
 #include "tree_fixture.h"
 #include "undo_test_support.h"
 
@@ -38,6 +39,7 @@ UndoHost logging_host() {
     note("fixed " + std::to_string(dh) + " " + std::to_string(dv));
   };
   h.redo_reference = +[](cruiser*) { note("reference"); };
+  h.pf_private_undo = +[](cruiser*, bool redo) { note(redo ? "private redo" : "private undo"); };
   h.text_record = +[](undo_record* r, bool undoing) {
     note("text " + std::to_string(r->rec_kind) + (undoing ? " undo" : " redo"));
   };
@@ -225,6 +227,28 @@ TEST_F(UndoKindsTest, OperationRecordsOfOtherSubsystemsRunBackwardsThenForwards)
   EXPECT_EQ(ref->reference_transform.forward[0], 0x20000);
   EXPECT_EQ(ref->reference_bytes[0], 0);
   EXPECT_EQ(ref->reference_words[1], 0);
+}
+
+TEST_F(UndoKindsTest, PluginPrivateDataIsExchangedAndThePluginToldOnlyWhenAsked) {
+  auto* pl = add(doc, new cruiser_plugin);
+  char** live = FullNewHandle(4);
+  char** saved = FullNewHandle(4);
+  pl->plugin_handle_a = live;
+  ASSERT_TRUE(init_operations_undo(1));
+  for (bool told : {false, true}) {
+    auto* r = new undo_record;
+    r->rec_kind = kRecPluginPrivate;
+    r->item = pl;
+    r->private_data = told ? saved : nullptr;
+    r->private_undo = told;
+    insqueue(top_undo_frame(doc)->records.prev, r);
+  }
+  undo(false);  // the last record first: the saved handle comes in, then the first record's none
+  EXPECT_EQ(take(), (std::vector<std::string>{"private undo"}));
+  EXPECT_EQ(pl->plugin_handle_a, nullptr);
+  redo();
+  EXPECT_EQ(take(), (std::vector<std::string>{"private redo"}));
+  EXPECT_EQ(pl->plugin_handle_a, live);
 }
 
 TEST_F(UndoKindsTest, PluginPictureRecordExchangesGeometry) {
