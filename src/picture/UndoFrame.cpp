@@ -40,6 +40,7 @@ void init_frame_queues(undo_stack_entry* f) {
   initqueue(&f->mosaic_tiles);
   initqueue(&f->mosaic_colours);
   initqueue(&f->shape_attr_swaps);
+  initqueue(&f->shape_data_swaps);
 }
 
 template <typename Record>
@@ -249,6 +250,12 @@ void dispose_undo_redo_stack_entry(undo_stack_entry* f) {
   }
   free_plain_records<undo_mosaic_colour>(&f->mosaic_colours);
   free_records(f);
+  while (!emptyqueue(&f->shape_data_swaps)) {
+    auto* r = static_cast<undo_shape_data*>(f->shape_data_swaps.next);
+    remqueue(r);
+    if (r->points) FullDisposeHandle(r->points);
+    delete r;
+  }
   free_plain_records<undo_shape_attr>(&f->shape_attr_swaps);
   if (f->detached_layer_mask) {
     delete f->detached_layer_mask;

@@ -138,6 +138,17 @@ struct undo_mosaic_colour : queue {
   uint32_t attributes[kMosaicColourWords] = {};
 };
 
+// A shape's outline as it was: the point count and bounds are exchanged here, the point handle
+// (owned while here) and the words by the shape library.
+struct undo_shape_data : queue {
+  cruiser* shape = nullptr;
+  int32_t first_word = 0;
+  short point_count = 0;
+  char** points = nullptr;
+  Rect bounds{0, 0, 0, 0};
+  int32_t words[4] = {0, 0, 0, 0};
+};
+
 // A shape's attributes as they were; the shape library exchanges them with the shape's.
 struct undo_shape_attr : queue {
   cruiser* shape = nullptr;
@@ -219,6 +230,7 @@ struct undo_stack_entry : queue {
   queue mosaic_tiles;      // undo_mosaic_tile; the tiles are owned while erased (kind 25)
   queue mosaic_colours;    // undo_mosaic_colour
   queue shape_attr_swaps;  // undo_shape_attr, oldest first
+  queue shape_data_swaps;  // undo_shape_data, newest first
   TKVStringUTF8 saved_name;
   unsigned char* saved_note = nullptr;  // owned, length-prefixed
   uint16_t saved_value_1 = 0;

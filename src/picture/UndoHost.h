@@ -44,6 +44,7 @@ struct UndoHost {
   // Shapes: an attribute record exchanged with its shape (the shape library knows the words),
   // a fixed-point move, the bounds recomputed.
   void (*swap_shape_attributes)(struct undo_shape_attr* rec) = nullptr;
+  void (*swap_shape_data)(struct undo_shape_data* rec) = nullptr;  // the point handle and words
   void (*shape_trans_fixed)(cruiser* shape, int32_t dh, int32_t dv) = nullptr;
   // A reference layer redraws from its changed transform.
   void (*redo_reference)(cruiser* item) = nullptr;

@@ -438,7 +438,26 @@ void swap_plugin_picture(undo_stack_entry* f, undo_record* r) {
   recompute_if_group(undo_outermost_enclosing_group(f->document, p));
 }
 
+// Shapes take back their outlines; the point count and bounds are exchanged here and the shape
+// stands at its bounds.
+void swap_shape_outlines(undo_stack_entry* f, bool undoing) {
+  std::vector<undo_shape_data*> recs;
+  for (queue* q = f->shape_data_swaps.next; q != &f->shape_data_swaps; q = q->next)
+    recs.push_back(static_cast<undo_shape_data*>(q));
+  if (undoing) std::reverse(recs.begin(), recs.end());
+  for (undo_shape_data* r : recs) {
+    cruiser* c = r->shape;
+    if (!c) continue;
+    if (undo_host().swap_shape_data) undo_host().swap_shape_data(r);
+    if (c->kind == kCruiserShape) std::swap(static_cast<shape*>(c)->point_count, r->point_count);
+    std::swap(c->bounds, r->bounds);
+    c->origin_h = c->bounds.left;
+    c->origin_v = c->bounds.top;
+  }
+}
+
 void record_pass(undo_stack_entry* f, bool undoing) {
+  swap_shape_outlines(f, undoing);
   std::vector<undo_record*> recs;
   for (queue* q = f->records.next; q != &f->records; q = q->next)
     recs.push_back(static_cast<undo_record*>(q));

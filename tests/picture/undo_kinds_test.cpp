@@ -6,6 +6,7 @@
 
 #include "picture/LayerMask.h"
 #include "picture/ScopedHook.h"
+#include "picture/Shape.h"
 #include "raster/MemoryHelpers.h"
 #include "tree_fixture.h"
 #include "undo_test_support.h"
@@ -34,6 +35,7 @@ UndoHost logging_host() {
     note("from trans " + name_of(c));
     c->layer_mask = new layer_mask;
   };
+  h.swap_shape_data = +[](undo_shape_data* r) { note("outline " + std::to_string(r->first_word)); };
   h.swap_shape_attributes = +[](undo_shape_attr* r) { note("shape " + std::to_string(r->first_word)); };
   h.shape_trans_fixed = +[](cruiser*, int32_t dh, int32_t dv) {
     note("fixed " + std::to_string(dh) + " " + std::to_string(dv));
@@ -249,6 +251,40 @@ TEST_F(UndoKindsTest, PluginPrivateDataIsExchangedAndThePluginToldOnlyWhenAsked)
   redo();
   EXPECT_EQ(take(), (std::vector<std::string>{"private redo"}));
   EXPECT_EQ(pl->plugin_handle_a, live);
+}
+
+TEST_F(UndoKindsTest, ShapeOutlinesAreExchangedNewestFirstWhenUndoing) {
+  shape* first = add(doc, new shape);
+  shape* second = add(doc, new shape);
+  first->point_count = 7;
+  first->bounds = Rect{20, 24, 30, 34};
+  ASSERT_TRUE(init_operations_undo(1));
+  undo_stack_entry* f = top_undo_frame(doc);
+  struct Saved {
+    shape* s;
+    short points;
+    Rect bounds;
+  };
+  int word = 0;
+  for (Saved v : {Saved{first, 3, Rect{1, 2, 11, 12}}, Saved{second, 4, Rect{5, 6, 15, 16}}}) {
+    auto* r = new undo_shape_data;
+    r->shape = v.s;
+    r->first_word = ++word;
+    r->point_count = v.points;
+    r->bounds = v.bounds;
+    r->points = FullNewHandle(8);
+    insqueue(f->shape_data_swaps.prev, r);
+  }
+  undo(false);
+  EXPECT_EQ(take(), (std::vector<std::string>{"outline 2", "outline 1"}));
+  EXPECT_EQ(first->point_count, 3);
+  EXPECT_EQ(std::make_pair(first->origin_h, first->origin_v), std::make_pair(short(2), short(1)));
+  EXPECT_EQ(second->point_count, 4);
+  redo();
+  EXPECT_EQ(take(), (std::vector<std::string>{"outline 1", "outline 2"}));
+  EXPECT_EQ(first->point_count, 7);
+  EXPECT_EQ(std::make_pair(first->origin_h, first->origin_v), std::make_pair(short(24), short(20)));
+  EXPECT_EQ(second->point_count, 0);
 }
 
 TEST_F(UndoKindsTest, PluginPictureRecordExchangesGeometry) {
