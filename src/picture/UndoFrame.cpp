@@ -8,6 +8,7 @@
 #include "picture/Cruiser.h"
 #include "picture/DigitalWet.h"
 #include "picture/LayerMask.h"
+#include "raster/MemoryHelpers.h"
 #include "picture/Picture.h"
 #include "picture/UndoHost.h"
 #include "picture/UndoRedo.h"
@@ -37,6 +38,18 @@ void init_frame_queues(undo_stack_entry* f) {
   initqueue(&f->data_swaps);
   initqueue(&f->records);
   initqueue(&f->mosaic_tiles);
+  initqueue(&f->mosaic_colours);
+  initqueue(&f->shape_attr_swaps);
+  initqueue(&f->shape_data_swaps);
+}
+
+template <typename Record>
+void free_plain_records(queue* head) {
+  while (!emptyqueue(head)) {
+    queue* r = head->next;
+    remqueue(r);
+    delete static_cast<Record*>(r);
+  }
 }
 
 // Back to a freshly made frame, keeping its pool membership.
@@ -66,6 +79,7 @@ void free_records(undo_stack_entry* f) {
     if (r->rec_kind == kRecDelete && r->item && r->item != static_cast<cruiser*>(r->pict))
       dispose_cruiser(r->item);
     std::free(r->chars);
+    if (r->private_data) FullDisposeHandle(r->private_data);
     delete r;
   }
 }
@@ -234,7 +248,15 @@ void dispose_undo_redo_stack_entry(undo_stack_entry* f) {
       undo_host().free_mosaic_tile(r->tile);
     delete r;
   }
+  free_plain_records<undo_mosaic_colour>(&f->mosaic_colours);
   free_records(f);
+  while (!emptyqueue(&f->shape_data_swaps)) {
+    auto* r = static_cast<undo_shape_data*>(f->shape_data_swaps.next);
+    remqueue(r);
+    if (r->points) FullDisposeHandle(r->points);
+    delete r;
+  }
+  free_plain_records<undo_shape_attr>(&f->shape_attr_swaps);
   if (f->detached_layer_mask) {
     delete f->detached_layer_mask;
     f->detached_layer_mask = nullptr;

@@ -79,6 +79,12 @@ struct undo_mosaic_tile : queue {
   queue* predecessor = nullptr;
 };
 
+// A reference layer's forward and backward matrices with their offsets.
+struct ref_trans_block {
+  int32_t forward[6] = {0, 0, 0, 0, 0, 0};
+  int32_t backward[6] = {0, 0, 0, 0, 0, 0};
+};
+
 // Record kinds of an operations frame.
 enum UndoRecordKind : short {
   kRecInsert = 0,
@@ -108,6 +114,49 @@ struct undo_record : queue {
   uint16_t pos = 0;       // text records
   short len = -1;         // characters; -1 until undone
   char* chars = nullptr;  // owned, zero-terminated UTF-8
+  // A reference layer's transform, flag and two values.
+  ref_trans_block ref;
+  uint8_t ref_flag = 0;
+  int16_t ref_values[2] = {0, 0};
+  // A plug-in layer's picture: its planes and geometry, exchanged like a floating pixel frame.
+  picture_database colour;
+  picture_database depth;
+  picture_database wet;
+  bool has_colour = false, has_wet = false, has_depth = false;
+  bool resized = false;
+  short height = 0, width = 0, extent_v = 0, extent_h = 0, offset_h = 0, offset_v = 0;
+  Rect bounds{0, 0, 0, 0};
+  // A plug-in layer's private data handle (owned while here) and whether the plug-in is told.
+  char** private_data = nullptr;
+  bool private_undo = false;
+};
+
+// A mosaic tile and the colour attributes it had (the mosaic code reads the words).
+constexpr int kMosaicColourWords = 4;
+struct undo_mosaic_colour : queue {
+  queue* tile = nullptr;
+  uint32_t attributes[kMosaicColourWords] = {};
+};
+
+// A shape's outline as it was: the point count and bounds are exchanged here, the point handle
+// (owned while here) and the words by the shape library.
+struct undo_shape_data : queue {
+  cruiser* shape = nullptr;
+  int32_t first_word = 0;
+  short point_count = 0;
+  char** points = nullptr;
+  Rect bounds{0, 0, 0, 0};
+  int32_t words[4] = {0, 0, 0, 0};
+};
+
+// A shape's attributes as they were; the shape library exchanges them with the shape's.
+struct undo_shape_attr : queue {
+  cruiser* shape = nullptr;
+  int32_t first_word = 0;
+  unsigned char name[32] = {};  // length-prefixed, at most 31 characters
+  uint8_t flags[2] = {0, 0};
+  int32_t words[4] = {0, 0, 0, 0};
+  uint16_t values[3] = {0, 0, 0};
 };
 
 // One picture whose planes and geometry change with the whole document (canvas size, rotation,
@@ -178,7 +227,10 @@ struct undo_stack_entry : queue {
   queue membership;
   queue data_swaps;
   queue records;
-  queue mosaic_tiles;  // undo_mosaic_tile; the tiles are owned while erased (kind 25)
+  queue mosaic_tiles;      // undo_mosaic_tile; the tiles are owned while erased (kind 25)
+  queue mosaic_colours;    // undo_mosaic_colour
+  queue shape_attr_swaps;  // undo_shape_attr, oldest first
+  queue shape_data_swaps;  // undo_shape_data, newest first
   TKVStringUTF8 saved_name;
   unsigned char* saved_note = nullptr;  // owned, length-prefixed
   uint16_t saved_value_1 = 0;

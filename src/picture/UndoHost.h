@@ -4,6 +4,8 @@
 // (copying friskets then saves no selection paths).
 #pragma once
 
+#include <cstdint>
+
 #include "raster/Queue.h"
 #include "raster/RasterTypes.h"
 
@@ -32,6 +34,25 @@ struct UndoHost {
   void (*free_mosaic_tile)(queue* tile) = nullptr;
   void (*pf_render)(cruiser* plugin_layer, Rect const& r) = nullptr;
   void (*update_grid_controls)(bool) = nullptr;
+  // A mosaic tile's colour attributes exchanged with a saved copy; the document's grout colour
+  // changed (the whole mosaic renders again).
+  void (*swap_mosaic_colours)(queue* tile, uint32_t* attributes) = nullptr;
+  void (*rerender_mosaic)(picture* p) = nullptr;
+  // Layer masks made from and applied to a layer's transparency.
+  void (*apply_layer_mask)(cruiser* item) = nullptr;
+  void (*new_layer_mask_from_trans)(cruiser* item) = nullptr;
+  // Shapes: an attribute record exchanged with its shape (the shape library knows the words),
+  // a fixed-point move, the bounds recomputed.
+  void (*swap_shape_attributes)(struct undo_shape_attr* rec) = nullptr;
+  void (*swap_shape_data)(struct undo_shape_data* rec) = nullptr;  // the point handle and words
+  void (*shape_trans_fixed)(cruiser* shape, int32_t dh, int32_t dv) = nullptr;
+  // A reference layer redraws from its changed transform.
+  void (*redo_reference)(cruiser* item) = nullptr;
+  // A plug-in layer's private data handle was exchanged: the plug-in undoes (redo false) or redoes
+  // its private state.
+  void (*pf_private_undo)(cruiser* plugin_layer, bool redo) = nullptr;
+  // Text records of an operations frame, applied by the text code (undoing: last to first).
+  void (*text_record)(struct undo_record* rec, bool undoing) = nullptr;
   // Document window: invalidate the area of `target` (the document itself when null) in `r`.
   void (*inval_back)(canvas* doc, picture* target, Rect const& r) = nullptr;
   void (*draw_picture)(canvas* doc) = nullptr;

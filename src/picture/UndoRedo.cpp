@@ -9,6 +9,7 @@
 #include "picture/LayerMask.h"
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
+#include "picture/Shape.h"
 #include "picture/UndoHost.h"
 #include "picture/UndoSave.h"
 #include "picture/UndoTokens.h"
@@ -31,6 +32,8 @@ constexpr short kArrowCursor = -1;
 // Menu texts of the pixel operations whose records are run again after their pixels.
 constexpr short kMenuTextPasteRecords = 45;
 constexpr short kMenuTextTrimRecords = 46;
+// A batch that changes layer masks themselves: the masks stay with their layers.
+constexpr short kMenuTextKeepMasks = 78;
 
 bool is_paste_or_trim(undo_stack_entry const* f) {
   return f->menu_text_id == kMenuTextPasteRecords || f->menu_text_id == kMenuTextTrimRecords;
@@ -351,6 +354,11 @@ void reverse_layer_attributes(undo_stack_entry* f) {
         pl->mask_inverted = f->saved_mask_flags[1];
         f->saved_mask_flags[0] = a;
         f->saved_mask_flags[1] = b;
+        // The document keeps a copy of its current layer's two flags.
+        if (f->document->current_layer == l) {
+          f->document->current_use_mask = pl->use_mask;
+          f->document->current_mask_inverted = pl->mask_inverted;
+        }
       }
       recompute_if_group(l);
       recompute_if_group(undo_outermost_enclosing_group(f->document, l));
@@ -386,7 +394,70 @@ void reverse_layer_attributes(undo_stack_entry* f) {
   }
 }
 
+void swap_reference(undo_record* r) {
+  if (!r->item || r->item->kind != kCruiserImageLayer) return;
+  auto* l = static_cast<layer*>(r->item);
+  for (int i = 0; i < 6; ++i) {
+    std::swap(l->reference_transform.forward[i], r->ref.forward[i]);
+    std::swap(l->reference_transform.backward[i], r->ref.backward[i]);
+  }
+  std::swap(l->reference_bytes[0], r->ref_flag);
+  std::swap(l->reference_words[0], r->ref_values[0]);
+  std::swap(l->reference_words[1], r->ref_values[1]);
+  if (undo_host().redo_reference) undo_host().redo_reference(l);
+}
+
+// A plug-in layer's picture, exchanged like a floating pixel frame: the undone tiles when its
+// size stayed, else the whole planes with the size.
+void swap_plugin_picture(undo_stack_entry* f, undo_record* r) {
+  picture* p = r->pict;
+  if (!p) return;
+  PlanePair pairs[] = {{p->color_db, r->colour, r->has_colour},
+                       {p->wet_db, r->wet, r->has_wet},
+                       {p->depth_db, r->depth, r->has_depth}};
+  for (PlanePair& pp : pairs) {
+    if (!pp.on) continue;
+    if (r->resized) {
+      std::swap(pp.live, pp.saved);
+      pp.live.SetOwner(p);
+      pp.saved.SetOwner(f->document);
+    } else if (pp.live.valid() && pp.saved.valid()) {
+      Rect ignored = kEmptyAccumulator;
+      pp.live->SwapTileArrays(pp.saved, false, ignored);
+    }
+  }
+  if (r->resized) {
+    std::swap(p->height, r->height);
+    std::swap(p->width, r->width);
+    std::swap(p->content_top, r->extent_v);
+    std::swap(p->content_left, r->extent_h);
+  }
+  std::swap(p->origin_h, r->offset_h);
+  std::swap(p->origin_v, r->offset_v);
+  std::swap(p->bounds, r->bounds);
+  recompute_if_group(undo_outermost_enclosing_group(f->document, p));
+}
+
+// Shapes take back their outlines; the point count and bounds are exchanged here and the shape
+// stands at its bounds.
+void swap_shape_outlines(undo_stack_entry* f, bool undoing) {
+  std::vector<undo_shape_data*> recs;
+  for (queue* q = f->shape_data_swaps.next; q != &f->shape_data_swaps; q = q->next)
+    recs.push_back(static_cast<undo_shape_data*>(q));
+  if (undoing) std::reverse(recs.begin(), recs.end());
+  for (undo_shape_data* r : recs) {
+    cruiser* c = r->shape;
+    if (!c) continue;
+    if (undo_host().swap_shape_data) undo_host().swap_shape_data(r);
+    if (c->kind == kCruiserShape) std::swap(static_cast<shape*>(c)->point_count, r->point_count);
+    std::swap(c->bounds, r->bounds);
+    c->origin_h = c->bounds.left;
+    c->origin_v = c->bounds.top;
+  }
+}
+
 void record_pass(undo_stack_entry* f, bool undoing) {
+  swap_shape_outlines(f, undoing);
   std::vector<undo_record*> recs;
   for (queue* q = f->records.next; q != &f->records; q = q->next)
     recs.push_back(static_cast<undo_record*>(q));
@@ -416,12 +487,38 @@ void record_pass(undo_stack_entry* f, bool undoing) {
       case kRecGroupBounds:
         recompute_if_group(r->item);
         break;
+      case kRecTransFixed:
+        if (undo_host().shape_trans_fixed) undo_host().shape_trans_fixed(r->item, sign * r->dh, sign * r->dv);
+        break;
+      case kRecRefTransform:
+        swap_reference(r);
+        break;
+      case kRecPluginPicture:
+        swap_plugin_picture(f, r);
+        break;
+      case kRecPluginPrivate:
+        if (auto* pl = static_cast<cruiser_plugin*>(r->item); pl && pl->kind == kCruiserPlugin) {
+          std::swap(pl->plugin_handle_a, r->private_data);
+          if (r->private_undo && undo_host().pf_private_undo) undo_host().pf_private_undo(pl, !undoing);
+        }
+        break;
+      case kRecTextInsert:
+      case kRecTextDelete:
+      case kRecTextParameters:
+      case kRecTextCurveParameters:
+        if (undo_host().text_record) undo_host().text_record(r, undoing);
+        break;
       default:
         break;
     }
   }
   canvas* doc = f->document;
   auto* previous = static_cast<cruiser*>(f->layer_b);
+  // The current layer's mask goes with the layer made current, except for a mask-only batch.
+  if (previous && doc->current_layer && f->menu_text_id != kMenuTextKeepMasks)
+    std::swap(previous->layer_mask, doc->current_layer->layer_mask);
+  // A text layer being edited keeps its selection of items.
+  if (!doc->current_layer || doc->current_layer->kind != kCruiserText) deselect_layers(doc);
   f->layer_b = doc->current_layer;
   set_floating_picture(doc, previous);
   recompute_if_group(previous);
@@ -497,6 +594,69 @@ void reverse_mosaic_tiles(undo_stack_entry* f) {
   if (host.rerender_mosaic_rect) host.rerender_mosaic_rect(f->target, redraw);
 }
 
+// Kind 26: each tile takes back the colours it had, the last record first.
+void reverse_mosaic_colours(undo_stack_entry* f) {
+  auto& host = undo_host();
+  Rect redraw{0, 0, 0, 0};
+  for (queue* q = f->mosaic_colours.prev; q != &f->mosaic_colours; q = q->prev) {
+    auto* r = static_cast<undo_mosaic_colour*>(q);
+    if (host.swap_mosaic_colours) host.swap_mosaic_colours(r->tile, r->attributes);
+    if (host.mosaic_tile_bounds) redraw = union_rect_of(redraw, host.mosaic_tile_bounds(r->tile));
+  }
+  if (host.rerender_mosaic_rect) host.rerender_mosaic_rect(f->target, redraw);
+}
+
+// Kind 28: the document's background, which is the mosaic's grout.
+void reverse_grout(undo_stack_entry* f) {
+  uint32_t live = f->document->paper_color;
+  f->document->paper_color = uint32_t(f->saved_long);
+  f->saved_long = int32_t(live);
+  if (undo_host().rerender_mosaic) undo_host().rerender_mosaic(f->target);
+}
+
+// Kind 32: the shapes take back their attributes, the newest record first.
+void reverse_shape_attributes(undo_stack_entry* f) {
+  for (queue* q = f->shape_attr_swaps.prev; q != &f->shape_attr_swaps; q = q->prev) {
+    auto* r = static_cast<undo_shape_attr*>(q);
+    if (!r->shape) continue;
+    if (undo_host().swap_shape_attributes) undo_host().swap_shape_attributes(r);
+    if (r->shape->kind == kCruiserShape && shape_renderer().bounds)
+      shape_renderer().bounds(static_cast<shape*>(r->shape));
+  }
+  mask_list_reset();
+  host_flo_reset(true);
+}
+
+// Kinds 14 and 15: each membership record pairs a wrapping group (item) with the layer it wraps
+// (predecessor). Undoing a wrap puts the layer where the group stood and keeps the group; redoing
+// puts the group back where the layer stands, with the layer inside. Each time the layer current
+// before the reversal is kept for the next one.
+void reverse_wrap(undo_stack_entry* f) {
+  canvas* doc = f->document;
+  cruiser* remembered = doc->current_layer;
+  bool unwrapping = f->kind == kUndoWrap;
+  each_membership(f, !unwrapping, [f, unwrapping](undo_membership* r) {
+    cruiser* group = r->item;
+    auto* wrapped = static_cast<cruiser*>(r->predecessor);
+    if (!group || !wrapped || !is_container(group)) return;
+    if (unwrapping) {
+      if (!group->next) return;
+      move_after(wrapped, group->prev);
+      move_after(group, f->held_layers.prev);
+    } else {
+      if (!wrapped->next) return;
+      move_after(group, wrapped->prev);
+      move_after(wrapped, as_group(group)->members.prev);
+      recompute_if_group(group);
+    }
+  });
+  // The frame names the layer to make current in `layer_a` (a group is not a picture).
+  set_floating_picture(doc, f->layer_a);
+  f->layer_a = remembered;
+  redo_floating_picture();
+  f->kind = unwrapping ? kUndoUnwrap : kUndoWrap;
+}
+
 void reverse_mask_kinds(undo_stack_entry* f) {
   switch (f->kind) {
     case kUndoMaskAdded: {
@@ -534,6 +694,25 @@ void reverse_mask_kinds(undo_stack_entry* f) {
       if (!f->layer_a) return;
       std::swap(f->layer_a->layer_mask, f->detached_layer_mask);
       f->kind = f->kind == kUndoLayerMaskAdded ? kUndoLayerMaskRemoved : kUndoLayerMaskAdded;
+      break;
+    case kUndoLayerMaskFromTrans:
+      // The mask made from transparency goes back into the pixels and the frame keeps it.
+      if (!f->layer_a) return;
+      if (undo_host().apply_layer_mask) undo_host().apply_layer_mask(f->layer_a);
+      std::swap(f->layer_a->layer_mask, f->detached_layer_mask);
+      f->kind = kUndoLayerMaskFromTransUndone;
+      break;
+    case kUndoLayerMaskFromTransUndone:
+      if (!f->layer_a) return;
+      if (undo_host().new_layer_mask_from_trans) {
+        // The pixels carry the mask again: a fresh one is made from them and the kept one goes.
+        delete f->detached_layer_mask;
+        f->detached_layer_mask = nullptr;
+        undo_host().new_layer_mask_from_trans(f->layer_a);
+      } else {
+        std::swap(f->layer_a->layer_mask, f->detached_layer_mask);
+      }
+      f->kind = kUndoLayerMaskFromTrans;
       break;
     case kUndoLayerMaskApplied: {
       auto* p = static_cast<picture*>(f->layer_a);
@@ -699,6 +878,21 @@ void undo_redo_inner(undo_stack_entry* f) {
     case kUndoMosaicErased:
       reverse_mosaic_tiles(f);
       break;
+    case kUndoWrap:
+    case kUndoUnwrap:
+      reverse_wrap(f);
+      break;
+    case kUndoMosaicColours:
+      reverse_mosaic_colours(f);
+      break;
+    case kUndoGrout:
+      reverse_grout(f);
+      break;
+    case kUndoShapeAttributes:
+      reverse_shape_attributes(f);
+      break;
+    case kUndoLayerMaskFromTrans:
+    case kUndoLayerMaskFromTransUndone:
     case kUndoMaskAdded:
     case kUndoMaskRemoved:
     case kUndoMaskAttributes:
