@@ -803,21 +803,19 @@ void undo_friskets(undo_stack_entry* f, bool keep_display, bool /*swap_display_f
 void undo_redo_inner(undo_stack_entry* f) {
   if (!f || !f->document) return;
   set_cursor(kBusyCursor);
+  if (undo_frame_has_ud(f)) {
+    // The kinds that keep pixels exchange them first, then do what is their own.
+    reverse_pixels(f);
+    if (f->kind == kUndoPixels && is_paste_or_trim(f) && !emptyqueue(&f->records)) {
+      records_of_other_kind(f);
+    } else if (f->kind == kUndoFloated) take_added_layer(f);
+    else if (f->kind == kUndoDropped) restore_removed_layer(f);
+    else if (f->kind == kUndoDropMany) lift_dropped(f);
+    else if (f->kind == kUndoDropUndone) drop_again(f);
+    set_cursor(kArrowCursor);
+    return;
+  }
   switch (f->kind) {
-    case kUndoPixels:
-    case kUndoFloated:
-    case kUndoDropped:
-    case kUndoDropUndone:
-    case kUndoDropMany:
-    case kUndoMosaicBuilt:
-      reverse_pixels(f);
-      if (f->kind == kUndoPixels && is_paste_or_trim(f) && !emptyqueue(&f->records)) {
-        records_of_other_kind(f);
-      } else if (f->kind == kUndoFloated) take_added_layer(f);
-      else if (f->kind == kUndoDropped) restore_removed_layer(f);
-      else if (f->kind == kUndoDropMany) lift_dropped(f);
-      else if (f->kind == kUndoDropUndone) drop_again(f);
-      break;
     case kUndoSelection:
       undo_friskets(f, false, true);
       if (!empty_rect(f->saved_selection_rect))

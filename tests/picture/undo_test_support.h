@@ -14,21 +14,11 @@
 #include "picture_test_support.h"
 #include "raster/RIP.h"
 #include "raster/TileManager.h"
+#include "TileBudget.h"
 
 namespace picturetest {
 
-// Makes the raster engine's tile budget `tiles` (at least 8) by faking the physical memory size.
-inline void set_tile_budget(uint32_t tiles) {
-  ITileManager* m = ITileManager::instance();
-  constexpr uint64_t kSystem = 201326592, kMin = 16777216;
-  if (tiles * kTileAccountBytes >= kMin) {
-    m->SetPhysicalMemoryOverride(kSystem + uint64_t(tiles) * kTileAccountBytes);
-    m->SetPhysicalMemoryUsage(100);
-  } else {
-    m->SetPhysicalMemoryOverride(kSystem + kMin);
-    m->SetPhysicalMemoryUsage(int((tiles * 100 + 71) / 72));
-  }
-}
+inline void set_tile_budget(uint32_t tiles) { testtiles::SetTileBudget(tiles); }
 
 // A value that names its plane, position and version, so a misplaced or stale pixel shows.
 inline uint32_t pattern(int plane, int x, int y, uint32_t version) {

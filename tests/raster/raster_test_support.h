@@ -16,21 +16,11 @@
 #include "raster/TempFile.h"
 #include "raster/Tile.h"
 #include "raster/TileManager.h"
+#include "TileBudget.h"
 
 namespace rastertest {
 
-// Makes the tile budget exactly `tiles` (at least 8) by faking the physical memory size.
-inline void SetTileBudget(uint32_t tiles) {
-  ITileManager* m = ITileManager::instance();
-  constexpr uint64_t kSystem = 201326592, kMin = 16777216;
-  if (tiles * kTileAccountBytes >= kMin) {
-    m->SetPhysicalMemoryOverride(kSystem + uint64_t(tiles) * kTileAccountBytes);
-    m->SetPhysicalMemoryUsage(100);
-  } else {
-    m->SetPhysicalMemoryOverride(kSystem + kMin);
-    m->SetPhysicalMemoryUsage(int((tiles * 100 + 71) / 72));
-  }
-}
+using testtiles::SetTileBudget;
 
 // Puts one class-wide value back as it was when the scope ends, so a test that changes it cannot
 // leak the change into whichever test runs next.
