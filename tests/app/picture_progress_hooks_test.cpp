@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "app/AppContext.h"
+#include "app/Alerts.h"
 #include "app/Progress.h"
 #include "app/hooks/PictureHooks.h"
 #include "picture/PictureHost.h"
 #include "picture/ScopedHook.h"
 #include "picture/ToolTrackingHost.h"
+#include "scripting/ScriptRegistry.h"
+#include "scripting/ScriptingHost.h"
 
 namespace {
 
@@ -27,6 +30,29 @@ TEST(PictureProgressHooks, StartAndDoneOpenAndCloseAShellSession) {
   EXPECT_FALSE(host_progress_fraction(0.5f));  // nobody asked to stop
   host_progress_done();
   EXPECT_EQ(ProgressDepth(), before);
+}
+
+// A refused script registration (the undo tokens register through the same registries) reaches
+// the user as an alert once start-up has connected scripting to the shell.
+TEST(ScriptingHooks, ARefusedRegistrationShowsAnAlert) {
+  struct Presenter : AlertPresenter {
+    bool hasTemplate(short) const override { return true; }
+    short show(AlertKind, short, const AlertTexts&) override { return ++shown, 1; }
+    void beep() override {}
+    int shown = 0;
+  } presenter;
+  ScopedHook host(picture_host(), PictureHost{});
+  ScopedHook scripting(scripting_host(), ScriptingHost{});
+  ToolTrackingHostScope tracking{ToolTrackingHost{}};
+  app::AppContext context;
+  std::string error;
+  ASSERT_TRUE(app::connectPictureModel(context, error));
+  ASSERT_TRUE(initialize_scripts({}));
+  SetAlertPresenter(&presenter);
+  register_token(-5, nullptr, 0);  // no such token number
+  SetAlertPresenter(nullptr);
+  terminate_scripts();
+  EXPECT_EQ(presenter.shown, 1);
 }
 
 }  // namespace

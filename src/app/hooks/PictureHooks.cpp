@@ -12,6 +12,8 @@
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
 #include "picture/Pixmap.h"
+#include "raster/RIP.h"
+#include "scripting/ScriptingHost.h"
 #include "strokes/MediaLayers.h"
 #include "selection/UndoSelection.h"
 
@@ -26,6 +28,8 @@ void PictureStopAlert(short id) { stop_alert(id); }
 short UnitsPreference() { return short(prefs.units); }
 void PictureProgressStart(char const* title) { wk_start(std::string(title ? title : "")); }
 bool PictureProgressFraction(float fraction) { return wk_fraction(fraction, true); }
+void ScriptingStopAlert(short id) { stop_alert(id); }
+void ScriptingError(const char* message) { error(message); }
 bool RecomputeCurrentMaskBounds() { return recompute_due_mask_bounds(canvas::main_buffer); }
 }  // namespace
 
@@ -41,6 +45,10 @@ bool connectPictureModel(AppContext&, std::string& error) {
   picture_host().progress_fraction = PictureProgressFraction;
   picture_host().progress_done = wk_done;
   dispatcher_services().recompute_mask_bounds = RecomputeCurrentMaskBounds;
+  // The undo records its steps as script tokens: the registries' alerts and memory come from here.
+  scripting_host().stop_alert = ScriptingStopAlert;
+  scripting_host().error = ScriptingError;
+  scripting_host().memory_prep = RIP_memory_prep;
   installToolTrackingHooks();
   install_undo_selection_hooks();
   install_strokes_hooks();
