@@ -54,13 +54,11 @@ void free_mask_list(canvas* doc) {
   doc->selected_mask = nullptr;
 }
 
-void drop_undo_history(canvas* doc) { discard_undo_stacks(doc); }
-
 canvas::~canvas() {
   if (main_drawing_buffer == this) main_drawing_buffer = nullptr;
   if (main_buffer == this) main_buffer = nullptr;
   // Frames may name layers of the document: they go before the layers.
-  drop_undo_history(this);
+  discard_undo_stacks(this);
   // The layers go first, while the document is still whole.
   while (!emptyqueue(&members)) {
     queue* first = members.next;

@@ -192,9 +192,8 @@ canvas* make_picture(short height, short width, TKVStringUTF8 const& path, uint3
 // size shows the busy cursor and leaves it on for the reader that goes on to fill the store.
 canvas* revert_picture(short height, short width, bool rebuild);
 
-// Frees the rows of a document's mask list; drops its whole undo history.
+// Frees the rows of a document's mask list.
 void free_mask_list(canvas* doc);
-void drop_undo_history(canvas* doc);
 
 // The box (top, left, bottom, right) of four raster points (h, v).
 void longrect4Bounds(int32_t const corners[8], long_rect* out);

@@ -9,6 +9,7 @@
 #include "picture/PictureHost.h"
 #include "picture/Frisket.h"
 #include "picture/PictureStores.h"
+#include "picture/UndoFrame.h"
 
 namespace {
 constexpr int kCursorBusy = 4;
@@ -127,7 +128,7 @@ canvas* revert_picture(short height, short width, bool rebuild) {
       return nullptr;
     }
   }
-  drop_undo_history(doc);
+  discard_undo_stacks(doc);
   if (!resize && !rebuild) return doc;
 
   auto const& host = canvas_host();

@@ -24,7 +24,6 @@ struct UndoHost {
   void (*rerender_friskets)(picture* p) = nullptr;  // into its frisket bounds
   void (*redo_fri_list)() = nullptr;
   void (*fri_reset)(bool) = nullptr;
-  void (*mask_list_reset)() = nullptr;
   Rect* (*rubber_band_rect)() = nullptr;  // the last rubber-band rectangle
   // Text layers: a frame was opened (false) or is being reversed.
   void (*text_undo_hook)(undo_stack_entry* frame, bool redo) = nullptr;
@@ -53,8 +52,6 @@ struct UndoHost {
   void (*pf_private_undo)(cruiser* plugin_layer, bool redo) = nullptr;
   // Text records of an operations frame, applied by the text code (undoing: last to first).
   void (*text_record)(struct undo_record* rec, bool undoing) = nullptr;
-  // Document window: invalidate the area of `target` (the document itself when null) in `r`.
-  void (*inval_back)(canvas* doc, picture* target, Rect const& r) = nullptr;
   void (*draw_picture)(canvas* doc) = nullptr;
   void (*inval_marquee_bits)(canvas* doc) = nullptr;
   void (*clone_source_changed)(canvas* doc) = nullptr;
@@ -63,8 +60,6 @@ struct UndoHost {
   // Underpainting of the auto-painting code.
   void (*reset_underpainting)() = nullptr;
   void (*apply_underpainting)() = nullptr;
-  // Busy cursor around a reversal.
-  void (*set_cursor)(int id) = nullptr;
 };
 
 UndoHost& undo_host();

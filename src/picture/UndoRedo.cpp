@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "picture/CanvasHost.h"
 #include "picture/Cruiser.h"
 #include "picture/GroupBounds.h"
 #include "picture/LayerMask.h"
@@ -90,11 +91,6 @@ void recompute_if_group(cruiser* g) {
 }
 
 void redo_floating_picture() { host_flo_reset(false); }
-
-void mask_list_reset() {
-  if (undo_host().mask_list_reset) undo_host().mask_list_reset();
-  else host_mask_list_reset();
-}
 
 // Moves an item and, for a group, its members.
 void add_delta_group(cruiser* item, int dh, int dv) {
@@ -524,7 +520,7 @@ void record_pass(undo_stack_entry* f, bool undoing) {
   recompute_if_group(previous);
   if (f->kind == kUndoOperations) f->kind = kUndoOperationsUndone;
   else if (f->kind == kUndoOperationsUndone) f->kind = kUndoOperations;
-  mask_list_reset();
+  host_mask_list_reset();
   host_flo_reset(true);
   if (f->friskets_filled) undo_friskets(f, f->selection_saved != 0, true);
 }
@@ -623,7 +619,7 @@ void reverse_shape_attributes(undo_stack_entry* f) {
     if (r->shape->kind == kCruiserShape && shape_renderer().bounds)
       shape_renderer().bounds(static_cast<shape*>(r->shape));
   }
-  mask_list_reset();
+  host_mask_list_reset();
   host_flo_reset(true);
 }
 
@@ -736,7 +732,7 @@ void reverse_mask_kinds(undo_stack_entry* f) {
     default:
       return;
   }
-  mask_list_reset();
+  host_mask_list_reset();
   host_flo_reset(true);
 }
 
@@ -749,8 +745,10 @@ void redraw_after(undo_stack_entry* f) {
     Rect r = undo_redraw;
     offset_rect(r, -doc->current_layer->origin_h, -doc->current_layer->origin_v);
     host.pf_render(doc->current_layer, r);
-  } else if (host.inval_back) {
-    host.inval_back(doc, target == doc ? nullptr : target, undo_redraw);
+  } else if (target == doc) {
+    inval_picture_rect(doc, &undo_redraw);
+  } else if (auto inval_back = canvas_host().inval_back) {
+    inval_back(doc, &undo_redraw, target, true, true);  // the area behind the layer
   }
 }
 
@@ -772,11 +770,6 @@ void clone_source_update(canvas* doc) {
 void final_updates() {
   update_undo_redo_state();
   if (undo_host().update_cut_copy_paste_state) undo_host().update_cut_copy_paste_state();
-}
-
-void set_cursor(int id) {
-  if (undo_host().set_cursor) undo_host().set_cursor(id);
-  else host_set_cursor(id);
 }
 
 }  // namespace
@@ -802,7 +795,7 @@ void undo_friskets(undo_stack_entry* f, bool keep_display, bool /*swap_display_f
 
 void undo_redo_inner(undo_stack_entry* f) {
   if (!f || !f->document) return;
-  set_cursor(kBusyCursor);
+  host_set_cursor(kBusyCursor);
   if (undo_frame_has_ud(f)) {
     // The kinds that keep pixels exchange them first, then do what is their own.
     reverse_pixels(f);
@@ -812,7 +805,7 @@ void undo_redo_inner(undo_stack_entry* f) {
     else if (f->kind == kUndoDropped) restore_removed_layer(f);
     else if (f->kind == kUndoDropMany) lift_dropped(f);
     else if (f->kind == kUndoDropUndone) drop_again(f);
-    set_cursor(kArrowCursor);
+    host_set_cursor(kArrowCursor);
     return;
   }
   switch (f->kind) {
@@ -902,7 +895,7 @@ void undo_redo_inner(undo_stack_entry* f) {
     default:
       break;  // kinds never made, and kinds whose subsystems keep their own state
   }
-  set_cursor(kArrowCursor);
+  host_set_cursor(kArrowCursor);
 }
 
 void undo(bool discard) {
@@ -1000,7 +993,8 @@ bool revert_to_undo_checkpoint(void* cp) {
     reversed = true;
   }
   if (!reversed) return false;
-  if (undo_host().inval_back) undo_host().inval_back(doc, nullptr, Rect{0, 0, doc->height, doc->width});
+  Rect whole{0, 0, doc->height, doc->width};
+  inval_picture_rect(doc, &whole);
   if (undo_host().draw_picture) undo_host().draw_picture(doc);
   return true;
 }
