@@ -9,6 +9,7 @@
 #include "app/hooks/RasterHooks.h"
 #include "app/hooks/ShellHooks.h"
 #include "app/hooks/TabletHooks.h"
+#include "app/hooks/TransformHooks.h"
 #include "app/hooks/WindowHooks.h"
 #include "app/hooks/WorkspaceHooks.h"
 
@@ -45,6 +46,7 @@ constexpr Subsystem kSubsystems[] = {
      {"raster engine", initRasterEngine},
      {.pushSettings = pushRasterSettings, .shutDown = releaseRasterTiles}},
     {Init2, {"workspace preferences", initWorkspacePrefs}, {.save = savePrefsRecords}},
+    {Init2, {"cubic tables", initCubicTables}},
     {Init2, {"interface", interfaceIsUp}},
     {Init2, {"tablet", findTablet}, {.shutDown = closeTablet}},
     {Init2, {"selector window", startSelectorWindow}},

@@ -45,7 +45,7 @@ const CubicWeights& cubic_weights(int index) {
   return table()[size_t(std::clamp(index, 0, kCubicTableSize - 1))];
 }
 
-void init_cubic_tables() { (void)table(); }
+void build_cubic_weights() { (void)table(); }
 
 void pb_get_tmap_4x4_neighborhood(picture* p, PictureLayerType plane, long x, long y, uint32_t* row0,
                                   uint32_t* row1, uint32_t* row2, uint32_t* row3, unsigned short* fx,

@@ -11,8 +11,9 @@
 using CubicWeights = std::array<float, 4>;
 constexpr int kCubicTableSize = 4096;
 const CubicWeights& cubic_weights(int index);
-// Builds the table; done at start-up, and also by the first sample that needs it.
-void init_cubic_tables();
+// Builds the table; done by the start-up step of the transforms, and also by the first sample that
+// needs it.
+void build_cubic_weights();
 
 // The 4 x 4 block whose second row and column hold the position (rows top to bottom, each left to
 // right) and the 16-bit fractions. Non-wrapping pictures keep the block inside `bounds` and inside
