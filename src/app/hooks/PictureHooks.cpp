@@ -16,6 +16,7 @@
 #include "scripting/ScriptingHost.h"
 #include "strokes/MediaLayers.h"
 #include "selection/UndoSelection.h"
+#include "shapes/ShapeHitTesting.h"
 
 namespace app {
 
@@ -52,6 +53,7 @@ bool connectPictureModel(AppContext&, std::string& error) {
   installToolTrackingHooks();
   install_undo_selection_hooks();
   install_strokes_hooks();
+  install_shape_hit_tests();
   if (!picture_init()) error = "not enough memory for the display pixmaps";
   return error.empty();
 }
