@@ -1,10 +1,13 @@
-// Bilinear and bicubic sampling of a 960 x 960 picture at a million positions, inside tiles and on
-// tile edges (the last column of a tile, where a pair crosses into the next tile), against a plain
-// loop of the same arithmetic over a flat array. Reports nanoseconds per sample; the "ratio"
-// counter of each picture case is its time over the flat loop's time of the same form.
+// Bilinear and bicubic sampling of a 960 x 960 picture at a million positions against a plain loop
+// of the same arithmetic over a flat array, at three kinds of position: inside tiles (every pixel a
+// sample reads lies in one tile), on the last column of a tile (the pair or block crosses into the
+// next tile column) and on the last row of a tile (it crosses into the tile below). Reports
+// nanoseconds per sample; "ratio" is a picture case's time over the flat loop's at the same
+// positions, and "edge_cost" a picture case's time on an edge over its time inside tiles.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -22,14 +25,16 @@ constexpr int kSamples = 1 << 20;
 struct Fixture {
   layer* pic = nullptr;
   std::vector<uint32_t> flat;
-  std::vector<long> inside, edges;  // x, y pairs
+  std::vector<long> positions[3];  // x, y pairs, by Where
 };
+
+enum Where { kInside, kColumnEdge, kRowEdge };
 
 Fixture& fixture() {
   static Fixture f = [] {
     Fixture f;
     RIP_init();
-    init_cubic_tables();
+    build_cubic_weights();
     f.pic = make_picture_scrap(kSide, kSide, 0);
     f.flat.resize(size_t(kSide) * kSide);
     std::vector<uint32_t> row(kSide);
@@ -40,14 +45,16 @@ Fixture& fixture() {
     }
     uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    // A coordinate whose pixel lies at columns 3..235 of a tile, so that the bilinear pair (one
+    // pixel on) and the bicubic block (one before, two after) stay in the tile.
+    auto inside = [&] { return (long(240 * (next() % 4) + 3 + next() % 233) << 16) + (next() & 0xFFFF); };
+    // A coordinate in the last pixel of tile 0, 1 or 2: pairs and blocks reach into the next tile.
+    auto edge = [&] { return (long(239 + 240 * (next() % 3)) << 16) + 0x8000 + (next() & 0x7FFF); };
     for (int i = 0; i < kSamples; ++i) {
-      const long x = 0x30000 + long(next() % uint32_t((kSide - 6) << 16));
-      const long y = 0x30000 + long(next() % uint32_t((kSide - 6) << 16));
-      f.inside.push_back(x);
-      f.inside.push_back(y);
-      const long edgeX = (long(239 + 240 * (next() % 3)) << 16) + 0x8000 + (next() & 0xFFFF);
-      f.edges.push_back(edgeX);
-      f.edges.push_back(y);
+      const long x = inside(), y = inside();
+      f.positions[kInside].insert(f.positions[kInside].end(), {x, y});
+      f.positions[kColumnEdge].insert(f.positions[kColumnEdge].end(), {edge(), y});
+      f.positions[kRowEdge].insert(f.positions[kRowEdge].end(), {x, edge()});
     }
     return f;
   }();
@@ -79,19 +86,26 @@ uint32_t flat_bicubic(const std::vector<uint32_t>& flat, long x, long y) {
                                       (unsigned short)(x & 0xFFFF), (unsigned short)(y & 0xFFFF));
 }
 
+// The thread's processor time: on a shared machine the wall clock counts other programs' turns too.
+double thread_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 enum Form { kTmap, kTransparent, kCubic };
-std::map<std::string, double> flat_seconds;
+std::map<std::string, double> flat_seconds, inside_seconds;
 
 void BM_Sample(benchmark::State& state) {
   Fixture& f = fixture();
   const auto form = Form(state.range(0));
-  const bool edges = state.range(1) != 0;
+  const auto where = Where(state.range(1));
   const bool flat = state.range(2) != 0;
-  const std::vector<long>& pos = edges ? f.edges : f.inside;
+  const std::vector<long>& pos = f.positions[where];
   double seconds = 0;
   uint32_t sink = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = thread_seconds();
     for (size_t i = 0; i < pos.size(); i += 2) {
       const long x = pos[i], y = pos[i + 1];
       if (flat)
@@ -102,22 +116,29 @@ void BM_Sample(benchmark::State& state) {
                 : form == kTransparent ? pb_get_tmap_alpha_transparent(f.pic, x, y)
                                        : pb_get_cubic_tmap_alpha(f.pic, x, y);
     }
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds += thread_seconds() - start;
   }
   benchmark::DoNotOptimize(sink);
   const double per = seconds / double(state.iterations());
   state.counters["ns_per_sample"] = per / double(kSamples) * 1e9;
-  const std::string key = std::to_string(form) + (edges ? "e" : "i");
-  if (flat) flat_seconds[key] = per;
-  else if (flat_seconds.count(key)) state.counters["ratio"] = per / flat_seconds[key];
+  const std::string key = std::to_string(form) + "/" + std::to_string(where);
+  if (flat) {
+    flat_seconds[key] = per;
+    return;
+  }
+  if (flat_seconds.count(key)) state.counters["ratio"] = per / flat_seconds[key];
+  const std::string formKey = std::to_string(form);
+  if (where == kInside) inside_seconds[formKey] = per;
+  else if (inside_seconds.count(formKey)) state.counters["edge_cost"] = per / inside_seconds[formKey];
 }
 
-// The flat loop of each form runs before the picture's, so that the ratio has its reference.
+// Each form runs inside tiles first and its flat loop before the picture's, so that both ratios
+// have their reference.
 void Args(benchmark::internal::Benchmark* b) {
   for (int form : {kTmap, kTransparent, kCubic})
-    for (int edges : {0, 1})
-      for (int flat : {1, 0}) b->Args({form, edges, flat});
-  b->ArgNames({"form", "edges", "flat"})->Unit(benchmark::kMillisecond)->Iterations(3);
+    for (int where : {kInside, kColumnEdge, kRowEdge})
+      for (int flat : {1, 0}) b->Args({form, where, flat});
+  b->ArgNames({"form", "where", "flat"})->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 BENCHMARK(BM_Sample)->Apply(Args);
 

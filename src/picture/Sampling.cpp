@@ -142,6 +142,27 @@ bool gather_neighborhood(picture* p, PictureLayerType plane, long x, long y, con
                          long shift, uint32_t px[4], uint32_t& fracX, uint32_t& fracY) {
   if (!p || p->width < 1 || p->height < 1 || !p->plane_valid(plane)) return false;
   IPictureDatabase* db = p->plane(plane);
+  if (!bounds && !(p->wrap_enabled && p->wrap_mode >= 1 && p->wrap_mode <= 3) && p->width > 1 &&
+      p->height > 1) {
+    // The common case: a plain picture whose four pixels lie in one tile, straight from its memory.
+    const int64_t cx = clamp_pair(int64_t(x) - 0x8000, 0, int64_t(p->width) << 16);
+    const int64_t cy = clamp_pair(int64_t(y) - 0x8000, 0, int64_t(p->height) << 16);
+    const int ix = static_cast<int>(cx >> 16), iy = static_cast<int>(cy >> 16);
+    const int inX = ix % kTileSide, inY = iy % kTileSide;
+    if (inX < kTileSide - 1 && inY < kTileSide - 1) {
+      ITile* tile = db->GetLoadTile(short(iy / kTileSide), short(ix / kTileSide), false, nullptr);
+      if (tile && tile->GetData()) {
+        const uint32_t* upper = tile->GetData() + inY * kTileSide + inX;
+        px[0] = upper[0];
+        px[1] = upper[1];
+        px[2] = upper[kTileSide];
+        px[3] = upper[kTileSide + 1];
+        fracX = static_cast<uint32_t>(cx & 0xFFFF);
+        fracY = static_cast<uint32_t>(cy & 0xFFFF);
+        return true;
+      }
+    }
+  }
   const picture_wrap w = wrap_of(p);
   const Region r = region_of(p, w, bounds, shift);
   const bool wrapping = wraps(w) && r.right > r.left && r.bottom > r.top;
