@@ -11,6 +11,7 @@
 #include "picture/LayerCollapseScan.h"
 #include "picture/LayerCombineSetup.h"
 #include "picture/LayerMask.h"
+#include "picture/LayerMaskRun.h"
 #include "picture/LayerNaming.h"
 #include "picture/LayerSelectionHooks.h"
 #include "picture/LayerVisitors.h"
@@ -41,24 +42,6 @@ void count_object(bool progress) {
     host_progress_fraction(float(collapse_object) / float(collapse_n_objects));
 }
 
-// An item's layer mask over a run of document row v from column h: mask byte 255 keeps a pixel, 0
-// clears it; outside the mask's rectangle its fill byte holds.
-void mask_run(layer_mask const* lm, int v, int h, int n, uint32_t* px) {
-  Rect const r = lm->GetFullRect();
-  std::vector<uint8_t> bytes(size_t(n), lm->fill);
-  int const mv = v - r.top, mh = h - r.left, w = r.right - r.left;
-  if (mv >= 0 && mv < r.bottom - r.top && lm->mask.valid()) {
-    int const from = std::max(mh, 0), to = std::min(mh + n, w);
-    if (from < to) RIP_pb_get_mask_packed(lm->mask, mv, from, to - from, bytes.data() + (from - mh), false);
-  }
-  for (int i = 0; i < n; ++i) {
-    uint32_t const t = px[i] >> 24;
-    if (t == 255) continue;
-    uint32_t const shown = (uint32_t(bytes[size_t(i)]) * (255 - t) + 127) / 255;
-    px[i] = (px[i] & 0x00FFFFFF) | ((255 - shown) << 24);
-  }
-}
-
 // Merges `source` over its bounds into `dst` (clipped to dst's picture).
 void merge_rows(layer* source, picture* dst, layer_mask const* mask, bool use_proc, bool copy_onto_empty) {
   Rect const& b = source->bounds;
@@ -79,7 +62,7 @@ void merge_rows(layer* source, picture* dst, layer_mask const* mask, bool use_pr
   for (int v = top; v < bottom; ++v) {
     int const sv = v - source->origin_v, tv = v - dst->origin_v;
     get_wet_combined(static_cast<picture*>(source), short(sv), short(sh), short(w), src.data());
-    if (mask) mask_run(mask, v, left, w, src.data());
+    if (mask) apply_mask_to_run(mask, v, left, w, src.data());
     dst->color_db->pb_get(tv, th, w, out.data());
     RIP_instance()->SetCombineCoordinates(th, tv);
     collapse_scan(src.data(), out.data(), short(w), source->use_mask, source->mask_inverted, source->opacity,
