@@ -67,6 +67,21 @@ void copy_annotations(picture const* from, picture* to, short dh, short dv) {
   }
 }
 
+// The frisket rectangle and list and the annotations, moved by the copy's offset (dh, dv).
+void copy_placed_state(picture* source, layer* copy, short dh, short dv) {
+  Rect const& fr = source->selection_bounds;
+  if (fr.bottom > fr.top && fr.right > fr.left)
+    copy->selection_bounds = {short(fr.top + dv), short(fr.left + dh), short(fr.bottom + dv),
+                              short(fr.right + dh)};
+  if (auto copy_friskets = undo_host().copy_frisket_queue; copy_friskets && !emptyqueue(&source->friskets)) {
+    if (copy_friskets(&source->friskets, &copy->friskets)) {
+      int32_t const delta[2] = {int32_t(dh) * 65536, int32_t(dv) * 65536};
+      if (auto translate = picture_host().translate_frisket_queue) translate(&copy->friskets, delta);
+    }
+  }
+  copy_annotations(source, copy, dh, dv);
+}
+
 // Shares the source's reference image with the copy, or makes the copy an ordinary layer.
 void share_reference(layer const* from, layer* to) {
   to->reference_kind = 0;
@@ -89,7 +104,7 @@ void share_reference(layer const* from, layer* to) {
 
 // The planes of `from` over its bounds copied row by row into `to`; false when a plane cannot be
 // made or the user stops.
-bool copy_planes(layer* from, layer* to, uint32_t* row) {
+bool copy_planes(picture* from, layer* to, uint32_t* row) {
   Rect const& b = from->bounds;
   int const sv = b.top - from->origin_v, sh = b.left - from->origin_h;
   int const dv = b.top - to->origin_v, dh = b.left - to->origin_h;
@@ -113,6 +128,19 @@ bool copy_planes(layer* from, layer* to, uint32_t* row) {
   return true;
 }
 
+// Copies every plane of `from` over its bounds into `to` under the progress window.
+bool copy_planes_with_progress(picture* from, layer* to) {
+  int const width = std::max(1, from->bounds.right - from->bounds.left);
+  std::unique_ptr<uint32_t[]> row(new (std::nothrow) uint32_t[size_t(width)]);
+  if (!row) return false;
+  TKVStringUTF8 title;
+  GetIndexString(title, kDuplicateProgressList, kDuplicateProgressEntry);
+  host_progress_start(title.ToUTF8().c_str());
+  bool const copied = copy_planes(from, to, row.get());
+  host_progress_done();
+  return copied;
+}
+
 layer* make_raster_copy(layer* into, layer* source, Rect const* where) {
   canvas* doc = canvas::main_buffer;
   Rect const& at = where ? *where : source->bounds;
@@ -128,9 +156,6 @@ layer* make_raster_copy(layer* into, layer* source, Rect const* where) {
 cruiser* duplicate_raster(layer* into, layer* source, Rect const* where) {
   source->content_left = short(source->bounds.left - source->origin_h);
   source->content_top = short(source->bounds.top - source->origin_v);
-  int const width = std::max(1, source->bounds.right - source->bounds.left);
-  std::unique_ptr<uint32_t[]> row(new (std::nothrow) uint32_t[size_t(width)]);
-  if (!row) return nullptr;
   layer* copy = make_raster_copy(into, source, where);
   if (!copy) return nullptr;
   copy->kind = source->kind;
@@ -140,12 +165,7 @@ cruiser* duplicate_raster(layer* into, layer* source, Rect const* where) {
   short const dh = short(copy->content_left - source->content_left);
   short const dv = short(copy->content_top - source->content_top);
 
-  TKVStringUTF8 title;
-  GetIndexString(title, kDuplicateProgressList, kDuplicateProgressEntry);
-  host_progress_start(title.ToUTF8().c_str());
-  bool const copied = copy_planes(source, copy, row.get());
-  host_progress_done();
-  if (!copied) {
+  if (!copy_planes_with_progress(source, copy)) {
     dispose_picture(copy);
     return nullptr;
   }
@@ -214,4 +234,33 @@ cruiser* duplicate_cruiser(layer* into, cruiser* item, Rect const* where) {
   Rect const mask_area = doc ? Rect{0, 0, doc->height, doc->width} : item->bounds;
   if (item->layer_mask) copy_layer_mask(item, copy, mask_area);
   return copy;
+}
+
+layer* create_layer_from_canvas(canvas* doc) {
+  if (!doc) return nullptr;
+  Rect const area{0, 0, doc->height, doc->width};
+  uint32_t const fill = doc->color_db.valid() ? doc->color_db->GetConstValue() : 0xFF000000;
+  layer* l = make_floating_picture(canvas::main_buffer, &area, fill);
+  if (!l) return nullptr;
+  l->bounds = area;
+  l->origin_h = short(area.left - l->content_left);
+  l->origin_v = short(area.top - l->content_top);
+  Rect const saved_bounds = doc->bounds;
+  doc->bounds = area;
+  bool const copied = copy_planes_with_progress(doc, l);
+  doc->bounds = saved_bounds;
+  if (!copied) {
+    dispose_picture(l);
+    return nullptr;
+  }
+  l->use_mask = 0;
+  l->mask_inverted = 0;
+  l->opacity = 0;
+  l->layer_composite_method = kDocumentLayerCompositeMethod;
+  l->depth_method = 0;
+  copy_placed_state(doc, l, l->content_left, l->content_top);
+  l->reference_kind = 0;
+  l->AddNote(doc->note);
+  l->name = doc->name;
+  return l;
 }

@@ -20,3 +20,12 @@ cruiser* duplicate_cruiser(layer* into, cruiser* item, Rect const* where);
 inline cruiser* duplicate_cruiser(cruiser* item, Rect const* where) {
   return duplicate_cruiser(nullptr, item, where);
 }
+
+// The composite method a document placed as a layer starts with.
+constexpr short kDocumentLayerCompositeMethod = 8;
+
+// A floating layer of the current document holding a copy of all of `doc`'s planes over its whole
+// rectangle, its selection paths and annotations; item masking off, opacity 0 and composite
+// method 8 until the caller (placing an image) makes it a reference layer. Not inserted; none
+// when it cannot be made or the user stops.
+layer* create_layer_from_canvas(canvas* doc);

@@ -173,5 +173,36 @@ TEST_F(LayerDuplicateTest, StoppingTheProgressLeavesNoCopy) {
   EXPECT_GT(rows, 4);
 }
 
+TEST_F(LayerDuplicateTest, ADocumentBecomesALayerHoldingAllItsPlanes) {
+  canvas* placed = another_document();  // 240 x 240, fill 0
+  ASSERT_TRUE(make_picture_plane(placed, kDepthPlane, 7, kTileDataColour));
+  set_pixel(placed, kColourPlane, 0, 0, 0x00ABCDEF);
+  set_pixel(placed, kColourPlane, 239, 239, 0x00FEDCBA);
+  set_pixel(placed, kDepthPlane, 100, 50, 0x00000999);
+  placed->name = TKVStringUTF8("Placed");
+  auto* a = new annotation_record;
+  a->rect = {1, 2, 3, 4};
+  insqueue(placed->annotations.prev, a);
+  layer* l = create_layer_from_canvas(placed);
+  keep(l);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->bounds.bottom, 240);
+  EXPECT_EQ(l->bounds.right, 240);
+  EXPECT_EQ(at(l, kColourPlane, 0, 0), 0x00ABCDEFu);
+  EXPECT_EQ(at(l, kColourPlane, 239, 239), 0x00FEDCBAu);
+  EXPECT_EQ(at(l, kColourPlane, 120, 120), 0u);
+  EXPECT_EQ(at(l, kDepthPlane, 100, 50), 0x00000999u);
+  EXPECT_EQ(l->use_mask, 0);
+  EXPECT_EQ(l->opacity, 0);
+  EXPECT_EQ(l->layer_composite_method, 8);
+  EXPECT_EQ(l->reference_kind, 0);
+  EXPECT_EQ(l->name.ToUTF8(), "Placed");
+  EXPECT_FALSE(doc->has_members()) << "not inserted";
+  // The layer's content starts 50 pixels into its picture: the annotation moves by (50, 50).
+  ASSERT_EQ(countqueue(&l->annotations), 1);
+  EXPECT_EQ(static_cast<annotation_record*>(l->annotations.next)->rect.top, 51);
+  EXPECT_EQ(static_cast<annotation_record*>(l->annotations.next)->rect.left, 52);
+}
+
 }  // namespace
 }  // namespace picturetest
