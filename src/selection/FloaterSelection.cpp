@@ -1,8 +1,10 @@
 #include "selection/FloaterSelection.h"
 
+#include "picture/LayerListCommands.h"
 #include "picture/LayerSelectionHooks.h"
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
+#include "selection/Drop.h"
 
 namespace {
 
@@ -45,4 +47,6 @@ void install_floater_selection_hooks() {
   h.is_selection = is_selection;
   h.deselect_floater = deselect_floater;
   h.select_floater = select_floater;
+  layer_command_hooks().drop = drop;
+  layer_command_hooks().drop_all = drop_all;
 }
