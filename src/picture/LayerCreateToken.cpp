@@ -1,11 +1,9 @@
 #include "picture/LayerCreateToken.h"
 
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "picture/LayerCreate.h"
+#include "picture/ScriptKeywordValue.h"
 #include "scripting/ScriptHandler.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
@@ -15,10 +13,6 @@
 namespace {
 
 constexpr short kTokenFlagsCreateLayer = 2;
-// Parse errors of a keyword and its number.
-constexpr short kParseErrorExpectedKeyword = 3;
-constexpr short kParseErrorExpectedNumber = 4;
-
 struct Field {
   char const* keyword;
   short min;
@@ -27,24 +21,14 @@ struct Field {
 constexpr Field kFields[] = {
     {"x", -32767, 32767}, {"y", -32767, 32767}, {"width", 1, 32767}, {"height", 1, 32767}};
 
-// Reads `keyword` and a whole number in min..max after it.
+// Reads the field's keyword and a whole number in its range.
 bool keyword_short(char** text, Field const& f, short* value) {
-  skwhit(text);
-  size_t const n = std::strlen(f.keyword);
-  if (std::strncmp(*text, f.keyword, n) != 0 || std::isalpha(static_cast<unsigned char>((*text)[n]))) {
-    script_parse_error().expected = f.keyword;
-    set_script_parse_error(kParseErrorExpectedKeyword);
-    return false;
-  }
-  *text += n;
-  skwhit(text);
-  char* end = nullptr;
-  long const v = std::strtol(*text, &end, 10);
-  if (end == *text || v < f.min || v > f.max) {
+  long v = 0;
+  if (!read_keyword_number(text, f.keyword, &v)) return false;
+  if (v < f.min || v > f.max) {
     set_script_parse_error(kParseErrorExpectedNumber);
     return false;
   }
-  *text = end;
   *value = short(v);
   return true;
 }
