@@ -80,6 +80,45 @@ def read_resources(path):
     return out
 
 
+def pict_v2(frame, body):
+    """A version 2 picture: size word, frame, version opcode, extended header, `body`, end."""
+    rect = struct.pack(">4h", *frame)
+    head = struct.pack(">H", 0) + rect + struct.pack(">HH", 0x0011, 0x02FF)
+    head += struct.pack(">HHHII", 0x0C00, 0xFFFE, 0, 0x480000, 0x480000) + rect + bytes(4)
+    out = head + body
+    if len(out) % 2:
+        out += b"\0"
+    return out + struct.pack(">H", 0x00FF)
+
+
+def pict_seeds():
+    rect = lambda *r: struct.pack(">4h", *r)
+    pixmap = lambda pack, ptype, size, comps, csize: (struct.pack(">HHIII", 0, pack, 0, 0x480000, 0x480000) +
+                                                      struct.pack(">HHHHIII", ptype, size, comps, csize, 0, 0, 0))
+    # 8-bit indexed, packed rows, three colours.
+    table = struct.pack(">IHH", 0, 0, 2) + struct.pack(">4H", 0, 0xFFFF, 0, 0) + \
+        struct.pack(">4H", 1, 0, 0xFFFF, 0) + struct.pack(">4H", 2, 0, 0, 0x8000)
+    body = struct.pack(">H", 0x0098) + struct.pack(">H", 0x800A) + rect(0, 0, 2, 10) + pixmap(0, 0, 8, 1, 8)
+    body += table + rect(0, 0, 2, 10) + rect(0, 0, 2, 10) + struct.pack(">H", 0)
+    body += bytes([7, 0xFC, 0, 0xFE, 1, 1, 2, 2, 2, 0xF7, 2])
+    put("documents", "pict_decoder_fuzz", "indexed8-10x2.pict", pict_v2((0, 0, 2, 10), body))
+    # 32-bit planes packed.
+    body = struct.pack(">HI", 0x009A, 0xFF) + struct.pack(">H", 0x800C) + rect(0, 0, 2, 3) + pixmap(4, 16, 32, 3, 8)
+    body += rect(0, 0, 2, 3) + rect(0, 1, 2, 4) + struct.pack(">H", 0)
+    body += bytes([10, 8, 10, 40, 70, 20, 50, 80, 30, 60, 90, 6, 0xFE, 0xFF, 0xFE, 0, 0xFE, 0x80])
+    put("documents", "pict_decoder_fuzz", "direct32-3x2.pict", pict_v2((0, 0, 2, 4), body))
+    # 16-bit words packed.
+    body = struct.pack(">HI", 0x009A, 0xFF) + struct.pack(">H", 0x8008) + rect(0, 0, 1, 4) + pixmap(0, 16, 16, 3, 5)
+    body += rect(0, 0, 1, 4) + rect(0, 0, 1, 4) + struct.pack(">H", 0)
+    body += bytes([8, 0xFF, 0x7C, 0, 1, 3, 0xE0, 0, 0x11])
+    put("documents", "pict_decoder_fuzz", "direct16-4x1.pict", pict_v2((0, 0, 2, 4), body))
+    # Version 1, a one-bit bitmap stored raw, a comment and a clip.
+    v1 = struct.pack(">H", 0) + rect(0, 0, 2, 16) + b"\x11\x01" + b"\xa0\x00\x05"
+    v1 += b"\x01" + struct.pack(">H", 10) + rect(0, 0, 2, 16)
+    v1 += b"\x90" + struct.pack(">H", 2) + rect(0, 0, 2, 16) * 3 + struct.pack(">H", 0) + bytes([0xF0, 0x0F, 0xA5, 0x5A])
+    put("documents", "pict_decoder_fuzz", "bitmap1-16x2.pict", v1 + b"\xff")
+
+
 def main():
     # PNG: truecolour with alpha, palette with transparency, 16-bit grey, interlaced.
     put("platform", "png_fuzz", "rgba-2x2.png", png(2, 2, 8, 6, [b"\xff\0\0\xff\0\xff\0\x80"] * 2))
@@ -123,6 +162,9 @@ def main():
     put("app", "path_names_fuzz", "latin", "/tmp/Bilder \u00fc/\u00e9t\u00e9".encode())
     put("app", "path_names_fuzz", "resource", b"MenuStrings.xml/../x")
     put("app", "path_names_fuzz", "wide", "/\u65e5\u672c/\U0001F3A8".encode("utf-32-be"))
+
+    # Pictures.
+    pict_seeds()
 
 
 if __name__ == "__main__":

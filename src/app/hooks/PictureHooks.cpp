@@ -15,6 +15,7 @@
 #include "raster/RIP.h"
 #include "scripting/ScriptingHost.h"
 #include "strokes/MediaLayers.h"
+#include "selection/FloaterSelection.h"
 #include "selection/UndoSelection.h"
 #include "shapes/ShapeHitTesting.h"
 
@@ -52,6 +53,7 @@ bool connectPictureModel(AppContext&, std::string& error) {
   scripting_host().memory_prep = RIP_memory_prep;
   installToolTrackingHooks();
   install_undo_selection_hooks();
+  install_floater_selection_hooks();
   install_strokes_hooks();
   install_shape_hit_tests();
   if (!picture_init()) error = "not enough memory for the display pixmaps";

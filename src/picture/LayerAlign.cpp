@@ -1,0 +1,261 @@
+#include "picture/LayerAlign.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "picture/LayerBounds.h"
+#include "picture/LayerVisitors.h"
+#include "picture/Picture.h"
+#include "picture/PictureHost.h"
+#include "picture/ScriptKeywordValue.h"
+#include "picture/UndoHost.h"
+#include "picture/UndoSave.h"
+#include "raster/RIP.h"
+#include "scripting/ScriptHandler.h"
+#include "scripting/ScriptRegistry.h"
+#include "scripting/ScriptText.h"
+#include "scripting/TokenHeader.h"
+#include "scripting/TokenStream.h"
+
+AlignHooks& align_hooks() {
+  static AlignHooks hooks;
+  return hooks;
+}
+
+namespace {
+
+constexpr int32_t kOne = 65536;
+constexpr short kAlignMenuText = 172;
+constexpr short kRedrawMargin = 3;
+
+bool is_raster(unsigned short kind) {
+  return kind == kCruiserImageLayer || kind == kCruiserWatercolour || kind == kCruiserLiquidInk;
+}
+
+// Left, top, right, bottom in 16.16.
+struct FixedBounds {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+FixedBounds fixed_of(Rect const& r) {
+  return {int32_t(r.left) * kOne, int32_t(r.top) * kOne, int32_t(r.right) * kOne, int32_t(r.bottom) * kOne};
+}
+
+// The rectangle an item is aligned by, in whole pixels; false for items that are not moved.
+bool pixel_bounds(cruiser* item, Rect* r) {
+  if (is_raster(item->kind)) {
+    if (!compute_minimum_picture_bounds(static_cast<picture*>(item), r)) *r = item->bounds;
+    return true;
+  }
+  if (item->kind == kCruiserGroup || item->kind == kCruiserPlugin) {
+    *r = item->bounds;
+    return true;
+  }
+  return false;
+}
+
+struct Union {
+  bool first = true;
+  FixedBounds b;
+  void add(FixedBounds const& f) {
+    if (first) {
+      b = f;
+      first = false;
+      return;
+    }
+    b = {std::min(b.left, f.left), std::min(b.top, f.top), std::max(b.right, f.right),
+         std::max(b.bottom, f.bottom)};
+  }
+};
+
+Union* collecting = nullptr;
+
+void add_floater_bounds(cruiser* item) {
+  if (item->kind == kCruiserShape) {
+    auto const& hooks = align_hooks();
+    int32_t f[4];
+    if (hooks.shape_fixed_bounds && hooks.shape_fixed_bounds(item, f))
+      collecting->add({f[0], f[1], f[2], f[3]});
+    if (hooks.shape_wing_rect && hooks.shape_wing_rect(item, f)) collecting->add({f[0], f[1], f[2], f[3]});
+    return;
+  }
+  Rect r;
+  if (pixel_bounds(item, &r)) collecting->add(fixed_of(r));
+}
+
+Rect whole_pixels(FixedBounds const& b) {
+  return Rect{short(b.top >> 16), short(b.left >> 16), short((b.bottom + 0xFFFF) >> 16),
+              short((b.right + 0xFFFF) >> 16)};
+}
+
+// The union of the selected items' bounds; false when none adds any.
+bool selected_union(FixedBounds* out) {
+  Union u;
+  collecting = &u;
+  for_all_selected_floaters(add_floater_bounds);
+  collecting = nullptr;
+  *out = u.b;
+  return !u.first;
+}
+
+void redraw_around(Rect r) {
+  r = {short(r.top - kRedrawMargin), short(r.left - kRedrawMargin), short(r.bottom + kRedrawMargin),
+       short(r.right + kRedrawMargin)};
+  if (canvas::main_buffer) inval_picture_rect(canvas::main_buffer, &r);
+}
+
+void move_item(cruiser* item, short dh, short dv) {
+  item->origin_h = short(item->origin_h + dh);
+  item->origin_v = short(item->origin_v + dv);
+  item->bounds = {short(item->bounds.top + dv), short(item->bounds.left + dh),
+                  short(item->bounds.bottom + dv), short(item->bounds.right + dh)};
+  if (is_container(item)) {
+    cruiser_group* g = as_group(item);
+    for (queue* q = g->members.next; q != &g->members; q = q->next)
+      move_item(static_cast<cruiser*>(q), dh, dv);
+  }
+}
+
+struct Alignment {
+  short h_just, v_just;
+  FixedBounds target;
+  Rect target_rect;
+};
+Alignment const* aligning = nullptr;
+
+void align_floater(cruiser* item) {
+  Alignment const& a = *aligning;
+  if (item->kind == kCruiserShape) {
+    int32_t f[4];
+    auto bounds = align_hooks().shape_fixed_bounds;
+    auto move = undo_host().shape_trans_fixed;
+    if (!bounds || !move || !bounds(item, f)) return;
+    int32_t const dh = align_offset_for(a.h_just, a.target.left, a.target.right, f[0], f[2]);
+    int32_t const dv = align_offset_for(a.v_just, a.target.top, a.target.bottom, f[1], f[3]);
+    add_undo_trans_fixed(item, dh, dv);
+    move(item, dh, dv);
+    return;
+  }
+  Rect r;
+  if (!pixel_bounds(item, &r)) return;
+  Rect const& t = a.target_rect;
+  short const dh = short(align_offset_for(a.h_just, t.left, t.right, r.left, r.right));
+  short const dv = short(align_offset_for(a.v_just, t.top, t.bottom, r.top, r.bottom));
+  add_undo_trans(item, dh, dv);
+  move_item(item, dh, dv);
+  if (!kind_of(item).group) {
+    if (auto* l = dynamic_cast<layer*>(item)) normalize_layer_border(l);
+  }
+}
+
+void put(session_channel* channel, void const* data, std::int32_t size, short kind) {
+  if (channel) token_put_inner(channel, data, size, kind);
+  else token_put(data, size, kind);
+}
+
+void write_align(session_channel* channel, short h_just, short v_just) {
+  token_header const header{kTokenAlign, 0, kAlignTokenLength};
+  short const values[2] = {h_just, v_just};
+  put(channel, &header, sizeof header, kValueHeader);
+  put(channel, values, sizeof values, kValueShorts);
+}
+
+}  // namespace
+
+int32_t align_offset_for(short code, int32_t target_lo, int32_t target_hi, int32_t lo, int32_t hi) {
+  switch (code) {
+    case kAlignLeading:
+      return target_lo - lo;
+    case kAlignCentre:
+      return (target_lo + target_hi - lo - hi) / 2;  // C++ division rounds towards zero
+    case kAlignTrailing:
+      return target_hi - hi;
+    default:
+      return 0;
+  }
+}
+
+bool compute_minimum_picture_bounds(picture* l, Rect* r) {
+  if (!l || !r || !l->color_db.valid()) return false;
+  canvas* doc = canvas::main_buffer;
+  if (doc) inval_picture_rect(doc, &l->bounds);
+  int const h = l->height, w = l->width;
+  std::unique_ptr<uint32_t[]> buffer(new (std::nothrow) uint32_t[size_t(std::max(h, w))]);
+  if (!buffer) return false;
+  uint32_t* const px = buffer.get();
+  IPictureDatabase* d = l->color_db;
+  auto has_content = [px](int n) {
+    return std::any_of(px, px + n, [](uint32_t p) { return (p >> 24) < 255; });
+  };
+  int top = 0;
+  while (top < h && (d->pb_get(top, 0, w, px), !has_content(w))) ++top;
+  if (top == h) return false;
+  int bottom = h;
+  while (bottom > top && (d->pb_get(bottom - 1, 0, w, px), !has_content(w))) --bottom;
+  int const rows = bottom - top;
+  int left = 0;
+  while (left < w && (d->pb_get_column(top, left, rows, px), !has_content(rows))) ++left;
+  int right = w;
+  while (right > left && (d->pb_get_column(top, right - 1, rows, px), !has_content(rows))) --right;
+  *r = Rect{short(top + l->origin_v), short(left + l->origin_h), short(bottom + l->origin_v),
+            short(right + l->origin_h)};
+  return true;
+}
+
+void align_proc(short h_just, short v_just) {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return;
+  FixedBounds target;
+  bool const any = selected_union(&target);
+  Rect const rect = whole_pixels(target);
+  Alignment const a{h_just, v_just, fixed_of(rect), rect};
+  if (any) redraw_around(rect);
+  init_operations_undo(kAlignMenuText);
+  if (any) {
+    aligning = &a;
+    for_all_selected_floaters(align_floater);
+    aligning = nullptr;
+  }
+  if (!doc->changed) {
+    doc->changed = true;
+    host_menu_update();
+  }
+  FixedBounds after;
+  if (selected_union(&after)) redraw_around(whole_pixels(after));
+}
+
+void rec_align(short h_just, short v_just) { write_align(nullptr, h_just, v_just); }
+
+bool proc_align(short mode, session_channel* channel, token_header*, char** text, bool) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_keyword("align", proc_align);
+      register_token(kTokenAlign, proc_align, kNeedsDocument);
+      return true;
+    case kHandlerParseText: {
+      long h = 0, v = 0;
+      if (!read_keyword_number(text, "h_just", &h) || !read_keyword_number(text, "v_just", &v)) return false;
+      if (!assure_eol(text)) return false;
+      if (channel) write_align(channel, short(std::clamp(h, 0L, 3L)), short(std::clamp(v, 0L, 3L)));
+      return true;
+    }
+    case kHandlerPrintText:
+    case kHandlerPlayBack: {
+      short values[2];
+      if (session_get_bytes(channel, values, sizeof values, kValueShorts) != kReadOk) return false;
+      if (mode == kHandlerPlayBack) {
+        align_proc(values[0], values[1]);
+        rec_align(values[0], values[1]);
+        return true;
+      }
+      char line[64];
+      std::snprintf(line, sizeof line, "align h_just %d v_just %d\n", values[0], values[1]);
+      script_output(line);
+      return true;
+    }
+    default:
+      return true;
+  }
+}

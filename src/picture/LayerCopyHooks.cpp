@@ -1,0 +1,6 @@
+#include "picture/LayerCopyHooks.h"
+
+LayerCopyHooks& layer_copy_hooks() {
+  static LayerCopyHooks hooks;
+  return hooks;
+}

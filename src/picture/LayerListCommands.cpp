@@ -1,0 +1,143 @@
+#include "picture/LayerListCommands.h"
+
+#include "picture/Grouping.h"
+#include "picture/LayerCollapse.h"
+#include "picture/LayerSelectionHooks.h"
+#include "picture/LayerVisitors.h"
+#include "picture/Picture.h"
+#include "picture/PictureHost.h"
+#include "picture/UndoSave.h"
+#include "scripting/Recorders.h"
+#include "scripting/ScriptHandler.h"
+#include "scripting/ScriptRegistry.h"
+#include "scripting/ScriptText.h"
+
+LayerCommandHooks& layer_command_hooks() {
+  static LayerCommandHooks hooks;
+  return hooks;
+}
+
+namespace {
+
+constexpr std::uint16_t kNeedsCurrentLayer = kNeedsDocument | kNeedsFloatingLayer;
+
+bool ask_commit(cruiser* item) {
+  auto ask = layer_command_hooks().commit_all_dialog;
+  return item && ask && ask(item);
+}
+
+bool all_unlocked(cruiser_group* group) {
+  for (queue* q = group->members.next; q != &group->members; q = q->next) {
+    auto* item = static_cast<cruiser*>(q);
+    if (item->flags & kCruiserLocked) return false;
+    if (is_container(item) && !all_unlocked(as_group(item))) return false;
+  }
+  return true;
+}
+
+struct BareToken {
+  char const* keyword;
+  std::uint16_t token;
+  char const* line;
+  void (*play)();
+};
+
+bool handle(BareToken const& t, script_handler self, short mode, session_channel* channel, char** text) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_keyword(t.keyword, self);
+      register_token(short(t.token), self, short(kNeedsCurrentLayer));
+      return true;
+    case kHandlerParseText:
+      if (!assure_eol(text)) return false;
+      rec_token_direct(channel, t.token);
+      return true;
+    case kHandlerPrintText:
+      script_output(t.line);
+      return true;
+    case kHandlerPlayBack:
+      t.play();
+      return true;
+    default:
+      return true;
+  }
+}
+
+constexpr BareToken kDropToken{"drop_command", kTokenDrop, "drop_command\n", [] {
+                                 if (auto drop = layer_command_hooks().drop) drop(canvas::main_buffer, true);
+                                 rec_drop();
+                               }};
+constexpr BareToken kDropAllToken{"drop_all", kTokenDropAll, "drop_all\n", [] {
+                                    do_drop_all();
+                                    rec_floatwin_dropall();
+                                  }};
+constexpr BareToken kCollapseToken{"collapse", kTokenCollapse, "collapse\n", collapse_btn_proc};
+
+}  // namespace
+
+void rec_drop() { rec_token(kTokenDrop); }
+void rec_floatwin_dropall() { rec_token(kTokenDropAll); }
+void rec_collapse() { rec_token(kTokenCollapse); }
+
+void drop_btn_proc() {
+  canvas* doc = canvas::main_buffer;
+  if (!selection_is_floating(doc)) return;
+  if (auto drop = layer_command_hooks().drop) drop(doc, true);
+  rec_drop();
+}
+
+void do_drop_all() {
+  canvas* doc = canvas::main_buffer;
+  if (!doc || !all_unlocked(doc)) return;
+  if (auto drop_all = layer_command_hooks().drop_all) drop_all(doc);
+  host_mask_list_reset();
+  host_flo_reset(true);
+  host_menu_update();
+}
+
+void drop_all_btn_proc() {
+  if (!canvas::main_buffer) return;
+  do_drop_all();
+  rec_floatwin_dropall();
+}
+
+void collapse_btn_proc() {
+  canvas* doc = canvas::main_buffer;
+  if (!selection_is_floating(doc)) return;
+  cruiser* current = doc->current_layer;
+  if (count_selected_floaters(doc) == 1 && current->kind == kCruiserGroup) {
+    if (group_needs_commit(current) && !ask_commit(current)) return;
+    init_operations_undo(kMenuTextCollapse);
+    collapse_group(as_group(current));
+    rec_collapse();
+    return;
+  }
+  cruiser* top_most = nullptr;
+  bool needs_commit = false;
+  for (queue* q = doc->members.next; q != &doc->members; q = q->next) {
+    auto* item = static_cast<cruiser*>(q);
+    if (!item->selected) continue;
+    top_most = item;
+    needs_commit = needs_commit || group_needs_commit(item);
+  }
+  if (needs_commit && !ask_commit(current)) return;
+  TKVStringUTF8 const name = top_most ? top_most->name : TKVStringUTF8();
+  init_other_undo(doc, kUndoGroup, kMenuTextCollapse, false);
+  if (group_items(true) && doc->current_layer && doc->current_layer->kind == kCruiserGroup) {
+    collapse_group(as_group(doc->current_layer));
+    if (undo_stack_entry* frame = top_undo_frame(doc)) frame->layer_a = doc->current_layer;
+  }
+  cruiser* result = doc->current_layer;
+  if (result && result->selected && top_most) result->name = name;
+  rec_collapse();
+}
+
+bool proc_drop(short mode, session_channel* channel, token_header*, char** text, bool) {
+  return handle(kDropToken, proc_drop, mode, channel, text);
+}
+bool proc_floatwin_dropall(short mode, session_channel* channel, token_header*, char** text, bool) {
+  return handle(kDropAllToken, proc_floatwin_dropall, mode, channel, text);
+}
+bool proc_collapse(short mode, session_channel* channel, token_header*, char** text, bool) {
+  return handle(kCollapseToken, proc_collapse, mode, channel, text);
+}

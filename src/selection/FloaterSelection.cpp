@@ -1,0 +1,52 @@
+#include "selection/FloaterSelection.h"
+
+#include "picture/LayerListCommands.h"
+#include "picture/LayerSelectionHooks.h"
+#include "picture/Picture.h"
+#include "picture/PictureHost.h"
+#include "selection/Drop.h"
+
+namespace {
+
+void deselect_all(cruiser_group* group) {
+  for (queue* q = group->members.next; q != &group->members; q = q->next) {
+    auto* item = static_cast<cruiser*>(q);
+    item->selected = false;
+    if (is_container(item)) deselect_all(as_group(item));
+  }
+}
+
+}  // namespace
+
+bool is_floating(canvas* doc) {
+  return doc && doc->is_document && doc->kind == kCruiserImageLayer && doc->current_layer;
+}
+
+bool is_selection(canvas* doc, bool* is_rect) {
+  if (is_rect) *is_rect = doc && doc->rectangle_selection;
+  return doc && doc->selection_active;
+}
+
+void deselect_floater(canvas* doc, bool) {
+  if (!doc) return;
+  deselect_all(doc);
+  set_floating_picture(doc, nullptr);
+  host_flo_reset(false);
+}
+
+void select_floater(canvas* doc, cruiser* item, bool add, bool, bool refresh) {
+  if (!doc || !item) return;
+  if (!add) deselect_all(doc);
+  set_floating_picture(doc, item);
+  if (refresh) host_flo_reset(false);
+}
+
+void install_floater_selection_hooks() {
+  auto& h = layer_selection_hooks();
+  h.is_floating = is_floating;
+  h.is_selection = is_selection;
+  h.deselect_floater = deselect_floater;
+  h.select_floater = select_floater;
+  layer_command_hooks().drop = drop;
+  layer_command_hooks().drop_all = drop_all;
+}
