@@ -6,6 +6,7 @@
 #include "app/hooks/ToolTrackingHooks.h"
 #include "app/StringTableIds.h"
 #include "app/DispatcherServices.h"
+#include "palettes/PaletteControls.h"
 #include "picture/CanvasHost.h"
 #include "picture/Compositor.h"
 #include "picture/LayerBounds.h"
@@ -18,6 +19,7 @@
 #include "selection/FloaterSelection.h"
 #include "selection/UndoSelection.h"
 #include "shapes/ShapeHitTesting.h"
+#include "shapes/SelectionPath.h"
 
 namespace app {
 
@@ -25,6 +27,8 @@ namespace {
 // The picture model names these texts by number; they are the string table's.
 static_assert(kAlertNoMemoryForRevert == kAlertNoMemoryForNewSize);
 static_assert(kCanvasMaskNameList == kSplashList && kCanvasMaskNameEntry == kCanvasMaskName);
+static_assert(kAlertPathUnreadable == kAlertLayerPathUnreadable &&
+              kAlertPathNotInDocument == kAlertLayerPathNotInDocument);
 
 void PictureStopAlert(short id) { stop_alert(id); }
 short UnitsPreference() { return short(prefs.units); }
@@ -56,6 +60,9 @@ bool connectPictureModel(AppContext&, std::string& error) {
   install_floater_selection_hooks();
   install_strokes_hooks();
   install_shape_hit_tests();
+  // Layer paths of recorded layer steps, and the palette controls the layer operations update.
+  install_selection_path_hooks();
+  palettes::install_palette_hooks();
   if (!picture_init()) error = "not enough memory for the display pixmaps";
   return error.empty();
 }
