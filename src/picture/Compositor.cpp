@@ -8,6 +8,7 @@
 #include "picture/DigitalWet.h"
 #include "picture/LayerCombineSetup.h"
 #include "picture/LayerMask.h"
+#include "picture/PictureComposites.h"
 #include "picture/RectOps.h"
 #include "picture/RunAccess.h"
 #include "picture/WindowBackground.h"
@@ -230,58 +231,8 @@ void pb_get_composited_extended(canvas* doc, short v, short h, short n, uint32_t
   pb_get_composited(doc, v, short(col), short(count), out, false);
 }
 
-void pb_get_tmap_neighborhood(picture* p, PictureLayerType plane, long x, long y, uint32_t* upper,
-                              uint32_t* lower, unsigned short* fx, unsigned short* fy) {
-  int col = int(x >> 16), row = int(y >> 16);
-  IPictureDatabase* pdb = p->plane(plane);
-  RIP_pb_get_extended(pdb, row, col, 2, upper);
-  RIP_pb_get_extended(pdb, row + 1, col, 2, lower);
-  if (fx) *fx = (unsigned short)(x & 0xFFFF);
-  if (fy) *fy = (unsigned short)(y & 0xFFFF);
-}
-
 void pb_get_tmap_comp_neighborhood_below_floater(canvas* doc, cruiser* stop, long x, long y, uint32_t* upper,
                                                  uint32_t* lower, unsigned short* fx, unsigned short* fy) {
-  unsigned short frac_x = 0, frac_y = 0;
-  pb_get_tmap_neighborhood(doc, kColourPlane, x, y, upper, lower, &frac_x, &frac_y);
-  if (!doc->view_mask) {
-    if (has_wet(doc)) {
-      uint32_t wu[2], wl[2];
-      pb_get_tmap_neighborhood(doc, kWetPlane, x, y, wu, wl, nullptr, nullptr);
-      doc->digital_wet->ApplyWetPaint(upper, wu, 2, global_wet_fringe);
-      doc->digital_wet->ApplyWetPaint(lower, wl, 2, global_wet_fringe);
-    }
-  } else {
-    for (uint32_t* px : {upper, upper + 1, lower, lower + 1}) *px = (*px >> 24) * 0x010101u;
-  }
-
-  CruiserIterator it(&doc->members, true, true);
-  for (cruiser* item = it.next_item(); item && item != stop; item = it.next_item()) {
-    LayerKind const& kind = kind_of(item);
-    // A vector item is sampled only through rasters of its own.
-    if (item->is_hidden() || kind.group || (kind.vector && !kind.sample)) continue;
-    Rect const& b = item->bounds;
-    if (x < (long(b.left) << 16) || x >= (long(b.right) << 16) || y < (long(b.top) << 16) ||
-        y >= (long(b.bottom) << 16)) {
-      continue;
-    }
-    long ix = x - (long(item->origin_h) << 16), iy = y - (long(item->origin_v) << 16);
-    if (kind.sample) {
-      kind.sample(item, x, y, upper, lower);
-      continue;
-    }
-    auto* pic = dynamic_cast<picture*>(item);
-    if (!pic || !pic->plane_valid(kColourPlane)) continue;
-    uint32_t su[2], sl[2];
-    pb_get_tmap_neighborhood(pic, kColourPlane, ix, iy, su, sl, nullptr, nullptr);
-    if (has_wet(pic)) {
-      pb_get_tmap_neighborhood(pic, kWetPlane, ix, iy, itembuf, itembuf2, nullptr, nullptr);
-      pic->digital_wet->ApplyWetPaintLayer(su, itembuf, 2, global_wet_fringe);
-      pic->digital_wet->ApplyWetPaintLayer(sl, itembuf2, 2, global_wet_fringe);
-    }
-    setup_item(pic);
-    combine_pairs(upper, lower, su, sl, whole_pixel(ix), whole_pixel(iy));
-  }
-  if (fx) *fx = frac_x;
-  if (fy) *fy = frac_y;
+  composite_neighborhood(doc, x, y, upper, lower, fx, fy,
+                         {.stop = stop, .wet_paint = true, .mask_as_grey = true});
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "picture/Picture.h"
+#include "picture/Sampling.h"
 
 // Scratch storage shared by every compositor (main thread only); made by composite_init.
 extern uint32_t* itembuf;        // one item's run before it is combined
@@ -43,11 +44,9 @@ void pb_get_column_composited(canvas* doc, short v, short h, short n, uint32_t* 
 void pb_get_column_composited_below_floater(canvas* doc, cruiser* stop, short v, short h, short n,
                                             uint32_t* out);
 
-// The 2 x 2 pixels of plane `plane` of `p` around the 16.16 position (x, y): the pixel at and
-// right of it in `upper`, the two below in `lower`, and the fractional parts. Outside the plane the
-// plane's fill value is read.
-void pb_get_tmap_neighborhood(picture* p, PictureLayerType plane, long x, long y, uint32_t* upper,
-                              uint32_t* lower, unsigned short* fx, unsigned short* fy);
-// The composite below `stop` of the 2 x 2 neighbourhood of (x, y).
+// The composite below `stop` of the 2 x 2 neighbourhood of the 16.16 position (x, y), as the
+// sampler reads it (pb_get_tmap_neighborhood: half a pixel off, clamped or folded, 15-bit weights),
+// with wet paint laid over the document and each layer, and a document that shows its mask giving
+// it as grey.
 void pb_get_tmap_comp_neighborhood_below_floater(canvas* doc, cruiser* stop, long x, long y, uint32_t* upper,
                                                  uint32_t* lower, unsigned short* fx, unsigned short* fy);

@@ -30,8 +30,8 @@ void clip_pixel_coords(picture* p, long& x, long& y, const FixRect* bounds, long
 // a wrapping one folds, taking neighbours past its last column or row across the seam. A plane
 // the picture lacks, or a number that names no plane, writes nothing.
 void pb_get_tmap_neighborhood(picture* p, PictureLayerType plane, long x, long y, uint32_t* top,
-                              uint32_t* bottom, unsigned short* fx, unsigned short* fy, const FixRect* bounds,
-                              long shift);
+                              uint32_t* bottom, unsigned short* fx, unsigned short* fy,
+                              const FixRect* bounds = nullptr, long shift = 0);
 // The bilinear blend of such a neighbourhood, all four 8-bit channels.
 uint32_t interpolate_neighborhood(const uint32_t* top, const uint32_t* bottom, unsigned short fx,
                                   unsigned short fy);
@@ -46,6 +46,12 @@ uint32_t load_pixel(picture* p, short x, short y);
 uint32_t load_pixel_layer_plugin(picture* p, PictureLayerType plane, short x, short y);
 // Stores straight into the tile (no undo, nothing invalidated); does nothing where a read gives 0.
 void save_pixel_layer(picture* p, PictureLayerType plane, short x, short y, uint32_t value);
+
+// The saved colour of the document's top undo frame (what the pixels were before the change),
+// never wrapped: a whole pixel clamped into the document, and a bilinear sample of all four
+// channels clamped into the picture the frame was saved for. 0 without a frame that saved pixels.
+uint32_t load_pixel_undo(canvas* doc, short x, short y);
+uint32_t pb_get_tmap_undo(canvas* doc, long x, long y);
 
 // Bilinear samples of the colour plane at 16.16 positions.
 // The blend the colour plane's data type calls for; for colour pixels red, green and blue with the

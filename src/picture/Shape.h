@@ -33,6 +33,12 @@ class shape : public cruiser {
 
   uint16_t fill_opacity = 65535;
   uint16_t stroke_opacity = 65535;
+  // The colours a shape without rasters is composited with where a point hits its fill or
+  // stroke, and whether each is switched on.
+  uint32_t fill_color = 0;
+  uint32_t stroke_color = 0;
+  uint8_t fill_on = 0;
+  uint8_t stroke_on = 0;
   int32_t stroke_width = 0;  // 16.16
   short point_count = 0;
   layer* fill_raster = nullptr;

@@ -1,6 +1,7 @@
 // Composited rows and columns of small documents against per-pixel reference formulas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -386,15 +387,25 @@ TEST_F(CompositorTest, CleanMaskCacheStandsInForTheItem) {
   dispose_cruiser(cache);
 }
 
-// The sampler's reference: items whose bounds hold the point contribute both pixels of each row,
-// read outside their plane as their fill.
-uint32_t sample_ref(canvas* doc, std::vector<layer*> const& used, int v, int h, int dv, int dh) {
-  uint32_t d = get_pixel(doc, kColourPlane, v + dv, h + dh);
+// The first column (or row) of the pair the sampler reads at a 16.16 position in a picture of
+// `size` pixels: half a pixel off, kept so that both lie inside.
+int first_of_pair(long pos, int size) {
+  long p = std::max(0L, std::min(pos - 0x8000, (long(size) << 16) - 0x10001));
+  return int(p >> 16);
+}
+
+// The sampler's reference: items whose bounds hold the point contribute the pixels of their own
+// pair of columns and rows, each read at the item's own position.
+uint32_t sample_ref(canvas* doc, std::vector<layer*> const& used, long x, long y, int dv, int dh) {
+  int v = int(y >> 16), h = int(x >> 16);
+  uint32_t d =
+      get_pixel(doc, kColourPlane, first_of_pair(y, doc->height) + dv, first_of_pair(x, doc->width) + dh);
   for (layer* l : used) {
     Rect const& b = l->bounds;
     if (l->is_hidden() || v < b.top || v >= b.bottom || h < b.left || h >= b.right) continue;
-    int sv = v + dv - l->origin_v, sh = h + dh - l->origin_h;
-    uint32_t s = sv < l->height && sh < l->width ? get_pixel(l, kColourPlane, sv, sh) : 0;
+    long lx = x - (long(l->origin_h) << 16), ly = y - (long(l->origin_v) << 16);
+    uint32_t s =
+        get_pixel(l, kColourPlane, first_of_pair(ly, l->height) + dv, first_of_pair(lx, l->width) + dh);
     d = ref_normal(d, s, l->opacity);
   }
   return d;
@@ -404,28 +415,31 @@ TEST_F(CompositorTest, NeighbourhoodSamplerCompositesFourPixels) {
   build_stack();
   struct Case {
     int v, h;
-    unsigned short fx, fy;
+    unsigned short frac_x, frac_y;      // of the position
+    unsigned short weight_x, weight_y;  // 15-bit, of the position less half a pixel
     cruiser* stop;
     std::vector<layer*> used;
   };
   const Case cases[] = {
-      {3, 12, 0x4000, 0x8000, nullptr, layers},
-      {9, 26, 0, 0xFFFF, nullptr, layers},
-      {9, 26, 0x1234, 0x10, l4, {l1, l2, l3}},
-      {10, 27, 0x10, 0x10, find(doc, "G"), {l1}},
-      {0, 0, 1, 1, nullptr, layers},
+      {3, 12, 0x4000, 0x8000, 0x6000, 0, nullptr, layers},
+      {9, 26, 0, 0xFFFF, 0x4000, 0x3FFF, nullptr, layers},
+      {9, 26, 0x1234, 0x10, 0x491A, 0x4008, l4, {l1, l2, l3}},
+      {10, 27, 0x10, 0x10, 0x4008, 0x4008, find(doc, "G"), {l1}},
+      {0, 0, 1, 1, 0, 0, nullptr, layers},                        // clamped at the top left corner
+      {19, 47, 0xF000, 0xF000, 0x7FFF, 0x7FFF, nullptr, layers},  // and at the bottom right
+      {7, 10, 0x100, 0x9000, 0x4080, 0x0800, nullptr, layers},    // a layer's left edge keeps its first pair
   };
   for (auto const& c : cases) {
     uint32_t upper[2], lower[2];
     unsigned short fx = 0, fy = 0;
-    long x = (long(c.h) << 16) | c.fx, y = (long(c.v) << 16) | c.fy;
+    long x = (long(c.h) << 16) | c.frac_x, y = (long(c.v) << 16) | c.frac_y;
     pb_get_tmap_comp_neighborhood_below_floater(doc, c.stop, x, y, upper, lower, &fx, &fy);
-    EXPECT_EQ(fx, c.fx);
-    EXPECT_EQ(fy, c.fy);
-    EXPECT_EQ(upper[0], sample_ref(doc, c.used, c.v, c.h, 0, 0)) << c.v << "," << c.h;
-    EXPECT_EQ(upper[1], sample_ref(doc, c.used, c.v, c.h, 0, 1)) << c.v << "," << c.h;
-    EXPECT_EQ(lower[0], sample_ref(doc, c.used, c.v, c.h, 1, 0)) << c.v << "," << c.h;
-    EXPECT_EQ(lower[1], sample_ref(doc, c.used, c.v, c.h, 1, 1)) << c.v << "," << c.h;
+    EXPECT_EQ(fx, c.weight_x) << c.v << "," << c.h;
+    EXPECT_EQ(fy, c.weight_y) << c.v << "," << c.h;
+    EXPECT_EQ(upper[0], sample_ref(doc, c.used, x, y, 0, 0)) << c.v << "," << c.h;
+    EXPECT_EQ(upper[1], sample_ref(doc, c.used, x, y, 0, 1)) << c.v << "," << c.h;
+    EXPECT_EQ(lower[0], sample_ref(doc, c.used, x, y, 1, 0)) << c.v << "," << c.h;
+    EXPECT_EQ(lower[1], sample_ref(doc, c.used, x, y, 1, 1)) << c.v << "," << c.h;
   }
 }
 
@@ -460,7 +474,9 @@ TEST_F(CompositorTest, SamplerShowsTheDocumentsMaskAsGrey) {
   doc->view_mask = true;
   uint32_t upper[2], lower[2];
   unsigned short fx, fy;
-  pb_get_tmap_comp_neighborhood_below_floater(doc, nullptr, 1L << 16, 1L << 16, upper, lower, &fx, &fy);
+  // The centre of pixel (1, 1): the pair there and to its right.
+  long const centre = (1L << 16) + 0x8000;
+  pb_get_tmap_comp_neighborhood_below_floater(doc, nullptr, centre, centre, upper, lower, &fx, &fy);
   EXPECT_EQ(upper[0], 0x00808080u);
   EXPECT_EQ(upper[1], 0x00000000u);
 }

@@ -1,0 +1,19 @@
+// Whether a document point hits a shape's filled area or its stroked outline. The geometry belongs
+// to the shape code, which installs the tests in shape_hit_tests() at start-up; without them
+// nothing is hit.
+#pragma once
+
+#include <cstdint>
+
+class shape;
+
+struct ShapeHitTests {
+  bool (*in_shape)(const int32_t* point, shape* s) = nullptr;
+  bool (*in_outline)(const int32_t* point, shape* s) = nullptr;
+};
+// The one record of the process.
+ShapeHitTests& shape_hit_tests();
+
+// `point` is a 16.16 document position, x first.
+bool pt_in_shape(const int32_t* point, shape* s);
+bool pt_in_outline(const int32_t* point, shape* s);
