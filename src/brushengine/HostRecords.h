@@ -114,19 +114,19 @@ struct TessaryGlobalFunctions {
   void (*fc_opacity_mask_inv)(uint32_t* dst, uint32_t* src, short count);
   uint32_t (*load_pixel_layer)(picture* p, PictureLayerType kind, short x, short y);
   uint32_t (*load_pixel)(picture* p, short x, short y);
-  uint32_t (*load_averaged_pixel)(picture* p, short x, short y, int32_t radius);
-  uint32_t (*load_averaged_pixel_depth)(picture* p, short x, short y, int32_t radius);
-  uint32_t (*load_averaged_pixel_composited)(canvas* c, short x, short y, int32_t radius);
+  uint32_t (*load_averaged_pixel)(picture* p, short x, short y, long radius);
+  uint32_t (*load_averaged_pixel_depth)(picture* p, short x, short y, long radius);
+  uint32_t (*load_averaged_pixel_composited)(canvas* c, short x, short y, long radius);
   uint32_t (*load_pixel_mask)(picture* p, user_mask* mask, short x, short y);
   uint32_t (*load_pixel_composited)(canvas* c, short x, short y);
-  uint32_t (*load_pixel_composited_below_floater)(canvas* c, layer* l, short x, short y);
-  uint32_t (*load_median_dye_pixel)(picture* p, PictureLayerType kind, short x, short y, int32_t radius);
-  uint32_t (*pixel_combine)(layer* l, uint32_t destination, uint32_t source);
+  uint32_t (*load_pixel_composited_below_floater)(canvas* c, cruiser* stop, short x, short y);
+  uint32_t (*load_median_dye_pixel)(picture* p, PictureLayerType kind, short x, short y, long radius);
+  void (*pixel_combine)(picture* layer, uint32_t* destination, uint32_t* source);  // in place
   void (*save_pixel_layer)(picture* p, PictureLayerType kind, short x, short y, uint32_t value);
   uint32_t (*pb_get_tmap)(picture* p, long x, long y);
   uint32_t (*pb_get_tmap_alpha)(picture* p, long x, long y);
   uint32_t (*pb_get_tmap_composited)(canvas* c, long x, long y);
-  uint32_t (*pb_get_tmap_composited_below_floater)(canvas* c, layer* l, long x, long y);
+  uint32_t (*pb_get_tmap_composited_below_floater)(canvas* c, cruiser* stop, long x, long y);
   uint32_t (*pb_get_tmap_dd)(picture* p, long x, long y);
   uint32_t (*pb_get_cubic_tmap_alpha)(picture* p, long x, long y);
   void (*pb_get_composited_below_floater)(canvas* c, layer* l, short row, short first, short last,

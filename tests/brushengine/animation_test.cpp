@@ -171,7 +171,7 @@ TEST(Expressions, CloneReadsTheSourcesLuminanceUnderTheMappedPoint) {
   host.cur_radius = 3 * kOne;
   static short read_x, read_y;
   static int32_t read_radius;
-  host.functions.load_averaged_pixel = [](picture*, short x, short y, int32_t radius) -> uint32_t {
+  host.functions.load_averaged_pixel = [](picture*, short x, short y, long radius) -> uint32_t {
     read_x = x, read_y = y, read_radius = radius;
     return 0x00FF8000;
   };
