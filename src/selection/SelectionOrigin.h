@@ -5,6 +5,6 @@
 class layer;
 
 // The layer's horizontal and vertical origin; with no layer, those of the picture that strokes
-// paint into (none: 0).
+// paint into, or of the layer whose mask they paint (none: 0).
 short GetOrgX(layer* l);
 short GetOrgY(layer* l);
