@@ -56,12 +56,13 @@ int32_t TurnValue(int32_t b, BrushAngleTreatment treatment, BrushController cont
 // Luminance of the clone source under the point, or -1 when there is no source to read.
 int32_t CloneLuminance(const BrushTrackingState* bts) {
   picture* source = glbTessary.clone_source ? *glbTessary.clone_source : nullptr;
-  if (!source || !glbFunc.load_averaged_pixel) return -1;
+  const bool readable = clone_source_composited(source) ? glbFunc.load_averaged_pixel_composited != nullptr
+                                                        : glbFunc.load_averaged_pixel != nullptr;
+  if (!source || !readable) return -1;
   const Point origin = drawing_layer_origin();
   Point p{short((bts->point->y >> 16) + origin.v), short((bts->point->x >> 16) + origin.h)};
   map_clone_point(&p, &p);
-  const int32_t radius = glbTessary.cur_radius ? *glbTessary.cur_radius : 0;
-  const uint32_t c = glbFunc.load_averaged_pixel(source, p.h, p.v, radius);
+  const uint32_t c = clone_source_average(source, p);
   const int32_t l =
       (30 * int32_t((c >> 16) & 255) + 59 * int32_t((c >> 8) & 255) + 11 * int32_t(c & 255) + 50) / 100;
   return l * 257;

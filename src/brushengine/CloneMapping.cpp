@@ -19,3 +19,12 @@ Point drawing_layer_origin() {
   layer* l = static_cast<layer*>(target);
   return {glbFunc.GetOrgY ? glbFunc.GetOrgY(l) : short(0), glbFunc.GetOrgX ? glbFunc.GetOrgX(l) : short(0)};
 }
+
+uint32_t clone_source_average(picture* source, Point p) {
+  const int32_t radius = glbTessary.cur_radius ? *glbTessary.cur_radius : 0;
+  if (clone_source_composited(source))
+    return glbFunc.load_averaged_pixel_composited
+               ? glbFunc.load_averaged_pixel_composited(static_cast<canvas*>(source), p.h, p.v, radius)
+               : 0;
+  return glbFunc.load_averaged_pixel ? glbFunc.load_averaged_pixel(source, p.h, p.v, radius) : 0;
+}

@@ -74,12 +74,6 @@ uint32_t ColourUnder(const BrushDefinition& d, short x, short y) {
   return pixel;
 }
 
-uint32_t CloneSourceAverage(picture* source, Point p) {
-  if (!glbFunc.load_averaged_pixel) return 0;
-  const int32_t radius = glbTessary.cur_radius ? *glbTessary.cur_radius : 0;
-  return glbFunc.load_averaged_pixel(source, p.h, p.v, radius);
-}
-
 float Clamp01(double f) { return f < 0 ? 0.0f : f > 1 ? 1.0f : float(f); }
 
 }  // namespace
@@ -93,6 +87,10 @@ uint32_t well_init(BrushSavePnt* pt, uint32_t c, bool from_clone, bool map) {
     const Point o = drawing_layer_origin();
     Point p{short(y + o.v), short(x + o.h)};
     if (map) map_clone_point(&p, &p);
+    if (clone_source_composited(source))
+      return glbFunc.load_pixel_composited
+                 ? glbFunc.load_pixel_composited(static_cast<canvas*>(source), p.h, p.v)
+                 : 0;
     return glbFunc.load_pixel ? glbFunc.load_pixel(source, p.h, p.v) : 0;
   }
   if (d.resat == 1.0f) return c;
@@ -125,6 +123,6 @@ void clone_sample_color(long* pos) {
   const Point o = drawing_layer_origin();
   Point p{short((pos[1] >> 16) + o.v), short((pos[0] >> 16) + o.h)};
   map_clone_point(&p, &p);
-  pBSR->cur_color = CloneSourceAverage(source, p);
+  pBSR->cur_color = clone_source_average(source, p);
   if (glbTessary.fore_rgb_color) *glbTessary.fore_rgb_color = pBSR->cur_color;
 }

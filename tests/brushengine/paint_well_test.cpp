@@ -114,6 +114,26 @@ TEST(PaintWell, StrokeStartReadsMasksAsGreyAndTheCloneSource) {
   EXPECT_EQ(well_init(&p, 0, true, false), CanvasAt(0));
 }
 
+TEST(PaintWell, ADocumentCloneSourceIsReadThroughItsLayers) {
+  WellHost host;
+  canvas document;
+  document.is_document = true;
+  host.clone_source = &document;
+  host.functions.load_pixel_composited = [](canvas*, short x, short) -> uint32_t {
+    return 0x00ABCD00u | uint32_t(x);
+  };
+  host.functions.load_averaged_pixel_composited = [](canvas*, short x, short, long) -> uint32_t {
+    return 0x00110000u | uint32_t(x);
+  };
+  host.Install();
+  BrushSavePnt p;
+  p.x = 9 * kOne;
+  EXPECT_EQ(well_init(&p, 0, true, false), 0x00ABCD09u);
+  long pos[2] = {12 * kOne, 0};
+  clone_sample_color(pos);
+  EXPECT_EQ(host.bsr.cur_color, 0x0011000Cu);
+}
+
 TEST(PaintWell, DecodesATransparentLayersPixels) {
   WellHost host;
   host.bdef.resat = 0;
