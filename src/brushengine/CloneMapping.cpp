@@ -16,7 +16,8 @@ Point drawing_layer_origin() {
   picture* target = glbTessary.main_drawing_picture ? *glbTessary.main_drawing_picture : nullptr;
   canvas* document = glbTessary.main_drawing_buffer ? *glbTessary.main_drawing_buffer : nullptr;
   if (!target || target == document) return {0, 0};
-  layer* l = static_cast<layer*>(target);
+  layer* l = dynamic_cast<layer*>(target);  // a plain picture (a mask's) lies at the origin
+  if (!l) return {0, 0};
   return {glbFunc.GetOrgY ? glbFunc.GetOrgY(l) : short(0), glbFunc.GetOrgX ? glbFunc.GetOrgX(l) : short(0)};
 }
 

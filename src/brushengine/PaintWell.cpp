@@ -56,10 +56,9 @@ uint32_t ColourUnder(const BrushDefinition& d, short x, short y) {
     canvas* doc = DrawingDocument();
     if ((pixel >> 24) != 0 && doc && p != doc && glbFunc.load_pixel_composited_below_floater &&
         glbFunc.pixel_combine) {
-      layer* l = static_cast<layer*>(p);
       const Point o = drawing_layer_origin();
-      uint32_t below = glbFunc.load_pixel_composited_below_floater(doc, l, short(x + o.h), short(y + o.v));
-      glbFunc.pixel_combine(l, &below, &pixel);  // the layer's pixel over what lies below it
+      uint32_t below = glbFunc.load_pixel_composited_below_floater(doc, p, short(x + o.h), short(y + o.v));
+      glbFunc.pixel_combine(p, &below, &pixel);  // the layer's pixel over what lies below it
       pixel = below;
     }
     return pixel;
