@@ -5,6 +5,7 @@
 
 #include "app/Alerts.h"
 #include "app/StringTableIds.h"
+#include "app/hooks/BrushEngineHooks.h"
 #include "app/hooks/PictureHooks.h"
 #include "app/hooks/RasterHooks.h"
 #include "app/hooks/ShellHooks.h"
@@ -33,6 +34,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init1, {"window objects", startWindowObjects}},
     {Init1, {"application resources", openApplicationResources}, {.shutDown = closeResourceFiles}},
     {Init1, {"application folder", findApplicationFolder}},
+    {Init2, {"brush engine", startBrushEngine}},
     {Init2, {"contents manager", initContents, kStartFailContents}},
     {Init2, {"localized resources", openLocalizedResources}},
     {Init2, {"translation table", loadTranslationTable}},
@@ -47,6 +49,7 @@ constexpr Subsystem kSubsystems[] = {
      {.pushSettings = pushRasterSettings, .shutDown = releaseRasterTiles}},
     {Init2, {"workspace preferences", initWorkspacePrefs}, {.save = savePrefsRecords}},
     {Init2, {"cubic tables", initCubicTables}},
+    {Init2, {"colour-mix tables", loadColourMixTables}},
     {Init2, {"interface", interfaceIsUp}},
     {Init2, {"tablet", findTablet}, {.shutDown = closeTablet}},
     {Init2, {"selector window", startSelectorWindow}},

@@ -23,11 +23,6 @@ std::vector<uint16_t>& InvCosTable() {
   return table;
 }
 
-// The fixed-point arctangent (16.16 radians) of y / x.
-int32_t FixATan2(int32_t x, int32_t y) {
-  return int32_t(std::lround(std::atan2(double(y), double(x)) * 65536.0));
-}
-
 bool BuildTables() {
   auto& at = AtanTable();
   if (at.empty()) {
@@ -52,6 +47,10 @@ bool BuildTables() {
 }
 
 }  // namespace
+
+int32_t FixATan2(int32_t x, int32_t y) {
+  return int32_t(std::lround(std::atan2(double(y), double(x)) * 65536.0));
+}
 
 Fixed16 FixExp(Fixed16 x) { return ToFixedClamped(std::exp(x / 65536.0)); }
 

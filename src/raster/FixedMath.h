@@ -9,6 +9,8 @@ Fixed16 FixExp(Fixed16 x);
 Fixed16 FixLog(Fixed16 x);                 // 0x80000000 for x < 1
 Fixed16 FixedPower(Fixed16 x, Fixed16 y);  // 0 for x < 21
 int32_t FixedVectorLength(int32_t x, int32_t y);
+// The arctangent of y / x in 16.16 radians (-pi to pi), rounded: the direction of (x, y).
+int32_t FixATan2(int32_t x, int32_t y);
 Fixed16 quick_length(short dx, short dy);  // length of an integer vector, 16.16
 float fsqrtrecip(double x, float half, float three);
 

@@ -24,6 +24,13 @@ class liquid_ink_layer : public layer {
 
   float threshold = 0;
   float amount = 0;
+
+  // The rendering buffers that every liquid-ink layer shares while it is painted.
+  static inline uint32_t* gRowVal1 = nullptr;
+  static inline uint32_t* gRowVal2 = nullptr;
+  static inline uint32_t* gScanBuf = nullptr;
+  static inline uint32_t* gSoftenBuf = nullptr;
+  static inline long gSoftenBufSize = 0;
 };
 
 // Installs what the picture model needs of this library (freeing a document's lighting).

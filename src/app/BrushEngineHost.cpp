@@ -1,0 +1,140 @@
+#include "app/BrushEngineHost.h"
+
+#include "app/Alerts.h"
+#include "app/Cursor.h"
+#include "app/Prefs.h"
+#include "app/Progress.h"
+#include "app/ShellGlobals.h"
+#include "brushlibrary/BrushVariables.h"
+#include "colour/CurrentColors.h"
+#include "materials/PaperGrain.h"
+#include "picture/LayerCombineSetup.h"
+#include "picture/MaskReads.h"
+#include "picture/PictureAverages.h"
+#include "picture/PictureComposites.h"
+#include "picture/SamplingBicubic.h"
+#include "raster/RIP.h"
+#include "selection/SelectionOrigin.h"
+#include "strokes/CloneState.h"
+#include "strokes/MediaLayers.h"
+#include "strokes/StrokeState.h"
+
+TessaryGlobalContext brush_engine_host_context() {
+  return TessaryGlobalContext{
+      .color_set_handle = &color_set_handle,
+      .n_colors_in_set = &n_colors_in_set,
+      .clone_src = clone_src,
+      .clone_dest = clone_dest,
+      .clone_awaiting = &clone_awaiting,
+      .clone_delta_h = &clone_delta_h,
+      .clone_delta_v = &clone_delta_v,
+      .clone_org_h = clone_org_h,
+      .clone_org_v = clone_org_v,
+      .clone_dest_h = clone_dest_h,
+      .clone_dest_v = clone_dest_v,
+      .master_clone_delta_h = &master_clone_delta_h,
+      .master_clone_delta_v = &master_clone_delta_v,
+      .clone_cnt = &clone_cnt,
+      .clone_max = &clone_max,
+      .clone_following = &clone_following,
+      .grain_x_offset = &grain_x_offset,
+      .grain_y_offset = &grain_y_offset,
+      .grain_ncols = &grain_ncols,
+      .grain_nrows = &grain_nrows,
+      .grain_x_ncols = &grain_x_ncols,
+      .grain_row_org = &grain_row_org,
+      .grain_col_org = &grain_col_org,
+      .gGrainMin = &gGrainMin,
+      .gGrainMax = &gGrainMax,
+      .gGrainMedian = &gGrainMedian,
+      .penpic_nrows = &penpic_nrows,
+      .penpic_ncols = &penpic_ncols,
+      .n_rad_steps = &n_rad_steps,
+      .n_ang_steps = &n_ang_steps,
+      .n_squeeze_steps = &n_squeeze_steps,
+      .clone_buf_height = &clone_buf_height,
+      .clone_buf_width = &clone_buf_width,
+      .wellbuf_rect = &wellbuf_rect,
+      .fore_hsv_color = &fore_hsv_color,
+      .fore_rgb_color = &fore_rgb_color,
+      .back_rgb_color = &back_rgb_color,
+      .nvector = &nvector,
+      .draw_extents_timestamp = &draw_extents_timestamp,
+      .main_rsrcid = &main_rsrcid,
+      .application_rsrcid = &application_rsrcid,
+      .preserve_transparency = &prefs.preserve_transparency,
+      .pick_up_underlying_color = &prefs.pick_up_underlying_color,
+      .cur_radius = &cur_radius,
+      .last_dab_color = &last_dab_color,
+      .stroke_direc = &stroke_direc,
+      .sample_ramp = &sample_ramp,
+      .standard_colormodifyproc = &standard_colormodifyproc,
+      .colormodifyproc = &colormodifyproc,
+      .storeproc = &storeproc,
+      .fBrushGlobals = &fBrushGlobals,
+      .pen_vector = &pen_vector,
+      .grain_body = &grain_body,
+      .fBrushes = &fBrushes,
+      .clone_source = &clone_source,
+      .main_drawing_picture = &main_drawing_picture,
+      .main_drawing_buffer = &main_drawing_buffer,
+      .main_buffer = &canvas::main_buffer,
+      .main_drawing_mask = &main_drawing_mask,
+      .main_drawing_undo = &main_drawing_undo,
+      .BSR = &BSR,
+      .bdef = &bdef,
+      .built_bdef = &built_bdef,
+      .gRowVal1 = &liquid_ink_layer::gRowVal1,
+      .gScanBuf = &liquid_ink_layer::gScanBuf,
+      .gSoftenBuf = &liquid_ink_layer::gSoftenBuf,
+      .gSoftenBufSize = &liquid_ink_layer::gSoftenBufSize,
+      .replaying_stroke = &replaying_stroke,
+      .vpower = &vpower,
+      .vscale = &vscale,
+  };
+}
+
+TessaryGlobalFunctions brush_engine_host_functions() {
+  TessaryGlobalFunctions f{};
+  f.fc_max_mask_flat = fc_max_mask_flat;
+  f.fc_max_mask_norm = fc_max_mask_norm;
+  f.fc_max_mask_inv = fc_max_mask_inv;
+  f.fc_opacity_mask_flat = fc_opacity_mask_flat;
+  f.fc_opacity_mask_norm = fc_opacity_mask_norm;
+  f.fc_opacity_mask_inv = fc_opacity_mask_inv;
+  f.load_pixel_layer = load_pixel_layer;
+  f.load_pixel = load_pixel;
+  f.load_averaged_pixel = load_averaged_pixel;
+  f.load_averaged_pixel_depth = load_averaged_pixel_depth;
+  f.load_averaged_pixel_composited = load_averaged_pixel_composited;
+  f.load_pixel_mask = load_pixel_mask;
+  f.load_pixel_composited = load_pixel_composited;
+  f.load_pixel_composited_below_floater = load_pixel_composited_below_floater;
+  f.load_median_dye_pixel = load_median_dye_pixel;
+  f.pixel_combine = pixel_combine;
+  f.save_pixel_layer = save_pixel_layer;
+  f.pb_get_tmap = pb_get_tmap;
+  f.pb_get_tmap_alpha = pb_get_tmap_alpha;
+  f.pb_get_tmap_composited = pb_get_tmap_composited;
+  f.pb_get_tmap_composited_below_floater = pb_get_tmap_composited_below_floater;
+  f.pb_get_tmap_dd = pb_get_tmap_dd;
+  f.pb_get_cubic_tmap_alpha = pb_get_cubic_tmap_alpha;
+  f.pb_get_tmap_neighborhood = pb_get_tmap_neighborhood;
+  f.GetOrgX = GetOrgX;
+  f.GetOrgY = GetOrgY;
+  f.set_arrow_cursor = set_arrow_cursor;
+  f.set_wait_cursor = set_wait_cursor;
+  f.inval_picture_rect = inval_picture_rect;
+  f.interpolate_neighborhood = interpolate_neighborhood;
+  f.wk_fraction = static_cast<bool (*)(uint16_t, bool)>(wk_fraction);
+  f.wk_start = static_cast<void (*)(unsigned char const*)>(wk_start);
+  f.wk_done = wk_done;
+  f.float_combine_setup = float_combine_setup;
+  f.stop_alert = static_cast<short (*)(short)>(stop_alert);
+  f.grain_get = grain_get;
+  f.GetDirectionalGrain = GetDirectionalGrain;
+  f.RIP_memory_prep = RIP_memory_prep;
+  return f;
+}
+
+void InitBrushEngine() { BEInit(brush_engine_host_context(), brush_engine_host_functions()); }

@@ -1,0 +1,36 @@
+#include "brushengine/BrushEngineInit.h"
+
+#include "brushengine/HostRecords.h"
+#include "brushlibrary/BrushDefinition.h"
+
+namespace {
+IRIP* kept_rip = nullptr;
+
+// The variant the engine starts with until the brush library chooses one.
+void WriteMinimalVariant(BrushDefinition& d) {
+  d.version_number = 0;
+  d.variant_name[0] = 0;
+  d.dab_type = 0;
+  d.dab_flags = 0;
+  d.brush_source = 0;
+  d.stroke_type = 0;
+  d.pen_type = 0;
+  d.behavior_flags = 0;
+  d.pen_control_flags = 0;
+  d.radius = 4.0f;
+  d.min_radius_fraction = 1.0f;
+  d.radius_log = 1.01f;
+  d.thinness = 1.0f;
+}
+}  // namespace
+
+IRIP* brush_engine_rip() { return kept_rip; }
+
+bool BrushEngine_brush_init(IRIP& rip) {
+  kept_rip = &rip;
+  // The bristle array, the speckle table and the brush objects start here once they exist; each
+  // can fail the start-up.
+  if (glbTessary.bdef) WriteMinimalVariant(*glbTessary.bdef);
+  // Then the method's procedures are chosen and the deformable media weighted, likewise.
+  return true;
+}

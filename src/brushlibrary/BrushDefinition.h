@@ -1,0 +1,177 @@
+// One brush variant's settings as the brush engine reads them: a flat value record, copied whole.
+// Fields are named after the variant file's attributes and kept in the file's record order, so
+// that the variant file's reader and writer can add the remaining settings in their places.
+#pragma once
+
+#include <cstdint>
+
+// Animator values of the expression settings (radius-animator and the others).
+enum BrushAnimators : int8_t {
+  kAnimatorUnset = 0,
+  kAnimatorNone = 1,
+  kAnimatorVelocity = 2,
+  kAnimatorAngle = 3,
+  kAnimatorPressure = 4,
+  kAnimatorWheel = 5,
+  kAnimatorTilt = 6,
+  kAnimatorBearing = 7,
+  kAnimatorRotation = 8,
+  kAnimatorClone = 9,
+  kAnimatorRandom = 10,
+  kAnimatorSequential = 11,
+};
+
+// Bits of behavior_flags that the engine reads.
+constexpr uint32_t kRandomGrainLookup = 0x4;
+constexpr uint32_t kSizeInvert = 0x8;
+constexpr uint32_t kRandomCloneLookup = 0x10;
+constexpr uint32_t kJitterInvert = 0x80;
+constexpr uint32_t kOpacityInvert = 0x100;
+constexpr uint32_t kGrainInvert = 0x200;
+constexpr uint32_t kColorInvert = 0x400;
+constexpr uint32_t kAngleInvert = 0x800;
+constexpr uint32_t kResaturationInvert = 0x1000;
+constexpr uint32_t kBleedInvert = 0x2000;
+constexpr uint32_t kFeatureSizeInvert = 0x4000;
+constexpr uint32_t kFlowInvert = 0x8000;
+constexpr uint32_t kDepthInvert = 0x10000;
+constexpr uint32_t kRank1Invert = 0x20000;
+constexpr uint32_t kRank2Invert = 0x40000;
+constexpr uint32_t kRank3Invert = 0x80000;
+constexpr uint32_t kVolumeInvert = 0x100000;
+
+constexpr int16_t kStrokeImageHose = 3;
+constexpr int32_t kProfilePencil = 13;
+
+struct BrushDefinition {
+  int16_t version_number = 0;
+  unsigned char variant_name[64] = {};  // length-prefixed, at most 63 characters
+  int32_t dab_type = 0;
+  uint32_t dab_flags = 0;
+  int16_t brush_source = 0;
+  int16_t stroke_type = 0;
+  int16_t pen_type = 0;
+  int16_t liquid_ink_type = 0;
+  uint32_t behavior_flags = 0;
+  uint32_t pen_control_flags = 0;
+  // Physical brush. Angles in radians.
+  float radius = 0;  // 0: an unset record
+  float min_radius_fraction = 0;
+  float radius_log = 0;
+  float base_angle = 0;
+  float delta_angle = 0;
+  float min_angle = 0;
+  float thinness = 0;
+  float min_x_squeeze = 0;
+  float min_y_squeeze = 0;
+  float max_x_squeeze = 0;
+  float max_y_squeeze = 0;
+  float squeeze_log = 0;
+  float feature_size = 0;
+  int32_t profile = 0;
+  int32_t oil_profile = 0;
+  float wet_fringe = 0;
+  float factor = 0;
+  float rand_rad = 0;
+  float speckle_scale = 0;
+  float scale_size = 0;
+  float bristle_fraction = 0;
+  float random_size = 0;
+  // Dab application.
+  float opacity = 0;
+  float grain = 0;
+  float min_grain = 0;
+  float max_grain = 0;
+  int16_t z_drawing_type = 0;
+  uint16_t z_drawing_mask = 0;
+  float depth = 0;
+  float smoothing = 0;
+  float plow = 0;
+  uint8_t wet = 0;  // written by the procedure choice
+  int16_t post_diffuse = 0;
+  float smoothness = 0;
+  float volume = 0;
+  float min_volume = 0;
+  float random_volume = 0;
+  float wetness = 0;
+  float boost = 0;
+  // Stroke path.
+  float advance = 0;
+  float min_advance = 0;
+  bool continuous_time_deposition = false;
+  float jitter = 0;
+  int16_t njitter = 0;
+  bool pressure_radius = false;
+  float contact_angle = 0;
+  float bristle_scale = 0;
+  float turn = 0;
+  // Colour variability.
+  int16_t color_variability_type = 0;
+  float h_jitter = 0;
+  float s_jitter = 0;
+  float v_jitter = 0;
+  // Cloning.
+  bool clone_sample = false;
+  int16_t clone_jitter_amount = 0;
+  int16_t clone_jitter_time_threshold = 0;
+  uint8_t clone_type = 0;
+  uint8_t clone_flags = 0;
+  // Paint well.
+  float resat = 0;
+  float bleed = 0;
+  float resat_taper_dist = 0;
+  bool tapering_resat = false;
+  // Expressions.
+  int8_t radius_animator = 0;
+  int8_t angle_animator = 0;
+  int8_t feature_size_animator = 0;
+  int8_t flow_animator = 0;
+  int8_t jitter_animator = 0;
+  int8_t opacity_animator = 0;
+  int8_t grain_animator = 0;
+  int8_t graduation_animator = 0;
+  int8_t bleed_animator = 0;
+  int8_t resat_animator = 0;
+  int8_t depth_animator = 0;
+  int8_t rank1_animator = 0;
+  int8_t rank2_animator = 0;
+  int8_t rank3_animator = 0;
+  int8_t volume_animator = 0;
+  float mouse_bearing = 0;
+  // Deformable media.
+  float dm_fanness = 0;
+  float dm_roundness = 0;
+  float dm_profile = 0;
+  float dm_length = 0;
+  float dm_rigidity = 0;
+  float dm_friction = 0;
+  float dm_height_min = 0;
+  // Direction angles of the expressions, radians.
+  float direction_angle = 0;
+  float direction_bleed = 0;
+  float direction_color = 0;
+  float direction_depth = 0;
+  float direction_feature = 0;
+  float direction_flow = 0;
+  float direction_grain = 0;
+  float direction_jitter = 0;
+  float direction_opacity = 0;
+  float direction_rank = 0;
+  float direction_resaturation = 0;
+  float direction_size = 0;
+  float direction_volume = 0;
+
+  bool operator!() const { return radius == 0; }
+
+  bool is_computed_brush() const { return dab_type > 4; }
+  bool is_eraser() const { return dab_type == 4; }
+  bool is_liquid_ink_brush() const { return InRange(dab_type, 14, 18); }
+  bool is_water_color_brush() const { return InRange(dab_type, 19, 23); }
+  bool is_digital_wet_brush() const { return InRange(pen_type, 35, 39); }
+
+ private:
+  // a <= v <= b as one unsigned difference, so that a negative value is outside every range.
+  static constexpr bool InRange(int32_t v, int32_t a, int32_t b) {
+    return uint32_t(v - a) <= uint32_t(b - a);
+  }
+};

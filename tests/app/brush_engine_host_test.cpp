@@ -1,0 +1,91 @@
+// The brush engine's start-up steps: the engine works on the application's own variables
+// through the records the "brush engine" step hands it, and the colour-mix tables are loaded.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/BrushEngineHost.h"
+#include "app/Subsystems.h"
+#include "brushlibrary/BrushVariables.h"
+#include "colour/CurrentColors.h"
+#include "strokes/CloneState.h"
+
+namespace app {
+namespace {
+
+// Gives the engine back the records it had before a test.
+struct EngineRecordsScope {
+  EngineRecordsScope() : context(glbTessary), functions(glbFunc), bsr(pBSR) {}
+  ~EngineRecordsScope() {
+    BEInit(context, functions);
+    pBSR = bsr;
+  }
+  TessaryGlobalContext context;
+  TessaryGlobalFunctions functions;
+  BrushStateRec* bsr;
+};
+
+bool RunStep(const char* name) {
+  for (const StartupStep& step : startupSteps())
+    if (std::string(step.name) == name) {
+      AppContext context;
+      std::string error;
+      return step.run(context, error);
+    }
+  ADD_FAILURE() << "no start-up step " << name;
+  return false;
+}
+
+TEST(BrushEngineHost, EveryHostVariableHasItsAddress) {
+  const TessaryGlobalContext context = brush_engine_host_context();
+  std::array<void*, kHostVariableCount> words;
+  std::memcpy(words.data(), &context, sizeof context);
+  for (int i = 0; i < kHostVariableCount; ++i) EXPECT_NE(words[i], nullptr) << "variable " << i + 1;
+}
+
+TEST(BrushEngineHost, TheStartUpStepInstallsTheRecordsAndBothSidesSeeEachOther) {
+  EngineRecordsScope scope;
+  const std::vector<std::string> order = [] {
+    std::vector<std::string> names;
+    for (const StartupStep& step : startupSteps()) names.emplace_back(step.name);
+    return names;
+  }();
+  // The engine has its records before any other subsystem starts.
+  ASSERT_FALSE(order.empty());
+  EXPECT_EQ(order.front(), "brush engine");
+
+  ASSERT_TRUE(RunStep("brush engine"));
+  EXPECT_EQ(glbTessary.BSR, &BSR);
+  EXPECT_EQ(pBSR, &BSR);
+  EXPECT_EQ(glbTessary.bdef, &bdef);
+  ASSERT_NE(glbFunc.stop_alert, nullptr);
+  ASSERT_NE(glbFunc.load_pixel, nullptr);
+  ASSERT_NE(glbFunc.GetOrgX, nullptr);
+
+  const uint32_t saved_colour = fore_rgb_color;
+  fore_rgb_color = 0x00ABCDEF;
+  EXPECT_EQ(*glbTessary.fore_rgb_color, 0x00ABCDEFu);
+  *glbTessary.fore_rgb_color = 0x00123456;
+  EXPECT_EQ(fore_rgb_color, 0x00123456u);
+  fore_rgb_color = saved_colour;
+
+  const short saved_delta = clone_delta_h;
+  *glbTessary.clone_delta_h = 33;
+  EXPECT_EQ(clone_delta_h, 33);
+  clone_delta_h = saved_delta;
+}
+
+TEST(BrushEngineHost, TheColourMixTablesReachTheBrushState) {
+  const BrushStateRec saved = BSR;
+  ASSERT_TRUE(RunStep("colour-mix tables"));
+  EXPECT_NE(BSR.absorption_table, nullptr);
+  EXPECT_NE(BSR.density_table, nullptr);
+  BSR = saved;
+}
+
+}  // namespace
+}  // namespace app
