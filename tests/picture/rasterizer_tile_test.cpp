@@ -151,3 +151,22 @@ TEST(TileRasterizerTest, MaskModesDrawNothingThroughTheColourRasterizer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TileRasterizerTest, ARectangleReachingBeyondTheBandFillsOnlyTheBand) {
+  // Band 8 x 4 at window (10, 20); the rectangle to fill starts 3 columns and 2 rows before it and
+  // ends beyond it (the sanitizer build catches a write outside the band). Each band pixel (X, Y)
+  // samples origin + (X - 7, Y - 18) of the tile.
+  const auto tile = make_tile(pattern);
+  const Rect bounds{20, 10, 24, 18}, dest{18, 7, 26, 21};
+  std::vector<uint32_t> band(32, kUntouched);
+  const int32_t origin[2] = {5 * kOne, 9 * kOne};
+  RasterizeTile(kRasterCopy, transform(zoom_view(1.0)), dest, origin, tile.data(), Rect{0, 0, kSide, kSide},
+                kSide, Rect{0, 0, kSide, kSide}, band.data(), bounds, nullptr, {}, nullptr, kOne);
+  for (int Y = 20; Y < 24; ++Y)
+    for (int X = 10; X < 18; ++X)
+      EXPECT_EQ(band[size_t((Y - 20) * 8 + (X - 10))], pattern(9 + Y - 18, 5 + X - 7)) << X << "," << Y;
+}
+
+}  // namespace
