@@ -10,6 +10,7 @@
 #include "picture/Canvas.h"
 #include "picture/CruiserIterator.h"
 #include "picture/DepthCompositor.h"
+#include "picture/DigitalWet.h"
 #include "picture/LayerCombineSetup.h"
 #include "picture/LayerMask.h"
 #include "picture/PictureHost.h"
@@ -296,6 +297,14 @@ Rect moved(Rect r, int dh, int dv) {
   return {short(r.top + dv), short(r.left + dh), short(r.bottom + dv), short(r.right + dh)};
 }
 
+// A layer's extent grown by the area of its wet paint, which may reach beyond its bounds.
+Rect with_wet_area(Rect const& extent, picture* p) {
+  if (!p->digital_wet || !p->plane_valid(kWetPlane)) return extent;
+  Rect wet = p->digital_wet->GetWetRect();
+  if (wet.top >= wet.bottom || wet.left >= wet.right) return extent;
+  return union_rect(extent, moved(wet, p->origin_h, p->origin_v));
+}
+
 // The picture-to-band transform of a vector element: the view's, with the band's corner at the
 // origin, and the element moved by the drag displacement when `dragged`.
 COffsetAffine2D band_transform(BandPass const& bp, bool dragged) {
@@ -400,6 +409,7 @@ void draw_elements(BandPass& bp) {
     picture* drawn = kind.vector ? nullptr : drawn_picture(el);
     Rect extent = el->bounds;
     if (drawn && drawn->view_mask && layer_mask_visible(el)) extent = doc->bounds;
+    else if (drawn && el->kind == kCruiserImageLayer) extent = with_wet_area(extent, drawn);
     if (el->selected) extent = moved(extent, drag_delta_x, drag_delta_y);
     if (!sect_rect(extent, bp.area, nullptr)) continue;
     if (el->kind == kCruiserShape) draw_shape(bp, static_cast<shape*>(el), el->selected, false);

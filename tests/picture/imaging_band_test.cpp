@@ -141,6 +141,8 @@ class ReplacingWet : public DigitalWet {
     for (long i = 0; i < n; ++i)
       if (wet[i]) colour[i] = wet[i] & 0x00FFFFFFu;
   }
+  Rect GetWetRect() const override { return wet_rect; }
+  Rect wet_rect{0, 0, 0, 0};
 };
 
 uint32_t wet_pixel(int x, int y) { return 0x1000FF00u | uint32_t(x + y) & 0xFF; }
@@ -304,6 +306,34 @@ TEST_F(BandImaging, PendingSpacesAreDroppedUnlessTextIsTyped) {
     EXPECT_EQ(QueueScript::spaces_dropped, c.dropped);
     EXPECT_EQ(undrawn.Empty(), !c.stops);
   }
+}
+
+TEST_F(BandImaging, WetPaintBeyondALayersBoundsStillShows) {
+  ReplacingWet wet;
+  document(100, 120);
+  layer* l = opaque_layer(20, 10, 60, 100);
+  l->bounds = {20, 10, 30, 20};  // the dry paint covers only a corner
+  Rect const stroke{35, 50, 45, 80};
+  ASSERT_TRUE(make_picture_plane(l, kWetPlane, 0, kTileDataColour));
+  for (int y = stroke.top; y < stroke.bottom; ++y)
+    for (int x = stroke.left; x < stroke.right; ++x) set_pixel(l, kWetPlane, y, x, wet_pixel(x, y));
+  l->digital_wet = &wet;
+  Rect const r{55, 60, 65, 90};  // exactly the stroke, in window and document pixels
+  struct Case {
+    char const* what;
+    Rect wet_rect;
+    bool shows;
+  } const cases[] = {{"the wet area is known", stroke, true}, {"no wet area", {0, 0, 0, 0}, false}};
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.what);
+    wet.wet_rect = c.wet_rect;
+    Band got(r), want(r);
+    image(got, view_at_100(0, 0));
+    want.fill(
+        [&](int x, int y) { return c.shows ? wet_pixel(x - 10, y - 20) & 0x00FFFFFFu : doc_pixel(x, y); });
+    EXPECT_TRUE(same_band(got, want));
+  }
+  l->digital_wet = nullptr;
 }
 
 }  // namespace
