@@ -128,5 +128,39 @@ TEST_F(MaskImaging, ALayerMaskCutsTheLayer) {
   EXPECT_TRUE(same_band(got, want));
 }
 
+TEST_F(MaskImaging, TheSelectedLayerMaskShowsInPlaceOfItsLayer) {
+  // The layer shows its mask as grey levels instead of its pixels: the mask view of the current
+  // layer composites the mask itself.
+  layer* l = add(doc, make_layer(10, 20, 60, 200, 0x00ABCDEF));
+  l->layer_mask = new layer_mask;
+  Rect const full{10, 20, 70, 220};
+  ASSERT_TRUE(l->layer_mask->Create(full, 255));
+  std::vector<uint8_t> row(200, 0);
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 200; ++x) row[size_t(x)] = ramp(x + 20, y + 10);
+    l->layer_mask->mask->pb_put_mask_packed(y, 0, 200, row.data());
+  }
+  l->layer_mask_visible = 1;
+  static user_mask entry;
+  entry.type = kLayerMaskEntry;
+  entry.lm = l->layer_mask;
+  mask_entry selected;
+  selected.data = l->layer_mask;
+  doc->selected_mask = &selected;
+  doc->current_layer = l;
+  band_imaging_hooks().get_visible_user_mask = [](picture*) { return &entry; };
+  Band got(Rect{0, 0, 100, 250}), want(Rect{0, 0, 100, 250});
+  image(got);
+  want.fill([&](int x, int y) {
+    bool on_layer = x >= full.left && x < full.right && y >= full.top && y < full.bottom;
+    if (!on_layer) return doc_pixel(x, y);
+    return uint32_t(ramp(x, y)) * 0x010101u;
+  });
+  EXPECT_TRUE(same_band(got, want));
+  EXPECT_FALSE(l->view_mask) << "the layer's mask view is put back after drawing";
+  doc->selected_mask = nullptr;
+  doc->current_layer = nullptr;
+}
+
 }  // namespace
 }  // namespace picturetest
