@@ -27,6 +27,8 @@
 #include "picture/TileRasterizer.h"
 #include "picture/ViewAbort.h"
 #include "picture/WindowBackground.h"
+#include "outside/lumivane/Depth.h"
+#include "outside/lumivane/Emap.h"
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
 #include "raster/RIP.h"
@@ -410,6 +412,40 @@ TEST_F(DisplayTest, TracingPaperBlendsTheCloneSourceOver) {
   platform::Window* window = MakeWindow(120, 100);
   draw_picture(Show(doc, window, 0x10000), nullptr, nullptr);
   ExpectExactView(*window, doc, Distinct, "tracing paper off");
+}
+
+// Impasto lighting: a flat relief shows every colour as it is; a raised square changes pixels at
+// its edges and only there. The depth is gathered in slices across the band.
+TEST_F(DisplayTest, ImpastoOnFlatDepthShowsTheColoursAndReliefShadesItsEdges) {
+  struct Case {
+    char const* name;
+    int raised;  // height of the square (200, 200)-(260, 260) over the flat canvas
+  } const cases[] = {{"flat", 0}, {"raised", 20000}};
+  for (Case const& c : cases) {
+    canvas* doc = MakeDocument(480, 640, Distinct);
+    ASSERT_TRUE(make_picture_plane(doc, kDepthPlane, Lumivane::kPlaneNeutral, kTileDataColour));
+    std::vector<uint32_t> row(60, uint32_t(Lumivane::kPlaneNeutral + c.raised));
+    for (int v = 200; v < 260; ++v) RIP_pb_put(doc->plane(kDepthPlane), v, 200, 60, row.data());
+    doc->impasto = new CEmap;  // the document's own
+    doc->impasto->SetDepthScale(1.0f / 256);
+    doc->show_impasto = 1;
+    platform::Window* window = MakeWindow(640, 480);
+    TsryEditArea& area = Show(doc, window, 0x10000);  // picture and window coincide
+    EXPECT_FALSE(draw_picture(area, nullptr, nullptr)) << c.name;
+    int changed = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        bool const edge = (y >= 199 && y <= 261 && (std::abs(x - 200) <= 1 || std::abs(x - 260) <= 1)) ||
+                          (x >= 199 && x <= 261 && (std::abs(y - 200) <= 1 || std::abs(y - 260) <= 1));
+        uint32_t const shown = Screen(*window, x, y);
+        if (shown != (kOpaque | Distinct(y, x))) {
+          ++changed;
+          ASSERT_TRUE(edge) << c.name << ": (" << x << ", " << y << ") changed away from the relief's edges";
+        }
+      }
+    if (c.raised) EXPECT_GT(changed, 60) << c.name;
+    else EXPECT_EQ(changed, 0) << c.name;
+  }
 }
 
 class OutputPreviewDisplayTest : public DisplayTest {
