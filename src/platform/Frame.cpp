@@ -196,6 +196,24 @@ Point trackMouse(Backend& backend, Point start, const std::function<void(Point)>
   }
 }
 
+Point trackMouseWhileHeld(Backend& backend, Point start, std::uint64_t repeatTicks,
+                          const std::function<void(Point)>& whileHeld) {
+  Point last = start;
+  whileHeld(last);
+  for (;;) {
+    const Event e = backend.waitNextEvent(kMouseEvents, backend.deliversLiveInput() ? repeatTicks : 0);
+    if (e.type == EventType::Null) {
+      if (!backend.deliversLiveInput()) return last;
+      whileHeld(last);
+      continue;
+    }
+    if (e.type == EventType::MouseDown) continue;
+    last = e.where;
+    if (e.type == EventType::MouseUp) return last;
+    whileHeld(last);
+  }
+}
+
 bool trackCloseBox(Backend& backend, Window& window, Point start, bool active) {
   const FrameStyle s = frameStyle(window);
   if (s.closeBox.width == 0) return false;

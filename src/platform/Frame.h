@@ -12,6 +12,7 @@
 #include "platform/Surface.h"
 #include "platform/Window.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -77,6 +78,11 @@ class ContentContext {
 // Takes mouse events until the button is released, calling `onMove` with each
 // position the pointer moves to; returns where it was released.
 Point trackMouse(Backend& backend, Point start, const std::function<void(Point)>& onMove);
+
+// Like trackMouse, and also calls `whileHeld` at the press, at every move and every
+// `repeatTicks` while the button stays down (a held scroll arrow repeats).
+Point trackMouseWhileHeld(Backend& backend, Point start, std::uint64_t repeatTicks,
+                          const std::function<void(Point)>& whileHeld);
 
 // The close box: shown pressed while the pointer is in it; true when the
 // button was released inside.
