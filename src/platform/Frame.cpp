@@ -1,6 +1,7 @@
 #include "platform/Frame.h"
 
 #include "platform/Text.h"
+#include "platform/UpdateRegion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,6 +137,18 @@ FrameStyle frameStyle(WindowLayer layer, bool titled, bool closeBox, bool growBo
 
 FrameStyle frameStyle(const Window& window) {
   return frameStyle(window.layer(), !window.title().empty(), window.hasCloseBox(), window.hasGrowBox());
+}
+
+Point contentOrigin(const Window& window) {
+  const Rect c = contentRect(window);
+  return {c.x - window.bounds().x, c.y - window.bounds().y};
+}
+
+void invalidateContent(Window& window, Rect r) {
+  const Point origin = contentOrigin(window);
+  const Rect c = contentRect(window);
+  window.invalidate(rectIntersection(Rect{r.x + origin.x, r.y + origin.y, r.width, r.height},
+                                     Rect{origin.x, origin.y, c.width, c.height}));
 }
 
 Rect contentRect(const Window& window) {

@@ -42,6 +42,10 @@ FrameStyle frameStyle(WindowLayer layer, bool titled, bool closeBox, bool growBo
 
 // The content rectangle in screen coordinates.
 Rect contentRect(const Window& window);
+// Where the content's top left lies in the window's own surface.
+Point contentOrigin(const Window& window);
+// A rectangle of the content (content coordinates) marked for the window's update.
+void invalidateContent(Window& window, Rect contentRect);
 // The window bounds that give the content rectangle `content` (screen).
 Rect structureForContent(const FrameStyle& style, Rect content);
 

@@ -35,7 +35,10 @@ TEST(ToolTrackingHooks, CtrlSwitchesTheOpenLayerPaletteAndBack) {
 
   palettes::CPalette layerPalette(1);
   palettes::CPaletteMgr::SetAt(kLayerPalette, &layerPalette);
-  CToolSelector::SetCurrentTool(15);
+  struct Scissors : CTool {
+    Scissors() { SetToolId(15); }
+  };
+  auto saved_tool = CToolSelector::Instance().SwapCurrentTool(std::make_unique<Scissors>());
 
   DocEvent event;
   event.modifiers = doc_modifiers(platform::kControl);
@@ -49,7 +52,7 @@ TEST(ToolTrackingHooks, CtrlSwitchesTheOpenLayerPaletteAndBack) {
   EXPECT_EQ(CCursor::current(), 145);
 
   palettes::CPaletteMgr::SetAt(kLayerPalette, nullptr);
-  CToolSelector::SetCurrentTool(0);
+  CToolSelector::Instance().SwapCurrentTool(std::move(saved_tool));
   reset_floater_cursor_tracking();
   picture_host() = savedPictureHost;
 }
