@@ -12,6 +12,8 @@
 #include "picture/Picture.h"
 
 class CEmap;
+class ITile;
+class PixelRegion;
 class TsryEditArea;
 struct undo_stack_entry;
 struct Point;
@@ -96,6 +98,23 @@ class canvas : public picture {
   // The window point snapped to the grid: the 16.16 picture point in `picture_fixed`, also in
   // `copy` when given, and back into `window_point`.
   void SnapToGrid(Point* window_point, int32_t* picture_fixed, int32_t* copy);
+
+  // Band imaging (BandImaging.cpp): paints the window rectangle `band` of `pic` (normally this
+  // document) through `view` into `buffer` (rows of the band's width). `aborted`: an earlier band
+  // of the same redraw already stopped. With `undrawn`, pending user input stops the drawing and
+  // the window area of every tile left undrawn is added to it; without, there is no abort test.
+  // True when drawing stopped early (or the scratch row buffer could not be had).
+  bool Image(uint32_t* buffer, Rect const& band, CanvasTransforms const& view, bool aborted,
+             PixelRegion* undrawn, picture* pic);
+  // The same for the impasto depth planes (background 0xFF080000).
+  bool ImageDepth(uint32_t* buffer, Rect const& band, CanvasTransforms const& view, bool aborted,
+                  PixelRegion* undrawn, picture* pic);
+  // A copy of one colour tile of `pic` (the document, or a layer) with its wet paint applied over
+  // `area` (tile-relative), in wet_tile (marker_tile with `marker`); false when the wet plane holds
+  // nothing there.
+  bool DisplayWetData(picture* pic, ITile* tile, short tile_row, short tile_column, Rect* area, bool marker);
+  bool DisplayWetDataLayer(picture* pic, ITile* tile, short tile_row, short tile_column, Rect* area,
+                           bool marker);
 
   // Fields, in the order the document keeps them.
   CChangesBool changed{this};

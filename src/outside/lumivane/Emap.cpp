@@ -74,6 +74,12 @@ uint32_t CEmap::PackNormal(float nx, float ny) {
 }
 
 void CEmap::Build() {
+  if (!lights_.empty()) {
+    const CLight& key = lights_.front();
+    Vec3 dir = normalised({key.x, key.y, key.z});
+    const float parts[3] = {dir.x, dir.y, dir.z};
+    for (int i = 0; i < 3; ++i) light_components[i] = int16_t(std::lround(parts[i] * 4096.0f));
+  }
   map_.assign(size_t(kSide) * kSide, Entry{});
   const Received flat = receive(lights_, {0.0f, 0.0f, 1.0f});
   float flat_total[3];
@@ -108,7 +114,7 @@ void CEmap::Build() {
 
 void CEmap::compute_normals(const uint32_t* depth, const uint32_t* depth_before, uint32_t* normal,
                             uint32_t depth_beside, short n) const {
-  const float k = depth_scale_;
+  const float k = DepthScale();
   int32_t left = int32_t(depth_beside & 0xFFFFFF);
   for (int i = 0; i < n; ++i) {
     int32_t h = int32_t(depth[i] & 0xFFFFFF);
@@ -119,6 +125,25 @@ void CEmap::compute_normals(const uint32_t* depth, const uint32_t* depth_before,
     normal[i] = PackNormal(gx * inv, gy * inv);
     left = h;
   }
+}
+
+uint32_t CEmap::xrender_shade(const int16_t normal[2], const photvecent* /*rt*/,
+                              const uint16_t colour[3]) const {
+  // To the packed normal's unit (1/32767), y turned to point down as there.
+  auto to_packed = [](int v, int sign) {
+    v = std::clamp(v, -2047, 2047) * sign;
+    return int16_t(std::clamp(int(std::lround(float(v) * 32767.0f / kNormalUnit)), -32767, 32767));
+  };
+  const int16_t nx = to_packed(normal[0], 1), ny = to_packed(normal[1], -1);
+  const Entry& e = map_[size_t(Cell(ny)) * kSide + Cell(nx)];
+  uint32_t out = 0;
+  for (int ch = 0; ch < 3; ++ch) {
+    uint32_t v = std::min<uint32_t>(colour[ch] >> 4, 255);
+    uint32_t g = (e.gain >> (20 - 10 * ch)) & 0x3FF;
+    uint32_t s = (e.highlight >> (16 - 8 * ch)) & 0xFF;
+    out |= std::min<uint32_t>(255, ((v * g + 128) >> 8) + s) << (16 - 8 * ch);
+  }
+  return out;
 }
 
 void CEmap::render_shaded(const uint32_t* colour, const uint32_t* normal, uint32_t* result, short n) const {

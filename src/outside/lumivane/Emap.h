@@ -18,9 +18,24 @@
 //
 // A normal word packs the normal's x in its low 16 bits and its y in its high 16
 // bits, each a signed value in units of 1/32767 (z is the positive remainder).
+//
+// The strength of the relief is the depth scale: the depth factor (slope per
+// unit of depth difference at full amount) times the amount, a percentage.
 
 #include <cstdint>
 #include <vector>
+
+// The light record that accompanies a single-pixel shading call. Its layout is
+// fixed at 64 bytes; the caller writes the light direction into `light`.
+struct photvecent {
+  float direction[3];  // direction toward the key light
+  float colour[3];     // its colour, 1 = full
+  int16_t light[4];    // the direction in units of 1/4096 (the fourth is unused)
+  uint32_t tint;       // 0x00RRGGBB
+  uint16_t gain[3];    // per-channel gain in units of 1/4096
+  uint8_t reserved[22];
+};
+static_assert(sizeof(photvecent) == 64);
 
 struct CLight {
   float x, y, z;           // direction toward the light; need not be unit length
@@ -44,9 +59,11 @@ class CEmap {
   void SetAmbient(float ambient);
   float Ambient() const { return ambient_; }
 
-  // Slope per unit of depth difference between neighbouring pixels.
-  void SetDepthScale(float k) { depth_scale_ = k; }
-  float DepthScale() const { return depth_scale_; }
+  // Slope per unit of depth difference between neighbouring pixels: the depth
+  // factor times the amount over 100, in single precision. SetDepthScale sets
+  // the factor.
+  void SetDepthScale(float k) { depth_factor = k; }
+  float DepthScale() const { return float(amount) * depth_factor / 100.0f; }
 
   // Normals of n pixels of a depth row: depth_before holds the pixels above
   // (the previous row), depth_beside is the pixel left of depth[0]; the pixel
@@ -58,6 +75,14 @@ class CEmap {
   // colour). Each result keeps its colour's top byte.
   void render_shaded(const uint32_t* colour, const uint32_t* normal, uint32_t* result, short n) const;
 
+  // Shades one colour, its channels given in 12 bits (8-bit value << 4), by a
+  // normal whose x points right and y toward the top of the picture, each in
+  // units of 1/2032 (127 x 16), clamped to -2047..2047. The same map as
+  // render_shaded, so a pixel shaded here matches one shaded from the same
+  // normal there. The map already holds the lights; `rt` is the caller's light
+  // record and may be null. The result's top byte is 0.
+  uint32_t xrender_shade(const int16_t normal[2], const photvecent* rt, const uint16_t colour[3]) const;
+
   // Packs and unpacks a normal word.
   static uint32_t PackNormal(float nx, float ny);
   static float NormalX(uint32_t normal) { return float(int16_t(normal & 0xFFFF)) / 32767.0f; }
@@ -65,6 +90,13 @@ class CEmap {
 
   static constexpr float kDefaultAmbient = 0.4f;
   static constexpr float kDefaultDepthScale = 1.0f / 1024.0f;
+  static constexpr float kNormalUnit = 2032.0f;  // xrender_shade's unit normal component
+
+  // Settings of a document's impasto as its dialog edits them.
+  int16_t amount = 100;                     // percent of the relief shown
+  float depth_factor = kDefaultDepthScale;  // slope per unit of depth at 100 %
+  // The first light's direction in units of 1/4096 (set with the lights).
+  int16_t light_components[3] = {0, 0, 0};
 
  private:
   struct Entry {
@@ -78,6 +110,5 @@ class CEmap {
 
   std::vector<CLight> lights_;
   float ambient_ = kDefaultAmbient;
-  float depth_scale_ = kDefaultDepthScale;
   std::vector<Entry> map_;
 };

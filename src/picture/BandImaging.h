@@ -1,0 +1,42 @@
+// The band imaging of the document display: the module state that canvas::Image and
+// canvas::ImageDepth (declared in picture/Canvas.h) read, the shared scratch row buffer that they
+// and the selection-obeying writes use, and the scratch tiles of the wet-paint display.
+//
+// A redraw paints a window area band by band: for each band, canvas::Image fills a buffer of
+// band-width rows with the window background, the document's tiles, its layers, shapes and text
+// and the mask channels shown; canvas::ImageDepth paints the impasto depth for the lighting pass.
+#pragma once
+
+#include <cstdint>
+
+#include "picture/BandImagingRegion.h"
+
+class ITile;
+
+// One block of four equal quarters of ppof_pixel_cnt pixels each.
+extern uint32_t* ppof_buf;
+extern uint32_t* ppof_buf2;
+extern uint32_t* ppof_buf3;
+extern uint32_t* ppof_buf4;
+extern int32_t ppof_pixel_cnt;
+
+// Frees the block and allocates four quarters of n pixels each; on failure the block is gone,
+// the count 0 and the result false. Callers grow it only when it is missing or too small.
+bool reallocate_ppof_buffer(int n);
+// Makes sure each quarter holds at least n pixels; false when it cannot.
+bool ensure_ppof_buffer(int n);
+void free_ppof_buffer();
+
+// The displacement of the selected layers while they are dragged (document pixels; 0 otherwise).
+// The layer-dragging code sets it; the display draws selected items moved by it.
+extern short drag_delta_x;
+extern short drag_delta_y;
+
+// The window's visible area, set by the display for the window it draws; none: all of it.
+extern PixelRegion const* pVisRgn;
+
+// The scratch tiles of the wet-paint display, taken from the raster engine on first use.
+extern ITile* wet_tile;
+extern ITile* marker_tile;
+// Returns both scratch tiles to the raster engine (at quit).
+void release_wet_display_tiles();

@@ -1,0 +1,6 @@
+#include "picture/RasterizeTransfer.h"
+
+TransferTableSet& transfer_tables() {
+  static TransferTableSet tables;
+  return tables;
+}
