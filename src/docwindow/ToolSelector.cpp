@@ -1,6 +1,7 @@
 #include "docwindow/ToolSelector.h"
 
 #include "docwindow/BrushTool.h"
+#include "docwindow/TsryEditArea.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void CToolSelector::SetNewTool(short id) {
   const short previous = current->GetToolId();
   current = std::move(next);
   current->BeginTool(previous);
-  if (edit_area_) edit_area_update_cursor(edit_area_);
+  if (edit_area_) edit_area_->UpdateCursor();
 }
 
 void CToolSelector::EnterTool(short id) {

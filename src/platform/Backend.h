@@ -41,6 +41,11 @@ class Backend {
   void pumpInput() { pumpNativeEvents(); }
   // The pointer buttons held now (PointerButton bits).
   virtual std::uint16_t buttonState() const { return events_.lastButtons(); }
+  // The screen's resolution in pixels per inch, as the system knows it; false when it does not.
+  virtual bool queryDPI(float* x, float* y) const {
+    (void)x, (void)y;
+    return false;
+  }
   // Whether a key (a Key or a character key's code) is held now.
   virtual bool isKeyDown(std::uint32_t keyCode) const { return events_.keyHeld(keyCode); }
 
