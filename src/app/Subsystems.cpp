@@ -5,6 +5,7 @@
 
 #include "app/Alerts.h"
 #include "app/StringTableIds.h"
+#include "app/hooks/DisplayHooks.h"
 #include "app/hooks/PictureHooks.h"
 #include "app/hooks/RasterHooks.h"
 #include "app/hooks/ShellHooks.h"
@@ -41,6 +42,10 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"early events", flushEarlyEvents}},
     {Init2, {"raster callbacks", installRasterCallbacks}},
     {Init2, {"picture model", connectPictureModel, kStartFailPictures}, {.shutDown = releasePictureModel}},
+    // Before the raster engine: at quit the display gives its scratch tiles back first.
+    {Init2,
+     {"document display", connectDisplay},
+     {.pushSettings = pushDisplaySettings, .shutDown = releaseDisplay}},
     {Init2,
      {"raster engine", initRasterEngine},
      {.pushSettings = pushRasterSettings, .shutDown = releaseRasterTiles}},

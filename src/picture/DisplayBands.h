@@ -8,6 +8,11 @@
 // The band buffer's capacity in pixels (1 MB of 32-bit pixels).
 constexpr int32_t kBandBufferPixels = 0x40000;
 
+// The band buffer of kBandBufferPixels pixels, made on first use (after asking the raster engine
+// for the memory) and kept until quit; null when it cannot be had.
+uint32_t* display_band_buffer();
+void release_display_band_buffer();
+
 struct BandPlan {
   int32_t rows;            // band height
   int32_t tracing_offset;  // pixels into the buffer where the tracing band starts; -1 when none

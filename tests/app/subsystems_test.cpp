@@ -54,6 +54,7 @@ TEST(SubsystemTable, StepsComeAfterWhatTheyNeed) {
       {"raster callbacks", "raster engine"},       // errors while starting are reported
       {"raster engine", "workspace preferences"},  // reading the preferences pushes the engine's settings
       {"workspace preferences", "interface"},
+      {"document display", "raster engine"},  // at quit the display's scratch tiles go back first
   };
   for (const Need& need : needs) EXPECT_LT(at(need.first), at(need.then)) << need.first << " / " << need.then;
 }

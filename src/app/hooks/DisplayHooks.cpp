@@ -1,0 +1,47 @@
+#include "app/hooks/DisplayHooks.h"
+
+#include <algorithm>
+
+#include "app/ShellGlobals.h"
+#include "colour/TessaryCMM.h"
+#include "docwindow/TsryEditArea.h"
+#include "picture/CanvasHost.h"
+#include "picture/DisplayHost.h"
+#include "picture/DrawPicture.h"
+#include "picture/TileRasterizer.h"
+
+namespace app {
+
+namespace {
+
+DisplayArea* DisplayAreaOf(TsryEditArea* area) { return area; }
+bool ScriptPlaying() { return full_playback; }
+void InvalidateEditArea(TsryEditArea* area, TKVRect const*) {
+  if (area) area->Invalidate();
+}
+int32_t OutputPreview(uint32_t* pixels, int width, Rect const& r) {
+  return GetTessaryCMM().OutputPreview(CMBitMap{pixels, width * 4}, pixels,
+                                       CMRect{r.top, r.left, r.bottom, r.right});
+}
+
+}  // namespace
+
+bool connectDisplay(AppContext&, std::string&) {
+  display_host().display_area = DisplayAreaOf;
+  display_host().script_playing = ScriptPlaying;
+  display_host().output_preview = OutputPreview;
+  canvas_host().invalidate_edit_area = InvalidateEditArea;
+  // The profiles are found and the preview transform built before the first document is drawn.
+  GetTessaryCMM().Initialize();
+  return true;
+}
+
+void pushDisplaySettings(const prefs_record& prefs) {
+  display_settings().colour_managed_preview = prefs.color_management_on != 0;
+  display_settings().tracing_opacity = std::clamp(prefs.tracing_paper_opacity, 0.0f, 1.0f);
+  rasterizer_settings().area_averaging = (prefs.option_bits & kPrefAveragedDisplay) != 0;
+}
+
+void releaseDisplay() { deinitializeDisplayCode(); }
+
+}  // namespace app
