@@ -14,8 +14,9 @@
 namespace {
 
 constexpr std::pair<std::uint16_t, std::uint32_t> kModifierBits[] = {
-    {platform::kControl, kDocCommandKey}, {platform::kShift, kDocShiftKey},   {platform::kCapsLock, kDocCapsLockKey},
-    {platform::kAlt, kDocOptionKey},      {platform::kCommand, kDocControlKey},
+    {platform::kControl, kDocCommandKey},   {platform::kShift, kDocShiftKey},
+    {platform::kCapsLock, kDocCapsLockKey}, {platform::kAlt, kDocOptionKey},
+    {platform::kCommand, kDocControlKey},
 };
 
 WinPoint toGlobal(platform::Window const* w, WinPoint local) {
@@ -75,7 +76,8 @@ DocEvent::DocEvent(platform::Event const& record, bool whereIsLocal, bool useCur
   if (whereIsLocal) where = toGlobal(platform::currentPort(), where);
   platform::Window* found = nullptr;
   if (useCurrentDocument) {
-    if (canvas* current = canvas::main_buffer; current && current->edit_area) found = current->edit_area->GetWindow();
+    if (canvas* current = canvas::main_buffer; current && current->edit_area)
+      found = current->edit_area->GetWindow();
   } else {
     if (platform::Backend* backend = window_object_host().backend)
       found = backend->screen().windowAt(platform::Point{where.x, where.y});

@@ -20,7 +20,7 @@ enum DocModifier : std::uint32_t {
   kDocCommandKey = 0x100,  // Ctrl here
   kDocShiftKey = 0x200,
   kDocCapsLockKey = 0x400,
-  kDocOptionKey = 0x800,   // Alt
+  kDocOptionKey = 0x800,    // Alt
   kDocControlKey = 0x1000,  // the Super key
 };
 
@@ -31,9 +31,9 @@ struct DocEvent {
   canvas* doc = nullptr;  // the document; null when the event concerns none
   TsryEditArea* area = nullptr;
   platform::Window* window = nullptr;
-  DocPoint docPoint;     // in the picture
-  WinPoint localPoint;   // in the window's content
-  WinPoint globalPoint;  // on the screen
+  DocPoint docPoint;            // in the picture
+  WinPoint localPoint;          // in the window's content
+  WinPoint globalPoint;         // on the screen
   std::uint32_t modifiers = 0;  // DocModifier bits
   std::uint32_t ticks = 0;
   bool replayed = false;  // only a replayed old paint-bucket click sets it

@@ -20,7 +20,9 @@ struct TaggedPoint {
     y = p.v;
     return *this;
   }
-  constexpr operator Point() const { return Point{std::int16_t(std::uint16_t(y)), std::int16_t(std::uint16_t(x))}; }
+  constexpr operator Point() const {
+    return Point{std::int16_t(std::uint16_t(y)), std::int16_t(std::uint16_t(x))};
+  }
   bool operator==(TaggedPoint const&) const = default;
 };
 

@@ -230,7 +230,8 @@ void TsryDocWindow::Dispose() {
   if (platform::Backend* b = backend(); b && w) b->screen().closeWindow(w->id());
 }
 
-TsryDocScrollBar::TsryDocScrollBar(TKVRect const& b) : TsryDocControl(b), isVertical(b.GetWidth() < b.GetHeight()) {}
+TsryDocScrollBar::TsryDocScrollBar(TKVRect const& b)
+    : TsryDocControl(b), isVertical(b.GetWidth() < b.GetHeight()) {}
 
 void TsryDocScrollBar::Create() {
   TsryWindow* root = GetTsryWindow();
@@ -243,7 +244,13 @@ void TsryDocScrollBar::Create() {
   bar->action = [](platform::ScrollBar& b, platform::ControlPart part) {
     ScrollBarActionProcPtr(&b, short(part));
   };
-  controlRef = &root->GetWindowRef()->addControl(std::move(bar));
+  platform::ScrollBar* raw = bar.get();
+  platform::Window* window = root->GetWindowRef();
+  raw->onClick = [raw, window](platform::Point p, std::uint16_t, platform::ControlPart) {
+    platform::Backend* b = backend();
+    return b && raw->track(*b, *window, p) != 0;
+  };
+  controlRef = &window->addControl(std::move(bar));
   BoundsChanged();
   value = 50;
 }
@@ -259,21 +266,28 @@ void TsryDocScrollBar::ScrollBarActionProcPtr(platform::Control* control, short 
   const int page = extent < 32 ? 16 : extent / 2;
   int next = bar->value();
   switch (part) {
-    case platform::ScrollBar::kUpArrow: next = self->value - 8; break;
-    case platform::ScrollBar::kDownArrow: next = self->value + 8; break;
-    case platform::ScrollBar::kPageUp: next = self->value - page; break;
-    case platform::ScrollBar::kPageDown: next = self->value + page; break;
-    default: break;  // the thumb: the bar's own value
+    case platform::ScrollBar::kUpArrow:
+      next = self->value - 8;
+      break;
+    case platform::ScrollBar::kDownArrow:
+      next = self->value + 8;
+      break;
+    case platform::ScrollBar::kPageUp:
+      next = self->value - page;
+      break;
+    case platform::ScrollBar::kPageDown:
+      next = self->value + page;
+      break;
+    default:
+      break;  // the thumb: the bar's own value
   }
   next = std::clamp(next, bar->minimum(), bar->maximum());
   if (next == self->value) return;
   bar->setValue(next);
   const int moved = self->value - next;
   self->value = next;
-  if (self->isVertical)
-    area->MoveViewport(0, moved);
-  else
-    area->MoveViewport(moved, 0);
+  if (self->isVertical) area->MoveViewport(0, moved);
+  else area->MoveViewport(moved, 0);
 }
 
 void TsryDocScrollBar::UpdateBarPosition() {

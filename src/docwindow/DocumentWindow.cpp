@@ -1,5 +1,6 @@
 #include "docwindow/DocumentWindow.h"
 
+#include "docwindow/DocEvent.h"
 #include "docwindow/Documents.h"
 #include "docwindow/MacEditArea.h"
 #include "picture/Canvas.h"
@@ -69,7 +70,6 @@ void document_window_activate(document_window_obj* obj, bool active) {
   if (obj->window && obj->window->visible()) Draw(obj);
 }
 
-
 // A window that shows a document routes its events to its views; the start window draws paper.
 static TsryMacDocWindow* Views(window_obj* obj) { return TsryMacDocWindow::FromWindow(obj->window); }
 
@@ -131,10 +131,8 @@ void EDI__grow(window_obj* obj, const platform::Event& event) {
   screen.bringToFront(obj->window->id());
   if (platform::growWindow(*backend, *obj->window, event.where, kMinWidth, kMinHeight, screen.width(),
                            screen.height())) {
-    if (TsryMacDocWindow* views = Views(obj))
-      views->OnBoundsChanged(platform::contentRect(*obj->window));
-    else
-      Draw(AsDocument(obj));
+    if (TsryMacDocWindow* views = Views(obj)) views->OnBoundsChanged(platform::contentRect(*obj->window));
+    else Draw(AsDocument(obj));
   }
   Present();
 }

@@ -11,6 +11,7 @@
 #include "palettes/WindowObjects.h"
 #include "picture/Canvas.h"
 #include "picture/DrawPicture.h"
+#include "picture/PictureHost.h"
 #include "picture/BandImagingRegion.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
@@ -29,7 +30,9 @@ std::vector<canvas*>& buffers() {
 
 platform::Backend* backend() { return window_object_host().backend; }
 
-platform::Rect toPlatform(Rect const& r) { return platform::Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+platform::Rect toPlatform(Rect const& r) {
+  return platform::Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
 
 }  // namespace
 
@@ -53,7 +56,8 @@ bool make_edit_window(canvas* doc, bool isScratchPad) {
   Rect r{};
   Rect const screen = Monitors::instance().getActive();
   r = Rect{short(screen.top + 1), short(screen.left + 1), short(screen.bottom - 1), short(screen.right - 1)};
-  platform::Window& window = b->screen().createWindow(platform::WindowLayer::Document, "", toPlatform(r), false);
+  platform::Window& window =
+      b->screen().createWindow(platform::WindowLayer::Document, "", toPlatform(r), false);
   document_window_obj* object = make_document_window(&window);
   if (!object) {
     if (auto alert = picture_host().stop_alert) alert(kNoMemoryAlert);
@@ -124,7 +128,8 @@ void compute_picture_needed_size(short& height, short& width) {
   height = width = 0;
   if (!doc) return;
   const int32_t* m = doc->rotation_matrix;
-  const double corners[4][2] = {{0, 0}, {double(doc->width), 0}, {0, double(doc->height)}, {double(doc->width), double(doc->height)}};
+  const double corners[4][2] = {
+      {0, 0}, {double(doc->width), 0}, {0, double(doc->height)}, {double(doc->width), double(doc->height)}};
   double minX = 1e18, maxX = -1e18, minY = 1e18, maxY = -1e18;
   for (auto const& c : corners) {
     const double x = (m[0] * c[0] + m[1] * c[1]) / kFixedOne, y = (m[2] * c[0] + m[3] * c[1]) / kFixedOne;
@@ -164,7 +169,8 @@ void zoom_to_fit(TsryEditArea* area, bool allowEnlarge) {
   compute_picture_needed_size(nh, nw);
   canvas::main_buffer = saved;
   if (nh <= 0 || nw <= 0) return;
-  float scale = std::min(float(content.height - kScrollBarWidth) / nh, float(content.width - kScrollBarWidth) / nw);
+  float scale =
+      std::min(float(content.height - kScrollBarWidth) / nh, float(content.width - kScrollBarWidth) / nw);
   if (!allowEnlarge) scale = std::min(scale, 1.0f);
   zoom_window(long(scale * kFixedOne), area, nullptr);
   TsryDocWindow* w = area->GetDocWindow();

@@ -21,8 +21,9 @@ struct ColourPickRule {
 };
 constexpr std::uint32_t kOpt = kDocOptionKey, kCmd = kDocCommandKey, kShift = kDocShiftKey;
 constexpr ColourPickRule kColourPickRules[] = {
-    {1, kOpt, kOpt, false},  {2, kShift | kOpt, kShift | kOpt, false}, {7, kOpt, kOpt, false},
-    {11, kOpt, kCmd, false}, {12, kOpt, kCmd, false},                  {13, kOpt, kCmd, false},
+    {1, kOpt, kOpt, false},  {2, kShift | kOpt, kShift | kOpt, false},
+    {7, kOpt, kOpt, false},  {11, kOpt, kCmd, false},
+    {12, kOpt, kCmd, false}, {13, kOpt, kCmd, false},
     {28, kOpt, kCmd, false}, {27, 0, 0, true},
 };
 

@@ -117,7 +117,8 @@ void TsryEditArea::move_window(long dh, long dv) {
   Rect const& port = doc->content_rect;
   if (std::labs(dv) < heightOf(port) && std::labs(dh) < widthOf(port)) {
     Rect r = union_rect(scrolled, doc->edit_rect);
-    r.top = short(r.top - 1), r.left = short(r.left - 1), r.bottom = short(r.bottom + 1), r.right = short(r.right + 1);
+    r.top = short(r.top - 1), r.left = short(r.left - 1), r.bottom = short(r.bottom + 1),
+    r.right = short(r.right + 1);
     move_window_real(r, dh, dv);
     screen_bounding_rect(&doc->selection_bounds, &doc->screen_bounds);
   } else {
@@ -153,7 +154,8 @@ void TsryEditArea::draw_gray_area() {
   auto fill = [&](int left, int top, int right, int bottom) {
     left = std::max(left, 0) + o.x, right = std::min(right, surface.width() - o.x) + o.x;
     top = std::max(top, 0) + o.y, bottom = std::min(bottom, surface.height() - o.y) + o.y;
-    for (int y = top; y < bottom; ++y) std::fill(surface.row(y) + left, surface.row(y) + right, window_background_color | 0xFF000000u);
+    for (int y = top; y < bottom; ++y)
+      std::fill(surface.row(y) + left, surface.row(y) + right, window_background_color | 0xFF000000u);
   };
   const bool noPicture = edit.top == 0 && edit.left == 0 && edit.bottom == 0 && edit.right == 0;
   if (noPicture) {

@@ -46,7 +46,9 @@ Rect clickArea(TsryEditArea& area, bool forTracking) {
   return r;
 }
 
-bool inside(Rect const& r, WinPoint p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+bool inside(Rect const& r, WinPoint p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
 
 void showModifiedMark(canvas const* doc) {
   if (doc && !doc->is_scratch_pad && edit_pointer_host().set_modified_mark)
@@ -97,7 +99,8 @@ void EDI__track_cursor(DocEvent const& e) {
     bool pick = false;
     if (platform::Window* w = e.area->GetWindow()) {
       platform::Rect const c = platform::contentRect(*w);
-      const bool in = e.localPoint.x >= 0 && e.localPoint.y >= 0 && e.localPoint.x < c.width - kScrollBarWidth &&
+      const bool in = e.localPoint.x >= 0 && e.localPoint.y >= 0 &&
+                      e.localPoint.x < c.width - kScrollBarWidth &&
                       e.localPoint.y < c.height - kScrollBarWidth;
       const short tool = CToolSelector::CurrentTool();
       const bool optionAlone = (e.modifiers & kModifierMask) == kDocOptionKey;

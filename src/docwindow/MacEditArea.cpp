@@ -17,16 +17,18 @@
 
 namespace {
 
-constexpr std::uint64_t kCursorDelayTicks = 6;        // a tenth of a second
-constexpr std::uint64_t kCursorRetryTicks = 3;        // while the area draws
-constexpr std::uint64_t kToolTipDelayTicks = 10;      // a sixth of a second
+constexpr std::uint64_t kCursorDelayTicks = 6;    // a tenth of a second
+constexpr std::uint64_t kCursorRetryTicks = 3;    // while the area draws
+constexpr std::uint64_t kToolTipDelayTicks = 10;  // a sixth of a second
 constexpr std::uint64_t kTrackRepeatTicks = 1;
 constexpr short kBrushTool = 1;
 
 platform::Backend* backend() { return window_object_host().backend; }
 std::uint64_t now() { return platform::clock().ticks(); }
 
-platform::Rect toPlatform(TKVRect const& r) { return platform::Rect{r.left, r.top, int(r.GetWidth()), int(r.GetHeight())}; }
+platform::Rect toPlatform(TKVRect const& r) {
+  return platform::Rect{r.left, r.top, int(r.GetWidth()), int(r.GetHeight())};
+}
 
 // The pointer as the event queue last saw it, with the modifiers, for the tracking steps.
 DocEvent pointerEvent(platform::Window* window) {
@@ -77,7 +79,8 @@ void TsryMacEditArea::Show(bool visible) {
 }
 
 void TsryMacEditArea::UpdateCursor() {
-  if (platform::Backend* b = backend(); b && cursorTimer) b->timers().arm(cursorTimer, now() + kCursorDelayTicks);
+  if (platform::Backend* b = backend(); b && cursorTimer)
+    b->timers().arm(cursorTimer, now() + kCursorDelayTicks);
 }
 
 bool TsryMacEditArea::OnControlSetCursor(Point local, std::uint32_t modifiers) {
@@ -175,7 +178,8 @@ void TsryMacDocWindow::OnBoundsChanged(platform::Rect newBounds) {
 
 void TsryMacDocWindow::OnCursorChange(Point global, std::uint32_t) {
   if (!LastGlobalMouseLocation(global))
-    if (platform::Backend* b = backend(); b && toolTipTimer) b->timers().arm(toolTipTimer, now() + kToolTipDelayTicks);
+    if (platform::Backend* b = backend(); b && toolTipTimer)
+      b->timers().arm(toolTipTimer, now() + kToolTipDelayTicks);
   // Not over a control that set the cursor: the arrow.
   CToolSelector::GetCurrentTool()->EraseGhost(TsryEditArea::GetCurrent(), false);
   if (auto f = docwindow_host().set_cursor) f(-1);

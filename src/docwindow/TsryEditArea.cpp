@@ -20,8 +20,10 @@ static TKVRect contentOf(platform::Window* w) {
   return TKVRect(0, 0, c.width, c.height);
 }
 
-TsryEditArea::TsryEditArea(canvas& doc, platform::Window* window, platform::Backend* backend)
-    : TsryEditArea(contentOf(window), doc, window, false, backend) {}
+TsryEditArea::TsryEditArea(canvas& c, platform::Window* w, platform::Backend* backend)
+    : TsryView(contentOf(w)), window(w), doc(&c), backend_(backend) {
+  if (window) sMap()[window] = this;
+}
 
 TsryEditArea::TsryEditArea(TKVRect const& bounds, canvas& c, platform::Window* w, bool isScratchPad,
                            platform::Backend* backend)

@@ -43,7 +43,8 @@ class TsryEditArea : public TsryView, public DisplayArea {
  public:
   TsryEditArea(TKVRect const& bounds, canvas& c, platform::Window* w, bool isScratchPad,
                platform::Backend* backend = nullptr);
-  // Over the whole content of `window` (none: the display images but copies nothing).
+  // Over the whole content of `window` (none: the display images but copies nothing), leaving the
+  // document's view as it is.
   TsryEditArea(canvas& doc, platform::Window* window, platform::Backend* backend);
   ~TsryEditArea() override;
 

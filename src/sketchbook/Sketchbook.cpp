@@ -36,7 +36,8 @@ void Sketchbook::getDefaultPageSize(int* width, int* height, double* resolution)
   if (sketchbook_host().monitor_size) sketchbook_host().monitor_size(&w, &h);
   *width = w * 3 / 4;
   *height = h * 3 / 4;
-  *resolution = sketchbook_host().screen_resolution ? sketchbook_host().screen_resolution() : kFallbackResolution;
+  *resolution =
+      sketchbook_host().screen_resolution ? sketchbook_host().screen_resolution() : kFallbackResolution;
 }
 
 bool Sketchbook::initInstance(short) {
@@ -54,7 +55,9 @@ bool Sketchbook::initInstance(short) {
   return true;
 }
 
-std::wstring Sketchbook::getBookName() const { return Table::instance().getString(kStrings, L"Untitled_Book"); }
+std::wstring Sketchbook::getBookName() const {
+  return Table::instance().getString(kStrings, L"Untitled_Book");
+}
 
 std::wstring Sketchbook::getPageName(TKVStringUTF8 const& key) const {
   std::wstring name = Table::instance().getString(kStrings, L"Default_Pagename_Format");

@@ -12,7 +12,8 @@ namespace {
 int gCursor = 0;
 short gHandle = -1;
 
-constexpr std::uint32_t kCmd = kDocCommandKey, kShift = kDocShiftKey, kOpt = kDocOptionKey, kCtl = kDocControlKey;
+constexpr std::uint32_t kCmd = kDocCommandKey, kShift = kDocShiftKey, kOpt = kDocOptionKey,
+                        kCtl = kDocControlKey;
 
 struct PlainTool : CTool {
   explicit PlainTool(short id = 2) { SetToolId(id); }
@@ -41,9 +42,14 @@ TEST_F(AdjusterCursors, LayerAdjusterAwayFromTheHandles) {
     std::uint32_t m;
     int cursor;
   };
-  const Case cases[] = {{false, 0, 224},           {false, kOpt, 402},        {false, kOpt | kShift, 204},
-                        {false, kCmd, 224},        {true, kCmd | kOpt, 402},  {true, kCmd, 224},
-                        {true, kOpt | kShift, 224}, {false, kDocCapsLockKey | kOpt, 402}};
+  const Case cases[] = {{false, 0, 224},
+                        {false, kOpt, 402},
+                        {false, kOpt | kShift, 204},
+                        {false, kCmd, 224},
+                        {true, kCmd | kOpt, 402},
+                        {true, kCmd, 224},
+                        {true, kOpt | kShift, 224},
+                        {false, kDocCapsLockKey | kOpt, 402}};
   for (const Case& c : cases) {
     PlainTool tool;
     tool.SetLayerAdjust(c.handOver);
@@ -90,7 +96,7 @@ TEST_F(AdjusterCursors, SelectionAdjusterAwayFromTheHandlesByTool) {
     std::uint32_t m;
     int cursor;  // 0: left as it was
   };
-  const Case cases[] = {{5, kOpt, 221}, {8, kOpt, 405}, {5, kShift, 220}, {8, kShift, 0},
+  const Case cases[] = {{5, kOpt, 221}, {8, kOpt, 405}, {5, kShift, 220},       {8, kShift, 0},
                         {5, 0, 216},    {8, 0, 216},    {8, kOpt | kShift, 405}};
   for (const Case& c : cases) {
     gCursor = 0;
@@ -118,7 +124,7 @@ TEST_F(AdjusterCursors, AdjustLayerRewritesTheModifiersItHandsOn) {
     std::uint32_t passed;
   };
   const Case cases[] = {
-      {true, kCmd, false, 0},                    // a hand-over drops Command
+      {true, kCmd, false, 0},  // a hand-over drops Command
       {true, kCmd | kOpt, false, kOpt},
       {false, kCmd | kOpt, false, kCmd | kOpt},  // without one Command stays
       {false, kOpt | kShift, true, 0},           // the dropper instead

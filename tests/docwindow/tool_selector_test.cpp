@@ -14,8 +14,12 @@ std::vector<std::string>* gLog = nullptr;
 // A tool that logs its begin and end calls.
 struct RecordingTool : CTool {
   explicit RecordingTool(short id) { SetToolId(id); }
-  void BeginTool(short previous) override { gLog->push_back("begin " + std::to_string(toolId) + " after " + std::to_string(previous)); }
-  void EndTool(short next) override { gLog->push_back("end " + std::to_string(toolId) + " for " + std::to_string(next)); }
+  void BeginTool(short previous) override {
+    gLog->push_back("begin " + std::to_string(toolId) + " after " + std::to_string(previous));
+  }
+  void EndTool(short next) override {
+    gLog->push_back("end " + std::to_string(toolId) + " for " + std::to_string(next));
+  }
 };
 
 // Each test starts from a recording tool with the given id and an empty stack.
@@ -41,7 +45,8 @@ TEST_F(ToolSelectorTest, OnlyBuiltToolsAreMadeAndEachReportsTheIdAsked) {
     short id;
     bool made;
   };
-  const Case cases[] = {{0, false}, {1, true}, {14, false}, {30, false}, {32, false}, {33, false}, {-1, false}};
+  const Case cases[] = {{0, false},  {1, true},   {14, false}, {30, false},
+                        {32, false}, {33, false}, {-1, false}};
   for (const Case& c : cases) {
     auto tool = CToolSelector::CreateTool(c.id);
     EXPECT_EQ(tool != nullptr, c.made) << c.id;

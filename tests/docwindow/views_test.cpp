@@ -103,8 +103,10 @@ TEST(Views, RectanglesConvertBothWays) {
 
 TEST(Views, AWindowConvertsPointsAndRestoresTheCurrentPort) {
   platform::HeadlessBackend backend(800, 600);
-  platform::Window& w = backend.screen().createWindow(platform::WindowLayer::Document, "d", {100, 50, 300, 200});
-  platform::Window& other = backend.screen().createWindow(platform::WindowLayer::Document, "o", {0, 0, 50, 50});
+  platform::Window& w =
+      backend.screen().createWindow(platform::WindowLayer::Document, "d", {100, 50, 300, 200});
+  platform::Window& other =
+      backend.screen().createWindow(platform::WindowLayer::Document, "o", {0, 0, 50, 50});
   platform::setCurrentPort(&other);
   TsryWindow view(&w);
   const platform::Rect content = platform::contentRect(w);
@@ -134,7 +136,8 @@ TEST(Views, AControlInvalidatesItsBoundsInTheRootWindow) {
   struct Bar : TsryDocControl {
     using TsryDocControl::TsryDocControl;
     void Create() override {
-      auto& c = GetTsryWindow()->GetWindowRef()->addControl(std::make_unique<platform::Control>(platform::Rect{}));
+      auto& c =
+          GetTsryWindow()->GetWindowRef()->addControl(std::make_unique<platform::Control>(platform::Rect{}));
       controlRef = &c;
       BoundsChanged();
     }
