@@ -273,9 +273,10 @@ void do_mouse_down(app::AppContext& context, Event& event) {
         const platform::Rect content = platform::contentRect(*hit.window);
         event.where = {event.where.x - content.x, event.where.y - content.y};
       }
-      // The window's controls see a press before its object does.
+      // The window's controls see a press before its object does; a right-button press is a
+      // context click, which the window's object answers.
       if (platform::Control* control = hit.window->controlAt(event.where);
-          control && control->onClick && control->onClick(event.where, event.modifiers, control->hitPart(event.where)))
+          event.button != 3 && control && control->onClick && control->onClick(event.where, event.modifiers, control->hitPart(event.where)))
         break;
       mouse_up_object = object;
       if (object->mouse_down_event) object->mouse_down_event(object, event);

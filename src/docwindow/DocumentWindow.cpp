@@ -92,7 +92,13 @@ void EDI__activate_event(window_obj* obj, const platform::Event& event) {
 
 // A press no control took: a document window behind comes forward and its document becomes
 // current; the start window only comes forward.
-void EDI__mouse_down_event(window_obj* obj, const platform::Event&) {
+void EDI__mouse_down_event(window_obj* obj, const platform::Event& event) {
+  constexpr int kRightButton = 3;
+  if (TsryMacDocWindow* views = Views(obj); views && event.button == kRightButton) {
+    const platform::Rect content = platform::contentRect(*obj->window);
+    return views->OnContextClick(Point{short(event.where.y + content.y), short(event.where.x + content.x)},
+                                 doc_modifiers(event.modifiers));
+  }
   bring_object_to_front(obj);
   if (TsryMacDocWindow* views = Views(obj); views && views->GetEditArea())
     make_buffer_active(views->GetEditArea()->GetCanvas());

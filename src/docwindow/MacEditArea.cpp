@@ -98,12 +98,13 @@ bool TsryMacEditArea::OnControlClick(Point global, std::uint32_t modifiers) {
   EDI__mouse_down_event(e);
   if (CToolSelector::GetCurrentTool()->IsActive()) {
     if (CToolSelector::CurrentTool() == kBrushTool) {
-      Track(this);  // the brush follows the whole stroke itself
+      Track(this, platform::Point{global.h, global.v});  // the brush follows the whole stroke itself
+      e = pointerEvent(window);
     } else if (platform::Backend* b = backend()) {
-      platform::trackMouseWhileHeld(*b, platform::Point{global.h, global.v}, kTrackRepeatTicks,
-                                    [this](platform::Point) { Track(this); });
+      const platform::Point released = platform::trackMouseWhileHeld(
+          *b, platform::Point{global.h, global.v}, kTrackRepeatTicks, [this](platform::Point at) { Track(this, at); });
+      e = DocEvent(window, WinPoint(released.x, released.y), false, doc_modifiers(b->events().lastModifiers()));
     }
-    e = pointerEvent(window);
   }
   EDI__mouse_up_event(e);
   UpdateCursor();
@@ -118,8 +119,10 @@ void TsryMacEditArea::OnControlDraw() {
   drawing = false;
 }
 
-void TsryMacEditArea::Track(TsryMacEditArea* area) {
-  EDI__null_event(pointerEvent(area->window));
+void TsryMacEditArea::Track(TsryMacEditArea* area, platform::Point global) {
+  platform::Backend* b = backend();
+  const std::uint32_t mods = b ? doc_modifiers(b->events().lastModifiers()) : 0;
+  EDI__null_event(DocEvent(area->window, WinPoint(global.x, global.y), false, mods));
   // Other tools let the window redraw while they drag.
   if (CToolSelector::CurrentTool() != kBrushTool)
     if (auto updates = docwindow_host().handle_update_events) updates();

@@ -24,8 +24,9 @@ class TsryMacEditArea : public TsryEditArea {
   bool OnControlSetCursor(Point local, std::uint32_t modifiers);
   bool OnControlClick(Point global, std::uint32_t modifiers);
   void OnControlDraw();
-  // One step of following a press: the tool sees the pointer where it is now.
-  static void Track(TsryMacEditArea* area);
+  // One step of following a press: the tool sees the pointer at `global` (screen), where the
+  // tracking found it.
+  static void Track(TsryMacEditArea* area, platform::Point global);
   static void CursorUpdateTimer(TsryMacEditArea* area);
 
   platform::Control* GetControl() const { return controlRef; }

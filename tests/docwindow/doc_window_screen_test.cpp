@@ -17,6 +17,7 @@
 #include "picture/ScopedHook.h"
 #include "platform/ImageCompare.h"
 #include "platform/Png.h"
+#include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/ScrollBar.h"
 #include "workspace/PreferencesData.h"
