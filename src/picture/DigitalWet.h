@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "raster/RasterTypes.h"
+
 class DigitalWet {
  public:
   virtual ~DigitalWet() = default;
@@ -13,6 +15,9 @@ class DigitalWet {
   // Apply n wet-paint values to n colour pixels in place: for a document (opaque) and for a layer.
   virtual void ApplyWetPaint(uint32_t* colour, uint32_t* wet, long n, long fringe) = 0;
   virtual void ApplyWetPaintLayer(uint32_t* colour, uint32_t* wet, long n, long fringe) = 0;
+  // Where wet paint lies, in the picture's own coordinates (the display draws a layer over its
+  // bounds and this area); empty when nothing is wet or the media do not keep it.
+  virtual Rect GetWetRect() const { return Rect{0, 0, 0, 0}; }
 };
 
 // The fringe setting passed to both; the brush engine sets it from the current variant.

@@ -2,6 +2,7 @@
 // pixels whose source position lies in the tile, then handed to a span filler with the walk kind.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "picture/TileRasterizer.h"
@@ -22,16 +23,23 @@ template <typename Fill>
 void walk_rows(Rect const& destRect, uint32_t* dest, Rect const& destBounds, int32_t a, int32_t b, int32_t c,
                int32_t d, int32_t x, int32_t y, int32_t bottom, int32_t right, Fill&& fill) {
   const int band_width = destBounds.right - destBounds.left;
-  for (int row = destRect.top; row < destRect.bottom; ++row, x += c, y += d) {
-    uint32_t* start = dest + long(row - destBounds.top) * band_width + (destRect.left - destBounds.left);
-    uint32_t* end = start + (destRect.right - destRect.left);
+  // Never outside the band, whatever the caller clipped: skipped rows and columns step the start.
+  const int top = std::max(destRect.top, destBounds.top), left = std::max(destRect.left, destBounds.left);
+  const int bottom_row = std::min(destRect.bottom, destBounds.bottom);
+  const int right_column = std::min(destRect.right, destBounds.right);
+  if (left >= right_column) return;
+  x += (top - destRect.top) * c + (left - destRect.left) * a;
+  y += (top - destRect.top) * d + (left - destRect.left) * b;
+  for (int row = top; row < bottom_row; ++row, x += c, y += d) {
+    uint32_t* start = dest + long(row - destBounds.top) * band_width + (left - destBounds.left);
+    uint32_t* end = start + (right_column - left);
     RasterSpan s{nullptr, 0, 0, 0, a, b, 0, 0, row};
     short count = 0;
     DetermineRotatedPixelExtents(start, end, x, y, a, b, 0, 0, bottom, right, s.first, count, s.x, s.y,
                                  s.walk);
     if (count <= 0) continue;
     s.count = count;
-    s.column = destRect.left + int(s.first - start);
+    s.column = left + int(s.first - start);
     fill(s);
   }
 }

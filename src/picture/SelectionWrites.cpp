@@ -35,6 +35,22 @@ uint32_t const* old_pixels(IPictureDatabase* plane, bool column, int row, int co
   return ppof_buf;
 }
 
+// A row or column run of the document with edge extension: positions outside it take the
+// nearest edge pixel, so that a layer reaching past the document is weighed by the edge's mask.
+void get_edge_extended(canvas* doc, bool column, int row, int col, int count, uint32_t* out) {
+  IPictureDatabase* plane = doc->color_db;
+  int const along = column ? row : col, length = column ? doc->height : doc->width;
+  int const across = std::clamp(column ? col : row, 0, (column ? doc->width : doc->height) - 1);
+  int const lo = std::clamp(-along, 0, count), hi = std::clamp(length - along, 0, count);
+  if (lo < hi) {
+    if (column) plane->pb_get_column(along + lo, across, hi - lo, out + lo);
+    else plane->pb_get(across, along + lo, hi - lo, out + lo);
+  }
+  auto pixel = [&](int at) { return column ? plane->GetPixel(at, across) : plane->GetPixel(across, at); };
+  std::fill(out, out + lo, pixel(0));
+  std::fill(out + hi, out + count, pixel(length - 1));
+}
+
 void put_obeying(picture* p, bool column, short row, short col, short count, uint32_t const* fresh,
                  uint32_t const* old) {
   if (!p || count <= 0 || !p->plane_valid(kColourPlane)) return;
@@ -65,22 +81,11 @@ void put_obeying(picture* p, bool column, short row, short col, short count, uin
   if (on_document) {
     h.mask_restore(out, before, count);
   } else {
-    int drow = row + p->origin_v, dcol = col + p->origin_h;
-    if (column) doc->color_db->pb_get_column(drow, dcol, count, ppof_buf2);
-    else doc->color_db->pb_get(drow, dcol, count, ppof_buf2);
+    get_edge_extended(doc, column, row + p->origin_v, col + p->origin_h, count, ppof_buf2);
     h.mask_restore_frisket(out, before, ppof_buf2, count);
   }
   if (column) plane->pb_put_column(row, col, count, out);
   else plane->pb_put(row, col, count, out);
-}
-
-// A row of the document with edge extension: positions outside it take the nearest edge pixel.
-void get_row_edge_extended(canvas* doc, int row, int col, int count, uint32_t* out) {
-  int v = std::clamp(row, 0, doc->height - 1);
-  int lo = std::clamp(-col, 0, count), hi = std::clamp(doc->width - col, 0, count);
-  if (lo < hi) doc->color_db->pb_get(v, col + lo, hi - lo, out + lo);
-  std::fill(out, out + lo, doc->color_db->GetPixel(v, 0));
-  std::fill(out + hi, out + count, doc->color_db->GetPixel(v, doc->width - 1));
 }
 
 }  // namespace
@@ -113,7 +118,7 @@ void restore_frisket_mask(picture* p, short row, short column, short count, uint
     return;
   }
   if (!doc->plane_valid(kColourPlane)) return;
-  get_row_edge_extended(doc, row + p->origin_v, column + p->origin_h, count, ppof_buf);
+  get_edge_extended(doc, false, row + p->origin_v, column + p->origin_h, count, ppof_buf);
   blend(fresh, old, ppof_buf, count);
 }
 

@@ -61,7 +61,9 @@ RasterizerSettings& rasterizer_settings();
 //  rowbuf    scratch of at least the band's width in pixels (twice that for mode 12 with a colour
 //            source); see display_row_buffer
 //  maskSrc   mode 3: the layer-mask tile (one byte a pixel, rows 4 x stride bytes apart) or null
-//  scale     the view's zoom (16.16); read only by the area averaging
+//  scale     the view's zoom (16.16); read only by the area averaging, which reduces the colour
+//            modes 0 to 4 only (depth words are heights, not channels)
+// Mode 13 reads the pixel left of and the pixel above every sampled depth: `src` must have them.
 void RasterizeTile(short mode, COffsetAffine2D const& xf, Rect const& destRect, int32_t const* origin,
                    uint32_t const* src, Rect srcRect, short stride, Rect srcBounds, uint32_t* dest,
                    Rect const& destBounds, uint32_t* rowbuf, RasterExtra extra, uint8_t const* maskSrc,

@@ -23,6 +23,11 @@ struct user_mask : queue {
   uint16_t attr_word = 0;
   uint32_t attr_long = 0;
   unsigned char attr_name[64] = {};  // length-prefixed
+  // How the display shows a mask channel: shown at all, and the overlay's colour and opacity
+  // (0x8000 one half).
+  uint8_t visible = 0;
+  uint32_t overlay_colour = 0x00FF0000;
+  uint16_t overlay_opacity = 0x8000;
 };
 
 // The width in words of a packed mask plane for a width in mask pixels.

@@ -150,6 +150,19 @@ TEST_F(SelectionWrites, OnALayerTheDocumentMaskUnderItDecides) {
   }
 }
 
+TEST_F(SelectionWrites, ALayerPastTheDocumentsEdgeIsWeighedByTheEdgeMask) {
+  doc->selection_limits_drawing = 1;
+  layer* l = make_layer(100, 295, 10, 10, 0x00000000);
+  // Document columns 297..299 of row 104; the layer's columns 2..6 cover 297..301.
+  put_row(doc.get(), 104, 297, {0x00000000, 0x40000000, 0xFF000000});
+  uint32_t const masks[] = {0x00, 0x40, 0xFF, 0xFF, 0xFF};
+  std::vector<uint32_t> old = {0x00102030, 0x00102030, 0x00102030, 0x00102030, 0x00102030};
+  l->color_db->pb_put(4, 2, 5, old.data());
+  pic_put_obey_frisket(l, 4, 2, 5, kNew.data(), nullptr);
+  auto got = row(l, 4, 2, 5);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(got[i], expected(kNew[i], old[i], masks[i], 0)) << "pixel " << i;
+}
+
 TEST_F(SelectionWrites, RestoreBlendsInPlaceAndWritesNothing) {
   layer* l = make_layer(100, 290, 10, 20, 0x00000000);  // reaches 10 columns past the document
   // The document's last two columns on row 102: the edge pixel's mask stands for what lies beyond.

@@ -1,0 +1,520 @@
+// canvas::Image and canvas::ImageDepth: the tile walk over every plane a band shows, and what each
+// kind of element draws. The wet-paint tiles are in BandImagingWet.cpp.
+#include "picture/BandImaging.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "outside/lumivane/Depth.h"
+#include "picture/BandImagingHooks.h"
+#include "picture/Canvas.h"
+#include "picture/CruiserIterator.h"
+#include "picture/DepthCompositor.h"
+#include "picture/DigitalWet.h"
+#include "picture/LayerCombineSetup.h"
+#include "picture/LayerMask.h"
+#include "picture/PictureHost.h"
+#include "picture/Pixmap.h"
+#include "picture/RasterizeTransfer.h"
+#include "picture/RectOps.h"
+#include "picture/Shape.h"
+#include "picture/TextCruiser.h"
+#include "picture/TileRasterizer.h"
+#include "picture/UserMask.h"
+#include "picture/ViewAbort.h"
+#include "picture/WindowBackground.h"
+#include "raster/RIP.h"
+
+BandImagingHooks& band_imaging_hooks() {
+  static BandImagingHooks hooks;
+  return hooks;
+}
+
+bool layer_mask_apply_tile(layer_mask const* lm, int row, int column, uint8_t* out) {
+  Rect r = lm->full_rect;
+  int w = r.right - r.left, h = r.bottom - r.top;
+  int from = std::clamp(column - r.left, 0, w), to = std::clamp(column + kTileSide - r.left, 0, w);
+  bool ok = true;
+  for (int y = 0; y < kTileSide; ++y) {
+    uint8_t* line = out + size_t(y) * kTileRowBytes;
+    std::fill_n(line, kTileSide, lm->fill);
+    int mv = row + y - r.top;
+    if (mv < 0 || mv >= h || from >= to || !lm->mask.valid()) continue;
+    ok &= lm->mask->pb_get_mask_packed(mv, from, to - from, line + (from + r.left - column), false);
+  }
+  return ok;
+}
+
+namespace {
+
+// Holds a tile in memory while others are loaded; leaves a tile that was locked before locked.
+class TileHold {
+ public:
+  explicit TileHold(ITile* t) : tile_(t), was_locked_(t && t->GetFlag(kTileLocked)) {
+    if (tile_) tile_->Lock();
+  }
+  ~TileHold() {
+    if (tile_ && !was_locked_) tile_->Unlock();
+  }
+  TileHold(TileHold const&) = delete;
+  TileHold& operator=(TileHold const&) = delete;
+
+ private:
+  ITile* tile_;
+  bool was_locked_;
+};
+
+// One tile of a plane as the walk hands it to the drawing.
+struct TileJob {
+  short tx, ty;
+  Rect tile_rect;  // in the plane's coordinates
+  Rect part;       // the source part, tile-relative
+  Rect dest;       // the window rectangle to fill
+  int32_t origin[2];
+};
+
+// What every tile of one imaging call shares.
+struct BandPass {
+  canvas* doc;
+  picture* pic;
+  uint32_t* buffer;
+  Rect band;
+  CanvasTransforms const& view;
+  PixelRegion* undrawn;
+  bool depth;    // the depth pass: no visible-area test, interrupted tiles are not collected
+  bool stopped;  // the user interrupted the redraw
+  Rect area;     // the document area the band shows
+  uint32_t* rowbuf;
+
+  COffsetAffine2D const& xf() const { return view.window_to_picture; }
+};
+
+void add_undrawn(BandPass& bp, Rect const& window_rect) {
+  if (!pVisRgn) {
+    bp.undrawn->Add(window_rect);
+    return;
+  }
+  for (Rect const& v : pVisRgn->Rects()) {
+    Rect r;
+    if (sect_rect(v, window_rect, &r)) bp.undrawn->Add(r);
+  }
+}
+
+// Walks the tiles of a plane of plane_h x plane_w whose picture lies at (oh, ov) in the document,
+// calling draw(TileJob) for every tile part the band shows. `grow` widens the window rectangle of
+// each part by a pixel on every side (the document's own tiles, so that no seam stays undrawn).
+template <typename Draw>
+void walk_plane(BandPass& bp, int plane_h, int plane_w, int oh, int ov, bool grow, Draw&& draw) {
+  int top = std::max(bp.area.top - ov, 0), left = std::max(bp.area.left - oh, 0);
+  int bottom = std::min(bp.area.bottom - ov, plane_h), right = std::min(bp.area.right - oh, plane_w);
+  if (top >= bottom || left >= right) return;
+  for (int ty = top / kTileSide; ty <= (bottom - 1) / kTileSide; ++ty) {
+    for (int tx = left / kTileSide; tx <= (right - 1) / kTileSide; ++tx) {
+      int t0 = ty * kTileSide, l0 = tx * kTileSide;
+      Rect tile_rect{short(t0), short(l0), short(t0 + kTileSide), short(l0 + kTileSide)};
+      Rect part{short(std::max(top, t0)), short(std::max(left, l0)), short(std::min(bottom, t0 + kTileSide)),
+                short(std::min(right, l0 + kTileSide))};
+      Rect in_document{short(part.top + ov), short(part.left + oh), short(part.bottom + ov),
+                       short(part.right + oh)};
+      Rect window;
+      bp.view.picture_rect_to_window_rect(&in_document, &window);
+      if (grow)
+        window = {short(window.top - 1), short(window.left - 1), short(window.bottom + 1),
+                  short(window.right + 1)};
+      if (!bp.depth && pVisRgn && !pVisRgn->Meets(window)) continue;
+      TileJob job{short(tx), short(ty), tile_rect, {}, {}, {0, 0}};
+      if (!sect_rect(window, bp.band, &job.dest)) continue;
+      if (bp.undrawn) {
+        if (!bp.stopped && test_view_abort()) bp.stopped = true;
+        if (bp.stopped) {
+          if (!bp.depth) add_undrawn(bp, window);
+          continue;
+        }
+      }
+      job.part = {short(part.top - t0), short(part.left - l0), short(part.bottom - t0),
+                  short(part.right - l0)};
+      Point p{job.dest.top, job.dest.left};
+      bp.view.window_point_to_picture_fixed(&p, job.origin);
+      job.origin[0] -= oh * 65536;
+      job.origin[1] -= ov * 65536;
+      draw(job);
+    }
+  }
+}
+
+void rasterize(BandPass& bp, short mode, TileJob const& j, uint32_t const* src, RasterExtra extra = {},
+               uint8_t const* mask = nullptr) {
+  RasterizeTile(mode, bp.xf(), j.dest, j.origin, src, j.tile_rect, kTileSide, j.part, bp.buffer, bp.band,
+                bp.rowbuf, extra, mask, bp.doc->zoom);
+}
+
+void rasterize_mask(BandPass& bp, short mode, TileJob const& j, uint8_t const* mask, uint32_t colour,
+                    uint16_t opacity) {
+  RasterizeMaskTile(mode, bp.xf(), j.dest, j.origin, mask, j.tile_rect, kTileRowBytes, j.part, bp.buffer,
+                    bp.band, bp.rowbuf, colour, opacity);
+}
+
+// The mask bytes of tile (tx, ty) of a packed mask plane: four mask tiles share a store tile.
+uint8_t const* user_mask_tile(user_mask* m, short tx, short ty) {
+  if (!m || !m->mask.valid()) return nullptr;
+  ITile* t = RIP_load_tile(m->mask, short(tx / 4), ty, false, false);
+  return t ? reinterpret_cast<uint8_t const*>(t->data) + (tx % 4) * kTileSide : nullptr;
+}
+
+// A scratch tile of mask bytes for layer-mask apply tiles (960-byte rows).
+uint8_t* apply_tile_buffer() {
+  static std::vector<uint8_t> bytes(size_t(kTileRowBytes) * kTileSide);
+  return bytes.data();
+}
+
+// The mask tile of a shown mask: the layer mask's apply tile at the document tile (row, column),
+// else the mask channel's own tile.
+uint8_t const* shown_mask_tile(user_mask* m, layer_mask const* lm, int row, int column, short tx, short ty) {
+  if (lm) return layer_mask_apply_tile(lm, row, column, apply_tile_buffer()) ? apply_tile_buffer() : nullptr;
+  return user_mask_tile(m, tx, ty);
+}
+
+layer_mask const* layer_mask_of(user_mask const* m) { return m && m->lm ? m->lm : nullptr; }
+
+// The blend of a document tile with the same tile of the earlier frames of its frame stack.
+class OnionSkin {
+ public:
+  explicit OnionSkin(canvas* doc) {
+    BandImagingHooks const& h = band_imaging_hooks();
+    bool tracing = picture_host().clone_tracing && picture_host().clone_tracing();
+    if (!tracing || !h.tracing_frames) return;
+    depth_ = h.tracing_frames(doc, frames_);
+    proc_ = depth_ >= 2 && depth_ <= 5 ? RIP_get_view_tracing(depth_) : nullptr;
+    if (!proc_) return;
+    if (tr_pixmap) {
+      tr_pixmap->height = tr_pixmap->width = kTileSide;
+      tr_pixmap->pixels.resize(size_t(kTileWords));
+      pixels_ = tr_pixmap->pixels.data();
+    } else {
+      own_.resize(size_t(kTileWords));
+      pixels_ = own_.data();
+    }
+  }
+  bool active() const { return proc_ != nullptr; }
+
+  // The blended pixels of the tile's source part; none when a frame's tile cannot be had.
+  uint32_t const* Blend(ITile* tile, TileJob const& j) {
+    ITile* tiles[5] = {tile, nullptr, nullptr, nullptr, nullptr};
+    bool was_locked[5] = {};
+    int held = 0;
+    bool complete = true;
+    for (int k = 0; k < depth_ && complete; ++k) {
+      if (k > 0) {
+        picture* f = frames_[k - 1];
+        tiles[k] = f && f->color_db.valid() ? RIP_load_tile(f->color_db, j.tx, j.ty, false, false) : nullptr;
+        if (!tiles[k]) complete = false;
+      }
+      if (!tiles[k]) break;
+      was_locked[k] = tiles[k]->GetFlag(kTileLocked);
+      tiles[k]->Lock();
+      held = k + 1;
+    }
+    if (complete) {
+      Rect part = j.part;
+      proc_(tiles[0], tiles[1], tiles[2], tiles[3], tiles[4], pixels_, kTileSide, kTileSide, 1, &part);
+    }
+    for (int k = 0; k < held; ++k)
+      if (!was_locked[k]) tiles[k]->Unlock();
+    return complete ? pixels_ : nullptr;
+  }
+
+ private:
+  short depth_ = 0;
+  picture* frames_[kMaxTracedFrames] = {};
+  view_tracing_proc proc_ = nullptr;
+  uint32_t* pixels_ = nullptr;
+  std::vector<uint32_t> own_;
+};
+
+bool previewing_transfer() { return !transfer_tables().unity; }
+
+// The document's colour tile with its wet paint for display: the tile itself, or a scratch copy.
+ITile* with_wet_paint(canvas* doc, picture* p, ITile* tile, TileJob const& j, bool layer_form) {
+  if (!p->digital_wet) return tile;
+  Rect area = j.part;
+  auto display = layer_form ? &canvas::DisplayWetDataLayer : &canvas::DisplayWetData;
+  if (p->wet_db.valid() && (doc->*display)(p, tile, j.ty, j.tx, &area, false)) tile = wet_tile;
+  area = j.part;
+  if (p->marker_wet_db.valid() && (doc->*display)(p, tile, j.ty, j.tx, &area, true)) tile = marker_tile;
+  return tile;
+}
+
+void draw_document_tiles(BandPass& bp) {
+  canvas* doc = bp.doc;
+  picture* pic = bp.pic;
+  BandImagingHooks const& h = band_imaging_hooks();
+  bool hidden = pic->is_hidden();
+  user_mask* shown = nullptr;
+  if (!hidden && doc->view_mask && doc->view_mask_only && !doc->view_mask_overlay && h.get_visible_user_mask)
+    shown = h.get_visible_user_mask(doc);
+  bool preview = previewing_transfer() && pic == doc && !doc->current_layer;
+  OnionSkin onion(doc);
+  IPictureDatabase* plane = pic->plane(kColourPlane);
+  walk_plane(bp, pic->height, pic->width, 0, 0, true, [&](TileJob const& j) {
+    if (hidden) {
+      rasterize(bp, kRasterChecker, j, nullptr);
+      return;
+    }
+    if (shown) {
+      uint8_t const* m =
+          shown_mask_tile(shown, layer_mask_of(shown), j.tile_rect.top, j.tile_rect.left, j.tx, j.ty);
+      if (m) rasterize_mask(bp, preview ? kRasterMaskGreyTransfer : kRasterMaskGrey, j, m, 0xFF0000, 0x8000);
+      return;
+    }
+    ITile* tile = plane ? RIP_load_tile(plane, j.tx, j.ty, false, false) : nullptr;
+    if (!tile) return;
+    TileHold hold(tile);
+    tile = with_wet_paint(doc, pic, tile, j, false);
+    uint32_t const* src = tile->data;
+    if (onion.active() && !(src = onion.Blend(tile, j))) return;
+    rasterize(bp, preview ? kRasterTransfer : kRasterCopy, j, src);
+  });
+}
+
+// The item drawn for an element: its layer-mask cache where one stands for it and is up to date.
+picture* drawn_picture(cruiser* el) {
+  auto* l = dynamic_cast<layer*>(el);
+  bool plain = el->kind == kCruiserImageLayer || el->kind == kCruiserWatercolour;
+  bool referenced = el->kind == kCruiserImageLayer && l && l->floating && l->reference_kind >= 1;
+  if ((!plain || referenced) && el->layer_mask && el->layer_mask->enabled && !el->GetCacheDirty() &&
+      el->GetCachedPicture()) {
+    return el->GetCachedPicture();
+  }
+  return dynamic_cast<picture*>(el);
+}
+
+bool layer_mask_visible(cruiser* el) {
+  auto* l = dynamic_cast<layer*>(el);
+  return el->layer_mask && l && l->layer_mask_visible;
+}
+
+Rect moved(Rect r, int dh, int dv) {
+  return {short(r.top + dv), short(r.left + dh), short(r.bottom + dv), short(r.right + dh)};
+}
+
+// A layer's extent grown by the area of its wet paint, which may reach beyond its bounds.
+Rect with_wet_area(Rect const& extent, picture* p) {
+  if (!p->digital_wet || !p->plane_valid(kWetPlane)) return extent;
+  Rect wet = p->digital_wet->GetWetRect();
+  if (wet.top >= wet.bottom || wet.left >= wet.right) return extent;
+  return union_rect(extent, moved(wet, p->origin_h, p->origin_v));
+}
+
+// The picture-to-band transform of a vector element: the view's, with the band's corner at the
+// origin, and the element moved by the drag displacement when `dragged`.
+COffsetAffine2D band_transform(BandPass const& bp, bool dragged) {
+  COffsetAffine2D xf = bp.view.picture_to_window;
+  int32_t corner[2] = {-int32_t(bp.band.left) * 65536, -int32_t(bp.band.top) * 65536};
+  xf.Translate(corner);
+  if (dragged) {
+    int32_t back[2] = {-int32_t(drag_delta_x) * 65536, -int32_t(drag_delta_y) * 65536};
+    xf.TranslateSource(back);
+  }
+  return xf;
+}
+
+void draw_shape(BandPass& bp, shape* s, bool dragged, bool depth) {
+  auto render = band_imaging_hooks().screen_render_shape;
+  if (!render) return;
+  COffsetAffine2D xf = band_transform(bp, dragged);
+  short rows = short(bp.band.bottom - bp.band.top), columns = short(bp.band.right - bp.band.left);
+  Rect clip{0, 0, rows, columns};
+  if (s->filled()) render(s, xf, bp.buffer, rows, columns, clip, false, depth);
+  if (s->stroked()) render(s, xf, bp.buffer, rows, columns, clip, true, depth);
+}
+
+void draw_text(BandPass& bp, text_cruiser* t, bool dragged) {
+  auto render = text_renderer().render;
+  if (!render) return;
+  COffsetAffine2D xf = band_transform(bp, dragged);
+  int32_t a, b, c, d, dx, dy, sx, sy;
+  xf.Fetch(&a, &b, &c, &d, &dx, &dy, &sx, &sy);
+  double const u = 65536.0;
+  DTAffine2D f;
+  f.Init(float(a / u), float(b / u), float(c / u), float(d / u),
+         float((dx - (double(a) * sx + double(c) * sy) / u) / u),
+         float((dy - (double(b) * sx + double(d) * sy) / u) / u));
+  short rows = short(bp.band.bottom - bp.band.top), columns = short(bp.band.right - bp.band.left);
+  Rect clip{0, 0, rows, columns};
+  render(t, f, bp.buffer, rows, columns, &clip);
+}
+
+void cover_oversize(canvas* doc, cruiser* el) {
+  auto* l = dynamic_cast<layer*>(el);
+  auto cover = picture_host().layer_mask_cover_oversize;
+  if (l && !l->bounds_pending && cover) cover(el, doc->bounds, false);
+}
+
+void draw_layer(BandPass& bp, cruiser* el, picture* drawn) {
+  canvas* doc = bp.doc;
+  auto* settings = dynamic_cast<layer*>(drawn) ? dynamic_cast<layer*>(drawn) : dynamic_cast<layer*>(el);
+  if (!settings || !drawn->plane_valid(kColourPlane)) return;
+  BandImagingHooks const& h = band_imaging_hooks();
+  layer_mask* lm = el->layer_mask;
+  bool const saved_view_mask = drawn->view_mask;
+  bool const selected_mask_shown =
+      layer_mask_visible(el) && doc->selected_mask && doc->selected_mask->data == static_cast<void*>(lm);
+  drawn->view_mask = selected_mask_shown && el == doc->current_layer;
+  cover_oversize(doc, drawn);
+  float_combine_setup(settings, false);
+  user_mask* shown = h.get_visible_user_mask ? h.get_visible_user_mask(drawn) : nullptr;
+  bool const preview = previewing_transfer() && bp.pic == doc;
+  int const oh = drawn->origin_h + (el->selected ? drag_delta_x : 0);
+  int const ov = drawn->origin_v + (el->selected ? drag_delta_y : 0);
+  IPictureDatabase* plane = drawn->plane(kColourPlane);
+  walk_plane(bp, drawn->height, drawn->width, oh, ov, false, [&](TileJob const& j) {
+    // The mask apply tiles stand at the stored position, without the drag displacement.
+    int row = j.tile_rect.top + drawn->origin_v, column = j.tile_rect.left + drawn->origin_h;
+    if (selected_mask_shown && shown) {
+      layer_mask const* as_layer_mask = layer_mask_of(shown) ? layer_mask_of(shown) : nullptr;
+      uint8_t const* m = shown_mask_tile(shown, as_layer_mask, row, column, j.tx, j.ty);
+      if (m) {
+        bool current = preview && drawn == doc->current_layer;
+        rasterize_mask(bp, current ? kRasterLayerMaskTransfer : kRasterLayerMask, j, m, 0xFF0000, 0x8000);
+      }
+      return;
+    }
+    ITile* tile = RIP_load_tile(plane, j.tx, j.ty, false, false);
+    if (!tile) return;
+    TileHold hold(tile);
+    tile = with_wet_paint(doc, drawn, tile, j, true);
+    TileHold wet_hold(tile);
+    uint8_t const* mask = nullptr;
+    if (lm && lm->enabled && layer_mask_apply_tile(lm, row, column, apply_tile_buffer()))
+      mask = apply_tile_buffer();
+    bool current = preview && el == doc->current_layer;
+    rasterize(bp, current ? kRasterLayerTransfer : kRasterLayer, j, tile->data, {}, mask);
+  });
+  drawn->view_mask = saved_view_mask;
+}
+
+void draw_elements(BandPass& bp) {
+  canvas* doc = bp.doc;
+  BandImagingHooks const& h = band_imaging_hooks();
+  bool const one_layer_mask = h.is_layer_mask_visible && h.is_layer_mask_visible(doc);
+  CruiserIterator it(&bp.pic->members, true, true);
+  for (cruiser* el = it.next_item(); el; el = it.next_item()) {
+    LayerKind const& kind = kind_of(el);
+    bool considered = one_layer_mask ? el == doc->current_layer : !doc->view_mask_only;
+    if (!considered) {
+      if (!kind.group && !kind.vector) cover_oversize(doc, el);
+      continue;
+    }
+    if (el->is_hidden() || kind.group) continue;
+    picture* drawn = kind.vector ? nullptr : drawn_picture(el);
+    Rect extent = el->bounds;
+    if (drawn && drawn->view_mask && layer_mask_visible(el)) extent = doc->bounds;
+    else if (drawn && el->kind == kCruiserImageLayer) extent = with_wet_area(extent, drawn);
+    if (el->selected) extent = moved(extent, drag_delta_x, drag_delta_y);
+    if (!sect_rect(extent, bp.area, nullptr)) continue;
+    if (el->kind == kCruiserShape) draw_shape(bp, static_cast<shape*>(el), el->selected, false);
+    else if (el->kind == kCruiserText) draw_text(bp, static_cast<text_cruiser*>(el), el->selected);
+    else if (drawn) draw_layer(bp, el, drawn);
+  }
+}
+
+void draw_mask_overlays(BandPass& bp) {
+  canvas* doc = bp.doc;
+  auto overlay = band_imaging_hooks().mask_overlay;
+  if (!overlay || emptyqueue(&doc->user_masks)) return;
+  walk_plane(bp, doc->height, doc->width, 0, 0, true, [&](TileJob const& j) {
+    for (queue* q = doc->user_masks.next; q != &doc->user_masks; q = q->next) {
+      auto* m = static_cast<user_mask*>(q);
+      uint32_t colour = 0;
+      uint16_t opacity = 0;
+      if (!overlay(m, &colour, &opacity)) continue;
+      if (uint8_t const* bytes = user_mask_tile(m, j.tx, j.ty))
+        rasterize_mask(bp, kRasterMaskOverlay, j, bytes, colour, opacity);
+    }
+  });
+}
+
+// The document area a band shows; false when it shows none of the document.
+bool band_area(canvas* doc, Rect const& band, CanvasTransforms const& view, Rect* area) {
+  Rect b = band, r;
+  view.window_rect_to_picture_rect(&b, &r);
+  return sect_rect(r, Rect{0, 0, doc->height, doc->width}, area);
+}
+
+// The scratch row buffer: at least the band's width in each quarter, so that ppof_buf holds twice
+// the longest span (a depth span with its colours).
+uint32_t* band_row_buffer(Rect const& band) {
+  int width = std::max(band.right - band.left, 480);
+  return ensure_ppof_buffer(width) ? ppof_buf : nullptr;
+}
+
+}  // namespace
+
+bool canvas::Image(uint32_t* buffer, Rect const& band, CanvasTransforms const& view, bool aborted,
+                   PixelRegion* undrawn, picture* pic) {
+  if (!pic) pic = this;
+  uint32_t* rowbuf = band_row_buffer(band);
+  if (!rowbuf) return true;
+  size_t const pixels = size_t(band.bottom - band.top) * size_t(band.right - band.left);
+  if (!aborted) std::fill_n(buffer, pixels, window_background_color);
+  BandPass bp{this, pic, buffer, band, view, undrawn, false, aborted && undrawn, {}, rowbuf};
+  if (!band_area(this, band, view, &bp.area)) return bp.stopped;
+  draw_document_tiles(bp);
+  draw_elements(bp);
+  bool overlays = !pic->is_hidden() && view_mask && view_mask_overlay && !view_mask_only;
+  if (overlays) draw_mask_overlays(bp);
+  return bp.stopped;
+}
+
+bool canvas::ImageDepth(uint32_t* buffer, Rect const& band, CanvasTransforms const& view, bool aborted,
+                        PixelRegion* undrawn, picture* pic) {
+  if (!pic) pic = this;
+  uint32_t* rowbuf = band_row_buffer(band);
+  if (!rowbuf) return true;
+  size_t const pixels = size_t(band.bottom - band.top) * size_t(band.right - band.left);
+  if (!aborted) std::fill_n(buffer, pixels, kFreshDepth);
+  BandPass bp{this, pic, buffer, band, view, undrawn, true, aborted && undrawn, {}, rowbuf};
+  if (!band_area(this, band, view, &bp.area)) return bp.stopped;
+
+  IPictureDatabase* depth = pic->plane(kDepthPlane);
+  bool hidden = pic->is_hidden();
+  if (depth) {
+    walk_plane(bp, pic->height, pic->width, 0, 0, true, [&](TileJob const& j) {
+      ITile* tile = hidden ? nullptr : RIP_load_tile(depth, j.tx, j.ty, false, false);
+      if (hidden || tile) rasterize(bp, kRasterDocumentDepth, j, tile ? tile->data : nullptr);
+    });
+  }
+
+  CruiserIterator it(&pic->members, true, true);
+  for (cruiser* el = it.next_item(); el; el = it.next_item()) {
+    LayerKind const& kind = kind_of(el);
+    if (el->is_hidden() || kind.group || el->kind == kCruiserText) continue;
+    Rect extent = el->selected ? moved(el->bounds, drag_delta_x, drag_delta_y) : el->bounds;
+    if (!sect_rect(extent, bp.area, nullptr)) continue;
+    if (el->kind == kCruiserShape) {
+      draw_shape(bp, static_cast<shape*>(el), true, true);
+      continue;
+    }
+    auto* l = dynamic_cast<layer*>(el);
+    if (!l || !l->plane_valid(kDepthPlane)) continue;
+    Lumivane::depth_combine_setup(l->depth_method);
+    bool with_colour = l->depth_method == 3;
+    int oh = l->origin_h + (el->selected ? drag_delta_x : 0),
+        ov = l->origin_v + (el->selected ? drag_delta_y : 0);
+    walk_plane(bp, l->height, l->width, oh, ov, false, [&](TileJob const& j) {
+      ITile* tile = RIP_load_tile(l->plane(kDepthPlane), j.tx, j.ty, false, false);
+      if (!tile) return;
+      TileHold hold(tile);
+      RasterExtra extra;
+      if (with_colour) {
+        ITile* colour = l->plane_valid(kColourPlane)
+                            ? RIP_load_tile(l->plane(kColourPlane), j.tx, j.ty, false, false)
+                            : nullptr;
+        if (!colour) return;
+        extra.colour = colour->data;
+      }
+      rasterize(bp, kRasterLayerDepth, j, tile->data, extra);
+    });
+  }
+  return bp.stopped;
+}

@@ -1,0 +1,44 @@
+// The onion skin reads the earlier frames of a document's frame stack through the display's hook.
+#include <gtest/gtest.h>
+
+#include "documents/FrameStack.h"
+#include "picture/Canvas.h"
+#include "picture/ScopedHook.h"
+
+namespace {
+
+TEST(FrameStack, TracingFramesFollowTheDepth) {
+  ScopedHook hooks(band_imaging_hooks(), BandImagingHooks{});
+  install_frame_stack_hooks();
+  ASSERT_EQ(band_imaging_hooks().tracing_frames, &tracing_frames);
+
+  canvas doc;
+  picture* none[kMaxTracedFrames] = {};
+  EXPECT_EQ(tracing_frames(&doc, none), 0) << "a document outside any stack";
+
+  picture a, b, c, d;
+  frame_stack stack;
+  stack.frames[0] = &a;
+  stack.frames[1] = &b;
+  stack.frames[2] = &c;
+  stack.frames[3] = &d;
+  set_frame_stack(&doc, &stack);
+  struct Case {
+    short depth;
+    short expected;  // the depth reported, 0 for none
+  } const cases[] = {{1, 0}, {2, 2}, {3, 3}, {5, 5}, {6, 0}};
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.depth);
+    stack.tracing_depth = c.depth;
+    picture* got[kMaxTracedFrames] = {};
+    EXPECT_EQ(tracing_frames(&doc, got), c.expected);
+    for (int k = 0; k < c.expected - 1; ++k) EXPECT_EQ(got[k], stack.frames[k]) << "frame " << k;
+  }
+
+  stack.tracing_depth = 3;
+  stack.frames[1] = nullptr;
+  EXPECT_EQ(tracing_frames(&doc, none), 0) << "a missing frame";
+  set_frame_stack(&doc, nullptr);
+}
+
+}  // namespace
