@@ -68,7 +68,9 @@ TEST_F(KodakCmsTest, SearchFindsProfilesInFoldersAndSubfoldersInPathOrder) {
   std::vector<SpProfile_t> mine = Search(&user, &all);
   ASSERT_EQ(mine.size(), 1u);
   EXPECT_EQ(Name(mine[0]), "scanner c");
-  EXPECT_EQ(Search(nullptr, &all, 1).size(), 1u) << "no more than asked for";
+  std::vector<SpProfile_t> first = Search(nullptr, &all, 1);
+  EXPECT_EQ(first.size(), 1u) << "no more than asked for";
+  Free(first);
   Free(system);
   Free(mine);
 }
