@@ -236,7 +236,9 @@ TsryDocScrollBar::TsryDocScrollBar(TKVRect const& b)
 void TsryDocScrollBar::Create() {
   TsryWindow* root = GetTsryWindow();
   if (!root || !root->GetWindowRef()) return;
-  auto bar = std::make_unique<platform::ScrollBar>(platform::Rect{});
+  // Made in its place, so that it knows whether it is vertical.
+  auto bar = std::make_unique<platform::ScrollBar>(
+      platform::Rect{bounds.left, bounds.top, int(bounds.GetWidth()), int(bounds.GetHeight())});
   bar->setMaximum(100);
   bar->setViewSize(100);
   bar->setValue(50);

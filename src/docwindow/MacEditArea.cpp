@@ -101,9 +101,11 @@ bool TsryMacEditArea::OnControlClick(Point global, std::uint32_t modifiers) {
       Track(this, platform::Point{global.h, global.v});  // the brush follows the whole stroke itself
       e = pointerEvent(window);
     } else if (platform::Backend* b = backend()) {
-      const platform::Point released = platform::trackMouseWhileHeld(
-          *b, platform::Point{global.h, global.v}, kTrackRepeatTicks, [this](platform::Point at) { Track(this, at); });
-      e = DocEvent(window, WinPoint(released.x, released.y), false, doc_modifiers(b->events().lastModifiers()));
+      const platform::Point released =
+          platform::trackMouseWhileHeld(*b, platform::Point{global.h, global.v}, kTrackRepeatTicks,
+                                        [this](platform::Point at) { Track(this, at); });
+      e = DocEvent(window, WinPoint(released.x, released.y), false,
+                   doc_modifiers(b->events().lastModifiers()));
     }
   }
   EDI__mouse_up_event(e);

@@ -12,7 +12,9 @@
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/TsryEditArea.h"
 #include "palettes/WindowObjects.h"
+#include "framework/StringTable.h"
 #include "picture/Canvas.h"
+#include "picture/DisplayHost.h"
 #include "picture/FillPictureRect.h"
 #include "picture/ScopedHook.h"
 #include "platform/ImageCompare.h"
@@ -20,6 +22,7 @@
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/ScrollBar.h"
+#include "workspace/PreferencesData.h"
 #include "workspace/PreferencesData.h"
 
 namespace {
@@ -42,7 +45,15 @@ class DocWindowScreen : public ::testing::Test {
   platform::HeadlessBackend backend{480, 360};
   ScopedWindowObjectHost host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
   ScopedHook<DocWindowHost> docHost{docwindow_host(), DocWindowHost{}};
-  void SetUp() override { make_window_queue(); }
+  ScopedHook<DisplayHost> display{
+      display_host(), DisplayHost{.display_area = [](TsryEditArea* a) -> DisplayArea* { return a; }}};
+  ScopedHook<bool> scrollBars{PreferencesData::mgShowScrollbars, false};
+  void SetUp() override {
+    make_window_queue();
+    // The window title's pattern comes from the program's texts.
+    Vonti::Tessary::Framework::String::Table::instance().load(std::string(JOT_TEST_DATA_DIR) +
+                                                              "/../../../resources/locale/en/StringData.xml");
+  }
   void TearDown() override {
     while (!open_documents().empty()) open_documents().front()->edit_area->GetDocWindow()->CloseFile(false);
     reset_window_queue();
@@ -71,6 +82,7 @@ TEST_F(DocWindowScreen, ANewDocumentWithAndWithoutScrollBars) {
   expectScreenLike(backend, "document-window.png");
 
   TsryDocWindow* window = doc->edit_area->GetDocWindow();
+  PreferencesData::mgShowScrollbars = true;
   window->ShowScrollBars(true);
   doc->edit_area->Invalidate();
   update();

@@ -96,7 +96,8 @@ TEST_F(PointerRouting, PressMovesAndReleaseReachTheToolAtHalfSize) {
   EXPECT_EQ(steps.back().what, 'u');
   EXPECT_EQ(steps.back().at, expected(220, 170, 0.5));
   bool movedThrough = false;
-  for (const Step& s : steps) movedThrough = movedThrough || (s.what == 'm' && s.at == expected(210, 160, 0.5));
+  for (const Step& s : steps)
+    movedThrough = movedThrough || (s.what == 'm' && s.at == expected(210, 160, 0.5));
   EXPECT_TRUE(movedThrough);
   EXPECT_FALSE(CToolSelector::GetCurrentTool()->IsActive());  // every release stops the action
 }
@@ -118,7 +119,7 @@ TEST_F(PointerRouting, TheSpaceBarTakesTheHoverForTheViewTools) {
   struct Case {
     bool space;
     std::uint32_t modifiers;
-    int cursor;     // 0: left alone
+    int cursor;    // 0: left alone
     bool reaches;  // the tool's own hover
   };
   const Case cases[] = {
