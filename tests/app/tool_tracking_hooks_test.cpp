@@ -16,13 +16,14 @@ namespace {
 
 TEST(DocModifiers, CtrlIsTheCommandKey) {
   const struct {
-    std::uint16_t platform, doc;
+    std::uint16_t platform;
+    std::uint32_t doc;
   } cases[] = {
       {0, 0},
       {platform::kControl, kDocCommandKey},
-      {platform::kCommand, 0},  // the logo key is the window manager's
+      {platform::kCommand, kDocControlKey},  // the logo key
       {platform::kShift | platform::kAlt, kDocShiftKey | kDocOptionKey},
-      {platform::kCapsLock, 0},
+      {platform::kCapsLock, kDocCapsLockKey},
   };
   for (const auto& c : cases) EXPECT_EQ(doc_modifiers(c.platform), c.doc) << c.platform;
 }
