@@ -44,7 +44,6 @@ int runApplication(int argc, char** argv) {
   if (started) {
     wk_suppress_progress = false;
     g_abortOperationIsAllowed = true;
-    openStartWindow(context);
     if (!context.documents.empty()) {
       platform::Event open;
       open.type = platform::EventType::OpenDocuments;

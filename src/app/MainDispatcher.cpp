@@ -273,6 +273,11 @@ void do_mouse_down(app::AppContext& context, Event& event) {
         const platform::Rect content = platform::contentRect(*hit.window);
         event.where = {event.where.x - content.x, event.where.y - content.y};
       }
+      // The window's controls see a press before its object does; a right-button press is a
+      // context click, which the window's object answers.
+      if (platform::Control* control = hit.window->controlAt(event.where);
+          event.button != 3 && control && control->onClick && control->onClick(event.where, event.modifiers, control->hitPart(event.where)))
+        break;
       mouse_up_object = object;
       if (object->mouse_down_event) object->mouse_down_event(object, event);
       break;
@@ -318,12 +323,14 @@ short track_cursor(app::AppContext& context, const Event& event) {
   short result = sleep;
   if (hit.part == WindowPart::Content || hit.part == WindowPart::GrowBox) {
     if (inEditWindow) result = kOverDocumentSleep;
-    if (window_obj* object = find_object(hit.window); object && object->track_cursor) {
-      Event local = event;
-      const platform::Rect content = platform::contentRect(*hit.window);
-      local.where = {event.where.x - content.x, event.where.y - content.y};
+    Event local = event;
+    const platform::Rect content = platform::contentRect(*hit.window);
+    local.where = {event.where.x - content.x, event.where.y - content.y};
+    // A control under the pointer sets the cursor first; the window's object when none did.
+    platform::Control* control = hit.window->controlAt(local.where);
+    const bool set = control && control->onSetCursor && control->onSetCursor(local.where, event.modifiers);
+    if (window_obj* object = find_object(hit.window); !set && object && object->track_cursor)
       object->track_cursor(object, local);
-    }
   } else {
     ArrowCursor();
   }

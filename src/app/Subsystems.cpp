@@ -7,6 +7,7 @@
 #include "app/StringTableIds.h"
 #include "app/hooks/BrushEngineHooks.h"
 #include "app/hooks/DisplayHooks.h"
+#include "app/hooks/DocumentHooks.h"
 #include "app/hooks/PictureHooks.h"
 #include "app/hooks/RasterHooks.h"
 #include "app/hooks/ShellHooks.h"
@@ -43,6 +44,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"compositing", initCompositing, kStartFailCompositing}},
     {Init2, {"workspace files", initWorkspaceFiles}, {.save = saveUndoLevels}},
     {Init2, {"early events", flushEarlyEvents}},
+    {Init2, {"document windows", connectDocumentWindows}, {.shutDown = closeDocumentWindows}},
     {Init2, {"raster callbacks", installRasterCallbacks}},
     {Init2, {"picture model", connectPictureModel, kStartFailPictures}, {.shutDown = releasePictureModel}},
     // Before the raster engine: at quit the display gives its scratch tiles back first.
@@ -58,6 +60,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"interface", interfaceIsUp}},
     {Init2, {"tablet", findTablet}, {.shutDown = closeTablet}},
     {Init2, {"selector window", startSelectorWindow}},
+    {Init2, {"sketchbook", openSketchbook}},
 };
 
 constexpr bool Init1RowsComeFirst() {

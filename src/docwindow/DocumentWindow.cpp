@@ -1,5 +1,9 @@
 #include "docwindow/DocumentWindow.h"
 
+#include "docwindow/DocEvent.h"
+#include "docwindow/Documents.h"
+#include "docwindow/MacEditArea.h"
+#include "picture/Canvas.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 
@@ -10,7 +14,6 @@ constexpr int kMinWidth = 120;
 constexpr int kMinHeight = 80;
 
 document_window_obj* gCurrent = nullptr;
-bool gEditNullActive = false;
 
 platform::Backend* TheBackend() { return window_object_host().backend; }
 
@@ -67,30 +70,57 @@ void document_window_activate(document_window_obj* obj, bool active) {
   if (obj->window && obj->window->visible()) Draw(obj);
 }
 
-bool edit_null_active() { return gEditNullActive; }
-void set_edit_null_active(bool busy) { gEditNullActive = busy; }
+// A window that shows a document routes its events to its views; the start window draws paper.
+static TsryMacDocWindow* Views(window_obj* obj) { return TsryMacDocWindow::FromWindow(obj->window); }
 
-void EDI__update_event(window_obj* obj, const platform::Event*) { Draw(AsDocument(obj)); }
+void EDI__update_event(window_obj* obj, const platform::Event*) {
+  TsryMacDocWindow* views = Views(obj);
+  if (!views) return Draw(AsDocument(obj));
+  platform::drawFrame(*obj->window, AsDocument(obj)->hilited);
+  if (auto* area = dynamic_cast<TsryMacEditArea*>(views->GetEditArea())) area->OnControlDraw();
+  obj->window->drawControls(platform::contentOrigin(*obj->window));
+  Present();
+}
 
 void EDI__activate_event(window_obj* obj, const platform::Event& event) {
   document_window_activate(AsDocument(obj), event.active);
+  if (TsryMacDocWindow* views = Views(obj)) {
+    views->Activate(event.active);
+    views->OnActivated(event.active);
+  }
 }
 
-// Until tools take clicks, a click in the paper brings the window forward.
-void EDI__mouse_down_event(window_obj* obj, const platform::Event&) {
+// A press no control took: a document window behind comes forward and its document becomes
+// current; the start window only comes forward.
+void EDI__mouse_down_event(window_obj* obj, const platform::Event& event) {
+  constexpr int kRightButton = 3;
+  if (TsryMacDocWindow* views = Views(obj); views && event.button == kRightButton) {
+    const platform::Rect content = platform::contentRect(*obj->window);
+    return views->OnContextClick(Point{short(event.where.y + content.y), short(event.where.x + content.x)},
+                                 doc_modifiers(event.modifiers));
+  }
   bring_object_to_front(obj);
+  if (TsryMacDocWindow* views = Views(obj); views && views->GetEditArea())
+    make_buffer_active(views->GetEditArea()->GetCanvas());
   Present();
 }
 
 void EDI__mouse_up_event(window_obj*, const platform::Event&) {}
 
-void EDI__track_cursor(window_obj*, const platform::Event&) {
+void EDI__track_cursor(window_obj* obj, const platform::Event& event) {
+  if (TsryMacDocWindow* views = Views(obj)) {
+    const platform::Rect content = platform::contentRect(*obj->window);
+    views->OnCursorChange(Point{short(event.where.y + content.y), short(event.where.x + content.x)},
+                          doc_modifiers(event.modifiers));
+    return;
+  }
   if (auto f = window_object_host().set_cursor) f(-1);
 }
 
 short EDI__cursor_region(window_obj*, platform::Point, bool, platform::Rect&) { return 0; }
 
 void EDI__go_away(window_obj* obj) {
+  if (TsryMacDocWindow* views = Views(obj)) return views->OnClose();
   if (obj->window) obj->window->setVisible(false);
   Present();
 }
@@ -106,8 +136,10 @@ void EDI__grow(window_obj* obj, const platform::Event& event) {
   platform::Screen& screen = backend->screen();
   screen.bringToFront(obj->window->id());
   if (platform::growWindow(*backend, *obj->window, event.where, kMinWidth, kMinHeight, screen.width(),
-                           screen.height()))
-    Draw(AsDocument(obj));
+                           screen.height())) {
+    if (TsryMacDocWindow* views = Views(obj)) views->OnBoundsChanged(platform::contentRect(*obj->window));
+    else Draw(AsDocument(obj));
+  }
   Present();
 }
 

@@ -25,10 +25,9 @@ void set_current_document_window(document_window_obj* obj);
 // Hilites or unhilites the window's frame; nothing when it already is so.
 void document_window_activate(document_window_obj* obj, bool active);
 
-// True while the current tool is busy with a drag: document windows then
+// edit_null_active(): true while the current tool is busy with a drag; document windows then
 // neither draw nor take keys.
-bool edit_null_active();
-void set_edit_null_active(bool busy);
+#include "docwindow/EditPointer.h"
 
 // The document window's methods.
 void EDI__update_event(window_obj* obj, const platform::Event* event);

@@ -1,6 +1,90 @@
 #include "docwindow/ToolSelector.h"
 
-CTool* CToolSelector::GetCurrentTool() {
-  static CTool plain;
-  return tool_ ? tool_ : &plain;
+#include "docwindow/BrushTool.h"
+#include "docwindow/TsryEditArea.h"
+
+namespace {
+
+using MakeTool = CTool* (*)();
+
+// How a tool class is made; a class not built yet has no maker and makes no tool.
+template <typename Tool>
+struct ToolMaker {
+  static constexpr MakeTool make = nullptr;
+};
+template <>
+struct ToolMaker<CBrushTool> {
+  static constexpr MakeTool make = [] { return static_cast<CTool*>(new CBrushTool); };
+};
+
+struct ToolRow {
+  short id;
+  MakeTool make;
+};
+
+#define TOOL(id, cls, name) ToolRow{id, ToolMaker<class cls>::make},
+constexpr ToolRow kTools[] = {
+#include "docwindow/ToolIds.def"
+};
+#undef TOOL
+
+}  // namespace
+
+CToolSelector& CToolSelector::Instance() {
+  static CToolSelector selector;
+  return selector;
+}
+
+CToolSelector::CToolSelector() : current(CreateTool(1)) {}
+
+short CToolSelector::CurrentTool() { return Instance().current->GetToolId(); }
+
+CTool* CToolSelector::GetCurrentTool() { return Instance().current.get(); }
+
+std::unique_ptr<CTool> CToolSelector::CreateTool(short id) {
+  for (ToolRow const& row : kTools)
+    if (row.id == id && row.make) {
+      std::unique_ptr<CTool> tool(row.make());
+      tool->SetToolId(id);
+      return tool;
+    }
+  return nullptr;
+}
+
+void CToolSelector::SetNewTool(short id) {
+  if (current->GetToolId() == id) return;
+  std::unique_ptr<CTool> next = CreateTool(id);
+  if (!next) return;  // an unknown id must not leave the selector without a tool
+  current->EndTool(id);
+  const short previous = current->GetToolId();
+  current = std::move(next);
+  current->BeginTool(previous);
+  if (edit_area_) edit_area_->UpdateCursor();
+}
+
+void CToolSelector::EnterTool(short id) {
+  if (current->GetToolId() == id) return;
+  std::unique_ptr<CTool> next = CreateTool(id);
+  if (!next) return;
+  current->EndTool(id);
+  const short previous = current->GetToolId();
+  suspended.push_back(std::move(current));
+  current = std::move(next);
+  current->BeginTool(previous);
+}
+
+void CToolSelector::LeaveTool() {
+  if (suspended.empty()) return;
+  std::unique_ptr<CTool> top = std::move(suspended.back());
+  suspended.pop_back();
+  current->EndTool(top->GetToolId());
+  const short previous = current->GetToolId();
+  current = std::move(top);
+  current->BeginTool(previous);
+}
+
+std::unique_ptr<CTool> CToolSelector::SwapCurrentTool(std::unique_ptr<CTool> tool) {
+  if (!tool) tool = CreateTool(1);
+  std::swap(tool, current);
+  return tool;
 }

@@ -2,34 +2,127 @@
 
 #include <algorithm>
 
+#include "docwindow/DocWindow.h"
 #include "picture/Canvas.h"
+#include "picture/Picture.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
 
-TsryEditArea::TsryEditArea(canvas& doc, platform::Window* window, platform::Backend* backend)
-    : doc_(doc), window_(window), backend_(backend) {}
+std::map<platform::Window const*, TsryEditArea*>& TsryEditArea::sMap() {
+  static std::map<platform::Window const*, TsryEditArea*> map;
+  return map;
+}
 
-Rect TsryEditArea::GetContentRect() const { return doc_.content_rect; }
+static TKVRect contentOf(platform::Window* w) {
+  if (!w) return TKVRect::kZero;
+  platform::Rect const c = platform::contentRect(*w);
+  return TKVRect(0, 0, c.width, c.height);
+}
+
+TsryEditArea::TsryEditArea(canvas& c, platform::Window* w, platform::Backend* backend)
+    : TsryView(contentOf(w)), window(w), doc(&c), backend_(backend) {
+  if (window) sMap()[window] = this;
+}
+
+TsryEditArea::TsryEditArea(TKVRect const& bounds, canvas& c, platform::Window* w, bool isScratchPad,
+                           platform::Backend* backend)
+    : TsryView(bounds), window(w), doc(&c), backend_(backend) {
+  if (window) sMap()[window] = this;
+  doc->is_scratch_pad = isScratchPad;
+  // The picture may use the window's content less the pad and the scroll bars.
+  EditPad const& pad = GetPad();
+  TKVRect const port = contentOf(window);
+  doc->content_rect = Rect{short(port.top + pad.top), short(port.left + pad.left),
+                           short(port.bottom - (pad.bottom + kScrollBarWidth)),
+                           short(port.right - (pad.right + kScrollBarWidth))};
+  Rect const& r = doc->content_rect;
+  // Exact halves in 16.16.
+  doc->window_center[0] = (int32_t(r.left) + r.right) * 32768;
+  doc->window_center[1] = (int32_t(r.top) + r.bottom) * 32768;
+  doc->picture_center[0] = int32_t(doc->width) * 32768;
+  doc->picture_center[1] = int32_t(doc->height) * 32768;
+  doc->zoom = 0x10000;
+  doc->rotation_matrix[0] = doc->rotation_matrix[3] = 0x10000;
+  doc->rotation_matrix[1] = doc->rotation_matrix[2] = 0;
+  doc->init_view_transforms();
+  set_view_transform_inval(false);
+}
+
+TsryEditArea::~TsryEditArea() {
+  auto it = sMap().find(window);
+  if (it != sMap().end() && it->second == this) sMap().erase(it);
+  if (sCurrent == this) sCurrent = nullptr;
+  if (doc && doc->edit_area == this) doc->edit_area = nullptr;
+}
+
+TsryEditArea* TsryEditArea::GetFromWindow(platform::Window const* w) {
+  auto it = sMap().find(w);
+  return it == sMap().end() ? nullptr : it->second;
+}
+
+TsryEditArea* TsryEditArea::GetFromPoint(Point global) {
+  for (auto const& [w, area] : sMap()) {
+    if (!w) continue;
+    platform::Rect const c = platform::contentRect(*w);
+    if (c.contains(platform::Point{global.h, global.v})) return area;
+  }
+  return nullptr;
+}
+
+void TsryEditArea::EditAreasShowScrollBars(bool show) {
+  for (auto const& [w, area] : sMap())
+    if (TsryDocWindow* docWindow = area->GetDocWindow()) docWindow->ShowScrollBars(show);
+}
+
+TsryDocWindow* TsryEditArea::GetDocWindow() const { return dynamic_cast<TsryDocWindow*>(GetTsryWindow()); }
+
+bool TsryEditArea::isFullScreenMode() const {
+  TsryDocWindow* w = GetDocWindow();
+  return w && w->isFullScreenMode();
+}
+
+EditPad const& TsryEditArea::GetPad() const { return kEditPads[doc && doc->is_scratch_pad ? 1 : 0]; }
+
+static platform::Rect platformRect(TKVRect const& r) {
+  return platform::Rect{r.left, r.top, int(r.GetWidth()), int(r.GetHeight())};
+}
+
+void TsryEditArea::Invalidate() const {
+  if (window) platform::invalidateContent(*window, platformRect(bounds));
+}
+
+void TsryEditArea::Invalidate(TKVRect const& r) const {
+  Rect pictureRect = RectConverter::GetRect(r);
+  inval_picture_rect(doc, &pictureRect);
+}
+
+void TsryEditArea::InvalidateWindow(Rect const& r) const {
+  if (!window) return;
+  TKVRect const wanted = RectConverter::GetKVRect(r);
+  TKVRect const inside(std::max(wanted.left, bounds.left), std::max(wanted.top, bounds.top),
+                       std::min(wanted.right, bounds.right), std::min(wanted.bottom, bounds.bottom));
+  if (inside.left < inside.right && inside.top < inside.bottom)
+    platform::invalidateContent(*window, platformRect(inside));
+}
+
+Rect TsryEditArea::GetContentRect() const { return doc->content_rect; }
 
 Rect TsryEditArea::GetImageRect() const {
-  Rect r = doc_.content_rect;
-  if (doc_.rulers && doc_.rulers->shown) {
-    r.top = static_cast<short>(std::min<int>(r.top + kRulerWidth, r.bottom));
-    r.left = static_cast<short>(std::min<int>(r.left + kRulerWidth, r.right));
-  }
+  Rect r{};
+  clip_image_area(*this, &r);
   return r;
 }
 
-CanvasTransforms const& TsryEditArea::GetTransforms() const { return doc_.transforms; }
+CanvasTransforms const& TsryEditArea::GetTransforms() const { return doc->transforms; }
 
 void TsryEditArea::CopyBand(uint32_t const* pixels, Rect const& band, Rect const& clip) const {
-  if (!window_) return;
-  platform::Surface& surface = window_->surface();
+  if (!window) return;
+  platform::Surface& surface = window->surface();
   // Window coordinates count from the content's top left; the surface holds the frame as well.
-  platform::Rect const bounds = window_->bounds();
-  platform::Rect const content = platform::contentRect(*window_);
-  int const dx = content.x - bounds.x, dy = content.y - bounds.y;
+  platform::Point const origin = platform::contentOrigin(*window);
+  platform::Rect const content = platform::contentRect(*window);
+  int const dx = origin.x, dy = origin.y;
   int const top = std::max({int(band.top), int(clip.top), 0, -dy});
   int const left = std::max({int(band.left), int(clip.left), 0, -dx});
   int const bottom = std::min({int(band.bottom), int(clip.bottom), content.height, surface.height() - dy});
@@ -48,10 +141,11 @@ void TsryEditArea::Flush(Rect const&) const {
   if (backend_) backend_->present();
 }
 
-void TsryEditArea::Invalidate() {
-  if (window_) window_->invalidate();
-}
-
-void TsryEditArea::Invalidate(Rect const& r) {
-  if (r.top < r.bottom && r.left < r.right) Invalidate();
+void clip_image_area(TsryEditArea const& area, Rect* out) {
+  canvas const* doc = area.GetCanvas();
+  *out = doc->content_rect;
+  if (doc->rulers && doc->rulers->shown) {
+    out->top = short(std::min<int>(out->top + kRulerWidth, out->bottom));
+    out->left = short(std::min<int>(out->left + kRulerWidth, out->right));
+  }
 }

@@ -92,7 +92,12 @@ struct compiled_interface_object : windoid_obj {
 };
 
 // A document window's record; the document window appends its own fields.
-struct edit_obj : window_obj {};
+class canvas;
+
+// A document window's object: it knows the document it shows.
+struct edit_obj : window_obj {
+  canvas* doc = nullptr;
+};
 
 // The control that currently shows itself in the shared selector window and
 // takes its events.

@@ -126,21 +126,27 @@ class canvas : public picture {
   uint8_t rectangle_selection = 0;
   cruiser* current_layer = nullptr;  // none when the document itself is current
   int32_t view_word_first = 0;
-  int32_t zoom = 0;  // 16.16
-  int32_t view_words_a = 0;
-  int16_t view_short_a = 0;
-  int32_t view_words_b[2] = {0, 0};
+  int32_t zoom = 0;                // 16.16, 1/100 .. 16
+  int32_t scale_slider_value = 0;  // 16.16 log10 of the zoom
+  int16_t scroll_divisor = 0;      // view-raster pixels per scroll-bar unit
+  // The scrollable area of the rotated and scaled view raster: top and left are 0, the bottom
+  // and right are raster_height and raster_width.
+  int32_t scroll_area_top = 0;
+  int32_t scroll_area_left = 0;
   int32_t raster_height = 0;
   int32_t raster_width = 0;
-  int32_t view_words_c[4] = {0, 0, 0, 0};
-  Rect content_rect{0, 0, 0, 0};
-  int32_t view_words_d[2] = {0, 0};
+  long_rect visible_rect{0, 0, 0, 0};  // the part of the scroll area shown
+  Rect content_rect{0, 0, 0, 0};       // the part of the window the picture may use
+  Rect edit_rect{0, 0, 0, 0};          // where the picture is drawn, within content_rect
   int32_t window_center[2] = {0, 0};   // 16.16 (h, v)
   int32_t picture_center[2] = {0, 0};  // 16.16 (h, v)
   int32_t rotation = 0;
   int32_t rotation_matrix[4] = {0, 0, 0, 0};
   CanvasTransforms transforms;
-  int32_t view_words_e[2] = {0, 0};
+  int32_t margin_v = 0;  // scroll margins: 4/5 of the content's height and width
+  int32_t margin_h = 0;
+  Rect screen_bounds{0, 0, 0, 0};  // the selection's bounds in the window, within content_rect
+  bool is_scratch_pad = false;
   uint8_t show_impasto = 0;
   CEmap* impasto = nullptr;  // the impasto lighting, owned
   uint16_t file_format_word = 0;

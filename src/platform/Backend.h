@@ -7,6 +7,7 @@
 #include "platform/base/Event.h"
 #include "platform/base/EventQueue.h"
 #include "platform/Screen.h"
+#include "platform/Timers.h"
 
 #include <cstdint>
 #include <string>
@@ -27,6 +28,8 @@ class Backend {
 
   Screen& screen() { return screen_; }
   EventQueue& events() { return events_; }
+  // One-shot timers; the event wait fires them when due and never sleeps past the next.
+  TimerList& timers() { return timers_; }
 
   // Returns the oldest queued event matching `mask`, then an update event for
   // a window that asks for one (if the mask takes updates); otherwise waits up
@@ -38,6 +41,13 @@ class Backend {
   void pumpInput() { pumpNativeEvents(); }
   // The pointer buttons held now (PointerButton bits).
   virtual std::uint16_t buttonState() const { return events_.lastButtons(); }
+  // The screen's resolution in pixels per inch, as the system knows it; false when it does not.
+  virtual bool queryDPI(float* x, float* y) const {
+    (void)x, (void)y;
+    return false;
+  }
+  // Whether a key (a Key or a character key's code) is held now.
+  virtual bool isKeyDown(std::uint32_t keyCode) const { return events_.keyHeld(keyCode); }
 
   // Shows a cursor: the system's own where one fits the picture's id
   // (SystemCursorFor), else the picture.
@@ -64,6 +74,7 @@ class Backend {
  private:
   Screen screen_;
   EventQueue events_;
+  TimerList timers_;
   int shownCursor_ = -1;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/Frame.h"
 
 #include "platform/Text.h"
+#include "platform/UpdateRegion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,6 +139,18 @@ FrameStyle frameStyle(const Window& window) {
   return frameStyle(window.layer(), !window.title().empty(), window.hasCloseBox(), window.hasGrowBox());
 }
 
+Point contentOrigin(const Window& window) {
+  const Rect c = contentRect(window);
+  return {c.x - window.bounds().x, c.y - window.bounds().y};
+}
+
+void invalidateContent(Window& window, Rect r) {
+  const Point origin = contentOrigin(window);
+  const Rect c = contentRect(window);
+  window.invalidate(rectIntersection(Rect{r.x + origin.x, r.y + origin.y, r.width, r.height},
+                                     Rect{origin.x, origin.y, c.width, c.height}));
+}
+
 Rect contentRect(const Window& window) {
   const Rect b = window.bounds();
   Rect c = localContent(frameStyle(window), b.width, b.height);
@@ -193,6 +206,24 @@ Point trackMouse(Backend& backend, Point start, const std::function<void(Point)>
     last = e.where;
     if (e.type == EventType::MouseUp) return last;
     onMove(last);
+  }
+}
+
+Point trackMouseWhileHeld(Backend& backend, Point start, std::uint64_t repeatTicks,
+                          const std::function<void(Point)>& whileHeld) {
+  Point last = start;
+  whileHeld(last);
+  for (;;) {
+    const Event e = backend.waitNextEvent(kMouseEvents, backend.deliversLiveInput() ? repeatTicks : 0);
+    if (e.type == EventType::Null) {
+      if (!backend.deliversLiveInput()) return last;
+      whileHeld(last);
+      continue;
+    }
+    if (e.type == EventType::MouseDown) continue;
+    last = e.where;
+    if (e.type == EventType::MouseUp) return last;
+    whileHeld(last);
   }
 }
 

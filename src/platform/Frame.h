@@ -12,6 +12,7 @@
 #include "platform/Surface.h"
 #include "platform/Window.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -41,6 +42,10 @@ FrameStyle frameStyle(WindowLayer layer, bool titled, bool closeBox, bool growBo
 
 // The content rectangle in screen coordinates.
 Rect contentRect(const Window& window);
+// Where the content's top left lies in the window's own surface.
+Point contentOrigin(const Window& window);
+// A rectangle of the content (content coordinates) marked for the window's update.
+void invalidateContent(Window& window, Rect contentRect);
 // The window bounds that give the content rectangle `content` (screen).
 Rect structureForContent(const FrameStyle& style, Rect content);
 
@@ -77,6 +82,11 @@ class ContentContext {
 // Takes mouse events until the button is released, calling `onMove` with each
 // position the pointer moves to; returns where it was released.
 Point trackMouse(Backend& backend, Point start, const std::function<void(Point)>& onMove);
+
+// Like trackMouse, and also calls `whileHeld` at the press, at every move and every
+// `repeatTicks` while the button stays down (a held scroll arrow repeats).
+Point trackMouseWhileHeld(Backend& backend, Point start, std::uint64_t repeatTicks,
+                          const std::function<void(Point)>& whileHeld);
 
 // The close box: shown pressed while the pointer is in it; true when the
 // button was released inside.

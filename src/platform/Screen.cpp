@@ -1,5 +1,7 @@
 #include "platform/Screen.h"
 
+#include "platform/CurrentPort.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -20,6 +22,8 @@ std::unique_ptr<Window>* Screen::slotOf(WindowId id) {
 }
 
 void Screen::closeWindow(WindowId id) {
+  // Drawing must not go on into a window that is gone.
+  if (currentPort() && currentPort()->id() == id) setCurrentPort(nullptr);
   for (Layer& layer : layers_)
     std::erase_if(layer, [id](const std::unique_ptr<Window>& w) { return w->id() == id; });
 }

@@ -194,4 +194,14 @@ void SdlBackend::redraw() {
   SDL_RenderPresent(renderer_);
 }
 
+bool SdlBackend::queryDPI(float* x, float* y) const {
+  if (!x || !y) return false;
+  float diagonal = 0, horizontal = 0, vertical = 0;
+  if (SDL_GetDisplayDPI(0, &diagonal, &horizontal, &vertical) != 0 || horizontal <= 0 || vertical <= 0)
+    return false;
+  *x = horizontal;
+  *y = vertical;
+  return true;
+}
+
 }  // namespace platform

@@ -23,6 +23,8 @@ class SdlBackend final : public Backend {
   ~SdlBackend() override;
 
   const char* name() const override { return "sdl"; }
+  // The first display's resolution as SDL reports it.
+  bool queryDPI(float* x, float* y) const override;
 
  protected:
   void pumpNativeEvents() override;

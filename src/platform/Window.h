@@ -2,13 +2,17 @@
 // One window on the screen: its own surface, where it stands, its title and
 // whether it shows. The Screen owns windows and orders them.
 
+#include "platform/Control.h"
 #include "platform/Surface.h"
+#include "platform/UpdateRegion.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/WindowId.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 // The program's object for a window (its methods and place in the window
 // queue); the platform only keeps the pointer.
@@ -53,10 +57,30 @@ class Window {
   Surface& surface() { return surface_; }
   const Surface& surface() const { return surface_; }
 
-  // Marks the window as needing to be drawn; the event wait then returns an update event.
-  void invalidate() { needsUpdate_ = true; }
-  bool needsUpdate() const { return needsUpdate_; }
-  void validate() { needsUpdate_ = false; }
+  // Marks the whole window, or a rectangle of its surface, as needing to be drawn; the
+  // event wait then returns an update event for it.
+  void invalidate();
+  void invalidate(const Rect& surfaceRect);
+  bool needsUpdate() const { return !updateRegion_.empty(); }
+  // What waits to be drawn, in surface coordinates.
+  const UpdateRegion& updateRegion() const { return updateRegion_; }
+  void validate() { updateRegion_.clear(); }
+  void validate(const Rect& surfaceRect) { updateRegion_.subtract(surfaceRect); }
+
+  // Moves the pixels inside `surfaceRect` by (dx, dy), as a view scrolls: what moves
+  // out is lost, the part left vacated is invalidated, and whatever of the update
+  // region lay inside moves with the pixels.
+  void scrollRect(const Rect& surfaceRect, int dx, int dy);
+
+  // Controls, in the order added (the last added is on top). The window owns them.
+  Control& addControl(std::unique_ptr<Control> control);
+  // Removes and destroys the control; one the window does not hold is ignored.
+  void removeControl(const Control* control);
+  const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+  // The top-most shown control under a content point, or nullptr.
+  Control* controlAt(Point contentPoint) const;
+  // Draws every shown control; `origin` is the content's top left in the surface.
+  void drawControls(Point origin);
 
   // The object that serves this window's events; null when none does.
   window_obj* object() const { return object_; }
@@ -68,11 +92,12 @@ class Window {
   std::string title_;
   Rect bounds_;
   bool visible_;
-  bool needsUpdate_;
+  UpdateRegion updateRegion_;
   bool closeBox_;
   bool growBox_;
   window_obj* object_ = nullptr;
   Surface surface_;
+  std::vector<std::unique_ptr<Control>> controls_;
 };
 
 }  // namespace platform

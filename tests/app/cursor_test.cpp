@@ -48,10 +48,11 @@ class CursorTest : public ::testing::Test {
           if (it == store.end()) return std::nullopt;
           return it->second;
         });
-    CToolSelector::SetCurrentToolObject(&tool_);
+    saved_tool_ = CToolSelector::Instance().SwapCurrentTool(std::make_unique<OutlineTool>());
+    tool_ = static_cast<OutlineTool*>(CToolSelector::GetCurrentTool());
   }
   void TearDown() override {
-    CToolSelector::SetCurrentToolObject(nullptr);
+    CToolSelector::Instance().SwapCurrentTool(std::move(saved_tool_));
     CCursor::SetResourceLoader({});
     CCursor::SetBackend(nullptr);
     CCursor::Reset();
@@ -66,7 +67,8 @@ class CursorTest : public ::testing::Test {
   const std::vector<int>& Shown() const { return backend_.cursorsShown(); }
 
   platform::HeadlessBackend backend_{64, 64};
-  OutlineTool tool_;
+  OutlineTool* tool_ = nullptr;  // owned by the selector while the test runs
+  std::unique_ptr<CTool> saved_tool_;
   std::map<int, std::vector<std::uint8_t>> bw_, colour_;
   std::map<std::pair<platform::ResType, int>, int> lookups_;
 };
@@ -147,12 +149,12 @@ TEST_F(CursorTest, SuppressedChangesShowNothingAndLeaveTheOutline) {
   CCursor::set_cursor(300);
   set_wait_cursor();
   EXPECT_TRUE(Shown().empty());
-  EXPECT_EQ(tool_.erased, 0);
+  EXPECT_EQ(tool_->erased, 0);
   EXPECT_EQ(Lookups("CURS", 300), 0);
   CCursor::set_supress_cursor_change(false);
   CCursor::set_cursor(300);
   EXPECT_EQ(Shown(), (std::vector<int>{300}));
-  EXPECT_EQ(tool_.erased, 1);
+  EXPECT_EQ(tool_->erased, 1);
 }
 
 TEST_F(CursorTest, EveryChangeButThePaintingCursorErasesTheOutline) {
@@ -161,9 +163,9 @@ TEST_F(CursorTest, EveryChangeButThePaintingCursorErasesTheOutline) {
     int erased;
   } cases[] = {{-1, 1}, {4, 1}, {154, 1}, {155, 0}, {300, 1}};
   for (const Case& c : cases) {
-    tool_.erased = 0;
+    tool_->erased = 0;
     CCursor::set_cursor(c.id);
-    EXPECT_EQ(tool_.erased, c.erased) << c.id;
+    EXPECT_EQ(tool_->erased, c.erased) << c.id;
   }
 }
 

@@ -31,13 +31,13 @@ struct Interface {
 
   static ToolTrackingHost host() {
     ToolTrackingHost h;
-    h.event_modifiers = [](DocEvent const& e) { return e.modifiers; };
+    h.event_modifiers = [](DocEvent const& e) { return std::uint16_t(e.modifiers); };
     h.current_tool = [] { return tool; };
     h.set_shapes_cursor = [](DocEvent const&) { ++shapes_cursor_calls; };
     h.set_cursor = [](short id) { cursors.push_back(id); };
     h.direct_selection_subtool = [] { return subtool; };
     h.point_inside_text_box = [](cruiser* item, DocEvent const& e) {
-      return static_cast<text_cruiser*>(item)->text.PointInsideTextBox(e.h, e.v);
+      return static_cast<text_cruiser*>(item)->text.PointInsideTextBox(e.docPoint.x, e.docPoint.y);
     };
     h.palette_state = [](short index, short* state) {
       if (index != kLayerPalette || !palette_open) return false;
@@ -57,8 +57,7 @@ struct Interface {
 
 DocEvent at(short h, short v, std::uint16_t modifiers = 0) {
   DocEvent e;
-  e.h = h;
-  e.v = v;
+  e.docPoint = DocPoint(h, v);
   e.modifiers = modifiers;
   return e;
 }

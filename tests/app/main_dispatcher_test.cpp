@@ -18,6 +18,7 @@
 #include "app/ModalEvents.h"
 #include "app/Tablet.h"
 #include "docwindow/DocumentWindow.h"
+#include "docwindow/ToolSelector.h"
 #include "docwindow/EditKey.h"
 #include "kvcore/KVTablet.h"
 #include "palettes/WindowObjects.h"
@@ -245,9 +246,9 @@ TEST_F(DispatcherTest, KeysGoToTheShownSelectorWindowElseToTheDocuments) {
   EXPECT_EQ(gCommands.size(), 2u);
 
   // While the tool is busy, keys go nowhere.
-  set_edit_null_active(true);
+  CToolSelector::GetCurrentTool()->SetActive(true);
   Dispatch(quitKey);
-  set_edit_null_active(false);
+  CToolSelector::GetCurrentTool()->SetActive(false);
   EXPECT_EQ(gCommands.size(), 2u);
   selector.Destroy(&selector);
 }
@@ -271,12 +272,12 @@ TEST_F(DispatcherTest, ADocumentUpdateWaitsWhileTheToolIsBusy) {
   update.type = EventType::Update;
   update.window = doc->window->id();
   doc->window->validate();
-  set_edit_null_active(true);
+  CToolSelector::GetCurrentTool()->SetActive(true);
   idle.wait_start_ticks = static_cast<std::uint32_t>(clock.ticks());
   idle.wait_ticks = 30;
   EXPECT_EQ(Dispatch(update), 1);  // the wait had not run out: wait again
   EXPECT_TRUE(doc->window->needsUpdate());
-  set_edit_null_active(false);
+  CToolSelector::GetCurrentTool()->SetActive(false);
   Dispatch(update);
   EXPECT_FALSE(doc->window->needsUpdate());
 }

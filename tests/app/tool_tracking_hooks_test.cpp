@@ -16,13 +16,14 @@ namespace {
 
 TEST(DocModifiers, CtrlIsTheCommandKey) {
   const struct {
-    std::uint16_t platform, doc;
+    std::uint16_t platform;
+    std::uint32_t doc;
   } cases[] = {
       {0, 0},
       {platform::kControl, kDocCommandKey},
-      {platform::kCommand, 0},  // the logo key is the window manager's
+      {platform::kCommand, kDocControlKey},  // the logo key
       {platform::kShift | platform::kAlt, kDocShiftKey | kDocOptionKey},
-      {platform::kCapsLock, 0},
+      {platform::kCapsLock, kDocCapsLockKey},
   };
   for (const auto& c : cases) EXPECT_EQ(doc_modifiers(c.platform), c.doc) << c.platform;
 }
@@ -35,7 +36,10 @@ TEST(ToolTrackingHooks, CtrlSwitchesTheOpenLayerPaletteAndBack) {
 
   palettes::CPalette layerPalette(1);
   palettes::CPaletteMgr::SetAt(kLayerPalette, &layerPalette);
-  CToolSelector::SetCurrentTool(15);
+  struct Scissors : CTool {
+    Scissors() { SetToolId(15); }
+  };
+  auto saved_tool = CToolSelector::Instance().SwapCurrentTool(std::make_unique<Scissors>());
 
   DocEvent event;
   event.modifiers = doc_modifiers(platform::kControl);
@@ -49,7 +53,7 @@ TEST(ToolTrackingHooks, CtrlSwitchesTheOpenLayerPaletteAndBack) {
   EXPECT_EQ(CCursor::current(), 145);
 
   palettes::CPaletteMgr::SetAt(kLayerPalette, nullptr);
-  CToolSelector::SetCurrentTool(0);
+  CToolSelector::Instance().SwapCurrentTool(std::move(saved_tool));
   reset_floater_cursor_tracking();
   picture_host() = savedPictureHost;
 }

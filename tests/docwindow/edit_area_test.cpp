@@ -81,9 +81,9 @@ TEST_F(EditAreaTest, NothingIsWrittenOutsideTheWindowContent) {
 TEST_F(EditAreaTest, InvalidateAsksTheWindowForAnUpdate) {
   TsryEditArea area(doc, window, &backend);
   window->validate();
-  area.Invalidate(Rect{3, 3, 3, 9});  // empty: nothing changed
+  area.InvalidateWindow(Rect{3, 3, 3, 9});  // empty: nothing changed
   EXPECT_FALSE(window->needsUpdate());
-  area.Invalidate(Rect{3, 3, 4, 9});
+  area.InvalidateWindow(Rect{3, 3, 4, 9});
   EXPECT_TRUE(window->needsUpdate());
   window->validate();
   area.Invalidate();

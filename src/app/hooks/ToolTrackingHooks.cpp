@@ -12,7 +12,8 @@
 namespace app {
 namespace {
 
-std::uint16_t modifiersOf(DocEvent const& event) { return event.modifiers; }
+// The tools' bits all lie in the low 16 bits.
+std::uint16_t modifiersOf(DocEvent const& event) { return std::uint16_t(event.modifiers); }
 
 bool paletteState(short index, short* state) {
   palettes::CPalette* palette = palettes::CPaletteMgr::GetAt(index);
@@ -27,7 +28,7 @@ void changePaletteState(short index, short state, bool animate) {
 
 bool insideTextBox(cruiser* item, DocEvent const& event) {
   return item->kind == kCruiserText &&
-         static_cast<text_cruiser*>(item)->text.PointInsideTextBox(event.h, event.v);
+         static_cast<text_cruiser*>(item)->text.PointInsideTextBox(event.docPoint.x, event.docPoint.y);
 }
 
 }  // namespace

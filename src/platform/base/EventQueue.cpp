@@ -35,6 +35,8 @@ void EventQueue::post(Event event) {
     lastButtons_ = event.buttons;
   }
   if (carriesModifiers(event.type)) lastModifiers_ = event.modifiers;
+  if (event.type == EventType::KeyDown || event.type == EventType::AutoKey) heldKeys_.insert(event.keyCode);
+  if (event.type == EventType::KeyUp) heldKeys_.erase(event.keyCode);
   events_.push_back(event);
 }
 

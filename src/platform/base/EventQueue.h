@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <set>
 
 namespace platform {
 
@@ -49,12 +50,15 @@ class EventQueue {
   std::uint16_t lastModifiers() const { return lastModifiers_; }
   // The buttons held after the last pointer event queued.
   std::uint16_t lastButtons() const { return lastButtons_; }
+  // Whether the key was down after the last key event queued (a key's down without its up yet).
+  bool keyHeld(std::uint32_t keyCode) const { return heldKeys_.count(keyCode) != 0; }
 
  private:
   std::deque<Event> events_;
   Point lastPointer_;
   std::uint16_t lastModifiers_ = 0;
   std::uint16_t lastButtons_ = 0;
+  std::set<std::uint32_t> heldKeys_;
   EventTap* tap_ = nullptr;
 };
 

@@ -1,0 +1,93 @@
+#include "app/hooks/DocumentHooks.h"
+
+#include "app/Alerts.h"
+#include "app/CommandsMenuState.h"
+#include "app/Cursor.h"
+#include "app/MainDispatcher.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
+#include "docwindow/Documents.h"
+#include "docwindow/EditPointer.h"
+#include "docwindow/TsryEditArea.h"
+#include "kvcore/KVRect.h"
+#include "picture/Canvas.h"
+#include "picture/CanvasHost.h"
+#include "platform/Backend.h"
+#include "resources/ResourceIds.h"
+#include "sketchbook/Sketchbook.h"
+
+namespace app {
+namespace {
+
+AppContext* gContext = nullptr;
+
+platform::Backend* Backend() { return gContext ? gContext->backend.get() : nullptr; }
+
+bool DiscardChanges(std::string const& name) {
+  ParamText(name.c_str(), nullptr, nullptr, nullptr);
+  return caution_alrt(resources::kAlrtDiscardChanges) == 1;
+}
+
+void InvalidateEditArea(TsryEditArea* area, TKVRect const* r) {
+  if (!area) return;
+  if (r) area->Invalidate(*r);
+  else area->Invalidate();
+}
+
+// A picture rectangle of a document to redisplay: its window rectangle, or the whole view.
+void InvalBack(canvas* doc, Rect* r, cruiser*, bool, bool) {
+  TsryEditArea* area = doc ? doc->edit_area : nullptr;
+  if (!area) return;
+  if (!r) return area->Invalidate();
+  Rect inWindow{};
+  area->picture_rect_to_window_rect(r, &inWindow);
+  // Antialiased edges reach one pixel further.
+  inWindow.top = short(inWindow.top - 1), inWindow.left = short(inWindow.left - 1);
+  inWindow.bottom = short(inWindow.bottom + 1), inWindow.right = short(inWindow.right + 1);
+  area->InvalidateWindow(inWindow);
+}
+
+void MonitorSize(int* width, int* height) {
+  platform::Backend* b = Backend();
+  *width = b ? b->screen().width() : 0;
+  *height = b ? b->screen().height() : 0;
+}
+
+}  // namespace
+
+bool connectDocumentWindows(AppContext& context, std::string&) {
+  gContext = &context;
+  DocWindowHost& host = docwindow_host();
+  host.discard_changes_alert = DiscardChanges;
+  host.menu_update = menu_update;
+  host.set_cursor = [](int id) { CCursor::set_cursor(short(id)); };
+  host.handle_update_events = [] {
+    if (gContext) MainDispatcher::HandleOldUpdateEvents(*gContext);
+  };
+  edit_pointer_host().space_bar_down = [] { return Backend() && Backend()->isKeyDown(' '); };
+  canvas_host().invalidate_edit_area = InvalidateEditArea;
+  canvas_host().update_window_title = [](TsryEditArea* area) { area->UpdateWindowTitle(); };
+  canvas_host().inval_back = InvalBack;
+  SketchbookHost& book = sketchbook_host();
+  book.make_edit_window = [](canvas* doc) { return make_edit_window(doc, false); };
+  book.monitor_size = MonitorSize;
+  book.screen_resolution = [] { return double(Monitors::instance().getDPI(0)); };
+  return true;
+}
+
+void closeDocumentWindows() {
+  while (!open_documents().empty()) {
+    canvas* doc = open_documents().back();
+    TsryDocWindow* window = doc->edit_area ? doc->edit_area->GetDocWindow() : nullptr;
+    if (window) window->CloseFile(false);
+    else forget_document(doc);
+  }
+}
+
+bool openSketchbook(AppContext&, std::string& error) {
+  if (Sketchbook::getInstance().initInstance(0)) return true;
+  error = "The first page of the sketchbook could not be opened.";
+  return false;
+}
+
+}  // namespace app

@@ -1,0 +1,18 @@
+#pragma once
+// The document windows' and the sketchbook's rows of the subsystem table: the
+// hooks they call back, and the first page the sketchbook opens.
+
+#include <string>
+
+#include "app/AppContext.h"
+
+namespace app {
+
+// Installs what the document windows and the sketchbook need of the shell.
+bool connectDocumentWindows(AppContext& context, std::string& error);
+// Closes every document window without asking (at quit, before the picture model goes).
+void closeDocumentWindows();
+// Opens the sketchbook's first page in a document window.
+bool openSketchbook(AppContext& context, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,18 @@
+// What the document windows need of the shell above them; installed at start-up.
+// A missing entry is skipped.
+#pragma once
+
+#include <string>
+
+class canvas;
+
+struct DocWindowHost {
+  // Asks whether to discard the unsaved changes of the document named `name`: true discards.
+  bool (*discard_changes_alert)(std::string const& name) = nullptr;
+  // The menus follow the current document.
+  void (*menu_update)() = nullptr;
+  void (*set_cursor)(int id) = nullptr;  // -1 the arrow
+  // Redraws the windows that wait for it (while a tool other than the brush drags).
+  void (*handle_update_events)() = nullptr;
+};
+DocWindowHost& docwindow_host();

@@ -1,0 +1,247 @@
+#include "docwindow/Documents.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "docwindow/DocWindowHost.h"
+#include "docwindow/DocumentWindow.h"
+#include "docwindow/MacEditArea.h"
+#include "docwindow/ToolSelector.h"
+#include "docwindow/TsryEditArea.h"
+#include "palettes/WindowObjects.h"
+#include "picture/Canvas.h"
+#include "picture/DrawPicture.h"
+#include "picture/PictureHost.h"
+#include "picture/BandImagingRegion.h"
+#include "platform/Backend.h"
+#include "platform/Frame.h"
+#include "platform/Window.h"
+#include "workspace/PreferencesData.h"
+
+namespace {
+
+constexpr int32_t kFixedOne = 0x10000;
+constexpr short kNoMemoryAlert = 11;
+
+std::vector<canvas*>& buffers() {
+  static std::vector<canvas*> list;
+  return list;
+}
+
+platform::Backend* backend() { return window_object_host().backend; }
+
+platform::Rect toPlatform(Rect const& r) {
+  return platform::Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+}  // namespace
+
+std::vector<canvas*> const& open_documents() { return buffers(); }
+
+void forget_document(canvas* doc) {
+  std::erase(buffers(), doc);
+  if (canvas::main_buffer == doc) goto_buffer(nullptr);
+  if (main_drawing_buffer == doc) main_drawing_buffer = nullptr;
+}
+
+bool make_edit_window(canvas* doc, bool isScratchPad) {
+  if (!doc) return false;
+  CToolSelector::GetCurrentTool()->ResetAction();
+  platform::Backend* b = backend();
+  if (!b) {
+    dispose_picture(doc);
+    return false;
+  }
+  if (TsryDocWindow* current = TsryDocWindow::GetCurrent()) current->Activate(false);
+  Rect r{};
+  Rect const screen = Monitors::instance().getActive();
+  r = Rect{short(screen.top + 1), short(screen.left + 1), short(screen.bottom - 1), short(screen.right - 1)};
+  platform::Window& window =
+      b->screen().createWindow(platform::WindowLayer::Document, "", toPlatform(r), false);
+  document_window_obj* object = make_document_window(&window);
+  if (!object) {
+    if (auto alert = picture_host().stop_alert) alert(kNoMemoryAlert);
+    b->screen().closeWindow(window.id());
+    dispose_picture(doc);
+    return false;
+  }
+  object->doc = doc;
+  doc->window = &window;
+  doc->rotation = 0;
+  auto* docWindow = new TsryMacDocWindow(&window, *doc, isScratchPad);
+  docWindow->resize_window();
+  doc->edit_area->set_view_transform();
+  docWindow->UpdateScrollBarPositions();
+  doc->edit_area->UpdateWindowTitle();
+  doc->changed = false;
+  buffers().push_back(doc);
+  make_buffer_active(doc);
+  if (!isScratchPad) zoom_to_fit(doc->edit_area, false);
+  docWindow->window_into_full_screen();
+  docWindow->ShowScrollBars(PreferencesData::mgShowScrollbars);
+  docWindow->Activate(true);
+  if (!isScratchPad) window.setVisible(true);
+  return true;
+}
+
+void goto_buffer(canvas* doc) {
+  TsryEditArea::SetCurrent(doc ? doc->edit_area : nullptr);
+  CToolSelector::SetCurrentEditArea(doc ? doc->edit_area : nullptr);
+  canvas::main_buffer = doc;
+  if (doc) doc->current_layer = nullptr;
+  if (doc && doc->edit_area) doc->edit_area->Invalidate();
+  if (auto update = docwindow_host().menu_update) update();
+}
+
+void make_buffer_active(canvas* doc) {
+  canvas* old = canvas::main_buffer;
+  if (doc == old) return;
+  TsryEditArea* oldArea = old ? old->edit_area : nullptr;
+  TsryEditArea* newArea = doc ? doc->edit_area : nullptr;
+  if (oldArea) oldArea->OnActivate(false);
+  if (newArea) newArea->OnActivate(true);
+  CToolSelector::GetCurrentTool()->ResetAction();
+  if (newArea && newArea->GetDocWindow()) newArea->GetDocWindow()->BringWindowToFront();
+  if (oldArea && oldArea->GetDocWindow()) oldArea->GetDocWindow()->Activate(false);
+  goto_buffer(doc);
+  if (newArea) newArea->UpdateWindowTitle();
+}
+
+void update_canvas(TsryEditArea& area) {
+  canvas* doc = area.GetCanvas();
+  if (area.IsCurrent()) CToolSelector::GetCurrentTool()->EraseGhost(&area, false);
+  area.draw_gray_area();
+  if (CToolSelector::GetCurrentTool()->IsDrawAbortable()) {
+    PixelRegion undrawn;
+    if (draw_picture(doc, nullptr, &undrawn)) {
+      // Interrupted: what was left undrawn waits for the next update.
+      for (Rect const& r : undrawn.Rects()) area.InvalidateWindow(r);
+    }
+  } else {
+    draw_picture(doc, nullptr, nullptr);
+  }
+  if (area.IsCurrent()) area.screen_bounding_rect(&doc->selection_bounds, &doc->screen_bounds);
+}
+
+void compute_picture_needed_size(short& height, short& width) {
+  canvas* doc = canvas::main_buffer;
+  height = width = 0;
+  if (!doc) return;
+  const int32_t* m = doc->rotation_matrix;
+  const double corners[4][2] = {
+      {0, 0}, {double(doc->width), 0}, {0, double(doc->height)}, {double(doc->width), double(doc->height)}};
+  double minX = 1e18, maxX = -1e18, minY = 1e18, maxY = -1e18;
+  for (auto const& c : corners) {
+    const double x = (m[0] * c[0] + m[1] * c[1]) / kFixedOne, y = (m[2] * c[0] + m[3] * c[1]) / kFixedOne;
+    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+  }
+  width = short(std::ceil(maxX - minX));
+  height = short(std::ceil(maxY - minY));
+}
+
+void zoom_window(long scale, TsryEditArea* area, DocPoint const* centre) {
+  if (!area) return;
+  canvas* doc = area->GetCanvas();
+  if (centre) {
+    doc->picture_center[0] = centre->x * kFixedOne;
+    doc->picture_center[1] = centre->y * kFixedOne;
+  }
+  // The logarithm round trip of a zoom slider misses 50 % by a little.
+  if (scale >= 0x8001 && scale <= 0x800F) scale = 0x8000;
+  doc->zoom = int32_t(scale);
+  if (TsryDocWindow* w = area->GetDocWindow()) {
+    w->resize_window();
+    area->set_view_transform();
+    w->UpdateScrollBarPositions();
+  } else {
+    area->set_view_transform();
+  }
+  area->UpdateWindowTitle();
+  if (auto update = docwindow_host().menu_update) update();
+}
+
+void zoom_to_fit(TsryEditArea* area, bool allowEnlarge) {
+  if (!area || !area->GetWindow()) return;
+  platform::Rect const content = platform::contentRect(*area->GetWindow());
+  short nh = 0, nw = 0;
+  canvas* saved = canvas::main_buffer;
+  canvas::main_buffer = area->GetCanvas();  // the size is the shown document's
+  compute_picture_needed_size(nh, nw);
+  canvas::main_buffer = saved;
+  if (nh <= 0 || nw <= 0) return;
+  float scale =
+      std::min(float(content.height - kScrollBarWidth) / nh, float(content.width - kScrollBarWidth) / nw);
+  if (!allowEnlarge) scale = std::min(scale, 1.0f);
+  zoom_window(long(scale * kFixedOne), area, nullptr);
+  TsryDocWindow* w = area->GetDocWindow();
+  if (w && !w->isFullScreenMode()) {
+    canvas* doc = area->GetCanvas();
+    doc->picture_center[0] = int32_t(doc->width) * 32768;
+    doc->picture_center[1] = int32_t(doc->height) * 32768;
+    w->resize_window();
+    area->set_view_transform();
+    w->UpdateScrollBarPositions();
+  }
+  area->Invalidate();
+}
+
+void zoom_to_fit(bool allowEnlarge) { zoom_to_fit(TsryEditArea::GetCurrent(), allowEnlarge); }
+
+Monitors& Monitors::instance() {
+  static Monitors monitors;
+  return monitors;
+}
+
+void Monitors::recalculate() {
+  rects.clear();
+  if (platform::Backend* b = backend())
+    rects.push_back(Rect{0, 0, short(b->screen().height()), short(b->screen().width())});
+}
+
+Rect Monitors::getRect(int i) const {
+  const_cast<Monitors*>(this)->recalculate();
+  return i >= 0 && i < int(rects.size()) ? rects[i] : Rect{0, 0, 0, 0};
+}
+
+Rect Monitors::getActive() const {
+  const_cast<Monitors*>(this)->recalculate();
+  if (rects.empty()) return Rect{0, 0, 0, 0};
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  if (!area || !area->GetWindow()) return rects.front();
+  platform::Rect const b = area->GetWindow()->bounds();
+  return findBestMonitor(Rect{short(b.y), short(b.x), short(b.y + b.height), short(b.x + b.width)});
+}
+
+Rect Monitors::findBestMonitor(Rect const& r) const {
+  if (rects.empty()) return Rect{0, 0, 0, 0};
+  Rect best = rects.front();
+  long bestArea = 0;
+  for (Rect const& m : rects) {
+    const long w = std::min(m.right, r.right) - std::max(m.left, r.left);
+    const long h = std::min(m.bottom, r.bottom) - std::max(m.top, r.top);
+    const long area = w > 0 && h > 0 ? w * h : 0;
+    if (area > bestArea) best = m, bestArea = area;
+  }
+  return best;
+}
+
+bool Monitors::queryDPI(float* x, float* y) {
+  if (!x || !y) return false;
+  platform::Backend* b = backend();
+  return b && b->queryDPI(x, y);
+}
+
+bool Monitors::estimateDPI(int width, float* out) {
+  if (!out) return false;
+  *out = width < 1024 ? 72.0f : width > 1679 ? 120.0f : 96.0f;
+  return true;
+}
+
+float Monitors::getDPI(int i) const {
+  float x = 0, y = 0;
+  if (queryDPI(&x, &y)) return std::max(x, y);
+  Rect const r = getRect(i);
+  float estimate = 0;
+  if (estimateDPI(r.right - r.left, &estimate)) return estimate;
+  return 96.0f;
+}

@@ -1,0 +1,162 @@
+#include "docwindow/EditPointer.h"
+
+#include "docwindow/DocEvent.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
+#include "docwindow/ToolSelector.h"
+#include "docwindow/TsryEditArea.h"
+#include "picture/Canvas.h"
+#include "platform/Frame.h"
+#include "platform/Window.h"
+
+namespace {
+
+constexpr short kBrushTool = 1, kTextTool = 13, kDropperTool = 27, kBucketTool = 28, kHandTool = 30;
+constexpr short kDropperCursor = 204, kZoomInCursor = 208, kZoomOutCursor = 209, kRotateCursor = 140;
+constexpr std::uint32_t kModifierMask = kDocCommandKey | kDocShiftKey | kDocOptionKey | kDocControlKey;
+
+// The last pointer position shown in the Info palette (16.16 picture point).
+int32_t last_mouse_pt[2] = {-1, -1};
+
+bool spaceDown() { return edit_pointer_host().space_bar_down && edit_pointer_host().space_bar_down(); }
+
+void setCursor(int id) {
+  if (auto f = docwindow_host().set_cursor) f(id);
+}
+
+// Where a press or a hover counts as on the picture: the window's content less the scroll bars
+// (unless full screen) and less the rulers when they show.
+Rect clickArea(TsryEditArea& area, bool forTracking) {
+  canvas const* doc = area.GetCanvas();
+  EditPad const& pad = area.GetPad();
+  Rect r{0, 0, 0, 0};
+  if (platform::Window* w = area.GetWindow()) {
+    platform::Rect const c = platform::contentRect(*w);
+    r = Rect{0, 0, short(c.height), short(c.width)};
+  }
+  const bool fullScreen = area.isFullScreenMode();
+  if (!fullScreen) {
+    r.right = short(r.right - (pad.right + kScrollBarWidth));
+    r.bottom = short(r.bottom - (pad.bottom + kScrollBarWidth));
+  }
+  if (doc->rulers && doc->rulers->shown && (!forTracking || !fullScreen)) {
+    r.top = short(r.top + kRulerWidth);
+    r.left = short(r.left + kRulerWidth);
+  }
+  return r;
+}
+
+bool inside(Rect const& r, WinPoint p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+void showModifiedMark(canvas const* doc) {
+  if (doc && !doc->is_scratch_pad && edit_pointer_host().set_modified_mark)
+    edit_pointer_host().set_modified_mark(doc->changed);
+}
+
+}  // namespace
+
+EditPointerHost& edit_pointer_host() {
+  static EditPointerHost host;
+  return host;
+}
+
+bool remove_navigator_window() { return false; }  // no navigator yet
+
+bool edit_null_active() { return CToolSelector::GetCurrentTool()->IsActive(); }
+
+void EDI__mouse_down_event(DocEvent const& e) {
+  if (!e.area) return;
+  CTool* tool = CToolSelector::GetCurrentTool();
+  if (tool->IsActive() || remove_navigator_window()) return;
+  Rect const area = clickArea(*e.area, false);
+  if (inside(area, e.localPoint)) {
+    if (CToolSelector::CurrentTool() != kTextTool && HandleSpaceKey(e)) return;
+    CToolSelector::GetCurrentTool()->OnMouseDown(e);
+  }
+  // A press on the rulers goes to them once they exist.
+  showModifiedMark(e.doc);
+}
+
+void EDI__null_event(DocEvent const& e) {
+  CToolSelector::GetCurrentTool()->OnMouseMove(e);
+  // A colour pick or a selection adjustment follows the pointer here once they exist.
+}
+
+void EDI__mouse_up_event(DocEvent const& e) {
+  CTool* tool = CToolSelector::GetCurrentTool();
+  tool->OnMouseUp(e);
+  // A colour pick or a selection adjustment in progress ends here once they exist.
+  CToolSelector::GetCurrentTool()->StopAction();
+  showModifiedMark(e.doc);
+}
+
+void EDI__track_cursor(DocEvent const& e) {
+  if (!e.area) return;
+  if (!e.area->IsCurrent()) {
+    // Over a window behind: a colour pick would happen on a click there.
+    bool pick = false;
+    if (platform::Window* w = e.area->GetWindow()) {
+      platform::Rect const c = platform::contentRect(*w);
+      const bool in = e.localPoint.x >= 0 && e.localPoint.y >= 0 &&
+                      e.localPoint.x < c.width - kScrollBarWidth &&
+                      e.localPoint.y < c.height - kScrollBarWidth;
+      const short tool = CToolSelector::CurrentTool();
+      const bool optionAlone = (e.modifiers & kModifierMask) == kDocOptionKey;
+      pick = in && (tool == kDropperTool || ((tool == kBrushTool || tool == kBucketTool) && optionAlone));
+    }
+    setCursor(pick ? kDropperCursor : -1);
+    return;
+  }
+  TsryDocWindow* docWindow = e.area->GetDocWindow();
+  if (docWindow && !docWindow->IsHilited()) return;
+  Rect const area = clickArea(*e.area, true);
+  if (inside(area, e.localPoint)) {
+    if (CToolSelector::CurrentTool() != kTextTool && TrackSpaceKey(e)) return;
+    Point local = e.localPoint;
+    int32_t at[2] = {0, 0};
+    e.area->window_point_to_picture_fixed(&local, at);
+    if (at[0] != last_mouse_pt[0] || at[1] != last_mouse_pt[1]) {
+      last_mouse_pt[0] = at[0];
+      last_mouse_pt[1] = at[1];
+      // The Info palette shows the position here once it exists.
+    }
+    CToolSelector::GetCurrentTool()->OnTrackCursor(e);
+  } else {
+    setCursor(-1);
+    CToolSelector::GetCurrentTool()->EraseGhost(e.area, true);
+  }
+}
+
+bool HandleSpaceKey(DocEvent const& e) {
+  if (!spaceDown()) return false;
+  if (e.modifiers & kDocCommandKey) return true;  // the magnifier, once it exists
+  if (e.modifiers & kDocOptionKey) return true;   // the page rotation, once it exists
+  if (e.modifiers & kDocShiftKey) {
+    // The pattern shift of wrap-around documents comes here once it exists.
+    CToolSelector::GetCurrentTool()->StopAction();
+    return true;
+  }
+  CToolSelector::GetCurrentTool()->OnMouseDown(e);
+  return true;
+}
+
+bool TrackSpaceKey(DocEvent const& e) {
+  CToolSelector& selector = CToolSelector::Instance();
+  if (!spaceDown()) {
+    selector.LeaveTool();
+    return false;
+  }
+  if (e.modifiers & kDocCommandKey) {
+    setCursor(e.modifiers & kDocOptionKey ? kZoomOutCursor : kZoomInCursor);
+    return true;
+  }
+  if (e.modifiers & kDocOptionKey) {
+    setCursor(kRotateCursor);
+    return true;
+  }
+  if (CToolSelector::CurrentTool() != kHandTool) selector.EnterTool(kHandTool);
+  CToolSelector::GetCurrentTool()->OnTrackCursor(e);
+  return true;
+}

@@ -1,0 +1,26 @@
+// What the shared tool operations ask of the layer-handle, selection and dropper
+// code. Each entry is installed at start-up by the subsystem that answers it; a
+// missing one means its subsystem is not there, and the tool stays inactive.
+#pragma once
+
+#include <cstdint>
+
+#include "raster/RasterTypes.h"
+
+struct DocEvent;
+class TsryEditArea;
+
+struct ToolServices {
+  // The layer handle under a click was worked: true when a drag follows.
+  bool (*floater_handles_proc)(DocEvent& event, bool* hit) = nullptr;
+  // The handle (0-7) of the selected layer under a window point, or -1.
+  short (*rt_floater_hotspots)(TsryEditArea* area, Point local) = nullptr;
+  // The handle (0-7) of the selection under a picture point, or -1.
+  short (*rt_frisket_hotspots)(TsryEditArea* area, Point doc) = nullptr;
+  // Starts the dropper; `multi` loads several colours.
+  void (*dropper_down)(DocEvent const& event, bool multi) = nullptr;
+  // The layer pointer's click: true when a drag follows.
+  bool (*ptr_down)(DocEvent const& event, bool option, bool a, bool b) = nullptr;
+};
+
+ToolServices& tool_services();

@@ -1,0 +1,6 @@
+#include "framework/MouseOverTracker.h"
+
+MouseOverTracker& MouseOverTracker::Instance() {
+  static MouseOverTracker tracker;
+  return tracker;
+}

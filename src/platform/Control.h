@@ -1,0 +1,56 @@
+#pragma once
+// A control in a window: a rectangle of the window's content that draws itself
+// and answers the pointer before the window's object sees the event. The window
+// owns its controls; a control reaches its program object through `refCon`.
+
+#include "platform/base/Geometry.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+class Surface;
+
+// Where a press landed in a control: 0 outside any part, otherwise the control's own
+// numbering (a scroll bar's arrows, pages and thumb).
+using ControlPart = int;
+
+class Control {
+ public:
+  // Bounds in the window's content coordinates.
+  explicit Control(Rect bounds) : bounds_(bounds) {}
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  Rect bounds() const { return bounds_; }
+  void setBounds(Rect bounds) { bounds_ = bounds; }
+  bool shown() const { return shown_; }
+  void setShown(bool shown) { shown_ = shown; }
+  void* refCon() const { return refCon_; }
+  void setRefCon(void* refCon) { refCon_ = refCon; }
+
+  // The part under a content point; the default control is one part (1).
+  virtual ControlPart hitPart(Point contentPoint) const { return bounds_.contains(contentPoint) ? 1 : 0; }
+
+  // Callbacks; a missing one does nothing (draw), or declines (set cursor, click).
+  // `origin` is where the content's top left lies in the surface.
+  std::function<void(Surface&, Point origin)> onDraw;
+  // True when it set the cursor.
+  std::function<bool(Point contentPoint, std::uint16_t modifiers)> onSetCursor;
+  // True when it took the press.
+  std::function<bool(Point contentPoint, std::uint16_t modifiers, ControlPart part)> onClick;
+
+  // Draws through onDraw; a subclass may draw itself instead.
+  virtual void draw(Surface& surface, Point origin) {
+    if (onDraw) onDraw(surface, origin);
+  }
+
+ private:
+  Rect bounds_;
+  bool shown_ = true;
+  void* refCon_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+// The first document's window as a user sees it, compared with reference images: scroll bars
+// hidden, shown, and after one arrow step. Run with JOT_WRITE_REFERENCES=1 to write the
+// references anew (then look at them before keeping them).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
+#include "docwindow/Documents.h"
+#include "docwindow/DocumentWindow.h"
+#include "docwindow/TsryEditArea.h"
+#include "palettes/WindowObjects.h"
+#include "framework/StringTable.h"
+#include "picture/Canvas.h"
+#include "picture/DisplayHost.h"
+#include "picture/FillPictureRect.h"
+#include "picture/ScopedHook.h"
+#include "platform/ImageCompare.h"
+#include "platform/Png.h"
+#include "platform/Frame.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/ScrollBar.h"
+#include "workspace/PreferencesData.h"
+#include "workspace/PreferencesData.h"
+
+namespace {
+
+void expectScreenLike(platform::Backend& backend, const std::string& name) {
+  const std::string reference = std::string(JOT_TEST_DATA_DIR) + "/" + name;
+  backend.screen().compose();
+  if (std::getenv("JOT_WRITE_REFERENCES")) {
+    std::string error;
+    ASSERT_TRUE(platform::writePng(backend.screen().surface(), reference, error)) << error;
+    GTEST_SKIP() << "reference written anew: " << reference;
+  }
+  const platform::ImageCompareResult r =
+      platform::compareWithReference(backend.screen().surface(), reference, {24, ""});
+  EXPECT_TRUE(r.same) << name << ": " << r.message;
+}
+
+class DocWindowScreen : public ::testing::Test {
+ protected:
+  platform::HeadlessBackend backend{480, 360};
+  ScopedWindowObjectHost host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
+  ScopedHook<DocWindowHost> docHost{docwindow_host(), DocWindowHost{}};
+  ScopedHook<DisplayHost> display{
+      display_host(), DisplayHost{.display_area = [](TsryEditArea* a) -> DisplayArea* { return a; }}};
+  ScopedHook<bool> scrollBars{PreferencesData::mgShowScrollbars, false};
+  void SetUp() override {
+    make_window_queue();
+    // The window title's pattern comes from the program's texts.
+    Vonti::Tessary::Framework::String::Table::instance().load(std::string(JOT_TEST_DATA_DIR) +
+                                                              "/../../../resources/locale/en/StringData.xml");
+  }
+  void TearDown() override {
+    while (!open_documents().empty()) open_documents().front()->edit_area->GetDocWindow()->CloseFile(false);
+    reset_window_queue();
+  }
+  // Draws whatever waits for an update, as the event loop would.
+  void update() {
+    for (;;) {
+      const platform::Event e = backend.waitNextEvent(platform::maskOf(platform::EventType::Update), 0);
+      if (e.type != platform::EventType::Update) return;
+      platform::Window* w = backend.screen().find(e.window);
+      if (window_obj* object = find_object(w); object && object->update_event)
+        object->update_event(object, nullptr);
+      if (w) w->validate();
+    }
+  }
+};
+
+TEST_F(DocWindowScreen, ANewDocumentWithAndWithoutScrollBars) {
+  // A picture larger than the window, with a dark band across its middle to show the scrolling.
+  canvas* doc = make_picture(500, 700, "screen", 0x00FFFFFF, false);
+  Rect band{240, 0, 260, 700};
+  fill_picture_rect(doc, &band, 0x00204080, true, false);
+  ASSERT_TRUE(make_edit_window(doc));
+  zoom_window(0x10000, doc->edit_area, nullptr);
+  update();
+  expectScreenLike(backend, "document-window.png");
+
+  TsryDocWindow* window = doc->edit_area->GetDocWindow();
+  PreferencesData::mgShowScrollbars = true;
+  window->ShowScrollBars(true);
+  doc->edit_area->Invalidate();
+  update();
+  expectScreenLike(backend, "document-window-scroll-bars.png");
+
+  auto* bar = static_cast<platform::ScrollBar*>(window->GetVerticalScrollBar()->GetControlRef());
+  TsryDocScrollBar::ScrollBarActionProcPtr(bar, platform::ScrollBar::kDownArrow);
+  bar->draw(doc->edit_area->GetWindow()->surface(), platform::contentOrigin(*doc->edit_area->GetWindow()));
+  update();
+  expectScreenLike(backend, "document-window-scrolled.png");
+}
+
+}  // namespace

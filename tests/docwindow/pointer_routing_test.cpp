@@ -1,0 +1,156 @@
+// Pointer events reaching the current tool through the edit area's control: the press, the
+// tracking steps and the release, with document points at 50 % and after scrolling; the space
+// bar's temporary hand; the tool staying out of a click that misses the picture area.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "docwindow/DocEvent.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
+#include "docwindow/Documents.h"
+#include "docwindow/DocumentWindow.h"
+#include "docwindow/EditPointer.h"
+#include "docwindow/MacEditArea.h"
+#include "docwindow/ToolSelector.h"
+#include "palettes/WindowObjects.h"
+#include "picture/Canvas.h"
+#include "picture/ScopedHook.h"
+#include "platform/Frame.h"
+#include "platform/HeadlessBackend.h"
+
+namespace {
+
+struct Step {
+  char what;  // d down, m move, u up, t track
+  DocPoint at;
+};
+std::vector<Step>* gSteps = nullptr;
+
+// A tool that follows drags and logs where each event lands in the picture.
+struct RecordingTool : CTool {
+  RecordingTool() { SetToolId(3); }
+  void OnMouseDown(DocEvent const& e) override {
+    gSteps->push_back({'d', e.docPoint});
+    active = true;
+  }
+  void OnMouseMove(DocEvent const& e) override { gSteps->push_back({'m', e.docPoint}); }
+  void OnMouseUp(DocEvent const& e) override { gSteps->push_back({'u', e.docPoint}); }
+  void OnTrackCursor(DocEvent const& e) override { gSteps->push_back({'t', e.docPoint}); }
+};
+
+class PointerRouting : public ::testing::Test {
+ protected:
+  platform::HeadlessBackend backend{640, 480};
+  ScopedWindowObjectHost host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
+  ScopedHook<DocWindowHost> docHost{docwindow_host(), DocWindowHost{}};
+  ScopedHook<EditPointerHost> pointerHost{edit_pointer_host(), EditPointerHost{}};
+  std::vector<Step> steps;
+  std::unique_ptr<CTool> saved;
+  canvas* doc = nullptr;
+  TsryMacEditArea* area = nullptr;
+  platform::Rect content;
+
+  void SetUp() override {
+    gSteps = &steps;
+    make_window_queue();
+    saved = CToolSelector::Instance().SwapCurrentTool(std::make_unique<RecordingTool>());
+    doc = make_picture(400, 600, "routing", 0x00FFFFFF, false);
+    ASSERT_TRUE(make_edit_window(doc));
+    area = dynamic_cast<TsryMacEditArea*>(doc->edit_area);
+    ASSERT_NE(area, nullptr);
+    content = platform::contentRect(*area->GetWindow());
+  }
+  void TearDown() override {
+    while (!open_documents().empty()) open_documents().front()->edit_area->GetDocWindow()->CloseFile(false);
+    CToolSelector::Instance().SwapCurrentTool(std::move(saved));
+    reset_window_queue();
+    gSteps = nullptr;
+  }
+  void queue(platform::EventType type, int x, int y) {
+    platform::Event e;
+    e.type = type;
+    e.where = {x, y};
+    backend.inject(e);
+  }
+  // The picture point under window (content) point (x, y) at zoom `zoom`, from the view's centre.
+  DocPoint expected(int x, int y, double zoom) {
+    Rect const& port = doc->content_rect;
+    const double cx = (port.left + port.right) / 2.0, cy = (port.top + port.bottom) / 2.0;
+    const double px = doc->picture_center[0] / 65536.0, py = doc->picture_center[1] / 65536.0;
+    return DocPoint(int(std::floor((x - cx) / zoom + px)), int(std::floor((y - cy) / zoom + py)));
+  }
+};
+
+TEST_F(PointerRouting, PressMovesAndReleaseReachTheToolAtHalfSize) {
+  zoom_window(0x8000, area, nullptr);
+  const int x0 = 200, y0 = 150;
+  queue(platform::EventType::MouseMoved, content.x + 210, content.y + 160);
+  queue(platform::EventType::MouseUp, content.x + 220, content.y + 170);
+  area->OnControlClick(Point{short(content.y + y0), short(content.x + x0)}, 0);
+  ASSERT_GE(steps.size(), 3u);
+  EXPECT_EQ(steps.front().what, 'd');
+  EXPECT_EQ(steps.front().at, expected(x0, y0, 0.5));
+  EXPECT_EQ(steps.back().what, 'u');
+  EXPECT_EQ(steps.back().at, expected(220, 170, 0.5));
+  bool movedThrough = false;
+  for (const Step& s : steps)
+    movedThrough = movedThrough || (s.what == 'm' && s.at == expected(210, 160, 0.5));
+  EXPECT_TRUE(movedThrough);
+  EXPECT_FALSE(CToolSelector::GetCurrentTool()->IsActive());  // every release stops the action
+}
+
+TEST_F(PointerRouting, AfterScrollingThePointsFollowTheView) {
+  zoom_window(0x20000, area, nullptr);
+  area->move_window(-40, 0);
+  queue(platform::EventType::MouseUp, content.x + 100, content.y + 100);
+  area->OnControlClick(Point{short(content.y + 100), short(content.x + 100)}, 0);
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.front().at, expected(100, 100, 2.0));
+}
+
+TEST_F(PointerRouting, TheSpaceBarTakesTheHoverForTheViewTools) {
+  static bool space = false;
+  static int cursor = 0;
+  edit_pointer_host().space_bar_down = [] { return space; };
+  docwindow_host().set_cursor = [](int id) { cursor = id; };
+  struct Case {
+    bool space;
+    std::uint32_t modifiers;
+    int cursor;    // 0: left alone
+    bool reaches;  // the tool's own hover
+  };
+  const Case cases[] = {
+      {true, kDocCommandKey, 208, false},
+      {true, kDocCommandKey | kDocOptionKey, 209, false},
+      {true, kDocOptionKey, 140, false},
+      {true, 0, 0, true},  // the hand's hover (the current tool while no hand is built)
+      {false, kDocCommandKey, 0, true},
+  };
+  for (const Case& c : cases) {
+    space = c.space;
+    cursor = 0;
+    steps.clear();
+    DocEvent hover(area->GetWindow(), WinPoint(50, 50), true, c.modifiers);
+    EDI__track_cursor(hover);
+    EXPECT_EQ(cursor, c.cursor) << c.space << " " << c.modifiers;
+    EXPECT_EQ(!steps.empty(), c.reaches) << c.space << " " << c.modifiers;
+  }
+}
+
+TEST_F(PointerRouting, APressWhileTheToolIsBusyOrOffThePictureAreaIsNotTheTools) {
+  DocEvent press(area->GetWindow(), WinPoint(50, 50), true, 0);
+  CToolSelector::GetCurrentTool()->SetActive(true);
+  EDI__mouse_down_event(press);
+  EXPECT_TRUE(steps.empty());
+  CToolSelector::GetCurrentTool()->SetActive(false);
+  DocEvent outside(area->GetWindow(), WinPoint(-5, 50), true, 0);
+  EDI__mouse_down_event(outside);
+  EXPECT_TRUE(steps.empty());
+  EDI__mouse_down_event(press);
+  EXPECT_EQ(steps.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "platform/HeadlessBackend.h"
+#include "platform/Timers.h"
+#include "platform/base/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace platform {
+namespace {
+
+TEST(TimerList, FiresOnceInTickOrderAndStaysUntilArmedAgain) {
+  TimerList timers;
+  std::string log;
+  const TimerId a = timers.add(10, [&] { log += 'a'; });
+  const TimerId b = timers.add(6, [&] { log += 'b'; });
+  EXPECT_EQ(timers.nextFire(), 6u);
+  EXPECT_EQ(timers.fireDue(5), 0);
+  EXPECT_EQ(timers.fireDue(10), 2);
+  EXPECT_EQ(log, "ba");
+  EXPECT_FALSE(timers.armed(a));
+  EXPECT_FALSE(timers.nextFire().has_value());
+  EXPECT_EQ(timers.fireDue(100), 0);
+  timers.arm(b, 103);
+  EXPECT_EQ(timers.fireDue(103), 1);
+  EXPECT_EQ(log, "bab");
+}
+
+TEST(TimerList, AnActionMayRearmOrRemoveItselfWithoutSpinning) {
+  TimerList timers;
+  int fired = 0;
+  TimerId self = 0;
+  self = timers.add(1, [&] {
+    ++fired;
+    timers.arm(self, 1);  // due again at once: fires on the next call, not in this one
+  });
+  EXPECT_EQ(timers.fireDue(1), 1);
+  EXPECT_EQ(timers.fireDue(1), 1);
+  EXPECT_EQ(fired, 2);
+  TimerId gone = 0;
+  gone = timers.add(1, [&] { timers.remove(gone); });
+  timers.remove(self);
+  EXPECT_EQ(timers.fireDue(2), 1);
+  EXPECT_FALSE(timers.nextFire().has_value());
+  timers.arm(gone, 5);  // unknown now: ignored
+  EXPECT_FALSE(timers.nextFire().has_value());
+}
+
+TEST(TimerList, TheEventWaitFiresTimersAndSleepsNoLongerThanTheNextOne) {
+  FakeClock fake;
+  ClockOverride use(fake);
+  HeadlessBackend backend(100, 100);
+  std::uint64_t firedAtMs = 0;
+  backend.timers().add(6, [&] { firedAtMs = fake.milliseconds(); });  // 6 ticks = 100 ms
+  const Event e = backend.waitNextEvent(kEveryEvent & ~maskOf(EventType::Update), 60);
+  EXPECT_EQ(e.type, EventType::Null);
+  EXPECT_EQ(firedAtMs, 100u);             // the wait woke for the timer, not later
+  EXPECT_EQ(fake.milliseconds(), 1000u);  // and still waited out its own time
+}
+
+TEST(KeyState, AKeyIsHeldFromItsDownToItsUp) {
+  HeadlessBackend backend(100, 100);
+  EXPECT_FALSE(backend.isKeyDown(' '));
+  Event down;
+  down.type = EventType::KeyDown;
+  down.keyCode = ' ';
+  backend.inject(down);
+  EXPECT_TRUE(backend.isKeyDown(' '));
+  EXPECT_FALSE(backend.isKeyDown('a'));
+  Event up = down;
+  up.type = EventType::KeyUp;
+  backend.inject(up);
+  EXPECT_FALSE(backend.isKeyDown(' '));
+}
+
+}  // namespace
+}  // namespace platform
