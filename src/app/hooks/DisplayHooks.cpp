@@ -16,9 +16,6 @@ namespace {
 
 DisplayArea* DisplayAreaOf(TsryEditArea* area) { return area; }
 bool ScriptPlaying() { return full_playback; }
-void InvalidateEditArea(TsryEditArea* area, TKVRect const*) {
-  if (area) area->Invalidate();
-}
 int32_t OutputPreview(uint32_t* pixels, int width, Rect const& r) {
   return GetTessaryCMM().OutputPreview(CMBitMap{pixels, width * 4}, pixels,
                                        CMRect{r.top, r.left, r.bottom, r.right});
@@ -30,7 +27,6 @@ bool connectDisplay(AppContext&, std::string&) {
   display_host().display_area = DisplayAreaOf;
   display_host().script_playing = ScriptPlaying;
   display_host().output_preview = OutputPreview;
-  canvas_host().invalidate_edit_area = InvalidateEditArea;
   // The profiles are found and the preview transform built before the first document is drawn.
   GetTessaryCMM().Initialize();
   return true;
