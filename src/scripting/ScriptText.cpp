@@ -40,3 +40,8 @@ std::FILE*& script_output_file() {
 void script_output(const char* text) {
   if (script_output_file() && text) std::fputs(text, script_output_file());
 }
+
+short& playback_script_version() {
+  static short version = 0;
+  return version;
+}

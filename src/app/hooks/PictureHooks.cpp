@@ -6,6 +6,7 @@
 #include "app/hooks/ToolTrackingHooks.h"
 #include "app/StringTableIds.h"
 #include "app/DispatcherServices.h"
+#include "palettes/PaletteControls.h"
 #include "picture/CanvasHost.h"
 #include "picture/Compositor.h"
 #include "picture/LayerBounds.h"
@@ -16,6 +17,7 @@
 #include "scripting/ScriptingHost.h"
 #include "strokes/MediaLayers.h"
 #include "selection/UndoSelection.h"
+#include "shapes/SelectionPath.h"
 
 namespace app {
 
@@ -23,6 +25,8 @@ namespace {
 // The picture model names these texts by number; they are the string table's.
 static_assert(kAlertNoMemoryForRevert == kAlertNoMemoryForNewSize);
 static_assert(kCanvasMaskNameList == kSplashList && kCanvasMaskNameEntry == kCanvasMaskName);
+static_assert(kAlertPathUnreadable == kAlertLayerPathUnreadable &&
+              kAlertPathNotInDocument == kAlertLayerPathNotInDocument);
 
 void PictureStopAlert(short id) { stop_alert(id); }
 short UnitsPreference() { return short(prefs.units); }
@@ -52,6 +56,9 @@ bool connectPictureModel(AppContext&, std::string& error) {
   installToolTrackingHooks();
   install_undo_selection_hooks();
   install_strokes_hooks();
+  // Layer paths of recorded layer steps, and the palette controls the layer operations update.
+  install_selection_path_hooks();
+  palettes::install_palette_hooks();
   if (!picture_init()) error = "not enough memory for the display pixmaps";
   return error.empty();
 }

@@ -1,0 +1,29 @@
+#include "picture/PaletteHooks.h"
+
+PaletteHooks& palette_hooks() {
+  static PaletteHooks hooks;
+  return hooks;
+}
+
+void palette_update_void(short category, bool flag) {
+  if (auto f = palette_hooks().update_void_dispatcher) f(category, flag);
+}
+void palette_update_bool(short category, bool value, bool flag) {
+  if (auto f = palette_hooks().update_bool_dispatcher) f(category, value, flag);
+}
+void palette_update_short(short category, short value, bool flag) {
+  if (auto f = palette_hooks().update_short_dispatcher) f(category, value, flag);
+}
+void palette_update_fixed(short category, long value, bool flag) {
+  if (auto f = palette_hooks().update_fixed_dispatcher) f(category, value, flag);
+}
+void palette_recheck_popup(popup_record* popup, bool flag) {
+  if (auto f = palette_hooks().recheck_popup) f(popup, flag);
+}
+bool palette_exists(short index) {
+  auto f = palette_hooks().palette_exists;
+  return f && f(index);
+}
+void palette_change_state(short index, short state, bool animate) {
+  if (auto f = palette_hooks().change_palette_state) f(index, state, animate);
+}

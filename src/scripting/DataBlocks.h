@@ -1,0 +1,41 @@
+// Blocks of bytes of any length inside a token (layer paths): their text form as "string_data"
+// continuation lines, their reading from a channel, and the limit on their size. A size is
+// checked before anything is allocated, so a damaged or hostile size costs nothing.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "scripting/SessionChannel.h"
+#include "scripting/TokenHeader.h"
+
+// The most bytes one block may hold; a layer path is far shorter.
+constexpr std::uint32_t kDataBlockLimit = 64u * 1024u;
+// The most bytes one "string_data" line carries.
+constexpr int kDataBlockLineBytes = 64;
+
+// Prints the block as lines "  string_data  <up to 64 bytes>".
+void output_string_data(const std::uint8_t* bytes, std::uint32_t size);
+// Reads `size` bytes from "string_data" continuation lines into `out`, skipping blanks between
+// them. A control character (any byte below 32, or of 128 or more) is error 22; a line or file that
+// ends early fails as continuation_line does. `out` is resized only after `size` was accepted.
+bool input_string_data(std::uint32_t size, std::vector<std::uint8_t>& out);
+
+// True when each size is within the limit and the fixed part and the sizes add up to the
+// token's whole length.
+bool block_sizes_fit(const token_header& header, std::uint32_t fixed_bytes,
+                     std::initializer_list<std::uint32_t> sizes);
+// Reads `size` bytes of the token's payload into `out`.
+int session_get_block(session_channel* channel, std::uint32_t size, std::vector<std::uint8_t>& out);
+// Writes the bytes as they are, or a 32-bit float big-endian, to `channel` (null: to every
+// recording channel).
+void put_block(session_channel* channel, const std::vector<std::uint8_t>& bytes);
+void put_float(session_channel* channel, float value);
+
+// Single values of a token's payload, converted from the stream's big-endian form; kReadOk on
+// success as session_get_bytes answers.
+int session_get_byte(session_channel* channel, std::uint8_t* value);
+int session_get_short(session_channel* channel, std::int16_t* value);
+int session_get_long(session_channel* channel, std::uint32_t* value);
+int session_get_float(session_channel* channel, float* value);

@@ -1,0 +1,140 @@
+// The legacy palette controls the layer operations reach: update categories and what their
+// controls are told, sliders, pop-ups and their menus, and the hooks the picture model calls.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/StringTable.h"
+#include "palettes/PaletteControls.h"
+#include "palettes/PaletteMgr.h"
+#include "picture/PaletteHooks.h"
+#include "picture/ScopedHook.h"
+#include "platform/Menu.h"
+
+namespace {
+
+using palettes::UpdateNotice;
+
+class PaletteControls : public ::testing::Test {
+ protected:
+  void SetUp() override { palettes::reset_dispatchers(); }
+  void TearDown() override { palettes::reset_dispatchers(); }
+};
+
+TEST_F(PaletteControls, EachDispatcherTellsOnlyItsCategory) {
+  std::vector<UpdateNotice> told;
+  const int id = palettes::add_update_listener(195, [&](UpdateNotice const& n) { told.push_back(n); });
+  palettes::add_update_listener(188, [&](UpdateNotice const&) { ADD_FAILURE() << "another category"; });
+
+  palettes::update_fixed_dispatcher(195, 32768, true);
+  palettes::update_short_dispatcher(195, 7, false);
+  palettes::update_bool_dispatcher(195, true, true);
+  palettes::update_void_dispatcher(195, false);
+  palettes::update_void_dispatcher(192, false);
+
+  struct Expected {
+    UpdateNotice::Kind kind;
+    long value;
+    bool flag;
+  };
+  const Expected expected[] = {
+      {UpdateNotice::kFixed, 32768, true},
+      {UpdateNotice::kShort, 7, false},
+      {UpdateNotice::kBool, 1, true},
+      {UpdateNotice::kVoid, 0, false},
+  };
+  ASSERT_EQ(told.size(), std::size(expected));
+  for (std::size_t i = 0; i < told.size(); ++i) {
+    EXPECT_EQ(told[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(told[i].category, 195) << i;
+    EXPECT_EQ(told[i].value, expected[i].value) << i;
+    EXPECT_EQ(told[i].flag, expected[i].flag) << i;
+  }
+  EXPECT_EQ(palettes::fixed_dispatcher_value(195), 32768);
+  EXPECT_EQ(palettes::short_dispatcher_value(195), 7);
+  EXPECT_EQ(palettes::bool_dispatcher_value(195), true);
+  EXPECT_EQ(palettes::short_dispatcher_value(186), std::nullopt);
+  EXPECT_EQ(palettes::void_dispatcher_count(195), 1);
+  EXPECT_EQ(palettes::void_dispatcher_count(192), 1);
+
+  palettes::remove_update_listener(id);
+  palettes::update_fixed_dispatcher(195, 1, false);
+  EXPECT_EQ(told.size(), std::size(expected)) << "a removed control is not told";
+}
+
+TEST_F(PaletteControls, SlidersClampThroughTheirPointer) {
+  long value = 0;
+  slider s{&value, 0, 50 * 65536};
+  struct Case {
+    long set, stored;
+  };
+  for (Case c : {Case{65536, 65536}, Case{-1, 0}, Case{51 * 65536, 50 * 65536}}) {
+    EXPECT_TRUE(palettes::set_slider_value(s, c.set));
+    EXPECT_EQ(value, c.stored) << c.set;
+    EXPECT_EQ(palettes::slider_value(s), c.stored);
+  }
+  slider unpointed;
+  EXPECT_FALSE(palettes::set_slider_value(unpointed, 5));
+  EXPECT_EQ(palettes::slider_value(unpointed), 0);
+}
+
+TEST_F(PaletteControls, RecheckingAPopupChecksOneItem) {
+  platform::Menu menu(132, "Composite Method");
+  for (const char* item : {"a", "b", "c", "d"}) menu.appendItem(item);
+  popup_record popup{3, &menu};
+  palettes::recheck_popup(&popup, false);
+  popup.value = 2;
+  palettes::recheck_popup(&popup, false);
+  for (short item = 1; item <= 4; ++item) EXPECT_EQ(menu.isItemChecked(item), item == 2) << item;
+  popup.value = 9;  // beyond the menu: nothing checked
+  palettes::recheck_popup(&popup, false);
+  for (short item = 1; item <= 4; ++item) EXPECT_FALSE(menu.isItemChecked(item)) << item;
+  palettes::recheck_popup(nullptr, false);
+}
+
+TEST_F(PaletteControls, ThePictureModelReachesThemThroughItsHooks) {
+  ScopedHook hooks(palette_hooks(), PaletteHooks{});
+  palette_update_fixed(188, 5, true);
+  EXPECT_EQ(palettes::fixed_dispatcher_value(188), std::nullopt) << "nothing before the hooks";
+  EXPECT_FALSE(palette_exists(3));
+
+  palettes::install_palette_hooks();
+  palette_update_fixed(188, 5, true);
+  palette_update_short(185, 2, false);
+  palette_update_bool(290, true, false);
+  palette_update_void(222, false);
+  EXPECT_EQ(palettes::fixed_dispatcher_value(188), 5);
+  EXPECT_EQ(palettes::short_dispatcher_value(185), 2);
+  EXPECT_EQ(palettes::bool_dispatcher_value(290), true);
+  EXPECT_EQ(palettes::void_dispatcher_count(222), 1);
+
+  palettes::CPalette layers(0);
+  palettes::CPaletteMgr::SetAt(3, &layers);
+  EXPECT_TRUE(palette_exists(3));
+  palette_change_state(3, 7, false);
+  EXPECT_EQ(layers.GetState(), 7);
+  palettes::CPaletteMgr::SetAt(3, nullptr);
+  EXPECT_FALSE(palette_exists(3));
+}
+
+TEST_F(PaletteControls, MethodMenusComeFromTheMenuTexts) {
+  Vonti::Tessary::Framework::String::Table texts;
+  ASSERT_TRUE(texts.load(std::string(JOT_BINARY_DIR "/resources/locale/en/MenuStrings.xml")));
+  // Item n + 1 shows method n: 26 composite methods and 4 depth methods.
+  struct Case {
+    short id;
+    short items;
+  };
+  for (Case c : {Case{132, 26}, Case{212, 4}}) {
+    auto menu = palettes::load_popup_menu(c.id, texts);
+    ASSERT_TRUE(menu) << c.id;
+    EXPECT_EQ(menu->itemCount(), c.items) << c.id;
+    EXPECT_FALSE(menu->title().empty());
+    for (short item = 1; item <= menu->itemCount(); ++item) EXPECT_FALSE(menu->item(item)->text.empty());
+  }
+  EXPECT_EQ(palettes::load_popup_menu(9999, texts), nullptr);
+}
+
+}  // namespace
