@@ -4,7 +4,7 @@
 #include "picture/AlignToPath.h"
 #include "picture/GroupBounds.h"
 #include "picture/LayerNaming.h"
-#include "picture/LayerOpsHost.h"
+#include "picture/SelectionPathHooks.h"
 #include "picture/LayerQueries.h"
 #include "picture/LayerWalks.h"
 #include "picture/LayerVisitors.h"
@@ -56,7 +56,7 @@ short gather_selected(cruiser_group*, cruiser* item, short, short, void* user) {
   remqueue(item);
   insqueue(&g.group->members, item);
   item->selected = false;
-  if (auto f = layer_ops_host().deselect_control_points) f(item);
+  deselect_all_control_points_in(item);
   return 1;
 }
 }  // namespace

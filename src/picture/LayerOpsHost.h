@@ -1,8 +1,8 @@
 // What the layer list queries and the layer operations need of the subsystems above the layer
-// tree: the edit area, shapes' control points and hit tests, the layers list rows, the palette
-// controls, the drawing target, the selection feather and script playback. The application
-// installs these at start-up; until then a missing hook means "nothing there": a document counts
-// as shown, an item's on-screen rectangle is its bounds, and no control is told anything.
+// tree: the edit area, shapes' hit tests and attributes, the layers list rows, the drawing target, the
+// selection feather and script playback. The application installs these at start-up; until then a missing
+// hook means "nothing there": a document counts as shown, an item's on-screen rectangle is its bounds, and no
+// control is told anything.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +28,8 @@ struct LayerOpsHost {
   bool (*has_current_edit_area)() = nullptr;
   // The item's rectangle on screen, as the selection outline draws it.
   void (*selection_inval_rect)(cruiser* item, Rect* out) = nullptr;
-  void (*select_control_points)(cruiser* item) = nullptr;
-  void (*deselect_control_points)(cruiser* item) = nullptr;
+  // Copies a shape's attributes into an undo record (the shape library knows their layout).
+  void (*save_shape_attributes)(struct undo_shape_attr* record) = nullptr;
   // A shape made of sub-shapes.
   bool (*shape_is_compound)(cruiser* shape) = nullptr;
   // The shape, or the first of its sub-shapes, within the hit distance of `where`; else none.
@@ -47,12 +47,6 @@ struct LayerOpsHost {
   // The pointer tool's sub-tool (1: the selection), and the selection's feather (16.16).
   short (*pointer_subtool)() = nullptr;
   void (*feather_selection)(int32_t radius) = nullptr;
-  // Palette update categories: a value pushed to every control filed under the category.
-  void (*push_bool)(short category, bool value) = nullptr;
-  void (*push_short)(short category, short value) = nullptr;
-  void (*push_fixed)(short category, int32_t value, bool from_dispatcher) = nullptr;
-  // The version of the playing script (0: it has no version token).
-  short (*script_version)() = nullptr;
   // A liquid-ink layer takes a threshold and an amount and redraws; false for other items.
   bool (*set_liquid_ink_options)(cruiser* item, float threshold, float amount) = nullptr;
 };
