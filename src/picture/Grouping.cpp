@@ -1,11 +1,12 @@
 #include "picture/Grouping.h"
 
-#include <vector>
-
 #include "framework/IndexString.h"
 #include "picture/AlignToPath.h"
 #include "picture/GroupBounds.h"
 #include "picture/LayerNaming.h"
+#include "picture/SelectionPathHooks.h"
+#include "picture/LayerQueries.h"
+#include "picture/LayerWalks.h"
 #include "picture/LayerVisitors.h"
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
@@ -19,59 +20,57 @@ constexpr short kGroupBaseName = 248;
 constexpr short kUpdateLayerList = 192;
 constexpr short kUpdateAlignToPath = 406;
 
-// The selected items of a tree as grouping takes them: a selected item stands for its members;
-// open groups and unselected image layers are looked into.
-void collect_selected(cruiser_group* group, std::vector<cruiser*>& out) {
-  for (queue* q = group->members.next; q != &group->members; q = q->next) {
-    cruiser* member = static_cast<cruiser*>(q);
-    if (member->selected) {
-      out.push_back(member);
-    } else if (is_container(member) && !is_closed_group(member)) {
-      collect_selected(as_group(member), out);
-    }
-  }
-}
-
 void inval_item(cruiser* item) { host_floater_inval(item); }
 
 void ungroup_selected(cruiser* item) { ungroup_one_item(item); }
-}  // namespace
 
-bool floating_picture_selection(Rect* bounds, short* count, cruiser** first) {
-  canvas* doc = canvas::main_buffer;
-  if (!doc) return false;
-  std::vector<cruiser*> selected;
-  collect_selected(doc, selected);
-  if (selected.empty()) return false;
-  Rect u{};
-  for (size_t i = 0; i < selected.size(); ++i) {
-    Rect r;
-    compute_item_rect(selected[i], &r);
-    u = i == 0 ? r : union_rect(u, r);
-  }
-  if (bounds) *bounds = u;
-  if (count) *count = short(selected.size());
-  if (first) *first = selected.front();
+struct Gathering {
+  cruiser_group* group = nullptr;
+  undo_stack_entry* frame = nullptr;  // the grouping frame that takes the membership records
+  Rect rect{0, 0, 0, 0};
+  bool begun = false;
+  queue* result = nullptr;
+};
+
+// Records where the item stood, first in the frame's list, so that the list ends bottom-most first.
+bool record_membership(undo_stack_entry* frame, cruiser* item) {
+  if (!add_undo_membership(frame, item, item->prev)) return false;
+  queue* record = frame->membership.prev;
+  remqueue(record);
+  insqueue(&frame->membership, record);
   return true;
 }
 
-queue* group_selected_floating_pictures(cruiser_group* group, Rect* bounds) {
-  canvas* doc = canvas::main_buffer;
-  if (!doc || !group) return nullptr;
-  std::vector<cruiser*> selected;
-  collect_selected(doc, selected);
-  if (selected.empty()) return nullptr;
-  // The first selected item's predecessor is not selected, so it stays where it is.
-  queue* before = selected.front()->prev;
-  Rect u{};
-  for (size_t i = 0; i < selected.size(); ++i) {
-    cruiser* item = selected[i];
-    remqueue(item);
-    insqueue(group->members.prev, item);
-    u = i == 0 ? item->bounds : union_rect(u, item->bounds);
+short gather_selected(cruiser_group*, cruiser* item, short, short, void* user) {
+  auto& g = *static_cast<Gathering*>(user);
+  if (!item->selected) return 1;
+  Rect const r = on_screen_rect(item);
+  if (!g.begun) g.result = item->next;
+  g.rect = g.begun ? union_rect(g.rect, r) : r;
+  g.begun = true;
+  if (g.frame && !record_membership(g.frame, item)) {
+    host_stop_alert(kAlertOutOfMemory);
+    return 0;
   }
-  if (bounds) *bounds = u;
-  return before->next;
+  // The walk goes top first, so putting each item at the bottom keeps their stacking order.
+  remqueue(item);
+  insqueue(&g.group->members, item);
+  item->selected = false;
+  deselect_all_control_points_in(item);
+  return 1;
+}
+}  // namespace
+
+queue* group_selected_floating_pictures(cruiser_group* group, Rect* bounds, undo_stack_entry* frame) {
+  canvas* doc = canvas::main_buffer;
+  if (!doc || !group || !layer_list_shown()) return nullptr;
+  Gathering g;
+  g.group = group;
+  g.frame = frame;
+  flo_list_traverse_init();
+  flo_list_traverse(doc, gather_selected, 1, &g);
+  if (g.begun && bounds) *bounds = g.rect;
+  return g.result;
 }
 
 bool group_items(bool within_operation) {
@@ -96,20 +95,13 @@ bool group_items(bool within_operation) {
     frame = init_other_undo(doc, kUndoGroup, kMenuTextGroup, false) ? top_undo_frame(doc) : nullptr;
   for_all_selected_floaters(inval_item);
 
-  // Each member's place before grouping, so that undo can put it back.
-  if (frame && !within_operation) {
-    std::vector<cruiser*> selected;
-    collect_selected(doc, selected);
-    for (cruiser* member : selected) {
-      if (!add_undo_membership(frame, member, member->prev)) {
-        host_stop_alert(kAlertOutOfMemory);
-        break;
-      }
-    }
-  }
-
+  // Grouping records where each member stood in the grouping frame, so that undo can put it back.
   Rect moved;
-  queue* position = group_selected_floating_pictures(group, &moved);
+  queue* position = group_selected_floating_pictures(group, &moved, within_operation ? nullptr : frame);
+  if (!position) {
+    dispose_cruiser(group);
+    return false;
+  }
   insqueue(position->prev, group);
 
   if (frame && !within_operation) {

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "picture/Cruiser.h"
+#include "picture/LayerQueries.h"
+
+struct undo_stack_entry;
 
 // Groups the selected items of the current document into a new closed group; false (nothing
 // changed) without a document, without selected items or when no group can be made.
@@ -14,9 +17,9 @@ void ungroup_items();
 // Rebuilds the layer list and refreshes the controls that depend on it.
 void redo_flo_list();
 
-// Answers whether any layer of the current document is selected, with the selection's bounds,
-// the number of selected items and the first of them.
-bool floating_picture_selection(Rect* bounds, short* count, cruiser** first);
-// Moves the selected items of the current document into `group` in their order; answers the list
-// position before which the group is to stand (none without a document or a selected item).
-queue* group_selected_floating_pictures(cruiser_group* group, Rect* bounds);
+// Moves the shown selected items of the current document into `group` (made empty by the caller),
+// keeping their stacking order, and adds a membership record for each to the grouping frame the
+// caller opened (none: no records). Answers the list position below which the group is to stand: the item
+// above the top-most selected one (none without a shown document or a selected item).
+queue* group_selected_floating_pictures(cruiser_group* group, Rect* bounds,
+                                        undo_stack_entry* frame = nullptr);

@@ -357,19 +357,28 @@ TEST_F(TreeOpsTest, TreeStaysWholeThroughAddRemoveGroupUngroupAndCopy) {
          compute_group_rect(as_group(find(doc, "G")));
        },
        "A Group 1(B B2) G(C) E", 7},
+      // The group takes the place of the top-most selected item.
       {"group across lists",
        [&] {
          select_only(doc, {"C", "E"});
          ASSERT_TRUE(group_items(false));
          compute_group_rect(as_group(find(doc, "G")));
        },
-       "A Group 1(B B2) G(Group 2(C E))", 8},
+       "A Group 1(B B2) G() Group 2(C E)", 8},
       {"copy a group item", [&] { copy_after("A", "Group 1 copy"); },
-       "A Group 1 copy Group 1(B B2) G(Group 2(C E))", 9},
+       "A Group 1 copy Group 1(B B2) G() Group 2(C E)", 9},
       {"ungroup at the top",
        [&] {
          select_only(doc, {"Group 1"});
          ungroup_items();
+       },
+       "A Group 1 copy B B2 G() Group 2(C E)", 8},
+      {"move a group into an open group",
+       [&] {
+         cruiser* g2 = find(doc, "Group 2");
+         remqueue(g2);
+         insqueue(&as_group(find(doc, "G"))->members, g2);
+         compute_group_rect(as_group(find(doc, "G")));
        },
        "A Group 1 copy B B2 G(Group 2(C E))", 8},
       {"ungroup inside an open group",

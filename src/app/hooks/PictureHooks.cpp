@@ -10,6 +10,7 @@
 #include "picture/CanvasHost.h"
 #include "picture/Compositor.h"
 #include "picture/LayerBounds.h"
+#include "picture/LayerOpsHost.h"
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
 #include "picture/Pixmap.h"
@@ -51,6 +52,9 @@ bool connectPictureModel(AppContext&, std::string& error) {
   picture_host().progress_fraction = PictureProgressFraction;
   picture_host().progress_done = wk_done;
   dispatcher_services().recompute_mask_bounds = RecomputeCurrentMaskBounds;
+  // The layers palette's painting preferences are bytes of the preference record.
+  painting_preferences() = PaintingPreferences{&prefs.pick_up_underlying_color, &prefs.auto_select_layer,
+                                               &prefs.preserve_transparency};
   // The undo records its steps as script tokens: the registries' alerts and memory come from here.
   scripting_host().stop_alert = ScriptingStopAlert;
   scripting_host().error = ScriptingError;
