@@ -12,7 +12,9 @@
 #include "kvcore/KVRect.h"
 #include "picture/Canvas.h"
 #include "picture/CanvasHost.h"
+#include "picture/ViewAbort.h"
 #include "platform/Backend.h"
+#include "platform/base/QuitSignal.h"
 #include "resources/ResourceIds.h"
 #include "sketchbook/Sketchbook.h"
 
@@ -47,6 +49,30 @@ void InvalBack(canvas* doc, Rect* r, cruiser*, bool, bool) {
   area->InvalidateWindow(inWindow);
 }
 
+// What waits in the queue, for a redraw to decide whether to stop: a quit request (a signal is
+// turned into its event here, as the event wait would), a press, a key.
+PendingInput PeekInput() {
+  platform::Backend* b = Backend();
+  if (!b) return PendingInput::kNone;
+  b->pumpInput();
+  if (platform::QuitSignal::takePending()) {
+    platform::Event quit;
+    quit.type = platform::EventType::Quit;
+    b->events().post(quit);
+  }
+  if (b->events().peek(platform::maskOf(platform::EventType::Quit))) return PendingInput::kOther;
+  const platform::Event* e =
+      b->events().peek(platform::maskOf(platform::EventType::MouseDown) | platform::maskOf(platform::EventType::KeyDown));
+  if (!e) return PendingInput::kNone;
+  return e->type == platform::EventType::KeyDown && e->keyCode == ' ' ? PendingInput::kSpaceKey : PendingInput::kOther;
+}
+
+void DropSpaceKey() {
+  if (platform::Backend* b = Backend())
+    b->events().takeFirst(platform::maskOf(platform::EventType::KeyDown),
+                          [](platform::Event const& e) { return e.keyCode == ' '; });
+}
+
 void MonitorSize(int* width, int* height) {
   platform::Backend* b = Backend();
   *width = b ? b->screen().width() : 0;
@@ -68,6 +94,8 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   canvas_host().invalidate_edit_area = InvalidateEditArea;
   canvas_host().update_window_title = [](TsryEditArea* area) { area->UpdateWindowTitle(); };
   canvas_host().inval_back = InvalBack;
+  view_abort_hooks().peek_input = PeekInput;
+  view_abort_hooks().drop_space_key = DropSpaceKey;
   SketchbookHost& book = sketchbook_host();
   book.make_edit_window = [](canvas* doc) { return make_edit_window(doc, false); };
   book.monitor_size = MonitorSize;
