@@ -5,7 +5,9 @@
 #include "app/ShellGlobals.h"
 #include "colour/TessaryCMM.h"
 #include "docwindow/TsryEditArea.h"
-#include "picture/CanvasHost.h"
+#include "documents/FrameStack.h"
+#include "selection/MaskDisplay.h"
+#include "selection/MaskRestore.h"
 #include "picture/DisplayHost.h"
 #include "picture/DrawPicture.h"
 #include "picture/TileRasterizer.h"
@@ -27,6 +29,11 @@ bool connectDisplay(AppContext&, std::string&) {
   display_host().display_area = DisplayAreaOf;
   display_host().script_playing = ScriptPlaying;
   display_host().output_preview = OutputPreview;
+  // What the band imaging asks of the selection (masks shown, blends of restored pixels) and of
+  // the documents (onion-skin frames).
+  install_mask_restore_hooks();
+  install_mask_display_hooks();
+  install_frame_stack_hooks();
   // The profiles are found and the preview transform built before the first document is drawn.
   GetTessaryCMM().Initialize();
   return true;
