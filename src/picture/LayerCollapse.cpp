@@ -145,12 +145,13 @@ layer* make_collapse_layer(canvas* doc, cruiser_group* group) {
   return l;
 }
 
-// The attributes a collapsed layer takes from its group.
-void take_group_attributes(layer* l, cruiser_group* group) {
-  l->selected = group->selected;
-  l->name = group->name;
-  l->depth = group->depth;
-  l->open = group->open;
+}  // namespace
+
+void take_item_attributes(layer* l, cruiser const* item) {
+  l->selected = item->selected;
+  l->name = item->name;
+  l->depth = item->depth;
+  l->open = item->open;
   l->opacity = 65535;
   l->feather = 0;
   l->feathered = 0;
@@ -160,7 +161,7 @@ void take_group_attributes(layer* l, cruiser_group* group) {
   l->selection_bounds = l->bounds;
 }
 
-}  // namespace
+namespace {}  // namespace
 
 bool collapse_proc(cruiser* item, picture* dst, bool apply_masks, bool progress) {
   if (!item || !dst) return false;
@@ -226,7 +227,7 @@ bool collapse_group(cruiser_group* group) {
   insqueue(group->prev, l);
   add_undo_insert(l, doc);
   add_undo_delete(group, doc);
-  take_group_attributes(l, group);
+  take_item_attributes(l, group);
   if (l->name.Length() == 0) name_this_layer(l);
   if (l->selected && doc->current_layer == group) set_floating_picture(doc, l);
   host_mask_list_reset();
@@ -248,7 +249,7 @@ layer* collapse_group_2(cruiser_group* group) {
     dispose_picture(l);
     return nullptr;
   }
-  take_group_attributes(l, group);
+  take_item_attributes(l, group);
   if (l->selected && doc && doc->current_layer == group) set_floating_picture(doc, l);
   return l;
 }

@@ -41,3 +41,7 @@ layer* collapse_group_2(cruiser_group* group);
 // Whether the item (a group: any member) must be committed before it becomes pixels: every kind
 // but image layers and groups, and image layers that are floating reference layers.
 bool group_needs_commit(cruiser* item);
+// What a layer made from an item (a collapsed group, a mask cache) takes over from it: selection,
+// name, depth and open state; full opacity, no feather, its own mask in use and its bounds as its
+// selection.
+void take_item_attributes(layer* l, cruiser const* item);

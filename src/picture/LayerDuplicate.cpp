@@ -178,17 +178,7 @@ cruiser* duplicate_raster(layer* into, layer* source, Rect const* where) {
   copy->painted_mask = source->painted_mask;
   copy->layer_composite_method = source->layer_composite_method;
   copy->depth_method = source->depth_method;
-  Rect const& fr = source->selection_bounds;
-  if (fr.bottom > fr.top && fr.right > fr.left)
-    copy->selection_bounds = {short(fr.top + dv), short(fr.left + dh), short(fr.bottom + dv),
-                              short(fr.right + dh)};
-  if (auto copy_friskets = undo_host().copy_frisket_queue; copy_friskets && !emptyqueue(&source->friskets)) {
-    if (copy_friskets(&source->friskets, &copy->friskets)) {
-      int32_t const delta[2] = {int32_t(dh) * 65536, int32_t(dv) * 65536};
-      if (auto translate = picture_host().translate_frisket_queue) translate(&copy->friskets, delta);
-    }
-  }
-  copy_annotations(source, copy, dh, dv);
+  copy_placed_state(source, copy, dh, dv);
   share_reference(source, copy);
 
   if (!append_member_copies(source, copy, nullptr)) {

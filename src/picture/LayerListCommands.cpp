@@ -7,6 +7,7 @@
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
 #include "picture/UndoSave.h"
+#include "scripting/BareToken.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptHandler.h"
 #include "scripting/ScriptRegistry.h"
@@ -35,43 +36,16 @@ bool all_unlocked(cruiser_group* group) {
   return true;
 }
 
-struct BareToken {
-  char const* keyword;
-  std::uint16_t token;
-  char const* line;
-  void (*play)();
-};
-
-bool handle(BareToken const& t, script_handler self, short mode, session_channel* channel, char** text) {
-  switch (mode) {
-    case kHandlerRegister:
-      register_keyword(t.keyword, self);
-      register_token(short(t.token), self, short(kNeedsCurrentLayer));
-      return true;
-    case kHandlerParseText:
-      if (!assure_eol(text)) return false;
-      rec_token_direct(channel, t.token);
-      return true;
-    case kHandlerPrintText:
-      script_output(t.line);
-      return true;
-    case kHandlerPlayBack:
-      t.play();
-      return true;
-    default:
-      return true;
-  }
-}
-
-constexpr BareToken kDropToken{"drop_command", kTokenDrop, "drop_command\n", [] {
+constexpr BareToken kDropToken{"drop_command", kTokenDrop, kNeedsCurrentLayer, "drop_command\n", [] {
                                  if (auto drop = layer_command_hooks().drop) drop(canvas::main_buffer, true);
                                  rec_drop();
                                }};
-constexpr BareToken kDropAllToken{"drop_all", kTokenDropAll, "drop_all\n", [] {
+constexpr BareToken kDropAllToken{"drop_all", kTokenDropAll, kNeedsCurrentLayer, "drop_all\n", [] {
                                     do_drop_all();
                                     rec_floatwin_dropall();
                                   }};
-constexpr BareToken kCollapseToken{"collapse", kTokenCollapse, "collapse\n", collapse_btn_proc};
+constexpr BareToken kCollapseToken{"collapse", kTokenCollapse, kNeedsCurrentLayer, "collapse\n",
+                                   collapse_btn_proc};
 
 }  // namespace
 
@@ -133,11 +107,11 @@ void collapse_btn_proc() {
 }
 
 bool proc_drop(short mode, session_channel* channel, token_header*, char** text, bool) {
-  return handle(kDropToken, proc_drop, mode, channel, text);
+  return handle_bare_token(kDropToken, proc_drop, mode, channel, text);
 }
 bool proc_floatwin_dropall(short mode, session_channel* channel, token_header*, char** text, bool) {
-  return handle(kDropAllToken, proc_floatwin_dropall, mode, channel, text);
+  return handle_bare_token(kDropAllToken, proc_floatwin_dropall, mode, channel, text);
 }
 bool proc_collapse(short mode, session_channel* channel, token_header*, char** text, bool) {
-  return handle(kCollapseToken, proc_collapse, mode, channel, text);
+  return handle_bare_token(kCollapseToken, proc_collapse, mode, channel, text);
 }

@@ -42,17 +42,7 @@ picture* create_lm_cache(cruiser* item) {
   }
   if (item->kind == kCruiserShape)
     l->layer_composite_method = short((item->flags >> kStrokeMethodShift) & kStrokeMethodMask);
-  l->selected = item->selected;
-  l->name = item->name;
-  l->depth = item->depth;
-  l->open = item->open;
-  l->opacity = 65535;
-  l->feather = 0;
-  l->feathered = 0;
-  l->use_mask = 1;
-  l->mask_inverted = 0;
-  l->painted_mask = true;
-  l->selection_bounds = l->bounds;
+  take_item_attributes(l, item);
   item->SetCacheDirty(false);
   item->cached_picture = l;
   return l;

@@ -61,10 +61,11 @@ PendingInput PeekInput() {
     b->events().post(quit);
   }
   if (b->events().peek(platform::maskOf(platform::EventType::Quit))) return PendingInput::kOther;
-  const platform::Event* e =
-      b->events().peek(platform::maskOf(platform::EventType::MouseDown) | platform::maskOf(platform::EventType::KeyDown));
+  const platform::Event* e = b->events().peek(platform::maskOf(platform::EventType::MouseDown) |
+                                              platform::maskOf(platform::EventType::KeyDown));
   if (!e) return PendingInput::kNone;
-  return e->type == platform::EventType::KeyDown && e->keyCode == ' ' ? PendingInput::kSpaceKey : PendingInput::kOther;
+  return e->type == platform::EventType::KeyDown && e->keyCode == ' ' ? PendingInput::kSpaceKey
+                                                                      : PendingInput::kOther;
 }
 
 void DropSpaceKey() {
