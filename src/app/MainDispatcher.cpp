@@ -276,7 +276,8 @@ void do_mouse_down(app::AppContext& context, Event& event) {
       // The window's controls see a press before its object does; a right-button press is a
       // context click, which the window's object answers.
       if (platform::Control* control = hit.window->controlAt(event.where);
-          event.button != 3 && control && control->onClick && control->onClick(event.where, event.modifiers, control->hitPart(event.where)))
+          event.button != 3 && control && control->onClick &&
+          control->onClick(event.where, event.modifiers, control->hitPart(event.where)))
         break;
       mouse_up_object = object;
       if (object->mouse_down_event) object->mouse_down_event(object, event);
