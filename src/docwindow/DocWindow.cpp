@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "docwindow/DocWindowHost.h"
+#include "docwindow/DocumentWindow.h"
 #include "docwindow/Documents.h"
 #include "docwindow/MacEditArea.h"
 #include "docwindow/ToolSelector.h"
@@ -221,10 +222,13 @@ void TsryDocWindow::Dispose() {
   CToolSelector::GetCurrentTool()->ResetAction();
   canvas* doc = editArea ? editArea->GetCanvas() : nullptr;
   platform::Window* w = windowRef;
-  if (window_obj* object = find_object(w)) {
-    if (object->Destroy) object->Destroy(object);
-  }
+  // The window's object was made with the window (make_edit_window) and goes with it.
+  if (window_obj* object = find_object(w); object && member(object, kEditWindowKind))
+    destroy_document_window(static_cast<document_window_obj*>(object));
   forget_document(doc);
+  // The document may outlive its edit area (and an edit area its document): each forgets the other
+  // here, where both are known to exist.
+  if (doc && doc->edit_area == editArea) doc->edit_area = nullptr;
   delete this;  // the view tree with its edit area goes too
   if (doc) dispose_picture(doc);
   if (platform::Backend* b = backend(); b && w) b->screen().closeWindow(w->id());

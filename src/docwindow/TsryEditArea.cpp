@@ -53,7 +53,6 @@ TsryEditArea::~TsryEditArea() {
   auto it = sMap().find(window);
   if (it != sMap().end() && it->second == this) sMap().erase(it);
   if (sCurrent == this) sCurrent = nullptr;
-  if (doc && doc->edit_area == this) doc->edit_area = nullptr;
 }
 
 TsryEditArea* TsryEditArea::GetFromWindow(platform::Window const* w) {
