@@ -86,7 +86,6 @@ bool make_edit_window(canvas* doc, bool isScratchPad) {
 
 void goto_buffer(canvas* doc) {
   TsryEditArea::SetCurrent(doc ? doc->edit_area : nullptr);
-  CToolSelector::SetCurrentEditArea(doc ? doc->edit_area : nullptr);
   canvas::main_buffer = doc;
   if (doc) doc->current_layer = nullptr;
   if (doc && doc->edit_area) doc->edit_area->Invalidate();

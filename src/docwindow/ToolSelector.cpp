@@ -37,6 +37,8 @@ CToolSelector& CToolSelector::Instance() {
 
 CToolSelector::CToolSelector() : current(CreateTool(1)) {}
 
+TsryEditArea* CToolSelector::CurrentEditArea() { return TsryEditArea::GetCurrent(); }
+
 short CToolSelector::CurrentTool() { return Instance().current->GetToolId(); }
 
 CTool* CToolSelector::GetCurrentTool() { return Instance().current.get(); }
@@ -59,7 +61,7 @@ void CToolSelector::SetNewTool(short id) {
   const short previous = current->GetToolId();
   current = std::move(next);
   current->BeginTool(previous);
-  if (edit_area_) edit_area_->UpdateCursor();
+  if (TsryEditArea* area = TsryEditArea::GetCurrent()) area->UpdateCursor();
 }
 
 void CToolSelector::EnterTool(short id) {

@@ -35,13 +35,11 @@ class CToolSelector {
   std::unique_ptr<CTool> SwapCurrentTool(std::unique_ptr<CTool> tool);
 
   // The edit area that has the focus, or null.
-  static TsryEditArea* CurrentEditArea() { return edit_area_; }
-  static void SetCurrentEditArea(TsryEditArea* area) { edit_area_ = area; }
+  static TsryEditArea* CurrentEditArea();
 
  private:
   CToolSelector();
 
   std::unique_ptr<CTool> current;
   std::vector<std::unique_ptr<CTool>> suspended;
-  static inline TsryEditArea* edit_area_ = nullptr;
 };
