@@ -11,6 +11,7 @@
 #include "picture/Compositor.h"
 #include "picture/LayerBounds.h"
 #include "picture/LayerOpsHost.h"
+#include "picture/LayerSelect.h"
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
 #include "picture/Pixmap.h"
@@ -18,6 +19,7 @@
 #include "scripting/ScriptingHost.h"
 #include "strokes/MediaLayers.h"
 #include "selection/FloaterSelection.h"
+#include "selection/FrisketPaths.h"
 #include "selection/UndoSelection.h"
 #include "shapes/ShapeHitTesting.h"
 #include "shapes/SelectionPath.h"
@@ -62,6 +64,10 @@ bool connectPictureModel(AppContext&, std::string& error) {
   installToolTrackingHooks();
   install_undo_selection_hooks();
   install_floater_selection_hooks();
+  install_frisket_path_hooks();
+  // The layer controls and the layers list follow the current layer through these.
+  picture_host().flo_reset = flo_reset;
+  picture_host().init_flo_list = init_flo_list;
   install_strokes_hooks();
   install_shape_hit_tests();
   // Layer paths of recorded layer steps, and the palette controls the layer operations update.
