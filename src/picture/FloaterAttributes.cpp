@@ -50,7 +50,9 @@ bool holds_pixels(cruiser const* item) {
 }
 bool has_item_masking(cruiser const* item) { return holds_pixels(item) || item->kind == kCruiserPlugin; }
 
-std::uint16_t clamp_opacity(long value) { return static_cast<std::uint16_t>(std::clamp<long>(value, 0, 65535)); }
+std::uint16_t clamp_opacity(long value) {
+  return static_cast<std::uint16_t>(std::clamp<long>(value, 0, 65535));
+}
 
 // Moves an item and, for a container, its members.
 void move_item(cruiser* item, short dh, short dv) {

@@ -64,6 +64,7 @@ bool proc_float_forward_backward(short mode, session_channel* channel, token_hea
   return handle(kForwardBackward, proc_float_forward_backward, mode, channel, header, text, alt);
 }
 
-bool proc_float_front_back(short mode, session_channel* channel, token_header* header, char** text, bool alt) {
+bool proc_float_front_back(short mode, session_channel* channel, token_header* header, char** text,
+                           bool alt) {
   return handle(kFrontBack, proc_float_front_back, mode, channel, header, text, alt);
 }

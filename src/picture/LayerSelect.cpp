@@ -35,8 +35,8 @@ constexpr short kUpdateLayerIndicators = 197;
 constexpr short kUpdatePickUpColour = 285;
 constexpr short kUpdatePreserveTransparency = 290;
 constexpr short kUpdateLock = 399;
-constexpr short kLayerControlCategories[] = {kUpdatePreserveTransparency, kUpdatePickUpColour, kUpdateDepthMethod,
-                                             kUpdateCompositeMethod, kUpdateOpacity};
+constexpr short kLayerControlCategories[] = {kUpdatePreserveTransparency, kUpdatePickUpColour,
+                                             kUpdateDepthMethod, kUpdateCompositeMethod, kUpdateOpacity};
 
 constexpr short kUndoTextEntryLabel = 309;
 constexpr std::uint32_t kShapeCompositeShift = 20;

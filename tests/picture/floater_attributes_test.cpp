@@ -148,7 +148,8 @@ TEST_F(FloaterAttributes, FeatherNeedsASelectionMadeOfPaths) {
   EXPECT_EQ(pixels->feather, 10 << 16);
   EXPECT_TRUE(pixels->feathered);
   EXPECT_EQ(inner->feather_radius, 10 << 16) << "paths in groups are feathered too";
-  EXPECT_EQ(calls, (std::vector<std::string>{"clear 8x8", "render"})) << "cleared over the layer's own pixels";
+  EXPECT_EQ(calls, (std::vector<std::string>{"clear 8x8", "render"}))
+      << "cleared over the layer's own pixels";
   EXPECT_EQ(pixels->selection_rendered, 1);
   EXPECT_EQ(HostLog::cursors.back(), -1);
   undo(false);

@@ -29,14 +29,13 @@ TEST_F(LayerOrder, StepsPassOverItemsThatDoNotOverlap) {
     short label;
   };
   const Case cases[] = {
-      {forwards_one, "A", "B C A", 1, 95},   // past B to above C
-      {back_one, "C", "C A B", 0, 95},       // past B to below A
-      {forwards_one, "C", "A B C", 1, 95},   // already top-most: unchanged
-      {back_one, "A", "A B C", 0, 95},       // already bottom-most: unchanged
-      {forwards_one, "B", "A C B", 1, 95},   // nothing overlaps: to the top
-      {back_one, "B", "B A C", 0, 95},       // nothing overlaps: to the bottom
-      {bring_to_front, "A", "B C A", 1, 94},
-      {send_to_back, "C", "C A B", 0, 94},
+      {forwards_one, "A", "B C A", 1, 95},  // past B to above C
+      {back_one, "C", "C A B", 0, 95},      // past B to below A
+      {forwards_one, "C", "A B C", 1, 95},  // already top-most: unchanged
+      {back_one, "A", "A B C", 0, 95},      // already bottom-most: unchanged
+      {forwards_one, "B", "A C B", 1, 95},  // nothing overlaps: to the top
+      {back_one, "B", "B A C", 0, 95},      // nothing overlaps: to the bottom
+      {bring_to_front, "A", "B C A", 1, 94}, {send_to_back, "C", "C A B", 0, 94},
   };
   for (Case const& c : cases) {
     cruiser* item = at(c.item);
@@ -81,9 +80,10 @@ TEST_F(LayerOrder, TouchingEdgesDoNotOverlap) {
 }
 
 TEST_F(LayerOrder, MembersMoveOnlyWithinTheirGroup) {
-  cruiser_group* g = add(doc, group("G", {leaf("M1", {0, 0, 5, 5}), leaf("M2", {100, 100, 105, 105}),
-                                          leaf("M3", {200, 200, 205, 205})},
-                                   true));
+  cruiser_group* g = add(doc, group("G",
+                                    {leaf("M1", {0, 0, 5, 5}), leaf("M2", {100, 100, 105, 105}),
+                                     leaf("M3", {200, 200, 205, 205})},
+                                    true));
   g->bounds = {0, 0, 205, 205};
   forwards_one(at("M1"));
   EXPECT_EQ(shape_of(doc), "A B C G(M2 M3 M1)") << "no member above overlaps: the group's top-most";

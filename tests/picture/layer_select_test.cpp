@@ -44,7 +44,9 @@ LayerControlHooks recording_controls() {
   h.update_underpainting_controls = [] { Controls::calls.push_back("underpainting"); };
   h.update_autopainting_ui = [](bool) { Controls::calls.push_back("autopainting"); };
   h.update_text_state = [](cruiser*) { Controls::calls.push_back("text"); };
-  h.update_shape_pb = [](cruiser* c) { Controls::calls.push_back(c ? "shape controls" : "shape controls off"); };
+  h.update_shape_pb = [](cruiser* c) {
+    Controls::calls.push_back(c ? "shape controls" : "shape controls off");
+  };
   return h;
 }
 
@@ -106,7 +108,8 @@ TEST_F(LayerSelect, DeselectAllItemsRefreshesOnlyOnAChange) {
 
 TEST_F(LayerSelect, ListScrollIsClampedToTheRows) {
   for (int i = 0; i < 10; ++i) add(doc, leaf("l"));
-  ScopedHook thumbnail(layer_control_hooks().floater_thumbnail_size, +[]() -> short { return 26; });
+  ScopedHook thumbnail(
+      layer_control_hooks().floater_thumbnail_size, +[]() -> short { return 26; });
   ScopedHook height(gnFloListHeight, short(4 * 32));  // four rows of 26 + 6
   struct Case {
     uint16_t scroll, expected;
@@ -189,7 +192,8 @@ TEST_F(LayerSelect, ResetLoadsEachKindIntoTheControls) {
   Controls::clear();
   set_floating_picture(doc, text);
   flo_reset(false);
-  EXPECT_EQ(Controls::calls, (std::vector<char const*>{"underpainting", "autopainting", "text", "shape controls"}));
+  EXPECT_EQ(Controls::calls,
+            (std::vector<char const*>{"underpainting", "autopainting", "text", "shape controls"}));
   EXPECT_FALSE(Controls::enabled.at(186)) << "text has no layer controls";
 }
 
@@ -209,8 +213,10 @@ TEST_F(LayerSelect, AnEmptyTextItemGoes) {
   static bool empty = true;
   static int deletes = 0;
   deletes = 0;
-  ScopedHook is_empty(layer_control_hooks().text_is_empty, +[](text_cruiser*) { return empty; });
-  ScopedHook remove(layer_control_hooks().do_pixel_delete, +[](canvas*, bool, bool) { ++deletes; });
+  ScopedHook is_empty(
+      layer_control_hooks().text_is_empty, +[](text_cruiser*) { return empty; });
+  ScopedHook remove(
+      layer_control_hooks().do_pixel_delete, +[](canvas*, bool, bool) { ++deletes; });
   auto* text = add(doc, new text_cruiser);
   set_floating_picture(doc, text);
 
