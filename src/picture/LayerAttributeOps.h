@@ -11,7 +11,7 @@
 struct slider;
 struct popup_record;
 
-constexpr short kDepthMethodCount = 4;       // 0..3
+constexpr short kDepthMethodCount = 4;  // 0..3
 
 // The methods chosen in the pop-ups, shared by all documents.
 short GetAlgorithm();
