@@ -11,7 +11,8 @@ void delete_btn_proc(bool skip_mask) {
   cruiser* item = doc->current_layer;
   if (item->flags & kCruiserLocked) return;
   auto const& hooks = layer_command_hooks();
-  if (!skip_mask && item->layer_mask && hooks.is_layer_mask_selected && hooks.is_layer_mask_selected(item, doc)) {
+  if (!skip_mask && item->layer_mask && hooks.is_layer_mask_selected &&
+      hooks.is_layer_mask_selected(item, doc)) {
     if (hooks.layer_mask_delete) hooks.layer_mask_delete();
     return;
   }

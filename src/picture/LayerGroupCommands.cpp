@@ -27,7 +27,8 @@ void ungroup_btn_proc() {
   rec_float_group(0);
 }
 
-bool proc_float_group(short mode, session_channel* channel, token_header* header, char** text, bool alternate) {
+bool proc_float_group(short mode, session_channel* channel, token_header* header, char** text,
+                      bool alternate) {
   switch (mode) {
     case kHandlerRegister:
       register_keyword_alternate(kGroupKeyword, proc_float_group, true);

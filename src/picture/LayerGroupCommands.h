@@ -18,4 +18,5 @@ void ungroup_btn_proc();
 void rec_float_group(short group);
 
 // Handler of "floating_group_items" (flag 1) and "floating_ungroup_items" (flag 0).
-bool proc_float_group(short mode, session_channel* channel, token_header* header, char** text, bool alternate);
+bool proc_float_group(short mode, session_channel* channel, token_header* header, char** text,
+                      bool alternate);

@@ -140,8 +140,8 @@ bool proc_trim(short mode, session_channel* channel, token_header*, char** text,
 
 std::span<script_handler const> layer_list_script_handlers() {
   static constexpr std::array<script_handler, 7> handlers = {
-      proc_drop,  proc_floatwin_dropall, proc_collapse, proc_trim, proc_float_group, proc_drop_with_mask,
-      proc_show_selection_marquee,
+      proc_drop,           proc_floatwin_dropall,       proc_collapse, proc_trim, proc_float_group,
+      proc_drop_with_mask, proc_show_selection_marquee,
   };
   return handlers;
 }

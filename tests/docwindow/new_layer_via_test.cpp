@@ -65,10 +65,10 @@ TEST_F(NewLayerViaTest, HidesTheHotSpotsOnlyForAPressInTheSelection) {
     char const* expected;
   };
   Case const cases[] = {
-      {5, 15, true, "hide press 111 "},   // mask 0x40: selected
+      {5, 15, true, "hide press 111 "},  // mask 0x40: selected
       {5, 15, false, "hide press 011 "},
-      {5, 25, true, "press 111 "},        // mask 0xFF
-      {60, 15, true, "press 111 "},       // beyond the document
+      {5, 25, true, "press 111 "},   // mask 0xFF
+      {60, 15, true, "press 111 "},  // beyond the document
   };
   for (Case const& c : cases) {
     calls.clear();

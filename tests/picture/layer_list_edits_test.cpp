@@ -87,7 +87,14 @@ PaletteHooks noting_palettes() {
 }
 
 Bytes token(std::uint16_t number, std::uint16_t flags) {
-  return {std::uint8_t(number >> 8), std::uint8_t(number), std::uint8_t(flags >> 8), std::uint8_t(flags), 0, 0, 0, 8};
+  return {std::uint8_t(number >> 8),
+          std::uint8_t(number),
+          std::uint8_t(flags >> 8),
+          std::uint8_t(flags),
+          0,
+          0,
+          0,
+          8};
 }
 Bytes parameter(std::uint16_t number, std::int16_t value) {
   return {0, 6, 0, std::uint8_t(number), 0, 0, 0, 10, std::uint8_t(value >> 8), std::uint8_t(value)};
@@ -186,7 +193,8 @@ TEST_F(LayerListEditsTest, TrimWithoutAnUndoFrameShowsItsAlertAndTrimsNothing) {
   EXPECT_EQ(calls, "");
   EXPECT_TRUE(recorded().empty());
   doc->undo_suspended = 0;
-  ScopedHook<canvas* (*)()> no_area{layer_command_hooks().edit_area_document, [] { return (canvas*)nullptr; }};
+  ScopedHook<canvas* (*)()> no_area{layer_command_hooks().edit_area_document,
+                                    [] { return (canvas*)nullptr; }};
   trim_btn_proc();
   EXPECT_EQ(calls, "") << "without an edit area";
 }

@@ -102,7 +102,9 @@ TEST_F(LayerListTokensTest, EveryLineRoundTrips) {
       {"floating_group_items", {0, 93, 0, 1, 0, 0, 0, 8}, "floating_group_items\n"},
       {"floating_ungroup_items", {0, 93, 0, 0, 0, 0, 0, 8}, "floating_ungroup_items\n"},
       {"drop_with_mask checked", {0, 6, 0, 66, 0, 0, 0, 10, 0, 1}, "drop_with_mask checked\n"},
-      {"show_selection_marquee unchecked", {0, 6, 0, 65, 0, 0, 0, 10, 0, 0}, "show_selection_marquee unchecked\n"},
+      {"show_selection_marquee unchecked",
+       {0, 6, 0, 65, 0, 0, 0, 10, 0, 0},
+       "show_selection_marquee unchecked\n"},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.line);
@@ -116,8 +118,8 @@ TEST_F(LayerListTokensTest, EveryLineRoundTrips) {
 }
 
 TEST_F(LayerListTokensTest, LinesWithMoreOrLessAreRefused) {
-  for (char const* line : {"trim now", "floating_group_items 1", "floating_ungroup_items x",
-                           "drop_with_mask", "drop_with_mask yes", "show_selection_marquee checked more"}) {
+  for (char const* line : {"trim now", "floating_group_items 1", "floating_ungroup_items x", "drop_with_mask",
+                           "drop_with_mask yes", "show_selection_marquee checked more"}) {
     SCOPED_TRACE(line);
     reset_script_parse_error();
     Bytes token;

@@ -57,10 +57,10 @@ TEST_F(KillFloaterTest, TheLayerBelowOrTheEnclosingGroupTakesTheDeletedOnesPlace
     char const* current;
   };
   Case const cases[] = {
-      {"B", "A G(M N)", "A"},       // the one below
-      {"A", "B G(M N)", "none"},    // the bottom of the document's list
-      {"N", "A B G(M)", "M"},       // below it in its group
-      {"M", "A B G(N)", "G"},       // the bottom of its group
+      {"B", "A G(M N)", "A"},     // the one below
+      {"A", "B G(M N)", "none"},  // the bottom of the document's list
+      {"N", "A B G(M)", "M"},     // below it in its group
+      {"M", "A B G(N)", "G"},     // the bottom of its group
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.deleted);
