@@ -306,13 +306,23 @@ TEST_F(LayerListEditsTest, LayerIndicatorsToggleRecordUpdateAndNameTheirMenuItem
   reset_show_hide_flt_marquee(text);
   EXPECT_EQ(text, L"Hide Layer Indicators");
 
+  // With a current layer every selected item is redrawn.
+  ScopedHook<void (*)(canvas*, cruiser*)> redraw{
+      picture_host().inval_floating_selection,
+      [](canvas*, cruiser* item) { note("redraw " + name_of(item)); }};
+  current("A");
+  current("B");
   calls.clear();
   display_marquee_changeproc(0, false);
+  EXPECT_EQ(calls, "redraw A redraw B update 197=0 category 44=0");
+  calls.clear();
+  set_floating_picture(doc, nullptr);
+  display_marquee_changeproc(0, false);
   EXPECT_FALSE(display_item_marquee);
-  EXPECT_EQ(calls, "update 197=0 category 44=0");
+  EXPECT_EQ(calls, "update 197=0 category 44=0") << "nothing to redraw without a current layer";
   Bytes expected = parameter(kParameterShowSelectionMarquee, 1);
   Bytes const off = parameter(kParameterShowSelectionMarquee, 0);
-  expected.insert(expected.end(), off.begin(), off.end());
+  for (int i = 0; i < 2; ++i) expected.insert(expected.end(), off.begin(), off.end());
   EXPECT_EQ(recorded(), expected);
   strings::Table::finalize();
 }
