@@ -9,11 +9,11 @@
 #include "picture/LayerVisitors.h"
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
-#include "picture/ScriptKeywordValue.h"
 #include "picture/UndoHost.h"
 #include "picture/UndoSave.h"
 #include "raster/RIP.h"
 #include "scripting/ScriptHandler.h"
+#include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "scripting/TokenHeader.h"
@@ -235,10 +235,10 @@ bool proc_align(short mode, session_channel* channel, token_header*, char** text
       register_token(kTokenAlign, proc_align, kNeedsDocument);
       return true;
     case kHandlerParseText: {
-      long h = 0, v = 0;
-      if (!read_keyword_number(text, "h_just", &h) || !read_keyword_number(text, "v_just", &v)) return false;
+      std::int32_t h = 0, v = 0;
+      if (!kw_long(text, "h_just", &h, 0, 3) || !kw_long(text, "v_just", &v, 0, 3)) return false;
       if (!assure_eol(text)) return false;
-      if (channel) write_align(channel, short(std::clamp(h, 0L, 3L)), short(std::clamp(v, 0L, 3L)));
+      if (channel) write_align(channel, short(h), short(v));
       return true;
     }
     case kHandlerPrintText:
