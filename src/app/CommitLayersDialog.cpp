@@ -11,9 +11,10 @@ constexpr int kCancel = 2;
 
 bool commit_all_dialog(platform::DialogHost& host, cruiser* item) {
   if (!item || prefs.commit_question_answer) return true;
-  std::unique_ptr<platform::Dialog> dialog = GetCenterDialog(host, kCommitLayersDialog);
+  std::unique_ptr<platform::Dialog> dialog = GetCenterDialogNoShow(host, kCommitLayersDialog);
   if (!dialog) return false;
   dialog->setItemValue(kCommitDontAskItem, 0);
+  dialog->show();
   for (;;) {
     int const hit = dialog->modal(StandardModalFilter());
     if (hit == kOk) return true;
