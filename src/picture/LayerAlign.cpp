@@ -242,9 +242,11 @@ bool proc_align(short mode, session_channel* channel, token_header*, char** text
       return true;
     }
     case kHandlerPrintText:
-    case kHandlerPlayBack: {
+    case kHandlerPlayBack:
+    case kHandlerEditorElement: {
       short values[2];
       if (session_get_bytes(channel, values, sizeof values, kValueShorts) != kReadOk) return false;
+      if (mode == kHandlerEditorElement) return true;  // the values are read; there is no list editor
       if (mode == kHandlerPlayBack) {
         align_proc(values[0], values[1]);
         rec_align(values[0], values[1]);

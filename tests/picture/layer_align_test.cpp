@@ -127,6 +127,14 @@ TEST_F(LayerAlignTest, TokenParsesClampedPrintsAndPlays) {
   EXPECT_EQ(std::string(text, size), "align h_just 3 v_just 0\n");
   std::free(text);
 
+  // The list editor's mode reads the payload too, and a cut one fails.
+  for (auto [stream, whole] :
+       {std::pair{clamped, true}, std::pair{Bytes(clamped.begin(), clamped.end() - 1), false}}) {
+    auto editor = open_memory_reader(stream);
+    ASSERT_EQ(session_get_bytes(editor.get(), &header, 8, kValueHeader), kReadOk);
+    EXPECT_EQ(proc_align(kHandlerEditorElement, editor.get(), &header, nullptr, false), whole);
+  }
+
   layer* a = with_content("A", 0, 50, 0, 10);
   layer* b = with_content("B", 90, 50, 100, 110);
   b->origin_v = 7;

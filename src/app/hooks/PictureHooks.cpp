@@ -3,6 +3,7 @@
 #include "app/Alerts.h"
 #include "app/Prefs.h"
 #include "app/Progress.h"
+#include "app/hooks/LayerDialogHooks.h"
 #include "app/hooks/ToolTrackingHooks.h"
 #include "app/StringTableIds.h"
 #include "app/DispatcherServices.h"
@@ -62,6 +63,7 @@ bool connectPictureModel(AppContext&, std::string& error) {
   scripting_host().error = ScriptingError;
   scripting_host().memory_prep = RIP_memory_prep;
   installToolTrackingHooks();
+  installLayerDialogHooks();
   install_undo_selection_hooks();
   install_floater_selection_hooks();
   install_frisket_path_hooks();
