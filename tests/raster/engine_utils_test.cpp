@@ -93,9 +93,9 @@ TEST(FixedMath, FractionalSineAndCosine) {
     int32_t sin_, cos_;
   } const cases[] = {
       {0, 0, kOne},
-      {kHalfPi, kOne, 0},         // 16.16 pi/2 is a hair short: cos within a few units
+      {kHalfPi, kOne, 0},  // 16.16 pi/2 is a hair short: cos within a few units
       {-kHalfPi, -kOne, 0},
-      {205887, 0, -kOne},  // pi
+      {205887, 0, -kOne},             // pi
       {34315, 536870912, 929887697},  // 0.5236 rad ~ 30 degrees
   };
   for (auto const& c : cases) {
