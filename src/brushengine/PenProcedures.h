@@ -17,11 +17,11 @@ struct BrushStateRec;
 
 // One run of pixels of one row of one tile.
 struct VectorBrushMessage {
-  uint16_t flags;  // low 4 bits: mask mode 1, 2 or 3; high bits: the run's kind (grain, clone, wet)
-  int16_t count;   // pixels in the run
-  void* dest;      // 32-bit pixels, or mask bytes mask_step apart
-  uint8_t* pen;    // dab coverage, one byte per pixel; 0 leaves the pixel untouched
-  uint8_t* grain;  // paper grain texels (grain tile procedures only)
+  uint16_t flags;       // low 4 bits: mask mode 1, 2 or 3; high bits: the run's kind (grain, clone, wet)
+  int16_t count;        // pixels in the run
+  void* dest;           // 32-bit pixels, or mask bytes mask_step apart
+  uint8_t* pen;         // dab coverage, one byte per pixel; 0 leaves the pixel untouched
+  uint8_t* grain;       // paper grain texels (grain tile procedures only)
   uint32_t* source;     // clone or pixel-well colour, or source depth
   uint32_t* depth;      // depth-plane pixels of the run
   uint32_t* aux;        // the second plane of a wet or digital-wet run
@@ -49,8 +49,7 @@ static_assert(sizeof(void*) != 8 || sizeof(VectorBrushMessage) == 72);
 // Store procedure: (dab, where its hot spot lands, unused, picture, brush state).
 using StoreProc = void (*)(void* pen, Point where, void* unused, void* pict, BrushStateRec* state);
 // Tile procedure: (dab, its top-left corner relative to the tile, the tile, picture, brush state).
-using TileProc = void (*)(pen_header* pen, Point corner, tileinfo* tile, picture* pict,
-                          BrushStateRec* state);
+using TileProc = void (*)(pen_header* pen, Point corner, tileinfo* tile, picture* pict, BrushStateRec* state);
 // Vector method, and the warp procedure of the transformed cloners, which fills source.
 using VectorProc = void (*)(VectorBrushMessage* m, BrushStateRec* state);
 
