@@ -254,6 +254,24 @@ TEST(DabShapes, PencilTip) {
   EXPECT_EQ(GetPencilDabValueAtPosition(65536, 0, -0.8, -0.8, 1 / 1.8, -5), 0);
 }
 
+// A narrow pencil's tip lies beyond the tail (A below -1); where the grid's distances let a point
+// just outside the half-width in, the fade factor is negative and must give 0, not a wrapped byte.
+TEST(DabShapes, PencilEdgeNeverWrapsToBright) {
+  build_standard_dab();
+  const double a = -2;
+  int outside = 0;
+  for (int32_t u = -65535; u <= 65535; u += 97)
+    for (int32_t v = -65535; v <= 65535; v += 89) {
+      if (standard_dab_lookup(u, v) > 16383) continue;
+      const double x = u / 65536.0, y = std::abs(v / 65536.0);
+      const double half_width = std::sqrt(1 - x * x) / 2;
+      if (y <= 2 * half_width) continue;
+      ++outside;
+      ASSERT_EQ(GetPencilDabValueAtPosition(u, v, a, a, 1 / (1 - a), 1 / (-1 - a)), 0) << u << "," << v;
+    }
+  EXPECT_GT(outside, 0);
+}
+
 TEST(DabShapes, PencilTipPosition) {
   DabHost host;
   host.bdef.max_x_squeeze = 1.0f;
