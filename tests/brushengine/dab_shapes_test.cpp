@@ -328,6 +328,37 @@ TEST(DabShapes, ThinDabFollowsItsMatrix) {
   EXPECT_EQ(tall[c * e.cols + c + 8], 0);
 }
 
+TEST(DabShapes, BrushClassChoosesTheProfile) {
+  DabHost host;
+  uint8_t rim[kRimTableSize];
+  fill_rim_table(rim, 6.0);
+  host.bdef.profile = 3;  // "Linear": 0.6 of the way out reads 102
+  struct Case {
+    int dab_type, pen_type;
+    uint8_t centre, right, below;  // at the centre and 0.6 of the radius right of and below it
+  } cases[] = {
+      {0, 0, 255, 102, 102},   // the definition's profile
+      {6, 0, 255, 0, 255},     // flat: hard edged, turned a quarter, thinness 0.3
+      {7, 0, 255, 255, 0},     // palette knife: turned a half, thinness 0.05
+      {24, 0, 255, 0, 255},    // digital oil: turned a quarter, thinness 0.5
+      {8, 0, 255, 255, 255},   // bristle spray: hard edged, the variant's own round matrix
+      {0, 37, 65, 65, 65},     // digital watercolour: the rim's interior
+      {0, 36, 255, 102, 102},  // its density remover keeps the profile
+      {0, 38, 255, 102, 102},  // and so do the markers
+  };
+  for (const Case& c : cases) {
+    host.bdef.dab_type = c.dab_type;
+    host.bdef.pen_type = int16_t(c.pen_type);
+    DabExtent e;
+    DabBuffer dab = Circular(40 * kOne, e, kOne, kOne, false, rim);
+    ASSERT_TRUE(dab);
+    const int mid = -e.top;
+    EXPECT_EQ(dab[mid * e.cols + mid], c.centre) << c.dab_type << "/" << c.pen_type;
+    EXPECT_NEAR(dab[mid * e.cols + mid + 24], c.right, 1) << c.dab_type << "/" << c.pen_type;
+    EXPECT_NEAR(dab[(mid + 24) * e.cols + mid], c.below, 1) << c.dab_type << "/" << c.pen_type;
+  }
+}
+
 TEST(DabShapes, SinglePixelAndBar) {
   DabHost host;
   DabExtent e;
