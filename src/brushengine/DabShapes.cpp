@@ -37,8 +37,7 @@ int DabKind(const BrushDefinition& d) {
 
 // The orientation of the brushes whose dab follows the stroke's bearing rather than the pen's.
 struct Orientation {
-  bool own = false;  // a fixed angle and thinness of the brush class, with its own matrix
-  double theta = 0;  // radians; 16.16 when not own
+  double theta = 0;  // radians for the brush classes, else the 16.16 angle
   int32_t thinness = 65536;
   int32_t m[4] = {65536, 0, 0, 65536};
 };
@@ -59,7 +58,6 @@ Orientation OrientationOf(const BrushDefinition& d, int32_t angle) {
     std::copy(pdef_forwards, pdef_forwards + 4, o.m);
     return o;
   }
-  o.own = true;
   o.theta = theta;
   const float c = std::cos(theta), s = std::sin(theta);
   o.m[0] = Round16(c);
@@ -86,6 +84,9 @@ DabBuffer compute_circular_pen_dab(PenPicture pen_picture, int32_t radius, int32
   const BrushDefinition& d = *glbTessary.bdef;
   if (!Drawable(d) || radius <= 0) return nullptr;
   const int kind = DabKind(d);
+  const Orientation o = OrientationOf(d, angle);
+  // A thinness too small for 16.16 would divide by 0 below.
+  if (o.thinness == 0) return nullptr;
 
   int32_t r = radius;
   if (x_squeeze < 65536 || y_squeeze < 65536) r = FixMul(std::max(x_squeeze, y_squeeze), radius);
@@ -99,7 +100,6 @@ DabBuffer compute_circular_pen_dab(PenPicture pen_picture, int32_t radius, int32
   const int32_t x0 = int32_t(-(half * 65536.0 + h_phase) / radius * 65536);
   const int32_t y0 = int32_t(-(half * 65536.0 + v_phase) / radius * 65536);
 
-  const Orientation o = OrientationOf(d, angle);
   const int32_t soft = kind == 6 ? 65536 - step : 0;
 
   build_standard_dab();
@@ -124,12 +124,15 @@ DabBuffer compute_circular_pen_dab(PenPicture pen_picture, int32_t radius, int32
         u = FixMul(m[0], x) + FixMul(m[1], y);
         v = FixMul(m[2], x) + FixMul(m[3], y);
       }
-      if (captured) *p++ = GetCapturedDabValueAtPosition(u, v, pen_picture);
-      else if (squeezed && kind == kProfilePencil)
+      if (captured) {
+        *p++ = GetCapturedDabValueAtPosition(u, v, pen_picture);
+      } else if (squeezed && kind == kProfilePencil) {
         *p++ = GetPencilDabValueAtPosition(u, v, tip, tip, 1 / (1 - tip), 1 / (-1 - tip));
-      else if (squeezed)
+      } else if (squeezed) {
         *p++ = GetDabValueAtPosition(u, v, radius, soft, rim_table, curve, kind, x_squeeze, y_squeeze);
-      else *p++ = GetDabValueAtPosition(u, v, radius, soft, rim_table, curve, kind, 65536, 65536);
+      } else {
+        *p++ = GetDabValueAtPosition(u, v, radius, soft, rim_table, curve, kind, 65536, 65536);
+      }
     }
   }
   out = {int16_t(size), int16_t(size), int16_t(-half), int16_t(-half)};

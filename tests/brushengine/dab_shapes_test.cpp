@@ -62,6 +62,8 @@ TEST(DabShapes, NoRadiusOrThinnessGivesNoDab) {
   EXPECT_FALSE(Circular(16 * kOne, e));
   EXPECT_FALSE(compute_single_pixel_pen_dab(nullptr, kOne, 0, kOne, kOne, 0, 0, nullptr, 0, e, false));
   EXPECT_FALSE(compute_bristle_pen_dab(kOne, 0, 0, 0, nullptr, kOne, e));
+  host.bdef.thinness = 1e-6f;  // 0 in 16.16
+  EXPECT_FALSE(Circular(16 * kOne, e));
   host.bdef.thinness = 1;
   host.bdef.radius = 0;
   EXPECT_FALSE(Circular(16 * kOne, e));
