@@ -1,6 +1,8 @@
 #include "brushengine/BrushEngineInit.h"
 
+#include "brushengine/DabShapes.h"
 #include "brushengine/HostRecords.h"
+#include "brushengine/PenTypes.h"
 #include "brushlibrary/BrushDefinition.h"
 
 namespace {
@@ -30,7 +32,9 @@ bool BrushEngine_brush_init(IRIP& rip) {
   kept_rip = &rip;
   // The bristle array, the speckle table and the brush objects start here once they exist; each
   // can fail the start-up.
+  if (!install_speckle_fpu()) return false;
   if (glbTessary.bdef) WriteMinimalVariant(*glbTessary.bdef);
-  // Then the method's procedures are chosen and the deformable media weighted, likewise.
+  set_pen_type();
+  // Then the deformable media are weighted, likewise.
   return true;
 }

@@ -25,6 +25,7 @@ enum BrushAnimators : int8_t {
 constexpr uint32_t kRandomGrainLookup = 0x4;
 constexpr uint32_t kSizeInvert = 0x8;
 constexpr uint32_t kRandomCloneLookup = 0x10;
+constexpr uint32_t kTwoDimensionalWell = 0x40;
 constexpr uint32_t kJitterInvert = 0x80;
 constexpr uint32_t kOpacityInvert = 0x100;
 constexpr uint32_t kGrainInvert = 0x200;
@@ -39,6 +40,8 @@ constexpr uint32_t kRank1Invert = 0x20000;
 constexpr uint32_t kRank2Invert = 0x40000;
 constexpr uint32_t kRank3Invert = 0x80000;
 constexpr uint32_t kVolumeInvert = 0x100000;
+constexpr uint32_t kMultiColorBrush = 0x200000;
+constexpr uint32_t kDeformableBrush = 0x400000;
 
 constexpr int16_t kStrokeImageHose = 3;
 constexpr int32_t kProfilePencil = 13;
@@ -168,6 +171,11 @@ struct BrushDefinition {
   bool is_liquid_ink_brush() const { return InRange(dab_type, 14, 18); }
   bool is_water_color_brush() const { return InRange(dab_type, 19, 23); }
   bool is_digital_wet_brush() const { return InRange(pen_type, 35, 39); }
+  bool is_marker_brush() const { return pen_type == 38 || pen_type == 39; }
+  bool is_flat_brush() const { return dab_type == 6 || dab_type == 15 || dab_type == 20 || dab_type == 25; }
+  bool is_palette_knife_brush() const { return dab_type == 7 || dab_type == 16 || dab_type == 21; }
+  bool is_digital_oil_brush() const { return InRange(dab_type, 24, 26); }
+  bool is_bristle_spray_brush() const { return dab_type == 8 || dab_type == 17 || dab_type == 22; }
 
  private:
   // a <= v <= b as one unsigned difference, so that a negative value is outside every range.
