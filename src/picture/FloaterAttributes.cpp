@@ -1,3 +1,4 @@
+#include "picture/PaletteUpdates.h"
 #include "picture/FloaterAttributes.h"
 
 #include <algorithm>
@@ -27,10 +28,6 @@ constexpr short kOpacityMenuText = 98;
 constexpr short kMaskingMenuText = 99;
 constexpr short kRestoreFrisketMenuText = 101;
 constexpr short kShapeFillMenuText = 210;
-// Palette update numbers.
-constexpr short kUpdateLayerList = 192;
-constexpr short kUpdateItemMasking = 193;
-constexpr short kUpdateShapeFill = 312;
 // Stop alerts.
 constexpr short kAlertFeatherNeedsPaths = 348;
 constexpr short kAlertNoPathToRestore = 359;

@@ -1,3 +1,4 @@
+#include "picture/PaletteUpdates.h"
 #include "picture/LayerAttributeOps.h"
 
 #include <new>
@@ -15,16 +16,6 @@
 #include "scripting/Recorders.h"
 
 namespace {
-
-// Palette update categories.
-constexpr short kUpdateAutoSelectLayer = 3;
-constexpr short kUpdateDepthMethod = 185;
-constexpr short kUpdateCompositeMethod = 186;
-constexpr short kUpdateFeather = 188;
-constexpr short kUpdateOpacity = 195;
-constexpr short kUpdatePickUpColour = 285;
-constexpr short kUpdatePreserveTransparency = 290;
-constexpr short kUpdateLineWidth = 314;
 
 // Undo menu texts.
 constexpr short kMenuTextLayerMethod = 2;

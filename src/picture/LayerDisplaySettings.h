@@ -3,6 +3,7 @@
 // Both live for the run, start off, and are recorded as script parameters.
 #pragma once
 
+#include "picture/PaletteUpdates.h"
 #include <cstdint>
 #include <string>
 
@@ -12,9 +13,6 @@ class cruiser;
 
 constexpr std::uint16_t kParameterShowSelectionMarquee = 65;
 constexpr std::uint16_t kParameterDropWithMask = 66;
-// Control updates: the drop-with-mask check box (short), the layer-indicators check box (Boolean).
-constexpr short kUpdateDropWithMask = 187;
-constexpr short kUpdateLayerIndicators = 197;
 // Menu categories of the two items.
 constexpr short kMenuCategoryLayerIndicators = 44;
 constexpr short kMenuCategoryDropWithMask = 45;

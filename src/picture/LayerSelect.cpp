@@ -1,3 +1,4 @@
+#include "picture/PaletteUpdates.h"
 #include "picture/LayerSelect.h"
 
 #include "picture/Canvas.h"
@@ -25,16 +26,7 @@ short gnFloListHeight = 0;
 
 namespace {
 
-// Palette update numbers of the layer controls.
-constexpr short kUpdateDepthMethod = 185;
-constexpr short kUpdateCompositeMethod = 186;
-constexpr short kUpdateLayerList = 192;
-constexpr short kUpdateItemMasking = 193;
-constexpr short kUpdateOpacity = 195;
-constexpr short kUpdateLayerIndicators = 197;
-constexpr short kUpdatePickUpColour = 285;
-constexpr short kUpdatePreserveTransparency = 290;
-constexpr short kUpdateLock = 399;
+// The layer controls' update categories.
 constexpr short kLayerControlCategories[] = {kUpdatePreserveTransparency, kUpdatePickUpColour,
                                              kUpdateDepthMethod, kUpdateCompositeMethod, kUpdateOpacity};
 
