@@ -24,3 +24,5 @@ struct aa_pen {
 // base dab.
 extern int32_t backwards[4];
 extern int32_t pdef_backwards[4];
+// The forward transform of the variant's base dab: pixel offsets to dab coordinates.
+extern int32_t pdef_forwards[4];
