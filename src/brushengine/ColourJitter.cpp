@@ -19,11 +19,6 @@ namespace {
 constexpr int32_t kOne = 0x10000;
 constexpr int32_t kFullTurn = 411776;  // 2 pi in 16.16
 
-// A colour set entry as the host keeps it (the engine does not link the colour library): two
-// 32-bit words, the colour second.
-constexpr int64_t kColorSetEntryBytes = 8;
-constexpr int64_t kColorSetEntryRGB = 4;
-
 const BrushDefinition* Variant() { return glbTessary.bdef; }
 
 int32_t JitterAmount(float x) { return int32_t(std::lround(double(x) * kOne)); }

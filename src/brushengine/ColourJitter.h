@@ -29,6 +29,11 @@ extern PictureUpdateProc updateproc;
 inline BrushProc as_brush_proc(ColorModifyProc p) { return reinterpret_cast<BrushProc>(p); }
 inline ColorModifyProc as_color_modify_proc(BrushProc p) { return reinterpret_cast<ColorModifyProc>(p); }
 
+// A colour set entry as the engine reads it, without the colour library: its size and where its
+// colour (0x00RRGGBB) lies. The host checks them against its own record.
+constexpr int kColorSetEntryBytes = 8;
+constexpr int kColorSetEntryRGB = 4;
+
 // The colour of the current gradient at t (16.16, 0 to 1.0); none until the brush objects, which
 // own the gradient, install it. Without it the gradient procedure leaves colours alone.
 extern uint32_t (*gradient_lookup_hook)(int32_t t);
