@@ -23,7 +23,9 @@ const BrushDefinition* Variant() { return glbTessary.bdef; }
 
 int32_t JitterAmount(float x) { return int32_t(std::lround(double(x) * kOne)); }
 
-bool AnyJitter(const BrushDefinition* d) { return d && (d->h_jitter > 0 || d->s_jitter > 0 || d->v_jitter > 0); }
+bool AnyJitter(const BrushDefinition* d) {
+  return d && (d->h_jitter > 0 || d->s_jitter > 0 || d->v_jitter > 0);
+}
 
 // A channel (16.16, 0 to 1.0) moved by up to +-jitter with a fresh random draw.
 int32_t Jittered(int32_t channel, float jitter) {
@@ -34,7 +36,9 @@ int32_t Jittered(int32_t channel, float jitter) {
 
 int32_t ByteFraction(uint32_t byte) { return int32_t((byte & 255) * kOne / 255); }
 
-uint32_t FractionByte(int32_t f) { return uint32_t((int64_t(std::clamp(f, 0, kOne)) * 255 + kOne / 2) >> 16); }
+uint32_t FractionByte(int32_t f) {
+  return uint32_t((int64_t(std::clamp(f, 0, kOne)) * 255 + kOne / 2) >> 16);
+}
 
 }  // namespace
 
