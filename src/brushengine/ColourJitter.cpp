@@ -49,7 +49,7 @@ bool jitter_hsvcolor(BrushCMPMessage message, BrushTrackingState*, uint32_t* col
   int32_t h = Jittered(ByteFraction(*colour >> 24), d->h_jitter);
   const int32_t s = Jittered(ByteFraction(*colour >> 16), d->s_jitter);
   const int32_t v = Jittered(ByteFraction(*colour >> 8), d->v_jitter);
-  // Hue goes round; jitter is at most one turn, so one step brings it back.
+  // Hue goes round (the byte below wraps whatever is left over).
   if (h < 0) h += kOne;
   if (h > kOne) h -= kOne;
   const uint32_t hue = uint32_t((int64_t(h) * 256 + kOne / 2) >> 16) & 255;  // 256 is 0 again
