@@ -35,7 +35,7 @@ void mask_loop(VectorBrushMessage* m, const MaskFrame& f, K& k) {
     uint32_t sigma = 255;
     if constexpr (Mode == 2) sigma = f.sel[i] >> 24;
     if constexpr (Mode == 3) sigma = 255 - (f.sel[i] >> 24);
-    typename K::Weight w;
+    typename K::Weight w{};
     if (k.template weigh<Mode>(i, p, sigma, w)) k.apply(*d, w);
   }
 }
