@@ -68,7 +68,8 @@ void depth_loop(VectorBrushMessage* m, const DepthRun& r, Change change) {
 }
 
 template <bool Smooth, class Change>
-void depth_methods_run(VectorBrushMessage* m, BrushStateRec* s, bool needs_source, bool needs_grain, Change change) {
+void depth_methods_run(VectorBrushMessage* m, BrushStateRec* s, bool needs_source, bool needs_grain,
+                       Change change) {
   const int mode = m->flags & kMaskModeBits;
   if (!m->depth || !m->pen || m->count <= 0) return;
   if ((needs_source && !m->source) || (needs_grain && !m->grain)) return;
@@ -76,10 +77,17 @@ void depth_methods_run(VectorBrushMessage* m, BrushStateRec* s, bool needs_sourc
   const DepthRun r = depth_run(*s);
   auto c = [&](int i, int64_t w16, int64_t h) { return change(r, i, w16, h); };
   switch (mode) {
-    case 1: depth_loop<1, Smooth>(m, r, c); break;
-    case 2: depth_loop<2, Smooth>(m, r, c); break;
-    case 3: depth_loop<3, Smooth>(m, r, c); break;
-    default: break;
+    case 1:
+      depth_loop<1, Smooth>(m, r, c);
+      break;
+    case 2:
+      depth_loop<2, Smooth>(m, r, c);
+      break;
+    case 3:
+      depth_loop<3, Smooth>(m, r, c);
+      break;
+    default:
+      break;
   }
 }
 

@@ -11,8 +11,8 @@
 // The average height under the current dab; the depth stores set it before the dab's tiles.
 extern int32_t z_average;
 
-void vp_vector(VectorBrushMessage* m, BrushStateRec* s);   // toward the well's depth in source
-void vp_pen(VectorBrushMessage* m, BrushStateRec* s);      // raise (or lower) by the depth
+void vp_vector(VectorBrushMessage* m, BrushStateRec* s);     // toward the well's depth in source
+void vp_pen(VectorBrushMessage* m, BrushStateRec* s);        // raise (or lower) by the depth
 void vp_pen_limit(VectorBrushMessage* m, BrushStateRec* s);  // toward the middle level, not past it
 void vp_pen_grain(VectorBrushMessage* m, BrushStateRec* s);  // by the depth times the grain
 void vp_clone(VectorBrushMessage* m, BrushStateRec* s);      // by the source's luminance

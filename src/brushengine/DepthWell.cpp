@@ -29,12 +29,14 @@ void process_depth_well_resat(uint32_t* well, int16_t, int16_t, int16_t count) {
   if (bdef && bdef->z_drawing_type == kPenLimit) {
     for (int i = 0; i < count; ++i) {
       const int64_t h = well[i] & 0xFFFF;
-      well[i] = uint32_t(h <= 32768 ? std::min<int64_t>(h + step, 32768) : std::max<int64_t>(h - step, 32768));
+      well[i] =
+          uint32_t(h <= 32768 ? std::min<int64_t>(h + step, 32768) : std::max<int64_t>(h - step, 32768));
     }
     return;
   }
   const int64_t signed_step = bdef && (bdef->z_drawing_mask & kSubtract) ? -step : step;
-  for (int i = 0; i < count; ++i) well[i] = uint32_t(std::clamp<int64_t>((well[i] & 0xFFFF) + signed_step, 0, 65535));
+  for (int i = 0; i < count; ++i)
+    well[i] = uint32_t(std::clamp<int64_t>((well[i] & 0xFFFF) + signed_step, 0, 65535));
 }
 
 namespace {

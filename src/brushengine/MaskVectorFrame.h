@@ -43,15 +43,24 @@ void mask_loop(VectorBrushMessage* m, const MaskFrame& f, K& k) {
 template <class K>
 void run(VectorBrushMessage* m, const MaskFrame& f, K& k) {
   switch (f.mode) {
-    case 1: mask_loop<1>(m, f, k); break;
-    case 2: mask_loop<2>(m, f, k); break;
-    case 3: mask_loop<3>(m, f, k); break;
-    default: break;
+    case 1:
+      mask_loop<1>(m, f, k);
+      break;
+    case 2:
+      mask_loop<2>(m, f, k);
+      break;
+    case 3:
+      mask_loop<3>(m, f, k);
+      break;
+    default:
+      break;
   }
 }
 
 // m + (((t - m) x w + 16384) >> 15), arithmetic shift.
-inline uint8_t blend(uint8_t v, int32_t t, int32_t w) { return uint8_t(v + (((t - int32_t(v)) * w + 16384) >> 15)); }
+inline uint8_t blend(uint8_t v, int32_t t, int32_t w) {
+  return uint8_t(v + (((t - int32_t(v)) * w + 16384) >> 15));
+}
 
 }  // namespace mask_vector
 

@@ -39,9 +39,9 @@ struct Method {
   Kind kind;
 };
 const Method kMethods[] = {
-    {"vp_vector", vp_vector, Kind::kVector}, {"vp_pen", vp_pen, Kind::kPen},
+    {"vp_vector", vp_vector, Kind::kVector},      {"vp_pen", vp_pen, Kind::kPen},
     {"vp_pen_limit", vp_pen_limit, Kind::kLimit}, {"vp_pen_grain", vp_pen_grain, Kind::kGrain},
-    {"vp_clone", vp_clone, Kind::kClone}, {"vp_weaving", vp_weaving, Kind::kWeaving},
+    {"vp_clone", vp_clone, Kind::kClone},         {"vp_weaving", vp_weaving, Kind::kWeaving},
 };
 
 int64_t Clamp(int64_t h) { return std::clamp<int64_t>(h, 0, 65535); }
@@ -131,7 +131,8 @@ TEST(DepthVectorMethods, EveryMethodMatchesItsFormulas) {
     int changed = 0;
     for (int32_t depth : {0x4CCC, 0x10000, 0x50000, 0x7FFFFF}) {
       for (int32_t smoothing : {0, 0x8000, 0x10000}) {
-        for (uint8_t flags : {uint8_t(1), uint8_t(2 | kInvert), uint8_t(2 | kSubtract), uint8_t(kInvert | kSubtract)}) {
+        for (uint8_t flags :
+             {uint8_t(1), uint8_t(2 | kInvert), uint8_t(2 | kSubtract), uint8_t(kInvert | kSubtract)}) {
           host.SetDepth(depth, smoothing, flags);
           for (int mode = 0; mode <= 4; ++mode) {
             const auto out = host.Run(m.proc, in, mode);

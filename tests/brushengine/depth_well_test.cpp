@@ -25,7 +25,8 @@ struct WellHost : TestHost {
     wellbuf2_depth = scratch.data();
     clone_buf_depth_org_width = kPitch;
     for (int r = 0; r < kRows; ++r)
-      for (int c = 0; c < kPitch; ++c) well[size_t(r * kPitch + c)] = 0xAB000000u | uint32_t(r * 7000 + c * 1500 + (c * c * 311) % 997);
+      for (int c = 0; c < kPitch; ++c)
+        well[size_t(r * kPitch + c)] = 0xAB000000u | uint32_t(r * 7000 + c * 1500 + (c * c * 311) % 997);
     bdef.smoothing = 1;
   }
   ~WellHost() {
@@ -56,13 +57,13 @@ struct Walk {
 
 TEST(DepthWell, SmoothingAveragesAlongTheDisplacement) {
   const Walk walks[] = {
-      {0, 3, {{0, 1}, {0, 2}, {0, 3}}},            // the three entries to the right
-      {0, -2, {{0, -1}, {0, -2}}},                 // to the left
-      {3, 0, {{1, 0}, {2, 0}, {3, 0}}},            // below
-      {-1, 0, {{-1, 0}}},                          // above
-      {2, 2, {{0, 1}, {1, 1}, {1, 2}, {2, 2}}},    // a staircase, columns first
+      {0, 3, {{0, 1}, {0, 2}, {0, 3}}},          // the three entries to the right
+      {0, -2, {{0, -1}, {0, -2}}},               // to the left
+      {3, 0, {{1, 0}, {2, 0}, {3, 0}}},          // below
+      {-1, 0, {{-1, 0}}},                        // above
+      {2, 2, {{0, 1}, {1, 1}, {1, 2}, {2, 2}}},  // a staircase, columns first
       {1, -3, {{0, -1}, {1, -1}, {1, -2}, {1, -3}}},
-      {3, 1, {{1, 0}, {1, 1}, {2, 1}, {3, 1}}},    // mostly vertical
+      {3, 1, {{1, 0}, {1, 1}, {2, 1}, {3, 1}}},  // mostly vertical
       {-2, 1, {{-1, 0}, {-1, 1}, {-2, 1}}},
   };
   for (double smoothing : {1.0, 0.3, 2.5}) {
@@ -85,8 +86,8 @@ TEST(DepthWell, SmoothingAveragesAlongTheDisplacement) {
             want = Blended(entry, sum / int64_t(w.steps.size()), float(smoothing));
           }
           ASSERT_EQ(host.well[size_t(r * kPitch + c)], want)
-              << "displacement (" << w.drow << ", " << w.dcol << "), smoothing " << smoothing << ", entry (" << r
-              << ", " << c << ")";
+              << "displacement (" << w.drow << ", " << w.dcol << "), smoothing " << smoothing << ", entry ("
+              << r << ", " << c << ")";
         }
       }
     }
@@ -111,7 +112,8 @@ TEST(DepthWell, SmoothingLeavesTheWellWhenNothingMovesOrItIsOff) {
     int drow, dcol;
     float smoothing;
   };
-  const Case cases[] = {{"no displacement", 0, 0, 1}, {"smoothing off", 0, 3, 0.0009f}, {"negative", 2, 0, -1}};
+  const Case cases[] = {
+      {"no displacement", 0, 0, 1}, {"smoothing off", 0, 3, 0.0009f}, {"negative", 2, 0, -1}};
   for (const Case& c : cases) {
     WellHost host;
     host.bdef.smoothing = c.smoothing;

@@ -54,12 +54,14 @@ int64_t GrainBandpass(const In& x) {
 }
 int64_t Subtractive(const In& x) {
   const BrushStateRec& s = *x.s;
-  return x.mode == 1 ? (x.p * s.opacity_clamped * 257) >> 16 : ((x.p * x.sigma * s.opacity_x258) >> 8) & 65535;
+  return x.mode == 1 ? (x.p * s.opacity_clamped * 257) >> 16
+                     : ((x.p * x.sigma * s.opacity_x258) >> 8) & 65535;
 }
 int64_t GrainSubtractive(const In& x) {
   const BrushStateRec& s = *x.s;
   const int64_t ge = GE(x.g, s);
-  return x.mode == 1 ? ((x.p * ge * s.opacity_x258) >> 8) & 65535 : (x.p * ge * x.sigma * s.opacity_x257) >> 16;
+  return x.mode == 1 ? ((x.p * ge * s.opacity_x258) >> 8) & 65535
+                     : (x.p * ge * x.sigma * s.opacity_x257) >> 16;
 }
 int64_t GrainBandpassSubtractive(const In& x) {
   const int64_t c = Bandpass(x, x.g >> 3);
@@ -71,7 +73,8 @@ int64_t BandpassSubtractive(const In& x) {
 }
 int64_t Threshold(const In& x) {
   if (x.mode != 1 && x.sigma == 0) return -1;
-  const int64_t limit = x.mode == 1 ? (x.p * x.s->grain_clamped) >> 13 : (x.p * x.sigma * x.s->grain_x257) >> 13;
+  const int64_t limit =
+      x.mode == 1 ? (x.p * x.s->grain_clamped) >> 13 : (x.p * x.sigma * x.s->grain_x257) >> 13;
   return x.g <= limit ? 1 : -1;
 }
 int64_t Height(const In& x) {
@@ -100,7 +103,8 @@ const Member kMembers[] = {
      Op::kSubtractive},
     {"bandpass_subtractive_mask", bandpass_subtractive_mask, BandpassSubtractive, Op::kSubtractive},
     {"grain_threshold_overwrite_mask", grain_threshold_overwrite_mask, Threshold, Op::kThresholdOverwrite},
-    {"grain_threshold_subtractive_mask", grain_threshold_subtractive_mask, Threshold, Op::kThresholdSubtractive},
+    {"grain_threshold_subtractive_mask", grain_threshold_subtractive_mask, Threshold,
+     Op::kThresholdSubtractive},
     {"pen_zbuf_mask", pen_zbuf_mask, Height, Op::kMax},
 };
 
