@@ -4,6 +4,9 @@
 // procedure itself, and the choice tables pick it up unchanged).
 #pragma once
 
+#include "brushengine/ColourVectorMethods.h"
+#include "brushengine/DepthVectorMethods.h"
+#include "brushengine/MaskVectorMethods.h"
 #include "brushengine/PenProcedures.h"
 
 // Store procedures.
@@ -32,43 +35,6 @@ constexpr TileProc grain_mask_tile = nullptr;
 constexpr TileProc eraser_tile = nullptr;
 constexpr TileProc regular_clone_depth_tile = nullptr;
 
-// Vector methods on colour pixels.
-constexpr VectorProc flat_overwrite = nullptr;
-constexpr VectorProc clone_flat_overwrite = nullptr;
-constexpr VectorProc pen_opacity = nullptr;
-constexpr VectorProc clone_pen_opacity = nullptr;
-constexpr VectorProc pen_subtractive = nullptr;
-constexpr VectorProc grain_flat_opacity = nullptr;
-constexpr VectorProc grain_pen_opacity = nullptr;
-constexpr VectorProc grain_clone_opacity = nullptr;
-constexpr VectorProc grain_pen_subtractive = nullptr;
-constexpr VectorProc grain_threshold_overwrite = nullptr;
-constexpr VectorProc grain_bandpass_opacity = nullptr;
-constexpr VectorProc grain_clone_bandpass_opacity = nullptr;
-constexpr VectorProc grain_bandpass_subtractive = nullptr;
-constexpr VectorProc bandpass_subtractive = nullptr;
-constexpr VectorProc grain_threshold_subtractive = nullptr;
-constexpr VectorProc pen_eraser = nullptr;
-constexpr VectorProc mask_colorize = nullptr;
-constexpr VectorProc grain_colorize = nullptr;
-constexpr VectorProc pen_remove_density = nullptr;
-constexpr VectorProc pen_increase_density = nullptr;
-constexpr VectorProc vector_nop = nullptr;
-
-// Vector methods on mask planes.
-constexpr VectorProc pen_mask = nullptr;
-constexpr VectorProc flat_mask_overwrite = nullptr;
-constexpr VectorProc pen_subtractive_mask = nullptr;
-constexpr VectorProc grain_pen_opacity_mask = nullptr;
-constexpr VectorProc grain_pen_subtractive_mask = nullptr;
-constexpr VectorProc grain_threshold_overwrite_mask = nullptr;
-constexpr VectorProc grain_threshold_subtractive_mask = nullptr;
-constexpr VectorProc grain_bandpass_opacity_mask = nullptr;
-constexpr VectorProc grain_bandpass_subtractive_mask = nullptr;
-constexpr VectorProc bandpass_subtractive_mask = nullptr;
-constexpr VectorProc pen_zbuf_mask = nullptr;
-constexpr VectorProc mask_eraser = nullptr;
-
 // Vector methods on watercolour and digital-watercolour planes.
 constexpr VectorProc grain_wet_subtractive = nullptr;
 constexpr VectorProc wet_remove_density = nullptr;
@@ -77,14 +43,6 @@ constexpr VectorProc grain_digital_wet_subtractive = nullptr;
 constexpr VectorProc digital_wet_remove_density = nullptr;
 constexpr VectorProc digital_wet_diffuse_subtractive = nullptr;
 constexpr VectorProc grain_marker_opacity = nullptr;
-
-// Vector methods on the depth plane.
-constexpr VectorProc vp_pen = nullptr;
-constexpr VectorProc vp_pen_limit = nullptr;
-constexpr VectorProc vp_pen_grain = nullptr;
-constexpr VectorProc vp_vector = nullptr;
-constexpr VectorProc vp_clone = nullptr;
-constexpr VectorProc vp_weaving = nullptr;
 
 // Source mapping of the transformed cloners.
 constexpr VectorProc affine_warpproc = nullptr;
