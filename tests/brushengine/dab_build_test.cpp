@@ -231,6 +231,48 @@ TEST_F(DabBuildTest, SqueezeStepsRestartTheProgress) {
   EXPECT_EQ(compute_brush_size(), BytesBuilt());
 }
 
+// Each kind of pen the builder makes, and the estimate beside what it made.
+TEST_F(DabBuildTest, EveryDabTypeBuildsAsEstimated) {
+  uint8_t picture[6 * 5];
+  for (int i = 0; i < 30; ++i) picture[i] = uint8_t(i * 8);
+  uint8_t* picture_ptr = picture;
+  short penpic_rows = 6, penpic_cols = 5;
+  host.context.penpic_nrows = &penpic_rows;
+  host.context.penpic_ncols = &penpic_cols;
+  host.Install();
+  struct Case {
+    const char* name;
+    void (*edit)(BrushDefinition&);
+    int phases;  // of the first set: 5 pixels
+  } const cases[] = {
+      {"single pixel", [](BrushDefinition& d) { d.dab_type = 1; }, 4},
+      {"static bristle", [](BrushDefinition& d) { d.dab_type = 2, d.speckle_scale = 1, d.factor = 1; }, 4},
+      {"captured", [](BrushDefinition& d) { d.dab_type = 3; }, 4},
+      {"eraser", [](BrushDefinition& d) { d.dab_type = 4; }, 4},
+      {"small watercolour", [](BrushDefinition& d) { d.profile = 5, d.radius = 4; }, 4},
+      {"digital wet", [](BrushDefinition& d) { d.pen_type = 35, d.profile = 4; }, 4},
+      {"squeezed pencil",
+       [](BrushDefinition& d) {
+         d.profile = 13, d.max_y_squeeze = 0.6f, d.min_x_squeeze = d.min_y_squeeze = 0.2f;
+       },
+       2},
+      {"squeezed below a pixel",
+       [](BrushDefinition& d) {
+         d.radius = 3, d.max_x_squeeze = 0.1f, d.min_x_squeeze = d.min_y_squeeze = 0.05f;
+       },
+       4},
+  };
+  for (auto const& c : cases) {
+    host.bdef = Round(10);
+    host.bdef.min_radius_fraction = 0.5f;
+    c.edit(host.bdef);
+    ASSERT_EQ(build_brush(&picture_ptr, nullptr), kBuildDone) << c.name;
+    EXPECT_EQ(host.pen_vector[0]->nphases, c.phases) << c.name;
+    EXPECT_EQ(compute_brush_size(), BytesBuilt()) << c.name;
+    EXPECT_EQ(host.built_bdef.dab_type, host.bdef.dab_type) << c.name;
+  }
+}
+
 TEST_F(DabBuildTest, VariantsWithoutPensOnlyRecordTheDefinition) {
   struct Case {
     const char* name;
