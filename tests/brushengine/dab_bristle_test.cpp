@@ -203,7 +203,6 @@ TEST(BristleDab, RefusedWhenTheRasterEngineHasNoRoom) {
 }
 
 TEST(BristleDab, SharedGeneratorValues) {
-  start_rnd();  // a stream not yet started seeds itself from the clock on its first draw
   rnd_seed() = 1;
   const double u = urand_local();
   EXPECT_DOUBLE_EQ(u, 16807 / 2147483647.0);
