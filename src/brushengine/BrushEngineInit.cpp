@@ -1,6 +1,7 @@
 #include "brushengine/BrushEngineInit.h"
 
 #include "brushengine/HostRecords.h"
+#include "brushengine/PenTypes.h"
 #include "brushlibrary/BrushDefinition.h"
 
 namespace {
@@ -31,6 +32,7 @@ bool BrushEngine_brush_init(IRIP& rip) {
   // The bristle array, the speckle table and the brush objects start here once they exist; each
   // can fail the start-up.
   if (glbTessary.bdef) WriteMinimalVariant(*glbTessary.bdef);
-  // Then the method's procedures are chosen and the deformable media weighted, likewise.
+  set_pen_type();
+  // Then the deformable media are weighted, likewise.
   return true;
 }

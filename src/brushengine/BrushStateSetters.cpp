@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "brushengine/HostRecords.h"
+#include "brushengine/MaskTable.h"
 #include "brushlibrary/BrushDefinition.h"
 
 namespace {
@@ -44,7 +45,10 @@ void set_brush_state_cur_color(uint32_t c) { pBSR->cur_color = c; }
 void set_brush_state_bkg_color(uint32_t c) { pBSR->bkg_color = c; }
 
 void brush_color_change() {
-  // The mask table of the colourising methods, the brush objects' shared colour and the current
-  // brush object's set-up join here when those parts of the engine exist.
+  // The colourising methods ramp towards the current colour.
+  if (const BrushDefinition* d = glbTessary.bdef; d && (d->pen_type == 16 || d->pen_type == 34))
+    build_mask_table();
+  // The brush objects' shared colour and the current brush object's set-up join here when those
+  // parts of the engine exist.
   if (glbFunc.InvalidateMixerWells) glbFunc.InvalidateMixerWells();
 }

@@ -24,5 +24,6 @@ struct aa_pen {
 // base dab.
 extern int32_t backwards[4];
 extern int32_t pdef_backwards[4];
-// The forward transform of the variant's base dab: pixel offsets to dab coordinates.
+// The variant's base dab transform: a pixel offset from the dab centre to dab coordinates, in which
+// the dab is the unit disc.
 extern int32_t pdef_forwards[4];

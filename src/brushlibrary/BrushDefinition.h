@@ -25,6 +25,7 @@ enum BrushAnimators : int8_t {
 constexpr uint32_t kRandomGrainLookup = 0x4;
 constexpr uint32_t kSizeInvert = 0x8;
 constexpr uint32_t kRandomCloneLookup = 0x10;
+constexpr uint32_t kTwoDimensionalWell = 0x40;
 constexpr uint32_t kJitterInvert = 0x80;
 constexpr uint32_t kOpacityInvert = 0x100;
 constexpr uint32_t kGrainInvert = 0x200;
@@ -39,6 +40,8 @@ constexpr uint32_t kRank1Invert = 0x20000;
 constexpr uint32_t kRank2Invert = 0x40000;
 constexpr uint32_t kRank3Invert = 0x80000;
 constexpr uint32_t kVolumeInvert = 0x100000;
+constexpr uint32_t kMultiColorBrush = 0x200000;
+constexpr uint32_t kDeformableBrush = 0x400000;
 
 constexpr int16_t kStrokeImageHose = 3;
 constexpr int32_t kProfilePencil = 13;

@@ -1,0 +1,92 @@
+// Every procedure the pen-type choice names, under its own name. A procedure not built yet stands
+// here as a null pointer of its slot's type, so a slot chosen for it lays nothing; when one is
+// built, its line here gives way to the header that declares it (the name then means the
+// procedure itself, and the choice tables pick it up unchanged).
+#pragma once
+
+#include "brushengine/PenProcedures.h"
+
+// Store procedures.
+constexpr StoreProc pen_store = nullptr;
+constexpr StoreProc dirgrain_store = nullptr;
+constexpr StoreProc clone_store = nullptr;
+constexpr StoreProc drop_store = nullptr;
+constexpr StoreProc drop_depth_store = nullptr;
+constexpr StoreProc wet_store = nullptr;
+constexpr StoreProc digital_wet_store = nullptr;
+constexpr StoreProc pen_mask_store = nullptr;
+constexpr StoreProc eraser_store = nullptr;
+constexpr StoreProc pen_depth_store = nullptr;
+constexpr StoreProc clone_depth_store = nullptr;
+
+// Tile procedures.
+constexpr TileProc regular_tile = nullptr;
+constexpr TileProc regular_clone_tile = nullptr;
+constexpr TileProc grain_tile = nullptr;
+constexpr TileProc grain_clone_tile = nullptr;
+constexpr TileProc drop_clone_tile = nullptr;
+constexpr TileProc grain_wet_tile = nullptr;
+constexpr TileProc grain_digital_wet_tile = nullptr;
+constexpr TileProc regular_mask_tile = nullptr;
+constexpr TileProc grain_mask_tile = nullptr;
+constexpr TileProc eraser_tile = nullptr;
+constexpr TileProc regular_clone_depth_tile = nullptr;
+
+// Vector methods on colour pixels.
+constexpr VectorProc flat_overwrite = nullptr;
+constexpr VectorProc clone_flat_overwrite = nullptr;
+constexpr VectorProc pen_opacity = nullptr;
+constexpr VectorProc clone_pen_opacity = nullptr;
+constexpr VectorProc pen_subtractive = nullptr;
+constexpr VectorProc grain_flat_opacity = nullptr;
+constexpr VectorProc grain_pen_opacity = nullptr;
+constexpr VectorProc grain_clone_opacity = nullptr;
+constexpr VectorProc grain_pen_subtractive = nullptr;
+constexpr VectorProc grain_threshold_overwrite = nullptr;
+constexpr VectorProc grain_bandpass_opacity = nullptr;
+constexpr VectorProc grain_clone_bandpass_opacity = nullptr;
+constexpr VectorProc grain_bandpass_subtractive = nullptr;
+constexpr VectorProc bandpass_subtractive = nullptr;
+constexpr VectorProc grain_threshold_subtractive = nullptr;
+constexpr VectorProc pen_eraser = nullptr;
+constexpr VectorProc mask_colorize = nullptr;
+constexpr VectorProc grain_colorize = nullptr;
+constexpr VectorProc pen_remove_density = nullptr;
+constexpr VectorProc pen_increase_density = nullptr;
+constexpr VectorProc vector_nop = nullptr;
+
+// Vector methods on mask planes.
+constexpr VectorProc pen_mask = nullptr;
+constexpr VectorProc flat_mask_overwrite = nullptr;
+constexpr VectorProc pen_subtractive_mask = nullptr;
+constexpr VectorProc grain_pen_opacity_mask = nullptr;
+constexpr VectorProc grain_pen_subtractive_mask = nullptr;
+constexpr VectorProc grain_threshold_overwrite_mask = nullptr;
+constexpr VectorProc grain_threshold_subtractive_mask = nullptr;
+constexpr VectorProc grain_bandpass_opacity_mask = nullptr;
+constexpr VectorProc grain_bandpass_subtractive_mask = nullptr;
+constexpr VectorProc bandpass_subtractive_mask = nullptr;
+constexpr VectorProc pen_zbuf_mask = nullptr;
+constexpr VectorProc mask_eraser = nullptr;
+
+// Vector methods on watercolour and digital-watercolour planes.
+constexpr VectorProc grain_wet_subtractive = nullptr;
+constexpr VectorProc wet_remove_density = nullptr;
+constexpr VectorProc wet_subtractive = nullptr;
+constexpr VectorProc grain_digital_wet_subtractive = nullptr;
+constexpr VectorProc digital_wet_remove_density = nullptr;
+constexpr VectorProc digital_wet_diffuse_subtractive = nullptr;
+constexpr VectorProc grain_marker_opacity = nullptr;
+
+// Vector methods on the depth plane.
+constexpr VectorProc vp_pen = nullptr;
+constexpr VectorProc vp_pen_limit = nullptr;
+constexpr VectorProc vp_pen_grain = nullptr;
+constexpr VectorProc vp_vector = nullptr;
+constexpr VectorProc vp_clone = nullptr;
+constexpr VectorProc vp_weaving = nullptr;
+
+// Source mapping of the transformed cloners.
+constexpr VectorProc affine_warpproc = nullptr;
+constexpr VectorProc bilinear_warpproc = nullptr;
+constexpr VectorProc perspective_warpproc = nullptr;
