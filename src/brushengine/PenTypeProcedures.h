@@ -4,6 +4,7 @@
 // procedure itself, and the choice tables pick it up unchanged).
 #pragma once
 
+#include "brushengine/CloneWarp.h"
 #include "brushengine/PenProcedures.h"
 
 // Store procedures.
@@ -85,8 +86,3 @@ constexpr VectorProc vp_pen_grain = nullptr;
 constexpr VectorProc vp_vector = nullptr;
 constexpr VectorProc vp_clone = nullptr;
 constexpr VectorProc vp_weaving = nullptr;
-
-// Source mapping of the transformed cloners.
-constexpr VectorProc affine_warpproc = nullptr;
-constexpr VectorProc bilinear_warpproc = nullptr;
-constexpr VectorProc perspective_warpproc = nullptr;
