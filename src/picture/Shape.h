@@ -1,7 +1,8 @@
-// A vector shape as the layer tree stores it: its fill and stroke settings and the temporary
-// rasters it may carry for output. The geometry and the renderers belong to the shape code, which
-// installs them in shape_renderer() at start-up. The layer tree reaches them only through the calls
-// below, so the picture library never links the shape code (which builds on the picture library).
+// A vector shape as the layer tree stores it: its outline's control points, its fill and stroke
+// settings and the temporary rasters it may carry for output. The geometry (walking the outline,
+// bounds, moves) and the renderers belong to the shape code, which installs them in hook records
+// at start-up. The layer tree reaches them only through the calls below, so the picture library
+// never links the shape code (which builds on the picture library).
 #pragma once
 
 #include <cstdint>
