@@ -82,7 +82,8 @@ void add_floater_bounds(cruiser* item) {
     int32_t const* f = s->fixed_bounds;
     collecting->add({f[0], f[1], f[2], f[3]});
     int32_t w[4];
-    if (auto wings = align_hooks().shape_wing_rect; wings && wings(s, w)) collecting->add({w[0], w[1], w[2], w[3]});
+    if (auto wings = align_hooks().shape_wing_rect; wings && wings(s, w))
+      collecting->add({w[0], w[1], w[2], w[3]});
     return;
   }
   Rect r;

@@ -21,8 +21,8 @@ struct DTAffine2D {
 };
 
 // Bits of cruiser::flags with a shape's meaning (0x2 and 0x4 are kCruiserFilled and kCruiserStroked).
-constexpr uint32_t kShapeOpen = 0x1;          // no closing segment
-constexpr uint32_t kShapeEvenOdd = 0x8;       // clear: non-zero winding
+constexpr uint32_t kShapeOpen = 0x1;           // no closing segment
+constexpr uint32_t kShapeEvenOdd = 0x8;        // clear: non-zero winding
 constexpr uint32_t kShapePointsLocked = 0x20;  // a walk or an edit holds the points
 
 // control_point::flags: the segment kind in bits 16-19 and the point's state.

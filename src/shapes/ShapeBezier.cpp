@@ -64,8 +64,8 @@ int32_t distance_off_chord(bez_frame const& f, int32_t const* m) {
 
 void emit(int32_t const* p, int32_t t) { bezarray[bezcount++] = {p[0], p[1], t}; }
 
-void set_frame(bez_frame& f, int32_t const* a, int32_t const* b, int32_t const* c, int32_t const* d, int32_t t0,
-               int32_t t1) {
+void set_frame(bez_frame& f, int32_t const* a, int32_t const* b, int32_t const* c, int32_t const* d,
+               int32_t t0, int32_t t1) {
   int32_t const* pts[4] = {a, b, c, d};
   for (int i = 0; i < 4; ++i) f.p[i][0] = pts[i][0], f.p[i][1] = pts[i][1];
   f.t0 = t0;

@@ -42,7 +42,9 @@ int32_t widened(int32_t v, int32_t by) {
   return int32_t(std::clamp<int64_t>(int64_t(v) + by, INT32_MIN, INT32_MAX));
 }
 
-int32_t to_fixed(double pixels) { return int32_t(std::clamp(pixels * 65536.0 + 0.5, -2147483648.0, 2147483647.0)); }
+int32_t to_fixed(double pixels) {
+  return int32_t(std::clamp(pixels * 65536.0 + 0.5, -2147483648.0, 2147483647.0));
+}
 
 // The tip of a mitered corner, added to `walking` when the miter limit lets the corner be sharp.
 short add_miter_tip(control_point* record, int32_t* incoming, int32_t* anchor, int32_t* outgoing) {

@@ -11,11 +11,11 @@ class shape;
 struct control_point;
 
 // shape_procs::mode bits.
-constexpr short kProcsStopOnResult = 0x1;    // stop at the first non-zero result and return it
-constexpr short kProcsInvert = 0x2;          // invert the result of the whole walk
-constexpr short kProcsControlPoints = 0x4;   // call cp per record
-constexpr short kProcsOutlinePoints = 0x8;   // call fp and np on the flattened outline
-constexpr short kProcsDocumentPoints = 0x10; // without it, outline points are window coordinates
+constexpr short kProcsStopOnResult = 0x1;     // stop at the first non-zero result and return it
+constexpr short kProcsInvert = 0x2;           // invert the result of the whole walk
+constexpr short kProcsControlPoints = 0x4;    // call cp per record
+constexpr short kProcsOutlinePoints = 0x8;    // call fp and np on the flattened outline
+constexpr short kProcsDocumentPoints = 0x10;  // without it, outline points are window coordinates
 constexpr short kProcsNoSubshapes = 0x20;
 constexpr short kProcsEndAtLastAnchor = 0x40;  // an open outline ends with its last anchor again
 

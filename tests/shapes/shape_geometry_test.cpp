@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "picture/Canvas.h"
+#include "picture/picture_test_support.h"
 #include "shape_fixture.h"
 #include "shapes/ShapeBezier.h"
 #include "shapes/ShapeBounds.h"
@@ -102,10 +104,70 @@ TEST(ShapeProcs, AStopReportsTheRecordAndTheWalkReleasesOnlyItsOwnLock) {
   }
 }
 
+std::vector<bez_point> visited;
+short note_point(int32_t* p, control_point*) {
+  visited.push_back({p[0], p[1], p[2]});
+  return 0;
+}
+
+TEST(ShapeProcs, AnOpenOutlineEndsAgainAtItsLastAnchorOnlyWhenAsked) {
+  std::unique_ptr<shape> line(polygon({{0, 0}, {px(10), 0}, {px(10), px(5)}}, true));
+  for (bool again : {false, true}) {
+    SCOPED_TRACE(again ? "asked" : "not asked");
+    visited.clear();
+    shape_procs procs;
+    std_shape_procs(&procs,
+                    short(kProcsOutlinePoints | kProcsDocumentPoints | (again ? kProcsEndAtLastAnchor : 0)));
+    procs.np = note_point;
+    process_shape(line.get(), &procs);
+    // Two straight segments give one further point each; the closing segment is not walked.
+    ASSERT_EQ(visited.size(), again ? 3u : 2u);
+    EXPECT_EQ(visited.back().x, px(10));
+    EXPECT_EQ(visited.back().y, px(5));
+    EXPECT_EQ(visited.back().t, 0x10000);
+  }
+}
+
+TEST(ShapeProcs, OutlinePointsAreWindowPointsUnlessDocumentPointsAreAsked) {
+  std::unique_ptr<canvas> doc(picturetest::make_document(100, 100, 0));
+  int32_t const centre[2] = {0, 0}, window[2] = {px(100), px(50)}, identity[4] = {px(1), 0, 0, px(1)};
+  doc->transforms.Init(centre, window, px(2), identity);  // window = (100, 50) + 2 x document
+  std::unique_ptr<shape> line(polygon({{px(1), px(2)}, {px(3), px(2)}}, true));
+  struct Case {
+    char const* what;
+    bool edit_area;
+    short mode;
+    int32_t first_x, last_x;
+  };
+  Case const cases[] = {
+      {"window points", true, kProcsOutlinePoints, px(102), px(106)},
+      {"document points asked", true, kProcsOutlinePoints | kProcsDocumentPoints, px(1), px(3)},
+      {"no edit area: document points", false, kProcsOutlinePoints, px(1), px(3)},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc->edit_area =
+        c.edit_area ? reinterpret_cast<TsryEditArea*>(doc.get()) : nullptr;  // only its presence counts
+    visited.clear();
+    shape_procs procs;
+    std_shape_procs(&procs, c.mode);
+    procs.canvas = doc.get();
+    procs.fp = note_point;
+    procs.np = note_point;
+    process_shape(line.get(), &procs);
+    EXPECT_EQ(visited.size(), 2u);
+    if (visited.size() < 2) continue;  // the document is put back below either way
+    EXPECT_EQ(visited[0].x, c.first_x);
+    EXPECT_EQ(visited[1].x, c.last_x);
+  }
+  doc->edit_area = nullptr;
+  canvas::main_buffer = nullptr;
+}
+
 TEST(ShapeBounds, OutlinesAndWings) {
   // A closed bulge: a curve up to y -75 at its middle (wings at -100), then straight back.
-  std::unique_ptr<shape> bulge(outline({record({0, 0}, {0, px(-100)}, {px(100), px(-100)}),
-                                        record({px(100), 0}, {px(100), 0}, {0, 0})}));
+  std::unique_ptr<shape> bulge(outline(
+      {record({0, 0}, {0, px(-100)}, {px(100), px(-100)}), record({px(100), 0}, {px(100), 0}, {0, 0})}));
   recompute_shape_bounds(bulge.get());
   EXPECT_EQ(bulge->fixed_bounds[1], px(-75)) << "the flattened outline, not the wings";
   EXPECT_EQ(bulge->fixed_bounds[2], px(100));
@@ -190,7 +252,8 @@ TEST(ShapeBounds, MiterJoinsPushOutAsFarAsTheLimitAllows) {
       SCOPED_TRACE(testing::Message() << "limit " << limit << (reversed ? ", reversed" : ""));
       std::vector<vec> p = triangle;
       if (reversed) std::swap(p[0], p[2]);
-      std::unique_ptr<shape> s(polygon({{px(p[0].x), px(p[0].y)}, {px(p[1].x), px(p[1].y)}, {px(p[2].x), px(p[2].y)}}));
+      std::unique_ptr<shape> s(
+          polygon({{px(p[0].x), px(p[0].y)}, {px(p[1].x), px(p[1].y)}, {px(p[2].x), px(p[2].y)}}));
       s->flags |= kCruiserStroked;
       s->stroke_width = px(4);
       s->cap_join = 0x00;  // miter join
