@@ -275,6 +275,16 @@ TEST(ShapeBounds, MiterJoinsPushOutAsFarAsTheLimitAllows) {
       EXPECT_NEAR(got.bottom, want.bottom, unit);
     }
   }
+
+  // The end of an open outline has a cap, whatever wing its last anchor shows.
+  std::unique_ptr<shape> line(polygon({{0, 0}, {px(10), 0}}, true));
+  line->points[1].wing2[0] = 0;
+  line->points[1].wing2[1] = px(3);
+  line->flags |= kCruiserStroked;
+  line->stroke_width = px(4);
+  line->miter_limit = px(7);
+  recompute_shape_bounds(line.get());
+  EXPECT_EQ(fixed_box_of(line.get()).right, 12);
 }
 
 }  // namespace
