@@ -13,7 +13,7 @@ namespace {
 constexpr int32_t kOne = 0x10000;
 constexpr int kFrames = 9;
 
-// A piece of the curve waiting to be split: state 1 new, 2 left half pushed, 3 both halves pushed.
+// A span of the curve waiting to be split: state 1 new, 2 left half pushed, 3 both halves pushed.
 struct bez_frame {
   int32_t p[4][2];
   int32_t t0, t1;
@@ -100,7 +100,7 @@ void bezeval_t(int32_t const* p0, int32_t const* p1, int32_t const* p2, int32_t 
     }
     emit(h.m, tm);
     emit(f.p[3], f.t1);
-    // Up to the nearest piece whose right half is still to do.
+    // Up to the nearest span whose right half is still to do.
     bool more = false;
     while (top > 0 && !more) {
       bez_frame& parent = bezstack[--top];

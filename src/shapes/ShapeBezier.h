@@ -16,6 +16,6 @@ extern bez_point bezarray[kBezMaxPoints];
 extern short bezcount;
 
 // Flattens p0 (anchor), p1, p2 (wings), p3 (next anchor), each x then y, into bezarray until the
-// midpoint of each piece lies within `flatness` of its chord. A straight segment (p1 on p0 and
+// midpoint of each span lies within `flatness` of its chord. A straight segment (p1 on p0 and
 // p2 on p3) gives its two end points; any other is split at least once.
 void bezeval_t(int32_t const* p0, int32_t const* p1, int32_t const* p2, int32_t const* p3, int32_t flatness);
