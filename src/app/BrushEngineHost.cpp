@@ -21,6 +21,7 @@
 #include "strokes/CloneState.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/StrokeState.h"
+#include "strokes/StrokeUpdates.h"
 
 // The engine reads colour set entries by this layout.
 static_assert(sizeof(ColorSetEntry) == kColorSetEntryBytes &&
@@ -141,6 +142,9 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   f.grain_get = grain_get;
   f.GetDirectionalGrain = GetDirectionalGrain;
   f.RIP_memory_prep = RIP_memory_prep;
+  f.start_undo_stroke_start = start_undo_stroke_start;
+  f.finish_batch_draw = finish_batch_draw;
+  f.output_point_update = output_point_update;
   return f;
 }
 
