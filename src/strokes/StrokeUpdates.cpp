@@ -1,5 +1,7 @@
 #include "strokes/StrokeUpdates.h"
 
+#include <algorithm>
+
 #include "kvcore/KVPlatformUtilities.h"
 #include "picture/Canvas.h"
 #include "picture/DrawPicture.h"
@@ -33,15 +35,27 @@ bool MaskStroke() {
   return main_drawing_mask && main_drawing_mask->type >= kMaskChannel && main_drawing_mask->type <= kLayerMaskEntry;
 }
 
+Rect Offset(Rect r, short dv, short dh) {
+  return {short(r.top + dv), short(r.left + dh), short(r.bottom + dv), short(r.right + dh)};
+}
+
+// A layer's bounds take in what was painted (within the layer), and its mask bounds are
+// recomputed when idle.
+void GrowLayerBounds(layer* l) {
+  Rect b = union_rect(Offset(l->bounds, short(-l->origin_v), short(-l->origin_h)), draw_extents);
+  b = {std::max<short>(b.top, 0), std::max<short>(b.left, 0), std::min(b.bottom, l->height),
+       std::min(b.right, l->width)};
+  l->bounds = Offset(b, l->origin_v, l->origin_h);
+  l->bounds_pending = 1;
+}
+
 // Draws the pending rectangle and starts a new batch.
 void Refresh() {
-  // Watercolour and liquid-ink layers render over the batch here once they take dabs.
   Rect r = draw_extents;
   if (main_drawing_picture && main_drawing_picture != main_drawing_buffer) {
-    r.top = short(r.top + main_drawing_picture->origin_v);
-    r.bottom = short(r.bottom + main_drawing_picture->origin_v);
-    r.left = short(r.left + main_drawing_picture->origin_h);
-    r.right = short(r.right + main_drawing_picture->origin_h);
+    // Watercolour and liquid-ink layers render over the batch here once they take dabs.
+    if (auto* l = dynamic_cast<layer*>(main_drawing_picture)) GrowLayerBounds(l);
+    r = Offset(r, main_drawing_picture->origin_v, main_drawing_picture->origin_h);
   }
   if (main_drawing_buffer) {
     inval_picture_rect(main_drawing_buffer, &r);

@@ -72,6 +72,26 @@ TEST(StrokeUpdates, ABatchingReplayLeavesTheRefreshToTheEnd) {
   draw_in_output_point = true;
 }
 
+TEST(StrokeUpdates, ARefreshGrowsTheLayersBoundsWithinTheLayer) {
+  Clock clock;
+  ASSERT_TRUE(RIP_init());
+  canvas doc;
+  layer* l = make_picture_scrap(50, 60, 0xFF000000);
+  ASSERT_NE(l, nullptr);
+  l->origin_v = 100;
+  l->origin_h = 200;
+  l->bounds = {110, 210, 120, 220};
+  main_drawing_buffer = &doc;
+  main_drawing_picture = l;
+  Rect dab{-5, 30, 8, 70};  // reaches beyond the layer's top and right
+  output_point_update(&dab, 1, true);
+  EXPECT_TRUE(Same(l->bounds, Rect{100, 210, 120, 260}));
+  EXPECT_EQ(l->bounds_pending, 1);
+  main_drawing_picture = nullptr;
+  main_drawing_buffer = nullptr;
+  l->Dispose();
+}
+
 TEST(StrokeUndo, AStrokeOpensAFrameOnItsDocumentAndSaysSo) {
   ASSERT_TRUE(RIP_init());
   ASSERT_TRUE(init_undo_vector(4));
