@@ -302,6 +302,22 @@ TEST(StrokeStores, PatternDocumentsStoreTheWrapAroundCopies) {
   EXPECT_EQ(reported.size(), 4u);
 }
 
+TEST(StrokeStores, TheDabOfPaintGathersItsRectanglesWithoutReporting) {
+  StrokeHost host(20);
+  Rect gathered{0, 0, 0, 0};
+  StoreWrapContext context{&host.pen_handle, 1, &gathered};
+  long pos[2] = {0, 0};
+  sd_proc(&host.target, Point{10, 20}, pos, &context);
+  sd_proc(&host.target, Point{30, 5}, pos, &context);
+  sd_proc(&host.target, Point{-9, -9}, pos, &context);  // off the picture: nothing
+  EXPECT_EQ(laid.size(), 2u);
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(gathered.top, 9);
+  EXPECT_EQ(gathered.left, 4);
+  EXPECT_EQ(gathered.bottom, 32);
+  EXPECT_EQ(gathered.right, 22);
+}
+
 TEST(SubPixelDab, PhaseAndPointRoundHalfUpAndStayRightFarOut) {
   struct Case {
     double x, y;
