@@ -39,6 +39,7 @@ struct Surfaces {
     load_colormix_tables();
     init_undo_vector(2);
     document = make_picture(kStrokeSide, kStrokeSide, TKVStringUTF8(), 0x00FFFFFF, false);
+    canvas::main_buffer = document;  // undo saves into the current document's frames
     sheet = make_picture_scrap(kStrokeSide, kStrokeSide, 0xFF000000);
     insqueue(document->members.prev, sheet);
     InitBrushEngine();
