@@ -1,10 +1,13 @@
 #include "app/BrushEngineHost.h"
 
+#include <cstddef>
+
 #include "app/Alerts.h"
 #include "app/Cursor.h"
 #include "app/Prefs.h"
 #include "app/Progress.h"
 #include "app/ShellGlobals.h"
+#include "brushengine/ColourJitter.h"
 #include "brushlibrary/BrushVariables.h"
 #include "colour/CurrentColors.h"
 #include "materials/PaperGrain.h"
@@ -18,6 +21,9 @@
 #include "strokes/CloneState.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/StrokeState.h"
+
+// The engine reads colour set entries by this layout.
+static_assert(sizeof(ColorSetEntry) == kColorSetEntryBytes && offsetof(ColorSetEntry, rgb) == kColorSetEntryRGB);
 
 TessaryGlobalContext brush_engine_host_context() {
   return TessaryGlobalContext{
