@@ -7,6 +7,7 @@
 #include "brushengine/RegularTile.h"
 #include "brushengine/Stores.h"
 #include "brushengine/TileWalk.h"
+#include "picture/DigitalWet.h"
 #include "picture/UserMask.h"
 
 namespace storetest {
@@ -303,6 +304,96 @@ TEST_F(Stores, EraserUndoRestoresEveryPlaneItChanged) {
       EXPECT_EQ(snapshot(p->plane(planes[i]), p->height, p->width), before[i]) << c.what << " plane " << planes[i];
     doc->current_layer = nullptr;
   }
+}
+
+TEST_F(Stores, WetStoreSavesEachPlaneIntoItsOwnCopy) {
+  struct Case {
+    const char* what;
+    int dab_type;  // 14..18 liquid ink: slots 1 and 2 both hold the mask plane
+  };
+  for (Case c : {Case{"watercolour", 19}, Case{"liquid ink", 14}}) {
+    layer* l = make_layer(10, 10, 300, 300, kCruiserWatercolour);
+    doc->current_layer = l;
+    const PictureLayerType planes[] = {kColourPlane, kMaskPlane, kWetPlane};
+    for (PictureLayerType t : planes) {
+      if (t == kColourPlane) continue;
+      ASSERT_TRUE(make_picture_plane(l, t, 0, kTileDataColour));
+      fill_pattern(l->plane(t), int(t), l->height, l->width);
+    }
+    ASSERT_TRUE(init_floating_undo(doc.get(), l, false, 1, nullptr));
+    drawing_undo = 1;
+    std::vector<std::vector<uint32_t>> before;
+    for (PictureLayerType t : planes) before.push_back(snapshot(l->plane(t), l->height, l->width));
+    tileproc = ChangeEverySlot;
+    host.bdef.pen_type = 22;
+    host.bdef.dab_type = c.dab_type;
+    Dab dab = VariedDab();
+    lay(wet_store, dab, Point{240, 240}, l);
+    EXPECT_NE(snapshot(l->color_db, l->height, l->width), before[0]) << c.what;
+
+    undo(false);
+    for (size_t i = 0; i < std::size(planes); ++i)
+      EXPECT_EQ(snapshot(l->plane(planes[i]), l->height, l->width), before[i]) << c.what << " plane " << planes[i];
+    doc->current_layer = nullptr;
+  }
+  host.bdef.dab_type = 0;
+}
+
+TEST_F(Stores, DigitalWetStoreSavesTheWetPlaneOrTheMarkersColour) {
+  ASSERT_TRUE(make_picture_plane(doc.get(), kWetPlane, 0, kTileDataColour));
+  ASSERT_TRUE(picture_database::new_database(doc->marker_wet_db, doc.get(), kSide, kSide, 0, kTileDataColour,
+                                             false, 0, 0));
+  struct NoWet : DigitalWet {
+    bool AllDry() const override { return true; }
+    void ApplyWetPaint(uint32_t*, uint32_t*, long, long) override {}
+    void ApplyWetPaintLayer(uint32_t*, uint32_t*, long, long) override {}
+  } state;
+  doc->digital_wet = &state;
+  struct Case {
+    int pen_type;
+    int colour_tiles, wet_tiles;  // saved into the frame
+  };
+  static int painted;
+  tileproc = [](pen_header*, Point, tileinfo*, picture*, BrushStateRec*) { ++painted; };
+  for (Case c : {Case{35, 0, 1}, Case{38, 1, 0}}) {
+    open_stroke_undo();
+    painted = 0;
+    host.bdef.pen_type = int16_t(c.pen_type);
+    Dab dab = VariedDab();
+    lay(digital_wet_store, dab, Point{100, 100});
+    undo_stack_entry* f = top_undo_frame(doc.get());
+    EXPECT_EQ(saved_tiles(f->ud), c.colour_tiles) << c.pen_type;
+    EXPECT_EQ(saved_tiles(f->ufd), c.wet_tiles) << c.pen_type;
+    EXPECT_EQ(saved_tiles(f->utd), 0) << c.pen_type;
+    EXPECT_EQ(painted, 1) << c.pen_type;
+  }
+  doc->digital_wet = nullptr;
+}
+
+TEST_F(Stores, MaskStorePaintsTheChannelThroughItsFrame) {
+  user_mask channel;
+  channel.type = kMaskChannel;
+  ASSERT_TRUE(picture_database::new_database(channel.mask, doc.get(), packed_mask_width(kSide), kSide, 0,
+                                             kTileDataColour, false, 0, 0));
+  fill_pattern(channel.mask, 9, kSide, packed_mask_width(kSide));
+  host.main_drawing_mask = &channel;
+  ASSERT_TRUE(init_undo(doc.get(), true, 1, &channel));
+  drawing_undo = 1;
+  const std::vector<uint32_t> before = snapshot(channel.mask, kSide, packed_mask_width(kSide));
+  static std::vector<int> widths;
+  widths.clear();
+  // Writes one word of the packed plane under the dab's corner.
+  tileproc = [](pen_header*, Point corner, tileinfo* t, picture*, BrushStateRec*) {
+    widths.push_back(t->width);
+    if (corner.v >= 0 && corner.h >= 0) t->tile[0]->GetData()[corner.v * 240 + corner.h / 4] = 0xFFFFFFFF;
+  };
+  Dab dab(4, 4, 0, 0);
+  lay(pen_mask_store, dab, Point{10, 400});
+  EXPECT_EQ(widths, std::vector<int>{960});
+  EXPECT_NE(snapshot(channel.mask, kSide, packed_mask_width(kSide)), before);
+  undo(false);
+  EXPECT_EQ(snapshot(channel.mask, kSide, packed_mask_width(kSide)), before);
+  host.main_drawing_mask = nullptr;
 }
 
 }  // namespace
