@@ -139,4 +139,65 @@ TEST(TransparencyCoding, DecodeUndoesTheScalingOverWhite) {
   }
 }
 
+TEST(TransparencyCoding, StoreRescalesBetweenTheEnds) {
+  struct Case {
+    short alpha, red, green, blue;
+    uint32_t word;
+  };
+  const Case cases[] = {
+      {128, 200, 100, 50, 0x32BB3E00},  // kept transparency 50 = the least channel
+      {0, 12, 34, 56, 0x000C2238},      // the ends are stored as given
+      {255, 255, 255, 255, 0xFFFFFFFF},
+      {20, 200, 100, 50, 0x14C35721},  // alpha below every channel: kept
+  };
+  for (const Case& c : cases) {
+    uint32_t pixel = 0xDEADBEEF;
+    EXPECT_EQ(trans_mask_store(&pixel, c.alpha, c.red, c.green, c.blue), c.word) << c.alpha;
+    EXPECT_EQ(pixel, c.word) << c.alpha;
+  }
+  // Decoding a stored word gives the colour back, within rounding, for every kept transparency.
+  for (int a = 1; a < 255; a += 23) {
+    for (int v = a; v < 256; v += 31) {
+      uint32_t pixel;
+      trans_mask_store(&pixel, short(a), short(v), short(255), short(a));
+      short t, r, g, b;
+      trans_mask_decode(pixel, t, r, g, b);
+      EXPECT_EQ(t, a);
+      EXPECT_NEAR(r, v, 1) << a;
+      EXPECT_EQ(g, 255);
+      EXPECT_EQ(b, a);
+    }
+  }
+}
+
+TEST(TransparencyCoding, LoadUnitesOpacityWithCoverage) {
+  struct Case {
+    uint32_t word;
+    int coverage;
+    bool paints;
+    short alpha;
+  };
+  const Case cases[] = {
+      {0x32BB3E00, 100, true, 30},  // 255 - (((205 x 155 x 257 + 32768) >> 16) + 100)
+      {0x32BB3E00, 255, true, 0},   // full coverage: opaque whatever the word
+      {0xFF000000, 255, true, 0},
+      {0xFF000000, 40, true, 215},  // fully transparent: the coverage alone
+      {0x00102030, 10, true, 0},    // opaque stays opaque
+      {0x32BB3E00, 0, false, -1},   // no coverage: outputs untouched
+      {0xFE000000, 256, true, 0},   // a weight of 1.0 counts as full, never negative
+  };
+  for (const Case& c : cases) {
+    short a = -1, r = -1, g = -1, b = -1;
+    EXPECT_EQ(trans_mask_load(c.word, c.coverage, a, r, g, b), c.paints) << std::hex << c.word;
+    EXPECT_EQ(a, c.alpha) << std::hex << c.word << " " << std::dec << c.coverage;
+    if (!c.paints) EXPECT_EQ(r, -1);
+  }
+  short a, r, g, b;
+  trans_mask_load(0x32BB3E00, 100, a, r, g, b);
+  EXPECT_EQ(r, 200);
+  EXPECT_EQ(g, 100);
+  EXPECT_EQ(b, 50);
+}
+
+
 }  // namespace
