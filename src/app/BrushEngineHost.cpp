@@ -25,7 +25,8 @@
 #include "strokes/StrokeState.h"
 
 // The engine reads colour set entries by this layout.
-static_assert(sizeof(ColorSetEntry) == kColorSetEntryBytes && offsetof(ColorSetEntry, rgb) == kColorSetEntryRGB);
+static_assert(sizeof(ColorSetEntry) == kColorSetEntryBytes &&
+              offsetof(ColorSetEntry, rgb) == kColorSetEntryRGB);
 
 TessaryGlobalContext brush_engine_host_context() {
   return TessaryGlobalContext{

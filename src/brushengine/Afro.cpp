@@ -137,7 +137,8 @@ void Afro::RotatePictureClip(Afro& afro, picture* destination, picture* source, 
   }
   const long level = std::lround(std::log2(double(kOne) / afro.scale_x) * kOne);
 
-  const FixPt top = Corner(afro, 0), right = Corner(afro, 1), bottom = Corner(afro, 2), left = Corner(afro, 3);
+  const FixPt top = Corner(afro, 0), right = Corner(afro, 1), bottom = Corner(afro, 2),
+              left = Corner(afro, 3);
   int first_row = RoundFixed(top.y), end_row = RoundFixed(bottom.y);
   if (destination) first_row = std::max(first_row, 0), end_row = std::min(end_row, int(destination->height));
   const int32_t* m = afro.dst_to_src;
@@ -158,7 +159,7 @@ void Afro::RotatePictureClip(Afro& afro, picture* destination, picture* source, 
       at[0] += m[kAffA];
       at[1] += m[kAffC];
     }
-    image_hose_span_proc(destination, row_pixels.data(), short(first), short(row), short(end - first), grain_varies,
-                         by_opacity, params);
+    image_hose_span_proc(destination, row_pixels.data(), short(first), short(row), short(end - first),
+                         grain_varies, by_opacity, params);
   }
 }

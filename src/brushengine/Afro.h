@@ -13,15 +13,16 @@ class IMip;
 // Where the laid rows go: the image hose composites each into the destination. Rows are item
 // pixels 0xAARRGGBB, count of them from first_column of destination row `row`.
 using ImageHoseSpanProc = void (*)(picture* destination, uint32_t* item_row, short first_column, short row,
-                                   short count, bool grain_varies, bool by_opacity, StructuredCloneParams& params);
+                                   short count, bool grain_varies, bool by_opacity,
+                                   StructuredCloneParams& params);
 extern ImageHoseSpanProc image_hose_span_proc;  // none until the image hose installs it
 
 // An affine matrix of six 16.16 words, (x, y) -> (a x + b y + tx, c x + d y + ty), then two zeros.
 enum AffineWord { kAffA, kAffB, kAffTx, kAffC, kAffD, kAffTy };
 
 struct Afro {
-  int32_t src_x = 0, src_y = 0;  // 16.16, the cell's centre in the source
-  int32_t dst_x = 0, dst_y = 0;  // 16.16, where that centre is laid
+  int32_t src_x = 0, src_y = 0;                  // 16.16, the cell's centre in the source
+  int32_t dst_x = 0, dst_y = 0;                  // 16.16, where that centre is laid
   int32_t scale_x = 0x10000, scale_y = 0x10000;  // 16.16, at least 1/256
   int32_t angle = 0;                             // 16 bits of a turn
   int32_t dst_to_src[8] = {};

@@ -23,7 +23,9 @@ const BrushDefinition* Variant() { return glbTessary.bdef; }
 
 int32_t JitterAmount(float x) { return int32_t(std::lround(double(x) * kOne)); }
 
-bool AnyJitter(const BrushDefinition* d) { return d && (d->h_jitter > 0 || d->s_jitter > 0 || d->v_jitter > 0); }
+bool AnyJitter(const BrushDefinition* d) {
+  return d && (d->h_jitter > 0 || d->s_jitter > 0 || d->v_jitter > 0);
+}
 
 // A channel (16.16, 0 to 1.0) moved by up to +-jitter with a fresh random draw.
 int32_t Jittered(int32_t channel, float jitter) {
@@ -34,7 +36,9 @@ int32_t Jittered(int32_t channel, float jitter) {
 
 int32_t ByteFraction(uint32_t byte) { return int32_t((byte & 255) * kOne / 255); }
 
-uint32_t FractionByte(int32_t f) { return uint32_t((int64_t(std::clamp(f, 0, kOne)) * 255 + kOne / 2) >> 16); }
+uint32_t FractionByte(int32_t f) {
+  return uint32_t((int64_t(std::clamp(f, 0, kOne)) * 255 + kOne / 2) >> 16);
+}
 
 }  // namespace
 
@@ -45,7 +49,7 @@ bool jitter_hsvcolor(BrushCMPMessage message, BrushTrackingState*, uint32_t* col
   int32_t h = Jittered(ByteFraction(*colour >> 24), d->h_jitter);
   const int32_t s = Jittered(ByteFraction(*colour >> 16), d->s_jitter);
   const int32_t v = Jittered(ByteFraction(*colour >> 8), d->v_jitter);
-  // Hue goes round; jitter is at most one turn, so one step brings it back.
+  // Hue goes round (the byte below wraps whatever is left over).
   if (h < 0) h += kOne;
   if (h > kOne) h -= kOne;
   const uint32_t hue = uint32_t((int64_t(h) * 256 + kOne / 2) >> 16) & 255;  // 256 is 0 again

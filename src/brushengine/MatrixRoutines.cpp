@@ -8,7 +8,8 @@
 void mat_mul3(double out[9], const double A[9], const double B[9]) {
   double t[9];
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) t[3 * r + c] = A[3 * r] * B[c] + A[3 * r + 1] * B[3 + c] + A[3 * r + 2] * B[6 + c];
+    for (int c = 0; c < 3; ++c)
+      t[3 * r + c] = A[3 * r] * B[c] + A[3 * r + 1] * B[3 + c] + A[3 * r + 2] * B[6 + c];
   std::copy(t, t + 9, out);
 }
 
@@ -31,9 +32,20 @@ bool find_affine_map(double x0, double y0, double x1, double y1, double x2, doub
   return mat_find_affine_map(S, D, out);
 }
 
-int32_t lxf_x(int32_t x, int32_t y, const double m[6]) { return int32_t(x * m[0] + y * m[2] + 65536 * m[4]); }
+namespace {
 
-int32_t lxf_y(int32_t x, int32_t y, const double m[6]) { return int32_t(x * m[1] + y * m[3] + 65536 * m[5]); }
+// A double kept inside int32 before truncation, so that a wild map cannot overflow the conversion.
+int32_t TruncateToInt32(double v) { return int32_t(std::clamp(v, -2147483648.0, 2147483647.0)); }
+
+}  // namespace
+
+int32_t lxf_x(int32_t x, int32_t y, const double m[6]) {
+  return TruncateToInt32(x * m[0] + y * m[2] + 65536 * m[4]);
+}
+
+int32_t lxf_y(int32_t x, int32_t y, const double m[6]) {
+  return TruncateToInt32(x * m[1] + y * m[3] + 65536 * m[5]);
+}
 
 short lxf_x_short(short x, short y, const double m[6]) {
   return short(std::clamp(x * m[0] + y * m[2] + m[4], -32768.0, 32767.0));

@@ -13,7 +13,7 @@ bool mat_find_affine_map(const double S[9], const double D[9], double out[9]);
 bool find_affine_map(double x0, double y0, double x1, double y1, double x2, double y2, double p0, double q0,
                      double p1, double q1, double p2, double q2, double out[9]);
 
-// 16.16 point in, 16.16 coordinate out, truncated.
+// 16.16 point in, 16.16 coordinate out, truncated (and kept within 32 bits).
 int32_t lxf_x(int32_t x, int32_t y, const double m[6]);
 int32_t lxf_y(int32_t x, int32_t y, const double m[6]);
 // Integer point in, integer coordinate out, clamped to 16 bits and truncated.

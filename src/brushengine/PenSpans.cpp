@@ -23,8 +23,8 @@ void get_pen_rect(pen_header* dab, Point pt, Rect* out) {
   *out = Rect{ClampShort(r.top), ClampShort(r.left), ClampShort(r.bottom), ClampShort(r.right)};
 }
 
-void for_all_pen_spans(pen_header* dab, Point pt, Rect* clip, void* context, PenRectProc setup, PenRowProc row,
-                       PenSpanProc span) {
+void for_all_pen_spans(pen_header* dab, Point pt, Rect* clip, void* context, PenRectProc setup,
+                       PenRowProc row, PenSpanProc span) {
   const IntRect r = PenRect(dab, pt);
   const int top = std::max(r.top, int(clip->top));
   const int left = std::max(r.left, int(clip->left));
@@ -33,8 +33,8 @@ void for_all_pen_spans(pen_header* dab, Point pt, Rect* clip, void* context, Pen
   if (setup) {
     Rect in_picture{ClampShort(top), ClampShort(left), ClampShort(bottom), ClampShort(right)};
     Rect in_dab{short(top - r.top), short(left - r.left), short(bottom - r.top), short(right - r.left)};
-    setup(&in_picture, &in_dab, Point{ClampShort(r.top), ClampShort(r.left)}, dab->col_origin, dab->row_origin,
-          context);
+    setup(&in_picture, &in_dab, Point{ClampShort(r.top), ClampShort(r.left)}, dab->col_origin,
+          dab->row_origin, context);
   }
   if (right == left || (!row && !span)) return;
   const short first_column = short(left - r.left);
@@ -42,6 +42,7 @@ void for_all_pen_spans(pen_header* dab, Point pt, Rect* clip, void* context, Pen
   for (int y = top; y < bottom; ++y) {
     const short dab_row = short(y - r.top);
     if (row) row(dab_row, context);
-    if (span) span(pen_coverage(dab) + dab_row * dab->ncols + first_column, count, first_column, dab_row, context);
+    if (span)
+      span(pen_coverage(dab) + dab_row * dab->ncols + first_column, count, first_column, dab_row, context);
   }
 }

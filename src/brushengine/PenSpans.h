@@ -25,5 +25,5 @@ void get_pen_rect(pen_header* dab, Point pt, Rect* out);
 
 // Clips the dab's rectangle at pt to `clip` and walks it. A clip that misses the dab still calls
 // `setup`, with an empty rectangle (bottom = top or right = left), and no row or span.
-void for_all_pen_spans(pen_header* dab, Point pt, Rect* clip, void* context, PenRectProc setup, PenRowProc row,
-                       PenSpanProc span);
+void for_all_pen_spans(pen_header* dab, Point pt, Rect* clip, void* context, PenRectProc setup,
+                       PenRowProc row, PenSpanProc span);

@@ -79,10 +79,9 @@ void setup_perspective_square_to_quad_mapping(const double quad[8], double out[9
   }
   const double g = (sx * dy2 - dx2 * sy) / det;
   const double h = (dx1 * sy - sx * dy1) / det;
-  const double m[9] = {x1 - x0 + g * x1, y1 - y0 + g * y1, g,  //
-                       x3 - x0 + h * x3, y3 - y0 + h * y3, h,  //
-                       x0,               y0,               1};
-  for (int i = 0; i < 9; ++i) out[i] = m[i];
+  const double rows[3][3] = {
+      {x1 - x0 + g * x1, y1 - y0 + g * y1, g}, {x3 - x0 + h * x3, y3 - y0 + h * y3, h}, {x0, y0, 1}};
+  for (int i = 0; i < 9; ++i) out[i] = rows[i / 3][i % 3];
 }
 
 void setup_perspective_quad_to_square_mapping(const double quad[8], double out[9]) {

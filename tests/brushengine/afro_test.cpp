@@ -25,12 +25,12 @@ TEST(Afro, PrepareLaysTheCellAboutItsCentre) {
     int32_t scale, angle;
     Rect want;
   } cases[] = {
-      {kOne, 0, {45, 90, 55, 110}},        // moved only
-      {2 * kOne, 0, {40, 80, 60, 120}},    // doubled about the point
-      {kOne, 16384, {40, 95, 60, 105}},    // a quarter turn: 20 tall, 10 wide
-      {kOne, 32768, {45, 90, 55, 110}},    // half a turn covers the same place
+      {kOne, 0, {45, 90, 55, 110}},          // moved only
+      {2 * kOne, 0, {40, 80, 60, 120}},      // doubled about the point
+      {kOne, 16384, {40, 95, 60, 105}},      // a quarter turn: 20 tall, 10 wide
+      {kOne, 32768, {45, 90, 55, 110}},      // half a turn covers the same place
       {kOne / 2, 49152, {45, 98, 55, 103}},  // three quarters at half size: 97.5 rounds up
-      {0, 0, {50, 100, 50, 100}},          // the scale is never below 1/256
+      {0, 0, {50, 100, 50, 100}},            // the scale is never below 1/256
   };
   for (const Case& c : cases) {
     Afro afro;
@@ -153,7 +153,8 @@ TEST_F(RotateFixture, UnturnedItemIsReadAtItsPlaceInTheGrid) {
     EXPECT_EQ(s.first, 90);
     ASSERT_EQ(s.count, 20);
     // Item 5 of a grid 4 wide: column 1, row 1, so 20 and 10 pixels into the nozzle.
-    for (int c = 0; c < 20; ++c) EXPECT_EQ(s.pixels[c], uint32_t(20 + c) << 12 | uint32_t(10 + i)) << i << "," << c;
+    for (int c = 0; c < 20; ++c)
+      EXPECT_EQ(s.pixels[c], uint32_t(20 + c) << 12 | uint32_t(10 + i)) << i << "," << c;
   }
 }
 
@@ -206,7 +207,8 @@ TEST_F(RotateFixture, SamplerIsAskedRelativeToTheItemAtTheLevelOfTheScale) {
     EXPECT_EQ(mip.calls.front().level, c.level);
     EXPECT_EQ(mip.calls.front().cell, 6);
     long least_x = mip.calls.front().x, least_y = mip.calls.front().y;
-    for (const FakeMip::Call& call : mip.calls) least_x = std::min(least_x, call.x), least_y = std::min(least_y, call.y);
+    for (const FakeMip::Call& call : mip.calls)
+      least_x = std::min(least_x, call.x), least_y = std::min(least_y, call.y);
     // The first pixel centres map near the item's corner (less the half pixel the sampler adds),
     // within one destination pixel, which is two source pixels at half size.
     EXPECT_NEAR(least_x, 0, 2 * kOne);

@@ -65,7 +65,9 @@ struct JitterFixture : ::testing::Test {
 };
 
 int32_t J(double x) { return int32_t(std::lround(x * kOne)); }
-int64_t Moved(int64_t channel, int64_t r, double jitter) { return channel + (2 * r - kOne) * J(jitter) / kOne; }
+int64_t Moved(int64_t channel, int64_t r, double jitter) {
+  return channel + (2 * r - kOne) * J(jitter) / kOne;
+}
 uint32_t Pack255(int64_t f) { return uint32_t((std::clamp<int64_t>(f, 0, kOne) * 255 + kOne / 2) >> 16); }
 int64_t Fraction(uint32_t byte) { return int64_t(byte) * kOne / 255; }
 
@@ -238,6 +240,5 @@ TEST_F(JitterFixture, InstallerChoosesBySettings) {
     EXPECT_EQ(updateproc, DrawPicture);
   }
 }
-
 
 }  // namespace

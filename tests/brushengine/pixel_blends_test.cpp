@@ -63,10 +63,10 @@ TEST(PixelBlends, AlphaBlendBranches) {
   struct Case {
     uint32_t src, dst, want;
   } cases[] = {
-      {0x00123456, dst, dst},                                      // nothing of src
-      {0xFF123456, dst, 0xFF123456},                               // opaque src
-      {src, 0x00ABCDEF, src},                                      // empty dst
-      {src, 0xFFABCDEF, gPixelBlend(src, 0xFFABCDEF)},             // opaque dst
+      {0x00123456, dst, dst},                           // nothing of src
+      {0xFF123456, dst, 0xFF123456},                    // opaque src
+      {src, 0x00ABCDEF, src},                           // empty dst
+      {src, 0xFFABCDEF, gPixelBlend(src, 0xFFABCDEF)},  // opaque dst
   };
   for (const Case& c : cases) EXPECT_EQ(gPixelAlphaBlend(c.src, c.dst), c.want) << std::hex << c.src;
 }

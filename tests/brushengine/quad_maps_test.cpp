@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "brushengine/MatrixRoutines.h"
 #include "brushengine/QuadMaps.h"
@@ -197,10 +198,8 @@ TEST(QuadMaps, PolyCentroid) {
     int status;
     double cx, cy, area;
   } cases[] = {
-      {{0, 0, 2, 0, 2, 2, 0, 2}, 0, 1, 1, 4},
-      {{0, 0, 0, 2, 2, 2, 2, 0}, 0, 1, 1, -4},  // the other way round
-      {{0, 0, 6, 0, 0, 3}, 0, 2, 1, 9},
-      {{0, 0, 2, 2}, 1, 0, 0, 0},
+      {{0, 0, 2, 0, 2, 2, 0, 2}, 0, 1, 1, 4}, {{0, 0, 0, 2, 2, 2, 2, 0}, 0, 1, 1, -4},  // the other way round
+      {{0, 0, 6, 0, 0, 3}, 0, 2, 1, 9},       {{0, 0, 2, 2}, 1, 0, 0, 0},
       {{0, 0, 1, 1, 2, 2}, 2, 0, 0, 0},  // all on one line
   };
   for (const Case& c : cases) {
@@ -264,7 +263,7 @@ TEST(MatrixRoutines, LxfTruncatesAndClamps) {
     int32_t x, y, want_x, want_y;
   } cases[] = {
       {3, 5, 1 + 16384, 10 - 16384},  // 16.16: 1.5 + 16384 -> truncated
-      {-3, 0, 16382, -16384},  // 16382.5 truncated
+      {-3, 0, 16382, -16384},         // 16382.5 truncated
   };
   for (const Case& c : cases) {
     EXPECT_EQ(lxf_x(c.x, c.y, m), c.want_x);
@@ -275,6 +274,8 @@ TEST(MatrixRoutines, LxfTruncatesAndClamps) {
   EXPECT_EQ(lxf_y_short(0, -100, big), -32768);
   EXPECT_EQ(lxf_x_short(0, 0, big), 0);  // 0.9 truncated
   EXPECT_EQ(lxf_y_short(0, 0, big), 0);
+  EXPECT_EQ(lxf_x(32767 << 16, 0, big), INT32_MAX);
+  EXPECT_EQ(lxf_y(0, -32767 * 65536, big), INT32_MIN);
 }
 
 }  // namespace
