@@ -4,23 +4,19 @@
 // procedure itself, and the choice tables pick it up unchanged).
 #pragma once
 
+#include "brushengine/ColourVectorMethods.h"
 #include "brushengine/PenProcedures.h"
+#include "brushengine/RegularTile.h"
+#include "brushengine/Stores.h"
 
 // Store procedures.
-constexpr StoreProc pen_store = nullptr;
 constexpr StoreProc dirgrain_store = nullptr;
 constexpr StoreProc clone_store = nullptr;
 constexpr StoreProc drop_store = nullptr;
 constexpr StoreProc drop_depth_store = nullptr;
-constexpr StoreProc wet_store = nullptr;
-constexpr StoreProc digital_wet_store = nullptr;
-constexpr StoreProc pen_mask_store = nullptr;
-constexpr StoreProc eraser_store = nullptr;
-constexpr StoreProc pen_depth_store = nullptr;
 constexpr StoreProc clone_depth_store = nullptr;
 
 // Tile procedures.
-constexpr TileProc regular_tile = nullptr;
 constexpr TileProc regular_clone_tile = nullptr;
 constexpr TileProc grain_tile = nullptr;
 constexpr TileProc grain_clone_tile = nullptr;
@@ -31,29 +27,6 @@ constexpr TileProc regular_mask_tile = nullptr;
 constexpr TileProc grain_mask_tile = nullptr;
 constexpr TileProc eraser_tile = nullptr;
 constexpr TileProc regular_clone_depth_tile = nullptr;
-
-// Vector methods on colour pixels.
-constexpr VectorProc flat_overwrite = nullptr;
-constexpr VectorProc clone_flat_overwrite = nullptr;
-constexpr VectorProc pen_opacity = nullptr;
-constexpr VectorProc clone_pen_opacity = nullptr;
-constexpr VectorProc pen_subtractive = nullptr;
-constexpr VectorProc grain_flat_opacity = nullptr;
-constexpr VectorProc grain_pen_opacity = nullptr;
-constexpr VectorProc grain_clone_opacity = nullptr;
-constexpr VectorProc grain_pen_subtractive = nullptr;
-constexpr VectorProc grain_threshold_overwrite = nullptr;
-constexpr VectorProc grain_bandpass_opacity = nullptr;
-constexpr VectorProc grain_clone_bandpass_opacity = nullptr;
-constexpr VectorProc grain_bandpass_subtractive = nullptr;
-constexpr VectorProc bandpass_subtractive = nullptr;
-constexpr VectorProc grain_threshold_subtractive = nullptr;
-constexpr VectorProc pen_eraser = nullptr;
-constexpr VectorProc mask_colorize = nullptr;
-constexpr VectorProc grain_colorize = nullptr;
-constexpr VectorProc pen_remove_density = nullptr;
-constexpr VectorProc pen_increase_density = nullptr;
-constexpr VectorProc vector_nop = nullptr;
 
 // Vector methods on mask planes.
 constexpr VectorProc pen_mask = nullptr;

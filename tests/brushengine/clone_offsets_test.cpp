@@ -22,9 +22,12 @@ uint32_t Now() { return now; }
 
 // The engine's clock and generator for one test, given back afterwards.
 struct ClockAndSeed {
-  explicit ClockAndSeed(int32_t seed) : saved_clock(brush_engine_ticks), saved_seed(rnd_seed()) {
+  explicit ClockAndSeed(int32_t seed) : saved_clock(brush_engine_ticks) {
     brush_engine_ticks = Now;
-    FixRand();  // the generator seeds itself from the clock on its first use
+    // The generator seeds itself from the clock on its first use; the seed is kept after that, as a
+    // seed of 0 put back later would stick the generator at one value.
+    FixRand();
+    saved_seed = rnd_seed();
     rnd_seed() = seed;
     last_clone_jitter_time = 0;
   }
@@ -34,7 +37,7 @@ struct ClockAndSeed {
     last_clone_jitter_time = 0;
   }
   uint32_t (*saved_clock)();
-  int32_t saved_seed;
+  int32_t saved_seed = 0;
 };
 
 TEST(CloneOffsets, JitterOf10PixelsEvery30Ticks) {
