@@ -1,0 +1,41 @@
+#include "app/hooks/StrokeHooks.h"
+
+#include "app/Alerts.h"
+#include "app/Prefs.h"
+#include "docwindow/StrokeWindowHooks.h"
+#include "platform/Backend.h"
+#include "platform/Dialog.h"
+#include "strokes/StrokeBuffer.h"
+#include "strokes/StrokeHost.h"
+
+namespace app {
+namespace {
+
+AppContext* gContext = nullptr;
+
+// Takes only the cancel key-down: other input waits for the tool's tracking loop.
+bool TakeCancelKey() {
+  platform::Backend* b = gContext ? gContext->backend.get() : nullptr;
+  if (!b) return false;
+  b->pumpInput();
+  return platform::takeCancelKey(b->events());
+}
+
+}  // namespace
+
+bool connectStrokeDriver(AppContext& context, std::string& error) {
+  gContext = &context;
+  if (!init_stroke()) {
+    stop_alert(short(11));
+    error = "no memory for the stroke buffer";
+    return false;
+  }
+  StrokeHost& h = stroke_host();
+  h.take_cancel_key = TakeCancelKey;
+  h.caution_alert = [](short id) { caution_alert(id); };
+  h.prefs_byte1 = [] { return prefs.option_bits; };
+  install_stroke_window_hooks();
+  return true;
+}
+
+}  // namespace app
