@@ -38,6 +38,9 @@ int32_t start_rnd() {
 
 int32_t rnd() {
   start_rnd();
+  // 0 and 2^31 - 1 are fixed points of the step: a stream set back to 0 would give one value for
+  // ever, and the airbrush table, which draws until a value falls in its range, would never end.
+  if (g_seed == 0 || g_seed == 2147483647) g_seed = kFallbackSeed;
   g_seed = ParkMillerStep(g_seed);
   return g_seed;
 }
