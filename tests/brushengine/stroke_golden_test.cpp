@@ -131,9 +131,11 @@ TEST(StrokeGolden, AStrokeMatchesItsGoldenAndUndoRestoresEveryPixel) {
     const platform::ImageCompareResult r = platform::compareWithReference(image, golden);
     EXPECT_TRUE(r.same) << r.message;
   }
-  // Both tiles of the wave's row changed.
-  EXPECT_NE(after[size_t(150) * kCols + 100], before[size_t(150) * kCols + 100]);
-  EXPECT_NE(after[size_t(150 + 100 * std::sin(300 / 60.0)) * kCols + 300], before[0]);
+  // Paint on both sides of the tile edge.
+  for (int x : {100, 300}) {
+    const size_t at = size_t(std::lround(150 + 100 * std::sin(x / 60.0))) * kCols + size_t(x);
+    EXPECT_NE(after[at], before[at]) << x;
+  }
 
   undo(false);
   EXPECT_TRUE(Snapshot(host.doc) == before);
