@@ -25,6 +25,7 @@
 #include "raster/ColourMix.h"
 #include "raster/Queue.h"
 #include "raster/RIP.h"
+#include "raster/RandomStreams.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ struct GoldenHost : DabHost {
     functions.kdwGetPictureSize = PictureSize;
     Install();
     set_pen_type();
+    // The opacity method dithers with the airbrush tokens: the same stroke from the same seed.
+    RIP_instance()->GetRandomData()->Reset(1);
   }
   ~GoldenHost() {
     dispose_brush();
