@@ -38,10 +38,8 @@ void NoFrame() { undo_open = 0; }
 using TouchResult = decltype(glbFunc.touch_tile(nullptr, 0, 0, false, nullptr));
 template <typename R = TouchResult>
 R TouchTile(IPictureDatabase* db, short column, short row, bool save, IPictureDatabase* undo_db) {
-  if constexpr (std::is_void_v<R>)
-    touch_tile(db, column, row, save, undo_db);
-  else
-    return touch_tile(db, column, row, save, undo_db);
+  if constexpr (std::is_void_v<R>) touch_tile(db, column, row, save, undo_db);
+  else return touch_tile(db, column, row, save, undo_db);
 }
 using SizeResult = decltype(glbFunc.kdwGetPictureSize(nullptr, nullptr, nullptr));
 SizeResult PictureSize(picture* p, short* rows, short* columns) {
