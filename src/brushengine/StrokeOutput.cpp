@@ -55,7 +55,9 @@ uint8_t SelectionMode(const picture* doc) {
   }
 }
 
-bool PaintedMaskKind(const user_mask* m) { return m && m->type >= kMaskChannel && m->type <= kLayerMaskEntry; }
+bool PaintedMaskKind(const user_mask* m) {
+  return m && m->type >= kMaskChannel && m->type <= kLayerMaskEntry;
+}
 
 void RefreshBrushState(const BrushDefinition& d) {
   BrushStateRec& s = *pBSR;

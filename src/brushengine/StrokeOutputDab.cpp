@@ -61,7 +61,8 @@ void LayDab(BrushTrackingState* bts, StrokeParams& params, uint32_t& fore_rgb) {
     pos[0] += long(int64_t(radius) * params.stroke_px / kOne);
     pos[1] += long(int64_t(radius) * params.stroke_py / kOne);
     uint32_t unused = 0;
-    if ((modify && modify(kCMPIsActive, bts, &unused)) || d.clone_sample) pBSR->cur_color = params.stroke_color;
+    if ((modify && modify(kCMPIsActive, bts, &unused)) || d.clone_sample)
+      pBSR->cur_color = params.stroke_color;
   } else {
     if (d.clone_sample) {
       if (!glbTessary.clone_source || !*glbTessary.clone_source) return;

@@ -32,7 +32,8 @@ void Grow(Rect& extents, bool& virgin, Rect const& r) {
 }
 
 bool MaskStroke() {
-  return main_drawing_mask && main_drawing_mask->type >= kMaskChannel && main_drawing_mask->type <= kLayerMaskEntry;
+  return main_drawing_mask && main_drawing_mask->type >= kMaskChannel &&
+         main_drawing_mask->type <= kLayerMaskEntry;
 }
 
 Rect Offset(Rect r, short dv, short dh) {
@@ -79,9 +80,10 @@ void start_undo_for_painting(short kind) {
   main_drawing_undo = 0;
   if (!main_drawing_picture || !main_drawing_buffer) return;
   // Cloners that copy the source's selection mark the frame to save the selection here.
-  const bool opened = main_drawing_picture == main_drawing_buffer
-                          ? init_undo(main_drawing_buffer, MaskStroke(), kind, nullptr)
-                          : init_floating_undo(main_drawing_buffer, main_drawing_picture, MaskStroke(), kind, nullptr);
+  const bool opened =
+      main_drawing_picture == main_drawing_buffer
+          ? init_undo(main_drawing_buffer, MaskStroke(), kind, nullptr)
+          : init_floating_undo(main_drawing_buffer, main_drawing_picture, MaskStroke(), kind, nullptr);
   main_drawing_undo = opened ? 1 : 0;
 }
 

@@ -25,6 +25,7 @@
 #include "raster/ColourMix.h"
 #include "raster/Queue.h"
 #include "raster/RIP.h"
+#include "raster/RandomStreams.h"
 
 namespace {
 
@@ -37,10 +38,8 @@ void NoFrame() { undo_open = 0; }
 using TouchResult = decltype(glbFunc.touch_tile(nullptr, 0, 0, false, nullptr));
 template <typename R = TouchResult>
 R TouchTile(IPictureDatabase* db, short column, short row, bool save, IPictureDatabase* undo_db) {
-  if constexpr (std::is_void_v<R>)
-    touch_tile(db, column, row, save, undo_db);
-  else
-    return touch_tile(db, column, row, save, undo_db);
+  if constexpr (std::is_void_v<R>) touch_tile(db, column, row, save, undo_db);
+  else return touch_tile(db, column, row, save, undo_db);
 }
 using SizeResult = decltype(glbFunc.kdwGetPictureSize(nullptr, nullptr, nullptr));
 SizeResult PictureSize(picture* p, short* rows, short* columns) {
@@ -81,6 +80,8 @@ struct GoldenHost : DabHost {
     functions.kdwGetPictureSize = PictureSize;
     Install();
     set_pen_type();
+    // The opacity method dithers with the airbrush tokens: the same stroke from the same seed.
+    RIP_instance()->GetRandomData()->Reset(1);
   }
   ~GoldenHost() {
     dispose_brush();
@@ -131,9 +132,11 @@ TEST(StrokeGolden, AStrokeMatchesItsGoldenAndUndoRestoresEveryPixel) {
     const platform::ImageCompareResult r = platform::compareWithReference(image, golden);
     EXPECT_TRUE(r.same) << r.message;
   }
-  // Both tiles of the wave's row changed.
-  EXPECT_NE(after[size_t(150) * kCols + 100], before[size_t(150) * kCols + 100]);
-  EXPECT_NE(after[size_t(150 + 100 * std::sin(300 / 60.0)) * kCols + 300], before[0]);
+  // Paint on both sides of the tile edge.
+  for (int x : {100, 300}) {
+    const size_t at = size_t(std::lround(150 + 100 * std::sin(x / 60.0))) * kCols + size_t(x);
+    EXPECT_NE(after[at], before[at]) << x;
+  }
 
   undo(false);
   EXPECT_TRUE(Snapshot(host.doc) == before);

@@ -19,7 +19,7 @@ constexpr int32_t kOne = 0x10000;
 
 struct Laid {
   Point pt;
-  long x, y;         // 16.16 position
+  long x, y;        // 16.16 position
   int32_t bearing;  // of the running point (the walk's dabs only)
   int32_t pressure;
 };
@@ -272,9 +272,8 @@ TEST(StrokeStores, DabsOffThePictureAreNotStoredAndEdgesAreClipped) {
   };
   // The dab covers (x - 1 .. x + 1) of a 400 x 400 picture.
   const Case cases[] = {
-      {-1, 10, true, {9, 0, 12, 1}},        {-2, 10, false, {}},
-      {401, 10, false, {}},                 {400, 10, true, {9, 399, 12, 400}},
-      {10, -2, false, {}},                  {10, 401, false, {}},
+      {-1, 10, true, {9, 0, 12, 1}},          {-2, 10, false, {}}, {401, 10, false, {}},
+      {400, 10, true, {9, 399, 12, 400}},     {10, -2, false, {}}, {10, 401, false, {}},
       {200, 200, true, {199, 199, 202, 202}},
   };
   for (const Case& c : cases) {

@@ -17,7 +17,9 @@ namespace {
 uint32_t now;
 uint32_t Now() { return now; }
 
-bool Same(Rect a, Rect b) { return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right; }
+bool Same(Rect a, Rect b) {
+  return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
 
 struct Clock {
   Clock() : saved(stroke_ticks) {

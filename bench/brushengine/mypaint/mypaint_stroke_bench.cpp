@@ -23,15 +23,15 @@ void BM_StrokeMyPaint(benchmark::State& state) {
   for (auto _ : state) {
     mypaint_surface_begin_atomic(surface);
     for (const StrokeBenchPoint& c : centres)
-      mypaint_surface_draw_dab(surface, float(c.x), float(c.y), float(radius), 0.2f, 0.4f, 0.6f, 0.5f, hardness,
-                               1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+      mypaint_surface_draw_dab(surface, float(c.x), float(c.y), float(radius), 0.2f, 0.4f, 0.6f, 0.5f,
+                               hardness, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
     mypaint_surface_end_atomic(surface, nullptr);
   }
   const double area = std::numbers::pi * radius * radius;
   state.SetItemsProcessed(int64_t(state.iterations() * centres.size()));
   state.SetBytesProcessed(int64_t(double(state.iterations()) * double(centres.size()) * area));
-  state.counters["Mpx/s"] = benchmark::Counter(double(state.iterations()) * double(centres.size()) * area / 1e6,
-                                               benchmark::Counter::kIsRate);
+  state.counters["Mpx/s"] = benchmark::Counter(
+      double(state.iterations()) * double(centres.size()) * area / 1e6, benchmark::Counter::kIsRate);
   mypaint_surface_unref(surface);
 }
 BENCHMARK(BM_StrokeMyPaint)
