@@ -21,6 +21,7 @@
 #include "picture/UserMask.h"
 #include "raster/BrushState.h"
 #include "raster/RIP.h"
+#include "strokes/BrushCautionIcon.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/StrokeBuffer.h"
 #include "strokes/StrokeDriver.h"
@@ -419,6 +420,45 @@ TEST(StrokeTarget, ALayersPointsMoveByItsOrigin) {
   draw_end();
   EXPECT_FALSE(stroke_record);  // recording takes one stroke
   start_stroke();
+}
+
+TEST(BrushCautionIcon, ShowsWhenTheBrushsMixDisagreesWithTheLayer) {
+  static bool lerp, gel;
+  static short tool;
+  struct Case {
+    bool lerp, gel;
+    short method, tool;
+    bool is_new, preserve, mask;
+    bool shown;
+  } const cases[] = {
+      {true, false, 1, 1, false, false, false, true},   // cover brush on a build-up layer
+      {true, false, 0, 1, false, false, false, false},  // cover brush on a cover layer
+      {false, true, 0, 1, false, false, false, true},   // build-up brush on a cover layer
+      {false, true, 1, 1, false, false, false, false},
+      {false, true, 0, 1, true, false, false, false},   // a new layer takes the brush's method
+      {false, true, 0, 1, false, true, false, false},   // preserve transparency
+      {false, true, 0, 26, false, false, false, false}, // not the brush tool
+      {false, true, 0, 1, false, false, true, false},   // a mask stroke
+  };
+  for (Case const& c : cases) {
+    Driver d;
+    layer* l = d.AddLayer();
+    l->layer_composite_method = c.method;
+    lerp = c.lerp;
+    gel = c.gel;
+    tool = c.tool;
+    layer_new = c.is_new;
+    d.preserve = c.preserve;
+    if (c.mask) d.SelectMask(kMaskChannel);
+    stroke_host().layer_needs_lerp = [] { return lerp; };
+    stroke_host().layer_needs_gel = [] { return gel; };
+    stroke_host().current_tool = [] { return tool; };
+    show_brush_caution_icon = !c.shown;
+    EXPECT_TRUE(update_show_brush_caution_icon());
+    EXPECT_EQ(show_brush_caution_icon, c.shown);
+    EXPECT_FALSE(update_show_brush_caution_icon());
+  }
+  show_brush_caution_icon = false;
 }
 
 }  // namespace
