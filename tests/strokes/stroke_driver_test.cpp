@@ -422,6 +422,23 @@ TEST(StrokeTarget, ALayersPointsMoveByItsOrigin) {
   start_stroke();
 }
 
+TEST(StrokeUndo, ACopyingClonerKeepsTheSelectionInItsFrame) {
+  for (bool copies : {false, true}) {
+    Driver d;
+    d.engine.functions.get_methods_category = [] { return short(5); };
+    d.engine.Install();
+    ::bdef.clone_flags = copies ? 2 : 0;
+    d.doc->selection_bounds = {5, 6, 70, 80};
+    ASSERT_TRUE(set_drawing_buffer());
+    start_undo_stroke_start();
+    undo_stack_entry* f = top_undo_frame(d.doc);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->selection_saved, copies ? 1 : 0);
+    if (copies) EXPECT_EQ(f->saved_selection_rect.right, 80);
+    done_with_undo();
+  }
+}
+
 TEST(BrushCautionIcon, ShowsWhenTheBrushsMixDisagreesWithTheLayer) {
   static bool lerp, gel;
   static short tool;

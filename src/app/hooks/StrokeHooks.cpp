@@ -4,7 +4,9 @@
 #include "app/Prefs.h"
 #include "docwindow/StrokeWindowHooks.h"
 #include "platform/Backend.h"
+#include "picture/LayerOpsHost.h"
 #include "platform/Dialog.h"
+#include "strokes/DrawingTarget.h"
 #include "strokes/StrokeBuffer.h"
 #include "strokes/StrokeHost.h"
 
@@ -35,6 +37,8 @@ bool connectStrokeDriver(AppContext& context, std::string& error) {
   h.caution_alert = [](short id) { caution_alert(id); };
   h.prefs_byte1 = [] { return prefs.option_bits; };
   install_stroke_window_hooks();
+  // A painting preference changed: the target and its brush-state bytes are chosen again.
+  layer_ops_host().set_drawing_buffer = [] { set_drawing_buffer(); };
   return true;
 }
 
