@@ -2,15 +2,18 @@
 
 #include <algorithm>
 
+#include "brushengine/CloneMapping.h"
 #include "brushengine/PaintWell.h"
 #include "brushengine/StrokeOutput.h"
 #include "brushlibrary/BrushVariables.h"
 #include "picture/Canvas.h"
 #include "picture/MaskReads.h"
 #include "picture/Picture.h"
+#include "picture/PictureAverages.h"
 #include "picture/PictureHost.h"
 #include "picture/UndoSave.h"
 #include "raster/BrushState.h"
+#include "selection/SelectionOrigin.h"
 #include "selection/StrokeSelection.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/StrokeBuffer.h"
@@ -43,11 +46,25 @@ StrokeHost const& Host() { return stroke_host(); }
 bool FullSpeedPlayback() { return Host().full_speed_playback && Host().full_speed_playback(); }
 uint8_t PrefsByte1() { return Host().prefs_byte1 ? Host().prefs_byte1() : 0; }
 
-// The target's origin on the document, 16.16; none for the document itself.
+// Document to target coordinates: the layer's position, or the corner of the layer mask being
+// painted; nothing for the document itself.
 void ToTarget(BrushSavePnt& pt) {
-  if (!main_drawing_picture || main_drawing_picture == main_drawing_buffer) return;
-  pt.x -= int32_t(main_drawing_picture->origin_h) * 65536;
-  pt.y -= int32_t(main_drawing_picture->origin_v) * 65536;
+  pt.x -= int32_t(GetOrgX(nullptr)) * 65536;
+  pt.y -= int32_t(GetOrgY(nullptr)) * 65536;
+}
+
+// A Multi stroke of a cloning brush paints every copy in the clone colour under its start.
+void PickUpMultiCloneColour(BrushSavePnt const& pt) {
+  Point at{short(pt.y >> 16), short(pt.x >> 16)};
+  at.h = short(at.h + GetOrgX(nullptr));
+  at.v = short(at.v + GetOrgY(nullptr));
+  Point src{0, 0};
+  map_clone_point(&at, &src);
+  auto* source_doc = dynamic_cast<canvas*>(clone_source);
+  jitter_color = source_doc ? load_averaged_pixel_composited(source_doc, src.h, src.v, cur_radius)
+                            : load_averaged_pixel(clone_source, src.h, src.v, cur_radius);
+  jitter_fore_rgb_color = jitter_color;
+  // The HSV form joins here once the colour-variability procedure takes its queries.
 }
 
 // One guide mark of a Multi stroke, the window rectangle growing to take it.
@@ -133,7 +150,7 @@ void draw_first_point(BrushSavePnt* doc_pt, bool, picture*, short) {
   if (bdef.stroke_type == kStrokeTypeMulti) {
     if (bdef.clone_sample) {
       if (!clone_source) return;
-      // The clone colour under the guide's start is picked up here once clone mapping joins.
+      PickUpMultiCloneColour(pt);
     }
     ShowGuide(*doc_pt, true);
     recording_stroke = recording_for_multi = true;

@@ -439,6 +439,59 @@ TEST(StrokeUndo, ACopyingClonerKeepsTheSelectionInItsFrame) {
   }
 }
 
+TEST(StrokeMulti, TheGuideIsKeptAndMarkedNotPaintedThenEmptied) {
+  static std::vector<Point> marks;
+  static Rect erased;
+  marks.clear();
+  erased = {};
+  Driver d;
+  d.engine.main_drawing_picture = d.doc;
+  ASSERT_TRUE(init_stroke());
+  stroke_host().mark_guide_pixel = [](canvas*, int32_t x, int32_t y, Point* w) {
+    *w = Point{short(y >> 16), short(x >> 16)};
+    marks.push_back(*w);
+    return true;
+  };
+  stroke_host().inval_window_rect = [](canvas*, Rect const& r) { erased = r; };
+  ::bdef.stroke_type = kStrokeTypeMulti;
+  BrushSavePnt pts[] = {At(10, 20), At(30, 5), At(25, 40)};
+  draw_first_point(&pts[0]);
+  draw_next_point(&pts[1]);
+  draw_next_point(&pts[2]);
+  EXPECT_EQ(dabs, 0);
+  EXPECT_EQ(nstroke, 3);
+  EXPECT_EQ(marks.size(), 3u);
+  draw_end();
+  // The guide's rectangle, one pixel wider to the right and bottom, is erased; the kept stroke
+  // goes (the replay that paints it joins at the end).
+  EXPECT_EQ(erased.top, 5);
+  EXPECT_EQ(erased.left, 10);
+  EXPECT_EQ(erased.bottom, 41);
+  EXPECT_EQ(erased.right, 31);
+  EXPECT_EQ(nstroke, 0);
+  EXPECT_FALSE(recording_stroke);
+  EXPECT_FALSE(recording_for_multi);
+}
+
+TEST(StrokeStart, ACloningBrushWithoutASourceDoesNothing) {
+  for (int16_t type : {int16_t(0), kStrokeTypeMulti}) {
+    Driver d;
+    d.engine.main_drawing_picture = d.doc;
+    ASSERT_TRUE(init_stroke());
+    start_stroke();
+    stroke_record = true;
+    ::bdef.stroke_type = type;
+    ::bdef.clone_sample = true;
+    clone_source = nullptr;
+    BrushSavePnt p = At(10, 10);
+    draw_first_point(&p);
+    EXPECT_EQ(dabs, 0) << type;
+    EXPECT_EQ(nstroke, 0) << type;
+    stroke_record = false;
+    recording_stroke = recording_for_multi = false;
+  }
+}
+
 TEST(BrushCautionIcon, ShowsWhenTheBrushsMixDisagreesWithTheLayer) {
   static bool lerp, gel;
   static short tool;
