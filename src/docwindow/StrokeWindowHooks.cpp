@@ -12,7 +12,9 @@ namespace {
 
 constexpr uint32_t kGuideColour = 0xFF000000;
 
-bool Inside(Rect const& r, Point p) { return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right; }
+bool Inside(Rect const& r, Point p) {
+  return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
+}
 
 }  // namespace
 

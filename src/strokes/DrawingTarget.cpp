@@ -35,8 +35,10 @@ bool PaintsIntoCache(cruiser const* item) {
 picture* MaskStrokePicture(canvas* doc, short kind) {
   cruiser* item = doc->current_layer;
   switch (kind) {
-    case kMaskChannel: return doc;
-    case kFloaterMask: return item ? dynamic_cast<picture*>(item) : doc;
+    case kMaskChannel:
+      return doc;
+    case kFloaterMask:
+      return item ? dynamic_cast<picture*>(item) : doc;
     default:
       // No current layer: the document, rather than a cache nobody has.
       if (!item) return doc;

@@ -77,9 +77,9 @@ void ShowGuide(BrushSavePnt const& doc_pt, bool first) {
     jitter_stroke_rect = mark;
     return;
   }
-  jitter_stroke_rect = {std::min(jitter_stroke_rect.top, mark.top), std::min(jitter_stroke_rect.left, mark.left),
-                        std::max(jitter_stroke_rect.bottom, mark.bottom),
-                        std::max(jitter_stroke_rect.right, mark.right)};
+  jitter_stroke_rect = {
+      std::min(jitter_stroke_rect.top, mark.top), std::min(jitter_stroke_rect.left, mark.left),
+      std::max(jitter_stroke_rect.bottom, mark.bottom), std::max(jitter_stroke_rect.right, mark.right)};
 }
 
 int CallEngine(BrushSavePnt* pt, bool first) {
@@ -105,12 +105,14 @@ int CallEngine(BrushSavePnt* pt, bool first) {
 // outside the selection, are likely meant to be seen: say why they are not.
 void WarnOfHiddenStroke() {
   picture* p = main_drawing_picture;
-  if (!paints_outside_plain_selection(p) || FullSpeedPlayback() || !(PrefsByte1() & kPrefSelectionWarning)) return;
+  if (!paints_outside_plain_selection(p) || FullSpeedPlayback() || !(PrefsByte1() & kPrefSelectionWarning))
+    return;
   if (bdef.pen_type >= 28 && bdef.pen_type <= 33) return;
   if (stroke_extents_virgin) return;
   Rect const& s = stroke_extents;
   Rect const& b = p->selection_bounds;
-  const bool near = s.left <= b.right + kSelectionWarningSlack && s.right >= b.left - kSelectionWarningSlack &&
+  const bool near = s.left <= b.right + kSelectionWarningSlack &&
+                    s.right >= b.left - kSelectionWarningSlack &&
                     s.top <= b.bottom + kSelectionWarningSlack && s.bottom >= b.top - kSelectionWarningSlack;
   if (are_rendered_friskets(p) && near) return;
   if (Host().caution_alert) Host().caution_alert(kAlertStrokeOutsideSelection);

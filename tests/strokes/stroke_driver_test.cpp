@@ -189,9 +189,9 @@ TEST(DrawingTarget, MaskKindsChooseTheirPicture) {
     bool cached;  // the layer's cached picture is the target
     bool document;
   } const cases[] = {
-      {kMaskChannel, kCruiserImageLayer, false, true},  {kFloaterMask, kCruiserImageLayer, false, false},
+      {kMaskChannel, kCruiserImageLayer, false, true},     {kFloaterMask, kCruiserImageLayer, false, false},
       {kLayerMaskEntry, kCruiserImageLayer, false, false}, {kLayerMaskEntry, kCruiserGroup, true, false},
-      {kLayerMaskEntry, kCruiserShape, true, false},    {kLayerMaskEntry, kCruiserText, true, false},
+      {kLayerMaskEntry, kCruiserShape, true, false},       {kLayerMaskEntry, kCruiserText, true, false},
   };
   for (Case const& c : cases) {
     Driver d;
@@ -505,10 +505,10 @@ TEST(BrushCautionIcon, ShowsWhenTheBrushsMixDisagreesWithTheLayer) {
       {true, false, 0, 1, false, false, false, false},  // cover brush on a cover layer
       {false, true, 0, 1, false, false, false, true},   // build-up brush on a cover layer
       {false, true, 1, 1, false, false, false, false},
-      {false, true, 0, 1, true, false, false, false},   // a new layer takes the brush's method
-      {false, true, 0, 1, false, true, false, false},   // preserve transparency
-      {false, true, 0, 26, false, false, false, false}, // not the brush tool
-      {false, true, 0, 1, false, false, true, false},   // a mask stroke
+      {false, true, 0, 1, true, false, false, false},    // a new layer takes the brush's method
+      {false, true, 0, 1, false, true, false, false},    // preserve transparency
+      {false, true, 0, 26, false, false, false, false},  // not the brush tool
+      {false, true, 0, 1, false, false, true, false},    // a mask stroke
   };
   for (Case const& c : cases) {
     Driver d;

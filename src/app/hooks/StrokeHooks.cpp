@@ -20,10 +20,21 @@ bool TakeCancelKey() {
   platform::Backend* b = gContext ? gContext->backend.get() : nullptr;
   if (!b) return false;
   b->pumpInput();
-  return platform::takeCancelKey(b->events());
+  return takeStrokeCancelKey(b->events());
 }
 
+bool IsPeriod(platform::Event const& e) { return e.keyCode == '.' || e.character == U'.'; }
+
 }  // namespace
+
+bool takeStrokeCancelKey(platform::EventQueue& events) {
+  return events
+      .takeFirst(platform::maskOf(platform::EventType::KeyDown),
+                 [](platform::Event const& e) {
+                   return platform::isCancelKey(e) || ((e.modifiers & platform::kControl) && IsPeriod(e));
+                 })
+      .has_value();
+}
 
 bool connectStrokeDriver(AppContext& context, std::string& error) {
   gContext = &context;
