@@ -19,6 +19,7 @@ namespace {
 
 constexpr unsigned kImpastoDrawing = 0x02;  // bit of z-drawing-mask
 constexpr short kBuildUpMethod = 1;         // the layer composite method of build-up paint
+constexpr short kFirstDepthMethod = 1;
 
 mask_entry* SelectedMask(canvas const* doc) { return doc ? doc->selected_mask : nullptr; }
 
@@ -115,9 +116,15 @@ bool set_drawing_buffer() {
   main_drawing_buffer = doc;
   main_drawing_picture = target;
 
-  // Impasto brushes give the document its lighting and depth planes here once impasto exists.
+  // Impasto brushes give the document its lighting and depth planes here once impasto exists;
+  // a layer takes their relief by the first depth method.
   const bool impasto = (bdef.z_drawing_mask & kImpastoDrawing) != 0;
   const bool on_layer = target != doc;
+  if (impasto && on_layer)
+    if (auto* l = dynamic_cast<layer*>(target); l && l->depth_method == 0) {
+      set_composite_depth_method(kFirstDepthMethod);
+      l->depth_method = kFirstDepthMethod;
+    }
   BSR.layer_alpha_write = on_layer && !pref_preserve_transparency() ? 1 : 0;
   BSR.pick_up_underlying = on_layer && pref_pick_up_underlying_color() ? 1 : 0;
   if (impasto && !on_layer) BSR.layer_alpha_write = BSR.pick_up_underlying = 0;

@@ -241,6 +241,35 @@ TEST(DrawingTarget, ANewLayerTakesMethodOneForASubtractiveBrushOnly) {
   }
 }
 
+TEST(DrawingTarget, ImpastoOnALayerTakesTheFirstDepthMethod) {
+  for (bool impasto : {false, true}) {
+    Driver d;
+    layer* l = d.AddLayer();
+    l->depth_method = 0;
+    ::bdef.z_drawing_mask = impasto ? 0x02 : 0;
+    ASSERT_TRUE(set_drawing_buffer());
+    EXPECT_EQ(l->depth_method, impasto ? 1 : 0);
+    EXPECT_EQ(BSR.layer_alpha_write, 1);
+  }
+}
+
+TEST(CloneSourceSaver, TheRubberStampClonesTheDocumentForTheRunOnly) {
+  static short tool;
+  Driver d;
+  stroke_host().current_tool = [] { return tool; };
+  picture other;
+  for (short t : {kBrushTool, kRubberStampTool}) {
+    tool = t;
+    clone_source = &other;
+    {
+      CloneSourceSaver guard;
+      EXPECT_EQ(clone_source, t == kRubberStampTool ? static_cast<picture*>(d.doc) : &other) << t;
+    }
+    EXPECT_EQ(clone_source, &other);
+  }
+  clone_source = nullptr;
+}
+
 TEST(UserCancel, AskedEveryFifteenTicksAndWhenTheClockRunsBack) {
   Driver d;
   struct Step {
