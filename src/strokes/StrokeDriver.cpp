@@ -67,14 +67,25 @@ void PickUpMultiCloneColour(BrushSavePnt const& pt) {
   // The HSV form joins here once the colour-variability procedure takes its queries.
 }
 
+// A cloning brush without a clone source: the stroke does nothing, its further points and its
+// end included (the engine never saw a first point), and keeps nothing.
+void AbandonStroke() {
+  recording_stroke = recording_for_multi = false;
+  clear_drawing_buffer();
+}
+
+bool guide_marked = false;  // jitter_stroke_rect holds a mark of the current guide
+
 // One guide mark of a Multi stroke, the window rectangle growing to take it.
 void ShowGuide(BrushSavePnt const& doc_pt, bool first) {
+  if (first) guide_marked = false;
   if (FullSpeedPlayback() || !Host().mark_guide_pixel) return;
   Point w{0, 0};
   if (!Host().mark_guide_pixel(main_drawing_buffer, doc_pt.x, doc_pt.y, &w)) return;
   const Rect mark{w.v, w.h, w.v, w.h};
-  if (first) {
+  if (!guide_marked) {
     jitter_stroke_rect = mark;
+    guide_marked = true;
     return;
   }
   jitter_stroke_rect = {
@@ -151,7 +162,7 @@ void draw_first_point(BrushSavePnt* doc_pt, bool, picture*, short) {
   // The stroke start and point tokens are recorded here once stroke tokens exist.
   if (bdef.stroke_type == kStrokeTypeMulti) {
     if (bdef.clone_sample) {
-      if (!clone_source) return;
+      if (!clone_source) return AbandonStroke();
       PickUpMultiCloneColour(pt);
     }
     ShowGuide(*doc_pt, true);
@@ -160,7 +171,7 @@ void draw_first_point(BrushSavePnt* doc_pt, bool, picture*, short) {
     draw_in_output_point = true;
     recording_stroke = stroke_record;
     recording_for_multi = false;
-    if (bdef.clone_sample && !clone_source) return;
+    if (bdef.clone_sample && !clone_source) return AbandonStroke();
     last_dab_color = well_init(&pt, BSR.cur_color, bdef.clone_sample, false);
     // The pixel wells start here at the whole-pixel point once they exist.
   }
@@ -201,7 +212,7 @@ void draw_end() {
   // The clone marker is removed here once it exists.
   if (was_multi) {
     // The guide path is painted here by replay_multi once replays exist.
-    if (!FullSpeedPlayback() && Host().inval_window_rect) {
+    if (guide_marked && !FullSpeedPlayback() && Host().inval_window_rect) {
       Rect r = jitter_stroke_rect;
       ++r.bottom;
       ++r.right;

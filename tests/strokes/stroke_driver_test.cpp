@@ -512,10 +512,14 @@ TEST(StrokeStart, ACloningBrushWithoutASourceDoesNothing) {
     ::bdef.stroke_type = type;
     ::bdef.clone_sample = true;
     clone_source = nullptr;
-    BrushSavePnt p = At(10, 10);
+    BrushSavePnt p = At(10, 10), q = At(40, 10);
     draw_first_point(&p);
+    draw_next_point(&q);
+    draw_end();
     EXPECT_EQ(dabs, 0) << type;
     EXPECT_EQ(nstroke, 0) << type;
+    EXPECT_EQ(main_drawing_picture, nullptr) << type;
+    EXPECT_EQ(top_undo_frame(d.doc), nullptr) << type;
     stroke_record = false;
     recording_stroke = recording_for_multi = false;
   }
