@@ -13,7 +13,6 @@
 #include "raster/RasterTypes.h"
 
 struct BrushDefinition;
-struct ClonePoint;
 struct HSVColor;
 struct ColorSetEntry;
 struct gradient_ramp;

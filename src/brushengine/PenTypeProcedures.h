@@ -4,6 +4,7 @@
 // procedure itself, and the choice tables pick it up unchanged).
 #pragma once
 
+#include "brushengine/CloneWarp.h"
 #include "brushengine/ColourVectorMethods.h"
 #include "brushengine/DepthVectorMethods.h"
 #include "brushengine/MaskVectorMethods.h"
@@ -43,8 +44,3 @@ constexpr VectorProc grain_digital_wet_subtractive = nullptr;
 constexpr VectorProc digital_wet_remove_density = nullptr;
 constexpr VectorProc digital_wet_diffuse_subtractive = nullptr;
 constexpr VectorProc grain_marker_opacity = nullptr;
-
-// Source mapping of the transformed cloners.
-constexpr VectorProc affine_warpproc = nullptr;
-constexpr VectorProc bilinear_warpproc = nullptr;
-constexpr VectorProc perspective_warpproc = nullptr;
