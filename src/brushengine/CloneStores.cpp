@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "brushengine/BrushBuffers.h"
 #include "brushengine/CloneMapping.h"
 #include "brushengine/CloneOffsets.h"
 #include "brushengine/CloneReads.h"
@@ -26,6 +27,14 @@ int16_t clone_buf_org_width = 0;
 uint32_t* clone_buf_depth_org = nullptr;
 
 namespace {
+
+// The buffer checks know the stores that read the clone buffer.
+const bool registered = [] {
+  CloneBufferStores& stores = clone_buffer_stores();
+  stores.clone = reinterpret_cast<BrushProc>(clone_store);
+  stores.clone_depth = reinterpret_cast<BrushProc>(clone_depth_store);
+  return true;
+}();
 
 // What a clone store found before it fills its buffer.
 struct CloneJob {

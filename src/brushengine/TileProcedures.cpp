@@ -85,6 +85,7 @@ struct SpanContext {
   int16_t origin_h = 0;
   int16_t origin_v = 0;
   int16_t selection_width = kTileSide;
+  bool packed = false;  // a mask channel's own plane: 960 mask bytes a row
   BrushStateRec* state = nullptr;
   // The clone buffer's top-left pixel in tile coordinates, and its row width.
   int16_t clone_top = 0;
@@ -132,7 +133,7 @@ void RowProc(short row, void* context) {
     case Selection::mask:
       // On the colour plane the top bytes are the selection; a packed mask tile's row is no
       // selection and too short for 960 pixels, so it gets a cleared row (fully selected).
-      c->selection_row = c->selection_width == kTileSide ? c->dest_row : frisket_tile_row;
+      c->selection_row = c->packed ? frisket_tile_row : c->dest_row;
       break;
   }
 }
@@ -225,7 +226,8 @@ void RunMember(MemberId id, pen_header* pen, Point corner, tileinfo* t, picture*
   c.origin_v = t->origin_v;
   c.state = state;
   c.selection_width = member.mask ? kFrisketRowPixels : kTileSide;
-  if (member.mask && !state->separate_source && t->width != kTileSide)
+  c.packed = member.mask && t->width != kTileSide;
+  if (c.packed && !state->separate_source)
     std::memset(frisket_tile_row, 0, sizeof frisket_tile_row);
   // The span walker takes the hot spot's position and subtracts the hot-spot offsets again.
   const Point hot{short(v + pen->row_origin), short(h + pen->col_origin)};
