@@ -52,9 +52,15 @@ class PixelWell : public StoreTest {
     clone_buf_depth_org = nullptr;
     StoreTest::TearDown();
   }
-  static uint32_t& At(std::vector<uint32_t>& v, int r, int c) { return v[size_t(r + 4) * kW + size_t(c + 4)]; }
-  static uint32_t At(const std::vector<uint32_t>& v, int r, int c) { return v[size_t(r + 4) * kW + size_t(c + 4)]; }
-  static uint32_t Doc(int x, int y) { return pattern(0, std::clamp(x, 0, kSide - 1), std::clamp(y, 0, kSide - 1)); }
+  static uint32_t& At(std::vector<uint32_t>& v, int r, int c) {
+    return v[size_t(r + 4) * kW + size_t(c + 4)];
+  }
+  static uint32_t At(const std::vector<uint32_t>& v, int r, int c) {
+    return v[size_t(r + 4) * kW + size_t(c + 4)];
+  }
+  static uint32_t Doc(int x, int y) {
+    return pattern(0, std::clamp(x, 0, kSide - 1), std::clamp(y, 0, kSide - 1));
+  }
 
   std::vector<uint32_t> well = std::vector<uint32_t>(kW * kW, 0x0BADF00Du);
   std::vector<uint32_t> pick = std::vector<uint32_t>(kW * kW, 0x0BADF00Du);
@@ -81,7 +87,8 @@ TEST_F(PixelWell, LoadingReadsThePictureUnderTheBrushPaddedAtItsEdges) {
     last_wellbuf_rect = Rect{0, 0, 0, 0};
     pixel_well_init(c.at);
     for (int r = -4; r <= 4; ++r)
-      for (int col = -4; col <= 4; ++col) EXPECT_EQ(At(well, r, col), Doc(c.at.h + col, c.at.v + r)) << r << " " << col;
+      for (int col = -4; col <= 4; ++col)
+        EXPECT_EQ(At(well, r, col), Doc(c.at.h + col, c.at.v + r)) << r << " " << col;
     EXPECT_EQ(last_wellbuf_rect.bottom, 5);
     EXPECT_EQ(last_wellbuf_rect.left, -4);
   }
@@ -118,17 +125,14 @@ TEST_F(PixelWell, ALargerPenAfterASmallerExtendsTheWellByItsEdgePixels) {
   for (int r = -4; r <= 4; ++r)
     for (int c = -4; c <= 4; ++c) {
       const bool grown = r >= 0 && r < 4 && c >= -1 && c < 5 && (r > 1 || c > 1);
-      const uint32_t from = grown ? At(before, std::min(r, 1), std::min(c, 1))
-                                  : At(before, r, c);
+      const uint32_t from = grown ? At(before, std::min(r, 1), std::min(c, 1)) : At(before, r, c);
       EXPECT_EQ(At(well, r, c), from) << r << " " << c;
     }
   well = before;
   EXPECT_TRUE(check_expand_2d_well(large.pen(), well.data(), &kWell, &last));
   for (int r = -4; r <= 4; ++r)
     for (int c = -4; c <= 4; ++c)
-      EXPECT_EQ(At(well, r, c),
-                At(before, std::clamp(r, -1, 1), std::clamp(c, -1, 1)))
-          << r << " " << c;
+      EXPECT_EQ(At(well, r, c), At(before, std::clamp(r, -1, 1), std::clamp(c, -1, 1))) << r << " " << c;
 }
 
 TEST_F(PixelWell, ResaturationMovesTheDabsPaintTowardsTheColourByResatSquared) {
