@@ -1,5 +1,6 @@
 #include "brushengine/CloneMapping.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -27,7 +28,8 @@ T HostValue(T* p) {
 }
 
 bool HasControlPoints() {
-  return glbTessary.clone_org_h && glbTessary.clone_org_v && glbTessary.clone_dest_h && glbTessary.clone_dest_v;
+  return glbTessary.clone_org_h && glbTessary.clone_org_v && glbTessary.clone_dest_h &&
+         glbTessary.clone_dest_v;
 }
 
 short ClonePairs() { return HostValue(glbTessary.clone_max); }
@@ -59,8 +61,8 @@ Complex QuarterTurn(Complex v) { return {v.imag(), -v.real()}; }
 // destination points lie on one line.
 bool FindAffine(const std::array<Complex, 3>& dest, const std::array<Complex, 3>& source, double m[9]) {
   return find_affine_map(dest[0].real(), dest[0].imag(), dest[1].real(), dest[1].imag(), dest[2].real(),
-                         dest[2].imag(), source[0].real(), source[0].imag(), source[1].real(), source[1].imag(),
-                         source[2].real(), source[2].imag(), m);
+                         dest[2].imag(), source[0].real(), source[0].imag(), source[1].real(),
+                         source[1].imag(), source[2].real(), source[2].imag(), m);
 }
 
 // The two-pair types make up a third pair from the first two.
@@ -78,7 +80,9 @@ TwoPairs ReadTwoPairs() {
   p.ld = SafeLength(p.dd);
   return p;
 }
-std::array<Complex, 3> TurnedDestination(const TwoPairs& p) { return {p.d0, p.d0 + p.dd, p.d0 + QuarterTurn(p.dd)}; }
+std::array<Complex, 3> TurnedDestination(const TwoPairs& p) {
+  return {p.d0, p.d0 + p.dd, p.d0 + QuarterTurn(p.dd)};
+}
 
 bool RotateScale(double m[9]) {
   const TwoPairs p = ReadTwoPairs();
@@ -101,8 +105,8 @@ bool RotateMirror(double m[9]) {
   return FindAffine({p.d0, p.d0 + du, p.d0 - QuarterTurn(du)}, {p.o0, p.o0 + ou, p.o0 + QuarterTurn(ou)}, m);
 }
 bool Shear(double m[9]) {
-  return FindAffine({DestPoint(0), DestPoint(1), DestPoint(2)}, {SourcePoint(0), SourcePoint(1), SourcePoint(2)},
-                    m);
+  return FindAffine({DestPoint(0), DestPoint(1), DestPoint(2)},
+                    {SourcePoint(0), SourcePoint(1), SourcePoint(2)}, m);
 }
 
 void ReadQuad(const ClonePoint* points, double quad[8]) {
@@ -221,9 +225,9 @@ void refigure_clone_mapping() {
   }
   switch (setup->kind) {
     case SetupKind::Offsets: {
-      const short h = short(glbTessary.clone_org_h[0] - glbTessary.clone_dest_h[0]);
-      const short v = short(glbTessary.clone_org_v[0] - glbTessary.clone_dest_v[0]);
-      SetOffset(h, v);
+      // Points at opposite ends of the range are further apart than 16 bits hold.
+      SetOffset(short_in_pixel_range(glbTessary.clone_org_h[0] - glbTessary.clone_dest_h[0]),
+                short_in_pixel_range(glbTessary.clone_org_v[0] - glbTessary.clone_dest_v[0]));
       return;
     }
     case SetupKind::Affine: {

@@ -37,7 +37,7 @@ void ReadPlainRow(Read kind, picture* source, int v, int h, int count, uint32_t*
     std::fill(out, out + count, outside);
     return;
   }
-  const int first = std::clamp(-h, 0, count);                 // pixels left of the source
+  const int first = std::clamp(-h, 0, count);                    // pixels left of the source
   const int last = std::clamp(source->width - h, first, count);  // end of the pixels inside it
   std::fill(out, out + first, outside);
   if (last > first) ReadRun(kind, source, v, h + first, last - first, out + first);

@@ -23,7 +23,8 @@ void Sample(picture* source, int64_t sx, int64_t sy, uint32_t* out) {
   if (!glbFunc.pb_get_tmap_neighborhood || !glbFunc.interpolate_neighborhood) return;
   uint32_t top[2], bottom[2];
   unsigned short fx = 0, fy = 0;
-  glbFunc.pb_get_tmap_neighborhood(source, kColourPlane, long(sx), long(sy), top, bottom, &fx, &fy, nullptr, 0);
+  glbFunc.pb_get_tmap_neighborhood(source, kColourPlane, long(sx), long(sy), top, bottom, &fx, &fy, nullptr,
+                                   0);
   *out = glbFunc.interpolate_neighborhood(top, bottom, fx, fy);
 }
 

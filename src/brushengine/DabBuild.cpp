@@ -177,7 +177,7 @@ short build_brush(PenPicture pen_picture, const TKVStringUTF8* title) {
   *glbTessary.pen_vector = vector;
   store_counts(steps);
 
-  uint8_t rim_table[kRimTableSize];
+  uint8_t rim_table[kRimTableSize] = {};
   if (d.is_digital_wet_brush() || d.profile == kProfileWaterColor) fill_rim_table(rim_table, kBuildRimRadius);
 
   PenBounds bounds;

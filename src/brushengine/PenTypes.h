@@ -6,9 +6,8 @@
 
 #include <cstdint>
 
-// Pen types the choice singles out.
-constexpr int16_t kPenEraser = 15;
-constexpr int16_t kFirstWetPen = 22;  // to 24: the watercolour pen types
+// The watercolour pen types, whose variants are marked wet.
+constexpr int16_t kFirstWetPen = 22;
 constexpr int16_t kLastWetPen = 24;
 
 void set_pen_type();

@@ -42,8 +42,9 @@ void regtile_rowproc(short row, void* context) {
   if (c->plane_set == kPlaneSetDepth) c->depth_row = c->depth_tile->GetData() + offset;
   c->selection_row = c->dest_row;
   if (c->state->separate_source && glbFunc.kdwGetPictureRow) {
-    glbFunc.kdwGetPictureRow(MainDrawingPicture(), kCanvasUnderPicture, short(row + c->corner.v + c->origin_v),
-                             c->origin_h, kTileSide, selection_row_buffer);
+    glbFunc.kdwGetPictureRow(MainDrawingPicture(), kCanvasUnderPicture,
+                             short(row + c->corner.v + c->origin_v), c->origin_h, kTileSide,
+                             selection_row_buffer);
     c->selection_row = selection_row_buffer;
   }
 }

@@ -45,7 +45,9 @@ struct PlaneSetRow {
 
 using enum Source;
 constexpr PlaneSetRow kPlaneSets[] = {
-    {kPlaneSetColour, {colour, none, none, digital_wet_plane}, kRefuseMaskTarget | kDigitalWetIgnoresMask | kSetsMaskStep},
+    {kPlaneSetColour,
+     {colour, none, none, digital_wet_plane},
+     kRefuseMaskTarget | kDigitalWetIgnoresMask | kSetsMaskStep},
     {kPlaneSetWet,
      {colour, depth_for_wet_remove_else_mask, mask_for_liquid_ink_else_wet, none},
      kRefuseMaskTarget | kAllPlanesValid | kSetsMaskStep},

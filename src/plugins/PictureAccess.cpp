@@ -68,7 +68,8 @@ int32_t kdwGetPicturePixel(picture* p, PictureLayerType kind, uint32_t* out, sho
   return kPluginOK;
 }
 
-int32_t kdwGetPictureRow(picture* p, PictureLayerType kind, short row, short first, short count, uint32_t* out) {
+int32_t kdwGetPictureRow(picture* p, PictureLayerType kind, short row, short first, short count,
+                         uint32_t* out) {
   if (kind > kCanvasUnderPicture) return kPluginOK;
   if (!p || !out || kind < 0 || count < 0) return kPluginBadParameter;
   if (kind == kCanvasUnderPicture) return ReadDocument(row + p->origin_v, first + p->origin_h, count, out);
@@ -81,7 +82,8 @@ int32_t kdwGetPictureRow(picture* p, PictureLayerType kind, short row, short fir
   return d->pb_get(row, first, count, out) ? kPluginOK : kPluginBadParameter;
 }
 
-int32_t kdwPutPictureRow(picture* p, PictureLayerType kind, short row, short first, short count, uint32_t* in) {
+int32_t kdwPutPictureRow(picture* p, PictureLayerType kind, short row, short first, short count,
+                         uint32_t* in) {
   if (kind > kCanvasUnderPicture) return kPluginOK;
   if (!p || !in || kind < 0 || count < 0 || kind == kCanvasUnderPicture) return kPluginBadParameter;
   if (kind == kSelectedMaskChannel) return kPluginNotForPlane;

@@ -18,5 +18,7 @@ int32_t kdwGetPictureSize(picture* p, short* rows, short* columns);
 int32_t kdwGetPicturePixel(picture* p, PictureLayerType kind, uint32_t* out, short x, short y);
 // `count` pixels of one row from column `first`. Reading kind 3 without a wet plane gives zeros;
 // writing it does nothing. Kind 5 is read-only; kinds above 5 do nothing.
-int32_t kdwGetPictureRow(picture* p, PictureLayerType kind, short row, short first, short count, uint32_t* out);
-int32_t kdwPutPictureRow(picture* p, PictureLayerType kind, short row, short first, short count, uint32_t* in);
+int32_t kdwGetPictureRow(picture* p, PictureLayerType kind, short row, short first, short count,
+                         uint32_t* out);
+int32_t kdwPutPictureRow(picture* p, PictureLayerType kind, short row, short first, short count,
+                         uint32_t* in);

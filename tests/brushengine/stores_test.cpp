@@ -96,10 +96,8 @@ TEST_F(Stores, DabsAtOrBeyondTheTopLeftEdge) {
   };
   const Case cases[] = {
       // right == 0 passes the store's test (right >= 0); tile 0 is visited and nothing painted.
-      {"ending at the left edge", {100, -10}, 1},
-      {"ending at the top edge", {-10, 100}, 1},
-      {"left of the picture", {100, -11}, 0},
-      {"right of the picture", {100, kSide}, 0},
+      {"ending at the left edge", {100, -10}, 1}, {"ending at the top edge", {-10, 100}, 1},
+      {"left of the picture", {100, -11}, 0},     {"right of the picture", {100, kSide}, 0},
       {"below the picture", {kSide, 100}, 0},
   };
   for (const Case& c : cases) {
@@ -159,7 +157,9 @@ TEST_F(Stores, RunsCarryPictureCoordinatesAndTheSelectionMode) {
   };
   static std::vector<Run> runs;
   runs.clear();
-  vectorproc = [](VectorBrushMessage* m, BrushStateRec*) { runs.push_back({m->x, m->y, m->count, m->flags}); };
+  vectorproc = [](VectorBrushMessage* m, BrushStateRec*) {
+    runs.push_back({m->x, m->y, m->count, m->flags});
+  };
   host.bsr.selection_mode = 3;
   Dab dab(2, 6, 0, 0);
   lay(pen_store, dab, Point{239, 237});
@@ -261,7 +261,8 @@ void ChangeEverySlot(pen_header* pen, Point corner, tileinfo* t, picture*, Brush
     for (int r = 0; r < pen->nrows; ++r)
       for (int c = 0; c < pen->ncols; ++c) {
         const int y = corner.v + r, x = corner.h + c;
-        if (y >= 0 && x >= 0 && y < 240 && x < 240) t->tile[slot]->GetData()[y * 240 + x] = 0x00F00000u + uint32_t(slot);
+        if (y >= 0 && x >= 0 && y < 240 && x < 240)
+          t->tile[slot]->GetData()[y * 240 + x] = 0x00F00000u + uint32_t(slot);
       }
   }
 }
@@ -271,7 +272,8 @@ TEST_F(Stores, EraserUndoRestoresEveryPlaneItChanged) {
     const char* what;
     bool watercolour_layer;
   };
-  for (Case c : {Case{"document: all four planes", false}, Case{"watercolour layer: colour, mask, wet", true}}) {
+  for (Case c :
+       {Case{"document: all four planes", false}, Case{"watercolour layer: colour, mask, wet", true}}) {
     picture* p = doc.get();
     if (c.watercolour_layer) {
       p = make_layer(30, 40, 400, 400, kCruiserWatercolour);
@@ -284,10 +286,8 @@ TEST_F(Stores, EraserUndoRestoresEveryPlaneItChanged) {
       ASSERT_TRUE(make_picture_plane(p, t, 0, kTileDataColour));
       fill_pattern(p->plane(t), int(t), p->height, p->width);
     }
-    if (c.watercolour_layer)
-      ASSERT_TRUE(init_floating_undo(doc.get(), p, false, 1, nullptr));
-    else
-      ASSERT_TRUE(init_undo(doc.get(), false, 1, nullptr));
+    if (c.watercolour_layer) ASSERT_TRUE(init_floating_undo(doc.get(), p, false, 1, nullptr));
+    else ASSERT_TRUE(init_undo(doc.get(), false, 1, nullptr));
     drawing_undo = 1;
     std::vector<std::vector<uint32_t>> before;
     for (PictureLayerType t : planes) before.push_back(snapshot(p->plane(t), p->height, p->width));
@@ -297,11 +297,13 @@ TEST_F(Stores, EraserUndoRestoresEveryPlaneItChanged) {
     Dab dab = VariedDab();
     lay(eraser_store, dab, Point{235, 235}, p);
     for (size_t i = 0; i < planes.size(); ++i)
-      EXPECT_NE(snapshot(p->plane(planes[i]), p->height, p->width), before[i]) << c.what << " plane " << planes[i];
+      EXPECT_NE(snapshot(p->plane(planes[i]), p->height, p->width), before[i])
+          << c.what << " plane " << planes[i];
 
     undo(false);
     for (size_t i = 0; i < planes.size(); ++i)
-      EXPECT_EQ(snapshot(p->plane(planes[i]), p->height, p->width), before[i]) << c.what << " plane " << planes[i];
+      EXPECT_EQ(snapshot(p->plane(planes[i]), p->height, p->width), before[i])
+          << c.what << " plane " << planes[i];
     doc->current_layer = nullptr;
   }
 }
@@ -333,7 +335,8 @@ TEST_F(Stores, WetStoreSavesEachPlaneIntoItsOwnCopy) {
 
     undo(false);
     for (size_t i = 0; i < std::size(planes); ++i)
-      EXPECT_EQ(snapshot(l->plane(planes[i]), l->height, l->width), before[i]) << c.what << " plane " << planes[i];
+      EXPECT_EQ(snapshot(l->plane(planes[i]), l->height, l->width), before[i])
+          << c.what << " plane " << planes[i];
     doc->current_layer = nullptr;
   }
   host.bdef.dab_type = 0;

@@ -54,7 +54,8 @@ class TileWalk : public StoreTest {
     doc->digital_wet = &wet_state;
     if (doc->wet_db.valid()) return;
     ASSERT_TRUE(make_picture_plane(doc.get(), kWetPlane, 0, kTileDataColour));
-    picture_database::new_database(doc->marker_wet_db, doc.get(), kSide, kSide, 0, kTileDataColour, false, 0, 0);
+    picture_database::new_database(doc->marker_wet_db, doc.get(), kSide, kSide, 0, kTileDataColour, false, 0,
+                                   0);
     ASSERT_TRUE(doc->marker_wet_db.valid());
   }
   void TearDown() override {
@@ -77,12 +78,15 @@ TEST_F(TileWalk, VisitsTheTilesARectangleTouchesRowsFirst) {
   };
   const Case cases[] = {
       {"inside one tile", {10, 10, 20, 20}, {{0, 0}}},
-      {"straddling a corner: four tiles, the top row first", {230, 470, 250, 490}, {{1, 0}, {2, 0}, {1, 1}, {2, 1}}},
+      {"straddling a corner: four tiles, the top row first",
+       {230, 470, 250, 490},
+       {{1, 0}, {2, 0}, {1, 1}, {2, 1}}},
       // Truncating division: a rectangle ending at the picture's top or left edge names tile 0.
       {"ending at the left edge", {10, -20, 20, 0}, {{0, 0}}},
       {"ending at the top edge", {-20, 250, 0, 260}, {{1, 0}}},
       {"from beyond the top left", {-300, -300, 5, 5}, {{0, 0}}},
-      {"covering more than the grid", {-10, -10, 900, 900},
+      {"covering more than the grid",
+       {-10, -10, 900, 900},
        {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}},
       {"right of the grid", {0, 720, 10, 800}, {}},
       {"below the grid", {720, 0, 730, 10}, {}},

@@ -28,6 +28,8 @@ TEST(AlignOffset, EachCodeAgainstItsTarget) {
       {"3 wide in 6 wide: 1.5 towards zero", 1, 0, 6, 0, 3, 1},
       {"6 wide in 3 wide: -1.5 towards zero", 1, 0, 3, 0, 6, -1},
       {"a centred item stays", 1, 0, 10, 3, 7, 0},
+      {"16.16 sums past 32 bits", 1, 0x40000000, 0x7FFF0000, 0x40000000, 0x7FFF0000, 0},
+      {"far-out trailing edges", 2, 0x7FFF0000, 0x7FFF0000, -0x10000, 0x10000, 0x7FFE0000},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);

@@ -68,9 +68,13 @@ TEST_F(PictureAccess, TheDocumentUnderALayerAtItsPosition) {
   };
   const Case cases[] = {
       {"a layer five columns left of the document",
-       0, -5, 0, 0, 10,
-       {kBeyond, kBeyond, kBeyond, kBeyond, kBeyond, DocPixel(0, 0), DocPixel(1, 0), DocPixel(2, 0), DocPixel(3, 0),
-        DocPixel(4, 0)}},
+       0,
+       -5,
+       0,
+       0,
+       10,
+       {kBeyond, kBeyond, kBeyond, kBeyond, kBeyond, DocPixel(0, 0), DocPixel(1, 0), DocPixel(2, 0),
+        DocPixel(3, 0), DocPixel(4, 0)}},
       {"inside, shifted by the origin", 3, 10, 2, 1, 3, {DocPixel(11, 5), DocPixel(12, 5), DocPixel(13, 5)}},
       {"running past the right edge", 0, 90, 1, 8, 4, {DocPixel(98, 1), DocPixel(99, 1), kBeyond, kBeyond}},
       {"a row above the document", -3, 0, 1, 0, 3, {kBeyond, kBeyond, kBeyond}},
@@ -80,7 +84,8 @@ TEST_F(PictureAccess, TheDocumentUnderALayerAtItsPosition) {
     lay->origin_v = c.origin_v;
     lay->origin_h = c.origin_h;
     std::vector<uint32_t> out(c.expected.size(), 7);
-    EXPECT_EQ(kdwGetPictureRow(lay, kCanvasUnderPicture, c.row, c.first, c.count, out.data()), kPluginOK) << c.what;
+    EXPECT_EQ(kdwGetPictureRow(lay, kCanvasUnderPicture, c.row, c.first, c.count, out.data()), kPluginOK)
+        << c.what;
     EXPECT_EQ(out, c.expected) << c.what;
     uint32_t pixel = 7;
     EXPECT_EQ(kdwGetPicturePixel(lay, kCanvasUnderPicture, &pixel, c.first, c.row), kPluginOK) << c.what;

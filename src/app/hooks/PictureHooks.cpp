@@ -22,6 +22,7 @@
 #include "selection/FloaterSelection.h"
 #include "selection/FrisketPaths.h"
 #include "selection/UndoSelection.h"
+#include "shapes/ShapeGeometryHooks.h"
 #include "shapes/ShapeHitTesting.h"
 #include "shapes/SelectionPath.h"
 
@@ -72,6 +73,7 @@ bool connectPictureModel(AppContext&, std::string& error) {
   picture_host().init_flo_list = init_flo_list;
   install_strokes_hooks();
   install_shape_hit_tests();
+  install_shape_geometry_hooks();
   // Layer paths of recorded layer steps, and the palette controls the layer operations update.
   install_selection_path_hooks();
   palettes::install_palette_hooks();
