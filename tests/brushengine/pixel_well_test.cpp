@@ -10,6 +10,8 @@
 #include "brushengine/CloneStores.h"
 #include "brushengine/DepthWell.h"
 #include "brushengine/PixelWell.h"
+#include "brushengine/Stores.h"
+#include "brushengine/TileProcedures.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/LayerKinds.h"
 #include "raster/ColourMix.h"
@@ -203,6 +205,27 @@ TEST_F(PixelWell, ACloningWellResaturatesTowardsTheSourceUnderTheOffset) {
   pixel_well_preproc(Point{160, 250}, dab.pen());
   EXPECT_EQ(well, before);
   EXPECT_EQ(alerts, std::vector<short>{kAlertDabTooLargeForClone});
+}
+
+TEST_F(PixelWell, ADabLaysTheWellsPaintThroughTheCloneTile) {
+  // Paint loaded at one place and carried unchanged (no resaturation, no bleed) is laid 20 pixels
+  // to the right: a smear.
+  Dab dab(3, 3, 1, 1);
+  pixel_well_init(Point{100, 100});
+  pixel_well_preproc(Point{100, 120}, dab.pen());
+  tileproc = regular_clone_tile;
+  vectorproc = [](VectorBrushMessage* m, BrushStateRec*) {
+    auto* dest = static_cast<uint32_t*>(m->dest);
+    for (int i = 0; i < m->count; ++i) dest[i] = m->source[i];
+  };
+  pen_store(dab.pen(), Point{100, 120}, nullptr, doc.get(), &host.bsr);
+  pixel_well_postproc(Point{100, 120}, dab.pen());
+  for (int r = -1; r <= 1; ++r)
+    for (int c = -2; c <= 2; ++c) {
+      uint32_t px = 0;
+      doc->color_db->pb_get(100 + r, 120 + c, 1, &px);
+      EXPECT_EQ(px, std::abs(c) <= 1 ? Doc(100 + c, 100 + r) : Doc(120 + c, 100 + r)) << r << " " << c;
+    }
 }
 
 TEST_F(PixelWell, MissingWellBuffersMakeEveryWellOperationANoOp) {
