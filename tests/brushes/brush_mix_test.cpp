@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "BrushObjectsHost.h"
+#include "brushengine/ColourJitter.h"
 #include "picture/Canvas.h"
 
 namespace {
@@ -21,7 +22,7 @@ TEST_F(MixFixture, NewBrushMixByModeAndAmount) {
   // Mode 2 weights by the top byte 0x40, mode 3 by 255 - 0x40.
   const Case cases[] = {
       {1, 65536, 0x40FF8000}, {1, 0, 0x40102030},   {1, 32768, 0x40885018},
-      {2, 65536, 0x404F3B24}, {3, 65536, 0x40CE6B0C}, {3, 0, 0x40102030},
+      {2, 65536, 0x404C3824}, {3, 65536, 0x40C3680C}, {3, 0, 0x40102030},
   };
   for (const Case& c : cases) {
     host.bsr.mix_mode = c.mode;
