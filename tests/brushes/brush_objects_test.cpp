@@ -17,12 +17,12 @@ TEST(BrushSlots, DabTypesSelectTheirSlotsAndPredicates) {
     bool flat, spray, ink;
   };
   const Case cases[] = {
-      {5, 0, false, false, false},  {6, 1, true, false, false},   {9, 2, false, false, false},
-      {10, 3, false, false, false}, {12, 4, false, false, false}, {13, 5, false, false, false},
-      {7, 6, false, false, false},  {8, 7, false, true, false},   {11, 8, false, false, false},
-      {14, 9, false, false, true},  {15, 10, true, false, true},  {16, 11, false, false, true},
-      {17, 12, false, true, true},  {18, 13, false, false, false}, {19, 14, false, false, false},
-      {20, 15, true, false, false}, {21, 16, false, false, false}, {22, 17, false, true, false},
+      {5, 0, false, false, false},   {6, 1, true, false, false},    {9, 2, false, false, false},
+      {10, 3, false, false, false},  {12, 4, false, false, false},  {13, 5, false, false, false},
+      {7, 6, false, false, false},   {8, 7, false, true, false},    {11, 8, false, false, false},
+      {14, 9, false, false, true},   {15, 10, true, false, true},   {16, 11, false, false, true},
+      {17, 12, false, true, true},   {18, 13, false, false, false}, {19, 14, false, false, false},
+      {20, 15, true, false, false},  {21, 16, false, false, false}, {22, 17, false, true, false},
       {23, 18, false, false, false}, {24, 19, false, false, false}, {25, 20, true, false, false},
       {26, 21, false, false, false},
   };
@@ -192,7 +192,9 @@ class StepBitmapBrush : public CBitmapBrush {
   void ComputeBristles(BrushTrackingState*, BrushTrackingState*, bool mirror) override {
     calls.push_back(mirror ? "ComputeBristles mirror" : "ComputeBristles");
   }
-  void PaintFirstPoint(BrushTrackingState*, BrushTrackingState*) override { calls.push_back("PaintFirstPoint"); }
+  void PaintFirstPoint(BrushTrackingState*, BrushTrackingState*) override {
+    calls.push_back("PaintFirstPoint");
+  }
   void PaintNextPoint(BrushTrackingState*, BrushTrackingState*, bool, CRect& changed) override {
     calls.push_back("PaintNextPoint");
     changed = CRect(10, 20, 30, 40);
