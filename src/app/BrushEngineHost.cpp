@@ -17,11 +17,14 @@
 #include "picture/PictureAverages.h"
 #include "picture/PictureComposites.h"
 #include "picture/SamplingBicubic.h"
+#include "picture/UndoSave.h"
+#include "plugins/PictureAccess.h"
 #include "raster/RIP.h"
 #include "selection/SelectionOrigin.h"
 #include "strokes/CloneState.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/StrokeState.h"
+#include "strokes/StrokeUpdates.h"
 
 // The engine reads colour set entries by this layout.
 static_assert(sizeof(ColorSetEntry) == kColorSetEntryBytes &&
@@ -104,6 +107,11 @@ TessaryGlobalContext brush_engine_host_context() {
 
 TessaryGlobalFunctions brush_engine_host_functions() {
   TessaryGlobalFunctions f{};
+  f.kdwTouchCanvas = kdwTouchCanvas;
+  f.kdwGetPictureSize = kdwGetPictureSize;
+  f.kdwGetPicturePixel = kdwGetPicturePixel;
+  f.kdwGetPictureRow = kdwGetPictureRow;
+  f.kdwPutPictureRow = kdwPutPictureRow;
   f.fc_max_mask_flat = fc_max_mask_flat;
   f.fc_max_mask_norm = fc_max_mask_norm;
   f.fc_max_mask_inv = fc_max_mask_inv;
@@ -137,11 +145,15 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   f.wk_fraction = static_cast<bool (*)(uint16_t, bool)>(wk_fraction);
   f.wk_start = static_cast<void (*)(unsigned char const*)>(wk_start);
   f.wk_done = wk_done;
+  f.start_undo_stroke_start = start_undo_stroke_start;
+  f.finish_batch_draw = finish_batch_draw;
+  f.output_point_update = output_point_update;
   f.float_combine_setup = float_combine_setup;
   f.stop_alert = static_cast<short (*)(short)>(stop_alert);
   f.grain_get = grain_get;
   f.GetDirectionalGrain = GetDirectionalGrain;
   f.RIP_memory_prep = RIP_memory_prep;
+  f.touch_tile = touch_tile;
   return f;
 }
 
