@@ -54,7 +54,10 @@ struct StrokeFixture : ::testing::Test {
       reported.push_back(*r);
       reported_force.push_back(force);
     };
-    host.functions.kdwTouchCanvas = [] { ++touched; };
+    host.functions.kdwTouchCanvas = [] {
+      ++touched;
+      return int32_t(0);
+    };
     host.Install();
     EXPECT_TRUE(CBrushInit());
     host.bdef.radius = 8;
@@ -217,6 +220,32 @@ TEST_F(StrokeFixture, BitmapBrushStepsReportWhatTheyChanged) {
   EXPECT_EQ(reported[0].right, 40);
   EXPECT_FALSE(reported_force[0]);
   EXPECT_EQ(touched, 1);
+}
+
+}  // namespace
+
+#include "brushengine/StrokeOutput.h"
+
+namespace {
+
+TEST_F(StrokeFixture, EngineEntriesDriveTheCurrentObject) {
+  RecordingBrush* b = SelectRecorder();
+  b->calls.clear();
+  host.bdef.dab_type = 5;
+  host.bdef.resat = 1;
+  StrokeParams params;
+  StructuredCloneParams clone{};
+  BrushSavePnt p{};
+  p.x = 10 << 16, p.y = 10 << 16, p.pressure = 1 << 16;
+  BrushEngine_brush_first_point(&p, params, clone, true);
+  p.x = 11 << 16;  // within 2 pixels of the last step
+  BrushEngine_brush_next_point(&p, params, clone, true);
+  p.x = 20 << 16;
+  BrushEngine_brush_next_point(&p, params, clone, true);
+  BrushEngine_brush_draw_end();
+  EXPECT_EQ(b->calls, (std::vector<std::string>{"SetUpStroke", "first mirror", "next mirror", "EndStroke"}));
+  EXPECT_EQ(b->previous_x, std::vector<int>{10});
+  EXPECT_EQ(b->current_x, (std::vector<int>{10, 20}));
 }
 
 }  // namespace
