@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "brushengine/Animation.h"
+#include "brushengine/BrushObjectCalls.h"
 #include "brushengine/CloneOffsets.h"
 #include "brushengine/HostRecords.h"
 #include "brushengine/PenEvaluation.h"
@@ -109,7 +110,7 @@ int32_t dab_step(int32_t ux, int32_t uy) {
 }
 
 int BrushEngine_brush_first_point(BrushSavePnt* pt, StrokeParams& params, StructuredCloneParams& clone,
-                                  bool /*modifier*/) {
+                                  bool modifier) {
   const BrushDefinition& d = *glbTessary.bdef;
   // The deformable bitmap brush starts here once it exists.
   if (params.stroke_direc) *params.stroke_direc = int32_t(kNoStrokeDirection * kOne);
@@ -130,8 +131,9 @@ int BrushEngine_brush_first_point(BrushSavePnt* pt, StrokeParams& params, Struct
   animation_start();
   last_v = 0;
   BrushTrackingState bts{pt, 0, 0, 0};
-  // Plug-in first-point procedures and the computed brushes' objects join here.
-  if (!d.is_computed_brush()) output_point(&bts, params, clone);
+  // Plug-in first-point procedures join here.
+  if (d.is_computed_brush()) brush_objects_first_point(&bts, modifier);
+  else output_point(&bts, params, clone);
 
   lastpoint = *pt;
   phase_init = 0;
@@ -192,8 +194,11 @@ int BrushEngine_brush_next_point(BrushSavePnt* pt, StrokeParams& params, Structu
     uy = Div16(dy, dist);
   }
 
-  // Plug-in next-point procedures and the computed brushes' objects join here.
-  if (!d.is_computed_brush()) {
+  // Plug-in next-point procedures join here.
+  if (d.is_computed_brush()) {
+    BrushTrackingState bts{pt, dist, ux, uy};
+    brush_objects_next_point(&bts);
+  } else {
     int32_t step = dab_step(ux, uy);
     if (phase_init == 0) {
       phase = step;
@@ -232,6 +237,7 @@ int BrushEngine_brush_next_point(BrushSavePnt* pt, StrokeParams& params, Structu
 void BrushEngine_brush_draw_end() {
   // The deformable bitmap brush ends here once it exists.
   thePointSmoother.Clear();
-  // Plug-in end procedures and the computed brushes' objects join here.
-  if (!glbTessary.bdef->is_computed_brush()) EndStroke();
+  // Plug-in end procedures join here.
+  if (glbTessary.bdef->is_computed_brush()) brush_objects_draw_end();
+  else EndStroke();
 }

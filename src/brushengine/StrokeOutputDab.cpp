@@ -5,10 +5,12 @@
 
 #include "brushengine/Animation.h"
 #include "brushengine/BrushStateSetters.h"
+#include "brushengine/BrushUsePredicates.h"
 #include "brushengine/ColourJitter.h"
 #include "brushengine/HostRecords.h"
 #include "brushengine/PaintWell.h"
 #include "brushengine/PenEvaluation.h"
+#include "brushengine/PixelWell.h"
 #include "brushengine/StrokeOutput.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "raster/ColourModel.h"
@@ -80,11 +82,22 @@ void LayDab(BrushTrackingState* bts, StrokeParams& params, uint32_t& fore_rgb) {
   pen_header** dab = nullptr;
   aa_brush_coerce(pos, set, &pt, &dab);
   uint32_t* last = glbTessary.last_dab_color;
-  // The pixel wells take the paint well's place here once they exist.
-  well_preproc(pt, radius, last ? *last : 0, stroke_resat, bts);
+  // The pixel well takes the paint well's place; the depth well runs beside either.
+  const bool pixel = use_pixel_well(), depth = use_pixel_well_depth();
+  pen_header* pen = dab ? *dab : nullptr;
+  if (pixel)
+    pixel_well_preproc(pt, pen);
+  else
+    well_preproc(pt, radius, last ? *last : 0, stroke_resat, bts);
+  if (depth) pixel_well_depth_preproc(pt, pen);
   store_with_wrap(dab, pos, pt, 1);
-  const uint32_t after = well_postproc(bts);
-  if (last) *last = after;
+  if (pixel) {
+    pixel_well_postproc(pt, pen);
+  } else {
+    const uint32_t after = well_postproc(bts);
+    if (last) *last = after;
+  }
+  if (depth) pixel_well_depth_postproc(pt, pen);
 }
 
 }  // namespace
