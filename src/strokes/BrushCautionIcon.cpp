@@ -1,5 +1,6 @@
 #include "strokes/BrushCautionIcon.h"
 
+#include "brushlibrary/BrushComposite.h"
 #include "picture/Canvas.h"
 #include "picture/Cruiser.h"
 #include "picture/LayerOpsHost.h"
@@ -15,8 +16,6 @@ namespace {
 constexpr short kCoverMethod = 0;
 constexpr short kBuildUpMethod = 1;
 
-bool Ask(bool (*f)()) { return f && f(); }
-
 bool IconWanted() {
   canvas* doc = canvas::main_buffer;
   StrokeHost const& h = stroke_host();
@@ -24,10 +23,10 @@ bool IconWanted() {
   auto* l = dynamic_cast<layer*>(doc->current_layer);
   if (!l || l->kind != kCruiserImageLayer || pref_preserve_transparency()) return false;
   if (!h.current_tool || h.current_tool() != kBrushTool) return false;
-  // The brush library classifies the brush (build-up or cover) before these are asked.
   if (h.layer_is_new && h.layer_is_new(l)) return false;
-  return (Ask(h.layer_needs_lerp) && l->layer_composite_method != kCoverMethod) ||
-         (Ask(h.layer_needs_gel) && l->layer_composite_method != kBuildUpMethod);
+  setup_brush_buildup_cover_flags();
+  return (layer_needs_lerp && l->layer_composite_method != kCoverMethod) ||
+         (layer_needs_gel && l->layer_composite_method != kBuildUpMethod);
 }
 
 }  // namespace

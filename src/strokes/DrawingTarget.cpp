@@ -1,5 +1,6 @@
 #include "strokes/DrawingTarget.h"
 
+#include "brushlibrary/BrushComposite.h"
 #include "brushlibrary/BrushVariables.h"
 #include "picture/Canvas.h"
 #include "picture/CanvasRecords.h"
@@ -101,7 +102,7 @@ bool set_drawing_buffer() {
       // The first build-up stroke on a new layer switches it to the build-up method.
       StrokeHost const& h = stroke_host();
       auto* l = dynamic_cast<layer*>(target);
-      if (l && h.layer_is_new && h.layer_is_new(l) && h.brush_is_subtractive && h.brush_is_subtractive()) {
+      if (l && h.layer_is_new && h.layer_is_new(l) && brush_is_subtractive()) {
         // The controls show the method; the layer takes it without a script token of its own.
         set_composite_method(kBuildUpMethod);
         l->layer_composite_method = kBuildUpMethod;

@@ -27,12 +27,6 @@ struct StrokeHost {
   bool (*mark_guide_pixel)(canvas* doc, int32_t x, int32_t y, Point* window) = nullptr;
   // Invalidates a window rectangle of the document's edit area (erases the guide marks).
   void (*inval_window_rect)(canvas* doc, Rect const& r) = nullptr;
-  // The current brush lays build-up (subtractive) paint; joins the brush library's predicate.
-  bool (*brush_is_subtractive)() = nullptr;
-  // Whether the current brush needs the cover mix (lerp) or the build-up mix (gel) on a layer, as
-  // the brush library classifies it; joins the brush library's predicates.
-  bool (*layer_needs_lerp)() = nullptr;
-  bool (*layer_needs_gel)() = nullptr;
   // The layer has not been painted since it was made; joins the picture's new-layer flag.
   bool (*layer_is_new)(layer* l) = nullptr;
 };

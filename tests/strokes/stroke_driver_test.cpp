@@ -49,7 +49,6 @@ std::vector<short> cautions, stops;
 void Caution(short id) { cautions.push_back(id); }
 void Stop(short id) { stops.push_back(id); }
 bool layer_new;
-bool subtractive;
 uint8_t prefs1;
 
 // The engine with a recording store: a 3 x 3 dab of radius 2.
@@ -98,7 +97,7 @@ struct Driver {
     stroke_ticks = Now;
     now = 1000;
     cancel_polls = aborts = 0;
-    cancel_waiting = layer_new = subtractive = false;
+    cancel_waiting = layer_new = false;
     prefs1 = 0;
     cautions.clear();
     stops.clear();
@@ -107,7 +106,6 @@ struct Driver {
     h.abort_current_tool = Abort;
     h.caution_alert = Caution;
     h.layer_is_new = [](layer*) { return layer_new; };
-    h.brush_is_subtractive = [] { return subtractive; };
     h.prefs_byte1 = [] { return prefs1; };
     picture_host().stop_alert = Stop;
     painting_preferences().preserve_transparency = &preserve;
@@ -229,13 +227,17 @@ TEST(DrawingTarget, LayerOrDocumentAndTheTwoBrushStateBytes) {
   }
 }
 
+// A build-up method and a cover method of the brush library's tables.
+constexpr int16_t kBuildUpPenType = 3;
+constexpr int16_t kCoverPenType = 2;
+
 TEST(DrawingTarget, ANewLayerTakesMethodOneForASubtractiveBrushOnly) {
   for (bool sub : {false, true}) {
     Driver d;
     layer* l = d.AddLayer();
     l->layer_composite_method = 0;
     layer_new = true;
-    subtractive = sub;
+    ::bdef.pen_type = sub ? kBuildUpPenType : kCoverPenType;
     ASSERT_TRUE(set_drawing_buffer());
     EXPECT_EQ(l->layer_composite_method, sub ? 1 : 0);
   }
@@ -526,7 +528,6 @@ TEST(StrokeStart, ACloningBrushWithoutASourceDoesNothing) {
 }
 
 TEST(BrushCautionIcon, ShowsWhenTheBrushsMixDisagreesWithTheLayer) {
-  static bool lerp, gel;
   static short tool;
   struct Case {
     bool lerp, gel;
@@ -538,6 +539,7 @@ TEST(BrushCautionIcon, ShowsWhenTheBrushsMixDisagreesWithTheLayer) {
       {true, false, 0, 1, false, false, false, false},  // cover brush on a cover layer
       {false, true, 0, 1, false, false, false, true},   // build-up brush on a cover layer
       {false, true, 1, 1, false, false, false, false},
+      {false, false, 1, 1, false, false, false, false},  // neither: any method will do
       {false, true, 0, 1, true, false, false, false},    // a new layer takes the brush's method
       {false, true, 0, 1, false, true, false, false},    // preserve transparency
       {false, true, 0, 26, false, false, false, false},  // not the brush tool
@@ -547,14 +549,12 @@ TEST(BrushCautionIcon, ShowsWhenTheBrushsMixDisagreesWithTheLayer) {
     Driver d;
     layer* l = d.AddLayer();
     l->layer_composite_method = c.method;
-    lerp = c.lerp;
-    gel = c.gel;
+    // A build-up, a cover, or a neither brush.
+    ::bdef.pen_type = c.gel ? kBuildUpPenType : c.lerp ? kCoverPenType : 0;
     tool = c.tool;
     layer_new = c.is_new;
     d.preserve = c.preserve;
     if (c.mask) d.SelectMask(kMaskChannel);
-    stroke_host().layer_needs_lerp = [] { return lerp; };
-    stroke_host().layer_needs_gel = [] { return gel; };
     stroke_host().current_tool = [] { return tool; };
     show_brush_caution_icon = !c.shown;
     EXPECT_TRUE(update_show_brush_caution_icon());
