@@ -14,6 +14,7 @@
 #include "picture/Frisket.h"
 #include "picture/LayerOpsHost.h"
 #include "picture/MaskReads.h"
+#include "picture/PaletteHooks.h"
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
 #include "picture/UndoFrame.h"
@@ -561,6 +562,24 @@ TEST(BrushCautionIcon, ShowsWhenTheBrushsMixDisagreesWithTheLayer) {
     EXPECT_EQ(show_brush_caution_icon, c.shown);
     EXPECT_FALSE(update_show_brush_caution_icon());
   }
+  show_brush_caution_icon = false;
+}
+
+TEST(BrushCautionIcon, ItsControlsRefreshOnlyWhenItChanges) {
+  static std::vector<short> updates;
+  updates.clear();
+  PaletteHooks const saved = palette_hooks();
+  palette_hooks().update_void_dispatcher = [](short category, bool) { updates.push_back(category); };
+  Driver d;
+  layer* l = d.AddLayer();
+  l->layer_composite_method = 0;
+  stroke_host().current_tool = [] { return kBrushTool; };
+  ::bdef.pen_type = kBuildUpPenType;
+  show_brush_caution_icon = false;
+  display_brush_caution_icon();
+  display_brush_caution_icon();
+  EXPECT_EQ(updates, std::vector<short>{kUpdateBrushCautionIcon});
+  palette_hooks() = saved;
   show_brush_caution_icon = false;
 }
 
