@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "brushengine/BrushUsePredicates.h"
 #include "brushengine/CloneMapping.h"
 #include "brushengine/PaintWell.h"
+#include "brushengine/PixelWell.h"
 #include "brushengine/StrokeOutput.h"
 #include "brushlibrary/BrushVariables.h"
 #include "picture/Canvas.h"
@@ -173,7 +175,9 @@ void draw_first_point(BrushSavePnt* doc_pt, bool, picture*, short) {
     recording_for_multi = false;
     if (bdef.clone_sample && !clone_source) return AbandonStroke();
     last_dab_color = well_init(&pt, BSR.cur_color, bdef.clone_sample, false);
-    // The pixel wells start here at the whole-pixel point once they exist.
+    const Point whole{int16_t((pt.y + 0x8000) >> 16), int16_t((pt.x + 0x8000) >> 16)};
+    if (use_pixel_well()) pixel_well_init(whole);
+    if (use_pixel_well_depth()) pixel_well_depth_init(whole);
   }
   // The clone marker starts here (clone-marker preference) once it exists.
   if (recording_stroke) {
