@@ -13,7 +13,7 @@
 #include <type_traits>
 
 #include "brushengine/PenProcedures.h"
-#include "picture/MaskReads.h"
+#include "picture/TransparencyWord.h"
 #include "raster/BrushState.h"
 
 namespace colour_vector {
