@@ -1,10 +1,13 @@
 #include "app/BrushEngineHost.h"
 
+#include <cstddef>
+
 #include "app/Alerts.h"
 #include "app/Cursor.h"
 #include "app/Prefs.h"
 #include "app/Progress.h"
 #include "app/ShellGlobals.h"
+#include "brushengine/ColourJitter.h"
 #include "brushlibrary/BrushVariables.h"
 #include "colour/CurrentColors.h"
 #include "materials/PaperGrain.h"
@@ -13,11 +16,18 @@
 #include "picture/PictureAverages.h"
 #include "picture/PictureComposites.h"
 #include "picture/SamplingBicubic.h"
+#include "picture/UndoSave.h"
+#include "plugins/PictureAccess.h"
 #include "raster/RIP.h"
 #include "selection/SelectionOrigin.h"
 #include "strokes/CloneState.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/StrokeState.h"
+#include "strokes/StrokeUpdates.h"
+
+// The engine reads colour set entries by this layout.
+static_assert(sizeof(ColorSetEntry) == kColorSetEntryBytes &&
+              offsetof(ColorSetEntry, rgb) == kColorSetEntryRGB);
 
 TessaryGlobalContext brush_engine_host_context() {
   return TessaryGlobalContext{
@@ -96,6 +106,11 @@ TessaryGlobalContext brush_engine_host_context() {
 
 TessaryGlobalFunctions brush_engine_host_functions() {
   TessaryGlobalFunctions f{};
+  f.kdwTouchCanvas = kdwTouchCanvas;
+  f.kdwGetPictureSize = kdwGetPictureSize;
+  f.kdwGetPicturePixel = kdwGetPicturePixel;
+  f.kdwGetPictureRow = kdwGetPictureRow;
+  f.kdwPutPictureRow = kdwPutPictureRow;
   f.fc_max_mask_flat = fc_max_mask_flat;
   f.fc_max_mask_norm = fc_max_mask_norm;
   f.fc_max_mask_inv = fc_max_mask_inv;
@@ -129,11 +144,15 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   f.wk_fraction = static_cast<bool (*)(uint16_t, bool)>(wk_fraction);
   f.wk_start = static_cast<void (*)(unsigned char const*)>(wk_start);
   f.wk_done = wk_done;
+  f.start_undo_stroke_start = start_undo_stroke_start;
+  f.finish_batch_draw = finish_batch_draw;
+  f.output_point_update = output_point_update;
   f.float_combine_setup = float_combine_setup;
   f.stop_alert = static_cast<short (*)(short)>(stop_alert);
   f.grain_get = grain_get;
   f.GetDirectionalGrain = GetDirectionalGrain;
   f.RIP_memory_prep = RIP_memory_prep;
+  f.touch_tile = touch_tile;
   return f;
 }
 

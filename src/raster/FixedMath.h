@@ -11,6 +11,9 @@ Fixed16 FixedPower(Fixed16 x, Fixed16 y);  // 0 for x < 21
 int32_t FixedVectorLength(int32_t x, int32_t y);
 // The arctangent of y / x in 16.16 radians (-pi to pi), rounded: the direction of (x, y).
 int32_t FixATan2(int32_t x, int32_t y);
+// Sine and cosine of an angle in 16.16 radians as 2.30 fractions (1.0 = 0x40000000), rounded.
+int32_t FracSin(Fixed16 angle);
+int32_t FracCos(Fixed16 angle);
 Fixed16 quick_length(short dx, short dy);  // length of an integer vector, 16.16
 float fsqrtrecip(double x, float half, float three);
 

@@ -98,6 +98,35 @@ TEST(FixedMath, ExpLogPowerLimits) {
   EXPECT_NEAR(FixLog(int32_t(std::exp(2.0) * 65536)), 2 << 16, 2);
 }
 
+TEST(FixedMath, FractionalSineAndCosine) {
+  constexpr int32_t kOne = 0x40000000;
+  constexpr int32_t kHalfPi = 102944;  // pi / 2 in 16.16
+  struct Case {
+    Fixed16 angle;
+    int32_t sin_, cos_;
+  } const cases[] = {
+      {0, 0, kOne},
+      {kHalfPi, kOne, 0},  // 16.16 pi/2 is a hair short: cos within a few units
+      {-kHalfPi, -kOne, 0},
+      {205887, 0, -kOne},             // pi
+      {34315, 536870912, 929887697},  // 0.5236 rad ~ 30 degrees
+  };
+  for (auto const& c : cases) {
+    EXPECT_NEAR(FracSin(c.angle), c.sin_, 8192) << c.angle;
+    EXPECT_NEAR(FracCos(c.angle), c.cos_, 8192) << c.angle;
+  }
+  // Exact against the 2.30 rounding of the double result, and on the unit circle.
+  for (Fixed16 a = -411775; a <= 411775; a += 9973) {
+    double t = a / 65536.0;
+    EXPECT_EQ(FracSin(a), int32_t(std::llround(std::sin(t) * kOne))) << a;
+    EXPECT_EQ(FracCos(a), int32_t(std::llround(std::cos(t) * kOne))) << a;
+    double s = FracSin(a) / double(kOne), c = FracCos(a) / double(kOne);
+    EXPECT_NEAR(s * s + c * c, 1.0, 1e-8) << a;
+  }
+  // Shifting right by 14 gives the 16.16 value the dab steps use.
+  EXPECT_EQ(FracCos(0) >> 14, 65536);
+}
+
 TEST(FixedMath, VectorLengths) {
   EXPECT_EQ(FixedVectorLength(3, 4), 4);  // b below 8: the longer side
   EXPECT_NEAR(FixedVectorLength(300 << 16, 400 << 16), 500 << 16, 500 << 4);
