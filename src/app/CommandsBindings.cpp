@@ -1,5 +1,6 @@
 #include "app/CommandsBindings.h"
 
+#include "app/AlignDialog.h"
 #include "app/CommandsGeneric.h"
 #include "app/CommandsTable.h"
 #include "app/FunctionDispatcherFunctions.h"
@@ -7,6 +8,8 @@
 void bind_landed_commands() {
   bind_command_update("CMDGenericUpdate", &CMDGenericUpdate);
   bind_command_handler("CMDQuit", &CMDQuit);
+  bind_command_handler("CMDAlign", &CMDAlign);
+  bind_command_update("CMDAlignUpdate", &CMDAlignUpdate);
 }
 
 void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {

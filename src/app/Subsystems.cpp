@@ -8,6 +8,7 @@
 #include "app/hooks/BrushEngineHooks.h"
 #include "app/hooks/DisplayHooks.h"
 #include "app/hooks/DocumentHooks.h"
+#include "app/hooks/LayerHooks.h"
 #include "app/hooks/PictureHooks.h"
 #include "app/hooks/RasterHooks.h"
 #include "app/hooks/ShellHooks.h"
@@ -47,6 +48,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"document windows", connectDocumentWindows}, {.shutDown = closeDocumentWindows}},
     {Init2, {"raster callbacks", installRasterCallbacks}},
     {Init2, {"picture model", connectPictureModel, kStartFailPictures}, {.shutDown = releasePictureModel}},
+    {Init2, {"layer commands", connectLayerCommands}},
     // Before the raster engine: at quit the display gives its scratch tiles back first.
     {Init2,
      {"document display", connectDisplay},

@@ -1,5 +1,6 @@
 #include "brushengine/BrushEngineInit.h"
 
+#include "brushengine/DabShapes.h"
 #include "brushengine/HostRecords.h"
 #include "brushengine/PenTypes.h"
 #include "brushlibrary/BrushDefinition.h"
@@ -31,6 +32,7 @@ bool BrushEngine_brush_init(IRIP& rip) {
   kept_rip = &rip;
   // The bristle array, the speckle table and the brush objects start here once they exist; each
   // can fail the start-up.
+  if (!install_speckle_fpu()) return false;
   if (glbTessary.bdef) WriteMinimalVariant(*glbTessary.bdef);
   set_pen_type();
   // Then the deformable media are weighted, likewise.

@@ -27,7 +27,9 @@ struct CloneKernel : BlendKernel<CloneKernel<Weigh>> {
     return true;
   }
   uint32_t target(int i, uint32_t) const { return source[i] & ~kTop; }
-  uint32_t top(int i, uint32_t d) const { return copy_selection ? std::min(source[i] & kTop, d & kTop) : d & kTop; }
+  uint32_t top(int i, uint32_t d) const {
+    return copy_selection ? std::min(source[i] & kTop, d & kTop) : d & kTop;
+  }
 
   Weigh weigh_fn;
   const uint32_t* source;

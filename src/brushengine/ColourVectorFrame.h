@@ -13,7 +13,7 @@
 #include <type_traits>
 
 #include "brushengine/PenProcedures.h"
-#include "picture/MaskReads.h"
+#include "picture/TransparencyWord.h"
 #include "raster/BrushState.h"
 
 namespace colour_vector {
@@ -38,7 +38,8 @@ struct RunFrame {
 // layer_ok: the method has a layer path at all; own_selection: S is always the destination's own
 // top byte. A run without destination or coverage, or one weighted by a selection that is
 // missing, gets mode 0.
-RunFrame run_frame(const VectorBrushMessage* m, const BrushStateRec& s, bool layer_ok, bool own_selection = false);
+RunFrame run_frame(const VectorBrushMessage* m, const BrushStateRec& s, bool layer_ok,
+                   bool own_selection = false);
 
 // The variant's clone flags.
 constexpr uint8_t kCloneObeySourceSelection = 1;
@@ -54,7 +55,9 @@ inline uint32_t blend_rgb(uint32_t d, uint32_t t, int32_t w, int32_t r) {
          uint32_t(blend(at(d, 0), at(t, 0), w, r));
 }
 
-inline uint32_t pack_rgb(short r, short g, short b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
+inline uint32_t pack_rgb(short r, short g, short b) {
+  return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+}
 inline void store_rgb(uint32_t& d, short alpha, uint32_t rgb) {
   trans_mask_store(&d, alpha, short((rgb >> 16) & 0xFF), short((rgb >> 8) & 0xFF), short(rgb & 0xFF));
 }
@@ -106,7 +109,7 @@ void pixel_loop(VectorBrushMessage* m, const uint32_t* sel, K& k) {
     uint32_t sigma = 255;
     if constexpr (Mode == 2) sigma = sel[i] >> 24;
     if constexpr (Mode == 3) sigma = 255 - (sel[i] >> 24);
-    typename K::Weight w;
+    typename K::Weight w{};
     if (!k.template weigh<Mode>(i, p, sigma, w)) continue;
     if constexpr (Layer) {
       k.layer(d[i], i, w);
@@ -119,13 +122,26 @@ void pixel_loop(VectorBrushMessage* m, const uint32_t* sel, K& k) {
 template <class K>
 void run(VectorBrushMessage* m, const RunFrame& f, K& k) {
   switch (f.mode * 2 + (f.layer ? 1 : 0)) {
-    case 2: pixel_loop<1, false>(m, f.sel, k); break;
-    case 3: pixel_loop<1, true>(m, f.sel, k); break;
-    case 4: pixel_loop<2, false>(m, f.sel, k); break;
-    case 5: pixel_loop<2, true>(m, f.sel, k); break;
-    case 6: pixel_loop<3, false>(m, f.sel, k); break;
-    case 7: pixel_loop<3, true>(m, f.sel, k); break;
-    default: break;
+    case 2:
+      pixel_loop<1, false>(m, f.sel, k);
+      break;
+    case 3:
+      pixel_loop<1, true>(m, f.sel, k);
+      break;
+    case 4:
+      pixel_loop<2, false>(m, f.sel, k);
+      break;
+    case 5:
+      pixel_loop<2, true>(m, f.sel, k);
+      break;
+    case 6:
+      pixel_loop<3, false>(m, f.sel, k);
+      break;
+    case 7:
+      pixel_loop<3, true>(m, f.sel, k);
+      break;
+    default:
+      break;
   }
 }
 

@@ -66,7 +66,8 @@ struct ThresholdSubtractive {
   }
   uint32_t mix(uint32_t rgb) const {
     uint32_t out = 0;
-    for (int k = 0; k < 3; ++k) out |= uint32_t(tables.d[tables.a[component(rgb, k)] + paint[k]]) << (16 - 8 * k);
+    for (int k = 0; k < 3; ++k)
+      out |= uint32_t(tables.d[tables.a[component(rgb, k)] + paint[k]]) << (16 - 8 * k);
     return out;
   }
   void plain(uint32_t& d, int, bool) { d = (d & kTop) | mix(d); }
@@ -106,7 +107,8 @@ struct DensityKernel {
   }
   void plain(uint32_t& d, int, uint32_t factor) {
     uint32_t out = d & kTop;
-    for (int k = 0; k < 3; ++k) out |= uint32_t(tables.d[index(tables.a[component(d, k)], factor)]) << (16 - 8 * k);
+    for (int k = 0; k < 3; ++k)
+      out |= uint32_t(tables.d[index(tables.a[component(d, k)], factor)]) << (16 - 8 * k);
     d = out;
   }
   void layer(uint32_t&, int, uint32_t) {}
@@ -188,7 +190,8 @@ void grain_threshold_subtractive(VectorBrushMessage* m, BrushStateRec* s) {
   k.f = capped_forms(*s);
   k.grain = m->grain;
   k.tables = Tables{s->absorption_table, s->density_table};
-  for (int c = 0; c < 3; ++c) k.paint[c] = (k.tables.a[component(s->cur_color, c)] * int32_t(k.f.o65535)) >> 16;
+  for (int c = 0; c < 3; ++c)
+    k.paint[c] = (k.tables.a[component(s->cur_color, c)] * int32_t(k.f.o65535)) >> 16;
   run(m, frame, k);
 }
 

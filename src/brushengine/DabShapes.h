@@ -31,11 +31,12 @@ constexpr int kRimTableSize = 512;
 // --- Dab functions. Each answers a new image, or none (nothing allocated) when the current
 // definition has no radius or thinness, or memory runs out.
 DabBuffer compute_circular_pen_dab(PenPicture pen_picture, int32_t radius, int32_t angle, int32_t x_squeeze,
-                                   int32_t y_squeeze, int32_t h_phase, int32_t v_phase, const uint8_t* rim_table,
-                                   int32_t bristle_scale, DabExtent& out, bool squeezed);
+                                   int32_t y_squeeze, int32_t h_phase, int32_t v_phase,
+                                   const uint8_t* rim_table, int32_t bristle_scale, DabExtent& out,
+                                   bool squeezed);
 // A 1 x 1 image holding 255 at the reference pixel.
-DabBuffer compute_single_pixel_pen_dab(PenPicture pen_picture, int32_t radius, int32_t angle, int32_t x_squeeze,
-                                       int32_t y_squeeze, int32_t h_phase, int32_t v_phase,
+DabBuffer compute_single_pixel_pen_dab(PenPicture pen_picture, int32_t radius, int32_t angle,
+                                       int32_t x_squeeze, int32_t y_squeeze, int32_t h_phase, int32_t v_phase,
                                        const uint8_t* rim_table, int32_t bristle_scale, DabExtent& out,
                                        bool squeezed);
 // The speckle dab of the static bristle brush; bristle_scale is the current radius over the
@@ -46,8 +47,8 @@ DabBuffer compute_bristle_pen_dab(int32_t radius, int32_t angle, int32_t h_phase
 // pixels centred at (-h_phase, -v_phase), each point drawn as a small cone. The pattern is the
 // same for every call with the same arguments: the shared random seed is set to `seed`.
 DabBuffer render_bristle_array(double radius, double h_phase, double v_phase, double scale, double factor,
-                               double x_centre, double y_centre, bool cone, double rand_rad, double avg_min_dist,
-                               int32_t seed, DabExtent& out);
+                               double x_centre, double y_centre, bool cone, double rand_rad,
+                               double avg_min_dist, int32_t seed, DabExtent& out);
 // A bar of width x height (16.16 pixels), for previews of rendered dabs.
 DabBuffer compute_rectangular_pen_dab(int32_t width, int32_t height, DabExtent& out);
 

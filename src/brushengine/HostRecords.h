@@ -13,7 +13,6 @@
 #include "raster/RasterTypes.h"
 
 struct BrushDefinition;
-struct ClonePoint;
 struct HSVColor;
 struct ColorSetEntry;
 struct gradient_ramp;
@@ -135,7 +134,7 @@ struct TessaryGlobalFunctions {
   void (*pb_get_tmap_neighborhood)(picture* p, PictureLayerType kind, long x, long y, uint32_t* top,
                                    uint32_t* bottom, unsigned short* fx, unsigned short* fy,
                                    const FixRect* bounds, long shift);
-  void (*pb_get_composited)(canvas* c, short row, short first, short last, uint32_t* out, bool flag);
+  void (*pb_get_composited)(canvas* c, short row, short first, short count, uint32_t* out, bool flag);
   short (*GetOrgX)(layer* l);
   short (*GetOrgY)(layer* l);
   void (*set_arrow_cursor)();

@@ -4,7 +4,10 @@
 // procedure itself, and the choice tables pick it up unchanged).
 #pragma once
 
+#include "brushengine/CloneWarp.h"
 #include "brushengine/ColourVectorMethods.h"
+#include "brushengine/DepthVectorMethods.h"
+#include "brushengine/MaskVectorMethods.h"
 #include "brushengine/PenProcedures.h"
 #include "brushengine/RegularTile.h"
 #include "brushengine/Stores.h"
@@ -28,20 +31,6 @@ constexpr TileProc grain_mask_tile = nullptr;
 constexpr TileProc eraser_tile = nullptr;
 constexpr TileProc regular_clone_depth_tile = nullptr;
 
-// Vector methods on mask planes.
-constexpr VectorProc pen_mask = nullptr;
-constexpr VectorProc flat_mask_overwrite = nullptr;
-constexpr VectorProc pen_subtractive_mask = nullptr;
-constexpr VectorProc grain_pen_opacity_mask = nullptr;
-constexpr VectorProc grain_pen_subtractive_mask = nullptr;
-constexpr VectorProc grain_threshold_overwrite_mask = nullptr;
-constexpr VectorProc grain_threshold_subtractive_mask = nullptr;
-constexpr VectorProc grain_bandpass_opacity_mask = nullptr;
-constexpr VectorProc grain_bandpass_subtractive_mask = nullptr;
-constexpr VectorProc bandpass_subtractive_mask = nullptr;
-constexpr VectorProc pen_zbuf_mask = nullptr;
-constexpr VectorProc mask_eraser = nullptr;
-
 // Vector methods on watercolour and digital-watercolour planes.
 constexpr VectorProc grain_wet_subtractive = nullptr;
 constexpr VectorProc wet_remove_density = nullptr;
@@ -51,15 +40,3 @@ constexpr VectorProc digital_wet_remove_density = nullptr;
 constexpr VectorProc digital_wet_diffuse_subtractive = nullptr;
 constexpr VectorProc grain_marker_opacity = nullptr;
 
-// Vector methods on the depth plane.
-constexpr VectorProc vp_pen = nullptr;
-constexpr VectorProc vp_pen_limit = nullptr;
-constexpr VectorProc vp_pen_grain = nullptr;
-constexpr VectorProc vp_vector = nullptr;
-constexpr VectorProc vp_clone = nullptr;
-constexpr VectorProc vp_weaving = nullptr;
-
-// Source mapping of the transformed cloners.
-constexpr VectorProc affine_warpproc = nullptr;
-constexpr VectorProc bilinear_warpproc = nullptr;
-constexpr VectorProc perspective_warpproc = nullptr;

@@ -49,25 +49,6 @@ void setup_item(picture* p) {
   }
 }
 
-// Applies an item's layer mask to its run: mask byte 255 keeps a pixel, 0 makes it transparent,
-// and a pixel that is already fully transparent stays so. Outside the mask's rectangle the mask's
-// fill byte holds.
-void mask_item_run(layer_mask* lm, int v, int h, int m, uint32_t* px) {
-  Rect r = lm->GetFullRect();
-  int mv = v - r.top, mh = h - r.left, w = r.right - r.left, ht = r.bottom - r.top;
-  std::fill(pLMBuf, pLMBuf + m, lm->fill);
-  if (mv >= 0 && mv < ht && lm->mask.valid()) {
-    int from = std::max(mh, 0), to = std::min(mh + m, w);
-    if (from < to) RIP_pb_get_mask_packed(lm->mask, mv, from, to - from, pLMBuf + (from - mh), false);
-  }
-  for (int i = 0; i < m; ++i) {
-    uint32_t t = px[i] >> 24;
-    if (t == 255) continue;
-    uint32_t shown = uint32_t(div255(int(pLMBuf[i]) * int(255 - t)));
-    px[i] = (px[i] & 0x00FFFFFF) | ((255 - shown) << 24);
-  }
-}
-
 // The base run: the document's own pixels with its wet paint.
 void composite_base(canvas* doc, Mode const& md, int v, int h, int n, uint32_t* out) {
   if (md.full_row) {
@@ -145,7 +126,30 @@ void composite(canvas* doc, Mode const& md, int v, int h, int n, uint32_t* out) 
   if (md.column) shade_composited_column(doc, md.stop, short(v), short(h), short(n), out);
   else shade_composited_row(doc, md.stop, short(v), short(h), short(n), out);
 }
+
 }  // namespace
+
+void mask_item_run(layer_mask const* lm, int v, int h, int m, uint32_t* px) {
+  Rect const r = lm->GetFullRect();
+  int const mv = v - r.top, w = r.right - r.left, ht = r.bottom - r.top;
+  // pLMBuf holds one run of the longest kind; longer runs go by pieces.
+  for (int done = 0; done < m; done += kMaxRun) {
+    int const count = std::min(m - done, kMaxRun);
+    int const mh = h + done - r.left;
+    std::fill(pLMBuf, pLMBuf + count, lm->fill);
+    if (mv >= 0 && mv < ht && lm->mask.valid()) {
+      int const from = std::max(mh, 0), to = std::min(mh + count, w);
+      if (from < to) RIP_pb_get_mask_packed(lm->mask, mv, from, to - from, pLMBuf + (from - mh), false);
+    }
+    uint32_t* run = px + done;
+    for (int i = 0; i < count; ++i) {
+      uint32_t const t = run[i] >> 24;
+      if (t == 255) continue;
+      uint32_t const shown = uint32_t(div255(int(pLMBuf[i]) * int(255 - t)));
+      run[i] = (run[i] & 0x00FFFFFF) | ((255 - shown) << 24);
+    }
+  }
+}
 
 bool composite_init() {
   if (!scratch_block) scratch_block = new (std::nothrow) unsigned char[kScratchBytes];

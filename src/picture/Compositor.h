@@ -8,6 +8,8 @@
 #include "picture/Picture.h"
 #include "picture/Sampling.h"
 
+class layer_mask;
+
 // Scratch storage shared by every compositor (main thread only); made by composite_init.
 extern uint32_t* itembuf;        // one item's run before it is combined
 extern uint32_t* itembuf2;       // a second item run
@@ -33,6 +35,11 @@ void composite_start();
 inline short composite_pass_row(unsigned pass, short step, short rows) {
   return pass % 2 == 0 ? step : short(rows - 1 - step);
 }
+
+// Applies an item's layer mask to its run of n pixels from document row v, column h: mask byte 255
+// keeps a pixel, 0 makes it transparent, and a fully transparent pixel stays so; outside the mask's
+// rectangle its fill byte holds. Uses pLMBuf.
+void mask_item_run(layer_mask const* lm, int v, int h, int n, uint32_t* px);
 
 void get_wet_combined(picture* p, short v, short h, short n, uint32_t* out);
 void get_wet_combined(canvas* doc, short v, short h, short n, uint32_t* out);

@@ -1,3 +1,4 @@
+#include "picture/PaletteUpdates.h"
 #include "picture/Cruiser.h"
 
 #include <cstdint>
@@ -16,7 +17,6 @@ namespace {
 constexpr int kNoteBytes = 256;
 constexpr int kCursorBusy = 4;
 constexpr int kCursorArrow = -1;
-constexpr short kUpdateCloneSource = 481;
 }  // namespace
 
 cruiser::cruiser() {

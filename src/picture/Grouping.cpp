@@ -1,3 +1,4 @@
+#include "picture/PaletteUpdates.h"
 #include "picture/Grouping.h"
 
 #include "framework/IndexString.h"
@@ -17,8 +18,6 @@
 namespace {
 constexpr short kMenuTextGroup = 93;
 constexpr short kGroupBaseName = 248;
-constexpr short kUpdateLayerList = 192;
-constexpr short kUpdateAlignToPath = 406;
 
 void inval_item(cruiser* item) { host_floater_inval(item); }
 

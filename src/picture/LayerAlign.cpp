@@ -1,6 +1,7 @@
 #include "picture/LayerAlign.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -9,11 +10,12 @@
 #include "picture/LayerVisitors.h"
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
-#include "picture/ScriptKeywordValue.h"
+#include "picture/Shape.h"
 #include "picture/UndoHost.h"
 #include "picture/UndoSave.h"
 #include "raster/RIP.h"
 #include "scripting/ScriptHandler.h"
+#include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "scripting/TokenHeader.h"
@@ -74,11 +76,14 @@ Union* collecting = nullptr;
 
 void add_floater_bounds(cruiser* item) {
   if (item->kind == kCruiserShape) {
-    auto const& hooks = align_hooks();
-    int32_t f[4];
-    if (hooks.shape_fixed_bounds && hooks.shape_fixed_bounds(item, f))
-      collecting->add({f[0], f[1], f[2], f[3]});
-    if (hooks.shape_wing_rect && hooks.shape_wing_rect(item, f)) collecting->add({f[0], f[1], f[2], f[3]});
+    // The path bounds, and the wings too: a handle reaching furthest widens the target.
+    auto* s = static_cast<shape*>(item);
+    if (!s->has_points()) return;
+    int32_t const* f = s->fixed_bounds;
+    collecting->add({f[0], f[1], f[2], f[3]});
+    int32_t w[4];
+    if (auto wings = align_hooks().shape_wing_rect; wings && wings(s, w))
+      collecting->add({w[0], w[1], w[2], w[3]});
     return;
   }
   Rect r;
@@ -128,10 +133,11 @@ Alignment const* aligning = nullptr;
 void align_floater(cruiser* item) {
   Alignment const& a = *aligning;
   if (item->kind == kCruiserShape) {
-    int32_t f[4];
-    auto bounds = align_hooks().shape_fixed_bounds;
+    // Placed by its path bounds, in 16.16 against the whole-pixel target.
+    auto* s = static_cast<shape*>(item);
     auto move = undo_host().shape_trans_fixed;
-    if (!bounds || !move || !bounds(item, f)) return;
+    if (!move || !s->has_points()) return;
+    int32_t const* f = s->fixed_bounds;
     int32_t const dh = align_offset_for(a.h_just, a.target.left, a.target.right, f[0], f[2]);
     int32_t const dv = align_offset_for(a.v_just, a.target.top, a.target.bottom, f[1], f[3]);
     add_undo_trans_fixed(item, dh, dv);
@@ -165,16 +171,22 @@ void write_align(session_channel* channel, short h_just, short v_just) {
 }  // namespace
 
 int32_t align_offset_for(short code, int32_t target_lo, int32_t target_hi, int32_t lo, int32_t hi) {
+  // In 64 bits: shapes far outside the document would overflow the 16.16 sums.
+  int64_t offset = 0;
   switch (code) {
     case kAlignLeading:
-      return target_lo - lo;
+      offset = int64_t(target_lo) - lo;
+      break;
     case kAlignCentre:
-      return (target_lo + target_hi - lo - hi) / 2;  // C++ division rounds towards zero
+      offset = (int64_t(target_lo) + target_hi - lo - hi) / 2;  // C++ division rounds towards zero
+      break;
     case kAlignTrailing:
-      return target_hi - hi;
+      offset = int64_t(target_hi) - hi;
+      break;
     default:
-      return 0;
+      break;
   }
+  return int32_t(std::clamp<int64_t>(offset, INT32_MIN, INT32_MAX));
 }
 
 bool compute_minimum_picture_bounds(picture* l, Rect* r) {
@@ -235,16 +247,18 @@ bool proc_align(short mode, session_channel* channel, token_header*, char** text
       register_token(kTokenAlign, proc_align, kNeedsDocument);
       return true;
     case kHandlerParseText: {
-      long h = 0, v = 0;
-      if (!read_keyword_number(text, "h_just", &h) || !read_keyword_number(text, "v_just", &v)) return false;
+      std::int32_t h = 0, v = 0;
+      if (!kw_long(text, "h_just", &h, 0, 3) || !kw_long(text, "v_just", &v, 0, 3)) return false;
       if (!assure_eol(text)) return false;
-      if (channel) write_align(channel, short(std::clamp(h, 0L, 3L)), short(std::clamp(v, 0L, 3L)));
+      if (channel) write_align(channel, short(h), short(v));
       return true;
     }
     case kHandlerPrintText:
-    case kHandlerPlayBack: {
+    case kHandlerPlayBack:
+    case kHandlerEditorElement: {
       short values[2];
       if (session_get_bytes(channel, values, sizeof values, kValueShorts) != kReadOk) return false;
+      if (mode == kHandlerEditorElement) return true;  // the values are read; there is no list editor
       if (mode == kHandlerPlayBack) {
         align_proc(values[0], values[1]);
         rec_align(values[0], values[1]);

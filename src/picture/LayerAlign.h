@@ -11,6 +11,7 @@ struct session_channel;
 struct token_header;
 class cruiser;
 class picture;
+class shape;
 
 constexpr std::uint16_t kTokenAlign = 172;
 constexpr std::uint32_t kAlignTokenLength = 12;
@@ -18,11 +19,11 @@ constexpr std::uint32_t kAlignTokenLength = 12;
 // Alignment codes, the same for both directions.
 enum AlignCode : short { kAlignLeading = 0, kAlignCentre = 1, kAlignTrailing = 2, kAlignUnchanged = 3 };
 
-// What aligning needs of the shape engine: a shape's path bounds and the rectangle of its wings
-// (handles and stroke), each 16.16 left, top, right, bottom. Without them shapes are left out.
+// What aligning needs of the shape engine: the rectangle of a shape's wings (its handles), 16.16
+// left, top, right, bottom; false when it has none. A shape's path bounds are its own record's;
+// it is moved through undo_host().shape_trans_fixed, and without that shapes stay where they are.
 struct AlignHooks {
-  bool (*shape_fixed_bounds)(cruiser* shape, int32_t out[4]) = nullptr;
-  bool (*shape_wing_rect)(cruiser* shape, int32_t out[4]) = nullptr;
+  bool (*shape_wing_rect)(shape* s, int32_t* out) = nullptr;
 };
 AlignHooks& align_hooks();
 

@@ -1,3 +1,4 @@
+#include "picture/PaletteUpdates.h"
 #include "picture/LayerAttributeOps.h"
 
 #include <new>
@@ -15,16 +16,6 @@
 #include "scripting/Recorders.h"
 
 namespace {
-
-// Palette update categories.
-constexpr short kUpdateAutoSelectLayer = 3;
-constexpr short kUpdateDepthMethod = 185;
-constexpr short kUpdateCompositeMethod = 186;
-constexpr short kUpdateFeather = 188;
-constexpr short kUpdateOpacity = 195;
-constexpr short kUpdatePickUpColour = 285;
-constexpr short kUpdatePreserveTransparency = 290;
-constexpr short kUpdateLineWidth = 314;
 
 // Undo menu texts.
 constexpr short kMenuTextLayerMethod = 2;
@@ -96,11 +87,9 @@ void rechoose_drawing_target() {
   if (ops.set_pen_type) ops.set_pen_type();
 }
 
-// The opacity control's data source answers a change from the interface with the response here.
-[[maybe_unused]] bool const opacity_responds =
-    (floater_opacity().on_change = opacity_floating_respond_proc, true);
-
 }  // namespace
+
+void add_shape_attr_swap(cruiser* s) { add_shape_attr_record(s); }
 
 short GetAlgorithm() { return algorithm; }
 
@@ -284,7 +273,7 @@ int32_t shape_linewidth_value() { return local_lineWidth; }
 void change_linewidth_proc(cruiser* item) {
   if (!item || item->kind != kCruiserShape) return;
   add_shape_attr_record(item);
-  new_linewidth_value(static_cast<shape*>(item), local_lineWidth);
+  new_linewidth_value(item, local_lineWidth);
 }
 
 void linewidth_shape_respond_proc() {

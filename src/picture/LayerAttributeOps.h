@@ -6,12 +6,12 @@
 #include <cstdint>
 
 #include "picture/Cruiser.h"
+#include "raster/CombineSetup.h"
 
 struct slider;
 struct popup_record;
 
-constexpr short kCompositeMethodCount = 26;  // 0..25
-constexpr short kDepthMethodCount = 4;       // 0..3
+constexpr short kDepthMethodCount = 4;  // 0..3
 
 // The methods chosen in the pop-ups, shared by all documents.
 short GetAlgorithm();
@@ -50,6 +50,8 @@ void set_floater_opacity(int32_t value);
 int32_t floater_opacity_value();
 void change_opacity_proc(cruiser* item);
 void opacity_floating_respond_proc();
+// Adds the shape's attributes as they are now to the newest undo frame.
+void add_shape_attr_swap(cruiser* s);
 void set_floater_feather(int32_t value);
 int32_t floater_feather_value();
 void feather_floating_respond_proc();

@@ -9,8 +9,6 @@
 #include "picture/PictureHost.h"
 #include "picture/RectOps.h"
 
-bool display_item_marquee = true;
-
 namespace {
 
 constexpr uint32_t kColourBits = 0xFF000000u;  // a colour pixel counts by its top byte

@@ -8,15 +8,14 @@
 
 #include <cstdint>
 
+// While the layer indicators are shown, a change of bounds is redisplayed.
+#include "picture/LayerDisplaySettings.h"
 #include "raster/PictureDatabase.h"
 #include "raster/RasterTypes.h"
 
 class picture;
 class canvas;
 class layer;
-
-// The layer indicators (bounds marquees) are shown; a change of bounds is then redisplayed.
-extern bool display_item_marquee;
 
 // The smallest range of tile rows and columns (inclusive) holding anything in the colour, depth
 // or wet plane; false when the picture holds nothing. A tile counts as empty only when it is

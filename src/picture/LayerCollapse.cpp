@@ -11,7 +11,6 @@
 #include "picture/LayerCollapseScan.h"
 #include "picture/LayerCombineSetup.h"
 #include "picture/LayerMask.h"
-#include "picture/LayerMaskRun.h"
 #include "picture/LayerNaming.h"
 #include "picture/LayerSelectionHooks.h"
 #include "picture/LayerVisitors.h"
@@ -62,7 +61,7 @@ void merge_rows(layer* source, picture* dst, layer_mask const* mask, bool use_pr
   for (int v = top; v < bottom; ++v) {
     int const sv = v - source->origin_v, tv = v - dst->origin_v;
     get_wet_combined(static_cast<picture*>(source), short(sv), short(sh), short(w), src.data());
-    if (mask) apply_mask_to_run(mask, v, left, w, src.data());
+    if (mask) mask_item_run(mask, v, left, w, src.data());
     dst->color_db->pb_get(tv, th, w, out.data());
     RIP_instance()->SetCombineCoordinates(th, tv);
     collapse_scan(src.data(), out.data(), short(w), source->use_mask, source->mask_inverted, source->opacity,

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "picture/LayerCreate.h"
-#include "picture/ScriptKeywordValue.h"
 #include "scripting/ScriptHandler.h"
+#include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "scripting/TokenHeader.h"
@@ -21,14 +21,10 @@ struct Field {
 constexpr Field kFields[] = {
     {"x", -32767, 32767}, {"y", -32767, 32767}, {"width", 1, 32767}, {"height", 1, 32767}};
 
-// Reads the field's keyword and a whole number in its range.
+// Reads the field's keyword and a whole number in its range; one outside it is refused.
 bool keyword_short(char** text, Field const& f, short* value) {
-  long v = 0;
-  if (!read_keyword_number(text, f.keyword, &v)) return false;
-  if (v < f.min || v > f.max) {
-    set_script_parse_error(kParseErrorExpectedNumber);
-    return false;
-  }
+  std::int32_t v = 0;
+  if (!kw_long_within(text, f.keyword, &v, f.min, f.max)) return false;
   *value = short(v);
   return true;
 }

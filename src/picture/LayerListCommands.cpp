@@ -1,7 +1,10 @@
 #include "picture/LayerListCommands.h"
 
-#include "picture/Grouping.h"
+#include <array>
+
 #include "picture/LayerCollapse.h"
+#include "picture/LayerDisplaySettings.h"
+#include "picture/LayerGroupCommands.h"
 #include "picture/LayerSelectionHooks.h"
 #include "picture/LayerVisitors.h"
 #include "picture/Picture.h"
@@ -46,12 +49,14 @@ constexpr BareToken kDropAllToken{"drop_all", kTokenDropAll, kNeedsCurrentLayer,
                                   }};
 constexpr BareToken kCollapseToken{"collapse", kTokenCollapse, kNeedsCurrentLayer, "collapse\n",
                                    collapse_btn_proc};
+constexpr BareToken kTrimToken{"trim", kTokenTrim, kNeedsCurrentLayer, "trim\n", trim_btn_proc};
 
 }  // namespace
 
 void rec_drop() { rec_token(kTokenDrop); }
 void rec_floatwin_dropall() { rec_token(kTokenDropAll); }
 void rec_collapse() { rec_token(kTokenCollapse); }
+void rec_trim() { rec_token(kTokenTrim); }
 
 void drop_btn_proc() {
   canvas* doc = canvas::main_buffer;
@@ -97,13 +102,27 @@ void collapse_btn_proc() {
   if (needs_commit && !ask_commit(current)) return;
   TKVStringUTF8 const name = top_most ? top_most->name : TKVStringUTF8();
   init_other_undo(doc, kUndoGroup, kMenuTextCollapse, false);
-  if (group_items(true) && doc->current_layer && doc->current_layer->kind == kCruiserGroup) {
+  if (group_btn_proc(true) && doc->current_layer && doc->current_layer->kind == kCruiserGroup) {
     collapse_group(as_group(doc->current_layer));
     if (undo_stack_entry* frame = top_undo_frame(doc)) frame->layer_a = doc->current_layer;
   }
   cruiser* result = doc->current_layer;
   if (result && result->selected && top_most) result->name = name;
   rec_collapse();
+}
+
+void trim_btn_proc() {
+  auto const& hooks = layer_command_hooks();
+  canvas* doc = hooks.edit_area_document ? hooks.edit_area_document() : nullptr;
+  if (!doc || !selection_is_floating(doc)) return;
+  cruiser* item = doc->current_layer;
+  if (item->kind == kCruiserShape) return;
+  if (!init_other_undo(doc, kUndoCanvasSize, kMenuTextTrim, false)) {
+    host_stop_alert(kAlertUndoPlaneCopy);
+    return;
+  }
+  if (hooks.trim_proc) hooks.trim_proc(item);
+  rec_trim();
 }
 
 bool proc_drop(short mode, session_channel* channel, token_header*, char** text, bool) {
@@ -114,4 +133,15 @@ bool proc_floatwin_dropall(short mode, session_channel* channel, token_header*, 
 }
 bool proc_collapse(short mode, session_channel* channel, token_header*, char** text, bool) {
   return handle_bare_token(kCollapseToken, proc_collapse, mode, channel, text);
+}
+bool proc_trim(short mode, session_channel* channel, token_header*, char** text, bool) {
+  return handle_bare_token(kTrimToken, proc_trim, mode, channel, text);
+}
+
+std::span<script_handler const> layer_list_script_handlers() {
+  static constexpr std::array<script_handler, 7> handlers = {
+      proc_drop,           proc_floatwin_dropall,       proc_collapse, proc_trim, proc_float_group,
+      proc_drop_with_mask, proc_show_selection_marquee,
+  };
+  return handlers;
 }

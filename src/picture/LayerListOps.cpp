@@ -1,3 +1,4 @@
+#include "picture/PaletteUpdates.h"
 #include "picture/LayerListOps.h"
 
 #include "picture/GroupBounds.h"
@@ -15,7 +16,6 @@
 #include "picture/UndoSave.h"
 
 namespace {
-constexpr short kUpdateLayerList = 192;
 constexpr short kMenuTextMove = 150;
 constexpr short kLayersPalette = 3;
 constexpr short kLayersPaletteSelected = 7;

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "picture/FloaterAttributeTokens.h"
 #include "picture/FloaterAttributes.h"
 #include "picture/LayerAttributeOps.h"
 #include "picture/LayerListOps.h"
+#include "picture/LayerOrderTokens.h"
 #include "picture/LayerOpsHost.h"
 #include "picture/LayerVisitors.h"
 #include "picture/Picture.h"
@@ -593,7 +595,7 @@ bool proc_floater_list_attributes(short mode, session_channel* channel, token_he
 }
 
 std::span<script_handler const> layer_script_handlers() {
-  static constexpr std::array<script_handler, 14> handlers = {
+  static constexpr script_handler handlers[] = {
       proc_floatwin_opacity,
       proc_floatwin_feather,
       proc_floatwin_linewidth,
@@ -608,6 +610,12 @@ std::span<script_handler const> layer_script_handlers() {
       proc_liquid_ink_options,
       proc_floater_move,
       proc_floater_list_attributes,
+      // Stacking order and the attribute steps of the layer controls.
+      proc_float_forward_backward,
+      proc_float_front_back,
+      proc_shape_fill,
+      proc_floatwin_masking,
+      proc_floatwin_restore_frisket,
   };
   return handlers;
 }

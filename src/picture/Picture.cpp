@@ -20,9 +20,11 @@ bool picture_size_of(picture* p, short* height, short* width) {
 
 void free_frisket_list(queue* list) {
   while (!emptyqueue(list)) {
-    queue* f = list->next;
+    auto* f = static_cast<frisket*>(list->next);
     remqueue(f);
-    delete static_cast<frisket*>(f);
+    // A path group owns its members.
+    if (f->group) free_frisket_list(&f->members);
+    delete f;
   }
 }
 }  // namespace

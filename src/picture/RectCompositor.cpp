@@ -8,7 +8,6 @@
 #include "picture/DepthCompositor.h"
 #include "picture/LayerCombineSetup.h"
 #include "picture/LayerMask.h"
-#include "picture/LayerMaskRun.h"
 #include "picture/RunAccess.h"
 #include "picture/WindowBackground.h"
 #include "raster/RIP.h"
@@ -46,7 +45,7 @@ void combine_item(cruiser* src, Rect const& r, short height, short width, uint32
     int const across_src = v - src->origin_v;
     get_wet_combined(pic, short(across_src), short(sp.src), short(sp.m), itembuf);
     if (src->layer_mask && src->layer_mask->enabled)
-      apply_mask_to_run(src->layer_mask, v, r.left + sp.k, sp.m, itembuf);
+      mask_item_run(src->layer_mask, v, r.left + sp.k, sp.m, itembuf);
     RIP_instance()->SetCombineCoordinates(sp.src, across_src);
     run_combine(row + sp.k, itembuf, sp.m);
   }

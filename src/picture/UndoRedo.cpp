@@ -1,3 +1,4 @@
+#include "picture/PaletteUpdates.h"
 #include "picture/UndoRedo.h"
 
 #include <algorithm>
@@ -24,9 +25,6 @@ namespace {
 using Vonti::Tessary::Framework::DataSource;
 
 constexpr Rect kEmptyAccumulator{32767, 32767, -32767, -32767};
-constexpr short kUpdateLayerMaskFlags = 193;
-constexpr short kUpdateDocumentGeometry = 366;
-constexpr short kUpdateCloneSource = 481;
 constexpr short kBusyCursor = 4;
 constexpr short kArrowCursor = -1;
 
@@ -367,7 +365,7 @@ void reverse_layer_attributes(undo_stack_entry* f) {
         pl->mask_inverted = uint8_t(f->saved_value_2 != 0);
         f->saved_value_1 = a;
         f->saved_value_2 = b;
-        host_update_void(kUpdateLayerMaskFlags);
+        host_update_void(kUpdateItemMasking);
       }
       break;
     case kUndoOpacity:

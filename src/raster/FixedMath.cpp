@@ -52,13 +52,9 @@ int32_t FixATan2(int32_t x, int32_t y) {
   return int32_t(std::lround(std::atan2(double(y), double(x)) * 65536.0));
 }
 
-int32_t FracSin(Fixed16 angle) {
-  return int32_t(std::llround(std::sin(angle / 65536.0) * 1073741824.0));
-}
+int32_t FracSin(Fixed16 angle) { return int32_t(std::llround(std::sin(angle / 65536.0) * 1073741824.0)); }
 
-int32_t FracCos(Fixed16 angle) {
-  return int32_t(std::llround(std::cos(angle / 65536.0) * 1073741824.0));
-}
+int32_t FracCos(Fixed16 angle) { return int32_t(std::llround(std::cos(angle / 65536.0) * 1073741824.0)); }
 
 Fixed16 FixExp(Fixed16 x) { return ToFixedClamped(std::exp(x / 65536.0)); }
 

@@ -24,8 +24,25 @@ int32_t ParkMillerStep(int32_t s) {
   return r;
 }
 
-int32_t& rnd_seed() { return g_seed; }
-int32_t& eng_rnd_seed() { return g_eng_seed; }
+static void start_eng_rnd() {
+  if (!g_eng_going) {
+    g_eng_going = true;
+    int32_t t = Ticks();
+    g_eng_seed = t > 0 ? t : kFallbackSeed;
+    g_randfactor = 1.0f / 2147483648.0f;
+  }
+}
+
+// Reaching a state starts its stream first, so a seed set through it is not replaced by the clock
+// on the stream's first draw.
+int32_t& rnd_seed() {
+  start_rnd();
+  return g_seed;
+}
+int32_t& eng_rnd_seed() {
+  start_eng_rnd();
+  return g_eng_seed;
+}
 
 int32_t start_rnd() {
   if (!g_random_going) {
@@ -38,6 +55,9 @@ int32_t start_rnd() {
 
 int32_t rnd() {
   start_rnd();
+  // 0 and 2^31 - 1 are fixed points of the step: a stream set back to 0 would give one value for
+  // ever, and the airbrush table, which draws until a value falls in its range, would never end.
+  if (g_seed == 0 || g_seed == 2147483647) g_seed = kFallbackSeed;
   g_seed = ParkMillerStep(g_seed);
   return g_seed;
 }
@@ -48,12 +68,7 @@ int32_t FixRand() {
 }
 
 int32_t eng_rnd() {
-  if (!g_eng_going) {
-    g_eng_going = true;
-    int32_t t = Ticks();
-    g_eng_seed = t > 0 ? t : kFallbackSeed;
-    g_randfactor = 1.0f / 2147483648.0f;
-  }
+  start_eng_rnd();
   g_eng_seed = ParkMillerStep(g_eng_seed);
   return g_eng_seed;
 }

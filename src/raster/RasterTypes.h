@@ -19,6 +19,12 @@ struct Point {
   short h;
 };
 
+// A point in real coordinates, as the clone control points are kept for the four-point maps.
+struct ClonePoint {
+  double x = 0;
+  double y = 0;
+};
+
 // A pixel word: 0xAARRGGBB, or four packed mask bytes, or an int/float of the other plane types.
 using pixel_word = uint32_t;
 

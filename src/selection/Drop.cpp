@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "framework/IndexString.h"
+#include "outside/lumivane/Depth.h"
 #include "picture/Compositor.h"
 #include "picture/CruiserIterator.h"
 #include "picture/LayerCollapseHooks.h"
 #include "picture/LayerCombineSetup.h"
+#include "picture/LayerDisplaySettings.h"
 #include "picture/LayerMask.h"
 #include "picture/LayerVisitors.h"
 #include "picture/Picture.h"
@@ -16,17 +18,42 @@
 #include "picture/UndoSave.h"
 #include "raster/RIP.h"
 #include "selection/FloaterSelection.h"
+#include "selection/UndoSelection.h"
 
 namespace {
 
 constexpr short kAlertNoUndo = 249;
 constexpr short kAlertCannotDraw = 11;
 constexpr short kStringList = 1;
+// A stored depth plane holds heights of 16 bits.
+constexpr uint32_t kStoredDepthMax = 65535;
+
+bool is_empty(Rect const& r) { return r.bottom <= r.top || r.right <= r.left; }
 
 Rect unite(Rect const& a, Rect const& b) {
-  if (a.bottom <= a.top || a.right <= a.left) return b;
+  if (is_empty(a)) return b;
+  if (is_empty(b)) return a;
   return Rect{std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
               std::max(a.right, b.right)};
+}
+
+// Drop with mask: the destination's mask byte falls to the item's transparency where that is lower,
+// so that what the item covered becomes selected.
+void keep_as_selection(uint32_t* dst, uint32_t const* src, int n) {
+  for (int i = 0; i < n; ++i) {
+    uint32_t const t = src[i] >> 24;
+    if (t < dst[i] >> 24) dst[i] = (dst[i] & 0x00FFFFFF) | (t << 24);
+  }
+}
+
+// The item's relief goes into the destination's stored depth by the item's depth method; the
+// result stays within a stored plane's heights.
+void merge_depth(uint32_t* dst, uint32_t const* src, uint32_t const* colour, int n) {
+  Lumivane::call_depth_combine_proc(dst, src, colour, 0, n);
+  for (int i = 0; i < n; ++i) {
+    uint32_t const height = std::min(dst[i] & Lumivane::kDepthField, kStoredDepthMax);
+    dst[i] = (dst[i] & ~Lumivane::kDepthField) | height;
+  }
 }
 
 // A layer's pixels over the destination, with its combination and its enabled layer mask.
@@ -45,6 +72,13 @@ void imprint_layer(picture* destination, layer* l, layer_mask const* mask) {
   float_combine_setup(l, false);
   l->view_mask = view_mask;
   int const sh = left - l->origin_h, dh = left - destination->origin_h;
+  bool const depth = destination->depth_db.valid() && l->depth_db.valid();
+  std::vector<uint32_t> depth_src, depth_dst;
+  if (depth) {
+    depth_src.resize(size_t(n));
+    depth_dst.resize(size_t(n));
+    Lumivane::depth_combine_setup(l->depth_method);
+  }
   for (int v = top; v < bottom; ++v) {
     int const sv = v - l->origin_v, dv = v - destination->origin_v;
     get_wet_combined(static_cast<picture*>(l), short(sv), short(sh), short(n), src.data());
@@ -68,8 +102,20 @@ void imprint_layer(picture* destination, layer* l, layer_mask const* mask) {
     destination->color_db->pb_get(dv, dh, n, dst.data());
     RIP_instance()->SetCombineCoordinates(sh, sv);
     run_combine(dst.data(), src.data(), n);
+    if (drop_store_mask) keep_as_selection(dst.data(), src.data(), n);
     destination->color_db->pb_put(dv, dh, n, dst.data());
+    if (depth) {
+      l->depth_db->pb_get(sv, sh, n, depth_src.data());
+      destination->depth_db->pb_get(dv, dh, n, depth_dst.data());
+      merge_depth(depth_dst.data(), depth_src.data(), src.data(), n);
+      destination->depth_db->pb_put(dv, dh, n, depth_dst.data());
+    }
   }
+}
+
+Rect clipped_to(canvas* doc, Rect const& r) {
+  return Rect{std::max<short>(r.top, 0), std::max<short>(r.left, 0), std::min<short>(r.bottom, doc->height),
+              std::min<short>(r.right, doc->width)};
 }
 
 layer_mask const* enabled_mask(cruiser* item) {
@@ -147,6 +193,26 @@ bool imprint_item_subroutine(picture* destination, cruiser* item) {
   return true;
 }
 
+void clear_selection(canvas* doc) {
+  if (!doc) return;
+  Rect const r = clipped_to(doc, doc->selection_bounds);
+  if (!is_empty(r) && doc->color_db.valid()) {
+    int const n = r.right - r.left;
+    std::vector<uint32_t> row(static_cast<size_t>(n));
+    for (int v = r.top; v < r.bottom; ++v) {
+      doc->color_db->pb_get(v, r.left, n, row.data());
+      for (uint32_t& px : row) px |= 0xFF000000u;
+      doc->color_db->pb_put(v, r.left, n, row.data());
+    }
+  }
+  doc->selection_rendered = 0;
+  doc->mask_selection = 0;
+  doc->rectangle_selection = 0;
+  doc->selection_bounds = Rect{0, 0, 0, 0};
+  free_frisket_queue(&doc->friskets);
+  host_menu_update();
+}
+
 void drop(canvas* doc, bool undoable) {
   if (!doc) return;
   std::vector<cruiser*> const items = selected_items(doc);
@@ -161,11 +227,16 @@ void drop(canvas* doc, bool undoable) {
     }
     frame = top_undo_frame(doc);
     frame->layer_b = doc->current_layer;
-    Rect const clipped{std::max<short>(area.top, 0), std::max<short>(area.left, 0),
-                       std::min<short>(area.bottom, doc->height), std::min<short>(area.right, doc->width)};
-    if (clipped.bottom > clipped.top && clipped.right > clipped.left)
-      background_undo_save(doc, &clipped, false);
+    // The selection that a drop with mask replaces is saved with the pixels, wherever it lies.
+    Rect const saved = clipped_to(doc, drop_store_mask ? unite(area, doc->selection_bounds) : area);
+    if (!is_empty(saved)) background_undo_save(doc, &saved, false);
+    if (drop_store_mask) {
+      frame->selection_saved = 1;
+      frame->saved_frisket_bounds = doc->selection_bounds;
+      save_frisket_undo(doc);
+    }
   }
+  if (drop_store_mask) clear_selection(doc);
   start_progress(kDropProgressEntry);
   for (size_t i = 0; i < items.size(); ++i) {
     imprint_item_subroutine(doc, items[i]);
@@ -177,6 +248,11 @@ void drop(canvas* doc, bool undoable) {
   host_mask_list_reset();
   host_flo_reset(true);
   deselect_floater(doc, false);
+  if (drop_store_mask) {
+    // The mask changed under the dropped layers only.
+    doc->mask_selection = 1;
+    doc->selection_bounds = clipped_to(doc, area);
+  }
   host_menu_update();
 }
 
@@ -201,10 +277,8 @@ void drop_all(canvas* doc) {
   }
   undo_stack_entry* frame = top_undo_frame(doc);
   frame->layer_b = current;
-  Rect const clipped{std::max<short>(area.top, 0), std::max<short>(area.left, 0),
-                     std::min<short>(area.bottom, doc->height), std::min<short>(area.right, doc->width)};
-  if (clipped.bottom > clipped.top && clipped.right > clipped.left)
-    background_undo_save(doc, &clipped, false);
+  Rect const clipped = clipped_to(doc, area);
+  if (!is_empty(clipped)) background_undo_save(doc, &clipped, false);
   start_progress(kDropAllProgressEntry);
   // Every item, groups included, bottom first; the groups go into the frame with their members.
   std::vector<cruiser*> items;

@@ -4,10 +4,7 @@
 
 #include <cstdint>
 
-struct ClonePoint {
-  double x = 0;
-  double y = 0;
-};
+#include "raster/RasterTypes.h"
 
 extern ClonePoint clone_src[4];   // source control points
 extern ClonePoint clone_dest[4];  // destination control points

@@ -77,10 +77,12 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   EXPECT_EQ(quit->handler, &CMDQuit);
   EXPECT_EQ(quit->update, &CMDGenericUpdate);
   EXPECT_EQ(get_handler("MenuFile|Exit"), &CMDQuit);
+  const std::set<std::string> handlers = {"CMDQuit", "CMDAlign"};
+  const std::set<std::string> updates = {"CMDGenericUpdate", "CMDAlignUpdate"};
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
-    EXPECT_EQ(row.update != nullptr, std::string(row.updateName) == "CMDGenericUpdate");
-    EXPECT_EQ(row.handler != nullptr, std::string(row.handlerName) == "CMDQuit");
+    EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
+    EXPECT_EQ(row.handler != nullptr, handlers.count(row.handlerName) == 1);
   }
   EXPECT_THROW(bind_command_handler("CMDNoSuchCommand", &CMDQuit), std::invalid_argument);
   EXPECT_THROW(bind_command_update("CMDNoSuchUpdate", &CMDGenericUpdate), std::invalid_argument);

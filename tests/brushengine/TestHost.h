@@ -8,10 +8,6 @@
 #include "brushengine/PenSet.h"
 #include "brushlibrary/BrushDefinition.h"
 
-struct ClonePoint {
-  double x = 0, y = 0;
-};
-
 class TestHost {
  public:
   TestHost() : saved_context(glbTessary), saved_functions(glbFunc), saved_bsr(pBSR) {

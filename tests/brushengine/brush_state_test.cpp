@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "DabTestSupport.h"
 #include "TestHost.h"
 #include "brushengine/BrushEngineInit.h"
 #include "brushengine/BrushStateSetters.h"
@@ -156,7 +157,9 @@ TEST(WatercolourMixes, DyeAndWaterAdd) {
 }
 
 TEST(BrushEngineInit, WritesTheMinimalVariant) {
-  TestHost host;
+  DabHost host;
+  OpenResourceFile resources(kProgramResources);
+  host.application_rsrcid = resources.ref();
   host.bdef.dab_type = 7;
   host.bdef.stroke_type = 2;
   host.bdef.behavior_flags = 0xFFFF;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "DabTestSupport.h"
 #include "TestHost.h"
 #include "brushengine/BrushEngineInit.h"
 #include "brushengine/BrushStateSetters.h"
@@ -432,6 +433,10 @@ TEST(PenTypes, ColourChangeRebuildsTheTableOfTheColourisingPenTypes) {
 
 TEST(PenTypes, StartUpChoosesForTheMinimalVariant) {
   PenHost host;
+  OpenResourceFile resources(kProgramResources);  // start-up reads the speckle point set
+  short application_rsrcid = resources.ref();
+  host.context.application_rsrcid = &application_rsrcid;
+  host.Install();
   host.bdef.pen_type = 22;
   host.bdef.wet = 1;
   host.Preset();

@@ -28,6 +28,8 @@ TEST(AlignOffset, EachCodeAgainstItsTarget) {
       {"3 wide in 6 wide: 1.5 towards zero", 1, 0, 6, 0, 3, 1},
       {"6 wide in 3 wide: -1.5 towards zero", 1, 0, 3, 0, 6, -1},
       {"a centred item stays", 1, 0, 10, 3, 7, 0},
+      {"16.16 sums past 32 bits", 1, 0x40000000, 0x7FFF0000, 0x40000000, 0x7FFF0000, 0},
+      {"far-out trailing edges", 2, 0x7FFF0000, 0x7FFF0000, -0x10000, 0x10000, 0x7FFE0000},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
@@ -126,6 +128,14 @@ TEST_F(LayerAlignTest, TokenParsesClampedPrintsAndPlays) {
   std::fclose(out);
   EXPECT_EQ(std::string(text, size), "align h_just 3 v_just 0\n");
   std::free(text);
+
+  // The list editor's mode reads the payload too, and a cut one fails.
+  for (auto [stream, whole] :
+       {std::pair{clamped, true}, std::pair{Bytes(clamped.begin(), clamped.end() - 1), false}}) {
+    auto editor = open_memory_reader(stream);
+    ASSERT_EQ(session_get_bytes(editor.get(), &header, 8, kValueHeader), kReadOk);
+    EXPECT_EQ(proc_align(kHandlerEditorElement, editor.get(), &header, nullptr, false), whole);
+  }
 
   layer* a = with_content("A", 0, 50, 0, 10);
   layer* b = with_content("B", 90, 50, 100, 110);

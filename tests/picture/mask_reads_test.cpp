@@ -180,17 +180,18 @@ TEST(TransparencyCoding, LoadUnitesOpacityWithCoverage) {
   const Case cases[] = {
       {0x32BB3E00, 100, true, 30},  // 255 - (((205 x 155 x 257 + 32768) >> 16) + 100)
       {0x32BB3E00, 255, true, 0},   // full coverage: opaque whatever the word
-      {0xFF000000, 255, true, 0},
-      {0xFF000000, 40, true, 215},  // fully transparent: the coverage alone
-      {0x00102030, 10, true, 0},    // opaque stays opaque
-      {0x32BB3E00, 0, false, -1},   // no coverage: outputs untouched
-      {0xFE000000, 256, true, 0},   // a weight of 1.0 counts as full, never negative
+      {0xFF000000, 255, true, 0},  {0xFF000000, 40, true, 215},  // fully transparent: the coverage alone
+      {0x00102030, 10, true, 0},                                 // opaque stays opaque
+      {0x32BB3E00, 0, false, -1},                                // no coverage: outputs untouched
+      {0xFE000000, 256, true, 0},  // a weight of 1.0 counts as full, never negative
   };
   for (const Case& c : cases) {
     short a = -1, r = -1, g = -1, b = -1;
     EXPECT_EQ(trans_mask_load(c.word, c.coverage, a, r, g, b), c.paints) << std::hex << c.word;
     EXPECT_EQ(a, c.alpha) << std::hex << c.word << " " << std::dec << c.coverage;
-    if (!c.paints) EXPECT_EQ(r, -1);
+    if (!c.paints) {
+      EXPECT_EQ(r, -1);
+    }
   }
   short a, r, g, b;
   trans_mask_load(0x32BB3E00, 100, a, r, g, b);
@@ -198,6 +199,5 @@ TEST(TransparencyCoding, LoadUnitesOpacityWithCoverage) {
   EXPECT_EQ(g, 100);
   EXPECT_EQ(b, 50);
 }
-
 
 }  // namespace

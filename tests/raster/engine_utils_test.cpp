@@ -75,6 +75,19 @@ TEST(GlobalStreams, UrandStaysInsideTheUnitInterval) {
   }
 }
 
+// A stream set back to 0 (or to 2^31 - 1) must not stick on one value: the airbrush table draws
+// until a value falls in its range.
+TEST(GlobalStreams, AStreamSetToAFixedPointMovesOn) {
+  rnd();
+  const int32_t saved = rnd_seed();
+  for (int32_t stuck : {0, 2147483647}) {
+    rnd_seed() = stuck;
+    const int32_t a = FixRand(), b = FixRand();
+    EXPECT_NE(a, b) << stuck;
+  }
+  rnd_seed() = saved;
+}
+
 TEST(FixedMath, ExpLogPowerLimits) {
   EXPECT_EQ(FixExp(0), 65536);
   EXPECT_EQ(FixLog(0), int32_t(0x80000000u));
@@ -93,9 +106,9 @@ TEST(FixedMath, FractionalSineAndCosine) {
     int32_t sin_, cos_;
   } const cases[] = {
       {0, 0, kOne},
-      {kHalfPi, kOne, 0},         // 16.16 pi/2 is a hair short: cos within a few units
+      {kHalfPi, kOne, 0},  // 16.16 pi/2 is a hair short: cos within a few units
       {-kHalfPi, -kOne, 0},
-      {205887, 0, -kOne},  // pi
+      {205887, 0, -kOne},             // pi
       {34315, 536870912, 929887697},  // 0.5236 rad ~ 30 degrees
   };
   for (auto const& c : cases) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "picture/Compositor.h"
+#include "picture/LayerDisplaySettings.h"
+#include "picture/ScopedHook.h"
 #include "picture/Picture.h"
 #include "picture/UndoFrame.h"
 #include "picture/UndoRedo.h"
@@ -134,6 +136,84 @@ TEST_F(DropTest, ADropWithoutUndoDisposesOfTheLayers) {
   uint32_t p = 0;
   doc->color_db->pb_get(5, 5, 1, &p);
   EXPECT_EQ(p, 0x00ABCDEFu);
+}
+
+uint32_t mask_byte(canvas* doc, int v, int h) {
+  uint32_t p = 0;
+  doc->color_db->pb_get(v, h, 1, &p);
+  return p >> 24;
+}
+
+TEST_F(DropTest, DropWithMaskSelectsWhatTheLayersCoveredAndUndoBringsTheOldSelectionBack) {
+  // Nothing selected but a square far from the layers, in another tile.
+  doc->height = doc->width = 480;
+  doc->bounds = {0, 0, 480, 480};
+  ASSERT_TRUE(make_picture_plane(doc, kColourPlane, 0xFFFFFFFF, kTileDataColour));
+  Rect const old_selection{300, 330, 310, 340};
+  for (int v = old_selection.top; v < old_selection.bottom; ++v) {
+    std::vector<uint32_t> row(10, 0x00FFFFFF);
+    doc->color_db->pb_put(v, old_selection.left, 10, row.data());
+  }
+  doc->selection_bounds = old_selection;
+  layer* a = add_layer("A", 10, 10, 20, 20, 0x00FF0000);
+  layer* b = add_layer("B", 40, 40, 10, 10, 0x8000FF00);
+  a->selected = b->selected = true;
+  set_floating_picture(doc, b);
+  std::vector<uint32_t> const original = own_pixels();
+  ScopedHook store(drop_store_mask, true);
+
+  drop(doc, true);
+  struct Probe {
+    int v, h;
+    uint32_t mask;
+  };
+  for (Probe const& p : {Probe{15, 15, 0x00}, Probe{45, 45, 0x80}, Probe{305, 335, 0xFF}, Probe{0, 0, 0xFF},
+                         Probe{35, 35, 0xFF}}) {
+    EXPECT_EQ(mask_byte(doc, p.v, p.h), p.mask) << p.v << "," << p.h;
+  }
+  EXPECT_EQ(doc->mask_selection, 1);
+  Rect const dropped{10, 10, 50, 50};
+  EXPECT_EQ(std::vector<short>({doc->selection_bounds.top, doc->selection_bounds.left,
+                                doc->selection_bounds.bottom, doc->selection_bounds.right}),
+            std::vector<short>({dropped.top, dropped.left, dropped.bottom, dropped.right}));
+
+  undo(false);
+  EXPECT_EQ(names(doc), "A B");
+  EXPECT_EQ(own_pixels(), original);
+  EXPECT_EQ(mask_byte(doc, 305, 335), 0x00u) << "the old selection is back, though the layers lay elsewhere";
+  EXPECT_EQ(doc->selection_bounds.left, old_selection.left);
+}
+
+TEST_F(DropTest, DepthMergesByTheLayersDepthMethodWithinAStoredPlane) {
+  struct Case {
+    char const* name;
+    short method;
+    uint32_t below, layer_depth, layer_colour, expected;
+  };
+  Case const cases[] = {
+      {"none", 0, 32868, 32818, 0x00FF0000, 32868},
+      {"add", 1, 32868, 32818, 0x00FF0000, 32918},
+      {"carve", 2, 32868, 32818, 0x00FF0000, 32818},
+      {"cover", 3, 32868, 32818, 0x00FF0000, 32818},
+      {"add, clamped", 1, 65500, 32868, 0x00FF0000, 65535},
+      {"add, half covered", 1, 32868, 32818, 0x8000FF00, 32893},  // 50 * 127 / 255, rounded
+      {"add, not covered", 1, 32868, 32818, 0xFF00FF00, 32868},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(make_picture_plane(doc, kDepthPlane, c.below, kTileDataInt));
+    layer* l = add_layer("L", 10, 10, 4, 4, c.layer_colour);
+    ASSERT_TRUE(make_picture_plane(l, kDepthPlane, c.layer_depth, kTileDataInt));
+    l->depth_method = c.method;
+    l->selected = true;
+    set_floating_picture(doc, l);
+    drop(doc, false);
+    uint32_t merged = 0, outside = 0;
+    doc->depth_db->pb_get(11, 11, 1, &merged);
+    doc->depth_db->pb_get(20, 20, 1, &outside);
+    EXPECT_EQ(merged, c.expected);
+    EXPECT_EQ(outside, c.below);
+  }
 }
 
 }  // namespace

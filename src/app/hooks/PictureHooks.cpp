@@ -3,6 +3,7 @@
 #include "app/Alerts.h"
 #include "app/Prefs.h"
 #include "app/Progress.h"
+#include "app/hooks/LayerDialogHooks.h"
 #include "app/hooks/ToolTrackingHooks.h"
 #include "app/StringTableIds.h"
 #include "app/DispatcherServices.h"
@@ -11,6 +12,7 @@
 #include "picture/Compositor.h"
 #include "picture/LayerBounds.h"
 #include "picture/LayerOpsHost.h"
+#include "picture/LayerSelect.h"
 #include "picture/Picture.h"
 #include "picture/PictureHost.h"
 #include "picture/Pixmap.h"
@@ -18,7 +20,9 @@
 #include "scripting/ScriptingHost.h"
 #include "strokes/MediaLayers.h"
 #include "selection/FloaterSelection.h"
+#include "selection/FrisketPaths.h"
 #include "selection/UndoSelection.h"
+#include "shapes/ShapeGeometryHooks.h"
 #include "shapes/ShapeHitTesting.h"
 #include "shapes/SelectionPath.h"
 
@@ -60,10 +64,16 @@ bool connectPictureModel(AppContext&, std::string& error) {
   scripting_host().error = ScriptingError;
   scripting_host().memory_prep = RIP_memory_prep;
   installToolTrackingHooks();
+  installLayerDialogHooks();
   install_undo_selection_hooks();
   install_floater_selection_hooks();
+  install_frisket_path_hooks();
+  // The layer controls and the layers list follow the current layer through these.
+  picture_host().flo_reset = flo_reset;
+  picture_host().init_flo_list = init_flo_list;
   install_strokes_hooks();
   install_shape_hit_tests();
+  install_shape_geometry_hooks();
   // Layer paths of recorded layer steps, and the palette controls the layer operations update.
   install_selection_path_hooks();
   palettes::install_palette_hooks();

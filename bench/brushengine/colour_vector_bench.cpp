@@ -1,0 +1,106 @@
+// The colour vector methods alone: one run of a 240-pixel tile row under a soft round dab, on the
+// document's plane and on a transparency-coded layer. Items are pixels.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "brushengine/BrushStateSetters.h"
+#include "brushengine/ColourVectorMethods.h"
+#include "brushengine/HostRecords.h"
+#include "brushlibrary/BrushDefinition.h"
+#include "picture/Canvas.h"
+#include "raster/ColourMix.h"
+#include "raster/RIP.h"
+
+namespace {
+
+constexpr int kRun = 240;
+
+struct Host {
+  Host() {
+    RIP_init();
+    load_colormix_tables();
+    context.main_drawing_picture = &drawing;
+    context.main_drawing_buffer = &document_pointer;
+    context.BSR = &bsr;
+    context.bdef = &bdef;
+    bdef.max_grain = 1;
+    BEInit(context, functions);
+    bsr.absorption_table = BSR.absorption_table;
+    bsr.density_table = BSR.density_table;
+    set_brush_state_opacity(0x8000);
+    set_brush_state_grain(0xC000);
+    set_brush_state_cur_color(0x00C03010);
+    for (int i = 0; i < kRun; ++i) {
+      const double x = (i - kRun / 2) / double(kRun / 2);
+      pen[size_t(i)] = uint8_t(std::lround(255 * std::max(0.0, 1 - x * x)));  // falls off as 1 - r^2
+      grain[size_t(i)] = uint8_t(i * 37);
+      source[size_t(i)] = uint32_t(i) * 2654435761u & 0x00FFFFFF;
+      selection[size_t(i)] = uint32_t(i) << 24;
+    }
+  }
+  // The document itself (top byte the selection), or a layer whose pixels carry the coding.
+  void Target(bool layer) {
+    drawing = layer ? &layer_picture : static_cast<picture*>(&document);
+    bsr.layer_alpha_write = layer ? 1 : 0;
+  }
+
+  TessaryGlobalContext context{};
+  TessaryGlobalFunctions functions{};
+  BrushStateRec bsr;
+  BrushDefinition bdef;
+  canvas document;
+  picture layer_picture;
+  picture* drawing = nullptr;
+  canvas* document_pointer = &document;
+  std::array<uint8_t, kRun> pen{}, grain{};
+  std::array<uint32_t, kRun> source{}, selection{}, dest{};
+};
+
+Host& host() {
+  static Host h;
+  return h;
+}
+
+void Run(benchmark::State& state, VectorProc proc, bool layer, int mode) {
+  Host& h = host();
+  h.Target(layer);
+  VectorBrushMessage m{};
+  m.flags = uint16_t(mode);
+  m.count = kRun;
+  m.dest = h.dest.data();
+  m.pen = h.pen.data();
+  m.grain = h.grain.data();
+  m.source = h.source.data();
+  m.selection = h.selection.data();
+  for (auto _ : state) {
+    // A half-transparent, mid-grey row each time, so every pass does the same work.
+    h.dest.fill(layer ? 0x80C0C0C0u : 0x00808080u);
+    proc(&m, &h.bsr);
+    benchmark::DoNotOptimize(h.dest.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kRun);
+}
+
+void Args(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"layer", "mode"});
+  for (int layer : {0, 1})
+    for (int mode : {1, 2}) b->Args({layer, mode});
+}
+
+#define COLOUR_VECTOR_BENCH(method)                               \
+  void BM_##method(benchmark::State& state) {                     \
+    Run(state, method, state.range(0) != 0, int(state.range(1))); \
+  }                                                               \
+  BENCHMARK(BM_##method)->Apply(Args)
+
+COLOUR_VECTOR_BENCH(pen_opacity);
+COLOUR_VECTOR_BENCH(flat_overwrite);
+COLOUR_VECTOR_BENCH(grain_pen_opacity);
+COLOUR_VECTOR_BENCH(clone_pen_opacity);
+COLOUR_VECTOR_BENCH(pen_subtractive);
+COLOUR_VECTOR_BENCH(grain_threshold_subtractive);
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include "app/AlignDialog.h"
+
+#include <memory>
+#include <string>
+
+#include "app/CommandsMenuState.h"
+#include "app/Cursor.h"
+#include "app/DialogServices.h"
+#include "picture/Canvas.h"
+#include "picture/LayerAlign.h"
+#include "picture/LayerVisitors.h"
+#include "platform/Dialog.h"
+#include "platform/DialogArt.h"
+#include "platform/DialogHost.h"
+#include "platform/Menu.h"
+#include "platform/Png.h"
+
+namespace {
+
+constexpr int kOk = 1;
+constexpr int kCancel = 2;
+constexpr int kCodes = 4;
+constexpr platform::ResType kIconType = platform::MakeResType("PNGI");
+
+short last_hjust = kAlignLeading;
+short last_vjust = kAlignUnchanged;
+// What the open dialog shows; the preview reads it.
+short current_hjust = 0;
+short current_vjust = 0;
+
+// Menus stay in their modal state while the dialog is up, and come back as they were.
+class ModalMenus {
+ public:
+  ModalMenus() : was_(in_modal_menu_state) { in_modal_menu_state = true; }
+  ~ModalMenus() { in_modal_menu_state = was_; }
+  ModalMenus(ModalMenus const&) = delete;
+  ModalMenus& operator=(ModalMenus const&) = delete;
+
+ private:
+  bool was_;
+};
+
+}  // namespace
+
+short align_last_hjust() { return last_hjust; }
+short align_last_vjust() { return last_vjust; }
+
+void reset_align_choice() {
+  last_hjust = kAlignLeading;
+  last_vjust = kAlignUnchanged;
+}
+
+void align_draw_item_proc(platform::Dialog& dialog, int item, cairo_t* cr) {
+  if (item != kAlignPreviewItem) return;
+  platform::ResourceStore& store = dialog.host().resources();
+  auto const id = std::int16_t(kAlignPreviewIcons + kCodes * current_hjust + current_vjust);
+  platform::ResourceHandle icon = store.Get(kIconType, id);
+  if (!icon) return;
+  std::string why;
+  platform::Surface const image =
+      platform::readPngData(icon->data.data(), icon->data.size(), "'PNGI' " + std::to_string(id), why);
+  store.Release(icon);
+  if (!image.empty()) platform::paintImage(cr, image, dialog.itemRect(item));
+}
+
+bool get_align(platform::DialogHost& host, short* h_just, short* v_just) {
+  set_arrow_cursor();
+  std::unique_ptr<platform::Dialog> dialog = GetCenterDialogNoShow(host, kAlignDialog);
+  if (!dialog) return false;
+  dialog->setUserItemDraw(kAlignPreviewItem, align_draw_item_proc);
+  current_hjust = last_hjust;
+  current_vjust = last_vjust;
+  dialog->setItemValue(kAlignFirstHorizontal + current_hjust, 1);
+  dialog->setItemValue(kAlignFirstVertical + current_vjust, 1);
+  dialog->show();
+  ModalMenus modal;
+  for (;;) {
+    int const hit = dialog->modal(StandardModalFilter());
+    if (hit == kCancel) return false;
+    if (hit == kOk) break;
+    // The radio buttons switch their group by themselves; the preview follows.
+    if (hit >= kAlignFirstHorizontal && hit < kAlignFirstHorizontal + kCodes) {
+      current_hjust = short(hit - kAlignFirstHorizontal);
+      dialog->drawItem(kAlignPreviewItem);
+    } else if (hit >= kAlignFirstVertical && hit < kAlignFirstVertical + kCodes) {
+      current_vjust = short(hit - kAlignFirstVertical);
+      dialog->drawItem(kAlignPreviewItem);
+    }
+  }
+  last_hjust = *h_just = current_hjust;
+  last_vjust = *v_just = current_vjust;
+  return true;
+}
+
+void align(platform::DialogHost& host) {
+  short h = 0, v = 0;
+  if (!get_align(host, &h, &v)) return;
+  align_proc(h, v);
+  rec_align(h, v);
+}
+
+void align() {
+  if (platform::DialogHost* host = platform::DialogHost::current()) align(*host);
+}
+
+void CMDAlign(const CMDParams&) { align(); }
+
+void CMDAlignUpdate(const CMDUpdateParams& params) {
+  if (!params.flag) return;
+  platform::Menu* menu = platform::MenuList::instance().find(params.menuID);
+  if (!menu) return;
+  canvas* doc = canvas::main_buffer;
+  if (!in_modal_menu_state && doc && count_selected_floaters(doc) > 1) menu->enableItem(params.item);
+  else menu->disableItem(params.item);
+}

@@ -1,0 +1,12 @@
+#include "app/hooks/LayerDialogHooks.h"
+
+#include "app/CommitLayersDialog.h"
+#include "picture/LayerListCommands.h"
+
+namespace app {
+
+void installLayerDialogHooks() {
+  layer_command_hooks().commit_all_dialog = [](cruiser* item) { return commit_all_dialog(item); };
+}
+
+}  // namespace app

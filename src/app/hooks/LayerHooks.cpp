@@ -1,0 +1,62 @@
+#include "app/hooks/LayerHooks.h"
+
+#include "docwindow/TsryEditArea.h"
+#include "picture/LayerCollapseHooks.h"
+#include "picture/LayerCopyHooks.h"
+#include "picture/LayerListCommands.h"
+#include "selection/KillFloater.h"
+#include "strokes/EmapImpasto.h"
+#include "strokes/MediaLayers.h"
+
+namespace app {
+namespace {
+
+// Empty where no paint lies.
+constexpr uint32_t kTransparent = 0xFF000000u;
+
+// A new wet-media layer over `r`, its content at its store's origin.
+layer* MakeMediaLayer(unsigned short kind, canvas*, Rect const& r) {
+  short const height = short(r.bottom - r.top), width = short(r.right - r.left);
+  layer* made = nullptr;
+  if (kind == kCruiserWatercolour) made = water_color_layer::Create(height, width, kTransparent);
+  else if (kind == kCruiserLiquidInk) made = liquid_ink_layer::Create(height, width, kTransparent);
+  if (!made) return nullptr;
+  made->bounds = r;
+  made->origin_h = r.left;
+  made->origin_v = r.top;
+  return made;
+}
+
+void CopyMediaSettings(layer* to, layer const* from) {
+  auto* ink_to = dynamic_cast<liquid_ink_layer*>(to);
+  auto const* ink_from = dynamic_cast<liquid_ink_layer const*>(from);
+  if (!ink_to || !ink_from) return;
+  ink_to->threshold = ink_from->threshold;
+  ink_to->amount = ink_from->amount;
+}
+
+canvas* EditAreaDocument() {
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  return area ? area->GetCanvas() : nullptr;
+}
+
+void DeleteLayer(canvas* doc, bool layer, bool) {
+  if (layer) delete_current_floater(doc);
+}
+
+}  // namespace
+
+bool connectLayerCommands(AppContext&, std::string&) {
+  LayerCopyHooks& copy = layer_copy_hooks();
+  copy.make_media_layer = MakeMediaLayer;
+  copy.copy_media_settings = CopyMediaSettings;
+  // Shapes, text and plug-in layers have no copies, rasters or conversions yet.
+  layer_collapse_hooks().create_impasto_db = create_impasto_db;
+  // The drops are installed with the selection engine.
+  LayerCommandHooks& commands = layer_command_hooks();
+  commands.edit_area_document = EditAreaDocument;
+  commands.do_pixel_delete = DeleteLayer;
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,11 @@
+#include "picture/LayerControlHooks.h"
+
+LayerControlHooks& layer_control_hooks() {
+  static LayerControlHooks hooks;
+  return hooks;
+}
+
+FrisketHooks& frisket_hooks() {
+  static FrisketHooks hooks;
+  return hooks;
+}

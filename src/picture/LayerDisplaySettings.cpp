@@ -1,0 +1,112 @@
+#include "picture/LayerDisplaySettings.h"
+
+#include "framework/StringTable.h"
+#include "picture/LayerListCommands.h"
+#include "picture/LayerSelectionHooks.h"
+#include "picture/LayerVisitors.h"
+#include "picture/PaletteHooks.h"
+#include "picture/Picture.h"
+#include "picture/PictureHost.h"
+#include "scripting/DataBlocks.h"
+#include "scripting/Recorders.h"
+#include "scripting/ScriptHandler.h"
+#include "scripting/ScriptPrinters.h"
+#include "scripting/ScriptReaders.h"
+#include "scripting/ScriptRegistry.h"
+#include "scripting/SessionChannel.h"
+#include "scripting/TokenStream.h"
+
+bool display_item_marquee = false;
+bool drop_store_mask = false;
+
+namespace {
+
+void set_menu_category(short category, bool value) {
+  if (auto update = layer_command_hooks().update_menu_category) update(category, value);
+}
+
+// What the toggle and the check box do once the setting holds its new value.
+void display_marquee_changed() {
+  if (selection_is_floating(canvas::main_buffer)) for_all_selected_floaters(do_floater_inval);
+  rec_short_parameter_change(kParameterShowSelectionMarquee, display_item_marquee ? 1 : 0);
+  palette_update_bool(kUpdateLayerIndicators, display_item_marquee, false);
+  set_menu_category(kMenuCategoryLayerIndicators, display_item_marquee);
+}
+
+void drop_with_mask_changed() {
+  rec_short_parameter_change(kParameterDropWithMask, drop_store_mask ? 1 : 0);
+  set_menu_category(kMenuCategoryDropWithMask, drop_store_mask);
+}
+
+struct CheckBoxParameter {
+  char const* keyword;
+  std::uint16_t parameter;
+  void (*play)(short value);
+};
+
+constexpr CheckBoxParameter kDropWithMask{"drop_with_mask", kParameterDropWithMask, [](short value) {
+                                            store_on_drop_changeproc(0, value != 0);
+                                            palette_update_short(kUpdateDropWithMask, value, false);
+                                          }};
+constexpr CheckBoxParameter kShowMarquee{"show_selection_marquee", kParameterShowSelectionMarquee,
+                                         [](short value) { display_marquee_changeproc(0, value != 0); }};
+
+bool handle_check_box(CheckBoxParameter const& p, script_handler self, short mode, session_channel* channel,
+                      char** text) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_keyword(p.keyword, self);
+      register_parameter_number(short(p.parameter), self, false);
+      return true;
+    case kHandlerParseText:
+      return input_checkbox(channel, *text, short(p.parameter));
+    case kHandlerPrintText:
+    case kHandlerPlayBack:
+    case kHandlerEditorElement: {
+      std::int16_t value = 0;
+      if (session_get_short(channel, &value) != kReadOk) return false;
+      if (mode == kHandlerPrintText) output_check_box(p.keyword, value);
+      else if (mode == kHandlerPlayBack) p.play(value);
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+void toggle_display_item_marquee() {
+  display_item_marquee = !display_item_marquee;
+  display_marquee_changed();
+}
+
+void display_marquee_changeproc(short, bool on) {
+  display_item_marquee = on;
+  display_marquee_changed();
+}
+
+void toggle_drop_with_mask() {
+  drop_store_mask = !drop_store_mask;
+  drop_with_mask_changed();
+}
+
+void store_on_drop_changeproc(short, bool on) {
+  drop_store_mask = on;
+  drop_with_mask_changed();
+}
+
+void do_floater_inval(cruiser* item) { host_inval_floating_selection(canvas::main_buffer, item); }
+
+void reset_show_hide_flt_marquee(std::wstring& text) {
+  text = Vonti::Tessary::Framework::String::Table::instance().getString(
+      L"General", display_item_marquee ? L"Hide Layer Indicators" : L"Show Layer Indicators");
+}
+
+bool proc_drop_with_mask(short mode, session_channel* channel, token_header*, char** text, bool) {
+  return handle_check_box(kDropWithMask, proc_drop_with_mask, mode, channel, text);
+}
+
+bool proc_show_selection_marquee(short mode, session_channel* channel, token_header*, char** text, bool) {
+  return handle_check_box(kShowMarquee, proc_show_selection_marquee, mode, channel, text);
+}

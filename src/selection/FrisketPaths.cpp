@@ -1,0 +1,60 @@
+#include "selection/FrisketPaths.h"
+
+#include "picture/Frisket.h"
+#include "picture/LayerControlHooks.h"
+#include "picture/Picture.h"
+#include "picture/PictureHost.h"
+
+namespace {
+
+// Frees the representative paths of a list; path groups are entered and kept.
+void drop_representatives(queue* head) {
+  for (queue* q = head->next; q != head;) {
+    auto* f = static_cast<frisket*>(q);
+    q = q->next;
+    if (f->group) {
+      drop_representatives(&f->members);
+    } else if (f->flags & kFrisketRepresentative) {
+      remqueue(f);
+      delete f;
+    }
+  }
+}
+
+void rerender(queue* head) {
+  for (queue* q = head->next; q != head; q = q->next) {
+    auto* f = static_cast<frisket*>(q);
+    if (f->group) {
+      rerender(&f->members);
+    } else if (f->flags & kFrisketOutlined) {
+      f->flags = (f->flags & ~kFrisketOutlined) | kFrisketRendered;
+    }
+  }
+}
+
+}  // namespace
+
+void delete_all_representatives(picture* p) {
+  if (!p) return;
+  drop_representatives(&p->friskets);
+  for (queue* q = p->friskets.next; q != &p->friskets;) {
+    auto* f = static_cast<frisket*>(q);
+    q = q->next;
+    if (f->group && emptyqueue(&f->members)) {
+      remqueue(f);
+      delete f;
+    }
+  }
+}
+
+void rerender_all_friskets(picture* p) {
+  if (!p) return;
+  rerender(&p->friskets);
+  host_menu_update();
+}
+
+void install_frisket_path_hooks() {
+  auto& h = frisket_hooks();
+  h.delete_all_representatives = delete_all_representatives;
+  h.rerender_all_friskets = rerender_all_friskets;
+}

@@ -1,0 +1,21 @@
+#include "shapes/ShapeGeometryHooks.h"
+
+#include "picture/LayerAlign.h"
+#include "picture/Shape.h"
+#include "picture/UndoHost.h"
+#include "shapes/ShapeBounds.h"
+#include "shapes/ShapeTransFixed.h"
+
+namespace {
+
+void trans_fixed_item(cruiser* item, int32_t dh, int32_t dv) {
+  if (item && item->kind == kCruiserShape) shape_trans_fixed(static_cast<shape*>(item), dh, dv);
+}
+
+}  // namespace
+
+void install_shape_geometry_hooks() {
+  shape_renderer().bounds = recompute_shape_bounds;
+  align_hooks().shape_wing_rect = shape_wing_rect;
+  undo_host().shape_trans_fixed = trans_fixed_item;
+}

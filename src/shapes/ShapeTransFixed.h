@@ -1,0 +1,14 @@
+// Moving a shape by a 16.16 offset: Align places shapes this way, and undo and redo of such a
+// move come back through it.
+#pragma once
+
+#include <cstdint>
+
+class shape;
+struct control_point;
+
+// Adds (dh, dv) to every anchor and wing, restores the closing copy and recomputes the bounds.
+void shape_trans_fixed(shape* s, int32_t dh, int32_t dv);
+// Its two procedures: the offset added to a record's anchor and present wings; the closing copy.
+short align_cp(control_point* record, int32_t* in, int32_t* point, int32_t* out);
+short align_last(shape* s);

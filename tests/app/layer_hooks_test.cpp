@@ -1,0 +1,98 @@
+// The layer commands' row of the subsystem table: wet-media layers duplicate through the maker it
+// installs, with their planes and settings, and the delete command takes the current layer.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/AppContext.h"
+#include "app/hooks/LayerHooks.h"
+#include "picture/LayerCollapseHooks.h"
+#include "picture/LayerCopyHooks.h"
+#include "picture/LayerDuplicate.h"
+#include "picture/LayerListCommands.h"
+#include "picture/ScopedHook.h"
+#include "picture/UndoFrame.h"
+#include "picture/UndoRedo.h"
+#include "raster/RIP.h"
+#include "strokes/MediaLayers.h"
+#include "picture/picture_test_support.h"
+
+namespace {
+
+using picturetest::get_pixel;
+using picturetest::set_pixel;
+
+class LayerHooksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(RIP_init());
+    ASSERT_TRUE(init_undo_vector(kUndoPoolCapacity));
+    doc = picturetest::make_document(100, 100, 0x00FFFFFF);
+    std::string error;
+    ASSERT_TRUE(app::connectLayerCommands(context, error)) << error;
+  }
+  void TearDown() override {
+    canvas::main_buffer = nullptr;
+    delete doc;
+    release_undo_vector();
+  }
+  template <typename MediaLayer>
+  MediaLayer* placed(MediaLayer* l) {
+    l->bounds = {20, 30, 30, 40};
+    l->origin_v = 20;
+    l->origin_h = 30;
+    l->name = TKVStringUTF8("Wet");
+    return l;
+  }
+
+  ScopedHook<LayerCopyHooks> copy_{layer_copy_hooks(), LayerCopyHooks{}};
+  ScopedHook<LayerCollapseHooks> collapse_{layer_collapse_hooks(), LayerCollapseHooks{}};
+  ScopedHook<LayerCommandHooks> commands_{layer_command_hooks(), LayerCommandHooks{}};
+  app::AppContext context;
+  canvas* doc = nullptr;
+};
+
+TEST_F(LayerHooksTest, WetLayersDuplicateWithTheirPlanesAndSettings) {
+  auto* wet = placed(water_color_layer::Create(10, 10, 0xFF000000));
+  ASSERT_NE(wet, nullptr);
+  set_pixel(wet, kColourPlane, 3, 4, 0x00123456);
+  set_pixel(wet, kWetPlane, 3, 4, 0x11223344);
+  auto* copy = dynamic_cast<layer*>(duplicate_cruiser(wet, nullptr));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->kind, kCruiserWatercolour);
+  EXPECT_TRUE(copy->plane_valid(kWetPlane));
+  EXPECT_TRUE(copy->plane_valid(kDepthPlane));
+  // The same document position holds the same paint.
+  EXPECT_EQ(get_pixel(copy, kColourPlane, 23 - copy->origin_v, 34 - copy->origin_h), 0x00123456u);
+  EXPECT_EQ(get_pixel(copy, kWetPlane, 23 - copy->origin_v, 34 - copy->origin_h), 0x11223344u);
+  EXPECT_EQ(copy->bounds.top, 20);
+  EXPECT_EQ(copy->bounds.left, 30);
+  dispose_picture_scrap(copy);
+  dispose_picture_scrap(wet);
+
+  auto* ink = placed(liquid_ink_layer::Create(10, 10, 0xFF000000));
+  ASSERT_NE(ink, nullptr);
+  ink->threshold = 0.25f;
+  ink->amount = 0.75f;
+  auto* ink_copy = dynamic_cast<liquid_ink_layer*>(duplicate_cruiser(ink, nullptr));
+  ASSERT_NE(ink_copy, nullptr);
+  EXPECT_EQ(ink_copy->threshold, 0.25f);
+  EXPECT_EQ(ink_copy->amount, 0.75f);
+  dispose_picture_scrap(ink_copy);
+  dispose_picture_scrap(ink);
+}
+
+TEST_F(LayerHooksTest, TheDeleteCommandTakesTheCurrentLayerOnly) {
+  layer* l = picturetest::make_layer(0, 0, 4, 4, 0);
+  insqueue(doc->members.prev, l);
+  set_floating_picture(doc, l);
+  auto remove = layer_command_hooks().do_pixel_delete;
+  ASSERT_NE(remove, nullptr);
+  remove(doc, false, false);
+  EXPECT_TRUE(doc->has_members()) << "pixels are not a layer";
+  remove(doc, true, false);
+  EXPECT_FALSE(doc->has_members());
+  EXPECT_EQ(top_undo_frame(doc)->kind, kUndoLayerRemoved);
+}
+
+}  // namespace
