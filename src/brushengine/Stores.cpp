@@ -60,6 +60,9 @@ bool SavePlaneTile(const picture* p, IPictureDatabase* live, const tileinfo* t) 
       picture_database* copy = FramePlaneFor(f, p, live);
       if (!copy || !copy->valid()) return false;
       undo = *copy;
+    } else if (live != p->color_db) {
+      // Without a frame the host would fall back on a colour copy, which is no place for this plane.
+      return false;
     }
   }
   return Touch(live, t, save, undo);

@@ -21,6 +21,7 @@
 #include "picture/UndoRedo.h"
 #include "picture/UndoSave.h"
 #include "raster/RIP.h"
+#include "raster/RandomStreams.h"
 #include "raster/TileManager.h"
 
 namespace storetest {
@@ -72,7 +73,14 @@ class StoreTest : public ::testing::Test {
  protected:
   static constexpr short kSide = 500;
 
-  static void SetUpTestSuite() { ASSERT_TRUE(RIP_init()); }
+  // The raster engine draws its random tables on first use; an earlier test may have left the
+  // generator on a seed of 0, on which it never moves again, so it gets a seed of its own.
+  static void SetUpTestSuite() {
+    const int32_t kept = rnd_seed();
+    rnd_seed() = 12345;
+    ASSERT_TRUE(RIP_init());
+    rnd_seed() = kept;
+  }
   void SetUp() override {
     testtiles::SetTileBudget(512);
     ASSERT_TRUE(init_undo_vector(kUndoPoolCapacity));
