@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <vector>
@@ -28,32 +29,29 @@
 #include "strokes/StrokeState.h"
 #include "strokes/StrokeUpdates.h"
 #include "stroke_bench_path.h"
+#include "stroke_bench_setup.h"
 
 namespace {
-
 constexpr int32_t kOne = 0x10000;
+}  // namespace
 
-struct Surfaces {
-  Surfaces() {
-    RIP_init();
-    load_colormix_tables();
-    init_undo_vector(2);
-    document = make_picture(kStrokeSide, kStrokeSide, TKVStringUTF8(), 0x00FFFFFF, false);
-    canvas::main_buffer = document;  // undo saves into the current document's frames
-    sheet = make_picture_scrap(kStrokeSide, kStrokeSide, 0xFF000000);
-    insqueue(document->members.prev, sheet);
-    InitBrushEngine();
-  }
-  canvas* document = nullptr;
-  layer* sheet = nullptr;
-};
+StrokeSurfaces::StrokeSurfaces() {
+  RIP_init();
+  load_colormix_tables();
+  init_undo_vector(2);
+  document = make_picture(kStrokeSide, kStrokeSide, TKVStringUTF8(), 0x00FFFFFF, false);
+  canvas::main_buffer = document;  // undo saves into the current document's frames
+  sheet = make_picture_scrap(kStrokeSide, kStrokeSide, 0xFF000000);
+  insqueue(document->members.prev, sheet);
+  InitBrushEngine();
+}
 
-Surfaces& surfaces() {
-  static Surfaces s;
+StrokeSurfaces& surfaces() {
+  static StrokeSurfaces s;
   return s;
 }
 
-std::vector<BrushSavePnt> StrokePoints() {
+std::vector<BrushSavePnt> stroke_points() {
   std::vector<BrushSavePnt> points;
   for (const StrokeBenchPoint& p : serpentine_points()) {
     BrushSavePnt b;
@@ -65,8 +63,8 @@ std::vector<BrushSavePnt> StrokePoints() {
   return points;
 }
 
-// A round dab of `radius` pixels and the pen type's procedures; false when either is missing.
-bool ChooseBrush(double radius, int profile, picture* target, bool on_layer) {
+bool choose_brush(double radius, int profile, picture* target, bool on_layer,
+                  const std::function<void()>& adjust) {
   bdef = BrushDefinition{};
   bdef.dab_type = 0;
   bdef.pen_type = 2;
@@ -87,12 +85,13 @@ bool ChooseBrush(double radius, int profile, picture* target, bool on_layer) {
   main_drawing_mask = nullptr;
   BSR.layer_alpha_write = on_layer ? 1 : 0;
   BSR.cur_color = 0x00336699;
+  if (adjust) adjust();
   set_pen_type();
   if (build_brush(nullptr, nullptr) != kBuildDone) return false;
   return active_storeproc() != nullptr;
 }
 
-void PaintStroke(const std::vector<BrushSavePnt>& points) {
+void paint_stroke(const std::vector<BrushSavePnt>& points) {
   std::vector<BrushSavePnt> run = points;
   StrokeParams params;
   params.stroke_direc = &stroke_direc;
@@ -105,6 +104,8 @@ void PaintStroke(const std::vector<BrushSavePnt>& points) {
   done_with_undo();
 }
 
+namespace {
+
 std::vector<StrokeBenchPoint>* recording = nullptr;
 void RecordCentre(void*, Point, void* pos, void*, BrushStateRec*) {
   const long* p = static_cast<long*>(pos);
@@ -115,15 +116,15 @@ void BM_StrokeEngine(benchmark::State& state) {
   const double radius = double(state.range(0));
   const int profile = int(state.range(1));
   const bool on_layer = state.range(2) != 0;
-  Surfaces& s = surfaces();
+  StrokeSurfaces& s = surfaces();
   picture* target = on_layer ? static_cast<picture*>(s.sheet) : s.document;
-  if (!ChooseBrush(radius, profile, target, on_layer)) {
+  if (!choose_brush(radius, profile, target, on_layer)) {
     state.SkipWithError("the pen type's store or the dab set is missing");
     return;
   }
-  const std::vector<BrushSavePnt> points = StrokePoints();
+  const std::vector<BrushSavePnt> points = stroke_points();
   const size_t dabs = recorded_centres(radius).size();
-  for (auto _ : state) PaintStroke(points);
+  for (auto _ : state) paint_stroke(points);
   const double area = std::numbers::pi * radius * radius;
   state.SetItemsProcessed(int64_t(state.iterations() * dabs));
   state.SetBytesProcessed(int64_t(double(state.iterations()) * double(dabs) * area));
@@ -141,11 +142,11 @@ const std::vector<StrokeBenchPoint>& recorded_centres(double radius) {
   static std::map<double, std::vector<StrokeBenchPoint>> cache;
   if (auto found = cache.find(radius); found != cache.end()) return found->second;
   std::vector<StrokeBenchPoint>& centres = cache[radius];
-  ChooseBrush(radius, 6, surfaces().document, false);
+  choose_brush(radius, 6, surfaces().document, false);
   recording = &centres;
   set_storeproc(RecordCentre);
   const bool was = main_drawing_undo;
-  PaintStroke(StrokePoints());
+  paint_stroke(stroke_points());
   main_drawing_undo = was;
   recording = nullptr;
   set_pen_type();
