@@ -16,6 +16,8 @@
 #include "picture/PictureAverages.h"
 #include "picture/PictureComposites.h"
 #include "picture/SamplingBicubic.h"
+#include "picture/UndoSave.h"
+#include "plugins/PictureAccess.h"
 #include "raster/RIP.h"
 #include "selection/SelectionOrigin.h"
 #include "strokes/CloneState.h"
@@ -103,6 +105,11 @@ TessaryGlobalContext brush_engine_host_context() {
 
 TessaryGlobalFunctions brush_engine_host_functions() {
   TessaryGlobalFunctions f{};
+  f.kdwTouchCanvas = kdwTouchCanvas;
+  f.kdwGetPictureSize = kdwGetPictureSize;
+  f.kdwGetPicturePixel = kdwGetPicturePixel;
+  f.kdwGetPictureRow = kdwGetPictureRow;
+  f.kdwPutPictureRow = kdwPutPictureRow;
   f.fc_max_mask_flat = fc_max_mask_flat;
   f.fc_max_mask_norm = fc_max_mask_norm;
   f.fc_max_mask_inv = fc_max_mask_inv;
@@ -141,6 +148,7 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   f.grain_get = grain_get;
   f.GetDirectionalGrain = GetDirectionalGrain;
   f.RIP_memory_prep = RIP_memory_prep;
+  f.touch_tile = touch_tile;
   return f;
 }
 

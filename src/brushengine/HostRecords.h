@@ -95,15 +95,16 @@ struct TessaryGlobalContext {
 };
 
 struct TessaryGlobalFunctions {
-  void (*kdwTouchCanvas)();
+  // The plug-in host's picture access; each answers 0 or a four-character result code.
+  int32_t (*kdwTouchCanvas)();
   void (*kdwTouchRect)(Rect* r, picture* p, short plane);
-  void (*kdwGetPictureSize)(picture* p, short* width, short* height);
-  void (*kdwGetPicturePixel)(picture* p, PictureLayerType kind, uint32_t* out, short x, short y);
+  int32_t (*kdwGetPictureSize)(picture* p, short* rows, short* columns);
+  int32_t (*kdwGetPicturePixel)(picture* p, PictureLayerType kind, uint32_t* out, short x, short y);
   void (*kdwGetPicturePixelInterp)(picture* p, PictureLayerType kind, uint32_t* out, int32_t x, int32_t y);
-  void (*kdwGetPictureRow)(picture* p, PictureLayerType kind, short row, short first, short last,
-                           uint32_t* out);
-  void (*kdwPutPictureRow)(picture* p, PictureLayerType kind, short row, short first, short last,
-                           uint32_t* in);
+  int32_t (*kdwGetPictureRow)(picture* p, PictureLayerType kind, short row, short first, short count,
+                              uint32_t* out);
+  int32_t (*kdwPutPictureRow)(picture* p, PictureLayerType kind, short row, short first, short count,
+                              uint32_t* in);
   void (*clone_screen_update)(Point pt);
   void (*fc_max_mask_flat)(uint32_t* dst, uint32_t* src, short count);
   void (*fc_max_mask_norm)(uint32_t* dst, uint32_t* src, short count);
@@ -161,7 +162,8 @@ struct TessaryGlobalFunctions {
   short (*stop_alert)(short alert);
   void (*grain_get)(short row, short column, short count, uint8_t* destination);
   bool (*GetDirectionalGrain)();
-  void (*touch_tile)(IPictureDatabase* store, short column, short row, bool flag,
+  // True when the tile could not be saved into the undo store (it must not be written then).
+  bool (*touch_tile)(IPictureDatabase* store, short column, short row, bool save,
                      IPictureDatabase* undo_store);
   void (*error)(const char* text);
   void (*Tessary_draw_picture)(canvas* c, Rect* r, void* region);

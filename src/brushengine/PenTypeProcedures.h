@@ -9,22 +9,17 @@
 #include "brushengine/DepthVectorMethods.h"
 #include "brushengine/MaskVectorMethods.h"
 #include "brushengine/PenProcedures.h"
+#include "brushengine/RegularTile.h"
+#include "brushengine/Stores.h"
 
 // Store procedures.
-constexpr StoreProc pen_store = nullptr;
 constexpr StoreProc dirgrain_store = nullptr;
 constexpr StoreProc clone_store = nullptr;
 constexpr StoreProc drop_store = nullptr;
 constexpr StoreProc drop_depth_store = nullptr;
-constexpr StoreProc wet_store = nullptr;
-constexpr StoreProc digital_wet_store = nullptr;
-constexpr StoreProc pen_mask_store = nullptr;
-constexpr StoreProc eraser_store = nullptr;
-constexpr StoreProc pen_depth_store = nullptr;
 constexpr StoreProc clone_depth_store = nullptr;
 
 // Tile procedures.
-constexpr TileProc regular_tile = nullptr;
 constexpr TileProc regular_clone_tile = nullptr;
 constexpr TileProc grain_tile = nullptr;
 constexpr TileProc grain_clone_tile = nullptr;

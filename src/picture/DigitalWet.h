@@ -18,6 +18,10 @@ class DigitalWet {
   // Where wet paint lies, in the picture's own coordinates (the display draws a layer over its
   // bounds and this area); empty when nothing is wet or the media do not keep it.
   virtual Rect GetWetRect() const { return Rect{0, 0, 0, 0}; }
+
+  // Wet paint was laid since the last diffusion: the brush engine's tile walk sets it for the
+  // diffusing digital-wet brushes and clears it for the markers.
+  bool diffusePending = false;
 };
 
 // The fringe setting passed to both; the brush engine sets it from the current variant.

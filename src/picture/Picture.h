@@ -13,13 +13,15 @@ class DigitalWet;
 class canvas;
 
 // Plane numbers of the point readers and writers. Number 2 is the document's selected mask
-// channel, which is not a plane of the picture; numbers 5 and up are not supported.
+// channel, which is not a plane of the picture; number 5, the document's colour under the picture
+// at its position, only the plug-in host's readers know; numbers above 5 are not supported.
 enum PictureLayerType : short {
   kColourPlane = 0,
   kMaskPlane = 1,
   kSelectedMaskChannel = 2,
   kWetPlane = 3,
   kDepthPlane = 4,
+  kCanvasUnderPicture = 5,
 };
 
 // Owned state that the layer option dialogs hang on a picture; deleted with it.
