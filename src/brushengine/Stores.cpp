@@ -11,8 +11,6 @@
 #include "raster/BrushState.h"
 #include "raster/PictureDatabase.h"
 
-int32_t z_average = 0;
-
 namespace {
 
 picture* AsPicture(void* p) { return static_cast<picture*>(p); }

@@ -1,0 +1,319 @@
+// The pixel wells: loading under the brush (the picture's edges padded), growing to a larger pen,
+// resaturation towards the colour or the clone source, pick-up and bleed, the depth well's
+// smoothing from the second dab on and its plow blend.
+#include <algorithm>
+#include <vector>
+
+#include "StoreFixture.h"
+#include "brushengine/BrushBuffers.h"
+#include "brushengine/CanvasLoading.h"
+#include "brushengine/CloneStores.h"
+#include "brushengine/DepthWell.h"
+#include "brushengine/PixelWell.h"
+#include "brushlibrary/BrushDefinition.h"
+#include "picture/LayerKinds.h"
+#include "raster/ColourMix.h"
+
+namespace storetest {
+namespace {
+
+constexpr Rect kWell{-4, -4, 5, 5};  // the pens' union: 9 x 9 around the reference pixel
+constexpr int kW = 9;
+
+class PixelWell : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    host.wellbuf_rect = kWell;
+    host.functions.stop_alert = [](short alert) -> short {
+      alerts.push_back(alert);
+      return 1;
+    };
+    host.functions.get_methods_category = [] { return category; };
+    host.Install();
+    saved = {wellbuf, wellbuf2, wellbuf_depth, wellbuf2_depth, clone_buf};
+    wellbuf = well.data();
+    wellbuf2 = pick.data();
+    wellbuf_depth = depth.data();
+    wellbuf2_depth = depth2.data();
+    host.bdef.resat = 0;
+    host.bdef.bleed = 0;
+    category = 0;
+    alerts.clear();
+    multicol_source_valid = 0;
+  }
+  void TearDown() override {
+    wellbuf = saved[0];
+    wellbuf2 = saved[1];
+    wellbuf_depth = saved[2];
+    wellbuf2_depth = saved[3];
+    clone_buf = saved[4];
+    clone_buf_org = nullptr;
+    clone_buf_depth_org = nullptr;
+    StoreTest::TearDown();
+  }
+  static uint32_t& At(std::vector<uint32_t>& v, int r, int c) { return v[size_t(r + 4) * kW + size_t(c + 4)]; }
+  static uint32_t At(const std::vector<uint32_t>& v, int r, int c) { return v[size_t(r + 4) * kW + size_t(c + 4)]; }
+  static uint32_t Doc(int x, int y) { return pattern(0, std::clamp(x, 0, kSide - 1), std::clamp(y, 0, kSide - 1)); }
+
+  std::vector<uint32_t> well = std::vector<uint32_t>(kW * kW, 0x0BADF00Du);
+  std::vector<uint32_t> pick = std::vector<uint32_t>(kW * kW, 0x0BADF00Du);
+  std::vector<uint32_t> depth = std::vector<uint32_t>(kW * kW, 0);
+  std::vector<uint32_t> depth2 = std::vector<uint32_t>(kW * kW, 0);
+  std::vector<uint32_t*> saved;
+  static inline short category = 0;
+  static inline int combine_setups = 0;
+  static inline Point coords{0, 0};
+  static inline std::vector<short> alerts;
+};
+
+TEST_F(PixelWell, LoadingReadsThePictureUnderTheBrushPaddedAtItsEdges) {
+  struct Case {
+    const char* name;
+    Point at;
+  } cases[] = {{"inside", {100, 100}},
+               {"at the left edge", {100, 2}},
+               {"starting above the picture", {-2, 100}},
+               {"past the bottom right corner", {497, 498}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::fill(well.begin(), well.end(), 0x0BADF00Du);
+    last_wellbuf_rect = Rect{0, 0, 0, 0};
+    pixel_well_init(c.at);
+    for (int r = -4; r <= 4; ++r)
+      for (int col = -4; col <= 4; ++col) EXPECT_EQ(At(well, r, col), Doc(c.at.h + col, c.at.v + r)) << r << " " << col;
+    EXPECT_EQ(last_wellbuf_rect.bottom, 5);
+    EXPECT_EQ(last_wellbuf_rect.left, -4);
+  }
+  // Wholly beside the picture: nothing is read.
+  std::fill(well.begin(), well.end(), 0x0BADF00Du);
+  pixel_well_init(Point{100, -20});
+  EXPECT_EQ(well, std::vector<uint32_t>(kW * kW, 0x0BADF00Du));
+}
+
+TEST_F(PixelWell, MultiColourLoadingLoadsFromTheDroppersPointUntilTheWellGrows) {
+  host.bdef.behavior_flags = kMultiColorBrush;
+  multi_color_loading_setup(Point{40, 60});
+  pixel_well_init(Point{300, 300});
+  EXPECT_EQ(At(well, 0, 0), Doc(60, 40));
+
+  Dab small(3, 3, 1, 1), large(9, 9, 4, 4);
+  last_wellbuf_rect = Rect{-1, -1, 2, 2};
+  pixel_well_preproc(Point{300, 300}, small.pen());
+  EXPECT_EQ(multicol_source_valid, 1);
+  pixel_well_preproc(Point{300, 300}, large.pen());
+  EXPECT_EQ(multicol_source_valid, 0);
+}
+
+TEST_F(PixelWell, ALargerPenAfterASmallerExtendsTheWellByItsEdgePixels) {
+  for (int r = -4; r <= 4; ++r)
+    for (int c = -4; c <= 4; ++c) At(well, r, c) = uint32_t((r + 4) * 16 + (c + 4));
+  const std::vector<uint32_t> before = well;
+  Dab small(3, 3, 1, 1), large(9, 9, 4, 4), offcentre(4, 6, 0, 1);
+  const Rect last{-1, -1, 2, 2};
+  EXPECT_FALSE(check_expand_2d_well(small.pen(), well.data(), &kWell, &last));
+  EXPECT_EQ(well, before);
+  // A pen of rows 0 to 3 and columns -1 to 4: only down and to the right.
+  EXPECT_TRUE(check_expand_2d_well(offcentre.pen(), well.data(), &kWell, &last));
+  for (int r = -4; r <= 4; ++r)
+    for (int c = -4; c <= 4; ++c) {
+      const bool grown = r >= 0 && r < 4 && c >= -1 && c < 5 && (r > 1 || c > 1);
+      const uint32_t from = grown ? At(before, std::min(r, 1), std::min(c, 1))
+                                  : At(before, r, c);
+      EXPECT_EQ(At(well, r, c), from) << r << " " << c;
+    }
+  well = before;
+  EXPECT_TRUE(check_expand_2d_well(large.pen(), well.data(), &kWell, &last));
+  for (int r = -4; r <= 4; ++r)
+    for (int c = -4; c <= 4; ++c)
+      EXPECT_EQ(At(well, r, c),
+                At(before, std::clamp(r, -1, 1), std::clamp(c, -1, 1)))
+          << r << " " << c;
+}
+
+TEST_F(PixelWell, ResaturationMovesTheDabsPaintTowardsTheColourByResatSquared) {
+  pixel_well_init(Point{100, 100});
+  const std::vector<uint32_t> loaded = well;
+  host.bdef.resat = 0.5f;
+  host.bsr.cur_color = 0x00FF0000u;
+  Dab dab(3, 3, 1, 1);
+  last_wellbuf_rect = Rect{-1, -1, 2, 2};
+  pixel_well_preproc(Point{100, 100}, dab.pen());
+  for (int r = -4; r <= 4; ++r)
+    for (int c = -4; c <= 4; ++c) {
+      const uint32_t old = At(loaded, r, c);
+      const bool under = std::abs(r) <= 1 && std::abs(c) <= 1;
+      EXPECT_EQ(At(well, r, c), under ? mix_colors_float(old, 0x00FF0000u, 0.25f) : old) << r << " " << c;
+    }
+  EXPECT_EQ(clone_buf_org, &At(well, -1, -1));
+  EXPECT_EQ(clone_buf_org_width, kW);
+  EXPECT_EQ(clone_rect.top, 99);
+  EXPECT_EQ(clone_rect.right, 102);
+  EXPECT_EQ(pick, std::vector<uint32_t>(kW * kW, 0x0BADF00Du));  // no bleed: nothing picked up
+}
+
+TEST_F(PixelWell, BleedZeroKeepsTheWellAndBleedOneReplacesItWithThePickUp) {
+  Dab dab(9, 9, 4, 4);
+  for (float bleed : {0.0f, 1.0f}) {
+    SCOPED_TRACE(bleed);
+    host.bdef.bleed = bleed;
+    std::fill(pick.begin(), pick.end(), 0x0BADF00Du);
+    std::fill(well.begin(), well.end(), 0x00123456u);
+    pixel_well_preproc(Point{50, 70}, dab.pen());
+    pixel_well_postproc(Point{50, 70}, dab.pen());
+    for (int r = -4; r <= 4; ++r)
+      for (int c = -4; c <= 4; ++c) {
+        EXPECT_EQ(At(well, r, c), bleed == 0 ? 0x00123456u : Doc(70 + c, 50 + r)) << r << " " << c;
+        EXPECT_EQ(At(pick, r, c), bleed == 0 ? 0x0BADF00Du : Doc(70 + c, 50 + r));
+      }
+    EXPECT_EQ(last_wellbuf_rect.top, -4);
+  }
+}
+
+TEST_F(PixelWell, ACloningWellResaturatesTowardsTheSourceUnderTheOffset) {
+  category = 5;
+  layer* source = make_layer(0, 0, 100, 100, kCruiserImageLayer);
+  fill_pattern(source->color_db, 5, 100, 100);
+  host.clone_source = source;
+  host.clone_max = 1;
+  host.clone_delta_h = host.master_clone_delta_h = -200;
+  host.clone_delta_v = host.master_clone_delta_v = -150;
+  std::vector<uint32_t> clone(16 * 16);
+  clone_buf = clone.data();
+  host.clone_buf_height = host.clone_buf_width = 16;
+  host.Install();
+  host.bdef.resat = 1.0f;  // whole: the dab's paint becomes the source's
+  Dab dab(3, 3, 1, 1);
+  last_wellbuf_rect = kWell;
+  // Source columns 98 to 100: the last lies beyond the source and repeats its edge.
+  pixel_well_preproc(Point{160, 299}, dab.pen());
+  for (int r = -1; r <= 1; ++r)
+    for (int c = -1; c <= 1; ++c)
+      EXPECT_EQ(At(well, r, c), pattern(5, std::min(99 + c, 99), 10 + r)) << r << " " << c;
+  EXPECT_EQ(At(well, 2, 2), 0x0BADF00Du);
+
+  // A dab larger than the clone buffer leaves the well as it is.
+  host.clone_buf_width = 2;
+  host.Install();
+  const std::vector<uint32_t> before = well;
+  pixel_well_preproc(Point{160, 250}, dab.pen());
+  EXPECT_EQ(well, before);
+  EXPECT_EQ(alerts, std::vector<short>{kAlertDabTooLargeForClone});
+}
+
+TEST_F(PixelWell, MissingWellBuffersMakeEveryWellOperationANoOp) {
+  wellbuf = nullptr;
+  wellbuf_depth = nullptr;
+  host.bdef.bleed = 1;
+  host.bdef.resat = 0.5f;
+  Dab dab(3, 3, 1, 1);
+  pixel_well_init(Point{100, 100});
+  pixel_well_preproc(Point{100, 100}, dab.pen());
+  pixel_well_postproc(Point{100, 100}, dab.pen());
+  pixel_well_depth_init(Point{100, 100});
+  pixel_well_depth_preproc(Point{100, 100}, dab.pen());
+  pixel_well_depth_postproc(Point{100, 100}, dab.pen());
+  EXPECT_EQ(pick, std::vector<uint32_t>(kW * kW, 0x0BADF00Du));
+  EXPECT_EQ(depth2, std::vector<uint32_t>(kW * kW, 0));
+}
+
+TEST_F(PixelWell, UnderALayerTheRowIsReadBelowItWithTheLayerCombinedOrDecoded) {
+  layer* l = make_layer(30, 40, 50, 50, kCruiserImageLayer);
+  host.main_drawing_picture = l;
+  host.functions.GetOrgX = [](layer* p) { return p->origin_h; };
+  host.functions.GetOrgY = [](layer* p) { return p->origin_v; };
+  host.functions.pb_get_composited_below_floater = [](canvas*, layer*, short row, short first, short count,
+                                                      uint32_t* out) {
+    for (int i = 0; i < count; ++i) out[i] = uint32_t(row) << 12 | uint32_t(first + i);
+  };
+  host.functions.float_combine_setup = [](layer*, bool) { ++combine_setups; };
+  host.Install();
+  const FloatCombineProc saved_proc = IRIPCombine::float_combine_proc;
+  auto* const saved_coords = IRIPCombine::set_combine_coords;
+  IRIPCombine::float_combine_proc = [](pixel_word* dst, pixel_word* src, short n) {
+    for (int i = 0; i < n; ++i) dst[i] ^= src[i];
+  };
+  IRIPCombine::set_combine_coords = [](int x, int y) { coords = {short(y), short(x)}; };
+
+  // Columns -2 to 2 of layer row 7: the readable part is read below the layer at the layer's
+  // origin, the layer combined over it, and the padding copies the first pixel so made.
+  const Rect d{5, -2, 10, 3};
+  std::vector<uint32_t> out(5), scratch(5);
+  host.bsr.pick_up_underlying = 1;
+  read_row_under_brush(l, d, 7, out.data(), scratch.data());
+  for (int i = 0; i < 5; ++i) {
+    const int x = std::max(i - 2, 0);
+    EXPECT_EQ(out[size_t(i)], ((uint32_t(37) << 12) | uint32_t(40 + x)) ^ pattern(0, x, 7)) << i;
+  }
+  EXPECT_EQ(combine_setups, 1);
+  EXPECT_EQ(coords.v, 7);
+  EXPECT_EQ(coords.h, 0);
+
+  // Writing the layer's alpha: its transparency words are decoded into alpha and visible colour.
+  host.bsr.pick_up_underlying = 0;
+  host.bsr.layer_alpha_write = 1;
+  l->color_db->pb_put(7, 0, 1, std::vector<uint32_t>{0x80FF0000u}.data());
+  read_row_under_brush(l, Rect{7, 0, 8, 1}, 7, out.data(), scratch.data());
+  EXPECT_EQ(out[0], 0x80FF8080u);
+  IRIPCombine::float_combine_proc = saved_proc;
+  IRIPCombine::set_combine_coords = saved_coords;
+}
+
+class DepthPixelWell : public PixelWell {
+ protected:
+  void SetUp() override {
+    PixelWell::SetUp();
+    ASSERT_TRUE(make_picture_plane(doc.get(), kDepthPlane, 0, kTileDataColour));
+    std::vector<uint32_t> row(kSide);
+    for (int v = 0; v < kSide; ++v) {
+      for (int h = 0; h < kSide; ++h) row[size_t(h)] = Height(h, v);
+      doc->depth_db->pb_put(v, 0, kSide, row.data());
+    }
+  }
+  static uint32_t Height(int x, int y) { return uint32_t(30000 + 7 * x + 3 * y); }
+};
+
+TEST_F(DepthPixelWell, TheFirstDabOnlyResaturatesAndTheNextAlsoSmoothsAlongTheMovement) {
+  host.bsr.depth = 0;  // resaturation by a zero depth leaves the heights
+  host.bsr.depth8 = 0;
+  host.bdef.smoothing = 1.0f;
+  pixel_well_depth_init(Point{100, 100});
+  EXPECT_EQ(At(depth, -4, 3), Height(103, 96));
+  Dab dab(3, 3, 1, 1);
+  pixel_well_depth_preproc(Point{100, 100}, dab.pen());
+  const std::vector<uint32_t> after_first = depth;
+  std::vector<uint32_t> loaded(kW * kW);
+  for (int r = -4; r <= 4; ++r)
+    for (int c = -4; c <= 4; ++c) At(loaded, r, c) = Height(100 + c, 100 + r);
+  EXPECT_EQ(depth, loaded);  // no smoothing after the first dab
+  EXPECT_EQ(pixel_well_depth_new, 0);
+  EXPECT_EQ(clone_buf_depth_org, &At(depth, -1, -1));
+  EXPECT_EQ(At(depth2, 1, 1), Height(101, 101));  // picked up under the dab
+  // A second dab with movement: the smoothing walks the well's heights along (3, 4).
+  pixel_well_depth_preproc(Point{103, 104}, dab.pen());
+  EXPECT_EQ(pixel_well_depth_lastpt.v, 103);
+  EXPECT_EQ(pixel_well_depth_lastpt.h, 104);
+  EXPECT_NE(depth, after_first);
+}
+
+TEST_F(DepthPixelWell, PlowBlendsTheWholeWellTowardsThePickUp) {
+  struct Case {
+    float plow;
+    uint32_t old, picked, expected;
+  } cases[] = {{0.5f, 0xABCD1000u, 0x00003000u, (0x1000u * 32767u + 0x3000u * 32768u + 32768u) >> 16},
+               {1.0f, 0x1000u, 0x3000u, (0x1000u * 0u + 0x3000u * 65535u + 32768u) >> 16},
+               {0.0f, 0x1000u, 0x3000u, (0x1000u * 65535u + 32768u) >> 16}};
+  Dab dab(3, 3, 1, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plow);
+    host.bdef.plow = c.plow;
+    std::fill(depth.begin(), depth.end(), c.old);
+    std::fill(depth2.begin(), depth2.end(), c.picked);
+    pixel_well_depth_postproc(Point{0, 0}, dab.pen());
+    EXPECT_EQ(depth, std::vector<uint32_t>(kW * kW, c.expected));
+    EXPECT_EQ(last_wellbuf_rect.top, -1);
+  }
+}
+
+}  // namespace
+}  // namespace storetest
