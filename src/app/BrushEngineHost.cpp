@@ -8,6 +8,7 @@
 #include "app/Progress.h"
 #include "app/ShellGlobals.h"
 #include "brushengine/ColourJitter.h"
+#include "brushes/BrushInit.h"
 #include "brushlibrary/BrushVariables.h"
 #include "colour/CurrentColors.h"
 #include "materials/PaperGrain.h"
@@ -152,4 +153,7 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   return f;
 }
 
-void InitBrushEngine() { BEInit(brush_engine_host_context(), brush_engine_host_functions()); }
+void InitBrushEngine() {
+  install_brush_objects();
+  BEInit(brush_engine_host_context(), brush_engine_host_functions());
+}

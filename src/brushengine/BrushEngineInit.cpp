@@ -3,6 +3,7 @@
 #include "brushengine/DabShapes.h"
 #include "brushengine/HostRecords.h"
 #include "brushengine/PenTypes.h"
+#include "brushlibrary/BrushObjectHooks.h"
 #include "brushlibrary/BrushDefinition.h"
 
 namespace {
@@ -33,6 +34,7 @@ bool BrushEngine_brush_init(IRIP& rip) {
   // The bristle array, the speckle table and the brush objects start here once they exist; each
   // can fail the start-up.
   if (!install_speckle_fpu()) return false;
+  if (auto init = brush_object_hooks().init; init && !init()) return false;
   if (glbTessary.bdef) WriteMinimalVariant(*glbTessary.bdef);
   set_pen_type();
   // Then the deformable media are weighted, likewise.

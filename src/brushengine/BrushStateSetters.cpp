@@ -5,6 +5,7 @@
 #include "brushengine/HostRecords.h"
 #include "brushengine/MaskTable.h"
 #include "brushlibrary/BrushDefinition.h"
+#include "brushlibrary/BrushObjectHooks.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ void brush_color_change() {
   // The colourising methods ramp towards the current colour.
   if (const BrushDefinition* d = glbTessary.bdef; d && (d->pen_type == 16 || d->pen_type == 34))
     build_mask_table();
-  // The brush objects' shared colour and the current brush object's set-up join here when those
-  // parts of the engine exist.
+  // The brush objects paint with the foreground colour.
+  if (auto f = brush_object_hooks().color_change)
+    f(glbTessary.fore_rgb_color ? *glbTessary.fore_rgb_color : pBSR->cur_color);
   if (glbFunc.InvalidateMixerWells) glbFunc.InvalidateMixerWells();
 }

@@ -49,6 +49,13 @@ struct BrushStateRec {
   int32_t dab_y = 0;
   uint16_t mask_step = 4;     // bytes from one mask value to the next
   uint16_t mask_channel = 0;  // the byte of a 4-byte pixel that mask procedures address
+  // How brush objects mix paint into a pixel: by mix mode 1 (plain), 2 (weighted by the target's
+  // top byte) or 3 (by its inverse), set per stroke; while a depth line is drawn the pixels are
+  // 16-bit depths, mixed toward the source by the depth-mix weight and factor.
+  uint8_t mix_mode = 1;
+  uint8_t depth_drawing = 0;
+  int32_t depth_mix_weight = 0;
+  uint16_t depth_mix_factor = 0;
 };
 
 // The brush engine's current state, and the pointer through which the colour

@@ -1,0 +1,92 @@
+#include "brushes/Brush.h"
+
+#include <array>
+
+#include "brushengine/HostRecords.h"
+#include "picture/Canvas.h"
+
+namespace {
+constexpr float kTwoPi = 6.2831855f;
+
+float WrapAngle(float a) {
+  if (a < 0) a += kTwoPi;
+  if (a >= kTwoPi) a -= kTwoPi;
+  return a;
+}
+
+// The offsets of the eight wrap-around aliases from the starting point, per wrap mode, as
+// multiples of the width W, the height H and the wrap shift S: x = w W + sx S, y = h H + sy S.
+struct AliasOffset {
+  int8_t w, sx, h, sy;
+};
+constexpr std::array<std::array<AliasOffset, 9>, 3> kAliasOffsets = {{
+    // plain grid
+    {{{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 1, 0}, {0, 0, 1, 0}, {-1, 0, 1, 0}, {-1, 0, 0, 0},
+      {-1, 0, -1, 0}, {0, 0, -1, 0}, {1, 0, -1, 0}}},
+    // rows shifted by S
+    {{{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1, 0}, {0, 1, 1, 0}, {-1, 1, 1, 0}, {-1, 0, 0, 0},
+      {-1, -1, -1, 0}, {0, -1, -1, 0}, {1, -1, -1, 0}}},
+    // columns shifted by S
+    {{{0, 0, 0, 0}, {0, 0, 1, 0}, {1, 0, 1, 1}, {1, 0, 0, 1}, {1, 0, -1, 1}, {0, 0, -1, 0},
+      {-1, 0, -1, -1}, {-1, 0, 0, -1}, {-1, 0, 1, -1}}},
+}};
+}  // namespace
+
+void CBrushGlobals::Init() {
+  color = kPixelBlack;
+  random = std::make_unique<CRandom>();
+  currentBrush = nullptr;
+}
+
+CBrushGlobals* brush_globals() { return glbTessary.fBrushGlobals ? *glbTessary.fBrushGlobals : nullptr; }
+CBrushTable* brush_table() { return glbTessary.fBrushes ? *glbTessary.fBrushes : nullptr; }
+
+void CBrush::ConvertTrackingState(BrushTrackingState* state, CStrokeData* out) {
+  if (!state || !state->point || !out) return;
+  const BrushSavePnt& p = *state->point;
+  constexpr float s = 1.0f / 65536.0f;
+  out->x = float(p.x) * s;
+  out->y = float(p.y) * s;
+  out->pressure = float(p.pressure) * s;
+  const double pr = double(p.pressure) * s;
+  out->pressureCubed = float(pr * pr * pr);
+  out->bearing = kTwoPi * (float(p.bearing) * s);
+  out->rotation = kTwoPi * (float(p.rotation) * s);
+  out->tilt = 1.5707964f * (float(p.tilt) * s);
+  out->wheel = float(p.wheel) * s;
+  const canvas* doc = glbTessary.main_drawing_buffer ? *glbTessary.main_drawing_buffer : nullptr;
+  if (doc && doc->rotation != 0) {
+    const float page = float(doc->rotation) * s;
+    out->bearing = WrapAngle(out->bearing - page);
+    out->rotation = WrapAngle(out->rotation - page);
+  }
+}
+
+void CBrush::Update(CRect& changed, bool force) {
+  if (changed.Null()) return;
+  TRect t;
+  changed.TGet(t);
+  Rect r{t.top, t.left, t.bottom, t.right};
+  if (glbFunc.output_point_update) glbFunc.output_point_update(&r, 1, force);
+  if (glbFunc.kdwTouchCanvas) glbFunc.kdwTouchCanvas();
+}
+
+bool CBrush::NextWrapAroundAlias(short& index, float& x, float& y, picture* p) {
+  if (!p || !p->wrap_enabled || p->wrap_mode < 1 || p->wrap_mode > 3 || index < 0 || index > 8)
+    return false;
+  const auto& offsets = kAliasOffsets[size_t(p->wrap_mode - 1)];
+  const float W = p->width, H = p->height, S = p->wrap_shift;
+  auto dx = [&](const AliasOffset& o) { return o.w * W + o.sx * S; };
+  auto dy = [&](const AliasOffset& o) { return o.h * H + o.sy * S; };
+  const AliasOffset& from = offsets[size_t(index)];
+  if (index == 8) {
+    x -= dx(from);
+    y -= dy(from);
+    return false;
+  }
+  const AliasOffset& to = offsets[size_t(index + 1)];
+  x += dx(to) - dx(from);
+  y += dy(to) - dy(from);
+  ++index;
+  return true;
+}

@@ -1,0 +1,18 @@
+// Which factory makes the objects of each class. A class not yet in the program has none, and its
+// slots stay empty.
+#include "brushes/BrushInit.h"
+
+CBrushFactory brush_factory(BrushClass c) {
+  switch (c) {
+    case BrushClass::Bristle:
+    case BrushClass::Spatter:
+    case BrushClass::PureAirbrush:
+    case BrushClass::Rendered:
+    case BrushClass::Knife:
+    case BrushClass::Spray:
+    case BrushClass::BristleBlend:
+    case BrushClass::DigitalOil:
+      return nullptr;
+  }
+  return nullptr;
+}
