@@ -70,7 +70,14 @@ struct BrushDefinition {
   float max_x_squeeze = 0;
   float max_y_squeeze = 0;
   float squeeze_log = 0;
+  float spread = 0;
   float feature_size = 0;
+  float min_feature_size = 0;
+  bool use_feature_map = false;
+  float min_feature_map = 0;
+  float max_feature_map = 0;
+  float min_feature_rad = 0;
+  float max_feature_rad = 0;
   int32_t profile = 0;
   int32_t oil_profile = 0;
   float wet_fringe = 0;
@@ -80,6 +87,7 @@ struct BrushDefinition {
   float scale_size = 0;
   float bristle_fraction = 0;
   float random_size = 0;
+  float bristle_random_size = 0;
   // Dab application.
   float opacity = 0;
   float grain = 0;
@@ -91,18 +99,43 @@ struct BrushDefinition {
   float smoothing = 0;
   float plow = 0;
   uint8_t wet = 0;  // written by the procedure choice
+  uint8_t diffuse_accurate = 0;
   int16_t post_diffuse = 0;
   float smoothness = 0;
   float volume = 0;
   float min_volume = 0;
   float random_volume = 0;
+  float bristle_random_volume = 0;
   float wetness = 0;
+  // Watercolour.
+  float pickup = 0;
+  float dry_rate = 0;
+  float evaporation_threshold = 0;
+  float diffusion_amount = 0;
+  float capillary_factor = 0;
+  float grain_soak_in = 0;
+  float diffuse_direction = 0;  // radians
+  float diffuse_direction_amount = 0;
+  bool delayed_diffuse = false;
+  // Digital oil.
+  float oil_load = 0;
+  float oil_viscosity = 0;
+  float oil_blend = 0;
+  float oil_bristling = 0;
+  float oil_clumpiness = 0;
+  float oil_wetness = 0;
+  float oil_trailoff = 0;
+  uint8_t oil_dirty_mode = 0;
   float boost = 0;
   // Stroke path.
   float advance = 0;
   float min_advance = 0;
   bool continuous_time_deposition = false;
+  float flow = 0;
+  float min_flow = 0;
   float jitter = 0;
+  float damping = 0;
+  int16_t ncubicintermediates = 0;
   int16_t njitter = 0;
   bool pressure_radius = false;
   float contact_angle = 0;
@@ -113,6 +146,8 @@ struct BrushDefinition {
   float h_jitter = 0;
   float s_jitter = 0;
   float v_jitter = 0;
+  uint32_t foreground_color = 0;  // 0x00RRGGBB
+  uint32_t background_color = 0;
   // Cloning.
   bool clone_sample = false;
   int16_t clone_jitter_amount = 0;
@@ -140,7 +175,11 @@ struct BrushDefinition {
   int8_t rank2_animator = 0;
   int8_t rank3_animator = 0;
   int8_t volume_animator = 0;
+  float mouse_pressure = 0;
+  float mouse_tilt = 0;
   float mouse_bearing = 0;
+  float mouse_wheel = 0;
+  unsigned char identifier[32] = {};  // the plug-in brush, length-prefixed
   // Deformable media.
   float dm_fanness = 0;
   float dm_roundness = 0;
@@ -163,6 +202,9 @@ struct BrushDefinition {
   float direction_resaturation = 0;
   float direction_size = 0;
   float direction_volume = 0;
+  // The substitute brush tool's table and entry; -1 none.
+  int16_t substitution_table = -1;
+  int16_t substitution_index = -1;
 
   bool operator!() const { return radius == 0; }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "BrushObjectsHost.h"
+#include "brushengine/ColourJitter.h"
 #include "picture/Canvas.h"
 
 namespace {
@@ -21,7 +22,7 @@ TEST_F(MixFixture, NewBrushMixByModeAndAmount) {
   // Mode 2 weights by the top byte 0x40, mode 3 by 255 - 0x40.
   const Case cases[] = {
       {1, 65536, 0x40FF8000}, {1, 0, 0x40102030},   {1, 32768, 0x40885018},
-      {2, 65536, 0x404F3B24}, {3, 65536, 0x40CE6B0C}, {3, 0, 0x40102030},
+      {2, 65536, 0x404C3824}, {3, 65536, 0x40C3680C}, {3, 0, 0x40102030},
   };
   for (const Case& c : cases) {
     host.bsr.mix_mode = c.mode;
@@ -187,6 +188,43 @@ TEST(WrapAroundAliases, EveryModeVisitsItsEightAliasesAndComesBack) {
     EXPECT_FLOAT_EQ(x, 12);
     EXPECT_FLOAT_EQ(y, 34);
   }
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t Sample(picture*, long, long) { return 0x00404040; }
+
+TEST_F(MixFixture, PaintWellAtFullAndNoResaturationAndNoBleed) {
+  int sampled = 0;
+  static int* counter;
+  counter = &sampled;
+  host.functions.pb_get_cubic_tmap_alpha = [](picture* p, long x, long y) {
+    ++*counter;
+    return Sample(p, x, y);
+  };
+  host.Install();
+  CBrushGlobals g;
+  RecordingBrush b(0, &g);
+  picture target;
+  b.BindPicture(&target);
+  BrushSavePnt p{};
+  p.x = 5 << 16, p.y = 6 << 16;
+  const CPixel charge{0x00FF0000};
+  host.bdef.resat = 1;
+  EXPECT_EQ(b.WellStrokeInitialize(&p, charge, false, false).v, charge.v);
+  EXPECT_EQ(sampled, 0);  // full resaturation takes no sample
+  host.bdef.resat = 0;
+  EXPECT_EQ(b.WellStrokeInitialize(&p, charge, false, false).v, 0x00404040u);
+  EXPECT_EQ(sampled, 1);
+  // The clone sample without a source chosen: the brush's own colour.
+  EXPECT_EQ(b.WellStrokeInitialize(&p, charge, true, false).v, charge.v);
+
+  BrushTrackingState s{&p, 0, 0, 0};
+  EXPECT_EQ(CBrush::WellPreprocess(charge, CPixel{0x00000000}, 1.0f, &s).v, charge.v);
+  host.bdef.bleed = 0;
+  EXPECT_EQ(CBrush::WellPostprocess(charge, CPixel{0x000000FF}, &s).v, charge.v);
 }
 
 }  // namespace

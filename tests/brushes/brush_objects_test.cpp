@@ -177,3 +177,44 @@ TEST_F(StrokeFixture, BrushSeedGetAndSet) {
 }
 
 }  // namespace
+
+#include "brushes/BitmapBrush.h"
+
+namespace {
+
+class StepBitmapBrush : public CBitmapBrush {
+ public:
+  using CBitmapBrush::CBitmapBrush;
+  void SetUpStroke(picture*, canvas*, user_mask*) override {}
+  CPixel GetColor() override { return kPixelBlack; }
+  void SetColor(CPixel) override {}
+  void DoSetUp() override { calls.push_back("DoSetUp"); }
+  void ComputeBristles(BrushTrackingState*, BrushTrackingState*, bool mirror) override {
+    calls.push_back(mirror ? "ComputeBristles mirror" : "ComputeBristles");
+  }
+  void PaintFirstPoint(BrushTrackingState*, BrushTrackingState*) override { calls.push_back("PaintFirstPoint"); }
+  void PaintNextPoint(BrushTrackingState*, BrushTrackingState*, bool, CRect& changed) override {
+    calls.push_back("PaintNextPoint");
+    changed = CRect(10, 20, 30, 40);
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(StrokeFixture, BitmapBrushStepsReportWhatTheyChanged) {
+  StepBitmapBrush b(CBrushType(5), host.globals);
+  b.SetUp();
+  BrushSavePnt p;
+  BrushTrackingState s = At(p, 1, 1);
+  b.PaintVector(nullptr, &s, true, false, true);
+  EXPECT_TRUE(reported.empty());  // the first point changed nothing here
+  b.PaintVector(&s, &s, false, false, false);
+  EXPECT_EQ(b.calls, (std::vector<std::string>{"DoSetUp", "ComputeBristles mirror", "PaintFirstPoint",
+                                               "ComputeBristles", "PaintNextPoint"}));
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].top, 10);
+  EXPECT_EQ(reported[0].right, 40);
+  EXPECT_FALSE(reported_force[0]);
+  EXPECT_EQ(touched, 1);
+}
+
+}  // namespace
