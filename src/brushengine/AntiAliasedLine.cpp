@@ -260,8 +260,8 @@ bool CAntiAliasedLine::PictureLineTo(float x0, float y0, float w0, CPixel c0, fl
   for (;;) {
     CRect r;
     LineToRect(x0, y0, x1, y1, r);
+    if (!r.Null()) changed.Add(r);
     if (!r.Null() && picture_) {
-      changed.Add(r);
       LineToTileData data{this, x0, y0, w0, c0, x1, y1, w1, c1, pickup};
       Rect walk{short(r.top), short(r.left), short(r.bottom), short(r.right)};
       BrushStateRec scratch{};

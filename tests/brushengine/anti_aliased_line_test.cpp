@@ -2,6 +2,7 @@
 // segment, clipping, selection weights, pickup, and a line across tiles with undo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "StoreFixture.h"
@@ -14,8 +15,10 @@ namespace {
 
 // The mix of the tests leaves the amount in the pixel, so that each pixel shows its coverage.
 CPixel RecordAmount(CPixel, CPixel, long amount) { return CPixel{uint32_t(amount)}; }
-// A plain mix for whole strokes: the source over the destination by the amount.
+// A plain mix for whole strokes: the source over the destination by the amount (a full
+// coverage arrives as 65792).
 CPixel Over(CPixel s, CPixel d, long amount) {
+  amount = std::min(amount, 65536L);
   uint32_t out = d.v & 0xFF000000u;
   for (int shift = 0; shift <= 16; shift += 8) {
     const int64_t cs = (s.v >> shift) & 255, cd = (d.v >> shift) & 255;

@@ -54,7 +54,10 @@ struct StrokeFixture : ::testing::Test {
       reported.push_back(*r);
       reported_force.push_back(force);
     };
-    host.functions.kdwTouchCanvas = [] { ++touched; };
+    host.functions.kdwTouchCanvas = []() -> int32_t {
+      ++touched;
+      return 0;
+    };
     host.Install();
     EXPECT_TRUE(CBrushInit());
     host.bdef.radius = 8;
