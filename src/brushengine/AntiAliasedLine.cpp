@@ -27,7 +27,8 @@ namespace {
 
 // ---- 16.16 arithmetic of the inner loops ----
 
-int32_t ToFix(double f) { return int32_t(f * 65536.0); }
+// Far-off points (a bristle run wild) saturate instead of wrapping.
+int32_t ToFix(double f) { return int32_t(std::clamp(f * 65536.0, -2147418112.0, 2147418112.0)); }
 int32_t FixMul(int32_t a, int32_t b) { return int32_t(double(a) * double(b) / 65536.0); }
 int32_t FixRound(double f) { return int32_t(std::lround(f * 65536.0)); }
 int32_t FloorFix(int32_t f) { return int32_t(uint32_t(f) & 0xFFFF0000u); }
@@ -216,6 +217,11 @@ void CAntiAliasedLine::SetLowLevelContext(CMask8* m, CRect& r) {
 
 bool CAntiAliasedLine::PictureLineTo(float x0, float y0, float w0, CPixel c0, float x1, float y1, float w1,
                                      CPixel c1, CRect& changed, bool pickup) {
+  changed.Nullify();
+  // A segment with an end that is not a number touches nothing.
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(w0) ||
+      !std::isfinite(w1))
+    return !pickup;
   // Where a bristle's polyline turns between shallow and steep running up-right or down-left, the
   // shared pixel would be covered twice: start the new segment one pixel on.
   if (lineState && lineState->x1 == x0 && lineState->y1 == y0) {
@@ -254,7 +260,6 @@ bool CAntiAliasedLine::PictureLineTo(float x0, float y0, float w0, CPixel c0, fl
   else if (picture_ && picture_ != canvas_ && picture_->kind == kCruiserWatercolour)
     plane_set = kPlaneSetWet;
 
-  changed.Nullify();
   const AntiAliasedLineHooks& hooks = anti_aliased_line_hooks();
   short wrap = 0;
   for (;;) {
@@ -509,7 +514,7 @@ void CAntiAliasedLine::Inner(bool steep, float x0, float y0, float w0, float t0,
     channel[i] = int32_t((c0.v >> shift) & 255) * 65536 + FixMul(channelSlope[i], d);
   }
   if (override_depth && !pickup)
-    depth = int64_t(D0) * 16384 + std::clamp<int32_t>(FixMul(int32_t(depthSlope), d), -65536, 65536);
+    depth = int64_t(D0) * 16384 + int64_t(std::clamp(std::trunc(double(depthSlope) * d / 65536.0), -65536.0, 65536.0));
 
   int32_t top, bottom;
   if (B < B1)

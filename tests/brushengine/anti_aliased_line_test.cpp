@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "StoreFixture.h"
@@ -200,6 +201,26 @@ TEST(PictureLineTo, ZeroLengthPickupFindsNothingAndKeepsTheColour) {
   EXPECT_FALSE(line.PictureLineTo(5, 5, 1, CPixel{0}, 5, 5, 1, CPixel{0}, changed, true));
   EXPECT_EQ(picked.v, 0x00123456u);
   EXPECT_TRUE(changed.Null());
+}
+
+TEST_F(LineTarget, FarOffEndsAreCutToTheTile) {
+  draw(-1e9f, 3, 1, 1e9f, 3, 1);
+  for (int x = 0; x < kSize; ++x) EXPECT_EQ(at(x, 3), 65792u) << x;
+}
+
+TEST(PictureLineTo, EndsThatAreNotNumbersTouchNothing) {
+  TestHost host;
+  CAntiAliasedLine line;
+  CRect all(0, 0, 100, 100);
+  line.SetContext(nullptr, nullptr, nullptr, all);
+  CPixel picked{7};
+  line.SetColor(&picked);
+  CRect changed;
+  const float nan = std::nanf("");
+  EXPECT_TRUE(line.PictureLineTo(nan, 5, 1, CPixel{0}, 9, 5, 1, CPixel{0}, changed, false));
+  EXPECT_TRUE(changed.Null());
+  EXPECT_FALSE(line.PictureLineTo(1, 5, nan, CPixel{0}, 9, 5, 1, CPixel{0}, changed, true));
+  EXPECT_EQ(picked.v, 7u);
 }
 
 TEST(PictureLineTo, TurnFromShallowToSteepUpRightShiftsTheStart) {
