@@ -10,6 +10,7 @@
 #include "TestHost.h"
 #include "brushengine/AntiAliasedLine.h"
 #include "brushengine/MixRoutines.h"
+#include "raster/Mask8.h"
 #include "raster/Picture.h"
 
 namespace {
@@ -123,6 +124,69 @@ TEST_F(LineTarget, SegmentStartingMidColumnLaysOnlyTheRestOfItsShare) {
   std::fill(pixels.begin(), pixels.end(), CPixel{0});
   draw(10, 3, 0.5f, 0.5f, 3, 0.5f);
   EXPECT_EQ(at(0, 3), 64u * 257u);
+}
+
+// The colour each pixel was given, for the colour and depth interpolation.
+CPixel RecordColour(CPixel source, CPixel, long) { return source; }
+uint8_t RecordMaskAmount(uint8_t, uint8_t, long amount) { return uint8_t(amount >> 8); }
+
+TEST_F(LineTarget, ColourRunsFromStartToEndAcrossTheColumns) {
+  anti_aliased_line_hooks().new_brush_mix = RecordColour;
+  CRect bounds;
+  line.LineTo(0, 3, 1, CPixel{0x00000000u}, 10, 3, 1, CPixel{0x00C8C8C8u}, bounds, false, 0, 0, nullptr);
+  EXPECT_EQ(at(0, 3), 0u);  // the first column takes the start colour itself
+  EXPECT_EQ(pixel_red(at(5, 3)), 100u);
+  EXPECT_EQ(pixel_blue(at(9, 3)), 180u);
+}
+
+TEST_F(LineTarget, DepthRunsInSixteenBitValues) {
+  anti_aliased_line_hooks().new_brush_mix = RecordColour;
+  override_depth = true;
+  CRect bounds;
+  line.LineTo(0, 3, 1, CPixel{1000}, 10, 3, 1, CPixel{2000}, bounds, false, 0, 0, nullptr);
+  override_depth = false;
+  EXPECT_EQ(at(0, 3), 1000u);
+  EXPECT_EQ(at(5, 3), 1500u);
+  EXPECT_EQ(at(9, 3), 1900u);
+}
+
+TEST_F(LineTarget, MaskTargetsTakeTheAmountInTheirByte) {
+  anti_aliased_line_hooks().new_brush_mask_mix = RecordMaskAmount;
+  CRect r(0, 0, kSize, kSize);
+  // The selection in the top byte: the colour bytes stay.
+  std::fill(pixels.begin(), pixels.end(), CPixel{0x00123456u});
+  line.SetLowLevelContext(&target, true, r);
+  draw(0, 3, 0.5f, 10, 3, 0.5f);
+  EXPECT_EQ(at(4, 3), 0x80123456u);
+  EXPECT_EQ(at(4, 4), 0x00123456u);
+  // An 8-bit mask plane.
+  std::vector<uint8_t> bytes(kSize * kSize, 0);
+  CMask8 mask;
+  mask.Init(kSize, kSize, bytes.data());
+  line.SetLowLevelContext(&mask, r);
+  draw(2, 0, 1, 2, 10, 1);
+  EXPECT_EQ(bytes[size_t(5 * kSize + 2)], 0x01u);  // 65792 >> 8, in a byte
+  EXPECT_EQ(bytes[size_t(5 * kSize + 3)], 0u);
+}
+
+TEST(PictureLineTo, EveryWrapAroundAliasAddsToTheChangedRectangle) {
+  TestHost host;
+  AntiAliasedLineHooks saved = anti_aliased_line_hooks();
+  // One alias, 100 pixels to the right.
+  anti_aliased_line_hooks().next_wrap_around_alias = [](short& index, float& x, float&, picture*) {
+    if (index == 1) return false;
+    ++index;
+    x += 100;
+    return true;
+  };
+  CAntiAliasedLine line;
+  CRect all(0, 0, 200, 200);
+  line.SetContext(nullptr, nullptr, nullptr, all);
+  CRect changed;
+  line.PictureLineTo(10, 3, 1, CPixel{0}, 20, 3, 1, CPixel{0}, changed, false);
+  anti_aliased_line_hooks() = saved;
+  EXPECT_EQ(changed.left, 10);
+  EXPECT_EQ(changed.right, 120);
 }
 
 TEST(JointFraction, TableOfShares) {
