@@ -24,6 +24,7 @@
 #include "strokes/CloneState.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/StrokeState.h"
+#include "strokes/StrokeUpdates.h"
 
 // The engine reads colour set entries by this layout.
 static_assert(sizeof(ColorSetEntry) == kColorSetEntryBytes &&
@@ -144,6 +145,9 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   f.wk_fraction = static_cast<bool (*)(uint16_t, bool)>(wk_fraction);
   f.wk_start = static_cast<void (*)(unsigned char const*)>(wk_start);
   f.wk_done = wk_done;
+  f.start_undo_stroke_start = start_undo_stroke_start;
+  f.finish_batch_draw = finish_batch_draw;
+  f.output_point_update = output_point_update;
   f.float_combine_setup = float_combine_setup;
   f.stop_alert = static_cast<short (*)(short)>(stop_alert);
   f.grain_get = grain_get;

@@ -51,8 +51,8 @@ void PadEdges(const Readable& r, uint32_t* out) {
 void ReadBelowAndCombine(layer* l, const Readable& r, uint32_t* out, uint32_t* layer_row) {
   const Point org = drawing_layer_origin();
   // The host's run length stands where a last column might.
-  glbFunc.pb_get_composited_below_floater(Document(), l, short(r.row + org.v), short(r.x0 + org.h), short(r.n),
-                                          out);
+  glbFunc.pb_get_composited_below_floater(Document(), l, short(r.row + org.v), short(r.x0 + org.h),
+                                          short(r.n), out);
   if (IPictureDatabase* colour = l->plane(kColourPlane)) RIP_pb_get(colour, r.row, r.x0, r.n, layer_row);
   if (glbFunc.float_combine_setup) glbFunc.float_combine_setup(l, false);
   IRIP* rip = RIP_instance();
@@ -100,7 +100,8 @@ void read_depth_row_under_brush(picture* p, const Rect& d, int y, uint32_t* out)
   PadEdges(r, out);
 }
 
-void load_buffer_with_canvas_data(Point pt, uint32_t* well, uint32_t* second, const Rect* well_rect, Rect* last) {
+void load_buffer_with_canvas_data(Point pt, uint32_t* well, uint32_t* second, const Rect* well_rect,
+                                  Rect* last) {
   if (!well_rect) return;
   if (last) *last = *well_rect;
   const Rect d{short(well_rect->top + pt.v), short(well_rect->left + pt.h), short(well_rect->bottom + pt.v),

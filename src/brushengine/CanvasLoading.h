@@ -26,4 +26,5 @@ void read_depth_row_under_brush(picture* p, const Rect& d, int y, uint32_t* out)
 
 // Fills the well with the picture under well_rect moved to pt (rows well_rect's width apart); the
 // second buffer is scratch for the layer rows. *last becomes well_rect.
-void load_buffer_with_canvas_data(Point pt, uint32_t* well, uint32_t* second, const Rect* well_rect, Rect* last);
+void load_buffer_with_canvas_data(Point pt, uint32_t* well, uint32_t* second, const Rect* well_rect,
+                                  Rect* last);

@@ -57,7 +57,7 @@ bool PictureSize(picture* p, short* rows, short* columns) {
 bool PrepareClone(void* pen, Point where, void* pict, BrushStateRec* state, CloneJob* job) {
   job->dest = static_cast<picture*>(pict);
   job->pen = static_cast<pen_header*>(pen);
-  if (!job->pen || !job->dest || !state) return false;
+  if (!job->pen || !job->dest || !state || !glbTessary.bdef) return false;
   update_clone_offsets(where, true);
   update_grain_offsets();
   get_pen_rect(job->pen, where, &job->r);
@@ -109,8 +109,7 @@ void clipped_pic_get(picture* pict, short row, short first, short count, uint32_
 void clone_store(void* pen, Point where, void*, void* pict, BrushStateRec* state) {
   CloneJob job;
   if (!PrepareClone(pen, where, pict, state, &job)) return;
-  const BrushDefinition* b = glbTessary.bdef;
-  if (b && b->resat == 1.0f) {
+  if (glbTessary.bdef->resat == 1.0f) {
     clone_buf_org = job.buffer;
     clone_buf_org_width = job.buffer_width;
     if (!warpproc) fill_clone_buffer(job.dest, job.r, job.s, job.source, job.buffer, job.buffer_width);

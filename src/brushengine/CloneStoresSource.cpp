@@ -23,7 +23,11 @@ Rect source_rect_of(Rect r, const CloneSource& source, bool offset) {
   return Rect{short(r.top + dv), short(r.left + dh), short(r.bottom + dv), short(r.right + dh)};
 }
 
-void read_source_row(const CloneSource& source, short y, short x, short count, uint32_t* out) {
+void read_source_row(const CloneSource& source, short y, short x, short count, uint32_t* out, bool offset) {
+  if (!offset) {
+    clone_get_composited(y, x, count, out);
+    return;
+  }
   short th = source.dh, tv = source.dv;
   // An offset clone maps every point by one translation, which need not be the offset (no pairs:
   // none at all).

@@ -22,9 +22,11 @@ bool find_clone_source(CloneSource* out);
 // clone offset when `offset`.
 Rect source_rect_of(Rect r, const CloneSource& source, bool offset);
 
-// count composited source pixels of source row y from column x. The clone reads take destination
-// points and map them themselves, so the point is first taken back through the offset.
-void read_source_row(const CloneSource& source, short y, short x, short count, uint32_t* out);
+// count composited source pixels of row y from column x. The clone reads take destination points
+// and map them themselves, so a point in source coordinates (`offset`: moved by the clone offset,
+// as source_rect_of gives it) is first taken back through the offset.
+void read_source_row(const CloneSource& source, short y, short x, short count, uint32_t* out,
+                     bool offset = true);
 
 // Fills one buffer row (rows `width` apart) per row of s, the source under dab rectangle r of
 // `dest`. Outside a source that does not wrap, a pixel keeps the destination's own pixel.

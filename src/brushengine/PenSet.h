@@ -24,6 +24,5 @@ struct aa_pen {
 // base dab.
 extern int32_t backwards[4];
 extern int32_t pdef_backwards[4];
-// The variant's base dab transform: a pixel offset from the dab centre to dab coordinates, in which
-// the dab is the unit disc.
+// The forward transform of the variant's base dab: pixel offsets to dab coordinates.
 extern int32_t pdef_forwards[4];

@@ -54,10 +54,10 @@ void MixDabRow(uint32_t* row, int width, float t, Target target) {
 }
 
 // One source row of S into tempbuf, padded at the source's edges as a picture row is.
-void ReadPaddedSourceRow(const CloneSource& src, const Rect& s, int y, int x0, int x1) {
+void ReadPaddedSourceRow(const CloneSource& src, const Rect& s, int y, int x0, int x1, bool offset) {
   uint32_t* row = tempbuf.get();
   const int pad = x0 - s.left, n = x1 - x0, width = s.right - s.left;
-  read_source_row(src, short(std::clamp<int>(y, 0, src.rows - 1)), short(x0), short(n), row + pad);
+  read_source_row(src, short(std::clamp<int>(y, 0, src.rows - 1)), short(x0), short(n), row + pad, offset);
   std::fill(row, row + pad, row[pad]);
   std::fill(row + pad + n, row + width, row[pad + n - 1]);
 }
@@ -75,7 +75,8 @@ bool check_expand_2d_well(pen_header* pen, uint32_t* well, const Rect* well_rect
   if (c.top >= c.bottom || c.left >= c.right || l.top >= l.bottom || l.left >= l.right) return false;
   bool extended = false;
   if (c.left < l.left) {
-    for (int r = c.top; r < c.bottom; ++r) std::fill(w.at(well, r, c.left), w.at(well, r, l.left), *w.at(well, r, l.left));
+    for (int r = c.top; r < c.bottom; ++r)
+      std::fill(w.at(well, r, c.left), w.at(well, r, l.left), *w.at(well, r, l.left));
     extended = true;
   }
   if (c.right > l.right) {
@@ -121,7 +122,9 @@ void buffer_preproc(Point pt, pen_header* pen, uint32_t* well, uint32_t* second,
   }
 
   if (!(r.top < rows && r.bottom >= 0 && r.left < columns && r.right >= 0)) return;
-  const Rect s = cloning ? source_rect_of(r, src, warpproc == nullptr) : r;
+  // A transformed cloner's source rectangle stays in destination points; its reads map them.
+  const bool offset = warpproc == nullptr;
+  const Rect s = cloning ? source_rect_of(r, src, offset) : r;
   const int height = s.bottom - s.top, width = s.right - s.left;
   if (height > buffer_rows || width > buffer_width) {
     Alert(kAlertDabTooLargeForClone);
@@ -141,7 +144,8 @@ void buffer_preproc(Point pt, pen_header* pen, uint32_t* well, uint32_t* second,
   if (!src.pattern && (x1 <= x0 || s.top >= src.rows || s.bottom < 1)) return;
 
   if (b->bleed > 0)
-    for (int y = r.top; y < r.bottom; ++y) read_row_under_brush(p, r, y, pick_up + (y - r.top) * w.width, tempbuf.get());
+    for (int y = r.top; y < r.bottom; ++y)
+      read_row_under_brush(p, r, y, pick_up + (y - r.top) * w.width, tempbuf.get());
 
   const float t = b->resat * b->resat;
   if (cloning) {
@@ -149,8 +153,8 @@ void buffer_preproc(Point pt, pen_header* pen, uint32_t* well, uint32_t* second,
     if (t <= 0) return;
     const uint32_t* from = tempbuf.get();
     for (int y = s.top; y < s.bottom; ++y) {
-      if (src.pattern) read_source_row(src, short(y), s.left, short(width), tempbuf.get());
-      else ReadPaddedSourceRow(src, s, y, x0, x1);
+      if (src.pattern) read_source_row(src, short(y), s.left, short(width), tempbuf.get(), offset);
+      else ReadPaddedSourceRow(src, s, y, x0, x1, offset);
       MixDabRow(dab_well + (y - s.top) * w.width, width, t, [&](int j) { return from[j]; });
     }
     return;

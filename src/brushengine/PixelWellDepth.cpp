@@ -17,7 +17,9 @@ Point pixel_well_depth_lastpt{0, 0};
 
 namespace {
 
-picture* DrawingPicture() { return glbTessary.main_drawing_picture ? *glbTessary.main_drawing_picture : nullptr; }
+picture* DrawingPicture() {
+  return glbTessary.main_drawing_picture ? *glbTessary.main_drawing_picture : nullptr;
+}
 
 Rect Moved(const Rect& r, Point pt) {
   return Rect{short(r.top + pt.v), short(r.left + pt.h), short(r.bottom + pt.v), short(r.right + pt.h)};
@@ -27,7 +29,8 @@ Rect Moved(const Rect& r, Point pt) {
 void ReadDepthUnder(const Rect& d, uint32_t* out, int stride) {
   picture* p = DrawingPicture();
   if (!p) return;
-  for (int y = d.top; y < d.bottom; ++y) read_depth_row_under_brush(p, d, y, out + ptrdiff_t(y - d.top) * stride);
+  for (int y = d.top; y < d.bottom; ++y)
+    read_depth_row_under_brush(p, d, y, out + ptrdiff_t(y - d.top) * stride);
 }
 
 bool ReachesPicture(const Rect& r) {
@@ -57,8 +60,8 @@ void pixel_well_depth_preproc(Point pt, pen_header* pen) {
   Rect r;
   get_pen_rect(pen, pt, &r);
   if (!ReachesPicture(r)) return;
-  const Rect dab{short(-pen->row_origin), short(-pen->col_origin), short(-pen->row_origin + (r.bottom - r.top)),
-                 short(-pen->col_origin + (r.right - r.left))};
+  const Rect dab{short(-pen->row_origin), short(-pen->col_origin),
+                 short(-pen->row_origin + (r.bottom - r.top)), short(-pen->col_origin + (r.right - r.left))};
   if (!w.holds(dab)) return;
   clone_rect = r;
   clone_buf_depth_org = w.at(wellbuf_depth, dab.top, dab.left);
@@ -67,9 +70,9 @@ void pixel_well_depth_preproc(Point pt, pen_header* pen) {
     process_depth_well_resat(clone_buf_depth_org + (y - r.top) * w.width, int16_t(y), r.left, int16_t(width));
   if (!pixel_well_depth_new)
     process_depth_well_smoothing(clone_buf_depth_org, int16_t(height), int16_t(width),
-                                 int16_t(pt.v - pixel_well_depth_lastpt.v), int16_t(pt.h - pixel_well_depth_lastpt.h));
-  else
-    pixel_well_depth_new = 0;
+                                 int16_t(pt.v - pixel_well_depth_lastpt.v),
+                                 int16_t(pt.h - pixel_well_depth_lastpt.h));
+  else pixel_well_depth_new = 0;
   pixel_well_depth_lastpt = pt;
   ReadDepthUnder(r, w.at(wellbuf2_depth, dab.top, dab.left), w.width);
 }

@@ -30,11 +30,11 @@ enum class Clone : uint8_t { none, colour, depth };
 enum class Selection : uint8_t { destination, second, mask };
 // Which method takes the run.
 enum class Method : uint8_t {
-  by_set,        // plane set 0: vectorproc; plane set 4: impastovectorproc
-  vector,        // vectorproc
-  warp_by_set,   // plane set 0: warpproc, then vectorproc; plane set 4: impastovectorproc
-  warp_vector,   // warpproc, then vectorproc, whatever the set
-  impasto,       // impastovectorproc
+  by_set,       // plane set 0: vectorproc; plane set 4: impastovectorproc
+  vector,       // vectorproc
+  warp_by_set,  // plane set 0: warpproc, then vectorproc; plane set 4: impastovectorproc
+  warp_vector,  // warpproc, then vectorproc, whatever the set
+  impasto,      // impastovectorproc
 };
 
 struct Member {
@@ -43,32 +43,46 @@ struct Member {
   Second second;
   uint16_t flags;
   bool grain;
-  bool mask;       // mask bytes mask_step apart; the tile's own width bounds the dab
+  bool mask;        // mask bytes mask_step apart; the tile's own width bounds the dab
   bool wet_bounds;  // the corner must lie on the tile's 240 x 240 pixels
   Clone clone;
   Selection selection;
   Method method;
 };
 
-enum MemberId : uint8_t { kGrain, kRegMask, kGrainMask, kRegClone, kGrainClone, kCloneDepth, kWet, kDigitalWet };
+enum MemberId : uint8_t {
+  kGrain,
+  kRegMask,
+  kGrainMask,
+  kRegClone,
+  kGrainClone,
+  kCloneDepth,
+  kWet,
+  kDigitalWet
+};
 
 constexpr Member kMembers[] = {
     /* grain_tile */ {0, 2, Second::depth_in_set_4, kRunGrain, true, false, false, Clone::none,
                       Selection::destination, Method::by_set},
-    /* regular_mask_tile */ {0, -1, Second::none, 0, false, true, false, Clone::none, Selection::mask,
-                             Method::vector},
-    /* grain_mask_tile */ {0, -1, Second::none, kRunGrain, true, true, false, Clone::none, Selection::mask,
-                           Method::vector},
-    /* regular_clone_tile */ {0, -1, Second::none, kRunClone, false, false, false, Clone::colour,
-                              Selection::destination, Method::warp_vector},
-    /* grain_clone_tile */ {0, 2, Second::depth_in_set_4, kRunGrain | kRunClone, true, false, false,
-                            Clone::colour, Selection::destination, Method::warp_by_set},
-    /* regular_clone_depth_tile */ {0, 2, Second::depth, kRunClone, false, false, false, Clone::depth,
-                                    Selection::destination, Method::impasto},
-    /* grain_wet_tile */ {2, 1, Second::aux, kRunGrain | kRunWet, true, false, true, Clone::none,
-                          Selection::second, Method::vector},
-    /* grain_digital_wet_tile */ {3, 0, Second::aux, kRunGrain | kRunWet, true, false, true, Clone::none,
-                                  Selection::second, Method::vector},
+    /* regular_mask_tile */
+    {0, -1, Second::none, 0, false, true, false, Clone::none, Selection::mask, Method::vector},
+    /* grain_mask_tile */
+    {0, -1, Second::none, kRunGrain, true, true, false, Clone::none, Selection::mask, Method::vector},
+    /* regular_clone_tile */
+    {0, -1, Second::none, kRunClone, false, false, false, Clone::colour, Selection::destination,
+     Method::warp_vector},
+    /* grain_clone_tile */
+    {0, 2, Second::depth_in_set_4, kRunGrain | kRunClone, true, false, false, Clone::colour,
+     Selection::destination, Method::warp_by_set},
+    /* regular_clone_depth_tile */
+    {0, 2, Second::depth, kRunClone, false, false, false, Clone::depth, Selection::destination,
+     Method::impasto},
+    /* grain_wet_tile */
+    {2, 1, Second::aux, kRunGrain | kRunWet, true, false, true, Clone::none, Selection::second,
+     Method::vector},
+    /* grain_digital_wet_tile */
+    {3, 0, Second::aux, kRunGrain | kRunWet, true, false, true, Clone::none, Selection::second,
+     Method::vector},
 };
 
 struct SpanContext {
@@ -151,13 +165,10 @@ void SpanProc(uint8_t* coverage, short count, short first_column, short row, voi
   m.y = int16_t(c->corner.v + row + c->origin_v);
   if (member.mask)
     m.dest = reinterpret_cast<uint8_t*>(c->dest_row) + x * c->state->mask_step + c->state->mask_channel;
-  else
-    m.dest = c->dest_row + x;
+  else m.dest = c->dest_row + x;
   if (c->second_row) {
-    if (member.second == Second::aux)
-      m.aux = c->second_row + x;
-    else
-      m.depth = c->second_row + x;
+    if (member.second == Second::aux) m.aux = c->second_row + x;
+    else m.depth = c->second_row + x;
   }
   if (member.clone != Clone::none) m.source = c->clone_row + x;
   if (member.grain) m.grain = brush_get_grain(m.x, m.y, count);
@@ -193,8 +204,8 @@ void RunMember(MemberId id, pen_header* pen, Point corner, tileinfo* t, picture*
   const short v = corner.v, h = corner.h;
   const short width = member.mask ? t->width : kTileSide;
   const short height = member.mask ? t->height : kTileSide;
-  const bool overlaps = member.wet_bounds ? h <= kTileSide - 1 && v <= kTileSide - 1
-                                          : h < t->width && v < t->height;
+  const bool overlaps =
+      member.wet_bounds ? h <= kTileSide - 1 && v <= kTileSide - 1 : h < t->width && v < t->height;
   if (!overlaps || h + pen->ncols <= 0 || v + pen->nrows <= 0) return;
 
   SpanContext c;
@@ -227,8 +238,7 @@ void RunMember(MemberId id, pen_header* pen, Point corner, tileinfo* t, picture*
   c.state = state;
   c.selection_width = member.mask ? kFrisketRowPixels : kTileSide;
   c.packed = member.mask && t->width != kTileSide;
-  if (c.packed && !state->separate_source)
-    std::memset(frisket_tile_row, 0, sizeof frisket_tile_row);
+  if (c.packed && !state->separate_source) std::memset(frisket_tile_row, 0, sizeof frisket_tile_row);
   // The span walker takes the hot spot's position and subtracts the hot-spot offsets again.
   const Point hot{short(v + pen->row_origin), short(h + pen->col_origin)};
   for_all_pen_spans(pen, hot, &clip, &c, nullptr, rowproc, spanproc);
@@ -236,13 +246,13 @@ void RunMember(MemberId id, pen_header* pen, Point corner, tileinfo* t, picture*
 
 }  // namespace
 
-#define JOT_TILE_MEMBER(id, tile_name, row_name, span_name)                                            \
-  void row_name(short row, void* context) { RowProc(row, context); }                                   \
-  void span_name(uint8_t* coverage, short count, short first_column, short row, void* context) {       \
-    SpanProc(coverage, count, first_column, row, context);                                             \
-  }                                                                                                    \
-  void tile_name(pen_header* pen, Point corner, tileinfo* t, picture* pict, BrushStateRec* state) {    \
-    RunMember(id, pen, corner, t, pict, state, row_name, span_name);                                   \
+#define JOT_TILE_MEMBER(id, tile_name, row_name, span_name)                                         \
+  void row_name(short row, void* context) { RowProc(row, context); }                                \
+  void span_name(uint8_t* coverage, short count, short first_column, short row, void* context) {    \
+    SpanProc(coverage, count, first_column, row, context);                                          \
+  }                                                                                                 \
+  void tile_name(pen_header* pen, Point corner, tileinfo* t, picture* pict, BrushStateRec* state) { \
+    RunMember(id, pen, corner, t, pict, state, row_name, span_name);                                \
   }
 
 JOT_TILE_MEMBER(kGrain, grain_tile, graintile_rowproc, graintile_spanproc)
@@ -252,7 +262,8 @@ JOT_TILE_MEMBER(kRegClone, regular_clone_tile, regclonetile_rowproc, regclonetil
 JOT_TILE_MEMBER(kGrainClone, grain_clone_tile, grainclonetile_rowproc, grainclonetile_spanproc)
 JOT_TILE_MEMBER(kCloneDepth, regular_clone_depth_tile, regclonedepthtile_rowproc, regclonedepthtile_spanproc)
 JOT_TILE_MEMBER(kWet, grain_wet_tile, grainwettile_rowproc, grainwettile_spanproc)
-JOT_TILE_MEMBER(kDigitalWet, grain_digital_wet_tile, graindigitalwettile_rowproc, graindigitalwettile_spanproc)
+JOT_TILE_MEMBER(kDigitalWet, grain_digital_wet_tile, graindigitalwettile_rowproc,
+                graindigitalwettile_spanproc)
 
 #undef JOT_TILE_MEMBER
 

@@ -50,8 +50,7 @@ void regclonetile_spanproc(uint8_t* coverage, short count, short first_column, s
 void grainclonetile_rowproc(short row, void* context);
 void grainclonetile_spanproc(uint8_t* coverage, short count, short first_column, short row, void* context);
 void regclonedepthtile_rowproc(short row, void* context);
-void regclonedepthtile_spanproc(uint8_t* coverage, short count, short first_column, short row,
-                                void* context);
+void regclonedepthtile_spanproc(uint8_t* coverage, short count, short first_column, short row, void* context);
 void grainwettile_rowproc(short row, void* context);
 void grainwettile_spanproc(uint8_t* coverage, short count, short first_column, short row, void* context);
 void graindigitalwettile_rowproc(short row, void* context);

@@ -10,10 +10,8 @@ void CBitmapBrush::PaintVector(BrushTrackingState* previous, BrushTrackingState*
   CRect changed;
   changed.Nullify();
   ComputeBristles(previous, current, mirror);
-  if (first)
-    PaintFirstPoint(previous, current);
-  else
-    PaintNextPoint(previous, current, pickUpOnly, changed);
+  if (first) PaintFirstPoint(previous, current);
+  else PaintNextPoint(previous, current, pickUpOnly, changed);
   Update(changed, false);
 }
 

@@ -21,14 +21,35 @@ struct AliasOffset {
 };
 constexpr std::array<std::array<AliasOffset, 9>, 3> kAliasOffsets = {{
     // plain grid
-    {{{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 1, 0}, {0, 0, 1, 0}, {-1, 0, 1, 0}, {-1, 0, 0, 0},
-      {-1, 0, -1, 0}, {0, 0, -1, 0}, {1, 0, -1, 0}}},
+    {{{0, 0, 0, 0},
+      {1, 0, 0, 0},
+      {1, 0, 1, 0},
+      {0, 0, 1, 0},
+      {-1, 0, 1, 0},
+      {-1, 0, 0, 0},
+      {-1, 0, -1, 0},
+      {0, 0, -1, 0},
+      {1, 0, -1, 0}}},
     // rows shifted by S
-    {{{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1, 0}, {0, 1, 1, 0}, {-1, 1, 1, 0}, {-1, 0, 0, 0},
-      {-1, -1, -1, 0}, {0, -1, -1, 0}, {1, -1, -1, 0}}},
+    {{{0, 0, 0, 0},
+      {1, 0, 0, 0},
+      {1, 1, 1, 0},
+      {0, 1, 1, 0},
+      {-1, 1, 1, 0},
+      {-1, 0, 0, 0},
+      {-1, -1, -1, 0},
+      {0, -1, -1, 0},
+      {1, -1, -1, 0}}},
     // columns shifted by S
-    {{{0, 0, 0, 0}, {0, 0, 1, 0}, {1, 0, 1, 1}, {1, 0, 0, 1}, {1, 0, -1, 1}, {0, 0, -1, 0},
-      {-1, 0, -1, -1}, {-1, 0, 0, -1}, {-1, 0, 1, -1}}},
+    {{{0, 0, 0, 0},
+      {0, 0, 1, 0},
+      {1, 0, 1, 1},
+      {1, 0, 0, 1},
+      {1, 0, -1, 1},
+      {0, 0, -1, 0},
+      {-1, 0, -1, -1},
+      {-1, 0, 0, -1},
+      {-1, 0, 1, -1}}},
 }};
 }  // namespace
 
@@ -72,8 +93,7 @@ void CBrush::Update(CRect& changed, bool force) {
 }
 
 bool CBrush::NextWrapAroundAlias(short& index, float& x, float& y, picture* p) {
-  if (!p || !p->wrap_enabled || p->wrap_mode < 1 || p->wrap_mode > 3 || index < 0 || index > 8)
-    return false;
+  if (!p || !p->wrap_enabled || p->wrap_mode < 1 || p->wrap_mode > 3 || index < 0 || index > 8) return false;
   const auto& offsets = kAliasOffsets[size_t(p->wrap_mode - 1)];
   const float W = p->width, H = p->height, S = p->wrap_shift;
   auto dx = [&](const AliasOffset& o) { return o.w * W + o.sx * S; };

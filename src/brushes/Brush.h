@@ -17,7 +17,7 @@ class CBrush;
 
 // The record shared by all brush objects.
 struct CBrushGlobals {
-  CPixel color = kPixelBlack;  // the brush colour: the foreground colour at selection
+  CPixel color = kPixelBlack;       // the brush colour: the foreground colour at selection
   std::unique_ptr<CRandom> random;  // the brush random generator; its seed is the brush seed
   CBrush* currentBrush = nullptr;
 
@@ -34,9 +34,9 @@ struct CStrokeData {
   float x = 0, y = 0;  // pixels
   float pressure = 0;  // 0..1
   float pressureCubed = 0;
-  float bearing = 0;  // radians
-  float tilt = 0;     // radians
-  float wheel = 0;    // 0..1
+  float bearing = 0;   // radians
+  float tilt = 0;      // radians
+  float wheel = 0;     // 0..1
   float rotation = 0;  // radians
 };
 

@@ -17,7 +17,13 @@ namespace {
 // The dab types whose depth lines carry the source depth along.
 bool MixesDepth(int32_t dab_type) {
   switch (dab_type) {
-    case 5: case 6: case 7: case 8: case 11: case 24: case 25:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 11:
+    case 24:
+    case 25:
       return true;
     default:
       return false;

@@ -44,13 +44,14 @@ CPixel CBrush::WellStrokeInitialize(BrushSavePnt* point, CPixel color, bool clon
   if (fMask && fMask->type >= kMaskChannel && fMask->type <= kLayerMaskEntry) {
     if (glbFunc.load_pixel_mask) sample = Grey(glbFunc.load_pixel_mask(fPicture, fMask, h, v));
   } else {
-    if (glbFunc.pb_get_cubic_tmap_alpha) sample = glbFunc.pb_get_cubic_tmap_alpha(fPicture, point->x, point->y);
+    if (glbFunc.pb_get_cubic_tmap_alpha)
+      sample = glbFunc.pb_get_cubic_tmap_alpha(fPicture, point->x, point->y);
     auto* l = dynamic_cast<layer*>(fPicture);
     if (pBSR->pick_up_underlying && (sample >> 24) != 0 && l && fCanvas &&
         glbFunc.pb_get_tmap_composited_below_floater && glbFunc.pixel_combine) {
       const Point o = drawing_layer_origin();
-      uint32_t below = glbFunc.pb_get_tmap_composited_below_floater(
-          fCanvas, l, point->x + (long(o.h) << 16), point->y + (long(o.v) << 16));
+      uint32_t below = glbFunc.pb_get_tmap_composited_below_floater(fCanvas, l, point->x + (long(o.h) << 16),
+                                                                    point->y + (long(o.v) << 16));
       glbFunc.pixel_combine(fPicture, &below, &sample);  // the layer's pixel over what lies below
       sample = below;
     } else if (pBSR->layer_alpha_write) {
@@ -77,9 +78,10 @@ CPixel CBrush::WellPreprocess(CPixel source, CPixel well, float resat, BrushTrac
 CPixel CBrush::WellPostprocess(CPixel color, CPixel pickedUp, BrushTrackingState* state) {
   const BrushDefinition& d = *glbTessary.bdef;
   if (d.bleed == 0.0f) return color;
-  const float f = float(get_animation_fraction(BrushAnimators(d.bleed_animator), (d.behavior_flags & 0x2000) != 0,
-                                               d.direction_bleed, kAngleAlignment, state, kControllerBleed)) /
-                  65536.0f * d.bleed;
+  const float f =
+      float(get_animation_fraction(BrushAnimators(d.bleed_animator), (d.behavior_flags & 0x2000) != 0,
+                                   d.direction_bleed, kAngleAlignment, state, kControllerBleed)) /
+      65536.0f * d.bleed;
   if (f == 0.0f) return color;
   return CPixel{mix_colors_float(color.v, pickedUp.v, f)};
 }

@@ -16,7 +16,9 @@ constexpr std::array<int16_t, 15> kBuildupMethods = {3, 6, 9, 10, 19, 20, 21, 22
 // The methods that cover what lies under them.
 constexpr std::array<int16_t, 8> kCoverMethods = {2, 4, 5, 7, 8, 11, 12, 14};
 
-bool In(const auto& methods, int16_t m) { return std::find(methods.begin(), methods.end(), m) != methods.end(); }
+bool In(const auto& methods, int16_t m) {
+  return std::find(methods.begin(), methods.end(), m) != methods.end();
+}
 
 constexpr int16_t kSourceRendered = 5;
 constexpr int32_t kDabRendered = 13;
@@ -25,7 +27,8 @@ constexpr int32_t kDabRendered = 13;
 
 bool brush_is_subtractive(const BrushDefinition& d) {
   if (d.stroke_type == kStrokeImageHose) return false;
-  if (d.is_computed_brush() && !(d.dab_type == kDabRendered && d.brush_source == kSourceRendered)) return false;
+  if (d.is_computed_brush() && !(d.dab_type == kDabRendered && d.brush_source == kSourceRendered))
+    return false;
   return In(kBuildupMethods, d.pen_type);
 }
 

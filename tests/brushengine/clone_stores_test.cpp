@@ -81,7 +81,8 @@ TEST_F(CloneStores, AnOffsetCloneStrokeReproducesTheSourceShifted) {
   for (short h = 220; h <= 280; h += 4) {
     lay(clone_store, dab, Point{160, h});
     for (int y = 155; y < 165; ++y)
-      for (int x = h - 5; x < h + 5; ++x) expected[size_t(y) * kSide + size_t(x)] = SourcePixel(x - 200, y - 150);
+      for (int x = h - 5; x < h + 5; ++x)
+        expected[size_t(y) * kSide + size_t(x)] = SourcePixel(x - 200, y - 150);
   }
   EXPECT_EQ(colour(), expected);
   EXPECT_EQ(screen_updates, 16);
@@ -131,7 +132,8 @@ TEST_F(CloneStores, ARandomLookupSamplesAPlaceOfTheSourceAndLeavesTheMarkerAlone
     std::vector<uint32_t> got = colour();
     for (int r = 0; r < 10; ++r)
       for (int c = 0; c < 10; ++c)
-        EXPECT_EQ(got[size_t(295 + r) * kSide + size_t(295 + c)], SourcePixel(left + c, top + r)) << r << " " << c;
+        EXPECT_EQ(got[size_t(295 + r) * kSide + size_t(295 + c)], SourcePixel(left + c, top + r))
+            << r << " " << c;
   }
   EXPECT_EQ(screen_updates, 0);
 }
@@ -161,8 +163,11 @@ TEST_F(CloneStores, NothingIsPaintedWithoutASourceABufferOrAPlaceInTheDestinatio
     lay(clone_store, dab, c.at);
     EXPECT_EQ(colour(), before);
     ASSERT_EQ(alerts.size(), c.alerts);
-    if (c.alerts) EXPECT_EQ(alerts[0], kAlertDabTooLargeForClone);
-    if (!c.alerts) EXPECT_EQ(touched_canvas, 0);
+    if (c.alerts) {
+      EXPECT_EQ(alerts[0], kAlertDabTooLargeForClone);
+    } else {
+      EXPECT_EQ(touched_canvas, 0);
+    }
   }
 }
 
@@ -217,14 +222,15 @@ TEST(ClippedPicGet, ReadsOnlyThePartInsideThePicture) {
   struct Case {
     short row, first, count;
     int written_from, written_to;  // buffer pixels read; the rest stay as they were
-  } cases[] = {{3, -3, 6, 3, 6}, {3, 7, 6, 0, 3}, {-1, 0, 4, 0, 0}, {10, 0, 4, 0, 0}, {3, -8, 4, 0, 0},
-               {3, 2, 4, 0, 4}};
+  } cases[] = {{3, -3, 6, 3, 6}, {3, 7, 6, 0, 3},  {-1, 0, 4, 0, 0},
+               {10, 0, 4, 0, 0}, {3, -8, 4, 0, 0}, {3, 2, 4, 0, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.row << " " << c.first << " " << c.count);
     std::vector<uint32_t> buf(size_t(c.count), 0xEEEEEEEEu);
     clipped_pic_get(p, c.row, c.first, c.count, buf.data());
     for (int i = 0; i < c.count; ++i)
-      EXPECT_EQ(buf[size_t(i)], i >= c.written_from && i < c.written_to ? pattern(1, c.first + i, c.row) : 0xEEEEEEEEu);
+      EXPECT_EQ(buf[size_t(i)],
+                i >= c.written_from && i < c.written_to ? pattern(1, c.first + i, c.row) : 0xEEEEEEEEu);
   }
   dispose_picture(p);
 }

@@ -10,6 +10,8 @@
 #include "brushengine/CloneStores.h"
 #include "brushengine/DepthWell.h"
 #include "brushengine/PixelWell.h"
+#include "brushengine/Stores.h"
+#include "brushengine/TileProcedures.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/LayerKinds.h"
 #include "raster/ColourMix.h"
@@ -52,9 +54,15 @@ class PixelWell : public StoreTest {
     clone_buf_depth_org = nullptr;
     StoreTest::TearDown();
   }
-  static uint32_t& At(std::vector<uint32_t>& v, int r, int c) { return v[size_t(r + 4) * kW + size_t(c + 4)]; }
-  static uint32_t At(const std::vector<uint32_t>& v, int r, int c) { return v[size_t(r + 4) * kW + size_t(c + 4)]; }
-  static uint32_t Doc(int x, int y) { return pattern(0, std::clamp(x, 0, kSide - 1), std::clamp(y, 0, kSide - 1)); }
+  static uint32_t& At(std::vector<uint32_t>& v, int r, int c) {
+    return v[size_t(r + 4) * kW + size_t(c + 4)];
+  }
+  static uint32_t At(const std::vector<uint32_t>& v, int r, int c) {
+    return v[size_t(r + 4) * kW + size_t(c + 4)];
+  }
+  static uint32_t Doc(int x, int y) {
+    return pattern(0, std::clamp(x, 0, kSide - 1), std::clamp(y, 0, kSide - 1));
+  }
 
   std::vector<uint32_t> well = std::vector<uint32_t>(kW * kW, 0x0BADF00Du);
   std::vector<uint32_t> pick = std::vector<uint32_t>(kW * kW, 0x0BADF00Du);
@@ -81,7 +89,8 @@ TEST_F(PixelWell, LoadingReadsThePictureUnderTheBrushPaddedAtItsEdges) {
     last_wellbuf_rect = Rect{0, 0, 0, 0};
     pixel_well_init(c.at);
     for (int r = -4; r <= 4; ++r)
-      for (int col = -4; col <= 4; ++col) EXPECT_EQ(At(well, r, col), Doc(c.at.h + col, c.at.v + r)) << r << " " << col;
+      for (int col = -4; col <= 4; ++col)
+        EXPECT_EQ(At(well, r, col), Doc(c.at.h + col, c.at.v + r)) << r << " " << col;
     EXPECT_EQ(last_wellbuf_rect.bottom, 5);
     EXPECT_EQ(last_wellbuf_rect.left, -4);
   }
@@ -118,17 +127,14 @@ TEST_F(PixelWell, ALargerPenAfterASmallerExtendsTheWellByItsEdgePixels) {
   for (int r = -4; r <= 4; ++r)
     for (int c = -4; c <= 4; ++c) {
       const bool grown = r >= 0 && r < 4 && c >= -1 && c < 5 && (r > 1 || c > 1);
-      const uint32_t from = grown ? At(before, std::min(r, 1), std::min(c, 1))
-                                  : At(before, r, c);
+      const uint32_t from = grown ? At(before, std::min(r, 1), std::min(c, 1)) : At(before, r, c);
       EXPECT_EQ(At(well, r, c), from) << r << " " << c;
     }
   well = before;
   EXPECT_TRUE(check_expand_2d_well(large.pen(), well.data(), &kWell, &last));
   for (int r = -4; r <= 4; ++r)
     for (int c = -4; c <= 4; ++c)
-      EXPECT_EQ(At(well, r, c),
-                At(before, std::clamp(r, -1, 1), std::clamp(c, -1, 1)))
-          << r << " " << c;
+      EXPECT_EQ(At(well, r, c), At(before, std::clamp(r, -1, 1), std::clamp(c, -1, 1))) << r << " " << c;
 }
 
 TEST_F(PixelWell, ResaturationMovesTheDabsPaintTowardsTheColourByResatSquared) {
@@ -199,6 +205,27 @@ TEST_F(PixelWell, ACloningWellResaturatesTowardsTheSourceUnderTheOffset) {
   pixel_well_preproc(Point{160, 250}, dab.pen());
   EXPECT_EQ(well, before);
   EXPECT_EQ(alerts, std::vector<short>{kAlertDabTooLargeForClone});
+}
+
+TEST_F(PixelWell, ADabLaysTheWellsPaintThroughTheCloneTile) {
+  // Paint loaded at one place and carried unchanged (no resaturation, no bleed) is laid 20 pixels
+  // to the right: a smear.
+  Dab dab(3, 3, 1, 1);
+  pixel_well_init(Point{100, 100});
+  pixel_well_preproc(Point{100, 120}, dab.pen());
+  tileproc = regular_clone_tile;
+  vectorproc = [](VectorBrushMessage* m, BrushStateRec*) {
+    auto* dest = static_cast<uint32_t*>(m->dest);
+    for (int i = 0; i < m->count; ++i) dest[i] = m->source[i];
+  };
+  pen_store(dab.pen(), Point{100, 120}, nullptr, doc.get(), &host.bsr);
+  pixel_well_postproc(Point{100, 120}, dab.pen());
+  for (int r = -1; r <= 1; ++r)
+    for (int c = -2; c <= 2; ++c) {
+      uint32_t px = 0;
+      doc->color_db->pb_get(100 + r, 120 + c, 1, &px);
+      EXPECT_EQ(px, std::abs(c) <= 1 ? Doc(100 + c, 100 + r) : Doc(120 + c, 100 + r)) << r << " " << c;
+    }
 }
 
 TEST_F(PixelWell, MissingWellBuffersMakeEveryWellOperationANoOp) {

@@ -30,7 +30,8 @@ struct Laid {
 std::vector<Laid> runs;
 
 Laid Capture(const VectorBrushMessage* m, char method) {
-  return {m->flags, m->count, m->dest, m->source, m->depth, m->aux, m->selection, m->grain, m->x, m->y, method};
+  return {m->flags,     m->count, m->dest, m->source, m->depth, m->aux,
+          m->selection, m->grain, m->x,    m->y,      method};
 }
 void RecordVector(VectorBrushMessage* m, BrushStateRec*) { runs.push_back(Capture(m, 'v')); }
 void RecordImpasto(VectorBrushMessage* m, BrushStateRec*) { runs.push_back(Capture(m, 'i')); }
@@ -89,7 +90,7 @@ TEST_F(TileProcedures, EachMemberHandsItsRowsToItsMethod) {
     int selection_slot;  // the default selection row's slot
     uint16_t kind;
     bool grain;
-    bool clone;  // reads the clone buffer (colour or depth)
+    bool clone;           // reads the clone buffer (colour or depth)
     const char* methods;  // per run, in order
   } cases[] = {
       {"grain", grain_tile, 0, false, 0, none, -1, 0, 0x8000, true, false, "v"},
@@ -147,8 +148,8 @@ TEST_F(TileProcedures, TheWetMembersSkipACornerBeyondTheTilesLastColumnOrRow) {
   struct Case {
     Point corner;
     bool paints;
-  } cases[] = {{{10, 239}, true}, {{10, 240}, false}, {{239, 10}, true}, {{240, 10}, false}, {{-2, -3}, true},
-               {{-3, 10}, false}, {{10, -4}, false}};
+  } cases[] = {{{10, 239}, true}, {{10, 240}, false}, {{239, 10}, true}, {{240, 10}, false},
+               {{-2, -3}, true},  {{-3, 10}, false},  {{10, -4}, false}};
   for (TileProc proc : {grain_wet_tile, grain_digital_wet_tile})
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << c.corner.v << ", " << c.corner.h);
@@ -194,7 +195,8 @@ TEST_F(TileProcedures, MaskMembersAddressTheirByteAndTheirSelectionRow) {
     uint16_t step, channel;
     uint16_t kind;
     short h;  // a packed row's pixels beyond 240, inside the 500 columns of the picture
-  } cases[] = {{regular_mask_tile, 240, 4, 3, 0, 220}, {grain_mask_tile, 240, 4, 3, 0x8000, 220},
+  } cases[] = {{regular_mask_tile, 240, 4, 3, 0, 220},
+               {grain_mask_tile, 240, 4, 3, 0x8000, 220},
                {regular_mask_tile, 960, 1, 0, 0, 400}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
@@ -213,8 +215,11 @@ TEST_F(TileProcedures, MaskMembersAddressTheirByteAndTheirSelectionRow) {
     EXPECT_EQ(runs[0].x, h);
     // The colour plane's top bytes are the selection; a packed mask row has none, so a cleared row
     // (fully selected) stands in, never memory beyond the row.
-    EXPECT_EQ(runs[0].selection, c.width == 240 ? t.tile[0]->GetData() + 4 * kTileSide + h : frisket_tile_row + h);
-    if (c.width == 960) EXPECT_EQ(frisket_tile_row[h], 0u);
+    EXPECT_EQ(runs[0].selection,
+              c.width == 240 ? t.tile[0]->GetData() + 4 * kTileSide + h : frisket_tile_row + h);
+    if (c.width == 960) {
+      EXPECT_EQ(frisket_tile_row[h], 0u);
+    }
   }
 }
 

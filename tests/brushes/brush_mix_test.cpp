@@ -21,7 +21,7 @@ TEST_F(MixFixture, NewBrushMixByModeAndAmount) {
   };
   // Mode 2 weights by the top byte 0x40, mode 3 by 255 - 0x40.
   const Case cases[] = {
-      {1, 65536, 0x40FF8000}, {1, 0, 0x40102030},   {1, 32768, 0x40885018},
+      {1, 65536, 0x40FF8000}, {1, 0, 0x40102030},     {1, 32768, 0x40885018},
       {2, 65536, 0x404C3824}, {3, 65536, 0x40C3680C}, {3, 0, 0x40102030},
   };
   for (const Case& c : cases) {
@@ -148,8 +148,8 @@ TEST(ConvertTrackingState, ScalesAndWrapsByThePageRotation) {
   CBrush::ConvertTrackingState(&s, &d);
   EXPECT_FLOAT_EQ(d.bearing, float(-M_PI / 2));
   // A rotation larger than the bearing wraps to bearing - rotation + 2 pi.
-  p.bearing = 1 << 14;                      // pi / 2
-  doc.rotation = int32_t(2.0 * 65536);      // 2 radians
+  p.bearing = 1 << 14;                  // pi / 2
+  doc.rotation = int32_t(2.0 * 65536);  // 2 radians
   CBrush::ConvertTrackingState(&s, &d);
   EXPECT_NEAR(d.bearing, M_PI / 2 - 2 + 2 * M_PI, 1e-5);
   EXPECT_NEAR(d.rotation, M_PI - 2, 1e-5);

@@ -17,12 +17,12 @@ TEST(BrushSlots, DabTypesSelectTheirSlotsAndPredicates) {
     bool flat, spray, ink;
   };
   const Case cases[] = {
-      {5, 0, false, false, false},  {6, 1, true, false, false},   {9, 2, false, false, false},
-      {10, 3, false, false, false}, {12, 4, false, false, false}, {13, 5, false, false, false},
-      {7, 6, false, false, false},  {8, 7, false, true, false},   {11, 8, false, false, false},
-      {14, 9, false, false, true},  {15, 10, true, false, true},  {16, 11, false, false, true},
-      {17, 12, false, true, true},  {18, 13, false, false, false}, {19, 14, false, false, false},
-      {20, 15, true, false, false}, {21, 16, false, false, false}, {22, 17, false, true, false},
+      {5, 0, false, false, false},   {6, 1, true, false, false},    {9, 2, false, false, false},
+      {10, 3, false, false, false},  {12, 4, false, false, false},  {13, 5, false, false, false},
+      {7, 6, false, false, false},   {8, 7, false, true, false},    {11, 8, false, false, false},
+      {14, 9, false, false, true},   {15, 10, true, false, true},   {16, 11, false, false, true},
+      {17, 12, false, true, true},   {18, 13, false, false, false}, {19, 14, false, false, false},
+      {20, 15, true, false, false},  {21, 16, false, false, false}, {22, 17, false, true, false},
       {23, 18, false, false, false}, {24, 19, false, false, false}, {25, 20, true, false, false},
       {26, 21, false, false, false},
   };
@@ -54,9 +54,9 @@ struct StrokeFixture : ::testing::Test {
       reported.push_back(*r);
       reported_force.push_back(force);
     };
-    host.functions.kdwTouchCanvas = []() -> int32_t {
+    host.functions.kdwTouchCanvas = [] {
       ++touched;
-      return 0;
+      return int32_t(0);
     };
     host.Install();
     EXPECT_TRUE(CBrushInit());
@@ -195,7 +195,9 @@ class StepBitmapBrush : public CBitmapBrush {
   void ComputeBristles(BrushTrackingState*, BrushTrackingState*, bool mirror) override {
     calls.push_back(mirror ? "ComputeBristles mirror" : "ComputeBristles");
   }
-  void PaintFirstPoint(BrushTrackingState*, BrushTrackingState*) override { calls.push_back("PaintFirstPoint"); }
+  void PaintFirstPoint(BrushTrackingState*, BrushTrackingState*) override {
+    calls.push_back("PaintFirstPoint");
+  }
   void PaintNextPoint(BrushTrackingState*, BrushTrackingState*, bool, CRect& changed) override {
     calls.push_back("PaintNextPoint");
     changed = CRect(10, 20, 30, 40);
@@ -218,6 +220,32 @@ TEST_F(StrokeFixture, BitmapBrushStepsReportWhatTheyChanged) {
   EXPECT_EQ(reported[0].right, 40);
   EXPECT_FALSE(reported_force[0]);
   EXPECT_EQ(touched, 1);
+}
+
+}  // namespace
+
+#include "brushengine/StrokeOutput.h"
+
+namespace {
+
+TEST_F(StrokeFixture, EngineEntriesDriveTheCurrentObject) {
+  RecordingBrush* b = SelectRecorder();
+  b->calls.clear();
+  host.bdef.dab_type = 5;
+  host.bdef.resat = 1;
+  StrokeParams params;
+  StructuredCloneParams clone{};
+  BrushSavePnt p{};
+  p.x = 10 << 16, p.y = 10 << 16, p.pressure = 1 << 16;
+  BrushEngine_brush_first_point(&p, params, clone, true);
+  p.x = 11 << 16;  // within 2 pixels of the last step
+  BrushEngine_brush_next_point(&p, params, clone, true);
+  p.x = 20 << 16;
+  BrushEngine_brush_next_point(&p, params, clone, true);
+  BrushEngine_brush_draw_end();
+  EXPECT_EQ(b->calls, (std::vector<std::string>{"SetUpStroke", "first mirror", "next mirror", "EndStroke"}));
+  EXPECT_EQ(b->previous_x, std::vector<int>{10});
+  EXPECT_EQ(b->current_x, (std::vector<int>{10, 20}));
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+#include "strokes/StrokeUpdates.h"
+
+#include <algorithm>
+
+#include "kvcore/KVPlatformUtilities.h"
+#include "picture/Canvas.h"
+#include "picture/DrawPicture.h"
+#include "picture/MaskReads.h"
+#include "picture/Picture.h"
+#include "picture/RectOps.h"
+#include "picture/UndoSave.h"
+#include "picture/UserMask.h"
+#include "strokes/StrokeState.h"
+
+Rect stroke_extents{0, 0, 0, 0};
+Rect draw_extents{0, 0, 0, 0};
+Rect global_extents{0, 0, 0, 0};
+bool stroke_extents_virgin = true;
+bool draw_extents_virgin = true;
+bool global_extents_virgin = true;
+short draw_extents_counter = 0;
+bool draw_in_output_point = true;
+uint32_t (*stroke_ticks)() = TKVPlatformUtilities::TickCount;
+
+namespace {
+
+constexpr short kUndoBrushStroke = 1;
+
+void Grow(Rect& extents, bool& virgin, Rect const& r) {
+  extents = virgin ? r : union_rect(extents, r);
+  virgin = false;
+}
+
+bool MaskStroke() {
+  return main_drawing_mask && main_drawing_mask->type >= kMaskChannel &&
+         main_drawing_mask->type <= kLayerMaskEntry;
+}
+
+Rect Offset(Rect r, short dv, short dh) {
+  return {short(r.top + dv), short(r.left + dh), short(r.bottom + dv), short(r.right + dh)};
+}
+
+// A layer's bounds take in what was painted (within the layer), and its mask bounds are
+// recomputed when idle.
+void GrowLayerBounds(layer* l) {
+  Rect b = union_rect(Offset(l->bounds, short(-l->origin_v), short(-l->origin_h)), draw_extents);
+  b = {std::max<short>(b.top, 0), std::max<short>(b.left, 0), std::min(b.bottom, l->height),
+       std::min(b.right, l->width)};
+  l->bounds = Offset(b, l->origin_v, l->origin_h);
+  l->bounds_pending = 1;
+}
+
+// Draws the pending rectangle and starts a new batch.
+void Refresh() {
+  Rect r = draw_extents;
+  if (main_drawing_picture && main_drawing_picture != main_drawing_buffer) {
+    // Watercolour and liquid-ink layers render over the batch here once they take dabs.
+    if (auto* l = dynamic_cast<layer*>(main_drawing_picture)) GrowLayerBounds(l);
+    r = Offset(r, main_drawing_picture->origin_v, main_drawing_picture->origin_h);
+  }
+  if (main_drawing_buffer) {
+    inval_picture_rect(main_drawing_buffer, &r);
+    Tessary_draw_picture(main_drawing_buffer, &r, nullptr);
+  }
+  Grow(global_extents, global_extents_virgin, draw_extents);
+  draw_extents_virgin = true;
+  draw_extents_counter = 0;
+  draw_extents_timestamp = stroke_ticks();
+}
+
+}  // namespace
+
+void reset_stroke_bookkeeping() {
+  draw_extents_counter = 0;
+  stroke_extents_virgin = draw_extents_virgin = global_extents_virgin = true;
+  draw_extents_timestamp = stroke_ticks();
+}
+
+void start_undo_for_painting(short kind) {
+  main_drawing_undo = 0;
+  if (!main_drawing_picture || !main_drawing_buffer) return;
+  // Cloners that copy the source's selection mark the frame to save the selection here.
+  const bool opened =
+      main_drawing_picture == main_drawing_buffer
+          ? init_undo(main_drawing_buffer, MaskStroke(), kind, nullptr)
+          : init_floating_undo(main_drawing_buffer, main_drawing_picture, MaskStroke(), kind, nullptr);
+  main_drawing_undo = opened ? 1 : 0;
+}
+
+void start_undo_stroke_start() { start_undo_for_painting(kUndoBrushStroke); }
+
+void output_point_update(Rect* dab, short, bool force) {
+  if (!dab) return;
+  // A watercolour layer's wet rectangle grows here once watercolour layers take dabs.
+  Grow(stroke_extents, stroke_extents_virgin, *dab);
+  Grow(draw_extents, draw_extents_virgin, *dab);
+  if (!draw_in_output_point) return;
+  ++draw_extents_counter;
+  if (!force && stroke_ticks() - draw_extents_timestamp < 2) return;
+  Refresh();
+}
+
+void finish_batch_draw() {
+  if (!draw_extents_virgin) Refresh();
+  // Digital wet paint applies its effects over global_extents here once it exists.
+}
