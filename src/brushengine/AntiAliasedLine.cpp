@@ -91,10 +91,8 @@ bool SavePlaneTile(const picture* p, IPictureDatabase* live, const tileinfo* t) 
   if (save) {
     if (undo_stack_entry* f = buffer ? top_undo_frame(buffer) : nullptr) {
       picture_database* copy = FramePlaneFor(f, p, live);
-      if (!copy || !copy->valid())
-        ok = false;
-      else
-        undo = *copy;
+      if (!copy || !copy->valid()) ok = false;
+      else undo = *copy;
     }
   }
   ok = ok && Touch(live, t, save, undo);
@@ -102,7 +100,9 @@ bool SavePlaneTile(const picture* p, IPictureDatabase* live, const tileinfo* t) 
   return ok;
 }
 
-void ViewTile(CPicture& view, ITile* tile) { view.Init(kTileSide, kTileSide, reinterpret_cast<CPixel*>(tile->GetData())); }
+void ViewTile(CPicture& view, ITile* tile) {
+  view.Init(kTileSide, kTileSide, reinterpret_cast<CPixel*>(tile->GetData()));
+}
 
 float AsFloat(uint32_t v) {
   float f;
@@ -166,12 +166,9 @@ void selection_multiply(picture* selection, short h, short v, long& amount) {
   const int s = int(glbFunc.load_pixel(selection, h, v) >> 24);
   const int mode = pBSR ? pBSR->selection_mode : 1;
   int m;
-  if (mode == 2)
-    m = s;
-  else if (mode == 3)
-    m = 255 - s;
-  else
-    return;
+  if (mode == 2) m = s;
+  else if (mode == 3) m = 255 - s;
+  else return;
   const long x = m * amount;
   amount = (x + (x >> 8)) >> 8;
 }
@@ -219,8 +216,8 @@ bool CAntiAliasedLine::PictureLineTo(float x0, float y0, float w0, CPixel c0, fl
                                      CPixel c1, CRect& changed, bool pickup) {
   changed.Nullify();
   // A segment with an end that is not a number touches nothing.
-  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(w0) ||
-      !std::isfinite(w1))
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1) ||
+      !std::isfinite(w0) || !std::isfinite(w1))
     return !pickup;
   // Where a bristle's polyline turns between shallow and steep running up-right or down-left, the
   // shared pixel would be covered twice: start the new segment one pixel on.
@@ -243,22 +240,16 @@ bool CAntiAliasedLine::PictureLineTo(float x0, float y0, float w0, CPixel c0, fl
 
   const bool mask_target = MaskTarget();
   if (pickup) {
-    if (override_depth)
-      sumDepth = 0;
-    else if (mask_target)
-      sumByte = 0;
-    else
-      sumRed = sumGreen = sumBlue = 0;
+    if (override_depth) sumDepth = 0;
+    else if (mask_target) sumByte = 0;
+    else sumRed = sumGreen = sumBlue = 0;
     sumWeight = 0;
   }
 
   int16_t plane_set = kPlaneSetColour;
-  if (override_depth)
-    plane_set = kPlaneSetDepth;
-  else if (mask_target)
-    plane_set = kPlaneSetMask;
-  else if (picture_ && picture_ != canvas_ && picture_->kind == kCruiserWatercolour)
-    plane_set = kPlaneSetWet;
+  if (override_depth) plane_set = kPlaneSetDepth;
+  else if (mask_target) plane_set = kPlaneSetMask;
+  else if (picture_ && picture_ != canvas_ && picture_->kind == kCruiserWatercolour) plane_set = kPlaneSetWet;
 
   const AntiAliasedLineHooks& hooks = anti_aliased_line_hooks();
   short wrap = 0;
@@ -317,10 +308,8 @@ void CAntiAliasedLine::LineToRect(float x0, float y0, float x1, float y1, CRect&
   const int32_t Bs = B0 + FixMul(ToFix(double(db) / da), FloorFix(A0) - A0);
   const int32_t lo = A0 >> 16, hi = CeilPixel(A1);
   int32_t mlo, mhi;
-  if (B1 <= Bs)
-    mlo = (B1 - H) >> 16, mhi = (Bs + H + 65535) >> 16;
-  else
-    mlo = (Bs - H) >> 16, mhi = (B1 + H + 65535) >> 16;
+  if (B1 <= Bs) mlo = (B1 - H) >> 16, mhi = (Bs + H + 65535) >> 16;
+  else mlo = (Bs - H) >> 16, mhi = (B1 + H + 65535) >> 16;
   r = steep ? CRect(lo, mlo, hi, mhi) : CRect(mlo, lo, mhi, hi);
   if (r.Outside(contextRect)) {
     r.Nullify();
@@ -333,7 +322,8 @@ void CAntiAliasedLine::LineToTileProc(contextinfo* c, tileinfo* t) {
   auto* d = static_cast<LineToTileData*>(c->pen);
   picture* p = c->picture;
   CAntiAliasedLine* line = d->line;
-  CRect rect(0, 0, std::min<int>(t->height, p->height - t->origin_v), std::min<int>(t->width, p->width - t->origin_h));
+  CRect rect(0, 0, std::min<int>(t->height, p->height - t->origin_v),
+             std::min<int>(t->width, p->width - t->origin_h));
   CPicture colour, second;
   CMask8 mask;
   bool mask8 = false;
@@ -382,27 +372,29 @@ void CAntiAliasedLine::LineToTileProc(contextinfo* c, tileinfo* t) {
   }
   const float h = t->origin_h, v = t->origin_v;
   CRect bounds;
-  line->LineTo(d->x0 - h, d->y0 - v, d->w0, d->c0, d->x1 - h, d->y1 - v, d->w1, d->c1, bounds, d->pickup, dh, dv,
-               selection);
+  line->LineTo(d->x0 - h, d->y0 - v, d->w0, d->c0, d->x1 - h, d->y1 - v, d->w1, d->c1, bounds, d->pickup, dh,
+               dv, selection);
   // The views die with this frame: leave no target behind.
   line->tilePicture = line->waterPicture = nullptr;
   line->tileMask = nullptr;
 }
 
-void CAntiAliasedLine::LineTo(float x0, float y0, float w0, CPixel c0, float x1, float y1, float w1, CPixel c1,
-                              CRect& bounds, bool pickup, short dh, short dv, picture* selection) {
+void CAntiAliasedLine::LineTo(float x0, float y0, float w0, CPixel c0, float x1, float y1, float w1,
+                              CPixel c1, CRect& bounds, bool pickup, short dh, short dv, picture* selection) {
   bounds.Nullify();
   float t0 = 0, t1 = 1;
   if (!Clip(x0, y0, w0, t0, c0, x1, y1, w1, t1, c1)) return;
   if (std::fabs(x0 - x1) > std::fabs(y0 - y1)) {
     y0 += 0.5f, y1 += 0.5f;
     if (x0 == x1) return;
-    if (x0 > x1) std::swap(x0, x1), std::swap(y0, y1), std::swap(w0, w1), std::swap(t0, t1), std::swap(c0, c1);
+    if (x0 > x1)
+      std::swap(x0, x1), std::swap(y0, y1), std::swap(w0, w1), std::swap(t0, t1), std::swap(c0, c1);
     Inner(false, x0, y0, w0, t0, c0, x1, y1, w1, t1, c1, bounds, pickup, dh, dv, selection);
   } else {
     x0 += 0.5f, x1 += 0.5f;
     if (y0 == y1) return;
-    if (y0 > y1) std::swap(x0, x1), std::swap(y0, y1), std::swap(w0, w1), std::swap(t0, t1), std::swap(c0, c1);
+    if (y0 > y1)
+      std::swap(x0, x1), std::swap(y0, y1), std::swap(w0, w1), std::swap(t0, t1), std::swap(c0, c1);
     Inner(true, x0, y0, w0, t0, c0, x1, y1, w1, t1, c1, bounds, pickup, dh, dv, selection);
   }
 }
@@ -419,14 +411,10 @@ struct ClipEnd {
 
 int Outcode(float x, float y, float L, float T, float R, float B) {
   int code = 0;
-  if (x > R)
-    code |= 1;
-  else if (x < L)
-    code |= 2;
-  if (y > B)
-    code |= 8;
-  else if (y < T)
-    code |= 4;
+  if (x > R) code |= 1;
+  else if (x < L) code |= 2;
+  if (y > B) code |= 8;
+  else if (y < T) code |= 4;
   return code;
 }
 
@@ -447,8 +435,8 @@ void ClipTo(ClipEnd& p, const ClipEnd& q, float e, bool vertical) {
 
 }  // namespace
 
-bool CAntiAliasedLine::Clip(float& x0, float& y0, float& w0, float& t0, CPixel& c0, float& x1, float& y1, float& w1,
-                            float& t1, CPixel& c1) const {
+bool CAntiAliasedLine::Clip(float& x0, float& y0, float& w0, float& t0, CPixel& c0, float& x1, float& y1,
+                            float& w1, float& t1, CPixel& c1) const {
   const float L = float(clipRect.left - 2), T = float(clipRect.top - 2), R = float(clipRect.right + 2),
               B = float(clipRect.bottom + 2);
   ClipEnd s{x0, y0, w0, t0, c0}, e{x1, y1, w1, t1, c1};
@@ -461,22 +449,18 @@ bool CAntiAliasedLine::Clip(float& x0, float& y0, float& w0, float& t0, CPixel& 
     ClipEnd& p = start ? s : e;
     const ClipEnd& q = start ? e : s;
     const int code = start ? cs : ce;
-    if (code & 2)
-      ClipTo(p, q, L, true);
-    else if (code & 1)
-      ClipTo(p, q, R, true);
-    else if (code & 8)
-      ClipTo(p, q, B, false);
-    else
-      ClipTo(p, q, T, false);
+    if (code & 2) ClipTo(p, q, L, true);
+    else if (code & 1) ClipTo(p, q, R, true);
+    else if (code & 8) ClipTo(p, q, B, false);
+    else ClipTo(p, q, T, false);
     (start ? cs : ce) = Outcode(p.x, p.y, L, T, R, B);
   }
   return false;
 }
 
-void CAntiAliasedLine::Inner(bool steep, float x0, float y0, float w0, float t0, CPixel c0, float x1, float y1,
-                             float w1, float t1, CPixel c1, CRect& bounds, bool pickup, short dh, short dv,
-                             picture* selection) {
+void CAntiAliasedLine::Inner(bool steep, float x0, float y0, float w0, float t0, CPixel c0, float x1,
+                             float y1, float w1, float t1, CPixel c1, CRect& bounds, bool pickup, short dh,
+                             short dv, picture* selection) {
   const float a0 = steep ? y0 : x0, a1 = steep ? y1 : x1, b0 = steep ? x0 : y0, b1 = steep ? x1 : y1;
   const float da = a1 - a0, db = b1 - b0, k = 1 / da;
   const int32_t slopeB = ToFix(double(db) * k), slopeW = ToFix(double(w1 - w0) * k),
@@ -514,13 +498,12 @@ void CAntiAliasedLine::Inner(bool steep, float x0, float y0, float w0, float t0,
     channel[i] = int32_t((c0.v >> shift) & 255) * 65536 + FixMul(channelSlope[i], d);
   }
   if (override_depth && !pickup)
-    depth = int64_t(D0) * 16384 + int64_t(std::clamp(std::trunc(double(depthSlope) * d / 65536.0), -65536.0, 65536.0));
+    depth = int64_t(D0) * 16384 +
+            int64_t(std::clamp(std::trunc(double(depthSlope) * d / 65536.0), -65536.0, 65536.0));
 
   int32_t top, bottom;
-  if (B < B1)
-    top = (B - H) >> 16, bottom = (B1 + H + 65535) >> 16;
-  else
-    top = (B1 - H) >> 16, bottom = (B + H + 65535) >> 16;
+  if (B < B1) top = (B - H) >> 16, bottom = (B1 + H + 65535) >> 16;
+  else top = (B1 - H) >> 16, bottom = (B + H + 65535) >> 16;
   bounds = steep ? CRect(first, top, end, bottom) : CRect(top, first, bottom, end);
   bool testMinor = false;
   if (!bounds.Inside(clipRect)) {
@@ -559,7 +542,8 @@ void CAntiAliasedLine::Inner(bool steep, float x0, float y0, float w0, float t0,
         calc_fractions_2_pixel_case(Ytop, Ybot, A0, A1, width, pickup, isFirst, isLast, forward, f[0], f[1]);
         n = 2;
       } else {
-        calc_fractions_3_pixel_case(Ytop, Ybot, A0, A1, width, pickup, isFirst, isLast, forward, f[0], f[1], f[2]);
+        calc_fractions_3_pixel_case(Ytop, Ybot, A0, A1, width, pickup, isFirst, isLast, forward, f[0], f[1],
+                                    f[2]);
         n = 3;
       }
       for (int i = 0; i < n; ++i) {
@@ -578,10 +562,8 @@ void CAntiAliasedLine::Inner(bool steep, float x0, float y0, float w0, float t0,
 void CAntiAliasedLine::Cover(short h, short v, int fraction, CPixel colour, bool pickup, short dh, short dv,
                              picture* selection) {
   if (pickup) {
-    if (tilePicture)
-      SumColor(tilePicture->RowPointer(v)[h].v, fraction, short(h + dh), short(v + dv));
-    else if (tileMask)
-      SumColor8(tileMask->RowPointer(v)[h], fraction);
+    if (tilePicture) SumColor(tilePicture->RowPointer(v)[h].v, fraction, short(h + dh), short(v + dv));
+    else if (tileMask) SumColor8(tileMask->RowPointer(v)[h], fraction);
     return;
   }
   long amount = long(fraction) * 257;

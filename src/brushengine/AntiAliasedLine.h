@@ -62,8 +62,8 @@ class CAntiAliasedLine {
   void LineTo(float x0, float y0, float w0, CPixel c0, float x1, float y1, float w1, CPixel c1, CRect& bounds,
               bool pickup, short dh, short dv, picture* selection);
   // Cuts the segment to the target rectangle grown by 2; false when nothing is left.
-  bool Clip(float& x0, float& y0, float& w0, float& t0, CPixel& c0, float& x1, float& y1, float& w1, float& t1,
-            CPixel& c1) const;
+  bool Clip(float& x0, float& y0, float& w0, float& t0, CPixel& c0, float& x1, float& y1, float& w1,
+            float& t1, CPixel& c1) const;
   void SumColor(uint32_t pixel, long weight, short h, short v);
   void SumColor8(uint8_t value, long weight);
 

@@ -39,8 +39,8 @@ const BrushDefinition& Definition() {
 float Fraction(int8_t animator, uint32_t invertBit, float direction, BrushTrackingState* state,
                BrushController controller) {
   const BrushDefinition& d = Definition();
-  return float(get_animation_fraction(BrushAnimators(animator), (d.behavior_flags & invertBit) != 0, direction,
-                                      kAngleAlignment, state, controller)) /
+  return float(get_animation_fraction(BrushAnimators(animator), (d.behavior_flags & invertBit) != 0,
+                                      direction, kAngleAlignment, state, controller)) /
          65536.0f;
 }
 
@@ -58,8 +58,8 @@ CPixel SampleUnder(picture* p, canvas* c, int32_t x, int32_t y) {
   const BrushStateRec* s = pBSR;
   if (s && s->pick_up_underlying && (value >> 24) != 0) {
     if (glbFunc.pb_get_tmap_composited_below_floater && glbFunc.pixel_combine) {
-      uint32_t below = glbFunc.pb_get_tmap_composited_below_floater(
-          c, p, x + (int32_t(p->origin_h) << 16), y + (int32_t(p->origin_v) << 16));
+      uint32_t below = glbFunc.pb_get_tmap_composited_below_floater(c, p, x + (int32_t(p->origin_h) << 16),
+                                                                    y + (int32_t(p->origin_v) << 16));
       glbFunc.pixel_combine(p, &below, &value);
       value = below;
     }
@@ -74,8 +74,9 @@ CPixel SampleUnder(picture* p, canvas* c, int32_t x, int32_t y) {
 void SetDepthAmount(BrushTrackingState* state) {
   const BrushDefinition& d = Definition();
   if (!pBSR) return;
-  const int32_t f = get_animation_fraction(BrushAnimators(d.depth_animator), (d.behavior_flags & 0x10000) != 0,
-                                           d.direction_depth, kAngleAlignment, state, kControllerDepth);
+  const int32_t f =
+      get_animation_fraction(BrushAnimators(d.depth_animator), (d.behavior_flags & 0x10000) != 0,
+                             d.direction_depth, kAngleAlignment, state, kControllerDepth);
   const long amount = long(int64_t(f) * long(d.depth * 65536 + 0.5) / 65536);
   pBSR->depth = int32_t(amount);
   pBSR->depth8 = uint16_t(amount >> 8);
@@ -219,7 +220,8 @@ void CBristleBrush::DoSetUp() {
 
   FreeTables();
   if (glbFunc.RIP_memory_prep)
-    glbFunc.RIP_memory_prep((unsigned long long)count * (sizeof(TBristlePoint) + sizeof(TVectorizationState)));
+    glbFunc.RIP_memory_prep((unsigned long long)count *
+                            (sizeof(TBristlePoint) + sizeof(TVectorizationState)));
   speckleDef.bristles.reset(new (std::nothrow) TBristlePoint[size_t(count)]);
   speckleDef.states.reset(new (std::nothrow) TVectorizationState[size_t(count)]());
   if (speckleDef.bristles) {
@@ -238,10 +240,8 @@ void CBristleBrush::DoSetUp() {
       const float w = std::min(1.0f, 5 * (1 - r));
       b.offsetX = s * px, b.offsetY = s * py;
       if (spray_units) b.offsetX *= q, b.offsetY *= q;
-      if ((px == 0 && py == 0) || R <= 1e-6f)
-        b.unitX = b.unitY = 0;
-      else
-        b.unitX = px / R, b.unitY = py / R;
+      if ((px == 0 && py == 0) || R <= 1e-6f) b.unitX = b.unitY = 0;
+      else b.unitX = px / R, b.unitY = py / R;
       b.load = std::max(0.0f, w - 0.5f * random.URandom());
       b.radial = r;
       b.chargeColor = b.color = GetRandomColor(fore);
@@ -268,7 +268,8 @@ void CBristleBrush::SetUpStroke(picture* p, canvas* c, user_mask* m) {
   // The line reads the stroke's drawing mask from the engine itself.
   line->SetContext(p, c, nullptr, clip);
   if (IsLiquidInkBristleBrush()) liquidInkLayer = p && p->kind == kCruiserLiquidInk ? p : nullptr;
-  if ((!speckleDef.bristles || !speckleDef.states) && glbFunc.stop_alert) glbFunc.stop_alert(kAlertNoBristleMemory);
+  if ((!speckleDef.bristles || !speckleDef.states) && glbFunc.stop_alert)
+    glbFunc.stop_alert(kAlertNoBristleMemory);
   const BrushDefinition& d = Definition();
   // Colour unless the variant paints depth alone; depth when it asks for it and the picture keeps depth.
   doDepth = (d.z_drawing_mask & 0x02) && p && p->depth_db.valid();
@@ -281,10 +282,8 @@ void CBristleBrush::PaintVector(BrushTrackingState* previous, BrushTrackingState
   if (!speckleDef.bristles || !speckleDef.states || !current || !current->point) return;
   stepRect.Nullify();
   ComputeBristles(previous, current, mirror);
-  if (first)
-    PaintFirstPoint(previous, current);
-  else
-    PaintNextPoint(previous, current, pickUpOnly, stepRect);
+  if (first) PaintFirstPoint(previous, current);
+  else PaintNextPoint(previous, current, pickUpOnly, stepRect);
   CBrush::Update(stepRect, false);
 }
 
@@ -321,16 +320,19 @@ void CBristleBrush::PaintFirstPoint(BrushTrackingState*, BrushTrackingState* cur
     copy.x = Fixed(b.x), copy.y = Fixed(b.y);
     if (IsLiquidInkBristleBrush()) {
       constexpr float k = 1.0f / 65536;
-      speckleDef.states[size_t(i)] = {b.x,        b.y,         copy.pressure * k, copy.tilt * k, copy.bearing * k,
-                                      copy.wheel * k, size * d.radius * b.sizeFactor * d.advance};
+      speckleDef.states[size_t(i)] = {b.x,
+                                      b.y,
+                                      copy.pressure * k,
+                                      copy.tilt * k,
+                                      copy.bearing * k,
+                                      copy.wheel * k,
+                                      size * d.radius * b.sizeFactor * d.advance};
     } else {
       // Charging from the colour mixer (host functions 69 and 70) waits for a mixer that can say
       // so: the table's entry reports nothing yet, which counts as not charging.
       const CPixel w = WellStrokeInitialize(&copy, b.chargeColor, d.clone_sample, false);
-      if (d.clone_sample)
-        b.wellColor = b.chargeColor = GetRandomColor(w);
-      else
-        b.wellColor = w;
+      if (d.clone_sample) b.wellColor = b.chargeColor = GetRandomColor(w);
+      else b.wellColor = w;
       b.color = b.wellColor;
       if (doDepth && glbFunc.pb_get_tmap_dd) b.depth = glbFunc.pb_get_tmap_dd(fPicture, copy.x, copy.y);
       b.hasLineState = false;
@@ -347,9 +349,11 @@ void CBristleBrush::PaintNextPoint(BrushTrackingState* previous, BrushTrackingSt
   const bool segmented = glbFunc.get_draw_style_brush_value && glbFunc.get_draw_style_brush_value() != 0;
   const float k = bristle_trailing(d.damping);
   const float size = SizeFraction(current) * d.radius;
-  const float jitter = d.jitter > 0 ? size * Fraction(d.jitter_animator, 0x80, d.direction_jitter, current,
-                                                      kControllerJitter) * d.jitter
-                                    : 0;
+  const float jitter =
+      d.jitter > 0
+          ? size * Fraction(d.jitter_animator, 0x80, d.direction_jitter, current, kControllerJitter) *
+                d.jitter
+          : 0;
   const float o0 = Fraction(d.opacity_animator, 0x100, d.direction_opacity, previous, kControllerOpacity);
   const float o1 = Fraction(d.opacity_animator, 0x100, d.direction_opacity, current, kControllerOpacity);
   picture* clone = glbTessary.clone_source ? *glbTessary.clone_source : nullptr;
@@ -401,8 +405,7 @@ void CBristleBrush::PaintNextPoint(BrushTrackingState* previous, BrushTrackingSt
         uint32_t value = 0;
         if (layered && glbFunc.pb_get_tmap_composited)
           value = glbFunc.pb_get_tmap_composited(static_cast<canvas*>(clone), mapped[0], mapped[1]);
-        else if (glbFunc.pb_get_tmap)
-          value = glbFunc.pb_get_tmap(clone, mapped[0], mapped[1]);
+        else if (glbFunc.pb_get_tmap) value = glbFunc.pb_get_tmap(clone, mapped[0], mapped[1]);
         source = GetRandomColor(CPixel{value});
       }
       const CPixel colour = WellPreprocess(source, b.wellColor, d.resat, current);

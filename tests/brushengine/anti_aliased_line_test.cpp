@@ -31,7 +31,9 @@ CPixel Over(CPixel s, CPixel d, long amount) {
 
 class HooksOverride {
  public:
-  explicit HooksOverride(AntiAliasedLineHooks h) : saved_(anti_aliased_line_hooks()) { anti_aliased_line_hooks() = h; }
+  explicit HooksOverride(AntiAliasedLineHooks h) : saved_(anti_aliased_line_hooks()) {
+    anti_aliased_line_hooks() = h;
+  }
   ~HooksOverride() { anti_aliased_line_hooks() = saved_; }
 
  private:
@@ -42,7 +44,8 @@ class HooksOverride {
 class LineTarget : public ::testing::Test {
  protected:
   static constexpr short kSize = 16;
-  LineTarget() : hooks_(AntiAliasedLineHooks{RecordAmount, nullptr, nullptr}), pixels(kSize * kSize, CPixel{0}) {
+  LineTarget()
+      : hooks_(AntiAliasedLineHooks{RecordAmount, nullptr, nullptr}), pixels(kSize * kSize, CPixel{0}) {
     target.Init(kSize, kSize, pixels.data());
     CRect r(0, 0, kSize, kSize);
     line.SetLowLevelContext(&target, false, r);
@@ -349,7 +352,8 @@ TEST_F(LineStrokes, LineAcrossTilesPaintsBothAndUndoRestoresThem) {
   open_stroke_undo();
   const std::vector<uint32_t> before = colour();
   CRect changed;
-  EXPECT_TRUE(line.PictureLineTo(200, 100, 1, CPixel{0x00FF0000u}, 280, 100, 1, CPixel{0x00FF0000u}, changed, false));
+  EXPECT_TRUE(
+      line.PictureLineTo(200, 100, 1, CPixel{0x00FF0000u}, 280, 100, 1, CPixel{0x00FF0000u}, changed, false));
   EXPECT_EQ(changed.left, 200);
   EXPECT_EQ(changed.right, 280);
   const std::vector<uint32_t> after = colour();

@@ -100,8 +100,10 @@ TEST_F(BristleFixture, CountsTheResourceCannotHoldFailLikeAMissingPattern) {
     const char* name;
     std::vector<uint8_t> data;
   } cases[] = {
-      {"zero", SpeckleSet(0, {rec})},       {"negative", SpeckleSet(-3, {rec})},
-      {"too-many", SpeckleSet(3, {rec, rec})}, {"short", {0x00}},
+      {"zero", SpeckleSet(0, {rec})},
+      {"negative", SpeckleSet(-3, {rec})},
+      {"too-many", SpeckleSet(3, {rec, rec})},
+      {"short", {0x00}},
       {"none", {}},
   };
   for (const Case& c : cases) {
