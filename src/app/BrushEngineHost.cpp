@@ -23,6 +23,7 @@
 #include "selection/SelectionOrigin.h"
 #include "strokes/CloneState.h"
 #include "strokes/MediaLayers.h"
+#include "strokes/DrawingTarget.h"
 #include "strokes/StrokeState.h"
 #include "strokes/StrokeUpdates.h"
 
@@ -146,6 +147,7 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   f.wk_start = static_cast<void (*)(unsigned char const*)>(wk_start);
   f.wk_done = wk_done;
   f.start_undo_stroke_start = start_undo_stroke_start;
+  f.set_drawing_buffer = [] { set_drawing_buffer(); };
   f.finish_batch_draw = finish_batch_draw;
   f.output_point_update = output_point_update;
   f.float_combine_setup = float_combine_setup;

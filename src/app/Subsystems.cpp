@@ -12,6 +12,7 @@
 #include "app/hooks/PictureHooks.h"
 #include "app/hooks/RasterHooks.h"
 #include "app/hooks/ShellHooks.h"
+#include "app/hooks/StrokeHooks.h"
 #include "app/hooks/TabletHooks.h"
 #include "app/hooks/TransformHooks.h"
 #include "app/hooks/WindowHooks.h"
@@ -46,6 +47,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"workspace files", initWorkspaceFiles}, {.save = saveUndoLevels}},
     {Init2, {"early events", flushEarlyEvents}},
     {Init2, {"document windows", connectDocumentWindows}, {.shutDown = closeDocumentWindows}},
+    {Init2, {"stroke driver", connectStrokeDriver}},
     {Init2, {"raster callbacks", installRasterCallbacks}},
     {Init2, {"picture model", connectPictureModel, kStartFailPictures}, {.shutDown = releasePictureModel}},
     {Init2, {"layer commands", connectLayerCommands}},

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "brushengine/ColourVectorFrame.h"
+#include "brushengine/HostRecords.h"
+#include "brushlibrary/BrushVariables.h"
 #include "kvcore/KVPlatformUtilities.h"
 #include "picture/Canvas.h"
 #include "picture/DrawPicture.h"
 #include "picture/MaskReads.h"
 #include "picture/Picture.h"
 #include "picture/RectOps.h"
+#include "picture/UndoFrame.h"
 #include "picture/UndoSave.h"
 #include "picture/UserMask.h"
 #include "strokes/StrokeState.h"
@@ -29,6 +33,13 @@ constexpr short kUndoBrushStroke = 1;
 void Grow(Rect& extents, bool& virgin, Rect const& r) {
   extents = virgin ? r : union_rect(extents, r);
   virgin = false;
+}
+
+constexpr short kCloningCategory = 5;
+
+bool CopiesSourceSelection() {
+  return glbFunc.get_methods_category && glbFunc.get_methods_category() == kCloningCategory &&
+         (bdef.clone_flags & colour_vector::kCloneCopySourceSelection) != 0;
 }
 
 bool MaskStroke() {
@@ -78,12 +89,23 @@ void reset_stroke_bookkeeping() {
 
 void start_undo_for_painting(short kind) {
   main_drawing_undo = 0;
-  if (!main_drawing_picture || !main_drawing_buffer) return;
-  // Cloners that copy the source's selection mark the frame to save the selection here.
-  const bool opened =
-      main_drawing_picture == main_drawing_buffer
-          ? init_undo(main_drawing_buffer, MaskStroke(), kind, nullptr)
-          : init_floating_undo(main_drawing_buffer, main_drawing_picture, MaskStroke(), kind, nullptr);
+  canvas* doc = main_drawing_buffer;
+  if (!main_drawing_picture || !doc) return;
+  const bool masked = MaskStroke();
+  bool opened = false;
+  if (main_drawing_picture == doc) {
+    opened = init_undo(doc, masked, kind, main_drawing_mask);
+    // A cloner that copies its source's selection changes the selection too: keep it for undo.
+    undo_stack_entry* f = opened ? top_undo_frame(doc) : nullptr;
+    if (f && CopiesSourceSelection() && !f->selection_saved) {
+      f->selection_saved = 1;
+      f->saved_selection_rect = doc->selection_bounds;
+    }
+  } else {
+    opened = init_floating_undo(doc, main_drawing_picture, masked, kind, main_drawing_mask);
+    undo_stack_entry* f = opened ? top_undo_frame(doc) : nullptr;
+    if (f && CopiesSourceSelection()) f->selection_saved = 1;
+  }
   main_drawing_undo = opened ? 1 : 0;
 }
 

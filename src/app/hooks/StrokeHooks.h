@@ -1,0 +1,17 @@
+#pragma once
+// The stroke driver's row of the subsystem table: its stroke buffer and what it needs of the shell
+// (the event queue's cancel keys, the caution alerts, the preferences) and of the document window.
+
+#include <string>
+
+#include "app/AppContext.h"
+#include "platform/base/EventQueue.h"
+
+namespace app {
+
+bool connectStrokeDriver(AppContext& context, std::string& error);
+// Takes the first key-down of Escape or Ctrl+. (the command key here; the logo key as dialogs take
+// it too) from the queue, leaving every other event in its place; true when there was one.
+bool takeStrokeCancelKey(platform::EventQueue& events);
+
+}  // namespace app

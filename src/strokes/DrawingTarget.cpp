@@ -1,0 +1,133 @@
+#include "strokes/DrawingTarget.h"
+
+#include "brushlibrary/BrushComposite.h"
+#include "brushlibrary/BrushVariables.h"
+#include "picture/Canvas.h"
+#include "picture/CanvasRecords.h"
+#include "picture/Cruiser.h"
+#include "picture/LayerAttributeOps.h"
+#include "picture/LayerOpsHost.h"
+#include "picture/MaskReads.h"
+#include "picture/Picture.h"
+#include "picture/UserMask.h"
+#include "raster/BrushState.h"
+#include "selection/StrokeSelection.h"
+#include "strokes/StrokeHost.h"
+
+mask_entry* main_drawing_mask_entry = nullptr;
+
+namespace {
+
+constexpr unsigned kImpastoDrawing = 0x02;  // bit of z-drawing-mask
+constexpr short kBuildUpMethod = 1;         // the layer composite method of build-up paint
+constexpr short kFirstDepthMethod = 1;
+
+mask_entry* SelectedMask(canvas const* doc) { return doc ? doc->selected_mask : nullptr; }
+
+user_mask* MaskOf(mask_entry const* entry) {
+  return entry && entry->kind == kMaskUser ? static_cast<user_mask*>(entry->data) : nullptr;
+}
+
+// A layer mask over a group, a shape or a text item paints into the item's cached picture.
+bool PaintsIntoCache(cruiser const* item) {
+  return !item || item->kind == kCruiserGroup || item->kind == kCruiserShape || item->kind == kCruiserText;
+}
+
+// The picture of a mask stroke; null when the kind's picture does not exist.
+picture* MaskStrokePicture(canvas* doc, short kind) {
+  cruiser* item = doc->current_layer;
+  switch (kind) {
+    case kMaskChannel:
+      return doc;
+    case kFloaterMask:
+      return item ? dynamic_cast<picture*>(item) : doc;
+    default:
+      // No current layer: the document, rather than a cache nobody has.
+      if (!item) return doc;
+      return PaintsIntoCache(item) ? item->GetCachedPicture() : dynamic_cast<picture*>(item);
+  }
+}
+
+bool Locked(cruiser const* item) { return item && (item->flags & kCruiserLocked) != 0; }
+
+}  // namespace
+
+short stroke_mask_kind(mask_entry const* entry) {
+  if (!entry) return 0;
+  if (entry->kind == kMaskLayer) return kLayerMaskEntry;
+  if (user_mask const* m = MaskOf(entry)) return m->type;
+  return 0;
+}
+
+bool is_mask_stroke_kind(short kind) { return kind >= kMaskChannel && kind <= kLayerMaskEntry; }
+
+picture* get_drawing_buffer() {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return nullptr;
+  const short kind = stroke_mask_kind(SelectedMask(doc));
+  if (is_mask_stroke_kind(kind)) return MaskStrokePicture(doc, kind);
+  if (auto* p = dynamic_cast<picture*>(doc->current_layer)) return p;
+  return doc;
+}
+
+bool IsLayerLocked() {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return true;
+  if (is_mask_stroke_kind(stroke_mask_kind(SelectedMask(doc)))) return false;
+  return Locked(doc->current_layer);
+}
+
+void clear_drawing_buffer() {
+  main_drawing_picture = nullptr;
+  main_drawing_buffer = nullptr;
+  main_drawing_mask = nullptr;
+  main_drawing_mask_entry = nullptr;
+}
+
+bool set_drawing_buffer() {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return false;
+  mask_entry* entry = SelectedMask(doc);
+  const short kind = stroke_mask_kind(entry);
+  picture* target = nullptr;
+  if (is_mask_stroke_kind(kind)) {
+    target = MaskStrokePicture(doc, kind);
+  } else if (cruiser* item = doc->current_layer) {
+    if (Locked(item)) return false;
+    target = dynamic_cast<picture*>(item);
+    // A plug-in layer that draws into its base picture joins here with plug-in layers' bases.
+    if (item->kind != kCruiserPlugin && target) {
+      if (drop_floater_on_layer(doc, target, false) && doc->current_layer)
+        target = dynamic_cast<picture*>(doc->current_layer);
+      // The first build-up stroke on a new layer switches it to the build-up method.
+      StrokeHost const& h = stroke_host();
+      auto* l = dynamic_cast<layer*>(target);
+      if (l && h.layer_is_new && h.layer_is_new(l) && brush_is_subtractive()) {
+        // The controls show the method; the layer takes it without a script token of its own.
+        set_composite_method(kBuildUpMethod);
+        l->layer_composite_method = kBuildUpMethod;
+      }
+    }
+  } else {
+    target = doc;
+  }
+  if (!target) return false;
+  main_drawing_mask_entry = entry;
+  main_drawing_mask = MaskOf(entry);
+  main_drawing_buffer = doc;
+  main_drawing_picture = target;
+
+  // Impasto brushes give the document its lighting and depth planes here once impasto exists;
+  // a layer takes their relief by the first depth method.
+  const bool impasto = (bdef.z_drawing_mask & kImpastoDrawing) != 0;
+  const bool on_layer = target != doc;
+  if (impasto && on_layer)
+    if (auto* l = dynamic_cast<layer*>(target); l && l->depth_method == 0) {
+      set_composite_depth_method(kFirstDepthMethod);
+      l->depth_method = kFirstDepthMethod;
+    }
+  BSR.layer_alpha_write = on_layer && !pref_preserve_transparency() ? 1 : 0;
+  BSR.pick_up_underlying = on_layer && pref_pick_up_underlying_color() ? 1 : 0;
+  if (impasto && !on_layer) BSR.layer_alpha_write = BSR.pick_up_underlying = 0;
+  return true;
+}

@@ -1,0 +1,26 @@
+// Choosing the picture a stroke paints into: the document, the current layer, a layer's cached
+// picture or a mask, and the two brush-state bytes that say how a layer is painted.
+#pragma once
+
+class picture;
+class canvas;
+struct mask_entry;
+
+// The document's selected mask entry at stroke start (null for none); main_drawing_mask holds the
+// mask itself when the entry stands for one.
+extern mask_entry* main_drawing_mask_entry;
+
+// The kind of a mask entry as strokes see it: 0 the selection (and no entry), 2 a mask channel,
+// 3 a layer's own mask, 4 a layer mask.
+short stroke_mask_kind(mask_entry const* entry);
+// Kinds 2, 3 and 4 make a stroke paint into the mask.
+bool is_mask_stroke_kind(short kind);
+
+// Chooses the target of the next stroke; false (nothing set) without a document, over a locked
+// layer, or when the target has no picture to paint into.
+bool set_drawing_buffer();
+// The picture a stroke would paint into now, without side effects; null without a document.
+picture* get_drawing_buffer();
+void clear_drawing_buffer();
+// True without a document; false for a mask stroke; else whether the current layer is locked.
+bool IsLayerLocked();

@@ -1,0 +1,6 @@
+#include "strokes/StrokeHost.h"
+
+StrokeHost& stroke_host() {
+  static StrokeHost host;
+  return host;
+}

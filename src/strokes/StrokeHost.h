@@ -1,0 +1,42 @@
+// What the stroke driver needs of the window and tool layers above it: the current tool and its
+// abort, the event queue's cancel keys, the caution alerts and the marks of a Multi guide path.
+// The shell and the document window install these at start-up; tests install their own. Without
+// them no tool is current, nothing cancels and nothing is drawn in a window.
+#pragma once
+
+#include <cstdint>
+
+#include "raster/RasterTypes.h"
+
+class canvas;
+class layer;
+
+struct StrokeHost {
+  short (*current_tool)() = nullptr;       // the current tool's number (1 the brush tool)
+  void (*abort_current_tool)() = nullptr;  // the current tool abandons its running action
+  // Takes an Escape or Ctrl+. key-down from the event queue, leaving every other event queued;
+  // true when one was there.
+  bool (*take_cancel_key)() = nullptr;
+  void (*caution_alert)(short id) = nullptr;
+  // A script plays back at full speed: nothing is drawn in windows and no warning shows.
+  bool (*full_speed_playback)() = nullptr;
+  // The preferences' byte 1 (clone marker 0x01, selection warning 0x10).
+  uint8_t (*prefs_byte1)() = nullptr;
+  // Marks one pixel of the document's edit area at the 16.16 document point; false (nothing
+  // drawn) when it lies outside the view. `window` receives the window point.
+  bool (*mark_guide_pixel)(canvas* doc, int32_t x, int32_t y, Point* window) = nullptr;
+  // Invalidates a window rectangle of the document's edit area (erases the guide marks).
+  void (*inval_window_rect)(canvas* doc, Rect const& r) = nullptr;
+  // The layer has not been painted since it was made; joins the picture's new-layer flag.
+  bool (*layer_is_new)(layer* l) = nullptr;
+};
+
+// The one record of the process.
+StrokeHost& stroke_host();
+
+// Tool numbers the driver tells apart.
+constexpr short kBrushTool = 1;
+constexpr short kRubberStampTool = 25;
+
+// The alerts of the driver.
+constexpr short kAlertStrokeOutsideSelection = 29;  // caution
