@@ -2,9 +2,12 @@
 // slots stay empty.
 #include "brushes/BrushInit.h"
 
+#include "brushes/BristleBrush.h"
+
 CBrushFactory brush_factory(BrushClass c) {
   switch (c) {
     case BrushClass::Bristle:
+      return CBristleBrush::Create;
     case BrushClass::Spatter:
     case BrushClass::PureAirbrush:
     case BrushClass::Rendered:

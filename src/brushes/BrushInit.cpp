@@ -4,6 +4,7 @@
 
 #include "brushengine/ColourJitter.h"
 #include "brushengine/HostRecords.h"
+#include "brushes/BristleBrush.h"
 #include "brushes/BrushMix.h"
 #include "brushlibrary/BrushObjectHooks.h"
 
@@ -104,5 +105,6 @@ void install_brush_objects() {
   h.draw_end = DrawEnd;
   h.get_seed = GetSeed;
   h.set_seed = SetSeed;
+  install_anti_aliased_line_hooks();
   gradient_lookup_hook = [](int32_t t) { return GradientLookup(float(t) / 65536.0f).v; };
 }

@@ -1,0 +1,109 @@
+// One-pixel anti-aliased line segments, the traces of the hair-based brushes: each segment is
+// covered column by column (or row by row) by a band one pixel thick, laid tile by tile, once per
+// wrap-around alias; or, picking up, averaged under the band instead of drawn.
+#pragma once
+
+#include <cstdint>
+
+#include "raster/Geometry.h"
+#include "raster/Pixel.h"
+
+class CMask8;
+class CPicture;
+class canvas;
+class picture;
+struct contextinfo;
+struct mask_entry;
+struct tileinfo;
+
+// The previous segment of one bristle, owned by the brush's bristle record.
+struct CLineState {
+  float x0, y0;  // its start
+  float x1, y1;  // its end
+};
+
+// What the lines need of the brush objects, which sit above the engine: their mixes and the
+// wrap-around aliases. Installed by the brush objects at start-up; a missing mix draws nothing,
+// a missing alias walk draws the segment once.
+struct AntiAliasedLineHooks {
+  CPixel (*new_brush_mix)(CPixel source, CPixel destination, long amount) = nullptr;
+  uint8_t (*new_brush_mask_mix)(uint8_t source, uint8_t destination, long amount) = nullptr;
+  bool (*next_wrap_around_alias)(short& index, float& x, float& y, picture* p) = nullptr;
+};
+
+AntiAliasedLineHooks& anti_aliased_line_hooks();
+
+// Per column (or row): line parameter (16.16), the colour and the width (16.16), both replaceable.
+using AntiAliasedLineProc = void (*)(void* data, int32_t t, CPixel& colour, int32_t& width);
+
+class CAntiAliasedLine {
+ public:
+  CAntiAliasedLine();
+
+  void SetColor(CPixel* pixel) { pickupColor = pixel->GetP(); }
+  void SetContext(picture* p, canvas* c, mask_entry* mask, CRect& r);
+  void SetLineState(CLineState* state) { lineState = state; }
+  void SetProc(void* data, AntiAliasedLineProc p) {
+    procData = data;
+    proc = p;
+  }
+  void SetLowLevelContext(CPicture* p, bool maskOnly, CRect& r);
+  void SetLowLevelContext(CPicture* p, CPicture* water, bool maskOnly, CRect& r);
+  void SetLowLevelContext(CMask8* m, CRect& r);
+
+  // Draws (or with pickup samples) the segment at every alias; `changed` gets the pixels touched.
+  // Picking up: false when nothing was covered, else the average goes to the SetColor pixel.
+  bool PictureLineTo(float x0, float y0, float w0, CPixel c0, float x1, float y1, float w1, CPixel c1,
+                     CRect& changed, bool pickup);
+  // The pixels the segment will touch, within the context rectangle; null for none.
+  void LineToRect(float x0, float y0, float x1, float y1, CRect& r) const;
+  static void LineToTileProc(contextinfo* context, tileinfo* tile);
+  // One segment in target coordinates; (dh, dv) turn them into canvas coordinates.
+  void LineTo(float x0, float y0, float w0, CPixel c0, float x1, float y1, float w1, CPixel c1, CRect& bounds,
+              bool pickup, short dh, short dv, picture* selection);
+  // Cuts the segment to the target rectangle grown by 2; false when nothing is left.
+  bool Clip(float& x0, float& y0, float& w0, float& t0, CPixel& c0, float& x1, float& y1, float& w1,
+            float& t1, CPixel& c1) const;
+  void SumColor(uint32_t pixel, long weight, short h, short v);
+  void SumColor8(uint8_t value, long weight);
+
+  // Pickup sums, read by the tests.
+  float sumRed = 0, sumGreen = 0, sumBlue = 0, sumWeight = 0, sumDepth = 0, sumByte = 0;
+
+ private:
+  // The shallow (columns) and steep (rows) inner loops, one routine with the axes chosen.
+  void Inner(bool steep, float x0, float y0, float w0, float t0, CPixel c0, float x1, float y1, float w1,
+             float t1, CPixel c1, CRect& bounds, bool pickup, short dh, short dv, picture* selection);
+  void Cover(short h, short v, int fraction, CPixel colour, bool pickup, short dh, short dv,
+             picture* selection);
+
+  uint32_t* pickupColor;
+  CRect clipRect;
+  CRect contextRect;
+  CPicture* tilePicture;
+  CPicture* waterPicture;
+  bool maskByteOnly;
+  CMask8* tileMask;
+  ::picture* picture_ = nullptr;
+  ::canvas* canvas_ = nullptr;
+  mask_entry* maskEntry = nullptr;
+  void* procData;
+  AntiAliasedLineProc proc;
+  CLineState* lineState;
+};
+
+// Scales amount by the selection at canvas (h, v) under selection modes 2 and 3.
+void selection_multiply(picture* selection, short h, short v, long& amount);
+
+// The coverage of one column by a band spanning one, two or three rows: width scaling and the
+// correction of the segment's end columns. top/bottom are the band's edges, start/end the
+// segment's ends along the major axis, all 16.16.
+void calc_fractions_1_pixel_case(int32_t top, int32_t bottom, int32_t start, int32_t end, int32_t width,
+                                 bool pickup, bool first, bool last, bool forward, int& a);
+void calc_fractions_2_pixel_case(int32_t top, int32_t bottom, int32_t start, int32_t end, int32_t width,
+                                 bool pickup, bool first, bool last, bool forward, int& a, int& b);
+void calc_fractions_3_pixel_case(int32_t top, int32_t bottom, int32_t start, int32_t end, int32_t width,
+                                 bool pickup, bool first, bool last, bool forward, int& a, int& m, int& b);
+
+// The share f of a pixel still to lay when a previous segment already covered (1 - e/256) x f of it.
+int joint_fraction(int e, int f);

@@ -1,0 +1,97 @@
+// The bristle brush: a bundle of bristles laid out by a speckle pattern tiled over the brush disc,
+// each drawing an anti-aliased line from where it was to where it is at every step, with its own
+// paint well, load and colour.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "brushengine/AntiAliasedLine.h"
+#include "brushes/Brush.h"
+
+struct BrushDefinition;
+
+// One speckle of the pattern: its place in the unit cell.
+struct TSpeckle {
+  float x, y;
+};
+
+struct TBristlePoint {
+  float prevX = 0, prevY = 0;
+  float x = 0, y = 0;
+  float offsetX = 0, offsetY = 0;  // pixels; radius units for a spray
+  float unitX = 0, unitY = 0;      // the offset within the unit disc
+  float radial = 0;                // distance from the centre, 0..1 of the layout radius
+  CPixel chargeColor{0};
+  CPixel color{0};
+  CPixel wellColor{0};
+  uint32_t depth = 0;
+  float load = 0;
+  bool hasLineState = false;
+  CLineState lastSegment{0, 0, 0, 0};
+  float volumeFactor = 1;
+  float sizeFactor = 1;
+  float contact = 1;  // written by the deformable model
+};
+
+// Per bristle, for liquid-ink brushes: where its path was last handed on.
+struct TVectorizationState {
+  float x, y, pressure, tilt, bearing, wheel, radius;
+};
+
+struct TSpeckleDef {
+  std::unique_ptr<TSpeckle[]> speckles;
+  std::unique_ptr<TBristlePoint[]> bristles;
+  std::unique_ptr<TVectorizationState[]> states;
+  int16_t speckleCount = 0;
+  int32_t bristleCount = 0;
+  float meanSpeckleRadius = 0;
+  float rootSpeckleCount = 0;
+
+  void Init();
+};
+
+// The trailing factor of a damping value: 1.0 trails as 0.99; a value outside 0..1 (a variant file
+// may hold any) is held to 0..0.99, so that the bristles cannot run away from the pen.
+float bristle_trailing(float damping);
+
+class CBristleBrush : public CBrush {
+ public:
+  static CBrush* Create(CBrushType type, CBrushGlobals* globals);
+  CBristleBrush(CBrushType type, CBrushGlobals* globals);
+  ~CBristleBrush() override;
+
+  // Loads the speckle pattern ('PST2' 1); false without it or with a count it cannot hold.
+  bool Init();
+
+  void SetUp() override;
+  void SetUpStroke(picture* p, canvas* c, user_mask* m) override;
+  void PaintVector(BrushTrackingState* previous, BrushTrackingState* current, bool first, bool pickUpOnly,
+                   bool mirror) override;
+  void EndStroke(CRect& changed) override;
+  CPixel GetColor() override;
+  void SetColor(CPixel c) override;
+  void DoSetUp() override;
+  void ComputeBristles(BrushTrackingState* previous, BrushTrackingState* current, bool mirror) override;
+  void PaintFirstPoint(BrushTrackingState* previous, BrushTrackingState* current) override;
+  void PaintNextPoint(BrushTrackingState* previous, BrushTrackingState* current, bool pickUpOnly,
+                      CRect& changed) override;
+
+  const TSpeckleDef& Speckles() const { return speckleDef; }
+  TSpeckleDef& Speckles() { return speckleDef; }
+
+ protected:
+  TSpeckleDef speckleDef;
+  std::unique_ptr<CAntiAliasedLine> line;
+  CRect stepRect;
+  bool doColor = true;
+  bool doDepth = false;
+
+ private:
+  // The radius's size fraction at a point (`min-radius-fraction` up to 1 by the size expression).
+  float SizeFraction(BrushTrackingState* state) const;
+  void FreeTables();
+};
+
+// Installs the brush objects' mixes and wrap-around walk into the engine's line drawing.
+void install_anti_aliased_line_hooks();

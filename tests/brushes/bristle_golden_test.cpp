@@ -1,0 +1,197 @@
+// CamelHair and Flat strokes through the engine's three point entries, on a document and on a
+// layer at (100, 50): the pixels against goldens, and on the document undo giving back every pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "brushengine/DabTestSupport.h"
+#include "brushengine/PenTypes.h"
+#include "brushengine/StrokeOutput.h"
+#include "brushes/BristleBrush.h"
+#include "brushes/BrushInit.h"
+#include "brushlibrary/BrushObjectHooks.h"
+#include "kvcore/KVStringUTF8.h"
+#include "picture/Canvas.h"
+#include "picture/Picture.h"
+#include "picture/UndoFrame.h"
+#include "picture/UndoRedo.h"
+#include "picture/UndoSave.h"
+#include "platform/ImageCompare.h"
+#include "platform/Png.h"
+#include "raster/ColourMix.h"
+#include "raster/Queue.h"
+#include "raster/RIP.h"
+
+namespace {
+
+constexpr short kRows = 300, kCols = 500;
+
+uint8_t undo_open = 0;
+void OpenStrokeFrame() { undo_open = init_undo(canvas::main_buffer, false, 1, nullptr) ? 1 : 0; }
+using TouchResult = decltype(glbFunc.touch_tile(nullptr, 0, 0, false, nullptr));
+template <typename R = TouchResult>
+R TouchTile(IPictureDatabase* db, short column, short row, bool save, IPictureDatabase* undo_db) {
+  if constexpr (std::is_void_v<R>) touch_tile(db, column, row, save, undo_db);
+  else return touch_tile(db, column, row, save, undo_db);
+}
+using SizeResult = decltype(glbFunc.kdwGetPictureSize(nullptr, nullptr, nullptr));
+SizeResult PictureSize(picture* p, short* rows, short* columns) {
+  *rows = p->height;
+  *columns = p->width;
+  return SizeResult();
+}
+
+std::vector<uint32_t> Snapshot(picture* p) {
+  std::vector<uint32_t> all(size_t(p->height) * size_t(p->width));
+  for (int v = 0; v < p->height; ++v)
+    p->plane(kColourPlane)->pb_get(v, 0, p->width, all.data() + size_t(v) * size_t(p->width));
+  return all;
+}
+
+struct BristleGoldenHost : DabHost {
+  BristleGoldenHost() : resources(kProgramResources), saved_hooks(brush_object_hooks()) {
+    EXPECT_TRUE(RIP_init());
+    load_colormix_tables();
+    EXPECT_TRUE(init_undo_vector(4));
+    application_rsrcid = resources.ref();
+    doc = make_picture(kRows, kCols, TKVStringUTF8(), 0x00FFFFFF, false);
+    canvas::main_buffer = doc;
+    main_drawing_picture = doc;
+    main_drawing_buffer = doc;
+    context.fBrushGlobals = &globals;
+    context.fBrushes = &table;
+    context.main_drawing_undo = &undo_open;
+    functions.start_undo_stroke_start = OpenStrokeFrame;
+    functions.touch_tile = TouchTile<>;
+    functions.kdwGetPictureSize = PictureSize;
+    bdef.radius = 12;
+    bdef.min_radius_fraction = 0.6f;
+    bdef.feature_size = 1;
+    bdef.opacity = 0.8f;
+    bdef.resat = 0.6f;
+    bdef.bleed = 0.3f;
+    bdef.advance = 0.25f;
+    bdef.damping = 0.3f;
+    bdef.radius_animator = kAnimatorPressure;
+    bdef.angle_animator = kAnimatorNone;
+    bdef.opacity_animator = kAnimatorNone;
+    fore_rgb_color = 0x00C03020u;
+    Install();
+    install_brush_objects();
+    EXPECT_TRUE(CBrushInit());
+  }
+  ~BristleGoldenHost() {
+    canvas::main_buffer = nullptr;
+    if (sheet) {
+      remqueue(sheet);
+      dispose_picture(sheet);
+    }
+    delete doc;
+    release_undo_vector();
+    brush_object_hooks() = saved_hooks;
+  }
+  void Select(int32_t dab_type) {
+    bdef.dab_type = dab_type;
+    Install();
+    set_pen_type();
+    CBrushGlobals* g = brush_globals();
+    ASSERT_TRUE(g);
+    g->random->SetSeed(4242);
+    select_brush_object(dab_type, fore_rgb_color);
+  }
+  // A layer at (100, 50) over the document, painted instead of it.
+  void PaintOnLayer() {
+    sheet = make_picture_scrap(200, 300, 0xFF000000u);
+    sheet->origin_h = 100;
+    sheet->origin_v = 50;
+    insqueue(doc->members.prev, sheet);
+    main_drawing_picture = sheet;
+    Install();
+  }
+  // A wave across the tile edge at column 240, pressure rising and falling.
+  void Stroke(double left, double width, double middle, double height) {
+    std::vector<BrushSavePnt> points;
+    for (int i = 0; i <= 60; ++i) {
+      BrushSavePnt p;
+      const double x = left + i * width / 60, y = middle + height * std::sin(i / 60.0 * 6.2832);
+      p.x = int32_t(std::lround(x * kOne));
+      p.y = int32_t(std::lround(y * kOne));
+      p.pressure = int32_t(kOne * (0.3 + 0.7 * std::sin(i / 60.0 * 3.14159)));
+      points.push_back(p);
+    }
+    StrokeParams params;
+    StructuredCloneParams clone;
+    BrushEngine_brush_first_point(&points[0], params, clone, false);
+    for (size_t i = 1; i < points.size(); ++i) BrushEngine_brush_next_point(&points[i], params, clone, false);
+    BrushEngine_brush_draw_end();
+  }
+
+  OpenResourceFile resources;
+  BrushObjectHooks saved_hooks;
+  CBrushGlobals* globals = nullptr;
+  CBrushTable* table = nullptr;
+  canvas* doc = nullptr;
+  layer* sheet = nullptr;
+};
+
+void ExpectGolden(picture* p, const std::string& name) {
+  platform::Surface image(p->width, p->height);
+  const std::vector<uint32_t> pixels = Snapshot(p);
+  for (int y = 0; y < p->height; ++y)
+    for (int x = 0; x < p->width; ++x)
+      image.setPixel(x, y, 0xFF000000u | pixels[size_t(y) * size_t(p->width) + size_t(x)]);
+  image.markDirty();
+  const std::string golden = std::string(JOT_TEST_DATA_DIR) + "/" + name;
+  if (std::getenv("JOT_WRITE_REFERENCES")) {
+    std::string error;
+    ASSERT_TRUE(platform::writePng(image, golden, error)) << error;
+  } else {
+    const platform::ImageCompareResult r = platform::compareWithReference(image, golden);
+    EXPECT_TRUE(r.same) << name << ": " << r.message;
+  }
+}
+
+// The goldens were written once from this code (JOT_WRITE_REFERENCES=1) after the bristle tests
+// passed and the images were looked at.
+TEST(BristleGolden, StrokesOnTheDocumentMatchTheirGoldensAndUndoRestoresEveryPixel) {
+  struct Case {
+    int32_t dab_type;
+    const char* golden;
+  } cases[] = {{5, "bristle-camelhair-doc.png"}, {6, "bristle-flat-doc.png"}};
+  for (const Case& c : cases) {
+    BristleGoldenHost host;
+    host.Select(c.dab_type);
+    const std::vector<uint32_t> before = Snapshot(host.doc);
+    host.Stroke(40, 420, 150, 60);
+    EXPECT_EQ(undo_open, 1);
+    const std::vector<uint32_t> after = Snapshot(host.doc);
+    EXPECT_NE(after, before) << c.golden;
+    ExpectGolden(host.doc, c.golden);
+    undo(false);
+    EXPECT_TRUE(Snapshot(host.doc) == before) << c.golden;
+  }
+}
+
+TEST(BristleGolden, StrokesOnALayerMatchTheirGoldens) {
+  struct Case {
+    int32_t dab_type;
+    const char* golden;
+  } cases[] = {{5, "bristle-camelhair-layer.png"}, {6, "bristle-flat-layer.png"}};
+  for (const Case& c : cases) {
+    BristleGoldenHost host;
+    host.PaintOnLayer();
+    host.Select(c.dab_type);
+    const std::vector<uint32_t> before = Snapshot(host.sheet);
+    host.Stroke(20, 260, 100, 50);
+    const std::vector<uint32_t> after = Snapshot(host.sheet);
+    EXPECT_NE(after, before) << c.golden;
+    ExpectGolden(host.sheet, c.golden);
+    // Which frame keeps a layer's tiles is the stroke driver's choice; its tests undo layer strokes.
+  }
+}
+
+}  // namespace
