@@ -41,6 +41,7 @@ class PixelWell : public StoreTest {
     host.bdef.resat = 0;
     host.bdef.bleed = 0;
     category = 0;
+    combine_setups = 0;
     alerts.clear();
     multicol_source_valid = 0;
   }
