@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TestHost.h"
+#include "VectorWeights.h"
 #include "brushengine/BrushStateSetters.h"
 #include "brushengine/ColourVectorMethods.h"
 #include "brushengine/GrainEffect.h"
@@ -21,39 +22,13 @@
 
 namespace {
 
+using namespace vector_weights;
+
 constexpr int32_t kOne = 0x10000;
 
 // ---------------------------------------------------------------------------------------------
 // The reference.
 
-struct In {
-  int64_t p, g, sigma, mode;
-  const BrushStateRec* s;
-};
-
-int64_t GE(int64_t g, const BrushStateRec& s) { return 255 - (((255 - g) * s.grain) >> 16); }
-
-// Bandpass coverage, or -1 to leave the pixel.
-int64_t Bandpass(const In& x, int64_t cut) {
-  const int64_t b = x.mode == 1 ? (x.p * x.s->grain_clamped) >> 16 : (x.p * x.sigma * x.s->grain_x257) >> 16;
-  const int64_t t = b - cut;
-  return t <= 0 ? -1 : std::min<int64_t>(8 * t, 255);
-}
-int64_t Threshold(const In& x) {
-  if (x.mode != 1 && x.sigma == 0) return -1;
-  const int64_t limit =
-      x.mode == 1 ? (x.p * x.s->grain_clamped) >> 13 : (x.p * x.sigma * x.s->grain_x257) >> 13;
-  return x.g <= limit ? 1 : -1;
-}
-
-// Each weighing gives the member's weight (15-bit), 16-bit weight or density factor; -1 leaves.
-int64_t Pen(const In& x) {
-  const BrushStateRec& s = *x.s;
-  return x.mode == 1 ? (x.p * s.opacity_x16447 + 64) >> 7 : (x.p * x.sigma * s.opacity_x516 + 512) >> 10;
-}
-int64_t Flat(const In& x) {
-  return x.mode == 1 ? x.s->opacity_clamped >> 1 : (x.sigma * x.s->opacity_x257) >> 1;
-}
 int64_t FlatCloner(const In& x) {
   return x.mode == 1 ? x.s->opacity_clamped >> 1 : (x.sigma * x.s->opacity_x16447 + 64) >> 7;
 }
@@ -61,32 +36,10 @@ int64_t GrainFlat(const In& x) {
   const BrushStateRec& s = *x.s;
   return x.mode == 1 ? (x.g * s.opacity_x16447 + 64) >> 7 : (x.g * x.sigma * s.opacity_x516 + 512) >> 10;
 }
-int64_t GrainPen(const In& x) {
-  const BrushStateRec& s = *x.s;
-  const int64_t ge = GE(x.g, s);
-  return x.mode == 1 ? (x.p * ge * s.opacity_x516 + 512) >> 10 : (x.p * ge * x.sigma * s.opacity_x257) >> 17;
-}
-int64_t GrainBandpass(const In& x) {
-  const int64_t c = Bandpass(x, x.g >> 3);
-  return c < 0 ? -1 : (c * x.s->opacity_x257) >> 1;
-}
-int64_t Subtractive(const In& x) {
-  const BrushStateRec& s = *x.s;
-  return x.mode == 1 ? (x.p * s.opacity_clamped * 257) >> 16
-                     : ((x.p * x.sigma * s.opacity_x258) >> 8) & 65535;
-}
 int64_t GrainSubtractive(const In& x) {
   const BrushStateRec& s = *x.s;
   const int64_t ge = GE(x.g, s);
   return x.mode == 1 ? (x.p * ge * s.opacity_x258) >> 8 : (x.p * ge * x.sigma * s.opacity_x257) >> 16;
-}
-int64_t GrainBandpassSubtractive(const In& x) {
-  const int64_t c = Bandpass(x, x.g >> 3);
-  return c < 0 ? -1 : (c * x.s->opacity_x257) & 65535;
-}
-int64_t BandpassSubtractive(const In& x) {
-  const int64_t c = Bandpass(x, 0);
-  return c < 0 ? -1 : (c * x.s->opacity_x257) & 65535;
 }
 int64_t RemoveDensity(const In& x) {
   const int64_t o = x.s->opacity_clamped;
