@@ -14,6 +14,7 @@
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/SessionChannel.h"
+#include "scripting/ShortParameter.h"
 #include "scripting/TokenStream.h"
 
 bool display_item_marquee = false;
@@ -38,41 +39,12 @@ void drop_with_mask_changed() {
   set_menu_category(kMenuCategoryDropWithMask, drop_store_mask);
 }
 
-struct CheckBoxParameter {
-  char const* keyword;
-  std::uint16_t parameter;
-  void (*play)(short value);
-};
-
-constexpr CheckBoxParameter kDropWithMask{"drop_with_mask", kParameterDropWithMask, [](short value) {
-                                            store_on_drop_changeproc(0, value != 0);
-                                            palette_update_short(kUpdateDropWithMask, value, false);
-                                          }};
-constexpr CheckBoxParameter kShowMarquee{"show_selection_marquee", kParameterShowSelectionMarquee,
-                                         [](short value) { display_marquee_changeproc(0, value != 0); }};
-
-bool handle_check_box(CheckBoxParameter const& p, script_handler self, short mode, session_channel* channel,
-                      char** text) {
-  switch (mode) {
-    case kHandlerRegister:
-      register_keyword(p.keyword, self);
-      register_parameter_number(short(p.parameter), self, false);
-      return true;
-    case kHandlerParseText:
-      return input_checkbox(channel, *text, short(p.parameter));
-    case kHandlerPrintText:
-    case kHandlerPlayBack:
-    case kHandlerEditorElement: {
-      std::int16_t value = 0;
-      if (session_get_short(channel, &value) != kReadOk) return false;
-      if (mode == kHandlerPrintText) output_check_box(p.keyword, value);
-      else if (mode == kHandlerPlayBack) p.play(value);
-      return true;
-    }
-    default:
-      return true;
-  }
-}
+constexpr ShortParameter kDropWithMask{"drop_with_mask", kParameterDropWithMask, true, 0, 1, [](short value) {
+                                         store_on_drop_changeproc(0, value != 0);
+                                         palette_update_short(kUpdateDropWithMask, value, false);
+                                       }};
+constexpr ShortParameter kShowMarquee{"show_selection_marquee", kParameterShowSelectionMarquee, true, 0, 1,
+                                      [](short value) { display_marquee_changeproc(0, value != 0); }};
 
 }  // namespace
 
@@ -104,9 +76,9 @@ void reset_show_hide_flt_marquee(std::wstring& text) {
 }
 
 bool proc_drop_with_mask(short mode, session_channel* channel, token_header*, char** text, bool) {
-  return handle_check_box(kDropWithMask, proc_drop_with_mask, mode, channel, text);
+  return handle_short_parameter(kDropWithMask, proc_drop_with_mask, mode, channel, text);
 }
 
 bool proc_show_selection_marquee(short mode, session_channel* channel, token_header*, char** text, bool) {
-  return handle_check_box(kShowMarquee, proc_show_selection_marquee, mode, channel, text);
+  return handle_short_parameter(kShowMarquee, proc_show_selection_marquee, mode, channel, text);
 }

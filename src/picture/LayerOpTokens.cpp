@@ -22,6 +22,7 @@
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
+#include "scripting/ShortParameter.h"
 #include "scripting/TokenStream.h"
 
 namespace {
@@ -131,14 +132,6 @@ bool handle_fixed(FixedToken const& t, script_handler self, short mode, session_
 
 // ---- parameters of one 16-bit value: methods and check boxes ----
 
-struct ShortParameter {
-  char const* keyword;
-  std::uint16_t parameter;
-  bool check_box;
-  short min, max;
-  void (*play)(short value);
-};
-
 void play_compositing_method(short method) {
   // Scripts up to version 4 counted methods from 1.
   if (playback_script_version() <= 4) method = short(method - 1);
@@ -171,37 +164,6 @@ constexpr ShortParameter kPreserve{
 constexpr ShortParameter kPickUp{
     "pick_up_underlying_color", kParameterPickUpUnderlyingColor, true, 0, 1, play_pick_up};
 
-bool handle_short(ShortParameter const& p, script_handler self, short mode, session_channel* channel,
-                  char** text) {
-  switch (mode) {
-    case kHandlerRegister:
-      register_keyword(p.keyword, self);
-      register_parameter_number(short(p.parameter), self, false);
-      return true;
-    case kHandlerParseText: {
-      if (p.check_box) return input_checkbox(channel, *text, short(p.parameter));
-      std::int32_t value = 0;
-      if (!kw_long(text, nullptr, &value, p.min, p.max) || !assure_eol(text)) return false;
-      rec_short_parameter_change_direct(channel, p.parameter, std::int16_t(value));
-      return true;
-    }
-    case kHandlerPrintText:
-    case kHandlerPlayBack:
-    case kHandlerEditorElement: {
-      std::int16_t value = 0;
-      if (session_get_short(channel, &value) != kReadOk) return false;
-      if (mode == kHandlerPrintText) {
-        if (p.check_box) output_check_box(p.keyword, value);
-        else print("%s %d\n", p.keyword, int(value));
-      } else if (mode == kHandlerPlayBack) {
-        p.play(value);
-      }
-      return true;
-    }
-    default:
-      return true;
-  }
-}
 
 // ---- layer paths ----
 
@@ -341,19 +303,19 @@ bool proc_floatwin_linewidth(short mode, session_channel* channel, token_header*
   return handle_fixed(kLineWidth, proc_floatwin_linewidth, mode, channel, text);
 }
 bool proc_compositing_method(short mode, session_channel* channel, token_header*, char** text, bool) {
-  return handle_short(kCompositing, proc_compositing_method, mode, channel, text);
+  return handle_short_parameter(kCompositing, proc_compositing_method, mode, channel, text);
 }
 bool proc_depth_compositing_method(short mode, session_channel* channel, token_header*, char** text, bool) {
-  return handle_short(kDepthCompositing, proc_depth_compositing_method, mode, channel, text);
+  return handle_short_parameter(kDepthCompositing, proc_depth_compositing_method, mode, channel, text);
 }
 bool proc_auto_select_layer(short mode, session_channel* channel, token_header*, char** text, bool) {
-  return handle_short(kAutoSelect, proc_auto_select_layer, mode, channel, text);
+  return handle_short_parameter(kAutoSelect, proc_auto_select_layer, mode, channel, text);
 }
 bool proc_preserve_transparency(short mode, session_channel* channel, token_header*, char** text, bool) {
-  return handle_short(kPreserve, proc_preserve_transparency, mode, channel, text);
+  return handle_short_parameter(kPreserve, proc_preserve_transparency, mode, channel, text);
 }
 bool proc_pick_up_underlying_color(short mode, session_channel* channel, token_header*, char** text, bool) {
-  return handle_short(kPickUp, proc_pick_up_underlying_color, mode, channel, text);
+  return handle_short_parameter(kPickUp, proc_pick_up_underlying_color, mode, channel, text);
 }
 
 bool proc_float_select(short mode, session_channel* channel, token_header* header, char** text, bool) {

@@ -1,0 +1,41 @@
+#include "scripting/ShortParameter.h"
+
+#include "scripting/DataBlocks.h"
+#include "scripting/Recorders.h"
+#include "scripting/ScriptPrinters.h"
+#include "scripting/ScriptReaders.h"
+#include "scripting/ScriptRegistry.h"
+#include "scripting/ScriptText.h"
+#include "scripting/TokenStream.h"
+
+bool handle_short_parameter(ShortParameter const& p, script_handler self, short mode, session_channel* channel,
+                            char** text) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_keyword(p.keyword, self);
+      register_parameter_number(short(p.parameter), self, false);
+      return true;
+    case kHandlerParseText: {
+      if (p.check_box) return input_checkbox(channel, *text, short(p.parameter));
+      std::int32_t value = 0;
+      if (!kw_long(text, nullptr, &value, p.min, p.max) || !assure_eol(text)) return false;
+      rec_short_parameter_change_direct(channel, p.parameter, std::int16_t(value));
+      return true;
+    }
+    case kHandlerPrintText:
+    case kHandlerPlayBack:
+    case kHandlerEditorElement: {
+      std::int16_t value = 0;
+      if (session_get_short(channel, &value) != kReadOk) return false;
+      if (mode == kHandlerPrintText) {
+        if (p.check_box) output_check_box(p.keyword, value);
+        else output_popup(p.keyword, value);
+      } else if (mode == kHandlerPlayBack) {
+        p.play(value);
+      }
+      return true;
+    }
+    default:
+      return true;
+  }
+}

@@ -1,0 +1,19 @@
+// A script setting that records one short value under a parameter number: a number within a
+// range, or a check box (0 or 1). Each such setting is a row; one handler body serves them.
+#pragma once
+
+#include <cstdint>
+
+#include "scripting/ScriptHandler.h"
+
+struct ShortParameter {
+  char const* keyword;
+  std::uint16_t parameter;
+  bool check_box;  // read and printed as a check box rather than a number
+  short min, max;
+  void (*play)(short value);
+};
+
+// The handler body for a short parameter in every mode.
+bool handle_short_parameter(ShortParameter const& p, script_handler self, short mode, session_channel* channel,
+                            char** text);
