@@ -17,18 +17,12 @@
 #include "scripting/ScriptText.h"
 #include "scripting/SessionChannel.h"
 #include "scripting/TokenStream.h"
+#include "script_stream_support.h"
 #include "tree_fixture.h"
 #include "undo_test_support.h"
 
 namespace picturetest {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes bytes_of(session_channel const& channel) {
-  auto s = memory_stream_bytes(channel);
-  return Bytes(s.begin(), s.end());
-}
 
 class LayerOrderTokens : public UndoTest {
  protected:
@@ -59,27 +53,6 @@ class LayerOrderTokens : public UndoTest {
     auto writer = open_memory_writer(false);
     EXPECT_TRUE(parse_line(writer.get(), line)) << line;
     return bytes_of(*writer);
-  }
-  bool run_stream(Bytes const& stream, short mode) {
-    auto reader = open_memory_reader(stream);
-    token_header header;
-    while (session_get_bytes(reader.get(), &header, 8, kValueHeader) == kReadOk) {
-      script_handler const handler = handler_for_token(header);
-      if (!handler || !handler(mode, reader.get(), &header, nullptr, false)) return false;
-    }
-    return true;
-  }
-  std::string print_stream(Bytes const& stream) {
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    script_output_file() = out;
-    bool const printed = run_stream(stream, kHandlerPrintText);
-    script_output_file() = nullptr;
-    std::fclose(out);
-    std::string result(text, size);
-    std::free(text);
-    return printed ? result : "(failed) " + result;
   }
   cruiser* at(char const* n) { return find(doc, n); }
 };

@@ -21,18 +21,12 @@
 #include "scripting/ScriptText.h"
 #include "scripting/SessionChannel.h"
 #include "scripting/TokenStream.h"
+#include "script_stream_support.h"
 #include "tree_fixture.h"
 
 using namespace picturetest;
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes bytes_of(session_channel const& channel) {
-  auto s = memory_stream_bytes(channel);
-  return Bytes(s.begin(), s.end());
-}
 
 // Layer paths of the test: an item's name, "head" for the document's list head.
 std::string test_path(canvas* doc, queue const* q) {
@@ -88,30 +82,6 @@ class LayerTokensTest : public ::testing::Test {
     }
     term_scriptin_stream();
     return ok;
-  }
-
-  // Hands every token of `stream` to its handler in `mode`; false at the first that fails.
-  bool run_stream(Bytes const& stream, short mode) {
-    auto reader = open_memory_reader(stream);
-    token_header header;
-    while (session_get_bytes(reader.get(), &header, 8, kValueHeader) == kReadOk) {
-      script_handler const handler = handler_for_token(header);
-      if (!handler || !handler(mode, reader.get(), &header, nullptr, false)) return false;
-    }
-    return true;
-  }
-
-  std::string print_stream(Bytes const& stream) {
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    script_output_file() = out;
-    bool const printed = run_stream(stream, kHandlerPrintText);
-    script_output_file() = nullptr;
-    std::fclose(out);
-    std::string result(text, size);
-    std::free(text);
-    return printed ? result : "(failed) " + result;
   }
 
   Bytes parse(std::string const& line, std::string const& more = "") {

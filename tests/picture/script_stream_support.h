@@ -1,0 +1,50 @@
+// Script steps in tests: a memory stream's bytes, every token of a stream handed to its handler,
+// and the text a stream prints.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "scripting/ScriptRegistry.h"
+#include "scripting/ScriptText.h"
+#include "scripting/SessionChannel.h"
+#include "scripting/TokenStream.h"
+
+namespace picturetest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes bytes_of(session_channel const& channel) {
+  auto s = memory_stream_bytes(channel);
+  return Bytes(s.begin(), s.end());
+}
+
+// Hands every token of `stream` to its handler in `mode`; false at the first that fails.
+inline bool run_stream(Bytes const& stream, short mode) {
+  auto reader = open_memory_reader(stream);
+  token_header header;
+  while (session_get_bytes(reader.get(), &header, 8, kValueHeader) == kReadOk) {
+    script_handler const handler = handler_for_token(header);
+    if (!handler || !handler(mode, reader.get(), &header, nullptr, false)) return false;
+  }
+  return true;
+}
+
+// The lines the stream prints; "(failed) " before them when a token could not be printed.
+inline std::string print_stream(Bytes const& stream) {
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  script_output_file() = out;
+  bool const printed = run_stream(stream, kHandlerPrintText);
+  script_output_file() = nullptr;
+  std::fclose(out);
+  std::string result(text, size);
+  std::free(text);
+  return printed ? result : "(failed) " + result;
+}
+
+}  // namespace picturetest
