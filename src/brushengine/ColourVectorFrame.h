@@ -77,6 +77,14 @@ struct BlendKernel {
   }
   void layer(uint32_t& d, int i, int32_t w) {
     Self& k = static_cast<Self&>(*this);
+    if ((d & kTop) == 0) {
+      // An opaque pixel stays opaque and its bytes are its colour: the decode and encode would
+      // give back what blending the word itself gives.
+      if ((w >> 7) <= 0) return;
+      const uint32_t t = k.target(i, d);
+      d = blend_rgb(d, t, w, k.rounding()) & 0x00FFFFFFu;
+      return;
+    }
     short a, r, g, b;
     if (!trans_mask_load(d, w >> 7, a, r, g, b)) return;
     const uint32_t t = k.target(i, d);
