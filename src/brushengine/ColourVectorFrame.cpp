@@ -1,25 +1,10 @@
 #include "brushengine/ColourVectorFrame.h"
 
-#include <algorithm>
-
 #include "brushengine/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/Canvas.h"
 
 namespace colour_vector {
-
-RunForms capped_forms(const BrushStateRec& s) {
-  RunForms f;
-  f.o16447 = std::min<uint32_t>(s.opacity_x16447, 16447);
-  f.o516 = std::min<uint32_t>(s.opacity_x516, 516);
-  f.o258 = std::min<uint32_t>(s.opacity_x258, 258);
-  f.o257 = std::min<uint32_t>(s.opacity_x257, 257);
-  f.o65535 = s.opacity_clamped;
-  f.g = std::clamp<int32_t>(s.grain, 0, 0x10000);
-  f.g65535 = s.grain_clamped;
-  f.g257 = std::min<uint32_t>(s.grain_x257, 257);
-  return f;
-}
 
 namespace {
 
@@ -36,7 +21,8 @@ RunFrame run_frame(const VectorBrushMessage* m, const BrushStateRec& s, bool lay
   RunFrame f;
   const int mode = m->flags & kMaskModeBits;
   if (mode < 1 || mode > 3 || !m->dest || !m->pen || m->count <= 0) return f;
-  const bool direct = paints_document_itself();
+  // Mode 1 reads no selection, and its layer choice does not depend on the target either.
+  const bool direct = (mode > 1 || own_selection) && paints_document_itself();
   f.sel = direct || own_selection ? static_cast<const uint32_t*>(m->dest) : m->selection;
   if (mode > 1 && !f.sel) return f;
   f.mode = mode;

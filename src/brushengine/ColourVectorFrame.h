@@ -9,6 +9,7 @@
 //   void layer(uint32_t& d, int i, const Weight& w);  // a transparency-coded pixel
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -28,7 +29,19 @@ struct RunForms {
   int32_t g;  // 16.16, 0 .. 1.0
   uint32_t g65535, g257;
 };
-RunForms capped_forms(const BrushStateRec& s);
+// Inline: it runs for every run, and a small dab's runs are a few pixels long.
+inline RunForms capped_forms(const BrushStateRec& s) {
+  RunForms f;
+  f.o16447 = std::min<uint32_t>(s.opacity_x16447, 16447);
+  f.o516 = std::min<uint32_t>(s.opacity_x516, 516);
+  f.o258 = std::min<uint32_t>(s.opacity_x258, 258);
+  f.o257 = std::min<uint32_t>(s.opacity_x257, 257);
+  f.o65535 = s.opacity_clamped;
+  f.g = std::clamp<int32_t>(s.grain, 0, 0x10000);
+  f.g65535 = s.grain_clamped;
+  f.g257 = std::min<uint32_t>(s.grain_x257, 257);
+  return f;
+}
 
 struct RunFrame {
   int mode = 0;                   // 1, 2 or 3; 0 leaves the run untouched
@@ -77,6 +90,14 @@ struct BlendKernel {
   }
   void layer(uint32_t& d, int i, int32_t w) {
     Self& k = static_cast<Self&>(*this);
+    if ((d & kTop) == 0) {
+      // An opaque pixel stays opaque and its bytes are its colour: the decode and encode would
+      // give back what blending the word itself gives.
+      if ((w >> 7) <= 0) return;
+      const uint32_t t = k.target(i, d);
+      d = blend_rgb(d, t, w, k.rounding()) & 0x00FFFFFFu;
+      return;
+    }
     short a, r, g, b;
     if (!trans_mask_load(d, w >> 7, a, r, g, b)) return;
     const uint32_t t = k.target(i, d);

@@ -19,14 +19,14 @@ struct Fixed {
 struct DitheredPen : BlendKernel<DitheredPen> {
   RunForms f;
   uint32_t colour;
-  RIP::RRandomData* tokens;
+  RIP::AirrandReader* tokens;
   template <int Mode>
   bool weigh(int, uint32_t p, uint32_t sigma, int32_t& w) {
     w = pen_weight<Mode>(p, sigma, f);
     return true;
   }
   uint32_t target(int, uint32_t) const { return colour; }
-  int32_t rounding() { return tokens->get_airrand_token(); }
+  int32_t rounding() { return tokens->next(); }
 };
 
 template <class Weigh, class Target>
@@ -55,7 +55,8 @@ void pen_opacity(VectorBrushMessage* m, BrushStateRec* s) {
   DitheredPen k;
   k.f = capped_forms(*s);
   k.colour = s->cur_color;
-  k.tokens = RIP_instance()->GetRandomData();
+  RIP::AirrandReader tokens(RIP_instance()->GetRandomData());
+  k.tokens = &tokens;
   run(m, frame, k);
 }
 

@@ -134,13 +134,6 @@ void RRandomData::buildAirrand() {
   end = airrand + kTableSize;
 }
 
-int32_t RRandomData::get_airrand_token() {
-  if (!airrand) return 0;
-  int32_t v = *cursor++;
-  if (cursor == end) cursor = airrand;
-  return v;
-}
-
 void RRandomData::Reset(int s) {
   g_seed = s;
   g_random_going = true;

@@ -49,12 +49,18 @@ class IRandomData {
 
 namespace RIP {
 
-class RRandomData : public IRandomData, public IRandomInitializer {
+class RRandomData final : public IRandomData, public IRandomInitializer {
  public:
   static constexpr int kTableSize = 191;
 
   static RRandomData* instance();
-  int32_t get_airrand_token() override;
+  // Inline: the dithered methods draw one token per pixel they change.
+  int32_t get_airrand_token() override {
+    if (!airrand) return 0;
+    const int32_t v = *cursor++;
+    if (cursor == end) cursor = airrand;
+    return v;
+  }
   ~RRandomData() override;
   void Reset(int s) override;
   bool HasTable() const { return airrand != nullptr; }
@@ -63,10 +69,42 @@ class RRandomData : public IRandomData, public IRandomInitializer {
   RRandomData();
   void buildAirrand();
 
+  friend class AirrandReader;
   static RRandomData* m_instance;
   int32_t* airrand = nullptr;
   int32_t* cursor = nullptr;
   int32_t* end = nullptr;
+};
+
+// The tokens of get_airrand_token, in the same order, read for one run of pixels through locals
+// that the pixel stores cannot alias; the table's position is handed back when the reader goes.
+class AirrandReader {
+ public:
+  explicit AirrandReader(RRandomData* data) {
+    if (!data || !data->airrand) return;
+    owner = data;
+    base = data->airrand;
+    cur = data->cursor;
+    end = data->end;
+  }
+  ~AirrandReader() {
+    if (owner) owner->cursor = owner->airrand + (cur - base);
+  }
+  AirrandReader(const AirrandReader&) = delete;
+  AirrandReader& operator=(const AirrandReader&) = delete;
+
+  int32_t next() {
+    const int32_t v = *cur;
+    if (++cur == end) cur = base;
+    return v;
+  }
+
+ private:
+  static constexpr int32_t kNone[1] = {0};  // no table: every token is 0
+  RRandomData* owner = nullptr;
+  const int32_t* base = kNone;
+  const int32_t* cur = kNone;
+  const int32_t* end = kNone + 1;
 };
 
 }  // namespace RIP

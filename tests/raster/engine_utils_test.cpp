@@ -42,6 +42,24 @@ TEST(RandomData, ResetMakesTheAirbrushTableReproducible) {
   EXPECT_NE(std::find(live.begin(), live.end(), static_cast<IRandomInitializer*>(r)), live.end());
 }
 
+TEST(RandomData, ReaderGivesTheSameTokensAndHandsThePositionBack) {
+  RIP::RRandomData* r = RIP::RRandomData::instance();
+  r->Reset(777);
+  std::vector<int32_t> expected;
+  for (int i = 0; i < 500; ++i) expected.push_back(r->get_airrand_token());
+  r->Reset(777);
+  for (int i = 0; i < 5; ++i) r->get_airrand_token();
+  {
+    // Across the wrap of the table, and the object continues where the reader stopped.
+    RIP::AirrandReader reader(r);
+    for (int i = 5; i < 400; ++i) ASSERT_EQ(reader.next(), expected[size_t(i)]) << i;
+  }
+  for (int i = 400; i < 500; ++i) EXPECT_EQ(r->get_airrand_token(), expected[size_t(i)]) << i;
+  RIP::AirrandReader none(nullptr);
+  EXPECT_EQ(none.next(), 0);
+  EXPECT_EQ(none.next(), 0);
+}
+
 TEST(RandomObject, SeedTableAndRegistration) {
   auto const& live = RandomResetController::instance()->Initializers();
   size_t before = live.size();
