@@ -119,6 +119,7 @@ struct BrushAttribute {
   BrushFieldType type;
   uint16_t offset;  // of the field in BrushDefinition
   uint16_t size;    // 0: no field
+  const char* field_name;
 };
 
 inline constexpr uint16_t kRetiredBrushAttribute = 65535;
@@ -138,10 +139,11 @@ inline constexpr BrushAttribute kBrushAttributes[] = {
    BrushConversion::conversion,                                                                        \
    brush_field_type<decltype(BrushDefinition::field)>(),                                               \
    uint16_t(offsetof(BrushDefinition, field)),                                                         \
-   uint16_t(sizeof(BrushDefinition::field))},
+   uint16_t(sizeof(BrushDefinition::field)),                                                           \
+   #field},
 #define BRUSH_ATTR_NO_FIELD(group, name, number, conversion)                                         \
   {BrushAttributeGroup::group, name, number, nullptr, false, false, BrushAbsent::Ignored, 0,            \
-   BrushConversion::conversion, BrushFieldType::None, 0, 0},
+   BrushConversion::conversion, BrushFieldType::None, 0, 0, nullptr},
 #include "brushlibrary/BrushAttributes.def"
 };
 

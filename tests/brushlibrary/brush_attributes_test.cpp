@@ -99,6 +99,15 @@ TEST(BrushAttributes, RowsCoverEveryFieldOnce) {
   EXPECT_EQ(end, offsetof(BrushDefinition, substitution_index) + 2);
 }
 
+TEST(BrushAttributes, EachRowCarriesTheFieldOfItsName) {
+  for (const BrushAttribute& a : kBrushAttributes) {
+    if (!a.size) continue;
+    std::string field = a.name;
+    std::replace(field.begin(), field.end(), '-', '_');
+    EXPECT_EQ(field, a.field_name);
+  }
+}
+
 TEST(BrushAttributes, ConversionsFitTheirFields) {
   int degrees = 0, read_only = 0;
   for (const BrushAttribute& a : kBrushAttributes) {
