@@ -127,6 +127,9 @@ inline constexpr uint16_t kRetiredBrushAttribute = 65535;
 inline constexpr uint16_t kLastBrushAttributeNumber = 156;  // numbers 0..156 are marked when seen
 inline constexpr int16_t kWrittenVersionNumber = 10;
 
+// Rows reach fields by offset, and the record is copied as bytes.
+static_assert(std::is_standard_layout_v<BrushDefinition> && std::is_trivially_copyable_v<BrushDefinition>);
+
 inline constexpr BrushAttribute kBrushAttributes[] = {
 #define BRUSH_ATTR(group, name, number, format, degrees, written, absent, dflt, field, conversion) \
   {BrushAttributeGroup::group,                                                                     \
