@@ -8,10 +8,13 @@
 #include "brushlibrary/SubstitutionListeners.h"
 #include "docwindow/BrushSubstitution.h"
 #include "raster/RIP.h"
+#include "resources/ResourceIds.h"
 #include "strokes/StrokeBuffer.h"
 
 namespace app {
 namespace {
+
+static_assert(kAlertBrushFileError == resources::kAlrtBrushFileError, "the brush files' alert template");
 
 void BrushFileAlert(short alert, short where_list, short where_entry, char const* file_name, unsigned long line,
                     unsigned long column, short what_list, short what_entry) {
