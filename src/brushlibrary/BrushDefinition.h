@@ -1,9 +1,10 @@
-// One brush variant's settings as the brush engine reads them: a flat value record, copied whole.
-// Fields are named after the variant file's attributes and kept in the file's record order, so
-// that the variant file's reader and writer can add the remaining settings in their places.
+// One brush variant's settings: a flat value record, copied whole. Fields are named after the
+// variant file's attributes (BrushAttributes.def) and kept in the record's order.
 #pragma once
 
 #include <cstdint>
+
+struct XML_ParserStruct;  // the variant file's reader while a read is under way
 
 // Animator values of the expression settings (radius-animator and the others).
 enum BrushAnimators : int8_t {
@@ -42,6 +43,12 @@ constexpr uint32_t kRank3Invert = 0x80000;
 constexpr uint32_t kVolumeInvert = 0x100000;
 constexpr uint32_t kMultiColorBrush = 0x200000;
 constexpr uint32_t kDeformableBrush = 0x400000;
+
+// Bits of pen_control_flags.
+constexpr uint32_t kPenCurrentVariant = 0x1;
+constexpr uint32_t kPenSaveColors = 0x2;
+constexpr uint32_t kPenPluginBrush = 0x100;
+constexpr uint32_t kPenPluginFloater = 0x200;
 
 constexpr int16_t kStrokeImageHose = 3;
 constexpr int32_t kProfilePencil = 13;
@@ -125,11 +132,13 @@ struct BrushDefinition {
   float oil_clumpiness = 0;
   float oil_wetness = 0;
   float oil_trailoff = 0;
+  bool oil_subtractive = false;  // read from files, never written
   uint8_t oil_dirty_mode = 0;
   float boost = 0;
   // Stroke path.
   float advance = 0;
   float min_advance = 0;
+  float direction = 0;  // older files only
   bool continuous_time_deposition = false;
   float flow = 0;
   float min_flow = 0;
@@ -137,6 +146,7 @@ struct BrushDefinition {
   float damping = 0;
   int16_t ncubicintermediates = 0;
   int16_t njitter = 0;
+  bool jitter_strokes = false;
   bool pressure_radius = false;
   float contact_angle = 0;
   float bristle_scale = 0;
@@ -179,7 +189,16 @@ struct BrushDefinition {
   float mouse_tilt = 0;
   float mouse_bearing = 0;
   float mouse_wheel = 0;
+  // Plug-in blocks: meaningful only under kPenPluginFloater or kPenPluginBrush.
+  unsigned char pf_identifier[32] = {};  // the plug-in floater, length-prefixed
+  uint32_t pf_res_type = 0;              // four-character code
+  unsigned char pf_private_data[44] = {};
   unsigned char identifier[32] = {};  // the plug-in brush, length-prefixed
+  uint32_t res_type = 0;
+  unsigned char private_data[44] = {};
+  // Which controls the variant offers.
+  uint32_t brush_control_flags = 0;
+  uint32_t brush_control_flags2 = 0;
   // Deformable media.
   float dm_fanness = 0;
   float dm_roundness = 0;
@@ -205,8 +224,17 @@ struct BrushDefinition {
   // The substitute brush tool's table and entry; -1 none.
   int16_t substitution_table = -1;
   int16_t substitution_index = -1;
+  XML_ParserStruct* reader = nullptr;  // set only while a variant file is being read
 
+  // Unset: radius exactly 0.
   bool operator!() const { return radius == 0; }
+  // Field by field, floats within 0.00001; the version and the plug-in blocks are not compared.
+  bool operator!=(const BrushDefinition& other) const;
+
+  bool uses_grain() const;
+  // Clear the plug-in floater or brush block unless a non-computed dab has it switched on.
+  void zero_pcf_plugin_floater();
+  void zero_pcf_plugin_brush();
 
   bool is_computed_brush() const { return dab_type > 4; }
   bool is_eraser() const { return dab_type == 4; }
@@ -225,3 +253,5 @@ struct BrushDefinition {
     return uint32_t(v - a) <= uint32_t(b - a);
   }
 };
+
+float fast_sqrt(float x);
