@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "app/Alerts.h"
-#include "app/hooks/VariantFileHooks.h"
+#include "app/hooks/BrushSystemHooks.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "kvcore/KVStringUTF8.h"
 
@@ -36,7 +36,7 @@ bool SetUp() {
   fs::create_directories(ScratchHome() + "/Jotterine", ec);
   setenv("XDG_DATA_HOME", ScratchHome().c_str(), 1);
   SetNoAlerts(true);
-  app::installVariantFileAlert();
+  app::install_brush_library_host();
   return true;
 }
 

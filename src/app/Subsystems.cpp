@@ -6,6 +6,7 @@
 #include "app/Alerts.h"
 #include "app/StringTableIds.h"
 #include "app/hooks/BrushEngineHooks.h"
+#include "app/hooks/BrushSystemHooks.h"
 #include "app/hooks/DisplayHooks.h"
 #include "app/hooks/DocumentHooks.h"
 #include "app/hooks/LayerHooks.h"
@@ -51,6 +52,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"raster callbacks", installRasterCallbacks}},
     {Init2, {"picture model", connectPictureModel, kStartFailPictures}, {.shutDown = releasePictureModel}},
     {Init2, {"layer commands", connectLayerCommands}},
+    {Init2, {"brush system", startBrushSystem, kStartFailBrushes}},
     // Before the raster engine: at quit the display gives its scratch tiles back first.
     {Init2,
      {"document display", connectDisplay},

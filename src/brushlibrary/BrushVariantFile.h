@@ -60,5 +60,8 @@ void brush_definition_end(void* state, char const* name);
 // column, while a read into `definition` is under way; nothing otherwise.
 void brush_definition_error(BrushDefinition& definition, short code);
 
+// The variant file's messages: entry 1 the place (file, line, column), entry n message code n.
+constexpr short kVariantFileMessagesList = 502;
+
 // The maximum-radius logarithm of the brush controls (16.16): set each time a radius is read.
 extern int32_t pdw_max_radius_log;

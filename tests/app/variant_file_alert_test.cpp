@@ -8,9 +8,9 @@
 
 #include "app/Alerts.h"
 #include "app/DialogServices.h"
-#include "app/hooks/VariantFileHooks.h"
+#include "app/hooks/BrushSystemHooks.h"
 #include "brushlibrary/BrushVariantFile.h"
-#include "brushlibrary/VariantFileAlerts.h"
+#include "brushlibrary/BrushLibraryHost.h"
 #include "framework/BundleResources.h"
 #include "framework/StringTable.h"
 #include "platform/Dialog.h"
@@ -31,11 +31,11 @@ class VariantFileAlertTest : public ::testing::Test {
     SetBundleResourceFolder(JOT_BINARY_DIR "/resources");
     Table::finalize();
     SetAlertPresenter(&presenter);
-    saved = variant_file_hooks();
-    app::installVariantFileAlert();
+    saved = brush_library_host();
+    app::install_brush_library_host();
   }
   void TearDown() override {
-    variant_file_hooks() = saved;
+    brush_library_host() = saved;
     SetAlertPresenter(nullptr);
     SetBundleResourceFolder("");
     Table::finalize();
@@ -44,7 +44,7 @@ class VariantFileAlertTest : public ::testing::Test {
   std::string Shown() {
     EXPECT_NE(host.recorder().last(), nullptr);
     if (!host.recorder().last()) return {};
-    EXPECT_EQ(host.recorder().last()->templateId, kVariantFileAlert);
+    EXPECT_EQ(host.recorder().last()->templateId, kAlertBrushFileError);
     EXPECT_EQ(host.recorder().last()->kind, platform::DialogKind::Stop);
     return host.recorder().last()->allStaticText();
   }
@@ -60,22 +60,22 @@ class VariantFileAlertTest : public ::testing::Test {
   platform::DialogHost host{backend};
   DialogAlertPresenter presenter{host};
   std::int16_t resources = -1;
-  VariantFileHooks saved;
+  BrushLibraryHost saved;
 };
 
 TEST_F(VariantFileAlertTest, AParserErrorShowsTheFileItsPlaceAndTheParsersMessage) {
-  host.script().push(platform::DialogAnswer::hit(1, kVariantFileAlert));
+  host.script().push(platform::DialogAnswer::hit(1, kAlertBrushFileError));
   // The parser counts columns from 0: the "<" inside the value is the eighth character.
   EXPECT_FALSE(Read("<?xml version=\"1.0\"?>\n<tessary-brush-definition>\n\t<a b=\"<\"/>\n"));
   const std::string text = Shown();
   EXPECT_NE(text.find("Wet Wash.xml"), std::string::npos) << text;
-  EXPECT_NE(text.find("line 3, column 7"), std::string::npos) << text;
-  EXPECT_NE(text.find("The file holds a character or name that XML does not allow here."), std::string::npos)
+  EXPECT_NE(text.find("(line 3, column 7)"), std::string::npos) << text;
+  EXPECT_NE(text.find("A character here is not allowed in XML."), std::string::npos)
       << text;
 }
 
 TEST_F(VariantFileAlertTest, AValidationProblemShowsItsOwnMessage) {
-  host.script().push(platform::DialogAnswer::hit(1, kVariantFileAlert));
+  host.script().push(platform::DialogAnswer::hit(1, kAlertBrushFileError));
   EXPECT_FALSE(Read("<other/>"));
   const std::string text = Shown();
   EXPECT_NE(text.find("Wet Wash.xml"), std::string::npos) << text;

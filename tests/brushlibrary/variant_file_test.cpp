@@ -13,13 +13,28 @@
 #include <vector>
 
 #include "brushlibrary/BrushVariantFile.h"
-#include "brushlibrary/VariantFileAlerts.h"
+#include "brushlibrary/BrushLibraryHost.h"
 
 namespace {
 
-std::vector<VariantFileProblem> g_problems;
+// One alert as the reader asked for it: code 0 is a parser error, its own code in parser_error.
+struct Problem {
+  std::string file_name;
+  long line, column;
+  short code, parser_error;
+};
+std::vector<Problem> g_problems;
 
-void RecordProblem(VariantFileProblem const& problem) { g_problems.push_back(problem); }
+void RecordProblem(short alert, short where_list, short where_entry, char const* file_name, unsigned long line,
+                   unsigned long column, short what_list, short what_entry) {
+  EXPECT_EQ(alert, kAlertBrushFileError);
+  EXPECT_EQ(where_list, kVariantFileMessagesList);
+  EXPECT_EQ(where_entry, 1);
+  const bool parser = what_list == kXmlParserMessagesList;
+  EXPECT_TRUE(parser || what_list == kVariantFileMessagesList);
+  g_problems.push_back(
+      {file_name, long(line), long(column), short(parser ? 0 : what_entry), short(parser ? what_entry : 0)});
+}
 
 void SetName(unsigned char* field, const std::string& name) {
   field[0] = (unsigned char)name.size();
@@ -211,11 +226,11 @@ std::string Inserted(std::string text, const std::string& before, const std::str
 class VariantFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = variant_file_hooks();
-    variant_file_hooks().show_problem = RecordProblem;
+    saved = brush_library_host();
+    brush_library_host().file_alert = RecordProblem;
     g_problems.clear();
   }
-  void TearDown() override { variant_file_hooks() = saved; }
+  void TearDown() override { brush_library_host() = saved; }
 
   // Reads `text` into `d`; the codes shown on the way.
   bool Read(BrushDefinition& d, const std::string& text) {
@@ -224,7 +239,7 @@ class VariantFileTest : public ::testing::Test {
   }
   std::vector<short> Codes() const {
     std::vector<short> codes;
-    for (const VariantFileProblem& p : g_problems) codes.push_back(p.code);
+    for (const Problem& p : g_problems) codes.push_back(p.code);
     return codes;
   }
   // A record that differs from the test record in every field the reader may touch (truth values
@@ -236,7 +251,7 @@ class VariantFileTest : public ::testing::Test {
     return d;
   }
 
-  VariantFileHooks saved;
+  BrushLibraryHost saved;
 };
 
 TEST_F(VariantFileTest, TheWriterTextEqualsTheGoldenFile) {
@@ -360,7 +375,7 @@ TEST_F(VariantFileTest, DamagedOrTruncatedFilesLeaveTheRecordAsItWas) {
     ASSERT_EQ(g_problems.size(), 1u);
     EXPECT_EQ(g_problems[0].code, 0);
     EXPECT_NE(g_problems[0].parser_error, 0);
-    EXPECT_STREQ(g_problems[0].file_name, "Soft Wash.xml");
+    EXPECT_EQ(g_problems[0].file_name, "Soft Wash.xml");
     EXPECT_EQ(std::memcmp(&d, &before, sizeof d), 0);
     EXPECT_EQ(pdw_max_radius_log, radius_log);
   }

@@ -5,7 +5,6 @@
 #include "app/Progress.h"
 #include "app/hooks/LayerDialogHooks.h"
 #include "app/hooks/ToolTrackingHooks.h"
-#include "app/hooks/VariantFileHooks.h"
 #include "app/StringTableIds.h"
 #include "app/DispatcherServices.h"
 #include "palettes/PaletteControls.h"
@@ -73,7 +72,6 @@ bool connectPictureModel(AppContext&, std::string& error) {
   picture_host().flo_reset = flo_reset;
   picture_host().init_flo_list = init_flo_list;
   install_strokes_hooks();
-  installVariantFileAlert();
   install_shape_hit_tests();
   install_shape_geometry_hooks();
   // Layer paths of recorded layer steps, and the palette controls the layer operations update.

@@ -1,0 +1,6 @@
+#include "brushlibrary/BrushLibraryHost.h"
+
+BrushLibraryHost& brush_library_host() {
+  static BrushLibraryHost host;
+  return host;
+}
