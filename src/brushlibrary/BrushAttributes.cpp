@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -25,6 +26,13 @@ T load(const BrushDefinition& d, const BrushAttribute& a) {
 template <class T>
 void store(BrushDefinition& d, const BrushAttribute& a, T v) {
   std::memcpy(reinterpret_cast<unsigned char*>(&d) + a.offset, &v, sizeof v);
+}
+
+// Converting a double outside the integer's range is undefined: clamp it, NaN to 0.
+template <class T>
+T to_integer(double v) {
+  if (!(v == v)) return 0;
+  return T(std::clamp(v, double(std::numeric_limits<T>::min()), double(std::numeric_limits<T>::max())));
 }
 
 }  // namespace
@@ -74,15 +82,16 @@ double brush_attribute_value(const BrushDefinition& d, const BrushAttribute& a) 
 }
 
 void set_brush_attribute_value(BrushDefinition& d, const BrushAttribute& a, double value) {
+  if (a.conversion == BrushConversion::Bool) value = value != 0;  // some truth fields are bytes
   switch (a.type) {
     case BrushFieldType::Float: store(d, a, float(value)); break;
     case BrushFieldType::Bool: store(d, a, uint8_t(value != 0)); break;
-    case BrushFieldType::Int8: store(d, a, int8_t(value)); break;
-    case BrushFieldType::UInt8: store(d, a, uint8_t(value)); break;
-    case BrushFieldType::Int16: store(d, a, int16_t(value)); break;
-    case BrushFieldType::UInt16: store(d, a, uint16_t(value)); break;
-    case BrushFieldType::Int32: store(d, a, int32_t(value)); break;
-    case BrushFieldType::UInt32: store(d, a, uint32_t(value)); break;
+    case BrushFieldType::Int8: store(d, a, to_integer<int8_t>(value)); break;
+    case BrushFieldType::UInt8: store(d, a, to_integer<uint8_t>(value)); break;
+    case BrushFieldType::Int16: store(d, a, to_integer<int16_t>(value)); break;
+    case BrushFieldType::UInt16: store(d, a, to_integer<uint16_t>(value)); break;
+    case BrushFieldType::Int32: store(d, a, to_integer<int32_t>(value)); break;
+    case BrushFieldType::UInt32: store(d, a, to_integer<uint32_t>(value)); break;
     case BrushFieldType::None:
     case BrushFieldType::Bytes: break;
   }

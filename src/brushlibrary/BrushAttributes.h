@@ -153,7 +153,8 @@ const BrushAttribute* brush_attribute_by_number(uint16_t number);
 // The rows of one group in writing order.
 std::span<const BrushAttribute> brush_attributes_of(BrushAttributeGroup group);
 
-// The field a row carries, as a number (integers, truth values and floats).
+// The field a row carries, as a number (integers, truth values and floats). Storing clamps to the
+// field's integer range (NaN stores 0) and a truth value to 0 or 1.
 double brush_attribute_value(const BrushDefinition& d, const BrushAttribute& a);
 void set_brush_attribute_value(BrushDefinition& d, const BrushAttribute& a, double value);
 // The bytes of a row's field (length-prefixed strings, private data); its size is a.size.

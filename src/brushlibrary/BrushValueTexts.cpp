@@ -30,9 +30,11 @@ char* format_enum(const Vocabulary& vocabulary, int32_t value, ValueText& buffer
   for (const ValueWord& w : vocabulary.words) {
     if (w.value == value) word = w.word;
   }
-  if (word == nullptr && vocabulary.plugin_base != 0)
+  if (word == nullptr && vocabulary.plugin_base != 0) {
     std::snprintf(buffer, sizeof buffer, "Plugin-%d", int(value - vocabulary.plugin_base));
-  else std::snprintf(buffer, sizeof buffer, "%s", word != nullptr ? word : vocabulary.other);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%s", word != nullptr ? word : vocabulary.other);
+  }
   return buffer;
 }
 
@@ -53,6 +55,18 @@ bool is_identifier_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
 }
 
+// The decimal digits at `p`, returning where they end; beyond `limit` the number stops growing, so
+// that a long run of digits cannot overflow.
+const char* read_decimal(const char* p, int32_t limit, int32_t& n, bool& any) {
+  n = 0;
+  any = false;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    any = true;
+    if (n <= limit) n = n * 10 + (*p - '0');
+  }
+  return p;
+}
+
 // The values of the reader's range are tried in order with the writer's own text, so the reader
 // follows the table and every text the writer gives for a value in range reads back.
 bool read_enum(BrushValueTexts& texts, const Vocabulary& vocabulary, const char* text, int32_t& value) {
@@ -67,11 +81,9 @@ bool read_enum(BrushValueTexts& texts, const Vocabulary& vocabulary, const char*
     texts.error(vocabulary.unknown_code);
     return false;
   }
-  const char* p = text + kPluginPrefix.size();
   int32_t n = 0;  // no digits: plug-in 0
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    if (n <= kMaxPluginNumber) n = n * 10 + (*p - '0');
-  }
+  bool any = false;
+  const char* p = read_decimal(text + kPluginPrefix.size(), kMaxPluginNumber, n, any);
   if (*p != '\0') {
     texts.error(vocabulary.bad_plugin_code);
     return false;
@@ -109,8 +121,11 @@ bool read_flags(BrushValueTexts& texts, const FlagSet& set, const char* text, T&
     for (const FlagWord& f : set.words) {
       if (identifier == f.word) match = &f;
     }
-    if (match != nullptr) value |= match->bit;
-    else texts.error(set.unknown_code);
+    if (match != nullptr) {
+      value |= match->bit;
+    } else {
+      texts.error(set.unknown_code);
+    }
     if (*p == '|') {
       ++p;
       continue;
@@ -130,18 +145,6 @@ int hex_digit(char c) {
 }
 
 bool is_printable(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
-
-// The decimal digits at `p`, returning where they end; beyond `limit` the number stops growing, so
-// that a long run of digits cannot overflow.
-const char* read_decimal(const char* p, int32_t limit, int32_t& n, bool& any) {
-  n = 0;
-  any = false;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    any = true;
-    if (n <= limit) n = n * 10 + (*p - '0');
-  }
-  return p;
-}
 
 }  // namespace
 
