@@ -34,7 +34,8 @@ std::ostream& save_to_XML(BrushDefinition& definition, std::ostream& out, bool o
 bool open_from_XML(BrushDefinition& definition, std::istream& in, char const* file_name);
 
 // Prepares `state` for a read into `definition` and puts the parser into its reader handle:
-// `parser`, when given, is used as it is; otherwise one is made that reads the bytes as
+// `parser`, when given, is used as it is (its user data must be `state`, for the messages);
+// otherwise one is made that reads the bytes as
 // ISO-8859-1 whatever the document declares. False when no parser can be made.
 bool initialize_XML(BrushDefinition& definition, TBrushDefinitionParserState& state, char const* file_name,
                     struct XML_ParserStruct* parser = nullptr);

@@ -12,7 +12,8 @@ void append_xml_text(std::string& out, unsigned char const* bytes, std::size_t l
       case '\n': out += "&#10;"; break;
       case '\r': out += "&#13;"; break;
       default:
-        if (c >= 0x20) out += char(c);
+        if (c >= 0x80) out += "&#" + std::to_string(c) + ";";
+        else if (c >= 0x20) out += char(c);
         break;
     }
   }

@@ -7,7 +7,8 @@
 #include <string>
 
 // Appends `length` bytes as attribute-value text: &, <, > and " as entities; tab, newline and
-// carriage return as character references (a parser would turn them into blanks); other control
+// carriage return as character references (a parser would turn them into blanks); bytes above 127
+// as character references too, so that the file is plain ASCII whatever reads it; other control
 // bytes, which XML 1.0 cannot carry at all, are left out.
 void append_xml_text(std::string& out, unsigned char const* bytes, std::size_t length);
 

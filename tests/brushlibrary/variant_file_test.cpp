@@ -401,12 +401,21 @@ TEST_F(VariantFileTest, NamesWithMarkupCharactersAndHighBytesRoundTrip) {
     d.dab_type = 0;
     SetName(d.variant_name, name);
     SetName(d.identifier, name.substr(0, 31));
+    const std::string file = Write(d);
+    EXPECT_TRUE(std::all_of(file.begin(), file.end(), [](char c) { return (unsigned char)c < 0x80; }))
+        << "the file is plain ASCII";
     BrushDefinition got = Other();
-    ASSERT_TRUE(Read(got, Write(d))) << name;
+    ASSERT_TRUE(Read(got, file)) << name;
     EXPECT_EQ(NameOf(got.variant_name), name);
     EXPECT_EQ(NameOf(got.identifier), name.substr(0, 31));
   }
   EXPECT_TRUE(g_problems.empty());
+  // An older file's raw 8-bit name reads as ISO-8859-1, whatever the document declares.
+  std::string file = WithValue(Write(TestRecord()), "variant-name", "Caf\xE9");
+  file.replace(0, file.find('\n'), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+  BrushDefinition got = Other();
+  ASSERT_TRUE(Read(got, file));
+  EXPECT_EQ(NameOf(got.variant_name), "Caf\xE9");
 }
 
 TEST_F(VariantFileTest, MessagesShowOnlyWhileAReadIsUnderWay) {
