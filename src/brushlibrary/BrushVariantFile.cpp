@@ -19,7 +19,6 @@ int32_t pdw_max_radius_log = 0;
 namespace {
 
 constexpr int kReadBlock = 1024;
-constexpr float kDegreesPerRadian = 180.0f / 3.1415927f;
 
 // The value readers report through the read under way.
 struct ValueReader : BrushValueTexts {
@@ -147,7 +146,7 @@ std::string value_text(const BrushDefinition& d, const BrushAttribute& a) {
     case BrushConversion::PascalString: return format_pascal_string(brush_attribute_bytes(d, a), buffer);
     case BrushConversion::Radius:
     case BrushConversion::Float:
-      return format_float(a.degrees ? float(v) * kDegreesPerRadian : float(v), a.float_format, buffer);
+      return format_float(a.degrees ? float(v) * 180.0f / 3.1415927f : float(v), a.float_format, buffer);
     case BrushConversion::Bool: return format_bool(v != 0, buffer);
     case BrushConversion::DabType: return BrushValueTexts::format_dab_type(int32_t(v), buffer);
     case BrushConversion::DabFlags: return BrushValueTexts::format_dab_flags(uint32_t(v), buffer);

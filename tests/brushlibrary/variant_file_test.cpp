@@ -344,6 +344,8 @@ TEST_F(VariantFileTest, Validation) {
        [](const BrushDefinition& d) { EXPECT_EQ(d.advance, 0.125f); }},
       {"a name longer than the field is cut", WithValue(text, "variant-name", std::string(80, 'n')), true, {},
        [](const BrushDefinition& d) { EXPECT_EQ(NameOf(d.variant_name), std::string(63, 'n')); }},
+      {"a character beyond ISO-8859-1 reads as a question mark", WithValue(text, "variant-name", "a&#x263A;b"),
+       true, {}, [](const BrushDefinition& d) { EXPECT_EQ(NameOf(d.variant_name), "a?b"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
