@@ -46,7 +46,8 @@ const BrushAttributeGroupInfo* find_brush_attribute_group(std::string_view name)
 
 std::span<const BrushAttribute> brush_attributes_of(BrushAttributeGroup group) {
   auto in_group = [group](const BrushAttribute& a) { return a.group == group; };
-  const BrushAttribute* first = std::find_if(std::begin(kBrushAttributes), std::end(kBrushAttributes), in_group);
+  const BrushAttribute* first =
+      std::find_if(std::begin(kBrushAttributes), std::end(kBrushAttributes), in_group);
   const BrushAttribute* last = std::find_if_not(first, std::end(kBrushAttributes), in_group);
   return {first, last};
 }
@@ -67,16 +68,25 @@ const BrushAttribute* brush_attribute_by_number(uint16_t number) {
 
 double brush_attribute_value(const BrushDefinition& d, const BrushAttribute& a) {
   switch (a.type) {
-    case BrushFieldType::Float: return load<float>(d, a);
-    case BrushFieldType::Bool: return load<uint8_t>(d, a) != 0;
-    case BrushFieldType::Int8: return load<int8_t>(d, a);
-    case BrushFieldType::UInt8: return load<uint8_t>(d, a);
-    case BrushFieldType::Int16: return load<int16_t>(d, a);
-    case BrushFieldType::UInt16: return load<uint16_t>(d, a);
-    case BrushFieldType::Int32: return load<int32_t>(d, a);
-    case BrushFieldType::UInt32: return load<uint32_t>(d, a);
+    case BrushFieldType::Float:
+      return load<float>(d, a);
+    case BrushFieldType::Bool:
+      return load<uint8_t>(d, a) != 0;
+    case BrushFieldType::Int8:
+      return load<int8_t>(d, a);
+    case BrushFieldType::UInt8:
+      return load<uint8_t>(d, a);
+    case BrushFieldType::Int16:
+      return load<int16_t>(d, a);
+    case BrushFieldType::UInt16:
+      return load<uint16_t>(d, a);
+    case BrushFieldType::Int32:
+      return load<int32_t>(d, a);
+    case BrushFieldType::UInt32:
+      return load<uint32_t>(d, a);
     case BrushFieldType::None:
-    case BrushFieldType::Bytes: break;
+    case BrushFieldType::Bytes:
+      break;
   }
   return 0;
 }
@@ -84,16 +94,33 @@ double brush_attribute_value(const BrushDefinition& d, const BrushAttribute& a) 
 void set_brush_attribute_value(BrushDefinition& d, const BrushAttribute& a, double value) {
   if (a.conversion == BrushConversion::Bool) value = value != 0;  // some truth fields are bytes
   switch (a.type) {
-    case BrushFieldType::Float: store(d, a, float(value)); break;
-    case BrushFieldType::Bool: store(d, a, uint8_t(value != 0)); break;
-    case BrushFieldType::Int8: store(d, a, to_integer<int8_t>(value)); break;
-    case BrushFieldType::UInt8: store(d, a, to_integer<uint8_t>(value)); break;
-    case BrushFieldType::Int16: store(d, a, to_integer<int16_t>(value)); break;
-    case BrushFieldType::UInt16: store(d, a, to_integer<uint16_t>(value)); break;
-    case BrushFieldType::Int32: store(d, a, to_integer<int32_t>(value)); break;
-    case BrushFieldType::UInt32: store(d, a, to_integer<uint32_t>(value)); break;
+    case BrushFieldType::Float:
+      store(d, a, float(value));
+      break;
+    case BrushFieldType::Bool:
+      store(d, a, uint8_t(value != 0));
+      break;
+    case BrushFieldType::Int8:
+      store(d, a, to_integer<int8_t>(value));
+      break;
+    case BrushFieldType::UInt8:
+      store(d, a, to_integer<uint8_t>(value));
+      break;
+    case BrushFieldType::Int16:
+      store(d, a, to_integer<int16_t>(value));
+      break;
+    case BrushFieldType::UInt16:
+      store(d, a, to_integer<uint16_t>(value));
+      break;
+    case BrushFieldType::Int32:
+      store(d, a, to_integer<int32_t>(value));
+      break;
+    case BrushFieldType::UInt32:
+      store(d, a, to_integer<uint32_t>(value));
+      break;
     case BrushFieldType::None:
-    case BrushFieldType::Bytes: break;
+    case BrushFieldType::Bytes:
+      break;
   }
 }
 
@@ -107,9 +134,13 @@ const unsigned char* brush_attribute_bytes(const BrushDefinition& d, const Brush
 
 bool apply_brush_attribute_default(BrushDefinition& d, const BrushAttribute& a) {
   switch (a.absent) {
-    case BrushAbsent::Required: return false;
-    case BrushAbsent::Default: set_brush_attribute_value(d, a, a.default_value); return true;
-    case BrushAbsent::Ignored: return true;
+    case BrushAbsent::Required:
+      return false;
+    case BrushAbsent::Default:
+      set_brush_attribute_value(d, a, a.default_value);
+      return true;
+    case BrushAbsent::Ignored:
+      return true;
   }
   return false;
 }

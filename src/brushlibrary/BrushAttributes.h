@@ -72,9 +72,9 @@ enum class BrushConversion : uint8_t {
   Animator,
   CloneType,
   CloneFlags,
-  Color,               // "(r,g,b)"
-  ResType,             // four-character code
-  HexData,             // 44 bytes as 88 hexadecimal digits
+  Color,    // "(r,g,b)"
+  ResType,  // four-character code
+  HexData,  // 44 bytes as 88 hexadecimal digits
   BrushControlFlags,
   BrushControlFlags2,
   Nothing,  // accepted and ignored
@@ -101,7 +101,8 @@ constexpr BrushFieldType brush_field_type() {
   else if constexpr (std::is_same_v<T, int32_t>) return BrushFieldType::Int32;
   else if constexpr (std::is_same_v<T, uint32_t>) return BrushFieldType::UInt32;
   else {
-    static_assert(std::is_same_v<std::remove_extent_t<T>, unsigned char>, "a field type the table can't carry");
+    static_assert(std::is_same_v<std::remove_extent_t<T>, unsigned char>,
+                  "a field type the table can't carry");
     return BrushFieldType::Bytes;
   }
 }
@@ -119,29 +120,45 @@ struct BrushAttribute {
   BrushFieldType type;
   uint16_t offset;  // of the field in BrushDefinition
   uint16_t size;    // 0: no field
+  const char* field_name;
 };
 
 inline constexpr uint16_t kRetiredBrushAttribute = 65535;
 inline constexpr uint16_t kLastBrushAttributeNumber = 156;  // numbers 0..156 are marked when seen
 inline constexpr int16_t kWrittenVersionNumber = 10;
 
+// Rows reach fields by offset, and the record is copied as bytes.
+static_assert(std::is_standard_layout_v<BrushDefinition> && std::is_trivially_copyable_v<BrushDefinition>);
+
 inline constexpr BrushAttribute kBrushAttributes[] = {
-#define BRUSH_ATTR(group, name, number, format, degrees, written, absent, dflt, field, conversion)      \
-  {BrushAttributeGroup::group,                                                                         \
-   name,                                                                                               \
-   number,                                                                                             \
-   format,                                                                                             \
-   degrees,                                                                                            \
-   written,                                                                                            \
-   BrushAbsent::absent,                                                                                \
-   dflt,                                                                                               \
-   BrushConversion::conversion,                                                                        \
-   brush_field_type<decltype(BrushDefinition::field)>(),                                               \
-   uint16_t(offsetof(BrushDefinition, field)),                                                         \
-   uint16_t(sizeof(BrushDefinition::field))},
-#define BRUSH_ATTR_NO_FIELD(group, name, number, conversion)                                         \
-  {BrushAttributeGroup::group, name, number, nullptr, false, false, BrushAbsent::Ignored, 0,            \
-   BrushConversion::conversion, BrushFieldType::None, 0, 0},
+#define BRUSH_ATTR(group, name, number, format, degrees, written, absent, dflt, field, conversion) \
+  {BrushAttributeGroup::group,                                                                     \
+   name,                                                                                           \
+   number,                                                                                         \
+   format,                                                                                         \
+   degrees,                                                                                        \
+   written,                                                                                        \
+   BrushAbsent::absent,                                                                            \
+   dflt,                                                                                           \
+   BrushConversion::conversion,                                                                    \
+   brush_field_type<decltype(BrushDefinition::field)>(),                                           \
+   uint16_t(offsetof(BrushDefinition, field)),                                                     \
+   uint16_t(sizeof(BrushDefinition::field)),                                                       \
+   #field},
+#define BRUSH_ATTR_NO_FIELD(group, name, number, conversion) \
+  {BrushAttributeGroup::group,                               \
+   name,                                                     \
+   number,                                                   \
+   nullptr,                                                  \
+   false,                                                    \
+   false,                                                    \
+   BrushAbsent::Ignored,                                     \
+   0,                                                        \
+   BrushConversion::conversion,                              \
+   BrushFieldType::None,                                     \
+   0,                                                        \
+   0,                                                        \
+   nullptr},
 #include "brushlibrary/BrushAttributes.def"
 };
 

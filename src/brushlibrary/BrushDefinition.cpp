@@ -21,14 +21,17 @@ bool not_equal_pascal(const unsigned char* a, const unsigned char* b) {
 
 bool fields_differ(const BrushDefinition& x, const BrushDefinition& y, const BrushAttribute& a) {
   switch (a.type) {
-    case BrushFieldType::Float: return not_equal_floats(float(brush_attribute_value(x, a)), float(brush_attribute_value(y, a)));
+    case BrushFieldType::Float:
+      return not_equal_floats(float(brush_attribute_value(x, a)), float(brush_attribute_value(y, a)));
     case BrushFieldType::Bytes:
       if (a.conversion == BrushConversion::PascalString) {
         return not_equal_pascal(brush_attribute_bytes(x, a), brush_attribute_bytes(y, a));
       }
       return std::memcmp(brush_attribute_bytes(x, a), brush_attribute_bytes(y, a), a.size) != 0;
-    case BrushFieldType::None: return false;
-    default: return brush_attribute_value(x, a) != brush_attribute_value(y, a);
+    case BrushFieldType::None:
+      return false;
+    default:
+      return brush_attribute_value(x, a) != brush_attribute_value(y, a);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "brushlibrary/BrushLibraryHost.h"
 #include "brushlibrary/ExpatFile.h"
+#include "brushlibrary/NumberTexts.h"
 
 namespace {
 
@@ -34,9 +35,8 @@ void save_category_data_to_XML(FILE* file, unsigned char const* value) {
   std::fputs("<!-- Tessary 9 Brush Category Data -->\n", file);
   std::fputs("<tessary-brush-category-data>\n", file);
   std::fputs("\t<status-parameters\n", file);
-  std::fputs("\t\tcurrent-variant=\"", file);
-  if (value) std::fwrite(value + 1, 1, value[0], file);
-  std::fputs("\">\n", file);
+  ValueText text;
+  std::fprintf(file, "\t\tcurrent-variant=\"%s\">\n", value ? format_pascal_string(value, text) : "");
   std::fputs("\t</status-parameters>\n", file);
   std::fputs("</tessary-brush-category-data>\n", file);
 }

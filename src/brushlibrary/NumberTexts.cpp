@@ -12,7 +12,9 @@ char* format_float(double value, const char* format, ValueText& buffer) {
 #pragma GCC diagnostic pop
   char* text = buffer;
   while (*text == ' ') ++text;
-  if (char* point = std::strchr(text, '.')) {
+  // Only a plain fraction loses its zeros: "1.500000e+00" keeps its exponent's.
+  char* point = std::strchr(text, '.');
+  if (point != nullptr && point[1 + std::strspn(point + 1, "0123456789")] == '\0') {
     char* end = text + std::strlen(text);
     while (end > point + 2 && end[-1] == '0') --end;
     *end = '\0';

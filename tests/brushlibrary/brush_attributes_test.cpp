@@ -59,12 +59,18 @@ TEST(BrushAttributes, NamesAreUniqueAndFoundOnlyInTheirGroup) {
 }
 
 TEST(BrushAttributes, GroupsInWritingOrderWithTheirMessages) {
-  const char* names[] = {"format-control-parameters",  "brush-type-parameters",
-                         "physical-brush-parameters",  "dab-application-parameters",
-                         "stroke-path-parameters",     "color-parameters",
-                         "cloning-parameters",         "well-parameters",
-                         "realtime-expression-parameters", "plugin-parameters",
-                         "interface-customization-parameters", "tessary-classic"};
+  const char* names[] = {"format-control-parameters",
+                         "brush-type-parameters",
+                         "physical-brush-parameters",
+                         "dab-application-parameters",
+                         "stroke-path-parameters",
+                         "color-parameters",
+                         "cloning-parameters",
+                         "well-parameters",
+                         "realtime-expression-parameters",
+                         "plugin-parameters",
+                         "interface-customization-parameters",
+                         "tessary-classic"};
   const int counts[] = {4, 8, 37, 38, 15, 6, 5, 4, 32, 6, 2, 1};
   ASSERT_EQ(std::size(kBrushAttributeGroups), std::size(names));
   size_t total = 0;
@@ -99,6 +105,15 @@ TEST(BrushAttributes, RowsCoverEveryFieldOnce) {
   EXPECT_EQ(end, offsetof(BrushDefinition, substitution_index) + 2);
 }
 
+TEST(BrushAttributes, EachRowCarriesTheFieldOfItsName) {
+  for (const BrushAttribute& a : kBrushAttributes) {
+    if (!a.size) continue;
+    std::string field = a.name;
+    std::replace(field.begin(), field.end(), '-', '_');
+    EXPECT_EQ(field, a.field_name);
+  }
+}
+
 TEST(BrushAttributes, ConversionsFitTheirFields) {
   int degrees = 0, read_only = 0;
   for (const BrushAttribute& a : kBrushAttributes) {
@@ -113,14 +128,26 @@ TEST(BrushAttributes, ConversionsFitTheirFields) {
         EXPECT_TRUE(a.type == BrushFieldType::Bool || a.type == BrushFieldType::UInt8);
         break;
       case BrushConversion::Version:
-      case BrushConversion::Short: EXPECT_EQ(a.type, BrushFieldType::Int16); break;
-      case BrushConversion::PascalString: EXPECT_EQ(a.type, BrushFieldType::Bytes); break;
-      case BrushConversion::HexData: EXPECT_EQ(a.size, 44); break;
+      case BrushConversion::Short:
+        EXPECT_EQ(a.type, BrushFieldType::Int16);
+        break;
+      case BrushConversion::PascalString:
+        EXPECT_EQ(a.type, BrushFieldType::Bytes);
+        break;
+      case BrushConversion::HexData:
+        EXPECT_EQ(a.size, 44);
+        break;
       case BrushConversion::Color:
-      case BrushConversion::ResType: EXPECT_EQ(a.type, BrushFieldType::UInt32); break;
+      case BrushConversion::ResType:
+        EXPECT_EQ(a.type, BrushFieldType::UInt32);
+        break;
       case BrushConversion::Nothing:
-      case BrushConversion::Retired: EXPECT_EQ(a.size, 0); break;
-      default: EXPECT_NE(a.type, BrushFieldType::Bytes); break;
+      case BrushConversion::Retired:
+        EXPECT_EQ(a.size, 0);
+        break;
+      default:
+        EXPECT_NE(a.type, BrushFieldType::Bytes);
+        break;
     }
     if (a.type != BrushFieldType::Float) {
       EXPECT_EQ(a.float_format, nullptr);
@@ -128,7 +155,7 @@ TEST(BrushAttributes, ConversionsFitTheirFields) {
     degrees += a.degrees;
     read_only += !a.written;
   }
-  EXPECT_EQ(degrees, 4);     // base, delta and min angle; diffuse direction
+  EXPECT_EQ(degrees, 4);    // base, delta and min angle; diffuse direction
   EXPECT_EQ(read_only, 4);  // oil-subtractive, direction, the retired one, brush-hash
 }
 
@@ -205,10 +232,10 @@ TEST(BrushAttributes, StoredValuesStayInTheFieldsRange) {
     uint16_t number;
     double value, stored;
   } cases[] = {
-      {143, -1, -1},     {143, 1e10, 32767},  {143, -1e10, -32768}, {143, std::nan(""), 0},
-      {68, 200, 127},    {62, -3, 0},         {62, 300, 255},       {29, 70000, 65535},
-      {2, 3e9, 2147483647}, {57, -1, 0},      {57, 5e9, 4294967295.0},
-      {33, 2, 1},        {152, 0.5, 1},       {10, 1e39, HUGE_VAL},  {10, 2.5, 2.5},
+      {143, -1, -1},        {143, 1e10, 32767},   {143, -1e10, -32768},    {143, std::nan(""), 0},
+      {68, 200, 127},       {62, -3, 0},          {62, 300, 255},          {29, 70000, 65535},
+      {2, 3e9, 2147483647}, {57, -1, 0},          {57, 5e9, 4294967295.0}, {33, 2, 1},
+      {152, 0.5, 1},        {10, 1e39, HUGE_VAL}, {10, 2.5, 2.5},
   };
   for (const Case& c : cases) {
     const BrushAttribute* a = brush_attribute_by_number(c.number);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -339,8 +340,9 @@ TEST(BrushValueTexts, FormatFloat) {
     double value;
     const char* text;
   } cases[] = {
-      {"%6.1f", 5, "5.0"},      {"%5.3f", 0.1, "0.1"}, {"%.3f", 0.5, "0.5"}, {"%.3f", 12, "12.0"},
-      {"%.3f", 1.234, "1.234"}, {"%f", -2.5, "-2.5"},  {"%.0f", 300, "300"}, {"%8.2f", 100, "100.0"},
+      {"%6.1f", 5, "5.0"},  {"%5.3f", 0.1, "0.1"},       {"%.3f", 0.5, "0.5"},
+      {"%.3f", 12, "12.0"}, {"%.3f", 1.234, "1.234"},    {"%f", -2.5, "-2.5"},
+      {"%.0f", 300, "300"}, {"%e", 1.5, "1.500000e+00"}, {"%8.2f", 100, "100.0"},
   };
   for (const Case& c : cases) {
     ValueText buffer;
@@ -506,6 +508,39 @@ TEST(BrushValueTexts, PascalStrings) {
   longest[0] = 255;
   std::memset(longest + 1, 'x', 255);
   EXPECT_EQ(std::strlen(format_pascal_string(longest, buffer)), 255u);
+}
+
+// Every prefix of sound texts, each in a block of its own size, so that the sanitizer catches a
+// reader that looks past the end of its text.
+TEST(BrushValueTexts, ReadersStopAtTheEndOfTheirText) {
+  const std::string hex(88, 'A');
+  const std::string texts[] = {"(255,0,128)",  "Plugin-42",    "Grain|FullEdge",
+                               "a\\\"\\\\\\'", "-1.5e-2",      "-32768",
+                               "True",         "InkPlusColor", hex};
+  for (const std::string& full : texts) {
+    for (size_t n = 0; n <= full.size(); ++n) {
+      const std::unique_ptr<char[]> text(new char[n + 1]);
+      std::memcpy(text.get(), full.data(), n);
+      text[n] = '\0';
+      CodeRecorder r;
+      int32_t i32 = 0;
+      int16_t i16 = 0;
+      uint32_t u32 = 0;
+      float f = 0;
+      bool b = false;
+      unsigned char data[kPrivateDataSize];
+      r.string_to_color(text.get(), u32);
+      r.string_to_pen_type(text.get(), i16);
+      r.string_to_stroke_type(text.get(), i16);
+      r.string_to_behavior_flags(text.get(), u32);
+      r.string_to_res_type(text.get(), u32);
+      r.string_to_float(text.get(), f);
+      r.string_to_short(text.get(), i16);
+      r.string_to_bool(text.get(), b);
+      r.string_to_dab_type(text.get(), i32);
+      r.string_to_hex_data(text.get(), data);
+    }
+  }
 }
 
 }  // namespace

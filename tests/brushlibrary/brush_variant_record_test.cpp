@@ -108,17 +108,18 @@ TEST(BrushVariantRecord, UsesGrain) {
     int16_t pen_type;
     bool grain;
   } cases[] = {
-      {24, 0, 4, false},  {25, 0, 4, false},  {24, 0, 2, false}, {26, 0, 2, true},   {26, 0, 4, true},
-      {0, 0, 2, false},   {0, 0, 4, true},    {0, 0, 36, false}, {0, 0, 35, true},   {4, 0, 15, false},
-      {4, 0, 21, true},   {-1, 0, 4, true},   {13, 5, 4, true},  {13, 5, 1, false},  {13, 2, 4, false},
-      {5, 0, 4, false},   {9, 5, 4, false},   {0, 0, 29, false}, {0, 0, 100, true},
+      {24, 0, 4, false}, {25, 0, 4, false}, {24, 0, 2, false}, {26, 0, 2, true},  {26, 0, 4, true},
+      {0, 0, 2, false},  {0, 0, 4, true},   {0, 0, 36, false}, {0, 0, 35, true},  {4, 0, 15, false},
+      {4, 0, 21, true},  {-1, 0, 4, true},  {13, 5, 4, true},  {13, 5, 1, false}, {13, 2, 4, false},
+      {5, 0, 4, false},  {9, 5, 4, false},  {0, 0, 29, false}, {0, 0, 100, true},
   };
   for (const Case& c : cases) {
     BrushDefinition d;
     d.dab_type = c.dab_type;
     d.brush_source = c.brush_source;
     d.pen_type = c.pen_type;
-    EXPECT_EQ(d.uses_grain(), c.grain) << c.dab_type << " source " << c.brush_source << " method " << c.pen_type;
+    EXPECT_EQ(d.uses_grain(), c.grain)
+        << c.dab_type << " source " << c.brush_source << " method " << c.pen_type;
   }
 }
 
