@@ -1,0 +1,85 @@
+// A brush variant file's problem as the user sees it: stop alert 540 with the file, line and
+// column, and the message from the shipped texts, seen through the headless dialog recorder.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/Alerts.h"
+#include "app/DialogServices.h"
+#include "app/hooks/BrushSystemHooks.h"
+#include "brushlibrary/BrushVariantFile.h"
+#include "brushlibrary/BrushLibraryHost.h"
+#include "framework/BundleResources.h"
+#include "framework/StringTable.h"
+#include "platform/Dialog.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/base/Clock.h"
+#include "platform/base/ResourceStore.h"
+
+namespace {
+
+using Vonti::Tessary::Framework::SetBundleResourceFolder;
+using Vonti::Tessary::Framework::String::Table;
+
+class VariantFileAlertTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resources = platform::ResourceStore::Instance().OpenFile(JOT_BINARY_DIR "/resources/Jotterine.rsrc");
+    ASSERT_NE(resources, -1) << "the program's resource file is missing";
+    SetBundleResourceFolder(JOT_BINARY_DIR "/resources");
+    Table::finalize();
+    SetAlertPresenter(&presenter);
+    saved = brush_library_host();
+    app::install_brush_library_host();
+  }
+  void TearDown() override {
+    brush_library_host() = saved;
+    SetAlertPresenter(nullptr);
+    SetBundleResourceFolder("");
+    Table::finalize();
+    platform::ResourceStore::Instance().CloseFile(resources);
+  }
+  std::string Shown() {
+    EXPECT_NE(host.recorder().last(), nullptr);
+    if (!host.recorder().last()) return {};
+    EXPECT_EQ(host.recorder().last()->templateId, kAlertBrushFileError);
+    EXPECT_EQ(host.recorder().last()->kind, platform::DialogKind::Stop);
+    return host.recorder().last()->allStaticText();
+  }
+  bool Read(const std::string& text) {
+    std::istringstream in(text);
+    BrushDefinition d;
+    return open_from_XML(d, in, "Wet Wash.xml");
+  }
+
+  platform::FakeClock clock;
+  platform::ClockOverride useClock{clock};
+  platform::HeadlessBackend backend{800, 600};
+  platform::DialogHost host{backend};
+  DialogAlertPresenter presenter{host};
+  std::int16_t resources = -1;
+  BrushLibraryHost saved;
+};
+
+TEST_F(VariantFileAlertTest, AParserErrorShowsTheFileItsPlaceAndTheParsersMessage) {
+  host.script().push(platform::DialogAnswer::hit(1, kAlertBrushFileError));
+  // The parser counts columns from 0: the "<" inside the value is the eighth character.
+  EXPECT_FALSE(Read("<?xml version=\"1.0\"?>\n<tessary-brush-definition>\n\t<a b=\"<\"/>\n"));
+  const std::string text = Shown();
+  EXPECT_NE(text.find("Wet Wash.xml"), std::string::npos) << text;
+  EXPECT_NE(text.find("(line 3, column 7)"), std::string::npos) << text;
+  EXPECT_NE(text.find("A character here is not allowed in XML."), std::string::npos)
+      << text;
+}
+
+TEST_F(VariantFileAlertTest, AValidationProblemShowsItsOwnMessage) {
+  host.script().push(platform::DialogAnswer::hit(1, kAlertBrushFileError));
+  EXPECT_FALSE(Read("<other/>"));
+  const std::string text = Shown();
+  EXPECT_NE(text.find("Wet Wash.xml"), std::string::npos) << text;
+  EXPECT_NE(text.find("The file holds no brush settings that could be used."), std::string::npos) << text;
+}
+
+}  // namespace
