@@ -49,14 +49,19 @@ constexpr size_t kMixLanes = sizeof(MixLanes) / sizeof(int32_t);
 
 [[gnu::always_inline]] inline void store_mix_lanes(uint32_t* p, MixLanes v) { std::memcpy(p, &v, sizeof v); }
 
+// Kept tells that 0 <= h <= 32767, where each channel lands between a's and b's and needs no
+// clamp: the rounded step of |b - a| <= 255 never passes b - a.
+template <bool Kept>
 [[gnu::always_inline]] inline MixLanes mix_rgb_lanes(MixLanes a, MixLanes b, int32_t h) {
   const MixLanes zero = {}, full = zero + 255;
   MixLanes out = zero;
   for (int shift = 0; shift <= 16; shift += 8) {
     const MixLanes ac = (a >> shift) & 0xFF, bc = (b >> shift) & 0xFF;
     MixLanes v = ac + (((bc - ac) * h + 16383) >> 15);
-    v = v < zero ? zero : v;
-    v = v > full ? full : v;
+    if constexpr (!Kept) {
+      v = v < zero ? zero : v;
+      v = v > full ? full : v;
+    }
     out |= v << shift;
   }
   return out;
@@ -76,7 +81,7 @@ struct FlatTarget {
 };
 
 // mix_rgb with rounding 16383 over a run. The weight's ends need no arithmetic: at 0 no channel
-// moves, and at 32767 each lands on b's, as |b - a| <= 255 keeps the rounded step at b - a.
+// moves, and at 32767 each lands on b's (the rounded step is then b - a exactly).
 template <class Target>
 [[gnu::always_inline]] inline void mix_run(uint32_t* a, const Target& target, size_t n, int32_t h) {
   size_t i = 0;
@@ -88,8 +93,12 @@ template <class Target>
     for (; i < n; ++i) a[i] = target.at(i) & 0x00FFFFFFu;
     return;
   }
-  for (; i + kMixLanes <= n; i += kMixLanes)
-    store_mix_lanes(a + i, mix_rgb_lanes(load_mix_lanes(a + i), target.lanes(i), h));
+  if (h > 0)
+    for (; i + kMixLanes <= n; i += kMixLanes)
+      store_mix_lanes(a + i, mix_rgb_lanes<true>(load_mix_lanes(a + i), target.lanes(i), h));
+  else
+    for (; i + kMixLanes <= n; i += kMixLanes)
+      store_mix_lanes(a + i, mix_rgb_lanes<false>(load_mix_lanes(a + i), target.lanes(i), h));
   for (; i < n; ++i) a[i] = mix_rgb(a[i], target.at(i), h, 16383);
 }
 
