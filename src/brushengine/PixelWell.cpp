@@ -47,12 +47,6 @@ bool Size(picture* p, short* rows, short* columns) {
   return p && glbFunc.kdwGetPictureSize && glbFunc.kdwGetPictureSize(p, rows, columns) == 0;
 }
 
-// Each pixel of the dab's rows in the well moves towards `target` of its column by t.
-template <typename Target>
-void MixDabRow(uint32_t* row, int width, float t, Target target) {
-  for (int j = 0; j < width; ++j) row[j] = mix_colors_float(row[j], target(j), t);
-}
-
 // One source row of S into tempbuf, padded at the source's edges as a picture row is.
 void ReadPaddedSourceRow(const CloneSource& src, const Rect& s, int y, int x0, int x1, bool offset) {
   uint32_t* row = tempbuf.get();
@@ -151,18 +145,17 @@ void buffer_preproc(Point pt, pen_header* pen, uint32_t* well, uint32_t* second,
   if (cloning) {
     if (glbFunc.composite_start) glbFunc.composite_start();
     if (t <= 0) return;
-    const uint32_t* from = tempbuf.get();
     for (int y = s.top; y < s.bottom; ++y) {
       if (src.pattern) read_source_row(src, short(y), s.left, short(width), tempbuf.get(), offset);
       else ReadPaddedSourceRow(src, s, y, x0, x1, offset);
-      MixDabRow(dab_well + (y - s.top) * w.width, width, t, [&](int j) { return from[j]; });
+      mix_colors_float_row(dab_well + (y - s.top) * w.width, tempbuf.get(), size_t(width), t);
     }
     return;
   }
   clone_rect = r;
   if (t <= 0) return;
   const uint32_t colour = pBSR->cur_color;
-  for (int i = 0; i < height; ++i) MixDabRow(dab_well + i * w.width, width, t, [&](int) { return colour; });
+  for (int i = 0; i < height; ++i) mix_colors_float_fill(dab_well + i * w.width, colour, size_t(width), t);
 }
 
 void buffer_postproc(pen_header* pen, uint32_t* well, uint32_t* second, const Rect* well_rect, Rect* last) {
@@ -171,8 +164,7 @@ void buffer_postproc(pen_header* pen, uint32_t* well, uint32_t* second, const Re
   const BrushDefinition* b = glbTessary.bdef;
   const float bleed = b ? b->bleed : 0;
   if (bleed == 0) return;
-  const size_t n = WellLayout(*well_rect).elements();
-  for (size_t i = 0; i < n; ++i) well[i] = mix_colors_float(well[i], second[i], bleed);
+  mix_colors_float_row(well, second, WellLayout(*well_rect).elements(), bleed);
 }
 
 void pixel_well_init(Point pt) {

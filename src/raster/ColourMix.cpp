@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "outside/lumivane/ColourMixTables.h"
 #include "raster/BrushState.h"
+#include "raster/CombineTargets.h"
 #include "raster/ColourRoutines.h"
+
+// The lane helpers are all inlined: no vector crosses a call between the AVX2 and the plain
+// builds, so GCC's note about the vector ABI does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
@@ -28,6 +34,74 @@ inline int32_t halved_float_weight(float w) {
   return int16_t(int32_t(scaled) >> 1);
 }
 
+// mix_colors_float's halved weight; 1 and beyond give b whole.
+inline int32_t float_mix_weight(float w) { return w >= 1.0f ? 32767 : halved_float_weight(w); }
+
+// Eight pixels of a run at a time (GCC vector extensions), each lane doing mix_rgb's steps.
+typedef int32_t MixLanes __attribute__((vector_size(32)));
+constexpr size_t kMixLanes = sizeof(MixLanes) / sizeof(int32_t);
+
+[[gnu::always_inline]] inline MixLanes load_mix_lanes(const uint32_t* p) {
+  MixLanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+[[gnu::always_inline]] inline void store_mix_lanes(uint32_t* p, MixLanes v) { std::memcpy(p, &v, sizeof v); }
+
+// Kept tells that 0 <= h <= 32767, where each channel lands between a's and b's and needs no
+// clamp: the rounded step of |b - a| <= 255 never passes b - a.
+template <bool Kept>
+[[gnu::always_inline]] inline MixLanes mix_rgb_lanes(MixLanes a, MixLanes b, int32_t h) {
+  const MixLanes zero = {}, full = zero + 255;
+  MixLanes out = zero;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const MixLanes ac = (a >> shift) & 0xFF, bc = (b >> shift) & 0xFF;
+    MixLanes v = ac + (((bc - ac) * h + 16383) >> 15);
+    if constexpr (!Kept) {
+      v = v < zero ? zero : v;
+      v = v > full ? full : v;
+    }
+    out |= v << shift;
+  }
+  return out;
+}
+
+// What a run's pixels move towards: a row of its own, or one pixel for all.
+struct RowTarget {
+  const uint32_t* b;
+  [[gnu::always_inline]] uint32_t at(size_t i) const { return b[i]; }
+  [[gnu::always_inline]] MixLanes lanes(size_t i) const { return load_mix_lanes(b + i); }
+};
+struct FlatTarget {
+  uint32_t b;
+  MixLanes v;
+  [[gnu::always_inline]] uint32_t at(size_t) const { return b; }
+  [[gnu::always_inline]] MixLanes lanes(size_t) const { return v; }
+};
+
+// mix_rgb with rounding 16383 over a run. The weight's ends need no arithmetic: at 0 no channel
+// moves, and at 32767 each lands on b's (the rounded step is then b - a exactly).
+template <class Target>
+[[gnu::always_inline]] inline void mix_run(uint32_t* a, const Target& target, size_t n, int32_t h) {
+  size_t i = 0;
+  if (h == 0) {
+    for (; i < n; ++i) a[i] &= 0x00FFFFFFu;
+    return;
+  }
+  if (h == 32767) {
+    for (; i < n; ++i) a[i] = target.at(i) & 0x00FFFFFFu;
+    return;
+  }
+  if (h > 0)
+    for (; i + kMixLanes <= n; i += kMixLanes)
+      store_mix_lanes(a + i, mix_rgb_lanes<true>(load_mix_lanes(a + i), target.lanes(i), h));
+  else
+    for (; i + kMixLanes <= n; i += kMixLanes)
+      store_mix_lanes(a + i, mix_rgb_lanes<false>(load_mix_lanes(a + i), target.lanes(i), h));
+  for (; i < n; ++i) a[i] = mix_rgb(a[i], target.at(i), h, 16383);
+}
+
 ColourMixTables brush_tables() {
   if (pBSR && pBSR->absorption_table && pBSR->density_table)
     return ColourMixTables{pBSR->absorption_table, pBSR->density_table};
@@ -47,8 +121,15 @@ uint32_t mix_colors_mask(uint32_t a, uint32_t b, unsigned short w) {
 
 uint32_t mix_colors_float(uint32_t a, uint32_t b, float w) {
   // A negative weight moves away from b; channels are kept inside their bytes.
-  const int32_t h = w >= 1.0f ? 32767 : halved_float_weight(w);
-  return mix_rgb(a, b, h, 16383);
+  return mix_rgb(a, b, float_mix_weight(w), 16383);
+}
+
+JOT_FC_CLONES void mix_colors_float_row(uint32_t* a, const uint32_t* b, size_t n, float w) {
+  mix_run(a, RowTarget{b}, n, float_mix_weight(w));
+}
+
+JOT_FC_CLONES void mix_colors_float_fill(uint32_t* a, uint32_t b, size_t n, float w) {
+  mix_run(a, FlatTarget{b, MixLanes{} + int32_t(b)}, n, float_mix_weight(w));
 }
 
 CPixel mix(CPixel a, CPixel b, int32_t w) {

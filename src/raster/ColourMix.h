@@ -3,6 +3,7 @@
 // a colour, and subtractive mixing through the rendering framework's tables.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "raster/Pixel.h"
@@ -11,6 +12,10 @@
 uint32_t mix_colors(uint32_t a, uint32_t b, unsigned short w);       // top byte 0
 uint32_t mix_colors_mask(uint32_t a, uint32_t b, unsigned short w);  // top byte mixed too
 uint32_t mix_colors_float(uint32_t a, uint32_t b, float w);          // top byte 0
+// mix_colors_float over a run, its weight worked out once: a[i] moves towards b[i] (or towards b
+// for every i). The same bits as the pixel-by-pixel calls.
+void mix_colors_float_row(uint32_t* a, const uint32_t* b, size_t n, float w);
+void mix_colors_float_fill(uint32_t* a, uint32_t b, size_t n, float w);
 // a's top byte; w > 65535 gives b whole, w <= 0 gives a.
 CPixel mix(CPixel a, CPixel b, int32_t w);
 // a's top byte; w >= 1 gives b whole, w <= 0 gives a.
