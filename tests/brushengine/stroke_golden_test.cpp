@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "DabTestSupport.h"
+#include "StrokeTestSupport.h"
 #include "brushengine/DabBuild.h"
 #include "brushengine/PenProcedures.h"
 #include "brushengine/PenTypes.h"
@@ -29,30 +29,9 @@
 
 namespace {
 
+using namespace stroke_test;
+
 constexpr short kRows = 300, kCols = 500;
-
-uint8_t undo_open = 0;
-void OpenStrokeFrame() { undo_open = init_undo(canvas::main_buffer, false, 1, nullptr) ? 1 : 0; }
-void NoFrame() { undo_open = 0; }
-// The picture model's tile touch and size in the host table's forms.
-using TouchResult = decltype(glbFunc.touch_tile(nullptr, 0, 0, false, nullptr));
-template <typename R = TouchResult>
-R TouchTile(IPictureDatabase* db, short column, short row, bool save, IPictureDatabase* undo_db) {
-  if constexpr (std::is_void_v<R>) touch_tile(db, column, row, save, undo_db);
-  else return touch_tile(db, column, row, save, undo_db);
-}
-using SizeResult = decltype(glbFunc.kdwGetPictureSize(nullptr, nullptr, nullptr));
-SizeResult PictureSize(picture* p, short* rows, short* columns) {
-  *rows = p->height;
-  *columns = p->width;
-  return SizeResult();
-}
-
-std::vector<uint32_t> Snapshot(picture* p) {
-  std::vector<uint32_t> all(size_t(kRows) * kCols);
-  for (int v = 0; v < kRows; ++v) p->plane(kColourPlane)->pb_get(v, 0, kCols, all.data() + size_t(v) * kCols);
-  return all;
-}
 
 struct GoldenHost : DabHost {
   GoldenHost() {
@@ -76,7 +55,7 @@ struct GoldenHost : DabHost {
     bsr.cur_color = 0x00204080;
     context.main_drawing_undo = &undo_open;
     functions.start_undo_stroke_start = OpenStrokeFrame;
-    functions.touch_tile = TouchTile<>;
+    functions.touch_tile = TouchTile;
     functions.kdwGetPictureSize = PictureSize;
     Install();
     set_pen_type();
@@ -100,11 +79,7 @@ struct GoldenHost : DabHost {
       p.pressure = int32_t(kOne * (0.3 + 0.7 * std::sin(i / 80.0 * 3.14159)));
       points.push_back(p);
     }
-    StrokeParams params;
-    StructuredCloneParams clone;
-    BrushEngine_brush_first_point(&points[0], params, clone, false);
-    for (size_t i = 1; i < points.size(); ++i) BrushEngine_brush_next_point(&points[i], params, clone, false);
-    BrushEngine_brush_draw_end();
+    PlayStroke(points);
   }
   canvas* doc = nullptr;
 };
@@ -119,19 +94,7 @@ TEST(StrokeGolden, AStrokeMatchesItsGoldenAndUndoRestoresEveryPixel) {
   host.Stroke();
   EXPECT_EQ(undo_open, 1);
   const std::vector<uint32_t> after = Snapshot(host.doc);
-
-  platform::Surface image(kCols, kRows);
-  for (int y = 0; y < kRows; ++y)
-    for (int x = 0; x < kCols; ++x) image.setPixel(x, y, 0xFF000000u | after[size_t(y) * kCols + x]);
-  image.markDirty();
-  const std::string golden = std::string(JOT_TEST_DATA_DIR) + "/stroke-wave-r8.png";
-  if (std::getenv("JOT_WRITE_REFERENCES")) {
-    std::string error;
-    ASSERT_TRUE(platform::writePng(image, golden, error)) << error;
-  } else {
-    const platform::ImageCompareResult r = platform::compareWithReference(image, golden);
-    EXPECT_TRUE(r.same) << r.message;
-  }
+  ExpectGolden(host.doc, std::string(JOT_TEST_DATA_DIR) + "/stroke-wave-r8.png");
   // Paint on both sides of the tile edge.
   for (int x : {100, 300}) {
     const size_t at = size_t(std::lround(150 + 100 * std::sin(x / 60.0))) * kCols + size_t(x);

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "brushengine/DabTestSupport.h"
+#include "brushengine/StrokeTestSupport.h"
 #include "brushengine/PenTypes.h"
 #include "brushengine/StrokeOutput.h"
 #include "brushes/BristleBrush.h"
@@ -28,29 +28,9 @@
 
 namespace {
 
+using namespace stroke_test;
+
 constexpr short kRows = 300, kCols = 500;
-
-uint8_t undo_open = 0;
-void OpenStrokeFrame() { undo_open = init_undo(canvas::main_buffer, false, 1, nullptr) ? 1 : 0; }
-using TouchResult = decltype(glbFunc.touch_tile(nullptr, 0, 0, false, nullptr));
-template <typename R = TouchResult>
-R TouchTile(IPictureDatabase* db, short column, short row, bool save, IPictureDatabase* undo_db) {
-  if constexpr (std::is_void_v<R>) touch_tile(db, column, row, save, undo_db);
-  else return touch_tile(db, column, row, save, undo_db);
-}
-using SizeResult = decltype(glbFunc.kdwGetPictureSize(nullptr, nullptr, nullptr));
-SizeResult PictureSize(picture* p, short* rows, short* columns) {
-  *rows = p->height;
-  *columns = p->width;
-  return SizeResult();
-}
-
-std::vector<uint32_t> Snapshot(picture* p) {
-  std::vector<uint32_t> all(size_t(p->height) * size_t(p->width));
-  for (int v = 0; v < p->height; ++v)
-    p->plane(kColourPlane)->pb_get(v, 0, p->width, all.data() + size_t(v) * size_t(p->width));
-  return all;
-}
 
 struct BristleGoldenHost : DabHost {
   BristleGoldenHost() : resources(kProgramResources), saved_hooks(brush_object_hooks()) {
@@ -66,7 +46,7 @@ struct BristleGoldenHost : DabHost {
     context.fBrushes = &table;
     context.main_drawing_undo = &undo_open;
     functions.start_undo_stroke_start = OpenStrokeFrame;
-    functions.touch_tile = TouchTile<>;
+    functions.touch_tile = TouchTile;
     functions.kdwGetPictureSize = PictureSize;
     bdef.radius = 12;
     bdef.min_radius_fraction = 0.6f;
@@ -123,11 +103,7 @@ struct BristleGoldenHost : DabHost {
       p.pressure = int32_t(kOne * (0.3 + 0.7 * std::sin(i / 60.0 * 3.14159)));
       points.push_back(p);
     }
-    StrokeParams params;
-    StructuredCloneParams clone;
-    BrushEngine_brush_first_point(&points[0], params, clone, false);
-    for (size_t i = 1; i < points.size(); ++i) BrushEngine_brush_next_point(&points[i], params, clone, false);
-    BrushEngine_brush_draw_end();
+    PlayStroke(points);
   }
 
   OpenResourceFile resources;
@@ -137,23 +113,6 @@ struct BristleGoldenHost : DabHost {
   canvas* doc = nullptr;
   layer* sheet = nullptr;
 };
-
-void ExpectGolden(picture* p, const std::string& name) {
-  platform::Surface image(p->width, p->height);
-  const std::vector<uint32_t> pixels = Snapshot(p);
-  for (int y = 0; y < p->height; ++y)
-    for (int x = 0; x < p->width; ++x)
-      image.setPixel(x, y, 0xFF000000u | pixels[size_t(y) * size_t(p->width) + size_t(x)]);
-  image.markDirty();
-  const std::string golden = std::string(JOT_TEST_DATA_DIR) + "/" + name;
-  if (std::getenv("JOT_WRITE_REFERENCES")) {
-    std::string error;
-    ASSERT_TRUE(platform::writePng(image, golden, error)) << error;
-  } else {
-    const platform::ImageCompareResult r = platform::compareWithReference(image, golden);
-    EXPECT_TRUE(r.same) << name << ": " << r.message;
-  }
-}
 
 // The goldens were written once from this code (JOT_WRITE_REFERENCES=1) after the bristle tests
 // passed and the images were looked at.
@@ -170,7 +129,7 @@ TEST(BristleGolden, StrokesOnTheDocumentMatchTheirGoldensAndUndoRestoresEveryPix
     EXPECT_EQ(undo_open, 1);
     const std::vector<uint32_t> after = Snapshot(host.doc);
     EXPECT_NE(after, before) << c.golden;
-    ExpectGolden(host.doc, c.golden);
+    ExpectGolden(host.doc, std::string(JOT_TEST_DATA_DIR) + "/" + c.golden);
     undo(false);
     EXPECT_TRUE(Snapshot(host.doc) == before) << c.golden;
   }
@@ -189,7 +148,7 @@ TEST(BristleGolden, StrokesOnALayerMatchTheirGoldens) {
     host.Stroke(20, 260, 100, 50);
     const std::vector<uint32_t> after = Snapshot(host.sheet);
     EXPECT_NE(after, before) << c.golden;
-    ExpectGolden(host.sheet, c.golden);
+    ExpectGolden(host.sheet, std::string(JOT_TEST_DATA_DIR) + "/" + c.golden);
     // Which frame keeps a layer's tiles is the stroke driver's choice; its tests undo layer strokes.
   }
 }
