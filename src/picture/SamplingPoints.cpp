@@ -1,29 +1,47 @@
 #include "picture/Sampling.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "picture/SamplingDetail.h"
 #include "raster/PictureDatabase.h"
 
 namespace {
 
-// Channels 0 and 2 (even) or 1 and 3 (odd) of a pixel, 32 bits apart, so that one multiply weighs
-// both without the products meeting.
-uint64_t even_channels(uint32_t v) { return (v & 0xFFu) | uint64_t(v & 0xFF0000u) << 16; }
-uint64_t odd_channels(uint32_t v) { return ((v >> 8) & 0xFFu) | uint64_t(v & 0xFF000000u) << 8; }
+#if defined(__SSE2__)
 
-// a + ((b - a) * w >> 15) for both channels at once, written as (a * (2^15 - w) + b * w) >> 15, which
-// is the same floor with nothing negative.
-uint64_t lerp_pair(uint64_t a, uint64_t b, uint32_t w) {
-  return ((a * (0x8000u - w) + b * w) >> 15) & 0x000000FF000000FFull;
+// interpolate_neighborhood of the square, bit for bit, all channels of both columns at once. Each
+// step a + ((b - a) * w >> 15) is taken as (a * 32767 + (b - a) * w + a) >> 15: the same floor, never
+// negative, and a multiply-add of 16-bit pairs (w stays below 2^15).
+// The pairs are read straight where they lie (a tile's memory), not copied first.
+uint32_t blend_square(const uint32_t* upper, const uint32_t* lower, uint32_t fx, uint32_t fy) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper)), zero);
+  const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower)), zero);
+  const __m128i down = _mm_sub_epi16(bottom, top);
+  const __m128i wy = _mm_set1_epi32(int(fy << 16 | 0x7FFF));
+  // Left and right columns blended down, one channel a lane.
+  const __m128i left = _mm_srli_epi32(
+      _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(top, down), wy), _mm_unpacklo_epi16(top, zero)), 15);
+  const __m128i right = _mm_srli_epi32(
+      _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(top, down), wy), _mm_unpackhi_epi16(top, zero)), 15);
+  // Then across: pairs of (left, right - left) per channel.
+  const __m128i packed = _mm_packs_epi32(left, _mm_sub_epi32(right, left));
+  const __m128i pairs = _mm_unpacklo_epi16(packed, _mm_unpackhi_epi64(packed, packed));
+  const __m128i wx = _mm_set1_epi32(int(fx << 16 | 0x7FFF));
+  const __m128i blended = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, wx), left), 15);
+  const __m128i words = _mm_packs_epi32(blended, blended);
+  return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
 }
 
-// interpolate_neighborhood of the square, bit for bit, two channels per multiply.
-uint32_t blend_square(const uint32_t px[4], uint32_t fx, uint32_t fy) {
-  const uint64_t even = lerp_pair(lerp_pair(even_channels(px[0]), even_channels(px[2]), fy),
-                                  lerp_pair(even_channels(px[1]), even_channels(px[3]), fy), fx);
-  const uint64_t odd = lerp_pair(lerp_pair(odd_channels(px[0]), odd_channels(px[2]), fy),
-                                 lerp_pair(odd_channels(px[1]), odd_channels(px[3]), fy), fx);
-  return uint32_t(even) | uint32_t(odd) << 8 | uint32_t(even >> 32) << 16 | uint32_t(odd >> 32) << 24;
+#else
+
+uint32_t blend_square(const uint32_t* upper, const uint32_t* lower, uint32_t fx, uint32_t fy) {
+  return interpolate_neighborhood(upper, lower, static_cast<unsigned short>(fx), static_cast<unsigned short>(fy));
 }
+
+#endif
 
 }  // namespace
 
@@ -40,8 +58,6 @@ bool pb_get_tmap_points(picture* p, PictureLayerType plane, const long* x, const
   const uint32_t* data = nullptr;
   int dataX = 0, dataY = 0;  // its top-left pixel
   for (int i = 0; i < count; ++i) {
-    uint32_t px[4], fracX = 0, fracY = 0;
-    bool read = false;
     if (plain) {
       const int64_t cx = clamp_pair(int64_t(x[i]) - 0x8000, 0, right);
       const int64_t cy = clamp_pair(int64_t(y[i]) - 0x8000, 0, bottom);
@@ -58,24 +74,16 @@ bool pb_get_tmap_points(picture* p, PictureLayerType plane, const long* x, const
           dataY = ty * kTileSide;
         }
       }
-      if (inX < kTileSide - 1 && inY < kTileSide - 1) {
-        if (data) {
-          const uint32_t* upper = data + inY * kTileSide + inX;
-          px[0] = upper[0];
-          px[1] = upper[1];
-          px[2] = upper[kTileSide];
-          px[3] = upper[kTileSide + 1];
-          fracX = static_cast<uint32_t>(cx & 0xFFFF);
-          fracY = static_cast<uint32_t>(cy & 0xFFFF);
-          read = true;
-        }
+      if (data && inX < kTileSide - 1 && inY < kTileSide - 1) {
+        const uint32_t* upper = data + inY * kTileSide + inX;
+        out[i] = blend_square(upper, upper + kTileSide, uint32_t(cx & 0xFFFF) >> 1, uint32_t(cy & 0xFFFF) >> 1);
+        continue;
       }
     }
-    if (!read) {
-      data = nullptr;
-      gather_neighborhood(p, plane, x[i], y[i], nullptr, 0, px, fracX, fracY);
-    }
-    out[i] = blend_square(px, fracX >> 1, fracY >> 1);
+    data = nullptr;
+    uint32_t px[4], fracX = 0, fracY = 0;
+    gather_neighborhood(p, plane, x[i], y[i], nullptr, 0, px, fracX, fracY);
+    out[i] = blend_square(px, px + 2, fracX >> 1, fracY >> 1);
   }
   return true;
 }
