@@ -11,6 +11,7 @@ namespace {
 constexpr uint32_t kOutsideSelection = 0xFF000000u;
 // Positions are mapped and sampled this many at a time, so that the buffers stay on the stack.
 constexpr int kChunk = 256;
+static_assert(sizeof(long) == sizeof(int64_t), "positions are handed to the host as long");
 
 picture* CloneSource() { return glbTessary.clone_source ? *glbTessary.clone_source : nullptr; }
 
@@ -37,26 +38,36 @@ void Sample(picture* source, int64_t sx, int64_t sy, uint32_t* out) {
 
 // The source pixels at n positions (16.16, held in 64 bits, so that stepping along a long span
 // cannot overflow) into out[0..n): those outside the source marked, the rest read in one host call
-// where the host reads many positions at once, else one by one.
-void SampleChunk(picture* source, const int64_t* xs, const int64_t* ys, int n, uint32_t* out) {
+// where the host reads many positions at once, else one by one. The positions are packed down to
+// those inside.
+void SampleChunk(picture* source, long* xs, long* ys, int n, uint32_t* out) {
   if (!glbFunc.pb_get_tmap_points) {
     for (int i = 0; i < n; ++i) Sample(source, xs[i], ys[i], out + i);
     return;
   }
-  long x[kChunk], y[kChunk];
+  int inside = n;
+  if (!source->wrap_enabled) {
+    int i = 0;
+    while (i < n && !OutsideSource(source, xs[i], ys[i])) ++i;
+    inside = i;
+  }
+  if (inside == n) {  // the usual case: every position on the source, read in place
+    glbFunc.pb_get_tmap_points(source, kColourPlane, xs, ys, n, out);
+    return;
+  }
   short at[kChunk];
-  int inside = 0;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < inside; ++i) at[i] = short(i);
+  for (int i = inside; i < n; ++i) {
     if (OutsideSource(source, xs[i], ys[i])) {
       out[i] |= kOutsideSelection;
       continue;
     }
-    x[inside] = long(xs[i]);
-    y[inside] = long(ys[i]);
+    xs[inside] = xs[i];
+    ys[inside] = ys[i];
     at[inside++] = short(i);
   }
   uint32_t read[kChunk];
-  if (inside == 0 || !glbFunc.pb_get_tmap_points(source, kColourPlane, x, y, inside, read)) return;
+  if (inside == 0 || !glbFunc.pb_get_tmap_points(source, kColourPlane, xs, ys, inside, read)) return;
   for (int k = 0; k < inside; ++k) out[at[k]] = read[k];
 }
 
@@ -64,7 +75,7 @@ void SampleChunk(picture* source, const int64_t* xs, const int64_t* ys, int n, u
 void QuadSpan(short h, short v, short count, uint32_t* out) {
   picture* source = CloneSource();
   if (!source) return;
-  int64_t xs[kChunk], ys[kChunk];
+  long xs[kChunk], ys[kChunk];
   for (int first = 0; first < count; first += kChunk) {
     const int n = std::min(kChunk, count - first);
     for (int i = 0; i < n; ++i) {
@@ -91,7 +102,7 @@ void get_affine_clone_span(short h, short v, short count, uint32_t* out) {
   // One destination pixel to the right moves the source position by (a, b), added rather than
   // recomputed.
   const int64_t step_x = pixel_to_fixed(m[0]), step_y = pixel_to_fixed(m[1]);
-  int64_t xs[kChunk], ys[kChunk];
+  long xs[kChunk], ys[kChunk];
   for (int first = 0; first < count; first += kChunk) {
     const int n = std::min(kChunk, count - first);
     for (int i = 0; i < n; ++i, sx += step_x, sy += step_y) {
