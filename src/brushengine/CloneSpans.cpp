@@ -102,6 +102,18 @@ void get_affine_clone_span(short h, short v, short count, uint32_t* out) {
   // One destination pixel to the right moves the source position by (a, b), added rather than
   // recomputed.
   const int64_t step_x = pixel_to_fixed(m[0]), step_y = pixel_to_fixed(m[1]);
+  if (glbFunc.pb_get_tmap_line) {
+    // The positions lie on a line, so those on the source are one run: the pixels off it at either
+    // end are marked, the run read in one host call.
+    auto off = [&](int i) { return OutsideSource(source, sx + i * step_x, sy + i * step_y); };
+    int first = 0, last = count - 1;
+    while (first <= last && off(first)) out[first++] |= kOutsideSelection;
+    while (last >= first && off(last)) out[last--] |= kOutsideSelection;
+    if (first <= last)
+      glbFunc.pb_get_tmap_line(source, kColourPlane, long(sx + first * step_x), long(sy + first * step_y),
+                               long(step_x), long(step_y), last - first + 1, out + first);
+    return;
+  }
   long xs[kChunk], ys[kChunk];
   for (int first = 0; first < count; first += kChunk) {
     const int n = std::min(kChunk, count - first);

@@ -40,6 +40,10 @@ uint32_t interpolate_neighborhood(const uint32_t* top, const uint32_t* bottom, u
 // the positions stay inside it. False, nothing written, for a picture lacking the plane.
 bool pb_get_tmap_points(picture* p, PictureLayerType plane, const long* x, const long* y, int count,
                         uint32_t* out);
+// The same at the count positions (x + i * dx, y + i * dy), i from 0: runs of positions whose squares
+// lie inside one tile and need no clamping are blended straight from its memory.
+bool pb_get_tmap_line(picture* p, PictureLayerType plane, long x, long y, long dx, long dy, int count,
+                      uint32_t* out);
 // The colour plane blended at a 16.16 position, all four channels.
 uint32_t pb_get_tmap_alpha(picture* p, long x, long y);
 

@@ -4,6 +4,9 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
+#include <cstdint>
+
 #include "picture/SamplingDetail.h"
 #include "raster/PictureDatabase.h"
 
@@ -42,6 +45,13 @@ uint32_t blend_square(const uint32_t* upper, const uint32_t* lower, uint32_t fx,
 }
 
 #endif
+
+// How many of the values v + i * d, i from 0, lie in [lo, hi) before the first that does not.
+int64_t steps_within(int64_t v, int64_t d, int64_t lo, int64_t hi) {
+  if (v < lo || v >= hi) return 0;
+  if (d == 0) return INT64_MAX;
+  return d > 0 ? (hi - 1 - v) / d + 1 : (v - lo) / -d + 1;
+}
 
 }  // namespace
 
@@ -84,6 +94,49 @@ bool pb_get_tmap_points(picture* p, PictureLayerType plane, const long* x, const
     uint32_t px[4], fracX = 0, fracY = 0;
     gather_neighborhood(p, plane, x[i], y[i], nullptr, 0, px, fracX, fracY);
     out[i] = blend_square(px, px + 2, fracX >> 1, fracY >> 1);
+  }
+  return true;
+}
+
+bool pb_get_tmap_line(picture* p, PictureLayerType plane, long x, long y, long dx, long dy, int count,
+                      uint32_t* out) {
+  if (!p || p->width < 1 || p->height < 1 || !p->plane_valid(plane)) return false;
+  IPictureDatabase* db = p->plane(plane);
+  const bool plain = !(p->wrap_enabled && p->wrap_mode >= 1 && p->wrap_mode <= 3) && p->width > 1 &&
+                     p->height > 1;
+  // Square corners (position less half a pixel) that clamp_pair leaves as they are.
+  const int64_t right = (int64_t(p->width) << 16) - 0x10000, bottom = (int64_t(p->height) << 16) - 0x10000;
+  int64_t vx = int64_t(x) - 0x8000, vy = int64_t(y) - 0x8000;
+  for (int i = 0; i < count;) {
+    int64_t run = 0;
+    const uint32_t* data = nullptr;
+    int64_t tileLeft = 0, tileTop = 0;
+    if (plain && vx >= 0 && vy >= 0 && vx < right && vy < bottom) {
+      const int tx = int(vx >> 16) / kTileSide, ty = int(vy >> 16) / kTileSide;
+      tileLeft = int64_t(tx * kTileSide) << 16;
+      tileTop = int64_t(ty * kTileSide) << 16;
+      // Squares wholly in the tile start no further right or down than its last column or row but one.
+      const int64_t edge = int64_t(kTileSide - 1) << 16;
+      run = std::min({steps_within(vx, dx, tileLeft, std::min(right, tileLeft + edge)),
+                      steps_within(vy, dy, tileTop, std::min(bottom, tileTop + edge)), int64_t(count - i)});
+      if (run > 0) {
+        ITile* tile = db->GetLoadTile(short(ty), short(tx), false, nullptr);
+        data = tile ? tile->GetData() : nullptr;
+      }
+    }
+    if (!data) {  // one position the long way
+      const long px = long(vx + 0x8000), py = long(vy + 0x8000);
+      pb_get_tmap_points(p, plane, &px, &py, 1, out + i);
+      ++i;
+      vx += dx;
+      vy += dy;
+      continue;
+    }
+    for (const int end = i + int(run); i < end; ++i, vx += dx, vy += dy) {
+      const int64_t inX = vx - tileLeft, inY = vy - tileTop;
+      const uint32_t* upper = data + (inY >> 16) * kTileSide + (inX >> 16);
+      out[i] = blend_square(upper, upper + kTileSide, uint32_t(inX & 0xFFFF) >> 1, uint32_t(inY & 0xFFFF) >> 1);
+    }
   }
   return true;
 }

@@ -1,6 +1,7 @@
-// The transformed cloners read their source either pixel by pixel through the neighbourhood
-// reader or many positions per host call; both must give the same bits for every pixel, over random
-// maps whose spans cross tile edges, the source's edges and the chunks a span is read in.
+// The transformed cloners read their source pixel by pixel through the neighbourhood reader, or many
+// positions per host call (a list of positions, or a line of them for the affine map); all must give
+// the same bits for every pixel, over random maps whose spans cross tile edges, the source's edges and
+// the chunks a span is read in.
 
 #include <gtest/gtest.h>
 
@@ -47,11 +48,16 @@ struct Source {
   layer* p;
 };
 
+enum class Reader { one_by_one, points, line };
+constexpr Reader kFastReaders[] = {Reader::points, Reader::line};
+const char* NameOf(Reader r) { return r == Reader::one_by_one ? "one by one" : r == Reader::points ? "points" : "line"; }
+
 struct SamplingHost : CloneHost {
-  explicit SamplingHost(bool many_at_once) {
+  explicit SamplingHost(Reader reader) {
     functions.pb_get_tmap_neighborhood = pb_get_tmap_neighborhood;
     functions.interpolate_neighborhood = interpolate_neighborhood;
-    functions.pb_get_tmap_points = many_at_once ? pb_get_tmap_points : nullptr;
+    functions.pb_get_tmap_points = reader != Reader::one_by_one ? pb_get_tmap_points : nullptr;
+    functions.pb_get_tmap_line = reader == Reader::line ? pb_get_tmap_line : nullptr;
     Install();
   }
 };
@@ -73,9 +79,9 @@ void SetRandomMap(CloneHost& host, int type, std::mt19937& rng) {
   else host.SetPairs(type, {points[0], points[1], points[2], points[3]});
 }
 
-std::vector<uint32_t> RunSpan(bool many_at_once, int type, unsigned seed, picture* source, SpanFn span,
+std::vector<uint32_t> RunSpan(Reader reader, int type, unsigned seed, picture* source, SpanFn span,
                               short h, short v, const std::vector<uint32_t>& before) {
-  SamplingHost host(many_at_once);
+  SamplingHost host(reader);
   std::mt19937 rng(seed);
   SetRandomMap(host, type, rng);
   host.clone_source = source;
@@ -111,9 +117,10 @@ TEST(CloneSpanSampling, ManyAtOnceMatchesPixelByPixel) {
         const short h = short(int(rng() % 400) - 50), v = short(int(rng() % 400) - 50);
         std::vector<uint32_t> before(1 + rng() % 700);  // up to past two chunks
         for (uint32_t& value : before) value = uint32_t(rng());
-        const std::vector<uint32_t> one_by_one = RunSpan(false, k.type, seed, source.p, k.span, h, v, before);
-        const std::vector<uint32_t> at_once = RunSpan(true, k.type, seed, source.p, k.span, h, v, before);
-        ASSERT_EQ(at_once, one_by_one);
+        const std::vector<uint32_t> one_by_one =
+            RunSpan(Reader::one_by_one, k.type, seed, source.p, k.span, h, v, before);
+        for (Reader reader : kFastReaders)
+          ASSERT_EQ(RunSpan(reader, k.type, seed, source.p, k.span, h, v, before), one_by_one) << NameOf(reader);
         if (!c.wrap_kind) EXPECT_NE(one_by_one, before);  // the map reads something
       }
     }
@@ -128,15 +135,16 @@ TEST(CloneSpanSampling, ManyAtOnceMatchesAcrossTileEdges) {
   for (short v : {0, 100, 238, 239, 240, 241, 479, 480, 599}) {
     for (double turn : {0.0, 0.004, -0.02}) {
       SCOPED_TRACE(::testing::Message() << "row " << v << ", turn " << turn);
-      std::vector<uint32_t> out[2];
-      for (bool many_at_once : {false, true}) {
-        SamplingHost host(many_at_once);
+      auto run = [&](Reader reader) {
+        SamplingHost host(reader);
         host.SetPairs(2, {{0.3, 0.7, 0, 0}, {599.9 * std::cos(turn), 599.9 * std::sin(turn) + 0.7, 599, 0}});
         host.clone_source = source.p;
-        out[many_at_once].assign(600, 0x01020304);
-        get_affine_clone_span(0, v, 600, out[many_at_once].data());
-      }
-      EXPECT_EQ(out[1], out[0]);
+        std::vector<uint32_t> out(600, 0x01020304);
+        get_affine_clone_span(0, v, 600, out.data());
+        return out;
+      };
+      const std::vector<uint32_t> one_by_one = run(Reader::one_by_one);
+      for (Reader reader : kFastReaders) EXPECT_EQ(run(reader), one_by_one) << NameOf(reader);
     }
   }
 }
@@ -144,9 +152,9 @@ TEST(CloneSpanSampling, ManyAtOnceMatchesAcrossTileEdges) {
 // A source without a colour plane gives no neighbourhood: pixels on it keep their value (before,
 // pixel by pixel, they took a blend of whatever the stack held), and pixels off it are marked.
 TEST(CloneSpanSampling, SourceWithoutColourKeepsThePixels) {
-  for (bool many_at_once : {false, true}) {
-    SCOPED_TRACE(many_at_once ? "many at once" : "pixel by pixel");
-    SamplingHost host(many_at_once);
+  for (Reader reader : {Reader::one_by_one, Reader::points, Reader::line}) {
+    SCOPED_TRACE(NameOf(reader));
+    SamplingHost host(reader);
     picture bare;
     bare.width = 10;
     bare.height = 10;
