@@ -41,7 +41,8 @@ uint32_t blend_square(const uint32_t* upper, const uint32_t* lower, uint32_t fx,
 #else
 
 uint32_t blend_square(const uint32_t* upper, const uint32_t* lower, uint32_t fx, uint32_t fy) {
-  return interpolate_neighborhood(upper, lower, static_cast<unsigned short>(fx), static_cast<unsigned short>(fy));
+  return interpolate_neighborhood(upper, lower, static_cast<unsigned short>(fx),
+                                  static_cast<unsigned short>(fy));
 }
 
 #endif
@@ -60,8 +61,8 @@ bool pb_get_tmap_points(picture* p, PictureLayerType plane, const long* x, const
   if (!p || p->width < 1 || p->height < 1 || !p->plane_valid(plane)) return false;
   IPictureDatabase* db = p->plane(plane);
   // Where gather_neighborhood takes its own short cut, so may we: a plain picture, no bounds.
-  const bool plain = !(p->wrap_enabled && p->wrap_mode >= 1 && p->wrap_mode <= 3) && p->width > 1 &&
-                     p->height > 1;
+  const bool plain =
+      !(p->wrap_enabled && p->wrap_mode >= 1 && p->wrap_mode <= 3) && p->width > 1 && p->height > 1;
   const int64_t right = int64_t(p->width) << 16, bottom = int64_t(p->height) << 16;
   // The memory of the tile the last square came from. Any other read may load tiles and push it out
   // of memory, so it is forgotten then.
@@ -86,7 +87,8 @@ bool pb_get_tmap_points(picture* p, PictureLayerType plane, const long* x, const
       }
       if (data && inX < kTileSide - 1 && inY < kTileSide - 1) {
         const uint32_t* upper = data + inY * kTileSide + inX;
-        out[i] = blend_square(upper, upper + kTileSide, uint32_t(cx & 0xFFFF) >> 1, uint32_t(cy & 0xFFFF) >> 1);
+        out[i] =
+            blend_square(upper, upper + kTileSide, uint32_t(cx & 0xFFFF) >> 1, uint32_t(cy & 0xFFFF) >> 1);
         continue;
       }
     }
@@ -102,8 +104,8 @@ bool pb_get_tmap_line(picture* p, PictureLayerType plane, long x, long y, long d
                       uint32_t* out) {
   if (!p || p->width < 1 || p->height < 1 || !p->plane_valid(plane)) return false;
   IPictureDatabase* db = p->plane(plane);
-  const bool plain = !(p->wrap_enabled && p->wrap_mode >= 1 && p->wrap_mode <= 3) && p->width > 1 &&
-                     p->height > 1;
+  const bool plain =
+      !(p->wrap_enabled && p->wrap_mode >= 1 && p->wrap_mode <= 3) && p->width > 1 && p->height > 1;
   // Square corners (position less half a pixel) that clamp_pair leaves as they are.
   const int64_t right = (int64_t(p->width) << 16) - 0x10000, bottom = (int64_t(p->height) << 16) - 0x10000;
   int64_t vx = int64_t(x) - 0x8000, vy = int64_t(y) - 0x8000;
@@ -135,7 +137,8 @@ bool pb_get_tmap_line(picture* p, PictureLayerType plane, long x, long y, long d
     for (const int end = i + int(run); i < end; ++i, vx += dx, vy += dy) {
       const int64_t inX = vx - tileLeft, inY = vy - tileTop;
       const uint32_t* upper = data + (inY >> 16) * kTileSide + (inX >> 16);
-      out[i] = blend_square(upper, upper + kTileSide, uint32_t(inX & 0xFFFF) >> 1, uint32_t(inY & 0xFFFF) >> 1);
+      out[i] =
+          blend_square(upper, upper + kTileSide, uint32_t(inX & 0xFFFF) >> 1, uint32_t(inY & 0xFFFF) >> 1);
     }
   }
   return true;

@@ -27,7 +27,8 @@ using SpanFn = void (*)(short, short, short, uint32_t*);
 
 // A source of random pixels, all four bytes, so that every channel of the blend is exercised.
 struct Source {
-  Source(short height, short width, short wrap_kind, std::mt19937& rng) : p(make_picture_scrap(height, width, 0)) {
+  Source(short height, short width, short wrap_kind, std::mt19937& rng)
+      : p(make_picture_scrap(height, width, 0)) {
     std::vector<uint32_t> row(static_cast<size_t>(width));
     for (int r = 0; r < height; ++r) {
       for (uint32_t& value : row) value = uint32_t(rng());
@@ -50,7 +51,9 @@ struct Source {
 
 enum class Reader { one_by_one, points, line };
 constexpr Reader kFastReaders[] = {Reader::points, Reader::line};
-const char* NameOf(Reader r) { return r == Reader::one_by_one ? "one by one" : r == Reader::points ? "points" : "line"; }
+const char* NameOf(Reader r) {
+  return r == Reader::one_by_one ? "one by one" : r == Reader::points ? "points" : "line";
+}
 
 struct SamplingHost : CloneHost {
   explicit SamplingHost(Reader reader) {
@@ -79,8 +82,8 @@ void SetRandomMap(CloneHost& host, int type, std::mt19937& rng) {
   else host.SetPairs(type, {points[0], points[1], points[2], points[3]});
 }
 
-std::vector<uint32_t> RunSpan(Reader reader, int type, unsigned seed, picture* source, SpanFn span,
-                              short h, short v, const std::vector<uint32_t>& before) {
+std::vector<uint32_t> RunSpan(Reader reader, int type, unsigned seed, picture* source, SpanFn span, short h,
+                              short v, const std::vector<uint32_t>& before) {
   SamplingHost host(reader);
   std::mt19937 rng(seed);
   SetRandomMap(host, type, rng);
@@ -96,8 +99,9 @@ TEST(CloneSpanSampling, ManyAtOnceMatchesPixelByPixel) {
     short height, width, wrap_kind;
   };
   // Larger than a tile both ways; a pattern of each kind; one pixel wide and one high.
-  const Case sources[] = {{"plain", 500, 520, 0}, {"plain, 1 wide", 300, 1, 0}, {"plain, 1 high", 1, 300, 0},
-                          {"pattern 1", 260, 250, 1}, {"pattern 2", 260, 250, 2}, {"pattern 3", 260, 250, 3}};
+  const Case sources[] = {{"plain", 500, 520, 0},       {"plain, 1 wide", 300, 1, 0},
+                          {"plain, 1 high", 1, 300, 0}, {"pattern 1", 260, 250, 1},
+                          {"pattern 2", 260, 250, 2},   {"pattern 3", 260, 250, 3}};
   struct Kind {
     int type;
     SpanFn span;
@@ -120,7 +124,8 @@ TEST(CloneSpanSampling, ManyAtOnceMatchesPixelByPixel) {
         const std::vector<uint32_t> one_by_one =
             RunSpan(Reader::one_by_one, k.type, seed, source.p, k.span, h, v, before);
         for (Reader reader : kFastReaders)
-          ASSERT_EQ(RunSpan(reader, k.type, seed, source.p, k.span, h, v, before), one_by_one) << NameOf(reader);
+          ASSERT_EQ(RunSpan(reader, k.type, seed, source.p, k.span, h, v, before), one_by_one)
+              << NameOf(reader);
         if (!c.wrap_kind) EXPECT_NE(one_by_one, before);  // the map reads something
       }
     }
