@@ -126,7 +126,9 @@ TEST(CloneSpanSampling, ManyAtOnceMatchesPixelByPixel) {
         for (Reader reader : kFastReaders)
           ASSERT_EQ(RunSpan(reader, k.type, seed, source.p, k.span, h, v, before), one_by_one)
               << NameOf(reader);
-        if (!c.wrap_kind) EXPECT_NE(one_by_one, before);  // the map reads something
+        if (!c.wrap_kind) {
+          EXPECT_NE(one_by_one, before);  // the map reads something
+        }
       }
     }
   }
