@@ -143,6 +143,8 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   f.set_wait_cursor = set_wait_cursor;
   f.inval_picture_rect = inval_picture_rect;
   f.interpolate_neighborhood = interpolate_neighborhood;
+  f.pb_get_tmap_points = pb_get_tmap_points;
+  f.pb_get_tmap_line = pb_get_tmap_line;
   f.wk_fraction = static_cast<bool (*)(uint16_t, bool)>(wk_fraction);
   f.wk_start = static_cast<void (*)(unsigned char const*)>(wk_start);
   f.wk_done = wk_done;

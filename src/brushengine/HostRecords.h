@@ -152,6 +152,12 @@ struct TessaryGlobalFunctions {
   short (*get_methods_category)();
   uint32_t (*interpolate_neighborhood)(const uint32_t* top, const uint32_t* bottom, unsigned short fx,
                                        unsigned short fy);
+  // The two above at many positions in one call: false when the picture lacks the plane.
+  bool (*pb_get_tmap_points)(picture* p, PictureLayerType kind, const long* x, const long* y, int count,
+                             uint32_t* out);
+  // And along a line of positions (x + i * dx, y + i * dy).
+  bool (*pb_get_tmap_line)(picture* p, PictureLayerType kind, long x, long y, long dx, long dy, int count,
+                           uint32_t* out);
   bool (*wk_fraction)(uint16_t fraction, bool allow_abort);
   void (*build_brush_notify_change)();
   void (*wk_start)(unsigned char const* title);
@@ -181,7 +187,7 @@ struct TessaryGlobalFunctions {
 };
 
 constexpr int kHostVariableCount = 70;
-constexpr int kHostFunctionCount = 74;
+constexpr int kHostFunctionCount = 76;
 static_assert(sizeof(TessaryGlobalContext) == kHostVariableCount * sizeof(void*));
 static_assert(sizeof(TessaryGlobalFunctions) == kHostFunctionCount * sizeof(void (*)()));
 

@@ -52,13 +52,6 @@ Region region_of(const picture* p, const picture_wrap& w, const FixRect* bounds,
   return {0, 0, int64_t(p->width) << 16, int64_t(p->height) << 16, int64_t(w.shift) * 65536};
 }
 
-// Keeps a pair of pixels starting at v inside [lo, hi), and v itself at least lo.
-int64_t clamp_pair(int64_t v, int64_t lo, int64_t hi) {
-  v = std::max(v, lo);
-  if (v >= hi - 0x10000) v = hi - 0x10001;
-  return std::max(v, lo);
-}
-
 int fold_index(int v, int period) {
   const int r = v % period;
   return r < 0 ? r + period : r;

@@ -35,6 +35,15 @@ void pb_get_tmap_neighborhood(picture* p, PictureLayerType plane, long x, long y
 // The bilinear blend of such a neighbourhood, all four 8-bit channels.
 uint32_t interpolate_neighborhood(const uint32_t* top, const uint32_t* bottom, unsigned short fx,
                                   unsigned short fy);
+// The blends of that neighbourhood (no bounds, no shift) at count 16.16 positions (x[i], y[i]) into
+// out[i], bit for bit as the two calls above give them, reading each tile's memory straight while
+// the positions stay inside it. False, nothing written, for a picture lacking the plane.
+bool pb_get_tmap_points(picture* p, PictureLayerType plane, const long* x, const long* y, int count,
+                        uint32_t* out);
+// The same at the count positions (x + i * dx, y + i * dy), i from 0: runs of positions whose squares
+// lie inside one tile and need no clamping are blended straight from its memory.
+bool pb_get_tmap_line(picture* p, PictureLayerType plane, long x, long y, long dx, long dy, int count,
+                      uint32_t* out);
 // The colour plane blended at a 16.16 position, all four channels.
 uint32_t pb_get_tmap_alpha(picture* p, long x, long y);
 
