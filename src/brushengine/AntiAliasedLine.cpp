@@ -117,10 +117,11 @@ uint32_t FloatBits(float f) {
 
 // The fractions' common end: width scaling, then the segment's end columns. A forward segment
 // joins its previous segment at its first column, a backward one at its last.
-void Finish(int* f, int n, int32_t start, int32_t end, int32_t width, bool pickup, bool first, bool last,
-            bool forward) {
+inline void Finish(int* f, int n, int32_t start, int32_t end, int32_t width, bool pickup, bool first, bool last,
+                   bool forward) {
   if (!pickup && width <= 65536)
     for (int i = 0; i < n; ++i) f[i] = int((int64_t(f[i]) * width) >> 16);
+  if (!first && !last) return;
   const int e0 = (FloorFix(start + 65536) - start) >> 8;
   const int e1 = (end - FloorFix(end - 1)) >> 8;
   for (int i = 0; i < n; ++i) {
@@ -131,6 +132,24 @@ void Finish(int* f, int n, int32_t start, int32_t end, int32_t width, bool picku
 
 int TopHalf(int32_t top) { return (FloorFix(top + 65536) - top) >> 9; }
 int BottomHalf(int32_t bottom) { return (bottom - FloorFix(bottom - 1)) >> 9; }
+
+// One column's fractions for a band from row rt to rb (one, two or three rows); returns the count.
+inline int ColumnFractions(int32_t top, int32_t bottom, int32_t rt, int32_t rb, int32_t start, int32_t end,
+                           int32_t width, bool pickup, bool first, bool last, bool forward, int* f) {
+  int n;
+  if (rb <= rt) {
+    f[0] = 2 * TopHalf(top);
+    n = 1;
+  } else if (rb == rt + 1) {
+    f[0] = 2 * TopHalf(top), f[1] = 2 * BottomHalf(bottom);
+    n = 2;
+  } else {
+    f[0] = TopHalf(top), f[1] = std::min(255, (bottom - top) >> 8), f[2] = BottomHalf(bottom);
+    n = 3;
+  }
+  Finish(f, n, start, end, width, pickup, first, last, forward);
+  return n;
+}
 
 }  // namespace
 
@@ -516,47 +535,80 @@ void CAntiAliasedLine::Inner(bool steep, float x0, float y0, float w0, float t0,
   }
 
   const bool forward = t1 - t0 > 0;
-  for (int32_t c = first; c < end; ++c) {
-    CPixel colour = c0;
-    if (!pickup) {
-      if (override_depth) {
-        colour.v = uint32_t((depth + 8192) >> 14);
-      } else if (c != firstColumn) {
-        colour.v = 0;
-        for (int i = 0; i < 3; ++i)
-          colour.v |= uint32_t(std::clamp((channel[i] + 32768) >> 16, 0, 255)) << (16 - 8 * i);
+  // The column walk, with the pixel's treatment chosen once a segment: the common cases (colour
+  // pick-up, the plain colour mix) inline, the rest through Cover.
+  auto run = [&](auto pick, auto&& cover) {
+    constexpr bool kPickup = decltype(pick)::value;
+    int32_t b = B, w = W, t = T;
+    int32_t ch[3] = {channel[0], channel[1], channel[2]};
+    int64_t z = depth;
+    for (int32_t c = first; c < end; ++c) {
+      CPixel colour = c0;
+      if (!kPickup) {
+        if (override_depth) {
+          colour.v = uint32_t((z + 8192) >> 14);
+        } else if (c != firstColumn) {
+          colour.v = 0;
+          for (int i = 0; i < 3; ++i)
+            colour.v |= uint32_t(std::clamp((ch[i] + 32768) >> 16, 0, 255)) << (16 - 8 * i);
+        }
       }
+      int32_t width = w;
+      if (proc) proc(procData, t, colour, width);
+      if (width > 0 || kPickup) {
+        const int32_t Ytop = b - H, Ybot = b + H;
+        const int32_t rt = Ytop >> 16, rb = ((Ybot + 65535) >> 16) - 1;
+        int f[3] = {};
+        const int n = ColumnFractions(Ytop, Ybot, rt, rb, A0, A1, width, kPickup, c == firstColumn,
+                                      c == lastColumn, forward, f);
+        for (int i = 0; i < n; ++i) {
+          const int32_t row = rt + i;
+          if (testMinor && (row < mlo || row >= mhi)) continue;
+          cover(short(steep ? row : c), short(steep ? c : row), f[i], colour);
+        }
+      }
+      b += slopeB, w += slopeW, t += slopeT;
+      for (int i = 0; i < 3; ++i) ch[i] += channelSlope[i];
+      z = int64_t(double(z) + depthSlope);
     }
-    int32_t width = W;
-    if (proc) proc(procData, T, colour, width);
-    if (width > 0 || pickup) {
-      const int32_t Ytop = B - H, Ybot = B + H;
-      const int32_t rt = Ytop >> 16, rb = ((Ybot + 65535) >> 16) - 1;
-      const bool isFirst = c == firstColumn, isLast = c == lastColumn;
-      int f[3] = {};
-      int n;
-      if (rb <= rt) {
-        calc_fractions_1_pixel_case(Ytop, Ybot, A0, A1, width, pickup, isFirst, isLast, forward, f[0]);
-        n = 1;
-      } else if (rb == rt + 1) {
-        calc_fractions_2_pixel_case(Ytop, Ybot, A0, A1, width, pickup, isFirst, isLast, forward, f[0], f[1]);
-        n = 2;
-      } else {
-        calc_fractions_3_pixel_case(Ytop, Ybot, A0, A1, width, pickup, isFirst, isLast, forward, f[0], f[1],
-                                    f[2]);
-        n = 3;
-      }
-      for (int i = 0; i < n; ++i) {
-        const int32_t row = rt + i;
-        if (testMinor && (row < mlo || row >= mhi)) continue;
-        const short h = short(steep ? row : c), v = short(steep ? c : row);
-        Cover(h, v, f[i], colour, pickup, dh, dv, selection);
-      }
+  };
+  const BrushStateRec* state = pBSR;
+  if (pickup) {
+    if (tilePicture && !override_depth && !(state && (state->pick_up_underlying || state->layer_alpha_write))) {
+      // Summed in locals, in the same order as SumColor.
+      float red = sumRed, green = sumGreen, blue = sumBlue, weight = sumWeight;
+      const CPicture& view = *tilePicture;
+      run(std::true_type{}, [&](short h, short v, int fraction, CPixel) {
+        const uint32_t pixel = view.RowPointer(v)[h].v;
+        const float k = float(fraction) / 65536;
+        red += float(pixel_red(pixel)) * k;
+        green += float(pixel_green(pixel)) * k;
+        blue += float(pixel_blue(pixel)) * k;
+        weight += k;
+      });
+      sumRed = red, sumGreen = green, sumBlue = blue, sumWeight = weight;
+      return;
     }
-    B += slopeB, W += slopeW, T += slopeT;
-    for (int i = 0; i < 3; ++i) channel[i] += channelSlope[i];
-    depth = int64_t(double(depth) + depthSlope);
+    run(std::true_type{}, [&](short h, short v, int fraction, CPixel colour) {
+      Cover(h, v, fraction, colour, true, dh, dv, selection);
+    });
+    return;
   }
+  const AntiAliasedLineHooks& hooks = anti_aliased_line_hooks();
+  const int mode = hooks.plain_mix_mode && !override_depth ? hooks.plain_mix_mode() : 0;
+  if (mode && tilePicture && !waterPicture && !maskByteOnly && !tileMask && hooks.new_brush_mix) {
+    const CPicture& view = *tilePicture;
+    run(std::false_type{}, [&](short h, short v, int fraction, CPixel colour) {
+      long amount = long(fraction) * 257;
+      if (selection) selection_multiply(selection, short(h + dh), short(v + dv), amount);
+      CPixel& p = view.RowPointer(v)[h];
+      p = plain_brush_mix(colour, p, amount, mode);
+    });
+    return;
+  }
+  run(std::false_type{}, [&](short h, short v, int fraction, CPixel colour) {
+    Cover(h, v, fraction, colour, false, dh, dv, selection);
+  });
 }
 
 void CAntiAliasedLine::Cover(short h, short v, int fraction, CPixel colour, bool pickup, short dh, short dv,

@@ -29,7 +29,28 @@ struct AntiAliasedLineHooks {
   CPixel (*new_brush_mix)(CPixel source, CPixel destination, long amount) = nullptr;
   uint8_t (*new_brush_mask_mix)(uint8_t source, uint8_t destination, long amount) = nullptr;
   bool (*next_wrap_around_alias)(short& index, float& x, float& y, picture* p) = nullptr;
+  // The mix mode under which new_brush_mix is plain_brush_mix for now, 0 when it is not: asked
+  // once a segment, so that the pixel loop mixes inline.
+  int (*plain_mix_mode)() = nullptr;
 };
+
+// The colour mix without depths or transparency words: each channel moves towards the source by
+// amount (16.16); mode 2 scales the amount by the destination's top byte, any other mode but 1 by
+// its complement.
+inline CPixel plain_brush_mix(CPixel source, CPixel destination, long amount, int mode) {
+  const int32_t top = int32_t(destination.v >> 24);
+  int32_t w = int32_t(amount);
+  if (mode != 1) {
+    const int32_t t = (mode == 2 ? top : 255 - top) * int32_t(amount);
+    w = (t + (t >> 8)) >> 8;
+  }
+  auto mix = [&](int shift) {
+    const int32_t d = int32_t((destination.v >> shift) & 0xFF);
+    const int32_t s = int32_t((source.v >> shift) & 0xFF);
+    return uint32_t((d + (((s - d) * w + 32768) >> 16)) & 0xFF) << shift;
+  };
+  return CPixel{(destination.v & 0xFF000000u) | mix(16) | mix(8) | mix(0)};
+}
 
 AntiAliasedLineHooks& anti_aliased_line_hooks();
 

@@ -464,5 +464,6 @@ void install_anti_aliased_line_hooks() {
   AntiAliasedLineHooks& h = anti_aliased_line_hooks();
   h.new_brush_mix = NewBrushMix;
   h.new_brush_mask_mix = NewBrushMaskMix;
+  h.plain_mix_mode = PlainMixMode;
   h.next_wrap_around_alias = CBrush::NextWrapAroundAlias;
 }
