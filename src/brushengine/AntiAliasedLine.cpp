@@ -258,7 +258,8 @@ bool CAntiAliasedLine::PictureLineTo(float x0, float y0, float w0, CPixel c0, fl
   }
 
   const bool mask_target = MaskTarget();
-  if (pickup) {
+  const bool sums = pickup || pickAndDraw;
+  if (sums) {
     if (override_depth) sumDepth = 0;
     else if (mask_target) sumByte = 0;
     else sumRed = sumGreen = sumBlue = 0;
@@ -294,7 +295,7 @@ bool CAntiAliasedLine::PictureLineTo(float x0, float y0, float w0, CPixel c0, fl
     hooks.next_wrap_around_alias(end_wrap, x1, y1, picture_);
   }
 
-  if (!pickup) return true;
+  if (!sums) return true;
   if (sumWeight == 0) return false;
   const float k = 1 / sumWeight;
   if (override_depth) {
@@ -309,6 +310,30 @@ bool CAntiAliasedLine::PictureLineTo(float x0, float y0, float w0, CPixel c0, fl
     *pickupColor = channel(k * sumRed) << 16 | channel(k * sumGreen) << 8 | channel(k * sumBlue);
   }
   return true;
+}
+
+bool CAntiAliasedLine::CanPickUpAndDraw() const {
+  if (!picture_ || proc || override_depth || MaskTarget()) return false;
+  if (picture_ != canvas_ && picture_->kind == kCruiserWatercolour) return false;
+  const BrushStateRec* state = pBSR;
+  if (state && (state->pick_up_underlying || state->layer_alpha_write)) return false;
+  const AntiAliasedLineHooks& hooks = anti_aliased_line_hooks();
+  if (!hooks.new_brush_mix || !hooks.plain_mix_mode || !hooks.plain_mix_mode()) return false;
+  if (hooks.next_wrap_around_alias) {
+    short wrap = 0;
+    float x = 0, y = 0;
+    if (hooks.next_wrap_around_alias(wrap, x, y, picture_)) return false;
+  }
+  return true;
+}
+
+bool CAntiAliasedLine::PickUpAndDraw(float x0, float y0, float w0, CPixel c0, float x1, float y1, float w1,
+                                     CPixel c1, CRect& changed) {
+  // A pixel read after its own painting would pick up the new paint: no alias may come back.
+  pickAndDraw = true;
+  const bool any = PictureLineTo(x0, y0, w0, c0, x1, y1, w1, c1, changed, false);
+  pickAndDraw = false;
+  return any;
 }
 
 void CAntiAliasedLine::LineToRect(float x0, float y0, float x1, float y1, CRect& r) const {
@@ -537,8 +562,8 @@ void CAntiAliasedLine::Inner(bool steep, float x0, float y0, float w0, float t0,
   const bool forward = t1 - t0 > 0;
   // The column walk, with the pixel's treatment chosen once a segment: the common cases (colour
   // pick-up, the plain colour mix) inline, the rest through Cover.
-  auto run = [&](auto pick, auto&& cover) {
-    constexpr bool kPickup = decltype(pick)::value;
+  auto run = [&](auto pick, auto fuse, auto&& cover) {
+    constexpr bool kPickup = decltype(pick)::value, kFused = decltype(fuse)::value;
     int32_t b = B, w = W, t = T;
     int32_t ch[3] = {channel[0], channel[1], channel[2]};
     int64_t z = depth;
@@ -555,58 +580,82 @@ void CAntiAliasedLine::Inner(bool steep, float x0, float y0, float w0, float t0,
       }
       int32_t width = w;
       if (proc) proc(procData, t, colour, width);
-      if (width > 0 || kPickup) {
+      if (width > 0 || kPickup || kFused) {
         const int32_t Ytop = b - H, Ybot = b + H;
         const int32_t rt = Ytop >> 16, rb = ((Ybot + 65535) >> 16) - 1;
-        int f[3] = {};
+        int f[3] = {}, g[3] = {};
         const int n = ColumnFractions(Ytop, Ybot, rt, rb, A0, A1, width, kPickup, c == firstColumn,
                                       c == lastColumn, forward, f);
+        if (kFused)
+          ColumnFractions(Ytop, Ybot, rt, rb, A0, A1, width, true, c == firstColumn, c == lastColumn, forward, g);
         for (int i = 0; i < n; ++i) {
           const int32_t row = rt + i;
           if (testMinor && (row < mlo || row >= mhi)) continue;
-          cover(short(steep ? row : c), short(steep ? c : row), f[i], colour);
+          const short h = short(steep ? row : c), v = short(steep ? c : row);
+          if constexpr (kFused) cover(h, v, g[i], width > 0, f[i], colour);
+          else cover(h, v, f[i], colour);
         }
       }
       b += slopeB, w += slopeW, t += slopeT;
-      for (int i = 0; i < 3; ++i) ch[i] += channelSlope[i];
-      z = int64_t(double(z) + depthSlope);
+      // Picking up reads no colour; a zero slope leaves the depth as it is.
+      if (!kPickup)
+        for (int i = 0; i < 3; ++i) ch[i] += channelSlope[i];
+      if (depthSlope != 0) z = int64_t(double(z) + depthSlope);
     }
   };
   const BrushStateRec* state = pBSR;
-  if (pickup) {
-    if (tilePicture && !override_depth && !(state && (state->pick_up_underlying || state->layer_alpha_write))) {
-      // Summed in locals, in the same order as SumColor.
-      float red = sumRed, green = sumGreen, blue = sumBlue, weight = sumWeight;
-      const CPicture& view = *tilePicture;
-      run(std::true_type{}, [&](short h, short v, int fraction, CPixel) {
-        const uint32_t pixel = view.RowPointer(v)[h].v;
-        const float k = float(fraction) / 65536;
-        red += float(pixel_red(pixel)) * k;
-        green += float(pixel_green(pixel)) * k;
-        blue += float(pixel_blue(pixel)) * k;
-        weight += k;
-      });
-      sumRed = red, sumGreen = green, sumBlue = blue, sumWeight = weight;
-      return;
-    }
-    run(std::true_type{}, [&](short h, short v, int fraction, CPixel colour) {
-      Cover(h, v, fraction, colour, true, dh, dv, selection);
-    });
-    return;
-  }
+  const bool plainPickup =
+      tilePicture && !override_depth && !(state && (state->pick_up_underlying || state->layer_alpha_write));
+  // Summed in locals, in the same order as SumColor.
+  float red = sumRed, green = sumGreen, blue = sumBlue, weight = sumWeight;
+  auto sum = [&](uint32_t pixel, int fraction) {
+    const float k = float(fraction) / 65536;
+    red += float(pixel_red(pixel)) * k;
+    green += float(pixel_green(pixel)) * k;
+    blue += float(pixel_blue(pixel)) * k;
+    weight += k;
+  };
   const AntiAliasedLineHooks& hooks = anti_aliased_line_hooks();
-  const int mode = hooks.plain_mix_mode && !override_depth ? hooks.plain_mix_mode() : 0;
-  if (mode && tilePicture && !waterPicture && !maskByteOnly && !tileMask && hooks.new_brush_mix) {
+  const int mode = !pickup && hooks.plain_mix_mode && !override_depth ? hooks.plain_mix_mode() : 0;
+  const bool plainMix = mode && tilePicture && !waterPicture && !maskByteOnly && !tileMask && hooks.new_brush_mix;
+  auto mix = [&](CPixel& p, short h, short v, int fraction, CPixel colour) {
+    long amount = long(fraction) * 257;
+    if (selection) selection_multiply(selection, short(h + dh), short(v + dv), amount);
+    p = plain_brush_mix(colour, p, amount, mode);
+  };
+
+  if (pickAndDraw && !pickup && plainPickup && plainMix) {
     const CPicture& view = *tilePicture;
-    run(std::false_type{}, [&](short h, short v, int fraction, CPixel colour) {
-      long amount = long(fraction) * 257;
-      if (selection) selection_multiply(selection, short(h + dh), short(v + dv), amount);
+    run(std::false_type{}, std::true_type{}, [&](short h, short v, int pick, bool draw, int fraction, CPixel colour) {
       CPixel& p = view.RowPointer(v)[h];
-      p = plain_brush_mix(colour, p, amount, mode);
+      sum(p.v, pick);
+      if (draw) mix(p, h, v, fraction, colour);
+    });
+    sumRed = red, sumGreen = green, sumBlue = blue, sumWeight = weight;
+    return;
+  }
+  if (pickup || pickAndDraw) {
+    // Otherwise the pick-up reads the whole tile's share before the drawing paints it.
+    if (plainPickup) {
+      const CPicture& view = *tilePicture;
+      run(std::true_type{}, std::false_type{},
+          [&](short h, short v, int fraction, CPixel) { sum(view.RowPointer(v)[h].v, fraction); });
+      sumRed = red, sumGreen = green, sumBlue = blue, sumWeight = weight;
+    } else {
+      run(std::true_type{}, std::false_type{}, [&](short h, short v, int fraction, CPixel colour) {
+        Cover(h, v, fraction, colour, true, dh, dv, selection);
+      });
+    }
+    if (pickup) return;
+  }
+  if (plainMix) {
+    const CPicture& view = *tilePicture;
+    run(std::false_type{}, std::false_type{}, [&](short h, short v, int fraction, CPixel colour) {
+      mix(view.RowPointer(v)[h], h, v, fraction, colour);
     });
     return;
   }
-  run(std::false_type{}, [&](short h, short v, int fraction, CPixel colour) {
+  run(std::false_type{}, std::false_type{}, [&](short h, short v, int fraction, CPixel colour) {
     Cover(h, v, fraction, colour, false, dh, dv, selection);
   });
 }

@@ -76,6 +76,14 @@ class CAntiAliasedLine {
   // Picking up: false when nothing was covered, else the average goes to the SetColor pixel.
   bool PictureLineTo(float x0, float y0, float w0, CPixel c0, float x1, float y1, float w1, CPixel c1,
                      CRect& changed, bool pickup);
+  // Whether PickUpAndDraw may stand for a pick-up followed by a drawing of the same segment: plain
+  // colours through the plain mix, no per-column proc, no wrap-around alias that could meet a
+  // pixel twice.
+  bool CanPickUpAndDraw() const;
+  // Picks up under the segment and draws it in one walk, each pixel read just before it is
+  // painted; returns as the pick-up does. Only where CanPickUpAndDraw says so.
+  bool PickUpAndDraw(float x0, float y0, float w0, CPixel c0, float x1, float y1, float w1, CPixel c1,
+                     CRect& changed);
   // The pixels the segment will touch, within the context rectangle; null for none.
   void LineToRect(float x0, float y0, float x1, float y1, CRect& r) const;
   static void LineToTileProc(contextinfo* context, tileinfo* tile);
@@ -111,6 +119,7 @@ class CAntiAliasedLine {
   void* procData;
   AntiAliasedLineProc proc;
   CLineState* lineState;
+  bool pickAndDraw = false;  // PickUpAndDraw's walk: the drawing sums what it covers first
 };
 
 // Scales amount by the selection at canvas (h, v) under selection modes 2 and 3.
