@@ -115,6 +115,13 @@ uint32_t FloatBits(float f) {
   return v;
 }
 
+// joint_fraction, inlined into the pixel loops.
+inline int JointFraction(int e, int f) {
+  const int g = 256 - (((256 - e) * f) >> 8);
+  const int s = g == 0 ? 256 : (e * (65536 / g)) >> 8;
+  return (s * f) >> 8;
+}
+
 // The fractions' common end: width scaling, then the segment's end columns. A forward segment
 // joins its previous segment at its first column, a backward one at its last.
 inline void Finish(int* f, int n, int32_t start, int32_t end, int32_t width, bool pickup, bool first, bool last,
@@ -125,8 +132,8 @@ inline void Finish(int* f, int n, int32_t start, int32_t end, int32_t width, boo
   const int e0 = (FloorFix(start + 65536) - start) >> 8;
   const int e1 = (end - FloorFix(end - 1)) >> 8;
   for (int i = 0; i < n; ++i) {
-    if (first) f[i] = forward ? joint_fraction(e0, f[i]) : (e0 * f[i]) >> 8;
-    if (last) f[i] = forward ? (e1 * f[i]) >> 8 : joint_fraction(e1, f[i]);
+    if (first) f[i] = forward ? JointFraction(e0, f[i]) : (e0 * f[i]) >> 8;
+    if (last) f[i] = forward ? (e1 * f[i]) >> 8 : JointFraction(e1, f[i]);
   }
 }
 
@@ -153,11 +160,7 @@ inline int ColumnFractions(int32_t top, int32_t bottom, int32_t rt, int32_t rb, 
 
 }  // namespace
 
-int joint_fraction(int e, int f) {
-  const int g = 256 - (((256 - e) * f) >> 8);
-  const int s = g == 0 ? 256 : (e * (65536 / g)) >> 8;
-  return (s * f) >> 8;
-}
+int joint_fraction(int e, int f) { return JointFraction(e, f); }
 
 void calc_fractions_1_pixel_case(int32_t top, int32_t, int32_t start, int32_t end, int32_t width, bool pickup,
                                  bool first, bool last, bool forward, int& a) {
