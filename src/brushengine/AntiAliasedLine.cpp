@@ -115,30 +115,52 @@ uint32_t FloatBits(float f) {
   return v;
 }
 
+// joint_fraction, inlined into the pixel loops.
+inline int JointFraction(int e, int f) {
+  const int g = 256 - (((256 - e) * f) >> 8);
+  const int s = g == 0 ? 256 : (e * (65536 / g)) >> 8;
+  return (s * f) >> 8;
+}
+
 // The fractions' common end: width scaling, then the segment's end columns. A forward segment
 // joins its previous segment at its first column, a backward one at its last.
-void Finish(int* f, int n, int32_t start, int32_t end, int32_t width, bool pickup, bool first, bool last,
-            bool forward) {
+inline void Finish(int* f, int n, int32_t start, int32_t end, int32_t width, bool pickup, bool first, bool last,
+                   bool forward) {
   if (!pickup && width <= 65536)
     for (int i = 0; i < n; ++i) f[i] = int((int64_t(f[i]) * width) >> 16);
+  if (!first && !last) return;
   const int e0 = (FloorFix(start + 65536) - start) >> 8;
   const int e1 = (end - FloorFix(end - 1)) >> 8;
   for (int i = 0; i < n; ++i) {
-    if (first) f[i] = forward ? joint_fraction(e0, f[i]) : (e0 * f[i]) >> 8;
-    if (last) f[i] = forward ? (e1 * f[i]) >> 8 : joint_fraction(e1, f[i]);
+    if (first) f[i] = forward ? JointFraction(e0, f[i]) : (e0 * f[i]) >> 8;
+    if (last) f[i] = forward ? (e1 * f[i]) >> 8 : JointFraction(e1, f[i]);
   }
 }
 
 int TopHalf(int32_t top) { return (FloorFix(top + 65536) - top) >> 9; }
 int BottomHalf(int32_t bottom) { return (bottom - FloorFix(bottom - 1)) >> 9; }
 
+// One column's fractions for a band from row rt to rb (one, two or three rows); returns the count.
+inline int ColumnFractions(int32_t top, int32_t bottom, int32_t rt, int32_t rb, int32_t start, int32_t end,
+                           int32_t width, bool pickup, bool first, bool last, bool forward, int* f) {
+  int n;
+  if (rb <= rt) {
+    f[0] = 2 * TopHalf(top);
+    n = 1;
+  } else if (rb == rt + 1) {
+    f[0] = 2 * TopHalf(top), f[1] = 2 * BottomHalf(bottom);
+    n = 2;
+  } else {
+    f[0] = TopHalf(top), f[1] = std::min(255, (bottom - top) >> 8), f[2] = BottomHalf(bottom);
+    n = 3;
+  }
+  Finish(f, n, start, end, width, pickup, first, last, forward);
+  return n;
+}
+
 }  // namespace
 
-int joint_fraction(int e, int f) {
-  const int g = 256 - (((256 - e) * f) >> 8);
-  const int s = g == 0 ? 256 : (e * (65536 / g)) >> 8;
-  return (s * f) >> 8;
-}
+int joint_fraction(int e, int f) { return JointFraction(e, f); }
 
 void calc_fractions_1_pixel_case(int32_t top, int32_t, int32_t start, int32_t end, int32_t width, bool pickup,
                                  bool first, bool last, bool forward, int& a) {
@@ -239,7 +261,8 @@ bool CAntiAliasedLine::PictureLineTo(float x0, float y0, float w0, CPixel c0, fl
   }
 
   const bool mask_target = MaskTarget();
-  if (pickup) {
+  const bool sums = pickup || pickAndDraw;
+  if (sums) {
     if (override_depth) sumDepth = 0;
     else if (mask_target) sumByte = 0;
     else sumRed = sumGreen = sumBlue = 0;
@@ -275,7 +298,7 @@ bool CAntiAliasedLine::PictureLineTo(float x0, float y0, float w0, CPixel c0, fl
     hooks.next_wrap_around_alias(end_wrap, x1, y1, picture_);
   }
 
-  if (!pickup) return true;
+  if (!sums) return true;
   if (sumWeight == 0) return false;
   const float k = 1 / sumWeight;
   if (override_depth) {
@@ -290,6 +313,30 @@ bool CAntiAliasedLine::PictureLineTo(float x0, float y0, float w0, CPixel c0, fl
     *pickupColor = channel(k * sumRed) << 16 | channel(k * sumGreen) << 8 | channel(k * sumBlue);
   }
   return true;
+}
+
+bool CAntiAliasedLine::CanPickUpAndDraw() const {
+  if (!picture_ || proc || override_depth || MaskTarget()) return false;
+  if (picture_ != canvas_ && picture_->kind == kCruiserWatercolour) return false;
+  const BrushStateRec* state = pBSR;
+  if (state && (state->pick_up_underlying || state->layer_alpha_write)) return false;
+  const AntiAliasedLineHooks& hooks = anti_aliased_line_hooks();
+  if (!hooks.new_brush_mix || !hooks.plain_mix_mode || !hooks.plain_mix_mode()) return false;
+  if (hooks.next_wrap_around_alias) {
+    short wrap = 0;
+    float x = 0, y = 0;
+    if (hooks.next_wrap_around_alias(wrap, x, y, picture_)) return false;
+  }
+  return true;
+}
+
+bool CAntiAliasedLine::PickUpAndDraw(float x0, float y0, float w0, CPixel c0, float x1, float y1, float w1,
+                                     CPixel c1, CRect& changed) {
+  // A pixel read after its own painting would pick up the new paint: no alias may come back.
+  pickAndDraw = true;
+  const bool any = PictureLineTo(x0, y0, w0, c0, x1, y1, w1, c1, changed, false);
+  pickAndDraw = false;
+  return any;
 }
 
 void CAntiAliasedLine::LineToRect(float x0, float y0, float x1, float y1, CRect& r) const {
@@ -516,47 +563,104 @@ void CAntiAliasedLine::Inner(bool steep, float x0, float y0, float w0, float t0,
   }
 
   const bool forward = t1 - t0 > 0;
-  for (int32_t c = first; c < end; ++c) {
-    CPixel colour = c0;
-    if (!pickup) {
-      if (override_depth) {
-        colour.v = uint32_t((depth + 8192) >> 14);
-      } else if (c != firstColumn) {
-        colour.v = 0;
-        for (int i = 0; i < 3; ++i)
-          colour.v |= uint32_t(std::clamp((channel[i] + 32768) >> 16, 0, 255)) << (16 - 8 * i);
+  // The column walk, with the pixel's treatment chosen once a segment: the common cases (colour
+  // pick-up, the plain colour mix) inline, the rest through Cover.
+  auto run = [&](auto pick, auto fuse, auto&& cover) {
+    constexpr bool kPickup = decltype(pick)::value, kFused = decltype(fuse)::value;
+    int32_t b = B, w = W, t = T;
+    int32_t ch[3] = {channel[0], channel[1], channel[2]};
+    int64_t z = depth;
+    for (int32_t c = first; c < end; ++c) {
+      CPixel colour = c0;
+      if (!kPickup) {
+        if (override_depth) {
+          colour.v = uint32_t((z + 8192) >> 14);
+        } else if (c != firstColumn) {
+          colour.v = 0;
+          for (int i = 0; i < 3; ++i)
+            colour.v |= uint32_t(std::clamp((ch[i] + 32768) >> 16, 0, 255)) << (16 - 8 * i);
+        }
       }
+      int32_t width = w;
+      if (proc) proc(procData, t, colour, width);
+      if (width > 0 || kPickup || kFused) {
+        const int32_t Ytop = b - H, Ybot = b + H;
+        const int32_t rt = Ytop >> 16, rb = ((Ybot + 65535) >> 16) - 1;
+        int f[3] = {}, g[3] = {};
+        const int n = ColumnFractions(Ytop, Ybot, rt, rb, A0, A1, width, kPickup, c == firstColumn,
+                                      c == lastColumn, forward, f);
+        if (kFused)
+          ColumnFractions(Ytop, Ybot, rt, rb, A0, A1, width, true, c == firstColumn, c == lastColumn, forward, g);
+        for (int i = 0; i < n; ++i) {
+          const int32_t row = rt + i;
+          if (testMinor && (row < mlo || row >= mhi)) continue;
+          const short h = short(steep ? row : c), v = short(steep ? c : row);
+          if constexpr (kFused) cover(h, v, g[i], width > 0, f[i], colour);
+          else cover(h, v, f[i], colour);
+        }
+      }
+      b += slopeB, w += slopeW, t += slopeT;
+      // Picking up reads no colour; a zero slope leaves the depth as it is.
+      if (!kPickup)
+        for (int i = 0; i < 3; ++i) ch[i] += channelSlope[i];
+      if (depthSlope != 0) z = int64_t(double(z) + depthSlope);
     }
-    int32_t width = W;
-    if (proc) proc(procData, T, colour, width);
-    if (width > 0 || pickup) {
-      const int32_t Ytop = B - H, Ybot = B + H;
-      const int32_t rt = Ytop >> 16, rb = ((Ybot + 65535) >> 16) - 1;
-      const bool isFirst = c == firstColumn, isLast = c == lastColumn;
-      int f[3] = {};
-      int n;
-      if (rb <= rt) {
-        calc_fractions_1_pixel_case(Ytop, Ybot, A0, A1, width, pickup, isFirst, isLast, forward, f[0]);
-        n = 1;
-      } else if (rb == rt + 1) {
-        calc_fractions_2_pixel_case(Ytop, Ybot, A0, A1, width, pickup, isFirst, isLast, forward, f[0], f[1]);
-        n = 2;
-      } else {
-        calc_fractions_3_pixel_case(Ytop, Ybot, A0, A1, width, pickup, isFirst, isLast, forward, f[0], f[1],
-                                    f[2]);
-        n = 3;
-      }
-      for (int i = 0; i < n; ++i) {
-        const int32_t row = rt + i;
-        if (testMinor && (row < mlo || row >= mhi)) continue;
-        const short h = short(steep ? row : c), v = short(steep ? c : row);
-        Cover(h, v, f[i], colour, pickup, dh, dv, selection);
-      }
-    }
-    B += slopeB, W += slopeW, T += slopeT;
-    for (int i = 0; i < 3; ++i) channel[i] += channelSlope[i];
-    depth = int64_t(double(depth) + depthSlope);
+  };
+  const BrushStateRec* state = pBSR;
+  const bool plainPickup =
+      tilePicture && !override_depth && !(state && (state->pick_up_underlying || state->layer_alpha_write));
+  // Summed in locals, in the same order as SumColor.
+  float red = sumRed, green = sumGreen, blue = sumBlue, weight = sumWeight;
+  auto sum = [&](uint32_t pixel, int fraction) {
+    const float k = float(fraction) / 65536;
+    red += float(pixel_red(pixel)) * k;
+    green += float(pixel_green(pixel)) * k;
+    blue += float(pixel_blue(pixel)) * k;
+    weight += k;
+  };
+  const AntiAliasedLineHooks& hooks = anti_aliased_line_hooks();
+  const int mode = !pickup && hooks.plain_mix_mode && !override_depth ? hooks.plain_mix_mode() : 0;
+  const bool plainMix = mode && tilePicture && !waterPicture && !maskByteOnly && !tileMask && hooks.new_brush_mix;
+  auto mix = [&](CPixel& p, short h, short v, int fraction, CPixel colour) {
+    long amount = long(fraction) * 257;
+    if (selection) selection_multiply(selection, short(h + dh), short(v + dv), amount);
+    p = plain_brush_mix(colour, p, amount, mode);
+  };
+
+  if (pickAndDraw && !pickup && plainPickup && plainMix) {
+    const CPicture& view = *tilePicture;
+    run(std::false_type{}, std::true_type{}, [&](short h, short v, int pick, bool draw, int fraction, CPixel colour) {
+      CPixel& p = view.RowPointer(v)[h];
+      sum(p.v, pick);
+      if (draw) mix(p, h, v, fraction, colour);
+    });
+    sumRed = red, sumGreen = green, sumBlue = blue, sumWeight = weight;
+    return;
   }
+  if (pickup || pickAndDraw) {
+    // Otherwise the pick-up reads the whole tile's share before the drawing paints it.
+    if (plainPickup) {
+      const CPicture& view = *tilePicture;
+      run(std::true_type{}, std::false_type{},
+          [&](short h, short v, int fraction, CPixel) { sum(view.RowPointer(v)[h].v, fraction); });
+      sumRed = red, sumGreen = green, sumBlue = blue, sumWeight = weight;
+    } else {
+      run(std::true_type{}, std::false_type{}, [&](short h, short v, int fraction, CPixel colour) {
+        Cover(h, v, fraction, colour, true, dh, dv, selection);
+      });
+    }
+    if (pickup) return;
+  }
+  if (plainMix) {
+    const CPicture& view = *tilePicture;
+    run(std::false_type{}, std::false_type{}, [&](short h, short v, int fraction, CPixel colour) {
+      mix(view.RowPointer(v)[h], h, v, fraction, colour);
+    });
+    return;
+  }
+  run(std::false_type{}, std::false_type{}, [&](short h, short v, int fraction, CPixel colour) {
+    Cover(h, v, fraction, colour, false, dh, dv, selection);
+  });
 }
 
 void CAntiAliasedLine::Cover(short h, short v, int fraction, CPixel colour, bool pickup, short dh, short dv,

@@ -29,7 +29,28 @@ struct AntiAliasedLineHooks {
   CPixel (*new_brush_mix)(CPixel source, CPixel destination, long amount) = nullptr;
   uint8_t (*new_brush_mask_mix)(uint8_t source, uint8_t destination, long amount) = nullptr;
   bool (*next_wrap_around_alias)(short& index, float& x, float& y, picture* p) = nullptr;
+  // The mix mode under which new_brush_mix is plain_brush_mix for now, 0 when it is not: asked
+  // once a segment, so that the pixel loop mixes inline.
+  int (*plain_mix_mode)() = nullptr;
 };
+
+// The colour mix without depths or transparency words: each channel moves towards the source by
+// amount (16.16); mode 2 scales the amount by the destination's top byte, any other mode but 1 by
+// its complement.
+inline CPixel plain_brush_mix(CPixel source, CPixel destination, long amount, int mode) {
+  const int32_t top = int32_t(destination.v >> 24);
+  int32_t w = int32_t(amount);
+  if (mode != 1) {
+    const int32_t t = (mode == 2 ? top : 255 - top) * int32_t(amount);
+    w = (t + (t >> 8)) >> 8;
+  }
+  auto mix = [&](int shift) {
+    const int32_t d = int32_t((destination.v >> shift) & 0xFF);
+    const int32_t s = int32_t((source.v >> shift) & 0xFF);
+    return uint32_t((d + (((s - d) * w + 32768) >> 16)) & 0xFF) << shift;
+  };
+  return CPixel{(destination.v & 0xFF000000u) | mix(16) | mix(8) | mix(0)};
+}
 
 AntiAliasedLineHooks& anti_aliased_line_hooks();
 
@@ -55,6 +76,14 @@ class CAntiAliasedLine {
   // Picking up: false when nothing was covered, else the average goes to the SetColor pixel.
   bool PictureLineTo(float x0, float y0, float w0, CPixel c0, float x1, float y1, float w1, CPixel c1,
                      CRect& changed, bool pickup);
+  // Whether PickUpAndDraw may stand for a pick-up followed by a drawing of the same segment: plain
+  // colours through the plain mix, no per-column proc, no wrap-around alias that could meet a
+  // pixel twice.
+  bool CanPickUpAndDraw() const;
+  // Picks up under the segment and draws it in one walk, each pixel read just before it is
+  // painted; returns as the pick-up does. Only where CanPickUpAndDraw says so.
+  bool PickUpAndDraw(float x0, float y0, float w0, CPixel c0, float x1, float y1, float w1, CPixel c1,
+                     CRect& changed);
   // The pixels the segment will touch, within the context rectangle; null for none.
   void LineToRect(float x0, float y0, float x1, float y1, CRect& r) const;
   static void LineToTileProc(contextinfo* context, tileinfo* tile);
@@ -90,6 +119,7 @@ class CAntiAliasedLine {
   void* procData;
   AntiAliasedLineProc proc;
   CLineState* lineState;
+  bool pickAndDraw = false;  // PickUpAndDraw's walk: the drawing sums what it covers first
 };
 
 // Scales amount by the selection at canvas (h, v) under selection modes 2 and 3.

@@ -378,10 +378,13 @@ void CBristleBrush::PaintNextPoint(BrushTrackingState* previous, BrushTrackingSt
       // until then a liquid-ink bristle lays nothing.
     } else {
       const CPixel c0 = b.color;
+      // A colour-only bristle picks up and draws in one walk; the colour it lays does not depend
+      // on what it picks up.
+      const bool oneWalk = doColor && !doDepth && !pickUpOnly && line->CanPickUpAndDraw();
       line->SetLineState(b.hasLineState ? &b.lastSegment : nullptr);
       CPixel picked{0};
       line->SetColor(&picked);
-      if (!line->PictureLineTo(b.prevX, b.prevY, w0, c0, b.x, b.y, w1, c0, rect, true))
+      if (!oneWalk && !line->PictureLineTo(b.prevX, b.prevY, w0, c0, b.x, b.y, w1, c0, rect, true))
         picked = SampleUnder(fPicture, fCanvas, Fixed(b.x), Fixed(b.y));
 
       CPixel depth{kMidDepth};
@@ -412,7 +415,14 @@ void CBristleBrush::PaintNextPoint(BrushTrackingState* previous, BrushTrackingSt
       b.color = colour;
 
       line->SetLineState(b.hasLineState ? &b.lastSegment : nullptr);
-      if (doColor) line->PictureLineTo(b.prevX, b.prevY, w0, c0, b.x, b.y, w1, colour, rect, pickUpOnly);
+      if (oneWalk) {
+        // Nothing picked up means nothing painted: the point's sample still sees the old pixels.
+        line->SetColor(&picked);
+        if (!line->PickUpAndDraw(b.prevX, b.prevY, w0, c0, b.x, b.y, w1, colour, rect))
+          picked = SampleUnder(fPicture, fCanvas, Fixed(b.x), Fixed(b.y));
+      } else if (doColor) {
+        line->PictureLineTo(b.prevX, b.prevY, w0, c0, b.x, b.y, w1, colour, rect, pickUpOnly);
+      }
       if (doDepth) {
         SetDepthAmount(current);
         DepthPass pass;
@@ -464,5 +474,6 @@ void install_anti_aliased_line_hooks() {
   AntiAliasedLineHooks& h = anti_aliased_line_hooks();
   h.new_brush_mix = NewBrushMix;
   h.new_brush_mask_mix = NewBrushMaskMix;
+  h.plain_mix_mode = PlainMixMode;
   h.next_wrap_around_alias = CBrush::NextWrapAroundAlias;
 }

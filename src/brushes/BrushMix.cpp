@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "brushengine/AntiAliasedLine.h"
 #include "brushengine/ColourJitter.h"
 #include "brushengine/CloneMapping.h"
 #include "brushengine/HostRecords.h"
@@ -68,17 +69,12 @@ CPixel NewBrushMix(CPixel source, CPixel destination, long amount) {
     trans_mask_store(&word, alpha, r, g, b);
     return CPixel{word};
   }
-  const int32_t top = int32_t(destination.v >> 24);
-  int32_t w = int32_t(amount);
-  if (s.mix_mode != 1) {
-    const int32_t t = (s.mix_mode == 2 ? top : 255 - top) * int32_t(amount);
-    w = (t + (t >> 8)) >> 8;
-  }
-  auto mix = [&](int shift) {
-    const int32_t d = Channel(destination.v, shift);
-    return uint32_t((d + (((Channel(source.v, shift) - d) * w + 32768) >> 16)) & 0xFF) << shift;
-  };
-  return CPixel{(destination.v & 0xFF000000u) | mix(16) | mix(8) | mix(0)};
+  return plain_brush_mix(source, destination, amount, s.mix_mode);
+}
+
+int PlainMixMode() {
+  const BrushStateRec* s = pBSR;
+  return s && !s->depth_drawing && !s->layer_alpha_write ? s->mix_mode : 0;
 }
 
 uint8_t NewBrushMaskMix(uint8_t source, uint8_t destination, long amount) {

@@ -14,6 +14,9 @@ struct gradient_ramp {
 // Mixes source into destination by amount (16.16, 0..65536), by the brush state's mix mode;
 // depths while a depth line is drawn, transparency words on a layer that keeps them.
 CPixel NewBrushMix(CPixel source, CPixel destination, long amount);
+// The mix mode under which NewBrushMix is the plain colour mix now; 0 for depths and
+// transparency words.
+int PlainMixMode();
 uint8_t NewBrushMaskMix(uint8_t source, uint8_t destination, long amount);
 
 // The current gradient's colour at t (0..1); 0 without a ramp.
