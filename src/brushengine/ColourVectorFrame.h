@@ -194,6 +194,13 @@ int32_t grain_pen_weight(uint32_t p, uint32_t ge, uint32_t sigma, const RunForms
   return int32_t((p * ge * sigma * f.o257) >> 17);
 }
 
+// The 16-bit weight of the plain subtractive members (colour and mask alike).
+template <int Mode>
+uint32_t pen_subtractive_weight(uint32_t p, uint32_t sigma, const RunForms& f) {
+  if constexpr (Mode == 1) return (p * f.o65535 * 257) >> 16;
+  return ((p * sigma * f.o258) >> 8) & 0xFFFF;
+}
+
 // The bandpass coverage c (0 leaves the pixel): t = B - grain_cut, c = min(8t, 255).
 template <int Mode>
 uint32_t bandpass_coverage(uint32_t p, uint32_t sigma, uint32_t grain_cut, const RunForms& f) {

@@ -138,11 +138,7 @@ void density_run(VectorBrushMessage* m, BrushStateRec* s, Weigh weigh) {
 void pen_subtractive(VectorBrushMessage* m, BrushStateRec* s) {
   const RunForms f = capped_forms(*s);
   subtractive_run(m, s, [&](auto mode, int, uint32_t p, uint32_t sigma, uint32_t& w16) {
-    if constexpr (decltype(mode)::value == 1) {
-      w16 = (p * f.o65535 * 257) >> 16;
-    } else {
-      w16 = ((p * sigma * f.o258) >> 8) & 0xFFFF;
-    }
+    w16 = pen_subtractive_weight<decltype(mode)::value>(p, sigma, f);
     return true;
   });
 }

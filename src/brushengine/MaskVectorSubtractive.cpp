@@ -24,11 +24,7 @@ void subtractive_run(VectorBrushMessage* m, BrushStateRec* s, Weigh weigh) {
 void pen_subtractive_mask(VectorBrushMessage* m, BrushStateRec* s) {
   const RunForms f = colour_vector::capped_forms(*s);
   subtractive_run(m, s, [&](auto mode, int, uint32_t p, uint32_t sigma, uint32_t& w16) {
-    if constexpr (decltype(mode)::value == 1) {
-      w16 = (p * f.o65535 * 257) >> 16;
-    } else {
-      w16 = ((p * sigma * f.o258) >> 8) & 0xFFFF;
-    }
+    w16 = colour_vector::pen_subtractive_weight<decltype(mode)::value>(p, sigma, f);
     return true;
   });
 }
