@@ -14,7 +14,7 @@ constexpr ContentDomain kApplicationDomain = 0;
 constexpr ContentDomain kUserDomain = 3;
 
 // What the library needs of the contents manager above it; the workspace installs it. Until
-// then there is no base folder (paths are relative) and no digests are kept.
+// then there is no base folder (every path function answers false) and no digests are kept.
 struct BrushDiskHost {
   // The base folder of a domain without its trailing '/'; empty when there is none.
   std::string (*base_folder)(ContentDomain domain) = nullptr;
@@ -23,6 +23,8 @@ struct BrushDiskHost {
   // The variant file digests: the check deletes a file whose stored digest differs.
   bool (*check_tracker_key)(std::string const& path) = nullptr;
   void (*save_tracker_key)(std::string const& path) = nullptr;
+  // The current colours (0x00RRGGBB), for variants that save theirs; false when there are none.
+  bool (*current_colors)(uint32_t& foreground, uint32_t& background) = nullptr;
 };
 BrushDiskHost& brush_disk_host();
 
