@@ -24,9 +24,9 @@ enum BrushDabTypeSet : uint32_t {
   kDabResaturation = 1u << 15,
 };
 
-constexpr int32_t kLastDabType = 26;
-
 namespace brush_dab_types_detail {
+
+constexpr int32_t kLastDabType = 26;  // the table's last row
 
 constexpr std::array<uint32_t, kLastDabType + 1> make_sets() {
   std::array<uint32_t, kLastDabType + 1> sets{};
@@ -55,10 +55,10 @@ constexpr uint32_t kAboveSets = kDabComputed | kDabFeatureSize | kDabJitter | kD
 
 // The sets a dab type belongs to.
 constexpr uint32_t brush_dab_type_sets(int32_t dab_type) {
-  using namespace brush_dab_types_detail;
-  if (dab_type < 0) return kNegativeSets;
-  if (dab_type > kLastDabType) return kAboveSets;
-  return kSets[std::size_t(dab_type)];
+  namespace detail = brush_dab_types_detail;
+  if (dab_type < 0) return detail::kNegativeSets;
+  if (dab_type > detail::kLastDabType) return detail::kAboveSets;
+  return detail::kSets[std::size_t(dab_type)];
 }
 
 constexpr bool brush_dab_type_in(int32_t dab_type, uint32_t set) {
