@@ -1,0 +1,53 @@
+#include "app/VariantActivation.h"
+
+#include "app/Alerts.h"
+#include "brushengine/DabBuild.h"
+#include "brushlibrary/BrushCache.h"
+#include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/RenderedBrushUpdate.h"
+#include "brushlibrary/VariantSwitch.h"
+#include "kvcore/KVStringUTF8.h"
+#include "strokes/CaptureState.h"
+#include "strokes/CloneType.h"
+
+namespace {
+
+constexpr int32_t kCapturedDab = 3;
+constexpr short kProgressList = 1;
+constexpr short kBuildingBrushEntry = 3;
+
+bool plugin_brush_is_used(BrushDefinition const& d) { return d.pen_type > 99 || d.stroke_type > 9; }
+
+}  // namespace
+
+bool plugin_brush_is_loaded(unsigned char const*) { return false; }
+
+short build_brush(char** pen_picture, bool show_progress) {
+  auto* picture = reinterpret_cast<PenPicture>(pen_picture);
+  if (!show_progress) return build_brush(picture, nullptr);
+  const TKVStringUTF8 title(EntryText(kProgressList, kBuildingBrushEntry));
+  return build_brush(picture, &title);
+}
+
+void build_current_variant(bool interactive) {
+  // The current colours from a "SaveColors" variant join with the colour controls.
+  if (plugin_brush_is_used(bdef) && !plugin_brush_is_loaded(bdef.identifier)) {
+    stop_alert(kAlertPluginBrushMissing);
+    return;  // read but not activated: the previous dab stays
+  }
+  zap_penpic();
+  // A missing or unreadable picture leaves none; the engine's build then says so.
+  if (bdef.dab_type == kCapturedDab) try_reuse_dab_from_current_variant();
+  // Plug-in brush and floater data join here once plug-in brushes load.
+  set_clone_type(bdef.clone_type, true, false);
+  // The brush controls are reset here once they exist; until then only the derived globals.
+  rendered_brush_update();
+  if (pdef_modified()) build_brush(penpic_body, interactive);
+}
+
+void install_variant_activation() {
+  VariantSwitchHost& host = variant_switch_host();
+  host.build_current_variant = build_current_variant;
+  host.update_brush_cache = update_brush_cache;
+  host.plugin_brush_is_loaded = plugin_brush_is_loaded;
+}
