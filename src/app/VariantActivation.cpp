@@ -32,7 +32,8 @@ short build_brush(char** pen_picture, bool show_progress) {
 void build_current_variant(bool interactive) {
   // The current colours from a "SaveColors" variant join with the colour controls.
   if (plugin_brush_is_used(bdef) && !plugin_brush_is_loaded(bdef.identifier)) {
-    stop_alert(kAlertPluginBrushMissing);
+    ParamText(installed_category.c_str(), brush_library_name.c_str(), installed_variant.c_str(), nullptr);
+    stop_alrt(kAlertPluginBrushMissing);
     return;  // read but not activated: the previous dab stays
   }
   zap_penpic();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/Alerts.h"
@@ -19,12 +20,14 @@ namespace {
 class Recorder : public AlertPresenter {
  public:
   bool hasTemplate(short) const override { return true; }
-  short show(AlertKind, short id, const AlertTexts&) override {
+  short show(AlertKind, short id, const AlertTexts& texts) override {
     shown.push_back(id);
+    variant = texts[2];
     return 1;
   }
   void beep() override {}
   std::vector<short> shown;
+  std::string variant;
 };
 
 class VariantActivation : public testing::Test {
@@ -48,6 +51,7 @@ class VariantActivation : public testing::Test {
   }
   void TearDown() override {
     zap_penpic();
+    installed_variant.clear();
     SetAlertPresenter(nullptr);
   }
   Recorder recorder_;
@@ -60,12 +64,14 @@ TEST_F(VariantActivation, AMissingPluginBrushStopsWithItsAlert) {
   } cases[] = {{99, 9, false}, {100, 0, true}, {0, 10, true}, {-1, -1, false}};
   for (const Case& c : cases) {
     prepare();
+    installed_variant = "Ink Pen";
     bdef.pen_type = c.pen_type;
     bdef.stroke_type = c.stroke_type;
     char** picture = penpic_body;
     build_current_variant(true);
     if (c.plugin) {
-      EXPECT_EQ(recorder_.shown.size(), 1u);  // stop alert 566
+      EXPECT_EQ(recorder_.shown, std::vector<short>{kAlertPluginBrushMissing});
+      EXPECT_EQ(recorder_.variant, "Ink Pen");
       EXPECT_EQ(penpic_body, picture);  // nothing of the old brush changed
       EXPECT_EQ(clone_type, 0);
     } else {
