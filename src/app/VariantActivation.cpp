@@ -1,7 +1,10 @@
 #include "app/VariantActivation.h"
 
 #include "app/Alerts.h"
+#include "brushengine/ColourJitter.h"
 #include "brushengine/DabBuild.h"
+#include "brushengine/DabSampling.h"
+#include "brushengine/PenTypes.h"
 #include "brushlibrary/BrushCache.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/RenderedBrushUpdate.h"
@@ -22,6 +25,14 @@ bool plugin_brush_is_used(BrushDefinition const& d) { return d.pen_type > 99 || 
 
 bool plugin_brush_is_loaded(unsigned char const*) { return false; }
 
+void update_brush_globals() {
+  // The control globals join here with the brush controls; the engine's globals follow bdef now.
+  update_transform();
+  set_pen_type();
+  set_standard_store_level_procs();
+  rendered_brush_update();
+}
+
 short build_brush(char** pen_picture, bool show_progress) {
   auto* picture = reinterpret_cast<PenPicture>(pen_picture);
   if (!show_progress) return build_brush(picture, nullptr);
@@ -41,8 +52,8 @@ void build_current_variant(bool interactive) {
   if (bdef.dab_type == kCapturedDab) try_reuse_dab_from_current_variant();
   // Plug-in brush and floater data join here once plug-in brushes load.
   set_clone_type(bdef.clone_type, true, false);
-  // The brush controls are reset here once they exist; until then only the derived globals.
-  rendered_brush_update();
+  // The brush controls are reset here (interactive) once they exist; until then only the globals.
+  update_brush_globals();
   if (pdef_modified()) build_brush(penpic_body, interactive);
 }
 

@@ -6,6 +6,10 @@
 // user's action (the build shows progress); false for playback and automatic switches.
 void build_current_variant(bool interactive);
 
+// Brings the engine's globals in line with `bdef`: its transform, pen type, store levels and
+// brush object.
+void update_brush_globals();
+
 // Whether the plug-in brush `identifier` is loaded; no plug-in brushes are loaded yet.
 bool plugin_brush_is_loaded(unsigned char const* identifier);
 
