@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Alerts.h"
+#include "app/BrushEngineHost.h"
 #include "app/VariantActivation.h"
 #include "brushlibrary/BrushCache.h"
 #include "brushlibrary/BrushVariables.h"
@@ -91,6 +92,8 @@ TEST_F(VariantActivation, TheSwitchGetsActivationCacheAndPluginTest) {
   ASSERT_NE(variant_switch_host().plugin_brush_is_loaded, nullptr);
   EXPECT_FALSE(variant_switch_host().plugin_brush_is_loaded(reinterpret_cast<unsigned char const*>("\x03" "Ink")));
   variant_switch_host() = saved;
+  // The engine's builder asks for the pen picture again through its host.
+  EXPECT_EQ(brush_engine_host_functions().try_reuse_dab_from_current_variant, &try_reuse_dab_from_current_variant);
 }
 
 }  // namespace
