@@ -9,6 +9,7 @@
 #include "app/ShellGlobals.h"
 #include "brushengine/ColourJitter.h"
 #include "brushes/BrushInit.h"
+#include "brushlibrary/BrushCache.h"
 #include "brushlibrary/BrushVariables.h"
 #include "colour/CurrentColors.h"
 #include "materials/PaperGrain.h"
@@ -158,6 +159,7 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   f.GetDirectionalGrain = GetDirectionalGrain;
   f.RIP_memory_prep = RIP_memory_prep;
   f.touch_tile = touch_tile;
+  f.try_reuse_dab_from_current_variant = try_reuse_dab_from_current_variant;
   return f;
 }
 

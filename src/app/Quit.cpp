@@ -6,6 +6,7 @@
 
 #include "app/ShellGlobals.h"
 #include "app/Subsystems.h"
+#include "brushlibrary/BrushCache.h"
 #include "framework/StringTable.h"
 #include "workspace/ContentsManager.h"
 
@@ -25,6 +26,7 @@ bool AskQuitQuestions() {
 // What serialize_quit saves once nothing can be cancelled any more: the save
 // tasks of the subsystem table.
 void SaveQuitState() {
+  update_brush_cache();  // the variant as the user left it, before the preferences name it
   if (!write_quit_data()) std::fprintf(stderr, "jotterine: some preferences could not be saved\n");
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "brushlibrary/BrushDabTypes.h"
+
 struct XML_ParserStruct;  // the variant file's reader while a read is under way
 
 // Animator values of the expression settings (radius-animator and the others).
@@ -236,16 +238,32 @@ struct BrushDefinition {
   void zero_pcf_plugin_floater();
   void zero_pcf_plugin_brush();
 
-  bool is_computed_brush() const { return dab_type > 4; }
+  // Dab-type sets: BrushDabTypes.def.
+  bool is_computed_brush() const { return brush_dab_type_in(dab_type, kDabComputed); }
   bool is_eraser() const { return dab_type == 4; }
-  bool is_liquid_ink_brush() const { return InRange(dab_type, 14, 18); }
-  bool is_water_color_brush() const { return InRange(dab_type, 19, 23); }
+  bool is_liquid_ink_brush() const { return brush_dab_type_in(dab_type, kDabLiquidInk); }
+  bool is_liquid_ink_bristle_brush() const { return brush_dab_type_in(dab_type, kDabLiquidInkBristle); }
+  bool is_water_color_brush() const { return brush_dab_type_in(dab_type, kDabWaterColor); }
+  bool is_water_color_bristle_brush() const { return brush_dab_type_in(dab_type, kDabWaterColorBristle); }
+  bool is_computed_bristle_brush() const { return brush_dab_type_in(dab_type, kDabComputedBristle); }
+  bool is_deformable_bristle_brush() const { return brush_dab_type_in(dab_type, kDabDeformableBristle); }
+  bool use_deformable_media() const { return is_deformable_bristle_brush(); }
+  bool is_flat_brush() const { return brush_dab_type_in(dab_type, kDabFlat); }
+  bool is_palette_knife_brush() const { return brush_dab_type_in(dab_type, kDabPaletteKnife); }
+  bool is_digital_oil_brush() const { return brush_dab_type_in(dab_type, kDabDigitalOil); }
+  bool is_bristle_spray_brush() const { return dab_type == 8 || dab_type == 17 || dab_type == 22; }
+  bool uses_airbrush_controls() const { return brush_dab_type_in(dab_type, kDabAirbrushControls); }
+  bool uses_head_rotation() const { return brush_dab_type_in(dab_type, kDabHeadRotation); }
+  bool uses_feature_size() const { return brush_dab_type_in(dab_type, kDabFeatureSize); }
+  bool uses_jitter() const { return brush_dab_type_in(dab_type, kDabJitter); }
+  bool uses_resat() const { return stroke_type != kStrokeImageHose && brush_dab_type_in(dab_type, kDabResaturation); }
+  bool uses_angle_variance() const { return brush_dab_type_in(dab_type, kDabAngleVariance); }
+  // Method sets.
+  bool is_deformable_brush() const { return (behavior_flags & kDeformableBrush) != 0; }
+  // GrainWetSubtractive, WetRemoveDensity and WetDiffuseSubtractive on a plain dab, or watercolour.
+  bool is_wet_brush() const { return (dab_type <= 3 && InRange(pen_type, 22, 24)) || is_water_color_brush(); }
   bool is_digital_wet_brush() const { return InRange(pen_type, 35, 39); }
   bool is_marker_brush() const { return pen_type == 38 || pen_type == 39; }
-  bool is_flat_brush() const { return dab_type == 6 || dab_type == 15 || dab_type == 20 || dab_type == 25; }
-  bool is_palette_knife_brush() const { return dab_type == 7 || dab_type == 16 || dab_type == 21; }
-  bool is_digital_oil_brush() const { return InRange(dab_type, 24, 26); }
-  bool is_bristle_spray_brush() const { return dab_type == 8 || dab_type == 17 || dab_type == 22; }
 
  private:
   // a <= v <= b as one unsigned difference, so that a negative value is outside every range.

@@ -13,5 +13,8 @@ short clone_buf_height = 0;
 short clone_buf_width = 0;
 Rect wellbuf_rect{0, 0, 0, 0};
 
+char** penpic_body = nullptr;
 short penpic_nrows = 0;
 short penpic_ncols = 0;
+
+bool pdef_modified() { return bdef != built_bdef; }

@@ -25,6 +25,10 @@ extern short clone_buf_height;
 extern short clone_buf_width;
 extern Rect wellbuf_rect;
 
-// The captured dab picture's size.
+// The captured dab picture: a handle of penpic_nrows rows of penpic_ncols grey bytes, or none.
+extern char** penpic_body;
 extern short penpic_nrows;
 extern short penpic_ncols;
+
+// The current variant differs from the one its dab set was built from: it needs a build.
+bool pdef_modified();

@@ -2,6 +2,7 @@
 
 #include "app/Alerts.h"
 #include "app/TextFormat.h"
+#include "app/VariantActivation.h"
 #include "app/hooks/BrushDiskHooks.h"
 #include "brushengine/BrushEngineInit.h"
 #include "brushlibrary/BrushLibraryHost.h"
@@ -45,6 +46,7 @@ void install_brush_library_host() {
 
 bool startBrushSystem(AppContext&, std::string& error) {
   install_brush_library_host();
+  install_variant_activation();
   // The substitute brush's sources and their listeners exist from here on.
   subst_max_radius_log_source();
   subst_opacity_source();

@@ -1,0 +1,65 @@
+#include "app/VariantActivation.h"
+
+#include "app/Alerts.h"
+#include "brushengine/ColourJitter.h"
+#include "brushengine/DabBuild.h"
+#include "brushengine/DabSampling.h"
+#include "brushengine/PenTypes.h"
+#include "brushlibrary/BrushCache.h"
+#include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/RenderedBrushUpdate.h"
+#include "brushlibrary/VariantSwitch.h"
+#include "kvcore/KVStringUTF8.h"
+#include "strokes/CaptureState.h"
+#include "strokes/CloneType.h"
+
+namespace {
+
+constexpr int32_t kCapturedDab = 3;
+constexpr short kProgressList = 1;
+constexpr short kBuildingBrushEntry = 3;
+
+bool plugin_brush_is_used(BrushDefinition const& d) { return d.pen_type > 99 || d.stroke_type > 9; }
+
+}  // namespace
+
+bool plugin_brush_is_loaded(unsigned char const*) { return false; }
+
+void update_brush_globals() {
+  // The control globals join here with the brush controls; the engine's globals follow bdef now.
+  update_transform();
+  set_pen_type();
+  set_standard_store_level_procs();
+  rendered_brush_update();
+}
+
+short build_brush(char** pen_picture, bool show_progress) {
+  auto* picture = reinterpret_cast<PenPicture>(pen_picture);
+  if (!show_progress) return build_brush(picture, nullptr);
+  const TKVStringUTF8 title(EntryText(kProgressList, kBuildingBrushEntry));
+  return build_brush(picture, &title);
+}
+
+void build_current_variant(bool interactive) {
+  // The current colours from a "SaveColors" variant join with the colour controls.
+  if (plugin_brush_is_used(bdef) && !plugin_brush_is_loaded(bdef.identifier)) {
+    ParamText(installed_category.c_str(), brush_library_name.c_str(), installed_variant.c_str(), nullptr);
+    stop_alrt(kAlertPluginBrushMissing);
+    return;  // read but not activated: the previous dab stays
+  }
+  zap_penpic();
+  // A missing or unreadable picture leaves none; the engine's build then says so.
+  if (bdef.dab_type == kCapturedDab) try_reuse_dab_from_current_variant();
+  // Plug-in brush and floater data join here once plug-in brushes load.
+  set_clone_type(bdef.clone_type, true, false);
+  // The brush controls are reset here (interactive) once they exist; until then only the globals.
+  update_brush_globals();
+  if (pdef_modified()) build_brush(penpic_body, interactive);
+}
+
+void install_variant_activation() {
+  VariantSwitchHost& host = variant_switch_host();
+  host.build_current_variant = build_current_variant;
+  host.update_brush_cache = update_brush_cache;
+  host.plugin_brush_is_loaded = plugin_brush_is_loaded;
+}

@@ -1,0 +1,20 @@
+// Making the variant read into `bdef` the brush that paints, and the calls the variant switch
+// makes of it.
+#pragma once
+
+// Activates the variant now in `bdef`: its pen picture, clone type and dab. `interactive` is a
+// user's action (the build shows progress); false for playback and automatic switches.
+void build_current_variant(bool interactive);
+
+// Brings the engine's globals in line with `bdef`: its transform, pen type, store levels and
+// brush object.
+void update_brush_globals();
+
+// Whether the plug-in brush `identifier` is loaded; no plug-in brushes are loaded yet.
+bool plugin_brush_is_loaded(unsigned char const* identifier);
+
+// Builds the dab of `bdef` from `pen_picture`; 0 or the engine's error code.
+short build_brush(char** pen_picture, bool show_progress);
+
+// Hands build_current_variant, the brush cache and the plug-in test to the variant switch.
+void install_variant_activation();

@@ -1,0 +1,21 @@
+// The brush cache: the current variant as the user left it (unsaved changes included) is kept in
+// the user's contents, so that the next visit finds it so. Also the engine's way back to the
+// current variant's pen picture.
+#pragma once
+
+// Writes the cached variant file of (`category`, `variant`) of the current library from `bdef`,
+// then, for a captured dab with a pen picture, the user's pen picture, then the category data
+// naming the variant current. Every file is replaced whole, so a write that fails leaves the old
+// one; when the variant file fails nothing else is written. Keys are length-prefixed.
+bool save_brush_cache(unsigned char const* category, unsigned char const* variant);
+
+// Reads the pen picture of the current category and variant (the user's, else the shipped one)
+// into penpic_body; false, the globals unchanged, when there is none or it does not read.
+bool try_reuse_dab_from_current_variant();
+
+// The cache is written only for a variant in the list whose dab has been built, and never while
+// a script plays back.
+bool brush_cache_wanted(short variant_index);
+
+// Writes the installed variant's cache when it is wanted.
+void update_brush_cache();

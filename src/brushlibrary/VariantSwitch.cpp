@@ -1,0 +1,242 @@
+// Switching the current variant. Calls into what is not built yet (script tokens, the method
+// pop-up, the property bar, the variant label, the tool switch, the Brush Creator, the brush data
+// sources and the legacy update dispatch) are absent and marked "not built" where they join.
+
+#include "brushlibrary/VariantSwitch.h"
+
+#include "brushlibrary/BrushDefinition.h"
+#include "brushlibrary/BrushVariables.h"
+
+std::string brush_library_name;
+short variant_index = 0;
+std::string installed_category;
+std::string installed_variant;
+std::string lastSelectedCategoryKey;
+bool forceKeepCurrentVariant = false;
+BrushSelectorList brush_selector;
+BrushSelectorList variant_selector;
+VariantSelectionKeys current_brush_selection;
+
+VariantSwitchHost& variant_switch_host() {
+  static VariantSwitchHost host;
+  return host;
+}
+
+bool BrushSelectorList::select_key(std::string const& key) {
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (cells[i].key == key) {
+      selected = static_cast<int>(i);
+      return true;
+    }
+  return false;
+}
+
+SelectorCell const* BrushSelectorList::selected_cell() const {
+  if (selected < 0 || selected >= static_cast<int>(cells.size())) return nullptr;
+  return &cells[static_cast<size_t>(selected)];
+}
+
+void VariantSelectionKeys::setVariant(int index) {
+  if (index < 1 || index > static_cast<int>(variant_selector.cells.size())) return;
+  SelectorCell const& cell = variant_selector.cells[static_cast<size_t>(index - 1)];
+  if (!cell.key.empty()) variant_key = cell.key;
+  if (!cell.name.empty()) variant_name = cell.name;
+}
+
+namespace {
+
+void alert(bool wanted, short number, std::string const& p1, std::string const& p2, std::string const& p3 = {}) {
+  if (wanted && variant_switch_host().stop_alert) variant_switch_host().stop_alert(number, p1, p2, p3);
+}
+
+void update_brush_cache() {
+  if (variant_switch_host().update_brush_cache) variant_switch_host().update_brush_cache();
+}
+
+bool open_variant(BrushDefinition& into, std::string const& variant) {
+  auto open = variant_switch_host().open_variant_file;
+  return open && open(into, brush_library_name, current_brush_selection.category_key, variant);
+}
+
+void remember_installed() {
+  installed_category = current_brush_selection.category_key;
+  installed_variant = current_brush_selection.variant_key;
+}
+
+bool is_plugin_brush(BrushDefinition const& definition) {
+  return definition.stroke_type > 9 || definition.pen_type > 99;
+}
+
+// The brush selector's selection-changed handler.
+void brush_selector_changed() {
+  if (SelectorCell const* cell = brush_selector.selected_cell()) goto_brush_by_key(cell->key);
+}
+
+// The variant selector's selection-changed handler.
+void variant_selector_changed() {
+  if (variant_selector.selected >= 0) set_brush_variant(variant_selector.selected);
+}
+
+// Refills the variant selector for the current category and installs its remembered variant.
+void reset_variant_selector() {
+  variant_selector = {};
+  std::string remembered;
+  if (auto list = variant_switch_host().list_variants)
+    list(brush_library_name, current_brush_selection.category_key, variant_selector.cells, remembered);
+  if (variant_selector.cells.empty()) return;
+  if (remembered.empty() || !variant_selector.select_key(remembered)) variant_selector.selected = 0;
+  variant_selector_changed();
+}
+
+}  // namespace
+
+bool select_library(std::string const& library, bool alerts) {
+  if (library == brush_library_name && !brush_selector.cells.empty()) return true;
+  std::vector<SelectorCell> categories;
+  auto list = variant_switch_host().list_categories;
+  if (!list || !list(library, categories) || categories.empty()) {
+    alert(alerts, kAlertUnknownCategory, {}, library);
+    return false;
+  }
+  brush_library_name = library;
+  brush_selector = {};
+  brush_selector.cells = std::move(categories);
+  variant_selector = {};
+  variant_index = 0;
+  return true;
+}
+
+bool open_brush_library(std::string const& library) {
+  if (!select_library(library, true)) return false;
+  brush_selector.selected = 0;
+  brush_selector_changed();
+  return true;
+}
+
+bool open_default_brushes(std::string const& library, std::string const& category, std::string const& variant) {
+  if (!select_library(library, true)) return false;
+  select_category(category, false);
+  goto_brush_by_key(current_brush_selection.category_key, variant);
+  return !installed_variant.empty();
+}
+
+bool address_variant(std::string const& library, std::string const& category, std::string const& variant,
+                     bool alerts) {
+  if (!select_library(library, alerts)) return false;
+  select_category(category, alerts);
+  bool const result = select_variant(category, variant, alerts);
+  // Not built: brush method from pen-type, set_clone_type, method pop-up, changed_mask, the
+  // script token (rec_current_variant_complete) and the Brush Creator's selectors.
+  remember_installed();
+  return result;
+}
+
+bool select_category(std::string const& category, bool alerts) {
+  bool const found = brush_selector.select_key(category);
+  if (!found) {
+    alert(alerts, kAlertUnknownCategory, category, brush_library_name);
+    // The second category stands in; with only one, the first; with none, nothing.
+    int const count = static_cast<int>(brush_selector.cells.size());
+    brush_selector.selected = count > 1 ? 1 : count - 1;
+  }
+  brush_selector_changed();
+  return found;
+}
+
+bool select_variant(std::string const& category, std::string const& variant, bool alerts) {
+  bool found = true;
+  if (!variant.empty() && !variant_selector.select_key(variant)) {
+    alert(alerts, kAlertUnknownVariant, category, brush_library_name, variant);
+    found = false;
+  }
+  variant_selector_changed();
+  restore_current_variant();
+  return found;
+}
+
+void goto_brush_by_key(std::string const& category, std::string const& variant) {
+  if (category.empty() || !brush_selector.select_key(category)) return;
+  current_brush_selection.setCategory(category, brush_selector.selected_cell()->name);
+  lastSelectedCategoryKey = category;
+  set_brush_stuff();
+  if (variant.empty() || !variant_selector.select_key(variant))
+    variant_selector.selected = variant_selector.cells.empty() ? -1 : 0;
+  variant_selector_changed();
+  // Not built: the variant label and update categories 363, 364 and 134.
+}
+
+void goto_brush_by_key(std::string const& category) {
+  if (category.empty() || !brush_selector.select_key(category)) return;
+  VariantSelectionKeys const kept = current_brush_selection;
+  lastSelectedCategoryKey = category;
+  current_brush_selection.setCategory(category, brush_selector.selected_cell()->name);
+  set_brush_stuff();
+  if (forceKeepCurrentVariant) current_brush_selection.setCategory(kept.category_key, kept.category_name);
+  // Not built: the variant label and update categories 363, 364 and 134.
+}
+
+void set_brush_stuff() {
+  update_brush_cache();
+  reset_variant_selector();
+  if (forceKeepCurrentVariant) return;
+  current_brush_selection.setVariant(variant_index);
+  restore_current_variant();
+  if (!variant_selector.cells.empty()) {
+    // Not built: the tool switch, reset_interface, the script token, the property bar,
+    // changed_mask and set_clone_type.
+    current_brush_selection.setVariant(variant_index);
+  }
+}
+
+void set_brush_variant(int index) {
+  if (forceKeepCurrentVariant) return;
+  if (install_current_variant(index + 1)) variant_selector.selected = index;
+  // Not built: stop_update, the variant label, update categories 364 and 363, the data sources.
+}
+
+bool install_current_variant(int index) {
+  if (index <= 0 || index > get_variant_count()) return false;
+  if (variant_index > 0) update_brush_cache();
+  variant_index = static_cast<short>(index);
+  std::string key;
+  get_brush_variant_key(index, key);
+  BrushDefinition incoming;
+  if (!open_variant(incoming, key)) return false;
+  if (is_plugin_brush(incoming)) {
+    auto loaded = variant_switch_host().plugin_brush_is_loaded;
+    if (!loaded || !loaded(incoming.identifier)) {
+      alert(true, kAlertPluginBrushMissing, current_brush_selection.category_key, brush_library_name, key);
+      return false;
+    }
+  }
+  if (auto save = variant_switch_host().save_current_variant)
+    save(brush_library_name, current_brush_selection.category_key, key);
+  restore_current_variant();
+  // Not built: brush method, set_clone_type, the tool switch and the property bar.
+  current_brush_selection.setVariant(variant_index);
+  // Not built: changed_mask and the script token.
+  remember_installed();
+  return true;
+}
+
+void restore_current_variant() {
+  if (variant_selector.cells.empty() || forceKeepCurrentVariant) return;
+  if (variant_index == 0) variant_index = 1;
+  current_brush_selection.setVariant(variant_index);
+  // Read aside first: an unreadable file leaves bdef as it was.
+  BrushDefinition incoming;
+  if (!open_variant(incoming, current_brush_selection.variant_key)) return;
+  bdef = incoming;
+  if (auto build = variant_switch_host().build_current_variant) build(true);
+  remember_installed();
+}
+
+int get_variant_count() { return static_cast<int>(variant_selector.cells.size()); }
+
+int get_selected_variant_index() { return variant_selector.selected + 1; }
+
+bool get_brush_variant_key(int index, std::string& key) {
+  if (index < 1 || index > get_variant_count()) return false;
+  key = variant_selector.cells[static_cast<size_t>(index - 1)].key;
+  return !key.empty();
+}

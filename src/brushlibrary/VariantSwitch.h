@@ -1,0 +1,101 @@
+// The current variant (library, category, variant) and every switch of it: by key from commands
+// and scripts, by position from the two selectors, and the install of a variant into `bdef`.
+// The selectors are kept here as plain lists; drawing them belongs to the palettes above.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct BrushDefinition;
+
+// Alerts of switching; their parameters are ^1 category, ^2 library, ^3 variant.
+constexpr short kAlertUnknownCategory = 199;
+constexpr short kAlertUnknownVariant = 344;
+constexpr short kAlertPluginBrushMissing = 566;
+
+// One row of a selector: the file-system key and the name the user sees.
+struct SelectorCell {
+  std::string key;
+  std::string name;
+};
+
+// A selector without drawing: its rows and the selected one (-1 for none).
+struct BrushSelectorList {
+  std::vector<SelectorCell> cells;
+  int selected = -1;
+
+  // Selects the row holding `key`; false (selection unchanged) when none does.
+  bool select_key(std::string const& key);
+  SelectorCell const* selected_cell() const;
+};
+
+// Category and variant of the current selection, as the selectors show them.
+struct VariantSelectionKeys {
+  std::string category_key, category_name;
+  std::string variant_key, variant_name;
+  void setCategory(std::string const& key, std::string const& name) {
+    category_key = key;
+    category_name = name;
+  }
+  // Takes key and name of 1-based row `index` of the variant selector, each only when it has one.
+  void setVariant(int index);
+};
+
+// What switching needs of the library on disk and of the program above it. Until installed a
+// library lists nothing, no variant opens and no plug-in brush is loaded.
+struct VariantSwitchHost {
+  // The categories of `library`; false when it cannot be read.
+  bool (*list_categories)(std::string const& library, std::vector<SelectorCell>& out) = nullptr;
+  // The variants of a category and the key of its remembered current variant ("" for none).
+  bool (*list_variants)(std::string const& library, std::string const& category,
+                        std::vector<SelectorCell>& out, std::string& remembered) = nullptr;
+  // Reads a variant into `into`, cached copy first, then the user's and the application's base.
+  bool (*open_variant_file)(BrushDefinition& into, std::string const& library, std::string const& category,
+                            std::string const& variant) = nullptr;
+  // Remembers `variant` as the category's current variant.
+  void (*save_current_variant)(std::string const& library, std::string const& category,
+                               std::string const& variant) = nullptr;
+  // The unsaved changes of the variant in use go to the brush cache.
+  void (*update_brush_cache)() = nullptr;
+  // Builds the brush from `bdef` (pen picture, brush type, colours, brush objects).
+  void (*build_current_variant)(bool rebuild) = nullptr;
+  bool (*plugin_brush_is_loaded)(unsigned char const* identifier) = nullptr;
+  void (*stop_alert)(short alert, std::string const& p1, std::string const& p2, std::string const& p3) = nullptr;
+};
+
+VariantSwitchHost& variant_switch_host();
+
+// Global state of the current selection.
+extern std::string brush_library_name;
+extern short variant_index;  // 1-based row of the variant selector; 0 for none
+// Keys are held whole (up to 255 letters), so they always name what `bdef` was loaded from.
+extern std::string installed_category;
+extern std::string installed_variant;
+extern std::string lastSelectedCategoryKey;
+extern bool forceKeepCurrentVariant;
+extern BrushSelectorList brush_selector;
+extern BrushSelectorList variant_selector;
+extern VariantSelectionKeys current_brush_selection;
+
+// Libraries.
+bool select_library(std::string const& library, bool alerts);
+bool open_brush_library(std::string const& library);
+// Start-up: opens `library` with `category` and `variant` current (first run, nothing remembered).
+bool open_default_brushes(std::string const& library, std::string const& category, std::string const& variant);
+
+// By key.
+bool address_variant(std::string const& library, std::string const& category, std::string const& variant,
+                     bool alerts);
+bool select_category(std::string const& category, bool alerts);
+bool select_variant(std::string const& category, std::string const& variant, bool alerts);
+void goto_brush_by_key(std::string const& category, std::string const& variant);
+void goto_brush_by_key(std::string const& category);
+
+// By position.
+void set_brush_variant(int index);             // 0-based
+bool install_current_variant(int index);       // 1-based
+void set_brush_stuff();
+void restore_current_variant();
+int get_variant_count();
+int get_selected_variant_index();
+bool get_brush_variant_key(int index, std::string& key);

@@ -1,0 +1,99 @@
+// Activating the variant in bdef: a missing plug-in brush stops it with its alert, otherwise the
+// old pen picture goes and the clone type follows; the switch gets the calls.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Alerts.h"
+#include "app/BrushEngineHost.h"
+#include "app/VariantActivation.h"
+#include "brushlibrary/BrushCache.h"
+#include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/VariantSwitch.h"
+#include "raster/MemoryHelpers.h"
+#include "strokes/CaptureState.h"
+#include "strokes/CloneType.h"
+
+namespace {
+
+class Recorder : public AlertPresenter {
+ public:
+  bool hasTemplate(short) const override { return true; }
+  short show(AlertKind, short id, const AlertTexts& texts) override {
+    shown.push_back(id);
+    variant = texts[2];
+    return 1;
+  }
+  void beep() override {}
+  std::vector<short> shown;
+  std::string variant;
+};
+
+class VariantActivation : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetAlertPresenter(&recorder_);
+    prepare();
+  }
+  // A computed variant with clone type 4 read into bdef; the previous brush had a pen picture.
+  void prepare() {
+    zap_penpic();
+    recorder_.shown.clear();
+    bdef = BrushDefinition{};
+    bdef.radius = 3;
+    bdef.thinness = 1;
+    bdef.dab_type = 5;
+    bdef.clone_type = 4;
+    clone_type = 0;
+    penpic_body = FullNewHandle(4);
+    penpic_nrows = penpic_ncols = 2;
+  }
+  void TearDown() override {
+    zap_penpic();
+    installed_variant.clear();
+    SetAlertPresenter(nullptr);
+  }
+  Recorder recorder_;
+};
+
+TEST_F(VariantActivation, AMissingPluginBrushStopsWithItsAlert) {
+  struct Case {
+    int16_t pen_type, stroke_type;
+    bool plugin;
+  } cases[] = {{99, 9, false}, {100, 0, true}, {0, 10, true}, {-1, -1, false}};
+  for (const Case& c : cases) {
+    prepare();
+    installed_variant = "Ink Pen";
+    bdef.pen_type = c.pen_type;
+    bdef.stroke_type = c.stroke_type;
+    char** picture = penpic_body;
+    build_current_variant(true);
+    if (c.plugin) {
+      EXPECT_EQ(recorder_.shown, std::vector<short>{kAlertPluginBrushMissing});
+      EXPECT_EQ(recorder_.variant, "Ink Pen");
+      EXPECT_EQ(penpic_body, picture);  // nothing of the old brush changed
+      EXPECT_EQ(clone_type, 0);
+    } else {
+      EXPECT_TRUE(recorder_.shown.empty());
+      EXPECT_EQ(penpic_body, nullptr);
+      EXPECT_EQ(penpic_nrows, 0);
+      EXPECT_EQ(clone_type, 4);
+    }
+  }
+}
+
+TEST_F(VariantActivation, TheSwitchGetsActivationCacheAndPluginTest) {
+  VariantSwitchHost saved = variant_switch_host();
+  install_variant_activation();
+  EXPECT_EQ(variant_switch_host().build_current_variant, &build_current_variant);
+  EXPECT_EQ(variant_switch_host().update_brush_cache, &update_brush_cache);
+  ASSERT_NE(variant_switch_host().plugin_brush_is_loaded, nullptr);
+  EXPECT_FALSE(variant_switch_host().plugin_brush_is_loaded(reinterpret_cast<unsigned char const*>("\x03" "Ink")));
+  variant_switch_host() = saved;
+  // The engine's builder asks for the pen picture again through its host.
+  EXPECT_EQ(brush_engine_host_functions().try_reuse_dab_from_current_variant, &try_reuse_dab_from_current_variant);
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// The brush cache: when it is written, what it writes, and that a failed write keeps the old cache.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "brushlibrary/BrushCache.h"
+#include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/BrushVariantFile.h"
+#include "brushlibrary/PenPictures.h"
+#include "picture/DisplayHost.h"
+#include "platform/base/ResourceStore.h"
+#include "raster/MemoryHelpers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path g_root;
+bool g_playing = false;
+
+std::string read_all(fs::path const& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_all(fs::path const& path, std::string const& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+ssize_t full_disk_write(int, const void*, size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+
+// A user folder and a shipped folder holding library "Test", category "Pens", variant "Nib".
+class BrushCacheTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    g_root = fs::temp_directory_path() /
+             ("brush_cache_test_" + std::to_string(::getpid()) + "_" +
+              testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(g_root);
+    fs::create_directories(category_folder(kUserDomain));
+    fs::create_directories(category_folder(kApplicationDomain));
+    saved_host_ = brush_disk_host();
+    brush_disk_host().base_folder = [](ContentDomain d) {
+      return (g_root / (d == kApplicationDomain ? "app" : "user")).string();
+    };
+    brush_disk_host().brushes_folder_name = [] { return std::string("Brushes"); };
+    brush_disk_host().check_tracker_key = nullptr;
+    brush_disk_host().save_tracker_key = nullptr;
+    brush_disk_host().current_colors = nullptr;
+    saved_playing_ = display_host().script_playing;
+    display_host().script_playing = [] { return g_playing; };
+    g_playing = false;
+    std::memcpy(brush_library_name, "\x04Test", 5);
+    CurrentBrushSelection::setCategory(kCategory);
+    CurrentBrushSelection::setVariant(kVariant);
+    bdef = BrushDefinition{};
+    bdef.radius = 4;
+    bdef.thinness = 1;
+    built_bdef = bdef;
+  }
+  void TearDown() override {
+    discard_penpic();
+    brush_disk_host() = saved_host_;
+    display_host().script_playing = saved_playing_;
+    brush_library_name[0] = 0;
+    fs::remove_all(g_root);
+  }
+
+  static fs::path category_folder(ContentDomain d) {
+    return g_root / (d == kApplicationDomain ? "app" : "user") / "Brushes" / "Test" / "Pens";
+  }
+  static fs::path cached_file() {
+    std::string path;
+    EXPECT_TRUE(compute_cached_variant_path(kCategory, kVariant, path));
+    return path;
+  }
+  static fs::path pen_picture(ContentDomain d) { return category_folder(d) / "Nib.jpg"; }
+  static void make_penpic(short rows, short columns, char grey) {
+    discard_penpic();
+    penpic_body = FullNewHandle(long(rows) * columns);
+    std::memset(*penpic_body, grey, size_t(rows) * columns);
+    penpic_nrows = rows;
+    penpic_ncols = columns;
+  }
+  static void discard_penpic() {
+    if (penpic_body) FullDisposeHandle(penpic_body);
+    penpic_body = nullptr;
+    penpic_nrows = penpic_ncols = 0;
+  }
+
+  static constexpr unsigned char kCategory[] = "\x04Pens";
+  static constexpr unsigned char kVariant[] = "\x03Nib";
+  BrushDiskHost saved_host_;
+  bool (*saved_playing_)() = nullptr;
+};
+
+TEST_F(BrushCacheTest, WantedOnlyForABuiltListedVariantOutsidePlayback) {
+  struct Case {
+    bool playing;
+    short index;
+    bool modified;
+    bool wanted;
+  } cases[] = {
+      {false, 1, false, true},  {false, 7, false, true}, {true, 1, false, false},
+      {false, 0, false, false}, {false, -3, false, false}, {false, 1, true, false},
+  };
+  for (const Case& c : cases) {
+    g_playing = c.playing;
+    built_bdef = bdef;
+    if (c.modified) bdef.radius += 1;
+    EXPECT_EQ(brush_cache_wanted(c.index), c.wanted) << c.playing << " " << c.index << " " << c.modified;
+    bdef = built_bdef;
+  }
+}
+
+TEST_F(BrushCacheTest, WritesTheVariantAndNamesItCurrent) {
+  bdef.radius = 9;
+  ASSERT_TRUE(save_brush_cache(kCategory, kVariant));
+  std::ifstream in(cached_file(), std::ios::binary);
+  BrushDefinition read;
+  ASSERT_TRUE(open_from_XML(read, in, "Nib"));
+  EXPECT_NEAR(read.radius, 9, 0.001);
+  unsigned char current[256] = {};
+  ASSERT_TRUE(open_category_data_file(kCategory, current));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(current + 1), current[0]), "Nib");
+  // Not a captured dab: no pen picture, even with one loaded.
+  EXPECT_FALSE(fs::exists(pen_picture(kUserDomain)));
+}
+
+TEST_F(BrushCacheTest, CapturedDabKeepsItsPenPictureInTheUserFolder) {
+  bdef.dab_type = 3;
+  ASSERT_TRUE(save_brush_cache(kCategory, kVariant));
+  EXPECT_FALSE(fs::exists(pen_picture(kUserDomain)));  // none loaded: none written
+
+  make_penpic(6, 4, char(200));
+  ASSERT_TRUE(save_brush_cache(kCategory, kVariant));
+  ASSERT_TRUE(fs::exists(pen_picture(kUserDomain)));
+  discard_penpic();
+  ASSERT_TRUE(try_reuse_dab_from_current_variant());
+  EXPECT_EQ(penpic_nrows, 6);
+  EXPECT_EQ(penpic_ncols, 4);
+  ASSERT_NE(penpic_body, nullptr);
+  EXPECT_NEAR(static_cast<unsigned char>((*penpic_body)[0]), 200, 3);
+}
+
+TEST_F(BrushCacheTest, ReusedPenPictureIsTheUsersElseTheShipped) {
+  make_penpic(3, 5, char(40));
+  ASSERT_EQ(save_JPEG_pen_picture_from_memory(3, 5, penpic_body, pen_picture(kApplicationDomain).string()), 0);
+  discard_penpic();
+  ASSERT_TRUE(try_reuse_dab_from_current_variant());
+  EXPECT_EQ(penpic_nrows, 3);
+  EXPECT_NEAR(static_cast<unsigned char>((*penpic_body)[0]), 40, 3);
+
+  make_penpic(2, 2, char(120));
+  ASSERT_EQ(save_JPEG_pen_picture_from_memory(2, 2, penpic_body, pen_picture(kUserDomain).string()), 0);
+  ASSERT_TRUE(try_reuse_dab_from_current_variant());
+  EXPECT_EQ(penpic_nrows, 2);
+  EXPECT_NEAR(static_cast<unsigned char>((*penpic_body)[0]), 120, 3);
+}
+
+TEST_F(BrushCacheTest, NoPenPictureLeavesTheGlobalsAlone) {
+  make_penpic(2, 3, char(10));
+  char** before = penpic_body;
+  EXPECT_FALSE(try_reuse_dab_from_current_variant());
+  EXPECT_EQ(penpic_body, before);
+  EXPECT_EQ(penpic_nrows, 2);
+
+  write_all(pen_picture(kUserDomain), "not a picture");
+  EXPECT_FALSE(try_reuse_dab_from_current_variant());
+  EXPECT_EQ(penpic_body, before);
+}
+
+TEST_F(BrushCacheTest, FailedWriteKeepsTheOldCacheAndWritesNothingElse) {
+  write_all(cached_file(), "the old cache");
+  bdef.dab_type = 3;
+  make_penpic(2, 2, char(99));
+  const platform::AtomicWriteIO full_disk{full_disk_write, platform::GetAtomicWriteIO().fsync,
+                                          platform::GetAtomicWriteIO().close,
+                                          platform::GetAtomicWriteIO().rename};
+  platform::SetAtomicWriteIO(&full_disk);
+  const bool saved = save_brush_cache(kCategory, kVariant);
+  platform::SetAtomicWriteIO(nullptr);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(read_all(cached_file()), "the old cache");
+  EXPECT_FALSE(fs::exists(pen_picture(kUserDomain)));
+  unsigned char current[256] = {};
+  EXPECT_FALSE(open_category_data_file(kCategory, current));
+}
+
+TEST_F(BrushCacheTest, RefusedKeysWriteNothing) {
+  const unsigned char* keys[] = {reinterpret_cast<const unsigned char*>("\x02.."),
+                                 reinterpret_cast<const unsigned char*>("\x05" "a/../"),
+                                 reinterpret_cast<const unsigned char*>("\x00")};
+  for (const unsigned char* key : keys) {
+    EXPECT_FALSE(save_brush_cache(kCategory, key));
+    EXPECT_FALSE(save_brush_cache(key, kVariant));
+  }
+  EXPECT_TRUE(fs::is_empty(category_folder(kUserDomain)));
+}
+
+}  // namespace

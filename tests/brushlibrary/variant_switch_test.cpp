@@ -1,0 +1,275 @@
+// Switching the current variant over a small library held in memory: unknown keys, the first
+// variant by default, browsing without a switch, plug-in brushes that are not loaded and
+// unreadable files.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "brushlibrary/BrushDefinition.h"
+#include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/VariantSwitch.h"
+
+namespace {
+
+struct FakeVariant {
+  std::string key;
+  int32_t dab_type;       // marks which file bdef was read from
+  int16_t stroke_type = 0;
+  bool readable = true;
+};
+
+const std::string kLongKey(200, 'v');  // far over the old 31-letter keys
+
+// Categories in selector order; "Solo" stands alone in library "One".
+std::map<std::string, std::vector<std::pair<std::string, std::vector<FakeVariant>>>> library_data() {
+  return {
+      {"Main",
+       {{"Scrivelle", {{"Pencil", 1}, {"Eraser", 4}, {kLongKey, 5}}},
+        {"Cloners", {{"Soft Cloner", 6}, {"Plug", 7, 12}, {"Broken", 8, 0, false}}},
+        {"Empty", {}}}},
+      {"One", {{"Solo", {{"Only", 9}}}}},
+      {"None", {}},
+  };
+}
+
+struct Recorder {
+  std::vector<short> alerts;
+  std::vector<std::string> saved;  // category/variant remembered as current
+  int builds = 0;
+};
+Recorder* recorder = nullptr;
+
+std::vector<FakeVariant> const* variants_of(std::string const& library, std::string const& category) {
+  static auto data = library_data();
+  for (auto const& [key, variants] : data[library])
+    if (key == category) return &variants;
+  return nullptr;
+}
+
+void install_fake_host() {
+  VariantSwitchHost& host = variant_switch_host();
+  host.list_categories = [](std::string const& library, std::vector<SelectorCell>& out) {
+    static auto data = library_data();
+    if (!data.count(library)) return false;
+    for (auto const& entry : data[library]) out.push_back({entry.first, entry.first + " name"});
+    return true;
+  };
+  host.list_variants = [](std::string const& library, std::string const& category, std::vector<SelectorCell>& out,
+                          std::string& remembered) {
+    auto const* variants = variants_of(library, category);
+    if (!variants) return false;
+    for (auto const& v : *variants) out.push_back({v.key, v.key + " name"});
+    remembered.clear();
+    return true;
+  };
+  host.open_variant_file = [](BrushDefinition& into, std::string const& library, std::string const& category,
+                              std::string const& variant) {
+    auto const* variants = variants_of(library, category);
+    if (!variants) return false;
+    for (auto const& v : *variants)
+      if (v.key == variant && v.readable) {
+        into.dab_type = v.dab_type;
+        into.stroke_type = v.stroke_type;
+        return true;
+      }
+    return false;
+  };
+  host.save_current_variant = [](std::string const&, std::string const& category, std::string const& variant) {
+    recorder->saved.push_back(category + "/" + variant);
+  };
+  host.build_current_variant = [](bool) { ++recorder->builds; };
+  host.plugin_brush_is_loaded = [](unsigned char const*) { return false; };
+  host.stop_alert = [](short number, std::string const&, std::string const&, std::string const&) {
+    recorder->alerts.push_back(number);
+  };
+}
+
+class VariantSwitch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_bdef_ = bdef;
+    saved_host_ = variant_switch_host();
+    Reset();
+  }
+  // A fresh start: no library, nothing installed, nothing recorded.
+  void Reset() {
+    record_ = {};
+    recorder = &record_;
+    install_fake_host();
+    brush_library_name.clear();
+    brush_selector = {};
+    variant_selector = {};
+    current_brush_selection = {};
+    installed_category.clear();
+    installed_variant.clear();
+    variant_index = 0;
+    forceKeepCurrentVariant = false;
+    bdef = BrushDefinition{};
+  }
+  void TearDown() override {
+    bdef = saved_bdef_;
+    variant_switch_host() = saved_host_;
+    forceKeepCurrentVariant = false;
+    recorder = nullptr;
+  }
+  Recorder record_;
+  BrushDefinition saved_bdef_;
+  VariantSwitchHost saved_host_;
+};
+
+TEST_F(VariantSwitch, TheDefaultLibraryOpensWithItsCategoryAndVariantInstalled) {
+  ASSERT_TRUE(open_default_brushes("Main", "Scrivelle", "Pencil"));
+  EXPECT_EQ(brush_library_name, "Main");
+  EXPECT_EQ(installed_category, "Scrivelle");
+  EXPECT_EQ(installed_variant, "Pencil");
+  EXPECT_EQ(current_brush_selection.variant_name, "Pencil name");
+  EXPECT_EQ(bdef.dab_type, 1);
+  EXPECT_GT(record_.builds, 0);
+  EXPECT_TRUE(record_.alerts.empty());
+}
+
+TEST_F(VariantSwitch, AnUnknownCategoryFallsBackToTheSecondOrFirstOrNone) {
+  const struct {
+    char const* library;
+    char const* category;
+    bool alerts;
+    bool found;
+    int selected;  // brush selector row afterwards
+    size_t alert_count;
+  } cases[] = {
+      {"Main", "Cloners", true, true, 1, 0},
+      {"Main", "Nowhere", true, false, 1, 1},   // the second category stands in
+      {"Main", "Nowhere", false, false, 1, 0},  // no alert when none is wanted
+      {"One", "Nowhere", true, false, 0, 1},    // one category: the first, never a row past it
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(std::string(c.library) + "/" + c.category);
+    Reset();
+    ASSERT_TRUE(select_library(c.library, true));
+    EXPECT_EQ(select_category(c.category, c.alerts), c.found);
+    EXPECT_EQ(brush_selector.selected, c.selected);
+    EXPECT_EQ(record_.alerts.size(), c.alert_count);
+    if (c.alert_count) {
+      EXPECT_EQ(record_.alerts[0], kAlertUnknownCategory);
+    }
+    ASSERT_NE(brush_selector.selected_cell(), nullptr);
+    EXPECT_EQ(installed_category, brush_selector.selected_cell()->key);
+  }
+  // No categories at all: nothing is selected and nothing installed.
+  Reset();
+  EXPECT_FALSE(select_category("Nowhere", false));
+  EXPECT_EQ(brush_selector.selected, -1);
+  EXPECT_TRUE(installed_category.empty());
+}
+
+TEST_F(VariantSwitch, ALibraryWithoutCategoriesIsRefusedAndKeepsTheCurrentOne) {
+  ASSERT_TRUE(open_default_brushes("Main", "Scrivelle", "Pencil"));
+  record_.alerts.clear();
+  EXPECT_FALSE(select_library("None", true));
+  EXPECT_FALSE(address_variant("Missing", "Scrivelle", "Pencil", false));
+  EXPECT_EQ(brush_library_name, "Main");
+  EXPECT_EQ(brush_selector.cells.size(), 3u);
+  EXPECT_EQ(record_.alerts.size(), 1u);
+}
+
+TEST_F(VariantSwitch, AddressingAVariantByKey) {
+  ASSERT_TRUE(select_library("Main", true));
+  EXPECT_TRUE(address_variant("Main", "Scrivelle", "Eraser", true));
+  EXPECT_EQ(bdef.dab_type, 4);
+  EXPECT_EQ(installed_variant, "Eraser");
+  EXPECT_EQ(get_selected_variant_index(), 2);
+
+  // An unknown variant: alert 344, the selection stays where the selector put it.
+  EXPECT_FALSE(address_variant("Main", "Scrivelle", "Nowhere", true));
+  ASSERT_EQ(record_.alerts.size(), 1u);
+  EXPECT_EQ(record_.alerts[0], kAlertUnknownVariant);
+  EXPECT_EQ(installed_category, "Scrivelle");
+}
+
+TEST_F(VariantSwitch, KeysLongerThanThirtyOneLettersAreInstalledWhole) {
+  ASSERT_TRUE(select_library("Main", true));
+  EXPECT_TRUE(address_variant("Main", "Scrivelle", kLongKey, true));
+  EXPECT_EQ(installed_variant, kLongKey);
+  EXPECT_EQ(bdef.dab_type, 5);
+}
+
+TEST_F(VariantSwitch, AnEmptyVariantKeySelectsTheFirstVariant) {
+  ASSERT_TRUE(open_default_brushes("Main", "Scrivelle", "Eraser"));
+  goto_brush_by_key("Cloners", "");
+  EXPECT_EQ(get_selected_variant_index(), 1);
+  EXPECT_EQ(installed_category, "Cloners");
+  EXPECT_EQ(installed_variant, "Soft Cloner");
+  EXPECT_EQ(bdef.dab_type, 6);
+}
+
+TEST_F(VariantSwitch, BrowsingACategoryLeavesTheCurrentVariantAlone) {
+  ASSERT_TRUE(open_default_brushes("Main", "Scrivelle", "Eraser"));
+  int const builds = record_.builds;
+  forceKeepCurrentVariant = true;
+  goto_brush_by_key("Cloners");
+  forceKeepCurrentVariant = false;
+  EXPECT_EQ(variant_selector.cells.front().key, "Soft Cloner");  // the list shows the new category
+  EXPECT_EQ(current_brush_selection.category_key, "Scrivelle");
+  EXPECT_EQ(current_brush_selection.variant_key, "Eraser");
+  EXPECT_EQ(installed_variant, "Eraser");
+  EXPECT_EQ(bdef.dab_type, 4);
+  EXPECT_EQ(record_.builds, builds);
+}
+
+TEST_F(VariantSwitch, AVariantThatCannotBeInstalledLeavesBdefAsItWas) {
+  ASSERT_TRUE(open_default_brushes("Main", "Cloners", "Soft Cloner"));
+  record_.saved.clear();
+  const struct {
+    int index;  // 1-based
+    short alert;
+    short index_after;
+  } cases[] = {
+      {2, kAlertPluginBrushMissing, 2},  // a plug-in brush whose plug-in is not loaded
+      {3, 0, 3},                         // an unreadable file fails silently
+      {0, 0, 1},                         // outside the list
+      {4, 0, 1},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.index);
+    variant_index = 1;
+    record_.alerts.clear();
+    EXPECT_FALSE(install_current_variant(c.index));
+    EXPECT_EQ(bdef.dab_type, 6);
+    EXPECT_EQ(installed_variant, "Soft Cloner");
+    EXPECT_EQ(variant_index, c.index_after);
+    EXPECT_EQ(record_.alerts, c.alert ? std::vector<short>{c.alert} : std::vector<short>{});
+  }
+  EXPECT_TRUE(record_.saved.empty());
+}
+
+TEST_F(VariantSwitch, InstallingRemembersTheVariantAsItsCategorysCurrent) {
+  ASSERT_TRUE(open_default_brushes("Main", "Scrivelle", "Pencil"));
+  record_.saved.clear();
+  set_brush_variant(1);
+  EXPECT_EQ(record_.saved, std::vector<std::string>{"Scrivelle/Eraser"});
+  EXPECT_EQ(variant_index, 2);
+  EXPECT_EQ(get_selected_variant_index(), 2);
+  std::string key;
+  EXPECT_TRUE(get_brush_variant_key(2, key));
+  EXPECT_EQ(key, "Eraser");
+  EXPECT_FALSE(get_brush_variant_key(4, key));
+}
+
+TEST_F(VariantSwitch, RestoringStartsAtTheFirstVariantAndSkipsAnEmptyCategory) {
+  ASSERT_TRUE(open_default_brushes("Main", "Scrivelle", "Eraser"));
+  variant_index = 0;
+  bdef.dab_type = 0;
+  restore_current_variant();
+  EXPECT_EQ(variant_index, 1);
+  EXPECT_EQ(bdef.dab_type, 1);
+
+  goto_brush_by_key("Empty");
+  EXPECT_EQ(get_variant_count(), 0);
+  EXPECT_EQ(bdef.dab_type, 1);
+  EXPECT_EQ(installed_category, "Scrivelle");
+}
+
+}  // namespace
