@@ -29,20 +29,13 @@ struct BrushSelectorList {
   SelectorCell const* selected_cell() const;
 };
 
-// Category and variant of the current selection, as the selectors show them.
-struct VariantSelectionKeys {
-  std::string category_key, category_name;
-  std::string variant_key, variant_name;
-  void setCategory(std::string const& key, std::string const& name) {
-    category_key = key;
-    category_name = name;
-  }
-  // Takes key and name of 1-based row `index` of the variant selector, each only when it has one.
-  void setVariant(int index);
-};
+// CurrentBrushSelection takes key and name of 1-based row `index` of the variant selector, each
+// only when the row has one.
+void set_selection_variant(int index);
 
 // What switching needs of the library on disk and of the program above it. Until installed a
-// library lists nothing, no variant opens and no plug-in brush is loaded.
+// library lists nothing, no variant opens and no plug-in brush is loaded;
+// install_variant_switch_disk() puts the disk's in.
 struct VariantSwitchHost {
   // The categories of `library`; false when it cannot be read.
   bool (*list_categories)(std::string const& library, std::vector<SelectorCell>& out) = nullptr;
@@ -64,9 +57,10 @@ struct VariantSwitchHost {
 };
 
 VariantSwitchHost& variant_switch_host();
+void install_variant_switch_disk();
 
-// Global state of the current selection.
-extern std::string brush_library_name;
+// Global state of the current selection; the library's name is the disk code's
+// `brush_library_name`, the category and variant are in CurrentBrushSelection.
 extern short variant_index;  // 1-based row of the variant selector; 0 for none
 // Keys are held whole (up to 255 letters), so they always name what `bdef` was loaded from.
 extern std::string installed_category;
@@ -75,7 +69,6 @@ extern std::string lastSelectedCategoryKey;
 extern bool forceKeepCurrentVariant;
 extern BrushSelectorList brush_selector;
 extern BrushSelectorList variant_selector;
-extern VariantSelectionKeys current_brush_selection;
 
 // Libraries.
 bool select_library(std::string const& library, bool alerts);
