@@ -128,7 +128,8 @@ bool select_library(std::string const& library, bool alerts) {
   unsigned char key[256];
   if (!set_text(key, sizeof brush_library_name, library) || !is_valid_brush_key(key) || !list || !list(library, categories) ||
       categories.empty()) {
-    alert(alerts, kAlertUnknownCategory, {}, library);
+    // Not built: the library dialog's alerts; `alerts` joins them there.
+    (void)alerts;
     return false;
   }
   set_text(brush_library_name, sizeof brush_library_name, library);

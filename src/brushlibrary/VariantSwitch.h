@@ -53,6 +53,9 @@ struct VariantSwitchHost {
   // Builds the brush from `bdef` (pen picture, brush type, colours, brush objects).
   void (*build_current_variant)(bool rebuild) = nullptr;
   bool (*plugin_brush_is_loaded)(unsigned char const* identifier) = nullptr;
+  // Caution alert 529 before the current variant becomes the user's default (its text says
+  // whether it replaces a shipped variant); true for the first button. Unset: never confirmed.
+  bool (*confirm_default)(bool application_brush) = nullptr;
   void (*stop_alert)(short alert, std::string const& p1, std::string const& p2, std::string const& p3) = nullptr;
 };
 
@@ -92,3 +95,7 @@ void restore_current_variant();
 int get_variant_count();
 int get_selected_variant_index();
 bool get_brush_variant_key(int index, std::string& key);
+
+// Saves `bdef` as the current variant's base file in the user's folder, replacing the old one only
+// once the new one is written, and drops its cached copy; false when not confirmed or not saved.
+bool set_default_variant();

@@ -1,12 +1,13 @@
 // The library on disk behind switching: categories are the library's folders and variants the
 // variant files in them, shipped and user's together; a category's remembered variant is in its
-// category data file.
+// category data file. Making the current variant the user's default writes there too.
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
 
 namespace {
@@ -102,4 +103,24 @@ void install_variant_switch_disk() {
   host.list_variants = list_variants;
   host.open_variant_file = open_variant;
   host.save_current_variant = save_current_variant;
+}
+
+bool set_default_variant() {
+  if (get_variant_count() == 0) return false;
+  VariantSwitchHost const& host = variant_switch_host();
+  if (!host.confirm_default || !host.confirm_default(is_application_brush())) return false;
+  if (host.update_brush_cache) host.update_brush_cache();
+  if (variant_index == 0) {
+    variant_index = 1;
+    set_selection_variant(1);
+  }
+  unsigned char const* category = CurrentBrushSelection::getCategoryKey();
+  unsigned char const* variant = CurrentBrushSelection::getVariantKey();
+  std::string base, cached;
+  // The old base file goes only when the new one is whole: it is written aside and renamed over.
+  if (!compute_base_variant_path(category, variant, base, kUserDomain) || !save_variant_file(bdef, base)) return false;
+  std::error_code error;
+  if (compute_cached_variant_path(category, variant, cached)) fs::remove(cached, error);
+  // Not built: a captured dab's pen picture saved beside it as JPEG.
+  return true;
 }

@@ -177,7 +177,7 @@ TEST_F(VariantSwitch, ALibraryWithoutCategoriesIsRefusedAndKeepsTheCurrentOne) {
   EXPECT_FALSE(address_variant("Missing", "Scrivelle", "Pencil", false));
   EXPECT_EQ(std::string(reinterpret_cast<char const*>(brush_library_name + 1), brush_library_name[0]), "Main");
   EXPECT_EQ(brush_selector.cells.size(), 3u);
-  EXPECT_EQ(record_.alerts.size(), 1u);
+  EXPECT_TRUE(record_.alerts.empty());
 }
 
 TEST_F(VariantSwitch, AddressingAVariantByKey) {
