@@ -114,7 +114,9 @@ bool read_variant(std::ifstream& in, unsigned char const* variant, BrushDefiniti
 
 }  // namespace
 
-bool is_valid_brush_key(unsigned char const* key) { return key && is_valid_component(text_of(key), kMaxKeyLength); }
+bool is_valid_brush_key(unsigned char const* key) {
+  return key && is_valid_component(text_of(key), kMaxKeyLength);
+}
 
 unsigned char const* GetCurrentBrushLibraryName() { return brush_library_name; }
 
@@ -148,8 +150,8 @@ bool compute_library_path(unsigned char const* library, std::string& path, Conte
   return true;
 }
 
-bool compute_library_category_path(unsigned char const* library, unsigned char const* category, std::string& path,
-                                   ContentDomain domain) {
+bool compute_library_category_path(unsigned char const* library, unsigned char const* category,
+                                   std::string& path, ContentDomain domain) {
   if (!is_valid_brush_key(category) || !compute_library_path(library, path, domain)) return fail(path);
   path += text_of(category) + '/';
   return true;
@@ -182,7 +184,8 @@ bool compute_category_data_path(unsigned char const* category, std::string& path
 }
 
 bool compute_library_base_variant_path(unsigned char const* library, unsigned char const* category,
-                                       unsigned char const* variant, std::string& path, ContentDomain domain) {
+                                       unsigned char const* variant, std::string& path,
+                                       ContentDomain domain) {
   return variant_path(library, category, variant, "", ".xml", path, domain);
 }
 
@@ -197,7 +200,8 @@ bool compute_library_variant_nib_path(unsigned char const* library, unsigned cha
 }
 
 bool compute_library_variant_stroke_path(unsigned char const* library, unsigned char const* category,
-                                         unsigned char const* variant, std::string& path, ContentDomain domain) {
+                                         unsigned char const* variant, std::string& path,
+                                         ContentDomain domain) {
   return variant_path(library, category, variant, "", ".stk", path, domain);
 }
 
@@ -216,14 +220,16 @@ bool compute_library_cached_variant_path(unsigned char const* library, unsigned 
   return variant_path(library, category, variant, kCachedPrefix, ".xml", path, kUserDomain);
 }
 
-bool compute_cached_variant_path(unsigned char const* category, unsigned char const* variant, std::string& path) {
+bool compute_cached_variant_path(unsigned char const* category, unsigned char const* variant,
+                                 std::string& path) {
   return compute_library_cached_variant_path(brush_library_name, category, variant, path);
 }
 
 ContentDomain GetBrushDomain(unsigned char const* library, unsigned char const* category,
                              unsigned char const* variant, bool considerCache) {
   std::string path;
-  if (considerCache && compute_library_cached_variant_path(library, category, variant, path) && file_exists(path))
+  if (considerCache && compute_library_cached_variant_path(library, category, variant, path) &&
+      file_exists(path))
     return kUserDomain;
   if (compute_library_base_variant_path(library, category, variant, path, kUserDomain) && file_exists(path))
     return kUserDomain;
@@ -256,8 +262,10 @@ bool open_variant_file(unsigned char const* variant, BrushDefinition& definition
   std::string path;
   std::ifstream in;
   if ((compute_cached_variant_path(category, variant, path) && open_variant_copy(path, true, in)) ||
-      (compute_base_variant_path(category, variant, path, kUserDomain) && open_variant_copy(path, true, in)) ||
-      (compute_base_variant_path(category, variant, path, kApplicationDomain) && open_variant_copy(path, false, in)))
+      (compute_base_variant_path(category, variant, path, kUserDomain) &&
+       open_variant_copy(path, true, in)) ||
+      (compute_base_variant_path(category, variant, path, kApplicationDomain) &&
+       open_variant_copy(path, false, in)))
     return read_variant(in, variant, definition);
   return false;
 }
@@ -266,8 +274,10 @@ bool open_base_variant_file(unsigned char const* variant, BrushDefinition& defin
   unsigned char const* category = CurrentBrushSelection::getCategoryKey();
   std::string path;
   std::ifstream in;
-  if ((compute_base_variant_path(category, variant, path, kUserDomain) && open_variant_copy(path, false, in)) ||
-      (compute_base_variant_path(category, variant, path, kApplicationDomain) && open_variant_copy(path, false, in)))
+  if ((compute_base_variant_path(category, variant, path, kUserDomain) &&
+       open_variant_copy(path, false, in)) ||
+      (compute_base_variant_path(category, variant, path, kApplicationDomain) &&
+       open_variant_copy(path, false, in)))
     return read_variant(in, variant, definition);
   return false;
 }
@@ -291,7 +301,8 @@ void decode_variant_key(unsigned char const* encoded, unsigned char* key) {
 
 bool save_category_data_file(unsigned char const* variant, std::string const& path) {
   unsigned char encoded[256];
-  if (path.empty() || path.size() > kMaxCategoryDataPath || !encode_variant_key(variant, encoded)) return false;
+  if (path.empty() || path.size() > kMaxCategoryDataPath || !encode_variant_key(variant, encoded))
+    return false;
   char* buffer = nullptr;
   size_t size = 0;
   FILE* memory = open_memstream(&buffer, &size);
@@ -332,7 +343,8 @@ bool open_category_data_file(unsigned char* variant) {
   return open_category_data_file(CurrentBrushSelection::getCategoryKey(), variant);
 }
 
-void convert_library_file_name_to_directory_name(unsigned char const* fileName, unsigned char* directoryName) {
+void convert_library_file_name_to_directory_name(unsigned char const* fileName,
+                                                 unsigned char* directoryName) {
   std::string name = text_of(fileName);
   const size_t dot = name.rfind('.');
   if (dot != std::string::npos) name = name.substr(0, dot) + " Brushes";
@@ -355,12 +367,14 @@ bool HasVariant(std::string const& categoryPath) {
     std::error_code ec;
     if (entry.is_directory(ec)) continue;
     const std::string name = entry.path().filename().string();
-    if (has_extension(name, "xml") && !starts_with(name, kCachedPrefix) && name != kCategoryDataName) return true;
+    if (has_extension(name, "xml") && !starts_with(name, kCachedPrefix) && name != kCategoryDataName)
+      return true;
   }
   return false;
 }
 
-bool CreateUserCategoryFolders(std::string const& applicationLibraryPath, std::string const& userLibraryPath) {
+bool CreateUserCategoryFolders(std::string const& applicationLibraryPath,
+                               std::string const& userLibraryPath) {
   bool ok = true;
   for (auto const& entry : entries_of(applicationLibraryPath)) {
     std::error_code ec;
@@ -402,8 +416,6 @@ void CurrentBrushSelection::setVariant(unsigned char const* key, unsigned char c
 
 void CurrentBrushSelection::setVariant(unsigned char const* key, short listId, short index) {
   unsigned char name[256] = {};
-  if (display_string && display_string(listId, index, key, name))
-    setVariant(key, name);
-  else
-    setVariant(key);
+  if (display_string && display_string(listId, index, key, name)) setVariant(key, name);
+  else setVariant(key);
 }

@@ -43,8 +43,8 @@ void prepare_brush_title(unsigned char const* name, char* title /* 256 bytes */)
 bool compute_base_path(std::string& path, ContentDomain domain);
 bool compute_brushes_path(std::string& path, ContentDomain domain);
 bool compute_library_path(unsigned char const* library, std::string& path, ContentDomain domain);
-bool compute_library_category_path(unsigned char const* library, unsigned char const* category, std::string& path,
-                                   ContentDomain domain);
+bool compute_library_category_path(unsigned char const* library, unsigned char const* category,
+                                   std::string& path, ContentDomain domain);
 bool compute_category_path(unsigned char const* category, std::string& path, ContentDomain domain);
 bool compute_library_category_icon_path(unsigned char const* library, unsigned char const* category,
                                         std::string& path, ContentDomain domain);
@@ -59,14 +59,16 @@ bool compute_base_variant_path(unsigned char const* category, unsigned char cons
 bool compute_library_variant_nib_path(unsigned char const* library, unsigned char const* category,
                                       unsigned char const* variant, std::string& path, ContentDomain domain);
 bool compute_library_variant_stroke_path(unsigned char const* library, unsigned char const* category,
-                                         unsigned char const* variant, std::string& path, ContentDomain domain);
+                                         unsigned char const* variant, std::string& path,
+                                         ContentDomain domain);
 bool compute_library_pen_picture_path(unsigned char const* library, unsigned char const* category,
                                       unsigned char const* variant, std::string& path, ContentDomain domain);
 bool compute_pen_picture_path(unsigned char const* category, unsigned char const* variant, std::string& path,
                               ContentDomain domain);
 bool compute_library_cached_variant_path(unsigned char const* library, unsigned char const* category,
                                          unsigned char const* variant, std::string& path);
-bool compute_cached_variant_path(unsigned char const* category, unsigned char const* variant, std::string& path);
+bool compute_cached_variant_path(unsigned char const* category, unsigned char const* variant,
+                                 std::string& path);
 
 // 3 when (considering the cache) the cached file exists or the user's base file exists, else 0.
 ContentDomain GetBrushDomain(unsigned char const* library, unsigned char const* category,

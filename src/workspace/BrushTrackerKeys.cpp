@@ -113,8 +113,8 @@ bool SaveBrushTrackerKeyIn(std::int16_t settings, std::string const& path, std::
   if (ResourceHandle old = store.GetOneNamed(kKeyType, key)) {
     if (store.Remove(old) != platform::kResOK) return false;
   }
-  ResourceHandle res =
-      store.Add(std::vector<std::uint8_t>(digest->begin(), digest->end()), kKeyType, store.UniqueOneID(kKeyType), key);
+  ResourceHandle res = store.Add(std::vector<std::uint8_t>(digest->begin(), digest->end()), kKeyType,
+                                 store.UniqueOneID(kKeyType), key);
   if (!res) return false;
   const bool written = store.UpdateFile(settings) == platform::kResOK;
   store.Release(res);
@@ -124,8 +124,12 @@ bool SaveBrushTrackerKeyIn(std::int16_t settings, std::string const& path, std::
 bool CheckBrushTrackerKey(std::string const& path, std::string const& key) {
   return CheckBrushTrackerKeyIn(SettingsFile(), path, key);
 }
-bool CheckBrushTrackerKey(std::string const& path) { return CheckBrushTrackerKey(path, BrushTrackerKeyName(path)); }
+bool CheckBrushTrackerKey(std::string const& path) {
+  return CheckBrushTrackerKey(path, BrushTrackerKeyName(path));
+}
 bool SaveBrushTrackerKey(std::string const& path, std::string const& key) {
   return SaveBrushTrackerKeyIn(SettingsFile(), path, key);
 }
-bool SaveBrushTrackerKey(std::string const& path) { return SaveBrushTrackerKey(path, BrushTrackerKeyName(path)); }
+bool SaveBrushTrackerKey(std::string const& path) {
+  return SaveBrushTrackerKey(path, BrushTrackerKeyName(path));
+}

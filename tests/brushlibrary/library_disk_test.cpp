@@ -99,7 +99,8 @@ class LibraryDisk : public ::testing::Test {
   }
   float ReadRadius(bool base) {
     BrushDefinition d = Variant(-1);
-    const bool ok = base ? open_base_variant_file(P(Pascal("Wet")), d) : open_variant_file(P(Pascal("Wet")), d);
+    const bool ok =
+        base ? open_base_variant_file(P(Pascal("Wet")), d) : open_variant_file(P(Pascal("Wet")), d);
     return ok ? std::round(d.radius) : -1;  // the radius is stored as a logarithm
   }
 
@@ -123,26 +124,33 @@ TEST_F(LibraryDisk, EveryItemHasItsPathInItsDomain) {
     std::string expected;
   } cases[] = {
       {"base", [](std::string& p, auto, auto, auto) { return compute_base_path(p, 0); }, gApplication + "/"},
-      {"brushes", [](std::string& p, auto, auto, auto) { return compute_brushes_path(p, 3); }, gUser + "Brushes/"},
+      {"brushes", [](std::string& p, auto, auto, auto) { return compute_brushes_path(p, 3); },
+       gUser + "Brushes/"},
       {"library", [](std::string& p, auto l, auto, auto) { return compute_library_path(l, p, 0); }, app},
       {"category", [](std::string& p, auto, auto c, auto) { return compute_category_path(c, p, 3); },
        user + "Acrylics/"},
-      {"icon beside the folder", [](std::string& p, auto, auto c, auto) { return compute_category_icon_path(c, p, 0); },
+      {"icon beside the folder",
+       [](std::string& p, auto, auto c, auto) { return compute_category_icon_path(c, p, 0); },
        app + "Acrylics.jpg"},
       {"category data always user",
        [](std::string& p, auto l, auto c, auto) { return compute_library_category_data_path(l, c, p); },
        user + "Acrylics/CategoryData.xml"},
-      {"base variant", [](std::string& p, auto, auto c, auto v) { return compute_base_variant_path(c, v, p, 0); },
+      {"base variant",
+       [](std::string& p, auto, auto c, auto v) { return compute_base_variant_path(c, v, p, 0); },
        app + "Acrylics/Wet.xml"},
-      {"nib", [](std::string& p, auto l, auto c, auto v) { return compute_library_variant_nib_path(l, c, v, p, 3); },
+      {"nib",
+       [](std::string& p, auto l, auto c, auto v) { return compute_library_variant_nib_path(l, c, v, p, 3); },
        user + "Acrylics/Wet.nib"},
       {"stroke",
-       [](std::string& p, auto l, auto c, auto v) { return compute_library_variant_stroke_path(l, c, v, p, 3); },
+       [](std::string& p, auto l, auto c, auto v) {
+         return compute_library_variant_stroke_path(l, c, v, p, 3);
+       },
        user + "Acrylics/Wet.stk"},
       {"pen picture has no cached form",
        [](std::string& p, auto, auto c, auto v) { return compute_pen_picture_path(c, v, p, 0); },
        app + "Acrylics/Wet.jpg"},
-      {"cached always user", [](std::string& p, auto, auto c, auto v) { return compute_cached_variant_path(c, v, p); },
+      {"cached always user",
+       [](std::string& p, auto, auto c, auto v) { return compute_cached_variant_path(c, v, p); },
        user + "Acrylics/c_Wet.xml"},
   };
   for (const Case& k : cases) {
@@ -153,8 +161,8 @@ TEST_F(LibraryDisk, EveryItemHasItsPathInItsDomain) {
 }
 
 TEST_F(LibraryDisk, KeysThatCannotNameOneFileAreNeverJoined) {
-  const std::string cases[] = {"", ".", "..", "a/b", "../../etc", "tab\tkey", "new\nline", "del\x7f",
-                               std::string(128, 'k')};
+  const std::string cases[] = {
+      "", ".", "..", "a/b", "../../etc", "tab\tkey", "new\nline", "del\x7f", std::string(128, 'k')};
   for (const std::string& key : cases) {
     const std::string p = Pascal(key);
     EXPECT_FALSE(is_valid_brush_key(P(p))) << key;
@@ -245,7 +253,9 @@ TEST_F(LibraryDisk, AFailedWriteKeepsTheOldFile) {
   Put(folder / "CategoryData.xml", "old data");
   static int failing;
   static const platform::AtomicWriteIO io = {
-      [](int fd, const void* b, size_t n) -> ssize_t { return failing == 0 ? (errno = ENOSPC, -1) : ::write(fd, b, n); },
+      [](int fd, const void* b, size_t n) -> ssize_t {
+        return failing == 0 ? (errno = ENOSPC, -1) : ::write(fd, b, n);
+      },
       [](int fd) { return failing == 1 ? (errno = EIO, -1) : ::fsync(fd); },
       [](int fd) { return failing == 2 ? (::close(fd), errno = EIO, -1) : ::close(fd); },
       [](const char* a, const char* b) { return failing == 3 ? (errno = EACCES, -1) : ::rename(a, b); },
@@ -254,7 +264,8 @@ TEST_F(LibraryDisk, AFailedWriteKeepsTheOldFile) {
     platform::SetAtomicWriteIO(&io);
     BrushDefinition d = Variant(5);
     EXPECT_FALSE(save_variant_file(d, (folder / "Wet.xml").string())) << failing;
-    EXPECT_FALSE(save_category_data_file(P(Pascal("Dry")), (folder / "CategoryData.xml").string())) << failing;
+    EXPECT_FALSE(save_category_data_file(P(Pascal("Dry")), (folder / "CategoryData.xml").string()))
+        << failing;
     platform::SetAtomicWriteIO(nullptr);
     EXPECT_EQ(ReadAll(folder / "Wet.xml"), "old variant");
     EXPECT_EQ(ReadAll(folder / "CategoryData.xml"), "old data");
@@ -295,8 +306,9 @@ TEST_F(LibraryDisk, ACategoryDataFileNamingAPathIsRefused) {
   unsigned char encoded[256];
   for (const std::string key : {"../../x", "a/b", ".."}) {
     ASSERT_TRUE(encode_variant_key(P(Pascal(key)), encoded));
-    Put(path, "<?xml version=\"1.0\"?>\n<tessary-brush-category-data>\n<status-parameters current-variant=\"" +
-                  Text(encoded) + "\"/>\n</tessary-brush-category-data>\n");
+    Put(path,
+        "<?xml version=\"1.0\"?>\n<tessary-brush-category-data>\n<status-parameters current-variant=\"" +
+            Text(encoded) + "\"/>\n</tessary-brush-category-data>\n");
     unsigned char out[256] = {2, 'o', 'k'};
     EXPECT_FALSE(open_category_data_file(P(Pascal("Acrylics")), out)) << key;
     EXPECT_EQ(Text(out), "ok");
@@ -361,7 +373,8 @@ TEST_F(LibraryDisk, RestoringACategoryRemovesOnlyDerivedFiles) {
   for (bool all : {false, true}) {
     const fs::path c = Category(3);
     fs::remove_all(c);
-    for (const char* name : {"Wet.xml", "c_Wet.xml", "c_Dry.xml", "Wet.nib", "Wet.stk", "Wet.jpg", "CategoryData.xml"})
+    for (const char* name :
+         {"Wet.xml", "c_Wet.xml", "c_Dry.xml", "Wet.nib", "Wet.stk", "Wet.jpg", "CategoryData.xml"})
       Put(c / name, "x");
     fs::create_directories(c / "c_folder.xml");
     restore_category(c.string(), all);
@@ -379,9 +392,13 @@ TEST_F(LibraryDisk, TheSelectionKeepsKeysAndDisplayNames) {
   EXPECT_EQ(Text(CurrentBrushSelection::getCategoryKey()), "oil");
   EXPECT_EQ(Text(CurrentBrushSelection::getCategoryDisplayName()), "Oils");
   auto saved = CurrentBrushSelection::display_string;
-  CurrentBrushSelection::display_string = [](short list, short index, const unsigned char*, unsigned char* out) {
+  CurrentBrushSelection::display_string = [](short list, short index, const unsigned char*,
+                                             unsigned char* out) {
     if (list != 1004 || index != 2) return false;
-    std::memcpy(out, "\x06" "Pencil", 7);
+    std::memcpy(out,
+                "\x06"
+                "Pencil",
+                7);
     return true;
   };
   CurrentBrushSelection::setVariant(P(Pascal("pen")), 1004, 2);

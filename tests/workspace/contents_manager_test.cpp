@@ -201,8 +201,8 @@ TEST_F(ContentsManagerTest, LeftoverTempFilesOfTheSettingsAreRemoved) {
 
 TEST(ContentsManagerNames, DefaultFileNamesByContentType) {
   std::string name;
-  for (short type :
-       {kContentSelections, kContentPapers, kContentPortfolio, kContentColorSet, kContentBrushes}) {
+  for (short type : {kContentSelections, kContentPapers, kContentPortfolio, kContentColorSet,
+                     kContentBrushesFolder, kContentBrushes}) {
     EXPECT_TRUE(ContentsManager::GetDefaultFileName(name, type));
     EXPECT_FALSE(name.empty());
   }

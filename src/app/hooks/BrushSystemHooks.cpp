@@ -2,6 +2,7 @@
 
 #include "app/Alerts.h"
 #include "app/TextFormat.h"
+#include "app/hooks/BrushDiskHooks.h"
 #include "app/hooks/VariantSwitchHooks.h"
 #include "brushengine/BrushEngineInit.h"
 #include "brushlibrary/BrushLibraryHost.h"
@@ -40,6 +41,7 @@ void install_brush_library_host() {
   host.substitution = [] { return BrushSubstitution::instance().getSubstitution(); };
   host.start_engine = [] { return BrushEngine_brush_init(*RIP_instance()); };
   host.start_strokes = init_stroke;
+  install_brush_disk_host();
 }
 
 bool startBrushSystem(AppContext&, std::string& error) {

@@ -1,0 +1,27 @@
+#include "app/hooks/BrushDiskHooks.h"
+
+#include <string>
+
+#include "brushlibrary/BrushLibraryDisk.h"
+#include "workspace/BrushTrackerKeys.h"
+#include "workspace/ContentsManager.h"
+
+namespace app {
+
+void install_brush_disk_host() {
+  BrushDiskHost& host = brush_disk_host();
+  // The library's domain 0 is the program's resource folder, the contents manager's domain 1.
+  host.base_folder = [](ContentDomain domain) {
+    return ContentsManager::GetInstance().GetDomainFolder(domain == kApplicationDomain ? 1 : 3);
+  };
+  host.brushes_folder_name = [] {
+    std::string name;
+    ContentsManager::GetDefaultFileName(name, kContentBrushesFolder);
+    return name;
+  };
+  host.check_tracker_key = [](std::string const& path) { return CheckBrushTrackerKey(path); };
+  host.save_tracker_key = [](std::string const& path) { SaveBrushTrackerKey(path); };
+  // The current colours join here once the colour system keeps them (current_colors).
+}
+
+}  // namespace app
