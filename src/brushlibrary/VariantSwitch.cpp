@@ -4,10 +4,12 @@
 
 #include "brushlibrary/VariantSwitch.h"
 
+#include <algorithm>
+
 #include "brushlibrary/BrushDefinition.h"
+#include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
 
-std::string brush_library_name;
 short variant_index = 0;
 std::string installed_category;
 std::string installed_variant;
@@ -15,7 +17,6 @@ std::string lastSelectedCategoryKey;
 bool forceKeepCurrentVariant = false;
 BrushSelectorList brush_selector;
 BrushSelectorList variant_selector;
-VariantSelectionKeys current_brush_selection;
 
 VariantSwitchHost& variant_switch_host() {
   static VariantSwitchHost host;
@@ -36,11 +37,41 @@ SelectorCell const* BrushSelectorList::selected_cell() const {
   return &cells[static_cast<size_t>(selected)];
 }
 
-void VariantSelectionKeys::setVariant(int index) {
+namespace {
+
+std::string text_of(unsigned char const* name) {
+  return std::string(reinterpret_cast<char const*>(name + 1), name[0]);
+}
+
+// Length-prefixed copy of `text` into `out` of `size` bytes; false when it does not fit.
+bool set_text(unsigned char* out, size_t size, std::string const& text) {
+  if (text.size() >= size || text.size() > 255) return false;
+  out[0] = static_cast<unsigned char>(text.size());
+  std::copy(text.begin(), text.end(), out + 1);
+  return true;
+}
+
+std::string library_name() { return text_of(brush_library_name); }
+std::string category_key() { return text_of(CurrentBrushSelection::getCategoryKey()); }
+std::string variant_key() { return text_of(CurrentBrushSelection::getVariantKey()); }
+
+void set_selection_category(std::string const& key, std::string const& name) {
+  unsigned char k[256], n[256];
+  if (set_text(k, sizeof k, key) && set_text(n, sizeof n, name)) CurrentBrushSelection::setCategory(k, n);
+}
+
+}  // namespace
+
+void set_selection_variant(int index) {
   if (index < 1 || index > static_cast<int>(variant_selector.cells.size())) return;
   SelectorCell const& cell = variant_selector.cells[static_cast<size_t>(index - 1)];
-  if (!cell.key.empty()) variant_key = cell.key;
-  if (!cell.name.empty()) variant_name = cell.name;
+  unsigned char key[256], name[256];
+  if (cell.key.empty() || !set_text(key, sizeof key, cell.key)) return;
+  if (cell.name.empty() || !set_text(name, sizeof name, cell.name)) {
+    CurrentBrushSelection::setVariant(key);
+    return;
+  }
+  CurrentBrushSelection::setVariant(key, name);
 }
 
 namespace {
@@ -55,12 +86,12 @@ void update_brush_cache() {
 
 bool open_variant(BrushDefinition& into, std::string const& variant) {
   auto open = variant_switch_host().open_variant_file;
-  return open && open(into, brush_library_name, current_brush_selection.category_key, variant);
+  return open && open(into, library_name(), category_key(), variant);
 }
 
 void remember_installed() {
-  installed_category = current_brush_selection.category_key;
-  installed_variant = current_brush_selection.variant_key;
+  installed_category = category_key();
+  installed_variant = variant_key();
 }
 
 bool is_plugin_brush(BrushDefinition const& definition) {
@@ -82,7 +113,7 @@ void reset_variant_selector() {
   variant_selector = {};
   std::string remembered;
   if (auto list = variant_switch_host().list_variants)
-    list(brush_library_name, current_brush_selection.category_key, variant_selector.cells, remembered);
+    list(library_name(), category_key(), variant_selector.cells, remembered);
   if (variant_selector.cells.empty()) return;
   if (remembered.empty() || !variant_selector.select_key(remembered)) variant_selector.selected = 0;
   variant_selector_changed();
@@ -91,14 +122,17 @@ void reset_variant_selector() {
 }  // namespace
 
 bool select_library(std::string const& library, bool alerts) {
-  if (library == brush_library_name && !brush_selector.cells.empty()) return true;
+  if (library == library_name() && !brush_selector.cells.empty()) return true;
   std::vector<SelectorCell> categories;
   auto list = variant_switch_host().list_categories;
-  if (!list || !list(library, categories) || categories.empty()) {
-    alert(alerts, kAlertUnknownCategory, {}, library);
+  unsigned char key[256];
+  if (!set_text(key, sizeof brush_library_name, library) || !is_valid_brush_key(key) || !list || !list(library, categories) ||
+      categories.empty()) {
+    // Not built: the library dialog's alerts; `alerts` joins them there.
+    (void)alerts;
     return false;
   }
-  brush_library_name = library;
+  set_text(brush_library_name, sizeof brush_library_name, library);
   brush_selector = {};
   brush_selector.cells = std::move(categories);
   variant_selector = {};
@@ -116,7 +150,7 @@ bool open_brush_library(std::string const& library) {
 bool open_default_brushes(std::string const& library, std::string const& category, std::string const& variant) {
   if (!select_library(library, true)) return false;
   select_category(category, false);
-  goto_brush_by_key(current_brush_selection.category_key, variant);
+  goto_brush_by_key(category_key(), variant);
   return !installed_variant.empty();
 }
 
@@ -134,7 +168,7 @@ bool address_variant(std::string const& library, std::string const& category, st
 bool select_category(std::string const& category, bool alerts) {
   bool const found = brush_selector.select_key(category);
   if (!found) {
-    alert(alerts, kAlertUnknownCategory, category, brush_library_name);
+    alert(alerts, kAlertUnknownCategory, category, library_name());
     // The second category stands in; with only one, the first; with none, nothing.
     int const count = static_cast<int>(brush_selector.cells.size());
     brush_selector.selected = count > 1 ? 1 : count - 1;
@@ -146,7 +180,7 @@ bool select_category(std::string const& category, bool alerts) {
 bool select_variant(std::string const& category, std::string const& variant, bool alerts) {
   bool found = true;
   if (!variant.empty() && !variant_selector.select_key(variant)) {
-    alert(alerts, kAlertUnknownVariant, category, brush_library_name, variant);
+    alert(alerts, kAlertUnknownVariant, category, library_name(), variant);
     found = false;
   }
   variant_selector_changed();
@@ -156,7 +190,7 @@ bool select_variant(std::string const& category, std::string const& variant, boo
 
 void goto_brush_by_key(std::string const& category, std::string const& variant) {
   if (category.empty() || !brush_selector.select_key(category)) return;
-  current_brush_selection.setCategory(category, brush_selector.selected_cell()->name);
+  set_selection_category(category, brush_selector.selected_cell()->name);
   lastSelectedCategoryKey = category;
   set_brush_stuff();
   if (variant.empty() || !variant_selector.select_key(variant))
@@ -167,11 +201,12 @@ void goto_brush_by_key(std::string const& category, std::string const& variant) 
 
 void goto_brush_by_key(std::string const& category) {
   if (category.empty() || !brush_selector.select_key(category)) return;
-  VariantSelectionKeys const kept = current_brush_selection;
+  std::string const kept_key = category_key();
+  std::string const kept_name = text_of(CurrentBrushSelection::getCategoryDisplayName());
   lastSelectedCategoryKey = category;
-  current_brush_selection.setCategory(category, brush_selector.selected_cell()->name);
+  set_selection_category(category, brush_selector.selected_cell()->name);
   set_brush_stuff();
-  if (forceKeepCurrentVariant) current_brush_selection.setCategory(kept.category_key, kept.category_name);
+  if (forceKeepCurrentVariant) set_selection_category(kept_key, kept_name);
   // Not built: the variant label and update categories 363, 364 and 134.
 }
 
@@ -179,12 +214,12 @@ void set_brush_stuff() {
   update_brush_cache();
   reset_variant_selector();
   if (forceKeepCurrentVariant) return;
-  current_brush_selection.setVariant(variant_index);
+  set_selection_variant(variant_index);
   restore_current_variant();
   if (!variant_selector.cells.empty()) {
     // Not built: the tool switch, reset_interface, the script token, the property bar,
     // changed_mask and set_clone_type.
-    current_brush_selection.setVariant(variant_index);
+    set_selection_variant(variant_index);
   }
 }
 
@@ -205,15 +240,15 @@ bool install_current_variant(int index) {
   if (is_plugin_brush(incoming)) {
     auto loaded = variant_switch_host().plugin_brush_is_loaded;
     if (!loaded || !loaded(incoming.identifier)) {
-      alert(true, kAlertPluginBrushMissing, current_brush_selection.category_key, brush_library_name, key);
+      alert(true, kAlertPluginBrushMissing, category_key(), library_name(), key);
       return false;
     }
   }
   if (auto save = variant_switch_host().save_current_variant)
-    save(brush_library_name, current_brush_selection.category_key, key);
+    save(library_name(), category_key(), key);
   restore_current_variant();
   // Not built: brush method, set_clone_type, the tool switch and the property bar.
-  current_brush_selection.setVariant(variant_index);
+  set_selection_variant(variant_index);
   // Not built: changed_mask and the script token.
   remember_installed();
   return true;
@@ -222,10 +257,10 @@ bool install_current_variant(int index) {
 void restore_current_variant() {
   if (variant_selector.cells.empty() || forceKeepCurrentVariant) return;
   if (variant_index == 0) variant_index = 1;
-  current_brush_selection.setVariant(variant_index);
+  set_selection_variant(variant_index);
   // Read aside first: an unreadable file leaves bdef as it was.
   BrushDefinition incoming;
-  if (!open_variant(incoming, current_brush_selection.variant_key)) return;
+  if (!open_variant(incoming, variant_key())) return;
   bdef = incoming;
   if (auto build = variant_switch_host().build_current_variant) build(true);
   remember_installed();

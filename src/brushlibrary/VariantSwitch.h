@@ -29,20 +29,13 @@ struct BrushSelectorList {
   SelectorCell const* selected_cell() const;
 };
 
-// Category and variant of the current selection, as the selectors show them.
-struct VariantSelectionKeys {
-  std::string category_key, category_name;
-  std::string variant_key, variant_name;
-  void setCategory(std::string const& key, std::string const& name) {
-    category_key = key;
-    category_name = name;
-  }
-  // Takes key and name of 1-based row `index` of the variant selector, each only when it has one.
-  void setVariant(int index);
-};
+// CurrentBrushSelection takes key and name of 1-based row `index` of the variant selector, each
+// only when the row has one.
+void set_selection_variant(int index);
 
 // What switching needs of the library on disk and of the program above it. Until installed a
-// library lists nothing, no variant opens and no plug-in brush is loaded.
+// library lists nothing, no variant opens and no plug-in brush is loaded;
+// install_variant_switch_disk() puts the disk's in.
 struct VariantSwitchHost {
   // The categories of `library`; false when it cannot be read.
   bool (*list_categories)(std::string const& library, std::vector<SelectorCell>& out) = nullptr;
@@ -60,13 +53,17 @@ struct VariantSwitchHost {
   // Builds the brush from `bdef` (pen picture, brush type, colours, brush objects).
   void (*build_current_variant)(bool rebuild) = nullptr;
   bool (*plugin_brush_is_loaded)(unsigned char const* identifier) = nullptr;
+  // Caution alert 529 before the current variant becomes the user's default (its text says
+  // whether it replaces a shipped variant); true for the first button. Unset: never confirmed.
+  bool (*confirm_default)(bool application_brush) = nullptr;
   void (*stop_alert)(short alert, std::string const& p1, std::string const& p2, std::string const& p3) = nullptr;
 };
 
 VariantSwitchHost& variant_switch_host();
+void install_variant_switch_disk();
 
-// Global state of the current selection.
-extern std::string brush_library_name;
+// Global state of the current selection; the library's name is the disk code's
+// `brush_library_name`, the category and variant are in CurrentBrushSelection.
 extern short variant_index;  // 1-based row of the variant selector; 0 for none
 // Keys are held whole (up to 255 letters), so they always name what `bdef` was loaded from.
 extern std::string installed_category;
@@ -75,7 +72,6 @@ extern std::string lastSelectedCategoryKey;
 extern bool forceKeepCurrentVariant;
 extern BrushSelectorList brush_selector;
 extern BrushSelectorList variant_selector;
-extern VariantSelectionKeys current_brush_selection;
 
 // Libraries.
 bool select_library(std::string const& library, bool alerts);
@@ -99,3 +95,7 @@ void restore_current_variant();
 int get_variant_count();
 int get_selected_variant_index();
 bool get_brush_variant_key(int index, std::string& key);
+
+// Saves `bdef` as the current variant's base file in the user's folder, replacing the old one only
+// once the new one is written, and drops its cached copy; false when not confirmed or not saved.
+bool set_default_variant();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "brushlibrary/BrushDefinition.h"
+#include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
 
@@ -20,6 +21,8 @@ struct FakeVariant {
   int16_t stroke_type = 0;
   bool readable = true;
 };
+
+std::string text(unsigned char const* name) { return std::string(reinterpret_cast<char const*>(name + 1), name[0]); }
 
 const std::string kLongKey(200, 'v');  // far over the old 31-letter keys
 
@@ -99,10 +102,12 @@ class VariantSwitch : public ::testing::Test {
     record_ = {};
     recorder = &record_;
     install_fake_host();
-    brush_library_name.clear();
+    brush_library_name[0] = 0;
     brush_selector = {};
     variant_selector = {};
-    current_brush_selection = {};
+    unsigned char none[1] = {0};
+    CurrentBrushSelection::setCategory(none);
+    CurrentBrushSelection::setVariant(none);
     installed_category.clear();
     installed_variant.clear();
     variant_index = 0;
@@ -122,10 +127,10 @@ class VariantSwitch : public ::testing::Test {
 
 TEST_F(VariantSwitch, TheDefaultLibraryOpensWithItsCategoryAndVariantInstalled) {
   ASSERT_TRUE(open_default_brushes("Main", "Scrivelle", "Pencil"));
-  EXPECT_EQ(brush_library_name, "Main");
+  EXPECT_EQ(std::string(reinterpret_cast<char const*>(brush_library_name + 1), brush_library_name[0]), "Main");
   EXPECT_EQ(installed_category, "Scrivelle");
   EXPECT_EQ(installed_variant, "Pencil");
-  EXPECT_EQ(current_brush_selection.variant_name, "Pencil name");
+  EXPECT_EQ(text(CurrentBrushSelection::getVariantDisplayName()), "Pencil name");
   EXPECT_EQ(bdef.dab_type, 1);
   EXPECT_GT(record_.builds, 0);
   EXPECT_TRUE(record_.alerts.empty());
@@ -170,9 +175,9 @@ TEST_F(VariantSwitch, ALibraryWithoutCategoriesIsRefusedAndKeepsTheCurrentOne) {
   record_.alerts.clear();
   EXPECT_FALSE(select_library("None", true));
   EXPECT_FALSE(address_variant("Missing", "Scrivelle", "Pencil", false));
-  EXPECT_EQ(brush_library_name, "Main");
+  EXPECT_EQ(std::string(reinterpret_cast<char const*>(brush_library_name + 1), brush_library_name[0]), "Main");
   EXPECT_EQ(brush_selector.cells.size(), 3u);
-  EXPECT_EQ(record_.alerts.size(), 1u);
+  EXPECT_TRUE(record_.alerts.empty());
 }
 
 TEST_F(VariantSwitch, AddressingAVariantByKey) {
@@ -212,8 +217,8 @@ TEST_F(VariantSwitch, BrowsingACategoryLeavesTheCurrentVariantAlone) {
   goto_brush_by_key("Cloners");
   forceKeepCurrentVariant = false;
   EXPECT_EQ(variant_selector.cells.front().key, "Soft Cloner");  // the list shows the new category
-  EXPECT_EQ(current_brush_selection.category_key, "Scrivelle");
-  EXPECT_EQ(current_brush_selection.variant_key, "Eraser");
+  EXPECT_EQ(text(CurrentBrushSelection::getCategoryKey()), "Scrivelle");
+  EXPECT_EQ(text(CurrentBrushSelection::getVariantKey()), "Eraser");
   EXPECT_EQ(installed_variant, "Eraser");
   EXPECT_EQ(bdef.dab_type, 4);
   EXPECT_EQ(record_.builds, builds);

@@ -4,6 +4,7 @@
 #include "app/TextFormat.h"
 #include "app/VariantActivation.h"
 #include "app/hooks/BrushDiskHooks.h"
+#include "app/hooks/VariantSwitchHooks.h"
 #include "brushengine/BrushEngineInit.h"
 #include "brushlibrary/BrushLibraryHost.h"
 #include "brushlibrary/BrushState.h"
@@ -50,7 +51,12 @@ bool startBrushSystem(AppContext&, std::string& error) {
   // The substitute brush's sources and their listeners exist from here on.
   subst_max_radius_log_source();
   subst_opacity_source();
-  if (brush_init()) return true;
+  install_variant_switch_host();
+  if (brush_init()) {
+    // A missing library is shown by its alerts; painting still works with the built-in brush.
+    open_start_brushes();
+    return true;
+  }
   error = "the brush engine or the stroke driver cannot start";
   return false;
 }

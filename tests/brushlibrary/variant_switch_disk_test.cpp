@@ -1,0 +1,166 @@
+// The selectors' lists from the library on disk: shipped and user folders together, cached copies
+// and the category data file left out, names that could not be joined into a path never listed,
+// and the remembered variant read back.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/VariantSwitch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string gApplication, gUser;
+
+std::vector<std::string> keys_of(std::vector<SelectorCell> const& cells) {
+  std::vector<std::string> keys;
+  for (auto const& c : cells) keys.push_back(c.key);
+  return keys;
+}
+
+class VariantSwitchDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("variant-switch-" + std::to_string(::getpid()));
+    gApplication = (root_ / "app").string();
+    gUser = (root_ / "user").string();
+    saved_disk_ = brush_disk_host();
+    saved_switch_ = variant_switch_host();
+    brush_disk_host().base_folder = [](ContentDomain d) { return d == kApplicationDomain ? gApplication : gUser; };
+    brush_disk_host().brushes_folder_name = [] { return std::string("Brushes"); };
+    brush_disk_host().check_tracker_key = nullptr;
+    brush_disk_host().save_tracker_key = nullptr;
+    install_variant_switch_disk();
+    touch(gApplication + "/Brushes/Lib/Pens/Pencil.xml");
+    touch(gApplication + "/Brushes/Lib/Pens/Ink.xml");
+    touch(gApplication + "/Brushes/Lib/Pens/Pens.jpg");
+    touch(gApplication + "/Brushes/Lib/Cloners/Soft Cloner.xml");
+    touch(gUser + "/Brushes/Lib/Pens/Mine.xml");
+    touch(gUser + "/Brushes/Lib/Pens/c_Pencil.xml");
+    touch(gUser + "/Brushes/Lib/Pens/Ink.xml");
+    touch(gUser + "/Brushes/Lib/Pens/bad\x01key.xml");
+    touch(gUser + "/Brushes/Lib/Mine Only/Blob.xml");
+    touch(gUser + "/Brushes/Lib/tab\tfolder/x.xml");
+  }
+  void TearDown() override {
+    brush_disk_host() = saved_disk_;
+    variant_switch_host() = saved_switch_;
+    brush_library_name[0] = 0;
+    fs::remove_all(root_);
+  }
+  static void touch(std::string const& path) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path) << "";
+  }
+  fs::path root_;
+  BrushDiskHost saved_disk_;
+  VariantSwitchHost saved_switch_;
+};
+
+TEST_F(VariantSwitchDisk, CategoriesAndVariantsOfBothFoldersOnceEach) {
+  std::vector<SelectorCell> categories;
+  ASSERT_TRUE(variant_switch_host().list_categories("Lib", categories));
+  EXPECT_EQ(keys_of(categories), (std::vector<std::string>{"Cloners", "Mine Only", "Pens"}));
+
+  std::vector<SelectorCell> variants;
+  std::string remembered = "stale";
+  ASSERT_TRUE(variant_switch_host().list_variants("Lib", "Pens", variants, remembered));
+  EXPECT_EQ(keys_of(variants), (std::vector<std::string>{"Ink", "Mine", "Pencil"}));
+  EXPECT_EQ(remembered, "");
+}
+
+TEST_F(VariantSwitchDisk, KeysThatCannotBeJoinedAreRefused) {
+  std::vector<SelectorCell> cells;
+  std::string remembered;
+  for (char const* bad : {"..", ".", "a/b", ""}) {
+    SCOPED_TRACE(bad);
+    cells.clear();
+    EXPECT_FALSE(variant_switch_host().list_variants("Lib", bad, cells, remembered));
+    EXPECT_FALSE(variant_switch_host().list_categories(bad, cells));
+    EXPECT_TRUE(cells.empty());
+  }
+}
+
+TEST_F(VariantSwitchDisk, TheRememberedVariantIsReadBack) {
+  brush_library_name[0] = 3;
+  std::copy_n("Lib", 3, brush_library_name + 1);
+  variant_switch_host().save_current_variant("Lib", "Pens", "Mine");
+  std::vector<SelectorCell> variants;
+  std::string remembered;
+  ASSERT_TRUE(variant_switch_host().list_variants("Lib", "Pens", variants, remembered));
+  EXPECT_EQ(remembered, "Mine");
+}
+
+// The current variant "Pencil" of "Pens" in "Lib", its cached copy in the user's folder.
+class DefaultVariant : public VariantSwitchDisk {
+ protected:
+  void SetUp() override {
+    VariantSwitchDisk::SetUp();
+    saved_bdef_ = bdef;
+    brush_library_name[0] = 3;
+    std::copy_n("Lib", 3, brush_library_name + 1);
+    unsigned char pens[] = "\x04Pens", pencil[] = "\x06Pencil";
+    CurrentBrushSelection::setCategory(pens);
+    CurrentBrushSelection::setVariant(pencil);
+    variant_selector.cells = {{"Ink", "Ink"}, {"Pencil", "Pencil"}};
+    variant_index = 2;
+    bdef = BrushDefinition{};
+    bdef.dab_type = 7;
+    variant_switch_host().confirm_default = [](bool application) {
+      asked = application ? 1 : 2;
+      return answer;
+    };
+    asked = 0;
+    answer = true;
+  }
+  void TearDown() override {
+    bdef = saved_bdef_;
+    variant_selector = {};
+    variant_index = 0;
+    VariantSwitchDisk::TearDown();
+  }
+  std::string user_base() const { return gUser + "/Brushes/Lib/Pens/Pencil.xml"; }
+  std::string cached() const { return gUser + "/Brushes/Lib/Pens/c_Pencil.xml"; }
+  static int asked;
+  static bool answer;
+  BrushDefinition saved_bdef_;
+};
+int DefaultVariant::asked = 0;
+bool DefaultVariant::answer = true;
+
+TEST_F(DefaultVariant, TheCurrentVariantBecomesTheUsersBaseAndItsCacheGoes) {
+  ASSERT_TRUE(set_default_variant());
+  EXPECT_EQ(asked, 1);  // a shipped variant: the alert says it is replaced for this user
+  EXPECT_FALSE(fs::exists(cached()));
+  BrushDefinition read;
+  unsigned char pencil[] = "\x06Pencil";
+  ASSERT_TRUE(open_variant_file(pencil, read));
+  EXPECT_EQ(read.dab_type, 7);
+}
+
+TEST_F(DefaultVariant, NothingIsLostWhenNotConfirmedOrNotWritable) {
+  answer = false;
+  EXPECT_FALSE(set_default_variant());
+  EXPECT_TRUE(fs::exists(cached()));
+  EXPECT_FALSE(fs::exists(user_base()));
+
+  // A folder where the base file should be: the write fails and the cached copy stays.
+  answer = true;
+  fs::create_directories(user_base());
+  EXPECT_FALSE(set_default_variant());
+  EXPECT_TRUE(fs::exists(cached()));
+  EXPECT_TRUE(fs::is_directory(user_base()));
+
+  variant_selector = {};
+  EXPECT_FALSE(set_default_variant());
+}
+
+}  // namespace
