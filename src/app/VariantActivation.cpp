@@ -1,11 +1,14 @@
 #include "app/VariantActivation.h"
 
+#include <string>
+
 #include "app/Alerts.h"
 #include "brushengine/ColourJitter.h"
 #include "brushengine/DabBuild.h"
 #include "brushengine/DabSampling.h"
 #include "brushengine/PenTypes.h"
 #include "brushlibrary/BrushCache.h"
+#include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/RenderedBrushUpdate.h"
 #include "brushlibrary/VariantSwitch.h"
@@ -43,7 +46,8 @@ short build_brush(char** pen_picture, bool show_progress) {
 void build_current_variant(bool interactive) {
   // The current colours from a "SaveColors" variant join with the colour controls.
   if (plugin_brush_is_used(bdef) && !plugin_brush_is_loaded(bdef.identifier)) {
-    ParamText(installed_category.c_str(), brush_library_name.c_str(), installed_variant.c_str(), nullptr);
+    const std::string library(reinterpret_cast<char const*>(brush_library_name + 1), brush_library_name[0]);
+    ParamText(installed_category.c_str(), library.c_str(), installed_variant.c_str(), nullptr);
     stop_alrt(kAlertPluginBrushMissing);
     return;  // read but not activated: the previous dab stays
   }
