@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "framework/BundleResources.h"
 #include "platform/base/ResourceStore.h"
 #include "workspace/ContentsProblem.h"
 #include "workspace/DamagedCopies.h"
@@ -26,7 +27,7 @@ struct DefaultName {
 // The libraries a new user starts with.
 constexpr DefaultName kDefaultNames[] = {
     {kContentSelections, "Selections"}, {kContentPapers, "Papers"},   {kContentPortfolio, "Portfolio"},
-    {kContentColorSet, "Colors"},       {kContentBrushes, "Brushes"},
+    {kContentColorSet, "Colors"}, {kContentBrushesFolder, "Brushes"},       {kContentBrushes, "Brushes"},
 };
 
 }  // namespace
@@ -134,4 +135,10 @@ bool ContentsManager::GetDefaultFileName(std::string& out, short contentType, sh
   }
   out.clear();
   return false;
+}
+
+std::string ContentsManager::GetDomainFolder(short domain) const {
+  if (domain == 1) return Vonti::Tessary::Framework::BundleResourceFolder();
+  if (domain == 3) return folder_;
+  return {};
 }

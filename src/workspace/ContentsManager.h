@@ -24,6 +24,7 @@ enum ContentType : short {
   kContentPapers = 7,
   kContentPortfolio = 9,
   kContentColorSet = 14,
+  kContentBrushesFolder = 15,
   kContentBrushes = 16,
 };
 
@@ -58,6 +59,9 @@ class ContentsManager {
   ResourceFile& GetTessarySettings() { return settings_; }
   // The user's contents folder, without a trailing '/'; empty before Initialize.
   const std::string& GetUserContentsFolder() const { return folder_; }
+  // The folder of a content domain without a trailing '/': 1 the program's resource folder
+  // (only read), 3 the user's contents folder. Empty for others, or when there is none.
+  std::string GetDomainFolder(short domain) const;
 
   // The default file name of a content type; false (out empty) for a type
   // that has none. `platform` is accepted for the callers and not used.

@@ -1,0 +1,33 @@
+// Digests of the brush variant files the program writes: each save stores the file's MD5 in the
+// settings file as a 'PKEY' resource named after the file; a file whose digest no longer matches
+// (edited outside the program) is deleted when next opened.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+using FileDigest = std::array<std::uint8_t, 16>;
+
+// The MD5 of a file read in blocks, skipping `stride` bytes after each (0: the whole file);
+// none when the file cannot be read.
+std::optional<FileDigest> create_key_from_file(std::string const& path, std::int32_t stride);
+
+// The key name of a variant file: its path below the user's contents folder (names alone would
+// make the same file name in two categories share one digest); a path too long for a resource
+// name is replaced by its own digest in hex.
+std::string BrushTrackerKeyName(std::string const& path);
+
+// True when the file is missing or matches its stored digest. A mismatch deletes the file and
+// answers false. A file without a stored digest is kept and its digest stored (the settings
+// file may have been made afresh). Without a settings file nothing is checked: true.
+bool CheckBrushTrackerKey(std::string const& path);
+bool CheckBrushTrackerKey(std::string const& path, std::string const& key);
+// Stores the file's digest under its key, replacing the old one; false when it cannot.
+bool SaveBrushTrackerKey(std::string const& path);
+bool SaveBrushTrackerKey(std::string const& path, std::string const& key);
+
+// The same against the resource file `settings` (its reference number).
+bool CheckBrushTrackerKeyIn(std::int16_t settings, std::string const& path, std::string const& key);
+bool SaveBrushTrackerKeyIn(std::int16_t settings, std::string const& path, std::string const& key);
