@@ -5,6 +5,7 @@
 #include "app/Alerts.h"
 #include "app/Cursor.h"
 #include "app/DialogServices.h"
+#include "app/StringTableIds.h"
 #include "kvcore/KVStringUTF8.h"
 #include "platform/DialogHost.h"
 
@@ -54,4 +55,9 @@ bool get_brush_name(platform::DialogHost& host, std::string& name) {
 bool get_brush_name(std::string& name) {
   platform::DialogHost* host = platform::DialogHost::current();
   return host && get_brush_name(*host, name);
+}
+
+bool ask_replace_category_icon() {
+  ParamText(EntryText(kMessagesList, kReplaceIconQuestion).c_str(), nullptr, nullptr, nullptr);
+  return caution_alrt(kReplaceIconAlert) != kCancel;
 }

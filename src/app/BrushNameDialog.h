@@ -13,6 +13,8 @@ class DialogHost;
 constexpr short kBrushNameDialog = resources::kDlogBrushName;
 constexpr short kBrushNameTooLongMessage = 335;  // entry of the messages list
 constexpr std::size_t kBrushNameMaxLength = 23;
+constexpr short kReplaceIconAlert = resources::kAlrtReplaceCategoryIcon;
+constexpr short kReplaceIconQuestion = 129;  // entry of the messages list
 
 // Whether `name` may name a brush category folder (length aside).
 bool brush_name_acceptable(std::string const& name);
@@ -22,3 +24,7 @@ bool brush_name_acceptable(std::string const& name);
 bool get_brush_name(platform::DialogHost& host, std::string& name);
 // The same on the program's dialog host; false without one.
 bool get_brush_name(std::string& name);
+
+// Asks (alert 8) whether a new category's icon may replace the existing one: true to replace.
+// Installed as the brush library's question.
+bool ask_replace_category_icon();

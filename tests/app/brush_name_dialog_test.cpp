@@ -79,4 +79,19 @@ TEST_F(BrushNameDialogTest, TheProposedNameIsShownAndCancelKeepsIt) {
   EXPECT_TRUE(host.recorder().records().front().closed);
 }
 
+TEST_F(BrushNameDialogTest, TheReplaceQuestionAnswersWhetherToReplace) {
+  struct Case {
+    int hit;
+    bool replace;
+  } const cases[] = {{1, true}, {2, false}};
+  for (auto const& c : cases) {
+    host.recorder().clear();
+    host.script().push(platform::DialogAnswer::hit(c.hit, kReplaceIconAlert));
+    EXPECT_EQ(ask_replace_category_icon(), c.replace);
+    ASSERT_NE(host.recorder().last(), nullptr);
+    EXPECT_EQ(host.recorder().last()->templateId, kReplaceIconAlert);
+    EXPECT_EQ(host.recorder().last()->kind, platform::DialogKind::Caution);
+  }
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 #include "app/Alerts.h"
 #include "app/TextFormat.h"
 #include "brushengine/BrushEngineInit.h"
+#include "app/BrushNameDialog.h"
 #include "brushlibrary/BrushLibraryHost.h"
+#include "brushlibrary/BrushStyleCapture.h"
 #include "brushlibrary/BrushState.h"
 #include "brushlibrary/SubstitutionListeners.h"
 #include "docwindow/BrushSubstitution.h"
@@ -39,6 +41,7 @@ void install_brush_library_host() {
   host.substitution = [] { return BrushSubstitution::instance().getSubstitution(); };
   host.start_engine = [] { return BrushEngine_brush_init(*RIP_instance()); };
   host.start_strokes = init_stroke;
+  brush_style_host().replace_icon_question = ask_replace_category_icon;
 }
 
 bool startBrushSystem(AppContext&, std::string& error) {
