@@ -1,13 +1,15 @@
-#include "app/hooks/BrushSystemHooks.h"
 
 #include "app/Alerts.h"
+#include "app/BrushNameDialog.h"
 #include "app/TextFormat.h"
 #include "app/VariantActivation.h"
 #include "app/hooks/BrushDiskHooks.h"
+#include "app/hooks/BrushSystemHooks.h"
 #include "app/hooks/VariantSwitchHooks.h"
 #include "brushengine/BrushEngineInit.h"
 #include "brushlibrary/BrushLibraryHost.h"
 #include "brushlibrary/BrushState.h"
+#include "brushlibrary/BrushStyleCapture.h"
 #include "brushlibrary/SubstitutionListeners.h"
 #include "docwindow/BrushSubstitution.h"
 #include "raster/RIP.h"
@@ -43,6 +45,7 @@ void install_brush_library_host() {
   host.start_engine = [] { return BrushEngine_brush_init(*RIP_instance()); };
   host.start_strokes = init_stroke;
   install_brush_disk_host();
+  brush_style_host().replace_icon_question = ask_replace_category_icon;
 }
 
 bool startBrushSystem(AppContext&, std::string& error) {
