@@ -210,6 +210,7 @@ TEST_F(JpegFiles, AFailedWriteKeepsTheOldFile) {
   ASSERT_EQ(jCompressByteMap(at("p.jpg"), 10, 10, grey.data()), kJpegOK);
   Bytes const before = file_bytes(at("p.jpg"));
 
+  g_rename_calls = 0;  // the count outlives a run when the cases repeat
   platform::AtomicWriteIO failing = platform::GetAtomicWriteIO();
   failing.rename = failing_rename;
   platform::SetAtomicWriteIO(&failing);

@@ -1,10 +1,10 @@
+#include "app/hooks/BrushSystemHooks.h"
 
 #include "app/Alerts.h"
 #include "app/BrushNameDialog.h"
 #include "app/TextFormat.h"
 #include "app/VariantActivation.h"
 #include "app/hooks/BrushDiskHooks.h"
-#include "app/hooks/BrushSystemHooks.h"
 #include "app/hooks/VariantSwitchHooks.h"
 #include "brushengine/BrushEngineInit.h"
 #include "brushlibrary/BrushLibraryHost.h"
