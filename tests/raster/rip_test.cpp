@@ -1,6 +1,7 @@
 // The engine facade: set-up, settings from the host, status, and the tracing blends.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "raster_test_support.h"
 
@@ -83,11 +84,15 @@ TEST_F(Rip, TempFileThatCannotBeMadeIsReportedWithItsPath) {
   m->close_temp_file();
   char folder[] = "\x05/proc";  // a folder where no file can be made
   RIP_instance()->SetSystemPreferences(folder);
-  unsigned char name[] = "\x04temp";
+  // A place is reported once until a file opens: each run names its own.
+  static int run = 0;
+  const std::string temp = "temp" + std::to_string(++run);
+  unsigned char name[16] = {uint8_t(temp.size())};
+  std::memcpy(name + 1, temp.data(), temp.size());
   RIP_instance()->SetTempFileName(name);
   EXPECT_FALSE(m->open_temp_file());
   ASSERT_EQ(ErrorLog::errors, std::vector<short>{kRipErrTempFileCreate});
-  EXPECT_EQ(std::string(text.begin(), text.end()), "/proc::temp");
+  EXPECT_EQ(std::string(text.begin(), text.end()), "/proc::" + temp);
   RIP_instance()->SetSystemPreferences("");
 }
 
