@@ -1,10 +1,12 @@
 // The shipped brush library in the build tree's resource folder: every variant file reads without
-// a message, the media brushes, cloners and bristle brushes are there, and start-up makes the
-// first-run brush current.
+// a message, the media brushes, cloners and bristle brushes are there with their category icons,
+// and start-up makes the first-run brush current.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "app/hooks/VariantSwitchHooks.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "brushlibrary/VariantSwitch.h"
+#include "documents/JpegFiles.h"
 #include "framework/BundleResources.h"
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
@@ -87,21 +90,22 @@ TEST_F(ShippedBrushes, EveryVariantReadsWithoutAMessage) {
 TEST_F(ShippedBrushes, TheMediaCloningAndBristleCategoriesAreComplete) {
   const std::pair<const char*, std::vector<const char*>> categories[] = {
       {"Scrivelle",
-       {"Oil", "Acrylic", "Watercolor", "Pencil", "Chalk", "Pen", "Calligraphy", "Marker", "Airbrush", "Eraser",
-        "Blender"}},
+       {"Oil", "Acrylic", "Watercolor", "Pencil", "Chalk", "Pen", "Calligraphy", "Marker", "Airbrush",
+        "Eraser", "Blender"}},
       {"Cloners", {"Soft Cloner", "Hard Cloner"}},
       {"Bristles", {"CamelHair", "Flat"}},
   };
   for (auto const& [category, variants] : categories)
-    for (const char* variant : variants) EXPECT_TRUE(fs::is_regular_file(kBrushes + category + "/" + variant + ".xml")) << variant;
+    for (const char* variant : variants)
+      EXPECT_TRUE(fs::is_regular_file(kBrushes + category + "/" + variant + ".xml")) << variant;
 }
 
 // The kinds of brush the library is there to show, each on the variant that carries it.
 TEST_F(ShippedBrushes, TheVariantsCarryTheirKindsOfDab) {
   EXPECT_EQ(Read("Bristles", "CamelHair").dab_type, 5);
   EXPECT_EQ(Read("Bristles", "Flat").dab_type, 6);
-  EXPECT_EQ(Read("Scrivelle", "Oil").dab_type, 2);     // static bristles
-  EXPECT_EQ(Read("Scrivelle", "Acrylic").dab_type, 3); // captured
+  EXPECT_EQ(Read("Scrivelle", "Oil").dab_type, 2);      // static bristles
+  EXPECT_EQ(Read("Scrivelle", "Acrylic").dab_type, 3);  // captured
   EXPECT_EQ(Read("Scrivelle", "Eraser").dab_type, 4);
   const BrushDefinition air = Read("Scrivelle", "Airbrush");
   EXPECT_EQ(air.dab_type, 9);
@@ -113,6 +117,26 @@ TEST_F(ShippedBrushes, TheVariantsCarryTheirKindsOfDab) {
   EXPECT_EQ(blender.resat, 0.0f);
   EXPECT_GT(blender.bleed, 0.5f);
   EXPECT_TRUE(recorder_.shown.empty());
+}
+
+// Each category has its icon beside its folder, a 30 x 30 picture that is not blank.
+TEST_F(ShippedBrushes, EveryCategoryHasA30By30Icon) {
+  int count = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(kBrushes)) {
+    if (!e.is_directory()) continue;
+    short rows = 0, columns = 0;
+    uint32_t* pixels = nullptr;
+    const std::string icon = kBrushes + e.path().filename().string() + ".jpg";
+    ASSERT_EQ(jDecompressPixMap(icon, rows, columns, pixels), kJpegOK) << icon;
+    EXPECT_EQ(rows, 30);
+    EXPECT_EQ(columns, 30);
+    uint32_t darkest = 0xFF;
+    for (int i = 0; i < rows * columns; ++i) darkest = std::min(darkest, pixels[i] & 0xFF);
+    EXPECT_LT(darkest, 0x80u) << icon;
+    std::free(pixels);
+    ++count;
+  }
+  EXPECT_EQ(count, 3);
 }
 
 TEST_F(ShippedBrushes, StartUpMakesThePencilOfScrivelleCurrent) {
