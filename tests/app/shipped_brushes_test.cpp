@@ -19,6 +19,7 @@
 #include "brushlibrary/BrushVariantFile.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "documents/JpegFiles.h"
+#include "raster/MemoryHelpers.h"
 #include "framework/BundleResources.h"
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
@@ -137,6 +138,19 @@ TEST_F(ShippedBrushes, EveryCategoryHasA30By30Icon) {
     ++count;
   }
   EXPECT_EQ(count, 3);
+}
+
+// The captured dab has its pen picture beside its variant file, else it cannot be built.
+TEST_F(ShippedBrushes, TheCapturedDabHasItsPenPicture) {
+  short rows = 0, columns = 0;
+  char** values = nullptr;
+  ASSERT_EQ(jDecompressByteMap(kBrushes + "Scrivelle/Acrylic.jpg", rows, columns, values), kJpegOK);
+  EXPECT_GT(rows, 0);
+  EXPECT_GT(columns, 0);
+  int painted = 0;
+  for (int i = 0; i < rows * columns; ++i) painted += static_cast<unsigned char>((*values)[i]) > 128;
+  EXPECT_GT(painted, rows * columns / 4);
+  FullDisposeHandle(values);
 }
 
 TEST_F(ShippedBrushes, StartUpMakesThePencilOfScrivelleCurrent) {

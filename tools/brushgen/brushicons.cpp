@@ -1,4 +1,5 @@
-// Draws the 30 x 30 icon of each shipped brush category, <category>.jpg in the library folder.
+// Draws the 30 x 30 icon of each shipped brush category, <category>.jpg in the library folder,
+// and the pen picture of the captured dab, <category>/<variant>.jpg beside its variant file.
 //
 //   brushicons <library folder>
 #include <algorithm>
@@ -64,6 +65,16 @@ uint32_t mix(uint32_t paint, double coverage) {
   return out;
 }
 
+// The captured dab: a round blot of streaky paint (255 full paint, 0 none).
+constexpr int kPenSide = 24;
+constexpr char kCapturedCategory[] = "Scrivelle";
+constexpr char kCapturedVariant[] = "Acrylic";
+
+uint8_t captured_paint(double x, double y) {
+  const double streaks = 0.7 + 0.3 * std::sin(x * 1.7 + std::sin(y * 0.9) * 2);
+  return static_cast<uint8_t>(std::lround(255 * streaks * disc(x, y, kPenSide / 2.0, kPenSide / 2.0, 10)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +92,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "brushicons: cannot write %s\n", path.c_str());
       return 1;
     }
+  }
+  std::vector<uint8_t> values(kPenSide * kPenSide);
+  for (int y = 0; y < kPenSide; ++y)
+    for (int x = 0; x < kPenSide; ++x) values[y * kPenSide + x] = captured_paint(x + 0.5, y + 0.5);
+  const std::string path = std::string(argv[1]) + "/" + kCapturedCategory + "/" + kCapturedVariant + ".jpg";
+  if (jCompressByteMap(path, kPenSide, kPenSide, values.data()) != kJpegOK) {
+    std::fprintf(stderr, "brushicons: cannot write %s\n", path.c_str());
+    return 1;
   }
   return 0;
 }
