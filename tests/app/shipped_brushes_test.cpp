@@ -1,0 +1,167 @@
+// The shipped brush library in the build tree's resource folder: every variant file reads without
+// a message, the media brushes, cloners and bristle brushes are there with their category icons,
+// and start-up makes the first-run brush current.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "TempDataHome.h"
+#include "app/Alerts.h"
+#include "app/Prefs.h"
+#include "app/hooks/BrushSystemHooks.h"
+#include "app/hooks/VariantSwitchHooks.h"
+#include "brushlibrary/BrushVariantFile.h"
+#include "brushlibrary/VariantSwitch.h"
+#include "documents/JpegFiles.h"
+#include "raster/MemoryHelpers.h"
+#include "framework/BundleResources.h"
+#include "framework/IndexString.h"
+#include "framework/StringTable.h"
+#include "workspace/ContentsManager.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBrushes = JOT_BINARY_DIR "/resources/Brushes/Brushes/";
+
+class Recorder : public AlertPresenter {
+ public:
+  bool hasTemplate(short) const override { return true; }
+  short show(AlertKind, short id, const AlertTexts&) override {
+    shown.push_back(id);
+    return 1;
+  }
+  void beep() override {}
+  std::vector<short> shown;
+};
+
+class ShippedBrushes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Vonti::Tessary::Framework::SetBundleResourceFolder(JOT_BINARY_DIR "/resources");
+    Vonti::Tessary::Framework::String::Table::finalize();
+    SetIndexStringSource(nullptr);
+    SetAlertPresenter(&recorder_);
+    install_brush_library_host();  // the variant file's messages go to the alert
+  }
+  void TearDown() override {
+    SetAlertPresenter(nullptr);
+    ContentsManager::finalize();
+    Vonti::Tessary::Framework::SetBundleResourceFolder("");
+    Vonti::Tessary::Framework::String::Table::finalize();
+    installed_category.clear();
+    installed_variant.clear();
+  }
+  BrushDefinition Read(std::string const& category, std::string const& variant) {
+    BrushDefinition d;
+    const std::string path = kBrushes + category + "/" + variant + ".xml";
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    EXPECT_TRUE(open_from_XML(d, in, path.c_str())) << path;
+    return d;
+  }
+  TempDataHome home_;
+  Recorder recorder_;
+};
+
+TEST_F(ShippedBrushes, EveryVariantReadsWithoutAMessage) {
+  int count = 0;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(kBrushes)) {
+    if (e.path().extension() != ".xml") continue;
+    BrushDefinition d;
+    std::ifstream in(e.path(), std::ios::binary);
+    EXPECT_TRUE(open_from_XML(d, in, e.path().c_str())) << e.path();
+    // The name shown is the file's.
+    EXPECT_EQ(std::string(reinterpret_cast<char const*>(d.variant_name + 1), d.variant_name[0]),
+              e.path().stem().string());
+    ++count;
+  }
+  EXPECT_EQ(count, 15);
+  EXPECT_TRUE(recorder_.shown.empty());
+}
+
+TEST_F(ShippedBrushes, TheMediaCloningAndBristleCategoriesAreComplete) {
+  const std::pair<const char*, std::vector<const char*>> categories[] = {
+      {"Scrivelle",
+       {"Oil", "Acrylic", "Watercolor", "Pencil", "Chalk", "Pen", "Calligraphy", "Marker", "Airbrush",
+        "Eraser", "Blender"}},
+      {"Cloners", {"Soft Cloner", "Hard Cloner"}},
+      {"Bristles", {"CamelHair", "Flat"}},
+  };
+  for (auto const& [category, variants] : categories)
+    for (const char* variant : variants)
+      EXPECT_TRUE(fs::is_regular_file(kBrushes + category + "/" + variant + ".xml")) << variant;
+}
+
+// The kinds of brush the library is there to show, each on the variant that carries it.
+TEST_F(ShippedBrushes, TheVariantsCarryTheirKindsOfDab) {
+  EXPECT_EQ(Read("Bristles", "CamelHair").dab_type, 5);
+  EXPECT_EQ(Read("Bristles", "Flat").dab_type, 6);
+  EXPECT_EQ(Read("Scrivelle", "Oil").dab_type, 2);      // static bristles
+  EXPECT_EQ(Read("Scrivelle", "Acrylic").dab_type, 3);  // captured
+  EXPECT_EQ(Read("Scrivelle", "Eraser").dab_type, 4);
+  const BrushDefinition air = Read("Scrivelle", "Airbrush");
+  EXPECT_EQ(air.dab_type, 9);
+  EXPECT_TRUE(air.continuous_time_deposition);
+  EXPECT_LT(Read("Scrivelle", "Calligraphy").thinness, 0.5f);
+  EXPECT_TRUE(Read("Scrivelle", "Pencil").behavior_flags & 0x1);  // grain
+  EXPECT_NE(Read("Cloners", "Soft Cloner").clone_type, 0);        // painted from an offset
+  const BrushDefinition blender = Read("Scrivelle", "Blender");
+  EXPECT_EQ(blender.resat, 0.0f);
+  EXPECT_GT(blender.bleed, 0.5f);
+  EXPECT_TRUE(recorder_.shown.empty());
+}
+
+// Each category has its icon beside its folder, a 30 x 30 picture that is not blank.
+TEST_F(ShippedBrushes, EveryCategoryHasA30By30Icon) {
+  int count = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(kBrushes)) {
+    if (!e.is_directory()) continue;
+    short rows = 0, columns = 0;
+    uint32_t* pixels = nullptr;
+    const std::string icon = kBrushes + e.path().filename().string() + ".jpg";
+    ASSERT_EQ(jDecompressPixMap(icon, rows, columns, pixels), kJpegOK) << icon;
+    EXPECT_EQ(rows, 30);
+    EXPECT_EQ(columns, 30);
+    uint32_t darkest = 0xFF;
+    for (int i = 0; i < rows * columns; ++i) darkest = std::min(darkest, pixels[i] & 0xFF);
+    EXPECT_LT(darkest, 0x80u) << icon;
+    std::free(pixels);
+    ++count;
+  }
+  EXPECT_EQ(count, 3);
+}
+
+// The captured dab has its pen picture beside its variant file, else it cannot be built.
+TEST_F(ShippedBrushes, TheCapturedDabHasItsPenPicture) {
+  short rows = 0, columns = 0;
+  char** values = nullptr;
+  ASSERT_EQ(jDecompressByteMap(kBrushes + "Scrivelle/Acrylic.jpg", rows, columns, values), kJpegOK);
+  EXPECT_GT(rows, 0);
+  EXPECT_GT(columns, 0);
+  int painted = 0;
+  for (int i = 0; i < rows * columns; ++i) painted += static_cast<unsigned char>((*values)[i]) > 128;
+  EXPECT_GT(painted, rows * columns / 4);
+  FullDisposeHandle(values);
+}
+
+TEST_F(ShippedBrushes, StartUpMakesThePencilOfScrivelleCurrent) {
+  ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, false), 0);
+  prefs = default_prefs();
+  install_variant_switch_host();
+  EXPECT_TRUE(open_start_brushes());
+  EXPECT_EQ(installed_category, "Scrivelle");
+  EXPECT_EQ(installed_variant, "Pencil");
+  EXPECT_TRUE(recorder_.shown.empty());
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,105 @@
+// Draws the 30 x 30 icon of each shipped brush category, <category>.jpg in the library folder,
+// and the pen picture of the captured dab, <category>/<variant>.jpg beside its variant file.
+//
+//   brushicons <library folder>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "documents/JpegFiles.h"
+
+namespace {
+
+constexpr int kSide = 30;
+
+// How dark the paint is at (x, y), 0 (paper) to 1.
+using Coverage = double (*)(double x, double y);
+
+// 1 inside `radius` of the centre, fading to 0 over one pixel.
+double disc(double x, double y, double cx, double cy, double radius) {
+  return std::clamp(radius + 0.5 - std::hypot(x - cx, y - cy), 0.0, 1.0);
+}
+
+// A pencil line climbing from lower left to upper right, thickening towards its end.
+double pencil_stroke(double x, double y) {
+  const double t = std::clamp((x - 5) / 20, 0.0, 1.0);
+  const double centre = 24 - 18 * t, half = 1 + 2 * t;
+  return x < 4 || x > 26 ? 0 : std::clamp(half + 0.5 - std::abs(y - centre), 0.0, 1.0);
+}
+
+// The source (light) and its copy (dark), offset from each other.
+double offset_discs(double x, double y) {
+  return std::max(0.35 * disc(x, y, 10, 10, 6), disc(x, y, 19, 19, 6));
+}
+
+// Hairs hanging side by side, gathered into a rounded tip.
+double hairs(double x, double y) {
+  if (y < 4 || y > 26) return 0;
+  const double narrowing = y < 18 ? 1 : 1 - (y - 18) / 10;
+  const double offset = (x - 15) / narrowing;
+  if (std::abs(offset) > 8) return 0;
+  return 0.55 + 0.45 * std::cos(offset * 2.4);
+}
+
+struct CategoryIcon {
+  const char* category;
+  Coverage coverage;
+  uint32_t paint;  // 0x00RRGGBB
+};
+
+constexpr CategoryIcon kIcons[] = {
+    {"Scrivelle", pencil_stroke, 0x303848},
+    {"Cloners", offset_discs, 0x20508C},
+    {"Bristles", hairs, 0x7A4A1E},
+};
+
+uint32_t mix(uint32_t paint, double coverage) {
+  uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const double channel = ((paint >> shift) & 0xFF) * coverage + 250 * (1 - coverage);
+    out |= static_cast<uint32_t>(std::lround(channel)) << shift;
+  }
+  return out;
+}
+
+// The captured dab: a round blot of streaky paint (255 full paint, 0 none).
+constexpr int kPenSide = 24;
+constexpr char kCapturedCategory[] = "Scrivelle";
+constexpr char kCapturedVariant[] = "Acrylic";
+
+uint8_t captured_paint(double x, double y) {
+  const double streaks = 0.7 + 0.3 * std::sin(x * 1.7 + std::sin(y * 0.9) * 2);
+  return static_cast<uint8_t>(std::lround(255 * streaks * disc(x, y, kPenSide / 2.0, kPenSide / 2.0, 10)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: brushicons <library folder>\n");
+    return 2;
+  }
+  for (const CategoryIcon& icon : kIcons) {
+    std::vector<uint32_t> pixels(kSide * kSide);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x)
+        pixels[y * kSide + x] = mix(icon.paint, icon.coverage(x + 0.5, y + 0.5));
+    const std::string path = std::string(argv[1]) + "/" + icon.category + ".jpg";
+    if (jCompressPixMap(path, kSide, kSide, pixels.data()) != kJpegOK) {
+      std::fprintf(stderr, "brushicons: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  std::vector<uint8_t> values(kPenSide * kPenSide);
+  for (int y = 0; y < kPenSide; ++y)
+    for (int x = 0; x < kPenSide; ++x) values[y * kPenSide + x] = captured_paint(x + 0.5, y + 0.5);
+  const std::string path = std::string(argv[1]) + "/" + kCapturedCategory + "/" + kCapturedVariant + ".jpg";
+  if (jCompressByteMap(path, kPenSide, kPenSide, values.data()) != kJpegOK) {
+    std::fprintf(stderr, "brushicons: cannot write %s\n", path.c_str());
+    return 1;
+  }
+  return 0;
+}
