@@ -7,6 +7,7 @@
 
 #include "brushengine/HostRecords.h"
 #include "brushengine/MixRoutines.h"
+#include "brushengine/Stores.h"
 #include "brushengine/TileWalk.h"
 #include "picture/Canvas.h"
 #include "picture/Picture.h"
@@ -58,15 +59,8 @@ struct LineToTileData {
 
 // ---- Saving tiles for undo ----
 
-canvas* DrawingBuffer() { return glbTessary.main_drawing_buffer ? *glbTessary.main_drawing_buffer : nullptr; }
 bool StrokeUndo() { return glbTessary.main_drawing_undo && *glbTessary.main_drawing_undo; }
 
-picture_database* FramePlaneFor(undo_stack_entry* f, const picture* p, const IPictureDatabase* live) {
-  if (live == p->color_db) return &f->ud;
-  if (live == p->mask_db) return f->has_uwd ? &f->uwd : nullptr;
-  if (live == p->depth_db) return f->has_udd ? &f->udd : nullptr;
-  return nullptr;
-}
 
 // Readies tile (column, row) of `live` for writing, saved for undo when `save`.
 bool Touch(IPictureDatabase* live, const tileinfo* t, bool save, IPictureDatabase* undo) {
@@ -75,30 +69,6 @@ bool Touch(IPictureDatabase* live, const tileinfo* t, bool save, IPictureDatabas
   return !glbFunc.touch_tile(live, t->column, t->row, save, undo);
 }
 
-// Saves a plane's tile against the same plane of the drawing buffer's newest undo frame, the tile
-// held locked meanwhile so that saving cannot page it out.
-bool SavePlaneTile(const picture* p, IPictureDatabase* live, const tileinfo* t) {
-  if (!live) return false;
-  ITile* tile = live->ControlAt(t->column, t->row)->GetTile();
-  if (!tile) tile = live->load_tile(t->column, t->row, false, false);
-  if (!tile) return false;
-  const bool was_locked = tile->GetFlag(kTileLocked);
-  tile->Lock();
-  canvas* buffer = DrawingBuffer();
-  const bool save = StrokeUndo() && !(buffer && buffer->undo_suspended);
-  IPictureDatabase* undo = nullptr;
-  bool ok = true;
-  if (save) {
-    if (undo_stack_entry* f = buffer ? top_undo_frame(buffer) : nullptr) {
-      picture_database* copy = FramePlaneFor(f, p, live);
-      if (!copy || !copy->valid()) ok = false;
-      else undo = *copy;
-    }
-  }
-  ok = ok && Touch(live, t, save, undo);
-  if (!was_locked) tile->Unlock();
-  return ok;
-}
 
 void ViewTile(CPicture& view, ITile* tile) {
   view.Init(kTileSide, kTileSide, reinterpret_cast<CPixel*>(tile->GetData()));
@@ -376,13 +346,13 @@ void CAntiAliasedLine::LineToTileProc(contextinfo* c, tileinfo* t) {
   bool mask8 = false;
   switch (c->plane_set) {
     case kPlaneSetColour:
-      if (!t->tile[0] || !SavePlaneTile(p, t->database[0], t)) return;
+      if (!t->tile[0] || !save_plane_tile_for_undo(p, t->database[0], t)) return;
       ViewTile(colour, t->tile[0]);
       line->SetLowLevelContext(&colour, false, rect);
       break;
     case kPlaneSetWet:
       for (int slot : {0, 2, 1})
-        if (!t->tile[slot] || !SavePlaneTile(p, t->database[slot], t)) return;
+        if (!t->tile[slot] || !save_plane_tile_for_undo(p, t->database[slot], t)) return;
       ViewTile(colour, t->tile[2]);
       ViewTile(second, t->tile[1]);
       line->SetLowLevelContext(&colour, &second, false, rect);
@@ -396,14 +366,14 @@ void CAntiAliasedLine::LineToTileProc(contextinfo* c, tileinfo* t) {
         line->SetLowLevelContext(&mask, rect);
         mask8 = true;
       } else {
-        if (!SavePlaneTile(p, t->database[0], t)) return;
+        if (!save_plane_tile_for_undo(p, t->database[0], t)) return;
         ViewTile(colour, t->tile[0]);
         line->SetLowLevelContext(&colour, true, rect);
       }
       break;
     case kPlaneSetDepth:
       if (!t->tile[0] || !t->tile[2]) return;
-      if (!SavePlaneTile(p, p->depth_db, t)) return;
+      if (!save_plane_tile_for_undo(p, p->depth_db, t)) return;
       ViewTile(colour, t->tile[2]);
       line->SetLowLevelContext(&colour, false, rect);
       break;

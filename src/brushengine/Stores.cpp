@@ -68,17 +68,6 @@ bool SavePlaneTile(const picture* p, IPictureDatabase* live, const tileinfo* t) 
   return Touch(live, t, save, undo);
 }
 
-// As SavePlaneTile, with the tile reloaded and locked while it is saved, so that saving (which
-// may page other tiles out) cannot take it away. The walk's own lock stays.
-bool SaveLockedPlaneTile(const picture* p, IPictureDatabase* live, const tileinfo* t) {
-  ITile* tile = RIP_load_tile(live, t->column, t->row, false, false);
-  if (!tile) return false;
-  const bool was_locked = tile->GetFlag(kTileLocked);
-  tile->Lock();
-  const bool ok = SavePlaneTile(p, live, t);
-  if (!was_locked) tile->Unlock();
-  return ok;
-}
 
 void Paint(TileProc proc, contextinfo* c, tileinfo* t) {
   if (!proc) return;
@@ -137,10 +126,23 @@ bool IsWatercolourLayer(const picture* p) { return p->kind == kCruiserWatercolou
 
 }  // namespace
 
+// Saves a plane's tile for undo as SavePlaneTile does, with the tile reloaded and locked while it is saved, so that saving (which
+// may page other tiles out) cannot take it away. The walk's own lock stays.
+bool save_plane_tile_for_undo(const picture* p, IPictureDatabase* live, const tileinfo* t) {
+  if (!live) return false;
+  ITile* tile = RIP_load_tile(live, t->column, t->row, false, false);
+  if (!tile) return false;
+  const bool was_locked = tile->GetFlag(kTileLocked);
+  tile->Lock();
+  const bool ok = SavePlaneTile(p, live, t);
+  if (!was_locked) tile->Unlock();
+  return ok;
+}
+
 // ---- Tile procedures ----
 
 void pen_store_tile_proc(contextinfo* c, tileinfo* t) {
-  if (!SaveLockedPlaneTile(c->picture, t->database[0], t)) return;
+  if (!save_plane_tile_for_undo(c->picture, t->database[0], t)) return;
   if (!t->tile[0]) return;
   Paint(tileproc, c, t);
 }
@@ -165,7 +167,7 @@ void pen_mask_store_tile_proc(contextinfo* c, tileinfo* t) {
 
 void wet_store_tile_proc(contextinfo* c, tileinfo* t) {
   for (int slot : {0, 2, 1})
-    if (!SaveLockedPlaneTile(c->picture, t->database[slot], t)) return;
+    if (!save_plane_tile_for_undo(c->picture, t->database[slot], t)) return;
   if (!t->tile[0] || !t->tile[1] || !t->tile[2]) return;
   Paint(tileproc, c, t);
 }
@@ -176,19 +178,19 @@ void digital_wet_store_tile_proc(contextinfo* c, tileinfo* t) {
   bool ok;
   if (b && b->is_marker_brush()) {
     // The marker's wet plane is not kept by undo; its colour is.
-    ok = Touch(t->database[3], t, false, nullptr) && SaveLockedPlaneTile(c->picture, t->database[0], t);
+    ok = Touch(t->database[3], t, false, nullptr) && save_plane_tile_for_undo(c->picture, t->database[0], t);
   } else {
-    ok = SaveLockedPlaneTile(c->picture, t->database[3], t);
+    ok = save_plane_tile_for_undo(c->picture, t->database[3], t);
   }
   if (ok) Paint(tileproc, c, t);
 }
 
 void eraser_store_tile_proc(contextinfo* c, tileinfo* t) {
   if (!t->tile[0]) return;
-  if (!SaveLockedPlaneTile(c->picture, t->database[0], t)) return;
+  if (!save_plane_tile_for_undo(c->picture, t->database[0], t)) return;
   for (int slot : {2, 1, 3}) {
     if (!t->database[slot]) continue;
-    if (!t->tile[slot] || !SaveLockedPlaneTile(c->picture, t->database[slot], t)) return;
+    if (!t->tile[slot] || !save_plane_tile_for_undo(c->picture, t->database[slot], t)) return;
   }
   Paint(tileproc, c, t);
 }

@@ -10,6 +10,8 @@
 #include "raster/RasterTypes.h"
 
 struct BrushStateRec;
+class picture;
+class IPictureDatabase;
 
 // The average depth under the current dab, set by pen_depth_store for the depth methods.
 extern int32_t z_average;
@@ -21,6 +23,11 @@ void pen_mask_store(void* pen, Point where, void* unused, void* pict, BrushState
 void wet_store(void* pen, Point where, void* unused, void* pict, BrushStateRec* state);
 void digital_wet_store(void* pen, Point where, void* unused, void* pict, BrushStateRec* state);
 void eraser_store(void* pen, Point where, void* unused, void* pict, BrushStateRec* state);
+
+// Readies the tile of `live`, a plane of `p`, for painting: saved into the same plane's copy in
+// the drawing buffer's newest undo frame when the stroke keeps undo, held locked meanwhile. False
+// when the frame cannot take it: the tile must then not be painted.
+bool save_plane_tile_for_undo(const picture* p, IPictureDatabase* live, const tileinfo* t);
 
 // Their tile procedures; the clone stores reuse the first two.
 void pen_store_tile_proc(contextinfo* context, tileinfo* tile);
