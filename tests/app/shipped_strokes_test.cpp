@@ -31,6 +31,7 @@
 #include "brushes/BrushInit.h"
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushObjectHooks.h"
+#include "brushlibrary/BrushState.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "brushlibrary/VariantSwitch.h"
@@ -96,7 +97,8 @@ struct StripedHost {
     EXPECT_TRUE(RunStartUpStep("colour-mix tables"));
     app::install_brush_library_host();  // the variant file's messages go to the alert
     install_brush_objects();
-    EXPECT_TRUE(CBrushInit());
+    // The engine's start: the speckle points of the static bristle dab, then the brush objects.
+    EXPECT_TRUE(brush_init());
     // Start-up opens the library and its first-run brush, as the brush system step does.
     install_variant_switch_host();
     install_variant_activation();
@@ -171,16 +173,6 @@ struct StripedHost {
   canvas* doc = nullptr;
 };
 
-// Variants whose stroke lays nothing yet here, though they read and build: the engine's cause is
-// still open. A variant leaves this list once it paints.
-constexpr const char* kNotPaintingYet[] = {"Pen", "Calligraphy", "Marker", "Oil", "Airbrush",
-                                           "Hard Cloner"};
-
-bool PaintsYet(std::string const& variant) {
-  return std::none_of(std::begin(kNotPaintingYet), std::end(kNotPaintingYet),
-                      [&](const char* name) { return variant == name; });
-}
-
 TEST(ShippedStrokes, EveryShippedVariantBuildsAndPaintsTheStripes) {
   int count = 0;
   for (const fs::directory_entry& e : fs::recursive_directory_iterator(kBrushes)) {
@@ -189,7 +181,6 @@ TEST(ShippedStrokes, EveryShippedVariantBuildsAndPaintsTheStripes) {
     ++count;
     StripedHost host;
     host.Activate(e.path());
-    const bool paints = PaintsYet(e.path().stem().string());
     EXPECT_TRUE(host.recorder.shown.empty());
     EXPECT_EQ(build_brush(penpic_body, false), kBuildDone);
     const std::vector<uint32_t> before = Snapshot(host.doc);
@@ -197,7 +188,7 @@ TEST(ShippedStrokes, EveryShippedVariantBuildsAndPaintsTheStripes) {
     const std::vector<uint32_t> after = Snapshot(host.doc);
     size_t changed = 0;
     for (size_t i = 0; i < after.size(); ++i) changed += after[i] != before[i];
-    if (paints) EXPECT_GT(changed, 0u) << "undo frame " << int(main_drawing_undo) << ", store " << (active_storeproc() != nullptr)
+    EXPECT_GT(changed, 0u) << "undo frame " << int(main_drawing_undo) << ", store " << (active_storeproc() != nullptr)
                            << ", pen type " << bdef.pen_type << ", dab type " << bdef.dab_type;
   }
   EXPECT_EQ(count, 15);
