@@ -109,7 +109,8 @@ TEST_F(ShippedBrushes, TheVariantsCarryTheirKindsOfDab) {
   EXPECT_EQ(Read("Scrivelle", "Acrylic").dab_type, 3);  // captured
   EXPECT_EQ(Read("Scrivelle", "Eraser").dab_type, 4);
   const BrushDefinition air = Read("Scrivelle", "Airbrush");
-  EXPECT_EQ(air.dab_type, 9);
+  EXPECT_EQ(air.dab_type, 0);  // a soft round dab until the spray dab is built
+  EXPECT_EQ(air.opacity_animator, kAnimatorPressure);
   EXPECT_TRUE(air.continuous_time_deposition);
   EXPECT_LT(Read("Scrivelle", "Calligraphy").thinness, 0.5f);
   EXPECT_TRUE(Read("Scrivelle", "Pencil").behavior_flags & 0x1);  // grain

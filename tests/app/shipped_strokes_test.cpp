@@ -1,6 +1,8 @@
 // Every shipped variant paints: read into the current variant without a message, built, and played
 // as a short stroke through the engine's three point entries on a striped document that is its own
-// clone source, the cloners copying stripes onto stripes of the other colour.
+// clone source, the cloners copying stripes onto stripes of the other colour. The variants that
+// carry the library's kinds of brush show them: the airbrush sprays while the pen rests and
+// thickens with pressure, the calligraphy dab is squeezed, the hard cloner copies whole.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,7 @@
 #include "brushes/BrushInit.h"
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushObjectHooks.h"
+#include "brushlibrary/BrushState.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "brushlibrary/VariantSwitch.h"
@@ -41,6 +44,7 @@
 #include "picture/UndoSave.h"
 #include "raster/ColourMix.h"
 #include "raster/RIP.h"
+#include "raster/RandomStreams.h"
 #include "strokes/CaptureState.h"
 #include "workspace/ContentsManager.h"
 
@@ -69,7 +73,10 @@ class Recorder : public AlertPresenter {
 // application's own records, as in the program.
 struct StripedHost {
   StripedHost()
-      : saved_context(glbTessary), saved_functions(glbFunc), saved_bsr(pBSR), resources(kProgramResources),
+      : saved_context(glbTessary),
+        saved_functions(glbFunc),
+        saved_bsr(pBSR),
+        resources(kProgramResources),
         saved_hooks(brush_object_hooks()) {
     Vonti::Tessary::Framework::SetBundleResourceFolder(JOT_BINARY_DIR "/resources");
     Vonti::Tessary::Framework::String::Table::finalize();
@@ -96,7 +103,8 @@ struct StripedHost {
     EXPECT_TRUE(RunStartUpStep("colour-mix tables"));
     app::install_brush_library_host();  // the variant file's messages go to the alert
     install_brush_objects();
-    EXPECT_TRUE(CBrushInit());
+    // The engine's start: the speckle points of the static bristle dab, then the brush objects.
+    EXPECT_TRUE(brush_init());
     // Start-up opens the library and its first-run brush, as the brush system step does.
     install_variant_switch_host();
     install_variant_activation();
@@ -146,19 +154,38 @@ struct StripedHost {
     std::ifstream in(file, std::ios::binary);
     ASSERT_TRUE(open_from_XML(bdef, in, file.c_str()));
     build_current_variant(false);
+    // Every stroke starts from the same random streams, the dithering stores' among them, so
+    // strokes compare whatever ran before.
+    for (IRandomInitializer* r : RandomResetController::instance()->Initializers()) r->Reset(4242);
+    rnd_seed() = eng_rnd_seed() = 4242;
     if (CBrushGlobals* g = brush_globals()) g->random->SetSeed(4242);
+  }
+  void Activate(std::string const& category, std::string const& variant) {
+    Activate(fs::path(kBrushes) / category / (variant + ".xml"));
   }
   // A diagonal across several stripes, pressure rising and falling.
   void Stroke() {
     std::vector<BrushSavePnt> points;
-    for (int i = 0; i <= 40; ++i) {
-      BrushSavePnt p;
-      p.x = int32_t(std::lround((60 + i * 4.5) * kOne));
-      p.y = int32_t(std::lround((60 + i * 2.0) * kOne));
-      p.pressure = int32_t(kOne * (0.4 + 0.6 * std::sin(i / 40.0 * 3.14159)));
-      points.push_back(p);
+    for (int i = 0; i <= 40; ++i)
+      points.push_back(Point(60 + i * 4.5, 60 + i * 2.0, 0.4 + 0.6 * std::sin(i / 40.0 * 3.14159)));
+    PlayStroke(points);
+  }
+  // `count` points evenly from (x0, y0) to (x1, y1), all at one pressure; the same point repeated
+  // when both ends are one.
+  void Line(double x0, double y0, double x1, double y1, int count, double pressure) {
+    std::vector<BrushSavePnt> points;
+    for (int i = 0; i < count; ++i) {
+      const double t = count > 1 ? double(i) / (count - 1) : 0;
+      points.push_back(Point(x0 + t * (x1 - x0), y0 + t * (y1 - y0), pressure));
     }
     PlayStroke(points);
+  }
+  static BrushSavePnt Point(double x, double y, double pressure) {
+    BrushSavePnt p;
+    p.x = int32_t(std::lround(x * kOne));
+    p.y = int32_t(std::lround(y * kOne));
+    p.pressure = int32_t(std::lround(kOne * pressure));
+    return p;
   }
 
   TessaryGlobalContext saved_context;
@@ -171,14 +198,19 @@ struct StripedHost {
   canvas* doc = nullptr;
 };
 
-// Variants whose stroke lays nothing yet here, though they read and build: the engine's cause is
-// still open. A variant leaves this list once it paints.
-constexpr const char* kNotPaintingYet[] = {"Pen", "Calligraphy", "Marker", "Oil", "Airbrush",
-                                           "Hard Cloner"};
+// How much a stroke moved the pixels: the sum of every channel's change.
+uint64_t Moved(std::vector<uint32_t> const& before, std::vector<uint32_t> const& after) {
+  uint64_t sum = 0;
+  for (size_t i = 0; i < after.size(); ++i)
+    for (int shift = 0; shift < 24; shift += 8)
+      sum += uint64_t(std::abs(int((after[i] >> shift) & 0xFF) - int((before[i] >> shift) & 0xFF)));
+  return sum;
+}
 
-bool PaintsYet(std::string const& variant) {
-  return std::none_of(std::begin(kNotPaintingYet), std::end(kNotPaintingYet),
-                      [&](const char* name) { return variant == name; });
+size_t ChangedPixels(std::vector<uint32_t> const& before, std::vector<uint32_t> const& after) {
+  size_t changed = 0;
+  for (size_t i = 0; i < after.size(); ++i) changed += after[i] != before[i];
+  return changed;
 }
 
 TEST(ShippedStrokes, EveryShippedVariantBuildsAndPaintsTheStripes) {
@@ -189,16 +221,14 @@ TEST(ShippedStrokes, EveryShippedVariantBuildsAndPaintsTheStripes) {
     ++count;
     StripedHost host;
     host.Activate(e.path());
-    const bool paints = PaintsYet(e.path().stem().string());
     EXPECT_TRUE(host.recorder.shown.empty());
     EXPECT_EQ(build_brush(penpic_body, false), kBuildDone);
     const std::vector<uint32_t> before = Snapshot(host.doc);
     host.Stroke();
     const std::vector<uint32_t> after = Snapshot(host.doc);
-    size_t changed = 0;
-    for (size_t i = 0; i < after.size(); ++i) changed += after[i] != before[i];
-    if (paints) EXPECT_GT(changed, 0u) << "undo frame " << int(main_drawing_undo) << ", store " << (active_storeproc() != nullptr)
-                           << ", pen type " << bdef.pen_type << ", dab type " << bdef.dab_type;
+    EXPECT_GT(ChangedPixels(before, after), 0u)
+        << "undo frame " << int(main_drawing_undo) << ", store " << (active_storeproc() != nullptr)
+        << ", pen type " << bdef.pen_type << ", dab type " << bdef.dab_type;
   }
   EXPECT_EQ(count, 15);
 }
@@ -213,6 +243,96 @@ TEST(ShippedStrokes, StartUpBuildsTheOpenedPencil) {
   const std::vector<uint32_t> before = Snapshot(host.doc);
   host.Stroke();
   EXPECT_NE(Snapshot(host.doc), before);
+}
+
+// The airbrush keeps spraying while the pen rests; a pen lays its dab once.
+TEST(ShippedStrokes, OnlyTheAirbrushKeepsLayingWhileThePenRests) {
+  const struct {
+    const char* variant;
+    bool keeps_laying;
+  } cases[] = {{"Airbrush", true}, {"Pen", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.variant);
+    uint64_t moved[2] = {};
+    const int rests[2] = {2, 30};
+    for (int k = 0; k < 2; ++k) {
+      StripedHost host;
+      host.Activate("Scrivelle", c.variant);
+      const std::vector<uint32_t> before = Snapshot(host.doc);
+      host.Line(150, 100, 150, 100, rests[k], 1.0);
+      moved[k] = Moved(before, Snapshot(host.doc));
+    }
+    EXPECT_GT(moved[0], 0u);
+    if (c.keeps_laying) EXPECT_GT(moved[1], moved[0]);
+    else EXPECT_EQ(moved[1], moved[0]);
+  }
+}
+
+// The airbrush's spray thickens with pressure.
+TEST(ShippedStrokes, TheAirbrushLaysMoreUnderMorePressure) {
+  uint64_t moved[2] = {};
+  const double pressures[2] = {0.2, 1.0};
+  for (int k = 0; k < 2; ++k) {
+    StripedHost host;
+    host.Activate("Scrivelle", "Airbrush");
+    const std::vector<uint32_t> before = Snapshot(host.doc);
+    host.Line(40, 100, 260, 100, 30, pressures[k]);
+    moved[k] = Moved(before, Snapshot(host.doc));
+  }
+  EXPECT_GT(moved[0], 0u);
+  EXPECT_GT(moved[1], moved[0] * 2);
+}
+
+// A squeezed dab draws a thin line along its long side and a broad one across it; a round dab is
+// as broad either way.
+TEST(ShippedStrokes, TheCalligraphyDabIsSqueezedThePenRound) {
+  const struct {
+    const char* variant;
+    bool squeezed;
+  } cases[] = {{"Calligraphy", true}, {"Pen", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.variant);
+    size_t changed[2] = {};
+    const double directions[2][2] = {{1, 1}, {1, -1}};
+    for (int k = 0; k < 2; ++k) {
+      StripedHost host;
+      host.Activate("Scrivelle", c.variant);
+      const std::vector<uint32_t> before = Snapshot(host.doc);
+      const double dx = 60 * directions[k][0], dy = 60 * directions[k][1];
+      host.Line(150 - dx, 100 - dy, 150 + dx, 100 + dy, 40, 1.0);
+      changed[k] = ChangedPixels(before, Snapshot(host.doc));
+    }
+    ASSERT_GT(std::min(changed[0], changed[1]), 0u);
+    const double ratio = double(std::max(changed[0], changed[1])) / double(std::min(changed[0], changed[1]));
+    if (c.squeezed) EXPECT_GT(ratio, 2.0);
+    else EXPECT_LT(ratio, 1.2);
+  }
+}
+
+// Both cloners paint the stripe beside from the offset; the hard one copies it whole wherever its
+// dab lies but for a rim, the soft one only blends it in.
+TEST(ShippedStrokes, TheHardClonerCopiesTheNeighbouringStripeWhole) {
+  const struct {
+    const char* variant;
+    bool copies_whole;
+  } cases[] = {{"Hard Cloner", true}, {"Soft Cloner", false}};
+  constexpr uint32_t kDark = 0x00203060u, kLight = 0x00F0E0C0u;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.variant);
+    StripedHost host;
+    host.Activate("Cloners", c.variant);
+    const std::vector<uint32_t> before = Snapshot(host.doc);
+    host.Line(40, 100, 260, 100, 30, 1.0);
+    const std::vector<uint32_t> after = Snapshot(host.doc);
+    size_t changed = 0, swapped = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+      changed += after[i] != before[i];
+      swapped += after[i] == (before[i] == kDark ? kLight : kDark);
+    }
+    EXPECT_GT(changed, 0u);
+    if (c.copies_whole) EXPECT_GT(swapped, changed * 9 / 10);  // all but the dab's rim
+    else EXPECT_EQ(swapped, 0u);
+  }
 }
 
 }  // namespace
