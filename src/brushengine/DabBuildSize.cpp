@@ -5,6 +5,7 @@
 
 #include "brushengine/DabBuild.h"
 #include "brushengine/DabBuildSteps.h"
+#include "brushengine/DabShapes.h"
 #include "brushengine/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 
@@ -26,9 +27,7 @@ uint64_t compute_pen_size(int32_t radius, int32_t /*angle*/, int32_t h_phase, in
     auto span = [r](double p) { return uint64_t(std::ceil(r - p) - std::floor(-p - r) + 2); };
     return kHeader + span(hp) * span(vp);
   }
-  int64_t r = radius;
-  if (x_squeeze < kOne || y_squeeze < kOne) r = int64_t(std::max(x_squeeze, y_squeeze)) * radius / kOne;
-  uint64_t side = uint64_t(2 * (r >> 16) + 4);
+  uint64_t side = uint64_t(2 * (circular_dab_reach(radius, x_squeeze, y_squeeze) >> 16) + 4);
   return kHeader + side * side;
 }
 

@@ -77,6 +77,11 @@ double pencil_tip_position(int32_t x_squeeze) {
   return t > xs ? map_between_intervals(xs, mx, t, 0.0, -0.8) : -0.8;
 }
 
+int64_t circular_dab_reach(int32_t radius, int32_t x_squeeze, int32_t y_squeeze) {
+  if (x_squeeze == 65536 && y_squeeze == 65536) return radius;
+  return int64_t(std::max(x_squeeze, y_squeeze)) * radius / 65536;
+}
+
 DabBuffer compute_circular_pen_dab(PenPicture pen_picture, int32_t radius, int32_t angle, int32_t x_squeeze,
                                    int32_t y_squeeze, int32_t h_phase, int32_t v_phase,
                                    const uint8_t* rim_table, int32_t /*bristle_scale*/, DabExtent& out,
@@ -88,10 +93,9 @@ DabBuffer compute_circular_pen_dab(PenPicture pen_picture, int32_t radius, int32
   // A thinness too small for 16.16 would divide by 0 below.
   if (o.thinness == 0) return nullptr;
 
-  int32_t r = radius;
-  if (x_squeeze < 65536 || y_squeeze < 65536) r = FixMul(std::max(x_squeeze, y_squeeze), radius);
-  const int size = 2 * (r >> 16) + 4, half = size >> 1;
-  if (size > INT16_MAX) return nullptr;
+  const int64_t box = 2 * (circular_dab_reach(radius, x_squeeze, y_squeeze) >> 16) + 4;
+  if (box > INT16_MAX) return nullptr;
+  const int size = int(box), half = size >> 1;
   DabBuffer dab = NewDab(size, size);
   if (!dab) return nullptr;
 

@@ -34,6 +34,10 @@ DabBuffer compute_circular_pen_dab(PenPicture pen_picture, int32_t radius, int32
                                    int32_t y_squeeze, int32_t h_phase, int32_t v_phase,
                                    const uint8_t* rim_table, int32_t bristle_scale, DabExtent& out,
                                    bool squeezed);
+// How far a circular dab of `radius` reaches from its centre (16.16 pixels): the radius times the
+// wider squeeze, so a factor above 1.0 widens the box as one below 1.0 narrows it. An unsqueezed
+// dab reaches its radius. Its image is 2 * (reach >> 16) + 4 pixels square.
+int64_t circular_dab_reach(int32_t radius, int32_t x_squeeze, int32_t y_squeeze);
 // A 1 x 1 image holding 255 at the reference pixel.
 DabBuffer compute_single_pixel_pen_dab(PenPicture pen_picture, int32_t radius, int32_t angle,
                                        int32_t x_squeeze, int32_t y_squeeze, int32_t h_phase, int32_t v_phase,

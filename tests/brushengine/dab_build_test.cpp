@@ -157,8 +157,12 @@ TEST_F(DabBuildTest, BuildsEverySetInSqueezeAngleRadiusOrder) {
     for (int r = 0; r < 14; ++r) {
       const aa_pen* set = host.pen_vector[a * 14 + r];
       ASSERT_NE(set, nullptr);
-      if (r == 0) EXPECT_EQ(set->radius, 65536);
-      if (r == 13) EXPECT_NEAR(set->radius, 655360, 656);
+      if (r == 0) {
+        EXPECT_EQ(set->radius, 65536);
+      }
+      if (r == 13) {
+        EXPECT_NEAR(set->radius, 655360, 656);
+      }
       for (int k = 0; k < 4; ++k) EXPECT_EQ(set->backward[k], b[k]) << a << " " << r;
       EXPECT_EQ(set->profile, 6);
       EXPECT_EQ(set->nphases, dab_phase_count(0, false, set->radius, 65536, 65536));
@@ -232,6 +236,55 @@ TEST_F(DabBuildTest, SqueezeStepsRestartTheProgress) {
   EXPECT_EQ(compute_brush_size(), BytesBuilt());
 }
 
+// Squeezes above 1.0 widen the dab past its radius: every pen's box holds its whole dab (nothing on
+// its border, but for the last column and row, into which a phase moves the dab), the well covers
+// the widest, and the estimate counts the boxes really built.
+TEST_F(DabBuildTest, PensSqueezedWiderThanRoundHoldTheirWholeDab) {
+  struct Case {
+    const char* name;
+    int profile;
+    float max_x, max_y, min;
+  } const cases[] = {
+      {"round, 1.5 to 0.5", 3, 1.5f, 1.5f, 0.5f},
+      {"pencil, 1.5 to 0.5", 13, 1.5f, 1.5f, 0.5f},
+      {"wide across only", 6, 1.5f, 1.0f, 0.5f},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.bdef = Round(9);
+    host.bdef.profile = c.profile;
+    host.bdef.delta_angle = 1.0f;  // turned dabs too
+    host.bdef.max_x_squeeze = c.max_x, host.bdef.max_y_squeeze = c.max_y;
+    host.bdef.min_x_squeeze = host.bdef.min_y_squeeze = c.min;
+    ASSERT_EQ(build_brush(nullptr, nullptr), kBuildDone);
+    ASSERT_GT(host.n_squeeze_steps, 1);
+    int16_t widest = 0;
+    for (int i = 0; i < host.nvector; ++i) {
+      const aa_pen& set = *host.pen_vector[i];
+      for (int p = 0; p < set.nphases * set.nphases; ++p) {
+        const pen_header& pen = **set.phase_pens[p];
+        const uint8_t* pixels = reinterpret_cast<const uint8_t*>(&pen + 1);
+        int border = 0, inked = 0;
+        for (int row = 0; row < pen.nrows; ++row)
+          for (int col = 0; col < pen.ncols; ++col) {
+            if (!pixels[row * pen.ncols + col]) continue;
+            ++inked;
+            const bool last_row = row == pen.nrows - 1 && p / set.nphases == 0;
+            const bool last_col = col == pen.ncols - 1 && p % set.nphases == 0;
+            if (row == 0 || col == 0 || last_row || last_col) ++border;
+          }
+        EXPECT_GT(inked, 0) << "set " << i << " phase " << p;
+        EXPECT_EQ(border, 0) << "set " << i << " phase " << p;
+        widest = std::max(widest, pen.ncols);
+      }
+    }
+    // The first squeeze step is 1.5 wide: 13.5 pixels.
+    EXPECT_EQ(widest, 2 * 13 + 4);
+    EXPECT_EQ(host.wellbuf_rect.right - host.wellbuf_rect.left, widest);
+    EXPECT_EQ(compute_brush_size(), BytesBuilt());
+  }
+}
+
 // Each kind of pen the builder makes, and the estimate beside what it made.
 TEST_F(DabBuildTest, EveryDabTypeBuildsAsEstimated) {
   uint8_t picture[6 * 5];
@@ -255,6 +308,11 @@ TEST_F(DabBuildTest, EveryDabTypeBuildsAsEstimated) {
       {"squeezed pencil",
        [](BrushDefinition& d) {
          d.profile = 13, d.max_y_squeeze = 0.6f, d.min_x_squeeze = d.min_y_squeeze = 0.2f;
+       },
+       2},
+      {"squeezed wider than round",
+       [](BrushDefinition& d) {
+         d.max_x_squeeze = d.max_y_squeeze = 1.5f, d.min_x_squeeze = d.min_y_squeeze = 0.5f;
        },
        2},
       {"squeezed below a pixel",
@@ -344,7 +402,9 @@ TEST_F(DabBuildTest, RefusedBuildsKeepTheOldPens) {
     EXPECT_EQ(host.nvector, 1) << c.name;
     EXPECT_EQ(host.built_bdef.radius, 3) << c.name;
     EXPECT_EQ(seen.started + seen.wait, 0) << c.name;
-    if (c.unbuildable) EXPECT_EQ(compute_brush_size(), kBrushUnbuildable) << c.name;
+    if (c.unbuildable) {
+      EXPECT_EQ(compute_brush_size(), kBrushUnbuildable) << c.name;
+    }
     host.bdef = Round(10);
   }
 }

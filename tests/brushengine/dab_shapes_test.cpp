@@ -2,10 +2,12 @@
 // test evaluates itself and against goldens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "DabTestSupport.h"
+#include "brushengine/DabBuildSteps.h"
 #include "brushengine/DabProfiles.h"
 #include "platform/ImageCompare.h"
 #include "platform/Png.h"
@@ -32,6 +34,10 @@ TEST(DabShapes, CircularDabSizes) {
       {20 * kOne, kOne / 2, 52429, false, 36},
       {20 * kOne, kOne, kOne, false, 44},
       {kOne / 2, kOne, kOne, false, 4},
+      // A factor above 1.0 widens the box with the dab: 13.5 pixels.
+      {9 * kOne, 3 * kOne / 2, 3 * kOne / 2, true, 30},
+      {9 * kOne, 3 * kOne / 2, kOne, true, 30},
+      {9 * kOne, kOne / 2, 3 * kOne / 2, true, 30},
   };
   for (const Case& c : cases) {
     DabExtent e;
@@ -41,6 +47,55 @@ TEST(DabShapes, CircularDabSizes) {
     EXPECT_EQ(e.cols, c.size) << c.radius;
     EXPECT_EQ(e.left, -c.size / 2) << c.radius;
     EXPECT_EQ(e.top, -c.size / 2) << c.radius;
+  }
+}
+
+// A squeezed dab lies wholly inside its box, so no edge is cut off, and reaches past its radius
+// along an axis squeezed above 1.0. Nothing lies on the border; but a phase moves the dab right and
+// down by under a pixel, into the box's last column and row, which the box keeps spare for it.
+TEST(DabShapes, SqueezedDabsKeepTheirEdgeInsideTheBox) {
+  DabHost host;
+  struct Case {
+    const char* name;
+    int profile;
+    float xs, ys, angle;  // angle in radians
+  } const cases[] = {
+      {"linear wide both ways", 3, 1.5f, 1.5f, 0},
+      {"trapezoid wide across", 6, 1.5f, 1.0f, 0},
+      {"rounded wide along, turned", 4, 1.0f, 1.5f, 0.7f},
+      {"cusp narrow and wide, turned", 1, 0.5f, 1.5f, 2.0f},
+      {"pencil at its widest", 13, 1.5f, 1.5f, 0},
+      {"pencil turned", 13, 1.5f, 1.2f, 0.4f},
+  };
+  constexpr int kRadius = 9;
+  for (const Case& c : cases) {
+    host.bdef.profile = c.profile;
+    host.bdef.max_x_squeeze = host.bdef.max_y_squeeze = 1.5f;
+    host.bdef.min_x_squeeze = host.bdef.min_y_squeeze = 0.5f;
+    DabSteps steps;
+    steps.squeezed = true;
+    const int32_t xs = round16(c.xs), ys = round16(c.ys), angle = round16(c.angle);
+    int32_t backward[4];
+    compute_dab_matrices(steps, angle, xs, ys, pdef_forwards, backward);
+    for (int32_t phase : {0, kOne / 2, 3 * kOne / 4}) {
+      SCOPED_TRACE(std::string(c.name) + ", phase " + std::to_string(phase));
+      DabExtent e;
+      DabBuffer dab = compute_circular_pen_dab(nullptr, kRadius * kOne, angle, xs, ys, phase, phase, nullptr,
+                                               0, e, true);
+      ASSERT_TRUE(dab);
+      const int reach = int(std::max(c.xs, c.ys) * kRadius);
+      EXPECT_EQ(e.rows, 2 * reach + 4);
+      int border = 0, beyond_radius = 0;
+      for (int row = 0; row < e.rows; ++row)
+        for (int col = 0; col < e.cols; ++col) {
+          if (!dab[row * e.cols + col]) continue;
+          const bool last = phase == 0 && (row == e.rows - 1 || col == e.cols - 1);
+          if (row == 0 || col == 0 || last) ++border;
+          if (PixelDistance(e, row, col) > kRadius + 1.5) ++beyond_radius;
+        }
+      EXPECT_EQ(border, 0);
+      EXPECT_GT(beyond_radius, 0);
+    }
   }
 }
 

@@ -177,7 +177,9 @@ TEST(DabSteps, CountsThatCannotBeHeldAreRefused) {
     c.edit(d);
     DabSteps s;
     EXPECT_EQ(compute_dab_steps(d, s), c.builds) << c.name;
-    if (c.builds) EXPECT_EQ(s.nvector, c.nvector) << c.name;
+    if (c.builds) {
+      EXPECT_EQ(s.nvector, c.nvector) << c.name;
+    }
   }
 }
 
