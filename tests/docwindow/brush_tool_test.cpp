@@ -19,6 +19,8 @@
 #include "docwindow/ToolSelector.h"
 #include "palettes/WindowObjects.h"
 #include "picture/Canvas.h"
+#include "picture/Cruiser.h"
+#include "picture/Picture.h"
 #include "picture/ScopedHook.h"
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
@@ -193,13 +195,14 @@ TEST_F(BrushToolTest, InBetweensWaitForFourPacketsAndTheReleaseStillLaysTheLast)
   EXPECT_EQ(Kinds(), "f");  // three packets: no segment yet
   Inject(platform::EventType::MouseMoved, 80, 50, 0.5f);
   Tool().OnMouseMove(press);
-  EXPECT_EQ(Kinds(), "fnnnn");  // the segment from the second to the third packet, four points
-  const auto second = Picture(60, 50);
-  EXPECT_EQ(calls[1].x, second.first);
-  EXPECT_EQ(calls[4].x, Picture(67.5, 50).first);
+  // The segment from the second to the third packet, four points; the processor holds the newest.
+  ASSERT_EQ(Kinds(), "fnnn");
+  EXPECT_EQ(calls[1].x, Picture(60, 50).first);
+  EXPECT_EQ(calls[3].x, Picture(65, 50).first);
   Inject(platform::EventType::MouseUp, 80, 50, 0.5f);
   Tool().OnMouseUp(DocEvent(area->GetWindow(), WinPoint(content.x + 80, content.y + 50), false, 0));
-  EXPECT_EQ(Kinds(), "fnnnnne");
+  ASSERT_EQ(Kinds(), "fnnnnne");
+  EXPECT_EQ(calls[4].x, Picture(67.5, 50).first);
   EXPECT_EQ(calls[5].x, Picture(80, 50).first);
 }
 
@@ -277,6 +280,77 @@ TEST_F(BrushToolTest, AnEraserOnALiquidInkLayerPaintsWithTheInkDabAndIsAnEraserA
   doc->current_layer = nullptr;
   remqueue(ink);
   dispose_picture_scrap(ink);
+}
+
+TEST_F(BrushToolTest, TheHoverCursorSaysWhatAPressWouldDo) {
+  static int cursor = 0;
+  docwindow_host().set_cursor = [](int id) { cursor = id; };
+  layer* locked = make_picture_scrap(20, 20, 0x00FFFFFF);
+  struct Case {
+    std::uint32_t modifiers;
+    bool lockedLayer;
+    int expected;
+  } const cases[] = {
+      {0, false, 155},                             // painting
+      {0, true, 160},                              // a locked layer takes no paint
+      {kDocOptionKey, false, 204},                 // the dropper
+      {kDocCommandKey | kDocOptionKey, false, 2},  // resizing
+      {kDocShiftKey, true, 160},
+  };
+  for (Case const& c : cases) {
+    locked->flags = c.lockedLayer ? locked->flags | kCruiserLocked : locked->flags & ~kCruiserLocked;
+    doc->current_layer = c.lockedLayer ? locked : nullptr;
+    cursor = 0;
+    Tool().OnTrackCursor(DocEvent(area->GetWindow(), WinPoint(60, 60), true, c.modifiers));
+    EXPECT_EQ(cursor, c.expected) << std::hex << c.modifiers << " locked " << c.lockedLayer;
+  }
+  doc->current_layer = nullptr;
+  dispose_picture_scrap(locked);
+}
+
+TEST_F(BrushToolTest, APenRestingDrawsTheHeldRun) {
+  UseTablet();
+  bdef.boost = 100;  // straight runs are held back
+  backend.inject(Pointer(platform::EventType::MouseDown, 50, 50, 0.5f));
+  backend.events().take(platform::maskOf(platform::EventType::MouseDown));
+  DocEvent press(area->GetWindow(), WinPoint(content.x + 50, content.y + 50), false, 0);
+  Inject(platform::EventType::MouseMoved, 60, 50, 0.5f);
+  Inject(platform::EventType::MouseMoved, 70, 50, 0.5f);
+  Tool().OnMouseDown(press);
+  Tool().OnMouseMove(press);
+  EXPECT_EQ(Kinds(), "f");
+  Tool().OnMouseMove(press);  // no new sample, but no rest yet
+  EXPECT_EQ(Kinds(), "f");
+  clock.advance(100);
+  Tool().OnMouseMove(press);
+  ASSERT_EQ(Kinds(), "fn");
+  EXPECT_EQ(calls[1].x, Picture(70, 50).first);
+  Inject(platform::EventType::MouseUp, 70, 50, 0.5f);
+  Tool().OnMouseUp(press);
+  EXPECT_EQ(Kinds(), "fnne");
+}
+
+TEST_F(BrushToolTest, AnAbortedStrokeDropsTheHeldPointAndEndsAtTheLastPacket) {
+  UseTablet();
+  bdef.boost = 100;  // straight runs are held back
+  backend.inject(Pointer(platform::EventType::MouseDown, 50, 50, 0.5f));
+  backend.events().take(platform::maskOf(platform::EventType::MouseDown));
+  DocEvent press(area->GetWindow(), WinPoint(content.x + 50, content.y + 50), false, 0);
+  Inject(platform::EventType::MouseMoved, 60, 50, 0.5f);
+  Inject(platform::EventType::MouseMoved, 70, 50, 0.5f);
+  Tool().OnMouseDown(press);
+  Tool().OnMouseMove(press);
+  EXPECT_TRUE(DrawPointProcessor::Instance().IsPending());
+  Inject(platform::EventType::MouseUp, 70, 50, 0.5f);
+  Tool().AbortAction();
+  EXPECT_FALSE(Tool().IsActive());
+  EXPECT_FALSE(brush_stroke_state().tracking);
+  EXPECT_FALSE(CSpooler::getInstance()->notDoneStroke());
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().what, 'e');
+  // The held run was dropped: the end lays only the newest packet again.
+  EXPECT_EQ(Kinds(), "fne");
+  EXPECT_EQ(calls[1].x, Picture(70, 50).first);
 }
 
 }  // namespace
