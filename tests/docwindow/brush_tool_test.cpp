@@ -17,6 +17,7 @@
 #include "docwindow/EditPointer.h"
 #include "docwindow/MacEditArea.h"
 #include "docwindow/ToolSelector.h"
+#include "docwindow/ToolServices.h"
 #include "palettes/WindowObjects.h"
 #include "picture/Canvas.h"
 #include "picture/Cruiser.h"
@@ -110,9 +111,11 @@ class BrushToolTest : public ::testing::Test {
   CBrushTool& Tool() { return *dynamic_cast<CBrushTool*>(CToolSelector::GetCurrentTool()); }
 
   // A pointer event at window (content) point (x, y), pen pressure 0..1 when given.
-  platform::Event Pointer(platform::EventType type, int x, int y, float pressure = -1) {
+  platform::Event Pointer(platform::EventType type, int x, int y, float pressure = -1, std::uint32_t modifiers = 0) {
     platform::Event e;
     e.type = type;
+    for (int bit = 0; bit < 16; ++bit)  // the platform's keys for the tools' modifier bits
+      if (doc_modifiers(std::uint16_t(1u << bit)) & modifiers) e.modifiers |= std::uint16_t(1u << bit);
     e.where = {content.x + x, content.y + y};
     e.buttons = type == platform::EventType::MouseUp ? 0 : platform::kLeftButton;
     e.button = 1;
@@ -134,9 +137,10 @@ class BrushToolTest : public ::testing::Test {
   // queued (the tablet sees them), the press is taken from the queue and handed to the area. The
   // clock stands still, so the click is handled at the time of its press.
   void Drag(std::vector<WinPoint> const& path, std::uint32_t modifiers = 0, float pressure = -1) {
-    backend.inject(Pointer(platform::EventType::MouseDown, path.front().x, path.front().y, pressure));
-    for (size_t i = 1; i < path.size(); ++i) Inject(platform::EventType::MouseMoved, path[i].x, path[i].y, pressure);
-    Inject(platform::EventType::MouseUp, path.back().x, path.back().y, pressure);
+    backend.inject(Pointer(platform::EventType::MouseDown, path.front().x, path.front().y, pressure, modifiers));
+    for (size_t i = 1; i < path.size(); ++i)
+      backend.inject(Pointer(platform::EventType::MouseMoved, path[i].x, path[i].y, pressure, modifiers));
+    backend.inject(Pointer(platform::EventType::MouseUp, path.back().x, path.back().y, pressure, modifiers));
     backend.events().take(platform::maskOf(platform::EventType::MouseDown));
     area->OnControlClick(Point{short(content.y + path.front().y), short(content.x + path.front().x)}, modifiers);
   }
@@ -280,6 +284,36 @@ TEST_F(BrushToolTest, AnEraserOnALiquidInkLayerPaintsWithTheInkDabAndIsAnEraserA
   doc->current_layer = nullptr;
   remqueue(ink);
   dispose_picture_scrap(ink);
+}
+
+TEST_F(BrushToolTest, APressWithModifierKeysTakesItsShortcutInsteadOfPainting) {
+  static std::string taken;
+  ScopedHook<ToolServices> services{tool_services(), ToolServices{}};
+  tool_services().dropper_down = [](DocEvent const&, bool) { taken += 'd'; };
+  tool_services().ptr_down = [](DocEvent const& e, bool, bool, bool) {
+    taken += (e.modifiers & kDocShiftKey) ? 'L' : 'l';  // the layer adjuster, Shift kept or not
+    return false;
+  };
+  struct Case {
+    std::uint32_t modifiers;
+    const char* taken;   // d the dropper, l/L the layer adjuster
+    const char* points;  // what reached the driver
+  } const cases[] = {
+      {0, "", "fne"},
+      {kDocOptionKey, "d", ""},
+      {kDocCommandKey, "l", ""},
+      {kDocCommandKey | kDocShiftKey | kDocOptionKey, "l", ""},  // Shift is taken off for the adjuster
+      {kDocCommandKey | kDocOptionKey, "", ""},                  // resizing, not built yet
+      {kDocOptionKey | kDocShiftKey, "", ""},  // paints along a shape: none is in reach here
+  };
+  for (Case const& c : cases) {
+    taken.clear();
+    calls.clear();
+    Drag({{100, 80}}, c.modifiers);
+    EXPECT_EQ(taken, c.taken) << std::hex << c.modifiers;
+    EXPECT_EQ(Kinds(), c.points) << std::hex << c.modifiers;
+    EXPECT_FALSE(Tool().IsActive());
+  }
 }
 
 TEST_F(BrushToolTest, TheHoverCursorSaysWhatAPressWouldDo) {
