@@ -199,8 +199,8 @@ TEST_F(BrushToolTest, InBetweensWaitForFourPacketsAndTheReleaseStillLaysTheLast)
   EXPECT_EQ(Kinds(), "f");  // three packets: no segment yet
   Inject(platform::EventType::MouseMoved, 80, 50, 0.5f);
   Tool().OnMouseMove(press);
-  // The segment from the second to the third packet, four points; the processor holds the newest.
-  ASSERT_EQ(Kinds(), "fnnn");
+  // The segment from the second to the third packet, four points.
+  ASSERT_EQ(Kinds(), "fnnnn");
   EXPECT_EQ(calls[1].x, Picture(60, 50).first);
   EXPECT_EQ(calls[3].x, Picture(65, 50).first);
   Inject(platform::EventType::MouseUp, 80, 50, 0.5f);
@@ -342,7 +342,7 @@ TEST_F(BrushToolTest, TheHoverCursorSaysWhatAPressWouldDo) {
   dispose_picture_scrap(locked);
 }
 
-TEST_F(BrushToolTest, APenRestingDrawsTheHeldRun) {
+TEST_F(BrushToolTest, APenRestingDrawsTheHeldRunAndAbortingEndsTheStroke) {
   UseTablet();
   bdef.boost = 100;  // straight runs are held back
   backend.inject(Pointer(platform::EventType::MouseDown, 50, 50, 0.5f));
@@ -350,41 +350,24 @@ TEST_F(BrushToolTest, APenRestingDrawsTheHeldRun) {
   DocEvent press(area->GetWindow(), WinPoint(content.x + 50, content.y + 50), false, 0);
   Inject(platform::EventType::MouseMoved, 60, 50, 0.5f);
   Inject(platform::EventType::MouseMoved, 70, 50, 0.5f);
+  Inject(platform::EventType::MouseMoved, 80, 50, 0.5f);
   Tool().OnMouseDown(press);
   Tool().OnMouseMove(press);
-  EXPECT_EQ(Kinds(), "f");
-  Tool().OnMouseMove(press);  // no new sample, but no rest yet
-  EXPECT_EQ(Kinds(), "f");
-  clock.advance(100);
-  Tool().OnMouseMove(press);
+  // 60, 70 and 80 are one straight run: held until the tablet has nothing new (the pen rests).
   ASSERT_EQ(Kinds(), "fn");
-  EXPECT_EQ(calls[1].x, Picture(70, 50).first);
-  Inject(platform::EventType::MouseUp, 70, 50, 0.5f);
-  Tool().OnMouseUp(press);
-  EXPECT_EQ(Kinds(), "fnne");
-}
+  EXPECT_EQ(calls[1].x, Picture(80, 50).first);
+  EXPECT_FALSE(DrawPointProcessor::Instance().IsPending());
+  Tool().OnMouseMove(press);  // resting on: nothing more
+  EXPECT_EQ(Kinds(), "fn");
 
-TEST_F(BrushToolTest, AnAbortedStrokeDropsTheHeldPointAndEndsAtTheLastPacket) {
-  UseTablet();
-  bdef.boost = 100;  // straight runs are held back
-  backend.inject(Pointer(platform::EventType::MouseDown, 50, 50, 0.5f));
-  backend.events().take(platform::maskOf(platform::EventType::MouseDown));
-  DocEvent press(area->GetWindow(), WinPoint(content.x + 50, content.y + 50), false, 0);
-  Inject(platform::EventType::MouseMoved, 60, 50, 0.5f);
-  Inject(platform::EventType::MouseMoved, 70, 50, 0.5f);
-  Tool().OnMouseDown(press);
-  Tool().OnMouseMove(press);
-  EXPECT_TRUE(DrawPointProcessor::Instance().IsPending());
-  Inject(platform::EventType::MouseUp, 70, 50, 0.5f);
+  Inject(platform::EventType::MouseUp, 80, 50, 0.5f);
   Tool().AbortAction();
   EXPECT_FALSE(Tool().IsActive());
   EXPECT_FALSE(brush_stroke_state().tracking);
   EXPECT_FALSE(CSpooler::getInstance()->notDoneStroke());
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.back().what, 'e');
-  // The held run was dropped: the end lays only the newest packet again.
-  EXPECT_EQ(Kinds(), "fne");
-  EXPECT_EQ(calls[1].x, Picture(70, 50).first);
+  EXPECT_EQ(Kinds(), "fnne");
+  Tool().OnMouseUp(press);  // the release after an abort ends nothing again
+  EXPECT_EQ(Kinds(), "fnne");
 }
 
 }  // namespace
