@@ -16,17 +16,23 @@
 #include "docwindow/DrawPointProcessor.h"
 #include "docwindow/EditPointer.h"
 #include "docwindow/MacEditArea.h"
+#include "docwindow/SnapToShape.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/ToolServices.h"
 #include "palettes/WindowObjects.h"
 #include "picture/Canvas.h"
 #include "picture/Cruiser.h"
+#include "picture/LayerListCommands.h"
+#include "picture/LayerOpsHost.h"
 #include "picture/Picture.h"
 #include "picture/ScopedHook.h"
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/PlatformTablet.h"
 #include "platform/base/Clock.h"
+#include "raster/Queue.h"
+#include "shapes/ShapeDistance.h"
+#include "shapes/shape_fixture.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/Spooler.h"
 #include "strokes/StrokeDriver.h"
@@ -314,6 +320,33 @@ TEST_F(BrushToolTest, APressWithModifierKeysTakesItsShortcutInsteadOfPainting) {
     EXPECT_EQ(Kinds(), c.points) << std::hex << c.modifiers;
     EXPECT_FALSE(Tool().IsActive());
   }
+}
+
+TEST_F(BrushToolTest, AnOptionShiftStrokeFollowsTheShapeInReach) {
+  using Vonti::Tessary::Tools::snap_prefs_hooks;
+  using Vonti::Tessary::Tools::SnapPrefsHooks;
+  static canvas* focused = nullptr;
+  focused = doc;
+  ScopedHook<canvas* (*)()> focus{layer_command_hooks().edit_area_document, [] { return focused; }};
+  ScopedHook<cruiser* (*)(cruiser*, Point)> finder{layer_ops_host().shape_hit_at, shape_hit_at};
+  ScopedHook<SnapPrefsHooks> reach{snap_prefs_hooks(), SnapPrefsHooks{[] { return int32_t(20 * 65536); },
+                                                                       [] { return false; }}};
+  shape* square = shapetest::rectangle(shapetest::px(50), shapetest::px(50), shapetest::px(150), shapetest::px(150));
+  insqueue(doc->members.prev, square);
+  UseTablet();
+  // Down the square's left side, three pixels outside it.
+  std::vector<WinPoint> path;
+  for (int y = 60; y <= 120; y += 10) path.push_back(area->picture_point_to_window_point(DocPoint(47, y)));
+  Drag(path, kDocOptionKey | kDocShiftKey, 0.5f);
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls.front().what, 'f');
+  EXPECT_EQ(calls.back().what, 'e');
+  for (size_t i = 0; i + 1 < calls.size(); ++i) EXPECT_EQ(calls[i].x, 50 * 65536) << i;  // on the side
+  EXPECT_NEAR(calls[calls.size() - 2].y, 120 * 65536, 65536);  // the release, where it was
+  remqueue(square);
+  delete square;
+  Vonti::Tessary::Tools::SnapToShape::ResetSnapShape();
+  Vonti::Tessary::Tools::SnapToShape::m_pPreferredShape = nullptr;
 }
 
 TEST_F(BrushToolTest, TheHoverCursorSaysWhatAPressWouldDo) {
