@@ -22,7 +22,9 @@
 #include "palettes/WindowObjects.h"
 #include "picture/Canvas.h"
 #include "picture/Cruiser.h"
+#include "picture/LayerKinds.h"
 #include "picture/LayerListCommands.h"
+#include "picture/LayerSelectionHooks.h"
 #include "picture/LayerOpsHost.h"
 #include "picture/Picture.h"
 #include "picture/ScopedHook.h"
@@ -31,6 +33,7 @@
 #include "platform/PlatformTablet.h"
 #include "platform/base/Clock.h"
 #include "raster/Queue.h"
+#include "selection/FloaterSelection.h"
 #include "shapes/ShapeDistance.h"
 #include "shapes/shape_fixture.h"
 #include "strokes/MediaLayers.h"
@@ -347,6 +350,20 @@ TEST_F(BrushToolTest, AnOptionShiftStrokeFollowsTheShapeInReach) {
   delete square;
   Vonti::Tessary::Tools::SnapToShape::ResetSnapShape();
   Vonti::Tessary::Tools::SnapToShape::m_pPreferredShape = nullptr;
+}
+
+TEST_F(BrushToolTest, ThePlainBrushOnAShapePaintsOnANewImageLayer) {
+  ScopedHook<LayerSelectionHooks> selecting{layer_selection_hooks(), layer_selection_hooks()};
+  install_floater_selection_hooks();  // a new layer is selected, as in the program
+  shape* square = shapetest::rectangle(shapetest::px(50), shapetest::px(50), shapetest::px(150), shapetest::px(150));
+  insqueue(doc->members.prev, square);
+  doc->current_layer = square;
+  Drag({{100, 80}, {110, 80}});
+  EXPECT_EQ(Kinds(), "fnne");
+  ASSERT_NE(doc->current_layer, nullptr);
+  EXPECT_NE(doc->current_layer, square);
+  EXPECT_EQ(doc->current_layer->kind, kCruiserImageLayer);
+  Vonti::Tessary::Tools::SnapToShape::m_pPreferredShape = nullptr;  // the shape was preferred
 }
 
 TEST_F(BrushToolTest, TheHoverCursorSaysWhatAPressWouldDo) {
