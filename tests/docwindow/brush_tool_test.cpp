@@ -8,6 +8,7 @@
 
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/BrushTool.h"
+#include "docwindow/BrushToolConstraints.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
@@ -255,6 +256,22 @@ TEST_F(BrushToolTest, AShiftStrokeWaitsForTenPixelsThenKeepsItsDirection) {
   for (int i : {1, 2}) EXPECT_EQ(calls[i].x - origin.first, -(calls[i].y - origin.second)) << i;
   EXPECT_EQ(calls[1].x, Picture(112, 88).first);
   EXPECT_EQ(calls[2].x, Picture(121, 79).first);  // (130, 88) projected onto the diagonal
+}
+
+TEST_F(BrushToolTest, TheJitterCircleIsTenPixelsOnTheScreenAtAnyZoom) {
+  struct Case {
+    int32_t zoom;     // 16.16
+    double distance;  // picture pixels
+    bool passed;
+  } const cases[] = {{0x10000, 9.9, false}, {0x10000, 10.1, true}, {0x20000, 4.9, false},
+                     {0x20000, 5.1, true},  {0x8000, 19.9, false}, {0x8000, 20.1, true}};
+  for (Case const& c : cases) {
+    zoom_window(c.zoom, area, nullptr);
+    DocEvent event(area->GetWindow(), WinPoint(60, 60), true, 0);
+    long origin[2] = {100 * 65536, 100 * 65536};
+    long point[2] = {long((100 + c.distance) * 65536), 100 * 65536};
+    EXPECT_EQ(IsDistanceGreaterThanJitter(event, origin, point), c.passed) << c.zoom << " " << c.distance;
+  }
 }
 
 TEST_F(BrushToolTest, AnEraserOnALiquidInkLayerPaintsWithTheInkDabAndIsAnEraserAgain) {
