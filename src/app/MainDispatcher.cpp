@@ -277,7 +277,7 @@ void do_mouse_down(app::AppContext& context, Event& event) {
       // context click, which the window's object answers.
       if (platform::Control* control = hit.window->controlAt(event.where);
           event.button != 3 && control && control->onClick &&
-          control->onClick(event.where, event.modifiers, control->hitPart(event.where)))
+          control->onClick(event.where, event.modifiers, control->hitPart(event.where), event.when))
         break;
       mouse_up_object = object;
       if (object->mouse_down_event) object->mouse_down_event(object, event);

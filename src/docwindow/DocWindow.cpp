@@ -252,7 +252,7 @@ void TsryDocScrollBar::Create() {
   };
   platform::ScrollBar* raw = bar.get();
   platform::Window* window = root->GetWindowRef();
-  raw->onClick = [raw, window](platform::Point p, std::uint16_t, platform::ControlPart) {
+  raw->onClick = [raw, window](platform::Point p, std::uint16_t, platform::ControlPart, std::uint64_t) {
     platform::Backend* b = backend();
     return b && raw->track(*b, *window, p) != 0;
   };

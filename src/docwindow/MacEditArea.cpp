@@ -60,9 +60,9 @@ void TsryMacEditArea::Create() {
   control->onSetCursor = [this](platform::Point p, std::uint16_t mods) {
     return OnControlSetCursor(Point{short(p.y), short(p.x)}, doc_modifiers(mods));
   };
-  control->onClick = [this](platform::Point p, std::uint16_t mods, platform::ControlPart) {
+  control->onClick = [this](platform::Point p, std::uint16_t mods, platform::ControlPart, std::uint64_t when) {
     platform::Rect const c = platform::contentRect(*window);
-    return OnControlClick(Point{short(p.y + c.y), short(p.x + c.x)}, doc_modifiers(mods));
+    return OnControlClick(Point{short(p.y + c.y), short(p.x + c.x)}, doc_modifiers(mods), std::uint32_t(when));
   };
   controlRef = &window->addControl(std::move(control));
   if (platform::Backend* b = backend())
@@ -90,11 +90,14 @@ bool TsryMacEditArea::OnControlSetCursor(Point local, std::uint32_t modifiers) {
   return true;
 }
 
-bool TsryMacEditArea::OnControlClick(Point global, std::uint32_t modifiers) {
+bool TsryMacEditArea::OnControlClick(Point global, std::uint32_t modifiers, std::uint32_t when) {
   CTool* tool = CToolSelector::GetCurrentTool();
   tool->EraseGhost(this, false);
   tool->StopAction();
   DocEvent e(window, WinPoint(global.h, global.v), false, modifiers);
+  // The press's own time: the brush tool finds the press among the tablet's samples by it, and
+  // the press may be handled a tick or more after it came.
+  e.ticks = when;
   EDI__mouse_down_event(e);
   if (CToolSelector::GetCurrentTool()->IsActive()) {
     if (CToolSelector::CurrentTool() == kBrushTool) {
@@ -111,6 +114,10 @@ bool TsryMacEditArea::OnControlClick(Point global, std::uint32_t modifiers) {
   EDI__mouse_up_event(e);
   UpdateCursor();
   return true;
+}
+
+bool TsryMacEditArea::OnControlClick(Point global, std::uint32_t modifiers) {
+  return OnControlClick(global, modifiers, std::uint32_t(now()));
 }
 
 void TsryMacEditArea::OnControlDraw() {

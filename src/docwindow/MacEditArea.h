@@ -22,6 +22,8 @@ class TsryMacEditArea : public TsryEditArea {
 
   // The control's three events: true when handled.
   bool OnControlSetCursor(Point local, std::uint32_t modifiers);
+  bool OnControlClick(Point global, std::uint32_t modifiers, std::uint32_t when);
+  // A press made now.
   bool OnControlClick(Point global, std::uint32_t modifiers);
   void OnControlDraw();
   // One step of following a press: the tool sees the pointer at `global` (screen), where the

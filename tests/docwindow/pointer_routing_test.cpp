@@ -20,12 +20,14 @@
 #include "picture/ScopedHook.h"
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
+#include "platform/base/Clock.h"
 
 namespace {
 
 struct Step {
   char what;  // d down, m move, u up, t track
   DocPoint at;
+  std::uint32_t ticks = 0;
 };
 std::vector<Step>* gSteps = nullptr;
 
@@ -33,7 +35,7 @@ std::vector<Step>* gSteps = nullptr;
 struct RecordingTool : CTool {
   RecordingTool() { SetToolId(3); }
   void OnMouseDown(DocEvent const& e) override {
-    gSteps->push_back({'d', e.docPoint});
+    gSteps->push_back({'d', e.docPoint, e.ticks});
     active = true;
   }
   void OnMouseMove(DocEvent const& e) override { gSteps->push_back({'m', e.docPoint}); }
@@ -100,6 +102,20 @@ TEST_F(PointerRouting, PressMovesAndReleaseReachTheToolAtHalfSize) {
     movedThrough = movedThrough || (s.what == 'm' && s.at == expected(210, 160, 0.5));
   EXPECT_TRUE(movedThrough);
   EXPECT_FALSE(CToolSelector::GetCurrentTool()->IsActive());  // every release stops the action
+}
+
+// A press handled some ticks after it came keeps its own time: the brush tool finds the press
+// among the tablet's samples by it.
+TEST_F(PointerRouting, ThePressKeepsItsOwnTime) {
+  queue(platform::EventType::MouseUp, content.x + 100, content.y + 100);
+  platform::Control* control = area->GetWindow()->controlAt({100, 100});
+  ASSERT_NE(control, nullptr);
+  ASSERT_TRUE(control->onClick);
+  const std::uint64_t pressed = platform::clock().ticks() + 1000;  // far from the clock's now
+  EXPECT_TRUE(control->onClick({100, 100}, 0, 1, pressed));
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.front().what, 'd');
+  EXPECT_EQ(steps.front().ticks, std::uint32_t(pressed));
 }
 
 TEST_F(PointerRouting, AfterScrollingThePointsFollowTheView) {
