@@ -13,6 +13,9 @@
 
 #include "brushlibrary/BrushVariables.h"
 #include "kvcore/KVTablet.h"
+#include "platform/CurrentPort.h"
+#include "platform/Frame.h"
+#include "platform/HeadlessBackend.h"
 #include "platform/base/BigEndian.h"
 #include "platform/base/ResourceStore.h"
 #include "strokes/Spooler.h"
@@ -221,8 +224,12 @@ TEST_F(Spooler, ConvertsWhatThePenReportsAndFillsTheRestFromTheMouseDefaults) {
     TKVTabletPacket packet;
     Values want;
   } cases[] = {
-      {"every value reported", PenPacket(7, 9, 500), {7 * kOne, 9 * kOne, kOne, 4242, 19661, 45875, 32776, 16384}},
-      {"a level beyond the table", PenPacket(7, 9, 4000), {7 * kOne, 9 * kOne, kOne, 4242, 19661, 45875, 32776, 16384}},
+      {"every value reported",
+       PenPacket(7, 9, 500),
+       {7 * kOne, 9 * kOne, kOne, 4242, 19661, 45875, 32776, 16384}},
+      {"a level beyond the table",
+       PenPacket(7, 9, 4000),
+       {7 * kOne, 9 * kOne, kOne, 4242, 19661, 45875, 32776, 16384}},
       {"a negative level", PenPacket(7, 9, -5), {7 * kOne, 9 * kOne, 0, 4242, 19661, 45875, 32776, 16384}},
       {"nothing but the position", bare, {7 * kOne, 9 * kOne, 0x4000, 4242, 16384, 32768, 0x6000, 0}},
       {"sub-pixel position", subpixel, {688128, -147456, kOne, 4242, 19661, 45875, 32776, 16384}},
@@ -275,6 +282,21 @@ TEST_F(Spooler, ThePacketThatLiftsThePenIsConvertedAndEndsTheStroke) {
   s->mouseUp();
   EXPECT_FALSE(s->isActive());
   EXPECT_EQ(gSwitches, 1);
+}
+
+TEST_F(Spooler, TheMouseDownIsFoundAtItsScreenPoint) {
+  FakeTablet tablet(1024);
+  CSpooler* s = Start(&tablet);
+  platform::HeadlessBackend backend(800, 600);
+  platform::Window& w =
+      backend.screen().createWindow(platform::WindowLayer::Document, "d", {100, 50, 300, 200});
+  platform::Window* saved = platform::currentPort();
+  platform::setCurrentPort(&w);
+  s->mouseDown(Point{20, 10}, 5);
+  platform::setCurrentPort(saved);
+  const platform::Rect content = platform::contentRect(w);
+  ASSERT_GE(content.x, 100);
+  EXPECT_EQ(tablet.sync_args, (std::vector<long>{5, 10 + content.x, 20 + content.y}));
 }
 
 TEST_F(Spooler, AStrokeWithoutPacketsEndsOrWaits) {
