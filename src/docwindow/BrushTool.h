@@ -1,12 +1,108 @@
-// The brush tool: paints along the pointer's path with the current brush.
+// The brush tool: turns pointer and tablet input into brush strokes. A press checks that the
+// brush may paint on the current layer and starts the stroke; every tablet packet while the
+// button is held is damped, filled in with in-between points along a cubic, optionally held to a
+// line or pulled onto a vector shape, and handed to the draw-point processor; the release drains
+// the packets, lays the last point and ends the stroke. The same tool answers the modifier
+// shortcuts of painting (layer adjuster, dropper, brush resizing, clone points).
 #pragma once
 
+#include <cstdint>
+
+#include "brushengine/BrushTracking.h"
 #include "docwindow/Tool.h"
+
+struct BrushDefinition;
+class canvas;
+
+// What a press (or a hover) with these modifiers does; see BrushToolModifiers.h.
+enum class BrushClickAction : std::uint8_t { kPaint, kResize, kLayerAdjust, kDropper, kCloneSource, kCloneDest };
+
+// The stroke state: one set for the program, since one stroke runs at a time.
+struct BrushStrokeState {
+  bool tracking = false;      // a freehand stroke runs between press and release
+  bool straightLine = false;  // strokes are straight segments between clicks
+  bool constrained = false;   // Shift at the press: the stroke keeps to a line
+  int32_t constraintOrigin[2] = {0, 0};  // 16.16 picture point of the stroke start
+  double constraintAngle = 0;            // radians, chosen once per constrained stroke
+  bool constraintAngleSet = false;
+  bool jitterPassed = false;  // the pointer has left the 10-pixel circle around the origin
+  int32_t lastWindow[2] = {0, 0};  // the last packet position accepted, 16.16 window
+  BrushSavePnt ring[4] = {};       // the last four packets (window coordinates, damped)
+  int ringWrite = 0;               // the next entry written
+  int ringCount = 0;               // packets this stroke
+  std::uint32_t modifiers = 0;     // the press's modifier bits
+  bool strokeAny = false;          // a stroke point has been produced
+  bool snapping = false;           // points are pulled onto a vector shape
+  bool fromPackets = false;        // the spooler delivers this stroke's points; else the events do
+  unsigned packetsRead = 0;        // packets taken from the spooler, ever
+
+  // The newest ring entry, and the one before it.
+  BrushSavePnt& Newest() { return ring[(ringWrite + 3) % 4]; }
+  BrushSavePnt& BeforeNewest() { return ring[(ringWrite + 2) % 4]; }
+  // Entry `i` of the four, oldest first (meaningful once four are in).
+  BrushSavePnt const& Oldest(int i) const { return ring[(ringWrite + i) % 4]; }
+};
+BrushStrokeState& brush_stroke_state();
+
+// What the tool asks of the shell above the document window, installed at start-up. A missing
+// entry: no alert shows, no build problem is known, the variant is not rebuilt, the align-to-path
+// toggle is off.
+struct BrushToolHost {
+  short (*stop_alrt)(short id) = nullptr;     // a plain stop alert template
+  short (*stop_alert)(short id) = nullptr;    // a stop alert showing message `id`
+  short (*caution_alrt)(short id) = nullptr;  // a caution alert template: the item hit
+  // The current brush cannot be built now (the user was told when it matters).
+  bool (*build_problem)() = nullptr;
+  void (*build_current_variant)(bool interactive) = nullptr;
+  bool (*toggle_to_path)() = nullptr;  // the align-to-path toggle
+  // Where a stroke ends; the stroke driver's draw_end unless a test records it.
+  void (*stroke_end)() = nullptr;
+};
+BrushToolHost& brush_tool_host();
 
 class CBrushTool : public CTool {
  public:
+  ~CBrushTool() override;
+
+  void OnMouseDown(DocEvent const& event) override;
+  void OnMouseMove(DocEvent const& event) override;
+  void OnMouseUp(DocEvent const& event) override;
+  void OnTrackCursor(DocEvent const& event) override;
+  void BeginTool(short previousTool) override;
+  void EndTool(short nextTool) override;
+  void EraseGhost(TsryEditArea* area, bool redraw) override;
+  void AbortAction() override;
   bool IsBrushingTool() override { return true; }
 
+  // Starts a freehand stroke: true when one started.
+  bool track_down(DocEvent const& event);
+  // Lays the points of every packet waiting.
+  void track_move(DocEvent const& event);
+  // Drains the packets, lays the last point and ends the stroke.
+  void track_up(DocEvent const& event);
+
+  bool EraserDabSwitched() const { return eraserDab; }
+
  protected:
-  bool eraserDab = false;  // the dab being laid erases
+  // The paint checks of a press, in order; false when one refused (its alert shown).
+  bool PaintChecks(DocEvent const& event);
+  // Puts an eraser's dab type back after a stroke that switched it for a liquid-ink layer.
+  void RestoreEraserDab();
+  // One packet in window coordinates through damping, the line constraint and the in-betweens.
+  void LayPacket(DocEvent const& event, BrushSavePnt packet);
+  // A picture point through shape snapping to the draw-point processor.
+  void QueueSnapped(BrushSavePnt point);
+  // The shape snapping flag from these modifiers; `atStart` also shows it when Option+Shift
+  // turned it on (the press); later only the Option+Shift case is shown.
+  bool SnappingFor(DocEvent const& event, std::uint32_t modifiers, bool atStart);
+
+  bool eraserDab = false;  // an eraser's dab type was switched to liquid ink for this stroke
 };
+
+// Whether the brush clones: its clone-sample flag, or a cloning method category.
+bool is_cloning_brush(BrushDefinition const& brush);
+// The current brush: the substitute brush in force, else the current variant.
+BrushDefinition& brush_in_use();
+
+// In the brush creator's preview area: makes the right layer current for the brush in use.
+void activate_proper_layer(canvas* doc);

@@ -190,6 +190,18 @@ def lasso(c, sign):
     sign(13, 13)
 
 
+def locked_layer(c):  # a padlock: the layer under the pointer takes no paint
+    for y in (8, 14):
+        c.line(3, y, 12, y)
+    c.line(3, 8, 3, 14)
+    c.line(12, 8, 12, 14)
+    c.arc(7.5, 6, 3, math.pi, math.pi * 2, False)
+    c.line(4, 6, 4, 8)
+    c.line(11, 6, 11, 8)
+    c.dot(7, 11)
+    c.dot(8, 11)
+
+
 CURSORS = {
     "resize-back.png": resize_back,
     "resize-forward.png": resize_forward,
@@ -208,6 +220,7 @@ CURSORS = {
     "selection-option.png": selection_option,
     "lasso-add.png": lambda c: lasso(c, c.plus),
     "lasso-subtract.png": lambda c: lasso(c, c.minus),
+    "locked-layer.png": locked_layer,
 }
 
 if __name__ == "__main__":

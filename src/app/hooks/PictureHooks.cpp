@@ -23,6 +23,7 @@
 #include "selection/FrisketPaths.h"
 #include "selection/UndoSelection.h"
 #include "shapes/ShapeGeometryHooks.h"
+#include "shapes/ShapeDistance.h"
 #include "shapes/ShapeHitTesting.h"
 #include "shapes/SelectionPath.h"
 
@@ -73,6 +74,7 @@ bool connectPictureModel(AppContext&, std::string& error) {
   picture_host().init_flo_list = init_flo_list;
   install_strokes_hooks();
   install_shape_hit_tests();
+  install_shape_finder();
   install_shape_geometry_hooks();
   // Layer paths of recorded layer steps, and the palette controls the layer operations update.
   install_selection_path_hooks();

@@ -2,6 +2,7 @@
 
 #include "app/Alerts.h"
 #include "app/Prefs.h"
+#include "app/hooks/BrushToolHooks.h"
 #include "docwindow/StrokeWindowHooks.h"
 #include "platform/Backend.h"
 #include "picture/LayerOpsHost.h"
@@ -48,6 +49,7 @@ bool connectStrokeDriver(AppContext& context, std::string& error) {
   h.caution_alert = [](short id) { caution_alert(id); };
   h.prefs_byte1 = [] { return prefs.option_bits; };
   install_stroke_window_hooks();
+  installBrushToolHooks();
   // A painting preference changed: the target and its brush-state bytes are chosen again.
   layer_ops_host().set_drawing_buffer = [] { set_drawing_buffer(); };
   return true;

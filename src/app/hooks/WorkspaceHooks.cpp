@@ -3,6 +3,7 @@
 #include "app/Prefs.h"
 #include "app/ResourceFiles.h"
 #include "app/ShellGlobals.h"
+#include "docwindow/SnapToShape.h"
 #include "picture/UndoFrame.h"
 #include "workspace/ContentsManager.h"
 
@@ -37,6 +38,10 @@ bool initWorkspacePrefs(AppContext&, std::string&) {
   load_prefs();
   init_cursors();
   load_shape_prefs();
+  // Painting along a shape reads its reach and switch from the shape preferences.
+  Vonti::Tessary::Tools::snap_prefs_hooks() = {
+      [] { return int32_t(shapes_preferences.snap_distance); },
+      [] { return shapes_preferences.snap_to_shape != 0; }};
   return true;
 }
 

@@ -1,0 +1,115 @@
+#include "docwindow/BrushTool.h"
+
+#include "brushengine/HostRecords.h"
+#include "brushlibrary/BrushDefinition.h"
+#include "docwindow/BrushToolModifiers.h"
+#include "docwindow/DocEvent.h"
+#include "docwindow/DrawPointProcessor.h"
+#include "docwindow/TsryEditArea.h"
+#include "picture/Canvas.h"
+#include "picture/LayerKinds.h"
+#include "picture/PictureHost.h"
+#include "picture/ToolTrackingHost.h"
+#include "strokes/DrawingTarget.h"
+
+namespace {
+
+constexpr short kCloningCategory = 5;
+// Update categories the tool switches while it is current with a cloning brush.
+constexpr short kCategory136 = 136, kCategory4 = 4, kCloneSampleCategory = 401;
+
+void EnableCategory(bool enable, short category) {
+  if (auto f = picture_host().enable_disable_objects_in_updt_cat) f(enable, category, false);
+}
+void ShowCategory(short category, bool on) {
+  if (auto f = tool_tracking_host().update_bool_dispatcher) f(category, on);
+}
+
+}  // namespace
+
+BrushToolHost& brush_tool_host() {
+  static BrushToolHost host;
+  return host;
+}
+
+bool is_cloning_brush(BrushDefinition const& brush) {
+  return brush.clone_sample || (glbFunc.get_methods_category && glbFunc.get_methods_category() == kCloningCategory);
+}
+
+void activate_proper_layer(canvas* doc) {
+  // New liquid-ink and watercolour layers are made for such brushes here once they can be made.
+  BrushDefinition const& brush = brush_in_use();
+  if (brush.is_liquid_ink_brush() || brush.is_wet_brush() || !doc) return;
+  doc->current_layer = nullptr;  // the image itself
+  set_drawing_buffer();
+}
+
+CBrushTool::~CBrushTool() { RestoreEraserDab(); }
+
+void CBrushTool::OnMouseDown(DocEvent const& event) {
+  // Layer-palette updates are suspended here until the release once the layers palette takes it.
+  const BrushClickAction action = classify_brush_click(event.modifiers, is_cloning_brush(brush_in_use()), toolId,
+                                                       event.area && event.area->IsBrushLab());
+  // A wheel resize still open is completed here once brush resizing exists.
+  switch (action) {
+    case BrushClickAction::kLayerAdjust: {
+      layerAdjust = true;
+      DocEvent copy = event;
+      if ((copy.modifiers & kBrushModifierMask) == (kDocCommandKey | kDocShiftKey | kDocOptionKey))
+        copy.modifiers &= ~kDocShiftKey;
+      AdjustLayer(copy);
+      return;
+    }
+    case BrushClickAction::kDropper:
+      // The dropper, brush resizing and the clone points take these clicks once they exist; until
+      // then such a click paints nothing.
+    case BrushClickAction::kResize:
+    case BrushClickAction::kCloneSource:
+    case BrushClickAction::kCloneDest:
+      return;
+    case BrushClickAction::kPaint:
+      break;
+  }
+  if (!PaintChecks(event)) return;
+  if (!track_down(event)) return;
+  active = true;
+  CTool::OnMouseDown(event);
+}
+
+void CBrushTool::OnMouseMove(DocEvent const& event) {
+  // A clone point being dragged follows here once clone points exist.
+  if (brush_stroke_state().tracking) track_move(event);
+}
+
+void CBrushTool::OnMouseUp(DocEvent const& event) {
+  if (brush_stroke_state().tracking) track_up(event);
+  active = false;
+  CTool::OnMouseUp(event);
+}
+
+void CBrushTool::BeginTool(short) {
+  // Cloner mode is left here once the cloner tool exists.
+  if (!brush_in_use().clone_sample) return;
+  EnableCategory(false, kCategory136);
+  EnableCategory(false, kCategory4);
+  ShowCategory(kCloneSampleCategory, true);
+}
+
+void CBrushTool::EndTool(short) {
+  // Clone markers hide and the straight-line origin goes here once they exist.
+  if (TsryEditArea* area = TsryEditArea::GetCurrent()) EraseGhost(area, true);
+  EnableCategory(true, kCategory136);
+  EnableCategory(true, kCategory4);
+  ShowCategory(kCloneSampleCategory, false);
+}
+
+void CBrushTool::AbortAction() {
+  BrushStrokeState& s = brush_stroke_state();
+  const bool wasTracking = s.tracking;
+  active = false;
+  s.tracking = false;
+  if (!wasTracking || !main_drawing_picture) return;
+  Vonti::Tessary::Tools::DrawPointProcessor::Instance().Clear();
+  DocEvent front(nullptr);  // the front window's edit area, now
+  if (front.IsValid()) track_up(front);
+}

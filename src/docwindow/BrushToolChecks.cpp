@@ -1,0 +1,97 @@
+// The checks of a painting press, in order: each refusal shows its alert and leaves no stroke.
+#include "brushlibrary/BrushDefinition.h"
+#include "docwindow/BrushTool.h"
+#include "docwindow/DocEvent.h"
+#include "docwindow/SnapToShape.h"
+#include "docwindow/TsryEditArea.h"
+#include "picture/BandImagingHooks.h"
+#include "picture/Canvas.h"
+#include "picture/CanvasRecords.h"
+#include "picture/LayerKinds.h"
+#include "picture/Picture.h"
+#include "strokes/DrawingTarget.h"
+
+namespace {
+
+// Alerts of the checks: plain templates, and templates showing their message.
+constexpr short kAlertNoCloneSource = 30;
+constexpr short kAlertNotOnWatercolour = 130;
+constexpr short kAlertNoNozzle = 136;
+constexpr short kAlertWatercolourMask = 218;
+constexpr short kAlertGroupLayer = 219;
+constexpr short kAlertHiddenMask = 301;
+constexpr short kAlertLockedLayer = 606;
+constexpr short kAlertLiquidInkMask = 625;
+constexpr short kAlertNotOnLiquidInk = 627;
+constexpr short kAlertDepthOnWatercolour = 641;
+constexpr short kAlertDigitalWetMask = 643;
+
+constexpr uint16_t kDrawsDepth = 0x2;  // z-drawing-mask bit
+
+bool StopTemplate(short id) {
+  if (auto f = brush_tool_host().stop_alrt) f(id);
+  return false;
+}
+bool StopMessage(short id) {
+  if (auto f = brush_tool_host().stop_alert) f(id);
+  return false;
+}
+
+bool IsMaskKind(short kind) { return kind >= 1 && kind <= 4; }
+
+// Whether the mask the stroke would paint into shows; the selection always counts as shown.
+bool mask_is_visible(canvas* doc, mask_entry const* entry) {
+  if (!entry || entry->kind != kMaskUser) return true;
+  auto visible = band_imaging_hooks().get_visible_user_mask;
+  return !visible || visible(doc) == entry->data;
+}
+
+unsigned short CurrentKind(canvas* doc) { return (doc->current_layer ? doc->current_layer : doc)->kind; }
+
+}  // namespace
+
+bool CBrushTool::PaintChecks(DocEvent const& event) {
+  canvas* doc = event.doc;
+  if (!doc) return false;
+  BrushToolHost const& host = brush_tool_host();
+  if (host.build_problem && host.build_problem()) return false;
+  BrushDefinition const& brush = brush_in_use();
+  if (is_cloning_brush(brush) && !clone_source) return StopTemplate(kAlertNoCloneSource);
+  if (CurrentKind(doc) == kCruiserShape) Vonti::Tessary::Tools::SnapToShape::set_preferred_snap_path();
+
+  const short mask = stroke_mask_kind(doc->selected_mask);
+  const bool inPreview = event.area && event.area->IsBrushLab();
+  if (brush.is_wet_brush()) {
+    if (IsMaskKind(mask)) return StopTemplate(kAlertWatercolourMask);
+    // A new watercolour layer is made here once watercolour layers can be made; until then the
+    // click paints nothing.
+    if (CurrentKind(doc) != kCruiserWatercolour) return false;
+  } else if (CurrentKind(doc) == kCruiserWatercolour) {
+    if (inPreview) {
+      activate_proper_layer(doc);
+    } else if (!brush.is_eraser()) {
+      if (brush.z_drawing_mask & kDrawsDepth) return StopMessage(kAlertDepthOnWatercolour);
+      if (mask != 1 && mask != 4) return StopTemplate(kAlertNotOnWatercolour);
+    }
+  }
+  if (!brush.is_eraser()) {
+    if (brush.is_liquid_ink_brush()) {
+      if (IsMaskKind(mask)) return StopMessage(kAlertLiquidInkMask);
+      // A new liquid-ink layer is made here once liquid-ink layers can be made.
+      if (CurrentKind(doc) != kCruiserLiquidInk) return false;
+    } else if (CurrentKind(doc) == kCruiserLiquidInk && mask != 4) {
+      if (!inPreview) return StopMessage(kAlertNotOnLiquidInk);
+      activate_proper_layer(doc);
+    }
+  }
+  if (brush.is_digital_wet_brush() && IsMaskKind(mask)) return StopMessage(kAlertDigitalWetMask);
+  if (mask != 1 && mask != 4 && !mask_is_visible(doc, doc->selected_mask)) return StopMessage(kAlertHiddenMask);
+  if (brush.stroke_type == kStrokeImageHose) {
+    // No nozzle can be loaded yet: the nozzle-building command joins the confirmation here.
+    if (host.caution_alrt) host.caution_alrt(kAlertNoNozzle);
+    return false;
+  }
+  if (CurrentKind(doc) == kCruiserGroup) return StopTemplate(kAlertGroupLayer);
+  if (IsLayerLocked()) return StopMessage(kAlertLockedLayer);
+  return true;
+}

@@ -1,0 +1,325 @@
+// The freehand stroke: its start at the press, its points while the button is held, its end.
+#include <cstdint>
+
+#include "brushengine/BrushBuffers.h"
+#include "brushengine/PenTypes.h"
+#include "brushlibrary/BrushDefinition.h"
+#include "docwindow/BrushSubstitution.h"
+#include "docwindow/BrushTool.h"
+#include "docwindow/BrushToolConstraints.h"
+#include "docwindow/BrushToolModifiers.h"
+#include "docwindow/BrushToolPoints.h"
+#include "docwindow/DocEvent.h"
+#include "docwindow/DocWindowHost.h"
+#include "docwindow/DrawPointProcessor.h"
+#include "docwindow/SnapToShape.h"
+#include "docwindow/ToolSelector.h"
+#include "docwindow/TsryEditArea.h"
+#include "palettes/WindowObjects.h"
+#include "picture/Canvas.h"
+#include "picture/LayerCreate.h"
+#include "picture/LayerKinds.h"
+#include "picture/ToolTrackingHost.h"
+#include "platform/Backend.h"
+#include "strokes/DrawingTarget.h"
+#include "strokes/Spooler.h"
+#include "strokes/StrokeDriver.h"
+
+using Vonti::Tessary::Tools::DrawPointProcessor;
+using Vonti::Tessary::Tools::SnapToShape;
+
+namespace {
+
+constexpr short kAlignToPathCategory = 406;
+constexpr int32_t kEraserDab = 4;
+constexpr int32_t kLiquidInkCamelHairDab = 14;
+constexpr short kPaintingCursor = 155;
+
+// The spooler's packet: the eight fields of a stroke point, position in screen 16.16.
+bool ReadPacket(BrushSavePnt& p) {
+  long x = 0, y = 0, pressure = 0, ticks = 0, tilt = 0, bearing = 0, wheel = 0, rotation = 0;
+  if (!CSpooler::getInstance()->dragEvent(&x, &y, &pressure, &ticks, &tilt, &bearing, &wheel, &rotation))
+    return false;
+  p = BrushSavePnt{int32_t(x), int32_t(y), int32_t(ticks), int32_t(pressure),
+                   int32_t(tilt), int32_t(bearing), int32_t(wheel), int32_t(rotation)};
+  return true;
+}
+
+// The window-local position of the screen origin, 16.16: screen packets move into the window by it.
+void ToWindow(DocEvent const& event, BrushSavePnt& p) {
+  p.x += (event.localPoint.x - event.globalPoint.x) * 65536;
+  p.y += (event.localPoint.y - event.globalPoint.y) * 65536;
+}
+
+void ToPicture(DocEvent const& event, BrushSavePnt& p) {
+  if (!event.area) return;
+  int32_t in[2] = {p.x, p.y}, out[2] = {p.x, p.y};
+  event.area->window_fixed_to_picture_fixed(in, out);
+  p.x = out[0];
+  p.y = out[1];
+}
+
+// A point made from the event itself when no packet tells more: the brush's mouse values, as a
+// packet without pen data carries them.
+BrushSavePnt EventPoint(DocEvent const& event, int32_t ticks) {
+  BrushDefinition const& brush = brush_in_use();
+  auto fixed = [](float v) { return int32_t(v * 65536 + 0.5f); };
+  return BrushSavePnt{event.globalPoint.x * 65536, event.globalPoint.y * 65536, ticks,
+                      fixed(brush.mouse_pressure), fixed(brush.mouse_tilt), fixed(brush.mouse_bearing),
+                      fixed(brush.mouse_wheel), 0};
+}
+
+// The keyboard's modifiers now: the backend's, as the last input left them.
+uint32_t GetCurrentKeyModifiers() {
+  platform::Backend* b = window_object_host().backend;
+  return b ? doc_modifiers(b->events().lastModifiers()) : 0;
+}
+
+void ShowAlignToPath(bool on) {
+  if (auto f = tool_tracking_host().update_bool_dispatcher) f(kAlignToPathCategory, on);
+}
+
+unsigned short CurrentLayerKind(canvas* doc) {
+  cruiser* item = doc->current_layer ? doc->current_layer : doc;
+  return item->kind;
+}
+
+void EndStroke() {
+  if (auto f = brush_tool_host().stroke_end) return f();
+  draw_end();
+}
+
+}  // namespace
+
+BrushStrokeState& brush_stroke_state() {
+  static BrushStrokeState state;
+  return state;
+}
+
+BrushDefinition& brush_in_use() { return BrushSubstitution::instance().getCurrentBrush(); }
+
+bool CBrushTool::SnappingFor(DocEvent const& event, uint32_t modifiers, bool atStart) {
+  if (event.area && event.area->IsBrushLab()) return false;
+  const bool toggle = brush_tool_host().toggle_to_path && brush_tool_host().toggle_to_path();
+  const bool optionShift = (modifiers & kBrushModifierMask) == (kDocOptionKey | kDocShiftKey) &&
+                           !is_cloning_brush(brush_in_use());
+  const bool snap = toggle || optionShift;
+  if (!toggle && (atStart || optionShift)) ShowAlignToPath(snap);
+  return snap;
+}
+
+void CBrushTool::RestoreEraserDab() {
+  if (!eraserDab) return;
+  brush_in_use().dab_type = kEraserDab;
+  if (!BrushSubstitution::instance().getSubstitution())
+    if (auto build = brush_tool_host().build_current_variant) build(false);
+  eraserDab = false;
+}
+
+bool CBrushTool::track_down(DocEvent const& event) {
+  canvas* doc = event.doc;
+  if (!doc || doc->kind == kCruiserGroup) return false;
+  BrushStrokeState& s = brush_stroke_state();
+  s.constrained = s.constraintAngleSet = s.jitterPassed = false;
+
+  const unsigned short kind = CurrentLayerKind(doc);
+  if (kind == kCruiserShape) {
+    // A substituted brush tool is offered the commit dialog here once it exists; it never paints
+    // on a shape. The plain brush paints on a new image layer over the selection instead.
+    if (IsSubstitutedBrushTool()) return false;
+    if (!do_new_floater(false, false, kNewLayerFill)) return false;
+  } else if (kind == kCruiserText) {
+    return false;  // the commit dialog joins here
+  }
+  // Reference layers join the text layer's refusal here once they exist; the embedded clone
+  // source is brought up to date here once documents embed one.
+  // Mouse coalescing has no counterpart: the tablet's tap sees every pointer sample.
+
+  BrushDefinition& brush = brush_in_use();
+  if (brush.is_eraser() && CurrentLayerKind(doc) == kCruiserLiquidInk) {
+    eraserDab = true;
+    brush.dab_type = kLiquidInkCamelHairDab;
+    if (!BrushSubstitution::instance().getSubstitution())
+      if (auto build = brush_tool_host().build_current_variant) build(false);
+  }
+  // The substitute brush is put in force here once tools substitute brushes.
+  set_drawing_buffer();
+
+  // Stroke playback and the straight-line style take the click here once they exist; until then
+  // such a click paints nothing.
+  if (stroke_playback || s.straightLine) {
+    RestoreEraserDab();
+    return false;
+  }
+  CSpooler* spooler = CSpooler::getInstance();
+  spooler->mouseDown(Point(event.localPoint), long(event.ticks));
+  set_pen_type();
+
+  // Refusals from here on stop the spooler again and leave the brush as it was.
+  auto refuse = [&](short alert) {
+    if (alert && brush_tool_host().stop_alert) brush_tool_host().stop_alert(alert);
+    spooler->mouseUp();
+    RestoreEraserDab();
+    return false;
+  };
+  // A plug-in layer is painted only once opened for painting, which plug-in layers do not offer
+  // yet: the commit dialog joins here.
+  if (CurrentLayerKind(doc) == kCruiserPlugin) return refuse(0);
+  if ((brush.pen_control_flags & kPenPluginBrush) && CurrentLayerKind(doc) == kCruiserImageLayer &&
+      stroke_mask_kind(doc->selected_mask) != 0)
+    return refuse(588);
+  if (!test_brush_buffers_allocated()) return refuse(11);
+
+  // The document's was-tracking flag and the enhanced brush ghost join here once they exist.
+  if (auto f = docwindow_host().set_cursor) f(kPaintingCursor);
+
+  BrushSavePnt p;
+  s.fromPackets = ReadPacket(p);
+  if (!s.fromPackets) p = EventPoint(event, -1);
+  ToWindow(event, p);
+  s.lastWindow[0] = p.x;
+  s.lastWindow[1] = p.y;
+  s.ring[0] = p;
+  s.ringWrite = 1;
+  s.ringCount = 1;
+  s.tracking = true;
+  active = true;
+  s.modifiers = event.modifiers;
+  stroke_modifiers = short(event.modifiers);
+
+  ToPicture(event, p);
+  if ((s.modifiers & (kDocCommandKey | kDocShiftKey | kDocOptionKey)) == kDocShiftKey) {
+    s.constrained = true;
+    s.constraintOrigin[0] = p.x;
+    s.constraintOrigin[1] = p.y;
+  }
+  s.snapping = SnappingFor(event, s.modifiers, true);
+  DrawPointProcessor::Instance().CheckBrush();
+  if (SnapToShape::Begin(p, s.snapping)) {
+    DrawPointProcessor::Instance().QueueFirst(&p);
+    SnapToShape::m_bNeedDrawStart = false;
+  } else {
+    SnapToShape::m_bNeedDrawStart = true;
+  }
+  s.strokeAny = true;
+  return true;
+}
+
+void CBrushTool::QueueSnapped(BrushSavePnt point) {
+  BrushStrokeState const& s = brush_stroke_state();
+  if (!SnapToShape::Move(point, s.snapping)) return;
+  if (SnapToShape::m_bNeedDrawStart) {
+    SnapToShape::m_bNeedDrawStart = false;
+    DrawPointProcessor::Instance().QueueFirst(&point);
+  } else {
+    DrawPointProcessor::Instance().QueueNext(&point);
+  }
+}
+
+void CBrushTool::LayPacket(DocEvent const& event, BrushSavePnt packet) {
+  BrushStrokeState& s = brush_stroke_state();
+  BrushDefinition const& brush = brush_in_use();
+  if (packet.x == s.lastWindow[0] && packet.y == s.lastWindow[1]) {
+    DrawPointProcessor::Instance().DrawRemaining();
+    if (!brush.continuous_time_deposition) return;
+  }
+  s.lastWindow[0] = packet.x;
+  s.lastWindow[1] = packet.y;
+  s.ring[s.ringWrite] = packet;
+  ++s.ringCount;
+  s.ringWrite = (s.ringWrite + 1) % 4;
+  damp_packet(s.BeforeNewest(), s.Newest(), brush_damping_fixed(brush.damping));
+
+  BrushSavePnt working = s.Newest();
+  ToPicture(event, working);
+  long origin[2] = {s.constraintOrigin[0], s.constraintOrigin[1]};
+  auto constrain = [&](BrushSavePnt& p) {
+    long at[2] = {p.x, p.y};
+    snap_fixed_to_nearest_octant(origin, at);
+    p.x = int32_t(at[0]);
+    p.y = int32_t(at[1]);
+  };
+  if (s.constrained) {
+    if (!s.jitterPassed) {
+      long at[2] = {working.x, working.y};
+      if (!IsDistanceGreaterThanJitter(event, origin, at)) return;
+      s.jitterPassed = true;
+    }
+    constrain(working);
+  }
+  s.snapping = SnappingFor(event, GetCurrentKeyModifiers(), false);
+
+  const int n = brush.ncubicintermediates;
+  if (n <= 0) return QueueSnapped(working);
+  if (s.ringCount < 4) return;
+  BrushSavePnt const four[4] = {s.Oldest(0), s.Oldest(1), s.Oldest(2), s.Oldest(3)};
+  BrushSavePnt between[256];
+  const int count = n < 255 ? n : 255;
+  in_between_points(four, count, between);
+  for (int k = 0; k <= count; ++k) {
+    BrushSavePnt p = between[k];
+    ToPicture(event, p);
+    if (s.constrained) constrain(p);
+    QueueSnapped(p);
+  }
+}
+
+void CBrushTool::track_move(DocEvent const& event) {
+  BrushStrokeState& s = brush_stroke_state();
+  // The straight-line style's moves join here once it exists.
+  if (s.straightLine) return;
+  BrushSavePnt p;
+  bool any = false;
+  while (ReadPacket(p)) {
+    any = s.fromPackets = true;
+    ++s.packetsRead;
+    ToWindow(event, p);
+    LayPacket(event, p);
+  }
+  if (!any && !s.fromPackets) {
+    // No tablet samples this stroke: the pointer events themselves are the points.
+    p = EventPoint(event, int32_t(event.ticks));
+    ToWindow(event, p);
+    LayPacket(event, p);
+  }
+}
+
+void CBrushTool::track_up(DocEvent const& event) {
+  BrushStrokeState& s = brush_stroke_state();
+  active = false;
+  s.tracking = false;
+  // The straight-line style ends its segment here once it exists.
+  s.snapping = SnappingFor(event, event.modifiers, true);
+
+  CSpooler* spooler = CSpooler::getInstance();
+  if (!s.fromPackets) track_move(event);
+  platform::Backend* backend = window_object_host().backend;
+  while (spooler->notDoneStroke()) {
+    const unsigned before = s.packetsRead;
+    track_move(event);
+    if (s.packetsRead != before || !backend) continue;
+    // The pen's lift has not arrived yet: fetch input; a backend without live input sends no more.
+    if (!backend->deliversLiveInput()) break;
+    backend->pumpInput();
+  }
+  DrawPointProcessor& processor = DrawPointProcessor::Instance();
+  processor.DrawRemaining();
+
+  BrushSavePnt last = s.Newest();
+  ToPicture(event, last);
+  if (SnapToShape::End(last, s.snapping)) {
+    if (!s.constrained) {
+      if (SnapToShape::m_bNeedDrawStart) {
+        SnapToShape::m_bNeedDrawStart = false;
+        processor.QueueFirst(&last);
+      } else {
+        processor.QueueNext(&last);
+      }
+    }
+    processor.DrawRemaining();
+    EndStroke();
+  }
+  spooler->mouseUp();
+  RestoreEraserDab();
+  // A plug-in layer locked for the stroke is unlocked here once plug-in layers paint.
+}
