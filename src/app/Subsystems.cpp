@@ -13,6 +13,7 @@
 #include "app/hooks/PictureHooks.h"
 #include "app/hooks/RasterHooks.h"
 #include "app/hooks/ShellHooks.h"
+#include "app/hooks/SpoolerHooks.h"
 #include "app/hooks/StrokeHooks.h"
 #include "app/hooks/TabletHooks.h"
 #include "app/hooks/TransformHooks.h"
@@ -68,6 +69,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"start brushes", openStartBrushes}},
     {Init2, {"interface", interfaceIsUp}},
     {Init2, {"tablet", findTablet}, {.shutDown = closeTablet}},
+    {Init2, {"spooler", startSpooler}, {.shutDown = disposeSpooler}},
     {Init2, {"selector window", startSelectorWindow}},
     {Init2, {"sketchbook", openSketchbook}},
 };

@@ -155,8 +155,8 @@ void CSpooler::mouseUp() {
   if (SpoolerHost const& h = spooler_host(); h.switch_to_main_brush) h.switch_to_main_brush();
 }
 
-void CSpooler::convertPacket(TKVScaledTabletPacket const& packet, long* x, long* y, long* pressure, long* time,
-                             long* tilt, long* bearing, long* wheel, long* rotation) const {
+void CSpooler::convertPacket(TKVScaledTabletPacket const& packet, long* x, long* y, long* pressure,
+                             long* time, long* tilt, long* bearing, long* wheel, long* rotation) const {
   *x = DoubleToFixed(packet.x);
   *y = DoubleToFixed(packet.y);
   // A level the table does not reach takes its nearest entry. Without a table (no tablet when

@@ -221,8 +221,12 @@ TEST_F(Spooler, ConvertsWhatThePenReportsAndFillsTheRestFromTheMouseDefaults) {
     TKVTabletPacket packet;
     Values want;
   } cases[] = {
-      {"every value reported", PenPacket(7, 9, 500), {7 * kOne, 9 * kOne, kOne, 4242, 19661, 45875, 32776, 16384}},
-      {"a level beyond the table", PenPacket(7, 9, 4000), {7 * kOne, 9 * kOne, kOne, 4242, 19661, 45875, 32776, 16384}},
+      {"every value reported",
+       PenPacket(7, 9, 500),
+       {7 * kOne, 9 * kOne, kOne, 4242, 19661, 45875, 32776, 16384}},
+      {"a level beyond the table",
+       PenPacket(7, 9, 4000),
+       {7 * kOne, 9 * kOne, kOne, 4242, 19661, 45875, 32776, 16384}},
       {"a negative level", PenPacket(7, 9, -5), {7 * kOne, 9 * kOne, 0, 4242, 19661, 45875, 32776, 16384}},
       {"nothing but the position", bare, {7 * kOne, 9 * kOne, 0x4000, 4242, 16384, 32768, 0x6000, 0}},
       {"sub-pixel position", subpixel, {688128, -147456, kOne, 4242, 19661, 45875, 32776, 16384}},
