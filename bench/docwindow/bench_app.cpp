@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/MainDispatcher.h"
@@ -9,27 +10,33 @@
 #include "app/ShellGlobals.h"
 #include "app/Startup.h"
 #include "brushlibrary/VariantSwitch.h"
-#include "app/hooks/VariantSwitchHooks.h"
 #include "docwindow/Documents.h"
 #include "docwindow/TsryEditArea.h"
-#include "framework/BundleResources.h"
 #include "kvcore/KVStringUTF8.h"
 #include "picture/Canvas.h"
 #include "picture/Picture.h"
 #include "picture/UndoRedo.h"
 #include "platform/Window.h"
+#include "platform/base/Clock.h"
 #include "recorded_stroke.h"
 
 namespace {
 
 constexpr uint32_t kWhite = 0x00FFFFFF;  // the top byte is transparency: opaque white
 
-// The settings and contents go to a folder of their own, not the user's.
+std::string gScratchHome;
+
+// The settings and contents go to a folder of their own, not the user's, removed at exit.
 void UseScratchHome() {
   char pattern[] = "/tmp/jotterine-bench-XXXXXX";
   if (char const* root = mkdtemp(pattern)) {
-    setenv("XDG_DATA_HOME", (std::string(root) + "/data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (std::string(root) + "/config").c_str(), 1);
+    gScratchHome = root;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(gScratchHome, ec);
+    });
+    setenv("XDG_DATA_HOME", (gScratchHome + "/data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (gScratchHome + "/config").c_str(), 1);
   }
   setenv("JOTTERINE_NO_ALERTS", "1", 1);
 }
@@ -50,7 +57,7 @@ BenchApp* BenchApp::instance() {
 
 bool BenchApp::start() {
   UseScratchHome();
-  Vonti::Tessary::Framework::SetBundleResourceFolder(JOT_BINARY_DIR "/resources");
+  setenv("JOTTERINE_RESOURCES", JOT_BINARY_DIR "/resources", 1);
   auto backend = std::make_unique<PumpBackend>(kScreenWidth, kScreenHeight);
   backend_ = backend.get();
   context_.backend = std::move(backend);
@@ -64,10 +71,10 @@ bool BenchApp::start() {
     return false;
   }
   if (!app::main_init2(context_)) return false;
-  // The brush system's step runs before the preferences name the brush library: when it found
-  // no variant then, open the first-run brush as it would have.
-  if (installed_variant.empty() && !app::open_start_brushes())
-    std::fprintf(stderr, "bench: the default variant cannot be opened; the built-in brush paints\n");
+  if (installed_variant.empty()) {
+    std::fprintf(stderr, "bench: start-up made no variant current\n");
+    return false;
+  }
   wk_suppress_progress = false;
 
   doc_ = make_picture(short(kDocHeight), short(kDocWidth), TKVStringUTF8("Bench"), kWhite, false);
@@ -100,14 +107,30 @@ void BenchApp::actualPixels() {
   redraw();
 }
 
-void BenchApp::runStroke() {
+void BenchApp::settle() {
+  for (int i = 0; i < 1000; ++i) {
+    platform::Event const event = backend_->waitNextEvent(platform::kEveryEvent, 0);
+    MainDispatcher::instance().Dispatch(context_, event, nullptr, false);
+    if (event.type == platform::EventType::Null) return;
+  }
+}
+
+void BenchApp::runStroke(std::vector<PenSample> stroke) {
+  backend_->penInProximity(true);
+  settle();
+  backend_->play(std::move(stroke));
   auto& dispatcher = MainDispatcher::instance();
   for (;;) {
+    // As the main loop waits and hands over each event.
     can_quit = true;
-    platform::Event const event = backend_->waitNextEvent(platform::kEveryEvent, 1);
+    idleParams.wait_ticks = idleParams.sleep_ticks;
+    idleParams.wait_start_ticks = uint32_t(platform::clock().ticks());
+    platform::Event const event = backend_->waitNextEvent(platform::kEveryEvent, idleParams.sleep_ticks);
     dispatcher.Dispatch(context_, event, &idleParams, false);
     if (!backend_->playing() && backend_->events().empty()) break;
   }
+  backend_->penInProximity(false);
+  settle();
 }
 
 void BenchApp::undoStroke() {

@@ -24,8 +24,10 @@ class BenchApp {
   // Zooms the document's view to fit its window, or to 100 % about its centre, and shows it.
   void fit();
   void actualPixels();
-  // Handles events as the main loop does until the stroke has been replayed and its events taken.
-  void runStroke();
+  // Replays `stroke` with the pen, handling events as the main loop does until all are taken.
+  void runStroke(std::vector<PenSample> stroke);
+  // Handles what is queued until the program idles.
+  void settle();
   // Takes back what the last stroke painted and shows the document again.
   void undoStroke();
   // Redraws the document in its window and presents the screen.

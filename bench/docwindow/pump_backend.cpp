@@ -1,10 +1,28 @@
 #include "pump_backend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 using platform::Event;
 using platform::EventType;
+
+namespace {
+
+constexpr std::uint16_t kPenDevice = 7;
+
+platform::TabletProximity PenProximity(bool entering) {
+  platform::TabletProximity p;
+  p.deviceId = kPenDevice;
+  p.pointerType = platform::kPointerPen;
+  p.capabilities = platform::kTabletHasPressure;
+  p.entering = entering;
+  return p;
+}
+
+}  // namespace
+
+void PumpBackend::penInProximity(bool entering) { events().postProximity(PenProximity(entering)); }
 
 void PumpBackend::play(std::vector<PenSample> samples) {
   samples_ = std::move(samples);
@@ -33,6 +51,14 @@ void PumpBackend::pumpNativeEvents() {
     e.buttons = last ? 0 : platform::kLeftButton;
     e.pen.pressure = last ? 0.0f : s.pressure;
     e.pen.source = platform::PointerSource::Pen;
+    platform::TabletPoint t;
+    t.deviceId = kPenDevice;
+    t.buttons = last ? 0 : 1;
+    t.pressure = std::uint16_t(std::lround(e.pen.pressure * 4095));
+    t.subX = float(s.where.x);
+    t.subY = float(s.where.y);
+    t.hasSubPixel = true;
+    e.tablet = t;
     events().post(e);
     delivered_[next_] = now;
     lateness_ += now - dueTime(next_);

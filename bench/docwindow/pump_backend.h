@@ -23,8 +23,11 @@ class PumpBackend final : public platform::Backend {
   PumpBackend(int width, int height) : Backend(width, height) {}
 
   const char* name() const override { return "bench"; }
-  bool deliversLiveInput() const override { return false; }
+  // A pen is held to it: the brush tool pumps for the rest of a stroke until the pen lifts.
+  bool deliversLiveInput() const override { return true; }
 
+  // The pen comes near the tablet (before a stroke) or goes away (after it).
+  void penInProximity(bool entering);
   // Starts replaying `samples` now: the first goes down, the last comes up, the others move.
   void play(std::vector<PenSample> samples);
   bool playing() const { return next_ < samples_.size(); }

@@ -94,12 +94,20 @@ class LatencyProbe {
 
  private:
   static constexpr double kReach = 0.5;  // pixels: a dab this near short of a sample has reached it
+  static constexpr double kLost = 32;    // pixels from the stroke near the last dab
 
   // How far along the stroke a screen point lies: its foot on the nearest segment near the last.
   double alongStroke(ScreenPoint c) {
     double best = 1e300, at = reached_;
     size_t const from = segment_ > 4 ? segment_ - 4 : 0;
     size_t const to = std::min(points_.size() - 1, segment_ + 64);
+    nearest(c, from, to, best, at);
+    // Lost (a stroke that left the window and came back): look along the whole stroke.
+    if (best > kLost * kLost) nearest(c, 0, points_.size() - 1, best, at);
+    return at;
+  }
+
+  void nearest(ScreenPoint c, size_t from, size_t to, double& best, double& at) {
     for (size_t k = from; k < to; ++k) {
       ScreenPoint const a = points_[k], b = points_[k + 1];
       double const dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
@@ -112,7 +120,6 @@ class LatencyProbe {
         segment_ = k;
       }
     }
-    return at;
   }
 
   TsryEditArea& area_;
@@ -134,19 +141,24 @@ void WatchDab(Rect* r, short update, bool force) {
   if (gForward) gForward(r, update, force);
 }
 
-// The recorded stroke on the screen: a serpentine over the document's image area, clear of its
-// edges by more than the largest radius.
+// The recorded stroke on the screen: a serpentine over the part of the document the window
+// shows, clear of its edges by more than the largest radius.
 std::vector<PenSample> ScreenStroke(TsryEditArea& area) {
   platform::Rect const content = platform::contentRect(*area.GetWindow());
+  canvas const* doc = area.GetCanvas();
+  Rect page{0, 0, doc->height, doc->width}, shown{};
+  area.picture_rect_to_window_rect(&page, &shown);
   Rect const image = area.GetImageRect();
+  shown = {std::max(shown.top, image.top), std::max(shown.left, image.left), std::min(shown.bottom, image.bottom),
+           std::min(shown.right, image.right)};
   constexpr double kMargin = 80;
-  double const left = content.x + image.left + kMargin, top = content.y + image.top + kMargin;
-  double const width = image.right - image.left - 2 * kMargin;
-  double const height = image.bottom - image.top - 2 * kMargin;
+  double const left = content.x + shown.left + kMargin, top = content.y + shown.top + kMargin;
+  double const width = shown.right - shown.left - 2 * kMargin;
+  double const height = shown.bottom - shown.top - 2 * kMargin;
   constexpr int kRows = 5;
   std::vector<PenSample> stroke;
-  for (StrokeSample const& s :
-       serpentine_samples({.left = left, .top = top, .width = width, .rows = kRows, .row_gap = height / (kRows - 1)}))
+  for (StrokeSample const& s : serpentine_samples(
+           {.left = left, .top = top, .width = width, .rows = kRows, .row_gap = height / (kRows - 1)}))
     stroke.push_back({platform::Point{int(std::lround(s.x)), int(std::lround(s.y))}, s.pressure, s.seconds});
   return stroke;
 }
@@ -163,8 +175,7 @@ void BM_ToolLatency(benchmark::State& state) {
   else app->actualPixels();
   bdef.radius = float(radius);
   update_brush_globals();
-  short const built = build_brush(penpic_body, false);
-  if (built != kBuildDone) {
+  if (build_brush(penpic_body, false) != kBuildDone) {
     state.SkipWithError("the default variant does not build at this radius");
     return;
   }
@@ -181,8 +192,7 @@ void BM_ToolLatency(benchmark::State& state) {
     app->backend().onPresent = [&probe](platform::Surface const& s, BenchClock::time_point t) {
       probe.presented(s, t);
     };
-    app->backend().play(stroke);
-    app->runStroke();
+    app->runStroke(stroke);
     app->backend().onPresent = nullptr;
     glbFunc.output_point_update = gForward;
     gProbe = nullptr;
