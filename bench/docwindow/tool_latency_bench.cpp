@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "bench_app.h"
 #include "app/VariantActivation.h"
+#include "bench_app.h"
 #include "brushengine/DabBuild.h"
 #include "brushengine/HostRecords.h"
 #include "brushlibrary/BrushVariables.h"
@@ -72,19 +72,26 @@ class LatencyProbe {
     if (draw_extents_virgin) return;
     for (; nextShown_ < nextLaid_; ++nextShown_) {
       auto const& p = points_[nextShown_];
-      // Paint must show where the dab went; the pixel stays as it was only when the display is broken.
-      if (screen.pixel(int(p.x), int(p.y)) == before_[nextShown_]) {
-        ++unchanged_;
-      }
+      // A faint dab may leave the sample's own pixel as it was; many such mean nothing shows.
+      if (screen.pixel(int(p.x), int(p.y)) == before_[nextShown_]) ++unchanged_;
       shown_[nextShown_] = when;
     }
   }
 
-  // Latencies in ms of the samples shown, the last (the pen leaving) left out.
-  std::vector<double> latencies(std::vector<BenchClock::time_point> const& delivered) const {
-    std::vector<double> ms;
-    for (size_t i = 0; i + 1 < shown_.size(); ++i)
-      if (shown_[i]) ms.push_back(Ms(*shown_[i] - delivered[i]).count());
+  // Latencies in ms of the samples shown, the last (the pen leaving) left out: from delivery to
+  // the present, and its two parts, delivery to the dab and the dab to the present.
+  struct Latencies {
+    std::vector<double> total, toDab, toPresent;
+  };
+  Latencies latencies(std::vector<BenchClock::time_point> const& delivered) const {
+    Latencies ms;
+    for (size_t i = 0; i + 1 < shown_.size(); ++i) {
+      if (!shown_[i] || !laid_[i]) continue;
+      BenchClock::time_point const laid = std::max(*laid_[i], delivered[i]);
+      ms.total.push_back(Ms(*shown_[i] - delivered[i]).count());
+      ms.toDab.push_back(Ms(laid - delivered[i]).count());
+      ms.toPresent.push_back(Ms(*shown_[i] - laid).count());
+    }
     return ms;
   }
   size_t unshown() const {
@@ -179,7 +186,7 @@ void BM_ToolLatency(benchmark::State& state) {
     state.SkipWithError("the default variant does not build at this radius");
     return;
   }
-  std::vector<double> ms;
+  LatencyProbe::Latencies ms;
   size_t unshown = 0, unchanged = 0, samples = 0;
   double lateMs = 0;
   for (auto _ : state) {
@@ -205,18 +212,24 @@ void BM_ToolLatency(benchmark::State& state) {
     app->undoStroke();
     state.ResumeTiming();
   }
-  std::sort(ms.begin(), ms.end());
-  auto percentile = [&](double p) {
-    return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, size_t(std::ceil(p * double(ms.size()))) - 1)];
+  auto percentile = [](std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(std::ceil(p * double(v.size()))) - 1)];
   };
-  state.counters["p50_ms"] = percentile(0.50);
-  state.counters["p99_ms"] = percentile(0.99);
-  state.counters["max_ms"] = ms.empty() ? 0.0 : ms.back();
+  state.counters["p50_ms"] = percentile(ms.total, 0.50);
+  state.counters["p99_ms"] = percentile(ms.total, 0.99);
+  state.counters["max_ms"] = percentile(ms.total, 1.0);
+  // Where the time goes: the tool and engine reaching the sample, then the wait for a refresh.
+  state.counters["dab_p50_ms"] = percentile(ms.toDab, 0.50);
+  state.counters["dab_p99_ms"] = percentile(ms.toDab, 0.99);
+  state.counters["present_p50_ms"] = percentile(ms.toPresent, 0.50);
+  state.counters["present_p99_ms"] = percentile(ms.toPresent, 0.99);
   state.counters["samples"] = double(samples);
   state.counters["unshown"] = double(unshown);
   state.counters["unpainted"] = double(unchanged);
   state.counters["pump_late_ms"] = lateMs;
-  if (ms.empty()) state.SkipWithError("no sample's dab was shown");
+  if (ms.total.empty()) state.SkipWithError("no sample's dab was shown");
 }
 BENCHMARK(BM_ToolLatency)
     ->ArgNames({"100%", "radius"})

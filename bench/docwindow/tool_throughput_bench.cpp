@@ -127,6 +127,11 @@ void BM_ToolStroke(benchmark::State& state) {
       benchmark::Counter(double(state.iterations()) * double(dabs) * area_px / 1e6, benchmark::Counter::kIsRate);
   if (dabs == 0) state.SkipWithError("the tool laid no dab");
 }
-BENCHMARK(BM_ToolStroke)->ArgNames({"radius", "profile"})->ArgsProduct({{8, 64}, {6, 4}})->Unit(benchmark::kMillisecond);
+// Long enough runs that the machine's other work averages out.
+BENCHMARK(BM_ToolStroke)
+    ->ArgNames({"radius", "profile"})
+    ->ArgsProduct({{8, 64}, {6, 4}})
+    ->MinTime(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

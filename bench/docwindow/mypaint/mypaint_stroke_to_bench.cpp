@@ -108,6 +108,7 @@ void BM_ToolStrokeMyPaint(benchmark::State& state) {
 BENCHMARK(BM_ToolStrokeMyPaint)
     ->ArgNames({"radius", "profile"})
     ->ArgsProduct({{8, 64}, {6, 4}})
+    ->MinTime(3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
