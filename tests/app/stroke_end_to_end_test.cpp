@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "EventBuilders.h"
+#include "StrokePath.h"
 #include "TempDataHome.h"
 #include "app/AppContext.h"
 #include "app/MainDispatcher.h"
@@ -38,7 +39,9 @@ namespace {
 using platform::Event;
 using platform::EventType;
 
-constexpr int kScreenWidth = 480, kScreenHeight = 360;
+using strokepath::kScreenHeight;
+using strokepath::kScreenWidth;
+using strokepath::Sample;
 // Premultiplied channels may differ this much from the reference: rounding in the dab's
 // coverage, not a misplaced or missing dab.
 constexpr int kTolerance = 8;
@@ -163,22 +166,6 @@ class Program {
   std::string failure;
 };
 
-// One sample of a stroke: a picture point and the pen's pressure.
-struct Sample {
-  double h, v, pressure;
-};
-
-// A gentle S across the page, pressure rising from 0.2 to 1.0.
-std::vector<Sample> PenPath() {
-  std::vector<Sample> path;
-  constexpr int kSamples = 40;
-  for (int i = 0; i <= kSamples; ++i) {
-    const double t = double(i) / kSamples;
-    path.push_back({60 + 260 * t, 120 + 40 * std::sin(t * 2 * 3.14159265358979), 0.2 + 0.8 * t});
-  }
-  return path;
-}
-
 constexpr std::uint16_t kPenDevice = 7;
 
 platform::TabletProximity PenProximity(bool entering) {
@@ -277,6 +264,12 @@ class StrokeEndToEnd : public ::testing::Test {
 };
 
 TEST_F(StrokeEndToEnd, StartsOnABlankPageWithTheDefaultVariant) {
+  // The page at 100 % where the stroke's screen points put it.
+  for (const Sample& s : {Sample{0, 0, 1}, Sample{60.5, 120.25, 1}, Sample{320, 160, 1}}) {
+    const platform::Point p = program.ScreenPoint(s.h, s.v);
+    EXPECT_EQ(p.x, strokepath::ScreenX(s.h)) << s.h;
+    EXPECT_EQ(p.y, strokepath::ScreenY(s.v)) << s.v;
+  }
   EXPECT_EQ(installed_category, "Scrivelle");
   EXPECT_EQ(installed_variant, "Pencil");
   EXPECT_GT(bdef.radius, 0);
@@ -294,7 +287,7 @@ TEST_F(StrokeEndToEnd, APenStrokeShowsWhilePaintingAndUndoesExactly) {
   program.backend().events().postProximity(PenProximity(true));
   program.Settle();
   const platform::Surface before = program.Screen();
-  const std::vector<Sample> path = PenPath();
+  const std::vector<Sample> path = strokepath::Path();
   const std::vector<Event> samples = StrokeEvents(program, path, true);
   program.Stroke(samples);
   program.backend().events().postProximity(PenProximity(false));
@@ -321,7 +314,7 @@ TEST_F(StrokeEndToEnd, APenStrokeShowsWhilePaintingAndUndoesExactly) {
 
 TEST_F(StrokeEndToEnd, AMouseStrokePaintsAtFullPressure) {
   const platform::Surface before = program.Screen();
-  const std::vector<Sample> path = PenPath();
+  const std::vector<Sample> path = strokepath::Path();
   program.Stroke(StrokeEvents(program, path, false));
   const platform::Surface stroke = program.Screen();
   EXPECT_GT(Differing(before, stroke), 200) << "the stroke paints";
