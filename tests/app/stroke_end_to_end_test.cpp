@@ -206,24 +206,13 @@ std::vector<Event> StrokeEvents(Program& program, const std::vector<Sample>& pat
   return events;
 }
 
-// The pixels of `after` that differ from `before` farther than `reach` from every segment of the
-// path (screen points).
+// The pixels of `after` that differ from `before` farther than `reach` from the path.
 int ChangedBeyond(const platform::Surface& before, const platform::Surface& after,
-                  const std::vector<platform::Point>& path, double reach) {
-  auto distance = [&](double x, double y) {
-    double best = 1e9;
-    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-      const double ax = path[i].x, ay = path[i].y, bx = path[i + 1].x, by = path[i + 1].y;
-      const double dx = bx - ax, dy = by - ay, len = dx * dx + dy * dy;
-      const double t = len > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / len, 0.0, 1.0) : 0.0;
-      best = std::min(best, std::hypot(x - (ax + t * dx), y - (ay + t * dy)));
-    }
-    return best;
-  };
+                  const std::vector<Sample>& path, double reach) {
   int beyond = 0;
   for (int y = 0; y < after.height(); ++y)
     for (int x = 0; x < after.width(); ++x)
-      if (after.pixel(x, y) != before.pixel(x, y) && distance(x, y) > reach) ++beyond;
+      if (after.pixel(x, y) != before.pixel(x, y) && strokepath::DistanceToPath(x, y, path) > reach) ++beyond;
   return beyond;
 }
 
@@ -248,11 +237,6 @@ class StrokeEndToEnd : public ::testing::Test {
     ASSERT_TRUE(program.started) << program.failure;
     ASSERT_NE(program.Area(), nullptr) << "start-up opens a page in an edit window";
   }
-  std::vector<platform::Point> ScreenPath(const std::vector<Sample>& path) {
-    std::vector<platform::Point> points;
-    for (const Sample& s : path) points.push_back(program.ScreenPoint(s.h, s.v));
-    return points;
-  }
   // How far a dab may reach on the screen: the variant's radius at the view's scale, and two
   // pixels of soft edge.
   double Reach() {
@@ -265,7 +249,9 @@ class StrokeEndToEnd : public ::testing::Test {
 
 TEST_F(StrokeEndToEnd, StartsOnABlankPageWithTheDefaultVariant) {
   // The page at 100 % where the stroke's screen points put it.
-  for (const Sample& s : {Sample{0, 0, 1}, Sample{60.5, 120.25, 1}, Sample{320, 160, 1}}) {
+  std::vector<Sample> points = strokepath::Path();
+  points.push_back({0, 0, 1});
+  for (const Sample& s : points) {
     const platform::Point p = program.ScreenPoint(s.h, s.v);
     EXPECT_EQ(p.x, strokepath::ScreenX(s.h)) << s.h;
     EXPECT_EQ(p.y, strokepath::ScreenY(s.v)) << s.v;
@@ -303,7 +289,7 @@ TEST_F(StrokeEndToEnd, APenStrokeShowsWhilePaintingAndUndoesExactly) {
 
   const platform::Surface stroke = program.Screen();
   EXPECT_GT(Differing(before, stroke), 200) << "the stroke paints";
-  EXPECT_EQ(ChangedBeyond(before, stroke, ScreenPath(path), Reach()), 0);
+  EXPECT_EQ(ChangedBeyond(before, stroke, path, Reach()), 0);
   ExpectLikeReference(stroke, "pen-stroke.png");
 
   program.Key('z', platform::kControl);
@@ -318,7 +304,7 @@ TEST_F(StrokeEndToEnd, AMouseStrokePaintsAtFullPressure) {
   program.Stroke(StrokeEvents(program, path, false));
   const platform::Surface stroke = program.Screen();
   EXPECT_GT(Differing(before, stroke), 200) << "the stroke paints";
-  EXPECT_EQ(ChangedBeyond(before, stroke, ScreenPath(path), Reach()), 0);
+  EXPECT_EQ(ChangedBeyond(before, stroke, path, Reach()), 0);
   ExpectLikeReference(stroke, "mouse-stroke.png");
   program.Key('z', platform::kControl);
   EXPECT_EQ(Differing(before, program.Screen()), 0) << "undone exactly";
