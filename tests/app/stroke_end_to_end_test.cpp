@@ -47,11 +47,14 @@ using strokepath::Sample;
 constexpr int kTolerance = 8;
 // Milliseconds between two samples of a stroke, as a pen reports at 125 Hz.
 constexpr std::uint64_t kSampleMs = 8;
+// The program reads input faster than a hand moves: between two samples it finds the pointer
+// resting this many times less one (then the tool lays what it holds).
+constexpr int kReadsPerSample = 4;
 
 // A screen in memory whose input pump hands over held pointer samples one at a time, as a user's
-// hand delivers them, and whose presents note how many had been handed over. While it holds
-// samples it counts as live input, so that the stroke waits for the rest; otherwise nothing
-// more comes, as with the program's own headless backend.
+// hand delivers them (a new one every few reads), and whose presents note how many had been
+// handed over. While it holds samples it counts as live input, so that the stroke waits for the
+// rest; otherwise nothing more comes, as with the program's own headless backend.
 class TestBackend final : public platform::Backend {
  public:
   explicit TestBackend(platform::FakeClock& clock) : Backend(kScreenWidth, kScreenHeight), clock_(clock) {}
@@ -60,7 +63,7 @@ class TestBackend final : public platform::Backend {
 
   void hold(const std::vector<Event>& samples) {
     held_.insert(held_.end(), samples.begin(), samples.end());
-    delivered_ = 0;
+    delivered_ = reads_ = 0;
     presentsAt_.clear();
   }
   // For each present since the samples were held: how many of them had been handed over.
@@ -69,7 +72,8 @@ class TestBackend final : public platform::Backend {
  protected:
   void pumpNativeEvents() override {
     if (held_.empty()) return;
-    clock_.advance(kSampleMs);
+    clock_.advance(kSampleMs / kReadsPerSample);
+    if (++reads_ % kReadsPerSample != 0 && delivered_ > 0) return;
     events().post(held_.front());
     held_.erase(held_.begin());
     ++delivered_;
@@ -81,6 +85,7 @@ class TestBackend final : public platform::Backend {
   platform::FakeClock& clock_;
   std::vector<Event> held_;
   int delivered_ = 0;
+  int reads_ = 0;
   std::vector<int> presentsAt_;
 };
 

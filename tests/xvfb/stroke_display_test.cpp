@@ -7,7 +7,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,10 +28,6 @@ using namespace strokepath;
 constexpr int kGuardMs = 30'000;
 // As the in-process test: rounding in a dab's coverage, not a misplaced or missing dab.
 constexpr int kTolerance = 8;
-// Pixels of the stroke that may differ from the reference beyond that: on a display a few dabs
-// land a pixel away from where the in-process stroke put them (about 80 of the stroke's 2000
-// pixels); a missing, doubled or misplaced stroke differs in far more.
-constexpr std::size_t kDabsAwayPixels = 150;
 const std::string kMouseReference = JOT_APP_TEST_DATA_DIR "/mouse-stroke.png";
 
 // Runs a shell command; its standard output, and whether it exited with 0.
@@ -142,25 +137,11 @@ TEST_F(StrokeOnDisplay, AMouseStrokeMatchesTheReferenceAndControlZTakesItBack) {
   for (std::size_t i = 1; i < path.size(); ++i) stroke += "sleep 0.02 " + MoveTo(path[i]);
   stroke += "sleep 0.1 mouseup 1";
   ASSERT_TRUE(Xdotool(stroke));
-  // The stroke shown and still.
-  platform::Surface painted;
-  GrabUntil(display, window, [&](const platform::Surface& now) {
-    const bool still = Same(now, painted, 0) && !Same(now, before, 0);
-    painted = now.clone();
-    return still;
-  });
-  // No farther from the path than the reference's own stroke reaches.
-  double reach = 0;
-  for (int y = 0; y < kScreenHeight; ++y)
-    for (int x = 0; x < kScreenWidth; ++x)
-      if (reference.pixel(x, y) != before.pixel(x, y)) reach = std::max(reach, DistanceToPath(x, y, path));
-  int beyond = 0;
-  for (int y = 0; y < kScreenHeight; ++y)
-    for (int x = 0; x < kScreenWidth; ++x)
-      if (painted.pixel(x, y) != before.pixel(x, y) && DistanceToPath(x, y, path) > reach + 1) ++beyond;
-  EXPECT_EQ(beyond, 0) << "pixels changed beyond the stroke's reach of " << reach;
-  const std::size_t away = platform::countDifferingPixels(painted, reference, kTolerance);
-  EXPECT_LE(away, kDabsAwayPixels) << platform::compareWithReference(painted, kMouseReference, {kTolerance, ""}).message;
+  // The program may still be reading the samples when xdotool is done.
+  const platform::Surface painted =
+      GrabUntil(display, window, [&](const platform::Surface& now) { return Same(now, reference, kTolerance); });
+  const platform::ImageCompareResult r = platform::compareWithReference(painted, kMouseReference, {kTolerance, ""});
+  EXPECT_TRUE(r.same) << r.message;
 
   ASSERT_TRUE(Xdotool("key ctrl+z"));
   const platform::Surface undone =
