@@ -34,7 +34,8 @@ struct BrushStrokeState {
   bool strokeAny = false;          // a stroke point has been produced
   bool snapping = false;           // points are pulled onto a vector shape
   bool fromPackets = false;        // the spooler delivers this stroke's points; else the events do
-  unsigned packetsRead = 0;        // packets taken from the spooler, ever
+  BrushSavePnt lastPacket = {};    // the last packet read, as the spooler gave it
+  uint64_t lastLaidTicks = 0;      // when a packet was last laid (the program's clock)
 
   // The newest ring entry, and the one before it.
   BrushSavePnt& Newest() { return ring[(ringWrite + 3) % 4]; }
@@ -76,8 +77,8 @@ class CBrushTool : public CTool {
 
   // Starts a freehand stroke: true when one started.
   bool track_down(DocEvent const& event);
-  // Lays the points of every packet waiting.
-  void track_move(DocEvent const& event);
+  // Lays the points of every packet waiting; the number of new packets.
+  int track_move(DocEvent const& event);
   // Drains the packets, lays the last point and ends the stroke.
   void track_up(DocEvent const& event);
 

@@ -1,5 +1,6 @@
 // The freehand stroke: its start at the press, its points while the button is held, its end.
 #include <cstdint>
+#include <cstring>
 
 #include "brushengine/BrushBuffers.h"
 #include "brushengine/PenTypes.h"
@@ -21,6 +22,8 @@
 #include "picture/LayerKinds.h"
 #include "picture/ToolTrackingHost.h"
 #include "platform/Backend.h"
+#include "platform/CurrentPort.h"
+#include "platform/base/Clock.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/Spooler.h"
 #include "strokes/StrokeDriver.h"
@@ -34,6 +37,7 @@ constexpr short kAlignToPathCategory = 406;
 constexpr int32_t kEraserDab = 4;
 constexpr int32_t kLiquidInkCamelHairDab = 14;
 constexpr short kPaintingCursor = 155;
+constexpr uint64_t kRestTicks = 3;  // a pen that sends nothing for 50 ms rests
 
 // The spooler's packet: the eight fields of a stroke point, position in screen 16.16.
 bool ReadPacket(BrushSavePnt& p) {
@@ -121,6 +125,7 @@ bool CBrushTool::track_down(DocEvent const& event) {
   if (!doc || doc->kind == kCruiserGroup) return false;
   BrushStrokeState& s = brush_stroke_state();
   s.constrained = s.constraintAngleSet = s.jitterPassed = false;
+  platform::setCurrentPort(event.window);  // the spooler's window point is in this port
 
   const unsigned short kind = CurrentLayerKind(doc);
   if (kind == kCruiserShape) {
@@ -175,7 +180,9 @@ bool CBrushTool::track_down(DocEvent const& event) {
 
   BrushSavePnt p;
   s.fromPackets = ReadPacket(p);
-  if (!s.fromPackets) p = EventPoint(event, -1);
+  if (s.fromPackets) s.lastPacket = p;
+  else p = EventPoint(event, -1);
+  s.lastLaidTicks = platform::clock().ticks();
   ToWindow(event, p);
   s.lastWindow[0] = p.x;
   s.lastWindow[1] = p.y;
@@ -264,24 +271,33 @@ void CBrushTool::LayPacket(DocEvent const& event, BrushSavePnt packet) {
   }
 }
 
-void CBrushTool::track_move(DocEvent const& event) {
+int CBrushTool::track_move(DocEvent const& event) {
   BrushStrokeState& s = brush_stroke_state();
   // The straight-line style's moves join here once it exists.
-  if (s.straightLine) return;
+  if (s.straightLine) return 0;
+  const uint64_t now = platform::clock().ticks();
   BrushSavePnt p;
-  bool any = false;
+  int fresh = 0;
   while (ReadPacket(p)) {
-    any = s.fromPackets = true;
-    ++s.packetsRead;
+    // With no new sample the tablet repeats its last packet while the pen is down. Only a pen
+    // that has rested a while lays it again: that flushes a held run, or deposits over time.
+    const bool repeat = s.fromPackets && std::memcmp(&p, &s.lastPacket, sizeof p) == 0;
+    if (repeat && now - s.lastLaidTicks < kRestTicks) break;
+    s.lastPacket = p;
+    s.lastLaidTicks = now;
+    s.fromPackets = true;
     ToWindow(event, p);
     LayPacket(event, p);
+    if (repeat) break;
+    ++fresh;
   }
-  if (!any && !s.fromPackets) {
+  if (!fresh && !s.fromPackets) {
     // No tablet samples this stroke: the pointer events themselves are the points.
     p = EventPoint(event, int32_t(event.ticks));
     ToWindow(event, p);
     LayPacket(event, p);
   }
+  return fresh;
 }
 
 void CBrushTool::track_up(DocEvent const& event) {
@@ -295,11 +311,9 @@ void CBrushTool::track_up(DocEvent const& event) {
   if (!s.fromPackets) track_move(event);
   platform::Backend* backend = window_object_host().backend;
   while (spooler->notDoneStroke()) {
-    const unsigned before = s.packetsRead;
-    track_move(event);
-    if (s.packetsRead != before || !backend) continue;
+    if (track_move(event) > 0) continue;
     // The pen's lift has not arrived yet: fetch input; a backend without live input sends no more.
-    if (!backend->deliversLiveInput()) break;
+    if (!backend || !backend->deliversLiveInput()) break;
     backend->pumpInput();
   }
   DrawPointProcessor& processor = DrawPointProcessor::Instance();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "EventBuilders.h"
+#include "StrokePath.h"
 #include "TempDataHome.h"
 #include "app/AppContext.h"
 #include "app/MainDispatcher.h"
@@ -38,17 +39,22 @@ namespace {
 using platform::Event;
 using platform::EventType;
 
-constexpr int kScreenWidth = 480, kScreenHeight = 360;
+using strokepath::kScreenHeight;
+using strokepath::kScreenWidth;
+using strokepath::Sample;
 // Premultiplied channels may differ this much from the reference: rounding in the dab's
 // coverage, not a misplaced or missing dab.
 constexpr int kTolerance = 8;
 // Milliseconds between two samples of a stroke, as a pen reports at 125 Hz.
 constexpr std::uint64_t kSampleMs = 8;
+// The program reads input faster than a hand moves: between two samples it finds the pointer
+// resting this many times less one (then the tool lays what it holds).
+constexpr int kReadsPerSample = 4;
 
 // A screen in memory whose input pump hands over held pointer samples one at a time, as a user's
-// hand delivers them, and whose presents note how many had been handed over. While it holds
-// samples it counts as live input, so that the stroke waits for the rest; otherwise nothing
-// more comes, as with the program's own headless backend.
+// hand delivers them (a new one every few reads), and whose presents note how many had been
+// handed over. While it holds samples it counts as live input, so that the stroke waits for the
+// rest; otherwise nothing more comes, as with the program's own headless backend.
 class TestBackend final : public platform::Backend {
  public:
   explicit TestBackend(platform::FakeClock& clock) : Backend(kScreenWidth, kScreenHeight), clock_(clock) {}
@@ -57,7 +63,7 @@ class TestBackend final : public platform::Backend {
 
   void hold(const std::vector<Event>& samples) {
     held_.insert(held_.end(), samples.begin(), samples.end());
-    delivered_ = 0;
+    delivered_ = reads_ = 0;
     presentsAt_.clear();
   }
   // For each present since the samples were held: how many of them had been handed over.
@@ -66,7 +72,8 @@ class TestBackend final : public platform::Backend {
  protected:
   void pumpNativeEvents() override {
     if (held_.empty()) return;
-    clock_.advance(kSampleMs);
+    clock_.advance(kSampleMs / kReadsPerSample);
+    if (++reads_ % kReadsPerSample != 0 && delivered_ > 0) return;
     events().post(held_.front());
     held_.erase(held_.begin());
     ++delivered_;
@@ -78,6 +85,7 @@ class TestBackend final : public platform::Backend {
   platform::FakeClock& clock_;
   std::vector<Event> held_;
   int delivered_ = 0;
+  int reads_ = 0;
   std::vector<int> presentsAt_;
 };
 
@@ -163,22 +171,6 @@ class Program {
   std::string failure;
 };
 
-// One sample of a stroke: a picture point and the pen's pressure.
-struct Sample {
-  double h, v, pressure;
-};
-
-// A gentle S across the page, pressure rising from 0.2 to 1.0.
-std::vector<Sample> PenPath() {
-  std::vector<Sample> path;
-  constexpr int kSamples = 40;
-  for (int i = 0; i <= kSamples; ++i) {
-    const double t = double(i) / kSamples;
-    path.push_back({60 + 260 * t, 120 + 40 * std::sin(t * 2 * 3.14159265358979), 0.2 + 0.8 * t});
-  }
-  return path;
-}
-
 constexpr std::uint16_t kPenDevice = 7;
 
 platform::TabletProximity PenProximity(bool entering) {
@@ -219,24 +211,13 @@ std::vector<Event> StrokeEvents(Program& program, const std::vector<Sample>& pat
   return events;
 }
 
-// The pixels of `after` that differ from `before` farther than `reach` from every segment of the
-// path (screen points).
+// The pixels of `after` that differ from `before` farther than `reach` from the path.
 int ChangedBeyond(const platform::Surface& before, const platform::Surface& after,
-                  const std::vector<platform::Point>& path, double reach) {
-  auto distance = [&](double x, double y) {
-    double best = 1e9;
-    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-      const double ax = path[i].x, ay = path[i].y, bx = path[i + 1].x, by = path[i + 1].y;
-      const double dx = bx - ax, dy = by - ay, len = dx * dx + dy * dy;
-      const double t = len > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / len, 0.0, 1.0) : 0.0;
-      best = std::min(best, std::hypot(x - (ax + t * dx), y - (ay + t * dy)));
-    }
-    return best;
-  };
+                  const std::vector<Sample>& path, double reach) {
   int beyond = 0;
   for (int y = 0; y < after.height(); ++y)
     for (int x = 0; x < after.width(); ++x)
-      if (after.pixel(x, y) != before.pixel(x, y) && distance(x, y) > reach) ++beyond;
+      if (after.pixel(x, y) != before.pixel(x, y) && strokepath::DistanceToPath(x, y, path) > reach) ++beyond;
   return beyond;
 }
 
@@ -261,11 +242,6 @@ class StrokeEndToEnd : public ::testing::Test {
     ASSERT_TRUE(program.started) << program.failure;
     ASSERT_NE(program.Area(), nullptr) << "start-up opens a page in an edit window";
   }
-  std::vector<platform::Point> ScreenPath(const std::vector<Sample>& path) {
-    std::vector<platform::Point> points;
-    for (const Sample& s : path) points.push_back(program.ScreenPoint(s.h, s.v));
-    return points;
-  }
   // How far a dab may reach on the screen: the variant's radius at the view's scale, and two
   // pixels of soft edge.
   double Reach() {
@@ -277,6 +253,14 @@ class StrokeEndToEnd : public ::testing::Test {
 };
 
 TEST_F(StrokeEndToEnd, StartsOnABlankPageWithTheDefaultVariant) {
+  // The page at 100 % where the stroke's screen points put it.
+  std::vector<Sample> points = strokepath::Path();
+  points.push_back({0, 0, 1});
+  for (const Sample& s : points) {
+    const platform::Point p = program.ScreenPoint(s.h, s.v);
+    EXPECT_EQ(p.x, strokepath::ScreenX(s.h)) << s.h;
+    EXPECT_EQ(p.y, strokepath::ScreenY(s.v)) << s.v;
+  }
   EXPECT_EQ(installed_category, "Scrivelle");
   EXPECT_EQ(installed_variant, "Pencil");
   EXPECT_GT(bdef.radius, 0);
@@ -294,7 +278,7 @@ TEST_F(StrokeEndToEnd, APenStrokeShowsWhilePaintingAndUndoesExactly) {
   program.backend().events().postProximity(PenProximity(true));
   program.Settle();
   const platform::Surface before = program.Screen();
-  const std::vector<Sample> path = PenPath();
+  const std::vector<Sample> path = strokepath::Path();
   const std::vector<Event> samples = StrokeEvents(program, path, true);
   program.Stroke(samples);
   program.backend().events().postProximity(PenProximity(false));
@@ -310,7 +294,7 @@ TEST_F(StrokeEndToEnd, APenStrokeShowsWhilePaintingAndUndoesExactly) {
 
   const platform::Surface stroke = program.Screen();
   EXPECT_GT(Differing(before, stroke), 200) << "the stroke paints";
-  EXPECT_EQ(ChangedBeyond(before, stroke, ScreenPath(path), Reach()), 0);
+  EXPECT_EQ(ChangedBeyond(before, stroke, path, Reach()), 0);
   ExpectLikeReference(stroke, "pen-stroke.png");
 
   program.Key('z', platform::kControl);
@@ -321,11 +305,11 @@ TEST_F(StrokeEndToEnd, APenStrokeShowsWhilePaintingAndUndoesExactly) {
 
 TEST_F(StrokeEndToEnd, AMouseStrokePaintsAtFullPressure) {
   const platform::Surface before = program.Screen();
-  const std::vector<Sample> path = PenPath();
+  const std::vector<Sample> path = strokepath::Path();
   program.Stroke(StrokeEvents(program, path, false));
   const platform::Surface stroke = program.Screen();
   EXPECT_GT(Differing(before, stroke), 200) << "the stroke paints";
-  EXPECT_EQ(ChangedBeyond(before, stroke, ScreenPath(path), Reach()), 0);
+  EXPECT_EQ(ChangedBeyond(before, stroke, path, Reach()), 0);
   ExpectLikeReference(stroke, "mouse-stroke.png");
   program.Key('z', platform::kControl);
   EXPECT_EQ(Differing(before, program.Screen()), 0) << "undone exactly";

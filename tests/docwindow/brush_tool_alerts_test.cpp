@@ -1,0 +1,160 @@
+// A paint press the brush tool refuses shows its alert from the program's resources (seen through
+// the headless dialog recorder) and leaves no stroke, no tool action and the brush as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Alerts.h"
+#include "app/DialogServices.h"
+#include "app/hooks/BrushToolHooks.h"
+#include "brushengine/BrushBuffers.h"
+#include "brushengine/HostRecords.h"
+#include "brushlibrary/BrushVariables.h"
+#include "docwindow/BrushTool.h"
+#include "docwindow/DocEvent.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
+#include "docwindow/Documents.h"
+#include "docwindow/DocumentWindow.h"
+#include "docwindow/DrawPointProcessor.h"
+#include "docwindow/EditPointer.h"
+#include "docwindow/ToolSelector.h"
+#include "docwindow/TsryEditArea.h"
+#include "framework/BundleResources.h"
+#include "framework/IndexString.h"
+#include "framework/StringTable.h"
+#include "palettes/WindowObjects.h"
+#include "picture/Canvas.h"
+#include "picture/Cruiser.h"
+#include "picture/LayerKinds.h"
+#include "picture/ScopedHook.h"
+#include "platform/Dialog.h"
+#include "platform/DialogHost.h"
+#include "platform/DialogRecorder.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/base/ResourceStore.h"
+#include "strokes/Spooler.h"
+
+namespace {
+
+using Vonti::Tessary::Tools::DrawPointProcessor;
+using Vonti::Tessary::Tools::DrawPointSink;
+
+int gPoints = 0;
+void CountPoint(BrushSavePnt*) { ++gPoints; }
+void FakeStore() {}
+
+class BrushToolAlerts : public ::testing::Test {
+ protected:
+  platform::HeadlessBackend backend{640, 480};
+  platform::DialogHost dialogs{backend};
+  DialogAlertPresenter presenter{dialogs};
+  ScopedWindowObjectHost host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
+  ScopedHook<DocWindowHost> docHost{docwindow_host(), DocWindowHost{}};
+  ScopedHook<EditPointerHost> pointerHost{edit_pointer_host(), EditPointerHost{}};
+  ScopedHook<BrushToolHost> toolHost{brush_tool_host(), BrushToolHost{}};
+  ScopedHook<SpoolerHost> spoolerHost{spooler_host(), SpoolerHost{}};
+  BrushDefinition savedBrush = bdef;
+  DrawPointSink savedSink = DrawPointProcessor::Instance().GetSink();
+  short resources = -1;
+  canvas* doc = nullptr;
+
+  void SetUp() override {
+    resources = platform::ResourceStore::Instance().OpenFile(JOT_BINARY_DIR "/resources/Jotterine.rsrc");
+    ASSERT_NE(resources, -1) << "the program's resource file is missing";
+    Vonti::Tessary::Framework::SetBundleResourceFolder(JOT_BINARY_DIR "/resources");
+    Vonti::Tessary::Framework::String::Table::finalize();
+    SetIndexStringSource(nullptr);
+    SetAlertPresenter(&presenter);
+    app::installBrushToolHooks();
+    brush_tool_host().build_current_variant = nullptr;
+    DrawPointProcessor::Instance().SetSink({CountPoint, CountPoint});
+    gPoints = 0;
+    make_window_queue();
+    doc = make_picture(200, 300, "alerts", 0x00FFFFFF, false);
+    ASSERT_TRUE(make_edit_window(doc));
+    bdef.radius = 10;
+    bdef.dab_type = 1;
+  }
+  void TearDown() override {
+    while (!open_documents().empty()) open_documents().front()->edit_area->GetDocWindow()->CloseFile(false);
+    reset_window_queue();
+    DrawPointProcessor::Instance().SetSink(savedSink);
+    bdef = savedBrush;
+    SetAlertPresenter(nullptr);
+    Vonti::Tessary::Framework::SetBundleResourceFolder("");
+    Vonti::Tessary::Framework::String::Table::finalize();
+    platform::ResourceStore::Instance().CloseFile(resources);
+  }
+  // Presses the brush on the picture; the tool stays inactive when refused.
+  void Press() {
+    DocEvent press(doc->edit_area->GetWindow(), WinPoint(60, 60), true, 0);
+    CToolSelector::GetCurrentTool()->OnMouseDown(press);
+  }
+};
+
+TEST_F(BrushToolAlerts, EachRefusalShowsItsAlertAndLeavesNoStroke) {
+  layer* item = make_picture_scrap(20, 20, 0x00FFFFFF);
+  ASSERT_NE(item, nullptr);
+  BrushProc store = FakeStore;
+  BrushProc* savedStore = glbTessary.storeproc;
+  BrushDefinition* savedDefinition = glbTessary.bdef;
+  const BrushProc savedCloneStore = clone_buffer_stores().clone;
+  uint32_t* const savedCloneBuffer = clone_buf;
+
+  struct Case {
+    const char* what;
+    void (*arrange)(canvas* doc, layer* item, BrushProc* store);
+    std::int16_t alert;   // the template shown
+    const char* text;     // a part of its message
+  } const cases[] = {
+      {"the current layer is a group",
+       [](canvas* d, layer* l, BrushProc*) {
+         l->kind = kCruiserGroup;
+         d->current_layer = l;
+       },
+       219, "group"},
+      {"the current layer is locked",
+       [](canvas* d, layer* l, BrushProc*) {
+         l->flags |= kCruiserLocked;
+         d->current_layer = l;
+       },
+       kGenericAlert, "locked"},
+      {"the clone buffer the brush's store needs is missing",
+       [](canvas*, layer*, BrushProc* s) {
+         glbTessary.bdef = &bdef;
+         glbTessary.storeproc = s;
+         bdef.pen_type = -1;  // no procedure choice replaces the store
+         clone_buffer_stores().clone = FakeStore;
+         clone_buf = nullptr;
+       },
+       kGenericAlert, "memory"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs.recorder().clear();
+    c.arrange(doc, item, &store);
+    Press();
+    platform::DialogRecord const* shown = dialogs.recorder().last();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->templateId, c.alert);
+    EXPECT_EQ(shown->kind, platform::DialogKind::Stop);
+    EXPECT_NE(shown->allStaticText().find(c.text), std::string::npos) << shown->allStaticText();
+    EXPECT_EQ(dialogs.recorder().records().size(), 1u);
+    EXPECT_FALSE(CToolSelector::GetCurrentTool()->IsActive());
+    EXPECT_FALSE(brush_stroke_state().tracking);
+    EXPECT_FALSE(CSpooler::getInstance()->notDoneStroke());
+    EXPECT_EQ(gPoints, 0);
+    // Put the document back as it was.
+    doc->current_layer = nullptr;
+    item->kind = kCruiserImageLayer;
+    item->flags &= ~kCruiserLocked;
+  }
+  glbTessary.storeproc = savedStore;
+  glbTessary.bdef = savedDefinition;
+  clone_buffer_stores().clone = savedCloneStore;
+  clone_buf = savedCloneBuffer;
+  dispose_picture_scrap(item);
+}
+
+}  // namespace

@@ -1,0 +1,390 @@
+// The brush tool in a headless document window: presses, drags and releases reach it through the
+// edit area, its points reach the draw-point processor's driver (recorded here) and the stroke's
+// end; the tablet's packets when the platform tablet taps the events, else the events.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "brushlibrary/BrushVariables.h"
+#include "docwindow/BrushTool.h"
+#include "docwindow/DocEvent.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
+#include "docwindow/Documents.h"
+#include "docwindow/DocumentWindow.h"
+#include "docwindow/DrawPointProcessor.h"
+#include "docwindow/EditPointer.h"
+#include "docwindow/MacEditArea.h"
+#include "docwindow/ToolSelector.h"
+#include "docwindow/ToolServices.h"
+#include "palettes/WindowObjects.h"
+#include "picture/Canvas.h"
+#include "picture/Cruiser.h"
+#include "picture/Picture.h"
+#include "picture/ScopedHook.h"
+#include "platform/Frame.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/PlatformTablet.h"
+#include "platform/base/Clock.h"
+#include "strokes/MediaLayers.h"
+#include "strokes/Spooler.h"
+#include "strokes/StrokeDriver.h"
+
+namespace {
+
+using Vonti::Tessary::Tools::DrawPointProcessor;
+using Vonti::Tessary::Tools::DrawPointSink;
+
+struct Call {
+  char what;  // f first point, n next point, e stroke end
+  int32_t x, y;
+  int32_t pressure;
+};
+std::vector<Call>* gCalls = nullptr;
+platform::TPlatformTablet* gTablet = nullptr;
+constexpr std::uint16_t kPenDevice = 12;
+
+void RecordFirst(BrushSavePnt* p) { gCalls->push_back({'f', p->x, p->y, p->pressure}); }
+void RecordNext(BrushSavePnt* p) { gCalls->push_back({'n', p->x, p->y, p->pressure}); }
+void RecordEnd() { gCalls->push_back({'e', 0, 0, 0}); }
+
+class BrushToolTest : public ::testing::Test {
+ protected:
+  platform::FakeClock clock;
+  platform::ClockOverride useClock{clock};
+  platform::HeadlessBackend backend{640, 480};
+  ScopedWindowObjectHost host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
+  ScopedHook<DocWindowHost> docHost{docwindow_host(), DocWindowHost{}};
+  ScopedHook<EditPointerHost> pointerHost{edit_pointer_host(), EditPointerHost{}};
+  ScopedHook<BrushToolHost> toolHost{brush_tool_host(), BrushToolHost{}};
+  ScopedHook<SpoolerHost> spoolerHost{spooler_host(), SpoolerHost{}};
+  BrushDefinition savedBrush = bdef;
+  DrawPointSink savedSink = DrawPointProcessor::Instance().GetSink();
+  std::unique_ptr<platform::TPlatformTablet> tablet;
+  std::vector<Call> calls;
+  canvas* doc = nullptr;
+  TsryMacEditArea* area = nullptr;
+  platform::Rect content;
+
+  void SetUp() override {
+    gCalls = &calls;
+    make_window_queue();
+    ASSERT_EQ(CToolSelector::CurrentTool(), 1);
+    doc = make_picture(300, 400, "brush", 0x00FFFFFF, false);
+    ASSERT_TRUE(make_edit_window(doc));
+    area = dynamic_cast<TsryMacEditArea*>(doc->edit_area);
+    ASSERT_NE(area, nullptr);
+    content = platform::contentRect(*area->GetWindow());
+    DrawPointProcessor::Instance().SetSink({RecordFirst, RecordNext});
+    brush_tool_host().stroke_end = RecordEnd;
+    spooler_host().tablet = [] { return static_cast<TKVTablet*>(gTablet); };
+    bdef.radius = 10;
+    bdef.boost = 0;  // every point goes to the driver: no run is held back
+    bdef.dab_type = 1;
+    bdef.ncubicintermediates = 0;
+    bdef.damping = 0;
+    bdef.mouse_pressure = 1;
+    clock.advance(1000);
+  }
+  void TearDown() override {
+    gTablet = nullptr;
+    tablet.reset();
+    while (!open_documents().empty()) open_documents().front()->edit_area->GetDocWindow()->CloseFile(false);
+    reset_window_queue();
+    DrawPointProcessor::Instance().SetSink(savedSink);
+    bdef = savedBrush;
+    gCalls = nullptr;
+  }
+  // The platform tablet taps the events; a pen with pressure is in its range.
+  void UseTablet() {
+    tablet = std::make_unique<platform::TPlatformTablet>(backend);
+    gTablet = tablet.get();
+    platform::TabletProximity pen;
+    pen.vendorId = platform::kWacomVendorId;
+    pen.deviceId = kPenDevice;
+    pen.pointerType = platform::kPointerPen;
+    pen.capabilities = platform::kTabletHasPressure;
+    pen.entering = true;
+    backend.injectProximity(pen);
+  }
+  CBrushTool& Tool() { return *dynamic_cast<CBrushTool*>(CToolSelector::GetCurrentTool()); }
+
+  // A pointer event at window (content) point (x, y), pen pressure 0..1 when given.
+  platform::Event Pointer(platform::EventType type, int x, int y, float pressure = -1, std::uint32_t modifiers = 0) {
+    platform::Event e;
+    e.type = type;
+    for (int bit = 0; bit < 16; ++bit)  // the platform's keys for the tools' modifier bits
+      if (doc_modifiers(std::uint16_t(1u << bit)) & modifiers) e.modifiers |= std::uint16_t(1u << bit);
+    e.where = {content.x + x, content.y + y};
+    e.buttons = type == platform::EventType::MouseUp ? 0 : platform::kLeftButton;
+    e.button = 1;
+    if (pressure >= 0) {
+      platform::TabletPoint point;
+      point.deviceId = kPenDevice;
+      point.pressure = std::uint16_t(pressure * (platform::TPlatformTablet::kPressureLevels - 1));
+      point.buttons = e.buttons;
+      e.tablet = point;
+      e.pen.pressure = pressure;
+      e.pen.source = platform::PointerSource::Pen;
+    }
+    return e;
+  }
+  void Inject(platform::EventType type, int x, int y, float pressure = -1) {
+    backend.inject(Pointer(type, x, y, pressure));
+  }
+  // A whole drag through the edit area's click, as the program dispatches a press: the events are
+  // queued (the tablet sees them), the press is taken from the queue and handed to the area. The
+  // clock stands still, so the click is handled at the time of its press.
+  void Drag(std::vector<WinPoint> const& path, std::uint32_t modifiers = 0, float pressure = -1) {
+    backend.inject(Pointer(platform::EventType::MouseDown, path.front().x, path.front().y, pressure, modifiers));
+    for (size_t i = 1; i < path.size(); ++i)
+      backend.inject(Pointer(platform::EventType::MouseMoved, path[i].x, path[i].y, pressure, modifiers));
+    backend.inject(Pointer(platform::EventType::MouseUp, path.back().x, path.back().y, pressure, modifiers));
+    backend.events().take(platform::maskOf(platform::EventType::MouseDown));
+    area->OnControlClick(Point{short(content.y + path.front().y), short(content.x + path.front().x)}, modifiers);
+  }
+  // The picture point (16.16) under a window point.
+  std::pair<int32_t, int32_t> Picture(double x, double y) {
+    int32_t in[2] = {int32_t(x * 65536), int32_t(y * 65536)}, out[2] = {0, 0};
+    area->window_fixed_to_picture_fixed(in, out);
+    return {out[0], out[1]};
+  }
+  std::string Kinds() const {
+    std::string s;
+    for (Call const& c : calls) s += c.what;
+    return s;
+  }
+};
+
+TEST_F(BrushToolTest, AClickWithoutMovementLaysTheFirstPointAgainAndEndsTheStroke) {
+  for (bool pen : {false, true}) {
+    SCOPED_TRACE(pen ? "tablet" : "events");
+    calls.clear();
+    if (pen) UseTablet();
+    Drag({{100, 80}}, 0, pen ? 0.5f : -1);
+    ASSERT_EQ(Kinds(), "fne");
+    const auto at = Picture(100, 80);
+    for (int i : {0, 1}) {
+      EXPECT_EQ(calls[i].x, at.first);
+      EXPECT_EQ(calls[i].y, at.second);
+    }
+    EXPECT_FALSE(Tool().IsActive());
+    EXPECT_FALSE(brush_stroke_state().tracking);
+  }
+}
+
+TEST_F(BrushToolTest, AStrokeFromThePensPacketsCarriesItsPressure) {
+  UseTablet();
+  Drag({{100, 80}, {110, 80}, {120, 85}, {130, 90}}, 0, 0.25f);
+  ASSERT_EQ(Kinds(), "fnnnne");  // the lift's packet lays nothing: the release repeats the last
+  const auto last = Picture(130, 90);
+  EXPECT_EQ(calls[4].x, last.first);
+  EXPECT_EQ(calls[4].y, last.second);
+  for (size_t i = 0; i + 1 < calls.size(); ++i) EXPECT_GT(calls[i].pressure, 0) << i;
+}
+
+TEST_F(BrushToolTest, InBetweensWaitForFourPacketsAndTheReleaseStillLaysTheLast) {
+  UseTablet();
+  bdef.ncubicintermediates = 3;
+  DocEvent press(area->GetWindow(), WinPoint(content.x + 50, content.y + 50), false, 0);
+  backend.inject(Pointer(platform::EventType::MouseDown, 50, 50, 0.5f));
+  backend.events().take(platform::maskOf(platform::EventType::MouseDown));
+  press.ticks = std::uint32_t(clock.ticks());
+  Inject(platform::EventType::MouseMoved, 60, 50, 0.5f);
+  Inject(platform::EventType::MouseMoved, 70, 50, 0.5f);
+  Tool().OnMouseDown(press);
+  ASSERT_TRUE(brush_stroke_state().tracking);
+  Tool().OnMouseMove(press);
+  EXPECT_EQ(Kinds(), "f");  // three packets: no segment yet
+  Inject(platform::EventType::MouseMoved, 80, 50, 0.5f);
+  Tool().OnMouseMove(press);
+  // The segment from the second to the third packet, four points; the processor holds the newest.
+  ASSERT_EQ(Kinds(), "fnnn");
+  EXPECT_EQ(calls[1].x, Picture(60, 50).first);
+  EXPECT_EQ(calls[3].x, Picture(65, 50).first);
+  Inject(platform::EventType::MouseUp, 80, 50, 0.5f);
+  Tool().OnMouseUp(DocEvent(area->GetWindow(), WinPoint(content.x + 80, content.y + 50), false, 0));
+  ASSERT_EQ(Kinds(), "fnnnnne");
+  EXPECT_EQ(calls[4].x, Picture(67.5, 50).first);
+  EXPECT_EQ(calls[5].x, Picture(80, 50).first);
+}
+
+TEST_F(BrushToolTest, FewerThanFourPacketsQueueNothingBeforeTheRelease) {
+  UseTablet();
+  bdef.ncubicintermediates = 3;
+  Drag({{50, 50}, {60, 50}, {70, 52}});
+  EXPECT_EQ(Kinds(), "fne");
+  EXPECT_EQ(calls[1].x, Picture(70, 52).first);
+}
+
+TEST_F(BrushToolTest, DampingHoldsEachPacketBackTowardsTheOneBefore) {
+  UseTablet();
+  struct Case {
+    float damping;
+    double x1, x2;  // the window x of the two moves as laid
+  } const cases[] = {{0, 60, 80}, {0.5f, 55, 67.5}, {1.0f, 50 + 10 / 32.0, 50 + 10 / 32.0 + (80 - 50 - 10 / 32.0) / 32}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.damping);
+    calls.clear();
+    bdef.damping = c.damping;
+    Drag({{50, 50}, {60, 50}, {80, 50}});
+    ASSERT_EQ(Kinds(), "fnnne");
+    EXPECT_EQ(calls[1].x, Picture(c.x1, 50).first);
+    EXPECT_EQ(calls[2].x, Picture(c.x2, 50).first);
+    EXPECT_EQ(calls[3].x, calls[2].x);  // the release repeats the damped last point
+  }
+}
+
+TEST_F(BrushToolTest, AShiftStrokeWaitsForTenPixelsThenKeepsItsDirection) {
+  UseTablet();
+  // Pixels here are picture pixels at 100 %: the jitter circle is 10 window pixels.
+  Drag({{100, 100}, {105, 95}, {107, 93}, {112, 88}, {130, 88}}, kDocShiftKey);
+  // (105, 95) and (107, 93) lie within 10 pixels; (112, 88) passes at 45°, and so does the rest.
+  ASSERT_EQ(Kinds(), "fnne");  // the release lays no point of its own on a constrained stroke
+  const auto origin = Picture(100, 100);
+  for (int i : {1, 2}) EXPECT_EQ(calls[i].x - origin.first, -(calls[i].y - origin.second)) << i;
+  EXPECT_EQ(calls[1].x, Picture(112, 88).first);
+  EXPECT_EQ(calls[2].x, Picture(121, 79).first);  // (130, 88) projected onto the diagonal
+}
+
+TEST_F(BrushToolTest, AnEraserOnALiquidInkLayerPaintsWithTheInkDabAndIsAnEraserAgain) {
+  static int builds = 0;
+  builds = 0;
+  brush_tool_host().build_current_variant = [](bool) { ++builds; };
+  liquid_ink_layer* ink = liquid_ink_layer::Create(300, 400, 0xFF000000);
+  ASSERT_NE(ink, nullptr);
+  insqueue(doc->members.prev, ink);
+  doc->current_layer = ink;
+  bdef.dab_type = 4;  // the eraser
+  int32_t dabDuringStroke = 0;
+  static int32_t* seen = nullptr;
+  seen = &dabDuringStroke;
+  brush_tool_host().stroke_end = [] {
+    *seen = bdef.dab_type;
+    RecordEnd();
+  };
+  Drag({{100, 80}, {110, 80}});
+  EXPECT_EQ(dabDuringStroke, 14);
+  EXPECT_EQ(bdef.dab_type, 4);
+  EXPECT_EQ(builds, 2);  // switched and switched back, each rebuilt
+  EXPECT_FALSE(Tool().EraserDabSwitched());
+
+  // A start refused after the switch (here: the click would replay the kept stroke, which this
+  // tool does not do yet) leaves the eraser as it was too.
+  builds = 0;
+  calls.clear();
+  stroke_playback = true;
+  Drag({{100, 80}, {110, 80}});
+  stroke_playback = false;
+  EXPECT_EQ(Kinds(), "");
+  EXPECT_EQ(bdef.dab_type, 4);
+  EXPECT_FALSE(Tool().EraserDabSwitched());
+  EXPECT_FALSE(Tool().IsActive());
+  doc->current_layer = nullptr;
+  remqueue(ink);
+  dispose_picture_scrap(ink);
+}
+
+TEST_F(BrushToolTest, APressWithModifierKeysTakesItsShortcutInsteadOfPainting) {
+  static std::string taken;
+  ScopedHook<ToolServices> services{tool_services(), ToolServices{}};
+  tool_services().dropper_down = [](DocEvent const&, bool) { taken += 'd'; };
+  tool_services().ptr_down = [](DocEvent const& e, bool, bool, bool) {
+    taken += (e.modifiers & kDocShiftKey) ? 'L' : 'l';  // the layer adjuster, Shift kept or not
+    return false;
+  };
+  struct Case {
+    std::uint32_t modifiers;
+    const char* taken;   // d the dropper, l/L the layer adjuster
+    const char* points;  // what reached the driver
+  } const cases[] = {
+      {0, "", "fne"},
+      {kDocOptionKey, "d", ""},
+      {kDocCommandKey, "l", ""},
+      {kDocCommandKey | kDocShiftKey | kDocOptionKey, "l", ""},  // Shift is taken off for the adjuster
+      {kDocCommandKey | kDocOptionKey, "", ""},                  // resizing, not built yet
+      {kDocOptionKey | kDocShiftKey, "", ""},  // paints along a shape: none is in reach here
+  };
+  for (Case const& c : cases) {
+    taken.clear();
+    calls.clear();
+    Drag({{100, 80}}, c.modifiers);
+    EXPECT_EQ(taken, c.taken) << std::hex << c.modifiers;
+    EXPECT_EQ(Kinds(), c.points) << std::hex << c.modifiers;
+    EXPECT_FALSE(Tool().IsActive());
+  }
+}
+
+TEST_F(BrushToolTest, TheHoverCursorSaysWhatAPressWouldDo) {
+  static int cursor = 0;
+  docwindow_host().set_cursor = [](int id) { cursor = id; };
+  layer* locked = make_picture_scrap(20, 20, 0x00FFFFFF);
+  struct Case {
+    std::uint32_t modifiers;
+    bool lockedLayer;
+    int expected;
+  } const cases[] = {
+      {0, false, 155},                             // painting
+      {0, true, 160},                              // a locked layer takes no paint
+      {kDocOptionKey, false, 204},                 // the dropper
+      {kDocCommandKey | kDocOptionKey, false, 2},  // resizing
+      {kDocShiftKey, true, 160},
+  };
+  for (Case const& c : cases) {
+    locked->flags = c.lockedLayer ? locked->flags | kCruiserLocked : locked->flags & ~kCruiserLocked;
+    doc->current_layer = c.lockedLayer ? locked : nullptr;
+    cursor = 0;
+    Tool().OnTrackCursor(DocEvent(area->GetWindow(), WinPoint(60, 60), true, c.modifiers));
+    EXPECT_EQ(cursor, c.expected) << std::hex << c.modifiers << " locked " << c.lockedLayer;
+  }
+  doc->current_layer = nullptr;
+  dispose_picture_scrap(locked);
+}
+
+TEST_F(BrushToolTest, APenRestingDrawsTheHeldRun) {
+  UseTablet();
+  bdef.boost = 100;  // straight runs are held back
+  backend.inject(Pointer(platform::EventType::MouseDown, 50, 50, 0.5f));
+  backend.events().take(platform::maskOf(platform::EventType::MouseDown));
+  DocEvent press(area->GetWindow(), WinPoint(content.x + 50, content.y + 50), false, 0);
+  Inject(platform::EventType::MouseMoved, 60, 50, 0.5f);
+  Inject(platform::EventType::MouseMoved, 70, 50, 0.5f);
+  Tool().OnMouseDown(press);
+  Tool().OnMouseMove(press);
+  EXPECT_EQ(Kinds(), "f");
+  Tool().OnMouseMove(press);  // no new sample, but no rest yet
+  EXPECT_EQ(Kinds(), "f");
+  clock.advance(100);
+  Tool().OnMouseMove(press);
+  ASSERT_EQ(Kinds(), "fn");
+  EXPECT_EQ(calls[1].x, Picture(70, 50).first);
+  Inject(platform::EventType::MouseUp, 70, 50, 0.5f);
+  Tool().OnMouseUp(press);
+  EXPECT_EQ(Kinds(), "fnne");
+}
+
+TEST_F(BrushToolTest, AnAbortedStrokeDropsTheHeldPointAndEndsAtTheLastPacket) {
+  UseTablet();
+  bdef.boost = 100;  // straight runs are held back
+  backend.inject(Pointer(platform::EventType::MouseDown, 50, 50, 0.5f));
+  backend.events().take(platform::maskOf(platform::EventType::MouseDown));
+  DocEvent press(area->GetWindow(), WinPoint(content.x + 50, content.y + 50), false, 0);
+  Inject(platform::EventType::MouseMoved, 60, 50, 0.5f);
+  Inject(platform::EventType::MouseMoved, 70, 50, 0.5f);
+  Tool().OnMouseDown(press);
+  Tool().OnMouseMove(press);
+  EXPECT_TRUE(DrawPointProcessor::Instance().IsPending());
+  Inject(platform::EventType::MouseUp, 70, 50, 0.5f);
+  Tool().AbortAction();
+  EXPECT_FALSE(Tool().IsActive());
+  EXPECT_FALSE(brush_stroke_state().tracking);
+  EXPECT_FALSE(CSpooler::getInstance()->notDoneStroke());
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().what, 'e');
+  // The held run was dropped: the end lays only the newest packet again.
+  EXPECT_EQ(Kinds(), "fne");
+  EXPECT_EQ(calls[1].x, Picture(70, 50).first);
+}
+
+}  // namespace
