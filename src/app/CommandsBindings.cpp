@@ -3,6 +3,7 @@
 #include "app/AlignDialog.h"
 #include "app/CommandsGeneric.h"
 #include "app/CommandsTable.h"
+#include "app/EditCommands.h"
 #include "app/FunctionDispatcherFunctions.h"
 
 void bind_landed_commands() {
@@ -10,6 +11,10 @@ void bind_landed_commands() {
   bind_command_handler("CMDQuit", &CMDQuit);
   bind_command_handler("CMDAlign", &CMDAlign);
   bind_command_update("CMDAlignUpdate", &CMDAlignUpdate);
+  bind_command_handler("CMDUndo", &CMDUndo);
+  bind_command_update("CMDUndoUpdate", &CMDUndoUpdate);
+  bind_command_handler("CMDRedo", &CMDRedo);
+  bind_command_update("CMDRedoUpdate", &CMDRedoUpdate);
 }
 
 void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {

@@ -17,6 +17,7 @@
 #include "app/hooks/StrokeHooks.h"
 #include "app/hooks/TabletHooks.h"
 #include "app/hooks/TransformHooks.h"
+#include "app/hooks/VariantSwitchHooks.h"
 #include "app/hooks/WindowHooks.h"
 #include "app/hooks/WorkspaceHooks.h"
 
@@ -64,6 +65,8 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"workspace preferences", initWorkspacePrefs}, {.save = savePrefsRecords}},
     {Init2, {"cubic tables", initCubicTables}},
     {Init2, {"colour-mix tables", loadColourMixTables}},
+    // After the preferences, which name the library, and the tables a variant's build reads.
+    {Init2, {"start brushes", openStartBrushes}},
     {Init2, {"interface", interfaceIsUp}},
     {Init2, {"tablet", findTablet}, {.shutDown = closeTablet}},
     {Init2, {"spooler", startSpooler}, {.shutDown = disposeSpooler}},

@@ -6,13 +6,17 @@
 namespace {
 
 struct KeyCommand {
-  std::uint32_t modifiers;  // held, with any others
+  std::uint32_t modifiers;  // held, with any others but those refused
+  std::uint32_t refused;    // none of these may be held
   char character;           // the message's character, lower case
   const char* command;
 };
 
+// Shift is refused where the same letter with Shift is a command of its own.
 constexpr KeyCommand kKeyCommands[] = {
-    {platform::kControl, 'q', "MenuFile|Quit"},
+    {platform::kControl, 0, 'q', "MenuFile|Quit"},
+    {platform::kControl, platform::kShift, 'z', "MenuEdit|Undo"},
+    {platform::kControl | platform::kShift, 0, 'z', "MenuEdit|Redo"},
 };
 
 char LowerCase(std::uint32_t c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
@@ -38,7 +42,9 @@ const char* edit_key_command(const KeyEvent& key) {
   if (key.is_auto_key) return nullptr;  // a held key does not repeat a command
   const char character = LowerCase(key.message & 0xFF);
   for (const KeyCommand& row : kKeyCommands)
-    if ((key.modifiers & row.modifiers) == row.modifiers && row.character == character) return row.command;
+    if ((key.modifiers & row.modifiers) == row.modifiers && (key.modifiers & row.refused) == 0 &&
+        row.character == character)
+      return row.command;
   return nullptr;
 }
 

@@ -1,5 +1,6 @@
 // The keyboard path of the documents. Until the shortcut table takes keys,
-// only the quit shortcut has a command: Ctrl+Q runs "MenuFile|Quit".
+// a few shortcuts have commands: Ctrl+Q runs "MenuFile|Quit", Ctrl+Z
+// "MenuEdit|Undo" and Ctrl+Shift+Z "MenuEdit|Redo".
 #pragma once
 
 #include "docwindow/KeyEvent.h"

@@ -7,6 +7,7 @@
 #include "docwindow/Documents.h"
 #include "docwindow/EditPointer.h"
 #include "docwindow/ToolSelector.h"
+#include "docwindow/Views.h"
 #include "palettes/WindowObjects.h"
 #include "picture/Canvas.h"
 #include "platform/Backend.h"
@@ -91,6 +92,9 @@ bool TsryMacEditArea::OnControlSetCursor(Point local, std::uint32_t modifiers) {
 }
 
 bool TsryMacEditArea::OnControlClick(Point global, std::uint32_t modifiers, std::uint32_t when) {
+  // The click and the drag it starts are local to this window: what turns a local point back
+  // into a screen one (the tablet's mouse-down match) reads the current port.
+  SavePortHelper port(window);
   CTool* tool = CToolSelector::GetCurrentTool();
   tool->EraseGhost(this, false);
   tool->StopAction();

@@ -55,6 +55,8 @@ TEST(SubsystemTable, StepsComeAfterWhatTheyNeed) {
       {"raster engine", "workspace preferences"},  // reading the preferences pushes the engine's settings
       {"workspace preferences", "interface"},
       {"document display", "raster engine"},  // at quit the display's scratch tiles go back first
+      {"workspace preferences", "start brushes"},  // the preferences name the brush library
+      {"brush system", "start brushes"},
   };
   for (const Need& need : needs) EXPECT_LT(at(need.first), at(need.then)) << need.first << " / " << need.then;
 }

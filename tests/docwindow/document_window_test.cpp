@@ -23,7 +23,7 @@ bool RunCommand(const char* key) {
   return true;
 }
 
-TEST(EditKey, OnlyControlQHasACommandUntilTheShortcutTableTakesKeys) {
+TEST(EditKey, QuitUndoAndRedoAreTheOnlyKeysUntilTheShortcutTableTakesThem) {
   ScopedEditKeyHost host({.execute_command = RunCommand});
   struct Case {
     Event event;
@@ -37,6 +37,15 @@ TEST(EditKey, OnlyControlQHasACommandUntilTheShortcutTableTakesKeys) {
       {testevents::Key('w', platform::kControl, U'w'), nullptr},
       // A held Ctrl+Q repeating does not quit again and again.
       {testevents::Key('q', platform::kControl, U'q', EventType::AutoKey), nullptr},
+      {testevents::Key('z', platform::kControl, U'z'), "MenuEdit|Undo"},
+      {testevents::Key('z', platform::kControl | platform::kCapsLock, U'Z'), "MenuEdit|Undo"},
+      // With Shift the same letter redoes; it must not be taken for Undo.
+      {testevents::Key('z', platform::kControl | platform::kShift, U'Z'), "MenuEdit|Redo"},
+      {testevents::Key('z', platform::kControl | platform::kShift, 0), "MenuEdit|Redo"},
+      {testevents::Key('z', platform::kShift, U'Z'), nullptr},
+      {testevents::Key('z', 0, U'z'), nullptr},
+      {testevents::Key('z', platform::kControl, U'z', EventType::AutoKey), nullptr},
+      {testevents::Key('z', platform::kControl | platform::kShift, U'Z', EventType::AutoKey), nullptr},
   };
   for (const Case& c : cases) {
     gRan.clear();

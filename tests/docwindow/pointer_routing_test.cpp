@@ -18,6 +18,7 @@
 #include "palettes/WindowObjects.h"
 #include "picture/Canvas.h"
 #include "picture/ScopedHook.h"
+#include "platform/CurrentPort.h"
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/base/Clock.h"
@@ -30,12 +31,14 @@ struct Step {
   std::uint32_t ticks = 0;
 };
 std::vector<Step>* gSteps = nullptr;
+platform::Window* gPortAtDown = nullptr;
 
 // A tool that follows drags and logs where each event lands in the picture.
 struct RecordingTool : CTool {
   RecordingTool() { SetToolId(3); }
   void OnMouseDown(DocEvent const& e) override {
     gSteps->push_back({'d', e.docPoint, e.ticks});
+    gPortAtDown = platform::currentPort();
     active = true;
   }
   void OnMouseMove(DocEvent const& e) override { gSteps->push_back({'m', e.docPoint}); }
@@ -116,6 +119,17 @@ TEST_F(PointerRouting, ThePressKeepsItsOwnTime) {
   ASSERT_FALSE(steps.empty());
   EXPECT_EQ(steps.front().what, 'd');
   EXPECT_EQ(steps.front().ticks, std::uint32_t(pressed));
+}
+
+// The stroke code turns local points back into screen ones through the current port (the tablet
+// finds the press among its samples so): the clicked window is current while the tool runs.
+TEST_F(PointerRouting, TheClickedWindowIsTheCurrentPortWhileTheToolRuns) {
+  gPortAtDown = nullptr;
+  platform::setCurrentPort(nullptr);
+  queue(platform::EventType::MouseUp, content.x + 100, content.y + 100);
+  area->OnControlClick(Point{short(content.y + 100), short(content.x + 100)}, 0);
+  EXPECT_EQ(gPortAtDown, area->GetWindow());
+  EXPECT_EQ(platform::currentPort(), nullptr) << "the port before is back";
 }
 
 TEST_F(PointerRouting, AfterScrollingThePointsFollowTheView) {

@@ -55,11 +55,8 @@ bool startBrushSystem(AppContext&, std::string& error) {
   subst_max_radius_log_source();
   subst_opacity_source();
   install_variant_switch_host();
-  if (brush_init()) {
-    // A missing library is shown by its alerts; painting still works with the built-in brush.
-    open_start_brushes();
-    return true;
-  }
+  // The first brush opens once the preferences name its library ("start brushes").
+  if (brush_init()) return true;
   error = "the brush engine or the stroke driver cannot start";
   return false;
 }

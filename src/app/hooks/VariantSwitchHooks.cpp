@@ -44,4 +44,9 @@ bool open_start_brushes() {
   return open_default_brushes(library, EntryText(kFirstBrushList, 1), EntryText(kFirstBrushList, 2));
 }
 
+bool openStartBrushes(AppContext&, std::string&) {
+  open_start_brushes();
+  return true;
+}
+
 }  // namespace app

@@ -2,10 +2,17 @@
 // What variant switching needs of the program (its stop alerts), and the first brush current at
 // start-up: the preferences' library with the category and variant of string list 1004.
 
+#include <string>
+
+#include "app/AppContext.h"
+
 namespace app {
 
 void install_variant_switch_host();
 // False when the library or its first-run variant cannot be opened; the program still starts.
 bool open_start_brushes();
+// The start-up step: the preferences have been read, so their library can open. A missing
+// library is shown by its alerts; painting still works with the built-in brush.
+bool openStartBrushes(AppContext& context, std::string& error);
 
 }  // namespace app

@@ -1,0 +1,240 @@
+// Latency of the brush tool: a 4000 x 3000 document in its window, fitted and at 100 %, the
+// default variant at radius 8 and 64. The backend's pump replays a recorded pen stroke in real
+// time, one sample at a time; its present notes the time. A sample's latency runs from its
+// delivery to the first present that shows its dab: the first dab laid at or past the sample along
+// the stroke, once a stroke refresh has drawn it to the screen. Counters p50 and p99 in ms; the
+// goal is p99 under 8 ms on one core (run under `taskset -c 0`).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/VariantActivation.h"
+#include "bench_app.h"
+#include "brushengine/DabBuild.h"
+#include "brushengine/HostRecords.h"
+#include "brushlibrary/BrushVariables.h"
+#include "docwindow/TsryEditArea.h"
+#include "picture/Canvas.h"
+#include "picture/Picture.h"
+#include "platform/Frame.h"
+#include "platform/Window.h"
+#include "raster/BrushState.h"
+#include "recorded_stroke.h"
+#include "strokes/StrokeUpdates.h"
+
+namespace {
+
+using Ms = std::chrono::duration<double, std::milli>;
+
+struct ScreenPoint {
+  double x, y;
+};
+
+// Where each sample stands on the screen and how far along the stroke it lies; which samples a
+// dab has reached and when; which of those a present has shown and when.
+class LatencyProbe {
+ public:
+  LatencyProbe(std::vector<PenSample> const& samples, TsryEditArea& area, platform::Surface const& screen)
+      : area_(area) {
+    double along = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+      ScreenPoint const p{double(samples[i].where.x), double(samples[i].where.y)};
+      if (i > 0) along += std::hypot(p.x - points_.back().x, p.y - points_.back().y);
+      points_.push_back(p);
+      arc_.push_back(along);
+      before_.push_back(screen.pixel(samples[i].where.x, samples[i].where.y));
+    }
+    laid_.assign(samples.size(), std::nullopt);
+    shown_.assign(samples.size(), std::nullopt);
+  }
+
+  // A dab laid: its rectangle in the drawing picture's pixels.
+  void dabLaid(Rect const& r, size_t delivered) {
+    picture const* p = main_drawing_picture;
+    int32_t const ox = p && p != main_drawing_buffer ? p->origin_h : 0;
+    int32_t const oy = p && p != main_drawing_buffer ? p->origin_v : 0;
+    int32_t fixed[2] = {int32_t((r.left + r.right + 2 * ox) * 32768), int32_t((r.top + r.bottom + 2 * oy) * 32768)};
+    int32_t window[2] = {0, 0};
+    area_.picture_fixed_to_window_fixed(fixed, window);
+    platform::Rect const content = platform::contentRect(*area_.GetWindow());
+    ScreenPoint const c{content.x + window[0] / 65536.0, content.y + window[1] / 65536.0};
+    reached_ = std::max(reached_, alongStroke(c));
+    BenchClock::time_point const now = BenchClock::now();
+    while (nextLaid_ < delivered && arc_[nextLaid_] <= reached_ + kReach) laid_[nextLaid_++] = now;
+  }
+
+  // A present: when it comes from a stroke's refresh, every dab laid so far is on the screen.
+  void presented(platform::Surface const& screen, BenchClock::time_point when) {
+    if (draw_extents_virgin) return;
+    for (; nextShown_ < nextLaid_; ++nextShown_) {
+      auto const& p = points_[nextShown_];
+      // A faint dab may leave the sample's own pixel as it was; many such mean nothing shows.
+      if (screen.pixel(int(p.x), int(p.y)) == before_[nextShown_]) ++unchanged_;
+      shown_[nextShown_] = when;
+    }
+  }
+
+  // Latencies in ms of the samples shown, the last (the pen leaving) left out: from delivery to
+  // the present, and its two parts, delivery to the dab and the dab to the present.
+  struct Latencies {
+    std::vector<double> total, toDab, toPresent;
+  };
+  Latencies latencies(std::vector<BenchClock::time_point> const& delivered) const {
+    Latencies ms;
+    for (size_t i = 0; i + 1 < shown_.size(); ++i) {
+      if (!shown_[i] || !laid_[i]) continue;
+      BenchClock::time_point const laid = std::max(*laid_[i], delivered[i]);
+      ms.total.push_back(Ms(*shown_[i] - delivered[i]).count());
+      ms.toDab.push_back(Ms(laid - delivered[i]).count());
+      ms.toPresent.push_back(Ms(*shown_[i] - laid).count());
+    }
+    return ms;
+  }
+  size_t unshown() const {
+    return size_t(std::count(shown_.begin(), shown_.end() - (shown_.empty() ? 0 : 1), std::nullopt));
+  }
+  size_t unchanged() const { return unchanged_; }
+
+ private:
+  static constexpr double kReach = 0.5;  // pixels: a dab this near short of a sample has reached it
+  static constexpr double kLost = 32;    // pixels from the stroke near the last dab
+
+  // How far along the stroke a screen point lies: its foot on the nearest segment near the last.
+  double alongStroke(ScreenPoint c) {
+    double best = 1e300, at = reached_;
+    size_t const from = segment_ > 4 ? segment_ - 4 : 0;
+    size_t const to = std::min(points_.size() - 1, segment_ + 64);
+    nearest(c, from, to, best, at);
+    // Lost (a stroke that left the window and came back): look along the whole stroke.
+    if (best > kLost * kLost) nearest(c, 0, points_.size() - 1, best, at);
+    return at;
+  }
+
+  void nearest(ScreenPoint c, size_t from, size_t to, double& best, double& at) {
+    for (size_t k = from; k < to; ++k) {
+      ScreenPoint const a = points_[k], b = points_[k + 1];
+      double const dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+      double t = len2 > 0 ? ((c.x - a.x) * dx + (c.y - a.y) * dy) / len2 : 0;
+      t = std::clamp(t, 0.0, 1.0);
+      double const fx = a.x + t * dx - c.x, fy = a.y + t * dy - c.y, d = fx * fx + fy * fy;
+      if (d < best) {
+        best = d;
+        at = arc_[k] + t * std::sqrt(len2);
+        segment_ = k;
+      }
+    }
+  }
+
+  TsryEditArea& area_;
+  std::vector<ScreenPoint> points_;
+  std::vector<double> arc_;
+  std::vector<uint32_t> before_;
+  std::vector<std::optional<BenchClock::time_point>> laid_, shown_;
+  double reached_ = -1;
+  size_t segment_ = 0, nextLaid_ = 0, nextShown_ = 0, unchanged_ = 0;
+};
+
+LatencyProbe* gProbe = nullptr;
+PumpBackend* gBackend = nullptr;
+void (*gForward)(Rect*, short, bool) = nullptr;
+
+void WatchDab(Rect* r, short update, bool force) {
+  // The dab is in the picture now; the refresh this call may make must already count it.
+  if (gProbe && r) gProbe->dabLaid(*r, gBackend->deliveredCount());
+  if (gForward) gForward(r, update, force);
+}
+
+// The recorded stroke on the screen: a serpentine over the part of the document the window
+// shows, clear of its edges by more than the largest radius.
+std::vector<PenSample> ScreenStroke(TsryEditArea& area) {
+  platform::Rect const content = platform::contentRect(*area.GetWindow());
+  canvas const* doc = area.GetCanvas();
+  Rect page{0, 0, doc->height, doc->width}, shown{};
+  area.picture_rect_to_window_rect(&page, &shown);
+  Rect const image = area.GetImageRect();
+  shown = {std::max(shown.top, image.top), std::max(shown.left, image.left), std::min(shown.bottom, image.bottom),
+           std::min(shown.right, image.right)};
+  constexpr double kMargin = 80;
+  double const left = content.x + shown.left + kMargin, top = content.y + shown.top + kMargin;
+  double const width = shown.right - shown.left - 2 * kMargin;
+  double const height = shown.bottom - shown.top - 2 * kMargin;
+  constexpr int kRows = 5;
+  std::vector<PenSample> stroke;
+  for (StrokeSample const& s : serpentine_samples(
+           {.left = left, .top = top, .width = width, .rows = kRows, .row_gap = height / (kRows - 1)}))
+    stroke.push_back({platform::Point{int(std::lround(s.x)), int(std::lround(s.y))}, s.pressure, s.seconds});
+  return stroke;
+}
+
+void BM_ToolLatency(benchmark::State& state) {
+  BenchApp* app = BenchApp::instance();
+  if (!app) {
+    state.SkipWithError("the program did not start");
+    return;
+  }
+  bool const fitted = state.range(0) == 0;
+  double const radius = double(state.range(1));
+  if (fitted) app->fit();
+  else app->actualPixels();
+  bdef.radius = float(radius);
+  update_brush_globals();
+  if (build_brush(penpic_body, false) != kBuildDone) {
+    state.SkipWithError("the default variant does not build at this radius");
+    return;
+  }
+  LatencyProbe::Latencies ms;
+  size_t unshown = 0, unchanged = 0, samples = 0;
+  double lateMs = 0;
+  for (auto _ : state) {
+    std::vector<PenSample> const stroke = ScreenStroke(*app->area());
+    LatencyProbe probe(stroke, *app->area(), app->backend().screen().surface());
+    gProbe = &probe;
+    gBackend = &app->backend();
+    gForward = glbFunc.output_point_update;
+    glbFunc.output_point_update = WatchDab;
+    app->backend().onPresent = [&probe](platform::Surface const& s, BenchClock::time_point t) {
+      probe.presented(s, t);
+    };
+    app->runStroke(stroke);
+    app->backend().onPresent = nullptr;
+    glbFunc.output_point_update = gForward;
+    gProbe = nullptr;
+    state.PauseTiming();
+    ms = probe.latencies(app->backend().delivered());
+    unshown = probe.unshown();
+    unchanged = probe.unchanged();
+    samples = stroke.size();
+    lateMs = Ms(app->backend().lateness()).count() / double(samples);
+    app->undoStroke();
+    state.ResumeTiming();
+  }
+  auto percentile = [](std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(std::ceil(p * double(v.size()))) - 1)];
+  };
+  state.counters["p50_ms"] = percentile(ms.total, 0.50);
+  state.counters["p99_ms"] = percentile(ms.total, 0.99);
+  state.counters["max_ms"] = percentile(ms.total, 1.0);
+  // Where the time goes: the tool and engine reaching the sample, then the wait for a refresh.
+  state.counters["dab_p50_ms"] = percentile(ms.toDab, 0.50);
+  state.counters["dab_p99_ms"] = percentile(ms.toDab, 0.99);
+  state.counters["present_p50_ms"] = percentile(ms.toPresent, 0.50);
+  state.counters["present_p99_ms"] = percentile(ms.toPresent, 0.99);
+  state.counters["samples"] = double(samples);
+  state.counters["unshown"] = double(unshown);
+  state.counters["unpainted"] = double(unchanged);
+  state.counters["pump_late_ms"] = lateMs;
+  if (ms.total.empty()) state.SkipWithError("no sample's dab was shown");
+}
+BENCHMARK(BM_ToolLatency)
+    ->ArgNames({"100%", "radius"})
+    ->ArgsProduct({{0, 1}, {8, 64}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// The Edit menu's Undo and Redo: the handlers reverse the current document's last step or
+// restore the last one undone; the update functions enable them only while there is a step to
+// take and the current layer may be written.
+
+#include "app/CommandsTypes.h"
+
+// "MenuEdit|Undo": undoes the current document's last step, keeping it for redo.
+void CMDUndo(const CMDParams& params);
+// "MenuEdit|Redo": redoes the step undone last.
+void CMDRedo(const CMDParams& params);
+
+// Enabled while the current layer is unlocked and the document's undo list (redo list) holds a
+// step; without a document the lists do not count. Disabled while a dialog is up.
+void CMDUndoUpdate(const CMDUpdateParams& params);
+void CMDRedoUpdate(const CMDUpdateParams& params);
