@@ -1,9 +1,13 @@
 // Latency of the brush tool: a 4000 x 3000 document in its window, fitted and at 100 %, the
 // default variant at radius 8 and 64. The backend's pump replays a recorded pen stroke in real
-// time, one sample at a time; its present notes the time. A sample's latency runs from its
-// delivery to the first present that shows its dab: the first dab laid at or past the sample along
-// the stroke, once a stroke refresh has drawn it to the screen. Counters p50 and p99 in ms; the
-// goal is p99 under 8 ms on one core (run under `taskset -c 0`).
+// time, one sample at a time; its present notes the time. Two latencies per sample, both from its
+// delivery to the first present that shows a dab, once a stroke refresh has drawn it to the screen:
+// - reached (p50_ms, p99_ms): the first dab laid at or past the sample along the stroke. It takes
+//   in the lag the stroke has by design: its curve runs a packet behind the pen, damping pulls the
+//   point back, and straight runs are held until they are long enough to thin.
+// - own (own_p50_ms, own_p99_ms): the first dab laid while the tool handled the sample's packet;
+//   samples that laid none are counted in own_none.
+// The goal is p99 under 8 ms on one core (run under `taskset -c 0`).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Tablet.h"
 #include "app/VariantActivation.h"
 #include "bench_app.h"
 #include "brushengine/DabBuild.h"
@@ -21,6 +26,7 @@
 #include "picture/Canvas.h"
 #include "picture/Picture.h"
 #include "platform/Frame.h"
+#include "platform/PlatformTablet.h"
 #include "platform/Window.h"
 #include "raster/BrushState.h"
 #include "recorded_stroke.h"
@@ -50,6 +56,11 @@ class LatencyProbe {
     }
     laid_.assign(samples.size(), std::nullopt);
     shown_.assign(samples.size(), std::nullopt);
+    ownLaid_.assign(samples.size(), std::nullopt);
+    ownShown_.assign(samples.size(), std::nullopt);
+    // The pen's samples fill the tablet's ring from its write slot on, one slot each.
+    ring_ = tablet_ring();
+    if (ring_) firstSlot_ = ring_->GetWritePtr() - ring_->GetBuffer();
   }
 
   // A dab laid: its rectangle in the drawing picture's pixels.
@@ -65,6 +76,16 @@ class LatencyProbe {
     reached_ = std::max(reached_, alongStroke(c));
     BenchClock::time_point const now = BenchClock::now();
     while (nextLaid_ < delivered && arc_[nextLaid_] <= reached_ + kReach) laid_[nextLaid_++] = now;
+    // The sample handled now is the last one the tool read from the ring.
+    if (ring_ && ring_->Capacity() > 0) {
+      std::ptrdiff_t const cap = ring_->Capacity();
+      std::ptrdiff_t const read = ring_->GetReadPtr() - ring_->GetBuffer();
+      size_t const k = size_t(((read - 1 - firstSlot_) % cap + cap) % cap);
+      if (k < ownLaid_.size() && !ownLaid_[k]) {
+        ownLaid_[k] = now;
+        ownPending_.push_back(k);
+      }
+    }
   }
 
   // A present: when it comes from a stroke's refresh, every dab laid so far is on the screen.
@@ -76,12 +97,16 @@ class LatencyProbe {
       if (screen.pixel(int(p.x), int(p.y)) == before_[nextShown_]) ++unchanged_;
       shown_[nextShown_] = when;
     }
+    for (size_t k : ownPending_) ownShown_[k] = when;
+    ownPending_.clear();
   }
 
   // Latencies in ms of the samples shown, the last (the pen leaving) left out: from delivery to
   // the present, and its two parts, delivery to the dab and the dab to the present.
   struct Latencies {
     std::vector<double> total, toDab, toPresent;
+    std::vector<double> own, toOwnDab;
+    size_t ownNone = 0;
   };
   Latencies latencies(std::vector<BenchClock::time_point> const& delivered) const {
     Latencies ms;
@@ -91,6 +116,12 @@ class LatencyProbe {
       ms.total.push_back(Ms(*shown_[i] - delivered[i]).count());
       ms.toDab.push_back(Ms(laid - delivered[i]).count());
       ms.toPresent.push_back(Ms(*shown_[i] - laid).count());
+    }
+    for (size_t i = 0; i + 1 < ownShown_.size(); ++i) {
+      if (!ownLaid_[i]) ++ms.ownNone;
+      if (!ownShown_[i] || !ownLaid_[i]) continue;
+      ms.own.push_back(Ms(*ownShown_[i] - delivered[i]).count());
+      ms.toOwnDab.push_back(Ms(*ownLaid_[i] - delivered[i]).count());
     }
     return ms;
   }
@@ -102,6 +133,11 @@ class LatencyProbe {
  private:
   static constexpr double kReach = 0.5;  // pixels: a dab this near short of a sample has reached it
   static constexpr double kLost = 32;    // pixels from the stroke near the last dab
+
+  static platform::CRingBuffer const* tablet_ring() {
+    auto const* t = dynamic_cast<platform::TPlatformTablet const*>(tablet);
+    return t ? &t->Ring() : nullptr;
+  }
 
   // How far along the stroke a screen point lies: its foot on the nearest segment near the last.
   double alongStroke(ScreenPoint c) {
@@ -133,7 +169,10 @@ class LatencyProbe {
   std::vector<ScreenPoint> points_;
   std::vector<double> arc_;
   std::vector<uint32_t> before_;
-  std::vector<std::optional<BenchClock::time_point>> laid_, shown_;
+  std::vector<std::optional<BenchClock::time_point>> laid_, shown_, ownLaid_, ownShown_;
+  std::vector<size_t> ownPending_;
+  platform::CRingBuffer const* ring_ = nullptr;
+  std::ptrdiff_t firstSlot_ = 0;
   double reached_ = -1;
   size_t segment_ = 0, nextLaid_ = 0, nextShown_ = 0, unchanged_ = 0;
 };
@@ -225,6 +264,13 @@ void BM_ToolLatency(benchmark::State& state) {
   state.counters["dab_p99_ms"] = percentile(ms.toDab, 0.99);
   state.counters["present_p50_ms"] = percentile(ms.toPresent, 0.50);
   state.counters["present_p99_ms"] = percentile(ms.toPresent, 0.99);
+  // From delivery to the present of the sample's own dab, and the first part of it.
+  state.counters["own_p50_ms"] = percentile(ms.own, 0.50);
+  state.counters["own_p99_ms"] = percentile(ms.own, 0.99);
+  state.counters["own_max_ms"] = percentile(ms.own, 1.0);
+  state.counters["own_dab_p50_ms"] = percentile(ms.toOwnDab, 0.50);
+  state.counters["own_dab_p99_ms"] = percentile(ms.toOwnDab, 0.99);
+  state.counters["own_none"] = double(ms.ownNone);
   state.counters["samples"] = double(samples);
   state.counters["unshown"] = double(unshown);
   state.counters["unpainted"] = double(unchanged);

@@ -27,6 +27,7 @@
 #include "strokes/DrawingTarget.h"
 #include "strokes/Spooler.h"
 #include "strokes/StrokeDriver.h"
+#include "strokes/StrokeUpdates.h"
 
 using Vonti::Tessary::Tools::DrawPointProcessor;
 using Vonti::Tessary::Tools::SnapToShape;
@@ -85,6 +86,12 @@ void ShowAlignToPath(bool on) {
 unsigned short CurrentLayerKind(canvas* doc) {
   cruiser* item = doc->current_layer ? doc->current_layer : doc;
   return item->kind;
+}
+
+// The dabs of the packets just handled go to the screen now rather than with the next packets:
+// the refresh throttle only spaces refreshes inside a long batch. A replay refreshes on its own.
+void ShowLaidDabs() {
+  if (draw_in_output_point) finish_batch_draw();
 }
 
 void EndStroke() {
@@ -301,6 +308,7 @@ int CBrushTool::track_move(DocEvent const& event) {
     ToWindow(event, p);
     LayPacket(event, p);
   }
+  ShowLaidDabs();
   return fresh;
 }
 
