@@ -27,6 +27,7 @@
 #include "brushlibrary/VariantSwitch.h"
 #include "colour/CurrentColors.h"
 #include "docwindow/BrushTool.h"
+#include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/Documents.h"
@@ -51,6 +52,7 @@
 #include "strokes/CaptureState.h"
 #include "strokes/Spooler.h"
 #include "strokes/StrokeDriver.h"
+#include "strokes/StrokeUpdates.h"
 #include "workspace/ContentsManager.h"
 
 namespace {
@@ -265,6 +267,32 @@ TEST_F(BrushToolPaint, APenAndAMouseDragPaintWithTheDefaultVariantNearTheirPathO
     EXPECT_GT(changed, 100u);
     EXPECT_EQ(stray, 0u);
   }
+  EXPECT_TRUE(alerts.shown.empty());
+}
+
+// The clock stands still, so the refresh a long batch makes every two ticks never comes: what each
+// move laid must reach the screen once the tool has handled it, not wait for the next move.
+TEST_F(BrushToolPaint, WhatAMoveLaidIsOnTheScreenBeforeTheNextMove) {
+  CTool* tool = CToolSelector::GetCurrentTool();
+  ASSERT_NE(tool, nullptr);
+  auto at = [&](int x, int y) {
+    DocEvent e(area->GetWindow());
+    e.SetFromWindowPoint(area->picture_point_to_window_point(DocPoint(x, y)), true);
+    return e;
+  };
+  const int row = 80;
+  tool->OnMouseDown(at(40, row));
+  std::vector<int> unshown;  // the moves whose dabs wait for a later refresh
+  for (int x = 44; x <= 160; x += 4) {
+    tool->OnMouseMove(at(x, row));
+    if (!draw_extents_virgin) unshown.push_back(x);
+  }
+  EXPECT_EQ(unshown, std::vector<int>{});
+  // Well behind the pointer (the curve trails it by design) the stroke is on the screen already.
+  const WinPoint w = area->picture_point_to_window_point(DocPoint(100, row));
+  const uint32_t shown = backend.screen().surface().pixel(content.x + w.x, content.y + w.y);
+  EXPECT_NE(shown & 0x00FFFFFFu, 0x00FFFFFFu);
+  tool->OnMouseUp(at(160, row));
   EXPECT_TRUE(alerts.shown.empty());
 }
 
