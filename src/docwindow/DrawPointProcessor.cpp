@@ -14,6 +14,10 @@ namespace {
 
 // About 1.8 degrees: the most a run may turn at its start or at its newest point.
 constexpr double kMaxRunTurn = 0.031847;
+// The tangent of that turn, a hair under and over: past these bounds the ratio of a turn's sine to
+// its cosine answers alone; only a turn within them needs the arc tangent to decide.
+constexpr double kTanTurnBelow = 0.03185777108048432;
+constexpr double kTanTurnAbove = 0.03185777114419987;
 // The reach of a run scales with the brush's radius, kept within these pixels.
 constexpr double kMinReach = 25.0;
 constexpr double kMaxReach = 100.0;
@@ -22,6 +26,16 @@ void first_to_driver(BrushSavePnt* point) { draw_first_point(point, false, nullp
 void next_to_driver(BrushSavePnt* point) { draw_next_point(point); }
 
 double pixels(int64_t fixed) { return double(fixed) / 65536.0; }
+
+// Whether a turn with this cross and dot product goes past kMaxRunTurn either way.
+bool turns_too_far(double cross, double dot) {
+  if (dot > 0) {
+    double const c = std::fabs(cross);
+    if (c <= kTanTurnBelow * dot) return false;
+    if (c >= kTanTurnAbove * dot) return true;
+  }
+  return std::fabs(std::atan2(cross, dot)) > kMaxRunTurn;
+}
 
 // The value lies within 2 % of the last drawn point's; a 0 there must stay exactly 0.
 bool within_two_percent(int32_t last, int32_t value) {
@@ -93,7 +107,7 @@ void DrawPointProcessor::CheckBrush() { thinning_ = true; }
 bool DrawPointProcessor::CheckLine(BrushSavePnt const& last, BrushSavePnt const& a, BrushSavePnt const& b) {
   double const ax = pixels(int64_t(a.x) - last.x), ay = pixels(int64_t(a.y) - last.y);
   double const bx = pixels(int64_t(b.x) - a.x), by = pixels(int64_t(b.y) - a.y);
-  if (std::fabs(std::atan2(ax * by - ay * bx, ax * bx + ay * by)) > kMaxRunTurn) return false;
+  if (turns_too_far(ax * by - ay * bx, ax * bx + ay * by)) return false;
   double const reach = std::clamp(double(bdef.radius), kMinReach, kMaxReach);
   return bx * bx + by * by <= reach * reach * double(bdef.boost);
 }
