@@ -12,6 +12,7 @@
 #include <numbers>
 #include <vector>
 
+#include "PlainRoundVariant.h"
 #include "app/BrushEngineHost.h"
 #include "brushengine/DabBuild.h"
 #include "brushengine/PenProcedures.h"
@@ -65,21 +66,7 @@ std::vector<BrushSavePnt> stroke_points() {
 
 bool choose_brush(double radius, int profile, picture* target, bool on_layer,
                   const std::function<void()>& adjust) {
-  bdef = BrushDefinition{};
-  bdef.dab_type = 0;
-  bdef.pen_type = 2;
-  bdef.radius = float(radius);
-  bdef.min_radius_fraction = 1;
-  bdef.radius_log = 1.01f;
-  bdef.thinness = 1;
-  bdef.max_x_squeeze = bdef.max_y_squeeze = bdef.min_x_squeeze = bdef.min_y_squeeze = 1;
-  bdef.profile = int16_t(profile);
-  bdef.opacity = 0.5f;
-  bdef.grain = 1;
-  bdef.max_grain = 1;
-  bdef.resat = 1;
-  bdef.advance = 0.25f;
-  bdef.min_advance = 1.0f;
+  bdef = plain_round_variant(radius, profile);
   main_drawing_buffer = surfaces().document;
   main_drawing_picture = target;
   main_drawing_mask = nullptr;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "PlainRoundVariant.h"
 #include "app/VariantActivation.h"
 #include "bench_app.h"
 #include "brushengine/DabBuild.h"
@@ -38,21 +39,7 @@ std::optional<StrokeShaping> gDefaultShaping;
 // The plain round brush at `radius` with `profile`; false when it does not build.
 bool ChoosePlainRound(double radius, int profile) {
   if (!gDefaultShaping) gDefaultShaping = StrokeShaping{bdef.damping, bdef.boost, bdef.ncubicintermediates};
-  bdef = BrushDefinition{};
-  bdef.dab_type = 0;
-  bdef.pen_type = 2;
-  bdef.radius = float(radius);
-  bdef.min_radius_fraction = 1;
-  bdef.radius_log = 1.01f;
-  bdef.thinness = 1;
-  bdef.max_x_squeeze = bdef.max_y_squeeze = bdef.min_x_squeeze = bdef.min_y_squeeze = 1;
-  bdef.profile = int16_t(profile);
-  bdef.opacity = 0.5f;
-  bdef.grain = 1;
-  bdef.max_grain = 1;
-  bdef.resat = 1;
-  bdef.advance = 0.25f;
-  bdef.min_advance = 1.0f;
+  bdef = plain_round_variant(radius, profile);
   bdef.mouse_pressure = 1.0f;  // the events carry no pen: full pressure
   bdef.damping = gDefaultShaping->damping;
   bdef.boost = gDefaultShaping->boost;

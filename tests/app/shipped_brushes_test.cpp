@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AlertRecorder.h"
 #include "TempDataHome.h"
 #include "app/Alerts.h"
 #include "app/Prefs.h"
@@ -31,17 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kBrushes = JOT_BINARY_DIR "/resources/Brushes/Brushes/";
-
-class Recorder : public AlertPresenter {
- public:
-  bool hasTemplate(short) const override { return true; }
-  short show(AlertKind, short id, const AlertTexts&) override {
-    shown.push_back(id);
-    return 1;
-  }
-  void beep() override {}
-  std::vector<short> shown;
-};
 
 class ShippedBrushes : public ::testing::Test {
  protected:
@@ -69,7 +59,7 @@ class ShippedBrushes : public ::testing::Test {
     return d;
   }
   TempDataHome home_;
-  Recorder recorder_;
+  AlertRecorder recorder_;
 };
 
 TEST_F(ShippedBrushes, EveryVariantReadsWithoutAMessage) {

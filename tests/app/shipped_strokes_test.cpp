@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "AlertRecorder.h"
 #include "TempDataHome.h"
 #include "app/Alerts.h"
 #include "app/Prefs.h"
@@ -56,17 +57,6 @@ using namespace app;
 
 const std::string kBrushes = JOT_BINARY_DIR "/resources/Brushes/Brushes/";
 constexpr short kRows = 200, kCols = 300, kStripe = 20;
-
-class Recorder : public AlertPresenter {
- public:
-  bool hasTemplate(short) const override { return true; }
-  short show(AlertKind, short id, const AlertTexts&) override {
-    shown.push_back(id);
-    return 1;
-  }
-  void beep() override {}
-  std::vector<short> shown;
-};
 
 // A document of vertical stripes, dark and light, that is also the clone source; the offset of one
 // stripe puts each cloned stripe on one of the other colour. The engine works through the
@@ -192,7 +182,7 @@ struct StripedHost {
   TessaryGlobalFunctions saved_functions;
   BrushStateRec* saved_bsr;
   TempDataHome home;
-  Recorder recorder;
+  AlertRecorder recorder;
   OpenResourceFile resources;
   BrushObjectHooks saved_hooks;
   canvas* doc = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AlertRecorder.h"
 #include "app/Alerts.h"
 #include "app/BrushEngineHost.h"
 #include "app/VariantActivation.h"
@@ -19,19 +20,6 @@
 
 namespace {
 
-class Recorder : public AlertPresenter {
- public:
-  bool hasTemplate(short) const override { return true; }
-  short show(AlertKind, short id, const AlertTexts& texts) override {
-    shown.push_back(id);
-    variant = texts[2];
-    return 1;
-  }
-  void beep() override {}
-  std::vector<short> shown;
-  std::string variant;
-};
-
 class VariantActivation : public testing::Test {
  protected:
   void SetUp() override {
@@ -42,6 +30,7 @@ class VariantActivation : public testing::Test {
   void prepare() {
     zap_penpic();
     recorder_.shown.clear();
+    recorder_.shownTexts.clear();
     bdef = BrushDefinition{};
     bdef.radius = 3;
     bdef.thinness = 1;
@@ -56,7 +45,7 @@ class VariantActivation : public testing::Test {
     installed_variant.clear();
     SetAlertPresenter(nullptr);
   }
-  Recorder recorder_;
+  AlertRecorder recorder_;
 };
 
 TEST_F(VariantActivation, AMissingPluginBrushStopsWithItsAlert) {
@@ -73,7 +62,8 @@ TEST_F(VariantActivation, AMissingPluginBrushStopsWithItsAlert) {
     build_current_variant(true);
     if (c.plugin) {
       EXPECT_EQ(recorder_.shown, std::vector<short>{kAlertPluginBrushMissing});
-      EXPECT_EQ(recorder_.variant, "Ink Pen");
+      ASSERT_EQ(recorder_.shownTexts.size(), 1u);
+      EXPECT_EQ(recorder_.shownTexts[0][2], "Ink Pen");
       EXPECT_EQ(penpic_body, picture);  // nothing of the old brush changed
       EXPECT_EQ(clone_type, 0);
     } else {

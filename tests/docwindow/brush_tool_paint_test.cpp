@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AlertRecorder.h"
 #include "TempDataHome.h"
 #include "app/Alerts.h"
 #include "app/BrushEngineHost.h"
@@ -79,17 +80,6 @@ void End() {
   draw_end();
 }
 
-class Quiet : public AlertPresenter {
- public:
-  bool hasTemplate(short) const override { return true; }
-  short show(AlertKind, short id, const AlertTexts&) override {
-    shown.push_back(id);
-    return 1;
-  }
-  void beep() override {}
-  std::vector<short> shown;
-};
-
 std::vector<uint32_t> Pixels(picture* p) {
   std::vector<uint32_t> all(size_t(p->height) * size_t(p->width));
   for (int v = 0; v < p->height; ++v)
@@ -114,7 +104,7 @@ class BrushToolPaint : public ::testing::Test {
   BrushDefinition savedBrush = bdef;
   DrawPointSink savedSink = DrawPointProcessor::Instance().GetSink();
   TempDataHome home;
-  Quiet alerts;
+  AlertRecorder alerts;
   std::unique_ptr<OpenResourceFile> resources;
   platform::TPlatformTablet tablet{backend};
   std::string calls;
