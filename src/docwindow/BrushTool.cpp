@@ -1,10 +1,12 @@
 #include "docwindow/BrushTool.h"
 
+#include "brushengine/BrushUsePredicates.h"
 #include "brushengine/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "docwindow/BrushToolModifiers.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DrawPointProcessor.h"
+#include "docwindow/ToolServices.h"
 #include "docwindow/TsryEditArea.h"
 #include "picture/Canvas.h"
 #include "picture/LayerKinds.h"
@@ -61,8 +63,13 @@ void CBrushTool::OnMouseDown(DocEvent const& event) {
       return;
     }
     case BrushClickAction::kDropper:
-      // The dropper, brush resizing and the clone points take these clicks once they exist; until
-      // then such a click paints nothing.
+      if (auto dropper = tool_services().dropper_down) {
+        dropper(event, use_multi_color_loading());
+        active = true;
+      }
+      return;
+    // Brush resizing and the clone points take these clicks once they exist; until then such a
+    // click paints nothing.
     case BrushClickAction::kResize:
     case BrushClickAction::kCloneSource:
     case BrushClickAction::kCloneDest:

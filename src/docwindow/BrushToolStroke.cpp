@@ -23,6 +23,7 @@
 #include "picture/ToolTrackingHost.h"
 #include "platform/Backend.h"
 #include "platform/CurrentPort.h"
+#include "platform/base/Clock.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/Spooler.h"
 #include "strokes/StrokeDriver.h"
@@ -36,6 +37,7 @@ constexpr short kAlignToPathCategory = 406;
 constexpr int32_t kEraserDab = 4;
 constexpr int32_t kLiquidInkCamelHairDab = 14;
 constexpr short kPaintingCursor = 155;
+constexpr uint64_t kRestTicks = 3;  // a pen that sends nothing for 50 ms rests
 
 // The spooler's packet: the eight fields of a stroke point, position in screen 16.16.
 bool ReadPacket(BrushSavePnt& p) {
@@ -180,6 +182,7 @@ bool CBrushTool::track_down(DocEvent const& event) {
   s.fromPackets = ReadPacket(p);
   if (s.fromPackets) s.lastPacket = p;
   else p = EventPoint(event, -1);
+  s.lastLaidTicks = platform::clock().ticks();
   ToWindow(event, p);
   s.lastWindow[0] = p.x;
   s.lastWindow[1] = p.y;
@@ -272,13 +275,16 @@ int CBrushTool::track_move(DocEvent const& event) {
   BrushStrokeState& s = brush_stroke_state();
   // The straight-line style's moves join here once it exists.
   if (s.straightLine) return 0;
+  const uint64_t now = platform::clock().ticks();
   BrushSavePnt p;
   int fresh = 0;
   while (ReadPacket(p)) {
-    // A tablet with no new sample repeats its last packet while the pen is down: that one is the
-    // pen resting, laid once (it flushes, or deposits over time), and the end of what waits.
+    // With no new sample the tablet repeats its last packet while the pen is down. Only a pen
+    // that has rested a while lays it again: that flushes a held run, or deposits over time.
     const bool repeat = s.fromPackets && std::memcmp(&p, &s.lastPacket, sizeof p) == 0;
+    if (repeat && now - s.lastLaidTicks < kRestTicks) break;
     s.lastPacket = p;
+    s.lastLaidTicks = now;
     s.fromPackets = true;
     ToWindow(event, p);
     LayPacket(event, p);

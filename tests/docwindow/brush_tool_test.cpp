@@ -17,8 +17,11 @@
 #include "docwindow/EditPointer.h"
 #include "docwindow/MacEditArea.h"
 #include "docwindow/ToolSelector.h"
+#include "docwindow/ToolServices.h"
 #include "palettes/WindowObjects.h"
 #include "picture/Canvas.h"
+#include "picture/Cruiser.h"
+#include "picture/Picture.h"
 #include "picture/ScopedHook.h"
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
@@ -108,9 +111,11 @@ class BrushToolTest : public ::testing::Test {
   CBrushTool& Tool() { return *dynamic_cast<CBrushTool*>(CToolSelector::GetCurrentTool()); }
 
   // A pointer event at window (content) point (x, y), pen pressure 0..1 when given.
-  platform::Event Pointer(platform::EventType type, int x, int y, float pressure = -1) {
+  platform::Event Pointer(platform::EventType type, int x, int y, float pressure = -1, std::uint32_t modifiers = 0) {
     platform::Event e;
     e.type = type;
+    for (int bit = 0; bit < 16; ++bit)  // the platform's keys for the tools' modifier bits
+      if (doc_modifiers(std::uint16_t(1u << bit)) & modifiers) e.modifiers |= std::uint16_t(1u << bit);
     e.where = {content.x + x, content.y + y};
     e.buttons = type == platform::EventType::MouseUp ? 0 : platform::kLeftButton;
     e.button = 1;
@@ -132,9 +137,10 @@ class BrushToolTest : public ::testing::Test {
   // queued (the tablet sees them), the press is taken from the queue and handed to the area. The
   // clock stands still, so the click is handled at the time of its press.
   void Drag(std::vector<WinPoint> const& path, std::uint32_t modifiers = 0, float pressure = -1) {
-    backend.inject(Pointer(platform::EventType::MouseDown, path.front().x, path.front().y, pressure));
-    for (size_t i = 1; i < path.size(); ++i) Inject(platform::EventType::MouseMoved, path[i].x, path[i].y, pressure);
-    Inject(platform::EventType::MouseUp, path.back().x, path.back().y, pressure);
+    backend.inject(Pointer(platform::EventType::MouseDown, path.front().x, path.front().y, pressure, modifiers));
+    for (size_t i = 1; i < path.size(); ++i)
+      backend.inject(Pointer(platform::EventType::MouseMoved, path[i].x, path[i].y, pressure, modifiers));
+    backend.inject(Pointer(platform::EventType::MouseUp, path.back().x, path.back().y, pressure, modifiers));
     backend.events().take(platform::maskOf(platform::EventType::MouseDown));
     area->OnControlClick(Point{short(content.y + path.front().y), short(content.x + path.front().x)}, modifiers);
   }
@@ -193,13 +199,14 @@ TEST_F(BrushToolTest, InBetweensWaitForFourPacketsAndTheReleaseStillLaysTheLast)
   EXPECT_EQ(Kinds(), "f");  // three packets: no segment yet
   Inject(platform::EventType::MouseMoved, 80, 50, 0.5f);
   Tool().OnMouseMove(press);
-  EXPECT_EQ(Kinds(), "fnnnn");  // the segment from the second to the third packet, four points
-  const auto second = Picture(60, 50);
-  EXPECT_EQ(calls[1].x, second.first);
-  EXPECT_EQ(calls[4].x, Picture(67.5, 50).first);
+  // The segment from the second to the third packet, four points; the processor holds the newest.
+  ASSERT_EQ(Kinds(), "fnnn");
+  EXPECT_EQ(calls[1].x, Picture(60, 50).first);
+  EXPECT_EQ(calls[3].x, Picture(65, 50).first);
   Inject(platform::EventType::MouseUp, 80, 50, 0.5f);
   Tool().OnMouseUp(DocEvent(area->GetWindow(), WinPoint(content.x + 80, content.y + 50), false, 0));
-  EXPECT_EQ(Kinds(), "fnnnnne");
+  ASSERT_EQ(Kinds(), "fnnnnne");
+  EXPECT_EQ(calls[4].x, Picture(67.5, 50).first);
   EXPECT_EQ(calls[5].x, Picture(80, 50).first);
 }
 
@@ -277,6 +284,107 @@ TEST_F(BrushToolTest, AnEraserOnALiquidInkLayerPaintsWithTheInkDabAndIsAnEraserA
   doc->current_layer = nullptr;
   remqueue(ink);
   dispose_picture_scrap(ink);
+}
+
+TEST_F(BrushToolTest, APressWithModifierKeysTakesItsShortcutInsteadOfPainting) {
+  static std::string taken;
+  ScopedHook<ToolServices> services{tool_services(), ToolServices{}};
+  tool_services().dropper_down = [](DocEvent const&, bool) { taken += 'd'; };
+  tool_services().ptr_down = [](DocEvent const& e, bool, bool, bool) {
+    taken += (e.modifiers & kDocShiftKey) ? 'L' : 'l';  // the layer adjuster, Shift kept or not
+    return false;
+  };
+  struct Case {
+    std::uint32_t modifiers;
+    const char* taken;   // d the dropper, l/L the layer adjuster
+    const char* points;  // what reached the driver
+  } const cases[] = {
+      {0, "", "fne"},
+      {kDocOptionKey, "d", ""},
+      {kDocCommandKey, "l", ""},
+      {kDocCommandKey | kDocShiftKey | kDocOptionKey, "l", ""},  // Shift is taken off for the adjuster
+      {kDocCommandKey | kDocOptionKey, "", ""},                  // resizing, not built yet
+      {kDocOptionKey | kDocShiftKey, "", ""},  // paints along a shape: none is in reach here
+  };
+  for (Case const& c : cases) {
+    taken.clear();
+    calls.clear();
+    Drag({{100, 80}}, c.modifiers);
+    EXPECT_EQ(taken, c.taken) << std::hex << c.modifiers;
+    EXPECT_EQ(Kinds(), c.points) << std::hex << c.modifiers;
+    EXPECT_FALSE(Tool().IsActive());
+  }
+}
+
+TEST_F(BrushToolTest, TheHoverCursorSaysWhatAPressWouldDo) {
+  static int cursor = 0;
+  docwindow_host().set_cursor = [](int id) { cursor = id; };
+  layer* locked = make_picture_scrap(20, 20, 0x00FFFFFF);
+  struct Case {
+    std::uint32_t modifiers;
+    bool lockedLayer;
+    int expected;
+  } const cases[] = {
+      {0, false, 155},                             // painting
+      {0, true, 160},                              // a locked layer takes no paint
+      {kDocOptionKey, false, 204},                 // the dropper
+      {kDocCommandKey | kDocOptionKey, false, 2},  // resizing
+      {kDocShiftKey, true, 160},
+  };
+  for (Case const& c : cases) {
+    locked->flags = c.lockedLayer ? locked->flags | kCruiserLocked : locked->flags & ~kCruiserLocked;
+    doc->current_layer = c.lockedLayer ? locked : nullptr;
+    cursor = 0;
+    Tool().OnTrackCursor(DocEvent(area->GetWindow(), WinPoint(60, 60), true, c.modifiers));
+    EXPECT_EQ(cursor, c.expected) << std::hex << c.modifiers << " locked " << c.lockedLayer;
+  }
+  doc->current_layer = nullptr;
+  dispose_picture_scrap(locked);
+}
+
+TEST_F(BrushToolTest, APenRestingDrawsTheHeldRun) {
+  UseTablet();
+  bdef.boost = 100;  // straight runs are held back
+  backend.inject(Pointer(platform::EventType::MouseDown, 50, 50, 0.5f));
+  backend.events().take(platform::maskOf(platform::EventType::MouseDown));
+  DocEvent press(area->GetWindow(), WinPoint(content.x + 50, content.y + 50), false, 0);
+  Inject(platform::EventType::MouseMoved, 60, 50, 0.5f);
+  Inject(platform::EventType::MouseMoved, 70, 50, 0.5f);
+  Tool().OnMouseDown(press);
+  Tool().OnMouseMove(press);
+  EXPECT_EQ(Kinds(), "f");
+  Tool().OnMouseMove(press);  // no new sample, but no rest yet
+  EXPECT_EQ(Kinds(), "f");
+  clock.advance(100);
+  Tool().OnMouseMove(press);
+  ASSERT_EQ(Kinds(), "fn");
+  EXPECT_EQ(calls[1].x, Picture(70, 50).first);
+  Inject(platform::EventType::MouseUp, 70, 50, 0.5f);
+  Tool().OnMouseUp(press);
+  EXPECT_EQ(Kinds(), "fnne");
+}
+
+TEST_F(BrushToolTest, AnAbortedStrokeDropsTheHeldPointAndEndsAtTheLastPacket) {
+  UseTablet();
+  bdef.boost = 100;  // straight runs are held back
+  backend.inject(Pointer(platform::EventType::MouseDown, 50, 50, 0.5f));
+  backend.events().take(platform::maskOf(platform::EventType::MouseDown));
+  DocEvent press(area->GetWindow(), WinPoint(content.x + 50, content.y + 50), false, 0);
+  Inject(platform::EventType::MouseMoved, 60, 50, 0.5f);
+  Inject(platform::EventType::MouseMoved, 70, 50, 0.5f);
+  Tool().OnMouseDown(press);
+  Tool().OnMouseMove(press);
+  EXPECT_TRUE(DrawPointProcessor::Instance().IsPending());
+  Inject(platform::EventType::MouseUp, 70, 50, 0.5f);
+  Tool().AbortAction();
+  EXPECT_FALSE(Tool().IsActive());
+  EXPECT_FALSE(brush_stroke_state().tracking);
+  EXPECT_FALSE(CSpooler::getInstance()->notDoneStroke());
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().what, 'e');
+  // The held run was dropped: the end lays only the newest packet again.
+  EXPECT_EQ(Kinds(), "fne");
+  EXPECT_EQ(calls[1].x, Picture(70, 50).first);
 }
 
 }  // namespace

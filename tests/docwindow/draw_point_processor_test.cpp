@@ -204,6 +204,41 @@ TEST_F(DrawPointProcessorTest, CheckLineLimitsTheTurnAndTheReach) {
   }
 }
 
+// A run goes on only while neither its first undrawn point nor its newest point sees the stroke
+// turn: a gentle bend can pass one test and fail the other.
+TEST_F(DrawPointProcessorTest, ARunBreaksWhenItTurnsAtItsStartOrAtItsNewestPoint) {
+  struct Step {
+    double x, y;
+  };
+  struct Case {
+    char const* name;
+    std::vector<Step> after_first;  // queued after a first point at (0, 0)
+    bool breaks;                    // the last step draws the point held before it
+  };
+  Case const cases[] = {
+      {"straight on", {{1, 0}, {11, 0}, {21, 0}}, false},
+      {"turns at the newest point only", {{1, 0}, {2, 0}, {10, 0}, {20, 0.5}}, true},
+      {"turns from the run's start only", {{1, 0}, {11, 0.3}, {21, 0.75}}, true},
+      {"bends within both limits", {{1, 0}, {11, 0.3}, {21, 0.6}}, false},
+  };
+  for (Case const& c : cases) {
+    calls.clear();
+    BrushSavePnt first = pnt(0, 0);
+    proc.QueueFirst(&first);
+    for (Step const& step : c.after_first) {
+      BrushSavePnt p = pnt(step.x, step.y);
+      proc.QueueNext(&p);
+    }
+    ASSERT_EQ(calls.size(), c.breaks ? 2u : 1u) << c.name;
+    if (c.breaks) {
+      Step const& held = c.after_first[c.after_first.size() - 2];
+      EXPECT_EQ(calls[1].point.x, fx(held.x)) << c.name;
+      EXPECT_EQ(calls[1].point.y, fx(held.y)) << c.name;
+    }
+    proc.Clear();
+  }
+}
+
 TEST_F(DrawPointProcessorTest, ACornerDrawsTheCornerPoint) {
   std::vector<BrushSavePnt> stroke;
   for (int i = 0; i <= 10; ++i) stroke.push_back(pnt(i, 0));

@@ -13,6 +13,9 @@
 
 #include "brushlibrary/BrushVariables.h"
 #include "kvcore/KVTablet.h"
+#include "platform/CurrentPort.h"
+#include "platform/Frame.h"
+#include "platform/HeadlessBackend.h"
 #include "platform/base/BigEndian.h"
 #include "platform/base/ResourceStore.h"
 #include "strokes/Spooler.h"
@@ -279,6 +282,21 @@ TEST_F(Spooler, ThePacketThatLiftsThePenIsConvertedAndEndsTheStroke) {
   s->mouseUp();
   EXPECT_FALSE(s->isActive());
   EXPECT_EQ(gSwitches, 1);
+}
+
+TEST_F(Spooler, TheMouseDownIsFoundAtItsScreenPoint) {
+  FakeTablet tablet(1024);
+  CSpooler* s = Start(&tablet);
+  platform::HeadlessBackend backend(800, 600);
+  platform::Window& w =
+      backend.screen().createWindow(platform::WindowLayer::Document, "d", {100, 50, 300, 200});
+  platform::Window* saved = platform::currentPort();
+  platform::setCurrentPort(&w);
+  s->mouseDown(Point{20, 10}, 5);
+  platform::setCurrentPort(saved);
+  const platform::Rect content = platform::contentRect(w);
+  ASSERT_GE(content.x, 100);
+  EXPECT_EQ(tablet.sync_args, (std::vector<long>{5, 10 + content.x, 20 + content.y}));
 }
 
 TEST_F(Spooler, AStrokeWithoutPacketsEndsOrWaits) {
