@@ -35,7 +35,7 @@ struct BrushStrokeState {
   bool snapping = false;           // points are pulled onto a vector shape
   bool fromPackets = false;        // the spooler delivers this stroke's points; else the events do
   BrushSavePnt lastPacket = {};    // the last packet read, as the spooler gave it
-  uint64_t lastLaidTicks = 0;      // when a packet was last laid (the program's clock)
+  uint64_t lastLaidTicks = 0;      // when a packet was last laid, in the program's ticks
 
   // The newest ring entry, and the one before it.
   BrushSavePnt& Newest() { return ring[(ringWrite + 3) % 4]; }

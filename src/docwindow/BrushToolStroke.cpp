@@ -37,7 +37,6 @@ constexpr short kAlignToPathCategory = 406;
 constexpr int32_t kEraserDab = 4;
 constexpr int32_t kLiquidInkCamelHairDab = 14;
 constexpr short kPaintingCursor = 155;
-constexpr uint64_t kRestTicks = 3;  // a pen that sends nothing for 50 ms rests
 
 // The spooler's packet: the eight fields of a stroke point, position in screen 16.16.
 bool ReadPacket(BrushSavePnt& p) {
@@ -279,10 +278,14 @@ int CBrushTool::track_move(DocEvent const& event) {
   BrushSavePnt p;
   int fresh = 0;
   while (ReadPacket(p)) {
-    // With no new sample the tablet repeats its last packet while the pen is down. Only a pen
-    // that has rested a while lays it again: that flushes a held run, or deposits over time.
+    // With no new sample the tablet repeats its last packet while the pen is down: the pen rests.
+    // That packet is laid once (it flushes a held run) and ends what waits; a brush depositing
+    // over time takes it at most once a tick, however fast the stroke loop asks.
     const bool repeat = s.fromPackets && std::memcmp(&p, &s.lastPacket, sizeof p) == 0;
-    if (repeat && now - s.lastLaidTicks < kRestTicks) break;
+    if (repeat && brush_in_use().continuous_time_deposition && now == s.lastLaidTicks) {
+      DrawPointProcessor::Instance().DrawRemaining();
+      break;
+    }
     s.lastPacket = p;
     s.lastLaidTicks = now;
     s.fromPackets = true;

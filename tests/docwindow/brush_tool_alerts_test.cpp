@@ -68,6 +68,7 @@ class BrushToolAlerts : public ::testing::Test {
     SetAlertPresenter(&presenter);
     app::installBrushToolHooks();
     brush_tool_host().build_current_variant = nullptr;
+    brush_tool_host().build_problem = nullptr;  // no brush engine here to build with
     DrawPointProcessor::Instance().SetSink({CountPoint, CountPoint});
     gPoints = 0;
     make_window_queue();

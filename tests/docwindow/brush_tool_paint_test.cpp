@@ -234,10 +234,12 @@ TEST_F(BrushToolPaint, APenAndAMouseDragPaintWithTheDefaultVariantNearTheirPathO
     const char* what;
     int y;
     float p0, p1;  // pen pressure; negative: the mouse
-  } const cases[] = {{"pen 0.2 to 1.0", 40, 0.2f, 1.0f}, {"mouse", 110, -1, -1}};
+    float radius;  // a changed radius, built at the press; 0: the variant's
+  } const cases[] = {{"pen 0.2 to 1.0", 40, 0.2f, 1.0f, 0}, {"mouse, the radius changed", 110, -1, -1, 4}};
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
     calls.clear();
+    if (c.radius) bdef.radius = c.radius;
     const std::vector<uint32_t> before = Pixels(doc);
     Drag(c.y, 40, 200, c.p0, c.p1);
     ASSERT_GE(calls.size(), 3u);
@@ -245,6 +247,7 @@ TEST_F(BrushToolPaint, APenAndAMouseDragPaintWithTheDefaultVariantNearTheirPathO
     EXPECT_EQ(calls.back(), 'e');
     EXPECT_NE(calls.find('n'), std::string::npos);
     EXPECT_FALSE(CToolSelector::GetCurrentTool()->IsActive());
+    EXPECT_FALSE(pdef_modified());
     const std::vector<uint32_t> after = Pixels(doc);
     // The path in the picture (the document shows at 100 %).
     const double row = c.y, left = 40, right = 200;

@@ -16,17 +16,23 @@
 #include "docwindow/DrawPointProcessor.h"
 #include "docwindow/EditPointer.h"
 #include "docwindow/MacEditArea.h"
+#include "docwindow/SnapToShape.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/ToolServices.h"
 #include "palettes/WindowObjects.h"
 #include "picture/Canvas.h"
 #include "picture/Cruiser.h"
+#include "picture/LayerListCommands.h"
+#include "picture/LayerOpsHost.h"
 #include "picture/Picture.h"
 #include "picture/ScopedHook.h"
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/PlatformTablet.h"
 #include "platform/base/Clock.h"
+#include "raster/Queue.h"
+#include "shapes/ShapeDistance.h"
+#include "shapes/shape_fixture.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/Spooler.h"
 #include "strokes/StrokeDriver.h"
@@ -199,8 +205,8 @@ TEST_F(BrushToolTest, InBetweensWaitForFourPacketsAndTheReleaseStillLaysTheLast)
   EXPECT_EQ(Kinds(), "f");  // three packets: no segment yet
   Inject(platform::EventType::MouseMoved, 80, 50, 0.5f);
   Tool().OnMouseMove(press);
-  // The segment from the second to the third packet, four points; the processor holds the newest.
-  ASSERT_EQ(Kinds(), "fnnn");
+  // The segment from the second to the third packet, four points.
+  ASSERT_EQ(Kinds(), "fnnnn");
   EXPECT_EQ(calls[1].x, Picture(60, 50).first);
   EXPECT_EQ(calls[3].x, Picture(65, 50).first);
   Inject(platform::EventType::MouseUp, 80, 50, 0.5f);
@@ -316,6 +322,33 @@ TEST_F(BrushToolTest, APressWithModifierKeysTakesItsShortcutInsteadOfPainting) {
   }
 }
 
+TEST_F(BrushToolTest, AnOptionShiftStrokeFollowsTheShapeInReach) {
+  using Vonti::Tessary::Tools::snap_prefs_hooks;
+  using Vonti::Tessary::Tools::SnapPrefsHooks;
+  static canvas* focused = nullptr;
+  focused = doc;
+  ScopedHook<canvas* (*)()> focus{layer_command_hooks().edit_area_document, [] { return focused; }};
+  ScopedHook<cruiser* (*)(cruiser*, Point)> finder{layer_ops_host().shape_hit_at, shape_hit_at};
+  ScopedHook<SnapPrefsHooks> reach{snap_prefs_hooks(), SnapPrefsHooks{[] { return int32_t(20 * 65536); },
+                                                                       [] { return false; }}};
+  shape* square = shapetest::rectangle(shapetest::px(50), shapetest::px(50), shapetest::px(150), shapetest::px(150));
+  insqueue(doc->members.prev, square);
+  UseTablet();
+  // Down the square's left side, three pixels outside it.
+  std::vector<WinPoint> path;
+  for (int y = 60; y <= 120; y += 10) path.push_back(area->picture_point_to_window_point(DocPoint(47, y)));
+  Drag(path, kDocOptionKey | kDocShiftKey, 0.5f);
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls.front().what, 'f');
+  EXPECT_EQ(calls.back().what, 'e');
+  for (size_t i = 0; i + 1 < calls.size(); ++i) EXPECT_EQ(calls[i].x, 50 * 65536) << i;  // on the side
+  EXPECT_NEAR(calls[calls.size() - 2].y, 120 * 65536, 65536);  // the release, where it was
+  remqueue(square);
+  delete square;
+  Vonti::Tessary::Tools::SnapToShape::ResetSnapShape();
+  Vonti::Tessary::Tools::SnapToShape::m_pPreferredShape = nullptr;
+}
+
 TEST_F(BrushToolTest, TheHoverCursorSaysWhatAPressWouldDo) {
   static int cursor = 0;
   docwindow_host().set_cursor = [](int id) { cursor = id; };
@@ -342,7 +375,7 @@ TEST_F(BrushToolTest, TheHoverCursorSaysWhatAPressWouldDo) {
   dispose_picture_scrap(locked);
 }
 
-TEST_F(BrushToolTest, APenRestingDrawsTheHeldRun) {
+TEST_F(BrushToolTest, APenRestingDrawsTheHeldRunAndAbortingEndsTheStroke) {
   UseTablet();
   bdef.boost = 100;  // straight runs are held back
   backend.inject(Pointer(platform::EventType::MouseDown, 50, 50, 0.5f));
@@ -350,41 +383,24 @@ TEST_F(BrushToolTest, APenRestingDrawsTheHeldRun) {
   DocEvent press(area->GetWindow(), WinPoint(content.x + 50, content.y + 50), false, 0);
   Inject(platform::EventType::MouseMoved, 60, 50, 0.5f);
   Inject(platform::EventType::MouseMoved, 70, 50, 0.5f);
+  Inject(platform::EventType::MouseMoved, 80, 50, 0.5f);
   Tool().OnMouseDown(press);
   Tool().OnMouseMove(press);
-  EXPECT_EQ(Kinds(), "f");
-  Tool().OnMouseMove(press);  // no new sample, but no rest yet
-  EXPECT_EQ(Kinds(), "f");
-  clock.advance(100);
-  Tool().OnMouseMove(press);
+  // 60, 70 and 80 are one straight run: held until the tablet has nothing new (the pen rests).
   ASSERT_EQ(Kinds(), "fn");
-  EXPECT_EQ(calls[1].x, Picture(70, 50).first);
-  Inject(platform::EventType::MouseUp, 70, 50, 0.5f);
-  Tool().OnMouseUp(press);
-  EXPECT_EQ(Kinds(), "fnne");
-}
+  EXPECT_EQ(calls[1].x, Picture(80, 50).first);
+  EXPECT_FALSE(DrawPointProcessor::Instance().IsPending());
+  Tool().OnMouseMove(press);  // resting on: nothing more
+  EXPECT_EQ(Kinds(), "fn");
 
-TEST_F(BrushToolTest, AnAbortedStrokeDropsTheHeldPointAndEndsAtTheLastPacket) {
-  UseTablet();
-  bdef.boost = 100;  // straight runs are held back
-  backend.inject(Pointer(platform::EventType::MouseDown, 50, 50, 0.5f));
-  backend.events().take(platform::maskOf(platform::EventType::MouseDown));
-  DocEvent press(area->GetWindow(), WinPoint(content.x + 50, content.y + 50), false, 0);
-  Inject(platform::EventType::MouseMoved, 60, 50, 0.5f);
-  Inject(platform::EventType::MouseMoved, 70, 50, 0.5f);
-  Tool().OnMouseDown(press);
-  Tool().OnMouseMove(press);
-  EXPECT_TRUE(DrawPointProcessor::Instance().IsPending());
-  Inject(platform::EventType::MouseUp, 70, 50, 0.5f);
+  Inject(platform::EventType::MouseUp, 80, 50, 0.5f);
   Tool().AbortAction();
   EXPECT_FALSE(Tool().IsActive());
   EXPECT_FALSE(brush_stroke_state().tracking);
   EXPECT_FALSE(CSpooler::getInstance()->notDoneStroke());
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.back().what, 'e');
-  // The held run was dropped: the end lays only the newest packet again.
-  EXPECT_EQ(Kinds(), "fne");
-  EXPECT_EQ(calls[1].x, Picture(70, 50).first);
+  EXPECT_EQ(Kinds(), "fnne");
+  Tool().OnMouseUp(press);  // the release after an abort ends nothing again
+  EXPECT_EQ(Kinds(), "fnne");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/Alerts.h"
 #include "app/VariantActivation.h"
+#include "brushlibrary/BrushVariables.h"
 #include "docwindow/BrushTool.h"
 
 namespace app {
@@ -12,6 +13,12 @@ void installBrushToolHooks() {
   host.stop_alert = [](short id) { return stop_alert(id); };
   host.caution_alrt = [](short id) { return caution_alrt(id); };
   host.build_current_variant = build_current_variant;
+  // A variant changed since its dab set was built is built now; a build that failed or was
+  // cancelled (its alert already shown) leaves it unbuilt, and the press paints nothing.
+  host.build_problem = [] {
+    if (pdef_modified()) build_current_variant(true);
+    return pdef_modified();
+  };
 }
 
 }  // namespace app
