@@ -12,6 +12,7 @@
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/RenderedBrushUpdate.h"
 #include "brushlibrary/VariantSwitch.h"
+#include "colour/CurrentColors.h"
 #include "kvcore/KVStringUTF8.h"
 #include "strokes/CaptureState.h"
 #include "strokes/CloneType.h"
@@ -36,6 +37,11 @@ void update_brush_globals() {
   rendered_brush_update();
 }
 
+void reset_interface() {
+  // The brush controls join here, each shown from bdef with stop_update set meanwhile.
+  update_brush_globals();
+}
+
 short build_brush(char** pen_picture, bool show_progress) {
   auto* picture = reinterpret_cast<PenPicture>(pen_picture);
   if (!show_progress) return build_brush(picture, nullptr);
@@ -43,8 +49,10 @@ short build_brush(char** pen_picture, bool show_progress) {
   return build_brush(picture, &title);
 }
 
+void set_colors_from_variant() { set_fg_bg_colors(bdef.foreground_color, bdef.background_color); }
+
 void build_current_variant(bool interactive) {
-  // The current colours from a "SaveColors" variant join with the colour controls.
+  if (bdef.pen_control_flags & kPenSaveColors) set_colors_from_variant();
   if (plugin_brush_is_used(bdef) && !plugin_brush_is_loaded(bdef.identifier)) {
     const std::string library(reinterpret_cast<char const*>(brush_library_name + 1), brush_library_name[0]);
     ParamText(installed_category.c_str(), library.c_str(), installed_variant.c_str(), nullptr);
@@ -56,8 +64,8 @@ void build_current_variant(bool interactive) {
   if (bdef.dab_type == kCapturedDab) try_reuse_dab_from_current_variant();
   // Plug-in brush and floater data join here once plug-in brushes load.
   set_clone_type(bdef.clone_type, true, false);
-  // The brush controls are reset here (interactive) once they exist; until then only the globals.
-  update_brush_globals();
+  if (interactive) reset_interface();
+  else update_brush_globals();
   if (pdef_modified()) build_brush(penpic_body, interactive);
 }
 
@@ -66,4 +74,5 @@ void install_variant_activation() {
   host.build_current_variant = build_current_variant;
   host.update_brush_cache = update_brush_cache;
   host.plugin_brush_is_loaded = plugin_brush_is_loaded;
+  host.reset_interface = reset_interface;
 }

@@ -6,9 +6,16 @@
 // user's action (the build shows progress); false for playback and automatic switches.
 void build_current_variant(bool interactive);
 
+// Makes the colours kept with `bdef` the current colours.
+void set_colors_from_variant();
+
 // Brings the engine's globals in line with `bdef`: its transform, pen type, store levels and
 // brush object.
 void update_brush_globals();
+
+// Brings every brush control up to date with `bdef` and rebuilds the brush globals. There are
+// no brush controls on screen yet: only the globals.
+void reset_interface();
 
 // Whether the plug-in brush `identifier` is loaded; no plug-in brushes are loaded yet.
 bool plugin_brush_is_loaded(unsigned char const* identifier);
@@ -16,5 +23,6 @@ bool plugin_brush_is_loaded(unsigned char const* identifier);
 // Builds the dab of `bdef` from `pen_picture`; 0 or the engine's error code.
 short build_brush(char** pen_picture, bool show_progress);
 
-// Hands build_current_variant, the brush cache and the plug-in test to the variant switch.
+// Hands build_current_variant, the brush cache, the plug-in test and the control reset to the
+// variant switch.
 void install_variant_activation();

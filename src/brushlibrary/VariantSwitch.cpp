@@ -217,8 +217,9 @@ void set_brush_stuff() {
   set_selection_variant(variant_index);
   restore_current_variant();
   if (!variant_selector.cells.empty()) {
-    // Not built: the tool switch, reset_interface, the script token, the property bar,
-    // changed_mask and set_clone_type.
+    // Not built: the tool switch, the script token, the property bar, changed_mask and
+    // set_clone_type.
+    if (variant_switch_host().reset_interface) variant_switch_host().reset_interface();
     set_selection_variant(variant_index);
   }
 }

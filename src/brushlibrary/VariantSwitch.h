@@ -53,6 +53,8 @@ struct VariantSwitchHost {
   // Builds the brush from `bdef` (pen picture, brush type, colours, brush objects).
   void (*build_current_variant)(bool rebuild) = nullptr;
   bool (*plugin_brush_is_loaded)(unsigned char const* identifier) = nullptr;
+  // Brings the brush controls and the brush globals up to date with `bdef`.
+  void (*reset_interface)() = nullptr;
   // Caution alert 529 before the current variant becomes the user's default (its text says
   // whether it replaces a shipped variant); true for the first button. Unset: never confirmed.
   bool (*confirm_default)(bool application_brush) = nullptr;

@@ -23,3 +23,7 @@ extern uint32_t back_rgb_color;
 // The current colour set: n_colors_in_set entries, none while no set is open.
 extern ColorSetEntry** color_set_handle;
 extern short n_colors_in_set;
+
+// Makes `foreground` and `background` (0x00RRGGBB) the current colours; the foreground's hue form
+// follows it. The colours stay opaque whatever their top bytes hold.
+void set_fg_bg_colors(uint32_t foreground, uint32_t background);

@@ -259,6 +259,7 @@ void CBrushTool::LayPacket(DocEvent const& event, BrushSavePnt packet) {
   if (n <= 0) return QueueSnapped(working);
   if (s.ringCount < 4) return;
   BrushSavePnt const four[4] = {s.Oldest(0), s.Oldest(1), s.Oldest(2), s.Oldest(3)};
+  // More than 255 in-betweens between two packets add nothing a pixel can show.
   BrushSavePnt between[256];
   const int count = n < 255 ? n : 255;
   in_between_points(four, count, between);

@@ -12,6 +12,7 @@
 #include "brushlibrary/BrushCache.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
+#include "colour/CurrentColors.h"
 #include "raster/MemoryHelpers.h"
 #include "strokes/CaptureState.h"
 #include "strokes/CloneType.h"
@@ -84,12 +85,32 @@ TEST_F(VariantActivation, AMissingPluginBrushStopsWithItsAlert) {
   }
 }
 
+// Only a variant saved with its colours brings them; the colours stay opaque.
+TEST_F(VariantActivation, ASaveColorsVariantBringsItsColours) {
+  struct Case {
+    uint32_t flags;
+    bool brings;
+  } cases[] = {{kPenSaveColors, true}, {0, false}, {~kPenSaveColors, false}};
+  for (const Case& c : cases) {
+    prepare();
+    set_fg_bg_colors(0x000000, 0xFFFFFF);
+    bdef.pen_control_flags = c.flags;
+    bdef.foreground_color = 0xFF102030;
+    bdef.background_color = 0x00C0B0A0;
+    build_current_variant(false);
+    EXPECT_EQ(fore_rgb_color, c.brings ? 0x102030u : 0u) << c.flags;
+    EXPECT_EQ(back_rgb_color, c.brings ? 0xC0B0A0u : 0xFFFFFFu) << c.flags;
+  }
+  set_fg_bg_colors(0x000000, 0xFFFFFF);
+}
+
 TEST_F(VariantActivation, TheSwitchGetsActivationCacheAndPluginTest) {
   VariantSwitchHost saved = variant_switch_host();
   install_variant_activation();
   EXPECT_EQ(variant_switch_host().build_current_variant, &build_current_variant);
   EXPECT_EQ(variant_switch_host().update_brush_cache, &update_brush_cache);
   ASSERT_NE(variant_switch_host().plugin_brush_is_loaded, nullptr);
+  EXPECT_EQ(variant_switch_host().reset_interface, &reset_interface);
   EXPECT_FALSE(variant_switch_host().plugin_brush_is_loaded(reinterpret_cast<unsigned char const*>("\x03" "Ink")));
   variant_switch_host() = saved;
   // The engine's builder asks for the pen picture again through its host.

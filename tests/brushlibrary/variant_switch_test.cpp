@@ -42,6 +42,7 @@ struct Recorder {
   std::vector<short> alerts;
   std::vector<std::string> saved;  // category/variant remembered as current
   int builds = 0;
+  int resets = 0;  // brush controls brought up to date
 };
 Recorder* recorder = nullptr;
 
@@ -84,6 +85,7 @@ void install_fake_host() {
     recorder->saved.push_back(category + "/" + variant);
   };
   host.build_current_variant = [](bool) { ++recorder->builds; };
+  host.reset_interface = [] { ++recorder->resets; };
   host.plugin_brush_is_loaded = [](unsigned char const*) { return false; };
   host.stop_alert = [](short number, std::string const&, std::string const&, std::string const&) {
     recorder->alerts.push_back(number);
@@ -133,6 +135,7 @@ TEST_F(VariantSwitch, TheDefaultLibraryOpensWithItsCategoryAndVariantInstalled) 
   EXPECT_EQ(text(CurrentBrushSelection::getVariantDisplayName()), "Pencil name");
   EXPECT_EQ(bdef.dab_type, 1);
   EXPECT_GT(record_.builds, 0);
+  EXPECT_GT(record_.resets, 0);
   EXPECT_TRUE(record_.alerts.empty());
 }
 
@@ -213,6 +216,7 @@ TEST_F(VariantSwitch, AnEmptyVariantKeySelectsTheFirstVariant) {
 TEST_F(VariantSwitch, BrowsingACategoryLeavesTheCurrentVariantAlone) {
   ASSERT_TRUE(open_default_brushes("Main", "Scrivelle", "Eraser"));
   int const builds = record_.builds;
+  int const resets = record_.resets;
   forceKeepCurrentVariant = true;
   goto_brush_by_key("Cloners");
   forceKeepCurrentVariant = false;
@@ -222,6 +226,7 @@ TEST_F(VariantSwitch, BrowsingACategoryLeavesTheCurrentVariantAlone) {
   EXPECT_EQ(installed_variant, "Eraser");
   EXPECT_EQ(bdef.dab_type, 4);
   EXPECT_EQ(record_.builds, builds);
+  EXPECT_EQ(record_.resets, resets);
 }
 
 TEST_F(VariantSwitch, AVariantThatCannotBeInstalledLeavesBdefAsItWas) {

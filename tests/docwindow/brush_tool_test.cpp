@@ -8,6 +8,7 @@
 
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/BrushTool.h"
+#include "docwindow/BrushToolConstraints.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
@@ -22,7 +23,9 @@
 #include "palettes/WindowObjects.h"
 #include "picture/Canvas.h"
 #include "picture/Cruiser.h"
+#include "picture/LayerKinds.h"
 #include "picture/LayerListCommands.h"
+#include "picture/LayerSelectionHooks.h"
 #include "picture/LayerOpsHost.h"
 #include "picture/Picture.h"
 #include "picture/ScopedHook.h"
@@ -31,6 +34,7 @@
 #include "platform/PlatformTablet.h"
 #include "platform/base/Clock.h"
 #include "raster/Queue.h"
+#include "selection/FloaterSelection.h"
 #include "shapes/ShapeDistance.h"
 #include "shapes/shape_fixture.h"
 #include "strokes/MediaLayers.h"
@@ -254,6 +258,22 @@ TEST_F(BrushToolTest, AShiftStrokeWaitsForTenPixelsThenKeepsItsDirection) {
   EXPECT_EQ(calls[2].x, Picture(121, 79).first);  // (130, 88) projected onto the diagonal
 }
 
+TEST_F(BrushToolTest, TheJitterCircleIsTenPixelsOnTheScreenAtAnyZoom) {
+  struct Case {
+    int32_t zoom;     // 16.16
+    double distance;  // picture pixels
+    bool passed;
+  } const cases[] = {{0x10000, 9.9, false}, {0x10000, 10.1, true}, {0x20000, 4.9, false},
+                     {0x20000, 5.1, true},  {0x8000, 19.9, false}, {0x8000, 20.1, true}};
+  for (Case const& c : cases) {
+    zoom_window(c.zoom, area, nullptr);
+    DocEvent event(area->GetWindow(), WinPoint(60, 60), true, 0);
+    long origin[2] = {100 * 65536, 100 * 65536};
+    long point[2] = {long((100 + c.distance) * 65536), 100 * 65536};
+    EXPECT_EQ(IsDistanceGreaterThanJitter(event, origin, point), c.passed) << c.zoom << " " << c.distance;
+  }
+}
+
 TEST_F(BrushToolTest, AnEraserOnALiquidInkLayerPaintsWithTheInkDabAndIsAnEraserAgain) {
   static int builds = 0;
   builds = 0;
@@ -347,6 +367,20 @@ TEST_F(BrushToolTest, AnOptionShiftStrokeFollowsTheShapeInReach) {
   delete square;
   Vonti::Tessary::Tools::SnapToShape::ResetSnapShape();
   Vonti::Tessary::Tools::SnapToShape::m_pPreferredShape = nullptr;
+}
+
+TEST_F(BrushToolTest, ThePlainBrushOnAShapePaintsOnANewImageLayer) {
+  ScopedHook<LayerSelectionHooks> selecting{layer_selection_hooks(), layer_selection_hooks()};
+  install_floater_selection_hooks();  // a new layer is selected, as in the program
+  shape* square = shapetest::rectangle(shapetest::px(50), shapetest::px(50), shapetest::px(150), shapetest::px(150));
+  insqueue(doc->members.prev, square);
+  doc->current_layer = square;
+  Drag({{100, 80}, {110, 80}});
+  EXPECT_EQ(Kinds(), "fnne");
+  ASSERT_NE(doc->current_layer, nullptr);
+  EXPECT_NE(doc->current_layer, square);
+  EXPECT_EQ(doc->current_layer->kind, kCruiserImageLayer);
+  Vonti::Tessary::Tools::SnapToShape::m_pPreferredShape = nullptr;  // the shape was preferred
 }
 
 TEST_F(BrushToolTest, TheHoverCursorSaysWhatAPressWouldDo) {

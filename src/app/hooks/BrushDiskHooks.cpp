@@ -3,6 +3,7 @@
 #include <string>
 
 #include "brushlibrary/BrushLibraryDisk.h"
+#include "colour/CurrentColors.h"
 #include "workspace/BrushTrackerKeys.h"
 #include "workspace/ContentsManager.h"
 
@@ -21,7 +22,11 @@ void install_brush_disk_host() {
   };
   host.check_tracker_key = [](std::string const& path) { return CheckBrushTrackerKey(path); };
   host.save_tracker_key = [](std::string const& path) { SaveBrushTrackerKey(path); };
-  // The current colours join here once the colour system keeps them (current_colors).
+  host.current_colors = [](uint32_t& foreground, uint32_t& background) {
+    foreground = fore_rgb_color & 0x00FFFFFF;
+    background = back_rgb_color & 0x00FFFFFF;
+    return true;
+  };
 }
 
 }  // namespace app
