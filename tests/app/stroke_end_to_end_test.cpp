@@ -221,6 +221,17 @@ int ChangedBeyond(const platform::Surface& before, const platform::Surface& afte
   return beyond;
 }
 
+// The ink within `reach` of the path's first `samples` samples: how much darker than white.
+long InkNearStart(const platform::Surface& screen, const std::vector<Sample>& path, std::size_t samples,
+                  double reach) {
+  const std::vector<Sample> start(path.begin(), path.begin() + long(samples));
+  long ink = 0;
+  for (int y = 0; y < screen.height(); ++y)
+    for (int x = 0; x < screen.width(); ++x)
+      if (strokepath::DistanceToPath(x, y, start) <= reach) ink += 255 - long((screen.pixel(x, y) >> 16) & 0xFF);
+  return ink;
+}
+
 int Differing(const platform::Surface& a, const platform::Surface& b, int tolerance = 0) {
   return int(platform::countDifferingPixels(a, b, tolerance));
 }
@@ -296,6 +307,11 @@ TEST_F(StrokeEndToEnd, APenStrokeShowsWhilePaintingAndUndoesExactly) {
   EXPECT_GT(Differing(before, stroke), 200) << "the stroke paints";
   EXPECT_EQ(ChangedBeyond(before, stroke, path, Reach()), 0);
   ExpectLikeReference(stroke, "pen-stroke.png");
+  // Pressed lightly at first, the pencil lays less there than the mouse does.
+  std::string error;
+  const platform::Surface mouse = platform::readPng(std::string(JOT_TEST_DATA_DIR) + "/mouse-stroke.png", error);
+  ASSERT_FALSE(mouse.empty()) << error;
+  EXPECT_LT(InkNearStart(stroke, path, 4, Reach()), InkNearStart(mouse, path, 4, Reach()) * 9 / 10);
 
   program.Key('z', platform::kControl);
   EXPECT_EQ(Differing(before, program.Screen()), 0) << "undone exactly";
@@ -303,7 +319,7 @@ TEST_F(StrokeEndToEnd, APenStrokeShowsWhilePaintingAndUndoesExactly) {
   EXPECT_EQ(Differing(stroke, program.Screen()), 0) << "redone exactly";
 }
 
-TEST_F(StrokeEndToEnd, AMouseStrokePaintsAtFullPressure) {
+TEST_F(StrokeEndToEnd, AMouseStrokeMatchesItsReferenceAndUndoesExactly) {
   const platform::Surface before = program.Screen();
   const std::vector<Sample> path = strokepath::Path();
   program.Stroke(StrokeEvents(program, path, false));

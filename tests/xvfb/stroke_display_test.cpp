@@ -28,6 +28,11 @@ using namespace strokepath;
 constexpr int kGuardMs = 30'000;
 // As the in-process test: rounding in a dab's coverage, not a misplaced or missing dab.
 constexpr int kTolerance = 8;
+// A pointer resting between two samples longer than the brush tool waits makes it lay what it
+// holds at once. xdotool's pauses are shorter, but on a loaded machine some may stretch so, and
+// a few dabs then land a pixel away (about 80 of the stroke's 2000 pixels when every pause does);
+// a missing, doubled or misplaced stroke differs in far more.
+constexpr std::size_t kRestedDabPixels = 150;
 const std::string kMouseReference = JOT_APP_TEST_DATA_DIR "/mouse-stroke.png";
 
 // Runs a shell command; its standard output, and whether it exited with 0.
@@ -137,11 +142,18 @@ TEST_F(StrokeOnDisplay, AMouseStrokeMatchesTheReferenceAndControlZTakesItBack) {
   for (std::size_t i = 1; i < path.size(); ++i) stroke += "sleep 0.02 " + MoveTo(path[i]);
   stroke += "sleep 0.1 mouseup 1";
   ASSERT_TRUE(Xdotool(stroke));
-  // The program may still be reading the samples when xdotool is done.
-  const platform::Surface painted =
-      GrabUntil(display, window, [&](const platform::Surface& now) { return Same(now, reference, kTolerance); });
-  const platform::ImageCompareResult r = platform::compareWithReference(painted, kMouseReference, {kTolerance, ""});
-  EXPECT_TRUE(r.same) << r.message;
+  // The program may still be reading the samples when xdotool is done: the reference, or a
+  // stroke that no longer changes.
+  platform::Surface painted;
+  int unchanged = 0;
+  GrabUntil(display, window, [&](const platform::Surface& now) {
+    unchanged = Same(now, painted, 0) && !Same(now, before, 0) ? unchanged + 1 : 0;
+    painted = now.clone();
+    return Same(now, reference, kTolerance) || unchanged == 5;
+  });
+  const std::size_t away = platform::countDifferingPixels(painted, reference, kTolerance);
+  EXPECT_LE(away, kRestedDabPixels)
+      << platform::compareWithReference(painted, kMouseReference, {kTolerance, ""}).message;
 
   ASSERT_TRUE(Xdotool("key ctrl+z"));
   const platform::Surface undone =
