@@ -255,9 +255,12 @@ class StrokeEndToEnd : public ::testing::Test {
   }
   // How far a dab may reach on the screen: the variant's radius at the view's scale, and two
   // pixels of soft edge.
+  // The dab's radius on the screen, plus 2: a squeezed dab (the pencil's) reaches its radius times
+  // its largest squeeze.
   double Reach() {
     const platform::Point a = program.ScreenPoint(0, 0), b = program.ScreenPoint(100, 0);
-    return bdef.radius * (b.x - a.x) / 100.0 + 2;
+    const double squeeze = std::max({1.0f, bdef.max_x_squeeze, bdef.max_y_squeeze});
+    return bdef.radius * squeeze * (b.x - a.x) / 100.0 + 2;
   }
 
   Program program;
