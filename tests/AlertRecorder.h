@@ -16,6 +16,6 @@ class AlertRecorder : public AlertPresenter {
   }
   void beep() override {}
 
-  std::vector<short> shown;             // the alerts' ids, in order
+  std::vector<short> shown;            // the alerts' ids, in order
   std::vector<AlertTexts> shownTexts;  // the texts each was shown with
 };

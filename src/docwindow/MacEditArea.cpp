@@ -61,9 +61,11 @@ void TsryMacEditArea::Create() {
   control->onSetCursor = [this](platform::Point p, std::uint16_t mods) {
     return OnControlSetCursor(Point{short(p.y), short(p.x)}, doc_modifiers(mods));
   };
-  control->onClick = [this](platform::Point p, std::uint16_t mods, platform::ControlPart, std::uint64_t when) {
+  control->onClick = [this](platform::Point p, std::uint16_t mods, platform::ControlPart,
+                            std::uint64_t when) {
     platform::Rect const c = platform::contentRect(*window);
-    return OnControlClick(Point{short(p.y + c.y), short(p.x + c.x)}, doc_modifiers(mods), std::uint32_t(when));
+    return OnControlClick(Point{short(p.y + c.y), short(p.x + c.x)}, doc_modifiers(mods),
+                          std::uint32_t(when));
   };
   controlRef = &window->addControl(std::move(control));
   if (platform::Backend* b = backend())

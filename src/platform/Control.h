@@ -40,7 +40,8 @@ class Control {
   // True when it set the cursor.
   std::function<bool(Point contentPoint, std::uint16_t modifiers)> onSetCursor;
   // True when it took the press; `when` is the press's time in ticks.
-  std::function<bool(Point contentPoint, std::uint16_t modifiers, ControlPart part, std::uint64_t when)> onClick;
+  std::function<bool(Point contentPoint, std::uint16_t modifiers, ControlPart part, std::uint64_t when)>
+      onClick;
 
   // Draws through onDraw; a subclass may draw itself instead.
   virtual void draw(Surface& surface, Point origin) {

@@ -228,7 +228,8 @@ long InkNearStart(const platform::Surface& screen, const std::vector<Sample>& pa
   long ink = 0;
   for (int y = 0; y < screen.height(); ++y)
     for (int x = 0; x < screen.width(); ++x)
-      if (strokepath::DistanceToPath(x, y, start) <= reach) ink += 255 - long((screen.pixel(x, y) >> 16) & 0xFF);
+      if (strokepath::DistanceToPath(x, y, start) <= reach)
+        ink += 255 - long((screen.pixel(x, y) >> 16) & 0xFF);
   return ink;
 }
 
@@ -280,7 +281,8 @@ TEST_F(StrokeEndToEnd, StartsOnABlankPageWithTheDefaultVariant) {
   EXPECT_GT(bdef.radius, 0);
   EXPECT_EQ(CToolSelector::CurrentTool(), 1) << "the brush";
   const platform::Surface screen = program.Screen();
-  const platform::Point middle = program.ScreenPoint(canvas::main_buffer->width / 2.0, canvas::main_buffer->height / 2.0);
+  const platform::Point middle =
+      program.ScreenPoint(canvas::main_buffer->width / 2.0, canvas::main_buffer->height / 2.0);
   EXPECT_EQ(screen.pixel(middle.x, middle.y), 0xFFFFFFFFu);
   // Nothing to undo or redo: the keys change nothing.
   program.Key('z', platform::kControl);
@@ -312,7 +314,8 @@ TEST_F(StrokeEndToEnd, APenStrokeShowsWhilePaintingAndUndoesExactly) {
   ExpectLikeReference(stroke, "pen-stroke.png");
   // Pressed lightly at first, the pencil lays less there than the mouse does.
   std::string error;
-  const platform::Surface mouse = platform::readPng(std::string(JOT_TEST_DATA_DIR) + "/mouse-stroke.png", error);
+  const platform::Surface mouse =
+      platform::readPng(std::string(JOT_TEST_DATA_DIR) + "/mouse-stroke.png", error);
   ASSERT_FALSE(mouse.empty()) << error;
   EXPECT_LT(InkNearStart(stroke, path, 4, Reach()), InkNearStart(mouse, path, 4, Reach()) * 9 / 10);
 

@@ -101,10 +101,13 @@ TEST_F(VariantActivation, TheSwitchGetsActivationCacheAndPluginTest) {
   EXPECT_EQ(variant_switch_host().update_brush_cache, &update_brush_cache);
   ASSERT_NE(variant_switch_host().plugin_brush_is_loaded, nullptr);
   EXPECT_EQ(variant_switch_host().reset_interface, &reset_interface);
-  EXPECT_FALSE(variant_switch_host().plugin_brush_is_loaded(reinterpret_cast<unsigned char const*>("\x03" "Ink")));
+  EXPECT_FALSE(
+      variant_switch_host().plugin_brush_is_loaded(reinterpret_cast<unsigned char const*>("\x03"
+                                                                                          "Ink")));
   variant_switch_host() = saved;
   // The engine's builder asks for the pen picture again through its host.
-  EXPECT_EQ(brush_engine_host_functions().try_reuse_dab_from_current_variant, &try_reuse_dab_from_current_variant);
+  EXPECT_EQ(brush_engine_host_functions().try_reuse_dab_from_current_variant,
+            &try_reuse_dab_from_current_variant);
 }
 
 }  // namespace

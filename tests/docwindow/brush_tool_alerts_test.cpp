@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "docwindow/brush_tool_fixture.h"
 #include "app/Alerts.h"
 #include "app/DialogServices.h"
 #include "app/hooks/BrushToolHooks.h"
@@ -50,12 +51,7 @@ class BrushToolAlerts : public ::testing::Test {
   platform::DialogHost dialogs{backend};
   DialogAlertPresenter presenter{dialogs};
   ScopedWindowObjectHost host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
-  ScopedHook<DocWindowHost> docHost{docwindow_host(), DocWindowHost{}};
-  ScopedHook<EditPointerHost> pointerHost{edit_pointer_host(), EditPointerHost{}};
-  ScopedHook<BrushToolHost> toolHost{brush_tool_host(), BrushToolHost{}};
-  ScopedHook<SpoolerHost> spoolerHost{spooler_host(), SpoolerHost{}};
-  BrushDefinition savedBrush = bdef;
-  DrawPointSink savedSink = DrawPointProcessor::Instance().GetSink();
+  BrushToolScope scope;  // the tool's hooks, the variant and the sink come back after the test
   short resources = -1;
   canvas* doc = nullptr;
 
@@ -80,8 +76,6 @@ class BrushToolAlerts : public ::testing::Test {
   void TearDown() override {
     while (!open_documents().empty()) open_documents().front()->edit_area->GetDocWindow()->CloseFile(false);
     reset_window_queue();
-    DrawPointProcessor::Instance().SetSink(savedSink);
-    bdef = savedBrush;
     SetAlertPresenter(nullptr);
     Vonti::Tessary::Framework::SetBundleResourceFolder("");
     Vonti::Tessary::Framework::String::Table::finalize();
@@ -106,8 +100,8 @@ TEST_F(BrushToolAlerts, EachRefusalShowsItsAlertAndLeavesNoStroke) {
   struct Case {
     const char* what;
     void (*arrange)(canvas* doc, layer* item, BrushProc* store);
-    std::int16_t alert;   // the template shown
-    const char* text;     // a part of its message
+    std::int16_t alert;  // the template shown
+    const char* text;    // a part of its message
   } const cases[] = {
       {"the current layer is a group",
        [](canvas* d, layer* l, BrushProc*) {

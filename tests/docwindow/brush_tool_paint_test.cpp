@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "docwindow/brush_tool_fixture.h"
 #include "AlertRecorder.h"
 #include "TempDataHome.h"
 #include "app/Alerts.h"
@@ -93,16 +94,11 @@ class BrushToolPaint : public ::testing::Test {
   platform::ClockOverride useClock{clock};
   platform::HeadlessBackend backend{640, 480};
   ScopedWindowObjectHost host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
-  ScopedHook<DocWindowHost> docHost{docwindow_host(), DocWindowHost{}};
-  ScopedHook<EditPointerHost> pointerHost{edit_pointer_host(), EditPointerHost{}};
-  ScopedHook<BrushToolHost> toolHost{brush_tool_host(), BrushToolHost{}};
-  ScopedHook<SpoolerHost> spoolerHost{spooler_host(), SpoolerHost{}};
+  BrushToolScope scope;  // the tool's hooks, the variant and the sink come back after the test
   TessaryGlobalContext savedContext = glbTessary;
   TessaryGlobalFunctions savedFunctions = glbFunc;
   BrushStateRec* savedBsr = pBSR;
   BrushObjectHooks savedObjectHooks = brush_object_hooks();
-  BrushDefinition savedBrush = bdef;
-  DrawPointSink savedSink = DrawPointProcessor::Instance().GetSink();
   TempDataHome home;
   AlertRecorder alerts;
   std::unique_ptr<OpenResourceFile> resources;
@@ -160,11 +156,9 @@ class BrushToolPaint : public ::testing::Test {
     dispose_brush();
     zap_penpic();
     release_undo_vector();
-    DrawPointProcessor::Instance().SetSink(savedSink);
     brush_object_hooks() = savedObjectHooks;
     BEInit(savedContext, savedFunctions);
     pBSR = savedBsr;
-    bdef = savedBrush;
     installed_category.clear();
     installed_variant.clear();
     SetAlertPresenter(nullptr);
@@ -211,7 +205,8 @@ class BrushToolPaint : public ::testing::Test {
     x1 = b.x;
     const int steps = (x1 - x0) / 4;
     for (int i = 0; i <= steps; ++i) {
-      const platform::EventType type = i == 0 ? platform::EventType::MouseDown : platform::EventType::MouseMoved;
+      const platform::EventType type =
+          i == 0 ? platform::EventType::MouseDown : platform::EventType::MouseMoved;
       backend.inject(Pointer(type, x0 + 4 * i, y, p0 < 0 ? -1 : p0 + (p1 - p0) * i / steps));
     }
     backend.inject(Pointer(platform::EventType::MouseUp, x0 + 4 * steps, y, p0 < 0 ? -1 : p1));

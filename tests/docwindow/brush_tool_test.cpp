@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "docwindow/brush_tool_fixture.h"
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/BrushTool.h"
 #include "docwindow/BrushToolConstraints.h"
@@ -65,12 +66,7 @@ class BrushToolTest : public ::testing::Test {
   platform::ClockOverride useClock{clock};
   platform::HeadlessBackend backend{640, 480};
   ScopedWindowObjectHost host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
-  ScopedHook<DocWindowHost> docHost{docwindow_host(), DocWindowHost{}};
-  ScopedHook<EditPointerHost> pointerHost{edit_pointer_host(), EditPointerHost{}};
-  ScopedHook<BrushToolHost> toolHost{brush_tool_host(), BrushToolHost{}};
-  ScopedHook<SpoolerHost> spoolerHost{spooler_host(), SpoolerHost{}};
-  BrushDefinition savedBrush = bdef;
-  DrawPointSink savedSink = DrawPointProcessor::Instance().GetSink();
+  BrushToolScope scope;  // the tool's hooks, the variant and the sink come back after the test
   std::unique_ptr<platform::TPlatformTablet> tablet;
   std::vector<Call> calls;
   canvas* doc = nullptr;
@@ -102,8 +98,6 @@ class BrushToolTest : public ::testing::Test {
     tablet.reset();
     while (!open_documents().empty()) open_documents().front()->edit_area->GetDocWindow()->CloseFile(false);
     reset_window_queue();
-    DrawPointProcessor::Instance().SetSink(savedSink);
-    bdef = savedBrush;
     gCalls = nullptr;
   }
   // The platform tablet taps the events; a pen with pressure is in its range.
@@ -121,7 +115,8 @@ class BrushToolTest : public ::testing::Test {
   CBrushTool& Tool() { return *dynamic_cast<CBrushTool*>(CToolSelector::GetCurrentTool()); }
 
   // A pointer event at window (content) point (x, y), pen pressure 0..1 when given.
-  platform::Event Pointer(platform::EventType type, int x, int y, float pressure = -1, std::uint32_t modifiers = 0) {
+  platform::Event Pointer(platform::EventType type, int x, int y, float pressure = -1,
+                          std::uint32_t modifiers = 0) {
     platform::Event e;
     e.type = type;
     for (int bit = 0; bit < 16; ++bit)  // the platform's keys for the tools' modifier bits
@@ -147,12 +142,14 @@ class BrushToolTest : public ::testing::Test {
   // queued (the tablet sees them), the press is taken from the queue and handed to the area. The
   // clock stands still, so the click is handled at the time of its press.
   void Drag(std::vector<WinPoint> const& path, std::uint32_t modifiers = 0, float pressure = -1) {
-    backend.inject(Pointer(platform::EventType::MouseDown, path.front().x, path.front().y, pressure, modifiers));
+    backend.inject(
+        Pointer(platform::EventType::MouseDown, path.front().x, path.front().y, pressure, modifiers));
     for (size_t i = 1; i < path.size(); ++i)
       backend.inject(Pointer(platform::EventType::MouseMoved, path[i].x, path[i].y, pressure, modifiers));
     backend.inject(Pointer(platform::EventType::MouseUp, path.back().x, path.back().y, pressure, modifiers));
     backend.events().take(platform::maskOf(platform::EventType::MouseDown));
-    area->OnControlClick(Point{short(content.y + path.front().y), short(content.x + path.front().x)}, modifiers);
+    area->OnControlClick(Point{short(content.y + path.front().y), short(content.x + path.front().x)},
+                         modifiers);
   }
   // The picture point (16.16) under a window point.
   std::pair<int32_t, int32_t> Picture(double x, double y) {
@@ -233,7 +230,8 @@ TEST_F(BrushToolTest, DampingHoldsEachPacketBackTowardsTheOneBefore) {
   struct Case {
     float damping;
     double x1, x2;  // the window x of the two moves as laid
-  } const cases[] = {{0, 60, 80}, {0.5f, 55, 67.5}, {1.0f, 50 + 10 / 32.0, 50 + 10 / 32.0 + (80 - 50 - 10 / 32.0) / 32}};
+  } const cases[] = {
+      {0, 60, 80}, {0.5f, 55, 67.5}, {1.0f, 50 + 10 / 32.0, 50 + 10 / 32.0 + (80 - 50 - 10 / 32.0) / 32}};
   for (Case const& c : cases) {
     SCOPED_TRACE(c.damping);
     calls.clear();
@@ -349,9 +347,10 @@ TEST_F(BrushToolTest, AnOptionShiftStrokeFollowsTheShapeInReach) {
   focused = doc;
   ScopedHook<canvas* (*)()> focus{layer_command_hooks().edit_area_document, [] { return focused; }};
   ScopedHook<cruiser* (*)(cruiser*, Point)> finder{layer_ops_host().shape_hit_at, shape_hit_at};
-  ScopedHook<SnapPrefsHooks> reach{snap_prefs_hooks(), SnapPrefsHooks{[] { return int32_t(20 * 65536); },
-                                                                       [] { return false; }}};
-  shape* square = shapetest::rectangle(shapetest::px(50), shapetest::px(50), shapetest::px(150), shapetest::px(150));
+  ScopedHook<SnapPrefsHooks> reach{snap_prefs_hooks(),
+                                   SnapPrefsHooks{[] { return int32_t(20 * 65536); }, [] { return false; }}};
+  shape* square =
+      shapetest::rectangle(shapetest::px(50), shapetest::px(50), shapetest::px(150), shapetest::px(150));
   insqueue(doc->members.prev, square);
   UseTablet();
   // Down the square's left side, three pixels outside it.
@@ -372,7 +371,8 @@ TEST_F(BrushToolTest, AnOptionShiftStrokeFollowsTheShapeInReach) {
 TEST_F(BrushToolTest, ThePlainBrushOnAShapePaintsOnANewImageLayer) {
   ScopedHook<LayerSelectionHooks> selecting{layer_selection_hooks(), layer_selection_hooks()};
   install_floater_selection_hooks();  // a new layer is selected, as in the program
-  shape* square = shapetest::rectangle(shapetest::px(50), shapetest::px(50), shapetest::px(150), shapetest::px(150));
+  shape* square =
+      shapetest::rectangle(shapetest::px(50), shapetest::px(50), shapetest::px(150), shapetest::px(150));
   insqueue(doc->members.prev, square);
   doc->current_layer = square;
   Drag({{100, 80}, {110, 80}});
