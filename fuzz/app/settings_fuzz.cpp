@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "FuzzScratchHome.h"
 #include "app/Prefs.h"
 #include "app/PrefsRecords.h"
 #include "platform/base/ResourceMap.h"
@@ -19,19 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void RemoveScratch();
-
-const std::string& ScratchHome() {
-  static const std::string home = "/dev/shm/settings_fuzz-" + std::to_string(::getpid());
-  static const bool cleanUpAtExit = (std::atexit(RemoveScratch), true);
-  (void)cleanUpAtExit;
-  return home;
-}
-
-void RemoveScratch() {
-  std::error_code ec;
-  fs::remove_all(ScratchHome(), ec);
-}
+const std::string& ScratchHome() { return FuzzScratchHome("settings_fuzz"); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "FuzzScratchHome.h"
 #include "app/Alerts.h"
 #include "app/hooks/BrushSystemHooks.h"
 #include "brushlibrary/BrushVariantFile.h"
@@ -17,19 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void RemoveScratch();
-
-const std::string& ScratchHome() {
-  static const std::string home = "/dev/shm/variant_xml_fuzz-" + std::to_string(::getpid());
-  static const bool cleanUpAtExit = (std::atexit(RemoveScratch), true);
-  (void)cleanUpAtExit;
-  return home;
-}
-
-void RemoveScratch() {
-  std::error_code ec;
-  fs::remove_all(ScratchHome(), ec);
-}
+const std::string& ScratchHome() { return FuzzScratchHome("variant_xml_fuzz"); }
 
 bool SetUp() {
   std::error_code ec;
