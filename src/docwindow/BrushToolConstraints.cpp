@@ -1,3 +1,4 @@
+#include "raster/FixedConversions.h"
 #include "docwindow/BrushToolConstraints.h"
 
 #include <cmath>
@@ -14,8 +15,6 @@ constexpr double kJitterSquared = 100;  // 10 window pixels
 
 double Degrees(double radians) { return radians * 180 / kPi; }
 double Radians(double degrees) { return degrees * kPi / 180; }
-
-long ToFixed(double pixels) { return long(std::floor(pixels * 65536 + 0.5)); }
 
 }  // namespace
 
@@ -36,14 +35,15 @@ void snap_fixed_to_angle(long* origin, long* point, double angle) {
   const double ux = std::cos(angle), uy = -std::sin(angle);  // picture y runs down
   const double ox = origin[0] / 65536.0, oy = origin[1] / 65536.0;
   const double along = (point[0] / 65536.0 - ox) * ux + (point[1] / 65536.0 - oy) * uy;
-  point[0] = ToFixed(ox + along * ux);
-  point[1] = ToFixed(oy + along * uy);
+  point[0] = RoundToFixed(ox + along * ux);
+  point[1] = RoundToFixed(oy + along * uy);
 }
 
 void snap_fixed_to_nearest_octant(long* origin, long* point) {
   BrushStrokeState& s = brush_stroke_state();
   if (!s.constraintAngleSet) {
-    s.constraintAngle = choose_constraint_angle((point[0] - origin[0]) / 65536.0, (point[1] - origin[1]) / 65536.0);
+    s.constraintAngle =
+        choose_constraint_angle((point[0] - origin[0]) / 65536.0, (point[1] - origin[1]) / 65536.0);
     s.constraintAngleSet = true;
   }
   snap_fixed_to_angle(origin, point, s.constraintAngle);

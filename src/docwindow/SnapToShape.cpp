@@ -1,3 +1,4 @@
+#include "raster/FixedConversions.h"
 #include "docwindow/SnapToShape.h"
 
 #include <algorithm>
@@ -40,13 +41,6 @@ bool snap_switch() {
 }
 
 uint64_t now() { return platform::clock().ticks(); }
-
-int32_t to_fixed(double pixels) {
-  double const v = std::floor(pixels * 65536.0 + 0.5);
-  if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return int32_t(v);
-}
 
 BrushSavePnt at(int32_t x, int32_t y) {
   BrushSavePnt p;
@@ -183,7 +177,7 @@ BrushSavePnt SnapToShape::GetClosestPointSegment(BrushSavePnt const& a, BrushSav
   double const t = ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy);
   double const y = std::clamp(ay + t * dy, std::min(ay, by), std::max(ay, by));
   double const x = a.y == b.y ? std::clamp(px, std::min(ax, bx), std::max(ax, bx)) : ax + (y - ay) * dx / dy;
-  return at(to_fixed(x), to_fixed(y));
+  return at(RoundToFixed(x), RoundToFixed(y));
 }
 
 BrushSavePnt SnapToShape::GetClosestPointBezier(control_point const& a, control_point const& b,
@@ -196,7 +190,8 @@ BrushSavePnt SnapToShape::GetClosestPointBezier(control_point const& a, control_
   std::copy(bezarray, bezarray + m, polyline);
   unlock_bez();
 
-  if (m == 2) return GetClosestPointSegment(at(polyline[0].x, polyline[0].y), at(polyline[1].x, polyline[1].y), p);
+  if (m == 2)
+    return GetClosestPointSegment(at(polyline[0].x, polyline[0].y), at(polyline[1].x, polyline[1].y), p);
   int32_t const reach = snap_distance();
   int32_t best = std::numeric_limits<int32_t>::max();
   for (int k = 0; k < m; ++k) {

@@ -16,6 +16,15 @@ inline int32_t DoubleToFixed(double v) {
   return int32_t(uint32_t(bits));
 }
 
+// v x 65,536 rounded half up (floor of v x 65,536 + 0.5), held to the 16.16 range: picture
+// distances and positions computed in pixels.
+inline int32_t RoundToFixed(double v) {
+  const double f = std::floor(v * 65536.0 + 0.5);
+  if (!(f < 2147483647.0)) return f != f ? 0 : 2147483647;
+  if (f <= -2147483648.0) return -2147483647 - 1;
+  return int32_t(f);
+}
+
 // The product of two 16.16 values through double, truncated toward zero.
 inline int32_t ZFixMul(int32_t a, int32_t b) {
   return int32_t(int64_t(std::trunc(double(a) * double(b) / 65536.0)));

@@ -1,3 +1,4 @@
+#include "raster/FixedConversions.h"
 #include "shapes/ShapeDistance.h"
 
 #include <algorithm>
@@ -14,12 +15,6 @@
 namespace {
 
 constexpr int32_t kFlatness = 0x10000;
-
-// Pixels of 16.16 back to 16.16, rounded; distances beyond the fixed range stay at its end.
-int32_t to_fixed(double pixels) {
-  double const v = std::floor(pixels * 65536.0 + 0.5);
-  return v >= 2147483647.0 ? std::numeric_limits<int32_t>::max() : int32_t(v);
-}
 
 // Pixels from (px, py) to the segment (ax, ay)-(bx, by).
 double segment_distance(double px, double py, double ax, double ay, double bx, double by) {
@@ -43,7 +38,8 @@ double outline_pixels(shape const& s, int32_t const* point) {
     for (short k = 0; k + 1 < m; ++k) {
       bez_point const& u = bezarray[k];
       bez_point const& v = bezarray[k + 1];
-      best = std::min(best, segment_distance(px, py, u.x / 65536.0, u.y / 65536.0, v.x / 65536.0, v.y / 65536.0));
+      best = std::min(best,
+                      segment_distance(px, py, u.x / 65536.0, u.y / 65536.0, v.x / 65536.0, v.y / 65536.0));
     }
   }
   // A path of one anchor has no segment: its anchor is the outline.
@@ -56,7 +52,7 @@ double outline_pixels(shape const& s, int32_t const* point) {
 
 int32_t GetDistance(int32_t const* a, int32_t const* b) {
   double const dx = (double(a[0]) - b[0]) / 65536.0, dy = (double(a[1]) - b[1]) / 65536.0;
-  return to_fixed(std::sqrt(dx * dx + dy * dy));
+  return RoundToFixed(std::sqrt(dx * dx + dy * dy));
 }
 
 bool IsShapeInDistance(shape* s, int32_t const* point, int32_t distance, bool flag) {
@@ -69,14 +65,14 @@ bool IsShapeInDistance(shape* s, int32_t const* point, int32_t distance, bool fl
   double const pixels = outline_pixels(*s, point);
   unlock_bez();
   double const scale = doc->zoom > 0 ? doc->zoom / 65536.0 : 1.0;
-  return to_fixed(pixels * scale) <= distance;
+  return RoundToFixed(pixels * scale) <= distance;
 }
 
 int32_t shape_outline_distance(shape const& s, int32_t const* point) {
   if (!s.has_points() || !lock_bez()) return std::numeric_limits<int32_t>::max();
   double const pixels = outline_pixels(s, point);
   unlock_bez();
-  return to_fixed(pixels);
+  return RoundToFixed(pixels);
 }
 
 cruiser* shape_hit_at(cruiser* item, Point where) {

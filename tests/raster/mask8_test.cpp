@@ -296,6 +296,19 @@ TEST(FixedConversions, DoubleToFixedRoundsTiesToEven) {
   for (const Case& c : cases) EXPECT_EQ(DoubleToFixed(c.v), c.fixed) << c.v;
 }
 
+// Ties go up (unlike DoubleToFixed), and values past the 16.16 range stay at its ends.
+TEST(FixedConversions, RoundToFixedRoundsHalfUpAndHoldsTheRange) {
+  struct Case {
+    double v;
+    int32_t fixed;
+  };
+  const Case cases[] = {
+      {1.0, 65536},           {0.5 / 65536.0, 1},      {-0.5 / 65536.0, 0},       {-1.5 / 65536.0, -1},
+      {1.0 / 3.0, 21845},     {40000.0, 2147483647},   {-40000.0, -2147483647 - 1}, {std::nan(""), 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RoundToFixed(c.v), c.fixed) << c.v;
+}
+
 TEST(FixedConversions, ZFixMulTruncatesTowardZero) {
   EXPECT_EQ(ZFixMul(3 * kOne, kOne / 2), 3 * kOne / 2);
   EXPECT_EQ(ZFixMul(-3, kOne / 2), -1);  // -1.5 units toward zero
