@@ -33,8 +33,8 @@ void PumpBackend::play(std::vector<PenSample> samples) {
 }
 
 BenchClock::time_point PumpBackend::dueTime(std::size_t i) const {
-  return start_ + std::chrono::duration_cast<BenchClock::duration>(
-                      std::chrono::duration<double>(samples_[i].seconds));
+  return start_ +
+         std::chrono::duration_cast<BenchClock::duration>(std::chrono::duration<double>(samples_[i].seconds));
 }
 
 void PumpBackend::pumpNativeEvents() {

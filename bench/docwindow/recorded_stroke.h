@@ -5,9 +5,9 @@
 #include <vector>
 
 struct StrokeSample {
-  double x, y;      // pixels
-  float pressure;   // 0 .. 1
-  double seconds;   // since the stroke began
+  double x, y;     // pixels
+  float pressure;  // 0 .. 1
+  double seconds;  // since the stroke began
 };
 
 // Where the serpentine runs: its rows span `width` from `left`, `rows` of them `row_gap` apart
@@ -18,8 +18,8 @@ struct SerpentineArea {
   double row_gap;
 };
 
-constexpr double kSampleSpacing = 4;        // pixels
-constexpr double kSampleInterval = 0.005;   // seconds
+constexpr double kSampleSpacing = 4;       // pixels
+constexpr double kSampleInterval = 0.005;  // seconds
 
 // The samples at full pressure.
 std::vector<StrokeSample> serpentine_samples(SerpentineArea const& area);

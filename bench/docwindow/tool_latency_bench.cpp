@@ -68,7 +68,8 @@ class LatencyProbe {
     picture const* p = main_drawing_picture;
     int32_t const ox = p && p != main_drawing_buffer ? p->origin_h : 0;
     int32_t const oy = p && p != main_drawing_buffer ? p->origin_v : 0;
-    int32_t fixed[2] = {int32_t((r.left + r.right + 2 * ox) * 32768), int32_t((r.top + r.bottom + 2 * oy) * 32768)};
+    int32_t fixed[2] = {int32_t((r.left + r.right + 2 * ox) * 32768),
+                        int32_t((r.top + r.bottom + 2 * oy) * 32768)};
     int32_t window[2] = {0, 0};
     area_.picture_fixed_to_window_fixed(fixed, window);
     platform::Rect const content = platform::contentRect(*area_.GetWindow());
@@ -195,8 +196,8 @@ std::vector<PenSample> ScreenStroke(TsryEditArea& area) {
   Rect page{0, 0, doc->height, doc->width}, shown{};
   area.picture_rect_to_window_rect(&page, &shown);
   Rect const image = area.GetImageRect();
-  shown = {std::max(shown.top, image.top), std::max(shown.left, image.left), std::min(shown.bottom, image.bottom),
-           std::min(shown.right, image.right)};
+  shown = {std::max(shown.top, image.top), std::max(shown.left, image.left),
+           std::min(shown.bottom, image.bottom), std::min(shown.right, image.right)};
   constexpr double kMargin = 80;
   double const left = content.x + shown.left + kMargin, top = content.y + shown.top + kMargin;
   double const width = shown.right - shown.left - 2 * kMargin;

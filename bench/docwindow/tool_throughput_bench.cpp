@@ -51,8 +51,9 @@ bool ChoosePlainRound(double radius, int profile) {
 // The pointer at a document point, as the window's edit area hands it to the tool.
 DocEvent EventAt(TsryEditArea& area, StrokeSample const& s) {
   DocEvent e(area.GetWindow());
-  e.SetFromWindowPoint(area.picture_point_to_window_point(DocPoint{int32_t(std::lround(s.x)), int32_t(std::lround(s.y))}),
-                       true);
+  e.SetFromWindowPoint(
+      area.picture_point_to_window_point(DocPoint{int32_t(std::lround(s.x)), int32_t(std::lround(s.y))}),
+      true);
   return e;
 }
 
@@ -110,8 +111,8 @@ void BM_ToolStroke(benchmark::State& state) {
   double const area_px = std::numbers::pi * radius * radius;
   state.SetItemsProcessed(int64_t(state.iterations()) * dabs);
   state.counters["dabs"] = double(dabs);
-  state.counters["Mpx/s"] =
-      benchmark::Counter(double(state.iterations()) * double(dabs) * area_px / 1e6, benchmark::Counter::kIsRate);
+  state.counters["Mpx/s"] = benchmark::Counter(double(state.iterations()) * double(dabs) * area_px / 1e6,
+                                               benchmark::Counter::kIsRate);
   if (dabs == 0) state.SkipWithError("the tool laid no dab");
 }
 // Long enough runs that the machine's other work averages out.

@@ -19,7 +19,8 @@ std::size_t length_of(std::string const& text) { return TKVStringUTF8(text.c_str
 
 bool brush_name_acceptable(std::string const& name) {
   // The name becomes a folder and a key in category data: control characters are refused too.
-  if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+  if (std::any_of(name.begin(), name.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
     return false;
   return TKVStringUTF8(name.c_str()).IsFolderNameCompliant();
 }

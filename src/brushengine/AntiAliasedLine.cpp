@@ -61,14 +61,12 @@ struct LineToTileData {
 
 bool StrokeUndo() { return glbTessary.main_drawing_undo && *glbTessary.main_drawing_undo; }
 
-
 // Readies tile (column, row) of `live` for writing, saved for undo when `save`.
 bool Touch(IPictureDatabase* live, const tileinfo* t, bool save, IPictureDatabase* undo) {
   if (!live) return false;
   if (!glbFunc.touch_tile) return !save;
   return !glbFunc.touch_tile(live, t->column, t->row, save, undo);
 }
-
 
 void ViewTile(CPicture& view, ITile* tile) {
   view.Init(kTileSide, kTileSide, reinterpret_cast<CPixel*>(tile->GetData()));
@@ -94,8 +92,8 @@ inline int JointFraction(int e, int f) {
 
 // The fractions' common end: width scaling, then the segment's end columns. A forward segment
 // joins its previous segment at its first column, a backward one at its last.
-inline void Finish(int* f, int n, int32_t start, int32_t end, int32_t width, bool pickup, bool first, bool last,
-                   bool forward) {
+inline void Finish(int* f, int n, int32_t start, int32_t end, int32_t width, bool pickup, bool first,
+                   bool last, bool forward) {
   if (!pickup && width <= 65536)
     for (int i = 0; i < n; ++i) f[i] = int((int64_t(f[i]) * width) >> 16);
   if (!first && !last) return;
@@ -560,7 +558,8 @@ void CAntiAliasedLine::Inner(bool steep, float x0, float y0, float w0, float t0,
         const int n = ColumnFractions(Ytop, Ybot, rt, rb, A0, A1, width, kPickup, c == firstColumn,
                                       c == lastColumn, forward, f);
         if (kFused)
-          ColumnFractions(Ytop, Ybot, rt, rb, A0, A1, width, true, c == firstColumn, c == lastColumn, forward, g);
+          ColumnFractions(Ytop, Ybot, rt, rb, A0, A1, width, true, c == firstColumn, c == lastColumn, forward,
+                          g);
         for (int i = 0; i < n; ++i) {
           const int32_t row = rt + i;
           if (testMinor && (row < mlo || row >= mhi)) continue;
@@ -590,7 +589,8 @@ void CAntiAliasedLine::Inner(bool steep, float x0, float y0, float w0, float t0,
   };
   const AntiAliasedLineHooks& hooks = anti_aliased_line_hooks();
   const int mode = !pickup && hooks.plain_mix_mode && !override_depth ? hooks.plain_mix_mode() : 0;
-  const bool plainMix = mode && tilePicture && !waterPicture && !maskByteOnly && !tileMask && hooks.new_brush_mix;
+  const bool plainMix =
+      mode && tilePicture && !waterPicture && !maskByteOnly && !tileMask && hooks.new_brush_mix;
   auto mix = [&](CPixel& p, short h, short v, int fraction, CPixel colour) {
     long amount = long(fraction) * 257;
     if (selection) selection_multiply(selection, short(h + dh), short(v + dv), amount);
@@ -599,11 +599,12 @@ void CAntiAliasedLine::Inner(bool steep, float x0, float y0, float w0, float t0,
 
   if (pickAndDraw && !pickup && plainPickup && plainMix) {
     const CPicture& view = *tilePicture;
-    run(std::false_type{}, std::true_type{}, [&](short h, short v, int pick, bool draw, int fraction, CPixel colour) {
-      CPixel& p = view.RowPointer(v)[h];
-      sum(p.v, pick);
-      if (draw) mix(p, h, v, fraction, colour);
-    });
+    run(std::false_type{}, std::true_type{},
+        [&](short h, short v, int pick, bool draw, int fraction, CPixel colour) {
+          CPixel& p = view.RowPointer(v)[h];
+          sum(p.v, pick);
+          if (draw) mix(p, h, v, fraction, colour);
+        });
     sumRed = red, sumGreen = green, sumBlue = blue, sumWeight = weight;
     return;
   }

@@ -68,7 +68,6 @@ bool SavePlaneTile(const picture* p, IPictureDatabase* live, const tileinfo* t) 
   return Touch(live, t, save, undo);
 }
 
-
 void Paint(TileProc proc, contextinfo* c, tileinfo* t) {
   if (!proc) return;
   const Rect& r = *c->rect;
@@ -126,8 +125,8 @@ bool IsWatercolourLayer(const picture* p) { return p->kind == kCruiserWatercolou
 
 }  // namespace
 
-// Saves a plane's tile for undo as SavePlaneTile does, with the tile reloaded and locked while it is saved, so that saving (which
-// may page other tiles out) cannot take it away. The walk's own lock stays.
+// Saves a plane's tile for undo as SavePlaneTile does, with the tile reloaded and locked while it is saved,
+// so that saving (which may page other tiles out) cannot take it away. The walk's own lock stays.
 bool save_plane_tile_for_undo(const picture* p, IPictureDatabase* live, const tileinfo* t) {
   if (!live) return false;
   ITile* tile = RIP_load_tile(live, t->column, t->row, false, false);

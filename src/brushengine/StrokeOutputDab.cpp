@@ -85,10 +85,8 @@ void LayDab(BrushTrackingState* bts, StrokeParams& params, uint32_t& fore_rgb) {
   // The pixel well takes the paint well's place; the depth well runs beside either.
   const bool pixel = use_pixel_well(), depth = use_pixel_well_depth();
   pen_header* pen = dab ? *dab : nullptr;
-  if (pixel)
-    pixel_well_preproc(pt, pen);
-  else
-    well_preproc(pt, radius, last ? *last : 0, stroke_resat, bts);
+  if (pixel) pixel_well_preproc(pt, pen);
+  else well_preproc(pt, radius, last ? *last : 0, stroke_resat, bts);
   if (depth) pixel_well_depth_preproc(pt, pen);
   store_with_wrap(dab, pos, pt, 1);
   if (pixel) {

@@ -30,14 +30,14 @@ constexpr int32_t kLastDabType = 26;  // the table's last row
 
 constexpr std::array<uint32_t, kLastDabType + 1> make_sets() {
   std::array<uint32_t, kLastDabType + 1> sets{};
-#define BRUSH_DAB_TYPE(type, comp, cb, db, ac, hr, ft, j, av, flat, knife, oil, li, lib, wc, wcb, resat) \
-  sets[type] = (comp ? kDabComputed : 0u) | (cb ? kDabComputedBristle : 0u) |                            \
-               (db ? kDabDeformableBristle : 0u) | (ac ? kDabAirbrushControls : 0u) |                    \
-               (hr ? kDabHeadRotation : 0u) | (ft ? kDabFeatureSize : 0u) | (j ? kDabJitter : 0u) |      \
-               (av ? kDabAngleVariance : 0u) | (flat ? kDabFlat : 0u) | (knife ? kDabPaletteKnife : 0u) | \
-               (oil ? kDabDigitalOil : 0u) | (li ? kDabLiquidInk : 0u) |                                 \
-               (lib ? kDabLiquidInkBristle : 0u) | (wc ? kDabWaterColor : 0u) |                          \
-               (wcb ? kDabWaterColorBristle : 0u) | (resat ? kDabResaturation : 0u);
+#define BRUSH_DAB_TYPE(type, comp, cb, db, ac, hr, ft, j, av, flat, knife, oil, li, lib, wc, wcb, resat)     \
+  sets[type] = (comp ? kDabComputed : 0u) | (cb ? kDabComputedBristle : 0u) |                                \
+               (db ? kDabDeformableBristle : 0u) | (ac ? kDabAirbrushControls : 0u) |                        \
+               (hr ? kDabHeadRotation : 0u) | (ft ? kDabFeatureSize : 0u) | (j ? kDabJitter : 0u) |          \
+               (av ? kDabAngleVariance : 0u) | (flat ? kDabFlat : 0u) | (knife ? kDabPaletteKnife : 0u) |    \
+               (oil ? kDabDigitalOil : 0u) | (li ? kDabLiquidInk : 0u) | (lib ? kDabLiquidInkBristle : 0u) | \
+               (wc ? kDabWaterColor : 0u) | (wcb ? kDabWaterColorBristle : 0u) |                             \
+               (resat ? kDabResaturation : 0u);
 #include "brushlibrary/BrushDabTypes.def"
 #undef BRUSH_DAB_TYPE
   return sets;

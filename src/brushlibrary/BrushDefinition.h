@@ -256,7 +256,9 @@ struct BrushDefinition {
   bool uses_head_rotation() const { return brush_dab_type_in(dab_type, kDabHeadRotation); }
   bool uses_feature_size() const { return brush_dab_type_in(dab_type, kDabFeatureSize); }
   bool uses_jitter() const { return brush_dab_type_in(dab_type, kDabJitter); }
-  bool uses_resat() const { return stroke_type != kStrokeImageHose && brush_dab_type_in(dab_type, kDabResaturation); }
+  bool uses_resat() const {
+    return stroke_type != kStrokeImageHose && brush_dab_type_in(dab_type, kDabResaturation);
+  }
   bool uses_angle_variance() const { return brush_dab_type_in(dab_type, kDabAngleVariance); }
   // Method sets.
   bool is_deformable_brush() const { return (behavior_flags & kDeformableBrush) != 0; }

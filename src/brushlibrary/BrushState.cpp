@@ -16,11 +16,18 @@ float get_brush_area() {
   constexpr double kPi = 3.141592653589793;
   double r = bdef.radius;
   switch (bdef.profile) {
-    case 1: r *= 0.25; break;
+    case 1:
+      r *= 0.25;
+      break;
     case 2:
-    case 3: r *= 0.5; break;
-    case 4: r *= 0.75; break;
-    default: break;
+    case 3:
+      r *= 0.5;
+      break;
+    case 4:
+      r *= 0.75;
+      break;
+    default:
+      break;
   }
   return static_cast<float>(r * (r * kPi) * bdef.thinness);
 }

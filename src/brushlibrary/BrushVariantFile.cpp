@@ -92,32 +92,40 @@ bool read_value(BrushDefinition& d, const BrushAttribute& a, char const* text) {
       set_brush_attribute_value(d, a, v ? 1 : 0);
       return true;
     }
-    case BrushConversion::DabType: return read_word<int32_t>(d, a, text, &BrushValueTexts::string_to_dab_type);
-    case BrushConversion::DabFlags: return read_word<uint32_t>(d, a, text, &BrushValueTexts::string_to_dab_flags);
+    case BrushConversion::DabType:
+      return read_word<int32_t>(d, a, text, &BrushValueTexts::string_to_dab_type);
+    case BrushConversion::DabFlags:
+      return read_word<uint32_t>(d, a, text, &BrushValueTexts::string_to_dab_flags);
     case BrushConversion::BrushSource:
       return read_word<int16_t>(d, a, text, &BrushValueTexts::string_to_brush_source);
     case BrushConversion::StrokeType:
       return read_word<int16_t>(d, a, text, &BrushValueTexts::string_to_stroke_type);
-    case BrushConversion::PenType: return read_word<int16_t>(d, a, text, &BrushValueTexts::string_to_pen_type);
+    case BrushConversion::PenType:
+      return read_word<int16_t>(d, a, text, &BrushValueTexts::string_to_pen_type);
     case BrushConversion::LiquidInkType:
       return read_word<int16_t>(d, a, text, &BrushValueTexts::string_to_liquid_ink_type);
     case BrushConversion::BehaviorFlags:
       return read_word<uint32_t>(d, a, text, &BrushValueTexts::string_to_behavior_flags);
     case BrushConversion::PenControlFlags:
       return read_word<uint32_t>(d, a, text, &BrushValueTexts::string_to_pen_control_flags);
-    case BrushConversion::Profile: return read_word<int32_t>(d, a, text, &BrushValueTexts::string_to_profile);
+    case BrushConversion::Profile:
+      return read_word<int32_t>(d, a, text, &BrushValueTexts::string_to_profile);
     case BrushConversion::ZDrawingType:
       return read_word<int16_t>(d, a, text, &BrushValueTexts::string_to_z_drawing_type);
     case BrushConversion::ZDrawingMask:
       return read_word<uint16_t>(d, a, text, &BrushValueTexts::string_to_z_drawing_mask);
     case BrushConversion::ColorVariabilityType:
       return read_word<int16_t>(d, a, text, &BrushValueTexts::string_to_color_variability_type);
-    case BrushConversion::Animator: return read_word<int8_t>(d, a, text, &BrushValueTexts::string_to_animator);
-    case BrushConversion::CloneType: return read_word<uint8_t>(d, a, text, &BrushValueTexts::string_to_clone_type);
+    case BrushConversion::Animator:
+      return read_word<int8_t>(d, a, text, &BrushValueTexts::string_to_animator);
+    case BrushConversion::CloneType:
+      return read_word<uint8_t>(d, a, text, &BrushValueTexts::string_to_clone_type);
     case BrushConversion::CloneFlags:
       return read_word<uint8_t>(d, a, text, &BrushValueTexts::string_to_clone_flags);
-    case BrushConversion::Color: return read_word<uint32_t>(d, a, text, &BrushValueTexts::string_to_color);
-    case BrushConversion::ResType: return read_word<uint32_t>(d, a, text, &BrushValueTexts::string_to_res_type);
+    case BrushConversion::Color:
+      return read_word<uint32_t>(d, a, text, &BrushValueTexts::string_to_color);
+    case BrushConversion::ResType:
+      return read_word<uint32_t>(d, a, text, &BrushValueTexts::string_to_res_type);
     case BrushConversion::HexData: {
       // Into a copy: digits read before a bad one must not leave half a block behind.
       unsigned char data[kPrivateDataSize];
@@ -131,7 +139,8 @@ bool read_value(BrushDefinition& d, const BrushAttribute& a, char const* text) {
     case BrushConversion::BrushControlFlags2:
       return read_word<uint32_t>(d, a, text, &BrushValueTexts::string_to_brush_control_flags2);
     case BrushConversion::Nothing:
-    case BrushConversion::Retired: return true;
+    case BrushConversion::Retired:
+      return true;
   }
   return false;
 }
@@ -141,31 +150,51 @@ std::string value_text(const BrushDefinition& d, const BrushAttribute& a) {
   ValueText buffer;
   const double v = brush_attribute_value(d, a);
   switch (a.conversion) {
-    case BrushConversion::Version: return std::to_string(kWrittenVersionNumber);
-    case BrushConversion::Short: return std::to_string(long(v));
-    case BrushConversion::PascalString: return format_pascal_string(brush_attribute_bytes(d, a), buffer);
+    case BrushConversion::Version:
+      return std::to_string(kWrittenVersionNumber);
+    case BrushConversion::Short:
+      return std::to_string(long(v));
+    case BrushConversion::PascalString:
+      return format_pascal_string(brush_attribute_bytes(d, a), buffer);
     case BrushConversion::Radius:
     case BrushConversion::Float:
       return format_float(a.degrees ? float(v) * 180.0f / 3.1415927f : float(v), a.float_format, buffer);
-    case BrushConversion::Bool: return format_bool(v != 0, buffer);
-    case BrushConversion::DabType: return BrushValueTexts::format_dab_type(int32_t(v), buffer);
-    case BrushConversion::DabFlags: return BrushValueTexts::format_dab_flags(uint32_t(v), buffer);
-    case BrushConversion::BrushSource: return BrushValueTexts::format_brush_source(int16_t(v), buffer);
-    case BrushConversion::StrokeType: return BrushValueTexts::format_stroke_type(int16_t(v), buffer);
-    case BrushConversion::PenType: return BrushValueTexts::format_pen_type(int16_t(v), buffer);
-    case BrushConversion::LiquidInkType: return BrushValueTexts::format_liquid_ink_type(int16_t(v), buffer);
-    case BrushConversion::BehaviorFlags: return BrushValueTexts::format_behavior_flags(uint32_t(v), buffer);
-    case BrushConversion::PenControlFlags: return BrushValueTexts::format_pen_control_flags(uint32_t(v), buffer);
-    case BrushConversion::Profile: return BrushValueTexts::format_profile(int32_t(v), buffer);
-    case BrushConversion::ZDrawingType: return BrushValueTexts::format_z_drawing_type(int16_t(v), buffer);
-    case BrushConversion::ZDrawingMask: return BrushValueTexts::format_z_drawing_mask(uint16_t(v), buffer);
+    case BrushConversion::Bool:
+      return format_bool(v != 0, buffer);
+    case BrushConversion::DabType:
+      return BrushValueTexts::format_dab_type(int32_t(v), buffer);
+    case BrushConversion::DabFlags:
+      return BrushValueTexts::format_dab_flags(uint32_t(v), buffer);
+    case BrushConversion::BrushSource:
+      return BrushValueTexts::format_brush_source(int16_t(v), buffer);
+    case BrushConversion::StrokeType:
+      return BrushValueTexts::format_stroke_type(int16_t(v), buffer);
+    case BrushConversion::PenType:
+      return BrushValueTexts::format_pen_type(int16_t(v), buffer);
+    case BrushConversion::LiquidInkType:
+      return BrushValueTexts::format_liquid_ink_type(int16_t(v), buffer);
+    case BrushConversion::BehaviorFlags:
+      return BrushValueTexts::format_behavior_flags(uint32_t(v), buffer);
+    case BrushConversion::PenControlFlags:
+      return BrushValueTexts::format_pen_control_flags(uint32_t(v), buffer);
+    case BrushConversion::Profile:
+      return BrushValueTexts::format_profile(int32_t(v), buffer);
+    case BrushConversion::ZDrawingType:
+      return BrushValueTexts::format_z_drawing_type(int16_t(v), buffer);
+    case BrushConversion::ZDrawingMask:
+      return BrushValueTexts::format_z_drawing_mask(uint16_t(v), buffer);
     case BrushConversion::ColorVariabilityType:
       return BrushValueTexts::format_color_variability_type(int16_t(v), buffer);
-    case BrushConversion::Animator: return BrushValueTexts::format_animator(int8_t(v), buffer);
-    case BrushConversion::CloneType: return BrushValueTexts::format_clone_type(uint8_t(v), buffer);
-    case BrushConversion::CloneFlags: return BrushValueTexts::format_clone_flags(uint8_t(v), buffer);
-    case BrushConversion::Color: return BrushValueTexts::format_color(uint32_t(v), buffer);
-    case BrushConversion::ResType: return BrushValueTexts::format_res_type(uint32_t(v), buffer);
+    case BrushConversion::Animator:
+      return BrushValueTexts::format_animator(int8_t(v), buffer);
+    case BrushConversion::CloneType:
+      return BrushValueTexts::format_clone_type(uint8_t(v), buffer);
+    case BrushConversion::CloneFlags:
+      return BrushValueTexts::format_clone_flags(uint8_t(v), buffer);
+    case BrushConversion::Color:
+      return BrushValueTexts::format_color(uint32_t(v), buffer);
+    case BrushConversion::ResType:
+      return BrushValueTexts::format_res_type(uint32_t(v), buffer);
     case BrushConversion::HexData: {
       unsigned char data[kPrivateDataSize];
       std::memcpy(data, brush_attribute_bytes(d, a), sizeof data);
@@ -176,7 +205,8 @@ std::string value_text(const BrushDefinition& d, const BrushAttribute& a) {
     case BrushConversion::BrushControlFlags2:
       return BrushValueTexts::format_brush_control_flags2(uint32_t(v), buffer);
     case BrushConversion::Nothing:
-    case BrushConversion::Retired: break;
+    case BrushConversion::Retired:
+      break;
   }
   return {};
 }
@@ -360,9 +390,9 @@ void brush_definition_error(BrushDefinition& d, short code) {
   if (brush_library_host().file_alert) {
     const bool parser_error = code == 0;
     brush_library_host().file_alert(kAlertBrushFileError, kVariantFileMessagesList, 1, state->file_name,
-                                     XML_GetCurrentLineNumber(d.reader), XML_GetCurrentColumnNumber(d.reader),
-                                     parser_error ? kXmlParserMessagesList : kVariantFileMessagesList,
-                                     parser_error ? short(XML_GetErrorCode(d.reader)) : code);
+                                    XML_GetCurrentLineNumber(d.reader), XML_GetCurrentColumnNumber(d.reader),
+                                    parser_error ? kXmlParserMessagesList : kVariantFileMessagesList,
+                                    parser_error ? short(XML_GetErrorCode(d.reader)) : code);
   }
   state->group_seen = false;
 }

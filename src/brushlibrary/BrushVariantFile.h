@@ -10,14 +10,14 @@
 
 // The state of one read, the parser's user data.
 struct TBrushDefinitionParserState {
-  uint32_t depth = 0;          // open elements, every start tag counted
-  bool in_root = false;        // the document element is a brush definition
-  int16_t group_number = -1;   // the group being read
+  uint32_t depth = 0;         // open elements, every start tag counted
+  bool in_root = false;       // the document element is a brush definition
+  int16_t group_number = -1;  // the group being read
   int32_t attribute_number = -1;
-  bool group_seen = false;     // a group started since the last reported problem
-  char file_name[257] = {};    // for messages only
+  bool group_seen = false;   // a group started since the last reported problem
+  char file_name[257] = {};  // for messages only
   BrushDefinition* definition = nullptr;
-  uint8_t seen[20] = {};       // bit n: attribute number n was met (0..156)
+  uint8_t seen[20] = {};  // bit n: attribute number n was met (0..156)
 };
 
 constexpr char kBrushDefinitionRoot[] = "tessary-brush-definition";

@@ -82,10 +82,10 @@ void select_invert(platform::Surface& surface, Rect const& rect) {
   int const t = rect.top, l = rect.left, b = rect.bottom, r = rect.right;
   // Top, left, bottom, right with exclusive right and bottom edges.
   std::array<std::array<int, 4>, 4> const bands = {{
-      {t, l - 2, b + 2, l},      // left
-      {b, l, b + 2, r + 2},      // bottom
-      {t - 2, r, b, r + 2},      // right
-      {t - 2, l - 2, t, r},      // top
+      {t, l - 2, b + 2, l},  // left
+      {b, l, b + 2, r + 2},  // bottom
+      {t - 2, r, b, r + 2},  // right
+      {t - 2, l - 2, t, r},  // top
   }};
   for (auto const& band : bands) {
     int const top = std::max(band[0], 0), bottom = std::min(band[2], surface.height());

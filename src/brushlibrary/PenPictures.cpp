@@ -25,8 +25,7 @@ int16_t header_value(std::span<uint8_t const> resource, size_t index) {
 
 // The "File could not be created" message joins here once the shell's message box exists; the
 // writer's result already tells the caller.
-short save_JPEG_pen_picture_from_memory(short rows, short columns, char** values,
-                                        std::string const& path) {
+short save_JPEG_pen_picture_from_memory(short rows, short columns, char** values, std::string const& path) {
   if (!coder_memory()) return kJpegFailed;
   if (!values || !*values) return kJpegFailed;
   return jCompressByteMap(path, columns, rows, reinterpret_cast<uint8_t const*>(*values));
@@ -36,23 +35,20 @@ short save_JPEG_pen_picture_from_resource(std::span<uint8_t const> resource, std
   if (resource.size() < kPenPictureHeaderBytes) return kJpegFailed;
   short const rows = header_value(resource, 0);
   short const columns = header_value(resource, 1);
-  if (rows < 1 || columns < 1 ||
-      resource.size() - kPenPictureHeaderBytes < size_t(rows) * size_t(columns))
+  if (rows < 1 || columns < 1 || resource.size() - kPenPictureHeaderBytes < size_t(rows) * size_t(columns))
     return kJpegFailed;
   if (!coder_memory()) return kJpegFailed;
   return jCompressByteMap(path, columns, rows, resource.data() + kPenPictureHeaderBytes);
 }
 
-short open_JPEG_pen_picture_to_memory(short& rows, short& columns, char**& values,
-                                      std::string const& path) {
+short open_JPEG_pen_picture_to_memory(short& rows, short& columns, char**& values, std::string const& path) {
   rows = columns = 0;
   values = nullptr;
   if (!coder_memory()) return kJpegFailed;
   return jDecompressByteMap(path, rows, columns, values);
 }
 
-short save_JPEG_icon_from_memory(short rows, short columns, uint32_t const* pixels,
-                                 std::string const& path) {
+short save_JPEG_icon_from_memory(short rows, short columns, uint32_t const* pixels, std::string const& path) {
   if (!coder_memory()) return kJpegFailed;
   return jCompressPixMap(path, columns, rows, pixels);
 }
@@ -61,8 +57,7 @@ short save_JPEG_icon_from_resource(std::span<uint8_t const> resource, std::strin
   if (resource.size() < kIconHeaderBytes) return kJpegFailed;
   int const rows = header_value(resource, 2) - header_value(resource, 0);
   int const columns = header_value(resource, 3) - header_value(resource, 1);
-  if (rows < 1 || columns < 1 ||
-      (resource.size() - kIconHeaderBytes) / 4 < size_t(rows) * size_t(columns))
+  if (rows < 1 || columns < 1 || (resource.size() - kIconHeaderBytes) / 4 < size_t(rows) * size_t(columns))
     return kJpegFailed;
   if (!coder_memory()) return kJpegFailed;
   // The pixels follow an 8-byte header, so they may not be aligned for 32-bit reads.
@@ -71,8 +66,8 @@ short save_JPEG_icon_from_resource(std::span<uint8_t const> resource, std::strin
   return jCompressPixMap(path, columns, rows, pixels.data());
 }
 
-short open_JPEG_icon_to_memory(short& rows, short& columns, uint32_t*& pixels,
-                               std::string const& path, bool flag) {
+short open_JPEG_icon_to_memory(short& rows, short& columns, uint32_t*& pixels, std::string const& path,
+                               bool flag) {
   rows = columns = 0;
   pixels = nullptr;
   if (!coder_memory()) return kJpegFailed;

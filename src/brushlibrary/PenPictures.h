@@ -14,17 +14,14 @@ constexpr size_t kPenPictureHeaderBytes = 20;
 // A 'QZBI' resource: its rectangle (top, left, bottom, right) as 16-bit values, then the pixels.
 constexpr size_t kIconHeaderBytes = 8;
 
-short save_JPEG_pen_picture_from_memory(short rows, short columns, char** values,
-                                        std::string const& path);
+short save_JPEG_pen_picture_from_memory(short rows, short columns, char** values, std::string const& path);
 // The resource's bytes, header already in host order.
 short save_JPEG_pen_picture_from_resource(std::span<uint8_t const> resource, std::string const& path);
 // `values` receives a new handle (null on failure).
-short open_JPEG_pen_picture_to_memory(short& rows, short& columns, char**& values,
-                                      std::string const& path);
+short open_JPEG_pen_picture_to_memory(short& rows, short& columns, char**& values, std::string const& path);
 
-short save_JPEG_icon_from_memory(short rows, short columns, uint32_t const* pixels,
-                                 std::string const& path);
+short save_JPEG_icon_from_memory(short rows, short columns, uint32_t const* pixels, std::string const& path);
 short save_JPEG_icon_from_resource(std::span<uint8_t const> resource, std::string const& path);
 // `pixels` receives a new block freed with std::free (null on failure); `flag` is not used.
-short open_JPEG_icon_to_memory(short& rows, short& columns, uint32_t*& pixels,
-                               std::string const& path, bool flag);
+short open_JPEG_icon_to_memory(short& rows, short& columns, uint32_t*& pixels, std::string const& path,
+                               bool flag);

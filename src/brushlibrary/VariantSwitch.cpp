@@ -76,7 +76,8 @@ void set_selection_variant(int index) {
 
 namespace {
 
-void alert(bool wanted, short number, std::string const& p1, std::string const& p2, std::string const& p3 = {}) {
+void alert(bool wanted, short number, std::string const& p1, std::string const& p2,
+           std::string const& p3 = {}) {
   if (wanted && variant_switch_host().stop_alert) variant_switch_host().stop_alert(number, p1, p2, p3);
 }
 
@@ -126,8 +127,8 @@ bool select_library(std::string const& library, bool alerts) {
   std::vector<SelectorCell> categories;
   auto list = variant_switch_host().list_categories;
   unsigned char key[256];
-  if (!set_text(key, sizeof brush_library_name, library) || !is_valid_brush_key(key) || !list || !list(library, categories) ||
-      categories.empty()) {
+  if (!set_text(key, sizeof brush_library_name, library) || !is_valid_brush_key(key) || !list ||
+      !list(library, categories) || categories.empty()) {
     // Not built: the library dialog's alerts; `alerts` joins them there.
     (void)alerts;
     return false;
@@ -147,7 +148,8 @@ bool open_brush_library(std::string const& library) {
   return true;
 }
 
-bool open_default_brushes(std::string const& library, std::string const& category, std::string const& variant) {
+bool open_default_brushes(std::string const& library, std::string const& category,
+                          std::string const& variant) {
   if (!select_library(library, true)) return false;
   select_category(category, false);
   goto_brush_by_key(category_key(), variant);
@@ -245,8 +247,7 @@ bool install_current_variant(int index) {
       return false;
     }
   }
-  if (auto save = variant_switch_host().save_current_variant)
-    save(library_name(), category_key(), key);
+  if (auto save = variant_switch_host().save_current_variant) save(library_name(), category_key(), key);
   restore_current_variant();
   // Not built: brush method, set_clone_type, the tool switch and the property bar.
   set_selection_variant(variant_index);

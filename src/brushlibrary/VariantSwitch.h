@@ -58,7 +58,8 @@ struct VariantSwitchHost {
   // Caution alert 529 before the current variant becomes the user's default (its text says
   // whether it replaces a shipped variant); true for the first button. Unset: never confirmed.
   bool (*confirm_default)(bool application_brush) = nullptr;
-  void (*stop_alert)(short alert, std::string const& p1, std::string const& p2, std::string const& p3) = nullptr;
+  void (*stop_alert)(short alert, std::string const& p1, std::string const& p2,
+                     std::string const& p3) = nullptr;
 };
 
 VariantSwitchHost& variant_switch_host();
@@ -79,7 +80,8 @@ extern BrushSelectorList variant_selector;
 bool select_library(std::string const& library, bool alerts);
 bool open_brush_library(std::string const& library);
 // Start-up: opens `library` with `category` and `variant` current (first run, nothing remembered).
-bool open_default_brushes(std::string const& library, std::string const& category, std::string const& variant);
+bool open_default_brushes(std::string const& library, std::string const& category,
+                          std::string const& variant);
 
 // By key.
 bool address_variant(std::string const& library, std::string const& category, std::string const& variant,
@@ -90,8 +92,8 @@ void goto_brush_by_key(std::string const& category, std::string const& variant);
 void goto_brush_by_key(std::string const& category);
 
 // By position.
-void set_brush_variant(int index);             // 0-based
-bool install_current_variant(int index);       // 1-based
+void set_brush_variant(int index);        // 0-based
+bool install_current_variant(int index);  // 1-based
 void set_brush_stuff();
 void restore_current_variant();
 int get_variant_count();

@@ -41,7 +41,8 @@ void add_entries(std::string const& folder, std::vector<SelectorCell>& out, Keep
 }
 
 void sort_cells(std::vector<SelectorCell>& cells) {
-  std::sort(cells.begin(), cells.end(), [](SelectorCell const& a, SelectorCell const& b) { return a.key < b.key; });
+  std::sort(cells.begin(), cells.end(),
+            [](SelectorCell const& a, SelectorCell const& b) { return a.key < b.key; });
 }
 
 bool list_categories(std::string const& library, std::vector<SelectorCell>& out) {
@@ -52,8 +53,9 @@ bool list_categories(std::string const& library, std::vector<SelectorCell>& out)
   for (ContentDomain domain : {kApplicationDomain, kUserDomain}) {
     std::string path;
     if (!compute_library_path(name, path, domain)) return false;
-    add_entries(path, out, [](fs::directory_entry const& e) { return e.is_directory(); },
-                [](std::string const& file) { return file; });
+    add_entries(
+        path, out, [](fs::directory_entry const& e) { return e.is_directory(); },
+        [](std::string const& file) { return file; });
   }
   sort_cells(out);
   return true;
@@ -69,16 +71,18 @@ bool list_variants(std::string const& library, std::string const& category, std:
   for (ContentDomain domain : {kApplicationDomain, kUserDomain}) {
     std::string path;
     if (!compute_library_category_path(lib, cat, path, domain)) return false;
-    add_entries(path, out,
-                [](fs::directory_entry const& e) {
-                  return e.is_regular_file() && is_variant_file(e.path().filename().string());
-                },
-                [](std::string const& file) { return file.substr(0, file.size() - 4); });
+    add_entries(
+        path, out,
+        [](fs::directory_entry const& e) {
+          return e.is_regular_file() && is_variant_file(e.path().filename().string());
+        },
+        [](std::string const& file) { return file.substr(0, file.size() - 4); });
   }
   sort_cells(out);
   unsigned char variant[256] = {};
   remembered.clear();
-  if (open_category_data_file(cat, variant)) remembered.assign(reinterpret_cast<char const*>(variant + 1), variant[0]);
+  if (open_category_data_file(cat, variant))
+    remembered.assign(reinterpret_cast<char const*>(variant + 1), variant[0]);
   return true;
 }
 
@@ -118,7 +122,8 @@ bool set_default_variant() {
   unsigned char const* variant = CurrentBrushSelection::getVariantKey();
   std::string base, cached;
   // The old base file goes only when the new one is whole: it is written aside and renamed over.
-  if (!compute_base_variant_path(category, variant, base, kUserDomain) || !save_variant_file(bdef, base)) return false;
+  if (!compute_base_variant_path(category, variant, base, kUserDomain) || !save_variant_file(bdef, base))
+    return false;
   std::error_code error;
   if (compute_cached_variant_path(category, variant, cached)) fs::remove(cached, error);
   // Not built: a captured dab's pen picture saved beside it as JPEG.

@@ -35,7 +35,8 @@ BrushToolHost& brush_tool_host() {
 }
 
 bool is_cloning_brush(BrushDefinition const& brush) {
-  return brush.clone_sample || (glbFunc.get_methods_category && glbFunc.get_methods_category() == kCloningCategory);
+  return brush.clone_sample ||
+         (glbFunc.get_methods_category && glbFunc.get_methods_category() == kCloningCategory);
 }
 
 void activate_proper_layer(canvas* doc) {
@@ -50,8 +51,8 @@ CBrushTool::~CBrushTool() { RestoreEraserDab(); }
 
 void CBrushTool::OnMouseDown(DocEvent const& event) {
   // Layer-palette updates are suspended here until the release once the layers palette takes it.
-  const BrushClickAction action = classify_brush_click(event.modifiers, is_cloning_brush(brush_in_use()), toolId,
-                                                       event.area && event.area->IsBrushLab());
+  const BrushClickAction action = classify_brush_click(event.modifiers, is_cloning_brush(brush_in_use()),
+                                                       toolId, event.area && event.area->IsBrushLab());
   // A wheel resize still open is completed here once brush resizing exists.
   switch (action) {
     case BrushClickAction::kLayerAdjust: {

@@ -15,17 +15,24 @@ struct BrushDefinition;
 class canvas;
 
 // What a press (or a hover) with these modifiers does; see BrushToolModifiers.h.
-enum class BrushClickAction : std::uint8_t { kPaint, kResize, kLayerAdjust, kDropper, kCloneSource, kCloneDest };
+enum class BrushClickAction : std::uint8_t {
+  kPaint,
+  kResize,
+  kLayerAdjust,
+  kDropper,
+  kCloneSource,
+  kCloneDest
+};
 
 // The stroke state: one set for the program, since one stroke runs at a time.
 struct BrushStrokeState {
-  bool tracking = false;      // a freehand stroke runs between press and release
-  bool straightLine = false;  // strokes are straight segments between clicks
-  bool constrained = false;   // Shift at the press: the stroke keeps to a line
+  bool tracking = false;                 // a freehand stroke runs between press and release
+  bool straightLine = false;             // strokes are straight segments between clicks
+  bool constrained = false;              // Shift at the press: the stroke keeps to a line
   int32_t constraintOrigin[2] = {0, 0};  // 16.16 picture point of the stroke start
   double constraintAngle = 0;            // radians, chosen once per constrained stroke
   bool constraintAngleSet = false;
-  bool jitterPassed = false;  // the pointer has left the 10-pixel circle around the origin
+  bool jitterPassed = false;       // the pointer has left the 10-pixel circle around the origin
   int32_t lastWindow[2] = {0, 0};  // the last packet position accepted, 16.16 window
   BrushSavePnt ring[4] = {};       // the last four packets (window coordinates, damped)
   int ringWrite = 0;               // the next entry written

@@ -85,7 +85,8 @@ bool CBrushTool::PaintChecks(DocEvent const& event) {
     }
   }
   if (brush.is_digital_wet_brush() && IsMaskKind(mask)) return StopMessage(kAlertDigitalWetMask);
-  if (mask != 1 && mask != 4 && !mask_is_visible(doc, doc->selected_mask)) return StopMessage(kAlertHiddenMask);
+  if (mask != 1 && mask != 4 && !mask_is_visible(doc, doc->selected_mask))
+    return StopMessage(kAlertHiddenMask);
   if (brush.stroke_type == kStrokeImageHose) {
     // No nozzle can be loaded yet: the nozzle-building command joins the confirmation here.
     if (host.caution_alrt) host.caution_alrt(kAlertNoNozzle);

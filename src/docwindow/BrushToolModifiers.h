@@ -8,21 +8,23 @@
 #include "docwindow/DocEvent.h"
 
 struct BrushModifierRow {
-  std::uint32_t modifiers;      // exactly these of Command, Shift, Option and Control
-  BrushClickAction action;      // with an ordinary brush
-  BrushClickAction cloning;     // with a cloning brush
-  bool stampClones;             // the rubber-stamp tool takes the cloning action with any brush
-  bool previewPaints;           // the brush creator's preview area paints instead
+  std::uint32_t modifiers;   // exactly these of Command, Shift, Option and Control
+  BrushClickAction action;   // with an ordinary brush
+  BrushClickAction cloning;  // with a cloning brush
+  bool stampClones;          // the rubber-stamp tool takes the cloning action with any brush
+  bool previewPaints;        // the brush creator's preview area paints instead
 };
 
-inline constexpr std::uint32_t kBrushModifierMask = kDocCommandKey | kDocShiftKey | kDocOptionKey | kDocControlKey;
+inline constexpr std::uint32_t kBrushModifierMask =
+    kDocCommandKey | kDocShiftKey | kDocOptionKey | kDocControlKey;
 
 inline constexpr BrushModifierRow kBrushModifierRows[] = {
     {kDocCommandKey | kDocOptionKey, BrushClickAction::kResize, BrushClickAction::kResize, false, false},
     {kDocCommandKey, BrushClickAction::kLayerAdjust, BrushClickAction::kLayerAdjust, false, true},
-    {kDocCommandKey | kDocShiftKey, BrushClickAction::kLayerAdjust, BrushClickAction::kLayerAdjust, false, true},
-    {kDocCommandKey | kDocShiftKey | kDocOptionKey, BrushClickAction::kLayerAdjust, BrushClickAction::kLayerAdjust,
-     false, true},
+    {kDocCommandKey | kDocShiftKey, BrushClickAction::kLayerAdjust, BrushClickAction::kLayerAdjust, false,
+     true},
+    {kDocCommandKey | kDocShiftKey | kDocOptionKey, BrushClickAction::kLayerAdjust,
+     BrushClickAction::kLayerAdjust, false, true},
     {kDocOptionKey, BrushClickAction::kDropper, BrushClickAction::kCloneSource, true, false},
     {kDocOptionKey | kDocShiftKey, BrushClickAction::kPaint, BrushClickAction::kCloneDest, false, false},
 };

@@ -44,7 +44,7 @@ bool ReadPacket(BrushSavePnt& p) {
   long x = 0, y = 0, pressure = 0, ticks = 0, tilt = 0, bearing = 0, wheel = 0, rotation = 0;
   if (!CSpooler::getInstance()->dragEvent(&x, &y, &pressure, &ticks, &tilt, &bearing, &wheel, &rotation))
     return false;
-  p = BrushSavePnt{int32_t(x), int32_t(y), int32_t(ticks), int32_t(pressure),
+  p = BrushSavePnt{int32_t(x),    int32_t(y),       int32_t(ticks), int32_t(pressure),
                    int32_t(tilt), int32_t(bearing), int32_t(wheel), int32_t(rotation)};
   return true;
 }
@@ -68,9 +68,14 @@ void ToPicture(DocEvent const& event, BrushSavePnt& p) {
 BrushSavePnt EventPoint(DocEvent const& event, int32_t ticks) {
   BrushDefinition const& brush = brush_in_use();
   auto fixed = [](float v) { return int32_t(v * 65536 + 0.5f); };
-  return BrushSavePnt{event.globalPoint.x * 65536, event.globalPoint.y * 65536, ticks,
-                      fixed(brush.mouse_pressure), fixed(brush.mouse_tilt), fixed(brush.mouse_bearing),
-                      fixed(brush.mouse_wheel), 0};
+  return BrushSavePnt{event.globalPoint.x * 65536,
+                      event.globalPoint.y * 65536,
+                      ticks,
+                      fixed(brush.mouse_pressure),
+                      fixed(brush.mouse_tilt),
+                      fixed(brush.mouse_bearing),
+                      fixed(brush.mouse_wheel),
+                      0};
 }
 
 // The keyboard's modifiers now: the backend's, as the last input left them.
@@ -111,8 +116,8 @@ BrushDefinition& brush_in_use() { return BrushSubstitution::instance().getCurren
 bool CBrushTool::SnappingFor(DocEvent const& event, uint32_t modifiers, bool atStart) {
   if (event.area && event.area->IsBrushLab()) return false;
   const bool toggle = brush_tool_host().toggle_to_path && brush_tool_host().toggle_to_path();
-  const bool optionShift = (modifiers & kBrushModifierMask) == (kDocOptionKey | kDocShiftKey) &&
-                           !is_cloning_brush(brush_in_use());
+  const bool optionShift =
+      (modifiers & kBrushModifierMask) == (kDocOptionKey | kDocShiftKey) && !is_cloning_brush(brush_in_use());
   const bool snap = toggle || optionShift;
   if (!toggle && (atStart || optionShift)) ShowAlignToPath(snap);
   return snap;

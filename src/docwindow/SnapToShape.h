@@ -41,20 +41,22 @@ class SnapToShape {
   // The distance of two points in 16.16, rounded.
   static int32_t GetDistance(BrushSavePnt const& a, BrushSavePnt const& b);
   // The point of the segment a-b nearest `p` (x and y; the other fields are 0).
-  static BrushSavePnt GetClosestPointSegment(BrushSavePnt const& a, BrushSavePnt const& b, BrushSavePnt const& p);
+  static BrushSavePnt GetClosestPointSegment(BrushSavePnt const& a, BrushSavePnt const& b,
+                                             BrushSavePnt const& p);
   // The point of the curve from control point a to control point b nearest `p`.
-  static BrushSavePnt GetClosestPointBezier(control_point const& a, control_point const& b, BrushSavePnt const& p);
+  static BrushSavePnt GetClosestPointBezier(control_point const& a, control_point const& b,
+                                            BrushSavePnt const& p);
 
   // When the current document's current layer is a shape, it becomes the preferred shape.
   static void set_preferred_snap_path();
   // The layer still belongs to the current document (groups searched too).
   static bool CheckCruiserValid(cruiser* layer);
 
-  static shape* m_pShape;                // the shape being followed; none
-  static shape* m_pPreferredShape;       // tried first at a stroke's start
-  static int m_nCurrentPoint;            // the segment followed; -1 none
+  static shape* m_pShape;                 // the shape being followed; none
+  static shape* m_pPreferredShape;        // tried first at a stroke's start
+  static int m_nCurrentPoint;             // the segment followed; -1 none
   static uint64_t m_nLastTimeShapeUsage;  // ticks
-  static bool m_bNeedDrawStart;          // the next accepted point starts a new stroke
+  static bool m_bNeedDrawStart;           // the next accepted point starts a new stroke
 };
 
 }  // namespace Vonti::Tessary::Tools

@@ -11,14 +11,17 @@ bool CDropDownListControl::SelectByKey(std::string const& key) {
   return false;
 }
 
-void CDropDownListControl::SelectByIndex(int index) { m_selected = index >= 0 && index < GetCellCount() ? index : -1; }
+void CDropDownListControl::SelectByIndex(int index) {
+  m_selected = index >= 0 && index < GetCellCount() ? index : -1;
+}
 
 std::string CDropDownListControl::GetKey(int index) const {
   return index >= 0 && index < GetCellCount() ? m_cells[static_cast<size_t>(index)].key : std::string();
 }
 
 std::string CDropDownListControl::GetDisplayName(int index) const {
-  return index >= 0 && index < GetCellCount() ? m_cells[static_cast<size_t>(index)].displayName : std::string();
+  return index >= 0 && index < GetCellCount() ? m_cells[static_cast<size_t>(index)].displayName
+                                              : std::string();
 }
 
 int CDropDownListControl::GetIndexByName(std::string const& displayName) const {

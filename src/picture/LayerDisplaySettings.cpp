@@ -43,8 +43,10 @@ constexpr ShortParameter kDropWithMask{"drop_with_mask", kParameterDropWithMask,
                                          store_on_drop_changeproc(0, value != 0);
                                          palette_update_short(kUpdateDropWithMask, value, false);
                                        }};
-constexpr ShortParameter kShowMarquee{"show_selection_marquee", kParameterShowSelectionMarquee, true, 0, 1,
-                                      [](short value) { display_marquee_changeproc(0, value != 0); }};
+constexpr ShortParameter kShowMarquee{
+    "show_selection_marquee", kParameterShowSelectionMarquee, true, 0, 1, [](short value) {
+      display_marquee_changeproc(0, value != 0);
+    }};
 
 }  // namespace
 

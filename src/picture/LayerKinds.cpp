@@ -13,7 +13,8 @@ namespace {
 bool picture_has_transparency(cruiser* item) {
   auto* l = dynamic_cast<layer*>(item);
   if (!l) return item->view_mask;
-  return l->use_mask || l->background_mask || l->opacity < 65535 || l->layer_composite_method != 0 || l->view_mask;
+  return l->use_mask || l->background_mask || l->opacity < 65535 || l->layer_composite_method != 0 ||
+         l->view_mask;
 }
 
 void group_bounds(cruiser* item) { compute_group_rect(as_group(item)); }

@@ -164,7 +164,6 @@ constexpr ShortParameter kPreserve{
 constexpr ShortParameter kPickUp{
     "pick_up_underlying_color", kParameterPickUpUnderlyingColor, true, 0, 1, play_pick_up};
 
-
 // ---- layer paths ----
 
 bool is_item_of(canvas* doc, queue const* q) { return q && q != doc && q != &doc->members; }

@@ -8,8 +8,8 @@
 #include "scripting/ScriptText.h"
 #include "scripting/TokenStream.h"
 
-bool handle_short_parameter(ShortParameter const& p, script_handler self, short mode, session_channel* channel,
-                            char** text) {
+bool handle_short_parameter(ShortParameter const& p, script_handler self, short mode,
+                            session_channel* channel, char** text) {
   switch (mode) {
     case kHandlerRegister:
       register_keyword(p.keyword, self);

@@ -15,5 +15,5 @@ struct ShortParameter {
 };
 
 // The handler body for a short parameter in every mode.
-bool handle_short_parameter(ShortParameter const& p, script_handler self, short mode, session_channel* channel,
-                            char** text);
+bool handle_short_parameter(ShortParameter const& p, script_handler self, short mode,
+                            session_channel* channel, char** text);

@@ -41,10 +41,9 @@ void across(uint32_t const* row, int source, int target, Sums& out, std::vector<
 }  // namespace
 
 bool resizepic(short, int source_rows, int source_columns, int target_rows, int target_columns,
-               resize_reader reader, void* reader_state, resize_writer writer, void* writer_state,
-               int, int, double, double) {
-  if (source_rows < 1 || source_columns < 1 || target_rows < 1 || target_columns < 1 || !reader ||
-      !writer)
+               resize_reader reader, void* reader_state, resize_writer writer, void* writer_state, int, int,
+               double, double) {
+  if (source_rows < 1 || source_columns < 1 || target_rows < 1 || target_columns < 1 || !reader || !writer)
     return false;
   try {
     std::vector<uint32_t> in(static_cast<size_t>(source_columns));

@@ -13,5 +13,5 @@ using resize_writer = void (*)(void* state, uint32_t const* row);
 // order. `kind` and the trailing arguments are the other resampling modes' and are not used. False
 // on a size below 1 or when memory cannot be had; the writer may then have had some rows.
 bool resizepic(short kind, int source_rows, int source_columns, int target_rows, int target_columns,
-               resize_reader reader, void* reader_state, resize_writer writer, void* writer_state,
-               int, int, double, double);
+               resize_reader reader, void* reader_state, resize_writer writer, void* writer_state, int, int,
+               double, double);

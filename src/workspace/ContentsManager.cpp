@@ -26,8 +26,8 @@ struct DefaultName {
 
 // The libraries a new user starts with.
 constexpr DefaultName kDefaultNames[] = {
-    {kContentSelections, "Selections"}, {kContentPapers, "Papers"},   {kContentPortfolio, "Portfolio"},
-    {kContentColorSet, "Colors"}, {kContentBrushesFolder, "Brushes"},       {kContentBrushes, "Brushes"},
+    {kContentSelections, "Selections"}, {kContentPapers, "Papers"},         {kContentPortfolio, "Portfolio"},
+    {kContentColorSet, "Colors"},       {kContentBrushesFolder, "Brushes"}, {kContentBrushes, "Brushes"},
 };
 
 }  // namespace

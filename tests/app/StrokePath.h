@@ -24,8 +24,8 @@ inline std::vector<Sample> Path() {
   for (int i = 0; i <= kSamples; ++i) {
     const double t = double(i) / kSamples;
     // Whole pixels: a display's pointer has no fractions.
-    path.push_back({std::round(60 + 260 * t), std::round(120 + 40 * std::sin(t * 2 * 3.14159265358979)),
-                    0.2 + 0.8 * t});
+    path.push_back(
+        {std::round(60 + 260 * t), std::round(120 + 40 * std::sin(t * 2 * 3.14159265358979)), 0.2 + 0.8 * t});
   }
   return path;
 }

@@ -44,8 +44,8 @@ TEST_F(BrushNameDialogTest, NamesAreConfirmedOnlyWhenTheyCanNameAFolder) {
     int too_long_messages;
   } const cases[] = {
       {"My Pencils", true, 0},
-      {"abcdefghijklmnopqrstuvw", true, 0},   // exactly 23
-      {"abcdefghijklmnopqrstuvwx", false, 1}, // 24: the message, then cancelled
+      {"abcdefghijklmnopqrstuvw", true, 0},    // exactly 23
+      {"abcdefghijklmnopqrstuvwx", false, 1},  // 24: the message, then cancelled
       {"Pens/Inks", false, 0},
       {"Pens:Inks", false, 0},
       {"..", false, 0},

@@ -91,7 +91,9 @@ const StartupStep* BrushSystem() {
 TEST_F(BrushSystemStep, ComesAfterThePictureModelWithFailureCode8) {
   std::vector<std::string> order;
   for (const StartupStep& step : startupSteps()) order.emplace_back(step.name);
-  const auto at = [&](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+  const auto at = [&](const char* name) {
+    return std::find(order.begin(), order.end(), name) - order.begin();
+  };
   ASSERT_NE(BrushSystem(), nullptr);
   EXPECT_EQ(BrushSystem()->failureCode, kStartFailBrushes);
   EXPECT_EQ(kStartFailBrushes, 8);
@@ -170,7 +172,8 @@ TEST(BrushFileTexts, EveryParserErrorHasAShippedText) {
   };
   std::vector<std::pair<short, short>> used = {{kCategoryMessagesList, kCategoryWhereEntry},
                                                {kCategoryMessagesList, kCategoryNoValueEntry}};
-  for (int code = 1; XML_ErrorString(XML_Error(code)); ++code) used.emplace_back(kXmlParserMessagesList, code);
+  for (int code = 1; XML_ErrorString(XML_Error(code)); ++code)
+    used.emplace_back(kXmlParserMessagesList, code);
   for (auto [list, index] : used) {
     const std::string text = entry(list, index);
     EXPECT_FALSE(text.empty() || text.front() == '~') << list << "_" << index;

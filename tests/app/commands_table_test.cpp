@@ -78,7 +78,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   EXPECT_EQ(quit->update, &CMDGenericUpdate);
   EXPECT_EQ(get_handler("MenuFile|Exit"), &CMDQuit);
   const std::set<std::string> handlers = {"CMDQuit", "CMDAlign", "CMDUndo", "CMDRedo"};
-  const std::set<std::string> updates = {"CMDGenericUpdate", "CMDAlignUpdate", "CMDUndoUpdate", "CMDRedoUpdate"};
+  const std::set<std::string> updates = {"CMDGenericUpdate", "CMDAlignUpdate", "CMDUndoUpdate",
+                                         "CMDRedoUpdate"};
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);

@@ -71,7 +71,8 @@ TEST_F(EditCommandsTest, ControlZUndoesAndControlShiftZRedoes) {
 
 TEST_F(EditCommandsTest, UpdateFunctionsFollowTheStacksTheLockAndTheModalState) {
   constexpr short kMenu = 3112;
-  platform::Menu& menu = platform::MenuList::instance().insert(kMenu, "Edit", platform::MenuList::Placement::Bar);
+  platform::Menu& menu =
+      platform::MenuList::instance().insert(kMenu, "Edit", platform::MenuList::Placement::Bar);
   menu.appendItem("Undo");
   menu.appendItem("Redo");
   auto enabled = [&](CommandUpdate update, short item) {

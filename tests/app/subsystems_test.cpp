@@ -54,7 +54,7 @@ TEST(SubsystemTable, StepsComeAfterWhatTheyNeed) {
       {"raster callbacks", "raster engine"},       // errors while starting are reported
       {"raster engine", "workspace preferences"},  // reading the preferences pushes the engine's settings
       {"workspace preferences", "interface"},
-      {"document display", "raster engine"},  // at quit the display's scratch tiles go back first
+      {"document display", "raster engine"},       // at quit the display's scratch tiles go back first
       {"workspace preferences", "start brushes"},  // the preferences name the brush library
       {"brush system", "start brushes"},
   };

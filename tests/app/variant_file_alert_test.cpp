@@ -70,8 +70,7 @@ TEST_F(VariantFileAlertTest, AParserErrorShowsTheFileItsPlaceAndTheParsersMessag
   const std::string text = Shown();
   EXPECT_NE(text.find("Wet Wash.xml"), std::string::npos) << text;
   EXPECT_NE(text.find("(line 3, column 7)"), std::string::npos) << text;
-  EXPECT_NE(text.find("A character here is not allowed in XML."), std::string::npos)
-      << text;
+  EXPECT_NE(text.find("A character here is not allowed in XML."), std::string::npos) << text;
 }
 
 TEST_F(VariantFileAlertTest, AValidationProblemShowsItsOwnMessage) {

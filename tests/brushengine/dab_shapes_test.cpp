@@ -80,8 +80,8 @@ TEST(DabShapes, SqueezedDabsKeepTheirEdgeInsideTheBox) {
     for (int32_t phase : {0, kOne / 2, 3 * kOne / 4}) {
       SCOPED_TRACE(std::string(c.name) + ", phase " + std::to_string(phase));
       DabExtent e;
-      DabBuffer dab = compute_circular_pen_dab(nullptr, kRadius * kOne, angle, xs, ys, phase, phase, nullptr,
-                                               0, e, true);
+      DabBuffer dab =
+          compute_circular_pen_dab(nullptr, kRadius * kOne, angle, xs, ys, phase, phase, nullptr, 0, e, true);
       ASSERT_TRUE(dab);
       const int reach = int(std::max(c.xs, c.ys) * kRadius);
       EXPECT_EQ(e.rows, 2 * reach + 4);

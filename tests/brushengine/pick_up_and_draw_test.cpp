@@ -41,7 +41,8 @@ class PickUpAndDraw : public StoreTest {
     // Top bytes that vary, for the mix modes that read them.
     std::vector<uint32_t> row(kSide);
     for (int v = 0; v < kSide; ++v) {
-      for (int h = 0; h < kSide; ++h) row[size_t(h)] = pattern(0, h, v) | uint32_t((h * 13 + v * 7) & 255) << 24;
+      for (int h = 0; h < kSide; ++h)
+        row[size_t(h)] = pattern(0, h, v) | uint32_t((h * 13 + v * 7) & 255) << 24;
       doc->color_db->pb_put(v, 0, kSide, row.data());
     }
     CRect all(0, 0, kSide, kSide);

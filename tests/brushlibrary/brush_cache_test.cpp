@@ -48,9 +48,8 @@ ssize_t full_disk_write(int, const void*, size_t) {
 class BrushCacheTest : public testing::Test {
  protected:
   void SetUp() override {
-    g_root = fs::temp_directory_path() /
-             ("brush_cache_test_" + std::to_string(::getpid()) + "_" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
+    g_root = fs::temp_directory_path() / ("brush_cache_test_" + std::to_string(::getpid()) + "_" +
+                                          testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(g_root);
     fs::create_directories(category_folder(kUserDomain));
     fs::create_directories(category_folder(kApplicationDomain));
@@ -116,7 +115,7 @@ TEST_F(BrushCacheTest, WantedOnlyForABuiltListedVariantOutsidePlayback) {
     bool modified;
     bool wanted;
   } cases[] = {
-      {false, 1, false, true},  {false, 7, false, true}, {true, 1, false, false},
+      {false, 1, false, true},  {false, 7, false, true},   {true, 1, false, false},
       {false, 0, false, false}, {false, -3, false, false}, {false, 1, true, false},
   };
   for (const Case& c : cases) {
@@ -160,7 +159,8 @@ TEST_F(BrushCacheTest, CapturedDabKeepsItsPenPictureInTheUserFolder) {
 
 TEST_F(BrushCacheTest, ReusedPenPictureIsTheUsersElseTheShipped) {
   make_penpic(3, 5, char(40));
-  ASSERT_EQ(save_JPEG_pen_picture_from_memory(3, 5, penpic_body, pen_picture(kApplicationDomain).string()), 0);
+  ASSERT_EQ(save_JPEG_pen_picture_from_memory(3, 5, penpic_body, pen_picture(kApplicationDomain).string()),
+            0);
   discard_penpic();
   ASSERT_TRUE(try_reuse_dab_from_current_variant());
   EXPECT_EQ(penpic_nrows, 3);
@@ -204,7 +204,8 @@ TEST_F(BrushCacheTest, FailedWriteKeepsTheOldCacheAndWritesNothingElse) {
 
 TEST_F(BrushCacheTest, RefusedKeysWriteNothing) {
   const unsigned char* keys[] = {reinterpret_cast<const unsigned char*>("\x02.."),
-                                 reinterpret_cast<const unsigned char*>("\x05" "a/../"),
+                                 reinterpret_cast<const unsigned char*>("\x05"
+                                                                        "a/../"),
                                  reinterpret_cast<const unsigned char*>("\x00")};
   for (const unsigned char* key : keys) {
     EXPECT_FALSE(save_brush_cache(kCategory, key));

@@ -78,9 +78,9 @@ TEST(BrushDefinition, GrainByDabTypeSourceAndMethod) {
     int16_t pen_type;
     bool grain;
   } cases[] = {
-      {0, 0, 0, true},    {0, 0, 1, false},   {3, 0, 36, false},  {4, 0, 15, false},  {2, 0, 4, true},
-      {-1, 0, 4, true},   {5, 0, 4, false},   {13, 0, 4, false},  {13, 5, 4, true},   {13, 5, 2, false},
-      {9, 5, 4, false},   {24, 0, 4, false},  {25, 5, 4, false},  {26, 0, 1, true},   {27, 0, 4, false},
+      {0, 0, 0, true},  {0, 0, 1, false},  {3, 0, 36, false}, {4, 0, 15, false}, {2, 0, 4, true},
+      {-1, 0, 4, true}, {5, 0, 4, false},  {13, 0, 4, false}, {13, 5, 4, true},  {13, 5, 2, false},
+      {9, 5, 4, false}, {24, 0, 4, false}, {25, 5, 4, false}, {26, 0, 1, true},  {27, 0, 4, false},
   };
   for (const Case& c : cases) {
     BrushDefinition d;
@@ -97,8 +97,8 @@ TEST(BrushDefinition, WetAndDeformableBrushes) {
     int16_t pen_type;
     bool wet;
   } cases[] = {
-      {0, 21, false}, {0, 22, true},  {3, 24, true},  {-5, 23, true}, {0, 25, false},
-      {4, 22, false}, {5, 22, false}, {19, 0, true},  {23, 0, true},  {24, 22, false},
+      {0, 21, false}, {0, 22, true},  {3, 24, true}, {-5, 23, true}, {0, 25, false},
+      {4, 22, false}, {5, 22, false}, {19, 0, true}, {23, 0, true},  {24, 22, false},
   };
   for (const Case& c : cases) {
     BrushDefinition d;

@@ -39,7 +39,7 @@ TEST_F(BrushState, TheAreaScalesTheRadiusByTheProfile) {
     float radius, thinness;
     double area;
   } cases[] = {
-      {1, 10, 1, kPi * 6.25}, {2, 10, 1, kPi * 25},    {3, 10, 1, kPi * 25},
+      {1, 10, 1, kPi * 6.25},  {2, 10, 1, kPi * 25},   {3, 10, 1, kPi * 25},
       {4, 10, 1, kPi * 56.25}, {13, 10, 1, kPi * 100}, {0, 10, 0.5f, kPi * 50},
   };
   for (const auto& c : cases) {

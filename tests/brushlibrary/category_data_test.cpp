@@ -36,8 +36,8 @@ class CategoryData : public ::testing::Test {
     folder_ = std::filesystem::temp_directory_path() / ("category-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
     saved_ = brush_library_host();
-    brush_library_host().file_alert = [](short alert, short wl, short we, char const* file, unsigned long line,
-                                         unsigned long column, short tl, short te) {
+    brush_library_host().file_alert = [](short alert, short wl, short we, char const* file,
+                                         unsigned long line, unsigned long column, short tl, short te) {
       gAlerts.push_back({alert, wl, we, file, line, column, tl, te});
     };
     gAlerts.clear();

@@ -25,8 +25,8 @@ struct Problem {
 };
 std::vector<Problem> g_problems;
 
-void RecordProblem(short alert, short where_list, short where_entry, char const* file_name, unsigned long line,
-                   unsigned long column, short what_list, short what_entry) {
+void RecordProblem(short alert, short where_list, short where_entry, char const* file_name,
+                   unsigned long line, unsigned long column, short what_list, short what_entry) {
   EXPECT_EQ(alert, kAlertBrushFileError);
   EXPECT_EQ(where_list, kVariantFileMessagesList);
   EXPECT_EQ(where_entry, 1);
@@ -41,7 +41,9 @@ void SetName(unsigned char* field, const std::string& name) {
   std::memcpy(field + 1, name.data(), name.size());
 }
 
-std::string NameOf(const unsigned char* field) { return std::string(reinterpret_cast<const char*>(field + 1), field[0]); }
+std::string NameOf(const unsigned char* field) {
+  return std::string(reinterpret_cast<const char*>(field + 1), field[0]);
+}
 
 // Every field away from zero, every float exact at its written precision, every word one the
 // vocabularies hold.
@@ -152,10 +154,10 @@ BrushDefinition TestRecord() {
   d.bleed = 0.25f;
   d.resat_taper_dist = 12.5f;
   d.tapering_resat = true;
-  for (int8_t* a : {&d.radius_animator, &d.angle_animator, &d.feature_size_animator, &d.flow_animator,
-                    &d.jitter_animator, &d.opacity_animator, &d.grain_animator, &d.graduation_animator,
-                    &d.bleed_animator, &d.resat_animator, &d.depth_animator, &d.rank1_animator,
-                    &d.rank2_animator, &d.rank3_animator, &d.volume_animator})
+  for (int8_t* a :
+       {&d.radius_animator, &d.angle_animator, &d.feature_size_animator, &d.flow_animator, &d.jitter_animator,
+        &d.opacity_animator, &d.grain_animator, &d.graduation_animator, &d.bleed_animator, &d.resat_animator,
+        &d.depth_animator, &d.rank1_animator, &d.rank2_animator, &d.rank3_animator, &d.volume_animator})
     *a = kAnimatorNone;
   d.radius_animator = kAnimatorPressure;
   d.direction_angle = 0.5f;
@@ -266,12 +268,12 @@ TEST_F(VariantFileTest, TheWriterTextEqualsTheGoldenFile) {
 
 TEST_F(VariantFileTest, AWriteAndAReadChangeOnlyWhatTheFileCannotHold) {
   BrushDefinition d = TestRecord();
-  d.opacity = 0.12345f;        // "%5.3f"
-  d.radius = 10.0f;            // quantised through the 16.16 logarithm
-  d.liquid_ink_type = 0;       // no word: reads back as 1
-  d.grain_animator = 0;        // unset expression: reads back as None
-  d.dab_type = 25;             // written with an empty word: reads back as 24
-  d.pen_control_flags = 0;     // plug-in blocks cleared; a type code 0 is four blanks
+  d.opacity = 0.12345f;     // "%5.3f"
+  d.radius = 10.0f;         // quantised through the 16.16 logarithm
+  d.liquid_ink_type = 0;    // no word: reads back as 1
+  d.grain_animator = 0;     // unset expression: reads back as None
+  d.dab_type = 25;          // written with an empty word: reads back as 24
+  d.pen_control_flags = 0;  // plug-in blocks cleared; a type code 0 is four blanks
   d.res_type = 0;
   d.pf_res_type = 0;
   BrushDefinition got = Other();
@@ -310,42 +312,85 @@ TEST_F(VariantFileTest, Validation) {
     std::vector<short> codes;
     std::function<void(const BrushDefinition&)> check;
   } cases[] = {
-      {"a missing attribute with a default takes it", Without(text, "min-x-squeeze"), true, {},
+      {"a missing attribute with a default takes it",
+       Without(text, "min-x-squeeze"),
+       true,
+       {},
        [](const BrushDefinition& d) { EXPECT_EQ(d.min_x_squeeze, 1.0f); }},
       {"a missing required attribute", Without(text, "opacity"), false, {54}, nullptr},
-      {"another root element reads nothing", ReplacedAll(text, "tessary-brush-definition", "brush"), false, {4},
+      {"another root element reads nothing",
+       ReplacedAll(text, "tessary-brush-definition", "brush"),
+       false,
+       {4},
        nullptr},
-      {"the retired attribute ends its element", Inserted(text, "\t\twet=", "\t\tdiffuse-direction-accentuation=\"1\"\n"),
-       false, {54}, nullptr},
+      {"the retired attribute ends its element",
+       Inserted(text, "\t\twet=", "\t\tdiffuse-direction-accentuation=\"1\"\n"),
+       false,
+       {54},
+       nullptr},
       {"revision 7: a flat dab with no angle expression follows the bearing",
-       WithValue(flat, "version-number", "7"), true, {},
+       WithValue(flat, "version-number", "7"),
+       true,
+       {},
        [](const BrushDefinition& d) { EXPECT_EQ(d.angle_animator, kAnimatorBearing); }},
-      {"revision 10 keeps it", flat, true, {},
+      {"revision 10 keeps it",
+       flat,
+       true,
+       {},
        [](const BrushDefinition& d) { EXPECT_EQ(d.angle_animator, kAnimatorNone); }},
-      {"an unknown attribute in the plug-in group", Inserted(text, "\t\tres-type=", "\t\tbogus=\"1\"\n"), true, {15},
+      {"an unknown attribute in the plug-in group",
+       Inserted(text, "\t\tres-type=", "\t\tbogus=\"1\"\n"),
+       true,
+       {15},
        nullptr},
       {"an unknown attribute in the classic group, last",
-       Inserted(text, "</tessary-brush-definition>", "\t<tessary-classic bogus=\"1\"/>\n"), false, {16, 4}, nullptr},
+       Inserted(text, "</tessary-brush-definition>", "\t<tessary-classic bogus=\"1\"/>\n"),
+       false,
+       {16, 4},
+       nullptr},
       {"the brush hash is accepted",
-       Inserted(text, "</tessary-brush-definition>", "\t<tessary-classic brush-hash=\"abc\"/>\n"), true, {}, nullptr},
-      {"a bad value in the last group", WithValue(text, "brush-control-flags2", ","), false, {48, 4}, nullptr},
-      {"a bad word keeps the field, the rest loads", WithValue(text, "liquid-ink-type", "Nonsense"), true, {27},
+       Inserted(text, "</tessary-brush-definition>", "\t<tessary-classic brush-hash=\"abc\"/>\n"),
+       true,
+       {},
+       nullptr},
+      {"a bad value in the last group",
+       WithValue(text, "brush-control-flags2", ","),
+       false,
+       {48, 4},
+       nullptr},
+      {"a bad word keeps the field, the rest loads",
+       WithValue(text, "liquid-ink-type", "Nonsense"),
+       true,
+       {27},
        [](const BrushDefinition& d) {
          EXPECT_EQ(d.liquid_ink_type, Other().liquid_ink_type);
          EXPECT_EQ(d.opacity, 0.625f);
        }},
-      {"a bad value with a default takes the default", WithValue(text, "oil-profile", "Nonsense"), true, {32},
+      {"a bad value with a default takes the default",
+       WithValue(text, "oil-profile", "Nonsense"),
+       true,
+       {32},
        [](const BrushDefinition& d) { EXPECT_EQ(d.oil_profile, 7); }},
       {"an unknown element in the root is passed over with its content",
-       Inserted(text, "\t<stroke-path-parameters", "\t<later><color-parameters h-jitter=\"9\"/></later>\n"), true, {},
+       Inserted(text, "\t<stroke-path-parameters", "\t<later><color-parameters h-jitter=\"9\"/></later>\n"),
+       true,
+       {},
        [](const BrushDefinition& d) { EXPECT_EQ(d.h_jitter, 0.125f); }},
       {"an element inside a group is passed over",
-       Inserted(text, "\t</well-parameters>", "\t\t<note><deeper/></note>\n"), true, {},
+       Inserted(text, "\t</well-parameters>", "\t\t<note><deeper/></note>\n"),
+       true,
+       {},
        [](const BrushDefinition& d) { EXPECT_EQ(d.advance, 0.125f); }},
-      {"a name longer than the field is cut", WithValue(text, "variant-name", std::string(80, 'n')), true, {},
+      {"a name longer than the field is cut",
+       WithValue(text, "variant-name", std::string(80, 'n')),
+       true,
+       {},
        [](const BrushDefinition& d) { EXPECT_EQ(NameOf(d.variant_name), std::string(63, 'n')); }},
-      {"a character beyond ISO-8859-1 reads as a question mark", WithValue(text, "variant-name", "a&#x263A;b"),
-       true, {}, [](const BrushDefinition& d) { EXPECT_EQ(NameOf(d.variant_name), "a?b"); }},
+      {"a character beyond ISO-8859-1 reads as a question mark",
+       WithValue(text, "variant-name", "a&#x263A;b"),
+       true,
+       {},
+       [](const BrushDefinition& d) { EXPECT_EQ(NameOf(d.variant_name), "a?b"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -363,8 +408,12 @@ TEST_F(VariantFileTest, Validation) {
 
 TEST_F(VariantFileTest, DamagedOrTruncatedFilesLeaveTheRecordAsItWas) {
   const std::string text = Write(TestRecord());
-  std::vector<std::string> files = {"", "garbage", "<tessary-brush-definition>", text + "<extra/>",
-                                    WithValue(text, "variant-name", "a & b"), text.substr(0, text.size() - 2)};
+  std::vector<std::string> files = {"",
+                                    "garbage",
+                                    "<tessary-brush-definition>",
+                                    text + "<extra/>",
+                                    WithValue(text, "variant-name", "a & b"),
+                                    text.substr(0, text.size() - 2)};
   for (size_t cut : {size_t(30), size_t(200), text.size() / 2, size_t(1024), size_t(2048)})
     files.push_back(text.substr(0, cut));
   for (const std::string& file : files) {

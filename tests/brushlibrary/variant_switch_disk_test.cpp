@@ -34,7 +34,9 @@ class VariantSwitchDisk : public ::testing::Test {
     gUser = (root_ / "user").string();
     saved_disk_ = brush_disk_host();
     saved_switch_ = variant_switch_host();
-    brush_disk_host().base_folder = [](ContentDomain d) { return d == kApplicationDomain ? gApplication : gUser; };
+    brush_disk_host().base_folder = [](ContentDomain d) {
+      return d == kApplicationDomain ? gApplication : gUser;
+    };
     brush_disk_host().brushes_folder_name = [] { return std::string("Brushes"); };
     brush_disk_host().check_tracker_key = nullptr;
     brush_disk_host().save_tracker_key = nullptr;

@@ -17,12 +17,14 @@ namespace {
 
 struct FakeVariant {
   std::string key;
-  int32_t dab_type;       // marks which file bdef was read from
+  int32_t dab_type;  // marks which file bdef was read from
   int16_t stroke_type = 0;
   bool readable = true;
 };
 
-std::string text(unsigned char const* name) { return std::string(reinterpret_cast<char const*>(name + 1), name[0]); }
+std::string text(unsigned char const* name) {
+  return std::string(reinterpret_cast<char const*>(name + 1), name[0]);
+}
 
 const std::string kLongKey(200, 'v');  // far over the old 31-letter keys
 
@@ -61,8 +63,8 @@ void install_fake_host() {
     for (auto const& entry : data[library]) out.push_back({entry.first, entry.first + " name"});
     return true;
   };
-  host.list_variants = [](std::string const& library, std::string const& category, std::vector<SelectorCell>& out,
-                          std::string& remembered) {
+  host.list_variants = [](std::string const& library, std::string const& category,
+                          std::vector<SelectorCell>& out, std::string& remembered) {
     auto const* variants = variants_of(library, category);
     if (!variants) return false;
     for (auto const& v : *variants) out.push_back({v.key, v.key + " name"});
@@ -81,7 +83,8 @@ void install_fake_host() {
       }
     return false;
   };
-  host.save_current_variant = [](std::string const&, std::string const& category, std::string const& variant) {
+  host.save_current_variant = [](std::string const&, std::string const& category,
+                                 std::string const& variant) {
     recorder->saved.push_back(category + "/" + variant);
   };
   host.build_current_variant = [](bool) { ++recorder->builds; };
@@ -129,7 +132,8 @@ class VariantSwitch : public ::testing::Test {
 
 TEST_F(VariantSwitch, TheDefaultLibraryOpensWithItsCategoryAndVariantInstalled) {
   ASSERT_TRUE(open_default_brushes("Main", "Scrivelle", "Pencil"));
-  EXPECT_EQ(std::string(reinterpret_cast<char const*>(brush_library_name + 1), brush_library_name[0]), "Main");
+  EXPECT_EQ(std::string(reinterpret_cast<char const*>(brush_library_name + 1), brush_library_name[0]),
+            "Main");
   EXPECT_EQ(installed_category, "Scrivelle");
   EXPECT_EQ(installed_variant, "Pencil");
   EXPECT_EQ(text(CurrentBrushSelection::getVariantDisplayName()), "Pencil name");
@@ -178,7 +182,8 @@ TEST_F(VariantSwitch, ALibraryWithoutCategoriesIsRefusedAndKeepsTheCurrentOne) {
   record_.alerts.clear();
   EXPECT_FALSE(select_library("None", true));
   EXPECT_FALSE(address_variant("Missing", "Scrivelle", "Pencil", false));
-  EXPECT_EQ(std::string(reinterpret_cast<char const*>(brush_library_name + 1), brush_library_name[0]), "Main");
+  EXPECT_EQ(std::string(reinterpret_cast<char const*>(brush_library_name + 1), brush_library_name[0]),
+            "Main");
   EXPECT_EQ(brush_selector.cells.size(), 3u);
   EXPECT_TRUE(record_.alerts.empty());
 }

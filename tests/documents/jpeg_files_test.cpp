@@ -42,7 +42,8 @@ Bytes file_bytes(std::string const& path) {
 }
 
 void put_bytes(std::string const& path, Bytes const& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<char const*>(bytes.data()), long(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<char const*>(bytes.data()), long(bytes.size()));
 }
 
 Bytes gradient(int rows, int columns) {
@@ -117,13 +118,13 @@ TEST_F(JpegFiles, WrittenBaselineAt72Dpi) {
   Bytes const b = file_bytes(at("p.jpg"));
   size_t const sof = marker(b, 0xC0);  // baseline frame
   ASSERT_NE(sof, std::string::npos);
-  EXPECT_EQ(marker(b, 0xC2), std::string::npos);        // not progressive
-  EXPECT_EQ(b[sof + 5] << 8 | b[sof + 6], 5);           // height
-  EXPECT_EQ(b[sof + 7] << 8 | b[sof + 8], 9);           // width
-  EXPECT_EQ(b[sof + 9], 3);                             // three components
+  EXPECT_EQ(marker(b, 0xC2), std::string::npos);  // not progressive
+  EXPECT_EQ(b[sof + 5] << 8 | b[sof + 6], 5);     // height
+  EXPECT_EQ(b[sof + 7] << 8 | b[sof + 8], 9);     // width
+  EXPECT_EQ(b[sof + 9], 3);                       // three components
   size_t const app0 = marker(b, 0xE0);
   ASSERT_NE(app0, std::string::npos);
-  EXPECT_EQ(b[app0 + 11], 1);                           // dots per inch
+  EXPECT_EQ(b[app0 + 11], 1);  // dots per inch
   EXPECT_EQ(b[app0 + 12] << 8 | b[app0 + 13], 72);
   EXPECT_EQ(b[app0 + 14] << 8 | b[app0 + 15], 72);
 }

@@ -20,10 +20,10 @@ TEST(BrushToolConstraints, TheDirectionKeepsToAnAxisNearItAndTakesTheDiagonalsBe
     double pointer;   // degrees, y upwards
     double expected;  // degrees
   } const cases[] = {
-      {0, 0},       {29.9, 0},    {30, 45},     {45, 45},    {59.9, 45},   {60, 45},    {60.1, 90},
-      {90, 90},     {119.9, 90},  {120, 135},   {150, 135},  {150.1, 180}, {180, 180},  {-150.1, 180},
-      {-150, -135}, {-120, -135}, {-119.9, -90}, {-90, -90}, {-60.1, -90}, {-60, -45},  {-30, -45},
-      {-29.9, 0},
+      {0, 0},       {29.9, 0},     {30, 45},     {45, 45},     {59.9, 45},    {60, 45},
+      {60.1, 90},   {90, 90},      {119.9, 90},  {120, 135},   {150, 135},    {150.1, 180},
+      {180, 180},   {-150.1, 180}, {-150, -135}, {-120, -135}, {-119.9, -90}, {-90, -90},
+      {-60.1, -90}, {-60, -45},    {-30, -45},   {-29.9, 0},
   };
   for (Case const& c : cases) EXPECT_EQ(constraint_direction(c.pointer), c.expected) << c.pointer;
   // From picture offsets, whose y runs down.
@@ -36,14 +36,14 @@ TEST(BrushToolConstraints, TheDirectionKeepsToAnAxisNearItAndTakesTheDiagonalsBe
 
 TEST(BrushToolConstraints, PointsAreProjectedOntoTheLineAndRoundedHalfUp) {
   struct Case {
-    double angle;  // degrees
+    double angle;   // degrees
     double px, py;  // pixels, relative to the origin (10, 20)
     double ex, ey;
   } const cases[] = {
       {0, 7, 3, 7, 0},
       {90, 7, -3, 0, -3},
       {180, -7, 3, -7, 0},
-      {45, 4, -2, 3, -3},      // onto x = -y in picture coordinates
+      {45, 4, -2, 3, -3},  // onto x = -y in picture coordinates
       {-45, 0.5, 0.25, 0.375, 0.375},
   };
   for (Case const& c : cases) {

@@ -6,7 +6,8 @@
 namespace {
 
 using A = BrushClickAction;
-constexpr std::uint32_t kCmd = kDocCommandKey, kShift = kDocShiftKey, kOpt = kDocOptionKey, kCtl = kDocControlKey;
+constexpr std::uint32_t kCmd = kDocCommandKey, kShift = kDocShiftKey, kOpt = kDocOptionKey,
+                        kCtl = kDocControlKey;
 
 TEST(BrushToolModifiers, EachSetOfKeysHasItsAction) {
   struct Case {
@@ -38,8 +39,8 @@ TEST(BrushToolModifiers, EachSetOfKeysHasItsAction) {
   };
   for (Case const& c : cases)
     EXPECT_EQ(classify_brush_click(c.modifiers, c.cloning, c.tool, c.preview), c.expected)
-        << std::hex << c.modifiers << " cloning " << c.cloning << " tool " << std::dec << c.tool << " preview "
-        << c.preview;
+        << std::hex << c.modifiers << " cloning " << c.cloning << " tool " << std::dec << c.tool
+        << " preview " << c.preview;
 }
 
 // The table stays a table: each set of keys has one row.

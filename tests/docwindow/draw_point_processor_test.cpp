@@ -43,8 +43,12 @@ class DrawPointProcessorTest : public ::testing::Test {
   void SetUp() override {
     calls.clear();
     saved_sink = proc.GetSink();
-    proc.SetSink({[](BrushSavePnt* p) { calls.push_back({true, *p}); },
-                  [](BrushSavePnt* p) { calls.push_back({false, *p}); }});
+    proc.SetSink({[](BrushSavePnt* p) {
+                    calls.push_back({true, *p});
+                  },
+                  [](BrushSavePnt* p) {
+                    calls.push_back({false, *p});
+                  }});
     proc.Clear();
     saved_radius = bdef.radius;
     saved_boost = bdef.boost;
@@ -77,16 +81,15 @@ class DrawPointProcessorTest : public ::testing::Test {
 TEST_F(DrawPointProcessorTest, StraightStrokeIsThinnedToTheBrushReach) {
   struct Case {
     float radius, boost;
-    double reach;  // L x sqrt(boost) in pixels
-    double step;   // pixels between samples
-    double dx, dy; // the stroke's direction
+    double reach;   // L x sqrt(boost) in pixels
+    double step;    // pixels between samples
+    double dx, dy;  // the stroke's direction
   };
   Case const cases[] = {
-      {8, 1, 25, 1, 1, 0},      // radius below 25 counts as 25
-      {50, 1, 50, 1, 0, 1},     //
-      {400, 1, 100, 2, 1, 0},   // radius above 100 counts as 100
-      {50, 4, 100, 3, 0.6, 0.8},
-      {30, 0.25, 15, 0.5, -0.8, 0.6},
+      {8, 1, 25, 1, 1, 0},     // radius below 25 counts as 25
+      {50, 1, 50, 1, 0, 1},    //
+      {400, 1, 100, 2, 1, 0},  // radius above 100 counts as 100
+      {50, 4, 100, 3, 0.6, 0.8}, {30, 0.25, 15, 0.5, -0.8, 0.6},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(testing::Message() << "radius " << c.radius << " boost " << c.boost << " step " << c.step);
@@ -125,12 +128,13 @@ TEST_F(DrawPointProcessorTest, TabletValuesWithinTwoPercentContinueARun) {
     bool continues;
   };
   Case const cases[] = {
-      {kOne, kOne, true},     {kOne, 66846, true}, {kOne, 66847, false}, {kOne, 64226, true},
-      {kOne, 64225, false},   {0, 0, true},        {0, 1, false},        {1000, 0, false},
-      {kOne, kOne * 2, false},
+      {kOne, kOne, true},  {kOne, 66846, true},  {kOne, 66847, false},
+      {kOne, 64226, true}, {kOne, 64225, false}, {0, 0, true},
+      {0, 1, false},       {1000, 0, false},     {kOne, kOne * 2, false},
   };
-  int32_t BrushSavePnt::*const fields[] = {&BrushSavePnt::pressure, &BrushSavePnt::tilt, &BrushSavePnt::bearing,
-                                           &BrushSavePnt::wheel, &BrushSavePnt::rotation};
+  int32_t BrushSavePnt::*const fields[] = {&BrushSavePnt::pressure, &BrushSavePnt::tilt,
+                                           &BrushSavePnt::bearing, &BrushSavePnt::wheel,
+                                           &BrushSavePnt::rotation};
   for (auto field : fields) {
     for (Case const& c : cases) {
       BrushSavePnt last = pnt(0, 0), p = pnt(1, 0);
@@ -189,10 +193,10 @@ TEST_F(DrawPointProcessorTest, CheckLineLimitsTheTurnAndTheReach) {
     bool continues;
   };
   Case const cases[] = {
-      {10, 1, 0, 10, true},        {10, 1, 0.0318, 10, true},     {10, 1, 0.0319, 10, false},
-      {10, 1, -0.0318, 10, true},  {10, 1, -0.0319, 10, false},   {10, 1, 3.14159, 1, false},
-      {10, 1, 0, 25, true},        {10, 1, 0, 25.01, false},      {200, 1, 0, 100, true},
-      {200, 1, 0, 100.01, false},  {40, 2.25, 0, 60, true},       {40, 2.25, 0, 60.1, false},
+      {10, 1, 0, 10, true},       {10, 1, 0.0318, 10, true},   {10, 1, 0.0319, 10, false},
+      {10, 1, -0.0318, 10, true}, {10, 1, -0.0319, 10, false}, {10, 1, 3.14159, 1, false},
+      {10, 1, 0, 25, true},       {10, 1, 0, 25.01, false},    {200, 1, 0, 100, true},
+      {200, 1, 0, 100.01, false}, {40, 2.25, 0, 60, true},     {40, 2.25, 0, 60.1, false},
       {60, 0, 0, 0.01, false},
   };
   for (Case const& c : cases) {

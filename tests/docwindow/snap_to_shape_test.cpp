@@ -20,11 +20,11 @@
 #include "shapes/ShapeDistance.h"
 #include "shapes/shape_fixture.h"
 
+using shapetest::px;
 using Vonti::Tessary::Tools::DrawPointProcessor;
 using Vonti::Tessary::Tools::snap_prefs_hooks;
 using Vonti::Tessary::Tools::SnapPrefsHooks;
 using Vonti::Tessary::Tools::SnapToShape;
-using shapetest::px;
 
 namespace {
 
@@ -73,11 +73,10 @@ class SnapToShapeTest : public ::testing::Test {
   // The square with corners (0, 0) and (100, 100): anchors down the left side, along the bottom,
   // up the right side and (closed) back along the top.
   shape* Square(double left = 0, bool open = false) {
-    return Add(doc, shapetest::polygon({{px(left), px(0)},
-                                        {px(left), px(100)},
-                                        {px(left + 100), px(100)},
-                                        {px(left + 100), px(0)}},
-                                       open));
+    return Add(
+        doc, shapetest::polygon(
+                 {{px(left), px(0)}, {px(left), px(100)}, {px(left + 100), px(100)}, {px(left + 100), px(0)}},
+                 open));
   }
 
   canvas* doc = nullptr;
@@ -86,8 +85,8 @@ class SnapToShapeTest : public ::testing::Test {
   ScopedHook<canvas* (*)()> focus{layer_command_hooks().edit_area_document, [] { return focused; }};
   ScopedHook<cruiser* (*)(cruiser*, Point)> finder{layer_ops_host().shape_hit_at, shape_hit_at};
   // A reach of 20 pixels.
-  ScopedHook<SnapPrefsHooks> prefs{snap_prefs_hooks(), SnapPrefsHooks{[] { return int32_t(0x140000); },
-                                                                       [] { return false; }}};
+  ScopedHook<SnapPrefsHooks> prefs{snap_prefs_hooks(),
+                                   SnapPrefsHooks{[] { return int32_t(0x140000); }, [] { return false; }}};
 };
 
 TEST_F(SnapToShapeTest, GetDistanceRoundsToTheNearestFixedUnit) {
@@ -107,7 +106,8 @@ TEST_F(SnapToShapeTest, GetDistanceRoundsToTheNearestFixedUnit) {
   for (Case const& c : cases) {
     BrushSavePnt a, b;
     a.x = c.ax, a.y = c.ay, b.x = c.bx, b.y = c.by;
-    EXPECT_EQ(SnapToShape::GetDistance(a, b), c.distance) << c.ax << "," << c.ay << " " << c.bx << "," << c.by;
+    EXPECT_EQ(SnapToShape::GetDistance(a, b), c.distance)
+        << c.ax << "," << c.ay << " " << c.bx << "," << c.by;
     EXPECT_EQ(SnapToShape::GetDistance(b, a), c.distance);
   }
 }
@@ -129,9 +129,12 @@ TEST_F(SnapToShapeTest, GetClosestPointSegmentStaysOnTheSegment) {
       {7.5, 3, 7.5, 3, 7.5, 3, 7.5, 3},  //
   };
   for (Case const& c : cases) {
-    BrushSavePnt const q = SnapToShape::GetClosestPointSegment(pnt(c.ax, c.ay), pnt(c.bx, c.by), pnt(c.x, c.y));
-    EXPECT_EQ(q.x, px(c.qx)) << c.ax << "," << c.ay << "-" << c.bx << "," << c.by << " at " << c.x << "," << c.y;
-    EXPECT_EQ(q.y, px(c.qy)) << c.ax << "," << c.ay << "-" << c.bx << "," << c.by << " at " << c.x << "," << c.y;
+    BrushSavePnt const q =
+        SnapToShape::GetClosestPointSegment(pnt(c.ax, c.ay), pnt(c.bx, c.by), pnt(c.x, c.y));
+    EXPECT_EQ(q.x, px(c.qx)) << c.ax << "," << c.ay << "-" << c.bx << "," << c.by << " at " << c.x << ","
+                             << c.y;
+    EXPECT_EQ(q.y, px(c.qy)) << c.ax << "," << c.ay << "-" << c.bx << "," << c.by << " at " << c.x << ","
+                             << c.y;
   }
 }
 
@@ -223,8 +226,12 @@ TEST_F(SnapToShapeTest, PointsOutOfReachAreDroppedAndTheStrokeRestarts) {
   drawn.clear();
   DrawPointProcessor& proc = DrawPointProcessor::Instance();
   auto const saved_sink = proc.GetSink();
-  proc.SetSink({[](BrushSavePnt* p) { drawn.push_back({true, p->x / 65536.0, p->y / 65536.0}); },
-                [](BrushSavePnt* p) { drawn.push_back({false, p->x / 65536.0, p->y / 65536.0}); }});
+  proc.SetSink({[](BrushSavePnt* p) {
+                  drawn.push_back({true, p->x / 65536.0, p->y / 65536.0});
+                },
+                [](BrushSavePnt* p) {
+                  drawn.push_back({false, p->x / 65536.0, p->y / 65536.0});
+                }});
   auto queue = [&](BrushSavePnt& p, bool accepted) {
     if (!accepted) return;
     if (SnapToShape::m_bNeedDrawStart) {
@@ -234,7 +241,8 @@ TEST_F(SnapToShapeTest, PointsOutOfReachAreDroppedAndTheStrokeRestarts) {
       proc.QueueNext(&p);
     }
   };
-  BrushSavePnt stroke[] = {pnt(102, 50), pnt(102, 60), pnt(150, 60), pnt(160, 62), pnt(105, 70), pnt(103, 80)};
+  BrushSavePnt stroke[] = {pnt(102, 50), pnt(102, 60), pnt(150, 60),
+                           pnt(160, 62), pnt(105, 70), pnt(103, 80)};
   bool accepted[std::size(stroke)];
   BrushSavePnt& start = stroke[0];
   accepted[0] = SnapToShape::Begin(start, true);
@@ -277,13 +285,21 @@ TEST_F(SnapToShapeTest, ClosedShapesWrapAndOpenPathsStopAtTheirEnds) {
     std::vector<Landed> landed;
   };
   Case const cases[] = {
-      {"closed, through the closing point", false, {{50, -2}, {10, -2}, {-2, 10}, {-2, 50}},
+      {"closed, through the closing point",
+       false,
+       {{50, -2}, {10, -2}, {-2, 10}, {-2, 50}},
        {{true, 50, 0}, {true, 10, 0}, {true, 0, 10}, {true, 0, 50}}},
-      {"open, no side there", true, {{50, -2}, {10, -2}, {-2, 10}, {-2, 50}},
+      {"open, no side there",
+       true,
+       {{50, -2}, {10, -2}, {-2, 10}, {-2, 50}},
        {{false, 50, -2}, {false, 10, -2}, {true, 0, 10}, {true, 0, 50}}},
-      {"closed, round the corner", false, {{102, 50}, {102, 5}, {90, -2}, {60, -2}},
+      {"closed, round the corner",
+       false,
+       {{102, 50}, {102, 5}, {90, -2}, {60, -2}},
        {{true, 100, 50}, {true, 100, 5}, {true, 90, 0}, {true, 60, 0}}},
-      {"open, past its end", true, {{102, 50}, {102, 5}, {90, -2}, {60, -2}},
+      {"open, past its end",
+       true,
+       {{102, 50}, {102, 5}, {90, -2}, {60, -2}},
        {{true, 100, 50}, {true, 100, 5}, {true, 100, 0}, {false, 60, -2}}},
   };
   for (Case const& c : cases) {
@@ -311,8 +327,8 @@ TEST_F(SnapToShapeTest, ThePreferredShapeIsForgottenAfter300Ticks) {
     bool in_document, hidden, preferred_wins;
   };
   Case const cases[] = {
-      {"fresh", 0, true, false, true},          {"300 ticks", 300, true, false, true},
-      {"301 ticks", 301, true, false, false},   {"left the document", 0, false, false, false},
+      {"fresh", 0, true, false, true},        {"300 ticks", 300, true, false, true},
+      {"301 ticks", 301, true, false, false}, {"left the document", 0, false, false, false},
       {"hidden", 0, true, true, false},
   };
   for (Case const& c : cases) {
@@ -320,7 +336,9 @@ TEST_F(SnapToShapeTest, ThePreferredShapeIsForgottenAfter300Ticks) {
     Reset();
     // The point (106, 50) is 6 pixels from the preferred square's right side, within reach but
     // not under the pointer; 4 pixels from the other's left side.
-    shape* preferred = c.in_document ? Square(0) : shapetest::polygon({{0, 0}, {0, px(100)}, {px(100), px(100)}, {px(100), 0}});
+    shape* preferred = c.in_document
+                           ? Square(0)
+                           : shapetest::polygon({{0, 0}, {0, px(100)}, {px(100), px(100)}, {px(100), 0}});
     shape* other = Square(110);
     if (c.hidden) preferred->flags |= kCruiserHidden;
     SnapToShape::SetPreferredShape(preferred);

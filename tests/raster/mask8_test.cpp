@@ -303,8 +303,8 @@ TEST(FixedConversions, RoundToFixedRoundsHalfUpAndHoldsTheRange) {
     int32_t fixed;
   };
   const Case cases[] = {
-      {1.0, 65536},           {0.5 / 65536.0, 1},      {-0.5 / 65536.0, 0},       {-1.5 / 65536.0, -1},
-      {1.0 / 3.0, 21845},     {40000.0, 2147483647},   {-40000.0, -2147483647 - 1}, {std::nan(""), 0},
+      {1.0, 65536},       {0.5 / 65536.0, 1},    {-0.5 / 65536.0, 0},         {-1.5 / 65536.0, -1},
+      {1.0 / 3.0, 21845}, {40000.0, 2147483647}, {-40000.0, -2147483647 - 1}, {std::nan(""), 0},
   };
   for (const Case& c : cases) EXPECT_EQ(RoundToFixed(c.v), c.fixed) << c.v;
 }

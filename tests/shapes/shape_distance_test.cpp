@@ -31,7 +31,8 @@ struct FocusedDocument {
 TEST(ShapeDistance, TheOutlineIsInReachInWindowPixels) {
   FocusedDocument area;
   std::unique_ptr<shape> square(shapetest::rectangle(0, 0, px(100), px(100)));
-  std::unique_ptr<shape> open(shapetest::polygon({{0, 0}, {0, px(100)}, {px(100), px(100)}, {px(100), 0}}, true));
+  std::unique_ptr<shape> open(
+      shapetest::polygon({{0, 0}, {0, px(100)}, {px(100), px(100)}, {px(100), 0}}, true));
   struct Case {
     char const* name;
     shape* s;
@@ -84,7 +85,8 @@ TEST(ShapeDistance, AShapeIsHitWhereItsOutlinePassesNearThePixel) {
   // Pixel centres: (103.5, 50.5) is 3.5 from the right side, (104.5, 50.5) 4.5.
   for (Case c : {Case{50, 103, true}, Case{50, 104, false}, Case{50, 50, false}, Case{-4, 50, true},
                  Case{-5, 50, false}, Case{97, 3, true}}) {
-    EXPECT_EQ(shape_hit_at(square.get(), Point{c.v, c.h}), c.hit ? square.get() : nullptr) << c.v << "," << c.h;
+    EXPECT_EQ(shape_hit_at(square.get(), Point{c.v, c.h}), c.hit ? square.get() : nullptr)
+        << c.v << "," << c.h;
   }
   cruiser not_a_shape;
   EXPECT_EQ(shape_hit_at(&not_a_shape, Point{0, 0}), nullptr);
@@ -97,7 +99,8 @@ TEST(ShapeDistance, TheBufferIsLockedByOneUserAtATime) {
   FocusedDocument area;
   std::unique_ptr<shape> square(shapetest::rectangle(0, 0, px(100), px(100)));
   int32_t const point[2] = {px(101), px(50)};
-  EXPECT_FALSE(IsShapeInDistance(square.get(), point, px(10), false)) << "the holder's points stay as they are";
+  EXPECT_FALSE(IsShapeInDistance(square.get(), point, px(10), false))
+      << "the holder's points stay as they are";
   unlock_bez();
   EXPECT_TRUE(IsShapeInDistance(square.get(), point, px(10), false));
   ASSERT_TRUE(lock_bez());

@@ -46,7 +46,8 @@ TEST(ResizePic, ReadsEverySourceRowOnceAndWritesEveryTargetRow) {
     int rows, columns, to_rows, to_columns;
   } const cases[] = {{64, 65, 64, 65}, {60, 90, 30, 30}, {1, 1, 30, 30}, {7, 3, 5, 11}, {100, 2, 3, 1}};
   for (auto const& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.rows << "x" << c.columns << " -> " << c.to_rows << "x" << c.to_columns);
+    SCOPED_TRACE(testing::Message() << c.rows << "x" << c.columns << " -> " << c.to_rows << "x"
+                                    << c.to_columns);
     std::vector<uint32_t> src(size_t(c.rows * c.columns));
     for (size_t i = 0; i < src.size(); ++i) src[i] = uint32_t(i * 2654435761u);
     int read = 0;

@@ -91,8 +91,9 @@ class StrokeOnDisplay : public ::testing::Test {
                      "JOTTERINE_SCREEN=" + screen, "SDL_VIDEODRIVER=x11", "LANG=C"});
     ASSERT_GT(program.pid, 0);
     std::string found;
-    ASSERT_TRUE(Shell("timeout " + std::to_string(kGuardMs / 1000) + " xdotool search --sync --onlyvisible --pid " +
-                          std::to_string(program.pid) + " 2>/dev/null",
+    ASSERT_TRUE(Shell("timeout " + std::to_string(kGuardMs / 1000) +
+                          " xdotool search --sync --onlyvisible --pid " + std::to_string(program.pid) +
+                          " 2>/dev/null",
                       &found))
         << "no window of the program came up";
     window = Window(std::stoul(found));

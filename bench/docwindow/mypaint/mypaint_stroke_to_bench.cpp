@@ -47,7 +47,7 @@ MyPaintBrush* PlainBrush(double radius, float hardness) {
   set(MYPAINT_BRUSH_SETTING_RADIUS_LOGARITHMIC, std::log(radius));
   set(MYPAINT_BRUSH_SETTING_HARDNESS, hardness);
   set(MYPAINT_BRUSH_SETTING_OPAQUE, 0.5);
-  set(MYPAINT_BRUSH_SETTING_OPAQUE_MULTIPLY, 1.0);  // by default pressure drives it; here it is constant
+  set(MYPAINT_BRUSH_SETTING_OPAQUE_MULTIPLY, 1.0);   // by default pressure drives it; here it is constant
   set(MYPAINT_BRUSH_SETTING_OPAQUE_LINEARIZE, 0.0);  // each dab at 0.5, as the tool lays them
   set(MYPAINT_BRUSH_SETTING_DABS_PER_BASIC_RADIUS, 0.0);
   set(MYPAINT_BRUSH_SETTING_DABS_PER_ACTUAL_RADIUS, 4.0);
@@ -99,8 +99,8 @@ void BM_ToolStrokeMyPaint(benchmark::State& state) {
     double const area = std::numbers::pi * radius * radius;
     state.SetItemsProcessed(int64_t(state.iterations() * dabs));
     state.counters["dabs"] = double(dabs);
-    state.counters["Mpx/s"] =
-        benchmark::Counter(double(state.iterations()) * double(dabs) * area / 1e6, benchmark::Counter::kIsRate);
+    state.counters["Mpx/s"] = benchmark::Counter(double(state.iterations()) * double(dabs) * area / 1e6,
+                                                 benchmark::Counter::kIsRate);
   }
   mypaint_brush_unref(brush);
   mypaint_surface_unref(surface);

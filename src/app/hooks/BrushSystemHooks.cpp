@@ -21,8 +21,8 @@ namespace {
 
 static_assert(kAlertBrushFileError == resources::kAlrtBrushFileError, "the brush files' alert template");
 
-void BrushFileAlert(short alert, short where_list, short where_entry, char const* file_name, unsigned long line,
-                    unsigned long column, short what_list, short what_entry) {
+void BrushFileAlert(short alert, short where_list, short where_entry, char const* file_name,
+                    unsigned long line, unsigned long column, short what_list, short what_entry) {
   // The "where" format comes from a data file: it is given exactly these three arguments.
   const std::string where =
       FormatMessage(EntryText(where_list, where_entry),

@@ -13,7 +13,8 @@ namespace {
 
 static_assert(kAlertUnknownCategory == resources::kAlrtUnknownBrushCategory, "the unknown category alert");
 static_assert(kAlertUnknownVariant == resources::kAlrtUnknownBrushVariant, "the unknown variant alert");
-static_assert(kAlertPluginBrushMissing == resources::kAlrtPlugInBrushMissing, "the missing plug-in brush alert");
+static_assert(kAlertPluginBrushMissing == resources::kAlrtPlugInBrushMissing,
+              "the missing plug-in brush alert");
 
 // The first run's category and variant.
 constexpr short kFirstBrushList = 1004;
@@ -38,9 +39,9 @@ void install_variant_switch_host() {
 
 bool open_start_brushes() {
   // Not built: the category remembered in 'MRUB'; the first run's brush stands in.
-  std::string const library(reinterpret_cast<char const*>(prefs.brush_library_name),
-                            strnlen(reinterpret_cast<char const*>(prefs.brush_library_name),
-                                    sizeof prefs.brush_library_name));
+  std::string const library(
+      reinterpret_cast<char const*>(prefs.brush_library_name),
+      strnlen(reinterpret_cast<char const*>(prefs.brush_library_name), sizeof prefs.brush_library_name));
   return open_default_brushes(library, EntryText(kFirstBrushList, 1), EntryText(kFirstBrushList, 2));
 }
 

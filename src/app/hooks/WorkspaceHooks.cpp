@@ -39,9 +39,8 @@ bool initWorkspacePrefs(AppContext&, std::string&) {
   init_cursors();
   load_shape_prefs();
   // Painting along a shape reads its reach and switch from the shape preferences.
-  Vonti::Tessary::Tools::snap_prefs_hooks() = {
-      [] { return int32_t(shapes_preferences.snap_distance); },
-      [] { return shapes_preferences.snap_to_shape != 0; }};
+  Vonti::Tessary::Tools::snap_prefs_hooks() = {[] { return int32_t(shapes_preferences.snap_distance); },
+                                               [] { return shapes_preferences.snap_to_shape != 0; }};
   return true;
 }
 
