@@ -1,10 +1,12 @@
 # Keeps the library graph one-directional. Run jot_check_layers() once every
 # target exists (the end of the top CMakeLists.txt). It finds:
-#  - an #include "<folder>/..." in a library's files (or a test program's) that
-#    names a library outside what that library (or program) links, directly or
-#    through what it links;
+#  - an #include "<folder>/..." or #include <<folder>/...> in a library's files
+#    (or a test program's) that names a library outside what that library (or
+#    program) links, directly or through what it links; an angle-bracket include
+#    whose first folder is not one of src/ is a system header and passes;
 #  - a cycle among the libraries' links;
-#  - a link from a library to one of a higher layer (table: cmake/Layers.cmake).
+#  - a link from a library to one of a higher layer (table: cmake/Layers.cmake),
+#    or to one of its own layer that the table does not put below it (sideways).
 # Libraries are the library targets whose folder lies under src/; a folder's
 # library is the one made in it (src/outside/lumivane/ -> outside_lumivane), and
 # a file belongs to the library of the deepest such folder that holds it.
@@ -12,10 +14,23 @@
 # With JOT_CHECK_LAYERS on, a problem stops the configure; off, it is only reported.
 include_guard(GLOBAL)
 
-# jot_layer(<n> <library>...): the libraries on layer n (0 is the bottom).
+# jot_layer(<n> <library>... [< <library>...]...): the libraries on layer n (0 is
+# the bottom), in steps separated by "<", lowest first. A library may link one of
+# an earlier step of its layer, never one of its own step or a later one.
 macro(jot_layer n)
+  if(DEFINED JOT_LAYER_STEPS_${n})
+    message(FATAL_ERROR "jot_layer: layer ${n} is given twice; order its libraries in one call")
+  endif()
+  set(JOT_LAYER_STEPS_${n} 1)
   foreach(jot_layer_library ${ARGN})
-    set(JOT_LAYER_${jot_layer_library} ${n})
+    if(jot_layer_library STREQUAL "<")
+      math(EXPR JOT_LAYER_STEPS_${n} "${JOT_LAYER_STEPS_${n}} + 1")
+    elseif(DEFINED JOT_LAYER_${jot_layer_library})
+      message(FATAL_ERROR "jot_layer: ${jot_layer_library} is placed twice")
+    else()
+      set(JOT_LAYER_${jot_layer_library} ${n})
+      set(JOT_STEP_${jot_layer_library} ${JOT_LAYER_STEPS_${n}})
+    endif()
   endforeach()
 endmacro()
 
@@ -110,11 +125,15 @@ function(_jot_lc_closure out target)
   set(${out} ${closure} PARENT_SCOPE)
 endfunction()
 
-function(_jot_lc_layer out library)
+# The layer of <library> and its step within the layer ("" when the table does not
+# name it: it stands on the default layer, below or above none of that layer).
+function(_jot_lc_layer out step_out library)
   if(DEFINED JOT_LAYER_${library})
     set(${out} ${JOT_LAYER_${library}} PARENT_SCOPE)
+    set(${step_out} ${JOT_STEP_${library}} PARENT_SCOPE)
   else()
     set(${out} ${JOT_DEFAULT_LAYER} PARENT_SCOPE)
+    set(${step_out} "" PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -148,12 +167,20 @@ function(jot_check_layers)
 
   foreach(library ${libraries})
     _jot_lc_visit(${library} "")
-    _jot_lc_layer(layer ${library})
+    _jot_lc_layer(layer step ${library})
     foreach(dep ${links_${library}})
-      _jot_lc_layer(dep_layer ${dep})
+      _jot_lc_layer(dep_layer dep_step ${dep})
       if(dep_layer GREATER layer)
         set_property(GLOBAL APPEND PROPERTY _JOT_LC_PROBLEMS
                      "upward link: ${library} (layer ${layer}) links ${dep} (layer ${dep_layer})")
+      elseif(dep_layer LESS layer OR (step AND dep_step AND dep_step LESS step))
+        continue()
+      elseif(step AND dep_step AND dep_step GREATER step)
+        set_property(GLOBAL APPEND PROPERTY _JOT_LC_PROBLEMS
+                     "upward link: ${library} (layer ${layer}, step ${step}) links ${dep} (layer ${layer}, step ${dep_step})")
+      else()
+        set_property(GLOBAL APPEND PROPERTY _JOT_LC_PROBLEMS
+                     "sideways link: ${library} links ${dep}, both on layer ${layer}, and the layer table puts neither below the other")
       endif()
     endforeach()
   endforeach()
@@ -173,19 +200,22 @@ function(jot_check_layers)
           continue()  # a nested library's file: checked as that library's
         endif()
       endif()
-      file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*/[^\"]*\"")
+      # Quoted and angle-bracket includes alike; a path whose first folder is not
+      # one of src/ (<vector>, <gtest/gtest.h>) is not ours.
+      file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*(\"[^\"]*/[^\"]*\"|<[^>]*/[^>]*>)")
       foreach(line ${lines})
-        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" include "${line}")
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*(\"[^\"]*\"|<[^>]*>).*" "\\1" written "${line}")
+        string(REGEX REPLACE "^.(.*).$" "\\1" include "${written}")
         _jot_lc_library_of(needed ${include})
         if(needed STREQUAL "")
           string(REGEX REPLACE "/.*" "" top "${include}")
           if(IS_DIRECTORY ${src}/${top})
             set_property(GLOBAL APPEND PROPERTY _JOT_LC_PROBLEMS
-                         "${shown}: #include \"${include}\" is in no library's folder")
+                         "${shown}: #include ${written} is in no library's folder")
           endif()
         elseif(NOT needed IN_LIST closure)
           set_property(GLOBAL APPEND PROPERTY _JOT_LC_PROBLEMS
-                       "${shown}: #include \"${include}\" needs ${needed}, which ${owner} does not link")
+                       "${shown}: #include ${written} needs ${needed}, which ${owner} does not link")
         endif()
       endforeach()
     endforeach()

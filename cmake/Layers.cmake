@@ -1,12 +1,14 @@
-# The library layers, bottom up. A library links only libraries of its own layer
-# or a lower one, never in a cycle; a lower library reaches a higher one only
-# through a hooks record that the higher one installs at start-up.
-# A library not named here is an engine (layer 4).
+# The library layers, bottom up. A library links only libraries of a lower layer,
+# or of an earlier step of its own layer (steps are separated by "<"); never one of
+# its own step, never in a cycle. A lower library reaches a higher one only through
+# a hooks record that the higher one installs at start-up.
+# A library not named here stands on layer 4 below and above none of it.
 jot_layer(0 platform_base)
-jot_layer(1 platform kvcore outside_lumivane outside_kodakcms)
-jot_layer(2 raster framework scripting)
+jot_layer(1 kvcore outside_lumivane outside_kodakcms < platform)
+jot_layer(2 raster framework < scripting)
 jot_layer(3 picture)
-jot_layer(4 selection shapes text transform brushengine brushlibrary strokes brushes effects documents colour
-          materials plugins sketchbook autopaint)
-jot_layer(5 app docwindow palettes workspace)
+# The engines: auto-painting drives the stroke driver.
+jot_layer(4 selection shapes text transform documents colour effects materials plugins sketchbook
+          < brushlibrary < brushengine < brushes strokes < autopaint)
+jot_layer(5 workspace palettes < docwindow < app)
 set(JOT_DEFAULT_LAYER 4)
