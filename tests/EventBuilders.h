@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/base/Event.h"
-#include "platform/base/EventQueue.h"
+#include "base/Event.h"
+#include "base/EventQueue.h"
 
 namespace testevents {
 

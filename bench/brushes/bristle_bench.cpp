@@ -21,7 +21,7 @@
 #include "picture/Picture.h"
 #include "picture/UndoFrame.h"
 #include "picture/UndoSave.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 #include "raster/BrushState.h"
 #include "raster/ColourMix.h"
 #include "raster/RIP.h"

@@ -17,7 +17,7 @@
 #include "picture/Picture.h"
 #include "picture/UndoRedo.h"
 #include "platform/Window.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 #include "recorded_stroke.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "FuzzScratchHome.h"
 #include "app/Prefs.h"
 #include "app/PrefsRecords.h"
-#include "platform/base/ResourceMap.h"
+#include "base/ResourceMap.h"
 #include "workspace/ContentsManager.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "kvcore/KVResourceFile.h"
-#include "platform/base/ResourceMap.h"
+#include "base/ResourceMap.h"
 
 namespace {
 

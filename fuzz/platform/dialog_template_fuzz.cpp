@@ -13,9 +13,9 @@
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"
 #include "platform/HeadlessBackend.h"
-#include "platform/base/DialogTemplate.h"
-#include "platform/base/ParamText.h"
-#include "platform/base/ResourceStore.h"
+#include "base/DialogTemplate.h"
+#include "base/ParamText.h"
+#include "base/ResourceStore.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "framework/IndexString.h"
 #include "kvcore/KVString.h"
 #include "kvcore/KVStringUTF8.h"
-#include "platform/base/ParamText.h"
+#include "base/ParamText.h"
 #include "workspace/UserFolders.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/StringTableIds.h"
-#include "platform/base/Event.h"
+#include "base/Event.h"
 #include "resources/ResourceIds.h"
 
 class TKVStringUTF8;

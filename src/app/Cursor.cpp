@@ -3,7 +3,7 @@
 #include "app/NumberHelpers.h"
 #include "docwindow/ToolSelector.h"
 #include "platform/Backend.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 
 namespace {
 

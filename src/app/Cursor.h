@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/base/CursorData.h"
-#include "platform/base/ResourceMap.h"
+#include "base/CursorData.h"
+#include "base/ResourceMap.h"
 
 namespace platform {
 class Backend;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/NumericFields.h"
-#include "platform/base/Event.h"
-#include "platform/base/Geometry.h"
+#include "base/Event.h"
+#include "base/Geometry.h"
 
 // The items of one modal dialog as these helpers see them.
 class DialogItemsView {

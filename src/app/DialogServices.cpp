@@ -7,7 +7,7 @@
 #include "platform/Alert.h"
 #include "platform/Dialog.h"
 #include "platform/DialogArt.h"
-#include "platform/base/ParamText.h"
+#include "base/ParamText.h"
 #include "platform/Text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // The order is the order in which the dispatcher meets them.
 #pragma once
 
-#include "platform/base/Event.h"
+#include "base/Event.h"
 
 struct DispatcherServices {
   // Script playback: one step on each idle pass while a script plays; false when it ended.

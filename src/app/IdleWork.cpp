@@ -8,7 +8,7 @@
 #include "app/Prefs.h"
 #include "app/Subsystems.h"
 #include "app/hooks/RasterHooks.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 #include "raster/RIP.h"
 
 namespace {

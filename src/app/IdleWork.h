@@ -7,7 +7,7 @@
 
 #include "app/AppContext.h"
 #include "app/ShellGlobals.h"
-#include "platform/base/Event.h"
+#include "base/Event.h"
 
 // Runs every step; `idle` null: without the background tier and the text tool's caret.
 void idle_work(app::AppContext& context, const platform::Event& event, IdleStateParams* idle);

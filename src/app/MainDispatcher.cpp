@@ -19,7 +19,7 @@
 #include "platform/DialogHost.h"
 #include "platform/Frame.h"
 #include "platform/PlatformTablet.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 
 bool active_layer = true;
 bool marquee_animate = false;

@@ -11,7 +11,7 @@
 
 #include "app/AppContext.h"
 #include "app/ShellGlobals.h"
-#include "platform/base/Event.h"
+#include "base/Event.h"
 
 struct TKVTabletEventData;
 

@@ -7,7 +7,7 @@
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/EditKey.h"
 #include "palettes/WindowObjects.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 
 namespace {
 

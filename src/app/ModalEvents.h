@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/AppContext.h"
-#include "platform/base/Event.h"
+#include "base/Event.h"
 
 namespace platform {
 class Dialog;

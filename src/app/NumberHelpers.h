@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/base/RgbColor.h"
+#include "base/RgbColor.h"
 
 // Rounds half away from zero (-2.5 gives -3).
 short iround(float value);

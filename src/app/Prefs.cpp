@@ -7,7 +7,7 @@
 
 #include "app/ResourceFiles.h"
 #include "app/Subsystems.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 #include "workspace/ContentsManager.h"
 
 using platform::MakeResType;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/PrefsRecords.h"
-#include "platform/base/ResourceMap.h"
+#include "base/ResourceMap.h"
 
 extern prefs_record prefs;
 extern prefs_libs prefs_libraries;

@@ -2,7 +2,7 @@
 
 #include "app/Alerts.h"
 #include "kvcore/KVStringUTF8.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 
 bool wk_suppress_progress = false;
 bool g_abortOperationIsAllowed = false;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 
 using platform::ResourceStore;
 

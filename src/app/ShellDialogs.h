@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/Dialog.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 
 // Dialog `id` from its template, as the template says to show it, with item 1
 // as its default; null when the template is missing or damaged.

@@ -6,7 +6,7 @@
 #include "app/StringTableIds.h"
 #include "framework/BundleResources.h"
 #include "platform/BackendFactory.h"
-#include "platform/base/QuitSignal.h"
+#include "base/QuitSignal.h"
 
 // The steps themselves and their order are the subsystem table's (app/Subsystems.cpp).
 

@@ -1,4 +1,4 @@
-#include "platform/base/ByteReader.h"
+#include "base/ByteReader.h"
 
 #include <cstring>
 

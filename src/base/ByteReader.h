@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "platform/base/BigEndian.h"
+#include "base/BigEndian.h"
 
 namespace platform {
 

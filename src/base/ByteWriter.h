@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/base/BigEndian.h"
+#include "base/BigEndian.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/base/CursorData.h"
+#include "base/CursorData.h"
 
 namespace platform {
 namespace {

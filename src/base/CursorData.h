@@ -15,7 +15,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/base/RgbColor.h"
+#include "base/RgbColor.h"
 
 namespace platform {
 

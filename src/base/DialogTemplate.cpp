@@ -1,7 +1,7 @@
-#include "platform/base/DialogTemplate.h"
+#include "base/DialogTemplate.h"
 
-#include "platform/base/ByteReader.h"
-#include "platform/base/ByteWriter.h"
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
 
 #include <array>
 

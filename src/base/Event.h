@@ -1,9 +1,9 @@
 #pragma once
 // Events as the program's event loop receives them.
 
-#include "platform/base/Geometry.h"
-#include "platform/base/TabletRecords.h"
-#include "platform/base/WindowId.h"
+#include "base/Geometry.h"
+#include "base/TabletRecords.h"
+#include "base/WindowId.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "platform/base/EventQueue.h"
+#include "base/EventQueue.h"
 
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 
 #include <algorithm>
 #include <utility>

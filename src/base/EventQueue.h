@@ -2,7 +2,7 @@
 // First-in first-out queue of events; taking with a mask leaves the others in order.
 // Used from the main thread only.
 
-#include "platform/base/Event.h"
+#include "base/Event.h"
 
 #include <cstddef>
 #include <deque>

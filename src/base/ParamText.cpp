@@ -1,4 +1,4 @@
-#include "platform/base/ParamText.h"
+#include "base/ParamText.h"
 
 namespace platform {
 namespace {

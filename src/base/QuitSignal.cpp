@@ -1,4 +1,4 @@
-#include "platform/base/QuitSignal.h"
+#include "base/QuitSignal.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
-#include "platform/base/ResourceMap.h"
+#include "base/ResourceMap.h"
 
-#include "platform/base/BigEndian.h"
-#include "platform/base/ByteWriter.h"
+#include "base/BigEndian.h"
+#include "base/ByteWriter.h"
 
 #include <algorithm>
 #include <map>

@@ -14,7 +14,7 @@
 // Part of the platform base, which needs no other library, so that the
 // resource compiler links it too.
 
-#include "platform/base/BigEndian.h"
+#include "base/BigEndian.h"
 
 #include <cstddef>
 #include <cstdint>

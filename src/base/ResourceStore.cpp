@@ -1,4 +1,4 @@
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 
 #include <algorithm>
 #include <cctype>

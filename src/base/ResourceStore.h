@@ -19,7 +19,7 @@
 
 #include <sys/types.h>
 
-#include "platform/base/ResourceMap.h"
+#include "base/ResourceMap.h"
 
 namespace platform {
 

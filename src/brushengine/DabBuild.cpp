@@ -11,7 +11,7 @@
 #include "brushengine/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "kvcore/KVString.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/RIP.h"
 

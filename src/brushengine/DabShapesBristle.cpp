@@ -9,8 +9,8 @@
 #include "brushengine/DabShapes.h"
 #include "brushengine/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "platform/base/BigEndian.h"
-#include "platform/base/ResourceStore.h"
+#include "base/BigEndian.h"
+#include "base/ResourceStore.h"
 #include "raster/RandomStreams.h"
 
 int16_t npoints = 0;

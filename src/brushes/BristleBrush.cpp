@@ -16,8 +16,8 @@
 #include "picture/LayerKinds.h"
 #include "picture/Picture.h"
 #include "picture/TransparencyWord.h"
-#include "platform/base/BigEndian.h"
-#include "platform/base/ResourceStore.h"
+#include "base/BigEndian.h"
+#include "base/ResourceStore.h"
 #include "raster/BrushState.h"
 #include "raster/RandomStreams.h"
 

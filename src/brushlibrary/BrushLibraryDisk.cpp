@@ -13,7 +13,7 @@
 #include "brushlibrary/CategoryData.h"
 #include "kvcore/KVFile.h"
 #include "kvcore/KVStringUTF8.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 
 namespace fs = std::filesystem;
 

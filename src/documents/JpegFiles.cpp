@@ -9,7 +9,7 @@
 
 #include <jpeglib.h>
 
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 #include "raster/MemoryHelpers.h"
 
 namespace {

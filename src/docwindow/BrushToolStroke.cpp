@@ -23,7 +23,7 @@
 #include "picture/ToolTrackingHost.h"
 #include "platform/Backend.h"
 #include "platform/CurrentPort.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/Spooler.h"
 #include "strokes/StrokeDriver.h"

@@ -9,7 +9,7 @@
 #include "platform/CurrentPort.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "docwindow/DocPoints.h"
-#include "platform/base/Event.h"
+#include "base/Event.h"
 
 class canvas;
 class TsryEditArea;

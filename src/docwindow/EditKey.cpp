@@ -1,7 +1,7 @@
 #include "docwindow/EditKey.h"
 
 #include "kvcore/KVTablet.h"
-#include "platform/base/Event.h"
+#include "base/Event.h"
 
 namespace {
 

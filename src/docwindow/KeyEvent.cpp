@@ -1,7 +1,7 @@
 #include <utility>
 
 #include "docwindow/KeyEvent.h"
-#include "platform/base/Event.h"
+#include "base/Event.h"
 
 namespace {
 

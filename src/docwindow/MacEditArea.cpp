@@ -14,7 +14,7 @@
 #include "platform/Control.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 
 namespace {
 

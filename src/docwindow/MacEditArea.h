@@ -7,7 +7,7 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/TsryEditArea.h"
 #include "platform/Timers.h"
-#include "platform/base/Geometry.h"
+#include "base/Geometry.h"
 
 class TsryMacEditArea : public TsryEditArea {
  public:

@@ -10,7 +10,7 @@
 #include "picture/LayerQueries.h"
 #include "picture/LayerWalks.h"
 #include "picture/Shape.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 #include "shapes/BezierBuffer.h"
 #include "shapes/ShapeDistance.h"
 

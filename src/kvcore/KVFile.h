@@ -9,7 +9,7 @@
 // "user.jotterine.creator" where the file system has them, and otherwise takes
 // the type from the name's extension (KVFileType.h has the table).
 
-#include "platform/base/BigEndian.h"
+#include "base/BigEndian.h"
 
 #include <cstdint>
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "kvcore/KVPlatformUtilities.h"
-#include "platform/base/BigEndian.h"
+#include "base/BigEndian.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "kvcore/KVString.h"
 #include "kvcore/KVTextEncoding.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 
 extern char** environ;
 

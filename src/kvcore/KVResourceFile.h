@@ -16,7 +16,7 @@
 #include "kvcore/KVPtrArray.h"
 #include "kvcore/KVResult.h"
 #include "kvcore/KVString.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 
 class TKVResourceFile;
 

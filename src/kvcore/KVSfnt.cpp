@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/base/BigEndian.h"
+#include "base/BigEndian.h"
 
 using platform::loadBE16;
 using platform::loadBE32;

@@ -3,7 +3,7 @@
 
 #include "kvcore/KVStream.h"
 #include "kvcore/KVString.h"
-#include "platform/base/BigEndian.h"
+#include "base/BigEndian.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "platform/Menu.h"
 #include "platform/Window.h"
-#include "platform/base/Event.h"
-#include "platform/base/Geometry.h"
+#include "base/Event.h"
+#include "base/Geometry.h"
 
 namespace platform {
 class Backend;

@@ -1,8 +1,8 @@
 #include "platform/Backend.h"
 
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 #include "platform/Png.h"
-#include "platform/base/QuitSignal.h"
+#include "base/QuitSignal.h"
 
 #include <algorithm>
 

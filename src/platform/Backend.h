@@ -3,9 +3,9 @@
 // and the wait for the next event. Backends differ in where the screen shows
 // and where events come from.
 
-#include "platform/base/CursorData.h"
-#include "platform/base/Event.h"
-#include "platform/base/EventQueue.h"
+#include "base/CursorData.h"
+#include "base/Event.h"
+#include "base/EventQueue.h"
 #include "platform/Screen.h"
 #include "platform/Timers.h"
 

@@ -3,7 +3,7 @@
 // and answers the pointer before the window's object sees the event. The window
 // owns its controls; a control reaches its program object through `refCon`.
 
-#include "platform/base/Geometry.h"
+#include "base/Geometry.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "platform/Dialog.h"
 
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 #include "platform/DialogArt.h"
 #include "platform/Frame.h"
-#include "platform/base/ParamText.h"
+#include "base/ParamText.h"
 #include "platform/Png.h"
 #include "platform/Text.h"
 

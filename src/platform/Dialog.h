@@ -28,10 +28,10 @@
 // running after many such answers throws std::runtime_error rather than spin.
 
 #include "platform/DialogHost.h"
-#include "platform/base/DialogTemplate.h"
-#include "platform/base/Event.h"
+#include "base/DialogTemplate.h"
+#include "base/Event.h"
 #include "platform/Font.h"
-#include "platform/base/Geometry.h"
+#include "base/Geometry.h"
 #include "platform/Window.h"
 
 #include <cairo.h>

@@ -2,8 +2,8 @@
 // How dialog items look: buttons, check boxes, radio buttons, texts, text
 // fields, the alert icons and pictures, drawn with cairo in content coordinates.
 
-#include "platform/base/DialogTemplate.h"
-#include "platform/base/Geometry.h"
+#include "base/DialogTemplate.h"
+#include "base/Geometry.h"
 #include "platform/Surface.h"
 
 #include <cairo.h>

@@ -5,7 +5,7 @@
 
 #include "platform/Backend.h"
 #include "platform/DialogRecorder.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 
 #include <functional>
 #include <map>

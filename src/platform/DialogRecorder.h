@@ -3,7 +3,7 @@
 // alert shown, and a queue of scripted answers that dialogs take instead of
 // waiting for a user when the backend delivers no live input.
 
-#include "platform/base/DialogTemplate.h"
+#include "base/DialogTemplate.h"
 
 #include <cstdint>
 #include <deque>

@@ -8,7 +8,7 @@
 // is what remains inside the frame.
 
 #include "platform/Backend.h"
-#include "platform/base/Geometry.h"
+#include "base/Geometry.h"
 #include "platform/Surface.h"
 #include "platform/Window.h"
 

@@ -1,7 +1,7 @@
 #include "platform/HeadlessBackend.h"
 
-#include "platform/base/Clock.h"
-#include "platform/base/QuitSignal.h"
+#include "base/Clock.h"
+#include "base/QuitSignal.h"
 
 namespace platform {
 

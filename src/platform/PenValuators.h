@@ -4,7 +4,7 @@
 // valuator's range scales onto the record's, and who the pointer is (pen or
 // eraser, serial number, vendor) from the device's name and properties.
 
-#include "platform/base/TabletRecords.h"
+#include "base/TabletRecords.h"
 
 #include <array>
 #include <cstdint>

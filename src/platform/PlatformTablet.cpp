@@ -1,7 +1,7 @@
 #include "platform/PlatformTablet.h"
 
 #include "platform/Backend.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 
 namespace platform {
 namespace {

@@ -10,7 +10,7 @@
 // application-activation handler have no counterpart here.
 
 #include "kvcore/KVTablet.h"
-#include "platform/base/EventQueue.h"
+#include "base/EventQueue.h"
 #include "platform/TabletRingBuffer.h"
 
 #include <deque>

@@ -2,7 +2,7 @@
 // Reading and writing surfaces as PNG files (8 bits per channel, with alpha).
 
 #include "platform/Surface.h"
-#include "platform/base/ResourceMap.h"  // kResourceImageMaxPixels
+#include "base/ResourceMap.h"  // kResourceImageMaxPixels
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "platform/SdlBackend.h"
 
-#include "platform/base/QuitSignal.h"
+#include "base/QuitSignal.h"
 
 #include <algorithm>
 #include <cmath>

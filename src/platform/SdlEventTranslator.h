@@ -10,7 +10,7 @@
 // contacts come with a pressure, which is passed on with source Touch; many
 // drivers report every touch at full pressure.
 
-#include "platform/base/EventQueue.h"
+#include "base/EventQueue.h"
 
 #include <SDL.h>
 

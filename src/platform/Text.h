@@ -2,7 +2,7 @@
 // Measuring and drawing UTF-8 text in the user-interface font.
 
 #include "platform/Font.h"
-#include "platform/base/Geometry.h"
+#include "base/Geometry.h"
 
 #include <cairo.h>
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/base/RgbColor.h"
+#include "base/RgbColor.h"
 
 namespace platform {
 

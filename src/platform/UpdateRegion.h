@@ -4,7 +4,7 @@
 // not kept twice; past a handful the list collapses into their bounding box,
 // since drawing a little more costs less than walking many pieces.
 
-#include "platform/base/Geometry.h"
+#include "base/Geometry.h"
 
 #include <cstddef>
 #include <vector>

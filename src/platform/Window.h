@@ -5,8 +5,8 @@
 #include "platform/Control.h"
 #include "platform/Surface.h"
 #include "platform/UpdateRegion.h"
-#include "platform/base/Geometry.h"
-#include "platform/base/WindowId.h"
+#include "base/Geometry.h"
+#include "base/WindowId.h"
 
 #include <cstdint>
 #include <memory>

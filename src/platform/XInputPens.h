@@ -9,7 +9,7 @@
 //
 // Without X11 (Wayland) or without XInput 2 nothing opens and the pen stays a mouse.
 
-#include "platform/base/EventQueue.h"
+#include "base/EventQueue.h"
 
 #include <SDL.h>
 

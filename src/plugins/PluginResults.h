@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/base/BigEndian.h"
+#include "base/BigEndian.h"
 
 constexpr int32_t kPluginOK = 0;
 constexpr int32_t kPluginBadParameter = int32_t(platform::fourCharCode("PARM"));

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/base/ResourceMap.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceMap.h"
+#include "base/ResourceStore.h"
 #include "workspace/ContentsManager.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "framework/BundleResources.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 #include "workspace/ContentsProblem.h"
 #include "workspace/DamagedCopies.h"
 #include "workspace/UserFolders.h"

@@ -2,7 +2,7 @@
 #include "app/ShellGlobals.h"
 #include "app/Startup.h"
 
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 #include "platform/HeadlessBackend.h"
 
 #include <gtest/gtest.h>

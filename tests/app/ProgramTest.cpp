@@ -15,7 +15,7 @@
 
 #include "ProgramRunner.h"
 #include "TempDataHome.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/DialogServices.h"
 #include "platform/Dialog.h"
 #include "platform/HeadlessBackend.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "app/Prefs.h"
 #include "app/ShellGlobals.h"
 #include "framework/BundleResources.h"
-#include "platform/base/Event.h"
+#include "base/Event.h"
 #include "platform/Menu.h"
 #include "workspace/ContentsManager.h"
 

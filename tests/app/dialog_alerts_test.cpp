@@ -12,11 +12,11 @@
 #include "app/DialogServices.h"
 #include "app/Progress.h"
 #include "framework/IndexString.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 #include "platform/Dialog.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Png.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 
 namespace {
 

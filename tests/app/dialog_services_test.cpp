@@ -7,7 +7,7 @@
 #include "platform/Dialog.h"
 #include "platform/DialogArt.h"
 #include "platform/HeadlessBackend.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "framework/IndexString.h"
 #include "raster/HostInfo.h"
 #include "app/Prefs.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 #include "platform/HeadlessBackend.h"
 #include "raster/RIP.h"
 #include "raster/TileManager.h"

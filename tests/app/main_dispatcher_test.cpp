@@ -26,7 +26,7 @@
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/PlatformTablet.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 
 namespace {
 

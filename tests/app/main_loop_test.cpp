@@ -8,7 +8,7 @@
 #include "app/AppContext.h"
 #include "app/MainLoop.h"
 #include "app/ShellGlobals.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
 

@@ -10,7 +10,7 @@
 
 #include "TempDataHome.h"
 #include "app/Prefs.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 #include "workspace/ContentsManager.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/Alerts.h"
 #include "app/Progress.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 
 namespace {
 

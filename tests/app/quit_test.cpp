@@ -7,7 +7,7 @@
 #include "app/Prefs.h"
 #include "app/Quit.h"
 #include "app/ShellGlobals.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 #include "workspace/ContentsManager.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "app/LocalizedResources.h"
 #include "app/ResourceFiles.h"
 #include "framework/BundleResources.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Cursor.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 
 namespace {
 

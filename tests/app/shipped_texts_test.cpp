@@ -20,7 +20,7 @@
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
 #include "kvcore/KVStringUTF8.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 #include "picture/PictureHost.h"
 #include "picture/UndoSave.h"
 #include "raster/HostInfo.h"

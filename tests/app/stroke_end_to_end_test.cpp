@@ -32,7 +32,7 @@
 #include "platform/Frame.h"
 #include "platform/ImageCompare.h"
 #include "platform/Png.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "framework/StringTable.h"
 #include "platform/Dialog.h"
 #include "platform/HeadlessBackend.h"
-#include "platform/base/Clock.h"
-#include "platform/base/ResourceStore.h"
+#include "base/Clock.h"
+#include "base/ResourceStore.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/ByteReader.h"
-#include "platform/base/ByteWriter.h"
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 
 namespace platform {
 namespace {

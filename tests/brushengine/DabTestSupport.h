@@ -15,8 +15,8 @@
 #include "brushengine/DabShapes.h"
 #include "brushengine/PenSet.h"
 #include "platform/Surface.h"
-#include "platform/base/ResourceMap.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceMap.h"
+#include "base/ResourceStore.h"
 
 constexpr int32_t kOne = 0x10000;
 

@@ -11,7 +11,7 @@
 #include "brushengine/TileProcedures.h"
 #include "picture/LayerKinds.h"
 #include "picture/PictureWrap.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 #include "raster/RandomStreams.h"
 #include "resources/ResourceIds.h"
 

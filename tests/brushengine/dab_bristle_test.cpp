@@ -7,7 +7,7 @@
 
 #include "DabTestSupport.h"
 #include "brushengine/BrushEngineInit.h"
-#include "platform/base/BigEndian.h"
+#include "base/BigEndian.h"
 #include "raster/RIP.h"
 #include "raster/RandomStreams.h"
 

@@ -16,7 +16,7 @@
 #include "brushengine/DabBuild.h"
 #include "brushengine/DabBuildSteps.h"
 #include "kvcore/KVStringUTF8.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 #include "resources/ResourceIds.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "BrushObjectsHost.h"
 #include "brushengine/DabTestSupport.h"
 #include "brushes/BristleBrush.h"
-#include "platform/base/BigEndian.h"
+#include "base/BigEndian.h"
 #include "raster/RandomStreams.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "brushengine/DabTestSupport.h"
 #include "brushengine/StoreFixture.h"
 #include "brushes/BristleBrush.h"
-#include "platform/base/BigEndian.h"
+#include "base/BigEndian.h"
 
 namespace storetest {
 namespace {

@@ -17,7 +17,7 @@
 #include "brushlibrary/BrushVariantFile.h"
 #include "brushlibrary/PenPictures.h"
 #include "picture/DisplayHost.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 #include "raster/MemoryHelpers.h"
 
 namespace fs = std::filesystem;

@@ -18,7 +18,7 @@
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushLibraryHost.h"
 #include "brushlibrary/BrushVariantFile.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,7 @@
 
 #include "ScratchRoot.h"
 #include "documents/JpegFiles.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 #include "raster/MemoryHelpers.h"
 
 namespace fs = std::filesystem;

@@ -33,7 +33,7 @@
 #include "platform/DialogHost.h"
 #include "platform/DialogRecorder.h"
 #include "platform/HeadlessBackend.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 #include "strokes/Spooler.h"
 
 namespace {

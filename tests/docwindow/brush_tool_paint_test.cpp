@@ -48,7 +48,7 @@
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/PlatformTablet.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 #include "raster/ColourMix.h"
 #include "raster/RIP.h"
 #include "strokes/CaptureState.h"

@@ -33,7 +33,7 @@
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/PlatformTablet.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 #include "raster/Queue.h"
 #include "selection/FloaterSelection.h"
 #include "shapes/ShapeDistance.h"

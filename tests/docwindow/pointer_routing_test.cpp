@@ -21,7 +21,7 @@
 #include "platform/CurrentPort.h"
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 
 namespace {
 

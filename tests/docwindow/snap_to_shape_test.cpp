@@ -14,7 +14,7 @@
 #include "picture/LayerListCommands.h"
 #include "picture/LayerOpsHost.h"
 #include "picture/ScopedHook.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 #include "raster/Queue.h"
 #include "raster/RIP.h"
 #include "shapes/ShapeDistance.h"

@@ -8,7 +8,7 @@
 
 #include "kvcore/KVPlatformUtilities.h"
 #include "kvcore/KVString.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "ScratchRoot.h"
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"
-#include "platform/base/DialogTemplate.h"
+#include "base/DialogTemplate.h"
 #include "platform/HeadlessBackend.h"
-#include "platform/base/ParamText.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ParamText.h"
+#include "base/ResourceStore.h"
 
 #include <gtest/gtest.h>
 

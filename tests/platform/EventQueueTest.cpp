@@ -1,7 +1,7 @@
-#include "platform/base/Clock.h"
-#include "platform/base/EventQueue.h"
+#include "base/Clock.h"
+#include "base/EventQueue.h"
 #include "platform/HeadlessBackend.h"
-#include "platform/base/QuitSignal.h"
+#include "base/QuitSignal.h"
 
 #include <gtest/gtest.h>
 

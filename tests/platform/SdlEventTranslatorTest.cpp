@@ -1,4 +1,4 @@
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 #include "platform/SdlEventTranslator.h"
 
 #include <gtest/gtest.h>

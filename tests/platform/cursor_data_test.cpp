@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/HeadlessBackend.h"
-#include "platform/base/CursorData.h"
+#include "base/CursorData.h"
 
 namespace {
 

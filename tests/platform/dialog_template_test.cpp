@@ -1,6 +1,6 @@
 #include "DialogTestSupport.h"
 
-#include "platform/base/DialogTemplate.h"
+#include "base/DialogTemplate.h"
 
 #include <gtest/gtest.h>
 

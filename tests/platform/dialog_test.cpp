@@ -2,7 +2,7 @@
 
 #include "platform/Alert.h"
 #include "platform/DialogArt.h"
-#include "platform/base/ParamText.h"
+#include "base/ParamText.h"
 #include "platform/Pixel.h"
 #include "platform/Png.h"
 #include "platform/Text.h"

@@ -6,7 +6,7 @@
 
 #include "platform/HeadlessBackend.h"
 #include "platform/PlatformTablet.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 
 namespace platform {
 namespace {

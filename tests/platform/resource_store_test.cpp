@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 
 namespace fs = std::filesystem;
 using namespace platform;

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <unistd.h>
 
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 
 namespace fs = std::filesystem;
 using namespace platform;

@@ -1,7 +1,7 @@
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/ScrollBar.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/HeadlessBackend.h"
 #include "platform/Timers.h"
-#include "platform/base/Clock.h"
+#include "base/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "Rescomp.h"
 #include "png_chunks.h"
-#include "platform/base/CursorData.h"
+#include "base/CursorData.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "DialogTemplateXml.h"
 #include "Rescomp.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "Rescomp.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 #include "png_chunks.h"
 
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "Rescomp.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 
 namespace fs = std::filesystem;
 using platform::MakeResType;

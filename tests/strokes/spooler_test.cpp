@@ -16,8 +16,8 @@
 #include "platform/CurrentPort.h"
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
-#include "platform/base/BigEndian.h"
-#include "platform/base/ResourceStore.h"
+#include "base/BigEndian.h"
+#include "base/ResourceStore.h"
 #include "strokes/Spooler.h"
 #include "strokes/StrokeState.h"
 

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/base/ResourceMap.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceMap.h"
+#include "base/ResourceStore.h"
 #include "workspace/BrushTrackerKeys.h"
 
 namespace fs = std::filesystem;

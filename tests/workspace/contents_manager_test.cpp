@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "TempDataHome.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/DamagedCopies.h"
 

@@ -19,8 +19,8 @@
 #include "framework/IndexString.h"
 #include "platform/Dialog.h"
 #include "platform/SdlBackend.h"
-#include "platform/base/QuitSignal.h"
-#include "platform/base/ResourceStore.h"
+#include "base/QuitSignal.h"
+#include "base/ResourceStore.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/SdlBackend.h"
-#include "platform/base/CursorData.h"
+#include "base/CursorData.h"
 
 namespace {
 

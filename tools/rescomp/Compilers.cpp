@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "Rescomp.h"
-#include "platform/base/CursorData.h"
-#include "platform/base/ResourceMap.h"
+#include "base/CursorData.h"
+#include "base/ResourceMap.h"
 
 namespace rescomp {
 

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "Rescomp.h"
-#include "platform/base/DialogTemplate.h"
+#include "base/DialogTemplate.h"
 
 namespace rescomp {
 

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/ResourceMap.h"
+#include "base/ResourceMap.h"
 
 namespace rescomp {
 

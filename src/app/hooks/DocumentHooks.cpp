@@ -14,7 +14,7 @@
 #include "picture/CanvasHost.h"
 #include "picture/ViewAbort.h"
 #include "platform/Backend.h"
-#include "platform/base/QuitSignal.h"
+#include "base/QuitSignal.h"
 #include "resources/ResourceIds.h"
 #include "sketchbook/Sketchbook.h"
 

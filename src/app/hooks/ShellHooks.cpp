@@ -18,7 +18,7 @@
 #include "kvcore/KVResourceFile.h"
 #include "kvcore/KVString.h"
 #include "kvcore/KVStringUTF8.h"
-#include "platform/base/ResourceStore.h"
+#include "base/ResourceStore.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/AppContext.h"
-#include "platform/base/EventQueue.h"
+#include "base/EventQueue.h"
 
 namespace app {
 
