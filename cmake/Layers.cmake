@@ -9,6 +9,7 @@ jot_layer(2 raster framework < scripting)
 jot_layer(3 picture)
 # The engines: auto-painting drives the stroke driver.
 jot_layer(4 selection shapes text transform documents colour effects materials plugins sketchbook
-          < brushlibrary < brushengine < brushes strokes < autopaint)
+          < brushlibrary < brushengine_core < brushengine_dabs brushengine_vectors brushengine_clone < brushengine_stores
+          < brushengine < brushes strokes < autopaint)
 jot_layer(5 workspace palettes < docwindow < app)
 set(JOT_DEFAULT_LAYER 4)

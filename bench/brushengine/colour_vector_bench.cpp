@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "brushengine/BrushStateSetters.h"
-#include "brushengine/ColourVectorMethods.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/BrushStateSetters.h"
+#include "brushengine/vectors/ColourVectorMethods.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/Canvas.h"
 #include "raster/ColourMix.h"

@@ -4,8 +4,8 @@
 // one-step build with libmypaint's dab of the same radius in mypaint/mypaint_build_compare.cpp.
 #include <benchmark/benchmark.h>
 
-#include "brushengine/DabBuild.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/dabs/DabBuild.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "raster/RIP.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "brushengine/Animation.h"
-#include "brushengine/BrushStateSetters.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/BrushStateSetters.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushengine/PaintWell.h"
 #include "brushengine/PenEvaluation.h"
 #include "brushlibrary/BrushDefinition.h"

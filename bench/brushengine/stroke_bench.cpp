@@ -14,9 +14,9 @@
 
 #include "PlainRoundVariant.h"
 #include "app/BrushEngineHost.h"
-#include "brushengine/DabBuild.h"
-#include "brushengine/PenProcedures.h"
-#include "brushengine/PenTypes.h"
+#include "brushengine/dabs/DabBuild.h"
+#include "brushengine/core/PenProcedures.h"
+#include "brushengine/stores/PenTypes.h"
 #include "brushengine/StrokeOutput.h"
 #include "brushlibrary/BrushVariables.h"
 #include "picture/Canvas.h"

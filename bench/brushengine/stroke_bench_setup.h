@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "brushengine/BrushTracking.h"
+#include "brushengine/core/BrushTracking.h"
 
 class canvas;
 class layer;

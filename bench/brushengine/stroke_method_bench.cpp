@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "brushengine/BrushUsePredicates.h"
-#include "brushengine/CloneMapping.h"
-#include "brushengine/PenProcedures.h"
+#include "brushengine/core/BrushUsePredicates.h"
+#include "brushengine/clone/CloneMapping.h"
+#include "brushengine/core/PenProcedures.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "brushlibrary/BrushVariables.h"
 #include "picture/Canvas.h"

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "brushengine/HostRecords.h"
-#include "brushengine/PenProcedures.h"
-#include "brushengine/Stores.h"
-#include "brushengine/TileWalk.h"
+#include "brushengine/core/HostRecords.h"
+#include "brushengine/core/PenProcedures.h"
+#include "brushengine/stores/Stores.h"
+#include "brushengine/core/TileWalk.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/Picture.h"
 #include "picture/UndoFrame.h"

@@ -2,7 +2,7 @@
 // application's shared variables and of its procedures that the engine works through.
 #pragma once
 
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/HostRecords.h"
 
 // Both records as the application fills them: every variable's address, every procedure that
 // exists (the others stay null until the service that provides them is built).

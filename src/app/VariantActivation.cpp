@@ -4,9 +4,9 @@
 
 #include "app/Alerts.h"
 #include "brushengine/ColourJitter.h"
-#include "brushengine/DabBuild.h"
-#include "brushengine/DabSampling.h"
-#include "brushengine/PenTypes.h"
+#include "brushengine/dabs/DabBuild.h"
+#include "brushengine/dabs/DabSampling.h"
+#include "brushengine/stores/PenTypes.h"
 #include "brushlibrary/BrushCache.h"
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "brushengine/CloneMapping.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/clone/CloneMapping.h"
+#include "brushengine/core/HostRecords.h"
 #include "raster/FixedMath.h"
 #include "raster/RandomStreams.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "brushengine/BrushTracking.h"
+#include "brushengine/core/BrushTracking.h"
 #include "brushlibrary/BrushDefinition.h"
 
 // How a direction-like value becomes a fraction.

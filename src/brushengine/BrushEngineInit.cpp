@@ -1,8 +1,8 @@
 #include "brushengine/BrushEngineInit.h"
 
-#include "brushengine/DabShapes.h"
-#include "brushengine/HostRecords.h"
-#include "brushengine/PenTypes.h"
+#include "brushengine/dabs/DabShapes.h"
+#include "brushengine/core/HostRecords.h"
+#include "brushengine/stores/PenTypes.h"
 #include "brushlibrary/BrushObjectHooks.h"
 #include "brushlibrary/BrushDefinition.h"
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "brushengine/BrushTracking.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/BrushTracking.h"
+#include "brushengine/core/HostRecords.h"
 
 enum BrushCMPMessage : int {
   kCMPWantsHSV = 1,  // does the procedure work on the HSV form of the colour?

@@ -1,8 +1,8 @@
 #include "brushengine/PaintWell.h"
 
 #include "brushengine/Animation.h"
-#include "brushengine/CloneMapping.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/clone/CloneMapping.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/MaskReads.h"
 #include "raster/ColourMix.h"

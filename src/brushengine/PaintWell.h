@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "brushengine/BrushTracking.h"
+#include "brushengine/core/BrushTracking.h"
 #include "raster/RasterTypes.h"
 
 // The colour picked up under the last dab.

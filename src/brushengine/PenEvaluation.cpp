@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "brushengine/Animation.h"
-#include "brushengine/HostRecords.h"
-#include "brushengine/PointSmoother.h"
+#include "brushengine/core/HostRecords.h"
+#include "brushengine/core/PointSmoother.h"
 #include "brushlibrary/BrushDefinition.h"
 
 namespace {

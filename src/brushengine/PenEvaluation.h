@@ -1,8 +1,8 @@
 // Choosing, for one point of a stroke, the dab out of the built set by size, angle and squeeze.
 #pragma once
 
-#include "brushengine/BrushTracking.h"
-#include "brushengine/PenSet.h"
+#include "brushengine/core/BrushTracking.h"
+#include "brushengine/core/PenSet.h"
 
 // The index of the set of squeeze step s, angle step a and radius step r.
 constexpr int dab_index(int s, int a, int r, int n_ang_steps, int n_rad_steps) {

@@ -6,11 +6,11 @@
 #include <numbers>
 
 #include "brushengine/Animation.h"
-#include "brushengine/BrushObjectCalls.h"
-#include "brushengine/CloneOffsets.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/BrushObjectCalls.h"
+#include "brushengine/clone/CloneOffsets.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushengine/PenEvaluation.h"
-#include "brushengine/PointSmoother.h"
+#include "brushengine/core/PointSmoother.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "raster/FixedMath.h"
 

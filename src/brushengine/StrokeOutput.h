@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "brushengine/BrushTracking.h"
-#include "brushengine/StructuredCloneParams.h"
+#include "brushengine/core/BrushTracking.h"
+#include "brushengine/clone/StructuredCloneParams.h"
 #include "raster/RasterTypes.h"
 
 class picture;

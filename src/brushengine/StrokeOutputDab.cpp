@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "brushengine/Animation.h"
-#include "brushengine/BrushStateSetters.h"
-#include "brushengine/BrushUsePredicates.h"
+#include "brushengine/core/BrushStateSetters.h"
+#include "brushengine/core/BrushUsePredicates.h"
 #include "brushengine/ColourJitter.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushengine/PaintWell.h"
 #include "brushengine/PenEvaluation.h"
-#include "brushengine/PixelWell.h"
+#include "brushengine/stores/PixelWell.h"
 #include "brushengine/StrokeOutput.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "raster/ColourModel.h"

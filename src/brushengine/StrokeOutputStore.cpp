@@ -2,10 +2,10 @@
 // copy, the rectangle reported to the host, and the extent of the set.
 #include <algorithm>
 
-#include "brushengine/HostRecords.h"
-#include "brushengine/PatternSymmetries.h"
-#include "brushengine/PenProcedures.h"
-#include "brushengine/PenSet.h"
+#include "brushengine/core/HostRecords.h"
+#include "brushengine/clone/PatternSymmetries.h"
+#include "brushengine/core/PenProcedures.h"
+#include "brushengine/core/PenSet.h"
 #include "brushengine/StrokeOutput.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/RectOps.h"

@@ -5,11 +5,11 @@
 #include <new>
 
 #include "brushengine/Animation.h"
-#include "brushengine/BrushStateSetters.h"
-#include "brushengine/BrushUsePredicates.h"
-#include "brushengine/CloneMapping.h"
-#include "brushengine/HostRecords.h"
-#include "brushengine/MixRoutines.h"
+#include "brushengine/core/BrushStateSetters.h"
+#include "brushengine/core/BrushUsePredicates.h"
+#include "brushengine/clone/CloneMapping.h"
+#include "brushengine/core/HostRecords.h"
+#include "brushengine/core/MixRoutines.h"
 #include "brushes/BrushMix.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/Canvas.h"

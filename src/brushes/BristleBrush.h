@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "brushengine/AntiAliasedLine.h"
+#include "brushengine/stores/AntiAliasedLine.h"
 #include "brushes/Brush.h"
 
 struct BrushDefinition;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/HostRecords.h"
 #include "picture/Canvas.h"
 
 namespace {

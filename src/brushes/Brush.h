@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "brushengine/BrushTracking.h"
+#include "brushengine/core/BrushTracking.h"
 #include "brushes/BrushSlots.h"
 #include "raster/Geometry.h"
 #include "raster/Pixel.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "brushengine/ColourJitter.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushes/BristleBrush.h"
 #include "brushes/BrushMix.h"
 #include "brushlibrary/BrushObjectHooks.h"

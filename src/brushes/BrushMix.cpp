@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "brushengine/AntiAliasedLine.h"
+#include "brushengine/stores/AntiAliasedLine.h"
 #include "brushengine/ColourJitter.h"
-#include "brushengine/CloneMapping.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/clone/CloneMapping.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushes/Brush.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/Canvas.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "brushengine/Animation.h"
-#include "brushengine/CloneMapping.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/clone/CloneMapping.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushes/Brush.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/Canvas.h"

@@ -1,7 +1,7 @@
 #include "docwindow/BrushTool.h"
 
-#include "brushengine/BrushUsePredicates.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/BrushUsePredicates.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "docwindow/BrushToolModifiers.h"
 #include "docwindow/DocEvent.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "brushengine/BrushTracking.h"
+#include "brushengine/core/BrushTracking.h"
 #include "docwindow/Tool.h"
 
 struct BrushDefinition;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "brushengine/BrushTracking.h"
+#include "brushengine/core/BrushTracking.h"
 
 // The damping factor in 16.16 from the brush's damping: 1.0 and more would stop the pointer dead,
 // so they act as 63488/65536 (0.96875).

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "brushengine/BrushBuffers.h"
-#include "brushengine/PenTypes.h"
+#include "brushengine/core/BrushBuffers.h"
+#include "brushengine/stores/PenTypes.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "docwindow/BrushSubstitution.h"
 #include "docwindow/BrushTool.h"

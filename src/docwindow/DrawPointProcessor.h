@@ -3,7 +3,7 @@
 // straight. Points are 16.16 picture coordinates.
 #pragma once
 
-#include "brushengine/BrushTracking.h"
+#include "brushengine/core/BrushTracking.h"
 
 namespace Vonti::Tessary::Tools {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "brushengine/BrushTracking.h"
+#include "brushengine/core/BrushTracking.h"
 
 class cruiser;
 class shape;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "brushengine/BrushTracking.h"
+#include "brushengine/core/BrushTracking.h"
 #include "raster/RasterTypes.h"
 
 constexpr short kStrokeBufferPoints = 1200;

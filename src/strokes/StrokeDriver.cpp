@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "brushengine/BrushUsePredicates.h"
-#include "brushengine/CloneMapping.h"
+#include "brushengine/core/BrushUsePredicates.h"
+#include "brushengine/clone/CloneMapping.h"
 #include "brushengine/PaintWell.h"
-#include "brushengine/PixelWell.h"
+#include "brushengine/stores/PixelWell.h"
 #include "brushengine/StrokeOutput.h"
 #include "brushlibrary/BrushVariables.h"
 #include "picture/Canvas.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "brushengine/BrushTracking.h"
+#include "brushengine/core/BrushTracking.h"
 #include "raster/RasterTypes.h"
 
 class picture;

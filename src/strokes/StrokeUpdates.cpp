@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "brushengine/ColourVectorFrame.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/vectors/ColourVectorFrame.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushVariables.h"
 #include "kvcore/KVPlatformUtilities.h"
 #include "picture/Canvas.h"

@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "TestHost.h"
-#include "brushengine/CloneMapping.h"
+#include "brushengine/clone/CloneMapping.h"
 
 struct ClonePair {
   double src_x, src_y, dest_x, dest_y;

@@ -12,8 +12,8 @@
 
 #include "ScratchRoot.h"
 #include "TestHost.h"
-#include "brushengine/DabShapes.h"
-#include "brushengine/PenSet.h"
+#include "brushengine/dabs/DabShapes.h"
+#include "brushengine/core/PenSet.h"
 #include "platform/Surface.h"
 #include "base/ResourceMap.h"
 #include "base/ResourceStore.h"

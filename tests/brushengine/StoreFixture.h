@@ -13,9 +13,9 @@
 
 #include "TestHost.h"
 #include "TileBudget.h"
-#include "brushengine/PenProcedures.h"
-#include "brushengine/PenSet.h"
-#include "brushengine/PenSpans.h"
+#include "brushengine/core/PenProcedures.h"
+#include "brushengine/core/PenSet.h"
+#include "brushengine/core/PenSpans.h"
 #include "picture/Picture.h"
 #include "picture/UndoFrame.h"
 #include "picture/UndoRedo.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "brushengine/HostRecords.h"
-#include "brushengine/PenSet.h"
+#include "brushengine/core/HostRecords.h"
+#include "brushengine/core/PenSet.h"
 #include "brushlibrary/BrushDefinition.h"
 
 class TestHost {

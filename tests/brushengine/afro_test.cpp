@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TestHost.h"
-#include "brushengine/Afro.h"
+#include "brushengine/clone/Afro.h"
 #include "picture/Mip.h"
 
 namespace {

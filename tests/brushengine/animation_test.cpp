@@ -7,7 +7,7 @@
 
 #include "TestHost.h"
 #include "brushengine/Animation.h"
-#include "brushengine/PointSmoother.h"
+#include "brushengine/core/PointSmoother.h"
 #include "raster/RandomStreams.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "StoreFixture.h"
 #include "TestHost.h"
-#include "brushengine/AntiAliasedLine.h"
-#include "brushengine/MixRoutines.h"
+#include "brushengine/stores/AntiAliasedLine.h"
+#include "brushengine/core/MixRoutines.h"
 #include "raster/Mask8.h"
 #include "raster/Picture.h"
 

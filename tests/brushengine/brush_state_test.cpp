@@ -7,8 +7,8 @@
 #include "DabTestSupport.h"
 #include "TestHost.h"
 #include "brushengine/BrushEngineInit.h"
-#include "brushengine/BrushStateSetters.h"
-#include "brushengine/MixRoutines.h"
+#include "brushengine/core/BrushStateSetters.h"
+#include "brushengine/core/MixRoutines.h"
 #include "raster/RIP.h"
 
 namespace {

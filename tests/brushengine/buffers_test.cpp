@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "TestHost.h"
-#include "brushengine/BrushBuffers.h"
+#include "brushengine/core/BrushBuffers.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "CloneHost.h"
-#include "brushengine/CloneSpans.h"
-#include "brushengine/CloneWarp.h"
+#include "brushengine/clone/CloneSpans.h"
+#include "brushengine/clone/CloneWarp.h"
 
 namespace {
 

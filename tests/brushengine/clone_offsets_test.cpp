@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "TestHost.h"
-#include "brushengine/BrushBuffers.h"
-#include "brushengine/CloneOffsets.h"
+#include "brushengine/core/BrushBuffers.h"
+#include "brushengine/clone/CloneOffsets.h"
 #include "raster/RandomStreams.h"
 
 namespace {

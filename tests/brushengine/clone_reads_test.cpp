@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "CloneHost.h"
-#include "brushengine/CloneReads.h"
-#include "brushengine/CloneSpans.h"
+#include "brushengine/clone/CloneReads.h"
+#include "brushengine/clone/CloneSpans.h"
 #include "picture/PictureWrap.h"
 #include "picture/Sampling.h"
 #include "raster/RIP.h"

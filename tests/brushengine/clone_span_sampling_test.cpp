@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "CloneHost.h"
-#include "brushengine/CloneSpans.h"
+#include "brushengine/clone/CloneSpans.h"
 #include "picture/PictureWrap.h"
 #include "picture/Sampling.h"
 #include "raster/RIP.h"

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "StoreFixture.h"
-#include "brushengine/BrushBuffers.h"
-#include "brushengine/CloneStores.h"
-#include "brushengine/DepthVectorMethods.h"
-#include "brushengine/DepthWell.h"
-#include "brushengine/TileProcedures.h"
+#include "brushengine/core/BrushBuffers.h"
+#include "brushengine/stores/CloneStores.h"
+#include "brushengine/vectors/DepthVectorMethods.h"
+#include "brushengine/vectors/DepthWell.h"
+#include "brushengine/stores/TileProcedures.h"
 #include "picture/LayerKinds.h"
 #include "picture/PictureWrap.h"
 #include "base/ResourceStore.h"

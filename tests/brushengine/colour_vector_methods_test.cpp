@@ -12,9 +12,9 @@
 
 #include "TestHost.h"
 #include "VectorWeights.h"
-#include "brushengine/BrushStateSetters.h"
-#include "brushengine/ColourVectorMethods.h"
-#include "brushengine/GrainEffect.h"
+#include "brushengine/core/BrushStateSetters.h"
+#include "brushengine/vectors/ColourVectorMethods.h"
+#include "brushengine/core/GrainEffect.h"
 #include "outside/lumivane/ColourMixTables.h"
 #include "picture/Canvas.h"
 #include "picture/MaskReads.h"

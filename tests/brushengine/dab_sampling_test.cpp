@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "TestHost.h"
-#include "brushengine/DabSampling.h"
-#include "brushengine/PenSet.h"
+#include "brushengine/dabs/DabSampling.h"
+#include "brushengine/core/PenSet.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "DabTestSupport.h"
-#include "brushengine/DabBuildSteps.h"
-#include "brushengine/DabProfiles.h"
+#include "brushengine/dabs/DabBuildSteps.h"
+#include "brushengine/dabs/DabProfiles.h"
 #include "platform/ImageCompare.h"
 #include "platform/Png.h"
 

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "TestHost.h"
-#include "brushengine/DabBuild.h"
-#include "brushengine/DabBuildSteps.h"
+#include "brushengine/dabs/DabBuild.h"
+#include "brushengine/dabs/DabBuildSteps.h"
 #include "raster/FixedMath.h"
 
 namespace {

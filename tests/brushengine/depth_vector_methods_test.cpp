@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "TestHost.h"
-#include "brushengine/DepthVectorMethods.h"
+#include "brushengine/vectors/DepthVectorMethods.h"
 #include "raster/ColourModel.h"
 
 namespace {

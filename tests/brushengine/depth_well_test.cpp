@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "TestHost.h"
-#include "brushengine/BrushBuffers.h"
-#include "brushengine/DepthWell.h"
+#include "brushengine/core/BrushBuffers.h"
+#include "brushengine/vectors/DepthWell.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "TestHost.h"
 #include "VectorWeights.h"
-#include "brushengine/BrushStateSetters.h"
-#include "brushengine/MaskVectorMethods.h"
-#include "brushengine/PenTypeTables.h"
+#include "brushengine/core/BrushStateSetters.h"
+#include "brushengine/vectors/MaskVectorMethods.h"
+#include "brushengine/stores/PenTypeTables.h"
 #include "outside/lumivane/ColourMixTables.h"
 
 namespace {

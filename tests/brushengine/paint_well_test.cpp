@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TestHost.h"
-#include "brushengine/BrushStateSetters.h"
+#include "brushengine/core/BrushStateSetters.h"
 #include "brushengine/PaintWell.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TestHost.h"
-#include "brushengine/PatternSymmetries.h"
+#include "brushengine/clone/PatternSymmetries.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "TestHost.h"
 #include "brushengine/PenEvaluation.h"
-#include "brushengine/PointSmoother.h"
+#include "brushengine/core/PointSmoother.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "TestHost.h"
-#include "brushengine/BrushBuffers.h"
-#include "brushengine/EngineQueries.h"
-#include "brushengine/PenSpans.h"
+#include "brushengine/core/BrushBuffers.h"
+#include "brushengine/core/EngineQueries.h"
+#include "brushengine/core/PenSpans.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "StoreFixture.h"
-#include "brushengine/AntiAliasedLine.h"
+#include "brushengine/stores/AntiAliasedLine.h"
 #include "raster/BrushState.h"
 
 namespace storetest {

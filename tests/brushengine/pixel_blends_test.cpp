@@ -7,7 +7,7 @@
 #include <cmath>
 #include <random>
 
-#include "brushengine/PixelBlends.h"
+#include "brushengine/core/PixelBlends.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "brushengine/MatrixRoutines.h"
-#include "brushengine/QuadMaps.h"
+#include "brushengine/clone/MatrixRoutines.h"
+#include "brushengine/clone/QuadMaps.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "StoreFixture.h"
-#include "brushengine/RegularTile.h"
-#include "brushengine/Stores.h"
-#include "brushengine/TileWalk.h"
+#include "brushengine/stores/RegularTile.h"
+#include "brushengine/stores/Stores.h"
+#include "brushengine/core/TileWalk.h"
 #include "picture/DigitalWet.h"
 #include "picture/UserMask.h"
 

@@ -11,9 +11,9 @@
 
 #include "DabTestSupport.h"
 #include "StrokeTestSupport.h"
-#include "brushengine/DabBuild.h"
-#include "brushengine/PenProcedures.h"
-#include "brushengine/PenTypes.h"
+#include "brushengine/dabs/DabBuild.h"
+#include "brushengine/core/PenProcedures.h"
+#include "brushengine/stores/PenTypes.h"
 #include "brushengine/StrokeOutput.h"
 #include "kvcore/KVStringUTF8.h"
 #include "picture/Canvas.h"

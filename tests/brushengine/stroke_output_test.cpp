@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "TestHost.h"
-#include "brushengine/CloneOffsets.h"
-#include "brushengine/PenProcedures.h"
+#include "brushengine/clone/CloneOffsets.h"
+#include "brushengine/core/PenProcedures.h"
 #include "brushengine/StrokeOutput.h"
 #include "picture/Canvas.h"
 

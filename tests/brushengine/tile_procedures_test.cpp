@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "StoreFixture.h"
-#include "brushengine/CloneStores.h"
-#include "brushengine/DepthVectorMethods.h"
-#include "brushengine/DepthWell.h"
-#include "brushengine/RegularTile.h"
-#include "brushengine/TileProcedures.h"
-#include "brushengine/TileWalk.h"
+#include "brushengine/stores/CloneStores.h"
+#include "brushengine/vectors/DepthVectorMethods.h"
+#include "brushengine/vectors/DepthWell.h"
+#include "brushengine/stores/RegularTile.h"
+#include "brushengine/stores/TileProcedures.h"
+#include "brushengine/core/TileWalk.h"
 #include "picture/LayerKinds.h"
 
 namespace storetest {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "StoreFixture.h"
-#include "brushengine/TileWalk.h"
+#include "brushengine/core/TileWalk.h"
 #include "picture/DigitalWet.h"
 #include "picture/UserMask.h"
 

@@ -9,7 +9,7 @@
 
 #include "brushengine/DabTestSupport.h"
 #include "brushengine/StrokeTestSupport.h"
-#include "brushengine/PenTypes.h"
+#include "brushengine/stores/PenTypes.h"
 #include "brushengine/StrokeOutput.h"
 #include "brushes/BristleBrush.h"
 #include "brushes/BrushInit.h"

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "BrushObjectsHost.h"
-#include "brushengine/BrushObjectCalls.h"
+#include "brushengine/core/BrushObjectCalls.h"
 #include "brushes/BrushSlots.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/RenderedBrushUpdate.h"

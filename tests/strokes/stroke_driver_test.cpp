@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "TestHost.h"  // the brush engine tests' host fixture
-#include "brushengine/PenProcedures.h"
+#include "brushengine/core/PenProcedures.h"
 #include "brushengine/StrokeOutput.h"
 #include "brushlibrary/BrushVariables.h"
 #include "kvcore/KVStringUTF8.h"

@@ -1,11 +1,11 @@
-#include "brushengine/Afro.h"
+#include "brushengine/clone/Afro.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/HostRecords.h"
 #include "picture/Mip.h"
 #include "picture/Picture.h"
 #include "raster/FixedConversions.h"

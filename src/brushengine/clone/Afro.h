@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "brushengine/StructuredCloneParams.h"
+#include "brushengine/clone/StructuredCloneParams.h"
 #include "raster/RasterTypes.h"
 
 class picture;

@@ -1,9 +1,9 @@
-#include "brushengine/CanvasLoading.h"
+#include "brushengine/clone/CanvasLoading.h"
 
 #include <algorithm>
 
-#include "brushengine/CloneMapping.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/clone/CloneMapping.h"
+#include "brushengine/core/HostRecords.h"
 #include "picture/Canvas.h"
 #include "picture/MaskReads.h"
 #include "picture/Picture.h"

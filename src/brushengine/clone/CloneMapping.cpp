@@ -1,14 +1,14 @@
-#include "brushengine/CloneMapping.h"
+#include "brushengine/clone/CloneMapping.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
 
-#include "brushengine/CloneCoordinates.h"
-#include "brushengine/HostRecords.h"
-#include "brushengine/MatrixRoutines.h"
-#include "brushengine/QuadMaps.h"
+#include "brushengine/clone/CloneCoordinates.h"
+#include "brushengine/core/HostRecords.h"
+#include "brushengine/clone/MatrixRoutines.h"
+#include "brushengine/clone/QuadMaps.h"
 #include "brushlibrary/BrushDefinition.h"
 
 double clone_lxf[6] = {1, 0, 0, 1, 0, 0};

@@ -1,10 +1,10 @@
-#include "brushengine/CloneOffsets.h"
+#include "brushengine/clone/CloneOffsets.h"
 
 #include <cmath>
 
-#include "brushengine/BrushBuffers.h"
-#include "brushengine/CloneMapping.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/BrushBuffers.h"
+#include "brushengine/clone/CloneMapping.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "kvcore/KVPlatformUtilities.h"
 #include "raster/RandomStreams.h"

@@ -1,10 +1,10 @@
-#include "brushengine/CloneReads.h"
+#include "brushengine/clone/CloneReads.h"
 
 #include <algorithm>
 
-#include "brushengine/CloneMapping.h"
-#include "brushengine/CloneSpans.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/clone/CloneMapping.h"
+#include "brushengine/clone/CloneSpans.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/PictureWrap.h"
 #include "picture/Sampling.h"

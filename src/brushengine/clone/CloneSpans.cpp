@@ -1,10 +1,10 @@
-#include "brushengine/CloneSpans.h"
+#include "brushengine/clone/CloneSpans.h"
 
 #include <algorithm>
 
-#include "brushengine/CloneCoordinates.h"
-#include "brushengine/CloneMapping.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/clone/CloneCoordinates.h"
+#include "brushengine/clone/CloneMapping.h"
+#include "brushengine/core/HostRecords.h"
 
 namespace {
 

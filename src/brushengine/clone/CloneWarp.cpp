@@ -1,8 +1,8 @@
-#include "brushengine/CloneWarp.h"
+#include "brushengine/clone/CloneWarp.h"
 
 #include <cstring>
 
-#include "brushengine/CloneSpans.h"
+#include "brushengine/clone/CloneSpans.h"
 
 namespace {
 

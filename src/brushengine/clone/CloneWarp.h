@@ -4,7 +4,7 @@
 // selection), and the vector method leaves it as it is.
 #pragma once
 
-#include "brushengine/PenProcedures.h"
+#include "brushengine/core/PenProcedures.h"
 
 void affine_warpproc(VectorBrushMessage* m, BrushStateRec* state);
 void perspective_warpproc(VectorBrushMessage* m, BrushStateRec* state);

@@ -1,9 +1,9 @@
-#include "brushengine/MatrixRoutines.h"
+#include "brushengine/clone/MatrixRoutines.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "brushengine/QuadMaps.h"
+#include "brushengine/clone/QuadMaps.h"
 
 void mat_mul3(double out[9], const double A[9], const double B[9]) {
   double t[9];

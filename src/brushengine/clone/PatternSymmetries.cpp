@@ -1,6 +1,6 @@
-#include "brushengine/PatternSymmetries.h"
+#include "brushengine/clone/PatternSymmetries.h"
 
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/HostRecords.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ struct PatternKindMoves {
 
 constexpr PatternKindMoves kPatternMoves[] = {
 #define PATTERN_MOVES(kind, ...) {kind, {__VA_ARGS__}},
-#include "brushengine/PatternMoves.def"
+#include "brushengine/clone/PatternMoves.def"
 #undef PATTERN_MOVES
 };
 

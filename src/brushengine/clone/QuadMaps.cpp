@@ -1,4 +1,4 @@
-#include "brushengine/QuadMaps.h"
+#include "brushengine/clone/QuadMaps.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "brushengine/BrushBuffers.h"
+#include "brushengine/core/BrushBuffers.h"
 
 #include <cstdlib>
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/HostRecords.h"
 
 extern uint32_t* clone_buf;            // source pixels of a clone or dirgrain dab
 extern uint32_t* clone_buf2;           // the second source (dirgrain with a separate source)

@@ -1,8 +1,8 @@
-#include "brushengine/BrushObjectCalls.h"
+#include "brushengine/core/BrushObjectCalls.h"
 
 #include <cmath>
 
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "brushlibrary/BrushObjectHooks.h"
 

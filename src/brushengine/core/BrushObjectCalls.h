@@ -4,7 +4,7 @@
 // variants; without brush objects installed they do nothing.
 #pragma once
 
-#include "brushengine/BrushTracking.h"
+#include "brushengine/core/BrushTracking.h"
 
 // Binds the current object to the main drawing picture, buffer and mask and paints the first
 // step. mirror: the Option key was held at the start of the stroke; it holds for the stroke.

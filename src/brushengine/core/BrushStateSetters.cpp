@@ -1,9 +1,9 @@
-#include "brushengine/BrushStateSetters.h"
+#include "brushengine/core/BrushStateSetters.h"
 
 #include <cmath>
 
-#include "brushengine/HostRecords.h"
-#include "brushengine/MaskTable.h"
+#include "brushengine/core/HostRecords.h"
+#include "brushengine/core/MaskTable.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "brushlibrary/BrushObjectHooks.h"
 

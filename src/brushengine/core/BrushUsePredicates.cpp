@@ -1,6 +1,6 @@
-#include "brushengine/BrushUsePredicates.h"
+#include "brushengine/core/BrushUsePredicates.h"
 
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 
 namespace {

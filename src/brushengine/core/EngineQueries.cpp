@@ -1,7 +1,7 @@
-#include "brushengine/EngineQueries.h"
+#include "brushengine/core/EngineQueries.h"
 
-#include "brushengine/BrushBuffers.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/BrushBuffers.h"
+#include "brushengine/core/HostRecords.h"
 
 namespace {
 

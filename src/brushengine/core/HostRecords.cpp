@@ -1,4 +1,4 @@
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/HostRecords.h"
 
 TessaryGlobalContext glbTessary{};
 TessaryGlobalFunctions glbFunc{};

@@ -1,4 +1,4 @@
-#include "brushengine/MaskTable.h"
+#include "brushengine/core/MaskTable.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "brushengine/MixRoutines.h"
+#include "brushengine/core/MixRoutines.h"
 
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 
 bool override_depth = false;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "brushengine/DyePixel.h"
+#include "brushengine/core/DyePixel.h"
 
 // The engine's depth switch: LocalMix mixes single depth values instead of colours.
 extern bool override_depth;

@@ -1,6 +1,6 @@
-#include "brushengine/PenProcedures.h"
+#include "brushengine/core/PenProcedures.h"
 
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/HostRecords.h"
 
 TileProc tileproc = nullptr;
 VectorProc vectorproc = nullptr;

@@ -1,4 +1,4 @@
-#include "brushengine/PenSpans.h"
+#include "brushengine/core/PenSpans.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "brushengine/PenSet.h"
+#include "brushengine/core/PenSet.h"
 #include "raster/RasterTypes.h"
 
 // The coverage bytes of a dab: nrows rows of ncols bytes right behind its header.

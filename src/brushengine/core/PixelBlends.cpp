@@ -1,4 +1,4 @@
-#include "brushengine/PixelBlends.h"
+#include "brushengine/core/PixelBlends.h"
 
 uint32_t gPixelBlend(uint32_t src, uint32_t dst) {
   const uint32_t a = src >> 24;

@@ -1,4 +1,4 @@
-#include "brushengine/PointSmoother.h"
+#include "brushengine/core/PointSmoother.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "brushengine/TileWalk.h"
+#include "brushengine/core/TileWalk.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/DigitalWet.h"
 #include "picture/Picture.h"

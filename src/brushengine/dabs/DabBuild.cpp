@@ -1,14 +1,14 @@
 // build_brush: the pens of the current definition, every squeeze, angle and radius step. The size
 // is estimated before anything is released, so a brush too large for memory leaves the old one.
-#include "brushengine/DabBuild.h"
+#include "brushengine/dabs/DabBuild.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "brushengine/BrushBuffers.h"
-#include "brushengine/DabBuildSteps.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/BrushBuffers.h"
+#include "brushengine/dabs/DabBuildSteps.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "kvcore/KVString.h"
 #include "base/ResourceStore.h"

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "brushengine/DabShapes.h"
-#include "brushengine/PenSet.h"
+#include "brushengine/dabs/DabShapes.h"
+#include "brushengine/core/PenSet.h"
 
 class TKVStringUTF8;
 

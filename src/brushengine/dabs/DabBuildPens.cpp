@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "brushengine/DabBuild.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/dabs/DabBuild.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "raster/MemoryHelpers.h"
 

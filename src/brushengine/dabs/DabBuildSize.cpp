@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "brushengine/DabBuild.h"
-#include "brushengine/DabBuildSteps.h"
-#include "brushengine/DabShapes.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/dabs/DabBuild.h"
+#include "brushengine/dabs/DabBuildSteps.h"
+#include "brushengine/dabs/DabShapes.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 
 namespace {

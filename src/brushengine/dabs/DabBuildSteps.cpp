@@ -1,10 +1,10 @@
-#include "brushengine/DabBuildSteps.h"
+#include "brushengine/dabs/DabBuildSteps.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "brushengine/DabBuild.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/dabs/DabBuild.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "raster/FixedMath.h"
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <new>
 
-#include "brushengine/DabProfiles.h"
-#include "brushengine/DabSampling.h"
-#include "brushengine/DabShapes.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/dabs/DabProfiles.h"
+#include "brushengine/dabs/DabSampling.h"
+#include "brushengine/dabs/DabShapes.h"
+#include "brushengine/core/HostRecords.h"
 #include "raster/FixedMath.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "brushengine/DabSampling.h"
+#include "brushengine/dabs/DabSampling.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "brushengine/HostRecords.h"
-#include "brushengine/PenSet.h"
+#include "brushengine/core/HostRecords.h"
+#include "brushengine/core/PenSet.h"
 #include "brushlibrary/BrushDefinition.h"
 
 namespace {

@@ -1,15 +1,15 @@
 // The circular dab (profiles, rim, pencil and captured picture), the single pixel and the bar of
 // rendered dabs.
-#include "brushengine/DabShapes.h"
+#include "brushengine/dabs/DabShapes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 
-#include "brushengine/DabBuild.h"
-#include "brushengine/DabProfiles.h"
-#include "brushengine/HostRecords.h"
-#include "brushengine/PenSet.h"
+#include "brushengine/dabs/DabBuild.h"
+#include "brushengine/dabs/DabProfiles.h"
+#include "brushengine/core/HostRecords.h"
+#include "brushengine/core/PenSet.h"
 #include "brushlibrary/BrushDefinition.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <limits>
 #include <new>
 
-#include "brushengine/DabShapes.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/dabs/DabShapes.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "base/BigEndian.h"
 #include "base/ResourceStore.h"

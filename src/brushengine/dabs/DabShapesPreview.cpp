@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "brushengine/DabShapes.h"
-#include "brushengine/HostRecords.h"
-#include "brushengine/PenSet.h"
+#include "brushengine/dabs/DabShapes.h"
+#include "brushengine/core/HostRecords.h"
+#include "brushengine/core/PenSet.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "raster/FixedMath.h"
 

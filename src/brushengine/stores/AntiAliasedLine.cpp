@@ -1,14 +1,14 @@
-#include "brushengine/AntiAliasedLine.h"
+#include "brushengine/stores/AntiAliasedLine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
 
-#include "brushengine/HostRecords.h"
-#include "brushengine/MixRoutines.h"
-#include "brushengine/Stores.h"
-#include "brushengine/TileWalk.h"
+#include "brushengine/core/HostRecords.h"
+#include "brushengine/core/MixRoutines.h"
+#include "brushengine/stores/Stores.h"
+#include "brushengine/core/TileWalk.h"
 #include "picture/Canvas.h"
 #include "picture/Picture.h"
 #include "picture/TransparencyWord.h"

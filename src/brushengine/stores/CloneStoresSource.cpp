@@ -1,12 +1,12 @@
-#include "brushengine/CloneStoresSource.h"
+#include "brushengine/stores/CloneStoresSource.h"
 
 #include <algorithm>
 
-#include "brushengine/CloneMapping.h"
-#include "brushengine/CloneReads.h"
-#include "brushengine/CloneStores.h"
-#include "brushengine/EngineQueries.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/clone/CloneMapping.h"
+#include "brushengine/clone/CloneReads.h"
+#include "brushengine/stores/CloneStores.h"
+#include "brushengine/core/EngineQueries.h"
+#include "brushengine/core/HostRecords.h"
 #include "picture/Picture.h"
 
 bool find_clone_source(CloneSource* out) {

@@ -4,15 +4,15 @@
 // procedure itself, and the choice tables pick it up unchanged).
 #pragma once
 
-#include "brushengine/CloneStores.h"
-#include "brushengine/CloneWarp.h"
-#include "brushengine/ColourVectorMethods.h"
-#include "brushengine/DepthVectorMethods.h"
-#include "brushengine/MaskVectorMethods.h"
-#include "brushengine/PenProcedures.h"
-#include "brushengine/RegularTile.h"
-#include "brushengine/Stores.h"
-#include "brushengine/TileProcedures.h"
+#include "brushengine/stores/CloneStores.h"
+#include "brushengine/clone/CloneWarp.h"
+#include "brushengine/vectors/ColourVectorMethods.h"
+#include "brushengine/vectors/DepthVectorMethods.h"
+#include "brushengine/vectors/MaskVectorMethods.h"
+#include "brushengine/core/PenProcedures.h"
+#include "brushengine/stores/RegularTile.h"
+#include "brushengine/stores/Stores.h"
+#include "brushengine/stores/TileProcedures.h"
 
 // Store procedures.
 constexpr StoreProc dirgrain_store = nullptr;

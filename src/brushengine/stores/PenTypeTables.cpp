@@ -1,8 +1,8 @@
-#include "brushengine/PenTypeTables.h"
+#include "brushengine/stores/PenTypeTables.h"
 
 #include <array>
 
-#include "brushengine/PenTypeProcedures.h"
+#include "brushengine/stores/PenTypeProcedures.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "brushengine/PenProcedures.h"
+#include "brushengine/core/PenProcedures.h"
 
 struct PenProcs {
   StoreProc store;

@@ -1,19 +1,19 @@
-#include "brushengine/PixelWell.h"
+#include "brushengine/stores/PixelWell.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
 
-#include "brushengine/BrushBuffers.h"
-#include "brushengine/BrushUsePredicates.h"
-#include "brushengine/CanvasLoading.h"
-#include "brushengine/CloneStores.h"
-#include "brushengine/CloneStoresSource.h"
-#include "brushengine/EngineQueries.h"
-#include "brushengine/HostRecords.h"
-#include "brushengine/PenProcedures.h"
-#include "brushengine/PenSpans.h"
-#include "brushengine/PixelWellLayout.h"
+#include "brushengine/core/BrushBuffers.h"
+#include "brushengine/core/BrushUsePredicates.h"
+#include "brushengine/clone/CanvasLoading.h"
+#include "brushengine/stores/CloneStores.h"
+#include "brushengine/stores/CloneStoresSource.h"
+#include "brushengine/core/EngineQueries.h"
+#include "brushengine/core/HostRecords.h"
+#include "brushengine/core/PenProcedures.h"
+#include "brushengine/core/PenSpans.h"
+#include "brushengine/core/PixelWellLayout.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/Picture.h"
 #include "raster/BrushState.h"

@@ -1,14 +1,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "brushengine/BrushBuffers.h"
-#include "brushengine/CanvasLoading.h"
-#include "brushengine/CloneStores.h"
-#include "brushengine/DepthWell.h"
-#include "brushengine/HostRecords.h"
-#include "brushengine/PenSpans.h"
-#include "brushengine/PixelWell.h"
-#include "brushengine/PixelWellLayout.h"
+#include "brushengine/core/BrushBuffers.h"
+#include "brushengine/clone/CanvasLoading.h"
+#include "brushengine/stores/CloneStores.h"
+#include "brushengine/vectors/DepthWell.h"
+#include "brushengine/core/HostRecords.h"
+#include "brushengine/core/PenSpans.h"
+#include "brushengine/stores/PixelWell.h"
+#include "brushengine/core/PixelWellLayout.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/Picture.h"
 

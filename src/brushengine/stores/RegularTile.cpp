@@ -1,11 +1,11 @@
-#include "brushengine/RegularTile.h"
+#include "brushengine/stores/RegularTile.h"
 
 #include <algorithm>
 
-#include "brushengine/HostRecords.h"
-#include "brushengine/PenProcedures.h"
-#include "brushengine/PenSpans.h"
-#include "brushengine/TileWalk.h"
+#include "brushengine/core/HostRecords.h"
+#include "brushengine/core/PenProcedures.h"
+#include "brushengine/core/PenSpans.h"
+#include "brushengine/core/TileWalk.h"
 #include "picture/Picture.h"
 #include "raster/BrushState.h"
 #include "raster/Tile.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "brushengine/TileWalk.h"
+#include "brushengine/core/TileWalk.h"
 #include "raster/RasterTypes.h"
 
 struct BrushStateRec;

@@ -1,15 +1,15 @@
-#include "brushengine/TileProcedures.h"
+#include "brushengine/stores/TileProcedures.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "brushengine/CloneOffsets.h"
-#include "brushengine/CloneStores.h"
-#include "brushengine/DepthWell.h"
-#include "brushengine/HostRecords.h"
-#include "brushengine/PenProcedures.h"
-#include "brushengine/PenSpans.h"
-#include "brushengine/TileWalk.h"
+#include "brushengine/clone/CloneOffsets.h"
+#include "brushengine/stores/CloneStores.h"
+#include "brushengine/vectors/DepthWell.h"
+#include "brushengine/core/HostRecords.h"
+#include "brushengine/core/PenProcedures.h"
+#include "brushengine/core/PenSpans.h"
+#include "brushengine/core/TileWalk.h"
 #include "picture/Picture.h"
 #include "raster/BrushState.h"
 #include "raster/Tile.h"

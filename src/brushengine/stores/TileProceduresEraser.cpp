@@ -1,10 +1,10 @@
 #include <cstdint>
 
-#include "brushengine/HostRecords.h"
-#include "brushengine/PenSet.h"
-#include "brushengine/PenTypeProcedures.h"
-#include "brushengine/TileProcedures.h"
-#include "brushengine/TileWalk.h"
+#include "brushengine/core/HostRecords.h"
+#include "brushengine/core/PenSet.h"
+#include "brushengine/stores/PenTypeProcedures.h"
+#include "brushengine/stores/TileProcedures.h"
+#include "brushengine/core/TileWalk.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/DigitalWet.h"
 #include "picture/LayerKinds.h"

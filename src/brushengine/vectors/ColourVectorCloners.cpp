@@ -4,9 +4,9 @@
 // bytes is kept.
 #include <algorithm>
 
-#include "brushengine/ColourVectorFrame.h"
-#include "brushengine/ColourVectorMethods.h"
-#include "brushengine/GrainEffect.h"
+#include "brushengine/vectors/ColourVectorFrame.h"
+#include "brushengine/vectors/ColourVectorMethods.h"
+#include "brushengine/core/GrainEffect.h"
 
 using namespace colour_vector;
 

@@ -1,6 +1,6 @@
-#include "brushengine/ColourVectorFrame.h"
+#include "brushengine/vectors/ColourVectorFrame.h"
 
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/Canvas.h"
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "brushengine/PenProcedures.h"
+#include "brushengine/core/PenProcedures.h"
 #include "picture/TransparencyWord.h"
 #include "raster/BrushState.h"
 

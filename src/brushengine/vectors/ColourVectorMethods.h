@@ -6,7 +6,7 @@
 // whose coverage is 0.
 #pragma once
 
-#include "brushengine/PenProcedures.h"
+#include "brushengine/core/PenProcedures.h"
 
 // Opacity: move each pixel toward a target colour by a 15-bit weight.
 void flat_overwrite(VectorBrushMessage* m, BrushStateRec* s);

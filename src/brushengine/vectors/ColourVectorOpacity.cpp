@@ -1,7 +1,7 @@
 // The opacity members: each pixel moves toward a target colour by a 15-bit weight.
-#include "brushengine/ColourVectorFrame.h"
-#include "brushengine/ColourVectorMethods.h"
-#include "brushengine/GrainEffect.h"
+#include "brushengine/vectors/ColourVectorFrame.h"
+#include "brushengine/vectors/ColourVectorMethods.h"
+#include "brushengine/core/GrainEffect.h"
 #include "raster/RIP.h"
 
 using namespace colour_vector;

@@ -1,9 +1,9 @@
 // The subtractive members: paint adds absorption (c' = D[A[c] + weighted A[k]]) through the
 // colour-mix tables, as the raster engine's colour mix does; the density members scale a pixel's
 // own absorption; the threshold members paint wherever the grain lets the dab through.
-#include "brushengine/ColourVectorFrame.h"
-#include "brushengine/ColourVectorMethods.h"
-#include "brushengine/GrainEffect.h"
+#include "brushengine/vectors/ColourVectorFrame.h"
+#include "brushengine/vectors/ColourVectorMethods.h"
+#include "brushengine/core/GrainEffect.h"
 
 using namespace colour_vector;
 

@@ -2,7 +2,7 @@
 // height first smoothed toward the dab's average (all but vp_vector), then changed by the
 // method's amount. Products such as w16 x D8 x L are taken in 64 bits: the depth is the variant's
 // and not bounded by 1.0.
-#include "brushengine/DepthVectorMethods.h"
+#include "brushengine/vectors/DepthVectorMethods.h"
 
 #include <algorithm>
 #include <type_traits>

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "brushengine/PenProcedures.h"
+#include "brushengine/core/PenProcedures.h"
 
 // The average height under the current dab; the depth stores set it before the dab's tiles.
 extern int32_t z_average;

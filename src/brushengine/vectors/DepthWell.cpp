@@ -1,10 +1,10 @@
-#include "brushengine/DepthWell.h"
+#include "brushengine/vectors/DepthWell.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "brushengine/BrushBuffers.h"
-#include "brushengine/HostRecords.h"
+#include "brushengine/core/BrushBuffers.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "raster/BrushState.h"
 

@@ -1,4 +1,4 @@
-#include "brushengine/MaskVectorFrame.h"
+#include "brushengine/vectors/MaskVectorFrame.h"
 
 namespace mask_vector {
 

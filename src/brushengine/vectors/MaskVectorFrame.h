@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "brushengine/ColourVectorFrame.h"
+#include "brushengine/vectors/ColourVectorFrame.h"
 
 namespace mask_vector {
 

@@ -5,7 +5,7 @@
 // the low byte of the current colour. The low 4 bits of flags are the mask mode, as for colour.
 #pragma once
 
-#include "brushengine/PenProcedures.h"
+#include "brushengine/core/PenProcedures.h"
 
 // Blend toward the target by a 15-bit weight.
 void pen_mask(VectorBrushMessage* m, BrushStateRec* s);

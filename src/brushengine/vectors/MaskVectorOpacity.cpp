@@ -2,9 +2,9 @@
 // and the height-buffer member.
 #include <algorithm>
 
-#include "brushengine/GrainEffect.h"
-#include "brushengine/MaskVectorFrame.h"
-#include "brushengine/MaskVectorMethods.h"
+#include "brushengine/core/GrainEffect.h"
+#include "brushengine/vectors/MaskVectorFrame.h"
+#include "brushengine/vectors/MaskVectorMethods.h"
 
 using namespace mask_vector;
 using colour_vector::RunForms;

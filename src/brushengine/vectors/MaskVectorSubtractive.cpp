@@ -1,8 +1,8 @@
 // The mask members that add the target grey's absorption to a value through the colour-mix
 // tables: m' = D[A[m] + ((A[v] x w16) >> 16)], w16 a 16-bit weight.
-#include "brushengine/GrainEffect.h"
-#include "brushengine/MaskVectorFrame.h"
-#include "brushengine/MaskVectorMethods.h"
+#include "brushengine/core/GrainEffect.h"
+#include "brushengine/vectors/MaskVectorFrame.h"
+#include "brushengine/vectors/MaskVectorMethods.h"
 
 using namespace mask_vector;
 using colour_vector::RunForms;
