@@ -10,7 +10,7 @@
 #include "brushengine/vectors/ColourVectorMethods.h"
 #include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 #include "raster/ColourMix.h"
 #include "raster/RIP.h"
 

@@ -12,8 +12,8 @@
 #include "brushengine/PaintWell.h"
 #include "brushengine/PenEvaluation.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "picture/PictureAverages.h"
-#include "picture/Sampling.h"
+#include "picture/pixels/PictureAverages.h"
+#include "picture/model/Sampling.h"
 #include "raster/ColourMix.h"
 #include "raster/RIP.h"
 

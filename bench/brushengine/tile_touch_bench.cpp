@@ -13,9 +13,9 @@
 #include "brushengine/stores/Stores.h"
 #include "brushengine/core/TileWalk.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "picture/Picture.h"
-#include "picture/UndoFrame.h"
-#include "picture/UndoSave.h"
+#include "picture/model/Picture.h"
+#include "picture/model/UndoFrame.h"
+#include "picture/model/UndoSave.h"
 #include "raster/RIP.h"
 
 namespace {

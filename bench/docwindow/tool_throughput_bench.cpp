@@ -24,7 +24,7 @@
 #include "docwindow/Tool.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
-#include "picture/DisplayHost.h"
+#include "picture/hooks/DisplayHost.h"
 #include "recorded_stroke.h"
 
 namespace {

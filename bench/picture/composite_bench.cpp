@@ -10,8 +10,8 @@
 #include <map>
 #include <vector>
 
-#include "picture/Compositor.h"
-#include "picture/Picture.h"
+#include "picture/model/Compositor.h"
+#include "picture/model/Picture.h"
 #include "raster/RIP.h"
 
 namespace {

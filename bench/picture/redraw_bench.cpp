@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "docwindow/TsryEditArea.h"
-#include "picture/Canvas.h"
-#include "picture/Compositor.h"
-#include "picture/DrawPicture.h"
-#include "picture/Picture.h"
-#include "picture/TileRasterizer.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/Compositor.h"
+#include "picture/display/DrawPicture.h"
+#include "picture/model/Picture.h"
+#include "picture/display/TileRasterizer.h"
 #include "platform/Window.h"
 #include "raster/RIP.h"
 

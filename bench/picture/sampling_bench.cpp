@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "picture/Picture.h"
-#include "picture/Sampling.h"
-#include "picture/SamplingBicubic.h"
+#include "picture/model/Picture.h"
+#include "picture/model/Sampling.h"
+#include "picture/pixels/SamplingBicubic.h"
 #include "raster/RIP.h"
 
 namespace {

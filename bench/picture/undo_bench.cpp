@@ -11,10 +11,10 @@
 #include <map>
 #include <vector>
 
-#include "picture/Picture.h"
-#include "picture/UndoFrame.h"
-#include "picture/UndoRedo.h"
-#include "picture/UndoSave.h"
+#include "picture/model/Picture.h"
+#include "picture/model/UndoFrame.h"
+#include "picture/model/UndoRedo.h"
+#include "picture/model/UndoSave.h"
 #include "raster/RIP.h"
 #include "raster/TileManager.h"
 

@@ -2,9 +2,9 @@
 
 #include "app/CommandsGeneric.h"
 #include "app/CommandsMenuState.h"
-#include "picture/Canvas.h"
-#include "picture/Cruiser.h"
-#include "picture/UndoRedo.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/Cruiser.h"
+#include "picture/model/UndoRedo.h"
 #include "platform/Menu.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "brushengine/clone/CloneMapping.h"
 #include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "picture/MaskReads.h"
+#include "picture/pixels/MaskReads.h"
 #include "raster/ColourMix.h"
 
 uint32_t pickup_color = 0;

@@ -8,7 +8,7 @@
 #include "brushengine/core/PenSet.h"
 #include "brushengine/StrokeOutput.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "picture/RectOps.h"
+#include "picture/records/RectOps.h"
 
 namespace {
 

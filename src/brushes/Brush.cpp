@@ -3,7 +3,7 @@
 #include <array>
 
 #include "brushengine/core/HostRecords.h"
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 
 namespace {
 constexpr float kTwoPi = 6.2831855f;

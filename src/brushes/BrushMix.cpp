@@ -8,8 +8,8 @@
 #include "brushengine/core/HostRecords.h"
 #include "brushes/Brush.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "picture/Canvas.h"
-#include "picture/TransparencyWord.h"
+#include "picture/model/Canvas.h"
+#include "picture/records/TransparencyWord.h"
 #include "raster/ColourModel.h"
 #include "raster/FixedConversions.h"
 

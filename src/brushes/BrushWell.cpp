@@ -7,9 +7,9 @@
 #include "brushengine/core/HostRecords.h"
 #include "brushes/Brush.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "picture/Canvas.h"
-#include "picture/TransparencyWord.h"
-#include "picture/UserMask.h"
+#include "picture/model/Canvas.h"
+#include "picture/records/TransparencyWord.h"
+#include "picture/records/UserMask.h"
 #include "raster/ColourMix.h"
 
 namespace {

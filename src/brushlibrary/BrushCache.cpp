@@ -7,7 +7,7 @@
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/PenPictures.h"
-#include "picture/DisplayHost.h"
+#include "picture/hooks/DisplayHost.h"
 #include "raster/MemoryHelpers.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/PenPictures.h"
-#include "picture/Canvas.h"
-#include "picture/PictureHost.h"
+#include "picture/model/Canvas.h"
+#include "picture/hooks/PictureHost.h"
 #include "raster/PictureDatabase.h"
 #include "selection/SelectionEffect.h"
 #include "transform/ResizePic.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "documents/JpegFiles.h"
-#include "picture/PictureHost.h"
+#include "picture/hooks/PictureHost.h"
 #include "raster/RIP.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "documents/FrameStack.h"
 
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 
 void set_frame_stack(canvas* doc, frame_stack* stack) {
   if (doc) doc->frame_stack = stack;

@@ -3,7 +3,7 @@
 // stack record; the record does not own the frame pictures.
 #pragma once
 
-#include "picture/BandImagingHooks.h"
+#include "picture/hooks/BandImagingHooks.h"
 
 class canvas;
 class picture;

@@ -6,8 +6,8 @@
 
 #include "documents/PictDecoder.h"
 #include "framework/IndexString.h"
-#include "picture/Picture.h"
-#include "picture/PictureHost.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/PictureHost.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "docwindow/DrawPointProcessor.h"
 #include "docwindow/ToolServices.h"
 #include "docwindow/TsryEditArea.h"
-#include "picture/Canvas.h"
-#include "picture/LayerKinds.h"
-#include "picture/PictureHost.h"
-#include "picture/ToolTrackingHost.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/LayerKinds.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/ToolTrackingHost.h"
 #include "strokes/DrawingTarget.h"
 
 namespace {

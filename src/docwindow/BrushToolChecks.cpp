@@ -4,11 +4,11 @@
 #include "docwindow/DocEvent.h"
 #include "docwindow/SnapToShape.h"
 #include "docwindow/TsryEditArea.h"
-#include "picture/BandImagingHooks.h"
-#include "picture/Canvas.h"
-#include "picture/CanvasRecords.h"
-#include "picture/LayerKinds.h"
-#include "picture/Picture.h"
+#include "picture/hooks/BandImagingHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/records/CanvasRecords.h"
+#include "picture/model/LayerKinds.h"
+#include "picture/model/Picture.h"
 #include "strokes/DrawingTarget.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/TsryEditArea.h"
-#include "picture/ToolTrackingHost.h"
+#include "picture/hooks/ToolTrackingHost.h"
 #include "strokes/DrawingTarget.h"
 
 namespace {

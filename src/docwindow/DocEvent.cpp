@@ -4,7 +4,7 @@
 
 #include "docwindow/TsryEditArea.h"
 #include "palettes/WindowObjects.h"
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 #include "platform/Backend.h"
 #include "platform/CurrentPort.h"
 #include "platform/Frame.h"

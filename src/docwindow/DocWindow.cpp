@@ -10,7 +10,7 @@
 #include "docwindow/TsryEditArea.h"
 #include "documents/ShortenFileName.h"
 #include "palettes/WindowObjects.h"
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 #include "platform/ScrollBar.h"

@@ -3,7 +3,7 @@
 #include "docwindow/DocEvent.h"
 #include "docwindow/Documents.h"
 #include "docwindow/MacEditArea.h"
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 

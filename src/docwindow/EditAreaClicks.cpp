@@ -5,7 +5,7 @@
 #include "docwindow/ToolSelector.h"
 #include "docwindow/ToolServices.h"
 #include "docwindow/TsryEditArea.h"
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 
 namespace {
 

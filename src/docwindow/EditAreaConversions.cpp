@@ -1,7 +1,7 @@
 // The edit area's coordinate conversions: each goes to the document's own,
 // through the view's transforms.
 #include "docwindow/TsryEditArea.h"
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 
 DocPoint TsryEditArea::window_point_to_picture_point(WinPoint p) const {
   Point in = p, out{};

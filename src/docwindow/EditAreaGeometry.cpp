@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "docwindow/TsryEditArea.h"
-#include "picture/Canvas.h"
-#include "picture/DrawPicture.h"
-#include "picture/RectOps.h"
-#include "picture/WindowBackground.h"
+#include "picture/model/Canvas.h"
+#include "picture/display/DrawPicture.h"
+#include "picture/records/RectOps.h"
+#include "picture/hooks/WindowBackground.h"
 #include "platform/CurrentPort.h"
 #include "platform/Frame.h"
 #include "platform/Surface.h"

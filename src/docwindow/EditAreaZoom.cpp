@@ -6,7 +6,7 @@
 #include "docwindow/TsryEditArea.h"
 #include "documents/ShortenFileName.h"
 #include "framework/IndexString.h"
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 #include "platform/Window.h"
 #include "sketchbook/Sketchbook.h"
 

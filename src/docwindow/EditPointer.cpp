@@ -5,7 +5,7 @@
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
 

@@ -9,7 +9,7 @@
 #include "docwindow/ToolSelector.h"
 #include "docwindow/Views.h"
 #include "palettes/WindowObjects.h"
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 #include "platform/Backend.h"
 #include "platform/Control.h"
 #include "platform/Frame.h"

@@ -4,8 +4,8 @@
 
 #include "docwindow/DocEvent.h"
 #include "docwindow/ToolServices.h"
-#include "picture/LayerSelectionHooks.h"
-#include "picture/Picture.h"
+#include "picture/hooks/LayerSelectionHooks.h"
+#include "picture/model/Picture.h"
 
 namespace {
 

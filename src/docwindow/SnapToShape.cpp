@@ -5,11 +5,11 @@
 #include <cmath>
 #include <limits>
 
-#include "picture/Canvas.h"
-#include "picture/LayerKinds.h"
-#include "picture/LayerQueries.h"
-#include "picture/LayerWalks.h"
-#include "picture/Shape.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/LayerKinds.h"
+#include "picture/tree/LayerQueries.h"
+#include "picture/tree/LayerWalks.h"
+#include "picture/model/Shape.h"
 #include "base/Clock.h"
 #include "shapes/BezierBuffer.h"
 #include "shapes/ShapeDistance.h"

@@ -2,7 +2,7 @@
 
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"

@@ -4,7 +4,7 @@
 #include "docwindow/ToolAdjusterCursors.h"
 #include "docwindow/ToolServices.h"
 #include "framework/MouseOverTracker.h"
-#include "picture/PictureHost.h"
+#include "picture/hooks/PictureHost.h"
 
 ToolServices& tool_services() {
   static ToolServices services;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "docwindow/DocWindow.h"
-#include "picture/Canvas.h"
-#include "picture/Picture.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/Picture.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"

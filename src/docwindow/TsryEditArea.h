@@ -12,7 +12,7 @@
 
 #include "docwindow/DocPoints.h"
 #include "docwindow/Views.h"
-#include "picture/DisplayArea.h"
+#include "picture/display/DisplayArea.h"
 
 namespace platform {
 class Backend;

@@ -4,7 +4,7 @@
 #include <new>
 #include <numeric>
 
-#include "picture/RasterizeTransfer.h"
+#include "picture/display/RasterizeTransfer.h"
 
 uint8_t*& transfer_table_red = transfer_tables().red;
 uint8_t*& transfer_table_green = transfer_tables().green;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "picture/PaletteHooks.h"
+#include "picture/hooks/PaletteHooks.h"
 
 namespace platform {
 class Menu;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "picture/Sampling.h"
+#include "picture/model/Sampling.h"
 #include "plugins/PluginResults.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "picture/Picture.h"
+#include "picture/model/Picture.h"
 
 // Marks the current document changed; kPluginNoDocument without one.
 int32_t kdwTouchCanvas();

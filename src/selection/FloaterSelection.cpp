@@ -1,9 +1,9 @@
 #include "selection/FloaterSelection.h"
 
-#include "picture/LayerListCommands.h"
-#include "picture/LayerSelectionHooks.h"
-#include "picture/Picture.h"
-#include "picture/PictureHost.h"
+#include "picture/commands/LayerListCommands.h"
+#include "picture/hooks/LayerSelectionHooks.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/PictureHost.h"
 #include "selection/Drop.h"
 
 namespace {

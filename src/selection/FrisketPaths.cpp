@@ -1,9 +1,9 @@
 #include "selection/FrisketPaths.h"
 
-#include "picture/Frisket.h"
-#include "picture/LayerControlHooks.h"
-#include "picture/Picture.h"
-#include "picture/PictureHost.h"
+#include "picture/records/Frisket.h"
+#include "picture/hooks/LayerControlHooks.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/PictureHost.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "selection/KillFloater.h"
 
-#include "picture/GroupBounds.h"
-#include "picture/LayerVisitors.h"
-#include "picture/Picture.h"
-#include "picture/PictureHost.h"
-#include "picture/UndoSave.h"
+#include "picture/model/GroupBounds.h"
+#include "picture/tree/LayerVisitors.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/model/UndoSave.h"
 #include "selection/FloaterSelection.h"
 
 namespace {

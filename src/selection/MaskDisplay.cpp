@@ -1,8 +1,8 @@
 #include "selection/MaskDisplay.h"
 
-#include "picture/BandImagingHooks.h"
-#include "picture/Canvas.h"
-#include "picture/UserMask.h"
+#include "picture/hooks/BandImagingHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/records/UserMask.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "selection/MaskRestore.h"
 
-#include "picture/SelectionWrites.h"
+#include "picture/pixels/SelectionWrites.h"
 #include "raster/ColourMix.h"
 
 namespace {

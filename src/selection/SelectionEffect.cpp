@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 #include "selection/FloaterSelection.h"
 
 namespace {

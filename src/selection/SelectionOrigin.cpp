@@ -1,7 +1,7 @@
 #include "selection/SelectionOrigin.h"
 
-#include "picture/MaskReads.h"
-#include "picture/Picture.h"
+#include "picture/pixels/MaskReads.h"
+#include "picture/model/Picture.h"
 
 namespace {
 // The layer itself; else the layer whose mask is being painted, or the drawing picture.

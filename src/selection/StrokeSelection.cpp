@@ -1,7 +1,7 @@
 #include "selection/StrokeSelection.h"
 
-#include "picture/Frisket.h"
-#include "picture/Picture.h"
+#include "picture/records/Frisket.h"
+#include "picture/model/Picture.h"
 
 bool drop_floater_on_layer(canvas*, picture*, bool) {
   // Layers hold no floating selections of their own yet: nothing floats, nothing changes.

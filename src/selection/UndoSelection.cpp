@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "picture/Frisket.h"
-#include "picture/UndoHost.h"
+#include "picture/records/Frisket.h"
+#include "picture/hooks/UndoHost.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "picture/Canvas.h"
-#include "picture/Cruiser.h"
-#include "picture/PictureHost.h"
-#include "picture/SelectionPathHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/Cruiser.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/SelectionPathHooks.h"
 #include "scripting/DataBlocks.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "picture/Shape.h"
+#include "picture/model/Shape.h"
 #include "shapes/ShapeProcs.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <limits>
 
-#include "picture/Canvas.h"
-#include "picture/LayerKinds.h"
-#include "picture/LayerListCommands.h"
-#include "picture/LayerOpsHost.h"
-#include "picture/Shape.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/LayerKinds.h"
+#include "picture/commands/LayerListCommands.h"
+#include "picture/hooks/LayerOpsHost.h"
+#include "picture/model/Shape.h"
 #include "shapes/BezierBuffer.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "shapes/ShapeGeometryHooks.h"
 
-#include "picture/LayerAlign.h"
-#include "picture/Shape.h"
-#include "picture/UndoHost.h"
+#include "picture/commands/LayerAlign.h"
+#include "picture/model/Shape.h"
+#include "picture/hooks/UndoHost.h"
 #include "shapes/ShapeBounds.h"
 #include "shapes/ShapeTransFixed.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "picture/Shape.h"
-#include "picture/ShapeHitTests.h"
+#include "picture/model/Shape.h"
+#include "picture/records/ShapeHitTests.h"
 
 namespace {
 

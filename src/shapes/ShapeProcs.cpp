@@ -1,7 +1,7 @@
 #include "shapes/ShapeProcs.h"
 
-#include "picture/Canvas.h"
-#include "picture/Shape.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/Shape.h"
 #include "shapes/ShapeBezier.h"
 
 shape* return_shape = nullptr;

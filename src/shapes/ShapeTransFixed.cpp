@@ -1,6 +1,6 @@
 #include "shapes/ShapeTransFixed.h"
 
-#include "picture/Shape.h"
+#include "picture/model/Shape.h"
 #include "shapes/ShapeProcs.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "sketchbook/Sketchbook.h"
 
 #include "framework/StringTable.h"
-#include "picture/Canvas.h"
-#include "picture/Picture.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/Picture.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "strokes/BrushCautionIcon.h"
 
 #include "brushlibrary/BrushComposite.h"
-#include "picture/Canvas.h"
-#include "picture/Cruiser.h"
-#include "picture/LayerOpsHost.h"
-#include "picture/PaletteHooks.h"
-#include "picture/Picture.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/Cruiser.h"
+#include "picture/hooks/LayerOpsHost.h"
+#include "picture/hooks/PaletteHooks.h"
+#include "picture/model/Picture.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/StrokeHost.h"
 

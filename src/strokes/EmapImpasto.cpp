@@ -1,6 +1,6 @@
 #include "strokes/EmapImpasto.h"
 
-#include "picture/Picture.h"
+#include "picture/model/Picture.h"
 
 namespace {
 // The depth of untouched canvas.

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "picture/CanvasHost.h"
+#include "picture/hooks/CanvasHost.h"
 #include "strokes/EmapImpasto.h"
 
 namespace {

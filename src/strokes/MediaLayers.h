@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "picture/Picture.h"
+#include "picture/model/Picture.h"
 
 // The ink depth of a liquid-ink layer where no ink lies: the float -0.5.
 constexpr uint32_t kNoInkDepth = 0xBF000000u;

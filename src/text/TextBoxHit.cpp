@@ -1,4 +1,4 @@
-#include "picture/TextCruiser.h"
+#include "picture/model/TextCruiser.h"
 
 bool CText::PointInsideTextBox(short h, short v) const {
   // The box is the item's bounds until the text layout keeps a box of its own.

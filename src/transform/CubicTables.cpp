@@ -1,6 +1,6 @@
 #include "transform/CubicTables.h"
 
-#include "picture/SamplingBicubic.h"
+#include "picture/pixels/SamplingBicubic.h"
 
 bool init_cubic_tables() {
   build_cubic_weights();

@@ -8,7 +8,7 @@
 #include "app/CommandsTable.h"
 #include "app/EditCommands.h"
 #include "docwindow/EditKey.h"
-#include "picture/ScopedHook.h"
+#include "picture/hooks/ScopedHook.h"
 #include "picture/undo_test_support.h"
 #include "platform/Menu.h"
 

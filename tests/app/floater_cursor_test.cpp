@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "docwindow/DocEvent.h"
-#include "picture/FloaterCursor.h"
-#include "picture/ShapeControls.h"
-#include "picture/ToolTrackingHost.h"
+#include "picture/tree/FloaterCursor.h"
+#include "picture/hooks/ShapeControls.h"
+#include "picture/hooks/ToolTrackingHost.h"
 #include "picture/picture_test_support.h"
-#include "picture/Shape.h"
-#include "picture/TextCruiser.h"
+#include "picture/model/Shape.h"
+#include "picture/model/TextCruiser.h"
 
 namespace {
 

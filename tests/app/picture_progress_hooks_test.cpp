@@ -7,9 +7,9 @@
 #include "app/Alerts.h"
 #include "app/Progress.h"
 #include "app/hooks/PictureHooks.h"
-#include "picture/PictureHost.h"
-#include "picture/ScopedHook.h"
-#include "picture/ToolTrackingHost.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/hooks/ToolTrackingHost.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptingHost.h"
 

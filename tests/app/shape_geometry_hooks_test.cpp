@@ -7,12 +7,12 @@
 
 #include "app/AppContext.h"
 #include "app/hooks/PictureHooks.h"
-#include "picture/LayerAlign.h"
-#include "picture/PictureHost.h"
-#include "picture/ScopedHook.h"
-#include "picture/Shape.h"
-#include "picture/ToolTrackingHost.h"
-#include "picture/UndoHost.h"
+#include "picture/commands/LayerAlign.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/model/Shape.h"
+#include "picture/hooks/ToolTrackingHost.h"
+#include "picture/hooks/UndoHost.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "docwindow/EditPointer.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 #include "platform/ImageCompare.h"

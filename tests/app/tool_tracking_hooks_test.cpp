@@ -8,9 +8,9 @@
 #include "docwindow/DocEvent.h"
 #include "docwindow/ToolSelector.h"
 #include "palettes/PaletteMgr.h"
-#include "picture/FloaterCursor.h"
-#include "picture/PictureHost.h"
-#include "picture/ToolTrackingHost.h"
+#include "picture/tree/FloaterCursor.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/ToolTrackingHost.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "brushengine/StrokeOutput.h"
-#include "picture/Canvas.h"
-#include "picture/Picture.h"
-#include "picture/UndoFrame.h"
-#include "picture/UndoSave.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/Picture.h"
+#include "picture/model/UndoFrame.h"
+#include "picture/model/UndoSave.h"
 #include "platform/ImageCompare.h"
 #include "platform/Png.h"
 

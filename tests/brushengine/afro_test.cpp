@@ -9,7 +9,7 @@
 
 #include "TestHost.h"
 #include "brushengine/clone/Afro.h"
-#include "picture/Mip.h"
+#include "picture/pixels/Mip.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "CloneHost.h"
 #include "brushengine/clone/CloneReads.h"
 #include "brushengine/clone/CloneSpans.h"
-#include "picture/PictureWrap.h"
-#include "picture/Sampling.h"
+#include "picture/model/PictureWrap.h"
+#include "picture/model/Sampling.h"
 #include "raster/RIP.h"
 
 namespace {

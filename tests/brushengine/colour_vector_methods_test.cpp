@@ -16,8 +16,8 @@
 #include "brushengine/vectors/ColourVectorMethods.h"
 #include "brushengine/core/GrainEffect.h"
 #include "outside/lumivane/ColourMixTables.h"
-#include "picture/Canvas.h"
-#include "picture/MaskReads.h"
+#include "picture/model/Canvas.h"
+#include "picture/pixels/MaskReads.h"
 #include "raster/RIP.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "brushengine/core/BrushUsePredicates.h"
 #include "brushengine/stores/PenTypeProcedures.h"
 #include "brushengine/stores/PenTypes.h"
-#include "picture/Canvas.h"
-#include "picture/CanvasRecords.h"
+#include "picture/model/Canvas.h"
+#include "picture/records/CanvasRecords.h"
 #include "raster/RIP.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "brushengine/stores/Stores.h"
 #include "brushengine/stores/TileProcedures.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "picture/LayerKinds.h"
+#include "picture/model/LayerKinds.h"
 #include "raster/ColourMix.h"
 
 namespace storetest {

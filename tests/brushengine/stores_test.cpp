@@ -7,8 +7,8 @@
 #include "brushengine/stores/RegularTile.h"
 #include "brushengine/stores/Stores.h"
 #include "brushengine/core/TileWalk.h"
-#include "picture/DigitalWet.h"
-#include "picture/UserMask.h"
+#include "picture/records/DigitalWet.h"
+#include "picture/records/UserMask.h"
 
 namespace storetest {
 namespace {

@@ -11,7 +11,7 @@
 #include "brushengine/clone/CloneOffsets.h"
 #include "brushengine/core/PenProcedures.h"
 #include "brushengine/StrokeOutput.h"
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "brushengine/stores/RegularTile.h"
 #include "brushengine/stores/TileProcedures.h"
 #include "brushengine/core/TileWalk.h"
-#include "picture/LayerKinds.h"
+#include "picture/model/LayerKinds.h"
 
 namespace storetest {
 namespace {

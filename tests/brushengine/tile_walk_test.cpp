@@ -6,8 +6,8 @@
 
 #include "StoreFixture.h"
 #include "brushengine/core/TileWalk.h"
-#include "picture/DigitalWet.h"
-#include "picture/UserMask.h"
+#include "picture/records/DigitalWet.h"
+#include "picture/records/UserMask.h"
 
 namespace storetest {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "BrushObjectsHost.h"
 #include "brushengine/ColourJitter.h"
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 
 namespace {
 

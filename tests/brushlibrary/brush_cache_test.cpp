@@ -16,7 +16,7 @@
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "brushlibrary/PenPictures.h"
-#include "picture/DisplayHost.h"
+#include "picture/hooks/DisplayHost.h"
 #include "base/ResourceStore.h"
 #include "raster/MemoryHelpers.h"
 

@@ -14,7 +14,7 @@
 #include "brushlibrary/BrushStyleCapture.h"
 #include "brushlibrary/PenPictures.h"
 #include "kvcore/KVStringUTF8.h"
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 #include "raster/PictureDatabase.h"
 #include "raster/RIP.h"
 #include "selection/SelectionEffect.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "documents/FrameStack.h"
-#include "picture/Canvas.h"
-#include "picture/ScopedHook.h"
+#include "picture/model/Canvas.h"
+#include "picture/hooks/ScopedHook.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "documents/PictLayer.h"
 #include "framework/IndexString.h"
-#include "picture/Picture.h"
-#include "picture/PictureHost.h"
-#include "picture/ScopedHook.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/ScopedHook.h"
 #include "pict_bytes.h"
 #include "raster/RIP.h"
 

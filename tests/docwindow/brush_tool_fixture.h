@@ -7,7 +7,7 @@
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DrawPointProcessor.h"
 #include "docwindow/EditPointer.h"
-#include "picture/ScopedHook.h"
+#include "picture/hooks/ScopedHook.h"
 #include "strokes/Spooler.h"
 
 struct BrushToolScope {

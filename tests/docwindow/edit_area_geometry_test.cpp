@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "docwindow/TsryEditArea.h"
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
 

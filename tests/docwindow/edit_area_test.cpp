@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "docwindow/TsryEditArea.h"
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
 

@@ -8,9 +8,9 @@
 #include "docwindow/DocEvent.h"
 #include "docwindow/NewLayerVia.h"
 #include "docwindow/ToolServices.h"
-#include "picture/LayerSelectionHooks.h"
-#include "picture/Picture.h"
-#include "picture/ScopedHook.h"
+#include "picture/hooks/LayerSelectionHooks.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/ScopedHook.h"
 #include "raster/RIP.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include "docwindow/Tool.h"
 #include "docwindow/ToolServices.h"
 #include "framework/MouseOverTracker.h"
-#include "picture/PictureHost.h"
-#include "picture/ScopedHook.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/ScopedHook.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // window surface pixels (premultiplied) agrees with the platform's own.
 #include <gtest/gtest.h>
 
-#include "picture/RasterizeScreenPixel.h"
+#include "picture/display/RasterizeScreenPixel.h"
 #include "platform/Pixel.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/TransferTables.h"
-#include "picture/RasterizeTransfer.h"
+#include "picture/display/RasterizeTransfer.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "framework/StringTable.h"
 #include "palettes/PaletteControls.h"
 #include "palettes/PaletteMgr.h"
-#include "picture/PaletteHooks.h"
-#include "picture/ScopedHook.h"
+#include "picture/hooks/PaletteHooks.h"
+#include "picture/hooks/ScopedHook.h"
 #include "platform/Menu.h"
 
 namespace {

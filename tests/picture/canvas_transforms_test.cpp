@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "picture/CanvasTransforms.h"
-#include "picture/OffsetAffine2D.h"
+#include "picture/records/CanvasTransforms.h"
+#include "picture/records/OffsetAffine2D.h"
 #include "rect_assertions.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // pixels lower in the window and at the same column.
 #include <vector>
 
-#include "picture/CanvasHost.h"
+#include "picture/hooks/CanvasHost.h"
 #include "picture_test_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "picture/LayerMask.h"
+#include "picture/model/LayerMask.h"
 #include "picture_test_support.h"
 
 namespace picturetest {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "composite_reference.h"
-#include "picture/Compositor.h"
-#include "picture/DepthCompositor.h"
-#include "picture/DigitalWet.h"
-#include "picture/Shape.h"
-#include "picture/TextCruiser.h"
-#include "picture/WindowBackground.h"
+#include "picture/model/Compositor.h"
+#include "picture/model/DepthCompositor.h"
+#include "picture/records/DigitalWet.h"
+#include "picture/model/Shape.h"
+#include "picture/model/TextCruiser.h"
+#include "picture/hooks/WindowBackground.h"
 #include "tree_fixture.h"
 
 using namespace picturetest;

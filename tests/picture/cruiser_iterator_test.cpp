@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "picture/CruiserIterator.h"
-#include "picture/LayerVisitors.h"
+#include "picture/model/CruiserIterator.h"
+#include "picture/tree/LayerVisitors.h"
 #include "tree_fixture.h"
 
 using namespace picturetest;

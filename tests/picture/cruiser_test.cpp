@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/LayerMask.h"
+#include "picture/model/LayerMask.h"
 #include "picture_test_support.h"
 
 using namespace picturetest;

@@ -9,8 +9,8 @@
 #include "outside/lumivane/Depth.h"
 #include "outside/lumivane/Emap.h"
 #include "outside/lumivane/Shading.h"
-#include "picture/Compositor.h"
-#include "picture/DepthCompositor.h"
+#include "picture/model/Compositor.h"
+#include "picture/model/DepthCompositor.h"
 #include "raster/ColourRoutines.h"
 #include "tree_fixture.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "picture/DisplayBands.h"
+#include "picture/display/DisplayBands.h"
 
 namespace {
 

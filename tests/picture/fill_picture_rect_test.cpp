@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/IndexString.h"
-#include "picture/FillPictureRect.h"
+#include "picture/pixels/FillPictureRect.h"
 #include "picture_test_support.h"
 
 using namespace picturetest;

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "picture/AlignToPath.h"
-#include "picture/PictureHost.h"
-#include "picture/ScopedHook.h"
-#include "picture/Shape.h"
-#include "picture/TextCruiser.h"
+#include "picture/hooks/AlignToPath.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/model/Shape.h"
+#include "picture/model/TextCruiser.h"
 
 namespace {
 

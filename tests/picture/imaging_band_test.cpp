@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "imaging_test_support.h"
-#include "picture/DigitalWet.h"
+#include "picture/records/DigitalWet.h"
 
 namespace picturetest {
 namespace {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "imaging_test_support.h"
-#include "picture/LayerMask.h"
-#include "picture/UserMask.h"
+#include "picture/model/LayerMask.h"
+#include "picture/records/UserMask.h"
 
 namespace picturetest {
 namespace {

@@ -6,12 +6,12 @@
 #include <functional>
 #include <vector>
 
-#include "picture/BandImaging.h"
-#include "picture/BandImagingHooks.h"
-#include "picture/Canvas.h"
-#include "picture/ScopedHook.h"
-#include "picture/ViewAbort.h"
-#include "picture/WindowBackground.h"
+#include "picture/display/BandImaging.h"
+#include "picture/hooks/BandImagingHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/hooks/ViewAbort.h"
+#include "picture/hooks/WindowBackground.h"
 #include "picture_test_support.h"
 
 namespace picturetest {

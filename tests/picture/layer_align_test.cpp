@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "picture/LayerAlign.h"
+#include "picture/commands/LayerAlign.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "scripting/StreamHelpers.h"

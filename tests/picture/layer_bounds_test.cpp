@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "picture/CanvasHost.h"
-#include "picture/LayerBounds.h"
+#include "picture/hooks/CanvasHost.h"
+#include "picture/commands/LayerBounds.h"
 #include "picture_test_support.h"
 #include "rect_assertions.h"
 

@@ -4,8 +4,8 @@
 // (c << 16) / that; each channel moves by ((s - d) * weight + 0x3FFF) >> 16, rounded down.
 #include <gtest/gtest.h>
 
-#include "picture/LayerCollapseScan.h"
-#include "picture/ScopedHook.h"
+#include "picture/records/LayerCollapseScan.h"
+#include "picture/hooks/ScopedHook.h"
 #include "raster/CombineSetup.h"
 
 namespace {

@@ -3,11 +3,11 @@
 // leaves the group as it was, and the layer-mask cache is built and destroyed with the same drawing.
 #include <vector>
 
-#include "picture/GroupBounds.h"
-#include "picture/LayerCollapse.h"
-#include "picture/LayerCollapseHooks.h"
-#include "picture/LayerMaskCache.h"
-#include "picture/LayerSelectionHooks.h"
+#include "picture/model/GroupBounds.h"
+#include "picture/tree/LayerCollapse.h"
+#include "picture/tree/LayerCollapseHooks.h"
+#include "picture/tree/LayerMaskCache.h"
+#include "picture/hooks/LayerSelectionHooks.h"
 #include "tree_fixture.h"
 #include "undo_test_support.h"
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "picture/LayerConvert.h"
-#include "picture/LayerSelectionHooks.h"
+#include "picture/tree/LayerConvert.h"
+#include "picture/hooks/LayerSelectionHooks.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "scripting/StreamHelpers.h"

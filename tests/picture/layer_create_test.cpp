@@ -5,9 +5,9 @@
 #include <string>
 
 #include "framework/IndexString.h"
-#include "picture/LayerCreate.h"
-#include "picture/LayerCreateToken.h"
-#include "picture/LayerSelectionHooks.h"
+#include "picture/tree/LayerCreate.h"
+#include "picture/tree/LayerCreateToken.h"
+#include "picture/hooks/LayerSelectionHooks.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "scripting/StreamHelpers.h"

@@ -3,8 +3,8 @@
 // the copy's own placement, and a copy that cannot be finished leaves nothing behind.
 #include <string>
 
-#include "picture/LayerCopyHooks.h"
-#include "picture/LayerDuplicate.h"
+#include "picture/hooks/LayerCopyHooks.h"
+#include "picture/tree/LayerDuplicate.h"
 #include "tree_fixture.h"
 #include "undo_test_support.h"
 

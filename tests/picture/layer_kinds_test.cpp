@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "composite_reference.h"
-#include "picture/Compositor.h"
-#include "picture/GroupBounds.h"
-#include "picture/LayerNaming.h"
-#include "picture/TemporaryRasters.h"
+#include "picture/model/Compositor.h"
+#include "picture/model/GroupBounds.h"
+#include "picture/tree/LayerNaming.h"
+#include "picture/pixels/TemporaryRasters.h"
 #include "tree_fixture.h"
 
 using namespace picturetest;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "picture/LayerListCommands.h"
-#include "picture/LayerSelectionHooks.h"
+#include "picture/commands/LayerListCommands.h"
+#include "picture/hooks/LayerSelectionHooks.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "scripting/StreamHelpers.h"

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "picture/LayerDisplaySettings.h"
-#include "picture/LayerGroupCommands.h"
-#include "picture/LayerListCommands.h"
-#include "picture/LayerSelectionHooks.h"
-#include "picture/PaletteHooks.h"
+#include "picture/commands/LayerDisplaySettings.h"
+#include "picture/commands/LayerGroupCommands.h"
+#include "picture/commands/LayerListCommands.h"
+#include "picture/hooks/LayerSelectionHooks.h"
+#include "picture/hooks/PaletteHooks.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "scripting/StreamHelpers.h"

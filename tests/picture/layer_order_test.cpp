@@ -2,7 +2,7 @@
 // never leaves, the undo frame each opens, and the menu commands that need a current layer.
 #include <gtest/gtest.h>
 
-#include "picture/LayerOrder.h"
+#include "picture/tree/LayerOrder.h"
 #include "scripting/SessionChannel.h"
 #include "tree_fixture.h"
 #include "undo_test_support.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "picture/FloaterAttributes.h"
-#include "picture/LayerAttributeOps.h"
-#include "picture/LayerOpTokens.h"
-#include "picture/Shape.h"
+#include "picture/commands/FloaterAttributes.h"
+#include "picture/commands/LayerAttributeOps.h"
+#include "picture/commands/LayerOpTokens.h"
+#include "picture/model/Shape.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "scripting/SessionChannel.h"

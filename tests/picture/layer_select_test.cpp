@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "picture/FloaterAttributes.h"
-#include "picture/LayerAttributeOps.h"
-#include "picture/LayerControlHooks.h"
-#include "picture/LayerSelect.h"
-#include "picture/PaletteHooks.h"
-#include "picture/Shape.h"
-#include "picture/TextCruiser.h"
+#include "picture/commands/FloaterAttributes.h"
+#include "picture/commands/LayerAttributeOps.h"
+#include "picture/hooks/LayerControlHooks.h"
+#include "picture/commands/LayerSelect.h"
+#include "picture/hooks/PaletteHooks.h"
+#include "picture/model/Shape.h"
+#include "picture/model/TextCruiser.h"
 #include "tree_fixture.h"
 #include "undo_test_support.h"
 

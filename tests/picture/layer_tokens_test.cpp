@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "picture/LayerAttributeOps.h"
-#include "picture/LayerOpTokens.h"
-#include "picture/LayerOpsHost.h"
-#include "picture/PaletteHooks.h"
-#include "picture/SelectionPathHooks.h"
-#include "picture/UndoFrame.h"
+#include "picture/commands/LayerAttributeOps.h"
+#include "picture/commands/LayerOpTokens.h"
+#include "picture/hooks/LayerOpsHost.h"
+#include "picture/hooks/PaletteHooks.h"
+#include "picture/hooks/SelectionPathHooks.h"
+#include "picture/model/UndoFrame.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/ScriptLines.h"
 #include "scripting/ScriptRegistry.h"

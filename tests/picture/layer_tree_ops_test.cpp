@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "framework/IndexString.h"
-#include "picture/AlignToPath.h"
-#include "picture/GroupBounds.h"
-#include "picture/Grouping.h"
-#include "picture/LayerNaming.h"
-#include "picture/LayerVisitors.h"
-#include "picture/Shape.h"
-#include "picture/UndoFrame.h"
-#include "picture/UndoSave.h"
+#include "picture/hooks/AlignToPath.h"
+#include "picture/model/GroupBounds.h"
+#include "picture/tree/Grouping.h"
+#include "picture/tree/LayerNaming.h"
+#include "picture/tree/LayerVisitors.h"
+#include "picture/model/Shape.h"
+#include "picture/model/UndoFrame.h"
+#include "picture/model/UndoSave.h"
 #include "tree_fixture.h"
 
 using namespace picturetest;

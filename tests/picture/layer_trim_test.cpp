@@ -1,6 +1,6 @@
 // Trimming a layer to its content: every plane, the second one included, moves by the content's
 // offset to the picture's origin, what it leaves holds the plane's fill, and whole tiles go.
-#include "picture/LayerTrim.h"
+#include "picture/commands/LayerTrim.h"
 #include "undo_test_support.h"
 
 namespace picturetest {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "picture/LayerOpsHost.h"
-#include "picture/LayerQueries.h"
-#include "picture/LayerWalks.h"
-#include "picture/Shape.h"
+#include "picture/hooks/LayerOpsHost.h"
+#include "picture/tree/LayerQueries.h"
+#include "picture/tree/LayerWalks.h"
+#include "picture/model/Shape.h"
 #include "tree_fixture.h"
 
 using namespace picturetest;

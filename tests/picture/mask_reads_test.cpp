@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "picture/LayerMask.h"
-#include "picture/MaskReads.h"
-#include "picture/PictureWrap.h"
+#include "picture/model/LayerMask.h"
+#include "picture/pixels/MaskReads.h"
+#include "picture/model/PictureWrap.h"
 #include "picture_test_support.h"
 
 namespace {

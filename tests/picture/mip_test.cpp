@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture/Mip.h"
-#include "picture/PictureWrap.h"
+#include "picture/pixels/Mip.h"
+#include "picture/model/PictureWrap.h"
 #include "picture_test_support.h"
 
 namespace {

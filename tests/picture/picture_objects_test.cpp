@@ -2,10 +2,10 @@
 // factories, and copying colour between pictures.
 #include <vector>
 
-#include "picture/CanvasHost.h"
-#include "picture/Pixmap.h"
-#include "picture/PictureStores.h"
-#include "picture/WindowBackground.h"
+#include "picture/hooks/CanvasHost.h"
+#include "picture/display/Pixmap.h"
+#include "picture/records/PictureStores.h"
+#include "picture/hooks/WindowBackground.h"
 #include "picture_test_support.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "picture/Compositor.h"
-#include "picture/Cruiser.h"
-#include "picture/Picture.h"
-#include "picture/PictureHost.h"
-#include "picture/ScopedHook.h"
+#include "picture/model/Compositor.h"
+#include "picture/model/Cruiser.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/ScopedHook.h"
 #include "raster/PictureDatabase.h"
 
 namespace picturetest {

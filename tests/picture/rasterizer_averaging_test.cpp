@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "picture/RasterizeAveraging.h"
-#include "picture/ScopedHook.h"
-#include "picture/TileRasterizer.h"
+#include "picture/display/RasterizeAveraging.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/display/TileRasterizer.h"
 #include "rasterizer_reference.h"
 
 using namespace rastertest;

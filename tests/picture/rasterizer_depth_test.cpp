@@ -9,7 +9,7 @@
 #include "outside/lumivane/Depth.h"
 #include "outside/lumivane/Emap.h"
 #include "outside/lumivane/Shading.h"
-#include "picture/TileRasterizer.h"
+#include "picture/display/TileRasterizer.h"
 #include "rasterizer_reference.h"
 
 using namespace rastertest;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/TileRasterizer.h"
+#include "picture/display/TileRasterizer.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "composite_reference.h"
-#include "picture/Compositor.h"
-#include "picture/LayerCombineSetup.h"
-#include "picture/LayerMask.h"
-#include "picture/TileRasterizer.h"
+#include "picture/model/Compositor.h"
+#include "picture/model/LayerCombineSetup.h"
+#include "picture/model/LayerMask.h"
+#include "picture/display/TileRasterizer.h"
 #include "picture_test_support.h"
 #include "rasterizer_reference.h"
 

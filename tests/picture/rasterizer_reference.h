@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "picture/OffsetAffine2D.h"
+#include "picture/records/OffsetAffine2D.h"
 #include "raster/RasterTypes.h"
 
 namespace rastertest {

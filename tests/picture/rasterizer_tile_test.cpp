@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "picture/RasterizeTransfer.h"
-#include "picture/ScopedHook.h"
-#include "picture/TileRasterizer.h"
+#include "picture/display/RasterizeTransfer.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/display/TileRasterizer.h"
 #include "rasterizer_reference.h"
 
 using namespace rastertest;

@@ -2,9 +2,9 @@
 // rectangle, whatever the layers' opacity, method, masks, visibility and mask view.
 #include <vector>
 
-#include "picture/LayerMask.h"
-#include "picture/RectCompositor.h"
-#include "picture/WindowBackground.h"
+#include "picture/model/LayerMask.h"
+#include "picture/pixels/RectCompositor.h"
+#include "picture/hooks/WindowBackground.h"
 #include "tree_fixture.h"
 #include "undo_test_support.h"
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "picture/PictureWrap.h"
-#include "picture/Sampling.h"
-#include "picture/SamplingBicubic.h"
+#include "picture/model/PictureWrap.h"
+#include "picture/model/Sampling.h"
+#include "picture/pixels/SamplingBicubic.h"
 #include "picture_test_support.h"
 
 namespace {

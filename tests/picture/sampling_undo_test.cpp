@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "picture/PictureWrap.h"
-#include "picture/Sampling.h"
+#include "picture/model/PictureWrap.h"
+#include "picture/model/Sampling.h"
 #include "undo_test_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Reading a run as it was before the newest undo frame: the frame's saved tiles where it saved
 // them, the live plane elsewhere; without a frame the live plane.
-#include "picture/SelectionWrites.h"
+#include "picture/pixels/SelectionWrites.h"
 #include "undo_test_support.h"
 
 namespace picturetest {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "picture/Frisket.h"
-#include "picture/Shape.h"
-#include "picture/TemporaryRasters.h"
-#include "picture/TextCruiser.h"
-#include "picture/UndoFrame.h"
-#include "picture/UndoSave.h"
+#include "picture/records/Frisket.h"
+#include "picture/model/Shape.h"
+#include "picture/pixels/TemporaryRasters.h"
+#include "picture/model/TextCruiser.h"
+#include "picture/model/UndoFrame.h"
+#include "picture/model/UndoSave.h"
 #include "tree_fixture.h"
 
 using namespace picturetest;

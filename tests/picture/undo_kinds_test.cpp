@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "picture/LayerMask.h"
-#include "picture/ScopedHook.h"
-#include "picture/Shape.h"
+#include "picture/model/LayerMask.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/model/Shape.h"
 #include "raster/MemoryHelpers.h"
 #include "tree_fixture.h"
 #include "undo_test_support.h"

@@ -2,7 +2,7 @@
 // shared or copied, saved up front or on first touch, and whether the planes fit in memory or page.
 #include <string>
 
-#include "picture/UserMask.h"
+#include "picture/records/UserMask.h"
 #include "undo_test_support.h"
 
 namespace picturetest {

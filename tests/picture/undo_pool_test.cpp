@@ -1,7 +1,7 @@
 // The pool of frames: levels, recycling the oldest frame wherever it is, the memory callback, and
 // what disposing each kind of frame frees.
-#include "picture/GroupBounds.h"
-#include "picture/UserMask.h"
+#include "picture/model/GroupBounds.h"
+#include "picture/records/UserMask.h"
 #include "tree_fixture.h"
 #include "undo_test_support.h"
 

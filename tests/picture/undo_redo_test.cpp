@@ -1,10 +1,10 @@
 // Reversing frames kind by kind, checkpoints, meta groups and the enable state of Undo and Redo.
 #include <string>
 
-#include "picture/Frisket.h"
-#include "picture/Grouping.h"
-#include "picture/MetaUndo.h"
-#include "picture/UndoTokens.h"
+#include "picture/records/Frisket.h"
+#include "picture/tree/Grouping.h"
+#include "picture/tree/MetaUndo.h"
+#include "picture/model/UndoTokens.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture/UndoFrame.h"
-#include "picture/UndoHost.h"
-#include "picture/UndoRedo.h"
-#include "picture/UndoSave.h"
+#include "picture/model/UndoFrame.h"
+#include "picture/hooks/UndoHost.h"
+#include "picture/model/UndoRedo.h"
+#include "picture/model/UndoSave.h"
 #include "picture_test_support.h"
 #include "raster/RIP.h"
 #include "raster/TileManager.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "picture/Picture.h"
+#include "picture/model/Picture.h"
 #include "plugins/PictureAccess.h"
 #include "plugins/PluginResults.h"
 #include "raster/RIP.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "picture/Compositor.h"
-#include "picture/LayerDisplaySettings.h"
-#include "picture/ScopedHook.h"
-#include "picture/Picture.h"
-#include "picture/UndoFrame.h"
-#include "picture/UndoRedo.h"
+#include "picture/model/Compositor.h"
+#include "picture/commands/LayerDisplaySettings.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/model/Picture.h"
+#include "picture/model/UndoFrame.h"
+#include "picture/model/UndoRedo.h"
 #include "raster/RIP.h"
 #include "selection/Drop.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "picture/Frisket.h"
-#include "picture/Picture.h"
+#include "picture/records/Frisket.h"
+#include "picture/model/Picture.h"
 #include "selection/FrisketPaths.h"
 
 namespace {

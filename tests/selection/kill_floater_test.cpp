@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "picture/Picture.h"
-#include "picture/UndoFrame.h"
-#include "picture/UndoRedo.h"
+#include "picture/model/Picture.h"
+#include "picture/model/UndoFrame.h"
+#include "picture/model/UndoRedo.h"
 #include "raster/RIP.h"
 #include "selection/KillFloater.h"
 

@@ -2,9 +2,9 @@
 // document) the current layer's visible layer mask, then the first visible mask channel.
 #include <gtest/gtest.h>
 
-#include "picture/LayerMask.h"
-#include "picture/Picture.h"
-#include "picture/UserMask.h"
+#include "picture/model/LayerMask.h"
+#include "picture/model/Picture.h"
+#include "picture/records/UserMask.h"
 #include "selection/MaskDisplay.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "picture/MaskReads.h"
-#include "picture/Picture.h"
+#include "picture/pixels/MaskReads.h"
+#include "picture/model/Picture.h"
 #include "selection/SelectionOrigin.h"
 
 namespace {

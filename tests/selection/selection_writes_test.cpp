@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "picture/BandImaging.h"
-#include "picture/Picture.h"
-#include "picture/ScopedHook.h"
-#include "picture/SelectionWrites.h"
+#include "picture/display/BandImaging.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/pixels/SelectionWrites.h"
 #include "raster/RIP.h"
 #include "selection/MaskRestore.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "picture/Frisket.h"
+#include "picture/records/Frisket.h"
 #include "selection/UndoSelection.h"
 
 namespace {

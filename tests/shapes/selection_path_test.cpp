@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "picture/Canvas.h"
-#include "picture/Cruiser.h"
-#include "picture/Picture.h"
-#include "picture/PictureHost.h"
-#include "picture/ScopedHook.h"
-#include "picture/SelectionPathHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/Cruiser.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/hooks/SelectionPathHooks.h"
 #include "scripting/DataBlocks.h"
 #include "shapes/SelectionPath.h"
 

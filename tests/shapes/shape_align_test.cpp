@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "picture/LayerAlign.h"
-#include "picture/ScopedHook.h"
+#include "picture/commands/LayerAlign.h"
+#include "picture/hooks/ScopedHook.h"
 #include "picture/tree_fixture.h"
 #include "picture/undo_test_support.h"
 #include "shape_fixture.h"

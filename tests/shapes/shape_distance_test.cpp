@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "picture/Canvas.h"
-#include "picture/LayerListCommands.h"
-#include "picture/ScopedHook.h"
+#include "picture/model/Canvas.h"
+#include "picture/commands/LayerListCommands.h"
+#include "picture/hooks/ScopedHook.h"
 #include "shape_fixture.h"
 #include "shapes/BezierBuffer.h"
 #include "shapes/ShapeDistance.h"

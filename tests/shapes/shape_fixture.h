@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "picture/Shape.h"
+#include "picture/model/Shape.h"
 
 namespace shapetest {
 

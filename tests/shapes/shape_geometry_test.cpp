@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 #include "picture/picture_test_support.h"
 #include "shape_fixture.h"
 #include "shapes/ShapeBezier.h"

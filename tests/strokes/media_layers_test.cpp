@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "picture/CanvasHost.h"
-#include "picture/Picture.h"
-#include "picture/ScopedHook.h"
+#include "picture/hooks/CanvasHost.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/ScopedHook.h"
 #include "raster/RIP.h"
 #include "strokes/EmapImpasto.h"
 #include "strokes/MediaLayers.h"

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "kvcore/KVStringUTF8.h"
-#include "picture/Canvas.h"
-#include "picture/MaskReads.h"
-#include "picture/Picture.h"
-#include "picture/UndoFrame.h"
-#include "picture/UndoSave.h"
+#include "picture/model/Canvas.h"
+#include "picture/pixels/MaskReads.h"
+#include "picture/model/Picture.h"
+#include "picture/model/UndoFrame.h"
+#include "picture/model/UndoSave.h"
 #include "raster/RIP.h"
 #include "strokes/StrokeState.h"
 #include "strokes/StrokeUpdates.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "picture/SamplingBicubic.h"
+#include "picture/pixels/SamplingBicubic.h"
 #include "transform/CubicTables.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "documents/FrameStack.h"
 #include "selection/MaskDisplay.h"
 #include "selection/MaskRestore.h"
-#include "picture/DisplayHost.h"
-#include "picture/DrawPicture.h"
-#include "picture/TileRasterizer.h"
+#include "picture/hooks/DisplayHost.h"
+#include "picture/display/DrawPicture.h"
+#include "picture/display/TileRasterizer.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "app/hooks/LayerDialogHooks.h"
 
 #include "app/CommitLayersDialog.h"
-#include "picture/LayerListCommands.h"
+#include "picture/commands/LayerListCommands.h"
 
 namespace app {
 

@@ -1,9 +1,9 @@
 #include "app/hooks/LayerHooks.h"
 
 #include "docwindow/TsryEditArea.h"
-#include "picture/LayerCollapseHooks.h"
-#include "picture/LayerCopyHooks.h"
-#include "picture/LayerListCommands.h"
+#include "picture/tree/LayerCollapseHooks.h"
+#include "picture/hooks/LayerCopyHooks.h"
+#include "picture/commands/LayerListCommands.h"
 #include "selection/KillFloater.h"
 #include "strokes/EmapImpasto.h"
 #include "strokes/MediaLayers.h"

@@ -4,7 +4,7 @@
 #include "app/Prefs.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVStringUTF8.h"
-#include "picture/UndoFrame.h"
+#include "picture/model/UndoFrame.h"
 #include "raster/RIP.h"
 
 #include <algorithm>

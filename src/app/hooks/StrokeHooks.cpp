@@ -5,7 +5,7 @@
 #include "app/hooks/BrushToolHooks.h"
 #include "docwindow/StrokeWindowHooks.h"
 #include "platform/Backend.h"
-#include "picture/LayerOpsHost.h"
+#include "picture/hooks/LayerOpsHost.h"
 #include "platform/Dialog.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/StrokeBuffer.h"

@@ -4,10 +4,10 @@
 #include "docwindow/DocEvent.h"
 #include "docwindow/ToolSelector.h"
 #include "palettes/PaletteMgr.h"
-#include "picture/PictureHost.h"
-#include "picture/ToolTrackingHost.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/ToolTrackingHost.h"
 #include "shapes/ShapeCursor.h"
-#include "picture/TextCruiser.h"
+#include "picture/model/TextCruiser.h"
 
 namespace app {
 namespace {

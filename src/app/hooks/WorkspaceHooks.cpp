@@ -4,7 +4,7 @@
 #include "app/ResourceFiles.h"
 #include "app/ShellGlobals.h"
 #include "docwindow/SnapToShape.h"
-#include "picture/UndoFrame.h"
+#include "picture/model/UndoFrame.h"
 #include "workspace/ContentsManager.h"
 
 namespace app {

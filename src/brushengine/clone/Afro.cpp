@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "brushengine/core/HostRecords.h"
-#include "picture/Mip.h"
-#include "picture/Picture.h"
+#include "picture/pixels/Mip.h"
+#include "picture/model/Picture.h"
 #include "raster/FixedConversions.h"
 
 Afro g_afro;

@@ -4,9 +4,9 @@
 
 #include "brushengine/clone/CloneMapping.h"
 #include "brushengine/core/HostRecords.h"
-#include "picture/Canvas.h"
-#include "picture/MaskReads.h"
-#include "picture/Picture.h"
+#include "picture/model/Canvas.h"
+#include "picture/pixels/MaskReads.h"
+#include "picture/model/Picture.h"
 #include "raster/BrushState.h"
 #include "raster/CompositeMethods.h"
 #include "raster/PictureDatabase.h"

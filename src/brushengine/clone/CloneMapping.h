@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "picture/Picture.h"
+#include "picture/model/Picture.h"
 #include "raster/RasterTypes.h"
 
 // The clone types of the variant's clone-type field, with the pairs each needs.

@@ -6,8 +6,8 @@
 #include "brushengine/clone/CloneSpans.h"
 #include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "picture/PictureWrap.h"
-#include "picture/Sampling.h"
+#include "picture/model/PictureWrap.h"
+#include "picture/model/Sampling.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // once at its place and once on each of the eight neighbouring tiles of the pattern.
 #pragma once
 
-#include "picture/Picture.h"
+#include "picture/model/Picture.h"
 #include "raster/RasterTypes.h"
 
 using SymmetryStoreProc = void (*)(picture* p, Point pt, long* pos, void* context);

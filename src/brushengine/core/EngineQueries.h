@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "picture/Picture.h"
+#include "picture/model/Picture.h"
 
 // The clone source (none when there is none), the clone offset, and whether the source is a
 // pattern, whose reads wrap around.

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "picture/Picture.h"
-#include "picture/Sampling.h"
-#include "picture/UserMask.h"
+#include "picture/model/Picture.h"
+#include "picture/model/Sampling.h"
+#include "picture/records/UserMask.h"
 #include "raster/BrushState.h"
 #include "raster/RasterTypes.h"
 

@@ -5,9 +5,9 @@
 
 #include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "picture/DigitalWet.h"
-#include "picture/Picture.h"
-#include "picture/UserMask.h"
+#include "picture/records/DigitalWet.h"
+#include "picture/model/Picture.h"
+#include "picture/records/UserMask.h"
 #include "raster/BrushState.h"
 #include "raster/PictureDatabase.h"
 

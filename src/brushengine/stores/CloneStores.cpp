@@ -16,7 +16,7 @@
 #include "brushengine/stores/Stores.h"
 #include "brushengine/core/TileWalk.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "picture/Picture.h"
+#include "picture/model/Picture.h"
 #include "raster/BrushState.h"
 #include "raster/PictureDatabase.h"
 #include "raster/RandomStreams.h"

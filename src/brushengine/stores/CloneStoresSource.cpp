@@ -7,7 +7,7 @@
 #include "brushengine/stores/CloneStores.h"
 #include "brushengine/core/EngineQueries.h"
 #include "brushengine/core/HostRecords.h"
-#include "picture/Picture.h"
+#include "picture/model/Picture.h"
 
 bool find_clone_source(CloneSource* out) {
   *out = CloneSource{};

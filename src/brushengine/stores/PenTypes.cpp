@@ -6,8 +6,8 @@
 #include "brushengine/core/PenProcedures.h"
 #include "brushengine/stores/PenTypeTables.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "picture/Canvas.h"
-#include "picture/CanvasRecords.h"
+#include "picture/model/Canvas.h"
+#include "picture/records/CanvasRecords.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "brushengine/core/PenSpans.h"
 #include "brushengine/core/PixelWellLayout.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "picture/Picture.h"
+#include "picture/model/Picture.h"
 #include "raster/BrushState.h"
 #include "raster/ColourMix.h"
 

@@ -10,7 +10,7 @@
 #include "brushengine/stores/PixelWell.h"
 #include "brushengine/core/PixelWellLayout.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "picture/Picture.h"
+#include "picture/model/Picture.h"
 
 uint8_t pixel_well_depth_new = 0;
 Point pixel_well_depth_lastpt{0, 0};

@@ -6,7 +6,7 @@
 #include "brushengine/core/PenProcedures.h"
 #include "brushengine/core/PenSpans.h"
 #include "brushengine/core/TileWalk.h"
-#include "picture/Picture.h"
+#include "picture/model/Picture.h"
 #include "raster/BrushState.h"
 #include "raster/Tile.h"
 

@@ -6,8 +6,8 @@
 #include "brushengine/core/PenProcedures.h"
 #include "brushengine/core/PenSpans.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "picture/Picture.h"
-#include "picture/UndoFrame.h"
+#include "picture/model/Picture.h"
+#include "picture/model/UndoFrame.h"
 #include "raster/BrushState.h"
 #include "raster/PictureDatabase.h"
 

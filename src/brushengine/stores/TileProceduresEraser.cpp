@@ -6,9 +6,9 @@
 #include "brushengine/stores/TileProcedures.h"
 #include "brushengine/core/TileWalk.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "picture/DigitalWet.h"
-#include "picture/LayerKinds.h"
-#include "picture/Picture.h"
+#include "picture/records/DigitalWet.h"
+#include "picture/model/LayerKinds.h"
+#include "picture/model/Picture.h"
 #include "raster/BrushState.h"
 
 namespace {

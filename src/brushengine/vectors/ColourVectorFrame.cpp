@@ -2,7 +2,7 @@
 
 #include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 
 namespace colour_vector {
 

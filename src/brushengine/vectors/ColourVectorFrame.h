@@ -14,7 +14,7 @@
 #include <type_traits>
 
 #include "brushengine/core/PenProcedures.h"
-#include "picture/TransparencyWord.h"
+#include "picture/records/TransparencyWord.h"
 #include "raster/BrushState.h"
 
 namespace colour_vector {

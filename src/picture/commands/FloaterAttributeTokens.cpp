@@ -1,10 +1,10 @@
-#include "picture/FloaterAttributeTokens.h"
+#include "picture/commands/FloaterAttributeTokens.h"
 
 #include <cstdio>
 
-#include "picture/Canvas.h"
-#include "picture/FloaterAttributes.h"
-#include "picture/Picture.h"
+#include "picture/model/Canvas.h"
+#include "picture/commands/FloaterAttributes.h"
+#include "picture/model/Picture.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptReaders.h"

@@ -1,14 +1,14 @@
-#include "picture/GeneralCommit.h"
+#include "picture/commands/GeneralCommit.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "picture/LayerConvert.h"
-#include "picture/LayerListCommands.h"
-#include "picture/LayerSelectionHooks.h"
-#include "picture/Picture.h"
-#include "picture/PictureHost.h"
-#include "picture/UndoSave.h"
+#include "picture/tree/LayerConvert.h"
+#include "picture/commands/LayerListCommands.h"
+#include "picture/hooks/LayerSelectionHooks.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/model/UndoSave.h"
 
 namespace {
 

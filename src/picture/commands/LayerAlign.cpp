@@ -1,4 +1,4 @@
-#include "picture/LayerAlign.h"
+#include "picture/commands/LayerAlign.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,13 +6,13 @@
 #include <memory>
 #include <new>
 
-#include "picture/LayerBounds.h"
-#include "picture/LayerVisitors.h"
-#include "picture/Picture.h"
-#include "picture/PictureHost.h"
-#include "picture/Shape.h"
-#include "picture/UndoHost.h"
-#include "picture/UndoSave.h"
+#include "picture/commands/LayerBounds.h"
+#include "picture/tree/LayerVisitors.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/model/Shape.h"
+#include "picture/hooks/UndoHost.h"
+#include "picture/model/UndoSave.h"
 #include "raster/RIP.h"
 #include "scripting/ScriptHandler.h"
 #include "scripting/ScriptReaders.h"

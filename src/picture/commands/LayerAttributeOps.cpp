@@ -1,18 +1,18 @@
-#include "picture/PaletteUpdates.h"
-#include "picture/LayerAttributeOps.h"
+#include "picture/hooks/PaletteUpdates.h"
+#include "picture/commands/LayerAttributeOps.h"
 
 #include <new>
 
-#include "picture/FloaterAttributes.h"
-#include "picture/LayerOpTokens.h"
-#include "picture/LayerOpsHost.h"
-#include "picture/LayerVisitors.h"
-#include "picture/LayersModel.h"
-#include "picture/PaletteHooks.h"
-#include "picture/Picture.h"
-#include "picture/PictureHost.h"
-#include "picture/Shape.h"
-#include "picture/UndoSave.h"
+#include "picture/commands/FloaterAttributes.h"
+#include "picture/commands/LayerOpTokens.h"
+#include "picture/hooks/LayerOpsHost.h"
+#include "picture/tree/LayerVisitors.h"
+#include "picture/hooks/LayersModel.h"
+#include "picture/hooks/PaletteHooks.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/model/Shape.h"
+#include "picture/model/UndoSave.h"
 #include "scripting/Recorders.h"
 
 namespace {

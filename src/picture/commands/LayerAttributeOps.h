@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "picture/Cruiser.h"
+#include "picture/model/Cruiser.h"
 #include "raster/CombineSetup.h"
 
 struct slider;

@@ -1,13 +1,13 @@
-#include "picture/LayerBounds.h"
+#include "picture/commands/LayerBounds.h"
 
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <new>
 
-#include "picture/Picture.h"
-#include "picture/PictureHost.h"
-#include "picture/RectOps.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/records/RectOps.h"
 
 namespace {
 

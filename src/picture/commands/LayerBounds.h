@@ -9,7 +9,7 @@
 #include <cstdint>
 
 // While the layer indicators are shown, a change of bounds is redisplayed.
-#include "picture/LayerDisplaySettings.h"
+#include "picture/commands/LayerDisplaySettings.h"
 #include "raster/PictureDatabase.h"
 #include "raster/RasterTypes.h"
 

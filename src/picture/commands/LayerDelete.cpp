@@ -1,9 +1,9 @@
-#include "picture/LayerDelete.h"
+#include "picture/commands/LayerDelete.h"
 
-#include "picture/LayerListCommands.h"
-#include "picture/LayerSelectionHooks.h"
-#include "picture/Picture.h"
-#include "picture/PictureHost.h"
+#include "picture/commands/LayerListCommands.h"
+#include "picture/hooks/LayerSelectionHooks.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/PictureHost.h"
 
 void delete_btn_proc(bool skip_mask) {
   canvas* doc = canvas::main_buffer;

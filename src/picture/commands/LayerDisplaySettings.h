@@ -3,7 +3,7 @@
 // Both live for the run, start off, and are recorded as script parameters.
 #pragma once
 
-#include "picture/PaletteUpdates.h"
+#include "picture/hooks/PaletteUpdates.h"
 #include <cstdint>
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "picture/LayerGroupCommands.h"
+#include "picture/commands/LayerGroupCommands.h"
 
-#include "picture/Grouping.h"
+#include "picture/tree/Grouping.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptHandler.h"
 #include "scripting/ScriptRegistry.h"

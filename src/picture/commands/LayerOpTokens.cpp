@@ -1,20 +1,20 @@
-#include "picture/LayerOpTokens.h"
+#include "picture/commands/LayerOpTokens.h"
 
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "picture/FloaterAttributeTokens.h"
-#include "picture/FloaterAttributes.h"
-#include "picture/LayerAttributeOps.h"
-#include "picture/LayerListOps.h"
-#include "picture/LayerOrderTokens.h"
-#include "picture/LayerOpsHost.h"
-#include "picture/LayerVisitors.h"
-#include "picture/Picture.h"
-#include "picture/PictureHost.h"
-#include "picture/SelectionPathHooks.h"
+#include "picture/commands/FloaterAttributeTokens.h"
+#include "picture/commands/FloaterAttributes.h"
+#include "picture/commands/LayerAttributeOps.h"
+#include "picture/tree/LayerListOps.h"
+#include "picture/commands/LayerOrderTokens.h"
+#include "picture/hooks/LayerOpsHost.h"
+#include "picture/tree/LayerVisitors.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/SelectionPathHooks.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptLines.h"

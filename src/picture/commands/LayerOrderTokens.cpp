@@ -1,7 +1,7 @@
-#include "picture/LayerOrderTokens.h"
+#include "picture/commands/LayerOrderTokens.h"
 
-#include "picture/Canvas.h"
-#include "picture/LayerOrder.h"
+#include "picture/model/Canvas.h"
+#include "picture/tree/LayerOrder.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptLines.h"
 #include "scripting/ScriptReaders.h"

@@ -1,12 +1,12 @@
-#include "picture/LayerTrim.h"
+#include "picture/commands/LayerTrim.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
 
-#include "picture/LayerBounds.h"
-#include "picture/Picture.h"
+#include "picture/commands/LayerBounds.h"
+#include "picture/model/Picture.h"
 #include "raster/TileManager.h"
 
 namespace {

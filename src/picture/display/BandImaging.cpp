@@ -1,28 +1,28 @@
 // canvas::Image and canvas::ImageDepth: the tile walk over every plane a band shows, and what each
 // kind of element draws. The wet-paint tiles are in BandImagingWet.cpp.
-#include "picture/BandImaging.h"
+#include "picture/display/BandImaging.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "outside/lumivane/Depth.h"
-#include "picture/BandImagingHooks.h"
-#include "picture/Canvas.h"
-#include "picture/CruiserIterator.h"
-#include "picture/DepthCompositor.h"
-#include "picture/DigitalWet.h"
-#include "picture/LayerCombineSetup.h"
-#include "picture/LayerMask.h"
-#include "picture/PictureHost.h"
-#include "picture/Pixmap.h"
-#include "picture/RasterizeTransfer.h"
-#include "picture/RectOps.h"
-#include "picture/Shape.h"
-#include "picture/TextCruiser.h"
-#include "picture/TileRasterizer.h"
-#include "picture/UserMask.h"
-#include "picture/ViewAbort.h"
-#include "picture/WindowBackground.h"
+#include "picture/hooks/BandImagingHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/CruiserIterator.h"
+#include "picture/model/DepthCompositor.h"
+#include "picture/records/DigitalWet.h"
+#include "picture/model/LayerCombineSetup.h"
+#include "picture/model/LayerMask.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/display/Pixmap.h"
+#include "picture/display/RasterizeTransfer.h"
+#include "picture/records/RectOps.h"
+#include "picture/model/Shape.h"
+#include "picture/model/TextCruiser.h"
+#include "picture/display/TileRasterizer.h"
+#include "picture/records/UserMask.h"
+#include "picture/hooks/ViewAbort.h"
+#include "picture/hooks/WindowBackground.h"
 #include "raster/RIP.h"
 
 BandImagingHooks& band_imaging_hooks() {

@@ -1,5 +1,5 @@
 // The band imaging of the document display: the module state that canvas::Image and
-// canvas::ImageDepth (declared in picture/Canvas.h) read, the shared scratch row buffer that they
+// canvas::ImageDepth (declared in picture/model/Canvas.h) read, the shared scratch row buffer that they
 // and the selection-obeying writes use, and the scratch tiles of the wet-paint display.
 //
 // A redraw paints a window area band by band: for each band, canvas::Image fills a buffer of
@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "picture/BandImagingRegion.h"
+#include "picture/display/BandImagingRegion.h"
 
 class ITile;
 

@@ -1,8 +1,8 @@
-#include "picture/BandImagingRegion.h"
+#include "picture/display/BandImagingRegion.h"
 
 #include <algorithm>
 
-#include "picture/RectOps.h"
+#include "picture/records/RectOps.h"
 
 void PixelRegion::Add(Rect const& r) {
   if (r.top < r.bottom && r.left < r.right) rects_.push_back(r);

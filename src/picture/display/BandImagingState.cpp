@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "picture/BandImaging.h"
+#include "picture/display/BandImaging.h"
 #include "raster/RIP.h"
 
 uint32_t* ppof_buf = nullptr;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "picture/BandImaging.h"
-#include "picture/Canvas.h"
-#include "picture/DigitalWet.h"
-#include "picture/RasterizeAveraging.h"
+#include "picture/display/BandImaging.h"
+#include "picture/model/Canvas.h"
+#include "picture/records/DigitalWet.h"
+#include "picture/display/RasterizeAveraging.h"
 #include "raster/RIP.h"
 
 namespace {

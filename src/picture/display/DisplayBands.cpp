@@ -1,4 +1,4 @@
-#include "picture/DisplayBands.h"
+#include "picture/display/DisplayBands.h"
 
 BandPlan plan_bands(int32_t width, int32_t height, bool impasto, bool tracing) {
   int32_t rows = int64_t(width) * height > kBandBufferPixels ? kBandBufferPixels / width : height;

@@ -1,11 +1,11 @@
 #include <memory>
 #include <new>
 
-#include "picture/BandImaging.h"
-#include "picture/DisplayBands.h"
-#include "picture/DrawPicture.h"
-#include "picture/RasterizeAveraging.h"
-#include "picture/TileRasterizer.h"
+#include "picture/display/BandImaging.h"
+#include "picture/display/DisplayBands.h"
+#include "picture/display/DrawPicture.h"
+#include "picture/display/RasterizeAveraging.h"
+#include "picture/display/TileRasterizer.h"
 #include "raster/RIP.h"
 
 namespace {

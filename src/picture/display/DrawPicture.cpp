@@ -1,15 +1,15 @@
-#include "picture/DrawPicture.h"
+#include "picture/display/DrawPicture.h"
 
 #include <algorithm>
 
-#include "picture/BandImaging.h"
-#include "picture/Canvas.h"
-#include "picture/DisplayArea.h"
-#include "picture/DisplayBands.h"
-#include "picture/DisplayHost.h"
-#include "picture/PictureHost.h"
-#include "picture/RectOps.h"
-#include "picture/TileRasterizer.h"
+#include "picture/display/BandImaging.h"
+#include "picture/model/Canvas.h"
+#include "picture/display/DisplayArea.h"
+#include "picture/display/DisplayBands.h"
+#include "picture/hooks/DisplayHost.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/records/RectOps.h"
+#include "picture/display/TileRasterizer.h"
 
 namespace {
 

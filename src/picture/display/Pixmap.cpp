@@ -1,4 +1,4 @@
-#include "picture/Pixmap.h"
+#include "picture/display/Pixmap.h"
 
 #include <new>
 

@@ -1,8 +1,8 @@
-#include "picture/RasterizeAveraging.h"
+#include "picture/display/RasterizeAveraging.h"
 
 #include <algorithm>
 
-#include "picture/TileRasterizer.h"
+#include "picture/display/TileRasterizer.h"
 #include "raster/RIP.h"
 #include "raster/Tile.h"
 

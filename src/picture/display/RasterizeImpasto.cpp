@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "outside/lumivane/Emap.h"
-#include "picture/RasterizeWalk.h"
+#include "picture/display/RasterizeWalk.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "picture/RasterizeWalk.h"
-#include "picture/TileRasterizer.h"
+#include "picture/display/RasterizeWalk.h"
+#include "picture/display/TileRasterizer.h"
 #include "raster/ColourMix.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // What the rasterizers' span fillers share: the transfer tables and the layer combine.
-#include "picture/RasterizeTransfer.h"
-#include "picture/RasterizeWalk.h"
-#include "picture/RunAccess.h"
+#include "picture/display/RasterizeTransfer.h"
+#include "picture/display/RasterizeWalk.h"
+#include "picture/records/RunAccess.h"
 #include "raster/RIP.h"
 
 uint32_t through_transfer(uint32_t p) {

@@ -1,4 +1,4 @@
-#include "picture/RasterizeTransfer.h"
+#include "picture/display/RasterizeTransfer.h"
 
 TransferTableSet& transfer_tables() {
   static TransferTableSet tables;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "picture/TileRasterizer.h"
+#include "picture/display/TileRasterizer.h"
 
 // One clipped destination span: `count` pixels from `first`, the first sampling (x, y) and each next
 // one (dx, dy) further; `column` is the window column of the first pixel, `row` its window row.

@@ -1,4 +1,4 @@
-#include "picture/TileRasterizer.h"
+#include "picture/display/TileRasterizer.h"
 
 #include <algorithm>
 #include <memory>
@@ -6,8 +6,8 @@
 
 #include "outside/lumivane/Depth.h"
 #include "outside/lumivane/Emap.h"
-#include "picture/RasterizeAveraging.h"
-#include "picture/RasterizeWalk.h"
+#include "picture/display/RasterizeAveraging.h"
+#include "picture/display/RasterizeWalk.h"
 #include "raster/BlendChannels.h"
 
 photvecent rtP = {{0.4f, 0.6f, 0.0f}, {1.0f, 1.0f, 1.0f}, {1638, 2458, 0, 0},

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "picture/OffsetAffine2D.h"
+#include "picture/records/OffsetAffine2D.h"
 #include "raster/RasterTypes.h"
 
 class CEmap;

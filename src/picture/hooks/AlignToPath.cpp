@@ -1,4 +1,4 @@
-#include "picture/AlignToPath.h"
+#include "picture/hooks/AlignToPath.h"
 
 BrushLibraryHooks& brush_library_hooks() {
   static BrushLibraryHooks hooks;

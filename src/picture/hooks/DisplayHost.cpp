@@ -1,4 +1,4 @@
-#include "picture/DisplayHost.h"
+#include "picture/hooks/DisplayHost.h"
 
 DisplayHost& display_host() {
   static DisplayHost host;

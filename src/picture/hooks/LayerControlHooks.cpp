@@ -1,4 +1,4 @@
-#include "picture/LayerControlHooks.h"
+#include "picture/hooks/LayerControlHooks.h"
 
 LayerControlHooks& layer_control_hooks() {
   static LayerControlHooks hooks;

@@ -1,4 +1,4 @@
-#include "picture/LayerCopyHooks.h"
+#include "picture/hooks/LayerCopyHooks.h"
 
 LayerCopyHooks& layer_copy_hooks() {
   static LayerCopyHooks hooks;

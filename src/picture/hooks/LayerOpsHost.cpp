@@ -1,4 +1,4 @@
-#include "picture/LayerOpsHost.h"
+#include "picture/hooks/LayerOpsHost.h"
 
 namespace {
 uint8_t own_pick_up = 0;

@@ -1,4 +1,4 @@
-#include "picture/LayerSelectionHooks.h"
+#include "picture/hooks/LayerSelectionHooks.h"
 
 LayerSelectionHooks& layer_selection_hooks() {
   static LayerSelectionHooks hooks;

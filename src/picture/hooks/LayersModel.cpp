@@ -1,8 +1,8 @@
-#include "picture/LayersModel.h"
+#include "picture/hooks/LayersModel.h"
 
 #include <array>
 
-#include "picture/PictureHost.h"
+#include "picture/hooks/PictureHost.h"
 
 namespace {
 

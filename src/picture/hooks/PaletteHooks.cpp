@@ -1,4 +1,4 @@
-#include "picture/PaletteHooks.h"
+#include "picture/hooks/PaletteHooks.h"
 
 PaletteHooks& palette_hooks() {
   static PaletteHooks hooks;

@@ -1,4 +1,4 @@
-#include "picture/PictureHost.h"
+#include "picture/hooks/PictureHost.h"
 
 PictureHost& picture_host() {
   static PictureHost host;

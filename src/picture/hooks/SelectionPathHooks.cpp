@@ -1,4 +1,4 @@
-#include "picture/SelectionPathHooks.h"
+#include "picture/hooks/SelectionPathHooks.h"
 
 SelectionPathHooks& selection_path_hooks() {
   static SelectionPathHooks hooks;

@@ -1,6 +1,6 @@
-#include "picture/ShapeControls.h"
+#include "picture/hooks/ShapeControls.h"
 
-#include "picture/ToolTrackingHost.h"
+#include "picture/hooks/ToolTrackingHost.h"
 
 namespace {
 void update_fixed(short category, long value) {

@@ -1,4 +1,4 @@
-#include "picture/ToolTrackingHost.h"
+#include "picture/hooks/ToolTrackingHost.h"
 
 ToolTrackingHost& tool_tracking_host() {
   static ToolTrackingHost host;

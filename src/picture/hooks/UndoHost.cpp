@@ -1,4 +1,4 @@
-#include "picture/UndoHost.h"
+#include "picture/hooks/UndoHost.h"
 
 UndoHost& undo_host() {
   static UndoHost host;

@@ -1,4 +1,4 @@
-#include "picture/ViewAbort.h"
+#include "picture/hooks/ViewAbort.h"
 
 ViewAbortHooks& view_abort_hooks() {
   static ViewAbortHooks hooks;

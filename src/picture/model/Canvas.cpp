@@ -1,8 +1,8 @@
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 
 #include "kvcore/KVRect.h"
-#include "picture/CanvasHost.h"
-#include "picture/UndoFrame.h"
+#include "picture/hooks/CanvasHost.h"
+#include "picture/model/UndoFrame.h"
 #include "raster/MemoryHelpers.h"
 
 // The view lighting of Lumivane has no virtual destructor: a document deletes it through the

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "kvcore/KVStringUTF8.h"
-#include "picture/CanvasRecords.h"
-#include "picture/CanvasTransforms.h"
-#include "picture/Picture.h"
+#include "picture/records/CanvasRecords.h"
+#include "picture/records/CanvasTransforms.h"
+#include "picture/model/Picture.h"
 
 class CEmap;
 class ITile;

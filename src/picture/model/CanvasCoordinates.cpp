@@ -1,7 +1,7 @@
 // The document view's own computations, which need the zoom alone.
 #include <algorithm>
 
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 
 void canvas::_picture_to_window_pair(short* a, short* b) const {
   auto scale = [this](short value) { return short((int64_t(value) * zoom + 32768) >> 16); };

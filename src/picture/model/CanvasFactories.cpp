@@ -2,14 +2,14 @@
 // again.
 #include <new>
 
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 
 #include "framework/IndexString.h"
-#include "picture/CanvasHost.h"
-#include "picture/PictureHost.h"
-#include "picture/Frisket.h"
-#include "picture/PictureStores.h"
-#include "picture/UndoFrame.h"
+#include "picture/hooks/CanvasHost.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/records/Frisket.h"
+#include "picture/records/PictureStores.h"
+#include "picture/model/UndoFrame.h"
 
 namespace {
 constexpr int kCursorBusy = 4;

@@ -1,6 +1,6 @@
 // A document's file name and folder.
 #include "kvcore/KVFile.h"
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"
 
 void canvas::setPathPOSIX(TKVStringUTF8 const& path) {
   folder_path = path;

@@ -1,8 +1,8 @@
 // The document's conversions between picture, window and view-raster coordinates, through its
 // view transforms.
-#include "picture/Canvas.h"
-#include "picture/CanvasHost.h"
-#include "picture/RectOps.h"
+#include "picture/model/Canvas.h"
+#include "picture/hooks/CanvasHost.h"
+#include "picture/records/RectOps.h"
 
 void canvas::_picture_fixed_to_window_fixed(int32_t* in, int32_t* out) {
   transforms.picture_fixed_to_window_fixed(in, out);

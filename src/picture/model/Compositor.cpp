@@ -1,17 +1,17 @@
-#include "picture/Compositor.h"
+#include "picture/model/Compositor.h"
 
 #include <algorithm>
 #include <new>
 
-#include "picture/CruiserIterator.h"
-#include "picture/DepthCompositor.h"
-#include "picture/DigitalWet.h"
-#include "picture/LayerCombineSetup.h"
-#include "picture/LayerMask.h"
-#include "picture/PictureComposites.h"
-#include "picture/RectOps.h"
-#include "picture/RunAccess.h"
-#include "picture/WindowBackground.h"
+#include "picture/model/CruiserIterator.h"
+#include "picture/model/DepthCompositor.h"
+#include "picture/records/DigitalWet.h"
+#include "picture/model/LayerCombineSetup.h"
+#include "picture/model/LayerMask.h"
+#include "picture/model/PictureComposites.h"
+#include "picture/records/RectOps.h"
+#include "picture/records/RunAccess.h"
+#include "picture/hooks/WindowBackground.h"
 #include "raster/BlendChannels.h"
 #include "raster/RIP.h"
 

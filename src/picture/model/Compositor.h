@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "picture/Picture.h"
-#include "picture/Sampling.h"
+#include "picture/model/Picture.h"
+#include "picture/model/Sampling.h"
 
 class layer_mask;
 

@@ -1,15 +1,15 @@
-#include "picture/PaletteUpdates.h"
-#include "picture/Cruiser.h"
+#include "picture/hooks/PaletteUpdates.h"
+#include "picture/model/Cruiser.h"
 
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
 
-#include "picture/LayerMask.h"
-#include "picture/LayersModel.h"
-#include "picture/Picture.h"
-#include "picture/PictureHost.h"
+#include "picture/model/LayerMask.h"
+#include "picture/hooks/LayersModel.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/PictureHost.h"
 
 cruiser* cruiser::active_cruiser = nullptr;
 

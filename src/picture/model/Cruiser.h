@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "kvcore/KVStringUTF8.h"
-#include "picture/LayerKinds.h"
+#include "picture/model/LayerKinds.h"
 #include "raster/Queue.h"
 #include "raster/RasterTypes.h"
 

@@ -1,4 +1,4 @@
-#include "picture/CruiserIterator.h"
+#include "picture/model/CruiserIterator.h"
 
 namespace {
 constexpr int kDeepest = CruiserIterator::kLevels - 1;

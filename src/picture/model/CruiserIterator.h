@@ -3,7 +3,7 @@
 // 16 levels deep.
 #pragma once
 
-#include "picture/Cruiser.h"
+#include "picture/model/Cruiser.h"
 
 class CruiserIterator {
  public:

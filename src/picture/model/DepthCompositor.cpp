@@ -1,4 +1,4 @@
-#include "picture/DepthCompositor.h"
+#include "picture/model/DepthCompositor.h"
 
 #include <algorithm>
 #include <utility>
@@ -6,11 +6,11 @@
 #include "outside/lumivane/Depth.h"
 #include "outside/lumivane/Emap.h"
 #include "outside/lumivane/Shading.h"
-#include "picture/Compositor.h"
-#include "picture/CruiserIterator.h"
-#include "picture/DigitalWet.h"
-#include "picture/RectOps.h"
-#include "picture/RunAccess.h"
+#include "picture/model/Compositor.h"
+#include "picture/model/CruiserIterator.h"
+#include "picture/records/DigitalWet.h"
+#include "picture/records/RectOps.h"
+#include "picture/records/RunAccess.h"
 #include "raster/ColourRoutines.h"
 #include "raster/PictureDatabase.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "picture/Picture.h"
+#include "picture/model/Picture.h"
 
 // A fresh depth row: full coverage, the flat canvas depth.
 constexpr uint32_t kFreshDepth = 0xFF080000u;

@@ -1,6 +1,6 @@
-#include "picture/GroupBounds.h"
+#include "picture/model/GroupBounds.h"
 
-#include "picture/RectOps.h"
+#include "picture/records/RectOps.h"
 
 void compute_group_rect(cruiser_group* group) {
   if (!group || group->is_document || !group->has_members()) return;

@@ -1,7 +1,7 @@
 // Bounds of containers and items.
 #pragma once
 
-#include "picture/Cruiser.h"
+#include "picture/model/Cruiser.h"
 
 // Recomputes a container's bounds (and a group's origin) as the union of its members' bounds.
 void compute_group_rect(cruiser_group* group);

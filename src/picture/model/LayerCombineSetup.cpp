@@ -1,7 +1,7 @@
-#include "picture/LayerCombineSetup.h"
+#include "picture/model/LayerCombineSetup.h"
 
-#include "picture/Picture.h"
-#include "picture/Shape.h"
+#include "picture/model/Picture.h"
+#include "picture/model/Shape.h"
 #include "raster/CompositeMethods.h"
 #include "raster/RIP.h"
 

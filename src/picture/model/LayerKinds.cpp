@@ -1,11 +1,11 @@
-#include "picture/LayerKinds.h"
+#include "picture/model/LayerKinds.h"
 
 #include <iterator>
 
-#include "picture/GroupBounds.h"
-#include "picture/Picture.h"
-#include "picture/ShapeKind.h"
-#include "picture/TextKind.h"
+#include "picture/model/GroupBounds.h"
+#include "picture/model/Picture.h"
+#include "picture/model/ShapeKind.h"
+#include "picture/model/TextKind.h"
 
 namespace {
 // A picture that is not drawn opaquely in the normal method: a layer by its composite settings,

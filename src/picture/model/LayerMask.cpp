@@ -1,10 +1,10 @@
-#include "picture/LayerMask.h"
+#include "picture/model/LayerMask.h"
 
 #include <algorithm>
 #include <new>
 #include <vector>
 
-#include "picture/Cruiser.h"
+#include "picture/model/Cruiser.h"
 
 bool layer_mask::Create(Rect const& full, uint8_t fill_byte) {
   full_rect = full;

@@ -1,8 +1,8 @@
-#include "picture/Picture.h"
+#include "picture/model/Picture.h"
 
-#include "picture/CanvasHost.h"
-#include "picture/DigitalWet.h"
-#include "picture/Frisket.h"
+#include "picture/hooks/CanvasHost.h"
+#include "picture/records/DigitalWet.h"
+#include "picture/records/Frisket.h"
 #include "raster/HostInfo.h"
 #include "raster/MemoryHelpers.h"
 

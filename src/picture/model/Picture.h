@@ -1,12 +1,12 @@
 // The picture model's images: a picture with its five planes and selection state, the floating
 // layer with its composite settings, the plug-in layer, and the services that make, copy between
-// and dispose of them. The document (canvas) is in picture/Canvas.h, included at the end.
+// and dispose of them. The document (canvas) is in picture/model/Canvas.h, included at the end.
 #pragma once
 
 #include <cstdint>
 
 #include "kvcore/KVStringUTF8.h"
-#include "picture/Cruiser.h"
+#include "picture/model/Cruiser.h"
 #include "raster/PictureDatabase.h"
 
 class DigitalWet;
@@ -193,4 +193,4 @@ void database_new_picture(picture_database& d, picture* p);
 bool clip_boxes(int& sh, int& sv, int& width, int& height, int& dh, int& dv, int source_width,
                 int source_height, int dest_width, int dest_height);
 
-#include "picture/Canvas.h"
+#include "picture/model/Canvas.h"

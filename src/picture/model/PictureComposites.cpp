@@ -1,15 +1,15 @@
-#include "picture/PictureComposites.h"
+#include "picture/model/PictureComposites.h"
 
 #include <algorithm>
 
-#include "picture/CruiserIterator.h"
-#include "picture/DigitalWet.h"
-#include "picture/LayerCombineSetup.h"
-#include "picture/RunAccess.h"
-#include "picture/Shape.h"
-#include "picture/ShapeHitTests.h"
-#include "picture/TextCruiser.h"
-#include "picture/TextKind.h"
+#include "picture/model/CruiserIterator.h"
+#include "picture/records/DigitalWet.h"
+#include "picture/model/LayerCombineSetup.h"
+#include "picture/records/RunAccess.h"
+#include "picture/model/Shape.h"
+#include "picture/records/ShapeHitTests.h"
+#include "picture/model/TextCruiser.h"
+#include "picture/model/TextKind.h"
 #include "raster/RIP.h"
 
 namespace {

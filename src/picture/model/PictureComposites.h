@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "picture/Picture.h"
-#include "picture/Sampling.h"
+#include "picture/model/Picture.h"
+#include "picture/model/Sampling.h"
 
 class shape;
 

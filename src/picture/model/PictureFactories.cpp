@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <new>
 
-#include "picture/Picture.h"
-#include "picture/PictureHost.h"
-#include "picture/PictureStores.h"
-#include "picture/RectOps.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/records/PictureStores.h"
+#include "picture/records/RectOps.h"
 
 namespace {
 constexpr int kCursorBusy = 4;

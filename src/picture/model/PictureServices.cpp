@@ -4,9 +4,9 @@
 #include <memory>
 #include <new>
 
-#include "picture/CanvasHost.h"
-#include "picture/Picture.h"
-#include "picture/WindowBackground.h"
+#include "picture/hooks/CanvasHost.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/WindowBackground.h"
 
 void free_annotations(picture* p) {
   if (!p) return;

@@ -1,6 +1,6 @@
-#include "picture/PictureWrap.h"
+#include "picture/model/PictureWrap.h"
 
-#include "picture/Picture.h"
+#include "picture/model/Picture.h"
 
 picture_wrap wrap_of(const picture* p) {
   picture_wrap w;

@@ -1,9 +1,9 @@
-#include "picture/Sampling.h"
+#include "picture/model/Sampling.h"
 
 #include <algorithm>
 
-#include "picture/PictureWrap.h"
-#include "picture/SamplingDetail.h"
+#include "picture/model/PictureWrap.h"
+#include "picture/model/SamplingDetail.h"
 
 namespace {
 

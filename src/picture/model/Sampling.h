@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "picture/Picture.h"
+#include "picture/model/Picture.h"
 
 // A fixed rectangle: 16.16 left, top, right, bottom; right and bottom exclusive.
 struct FixRect {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "picture/Sampling.h"
+#include "picture/model/Sampling.h"
 
 // Keeps a pair of pixels starting at v inside [lo, hi), and v itself at least lo.
 inline int64_t clamp_pair(int64_t v, int64_t lo, int64_t hi) {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "picture/Sampling.h"
-#include "picture/SamplingDetail.h"
+#include "picture/model/Sampling.h"
+#include "picture/model/SamplingDetail.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "picture/Sampling.h"
+#include "picture/model/Sampling.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "picture/SamplingDetail.h"
+#include "picture/model/SamplingDetail.h"
 #include "raster/PictureDatabase.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "picture/Sampling.h"
-#include "picture/UndoFrame.h"
+#include "picture/model/Sampling.h"
+#include "picture/model/UndoFrame.h"
 
 namespace {
 

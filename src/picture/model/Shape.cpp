@@ -1,4 +1,4 @@
-#include "picture/Shape.h"
+#include "picture/model/Shape.h"
 
 ShapeRenderer& shape_renderer() {
   static ShapeRenderer renderer;

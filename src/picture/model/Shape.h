@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture/Cruiser.h"
-#include "picture/Picture.h"
+#include "picture/model/Cruiser.h"
+#include "picture/model/Picture.h"
 #include "raster/RasterTypes.h"
 
 // A float affine transform of the shapes' geometry: x' = a x + c y + tx, y' = b x + d y + ty.

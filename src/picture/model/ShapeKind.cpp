@@ -1,10 +1,10 @@
-#include "picture/ShapeKind.h"
+#include "picture/model/ShapeKind.h"
 
-#include "picture/Compositor.h"
-#include "picture/LayerCombineSetup.h"
-#include "picture/RectOps.h"
-#include "picture/RunAccess.h"
-#include "picture/Shape.h"
+#include "picture/model/Compositor.h"
+#include "picture/model/LayerCombineSetup.h"
+#include "picture/records/RectOps.h"
+#include "picture/records/RunAccess.h"
+#include "picture/model/Shape.h"
 #include "raster/RIP.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "picture/LayerKinds.h"
+#include "picture/model/LayerKinds.h"
 
 class cruiser;
 struct ItemRun;

@@ -1,4 +1,4 @@
-#include "picture/TextCruiser.h"
+#include "picture/model/TextCruiser.h"
 
 TextRenderer& text_renderer() {
   static TextRenderer renderer;

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "picture/Cruiser.h"
-#include "picture/Shape.h"
+#include "picture/model/Cruiser.h"
+#include "picture/model/Shape.h"
 #include "raster/RasterTypes.h"
 
 class canvas;

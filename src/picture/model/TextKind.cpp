@@ -1,8 +1,8 @@
-#include "picture/TextKind.h"
+#include "picture/model/TextKind.h"
 
-#include "picture/RectOps.h"
-#include "picture/RunAccess.h"
-#include "picture/TextCruiser.h"
+#include "picture/records/RectOps.h"
+#include "picture/records/RunAccess.h"
+#include "picture/model/TextCruiser.h"
 
 namespace {
 constexpr short kBlurNone = 2;       // the blur method that blurs nothing

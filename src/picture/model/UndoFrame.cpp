@@ -1,18 +1,18 @@
-#include "picture/UndoFrame.h"
+#include "picture/model/UndoFrame.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <new>
 
-#include "picture/Cruiser.h"
-#include "picture/DigitalWet.h"
-#include "picture/LayerMask.h"
+#include "picture/model/Cruiser.h"
+#include "picture/records/DigitalWet.h"
+#include "picture/model/LayerMask.h"
 #include "raster/MemoryHelpers.h"
-#include "picture/Picture.h"
-#include "picture/UndoHost.h"
-#include "picture/UndoRedo.h"
-#include "picture/UserMask.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/UndoHost.h"
+#include "picture/model/UndoRedo.h"
+#include "picture/records/UserMask.h"
 
 undo_stack_entry* undo_plugin_limit = nullptr;
 undo_stack_entry* redo_plugin_limit = nullptr;

@@ -1,21 +1,21 @@
-#include "picture/PaletteUpdates.h"
-#include "picture/UndoRedo.h"
+#include "picture/hooks/PaletteUpdates.h"
+#include "picture/model/UndoRedo.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "picture/CanvasHost.h"
-#include "picture/Cruiser.h"
-#include "picture/GroupBounds.h"
-#include "picture/LayerMask.h"
-#include "picture/Picture.h"
-#include "picture/PictureHost.h"
-#include "picture/Shape.h"
-#include "picture/UndoHost.h"
-#include "picture/UndoSave.h"
-#include "picture/UndoTokens.h"
-#include "picture/UserMask.h"
+#include "picture/hooks/CanvasHost.h"
+#include "picture/model/Cruiser.h"
+#include "picture/model/GroupBounds.h"
+#include "picture/model/LayerMask.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/model/Shape.h"
+#include "picture/hooks/UndoHost.h"
+#include "picture/model/UndoSave.h"
+#include "picture/model/UndoTokens.h"
+#include "picture/records/UserMask.h"
 
 Rect undo_redraw{0, 0, 0, 0};
 bool do_pf_rerender = false;

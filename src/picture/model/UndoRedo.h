@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/DataSource.h"
-#include "picture/UndoFrame.h"
+#include "picture/model/UndoFrame.h"
 
 // The area to redraw after a frame is reversed.
 extern Rect undo_redraw;

@@ -1,4 +1,4 @@
-#include "picture/UndoSave.h"
+#include "picture/model/UndoSave.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,13 +6,13 @@
 #include <new>
 #include <vector>
 
-#include "picture/Cruiser.h"
-#include "picture/LayerMask.h"
-#include "picture/Picture.h"
-#include "picture/PictureHost.h"
-#include "picture/UndoHost.h"
-#include "picture/UndoRedo.h"
-#include "picture/UserMask.h"
+#include "picture/model/Cruiser.h"
+#include "picture/model/LayerMask.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/UndoHost.h"
+#include "picture/model/UndoRedo.h"
+#include "picture/records/UserMask.h"
 #include "raster/RIP.h"
 
 int32_t undo_errors_in_operation = 0;

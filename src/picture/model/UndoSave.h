@@ -3,7 +3,7 @@
 // mask-channel and flip savers, and the small records that layer, shape and text operations add.
 #pragma once
 
-#include "picture/UndoFrame.h"
+#include "picture/model/UndoFrame.h"
 
 class picture;
 class cruiser;

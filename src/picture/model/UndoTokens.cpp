@@ -1,7 +1,7 @@
-#include "picture/UndoTokens.h"
+#include "picture/model/UndoTokens.h"
 
-#include "picture/Picture.h"
-#include "picture/UndoRedo.h"
+#include "picture/model/Picture.h"
+#include "picture/model/UndoRedo.h"
 #include "scripting/BareToken.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptRegistry.h"

@@ -1,4 +1,4 @@
-#include "picture/FillPictureRect.h"
+#include "picture/pixels/FillPictureRect.h"
 
 #include <algorithm>
 #include <memory>
@@ -6,8 +6,8 @@
 
 #include "framework/IndexString.h"
 #include "kvcore/KVStringUTF8.h"
-#include "picture/Picture.h"
-#include "picture/PictureHost.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/PictureHost.h"
 
 namespace {
 

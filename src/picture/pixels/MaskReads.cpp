@@ -1,8 +1,8 @@
-#include "picture/MaskReads.h"
+#include "picture/pixels/MaskReads.h"
 
-#include "picture/LayerMask.h"
-#include "picture/Picture.h"
-#include "picture/Sampling.h"
+#include "picture/model/LayerMask.h"
+#include "picture/model/Picture.h"
+#include "picture/model/Sampling.h"
 
 user_mask* main_drawing_mask = nullptr;
 

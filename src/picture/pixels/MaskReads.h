@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "picture/TransparencyWord.h"
-#include "picture/UserMask.h"
+#include "picture/records/TransparencyWord.h"
+#include "picture/records/UserMask.h"
 
 class picture;
 

@@ -1,12 +1,12 @@
-#include "picture/Mip.h"
+#include "picture/pixels/Mip.h"
 
 #include <algorithm>
 #include <new>
 
-#include "picture/Picture.h"
-#include "picture/PictureWrap.h"
-#include "picture/RectOps.h"
-#include "picture/Sampling.h"
+#include "picture/model/Picture.h"
+#include "picture/model/PictureWrap.h"
+#include "picture/records/RectOps.h"
+#include "picture/model/Sampling.h"
 
 int BinaryRoundUp(int value, int mask) { return (value + mask) & ~mask; }
 

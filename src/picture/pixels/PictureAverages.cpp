@@ -1,10 +1,10 @@
-#include "picture/PictureAverages.h"
+#include "picture/pixels/PictureAverages.h"
 
 #include <array>
 
-#include "picture/MaskReads.h"
-#include "picture/PictureComposites.h"
-#include "picture/Sampling.h"
+#include "picture/pixels/MaskReads.h"
+#include "picture/model/PictureComposites.h"
+#include "picture/model/Sampling.h"
 #include "raster/BrushState.h"
 #include "raster/ColourRoutines.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "picture/Picture.h"
+#include "picture/model/Picture.h"
 
 // Red, green and blue each (sum + 3) / 5, top byte 0 (a single read keeps its top byte).
 uint32_t load_averaged_pixel(picture* p, short x, short y, long size);

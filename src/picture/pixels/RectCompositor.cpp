@@ -1,15 +1,15 @@
-#include "picture/RectCompositor.h"
+#include "picture/pixels/RectCompositor.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "picture/Compositor.h"
-#include "picture/CruiserIterator.h"
-#include "picture/DepthCompositor.h"
-#include "picture/LayerCombineSetup.h"
-#include "picture/LayerMask.h"
-#include "picture/RunAccess.h"
-#include "picture/WindowBackground.h"
+#include "picture/model/Compositor.h"
+#include "picture/model/CruiserIterator.h"
+#include "picture/model/DepthCompositor.h"
+#include "picture/model/LayerCombineSetup.h"
+#include "picture/model/LayerMask.h"
+#include "picture/records/RunAccess.h"
+#include "picture/hooks/WindowBackground.h"
 #include "raster/RIP.h"
 
 namespace {

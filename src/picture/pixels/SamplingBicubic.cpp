@@ -1,9 +1,9 @@
-#include "picture/SamplingBicubic.h"
+#include "picture/pixels/SamplingBicubic.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "picture/PictureWrap.h"
+#include "picture/model/PictureWrap.h"
 
 namespace {
 

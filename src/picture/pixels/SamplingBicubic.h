@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "picture/Sampling.h"
+#include "picture/model/Sampling.h"
 
 // Entry i holds the four weights for t = i / 4096; a 16-bit fraction f selects entry f >> 4.
 using CubicWeights = std::array<float, 4>;

@@ -1,10 +1,10 @@
-#include "picture/SelectionWrites.h"
+#include "picture/pixels/SelectionWrites.h"
 
 #include <algorithm>
 
-#include "picture/BandImaging.h"
-#include "picture/Canvas.h"
-#include "picture/UndoFrame.h"
+#include "picture/display/BandImaging.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/UndoFrame.h"
 
 SelectionWriteHooks& selection_write_hooks() {
   static SelectionWriteHooks hooks;

@@ -1,15 +1,15 @@
-#include "picture/TemporaryRasters.h"
+#include "picture/pixels/TemporaryRasters.h"
 
 #include <vector>
 
-#include "picture/CruiserIterator.h"
-#include "picture/Frisket.h"
-#include "picture/Picture.h"
-#include "picture/PictureHost.h"
-#include "picture/RectOps.h"
-#include "picture/TextCruiser.h"
-#include "picture/UndoFrame.h"
-#include "picture/UndoSave.h"
+#include "picture/model/CruiserIterator.h"
+#include "picture/records/Frisket.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/records/RectOps.h"
+#include "picture/model/TextCruiser.h"
+#include "picture/model/UndoFrame.h"
+#include "picture/model/UndoSave.h"
 #include "raster/RIP.h"
 
 namespace {

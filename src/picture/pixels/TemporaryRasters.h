@@ -2,7 +2,7 @@
 // fill and stroke rasters attached to shapes while a document is printed or written.
 #pragma once
 
-#include "picture/Cruiser.h"
+#include "picture/model/Cruiser.h"
 
 class picture;
 class text_cruiser;

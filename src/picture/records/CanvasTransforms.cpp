@@ -1,4 +1,4 @@
-#include "picture/CanvasTransforms.h"
+#include "picture/records/CanvasTransforms.h"
 
 #include <algorithm>
 #include <cmath>

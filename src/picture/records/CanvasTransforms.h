@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "picture/OffsetAffine2D.h"
+#include "picture/records/OffsetAffine2D.h"
 #include "raster/RasterTypes.h"
 
 class CanvasTransforms {

@@ -1,3 +1,3 @@
-#include "picture/DigitalWet.h"
+#include "picture/records/DigitalWet.h"
 
 long global_wet_fringe = 0;

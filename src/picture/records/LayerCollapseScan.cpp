@@ -1,4 +1,4 @@
-#include "picture/LayerCollapseScan.h"
+#include "picture/records/LayerCollapseScan.h"
 
 #include "raster/CombineSetup.h"
 

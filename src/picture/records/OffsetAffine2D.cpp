@@ -1,4 +1,4 @@
-#include "picture/OffsetAffine2D.h"
+#include "picture/records/OffsetAffine2D.h"
 
 #include <cmath>
 

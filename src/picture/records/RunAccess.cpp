@@ -1,4 +1,4 @@
-#include "picture/RunAccess.h"
+#include "picture/records/RunAccess.h"
 
 #include "raster/RIP.h"
 

@@ -1,4 +1,4 @@
-#include "picture/ShapeHitTests.h"
+#include "picture/records/ShapeHitTests.h"
 
 ShapeHitTests& shape_hit_tests() {
   static ShapeHitTests tests;

@@ -1,13 +1,13 @@
-#include "picture/FloaterCursor.h"
+#include "picture/tree/FloaterCursor.h"
 
 #include <optional>
 
-#include "picture/Cruiser.h"
-#include "picture/Grouping.h"
-#include "picture/Picture.h"
-#include "picture/ShapeControls.h"
-#include "picture/ToolTrackingHost.h"
-#include "picture/Shape.h"
+#include "picture/model/Cruiser.h"
+#include "picture/tree/Grouping.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/ShapeControls.h"
+#include "picture/hooks/ToolTrackingHost.h"
+#include "picture/model/Shape.h"
 
 namespace {
 

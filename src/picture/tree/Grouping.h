@@ -1,8 +1,8 @@
 // Grouping the selected items of the current document and dissolving groups.
 #pragma once
 
-#include "picture/Cruiser.h"
-#include "picture/LayerQueries.h"
+#include "picture/model/Cruiser.h"
+#include "picture/tree/LayerQueries.h"
 
 struct undo_stack_entry;
 

@@ -3,7 +3,7 @@
 // draw cannot be drawn, its collapse fails, and collapsed layers get no depth plane.
 #pragma once
 
-#include "picture/LayerKinds.h"
+#include "picture/model/LayerKinds.h"
 
 class cruiser;
 class layer;

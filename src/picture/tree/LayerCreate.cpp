@@ -1,12 +1,12 @@
-#include "picture/LayerCreate.h"
+#include "picture/tree/LayerCreate.h"
 
-#include "picture/LayerCreateToken.h"
-#include "picture/LayerNaming.h"
-#include "picture/LayerSelectionHooks.h"
-#include "picture/LayerVisitors.h"
-#include "picture/Picture.h"
-#include "picture/PictureHost.h"
-#include "picture/UndoSave.h"
+#include "picture/tree/LayerCreateToken.h"
+#include "picture/tree/LayerNaming.h"
+#include "picture/hooks/LayerSelectionHooks.h"
+#include "picture/tree/LayerVisitors.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/model/UndoSave.h"
 
 namespace {
 

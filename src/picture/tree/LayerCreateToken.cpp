@@ -1,8 +1,8 @@
-#include "picture/LayerCreateToken.h"
+#include "picture/tree/LayerCreateToken.h"
 
 #include <cstdio>
 
-#include "picture/LayerCreate.h"
+#include "picture/tree/LayerCreate.h"
 #include "scripting/ScriptHandler.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"

@@ -1,16 +1,16 @@
-#include "picture/LayerDuplicate.h"
+#include "picture/tree/LayerDuplicate.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
 
 #include "framework/IndexString.h"
-#include "picture/GroupBounds.h"
-#include "picture/LayerCopyHooks.h"
-#include "picture/LayerMask.h"
-#include "picture/Picture.h"
-#include "picture/PictureHost.h"
-#include "picture/UndoHost.h"
+#include "picture/model/GroupBounds.h"
+#include "picture/hooks/LayerCopyHooks.h"
+#include "picture/model/LayerMask.h"
+#include "picture/model/Picture.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/UndoHost.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // current document (canvas::main_buffer).
 #pragma once
 
-#include "picture/Cruiser.h"
+#include "picture/model/Cruiser.h"
 
 class canvas;
 

@@ -1,8 +1,8 @@
-#include "picture/LayerMaskCache.h"
+#include "picture/tree/LayerMaskCache.h"
 
-#include "picture/LayerCollapse.h"
-#include "picture/LayerCollapseHooks.h"
-#include "picture/Picture.h"
+#include "picture/tree/LayerCollapse.h"
+#include "picture/tree/LayerCollapseHooks.h"
+#include "picture/model/Picture.h"
 
 namespace {
 

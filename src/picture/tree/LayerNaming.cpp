@@ -1,8 +1,8 @@
-#include "picture/LayerNaming.h"
+#include "picture/tree/LayerNaming.h"
 
 #include "framework/IndexString.h"
-#include "picture/LayerVisitors.h"
-#include "picture/Picture.h"
+#include "picture/tree/LayerVisitors.h"
+#include "picture/model/Picture.h"
 
 namespace {
 // The naming state of the call under way.

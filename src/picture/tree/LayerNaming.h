@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kvcore/KVStringUTF8.h"
-#include "picture/Cruiser.h"
+#include "picture/model/Cruiser.h"
 
 void set_cruiser_name_to_highest_number(cruiser_group* root, unsigned char const* base, TKVStringUTF8& out);
 void find_largest_name2_proc(cruiser* item);

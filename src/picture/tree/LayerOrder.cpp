@@ -1,11 +1,11 @@
-#include "picture/LayerOrder.h"
+#include "picture/tree/LayerOrder.h"
 
-#include "picture/Canvas.h"
-#include "picture/Grouping.h"
-#include "picture/LayerVisitors.h"
-#include "picture/PictureHost.h"
-#include "picture/UndoFrame.h"
-#include "picture/UndoSave.h"
+#include "picture/model/Canvas.h"
+#include "picture/tree/Grouping.h"
+#include "picture/tree/LayerVisitors.h"
+#include "picture/hooks/PictureHost.h"
+#include "picture/model/UndoFrame.h"
+#include "picture/model/UndoSave.h"
 #include "scripting/Recorders.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "picture/LayerQueries.h"
+#include "picture/tree/LayerQueries.h"
 
-#include "picture/GroupBounds.h"
-#include "picture/LayerOpsHost.h"
-#include "picture/LayerWalks.h"
-#include "picture/Picture.h"
-#include "picture/RectOps.h"
+#include "picture/model/GroupBounds.h"
+#include "picture/hooks/LayerOpsHost.h"
+#include "picture/tree/LayerWalks.h"
+#include "picture/model/Picture.h"
+#include "picture/records/RectOps.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // owners, the selection's extent and make-up, locks, and the first item of a kind.
 #pragma once
 
-#include "picture/Cruiser.h"
+#include "picture/model/Cruiser.h"
 
 class picture;
 class canvas;

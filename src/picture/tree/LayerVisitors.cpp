@@ -1,7 +1,7 @@
-#include "picture/LayerVisitors.h"
+#include "picture/tree/LayerVisitors.h"
 
-#include "picture/CruiserIterator.h"
-#include "picture/Picture.h"
+#include "picture/model/CruiserIterator.h"
+#include "picture/model/Picture.h"
 
 namespace {
 // Walks `root` backwards with groups until `item` comes; false when it never does.

@@ -1,7 +1,7 @@
 // Searches, visitors and counts over a layer tree.
 #pragma once
 
-#include "picture/Cruiser.h"
+#include "picture/model/Cruiser.h"
 
 using cruiser_proc = void (*)(cruiser*);
 

@@ -1,4 +1,4 @@
-#include "picture/LayerWalks.h"
+#include "picture/tree/LayerWalks.h"
 
 namespace {
 

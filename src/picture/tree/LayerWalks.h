@@ -7,7 +7,7 @@
 // as they were before the visitor ran.
 #pragma once
 
-#include "picture/Cruiser.h"
+#include "picture/model/Cruiser.h"
 
 // Answers 0 to stop the walk, anything else to go on.
 using flo_list_visitor = short (*)(cruiser_group* group, cruiser* item, short index, short depth, void* user);

@@ -1,10 +1,10 @@
-#include "picture/MetaUndo.h"
+#include "picture/tree/MetaUndo.h"
 
 #include <cwchar>
 
 #include "framework/StringTable.h"
-#include "picture/Picture.h"
-#include "picture/UndoFrame.h"
+#include "picture/model/Picture.h"
+#include "picture/model/UndoFrame.h"
 
 int32_t CMetaUndo::mGroupCount = 0;
 
