@@ -12,5 +12,5 @@ jot_layer(3 picture_hooks picture_records < picture_model < picture_display pict
 jot_layer(4 selection shapes text transform documents colour effects materials plugins sketchbook
           < brushlibrary < brushengine_core < brushengine_dabs brushengine_vectors brushengine_clone < brushengine_stores
           < brushengine < brushes strokes < autopaint)
-jot_layer(5 workspace palettes < docwindow < app)
+jot_layer(5 workspace palettes < docwindow < app_base app_prefs app_commands < app_dialogs < app)
 set(JOT_DEFAULT_LAYER 4)

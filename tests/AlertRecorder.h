@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/Alerts.h"
+#include "app/dialogs/Alerts.h"
 
 class AlertRecorder : public AlertPresenter {
  public:

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/MainDispatcher.h"
-#include "app/Progress.h"
-#include "app/ShellGlobals.h"
+#include "app/dialogs/Progress.h"
+#include "app/base/ShellGlobals.h"
 #include "app/Startup.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "docwindow/Documents.h"

@@ -3,7 +3,7 @@
 // open in its window as the only one shown.
 #pragma once
 
-#include "app/AppContext.h"
+#include "app/base/AppContext.h"
 #include "pump_backend.h"
 
 class canvas;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Tablet.h"
+#include "app/base/Tablet.h"
 #include "app/VariantActivation.h"
 #include "bench_app.h"
 #include "brushengine/dabs/DabBuild.h"

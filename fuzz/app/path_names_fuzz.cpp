@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/LocalizedResources.h"
+#include "app/commands/LocalizedResources.h"
 #include "kvcore/KVStringUTF8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -12,7 +12,7 @@
 
 #include "FuzzScratchHome.h"
 #include "app/Prefs.h"
-#include "app/PrefsRecords.h"
+#include "app/prefs/PrefsRecords.h"
 #include "base/ResourceMap.h"
 #include "workspace/ContentsManager.h"
 

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "FuzzScratchHome.h"
-#include "app/Alerts.h"
+#include "app/dialogs/Alerts.h"
 #include "app/hooks/BrushSystemHooks.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "kvcore/KVStringUTF8.h"

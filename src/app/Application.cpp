@@ -1,11 +1,11 @@
 #include "app/Application.h"
 
-#include "app/AppContext.h"
-#include "app/CommandLine.h"
-#include "app/Cursor.h"
-#include "app/DialogServices.h"
+#include "app/base/AppContext.h"
+#include "app/base/CommandLine.h"
+#include "app/dialogs/Cursor.h"
+#include "app/dialogs/DialogServices.h"
 #include "app/MainLoop.h"
-#include "app/Progress.h"
+#include "app/dialogs/Progress.h"
 #include "app/Quit.h"
 #include "app/Startup.h"
 

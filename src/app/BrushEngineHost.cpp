@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
-#include "app/Alerts.h"
-#include "app/Cursor.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/Cursor.h"
 #include "app/Prefs.h"
-#include "app/Progress.h"
-#include "app/ShellGlobals.h"
+#include "app/dialogs/Progress.h"
+#include "app/base/ShellGlobals.h"
 #include "brushengine/ColourJitter.h"
 #include "brushes/BrushInit.h"
 #include "brushlibrary/BrushCache.h"

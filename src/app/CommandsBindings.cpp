@@ -1,6 +1,6 @@
 #include "app/CommandsBindings.h"
 
-#include "app/AlignDialog.h"
+#include "app/dialogs/AlignDialog.h"
 #include "app/CommandsGeneric.h"
 #include "app/CommandsTable.h"
 #include "app/EditCommands.h"

@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "app/CommandsMenuState.h"
+#include "app/commands/CommandsMenuState.h"
 #include "app/Quit.h"
-#include "app/ShellGlobals.h"
+#include "app/base/ShellGlobals.h"
 
 void CMDGenericUpdate(const CMDUpdateParams& params) {
   if (!params.flag) return;
@@ -25,7 +25,7 @@ namespace {
 
 constexpr KeyGlyph kKeyGlyphs[] = {
 #define KEY_GLYPH(key, name, glyph) {key, name, glyph},
-#include "app/CommandsKeyGlyphs.def"
+#include "app/commands/CommandsKeyGlyphs.def"
 #undef KEY_GLYPH
 };
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "app/CommandsTypes.h"
+#include "app/commands/CommandsTypes.h"
 #include "platform/Menu.h"
 
 // Enables the item the parameters name, or disables it while the menus are in

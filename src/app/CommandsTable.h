@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "app/CommandsTypes.h"
+#include "app/commands/CommandsTypes.h"
 
 inline constexpr std::size_t kCommandRowCount = 549;
 // The hidden menu whose one item the enabled test lets update functions work on.

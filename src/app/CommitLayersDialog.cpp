@@ -1,6 +1,6 @@
 #include "app/CommitLayersDialog.h"
 
-#include "app/DialogServices.h"
+#include "app/dialogs/DialogServices.h"
 #include "app/Prefs.h"
 #include "platform/DialogHost.h"
 

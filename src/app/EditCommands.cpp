@@ -1,7 +1,7 @@
 #include "app/EditCommands.h"
 
 #include "app/CommandsGeneric.h"
-#include "app/CommandsMenuState.h"
+#include "app/commands/CommandsMenuState.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/UndoRedo.h"

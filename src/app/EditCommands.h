@@ -3,7 +3,7 @@
 // restore the last one undone; the update functions enable them only while there is a step to
 // take and the current layer may be written.
 
-#include "app/CommandsTypes.h"
+#include "app/commands/CommandsTypes.h"
 
 // "MenuEdit|Undo": undoes the current document's last step, keeping it for redo.
 void CMDUndo(const CMDParams& params);

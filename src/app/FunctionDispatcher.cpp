@@ -5,12 +5,12 @@
 #include <map>
 #include <string>
 
-#include "app/CommandsMenuState.h"
-#include "app/CommandsNames.h"
+#include "app/commands/CommandsMenuState.h"
+#include "app/commands/CommandsNames.h"
 #include "app/CommandsTable.h"
 #include "app/FunctionDispatcherRules.h"
-#include "app/ResourceFiles.h"
-#include "app/ShellGlobals.h"
+#include "app/base/ResourceFiles.h"
+#include "app/base/ShellGlobals.h"
 #include "palettes/PaletteObj.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // command table's row by key. The menus are brought up to date afterwards,
 // except on the path by key.
 
-#include "app/CommandsTypes.h"
+#include "app/commands/CommandsTypes.h"
 
 namespace palettes {
 class palette_obj;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/CommandsCurrentBrush.h"
+#include "app/commands/CommandsCurrentBrush.h"
 #include "app/CommandsTable.h"
 #include "app/Prefs.h"
 #include "palettes/PaletteObj.h"

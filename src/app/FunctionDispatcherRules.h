@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "app/CommandsTypes.h"
+#include "app/commands/CommandsTypes.h"
 #include "app/FunctionDispatcher.h"
 #include "app/FunctionDispatcherFunctions.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/Alerts.h"
-#include "app/DispatcherServices.h"
+#include "app/dialogs/Alerts.h"
+#include "app/base/DispatcherServices.h"
 #include "app/MainDispatcher.h"
 #include "app/Prefs.h"
 #include "app/Subsystems.h"

@@ -5,8 +5,8 @@
 // yet call their entries of DispatcherServices, which stay null until then.
 #pragma once
 
-#include "app/AppContext.h"
-#include "app/ShellGlobals.h"
+#include "app/base/AppContext.h"
+#include "app/base/ShellGlobals.h"
 #include "base/Event.h"
 
 // Runs every step; `idle` null: without the background tier and the text tool's caret.

@@ -1,16 +1,16 @@
 #include "app/MainDispatcher.h"
-#include "app/SysBeep.h"
+#include "app/dialogs/SysBeep.h"
 
 #include <cstdio>
 #include <new>
 
-#include "app/CommandsMenuState.h"
-#include "app/CommandsTypes.h"
-#include "app/Cursor.h"
-#include "app/DispatcherServices.h"
+#include "app/commands/CommandsMenuState.h"
+#include "app/commands/CommandsTypes.h"
+#include "app/dialogs/Cursor.h"
+#include "app/base/DispatcherServices.h"
 #include "app/IdleWork.h"
 #include "app/Quit.h"
-#include "app/Tablet.h"
+#include "app/base/Tablet.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/EditKey.h"
 #include "kvcore/KVTablet.h"

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "app/AppContext.h"
-#include "app/ShellGlobals.h"
+#include "app/base/AppContext.h"
+#include "app/base/ShellGlobals.h"
 #include "base/Event.h"
 
 struct TKVTabletEventData;

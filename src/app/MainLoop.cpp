@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/CommandsTable.h"
-#include "app/Cursor.h"
+#include "app/dialogs/Cursor.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/EditKey.h"
 #include "palettes/WindowObjects.h"

@@ -3,9 +3,9 @@
 // (MainDispatcher.h), which also says how long the next wait may sleep.
 #pragma once
 
-#include "app/AppContext.h"
+#include "app/base/AppContext.h"
 #include "app/MainDispatcher.h"
-#include "app/ShellGlobals.h"
+#include "app/base/ShellGlobals.h"
 
 namespace app {
 // Connects the window objects to the context's screen: their host, the queue

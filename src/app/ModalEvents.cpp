@@ -1,9 +1,9 @@
 #include "app/ModalEvents.h"
 
-#include "app/Cursor.h"
-#include "app/DispatcherServices.h"
+#include "app/dialogs/Cursor.h"
+#include "app/base/DispatcherServices.h"
 #include "app/MainDispatcher.h"
-#include "app/SysBeep.h"
+#include "app/dialogs/SysBeep.h"
 #include "docwindow/DocumentWindow.h"
 #include "palettes/WindowObjects.h"
 #include "platform/Dialog.h"

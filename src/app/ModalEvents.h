@@ -5,7 +5,7 @@
 // staying inactive behind the dialog.
 #pragma once
 
-#include "app/AppContext.h"
+#include "app/base/AppContext.h"
 #include "base/Event.h"
 
 namespace platform {

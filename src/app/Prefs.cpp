@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ResourceFiles.h"
+#include "app/base/ResourceFiles.h"
 #include "app/Subsystems.h"
 #include "base/ResourceStore.h"
 #include "workspace/ContentsManager.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/PrefsRecords.h"
+#include "app/prefs/PrefsRecords.h"
 #include "base/ResourceMap.h"
 
 extern prefs_record prefs;

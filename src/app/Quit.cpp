@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/ShellGlobals.h"
+#include "app/base/ShellGlobals.h"
 #include "app/Subsystems.h"
 #include "brushlibrary/BrushCache.h"
 #include "framework/StringTable.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/Alerts.h"
-#include "app/StringTableIds.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/StringTableIds.h"
 #include "framework/BundleResources.h"
 #include "platform/BackendFactory.h"
 #include "base/QuitSignal.h"

@@ -6,7 +6,7 @@
 // they depend on each other; its first failure shows the numbered start-up
 // alert (or the step's own message) and skips the main loop.
 
-#include "app/AppContext.h"
+#include "app/base/AppContext.h"
 
 #include <span>
 #include <string>

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstddef>
 
-#include "app/Alerts.h"
-#include "app/StringTableIds.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/StringTableIds.h"
 #include "app/hooks/BrushEngineHooks.h"
 #include "app/hooks/BrushSystemHooks.h"
 #include "app/hooks/DisplayHooks.h"
@@ -30,7 +30,7 @@ using enum StartPhase;
 // The program's subsystems in start-up order. To add one: write its hooks in
 // app/hooks/<Subsystem>Hooks.{h,cpp} and give it a row here, after the rows
 // it depends on, with the failure code of its start-up message (an entry of
-// kStartupMessages in app/StringTableIds.def; 0 when its step tells the user
+// kStartupMessages in app/dialogs/StringTableIds.def; 0 when its step tells the user
 // itself) and the hooks it has. The rows of main_init1 (Init1) come first.
 // The other hooks run in table order too: idle tasks on every idle pass,
 // settings pushes whenever the preferences are read, save tasks and then

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Alerts.h"
+#include "app/dialogs/Alerts.h"
 #include "brushengine/ColourJitter.h"
 #include "brushengine/dabs/DabBuild.h"
 #include "brushengine/dabs/DabSampling.h"

@@ -1,5 +1,5 @@
 #include "app/MainLoop.h"
-#include "app/ShellGlobals.h"
+#include "app/base/ShellGlobals.h"
 #include "app/Startup.h"
 
 #include "base/Clock.h"

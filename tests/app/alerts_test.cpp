@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "TempDataHome.h"
-#include "app/Alerts.h"
+#include "app/dialogs/Alerts.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVStringUTF8.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Alerts.h"
-#include "app/BrushNameDialog.h"
-#include "app/DialogServices.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/BrushNameDialog.h"
+#include "app/dialogs/DialogServices.h"
 #include "platform/Dialog.h"
 #include "platform/HeadlessBackend.h"
 #include "base/ResourceStore.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "TempDataHome.h"
-#include "app/Alerts.h"
+#include "app/dialogs/Alerts.h"
 #include "app/Startup.h"
-#include "app/StringTableIds.h"
+#include "app/dialogs/StringTableIds.h"
 #include "app/hooks/BrushSystemHooks.h"
 #include "brushlibrary/BrushLibraryHost.h"
 #include "brushlibrary/BrushObjectHooks.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandsCurrentBrush.h"
-#include "app/CommandsMenuState.h"
+#include "app/commands/CommandsCurrentBrush.h"
+#include "app/commands/CommandsMenuState.h"
 #include "app/CommandsTable.h"
 #include "app/FunctionDispatcher.h"
 #include "app/FunctionDispatcherFunctions.h"

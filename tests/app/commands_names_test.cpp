@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandsNames.h"
+#include "app/commands/CommandsNames.h"
 #include "app/CommandsTable.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "TempDataHome.h"
-#include "app/CommandsCurrentBrush.h"
+#include "app/commands/CommandsCurrentBrush.h"
 #include "app/CommandsGeneric.h"
-#include "app/CommandsLabels.h"
-#include "app/CommandsMenuState.h"
+#include "app/commands/CommandsLabels.h"
+#include "app/commands/CommandsMenuState.h"
 #include "app/CommandsTable.h"
 #include "app/Prefs.h"
-#include "app/ShellGlobals.h"
+#include "app/base/ShellGlobals.h"
 #include "framework/BundleResources.h"
 #include "base/Event.h"
 #include "platform/Menu.h"

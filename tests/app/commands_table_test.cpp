@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/CommandsGeneric.h"
-#include "app/CommandsMenuState.h"
+#include "app/commands/CommandsMenuState.h"
 #include "app/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "platform/Menu.h"

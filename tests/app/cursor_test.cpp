@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/Cursor.h"
-#include "app/DialogServices.h"
-#include "app/Progress.h"
+#include "app/dialogs/Cursor.h"
+#include "app/dialogs/DialogServices.h"
+#include "app/dialogs/Progress.h"
 #include "docwindow/ToolSelector.h"
 #include "platform/HeadlessBackend.h"
 

@@ -8,9 +8,9 @@
 #include <map>
 #include <string>
 
-#include "app/Alerts.h"
-#include "app/DialogServices.h"
-#include "app/Progress.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/DialogServices.h"
+#include "app/dialogs/Progress.h"
 #include "framework/IndexString.h"
 #include "base/Clock.h"
 #include "platform/Dialog.h"

@@ -5,7 +5,7 @@
 
 #include "EventBuilders.h"
 
-#include "app/DialogServices.h"
+#include "app/dialogs/DialogServices.h"
 #include "platform/Dialog.h"
 #include "platform/HeadlessBackend.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DialogServices.h"
+#include "app/dialogs/DialogServices.h"
 #include "platform/Dialog.h"
 #include "platform/DialogArt.h"
 #include "platform/HeadlessBackend.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EventBuilders.h"
-#include "app/CommandsMenuState.h"
+#include "app/commands/CommandsMenuState.h"
 #include "app/CommandsTable.h"
 #include "app/EditCommands.h"
 #include "docwindow/EditKey.h"

@@ -5,7 +5,7 @@
 
 #include "EventBuilders.h"
 
-#include "app/Alerts.h"
+#include "app/dialogs/Alerts.h"
 #include "app/IdleWork.h"
 #include "app/MainLoop.h"
 #include "app/hooks/RasterHooks.h"

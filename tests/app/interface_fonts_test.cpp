@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "app/InterfaceFonts.h"
+#include "app/dialogs/InterfaceFonts.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVTextEncoding.h"
 #include "platform/TextState.h"

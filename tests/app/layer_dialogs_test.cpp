@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "EventBuilders.h"
-#include "app/AlignDialog.h"
-#include "app/CommandsMenuState.h"
+#include "app/dialogs/AlignDialog.h"
+#include "app/commands/CommandsMenuState.h"
 #include "app/CommitLayersDialog.h"
-#include "app/DialogServices.h"
+#include "app/dialogs/DialogServices.h"
 #include "app/Prefs.h"
 #include "app/hooks/LayerDialogHooks.h"
 #include "framework/BundleResources.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/AppContext.h"
+#include "app/base/AppContext.h"
 #include "app/hooks/LayerHooks.h"
 #include "picture/tree/LayerCollapseHooks.h"
 #include "picture/hooks/LayerCopyHooks.h"

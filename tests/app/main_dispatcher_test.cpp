@@ -12,11 +12,11 @@
 
 #include "EventBuilders.h"
 
-#include "app/AppContext.h"
-#include "app/DispatcherServices.h"
+#include "app/base/AppContext.h"
+#include "app/base/DispatcherServices.h"
 #include "app/MainDispatcher.h"
 #include "app/ModalEvents.h"
-#include "app/Tablet.h"
+#include "app/base/Tablet.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/EditKey.h"

@@ -5,9 +5,9 @@
 
 #include "EventBuilders.h"
 
-#include "app/AppContext.h"
+#include "app/base/AppContext.h"
 #include "app/MainLoop.h"
-#include "app/ShellGlobals.h"
+#include "app/base/ShellGlobals.h"
 #include "base/Clock.h"
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"

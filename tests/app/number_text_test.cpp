@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "app/NumberText.h"
+#include "app/dialogs/NumberText.h"
 
 namespace {
 

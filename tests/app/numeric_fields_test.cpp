@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Alerts.h"
-#include "app/DialogHelpers.h"
-#include "app/NumericFields.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/DialogHelpers.h"
+#include "app/dialogs/NumericFields.h"
 #include "framework/IndexString.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppContext.h"
-#include "app/Alerts.h"
-#include "app/Progress.h"
+#include "app/base/AppContext.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/Progress.h"
 #include "app/hooks/PictureHooks.h"
 #include "picture/hooks/PictureHost.h"
 #include "picture/hooks/ScopedHook.h"

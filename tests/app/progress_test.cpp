@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Alerts.h"
-#include "app/Progress.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/Progress.h"
 #include "base/Clock.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "TempDataHome.h"
 #include "app/Prefs.h"
 #include "app/Quit.h"
-#include "app/ShellGlobals.h"
+#include "app/base/ShellGlobals.h"
 #include "base/ResourceStore.h"
 #include "workspace/ContentsManager.h"
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "TempDataHome.h"
-#include "app/LocalizedResources.h"
-#include "app/ResourceFiles.h"
+#include "app/commands/LocalizedResources.h"
+#include "app/base/ResourceFiles.h"
 #include "framework/BundleResources.h"
 #include "base/ResourceStore.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "TempDataHome.h"
-#include "app/ResourceFolderSetting.h"
+#include "app/base/ResourceFolderSetting.h"
 
 namespace app {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/AppContext.h"
+#include "app/base/AppContext.h"
 #include "app/hooks/PictureHooks.h"
 #include "picture/commands/LayerAlign.h"
 #include "picture/hooks/PictureHost.h"

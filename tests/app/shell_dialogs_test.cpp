@@ -2,8 +2,8 @@
 // events as they are, in order.
 #include <gtest/gtest.h>
 
-#include "app/ShellDialogs.h"
-#include "app/SysBeep.h"
+#include "app/dialogs/ShellDialogs.h"
+#include "app/dialogs/SysBeep.h"
 #include "platform/HeadlessBackend.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "app/Bounds.h"
-#include "app/NumberHelpers.h"
+#include "app/base/Bounds.h"
+#include "app/dialogs/NumberHelpers.h"
 #include "platform/TextState.h"
 #include "raster/RandomStreams.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/PascalStrings.h"
+#include "app/base/PascalStrings.h"
 #include "kvcore/KVTextEncoding.h"
 #include "platform/TextState.h"
 

@@ -13,7 +13,7 @@
 
 #include "AlertRecorder.h"
 #include "TempDataHome.h"
-#include "app/Alerts.h"
+#include "app/dialogs/Alerts.h"
 #include "app/Prefs.h"
 #include "app/hooks/BrushSystemHooks.h"
 #include "app/hooks/VariantSwitchHooks.h"

@@ -2,7 +2,7 @@
 // colour painting cursor takes the tint on its ring and nowhere else.
 #include <gtest/gtest.h>
 
-#include "app/Cursor.h"
+#include "app/dialogs/Cursor.h"
 #include "base/ResourceStore.h"
 
 namespace {

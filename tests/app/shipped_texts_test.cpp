@@ -1,6 +1,6 @@
 // The texts and templates the program ships: every message the shell can show
 // has a plain English text in the string table, and a start-up step that fails
-// shows its own numbered message. The numbers come from app/StringTableIds.def
+// shows its own numbered message. The numbers come from app/dialogs/StringTableIds.def
 // and the generated resource ids.
 
 #include <gtest/gtest.h>
@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/Alerts.h"
-#include "app/AppContext.h"
-#include "app/DialogServices.h"
-#include "app/NumericFields.h"
+#include "app/dialogs/Alerts.h"
+#include "app/base/AppContext.h"
+#include "app/dialogs/DialogServices.h"
+#include "app/dialogs/NumericFields.h"
 #include "app/Startup.h"
-#include "app/StringTableIds.h"
+#include "app/dialogs/StringTableIds.h"
 #include "framework/BundleResources.h"
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"

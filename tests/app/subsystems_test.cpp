@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/PrefsRecords.h"
-#include "app/StringTableIds.h"
+#include "app/prefs/PrefsRecords.h"
+#include "app/dialogs/StringTableIds.h"
 #include "app/Subsystems.h"
 
 namespace app {

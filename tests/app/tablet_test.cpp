@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Tablet.h"
+#include "app/base/Tablet.h"
 #include "kvcore/KVTablet.h"
 
 namespace {

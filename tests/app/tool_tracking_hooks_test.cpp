@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Cursor.h"
+#include "app/dialogs/Cursor.h"
 #include "app/hooks/ToolTrackingHooks.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/ToolSelector.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "AlertRecorder.h"
-#include "app/Alerts.h"
+#include "app/dialogs/Alerts.h"
 #include "app/BrushEngineHost.h"
 #include "app/VariantActivation.h"
 #include "brushlibrary/BrushCache.h"

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/Alerts.h"
-#include "app/DialogServices.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/DialogServices.h"
 #include "app/hooks/BrushSystemHooks.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "brushlibrary/BrushLibraryHost.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "docwindow/brush_tool_fixture.h"
-#include "app/Alerts.h"
-#include "app/DialogServices.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/DialogServices.h"
 #include "app/hooks/BrushToolHooks.h"
 #include "brushengine/core/BrushBuffers.h"
 #include "brushengine/core/HostRecords.h"

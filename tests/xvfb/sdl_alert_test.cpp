@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "app/Alerts.h"
-#include "app/DialogServices.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/DialogServices.h"
 #include "framework/IndexString.h"
 #include "platform/Dialog.h"
 #include "platform/SdlBackend.h"

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "TempDataHome.h"
-#include "app/AppContext.h"
+#include "app/base/AppContext.h"
 #include "app/MainLoop.h"
-#include "app/ShellGlobals.h"
+#include "app/base/ShellGlobals.h"
 #include "platform/Frame.h"
 #include "platform/SdlBackend.h"
 

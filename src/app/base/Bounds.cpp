@@ -1,4 +1,4 @@
-#include "app/Bounds.h"
+#include "app/base/Bounds.h"
 
 #include <algorithm>
 

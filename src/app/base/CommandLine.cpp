@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "app/base/CommandLine.h"
 
 namespace app {
 

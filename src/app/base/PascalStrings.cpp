@@ -1,4 +1,4 @@
-#include "app/PascalStrings.h"
+#include "app/base/PascalStrings.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "app/ResourceFiles.h"
+#include "app/base/ResourceFiles.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "app/ResourceFolderSetting.h"
+#include "app/base/ResourceFolderSetting.h"
 
 #include <cstdlib>
 #include <filesystem>

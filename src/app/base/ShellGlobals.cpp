@@ -1,4 +1,4 @@
-#include "app/ShellGlobals.h"
+#include "app/base/ShellGlobals.h"
 
 short application_rsrcid = -1;
 short main_rsrcid = -1;

@@ -1,4 +1,4 @@
-#include "app/Tablet.h"
+#include "app/base/Tablet.h"
 
 #include "kvcore/KVTablet.h"
 

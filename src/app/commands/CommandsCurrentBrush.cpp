@@ -1,4 +1,4 @@
-#include "app/CommandsCurrentBrush.h"
+#include "app/commands/CommandsCurrentBrush.h"
 
 DataSourceCurrentBrush::DataSourceCurrentBrush() : DataSource<short>("current-brush", kQuillardNoBrush) {}
 

@@ -1,6 +1,6 @@
-#include "app/CommandsLabels.h"
+#include "app/commands/CommandsLabels.h"
 
-#include "app/LocalizedResources.h"
+#include "app/commands/LocalizedResources.h"
 #include "kvcore/KVString.h"
 
 UIItemResourceMap::UIItemResourceMap() {

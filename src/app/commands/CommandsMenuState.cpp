@@ -1,4 +1,4 @@
-#include "app/CommandsMenuState.h"
+#include "app/commands/CommandsMenuState.h"
 
 bool in_modal_menu_state = false;
 bool tearing_off_menu = false;

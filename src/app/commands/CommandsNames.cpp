@@ -1,4 +1,4 @@
-#include "app/CommandsNames.h"
+#include "app/commands/CommandsNames.h"
 
 #include <string_view>
 #include <unordered_map>
@@ -7,13 +7,13 @@ namespace {
 
 constexpr LegacyName kCommandNames[] = {
 #define COMMAND_NAME(name, number) {name, number},
-#include "app/CommandsNames.def"
+#include "app/commands/CommandsNames.def"
 #undef COMMAND_NAME
 };
 
 constexpr LegacyName kCategoryNames[] = {
 #define CATEGORY_NAME(name, number) {name, number},
-#include "app/CommandsCategoryNames.def"
+#include "app/commands/CommandsCategoryNames.def"
 #undef CATEGORY_NAME
 };
 

@@ -1,4 +1,4 @@
-#include "app/LocalizedResources.h"
+#include "app/commands/LocalizedResources.h"
 
 #include <filesystem>
 #include <system_error>

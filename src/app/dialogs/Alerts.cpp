@@ -1,9 +1,9 @@
-#include "app/Alerts.h"
+#include "app/dialogs/Alerts.h"
 
 #include <cstdio>
 #include <string>
 
-#include "app/TextFormat.h"
+#include "app/dialogs/TextFormat.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVString.h"
 #include "kvcore/KVStringUTF8.h"

@@ -10,7 +10,7 @@
 #include <array>
 #include <string>
 
-#include "app/StringTableIds.h"
+#include "app/dialogs/StringTableIds.h"
 #include "base/Event.h"
 #include "resources/ResourceIds.h"
 

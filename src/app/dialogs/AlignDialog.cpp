@@ -1,11 +1,11 @@
-#include "app/AlignDialog.h"
+#include "app/dialogs/AlignDialog.h"
 
 #include <memory>
 #include <string>
 
-#include "app/CommandsMenuState.h"
-#include "app/Cursor.h"
-#include "app/DialogServices.h"
+#include "app/commands/CommandsMenuState.h"
+#include "app/dialogs/Cursor.h"
+#include "app/dialogs/DialogServices.h"
 #include "picture/model/Canvas.h"
 #include "picture/commands/LayerAlign.h"
 #include "picture/tree/LayerVisitors.h"

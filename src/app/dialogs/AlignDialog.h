@@ -5,7 +5,7 @@
 
 #include <cairo.h>
 
-#include "app/CommandsTypes.h"
+#include "app/commands/CommandsTypes.h"
 #include "resources/ResourceIds.h"
 
 namespace platform {

@@ -1,11 +1,11 @@
-#include "app/BrushNameDialog.h"
+#include "app/dialogs/BrushNameDialog.h"
 
 #include <algorithm>
 
-#include "app/Alerts.h"
-#include "app/Cursor.h"
-#include "app/DialogServices.h"
-#include "app/StringTableIds.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/Cursor.h"
+#include "app/dialogs/DialogServices.h"
+#include "app/dialogs/StringTableIds.h"
 #include "kvcore/KVStringUTF8.h"
 #include "platform/DialogHost.h"
 

@@ -1,6 +1,6 @@
-#include "app/Cursor.h"
+#include "app/dialogs/Cursor.h"
 
-#include "app/NumberHelpers.h"
+#include "app/dialogs/NumberHelpers.h"
 #include "docwindow/ToolSelector.h"
 #include "platform/Backend.h"
 #include "base/ResourceStore.h"

@@ -1,4 +1,4 @@
-#include "app/DialogHelpers.h"
+#include "app/dialogs/DialogHelpers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/NumericFields.h"
+#include "app/dialogs/NumericFields.h"
 #include "base/Event.h"
 #include "base/Geometry.h"
 

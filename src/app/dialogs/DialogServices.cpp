@@ -1,9 +1,9 @@
-#include "app/DialogServices.h"
+#include "app/dialogs/DialogServices.h"
 
 #include <cairo.h>
 
-#include "app/Cursor.h"
-#include "app/DialogHelpers.h"
+#include "app/dialogs/Cursor.h"
+#include "app/dialogs/DialogHelpers.h"
 #include "platform/Alert.h"
 #include "platform/Dialog.h"
 #include "platform/DialogArt.h"

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "app/Alerts.h"
-#include "app/DialogHelpers.h"
-#include "app/Progress.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/DialogHelpers.h"
+#include "app/dialogs/Progress.h"
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"
 #include "resources/ResourceIds.h"

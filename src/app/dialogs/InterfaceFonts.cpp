@@ -1,4 +1,4 @@
-#include "app/InterfaceFonts.h"
+#include "app/dialogs/InterfaceFonts.h"
 
 #include <array>
 #include <cctype>

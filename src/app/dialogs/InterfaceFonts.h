@@ -2,8 +2,8 @@
 // 31 for the numeric font), and the keyboard script, which is always Roman here.
 #pragma once
 
-// The lists and entries that name the fonts and sizes are in app/StringTableIds.def.
-#include "app/StringTableIds.h"
+// The lists and entries that name the fonts and sizes are in app/dialogs/StringTableIds.def.
+#include "app/dialogs/StringTableIds.h"
 
 // Font names map to family numbers: "applFont" 1, "systemFont" 0, "geneva" 3,
 // "monaco" 4, "times" 20, "helvetica" 21, "symbol" 23 (case does not count).

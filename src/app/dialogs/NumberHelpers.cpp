@@ -1,4 +1,4 @@
-#include "app/NumberHelpers.h"
+#include "app/dialogs/NumberHelpers.h"
 
 #include <algorithm>
 #include <cstdlib>

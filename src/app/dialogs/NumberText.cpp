@@ -1,4 +1,4 @@
-#include "app/NumberText.h"
+#include "app/dialogs/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/NumericFields.h"
+#include "app/dialogs/NumericFields.h"
 
 // Removes trailing '0' characters after the decimal separator, then the
 // separator itself when it is now last and not the first character. A number

@@ -1,4 +1,4 @@
-#include "app/NumericFields.h"
+#include "app/dialogs/NumericFields.h"
 
 #include <cctype>
 #include <cerrno>
@@ -11,7 +11,7 @@
 #include <string>
 #include <locale.h>
 
-#include "app/Alerts.h"
+#include "app/dialogs/Alerts.h"
 
 char decimal_point = 0;
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/StringTableIds.h"
+#include "app/dialogs/StringTableIds.h"
 
 // An edit-text item as these helpers see it.
 class EditTextItem {
@@ -29,7 +29,7 @@ enum DialogUnit : short {
 };
 
 // The messages of the numeric readers are kAlertNotANumber, kAlertOutOfRange
-// and kAlertBadCharacters of app/StringTableIds.h.
+// and kAlertBadCharacters of app/dialogs/StringTableIds.h.
 
 // The user's decimal separator, read once from the locale ('.' without one).
 extern char decimal_point;

@@ -1,6 +1,6 @@
-#include "app/Progress.h"
+#include "app/dialogs/Progress.h"
 
-#include "app/Alerts.h"
+#include "app/dialogs/Alerts.h"
 #include "kvcore/KVStringUTF8.h"
 #include "base/Clock.h"
 

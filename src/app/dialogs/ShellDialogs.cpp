@@ -1,4 +1,4 @@
-#include "app/ShellDialogs.h"
+#include "app/dialogs/ShellDialogs.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
 // The numbers of the string lists and entries the shell names, from
-// app/StringTableIds.def.
+// app/dialogs/StringTableIds.def.
 #pragma once
 
 #include <span>
 
 #define STRING_LIST(constant, list) constexpr short constant = list;
 #define STRING_ENTRY(constant, listConstant, entry) constexpr short constant = entry;
-#include "app/StringTableIds.def"
+#include "app/dialogs/StringTableIds.def"
 #undef STRING_LIST
 #undef STRING_ENTRY
 

@@ -1,4 +1,4 @@
-#include "app/SysBeep.h"
+#include "app/dialogs/SysBeep.h"
 
 #include "platform/DialogHost.h"
 

@@ -1,4 +1,4 @@
-#include "app/TextFormat.h"
+#include "app/dialogs/TextFormat.h"
 
 #include <cstdio>
 

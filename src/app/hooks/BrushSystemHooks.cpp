@@ -1,8 +1,8 @@
 #include "app/hooks/BrushSystemHooks.h"
 
-#include "app/Alerts.h"
-#include "app/BrushNameDialog.h"
-#include "app/TextFormat.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/BrushNameDialog.h"
+#include "app/dialogs/TextFormat.h"
 #include "app/VariantActivation.h"
 #include "app/hooks/BrushDiskHooks.h"
 #include "app/hooks/VariantSwitchHooks.h"

@@ -1,6 +1,6 @@
 #include "app/hooks/BrushToolHooks.h"
 
-#include "app/Alerts.h"
+#include "app/dialogs/Alerts.h"
 #include "app/VariantActivation.h"
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/BrushTool.h"

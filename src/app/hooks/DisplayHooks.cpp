@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ShellGlobals.h"
+#include "app/base/ShellGlobals.h"
 #include "colour/TessaryCMM.h"
 #include "docwindow/TsryEditArea.h"
 #include "documents/FrameStack.h"

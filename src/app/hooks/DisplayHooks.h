@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/AppContext.h"
-#include "app/PrefsRecords.h"
+#include "app/base/AppContext.h"
+#include "app/prefs/PrefsRecords.h"
 
 namespace app {
 

@@ -1,8 +1,8 @@
 #include "app/hooks/DocumentHooks.h"
 
-#include "app/Alerts.h"
-#include "app/CommandsMenuState.h"
-#include "app/Cursor.h"
+#include "app/dialogs/Alerts.h"
+#include "app/commands/CommandsMenuState.h"
+#include "app/dialogs/Cursor.h"
 #include "app/MainDispatcher.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"

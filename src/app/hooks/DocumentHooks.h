@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/AppContext.h"
+#include "app/base/AppContext.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #include "app/hooks/RasterHooks.h"
 
-#include "app/Alerts.h"
+#include "app/dialogs/Alerts.h"
 #include "app/Prefs.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVStringUTF8.h"

@@ -3,15 +3,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/Alerts.h"
-#include "app/Cursor.h"
-#include "app/DialogServices.h"
-#include "app/LocalizedResources.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/Cursor.h"
+#include "app/dialogs/DialogServices.h"
+#include "app/commands/LocalizedResources.h"
 #include "app/ModalEvents.h"
-#include "app/Progress.h"
-#include "app/ResourceFiles.h"
-#include "app/ResourceFolderSetting.h"
-#include "app/ShellGlobals.h"
+#include "app/dialogs/Progress.h"
+#include "app/base/ResourceFiles.h"
+#include "app/base/ResourceFolderSetting.h"
+#include "app/base/ShellGlobals.h"
 #include "app/Startup.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVFile.h"

@@ -1,6 +1,6 @@
 #include "app/hooks/SpoolerHooks.h"
 
-#include "app/Tablet.h"
+#include "app/base/Tablet.h"
 #include "strokes/Spooler.h"
 #include "workspace/ContentsManager.h"
 

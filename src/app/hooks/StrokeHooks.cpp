@@ -1,6 +1,6 @@
 #include "app/hooks/StrokeHooks.h"
 
-#include "app/Alerts.h"
+#include "app/dialogs/Alerts.h"
 #include "app/Prefs.h"
 #include "app/hooks/BrushToolHooks.h"
 #include "docwindow/StrokeWindowHooks.h"

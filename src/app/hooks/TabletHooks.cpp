@@ -1,6 +1,6 @@
 #include "app/hooks/TabletHooks.h"
 
-#include "app/Tablet.h"
+#include "app/base/Tablet.h"
 #include "platform/PlatformTablet.h"
 
 namespace app {

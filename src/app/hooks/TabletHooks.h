@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/AppContext.h"
+#include "app/base/AppContext.h"
 
 namespace app {
 

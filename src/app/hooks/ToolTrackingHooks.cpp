@@ -1,6 +1,6 @@
 #include "app/hooks/ToolTrackingHooks.h"
 
-#include "app/Cursor.h"
+#include "app/dialogs/Cursor.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/ToolSelector.h"
 #include "palettes/PaletteMgr.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/Alerts.h"
+#include "app/dialogs/Alerts.h"
 #include "app/Prefs.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "resources/ResourceIds.h"

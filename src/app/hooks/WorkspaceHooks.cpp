@@ -1,8 +1,8 @@
 #include "app/hooks/WorkspaceHooks.h"
 
 #include "app/Prefs.h"
-#include "app/ResourceFiles.h"
-#include "app/ShellGlobals.h"
+#include "app/base/ResourceFiles.h"
+#include "app/base/ShellGlobals.h"
 #include "docwindow/SnapToShape.h"
 #include "picture/model/UndoFrame.h"
 #include "workspace/ContentsManager.h"

@@ -1,4 +1,4 @@
-#include "app/PrefsRecords.h"
+#include "app/prefs/PrefsRecords.h"
 
 #include <algorithm>
 #include <cstring>
@@ -51,13 +51,13 @@ constexpr bool LayoutFits(const Span (&spans)[N], std::size_t recordSize) {
 #define PREF_FIELD(type, name, offset, value) Span{offset, sizeof(type)},
 #define PREF_BYTES(name, offset, size) Span{offset, size},
 constexpr Span kMainSpans[] = {
-#include "app/PrefsMain.def"
+#include "app/prefs/PrefsMain.def"
 };
 constexpr Span kShapeSpans[] = {
-#include "app/PrefsShape.def"
+#include "app/prefs/PrefsShape.def"
 };
 constexpr Span kPaletteSpans[] = {
-#include "app/PrefsPalette.def"
+#include "app/prefs/PrefsPalette.def"
 };
 #undef PREF_FIELD
 #undef PREF_BYTES
@@ -76,7 +76,7 @@ void DecodePrefs(const std::uint8_t* bytes, prefs_record& out) {
 #define PREF_BYTES(name, offset, size) \
   r.seek(offset);                      \
   r.readBytes(out.name, size);
-#include "app/PrefsMain.def"
+#include "app/prefs/PrefsMain.def"
 #undef PREF_FIELD
 #undef PREF_BYTES
 }
@@ -88,7 +88,7 @@ std::vector<std::uint8_t> EncodePrefs(const prefs_record& record) {
 #define PREF_BYTES(name, offset, size) \
   FillTo(w, record.image, offset);     \
   w.writeBytes(record.name, size);
-#include "app/PrefsMain.def"
+#include "app/prefs/PrefsMain.def"
 #undef PREF_FIELD
 #undef PREF_BYTES
   FillTo(w, record.image, kPrefsRecordSize);
@@ -109,7 +109,7 @@ std::vector<std::uint8_t> EncodePrefsLibs(const prefs_libs& record) {
 void DecodeShapePrefs(const std::uint8_t* bytes, shape_prefs_record& out) {
   ByteReader r(bytes, kShapePrefsSize);
 #define PREF_FIELD(type, name, offset, value) ReadField(r, offset, out.name);
-#include "app/PrefsShape.def"
+#include "app/prefs/PrefsShape.def"
 #undef PREF_FIELD
 }
 
@@ -117,7 +117,7 @@ std::vector<std::uint8_t> EncodeShapePrefs(const shape_prefs_record& record) {
   std::vector<std::uint8_t> bytes;
   ByteWriter w(bytes);
 #define PREF_FIELD(type, name, offset, value) WriteField<type>(w, nullptr, offset, record.name);
-#include "app/PrefsShape.def"
+#include "app/prefs/PrefsShape.def"
 #undef PREF_FIELD
   FillTo(w, nullptr, kShapePrefsSize);
   return bytes;
@@ -126,7 +126,7 @@ std::vector<std::uint8_t> EncodeShapePrefs(const shape_prefs_record& record) {
 void DecodePaletteSettings(const std::uint8_t* bytes, palette_settings_record& out) {
   ByteReader r(bytes, kPaletteSettingsSize);
 #define PREF_FIELD(type, name, offset, value) ReadField(r, offset, out.name);
-#include "app/PrefsPalette.def"
+#include "app/prefs/PrefsPalette.def"
 #undef PREF_FIELD
 }
 

@@ -20,7 +20,7 @@ constexpr std::size_t kLibraryNameSize = 64;
 struct prefs_record {
 #define PREF_FIELD(type, name, offset, value) type name = value;
 #define PREF_BYTES(name, offset, size) unsigned char name[size] = {};
-#include "app/PrefsMain.def"
+#include "app/prefs/PrefsMain.def"
 #undef PREF_FIELD
 #undef PREF_BYTES
   // The record as last read or built; keeps the bytes that no field names.
@@ -54,14 +54,14 @@ struct prefs_libs {
 // The shape record ('SHPF'): the fields of PrefsShape.def.
 struct shape_prefs_record {
 #define PREF_FIELD(type, name, offset, value) type name = value;
-#include "app/PrefsShape.def"
+#include "app/prefs/PrefsShape.def"
 #undef PREF_FIELD
 };
 
 // The palette settings record ('PSTS'): the fields of PrefsPalette.def.
 struct palette_settings_record {
 #define PREF_FIELD(type, name, offset, value) type name = value;
-#include "app/PrefsPalette.def"
+#include "app/prefs/PrefsPalette.def"
 #undef PREF_FIELD
 };
 
