@@ -56,6 +56,7 @@
 #include "strokes/StrokeDriver.h"
 #include "strokes/StrokeUpdates.h"
 #include "workspace/ContentsManager.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ class BrushToolPaint : public ::testing::Test {
   void SetUp() override {
     gCalls = &calls;
     gTablet = &tablet;
-    Vonti::Tessary::Framework::SetBundleResourceFolder(JOT_BINARY_DIR "/resources");
+    Vonti::Tessary::Framework::SetBundleResourceFolder(BinaryDir() + "/resources");
     Vonti::Tessary::Framework::String::Table::finalize();
     SetIndexStringSource(nullptr);
     SetAlertPresenter(&alerts);

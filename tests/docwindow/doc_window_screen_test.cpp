@@ -24,11 +24,12 @@
 #include "platform/ScrollBar.h"
 #include "workspace/PreferencesData.h"
 #include "workspace/PreferencesData.h"
+#include "TestPaths.h"
 
 namespace {
 
 void expectScreenLike(platform::Backend& backend, const std::string& name) {
-  const std::string reference = std::string(JOT_TEST_DATA_DIR) + "/" + name;
+  const std::string reference = TestDataDir() + "/" + name;
   backend.screen().compose();
   if (std::getenv("JOT_WRITE_REFERENCES")) {
     std::string error;
@@ -51,7 +52,7 @@ class DocWindowScreen : public ::testing::Test {
   void SetUp() override {
     make_window_queue();
     // The window title's pattern comes from the program's texts.
-    Vonti::Tessary::Framework::String::Table::instance().load(std::string(JOT_TEST_DATA_DIR) +
+    Vonti::Tessary::Framework::String::Table::instance().load(TestDataDir() +
                                                               "/../../../resources/locale/en/StringData.xml");
   }
   void TearDown() override {
