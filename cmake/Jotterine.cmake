@@ -31,6 +31,14 @@ function(jot_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  jot_warnings_as_errors(${name})
+endfunction()
+
+# A warning in the program's own code or its tests stops a Debug build, so that
+# none piles up unseen; a Release build (more optimisation, other analyses) only
+# prints them.
+function(jot_warnings_as_errors target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-Werror>)
 endfunction()
 
 # jot_tests(<subsystem> [DEPS ...])
@@ -52,6 +60,7 @@ function(jot_tests subsystem)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   jot_test_paths(${target} ${CMAKE_CURRENT_SOURCE_DIR}/data)
+  jot_warnings_as_errors(${target})
   # The test framework's headers are most of each test object's compile time.
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   if(JOT_PCH_COMPILER_LAUNCHER)
