@@ -62,7 +62,7 @@ void releaseWindowObjects(AppContext& context) {
     delete selector;
     context.selectorWindow = nullptr;
   }
-  if (window_object_hooks().backend == context.backend.get()) window_object_hooks().backend = nullptr;
+  releaseWindowObjectHooks(context);
 }
 
 }  // namespace app

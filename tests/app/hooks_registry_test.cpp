@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
@@ -130,6 +131,18 @@ TEST(HooksRegistry, EveryRecordHasOneRowAndAStartUpRowThatExists) {
         << slot.type << "." << slot.slot << " names nothing that will fill it";
   }
   EXPECT_EQ(hooks_registry::not_built_count(), std::size(hooks_registry::kNotBuilt));
+}
+
+// The tool reads the table's text, the program its rows: both count the same slots.
+TEST(HooksRegistry, TheToolCountsTheListedSlots) {
+  const std::string tool = JOT_TEST_DATA_DIR "/../../../tools/hooks_not_built";
+  std::FILE* out = popen(("python3 " + tool + " 2>/dev/null").c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  char line[64] = {};
+  const bool read = std::fgets(line, sizeof line, out) != nullptr;
+  const int status = pclose(out);
+  if (!read && status != 0) GTEST_SKIP() << "no python3 to run " << tool;
+  EXPECT_EQ(std::string(line), std::to_string(hooks_registry::not_built_count()) + "\n");
 }
 
 TEST(HooksRegistry, LookupsFindRecordsWithOrWithoutTheirNamespace) {

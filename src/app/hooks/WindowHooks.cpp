@@ -26,6 +26,11 @@ void installWindowObjectHooks(AppContext& context) {
   edit_key_hooks().execute_command = RunCommand;
 }
 
+void releaseWindowObjectHooks(AppContext& context) {
+  WindowObjectHooks& h = window_object_hooks();
+  if (h.backend == context.backend.get()) h.backend = nullptr;
+}
+
 bool startWindowObjects(AppContext& context, std::string&) {
   connectWindowObjects(context);
   return true;
