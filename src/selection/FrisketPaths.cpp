@@ -3,7 +3,7 @@
 #include "picture/records/Frisket.h"
 #include "picture/hooks/LayerControlHooks.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 
 namespace {
 
@@ -51,10 +51,4 @@ void rerender_all_friskets(picture* p) {
   if (!p) return;
   rerender(&p->friskets);
   host_menu_update();
-}
-
-void install_frisket_path_hooks() {
-  auto& h = frisket_hooks();
-  h.delete_all_representatives = delete_all_representatives;
-  h.rerender_all_friskets = rerender_all_friskets;
 }

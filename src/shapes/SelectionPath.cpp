@@ -4,7 +4,7 @@
 
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/SelectionPathHooks.h"
 #include "scripting/DataBlocks.h"
 
@@ -139,9 +139,4 @@ std::string create_specific_selection_path(canvas* doc, queue const* element) {
 queue* interpret_single_selection_path(canvas* doc, std::string_view text) {
   if (!doc) return nullptr;
   return PathReader(doc, text).read();
-}
-
-void install_selection_path_hooks() {
-  selection_path_hooks().create_specific_selection_path = create_specific_selection_path;
-  selection_path_hooks().interpret_single_selection_path = interpret_single_selection_path;
 }

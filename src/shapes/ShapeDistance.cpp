@@ -8,7 +8,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
 #include "picture/commands/LayerListCommands.h"
-#include "picture/hooks/LayerOpsHost.h"
+#include "picture/hooks/LayerOpsHooks.h"
 #include "picture/model/Shape.h"
 #include "shapes/BezierBuffer.h"
 
@@ -80,5 +80,3 @@ cruiser* shape_hit_at(cruiser* item, Point where) {
   int32_t const centre[2] = {(int32_t(where.h) << 16) + 0x8000, (int32_t(where.v) << 16) + 0x8000};
   return shape_outline_distance(*static_cast<shape*>(item), centre) <= kShapeHitDistance ? item : nullptr;
 }
-
-void install_shape_finder() { layer_ops_host().shape_hit_at = shape_hit_at; }

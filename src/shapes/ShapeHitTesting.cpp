@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "picture/model/Shape.h"
-#include "picture/records/ShapeHitTests.h"
+#include "picture/records/ShapeHitTestHooks.h"
 
 namespace {
 
@@ -32,9 +32,4 @@ bool shape_outline_contains_point(const int32_t* point, shape* s) {
   if (!point || !s || s->stroke_width <= 0) return false;
   const int64_t half = std::max<int64_t>(s->stroke_width / 2, 1);
   return inside(box_of(s, half), point[0], point[1]) && !inside(box_of(s, -half), point[0], point[1]);
-}
-
-void install_shape_hit_tests() {
-  shape_hit_tests().in_shape = shape_contains_point;
-  shape_hit_tests().in_outline = shape_outline_contains_point;
 }

@@ -6,13 +6,13 @@
 #include "picture/records/CanvasRecords.h"
 #include "picture/model/Cruiser.h"
 #include "picture/commands/LayerAttributeOps.h"
-#include "picture/hooks/LayerOpsHost.h"
+#include "picture/hooks/LayerOpsHooks.h"
 #include "picture/pixels/MaskReads.h"
 #include "picture/model/Picture.h"
 #include "picture/records/UserMask.h"
 #include "raster/BrushState.h"
 #include "selection/StrokeSelection.h"
-#include "strokes/StrokeHost.h"
+#include "strokes/StrokeHooks.h"
 
 mask_entry* main_drawing_mask_entry = nullptr;
 
@@ -93,12 +93,12 @@ bool set_drawing_buffer() {
   } else if (cruiser* item = doc->current_layer) {
     if (Locked(item)) return false;
     target = dynamic_cast<picture*>(item);
-    // A plug-in layer that draws into its base picture joins here with plug-in layers' bases.
+    // Not built yet: a plug-in layer that draws into its base picture (plug-in layers' bases).
     if (!kind_of(item).plugin_item && target) {
       if (drop_floater_on_layer(doc, target, false) && doc->current_layer)
         target = dynamic_cast<picture*>(doc->current_layer);
       // The first build-up stroke on a new layer switches it to the build-up method.
-      StrokeHost const& h = stroke_host();
+      StrokeHooks const& h = stroke_hooks();
       auto* l = dynamic_cast<layer*>(target);
       if (l && h.layer_is_new && h.layer_is_new(l) && brush_is_subtractive()) {
         // The controls show the method; the layer takes it without a script token of its own.

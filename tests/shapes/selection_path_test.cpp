@@ -11,11 +11,12 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/hooks/SelectionPathHooks.h"
 #include "scripting/DataBlocks.h"
 #include "shapes/SelectionPath.h"
+#include "app/hooks/ShapeHooks.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ class LayerPaths : public ::testing::Test {
     insqueue(as_group(nth(doc.get(), 2))->members.prev, leaf());
   }
 
-  ScopedHook<PictureHost> host{picture_host(),
-                               PictureHost{.stop_alert = [](short id) { alerts().push_back(id); }}};
+  ScopedHook<PictureHooks> host{picture_hooks(),
+                                PictureHooks{.stop_alert = [](short id) { alerts().push_back(id); }}};
   std::unique_ptr<canvas> doc;
 };
 
@@ -154,7 +155,7 @@ TEST_F(LayerPaths, TheHooksReachThePaths) {
   ScopedHook hooks(selection_path_hooks(), SelectionPathHooks{});
   EXPECT_EQ(layer_path_of(doc.get(), nth(doc.get(), 3)), "") << "no path without the hooks";
   EXPECT_EQ(item_of_layer_path(doc.get(), "(3)~"), nullptr);
-  install_selection_path_hooks();
+  app::install_selection_path_hooks();
   EXPECT_EQ(layer_path_of(doc.get(), nth(doc.get(), 3)), "(3)~");
   EXPECT_EQ(item_of_layer_path(doc.get(), "(3)~"), nth(doc.get(), 3));
 }

@@ -4,11 +4,12 @@
 #include "app/VariantActivation.h"
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/BrushTool.h"
+#include "strokes/StrokeDriver.h"
 
 namespace app {
 
 void installBrushToolHooks() {
-  BrushToolHost& host = brush_tool_host();
+  BrushToolHooks& host = brush_tool_hooks();
   host.stop_alrt = [](short id) { return stop_alrt(id); };
   host.stop_alert = [](short id) { return stop_alert(id); };
   host.caution_alrt = [](short id) { return caution_alrt(id); };
@@ -19,6 +20,8 @@ void installBrushToolHooks() {
     if (pdef_modified()) build_current_variant(true);
     return pdef_modified();
   };
+  // The stroke driver ends the stroke (tests record the end here instead).
+  host.stroke_end = draw_end;
 }
 
 }  // namespace app

@@ -8,18 +8,16 @@
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/tree/LayerVisitors.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/UndoSave.h"
 #include "scripting/BareToken.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptHandler.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
+#include "base/hooks/HooksRegistry.h"
 
-LayerCommandHooks& layer_command_hooks() {
-  static LayerCommandHooks hooks;
-  return hooks;
-}
+JOT_HOOKS_RECORD(LayerCommandHooks, layer_command_hooks)
 
 namespace {
 

@@ -1,11 +1,9 @@
 #include "picture/hooks/AlignToPath.h"
+#include "base/hooks/HooksRegistry.h"
 
-BrushLibraryHooks& brush_library_hooks() {
-  static BrushLibraryHooks hooks;
-  return hooks;
-}
+JOT_HOOKS_RECORD(AlignToPathHooks, align_to_path_hooks)
 
 bool can_align_to_path() {
-  auto test = brush_library_hooks().align_to_path_test;
+  auto test = align_to_path_hooks().align_to_path_test;
   return test && test();
 }

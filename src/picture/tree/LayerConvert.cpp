@@ -4,19 +4,17 @@
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/tree/LayerVisitors.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/UndoSave.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptHandler.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
+#include "base/hooks/HooksRegistry.h"
 
 bool convert_to_floater_undo_going = false;
 
-LayerConvertHooks& layer_convert_hooks() {
-  static LayerConvertHooks hooks;
-  return hooks;
-}
+JOT_HOOKS_RECORD(LayerConvertHooks, layer_convert_hooks)
 
 namespace {
 

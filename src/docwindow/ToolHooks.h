@@ -1,6 +1,7 @@
 // What the shared tool operations ask of the layer-handle, selection and dropper
 // code. Each entry is installed at start-up by the subsystem that answers it; a
-// missing one means its subsystem is not there, and the tool stays inactive.
+// missing one means its subsystem is not there, and the tool stays inactive (the
+// hot spots stay as they are).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 struct DocEvent;
 class TsryEditArea;
 
-struct ToolServices {
+struct ToolHooks {
   // The layer handle under a click was worked: true when a drag follows.
   bool (*floater_handles_proc)(DocEvent& event, bool* hit) = nullptr;
   // The handle (0-7) of the selected layer under a window point, or -1.
@@ -21,6 +22,9 @@ struct ToolServices {
   void (*dropper_down)(DocEvent const& event, bool multi) = nullptr;
   // The layer pointer's click: true when a drag follows.
   bool (*ptr_down)(DocEvent const& event, bool option, bool a, bool b) = nullptr;
+  // Shows or hides the selection's hot spots in an edit area.
+  void (*set_frisket_hotspot_display)(TsryEditArea* area, bool show) = nullptr;
 };
 
-ToolServices& tool_services();
+// The one record of the process.
+ToolHooks& tool_hooks();
