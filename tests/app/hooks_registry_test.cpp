@@ -99,8 +99,9 @@ TEST(HooksRegistry, EachRecordIsFilledByItsOwnStartUpRow) {
   const bool started = StartProgram(
       context,
       [&](const char* step) {
-        if (rowsWithRecords.erase(step))
+        if (rowsWithRecords.erase(step)) {
           EXPECT_EQ(app::hooksProblems(step), std::vector<std::string>{}) << "after the step " << step;
+        }
       },
       failure);
   EXPECT_TRUE(started) << failure;
