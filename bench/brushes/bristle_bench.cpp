@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/BrushEngineHost.h"
+#include "brushengine/core/BrushEngineState.h"
 #include "brushes/BristleBrush.h"
 #include "brushes/BrushInit.h"
 #include "brushlibrary/BrushVariables.h"
@@ -25,7 +26,6 @@
 #include "raster/BrushState.h"
 #include "raster/ColourMix.h"
 #include "raster/RIP.h"
-#include "strokes/StrokeState.h"
 
 extern short application_rsrcid;
 

@@ -8,6 +8,8 @@
 #include "app/dialogs/Progress.h"
 #include "app/base/ShellGlobals.h"
 #include "brushengine/ColourJitter.h"
+#include "brushengine/core/BrushEngineState.h"
+#include "brushes/Brush.h"
 #include "brushes/BrushInit.h"
 #include "brushlibrary/BrushCache.h"
 #include "brushlibrary/BrushVariables.h"
@@ -22,10 +24,8 @@
 #include "plugins/PictureAccess.h"
 #include "raster/RIP.h"
 #include "selection/SelectionOrigin.h"
-#include "strokes/CloneState.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/DrawingTarget.h"
-#include "strokes/StrokeState.h"
 #include "strokes/StrokeUpdates.h"
 
 // The engine reads colour set entries by this layout.
@@ -33,23 +33,24 @@ static_assert(sizeof(ColorSetEntry) == kColorSetEntryBytes &&
               offsetof(ColorSetEntry, rgb) == kColorSetEntryRGB);
 
 TessaryGlobalContext brush_engine_host_context() {
+  BrushEngineState& engine = brush_engine_state;
   return TessaryGlobalContext{
       .color_set_handle = &color_set_handle,
       .n_colors_in_set = &n_colors_in_set,
-      .clone_src = clone_src,
-      .clone_dest = clone_dest,
-      .clone_awaiting = &clone_awaiting,
-      .clone_delta_h = &clone_delta_h,
-      .clone_delta_v = &clone_delta_v,
-      .clone_org_h = clone_org_h,
-      .clone_org_v = clone_org_v,
-      .clone_dest_h = clone_dest_h,
-      .clone_dest_v = clone_dest_v,
-      .master_clone_delta_h = &master_clone_delta_h,
-      .master_clone_delta_v = &master_clone_delta_v,
-      .clone_cnt = &clone_cnt,
-      .clone_max = &clone_max,
-      .clone_following = &clone_following,
+      .clone_src = engine.clone_src,
+      .clone_dest = engine.clone_dest,
+      .clone_awaiting = &engine.clone_awaiting,
+      .clone_delta_h = &engine.clone_delta_h,
+      .clone_delta_v = &engine.clone_delta_v,
+      .clone_org_h = engine.clone_org_h,
+      .clone_org_v = engine.clone_org_v,
+      .clone_dest_h = engine.clone_dest_h,
+      .clone_dest_v = engine.clone_dest_v,
+      .master_clone_delta_h = &engine.master_clone_delta_h,
+      .master_clone_delta_v = &engine.master_clone_delta_v,
+      .clone_cnt = &engine.clone_cnt,
+      .clone_max = &engine.clone_max,
+      .clone_following = &engine.clone_following,
       .grain_x_offset = &grain_x_offset,
       .grain_y_offset = &grain_y_offset,
       .grain_ncols = &grain_ncols,
@@ -72,28 +73,28 @@ TessaryGlobalContext brush_engine_host_context() {
       .fore_rgb_color = &fore_rgb_color,
       .back_rgb_color = &back_rgb_color,
       .nvector = &nvector,
-      .draw_extents_timestamp = &draw_extents_timestamp,
+      .draw_extents_timestamp = &engine.draw_extents_timestamp,
       .main_rsrcid = &main_rsrcid,
       .application_rsrcid = &application_rsrcid,
       .preserve_transparency = &prefs.preserve_transparency,
       .pick_up_underlying_color = &prefs.pick_up_underlying_color,
-      .cur_radius = &cur_radius,
-      .last_dab_color = &last_dab_color,
-      .stroke_direc = &stroke_direc,
+      .cur_radius = &engine.cur_radius,
+      .last_dab_color = &engine.last_dab_color,
+      .stroke_direc = &engine.stroke_direc,
       .sample_ramp = &sample_ramp,
-      .standard_colormodifyproc = &standard_colormodifyproc,
-      .colormodifyproc = &colormodifyproc,
-      .storeproc = &storeproc,
-      .fBrushGlobals = &fBrushGlobals,
+      .standard_colormodifyproc = &engine.standard_colormodifyproc,
+      .colormodifyproc = &engine.colormodifyproc,
+      .storeproc = &engine.storeproc,
+      .fBrushGlobals = &brush_objects_state.fBrushGlobals,
       .pen_vector = &pen_vector,
       .grain_body = &grain_body,
-      .fBrushes = &fBrushes,
+      .fBrushes = &brush_objects_state.fBrushes,
       .clone_source = &clone_source,
       .main_drawing_picture = &main_drawing_picture,
       .main_drawing_buffer = &main_drawing_buffer,
       .main_buffer = &canvas::main_buffer,
       .main_drawing_mask = &main_drawing_mask,
-      .main_drawing_undo = &main_drawing_undo,
+      .main_drawing_undo = &engine.main_drawing_undo,
       .BSR = &BSR,
       .bdef = &bdef,
       .built_bdef = &built_bdef,
@@ -101,9 +102,9 @@ TessaryGlobalContext brush_engine_host_context() {
       .gScanBuf = &liquid_ink_layer::gScanBuf,
       .gSoftenBuf = &liquid_ink_layer::gSoftenBuf,
       .gSoftenBufSize = &liquid_ink_layer::gSoftenBufSize,
-      .replaying_stroke = &replaying_stroke,
-      .vpower = &vpower,
-      .vscale = &vscale,
+      .replaying_stroke = &engine.replaying_stroke,
+      .vpower = &engine.vpower,
+      .vscale = &engine.vscale,
   };
 }
 

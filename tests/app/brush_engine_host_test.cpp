@@ -10,9 +10,10 @@
 
 #include "app/BrushEngineHost.h"
 #include "app/Subsystems.h"
+#include "brushengine/core/BrushEngineState.h"
 #include "brushlibrary/BrushVariables.h"
 #include "colour/CurrentColors.h"
-#include "strokes/CloneState.h"
+#include "ScopedRestore.h"
 
 namespace app {
 namespace {
@@ -73,10 +74,9 @@ TEST(BrushEngineHost, TheStartUpStepInstallsTheRecordsAndBothSidesSeeEachOther) 
   EXPECT_EQ(fore_rgb_color, 0x00123456u);
   fore_rgb_color = saved_colour;
 
-  const short saved_delta = clone_delta_h;
+  ScopedRestore<BrushEngineState> engine(brush_engine_state);
   *glbTessary.clone_delta_h = 33;
   EXPECT_EQ(clone_delta_h, 33);
-  clone_delta_h = saved_delta;
 }
 
 TEST(BrushEngineHost, TheColourMixTablesReachTheBrushState) {
