@@ -67,12 +67,11 @@ TEST(BrushEngineHost, TheStartUpStepInstallsTheRecordsAndBothSidesSeeEachOther) 
   ASSERT_NE(glbFunc.load_pixel, nullptr);
   ASSERT_NE(glbFunc.GetOrgX, nullptr);
 
-  const uint32_t saved_colour = fore_rgb_color;
+  ScopedRestore<ColourState> colours(colour_state);
   fore_rgb_color = 0x00ABCDEF;
   EXPECT_EQ(*glbTessary.fore_rgb_color, 0x00ABCDEFu);
   *glbTessary.fore_rgb_color = 0x00123456;
   EXPECT_EQ(fore_rgb_color, 0x00123456u);
-  fore_rgb_color = saved_colour;
 
   ScopedRestore<BrushEngineState> engine(brush_engine_state);
   *glbTessary.clone_delta_h = 33;
