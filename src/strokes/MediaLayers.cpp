@@ -5,6 +5,8 @@
 #include "picture/hooks/CanvasHost.h"
 #include "strokes/EmapImpasto.h"
 
+StrokesState strokes_state;
+
 namespace {
 // The wet plane of a dry layer and the mask plane of an unmasked one.
 constexpr uint32_t kDry = 0;
