@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/BrushEngineHost.h"
+#include "app/base/ShellGlobals.h"
 #include "brushengine/core/BrushEngineState.h"
 #include "brushes/BristleBrush.h"
 #include "brushes/BrushInit.h"
@@ -26,8 +27,6 @@
 #include "raster/BrushState.h"
 #include "raster/ColourMix.h"
 #include "raster/RIP.h"
-
-extern short application_rsrcid;
 
 namespace {
 
