@@ -3,16 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/BrushEngineHost.h"
+#include "app/Prefs.h"
 #include "app/Subsystems.h"
+#include "app/base/ShellGlobals.h"
 #include "brushengine/core/BrushEngineState.h"
+#include "brushes/Brush.h"
 #include "brushlibrary/BrushVariables.h"
 #include "colour/CurrentColors.h"
+#include "materials/PaperGrain.h"
+#include "picture/model/PictureState.h"
+#include "raster/BrushState.h"
+#include "strokes/MediaLayers.h"
 #include "ScopedRestore.h"
 
 namespace app {
@@ -46,6 +56,46 @@ TEST(BrushEngineHost, EveryHostVariableHasItsAddress) {
   std::array<void*, kHostVariableCount> words;
   std::memcpy(words.data(), &context, sizeof context);
   for (int i = 0; i < kHostVariableCount; ++i) EXPECT_NE(words[i], nullptr) << "variable " << i + 1;
+}
+
+// A record that holds variables of the context: a subsystem's state, the preferences, the brush
+// state.
+struct Holder {
+  uintptr_t begin;
+  size_t size;
+  bool Holds(const void* p) const { return reinterpret_cast<uintptr_t>(p) - begin < size; }
+};
+
+template <class Record>
+Holder HolderOf(Record& record) {
+  return {reinterpret_cast<uintptr_t>(&record), sizeof record};
+}
+
+// A variable wired to a stray global, or two variables wired to one place, would leave the
+// engine's view out of a record that a test or a replay saves and restores as a whole.
+TEST(BrushEngineHost, EachHostVariableIsAPlaceOfItsOwnInOneOwnersRecord) {
+  const Holder holders[] = {
+      HolderOf(brush_engine_state),
+      HolderOf(colour_state),
+      HolderOf(materials_state),
+      HolderOf(brush_library_state),
+      HolderOf(brush_objects_state),
+      HolderOf(picture_state),
+      HolderOf(strokes_state),
+      HolderOf(shell_state),
+      HolderOf(prefs),
+      HolderOf(BSR),
+  };
+  const TessaryGlobalContext context = brush_engine_host_context();
+  std::array<void*, kHostVariableCount> words;
+  std::memcpy(words.data(), &context, sizeof context);
+  std::set<void*> seen;
+  for (int i = 0; i < kHostVariableCount; ++i) {
+    EXPECT_TRUE(std::any_of(std::begin(holders), std::end(holders),
+                            [&](const Holder& h) { return h.Holds(words[i]); }))
+        << "variable " << i + 1 << " is in no owner's record";
+    EXPECT_TRUE(seen.insert(words[i]).second) << "variable " << i + 1 << " shares its place";
+  }
 }
 
 TEST(BrushEngineHost, TheStartUpStepInstallsTheRecordsAndBothSidesSeeEachOther) {
