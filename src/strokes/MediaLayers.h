@@ -44,6 +44,3 @@ class liquid_ink_layer : public layer {
   static inline uint32_t*& gSoftenBuf = strokes_state.gSoftenBuf;
   static inline long& gSoftenBufSize = strokes_state.gSoftenBufSize;
 };
-
-// Installs what the picture model needs of this library (freeing a document's lighting).
-void install_strokes_hooks();

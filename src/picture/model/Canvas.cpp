@@ -9,11 +9,6 @@
 // hook of the subsystem that made it, or as the plain lighting it then must be.
 #include "outside/lumivane/Emap.h"
 
-CanvasHooks& canvas_hooks() {
-  static CanvasHooks host;
-  return host;
-}
-
 CChangesBool& CChangesBool::operator=(bool value) {
   value_ = value;
   if (value) {
