@@ -32,32 +32,80 @@
 
 namespace {
 
-// The program from start-up to shut-down, as `jotterine` runs it but for the platform step.
+// The program started as `jotterine` starts but for the platform step (a backend without a
+// display is ours); each step may be followed by `afterStep`. False, with the reason, when a step
+// fails.
+bool StartProgram(app::AppContext& context, const std::function<void(const char*)>& afterStep,
+                  std::string& failure) {
+  finalize_application(false);  // nothing left over from the cases before
+  context.backend = std::make_unique<platform::HeadlessBackend>(800, 600);
+  std::string error;
+  for (const auto& steps : {app::firstSteps(), app::startupSteps()}) {
+    for (const app::StartupStep& step : steps) {
+      if (std::string(step.name) == "platform") continue;
+      if (!step.run(context, error)) {
+        failure = std::string(step.name) + ": " + error;
+        return false;
+      }
+      afterStep(step.name);
+    }
+  }
+  return true;
+}
+
+void StopProgram() {
+  app::shutDownSubsystems();
+  finalize_application(false);
+  gDoneTessary = were_done = can_quit = false;
+}
+
+// The resources and user folders a started program reads.
+class ProgramFolders {
+ public:
+  ProgramFolders() { setenv("JOTTERINE_RESOURCES", JOT_BINARY_DIR "/resources", 1); }
+  ~ProgramFolders() { unsetenv("JOTTERINE_RESOURCES"); }
+
+ private:
+  TempDataHome home_;
+};
+
 class StartedProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    finalize_application(false);  // nothing left over from the cases before
-    setenv("JOTTERINE_RESOURCES", JOT_BINARY_DIR "/resources", 1);
-    context.backend = std::make_unique<platform::HeadlessBackend>(800, 600);
-    std::string error;
-    for (const app::StartupStep& step : app::firstSteps()) {
-      if (std::string(step.name) == "platform") continue;  // the backend is ours
-      ASSERT_TRUE(step.run(context, error)) << step.name << ": " << error;
-    }
-    started = app::main_init2(context);
-    ASSERT_TRUE(started) << "start-up failed (its check names any slot that is out of the table)";
+    std::string failure;
+    started = StartProgram(
+        context, [](const char*) {}, failure);
+    ASSERT_TRUE(started) << failure << " (the last step names any slot that is out of the table)";
   }
   void TearDown() override {
-    if (started) app::shutDownSubsystems();
-    finalize_application(false);
-    unsetenv("JOTTERINE_RESOURCES");
-    gDoneTessary = were_done = can_quit = false;
+    if (started) StopProgram();
   }
 
-  TempDataHome home;
+  ProgramFolders folders;
   app::AppContext context;
   bool started = false;
 };
+
+// From empty records, each start-up row fills the records the table gives it, completely.
+TEST(HooksRegistry, EachRecordIsFilledByItsOwnStartUpRow) {
+  ProgramFolders folders;
+  app::EmptiedHooks emptied;
+  app::AppContext context;
+  std::set<std::string> rowsWithRecords;
+  for (const hooks_registry::Record& record : hooks_registry::kRecords)
+    rowsWithRecords.insert(std::string(record.startup_row));
+  std::string failure;
+  const bool started = StartProgram(
+      context,
+      [&](const char* step) {
+        if (rowsWithRecords.erase(step))
+          EXPECT_EQ(app::hooksProblems(step), std::vector<std::string>{}) << "after the step " << step;
+      },
+      failure);
+  EXPECT_TRUE(started) << failure;
+  EXPECT_EQ(rowsWithRecords, std::set<std::string>{}) << "rows that never ran";
+  if (started) StopProgram();
+}
 
 // The message for a null slot that is not listed: the slot counts from 1 in its record.
 template <class Record>

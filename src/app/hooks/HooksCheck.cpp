@@ -129,14 +129,29 @@ void CheckRecord(const Record& record, std::vector<std::string>& problems) {
 
 }  // namespace
 
-std::vector<std::string> hooksProblems() {
+std::vector<std::string> hooksProblems(std::string_view startupRow) {
   std::vector<std::string> problems;
-#define HOOKS(type, accessor, library, startup_row) CheckRecord<type>(accessor(), problems);
+#define HOOKS(type, accessor, library, startup_row) \
+  if (startupRow.empty() || startupRow == startup_row) CheckRecord<type>(accessor(), problems);
 #define NOT_BUILT(type, slot, capability)
 #include "base/hooks/HooksTable.def"
 #undef HOOKS
 #undef NOT_BUILT
   return problems;
+}
+
+EmptiedHooks::EmptiedHooks() {
+#define HOOKS(type, accessor, library, startup_row)                 \
+  restore_.push_back([saved = accessor()] { accessor() = saved; }); \
+  accessor() = type{};
+#define NOT_BUILT(type, slot, capability)
+#include "base/hooks/HooksTable.def"
+#undef HOOKS
+#undef NOT_BUILT
+}
+
+EmptiedHooks::~EmptiedHooks() {
+  for (const std::function<void()>& put_back : restore_) put_back();
 }
 
 bool checkHooks(AppContext&, std::string& error) {
