@@ -11,6 +11,7 @@
 #include "app/hooks/DocumentHooks.h"
 #include "app/hooks/HooksCheck.h"
 #include "app/hooks/LayerHooks.h"
+#include "app/hooks/OutlineHooks.h"
 #include "app/hooks/PictureHooks.h"
 #include "app/hooks/RasterHooks.h"
 #include "app/hooks/ShellHooks.h"
@@ -67,6 +68,8 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"workspace preferences", initWorkspacePrefs}, {.save = savePrefsRecords}},
     {Init2, {"cubic tables", initCubicTables}},
     {Init2, {"colour-mix tables", loadColourMixTables}},
+    // The outline rasteriser and the fonts, which the palettes' text draws with.
+    {Init2, {"outline fonts", initObjectProcs, kStartFailInterface}, {.shutDown = releaseObjectProcs}},
     // After the preferences, which name the library, and the tables a variant's build reads.
     {Init2, {"start brushes", openStartBrushes}},
     {Init2, {"interface", interfaceIsUp}},

@@ -35,9 +35,3 @@ class CQueue {
   CQueue* next;
   CQueue* prev;
 };
-
-// The links of a raw block laid out like a CQueue's data (glyph bitmaps), never constructed.
-struct QueueLinks {
-  CQueue* next;
-  CQueue* prev;
-};
