@@ -1,5 +1,7 @@
 #include "app/hooks/OutlineHooks.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include "app/dialogs/StringTableIds.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVString.h"
@@ -14,6 +16,11 @@ bool initObjectProcs(AppContext&, std::string& error) {
   return init_object_procs(name, error);
 }
 
-void releaseObjectProcs() { term_object_procs(); }
+void releaseObjectProcs() {
+  term_object_procs();
+  // The font list asked fontconfig for every face; its configuration is given back at quit, so
+  // that nothing it holds is left for the leak checker (it is made again if asked for).
+  FcConfigSetCurrent(nullptr);
+}
 
 }  // namespace app
