@@ -25,8 +25,8 @@ Image Source(int width, int height) {
   Image im{width, height, std::vector<uint32_t>(size_t(width) * height)};
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      im.pixels[size_t(y) * width + x] =
-          0xFF000000u | uint32_t((x * 255 / width) << 16) | uint32_t((y * 255 / height) << 8) | uint32_t((x ^ y) & 255);
+      im.pixels[size_t(y) * width + x] = 0xFF000000u | uint32_t((x * 255 / width) << 16) |
+                                         uint32_t((y * 255 / height) << 8) | uint32_t((x ^ y) & 255);
   return im;
 }
 
@@ -51,15 +51,15 @@ short PutRow(void* c, uint32_t* row) {
 
 void Ours(Image& src, Image& dst) {
   Walk in{src.pixels.data(), src.width}, out{dst.pixels.data(), dst.width};
-  resizepic(false, src.height, src.width, dst.height, dst.width, GetRow, &in, PutRow, &out, false, kResizeColour, 0,
-            0);
+  resizepic(false, src.height, src.width, dst.height, dst.width, GetRow, &in, PutRow, &out, false,
+            kResizeColour, 0, 0);
 }
 
 void Pixman(Image& src, Image& dst) {
-  pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, src.width, src.height, src.pixels.data(),
-                                               src.width * 4);
-  pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, dst.width, dst.height, dst.pixels.data(),
-                                               dst.width * 4);
+  pixman_image_t* s =
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, src.width, src.height, src.pixels.data(), src.width * 4);
+  pixman_image_t* d =
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, dst.width, dst.height, dst.pixels.data(), dst.width * 4);
   pixman_transform_t t;
   pixman_transform_init_scale(&t, pixman_double_to_fixed(double(src.width) / dst.width),
                               pixman_double_to_fixed(double(src.height) / dst.height));
@@ -107,17 +107,17 @@ void Run(benchmark::State& state, Case c) {
   Ours(src, check);
   Resample(src, dst);
   if (std::fabs(MeanGreen(check) - MeanGreen(dst)) > 1.5) {
-    state.SkipWithError(("means differ: " + std::to_string(MeanGreen(check)) + " and " +
-                         std::to_string(MeanGreen(dst)))
-                            .c_str());
+    state.SkipWithError(
+        ("means differ: " + std::to_string(MeanGreen(check)) + " and " + std::to_string(MeanGreen(dst)))
+            .c_str());
     return;
   }
   for (auto _ : state) {
     Resample(src, dst);
     benchmark::DoNotOptimize(dst.pixels.data());
   }
-  state.SetLabel(std::to_string(c.fromW) + "x" + std::to_string(c.fromH) + " -> " + std::to_string(c.toW) + "x" +
-                 std::to_string(c.toH));
+  state.SetLabel(std::to_string(c.fromW) + "x" + std::to_string(c.fromH) + " -> " + std::to_string(c.toW) +
+                 "x" + std::to_string(c.toH));
 }
 
 void BM_ResizePic(benchmark::State& state) { Run<Ours>(state, kCases[state.range(0)]); }
