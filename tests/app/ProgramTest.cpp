@@ -50,6 +50,11 @@ TEST(Program, QuitsCleanlyOnTerminationSignals) {
     ASSERT_GT(p.pid, 0) << "cannot start " JOT_BINARY_DIR "/jotterine";
     const std::string output = readUntil(p.out, "ready\n");
     EXPECT_NE(output.find("jotterine: ready"), std::string::npos) << output;
+    // Without a window the run says so first, and how to stop it.
+    EXPECT_LT(output.find("jotterine: running headless as JOTTERINE_BACKEND asks"),
+              output.find("jotterine: ready"))
+        << output;
+    EXPECT_NE(output.find("Ctrl+C or SIGTERM stops it\n"), std::string::npos) << output;
     kill(p.pid, sig);
     EXPECT_EQ(waitExit(p.pid), 0) << strsignal(sig) << "\n" << output << readUntil(p.out, "\x01");
     close(p.out);

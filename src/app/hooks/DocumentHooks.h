@@ -8,7 +8,8 @@
 
 namespace app {
 
-// Installs what the document windows and the sketchbook need of the shell.
+// Installs what the document windows and the sketchbook need of the shell, and the quit's
+// question about changed documents.
 bool connectDocumentWindows(AppContext& context, std::string& error);
 // Closes every document window without asking (at quit, before the picture model goes).
 void closeDocumentWindows();
