@@ -32,6 +32,8 @@ class ContentsManager {
  public:
   // The file name of the settings file in the contents folder.
   static constexpr const char* kSettingsFileName = "Settings.rsrc";
+  // Beside it, the file whose lock the Jotterine that writes the settings holds while it runs.
+  static constexpr const char* kSettingsLockName = "Settings.rsrc.lock";
 
   static ContentsManager& GetInstance();
   // Drops the instance, writing and closing the settings file.
@@ -47,6 +49,8 @@ class ContentsManager {
   // left beside it are removed. Settings that cannot be had or written never stop start-up: they are read
   // where they can be (read-only), else the defaults hold; the reason is said
   // once on stderr and kept in SettingsProblem(), and the file is not touched.
+  // One Jotterine at a time writes the settings: while another one runs with the same contents
+  // folder (it holds the lock beside the settings file), this one only reads them.
   // The current resource file is left as it was. Returns 0.
   int Initialize(std::int16_t localizedFile, bool reset);
 
@@ -72,10 +76,15 @@ class ContentsManager {
   ~ContentsManager();
 
   void SayPreferencesWillNotBeSaved(const std::string& what);
+  // Takes the lock beside the settings file for as long as this manager lives; false when
+  // another process holds it. A lock that cannot be had for another reason is not needed: the
+  // folder cannot be written either.
+  bool LockSettings(const std::string& folder);
 
   bool initialized_ = false;
   bool settingsWritable_ = false;
   std::string settingsProblem_;
   std::string folder_;
   ResourceFile settings_;
+  int lockFd_ = -1;  // the lock file while this manager holds its lock
 };

@@ -175,6 +175,34 @@ TEST(Program, PreferencesWrittenAtQuitAreReadByTheNextRun) {
   store.CloseFile(file);
 }
 
+// A second Jotterine started while one runs says so in one line and writes nothing of the
+// first's: it quits leaving the settings as they were, and the first still saves them at its quit.
+TEST(Program, ASecondRunAlongsideTheFirstWritesNoSettings) {
+  TempDataHome home;
+  const std::string settings = home.folder() + "/Settings.rsrc";
+  Program first = start(headlessEnv(home));
+  ASSERT_GT(first.pid, 0);
+  std::string firstOutput = readUntil(first.out, "ready\n");
+  ASSERT_NE(firstOutput.find("jotterine: ready"), std::string::npos) << firstOutput;
+  ASSERT_TRUE(std::filesystem::exists(settings));
+  const auto before = std::filesystem::last_write_time(settings);
+
+  std::string output;
+  ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
+  const std::string said = home.folder() + " is in use by another Jotterine; preferences will not be saved";
+  const std::size_t at = output.find(said);
+  EXPECT_NE(at, std::string::npos) << output;
+  EXPECT_EQ(output.find("preferences", at + said.size()), std::string::npos) << "said once: " << output;
+  EXPECT_EQ(std::filesystem::last_write_time(settings), before) << "the second run wrote the settings";
+
+  kill(first.pid, SIGTERM);
+  EXPECT_EQ(waitExit(first.pid), 0);
+  firstOutput += readUntil(first.out, "\x01");
+  close(first.out);
+  EXPECT_EQ(firstOutput.find("in use"), std::string::npos) << firstOutput;
+  EXPECT_NE(std::filesystem::last_write_time(settings), before) << "the first run saved its settings";
+}
+
 // Settings that cannot be had never stop start-up: the program starts with the
 // defaults, says once why preferences will not be saved, and quits without
 // reporting it again.
