@@ -77,14 +77,20 @@ TEST(CountDifferingPixels, AnAreaKeepsItsOwnTolerance) {
   struct Case {
     const char* name;
     ImageCompareOptions options;
-    std::size_t differing;
+    bool inside, outside;  // which of the two differs
   } const cases[] = {
-      {"exact everywhere", {0, "", {}}, 2},
-      {"loose in the area", {0, "", {{area, 8}}}, 1},
-      {"loose everywhere but exact in the area", {8, "", {{area, 0}}}, 1},
-      {"the later of two areas counts", {0, "", {{area, 8}, {area, 0}}}, 2},
+      {"exact everywhere", {0, "", {}}, true, true},
+      {"loose in the area", {0, "", {{area, 8}}}, false, true},
+      {"loose everywhere but exact in the area", {8, "", {{area, 0}}}, true, false},
+      {"the later of two areas counts", {0, "", {{area, 8}, {area, 0}}}, true, true},
   };
-  for (const Case& c : cases) EXPECT_EQ(countDifferingPixels(a, b, c.options), c.differing) << c.name;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Surface diff;
+    EXPECT_EQ(countDifferingPixels(a, b, c.options, &diff), std::size_t(c.inside + c.outside));
+    EXPECT_EQ(diff.pixel(1, 1) == 0xFFFF0000u, c.inside);
+    EXPECT_EQ(diff.pixel(5, 4) == 0xFFFF0000u, c.outside);
+  }
 }
 
 TEST_F(ImageCompareTest, SizeMismatchAndMissingReferenceFailWithTheActualImageWritten) {

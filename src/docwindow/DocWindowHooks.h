@@ -6,7 +6,7 @@
 
 class canvas;
 
-struct DocWindowHost {
+struct DocWindowHooks {
   // Asks whether to discard the unsaved changes of the document named `name`: true discards.
   bool (*discard_changes_alert)(std::string const& name) = nullptr;
   // The menus follow the current document.
@@ -17,4 +17,4 @@ struct DocWindowHost {
   // The user closed the last document window.
   void (*last_window_closed)() = nullptr;
 };
-DocWindowHost& docwindow_host();
+DocWindowHooks& docwindow_hooks();
