@@ -163,7 +163,4 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   return f;
 }
 
-void InitBrushEngine() {
-  install_brush_objects();
-  BEInit(brush_engine_host_context(), brush_engine_host_functions());
-}
+void InitBrushEngine() { BEInit(brush_engine_host_context(), brush_engine_host_functions()); }

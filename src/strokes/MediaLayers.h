@@ -32,6 +32,3 @@ class liquid_ink_layer : public layer {
   static inline uint32_t* gSoftenBuf = nullptr;
   static inline long gSoftenBufSize = 0;
 };
-
-// Installs what the picture model needs of this library (freeing a document's lighting).
-void install_strokes_hooks();

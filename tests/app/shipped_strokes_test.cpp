@@ -48,6 +48,7 @@
 #include "raster/RandomStreams.h"
 #include "strokes/CaptureState.h"
 #include "workspace/ContentsManager.h"
+#include "app/hooks/BrushEngineHooks.h"
 
 namespace {
 
@@ -92,12 +93,12 @@ struct StripedHost {
     InitBrushEngine();
     EXPECT_TRUE(RunStartUpStep("colour-mix tables"));
     app::install_brush_library_hooks();  // the variant file's messages go to the alert
-    install_brush_objects();
+    app::install_brush_objects();
     // The engine's start: the speckle points of the static bristle dab, then the brush objects.
     EXPECT_TRUE(brush_init());
     // Start-up opens the library and its first-run brush, as the brush system step does.
     install_variant_switch_hooks();
-    install_variant_activation();
+    app::install_variant_activation();
     EXPECT_TRUE(open_start_brushes());
   }
   ~StripedHost() {

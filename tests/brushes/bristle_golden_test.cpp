@@ -25,6 +25,7 @@
 #include "raster/ColourMix.h"
 #include "raster/Queue.h"
 #include "raster/RIP.h"
+#include "app/hooks/BrushEngineHooks.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ struct BristleGoldenHost : DabHost {
     bdef.opacity_animator = kAnimatorNone;
     fore_rgb_color = 0x00C03020u;
     Install();
-    install_brush_objects();
+    app::install_brush_objects();
     EXPECT_TRUE(CBrushInit());
   }
   ~BristleGoldenHost() {

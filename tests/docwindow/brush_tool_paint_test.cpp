@@ -56,6 +56,7 @@
 #include "strokes/StrokeDriver.h"
 #include "strokes/StrokeUpdates.h"
 #include "workspace/ContentsManager.h"
+#include "app/hooks/BrushEngineHooks.h"
 
 namespace {
 
@@ -133,10 +134,10 @@ class BrushToolPaint : public ::testing::Test {
     InitBrushEngine();
     ASSERT_TRUE(RunStartUpStep("colour-mix tables"));
     app::install_brush_library_hooks();
-    install_brush_objects();
+    app::install_brush_objects();
     ASSERT_TRUE(CBrushInit());
     app::install_variant_switch_hooks();
-    install_variant_activation();
+    app::install_variant_activation();
     ASSERT_TRUE(app::open_start_brushes());
     app::installBrushToolHooks();
     brush_tool_hooks().stroke_end = End;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/hooks/PaletteHooks.h"
 #include "framework/StringTable.h"
 #include "palettes/PaletteControls.h"
 #include "palettes/PaletteMgr.h"
@@ -100,7 +101,7 @@ TEST_F(PaletteControls, ThePictureModelReachesThemThroughItsHooks) {
   EXPECT_EQ(palettes::fixed_dispatcher_value(188), std::nullopt) << "nothing before the hooks";
   EXPECT_FALSE(palette_exists(3));
 
-  palettes::install_palette_hooks();
+  app::install_palette_hooks();
   palette_update_fixed(188, 5, true);
   palette_update_short(185, 2, false);
   palette_update_bool(290, true, false);

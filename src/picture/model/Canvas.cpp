@@ -12,11 +12,6 @@
 canvas* canvas::main_buffer = nullptr;
 canvas* main_drawing_buffer = nullptr;
 
-CanvasHooks& canvas_hooks() {
-  static CanvasHooks host;
-  return host;
-}
-
 CChangesBool& CChangesBool::operator=(bool value) {
   value_ = value;
   if (value) {
