@@ -4,6 +4,8 @@
 
 #include "strokes/EmapImpasto.h"
 
+StrokesState strokes_state;
+
 namespace {
 // The wet plane of a dry layer and the mask plane of an unmasked one.
 constexpr uint32_t kDry = 0;

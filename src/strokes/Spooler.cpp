@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "brushengine/core/BrushEngineState.h"
 #include "brushlibrary/BrushVariables.h"
 #include "kvcore/KVTablet.h"
 #include "platform/CurrentPort.h"
@@ -11,7 +12,6 @@
 #include "base/ResourceStore.h"
 #include "raster/FixedConversions.h"
 #include "raster/FixedMath.h"
-#include "strokes/StrokeState.h"
 #include "base/hooks/HooksRegistry.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "brushengine/core/BrushEngineState.h"
 #include "brushengine/core/BrushUsePredicates.h"
 #include "brushengine/clone/CloneMapping.h"
 #include "brushengine/PaintWell.h"
@@ -20,7 +21,6 @@
 #include "strokes/DrawingTarget.h"
 #include "strokes/StrokeBuffer.h"
 #include "strokes/StrokeHooks.h"
-#include "strokes/StrokeState.h"
 #include "strokes/StrokeUpdates.h"
 #include "strokes/UserCancel.h"
 

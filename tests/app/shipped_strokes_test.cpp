@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AlertRecorder.h"
+#include "brushengine/core/BrushEngineState.h"
 #include "TempDataHome.h"
 #include "app/dialogs/Alerts.h"
 #include "app/Prefs.h"
@@ -24,8 +25,6 @@
 #include "app/Subsystems.h"
 #include "app/VariantActivation.h"
 #include "colour/CurrentColors.h"
-#include "strokes/CloneState.h"
-#include "strokes/StrokeState.h"
 #include "brushengine/dabs/DabBuild.h"
 #include "brushengine/DabTestSupport.h"
 #include "brushengine/core/PenProcedures.h"
