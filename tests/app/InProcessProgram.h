@@ -13,6 +13,7 @@
 
 #include "EventBuilders.h"
 #include "StrokePath.h"
+#include "TestPaths.h"
 #include "TempDataHome.h"
 #include "app/MainDispatcher.h"
 #include "app/Quit.h"
@@ -86,7 +87,7 @@ class Program {
   explicit Program(int screenWidth = kScreenWidth, int screenHeight = kScreenHeight) {
     // A new process holds none of the singletons that tests before may have left filled in.
     finalize_application(false);
-    setenv("JOTTERINE_RESOURCES", JOT_BINARY_DIR "/resources", 1);
+    setenv("JOTTERINE_RESOURCES", (BinaryDir() + "/resources").c_str(), 1);
     context.backend = std::make_unique<TestBackend>(clock, screenWidth, screenHeight);
     std::string error;
     for (const app::StartupStep& step : app::firstSteps()) {

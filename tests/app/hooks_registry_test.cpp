@@ -29,6 +29,7 @@
 #include "picture/hooks/ScopedHook.h"
 #include "picture/hooks/UndoHooks.h"
 #include "platform/HeadlessBackend.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void StopProgram() {
 // The resources and user folders a started program reads.
 class ProgramFolders {
  public:
-  ProgramFolders() { setenv("JOTTERINE_RESOURCES", JOT_BINARY_DIR "/resources", 1); }
+  ProgramFolders() { setenv("JOTTERINE_RESOURCES", (BinaryDir() + "/resources").c_str(), 1); }
   ~ProgramFolders() { unsetenv("JOTTERINE_RESOURCES"); }
 
  private:
@@ -98,8 +99,9 @@ TEST(HooksRegistry, EachRecordIsFilledByItsOwnStartUpRow) {
   const bool started = StartProgram(
       context,
       [&](const char* step) {
-        if (rowsWithRecords.erase(step))
+        if (rowsWithRecords.erase(step)) {
           EXPECT_EQ(app::hooksProblems(step), std::vector<std::string>{}) << "after the step " << step;
+        }
       },
       failure);
   EXPECT_TRUE(started) << failure;
@@ -183,7 +185,7 @@ TEST(HooksRegistry, EveryRecordHasOneRowAndAStartUpRowThatExists) {
 
 // The tool reads the table's text, the program its rows: both count the same slots.
 TEST(HooksRegistry, TheToolCountsTheListedSlots) {
-  const std::string tool = JOT_TEST_DATA_DIR "/../../../tools/hooks_not_built";
+  const std::string tool = SourceDir() + "/tools/hooks_not_built";
   std::FILE* out = popen(("python3 " + tool + " 2>/dev/null").c_str(), "r");
   ASSERT_NE(out, nullptr);
   char line[64] = {};

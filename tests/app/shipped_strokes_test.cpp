@@ -48,6 +48,7 @@
 #include "strokes/CaptureState.h"
 #include "workspace/ContentsManager.h"
 #include "app/hooks/BrushEngineHooks.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ namespace fs = std::filesystem;
 using namespace stroke_test;
 using namespace app;
 
-const std::string kBrushes = JOT_BINARY_DIR "/resources/Brushes/Brushes/";
+const std::string kBrushes = BinaryDir() + "/resources/Brushes/Brushes/";
 constexpr short kRows = 200, kCols = 300, kStripe = 20;
 
 // A document of vertical stripes, dark and light, that is also the clone source; the offset of one
@@ -68,7 +69,7 @@ struct StripedHost {
         saved_bsr(pBSR),
         resources(kProgramResources),
         saved_hooks(brush_object_hooks()) {
-    Vonti::Tessary::Framework::SetBundleResourceFolder(JOT_BINARY_DIR "/resources");
+    Vonti::Tessary::Framework::SetBundleResourceFolder(BinaryDir() + "/resources");
     Vonti::Tessary::Framework::String::Table::finalize();
     SetIndexStringSource(nullptr);
     SetAlertPresenter(&recorder);

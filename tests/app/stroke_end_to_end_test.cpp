@@ -15,6 +15,7 @@
 #include "EventBuilders.h"
 #include "InProcessProgram.h"
 #include "StrokePath.h"
+#include "TestPaths.h"
 #include "TempDataHome.h"
 #include "app/base/AppContext.h"
 #include "app/MainDispatcher.h"
@@ -68,7 +69,7 @@ int Differing(const platform::Surface& a, const platform::Surface& b, int tolera
 }
 
 void ExpectLikeReference(const platform::Surface& screen, const std::string& name) {
-  const std::string reference = std::string(JOT_TEST_DATA_DIR) + "/" + name;
+  const std::string reference = TestDataDir() + "/" + name;
   if (std::getenv("JOT_WRITE_REFERENCES")) {
     std::string error;
     ASSERT_TRUE(platform::writePng(screen, reference, error)) << error;
@@ -145,7 +146,7 @@ TEST_F(StrokeEndToEnd, APenStrokeShowsWhilePaintingAndUndoesExactly) {
   // Pressed lightly at first, the pencil lays less there than the mouse does.
   std::string error;
   const platform::Surface mouse =
-      platform::readPng(std::string(JOT_TEST_DATA_DIR) + "/mouse-stroke.png", error);
+      platform::readPng(TestDataDir() + "/mouse-stroke.png", error);
   ASSERT_FALSE(mouse.empty()) << error;
   EXPECT_LT(InkNearStart(stroke, path, 4, Reach()), InkNearStart(mouse, path, 4, Reach()) * 9 / 10);
 

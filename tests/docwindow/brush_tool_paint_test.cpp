@@ -57,6 +57,7 @@
 #include "strokes/StrokeUpdates.h"
 #include "workspace/ContentsManager.h"
 #include "app/hooks/BrushEngineHooks.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ class BrushToolPaint : public ::testing::Test {
   void SetUp() override {
     gCalls = &calls;
     gTablet = &tablet;
-    Vonti::Tessary::Framework::SetBundleResourceFolder(JOT_BINARY_DIR "/resources");
+    Vonti::Tessary::Framework::SetBundleResourceFolder(BinaryDir() + "/resources");
     Vonti::Tessary::Framework::String::Table::finalize();
     SetIndexStringSource(nullptr);
     SetAlertPresenter(&alerts);

@@ -13,6 +13,7 @@
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "platform/Menu.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST_F(PaletteControls, ThePictureModelReachesThemThroughItsHooks) {
 
 TEST_F(PaletteControls, MethodMenusComeFromTheMenuTexts) {
   Vonti::Tessary::Framework::String::Table texts;
-  ASSERT_TRUE(texts.load(std::string(JOT_BINARY_DIR "/resources/locale/en/MenuStrings.xml")));
+  ASSERT_TRUE(texts.load(std::string(BinaryDir() + "/resources/locale/en/MenuStrings.xml")));
   // Item n + 1 shows method n: 26 composite methods and 4 depth methods.
   struct Case {
     short id;

@@ -11,6 +11,7 @@
 #include "app/StrokePath.h"
 #include "platform/ImageCompare.h"
 #include "platform/Png.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr int kTolerance = 8;
 // a few dabs then land a pixel away (about 80 of the stroke's 2000 pixels when every pause does);
 // a missing, doubled or misplaced stroke differs in far more.
 constexpr std::size_t kRestedDabPixels = 150;
-const std::string kMouseReference = JOT_APP_TEST_DATA_DIR "/mouse-stroke.png";
+const std::string kMouseReference = TestDataDir() + "/mouse-stroke.png";
 
 class StrokeOnDisplay : public ProgramOnDisplay {
  protected:
