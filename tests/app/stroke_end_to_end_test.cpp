@@ -145,8 +145,7 @@ TEST_F(StrokeEndToEnd, APenStrokeShowsWhilePaintingAndUndoesExactly) {
   ExpectLikeReference(stroke, "pen-stroke.png");
   // Pressed lightly at first, the pencil lays less there than the mouse does.
   std::string error;
-  const platform::Surface mouse =
-      platform::readPng(TestDataDir() + "/mouse-stroke.png", error);
+  const platform::Surface mouse = platform::readPng(TestDataDir() + "/mouse-stroke.png", error);
   ASSERT_FALSE(mouse.empty()) << error;
   EXPECT_LT(InkNearStart(stroke, path, 4, Reach()), InkNearStart(mouse, path, 4, Reach()) * 9 / 10);
 
