@@ -92,6 +92,7 @@ int ContentsManager::Initialize(std::int16_t /*localizedFile*/, bool reset) {
   // Another Jotterine writing these settings may be in the middle of it: this one touches
   // nothing in the folder, not even the temp files a write leaves until it is done.
   const bool alone = LockSettings(folder_);
+  folderInUse_ = !alone;
   const std::string inUse = folder_ + " is in use by another Jotterine";
   const bool folderWritable = alone && ::access(folder_.c_str(), W_OK) == 0;
   if (folderWritable) platform::RemoveLeftoverTempFiles(path);

@@ -57,6 +57,9 @@ class ContentsManager {
 
   // Whether changed preferences can be written to the settings file.
   bool SettingsWritable() const { return settingsWritable_; }
+  // Whether another Jotterine runs with this contents folder and holds its lock: this one then
+  // writes none of the user's files.
+  bool FolderInUse() const { return folderInUse_; }
   // What is wrong with the settings file, in words; empty when nothing is.
   const std::string& SettingsProblem() const { return settingsProblem_; }
 
@@ -84,6 +87,7 @@ class ContentsManager {
 
   bool initialized_ = false;
   bool settingsWritable_ = false;
+  bool folderInUse_ = false;
   std::string settingsProblem_;
   std::string folder_;
   ResourceFile settings_;

@@ -177,10 +177,12 @@ TEST(Program, PreferencesWrittenAtQuitAreReadByTheNextRun) {
 }
 
 // A second Jotterine started while one runs says so in one line and writes nothing of the
-// first's: it quits leaving the settings as they were, and the first still saves them at its quit.
+// first's: it quits leaving the settings and the interface's preferences as they were, and the
+// first still saves them at its quit.
 TEST(Program, ASecondRunAlongsideTheFirstWritesNoSettings) {
   TempDataHome home;
   const std::string settings = home.folder() + "/Settings.rsrc";
+  const std::string userPrefs = home.folder() + "/UserPrefs.xml";  // written at quit
   Program first = start(headlessEnv(home));
   ASSERT_GT(first.pid, 0);
   std::string firstOutput = readUntil(first.out, "ready\n");
@@ -195,6 +197,7 @@ TEST(Program, ASecondRunAlongsideTheFirstWritesNoSettings) {
   EXPECT_NE(at, std::string::npos) << output;
   EXPECT_EQ(output.find("preferences", at + said.size()), std::string::npos) << "said once: " << output;
   EXPECT_EQ(std::filesystem::last_write_time(settings), before) << "the second run wrote the settings";
+  EXPECT_FALSE(std::filesystem::exists(userPrefs)) << "the second run wrote the interface's preferences";
 
   kill(first.pid, SIGTERM);
   EXPECT_EQ(waitExit(first.pid), 0);
@@ -202,6 +205,7 @@ TEST(Program, ASecondRunAlongsideTheFirstWritesNoSettings) {
   close(first.out);
   EXPECT_EQ(firstOutput.find("in use"), std::string::npos) << firstOutput;
   EXPECT_NE(std::filesystem::last_write_time(settings), before) << "the first run saved its settings";
+  EXPECT_TRUE(std::filesystem::exists(userPrefs)) << "the first run saved the interface's preferences";
 }
 
 // Settings that cannot be had never stop start-up: the program starts with the
