@@ -8,6 +8,7 @@
 #include "app/hooks/BrushEngineHooks.h"
 #include "app/hooks/BrushSystemHooks.h"
 #include "app/hooks/DisplayHooks.h"
+#include "app/hooks/DocumentFormatHooks.h"
 #include "app/hooks/DocumentHooks.h"
 #include "app/hooks/HooksCheck.h"
 #include "app/hooks/LayerHooks.h"
@@ -38,6 +39,8 @@ using enum StartPhase;
 // settings pushes whenever the preferences are read, save tasks and then
 // shut-down tasks at quit.
 constexpr Subsystem kSubsystems[] = {
+    // Before any step reads a resource: the program's own records arrive in host order.
+    {Init1, {"byte order", installResourceFlippers}},
     {Init1, {"platform", startPlatform}},
     {Init1, {"dialogs", startDialogs}},
     {Init1, {"window objects", startWindowObjects}},
