@@ -53,6 +53,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"utilities", initUtilities}, {.shutDown = term_utility}},
     {Init2, {"compositing", initCompositing, kStartFailCompositing}},
     {Init2, {"workspace files", initWorkspaceFiles}, {.save = saveUndoLevels}},
+    {Init2, {"document reader", startDocumentReader, kStartFailDocumentReader}},
     {Init2, {"early events", flushEarlyEvents}},
     {Init2, {"document windows", connectDocumentWindows}, {.shutDown = closeDocumentWindows}},
     {Init2, {"stroke driver", connectStrokeDriver}},
