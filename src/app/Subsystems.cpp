@@ -10,6 +10,7 @@
 #include "app/hooks/DisplayHooks.h"
 #include "app/hooks/DocumentFormatHooks.h"
 #include "app/hooks/DocumentHooks.h"
+#include "app/hooks/FrameworkHooks.h"
 #include "app/hooks/HooksCheck.h"
 #include "app/hooks/LayerHooks.h"
 #include "app/hooks/PictureHooks.h"
@@ -70,7 +71,10 @@ constexpr Subsystem kSubsystems[] = {
      {.pushSettings = pushRasterSettings, .shutDown = releaseRasterTiles}},
     {Init2, {"workspace preferences", initWorkspacePrefs}, {.save = savePrefsRecords}},
     {Init2, {"cubic tables", initCubicTables}},
+    // Every persistent source reads "UserPrefs.xml"; finalize_statics writes it.
+    {Init2, {"data sources", startDataSources}},
     {Init2, {"colour-mix tables", loadColourMixTables}},
+    {Init2, {"framework initializers", activateFrameworkInitializers}},
     // After the preferences, which name the library, and the tables a variant's build reads.
     {Init2, {"start brushes", openStartBrushes}},
     {Init2, {"interface", interfaceIsUp}},
