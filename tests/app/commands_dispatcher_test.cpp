@@ -355,11 +355,11 @@ TEST_F(Dispatcher, SetToolByNameLeavesNoBrushCurrent) {
   Control field;
   field.text = "Nothing";
   EXPECT_EQ(Dispatch("Set Tool", &field).status, DispatchStatus::skipped);
-  EXPECT_EQ(DataSourceCurrentBrush::getInstance().value(), 4);
+  EXPECT_EQ(DataSourceCurrentBrush::getInstance().getValue(), 4);
   field.text = "Brush";
   EXPECT_EQ(Dispatch("Set BL Tool", &field).status, DispatchStatus::ran);
   EXPECT_EQ(gCalls, std::vector<std::string>{"set_tool_toolbox(1)"});
-  EXPECT_EQ(DataSourceCurrentBrush::getInstance().value(), 999);
+  EXPECT_EQ(DataSourceCurrentBrush::getInstance().getValue(), 999);
 }
 
 }  // namespace
