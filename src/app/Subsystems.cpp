@@ -8,6 +8,7 @@
 #include "app/hooks/BrushEngineHooks.h"
 #include "app/hooks/BrushSystemHooks.h"
 #include "app/hooks/DisplayHooks.h"
+#include "app/hooks/DocumentFormatHooks.h"
 #include "app/hooks/DocumentHooks.h"
 #include "app/hooks/FrameworkHooks.h"
 #include "app/hooks/HooksCheck.h"
@@ -40,6 +41,8 @@ using enum StartPhase;
 // settings pushes whenever the preferences are read, save tasks and then
 // shut-down tasks at quit.
 constexpr Subsystem kSubsystems[] = {
+    // Before any step reads a resource: the program's own records arrive in host order.
+    {Init1, {"byte order", installResourceFlippers}},
     {Init1, {"platform", startPlatform}},
     {Init1, {"dialogs", startDialogs}},
     {Init1, {"window objects", startWindowObjects}},
@@ -52,6 +55,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"utilities", initUtilities}, {.shutDown = term_utility}},
     {Init2, {"compositing", initCompositing, kStartFailCompositing}},
     {Init2, {"workspace files", initWorkspaceFiles}, {.save = saveUndoLevels}},
+    {Init2, {"document reader", startDocumentReader, kStartFailDocumentReader}},
     {Init2, {"early events", flushEarlyEvents}},
     {Init2, {"document windows", connectDocumentWindows}, {.shutDown = closeDocumentWindows}},
     {Init2, {"stroke driver", connectStrokeDriver}},
