@@ -10,7 +10,7 @@ jot_layer(3 picture_hooks picture_records text_outline < picture_model < picture
           < picture)
 # The engines: auto-painting drives the stroke driver.
 jot_layer(4 selection shapes text transform documents colour effects materials plugins sketchbook
-          < brushlibrary < brushengine_core < brushengine_dabs brushengine_vectors brushengine_clone < brushengine_stores
+          < brushlibrary < brushengine_core < brushengine_dabs brushengine_vectors brushengine_clone brushengine_wet < brushengine_stores
           < brushengine < brushes strokes < autopaint)
 jot_layer(5 workspace palettes < docwindow < app_base app_prefs app_commands < app_dialogs < app)
 set(JOT_DEFAULT_LAYER 4)
