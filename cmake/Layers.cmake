@@ -6,7 +6,7 @@
 jot_layer(0 platform_base)
 jot_layer(1 kvcore outside_lumivane outside_kodakcms outside_ribbolt < platform)
 jot_layer(2 raster framework < scripting)
-jot_layer(3 picture_hooks picture_records < picture_model < picture_display picture_tree < picture_pixels picture_commands
+jot_layer(3 picture_hooks picture_records text_outline < picture_model < picture_display picture_tree < picture_pixels picture_commands
           < picture)
 # The engines: auto-painting drives the stroke driver.
 jot_layer(4 selection shapes text transform documents colour effects materials plugins sketchbook
