@@ -69,7 +69,10 @@ void EraseGhost() {
 
 void ArrowCursor() { CCursor::set_cursor(CCursor::kArrow); }
 
-bool IsAbortKey(const Event& e) { return (e.modifiers & platform::kControl) && e.keyCode == '.'; }
+// Escape or Ctrl+period stops a playing script.
+bool IsAbortKey(const Event& e) {
+  return e.keyCode == platform::kKeyEscape || ((e.modifiers & platform::kControl) && e.keyCode == '.');
+}
 
 // The window the document window object of the current document stands in.
 platform::Window* CurrentDocumentWindow() {

@@ -16,6 +16,7 @@
 #include "app/hooks/OutlineHooks.h"
 #include "app/hooks/PictureHooks.h"
 #include "app/hooks/RasterHooks.h"
+#include "app/hooks/ScriptHooks.h"
 #include "app/hooks/ShellHooks.h"
 #include "app/hooks/SpoolerHooks.h"
 #include "app/hooks/StrokeHooks.h"
@@ -63,6 +64,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"picture model", connectPictureModel, kStartFailPictures}, {.shutDown = releasePictureModel}},
     {Init2, {"layer commands", connectLayerCommands}},
     {Init2, {"brush system", startBrushSystem, kStartFailBrushes}},
+    {Init2, {"script parser", startScriptParser}, {.shutDown = stopScriptParser}},
     // Before the raster engine: at quit the display gives its scratch tiles back first.
     {Init2,
      {"document display", connectDisplay},

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "scripting/ScriptingState.h"
+
 // The idle timing record of the main loop and the dispatcher (ticks: 1/60 s).
 struct IdleStateParams {
   bool background_ok = false;    // background idle work may run on this pass
@@ -25,11 +27,10 @@ struct ShellState {
   // The folder that holds the program (UTF-8, no trailing '/').
   char application_folder[4096] = {};
 
-  bool after_init = false;     // the interface is up
-  bool gDoneTessary = false;   // the main loop must end
-  bool can_quit = false;       // true only while the main loop is between dispatches
-  bool were_done = false;      // the shut-down work has been done
-  bool full_playback = false;  // a script is playing back
+  bool after_init = false;    // the interface is up
+  bool gDoneTessary = false;  // the main loop must end
+  bool can_quit = false;      // true only while the main loop is between dispatches
+  bool were_done = false;     // the shut-down work has been done
   bool need_DrawMenuBar = false;
   bool movie_playing = false;
   bool doing_mosaic = false;
@@ -46,7 +47,8 @@ inline bool& after_init = shell_state.after_init;
 inline bool& gDoneTessary = shell_state.gDoneTessary;
 inline bool& can_quit = shell_state.can_quit;
 inline bool& were_done = shell_state.were_done;
-inline bool& full_playback = shell_state.full_playback;
+// A script is playing back: scripting's own state, which its controls switch.
+inline bool& full_playback = scripting_state().full_playback;
 inline bool& need_DrawMenuBar = shell_state.need_DrawMenuBar;
 inline bool& movie_playing = shell_state.movie_playing;
 inline bool& doing_mosaic = shell_state.doing_mosaic;

@@ -1,6 +1,7 @@
 #include "app/dialogs/BrushNameDialog.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
@@ -42,6 +43,7 @@ bool get_brush_name(platform::DialogHost& host, std::string& name) {
       dialog->setItemEnabled(kOk, brush_name_acceptable(text));
     } else if (hit == kOk) {
       if (length_of(text) > kBrushNameMaxLength) {
+        ParamText(std::to_string(kBrushNameMaxLength).c_str(), nullptr, nullptr, nullptr);
         stop_alert(kBrushNameTooLongMessage);
       } else if (brush_name_acceptable(text)) {
         name = text;

@@ -47,6 +47,7 @@
 #include "picture/tree/LayerCollapseHooks.h"
 #include "picture/tree/LayerConvert.h"
 #include "scripting/ScriptingHooks.h"
+#include "scripting/ScriptingHost.h"
 #include "sketchbook/Sketchbook.h"
 #include "strokes/Spooler.h"
 #include "strokes/StrokeHooks.h"

@@ -22,6 +22,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/display/Pixmap.h"
 #include "raster/RIP.h"
+#include "scripting/Playback.h"
 #include "scripting/ScriptingHooks.h"
 #include "shapes/SelectionPath.h"
 
@@ -69,6 +70,9 @@ void installPictureHooks() {
   scripting_hooks().memory_prep = RIP_memory_prep;
   scripting_hooks().beep = [] { SysBeep(1); };
   scripting_hooks().error_scripting = [](short code) { error_scripting(code); };
+  // A playing script takes one step on each idle pass; Escape or Ctrl+period stops it.
+  dispatcher_hooks().playback_step = idle_playback_step;
+  dispatcher_hooks().playback_abort = abort_playback;
   installToolTrackingHooks();
   install_undo_selection_hooks();
   install_frisket_path_hooks();

@@ -1,0 +1,19 @@
+// The name of a new recording (dialog 58): OK only while the name is not empty; a name of 32
+// characters or more is refused with alert 335.
+#pragma once
+
+#include <string>
+
+namespace platform {
+class DialogHost;
+}
+
+constexpr short kScriptNameDialog = 58;
+constexpr short kNameTooLongMessage = 335;  // entry of the messages list; ^0 is the most characters
+constexpr std::size_t kScriptNameMaxLength = 31;
+
+// The name the user typed (fewer than 32 characters); false when the user cancels or the dialog
+// cannot be shown.
+bool ask_script_name(platform::DialogHost& host, std::string& name);
+// The same on the program's dialog host, as a length-prefixed name of 256 bytes.
+bool ask_script_name(unsigned char* name);

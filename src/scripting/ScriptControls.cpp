@@ -1,0 +1,248 @@
+#include "scripting/ScriptControls.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/ResourceStore.h"
+#include "kvcore/KVFile.h"
+#include "kvcore/KVStringUTF8.h"
+#include "scripting/Playback.h"
+#include "scripting/Recording.h"
+#include "scripting/ScriptDataFile.h"
+#include "scripting/ScriptErrors.h"
+#include "scripting/ScriptFileSession.h"
+#include "scripting/ScriptingHooks.h"
+#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptingState.h"
+#include "scripting/Sessions.h"
+
+namespace {
+
+void show(short category, bool value) {
+  if (scripting_host().update_bool_dispatcher) scripting_host().update_bool_dispatcher(category, value, true);
+}
+
+bool playing_or_paused() { return scripting_state().full_playback || scripting_state().play_paused; }
+
+void resume() {
+  ScriptingState& s = scripting_state();
+  s.play_paused = false;
+  s.full_playback = true;
+  show(kCategoryPauseButton, false);
+}
+
+void stop_running_playback() {
+  if (!playing_or_paused() && !current_playback()) return;
+  playback_stop(true);
+  session_finished();
+}
+
+std::string user_script_file_path() {
+  TKVStringUTF8 folder;
+  if (TKVFile::GetApplicationSupportPath(folder) != kKVNoErr) return {};
+  std::string path = folder.ToUTF8();
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + kUserScriptFileName;
+}
+
+}  // namespace
+
+bool open_session_file(const std::string& path) {
+  scr_file* file = open_script_file(path, kScriptFileReadWrite);
+  if (!file) return false;
+  scr_file* previous = GetSessionScriptFile();
+  SetSessionScriptFile(file);
+  if (previous && previous != file && previous->use_count == 0) close_script_file(previous);
+  scripting_state().session_storage_type = kStorageScriptFile;
+  return true;
+}
+
+bool assure_session_script_file() {
+  if (scripting_state().session_storage_type == kStorageScriptFile && GetSessionScriptFile()) return true;
+  if (scripting_state().session_storage_type == kStorageChunks && scripting_state().session_rsrc_file >= 0)
+    return true;
+  const std::string path = user_script_file_path();
+  if (path.empty()) return false;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 && !create_script_file(path)) return false;
+  return open_session_file(path);
+}
+
+void toggle_full_recording() {
+  ScriptingState& s = scripting_state();
+  if (s.full_recording) {
+    session_channel* channel = s.rec_chan;
+    s.rec_chan = nullptr;
+    s.full_recording = false;
+    end_recording_session(channel);
+    show(kCategoryRecordButton, false);
+    return;
+  }
+  if (!assure_session_script_file()) {
+    show(kCategoryRecordButton, false);
+    return;
+  }
+  s.rec_chan = start_recording_session(s.record_state);
+  s.full_recording = s.rec_chan != nullptr;
+  show(kCategoryRecordButton, s.full_recording);
+}
+
+bool start_playing() {
+  ScriptingState& s = scripting_state();
+  short index = -1;
+  if (s.session_storage_type == kStorageScriptFile) {
+    if (scr_file* file = GetSessionScriptFile()) index = lookup_named_script(file, s.cur_session_name);
+  } else if (s.session_rsrc_file >= 0) {
+    platform::CurrentResourceFileScope scope(s.session_rsrc_file);
+    const std::string name(reinterpret_cast<const char*>(s.cur_session_name + 1), s.cur_session_name[0]);
+    if (scope.ok())
+      if (auto res = platform::ResourceStore::Instance().GetOneNamed(kScriptFirstChunk, name)) {
+        index = res->id();
+        platform::ResourceStore::Instance().Release(res);
+      }
+  }
+  if (index < 0) {
+    show(kCategoryPlayButton, false);
+    return false;
+  }
+  if (!playback_init(index, 1)) return false;
+  return true;
+}
+
+void session_play_changeproc(bool on) {
+  if (!on) return;
+  ScriptingState& s = scripting_state();
+  if (s.play_paused) {
+    resume();
+    return;
+  }
+  if (start_playing()) {
+    s.play_paused = false;
+    s.single_stepping = false;
+  } else {
+    show(kCategoryPlayButton, false);
+  }
+}
+
+void session_pause_changeproc(bool on) {
+  ScriptingState& s = scripting_state();
+  if (on) {
+    if (s.full_playback) {
+      s.full_playback = false;
+      s.play_paused = true;
+      s.single_stepping = false;
+      show(kCategoryPlayButton, false);
+    } else {
+      show(kCategoryPauseButton, false);
+    }
+    return;
+  }
+  if (s.play_paused) {
+    resume();
+    show(kCategoryPlayButton, true);
+  }
+}
+
+void session_single_step_changeproc(bool on) {
+  if (!on) return;
+  ScriptingState& s = scripting_state();
+  if (!playing_or_paused()) {
+    if (start_playing()) {
+      s.play_paused = false;
+      s.single_stepping = true;
+    } else {
+      show(kCategoryStepButton, false);
+    }
+    return;
+  }
+  s.full_playback = true;
+  s.single_stepping = true;
+  s.play_paused = false;
+  show(kCategoryPauseButton, false);
+  show(kCategoryPlayButton, false);
+}
+
+void session_stop_changeproc(bool on) {
+  ScriptingState& s = scripting_state();
+  if (on) {
+    if (s.full_recording) {
+      toggle_full_recording();
+    } else if (playing_or_paused()) {
+      playback_stop(true);
+      session_finished();
+    }
+  }
+}
+
+void session_begin() {
+  ScriptingState& s = scripting_state();
+  s.single_stepping = false;
+  s.play_paused = false;
+  show(kCategoryPlayButton, true);
+  show(kCategoryPauseButton, false);
+  show(kCategoryStepButton, false);
+}
+
+void session_finished() {
+  ScriptingState& s = scripting_state();
+  s.full_playback = false;
+  s.single_stepping = false;
+  s.play_paused = false;
+  show(kCategoryPlayButton, false);
+  show(kCategoryPauseButton, false);
+  show(kCategoryStepButton, false);
+}
+
+void session_exit_playback_single_step() {
+  ScriptingState& s = scripting_state();
+  s.play_paused = true;
+  s.full_playback = false;
+  s.single_stepping = false;
+  show(kCategoryPlayButton, false);
+  show(kCategoryStepButton, false);
+  show(kCategoryPauseButton, true);
+}
+
+void set_script(const unsigned char* name) {
+  stop_running_playback();
+  ScriptingState& s = scripting_state();
+  std::memset(s.cur_session_name, 0, sizeof s.cur_session_name);
+  std::memcpy(s.cur_session_name, name, std::size_t{name[0]} + 1);
+  if (scripting_host().update_text_dispatcher)
+    scripting_host().update_text_dispatcher(kCategoryScriptName, s.cur_session_name, true);
+}
+
+bool sessions_library_btn_proc(const std::string& chosen) {
+  stop_running_playback();
+  if (chosen.empty()) return false;
+  struct stat info {};
+  if (::stat(chosen.c_str(), &info) != 0) return false;
+  // Only an empty file becomes a new library; a file with content must already be one, so a
+  // short or foreign file is refused and left as it is.
+  if (info.st_size == 0) {
+    if (!create_script_file(chosen)) return false;
+  } else if (!is_script_data_file(chosen)) {
+    show_scripting_error(kScriptErrorNotAScriptFile);
+    return false;
+  }
+  return open_session_file(chosen);
+}
+
+void save_missing_script_thumbnail(session_channel* channel) {
+  const auto* io = channel ? dynamic_cast<const ScriptFileSession*>(channel->script_file) : nullptr;
+  if (!io) return;
+  unsigned char name[256] = {};
+  bool has = false;
+  get_script_info(io->file(), io->header_index(), name, &has);
+  if (has) {
+    std::vector<std::uint8_t> thumbnail;
+    if (!load_script_thumbnail(io->file(), io->header_index(), thumbnail)) return;
+    const bool blank =
+        std::all_of(thumbnail.begin() + 8, thumbnail.end(), [](std::uint8_t b) { return b == 0xFF; });
+    if (!blank) return;
+  }
+  save_session_thumbnail(channel, name);
+  sync_script_file_header(io->file());
+}
