@@ -523,7 +523,7 @@ TEST(ByteStringConvert, TranslateAfterRead) {
     char const* expected;
   };
   Case const cases[] = {
-      {"Hello", "Hello"}, {"@MHello", "Hello"}, {"@x@MHello@y", "Hello"}, {"@Hello", ""},
+      {"Hello", "Hello"}, {"@MHello", "Hello"}, {"@x@MHello@y", "Hello"}, {"@Hello", ""}, {"@", ""},
       {"", ""},           {"He@llo", "He@llo"},
   };
   for (Case const& c : cases) {
@@ -560,6 +560,24 @@ TEST(ByteStringConvert, LengthPrefixedAndCStrings) {
   TKVString15().ToCPtr(c);
   EXPECT_STREQ(c, "");
   EXPECT_EQ(static_cast<std::string>(s), "hello");
+}
+
+// A text of one byte is no special case: it is copied out, appended and found like any other.
+TEST(ByteStringConvert, OneByteTexts) {
+  TKVString15 const one("a");
+  char c[4];
+  std::memset(c, 'x', sizeof c);
+  one.ToCPtr(c);
+  EXPECT_STREQ(c, "a");
+  unsigned char p[4];
+  std::memset(p, 'x', sizeof p);
+  one.ToPPtr(p);
+  EXPECT_EQ(p[0], 1);
+  EXPECT_EQ(p[1], 'a');
+  TKVString255 s("b");
+  s += one;
+  EXPECT_EQ(Text(s), "ba");
+  EXPECT_EQ(one.FindCharPosFromRight('a'), 0u);
 }
 
 TEST(ByteStringConvert, WideConversions) {
