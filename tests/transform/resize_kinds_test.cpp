@@ -89,6 +89,32 @@ TEST_F(Resampling, HorizontalBoxAveragesPairs) {
   EXPECT_EQ(out[1], 35);
 }
 
+// The box pass over whole colour words gives each byte what the pass over that byte alone gives,
+// at ratios with fractional ends, exact ones, and inner runs longer than 256 words.
+TEST_F(Resampling, HorizontalBoxOverWordsMatchesTheBoxOverEachByte) {
+  struct Ratio {
+    int from, to;
+  };
+  std::mt19937 rng(46);
+  for (Ratio r : {Ratio{8, 2}, Ratio{7, 3}, Ratio{1000, 999}, Ratio{5, 4}, Ratio{600, 2}, Ratio{1031, 4}}) {
+    std::vector<uint32_t> words(size_t(r.from) + 1);
+    for (uint32_t& w : words) w = rng();
+    words.back() = words[size_t(r.from) - 1];
+    if (r.from == 600)  // all 255: the largest sums
+      std::fill(words.begin(), words.end(), 0xFFFFFFFFu);
+    const int32_t sx = FixRatio(r.from, r.to), kx = FixRatio(r.to, r.from) & 0xFFFF;
+    std::vector<std::vector<int32_t>> fields(4, std::vector<int32_t>(size_t(r.to)));
+    int32_t* const out[4] = {fields[0].data(), fields[1].data(), fields[2].data(), fields[3].data()};
+    downsample_bytes(words.data(), r.from, r.to, sx, kx, out);
+    for (int f = 0; f < 4; ++f) {
+      std::vector<int32_t> bytes(words.size()), alone(size_t(r.to));
+      for (size_t i = 0; i < words.size(); ++i) bytes[i] = int32_t((words[i] >> (24 - 8 * f)) & 255);
+      downsample(bytes.data(), r.from, r.to, sx, kx, alone.data());
+      EXPECT_EQ(fields[size_t(f)], alone) << r.from << " -> " << r.to << " field " << f;
+    }
+  }
+}
+
 TEST_F(Resampling, WideningZeroTo255InterpolatesTheMiddle) {
   struct Case {
     bool bicubic;
@@ -270,6 +296,53 @@ TEST_F(Resampling, ReductionsOf300To1AverageWithinRange) {
       EXPECT_NEAR(double(w >> 24), 255, 2) << c.rows << "x" << c.columns;
       EXPECT_NEAR(double((w >> 16) & 255), 200, 2) << c.rows << "x" << c.columns;
       EXPECT_EQ(w & 255, 0u);
+    }
+  }
+}
+
+// Whole-number reductions: every output is its own k x k block. Each source row's k bytes are
+// summed and scaled by 1/k rounded to 16 bits, then the k row results of the block are summed and
+// scaled the same way in height. Odd sizes, ratios up to the largest block sums and past them,
+// width kept, and equal sizes; random words and all bits set.
+TEST_F(Resampling, WholeNumberReductionsAverageEachBlockInTwoRoundedSteps) {
+  struct Case {
+    int rows, columns, toRows, toColumns;
+    bool flat;  // every word 0xFFFFFFFF: the largest sums
+  };
+  const auto scaled = [](int64_t sum, int k) {
+    return k == 1 ? sum : (sum * std::lround(65536.0 / k) + 0x8000) >> 16;
+  };
+  std::mt19937 rng(4646);
+  for (Case c : {Case{14, 18, 7, 9, false}, Case{28, 36, 7, 9, false}, Case{21, 15, 7, 5, false},
+                 Case{20, 9, 5, 3, false}, Case{10, 7, 5, 7, false}, Case{9, 1, 3, 1, false},
+                 Case{5, 7, 5, 7, false}, Case{4, 510, 2, 2, true}, Case{510, 4, 2, 4, true},
+                 Case{514, 514, 2, 2, false}, Case{600, 600, 2, 2, true}}) {
+    Plane in{c.rows, c.columns, std::vector<uint32_t>(size_t(c.rows * c.columns), 0xFFFFFFFFu)};
+    if (!c.flat)
+      for (uint32_t& w : in.words) w = rng();
+    const int kr = c.rows / c.toRows, kc = c.columns / c.toColumns;
+    for (tile_data_type kind : {kResizeColour, kResizeMask}) {
+      Outcome run = Resize(in, c.toRows, c.toColumns, kind, false);
+      ASSERT_EQ(run.result, kResizeDone);
+      ASSERT_EQ(run.rowsRead, c.rows);
+      ASSERT_EQ(run.out.words.size(), size_t(c.toRows * c.toColumns));
+      for (int r = 0; r < c.toRows; ++r)
+        for (int col = 0; col < c.toColumns; ++col) {
+          uint32_t expected = 0;
+          for (int shift = kind == kResizeMask ? 24 : 0; shift < 32; shift += 8) {
+            int64_t rowSums = 0;
+            for (int j = 0; j < kr; ++j) {
+              int64_t bytes = 0;
+              for (int i = 0; i < kc; ++i) bytes += (in.At(r * kr + j, col * kc + i) >> shift) & 255;
+              rowSums += scaled(bytes, kc);
+            }
+            expected |= uint32_t(std::min<int64_t>(scaled(rowSums, kr), 255)) << shift;
+          }
+          if (kr == 1 && kc == 1) expected = in.At(r, col);  // equal sizes copy whole words
+          ASSERT_EQ(run.out.At(r, col), expected)
+              << c.rows << "x" << c.columns << " -> " << c.toRows << "x" << c.toColumns << " kind "
+              << int(kind) << " at " << r << "," << col;
+        }
     }
   }
 }
