@@ -16,6 +16,7 @@
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
+#include "platform/ScreenMetrics.h"
 #include "workspace/PreferencesData.h"
 
 namespace {
@@ -178,8 +179,8 @@ void zoom_to_fit(TsryEditArea* area, bool allowEnlarge) {
   compute_picture_needed_size(nh, nw);
   canvas::main_buffer = saved;
   if (nh <= 0 || nw <= 0) return;
-  float scale =
-      std::min(float(content.height - kScrollBarWidth) / nh, float(content.width - kScrollBarWidth) / nw);
+  float scale = std::min(float(content.height - platform::kScrollBarWidth) / nh,
+                         float(content.width - platform::kScrollBarWidth) / nw);
   if (!allowEnlarge) scale = std::min(scale, 1.0f);
   zoom_window(long(scale * kFixedOne), area, nullptr);
   TsryDocWindow* w = area->GetDocWindow();
