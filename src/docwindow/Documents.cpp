@@ -66,6 +66,8 @@ bool make_edit_window(canvas* doc, bool isScratchPad) {
     dispose_picture(doc);
     return false;
   }
+  // The save type record knows its window; a scratch pad's window is not attached, as it stands for no file.
+  if (doc->file_type) doc->file_type->SetWindow(&window, !isScratchPad);
   object->doc = doc;
   doc->window = &window;
   doc->rotation = 0;
