@@ -4,6 +4,7 @@
 
 #include "brushengine/core/BrushEngineState.h"
 #include "brushengine/vectors/ColourVectorFrame.h"
+#include "brushengine/wet/DigitalWet.h"
 #include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushVariables.h"
 #include "kvcore/KVPlatformUtilities.h"
@@ -15,6 +16,8 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoSave.h"
 #include "picture/records/UserMask.h"
+#include "strokes/MediaLayers.h"
+#include "picture/hooks/LayerOpsHooks.h"
 
 Rect stroke_extents{0, 0, 0, 0};
 Rect draw_extents{0, 0, 0, 0};
@@ -65,7 +68,8 @@ void GrowLayerBounds(layer* l) {
 void Refresh() {
   Rect r = draw_extents;
   if (main_drawing_picture && main_drawing_picture != main_drawing_buffer) {
-    // Watercolour and liquid-ink layers render over the batch here once they take dabs.
+    // A watercolour layer diffuses and renders over the batch; liquid-ink layers will too.
+    water_color_batch_end(main_drawing_picture, r);
     if (auto* l = dynamic_cast<layer*>(main_drawing_picture)) GrowLayerBounds(l);
     r = Offset(r, main_drawing_picture->origin_v, main_drawing_picture->origin_h);
   }
@@ -113,7 +117,7 @@ void start_undo_stroke_start() { start_undo_for_painting(kUndoBrushStroke); }
 
 void output_point_update(Rect* dab, short, bool force) {
   if (!dab) return;
-  // A watercolour layer's wet rectangle grows here once watercolour layers take dabs.
+  water_color_paint_laid(main_drawing_picture, *dab);
   Grow(stroke_extents, stroke_extents_virgin, *dab);
   Grow(draw_extents, draw_extents_virgin, *dab);
   if (!draw_in_output_point) return;
@@ -124,5 +128,9 @@ void output_point_update(Rect* dab, short, bool force) {
 
 void finish_batch_draw() {
   if (!draw_extents_virgin) Refresh();
-  // Digital wet paint applies its effects over global_extents here once it exists.
+  // Digital wet paint laid in this batch spreads now, over what the stroke changed.
+  brush_wet::DigitalWet* wet = brush_wet::digital_wet_of(main_drawing_picture);
+  if (wet && wet->diffusePending && !global_extents_virgin)
+    wet->ApplyEffects(main_drawing_picture, main_drawing_buffer, global_extents, true, true,
+                      pref_preserve_transparency());
 }
