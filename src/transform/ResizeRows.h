@@ -3,12 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "transform/ResizePic.h"
 
 // Box filtering, 8-bit fields: the horizontal pass over srcWidth + 1 values (the last a copy),
 // and the vertical running sums.
 void downsample(int32_t const* p, int srcWidth, int dstWidth, int32_t sx, int32_t kx, int32_t* out);
+// The same for all four bytes of srcWidth + 1 words at once, field f (bits 24 - 8f up) into out[f].
+void downsample_bytes(uint32_t const* words, int srcWidth, int dstWidth, int32_t sx, int32_t kx,
+                      int32_t* const out[4]);
 void addsums(int32_t* sums, int32_t const* work, int count);
 void subtosums(int32_t* sums, int32_t* work, int count, int32_t fb);
 void scalesums(int32_t const* sums, int count, int32_t ky, int32_t* out);  // 0 .. 255
@@ -49,12 +53,18 @@ void cubic_inter_horizontalfloat(float const* p, int srcWidth, int const* taps, 
 void cubic_inter_verticalfloat(float const* const rows[4], int phase, int count, float min, float max,
                                float* out);
 
-// Bilinear blends of the pixels a and b of the top and bottom rows.
+// Bilinear blends of the pixels a and b of the top and bottom rows. The fixed-point ones are
+// lerp16 across both rows and then lerp16 between them, so they also run as two passes.
+inline int32_t lerp16(int32_t a, int32_t b, int32_t f) { return a + (((b - a) * f) >> 16); }
 int32_t byte4intp(int32_t aTop, int32_t bTop, int32_t aBottom, int32_t bBottom, int32_t fx, int32_t fy);
 uint32_t pixelintp(uint32_t aTop, uint32_t bTop, uint32_t aBottom, uint32_t bBottom, int32_t fx, int32_t fy);
 uint32_t dyesintp(uint32_t aTop, uint32_t bTop, uint32_t aBottom, uint32_t bBottom, int32_t fx, int32_t fy);
 int32_t longintp(uint32_t aTop, uint32_t bTop, uint32_t aBottom, uint32_t bBottom, int32_t fx, int32_t fy);
 float floatintp(float aTop, float bTop, float aBottom, float bBottom, float fx, float fy);
+
+// The 16.16 source position of each of dst outputs with the corners aligned, accumulated by
+// repeated addition of the step.
+std::vector<int64_t> fixed_positions(int src, int dst);
 
 // The common end of a destination row: put, then the stop and cancel rules; 0 to go on.
 short deliver_row(resize_put put, void* putContext, uint32_t* row, bool abortable);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "picture/hooks/PictureHooks.h"
@@ -86,6 +89,32 @@ TEST_F(Resampling, HorizontalBoxAveragesPairs) {
   EXPECT_EQ(out[1], 35);
 }
 
+// The box pass over whole colour words gives each byte what the pass over that byte alone gives,
+// at ratios with fractional ends, exact ones, and inner runs longer than 256 words.
+TEST_F(Resampling, HorizontalBoxOverWordsMatchesTheBoxOverEachByte) {
+  struct Ratio {
+    int from, to;
+  };
+  std::mt19937 rng(46);
+  for (Ratio r : {Ratio{8, 2}, Ratio{7, 3}, Ratio{1000, 999}, Ratio{5, 4}, Ratio{600, 2}, Ratio{1031, 4}}) {
+    std::vector<uint32_t> words(size_t(r.from) + 1);
+    for (uint32_t& w : words) w = rng();
+    words.back() = words[size_t(r.from) - 1];
+    if (r.from == 600)  // all 255: the largest sums
+      std::fill(words.begin(), words.end(), 0xFFFFFFFFu);
+    const int32_t sx = FixRatio(r.from, r.to), kx = FixRatio(r.to, r.from) & 0xFFFF;
+    std::vector<std::vector<int32_t>> fields(4, std::vector<int32_t>(size_t(r.to)));
+    int32_t* const out[4] = {fields[0].data(), fields[1].data(), fields[2].data(), fields[3].data()};
+    downsample_bytes(words.data(), r.from, r.to, sx, kx, out);
+    for (int f = 0; f < 4; ++f) {
+      std::vector<int32_t> bytes(words.size()), alone(size_t(r.to));
+      for (size_t i = 0; i < words.size(); ++i) bytes[i] = int32_t((words[i] >> (24 - 8 * f)) & 255);
+      downsample(bytes.data(), r.from, r.to, sx, kx, alone.data());
+      EXPECT_EQ(fields[size_t(f)], alone) << r.from << " -> " << r.to << " field " << f;
+    }
+  }
+}
+
 TEST_F(Resampling, WideningZeroTo255InterpolatesTheMiddle) {
   struct Case {
     bool bicubic;
@@ -106,6 +135,41 @@ TEST_F(Resampling, WideningZeroTo255InterpolatesTheMiddle) {
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ((run.out.At(0, i) >> c.shift) & c.top, c.expected[size_t(i)])
           << int(c.kind) << " " << c.bicubic;
+  }
+}
+
+// 3 x 3 -> 9 x 5 puts samples on quarter columns and half rows, exactly: each field is blended
+// across both rows (a + floor((b - a) * fx)), then between them, from random fields.
+TEST_F(Resampling, BilinearWideningBlendsTheFourPixelsAroundEverySampleInEveryField) {
+  struct Kind {
+    tile_data_type kind;
+    std::vector<int> shifts;
+    uint32_t top;
+  };
+  const Kind kinds[] = {
+      {kResizeColour, {0, 8, 16, 24}, 255}, {kResizeMask, {24}, 255}, {kResizeDyes, {0, 10, 20}, 1023}};
+  const auto blend = [](double a, double b, double f) { return a + std::floor((b - a) * f); };
+  std::mt19937 rng(46);
+  for (Kind const& k : kinds) {
+    Plane in{3, 3, std::vector<uint32_t>(9, 0)};
+    for (uint32_t& w : in.words)
+      for (int shift : k.shifts) w |= (rng() % (k.top + 1)) << shift;
+    Outcome run = Resize(in, 5, 9, k.kind, false);
+    ASSERT_EQ(run.result, kResizeDone);
+    for (int r = 0; r < 5; ++r)
+      for (int c = 0; c < 9; ++c)
+        for (int shift : k.shifts) {
+          const int top = std::min(r / 2, 2), left = std::min(c / 4, 2);
+          const int bottom = std::min(top + 1, 2), right = std::min(left + 1, 2);
+          const double fx = (c % 4) / 4.0, fy = (r % 2) / 2.0;
+          const auto field = [&](int row, int column) {
+            return double((in.At(row, column) >> shift) & k.top);
+          };
+          const double upper = blend(field(top, left), field(top, right), fx);
+          const double lower = blend(field(bottom, left), field(bottom, right), fx);
+          EXPECT_EQ((run.out.At(r, c) >> shift) & k.top, uint32_t(blend(upper, lower, fy)))
+              << int(k.kind) << " field at " << shift << " pixel " << c << "," << r;
+        }
   }
 }
 
