@@ -40,6 +40,9 @@ bool runSubsystemSteps(std::span<const StartupStep> steps, AppContext& context) 
 
 bool startPlatform(AppContext& context, std::string& error) {
   if (!platform::QuitSignal::install(error)) return false;
+  // Until the main loop takes events, a quit signal ends the process (runApplication turns this
+  // off): a start-up step stuck on the system must not make it wait for ever.
+  platform::QuitSignal::setEndsProcess(true);
   const auto options = platform::backendOptionsFromEnvironment(error);
   if (!options) return false;
   context.backend = platform::openBackend(*options, error);

@@ -13,11 +13,18 @@ namespace platform {
 namespace {
 
 std::atomic<bool> gPending{false};
+std::atomic<bool> gEndsProcess{false};
 int gPipe[2] = {-1, -1};
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM};
 struct sigaction gPrevious[std::size(kQuitSignals)];
 
-void onQuitSignal(int) {
+void onQuitSignal(int signal) {
+  if (gEndsProcess.load()) {
+    // Delivered again, with the default action, as soon as this handler returns.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return;
+  }
   const int savedErrno = errno;
   gPending.store(true);
   const char byte = 'q';
@@ -54,7 +61,10 @@ void QuitSignal::uninstall() {
   ::close(gPipe[1]);
   gPipe[0] = gPipe[1] = -1;
   gPending.store(false);
+  gEndsProcess.store(false);
 }
+
+void QuitSignal::setEndsProcess(bool ends) { gEndsProcess.store(ends); }
 
 bool QuitSignal::takePending() {
   if (!gPending.exchange(false)) return false;

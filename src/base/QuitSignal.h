@@ -14,6 +14,10 @@ class QuitSignal {
   // Puts back the handlers that install() replaced and closes the pipe, so that the
   // process is as before and a later install() starts afresh (for tests).
   static void uninstall();
+  // While set, a signal ends the process at once, as it would without a handler: for start-up,
+  // when nothing is open that quitting would save and a step may be stuck waiting on the system,
+  // with no event loop yet to take the request. uninstall() clears it.
+  static void setEndsProcess(bool ends);
   // True once for each burst of signals since the last call.
   static bool takePending();
   // A descriptor that becomes readable when a signal arrives; -1 before install().

@@ -29,10 +29,9 @@ bool is_variant_file(std::string const& name) {
 // Adds the entries of `folder` that pass `keep` (named by `key_of`) to `out`, once each.
 template <class Keep, class KeyOf>
 void add_entries(std::string const& folder, std::vector<SelectorCell>& out, Keep keep, KeyOf key_of) {
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (!keep(*it)) continue;
-    std::string const key = key_of(it->path().filename().string());
+  for (LibraryEntry const& entry : list_library_folder(folder)) {
+    if (!keep(entry)) continue;
+    std::string const key = key_of(entry.name);
     unsigned char check[256];
     if (!to_key(key, check)) continue;  // never listed, so never joined into a path
     if (std::none_of(out.begin(), out.end(), [&](SelectorCell const& c) { return c.key == key; }))
@@ -50,11 +49,13 @@ bool list_categories(std::string const& library, std::vector<SelectorCell>& out)
   if (library.size() > 255) return false;
   name[0] = static_cast<unsigned char>(library.size());
   std::copy(library.begin(), library.end(), name + 1);
+  // Opening a library lists its categories: first what interrupted writes left in the user's.
+  remove_library_leftovers(name);
   for (ContentDomain domain : {kApplicationDomain, kUserDomain}) {
     std::string path;
     if (!compute_library_path(name, path, domain)) return false;
     add_entries(
-        path, out, [](fs::directory_entry const& e) { return e.is_directory(); },
+        path, out, [](LibraryEntry const& e) { return e.kind == LibraryEntry::Kind::folder; },
         [](std::string const& file) { return file; });
   }
   sort_cells(out);
@@ -73,9 +74,7 @@ bool list_variants(std::string const& library, std::string const& category, std:
     if (!compute_library_category_path(lib, cat, path, domain)) return false;
     add_entries(
         path, out,
-        [](fs::directory_entry const& e) {
-          return e.is_regular_file() && is_variant_file(e.path().filename().string());
-        },
+        [](LibraryEntry const& e) { return e.kind == LibraryEntry::Kind::file && is_variant_file(e.name); },
         [](std::string const& file) { return file.substr(0, file.size() - 4); });
   }
   sort_cells(out);

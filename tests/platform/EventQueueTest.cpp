@@ -3,6 +3,9 @@
 #include "platform/HeadlessBackend.h"
 #include "base/QuitSignal.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -209,6 +212,33 @@ TEST_F(WaitNextEventTest, TerminationSignalBecomesAQuitEvent) {
   ASSERT_EQ(::sigaction(SIGTERM, nullptr, &after), 0);
   EXPECT_EQ(after.sa_handler, before.sa_handler);
   EXPECT_EQ(QuitSignal::wakeFd(), -1);
+}
+
+// During start-up a signal ends the process at once, as without a handler: a step stuck waiting
+// on the system cannot keep it running. Afterwards it is a quit request again.
+TEST(QuitSignalTest, WhileStartingASignalEndsTheProcess) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string error;
+    if (!QuitSignal::install(error)) ::_exit(2);
+    QuitSignal::setEndsProcess(true);
+    ::raise(SIGTERM);
+    ::_exit(3);  // still running: the signal was only noted
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+
+  struct Uninstall {
+    ~Uninstall() { QuitSignal::uninstall(); }
+  } uninstall;
+  std::string error;
+  ASSERT_TRUE(QuitSignal::install(error)) << error;
+  QuitSignal::setEndsProcess(true);
+  QuitSignal::setEndsProcess(false);
+  ASSERT_EQ(std::raise(SIGTERM), 0);
+  EXPECT_TRUE(QuitSignal::takePending());
 }
 
 }  // namespace
