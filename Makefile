@@ -7,7 +7,7 @@ PACKAGES   := $(shell sed -e 's/\#.*//' packages.txt)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CMAKE_GEN  := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: all deps install-missing test run bench fuzz format build-debug build-release clean
+.PHONY: all deps install-missing test run bench fuzz mutate mutate-usage format build-debug build-release clean
 
 all: build-release
 
@@ -79,6 +79,18 @@ fuzz:
 	    $(BUILD_DIR)/fuzz/corpus/$$name $$(ls -d fuzz/*/corpus/$$name 2>/dev/null) || failed="$$failed $$name"; \
 	done; \
 	if [ -n "$$failed" ]; then echo "fuzz findings in:$$failed (see $(BUILD_DIR)/fuzz/findings)"; exit 1; fi
+
+# Plant faults in FILES one at a time (operators swapped, constants off by one, conditions
+# negated, writes and returns removed), run the test programs that link each file, and report
+# the faults no test caught: a survivor is a missing test or a dead line. A developer's tool,
+# not part of `make test`. MUTATE_ARGS passes options on (tools/mutate/mutate.py --help), e.g.
+# MUTATE_ARGS="--since main" to plant only in the lines a branch changed.
+FILES ?=
+MUTATE_ARGS ?=
+mutate: mutate-usage build-debug
+	python3 tools/mutate/mutate.py --build $(BUILD_DIR)/debug --jobs $(JOBS) $(MUTATE_ARGS) $(FILES)
+mutate-usage:
+	@test -n "$(FILES)" || { echo 'usage: make mutate FILES="src/<folder>/<file>.cpp ..."'; exit 2; }
 
 # Apply the house style (.clang-format) to every C and C++ source.
 format:

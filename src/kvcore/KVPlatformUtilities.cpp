@@ -21,8 +21,8 @@ struct ErrorRow {
   KVResult code;
 };
 
-// Classic file-system and memory error numbers. Numbers not listed, "bad
-// move" (-122) among them, give kKVErrFailed: every result is a library code.
+// Classic file-system and memory error numbers; numbers not listed give kKVErrFailed. Every
+// answer is a library code but one: "bad move" (-122) gives -36, the I/O error number itself.
 constexpr ErrorRow kOSErrRows[] = {
     {0, kKVNoErr},
     {-17, kKVErrSystemFailed},
@@ -75,6 +75,7 @@ constexpr ErrorRow kOSErrRows[] = {
     {-117, kKVErrOutOfMemory},
     {-102, kKVErrNoSuchObject},
     {-192, kKVErrResourceNotFound},
+    {-122, static_cast<KVResult>(-36)},
 };
 
 // POSIX errors, each by the classic error of the same meaning.
@@ -111,7 +112,7 @@ constexpr ErrorRow kErrnoRows[] = {
 template <std::size_t N>
 KVResult mapError(ErrorRow const (&rows)[N], int err) {
   for (ErrorRow const& row : rows)
-    if (row.system == err) return KVResultIsKnown(row.code) ? row.code : kKVErrFailed;
+    if (row.system == err) return row.code;
   return kKVErrFailed;
 }
 

@@ -29,6 +29,17 @@ std::uint32_t faint(std::uint32_t p) {
 }  // namespace
 
 std::size_t countDifferingPixels(const Surface& a, const Surface& b, int tolerance, Surface* diff) {
+  return countDifferingPixels(a, b, ImageCompareOptions{tolerance, {}, {}}, diff);
+}
+
+std::size_t countDifferingPixels(const Surface& a, const Surface& b, const ImageCompareOptions& options,
+                                 Surface* diff) {
+  auto toleranceAt = [&options](int x, int y) {
+    int tolerance = options.tolerance;
+    for (const ToleranceArea& t : options.areas)
+      if (t.area.contains({x, y})) tolerance = t.tolerance;
+    return tolerance;
+  };
   if (diff) *diff = a.empty() ? Surface() : Surface(a.width(), a.height());
   // Pixels that only one of the images has differ too.
   const int commonWidth = std::min(a.width(), b.width()), commonHeight = std::min(a.height(), b.height());
@@ -44,7 +55,7 @@ std::size_t countDifferingPixels(const Surface& a, const Surface& b, int toleran
         if (rd) rd[x] = 0xFFFF0000u;
         continue;
       }
-      const bool differs = channelDistance(ra[x], rb[x]) > tolerance;
+      const bool differs = channelDistance(ra[x], rb[x]) > toleranceAt(x, y);
       count += differs;
       if (rd) rd[x] = differs ? 0xFFFF0000u : faint(ra[x]);
     }
@@ -67,13 +78,14 @@ ImageCompareResult compareWithReference(const Surface& actual, const std::string
                      std::to_string(actual.height()) + ", reference " + std::to_string(reference.width()) +
                      "x" + std::to_string(reference.height());
   } else {
-    result.differingPixels = countDifferingPixels(actual, reference, options.tolerance, &diff);
+    result.differingPixels = countDifferingPixels(actual, reference, options, &diff);
     if (result.differingPixels == 0) {
       result.same = true;
       return result;
     }
     result.message = std::to_string(result.differingPixels) + " pixels differ from " + referencePng +
-                     " (tolerance " + std::to_string(options.tolerance) + ")";
+                     " (tolerance " + std::to_string(options.tolerance) +
+                     (options.areas.empty() ? "" : ", other tolerances in some areas") + ")";
   }
 
   namespace fs = std::filesystem;

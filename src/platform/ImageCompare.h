@@ -3,12 +3,21 @@
 // tests. When they differ the actual image and a difference image are written
 // so that the failure can be looked at.
 
+#include "base/Geometry.h"
 #include "platform/Surface.h"
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace platform {
+
+// A part of the image compared with a tolerance of its own (say, text whose anti-aliasing the
+// installed font rasteriser decides), while the rest is held to the general one.
+struct ToleranceArea {
+  Rect area;
+  int tolerance = 0;
+};
 
 struct ImageCompareOptions {
   // Largest difference allowed in any channel of a pixel (premultiplied values).
@@ -16,6 +25,8 @@ struct ImageCompareOptions {
   // Where the images of a failed comparison go; empty: "image-diffs" in the
   // working directory (the tests' build folder).
   std::string outputDir;
+  // Areas with tolerances of their own; where they overlap, the later one counts.
+  std::vector<ToleranceArea> areas = {};
 };
 
 struct ImageCompareResult {
@@ -31,6 +42,9 @@ struct ImageCompareResult {
 // where the sizes differ, every pixel outside the common part counts too. When `diff` is given it receives an
 // image of the difference: differing pixels red, the others a faint grey copy of `a`.
 std::size_t countDifferingPixels(const Surface& a, const Surface& b, int tolerance, Surface* diff = nullptr);
+// The same with the options' general tolerance and its areas.
+std::size_t countDifferingPixels(const Surface& a, const Surface& b, const ImageCompareOptions& options,
+                                 Surface* diff = nullptr);
 
 ImageCompareResult compareWithReference(const Surface& actual, const std::string& referencePng,
                                         const ImageCompareOptions& options = {});

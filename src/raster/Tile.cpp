@@ -61,7 +61,9 @@ bool ITileControl::alias_tile_for_undo(ITileControl* undo) {
   ITileManager* mgr = ITileManager::instance();
   // Saved already in this step: the undo control owns the current pixels.
   if (IsAliased()) return true;
-  if (!mgr->GetTempFileOpen() && !mgr->open_temp_file()) return false;
+  // The undo stack aliases only while the temp file is open (it copies otherwise): the slot that
+  // takes the current pixels over must exist already.
+  if (!mgr->GetTempFileOpen()) return false;
   if (GetFlag(kCtlLost) || undo->GetFlag(kCtlLost)) return false;
   if (undo->tile && !mgr->flush_tile(undo->tile, true)) return false;
   // A pinned tile may still be written through a raw pointer: it stays with the live position

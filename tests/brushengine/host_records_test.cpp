@@ -1,45 +1,35 @@
-// The engine works on the host's own variables through the records that BEInit copies.
+// The engine works on the host's own variables through the records that BEInit copies. (That the
+// engine and the host then see each other's changes is checked with the application's records.)
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "TestHost.h"
 
 namespace {
 
-TEST(HostRecords, BEInitCopiesBothRecordsAndCachesTheBrushState) {
-  TestHost host;
-  EXPECT_EQ(glbTessary.bdef, &host.bdef);
-  EXPECT_EQ(glbTessary.fore_rgb_color, &host.fore_rgb_color);
-  EXPECT_EQ(pBSR, &host.bsr);
+int32_t TouchCanvas() { return 7; }
+void PointUpdate(Rect*, short, bool) {}
 
+TEST(HostRecords, BEInitCopiesBothRecordsWholeAndCachesTheBrushState) {
+  TestHost host;
   static int alerts;
   alerts = 0;
+  host.functions.kdwTouchCanvas = TouchCanvas;  // the first entry
   host.functions.stop_alert = [](short n) -> short { return short(alerts += n); };
+  host.functions.output_point_update = PointUpdate;  // the last
   host.Install();
+
+  EXPECT_EQ(std::memcmp(&glbTessary, &host.context, sizeof glbTessary), 0) << "every host variable";
+  EXPECT_EQ(std::memcmp(&glbFunc, &host.functions, sizeof glbFunc), 0) << "every host function";
+  EXPECT_EQ(glbTessary.bdef, &host.bdef);
+  EXPECT_EQ(glbTessary.vscale, &host.vscale);
+  EXPECT_EQ(pBSR, &host.bsr);
   ASSERT_NE(glbFunc.stop_alert, nullptr);
-  glbFunc.stop_alert(11);
-  EXPECT_EQ(alerts, 11);
-}
-
-TEST(HostRecords, AChangeOnEitherSideIsSeenAtOnce) {
-  TestHost host;
-  host.fore_rgb_color = 0x00102030;
-  EXPECT_EQ(*glbTessary.fore_rgb_color, 0x00102030u);
-  *glbTessary.clone_delta_h = -17;
-  EXPECT_EQ(host.clone_delta_h, -17);
-  host.bdef.radius = 12.5f;
-  EXPECT_FLOAT_EQ(glbTessary.bdef->radius, 12.5f);
-}
-
-TEST(HostRecords, TheEngineStateComesBackAfterATestHost) {
-  const TessaryGlobalContext before = glbTessary;
-  BrushStateRec* const bsr = pBSR;
-  {
-    TestHost host;
-    EXPECT_NE(pBSR, bsr);
-  }
-  EXPECT_EQ(glbTessary.bdef, before.bdef);
-  EXPECT_EQ(pBSR, bsr);
+  EXPECT_EQ(glbFunc.stop_alert(11), 11);
+  EXPECT_EQ(glbFunc.kdwTouchCanvas(), 7);
+  EXPECT_EQ(glbFunc.output_point_update, PointUpdate);
 }
 
 }  // namespace

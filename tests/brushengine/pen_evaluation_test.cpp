@@ -29,15 +29,6 @@ struct DabSet {
   std::vector<aa_pen*> pointers;
 };
 
-TEST(PenEvaluation, DabIndexOfSqueezeAngleAndRadiusSteps) {
-  // (s x n_ang + a) x n_rad + r
-  static_assert(dab_index(0, 0, 0, 4, 3) == 0);
-  static_assert(dab_index(0, 0, 2, 4, 3) == 2);
-  static_assert(dab_index(0, 1, 0, 4, 3) == 3);
-  static_assert(dab_index(1, 0, 0, 4, 3) == 12);
-  static_assert(dab_index(1, 3, 2, 4, 3) == 23);
-}
-
 TEST(PenEvaluation, PicksTheDabOfThePointsSizeAngleAndTilt) {
   struct Case {
     const char* name;
@@ -53,6 +44,8 @@ TEST(PenEvaluation, PicksTheDabOfThePointsSizeAngleAndTilt) {
       // Hard media: tilt 0.35 squeezes by 0.5, truncated to step 0 of two; 0.7 by 1.0.
       {"tilt below full squeeze", 0, 0, kOne * 35 / 100, 0, 0, 0},
       {"tilt at full squeeze", 0, 0, kOne * 7 / 10, 0, 0, 1},
+      // The set is ordered by squeeze, then angle, then radius: (1 x 4 + 1) x 3 + 2 = 17.
+      {"every step at once", kOne, kOne / 4, kOne * 7 / 10, 2, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

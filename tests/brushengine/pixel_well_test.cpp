@@ -14,7 +14,6 @@
 #include "brushengine/stores/TileProcedures.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/model/LayerKinds.h"
-#include "raster/ColourMix.h"
 
 namespace storetest {
 namespace {
@@ -139,19 +138,30 @@ TEST_F(PixelWell, ALargerPenAfterASmallerExtendsTheWellByItsEdgePixels) {
 }
 
 TEST_F(PixelWell, ResaturationMovesTheDabsPaintTowardsTheColourByResatSquared) {
-  pixel_well_init(Point{100, 100});
-  const std::vector<uint32_t> loaded = well;
+  // Resat 0.5 mixes by 0.25, a 15-bit weight of 8192: each channel moves by
+  // ((colour - paint) x 8192 + 16383) >> 15, floored; the top byte becomes 0.
+  struct Case {
+    uint32_t paint, mixed;
+  } const cases[] = {
+      {0x00204060u, 0x00583048u},  // 32 + 56 = 88, 64 - 16 = 48, 96 - 24 = 72
+      {0x00FF00FFu, 0x00FF00BFu},  // blue 255 - 64 = 191
+      {0x7F000000u, 0x00400000u},  // red 0 + 64; the mask byte goes
+  };
   host.bdef.resat = 0.5f;
   host.bsr.cur_color = 0x00FF0000u;
   Dab dab(3, 3, 1, 1);
-  last_wellbuf_rect = Rect{-1, -1, 2, 2};
-  pixel_well_preproc(Point{100, 100}, dab.pen());
-  for (int r = -4; r <= 4; ++r)
-    for (int c = -4; c <= 4; ++c) {
-      const uint32_t old = At(loaded, r, c);
-      const bool under = std::abs(r) <= 1 && std::abs(c) <= 1;
-      EXPECT_EQ(At(well, r, c), under ? mix_colors_float(old, 0x00FF0000u, 0.25f) : old) << r << " " << c;
-    }
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << k.paint);
+    pixel_well_init(Point{100, 100});
+    std::fill(well.begin(), well.end(), k.paint);
+    last_wellbuf_rect = Rect{-1, -1, 2, 2};
+    pixel_well_preproc(Point{100, 100}, dab.pen());
+    for (int r = -4; r <= 4; ++r)
+      for (int c = -4; c <= 4; ++c) {
+        const bool under = std::abs(r) <= 1 && std::abs(c) <= 1;
+        EXPECT_EQ(At(well, r, c), under ? k.mixed : k.paint) << r << " " << c;
+      }
+  }
   EXPECT_EQ(clone_buf_org, &At(well, -1, -1));
   EXPECT_EQ(clone_buf_org_width, kW);
   EXPECT_EQ(clone_rect.top, 99);

@@ -2,6 +2,7 @@
 // the headless dialog recorder) and leaves no stroke, no tool action and the brush as it was.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "docwindow/brush_tool_fixture.h"
@@ -89,13 +90,15 @@ class BrushToolAlerts : public ::testing::Test {
 };
 
 TEST_F(BrushToolAlerts, EachRefusalShowsItsAlertAndLeavesNoStroke) {
-  layer* item = make_picture_scrap(20, 20, 0x00FFFFFF);
+  std::unique_ptr<layer, void (*)(layer*)> const item(make_picture_scrap(20, 20, 0x00FFFFFF),
+                                                      [](layer* l) { dispose_picture_scrap(l); });
   ASSERT_NE(item, nullptr);
   BrushProc store = FakeStore;
-  BrushProc* savedStore = glbTessary.storeproc;
-  BrushDefinition* savedDefinition = glbTessary.bdef;
-  const BrushProc savedCloneStore = clone_buffer_stores().clone;
-  uint32_t* const savedCloneBuffer = clone_buf;
+  // The engine's records and stores that a case changes come back however the test ends.
+  ScopedHook<BrushProc*> const engineStore{glbTessary.storeproc, glbTessary.storeproc};
+  ScopedHook<BrushDefinition*> const engineDefinition{glbTessary.bdef, glbTessary.bdef};
+  ScopedHook<BrushProc> const cloneStore{clone_buffer_stores().clone, clone_buffer_stores().clone};
+  ScopedHook<uint32_t*> const cloneBuffer{clone_buf, clone_buf};
 
   struct Case {
     const char* what;
@@ -128,7 +131,7 @@ TEST_F(BrushToolAlerts, EachRefusalShowsItsAlertAndLeavesNoStroke) {
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
     dialogs.recorder().clear();
-    c.arrange(doc, item, &store);
+    c.arrange(doc, item.get(), &store);
     Press();
     platform::DialogRecord const* shown = dialogs.recorder().last();
     ASSERT_NE(shown, nullptr);
@@ -145,11 +148,6 @@ TEST_F(BrushToolAlerts, EachRefusalShowsItsAlertAndLeavesNoStroke) {
     item->kind = kCruiserImageLayer;
     item->flags &= ~kCruiserLocked;
   }
-  glbTessary.storeproc = savedStore;
-  glbTessary.bdef = savedDefinition;
-  clone_buffer_stores().clone = savedCloneStore;
-  clone_buf = savedCloneBuffer;
-  dispose_picture_scrap(item);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "strokes/MediaLayers.h"
 #include "strokes/Spooler.h"
 #include "strokes/StrokeDriver.h"
+#include "view_reference.h"
 
 namespace {
 
@@ -151,12 +152,8 @@ class BrushToolTest : public ::testing::Test {
     area->OnControlClick(Point{short(content.y + path.front().y), short(content.x + path.front().x)},
                          modifiers);
   }
-  // The picture point (16.16) under a window point.
-  std::pair<int32_t, int32_t> Picture(double x, double y) {
-    int32_t in[2] = {int32_t(x * 65536), int32_t(y * 65536)}, out[2] = {0, 0};
-    area->window_fixed_to_picture_fixed(in, out);
-    return {out[0], out[1]};
-  }
+  // The picture point (16.16) under a window point, from the view's inputs.
+  std::pair<int32_t, int32_t> Picture(double x, double y) { return viewreference::PictureFixed(*doc, x, y); }
   std::string Kinds() const {
     std::string s;
     for (Call const& c : calls) s += c.what;
@@ -183,12 +180,45 @@ TEST_F(BrushToolTest, AClickWithoutMovementLaysTheFirstPointAgainAndEndsTheStrok
 
 TEST_F(BrushToolTest, AStrokeFromThePensPacketsCarriesItsPressure) {
   UseTablet();
-  Drag({{100, 80}, {110, 80}, {120, 85}, {130, 90}}, 0, 0.25f);
+  // Level 1024 of 4096 through the default pressure curve (scale 18350, power 146145):
+  // 1024 / 4095 = 16388 in 16.16; / 0.28 = 58528; to the power 2.23 = 50927.
+  Drag({{100, 80}, {110, 80}, {120, 85}, {130, 90}}, 0, 0.2501f);
   ASSERT_EQ(Kinds(), "fnnnne");  // the lift's packet lays nothing: the release repeats the last
   const auto last = Picture(130, 90);
   EXPECT_EQ(calls[4].x, last.first);
   EXPECT_EQ(calls[4].y, last.second);
-  for (size_t i = 0; i + 1 < calls.size(); ++i) EXPECT_GT(calls[i].pressure, 0) << i;
+  for (size_t i = 0; i + 1 < calls.size(); ++i) EXPECT_EQ(calls[i].pressure, 50927) << i;
+}
+
+// A click at a given zoom and scroll reaches the picture point the view puts under it: here the
+// picture point (200, 100) is scrolled to the content's point (300, 200) at 200 % and at 50 %.
+TEST_F(BrushToolTest, AClickReachesThePicturePointUnderItAtAnyZoomAndScroll) {
+  struct Case {
+    char const* name;
+    int32_t zoom;
+    int x, y;                     // the click, in the content
+    double picture_x, picture_y;  // where it must land
+  } const cases[] = {
+      {"200 %, at the centre", 0x20000, 300, 200, 200, 100},
+      {"200 %, right and down", 0x20000, 320, 210, 210, 105},
+      {"200 %, left and up by an odd step", 0x20000, 291, 197, 195.5, 98.5},
+      {"50 %, right and down", 0x8000, 310, 205, 220, 110},
+      {"50 %, left and up", 0x8000, 290, 190, 180, 80},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    calls.clear();
+    doc->zoom = c.zoom;
+    doc->picture_center[0] = 200 << 16;
+    doc->picture_center[1] = 100 << 16;
+    doc->window_center[0] = 300 << 16;
+    doc->window_center[1] = 200 << 16;
+    doc->init_view_transforms();
+    Drag({{c.x, c.y}});
+    ASSERT_EQ(Kinds(), "fne");
+    EXPECT_EQ(calls[0].x, int32_t(c.picture_x * 65536));
+    EXPECT_EQ(calls[0].y, int32_t(c.picture_y * 65536));
+  }
 }
 
 TEST_F(BrushToolTest, InBetweensWaitForFourPacketsAndTheReleaseStillLaysTheLast) {

@@ -32,6 +32,7 @@
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
 #include "raster/RIP.h"
+#include "view_reference.h"
 
 namespace {
 
@@ -130,13 +131,12 @@ class DisplayTest : public ::testing::Test {
     return window.surface().pixel(c.x - b.x + x, c.y - b.y + y);
   }
 
-  // The picture position (whole pixels, floored) under window pixel (x, y); false outside.
+  // The picture position (whole pixels, floored) under window pixel (x, y), from the view's
+  // inputs by the view's definition; false outside.
   static bool Source(canvas const* doc, int x, int y, int& v, int& h, int margin = 0) {
-    Point const w{short(y), short(x)};
-    int32_t p[2];
-    doc->transforms.window_point_to_picture_fixed(&w, p);
-    h = p[0] >> 16;
-    v = p[1] >> 16;
+    auto const [px, py] = viewreference::PictureFixed(*doc, int32_t(x) << 16, int32_t(y) << 16);
+    h = px >> 16;
+    v = py >> 16;
     return h >= margin && v >= margin && h < doc->width - margin && v < doc->height - margin;
   }
 
@@ -178,6 +178,33 @@ TEST_F(DisplayTest, UnreducedViewsShowTheNearestPixel) {
     TsryEditArea& area = Show(doc, window, c.zoom, c.degrees);
     EXPECT_FALSE(draw_picture(area, nullptr, nullptr)) << c.name;
     ExpectExactView(*window, doc, Distinct, c.name);
+  }
+}
+
+// Window pixels worked by hand: the picture's centre (250, 150) sits at the content's centre
+// (310, 210); at 200 % a window step is half a picture step, turned 90 degrees a window step to
+// the right is a picture step up.
+TEST_F(DisplayTest, WorkedPixelsAtTwiceTheSizeAndAQuarterTurn) {
+  struct Case {
+    char const* name;
+    int32_t zoom;
+    double degrees;
+    int x, y;  // window pixel
+    int h, v;  // the picture pixel it shows
+  } const cases[] = {
+      {"200 %, the centre", 0x20000, 0, 310, 210, 250, 150},
+      {"200 %, right and up", 0x20000, 0, 330, 200, 260, 145},
+      {"200 %, the other half of that pixel", 0x20000, 0, 331, 201, 260, 145},
+      {"200 %, left and up", 0x20000, 0, 289, 199, 239, 144},
+      {"90 degrees, right and down", 0x10000, 90, 320, 230, 270, 140},
+      {"90 degrees, left", 0x10000, 90, 300, 210, 250, 160},
+  };
+  canvas* doc = MakeDocument(300, 500, Distinct);
+  for (Case const& c : cases) {
+    platform::Window* window = MakeWindow(620, 420);
+    TsryEditArea& area = Show(doc, window, c.zoom, c.degrees);
+    EXPECT_FALSE(draw_picture(area, nullptr, nullptr)) << c.name;
+    EXPECT_EQ(Screen(*window, c.x, c.y), kOpaque | Distinct(c.v, c.h)) << c.name;
   }
 }
 

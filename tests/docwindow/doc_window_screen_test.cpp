@@ -27,7 +27,10 @@
 
 namespace {
 
-void expectScreenLike(platform::Backend& backend, const std::string& name) {
+// The screen against its reference, pixel for pixel, but for the window's title bar: its text is
+// drawn by the installed FreeType from the DejaVu fonts, whose anti-aliased edges may move by a few
+// levels from one version of those to the next, so there a tolerance of 24 remains.
+void expectScreenLike(platform::Backend& backend, platform::Window const& window, const std::string& name) {
   const std::string reference = std::string(JOT_TEST_DATA_DIR) + "/" + name;
   backend.screen().compose();
   if (std::getenv("JOT_WRITE_REFERENCES")) {
@@ -35,8 +38,10 @@ void expectScreenLike(platform::Backend& backend, const std::string& name) {
     ASSERT_TRUE(platform::writePng(backend.screen().surface(), reference, error)) << error;
     GTEST_SKIP() << "reference written anew: " << reference;
   }
+  const platform::Rect frame = window.bounds(), content = platform::contentRect(window);
+  const platform::Rect titleBar{frame.x, frame.y, frame.width, content.y - frame.y};
   const platform::ImageCompareResult r =
-      platform::compareWithReference(backend.screen().surface(), reference, {24, ""});
+      platform::compareWithReference(backend.screen().surface(), reference, {0, "", {{titleBar, 24}}});
   EXPECT_TRUE(r.same) << name << ": " << r.message;
 }
 
@@ -79,20 +84,20 @@ TEST_F(DocWindowScreen, ANewDocumentWithAndWithoutScrollBars) {
   ASSERT_TRUE(make_edit_window(doc));
   zoom_window(0x10000, doc->edit_area, nullptr);
   update();
-  expectScreenLike(backend, "document-window.png");
+  expectScreenLike(backend, *doc->edit_area->GetWindow(), "document-window.png");
 
   TsryDocWindow* window = doc->edit_area->GetDocWindow();
   PreferencesData::mgShowScrollbars = true;
   window->ShowScrollBars(true);
   doc->edit_area->Invalidate();
   update();
-  expectScreenLike(backend, "document-window-scroll-bars.png");
+  expectScreenLike(backend, *doc->edit_area->GetWindow(), "document-window-scroll-bars.png");
 
   auto* bar = static_cast<platform::ScrollBar*>(window->GetVerticalScrollBar()->GetControlRef());
   TsryDocScrollBar::ScrollBarActionProcPtr(bar, platform::ScrollBar::kDownArrow);
   bar->draw(doc->edit_area->GetWindow()->surface(), platform::contentOrigin(*doc->edit_area->GetWindow()));
   update();
-  expectScreenLike(backend, "document-window-scrolled.png");
+  expectScreenLike(backend, *doc->edit_area->GetWindow(), "document-window-scrolled.png");
 }
 
 }  // namespace

@@ -168,6 +168,33 @@ TEST_F(ResourceFileTest, ClientsShareOneResource) {
   again->ReleaseResource();
 }
 
+// A resource whose reference is marked changed in memory stays with its file: releasing it through
+// the file answers 0x800100C6 and changes nothing, and its last client's release keeps it too.
+TEST_F(ResourceFileTest, AResourceMarkedChangedIsNotReleased) {
+  TKVResourceFile* file = OpenRoundTrip();
+  ASSERT_NE(file, nullptr);
+  TKVResource* res = nullptr;
+  ASSERT_EQ(file->GetOneResource(KVFourCC("DATA"), 205, res, true), kKVNoErr);
+  SResRef* ref = nullptr;
+  ASSERT_EQ(file->FindResource(*res, nullptr, nullptr, ref), kKVNoErr);
+  ref->fAttributes |= kKVResAttrChanged;
+  for (bool destroy : {true, false}) {
+    EXPECT_EQ(file->ReleaseResource(*res, destroy), 0x800100C6u) << destroy;
+    EXPECT_EQ(ref->fResource, res);
+    EXPECT_EQ(res->GetClients(), 1);
+  }
+  res->ReleaseResource();  // the last client
+  EXPECT_EQ(ref->fResource, res);
+  EXPECT_EQ(DataOf(res), (Bytes{0xde, 0xad, 0xbe, 0xef, 0x00, 0xff}));
+  TKVResource* again = nullptr;
+  ASSERT_EQ(file->GetOneResource(KVFourCC("DATA"), 205, again, true), kKVNoErr);
+  EXPECT_EQ(again, res) << "the kept resource is handed out again, not read anew";
+  // Once the mark is gone the file lets it go.
+  ref->fAttributes &= std::uint8_t(~kKVResAttrChanged);
+  again->ReleaseResource();
+  EXPECT_EQ(ref->fResource, nullptr);
+}
+
 TEST_F(ResourceFileTest, DamagedFilesGiveAnErrorAndNoObject) {
   auto at32 = [](const Bytes& b, std::size_t i) {
     return (std::uint32_t(b[i]) << 24) | (std::uint32_t(b[i + 1]) << 16) | (std::uint32_t(b[i + 2]) << 8) |

@@ -95,6 +95,41 @@ TEST_F(UndoRedoTest, GroupingAndUngroupingAreUndoneAndRedone) {
   EXPECT_EQ(shape_of(doc), "A G(B C) D");
 }
 
+// Grouping inside an operation opens no frame: undoing the operation ungroups, redoing groups again.
+TEST_F(UndoRedoTest, GroupingWithinAnOperationIsUndoneWithIt) {
+  struct Case {
+    char const* name;
+    std::vector<char const*> selected;
+    char const* grouped;
+  } const cases[] = {
+      {"two neighbours", {"B", "C"}, "A G(B C) D E"},
+      {"apart, the top one included", {"A", "C", "E"}, "B D G(A C E)"},
+      {"the bottom one alone", {"A"}, "G(A) B C D E"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    canvas* d = another_document();
+    canvas::main_buffer = d;
+    fill(d, {leaf("A"), leaf("B"), leaf("C"), leaf("D"), leaf("E")});
+    ASSERT_TRUE(init_operations_undo(136));
+    undo_stack_entry* operation = top_undo_frame(d);
+    for (auto* n : c.selected) find(d, n)->selected = true;
+    ASSERT_TRUE(group_items(true));
+    d->current_layer->name = TKVStringUTF8("G");
+    ASSERT_EQ(shape_of(d), c.grouped);
+    EXPECT_EQ(top_undo_frame(d), operation) << "no frame of its own";
+    EXPECT_EQ(operation->kind, kUndoOperations);
+    undo(false);
+    EXPECT_EQ(shape_of(d), "A B C D E");
+    expect_tree_consistent(d);
+    redo();
+    EXPECT_EQ(shape_of(d), c.grouped);
+    expect_tree_consistent(d);
+    undo(false);
+    EXPECT_EQ(shape_of(d), "A B C D E");
+  }
+}
+
 TEST_F(UndoRedoTest, ReplacedPairsTradePlacesWithTheLayersTheFrameHolds) {
   fill(doc, {leaf("A"), leaf("O"), leaf("B"), leaf("P")});
   ASSERT_TRUE(init_other_undo(doc, kUndoPairs, 1, false));

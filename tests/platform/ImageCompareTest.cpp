@@ -67,6 +67,26 @@ TEST_F(ImageCompareTest, CountsDifferingPixelsAndWritesActualAndDifference) {
   EXPECT_NE(diff.pixel(4, 4), 0xFFFF0000u);
 }
 
+TEST(CountDifferingPixels, AnAreaKeepsItsOwnTolerance) {
+  Surface a(8, 6), b(8, 6);
+  a.fill(0xFF204060);
+  b.fill(0xFF204060);
+  b.setPixel(1, 1, 0xFF284060);  // 8 apart, inside the area
+  b.setPixel(5, 4, 0xFF284060);  // 8 apart, outside it
+  const Rect area{0, 0, 4, 3};
+  struct Case {
+    const char* name;
+    ImageCompareOptions options;
+    std::size_t differing;
+  } const cases[] = {
+      {"exact everywhere", {0, "", {}}, 2},
+      {"loose in the area", {0, "", {{area, 8}}}, 1},
+      {"loose everywhere but exact in the area", {8, "", {{area, 0}}}, 1},
+      {"the later of two areas counts", {0, "", {{area, 8}, {area, 0}}}, 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(countDifferingPixels(a, b, c.options), c.differing) << c.name;
+}
+
 TEST_F(ImageCompareTest, SizeMismatchAndMissingReferenceFailWithTheActualImageWritten) {
   struct Case {
     std::string reference;

@@ -9,6 +9,8 @@ class TileUndo : public RasterTest {
  protected:
   void SetUp() override {
     RasterTest::SetUp();
+    // The undo stack aliases only while the temp file is open; it copies otherwise.
+    ASSERT_TRUE(ITileManager::instance()->open_temp_file());
     live = NewDb(480, 480, 0);
     undo = NewDb(480, 480, 0);
     std::vector<uint32_t> row(480);
@@ -73,6 +75,24 @@ TEST_F(TileUndo, AliasingSavesWithoutCopyingAndTheFirstWriteBreaksTheAlias) {
     if (ITile* t = live->GetTileControl(i)->tile) ITileManager::instance()->flush_tile(t, true);
   EXPECT_EQ(live->GetPixel(300, 300), Pattern(300, 300));
   EXPECT_EQ(live->GetPixel(100, 100), before[0]);
+}
+
+TEST_F(TileUndo, AliasingWithoutTheTempFileFailsAndChangesNothing) {
+  ITileManager::instance()->close_temp_file();
+  ITile* dirty = live->ControlAt(0, 0)->tile;
+  ASSERT_TRUE(dirty && dirty->GetFlag(kTileDirty));
+  EXPECT_FALSE(live->alias_db(true, undo, 0, 0, 1, 1));
+  EXPECT_FALSE(ITileManager::instance()->GetTempFileOpen()) << "saving does not open the file";
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FALSE(live->GetTileControl(i)->IsAliased()) << i;
+    EXPECT_FALSE(undo->GetTileControl(i)->IsUndone()) << i;
+  }
+  EXPECT_EQ(live->ControlAt(0, 0)->tile, dirty);
+  EXPECT_TRUE(dirty->GetFlag(kTileDirty));
+  EXPECT_EQ(live->GetPixel(300, 300), Pattern(300, 300));
+  // Copying needs no temp file.
+  EXPECT_TRUE(live->alias_db(false, undo, 0, 0, 1, 1));
+  EXPECT_EQ(undo->GetPixel(300, 300), Pattern(300, 300));
 }
 
 TEST_F(TileUndo, PinnedDirtyTileStaysWithTheLivePosition) {
@@ -260,6 +280,7 @@ TEST_P(TileUndoPaging, StepUndoRedoOnAPlaneLargerThanTheBudget) {
   auto before = [](int x, int y) { return Pattern(x, y, 1); };
   auto after = [&](int x, int y) { return changed(x, y) ? Pattern(x, y, 2) : Pattern(x, y, 1); };
 
+  ASSERT_TRUE(ITileManager::instance()->open_temp_file());
   ASSERT_TRUE(live->alias_db(alias, undo, 0, 0, 2, 3));
   expect_plane("saved", before);
   fill_rows(2, 250, 400, 240, 720);

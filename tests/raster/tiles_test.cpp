@@ -93,6 +93,79 @@ TEST_F(Tiles, FreeTilesGoFrontFirstAndReuseOnlyNeverGrows) {
   EXPECT_EQ(d->GetPixel(0, 0), 1u) << "paged out, not lost";
 }
 
+// Each mode against each state of the pool. A free tile is taken before anything; the ordinary
+// modes (0 and 2) grow the pool only when no tile is free and reuse only when it is full; reuse
+// only (1) takes the least recently used unpinned tile, pages it out, and never grows the pool.
+TEST_F(Tiles, EachModeAgainstEachStateOfThePool) {
+  enum class Pool { AFreeTile, NoneFreeWithRoom, NoneFreeAndFull, AllPinnedWithRoom };
+  enum class Gives { TheFreeTile, ANewTile, TheOldest, Nothing };
+  using enum Pool;
+  using enum Gives;
+  struct Case {
+    Pool pool;
+    gft_types mode;
+    Gives gives;
+  } const cases[] = {
+      {AFreeTile, kGetTileOrdinary, TheFreeTile},       {AFreeTile, kGetTileReuseOnly, TheFreeTile},
+      {AFreeTile, kGetTileOrdinary2, TheFreeTile},      {NoneFreeWithRoom, kGetTileOrdinary, ANewTile},
+      {NoneFreeWithRoom, kGetTileReuseOnly, TheOldest}, {NoneFreeWithRoom, kGetTileOrdinary2, ANewTile},
+      {NoneFreeAndFull, kGetTileOrdinary, TheOldest},   {NoneFreeAndFull, kGetTileReuseOnly, TheOldest},
+      {NoneFreeAndFull, kGetTileOrdinary2, TheOldest},  {AllPinnedWithRoom, kGetTileOrdinary, ANewTile},
+      {AllPinnedWithRoom, kGetTileReuseOnly, Nothing},  {AllPinnedWithRoom, kGetTileOrdinary2, ANewTile},
+  };
+  SetTileBudget(8);
+  ITileManager* m = Mgr();
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pool " << int(c.pool) << ", mode " << c.mode);
+    m->free_mem(int64_t(1) << 40);
+    IPictureDatabase* d = NewDb(240 * 8, 240, 0);
+    std::vector<uint32_t> row(240);
+    int const written = c.pool == NoneFreeAndFull ? 8 : 4;
+    for (int tx = 0; tx < written; ++tx) {
+      for (int x = 0; x < 240; ++x) row[x] = Pattern(tx * 240 + x, 0);
+      ASSERT_TRUE(d->pb_put(0, tx * 240, 240, row.data()));
+    }
+    ITile* const oldest = d->ControlAt(0, 0)->tile;
+    ITile* free_tile = nullptr;
+    if (c.pool == AFreeTile) {
+      free_tile = m->grab_tile();
+      m->ungrab_tile(free_tile);
+    }
+    if (c.pool == AllPinnedWithRoom)
+      for (int tx = 0; tx < written; ++tx) d->ControlAt(tx, 0)->tile->Lock();
+    ASSERT_EQ(m->free_tiles(), c.pool == AFreeTile ? 1u : 0u);
+    uint32_t const n = m->GetNTiles();
+    ASSERT_EQ(n, uint32_t(written + (c.pool == AFreeTile)));
+
+    ITile* got = m->get_free_tile(c.mode);
+    switch (c.gives) {
+      case TheFreeTile:
+        EXPECT_EQ(got, free_tile);
+        EXPECT_EQ(m->GetNTiles(), n);
+        break;
+      case ANewTile:
+        ASSERT_NE(got, nullptr);
+        EXPECT_TRUE(got->GetFlag(kTileFree));
+        EXPECT_EQ(m->GetNTiles(), n + 1);
+        break;
+      case TheOldest:
+        EXPECT_EQ(got, oldest);
+        EXPECT_EQ(m->GetNTiles(), n);
+        EXPECT_EQ(d->ControlAt(0, 0)->tile, nullptr);
+        EXPECT_EQ(d->GetPixel(0, 0), Pattern(0, 0)) << "paged out, not lost";
+        break;
+      case Nothing:
+        EXPECT_EQ(got, nullptr);
+        EXPECT_EQ(m->GetNTiles(), n);
+        break;
+    }
+    for (int tx = 0; tx < written; ++tx)
+      if (ITile* t = d->ControlAt(tx, 0)->tile) t->Unlock();
+    Forget(d);
+    d->dispose_database();
+  }
+}
+
 TEST_F(Tiles, LockedTileIsNeverReusedEvenWhenOldest) {
   SetTileBudget(8);
   IPictureDatabase* d = NewDb(240 * 10, 240, 0);
@@ -354,9 +427,29 @@ TEST_F(Tiles, LoweringTheBudgetFreesTilesButNeverTheLast) {
   for (size_t i = 0; i < row.size(); ++i) row[i] = uint32_t(i * 3 + 1);
   d->pb_put(0, 0, int(row.size()), row.data());
   EXPECT_EQ(Mgr()->GetNTiles(), 30u);
-  SetTileBudget(10);
+  // 16 MB for tiles at 14 %: 72 x 14 / 100 = 10 tiles; the 20 above them are freed.
+  EXPECT_EQ(Mgr()->SetPhysicalMemoryUsage(14), 20 * kTileAccountBytes);
+  EXPECT_EQ(Mgr()->GetMaxTiles(), 10u);
+  EXPECT_EQ(Mgr()->GetNTiles(), 10u);
+  // At the budget nothing is freed, and the answer is the number of tiles.
+  EXPECT_EQ(Mgr()->SetPhysicalMemoryUsage(14), 10u);
   EXPECT_EQ(Mgr()->GetNTiles(), 10u);
   std::vector<uint32_t> back(row.size());
+  EXPECT_TRUE(d->pb_get(0, 0, int(back.size()), back.data()));
+  EXPECT_EQ(back, row);
+  // Down to 1 % (the least budget, 8 tiles) with nine of the ten pinned: only one can go.
+  ASSERT_EQ(Mgr()->GetNTiles(), 10u);
+  std::vector<ITile*> pinned;
+  for (ITile* t = Mgr()->FirstTile(); t && pinned.size() < 9; t = t->list_next) {
+    t->Lock();
+    pinned.push_back(t);
+  }
+  EXPECT_EQ(Mgr()->SetPhysicalMemoryUsage(1), kTileAccountBytes);
+  EXPECT_EQ(Mgr()->GetMaxTiles(), 8u);
+  EXPECT_EQ(Mgr()->GetNTiles(), 9u);
+  for (ITile* t : pinned) t->Unlock();
+  // Under a raised budget nothing is freed either.
+  EXPECT_EQ(Mgr()->SetPhysicalMemoryUsage(56), 9u);
   EXPECT_TRUE(d->pb_get(0, 0, int(back.size()), back.data()));
   EXPECT_EQ(back, row);
   Mgr()->free_mem(int64_t(1) << 40);
@@ -372,8 +465,29 @@ TEST_F(Tiles, MemoryPrepMakesRoomInTheBudget) {
   d->pb_put(0, 0, int(row.size()), row.data());
   ASSERT_EQ(Mgr()->GetFreeMem(), 0u);
   EXPECT_TRUE(RIP_memory_prep(5 * kTileAccountBytes));
-  EXPECT_GE(Mgr()->GetFreeMem(), 5 * kTileAccountBytes);
+  EXPECT_EQ(Mgr()->GetNTiles(), 15u) << "exactly the room asked for";
   EXPECT_EQ(d->GetPixel(0, 0), 1u);
+  // Free room that suffices frees nothing; a byte more frees one whole tile.
+  EXPECT_TRUE(RIP_memory_prep(5 * kTileAccountBytes));
+  EXPECT_EQ(Mgr()->GetNTiles(), 15u);
+  EXPECT_TRUE(RIP_memory_prep(5 * kTileAccountBytes + 1));
+  EXPECT_EQ(Mgr()->GetNTiles(), 14u);
+  // Room that cannot be made (every tile pinned) is refused.
+  for (ITile* t = Mgr()->FirstTile(); t; t = t->list_next) t->Lock();
+  EXPECT_FALSE(RIP_memory_prep(8 * kTileAccountBytes));
+  EXPECT_EQ(Mgr()->GetNTiles(), 14u);
+  for (ITile* t = Mgr()->FirstTile(); t; t = t->list_next) t->Unlock();
+}
+
+TEST(TilesStartUp, MemoryPrepWithNoTileAllocatedAnswersAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no tile yet
+  EXPECT_EXIT(
+      {
+        bool const ready = RIP_init() && ITileManager::instance()->GetNTiles() == 0;
+        bool const answer = RIP_memory_prep(uint64_t(1) << 40);
+        std::exit(ready && answer && ITileManager::instance()->GetNTiles() == 0 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // ---- the temp file -------------------------------------------------------------------------

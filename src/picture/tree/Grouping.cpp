@@ -26,6 +26,7 @@ void ungroup_selected(cruiser* item) { ungroup_one_item(item); }
 struct Gathering {
   cruiser_group* group = nullptr;
   undo_stack_entry* frame = nullptr;  // the grouping frame that takes the membership records
+  bool record_moves = false;          // within an operation: its frame takes a move record each
   Rect rect{0, 0, 0, 0};
   bool begun = false;
   queue* result = nullptr;
@@ -51,6 +52,7 @@ short gather_selected(cruiser_group*, cruiser* item, short, short, void* user) {
     host_stop_alert(kAlertOutOfMemory);
     return 0;
   }
+  if (g.record_moves) add_undo_move(item);
   // The walk goes top first, so putting each item at the bottom keeps their stacking order.
   remqueue(item);
   insqueue(&g.group->members, item);
@@ -60,12 +62,14 @@ short gather_selected(cruiser_group*, cruiser* item, short, short, void* user) {
 }
 }  // namespace
 
-queue* group_selected_floating_pictures(cruiser_group* group, Rect* bounds, undo_stack_entry* frame) {
+queue* group_selected_floating_pictures(cruiser_group* group, Rect* bounds, undo_stack_entry* frame,
+                                        bool record_moves) {
   canvas* doc = canvas::main_buffer;
   if (!doc || !group || !layer_list_shown()) return nullptr;
   Gathering g;
   g.group = group;
   g.frame = frame;
+  g.record_moves = record_moves;
   flo_list_traverse_init();
   flo_list_traverse(doc, gather_selected, 1, &g);
   if (g.begun && bounds) *bounds = g.rect;
@@ -88,22 +92,24 @@ bool group_items(bool within_operation) {
   GetIndexString(base, 1, kGroupBaseName);
   set_cruiser_name_to_highest_number(doc, base, group->name);
 
-  // Within an operation the operation's frame takes the record; otherwise a frame of its own.
-  undo_stack_entry* frame = top_undo_frame(doc);
+  // A grouping frame of its own, unless an operation's frame is open: then that frame takes a
+  // record of each member's place and of the group's insertion, which its undo pass reverses
+  // (last first: the group leaves, then each member goes back after the item it followed).
+  undo_stack_entry* frame = nullptr;
   if (!within_operation)
     frame = init_other_undo(doc, kUndoGroup, kMenuTextGroup, false) ? top_undo_frame(doc) : nullptr;
   for_all_selected_floaters(inval_item);
 
-  // Grouping records where each member stood in the grouping frame, so that undo can put it back.
   Rect moved;
-  queue* position = group_selected_floating_pictures(group, &moved, within_operation ? nullptr : frame);
+  queue* position = group_selected_floating_pictures(group, &moved, frame, within_operation);
   if (!position) {
     dispose_cruiser(group);
     return false;
   }
   insqueue(position->prev, group);
+  if (within_operation) add_undo_insert(group, doc);
 
-  if (frame && !within_operation) {
+  if (frame) {
     frame->layer_a = group;
     frame->saved_selection_rect = doc->selection_rect;
   }

@@ -1,0 +1,315 @@
+#!/usr/bin/env python3
+"""Plants faults in source files one at a time and reports the ones that no test catches.
+
+For each file: the test programs that link it are found (those the build would link again after
+a change to it); they are built and run once as the file stands, and must pass. Then, one at a
+time, a fault is planted (an operator swapped, a constant off by one, a condition negated, a
+statement that writes or returns removed), those programs are built and run, and the file is put
+back. A fault is caught when a program fails or runs past its time limit; a fault the compiler
+refuses is counted apart. What survives is a missing test or a dead line.
+
+    tools/mutate/mutate.py [--build build/debug] FILE...       (or: make mutate FILES="...")
+
+The file is kept in <build>/mutate/backup while a fault is planted; a run that was killed puts it
+back at the start of the next run.
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+sys.dont_write_bytecode = True  # nothing of ours lands in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from sites import KINDS, find_mutants, shorten  # noqa: E402
+
+XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -noreset"]
+
+
+class Interrupted(Exception):
+    pass
+
+
+def on_signal(signum, frame):
+    raise Interrupted()
+
+
+def run(cmd, timeout=None, **kw):
+    """Runs a command in a process group of its own, so that a time limit ends all of it."""
+    proc = subprocess.Popen(
+        cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace",
+        start_new_session=True, **kw
+    )
+    try:
+        out, _ = proc.communicate(timeout=timeout)
+        return proc.returncode, out, False
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, signal.SIGKILL)
+        out, _ = proc.communicate()
+        return -1, out, True
+    except BaseException:
+        os.killpg(proc.pid, signal.SIGKILL)
+        proc.communicate()
+        raise
+
+
+class Backup:
+    """The original of the file being changed, kept beside the build until it is back."""
+
+    def __init__(self, build, root):
+        self.folder = build / "mutate" / "backup"
+        self.root = root
+
+    def restore_leftovers(self):
+        if not self.folder.is_dir():
+            return
+        for saved in sorted(self.folder.rglob("*")):
+            if saved.is_file():
+                original = self.root / saved.relative_to(self.folder)
+                shutil.copy2(saved, original)
+                saved.unlink()
+                print("put back %s, left changed by a run that was stopped" % original.relative_to(self.root))
+
+    def keep(self, path):
+        saved = self.folder / path.relative_to(self.root)
+        saved.parent.mkdir(parents=True, exist_ok=True)
+        shutil.copy2(path, saved)
+        return saved
+
+    def put_back(self, path, original_text):
+        path.write_text(original_text)
+        saved = self.folder / path.relative_to(self.root)
+        if saved.exists():
+            saved.unlink()
+
+
+class Tests:
+    def __init__(self, build, jobs):
+        self.build = build
+        self.jobs = jobs
+        code, out, _ = run(["ctest", "--test-dir", str(build), "--show-only=json-v1"])
+        if code != 0:
+            sys.exit("ctest cannot list the tests of %s:\n%s" % (build, out))
+        self.by_program = {}  # ninja target of the program -> (test name, needs a display)
+        for test in json.loads(out[out.index("{") :]).get("tests", []):
+            command = test.get("command") or []
+            if not command:
+                continue
+            labels = next(
+                (p["value"] for p in test.get("properties", []) if p["name"] == "LABELS"), []
+            )
+            try:
+                target = str(Path(command[0]).resolve().relative_to(build.resolve()))
+            except ValueError:
+                continue
+            self.by_program[target] = (test["name"], "xvfb" in labels)
+
+    def linking(self, path):
+        """The test programs that the build links again when `path` changes: the ones it reaches."""
+        built, out = self.build_programs(sorted(self.by_program))  # nothing else is out of date
+        if not built:
+            sys.exit("the test programs do not build:\n" + out[-4000:])
+        os.utime(path)  # newer than its object, as a change makes it
+        code, out, _ = run(["ninja", "-C", str(self.build), "-n"] + sorted(self.by_program))
+        if code != 0:
+            sys.exit("ninja cannot plan the build:\n" + out)
+        linked = set()
+        for line in out.splitlines():
+            m = re.search(r"Linking \S+ executable (\S+)", line)
+            if m and m.group(1) in self.by_program:
+                linked.add(m.group(1))
+        return sorted(linked)
+
+    def build_programs(self, programs):
+        code, out, _ = run(["ninja", "-C", str(self.build), "-j", str(self.jobs)] + programs)
+        return code == 0, out
+
+    def run_programs(self, programs, timeout):
+        """True when every program passes; also whether one ran out of time."""
+        plain = [self.by_program[p][0] for p in programs if not self.by_program[p][1]]
+        shown = [self.by_program[p][0] for p in programs if self.by_program[p][1]]
+        env = dict(os.environ, GTEST_FAIL_FAST="1")
+        env.pop("GTEST_REPEAT", None)
+        passed, timed_out, output = True, False, ""
+        for names, prefix in ((plain, []), (shown, XVFB)):
+            if not names:
+                continue
+            if prefix and not shutil.which(prefix[0]):
+                print("  (no %s: %s not run)" % (prefix[0], ", ".join(names)))
+                continue
+            cmd = prefix + [
+                "ctest", "--test-dir", str(self.build), "-j", str(self.jobs), "--timeout", str(int(timeout)),
+                "--stop-on-failure", "--output-on-failure", "-R", "^(%s)$" % "|".join(map(re.escape, names)),
+            ]
+            code, out, over = run(cmd, timeout=timeout * 2 + 60, env=env)
+            output += out
+            if code != 0 or over:
+                passed = False
+                timed_out = timed_out or over or "***Timeout" in out
+        return passed, timed_out, output
+
+
+def changed_lines(root, path, since):
+    """Lines of `path` added or changed since the commit `since`."""
+    code, out, _ = run(["git", "-C", str(root), "diff", "-U0", since, "--", str(path)])
+    if code != 0:
+        sys.exit("git cannot compare %s with %s:\n%s" % (path, since, out))
+    lines = set()
+    for m in re.finditer(r"^@@ -\S+ \+(\d+)(?:,(\d+))? @@", out, re.M):
+        first, count = int(m.group(1)), int(m.group(2) or 1)
+        lines.update(range(first, first + count))
+    return lines
+
+
+def falls_off_the_end(build_output, name):
+    """A planted fault that leaves a function without its return value is not one to count."""
+    return any("Wreturn-type" in line and name in line for line in build_output.splitlines())
+
+
+def mutate_file(path, root, tests, backup, args):
+    rel = path.relative_to(root)
+    text = path.read_text()
+    lines = changed_lines(root, path, args.since) if args.since else None
+    if args.lines:
+        lines = args.lines if lines is None else lines & args.lines
+    mutants = find_mutants(text, args.kinds, lines)
+    if args.limit and len(mutants) > args.limit:
+        step = len(mutants) / args.limit  # spread over the file
+        mutants = [mutants[int(i * step)] for i in range(args.limit)]
+    print("== %s: %d faults to plant" % (rel, len(mutants)), flush=True)
+    result = {"file": str(rel), "planted": 0, "caught": 0, "timeouts": 0, "refused": 0, "survivors": []}
+    if not mutants:
+        return result
+
+    programs = tests.linking(path)
+    if not programs:
+        print("  no test program links %s" % rel)
+        result["planted"] = len(mutants)
+        result["survivors"] = [(m.line, m.kind, m.describe(text)) for m in mutants]
+        return result
+    print("  test programs: " + ", ".join(Path(p).name for p in programs), flush=True)
+    ok, out = tests.build_programs(programs)
+    if not ok:
+        sys.exit("the build fails without any planted fault:\n" + out[-4000:])
+    began = time.monotonic()
+    passed, _, out = tests.run_programs(programs, timeout=args.timeout or 3600)
+    took = time.monotonic() - began
+    if not passed:
+        sys.exit("the tests fail without any planted fault:\n" + out[-4000:])
+    limit = args.timeout or max(60, took * 4 + 30)
+    print("  the tests pass as the file stands (%.0f s; a planted fault gets %.0f s)" % (took, limit), flush=True)
+
+    backup.keep(path)
+    try:
+        for n, m in enumerate(mutants, 1):
+            path.write_text(m.apply(text))
+            what = "line %d [%s] %s" % (m.line, m.kind, m.describe(text))
+            built, out = tests.build_programs(programs)
+            if not built or falls_off_the_end(out, path.name):
+                result["refused"] += 1
+                verdict = "not built"
+            else:
+                result["planted"] += 1
+                passed, over, _ = tests.run_programs(programs, limit)
+                if passed:
+                    result["survivors"].append((m.line, m.kind, m.describe(text)))
+                    verdict = "SURVIVED"
+                else:
+                    result["caught"] += 1
+                    result["timeouts"] += over
+                    verdict = "caught (time limit)" if over else "caught"
+            print("  %d/%d %s: %s" % (n, len(mutants), what, verdict), flush=True)
+    finally:
+        backup.put_back(path, text)
+        tests.build_programs(programs)  # the build matches the sources again
+    return result
+
+
+def report(results):
+    lines = ["", "Planted faults (caught of planted; faults the compiler refused are not counted):"]
+    for r in results:
+        extra = []
+        if r["timeouts"]:
+            extra.append("%d by the time limit" % r["timeouts"])
+        if r["refused"]:
+            extra.append("%d not built" % r["refused"])
+        lines.append(
+            "  %s: %d of %d%s"
+            % (r["file"], r["caught"], r["planted"], " (%s)" % ", ".join(extra) if extra else "")
+        )
+    total_caught = sum(r["caught"] for r in results)
+    total_planted = sum(r["planted"] for r in results)
+    if len(results) > 1:
+        lines.append("  all: %d of %d" % (total_caught, total_planted))
+    for r in results:
+        if r["survivors"]:
+            lines.append("Survivors in %s:" % r["file"])
+            for line, kind, what in r["survivors"]:
+                lines.append("  line %d [%s] %s" % (line, kind, shorten(what, 100)))
+    return "\n".join(lines)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("files", nargs="+", help="source files to plant faults in")
+    parser.add_argument("--build", default="build/debug", help="a configured build folder (default build/debug)")
+    parser.add_argument("--jobs", type=int, default=3, help="parallel build and test jobs (default 3)")
+    parser.add_argument("--kinds", default=",".join(KINDS), help="kinds of fault, comma-separated: " + ", ".join(KINDS))
+    parser.add_argument("--since", help="plant only in lines added or changed since this commit")
+    parser.add_argument("--lines", help="plant only in these lines, e.g. 10-40,52")
+    parser.add_argument("--limit", type=int, default=0, help="plant at most this many faults per file, spread out")
+    parser.add_argument("--timeout", type=float, default=0, help="seconds a test run may take (default: from the first run)")
+    args = parser.parse_args()
+    if args.lines:
+        try:
+            wanted = set()
+            for part in args.lines.split(","):
+                first, _, last = part.partition("-")
+                wanted.update(range(int(first), int(last or first) + 1))
+            args.lines = wanted
+        except ValueError:
+            parser.error("--lines takes ranges such as 10-40,52")
+    args.kinds = tuple(k.strip() for k in args.kinds.split(",") if k.strip())
+    unknown = set(args.kinds) - set(KINDS)
+    if unknown:
+        parser.error("unknown kinds: " + ", ".join(sorted(unknown)))
+
+    code, top, _ = run(["git", "rev-parse", "--show-toplevel"])
+    root = Path(top.strip() if code == 0 else ".").resolve()
+    build = (Path.cwd() / args.build).resolve()
+    if not (build / "build.ninja").exists() or not (build / "CTestTestfile.cmake").exists():
+        sys.exit("%s is not a configured build folder (make build-debug first)" % args.build)
+    files = []
+    for f in args.files:
+        p = (Path.cwd() / f).resolve()
+        if not p.is_file():
+            sys.exit("no such file: %s" % f)
+        files.append(p)
+
+    signal.signal(signal.SIGTERM, on_signal)
+    signal.signal(signal.SIGINT, on_signal)
+    backup = Backup(build, root)
+    backup.restore_leftovers()
+    tests = Tests(build, args.jobs)
+    results = []
+    try:
+        for path in files:
+            results.append(mutate_file(path, root, tests, backup, args))
+    except Interrupted:
+        print("\nstopped; the files are as they were")
+    text = report(results)
+    print(text)
+    out = build / "mutate" / "report.txt"
+    out.parent.mkdir(parents=True, exist_ok=True)
+    out.write_text(text + "\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
