@@ -383,18 +383,17 @@ std::vector<LibraryEntry> list_library_folder(std::string const& folder) {
   return out;
 }
 
-int remove_library_leftovers(unsigned char const* library) {
-  std::string libraryPath;
-  if (!compute_library_path(library, libraryPath, kUserDomain)) return 0;
+int remove_library_leftovers(std::string const& libraryPath, std::vector<LibraryEntry> const& entries) {
   // Category icons beside the category folders; in each category folder, the variant files, their
   // cached copies and the category data (all .xml), and the pen pictures.
   int removed = platform::RemoveLeftoverTempFilesIn(
       libraryPath, [](std::string_view name) { return has_extension(std::string(name), "jpg"); });
-  for (LibraryEntry const& entry : list_library_folder(libraryPath)) {
+  for (LibraryEntry const& entry : entries) {
     if (entry.kind != LibraryEntry::Kind::folder) continue;
-    removed += platform::RemoveLeftoverTempFilesIn(libraryPath + entry.name, [](std::string_view name) {
-      return has_extension(std::string(name), "xml") || has_extension(std::string(name), "jpg");
-    });
+    removed += platform::RemoveLeftoverTempFilesIn(
+        (fs::path(libraryPath) / entry.name).string(), [](std::string_view name) {
+          return has_extension(std::string(name), "xml") || has_extension(std::string(name), "jpg");
+        });
   }
   return removed;
 }

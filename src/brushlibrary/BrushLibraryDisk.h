@@ -114,11 +114,11 @@ struct LibraryEntry {
 // cannot be read lists nothing, with its message. Never throws.
 std::vector<LibraryEntry> list_library_folder(std::string const& folder);
 
-// Removes what interrupted writes of the library left in the user's library folder `library`
-// (the category icons' temporary files) and in its category folders (those of variant files,
-// cached variants, category data and pen pictures): the writers' exact names, plain files only.
-// Returns how many were removed.
-int remove_library_leftovers(unsigned char const* library);
+// Removes what interrupted writes of the library left in the user's library folder at
+// `libraryPath`, whose entries are `entries` (the category icons' temporary files), and in its
+// category folders (those of variant files, cached variants, category data and pen pictures):
+// the writers' exact names, plain files only. Returns how many were removed.
+int remove_library_leftovers(std::string const& libraryPath, std::vector<LibraryEntry> const& entries);
 
 bool HasCategories(std::string const& libraryPath, std::string& firstCategoryPath);
 bool HasVariant(std::string const& categoryPath);

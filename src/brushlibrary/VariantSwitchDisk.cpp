@@ -26,10 +26,11 @@ bool is_variant_file(std::string const& name) {
   return name.size() > 4 && name.ends_with(".xml") && !name.starts_with("c_") && name != "CategoryData.xml";
 }
 
-// Adds the entries of `folder` that pass `keep` (named by `key_of`) to `out`, once each.
+// Adds the `entries` of a folder that pass `keep` (named by `key_of`) to `out`, once each.
 template <class Keep, class KeyOf>
-void add_entries(std::string const& folder, std::vector<SelectorCell>& out, Keep keep, KeyOf key_of) {
-  for (LibraryEntry const& entry : list_library_folder(folder)) {
+void add_entries(std::vector<LibraryEntry> const& entries, std::vector<SelectorCell>& out, Keep keep,
+                 KeyOf key_of) {
+  for (LibraryEntry const& entry : entries) {
     if (!keep(entry)) continue;
     std::string const key = key_of(entry.name);
     unsigned char check[256];
@@ -49,13 +50,14 @@ bool list_categories(std::string const& library, std::vector<SelectorCell>& out)
   if (library.size() > 255) return false;
   name[0] = static_cast<unsigned char>(library.size());
   std::copy(library.begin(), library.end(), name + 1);
-  // Opening a library lists its categories: first what interrupted writes left in the user's.
-  remove_library_leftovers(name);
   for (ContentDomain domain : {kApplicationDomain, kUserDomain}) {
     std::string path;
     if (!compute_library_path(name, path, domain)) return false;
+    const std::vector<LibraryEntry> entries = list_library_folder(path);
+    // Opening a library lists its categories: what interrupted writes left in the user's goes.
+    if (domain == kUserDomain) remove_library_leftovers(path, entries);
     add_entries(
-        path, out, [](LibraryEntry const& e) { return e.kind == LibraryEntry::Kind::folder; },
+        entries, out, [](LibraryEntry const& e) { return e.kind == LibraryEntry::Kind::folder; },
         [](std::string const& file) { return file; });
   }
   sort_cells(out);
@@ -73,7 +75,7 @@ bool list_variants(std::string const& library, std::string const& category, std:
     std::string path;
     if (!compute_library_category_path(lib, cat, path, domain)) return false;
     add_entries(
-        path, out,
+        list_library_folder(path), out,
         [](LibraryEntry const& e) { return e.kind == LibraryEntry::Kind::file && is_variant_file(e.name); },
         [](std::string const& file) { return file.substr(0, file.size() - 4); });
   }
