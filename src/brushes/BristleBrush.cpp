@@ -267,7 +267,8 @@ void CBristleBrush::SetUpStroke(picture* p, canvas* c, user_mask* m) {
   CRect clip(0, 0, p ? p->height : 0, p ? p->width : 0);
   // The line reads the stroke's drawing mask from the engine itself.
   line->SetContext(p, c, nullptr, clip);
-  if (IsLiquidInkBristleBrush()) liquidInkLayer = p && p->kind == kCruiserLiquidInk ? p : nullptr;
+  if (IsLiquidInkBristleBrush())
+    liquidInkLayer = p && kind_of(p).medium == LayerMedium::kLiquidInk ? p : nullptr;
   if ((!speckleDef.bristles || !speckleDef.states) && glbFunc.stop_alert)
     glbFunc.stop_alert(kAlertNoBristleMemory);
   const BrushDefinition& d = Definition();

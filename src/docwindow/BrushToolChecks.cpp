@@ -46,7 +46,7 @@ bool mask_is_visible(canvas* doc, mask_entry const* entry) {
   return !visible || visible(doc) == entry->data;
 }
 
-unsigned short CurrentKind(canvas* doc) { return (doc->current_layer ? doc->current_layer : doc)->kind; }
+LayerKind const& CurrentKind(canvas* doc) { return kind_of(doc->current_layer ? doc->current_layer : doc); }
 
 }  // namespace
 
@@ -57,7 +57,7 @@ bool CBrushTool::PaintChecks(DocEvent const& event) {
   if (host.build_problem && host.build_problem()) return false;
   BrushDefinition const& brush = brush_in_use();
   if (is_cloning_brush(brush) && !clone_source) return StopTemplate(kAlertNoCloneSource);
-  if (CurrentKind(doc) == kCruiserShape) Vonti::Tessary::Tools::SnapToShape::set_preferred_snap_path();
+  if (CurrentKind(doc).shape_item) Vonti::Tessary::Tools::SnapToShape::set_preferred_snap_path();
 
   const short mask = stroke_mask_kind(doc->selected_mask);
   const bool inPreview = event.area && event.area->IsBrushLab();
@@ -65,8 +65,8 @@ bool CBrushTool::PaintChecks(DocEvent const& event) {
     if (IsMaskKind(mask)) return StopTemplate(kAlertWatercolourMask);
     // A new watercolour layer is made here once watercolour layers can be made; until then the
     // click paints nothing.
-    if (CurrentKind(doc) != kCruiserWatercolour) return false;
-  } else if (CurrentKind(doc) == kCruiserWatercolour) {
+    if (CurrentKind(doc).medium != LayerMedium::kWatercolour) return false;
+  } else if (CurrentKind(doc).medium == LayerMedium::kWatercolour) {
     if (inPreview) {
       activate_proper_layer(doc);
     } else if (!brush.is_eraser()) {
@@ -78,8 +78,8 @@ bool CBrushTool::PaintChecks(DocEvent const& event) {
     if (brush.is_liquid_ink_brush()) {
       if (IsMaskKind(mask)) return StopMessage(kAlertLiquidInkMask);
       // A new liquid-ink layer is made here once liquid-ink layers can be made.
-      if (CurrentKind(doc) != kCruiserLiquidInk) return false;
-    } else if (CurrentKind(doc) == kCruiserLiquidInk && mask != 4) {
+      if (CurrentKind(doc).medium != LayerMedium::kLiquidInk) return false;
+    } else if (CurrentKind(doc).medium == LayerMedium::kLiquidInk && mask != 4) {
       if (!inPreview) return StopMessage(kAlertNotOnLiquidInk);
       activate_proper_layer(doc);
     }
@@ -92,7 +92,7 @@ bool CBrushTool::PaintChecks(DocEvent const& event) {
     if (host.caution_alrt) host.caution_alrt(kAlertNoNozzle);
     return false;
   }
-  if (CurrentKind(doc) == kCruiserGroup) return StopTemplate(kAlertGroupLayer);
+  if (CurrentKind(doc).group) return StopTemplate(kAlertGroupLayer);
   if (IsLayerLocked()) return StopMessage(kAlertLockedLayer);
   return true;
 }

@@ -133,18 +133,18 @@ void CBrushTool::RestoreEraserDab() {
 
 bool CBrushTool::track_down(DocEvent const& event) {
   canvas* doc = event.doc;
-  if (!doc || doc->kind == kCruiserGroup) return false;
+  if (!doc || kind_of(doc).group) return false;
   BrushStrokeState& s = brush_stroke_state();
   s.constrained = s.constraintAngleSet = s.jitterPassed = false;
   platform::setCurrentPort(event.window);  // the spooler's window point is in this port
 
-  const unsigned short kind = CurrentLayerKind(doc);
-  if (kind == kCruiserShape) {
+  LayerKind const& kind = layer_kind(CurrentLayerKind(doc));
+  if (kind.shape_item) {
     // A substituted brush tool is offered the commit dialog here once it exists; it never paints
     // on a shape. The plain brush paints on a new image layer over the selection instead.
     if (IsSubstitutedBrushTool()) return false;
     if (!do_new_floater(false, false, kNewLayerFill)) return false;
-  } else if (kind == kCruiserText) {
+  } else if (kind.text_item) {
     return false;  // the commit dialog joins here
   }
   // Reference layers join the text layer's refusal here once they exist; the embedded clone
@@ -152,7 +152,7 @@ bool CBrushTool::track_down(DocEvent const& event) {
   // Mouse coalescing has no counterpart: the tablet's tap sees every pointer sample.
 
   BrushDefinition& brush = brush_in_use();
-  if (brush.is_eraser() && CurrentLayerKind(doc) == kCruiserLiquidInk) {
+  if (brush.is_eraser() && layer_kind(CurrentLayerKind(doc)).medium == LayerMedium::kLiquidInk) {
     eraserDab = true;
     brush.dab_type = kLiquidInkCamelHairDab;
     if (!BrushSubstitution::instance().getSubstitution())
@@ -180,8 +180,8 @@ bool CBrushTool::track_down(DocEvent const& event) {
   };
   // A plug-in layer is painted only once opened for painting, which plug-in layers do not offer
   // yet: the commit dialog joins here.
-  if (CurrentLayerKind(doc) == kCruiserPlugin) return refuse(0);
-  if ((brush.pen_control_flags & kPenPluginBrush) && CurrentLayerKind(doc) == kCruiserImageLayer &&
+  if (layer_kind(CurrentLayerKind(doc)).plugin_item) return refuse(0);
+  if ((brush.pen_control_flags & kPenPluginBrush) && layer_kind(CurrentLayerKind(doc)).real_picture &&
       stroke_mask_kind(doc->selected_mask) != 0)
     return refuse(588);
   if (!test_brush_buffers_allocated()) return refuse(11);

@@ -101,8 +101,8 @@ void SnapToShape::SetSnapShape(BrushSavePnt& point) {
     m_pShape = m_pPreferredShape;
   } else if (canvas* doc = canvas::main_buffer) {
     Point const pixel = pixel_of(point);
-    cruiser* found = find_layer(doc, kCruiserShape, &pixel);
-    shape* s = found && found->kind == kCruiserShape ? static_cast<shape*>(found) : nullptr;
+    cruiser* found = find_layer(doc, short(kind_with(&LayerKind::shape_item)), &pixel);
+    shape* s = found && kind_of(found).shape_item ? static_cast<shape*>(found) : nullptr;
     m_pShape = m_pPreferredShape = s;
   }
   m_nCurrentPoint = -1;
@@ -212,7 +212,7 @@ BrushSavePnt SnapToShape::GetClosestPointBezier(control_point const& a, control_
 void SnapToShape::set_preferred_snap_path() {
   canvas* doc = canvas::main_buffer;
   cruiser* layer = doc ? doc->current_layer : nullptr;
-  if (layer && layer->kind == kCruiserShape) SetPreferredShape(static_cast<shape*>(layer));
+  if (layer && kind_of(layer).shape_item) SetPreferredShape(static_cast<shape*>(layer));
 }
 
 bool SnapToShape::CheckCruiserValid(cruiser* layer) {

@@ -186,7 +186,7 @@ bool imprint_item_subroutine(picture* destination, cruiser* item) {
   auto* l = dynamic_cast<layer*>(item);
   if (!l) return true;
   layer_mask const* mask = enabled_mask(item);
-  if (mask && item->kind == kCruiserLiquidInk) {
+  if (mask && kind_of(item).medium == LayerMedium::kLiquidInk) {
     if (auto* cached = dynamic_cast<layer*>(item->GetCachedPicture())) l = cached;
   }
   imprint_layer(destination, l, mask);

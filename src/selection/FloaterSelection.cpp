@@ -19,7 +19,7 @@ void deselect_all(cruiser_group* group) {
 }  // namespace
 
 bool is_floating(canvas* doc) {
-  return doc && doc->is_document && doc->kind == kCruiserImageLayer && doc->current_layer;
+  return doc && doc->is_document && kind_of(doc).real_picture && doc->current_layer;
 }
 
 bool is_selection(canvas* doc, bool* is_rect) {

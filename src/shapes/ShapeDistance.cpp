@@ -76,7 +76,7 @@ int32_t shape_outline_distance(shape const& s, int32_t const* point) {
 }
 
 cruiser* shape_hit_at(cruiser* item, Point where) {
-  if (!item || item->kind != kCruiserShape) return nullptr;
+  if (!item || !kind_of(item).shape_item) return nullptr;
   int32_t const centre[2] = {(int32_t(where.h) << 16) + 0x8000, (int32_t(where.v) << 16) + 0x8000};
   return shape_outline_distance(*static_cast<shape*>(item), centre) <= kShapeHitDistance ? item : nullptr;
 }

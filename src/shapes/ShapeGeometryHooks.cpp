@@ -9,7 +9,7 @@
 namespace {
 
 void trans_fixed_item(cruiser* item, int32_t dh, int32_t dv) {
-  if (item && item->kind == kCruiserShape) shape_trans_fixed(static_cast<shape*>(item), dh, dv);
+  if (item && kind_of(item).shape_item) shape_trans_fixed(static_cast<shape*>(item), dh, dv);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ bool IconWanted() {
   StrokeHost const& h = stroke_host();
   if (!doc || is_mask_stroke_kind(stroke_mask_kind(doc->selected_mask))) return false;
   auto* l = dynamic_cast<layer*>(doc->current_layer);
-  if (!l || l->kind != kCruiserImageLayer || pref_preserve_transparency()) return false;
+  if (!l || !kind_of(l).real_picture || pref_preserve_transparency()) return false;
   if (!h.current_tool || h.current_tool() != kBrushTool) return false;
   if (h.layer_is_new && h.layer_is_new(l)) return false;
   setup_brush_buildup_cover_flags();

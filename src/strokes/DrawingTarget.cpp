@@ -29,9 +29,7 @@ user_mask* MaskOf(mask_entry const* entry) {
 }
 
 // A layer mask over a group, a shape or a text item paints into the item's cached picture.
-bool PaintsIntoCache(cruiser const* item) {
-  return !item || item->kind == kCruiserGroup || item->kind == kCruiserShape || item->kind == kCruiserText;
-}
+bool PaintsIntoCache(cruiser const* item) { return !item || kind_of(item).group || kind_of(item).vector; }
 
 // The picture of a mask stroke; null when the kind's picture does not exist.
 picture* MaskStrokePicture(canvas* doc, short kind) {
@@ -96,7 +94,7 @@ bool set_drawing_buffer() {
     if (Locked(item)) return false;
     target = dynamic_cast<picture*>(item);
     // A plug-in layer that draws into its base picture joins here with plug-in layers' bases.
-    if (item->kind != kCruiserPlugin && target) {
+    if (!kind_of(item).plugin_item && target) {
       if (drop_floater_on_layer(doc, target, false) && doc->current_layer)
         target = dynamic_cast<picture*>(doc->current_layer);
       // The first build-up stroke on a new layer switches it to the build-up method.

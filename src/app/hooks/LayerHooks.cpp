@@ -18,8 +18,9 @@ constexpr uint32_t kTransparent = 0xFF000000u;
 layer* MakeMediaLayer(unsigned short kind, canvas*, Rect const& r) {
   short const height = short(r.bottom - r.top), width = short(r.right - r.left);
   layer* made = nullptr;
-  if (kind == kCruiserWatercolour) made = water_color_layer::Create(height, width, kTransparent);
-  else if (kind == kCruiserLiquidInk) made = liquid_ink_layer::Create(height, width, kTransparent);
+  LayerMedium const medium = layer_kind(kind).medium;
+  if (medium == LayerMedium::kWatercolour) made = water_color_layer::Create(height, width, kTransparent);
+  else if (medium == LayerMedium::kLiquidInk) made = liquid_ink_layer::Create(height, width, kTransparent);
   if (!made) return nullptr;
   made->bounds = r;
   made->origin_h = r.left;

@@ -27,7 +27,7 @@ void changePaletteState(short index, short state, bool animate) {
 }
 
 bool insideTextBox(cruiser* item, DocEvent const& event) {
-  return item->kind == kCruiserText &&
+  return kind_of(item).text_item &&
          static_cast<text_cruiser*>(item)->text.PointInsideTextBox(event.docPoint.x, event.docPoint.y);
 }
 

@@ -240,7 +240,8 @@ bool CAntiAliasedLine::PictureLineTo(float x0, float y0, float w0, CPixel c0, fl
   int16_t plane_set = kPlaneSetColour;
   if (override_depth) plane_set = kPlaneSetDepth;
   else if (mask_target) plane_set = kPlaneSetMask;
-  else if (picture_ && picture_ != canvas_ && picture_->kind == kCruiserWatercolour) plane_set = kPlaneSetWet;
+  else if (picture_ && picture_ != canvas_ && kind_of(picture_).medium == LayerMedium::kWatercolour)
+    plane_set = kPlaneSetWet;
 
   const AntiAliasedLineHooks& hooks = anti_aliased_line_hooks();
   short wrap = 0;
@@ -285,7 +286,7 @@ bool CAntiAliasedLine::PictureLineTo(float x0, float y0, float w0, CPixel c0, fl
 
 bool CAntiAliasedLine::CanPickUpAndDraw() const {
   if (!picture_ || proc || override_depth || MaskTarget()) return false;
-  if (picture_ != canvas_ && picture_->kind == kCruiserWatercolour) return false;
+  if (picture_ != canvas_ && kind_of(picture_).medium == LayerMedium::kWatercolour) return false;
   const BrushStateRec* state = pBSR;
   if (state && (state->pick_up_underlying || state->layer_alpha_write)) return false;
   const AntiAliasedLineHooks& hooks = anti_aliased_line_hooks();

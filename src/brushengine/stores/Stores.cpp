@@ -121,7 +121,7 @@ void SetWetMode(BrushStateRec* state) {
   if (state && glbTessary.bdef) state->wet_mode = glbTessary.bdef->post_diffuse <= 0 ? 2 : 0;
 }
 
-bool IsWatercolourLayer(const picture* p) { return p->kind == kCruiserWatercolour; }
+bool IsWatercolourLayer(const picture* p) { return kind_of(p).medium == LayerMedium::kWatercolour; }
 
 }  // namespace
 

@@ -43,7 +43,7 @@ void eraser_tile(pen_header* pen, Point corner, tileinfo* t, picture* pict, Brus
   const VectorProc saved_method = vectorproc;
   const int16_t saved_set = t->plane_set;
 
-  if (pict->kind == kCruiserWatercolour) {
+  if (kind_of(pict).medium == LayerMedium::kWatercolour) {
     vectorproc = wet_remove_density;  // comes with the watercolour methods
     grain_wet_tile(pen, corner, t, pict, state);
   } else {

@@ -41,11 +41,8 @@ bool is_fill_on = false;
 // Made before the program's own code runs, like every data source the interface binds.
 [[maybe_unused]] FloaterOpacity& opacity_at_start = floater_opacity();
 
-bool holds_pixels(cruiser const* item) {
-  return item->kind == kCruiserImageLayer || item->kind == kCruiserWatercolour ||
-         item->kind == kCruiserLiquidInk;
-}
-bool has_item_masking(cruiser const* item) { return holds_pixels(item) || item->kind == kCruiserPlugin; }
+// Layers of pixels and plug-in layers carry the masking and opacity of a layer.
+bool has_item_masking(cruiser const* item) { return kind_of(item).own_planes || kind_of(item).plugin_item; }
 
 std::uint16_t clamp_opacity(long value) {
   return static_cast<std::uint16_t>(std::clamp<long>(value, 0, 65535));
@@ -111,7 +108,7 @@ FloaterOpacity& floater_opacity() {
 void new_opacity_value(cruiser* item, long value) {
   if (!item) return;
   if (long(floater_opacity()) != value) set_floater_opacity(std::int32_t(value));
-  if (item->kind == kCruiserShape) {
+  if (kind_of(item).shape_item) {
     static_cast<shape*>(item)->fill_opacity = clamp_opacity(long(floater_opacity()));
   } else if (has_item_masking(item)) {
     auto* l = static_cast<layer*>(item);
@@ -166,7 +163,7 @@ void new_feather_value(picture* layer, long feather, bool record_undo) {
 void new_linewidth_value(cruiser* item, long width) {
   if (!item) return;
   if (shape_linewidth_value() != width) set_shape_linewidth(std::int32_t(width));
-  if (item->kind == kCruiserShape) {
+  if (kind_of(item).shape_item) {
     auto* s = static_cast<shape*>(item);
     host_floater_inval(s);
     s->stroke_width = shape_linewidth_value();
@@ -185,7 +182,7 @@ void set_shape_fill(shape* s, bool on) {
 }
 
 void change_fill_proc(cruiser* item) {
-  if (!item || item->kind != kCruiserShape) return;
+  if (!item || !kind_of(item).shape_item) return;
   host_floater_inval(item);
   add_shape_attr_swap(item);
   set_shape_fill(static_cast<shape*>(item), is_fill_on);
@@ -282,7 +279,7 @@ short item_masking_popup_item() { return local_item_mode; }
 void change_float_item(cruiser* item, TKVStringUTF8 const& name, short dv, short dh, short method) {
   if (!item) return;
   item->name = name;
-  const bool pixels = holds_pixels(item);
+  const bool pixels = kind_of(item).own_planes;
   const bool method_changed = pixels && static_cast<layer*>(item)->layer_composite_method != method;
   if (dv != 0 || dh != 0 || method_changed) {
     redisplay(item);

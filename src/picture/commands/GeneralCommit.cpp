@@ -1,8 +1,5 @@
 #include "picture/commands/GeneralCommit.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "picture/tree/LayerConvert.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/LayerSelectionHooks.h"
@@ -33,16 +30,18 @@ void commit_text(cruiser* item) {
   if (auto convert = layer_convert_hooks().convert_text_to_layers) convert(item);
 }
 
-struct CommitAction {
-  unsigned short kind;
-  void (*commit)(cruiser* item);
-};
-// Groups are not listed: they stay as they are.
-constexpr CommitAction kCommitActions[] = {
-    {kCruiserLiquidInk, commit_liquid_ink}, {kCruiserWatercolour, commit_watercolour},
-    {kCruiserShape, commit_shape},          {kCruiserPlugin, commit_plugin},
-    {kCruiserImageLayer, commit_reference}, {kCruiserText, commit_text},
-};
+using CommitAction = void (*)(cruiser* item);
+
+// How an item of the kind is committed; none for a group, which stays as it is.
+CommitAction commit_action(LayerKind const& kind) {
+  if (kind.medium == LayerMedium::kLiquidInk) return commit_liquid_ink;
+  if (kind.medium == LayerMedium::kWatercolour) return commit_watercolour;
+  if (kind.shape_item) return commit_shape;
+  if (kind.plugin_item) return commit_plugin;
+  if (kind.real_picture) return commit_reference;
+  if (kind.text_item) return commit_text;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -50,7 +49,5 @@ void general_commit() {
   canvas* doc = canvas::main_buffer;
   if (!selection_is_floating(doc)) return;
   cruiser* item = doc->current_layer;
-  auto const* action = std::find_if(std::begin(kCommitActions), std::end(kCommitActions),
-                                    [item](CommitAction const& a) { return a.kind == item->kind; });
-  if (action != std::end(kCommitActions)) action->commit(item);
+  if (auto commit = commit_action(kind_of(item))) commit(item);
 }

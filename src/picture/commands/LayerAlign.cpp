@@ -32,10 +32,6 @@ constexpr int32_t kOne = 65536;
 constexpr short kAlignMenuText = 172;
 constexpr short kRedrawMargin = 3;
 
-bool is_raster(unsigned short kind) {
-  return kind == kCruiserImageLayer || kind == kCruiserWatercolour || kind == kCruiserLiquidInk;
-}
-
 // Left, top, right, bottom in 16.16.
 struct FixedBounds {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -47,11 +43,12 @@ FixedBounds fixed_of(Rect const& r) {
 
 // The rectangle an item is aligned by, in whole pixels; false for items that are not moved.
 bool pixel_bounds(cruiser* item, Rect* r) {
-  if (is_raster(item->kind)) {
+  LayerKind const& kind = kind_of(item);
+  if (kind.own_planes) {
     if (!compute_minimum_picture_bounds(static_cast<picture*>(item), r)) *r = item->bounds;
     return true;
   }
-  if (item->kind == kCruiserGroup || item->kind == kCruiserPlugin) {
+  if (kind.group || kind.plugin_item) {
     *r = item->bounds;
     return true;
   }
@@ -75,7 +72,7 @@ struct Union {
 Union* collecting = nullptr;
 
 void add_floater_bounds(cruiser* item) {
-  if (item->kind == kCruiserShape) {
+  if (kind_of(item).shape_item) {
     // The path bounds, and the wings too: a handle reaching furthest widens the target.
     auto* s = static_cast<shape*>(item);
     if (!s->has_points()) return;
@@ -132,7 +129,7 @@ Alignment const* aligning = nullptr;
 
 void align_floater(cruiser* item) {
   Alignment const& a = *aligning;
-  if (item->kind == kCruiserShape) {
+  if (kind_of(item).shape_item) {
     // Placed by its path bounds, in 16.16 against the whole-pixel target.
     auto* s = static_cast<shape*>(item);
     auto move = undo_host().shape_trans_fixed;

@@ -36,17 +36,13 @@ void draw_row(cruiser* item) {
   if (auto f = layer_ops_host().draw_list_row) f(item);
 }
 
-bool is_paint_layer(cruiser const* c) {
-  return c->kind == kCruiserImageLayer || c->kind == kCruiserWatercolour || c->kind == kCruiserLiquidInk;
-}
-
 bool all_shapes(cruiser_group* g) {
   bool any = false;
   for (queue* q = g->members.next; q != &g->members; q = q->next) {
     auto* m = static_cast<cruiser*>(q);
     if (kind_of(m).group) {
       if (!all_shapes(as_group(m))) return false;
-    } else if (m->kind != kCruiserShape) {
+    } else if (!kind_of(m).shape_item) {
       return false;
     }
     any = true;
@@ -81,7 +77,7 @@ void redisplay(cruiser* item) { host_inval_floating_selection(canvas::main_buffe
 // Choosing the drawing target and pen again after a painting preference changed.
 void rechoose_drawing_target() {
   canvas* doc = canvas::main_buffer;
-  if (!doc || !doc->current_layer || doc->current_layer->kind != kCruiserImageLayer) return;
+  if (!doc || !doc->current_layer || !kind_of(doc->current_layer).real_picture) return;
   auto& ops = layer_ops_host();
   if (ops.set_drawing_buffer) ops.set_drawing_buffer();
   if (ops.set_pen_type) ops.set_pen_type();
@@ -118,8 +114,8 @@ void set_composite_method(short method) {
   canvas* doc = canvas::main_buffer;
   if (!doc || !SetAlgorithm(method)) return;
   if (cruiser* current = doc->current_layer) {
-    if (current->kind == kCruiserShape) SetCompositeMethod(method);
-    else if (is_paint_layer(current)) draw_row(current);
+    if (kind_of(current).shape_item) SetCompositeMethod(method);
+    else if (kind_of(current).own_planes) draw_row(current);
   }
   palette_update_short(kUpdateCompositeMethod, method, false);
 }
@@ -145,8 +141,9 @@ void respond_composite_menu() {
   canvas* doc = canvas::main_buffer;
   if (!doc || !doc->current_layer) return;
   cruiser* current = doc->current_layer;
-  bool const paint = is_paint_layer(current);
-  if (paint || current->kind == kCruiserPlugin) {
+  LayerKind const& kind = kind_of(current);
+  bool const paint = kind.own_planes;
+  if (paint || kind.plugin_item) {
     auto* l = dynamic_cast<layer*>(current);
     if (!l) return;
     open_method_frame(doc, l);
@@ -159,7 +156,7 @@ void respond_composite_menu() {
     draw_row(l);
     return;
   }
-  if (current->kind == kCruiserShape || (kind_of(current).group && all_shapes(as_group(current)))) {
+  if (kind.shape_item || (kind.group && all_shapes(as_group(current)))) {
     SetCompositeMethod(GetAlgorithm());
     respond_shape_compositing_method();
   }
@@ -180,7 +177,7 @@ void compositing_method_proc(cruiser* item) {
     for_all_floaters_in_group(as_group(item), compositing_method_proc);
     return;
   }
-  if (item->kind != kCruiserShape) return;
+  if (!kind_of(item).shape_item) return;
   add_shape_attr_record(item);
   item->flags =
       (item->flags & ~kShapeCompositeBits) | ((uint32_t(composite_method) & 0x3F) << kShapeCompositeShift);
@@ -196,7 +193,7 @@ void respond_composite_depth_menu() {
   canvas* doc = canvas::main_buffer;
   if (!doc || !doc->current_layer) return;
   cruiser* current = doc->current_layer;
-  if (current->kind != kCruiserImageLayer && current->kind != kCruiserPlugin) return;
+  if (!kind_of(current).relief) return;
   auto* l = dynamic_cast<layer*>(current);
   if (!l) return;
   open_method_frame(doc, l);
@@ -223,7 +220,7 @@ void change_opacity_proc(cruiser* item) {
     for_all_floaters_in_group(as_group(item), change_opacity_proc);
     return;
   }
-  if (item->kind == kCruiserShape) add_shape_attr_record(item);
+  if (kind_of(item).shape_item) add_shape_attr_record(item);
   new_opacity_value(item, floater_opacity_value());
 }
 
@@ -254,7 +251,7 @@ void feather_floating_respond_proc() {
     return;
   }
   canvas* doc = canvas::main_buffer;
-  if (subtool != 0 || !doc || !doc->current_layer || doc->current_layer->kind != kCruiserImageLayer) return;
+  if (subtool != 0 || !doc || !doc->current_layer || !kind_of(doc->current_layer).real_picture) return;
   new_feather_value(static_cast<picture*>(doc->current_layer), floater_feather, true);
   rec_floatwin_feather(nullptr, floater_feather);
 }
@@ -271,7 +268,7 @@ void set_shape_linewidth(int32_t value) {
 int32_t shape_linewidth_value() { return local_lineWidth; }
 
 void change_linewidth_proc(cruiser* item) {
-  if (!item || item->kind != kCruiserShape) return;
+  if (!item || !kind_of(item).shape_item) return;
   add_shape_attr_record(item);
   new_linewidth_value(item, local_lineWidth);
 }

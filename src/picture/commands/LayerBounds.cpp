@@ -17,11 +17,7 @@ constexpr int kLeastMargin = 50;
 constexpr int kMostMargin = 289;
 constexpr int kMostStorePixels = 0x7FFF;  // picture sizes are 16-bit
 
-bool holds_kinds_with_bounds(layer const* l) {
-  return l->kind == kCruiserImageLayer || l->kind == kCruiserWatercolour || l->kind == kCruiserLiquidInk;
-}
-
-bool is_reference_image(layer const* l) { return l->kind == kCruiserImageLayer && l->reference_kind > 0; }
+bool is_reference_image(layer const* l) { return kind_of(l).real_picture && l->reference_kind > 0; }
 
 // The planes whose contents make up a layer's bounds, each with the bits that count.
 struct SearchedPlane {
@@ -161,7 +157,7 @@ bool find_database_bounds(picture_database const& store, Rect& r, uint32_t mask)
 }
 
 void recompute_mask_bounds(layer* l, bool covered) {
-  if (!l || !holds_kinds_with_bounds(l) || l->is_document) return;
+  if (!l || !kind_of(l).own_planes || l->is_document) return;
   if (l->floating && is_reference_image(l)) return;
   Rect const document = document_bounds(l);
   if (!covered) cover_layer_mask(l, document);
@@ -183,13 +179,13 @@ bool recompute_due_mask_bounds(canvas* doc) {
   cruiser* current = doc ? doc->current_layer : nullptr;
   if (!current || current->is_document) return false;
   auto* l = static_cast<layer*>(current);
-  if (!holds_kinds_with_bounds(l) || !l->bounds_pending) return false;
+  if (!kind_of(l).own_planes || !l->bounds_pending) return false;
   recompute_mask_bounds(l, false);
   return true;
 }
 
 void normalize_orphan_layer_border(layer* l, int document_height, int document_width) {
-  if (!l || !holds_kinds_with_bounds(l) || !l->floating || is_reference_image(l)) return;
+  if (!l || !kind_of(l).own_planes || !l->floating || is_reference_image(l)) return;
   if (!l->color_db.valid()) return;
   IPictureDatabase* colour = l->color_db;
   int const across = colour->GetXTiles(), down = colour->GetYTiles();

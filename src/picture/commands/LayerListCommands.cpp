@@ -84,7 +84,7 @@ void collapse_btn_proc() {
   canvas* doc = canvas::main_buffer;
   if (!selection_is_floating(doc)) return;
   cruiser* current = doc->current_layer;
-  if (count_selected_floaters(doc) == 1 && current->kind == kCruiserGroup) {
+  if (count_selected_floaters(doc) == 1 && kind_of(current).group) {
     if (group_needs_commit(current) && !ask_commit(current)) return;
     init_operations_undo(kMenuTextCollapse);
     collapse_group(as_group(current));
@@ -102,7 +102,7 @@ void collapse_btn_proc() {
   if (needs_commit && !ask_commit(current)) return;
   TKVStringUTF8 const name = top_most ? top_most->name : TKVStringUTF8();
   init_other_undo(doc, kUndoGroup, kMenuTextCollapse, false);
-  if (group_btn_proc(true) && doc->current_layer && doc->current_layer->kind == kCruiserGroup) {
+  if (group_btn_proc(true) && doc->current_layer && kind_of(doc->current_layer).group) {
     collapse_group(as_group(doc->current_layer));
     if (undo_stack_entry* frame = top_undo_frame(doc)) frame->layer_a = doc->current_layer;
   }
@@ -116,7 +116,7 @@ void trim_btn_proc() {
   canvas* doc = hooks.edit_area_document ? hooks.edit_area_document() : nullptr;
   if (!doc || !selection_is_floating(doc)) return;
   cruiser* item = doc->current_layer;
-  if (item->kind == kCruiserShape) return;
+  if (kind_of(item).shape_item) return;
   if (!init_other_undo(doc, kUndoCanvasSize, kMenuTextTrim, false)) {
     host_stop_alert(kAlertUndoPlaneCopy);
     return;

@@ -448,7 +448,7 @@ bool proc_liquid_ink_options(short mode, session_channel* channel, token_header*
       } else if (mode == kHandlerPlayBack) {
         cruiser* l = current_layer();
         auto set = layer_ops_host().set_liquid_ink_options;
-        if (l && l->kind == kCruiserLiquidInk && set) set(l, threshold, amount);
+        if (l && kind_of(l).medium == LayerMedium::kLiquidInk && set) set(l, threshold, amount);
       }
       return true;
     }

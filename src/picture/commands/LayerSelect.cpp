@@ -68,53 +68,43 @@ void load_feather(std::int32_t feather) {
   set_floater_feather(feather);
 }
 
+// The layer controls show what the selected item carries.
 void load_layer(cruiser* l) {
-  switch (l->kind) {
-    case kCruiserGroup:
-      show_methods(0, 0);
-      floater_opacity() = 65535;
-      palette_update_fixed(kUpdateOpacity, long(floater_opacity()), false);
-      set_shape_linewidth(0);
-      load_feather(0);
-      clear_item_masking_state();
-      break;
-    case kCruiserImageLayer:
-    case kCruiserWatercolour:
-    case kCruiserLiquidInk: {
-      auto* pl = static_cast<layer*>(l);
-      show_methods(pl->layer_composite_method, pl->depth_method);
-      floater_opacity() = pl->opacity;
-      palette_update_fixed(kUpdateOpacity, long(floater_opacity()), false);
-      load_feather(pl->feather);
-      if (l->kind != kCruiserImageLayer) enable_category(false, kUpdatePreserveTransparency);
-      break;
-    }
-    case kCruiserShape: {
-      auto* s = static_cast<shape*>(l);
-      const auto method = short((l->flags >> kShapeCompositeShift) & 0x3F);
-      SetCompositeMethod(method);
-      SetAlgorithm(method);
-      palette_update_short(kUpdateCompositeMethod, method, false);
-      SetDepthAlgorithm(0);
-      palette_update_short(kUpdateDepthMethod, 0, false);
-      set_floater_opacity(s->fill_opacity);
-      set_shape_linewidth(s->stroke_width);
-      load_feather(0);
-      clear_item_masking_state();
-      break;
-    }
-    case kCruiserPlugin: {
-      auto* pl = static_cast<layer*>(l);
-      set_floater_opacity(pl->opacity);
-      show_methods(pl->layer_composite_method, pl->depth_method);
-      load_feather(pl->feather);
-      break;
-    }
-    case kCruiserText:
-      if (auto f = layer_control_hooks().update_text_state) f(l);
-      break;
-    default:
-      break;
+  LayerKind const& kind = kind_of(l);
+  if (kind.group) {
+    show_methods(0, 0);
+    floater_opacity() = 65535;
+    palette_update_fixed(kUpdateOpacity, long(floater_opacity()), false);
+    set_shape_linewidth(0);
+    load_feather(0);
+    clear_item_masking_state();
+  } else if (kind.own_planes) {
+    auto* pl = static_cast<layer*>(l);
+    show_methods(pl->layer_composite_method, pl->depth_method);
+    floater_opacity() = pl->opacity;
+    palette_update_fixed(kUpdateOpacity, long(floater_opacity()), false);
+    load_feather(pl->feather);
+    // Preserve transparency does not apply to a media layer.
+    if (!kind.real_picture) enable_category(false, kUpdatePreserveTransparency);
+  } else if (kind.shape_item) {
+    auto* s = static_cast<shape*>(l);
+    const auto method = short((l->flags >> kShapeCompositeShift) & 0x3F);
+    SetCompositeMethod(method);
+    SetAlgorithm(method);
+    palette_update_short(kUpdateCompositeMethod, method, false);
+    SetDepthAlgorithm(0);
+    palette_update_short(kUpdateDepthMethod, 0, false);
+    set_floater_opacity(s->fill_opacity);
+    set_shape_linewidth(s->stroke_width);
+    load_feather(0);
+    clear_item_masking_state();
+  } else if (kind.plugin_item) {
+    auto* pl = static_cast<layer*>(l);
+    set_floater_opacity(pl->opacity);
+    show_methods(pl->layer_composite_method, pl->depth_method);
+    load_feather(pl->feather);
+  } else if (kind.text_item) {
+    if (auto f = layer_control_hooks().update_text_state) f(l);
   }
 }
 
@@ -136,7 +126,7 @@ bool dai_group(cruiser_group* g) {
     if (m->selected) {
       m->selected = false;
       changed = true;
-    } else if ((m->kind == kCruiserGroup && m->open) || (m->kind == kCruiserImageLayer && is_container(m))) {
+    } else if ((kind_of(m).group && m->open) || (kind_of(m).real_picture && is_container(m))) {
       changed |= dai_group(as_group(m));
     }
   }
@@ -166,7 +156,7 @@ void flo_deselect(canvas* doc) {
 }
 
 void delete_empty_text_floater(canvas* doc) {
-  if (!doc || !doc->current_layer || doc->current_layer->kind != kCruiserText) return;
+  if (!doc || !doc->current_layer || !kind_of(doc->current_layer).text_item) return;
   auto& hooks = layer_control_hooks();
   auto* text = static_cast<text_cruiser*>(doc->current_layer);
   if (!hooks.text_is_empty || !hooks.text_is_empty(text)) return;
@@ -239,7 +229,7 @@ void flo_reset(bool rebuild_list) {
 
   canvas* doc = canvas::main_buffer;
   cruiser* l = doc ? doc->current_layer : nullptr;
-  const bool enable = l && l->kind != kCruiserText;
+  const bool enable = l && !kind_of(l).text_item;
   for (short category : kLayerControlCategories) enable_category(enable, category);
   layer_selected_source() = l != nullptr;
 

@@ -279,8 +279,9 @@ void draw_document_tiles(BandPass& bp) {
 // The item drawn for an element: its layer-mask cache where one stands for it and is up to date.
 picture* drawn_picture(cruiser* el) {
   auto* l = dynamic_cast<layer*>(el);
-  bool plain = el->kind == kCruiserImageLayer || el->kind == kCruiserWatercolour;
-  bool referenced = el->kind == kCruiserImageLayer && l && l->floating && l->reference_kind >= 1;
+  LayerKind const& kind = kind_of(el);
+  bool plain = kind.real_picture || kind.medium == LayerMedium::kWatercolour;
+  bool referenced = kind.real_picture && l && l->floating && l->reference_kind >= 1;
   if ((!plain || referenced) && el->layer_mask && el->layer_mask->enabled && !el->GetCacheDirty() &&
       el->GetCachedPicture()) {
     return el->GetCachedPicture();
@@ -409,11 +410,11 @@ void draw_elements(BandPass& bp) {
     picture* drawn = kind.vector ? nullptr : drawn_picture(el);
     Rect extent = el->bounds;
     if (drawn && drawn->view_mask && layer_mask_visible(el)) extent = doc->bounds;
-    else if (drawn && el->kind == kCruiserImageLayer) extent = with_wet_area(extent, drawn);
+    else if (drawn && kind.real_picture) extent = with_wet_area(extent, drawn);
     if (el->selected) extent = moved(extent, drag_delta_x, drag_delta_y);
     if (!sect_rect(extent, bp.area, nullptr)) continue;
-    if (el->kind == kCruiserShape) draw_shape(bp, static_cast<shape*>(el), el->selected, false);
-    else if (el->kind == kCruiserText) draw_text(bp, static_cast<text_cruiser*>(el), el->selected);
+    if (kind.shape_item) draw_shape(bp, static_cast<shape*>(el), el->selected, false);
+    else if (kind.text_item) draw_text(bp, static_cast<text_cruiser*>(el), el->selected);
     else if (drawn) draw_layer(bp, el, drawn);
   }
 }
@@ -488,10 +489,10 @@ bool canvas::ImageDepth(uint32_t* buffer, Rect const& band, CanvasTransforms con
   CruiserIterator it(&pic->members, true, true);
   for (cruiser* el = it.next_item(); el; el = it.next_item()) {
     LayerKind const& kind = kind_of(el);
-    if (el->is_hidden() || kind.group || el->kind == kCruiserText) continue;
+    if (el->is_hidden() || kind.group || kind.text_item) continue;
     Rect extent = el->selected ? moved(el->bounds, drag_delta_x, drag_delta_y) : el->bounds;
     if (!sect_rect(extent, bp.area, nullptr)) continue;
-    if (el->kind == kCruiserShape) {
+    if (kind.shape_item) {
       draw_shape(bp, static_cast<shape*>(el), true, true);
       continue;
     }

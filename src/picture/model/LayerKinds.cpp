@@ -24,6 +24,12 @@ constexpr short kNameLayer = 239;
 constexpr short kNameWatercolour = 631;
 constexpr short kNameLiquidInk = 624;
 
+// Menu texts of the frames that convert items to image layers.
+constexpr short kConvertCollapse = 136;
+constexpr short kConvertShape = 195;
+constexpr short kConvertToPixels = 284;
+constexpr short kConvertText = 312;
+
 constexpr LayerKind kLayerKinds[] = {
     {.kind = kCruiserImageLayer,
      .name = "image layer",
@@ -31,11 +37,18 @@ constexpr LayerKind kLayerKinds[] = {
      .real_picture = true,
      .carries_members = true,
      .relief = true,
+     .own_planes = true,
      .has_transparency = picture_has_transparency},
-    {.kind = kCruiserGroup, .name = "group", .group = true, .bounds = group_bounds},
+    {.kind = kCruiserGroup,
+     .name = "group",
+     .group = true,
+     .convert_menu_text = kConvertCollapse,
+     .bounds = group_bounds},
     {.kind = kCruiserShape,
      .name = "shape",
      .vector = true,
+     .shape_item = true,
+     .convert_menu_text = kConvertShape,
      .composite = composite_shape,
      .composite_depth = composite_shape_depth,
      .sample = sample_shape,
@@ -46,18 +59,28 @@ constexpr LayerKind kLayerKinds[] = {
     {.kind = kCruiserPlugin,
      .name = "plug-in layer",
      .relief = true,
+     .plugin_item = true,
+     .convert_menu_text = kConvertToPixels,
      .has_transparency = picture_has_transparency},
     {.kind = kCruiserWatercolour,
      .name = "watercolour layer",
      .base_name = kNameWatercolour,
+     .own_planes = true,
+     .medium = LayerMedium::kWatercolour,
+     .convert_menu_text = kConvertToPixels,
      .has_transparency = picture_has_transparency},
     {.kind = kCruiserLiquidInk,
      .name = "liquid ink layer",
      .base_name = kNameLiquidInk,
+     .own_planes = true,
+     .medium = LayerMedium::kLiquidInk,
+     .convert_menu_text = kConvertToPixels,
      .has_transparency = picture_has_transparency},
     {.kind = kCruiserText,
      .name = "text",
      .vector = true,
+     .text_item = true,
+     .convert_menu_text = kConvertText,
      .composite = composite_text,
      .composite_depth = composite_text,
      .has_transparency = text_has_transparency,
@@ -80,4 +103,11 @@ static_assert(rows_in_kind_order(), "each row of kLayerKinds stands at the index
 
 LayerKind const& layer_kind(unsigned short kind) {
   return kind < std::size(kLayerKinds) ? kLayerKinds[kind] : kUnknownKind;
+}
+
+unsigned short kind_with(bool LayerKind::*column) {
+  for (LayerKind const& row : kLayerKinds) {
+    if (row.*column) return row.kind;
+  }
+  return kUnknownKind.kind;
 }

@@ -8,7 +8,8 @@
 class cruiser;
 struct ItemRun;
 
-// What an item is (cruiser::kind).
+// What an item is (cruiser::kind). Outside this table only the files that make items name these
+// (the configure refuses them anywhere else: cmake/KindCheck.cmake reads the names from here).
 enum : unsigned short {
   kCruiserImageLayer = 0,
   kCruiserGroup = 1,
@@ -18,6 +19,9 @@ enum : unsigned short {
   kCruiserLiquidInk = 5,
   kCruiserText = 6,
 };
+
+// The wet medium a media layer holds.
+enum class LayerMedium : uint8_t { kNone, kWatercolour, kLiquidInk };
 
 // What making an item's temporary output rasters came to.
 enum class RasterOutcome { kNothingToDraw, kFailed, kMade };
@@ -39,8 +43,25 @@ struct LayerKind {
   // Drawn by its renderer rather than from planes; for output it is rasterised unless it can go
   // out as vector, and marked-only passes draw it only when marked.
   bool vector = false;
-  // Its depth plane shows as impasto relief.
+  // Its depth plane shows as impasto relief, and its depth method can be chosen.
   bool relief = false;
+
+  // The item's class, which code may cast it to: a `shape` (a bezier outline with its fill and
+  // stroke, edited by the shape tools), a `text_cruiser`, a `cruiser_plugin` (drawn by its plug-in).
+  bool shape_item = false;
+  bool text_item = false;
+  bool plugin_item = false;
+  // Keeps its own pixel planes: brushes paint into them, undo saves and restores them whole, its
+  // bounds and alignment go by its pixels, a copy copies them plane by plane, and the layer
+  // controls show its composite method, opacity and feather.
+  bool own_planes = false;
+  // The wet medium living in the layer: only brushes of that medium paint into it, its planes
+  // start as the medium needs, a copy takes the medium's settings, and committing it to an image
+  // layer takes a frame of its own. None: not a media layer.
+  LayerMedium medium = LayerMedium::kNone;
+  // The menu text of the undo frame that converts the item to an image layer (a group collapses);
+  // 0: the item is not converted.
+  short convert_menu_text = 0;
 
   // Draws the item's part of a colour run; none: read from its planes with its composite settings.
   void (*composite)(cruiser* item, ItemRun const& run, uint32_t* out) = nullptr;
@@ -59,7 +80,12 @@ struct LayerKind {
   RasterOutcome (*rasterize)(cruiser* item) = nullptr;
   // Frees those rasters.
   void (*release_rasters)(cruiser* item) = nullptr;
+
+  bool media() const { return medium != LayerMedium::kNone; }
 };
 
 // The row of a kind; a kind without a row behaves as a plain picture with nothing of its own.
 LayerKind const& layer_kind(unsigned short kind);
+// The first kind whose row has `column` set (for a caller that asks for items of such a kind);
+// none: a kind without a row.
+unsigned short kind_with(bool LayerKind::*column);

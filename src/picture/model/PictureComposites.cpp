@@ -59,13 +59,14 @@ void shape_part(shape* s, bool stroke, int docX, int docY, uint32_t& acc, bool r
 void composite_pixel(canvas* doc, cruiser* stop, short x, short y, bool render_text, uint32_t& acc) {
   walk_layers(doc, stop, [&](cruiser* item) {
     if (!holds(item->bounds, x, y)) return;
-    if (item->kind == kCruiserShape) {
+    LayerKind const& kind = kind_of(item);
+    if (kind.shape_item) {
       auto* s = static_cast<shape*>(item);
       shape_part(s, false, x, y, acc, false);
       shape_part(s, true, x, y, acc, false);
       return;
     }
-    if (item->kind == kCruiserText) {
+    if (kind.text_item) {
       if (render_text) render_text_run(static_cast<text_cruiser*>(item), RunGeometry{false, y, x, 1}, &acc);
       return;
     }
@@ -136,13 +137,14 @@ uint32_t load_pixel_composited_group(cruiser_group* group, short x, short y) {
   const int docX = group->origin_h + x, docY = group->origin_v + y;
   walk_layers(group, nullptr, [&](cruiser* item) {
     if (!holds(item->bounds, docX, docY)) return;
-    if (item->kind == kCruiserShape) {
+    LayerKind const& kind = kind_of(item);
+    if (kind.shape_item) {
       auto* s = static_cast<shape*>(item);
       shape_part(s, false, docX, docY, acc, true);
       shape_part(s, true, docX, docY, acc, true);
       return;
     }
-    if (item->kind == kCruiserText) return;
+    if (kind.text_item) return;
     auto* pic = dynamic_cast<picture*>(item);
     if (!pic) return;
     uint32_t px = load_pixel(pic, short(docX - item->origin_h), short(docY - item->origin_v));

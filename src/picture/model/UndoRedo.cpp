@@ -100,11 +100,6 @@ void add_delta_group(cruiser* item, int dh, int dv) {
       add_delta_group(static_cast<cruiser*>(q), dh, dv);
 }
 
-bool holds_pixels(cruiser const* item) {
-  return item->kind == kCruiserImageLayer || item->kind == kCruiserWatercolour ||
-         item->kind == kCruiserLiquidInk;
-}
-
 // The planes of a picture and the frame's copies of them, in one order.
 struct PlanePair {
   picture_database& live;
@@ -334,7 +329,7 @@ void swap_replaced_pairs(undo_stack_entry* f) {
 void reverse_layer_attributes(undo_stack_entry* f) {
   auto* l = static_cast<cruiser*>(f->layer_b);
   if (!l) return;
-  auto* pl = holds_pixels(l) ? static_cast<layer*>(l) : nullptr;
+  auto* pl = kind_of(l).own_planes ? static_cast<layer*>(l) : nullptr;
   switch (f->kind) {
     case kUndoLayerOptions: {
       f->saved_height = short(-f->saved_height);
@@ -389,7 +384,7 @@ void reverse_layer_attributes(undo_stack_entry* f) {
 }
 
 void swap_reference(undo_record* r) {
-  if (!r->item || r->item->kind != kCruiserImageLayer) return;
+  if (!r->item || !kind_of(r->item).real_picture) return;
   auto* l = static_cast<layer*>(r->item);
   for (int i = 0; i < 6; ++i) {
     std::swap(l->reference_transform.forward[i], r->ref.forward[i]);
@@ -443,7 +438,7 @@ void swap_shape_outlines(undo_stack_entry* f, bool undoing) {
     cruiser* c = r->shape;
     if (!c) continue;
     if (undo_host().swap_shape_data) undo_host().swap_shape_data(r);
-    if (c->kind == kCruiserShape) std::swap(static_cast<shape*>(c)->point_count, r->point_count);
+    if (kind_of(c).shape_item) std::swap(static_cast<shape*>(c)->point_count, r->point_count);
     std::swap(c->bounds, r->bounds);
     c->origin_h = c->bounds.left;
     c->origin_v = c->bounds.top;
@@ -491,7 +486,7 @@ void record_pass(undo_stack_entry* f, bool undoing) {
         swap_plugin_picture(f, r);
         break;
       case kRecPluginPrivate:
-        if (auto* pl = static_cast<cruiser_plugin*>(r->item); pl && pl->kind == kCruiserPlugin) {
+        if (auto* pl = static_cast<cruiser_plugin*>(r->item); pl && kind_of(pl).plugin_item) {
           std::swap(pl->plugin_handle_a, r->private_data);
           if (r->private_undo && undo_host().pf_private_undo) undo_host().pf_private_undo(pl, !undoing);
         }
@@ -512,7 +507,7 @@ void record_pass(undo_stack_entry* f, bool undoing) {
   if (previous && doc->current_layer && f->menu_text_id != kMenuTextKeepMasks)
     std::swap(previous->layer_mask, doc->current_layer->layer_mask);
   // A text layer being edited keeps its selection of items.
-  if (!doc->current_layer || doc->current_layer->kind != kCruiserText) deselect_layers(doc);
+  if (!doc->current_layer || !kind_of(doc->current_layer).text_item) deselect_layers(doc);
   f->layer_b = doc->current_layer;
   set_floating_picture(doc, previous);
   recompute_if_group(previous);
@@ -614,7 +609,7 @@ void reverse_shape_attributes(undo_stack_entry* f) {
     auto* r = static_cast<undo_shape_attr*>(q);
     if (!r->shape) continue;
     if (undo_host().swap_shape_attributes) undo_host().swap_shape_attributes(r);
-    if (r->shape->kind == kCruiserShape && shape_renderer().bounds)
+    if (kind_of(r->shape).shape_item && shape_renderer().bounds)
       shape_renderer().bounds(static_cast<shape*>(r->shape));
   }
   host_mask_list_reset();

@@ -140,12 +140,6 @@ bool copy_and_exchange(picture_database& live, picture_database& to, canvas* own
   return true;
 }
 
-// Image, watercolour and liquid-ink layers keep their pixels in planes of their own.
-bool holds_pixels(cruiser const* item) {
-  return item->kind == kCruiserImageLayer || item->kind == kCruiserWatercolour ||
-         item->kind == kCruiserLiquidInk;
-}
-
 // A rectangle selection is kept with the frame.
 void save_selection_rect(canvas* doc) {
   Rect const& r = doc->selection_rect;
@@ -343,7 +337,7 @@ bool save_for_undo(canvas* doc, Rect const* r, short menu_text_id) {
 
 bool save_floating_for_undo_inner(canvas* doc, cruiser* item, Rect const* r, bool use_mask,
                                   short menu_text_id) {
-  if (!item || !holds_pixels(item)) return false;
+  if (!item || !kind_of(item).own_planes) return false;
   auto* l = static_cast<picture*>(item);
   Rect whole{0, 0, l->height, l->width};
   if (!init_floating_undo(doc, l, use_mask, menu_text_id, nullptr)) return false;
@@ -395,7 +389,7 @@ void save_frisket_undo(canvas* doc) {
     return;
   }
   picture* source = doc;
-  if (f->is_floating && doc->current_layer && holds_pixels(doc->current_layer))
+  if (f->is_floating && doc->current_layer && kind_of(doc->current_layer).own_planes)
     source = static_cast<picture*>(doc->current_layer);
   UndoHost& host = undo_host();
   if (f->friskets_filled && !emptyqueue(&f->saved_friskets) && host.free_frisket_queue)

@@ -23,20 +23,20 @@ struct PlaneFill {
   uint32_t value;
 };
 
-// What the planes other than colour get, by the picture's kind; at most three.
+// What the planes other than colour get, by the medium the picture holds; at most three.
 int companion_fills(picture* p, PlaneFill* out) {
   int n = 0;
-  switch (p->kind) {
-    case kCruiserWatercolour:
+  switch (kind_of(p).medium) {
+    case LayerMedium::kWatercolour:
       out[n++] = {&p->depth_db, 0};
       out[n++] = {&p->wet_db, 0};
       out[n++] = {&p->mask_db, 0};
       break;
-    case kCruiserLiquidInk:
+    case LayerMedium::kLiquidInk:
       out[n++] = {&p->depth_db, kLiquidInkDepth};
       out[n++] = {&p->mask_db, kLiquidInkMask};
       break;
-    default:
+    case LayerMedium::kNone:
       if (p->depth_db.valid()) out[n++] = {&p->depth_db, p->depth_db->GetConstValue()};
       out[n++] = {&p->wet_db, 0};
       break;

@@ -126,7 +126,7 @@ bool pb_get_xundo(canvas* doc, short row, short column, short count, uint32_t* o
   if (!doc || count <= 0) return false;
   auto* frame = emptyqueue(&doc->undo_list) ? nullptr : static_cast<undo_stack_entry*>(doc->undo_list.next);
   picture* target = frame && frame->target ? frame->target : doc;
-  bool watercolour = target->kind == kCruiserWatercolour;
+  bool watercolour = kind_of(target).medium == LayerMedium::kWatercolour;
   IPictureDatabase* live = target->plane(watercolour ? kMaskPlane : kColourPlane);
   if (!live) return false;
   IPictureDatabase* saved =

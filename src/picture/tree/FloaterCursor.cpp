@@ -44,7 +44,7 @@ void show(short id) {
 bool over_text_box(DocEvent const& event) {
   canvas* doc = canvas::main_buffer;
   cruiser* item = doc ? doc->current_layer : nullptr;
-  return item && item->kind == kCruiserText && host().point_inside_text_box &&
+  return item && kind_of(item).text_item && host().point_inside_text_box &&
          host().point_inside_text_box(item, event);
 }
 
@@ -62,7 +62,7 @@ std::optional<short> tool_cursor(short tool, bool cmd, DocEvent const& event) {
 }
 
 void load_shape_controls(cruiser* item) {
-  if (!item || item->kind != kCruiserShape) return;
+  if (!item || !kind_of(item).shape_item) return;
   const auto* s = static_cast<const shape*>(item);
   set_shape_linewidth(s->stroke_width);
   set_floater_opacity(s->fill_opacity);

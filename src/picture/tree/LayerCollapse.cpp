@@ -33,8 +33,6 @@ namespace {
 constexpr uint32_t kTransparentBlack = 0xFF000000;
 constexpr short kDepthMethodRelief = 1;
 
-bool is_media(unsigned short kind) { return kind == kCruiserWatercolour || kind == kCruiserLiquidInk; }
-
 void count_object(bool progress) {
   ++collapse_object;
   if (collapse_n_objects > 0 && progress)
@@ -51,7 +49,8 @@ void merge_rows(layer* source, picture* dst, layer_mask const* mask, bool use_pr
   if (top >= bottom || left >= right || !source->color_db.valid()) return;
   int const w = right - left;
   std::vector<uint32_t> src(static_cast<size_t>(w)), out(static_cast<size_t>(w)), depth_src, depth_out;
-  bool const depth = use_proc && source->depth_db.valid() && !is_media(source->kind) && dst->depth_db.valid();
+  bool const depth =
+      use_proc && source->depth_db.valid() && !kind_of(source).media() && dst->depth_db.valid();
   if (depth) {
     depth_src.resize(size_t(w));
     depth_out.resize(size_t(w));
@@ -107,7 +106,7 @@ bool collapse_members(cruiser_group* group, picture* dst, bool apply_masks) {
 bool any_watercolour(cruiser_group* group) {
   for (queue* q = group->members.next; q != &group->members; q = q->next) {
     auto* item = static_cast<cruiser*>(q);
-    if (item->kind == kCruiserWatercolour) return true;
+    if (kind_of(item).medium == LayerMedium::kWatercolour) return true;
     if (is_container(item) && any_watercolour(as_group(item))) return true;
   }
   return false;
@@ -176,7 +175,7 @@ bool collapse_proc(cruiser* item, picture* dst, bool apply_masks, bool progress)
   auto* source = dynamic_cast<layer*>(item);
   if (!source) return true;
   layer_mask const* mask = mask_to_apply(item, apply_masks);
-  if (mask && item->kind == kCruiserLiquidInk && item->GetCachedPicture()) {
+  if (mask && kind_of(item).medium == LayerMedium::kLiquidInk && item->GetCachedPicture()) {
     if (auto* cached = dynamic_cast<layer*>(item->GetCachedPicture())) source = cached;
   }
   merge_rows(source, dst, mask, true, source->layer_composite_method != kCompositeMethodDissolve);
@@ -196,7 +195,7 @@ bool collapsable_group(cruiser_group* group) {
   canvas* doc = canvas::main_buffer;
   if (!selection_is_floating(doc)) return false;
   cruiser* item = group ? group : doc->current_layer;
-  if (!item || item->kind != kCruiserGroup) return false;
+  if (!item || !kind_of(item).group) return false;
   return !any_watercolour(as_group(item));
 }
 
@@ -237,7 +236,7 @@ bool collapse_group(cruiser_group* group) {
 }
 
 layer* collapse_group_2(cruiser_group* group) {
-  if (!group || group->kind != kCruiserGroup) return nullptr;
+  if (!group || !kind_of(group).group) return nullptr;
   canvas* doc = canvas::main_buffer;
   collapsed_group_rect(group);
   layer* l = make_collapse_layer(doc, group);
@@ -255,14 +254,15 @@ layer* collapse_group_2(cruiser_group* group) {
 
 bool group_needs_commit(cruiser* item) {
   if (!item) return false;
-  if (item->kind == kCruiserGroup) {
+  LayerKind const& kind = kind_of(item);
+  if (kind.group) {
     auto* group = as_group(item);
     for (queue* q = group->members.next; q != &group->members; q = q->next) {
       if (group_needs_commit(static_cast<cruiser*>(q))) return true;
     }
     return false;
   }
-  if (item->kind == kCruiserImageLayer) {
+  if (kind.real_picture) {
     auto const* l = static_cast<layer const*>(item);
     return l->floating && l->reference_kind != 0;
   }

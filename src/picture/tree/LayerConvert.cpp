@@ -20,20 +20,17 @@ LayerConvertHooks& layer_convert_hooks() {
 
 namespace {
 
-// How each kind converts: the menu text of the batch's frame and the engine's converter.
-struct Conversion {
-  unsigned short kind;
-  short menu_text;
-  bool (*LayerConvertHooks::*convert)(cruiser*);
-};
-constexpr Conversion kConversions[] = {
-    {kCruiserShape, 195, &LayerConvertHooks::shape_to_floater},
-    {kCruiserPlugin, 284, &LayerConvertHooks::pf_to_floater},
-    {kCruiserWatercolour, 284, &LayerConvertHooks::commit_watercolour},
-    {kCruiserLiquidInk, 284, &LayerConvertHooks::commit_liquid_ink},
-    {kCruiserText, 312, &LayerConvertHooks::convert_text_to_layers},
-};
-constexpr short kCollapseMenuText = 136;
+using Converter = bool (*)(cruiser*);
+
+// The engine's converter of an item of the kind; none: the kind has no converter.
+Converter converter(LayerConvertHooks const& hooks, LayerKind const& kind) {
+  if (kind.shape_item) return hooks.shape_to_floater;
+  if (kind.plugin_item) return hooks.pf_to_floater;
+  if (kind.medium == LayerMedium::kWatercolour) return hooks.commit_watercolour;
+  if (kind.medium == LayerMedium::kLiquidInk) return hooks.commit_liquid_ink;
+  if (kind.text_item) return hooks.convert_text_to_layers;
+  return nullptr;
+}
 
 void open_batch_frame(short menu_text) {
   if (convert_to_floater_undo_going) return;
@@ -45,22 +42,20 @@ void open_batch_frame(short menu_text) {
 
 void convert_to_floater_proc(cruiser* item) {
   if (!item) return;
-  if (item->kind == kCruiserGroup) {
-    open_batch_frame(kCollapseMenuText);
+  LayerKind const& kind = kind_of(item);
+  if (!kind.convert_menu_text) return;
+  if (kind.group) {
+    open_batch_frame(kind.convert_menu_text);
     collapse_group(as_group(item));
     return;
   }
   auto const& hooks = layer_convert_hooks();
-  for (Conversion const& c : kConversions) {
-    if (c.kind != item->kind) continue;
-    // A shape with nothing to draw stays a shape.
-    if (item->kind == kCruiserShape && !(hooks.shape_has_drawing && hooks.shape_has_drawing(item))) return;
-    open_batch_frame(c.menu_text);
-    auto convert = hooks.*c.convert;
-    // Text reports its own failures.
-    if (!(convert && convert(item)) && item->kind != kCruiserText) host_stop_alert(kAlertConvertFailed);
-    return;
-  }
+  // A shape with nothing to draw stays a shape.
+  if (kind.shape_item && !(hooks.shape_has_drawing && hooks.shape_has_drawing(item))) return;
+  open_batch_frame(kind.convert_menu_text);
+  auto convert = converter(hooks, kind);
+  // Text reports its own failures.
+  if (!(convert && convert(item)) && !kind.text_item) host_stop_alert(kAlertConvertFailed);
 }
 
 bool convert_to_floater() {

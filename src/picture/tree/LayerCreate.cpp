@@ -19,7 +19,7 @@ void insert_above_current(canvas* doc, layer* l) {
   cruiser_group* holder = find_tightest_enclosing_group(doc, current);
   queue* after = current;
   // A layer inside another image layer: the new one goes above that enclosing layer.
-  if (current->kind == kCruiserImageLayer && holder && holder != doc && holder->kind == kCruiserImageLayer)
+  if (kind_of(current).real_picture && holder && holder != doc && kind_of(holder).real_picture)
     after = holder;
   insqueue(after, l);
 }

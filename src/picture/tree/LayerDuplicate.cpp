@@ -16,8 +16,6 @@ namespace {
 
 constexpr short kWatercolourCompositeMethod = 1;
 
-bool is_media(unsigned short kind) { return kind == kCruiserWatercolour || kind == kCruiserLiquidInk; }
-
 // The planes a raster copy carries, in the order they are copied.
 constexpr picture_database picture::*kCopiedPlanes[] = {
     &picture::color_db, &picture::mask_db, &picture::wet_db, &picture::marker_wet_db, &picture::depth_db};
@@ -145,7 +143,7 @@ layer* make_raster_copy(layer* into, layer* source, Rect const* where) {
   canvas* doc = canvas::main_buffer;
   Rect const& at = where ? *where : source->bounds;
   uint32_t const fill = source->color_db.valid() ? source->color_db->GetConstValue() : 0xFF000000;
-  if (is_media(source->kind)) {
+  if (kind_of(source).media()) {
     auto make = layer_copy_hooks().make_media_layer;
     return make ? make(source->kind, doc, at) : nullptr;
   }
@@ -186,33 +184,30 @@ cruiser* duplicate_raster(layer* into, layer* source, Rect const* where) {
     return nullptr;
   }
   copy->AddNote(source->note);
-  if (is_media(source->kind)) {
+  LayerKind const& kind = kind_of(source);
+  if (kind.media()) {
     if (auto settings = layer_copy_hooks().copy_media_settings) settings(copy, source);
-    if (source->kind == kCruiserWatercolour) copy->layer_composite_method = kWatercolourCompositeMethod;
+    if (kind.medium == LayerMedium::kWatercolour) copy->layer_composite_method = kWatercolourCompositeMethod;
   }
   return copy;
 }
 
 cruiser* copy_by_kind(layer* into, cruiser* item, Rect const* where) {
   auto const& hooks = layer_copy_hooks();
-  switch (item->kind) {
-    case kCruiserGroup:
-      return duplicate_group(as_group(item), where);
-    case kCruiserShape:
-      return hooks.copy_shape ? hooks.copy_shape(item) : nullptr;
-    case kCruiserText:
-      return hooks.copy_text ? hooks.copy_text(item) : nullptr;
-    case kCruiserPlugin:
-      return hooks.copy_plugin ? hooks.copy_plugin(item) : nullptr;
-    default:
-      return duplicate_raster(into, static_cast<layer*>(item), where);
-  }
+  LayerKind const& kind = kind_of(item);
+  if (kind.group) return duplicate_group(as_group(item), where);
+  if (kind.shape_item) return hooks.copy_shape ? hooks.copy_shape(item) : nullptr;
+  if (kind.text_item) return hooks.copy_text ? hooks.copy_text(item) : nullptr;
+  if (kind.plugin_item) return hooks.copy_plugin ? hooks.copy_plugin(item) : nullptr;
+  return duplicate_raster(into, static_cast<layer*>(item), where);
 }
 
 }  // namespace
 
 cruiser* duplicate_cruiser(layer* into, cruiser* item, Rect const* where) {
-  if (into && (where || !item || (item->kind != kCruiserImageLayer && item->kind != kCruiserWatercolour)))
+  // Only an image or watercolour layer is copied into a layer the caller made.
+  if (into &&
+      (where || !item || !(kind_of(item).real_picture || kind_of(item).medium == LayerMedium::kWatercolour)))
     return nullptr;
   if (!item) return nullptr;
   canvas* doc = canvas::main_buffer;

@@ -17,7 +17,7 @@ constexpr uint32_t kStrokeMethodMask = 0x3F;
 picture* create_lm_cache(cruiser* item) {
   if (!item) return nullptr;
   destroy_lm_cache(item);
-  if (item->kind == kCruiserImageLayer) return dynamic_cast<picture*>(item);
+  if (kind_of(item).real_picture) return dynamic_cast<picture*>(item);
   canvas* doc = canvas::main_buffer;
   layer* l = make_floating_picture(doc, &item->bounds, kTransparentBlack);
   if (!l) return nullptr;
@@ -40,7 +40,7 @@ picture* create_lm_cache(cruiser* item) {
     dispose_picture(l);
     return nullptr;
   }
-  if (item->kind == kCruiserShape)
+  if (kind_of(item).shape_item)
     l->layer_composite_method = short((item->flags >> kStrokeMethodShift) & kStrokeMethodMask);
   take_item_attributes(l, item);
   item->SetCacheDirty(false);

@@ -51,51 +51,40 @@ bool all_members(cruiser_group* g, Test test) {
   return true;
 }
 
-bool is_shape(cruiser const* c) { return c->kind == kCruiserShape; }
-bool is_plugin(cruiser const* c) { return c->kind == kCruiserPlugin; }
+bool is_shape(cruiser const* c) { return kind_of(c).shape_item; }
+bool is_plugin(cruiser const* c) { return kind_of(c).plugin_item; }
 bool is_real(cruiser const* c) { return kind_of(c).real_picture; }
 bool is_locked(cruiser const* c) { return (c->flags & kCruiserLocked) != 0; }
 
 void add_to_stats(SelectionStats& s, RectUnion& rect, cruiser* item) {
   ++s.selected;
-  switch (item->kind) {
-    case kCruiserImageLayer:
-    case kCruiserWatercolour:
-    case kCruiserLiquidInk:
-      ++s.pictures;
-      s.shapes_only = s.plugin_layers_only = false;
-      s.has_pictures = true;
-      break;
-    case kCruiserShape: {
-      ++s.shapes;
-      s.pictures_only = s.plugin_layers_only = false;
-      s.has_shapes = true;
-      auto compound = layer_ops_host().shape_is_compound;
-      if (compound && compound(item)) ++s.compounds;
-      break;
-    }
-    case kCruiserPlugin:
-      s.pictures_only = s.shapes_only = false;
-      s.has_plugin_layers = true;
-      break;
-    case kCruiserText:
-      ++s.texts;
-      break;
-    case kCruiserGroup: {
-      cruiser_group* g = as_group(item);
-      ++s.groups;
-      if (any_member(g, is_shape)) s.has_shapes = true;
-      if (any_member(g, is_real)) s.has_pictures = true;
-      if (any_member(g, is_plugin)) s.has_plugin_layers = true;
-      if (!(all_members(g, is_shape) && s.has_shapes)) s.shapes_only = false;
-      if (!(all_members(g, is_real) && s.has_pictures)) s.pictures_only = false;
-      if (!(all_members(g, is_plugin) && s.has_plugin_layers)) s.plugin_layers_only = false;
-      if (any_member(g, is_locked)) s.all_writable = false;
-      if (g->open) s.has_open_group = true;
-      break;
-    }
-    default:
-      break;
+  LayerKind const& kind = kind_of(item);
+  if (kind.own_planes) {
+    ++s.pictures;
+    s.shapes_only = s.plugin_layers_only = false;
+    s.has_pictures = true;
+  } else if (kind.shape_item) {
+    ++s.shapes;
+    s.pictures_only = s.plugin_layers_only = false;
+    s.has_shapes = true;
+    auto compound = layer_ops_host().shape_is_compound;
+    if (compound && compound(item)) ++s.compounds;
+  } else if (kind.plugin_item) {
+    s.pictures_only = s.shapes_only = false;
+    s.has_plugin_layers = true;
+  } else if (kind.text_item) {
+    ++s.texts;
+  } else if (kind.group) {
+    cruiser_group* g = as_group(item);
+    ++s.groups;
+    if (any_member(g, is_shape)) s.has_shapes = true;
+    if (any_member(g, is_real)) s.has_pictures = true;
+    if (any_member(g, is_plugin)) s.has_plugin_layers = true;
+    if (!(all_members(g, is_shape) && s.has_shapes)) s.shapes_only = false;
+    if (!(all_members(g, is_real) && s.has_pictures)) s.pictures_only = false;
+    if (!(all_members(g, is_plugin) && s.has_plugin_layers)) s.plugin_layers_only = false;
+    if (any_member(g, is_locked)) s.all_writable = false;
+    if (g->open) s.has_open_group = true;
   }
   rect.add(on_screen_rect(item));
   if (is_locked(item)) s.all_writable = false;
@@ -252,9 +241,9 @@ cruiser* get_lowest_selected_floater(cruiser_group* p, cruiser* fallback) {
 }
 
 cruiser* find_layer(cruiser_group* p, short kind, Point const* where) {
-  if (kind != kCruiserImageLayer && kind != kCruiserWatercolour && kind != kCruiserLiquidInk &&
-      kind != kCruiserShape)
-    return nullptr;
+  // Layers of pixels, and shapes (hit at `where` when given).
+  LayerKind const& wanted = layer_kind(static_cast<unsigned short>(kind));
+  if (!wanted.own_planes && !wanted.shape_item) return nullptr;
   struct Find {
     short kind;
     Point const* where;
@@ -266,7 +255,7 @@ cruiser* find_layer(cruiser_group* p, short kind, Point const* where) {
       [](cruiser_group*, cruiser* c, short, short, void* user) {
         auto& f = as<Find>(user);
         if (c->kind != f.kind) return kGoOn;
-        if (f.kind == kCruiserShape && f.where) {
+        if (kind_of(c).shape_item && f.where) {
           auto hit = layer_ops_host().shape_hit_at;
           cruiser* found = hit ? hit(c, *f.where) : nullptr;
           if (!found) return kGoOn;
