@@ -24,7 +24,7 @@
 #include "docwindow/Tool.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
-#include "picture/hooks/DisplayHost.h"
+#include "picture/hooks/DisplayHooks.h"
 #include "recorded_stroke.h"
 
 namespace {
@@ -88,7 +88,7 @@ void BM_ToolStroke(benchmark::State& state) {
   for (StrokeSample const& s : document_serpentine()) events.push_back(EventAt(*area, s));
 
   // Nothing reaches the screen meanwhile: without a display area a redraw draws nothing.
-  DisplayHost& display = display_host();
+  DisplayHooks& display = display_hooks();
   auto const displayArea = display.display_area;
   display.display_area = nullptr;
   // One stroke counted and taken back, then the timed ones.

@@ -25,7 +25,7 @@ bool SetUp() {
   fs::create_directories(ScratchHome() + "/Jotterine", ec);
   setenv("XDG_DATA_HOME", ScratchHome().c_str(), 1);
   SetNoAlerts(true);
-  app::install_brush_library_host();
+  app::install_brush_library_hooks();
   return true;
 }
 

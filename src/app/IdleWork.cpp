@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/dialogs/Alerts.h"
-#include "app/base/DispatcherServices.h"
+#include "app/base/DispatcherHooks.h"
 #include "app/MainDispatcher.h"
 #include "app/Prefs.h"
 #include "app/Subsystems.h"
@@ -45,7 +45,7 @@ void TileFileErrorStep(IdlePassState&) {
 void EngineMessagesStep(IdlePassState&) { app::showEngineAlerts(); }
 
 void WaterColourStep(IdlePassState&) {
-  if (auto step = dispatcher_services().water_color_step) step();
+  if (auto step = dispatcher_hooks().water_color_step) step();
 }
 
 // Deferred work, once the program is in the background or the user has left
@@ -57,7 +57,7 @@ void BackgroundStep(IdlePassState& pass) {
   if (!active_layer || Now() - idle->last_user_event_ticks > MainDispatcher::kBackgroundAfterTicks)
     idle->background_ok = true;
   if (!idle->background_ok) return;
-  const DispatcherServices& services = dispatcher_services();
+  const DispatcherHooks& services = dispatcher_hooks();
   if (services.resume_memory) services.resume_memory();
   if (services.recompute_mask_bounds && services.recompute_mask_bounds()) {
     if (active_layer) pass.sleep = 0;
@@ -75,12 +75,12 @@ void BackgroundStep(IdlePassState& pass) {
 }
 
 void PaletteCaretStep(IdlePassState&) {
-  if (auto caret = dispatcher_services().palette_text_caret) caret();
+  if (auto caret = dispatcher_hooks().palette_text_caret) caret();
 }
 
 void TextToolCaretStep(IdlePassState& pass) {
   if (were_done || !pass.idle || pass.sleep == 0) return;
-  if (auto caret = dispatcher_services().text_tool_caret) caret();
+  if (auto caret = dispatcher_hooks().text_tool_caret) caret();
 }
 
 struct IdleStep {

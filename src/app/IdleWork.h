@@ -2,7 +2,7 @@
 // cursor tracking, the tile file's write error, the wet layers' diffusion,
 // the background tier (mask bounds, writing one changed tile out, the full
 // tile file), the carets. The steps of subsystems the program does not have
-// yet call their entries of DispatcherServices, which stay null until then.
+// yet call their entries of DispatcherHooks, which stay null until then.
 #pragma once
 
 #include "app/base/AppContext.h"

@@ -7,7 +7,7 @@
 #include "app/commands/CommandsMenuState.h"
 #include "app/commands/CommandsTypes.h"
 #include "app/dialogs/Cursor.h"
-#include "app/base/DispatcherServices.h"
+#include "app/base/DispatcherHooks.h"
 #include "app/IdleWork.h"
 #include "app/Quit.h"
 #include "app/base/Tablet.h"
@@ -28,8 +28,8 @@ bool in_moveable_modal = false;
 
 MainDispatcher* MainDispatcher::sInstance = nullptr;
 
-DispatcherServices& dispatcher_services() {
-  static DispatcherServices services;
+DispatcherHooks& dispatcher_hooks() {
+  static DispatcherHooks services;
   return services;
 }
 
@@ -66,7 +66,7 @@ bool ErasesGhost(const Event& e) {
 }
 
 void EraseGhost() {
-  if (auto erase = dispatcher_services().erase_ghost) erase();
+  if (auto erase = dispatcher_hooks().erase_ghost) erase();
 }
 
 void ArrowCursor() { CCursor::set_cursor(CCursor::kArrow); }
@@ -92,7 +92,7 @@ int NullEventPath(app::AppContext& context, const Event& event, IdleStateParams*
   if (full_playback) {
     // A playing script takes every pass: no sleep and no idle work.
     EraseGhost();
-    if (auto step = dispatcher_services().playback_step) step();
+    if (auto step = dispatcher_hooks().playback_step) step();
     if (idle) idle->sleep_ticks = 0;
     return 0;
   }
@@ -110,7 +110,7 @@ int NullEventPath(app::AppContext& context, const Event& event, IdleStateParams*
 
 void HandleKey(const Event& event) {
   if (edit_null_active()) return;
-  const DispatcherServices& services = dispatcher_services();
+  const DispatcherHooks& services = dispatcher_hooks();
   if (full_playback) {
     if (IsAbortKey(event) && services.playback_abort) services.playback_abort();
     else SysBeep(1);
@@ -207,7 +207,7 @@ int MainDispatcher::Dispatch(app::AppContext& context, Event event, IdleStatePar
       break;
     case EventType::MouseDown:
       if (full_playback) {
-        if (auto session = dispatcher_services().session_mouse_event) session(event);
+        if (auto session = dispatcher_hooks().session_mouse_event) session(event);
       } else {
         do_mouse_down(context, event);
       }
@@ -238,7 +238,7 @@ int MainDispatcher::Dispatch(app::AppContext& context, Event event, IdleStatePar
       break;
   }
   if (result == 0)
-    if (auto check = dispatcher_services().check_font_menu) check();
+    if (auto check = dispatcher_hooks().check_font_menu) check();
   return result;
 }
 
@@ -307,7 +307,7 @@ short track_cursor(app::AppContext& context, const Event& event) {
   if (front && front->layer() == platform::WindowLayer::Modal && front == last_window && hit.window == front)
     return kNoSleepLimit;
 
-  const DispatcherServices& services = dispatcher_services();
+  const DispatcherHooks& services = dispatcher_hooks();
   short sleep = kNoSleepLimit;
   platform::Window* editWindow = CurrentDocumentWindow();
   if (editWindow && services.put_marquee && services.put_marquee(marquee_animate)) {
@@ -340,7 +340,7 @@ short track_cursor(app::AppContext& context, const Event& event) {
 }
 
 void update_thumbnails() {
-  if (auto update = dispatcher_services().update_thumbnails) update();
+  if (auto update = dispatcher_hooks().update_thumbnails) update();
 }
 
 void set_proximity_handler(ProximityHandler handler) {
@@ -358,7 +358,7 @@ void run_tablet_proximity(const Event& event) {
 }
 
 void resume_or_suspend(bool resume, bool modal) {
-  const DispatcherServices& services = dispatcher_services();
+  const DispatcherHooks& services = dispatcher_hooks();
   if (resume) {
     active_layer = true;
     if (services.update_private_scrap) services.update_private_scrap();

@@ -22,12 +22,12 @@ bool RunCommand(const char* key) { return execute_command(key, CMDParams(0, 0, t
 namespace app {
 
 void connectWindowObjects(AppContext& context) {
-  WindowObjectHost& host = window_object_host();
+  WindowObjectHooks& host = window_object_hooks();
   host.backend = context.backend.get();
   host.set_cursor = ShowCursor;
   host.edit_null_active = edit_null_active;
   host.fill_edit_slots = fill_document_window_slots;
-  edit_key_host().execute_command = RunCommand;
+  edit_key_hooks().execute_command = RunCommand;
   make_window_queue();
   // Title bars stay on the screen.
   const platform::Screen& screen = context.backend->screen();
@@ -70,7 +70,7 @@ void releaseWindowObjects(AppContext& context) {
     delete selector;
     context.selectorWindow = nullptr;
   }
-  if (window_object_host().backend == context.backend.get()) window_object_host().backend = nullptr;
+  if (window_object_hooks().backend == context.backend.get()) window_object_hooks().backend = nullptr;
 }
 
 }  // namespace app

@@ -1,7 +1,7 @@
 #include "app/ModalEvents.h"
 
 #include "app/dialogs/Cursor.h"
-#include "app/base/DispatcherServices.h"
+#include "app/base/DispatcherHooks.h"
 #include "app/MainDispatcher.h"
 #include "app/dialogs/SysBeep.h"
 #include "docwindow/DocumentWindow.h"
@@ -37,7 +37,7 @@ void TrackCursorBehind(app::AppContext& context, const Event& event, platform::W
   const platform::WindowHit hit = platform::findWindow(context.backend->screen(), event.where);
   if (!hit.window || hit.part != WindowPart::Content) return ArrowCursor();
   if (hit.window == dialogWindow) {
-    if (auto preview = dispatcher_services().preview_null_event) return preview(event);
+    if (auto preview = dispatcher_hooks().preview_null_event) return preview(event);
     return ArrowCursor();
   }
   window_obj* object = find_object(hit.window);
@@ -65,7 +65,7 @@ void MouseDownBehind(app::AppContext& context, Event& event, platform::Window* d
         return;
       }
       if (hit.window && hit.window == dialogWindow) {
-        if (auto preview = dispatcher_services().preview_mouse_down) preview(event);
+        if (auto preview = dispatcher_hooks().preview_mouse_down) preview(event);
         return;
       }
       return SysBeep(1);

@@ -70,7 +70,7 @@ void build_current_variant(bool interactive) {
 }
 
 void install_variant_activation() {
-  VariantSwitchHost& host = variant_switch_host();
+  VariantSwitchHooks& host = variant_switch_hooks();
   host.build_current_variant = build_current_variant;
   host.update_brush_cache = update_brush_cache;
   host.plugin_brush_is_loaded = plugin_brush_is_loaded;

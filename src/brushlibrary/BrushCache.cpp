@@ -7,7 +7,7 @@
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/PenPictures.h"
-#include "picture/hooks/DisplayHost.h"
+#include "picture/hooks/DisplayHooks.h"
 #include "raster/MemoryHelpers.h"
 
 namespace {
@@ -30,7 +30,7 @@ std::string pen_picture_to_read(unsigned char const* category, unsigned char con
 }  // namespace
 
 bool brush_cache_wanted(short variant_index) {
-  auto playing = display_host().script_playing;
+  auto playing = display_hooks().script_playing;
   return !(playing && playing()) && variant_index >= 1 && !pdef_modified();
 }
 

@@ -28,8 +28,8 @@ unsigned char CurrentBrushSelection::m_VariantKey[256] = {};
 unsigned char CurrentBrushSelection::m_VariantName[256] = {};
 bool (*CurrentBrushSelection::display_string)(short, short, unsigned char const*, unsigned char*) = nullptr;
 
-BrushDiskHost& brush_disk_host() {
-  static BrushDiskHost host;
+BrushDiskHooks& brush_disk_hooks() {
+  static BrushDiskHooks host;
   return host;
 }
 
@@ -105,7 +105,7 @@ bool read_variant_file(std::string const& path, bool check, unsigned char const*
                        BrushDefinition& definition, bool& opened) {
   opened = false;
   if (path.empty()) return false;
-  BrushDiskHost const& host = brush_disk_host();
+  BrushDiskHooks const& host = brush_disk_hooks();
   if (check && host.check_tracker_key) host.check_tracker_key(path);  // deletes a tampered copy
   const int fd = platform::OpenRegularFile(path);
   if (fd < 0) return false;
@@ -129,7 +129,7 @@ void prepare_brush_title(unsigned char const* name, char* title) {
 }
 
 bool compute_base_path(std::string& path, ContentDomain domain) {
-  BrushDiskHost const& host = brush_disk_host();
+  BrushDiskHooks const& host = brush_disk_hooks();
   // Without a base folder there is no library: never fall back to the file system's root.
   path = host.base_folder ? host.base_folder(domain == kApplicationDomain ? kApplicationDomain : kUserDomain)
                           : std::string();
@@ -139,7 +139,7 @@ bool compute_base_path(std::string& path, ContentDomain domain) {
 }
 
 bool compute_brushes_path(std::string& path, ContentDomain domain) {
-  BrushDiskHost const& host = brush_disk_host();
+  BrushDiskHooks const& host = brush_disk_hooks();
   const std::string name = host.brushes_folder_name ? host.brushes_folder_name().substr(0, 31) : "Brushes";
   if (!is_valid_component(name, 31) || !compute_base_path(path, domain)) return fail(path);
   path += name + '/';
@@ -246,7 +246,7 @@ bool is_application_brush() {
 
 bool save_variant_file(BrushDefinition& definition, std::string const& path) {
   if (path.empty() || path.size() > kMaxVariantPath) return false;
-  BrushDiskHost const& host = brush_disk_host();
+  BrushDiskHooks const& host = brush_disk_hooks();
   uint32_t foreground = 0, background = 0;
   if ((definition.pen_control_flags & kPenSaveColors) && host.current_colors &&
       host.current_colors(foreground, background)) {

@@ -16,7 +16,7 @@ constexpr ContentDomain kUserDomain = 3;
 
 // What the library needs of the contents manager above it; the workspace installs it. Until
 // then there is no base folder (every path function answers false) and no digests are kept.
-struct BrushDiskHost {
+struct BrushDiskHooks {
   // The base folder of a domain without its trailing '/'; empty when there is none.
   std::string (*base_folder)(ContentDomain domain) = nullptr;
   // The brushes folder's name.
@@ -29,7 +29,7 @@ struct BrushDiskHost {
   // The current colours (0x00RRGGBB), for variants that save theirs; false when there are none.
   bool (*current_colors)(uint32_t& foreground, uint32_t& background) = nullptr;
 };
-BrushDiskHost& brush_disk_host();
+BrushDiskHooks& brush_disk_hooks();
 
 // A key (a name on disk) that may be joined into a path: 1 to 127 characters, no '/', no
 // control character, not "." or "..". Length-prefixed.

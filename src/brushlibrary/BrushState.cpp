@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "brushlibrary/BrushLibraryHost.h"
+#include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/BrushVariables.h"
 
 bool brush_init() {
-  const BrushLibraryHost& host = brush_library_host();
+  const BrushLibraryHooks& host = brush_library_hooks();
   if (!host.start_engine || !host.start_engine()) return false;
   return host.start_strokes && host.start_strokes();
 }

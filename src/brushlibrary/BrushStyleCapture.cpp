@@ -8,13 +8,13 @@
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/PenPictures.h"
 #include "picture/model/Canvas.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "raster/PictureDatabase.h"
 #include "selection/SelectionEffect.h"
 #include "transform/ResizePic.h"
 
-BrushStyleHost& brush_style_host() {
-  static BrushStyleHost host;
+BrushStyleHooks& brush_style_hooks() {
+  static BrushStyleHooks host;
   return host;
 }
 
@@ -42,8 +42,8 @@ bool save_brush_style(unsigned char const* category) {
   std::string icon_path;
   if (!compute_library_category_icon_path(library, category, icon_path, kUserDomain)) return false;
   std::error_code ec;
-  if (std::filesystem::exists(icon_path, ec) && brush_style_host().replace_icon_question &&
-      !brush_style_host().replace_icon_question())
+  if (std::filesystem::exists(icon_path, ec) && brush_style_hooks().replace_icon_question &&
+      !brush_style_hooks().replace_icon_question())
     return true;
 
   std::vector<uint32_t> icon;

@@ -12,11 +12,11 @@ constexpr short kCategoryIconSide = 30;
 
 // What the capture asks of the interface; the application installs it. Without it an existing
 // icon is replaced without asking.
-struct BrushStyleHost {
+struct BrushStyleHooks {
   // Asked before an existing icon is replaced: true to go on.
   bool (*replace_icon_question)() = nullptr;
 };
-BrushStyleHost& brush_style_host();
+BrushStyleHooks& brush_style_hooks();
 
 // The resampler's reader over a document's colour store and its writer into the icon block.
 struct SelScanState {

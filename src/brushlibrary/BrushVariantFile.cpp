@@ -10,7 +10,7 @@
 
 #include "brushlibrary/BrushAttributes.h"
 #include "brushlibrary/BrushValueTexts.h"
-#include "brushlibrary/BrushLibraryHost.h"
+#include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/VariantXmlText.h"
 #include "raster/FixedMath.h"
 
@@ -387,12 +387,12 @@ void brush_definition_end(void* user, char const*) {
 void brush_definition_error(BrushDefinition& d, short code) {
   TBrushDefinitionParserState* state = state_of(d);
   if (!state) return;
-  if (brush_library_host().file_alert) {
+  if (brush_library_hooks().file_alert) {
     const bool parser_error = code == 0;
-    brush_library_host().file_alert(kAlertBrushFileError, kVariantFileMessagesList, 1, state->file_name,
-                                    XML_GetCurrentLineNumber(d.reader), XML_GetCurrentColumnNumber(d.reader),
-                                    parser_error ? kXmlParserMessagesList : kVariantFileMessagesList,
-                                    parser_error ? short(XML_GetErrorCode(d.reader)) : code);
+    brush_library_hooks().file_alert(kAlertBrushFileError, kVariantFileMessagesList, 1, state->file_name,
+                                     XML_GetCurrentLineNumber(d.reader), XML_GetCurrentColumnNumber(d.reader),
+                                     parser_error ? kXmlParserMessagesList : kVariantFileMessagesList,
+                                     parser_error ? short(XML_GetErrorCode(d.reader)) : code);
   }
   state->group_seen = false;
 }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "brushlibrary/BrushLibraryHost.h"
+#include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/ExpatFile.h"
 #include "brushlibrary/NumberTexts.h"
 
@@ -17,7 +17,7 @@ constexpr short kCodeParserError = 0;
 constexpr short kCodeNoValue = 2;
 
 void error(XML_Parser parser, short code) {
-  const BrushLibraryHost& host = brush_library_host();
+  const BrushLibraryHooks& host = brush_library_hooks();
   if (!host.file_alert) return;
   auto const* state = static_cast<CategoryReadState const*>(XML_GetUserData(parser));
   const bool no_value = code == kCodeNoValue;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "documents/JpegFiles.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "raster/RIP.h"
 
 namespace {

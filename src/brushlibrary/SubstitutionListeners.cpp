@@ -1,7 +1,7 @@
 #include "brushlibrary/SubstitutionListeners.h"
 
 #include "brushlibrary/BrushDefinition.h"
-#include "brushlibrary/BrushLibraryHost.h"
+#include "brushlibrary/BrushLibraryHooks.h"
 #include "raster/FixedMath.h"
 
 using Vonti::Tessary::Framework::DataSource;
@@ -10,7 +10,7 @@ using Vonti::Tessary::Framework::IDataSource;
 namespace {
 
 BrushDefinition* Substitute() {
-  auto substitution = brush_library_host().substitution;
+  auto substitution = brush_library_hooks().substitution;
   return substitution ? substitution() : nullptr;
 }
 

@@ -18,8 +18,8 @@ bool forceKeepCurrentVariant = false;
 BrushSelectorList brush_selector;
 BrushSelectorList variant_selector;
 
-VariantSwitchHost& variant_switch_host() {
-  static VariantSwitchHost host;
+VariantSwitchHooks& variant_switch_hooks() {
+  static VariantSwitchHooks host;
   return host;
 }
 
@@ -78,15 +78,15 @@ namespace {
 
 void alert(bool wanted, short number, std::string const& p1, std::string const& p2,
            std::string const& p3 = {}) {
-  if (wanted && variant_switch_host().stop_alert) variant_switch_host().stop_alert(number, p1, p2, p3);
+  if (wanted && variant_switch_hooks().stop_alert) variant_switch_hooks().stop_alert(number, p1, p2, p3);
 }
 
 void update_brush_cache() {
-  if (variant_switch_host().update_brush_cache) variant_switch_host().update_brush_cache();
+  if (variant_switch_hooks().update_brush_cache) variant_switch_hooks().update_brush_cache();
 }
 
 bool open_variant(BrushDefinition& into, std::string const& variant) {
-  auto open = variant_switch_host().open_variant_file;
+  auto open = variant_switch_hooks().open_variant_file;
   return open && open(into, library_name(), category_key(), variant);
 }
 
@@ -113,7 +113,7 @@ void variant_selector_changed() {
 void reset_variant_selector() {
   variant_selector = {};
   std::string remembered;
-  if (auto list = variant_switch_host().list_variants)
+  if (auto list = variant_switch_hooks().list_variants)
     list(library_name(), category_key(), variant_selector.cells, remembered);
   if (variant_selector.cells.empty()) return;
   if (remembered.empty() || !variant_selector.select_key(remembered)) variant_selector.selected = 0;
@@ -125,7 +125,7 @@ void reset_variant_selector() {
 bool select_library(std::string const& library, bool alerts) {
   if (library == library_name() && !brush_selector.cells.empty()) return true;
   std::vector<SelectorCell> categories;
-  auto list = variant_switch_host().list_categories;
+  auto list = variant_switch_hooks().list_categories;
   unsigned char key[256];
   if (!set_text(key, sizeof brush_library_name, library) || !is_valid_brush_key(key) || !list ||
       !list(library, categories) || categories.empty()) {
@@ -221,7 +221,7 @@ void set_brush_stuff() {
   if (!variant_selector.cells.empty()) {
     // Not built: the tool switch, the script token, the property bar, changed_mask and
     // set_clone_type.
-    if (variant_switch_host().reset_interface) variant_switch_host().reset_interface();
+    if (variant_switch_hooks().reset_interface) variant_switch_hooks().reset_interface();
     set_selection_variant(variant_index);
   }
 }
@@ -241,13 +241,13 @@ bool install_current_variant(int index) {
   BrushDefinition incoming;
   if (!open_variant(incoming, key)) return false;
   if (is_plugin_brush(incoming)) {
-    auto loaded = variant_switch_host().plugin_brush_is_loaded;
+    auto loaded = variant_switch_hooks().plugin_brush_is_loaded;
     if (!loaded || !loaded(incoming.identifier)) {
       alert(true, kAlertPluginBrushMissing, category_key(), library_name(), key);
       return false;
     }
   }
-  if (auto save = variant_switch_host().save_current_variant) save(library_name(), category_key(), key);
+  if (auto save = variant_switch_hooks().save_current_variant) save(library_name(), category_key(), key);
   restore_current_variant();
   // Not built: brush method, set_clone_type, the tool switch and the property bar.
   set_selection_variant(variant_index);
@@ -264,7 +264,7 @@ void restore_current_variant() {
   BrushDefinition incoming;
   if (!open_variant(incoming, variant_key())) return;
   bdef = incoming;
-  if (auto build = variant_switch_host().build_current_variant) build(true);
+  if (auto build = variant_switch_hooks().build_current_variant) build(true);
   remember_installed();
 }
 

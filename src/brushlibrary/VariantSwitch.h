@@ -36,7 +36,7 @@ void set_selection_variant(int index);
 // What switching needs of the library on disk and of the program above it. Until installed a
 // library lists nothing, no variant opens and no plug-in brush is loaded;
 // install_variant_switch_disk() puts the disk's in.
-struct VariantSwitchHost {
+struct VariantSwitchHooks {
   // The categories of `library`; false when it cannot be read.
   bool (*list_categories)(std::string const& library, std::vector<SelectorCell>& out) = nullptr;
   // The variants of a category and the key of its remembered current variant ("" for none).
@@ -62,7 +62,7 @@ struct VariantSwitchHost {
                      std::string const& p3) = nullptr;
 };
 
-VariantSwitchHost& variant_switch_host();
+VariantSwitchHooks& variant_switch_hooks();
 void install_variant_switch_disk();
 
 // Global state of the current selection; the library's name is the disk code's

@@ -103,7 +103,7 @@ void save_current_variant(std::string const&, std::string const& category, std::
 }  // namespace
 
 void install_variant_switch_disk() {
-  VariantSwitchHost& host = variant_switch_host();
+  VariantSwitchHooks& host = variant_switch_hooks();
   host.list_categories = list_categories;
   host.list_variants = list_variants;
   host.open_variant_file = open_variant;
@@ -112,7 +112,7 @@ void install_variant_switch_disk() {
 
 bool set_default_variant() {
   if (get_variant_count() == 0) return false;
-  VariantSwitchHost const& host = variant_switch_host();
+  VariantSwitchHooks const& host = variant_switch_hooks();
   if (!host.confirm_default || !host.confirm_default(is_application_brush())) return false;
   if (host.update_brush_cache) host.update_brush_cache();
   if (variant_index == 0) {

@@ -7,7 +7,7 @@
 #include "documents/PictDecoder.h"
 #include "framework/IndexString.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 
 namespace {
 

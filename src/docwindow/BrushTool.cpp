@@ -6,12 +6,12 @@
 #include "docwindow/BrushToolModifiers.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DrawPointProcessor.h"
-#include "docwindow/ToolServices.h"
+#include "docwindow/ToolHooks.h"
 #include "docwindow/TsryEditArea.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
-#include "picture/hooks/PictureHost.h"
-#include "picture/hooks/ToolTrackingHost.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/hooks/ToolTrackingHooks.h"
 #include "strokes/DrawingTarget.h"
 
 namespace {
@@ -21,16 +21,16 @@ constexpr short kCloningCategory = 5;
 constexpr short kCategory136 = 136, kCategory4 = 4, kCloneSampleCategory = 401;
 
 void EnableCategory(bool enable, short category) {
-  if (auto f = picture_host().enable_disable_objects_in_updt_cat) f(enable, category, false);
+  if (auto f = picture_hooks().enable_disable_objects_in_updt_cat) f(enable, category, false);
 }
 void ShowCategory(short category, bool on) {
-  if (auto f = tool_tracking_host().update_bool_dispatcher) f(category, on);
+  if (auto f = tool_tracking_hooks().update_bool_dispatcher) f(category, on);
 }
 
 }  // namespace
 
-BrushToolHost& brush_tool_host() {
-  static BrushToolHost host;
+BrushToolHooks& brush_tool_hooks() {
+  static BrushToolHooks host;
   return host;
 }
 
@@ -64,7 +64,7 @@ void CBrushTool::OnMouseDown(DocEvent const& event) {
       return;
     }
     case BrushClickAction::kDropper:
-      if (auto dropper = tool_services().dropper_down) {
+      if (auto dropper = tool_hooks().dropper_down) {
         dropper(event, use_multi_color_loading());
         active = true;
       }

@@ -55,7 +55,7 @@ BrushStrokeState& brush_stroke_state();
 // What the tool asks of the shell above the document window, installed at start-up. A missing
 // entry: no alert shows, no build problem is known, the variant is not rebuilt, the align-to-path
 // toggle is off.
-struct BrushToolHost {
+struct BrushToolHooks {
   short (*stop_alrt)(short id) = nullptr;     // a plain stop alert template
   short (*stop_alert)(short id) = nullptr;    // a stop alert showing message `id`
   short (*caution_alrt)(short id) = nullptr;  // a caution alert template: the item hit
@@ -66,7 +66,7 @@ struct BrushToolHost {
   // Where a stroke ends; the stroke driver's draw_end unless a test records it.
   void (*stroke_end)() = nullptr;
 };
-BrushToolHost& brush_tool_host();
+BrushToolHooks& brush_tool_hooks();
 
 class CBrushTool : public CTool {
  public:

@@ -29,11 +29,11 @@ constexpr short kAlertDigitalWetMask = 643;
 constexpr uint16_t kDrawsDepth = 0x2;  // z-drawing-mask bit
 
 bool StopTemplate(short id) {
-  if (auto f = brush_tool_host().stop_alrt) f(id);
+  if (auto f = brush_tool_hooks().stop_alrt) f(id);
   return false;
 }
 bool StopMessage(short id) {
-  if (auto f = brush_tool_host().stop_alert) f(id);
+  if (auto f = brush_tool_hooks().stop_alert) f(id);
   return false;
 }
 
@@ -53,7 +53,7 @@ LayerKind const& CurrentKind(canvas* doc) { return kind_of(doc->current_layer ? 
 bool CBrushTool::PaintChecks(DocEvent const& event) {
   canvas* doc = event.doc;
   if (!doc) return false;
-  BrushToolHost const& host = brush_tool_host();
+  BrushToolHooks const& host = brush_tool_hooks();
   if (host.build_problem && host.build_problem()) return false;
   BrushDefinition const& brush = brush_in_use();
   if (is_cloning_brush(brush) && !clone_source) return StopTemplate(kAlertNoCloneSource);

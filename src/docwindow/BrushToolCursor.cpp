@@ -2,9 +2,9 @@
 #include "docwindow/BrushTool.h"
 #include "docwindow/BrushToolModifiers.h"
 #include "docwindow/DocEvent.h"
-#include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/TsryEditArea.h"
-#include "picture/hooks/ToolTrackingHost.h"
+#include "picture/hooks/ToolTrackingHooks.h"
 #include "strokes/DrawingTarget.h"
 
 namespace {
@@ -16,7 +16,7 @@ constexpr int kLockedLayerCursor = 160;
 constexpr int kDropperCursor = 204;
 
 void SetCursor(int id) {
-  if (auto f = docwindow_host().set_cursor) f(id);
+  if (auto f = docwindow_hooks().set_cursor) f(id);
 }
 
 }  // namespace
@@ -27,9 +27,9 @@ void CBrushTool::OnTrackCursor(DocEvent const& event) {
       classify_brush_click(event.modifiers, is_cloning_brush(brush_in_use()), toolId, inPreview);
   // A pending wheel resize is completed here (unless resizing) once brush resizing exists.
   if (state == BrushClickAction::kPaint && !inPreview) {
-    const bool toggle = brush_tool_host().toggle_to_path && brush_tool_host().toggle_to_path();
+    const bool toggle = brush_tool_hooks().toggle_to_path && brush_tool_hooks().toggle_to_path();
     if (!toggle)
-      if (auto f = tool_tracking_host().update_bool_dispatcher)
+      if (auto f = tool_tracking_hooks().update_bool_dispatcher)
         f(kAlignToPathCategory, (event.modifiers & kBrushModifierMask) == (kDocOptionKey | kDocShiftKey));
   }
   // Clone markers hide and show with the clone states here once clone points exist; the brush

@@ -11,7 +11,7 @@
 #include "docwindow/BrushToolModifiers.h"
 #include "docwindow/BrushToolPoints.h"
 #include "docwindow/DocEvent.h"
-#include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/DrawPointProcessor.h"
 #include "docwindow/SnapToShape.h"
 #include "docwindow/ToolSelector.h"
@@ -20,7 +20,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/tree/LayerCreate.h"
 #include "picture/model/LayerKinds.h"
-#include "picture/hooks/ToolTrackingHost.h"
+#include "picture/hooks/ToolTrackingHooks.h"
 #include "platform/Backend.h"
 #include "platform/CurrentPort.h"
 #include "base/Clock.h"
@@ -80,12 +80,12 @@ BrushSavePnt EventPoint(DocEvent const& event, int32_t ticks) {
 
 // The keyboard's modifiers now: the backend's, as the last input left them.
 uint32_t GetCurrentKeyModifiers() {
-  platform::Backend* b = window_object_host().backend;
+  platform::Backend* b = window_object_hooks().backend;
   return b ? doc_modifiers(b->events().lastModifiers()) : 0;
 }
 
 void ShowAlignToPath(bool on) {
-  if (auto f = tool_tracking_host().update_bool_dispatcher) f(kAlignToPathCategory, on);
+  if (auto f = tool_tracking_hooks().update_bool_dispatcher) f(kAlignToPathCategory, on);
 }
 
 unsigned short CurrentLayerKind(canvas* doc) {
@@ -100,7 +100,7 @@ void ShowLaidDabs() {
 }
 
 void EndStroke() {
-  if (auto f = brush_tool_host().stroke_end) return f();
+  if (auto f = brush_tool_hooks().stroke_end) return f();
   draw_end();
 }
 
@@ -115,7 +115,7 @@ BrushDefinition& brush_in_use() { return BrushSubstitution::instance().getCurren
 
 bool CBrushTool::SnappingFor(DocEvent const& event, uint32_t modifiers, bool atStart) {
   if (event.area && event.area->IsBrushLab()) return false;
-  const bool toggle = brush_tool_host().toggle_to_path && brush_tool_host().toggle_to_path();
+  const bool toggle = brush_tool_hooks().toggle_to_path && brush_tool_hooks().toggle_to_path();
   const bool optionShift =
       (modifiers & kBrushModifierMask) == (kDocOptionKey | kDocShiftKey) && !is_cloning_brush(brush_in_use());
   const bool snap = toggle || optionShift;
@@ -127,7 +127,7 @@ void CBrushTool::RestoreEraserDab() {
   if (!eraserDab) return;
   brush_in_use().dab_type = kEraserDab;
   if (!BrushSubstitution::instance().getSubstitution())
-    if (auto build = brush_tool_host().build_current_variant) build(false);
+    if (auto build = brush_tool_hooks().build_current_variant) build(false);
   eraserDab = false;
 }
 
@@ -156,7 +156,7 @@ bool CBrushTool::track_down(DocEvent const& event) {
     eraserDab = true;
     brush.dab_type = kLiquidInkCamelHairDab;
     if (!BrushSubstitution::instance().getSubstitution())
-      if (auto build = brush_tool_host().build_current_variant) build(false);
+      if (auto build = brush_tool_hooks().build_current_variant) build(false);
   }
   // The substitute brush is put in force here once tools substitute brushes.
   set_drawing_buffer();
@@ -173,7 +173,7 @@ bool CBrushTool::track_down(DocEvent const& event) {
 
   // Refusals from here on stop the spooler again and leave the brush as it was.
   auto refuse = [&](short alert) {
-    if (alert && brush_tool_host().stop_alert) brush_tool_host().stop_alert(alert);
+    if (alert && brush_tool_hooks().stop_alert) brush_tool_hooks().stop_alert(alert);
     spooler->mouseUp();
     RestoreEraserDab();
     return false;
@@ -187,7 +187,7 @@ bool CBrushTool::track_down(DocEvent const& event) {
   if (!test_brush_buffers_allocated()) return refuse(11);
 
   // The document's was-tracking flag and the enhanced brush ghost join here once they exist.
-  if (auto f = docwindow_host().set_cursor) f(kPaintingCursor);
+  if (auto f = docwindow_hooks().set_cursor) f(kPaintingCursor);
 
   BrushSavePnt p;
   s.fromPackets = ReadPacket(p);
@@ -327,7 +327,7 @@ void CBrushTool::track_up(DocEvent const& event) {
 
   CSpooler* spooler = CSpooler::getInstance();
   if (!s.fromPackets) track_move(event);
-  platform::Backend* backend = window_object_host().backend;
+  platform::Backend* backend = window_object_hooks().backend;
   while (spooler->notDoneStroke()) {
     if (track_move(event) > 0) continue;
     // The pen's lift has not arrived yet: fetch input; a backend without live input sends no more.

@@ -79,7 +79,7 @@ DocEvent::DocEvent(platform::Event const& record, bool whereIsLocal, bool useCur
     if (canvas* current = canvas::main_buffer; current && current->edit_area)
       found = current->edit_area->GetWindow();
   } else {
-    if (platform::Backend* backend = window_object_host().backend)
+    if (platform::Backend* backend = window_object_hooks().backend)
       found = backend->screen().windowAt(platform::Point{where.x, where.y});
     if (!found) {
       TsryEditArea* under = TsryEditArea::GetFromPoint(Point(where));

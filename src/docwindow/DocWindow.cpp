@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/Documents.h"
 #include "docwindow/MacEditArea.h"
@@ -17,8 +17,8 @@
 #include "platform/Window.h"
 #include "workspace/PreferencesData.h"
 
-DocWindowHost& docwindow_host() {
-  static DocWindowHost host;
+DocWindowHooks& docwindow_hooks() {
+  static DocWindowHooks host;
   return host;
 }
 
@@ -27,7 +27,7 @@ namespace {
 constexpr int kBar = kScrollBarWidth;
 constexpr int kBrushLabExtraWidth = 389, kBrushLabExtraHeight = 68;
 
-platform::Backend* backend() { return window_object_host().backend; }
+platform::Backend* backend() { return window_object_hooks().backend; }
 
 }  // namespace
 
@@ -174,7 +174,7 @@ void TsryDocWindow::OnActivate(bool on) {
       CToolSelector::GetCurrentTool()->EraseGhost(editArea, false);
     }
   }
-  if (auto update = docwindow_host().menu_update) update();
+  if (auto update = docwindow_hooks().menu_update) update();
 }
 
 void TsryDocWindow::BringWindowToFront() {
@@ -184,8 +184,8 @@ void TsryDocWindow::BringWindowToFront() {
 
 bool test_changes(canvas* doc) {
   if (!doc || !doc->changed || doc->is_scratch_pad) return true;
-  if (auto cursor = docwindow_host().set_cursor) cursor(-1);
-  auto ask = docwindow_host().discard_changes_alert;
+  if (auto cursor = docwindow_hooks().set_cursor) cursor(-1);
+  auto ask = docwindow_hooks().discard_changes_alert;
   if (!ask) return false;  // nobody to ask: the changes are kept
   TKVStringUTF8 name = doc->getFileName();
   shortenFileName(name, 25);

@@ -15,7 +15,7 @@ constexpr int kMinHeight = 80;
 
 document_window_obj* gCurrent = nullptr;
 
-platform::Backend* TheBackend() { return window_object_host().backend; }
+platform::Backend* TheBackend() { return window_object_hooks().backend; }
 
 void Present() {
   if (platform::Backend* backend = TheBackend()) backend->present();
@@ -114,7 +114,7 @@ void EDI__track_cursor(window_obj* obj, const platform::Event& event) {
                           doc_modifiers(event.modifiers));
     return;
   }
-  if (auto f = window_object_host().set_cursor) f(-1);
+  if (auto f = window_object_hooks().set_cursor) f(-1);
 }
 
 short EDI__cursor_region(window_obj*, platform::Point, bool, platform::Rect&) { return 0; }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/MacEditArea.h"
 #include "docwindow/ToolSelector.h"
@@ -11,7 +11,7 @@
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
 #include "picture/display/DrawPicture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/display/BandImagingRegion.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
@@ -28,7 +28,7 @@ std::vector<canvas*>& buffers() {
   return list;
 }
 
-platform::Backend* backend() { return window_object_host().backend; }
+platform::Backend* backend() { return window_object_hooks().backend; }
 
 platform::Rect toPlatform(Rect const& r) {
   return platform::Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
@@ -60,7 +60,7 @@ bool make_edit_window(canvas* doc, bool isScratchPad) {
       b->screen().createWindow(platform::WindowLayer::Document, "", toPlatform(r), false);
   document_window_obj* object = make_document_window(&window);
   if (!object) {
-    if (auto alert = picture_host().stop_alert) alert(kNoMemoryAlert);
+    if (auto alert = picture_hooks().stop_alert) alert(kNoMemoryAlert);
     b->screen().closeWindow(window.id());
     dispose_picture(doc);
     return false;
@@ -89,7 +89,7 @@ void goto_buffer(canvas* doc) {
   canvas::main_buffer = doc;
   if (doc) doc->current_layer = nullptr;
   if (doc && doc->edit_area) doc->edit_area->Invalidate();
-  if (auto update = docwindow_host().menu_update) update();
+  if (auto update = docwindow_hooks().menu_update) update();
 }
 
 void make_buffer_active(canvas* doc) {
@@ -156,7 +156,7 @@ void zoom_window(long scale, TsryEditArea* area, DocPoint const* centre) {
     area->set_view_transform();
   }
   area->UpdateWindowTitle();
-  if (auto update = docwindow_host().menu_update) update();
+  if (auto update = docwindow_hooks().menu_update) update();
 }
 
 void zoom_to_fit(TsryEditArea* area, bool allowEnlarge) {

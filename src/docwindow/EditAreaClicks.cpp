@@ -3,7 +3,7 @@
 // that adjusters use on a picture rectangle.
 #include "docwindow/DocEvent.h"
 #include "docwindow/ToolSelector.h"
-#include "docwindow/ToolServices.h"
+#include "docwindow/ToolHooks.h"
 #include "docwindow/TsryEditArea.h"
 #include "picture/model/Canvas.h"
 
@@ -37,7 +37,7 @@ bool isColourPick(short tool, std::uint32_t m) {
 
 bool TsryEditArea::ClickActivate(DocEvent const& e) {
   // Without the dropper no click is a colour pick.
-  auto dropper = tool_services().dropper_down;
+  auto dropper = tool_hooks().dropper_down;
   if (!dropper) return true;
   Rect const& port = doc->content_rect;
   const bool inside = e.localPoint.x >= port.left && e.localPoint.x < port.right - kScrollBarWidth &&

@@ -28,15 +28,15 @@ TKVTabletEventData& LastProximity() {
 
 }  // namespace
 
-EditKeyHost& edit_key_host() {
-  static EditKeyHost host;
+EditKeyHooks& edit_key_hooks() {
+  static EditKeyHooks host;
   return host;
 }
 
-ScopedEditKeyHost::ScopedEditKeyHost(const EditKeyHost& host) : saved_(edit_key_host()) {
-  edit_key_host() = host;
+ScopedEditKeyHooks::ScopedEditKeyHooks(const EditKeyHooks& host) : saved_(edit_key_hooks()) {
+  edit_key_hooks() = host;
 }
-ScopedEditKeyHost::~ScopedEditKeyHost() { edit_key_host() = saved_; }
+ScopedEditKeyHooks::~ScopedEditKeyHooks() { edit_key_hooks() = saved_; }
 
 const char* edit_key_command(const KeyEvent& key) {
   if (key.is_auto_key) return nullptr;  // a held key does not repeat a command
@@ -50,7 +50,7 @@ const char* edit_key_command(const KeyEvent& key) {
 
 bool edit_key(const KeyEvent& key) {
   const char* command = edit_key_command(key);
-  auto execute = edit_key_host().execute_command;
+  auto execute = edit_key_hooks().execute_command;
   return command && execute && execute(command);
 }
 

@@ -8,22 +8,22 @@
 struct TKVTabletEventData;
 
 // What the document window asks of the command table; start-up installs it.
-struct EditKeyHost {
+struct EditKeyHooks {
   // Runs the command of that key; false when it did not run.
   bool (*execute_command)(const char* key) = nullptr;
 };
-EditKeyHost& edit_key_host();
+EditKeyHooks& edit_key_hooks();
 
 // Installs a host for the life of the scope and puts the one before back.
-class ScopedEditKeyHost {
+class ScopedEditKeyHooks {
  public:
-  explicit ScopedEditKeyHost(const EditKeyHost& host);
-  ~ScopedEditKeyHost();
-  ScopedEditKeyHost(const ScopedEditKeyHost&) = delete;
-  ScopedEditKeyHost& operator=(const ScopedEditKeyHost&) = delete;
+  explicit ScopedEditKeyHooks(const EditKeyHooks& host);
+  ~ScopedEditKeyHooks();
+  ScopedEditKeyHooks(const ScopedEditKeyHooks&) = delete;
+  ScopedEditKeyHooks& operator=(const ScopedEditKeyHooks&) = delete;
 
  private:
-  EditKeyHost saved_;
+  EditKeyHooks saved_;
 };
 
 // The command key a key event stands for, or null when it stands for none.

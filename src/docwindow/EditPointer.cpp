@@ -2,7 +2,7 @@
 
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
-#include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
 #include "picture/model/Canvas.h"
@@ -18,10 +18,10 @@ constexpr std::uint32_t kModifierMask = kDocCommandKey | kDocShiftKey | kDocOpti
 // The last pointer position shown in the Info palette (16.16 picture point).
 int32_t last_mouse_pt[2] = {-1, -1};
 
-bool spaceDown() { return edit_pointer_host().space_bar_down && edit_pointer_host().space_bar_down(); }
+bool spaceDown() { return edit_pointer_hooks().space_bar_down && edit_pointer_hooks().space_bar_down(); }
 
 void setCursor(int id) {
-  if (auto f = docwindow_host().set_cursor) f(id);
+  if (auto f = docwindow_hooks().set_cursor) f(id);
 }
 
 // Where a press or a hover counts as on the picture: the window's content less the scroll bars
@@ -51,14 +51,14 @@ bool inside(Rect const& r, WinPoint p) {
 }
 
 void showModifiedMark(canvas const* doc) {
-  if (doc && !doc->is_scratch_pad && edit_pointer_host().set_modified_mark)
-    edit_pointer_host().set_modified_mark(doc->changed);
+  if (doc && !doc->is_scratch_pad && edit_pointer_hooks().set_modified_mark)
+    edit_pointer_hooks().set_modified_mark(doc->changed);
 }
 
 }  // namespace
 
-EditPointerHost& edit_pointer_host() {
-  static EditPointerHost host;
+EditPointerHooks& edit_pointer_hooks() {
+  static EditPointerHooks host;
   return host;
 }
 

@@ -19,8 +19,8 @@ bool TrackSpaceKey(DocEvent const& e);
 bool remove_navigator_window();
 
 // Whether the space bar is down now; the shell installs the keyboard query.
-struct EditPointerHost {
+struct EditPointerHooks {
   bool (*space_bar_down)() = nullptr;
   void (*set_modified_mark)(bool changed) = nullptr;
 };
-EditPointerHost& edit_pointer_host();
+EditPointerHooks& edit_pointer_hooks();

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "docwindow/DocEvent.h"
-#include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
 #include "docwindow/EditPointer.h"
 #include "docwindow/ToolSelector.h"
@@ -24,7 +24,7 @@ constexpr std::uint64_t kToolTipDelayTicks = 10;  // a sixth of a second
 constexpr std::uint64_t kTrackRepeatTicks = 1;
 constexpr short kBrushTool = 1;
 
-platform::Backend* backend() { return window_object_host().backend; }
+platform::Backend* backend() { return window_object_hooks().backend; }
 std::uint64_t now() { return platform::clock().ticks(); }
 
 platform::Rect toPlatform(TKVRect const& r) {
@@ -140,7 +140,7 @@ void TsryMacEditArea::Track(TsryMacEditArea* area, platform::Point global) {
   EDI__null_event(DocEvent(area->window, WinPoint(global.x, global.y), false, mods));
   // Other tools let the window redraw while they drag.
   if (CToolSelector::CurrentTool() != kBrushTool)
-    if (auto updates = docwindow_host().handle_update_events) updates();
+    if (auto updates = docwindow_hooks().handle_update_events) updates();
 }
 
 void TsryMacEditArea::CursorUpdateTimer(TsryMacEditArea* area) {
@@ -200,7 +200,7 @@ void TsryMacDocWindow::OnCursorChange(Point global, std::uint32_t) {
       b->timers().arm(toolTipTimer, now() + kToolTipDelayTicks);
   // Not over a control that set the cursor: the arrow.
   CToolSelector::GetCurrentTool()->EraseGhost(TsryEditArea::GetCurrent(), false);
-  if (auto f = docwindow_host().set_cursor) f(-1);
+  if (auto f = docwindow_hooks().set_cursor) f(-1);
 }
 
 void TsryMacDocWindow::OnClose() { CloseFile(true); }
@@ -213,5 +213,5 @@ void TsryMacDocWindow::OnContextClick(Point global, std::uint32_t modifiers) {
 
 void TsryMacDocWindow::OnPointerLeft() {
   if (editArea) CToolSelector::GetCurrentTool()->EraseGhost(editArea, true);
-  if (auto f = docwindow_host().set_cursor) f(-1);
+  if (auto f = docwindow_hooks().set_cursor) f(-1);
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "docwindow/DocEvent.h"
-#include "docwindow/ToolServices.h"
+#include "docwindow/ToolHooks.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/model/Picture.h"
 
@@ -32,6 +32,6 @@ bool new_layer_via(DocEvent const& event, bool b) {
   if (event.doc == doc && in_selection(doc, event.docPoint)) {
     if (auto hide = new_layer_via_hooks().set_frisket_hotspot_display) hide(event.area, false);
   }
-  auto press = tool_services().ptr_down;
+  auto press = tool_hooks().ptr_down;
   return press && press(event, b, true, true);
 }

@@ -6,7 +6,7 @@
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
-#include "strokes/StrokeHost.h"
+#include "strokes/StrokeHooks.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void abort_current_tool() {
 }
 
 void install_stroke_window_hooks() {
-  StrokeHost& h = stroke_host();
+  StrokeHooks& h = stroke_hooks();
   h.current_tool = CToolSelector::CurrentTool;
   h.abort_current_tool = abort_current_tool;
   h.mark_guide_pixel = mark_stroke_guide_pixel;

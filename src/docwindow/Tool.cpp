@@ -2,12 +2,12 @@
 
 #include "docwindow/DocEvent.h"
 #include "docwindow/ToolAdjusterCursors.h"
-#include "docwindow/ToolServices.h"
+#include "docwindow/ToolHooks.h"
 #include "framework/MouseOverTracker.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 
-ToolServices& tool_services() {
-  static ToolServices services;
+ToolHooks& tool_hooks() {
+  static ToolHooks services;
   return services;
 }
 
@@ -33,7 +33,7 @@ void CTool::EraseGhost(TsryEditArea*, bool) {}
 
 void CTool::AdjustLayer(DocEvent const& event) {
   DocEvent copy = event;
-  ToolServices const& services = tool_services();
+  ToolHooks const& services = tool_hooks();
   if (services.floater_handles_proc) {
     bool hit = false;
     const bool drag = services.floater_handles_proc(copy, &hit);
@@ -58,16 +58,16 @@ void CTool::AdjustLayer(DocEvent const& event) {
 }
 
 bool CTool::DropperDownIfOptionKey(DocEvent const& event) {
-  if (modifierSet(event) != kOpt || !tool_services().dropper_down) return false;
-  tool_services().dropper_down(event, false);
+  if (modifierSet(event) != kOpt || !tool_hooks().dropper_down) return false;
+  tool_hooks().dropper_down(event, false);
   active = true;
   return true;
 }
 
 void CTool::TrackFloaterAdjuster(DocEvent const& event) {
   const std::uint32_t m = modifierSet(event);
-  const short handle = tool_services().rt_floater_hotspots
-                           ? tool_services().rt_floater_hotspots(event.area, Point(event.localPoint))
+  const short handle = tool_hooks().rt_floater_hotspots
+                           ? tool_hooks().rt_floater_hotspots(event.area, Point(event.localPoint))
                            : short(-1);
   if (handle < 0 || handle > 7) {
     if (layerAdjust) {
@@ -89,8 +89,8 @@ void CTool::TrackFloaterAdjuster(DocEvent const& event) {
 }
 
 void CTool::TrackPathAdjuster(DocEvent const& event) {
-  const short handle = tool_services().rt_frisket_hotspots
-                           ? tool_services().rt_frisket_hotspots(event.area, Point(event.docPoint))
+  const short handle = tool_hooks().rt_frisket_hotspots
+                           ? tool_hooks().rt_frisket_hotspots(event.area, Point(event.docPoint))
                            : short(-1);
   if (handle >= 0 && handle <= 7) {
     host_set_cursor(event.modifiers & kCmd ? kPathHandleCommandCursors[handle] : kPathHandleCursors[handle]);

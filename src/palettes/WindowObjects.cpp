@@ -8,30 +8,31 @@ window_obj* mouse_up_object = nullptr;
 platform::Rect dragLimitRect{-32000, -32000, 64000, 64000};
 platform::Window* glSelectorWindow = nullptr;
 
-WindowObjectHost& window_object_host() {
-  static WindowObjectHost host;
+WindowObjectHooks& window_object_hooks() {
+  static WindowObjectHooks host;
   return host;
 }
 
-ScopedWindowObjectHost::ScopedWindowObjectHost(const WindowObjectHost& host) : saved_(window_object_host()) {
-  window_object_host() = host;
+ScopedWindowObjectHooks::ScopedWindowObjectHooks(const WindowObjectHooks& host)
+    : saved_(window_object_hooks()) {
+  window_object_hooks() = host;
 }
-ScopedWindowObjectHost::~ScopedWindowObjectHost() { window_object_host() = saved_; }
+ScopedWindowObjectHooks::~ScopedWindowObjectHooks() { window_object_hooks() = saved_; }
 
 namespace {
 
 void SetCursor(short id) {
-  if (auto f = window_object_host().set_cursor) f(id);
+  if (auto f = window_object_hooks().set_cursor) f(id);
 }
 void SetArrowCursor() { SetCursor(-1); }
 
 platform::Screen* TheScreen() {
-  platform::Backend* backend = window_object_host().backend;
+  platform::Backend* backend = window_object_hooks().backend;
   return backend ? &backend->screen() : nullptr;
 }
 
 void Present() {
-  if (platform::Backend* backend = window_object_host().backend) backend->present();
+  if (platform::Backend* backend = window_object_hooks().backend) backend->present();
 }
 
 // Each kind's own slots; the kind table below runs the parent's first.
@@ -74,7 +75,7 @@ void FillEdit(Queue* q) {
   auto* e = static_cast<window_obj*>(q);
   FillWindowMethods(e);
   e->Init = EDI__Init;
-  if (auto fill = window_object_host().fill_edit_slots) fill(e);
+  if (auto fill = window_object_hooks().fill_edit_slots) fill(e);
   e->Destroy = WIN__Destroy;
 }
 
@@ -136,7 +137,7 @@ void AppendToQueue(window_obj* obj) {
 void TakeOverWindow(window_obj* obj, platform::Window* window) {
   obj->shown = false;
   obj->window = window;
-  if (auto stop = window_object_host().stop_tool_action) stop();
+  if (auto stop = window_object_hooks().stop_tool_action) stop();
   obj->saved_refcon = window ? window->object() : nullptr;
   if (window) window->setObject(obj);
 }
@@ -221,7 +222,7 @@ void WIN__go_away(window_obj*) {}
 
 void WIN__drag(window_obj* obj, const platform::Event& event) {
   SetArrowCursor();
-  platform::Backend* backend = window_object_host().backend;
+  platform::Backend* backend = window_object_hooks().backend;
   if (backend && obj->window) {
     backend->screen().bringToFront(obj->window->id());
     platform::dragWindow(*backend, *obj->window, event.where, dragLimitRect);
@@ -376,7 +377,7 @@ platform::Window* front_editing_window() {
 }
 
 void DoUpdateEvent(const platform::Event& event) {
-  const WindowObjectHost& host = window_object_host();
+  const WindowObjectHooks& host = window_object_hooks();
   if (host.dispose_tool_tip) host.dispose_tool_tip();
   platform::Screen* screen = TheScreen();
   platform::Window* window = screen ? screen->find(event.window) : nullptr;

@@ -118,7 +118,7 @@ struct selector_window_obj : window_obj {
 
 // What window objects need of the program around them. Start-up installs it;
 // a hook left null is skipped.
-struct WindowObjectHost {
+struct WindowObjectHooks {
   platform::Backend* backend = nullptr;    // drags, the window order and showing the screen
   void (*set_cursor)(short id) = nullptr;  // -1 the arrow
   void (*stop_tool_action)() = nullptr;    // the current tool ends what it was doing
@@ -127,18 +127,18 @@ struct WindowObjectHost {
   // Fills a document-window object's slots with the document window's methods.
   void (*fill_edit_slots)(window_obj* obj) = nullptr;
 };
-WindowObjectHost& window_object_host();
+WindowObjectHooks& window_object_hooks();
 
 // Installs a host for the life of the scope and puts the one before back.
-class ScopedWindowObjectHost {
+class ScopedWindowObjectHooks {
  public:
-  explicit ScopedWindowObjectHost(const WindowObjectHost& host);
-  ~ScopedWindowObjectHost();
-  ScopedWindowObjectHost(const ScopedWindowObjectHost&) = delete;
-  ScopedWindowObjectHost& operator=(const ScopedWindowObjectHost&) = delete;
+  explicit ScopedWindowObjectHooks(const WindowObjectHooks& host);
+  ~ScopedWindowObjectHooks();
+  ScopedWindowObjectHooks(const ScopedWindowObjectHooks&) = delete;
+  ScopedWindowObjectHooks& operator=(const ScopedWindowObjectHooks&) = delete;
 
  private:
-  WindowObjectHost saved_;
+  WindowObjectHooks saved_;
 };
 
 // The queue head; every live window object is an element of its queue.

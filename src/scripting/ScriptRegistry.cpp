@@ -4,7 +4,7 @@
 #include <memory>
 #include <new>
 
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptingHooks.h"
 #include "scripting/TokenStream.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "scripting/SaneDouble.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptingHooks.h"
 
 namespace {
 

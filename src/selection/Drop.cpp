@@ -13,7 +13,7 @@
 #include "picture/model/LayerMask.h"
 #include "picture/tree/LayerVisitors.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/records/RunAccess.h"
 #include "picture/model/UndoSave.h"
 #include "raster/RIP.h"

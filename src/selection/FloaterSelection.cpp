@@ -3,7 +3,7 @@
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "selection/Drop.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "picture/records/Frisket.h"
 #include "picture/hooks/LayerControlHooks.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 
 namespace {
 

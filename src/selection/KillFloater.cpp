@@ -3,7 +3,7 @@
 #include "picture/model/GroupBounds.h"
 #include "picture/tree/LayerVisitors.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/UndoSave.h"
 #include "selection/FloaterSelection.h"
 

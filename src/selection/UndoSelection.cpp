@@ -3,7 +3,7 @@
 #include <new>
 
 #include "picture/records/Frisket.h"
-#include "picture/hooks/UndoHost.h"
+#include "picture/hooks/UndoHooks.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ bool copy_frisket_queue(queue const* from, queue* to) {
 }
 
 void install_undo_selection_hooks() {
-  UndoHost& host = undo_host();
+  UndoHooks& host = undo_hooks();
   host.copy_frisket_queue = copy_frisket_queue;
   host.free_frisket_queue = free_frisket_queue;
 }

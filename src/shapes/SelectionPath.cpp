@@ -4,7 +4,7 @@
 
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/SelectionPathHooks.h"
 #include "scripting/DataBlocks.h"
 

@@ -1,6 +1,6 @@
 #include "shapes/ShapeCursor.h"
 
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 
 short direct_selection_subtool_index = 0;
 

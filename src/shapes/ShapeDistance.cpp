@@ -8,7 +8,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
 #include "picture/commands/LayerListCommands.h"
-#include "picture/hooks/LayerOpsHost.h"
+#include "picture/hooks/LayerOpsHooks.h"
 #include "picture/model/Shape.h"
 #include "shapes/BezierBuffer.h"
 
@@ -81,4 +81,4 @@ cruiser* shape_hit_at(cruiser* item, Point where) {
   return shape_outline_distance(*static_cast<shape*>(item), centre) <= kShapeHitDistance ? item : nullptr;
 }
 
-void install_shape_finder() { layer_ops_host().shape_hit_at = shape_hit_at; }
+void install_shape_finder() { layer_ops_hooks().shape_hit_at = shape_hit_at; }

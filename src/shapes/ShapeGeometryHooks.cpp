@@ -2,7 +2,7 @@
 
 #include "picture/commands/LayerAlign.h"
 #include "picture/model/Shape.h"
-#include "picture/hooks/UndoHost.h"
+#include "picture/hooks/UndoHooks.h"
 #include "shapes/ShapeBounds.h"
 #include "shapes/ShapeTransFixed.h"
 
@@ -15,7 +15,7 @@ void trans_fixed_item(cruiser* item, int32_t dh, int32_t dv) {
 }  // namespace
 
 void install_shape_geometry_hooks() {
-  shape_renderer().bounds = recompute_shape_bounds;
+  shape_renderer_hooks().bounds = recompute_shape_bounds;
   align_hooks().shape_wing_rect = shape_wing_rect;
-  undo_host().shape_trans_fixed = trans_fixed_item;
+  undo_hooks().shape_trans_fixed = trans_fixed_item;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "picture/model/Shape.h"
-#include "picture/records/ShapeHitTests.h"
+#include "picture/records/ShapeHitTestHooks.h"
 
 namespace {
 
@@ -35,6 +35,6 @@ bool shape_outline_contains_point(const int32_t* point, shape* s) {
 }
 
 void install_shape_hit_tests() {
-  shape_hit_tests().in_shape = shape_contains_point;
-  shape_hit_tests().in_outline = shape_outline_contains_point;
+  shape_hit_test_hooks().in_shape = shape_contains_point;
+  shape_hit_test_hooks().in_outline = shape_outline_contains_point;
 }

@@ -1,4 +1,4 @@
-// The shape code's hit tests for the picture model's composites (shape_hit_tests()).
+// The shape code's hit tests for the picture model's composites (shape_hit_test_hooks()).
 #pragma once
 
 #include <cstdint>

@@ -23,8 +23,8 @@ void replaceAll(std::wstring& text, std::wstring const& what, std::wstring const
 
 }  // namespace
 
-SketchbookHost& sketchbook_host() {
-  static SketchbookHost host;
+SketchbookHooks& sketchbook_hooks() {
+  static SketchbookHooks host;
   return host;
 }
 
@@ -35,12 +35,12 @@ Sketchbook& Sketchbook::getInstance() {
 
 void Sketchbook::getDefaultPageSize(int* width, int* height, double* resolution) {
   int w = kFallbackMonitorWidth, h = kFallbackMonitorHeight;
-  if (sketchbook_host().monitor_size) sketchbook_host().monitor_size(&w, &h);
+  if (sketchbook_hooks().monitor_size) sketchbook_hooks().monitor_size(&w, &h);
   // Three quarters of the screen, but at least a pixel: a screen one pixel across still has a page.
   *width = std::max(1, w * 3 / 4);
   *height = std::max(1, h * 3 / 4);
   *resolution =
-      sketchbook_host().screen_resolution ? sketchbook_host().screen_resolution() : kFallbackResolution;
+      sketchbook_hooks().screen_resolution ? sketchbook_hooks().screen_resolution() : kFallbackResolution;
 }
 
 bool Sketchbook::initInstance(short) {
@@ -51,7 +51,7 @@ bool Sketchbook::initInstance(short) {
   canvas* page = make_picture(short(height), short(width), TKVStringUTF8(kFirstPageKey), kWhite, false);
   if (!page) return false;
   page->resolution = float(resolution);
-  if (!sketchbook_host().make_edit_window || !sketchbook_host().make_edit_window(page)) {
+  if (!sketchbook_hooks().make_edit_window || !sketchbook_hooks().make_edit_window(page)) {
     dispose_picture(page);
     return false;
   }

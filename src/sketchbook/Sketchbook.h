@@ -12,14 +12,14 @@
 class canvas;
 
 // What the sketchbook needs of the document windows above it; installed by the shell.
-struct SketchbookHost {
+struct SketchbookHooks {
   // Opens a window on a new document; false when it could not.
   bool (*make_edit_window)(canvas* doc) = nullptr;
   // The active monitor's size in pixels and its resolution in pixels per inch.
   void (*monitor_size)(int* width, int* height) = nullptr;
   double (*screen_resolution)() = nullptr;
 };
-SketchbookHost& sketchbook_host();
+SketchbookHooks& sketchbook_hooks();
 
 class Sketchbook {
  public:

@@ -3,11 +3,11 @@
 #include "brushlibrary/BrushComposite.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
-#include "picture/hooks/LayerOpsHost.h"
+#include "picture/hooks/LayerOpsHooks.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/model/Picture.h"
 #include "strokes/DrawingTarget.h"
-#include "strokes/StrokeHost.h"
+#include "strokes/StrokeHooks.h"
 
 bool show_brush_caution_icon = false;
 
@@ -18,7 +18,7 @@ constexpr short kBuildUpMethod = 1;
 
 bool IconWanted() {
   canvas* doc = canvas::main_buffer;
-  StrokeHost const& h = stroke_host();
+  StrokeHooks const& h = stroke_hooks();
   if (!doc || is_mask_stroke_kind(stroke_mask_kind(doc->selected_mask))) return false;
   auto* l = dynamic_cast<layer*>(doc->current_layer);
   if (!l || !kind_of(l).real_picture || pref_preserve_transparency()) return false;

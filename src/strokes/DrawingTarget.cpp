@@ -6,13 +6,13 @@
 #include "picture/records/CanvasRecords.h"
 #include "picture/model/Cruiser.h"
 #include "picture/commands/LayerAttributeOps.h"
-#include "picture/hooks/LayerOpsHost.h"
+#include "picture/hooks/LayerOpsHooks.h"
 #include "picture/pixels/MaskReads.h"
 #include "picture/model/Picture.h"
 #include "picture/records/UserMask.h"
 #include "raster/BrushState.h"
 #include "selection/StrokeSelection.h"
-#include "strokes/StrokeHost.h"
+#include "strokes/StrokeHooks.h"
 
 mask_entry* main_drawing_mask_entry = nullptr;
 
@@ -98,7 +98,7 @@ bool set_drawing_buffer() {
       if (drop_floater_on_layer(doc, target, false) && doc->current_layer)
         target = dynamic_cast<picture*>(doc->current_layer);
       // The first build-up stroke on a new layer switches it to the build-up method.
-      StrokeHost const& h = stroke_host();
+      StrokeHooks const& h = stroke_hooks();
       auto* l = dynamic_cast<layer*>(target);
       if (l && h.layer_is_new && h.layer_is_new(l) && brush_is_subtractive()) {
         // The controls show the method; the layer takes it without a script token of its own.

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "picture/hooks/CanvasHost.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "strokes/EmapImpasto.h"
 
 namespace {
@@ -42,5 +42,5 @@ liquid_ink_layer* liquid_ink_layer::Create(short height, short width, uint32_t f
 
 void install_strokes_hooks() {
   // Every lighting a document holds is made here, as an emap_impasto.
-  canvas_host().dispose_impasto = [](CEmap* lighting) { delete static_cast<emap_impasto*>(lighting); };
+  canvas_hooks().dispose_impasto = [](CEmap* lighting) { delete static_cast<emap_impasto*>(lighting); };
 }

@@ -27,7 +27,7 @@ constexpr int16_t kTrackingId = 0;
 CSpooler* gSpooler = nullptr;
 
 TKVTablet* Tablet() {
-  SpoolerHost const& h = spooler_host();
+  SpoolerHooks const& h = spooler_hooks();
   return h.tablet ? h.tablet() : nullptr;
 }
 
@@ -51,14 +51,14 @@ int32_t ppower = kDefaultPPower;
 int32_t global_mouse_pressure = kOne;
 int32_t global_mouse_wheel = kOne;
 
-SpoolerHost& spooler_host() {
-  static SpoolerHost host;
+SpoolerHooks& spooler_hooks() {
+  static SpoolerHooks host;
   return host;
 }
 
 void get_BTST_resource() {
   SetDefaults();
-  SpoolerHost const& h = spooler_host();
+  SpoolerHooks const& h = spooler_hooks();
   if (!h.settings_file) return;
   platform::CurrentResourceFileScope settings(h.settings_file());
   if (!settings.ok()) return;
@@ -152,7 +152,7 @@ bool CSpooler::moveEvent(long* x, long* y, long* pressure, long* time, long* til
 void CSpooler::mouseUp() {
   active = false;
   done = true;
-  if (SpoolerHost const& h = spooler_host(); h.switch_to_main_brush) h.switch_to_main_brush();
+  if (SpoolerHooks const& h = spooler_hooks(); h.switch_to_main_brush) h.switch_to_main_brush();
 }
 
 void CSpooler::convertPacket(TKVScaledTabletPacket const& packet, long* x, long* y, long* pressure,

@@ -16,7 +16,7 @@ struct TKVScaledTabletPacket;
 // What the spooler needs of the shell and the window layers above it. The shell installs these
 // at start-up; tests install their own. Without them there is no tablet, no settings file and
 // nothing to switch back from.
-struct SpoolerHost {
+struct SpoolerHooks {
   // The program's tablet when one is available; null otherwise.
   TKVTablet* (*tablet)() = nullptr;
   // The settings resource file's reference number; -1 when there is none.
@@ -26,7 +26,7 @@ struct SpoolerHost {
 };
 
 // The one record of the process.
-SpoolerHost& spooler_host();
+SpoolerHooks& spooler_hooks();
 
 // Brush tracking settings (16.16). vscale and vpower, which the brush engine reads, are the
 // stroke state's (StrokeState.h); these two shape the pressure table.

@@ -12,14 +12,14 @@
 #include "picture/pixels/MaskReads.h"
 #include "picture/model/Picture.h"
 #include "picture/pixels/PictureAverages.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/UndoSave.h"
 #include "raster/BrushState.h"
 #include "selection/SelectionOrigin.h"
 #include "selection/StrokeSelection.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/StrokeBuffer.h"
-#include "strokes/StrokeHost.h"
+#include "strokes/StrokeHooks.h"
 #include "strokes/StrokeState.h"
 #include "strokes/StrokeUpdates.h"
 #include "strokes/UserCancel.h"
@@ -43,7 +43,7 @@ constexpr uint8_t kPrefSelectionWarning = 0x10;
 // Strokes that come this near the selection on every side raise no warning.
 constexpr short kSelectionWarningSlack = 10;
 
-StrokeHost const& Host() { return stroke_host(); }
+StrokeHooks const& Host() { return stroke_hooks(); }
 
 bool FullSpeedPlayback() { return Host().full_speed_playback && Host().full_speed_playback(); }
 uint8_t PrefsByte1() { return Host().prefs_byte1 ? Host().prefs_byte1() : 0; }

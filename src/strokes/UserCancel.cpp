@@ -1,6 +1,6 @@
 #include "strokes/UserCancel.h"
 
-#include "strokes/StrokeHost.h"
+#include "strokes/StrokeHooks.h"
 #include "strokes/StrokeUpdates.h"
 
 namespace {
@@ -14,7 +14,7 @@ uint32_t last_check = 0;
 }  // namespace
 
 bool CheckEventQueueForUserCancel() {
-  StrokeHost const& h = stroke_host();
+  StrokeHooks const& h = stroke_hooks();
   return h.take_cancel_key && h.take_cancel_key();
 }
 

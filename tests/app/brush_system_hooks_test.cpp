@@ -18,7 +18,7 @@
 #include "app/Startup.h"
 #include "app/dialogs/StringTableIds.h"
 #include "app/hooks/BrushSystemHooks.h"
-#include "brushlibrary/BrushLibraryHost.h"
+#include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/BrushObjectHooks.h"
 #include "brushlibrary/CategoryData.h"
 #include "framework/BundleResources.h"
@@ -64,13 +64,13 @@ class Recorder : public AlertPresenter {
 class BrushSystemStep : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_host_ = brush_library_host();
+    saved_host_ = brush_library_hooks();
     saved_objects_ = brush_object_hooks();
     SetIndexStringSource(TestStrings);
     SetAlertPresenter(&recorder_);
   }
   void TearDown() override {
-    brush_library_host() = saved_host_;
+    brush_library_hooks() = saved_host_;
     brush_object_hooks() = saved_objects_;
     SetIndexStringSource(nullptr);
     SetAlertPresenter(nullptr);
@@ -78,7 +78,7 @@ class BrushSystemStep : public ::testing::Test {
   }
   TempDataHome home_;
   Recorder recorder_;
-  BrushLibraryHost saved_host_;
+  BrushLibraryHooks saved_host_;
   BrushObjectHooks saved_objects_;
 };
 
@@ -111,9 +111,9 @@ TEST_F(BrushSystemStep, AFailingEngineStopsStartUpWithMessage8) {
 }
 
 TEST_F(BrushSystemStep, InstallsTheLibrarysHost) {
-  brush_library_host() = BrushLibraryHost{};
-  install_brush_library_host();
-  const BrushLibraryHost& host = brush_library_host();
+  brush_library_hooks() = BrushLibraryHooks{};
+  install_brush_library_hooks();
+  const BrushLibraryHooks& host = brush_library_hooks();
   EXPECT_NE(host.file_alert, nullptr);
   EXPECT_NE(host.start_engine, nullptr);
   EXPECT_NE(host.start_strokes, nullptr);
@@ -139,7 +139,7 @@ bool ReadCategory(const std::string& path, const std::string& text) {
 // The alert names the file, line and column, then what is wrong; a format asking for more than
 // those three gets no more.
 TEST_F(BrushSystemStep, TheFileAlertShowsWhereAndWhat) {
-  install_brush_library_host();
+  install_brush_library_hooks();
   std::filesystem::create_directories(home_.folder());
   const std::string path = home_.folder() + "/category.xml";
   EXPECT_FALSE(ReadCategory(path, "<?xml version=\"1.0\"?>\n<a>\n  </b>\n"));

@@ -36,7 +36,7 @@ class EditCommandsTest : public UndoTest {
     return edit_key(KeyEvent(testevents::Key(letter, modifiers, letter)));
   }
 
-  ScopedEditKeyHost keys{{.execute_command = RunCommand}};
+  ScopedEditKeyHooks keys{{.execute_command = RunCommand}};
 };
 
 TEST_F(EditCommandsTest, ControlZUndoesAndControlShiftZRedoes) {

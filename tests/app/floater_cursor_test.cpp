@@ -8,7 +8,7 @@
 #include "docwindow/DocEvent.h"
 #include "picture/tree/FloaterCursor.h"
 #include "picture/hooks/ShapeControls.h"
-#include "picture/hooks/ToolTrackingHost.h"
+#include "picture/hooks/ToolTrackingHooks.h"
 #include "picture/picture_test_support.h"
 #include "picture/model/Shape.h"
 #include "picture/model/TextCruiser.h"
@@ -29,8 +29,8 @@ struct Interface {
   static inline std::vector<std::pair<short, bool>> bool_updates;
   static inline int shapes_cursor_calls = 0;
 
-  static ToolTrackingHost host() {
-    ToolTrackingHost h;
+  static ToolTrackingHooks host() {
+    ToolTrackingHooks h;
     h.event_modifiers = [](DocEvent const& e) { return std::uint16_t(e.modifiers); };
     h.current_tool = [] { return tool; };
     h.set_shapes_cursor = [](DocEvent const&) { ++shapes_cursor_calls; };
@@ -88,7 +88,7 @@ class FloaterCursorTest : public ::testing::Test {
 
   short shown() const { return Interface::cursors.empty() ? short(-99) : Interface::cursors.back(); }
 
-  ToolTrackingHostScope hostScope{Interface::host()};
+  ToolTrackingHooksScope hostScope{Interface::host()};
   canvas* doc = nullptr;
   text_cruiser* text = nullptr;
 };

@@ -13,7 +13,7 @@
 #include "EventBuilders.h"
 
 #include "app/base/AppContext.h"
-#include "app/base/DispatcherServices.h"
+#include "app/base/DispatcherHooks.h"
 #include "app/MainDispatcher.h"
 #include "app/ModalEvents.h"
 #include "app/base/Tablet.h"
@@ -140,7 +140,7 @@ class DispatcherTest : public ::testing::Test {
     context.backend = std::move(made);
     return raw;
   }();
-  ScopedWindowObjectHost host{{.backend = backend, .fill_edit_slots = fill_document_window_slots}};
+  ScopedWindowObjectHooks host{{.backend = backend, .fill_edit_slots = fill_document_window_slots}};
   platform::DialogHost dialogs{*backend};
   IdleStateParams idle;
   std::vector<std::unique_ptr<RecordingObject>> objects;
@@ -224,7 +224,7 @@ bool RunCommand(const char* key) {
 }
 
 TEST_F(DispatcherTest, KeysGoToTheShownSelectorWindowElseToTheDocuments) {
-  ScopedEditKeyHost keys({.execute_command = RunCommand});
+  ScopedEditKeyHooks keys({.execute_command = RunCommand});
   gCommands.clear();
   const Event quitKey = testevents::Key('q', platform::kControl, U'q');
   Dispatch(quitKey);
@@ -368,8 +368,8 @@ bool ToolTip(bool) { return gToolTip; }
 // what animates; the window's object tracks the cursor with the local point.
 TEST_F(DispatcherTest, TrackCursorShortensTheSleepForWhatNeedsIt) {
   OpenDocument();
-  DispatcherServices& services = dispatcher_services();
-  const DispatcherServices saved = services;
+  DispatcherHooks& services = dispatcher_hooks();
+  const DispatcherHooks saved = services;
   services.put_marquee = Marquee;
   services.track_tool_tip = ToolTip;
   const platform::Rect content = platform::contentRect(*a->window);

@@ -7,17 +7,17 @@
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Progress.h"
 #include "app/hooks/PictureHooks.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
-#include "picture/hooks/ToolTrackingHost.h"
+#include "picture/hooks/ToolTrackingHooks.h"
 #include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptingHooks.h"
 
 namespace {
 
 TEST(PictureProgressHooks, StartAndDoneOpenAndCloseAShellSession) {
-  ScopedHook host(picture_host(), PictureHost{});
-  ToolTrackingHostScope tracking{ToolTrackingHost{}};
+  ScopedHook host(picture_hooks(), PictureHooks{});
+  ToolTrackingHooksScope tracking{ToolTrackingHooks{}};
   app::AppContext context;
   std::string error;
   ASSERT_TRUE(app::connectPictureModel(context, error));
@@ -41,9 +41,9 @@ TEST(ScriptingHooks, ARefusedRegistrationShowsAnAlert) {
     void beep() override {}
     int shown = 0;
   } presenter;
-  ScopedHook host(picture_host(), PictureHost{});
-  ScopedHook scripting(scripting_host(), ScriptingHost{});
-  ToolTrackingHostScope tracking{ToolTrackingHost{}};
+  ScopedHook host(picture_hooks(), PictureHooks{});
+  ScopedHook scripting(scripting_hooks(), ScriptingHooks{});
+  ToolTrackingHooksScope tracking{ToolTrackingHooks{}};
   app::AppContext context;
   std::string error;
   ASSERT_TRUE(app::connectPictureModel(context, error));

@@ -41,7 +41,7 @@ class ShippedBrushes : public ::testing::Test {
     Vonti::Tessary::Framework::String::Table::finalize();
     SetIndexStringSource(nullptr);
     SetAlertPresenter(&recorder_);
-    install_brush_library_host();  // the variant file's messages go to the alert
+    install_brush_library_hooks();  // the variant file's messages go to the alert
   }
   void TearDown() override {
     SetAlertPresenter(nullptr);
@@ -150,7 +150,7 @@ TEST_F(ShippedBrushes, TheCapturedDabHasItsPenPicture) {
 TEST_F(ShippedBrushes, StartUpMakesThePencilOfScrivelleCurrent) {
   ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, false), 0);
   prefs = default_prefs();
-  install_variant_switch_host();
+  install_variant_switch_hooks();
   EXPECT_TRUE(open_start_brushes());
   EXPECT_EQ(installed_category, "Scrivelle");
   EXPECT_EQ(installed_variant, "Pencil");

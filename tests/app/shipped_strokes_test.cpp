@@ -91,12 +91,12 @@ struct StripedHost {
     fore_rgb_color = 0x00C03020u;
     InitBrushEngine();
     EXPECT_TRUE(RunStartUpStep("colour-mix tables"));
-    app::install_brush_library_host();  // the variant file's messages go to the alert
+    app::install_brush_library_hooks();  // the variant file's messages go to the alert
     install_brush_objects();
     // The engine's start: the speckle points of the static bristle dab, then the brush objects.
     EXPECT_TRUE(brush_init());
     // Start-up opens the library and its first-run brush, as the brush system step does.
-    install_variant_switch_host();
+    install_variant_switch_hooks();
     install_variant_activation();
     EXPECT_TRUE(open_start_brushes());
   }

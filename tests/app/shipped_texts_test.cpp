@@ -21,11 +21,11 @@
 #include "framework/StringTable.h"
 #include "kvcore/KVStringUTF8.h"
 #include "base/ResourceStore.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/UndoSave.h"
 #include "raster/HostInfo.h"
 #include "resources/ResourceIds.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptingHooks.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "docwindow/ToolSelector.h"
 #include "palettes/PaletteMgr.h"
 #include "picture/tree/FloaterCursor.h"
-#include "picture/hooks/PictureHost.h"
-#include "picture/hooks/ToolTrackingHost.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/hooks/ToolTrackingHooks.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ TEST(DocModifiers, CtrlIsTheCommandKey) {
 }
 
 TEST(ToolTrackingHooks, CtrlSwitchesTheOpenLayerPaletteAndBack) {
-  ToolTrackingHostScope hostScope{ToolTrackingHost{}};
-  const PictureHost savedPictureHost = picture_host();
+  ToolTrackingHooksScope hostScope{ToolTrackingHooks{}};
+  const PictureHooks savedPictureHooks = picture_hooks();
   app::installToolTrackingHooks();
   reset_floater_cursor_tracking();
 
@@ -55,7 +55,7 @@ TEST(ToolTrackingHooks, CtrlSwitchesTheOpenLayerPaletteAndBack) {
   palettes::CPaletteMgr::SetAt(kLayerPalette, nullptr);
   CToolSelector::Instance().SwapCurrentTool(std::move(saved_tool));
   reset_floater_cursor_tracking();
-  picture_host() = savedPictureHost;
+  picture_hooks() = savedPictureHooks;
 }
 
 }  // namespace

@@ -95,16 +95,16 @@ TEST_F(VariantActivation, ASaveColorsVariantBringsItsColours) {
 }
 
 TEST_F(VariantActivation, TheSwitchGetsActivationCacheAndPluginTest) {
-  VariantSwitchHost saved = variant_switch_host();
+  VariantSwitchHooks saved = variant_switch_hooks();
   install_variant_activation();
-  EXPECT_EQ(variant_switch_host().build_current_variant, &build_current_variant);
-  EXPECT_EQ(variant_switch_host().update_brush_cache, &update_brush_cache);
-  ASSERT_NE(variant_switch_host().plugin_brush_is_loaded, nullptr);
-  EXPECT_EQ(variant_switch_host().reset_interface, &reset_interface);
+  EXPECT_EQ(variant_switch_hooks().build_current_variant, &build_current_variant);
+  EXPECT_EQ(variant_switch_hooks().update_brush_cache, &update_brush_cache);
+  ASSERT_NE(variant_switch_hooks().plugin_brush_is_loaded, nullptr);
+  EXPECT_EQ(variant_switch_hooks().reset_interface, &reset_interface);
   EXPECT_FALSE(
-      variant_switch_host().plugin_brush_is_loaded(reinterpret_cast<unsigned char const*>("\x03"
-                                                                                          "Ink")));
-  variant_switch_host() = saved;
+      variant_switch_hooks().plugin_brush_is_loaded(reinterpret_cast<unsigned char const*>("\x03"
+                                                                                           "Ink")));
+  variant_switch_hooks() = saved;
   // The engine's builder asks for the pen picture again through its host.
   EXPECT_EQ(brush_engine_host_functions().try_reuse_dab_from_current_variant,
             &try_reuse_dab_from_current_variant);

@@ -10,7 +10,7 @@
 #include "app/dialogs/DialogServices.h"
 #include "app/hooks/BrushSystemHooks.h"
 #include "brushlibrary/BrushVariantFile.h"
-#include "brushlibrary/BrushLibraryHost.h"
+#include "brushlibrary/BrushLibraryHooks.h"
 #include "framework/BundleResources.h"
 #include "framework/StringTable.h"
 #include "platform/Dialog.h"
@@ -31,11 +31,11 @@ class VariantFileAlertTest : public ::testing::Test {
     SetBundleResourceFolder(JOT_BINARY_DIR "/resources");
     Table::finalize();
     SetAlertPresenter(&presenter);
-    saved = brush_library_host();
-    app::install_brush_library_host();
+    saved = brush_library_hooks();
+    app::install_brush_library_hooks();
   }
   void TearDown() override {
-    brush_library_host() = saved;
+    brush_library_hooks() = saved;
     SetAlertPresenter(nullptr);
     SetBundleResourceFolder("");
     Table::finalize();
@@ -60,7 +60,7 @@ class VariantFileAlertTest : public ::testing::Test {
   platform::DialogHost host{backend};
   DialogAlertPresenter presenter{host};
   std::int16_t resources = -1;
-  BrushLibraryHost saved;
+  BrushLibraryHooks saved;
 };
 
 TEST_F(VariantFileAlertTest, AParserErrorShowsTheFileItsPlaceAndTheParsersMessage) {

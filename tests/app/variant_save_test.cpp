@@ -18,7 +18,7 @@
 #include "app/hooks/BrushDiskHooks.h"
 #include "base/ResourceStore.h"
 #include "brushlibrary/BrushLibraryDisk.h"
-#include "brushlibrary/BrushLibraryHost.h"
+#include "brushlibrary/BrushLibraryHooks.h"
 #include "workspace/ContentsManager.h"
 
 namespace app {
@@ -55,14 +55,14 @@ const platform::AtomicWriteIO kFullSettingsIO = {::write, ::fsync, ::close, Full
 class VariantSave : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedHost_ = brush_disk_host();
-    savedLibraryHost_ = brush_library_host();
-    brush_library_host().file_alert = nullptr;  // the bare variants here draw remarks, not failures
+    savedHost_ = brush_disk_hooks();
+    savedLibraryHost_ = brush_library_hooks();
+    brush_library_hooks().file_alert = nullptr;  // the bare variants here draw remarks, not failures
     std::memcpy(savedLibrary_, brush_library_name, sizeof savedLibrary_);
     std::memcpy(brush_library_name, kLibrary, sizeof kLibrary);
     CurrentBrushSelection::setCategory(kCategory);
     CurrentBrushSelection::setVariant(kVariant);
-    install_brush_disk_host();
+    install_brush_disk_hooks();
     Start();
     ASSERT_TRUE(compute_base_variant_path(kCategory, kVariant, path_, kUserDomain));
     fs::create_directories(fs::path(path_).parent_path());
@@ -70,8 +70,8 @@ class VariantSave : public ::testing::Test {
   void TearDown() override {
     platform::SetAtomicWriteIO(nullptr);
     ContentsManager::finalize();
-    brush_disk_host() = savedHost_;
-    brush_library_host() = savedLibraryHost_;
+    brush_disk_hooks() = savedHost_;
+    brush_library_hooks() = savedLibraryHost_;
     std::memcpy(brush_library_name, savedLibrary_, sizeof savedLibrary_);
     CurrentBrushSelection::setCategory(reinterpret_cast<const unsigned char*>(""));
     CurrentBrushSelection::setVariant(reinterpret_cast<const unsigned char*>(""));
@@ -97,8 +97,8 @@ class VariantSave : public ::testing::Test {
 
   TempDataHome home_;
   std::string path_;
-  BrushDiskHost savedHost_;
-  BrushLibraryHost savedLibraryHost_;
+  BrushDiskHooks savedHost_;
+  BrushLibraryHooks savedLibraryHost_;
   unsigned char savedLibrary_[64];
 };
 

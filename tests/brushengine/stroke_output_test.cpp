@@ -39,8 +39,8 @@ uint32_t Now() { return now_ticks; }
 
 // A host with one built round dab (3 x 3, hot spot in the middle) of the given radius, a 400 x 400
 // drawing picture and the recording store.
-struct StrokeHost : TestHost {
-  explicit StrokeHost(double radius_px = 2) {
+struct StrokeHooks : TestHost {
+  explicit StrokeHooks(double radius_px = 2) {
     bdef.advance = 0.25f;
     bdef.min_advance = 1.0f;
     bdef.resat = 1;
@@ -70,7 +70,7 @@ struct StrokeHost : TestHost {
     flushes = 0;
     now_ticks = 0;
   }
-  ~StrokeHost() {
+  ~StrokeHooks() {
     for (int i = 0; i < 4; ++i) pdef_backwards[i] = saved_backwards[i];
     brush_engine_ticks = saved_ticks;
   }
@@ -108,7 +108,7 @@ struct StrokeHost : TestHost {
   int32_t saved_backwards[4] = {};
   uint32_t (*saved_ticks)() = nullptr;
 
-  StrokeHost(const StrokeHost&) = delete;
+  StrokeHooks(const StrokeHooks&) = delete;
 };
 
 std::vector<double> Expected(double first, double step, int count) {
@@ -131,11 +131,11 @@ TEST(StrokeSpacing, RadiusTimesAdvanceButNeverBelowTheMinimum) {
   const Case cases[] = {{2, 0.25, 1.0, 1.0}, {20, 0.25, 1.0, 5.0}, {20, 0, 0, 6554 / 65536.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.radius);
-    StrokeHost host(c.radius);
+    StrokeHooks host(c.radius);
     host.bdef.advance = float(c.advance);
     host.bdef.min_advance = float(c.min_advance);
-    host.First(StrokeHost::At(10, 10));
-    host.Next(StrokeHost::At(30, 10));
+    host.First(StrokeHooks::At(10, 10));
+    host.Next(StrokeHooks::At(30, 10));
     // The first point lays a dab; the walk's first comes one full step after it.
     const int steps = int(std::floor(20 / c.step + 1e-6));
     ExpectNear(host.LaidX(), Expected(10, c.step, steps + 1));
@@ -143,18 +143,18 @@ TEST(StrokeSpacing, RadiusTimesAdvanceButNeverBelowTheMinimum) {
 }
 
 TEST(StrokeSpacing, TheRemainderOfASegmentCarriesIntoTheNext) {
-  StrokeHost host(20);
-  host.First(StrokeHost::At(0, 0));
-  host.Next(StrokeHost::At(7, 0));
-  host.Next(StrokeHost::At(14, 0));
-  host.Next(StrokeHost::At(16, 0));
+  StrokeHooks host(20);
+  host.First(StrokeHooks::At(0, 0));
+  host.Next(StrokeHooks::At(7, 0));
+  host.Next(StrokeHooks::At(14, 0));
+  host.Next(StrokeHooks::At(16, 0));
   ExpectNear(host.LaidX(), {0, 5, 10, 15});
 }
 
 TEST(StrokeSpacing, DiagonalStepsFollowTheDirection) {
-  StrokeHost host(20);
-  host.First(StrokeHost::At(0, 0));
-  host.Next(StrokeHost::At(30, 40));  // 50 pixels along (0.6, 0.8)
+  StrokeHooks host(20);
+  host.First(StrokeHooks::At(0, 0));
+  host.Next(StrokeHooks::At(30, 40));  // 50 pixels along (0.6, 0.8)
   ASSERT_GE(laid.size(), 10u);
   EXPECT_NEAR(laid[1].x / 65536.0, 3.0, 0.001);
   EXPECT_NEAR(laid[1].y / 65536.0, 4.0, 0.001);
@@ -163,8 +163,8 @@ TEST(StrokeSpacing, DiagonalStepsFollowTheDirection) {
 }
 
 TEST(StrokeInterpolation, BearingTakesTheShortWayRound) {
-  StrokeHost host(2);
-  BrushSavePnt a = StrokeHost::At(0, 0), b = StrokeHost::At(10, 0);
+  StrokeHooks host(2);
+  BrushSavePnt a = StrokeHooks::At(0, 0), b = StrokeHooks::At(10, 0);
   a.bearing = int32_t(0.95 * kOne);
   b.bearing = int32_t(0.05 * kOne);
   host.First(a);
@@ -176,8 +176,8 @@ TEST(StrokeInterpolation, BearingTakesTheShortWayRound) {
 }
 
 TEST(StrokeInterpolation, PressureIsInterpolatedPerDab) {
-  StrokeHost host(20);
-  BrushSavePnt a = StrokeHost::At(0, 0), b = StrokeHost::At(20, 0);
+  StrokeHooks host(20);
+  BrushSavePnt a = StrokeHooks::At(0, 0), b = StrokeHooks::At(20, 0);
   a.pressure = 0;
   b.pressure = kOne;
   host.First(a);
@@ -190,36 +190,36 @@ TEST(StrokeInterpolation, PressureIsInterpolatedPerDab) {
 TEST(StrokeDeposition, ARestingPenLaysOnlyWithContinuousDeposition) {
   for (bool continuous : {false, true}) {
     SCOPED_TRACE(continuous);
-    StrokeHost host(20);
+    StrokeHooks host(20);
     host.bdef.continuous_time_deposition = continuous;
-    host.First(StrokeHost::At(5, 5));
-    host.Next(StrokeHost::At(5, 5));
-    host.Next(StrokeHost::At(5, 5));
+    host.First(StrokeHooks::At(5, 5));
+    host.Next(StrokeHooks::At(5, 5));
+    host.Next(StrokeHooks::At(5, 5));
     ASSERT_EQ(laid.size(), continuous ? 3u : 1u);
     for (const Laid& l : laid) EXPECT_EQ(l.pt.h, 5);
   }
 }
 
 TEST(StrokeDeposition, ARestingPenFlushesTheScreenAfterFiveTicks) {
-  StrokeHost host(20);
-  host.First(StrokeHost::At(5, 5));
+  StrokeHooks host(20);
+  host.First(StrokeHooks::At(5, 5));
   host.timestamp = 100;
   now_ticks = 105;
-  host.Next(StrokeHost::At(5, 5));
+  host.Next(StrokeHooks::At(5, 5));
   EXPECT_EQ(flushes, 0);
   now_ticks = 106;
-  host.Next(StrokeHost::At(5, 5));
+  host.Next(StrokeHooks::At(5, 5));
   EXPECT_EQ(flushes, 1);
 }
 
 TEST(StrokePlayback, APlayedBackStrokeIsShiftedAndThePointRestored) {
-  StrokeHost host(20);
+  StrokeHooks host(20);
   host.params.replaying_stroke = 1;
   host.params.stroke_playback = 1;
   host.params.stroke_ox = 100 * kOne;
   host.params.stroke_oy = 50 * kOne;
-  host.First(StrokeHost::At(10, 10));
-  host.Next(StrokeHost::At(20, 10));
+  host.First(StrokeHooks::At(10, 10));
+  host.Next(StrokeHooks::At(20, 10));
   ExpectNear(host.LaidX(), {110, 115, 120});
   EXPECT_EQ(laid[0].pt.v, 60);
   EXPECT_EQ(host.points[0].x, 10 * kOne);
@@ -227,21 +227,21 @@ TEST(StrokePlayback, APlayedBackStrokeIsShiftedAndThePointRestored) {
 }
 
 TEST(StrokePlayback, AReplayWithoutPlaybackOffsetsByTheRadius) {
-  StrokeHost host(20);
+  StrokeHooks host(20);
   host.params.replaying_stroke = 1;
   host.params.stroke_px = kOne / 2;  // half a radius
-  host.First(StrokeHost::At(10, 10));
+  host.First(StrokeHooks::At(10, 10));
   ExpectNear(host.LaidX(), {20});
 }
 
 TEST(StrokeEntries, TheFirstPointClearsTheDirectionAndTheNextSetsIt) {
-  StrokeHost host(20);
+  StrokeHooks host(20);
   int32_t direc = 0;
   host.params.stroke_direc = &direc;
-  host.First(StrokeHost::At(10, 10));
+  host.First(StrokeHooks::At(10, 10));
   EXPECT_EQ(direc, 6553600);
   EXPECT_EQ(stroke_direction, kNoStrokeDirection);
-  host.Next(StrokeHost::At(10, 0));  // straight up: -pi / 2
+  host.Next(StrokeHooks::At(10, 0));  // straight up: -pi / 2
   EXPECT_NEAR(direc / 65536.0, -std::numbers::pi / 2, 1e-3);
   EXPECT_NEAR(stroke_direction, 1.5 * std::numbers::pi, 1e-3);
 }
@@ -253,12 +253,12 @@ TEST(StrokeEntries, SelectionLimitsChooseTheMaskMode) {
   // Inside weighs by 255 - S (S is 0 where selected), outside by S.
   const Case cases[] = {{0, 0, 1}, {1, 0, 3}, {1, 1, 2}};
   for (const Case& c : cases) {
-    StrokeHost host(20);
+    StrokeHooks host(20);
     canvas doc;
     doc.selection_limits_drawing = c.limits;
     doc.draw_outside_selection = c.outside;
     host.main_drawing_buffer = &doc;
-    host.First(StrokeHost::At(10, 10));
+    host.First(StrokeHooks::At(10, 10));
     EXPECT_EQ(host.bsr.selection_mode, c.mode) << int(c.limits) << int(c.outside);
     host.main_drawing_buffer = nullptr;
   }
@@ -278,8 +278,8 @@ TEST(StrokeStores, DabsOffThePictureAreNotStoredAndEdgesAreClipped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x * 1000 + c.y);
-    StrokeHost host(20);
-    host.First(StrokeHost::At(c.x, c.y));
+    StrokeHooks host(20);
+    host.First(StrokeHooks::At(c.x, c.y));
     ASSERT_EQ(laid.size(), c.stored ? 1u : 0u);
     ASSERT_EQ(reported.size(), c.stored ? 1u : 0u);
     if (!c.stored) continue;
@@ -292,17 +292,17 @@ TEST(StrokeStores, DabsOffThePictureAreNotStoredAndEdgesAreClipped) {
 }
 
 TEST(StrokeStores, PatternDocumentsStoreTheWrapAroundCopies) {
-  StrokeHost host(20);
+  StrokeHooks host(20);
   host.target.wrap_enabled = 1;
   host.target.wrap_mode = 1;
-  host.First(StrokeHost::At(0, 0));
+  host.First(StrokeHooks::At(0, 0));
   // The copies across the right, the bottom and the corner reach into the picture.
   EXPECT_EQ(laid.size(), 4u);
   EXPECT_EQ(reported.size(), 4u);
 }
 
 TEST(StrokeStores, TheDabOfPaintGathersItsRectanglesWithoutReporting) {
-  StrokeHost host(20);
+  StrokeHooks host(20);
   Rect gathered{0, 0, 0, 0};
   StoreWrapContext context{&host.pen_handle, 1, &gathered};
   long pos[2] = {0, 0};
@@ -353,7 +353,7 @@ TEST(SubPixelDab, PhaseAndPointRoundHalfUpAndStayRightFarOut) {
 }
 
 TEST(DabMaxRect, CoversEveryDabAndCopyAroundItsHotSpot) {
-  StrokeHost host(20);
+  StrokeHooks host(20);
   pen_header wide{5, 9, 1, 7}, tall{11, 2, 8, 0};
   pen_header* wide_handle = &wide;
   pen_header* tall_handle = &tall;

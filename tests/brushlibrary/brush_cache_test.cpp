@@ -16,7 +16,7 @@
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "brushlibrary/PenPictures.h"
-#include "picture/hooks/DisplayHost.h"
+#include "picture/hooks/DisplayHooks.h"
 #include "base/ResourceStore.h"
 #include "raster/MemoryHelpers.h"
 
@@ -53,16 +53,16 @@ class BrushCacheTest : public testing::Test {
     fs::remove_all(g_root);
     fs::create_directories(category_folder(kUserDomain));
     fs::create_directories(category_folder(kApplicationDomain));
-    saved_host_ = brush_disk_host();
-    brush_disk_host().base_folder = [](ContentDomain d) {
+    saved_host_ = brush_disk_hooks();
+    brush_disk_hooks().base_folder = [](ContentDomain d) {
       return (g_root / (d == kApplicationDomain ? "app" : "user")).string();
     };
-    brush_disk_host().brushes_folder_name = [] { return std::string("Brushes"); };
-    brush_disk_host().check_tracker_key = nullptr;
-    brush_disk_host().save_tracker_key = nullptr;
-    brush_disk_host().current_colors = nullptr;
-    saved_playing_ = display_host().script_playing;
-    display_host().script_playing = [] { return g_playing; };
+    brush_disk_hooks().brushes_folder_name = [] { return std::string("Brushes"); };
+    brush_disk_hooks().check_tracker_key = nullptr;
+    brush_disk_hooks().save_tracker_key = nullptr;
+    brush_disk_hooks().current_colors = nullptr;
+    saved_playing_ = display_hooks().script_playing;
+    display_hooks().script_playing = [] { return g_playing; };
     g_playing = false;
     std::memcpy(brush_library_name, "\x04Test", 5);
     CurrentBrushSelection::setCategory(kCategory);
@@ -74,8 +74,8 @@ class BrushCacheTest : public testing::Test {
   }
   void TearDown() override {
     discard_penpic();
-    brush_disk_host() = saved_host_;
-    display_host().script_playing = saved_playing_;
+    brush_disk_hooks() = saved_host_;
+    display_hooks().script_playing = saved_playing_;
     brush_library_name[0] = 0;
     fs::remove_all(g_root);
   }
@@ -104,7 +104,7 @@ class BrushCacheTest : public testing::Test {
 
   static constexpr unsigned char kCategory[] = "\x04Pens";
   static constexpr unsigned char kVariant[] = "\x03Nib";
-  BrushDiskHost saved_host_;
+  BrushDiskHooks saved_host_;
   bool (*saved_playing_)() = nullptr;
 };
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "brushlibrary/BrushLibraryHost.h"
+#include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/BrushState.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/SubstitutionListeners.h"
@@ -22,14 +22,14 @@ class BrushState : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_bdef_ = bdef;
-    saved_host_ = brush_library_host();
+    saved_host_ = brush_library_hooks();
   }
   void TearDown() override {
     bdef = saved_bdef_;
-    brush_library_host() = saved_host_;
+    brush_library_hooks() = saved_host_;
   }
   BrushDefinition saved_bdef_;
-  BrushLibraryHost saved_host_;
+  BrushLibraryHooks saved_host_;
 };
 
 TEST_F(BrushState, TheAreaScalesTheRadiusByTheProfile) {
@@ -82,8 +82,8 @@ TEST_F(BrushState, StartUpRunsTheEngineThenTheStrokeDriverAndStopsAtAFailure) {
   };
   for (const auto& c : cases) {
     gEngineStarts = gStrokeStarts = 0;
-    brush_library_host().start_engine = c.engine;
-    brush_library_host().start_strokes = c.strokes;
+    brush_library_hooks().start_engine = c.engine;
+    brush_library_hooks().start_strokes = c.strokes;
     EXPECT_EQ(brush_init(), c.result);
     EXPECT_EQ(gEngineStarts, c.engine_starts);
     EXPECT_EQ(gStrokeStarts, c.stroke_starts);
@@ -94,7 +94,7 @@ BrushDefinition gSubstitute;
 BrushDefinition* gAnswer = nullptr;
 
 TEST_F(BrushState, TheListenersSetTheSubstituteBrushAndNothingWithoutOne) {
-  brush_library_host().substitution = [] { return gAnswer; };
+  brush_library_hooks().substitution = [] { return gAnswer; };
   DataSource<long> radius("test-radius", 0), opacity("test-opacity", 0);
   Absolutely_Random_ClassName_116 radius_listener(radius);
   Absolutely_Random_ClassName_123 opacity_listener(opacity);
@@ -116,7 +116,7 @@ TEST_F(BrushState, TheListenersSetTheSubstituteBrushAndNothingWithoutOne) {
 
 // A destroyed listener leaves its source: the source's later changes reach no dangling object.
 TEST_F(BrushState, ADestroyedListenerLeavesItsSource) {
-  brush_library_host().substitution = [] { return gAnswer; };
+  brush_library_hooks().substitution = [] { return gAnswer; };
   DataSource<long> radius("test-radius", 0), opacity("test-opacity", 0);
   auto radius_listener = std::make_unique<Absolutely_Random_ClassName_116>(radius);
   auto opacity_listener = std::make_unique<Absolutely_Random_ClassName_123>(opacity);

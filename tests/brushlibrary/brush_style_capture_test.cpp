@@ -38,13 +38,13 @@ class BrushStyleCapture : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
     g_user = root_.string();
-    saved_disk_ = brush_disk_host();
-    brush_disk_host().base_folder = [](ContentDomain) { return g_user; };
-    brush_disk_host().brushes_folder_name = [] { return std::string("Brushes"); };
+    saved_disk_ = brush_disk_hooks();
+    brush_disk_hooks().base_folder = [](ContentDomain) { return g_user; };
+    brush_disk_hooks().brushes_folder_name = [] { return std::string("Brushes"); };
     std::memcpy(saved_library_, brush_library_name, sizeof saved_library_);
     std::string const lib = pascal("Mine");
     std::memcpy(brush_library_name, lib.data(), lib.size());
-    brush_style_host().replace_icon_question = [] {
+    brush_style_hooks().replace_icon_question = [] {
       ++g_questions;
       return g_answer;
     };
@@ -61,8 +61,8 @@ class BrushStyleCapture : public ::testing::Test {
   void TearDown() override {
     canvas::main_buffer = nullptr;
     delete doc_;
-    brush_style_host() = BrushStyleHost{};
-    brush_disk_host() = saved_disk_;
+    brush_style_hooks() = BrushStyleHooks{};
+    brush_disk_hooks() = saved_disk_;
     std::memcpy(brush_library_name, saved_library_, sizeof saved_library_);
     fs::remove_all(root_);
   }
@@ -80,7 +80,7 @@ class BrushStyleCapture : public ::testing::Test {
   }
 
   fs::path root_;
-  BrushDiskHost saved_disk_;
+  BrushDiskHooks saved_disk_;
   unsigned char saved_library_[64]{};
   canvas* doc_ = nullptr;
 };

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "brushlibrary/BrushLibraryHost.h"
+#include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/CategoryData.h"
 #include "kvcore/KVFile.h"
 #include "kvcore/KVStringUTF8.h"
@@ -35,15 +35,15 @@ class CategoryData : public ::testing::Test {
   void SetUp() override {
     folder_ = std::filesystem::temp_directory_path() / ("category-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
-    saved_ = brush_library_host();
-    brush_library_host().file_alert = [](short alert, short wl, short we, char const* file,
-                                         unsigned long line, unsigned long column, short tl, short te) {
+    saved_ = brush_library_hooks();
+    brush_library_hooks().file_alert = [](short alert, short wl, short we, char const* file,
+                                          unsigned long line, unsigned long column, short tl, short te) {
       gAlerts.push_back({alert, wl, we, file, line, column, tl, te});
     };
     gAlerts.clear();
   }
   void TearDown() override {
-    brush_library_host() = saved_;
+    brush_library_hooks() = saved_;
     std::filesystem::remove_all(folder_);
   }
   std::string Path() const { return (folder_ / "Category.xml").string(); }
@@ -76,7 +76,7 @@ class CategoryData : public ::testing::Test {
     return ok;
   }
   std::filesystem::path folder_;
-  BrushLibraryHost saved_;
+  BrushLibraryHooks saved_;
 };
 
 TEST_F(CategoryData, TheWriterWritesTheSevenLines) {
@@ -185,7 +185,7 @@ TEST_F(CategoryData, DamagedFilesGiveOneParserAlertWithItsPlace) {
 }
 
 TEST_F(CategoryData, WithoutAnAlertHookAProblemIsStillAFalseAnswer) {
-  brush_library_host().file_alert = nullptr;
+  brush_library_hooks().file_alert = nullptr;
   Put("<nothing/>");
   std::string value;
   EXPECT_FALSE(Read(value));

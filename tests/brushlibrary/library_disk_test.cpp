@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "brushlibrary/BrushLibraryDisk.h"
-#include "brushlibrary/BrushLibraryHost.h"
+#include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "base/ResourceStore.h"
 
@@ -63,10 +63,10 @@ class LibraryDisk : public ::testing::Test {
     fs::remove_all(root_);
     gApplication = (root_ / "app").string();
     gUser = (root_ / "user").string() + "/";  // either form of the base folder serves
-    savedHost_ = brush_disk_host();
-    savedLibraryHost_ = brush_library_host();
-    brush_library_host().file_alert = nullptr;
-    BrushDiskHost& host = brush_disk_host();
+    savedHost_ = brush_disk_hooks();
+    savedLibraryHost_ = brush_library_hooks();
+    brush_library_hooks().file_alert = nullptr;
+    BrushDiskHooks& host = brush_disk_hooks();
     host.base_folder = [](ContentDomain d) { return d == kApplicationDomain ? gApplication : gUser; };
     host.brushes_folder_name = [] { return std::string("Brushes"); };
     host.check_tracker_key = [](std::string const& path) {
@@ -89,8 +89,8 @@ class LibraryDisk : public ::testing::Test {
     CurrentBrushSelection::setVariant(P(Pascal("Wet")));
   }
   void TearDown() override {
-    brush_disk_host() = savedHost_;
-    brush_library_host() = savedLibraryHost_;
+    brush_disk_hooks() = savedHost_;
+    brush_library_hooks() = savedLibraryHost_;
     std::memcpy(brush_library_name, savedLibrary_, sizeof savedLibrary_);
     CurrentBrushSelection::setCategory(P(Pascal("")));
     CurrentBrushSelection::setVariant(P(Pascal("")));
@@ -112,8 +112,8 @@ class LibraryDisk : public ::testing::Test {
   }
 
   fs::path root_;
-  BrushDiskHost savedHost_;
-  BrushLibraryHost savedLibraryHost_;
+  BrushDiskHooks savedHost_;
+  BrushLibraryHooks savedLibraryHost_;
   unsigned char savedLibrary_[64];
 };
 
@@ -188,7 +188,7 @@ TEST_F(LibraryDisk, KeysThatCannotNameOneFileAreNeverJoined) {
 }
 
 TEST_F(LibraryDisk, WithoutABaseFolderThereIsNoPath) {
-  brush_disk_host().base_folder = nullptr;
+  brush_disk_hooks().base_folder = nullptr;
   std::string path = "old";
   EXPECT_FALSE(compute_brushes_path(path, 3));
   EXPECT_EQ(path, "");
@@ -236,7 +236,7 @@ TEST_F(LibraryDisk, SavingWritesTheVariantAndStoresItsDigest) {
   fs::create_directories(Category(3));
   BrushDefinition d = Variant(4);
   d.pen_control_flags = kPenSaveColors;
-  brush_disk_host().current_colors = [](uint32_t& f, uint32_t& b) {
+  brush_disk_hooks().current_colors = [](uint32_t& f, uint32_t& b) {
     f = 0x112233;
     b = 0x445566;
     return true;

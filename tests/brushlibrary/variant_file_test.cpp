@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "brushlibrary/BrushVariantFile.h"
-#include "brushlibrary/BrushLibraryHost.h"
+#include "brushlibrary/BrushLibraryHooks.h"
 
 namespace {
 
@@ -228,11 +228,11 @@ std::string Inserted(std::string text, const std::string& before, const std::str
 class VariantFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = brush_library_host();
-    brush_library_host().file_alert = RecordProblem;
+    saved = brush_library_hooks();
+    brush_library_hooks().file_alert = RecordProblem;
     g_problems.clear();
   }
-  void TearDown() override { brush_library_host() = saved; }
+  void TearDown() override { brush_library_hooks() = saved; }
 
   // Reads `text` into `d`; the codes shown on the way.
   bool Read(BrushDefinition& d, const std::string& text) {
@@ -253,7 +253,7 @@ class VariantFileTest : public ::testing::Test {
     return d;
   }
 
-  BrushLibraryHost saved;
+  BrushLibraryHooks saved;
 };
 
 TEST_F(VariantFileTest, TheWriterTextEqualsTheGoldenFile) {

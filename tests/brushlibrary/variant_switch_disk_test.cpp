@@ -33,14 +33,14 @@ class VariantSwitchDisk : public ::testing::Test {
     root_ = fs::temp_directory_path() / ("variant-switch-" + std::to_string(::getpid()));
     gApplication = (root_ / "app").string();
     gUser = (root_ / "user").string();
-    saved_disk_ = brush_disk_host();
-    saved_switch_ = variant_switch_host();
-    brush_disk_host().base_folder = [](ContentDomain d) {
+    saved_disk_ = brush_disk_hooks();
+    saved_switch_ = variant_switch_hooks();
+    brush_disk_hooks().base_folder = [](ContentDomain d) {
       return d == kApplicationDomain ? gApplication : gUser;
     };
-    brush_disk_host().brushes_folder_name = [] { return std::string("Brushes"); };
-    brush_disk_host().check_tracker_key = nullptr;
-    brush_disk_host().save_tracker_key = nullptr;
+    brush_disk_hooks().brushes_folder_name = [] { return std::string("Brushes"); };
+    brush_disk_hooks().check_tracker_key = nullptr;
+    brush_disk_hooks().save_tracker_key = nullptr;
     install_variant_switch_disk();
     touch(gApplication + "/Brushes/Lib/Pens/Pencil.xml");
     touch(gApplication + "/Brushes/Lib/Pens/Ink.xml");
@@ -54,8 +54,8 @@ class VariantSwitchDisk : public ::testing::Test {
     touch(gUser + "/Brushes/Lib/tab\tfolder/x.xml");
   }
   void TearDown() override {
-    brush_disk_host() = saved_disk_;
-    variant_switch_host() = saved_switch_;
+    brush_disk_hooks() = saved_disk_;
+    variant_switch_hooks() = saved_switch_;
     brush_library_name[0] = 0;
     CurrentBrushSelection::setCategory(reinterpret_cast<unsigned char const*>(""));
     fs::remove_all(root_);
@@ -65,18 +65,18 @@ class VariantSwitchDisk : public ::testing::Test {
     std::ofstream(path) << "";
   }
   fs::path root_;
-  BrushDiskHost saved_disk_;
-  VariantSwitchHost saved_switch_;
+  BrushDiskHooks saved_disk_;
+  VariantSwitchHooks saved_switch_;
 };
 
 TEST_F(VariantSwitchDisk, CategoriesAndVariantsOfBothFoldersOnceEach) {
   std::vector<SelectorCell> categories;
-  ASSERT_TRUE(variant_switch_host().list_categories("Lib", categories));
+  ASSERT_TRUE(variant_switch_hooks().list_categories("Lib", categories));
   EXPECT_EQ(keys_of(categories), (std::vector<std::string>{"Cloners", "Mine Only", "Pens"}));
 
   std::vector<SelectorCell> variants;
   std::string remembered = "stale";
-  ASSERT_TRUE(variant_switch_host().list_variants("Lib", "Pens", variants, remembered));
+  ASSERT_TRUE(variant_switch_hooks().list_variants("Lib", "Pens", variants, remembered));
   EXPECT_EQ(keys_of(variants), (std::vector<std::string>{"Ink", "Mine", "Pencil"}));
   EXPECT_EQ(remembered, "");
 }
@@ -87,8 +87,8 @@ TEST_F(VariantSwitchDisk, KeysThatCannotBeJoinedAreRefused) {
   for (char const* bad : {"..", ".", "a/b", ""}) {
     SCOPED_TRACE(bad);
     cells.clear();
-    EXPECT_FALSE(variant_switch_host().list_variants("Lib", bad, cells, remembered));
-    EXPECT_FALSE(variant_switch_host().list_categories(bad, cells));
+    EXPECT_FALSE(variant_switch_hooks().list_variants("Lib", bad, cells, remembered));
+    EXPECT_FALSE(variant_switch_hooks().list_categories(bad, cells));
     EXPECT_TRUE(cells.empty());
   }
 }
@@ -96,10 +96,10 @@ TEST_F(VariantSwitchDisk, KeysThatCannotBeJoinedAreRefused) {
 TEST_F(VariantSwitchDisk, TheRememberedVariantIsReadBack) {
   brush_library_name[0] = 3;
   std::copy_n("Lib", 3, brush_library_name + 1);
-  variant_switch_host().save_current_variant("Lib", "Pens", "Mine");
+  variant_switch_hooks().save_current_variant("Lib", "Pens", "Mine");
   std::vector<SelectorCell> variants;
   std::string remembered;
-  ASSERT_TRUE(variant_switch_host().list_variants("Lib", "Pens", variants, remembered));
+  ASSERT_TRUE(variant_switch_hooks().list_variants("Lib", "Pens", variants, remembered));
   EXPECT_EQ(remembered, "Mine");
 }
 
@@ -188,7 +188,7 @@ class DefaultVariant : public VariantSwitchDisk {
     variant_index = 2;
     bdef = BrushDefinition{};
     bdef.dab_type = 7;
-    variant_switch_host().confirm_default = [](bool application) {
+    variant_switch_hooks().confirm_default = [](bool application) {
       asked = application ? 1 : 2;
       return answer;
     };

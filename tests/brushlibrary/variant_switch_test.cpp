@@ -56,7 +56,7 @@ std::vector<FakeVariant> const* variants_of(std::string const& library, std::str
 }
 
 void install_fake_host() {
-  VariantSwitchHost& host = variant_switch_host();
+  VariantSwitchHooks& host = variant_switch_hooks();
   host.list_categories = [](std::string const& library, std::vector<SelectorCell>& out) {
     static auto data = library_data();
     if (!data.count(library)) return false;
@@ -99,7 +99,7 @@ class VariantSwitch : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_bdef_ = bdef;
-    saved_host_ = variant_switch_host();
+    saved_host_ = variant_switch_hooks();
     Reset();
   }
   // A fresh start: no library, nothing installed, nothing recorded.
@@ -121,13 +121,13 @@ class VariantSwitch : public ::testing::Test {
   }
   void TearDown() override {
     bdef = saved_bdef_;
-    variant_switch_host() = saved_host_;
+    variant_switch_hooks() = saved_host_;
     forceKeepCurrentVariant = false;
     recorder = nullptr;
   }
   Recorder record_;
   BrushDefinition saved_bdef_;
-  VariantSwitchHost saved_host_;
+  VariantSwitchHooks saved_host_;
 };
 
 TEST_F(VariantSwitch, TheDefaultLibraryOpensWithItsCategoryAndVariantInstalled) {

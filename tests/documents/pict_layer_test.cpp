@@ -8,7 +8,7 @@
 #include "documents/PictLayer.h"
 #include "framework/IndexString.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "pict_bytes.h"
 #include "raster/RIP.h"
@@ -38,7 +38,7 @@ unsigned char const* strings(short list, short index) {
 
 class PictLayer : public ::testing::Test {
  protected:
-  PictLayer() : host_(picture_host(), recording_host()) {
+  PictLayer() : host_(picture_hooks(), recording_host()) {
     Progress::starts = Progress::dones = 0;
     Progress::fractions.clear();
     SetIndexStringSource(strings);
@@ -57,8 +57,8 @@ class PictLayer : public ::testing::Test {
     SetIndexStringSource(nullptr);
   }
 
-  static PictureHost recording_host() {
-    PictureHost h;
+  static PictureHooks recording_host() {
+    PictureHooks h;
     h.progress_start = [](char const* t) {
       ++Progress::starts;
       Progress::title = t;
@@ -78,7 +78,7 @@ class PictLayer : public ::testing::Test {
     return p;
   }
 
-  ScopedHook<PictureHost> host_;
+  ScopedHook<PictureHooks> host_;
   canvas* doc_ = nullptr;
   layer* made_ = nullptr;
 };

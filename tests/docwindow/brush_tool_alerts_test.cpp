@@ -15,7 +15,7 @@
 #include "docwindow/BrushTool.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
-#include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/DrawPointProcessor.h"
@@ -51,7 +51,7 @@ class BrushToolAlerts : public ::testing::Test {
   platform::HeadlessBackend backend{640, 480};
   platform::DialogHost dialogs{backend};
   DialogAlertPresenter presenter{dialogs};
-  ScopedWindowObjectHost host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
+  ScopedWindowObjectHooks host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
   BrushToolScope scope;  // the tool's hooks, the variant and the sink come back after the test
   short resources = -1;
   canvas* doc = nullptr;
@@ -64,8 +64,8 @@ class BrushToolAlerts : public ::testing::Test {
     SetIndexStringSource(nullptr);
     SetAlertPresenter(&presenter);
     app::installBrushToolHooks();
-    brush_tool_host().build_current_variant = nullptr;
-    brush_tool_host().build_problem = nullptr;  // no brush engine here to build with
+    brush_tool_hooks().build_current_variant = nullptr;
+    brush_tool_hooks().build_problem = nullptr;  // no brush engine here to build with
     DrawPointProcessor::Instance().SetSink({CountPoint, CountPoint});
     gPoints = 0;
     make_window_queue();

@@ -4,17 +4,17 @@
 
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/BrushTool.h"
-#include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/DrawPointProcessor.h"
 #include "docwindow/EditPointer.h"
 #include "picture/hooks/ScopedHook.h"
 #include "strokes/Spooler.h"
 
 struct BrushToolScope {
-  ScopedHook<DocWindowHost> docHost{docwindow_host(), DocWindowHost{}};
-  ScopedHook<EditPointerHost> pointerHost{edit_pointer_host(), EditPointerHost{}};
-  ScopedHook<BrushToolHost> toolHost{brush_tool_host(), BrushToolHost{}};
-  ScopedHook<SpoolerHost> spoolerHost{spooler_host(), SpoolerHost{}};
+  ScopedHook<DocWindowHooks> docHost{docwindow_hooks(), DocWindowHooks{}};
+  ScopedHook<EditPointerHooks> pointerHost{edit_pointer_hooks(), EditPointerHooks{}};
+  ScopedHook<BrushToolHooks> toolHost{brush_tool_hooks(), BrushToolHooks{}};
+  ScopedHook<SpoolerHooks> spoolerHost{spooler_hooks(), SpoolerHooks{}};
   BrushDefinition savedBrush = bdef;
   Vonti::Tessary::Tools::DrawPointSink savedSink =
       Vonti::Tessary::Tools::DrawPointProcessor::Instance().GetSink();

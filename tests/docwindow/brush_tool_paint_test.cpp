@@ -31,7 +31,7 @@
 #include "docwindow/BrushTool.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
-#include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/DrawPointProcessor.h"
@@ -93,7 +93,7 @@ class BrushToolPaint : public ::testing::Test {
   platform::FakeClock clock{100000};
   platform::ClockOverride useClock{clock};
   platform::HeadlessBackend backend{640, 480};
-  ScopedWindowObjectHost host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
+  ScopedWindowObjectHooks host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
   BrushToolScope scope;  // the tool's hooks, the variant and the sink come back after the test
   TessaryGlobalContext savedContext = glbTessary;
   TessaryGlobalFunctions savedFunctions = glbFunc;
@@ -132,16 +132,16 @@ class BrushToolPaint : public ::testing::Test {
     // The brush system as start-up makes it: the engine, its tables, the library's first brush.
     InitBrushEngine();
     ASSERT_TRUE(RunStartUpStep("colour-mix tables"));
-    app::install_brush_library_host();
+    app::install_brush_library_hooks();
     install_brush_objects();
     ASSERT_TRUE(CBrushInit());
-    app::install_variant_switch_host();
+    app::install_variant_switch_hooks();
     install_variant_activation();
     ASSERT_TRUE(app::open_start_brushes());
     app::installBrushToolHooks();
-    brush_tool_host().stroke_end = End;
+    brush_tool_hooks().stroke_end = End;
     DrawPointProcessor::Instance().SetSink({First, Next});
-    spooler_host().tablet = [] { return static_cast<TKVTablet*>(gTablet); };
+    spooler_hooks().tablet = [] { return static_cast<TKVTablet*>(gTablet); };
     platform::TabletProximity pen;
     pen.vendorId = platform::kWacomVendorId;
     pen.deviceId = kPenDevice;

@@ -12,7 +12,7 @@
 #include "docwindow/BrushToolConstraints.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
-#include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/DrawPointProcessor.h"
@@ -20,14 +20,14 @@
 #include "docwindow/MacEditArea.h"
 #include "docwindow/SnapToShape.h"
 #include "docwindow/ToolSelector.h"
-#include "docwindow/ToolServices.h"
+#include "docwindow/ToolHooks.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/LayerKinds.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/LayerSelectionHooks.h"
-#include "picture/hooks/LayerOpsHost.h"
+#include "picture/hooks/LayerOpsHooks.h"
 #include "picture/model/Picture.h"
 #include "picture/hooks/ScopedHook.h"
 #include "platform/Frame.h"
@@ -66,7 +66,7 @@ class BrushToolTest : public ::testing::Test {
   platform::FakeClock clock;
   platform::ClockOverride useClock{clock};
   platform::HeadlessBackend backend{640, 480};
-  ScopedWindowObjectHost host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
+  ScopedWindowObjectHooks host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
   BrushToolScope scope;  // the tool's hooks, the variant and the sink come back after the test
   std::unique_ptr<platform::TPlatformTablet> tablet;
   std::vector<Call> calls;
@@ -84,8 +84,8 @@ class BrushToolTest : public ::testing::Test {
     ASSERT_NE(area, nullptr);
     content = platform::contentRect(*area->GetWindow());
     DrawPointProcessor::Instance().SetSink({RecordFirst, RecordNext});
-    brush_tool_host().stroke_end = RecordEnd;
-    spooler_host().tablet = [] { return static_cast<TKVTablet*>(gTablet); };
+    brush_tool_hooks().stroke_end = RecordEnd;
+    spooler_hooks().tablet = [] { return static_cast<TKVTablet*>(gTablet); };
     bdef.radius = 10;
     bdef.boost = 0;  // every point goes to the driver: no run is held back
     bdef.dab_type = 1;
@@ -305,7 +305,7 @@ TEST_F(BrushToolTest, TheJitterCircleIsTenPixelsOnTheScreenAtAnyZoom) {
 TEST_F(BrushToolTest, AnEraserOnALiquidInkLayerPaintsWithTheInkDabAndIsAnEraserAgain) {
   static int builds = 0;
   builds = 0;
-  brush_tool_host().build_current_variant = [](bool) { ++builds; };
+  brush_tool_hooks().build_current_variant = [](bool) { ++builds; };
   liquid_ink_layer* ink = liquid_ink_layer::Create(300, 400, 0xFF000000);
   ASSERT_NE(ink, nullptr);
   insqueue(doc->members.prev, ink);
@@ -314,7 +314,7 @@ TEST_F(BrushToolTest, AnEraserOnALiquidInkLayerPaintsWithTheInkDabAndIsAnEraserA
   int32_t dabDuringStroke = 0;
   static int32_t* seen = nullptr;
   seen = &dabDuringStroke;
-  brush_tool_host().stroke_end = [] {
+  brush_tool_hooks().stroke_end = [] {
     *seen = bdef.dab_type;
     RecordEnd();
   };
@@ -342,9 +342,9 @@ TEST_F(BrushToolTest, AnEraserOnALiquidInkLayerPaintsWithTheInkDabAndIsAnEraserA
 
 TEST_F(BrushToolTest, APressWithModifierKeysTakesItsShortcutInsteadOfPainting) {
   static std::string taken;
-  ScopedHook<ToolServices> services{tool_services(), ToolServices{}};
-  tool_services().dropper_down = [](DocEvent const&, bool) { taken += 'd'; };
-  tool_services().ptr_down = [](DocEvent const& e, bool, bool, bool) {
+  ScopedHook<ToolHooks> services{tool_hooks(), ToolHooks{}};
+  tool_hooks().dropper_down = [](DocEvent const&, bool) { taken += 'd'; };
+  tool_hooks().ptr_down = [](DocEvent const& e, bool, bool, bool) {
     taken += (e.modifiers & kDocShiftKey) ? 'L' : 'l';  // the layer adjuster, Shift kept or not
     return false;
   };
@@ -376,7 +376,7 @@ TEST_F(BrushToolTest, AnOptionShiftStrokeFollowsTheShapeInReach) {
   static canvas* focused = nullptr;
   focused = doc;
   ScopedHook<canvas* (*)()> focus{layer_command_hooks().edit_area_document, [] { return focused; }};
-  ScopedHook<cruiser* (*)(cruiser*, Point)> finder{layer_ops_host().shape_hit_at, shape_hit_at};
+  ScopedHook<cruiser* (*)(cruiser*, Point)> finder{layer_ops_hooks().shape_hit_at, shape_hit_at};
   ScopedHook<SnapPrefsHooks> reach{snap_prefs_hooks(),
                                    SnapPrefsHooks{[] { return int32_t(20 * 65536); }, [] { return false; }}};
   shape* square =
@@ -415,7 +415,7 @@ TEST_F(BrushToolTest, ThePlainBrushOnAShapePaintsOnANewImageLayer) {
 
 TEST_F(BrushToolTest, TheHoverCursorSaysWhatAPressWouldDo) {
   static int cursor = 0;
-  docwindow_host().set_cursor = [](int id) { cursor = id; };
+  docwindow_hooks().set_cursor = [](int id) { cursor = id; };
   layer* locked = make_picture_scrap(20, 20, 0x00FFFFFF);
   struct Case {
     std::uint32_t modifiers;

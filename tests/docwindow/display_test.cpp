@@ -19,10 +19,10 @@
 #include "picture/display/BandImaging.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
-#include "picture/hooks/DisplayHost.h"
+#include "picture/hooks/DisplayHooks.h"
 #include "picture/display/DrawPicture.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/display/TileRasterizer.h"
 #include "picture/hooks/ViewAbort.h"
@@ -63,11 +63,11 @@ constexpr uint32_t kUntouched = 0xFF123456;
 class DisplayTest : public ::testing::Test {
  protected:
   platform::HeadlessBackend backend{2200, 1200};
-  ScopedHook<DisplayHost> host{
-      display_host(), DisplayHost{.display_area = [](TsryEditArea* a) -> DisplayArea* { return a; }}};
+  ScopedHook<DisplayHooks> host{
+      display_hooks(), DisplayHooks{.display_area = [](TsryEditArea* a) -> DisplayArea* { return a; }}};
   ScopedHook<DisplaySettings> settings{display_settings(), DisplaySettings{}};
   ScopedHook<RasterizerSettings> raster{rasterizer_settings(), RasterizerSettings{true}};
-  ScopedHook<PictureHost> picture_hooks{picture_host(), PictureHost{}};
+  ScopedHook<PictureHooks> saved_picture{picture_hooks(), PictureHooks{}};
   ScopedHook<ViewAbortHooks> abort_hooks{view_abort_hooks(), ViewAbortHooks{}};
   ScopedHook<picture*> tracing_source{clone_source, nullptr};
   std::vector<canvas*> docs;
@@ -332,7 +332,7 @@ TEST_F(DisplayTest, NothingIsShownWhileAScriptPlays) {
   canvas* doc = MakeDocument(100, 100, Distinct);
   platform::Window* window = MakeWindow(100, 100);
   TsryEditArea& area = Show(doc, window, 0x10000);
-  display_host().script_playing = [] { return true; };
+  display_hooks().script_playing = [] { return true; };
   int const shown = backend.presentCount();
   draw_picture(area, nullptr, nullptr);
   EXPECT_EQ(backend.presentCount(), shown);
@@ -346,7 +346,7 @@ TEST_F(DisplayTest, TheCanvasFormDrawsThroughItsEditArea) {
   Show(doc, window, 0x10000);
   EXPECT_FALSE(Tessary_draw_picture(doc, nullptr, nullptr));
   ExpectExactView(*window, doc, Distinct, "canvas form");
-  display_host().display_area = nullptr;
+  display_hooks().display_area = nullptr;
   window->surface().fill(kUntouched);
   EXPECT_FALSE(draw_picture(doc, nullptr, nullptr));
   EXPECT_EQ(Screen(*window, 50, 50), kUntouched) << "no document window to draw in";
@@ -406,7 +406,7 @@ TEST_F(DisplayTest, ASpaceKeyDoesNotInterrupt) {
 TEST_F(DisplayTest, TracingPaperBlendsTheCloneSourceOver) {
   static bool tracing;
   tracing = true;
-  picture_host().clone_tracing = [] { return tracing; };
+  picture_hooks().clone_tracing = [] { return tracing; };
   struct Case {
     float opacity;
     uint32_t document, source, shown;
@@ -483,7 +483,7 @@ class OutputPreviewDisplayTest : public DisplayTest {
   void SetUp() override {
     SpSetSystemProfileFolders({});
     display_settings().colour_managed_preview = true;
-    display_host().output_preview = [](uint32_t* pixels, int width, Rect const& r) {
+    display_hooks().output_preview = [](uint32_t* pixels, int width, Rect const& r) {
       return GetTessaryCMM().OutputPreview(CMBitMap{pixels, width * 4}, pixels,
                                            CMRect{r.top, r.left, r.bottom, r.right});
     };

@@ -7,14 +7,14 @@
 #include <string>
 
 #include "docwindow/DocWindow.h"
-#include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/TsryEditArea.h"
 #include "palettes/WindowObjects.h"
 #include "framework/StringTable.h"
 #include "picture/model/Canvas.h"
-#include "picture/hooks/DisplayHost.h"
+#include "picture/hooks/DisplayHooks.h"
 #include "picture/pixels/FillPictureRect.h"
 #include "picture/hooks/ScopedHook.h"
 #include "platform/ImageCompare.h"
@@ -48,10 +48,10 @@ void expectScreenLike(platform::Backend& backend, platform::Window const& window
 class DocWindowScreen : public ::testing::Test {
  protected:
   platform::HeadlessBackend backend{480, 360};
-  ScopedWindowObjectHost host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
-  ScopedHook<DocWindowHost> docHost{docwindow_host(), DocWindowHost{}};
-  ScopedHook<DisplayHost> display{
-      display_host(), DisplayHost{.display_area = [](TsryEditArea* a) -> DisplayArea* { return a; }}};
+  ScopedWindowObjectHooks host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
+  ScopedHook<DocWindowHooks> docHost{docwindow_hooks(), DocWindowHooks{}};
+  ScopedHook<DisplayHooks> display{
+      display_hooks(), DisplayHooks{.display_area = [](TsryEditArea* a) -> DisplayArea* { return a; }}};
   ScopedHook<bool> scrollBars{PreferencesData::mgShowScrollbars, false};
   void SetUp() override {
     make_window_queue();

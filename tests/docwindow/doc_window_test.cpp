@@ -3,7 +3,7 @@
 
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
-#include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
 #include "docwindow/MacEditArea.h"
 #include "palettes/WindowObjects.h"
@@ -18,8 +18,8 @@ namespace {
 class DocWindowTest : public ::testing::Test {
  protected:
   platform::HeadlessBackend backend{1024, 768};
-  ScopedWindowObjectHost host{{.backend = &backend}};
-  ScopedHook<DocWindowHost> docHost{docwindow_host(), DocWindowHost{}};
+  ScopedWindowObjectHooks host{{.backend = &backend}};
+  ScopedHook<DocWindowHooks> docHost{docwindow_hooks(), DocWindowHooks{}};
   canvas* doc = nullptr;
   void SetUp() override { make_window_queue(); }
   void TearDown() override {
@@ -96,7 +96,7 @@ TEST_F(DocWindowTest, ClosingTheOnlyDocumentLeavesNoneCurrent) {
   ASSERT_TRUE(make_edit_window(doc));
   static int asked = 0;
   asked = 0;
-  docwindow_host().discard_changes_alert = [](std::string const&) {
+  docwindow_hooks().discard_changes_alert = [](std::string const&) {
     ++asked;
     return true;
   };
@@ -113,7 +113,7 @@ TEST_F(DocWindowTest, AChangedDocumentAsksAndCancelKeepsIt) {
   ASSERT_TRUE(make_edit_window(doc));
   doc->changed = true;
   static std::string askedFor;
-  docwindow_host().discard_changes_alert = [](std::string const& name) {
+  docwindow_hooks().discard_changes_alert = [](std::string const& name) {
     askedFor = name;
     return false;
   };
@@ -121,7 +121,7 @@ TEST_F(DocWindowTest, AChangedDocumentAsksAndCancelKeepsIt) {
   EXPECT_EQ(askedFor, "changed");
   EXPECT_EQ(canvas::main_buffer, doc);
   // Without anybody to ask, changes are never dropped.
-  docwindow_host().discard_changes_alert = nullptr;
+  docwindow_hooks().discard_changes_alert = nullptr;
   EXPECT_FALSE(TsryEditArea::GetCurrent()->GetDocWindow()->CloseFile(true));
   EXPECT_EQ(open_documents().size(), 1u);
 }
@@ -159,7 +159,7 @@ TEST(DocEvents, PointsWrapAndConvert) {
 
 TEST(DocEvents, WithoutAnEditAreaThePointsStayAtTheOrigin) {
   platform::HeadlessBackend backend{300, 200};
-  ScopedWindowObjectHost host{{.backend = &backend}};
+  ScopedWindowObjectHooks host{{.backend = &backend}};
   platform::Window& w =
       backend.screen().createWindow(platform::WindowLayer::Document, "plain", {10, 10, 100, 100});
   TsryEditArea::SetCurrent(nullptr);

@@ -24,7 +24,7 @@ bool RunCommand(const char* key) {
 }
 
 TEST(EditKey, QuitUndoAndRedoAreTheOnlyKeysUntilTheShortcutTableTakesThem) {
-  ScopedEditKeyHost host({.execute_command = RunCommand});
+  ScopedEditKeyHooks host({.execute_command = RunCommand});
   struct Case {
     Event event;
     const char* command;
@@ -57,7 +57,7 @@ TEST(EditKey, QuitUndoAndRedoAreTheOnlyKeysUntilTheShortcutTableTakesThem) {
 }
 
 TEST(EditKey, WithoutACommandTableNothingRuns) {
-  ScopedEditKeyHost host({});
+  ScopedEditKeyHooks host({});
   EXPECT_FALSE(edit_key(KeyEvent(testevents::Key('q', platform::kControl, U'q'))));
 }
 
@@ -83,7 +83,7 @@ class DocumentWindowTest : public ::testing::Test {
   }
 
   platform::HeadlessBackend backend{400, 300};
-  ScopedWindowObjectHost host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
+  ScopedWindowObjectHooks host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
   platform::Window* window = nullptr;
   document_window_obj* doc = nullptr;
 };

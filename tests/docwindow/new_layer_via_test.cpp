@@ -7,7 +7,7 @@
 
 #include "docwindow/DocEvent.h"
 #include "docwindow/NewLayerVia.h"
-#include "docwindow/ToolServices.h"
+#include "docwindow/ToolHooks.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/model/Picture.h"
 #include "picture/hooks/ScopedHook.h"
@@ -33,7 +33,7 @@ class NewLayerViaTest : public ::testing::Test {
     std::vector<uint32_t> row(50, 0x40FFFFFF);
     for (int v = 10; v < 20; ++v) doc->color_db->pb_put(v, 0, 50, row.data());
     canvas::main_buffer = doc;
-    tool_services().ptr_down = [](DocEvent const&, bool option, bool a, bool b) {
+    tool_hooks().ptr_down = [](DocEvent const&, bool option, bool a, bool b) {
       calls += std::string("press ") + (option ? "1" : "0") + (a ? "1" : "0") + (b ? "1" : "0") + " ";
       return adjuster_answer;
     };
@@ -53,7 +53,7 @@ class NewLayerViaTest : public ::testing::Test {
     return e;
   }
   canvas* doc = nullptr;
-  ScopedHook<ToolServices> services_{tool_services(), ToolServices{}};
+  ScopedHook<ToolHooks> services_{tool_hooks(), ToolHooks{}};
   ScopedHook<NewLayerViaHooks> hooks_{new_layer_via_hooks(), NewLayerViaHooks{}};
   ScopedHook<LayerSelectionHooks> selection_{layer_selection_hooks(), LayerSelectionHooks{}};
 };
@@ -84,7 +84,7 @@ TEST_F(NewLayerViaTest, WithoutASelectionOrAnAdjusterNothingIsHiddenAndNothingFo
   new_layer_via(at(5, 15), true);
   EXPECT_EQ(calls, "press 111 ");
   calls.clear();
-  tool_services().ptr_down = nullptr;
+  tool_hooks().ptr_down = nullptr;
   EXPECT_FALSE(new_layer_via(at(5, 15), true));
 }
 

@@ -9,7 +9,7 @@
 
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
-#include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/EditPointer.h"
@@ -49,9 +49,9 @@ struct RecordingTool : CTool {
 class PointerRouting : public ::testing::Test {
  protected:
   platform::HeadlessBackend backend{640, 480};
-  ScopedWindowObjectHost host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
-  ScopedHook<DocWindowHost> docHost{docwindow_host(), DocWindowHost{}};
-  ScopedHook<EditPointerHost> pointerHost{edit_pointer_host(), EditPointerHost{}};
+  ScopedWindowObjectHooks host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
+  ScopedHook<DocWindowHooks> docHost{docwindow_hooks(), DocWindowHooks{}};
+  ScopedHook<EditPointerHooks> pointerHost{edit_pointer_hooks(), EditPointerHooks{}};
   std::vector<Step> steps;
   std::unique_ptr<CTool> saved;
   canvas* doc = nullptr;
@@ -144,8 +144,8 @@ TEST_F(PointerRouting, AfterScrollingThePointsFollowTheView) {
 TEST_F(PointerRouting, TheSpaceBarTakesTheHoverForTheViewTools) {
   static bool space = false;
   static int cursor = 0;
-  edit_pointer_host().space_bar_down = [] { return space; };
-  docwindow_host().set_cursor = [](int id) { cursor = id; };
+  edit_pointer_hooks().space_bar_down = [] { return space; };
+  docwindow_hooks().set_cursor = [](int id) { cursor = id; };
   struct Case {
     bool space;
     std::uint32_t modifiers;

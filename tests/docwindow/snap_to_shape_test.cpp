@@ -12,7 +12,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
 #include "picture/commands/LayerListCommands.h"
-#include "picture/hooks/LayerOpsHost.h"
+#include "picture/hooks/LayerOpsHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "base/Clock.h"
 #include "raster/Queue.h"
@@ -83,7 +83,7 @@ class SnapToShapeTest : public ::testing::Test {
   platform::FakeClock clock{100000};
   platform::ClockOverride clock_override{clock};
   ScopedHook<canvas* (*)()> focus{layer_command_hooks().edit_area_document, [] { return focused; }};
-  ScopedHook<cruiser* (*)(cruiser*, Point)> finder{layer_ops_host().shape_hit_at, shape_hit_at};
+  ScopedHook<cruiser* (*)(cruiser*, Point)> finder{layer_ops_hooks().shape_hit_at, shape_hit_at};
   // A reach of 20 pixels.
   ScopedHook<SnapPrefsHooks> prefs{snap_prefs_hooks(),
                                    SnapPrefsHooks{[] { return int32_t(0x140000); }, [] { return false; }}};

@@ -1,8 +1,8 @@
 #include "docwindow/DocEvent.h"
 #include "docwindow/Tool.h"
-#include "docwindow/ToolServices.h"
+#include "docwindow/ToolHooks.h"
 #include "framework/MouseOverTracker.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 
 #include <gtest/gtest.h>
@@ -27,12 +27,12 @@ DocEvent withModifiers(std::uint32_t m) {
 
 class AdjusterCursors : public ::testing::Test {
  protected:
-  ScopedHook<void (*)(int)> cursor{picture_host().set_cursor, [](int id) { gCursor = id; }};
-  ScopedHook<ToolServices> services{tool_services(), ToolServices{}};
+  ScopedHook<void (*)(int)> cursor{picture_hooks().set_cursor, [](int id) { gCursor = id; }};
+  ScopedHook<ToolHooks> services{tool_hooks(), ToolHooks{}};
   void overHandle(short handle) {
     gHandle = handle;
-    tool_services().rt_floater_hotspots = [](TsryEditArea*, Point) { return gHandle; };
-    tool_services().rt_frisket_hotspots = [](TsryEditArea*, Point) { return gHandle; };
+    tool_hooks().rt_floater_hotspots = [](TsryEditArea*, Point) { return gHandle; };
+    tool_hooks().rt_frisket_hotspots = [](TsryEditArea*, Point) { return gHandle; };
   }
 };
 
@@ -111,12 +111,12 @@ bool gPtrOption = false;
 int gDropper = 0;
 
 TEST_F(AdjusterCursors, AdjustLayerRewritesTheModifiersItHandsOn) {
-  tool_services().ptr_down = [](DocEvent const& e, bool option, bool, bool) {
+  tool_hooks().ptr_down = [](DocEvent const& e, bool option, bool, bool) {
     gPtrModifiers = e.modifiers;
     gPtrOption = option;
     return true;
   };
-  tool_services().dropper_down = [](DocEvent const&, bool) { ++gDropper; };
+  tool_hooks().dropper_down = [](DocEvent const&, bool) { ++gDropper; };
   struct Case {
     bool handOver;
     std::uint32_t m;
@@ -153,7 +153,7 @@ TEST_F(AdjusterCursors, WithoutTheLayerAndDropperCodeAToolStaysInactive) {
   tool.AdjustLayer(withModifiers(kOpt | kShift));
   EXPECT_FALSE(tool.IsActive());
   EXPECT_FALSE(tool.DropperDownIfOptionKey(withModifiers(kOpt)));
-  tool_services().dropper_down = [](DocEvent const&, bool) { ++gDropper; };
+  tool_hooks().dropper_down = [](DocEvent const&, bool) { ++gDropper; };
   EXPECT_FALSE(tool.DropperDownIfOptionKey(withModifiers(kOpt | kShift)));
   EXPECT_TRUE(tool.DropperDownIfOptionKey(withModifiers(kOpt)));
   EXPECT_TRUE(tool.IsActive());

@@ -17,9 +17,9 @@ namespace {
 class DropDownList : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_host_ = variant_switch_host();
+    saved_host_ = variant_switch_hooks();
     saved_bdef_ = bdef;
-    VariantSwitchHost& host = variant_switch_host();
+    VariantSwitchHooks& host = variant_switch_hooks();
     host = {};
     host.list_categories = [](std::string const&, std::vector<SelectorCell>& out) {
       out = {{"Pens", "Pens"}, {"Airbrushes", "Air"}};
@@ -41,14 +41,14 @@ class DropDownList : public ::testing::Test {
     ASSERT_TRUE(open_brush_library("Lib"));
   }
   void TearDown() override {
-    variant_switch_host() = saved_host_;
+    variant_switch_hooks() = saved_host_;
     bdef = saved_bdef_;
     brush_selector = {};
     variant_selector = {};
     brush_library_name[0] = 0;
     variant_index = 0;
   }
-  VariantSwitchHost saved_host_;
+  VariantSwitchHooks saved_host_;
   BrushDefinition saved_bdef_;
 };
 

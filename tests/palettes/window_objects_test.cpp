@@ -30,7 +30,7 @@ class WindowObjectsTest : public ::testing::Test {
   }
 
   platform::HeadlessBackend backend{320, 200};
-  ScopedWindowObjectHost host{{.backend = &backend}};
+  ScopedWindowObjectHooks host{{.backend = &backend}};
 };
 
 // The kind bits of each object that blessD makes: its own bit and those of its ancestry.
@@ -94,9 +94,9 @@ void FillDocumentSlots(window_obj* obj) {
 }
 
 TEST_F(WindowObjectsTest, DocumentWindowsTakeTheHostsMethodsButInitAndDestroyStayTheQueues) {
-  WindowObjectHost withDocuments = window_object_host();
+  WindowObjectHooks withDocuments = window_object_hooks();
   withDocuments.fill_edit_slots = FillDocumentSlots;
-  ScopedWindowObjectHost scoped(withDocuments);
+  ScopedWindowObjectHooks scoped(withDocuments);
   edit_obj doc;
   blessD(&doc, kEditWindowKind);
   EXPECT_EQ(doc.drag, DocumentDrag);
@@ -268,9 +268,9 @@ bool Busy() { return gBusy; }
 // In modal loops an update is drawn by the window's object, except a document
 // window's while the tool is busy: that one stays pending.
 TEST_F(WindowObjectsTest, UpdatesInModalLoopsWaitWhileTheToolIsBusy) {
-  WindowObjectHost busyHost = window_object_host();
+  WindowObjectHooks busyHost = window_object_hooks();
   busyHost.edit_null_active = Busy;
-  ScopedWindowObjectHost scoped(busyHost);
+  ScopedWindowObjectHooks scoped(busyHost);
   struct Case {
     std::uint32_t kind;
     bool busy;

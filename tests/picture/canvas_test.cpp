@@ -6,7 +6,7 @@
 
 #include "framework/IndexString.h"
 #include "kvcore/KVRect.h"
-#include "picture/hooks/CanvasHost.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "picture/records/Frisket.h"
 #include "picture/records/PictureStores.h"
 #include "picture/model/UndoFrame.h"
@@ -28,7 +28,7 @@ unsigned char const* canvas_name_source(short list, short index) {
 class CanvasTest : public ::testing::Test {
  protected:
   HostLog host_log;
-  ScopedHook<short (*)()> units{canvas_host().units_preference, [] { return short(3); }};
+  ScopedHook<short (*)()> units{canvas_hooks().units_preference, [] { return short(3); }};
 
   void SetUp() override { SetIndexStringSource(canvas_name_source); }
   void TearDown() override {
@@ -162,7 +162,7 @@ TEST_F(CanvasTest, RevertAtTheSameSizeOnlyDropsTheHistory) {
 TEST_F(CanvasTest, RevertToANewSizeStartsTheDocumentAfresh) {
   static std::vector<int32_t> zooms;
   zooms.clear();
-  ScopedHook zoom(canvas_host().zoom_window, [](canvas*, int32_t z) { zooms.push_back(z); });
+  ScopedHook zoom(canvas_hooks().zoom_window, [](canvas*, int32_t z) { zooms.push_back(z); });
   for (bool rebuild : {false, true}) {
     canvas* doc = busy_document();
     doc->zoom = 0x8000;
@@ -277,11 +277,11 @@ struct EditAreaLog {
 TEST(CanvasView, TheEditAreaHearsOnlyWhenThereIsOne) {
   EditAreaLog::invalidated.clear();
   EditAreaLog::titles = 0;
-  ScopedHook inval(canvas_host().invalidate_edit_area, [](TsryEditArea*, TKVRect const* r) {
+  ScopedHook inval(canvas_hooks().invalidate_edit_area, [](TsryEditArea*, TKVRect const* r) {
     EditAreaLog::invalidated.push_back(r ? std::vector<int32_t>{r->left, r->top, r->right, r->bottom}
                                          : std::vector<int32_t>{});
   });
-  ScopedHook title(canvas_host().update_window_title, [](TsryEditArea*) { ++EditAreaLog::titles; });
+  ScopedHook title(canvas_hooks().update_window_title, [](TsryEditArea*) { ++EditAreaLog::titles; });
   canvas doc;
   doc.Invalidate();
   doc.Invalidate(Rect{1, 2, 3, 4});
@@ -299,7 +299,7 @@ TEST(CanvasView, TheEditAreaHearsOnlyWhenThereIsOne) {
 TEST(CanvasState, SettingChangedTellsTheInterface) {
   static std::vector<canvas*> told;
   told.clear();
-  ScopedHook hook(canvas_host().document_changed, [](canvas* doc) { told.push_back(doc); });
+  ScopedHook hook(canvas_hooks().document_changed, [](canvas* doc) { told.push_back(doc); });
   canvas doc;
   doc.changed = false;
   EXPECT_TRUE(told.empty());

@@ -3,7 +3,7 @@
 // pixels lower in the window and at the same column.
 #include <vector>
 
-#include "picture/hooks/CanvasHost.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "picture_test_support.h"
 
 namespace {
@@ -64,7 +64,7 @@ TEST_F(CanvasViewTest, PointsIntoTheViewRaster) {
 }
 
 TEST_F(CanvasViewTest, SnapToGridGoesThroughTheGrid) {
-  ScopedHook snap(canvas_host().snap_point_to_grid, [](int32_t* p) {
+  ScopedHook snap(canvas_hooks().snap_point_to_grid, [](int32_t* p) {
     p[0] &= ~0xFFFF;
     p[1] &= ~0xFFFF;
   });

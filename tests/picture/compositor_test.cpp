@@ -44,8 +44,8 @@ class CompositorTest : public ::testing::Test {
  protected:
   HostLog host_log;
   // Each test starts without renderers; what it installs goes when it ends.
-  ScopedHook<ShapeRenderer> shapes{shape_renderer(), ShapeRenderer{}};
-  ScopedHook<TextRenderer> texts{text_renderer(), TextRenderer{}};
+  ScopedHook<ShapeRendererHooks> shapes{shape_renderer_hooks(), ShapeRendererHooks{}};
+  ScopedHook<TextRendererHooks> texts{text_renderer_hooks(), TextRendererHooks{}};
   void SetUp() override {
     composite_start();
     doc = make_document(kHeight, kWidth, 0);
@@ -275,8 +275,8 @@ std::vector<TextCall> text_calls;
 
 TEST_F(CompositorTest, TextIsRenderedIntoTheRunThroughItsRenderer) {
   text_calls.clear();
-  text_renderer().render = [](text_cruiser*, DTAffine2D const& t, uint32_t*, long rows, long columns,
-                              Rect* clip) {
+  text_renderer_hooks().render = [](text_cruiser*, DTAffine2D const& t, uint32_t*, long rows, long columns,
+                                    Rect* clip) {
     text_calls.push_back({t.tx, t.ty, rows, columns, *clip});
   };
   auto* t = new text_cruiser;
@@ -314,7 +314,7 @@ void count_render(shape*, Rect*, short, uint32_t* buffer, short, short columns, 
 }
 
 TEST_F(CompositorTest, MarkedOnlyLeavesOutUnmarkedVectorItems) {
-  shape_renderer().render = count_render;
+  shape_renderer_hooks().render = count_render;
   auto* s = new shape;
   s->bounds = {0, 0, 5, 5};
   s->flags |= kCruiserFilled;
@@ -339,7 +339,7 @@ void record_depth_flag(shape*, Rect*, short, uint32_t*, short, short, Rect*, boo
 }
 
 TEST_F(CompositorTest, ShapesAreRenderedInDepthModeIntoDepthRows) {
-  shape_renderer().render = record_depth_flag;
+  shape_renderer_hooks().render = record_depth_flag;
   depth_flags.clear();
   auto* s = new shape;
   s->bounds = {0, 0, 5, 5};
@@ -451,7 +451,7 @@ bool raster_fill(shape* s, layer** fill, layer** stroke) {
 }
 
 TEST_F(CompositorTest, SamplerGivesAShapeTheRasterItLacks) {
-  shape_renderer().rasterize = raster_fill;
+  shape_renderer_hooks().rasterize = raster_fill;
   auto* s = new shape;
   s->bounds = {2, 2, 6, 6};
   s->origin_v = s->origin_h = 2;

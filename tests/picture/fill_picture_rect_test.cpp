@@ -45,14 +45,14 @@ using LayerPtr = std::unique_ptr<layer, Owned>;
 class FillPictureRectTest : public ::testing::Test {
  protected:
   FillPictureRectTest()
-      : start_(picture_host().progress_start,
+      : start_(picture_hooks().progress_start,
                [](char const* title) { ProgressLog::titles.push_back(title); }),
-        fraction_(picture_host().progress_fraction,
+        fraction_(picture_hooks().progress_fraction,
                   [](float f) {
                     ProgressLog::fractions.push_back(f);
                     return f >= ProgressLog::stop_at;
                   }),
-        done_(picture_host().progress_done, [] { ++ProgressLog::done; }) {
+        done_(picture_hooks().progress_done, [] { ++ProgressLog::done; }) {
     ProgressLog::titles.clear();
     ProgressLog::fractions.clear();
     ProgressLog::done = 0;

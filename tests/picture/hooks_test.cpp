@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "picture/hooks/AlignToPath.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/Shape.h"
 #include "picture/model/TextCruiser.h"
@@ -17,26 +17,26 @@ std::vector<int> calls;
 TEST(Hooks, NestedInstallationsUnwindInOrder) {
   auto first = [] { return true; };
   auto second = [] { return false; };
-  bool (*const before)() = brush_library_hooks().align_to_path_test;
+  bool (*const before)() = align_to_path_hooks().align_to_path_test;
   {
-    ScopedHook outer(brush_library_hooks().align_to_path_test, first);
+    ScopedHook outer(align_to_path_hooks().align_to_path_test, first);
     EXPECT_TRUE(can_align_to_path());
     {
-      ScopedHook inner(brush_library_hooks().align_to_path_test, second);
+      ScopedHook inner(align_to_path_hooks().align_to_path_test, second);
       EXPECT_FALSE(can_align_to_path());
       EXPECT_EQ(inner.previous(), static_cast<bool (*)()>(first));
     }
     EXPECT_TRUE(can_align_to_path());
   }
-  EXPECT_EQ(brush_library_hooks().align_to_path_test, before);
+  EXPECT_EQ(align_to_path_hooks().align_to_path_test, before);
 }
 
 TEST(Hooks, AWholeRecordIsRestoredWithEveryMember) {
-  ScopedHook outer(picture_host(), PictureHost{});
-  picture_host().stop_alert = [](short id) { calls.push_back(id); };
+  ScopedHook outer(picture_hooks(), PictureHooks{});
+  picture_hooks().stop_alert = [](short id) { calls.push_back(id); };
   calls.clear();
   {
-    ScopedHook inner(picture_host(), PictureHost{});
+    ScopedHook inner(picture_hooks(), PictureHooks{});
     host_stop_alert(kAlertOutOfMemory);
     EXPECT_TRUE(calls.empty());
   }
@@ -45,9 +45,9 @@ TEST(Hooks, AWholeRecordIsRestoredWithEveryMember) {
 }
 
 TEST(Hooks, MissingRenderersDrawAndMakeNothing) {
-  ScopedHook shapes(shape_renderer(), ShapeRenderer{});
-  ScopedHook texts(text_renderer(), TextRenderer{});
-  ScopedHook align(brush_library_hooks(), BrushLibraryHooks{});
+  ScopedHook shapes(shape_renderer_hooks(), ShapeRendererHooks{});
+  ScopedHook texts(text_renderer_hooks(), TextRendererHooks{});
+  ScopedHook align(align_to_path_hooks(), AlignToPathHooks{});
   shape s;
   s.flags |= kCruiserFilled;
   Rect area{0, 0, 1, 4}, clip = area;

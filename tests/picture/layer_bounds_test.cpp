@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "picture/hooks/CanvasHost.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "picture/commands/LayerBounds.h"
 #include "picture_test_support.h"
 #include "rect_assertions.h"
@@ -39,15 +39,15 @@ using DocPtr = std::unique_ptr<canvas, Owned>;
 class LayerBoundsTest : public ::testing::Test {
  protected:
   LayerBoundsTest()
-      : inval_(canvas_host().inval_back,
+      : inval_(canvas_hooks().inval_back,
                [](canvas*, Rect* r, cruiser*, bool, bool) { BoundsLog::invalidated.push_back(*r); }),
-        cover_(picture_host().layer_mask_cover_oversize,
+        cover_(picture_hooks().layer_mask_cover_oversize,
                [](cruiser*, Rect const&, bool) { ++BoundsLog::covers; }),
-        friskets_(picture_host().translate_frisket_queue,
+        friskets_(picture_hooks().translate_frisket_queue,
                   [](queue*, int32_t const* d) {
                     BoundsLog::frisket_moves.push_back({d[0], d[1]});
                   }),
-        annotations_(picture_host().translate_annotations,
+        annotations_(picture_hooks().translate_annotations,
                      [](picture*, short dx, short dy) {
                        BoundsLog::annotation_moves.push_back({dx, dy});
                      }),

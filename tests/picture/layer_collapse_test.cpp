@@ -136,7 +136,7 @@ TEST_F(LayerCollapseTest, AnObjectThatCannotBeDrawnLeavesTheGroupInPlace) {
 TEST_F(LayerCollapseTest, CountingObjectsAndTheProgressThatFollowsThem) {
   static std::vector<float> fractions;
   fractions.clear();
-  ScopedHook progress(picture_host().progress_fraction, [](float f) {
+  ScopedHook progress(picture_hooks().progress_fraction, [](float f) {
     fractions.push_back(f);
     return false;
   });

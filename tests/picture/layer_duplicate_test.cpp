@@ -168,7 +168,7 @@ TEST_F(LayerDuplicateTest, StoppingTheProgressLeavesNoCopy) {
   // The second layer's copy is stopped: the whole group copy is given up.
   static int rows = 0;
   rows = 0;
-  ScopedHook stop(picture_host().progress_fraction, [](float) { return ++rows > 4; });
+  ScopedHook stop(picture_hooks().progress_fraction, [](float) { return ++rows > 4; });
   EXPECT_EQ(duplicate_cruiser(g, nullptr), nullptr);
   EXPECT_GT(rows, 4);
 }

@@ -308,7 +308,7 @@ TEST_F(LayerListEditsTest, LayerIndicatorsToggleRecordUpdateAndNameTheirMenuItem
 
   // With a current layer every selected item is redrawn.
   ScopedHook<void (*)(canvas*, cruiser*)> redraw{
-      picture_host().inval_floating_selection,
+      picture_hooks().inval_floating_selection,
       [](canvas*, cruiser* item) { note("redraw " + name_of(item)); }};
   current("A");
   current("B");

@@ -8,7 +8,7 @@
 #include "picture/commands/LayerAttributeOps.h"
 #include "picture/tree/LayerListOps.h"
 #include "picture/commands/LayerOpTokens.h"
-#include "picture/hooks/LayerOpsHost.h"
+#include "picture/hooks/LayerOpsHooks.h"
 #include "picture/hooks/LayersModel.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/model/Shape.h"
@@ -45,7 +45,7 @@ std::vector<std::string> recorded_parameters(session_channel& writer) {
 class LayerOpsTest : public ::testing::Test {
  protected:
   HostLog host_log;
-  ScopedHook<LayerOpsHost> ops{layer_ops_host(), LayerOpsHost{}};
+  ScopedHook<LayerOpsHooks> ops{layer_ops_hooks(), LayerOpsHooks{}};
   ScopedHook<PaletteHooks> palettes{palette_hooks(), PaletteHooks{}};
   uint8_t pick_up = 0, auto_select = 0, preserve = 0;
   ScopedHook<PaintingPreferences> prefs{painting_preferences(),

@@ -54,7 +54,7 @@ class LayerSelect : public UndoTest {
  protected:
   ScopedHook<PaletteHooks> palettes{palette_hooks(), recording_palettes()};
   ScopedHook<LayerControlHooks> controls{layer_control_hooks(), recording_controls()};
-  ScopedHook<void (*)(bool, short, bool)> enables{picture_host().enable_disable_objects_in_updt_cat,
+  ScopedHook<void (*)(bool, short, bool)> enables{picture_hooks().enable_disable_objects_in_updt_cat,
                                                   [](bool on, short c, bool) { Controls::enabled[c] = on; }};
   void SetUp() override {
     UndoTest::SetUp();

@@ -11,7 +11,7 @@
 
 #include "picture/commands/LayerAttributeOps.h"
 #include "picture/commands/LayerOpTokens.h"
-#include "picture/hooks/LayerOpsHost.h"
+#include "picture/hooks/LayerOpsHooks.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/hooks/SelectionPathHooks.h"
 #include "picture/model/UndoFrame.h"
@@ -42,7 +42,7 @@ queue* test_item(canvas* doc, std::string_view text) {
 class LayerTokensTest : public ::testing::Test {
  protected:
   HostLog host_log;
-  ScopedHook<LayerOpsHost> ops{layer_ops_host(), LayerOpsHost{}};
+  ScopedHook<LayerOpsHooks> ops{layer_ops_hooks(), LayerOpsHooks{}};
   ScopedHook<PaletteHooks> palettes{palette_hooks(), PaletteHooks{}};
   ScopedHook<SelectionPathHooks> paths{selection_path_hooks(), SelectionPathHooks{test_path, test_item}};
   uint8_t pick_up = 0, auto_select = 0, preserve = 0;

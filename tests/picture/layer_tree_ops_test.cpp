@@ -436,7 +436,7 @@ std::vector<std::string> refresh_calls;
 
 TEST_F(TreeOpsTest, LayerListRefreshTellsEveryControl) {
   refresh_calls.clear();
-  PictureHost& host = picture_host();
+  PictureHooks& host = picture_hooks();
   host.init_flo_list = [] { refresh_calls.push_back("list"); };
   host.update_void_dispatcher = [](short id, bool) {
     std::string call = "update ";
@@ -450,11 +450,11 @@ TEST_F(TreeOpsTest, LayerListRefreshTellsEveryControl) {
     refresh_calls.push_back(call);
   };
   {
-    ScopedHook no_test(brush_library_hooks().align_to_path_test, nullptr);
+    ScopedHook no_test(align_to_path_hooks().align_to_path_test, nullptr);
     redo_flo_list();
     EXPECT_EQ(refresh_calls, (std::vector<std::string>{"list", "update 192", "corner", "disable 406"}));
   }
-  ScopedHook aligns(brush_library_hooks().align_to_path_test, [] { return true; });
+  ScopedHook aligns(align_to_path_hooks().align_to_path_test, [] { return true; });
   refresh_calls.clear();
   redo_flo_list();
   EXPECT_EQ(refresh_calls.back(), "enable 406");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/hooks/LayerOpsHost.h"
+#include "picture/hooks/LayerOpsHooks.h"
 #include "picture/tree/LayerQueries.h"
 #include "picture/tree/LayerWalks.h"
 #include "picture/model/Shape.h"
@@ -27,7 +27,7 @@ cruiser* of_kind(char const* n, unsigned short kind, Rect bounds = {0, 0, 1, 1})
 class LayerWalksTest : public ::testing::Test {
  protected:
   HostLog host_log;
-  ScopedHook<LayerOpsHost> ops{layer_ops_host(), LayerOpsHost{}};
+  ScopedHook<LayerOpsHooks> ops{layer_ops_hooks(), LayerOpsHooks{}};
   void SetUp() override {
     doc = make_document(100, 100, 0);
     fill(doc,
@@ -182,7 +182,7 @@ TEST_F(LayerWalksTest, SelectionExtentCountAndTopMostItem) {
   EXPECT_EQ((std::vector<int>{r.top, r.left, r.bottom, r.right}), (std::vector<int>{20, 0, 70, 40}));
 
   // Without a current edit area nothing is answered and nothing is written.
-  layer_ops_host().has_current_edit_area = [] { return false; };
+  layer_ops_hooks().has_current_edit_area = [] { return false; };
   count = -1;
   EXPECT_FALSE(floating_picture_selection(&r, &count, &first));
   EXPECT_EQ(count, -1);
@@ -220,7 +220,7 @@ TEST_F(LayerWalksTest, FirstLayerOfAKind) {
     EXPECT_EQ(find_layer(doc, kind, nullptr), nullptr);
 
   // With a point, the first shape hit there (S1 here: the hook finds S2 too far).
-  layer_ops_host().shape_hit_at = [](cruiser* s, Point p) -> cruiser* {
+  layer_ops_hooks().shape_hit_at = [](cruiser* s, Point p) -> cruiser* {
     return p.h == 3 && name_of(s) == "S1" ? s : nullptr;
   };
   Point const where{2, 3};
@@ -243,8 +243,8 @@ TEST_F(LayerWalksTest, LayerMaskRowOfTheDocument) {
 // What the selection is made of, closed groups' members included.
 TEST(SelectionStatsTest, MakeUpOfTheSelection) {
   HostLog host_log;
-  ScopedHook<LayerOpsHost> ops{layer_ops_host(), LayerOpsHost{}};
-  layer_ops_host().shape_is_compound = [](cruiser* s) { return name_of(s) == "compound"; };
+  ScopedHook<LayerOpsHooks> ops{layer_ops_hooks(), LayerOpsHooks{}};
+  layer_ops_hooks().shape_is_compound = [](cruiser* s) { return name_of(s) == "compound"; };
   struct Case {
     char const* what;
     std::vector<std::pair<char const*, unsigned short>> selected;  // top-level items, all selected
@@ -297,7 +297,7 @@ TEST(SelectionStatsTest, MakeUpOfTheSelection) {
 
 TEST(SelectionStatsTest, GroupsAndLocks) {
   HostLog host_log;
-  ScopedHook<LayerOpsHost> ops{layer_ops_host(), LayerOpsHost{}};
+  ScopedHook<LayerOpsHooks> ops{layer_ops_hooks(), LayerOpsHooks{}};
   canvas* doc = make_document(10, 10, 0);
   cruiser_group* shapes = group(
       "shapes", {of_kind("s1", kCruiserShape, {0, 0, 4, 4}), of_kind("s2", kCruiserShape, {2, 2, 8, 6})});

@@ -2,7 +2,7 @@
 // factories, and copying colour between pictures.
 #include <vector>
 
-#include "picture/hooks/CanvasHost.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "picture/display/Pixmap.h"
 #include "picture/records/PictureStores.h"
 #include "picture/hooks/WindowBackground.h"
@@ -43,7 +43,7 @@ TEST(PictureDispose, DestroysOnlyWhenTheLastHolderLetsGo) {
 
 TEST(PictureDispose, ClearsTheGlobalsThatNameIt) {
   static picture* pattern = nullptr;
-  ScopedHook lost(canvas_host().clone_source_lost, [] { clone_source = pattern; });
+  ScopedHook lost(canvas_hooks().clone_source_lost, [] { clone_source = pattern; });
   layer* l = make_picture_scrap(4, 4, 0);
   layer* pat = make_picture_scrap(4, 4, 0);
   main_drawing_picture = l;
@@ -84,7 +84,7 @@ TEST(PictureDispose, TheLayerListGoesWithItsPicture) {
 
 TEST(PluginLayer, GivesUpItsLoadOfThePlugin) {
   static std::vector<loaded_plugin*> unloaded;
-  ScopedHook unload(canvas_host().unload_plugin, [](loaded_plugin* p) { unloaded.push_back(p); });
+  ScopedHook unload(canvas_hooks().unload_plugin, [](loaded_plugin* p) { unloaded.push_back(p); });
   struct Case {
     uint32_t flags;
     short count;
@@ -313,7 +313,7 @@ TEST(PictureServices, AMovedStoreNamesItsNewOwner) {
 
 TEST(PictureServices, InvalPictureRectAsksForTheWholeRedraw) {
   static std::vector<bool> flags;
-  ScopedHook inval(canvas_host().inval_back, [](canvas*, Rect*, cruiser* skip, bool all, bool now) {
+  ScopedHook inval(canvas_hooks().inval_back, [](canvas*, Rect*, cruiser* skip, bool all, bool now) {
     flags = {skip == nullptr, all, now};
   });
   Rect r{0, 0, 5, 5};

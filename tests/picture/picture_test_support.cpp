@@ -31,8 +31,8 @@ void check_list(cruiser_group* group, std::set<cruiser const*>& seen, std::set<s
 }  // namespace
 
 namespace {
-PictureHost recording_host() {
-  PictureHost host;
+PictureHooks recording_host() {
+  PictureHooks host;
   host.stop_alert = [](short id) { HostLog::alerts.push_back(id); };
   host.update_void_dispatcher = [](short id, bool) { HostLog::updates.push_back(id); };
   host.set_cursor = [](int id) { HostLog::cursors.push_back(id); };
@@ -43,7 +43,7 @@ PictureHost recording_host() {
 }
 }  // namespace
 
-HostLog::HostLog() : host_(picture_host(), recording_host()) {
+HostLog::HostLog() : host_(picture_hooks(), recording_host()) {
   alerts.clear();
   updates.clear();
   cursors.clear();

@@ -12,7 +12,7 @@
 #include "picture/model/Compositor.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "raster/PictureDatabase.h"
 
@@ -32,7 +32,7 @@ class HostLog {
   static inline bool tracing = false;
 
  private:
-  ScopedHook<PictureHost> host_;
+  ScopedHook<PictureHooks> host_;
 };
 
 // A document of the given size whose colour plane holds `fill`; made the current document.

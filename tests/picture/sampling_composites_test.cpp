@@ -14,7 +14,7 @@
 #include "picture/pixels/PictureAverages.h"
 #include "picture/model/PictureComposites.h"
 #include "picture/model/Shape.h"
-#include "picture/records/ShapeHitTests.h"
+#include "picture/records/ShapeHitTestHooks.h"
 #include "picture/model/TextCruiser.h"
 #include "raster/BrushState.h"
 #include "tree_fixture.h"
@@ -60,9 +60,9 @@ bool hit_top_row(const int32_t* point, shape* s) {
 class CompositesTest : public ::testing::Test {
  protected:
   HostLog host_log;
-  ScopedHook<ShapeRenderer> shapes{shape_renderer(), ShapeRenderer{}};
-  ScopedHook<TextRenderer> texts{text_renderer(), TextRenderer{}};
-  ScopedHook<ShapeHitTests> hits{shape_hit_tests(), ShapeHitTests{hit_bounds, hit_top_row}};
+  ScopedHook<ShapeRendererHooks> shapes{shape_renderer_hooks(), ShapeRendererHooks{}};
+  ScopedHook<TextRendererHooks> texts{text_renderer_hooks(), TextRendererHooks{}};
+  ScopedHook<ShapeHitTestHooks> hits{shape_hit_test_hooks(), ShapeHitTestHooks{hit_bounds, hit_top_row}};
   ScopedHook<picture*> target{main_drawing_picture, nullptr};
   ScopedHook<canvas*> target_doc{main_drawing_buffer, nullptr};
   ScopedHook<user_mask*> target_mask{main_drawing_mask, nullptr};
@@ -167,8 +167,9 @@ TEST_F(CompositesTest, ShapesAndTextComposite) {
   s->fill_on = s->stroke_on = 1;
   s->fill_color = 0x00A0B0C0;
   s->stroke_color = 0x00102030;
-  shape_renderer().render = [](shape*, Rect*, short, uint32_t*, short, short, Rect*, bool, bool, bool) {};
-  text_renderer().render = [](text_cruiser*, DTAffine2D const&, uint32_t* buffer, long, long, Rect*) {
+  shape_renderer_hooks().render = [](shape*, Rect*, short, uint32_t*, short, short, Rect*, bool, bool, bool) {
+  };
+  text_renderer_hooks().render = [](text_cruiser*, DTAffine2D const&, uint32_t* buffer, long, long, Rect*) {
     buffer[0] = 0x00777777;
   };
   auto* t = add(doc, new text_cruiser);
@@ -272,7 +273,7 @@ TEST_F(CompositesTest, BoundsKeepTheDocumentsNeighbourhoodInside) {
 }
 
 TEST_F(CompositesTest, AShapeGetsTheRasterItLacksForNeighbourhoods) {
-  shape_renderer().rasterize = [](shape* s, layer** fill, layer** stroke) {
+  shape_renderer_hooks().rasterize = [](shape* s, layer** fill, layer** stroke) {
     *fill = make_layer(s->bounds.top, s->bounds.left, short(s->bounds.bottom - s->bounds.top),
                        short(s->bounds.right - s->bounds.left), 0x00ABCDEF);
     *stroke = nullptr;

@@ -56,8 +56,9 @@ class RasterTest : public ::testing::Test {
  protected:
   HostLog host_log;
   // Each test starts with the fake rasteriser and no text renderer; both are put back when it ends.
-  ScopedHook<ShapeRenderer> shapes{shape_renderer(), ShapeRenderer{.rasterize = fake_rasterize}};
-  ScopedHook<TextRenderer> texts{text_renderer(), TextRenderer{}};
+  ScopedHook<ShapeRendererHooks> shapes{shape_renderer_hooks(),
+                                        ShapeRendererHooks{.rasterize = fake_rasterize}};
+  ScopedHook<TextRendererHooks> texts{text_renderer_hooks(), TextRendererHooks{}};
   void SetUp() override {
     rasterize_calls = 0;
     rasterize_fails = false;
@@ -217,7 +218,7 @@ TEST_F(RasterTest, FailureAlertsOnceAndLeavesShapesWithoutRasters) {
 }
 
 TEST_F(RasterTest, TextToShapesLeavesNoUndoStep) {
-  text_renderer().generate_shapes = [](text_cruiser*, canvas*, cruiser_group* into) {
+  text_renderer_hooks().generate_shapes = [](text_cruiser*, canvas*, cruiser_group* into) {
     ++text_conversions;
     insqueue(into->members.prev, make_shape("glyph", {0, 0, 1, 1}, kCruiserFilled));
   };
@@ -232,7 +233,7 @@ TEST_F(RasterTest, TextToShapesLeavesNoUndoStep) {
   EXPECT_EQ(countqueue(&doc->undo_list), 1);
 
   // A frame that the text code opens for itself stays; only the conversion's own goes.
-  text_renderer().generate_shapes = [](text_cruiser*, canvas* d, cruiser_group*) {
+  text_renderer_hooks().generate_shapes = [](text_cruiser*, canvas* d, cruiser_group*) {
     init_other_undo(d, 32, 7, false);
   };
   convert_text_to_shapes_temporary(t, into);

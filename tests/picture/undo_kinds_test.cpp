@@ -19,8 +19,8 @@ std::vector<std::string> calls;
 void note(std::string s) { calls.push_back(std::move(s)); }
 
 // The hooks of the subsystems above, each writing one line naming what it was given.
-UndoHost logging_host() {
-  UndoHost h;
+UndoHooks logging_host() {
+  UndoHooks h;
   h.swap_mosaic_colours = +[](queue*, uint32_t* a) {
     note("colours " + std::to_string(a[0]));
     a[0] = a[0] == 7 ? 9 : 7;  // the tile's colour comes out, the saved one goes in
@@ -55,7 +55,7 @@ class UndoKindsTest : public UndoTest {
     calls.clear();
   }
   std::vector<std::string> take() { return std::exchange(calls, {}); }
-  ScopedHook<UndoHost> host{undo_host(), logging_host()};
+  ScopedHook<UndoHooks> host{undo_hooks(), logging_host()};
 };
 
 TEST_F(UndoKindsTest, WrappingPutsTheLayerAndItsGroupInTurn) {

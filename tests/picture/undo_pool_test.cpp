@@ -168,7 +168,7 @@ std::vector<int> tile_ids(queue const* mosaic) {
 
 TEST_F(UndoTest, MosaicTilesLeaveAndComeBackAndErasedOnesAreFreedWithTheFrame) {
   ScopedHook freeing(
-      undo_host().free_mosaic_tile, +[](queue* t) {
+      undo_hooks().free_mosaic_tile, +[](queue* t) {
         MosaicTile::freed.push_back(static_cast<MosaicTile*>(t)->id);
         delete static_cast<MosaicTile*>(t);
       });
@@ -256,7 +256,7 @@ TEST_F(UndoTest, MaskChannelSaveThatCannotBeMadeQueuesNothing) {
   static queue* list = nullptr;
   list = &channels;
   ScopedHook hook(
-      undo_host().mask_channels, +[](canvas*) { return list; });
+      undo_hooks().mask_channels, +[](canvas*) { return list; });
   IPictureDatabase* good_plane = good.mask;
   ASSERT_TRUE(init_other_undo(doc, kUndoFlip, 1, false));
   EXPECT_FALSE(save_user_masks_for_undo(doc));

@@ -319,8 +319,8 @@ std::vector<uint32_t> path_flags(queue const* q) {
 }
 
 TEST_F(UndoRedoTest, SelectionChangeSwapsPathsAndRectangle) {
-  ScopedHook copy(undo_host().copy_frisket_queue, copy_paths);
-  ScopedHook release(undo_host().free_frisket_queue, free_paths);
+  ScopedHook copy(undo_hooks().copy_frisket_queue, copy_paths);
+  ScopedHook release(undo_hooks().free_frisket_queue, free_paths);
   auto* first = new frisket;
   first->flags = 7;
   insqueue(&doc->friskets, first);

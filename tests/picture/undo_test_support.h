@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "picture/model/UndoFrame.h"
-#include "picture/hooks/UndoHost.h"
+#include "picture/hooks/UndoHooks.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "picture_test_support.h"

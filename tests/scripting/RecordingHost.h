@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptingHooks.h"
 
 class RecordingHost {
  public:
-  RecordingHost() : previous_(scripting_host()) {
+  RecordingHost() : previous_(scripting_hooks()) {
     alerts().clear();
     errors().clear();
     prepCalls() = 0;
     prepAnswer() = false;
-    scripting_host() = ScriptingHost{
+    scripting_hooks() = ScriptingHooks{
         [](short id) { alerts().push_back(id); },
         [](const char* message) { errors().emplace_back(message); },
         [](unsigned long long) {
@@ -23,7 +23,7 @@ class RecordingHost {
         },
     };
   }
-  ~RecordingHost() { scripting_host() = previous_; }
+  ~RecordingHost() { scripting_hooks() = previous_; }
   RecordingHost(const RecordingHost&) = delete;
   RecordingHost& operator=(const RecordingHost&) = delete;
 
@@ -45,5 +45,5 @@ class RecordingHost {
   }
 
  private:
-  ScriptingHost previous_;
+  ScriptingHooks previous_;
 };

@@ -11,7 +11,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/hooks/SelectionPathHooks.h"
 #include "scripting/DataBlocks.h"
@@ -52,8 +52,8 @@ class LayerPaths : public ::testing::Test {
     insqueue(as_group(nth(doc.get(), 2))->members.prev, leaf());
   }
 
-  ScopedHook<PictureHost> host{picture_host(),
-                               PictureHost{.stop_alert = [](short id) { alerts().push_back(id); }}};
+  ScopedHook<PictureHooks> host{picture_hooks(),
+                                PictureHooks{.stop_alert = [](short id) { alerts().push_back(id); }}};
   std::unique_ptr<canvas> doc;
 };
 

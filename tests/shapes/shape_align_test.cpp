@@ -45,8 +45,8 @@ class ShapeAlignTest : public picturetest::UndoTest {
     }
   }
 
-  ScopedHook<UndoHost> undo_hooks{undo_host(), UndoHost{}};
-  ScopedHook<ShapeRenderer> renderer{shape_renderer(), ShapeRenderer{}};
+  ScopedHook<UndoHooks> saved_undo{undo_hooks(), UndoHooks{}};
+  ScopedHook<ShapeRendererHooks> renderer{shape_renderer_hooks(), ShapeRendererHooks{}};
   ScopedHook<AlignHooks> align{align_hooks(), AlignHooks{}};
 };
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "picture/hooks/CanvasHost.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "picture/model/Picture.h"
 #include "picture/hooks/ScopedHook.h"
 #include "raster/RIP.h"
@@ -74,7 +74,7 @@ TEST(Impasto, TheDepthPlaneIsMadeOnceAndFlat) {
 }
 
 TEST(Impasto, ADocumentFreesItsLightingThroughThisLibrary) {
-  ScopedHook keep(canvas_host().dispose_impasto, canvas_host().dispose_impasto);
+  ScopedHook keep(canvas_hooks().dispose_impasto, canvas_hooks().dispose_impasto);
   install_strokes_hooks();
   canvas* doc = make_picture(10, 10, "lit", 0, false);
   ASSERT_NE(doc, nullptr);

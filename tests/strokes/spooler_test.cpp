@@ -91,20 +91,20 @@ struct Values {
 class Spooler : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_host_ = spooler_host();
+    saved_host_ = spooler_hooks();
     saved_ = {vscale, vpower, pscale, ppower, global_mouse_pressure, global_mouse_wheel};
     saved_tilt_ = bdef.mouse_tilt;
     saved_bearing_ = bdef.mouse_bearing;
-    spooler_host() = SpoolerHost{};
-    spooler_host().tablet = [] { return static_cast<TKVTablet*>(gTablet); };
-    spooler_host().settings_file = [] { return gSettingsFile; };
-    spooler_host().switch_to_main_brush = [] { ++gSwitches; };
+    spooler_hooks() = SpoolerHooks{};
+    spooler_hooks().tablet = [] { return static_cast<TKVTablet*>(gTablet); };
+    spooler_hooks().settings_file = [] { return gSettingsFile; };
+    spooler_hooks().switch_to_main_brush = [] { ++gSwitches; };
     gSwitches = 0;
   }
   void TearDown() override {
     CSpooler::dispose();
     gTablet = nullptr;
-    spooler_host() = saved_host_;
+    spooler_hooks() = saved_host_;
     vscale = saved_[0], vpower = saved_[1], pscale = saved_[2], ppower = saved_[3];
     global_mouse_pressure = saved_[4], global_mouse_wheel = saved_[5];
     bdef.mouse_tilt = saved_tilt_;
@@ -126,7 +126,7 @@ class Spooler : public ::testing::Test {
     return v;
   }
 
-  SpoolerHost saved_host_;
+  SpoolerHooks saved_host_;
   std::vector<int32_t> saved_;
   float saved_tilt_ = 0, saved_bearing_ = 0;
 };
@@ -406,7 +406,7 @@ TEST_F(TrackingSettings, AreReadAsStoredAndDamagedRecordsGiveTheDefaults) {
 }
 
 TEST_F(TrackingSettings, WithoutASettingsFileTheDefaultsHold) {
-  spooler_host().settings_file = nullptr;
+  spooler_hooks().settings_file = nullptr;
   vscale = vpower = pscale = ppower = 7;
   get_BTST_resource();
   EXPECT_EQ((std::vector<int32_t>{vscale, vpower, pscale, ppower}),

@@ -12,11 +12,11 @@
 #include "picture/model/Canvas.h"
 #include "picture/records/CanvasRecords.h"
 #include "picture/records/Frisket.h"
-#include "picture/hooks/LayerOpsHost.h"
+#include "picture/hooks/LayerOpsHooks.h"
 #include "picture/pixels/MaskReads.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoSave.h"
 #include "picture/records/UserMask.h"
@@ -26,7 +26,7 @@
 #include "strokes/DrawingTarget.h"
 #include "strokes/StrokeBuffer.h"
 #include "strokes/StrokeDriver.h"
-#include "strokes/StrokeHost.h"
+#include "strokes/StrokeHooks.h"
 #include "strokes/StrokeUpdates.h"
 #include "strokes/UserCancel.h"
 
@@ -90,7 +90,7 @@ struct Engine : TestHost {
 
 // A document (current), the driver's hooks and a clock of our own; everything restored after.
 struct Driver {
-  Driver() : saved_host(stroke_host()), saved_ticks(stroke_ticks), saved_picture_host(picture_host()) {
+  Driver() : saved_host(stroke_hooks()), saved_ticks(stroke_ticks), saved_picture_hooks(picture_hooks()) {
     EXPECT_TRUE(RIP_init());
     EXPECT_TRUE(init_undo_vector(4));
     doc = make_picture(200, 300, TKVStringUTF8(), 0x00FFFFFF, false);
@@ -102,13 +102,13 @@ struct Driver {
     prefs1 = 0;
     cautions.clear();
     stops.clear();
-    StrokeHost& h = stroke_host();
+    StrokeHooks& h = stroke_hooks();
     h.take_cancel_key = TakeCancel;
     h.abort_current_tool = Abort;
     h.caution_alert = Caution;
     h.layer_is_new = [](layer*) { return layer_new; };
     h.prefs_byte1 = [] { return prefs1; };
-    picture_host().stop_alert = Stop;
+    picture_hooks().stop_alert = Stop;
     painting_preferences().preserve_transparency = &preserve;
     painting_preferences().pick_up_underlying_color = &pickup;
     reset_user_cancel_poll();
@@ -122,9 +122,9 @@ struct Driver {
     for (layer* l : layers) l->Dispose();
     delete doc;
     release_undo_vector();
-    stroke_host() = saved_host;
+    stroke_hooks() = saved_host;
     stroke_ticks = saved_ticks;
-    picture_host() = saved_picture_host;
+    picture_hooks() = saved_picture_hooks;
     painting_preferences() = saved_prefs;
   }
   layer* AddLayer(unsigned short kind = kCruiserImageLayer, short h = 0, short v = 0) {
@@ -148,9 +148,9 @@ struct Driver {
   std::vector<layer*> layers;
   user_mask mask;
   mask_entry entry;
-  StrokeHost saved_host;
+  StrokeHooks saved_host;
   uint32_t (*saved_ticks)();
-  PictureHost saved_picture_host;
+  PictureHooks saved_picture_hooks;
   PaintingPreferences saved_prefs = painting_preferences();
   uint8_t preserve = 0, pickup = 0;
 };
@@ -259,7 +259,7 @@ TEST(DrawingTarget, ImpastoOnALayerTakesTheFirstDepthMethod) {
 TEST(CloneSourceSaver, TheRubberStampClonesTheDocumentForTheRunOnly) {
   static short tool;
   Driver d;
-  stroke_host().current_tool = [] { return tool; };
+  stroke_hooks().current_tool = [] { return tool; };
   picture other;
   for (short t : {kBrushTool, kRubberStampTool}) {
     tool = t;
@@ -479,12 +479,12 @@ TEST(StrokeMulti, TheGuideIsKeptAndMarkedNotPaintedThenEmptied) {
   Driver d;
   d.engine.main_drawing_picture = d.doc;
   ASSERT_TRUE(init_stroke());
-  stroke_host().mark_guide_pixel = [](canvas*, int32_t x, int32_t y, Point* w) {
+  stroke_hooks().mark_guide_pixel = [](canvas*, int32_t x, int32_t y, Point* w) {
     *w = Point{short(y >> 16), short(x >> 16)};
     marks.push_back(*w);
     return true;
   };
-  stroke_host().inval_window_rect = [](canvas*, Rect const& r) { erased = r; };
+  stroke_hooks().inval_window_rect = [](canvas*, Rect const& r) { erased = r; };
   ::bdef.stroke_type = kStrokeTypeMulti;
   BrushSavePnt pts[] = {At(10, 20), At(30, 5), At(25, 40)};
   draw_first_point(&pts[0]);
@@ -556,7 +556,7 @@ TEST(BrushCautionIcon, ShowsWhenTheBrushsMixDisagreesWithTheLayer) {
     layer_new = c.is_new;
     d.preserve = c.preserve;
     if (c.mask) d.SelectMask(kMaskChannel);
-    stroke_host().current_tool = [] { return tool; };
+    stroke_hooks().current_tool = [] { return tool; };
     show_brush_caution_icon = !c.shown;
     EXPECT_TRUE(update_show_brush_caution_icon());
     EXPECT_EQ(show_brush_caution_icon, c.shown);
@@ -573,7 +573,7 @@ TEST(BrushCautionIcon, ItsControlsRefreshOnlyWhenItChanges) {
   Driver d;
   layer* l = d.AddLayer();
   l->layer_composite_method = 0;
-  stroke_host().current_tool = [] { return kBrushTool; };
+  stroke_hooks().current_tool = [] { return kBrushTool; };
   ::bdef.pen_type = kBuildUpPenType;
   show_brush_caution_icon = false;
   display_brush_caution_icon();

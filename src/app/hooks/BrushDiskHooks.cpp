@@ -9,8 +9,8 @@
 
 namespace app {
 
-void install_brush_disk_host() {
-  BrushDiskHost& host = brush_disk_host();
+void install_brush_disk_hooks() {
+  BrushDiskHooks& host = brush_disk_hooks();
   // The library's domain 0 is the program's resource folder, the contents manager's domain 1.
   host.base_folder = [](ContentDomain domain) {
     return ContentsManager::GetInstance().GetDomainFolder(domain == kApplicationDomain ? 1 : 3);

@@ -4,6 +4,6 @@
 
 namespace app {
 
-void install_brush_disk_host();
+void install_brush_disk_hooks();
 
 }  // namespace app

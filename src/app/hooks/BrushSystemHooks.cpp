@@ -7,7 +7,7 @@
 #include "app/hooks/BrushDiskHooks.h"
 #include "app/hooks/VariantSwitchHooks.h"
 #include "brushengine/BrushEngineInit.h"
-#include "brushlibrary/BrushLibraryHost.h"
+#include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/BrushState.h"
 #include "brushlibrary/BrushStyleCapture.h"
 #include "brushlibrary/SubstitutionListeners.h"
@@ -38,23 +38,23 @@ void BrushFileAlert(short alert, short where_list, short where_entry, char const
 
 }  // namespace
 
-void install_brush_library_host() {
-  BrushLibraryHost& host = brush_library_host();
+void install_brush_library_hooks() {
+  BrushLibraryHooks& host = brush_library_hooks();
   host.file_alert = BrushFileAlert;
   host.substitution = [] { return BrushSubstitution::instance().getSubstitution(); };
   host.start_engine = [] { return BrushEngine_brush_init(*RIP_instance()); };
   host.start_strokes = init_stroke;
-  install_brush_disk_host();
-  brush_style_host().replace_icon_question = ask_replace_category_icon;
+  install_brush_disk_hooks();
+  brush_style_hooks().replace_icon_question = ask_replace_category_icon;
 }
 
 bool startBrushSystem(AppContext&, std::string& error) {
-  install_brush_library_host();
+  install_brush_library_hooks();
   install_variant_activation();
   // The substitute brush's sources and their listeners exist from here on.
   subst_max_radius_log_source();
   subst_opacity_source();
-  install_variant_switch_host();
+  install_variant_switch_hooks();
   // The first brush opens once the preferences name its library ("start brushes").
   if (brush_init()) return true;
   error = "the brush engine or the stroke driver cannot start";

@@ -9,7 +9,7 @@
 
 namespace app {
 
-void install_brush_library_host();
+void install_brush_library_hooks();
 bool startBrushSystem(AppContext& context, std::string& error);
 
 }  // namespace app

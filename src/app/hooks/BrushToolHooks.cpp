@@ -8,7 +8,7 @@
 namespace app {
 
 void installBrushToolHooks() {
-  BrushToolHost& host = brush_tool_host();
+  BrushToolHooks& host = brush_tool_hooks();
   host.stop_alrt = [](short id) { return stop_alrt(id); };
   host.stop_alert = [](short id) { return stop_alert(id); };
   host.caution_alrt = [](short id) { return caution_alrt(id); };

@@ -8,7 +8,7 @@
 #include "documents/FrameStack.h"
 #include "selection/MaskDisplay.h"
 #include "selection/MaskRestore.h"
-#include "picture/hooks/DisplayHost.h"
+#include "picture/hooks/DisplayHooks.h"
 #include "picture/display/DrawPicture.h"
 #include "picture/display/TileRasterizer.h"
 
@@ -26,9 +26,9 @@ int32_t OutputPreview(uint32_t* pixels, int width, Rect const& r) {
 }  // namespace
 
 bool connectDisplay(AppContext&, std::string&) {
-  display_host().display_area = DisplayAreaOf;
-  display_host().script_playing = ScriptPlaying;
-  display_host().output_preview = OutputPreview;
+  display_hooks().display_area = DisplayAreaOf;
+  display_hooks().script_playing = ScriptPlaying;
+  display_hooks().output_preview = OutputPreview;
   // What the band imaging asks of the selection (masks shown, blends of restored pixels) and of
   // the documents (onion-skin frames).
   install_mask_restore_hooks();

@@ -5,13 +5,13 @@
 #include "app/dialogs/Cursor.h"
 #include "app/MainDispatcher.h"
 #include "docwindow/DocWindow.h"
-#include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
 #include "docwindow/EditPointer.h"
 #include "docwindow/TsryEditArea.h"
 #include "kvcore/KVRect.h"
 #include "picture/model/Canvas.h"
-#include "picture/hooks/CanvasHost.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/ViewAbort.h"
 #include "platform/Backend.h"
 #include "base/QuitSignal.h"
@@ -84,20 +84,20 @@ void MonitorSize(int* width, int* height) {
 
 bool connectDocumentWindows(AppContext& context, std::string&) {
   gContext = &context;
-  DocWindowHost& host = docwindow_host();
+  DocWindowHooks& host = docwindow_hooks();
   host.discard_changes_alert = DiscardChanges;
   host.menu_update = menu_update;
   host.set_cursor = [](int id) { CCursor::set_cursor(short(id)); };
   host.handle_update_events = [] {
     if (gContext) MainDispatcher::HandleOldUpdateEvents(*gContext);
   };
-  edit_pointer_host().space_bar_down = [] { return Backend() && Backend()->isKeyDown(' '); };
-  canvas_host().invalidate_edit_area = InvalidateEditArea;
-  canvas_host().update_window_title = [](TsryEditArea* area) { area->UpdateWindowTitle(); };
-  canvas_host().inval_back = InvalBack;
+  edit_pointer_hooks().space_bar_down = [] { return Backend() && Backend()->isKeyDown(' '); };
+  canvas_hooks().invalidate_edit_area = InvalidateEditArea;
+  canvas_hooks().update_window_title = [](TsryEditArea* area) { area->UpdateWindowTitle(); };
+  canvas_hooks().inval_back = InvalBack;
   view_abort_hooks().peek_input = PeekInput;
   view_abort_hooks().drop_space_key = DropSpaceKey;
-  SketchbookHost& book = sketchbook_host();
+  SketchbookHooks& book = sketchbook_hooks();
   book.make_edit_window = [](canvas* doc) { return make_edit_window(doc, false); };
   book.monitor_size = MonitorSize;
   book.screen_resolution = [] { return double(Monitors::instance().getDPI(0)); };

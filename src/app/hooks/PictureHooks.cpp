@@ -6,18 +6,18 @@
 #include "app/hooks/LayerDialogHooks.h"
 #include "app/hooks/ToolTrackingHooks.h"
 #include "app/dialogs/StringTableIds.h"
-#include "app/base/DispatcherServices.h"
+#include "app/base/DispatcherHooks.h"
 #include "palettes/PaletteControls.h"
-#include "picture/hooks/CanvasHost.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "picture/model/Compositor.h"
 #include "picture/commands/LayerBounds.h"
-#include "picture/hooks/LayerOpsHost.h"
+#include "picture/hooks/LayerOpsHooks.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/display/Pixmap.h"
 #include "raster/RIP.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptingHooks.h"
 #include "strokes/MediaLayers.h"
 #include "selection/FloaterSelection.h"
 #include "selection/FrisketPaths.h"
@@ -51,27 +51,27 @@ bool initCompositing(AppContext&, std::string& error) {
 }
 
 bool connectPictureModel(AppContext&, std::string& error) {
-  picture_host().stop_alert = PictureStopAlert;
-  canvas_host().units_preference = UnitsPreference;
-  picture_host().progress_start = PictureProgressStart;
-  picture_host().progress_fraction = PictureProgressFraction;
-  picture_host().progress_done = wk_done;
-  dispatcher_services().recompute_mask_bounds = RecomputeCurrentMaskBounds;
+  picture_hooks().stop_alert = PictureStopAlert;
+  canvas_hooks().units_preference = UnitsPreference;
+  picture_hooks().progress_start = PictureProgressStart;
+  picture_hooks().progress_fraction = PictureProgressFraction;
+  picture_hooks().progress_done = wk_done;
+  dispatcher_hooks().recompute_mask_bounds = RecomputeCurrentMaskBounds;
   // The layers palette's painting preferences are bytes of the preference record.
   painting_preferences() = PaintingPreferences{&prefs.pick_up_underlying_color, &prefs.auto_select_layer,
                                                &prefs.preserve_transparency};
   // The undo records its steps as script tokens: the registries' alerts and memory come from here.
-  scripting_host().stop_alert = ScriptingStopAlert;
-  scripting_host().error = ScriptingError;
-  scripting_host().memory_prep = RIP_memory_prep;
+  scripting_hooks().stop_alert = ScriptingStopAlert;
+  scripting_hooks().error = ScriptingError;
+  scripting_hooks().memory_prep = RIP_memory_prep;
   installToolTrackingHooks();
   installLayerDialogHooks();
   install_undo_selection_hooks();
   install_floater_selection_hooks();
   install_frisket_path_hooks();
   // The layer controls and the layers list follow the current layer through these.
-  picture_host().flo_reset = flo_reset;
-  picture_host().init_flo_list = init_flo_list;
+  picture_hooks().flo_reset = flo_reset;
+  picture_hooks().init_flo_list = init_flo_list;
   install_strokes_hooks();
   install_shape_hit_tests();
   install_shape_finder();

@@ -7,7 +7,7 @@
 namespace app {
 
 bool startSpooler(AppContext&, std::string&) {
-  SpoolerHost& h = spooler_host();
+  SpoolerHooks& h = spooler_hooks();
   h.tablet = [] { return wacom_available ? tablet : nullptr; };
   h.settings_file = [] { return ContentsManager::GetInstance().GetTessarySettings().GetFRefNum(); };
   // No tool substitutes a brush yet: the main brush is always the one in place.

@@ -5,11 +5,11 @@
 #include "app/hooks/BrushToolHooks.h"
 #include "docwindow/StrokeWindowHooks.h"
 #include "platform/Backend.h"
-#include "picture/hooks/LayerOpsHost.h"
+#include "picture/hooks/LayerOpsHooks.h"
 #include "platform/Dialog.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/StrokeBuffer.h"
-#include "strokes/StrokeHost.h"
+#include "strokes/StrokeHooks.h"
 
 namespace app {
 namespace {
@@ -44,14 +44,14 @@ bool connectStrokeDriver(AppContext& context, std::string& error) {
     error = "no memory for the stroke buffer";
     return false;
   }
-  StrokeHost& h = stroke_host();
+  StrokeHooks& h = stroke_hooks();
   h.take_cancel_key = TakeCancelKey;
   h.caution_alert = [](short id) { caution_alert(id); };
   h.prefs_byte1 = [] { return prefs.option_bits; };
   install_stroke_window_hooks();
   installBrushToolHooks();
   // A painting preference changed: the target and its brush-state bytes are chosen again.
-  layer_ops_host().set_drawing_buffer = [] { set_drawing_buffer(); };
+  layer_ops_hooks().set_drawing_buffer = [] { set_drawing_buffer(); };
   return true;
 }
 

@@ -4,8 +4,8 @@
 #include "docwindow/DocEvent.h"
 #include "docwindow/ToolSelector.h"
 #include "palettes/PaletteMgr.h"
-#include "picture/hooks/PictureHost.h"
-#include "picture/hooks/ToolTrackingHost.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/hooks/ToolTrackingHooks.h"
 #include "shapes/ShapeCursor.h"
 #include "picture/model/TextCruiser.h"
 
@@ -34,7 +34,7 @@ bool insideTextBox(cruiser* item, DocEvent const& event) {
 }  // namespace
 
 void installToolTrackingHooks() {
-  ToolTrackingHost& host = tool_tracking_host();
+  ToolTrackingHooks& host = tool_tracking_hooks();
   host.event_modifiers = modifiersOf;
   host.current_tool = &CToolSelector::CurrentTool;
   host.set_shapes_cursor = set_shapes_cursor;
@@ -45,7 +45,7 @@ void installToolTrackingHooks() {
   host.change_palette_state = changePaletteState;
   host.update_bool_dispatcher = palettes::update_bool_dispatcher;
   host.update_fixed_dispatcher = palettes::update_fixed_dispatcher;
-  picture_host().set_cursor = [](int id) { CCursor::set_cursor(id); };
+  picture_hooks().set_cursor = [](int id) { CCursor::set_cursor(id); };
 }
 
 }  // namespace app

@@ -30,9 +30,9 @@ void SwitchAlert(short alert, std::string const& p1, std::string const& p2, std:
 
 }  // namespace
 
-void install_variant_switch_host() {
+void install_variant_switch_hooks() {
   install_variant_switch_disk();
-  variant_switch_host().stop_alert = SwitchAlert;
+  variant_switch_hooks().stop_alert = SwitchAlert;
   // Not built: the brush cache, the brush build of a switched variant and plug-in brushes
   // (none is loaded) join here.
 }

@@ -8,7 +8,7 @@
 
 namespace app {
 
-void install_variant_switch_host();
+void install_variant_switch_hooks();
 // False when the library or its first-run variant cannot be opened; the program still starts.
 bool open_start_brushes();
 // The start-up step: the preferences have been read, so their library can open. A missing

@@ -12,7 +12,7 @@
 #include "picture/tree/LayerVisitors.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/Shape.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoSave.h"

@@ -9,9 +9,9 @@
 #include "picture/commands/LayerBounds.h"
 #include "picture/tree/LayerVisitors.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/Shape.h"
-#include "picture/hooks/UndoHost.h"
+#include "picture/hooks/UndoHooks.h"
 #include "picture/model/UndoSave.h"
 #include "raster/RIP.h"
 #include "scripting/ScriptHandler.h"
@@ -132,7 +132,7 @@ void align_floater(cruiser* item) {
   if (kind_of(item).shape_item) {
     // Placed by its path bounds, in 16.16 against the whole-pixel target.
     auto* s = static_cast<shape*>(item);
-    auto move = undo_host().shape_trans_fixed;
+    auto move = undo_hooks().shape_trans_fixed;
     if (!move || !s->has_points()) return;
     int32_t const* f = s->fixed_bounds;
     int32_t const dh = align_offset_for(a.h_just, a.target.left, a.target.right, f[0], f[2]);

@@ -21,7 +21,7 @@ enum AlignCode : short { kAlignLeading = 0, kAlignCentre = 1, kAlignTrailing = 2
 
 // What aligning needs of the shape engine: the rectangle of a shape's wings (its handles), 16.16
 // left, top, right, bottom; false when it has none. A shape's path bounds are its own record's;
-// it is moved through undo_host().shape_trans_fixed, and without that shapes stay where they are.
+// it is moved through undo_hooks().shape_trans_fixed, and without that shapes stay where they are.
 struct AlignHooks {
   bool (*shape_wing_rect)(shape* s, int32_t* out) = nullptr;
 };

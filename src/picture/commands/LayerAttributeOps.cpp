@@ -5,12 +5,12 @@
 
 #include "picture/commands/FloaterAttributes.h"
 #include "picture/commands/LayerOpTokens.h"
-#include "picture/hooks/LayerOpsHost.h"
+#include "picture/hooks/LayerOpsHooks.h"
 #include "picture/tree/LayerVisitors.h"
 #include "picture/hooks/LayersModel.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/Shape.h"
 #include "picture/model/UndoSave.h"
 #include "scripting/Recorders.h"
@@ -33,7 +33,7 @@ long floater_feather = 0;  // a slider's value
 long local_lineWidth = 0;
 
 void draw_row(cruiser* item) {
-  if (auto f = layer_ops_host().draw_list_row) f(item);
+  if (auto f = layer_ops_hooks().draw_list_row) f(item);
 }
 
 bool all_shapes(cruiser_group* g) {
@@ -54,7 +54,7 @@ bool all_shapes(cruiser_group* g) {
 // shape library's saver there is nothing the frame could put back.
 void add_shape_attr_record(cruiser* s) {
   undo_stack_entry* frame = top_undo_frame(canvas::main_buffer);
-  auto save = layer_ops_host().save_shape_attributes;
+  auto save = layer_ops_hooks().save_shape_attributes;
   if (!frame || !save) return;
   auto* r = new (std::nothrow) undo_shape_attr;
   if (!r) return;
@@ -78,7 +78,7 @@ void redisplay(cruiser* item) { host_inval_floating_selection(canvas::main_buffe
 void rechoose_drawing_target() {
   canvas* doc = canvas::main_buffer;
   if (!doc || !doc->current_layer || !kind_of(doc->current_layer).real_picture) return;
-  auto& ops = layer_ops_host();
+  auto& ops = layer_ops_hooks();
   if (ops.set_drawing_buffer) ops.set_drawing_buffer();
   if (ops.set_pen_type) ops.set_pen_type();
 }
@@ -152,7 +152,7 @@ void respond_composite_menu() {
     doc->changed = true;
     rec_compositing_method(algorithm);
     if (!paint) return;
-    if (auto f = layer_ops_host().display_brush_caution_icon) f();
+    if (auto f = layer_ops_hooks().display_brush_caution_icon) f();
     draw_row(l);
     return;
   }
@@ -244,7 +244,7 @@ void set_floater_feather(int32_t value) {
 int32_t floater_feather_value() { return floater_feather; }
 
 void feather_floating_respond_proc() {
-  auto& ops = layer_ops_host();
+  auto& ops = layer_ops_hooks();
   short const subtool = ops.pointer_subtool ? ops.pointer_subtool() : 0;
   if (subtool == 1) {
     if (ops.feather_selection) ops.feather_selection(floater_feather);

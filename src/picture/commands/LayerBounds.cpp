@@ -6,7 +6,7 @@
 #include <new>
 
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/records/RectOps.h"
 
 namespace {
@@ -68,7 +68,7 @@ bool same_rect(Rect const& a, Rect const& b) {
 }
 
 void cover_layer_mask(layer* l, Rect const& document) {
-  if (auto f = picture_host().layer_mask_cover_oversize) f(l, document, false);
+  if (auto f = picture_hooks().layer_mask_cover_oversize) f(l, document, false);
 }
 
 // The occupied rectangle of the layer's stores (store coordinates); false when they hold nothing.
@@ -230,8 +230,8 @@ void normalize_orphan_layer_border(layer* l, int document_height, int document_w
     l->content_left = short(l->content_left + dx);
     l->content_top = short(l->content_top + dy);
     int32_t const delta[2] = {int32_t(uint32_t(dx) << 16), int32_t(uint32_t(dy) << 16)};
-    if (auto f = picture_host().translate_frisket_queue) f(&l->friskets, delta);
-    if (auto f = picture_host().translate_annotations) f(l, short(dx), short(dy));
+    if (auto f = picture_hooks().translate_frisket_queue) f(&l->friskets, delta);
+    if (auto f = picture_hooks().translate_annotations) f(l, short(dx), short(dy));
     Rect& selection = l->selection_bounds;
     if (selection.top < selection.bottom && selection.left < selection.right)
       selection = offset_rect(selection, dx, dy);

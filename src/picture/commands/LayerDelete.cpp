@@ -3,7 +3,7 @@
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 
 void delete_btn_proc(bool skip_mask) {
   canvas* doc = canvas::main_buffer;
@@ -25,5 +25,5 @@ void expand_btn_proc() {
   if (!selection_is_floating(doc)) return;
   if (auto canvas_size = layer_command_hooks().canvas_size) canvas_size(false, 0, 0, 0, 0);
   doc->changed = true;
-  if (auto corner = picture_host().update_layer_corner_info) corner(false);
+  if (auto corner = picture_hooks().update_layer_corner_info) corner(false);
 }

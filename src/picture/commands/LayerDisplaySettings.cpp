@@ -6,7 +6,7 @@
 #include "picture/tree/LayerVisitors.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptHandler.h"

@@ -8,7 +8,7 @@
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/tree/LayerVisitors.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/UndoSave.h"
 #include "scripting/BareToken.h"
 #include "scripting/Recorders.h"

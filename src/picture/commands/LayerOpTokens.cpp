@@ -10,10 +10,10 @@
 #include "picture/commands/LayerAttributeOps.h"
 #include "picture/tree/LayerListOps.h"
 #include "picture/commands/LayerOrderTokens.h"
-#include "picture/hooks/LayerOpsHost.h"
+#include "picture/hooks/LayerOpsHooks.h"
 #include "picture/tree/LayerVisitors.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/SelectionPathHooks.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/Recorders.h"
@@ -447,7 +447,7 @@ bool proc_liquid_ink_options(short mode, session_channel* channel, token_header*
         print("liquid_ink_options threshold %2.5f amount %2.5f\n", double(threshold), double(amount));
       } else if (mode == kHandlerPlayBack) {
         cruiser* l = current_layer();
-        auto set = layer_ops_host().set_liquid_ink_options;
+        auto set = layer_ops_hooks().set_liquid_ink_options;
         if (l && kind_of(l).medium == LayerMedium::kLiquidInk && set) set(l, threshold, amount);
       }
       return true;

@@ -8,12 +8,12 @@
 #include "picture/commands/LayerBounds.h"
 #include "picture/hooks/LayerControlHooks.h"
 #include "picture/tree/LayerListOps.h"
-#include "picture/hooks/LayerOpsHost.h"
+#include "picture/hooks/LayerOpsHooks.h"
 #include "picture/tree/LayerQueries.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/Shape.h"
 #include "picture/model/TextCruiser.h"
 #include "picture/model/UndoFrame.h"
@@ -45,11 +45,11 @@ void clear_selected_in(cruiser_group* g) {
 }
 
 void enable_category(bool enable, short category) {
-  if (auto f = picture_host().enable_disable_objects_in_updt_cat) f(enable, category, false);
+  if (auto f = picture_hooks().enable_disable_objects_in_updt_cat) f(enable, category, false);
 }
 
 void show_caution_icon() {
-  if (auto f = layer_ops_host().display_brush_caution_icon) f();
+  if (auto f = layer_ops_hooks().display_brush_caution_icon) f();
 }
 
 void update_shape_controls(cruiser* item) {
@@ -187,7 +187,7 @@ void redo_floating_picture() {
 }
 
 void flo_accomodate() {
-  if (auto f = layer_ops_host().flo_accomodate) f();
+  if (auto f = layer_ops_hooks().flo_accomodate) f();
 }
 
 void init_flo_list() {
@@ -239,7 +239,7 @@ void flo_reset(bool rebuild_list) {
     update_shape_controls(l);
     palette_update_short(kUpdateItemMasking, get_item_mask_value(), false);
     if (rebuild_list) redo_flo_list();
-    else if (auto f = picture_host().update_layer_corner_info) f(false);
+    else if (auto f = picture_hooks().update_layer_corner_info) f(false);
     show_caution_icon();
     return;
   }

@@ -13,7 +13,7 @@
 #include "picture/records/DigitalWet.h"
 #include "picture/model/LayerCombineSetup.h"
 #include "picture/model/LayerMask.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/display/Pixmap.h"
 #include "picture/display/RasterizeTransfer.h"
 #include "picture/records/RectOps.h"
@@ -181,7 +181,7 @@ class OnionSkin {
  public:
   explicit OnionSkin(canvas* doc) {
     BandImagingHooks const& h = band_imaging_hooks();
-    bool tracing = picture_host().clone_tracing && picture_host().clone_tracing();
+    bool tracing = picture_hooks().clone_tracing && picture_hooks().clone_tracing();
     if (!tracing || !h.tracing_frames) return;
     depth_ = h.tracing_frames(doc, frames_);
     proc_ = depth_ >= 2 && depth_ <= 5 ? RIP_get_view_tracing(depth_) : nullptr;
@@ -330,7 +330,7 @@ void draw_shape(BandPass& bp, shape* s, bool dragged, bool depth) {
 }
 
 void draw_text(BandPass& bp, text_cruiser* t, bool dragged) {
-  auto render = text_renderer().render;
+  auto render = text_renderer_hooks().render;
   if (!render) return;
   COffsetAffine2D xf = band_transform(bp, dragged);
   int32_t a, b, c, d, dx, dy, sx, sy;
@@ -347,7 +347,7 @@ void draw_text(BandPass& bp, text_cruiser* t, bool dragged) {
 
 void cover_oversize(canvas* doc, cruiser* el) {
   auto* l = dynamic_cast<layer*>(el);
-  auto cover = picture_host().layer_mask_cover_oversize;
+  auto cover = picture_hooks().layer_mask_cover_oversize;
   if (l && !l->bounds_pending && cover) cover(el, doc->bounds, false);
 }
 

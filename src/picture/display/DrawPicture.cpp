@@ -6,8 +6,8 @@
 #include "picture/model/Canvas.h"
 #include "picture/display/DisplayArea.h"
 #include "picture/display/DisplayBands.h"
-#include "picture/hooks/DisplayHost.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/DisplayHooks.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/records/RectOps.h"
 #include "picture/display/TileRasterizer.h"
 
@@ -81,10 +81,10 @@ bool shade_impasto(canvas* doc, CanvasTransforms const& view, Rect const& band, 
 
 picture* tracing_paper_source(DisplayArea const& area) {
   canvas* doc = area.GetCanvas();
-  DisplayHost const& host = display_host();
+  DisplayHooks const& host = display_hooks();
   picture* source = doc->embedded_clone_source ? doc->embedded_clone_source : clone_source;
   if (!source || source == doc) return nullptr;
-  if (!picture_host().clone_tracing || !picture_host().clone_tracing()) return nullptr;
+  if (!picture_hooks().clone_tracing || !picture_hooks().clone_tracing()) return nullptr;
   int const type = host.clone_type ? host.clone_type() : 0;
   int32_t dh = 0, dv = 0;
   if (host.clone_offset) host.clone_offset(&dh, &dv);
@@ -97,7 +97,7 @@ picture* tracing_paper_source(DisplayArea const& area) {
 bool draw_picture(DisplayArea const& area, Rect const* picture_rect, PixelRegion* undrawn) {
   canvas* doc = area.GetCanvas();
   CanvasTransforms const& view = area.GetTransforms();
-  DisplayHost const& host = display_host();
+  DisplayHooks const& host = display_hooks();
   bool const preview = display_settings().colour_managed_preview && host.output_preview;
   picture* const tracing = tracing_paper_source(area);
   bool const impasto = !tracing && doc->plane_valid(kDepthPlane) && doc->impasto && doc->show_impasto;
@@ -145,8 +145,8 @@ bool draw_picture(DisplayArea const& area, Rect const* picture_rect, PixelRegion
 }
 
 bool draw_picture(canvas* doc, Rect const* picture_rect, PixelRegion* undrawn) {
-  if (!doc || !doc->edit_area || !display_host().display_area) return false;
-  DisplayArea* area = display_host().display_area(doc->edit_area);
+  if (!doc || !doc->edit_area || !display_hooks().display_area) return false;
+  DisplayArea* area = display_hooks().display_area(doc->edit_area);
   return area && draw_picture(*area, picture_rect, undrawn);
 }
 

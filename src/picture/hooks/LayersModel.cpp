@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ Layers* Layers::getInstance() {
 }
 
 void Layers::UpdateLayerThumb(cruiser* item) {
-  if (auto f = picture_host().update_layer_thumb) f(item);
+  if (auto f = picture_hooks().update_layer_thumb) f(item);
 }
 
 void Layers::SetVisible(cruiser* item, bool visible) {

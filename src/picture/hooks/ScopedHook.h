@@ -1,11 +1,11 @@
 // Installing a hook for a while: the layer tree reaches the subsystems above it through hooks
-// records (picture_host(), shape_renderer(), text_renderer(), brush_library_hooks()). A subsystem
-// installs its hooks once at start-up by plain assignment; a test or a temporary override holds a
+// records (picture_hooks(), shape_renderer_hooks(), text_renderer_hooks(), align_to_path_hooks()). A
+// subsystem installs its hooks once at start-up by plain assignment; a test or a temporary override holds a
 // ScopedHook, which puts the previous value back when it goes out of scope, whatever happens in
 // between.
 //
-//   ScopedHook renderer(shape_renderer().render, fake_render);  // one hook
-//   ScopedHook host(picture_host(), PictureHost{});               // a whole record
+//   ScopedHook renderer(shape_renderer_hooks().render, fake_render);  // one hook
+//   ScopedHook host(picture_hooks(), PictureHooks{});               // a whole record
 #pragma once
 
 #include <type_traits>

@@ -1,10 +1,10 @@
 #include "picture/hooks/ShapeControls.h"
 
-#include "picture/hooks/ToolTrackingHost.h"
+#include "picture/hooks/ToolTrackingHooks.h"
 
 namespace {
 void update_fixed(short category, long value) {
-  if (auto f = tool_tracking_host().update_fixed_dispatcher) f(category, value);
+  if (auto f = tool_tracking_hooks().update_fixed_dispatcher) f(category, value);
 }
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "picture/model/Canvas.h"
 
 #include "kvcore/KVRect.h"
-#include "picture/hooks/CanvasHost.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "picture/model/UndoFrame.h"
 #include "raster/MemoryHelpers.h"
 
@@ -12,15 +12,15 @@
 canvas* canvas::main_buffer = nullptr;
 canvas* main_drawing_buffer = nullptr;
 
-CanvasHost& canvas_host() {
-  static CanvasHost host;
+CanvasHooks& canvas_hooks() {
+  static CanvasHooks host;
   return host;
 }
 
 CChangesBool& CChangesBool::operator=(bool value) {
   value_ = value;
   if (value) {
-    if (auto changed = canvas_host().document_changed) changed(owner_);
+    if (auto changed = canvas_hooks().document_changed) changed(owner_);
   }
   return *this;
 }
@@ -66,7 +66,7 @@ canvas::~canvas() {
     dispose_cruiser(static_cast<cruiser*>(first));
   }
   if (!is_document) return;
-  auto const& host = canvas_host();
+  auto const& host = canvas_hooks();
   dispose_picture(embedded_clone_source);
   embedded_clone_source = nullptr;
   if (impasto) {
@@ -86,17 +86,18 @@ canvas::~canvas() {
 }
 
 void canvas::Invalidate() {
-  if (edit_area && canvas_host().invalidate_edit_area) canvas_host().invalidate_edit_area(edit_area, nullptr);
+  if (edit_area && canvas_hooks().invalidate_edit_area)
+    canvas_hooks().invalidate_edit_area(edit_area, nullptr);
 }
 
 void canvas::Invalidate(Rect const& r) {
-  if (!edit_area || !canvas_host().invalidate_edit_area) return;
+  if (!edit_area || !canvas_hooks().invalidate_edit_area) return;
   TKVRect const area(r.left, r.top, r.right, r.bottom);
-  canvas_host().invalidate_edit_area(edit_area, &area);
+  canvas_hooks().invalidate_edit_area(edit_area, &area);
 }
 
 void canvas::UpdateWindowTitle() {
-  if (edit_area && canvas_host().update_window_title) canvas_host().update_window_title(edit_area);
+  if (edit_area && canvas_hooks().update_window_title) canvas_hooks().update_window_title(edit_area);
 }
 
 void canvas::setPaperTexture(char** handle) {

@@ -5,8 +5,8 @@
 #include "picture/model/Canvas.h"
 
 #include "framework/IndexString.h"
-#include "picture/hooks/CanvasHost.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/CanvasHooks.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/records/Frisket.h"
 #include "picture/records/PictureStores.h"
 #include "picture/model/UndoFrame.h"
@@ -87,7 +87,7 @@ canvas* make_picture_givendb(short height, short width, TKVStringUTF8 const& pat
   doc->file_format_word = kNewFileFormatWord;
   doc->file_pixel_kind = kNewFilePixelKind;
   doc->resolution = 72.0f;
-  short const units = canvas_host().units_preference ? canvas_host().units_preference() : 0;
+  short const units = canvas_hooks().units_preference ? canvas_hooks().units_preference() : 0;
   doc->width_unit = doc->height_unit = uint16_t(units);
   doc->resolution_unit = 1;
   doc->clone_source_invalid = 1;
@@ -100,7 +100,7 @@ canvas* make_picture_givendb(short height, short width, TKVStringUTF8 const& pat
   start_masks(doc);
   if (!add_canvas_mask_entry(doc)) return abandon(doc, busy);
 
-  auto const make_thumbnails = canvas_host().create_thumbnail_container;
+  auto const make_thumbnails = canvas_hooks().create_thumbnail_container;
   doc->thumbnails = make_thumbnails ? make_thumbnails() : new (std::nothrow) CThumbnails;
   return doc;
 }
@@ -131,7 +131,7 @@ canvas* revert_picture(short height, short width, bool rebuild) {
   discard_undo_stacks(doc);
   if (!resize && !rebuild) return doc;
 
-  auto const& host = canvas_host();
+  auto const& host = canvas_hooks();
   doc->selection_rendered = 0;
   while (!emptyqueue(&doc->friskets)) {
     queue* f = doc->friskets.next;

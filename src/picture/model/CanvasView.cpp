@@ -1,7 +1,7 @@
 // The document's conversions between picture, window and view-raster coordinates, through its
 // view transforms.
 #include "picture/model/Canvas.h"
-#include "picture/hooks/CanvasHost.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "picture/records/RectOps.h"
 
 void canvas::_picture_fixed_to_window_fixed(int32_t* in, int32_t* out) {
@@ -78,7 +78,7 @@ void canvas::_screen_bounding_rect(Rect* r, Rect* out) {
 
 void canvas::SnapToGrid(Point* window_point, int32_t* picture_fixed, int32_t* copy) {
   _window_point_to_picture_fixed(window_point, picture_fixed);
-  if (auto snap = canvas_host().snap_point_to_grid) snap(picture_fixed);
+  if (auto snap = canvas_hooks().snap_point_to_grid) snap(picture_fixed);
   if (copy) {
     copy[0] = picture_fixed[0];
     copy[1] = picture_fixed[1];

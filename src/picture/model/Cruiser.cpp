@@ -9,7 +9,7 @@
 #include "picture/model/LayerMask.h"
 #include "picture/hooks/LayersModel.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 
 cruiser* cruiser::active_cruiser = nullptr;
 
@@ -147,7 +147,7 @@ cruiser_group* make_empty_cruiser_group() {
 void set_floating_picture(canvas* doc, cruiser* item) {
   if (!doc) return;
   if (item && (item->flags & kCruiserCloneSource)) {
-    auto& host = picture_host();
+    auto& host = picture_hooks();
     if (host.clone_tracing && host.clone_tracing() && host.toggle_tracing_paper)
       host.toggle_tracing_paper(false);
     doc->InvalidateEmbeddedCloneSource();

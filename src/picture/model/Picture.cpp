@@ -1,6 +1,6 @@
 #include "picture/model/Picture.h"
 
-#include "picture/hooks/CanvasHost.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "picture/records/DigitalWet.h"
 #include "picture/records/Frisket.h"
 #include "raster/HostInfo.h"
@@ -40,12 +40,12 @@ picture::~picture() {
   if (main_drawing_picture == this) main_drawing_picture = nullptr;
   if (clone_source == this) {
     clone_source = nullptr;
-    if (auto lost = canvas_host().clone_source_lost) lost();
+    if (auto lost = canvas_hooks().clone_source_lost) lost();
   }
   delete layer_info;
   free_annotations(this);
   for (auto* plane : {&mask_db, &wet_db, &marker_wet_db, &depth_db, &color_db}) plane->release();
-  if (auto dispose = canvas_host().dispose_mask_params) dispose(this);
+  if (auto dispose = canvas_hooks().dispose_mask_params) dispose(this);
   free_frisket_list(&friskets);
   delete digital_wet;
   // The layer list goes with the group part.
@@ -85,7 +85,7 @@ layer::~layer() {
     dispose_picture(reference_source);
     reference_source = nullptr;
   } else if (reference_kind == 2 && reference_pyramid) {
-    if (auto dispose = canvas_host().dispose_pyramid) dispose(reference_pyramid);
+    if (auto dispose = canvas_hooks().dispose_pyramid) dispose(reference_pyramid);
     reference_pyramid = nullptr;
   }
 }
@@ -94,7 +94,7 @@ cruiser_plugin::~cruiser_plugin() {
   if (plugin_record) {
     if (plugin_flags & kPluginIsLens) --lens_count;
     if ((plugin_flags & kPluginHoldsLoad) && --plugin_record->load_count == 0) {
-      if (auto unload = canvas_host().unload_plugin) unload(plugin_record);
+      if (auto unload = canvas_hooks().unload_plugin) unload(plugin_record);
     }
   }
   dispose_picture(plugin_scrap);

@@ -7,7 +7,7 @@
 #include "picture/model/LayerCombineSetup.h"
 #include "picture/records/RunAccess.h"
 #include "picture/model/Shape.h"
-#include "picture/records/ShapeHitTests.h"
+#include "picture/records/ShapeHitTestHooks.h"
 #include "picture/model/TextCruiser.h"
 #include "picture/model/TextKind.h"
 #include "raster/RIP.h"

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/records/PictureStores.h"
 #include "picture/records/RectOps.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <new>
 
-#include "picture/hooks/CanvasHost.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "picture/model/Picture.h"
 #include "picture/hooks/WindowBackground.h"
 
@@ -24,7 +24,7 @@ void gray_border(picture* p) {
 }
 
 void inval_picture_rect(canvas* doc, Rect* r) {
-  if (auto inval = canvas_host().inval_back) inval(doc, r, nullptr, true, true);
+  if (auto inval = canvas_hooks().inval_back) inval(doc, r, nullptr, true, true);
 }
 
 void database_new_picture(picture_database& d, picture* p) {

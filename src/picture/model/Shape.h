@@ -95,14 +95,14 @@ inline void unlock_shape(shape* s, bool took) {
 }
 
 // The shape library's hooks: its renderers. None installed means shapes are not drawn or rasterised.
-struct ShapeRenderer {
+struct ShapeRendererHooks {
   bool (*rasterize)(shape* s, layer** fill, layer** stroke) = nullptr;
   void (*render)(shape* s, Rect* area, short mode, uint32_t* buffer, short rows, short columns, Rect* clip,
                  bool stroke, bool antialias, bool depth) = nullptr;
   void (*bounds)(shape* s) = nullptr;
 };
 // The one record of the process.
-ShapeRenderer& shape_renderer();
+ShapeRendererHooks& shape_renderer_hooks();
 
 // Makes the shape's temporary fill and stroke rasters (none for a part not made); false on failure.
 bool rasterize_shape_into_floaters(shape* s, layer** fill, layer** stroke);

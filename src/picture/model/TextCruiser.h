@@ -1,6 +1,6 @@
 // A text item as the layer tree stores it: the settings the compositors and the output path read.
 // Setting and rendering text belong to the text code, which installs its renderer in
-// text_renderer() at start-up; the layer tree calls it only through CText, so the picture library
+// text_renderer_hooks() at start-up; the layer tree calls it only through CText, so the picture library
 // never links the text code.
 #pragma once
 
@@ -50,10 +50,10 @@ class text_cruiser : public cruiser {
 };
 
 // The text library's hooks; none installed means text is neither drawn nor converted.
-struct TextRenderer {
+struct TextRendererHooks {
   void (*render)(text_cruiser* item, DTAffine2D const& transform, uint32_t* buffer, long rows, long columns,
                  Rect* clip) = nullptr;
   void (*generate_shapes)(text_cruiser* item, canvas* doc, cruiser_group* into) = nullptr;
 };
 // The one record of the process.
-TextRenderer& text_renderer();
+TextRendererHooks& text_renderer_hooks();

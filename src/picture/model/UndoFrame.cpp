@@ -10,7 +10,7 @@
 #include "picture/model/LayerMask.h"
 #include "raster/MemoryHelpers.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/UndoHost.h"
+#include "picture/hooks/UndoHooks.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/records/UserMask.h"
 
@@ -227,8 +227,8 @@ void dispose_undo_redo_stack_entry(undo_stack_entry* f) {
   f->layer_a = nullptr;
   if (undo_frame_has_allocated_saved_user_mask(f)) delete f->removed_mask;
   f->removed_mask = nullptr;
-  if (f->friskets_filled && !emptyqueue(&f->saved_friskets) && undo_host().free_frisket_queue)
-    undo_host().free_frisket_queue(&f->saved_friskets);
+  if (f->friskets_filled && !emptyqueue(&f->saved_friskets) && undo_hooks().free_frisket_queue)
+    undo_hooks().free_frisket_queue(&f->saved_friskets);
   free_membership(&f->membership);
   while (!emptyqueue(&f->held_layers)) {
     queue* l = f->held_layers.next;
@@ -244,8 +244,8 @@ void dispose_undo_redo_stack_entry(undo_stack_entry* f) {
     auto* r = static_cast<undo_mosaic_tile*>(f->mosaic_tiles.next);
     remqueue(r);
     // Erased tiles are out of their mosaic: nobody else frees them.
-    if (f->kind == kUndoMosaicErased && r->tile && undo_host().free_mosaic_tile)
-      undo_host().free_mosaic_tile(r->tile);
+    if (f->kind == kUndoMosaicErased && r->tile && undo_hooks().free_mosaic_tile)
+      undo_hooks().free_mosaic_tile(r->tile);
     delete r;
   }
   free_plain_records<undo_mosaic_colour>(&f->mosaic_colours);

@@ -5,14 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "picture/hooks/CanvasHost.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/GroupBounds.h"
 #include "picture/model/LayerMask.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/Shape.h"
-#include "picture/hooks/UndoHost.h"
+#include "picture/hooks/UndoHooks.h"
 #include "picture/model/UndoSave.h"
 #include "picture/model/UndoTokens.h"
 #include "picture/records/UserMask.h"
@@ -152,7 +152,7 @@ void reverse_floating_pixels(undo_stack_entry* f) {
 
 void reverse_document_pixels(undo_stack_entry* f) {
   canvas* doc = f->document;
-  if (Rect* rubber = undo_host().rubber_band_rect ? undo_host().rubber_band_rect() : nullptr)
+  if (Rect* rubber = undo_hooks().rubber_band_rect ? undo_hooks().rubber_band_rect() : nullptr)
     std::swap(*rubber, f->saved_rubber_rect);
   undo_redraw = kEmptyAccumulator;
   picture* p = f->target;
@@ -393,7 +393,7 @@ void swap_reference(undo_record* r) {
   std::swap(l->reference_bytes[0], r->ref_flag);
   std::swap(l->reference_words[0], r->ref_values[0]);
   std::swap(l->reference_words[1], r->ref_values[1]);
-  if (undo_host().redo_reference) undo_host().redo_reference(l);
+  if (undo_hooks().redo_reference) undo_hooks().redo_reference(l);
 }
 
 // A plug-in layer's picture, exchanged like a floating pixel frame: the undone tiles when its
@@ -437,7 +437,7 @@ void swap_shape_outlines(undo_stack_entry* f, bool undoing) {
   for (undo_shape_data* r : recs) {
     cruiser* c = r->shape;
     if (!c) continue;
-    if (undo_host().swap_shape_data) undo_host().swap_shape_data(r);
+    if (undo_hooks().swap_shape_data) undo_hooks().swap_shape_data(r);
     if (kind_of(c).shape_item) std::swap(static_cast<shape*>(c)->point_count, r->point_count);
     std::swap(c->bounds, r->bounds);
     c->origin_h = c->bounds.left;
@@ -477,7 +477,7 @@ void record_pass(undo_stack_entry* f, bool undoing) {
         recompute_if_group(r->item);
         break;
       case kRecTransFixed:
-        if (undo_host().shape_trans_fixed) undo_host().shape_trans_fixed(r->item, sign * r->dh, sign * r->dv);
+        if (undo_hooks().shape_trans_fixed) undo_hooks().shape_trans_fixed(r->item, sign * r->dh, sign * r->dv);
         break;
       case kRecRefTransform:
         swap_reference(r);
@@ -488,14 +488,14 @@ void record_pass(undo_stack_entry* f, bool undoing) {
       case kRecPluginPrivate:
         if (auto* pl = static_cast<cruiser_plugin*>(r->item); pl && kind_of(pl).plugin_item) {
           std::swap(pl->plugin_handle_a, r->private_data);
-          if (r->private_undo && undo_host().pf_private_undo) undo_host().pf_private_undo(pl, !undoing);
+          if (r->private_undo && undo_hooks().pf_private_undo) undo_hooks().pf_private_undo(pl, !undoing);
         }
         break;
       case kRecTextInsert:
       case kRecTextDelete:
       case kRecTextParameters:
       case kRecTextCurveParameters:
-        if (undo_host().text_record) undo_host().text_record(r, undoing);
+        if (undo_hooks().text_record) undo_hooks().text_record(r, undoing);
         break;
       default:
         break;
@@ -546,7 +546,7 @@ void reverse_geometry(undo_stack_entry* f) {
       std::swap(p->mask_db, s->second);
       if (s->wet_state) std::swap(p->digital_wet, s->wet_state);
     }
-    if (s->is_document && undo_host().update_grid_controls) undo_host().update_grid_controls(true);
+    if (s->is_document && undo_hooks().update_grid_controls) undo_hooks().update_grid_controls(true);
   }
   // Once for the whole frame: the records belong to the frame, not to one picture.
   if (!emptyqueue(&f->records)) records_of_other_kind(f);
@@ -562,7 +562,7 @@ Rect union_rect_of(Rect a, Rect const& b) {
 
 // Kinds 24 and 25: laid tiles leave their mosaic and erased ones come back, each to its place.
 void reverse_mosaic_tiles(undo_stack_entry* f) {
-  auto& host = undo_host();
+  auto& host = undo_hooks();
   std::vector<undo_mosaic_tile*> recs;
   for (queue* q = f->mosaic_tiles.next; q != &f->mosaic_tiles; q = q->next)
     recs.push_back(static_cast<undo_mosaic_tile*>(q));
@@ -585,7 +585,7 @@ void reverse_mosaic_tiles(undo_stack_entry* f) {
 
 // Kind 26: each tile takes back the colours it had, the last record first.
 void reverse_mosaic_colours(undo_stack_entry* f) {
-  auto& host = undo_host();
+  auto& host = undo_hooks();
   Rect redraw{0, 0, 0, 0};
   for (queue* q = f->mosaic_colours.prev; q != &f->mosaic_colours; q = q->prev) {
     auto* r = static_cast<undo_mosaic_colour*>(q);
@@ -600,7 +600,7 @@ void reverse_grout(undo_stack_entry* f) {
   uint32_t live = f->document->paper_color;
   f->document->paper_color = uint32_t(f->saved_long);
   f->saved_long = int32_t(live);
-  if (undo_host().rerender_mosaic) undo_host().rerender_mosaic(f->target);
+  if (undo_hooks().rerender_mosaic) undo_hooks().rerender_mosaic(f->target);
 }
 
 // Kind 32: the shapes take back their attributes, the newest record first.
@@ -608,9 +608,9 @@ void reverse_shape_attributes(undo_stack_entry* f) {
   for (queue* q = f->shape_attr_swaps.prev; q != &f->shape_attr_swaps; q = q->prev) {
     auto* r = static_cast<undo_shape_attr*>(q);
     if (!r->shape) continue;
-    if (undo_host().swap_shape_attributes) undo_host().swap_shape_attributes(r);
-    if (kind_of(r->shape).shape_item && shape_renderer().bounds)
-      shape_renderer().bounds(static_cast<shape*>(r->shape));
+    if (undo_hooks().swap_shape_attributes) undo_hooks().swap_shape_attributes(r);
+    if (kind_of(r->shape).shape_item && shape_renderer_hooks().bounds)
+      shape_renderer_hooks().bounds(static_cast<shape*>(r->shape));
   }
   host_mask_list_reset();
   host_flo_reset(true);
@@ -687,17 +687,17 @@ void reverse_mask_kinds(undo_stack_entry* f) {
     case kUndoLayerMaskFromTrans:
       // The mask made from transparency goes back into the pixels and the frame keeps it.
       if (!f->layer_a) return;
-      if (undo_host().apply_layer_mask) undo_host().apply_layer_mask(f->layer_a);
+      if (undo_hooks().apply_layer_mask) undo_hooks().apply_layer_mask(f->layer_a);
       std::swap(f->layer_a->layer_mask, f->detached_layer_mask);
       f->kind = kUndoLayerMaskFromTransUndone;
       break;
     case kUndoLayerMaskFromTransUndone:
       if (!f->layer_a) return;
-      if (undo_host().new_layer_mask_from_trans) {
+      if (undo_hooks().new_layer_mask_from_trans) {
         // The pixels carry the mask again: a fresh one is made from them and the kept one goes.
         delete f->detached_layer_mask;
         f->detached_layer_mask = nullptr;
-        undo_host().new_layer_mask_from_trans(f->layer_a);
+        undo_hooks().new_layer_mask_from_trans(f->layer_a);
       } else {
         std::swap(f->layer_a->layer_mask, f->detached_layer_mask);
       }
@@ -733,21 +733,21 @@ void redraw_after(undo_stack_entry* f) {
   canvas* doc = f->document;
   picture* target = f->target;
   if (!doc) return;
-  auto& host = undo_host();
+  auto& host = undo_hooks();
   if (do_pf_rerender && host.pf_render && doc->current_layer) {
     Rect r = undo_redraw;
     offset_rect(r, -doc->current_layer->origin_h, -doc->current_layer->origin_v);
     host.pf_render(doc->current_layer, r);
   } else if (target == doc) {
     inval_picture_rect(doc, &undo_redraw);
-  } else if (auto inval_back = canvas_host().inval_back) {
+  } else if (auto inval_back = canvas_hooks().inval_back) {
     inval_back(doc, &undo_redraw, target, true, true);  // the area behind the layer
   }
 }
 
 void after_step(undo_stack_entry* f) {
   canvas* doc = f->document;
-  auto& host = undo_host();
+  auto& host = undo_hooks();
   redraw_after(f);
   doc->changed = true;
   if (host.inval_marquee_bits) host.inval_marquee_bits(doc);
@@ -756,13 +756,13 @@ void after_step(undo_stack_entry* f) {
 
 void clone_source_update(canvas* doc) {
   doc->InvalidateEmbeddedCloneSource();
-  if (undo_host().clone_source_changed) undo_host().clone_source_changed(doc);
+  if (undo_hooks().clone_source_changed) undo_hooks().clone_source_changed(doc);
   host_update_void(kUpdateCloneSource);
 }
 
 void final_updates() {
   update_undo_redo_state();
-  if (undo_host().update_cut_copy_paste_state) undo_host().update_cut_copy_paste_state();
+  if (undo_hooks().update_cut_copy_paste_state) undo_hooks().update_cut_copy_paste_state();
 }
 
 }  // namespace
@@ -781,7 +781,7 @@ void undo_friskets(undo_stack_entry* f, bool keep_display, bool /*swap_display_f
   if (!p) return;
   swap_queues(&f->saved_friskets, &p->friskets);
   f->friskets_filled = true;
-  auto& host = undo_host();
+  auto& host = undo_hooks();
   if (!emptyqueue(&p->friskets) && !keep_display && host.rerender_friskets) host.rerender_friskets(p);
   if (host.fri_reset) host.fri_reset(true);
 }
@@ -806,7 +806,7 @@ void undo_redo_inner(undo_stack_entry* f) {
       undo_friskets(f, false, true);
       if (!empty_rect(f->saved_selection_rect))
         std::swap(f->saved_selection_rect, f->document->selection_rect);
-      if (undo_host().redo_fri_list) undo_host().redo_fri_list();
+      if (undo_hooks().redo_fri_list) undo_hooks().redo_fri_list();
       break;
     case kUndoLayerAdded:
       take_added_layer(f);
@@ -894,13 +894,13 @@ void undo_redo_inner(undo_stack_entry* f) {
 void undo(bool discard) {
   canvas* doc = canvas::main_buffer;
   if (!doc) return;
-  if (undo_host().reset_underpainting) undo_host().reset_underpainting();
+  if (undo_hooks().reset_underpainting) undo_hooks().reset_underpainting();
   done_with_undo();
   if (emptyqueue(&doc->undo_list)) return;
   do_pf_rerender = false;
   int32_t group = top_undo_frame(doc)->meta_group;
   while (undo_stack_entry* f = top_undo_frame(doc)) {
-    if (undo_host().text_undo_hook) undo_host().text_undo_hook(f, false);
+    if (undo_hooks().text_undo_hook) undo_hooks().text_undo_hook(f, false);
     undo_redraw = Rect{0, 0, doc->height, doc->width};
     undo_redo_inner(f);
     remqueue(f);
@@ -911,7 +911,7 @@ void undo(bool discard) {
       after_step(f);
       rec_undo();
       insqueue(&doc->redo_list, f);
-      if (undo_host().undo_paste_enables) undo_host().undo_paste_enables();
+      if (undo_hooks().undo_paste_enables) undo_hooks().undo_paste_enables();
     }
     clone_source_update(doc);
     undo_stack_entry* next = top_undo_frame(doc);
@@ -928,11 +928,11 @@ void redo() {
   while (undo_stack_entry* f = top_redo_frame(doc)) {
     remqueue(f);
     insqueue(&doc->undo_list, f);
-    if (undo_host().text_undo_hook) undo_host().text_undo_hook(f, true);
+    if (undo_hooks().text_undo_hook) undo_hooks().text_undo_hook(f, true);
     undo_redraw = Rect{0, 0, doc->height, doc->width};
     undo_redo_inner(f);
     after_step(f);
-    if (undo_host().undo_paste_enables) undo_host().undo_paste_enables();
+    if (undo_hooks().undo_paste_enables) undo_hooks().undo_paste_enables();
     rec_redo();
     clone_source_update(doc);
     undo_stack_entry* next = top_redo_frame(doc);
@@ -988,6 +988,6 @@ bool revert_to_undo_checkpoint(void* cp) {
   if (!reversed) return false;
   Rect whole{0, 0, doc->height, doc->width};
   inval_picture_rect(doc, &whole);
-  if (undo_host().draw_picture) undo_host().draw_picture(doc);
+  if (undo_hooks().draw_picture) undo_hooks().draw_picture(doc);
   return true;
 }

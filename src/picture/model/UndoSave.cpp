@@ -9,8 +9,8 @@
 #include "picture/model/Cruiser.h"
 #include "picture/model/LayerMask.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
-#include "picture/hooks/UndoHost.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/hooks/UndoHooks.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/records/UserMask.h"
 #include "raster/RIP.h"
@@ -73,14 +73,14 @@ bool copy_side_planes(undo_stack_entry* f, picture* p, short w, short h) {
 }
 
 Rect rubber_band() {
-  Rect* r = undo_host().rubber_band_rect ? undo_host().rubber_band_rect() : nullptr;
+  Rect* r = undo_hooks().rubber_band_rect ? undo_hooks().rubber_band_rect() : nullptr;
   return r ? *r : Rect{0, 0, 0, 0};
 }
 
 // The mask a pixel frame paints through: the given one or the document's selected one.
 user_mask* mask_for(canvas* doc, user_mask* given) {
   if (given) return given;
-  return undo_host().selected_mask ? undo_host().selected_mask(doc) : nullptr;
+  return undo_hooks().selected_mask ? undo_hooks().selected_mask(doc) : nullptr;
 }
 
 // Finishes a pixel frame whose copies exist.
@@ -229,7 +229,7 @@ bool init_other_undo(canvas* doc, short kind, short menu_text_id, bool save_wet)
   f->saved_bounds = doc->bounds;
   f->saved_mask_flags[0] = 0;
   f->saved_mask_flags[1] = 0;
-  if (undo_host().text_undo_hook) undo_host().text_undo_hook(f, false);
+  if (undo_hooks().text_undo_hook) undo_hooks().text_undo_hook(f, false);
   if (save_wet && doc->digital_wet && doc->wet_db.valid()) {
     f->busy = 1;
     if (!copy_plane(f->ufd, doc, doc->width, doc->height, doc->wet_db)) return abandon_frame(f);
@@ -370,7 +370,7 @@ bool touch_tile(IPictureDatabase* db, short tx, short ty, bool alias, IPictureDa
 
 void done_with_undo() {
   undo_errors_in_operation = 0;
-  if (undo_host().apply_underpainting) undo_host().apply_underpainting();
+  if (undo_hooks().apply_underpainting) undo_hooks().apply_underpainting();
   undo_stack_entry* f = top_undo_frame(canvas::main_buffer);
   if (!f || !f->alias_tiles) return;
   picture_database* saved[] = {undo_frame_has_ud(f) ? &f->ud : nullptr, f->has_uwd ? &f->uwd : nullptr,
@@ -391,7 +391,7 @@ void save_frisket_undo(canvas* doc) {
   picture* source = doc;
   if (f->is_floating && doc->current_layer && kind_of(doc->current_layer).own_planes)
     source = static_cast<picture*>(doc->current_layer);
-  UndoHost& host = undo_host();
+  UndoHooks& host = undo_hooks();
   if (f->friskets_filled && !emptyqueue(&f->saved_friskets) && host.free_frisket_queue)
     host.free_frisket_queue(&f->saved_friskets);
   initqueue(&f->saved_friskets);
@@ -421,7 +421,7 @@ bool save_selection_undo(canvas* doc, Rect const* r, short menu_text_id) {
 
 bool save_user_masks_for_undo(canvas* doc) {
   undo_stack_entry* f = top_undo_frame(doc);
-  queue* channels = undo_host().mask_channels ? undo_host().mask_channels(doc) : nullptr;
+  queue* channels = undo_hooks().mask_channels ? undo_hooks().mask_channels(doc) : nullptr;
   if (!f || !channels) return true;
   for (queue* q = channels->next; q != channels; q = q->next) {
     auto* m = static_cast<user_mask*>(q);

@@ -7,7 +7,7 @@
 #include "framework/IndexString.h"
 #include "kvcore/KVStringUTF8.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "picture/model/CruiserIterator.h"
 #include "picture/records/Frisket.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/records/RectOps.h"
 #include "picture/model/TextCruiser.h"
 #include "picture/model/UndoFrame.h"

@@ -6,7 +6,7 @@
 #include "picture/tree/Grouping.h"
 #include "picture/model/Picture.h"
 #include "picture/hooks/ShapeControls.h"
-#include "picture/hooks/ToolTrackingHost.h"
+#include "picture/hooks/ToolTrackingHooks.h"
 #include "picture/model/Shape.h"
 
 namespace {
@@ -35,7 +35,7 @@ constexpr ToolCursor kToolCursors[] = {
     {14, kPointSelect}, {15, kPointPen},  {17, kArrow},      {32, kArrow},      {18, kPointCut},
 };
 
-ToolTrackingHost& host() { return tool_tracking_host(); }
+ToolTrackingHooks& host() { return tool_tracking_hooks(); }
 
 void show(short id) {
   if (auto f = host().set_cursor) f(id);

@@ -10,7 +10,7 @@
 #include "picture/tree/LayerWalks.h"
 #include "picture/tree/LayerVisitors.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/records/RectOps.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoSave.h"
@@ -166,7 +166,7 @@ void ungroup_one_item(cruiser* item) {
 void ungroup_items() {
   canvas* doc = canvas::main_buffer;
   if (!doc || !doc->current_layer) return;
-  auto& host = picture_host();
+  auto& host = picture_hooks();
   bool previous = host.temp_suspend_broadcasting ? host.temp_suspend_broadcasting() : false;
   for_all_selected_floaters(ungroup_selected);
   host_mask_list_reset();
@@ -176,7 +176,7 @@ void ungroup_items() {
 }
 
 void redo_flo_list() {
-  auto& host = picture_host();
+  auto& host = picture_hooks();
   if (host.init_flo_list) host.init_flo_list();
   host_update_void(kUpdateLayerList);
   if (host.update_layer_corner_info) host.update_layer_corner_info(false);

@@ -15,7 +15,7 @@
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/tree/LayerVisitors.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/UndoSave.h"
 #include "raster/CombineSetup.h"
 #include "raster/RIP.h"

@@ -9,8 +9,8 @@
 #include "picture/hooks/LayerCopyHooks.h"
 #include "picture/model/LayerMask.h"
 #include "picture/model/Picture.h"
-#include "picture/hooks/PictureHost.h"
-#include "picture/hooks/UndoHost.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/hooks/UndoHooks.h"
 
 namespace {
 
@@ -71,10 +71,10 @@ void copy_placed_state(picture* source, layer* copy, short dh, short dv) {
   if (fr.bottom > fr.top && fr.right > fr.left)
     copy->selection_bounds = {short(fr.top + dv), short(fr.left + dh), short(fr.bottom + dv),
                               short(fr.right + dh)};
-  if (auto copy_friskets = undo_host().copy_frisket_queue; copy_friskets && !emptyqueue(&source->friskets)) {
+  if (auto copy_friskets = undo_hooks().copy_frisket_queue; copy_friskets && !emptyqueue(&source->friskets)) {
     if (copy_friskets(&source->friskets, &copy->friskets)) {
       int32_t const delta[2] = {int32_t(dh) * 65536, int32_t(dv) * 65536};
-      if (auto translate = picture_host().translate_frisket_queue) translate(&copy->friskets, delta);
+      if (auto translate = picture_hooks().translate_frisket_queue) translate(&copy->friskets, delta);
     }
   }
   copy_annotations(source, copy, dh, dv);

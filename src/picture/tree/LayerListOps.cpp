@@ -2,17 +2,17 @@
 #include "picture/tree/LayerListOps.h"
 
 #include "picture/model/GroupBounds.h"
-#include "picture/hooks/LayerOpsHost.h"
+#include "picture/hooks/LayerOpsHooks.h"
 #include "picture/tree/LayerQueries.h"
 #include "picture/tree/LayerVisitors.h"
 #include "picture/tree/LayerWalks.h"
 #include "picture/hooks/LayersModel.h"
 #include "picture/model/Picture.h"
 #include "picture/hooks/PaletteHooks.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/records/RectOps.h"
 #include "picture/hooks/SelectionPathHooks.h"
-#include "picture/hooks/ToolTrackingHost.h"
+#include "picture/hooks/ToolTrackingHooks.h"
 #include "picture/model/UndoSave.h"
 
 namespace {
@@ -22,7 +22,7 @@ constexpr short kLayersPaletteSelected = 7;
 constexpr short kLayerAdjusterTool = 2;
 
 void draw_row(cruiser* item) {
-  if (auto f = layer_ops_host().draw_list_row) f(item);
+  if (auto f = layer_ops_hooks().draw_list_row) f(item);
 }
 
 // The rectangle a move redisplays for one side: the outermost group's bounds, else the item's.
@@ -73,7 +73,7 @@ void do_floater_list_attributes(cruiser* item, bool open, bool visible) {
     }
     host_inval_floating_selection(doc, item);
     host_update_void(kUpdateLayerList);
-    if (auto f = picture_host().update_layer_corner_info) f(false);
+    if (auto f = picture_hooks().update_layer_corner_info) f(false);
   }
   doc->changed = true;
   host_menu_update();
@@ -129,10 +129,10 @@ void select_all_floating_selections() {
   }
   set_floating_picture(doc, first);
   host_menu_update();
-  auto current_tool = tool_tracking_host().current_tool;
+  auto current_tool = tool_tracking_hooks().current_tool;
   if (palette_exists(kLayersPalette) && current_tool && current_tool() == kLayerAdjusterTool)
     palette_change_state(kLayersPalette, kLayersPaletteSelected, false);
-  auto& ops = layer_ops_host();
+  auto& ops = layer_ops_hooks();
   if (ops.rec_item_selection_path) ops.rec_item_selection_path(true);
   if (ops.flo_accomodate) ops.flo_accomodate();
   host_mask_list_reset();

@@ -3,7 +3,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/tree/Grouping.h"
 #include "picture/tree/LayerVisitors.h"
-#include "picture/hooks/PictureHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoSave.h"
 #include "scripting/Recorders.h"

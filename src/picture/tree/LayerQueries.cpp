@@ -1,7 +1,7 @@
 #include "picture/tree/LayerQueries.h"
 
 #include "picture/model/GroupBounds.h"
-#include "picture/hooks/LayerOpsHost.h"
+#include "picture/hooks/LayerOpsHooks.h"
 #include "picture/tree/LayerWalks.h"
 #include "picture/model/Picture.h"
 #include "picture/records/RectOps.h"
@@ -67,7 +67,7 @@ void add_to_stats(SelectionStats& s, RectUnion& rect, cruiser* item) {
     ++s.shapes;
     s.pictures_only = s.plugin_layers_only = false;
     s.has_shapes = true;
-    auto compound = layer_ops_host().shape_is_compound;
+    auto compound = layer_ops_hooks().shape_is_compound;
     if (compound && compound(item)) ++s.compounds;
   } else if (kind.plugin_item) {
     s.pictures_only = s.shapes_only = false;
@@ -93,13 +93,13 @@ void add_to_stats(SelectionStats& s, RectUnion& rect, cruiser* item) {
 }  // namespace
 
 bool layer_list_shown() {
-  if (auto f = layer_ops_host().has_current_edit_area) return f();
+  if (auto f = layer_ops_hooks().has_current_edit_area) return f();
   return canvas::main_buffer != nullptr;
 }
 
 Rect on_screen_rect(cruiser* item) {
   Rect r{0, 0, 0, 0};
-  if (auto f = layer_ops_host().selection_inval_rect) f(item, &r);
+  if (auto f = layer_ops_hooks().selection_inval_rect) f(item, &r);
   else compute_item_rect(item, &r);
   return r;
 }
@@ -256,7 +256,7 @@ cruiser* find_layer(cruiser_group* p, short kind, Point const* where) {
         auto& f = as<Find>(user);
         if (c->kind != f.kind) return kGoOn;
         if (kind_of(c).shape_item && f.where) {
-          auto hit = layer_ops_host().shape_hit_at;
+          auto hit = layer_ops_hooks().shape_hit_at;
           cruiser* found = hit ? hit(c, *f.where) : nullptr;
           if (!found) return kGoOn;
           f.result = found;

@@ -14,7 +14,7 @@ constexpr short kCategoryNoValueEntry = 2;
 // The XML parser's messages, one entry a parser error code.
 constexpr short kXmlParserMessagesList = 504;
 
-struct BrushLibraryHost {
+struct BrushLibraryHooks {
   // Shows stop alert `alert` with two texts: entry `where_entry` of `where_list` filled with the
   // file name, line and column (a data file's format: only those arguments), then entry
   // `what_entry` of `what_list`.
@@ -27,4 +27,4 @@ struct BrushLibraryHost {
   bool (*start_strokes)() = nullptr;
 };
 
-BrushLibraryHost& brush_library_host();
+BrushLibraryHooks& brush_library_hooks();

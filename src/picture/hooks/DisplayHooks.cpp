@@ -1,7 +1,7 @@
-#include "picture/hooks/DisplayHost.h"
+#include "picture/hooks/DisplayHooks.h"
 
-DisplayHost& display_host() {
-  static DisplayHost host;
+DisplayHooks& display_hooks() {
+  static DisplayHooks host;
   return host;
 }
 

@@ -6,7 +6,7 @@
 
 #include "base/Event.h"
 
-struct DispatcherServices {
+struct DispatcherHooks {
   // Script playback: one step on each idle pass while a script plays; false when it ended.
   bool (*playback_step)() = nullptr;
   // Script playback: a mouse-down while a script plays.
@@ -48,4 +48,4 @@ struct DispatcherServices {
 };
 
 // The one record of the process.
-DispatcherServices& dispatcher_services();
+DispatcherHooks& dispatcher_hooks();

@@ -6,7 +6,7 @@
 
 class canvas;
 
-struct DocWindowHost {
+struct DocWindowHooks {
   // Asks whether to discard the unsaved changes of the document named `name`: true discards.
   bool (*discard_changes_alert)(std::string const& name) = nullptr;
   // The menus follow the current document.
@@ -15,4 +15,4 @@ struct DocWindowHost {
   // Redraws the windows that wait for it (while a tool other than the brush drags).
   void (*handle_update_events)() = nullptr;
 };
-DocWindowHost& docwindow_host();
+DocWindowHooks& docwindow_hooks();

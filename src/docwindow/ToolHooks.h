@@ -10,7 +10,7 @@
 struct DocEvent;
 class TsryEditArea;
 
-struct ToolServices {
+struct ToolHooks {
   // The layer handle under a click was worked: true when a drag follows.
   bool (*floater_handles_proc)(DocEvent& event, bool* hit) = nullptr;
   // The handle (0-7) of the selected layer under a window point, or -1.
@@ -23,4 +23,4 @@ struct ToolServices {
   bool (*ptr_down)(DocEvent const& event, bool option, bool a, bool b) = nullptr;
 };
 
-ToolServices& tool_services();
+ToolHooks& tool_hooks();

@@ -16,7 +16,7 @@ struct queue;
 // had.
 constexpr short kAlertOutOfMemory = 11;
 
-struct PictureHost {
+struct PictureHooks {
   void (*set_cursor)(int id) = nullptr;    // 4 busy, -1 arrow
   void (*stop_alert)(short id) = nullptr;  // numbered stop alert
   void (*update_void_dispatcher)(short category, bool) = nullptr;
@@ -47,7 +47,7 @@ struct PictureHost {
 };
 
 // The one table of the process.
-PictureHost& picture_host();
+PictureHooks& picture_hooks();
 
 // Convenience senders: each does nothing while its hook is not installed.
 void host_set_cursor(int id);

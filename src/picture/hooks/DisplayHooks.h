@@ -11,7 +11,7 @@ class DisplayArea;
 class TsryEditArea;
 class picture;
 
-struct DisplayHost {
+struct DisplayHooks {
   // The display side of a document's edit area (the canvas form of draw_picture goes through it).
   DisplayArea* (*display_area)(TsryEditArea* area) = nullptr;
   // A script is playing back: redraws are not shown.
@@ -28,7 +28,7 @@ struct DisplayHost {
 };
 
 // The one table of the process.
-DisplayHost& display_host();
+DisplayHooks& display_hooks();
 
 // The preferences the display reads, pushed by the shell whenever they are read or changed (the
 // area averaging goes to the rasterizer's own settings).

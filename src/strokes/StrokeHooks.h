@@ -11,7 +11,7 @@
 class canvas;
 class layer;
 
-struct StrokeHost {
+struct StrokeHooks {
   short (*current_tool)() = nullptr;       // the current tool's number (1 the brush tool)
   void (*abort_current_tool)() = nullptr;  // the current tool abandons its running action
   // Takes an Escape or Ctrl+. key-down from the event queue, leaving every other event queued;
@@ -32,7 +32,7 @@ struct StrokeHost {
 };
 
 // The one record of the process.
-StrokeHost& stroke_host();
+StrokeHooks& stroke_hooks();
 
 // Tool numbers the driver tells apart.
 constexpr short kBrushTool = 1;

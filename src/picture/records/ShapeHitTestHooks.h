@@ -1,5 +1,5 @@
 // Whether a document point hits a shape's filled area or its stroked outline. The geometry belongs
-// to the shape code, which installs the tests in shape_hit_tests() at start-up; without them
+// to the shape code, which installs the tests in shape_hit_test_hooks() at start-up; without them
 // nothing is hit.
 #pragma once
 
@@ -7,12 +7,12 @@
 
 class shape;
 
-struct ShapeHitTests {
+struct ShapeHitTestHooks {
   bool (*in_shape)(const int32_t* point, shape* s) = nullptr;
   bool (*in_outline)(const int32_t* point, shape* s) = nullptr;
 };
 // The one record of the process.
-ShapeHitTests& shape_hit_tests();
+ShapeHitTestHooks& shape_hit_test_hooks();
 
 // `point` is a 16.16 document position, x first.
 bool pt_in_shape(const int32_t* point, shape* s);

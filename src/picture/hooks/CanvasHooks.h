@@ -17,7 +17,7 @@ class CEmap;
 class CThumbnails;
 struct loaded_plugin;
 
-struct CanvasHost {
+struct CanvasHooks {
   // The edit area's Invalidate: the whole view for a null rectangle.
   void (*invalidate_edit_area)(TsryEditArea* area, TKVRect const* r) = nullptr;
   void (*update_window_title)(TsryEditArea* area) = nullptr;
@@ -50,4 +50,4 @@ struct CanvasHost {
 };
 
 // The one table of the process.
-CanvasHost& canvas_host();
+CanvasHooks& canvas_hooks();

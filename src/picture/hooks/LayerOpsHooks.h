@@ -23,7 +23,7 @@ bool pref_pick_up_underlying_color();
 bool pref_auto_select_layer();
 bool pref_preserve_transparency();
 
-struct LayerOpsHost {
+struct LayerOpsHooks {
   // A document is shown in a current edit area.
   bool (*has_current_edit_area)() = nullptr;
   // The item's rectangle on screen, as the selection outline draws it.
@@ -52,4 +52,4 @@ struct LayerOpsHost {
 };
 
 // The one record of the process.
-LayerOpsHost& layer_ops_host();
+LayerOpsHooks& layer_ops_hooks();

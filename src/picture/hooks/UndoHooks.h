@@ -15,7 +15,7 @@ class cruiser;
 struct user_mask;
 struct undo_stack_entry;
 
-struct UndoHost {
+struct UndoHooks {
   // Selection engine.
   user_mask* (*selected_mask)(canvas* doc) = nullptr;  // the document's selected mask, if any
   queue* (*mask_channels)(canvas* doc) = nullptr;      // the document's mask channel list
@@ -62,4 +62,4 @@ struct UndoHost {
   void (*apply_underpainting)() = nullptr;
 };
 
-UndoHost& undo_host();
+UndoHooks& undo_hooks();

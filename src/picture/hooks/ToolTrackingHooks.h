@@ -10,7 +10,7 @@
 struct DocEvent;
 class cruiser;
 
-struct ToolTrackingHost {
+struct ToolTrackingHooks {
   std::uint16_t (*event_modifiers)(DocEvent const& event) = nullptr;  // bit 0x100 the command key
   short (*current_tool)() = nullptr;
   void (*set_shapes_cursor)(DocEvent const& event) = nullptr;  // the shape tools choose and show
@@ -26,16 +26,16 @@ struct ToolTrackingHost {
 };
 
 // The one record of the process.
-ToolTrackingHost& tool_tracking_host();
+ToolTrackingHooks& tool_tracking_hooks();
 
 // Puts a record in place for its lifetime (tests), restoring the previous one after.
-class ToolTrackingHostScope {
+class ToolTrackingHooksScope {
  public:
-  explicit ToolTrackingHostScope(ToolTrackingHost const& replacement);
-  ~ToolTrackingHostScope();
-  ToolTrackingHostScope(const ToolTrackingHostScope&) = delete;
-  ToolTrackingHostScope& operator=(const ToolTrackingHostScope&) = delete;
+  explicit ToolTrackingHooksScope(ToolTrackingHooks const& replacement);
+  ~ToolTrackingHooksScope();
+  ToolTrackingHooksScope(const ToolTrackingHooksScope&) = delete;
+  ToolTrackingHooksScope& operator=(const ToolTrackingHooksScope&) = delete;
 
  private:
-  ToolTrackingHost previous_;
+  ToolTrackingHooks previous_;
 };

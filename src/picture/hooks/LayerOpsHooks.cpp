@@ -1,4 +1,4 @@
-#include "picture/hooks/LayerOpsHost.h"
+#include "picture/hooks/LayerOpsHooks.h"
 
 namespace {
 uint8_t own_pick_up = 0;
@@ -15,7 +15,7 @@ bool pref_pick_up_underlying_color() { return *painting_preferences().pick_up_un
 bool pref_auto_select_layer() { return *painting_preferences().auto_select_layer != 0; }
 bool pref_preserve_transparency() { return *painting_preferences().preserve_transparency != 0; }
 
-LayerOpsHost& layer_ops_host() {
-  static LayerOpsHost host;
+LayerOpsHooks& layer_ops_hooks() {
+  static LayerOpsHooks host;
   return host;
 }

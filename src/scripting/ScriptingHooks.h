@@ -12,7 +12,7 @@ constexpr short kAlertTokenTaken = 461;
 constexpr short kAlertParameterNumberOutOfRange = 462;
 constexpr short kAlertParameterTaken = 463;
 
-struct ScriptingHost {
+struct ScriptingHooks {
   void (*stop_alert)(short id) = nullptr;
   void (*error)(const char* message) = nullptr;  // the error alert with a message of its own
   // Makes `bytes` of memory free (the raster engine pages tiles out); false when it cannot.
@@ -20,7 +20,7 @@ struct ScriptingHost {
 };
 
 // The one record of the process.
-ScriptingHost& scripting_host();
+ScriptingHooks& scripting_hooks();
 
 // Senders that do nothing while their hook is not installed.
 void scripting_stop_alert(short id);

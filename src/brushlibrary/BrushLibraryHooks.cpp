@@ -1,0 +1,6 @@
+#include "brushlibrary/BrushLibraryHooks.h"
+
+BrushLibraryHooks& brush_library_hooks() {
+  static BrushLibraryHooks host;
+  return host;
+}

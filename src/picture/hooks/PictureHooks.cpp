@@ -1,0 +1,41 @@
+#include "picture/hooks/PictureHooks.h"
+
+PictureHooks& picture_hooks() {
+  static PictureHooks host;
+  return host;
+}
+
+void host_set_cursor(int id) {
+  if (auto f = picture_hooks().set_cursor) f(id);
+}
+void host_stop_alert(short id) {
+  if (auto f = picture_hooks().stop_alert) f(id);
+}
+void host_update_void(short category) {
+  if (auto f = picture_hooks().update_void_dispatcher) f(category, false);
+}
+void host_menu_update() {
+  if (auto f = picture_hooks().menu_update) f();
+}
+void host_flo_reset(bool full) {
+  if (auto f = picture_hooks().flo_reset) f(full);
+}
+void host_floater_inval(cruiser* item) {
+  if (auto f = picture_hooks().do_floater_inval) f(item);
+}
+void host_inval_floating_selection(canvas* doc, cruiser* item) {
+  if (auto f = picture_hooks().inval_floating_selection) f(doc, item);
+}
+void host_mask_list_reset() {
+  if (auto f = picture_hooks().mask_list_reset) f();
+}
+void host_progress_start(char const* title) {
+  if (auto f = picture_hooks().progress_start) f(title);
+}
+bool host_progress_fraction(float fraction) {
+  auto f = picture_hooks().progress_fraction;
+  return f && f(fraction);
+}
+void host_progress_done() {
+  if (auto f = picture_hooks().progress_done) f();
+}

@@ -1,6 +1,0 @@
-#include "picture/hooks/UndoHost.h"
-
-UndoHost& undo_host() {
-  static UndoHost host;
-  return host;
-}

@@ -1,0 +1,6 @@
+#include "strokes/StrokeHooks.h"
+
+StrokeHooks& stroke_hooks() {
+  static StrokeHooks host;
+  return host;
+}

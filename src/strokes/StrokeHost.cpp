@@ -1,6 +1,0 @@
-#include "strokes/StrokeHost.h"
-
-StrokeHost& stroke_host() {
-  static StrokeHost host;
-  return host;
-}
