@@ -125,7 +125,7 @@ TEST_F(VariantSwitchDisk, OpeningALibraryRemovesLeftoversOfInterruptedWrites) {
   fs::create_symlink(pens + "Ink.xml", pens + ".Link.xml.LINKED");
 
   std::vector<SelectorCell> categories;
-  ASSERT_TRUE(variant_switch_host().list_categories("Lib", categories));
+  ASSERT_TRUE(variant_switch_hooks().list_categories("Lib", categories));
   for (const std::string& path : leftovers) EXPECT_FALSE(fs::exists(path)) << path;
   for (const std::string& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
   EXPECT_TRUE(fs::is_directory(pens + ".Pen.xml.FOLDER"));
@@ -151,10 +151,10 @@ TEST_F(VariantSwitchDisk, LinksThatLoopAndPipesArePassedOver) {
 
   testing::internal::CaptureStderr();
   std::vector<SelectorCell> categories;
-  ASSERT_TRUE(variant_switch_host().list_categories("Lib", categories));
+  ASSERT_TRUE(variant_switch_hooks().list_categories("Lib", categories));
   std::vector<SelectorCell> variants;
   std::string remembered;
-  ASSERT_TRUE(variant_switch_host().list_variants("Lib", "Pens", variants, remembered));
+  ASSERT_TRUE(variant_switch_hooks().list_variants("Lib", "Pens", variants, remembered));
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(keys_of(categories), (std::vector<std::string>{"Cloners", "Mine Only", "Pens"}));
   EXPECT_EQ(keys_of(variants), (std::vector<std::string>{"Ink", "Mine", "Pencil"}));
