@@ -39,8 +39,9 @@ build-debug: deps
 	  -DJOT_TEST_SHUFFLE=$(TEST_SHUFFLE)
 	cmake --build $(BUILD_DIR)/debug -j $(JOBS)
 
+# The program, its tools and resources; the tests are built by `make test` (debug).
 build-release: deps
-	cmake -S . -B $(BUILD_DIR)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD_DIR)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DJOT_TESTS=OFF
 	cmake --build $(BUILD_DIR)/release -j $(JOBS)
 
 # The tests that need an X display (label xvfb) run on a virtual one. It must not reset when its

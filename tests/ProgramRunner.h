@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "TestPaths.h"
+
 extern char** environ;
 
 // A generous guard so that a hung program fails the test instead of hanging it.
@@ -51,7 +53,7 @@ inline Program start(const std::vector<std::string>& extraEnv, std::vector<std::
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-  std::string path = JOT_BINARY_DIR "/jotterine";
+  std::string path = BinaryDir() + "/jotterine";
   std::vector<char*> argv{path.data()};
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

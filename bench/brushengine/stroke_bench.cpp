@@ -12,6 +12,7 @@
 #include <numbers>
 #include <vector>
 
+#include "brushengine/core/BrushEngineState.h"
 #include "PlainRoundVariant.h"
 #include "app/BrushEngineHost.h"
 #include "brushengine/dabs/DabBuild.h"
@@ -27,7 +28,6 @@
 #include "raster/ColourMix.h"
 #include "raster/Queue.h"
 #include "raster/RIP.h"
-#include "strokes/StrokeState.h"
 #include "strokes/StrokeUpdates.h"
 #include "stroke_bench_path.h"
 #include "stroke_bench_setup.h"

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "brushengine/core/BrushEngineState.h"
 #include "brushengine/core/BrushUsePredicates.h"
 #include "brushengine/clone/CloneMapping.h"
 #include "brushengine/core/PenProcedures.h"
@@ -25,7 +26,6 @@
 #include "picture/model/Picture.h"
 #include "picture/records/UserMask.h"
 #include "raster/PictureDatabase.h"
-#include "strokes/CloneState.h"
 #include "stroke_bench_path.h"
 #include "stroke_bench_setup.h"
 

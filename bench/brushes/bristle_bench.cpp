@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/BrushEngineHost.h"
+#include "app/base/ShellGlobals.h"
+#include "brushengine/core/BrushEngineState.h"
 #include "brushes/BristleBrush.h"
 #include "brushes/BrushInit.h"
 #include "brushlibrary/BrushVariables.h"
@@ -25,9 +27,6 @@
 #include "raster/BrushState.h"
 #include "raster/ColourMix.h"
 #include "raster/RIP.h"
-#include "strokes/StrokeState.h"
-
-extern short application_rsrcid;
 
 namespace {
 

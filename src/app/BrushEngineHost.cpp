@@ -8,12 +8,15 @@
 #include "app/dialogs/Progress.h"
 #include "app/base/ShellGlobals.h"
 #include "brushengine/ColourJitter.h"
+#include "brushengine/core/BrushEngineState.h"
+#include "brushes/Brush.h"
 #include "brushes/BrushInit.h"
 #include "brushlibrary/BrushCache.h"
 #include "brushlibrary/BrushVariables.h"
 #include "colour/CurrentColors.h"
 #include "materials/PaperGrain.h"
 #include "picture/model/LayerCombineSetup.h"
+#include "picture/model/PictureState.h"
 #include "picture/pixels/MaskReads.h"
 #include "picture/pixels/PictureAverages.h"
 #include "picture/model/PictureComposites.h"
@@ -22,88 +25,96 @@
 #include "plugins/PictureAccess.h"
 #include "raster/RIP.h"
 #include "selection/SelectionOrigin.h"
-#include "strokes/CloneState.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/DrawingTarget.h"
-#include "strokes/StrokeState.h"
 #include "strokes/StrokeUpdates.h"
 
 // The engine reads colour set entries by this layout.
 static_assert(sizeof(ColorSetEntry) == kColorSetEntryBytes &&
               offsetof(ColorSetEntry, rgb) == kColorSetEntryRGB);
 
+// Every variable lives in the record of the subsystem that owns it; prefs and the brush state
+// record are records of their own.
 TessaryGlobalContext brush_engine_host_context() {
+  ColourState& colour = colour_state;
+  BrushEngineState& engine = brush_engine_state;
+  MaterialsState& materials = materials_state;
+  BrushLibraryState& library = brush_library_state;
+  ShellState& shell = shell_state;
+  BrushObjectsState& objects = brush_objects_state;
+  PictureState& pictures = picture_state;
+  StrokesState& strokes = strokes_state;
   return TessaryGlobalContext{
-      .color_set_handle = &color_set_handle,
-      .n_colors_in_set = &n_colors_in_set,
-      .clone_src = clone_src,
-      .clone_dest = clone_dest,
-      .clone_awaiting = &clone_awaiting,
-      .clone_delta_h = &clone_delta_h,
-      .clone_delta_v = &clone_delta_v,
-      .clone_org_h = clone_org_h,
-      .clone_org_v = clone_org_v,
-      .clone_dest_h = clone_dest_h,
-      .clone_dest_v = clone_dest_v,
-      .master_clone_delta_h = &master_clone_delta_h,
-      .master_clone_delta_v = &master_clone_delta_v,
-      .clone_cnt = &clone_cnt,
-      .clone_max = &clone_max,
-      .clone_following = &clone_following,
-      .grain_x_offset = &grain_x_offset,
-      .grain_y_offset = &grain_y_offset,
-      .grain_ncols = &grain_ncols,
-      .grain_nrows = &grain_nrows,
-      .grain_x_ncols = &grain_x_ncols,
-      .grain_row_org = &grain_row_org,
-      .grain_col_org = &grain_col_org,
-      .gGrainMin = &gGrainMin,
-      .gGrainMax = &gGrainMax,
-      .gGrainMedian = &gGrainMedian,
-      .penpic_nrows = &penpic_nrows,
-      .penpic_ncols = &penpic_ncols,
-      .n_rad_steps = &n_rad_steps,
-      .n_ang_steps = &n_ang_steps,
-      .n_squeeze_steps = &n_squeeze_steps,
-      .clone_buf_height = &clone_buf_height,
-      .clone_buf_width = &clone_buf_width,
-      .wellbuf_rect = &wellbuf_rect,
-      .fore_hsv_color = &fore_hsv_color,
-      .fore_rgb_color = &fore_rgb_color,
-      .back_rgb_color = &back_rgb_color,
-      .nvector = &nvector,
-      .draw_extents_timestamp = &draw_extents_timestamp,
-      .main_rsrcid = &main_rsrcid,
-      .application_rsrcid = &application_rsrcid,
+      .color_set_handle = &colour.color_set_handle,
+      .n_colors_in_set = &colour.n_colors_in_set,
+      .clone_src = engine.clone_src,
+      .clone_dest = engine.clone_dest,
+      .clone_awaiting = &engine.clone_awaiting,
+      .clone_delta_h = &engine.clone_delta_h,
+      .clone_delta_v = &engine.clone_delta_v,
+      .clone_org_h = engine.clone_org_h,
+      .clone_org_v = engine.clone_org_v,
+      .clone_dest_h = engine.clone_dest_h,
+      .clone_dest_v = engine.clone_dest_v,
+      .master_clone_delta_h = &engine.master_clone_delta_h,
+      .master_clone_delta_v = &engine.master_clone_delta_v,
+      .clone_cnt = &engine.clone_cnt,
+      .clone_max = &engine.clone_max,
+      .clone_following = &engine.clone_following,
+      .grain_x_offset = &materials.grain_x_offset,
+      .grain_y_offset = &materials.grain_y_offset,
+      .grain_ncols = &materials.grain_ncols,
+      .grain_nrows = &materials.grain_nrows,
+      .grain_x_ncols = &materials.grain_x_ncols,
+      .grain_row_org = &materials.grain_row_org,
+      .grain_col_org = &materials.grain_col_org,
+      .gGrainMin = &materials.gGrainMin,
+      .gGrainMax = &materials.gGrainMax,
+      .gGrainMedian = &materials.gGrainMedian,
+      .penpic_nrows = &library.penpic_nrows,
+      .penpic_ncols = &library.penpic_ncols,
+      .n_rad_steps = &library.n_rad_steps,
+      .n_ang_steps = &library.n_ang_steps,
+      .n_squeeze_steps = &library.n_squeeze_steps,
+      .clone_buf_height = &library.clone_buf_height,
+      .clone_buf_width = &library.clone_buf_width,
+      .wellbuf_rect = &library.wellbuf_rect,
+      .fore_hsv_color = &colour.fore_hsv_color,
+      .fore_rgb_color = &colour.fore_rgb_color,
+      .back_rgb_color = &colour.back_rgb_color,
+      .nvector = &library.nvector,
+      .draw_extents_timestamp = &engine.draw_extents_timestamp,
+      .main_rsrcid = &shell.main_rsrcid,
+      .application_rsrcid = &shell.application_rsrcid,
       .preserve_transparency = &prefs.preserve_transparency,
       .pick_up_underlying_color = &prefs.pick_up_underlying_color,
-      .cur_radius = &cur_radius,
-      .last_dab_color = &last_dab_color,
-      .stroke_direc = &stroke_direc,
-      .sample_ramp = &sample_ramp,
-      .standard_colormodifyproc = &standard_colormodifyproc,
-      .colormodifyproc = &colormodifyproc,
-      .storeproc = &storeproc,
-      .fBrushGlobals = &fBrushGlobals,
-      .pen_vector = &pen_vector,
-      .grain_body = &grain_body,
-      .fBrushes = &fBrushes,
-      .clone_source = &clone_source,
-      .main_drawing_picture = &main_drawing_picture,
-      .main_drawing_buffer = &main_drawing_buffer,
-      .main_buffer = &canvas::main_buffer,
-      .main_drawing_mask = &main_drawing_mask,
-      .main_drawing_undo = &main_drawing_undo,
+      .cur_radius = &engine.cur_radius,
+      .last_dab_color = &engine.last_dab_color,
+      .stroke_direc = &engine.stroke_direc,
+      .sample_ramp = &materials.sample_ramp,
+      .standard_colormodifyproc = &engine.standard_colormodifyproc,
+      .colormodifyproc = &engine.colormodifyproc,
+      .storeproc = &engine.storeproc,
+      .fBrushGlobals = &objects.fBrushGlobals,
+      .pen_vector = &library.pen_vector,
+      .grain_body = &materials.grain_body,
+      .fBrushes = &objects.fBrushes,
+      .clone_source = &pictures.clone_source,
+      .main_drawing_picture = &pictures.main_drawing_picture,
+      .main_drawing_buffer = &pictures.main_drawing_buffer,
+      .main_buffer = &pictures.main_buffer,
+      .main_drawing_mask = &pictures.main_drawing_mask,
+      .main_drawing_undo = &engine.main_drawing_undo,
       .BSR = &BSR,
-      .bdef = &bdef,
-      .built_bdef = &built_bdef,
-      .gRowVal1 = &liquid_ink_layer::gRowVal1,
-      .gScanBuf = &liquid_ink_layer::gScanBuf,
-      .gSoftenBuf = &liquid_ink_layer::gSoftenBuf,
-      .gSoftenBufSize = &liquid_ink_layer::gSoftenBufSize,
-      .replaying_stroke = &replaying_stroke,
-      .vpower = &vpower,
-      .vscale = &vscale,
+      .bdef = &library.bdef,
+      .built_bdef = &library.built_bdef,
+      .gRowVal1 = &strokes.gRowVal1,
+      .gScanBuf = &strokes.gScanBuf,
+      .gSoftenBuf = &strokes.gSoftenBuf,
+      .gSoftenBufSize = &strokes.gSoftenBufSize,
+      .replaying_stroke = &engine.replaying_stroke,
+      .vpower = &engine.vpower,
+      .vscale = &engine.vscale,
   };
 }
 
@@ -163,7 +174,4 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   return f;
 }
 
-void InitBrushEngine() {
-  install_brush_objects();
-  BEInit(brush_engine_host_context(), brush_engine_host_functions());
-}
+void InitBrushEngine() { BEInit(brush_engine_host_context(), brush_engine_host_functions()); }

@@ -4,8 +4,9 @@
 
 #include "brushengine/core/HostRecords.h"
 
-// Both records as the application fills them: every variable's address, every procedure that
-// exists (the others stay null until the service that provides them is built).
+// Both records as the application fills them: every variable's address, in the record of the
+// subsystem that owns it (BrushEngineState, ColourState, ...), and every procedure that exists
+// (the others stay null until the service that provides them is built).
 TessaryGlobalContext brush_engine_host_context();
 TessaryGlobalFunctions brush_engine_host_functions();
 

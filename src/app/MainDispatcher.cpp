@@ -28,11 +28,6 @@ bool in_moveable_modal = false;
 
 MainDispatcher* MainDispatcher::sInstance = nullptr;
 
-DispatcherHooks& dispatcher_hooks() {
-  static DispatcherHooks services;
-  return services;
-}
-
 namespace {
 
 using platform::Event;

@@ -4,6 +4,7 @@
 
 #include "app/CommandsTable.h"
 #include "app/dialogs/Cursor.h"
+#include "app/hooks/WindowHooks.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/EditKey.h"
 #include "palettes/WindowObjects.h"
@@ -13,21 +14,12 @@ namespace {
 
 std::uint32_t Now() { return static_cast<std::uint32_t>(platform::clock().ticks()); }
 
-void ShowCursor(short id) { CCursor::set_cursor(id); }
-
-bool RunCommand(const char* key) { return execute_command(key, CMDParams(0, 0, true)) == CommandStatus::ran; }
-
 }  // namespace
 
 namespace app {
 
 void connectWindowObjects(AppContext& context) {
-  WindowObjectHooks& host = window_object_hooks();
-  host.backend = context.backend.get();
-  host.set_cursor = ShowCursor;
-  host.edit_null_active = edit_null_active;
-  host.fill_edit_slots = fill_document_window_slots;
-  edit_key_hooks().execute_command = RunCommand;
+  installWindowObjectHooks(context);
   make_window_queue();
   // Title bars stay on the screen.
   const platform::Screen& screen = context.backend->screen();
@@ -70,7 +62,7 @@ void releaseWindowObjects(AppContext& context) {
     delete selector;
     context.selectorWindow = nullptr;
   }
-  if (window_object_hooks().backend == context.backend.get()) window_object_hooks().backend = nullptr;
+  releaseWindowObjectHooks(context);
 }
 
 }  // namespace app

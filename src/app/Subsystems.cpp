@@ -9,6 +9,7 @@
 #include "app/hooks/BrushSystemHooks.h"
 #include "app/hooks/DisplayHooks.h"
 #include "app/hooks/DocumentHooks.h"
+#include "app/hooks/HooksCheck.h"
 #include "app/hooks/LayerHooks.h"
 #include "app/hooks/PictureHooks.h"
 #include "app/hooks/RasterHooks.h"
@@ -28,7 +29,8 @@ namespace {
 using enum StartPhase;
 
 // The program's subsystems in start-up order. To add one: write its hooks in
-// app/hooks/<Subsystem>Hooks.{h,cpp} and give it a row here, after the rows
+// app/hooks/<Subsystem>Hooks.{h,cpp} (the records it fills are named in
+// base/hooks/HooksTable.def) and give it a row here, after the rows
 // it depends on, with the failure code of its start-up message (an entry of
 // kStartupMessages in app/dialogs/StringTableIds.def; 0 when its step tells the user
 // itself) and the hooks it has. The rows of main_init1 (Init1) come first.
@@ -72,6 +74,8 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"spooler", startSpooler}, {.shutDown = disposeSpooler}},
     {Init2, {"selector window", startSelectorWindow}},
     {Init2, {"sketchbook", openSketchbook}},
+    // Last: every hooks record is as its table says (installed, or listed as not built).
+    {Init2, {"hooks", checkHooks}},
 };
 
 constexpr bool Init1RowsComeFirst() {

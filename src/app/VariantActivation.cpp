@@ -30,7 +30,7 @@ bool plugin_brush_is_used(BrushDefinition const& d) { return d.pen_type > 99 || 
 bool plugin_brush_is_loaded(unsigned char const*) { return false; }
 
 void update_brush_globals() {
-  // The control globals join here with the brush controls; the engine's globals follow bdef now.
+  // Not built yet: the control globals, with the brush controls; the engine's globals follow bdef now.
   update_transform();
   set_pen_type();
   set_standard_store_level_procs();
@@ -38,7 +38,7 @@ void update_brush_globals() {
 }
 
 void reset_interface() {
-  // The brush controls join here, each shown from bdef with stop_update set meanwhile.
+  // Not built yet: the brush controls, each shown from bdef with stop_update set meanwhile.
   update_brush_globals();
 }
 
@@ -62,17 +62,9 @@ void build_current_variant(bool interactive) {
   zap_penpic();
   // A missing or unreadable picture leaves none; the engine's build then says so.
   if (bdef.dab_type == kCapturedDab) try_reuse_dab_from_current_variant();
-  // Plug-in brush and floater data join here once plug-in brushes load.
+  // Not built yet: plug-in brush and floater data, once plug-in brushes load.
   set_clone_type(bdef.clone_type, true, false);
   if (interactive) reset_interface();
   else update_brush_globals();
   if (pdef_modified()) build_brush(penpic_body, interactive);
-}
-
-void install_variant_activation() {
-  VariantSwitchHooks& host = variant_switch_hooks();
-  host.build_current_variant = build_current_variant;
-  host.update_brush_cache = update_brush_cache;
-  host.plugin_brush_is_loaded = plugin_brush_is_loaded;
-  host.reset_interface = reset_interface;
 }

@@ -22,7 +22,3 @@ bool plugin_brush_is_loaded(unsigned char const* identifier);
 
 // Builds the dab of `bdef` from `pen_picture`; 0 or the engine's error code.
 short build_brush(char** pen_picture, bool show_progress);
-
-// Hands build_current_variant, the brush cache, the plug-in test and the control reset to the
-// variant switch.
-void install_variant_activation();

@@ -120,7 +120,7 @@ int BrushEngine_brush_first_point(BrushSavePnt* pt, StrokeParams& params, Struct
   // Digital-wet layers get their wet store here once they exist.
 
   if (d.stroke_type == kStrokeRake) {
-    // The bristle path joins here.
+    // Not built yet: the bristle path.
     lastpoint = *pt;
     return 0;
   }
@@ -131,7 +131,7 @@ int BrushEngine_brush_first_point(BrushSavePnt* pt, StrokeParams& params, Struct
   animation_start();
   last_v = 0;
   BrushTrackingState bts{pt, 0, 0, 0};
-  // Plug-in first-point procedures join here.
+  // Not built yet: plug-in first-point procedures.
   if (d.is_computed_brush()) brush_objects_first_point(&bts, modifier);
   else output_point(&bts, params, clone);
 
@@ -167,7 +167,7 @@ int BrushEngine_brush_next_point(BrushSavePnt* pt, StrokeParams& params, Structu
 
   if (d.stroke_type == kStrokeRake) {
     lastpoint = *pt;
-    // The bristle path joins here.
+    // Not built yet: the bristle path.
     return 0;
   }
 
@@ -194,7 +194,7 @@ int BrushEngine_brush_next_point(BrushSavePnt* pt, StrokeParams& params, Structu
     uy = Div16(dy, dist);
   }
 
-  // Plug-in next-point procedures join here.
+  // Not built yet: plug-in next-point procedures.
   if (d.is_computed_brush()) {
     BrushTrackingState bts{pt, dist, ux, uy};
     brush_objects_next_point(&bts);
@@ -237,7 +237,7 @@ int BrushEngine_brush_next_point(BrushSavePnt* pt, StrokeParams& params, Structu
 void BrushEngine_brush_draw_end() {
   // The deformable bitmap brush ends here once it exists.
   thePointSmoother.Clear();
-  // Plug-in end procedures join here.
+  // Not built yet: plug-in end procedures.
   if (glbTessary.bdef->is_computed_brush()) brush_objects_draw_end();
   else EndStroke();
 }

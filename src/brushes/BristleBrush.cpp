@@ -375,8 +375,8 @@ void CBristleBrush::PaintNextPoint(BrushTrackingState* previous, BrushTrackingSt
     rect.Nullify();
 
     if (IsLiquidInkBristleBrush()) {
-      // The liquid-ink layer's rendering of the bristle's path joins here once that layer exists;
-      // until then a liquid-ink bristle lays nothing.
+      // Not built yet: the liquid-ink layer's rendering of the bristle's path; until then a
+      // liquid-ink bristle lays nothing.
     } else {
       const CPixel c0 = b.color;
       // A colour-only bristle picks up and draws in one walk; the colour it lays does not depend
@@ -469,12 +469,4 @@ void CBristleBrush::SetColor(CPixel) {
     TBristlePoint& b = speckleDef.bristles[size_t(i)];
     b.chargeColor = b.color = GetRandomColor(fore);
   }
-}
-
-void install_anti_aliased_line_hooks() {
-  AntiAliasedLineHooks& h = anti_aliased_line_hooks();
-  h.new_brush_mix = NewBrushMix;
-  h.new_brush_mask_mix = NewBrushMaskMix;
-  h.plain_mix_mode = PlainMixMode;
-  h.next_wrap_around_alias = CBrush::NextWrapAroundAlias;
 }

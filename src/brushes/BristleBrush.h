@@ -92,6 +92,3 @@ class CBristleBrush : public CBrush {
   float SizeFraction(BrushTrackingState* state) const;
   void FreeTables();
 };
-
-// Installs the brush objects' mixes and wrap-around walk into the engine's line drawing.
-void install_anti_aliased_line_hooks();

@@ -53,6 +53,8 @@ constexpr std::array<std::array<AliasOffset, 9>, 3> kAliasOffsets = {{
 }};
 }  // namespace
 
+BrushObjectsState brush_objects_state;
+
 void CBrushGlobals::Init() {
   color = kPixelBlack;
   random = std::make_unique<CRandom>();

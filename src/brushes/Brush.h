@@ -29,6 +29,14 @@ struct CBrushTable {
   CBrush* slot[kBrushSlotCount] = {};
 };
 
+// The shared record and the table as the host context points the engine at them; CBrushInit
+// fills both.
+struct BrushObjectsState {
+  CBrushGlobals* fBrushGlobals = nullptr;
+  CBrushTable* fBrushes = nullptr;
+};
+extern BrushObjectsState brush_objects_state;
+
 // A pen point as brush objects compute with it.
 struct CStrokeData {
   float x = 0, y = 0;  // pixels

@@ -6,7 +6,6 @@
 #include "brushengine/core/HostRecords.h"
 #include "brushes/BristleBrush.h"
 #include "brushes/BrushMix.h"
-#include "brushlibrary/BrushObjectHooks.h"
 
 namespace {
 
@@ -22,7 +21,9 @@ CBrush* Current() {
 
 uint32_t ForegroundColour() { return glbTessary.fore_rgb_color ? *glbTessary.fore_rgb_color : 0; }
 
-void FirstPoint(BrushTrackingState* current, bool mirror) {
+}  // namespace
+
+void current_brush_first_point(BrushTrackingState* current, bool mirror) {
   CBrush* b = Current();
   if (!b) return;
   b->SetUpStroke(glbTessary.main_drawing_picture ? *glbTessary.main_drawing_picture : nullptr,
@@ -31,11 +32,11 @@ void FirstPoint(BrushTrackingState* current, bool mirror) {
   b->PaintVector(nullptr, current, true, false, mirror);
 }
 
-void NextPoint(BrushTrackingState* previous, BrushTrackingState* current, bool mirror) {
+void current_brush_next_point(BrushTrackingState* previous, BrushTrackingState* current, bool mirror) {
   if (CBrush* b = Current()) b->PaintVector(previous, current, false, false, mirror);
 }
 
-void DrawEnd() {
+void current_brush_draw_end() {
   CBrush* b = Current();
   if (!b) return;
   CRect changed;
@@ -44,28 +45,26 @@ void DrawEnd() {
   CBrush::Update(changed, true);
 }
 
-void SetUpCurrent() {
+void set_up_current_brush() {
   if (CBrush* b = Current()) b->SetUp();
 }
 
-void ColourChange(uint32_t rgb) {
+void current_brush_colour_change(uint32_t rgb) {
   CBrushGlobals* g = brush_globals();
   if (!g) return;
   g->color = CPixel{rgb};
-  SetUpCurrent();
+  set_up_current_brush();
 }
 
-long GetSeed() {
+long brush_objects_seed() {
   const CBrushGlobals* g = brush_globals();
   return g && g->random ? g->random->GetSeed() : 0;
 }
 
-void SetSeed(long seed) {
+void set_brush_objects_seed(long seed) {
   CBrushGlobals* g = brush_globals();
   if (g && g->random) g->random->SetSeed(seed);
 }
-
-}  // namespace
 
 bool CBrushInit() {
   if (CBrushGlobals* g = brush_globals()) g->currentBrush = nullptr;
@@ -91,20 +90,9 @@ void select_brush_object(int32_t dab_type, uint32_t rgb) {
   // An empty slot leaves no current object: the variant's strokes lay nothing.
   g->currentBrush = table->slot[*slot];
   g->color = CPixel{rgb};
-  SetUpCurrent();
+  set_up_current_brush();
 }
 
-void install_brush_objects() {
-  BrushObjectHooks& h = brush_object_hooks();
-  h.init = CBrushInit;
-  h.select = [](int32_t dab_type) { select_brush_object(dab_type, ForegroundColour()); };
-  h.set_up = SetUpCurrent;
-  h.color_change = ColourChange;
-  h.first_point = FirstPoint;
-  h.next_point = NextPoint;
-  h.draw_end = DrawEnd;
-  h.get_seed = GetSeed;
-  h.set_seed = SetSeed;
-  install_anti_aliased_line_hooks();
-  gradient_lookup_hook = [](int32_t t) { return GradientLookup(float(t) / 65536.0f).v; };
+void select_brush_object_in_foreground(int32_t dab_type) {
+  select_brush_object(dab_type, ForegroundColour());
 }

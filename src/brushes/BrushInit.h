@@ -17,6 +17,16 @@ CBrushFactory brush_factory(BrushClass c);
 // charges the shared colour with rgb and sets the object up.
 void select_brush_object(int32_t dab_type, uint32_t rgb);
 
-// Installs the brush objects' calls in brush_object_hooks() and the gradient lookup in the engine;
-// the application does this once before the engine starts.
-void install_brush_objects();
+// The same with the foreground colour.
+void select_brush_object_in_foreground(int32_t dab_type);
+
+// What the engine calls on the current object (none: nothing happens) through its hooks: set up
+// from the variant, take a new colour, a stroke's first and next points and its end.
+void set_up_current_brush();
+void current_brush_colour_change(uint32_t rgb);
+void current_brush_first_point(BrushTrackingState* current, bool mirror);
+void current_brush_next_point(BrushTrackingState* previous, BrushTrackingState* current, bool mirror);
+void current_brush_draw_end();
+// The seed of the objects' shared random stream (0 before the objects exist), and setting it.
+long brush_objects_seed();
+void set_brush_objects_seed(long seed);

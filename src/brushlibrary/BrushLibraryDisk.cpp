@@ -17,6 +17,7 @@
 #include "kvcore/KVStringUTF8.h"
 #include "base/RegularFile.h"
 #include "base/ResourceStore.h"
+#include "base/hooks/HooksRegistry.h"
 
 namespace fs = std::filesystem;
 
@@ -28,10 +29,7 @@ unsigned char CurrentBrushSelection::m_VariantKey[256] = {};
 unsigned char CurrentBrushSelection::m_VariantName[256] = {};
 bool (*CurrentBrushSelection::display_string)(short, short, unsigned char const*, unsigned char*) = nullptr;
 
-BrushDiskHooks& brush_disk_hooks() {
-  static BrushDiskHooks host;
-  return host;
-}
+JOT_HOOKS_RECORD(BrushDiskHooks, brush_disk_hooks)
 
 namespace {
 

@@ -1,6 +1,4 @@
 #include "brushlibrary/BrushLibraryHooks.h"
+#include "base/hooks/HooksRegistry.h"
 
-BrushLibraryHooks& brush_library_hooks() {
-  static BrushLibraryHooks host;
-  return host;
-}
+JOT_HOOKS_RECORD(BrushLibraryHooks, brush_library_hooks)

@@ -1,6 +1,4 @@
 #include "brushlibrary/BrushObjectHooks.h"
+#include "base/hooks/HooksRegistry.h"
 
-BrushObjectHooks& brush_object_hooks() {
-  static BrushObjectHooks hooks;
-  return hooks;
-}
+JOT_HOOKS_RECORD(BrushObjectHooks, brush_object_hooks)

@@ -12,11 +12,9 @@
 #include "raster/PictureDatabase.h"
 #include "selection/SelectionEffect.h"
 #include "transform/ResizePic.h"
+#include "base/hooks/HooksRegistry.h"
 
-BrushStyleHooks& brush_style_hooks() {
-  static BrushStyleHooks host;
-  return host;
-}
+JOT_HOOKS_RECORD(BrushStyleHooks, brush_style_hooks)
 
 void get_sel_scan(void* state, uint32_t* row) {
   auto* s = static_cast<SelScanState*>(state);

@@ -23,8 +23,8 @@ int16_t header_value(std::span<uint8_t const> resource, size_t index) {
 
 }  // namespace
 
-// The "File could not be created" message joins here once the shell's message box exists; the
-// writer's result already tells the caller.
+// Not built yet: the "File could not be created" message, which needs the shell's message box;
+// the writer's result already tells the caller.
 short save_JPEG_pen_picture_from_memory(short rows, short columns, char** values, std::string const& path) {
   if (!coder_memory()) return kJpegFailed;
   if (!values || !*values) return kJpegFailed;

@@ -9,6 +9,7 @@
 #include "brushlibrary/BrushDefinition.h"
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
+#include "base/hooks/HooksRegistry.h"
 
 short variant_index = 0;
 std::string installed_category;
@@ -18,10 +19,7 @@ bool forceKeepCurrentVariant = false;
 BrushSelectorList brush_selector;
 BrushSelectorList variant_selector;
 
-VariantSwitchHooks& variant_switch_hooks() {
-  static VariantSwitchHooks host;
-  return host;
-}
+JOT_HOOKS_RECORD(VariantSwitchHooks, variant_switch_hooks)
 
 bool BrushSelectorList::select_key(std::string const& key) {
   for (size_t i = 0; i < cells.size(); ++i)

@@ -34,8 +34,8 @@ struct BrushSelectorList {
 void set_selection_variant(int index);
 
 // What switching needs of the library on disk and of the program above it. Until installed a
-// library lists nothing, no variant opens and no plug-in brush is loaded;
-// install_variant_switch_disk() puts the disk's in.
+// library lists nothing, no variant opens and no plug-in brush is loaded; start-up puts the
+// disk's (variant_switch_disk) in.
 struct VariantSwitchHooks {
   // The categories of `library`; false when it cannot be read.
   bool (*list_categories)(std::string const& library, std::vector<SelectorCell>& out) = nullptr;
@@ -63,7 +63,17 @@ struct VariantSwitchHooks {
 };
 
 VariantSwitchHooks& variant_switch_hooks();
-void install_variant_switch_disk();
+
+// The library on disk as the switch reads it: the entries of the same names in the hooks.
+namespace variant_switch_disk {
+bool list_categories(std::string const& library, std::vector<SelectorCell>& out);
+bool list_variants(std::string const& library, std::string const& category, std::vector<SelectorCell>& out,
+                   std::string& remembered);
+bool open_variant(BrushDefinition& into, std::string const& library, std::string const& category,
+                  std::string const& variant);
+void save_current_variant(std::string const& library, std::string const& category,
+                          std::string const& variant);
+}  // namespace variant_switch_disk
 
 // Global state of the current selection; the library's name is the disk code's
 // `brush_library_name`, the category and variant are in CurrentBrushSelection.

@@ -45,6 +45,10 @@ void sort_cells(std::vector<SelectorCell>& cells) {
             [](SelectorCell const& a, SelectorCell const& b) { return a.key < b.key; });
 }
 
+}  // namespace
+
+namespace variant_switch_disk {
+
 bool list_categories(std::string const& library, std::vector<SelectorCell>& out) {
   unsigned char name[256];
   if (library.size() > 255) return false;
@@ -100,15 +104,7 @@ void save_current_variant(std::string const&, std::string const& category, std::
     save_category_data_file(key, path);
 }
 
-}  // namespace
-
-void install_variant_switch_disk() {
-  VariantSwitchHooks& host = variant_switch_hooks();
-  host.list_categories = list_categories;
-  host.list_variants = list_variants;
-  host.open_variant_file = open_variant;
-  host.save_current_variant = save_current_variant;
-}
+}  // namespace variant_switch_disk
 
 bool set_default_variant() {
   if (get_variant_count() == 0) return false;

@@ -19,5 +19,3 @@ short tracing_frames(canvas* doc, picture* frames[kMaxTracedFrames]) {
   }
   return stack->tracing_depth;
 }
-
-void install_frame_stack_hooks() { band_imaging_hooks().tracing_frames = tracing_frames; }

@@ -21,6 +21,3 @@ frame_stack* get_frame_stack(canvas const* doc);
 // `frames`; 0 when the document is no frame of a stack, the depth is outside 2 to 5 or a frame
 // the depth asks for is missing.
 short tracing_frames(canvas* doc, picture* frames[kMaxTracedFrames]);
-
-// Fills the frame-stack entry of the band imaging's hooks.
-void install_frame_stack_hooks();

@@ -13,6 +13,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ToolTrackingHooks.h"
 #include "strokes/DrawingTarget.h"
+#include "base/hooks/HooksRegistry.h"
 
 namespace {
 
@@ -29,10 +30,7 @@ void ShowCategory(short category, bool on) {
 
 }  // namespace
 
-BrushToolHooks& brush_tool_hooks() {
-  static BrushToolHooks host;
-  return host;
-}
+JOT_HOOKS_RECORD(BrushToolHooks, brush_tool_hooks)
 
 bool is_cloning_brush(BrushDefinition const& brush) {
   return brush.clone_sample ||

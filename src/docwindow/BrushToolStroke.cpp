@@ -145,7 +145,7 @@ bool CBrushTool::track_down(DocEvent const& event) {
     if (IsSubstitutedBrushTool()) return false;
     if (!do_new_floater(false, false, kNewLayerFill)) return false;
   } else if (kind.text_item) {
-    return false;  // the commit dialog joins here
+    return false;  // the commit dialog is not built yet
   }
   // Reference layers join the text layer's refusal here once they exist; the embedded clone
   // source is brought up to date here once documents embed one.
@@ -179,14 +179,14 @@ bool CBrushTool::track_down(DocEvent const& event) {
     return false;
   };
   // A plug-in layer is painted only once opened for painting, which plug-in layers do not offer
-  // yet: the commit dialog joins here.
+  // yet, nor the commit dialog.
   if (layer_kind(CurrentLayerKind(doc)).plugin_item) return refuse(0);
   if ((brush.pen_control_flags & kPenPluginBrush) && layer_kind(CurrentLayerKind(doc)).real_picture &&
       stroke_mask_kind(doc->selected_mask) != 0)
     return refuse(588);
   if (!test_brush_buffers_allocated()) return refuse(11);
 
-  // The document's was-tracking flag and the enhanced brush ghost join here once they exist.
+  // Not built yet: the document's was-tracking flag and the enhanced brush ghost.
   if (auto f = docwindow_hooks().set_cursor) f(kPaintingCursor);
 
   BrushSavePnt p;
@@ -286,7 +286,7 @@ void CBrushTool::LayPacket(DocEvent const& event, BrushSavePnt packet) {
 
 int CBrushTool::track_move(DocEvent const& event) {
   BrushStrokeState& s = brush_stroke_state();
-  // The straight-line style's moves join here once it exists.
+  // Not built yet: the straight-line style's moves.
   if (s.straightLine) return 0;
   const uint64_t now = platform::clock().ticks();
   BrushSavePnt p;

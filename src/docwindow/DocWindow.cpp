@@ -16,11 +16,9 @@
 #include "platform/ScrollBar.h"
 #include "platform/Window.h"
 #include "workspace/PreferencesData.h"
+#include "base/hooks/HooksRegistry.h"
 
-DocWindowHooks& docwindow_hooks() {
-  static DocWindowHooks host;
-  return host;
-}
+JOT_HOOKS_RECORD(DocWindowHooks, docwindow_hooks)
 
 namespace {
 

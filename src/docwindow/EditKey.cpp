@@ -2,6 +2,7 @@
 
 #include "kvcore/KVTablet.h"
 #include "base/Event.h"
+#include "base/hooks/HooksRegistry.h"
 
 namespace {
 
@@ -28,10 +29,7 @@ TKVTabletEventData& LastProximity() {
 
 }  // namespace
 
-EditKeyHooks& edit_key_hooks() {
-  static EditKeyHooks host;
-  return host;
-}
+JOT_HOOKS_RECORD(EditKeyHooks, edit_key_hooks)
 
 ScopedEditKeyHooks::ScopedEditKeyHooks(const EditKeyHooks& host) : saved_(edit_key_hooks()) {
   edit_key_hooks() = host;

@@ -8,6 +8,7 @@
 #include "picture/model/Canvas.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
+#include "base/hooks/HooksRegistry.h"
 
 namespace {
 
@@ -57,10 +58,7 @@ void showModifiedMark(canvas const* doc) {
 
 }  // namespace
 
-EditPointerHooks& edit_pointer_hooks() {
-  static EditPointerHooks host;
-  return host;
-}
+JOT_HOOKS_RECORD(EditPointerHooks, edit_pointer_hooks)
 
 bool remove_navigator_window() { return false; }  // no navigator yet
 

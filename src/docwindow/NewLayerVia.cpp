@@ -22,15 +22,10 @@ bool in_selection(canvas* doc, DocPoint p) {
 
 }  // namespace
 
-NewLayerViaHooks& new_layer_via_hooks() {
-  static NewLayerViaHooks hooks;
-  return hooks;
-}
-
 bool new_layer_via(DocEvent const& event, bool b) {
   canvas* doc = canvas::main_buffer;
   if (event.doc == doc && in_selection(doc, event.docPoint)) {
-    if (auto hide = new_layer_via_hooks().set_frisket_hotspot_display) hide(event.area, false);
+    if (auto hide = tool_hooks().set_frisket_hotspot_display) hide(event.area, false);
   }
   auto press = tool_hooks().ptr_down;
   return press && press(event, b, true, true);

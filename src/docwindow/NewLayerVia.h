@@ -3,13 +3,6 @@
 #pragma once
 
 struct DocEvent;
-class TsryEditArea;
-
-// What it needs of the selection tools; without it the hot spots stay as they are.
-struct NewLayerViaHooks {
-  void (*set_frisket_hotspot_display)(TsryEditArea* area, bool show) = nullptr;
-};
-NewLayerViaHooks& new_layer_via_hooks();
 
 // When the event's point lies in the current document's selection, hides the selection's hot spots
 // in the event's edit area; then hands the event to the layer adjuster's press handler with `b`

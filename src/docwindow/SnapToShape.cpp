@@ -13,6 +13,7 @@
 #include "base/Clock.h"
 #include "shapes/BezierBuffer.h"
 #include "shapes/ShapeDistance.h"
+#include "base/hooks/HooksRegistry.h"
 
 namespace Vonti::Tessary::Tools {
 
@@ -57,10 +58,7 @@ Point pixel_of(BrushSavePnt const& p) {
 
 }  // namespace
 
-SnapPrefsHooks& snap_prefs_hooks() {
-  static SnapPrefsHooks hooks;
-  return hooks;
-}
+JOT_HOOKS_RECORD(SnapPrefsHooks, snap_prefs_hooks)
 
 bool SnapToShape::Begin(BrushSavePnt& point, bool snap) {
   if (!snap) return true;

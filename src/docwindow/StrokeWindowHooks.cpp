@@ -6,7 +6,6 @@
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
-#include "strokes/StrokeHooks.h"
 
 namespace {
 
@@ -45,12 +44,4 @@ void inval_stroke_guide(canvas* doc, Rect const& r) {
 
 void abort_current_tool() {
   if (CTool* tool = CToolSelector::GetCurrentTool()) tool->AbortAction();
-}
-
-void install_stroke_window_hooks() {
-  StrokeHooks& h = stroke_hooks();
-  h.current_tool = CToolSelector::CurrentTool;
-  h.abort_current_tool = abort_current_tool;
-  h.mark_guide_pixel = mark_stroke_guide_pixel;
-  h.inval_window_rect = inval_stroke_guide;
 }

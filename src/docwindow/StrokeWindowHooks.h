@@ -15,6 +15,3 @@ bool mark_stroke_guide_pixel(canvas* doc, int32_t x, int32_t y, Point* window);
 void inval_stroke_guide(canvas* doc, Rect const& r);
 // The current tool abandons its running action.
 void abort_current_tool();
-
-// Puts the above and the current tool into the stroke driver's host record.
-void install_stroke_window_hooks();

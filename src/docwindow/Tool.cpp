@@ -5,11 +5,9 @@
 #include "docwindow/ToolHooks.h"
 #include "framework/MouseOverTracker.h"
 #include "picture/hooks/PictureHooks.h"
+#include "base/hooks/HooksRegistry.h"
 
-ToolHooks& tool_hooks() {
-  static ToolHooks services;
-  return services;
-}
+JOT_HOOKS_RECORD(ToolHooks, tool_hooks)
 
 namespace {
 

@@ -1,6 +1,7 @@
 // What the shared tool operations ask of the layer-handle, selection and dropper
 // code. Each entry is installed at start-up by the subsystem that answers it; a
-// missing one means its subsystem is not there, and the tool stays inactive.
+// missing one means its subsystem is not there, and the tool stays inactive (the
+// hot spots stay as they are).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,9 @@ struct ToolHooks {
   void (*dropper_down)(DocEvent const& event, bool multi) = nullptr;
   // The layer pointer's click: true when a drag follows.
   bool (*ptr_down)(DocEvent const& event, bool option, bool a, bool b) = nullptr;
+  // Shows or hides the selection's hot spots in an edit area.
+  void (*set_frisket_hotspot_display)(TsryEditArea* area, bool show) = nullptr;
 };
 
+// The one record of the process.
 ToolHooks& tool_hooks();

@@ -4,13 +4,6 @@
 
 namespace {
 
-// One texel of 255, its row carried on for the texels that a direct read may run past the end.
-std::array<uint8_t, 1 + kGrainRunOn> flat_paper = [] {
-  std::array<uint8_t, 1 + kGrainRunOn> row;
-  row.fill(255);
-  return row;
-}();
-
 short Wrap(int v, int n) {
   int r = v % n;
   return short(r < 0 ? r + n : r);
@@ -18,21 +11,16 @@ short Wrap(int v, int n) {
 
 }  // namespace
 
-uint8_t* grain_body = flat_paper.data();
-short grain_ncols = 1;
-short grain_nrows = 1;
-short grain_x_ncols = 1 + kGrainRunOn;
+uint8_t* flat_paper_texels() {
+  static std::array<uint8_t, 1 + kGrainRunOn> row = [] {
+    std::array<uint8_t, 1 + kGrainRunOn> texels;
+    texels.fill(255);
+    return texels;
+  }();
+  return row.data();
+}
 
-short grain_x_offset = 0;
-short grain_y_offset = 0;
-short grain_row_org = 0;
-short grain_col_org = 0;
-
-short gGrainMin = 255;
-short gGrainMax = 255;
-short gGrainMedian = 255;
-
-gradient_ramp* sample_ramp = nullptr;
+MaterialsState materials_state;
 
 void grain_get(short row, short column, short count, uint8_t* destination) {
   if (!grain_body || grain_ncols < 1 || grain_nrows < 1) return;

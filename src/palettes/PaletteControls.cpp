@@ -46,26 +46,4 @@ std::unique_ptr<platform::Menu> load_popup_menu(short id,
   return menu;
 }
 
-namespace {
-
-bool PaletteExists(short index) { return CPaletteMgr::GetAt(index) != nullptr; }
-void ChangeState(short index, short state, bool animate) {
-  change_palette_state(CPaletteMgr::GetAt(index), state, animate);
-}
-void UpdateBool(short category, bool value, bool flag) { update_bool_dispatcher(category, value, flag); }
-void UpdateFixed(short category, long value, bool flag) { update_fixed_dispatcher(category, value, flag); }
-
-}  // namespace
-
-void install_palette_hooks() {
-  PaletteHooks& hooks = palette_hooks();
-  hooks.update_void_dispatcher = update_void_dispatcher;
-  hooks.update_bool_dispatcher = UpdateBool;
-  hooks.update_short_dispatcher = update_short_dispatcher;
-  hooks.update_fixed_dispatcher = UpdateFixed;
-  hooks.recheck_popup = recheck_popup;
-  hooks.palette_exists = PaletteExists;
-  hooks.change_palette_state = ChangeState;
-}
-
 }  // namespace palettes

@@ -29,7 +29,4 @@ void recheck_popup(popup_record* popup, bool flag);
 std::unique_ptr<platform::Menu> load_popup_menu(short id,
                                                 Vonti::Tessary::Framework::String::Table const& texts);
 
-// Puts the dispatchers, pop-ups and palette manager into the picture model's palette hooks.
-void install_palette_hooks();
-
 }  // namespace palettes

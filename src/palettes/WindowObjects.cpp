@@ -2,16 +2,14 @@
 
 #include "platform/Backend.h"
 #include "platform/Frame.h"
+#include "base/hooks/HooksRegistry.h"
 
 Queue* windows = nullptr;
 window_obj* mouse_up_object = nullptr;
 platform::Rect dragLimitRect{-32000, -32000, 64000, 64000};
 platform::Window* glSelectorWindow = nullptr;
 
-WindowObjectHooks& window_object_hooks() {
-  static WindowObjectHooks host;
-  return host;
-}
+JOT_HOOKS_RECORD(WindowObjectHooks, window_object_hooks)
 
 ScopedWindowObjectHooks::ScopedWindowObjectHooks(const WindowObjectHooks& host)
     : saved_(window_object_hooks()) {

@@ -1,9 +1,7 @@
 #include "scripting/ScriptingHooks.h"
+#include "base/hooks/HooksRegistry.h"
 
-ScriptingHooks& scripting_hooks() {
-  static ScriptingHooks host;
-  return host;
-}
+JOT_HOOKS_RECORD(ScriptingHooks, scripting_hooks)
 
 void scripting_stop_alert(short id) {
   if (scripting_hooks().stop_alert) scripting_hooks().stop_alert(id);

@@ -40,13 +40,3 @@ void select_floater(canvas* doc, cruiser* item, bool add, bool, bool refresh) {
   set_floating_picture(doc, item);
   if (refresh) host_flo_reset(false);
 }
-
-void install_floater_selection_hooks() {
-  auto& h = layer_selection_hooks();
-  h.is_floating = is_floating;
-  h.is_selection = is_selection;
-  h.deselect_floater = deselect_floater;
-  h.select_floater = select_floater;
-  layer_command_hooks().drop = drop;
-  layer_command_hooks().drop_all = drop_all;
-}

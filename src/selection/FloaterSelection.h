@@ -14,6 +14,3 @@ bool is_selection(canvas* doc, bool* is_rect);
 void deselect_floater(canvas* doc, bool record);
 // Makes `item` the selected current layer; without `add` the other items are deselected first.
 void select_floater(canvas* doc, cruiser* item, bool add, bool record, bool refresh);
-
-// Installs these, and the drops, into the picture model's hooks.
-void install_floater_selection_hooks();

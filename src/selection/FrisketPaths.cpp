@@ -52,9 +52,3 @@ void rerender_all_friskets(picture* p) {
   rerender(&p->friskets);
   host_menu_update();
 }
-
-void install_frisket_path_hooks() {
-  auto& h = frisket_hooks();
-  h.delete_all_representatives = delete_all_representatives;
-  h.rerender_all_friskets = rerender_all_friskets;
-}

@@ -11,5 +11,3 @@ class picture;
 void delete_all_representatives(picture* p);
 // Every outlined path (flag 0x2) becomes rendered (0x2000), at any depth; the menus follow.
 void rerender_all_friskets(picture* p);
-
-void install_frisket_path_hooks();

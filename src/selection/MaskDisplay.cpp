@@ -58,10 +58,3 @@ bool mask_overlay(user_mask* m, uint32_t* colour, uint16_t* opacity) {
   *opacity = m->overlay_opacity;
   return true;
 }
-
-void install_mask_display_hooks() {
-  BandImagingHooks& h = band_imaging_hooks();
-  h.get_visible_user_mask = get_visible_user_mask;
-  h.is_layer_mask_visible = is_layer_mask_visible;
-  h.mask_overlay = mask_overlay;
-}

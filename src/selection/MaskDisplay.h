@@ -15,6 +15,3 @@ user_mask* get_visible_user_mask(picture* p);
 bool is_layer_mask_visible(picture* p);
 // A visible mask channel's overlay colour and opacity; false for a hidden one.
 bool mask_overlay(user_mask* m, uint32_t* colour, uint16_t* opacity);
-
-// Fills the mask entries of the band imaging's hooks.
-void install_mask_display_hooks();

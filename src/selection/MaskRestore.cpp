@@ -22,12 +22,3 @@ void mask_restore(uint32_t* fresh, uint32_t const* old, uint32_t const* frisket,
 void mask_restore_alpha(uint32_t* fresh, uint32_t const* old, uint32_t const* frisket, int count) {
   for (int i = 0; i < count; ++i) fresh[i] = mix_colors_mask(fresh[i], old[i], weight_of(frisket[i]));
 }
-
-void install_mask_restore_hooks() {
-  SelectionWriteHooks& h = selection_write_hooks();
-  h.mask_restore = [](uint32_t* f, uint32_t const* o, int n) { mask_restore(f, o, n); };
-  h.mask_restore_frisket = [](uint32_t* f, uint32_t const* o, uint32_t const* m, int n) {
-    mask_restore(f, o, m, n);
-  };
-  h.mask_restore_alpha = mask_restore_alpha;
-}

@@ -12,6 +12,3 @@ void mask_restore(uint32_t* fresh, uint32_t const* old, int count);
 void mask_restore(uint32_t* fresh, uint32_t const* old, uint32_t const* frisket, int count);
 // The weight is the frisket pixel's top byte, and the top byte moves like the colour channels.
 void mask_restore_alpha(uint32_t* fresh, uint32_t const* old, uint32_t const* frisket, int count);
-
-// Fills the blends of the picture model's selection-obeying writes.
-void install_mask_restore_hooks();

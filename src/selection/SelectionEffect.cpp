@@ -11,7 +11,7 @@ void set(bool* flag, bool value) {
 }
 }  // namespace
 
-// A current layer's own area (effects on the layer alone) joins here when those effects exist.
+// Not built yet: a current layer's own area (effects on the layer alone).
 void is_selection_effect(canvas* doc, bool* any, bool* on_layer, bool* rectangular, bool* whole, bool) {
   set(any, false);
   set(on_layer, false);

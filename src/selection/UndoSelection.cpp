@@ -48,9 +48,3 @@ bool copy_frisket_queue(queue const* from, queue* to) {
   }
   return true;
 }
-
-void install_undo_selection_hooks() {
-  UndoHooks& host = undo_hooks();
-  host.copy_frisket_queue = copy_frisket_queue;
-  host.free_frisket_queue = free_frisket_queue;
-}

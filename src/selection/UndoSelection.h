@@ -9,5 +9,3 @@
 bool copy_frisket_queue(queue const* from, queue* to);
 // Frees every selection path of `q` (groups with their members) and leaves it empty.
 void free_frisket_queue(queue* q);
-// Fills the selection entries of the undo hooks.
-void install_undo_selection_hooks();

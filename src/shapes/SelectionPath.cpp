@@ -140,8 +140,3 @@ queue* interpret_single_selection_path(canvas* doc, std::string_view text) {
   if (!doc) return nullptr;
   return PathReader(doc, text).read();
 }
-
-void install_selection_path_hooks() {
-  selection_path_hooks().create_specific_selection_path = create_specific_selection_path;
-  selection_path_hooks().interpret_single_selection_path = interpret_single_selection_path;
-}

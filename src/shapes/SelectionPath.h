@@ -21,6 +21,3 @@ std::string create_specific_selection_path(canvas* doc, queue const* element);
 // What the path names; none (after stop alert 551 or 552) when it does not follow the form,
 // names an index the document lacks, or names no item or more than one.
 queue* interpret_single_selection_path(canvas* doc, std::string_view text);
-
-// Puts the shape code's layer paths into the picture model's hooks.
-void install_selection_path_hooks();

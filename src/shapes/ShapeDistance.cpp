@@ -80,5 +80,3 @@ cruiser* shape_hit_at(cruiser* item, Point where) {
   int32_t const centre[2] = {(int32_t(where.h) << 16) + 0x8000, (int32_t(where.v) << 16) + 0x8000};
   return shape_outline_distance(*static_cast<shape*>(item), centre) <= kShapeHitDistance ? item : nullptr;
 }
-
-void install_shape_finder() { layer_ops_hooks().shape_hit_at = shape_hit_at; }

@@ -25,5 +25,3 @@ int32_t shape_outline_distance(shape const& s, int32_t const* point);
 
 // The shape when its outline passes within kShapeHitDistance of the pixel `where`; else none.
 cruiser* shape_hit_at(cruiser* item, Point where);
-// Lets the layer queries find shapes at a point.
-void install_shape_finder();

@@ -33,8 +33,3 @@ bool shape_outline_contains_point(const int32_t* point, shape* s) {
   const int64_t half = std::max<int64_t>(s->stroke_width / 2, 1);
   return inside(box_of(s, half), point[0], point[1]) && !inside(box_of(s, -half), point[0], point[1]);
 }
-
-void install_shape_hit_tests() {
-  shape_hit_test_hooks().in_shape = shape_contains_point;
-  shape_hit_test_hooks().in_outline = shape_outline_contains_point;
-}

@@ -11,6 +11,3 @@ bool shape_contains_point(const int32_t* point, shape* s);
 // A 16.16 document point on the stroked outline: within half the stroke width of the bounds'
 // edge.
 bool shape_outline_contains_point(const int32_t* point, shape* s);
-
-// Installs both in the picture model at start-up.
-void install_shape_hit_tests();

@@ -5,6 +5,7 @@
 #include "framework/StringTable.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
+#include "base/hooks/HooksRegistry.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ void replaceAll(std::wstring& text, std::wstring const& what, std::wstring const
 
 }  // namespace
 
-SketchbookHooks& sketchbook_hooks() {
-  static SketchbookHooks host;
-  return host;
-}
+JOT_HOOKS_RECORD(SketchbookHooks, sketchbook_hooks)
 
 Sketchbook& Sketchbook::getInstance() {
   static Sketchbook book;

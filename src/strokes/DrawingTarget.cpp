@@ -93,7 +93,7 @@ bool set_drawing_buffer() {
   } else if (cruiser* item = doc->current_layer) {
     if (Locked(item)) return false;
     target = dynamic_cast<picture*>(item);
-    // A plug-in layer that draws into its base picture joins here with plug-in layers' bases.
+    // Not built yet: a plug-in layer that draws into its base picture (plug-in layers' bases).
     if (!kind_of(item).plugin_item && target) {
       if (drop_floater_on_layer(doc, target, false) && doc->current_layer)
         target = dynamic_cast<picture*>(doc->current_layer);

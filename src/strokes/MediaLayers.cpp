@@ -2,8 +2,9 @@
 
 #include <new>
 
-#include "picture/hooks/CanvasHooks.h"
 #include "strokes/EmapImpasto.h"
+
+StrokesState strokes_state;
 
 namespace {
 // The wet plane of a dry layer and the mask plane of an unmasked one.
@@ -38,9 +39,4 @@ liquid_ink_layer* liquid_ink_layer::Create(short height, short width, uint32_t f
     return nullptr;
   }
   return l;
-}
-
-void install_strokes_hooks() {
-  // Every lighting a document holds is made here, as an emap_impasto.
-  canvas_hooks().dispose_impasto = [](CEmap* lighting) { delete static_cast<emap_impasto*>(lighting); };
 }

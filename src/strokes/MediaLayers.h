@@ -9,6 +9,18 @@
 // The ink depth of a liquid-ink layer where no ink lies: the float -0.5.
 constexpr uint32_t kNoInkDepth = 0xBF000000u;
 
+// The stroke machinery's shared state that the brush engine reaches through its host context:
+// the rendering buffers that every liquid-ink layer shares while it is painted.
+struct StrokesState {
+  uint32_t* gRowVal1 = nullptr;
+  uint32_t* gRowVal2 = nullptr;
+  uint32_t* gScanBuf = nullptr;
+  uint32_t* gSoftenBuf = nullptr;
+  long gSoftenBufSize = 0;
+};
+
+extern StrokesState strokes_state;
+
 class water_color_layer : public layer {
  public:
   water_color_layer() { kind = kCruiserWatercolour; }
@@ -26,12 +38,9 @@ class liquid_ink_layer : public layer {
   float amount = 0;
 
   // The rendering buffers that every liquid-ink layer shares while it is painted.
-  static inline uint32_t* gRowVal1 = nullptr;
-  static inline uint32_t* gRowVal2 = nullptr;
-  static inline uint32_t* gScanBuf = nullptr;
-  static inline uint32_t* gSoftenBuf = nullptr;
-  static inline long gSoftenBufSize = 0;
+  static inline uint32_t*& gRowVal1 = strokes_state.gRowVal1;
+  static inline uint32_t*& gRowVal2 = strokes_state.gRowVal2;
+  static inline uint32_t*& gScanBuf = strokes_state.gScanBuf;
+  static inline uint32_t*& gSoftenBuf = strokes_state.gSoftenBuf;
+  static inline long& gSoftenBufSize = strokes_state.gSoftenBufSize;
 };
-
-// Installs what the picture model needs of this library (freeing a document's lighting).
-void install_strokes_hooks();

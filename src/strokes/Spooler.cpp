@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "brushengine/core/BrushEngineState.h"
 #include "brushlibrary/BrushVariables.h"
 #include "kvcore/KVTablet.h"
 #include "platform/CurrentPort.h"
@@ -11,7 +12,7 @@
 #include "base/ResourceStore.h"
 #include "raster/FixedConversions.h"
 #include "raster/FixedMath.h"
-#include "strokes/StrokeState.h"
+#include "base/hooks/HooksRegistry.h"
 
 namespace {
 
@@ -51,10 +52,7 @@ int32_t ppower = kDefaultPPower;
 int32_t global_mouse_pressure = kOne;
 int32_t global_mouse_wheel = kOne;
 
-SpoolerHooks& spooler_hooks() {
-  static SpoolerHooks host;
-  return host;
-}
+JOT_HOOKS_RECORD(SpoolerHooks, spooler_hooks)
 
 void get_BTST_resource() {
   SetDefaults();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "brushengine/core/BrushEngineState.h"
 #include "brushengine/core/BrushUsePredicates.h"
 #include "brushengine/clone/CloneMapping.h"
 #include "brushengine/PaintWell.h"
@@ -20,7 +21,6 @@
 #include "strokes/DrawingTarget.h"
 #include "strokes/StrokeBuffer.h"
 #include "strokes/StrokeHooks.h"
-#include "strokes/StrokeState.h"
 #include "strokes/StrokeUpdates.h"
 #include "strokes/UserCancel.h"
 
@@ -66,7 +66,7 @@ void PickUpMultiCloneColour(BrushSavePnt const& pt) {
   jitter_color = source_doc ? load_averaged_pixel_composited(source_doc, src.h, src.v, cur_radius)
                             : load_averaged_pixel(clone_source, src.h, src.v, cur_radius);
   jitter_fore_rgb_color = jitter_color;
-  // The HSV form joins here once the colour-variability procedure takes its queries.
+  // Not built yet: the HSV form, for when the colour-variability procedure takes its queries.
 }
 
 // A cloning brush without a clone source: the stroke does nothing, its further points and its

@@ -1,6 +1,4 @@
 #include "strokes/StrokeHooks.h"
+#include "base/hooks/HooksRegistry.h"
 
-StrokeHooks& stroke_hooks() {
-  static StrokeHooks host;
-  return host;
-}
+JOT_HOOKS_RECORD(StrokeHooks, stroke_hooks)

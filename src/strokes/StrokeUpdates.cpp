@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "brushengine/core/BrushEngineState.h"
 #include "brushengine/vectors/ColourVectorFrame.h"
 #include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushVariables.h"
@@ -14,7 +15,6 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoSave.h"
 #include "picture/records/UserMask.h"
-#include "strokes/StrokeState.h"
 
 Rect stroke_extents{0, 0, 0, 0};
 Rect draw_extents{0, 0, 0, 0};

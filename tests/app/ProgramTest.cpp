@@ -17,6 +17,7 @@
 #include "ProgramRunner.h"
 #include "TempDataHome.h"
 #include "base/ResourceStore.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST(Program, QuitsCleanlyOnTerminationSignals) {
   TempDataHome home;
   for (int sig : {SIGTERM, SIGINT}) {
     Program p = start(headlessEnv(home));
-    ASSERT_GT(p.pid, 0) << "cannot start " JOT_BINARY_DIR "/jotterine";
+    ASSERT_GT(p.pid, 0) << "cannot start " << BinaryDir() << "/jotterine";
     const std::string output = readUntil(p.out, "ready\n");
     EXPECT_NE(output.find("jotterine: ready"), std::string::npos) << output;
     kill(p.pid, sig);
@@ -226,7 +227,7 @@ TEST(Program, AMissingLocalizedResourceFileIsNamedInTheAlertLog) {
   // A resource folder whose string table names a localized file that is not there.
   const std::string resources = home.root() + "/resources";
   std::filesystem::create_directories(resources + "/locale/en");
-  std::filesystem::copy_file(JOT_BINARY_DIR "/resources/Jotterine.rsrc", resources + "/Jotterine.rsrc");
+  std::filesystem::copy_file(BinaryDir() + "/resources/Jotterine.rsrc", resources + "/Jotterine.rsrc");
   std::ofstream(resources + "/locale/en/StringData.xml")
       << "<strings><category key=\"Str#\"/>"
          "<string key=\"3_67\" value=\"Missing.rsrc\"/>"

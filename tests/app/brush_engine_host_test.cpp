@@ -3,16 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/BrushEngineHost.h"
+#include "app/Prefs.h"
 #include "app/Subsystems.h"
+#include "app/base/ShellGlobals.h"
+#include "brushengine/core/BrushEngineState.h"
+#include "brushes/Brush.h"
 #include "brushlibrary/BrushVariables.h"
 #include "colour/CurrentColors.h"
-#include "strokes/CloneState.h"
+#include "materials/PaperGrain.h"
+#include "picture/model/PictureState.h"
+#include "raster/BrushState.h"
+#include "strokes/MediaLayers.h"
+#include "ScopedRestore.h"
 
 namespace app {
 namespace {
@@ -47,6 +58,46 @@ TEST(BrushEngineHost, EveryHostVariableHasItsAddress) {
   for (int i = 0; i < kHostVariableCount; ++i) EXPECT_NE(words[i], nullptr) << "variable " << i + 1;
 }
 
+// A record that holds variables of the context: a subsystem's state, the preferences, the brush
+// state.
+struct Holder {
+  uintptr_t begin;
+  size_t size;
+  bool Holds(const void* p) const { return reinterpret_cast<uintptr_t>(p) - begin < size; }
+};
+
+template <class Record>
+Holder HolderOf(Record& record) {
+  return {reinterpret_cast<uintptr_t>(&record), sizeof record};
+}
+
+// A variable wired to a stray global, or two variables wired to one place, would leave the
+// engine's view out of a record that a test or a replay saves and restores as a whole.
+TEST(BrushEngineHost, EachHostVariableIsAPlaceOfItsOwnInOneOwnersRecord) {
+  const Holder holders[] = {
+      HolderOf(brush_engine_state),
+      HolderOf(colour_state),
+      HolderOf(materials_state),
+      HolderOf(brush_library_state),
+      HolderOf(brush_objects_state),
+      HolderOf(picture_state),
+      HolderOf(strokes_state),
+      HolderOf(shell_state),
+      HolderOf(prefs),
+      HolderOf(BSR),
+  };
+  const TessaryGlobalContext context = brush_engine_host_context();
+  std::array<void*, kHostVariableCount> words;
+  std::memcpy(words.data(), &context, sizeof context);
+  std::set<void*> seen;
+  for (int i = 0; i < kHostVariableCount; ++i) {
+    EXPECT_TRUE(std::any_of(std::begin(holders), std::end(holders),
+                            [&](const Holder& h) { return h.Holds(words[i]); }))
+        << "variable " << i + 1 << " is in no owner's record";
+    EXPECT_TRUE(seen.insert(words[i]).second) << "variable " << i + 1 << " shares its place";
+  }
+}
+
 TEST(BrushEngineHost, TheStartUpStepInstallsTheRecordsAndBothSidesSeeEachOther) {
   EngineRecordsScope scope;
   const std::vector<std::string> order = [] {
@@ -66,17 +117,15 @@ TEST(BrushEngineHost, TheStartUpStepInstallsTheRecordsAndBothSidesSeeEachOther) 
   ASSERT_NE(glbFunc.load_pixel, nullptr);
   ASSERT_NE(glbFunc.GetOrgX, nullptr);
 
-  const uint32_t saved_colour = fore_rgb_color;
+  ScopedRestore<ColourState> colours(colour_state);
   fore_rgb_color = 0x00ABCDEF;
   EXPECT_EQ(*glbTessary.fore_rgb_color, 0x00ABCDEFu);
   *glbTessary.fore_rgb_color = 0x00123456;
   EXPECT_EQ(fore_rgb_color, 0x00123456u);
-  fore_rgb_color = saved_colour;
 
-  const short saved_delta = clone_delta_h;
+  ScopedRestore<BrushEngineState> engine(brush_engine_state);
   *glbTessary.clone_delta_h = 33;
   EXPECT_EQ(clone_delta_h, 33);
-  clone_delta_h = saved_delta;
 }
 
 TEST(BrushEngineHost, TheColourMixTablesReachTheBrushState) {

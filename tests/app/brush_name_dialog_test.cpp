@@ -11,13 +11,14 @@
 #include "platform/Dialog.h"
 #include "platform/HeadlessBackend.h"
 #include "base/ResourceStore.h"
+#include "TestPaths.h"
 
 namespace {
 
 class BrushNameDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resources = platform::ResourceStore::Instance().OpenFile(JOT_BINARY_DIR "/resources/Jotterine.rsrc");
+    resources = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
     ASSERT_NE(resources, -1) << "the program's resource file is missing";
     SetAlertPresenter(&presenter);
   }

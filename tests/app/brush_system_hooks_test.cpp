@@ -26,6 +26,7 @@
 #include "framework/StringTable.h"
 #include "kvcore/KVFile.h"
 #include "kvcore/KVStringUTF8.h"
+#include "TestPaths.h"
 
 namespace app {
 namespace {
@@ -162,7 +163,7 @@ TEST_F(BrushSystemStep, TheFileAlertShowsWhereAndWhat) {
 // The shipped string table has the category messages and a text for every parser error code.
 TEST(BrushFileTexts, EveryParserErrorHasAShippedText) {
   using Vonti::Tessary::Framework::String::Table;
-  Vonti::Tessary::Framework::SetBundleResourceFolder(JOT_BINARY_DIR "/resources");
+  Vonti::Tessary::Framework::SetBundleResourceFolder(BinaryDir() + "/resources");
   Table::finalize();
   SetIndexStringSource(nullptr);
   auto entry = [](short list, short index) {

@@ -22,6 +22,7 @@
 #include "base/Event.h"
 #include "platform/Menu.h"
 #include "workspace/ContentsManager.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST(KeyEventFromEvent, SpecialKeysCarryTheirGlyphKey) {
 }
 
 TEST(CommandLabels, EveryCommandHasAnEnglishLabel) {
-  Vonti::Tessary::Framework::SetBundleResourceFolder(JOT_BINARY_DIR "/resources");
+  Vonti::Tessary::Framework::SetBundleResourceFolder(BinaryDir() + "/resources");
   std::wstring text;
   EXPECT_FALSE(GetUIItemString("", text));
   ASSERT_TRUE(GetUIItemString("MenuFile|Quit", text));

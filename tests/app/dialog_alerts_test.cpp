@@ -17,6 +17,7 @@
 #include "platform/HeadlessBackend.h"
 #include "platform/Png.h"
 #include "base/ResourceStore.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ const unsigned char* Messages(short list, short index) {
 class DialogAlertsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resources = platform::ResourceStore::Instance().OpenFile(JOT_BINARY_DIR "/resources/Jotterine.rsrc");
+    resources = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
     ASSERT_NE(resources, -1) << "the program's resource file is missing";
     SetIndexStringSource(Messages);
     SetAlertPresenter(&presenter);
@@ -142,7 +143,7 @@ TEST_F(DialogAlertsTest, AQuitRequestEndsTheAlertAndStaysQueued) {
 TEST_F(DialogAlertsTest, TheProgressBarIsDrawnFromItsPicture) {
   std::string error;
   const platform::Surface picture =
-      platform::readPng(JOT_TEST_DATA_DIR "/../../../resources/app/pictures/progress.png", error);
+      platform::readPng(SourceDir() + "/resources/app/pictures/progress.png", error);
   ASSERT_FALSE(picture.empty()) << error;
   ASSERT_EQ(picture.width(), 211);
   ASSERT_EQ(picture.height(), 14);

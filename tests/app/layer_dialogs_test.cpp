@@ -33,12 +33,13 @@
 #include "platform/Png.h"
 #include "scripting/StreamHelpers.h"
 #include "scripting/TokenStream.h"
+#include "TestPaths.h"
 
 namespace {
 
 using namespace picturetest;
 
-const std::string kProgramResources = std::string(JOT_BINARY_DIR) + "/resources/Jotterine.rsrc";
+const std::string kProgramResources = BinaryDir() + "/resources/Jotterine.rsrc";
 
 platform::DialogAnswer answers(std::int16_t dialog, std::vector<int> hits) {
   platform::DialogAnswer a;
@@ -194,7 +195,7 @@ TEST_F(LayerDialogsTest, AlignAlignsAndRecordsOnlyWhenConfirmed) {
 }
 
 void expectScreenLike(platform::Backend& backend, const std::string& name) {
-  const std::string reference = std::string(JOT_TEST_DATA_DIR) + "/" + name;
+  const std::string reference = TestDataDir() + "/" + name;
   backend.screen().compose();
   if (std::getenv("JOT_WRITE_REFERENCES")) {
     std::string error;
@@ -279,7 +280,7 @@ TEST_F(LayerDialogsTest, AlignIsEnabledForMoreThanOneSelectedItem) {
 
 TEST(LayerCommandTexts, TheCollapseAndConversionMessagesHaveTexts) {
   using Vonti::Tessary::Framework::String::Table;
-  Vonti::Tessary::Framework::SetBundleResourceFolder(JOT_BINARY_DIR "/resources");
+  Vonti::Tessary::Framework::SetBundleResourceFolder(BinaryDir() + "/resources");
   Table::finalize();
   for (short index : {kCollapseProgressEntry, kAlertCollapseFailed, kAlertConvertFailed}) {
     TKVStringUTF8 text;

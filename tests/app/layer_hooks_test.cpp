@@ -12,6 +12,8 @@
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/UndoFrame.h"
+#include "picture/hooks/LayerControlHooks.h"
+#include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/model/UndoRedo.h"
 #include "raster/RIP.h"
 #include "strokes/MediaLayers.h"
@@ -48,6 +50,8 @@ class LayerHooksTest : public ::testing::Test {
   ScopedHook<LayerCopyHooks> copy_{layer_copy_hooks(), LayerCopyHooks{}};
   ScopedHook<LayerCollapseHooks> collapse_{layer_collapse_hooks(), LayerCollapseHooks{}};
   ScopedHook<LayerCommandHooks> commands_{layer_command_hooks(), LayerCommandHooks{}};
+  ScopedHook<LayerControlHooks> controls_{layer_control_hooks(), LayerControlHooks{}};
+  ScopedHook<LayerSelectionHooks> selection_{layer_selection_hooks(), LayerSelectionHooks{}};
   app::AppContext context;
   canvas* doc = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "app/base/ResourceFiles.h"
 #include "framework/BundleResources.h"
 #include "base/ResourceStore.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -99,8 +100,8 @@ TEST_F(ResourceFilesTest, TheHelperRestoresTheCurrentFile) {
 }
 
 TEST(LocalizedResources, NamesAndFolderPaths) {
-  Vonti::Tessary::Framework::SetBundleResourceFolder(std::string(JOT_TEST_DATA_DIR) + "/bundle");
-  const std::string en = std::string(JOT_TEST_DATA_DIR) + "/bundle/locale/en";
+  Vonti::Tessary::Framework::SetBundleResourceFolder(TestDataDir() + "/bundle");
+  const std::string en = TestDataDir() + "/bundle/locale/en";
   struct Case {
     const char* name;
     const char* found;  // null: not found

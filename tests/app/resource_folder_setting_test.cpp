@@ -47,8 +47,9 @@ TEST(ResourceFolderSetting, AFolderIsTakenAnythingElseRefused) {
     EXPECT_NE(error.find("JOTTERINE_RESOURCES names \"" + c.value + "\""), std::string::npos) << error;
     EXPECT_NE(error.find(c.why), std::string::npos) << error;
     // A relative name is shown with the folder it was taken to mean.
-    if (!c.value.empty() && c.value[0] != '/')
+    if (!c.value.empty() && c.value[0] != '/') {
       EXPECT_NE(error.find("(" + root + "/" + c.value + ")"), std::string::npos) << error;
+    }
   }
 }
 

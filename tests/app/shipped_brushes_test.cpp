@@ -26,18 +26,19 @@
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
 #include "workspace/ContentsManager.h"
+#include "TestPaths.h"
 
 namespace app {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kBrushes = JOT_BINARY_DIR "/resources/Brushes/Brushes/";
+const std::string kBrushes = BinaryDir() + "/resources/Brushes/Brushes/";
 
 class ShippedBrushes : public ::testing::Test {
  protected:
   void SetUp() override {
-    Vonti::Tessary::Framework::SetBundleResourceFolder(JOT_BINARY_DIR "/resources");
+    Vonti::Tessary::Framework::SetBundleResourceFolder(BinaryDir() + "/resources");
     Vonti::Tessary::Framework::String::Table::finalize();
     SetIndexStringSource(nullptr);
     SetAlertPresenter(&recorder_);

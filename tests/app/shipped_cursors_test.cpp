@@ -4,13 +4,14 @@
 
 #include "app/dialogs/Cursor.h"
 #include "base/ResourceStore.h"
+#include "TestPaths.h"
 
 namespace {
 
 class ShippedCursors : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_GT(store_.OpenFile(JOT_BINARY_DIR "/resources/Jotterine.rsrc", platform::kResPermRead), 0);
+    ASSERT_GT(store_.OpenFile(BinaryDir() + "/resources/Jotterine.rsrc", platform::kResPermRead), 0);
     CCursor::Reset();
     CCursor::SetResourceLoader(
         [this](platform::ResType type, int id) -> std::optional<std::vector<std::uint8_t>> {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AlertRecorder.h"
+#include "brushengine/core/BrushEngineState.h"
 #include "TempDataHome.h"
 #include "app/dialogs/Alerts.h"
 #include "app/Prefs.h"
@@ -24,8 +25,6 @@
 #include "app/Subsystems.h"
 #include "app/VariantActivation.h"
 #include "colour/CurrentColors.h"
-#include "strokes/CloneState.h"
-#include "strokes/StrokeState.h"
 #include "brushengine/dabs/DabBuild.h"
 #include "brushengine/DabTestSupport.h"
 #include "brushengine/core/PenProcedures.h"
@@ -48,6 +47,8 @@
 #include "raster/RandomStreams.h"
 #include "strokes/CaptureState.h"
 #include "workspace/ContentsManager.h"
+#include "app/hooks/BrushEngineHooks.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ namespace fs = std::filesystem;
 using namespace stroke_test;
 using namespace app;
 
-const std::string kBrushes = JOT_BINARY_DIR "/resources/Brushes/Brushes/";
+const std::string kBrushes = BinaryDir() + "/resources/Brushes/Brushes/";
 constexpr short kRows = 200, kCols = 300, kStripe = 20;
 
 // A document of vertical stripes, dark and light, that is also the clone source; the offset of one
@@ -68,7 +69,7 @@ struct StripedHost {
         saved_bsr(pBSR),
         resources(kProgramResources),
         saved_hooks(brush_object_hooks()) {
-    Vonti::Tessary::Framework::SetBundleResourceFolder(JOT_BINARY_DIR "/resources");
+    Vonti::Tessary::Framework::SetBundleResourceFolder(BinaryDir() + "/resources");
     Vonti::Tessary::Framework::String::Table::finalize();
     SetIndexStringSource(nullptr);
     SetAlertPresenter(&recorder);
@@ -92,12 +93,12 @@ struct StripedHost {
     InitBrushEngine();
     EXPECT_TRUE(RunStartUpStep("colour-mix tables"));
     app::install_brush_library_hooks();  // the variant file's messages go to the alert
-    install_brush_objects();
+    app::install_brush_objects();
     // The engine's start: the speckle points of the static bristle dab, then the brush objects.
     EXPECT_TRUE(brush_init());
     // Start-up opens the library and its first-run brush, as the brush system step does.
     install_variant_switch_hooks();
-    install_variant_activation();
+    app::install_variant_activation();
     EXPECT_TRUE(open_start_brushes());
   }
   ~StripedHost() {

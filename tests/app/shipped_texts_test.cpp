@@ -26,6 +26,7 @@
 #include "raster/HostInfo.h"
 #include "resources/ResourceIds.h"
 #include "scripting/ScriptingHooks.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ std::string Entry(short list, short index) {
 class ShippedTexts : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetBundleResourceFolder(JOT_BINARY_DIR "/resources");
+    SetBundleResourceFolder(BinaryDir() + "/resources");
     Table::finalize();
   }
   void TearDown() override {
@@ -90,7 +91,7 @@ TEST(StringTableIds, EachEntryIsNamedOnce) {
 
 TEST_F(ShippedTexts, TheTemplatesOfAlertsAndProgressAreBuilt) {
   platform::ResourceStore store;
-  ASSERT_GT(store.OpenFile(JOT_BINARY_DIR "/resources/Jotterine.rsrc", platform::kResPermRead), 0);
+  ASSERT_GT(store.OpenFile(BinaryDir() + "/resources/Jotterine.rsrc", platform::kResPermRead), 0);
   // The generated ids name the resources the file holds, by the names they come from.
   struct Case {
     char type[5];

@@ -33,6 +33,7 @@
 #include "platform/ImageCompare.h"
 #include "platform/Png.h"
 #include "base/Clock.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ class Program {
   Program() {
     // A new process holds none of the singletons that tests before may have left filled in.
     finalize_application(false);
-    setenv("JOTTERINE_RESOURCES", JOT_BINARY_DIR "/resources", 1);
+    setenv("JOTTERINE_RESOURCES", (BinaryDir() + "/resources").c_str(), 1);
     context.backend = std::make_unique<TestBackend>(clock);
     std::string error;
     for (const app::StartupStep& step : app::firstSteps()) {
@@ -238,7 +239,7 @@ int Differing(const platform::Surface& a, const platform::Surface& b, int tolera
 }
 
 void ExpectLikeReference(const platform::Surface& screen, const std::string& name) {
-  const std::string reference = std::string(JOT_TEST_DATA_DIR) + "/" + name;
+  const std::string reference = TestDataDir() + "/" + name;
   if (std::getenv("JOT_WRITE_REFERENCES")) {
     std::string error;
     ASSERT_TRUE(platform::writePng(screen, reference, error)) << error;
@@ -314,8 +315,7 @@ TEST_F(StrokeEndToEnd, APenStrokeShowsWhilePaintingAndUndoesExactly) {
   ExpectLikeReference(stroke, "pen-stroke.png");
   // Pressed lightly at first, the pencil lays less there than the mouse does.
   std::string error;
-  const platform::Surface mouse =
-      platform::readPng(std::string(JOT_TEST_DATA_DIR) + "/mouse-stroke.png", error);
+  const platform::Surface mouse = platform::readPng(TestDataDir() + "/mouse-stroke.png", error);
   ASSERT_FALSE(mouse.empty()) << error;
   EXPECT_LT(InkNearStart(stroke, path, 4, Reach()), InkNearStart(mouse, path, 4, Reach()) * 9 / 10);
 

@@ -17,6 +17,7 @@
 #include "raster/MemoryHelpers.h"
 #include "strokes/CaptureState.h"
 #include "strokes/CloneType.h"
+#include "app/hooks/VariantSwitchHooks.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(VariantActivation, ASaveColorsVariantBringsItsColours) {
 
 TEST_F(VariantActivation, TheSwitchGetsActivationCacheAndPluginTest) {
   VariantSwitchHooks saved = variant_switch_hooks();
-  install_variant_activation();
+  app::install_variant_activation();
   EXPECT_EQ(variant_switch_hooks().build_current_variant, &build_current_variant);
   EXPECT_EQ(variant_switch_hooks().update_brush_cache, &update_brush_cache);
   ASSERT_NE(variant_switch_hooks().plugin_brush_is_loaded, nullptr);

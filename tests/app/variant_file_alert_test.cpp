@@ -17,6 +17,7 @@
 #include "platform/HeadlessBackend.h"
 #include "base/Clock.h"
 #include "base/ResourceStore.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ using Vonti::Tessary::Framework::String::Table;
 class VariantFileAlertTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resources = platform::ResourceStore::Instance().OpenFile(JOT_BINARY_DIR "/resources/Jotterine.rsrc");
+    resources = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
     ASSERT_NE(resources, -1) << "the program's resource file is missing";
-    SetBundleResourceFolder(JOT_BINARY_DIR "/resources");
+    SetBundleResourceFolder(BinaryDir() + "/resources");
     Table::finalize();
     SetAlertPresenter(&presenter);
     saved = brush_library_hooks();

@@ -17,11 +17,12 @@
 #include "platform/Surface.h"
 #include "base/ResourceMap.h"
 #include "base/ResourceStore.h"
+#include "TestPaths.h"
 
 constexpr int32_t kOne = 0x10000;
 
 // The program's compiled resources, which hold the shipped point set.
-inline const std::string kProgramResources = std::string(JOT_BINARY_DIR) + "/resources/Jotterine.rsrc";
+inline const std::string kProgramResources = BinaryDir() + "/resources/Jotterine.rsrc";
 
 // A resource file opened read-only in the shared store for the scope; closed (and, when this
 // made it, removed) on exit. The file current before stays current.

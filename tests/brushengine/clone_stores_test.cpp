@@ -14,6 +14,7 @@
 #include "base/ResourceStore.h"
 #include "raster/RandomStreams.h"
 #include "resources/ResourceIds.h"
+#include "TestPaths.h"
 
 namespace storetest {
 namespace {
@@ -173,7 +174,7 @@ TEST_F(CloneStores, NothingIsPaintedWithoutASourceABufferOrAPlaceInTheDestinatio
 
 TEST(CloneStoreAlert, TheDabTooLargeAlertIsShipped) {
   platform::ResourceStore store;
-  ASSERT_GT(store.OpenFile(JOT_BINARY_DIR "/resources/Jotterine.rsrc", platform::kResPermRead), 0);
+  ASSERT_GT(store.OpenFile(BinaryDir() + "/resources/Jotterine.rsrc", platform::kResPermRead), 0);
   platform::ResourceHandle res = store.Get(platform::MakeResType("ALRT"), kAlertDabTooLargeForClone);
   ASSERT_TRUE(res);
   EXPECT_EQ(resources::kAlrtDabLargerThanCloneBuffer, kAlertDabTooLargeForClone);

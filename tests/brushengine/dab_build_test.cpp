@@ -18,6 +18,7 @@
 #include "kvcore/KVStringUTF8.h"
 #include "base/ResourceStore.h"
 #include "resources/ResourceIds.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -467,7 +468,7 @@ TEST_F(DabBuildTest, DisposeBrush) {
 TEST(DabBuildResources, TheStopAlertOfACapturedDabIsBuilt) {
   static_assert(resources::kAlrtDabWithoutPicture == kBuildNoPenPicture);
   platform::ResourceStore store;
-  ASSERT_GT(store.OpenFile(JOT_BINARY_DIR "/resources/Jotterine.rsrc", platform::kResPermRead), 0);
+  ASSERT_GT(store.OpenFile(BinaryDir() + "/resources/Jotterine.rsrc", platform::kResPermRead), 0);
   platform::ResourceHandle res = store.Get(platform::MakeResType("ALRT"), kBuildNoPenPicture);
   ASSERT_TRUE(res);
   EXPECT_EQ(res->name(), "Dab without picture");

@@ -11,6 +11,7 @@
 #include "brushengine/dabs/DabProfiles.h"
 #include "platform/ImageCompare.h"
 #include "platform/Png.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -280,7 +281,7 @@ TEST(DabShapes, ProfilesAtRadiusSixteenMatchTheirGoldens) {
     DabBuffer dab = Circular(16 * kOne, e, xs, ys, c.squeezed, rim);
     ASSERT_TRUE(dab) << c.name;
     const platform::Surface picture = DabPicture(dab, e);
-    const std::string golden = std::string(JOT_TEST_DATA_DIR) + "/dab-" + c.name + "-16.png";
+    const std::string golden = TestDataDir() + "/dab-" + c.name + "-16.png";
     if (std::getenv("JOT_WRITE_REFERENCES")) {
       std::string error;
       ASSERT_TRUE(platform::writePng(picture, golden, error)) << error;

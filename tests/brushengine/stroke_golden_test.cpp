@@ -26,6 +26,7 @@
 #include "raster/Queue.h"
 #include "raster/RIP.h"
 #include "raster/RandomStreams.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST(StrokeGolden, AStrokeMatchesItsGoldenAndUndoRestoresEveryPixel) {
   host.Stroke();
   EXPECT_EQ(undo_open, 1);
   const std::vector<uint32_t> after = Snapshot(host.doc);
-  ExpectGolden(host.doc, std::string(JOT_TEST_DATA_DIR) + "/stroke-wave-r8.png");
+  ExpectGolden(host.doc, TestDataDir() + "/stroke-wave-r8.png");
   // Paint on both sides of the tile edge.
   for (int x : {100, 300}) {
     const size_t at = size_t(std::lround(150 + 100 * std::sin(x / 60.0))) * kCols + size_t(x);

@@ -10,6 +10,7 @@
 #include "brushes/BrushInit.h"
 #include "brushes/BrushMix.h"
 #include "brushlibrary/BrushObjectHooks.h"
+#include "app/hooks/BrushEngineHooks.h"
 
 class BrushObjectsHost : public TestHost {
  public:
@@ -19,7 +20,7 @@ class BrushObjectsHost : public TestHost {
     context.sample_ramp = &ramp;
     context.standard_colormodifyproc = &colormodifyproc;
     Install();
-    install_brush_objects();
+    app::install_brush_objects();
   }
   ~BrushObjectsHost() { brush_object_hooks() = saved_hooks; }
 

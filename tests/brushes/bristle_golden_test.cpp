@@ -25,6 +25,8 @@
 #include "raster/ColourMix.h"
 #include "raster/Queue.h"
 #include "raster/RIP.h"
+#include "app/hooks/BrushEngineHooks.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -61,7 +63,7 @@ struct BristleGoldenHost : DabHost {
     bdef.opacity_animator = kAnimatorNone;
     fore_rgb_color = 0x00C03020u;
     Install();
-    install_brush_objects();
+    app::install_brush_objects();
     EXPECT_TRUE(CBrushInit());
   }
   ~BristleGoldenHost() {
@@ -129,7 +131,7 @@ TEST(BristleGolden, StrokesOnTheDocumentMatchTheirGoldensAndUndoRestoresEveryPix
     EXPECT_EQ(undo_open, 1);
     const std::vector<uint32_t> after = Snapshot(host.doc);
     EXPECT_NE(after, before) << c.golden;
-    ExpectGolden(host.doc, std::string(JOT_TEST_DATA_DIR) + "/" + c.golden);
+    ExpectGolden(host.doc, TestDataDir() + "/" + c.golden);
     undo(false);
     EXPECT_TRUE(Snapshot(host.doc) == before) << c.golden;
   }
@@ -148,7 +150,7 @@ TEST(BristleGolden, StrokesOnALayerMatchTheirGoldens) {
     host.Stroke(20, 260, 100, 50);
     const std::vector<uint32_t> after = Snapshot(host.sheet);
     EXPECT_NE(after, before) << c.golden;
-    ExpectGolden(host.sheet, std::string(JOT_TEST_DATA_DIR) + "/" + c.golden);
+    ExpectGolden(host.sheet, TestDataDir() + "/" + c.golden);
     // Which frame keeps a layer's tiles is the stroke driver's choice; its tests undo layer strokes.
   }
 }

@@ -10,6 +10,7 @@
 #include "brushengine/StoreFixture.h"
 #include "brushes/BristleBrush.h"
 #include "base/BigEndian.h"
+#include "app/hooks/BrushEngineHooks.h"
 
 namespace storetest {
 namespace {
@@ -44,7 +45,7 @@ class BristleStroke : public StoreTest {
     host.fore_rgb_color = 0x00FF0000u;
     host.Install();
     saved_hooks = anti_aliased_line_hooks();
-    install_anti_aliased_line_hooks();
+    app::install_anti_aliased_line_hooks();
     globals.Init();
     globals.random->SetSeed(99);
   }

@@ -14,6 +14,7 @@
 
 #include "brushlibrary/BrushVariantFile.h"
 #include "brushlibrary/BrushLibraryHooks.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -257,7 +258,7 @@ class VariantFileTest : public ::testing::Test {
 };
 
 TEST_F(VariantFileTest, TheWriterTextEqualsTheGoldenFile) {
-  const std::string golden = ReadFile(JOT_TEST_DATA_DIR "/soft-wash-variant.xml");
+  const std::string golden = ReadFile(TestDataDir() + "/soft-wash-variant.xml");
   ASSERT_FALSE(golden.empty());
   EXPECT_EQ(Write(TestRecord()), golden);
   // Without the declaration the text starts at the comment line.

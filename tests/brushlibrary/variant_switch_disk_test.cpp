@@ -41,7 +41,11 @@ class VariantSwitchDisk : public ::testing::Test {
     brush_disk_hooks().brushes_folder_name = [] { return std::string("Brushes"); };
     brush_disk_hooks().check_tracker_key = nullptr;
     brush_disk_hooks().save_tracker_key = nullptr;
-    install_variant_switch_disk();
+    // The disk's entries, as start-up puts them in.
+    variant_switch_hooks().list_categories = variant_switch_disk::list_categories;
+    variant_switch_hooks().list_variants = variant_switch_disk::list_variants;
+    variant_switch_hooks().open_variant_file = variant_switch_disk::open_variant;
+    variant_switch_hooks().save_current_variant = variant_switch_disk::save_current_variant;
     touch(gApplication + "/Brushes/Lib/Pens/Pencil.xml");
     touch(gApplication + "/Brushes/Lib/Pens/Ink.xml");
     touch(gApplication + "/Brushes/Lib/Pens/Pens.jpg");

@@ -1,6 +1,7 @@
 // The onion skin reads the earlier frames of a document's frame stack through the display's hook.
 #include <gtest/gtest.h>
 
+#include "app/hooks/DisplayHooks.h"
 #include "documents/FrameStack.h"
 #include "picture/model/Canvas.h"
 #include "picture/hooks/ScopedHook.h"
@@ -9,7 +10,7 @@ namespace {
 
 TEST(FrameStack, TracingFramesFollowTheDepth) {
   ScopedHook hooks(band_imaging_hooks(), BandImagingHooks{});
-  install_frame_stack_hooks();
+  app::install_frame_stack_hooks();
   ASSERT_EQ(band_imaging_hooks().tracing_frames, &tracing_frames);
 
   canvas doc;

@@ -36,6 +36,7 @@
 #include "platform/HeadlessBackend.h"
 #include "base/ResourceStore.h"
 #include "strokes/Spooler.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -57,9 +58,9 @@ class BrushToolAlerts : public ::testing::Test {
   canvas* doc = nullptr;
 
   void SetUp() override {
-    resources = platform::ResourceStore::Instance().OpenFile(JOT_BINARY_DIR "/resources/Jotterine.rsrc");
+    resources = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
     ASSERT_NE(resources, -1) << "the program's resource file is missing";
-    Vonti::Tessary::Framework::SetBundleResourceFolder(JOT_BINARY_DIR "/resources");
+    Vonti::Tessary::Framework::SetBundleResourceFolder(BinaryDir() + "/resources");
     Vonti::Tessary::Framework::String::Table::finalize();
     SetIndexStringSource(nullptr);
     SetAlertPresenter(&presenter);

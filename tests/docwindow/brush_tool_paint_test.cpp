@@ -56,6 +56,8 @@
 #include "strokes/StrokeDriver.h"
 #include "strokes/StrokeUpdates.h"
 #include "workspace/ContentsManager.h"
+#include "app/hooks/BrushEngineHooks.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -111,7 +113,7 @@ class BrushToolPaint : public ::testing::Test {
   void SetUp() override {
     gCalls = &calls;
     gTablet = &tablet;
-    Vonti::Tessary::Framework::SetBundleResourceFolder(JOT_BINARY_DIR "/resources");
+    Vonti::Tessary::Framework::SetBundleResourceFolder(BinaryDir() + "/resources");
     Vonti::Tessary::Framework::String::Table::finalize();
     SetIndexStringSource(nullptr);
     SetAlertPresenter(&alerts);
@@ -133,10 +135,10 @@ class BrushToolPaint : public ::testing::Test {
     InitBrushEngine();
     ASSERT_TRUE(RunStartUpStep("colour-mix tables"));
     app::install_brush_library_hooks();
-    install_brush_objects();
+    app::install_brush_objects();
     ASSERT_TRUE(CBrushInit());
     app::install_variant_switch_hooks();
-    install_variant_activation();
+    app::install_variant_activation();
     ASSERT_TRUE(app::open_start_brushes());
     app::installBrushToolHooks();
     brush_tool_hooks().stroke_end = End;

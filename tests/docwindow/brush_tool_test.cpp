@@ -42,6 +42,7 @@
 #include "strokes/Spooler.h"
 #include "strokes/StrokeDriver.h"
 #include "view_reference.h"
+#include "app/hooks/SelectionHooks.h"
 
 namespace {
 
@@ -400,7 +401,7 @@ TEST_F(BrushToolTest, AnOptionShiftStrokeFollowsTheShapeInReach) {
 
 TEST_F(BrushToolTest, ThePlainBrushOnAShapePaintsOnANewImageLayer) {
   ScopedHook<LayerSelectionHooks> selecting{layer_selection_hooks(), layer_selection_hooks()};
-  install_floater_selection_hooks();  // a new layer is selected, as in the program
+  app::install_floater_selection_hooks();  // a new layer is selected, as in the program
   shape* square =
       shapetest::rectangle(shapetest::px(50), shapetest::px(50), shapetest::px(150), shapetest::px(150));
   insqueue(doc->members.prev, square);

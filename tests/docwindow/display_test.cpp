@@ -318,8 +318,12 @@ TEST_F(DisplayTest, APictureRectangleRedrawsOnlyItsWindowArea) {
       // The window box of the rectangle reaches one pixel beyond its corners.
       bool const inside = y >= 20 && y <= 50 && x >= 30 && x <= 90;
       bool const core = y >= 20 && y < 50 && x >= 30 && x < 90;
-      if (core) ASSERT_EQ(Screen(*window, x, y), kOpaque | Distinct(y, x)) << x << ", " << y;
-      if (!inside) ASSERT_EQ(Screen(*window, x, y), kUntouched) << x << ", " << y;
+      if (core) {
+        ASSERT_EQ(Screen(*window, x, y), kOpaque | Distinct(y, x)) << x << ", " << y;
+      }
+      if (!inside) {
+        ASSERT_EQ(Screen(*window, x, y), kUntouched) << x << ", " << y;
+      }
     }
   // Wholly outside the image area: nothing is drawn, but the screen is still shown.
   Rect const away{500, 500, 520, 520};

@@ -24,6 +24,7 @@
 #include "platform/ScrollBar.h"
 #include "workspace/PreferencesData.h"
 #include "workspace/PreferencesData.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ namespace {
 // drawn by the installed FreeType from the DejaVu fonts, whose anti-aliased edges may move by a few
 // levels from one version of those to the next, so there a tolerance of 24 remains.
 void expectScreenLike(platform::Backend& backend, platform::Window const& window, const std::string& name) {
-  const std::string reference = std::string(JOT_TEST_DATA_DIR) + "/" + name;
+  const std::string reference = TestDataDir() + "/" + name;
   backend.screen().compose();
   if (std::getenv("JOT_WRITE_REFERENCES")) {
     std::string error;
@@ -56,7 +57,7 @@ class DocWindowScreen : public ::testing::Test {
   void SetUp() override {
     make_window_queue();
     // The window title's pattern comes from the program's texts.
-    Vonti::Tessary::Framework::String::Table::instance().load(std::string(JOT_TEST_DATA_DIR) +
+    Vonti::Tessary::Framework::String::Table::instance().load(TestDataDir() +
                                                               "/../../../resources/locale/en/StringData.xml");
   }
   void TearDown() override {

@@ -37,7 +37,7 @@ class NewLayerViaTest : public ::testing::Test {
       calls += std::string("press ") + (option ? "1" : "0") + (a ? "1" : "0") + (b ? "1" : "0") + " ";
       return adjuster_answer;
     };
-    new_layer_via_hooks().set_frisket_hotspot_display = [](TsryEditArea*, bool show) {
+    tool_hooks().set_frisket_hotspot_display = [](TsryEditArea*, bool show) {
       calls += show ? "show " : "hide ";
     };
     layer_selection_hooks().is_selection = [](canvas*, bool*) { return true; };
@@ -54,7 +54,6 @@ class NewLayerViaTest : public ::testing::Test {
   }
   canvas* doc = nullptr;
   ScopedHook<ToolHooks> services_{tool_hooks(), ToolHooks{}};
-  ScopedHook<NewLayerViaHooks> hooks_{new_layer_via_hooks(), NewLayerViaHooks{}};
   ScopedHook<LayerSelectionHooks> selection_{layer_selection_hooks(), LayerSelectionHooks{}};
 };
 

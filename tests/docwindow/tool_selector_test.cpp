@@ -50,7 +50,9 @@ TEST_F(ToolSelectorTest, OnlyBuiltToolsAreMadeAndEachReportsTheIdAsked) {
   for (const Case& c : cases) {
     auto tool = CToolSelector::CreateTool(c.id);
     EXPECT_EQ(tool != nullptr, c.made) << c.id;
-    if (tool) EXPECT_EQ(tool->GetToolId(), c.id);
+    if (tool) {
+      EXPECT_EQ(tool->GetToolId(), c.id);
+    }
   }
   EXPECT_TRUE(CToolSelector::CreateTool(1)->IsBrushingTool());
 }

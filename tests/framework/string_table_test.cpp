@@ -10,6 +10,7 @@
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
 #include "kvcore/KVStringUTF8.h"
+#include "TestPaths.h"
 
 using Vonti::Tessary::Framework::FindLocalizedResource;
 using Vonti::Tessary::Framework::PreferredLanguages;
@@ -18,7 +19,7 @@ using Vonti::Tessary::Framework::String::Table;
 
 namespace {
 
-const std::string kData = JOT_TEST_DATA_DIR;
+const std::string kData = TestDataDir();
 
 // Sets locale variables for one test and puts the old values back.
 class ScopedEnv {

@@ -104,7 +104,9 @@ TEST(SystemErrors, PosixErrorsMapByTheSameMeanings) {
 
 TEST(SystemErrors, EveryResultButBadMovesIsALibraryCode) {
   for (int err = -32768; err <= 32767; ++err)
-    if (err != -122) ASSERT_TRUE(KVResultIsKnown(OSErrToKVErr(static_cast<short>(err)))) << err;
+    if (err != -122) {
+      ASSERT_TRUE(KVResultIsKnown(OSErrToKVErr(static_cast<short>(err)))) << err;
+    }
   for (int err = -1; err <= 200; ++err) ASSERT_TRUE(KVResultIsKnown(ErrnoToKVErr(err))) << err;
 }
 

@@ -12,15 +12,16 @@
 
 #include "kvcore/KVResourceFile.h"
 #include "kvcore/KVStream.h"
+#include "TestPaths.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const std::string kRoundTrip = std::string(JOT_BINARY_DIR) + "/tests/rescomp/roundtrip.rsrc";
+const std::string kRoundTrip = BinaryDir() + "/tests/rescomp/roundtrip.rsrc";
 // tests/kvcore/data -> tests/rescomp/data/roundtrip
 const std::string kRoundTripSources = [] {
-  std::string dir = JOT_TEST_DATA_DIR;
+  std::string dir = TestDataDir();
   dir = dir.substr(0, dir.rfind('/'));
   return dir.substr(0, dir.rfind('/')) + "/rescomp/data/roundtrip/";
 }();
@@ -137,8 +138,7 @@ TEST_F(ResourceFileTest, IndexedStringsOfTheCurrentFile) {
 TEST_F(ResourceFileTest, ChainedFilesAreSearched) {
   // The program's own resource file has no string list 200; the file after it has.
   TKVResourceFile* program = nullptr;
-  ASSERT_EQ(TKVResourceFile::Open(Utf8(std::string(JOT_BINARY_DIR) + "/resources/Jotterine.rsrc"), program),
-            kKVNoErr);
+  ASSERT_EQ(TKVResourceFile::Open(Utf8(BinaryDir() + "/resources/Jotterine.rsrc"), program), kKVNoErr);
   TKVResourceFile* next = OpenRoundTrip();
   program->SetNext(next);
   TKVString255 s("kept");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "materials/PaperGrain.h"
+#include "ScopedRestore.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ TEST(PaperGrain, AFlatPaperOfFullGrain) {
 }
 
 TEST(PaperGrain, RowCopiesWrapAroundThePaper) {
-  uint8_t* const saved_body = grain_body;
-  const short saved[3] = {grain_ncols, grain_nrows, grain_x_ncols};
+  ScopedRestore<MaterialsState> keep(materials_state);
   // 3 x 2 texels, row r column c holding 10 r + c.
   uint8_t paper[2 * 5] = {0, 1, 2, 0, 1, 10, 11, 12, 10, 11};
   grain_body = paper;
@@ -43,10 +43,22 @@ TEST(PaperGrain, RowCopiesWrapAroundThePaper) {
     grain_get(c.row, c.column, 7, out.data());
     EXPECT_EQ(out, c.want) << c.row << ", " << c.column;
   }
-  grain_body = saved_body;
-  grain_ncols = saved[0];
-  grain_nrows = saved[1];
-  grain_x_ncols = saved[2];
+}
+
+TEST(PaperGrain, AResetRecordIsTheFlatPaperAgain) {
+  ScopedRestore<MaterialsState> keep(materials_state);
+  uint8_t paper[2 * 5] = {};
+  grain_body = paper;
+  grain_ncols = 3;
+  grain_nrows = 2;
+  grain_x_ncols = 5;
+  grain_x_offset = 7;
+  materials_state = MaterialsState{};
+  EXPECT_EQ(grain_ncols, 1);
+  EXPECT_EQ(grain_nrows, 1);
+  EXPECT_EQ(grain_x_offset, 0);
+  ASSERT_NE(grain_body, nullptr);
+  for (int i = 0; i < grain_ncols + kGrainRunOn; ++i) EXPECT_EQ(grain_body[i], 255) << i;
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/hooks/PaletteHooks.h"
 #include "framework/StringTable.h"
 #include "palettes/PaletteControls.h"
 #include "palettes/PaletteMgr.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "platform/Menu.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -100,7 +102,7 @@ TEST_F(PaletteControls, ThePictureModelReachesThemThroughItsHooks) {
   EXPECT_EQ(palettes::fixed_dispatcher_value(188), std::nullopt) << "nothing before the hooks";
   EXPECT_FALSE(palette_exists(3));
 
-  palettes::install_palette_hooks();
+  app::install_palette_hooks();
   palette_update_fixed(188, 5, true);
   palette_update_short(185, 2, false);
   palette_update_bool(290, true, false);
@@ -121,7 +123,7 @@ TEST_F(PaletteControls, ThePictureModelReachesThemThroughItsHooks) {
 
 TEST_F(PaletteControls, MethodMenusComeFromTheMenuTexts) {
   Vonti::Tessary::Framework::String::Table texts;
-  ASSERT_TRUE(texts.load(std::string(JOT_BINARY_DIR "/resources/locale/en/MenuStrings.xml")));
+  ASSERT_TRUE(texts.load(std::string(BinaryDir() + "/resources/locale/en/MenuStrings.xml")));
   // Item n + 1 shows method n: 26 composite methods and 4 depth methods.
   struct Case {
     short id;

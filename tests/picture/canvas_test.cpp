@@ -47,7 +47,9 @@ TEST_F(CanvasTest, SidesFrom1To16382Only) {
     HostLog::cursors.clear();
     canvas* doc = make_picture(c.height, c.width, "x", 0, true);
     EXPECT_EQ(doc != nullptr, c.made) << c.height << " x " << c.width;
-    if (!c.made) EXPECT_TRUE(HostLog::cursors.empty()) << "nothing shown for a refused size";
+    if (!c.made) {
+      EXPECT_TRUE(HostLog::cursors.empty()) << "nothing shown for a refused size";
+    }
     dispose_picture(doc);
   }
 }

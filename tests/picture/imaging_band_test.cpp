@@ -145,7 +145,7 @@ class ReplacingWet : public DigitalWet {
   Rect wet_rect{0, 0, 0, 0};
 };
 
-uint32_t wet_pixel(int x, int y) { return 0x1000FF00u | uint32_t(x + y) & 0xFF; }
+uint32_t wet_pixel(int x, int y) { return 0x1000FF00u | (uint32_t(x + y) & 0xFF); }
 
 TEST_F(BandImaging, WetPaintShowsWhileTheColourPlaneStaysDry) {
   struct Case {

@@ -172,7 +172,9 @@ TEST_F(LayerSelect, ResetLoadsEachKindIntoTheControls) {
     EXPECT_EQ(Controls::shown.at(195), c.opacity);
     EXPECT_EQ(floater_feather_value(), c.feather);
     EXPECT_EQ(old_feather, c.current ? 77 : 0) << "the control's previous feather is kept";
-    if (c.width >= 0) EXPECT_EQ(shape_linewidth_value(), c.width);
+    if (c.width >= 0) {
+      EXPECT_EQ(shape_linewidth_value(), c.width);
+    }
     EXPECT_EQ(GetAlgorithm(), c.method);
     EXPECT_EQ(Controls::shown.at(186), c.method);
     EXPECT_EQ(Controls::shown.at(193), c.item_mask);

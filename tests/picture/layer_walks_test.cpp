@@ -92,7 +92,9 @@ TEST_F(LayerWalksTest, RowIndexesAndOwners) {
     EXPECT_EQ(get_floating_picture_index(item), r.index) << r.item;
     EXPECT_EQ(name(containing_group_of(item)), r.containing) << r.item;
     EXPECT_EQ(name(outermost_enclosing_group(item)), r.outermost) << r.item;
-    if (r.index < 8) EXPECT_EQ(get_indexed_floating_picture(r.index), item) << r.item;
+    if (r.index < 8) {
+      EXPECT_EQ(get_indexed_floating_picture(r.index), item) << r.item;
+    }
   }
   // The row count and beyond name the document, as does the document's own index.
   EXPECT_EQ(get_indexed_floating_picture(8), doc);

@@ -24,7 +24,9 @@ TEST_P(PaintRoundTrip, UndoAndRedoRestoreEveryPlane) {
   PaintCase const& c = GetParam();
   set_tile_budget(c.budget);
   // Planes that page have the temp file open, so their tiles are always shared.
-  if (c.share_tiles) ASSERT_TRUE(ITileManager::instance()->open_temp_file());
+  if (c.share_tiles) {
+    ASSERT_TRUE(ITileManager::instance()->open_temp_file());
+  }
   picture* p = doc;
   if (c.on_layer) {
     layer* l = add(doc, make_layer(10, 20, 500, 490, 0));
@@ -32,7 +34,9 @@ TEST_P(PaintRoundTrip, UndoAndRedoRestoreEveryPlane) {
     p = l;
   }
   for (PictureLayerType t : kPlanes) {
-    if (t != kColourPlane) ASSERT_TRUE(make_picture_plane(p, t, 0, kTileDataColour));
+    if (t != kColourPlane) {
+      ASSERT_TRUE(make_picture_plane(p, t, 0, kTileDataColour));
+    }
     paint(p->plane(t), int(t), Rect{0, 0, p->height, p->width}, 1);
   }
   std::vector<std::vector<uint32_t>> before, after;
@@ -44,7 +48,9 @@ TEST_P(PaintRoundTrip, UndoAndRedoRestoreEveryPlane) {
   undo_stack_entry* f = top_undo_frame(doc);
   ASSERT_EQ(f->alias_tiles, c.share_tiles ? 1 : 0);
   EXPECT_EQ(f->has_uwd + f->has_udd + f->has_ufd, 3);
-  if (c.save_up_front) ASSERT_TRUE(save_pixels_for_undo(doc, p, nullptr, false));
+  if (c.save_up_front) {
+    ASSERT_TRUE(save_pixels_for_undo(doc, p, nullptr, false));
+  }
 
   // A stroke over parts of four tiles of every plane; each tile is touched before it is written.
   Rect stroke{200, 200, 300, 300};

@@ -2,7 +2,10 @@
 #include "platform/HeadlessBackend.h"
 #include "platform/Png.h"
 
+#include "ScratchRoot.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -89,7 +92,15 @@ TEST(BackendOptions, HeadlessOpensWithTheAskedScreenSize) {
 TEST(HeadlessScreen, SavesTheComposedScreenAsPng) {
   HeadlessBackend backend(40, 30);
   backend.screen().createWindow(WindowLayer::Document, "doc", {10, 10, 5, 5}).surface().fill(0xFFFF0000);
-  const std::string path = (std::filesystem::current_path() / "headless-screen.png").string();
+  const std::string path =
+      (ScratchRoot() / ("headless-screen-" + std::to_string(::getpid()) + ".png")).string();
+  struct RemoveAtEnd {
+    std::string path;
+    ~RemoveAtEnd() {
+      std::error_code ec;
+      std::filesystem::remove(path, ec);
+    }
+  } removeAtEnd{path};
   std::string error;
   ASSERT_TRUE(backend.saveScreen(path, error)) << error;
   const Surface saved = readPng(path, error);

@@ -1,9 +1,13 @@
 #include "platform/ImageCompare.h"
 #include "platform/Png.h"
 
+#include "ScratchRoot.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 namespace platform {
 namespace {
@@ -13,9 +17,9 @@ namespace fs = std::filesystem;
 class ImageCompareTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // One folder per test: CTest runs the tests side by side.
-    dir_ = fs::current_path() / "image-compare-test" /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // One folder per process and test: test programs of several builds may run side by side.
+    dir_ = ScratchRoot() / ("image-compare-test-" + std::to_string(::getpid()) + "-" +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     reference_ = Surface(8, 6);
@@ -23,6 +27,7 @@ class ImageCompareTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(writePng(reference_, referencePath(), error)) << error;
   }
+  void TearDown() override { fs::remove_all(dir_); }
   std::string referencePath() const { return (dir_ / "ref.png").string(); }
   ImageCompareOptions options(int tolerance = 0) const { return {tolerance, (dir_ / "out").string()}; }
 
@@ -77,14 +82,20 @@ TEST(CountDifferingPixels, AnAreaKeepsItsOwnTolerance) {
   struct Case {
     const char* name;
     ImageCompareOptions options;
-    std::size_t differing;
+    bool inside, outside;  // which of the two differs
   } const cases[] = {
-      {"exact everywhere", {0, "", {}}, 2},
-      {"loose in the area", {0, "", {{area, 8}}}, 1},
-      {"loose everywhere but exact in the area", {8, "", {{area, 0}}}, 1},
-      {"the later of two areas counts", {0, "", {{area, 8}, {area, 0}}}, 2},
+      {"exact everywhere", {0, "", {}}, true, true},
+      {"loose in the area", {0, "", {{area, 8}}}, false, true},
+      {"loose everywhere but exact in the area", {8, "", {{area, 0}}}, true, false},
+      {"the later of two areas counts", {0, "", {{area, 8}, {area, 0}}}, true, true},
   };
-  for (const Case& c : cases) EXPECT_EQ(countDifferingPixels(a, b, c.options), c.differing) << c.name;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Surface diff;
+    EXPECT_EQ(countDifferingPixels(a, b, c.options, &diff), std::size_t(c.inside + c.outside));
+    EXPECT_EQ(diff.pixel(1, 1) == 0xFFFF0000u, c.inside);
+    EXPECT_EQ(diff.pixel(5, 4) == 0xFFFF0000u, c.outside);
+  }
 }
 
 TEST_F(ImageCompareTest, SizeMismatchAndMissingReferenceFailWithTheActualImageWritten) {

@@ -1,7 +1,10 @@
 #include "platform/Pixel.h"
 #include "platform/Png.h"
 
+#include "ScratchRoot.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -18,9 +21,12 @@ namespace fs = std::filesystem;
 class PngTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::current_path() / "png-test" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir_ = ScratchRoot() / ("png-test-" + std::to_string(::getpid()) + "-" +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
+  void TearDown() override { fs::remove_all(dir_); }
   std::string path(const char* name) const { return (dir_ / name).string(); }
 
   static std::vector<char> readBytes(const std::string& p) {

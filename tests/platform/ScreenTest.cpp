@@ -1,5 +1,6 @@
 #include "platform/ImageCompare.h"
 #include "platform/Screen.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ TEST(ScreenComposition, LayersStackingVisibilityAndClipping) {
   screen.bringToFront(palette.id());  // stays below the dialog
 
   screen.compose();
-  const auto result = compareWithReference(screen.surface(), JOT_TEST_DATA_DIR "/screen-composition.png");
+  const auto result = compareWithReference(screen.surface(), TestDataDir() + "/screen-composition.png");
   EXPECT_TRUE(result.same) << result.message;
 }
 

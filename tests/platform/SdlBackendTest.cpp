@@ -94,7 +94,9 @@ TEST(SdlVideoDriver, OnlyADisplayOrTheDriverAskedForIsAccepted) {
     SCOPED_TRACE(std::string(c.driver ? c.driver : "(none)") + " asked " +
                  (c.requested ? c.requested : "(none)"));
     EXPECT_EQ(problem.empty(), c.accepted) << problem;
-    if (!c.accepted) EXPECT_EQ(problem.find('\n'), std::string::npos) << "one line";
+    if (!c.accepted) {
+      EXPECT_EQ(problem.find('\n'), std::string::npos) << "one line";
+    }
   }
 }
 

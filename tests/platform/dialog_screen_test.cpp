@@ -11,16 +11,17 @@
 #include <gtest/gtest.h>
 
 #include "EventBuilders.h"
+#include "TestPaths.h"
 
 #include <cstdlib>
 
 namespace platform::testing {
 namespace {
 
-const std::string kProgramResources = std::string(JOT_BINARY_DIR) + "/resources/Jotterine.rsrc";
+const std::string kProgramResources = BinaryDir() + "/resources/Jotterine.rsrc";
 
 void expectScreenLike(Backend& backend, const std::string& name) {
-  const std::string reference = std::string(JOT_TEST_DATA_DIR) + "/" + name;
+  const std::string reference = TestDataDir() + "/" + name;
   backend.screen().compose();
   if (std::getenv("JOT_WRITE_REFERENCES")) {
     std::string error;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "base/ResourceStore.h"
+#include "TestPaths.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -386,8 +387,7 @@ TEST_F(ResourceFiles, FlipperConvertsOnFetchAndWrite) {
 
 TEST(ProgramResources, AlertsCursorAndIconAreBuilt) {
   ResourceStore store;
-  ASSERT_GT(store.OpenFile(std::string(JOT_BINARY_DIR) + "/resources/Jotterine.rsrc", kResPermRead), 0)
-      << store.LastError();
+  ASSERT_GT(store.OpenFile(BinaryDir() + "/resources/Jotterine.rsrc", kResPermRead), 0) << store.LastError();
   auto alert = store.GetNamed(MakeResType("ALRT"), "Message");
   ASSERT_TRUE(alert);
   EXPECT_FALSE(alert->data.empty());

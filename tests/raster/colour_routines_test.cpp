@@ -16,6 +16,9 @@
 #include "raster/HueLanes.h"
 #include "raster_test_support.h"
 
+// The lane helpers are inlined always: no vector crosses a call.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace {
 
 int ch(pixel_word c, int shift) { return int((c >> shift) & 0xFF); }

@@ -436,7 +436,9 @@ TEST(Dissolve, BothFormsTakeTheSourceWhereTheWeightBeatsThePattern) {
             << c.what << " pixel " << i << std::hex << " got " << dst[i];
     }
     // A run of this length meets both outcomes at a partial weight.
-    if (!c.at_largest_draw) EXPECT_TRUE(taken > 0 && taken < c.count) << c.what << " took " << taken;
+    if (!c.at_largest_draw) {
+      EXPECT_TRUE(taken > 0 && taken < c.count) << c.what << " took " << taken;
+    }
   }
   IRIPCombine::float_combine_opacity = saved_opacity;
 }

@@ -109,8 +109,9 @@ TEST_F(TileChoice, FollowsTheRuleThroughMixedUse) {
           }
           break;
         case 5:  // page a tile out
-          if (ITile* t = d->ControlAt(tx, ty)->tile; t && !t->GetFlag(kTileLocked))
+          if (ITile* t = d->ControlAt(tx, ty)->tile; t && !t->GetFlag(kTileLocked)) {
             ASSERT_TRUE(m->flush_tile(t, true));
+          }
           break;
         case 6:  // background writing, and giving memory back
           m->write_dirty_buffer();

@@ -9,6 +9,7 @@
 #include "Rescomp.h"
 #include "base/ResourceStore.h"
 #include "png_chunks.h"
+#include "TestPaths.h"
 
 namespace fs = std::filesystem;
 using platform::MakeResType;
@@ -17,7 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-const std::string kRoundTripDir = std::string(JOT_TEST_DATA_DIR) + "/roundtrip/";
+const std::string kRoundTripDir = TestDataDir() + "/roundtrip/";
 
 Bytes FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -47,8 +48,7 @@ class TempDir {
 class CompiledRoundTrip : public ::testing::Test {
  protected:
   void SetUp() override {
-    file_ = store_.OpenFile(std::string(JOT_BINARY_DIR) + "/tests/rescomp/roundtrip.rsrc",
-                            platform::kResPermRead);
+    file_ = store_.OpenFile(BinaryDir() + "/tests/rescomp/roundtrip.rsrc", platform::kResPermRead);
     ASSERT_GT(file_, 0) << store_.LastError();
   }
   Bytes Data(const char (&type)[5], std::int16_t id) {

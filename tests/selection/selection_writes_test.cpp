@@ -14,6 +14,7 @@
 #include "picture/pixels/SelectionWrites.h"
 #include "raster/RIP.h"
 #include "selection/MaskRestore.h"
+#include "app/hooks/SelectionHooks.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class SelectionWrites : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(RIP_init()); }
   void SetUp() override {
-    install_mask_restore_hooks();
+    app::install_mask_restore_hooks();
     doc = std::make_unique<canvas>();
     doc->is_document = true;
     doc->height = 300;

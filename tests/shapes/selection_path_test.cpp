@@ -16,6 +16,7 @@
 #include "picture/hooks/SelectionPathHooks.h"
 #include "scripting/DataBlocks.h"
 #include "shapes/SelectionPath.h"
+#include "app/hooks/ShapeHooks.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST_F(LayerPaths, TheHooksReachThePaths) {
   ScopedHook hooks(selection_path_hooks(), SelectionPathHooks{});
   EXPECT_EQ(layer_path_of(doc.get(), nth(doc.get(), 3)), "") << "no path without the hooks";
   EXPECT_EQ(item_of_layer_path(doc.get(), "(3)~"), nullptr);
-  install_selection_path_hooks();
+  app::install_selection_path_hooks();
   EXPECT_EQ(layer_path_of(doc.get(), nth(doc.get(), 3)), "(3)~");
   EXPECT_EQ(item_of_layer_path(doc.get(), "(3)~"), nth(doc.get(), 3));
 }

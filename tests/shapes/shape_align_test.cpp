@@ -9,7 +9,7 @@
 #include "picture/tree_fixture.h"
 #include "picture/undo_test_support.h"
 #include "shape_fixture.h"
-#include "shapes/ShapeGeometryHooks.h"
+#include "app/hooks/ShapeHooks.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ class ShapeAlignTest : public picturetest::UndoTest {
  protected:
   void SetUp() override {
     UndoTest::SetUp();
-    install_shape_geometry_hooks();
+    app::install_shape_geometry_hooks();
   }
   // A transparent layer with opaque content over the document columns [from, to) of its first row.
   layer* with_content(short left, short width, short from, short to) {

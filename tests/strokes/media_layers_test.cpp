@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "app/hooks/StrokeHooks.h"
 #include "picture/hooks/CanvasHooks.h"
+#include "picture/hooks/LayerOpsHooks.h"
 #include "picture/model/Picture.h"
 #include "picture/hooks/ScopedHook.h"
 #include "raster/RIP.h"
@@ -75,7 +77,8 @@ TEST(Impasto, TheDepthPlaneIsMadeOnceAndFlat) {
 
 TEST(Impasto, ADocumentFreesItsLightingThroughThisLibrary) {
   ScopedHook keep(canvas_hooks().dispose_impasto, canvas_hooks().dispose_impasto);
-  install_strokes_hooks();
+  ScopedHook keepTarget(layer_ops_hooks().set_drawing_buffer, layer_ops_hooks().set_drawing_buffer);
+  app::install_strokes_hooks();
   canvas* doc = make_picture(10, 10, "lit", 0, false);
   ASSERT_NE(doc, nullptr);
   auto* lighting = new emap_impasto;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "brushengine/core/BrushEngineState.h"
 #include "brushlibrary/BrushVariables.h"
 #include "kvcore/KVTablet.h"
 #include "platform/CurrentPort.h"
@@ -19,7 +20,6 @@
 #include "base/BigEndian.h"
 #include "base/ResourceStore.h"
 #include "strokes/Spooler.h"
-#include "strokes/StrokeState.h"
 
 namespace {
 

@@ -466,7 +466,9 @@ TEST(StrokeUndo, ACopyingClonerKeepsTheSelectionInItsFrame) {
     undo_stack_entry* f = top_undo_frame(d.doc);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->selection_saved, copies ? 1 : 0);
-    if (copies) EXPECT_EQ(f->saved_selection_rect.right, 80);
+    if (copies) {
+      EXPECT_EQ(f->saved_selection_rect.right, 80);
+    }
     done_with_undo();
   }
 }

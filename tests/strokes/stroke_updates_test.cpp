@@ -2,6 +2,7 @@
 // cadence, and the undo frame a stroke opens.
 #include <gtest/gtest.h>
 
+#include "brushengine/core/BrushEngineState.h"
 #include "kvcore/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
 #include "picture/pixels/MaskReads.h"
@@ -9,7 +10,6 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoSave.h"
 #include "raster/RIP.h"
-#include "strokes/StrokeState.h"
 #include "strokes/StrokeUpdates.h"
 
 namespace {

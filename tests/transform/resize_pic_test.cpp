@@ -54,7 +54,9 @@ TEST(ResizePic, ReadsEverySourceRowOnceAndWritesEveryTargetRow) {
     Target t = resize(src, c.rows, c.columns, c.to_rows, c.to_columns, &read);
     EXPECT_EQ(read, c.rows);
     EXPECT_EQ(t.rows, c.to_rows);
-    if (c.rows == c.to_rows && c.columns == c.to_columns) EXPECT_EQ(t.pixels, src);  // same size: a copy
+    if (c.rows == c.to_rows && c.columns == c.to_columns) {
+      EXPECT_EQ(t.pixels, src);  // same size: a copy
+    }
   }
 }
 

@@ -69,7 +69,9 @@ TEST_F(BrushTrackerKeys, TheDigestIsTheMD5OfTheWholeFile) {
   for (const Case& k : cases) {
     const auto digest = create_key_from_file(Put("f", k.text), 0);
     ASSERT_TRUE(digest);
-    if (!k.md5.empty()) EXPECT_EQ(Hex(*digest), k.md5);
+    if (!k.md5.empty()) {
+      EXPECT_EQ(Hex(*digest), k.md5);
+    }
   }
   // Blocks and the stride: the whole file read equals its digest in one piece.
   const auto whole = create_key_from_file(Put("f", std::string(10000, 'a')), 0);

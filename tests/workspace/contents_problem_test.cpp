@@ -87,7 +87,9 @@ TEST(ContentsProblem, TheIntendedFolderFollowsTheDataHome) {
   EXPECT_EQ(intendedContentsFolder(), "/some/data/Jotterine");
   setenv("XDG_DATA_HOME", "relative/data", 1);  // ignored, as the folder search ignores it
   const char* user = std::getenv("HOME");
-  if (user && *user) EXPECT_EQ(intendedContentsFolder(), std::string(user) + "/.local/share/Jotterine");
+  if (user && *user) {
+    EXPECT_EQ(intendedContentsFolder(), std::string(user) + "/.local/share/Jotterine");
+  }
 }
 
 }  // namespace

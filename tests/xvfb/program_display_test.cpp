@@ -11,6 +11,7 @@
 
 #include "ProgramRunner.h"
 #include "TempDataHome.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST(ProgramDisplay, SigtermEndsAStartUpAlert) {
   // A resource folder whose localized file is missing: start-up stops with an alert.
   const std::string resources = home.root() + "/resources";
   std::filesystem::create_directories(resources + "/locale/en");
-  std::filesystem::copy_file(JOT_BINARY_DIR "/resources/Jotterine.rsrc", resources + "/Jotterine.rsrc");
+  std::filesystem::copy_file(BinaryDir() + "/resources/Jotterine.rsrc", resources + "/Jotterine.rsrc");
   std::ofstream(resources + "/locale/en/StringData.xml")
       << "<strings><category key=\"Str#\"/><string key=\"3_67\" value=\"Missing.rsrc\"/></strings>";
   const char* display = std::getenv("DISPLAY");

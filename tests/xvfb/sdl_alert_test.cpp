@@ -21,6 +21,7 @@
 #include "platform/SdlBackend.h"
 #include "base/QuitSignal.h"
 #include "base/ResourceStore.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class SdlAlertTest : public ::testing::Test {
     ASSERT_TRUE(backend) << error;
     host = std::make_unique<platform::DialogHost>(*backend);
     presenter = std::make_unique<DialogAlertPresenter>(*host);
-    resources = platform::ResourceStore::Instance().OpenFile(JOT_BINARY_DIR "/resources/Jotterine.rsrc");
+    resources = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
     ASSERT_NE(resources, -1);
     SetIndexStringSource(Messages);
     SetAlertPresenter(presenter.get());

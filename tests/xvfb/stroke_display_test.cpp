@@ -19,6 +19,7 @@
 #include "app/StrokePath.h"
 #include "platform/ImageCompare.h"
 #include "platform/Png.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ constexpr int kTolerance = 8;
 // a few dabs then land a pixel away (about 80 of the stroke's 2000 pixels when every pause does);
 // a missing, doubled or misplaced stroke differs in far more.
 constexpr std::size_t kRestedDabPixels = 150;
-const std::string kMouseReference = JOT_APP_TEST_DATA_DIR "/mouse-stroke.png";
+const std::string kMouseReference = TestDataDir() + "/mouse-stroke.png";
 
 // Runs a shell command; its standard output, and whether it exited with 0.
 bool Shell(const std::string& command, std::string* output = nullptr) {

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Plants faults in source files one at a time and reports the ones that no test catches.
 
-For each file: the test programs that link it are found (those the build would link again after
-a change to it); they are built and run once as the file stands, and must pass. Then, one at a
+For each file: the test programs that link it are found (those whose objects are built from it
+or include it); they are built and run once as the file stands, and must pass. Then, one at a
 time, a fault is planted (an operator swapped, a constant off by one, a condition negated, a
-statement that writes or returns removed), those programs are built and run, and the file is put
-back. A fault is caught when a program fails or runs past its time limit; a fault the compiler
-refuses is counted apart. What survives is a missing test or a dead line.
+statement that writes or returns removed), those programs are built and run, the file's own
+subsystem's program first and the others only when it passes, and the file is put back. A fault
+is caught when a program fails or runs past its time limit; a fault the compiler refuses is
+counted apart. What survives is a missing test or a dead line.
 
     tools/mutate/mutate.py [--build build/debug] FILE...       (or: make mutate FILES="...")
 
@@ -111,20 +112,29 @@ class Tests:
             self.by_program[target] = (test["name"], "xvfb" in labels)
 
     def linking(self, path):
-        """The test programs that the build links again when `path` changes: the ones it reaches."""
-        built, out = self.build_programs(sorted(self.by_program))  # nothing else is out of date
+        """The test programs whose build takes `path` in: as a source of one of their objects, or
+        as a header one of those objects includes."""
+        built, out = self.build_programs(sorted(self.by_program))  # the dependency record is whole
         if not built:
             sys.exit("the test programs do not build:\n" + out[-4000:])
-        os.utime(path)  # newer than its object, as a change makes it
-        code, out, _ = run(["ninja", "-C", str(self.build), "-n"] + sorted(self.by_program))
-        if code != 0:
-            sys.exit("ninja cannot plan the build:\n" + out)
-        linked = set()
+        path = os.path.normpath(str(path))
+        objects = {path}  # the file itself, when it is a source
+        code, out, _ = run(["ninja", "-C", str(self.build), "-t", "deps"])
+        current = None
         for line in out.splitlines():
-            m = re.search(r"Linking \S+ executable (\S+)", line)
-            if m and m.group(1) in self.by_program:
-                linked.add(m.group(1))
-        return sorted(linked)
+            if line and not line[0].isspace():
+                current = line.split(":")[0]
+            elif line.strip() and current:
+                if os.path.normpath(os.path.join(str(self.build), line.strip())) == path:
+                    objects.add(current)
+        linked = []
+        for program in sorted(self.by_program):
+            code, out, _ = run(["ninja", "-C", str(self.build), "-t", "inputs", program])
+            inputs = {os.path.normpath(os.path.join(str(self.build), i.strip())) for i in out.splitlines()}
+            inputs |= {i.strip() for i in out.splitlines()}
+            if inputs & objects:
+                linked.append(program)
+        return linked
 
     def build_programs(self, programs):
         code, out, _ = run(["ninja", "-C", str(self.build), "-j", str(self.jobs)] + programs)
@@ -183,7 +193,8 @@ def mutate_file(path, root, tests, backup, args):
         step = len(mutants) / args.limit  # spread over the file
         mutants = [mutants[int(i * step)] for i in range(args.limit)]
     print("== %s: %d faults to plant" % (rel, len(mutants)), flush=True)
-    result = {"file": str(rel), "planted": 0, "caught": 0, "timeouts": 0, "refused": 0, "survivors": []}
+    result = {"file": str(rel), "planted": 0, "caught": 0, "timeouts": 0, "elsewhere": 0, "refused": 0,
+              "survivors": []}
     if not mutants:
         return result
 
@@ -193,37 +204,53 @@ def mutate_file(path, root, tests, backup, args):
         result["planted"] = len(mutants)
         result["survivors"] = [(m.line, m.kind, m.describe(text)) for m in mutants]
         return result
-    print("  test programs: " + ", ".join(Path(p).name for p in programs), flush=True)
+    # The file's own subsystem's program first: most faults fail there, and the others need not
+    # even be linked for them.
+    top = rel.parts[1] if len(rel.parts) > 2 and rel.parts[0] == "src" else ""
+    own = [p for p in programs if p.startswith("tests/%s/" % top)] or programs[:1]
+    others = [p for p in programs if p not in own]
+    stages = [own] + ([others] if others and not args.own_tests else [])
+    print("  test programs: %s, then %s" % (
+        ", ".join(Path(p).name for p in own),
+        ", ".join(Path(p).name for p in stages[1]) if len(stages) > 1 else "none else"), flush=True)
     ok, out = tests.build_programs(programs)
     if not ok:
         sys.exit("the build fails without any planted fault:\n" + out[-4000:])
-    began = time.monotonic()
-    passed, _, out = tests.run_programs(programs, timeout=args.timeout or 3600)
-    took = time.monotonic() - began
-    if not passed:
-        sys.exit("the tests fail without any planted fault:\n" + out[-4000:])
-    limit = args.timeout or max(60, took * 4 + 30)
-    print("  the tests pass as the file stands (%.0f s; a planted fault gets %.0f s)" % (took, limit), flush=True)
+    limits = []
+    for stage in stages:
+        began = time.monotonic()
+        passed, _, out = tests.run_programs(stage, timeout=args.timeout or 3600)
+        if not passed:
+            sys.exit("the tests fail without any planted fault:\n" + out[-4000:])
+        limits.append(args.timeout or max(60, (time.monotonic() - began) * 4 + 30))
+    print("  the tests pass as the file stands (a planted fault gets %s s)" %
+          " + ".join("%.0f" % t for t in limits), flush=True)
 
     backup.keep(path)
     try:
         for n, m in enumerate(mutants, 1):
             path.write_text(m.apply(text))
             what = "line %d [%s] %s" % (m.line, m.kind, m.describe(text))
-            built, out = tests.build_programs(programs)
-            if not built or falls_off_the_end(out, path.name):
+            verdict = "SURVIVED"
+            for k, stage in enumerate(stages):
+                built, out = tests.build_programs(stage)
+                if not built or falls_off_the_end(out, path.name):
+                    verdict = "not built"
+                    break
+                passed, over, _ = tests.run_programs(stage, limits[k])
+                if not passed:
+                    verdict = "caught" + (" by the time limit" if over else "") + (" elsewhere" if k else "")
+                    result["timeouts"] += over
+                    result["elsewhere"] += k > 0
+                    break
+            if verdict == "not built":
                 result["refused"] += 1
-                verdict = "not built"
             else:
                 result["planted"] += 1
-                passed, over, _ = tests.run_programs(programs, limit)
-                if passed:
+                if verdict == "SURVIVED":
                     result["survivors"].append((m.line, m.kind, m.describe(text)))
-                    verdict = "SURVIVED"
                 else:
                     result["caught"] += 1
-                    result["timeouts"] += over
-                    verdict = "caught (time limit)" if over else "caught"
             print("  %d/%d %s: %s" % (n, len(mutants), what, verdict), flush=True)
     finally:
         backup.put_back(path, text)
@@ -237,6 +264,8 @@ def report(results):
         extra = []
         if r["timeouts"]:
             extra.append("%d by the time limit" % r["timeouts"])
+        if r["elsewhere"]:
+            extra.append("%d only by other subsystems' tests" % r["elsewhere"])
         if r["refused"]:
             extra.append("%d not built" % r["refused"])
         lines.append(
@@ -264,6 +293,8 @@ def main():
     parser.add_argument("--since", help="plant only in lines added or changed since this commit")
     parser.add_argument("--lines", help="plant only in these lines, e.g. 10-40,52")
     parser.add_argument("--limit", type=int, default=0, help="plant at most this many faults per file, spread out")
+    parser.add_argument("--own-tests", action="store_true",
+                        help="run only the file's own subsystem's test program (faster; survivors may be caught elsewhere)")
     parser.add_argument("--timeout", type=float, default=0, help="seconds a test run may take (default: from the first run)")
     args = parser.parse_args()
     if args.lines:

@@ -1,24 +1,10 @@
 // The process-wide state of the application shell: resource files, start-up
 // and quit flags, and the idle timing the main loop shares with the dispatcher.
+// One record, so that a test saves and restores it at once; the names the code
+// uses are bound to its members.
 #pragma once
 
 #include <cstdint>
-
-// Resource files: the program's own, and the localized one (-1 until opened).
-extern short application_rsrcid;
-extern short main_rsrcid;
-
-// The folder that holds the program (UTF-8, no trailing '/').
-extern char application_folder[4096];
-
-extern bool after_init;     // the interface is up
-extern bool gDoneTessary;   // the main loop must end
-extern bool can_quit;       // true only while the main loop is between dispatches
-extern bool were_done;      // the shut-down work has been done
-extern bool full_playback;  // a script is playing back
-extern bool need_DrawMenuBar;
-extern bool movie_playing;
-extern bool doing_mosaic;
 
 // The idle timing record of the main loop and the dispatcher (ticks: 1/60 s).
 struct IdleStateParams {
@@ -29,4 +15,39 @@ struct IdleStateParams {
   std::uint32_t wait_ticks = 0;        // in: the sleep the current wait started with
   std::uint32_t wait_start_ticks = 0;  // in: when the current wait started
 };
-extern IdleStateParams idleParams;
+
+struct ShellState {
+  // Resource files: the program's own, and the localized one (-1 until opened). The brush
+  // engine reads both through its host context.
+  short application_rsrcid = -1;
+  short main_rsrcid = -1;
+
+  // The folder that holds the program (UTF-8, no trailing '/').
+  char application_folder[4096] = {};
+
+  bool after_init = false;     // the interface is up
+  bool gDoneTessary = false;   // the main loop must end
+  bool can_quit = false;       // true only while the main loop is between dispatches
+  bool were_done = false;      // the shut-down work has been done
+  bool full_playback = false;  // a script is playing back
+  bool need_DrawMenuBar = false;
+  bool movie_playing = false;
+  bool doing_mosaic = false;
+
+  IdleStateParams idleParams;
+};
+
+extern ShellState shell_state;
+
+inline short& application_rsrcid = shell_state.application_rsrcid;
+inline short& main_rsrcid = shell_state.main_rsrcid;
+inline char (&application_folder)[4096] = shell_state.application_folder;
+inline bool& after_init = shell_state.after_init;
+inline bool& gDoneTessary = shell_state.gDoneTessary;
+inline bool& can_quit = shell_state.can_quit;
+inline bool& were_done = shell_state.were_done;
+inline bool& full_playback = shell_state.full_playback;
+inline bool& need_DrawMenuBar = shell_state.need_DrawMenuBar;
+inline bool& movie_playing = shell_state.movie_playing;
+inline bool& doing_mosaic = shell_state.doing_mosaic;
+inline IdleStateParams& idleParams = shell_state.idleParams;

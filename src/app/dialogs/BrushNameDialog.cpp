@@ -25,7 +25,7 @@ bool brush_name_acceptable(std::string const& name) {
   return TKVStringUTF8(name.c_str()).IsFolderNameCompliant();
 }
 
-// The menus' modal state joins here once the menu bar keeps one.
+// Not built yet: the menus' modal state, once the menu bar keeps one.
 bool get_brush_name(platform::DialogHost& host, std::string& name) {
   std::unique_ptr<platform::Dialog> dialog = GetCenterDialogNoShow(host, kBrushNameDialog);
   if (!dialog) return false;

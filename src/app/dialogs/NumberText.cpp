@@ -68,7 +68,9 @@ void float_percent_to_cstring_trimmed(double value, char* out, bool percent) {
   }
   if (percent) std::strcat(text, "%");
   // The caller's 32 bytes: a value too long for them keeps its first 31 characters.
-  std::snprintf(out, 32, "%s", text);
+  const std::size_t length = std::min<std::size_t>(std::strlen(text), 31);
+  std::memcpy(out, text, length);
+  out[length] = '\0';
 }
 
 void PutDoubleITextPrec(EditTextItem& item, double value, int precision) {

@@ -4,6 +4,7 @@
 #include "app/VariantActivation.h"
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/BrushTool.h"
+#include "strokes/StrokeDriver.h"
 
 namespace app {
 
@@ -19,6 +20,8 @@ void installBrushToolHooks() {
     if (pdef_modified()) build_current_variant(true);
     return pdef_modified();
   };
+  // The stroke driver ends the stroke (tests record the end here instead).
+  host.stroke_end = draw_end;
 }
 
 }  // namespace app

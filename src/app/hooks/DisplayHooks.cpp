@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "app/base/ShellGlobals.h"
+#include "app/hooks/SelectionHooks.h"
 #include "colour/TessaryCMM.h"
 #include "docwindow/TsryEditArea.h"
 #include "documents/FrameStack.h"
-#include "selection/MaskDisplay.h"
-#include "selection/MaskRestore.h"
+#include "picture/hooks/BandImagingHooks.h"
 #include "picture/hooks/DisplayHooks.h"
 #include "picture/display/DrawPicture.h"
 #include "picture/display/TileRasterizer.h"
@@ -24,6 +24,8 @@ int32_t OutputPreview(uint32_t* pixels, int width, Rect const& r) {
 }
 
 }  // namespace
+
+void install_frame_stack_hooks() { band_imaging_hooks().tracing_frames = tracing_frames; }
 
 bool connectDisplay(AppContext&, std::string&) {
   display_hooks().display_area = DisplayAreaOf;

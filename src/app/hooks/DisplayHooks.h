@@ -11,6 +11,8 @@
 namespace app {
 
 bool connectDisplay(AppContext& context, std::string& error);
+// The band imaging's onion-skin frames, read from the documents' frame stacks.
+void install_frame_stack_hooks();
 void pushDisplaySettings(const prefs_record& prefs);
 void releaseDisplay();
 

@@ -92,9 +92,6 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
     if (gContext) MainDispatcher::HandleOldUpdateEvents(*gContext);
   };
   edit_pointer_hooks().space_bar_down = [] { return Backend() && Backend()->isKeyDown(' '); };
-  canvas_hooks().invalidate_edit_area = InvalidateEditArea;
-  canvas_hooks().update_window_title = [](TsryEditArea* area) { area->UpdateWindowTitle(); };
-  canvas_hooks().inval_back = InvalBack;
   view_abort_hooks().peek_input = PeekInput;
   view_abort_hooks().drop_space_key = DropSpaceKey;
   SketchbookHooks& book = sketchbook_hooks();
@@ -102,6 +99,13 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   book.monitor_size = MonitorSize;
   book.screen_resolution = [] { return double(Monitors::instance().getDPI(0)); };
   return true;
+}
+
+void install_canvas_window_hooks() {
+  CanvasHooks& h = canvas_hooks();
+  h.invalidate_edit_area = InvalidateEditArea;
+  h.update_window_title = [](TsryEditArea* area) { area->UpdateWindowTitle(); };
+  h.inval_back = InvalBack;
 }
 
 void closeDocumentWindows() {

@@ -10,6 +10,9 @@ namespace app {
 
 // Installs what the document windows and the sketchbook need of the shell.
 bool connectDocumentWindows(AppContext& context, std::string& error);
+// What the picture model's documents need of their edit areas (canvas_hooks()): invalidating
+// them, their window titles. The picture model's row installs it.
+void install_canvas_window_hooks();
 // Closes every document window without asking (at quit, before the picture model goes).
 void closeDocumentWindows();
 // Opens the sketchbook's first page in a document window.

@@ -1,6 +1,9 @@
 #include "app/hooks/LayerHooks.h"
 
+#include "app/hooks/LayerDialogHooks.h"
+#include "app/hooks/SelectionHooks.h"
 #include "docwindow/TsryEditArea.h"
+#include "picture/hooks/LayerControlHooks.h"
 #include "picture/tree/LayerCollapseHooks.h"
 #include "picture/hooks/LayerCopyHooks.h"
 #include "picture/commands/LayerListCommands.h"
@@ -47,16 +50,24 @@ void DeleteLayer(canvas* doc, bool layer, bool) {
 
 }  // namespace
 
-bool connectLayerCommands(AppContext&, std::string&) {
+void installLayerHooks() {
   LayerCopyHooks& copy = layer_copy_hooks();
   copy.make_media_layer = MakeMediaLayer;
   copy.copy_media_settings = CopyMediaSettings;
-  // Shapes, text and plug-in layers have no copies, rasters or conversions yet.
   layer_collapse_hooks().create_impasto_db = create_impasto_db;
-  // The drops are installed with the selection engine.
   LayerCommandHooks& commands = layer_command_hooks();
   commands.edit_area_document = EditAreaDocument;
   commands.do_pixel_delete = DeleteLayer;
+  // The collapse's question; the layer selection and the drops are the selection engine's.
+  installLayerDialogHooks();
+  install_floater_selection_hooks();
+  LayerControlHooks& controls = layer_control_hooks();
+  controls.find_next_floater = find_next_floater;
+  controls.do_pixel_delete = DeleteLayer;
+}
+
+bool connectLayerCommands(AppContext&, std::string&) {
+  installLayerHooks();
   return true;
 }
 

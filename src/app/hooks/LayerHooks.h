@@ -8,8 +8,9 @@
 
 namespace app {
 
-// Installs the entries whose subsystems exist; the others stay empty, and the commands that need
-// them do nothing (or fail as their kind's failure).
+// Installs the entries whose subsystems exist (installLayerHooks); the others stay empty, and the
+// commands that need them do nothing (or fail as their kind's failure).
 bool connectLayerCommands(AppContext& context, std::string& error);
+void installLayerHooks();
 
 }  // namespace app

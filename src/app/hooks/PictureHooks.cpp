@@ -3,11 +3,15 @@
 #include "app/dialogs/Alerts.h"
 #include "app/Prefs.h"
 #include "app/dialogs/Progress.h"
-#include "app/hooks/LayerDialogHooks.h"
+#include "app/dialogs/Cursor.h"
+#include "app/hooks/DocumentHooks.h"
+#include "app/hooks/PaletteHooks.h"
+#include "app/hooks/SelectionHooks.h"
+#include "app/hooks/ShapeHooks.h"
+#include "app/hooks/StrokeHooks.h"
 #include "app/hooks/ToolTrackingHooks.h"
 #include "app/dialogs/StringTableIds.h"
 #include "app/base/DispatcherHooks.h"
-#include "palettes/PaletteControls.h"
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/model/Compositor.h"
 #include "picture/commands/LayerBounds.h"
@@ -18,13 +22,6 @@
 #include "picture/display/Pixmap.h"
 #include "raster/RIP.h"
 #include "scripting/ScriptingHooks.h"
-#include "strokes/MediaLayers.h"
-#include "selection/FloaterSelection.h"
-#include "selection/FrisketPaths.h"
-#include "selection/UndoSelection.h"
-#include "shapes/ShapeGeometryHooks.h"
-#include "shapes/ShapeDistance.h"
-#include "shapes/ShapeHitTesting.h"
 #include "shapes/SelectionPath.h"
 
 namespace app {
@@ -50,35 +47,40 @@ bool initCompositing(AppContext&, std::string& error) {
   return error.empty();
 }
 
-bool connectPictureModel(AppContext&, std::string& error) {
-  picture_hooks().stop_alert = PictureStopAlert;
+void installPictureHooks() {
+  PictureHooks& picture = picture_hooks();
+  picture.stop_alert = PictureStopAlert;
+  picture.progress_start = PictureProgressStart;
+  picture.progress_fraction = PictureProgressFraction;
+  picture.progress_done = wk_done;
+  picture.set_cursor = [](int id) { CCursor::set_cursor(id); };
+  // The layer controls and the layers list follow the current layer through these.
+  picture.flo_reset = flo_reset;
+  picture.init_flo_list = init_flo_list;
   canvas_hooks().units_preference = UnitsPreference;
-  picture_hooks().progress_start = PictureProgressStart;
-  picture_hooks().progress_fraction = PictureProgressFraction;
-  picture_hooks().progress_done = wk_done;
+  install_canvas_window_hooks();
   dispatcher_hooks().recompute_mask_bounds = RecomputeCurrentMaskBounds;
-  // The layers palette's painting preferences are bytes of the preference record.
-  painting_preferences() = PaintingPreferences{&prefs.pick_up_underlying_color, &prefs.auto_select_layer,
-                                               &prefs.preserve_transparency};
   // The undo records its steps as script tokens: the registries' alerts and memory come from here.
   scripting_hooks().stop_alert = ScriptingStopAlert;
   scripting_hooks().error = ScriptingError;
   scripting_hooks().memory_prep = RIP_memory_prep;
   installToolTrackingHooks();
-  installLayerDialogHooks();
   install_undo_selection_hooks();
-  install_floater_selection_hooks();
   install_frisket_path_hooks();
-  // The layer controls and the layers list follow the current layer through these.
-  picture_hooks().flo_reset = flo_reset;
-  picture_hooks().init_flo_list = init_flo_list;
   install_strokes_hooks();
   install_shape_hit_tests();
   install_shape_finder();
   install_shape_geometry_hooks();
   // Layer paths of recorded layer steps, and the palette controls the layer operations update.
   install_selection_path_hooks();
-  palettes::install_palette_hooks();
+  install_palette_hooks();
+}
+
+bool connectPictureModel(AppContext&, std::string& error) {
+  installPictureHooks();
+  // The layers palette's painting preferences are bytes of the preference record.
+  painting_preferences() = PaintingPreferences{&prefs.pick_up_underlying_color, &prefs.auto_select_layer,
+                                               &prefs.preserve_transparency};
   if (!picture_init()) error = "not enough memory for the display pixmaps";
   return error.empty();
 }

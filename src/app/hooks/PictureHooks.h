@@ -9,7 +9,9 @@
 namespace app {
 
 bool initCompositing(AppContext& context, std::string& error);
+// Installs the picture model's hooks records (installPictureHooks), then makes its pixmaps.
 bool connectPictureModel(AppContext& context, std::string& error);
+void installPictureHooks();
 void releasePictureModel();
 
 }  // namespace app

@@ -4,10 +4,13 @@
 #include "app/Prefs.h"
 #include "app/hooks/BrushToolHooks.h"
 #include "docwindow/StrokeWindowHooks.h"
+#include "docwindow/ToolSelector.h"
 #include "platform/Backend.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/LayerOpsHooks.h"
 #include "platform/Dialog.h"
 #include "strokes/DrawingTarget.h"
+#include "strokes/EmapImpasto.h"
 #include "strokes/StrokeBuffer.h"
 #include "strokes/StrokeHooks.h"
 
@@ -48,11 +51,20 @@ bool connectStrokeDriver(AppContext& context, std::string& error) {
   h.take_cancel_key = TakeCancelKey;
   h.caution_alert = [](short id) { caution_alert(id); };
   h.prefs_byte1 = [] { return prefs.option_bits; };
-  install_stroke_window_hooks();
+  // The document window's: the current tool and its abort, the marks of a Multi guide path.
+  h.current_tool = CToolSelector::CurrentTool;
+  h.abort_current_tool = abort_current_tool;
+  h.mark_guide_pixel = mark_stroke_guide_pixel;
+  h.inval_window_rect = inval_stroke_guide;
   installBrushToolHooks();
+  return true;
+}
+
+void install_strokes_hooks() {
+  // Every lighting a document holds is made here, as an emap_impasto.
+  canvas_hooks().dispose_impasto = [](CEmap* lighting) { delete static_cast<emap_impasto*>(lighting); };
   // A painting preference changed: the target and its brush-state bytes are chosen again.
   layer_ops_hooks().set_drawing_buffer = [] { set_drawing_buffer(); };
-  return true;
 }
 
 }  // namespace app

@@ -10,6 +10,9 @@
 namespace app {
 
 bool connectStrokeDriver(AppContext& context, std::string& error);
+// What the picture model needs of the stroke code, at its own row: freeing a document's lighting
+// (canvas_hooks()) and choosing the drawing target again (layer_ops_hooks()).
+void install_strokes_hooks();
 // Takes the first key-down of Escape or Ctrl+. (the command key here; the logo key as dialogs take
 // it too) from the queue, leaving every other event in its place; true when there was one.
 bool takeStrokeCancelKey(platform::EventQueue& events);

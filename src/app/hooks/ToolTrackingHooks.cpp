@@ -45,7 +45,6 @@ void installToolTrackingHooks() {
   host.change_palette_state = changePaletteState;
   host.update_bool_dispatcher = palettes::update_bool_dispatcher;
   host.update_fixed_dispatcher = palettes::update_fixed_dispatcher;
-  picture_hooks().set_cursor = [](int id) { CCursor::set_cursor(id); };
 }
 
 }  // namespace app

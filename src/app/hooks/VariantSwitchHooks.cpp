@@ -5,6 +5,8 @@
 
 #include "app/dialogs/Alerts.h"
 #include "app/Prefs.h"
+#include "app/VariantActivation.h"
+#include "brushlibrary/BrushCache.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "resources/ResourceIds.h"
 
@@ -31,10 +33,20 @@ void SwitchAlert(short alert, std::string const& p1, std::string const& p2, std:
 }  // namespace
 
 void install_variant_switch_hooks() {
-  install_variant_switch_disk();
-  variant_switch_hooks().stop_alert = SwitchAlert;
-  // Not built: the brush cache, the brush build of a switched variant and plug-in brushes
-  // (none is loaded) join here.
+  VariantSwitchHooks& h = variant_switch_hooks();
+  h.list_categories = variant_switch_disk::list_categories;
+  h.list_variants = variant_switch_disk::list_variants;
+  h.open_variant_file = variant_switch_disk::open_variant;
+  h.save_current_variant = variant_switch_disk::save_current_variant;
+  h.stop_alert = SwitchAlert;
+}
+
+void install_variant_activation() {
+  VariantSwitchHooks& h = variant_switch_hooks();
+  h.build_current_variant = build_current_variant;
+  h.update_brush_cache = update_brush_cache;
+  h.plugin_brush_is_loaded = plugin_brush_is_loaded;
+  h.reset_interface = reset_interface;
 }
 
 bool open_start_brushes() {

@@ -8,7 +8,11 @@
 
 namespace app {
 
+// The library on disk and the switch's stop alerts (install_variant_switch_hooks), and the
+// activation of a variant that becomes current: its build, the brush cache, the plug-in test
+// and the control reset (install_variant_activation).
 void install_variant_switch_hooks();
+void install_variant_activation();
 // False when the library or its first-run variant cannot be opened; the program still starts.
 bool open_start_brushes();
 // The start-up step: the preferences have been read, so their library can open. A missing

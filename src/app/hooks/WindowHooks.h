@@ -9,6 +9,12 @@
 namespace app {
 
 bool startWindowObjects(AppContext& context, std::string& error);
+// What the window objects and the edit keys need of the shell and the document window: the
+// context's backend, the cursor, the current tool's state, the document window's methods and
+// running a command.
+void installWindowObjectHooks(AppContext& context);
+// The window objects let go of the context's backend (when it is theirs) as it closes.
+void releaseWindowObjectHooks(AppContext& context);
 bool startSelectorWindow(AppContext& context, std::string& error);
 
 }  // namespace app

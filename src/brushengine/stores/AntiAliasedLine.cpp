@@ -18,11 +18,9 @@
 #include "raster/Mask8.h"
 #include "raster/Picture.h"
 #include "raster/PictureDatabase.h"
+#include "base/hooks/HooksRegistry.h"
 
-AntiAliasedLineHooks& anti_aliased_line_hooks() {
-  static AntiAliasedLineHooks hooks;
-  return hooks;
-}
+JOT_HOOKS_RECORD(AntiAliasedLineHooks, anti_aliased_line_hooks)
 
 namespace {
 

@@ -20,11 +20,9 @@
 #include "scripting/ScriptText.h"
 #include "scripting/TokenHeader.h"
 #include "scripting/TokenStream.h"
+#include "base/hooks/HooksRegistry.h"
 
-AlignHooks& align_hooks() {
-  static AlignHooks hooks;
-  return hooks;
-}
+JOT_HOOKS_RECORD(AlignHooks, align_hooks)
 
 namespace {
 

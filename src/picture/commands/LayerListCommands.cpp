@@ -15,11 +15,9 @@
 #include "scripting/ScriptHandler.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
+#include "base/hooks/HooksRegistry.h"
 
-LayerCommandHooks& layer_command_hooks() {
-  static LayerCommandHooks hooks;
-  return hooks;
-}
+JOT_HOOKS_RECORD(LayerCommandHooks, layer_command_hooks)
 
 namespace {
 

@@ -161,7 +161,7 @@ void delete_empty_text_floater(canvas* doc) {
   auto* text = static_cast<text_cruiser*>(doc->current_layer);
   if (!hooks.text_is_empty || !hooks.text_is_empty(text)) return;
   if (check_last_undo(kUndoOperations, kUndoTextEntryLabel)) {
-    cruiser* next = hooks.find_next_floater ? hooks.find_next_floater(text) : nullptr;
+    cruiser* next = hooks.find_next_floater ? hooks.find_next_floater(doc, text) : nullptr;
     undo(true);
     set_floating_picture(doc, next);
   } else if (hooks.do_pixel_delete) {

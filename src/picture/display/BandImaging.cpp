@@ -25,11 +25,6 @@
 #include "picture/hooks/WindowBackground.h"
 #include "raster/RIP.h"
 
-BandImagingHooks& band_imaging_hooks() {
-  static BandImagingHooks hooks;
-  return hooks;
-}
-
 bool layer_mask_apply_tile(layer_mask const* lm, int row, int column, uint8_t* out) {
   Rect r = lm->full_rect;
   int w = r.right - r.left, h = r.bottom - r.top;

@@ -1,9 +1,7 @@
 #include "picture/hooks/AlignToPath.h"
+#include "base/hooks/HooksRegistry.h"
 
-AlignToPathHooks& align_to_path_hooks() {
-  static AlignToPathHooks hooks;
-  return hooks;
-}
+JOT_HOOKS_RECORD(AlignToPathHooks, align_to_path_hooks)
 
 bool can_align_to_path() {
   auto test = align_to_path_hooks().align_to_path_test;

@@ -1,5 +1,5 @@
-// Whether the current selection can be aligned to a path. The brush library answers once its
-// path-aligned variants are loaded: it installs its test in align_to_path_hooks() at start-up; until
+// Whether the current selection can be aligned to a path. The brush library will answer once it
+// has path-aligned variants (its slot is listed as not built in base/hooks/HooksTable.def); until
 // then nothing can be aligned.
 #pragma once
 

@@ -1,9 +1,7 @@
 #include "picture/hooks/DisplayHooks.h"
+#include "base/hooks/HooksRegistry.h"
 
-DisplayHooks& display_hooks() {
-  static DisplayHooks host;
-  return host;
-}
+JOT_HOOKS_RECORD(DisplayHooks, display_hooks)
 
 DisplaySettings& display_settings() {
   static DisplaySettings settings;

@@ -1,11 +1,6 @@
 #include "picture/hooks/LayerControlHooks.h"
+#include "base/hooks/HooksRegistry.h"
 
-LayerControlHooks& layer_control_hooks() {
-  static LayerControlHooks hooks;
-  return hooks;
-}
+JOT_HOOKS_RECORD(LayerControlHooks, layer_control_hooks)
 
-FrisketHooks& frisket_hooks() {
-  static FrisketHooks hooks;
-  return hooks;
-}
+JOT_HOOKS_RECORD(FrisketHooks, frisket_hooks)

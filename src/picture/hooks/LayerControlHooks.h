@@ -20,8 +20,8 @@ struct LayerControlHooks {
   void (*update_text_state)(cruiser* item) = nullptr;
   // The text holds no characters.
   bool (*text_is_empty)(text_cruiser* item) = nullptr;
-  // The item to make current after `item` goes.
-  cruiser* (*find_next_floater)(cruiser* item) = nullptr;
+  // The item to make current after `item`, the current layer of `doc`, goes.
+  cruiser* (*find_next_floater)(canvas* doc, cruiser* item) = nullptr;
   // The delete command on the document's current layer.
   void (*do_pixel_delete)(canvas* doc, bool layer, bool) = nullptr;
   // Rebuilds the layers palette model from the current document.

@@ -1,6 +1,4 @@
 #include "picture/hooks/LayerCopyHooks.h"
+#include "base/hooks/HooksRegistry.h"
 
-LayerCopyHooks& layer_copy_hooks() {
-  static LayerCopyHooks hooks;
-  return hooks;
-}
+JOT_HOOKS_RECORD(LayerCopyHooks, layer_copy_hooks)

@@ -1,4 +1,5 @@
 #include "picture/hooks/LayerOpsHooks.h"
+#include "base/hooks/HooksRegistry.h"
 
 namespace {
 uint8_t own_pick_up = 0;
@@ -15,7 +16,4 @@ bool pref_pick_up_underlying_color() { return *painting_preferences().pick_up_un
 bool pref_auto_select_layer() { return *painting_preferences().auto_select_layer != 0; }
 bool pref_preserve_transparency() { return *painting_preferences().preserve_transparency != 0; }
 
-LayerOpsHooks& layer_ops_hooks() {
-  static LayerOpsHooks host;
-  return host;
-}
+JOT_HOOKS_RECORD(LayerOpsHooks, layer_ops_hooks)

@@ -1,9 +1,7 @@
 #include "picture/hooks/LayerSelectionHooks.h"
+#include "base/hooks/HooksRegistry.h"
 
-LayerSelectionHooks& layer_selection_hooks() {
-  static LayerSelectionHooks hooks;
-  return hooks;
-}
+JOT_HOOKS_RECORD(LayerSelectionHooks, layer_selection_hooks)
 
 bool selection_is_floating(canvas* doc) {
   auto const& h = layer_selection_hooks();

@@ -1,9 +1,7 @@
 #include "picture/hooks/PaletteHooks.h"
+#include "base/hooks/HooksRegistry.h"
 
-PaletteHooks& palette_hooks() {
-  static PaletteHooks hooks;
-  return hooks;
-}
+JOT_HOOKS_RECORD(PaletteHooks, palette_hooks)
 
 void palette_update_void(short category, bool flag) {
   if (auto f = palette_hooks().update_void_dispatcher) f(category, flag);

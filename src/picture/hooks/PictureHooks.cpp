@@ -1,9 +1,7 @@
 #include "picture/hooks/PictureHooks.h"
+#include "base/hooks/HooksRegistry.h"
 
-PictureHooks& picture_hooks() {
-  static PictureHooks host;
-  return host;
-}
+JOT_HOOKS_RECORD(PictureHooks, picture_hooks)
 
 void host_set_cursor(int id) {
   if (auto f = picture_hooks().set_cursor) f(id);

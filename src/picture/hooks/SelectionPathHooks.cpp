@@ -1,9 +1,7 @@
 #include "picture/hooks/SelectionPathHooks.h"
+#include "base/hooks/HooksRegistry.h"
 
-SelectionPathHooks& selection_path_hooks() {
-  static SelectionPathHooks hooks;
-  return hooks;
-}
+JOT_HOOKS_RECORD(SelectionPathHooks, selection_path_hooks)
 
 std::string layer_path_of(canvas* doc, queue const* element) {
   if (auto f = selection_path_hooks().create_specific_selection_path) return f(doc, element);

@@ -1,9 +1,7 @@
 #include "picture/hooks/ToolTrackingHooks.h"
+#include "base/hooks/HooksRegistry.h"
 
-ToolTrackingHooks& tool_tracking_hooks() {
-  static ToolTrackingHooks host;
-  return host;
-}
+JOT_HOOKS_RECORD(ToolTrackingHooks, tool_tracking_hooks)
 
 ToolTrackingHooksScope::ToolTrackingHooksScope(ToolTrackingHooks const& replacement)
     : previous_(tool_tracking_hooks()) {

@@ -1,6 +1,4 @@
 #include "picture/hooks/UndoHooks.h"
+#include "base/hooks/HooksRegistry.h"
 
-UndoHooks& undo_hooks() {
-  static UndoHooks host;
-  return host;
-}
+JOT_HOOKS_RECORD(UndoHooks, undo_hooks)

@@ -1,9 +1,7 @@
 #include "picture/hooks/ViewAbort.h"
+#include "base/hooks/HooksRegistry.h"
 
-ViewAbortHooks& view_abort_hooks() {
-  static ViewAbortHooks hooks;
-  return hooks;
-}
+JOT_HOOKS_RECORD(ViewAbortHooks, view_abort_hooks)
 
 bool test_view_abort() {
   ViewAbortHooks const& h = view_abort_hooks();

@@ -9,14 +9,6 @@
 // hook of the subsystem that made it, or as the plain lighting it then must be.
 #include "outside/lumivane/Emap.h"
 
-canvas* canvas::main_buffer = nullptr;
-canvas* main_drawing_buffer = nullptr;
-
-CanvasHooks& canvas_hooks() {
-  static CanvasHooks host;
-  return host;
-}
-
 CChangesBool& CChangesBool::operator=(bool value) {
   value_ = value;
   if (value) {

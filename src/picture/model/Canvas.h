@@ -199,11 +199,8 @@ class canvas : public picture {
   bool layer_drag_copy = false;
 
   // The current document.
-  static canvas* main_buffer;
+  static inline canvas*& main_buffer = picture_state.main_buffer;
 };
-
-// The brush engine's target document; cleared when it is destroyed.
-extern canvas* main_drawing_buffer;
 
 // A new document of height x width (each 1..16382) named by `path`, sharing `store` as its colour
 // store when it holds one, else with a new one filled with `fill`. With `busy` the busy cursor is

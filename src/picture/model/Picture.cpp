@@ -6,9 +6,6 @@
 #include "raster/HostInfo.h"
 #include "raster/MemoryHelpers.h"
 
-picture* main_drawing_picture = nullptr;
-picture* clone_source = nullptr;
-
 namespace {
 // How the raster engine learns the size of a plane's owner.
 bool picture_size_of(picture* p, short* height, short* width) {

@@ -7,6 +7,7 @@
 
 #include "kvcore/KVStringUTF8.h"
 #include "picture/model/Cruiser.h"
+#include "picture/model/PictureState.h"
 #include "raster/PictureDatabase.h"
 
 class DigitalWet;
@@ -158,11 +159,6 @@ class cruiser_plugin : public layer {
   // Lens plug-in layers alive.
   static inline int lens_count = 0;
 };
-
-// The picture the brush engine draws into and the current clone source; each is cleared when the
-// picture it names is destroyed.
-extern picture* main_drawing_picture;
-extern picture* clone_source;
 
 // Makes `l` a picture scrap of the given size with a colour plane filled with `fill`, units of
 // pixels at 72 dpi; the busy cursor shows meanwhile. A size below 1 gives none and leaves `l` as it

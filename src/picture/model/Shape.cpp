@@ -1,9 +1,7 @@
 #include "picture/model/Shape.h"
+#include "base/hooks/HooksRegistry.h"
 
-ShapeRendererHooks& shape_renderer_hooks() {
-  static ShapeRendererHooks renderer;
-  return renderer;
-}
+JOT_HOOKS_RECORD(ShapeRendererHooks, shape_renderer_hooks)
 
 bool rasterize_shape_into_floaters(shape* s, layer** fill, layer** stroke) {
   if (fill) *fill = nullptr;

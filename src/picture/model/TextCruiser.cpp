@@ -1,9 +1,7 @@
 #include "picture/model/TextCruiser.h"
+#include "base/hooks/HooksRegistry.h"
 
-TextRendererHooks& text_renderer_hooks() {
-  static TextRendererHooks renderer;
-  return renderer;
-}
+JOT_HOOKS_RECORD(TextRendererHooks, text_renderer_hooks)
 
 void CText::Render(DTAffine2D const& transform, uint32_t* buffer, long rows, long columns, Rect* clip) {
   if (auto f = text_renderer_hooks().render) f(owner, transform, buffer, rows, columns, clip);

@@ -477,7 +477,8 @@ void record_pass(undo_stack_entry* f, bool undoing) {
         recompute_if_group(r->item);
         break;
       case kRecTransFixed:
-        if (undo_hooks().shape_trans_fixed) undo_hooks().shape_trans_fixed(r->item, sign * r->dh, sign * r->dv);
+        if (undo_hooks().shape_trans_fixed)
+          undo_hooks().shape_trans_fixed(r->item, sign * r->dh, sign * r->dv);
         break;
       case kRecRefTransform:
         swap_reference(r);

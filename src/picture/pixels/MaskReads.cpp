@@ -4,8 +4,6 @@
 #include "picture/model/Picture.h"
 #include "picture/model/Sampling.h"
 
-user_mask* main_drawing_mask = nullptr;
-
 bool painting_into_mask() {
   if (!main_drawing_mask) return false;
   const uint8_t t = main_drawing_mask->type;

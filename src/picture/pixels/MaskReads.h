@@ -4,14 +4,12 @@
 
 #include <cstdint>
 
+#include "picture/model/PictureState.h"
 #include "picture/records/TransparencyWord.h"
 #include "picture/records/UserMask.h"
 
 class picture;
 
-// The mask entry a stroke paints into (a mask channel, a floater mask or a layer mask), or none;
-// set by the stroke machinery while a stroke is drawn.
-extern user_mask* main_drawing_mask;
 // True while a stroke paints into a mask entry of one of the three mask kinds.
 bool painting_into_mask();
 

@@ -5,11 +5,9 @@
 #include "picture/display/BandImaging.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoFrame.h"
+#include "base/hooks/HooksRegistry.h"
 
-SelectionWriteHooks& selection_write_hooks() {
-  static SelectionWriteHooks hooks;
-  return hooks;
-}
+JOT_HOOKS_RECORD(SelectionWriteHooks, selection_write_hooks)
 
 namespace {
 

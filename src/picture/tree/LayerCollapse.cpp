@@ -19,14 +19,12 @@
 #include "picture/model/UndoSave.h"
 #include "raster/CombineSetup.h"
 #include "raster/RIP.h"
+#include "base/hooks/HooksRegistry.h"
 
 uint16_t collapse_object = 0;
 int16_t collapse_n_objects = -1;
 
-LayerCollapseHooks& layer_collapse_hooks() {
-  static LayerCollapseHooks hooks;
-  return hooks;
-}
+JOT_HOOKS_RECORD(LayerCollapseHooks, layer_collapse_hooks)
 
 namespace {
 

@@ -10,13 +10,11 @@
 #include "scripting/ScriptHandler.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
+#include "base/hooks/HooksRegistry.h"
 
 bool convert_to_floater_undo_going = false;
 
-LayerConvertHooks& layer_convert_hooks() {
-  static LayerConvertHooks hooks;
-  return hooks;
-}
+JOT_HOOKS_RECORD(LayerConvertHooks, layer_convert_hooks)
 
 namespace {
 

@@ -1,0 +1,58 @@
+#include "app/hooks/SelectionHooks.h"
+
+#include <cstdint>
+
+#include "picture/commands/LayerListCommands.h"
+#include "picture/hooks/BandImagingHooks.h"
+#include "picture/hooks/LayerControlHooks.h"
+#include "picture/hooks/LayerSelectionHooks.h"
+#include "picture/hooks/UndoHooks.h"
+#include "picture/pixels/SelectionWrites.h"
+#include "selection/Drop.h"
+#include "selection/FloaterSelection.h"
+#include "selection/FrisketPaths.h"
+#include "selection/MaskDisplay.h"
+#include "selection/MaskRestore.h"
+#include "selection/UndoSelection.h"
+
+namespace app {
+
+void install_floater_selection_hooks() {
+  LayerSelectionHooks& h = layer_selection_hooks();
+  h.is_floating = is_floating;
+  h.is_selection = is_selection;
+  h.deselect_floater = deselect_floater;
+  h.select_floater = select_floater;
+  layer_command_hooks().drop = drop;
+  layer_command_hooks().drop_all = drop_all;
+}
+
+void install_frisket_path_hooks() {
+  FrisketHooks& h = frisket_hooks();
+  h.delete_all_representatives = delete_all_representatives;
+  h.rerender_all_friskets = rerender_all_friskets;
+}
+
+void install_mask_display_hooks() {
+  BandImagingHooks& h = band_imaging_hooks();
+  h.get_visible_user_mask = get_visible_user_mask;
+  h.is_layer_mask_visible = is_layer_mask_visible;
+  h.mask_overlay = mask_overlay;
+}
+
+void install_mask_restore_hooks() {
+  SelectionWriteHooks& h = selection_write_hooks();
+  h.mask_restore = [](uint32_t* f, uint32_t const* o, int n) { mask_restore(f, o, n); };
+  h.mask_restore_frisket = [](uint32_t* f, uint32_t const* o, uint32_t const* m, int n) {
+    mask_restore(f, o, m, n);
+  };
+  h.mask_restore_alpha = mask_restore_alpha;
+}
+
+void install_undo_selection_hooks() {
+  UndoHooks& h = undo_hooks();
+  h.copy_frisket_queue = copy_frisket_queue;
+  h.free_frisket_queue = free_frisket_queue;
+}
+
+}  // namespace app

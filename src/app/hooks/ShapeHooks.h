@@ -1,0 +1,17 @@
+#pragma once
+// What the shape engine answers in the picture model's hooks: layer paths of recorded layer
+// steps, finding a shape at a point, the shape geometry (bounds, the wing rectangle Align reads,
+// the fixed-offset move undo replays) and the hit tests of the composites.
+
+namespace app {
+
+// Layer paths (selection_path_hooks()).
+void install_selection_path_hooks();
+// The shape under a point for the layer queries (layer_ops_hooks()).
+void install_shape_finder();
+// Bounds (shape_renderer_hooks()), the wing rectangle (align_hooks()), the move (undo_hooks()).
+void install_shape_geometry_hooks();
+// Filled area and outline (shape_hit_test_hooks()).
+void install_shape_hit_tests();
+
+}  // namespace app

@@ -1,0 +1,3 @@
+#include "brushengine/core/BrushEngineState.h"
+
+BrushEngineState brush_engine_state;

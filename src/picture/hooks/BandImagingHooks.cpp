@@ -1,0 +1,5 @@
+#include "picture/hooks/BandImagingHooks.h"
+
+#include "base/hooks/HooksRegistry.h"
+
+JOT_HOOKS_RECORD(BandImagingHooks, band_imaging_hooks)

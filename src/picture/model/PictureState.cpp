@@ -1,0 +1,3 @@
+#include "picture/model/PictureState.h"
+
+PictureState picture_state;
