@@ -33,13 +33,14 @@ std::vector<std::string> headlessEnv(const TempDataHome& home) {
 }
 
 // Starts the program, waits until it is ready, stops it with `sig` and
-// returns its exit code; `output` gets what it wrote.
+// returns its exit code (-2 when it does not end); `output` gets what it wrote.
 int runUntilSignal(const std::vector<std::string>& env, int sig, std::string& output) {
   Program p = start(env);
   if (p.pid <= 0) return -1;
   output = readUntil(p.out, "ready\n");
   kill(p.pid, sig);
-  const int code = waitExit(p.pid);
+  // A program stuck where the signal is not acted on fails here instead of hanging the test.
+  const int code = waitExitWithin(p.pid, kReadyGuardMs);
   output += readUntil(p.out, "\x01");
   close(p.out);
   return code;

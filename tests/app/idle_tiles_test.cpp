@@ -207,17 +207,33 @@ const unsigned char* NoPlaceMessages(short list, short index) {
 // tile file is full, however many tiles wait to be paged out.
 TEST_F(IdleTilesTest, ATempFileThatCannotBeMadeIsOneAlert) {
   RecordingAlerts alerts;
+  ITileManager* m = ITileManager::instance();
+  IPictureDatabase* big = nullptr;
+  // The engine's and the shell's state as it was, whatever ends the case.
+  struct Restore {
+    ITileManager* m;
+    IPictureDatabase*& big;
+    std::uint32_t usage = m->GetUsage();
+    ~Restore() {
+      if (big) big->dispose_database();
+      RIP_SetTempFileOverflow(false);
+      RIP_instance()->SetSystemPreferences("");
+      m->SetPhysicalMemoryOverride(0);
+      m->SetPhysicalMemoryUsage(int(usage));
+      HostInfoStorage::pfnAppStopAlertCallback = nullptr;
+      SetIndexStringSource(nullptr);
+      SetAlertPresenter(nullptr);
+    }
+  } restore{m, big};
   SetAlertPresenter(&alerts);
   SetIndexStringSource(NoPlaceMessages);
   std::string error;
   ASSERT_TRUE(app::installRasterCallbacks(context, error));
-  ITileManager* m = ITileManager::instance();
-  const std::uint32_t usage = m->GetUsage();
   m->close_temp_file();
   RIP_instance()->SetSystemPreferences("\x05/proc");  // no file can be made there
   testtiles::SetTileBudget(8);
 
-  IPictureDatabase* big = RIP_instance()->CreatePictureDatabase(240 * 12, 240, 0, kTileDataColour);
+  big = RIP_instance()->CreatePictureDatabase(240 * 12, 240, 0, kTileDataColour);
   std::uint32_t row[2] = {};
   for (int tx = 0; tx < 12; ++tx) {
     row[0] = std::uint32_t(tx + 1);
@@ -227,15 +243,6 @@ TEST_F(IdleTilesTest, ATempFileThatCannotBeMadeIsOneAlert) {
   std::vector<std::string> texts;
   for (const AlertTexts& t : alerts.shown) texts.push_back(t[0]);
   EXPECT_EQ(texts, std::vector<std::string>{"Cannot make."});
-
-  big->dispose_database();
-  RIP_SetTempFileOverflow(false);
-  RIP_instance()->SetSystemPreferences("");
-  m->SetPhysicalMemoryOverride(0);
-  m->SetPhysicalMemoryUsage(int(usage));
-  HostInfoStorage::pfnAppStopAlertCallback = nullptr;
-  SetIndexStringSource(nullptr);
-  SetAlertPresenter(nullptr);
 }
 
 }  // namespace
