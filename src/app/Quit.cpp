@@ -6,6 +6,7 @@
 
 #include "app/base/ShellGlobals.h"
 #include "app/Subsystems.h"
+#include "app/hooks/FrameworkHooks.h"
 #include "brushlibrary/BrushCache.h"
 #include "framework/StringTable.h"
 #include "workspace/ContentsManager.h"
@@ -67,6 +68,9 @@ bool write_quit_data() {
 
 void finalize_statics() {
   Vonti::Tessary::Framework::String::Table::finalize();
+  // The document windows closed the sketchbook's pages at quit. The preferences file is written
+  // while the contents manager still knows the user's folder.
+  app::finalizeDataSources();
   ContentsManager::finalize();
 }
 

@@ -8,7 +8,9 @@
 #include "app/hooks/BrushEngineHooks.h"
 #include "app/hooks/BrushSystemHooks.h"
 #include "app/hooks/DisplayHooks.h"
+#include "app/hooks/DocumentFormatHooks.h"
 #include "app/hooks/DocumentHooks.h"
+#include "app/hooks/FrameworkHooks.h"
 #include "app/hooks/HooksCheck.h"
 #include "app/hooks/LayerHooks.h"
 #include "app/hooks/PictureHooks.h"
@@ -38,6 +40,8 @@ using enum StartPhase;
 // settings pushes whenever the preferences are read, save tasks and then
 // shut-down tasks at quit.
 constexpr Subsystem kSubsystems[] = {
+    // Before any step reads a resource: the program's own records arrive in host order.
+    {Init1, {"byte order", installResourceFlippers}},
     {Init1, {"platform", startPlatform}},
     {Init1, {"dialogs", startDialogs}},
     {Init1, {"window objects", startWindowObjects}},
@@ -50,6 +54,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"utilities", initUtilities}, {.shutDown = term_utility}},
     {Init2, {"compositing", initCompositing, kStartFailCompositing}},
     {Init2, {"workspace files", initWorkspaceFiles}, {.save = saveUndoLevels}},
+    {Init2, {"document reader", startDocumentReader, kStartFailDocumentReader}},
     {Init2, {"early events", flushEarlyEvents}},
     {Init2, {"document windows", connectDocumentWindows}, {.shutDown = closeDocumentWindows}},
     {Init2, {"stroke driver", connectStrokeDriver}},
@@ -66,7 +71,10 @@ constexpr Subsystem kSubsystems[] = {
      {.pushSettings = pushRasterSettings, .shutDown = releaseRasterTiles}},
     {Init2, {"workspace preferences", initWorkspacePrefs}, {.save = savePrefsRecords}},
     {Init2, {"cubic tables", initCubicTables}},
+    // Every persistent source reads "UserPrefs.xml"; finalize_statics writes it.
+    {Init2, {"data sources", startDataSources}},
     {Init2, {"colour-mix tables", loadColourMixTables}},
+    {Init2, {"framework initializers", activateFrameworkInitializers}},
     // After the preferences, which name the library, and the tables a variant's build reads.
     {Init2, {"start brushes", openStartBrushes}},
     {Init2, {"interface", interfaceIsUp}},

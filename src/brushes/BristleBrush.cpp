@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "brushengine/Animation.h"
@@ -22,6 +23,14 @@
 #include "raster/RandomStreams.h"
 
 namespace {
+
+// A field of the point set, which the resource's flipper has put in host order.
+template <typename T>
+T LoadHost(const uint8_t* p) {
+  T value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
 
 constexpr platform::ResType kSpeckleType = platform::MakeResType("PST2");
 constexpr int16_t kSpeckleId = 1;
@@ -143,16 +152,16 @@ bool CBristleBrush::Init() {
   const std::vector<uint8_t>& data = res->data;
   // A count the resource cannot back is as good as no pattern.
   if (data.size() < 2) return false;
-  const int16_t n = platform::loadBE<int16_t>(data.data());
+  const int16_t n = LoadHost<int16_t>(data.data());
   if (n <= 0 || data.size() < 2 + size_t(n) * kSpeckleRecordSize) return false;
   std::unique_ptr<TSpeckle[]> table(new (std::nothrow) TSpeckle[size_t(n)]);
   if (!table) return false;
   double sum = 0;
   for (int k = 0; k < n; ++k) {
     const uint8_t* rec = data.data() + 2 + size_t(k) * kSpeckleRecordSize;
-    table[size_t(k)] = {float(platform::loadBE32(rec) / 4294967296.0),
-                        float(platform::loadBE32(rec + 4) / 4294967296.0)};
-    sum += std::sqrt(platform::loadBE32(rec + 8) / 4294967296.0);
+    table[size_t(k)] = {float(LoadHost<uint32_t>(rec) / 4294967296.0),
+                        float(LoadHost<uint32_t>(rec + 4) / 4294967296.0)};
+    sum += std::sqrt(LoadHost<uint32_t>(rec + 8) / 4294967296.0);
   }
   speckleDef.speckles = std::move(table);
   speckleDef.speckleCount = n;

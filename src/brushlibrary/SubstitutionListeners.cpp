@@ -16,7 +16,7 @@ BrushDefinition* Substitute() {
 
 long ValueOf(IDataSource const* source) {
   auto const* typed = dynamic_cast<DataSource<long> const*>(source);
-  return typed ? typed->value() : 0;
+  return typed ? typed->getValue() : 0;
 }
 
 void Leave(Vonti::Tessary::Framework::IDataListener* listener) {

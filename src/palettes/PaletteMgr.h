@@ -1,61 +1,28 @@
-// The palettes by number, each in one of its states (the set of controls it
-// shows), and the dispatchers that hand a value to every control of a category.
+// Palette states: switching a palette from one state (set of objects) to another, the zoom box's
+// switch to a state's alternate size, and highlighting groups of objects.
 #pragma once
 
-#include <functional>
-#include <optional>
+#include "palettes/PaletteRecords.h"
+#include "palettes/UpdateTable.h"
 
 namespace palettes {
 
-class CPalette {
- public:
-  explicit CPalette(short state = 0) : state_(state) {}
-  short GetState() const { return state_; }
-  void SetState(short state) { state_ = state; }
+// The palette of that number and its state of that number; false, outputs untouched, when
+// either is missing.
+bool find_palette_state_objects(short palette_number, short state_number, palette*& p, palette_state*& state);
+// Hides the current state's objects and shows state `number`'s (0: the base state), resizing the
+// window to that state's size. A number that no state carries changes nothing.
+void change_palette_state(palette* p, short number, bool to_front);
+// The zoom box: a state (or the base state) with an alternate size switches between both sizes;
+// a state without one returns the palette to its base state.
+void temp_switch_palette_states(palette* p);
+// Hilites (or not) every object of `state` (null: the palette's own list is not meant; the state
+// is required) whose hilite id is `group`; group -1 does nothing.
+void update_hilite(palette_state* state, short group, short value, bool on, bool redraw);
 
- private:
-  short state_;
-};
-
-class CPaletteMgr {
- public:
-  static constexpr short kPaletteCount = 32;
-  // The palette of that number, or null when none is open.
-  static CPalette* GetAt(short index);
-  // Registers (or with null removes) a palette; it stays the caller's.
-  static void SetAt(short index, CPalette* palette);
-};
-
-// Switches the palette to a state; `animate` asks for a visible transition.
-void change_palette_state(CPalette* palette, short state, bool animate);
-
-// Hands a value to the controls of a category; they read it back by category. `flag` says the
-// change came from a control of the category itself.
-void update_void_dispatcher(short category, bool flag);
-void update_bool_dispatcher(short category, bool value);
-void update_bool_dispatcher(short category, bool value, bool flag);
-void update_short_dispatcher(short category, short value, bool flag);
-void update_fixed_dispatcher(short category, long value);  // 16.16
-void update_fixed_dispatcher(short category, long value, bool flag);
-std::optional<bool> bool_dispatcher_value(short category);
-std::optional<short> short_dispatcher_value(short category);
-std::optional<long> fixed_dispatcher_value(short category);
-// How many times the void dispatcher reached a category.
-int void_dispatcher_count(short category);
-
-// What a control of a category is told; `value` is 0 for the void form.
-struct UpdateNotice {
-  enum Kind { kVoid, kBool, kShort, kFixed } kind = kVoid;
-  short category = 0;
-  long value = 0;
-  bool flag = false;
-};
-using UpdateListener = std::function<void(UpdateNotice const&)>;
-// A control joins a category; the id removes it again.
-int add_update_listener(short category, UpdateListener listener);
-void remove_update_listener(int id);
-
-// Forgets every value handed out and every listener (start-up, tests).
-void reset_dispatchers();
+// Resizes the palette's window so that its content is `width` by `height`.
+void size_palette_content(palette* p, short width, short height);
+// Brings the palette's window to the front and its window object behind the queue's first.
+void palette_to_front(palette* p);
 
 }  // namespace palettes

@@ -1,27 +1,140 @@
+// The palette object: the base of every control that sits in a legacy palette. It is a node of
+// one list (the palette's own objects, one of its states' or a score card's), has a type code
+// that names its class, and answers the palette machinery through virtual operations whose base
+// forms do nothing (draw nothing, take no click, hold no value).
 #pragma once
-// The control of a legacy palette as commands read it: a control holds at most
-// a few kinds of value (a slider a fixed value, a pop-up a short, a check box a
-// bool, a text field a string), and says which it holds before it is read.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "base/Event.h"
+#include "palettes/PaletteCommand.h"
+#include "palettes/PaletteRecords.h"
+#include "palettes/TQueue.h"
+#include "raster/RasterTypes.h"
+
+namespace platform {
+class Surface;
+}
 
 namespace palettes {
 
-class palette_obj {
- public:
-  virtual ~palette_obj();
+class score_card_object;
 
-  // 16.16 fixed-point value.
-  virtual bool HasFixed() const { return false; }
-  virtual long GetFixed() const { return 0; }
-  // A menu or pop-up choice.
-  virtual bool HasShort() const { return false; }
-  virtual short GetShort() const { return 0; }
-  // A check box or two-state button.
-  virtual bool HasBool() const { return false; }
-  virtual bool GetBool() const { return false; }
-  // Fills `out` (256 bytes) with a length-prefixed string of at most 255 characters.
-  virtual bool HasString() const { return false; }
-  virtual void GetString(unsigned char* out) const;
+// Bits of palette_obj::flags.
+enum PaletteObjFlags : std::int32_t {
+  kBottomFollows = 0x100,  // the bottom edge follows the palette's height change
+  kTopStays = 0x200,       // clear: the top edge moves with the height change
+  kRightFollows = 0x400,
+  kLeftStays = 0x800,
+  kSliderAsEditField = 0x1000,
+  kHoldsCustomButtons = 0x2000,
+  kBuiltControl = 0x10000,
+  kHilited = 0x200000,
+  kDrawsNothingOffscreen = 0x2000000,
+  kFillsBackground = 0x4000000,
+  kClickable = 0x8000000,
+  kDrawsIndicator = 0x20000000,
 };
+
+// Type codes of the classes the palette code tests.
+constexpr short kSliderType = 8;
+constexpr short kPopupType = 9;
+constexpr short kPushButtonType = 12;
+constexpr short kFlatColorRectType = 18;
+constexpr short kQuickDrawRectType = 20;
+constexpr short kCheckBoxType = 23;
+constexpr short kRadioButtonType = 24;
+constexpr short kEditTextType = 27;
+constexpr short kScoreCardType = 28;
+constexpr short kBrowserType = 31;
+
+// A stored object starts with this header, most significant byte first.
+constexpr std::size_t kObjectHeaderSize = 76;
+
+class picture;
+
+class palette_obj : public TQueue {
+ public:
+  // Everything zero and empty.
+  palette_obj();
+  // From a stored record: reads the 76-byte header at `cursor` and moves it past. A short record
+  // leaves `ok` false and the object empty.
+  explicit palette_obj(const std::uint8_t*& cursor, std::size_t size, bool* ok = nullptr);
+  // From a rectangle and a name (at most 31 characters kept); `rect` may be null.
+  palette_obj(short id, short type, std::int32_t flags, palettes::palette* owner, palette_state* state,
+              const Rect* rect, const unsigned char* name);
+  // Takes everything of `source` but its list links; only objects without a command are copied.
+  explicit palette_obj(const palette_obj* source);
+  // Deletes the command and takes itself out of every update category that still lists it.
+  ~palette_obj() override;
+
+  virtual bool draw(platform::Surface* offscreen, const Rect* area, short pass);
+  virtual bool hit(const platform::Event& event);
+  // Writes the class record (`how` 1 or 2: in stored byte order).
+  virtual void packdeep(std::vector<std::uint8_t>& out, short how);
+  virtual bool keydown(const platform::Event& event);
+  virtual short packsizedeep() const { return 0; }
+  virtual void translatedeep(short dx, short dy);
+  virtual bool HasRORect() const { return false; }
+  virtual bool PtInside(Point pt) const;
+  virtual palette_obj* FindObject(Point pt);
+  virtual void ShowHide(bool show);
+  virtual void IdealResize() {}
+  virtual void OnParentResize(short dx, short dy);
+  virtual bool HasFixed() const { return false; }
+  virtual bool HasShort() const { return false; }
+  virtual bool HasBool() const { return false; }
+  virtual bool HasString() const { return false; }
+  virtual long GetFixed() const { return -65536; }  // -1.0 in 16.16
+  virtual short GetShort() const { return -1; }
+  virtual bool GetBool() const { return false; }
+  // Fills `out` (256 bytes) with a length-prefixed string.
+  virtual void GetString(unsigned char* out) const;
+  virtual void AddRemoveUpdateTable(bool add);
+  virtual void Update(bool now);
+  virtual void Enable(bool enable, bool now);
+  virtual void SetBool(bool value, bool now);
+  virtual void SetShort(short value, bool now);
+  virtual void SetFixed(long value, bool now);
+  virtual void SetPixel(unsigned long pixel, bool now);
+  virtual void SetString(const unsigned char* text, bool now);
+  virtual void SetPicId(short id, bool now);
+  virtual short GetCursor(const platform::Event& event);
+  virtual void MoveToPalette(palettes::palette* p) { palette = p; }
+  virtual bool HandlesOptionKey(const platform::Event& event);
+  virtual void OnPaletteVisibilityChange(bool visible);
+
+  // Moves all four rectangles, then what the class adds.
+  void translate(short dx, short dy);
+  // The stored header of this object.
+  void pack_header(std::vector<std::uint8_t>& out) const;
+
+  short id = 0;
+  short type = 0;
+  std::int32_t flags = 0;
+  palettes::palette* palette = nullptr;
+  palette_state* state = nullptr;
+  score_card_object* score_card = nullptr;
+  short state_number = 0;  // -1: score cards never show or hide it
+  short hilite_id = 0;
+  Rect rect{};
+  Rect update_rect{};
+  Rect ro_rect{};
+  Rect extra_rect{};
+  unsigned char name[32] = {};  // length-prefixed, at most 31 characters
+  std::unique_ptr<Vonti::Tessary::Commands::CCommand> command;
+};
+
+// Flags with neither horizontal anchor get kLeftStays, with neither vertical one kTopStays.
+std::int32_t default_anchoring(std::int32_t flags);
+
+// Tracks a press on `object` (buttons, check boxes, radio buttons): `pressed` follows whether the
+// pointer is inside `rect`, the object redrawing at each change; true when released inside.
+bool track_press(palette_obj& object, bool& pressed, platform::Point start);
 
 }  // namespace palettes
 

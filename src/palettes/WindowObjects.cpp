@@ -3,6 +3,7 @@
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 #include "base/hooks/HooksRegistry.h"
+#include "palettes/PaletteWindows.h"
 
 Queue* windows = nullptr;
 window_obj* mouse_up_object = nullptr;
@@ -94,6 +95,10 @@ void FillSelector(Queue* q) {
   s->list = 0;
 }
 
+void FillCompiledInterface(Queue* q) {
+  palettes::blessCompiledInterfaceObj(static_cast<compiled_interface_object*>(q));
+}
+
 struct KindRow {
   std::uint32_t kind;
   std::uint32_t parent;  // 0: none
@@ -101,8 +106,8 @@ struct KindRow {
   bool madeAlone;        // blessD makes objects of this kind
 };
 
-// The colour-set, frame-stack and palette windows keep their windoid slots
-// here; their owners put their own methods in after blessD.
+// The colour-set and frame-stack windows keep their windoid slots here; their
+// owners put their own methods in after blessD.
 constexpr KindRow kKinds[] = {
     {kQueueKind, 0, FillQueue, true},
     {kWindowKind, kQueueKind, FillWindow, false},
@@ -112,7 +117,7 @@ constexpr KindRow kKinds[] = {
     {kSelectorWindowKind, kWindowKind, FillSelector, true},
     {kColorSetWindowKind, kWindoidKind, nullptr, true},
     {kFrameStackWindowKind, kWindoidKind, nullptr, true},
-    {kCompiledInterfaceKind, kWindoidKind, nullptr, true},
+    {kCompiledInterfaceKind, kWindoidKind, FillCompiledInterface, true},
 };
 
 const KindRow* RowOf(std::uint32_t kind) {

@@ -86,9 +86,11 @@ struct windoid_obj : menu_window_obj {
 struct color_set_window_object : windoid_obj {};
 struct frame_stack_object : windoid_obj {};
 
-class palette;
+namespace palettes {
+struct palette;
+}
 struct compiled_interface_object : windoid_obj {
-  palette* palette_shown = nullptr;
+  palettes::palette* palette_shown = nullptr;
 };
 
 // A document window's record; the document window appends its own fields.
@@ -126,6 +128,10 @@ struct WindowObjectHooks {
   void (*dispose_tool_tip)() = nullptr;    // removes the tool tip shown anywhere
   // Fills a document-window object's slots with the document window's methods.
   void (*fill_edit_slots)(window_obj* obj) = nullptr;
+  // Whether the command of that key may run now (custom-palette buttons).
+  bool (*is_command_enabled)(const char* key) = nullptr;
+  // A movable modal dialog runs: only the Toolbox's tool rectangles react.
+  bool (*in_moveable_modal)() = nullptr;
 };
 WindowObjectHooks& window_object_hooks();
 

@@ -247,6 +247,10 @@ bool trackCloseBox(Backend& backend, Window& window, Point start, bool active) {
 }
 
 void dragWindow(Backend& backend, Window& window, Point start, Rect limits) {
+  dragWindow(backend, window, start, limits, {});
+}
+
+void dragWindow(Backend& backend, Window& window, Point start, Rect limits, const BoundsChanging& changing) {
   const Rect b0 = window.bounds();
   auto moveFor = [&](Point p) {
     int x = b0.x + (p.x - start.x);
@@ -254,6 +258,10 @@ void dragWindow(Backend& backend, Window& window, Point start, Rect limits) {
     x = std::clamp(x, limits.x - b0.width + 4,
                    std::max(limits.x - b0.width + 4, limits.x + limits.width - 4));
     y = std::clamp(y, limits.y, std::max(limits.y, limits.y + limits.height - 4));
+    if (Rect proposed{x, y, b0.width, b0.height}; changing && changing(proposed)) {
+      x = proposed.x;
+      y = proposed.y;
+    }
     if (x != window.bounds().x || y != window.bounds().y) {
       window.moveTo({x, y});
       backend.present();

@@ -95,6 +95,10 @@ bool trackCloseBox(Backend& backend, Window& window, Point start, bool active = 
 // Drags the window by the title bar; the window's top-left moves with the
 // pointer but the title bar keeps at least 4 pixels inside `limits` (screen).
 void dragWindow(Backend& backend, Window& window, Point start, Rect limits);
+// The same, telling `changing` each bounds the drag proposes; it may move them (a palette snaps
+// to the screen's edges and to other palettes) and says whether it did.
+using BoundsChanging = std::function<bool(Rect& bounds)>;
+void dragWindow(Backend& backend, Window& window, Point start, Rect limits, const BoundsChanging& changing);
 
 // Resizes by the grow box; the size stays within minimum and maximum. Returns
 // the new bounds, or empty when the size did not change. The frame is redrawn;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "raster/HandleSize.h"
 #include "raster/RIP.h"
 
 namespace {
@@ -52,16 +53,27 @@ char** FullNewHandle(long n) {
   RIP_memory_prep(static_cast<unsigned long long>(n));
   auto** h = static_cast<char**>(std::malloc(sizeof(char*)));
   if (!h) return nullptr;
-  *h = static_cast<char*>(std::malloc(size_t(n ? n : 1)));
-  if (!*h) {
+  // The size is kept in front of the block, as SMmalloc keeps it.
+  char* block = static_cast<char*>(std::malloc(size_t(n + kHeader)));
+  if (!block) {
     std::free(h);
     return nullptr;
   }
+  int64_t size = n;
+  std::memcpy(block, &size, sizeof size);
+  *h = block + kHeader;
   return h;
 }
 
 void FullDisposeHandle(char** h) {
   if (!h) return;
-  std::free(*h);
+  if (*h) std::free(*h - kHeader);
   std::free(h);
+}
+
+long GetHandleSize(char** h) {
+  if (!h || !*h) return 0;
+  int64_t size;
+  std::memcpy(&size, *h - kHeader, sizeof size);
+  return long(size);
 }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "brushengine/core/BrushEngineState.h"
 #include "brushlibrary/BrushVariables.h"
 #include "kvcore/KVTablet.h"
 #include "platform/CurrentPort.h"
 #include "platform/Frame.h"
-#include "base/ByteReader.h"
 #include "base/ResourceStore.h"
 #include "raster/FixedConversions.h"
 #include "raster/FixedMath.h"
@@ -63,12 +63,13 @@ void get_BTST_resource() {
   platform::ResourceStore& store = platform::ResourceStore::Instance();
   platform::ResourceHandle res = store.GetOne(kTrackingType, kTrackingId);
   if (!res) return;
+  // The record is in host order (its flipper converted it as it was read).
   int32_t v[4] = {};
-  platform::ByteReader in(res->data);
-  for (int32_t& value : v) in.read(value);
+  const bool whole = res->data.size() >= sizeof v;
+  if (whole) std::memcpy(v, res->data.data(), sizeof v);
   store.Release(res);
   // A short record, or a pressure scale of 0 (the table divides by it), is a damaged one.
-  if (!in.ok() || v[2] == 0) return;
+  if (!whole || v[2] == 0) return;
   vscale = v[0];
   vpower = v[1];
   pscale = v[2];

@@ -24,10 +24,12 @@ struct DefaultName {
   const char* name;
 };
 
-// The libraries a new user starts with.
+// The libraries a new user starts with, and the preferences file.
 constexpr DefaultName kDefaultNames[] = {
-    {kContentSelections, "Selections"}, {kContentPapers, "Papers"},         {kContentPortfolio, "Portfolio"},
-    {kContentColorSet, "Colors"},       {kContentBrushesFolder, "Brushes"}, {kContentBrushes, "Brushes"},
+    {kContentSelections, "Selections"},   {kContentPapers, "Papers"},
+    {kContentPortfolio, "Portfolio"},     {kContentColorSet, "Colors"},
+    {kContentBrushesFolder, "Brushes"},   {kContentBrushes, "Brushes"},
+    {kContentUserPrefs, "UserPrefs.xml"},
 };
 
 }  // namespace

@@ -18,7 +18,7 @@ class ResourceFile {
   std::string path_;
 };
 
-// Content types whose default file names the preferences ask for.
+// Content types whose default file names the preferences and the interface framework ask for.
 enum ContentType : short {
   kContentSelections = 3,
   kContentPapers = 7,
@@ -26,6 +26,7 @@ enum ContentType : short {
   kContentColorSet = 14,
   kContentBrushesFolder = 15,
   kContentBrushes = 16,
+  kContentUserPrefs = 24,  // the data sources' preferences file
 };
 
 class ContentsManager {

@@ -47,7 +47,9 @@ TEST(Startup, StepsRunInOrderAndStopAtTheFirstFailure) {
 
   gRan.clear();
   EXPECT_EQ(runStartupSteps(std::span(steps).first(1), context, error), nullptr);
-  EXPECT_STREQ(firstSteps().front().name, "platform");
+  // The flippers come before any step reads a resource.
+  EXPECT_STREQ(firstSteps().front().name, "byte order");
+  EXPECT_STREQ(firstSteps()[1].name, "platform");
 }
 
 class EventLoopTest : public ::testing::Test {

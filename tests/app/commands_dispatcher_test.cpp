@@ -85,8 +85,8 @@ void ClearPath() { Log("frisket_clear_btn_proc"); }
 
 struct FamilyCase {
   const char* name;
-  Control rightKind;
-  Control wrongKind;
+  Control* rightKind;
+  Control* wrongKind;
   std::vector<std::string> calls;  // with the right kind of value
 };
 
@@ -102,27 +102,27 @@ TEST_F(Dispatcher, EachFamilyReadsItsKindOfValue) {
   shortValue.shortValue = 3;
   boolTrue.boolValue = true;
   const FamilyCase cases[] = {
-      {"Set Blue", fixed, shortValue, {"set_blue_fixed(163840)", "rgb_respond"}},
-      {"Set Brush Size", fixed, boolTrue, {"set_max_radius_log(163840,0)", "size_respond_proc"}},
+      {"Set Blue", &fixed, &shortValue, {"set_blue_fixed(163840)", "rgb_respond"}},
+      {"Set Brush Size", &fixed, &boolTrue, {"set_max_radius_log(163840,0)", "size_respond_proc"}},
       {"Set Brush Method",
-       shortValue,
-       fixed,
+       &shortValue,
+       &fixed,
        {"set_brush_method(3)", "methods_respond_proc_2", "UpdateBrushPropBar"}},
-      {"Toggle Wand Antialias", boolTrue, fixed, {"set_wand_antialias(1)"}},
-      {"Toggle Preserve Transparency", boolTrue, shortValue, {"preserve_transparency_changeproc(0,1)"}},
-      {"Play Script", boolTrue, fixed, {"session_play_changeproc(1)"}},
+      {"Toggle Wand Antialias", &boolTrue, &fixed, {"set_wand_antialias(1)"}},
+      {"Toggle Preserve Transparency", &boolTrue, &shortValue, {"preserve_transparency_changeproc(0,1)"}},
+      {"Play Script", &boolTrue, &fixed, {"session_play_changeproc(1)"}},
   };
-  for (FamilyCase c : cases) {
+  for (const FamilyCase& c : cases) {
     SCOPED_TRACE(c.name);
     gCalls.clear();
     DispatchResult r = Dispatch(c.name);  // no control
     EXPECT_EQ(r.status, DispatchStatus::skipped);
     EXPECT_TRUE(r.menusUpdated);
-    r = Dispatch(c.name, &c.wrongKind);
+    r = Dispatch(c.name, c.wrongKind);
     EXPECT_EQ(r.status, DispatchStatus::skipped);
     EXPECT_TRUE(r.menusUpdated);
     EXPECT_TRUE(gCalls.empty());
-    r = Dispatch(c.name, &c.rightKind);
+    r = Dispatch(c.name, c.rightKind);
     EXPECT_EQ(r.status, DispatchStatus::ran);
     EXPECT_TRUE(r.menusUpdated);
     EXPECT_EQ(gCalls, c.calls);
@@ -355,11 +355,11 @@ TEST_F(Dispatcher, SetToolByNameLeavesNoBrushCurrent) {
   Control field;
   field.text = "Nothing";
   EXPECT_EQ(Dispatch("Set Tool", &field).status, DispatchStatus::skipped);
-  EXPECT_EQ(DataSourceCurrentBrush::getInstance().value(), 4);
+  EXPECT_EQ(DataSourceCurrentBrush::getInstance().getValue(), 4);
   field.text = "Brush";
   EXPECT_EQ(Dispatch("Set BL Tool", &field).status, DispatchStatus::ran);
   EXPECT_EQ(gCalls, std::vector<std::string>{"set_tool_toolbox(1)"});
-  EXPECT_EQ(DataSourceCurrentBrush::getInstance().value(), 999);
+  EXPECT_EQ(DataSourceCurrentBrush::getInstance().getValue(), 999);
 }
 
 }  // namespace

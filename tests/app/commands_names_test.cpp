@@ -1,4 +1,4 @@
-// The legacy command and category names: what the tables hold, and exact matching.
+// The legacy command names (and category names beside them): what the tables hold, exact matching.
 
 #include <gtest/gtest.h>
 
@@ -39,13 +39,6 @@ TEST(LegacyNames, CommandTable) {
   EXPECT_EQ(NumbersWithoutName(legacy_command_names(), 830),
             (std::vector<int>{38,  62,  89,  312, 436, 444, 462, 515, 521, 524, 571,
                               630, 631, 632, 728, 741, 742, 744, 746, 767, 829}));
-}
-
-TEST(LegacyNames, CategoryTable) {
-  EXPECT_EQ(legacy_category_names().size(), 503u);
-  EXPECT_EQ(DistinctNames(legacy_category_names()), 503u);
-  EXPECT_EQ(DistinctNumbers(legacy_category_names()), 484u);
-  EXPECT_EQ(NumbersWithoutName(legacy_category_names(), 487), (std::vector<int>{137, 246, 271, 392}));
 }
 
 TEST(LegacyNames, ExactMatchesOnly) {

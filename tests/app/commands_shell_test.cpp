@@ -111,17 +111,23 @@ TEST(CommandLabels, EveryCommandHasAnEnglishLabel) {
   Vonti::Tessary::Framework::SetBundleResourceFolder("");
 }
 
-TEST(CurrentBrush, SettingTellsTheListenersEvenWhenUnchanged) {
+TEST(CurrentBrush, SettingTellsTheListenersOncePerChange) {
   DataSourceCurrentBrush& source = DataSourceCurrentBrush::getInstance();
-  EXPECT_EQ(source.name(), "current-brush");
-  std::vector<short> told;
-  const auto id = source.registerForChangeNotifications([&](const short& v) { told.push_back(v); }, false);
+  EXPECT_EQ(source.getName(), "current-brush");
+  struct Told : Vonti::Tessary::Framework::IDataListener {
+    std::vector<short> values;
+    void onSourceChanged(const Vonti::Tessary::Framework::IDataSource* s) override {
+      values.push_back(static_cast<const DataSourceCurrentBrush*>(s)->getValue());
+    }
+  } told;
+  DataSourceCurrentBrush::setCurrentBrush(kQuillardNoBrush);
+  source.registerForChangeNotifications(&told, false);
   DataSourceCurrentBrush::setCurrentBrush(static_cast<eQuillardBrushes>(3));
   DataSourceCurrentBrush::setCurrentBrush(kQuillardNoBrush);
-  DataSourceCurrentBrush::setCurrentBrush(kQuillardNoBrush);
-  source.unregisterForChangeNotifications(id);
-  EXPECT_EQ(told, (std::vector<short>{3, 999, 999}));
-  EXPECT_EQ(source.value(), 999);
+  DataSourceCurrentBrush::setCurrentBrush(kQuillardNoBrush);  // unchanged: nobody is told
+  source.unregisterForChangeNotifications(&told);
+  EXPECT_EQ(told.values, (std::vector<short>{3, 999}));
+  EXPECT_EQ(source.getValue(), 999);
 }
 
 class QuitCommand : public ::testing::Test {

@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "ScopedFlippers.h"
 #include "TempDataHome.h"
+#include "base/ResourceMap.h"
 #include "app/Prefs.h"
 #include "base/ResourceStore.h"
 #include "workspace/ContentsManager.h"
@@ -17,6 +21,16 @@ namespace {
 
 using platform::MakeResType;
 using platform::ResourceStore;
+
+// A record as the settings file holds it (file order) from one in host order, and back.
+std::vector<std::uint8_t> OnDisk(platform::ResType type, std::vector<std::uint8_t> bytes) {
+  ByteSwapper(0, static_cast<unsigned long>(type), long(bytes.size()), reinterpret_cast<char*>(bytes.data()));
+  return bytes;
+}
+std::vector<std::uint8_t> InMemory(platform::ResType type, std::vector<std::uint8_t> bytes) {
+  ByteSwapper(1, static_cast<unsigned long>(type), long(bytes.size()), reinterpret_cast<char*>(bytes.data()));
+  return bytes;
+}
 
 const platform::ResType kMain = MakeResType("TSRP"), kLibs = MakeResType("PLIB"),
                         kShape = MakeResType("SHPF"), kPalette = MakeResType("PSTS"),
@@ -37,25 +51,27 @@ class PrefsTest : public ::testing::Test {
   }
   short settings() { return ContentsManager::GetInstance().GetTessarySettings().GetFRefNum(); }
 
+  // Puts a record into the settings file; `bytes` are as the file holds them (big-endian).
   void Plant(platform::ResType type, std::int16_t id, std::vector<std::uint8_t> bytes) {
     ResourceStore& store = ResourceStore::Instance();
     ASSERT_EQ(store.UseFile(settings()), 0);
     if (auto old = store.GetOne(type, id)) store.Remove(old);
-    ASSERT_TRUE(store.Add(std::move(bytes), type, id));
+    ASSERT_TRUE(store.Add(InMemory(type, std::move(bytes)), type, id));
     ASSERT_EQ(store.UpdateFile(settings()), 0);
     Reopen();
   }
-  // The record as stored, or empty.
+  // The record as the file holds it, or empty.
   std::vector<std::uint8_t> Stored(platform::ResType type, std::int16_t id, std::string* name = nullptr) {
     ResourceStore& store = ResourceStore::Instance();
     store.UseFile(settings());
     auto res = store.GetOne(type, id);
     if (!res) return {};
     if (name) *name = res->name();
-    return res->data;
+    return OnDisk(type, res->data);
   }
-  static std::vector<std::uint8_t> ValidMain() { return EncodePrefs(default_prefs()); }
+  static std::vector<std::uint8_t> ValidMain() { return OnDisk(kMain, EncodePrefs(default_prefs())); }
 
+  ScopedFlippers flippers;  // as start-up installs them
   TempDataHome home;
 };
 
@@ -237,8 +253,8 @@ TEST_F(PrefsTest, WrittenPreferencesReadBackWithBytesNoFieldNames) {
   EXPECT_EQ(Stored(kMain, 2)[100], 0x5A);
 }
 
-// Each field stands big-endian at its offset, floats as their IEEE bits;
-// bytes that no field names come from the record as read.
+// Each field stands big-endian at its offset in the file, floats as their IEEE
+// bits; bytes that no field names come from the record as read.
 TEST(PrefsRecords, FieldsAreStoredBigEndianAtTheirOffsets) {
   prefs_record record;
   record.image[100] = 0x5A;
@@ -247,7 +263,7 @@ TEST(PrefsRecords, FieldsAreStoredBigEndianAtTheirOffsets) {
   record.brush_size_step = 2.5f;
   record.background_color = 0x00102030;
   record.tracing_paper_opacity = 0.5f;
-  const std::vector<std::uint8_t> bytes = EncodePrefs(record);
+  const std::vector<std::uint8_t> bytes = OnDisk(kMain, EncodePrefs(record));
   ASSERT_EQ(bytes.size(), kPrefsRecordSize);
   struct Case {
     const char* field;
@@ -267,7 +283,7 @@ TEST(PrefsRecords, FieldsAreStoredBigEndianAtTheirOffsets) {
     EXPECT_EQ(stored, c.expected) << c.field;
   }
   prefs_record back;
-  DecodePrefs(bytes.data(), back);
+  DecodePrefs(InMemory(kMain, bytes).data(), back);
   EXPECT_EQ(back.painting_cursor_index, -2);
   EXPECT_EQ(back.magnifier_step, 0x00014000u);
   EXPECT_EQ(back.brush_size_step, 2.5f);
@@ -306,7 +322,7 @@ TEST_F(PrefsTest, ShapeRecordsAreCheckedAsTheyAreApplied) {
     r.flag_word = c.stored;
     r.line_cap = 0x12;  // low four bits used
     r.line_join = 3;
-    Plant(kShape, 1, EncodeShapePrefs(r));
+    Plant(kShape, 1, OnDisk(kShape, EncodeShapePrefs(r)));
     load_shape_prefs();
     EXPECT_EQ(shapes_preferences.flag_word, c.stored);
     EXPECT_EQ(shape_defaults_from_prefs.flags, c.applied) << c.stored;
@@ -358,6 +374,63 @@ TEST_F(PrefsTest, PaletteSettings) {
   EXPECT_EQ(settings.choice, 2);
   EXPECT_EQ(settings.background_color, 0x00112233u);
   read_palettes_settings(nullptr);  // nothing to fill
+}
+
+// A settings file written before the records were kept in host order in memory
+// (every field big-endian, read field by field) gives the same values.
+TEST_F(PrefsTest, ASettingsFileFromBeforeReadsTheSameValues) {
+  std::vector<std::uint8_t> main(708, 0);
+  const auto put = [&main](std::size_t at, std::initializer_list<std::uint8_t> bytes) {
+    std::copy(bytes.begin(), bytes.end(), main.begin() + std::ptrdiff_t(at));
+  };
+  put(0, {9});
+  put(2, {0xFF, 0xFE});                // painting cursor index -2
+  put(4, {'P', 'a', 'p', 'e', 'r'});   // paper library
+  put(644, {0x00, 0x01, 0x40, 0x00});  // magnifier step
+  put(648, {0x00, 0x02});              // units
+  put(650, {0x00, 0x03});              // count
+  put(654, {1});                       // build brushes automatically
+  put(656, {0x40, 0x20, 0x00, 0x00});  // brush size step 2.5
+  put(678, {0x00, 0x11, 0x22, 0x33});  // foreground colour
+  put(698, {0x01, 0x02});              // welcome page number
+  const std::vector<std::uint8_t> palette{0, 0, 0, 1, 0, 1, 0, 0, 0, 2, 0, 0, 0x00, 0x44, 0x55, 0x66};
+  // The file as the program wrote it then, its bytes put on disk directly.
+  const std::string path = ResourceStore::Instance().FilePath(settings());
+  ContentsManager::finalize();
+  {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> old((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+    platform::ResourceFileImage image;
+    ASSERT_EQ(platform::ParseResourceFile(old.data(), old.size(), image), platform::kResOK);
+    std::erase_if(image.entries,
+                  [](const platform::ResourceEntry& e) { return e.type == kMain || e.type == kPalette; });
+    image.entries.push_back({kMain, 2, 0, std::nullopt, main});
+    image.entries.push_back({kPalette, 1, 0, std::nullopt, palette});
+    std::vector<std::uint8_t> bytes;
+    ASSERT_EQ(platform::SerializeResourceFile(image, bytes), platform::kResOK);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  Reopen();
+  load_prefs();
+  EXPECT_EQ(prefs.painting_cursor_index, -2);
+  EXPECT_STREQ(reinterpret_cast<const char*>(prefs.paper_library_name), "Paper");
+  EXPECT_EQ(prefs.magnifier_step, 0x00014000u);
+  EXPECT_EQ(prefs.units, 2);
+  EXPECT_EQ(prefs.count, 3);
+  EXPECT_FLOAT_EQ(prefs.brush_size_step, 2.5f);
+  EXPECT_EQ(prefs.foreground_color, 0x00112233u);
+  EXPECT_EQ(prefs.welcome_page_number, 0x0102);
+  palette_settings_record settings;
+  read_palettes_settings(&settings);
+  EXPECT_EQ(settings.option2, 1);
+  EXPECT_EQ(settings.choice, 2);
+  EXPECT_EQ(settings.background_color, 0x00445566u);
+  // Written back, the file holds the same bytes.
+  ASSERT_TRUE(write_prefs_records());
+  const std::vector<std::uint8_t> stored = Stored(kMain, 2);
+  EXPECT_EQ(stored, main);
 }
 
 TEST_F(PrefsTest, WithoutASettingsFileNothingIsWrittenAndDefaultsHold) {

@@ -34,7 +34,15 @@ TEST(ToolTrackingHooks, CtrlSwitchesTheOpenLayerPaletteAndBack) {
   app::installToolTrackingHooks();
   reset_floater_cursor_tracking();
 
-  palettes::CPalette layerPalette(1);
+  // The layer palette in its state 1, with the state it shows while no layer is selected.
+  palettes::palette layerPalette;
+  palettes::palette_state states[2];
+  for (short i = 0; i < 2; ++i) {
+    states[i].number = i == 0 ? short(1) : kPaletteStateNoLayers;
+    states[i].palette = &layerPalette;
+    layerPalette.states.PushBack(&states[i]);
+  }
+  palettes::change_palette_state(&layerPalette, 1, false);
   palettes::CPaletteMgr::SetAt(kLayerPalette, &layerPalette);
   struct Scissors : CTool {
     Scissors() { SetToolId(15); }
@@ -44,12 +52,12 @@ TEST(ToolTrackingHooks, CtrlSwitchesTheOpenLayerPaletteAndBack) {
   DocEvent event;
   event.modifiers = doc_modifiers(platform::kControl);
   set_floater_cursor_and_palettes(event);  // no document, so no layers selected
-  EXPECT_EQ(layerPalette.GetState(), kPaletteStateNoLayers);
+  EXPECT_EQ(layerPalette.state, kPaletteStateNoLayers);
   EXPECT_EQ(CCursor::current(), 144);
 
   event.modifiers = 0;
   set_floater_cursor_and_palettes(event);
-  EXPECT_EQ(layerPalette.GetState(), 1);
+  EXPECT_EQ(layerPalette.state, 1);
   EXPECT_EQ(CCursor::current(), 145);
 
   palettes::CPaletteMgr::SetAt(kLayerPalette, nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ScopedFlippers.h"
 #include "ScratchRoot.h"
 #include "TestHost.h"
 #include "brushengine/dabs/DabShapes.h"
@@ -25,7 +26,8 @@ constexpr int32_t kOne = 0x10000;
 inline const std::string kProgramResources = BinaryDir() + "/resources/Jotterine.rsrc";
 
 // A resource file opened read-only in the shared store for the scope; closed (and, when this
-// made it, removed) on exit. The file current before stays current.
+// made it, removed) on exit. The file current before stays current. The program's flippers are
+// installed meanwhile, as start-up installs them, so its records arrive in host order.
 class OpenResourceFile {
  public:
   explicit OpenResourceFile(const std::string& path, bool remove = false) : path_(path), remove_(remove) {
@@ -53,6 +55,7 @@ class OpenResourceFile {
   int16_t ref() const { return ref_; }
 
  private:
+  ScopedFlippers flippers_;
   std::string path_;
   bool remove_;
   int16_t ref_ = -1;

@@ -134,10 +134,10 @@ TEST_F(BrushState, ADestroyedListenerLeavesItsSource) {
 }
 
 TEST_F(BrushState, TheProgramsSourcesHaveTheirNamesAndStartAtZero) {
-  EXPECT_EQ(subst_max_radius_log_source().name(), "brush-substitution-radius");
-  EXPECT_EQ(subst_opacity_source().name(), "brush-substitution-opacity");
-  EXPECT_EQ(subst_max_radius_log_source().value(), 0);
-  EXPECT_EQ(subst_opacity_source().value(), 0);
+  EXPECT_EQ(subst_max_radius_log_source().getName(), "brush-substitution-radius");
+  EXPECT_EQ(subst_opacity_source().getName(), "brush-substitution-opacity");
+  EXPECT_EQ(subst_max_radius_log_source().getValue(), 0);
+  EXPECT_EQ(subst_opacity_source().getValue(), 0);
   // Each has its listener from the start.
   EXPECT_EQ(subst_max_radius_log_source().listenerCount(), 1u);
   EXPECT_EQ(subst_opacity_source().listenerCount(), 1u);

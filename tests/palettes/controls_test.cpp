@@ -13,22 +13,22 @@
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "platform/Menu.h"
+#include "RecordingControl.h"
+#include "ScopedRestore.h"
 #include "TestPaths.h"
 
 namespace {
 
-using palettes::UpdateNotice;
-
 class PaletteControls : public ::testing::Test {
  protected:
-  void SetUp() override { palettes::reset_dispatchers(); }
-  void TearDown() override { palettes::reset_dispatchers(); }
+  ScopedRestore<palettes::PalettesState> state_{palettes::palettes_state};
+  void SetUp() override { palettes::init_update_table(); }
 };
 
 TEST_F(PaletteControls, EachDispatcherTellsOnlyItsCategory) {
-  std::vector<UpdateNotice> told;
-  const int id = palettes::add_update_listener(195, [&](UpdateNotice const& n) { told.push_back(n); });
-  palettes::add_update_listener(188, [&](UpdateNotice const&) { ADD_FAILURE() << "another category"; });
+  RecordingControl layers, other;
+  palettes::update_table_manager(true, short(195), &layers);
+  palettes::update_table_manager(true, short(188), &other);
 
   palettes::update_fixed_dispatcher(195, 32768, true);
   palettes::update_short_dispatcher(195, 7, false);
@@ -36,34 +36,18 @@ TEST_F(PaletteControls, EachDispatcherTellsOnlyItsCategory) {
   palettes::update_void_dispatcher(195, false);
   palettes::update_void_dispatcher(192, false);
 
-  struct Expected {
-    UpdateNotice::Kind kind;
-    long value;
-    bool flag;
+  const std::vector<Told> expected = {
+      {"SetFixed", 32768, true},
+      {"SetShort", 7, false},
+      {"SetBool", 1, true},
+      {"Update", 0, false},
   };
-  const Expected expected[] = {
-      {UpdateNotice::kFixed, 32768, true},
-      {UpdateNotice::kShort, 7, false},
-      {UpdateNotice::kBool, 1, true},
-      {UpdateNotice::kVoid, 0, false},
-  };
-  ASSERT_EQ(told.size(), std::size(expected));
-  for (std::size_t i = 0; i < told.size(); ++i) {
-    EXPECT_EQ(told[i].kind, expected[i].kind) << i;
-    EXPECT_EQ(told[i].category, 195) << i;
-    EXPECT_EQ(told[i].value, expected[i].value) << i;
-    EXPECT_EQ(told[i].flag, expected[i].flag) << i;
-  }
-  EXPECT_EQ(palettes::fixed_dispatcher_value(195), 32768);
-  EXPECT_EQ(palettes::short_dispatcher_value(195), 7);
-  EXPECT_EQ(palettes::bool_dispatcher_value(195), true);
-  EXPECT_EQ(palettes::short_dispatcher_value(186), std::nullopt);
-  EXPECT_EQ(palettes::void_dispatcher_count(195), 1);
-  EXPECT_EQ(palettes::void_dispatcher_count(192), 1);
+  EXPECT_EQ(layers.told, expected);
+  EXPECT_TRUE(other.told.empty()) << "another category";
 
-  palettes::remove_update_listener(id);
+  palettes::update_table_manager(false, short(195), &layers);
   palettes::update_fixed_dispatcher(195, 1, false);
-  EXPECT_EQ(told.size(), std::size(expected)) << "a removed control is not told";
+  EXPECT_EQ(layers.told.size(), expected.size()) << "a removed control is not told";
 }
 
 TEST_F(PaletteControls, SlidersClampThroughTheirPointer) {
@@ -98,8 +82,13 @@ TEST_F(PaletteControls, RecheckingAPopupChecksOneItem) {
 
 TEST_F(PaletteControls, ThePictureModelReachesThemThroughItsHooks) {
   ScopedHook hooks(palette_hooks(), PaletteHooks{});
+  RecordingControl opacity, method, transparency, list;
+  palettes::update_table_manager(true, short(188), &opacity);
+  palettes::update_table_manager(true, short(185), &method);
+  palettes::update_table_manager(true, short(290), &transparency);
+  palettes::update_table_manager(true, short(222), &list);
   palette_update_fixed(188, 5, true);
-  EXPECT_EQ(palettes::fixed_dispatcher_value(188), std::nullopt) << "nothing before the hooks";
+  EXPECT_TRUE(opacity.told.empty()) << "nothing before the hooks";
   EXPECT_FALSE(palette_exists(3));
 
   app::install_palette_hooks();
@@ -107,16 +96,21 @@ TEST_F(PaletteControls, ThePictureModelReachesThemThroughItsHooks) {
   palette_update_short(185, 2, false);
   palette_update_bool(290, true, false);
   palette_update_void(222, false);
-  EXPECT_EQ(palettes::fixed_dispatcher_value(188), 5);
-  EXPECT_EQ(palettes::short_dispatcher_value(185), 2);
-  EXPECT_EQ(palettes::bool_dispatcher_value(290), true);
-  EXPECT_EQ(palettes::void_dispatcher_count(222), 1);
+  EXPECT_EQ(opacity.told, (std::vector<Told>{{"SetFixed", 5, true}}));
+  EXPECT_EQ(method.told, (std::vector<Told>{{"SetShort", 2, false}}));
+  EXPECT_EQ(transparency.told, (std::vector<Told>{{"SetBool", 1, false}}));
+  EXPECT_EQ(list.told, (std::vector<Told>{{"Update", 0, false}}));
 
-  palettes::CPalette layers(0);
+  palettes::palette layers;
+  palettes::palette_state seven;
+  seven.number = 7;
+  seven.palette = &layers;
+  layers.states.PushBack(&seven);
   palettes::CPaletteMgr::SetAt(3, &layers);
   EXPECT_TRUE(palette_exists(3));
   palette_change_state(3, 7, false);
-  EXPECT_EQ(layers.GetState(), 7);
+  EXPECT_EQ(layers.state, 7);
+  EXPECT_EQ(layers.current_state, &seven);
   palettes::CPaletteMgr::SetAt(3, nullptr);
   EXPECT_FALSE(palette_exists(3));
 }

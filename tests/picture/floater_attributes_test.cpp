@@ -89,7 +89,7 @@ TEST_F(FloaterAttributes, OpacityIsClampedAndUndone) {
 
 TEST_F(FloaterAttributes, TheOpacitySourceAnswersOnlyAControl) {
   FloaterOpacity& opacity = floater_opacity();
-  EXPECT_EQ(opacity.source().name(), "layer-opacity");
+  EXPECT_EQ(opacity.source().getName(), "layer-opacity");
   opacity = 1000;
   EXPECT_EQ(long(opacity), 1000);
   EXPECT_EQ(stacks(doc).first, 0) << "the program's own value is no command";

@@ -103,7 +103,7 @@ TEST_F(LayerSelect, DeselectAllItemsRefreshesOnlyOnAChange) {
   deselect_all_items();
   EXPECT_EQ(selected_names(doc), "");
   EXPECT_EQ(Controls::shown.at(195), 65535) << "the controls were loaded again";
-  EXPECT_FALSE(layer_selected_source().value());
+  EXPECT_FALSE(layer_selected_source().getValue());
 }
 
 TEST_F(LayerSelect, ListScrollIsClampedToTheRows) {
@@ -179,7 +179,7 @@ TEST_F(LayerSelect, ResetLoadsEachKindIntoTheControls) {
     EXPECT_EQ(Controls::shown.at(186), c.method);
     EXPECT_EQ(Controls::shown.at(193), c.item_mask);
     EXPECT_EQ(Controls::enabled.at(195), c.enabled);
-    EXPECT_EQ(layer_selected_source().value(), c.current != nullptr);
+    EXPECT_EQ(layer_selected_source().getValue(), c.current != nullptr);
   }
   EXPECT_EQ(GetCompositeMethod(), 7) << "a shape's fill method became the shapes' method";
 
@@ -208,7 +208,7 @@ TEST_F(LayerSelect, HeldResetTouchesOnlyThePaintingPanels) {
   EXPECT_EQ(Controls::calls, (std::vector<char const*>{"underpainting", "autopainting"}));
   EXPECT_TRUE(Controls::shown.empty());
   EXPECT_TRUE(Controls::enabled.empty());
-  EXPECT_FALSE(layer_selected_source().value());
+  EXPECT_FALSE(layer_selected_source().getValue());
 }
 
 TEST_F(LayerSelect, AnEmptyTextItemGoes) {

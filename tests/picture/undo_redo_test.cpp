@@ -480,12 +480,18 @@ TEST_F(MetaUndoTest, GroupNumbersBeyondSixteenBitsStayApart) {
 TEST_F(UndoRedoTest, EnableUndoAndRedoFollowTheStacks) {
   auto& can_undo = enable_undo_source();
   auto& can_redo = enable_redo_source();
-  EXPECT_EQ(can_undo.name(), "enable-undo");
-  EXPECT_EQ(can_redo.name(), "enable-redo");
+  EXPECT_EQ(can_undo.getName(), "enable-undo");
+  EXPECT_EQ(can_redo.getName(), "enable-redo");
   update_undo_redo_state();
-  EXPECT_FALSE(can_undo.value());
-  std::vector<bool> heard;
-  auto id = can_undo.registerForChangeNotifications([&](bool v) { heard.push_back(v); }, false);
+  EXPECT_FALSE(can_undo.getValue());
+  // Hears each value the source is told of.
+  struct Heard : Vonti::Tessary::Framework::IDataListener {
+    std::vector<bool> values;
+    void onSourceChanged(const Vonti::Tessary::Framework::IDataSource* source) override {
+      values.push_back(static_cast<const Vonti::Tessary::Framework::DataSource<bool>*>(source)->getValue());
+    }
+  } heard;
+  can_undo.registerForChangeNotifications(&heard, false);
   struct Step {
     void (*run)(canvas*);
     bool undo_on, redo_on;
@@ -502,12 +508,12 @@ TEST_F(UndoRedoTest, EnableUndoAndRedoFollowTheStacks) {
   };
   for (size_t i = 0; i < std::size(steps); ++i) {
     steps[i].run(doc);
-    EXPECT_EQ(can_undo.value(), steps[i].undo_on) << i;
-    EXPECT_EQ(can_redo.value(), steps[i].redo_on) << i;
-    EXPECT_EQ(can_undo.value(), !emptyqueue(&doc->undo_list)) << i;
+    EXPECT_EQ(can_undo.getValue(), steps[i].undo_on) << i;
+    EXPECT_EQ(can_redo.getValue(), steps[i].redo_on) << i;
+    EXPECT_EQ(can_undo.getValue(), !emptyqueue(&doc->undo_list)) << i;
   }
-  EXPECT_EQ(heard, (std::vector<bool>{true, false, true, false}));
-  can_undo.unregisterForChangeNotifications(id);
+  EXPECT_EQ(heard.values, (std::vector<bool>{true, false, true, false}));
+  can_undo.unregisterForChangeNotifications(&heard);
 }
 
 TEST_F(UndoRedoTest, UndoWithDiscardLeavesTheRedoStackAlone) {

@@ -1,10 +1,12 @@
 // The tablet spooler over a scripted tablet: the pressure table the tracking settings shape, packet
 // conversion with the mouse defaults, the end of a tablet stroke, and the tracking settings read
 // from the settings file (damaged records give the defaults).
+#include "ScopedFlippers.h"
 #include "ScratchRoot.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <string>
@@ -358,7 +360,8 @@ class TrackingSettings : public Spooler {
 
   void Store(std::vector<int32_t> const& values, size_t bytes) {
     std::vector<uint8_t> data(values.size() * 4);
-    for (size_t i = 0; i < values.size(); ++i) platform::storeBE<int32_t>(data.data() + 4 * i, values[i]);
+    // In host order: the flipper writes the record big-endian, as the program does.
+    if (!values.empty()) std::memcpy(data.data(), values.data(), data.size());
     data.resize(bytes);
     platform::CurrentResourceFileScope settings(gSettingsFile);
     platform::ResourceStore& store = platform::ResourceStore::Instance();
@@ -368,6 +371,7 @@ class TrackingSettings : public Spooler {
     store.Release(res);
   }
 
+  ScopedFlippers flippers_;
   std::string path_;
   int16_t previous_ = -1;
 };

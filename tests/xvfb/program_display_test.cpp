@@ -54,13 +54,15 @@ TEST(ProgramDisplay, SigtermEndsAStartUpAlert) {
                          "JOTTERINE_RESOURCES=" + resources, "LANG=C", "SDL_VIDEODRIVER=x11"});
   Program p = start(env);
   ASSERT_GT(p.pid, 0);
-  // The alert comes up at once and waits; a still-running program shows it is waiting.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // The failed step is said on stderr just before its alert comes up, long after the quit
+  // signals are ours; a fixed wait instead sent SIGTERM before that on a loaded machine.
+  std::string output = readUntil(p.out, "cannot start (localized resources)");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_EQ(waitpid(p.pid, nullptr, WNOHANG), 0)
-      << "the program ended before the alert: " << readUntil(p.out, "\x01");
+      << "the program ended before the alert: " << output << readUntil(p.out, "\x01");
   kill(p.pid, SIGTERM);
   const int code = waitExitWithin(p.pid, kExitGuardMs);
-  const std::string output = readUntil(p.out, "\x01");
+  output += readUntil(p.out, "\x01");
   close(p.out);
   EXPECT_EQ(code, 1) << output;  // start-up did not finish
   EXPECT_NE(output.find("cannot start (localized resources)"), std::string::npos) << output;

@@ -11,7 +11,7 @@ enum eQuillardBrushes : short {
 class DataSourceCurrentBrush : public Vonti::Tessary::Framework::DataSource<short> {
  public:
   static DataSourceCurrentBrush& getInstance();
-  // Stores the brush number and tells the listeners.
+  // Stores the brush number; the listeners are told when it changes.
   static void setCurrentBrush(eQuillardBrushes brush);
 
  private:

@@ -11,12 +11,6 @@ constexpr LegacyName kCommandNames[] = {
 #undef COMMAND_NAME
 };
 
-constexpr LegacyName kCategoryNames[] = {
-#define CATEGORY_NAME(name, number) {name, number},
-#include "app/commands/CommandsCategoryNames.def"
-#undef CATEGORY_NAME
-};
-
 constexpr LegacyName kRadioDoubleClickNames[] = {{"Mixer Tool", 1}, {"Tool", 0}};
 
 using NameIndex = std::unordered_map<std::string_view, short>;
@@ -36,15 +30,9 @@ int Find(const NameIndex& index, const char* name) {
 }  // namespace
 
 std::span<const LegacyName> legacy_command_names() { return kCommandNames; }
-std::span<const LegacyName> legacy_category_names() { return kCategoryNames; }
 
 int NameToCommand(const char* name) {
   static const NameIndex index = MakeIndex(kCommandNames);
-  return Find(index, name);
-}
-
-int NameToCategory(const char* name) {
-  static const NameIndex index = MakeIndex(kCategoryNames);
   return Find(index, name);
 }
 

@@ -1,20 +1,15 @@
 #pragma once
-// The legacy names of commands and of palette update categories, as legacy
-// menus and palette controls carry them, turned into numbers. Names match
-// exactly: case, spaces and all.
+// The legacy names of commands, as legacy menus and palette controls carry
+// them, turned into numbers. Names match exactly: case, spaces and all. The
+// update category names are the palettes' (palettes/UpdateCategoryNames.h).
 
 #include <span>
 
-struct LegacyName {
-  const char* name;
-  short number;
-};
+#include "palettes/UpdateCategoryNames.h"
 
 std::span<const LegacyName> legacy_command_names();
-std::span<const LegacyName> legacy_category_names();
 
 // The number of the name, or -1 when the table does not hold it.
 int NameToCommand(const char* name);
-int NameToCategory(const char* name);
 // 1 for "Mixer Tool" (the mixer's double-click), 0 for "Tool" (the toolbox's), else -1.
 int NameToRadioButtonDoubleClick(const char* name);

@@ -22,6 +22,7 @@
 #include "docwindow/EditPointer.h"
 #include "docwindow/SnapToShape.h"
 #include "docwindow/ToolHooks.h"
+#include "framework/FrameworkHost.h"
 #include "palettes/WindowObjects.h"
 #include "picture/commands/LayerAlign.h"
 #include "picture/commands/LayerListCommands.h"

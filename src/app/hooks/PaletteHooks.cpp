@@ -11,21 +11,15 @@ bool PaletteExists(short index) { return palettes::CPaletteMgr::GetAt(index) != 
 void ChangeState(short index, short state, bool animate) {
   palettes::change_palette_state(palettes::CPaletteMgr::GetAt(index), state, animate);
 }
-void UpdateBool(short category, bool value, bool flag) {
-  palettes::update_bool_dispatcher(category, value, flag);
-}
-void UpdateFixed(short category, long value, bool flag) {
-  palettes::update_fixed_dispatcher(category, value, flag);
-}
 
 }  // namespace
 
 void install_palette_hooks() {
   PaletteHooks& hooks = palette_hooks();
   hooks.update_void_dispatcher = palettes::update_void_dispatcher;
-  hooks.update_bool_dispatcher = UpdateBool;
+  hooks.update_bool_dispatcher = palettes::update_bool_dispatcher;
   hooks.update_short_dispatcher = palettes::update_short_dispatcher;
-  hooks.update_fixed_dispatcher = UpdateFixed;
+  hooks.update_fixed_dispatcher = palettes::update_fixed_dispatcher;
   hooks.recheck_popup = palettes::recheck_popup;
   hooks.palette_exists = PaletteExists;
   hooks.change_palette_state = ChangeState;

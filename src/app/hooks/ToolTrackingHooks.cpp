@@ -16,9 +16,9 @@ namespace {
 std::uint16_t modifiersOf(DocEvent const& event) { return std::uint16_t(event.modifiers); }
 
 bool paletteState(short index, short* state) {
-  palettes::CPalette* palette = palettes::CPaletteMgr::GetAt(index);
+  palettes::palette* palette = palettes::CPaletteMgr::GetAt(index);
   if (!palette) return false;
-  *state = palette->GetState();
+  *state = palette->state;
   return true;
 }
 
@@ -43,8 +43,12 @@ void installToolTrackingHooks() {
   host.point_inside_text_box = insideTextBox;
   host.palette_state = paletteState;
   host.change_palette_state = changePaletteState;
-  host.update_bool_dispatcher = palettes::update_bool_dispatcher;
-  host.update_fixed_dispatcher = palettes::update_fixed_dispatcher;
+  host.update_bool_dispatcher = [](short category, bool value) {
+    palettes::update_bool_dispatcher(category, value, false);
+  };
+  host.update_fixed_dispatcher = [](short category, long value) {
+    palettes::update_fixed_dispatcher(category, value, false);
+  };
 }
 
 }  // namespace app

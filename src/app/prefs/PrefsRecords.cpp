@@ -3,34 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
-
 namespace {
 
-using platform::ByteReader;
-using platform::ByteWriter;
-
-// A field of a record at its offset. The layouts below keep fields in offset
-// order without overlap, so a record is written front to back: the bytes
-// before each field come from `filler` (the record as last read, or none:
-// zeros).
-void FillTo(ByteWriter& w, const std::uint8_t* filler, std::size_t offset) {
-  const std::size_t gap = offset - w.size();
-  if (filler) w.writeBytes(filler + w.size(), gap);
-  else w.pad(gap);
+// Records are in host order here: the settings file's flippers convert them
+// from and to the file's big-endian order as the resource store reads and
+// writes them. A field is copied as its bytes.
+template <typename T>
+void ReadField(const std::uint8_t* bytes, std::size_t offset, T& field) {
+  std::memcpy(&field, bytes + offset, sizeof(T));
 }
 
 template <typename T>
-void ReadField(ByteReader& r, std::size_t offset, T& field) {
-  r.seek(offset);
-  r.read(field);
-}
-
-template <typename T>
-void WriteField(ByteWriter& w, const std::uint8_t* filler, std::size_t offset, T value) {
-  FillTo(w, filler, offset);
-  w.write(value);
+void WriteField(std::vector<std::uint8_t>& bytes, std::size_t offset, T value) {
+  std::memcpy(bytes.data() + offset, &value, sizeof(T));
 }
 
 // The layouts are checked once at compile time: every field inside its record,
@@ -71,27 +56,21 @@ prefs_libs::prefs_libs() { std::memset(entries, 0, sizeof entries); }
 
 void DecodePrefs(const std::uint8_t* bytes, prefs_record& out) {
   std::memcpy(out.image, bytes, kPrefsRecordSize);
-  ByteReader r(bytes, kPrefsRecordSize);
-#define PREF_FIELD(type, name, offset, value) ReadField(r, offset, out.name);
-#define PREF_BYTES(name, offset, size) \
-  r.seek(offset);                      \
-  r.readBytes(out.name, size);
+#define PREF_FIELD(type, name, offset, value) ReadField(bytes, offset, out.name);
+#define PREF_BYTES(name, offset, size) std::memcpy(out.name, bytes + offset, size);
 #include "app/prefs/PrefsMain.def"
 #undef PREF_FIELD
 #undef PREF_BYTES
 }
 
 std::vector<std::uint8_t> EncodePrefs(const prefs_record& record) {
-  std::vector<std::uint8_t> bytes;
-  ByteWriter w(bytes);
-#define PREF_FIELD(type, name, offset, value) WriteField<type>(w, record.image, offset, record.name);
-#define PREF_BYTES(name, offset, size) \
-  FillTo(w, record.image, offset);     \
-  w.writeBytes(record.name, size);
+  // The bytes that no field names stay as they were read.
+  std::vector<std::uint8_t> bytes(record.image, record.image + kPrefsRecordSize);
+#define PREF_FIELD(type, name, offset, value) WriteField<type>(bytes, offset, record.name);
+#define PREF_BYTES(name, offset, size) std::memcpy(bytes.data() + offset, record.name, size);
 #include "app/prefs/PrefsMain.def"
 #undef PREF_FIELD
 #undef PREF_BYTES
-  FillTo(w, record.image, kPrefsRecordSize);
   return bytes;
 }
 
@@ -107,25 +86,21 @@ std::vector<std::uint8_t> EncodePrefsLibs(const prefs_libs& record) {
 }
 
 void DecodeShapePrefs(const std::uint8_t* bytes, shape_prefs_record& out) {
-  ByteReader r(bytes, kShapePrefsSize);
-#define PREF_FIELD(type, name, offset, value) ReadField(r, offset, out.name);
+#define PREF_FIELD(type, name, offset, value) ReadField(bytes, offset, out.name);
 #include "app/prefs/PrefsShape.def"
 #undef PREF_FIELD
 }
 
 std::vector<std::uint8_t> EncodeShapePrefs(const shape_prefs_record& record) {
-  std::vector<std::uint8_t> bytes;
-  ByteWriter w(bytes);
-#define PREF_FIELD(type, name, offset, value) WriteField<type>(w, nullptr, offset, record.name);
+  std::vector<std::uint8_t> bytes(kShapePrefsSize);
+#define PREF_FIELD(type, name, offset, value) WriteField<type>(bytes, offset, record.name);
 #include "app/prefs/PrefsShape.def"
 #undef PREF_FIELD
-  FillTo(w, nullptr, kShapePrefsSize);
   return bytes;
 }
 
 void DecodePaletteSettings(const std::uint8_t* bytes, palette_settings_record& out) {
-  ByteReader r(bytes, kPaletteSettingsSize);
-#define PREF_FIELD(type, name, offset, value) ReadField(r, offset, out.name);
+#define PREF_FIELD(type, name, offset, value) ReadField(bytes, offset, out.name);
 #include "app/prefs/PrefsPalette.def"
 #undef PREF_FIELD
 }

@@ -1,6 +1,7 @@
 // The binary preference records kept in the settings file: their layout,
-// defaults and byte form. Every multi-byte field is big-endian on disk; a
-// record is read and written whole.
+// defaults and byte form. Every multi-byte field is big-endian on disk and in
+// host order in memory (the flippers of their types convert them as the
+// settings file is read and written); a record is read and written whole.
 #pragma once
 
 #include <cstddef>
@@ -66,7 +67,7 @@ struct palette_settings_record {
 };
 
 // --- Byte form ---------------------------------------------------------------
-// Decoding reads exactly the record's size from `bytes`.
+// Decoding reads exactly the record's size from `bytes`, in host order.
 void DecodePrefs(const std::uint8_t* bytes, prefs_record& out);
 std::vector<std::uint8_t> EncodePrefs(const prefs_record& record);
 void DecodePrefsLibs(const std::uint8_t* bytes, prefs_libs& out);

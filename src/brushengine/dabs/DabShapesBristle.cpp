@@ -3,6 +3,7 @@
 // once at start-up.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -19,6 +20,14 @@ double avgmindist = 0;
 double s_scale = 0;
 
 namespace {
+
+// A field of the point set, which the resource's flipper has put in host order.
+template <typename T>
+T LoadHost(const uint8_t* p) {
+  T value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
 
 constexpr platform::ResType kPointSetType = platform::MakeResType("PST2");
 constexpr int16_t kPointSetId = 1;
@@ -128,16 +137,16 @@ bool install_speckle_fpu() {
   const std::vector<uint8_t>& data = res->data;
   // The count is trusted only as far as the records are there.
   if (data.size() < 2) return false;
-  const int16_t count = platform::loadBE<int16_t>(data.data());
+  const int16_t count = LoadHost<int16_t>(data.data());
   if (count <= 0 || data.size() < 2 + size_t(count) * kPointRecordSize) return false;
   double* points = new (std::nothrow) double[2 * size_t(count)];
   if (!points) return false;
   double sum = 0;
   for (int k = 0; k < count; ++k) {
     const uint8_t* rec = data.data() + 2 + size_t(k) * kPointRecordSize;
-    points[2 * k] = platform::loadBE32(rec) / 4294967296.0;
-    points[2 * k + 1] = platform::loadBE32(rec + 4) / 4294967296.0;
-    sum += std::sqrt(platform::loadBE32(rec + 8) / 4294967296.0);
+    points[2 * k] = LoadHost<uint32_t>(rec) / 4294967296.0;
+    points[2 * k + 1] = LoadHost<uint32_t>(rec + 4) / 4294967296.0;
+    sum += std::sqrt(LoadHost<uint32_t>(rec + 8) / 4294967296.0);
   }
   pointbuf = points;
   npoints = count;

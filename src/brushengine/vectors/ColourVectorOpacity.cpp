@@ -1,6 +1,7 @@
 // The opacity members: each pixel moves toward a target colour by a 15-bit weight.
 #include "brushengine/vectors/ColourVectorFrame.h"
 #include "brushengine/vectors/ColourVectorMethods.h"
+#include "brushengine/vectors/PenOpacityRun.h"
 #include "brushengine/core/GrainEffect.h"
 #include "raster/RIP.h"
 
@@ -12,21 +13,6 @@ namespace {
 struct Fixed {
   uint32_t colour;
   uint32_t operator()(int, uint32_t) const { return colour; }
-};
-
-// The pen weight, and a dither token in place of the rounding constant: one token per pixel
-// changed, shared by its three components, so full opacity still lands exactly on the colour.
-struct DitheredPen : BlendKernel<DitheredPen> {
-  RunForms f;
-  uint32_t colour;
-  RIP::AirrandReader* tokens;
-  template <int Mode>
-  bool weigh(int, uint32_t p, uint32_t sigma, int32_t& w) {
-    w = pen_weight<Mode>(p, sigma, f);
-    return true;
-  }
-  uint32_t target(int, uint32_t) const { return colour; }
-  int32_t rounding() { return tokens->next(); }
 };
 
 template <class Weigh, class Target>
@@ -57,7 +43,8 @@ void pen_opacity(VectorBrushMessage* m, BrushStateRec* s) {
   k.colour = s->cur_color;
   RIP::AirrandReader tokens(RIP_instance()->GetRandomData());
   k.tokens = &tokens;
-  run(m, frame, k);
+  if (frame.layer) pen_opacity_layer_lanes(m, frame.mode, frame.sel, k);
+  else run(m, frame, k);
 }
 
 void grain_flat_opacity(VectorBrushMessage* m, BrushStateRec* s) {

@@ -27,13 +27,13 @@ class FloaterOpacity : public Vonti::Tessary::Framework::IDataListener {
   FloaterOpacity();
   ~FloaterOpacity() override = default;
 
-  operator long() const { return source_.value(); }
+  operator long() const { return source_.getValue(); }
   FloaterOpacity& operator=(long const& value);
   void onSourceChanged(Vonti::Tessary::Framework::IDataSource const* source) override;
 
   Vonti::Tessary::Framework::DataSource<long>& source() { return source_; }
   // Where a legacy slider keeps its value pointer; it writes in place and runs its own response.
-  long* address() { return const_cast<long*>(&source_.value()); }
+  long* address() { return source_.address(); }
 
  private:
   Vonti::Tessary::Framework::DataSource<long> source_{"layer-opacity", 65535};

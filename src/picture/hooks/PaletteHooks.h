@@ -21,7 +21,7 @@ struct popup_record {
 };
 
 struct PaletteHooks {
-  // `flag`: the change came from the control itself, which need not be redrawn.
+  // `flag` true redraws the controls at once; false only marks them for the next update.
   void (*update_void_dispatcher)(short category, bool flag) = nullptr;
   void (*update_bool_dispatcher)(short category, bool value, bool flag) = nullptr;
   void (*update_short_dispatcher)(short category, short value, bool flag) = nullptr;

@@ -1,0 +1,96 @@
+#include "app/hooks/FrameworkHooks.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "app/dialogs/Alerts.h"
+#include "framework/DataSource.h"
+#include "framework/FrameworkHost.h"
+#include "framework/GeneralInitializer.h"
+#include "palettes/WindowObjects.h"
+#include "workspace/ContentsManager.h"
+#include "workspace/DamagedCopies.h"
+#include "workspace/PreferencesData.h"
+
+namespace app {
+
+namespace {
+
+using Vonti::Tessary::Framework::FrameworkMessage;
+
+static_assert(Vonti::Tessary::Framework::kContentUserPrefs == kContentUserPrefs,
+              "the framework asks the contents manager for the preferences file by its content type");
+
+short EntryOf(FrameworkMessage message) {
+  switch (message) {
+    case FrameworkMessage::UserPrefsDamaged:
+      return kAlertUserPrefsDamaged;
+    case FrameworkMessage::UserPrefsNotKept:
+      return kAlertUserPrefsNotKept;
+    case FrameworkMessage::UserPrefsNotSaved:
+      return kAlertUserPrefsNotSaved;
+  }
+  return kAlertUserPrefsNotSaved;
+}
+
+// The message with the file as ^1 and the detail as ^2.
+std::string MessageText(short entry, const std::string& file, const std::string& detail) {
+  const std::string text = EntryText(kMessagesList, entry);
+  std::string message;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '^' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
+      message += text[++i] == '1' ? file : detail;
+    } else {
+      message += text[i];
+    }
+  }
+  return message;
+}
+
+// Once in words: on standard error, and as a note (the alert log in the no-alerts mode). At quit
+// no window is left to show it in: the alert log keeps it.
+void Warn(FrameworkMessage message, const std::string& file, const std::string& detail) {
+  const short entry = EntryOf(message);
+  const std::string text = MessageText(entry, file, detail);
+  std::fprintf(stderr, "jotterine: %s\n", text.c_str());
+  if (message == FrameworkMessage::UserPrefsNotSaved) {
+    log_alert_message(text.c_str());
+    return;
+  }
+  ParamText(nullptr, file.c_str(), detail.c_str(), nullptr);
+  note_alert(entry);
+}
+
+std::string KeepDamagedCopy(const std::string& path, std::string& problem) {
+  std::error_code ec;
+  const std::string kept = workspace::keepDamagedCopy(path, ec);
+  if (ec) problem = ec.message();
+  return kept;
+}
+
+}  // namespace
+
+bool startDataSources(AppContext&, std::string&) {
+  Vonti::Tessary::Framework::framework_host_hooks() = {
+      .user_folder = [] { return ContentsManager::GetInstance().GetUserContentsFolder(); },
+      .default_file_name = [](std::string& out,
+                              short type) { return ContentsManager::GetDefaultFileName(out, type); },
+      .keep_damaged_copy = KeepDamagedCopy,
+      .warn = Warn,
+      .show_scroll_bars = [] { return PreferencesData::mgShowScrollbars; },
+      .backend = [] { return window_object_hooks().backend; },
+  };
+  // The file is read (and a damaged one set aside, the user told) before any source asks for it.
+  Vonti::Tessary::Framework::DataSourceSerializer::Instance();
+  Vonti::Tessary::Framework::DataSourceRegistry::instance().initialize();
+  return true;
+}
+
+bool activateFrameworkInitializers(AppContext&, std::string&) {
+  Vonti::Tessary::Framework::GeneralInitializer::Activate();
+  return true;
+}
+
+void finalizeDataSources() { Vonti::Tessary::Framework::DataSourceRegistry::instance().finalize(); }
+
+}  // namespace app

@@ -1,0 +1,158 @@
+// pen_opacity on transparency-coded pixels, eight at a time. Each lane does what trans_mask_load,
+// the blend and trans_mask_store do for one pixel, in the same integer steps, so the words are the
+// same bits; the ends of those steps' special cases (an opaque pixel, a fully transparent one, a
+// full coverage) fall out of the general formulas, which is what lets every lane take one path.
+#include "brushengine/vectors/PenOpacityRun.h"
+
+#include <cstring>
+
+#include "raster/CombineTargets.h"
+
+// Every lane helper is inlined, so no vector crosses a call: the ABI note does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace colour_vector {
+
+void pen_opacity_layer_pixels(VectorBrushMessage* m, int mode, const uint32_t* sel, DitheredPen& k) {
+  switch (mode) {
+    case 1:
+      pixel_loop<1, true>(m, sel, k);
+      break;
+    case 2:
+      pixel_loop<2, true>(m, sel, k);
+      break;
+    case 3:
+      pixel_loop<3, true>(m, sel, k);
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+constexpr int kLanes = 8;
+typedef int32_t Lanes __attribute__((vector_size(32)));
+typedef float LaneFloats __attribute__((vector_size(32)));
+typedef uint8_t LaneBytes __attribute__((vector_size(8)));
+
+[[gnu::always_inline]] inline Lanes lesser(Lanes x, Lanes y) { return y < x ? y : x; }
+
+[[gnu::always_inline]] inline bool any(Lanes mask) {
+  uint64_t q[4];
+  std::memcpy(q, &mask, sizeof q);
+  return (q[0] | q[1] | q[2] | q[3]) != 0;
+}
+
+// Channel c (0..255) as seen through transparency t: trans_mask_decode's formula, whose t = 0
+// gives c itself and t = 255 gives white.
+[[gnu::always_inline]] inline Lanes visible(Lanes c, Lanes t257) {
+  return 255 - (((255 - c) * t257 + 32768) >> 16);
+}
+
+// 0x7F8000 / (255 - m) for m 0..254, the stretch table's entries: the quotient in single
+// precision, cut to a whole number, is the integer one for every divisor there is (checked below).
+constexpr int32_t kStretchScale = 0x7F8000;
+constexpr bool SinglePrecisionQuotientsAreExact() {
+  for (int32_t den = 1; den <= 255; ++den)
+    if (int32_t(float(kStretchScale) / float(den)) != kStretchScale / den) return false;
+  return true;
+}
+static_assert(SinglePrecisionQuotientsAreExact());
+
+[[gnu::always_inline]] inline Lanes stretch(Lanes m) {
+  const Lanes den = 255 - lesser(m, Lanes{} + 254);  // lanes left as they were may hold 255
+  return __builtin_convertvector(float(kStretchScale) / __builtin_convertvector(den, LaneFloats), Lanes);
+}
+
+// A channel kept under transparency m: its distance above m, stretched back to the full range.
+[[gnu::always_inline]] inline Lanes stretched(Lanes c, Lanes m, Lanes scale) {
+  return ((c - m) * scale + 0x4000) >> 15;
+}
+
+template <int Mode>
+[[gnu::always_inline]] inline void lanes(VectorBrushMessage* m, const uint32_t* sel, DitheredPen& k) {
+  uint32_t* d = static_cast<uint32_t*>(m->dest);
+  const uint8_t* pen = m->pen;
+  const int n = m->count;
+  const RunForms& f = k.f;
+  const int32_t tr = int32_t((k.colour >> 16) & 0xFF), tg = int32_t((k.colour >> 8) & 0xFF),
+                tb = int32_t(k.colour & 0xFF);
+  int i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    uint64_t cover;
+    std::memcpy(&cover, pen + i, sizeof cover);
+    if (cover == 0) continue;  // outside the dab
+    LaneBytes pb;
+    std::memcpy(&pb, pen + i, sizeof pb);
+    const Lanes p = __builtin_convertvector(pb, Lanes);
+    Lanes w;
+    if constexpr (Mode == 1) {
+      w = (p * int32_t(f.o16447) + 64) >> 7;
+    } else {
+      Lanes s;
+      std::memcpy(&s, sel + i, sizeof s);
+      s = (s >> 24) & 0xFF;
+      if constexpr (Mode == 3) s = 255 - s;
+      w = (p * s * int32_t(f.o516) + 512) >> 10;
+    }
+    const Lanes coverage = w >> 7;
+    const Lanes active = (p != 0) & (coverage > 0);
+    if (!any(active)) continue;
+    Lanes token{};
+    for (int j = 0; j < kLanes; ++j)
+      if (active[j]) token[j] = k.tokens->next();
+
+    Lanes dw;
+    std::memcpy(&dw, d + i, sizeof dw);
+    const Lanes t = (dw >> 24) & 0xFF;
+    const Lanes t257 = (255 - t) * 257;
+    Lanes r = visible((dw >> 16) & 0xFF, t257);
+    Lanes g = visible((dw >> 8) & 0xFF, t257);
+    Lanes b = visible(dw & 0xFF, t257);
+    // The transparency left once the pixel's opacity is united with the coverage.
+    const Lanes e = lesser(coverage, Lanes{} + 255);
+    const Lanes alpha = 255 - ((((255 - t) * (255 - e) * 257 + 32768) >> 16) + e);
+
+    r += ((tr - r) * w + token) >> 15;
+    g += ((tg - g) * w + token) >> 15;
+    b += ((tb - b) * w + token) >> 15;
+
+    const Lanes plain = (alpha << 24) | (r << 16) | (g << 8) | b;
+    const Lanes least = lesser(lesser(alpha, r), lesser(g, b));
+    const Lanes scale = stretch(least);
+    const Lanes coded = (least << 24) | (stretched(r, least, scale) << 16) |
+                        (stretched(g, least, scale) << 8) | stretched(b, least, scale);
+    const Lanes word = ((alpha == 0) | (alpha == 255)) ? plain : coded;
+    const Lanes out = active ? word : dw;
+    std::memcpy(d + i, &out, sizeof out);
+  }
+  if (i < n) {
+    VectorBrushMessage rest = *m;
+    rest.dest = d + i;
+    rest.pen = const_cast<uint8_t*>(pen + i);
+    rest.count = int16_t(n - i);
+    pixel_loop<Mode, true>(&rest, sel ? sel + i : nullptr, k);
+  }
+}
+
+}  // namespace
+
+JOT_FC_CLONES void pen_opacity_layer_lanes(VectorBrushMessage* m, int mode, const uint32_t* sel,
+                                           DitheredPen& k) {
+  switch (mode) {
+    case 1:
+      lanes<1>(m, sel, k);
+      break;
+    case 2:
+      lanes<2>(m, sel, k);
+      break;
+    case 3:
+      lanes<3>(m, sel, k);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace colour_vector

@@ -1,0 +1,242 @@
+#include "documents/RiffRows.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "documents/RiffStream.h"
+
+void SplitPlanes(const std::uint32_t* pixels, long width, std::uint8_t* planes) {
+  for (long i = 0; i < width; ++i) {
+    const std::uint32_t p = pixels[i];
+    planes[i] = static_cast<std::uint8_t>(p >> 24);
+    planes[width + i] = static_cast<std::uint8_t>(p >> 16);
+    planes[2 * width + i] = static_cast<std::uint8_t>(p >> 8);
+    planes[3 * width + i] = static_cast<std::uint8_t>(p);
+  }
+}
+
+void JoinPlanes(const std::uint8_t* planes, long width, std::uint32_t* pixels) {
+  for (long i = 0; i < width; ++i)
+    pixels[i] = std::uint32_t(planes[i]) << 24 | std::uint32_t(planes[width + i]) << 16 |
+                std::uint32_t(planes[2 * width + i]) << 8 | planes[3 * width + i];
+}
+
+void DifferenceRow(std::uint8_t* row, std::uint8_t* previous, long bytes, bool first) {
+  for (long i = bytes - 1; i >= 1; --i) row[i] = static_cast<std::uint8_t>(row[i] - row[i - 1]);
+  if (first) {
+    std::memcpy(previous, row, std::size_t(bytes));
+    return;
+  }
+  for (long i = 0; i < bytes; ++i) {
+    const std::uint8_t horizontal = row[i];
+    row[i] = static_cast<std::uint8_t>(horizontal - previous[i]);
+    previous[i] = horizontal;
+  }
+}
+
+void UndoDifferences(std::uint8_t* row, std::uint8_t* previous, long bytes, bool first) {
+  if (!first)
+    for (long i = 0; i < bytes; ++i) row[i] = static_cast<std::uint8_t>(row[i] + previous[i]);
+  std::memcpy(previous, row, std::size_t(bytes));
+  for (long i = 1; i < bytes; ++i) row[i] = static_cast<std::uint8_t>(row[i] + row[i - 1]);
+}
+
+std::uint32_t HuffmanRecord(const std::uint8_t* row, long bytes, const h_node* tree, std::uint8_t* record,
+                            long limit) {
+  // Coded in one pass; once the record passes the limit the codes are only measured.
+  std::uint8_t* out = record + kRecordHeader;
+  const std::uint8_t* const end = record + limit;
+  std::uint64_t pending = 0;  // bits not yet stored, right-aligned
+  int pendingBits = 0;
+  unsigned long long bits = 0;
+  for (long i = 1; i < bytes; ++i) {
+    const h_node& leaf = tree[row[i]];
+    const int length = leaf.flags & kHuffLengthMask;
+    if (length == 0 || (leaf.flags & kHuffNeverSeen)) return 0xFFFF;
+    bits += std::uint32_t(length);
+    if (out >= end) continue;
+    pending = (pending << length) | leaf.code;
+    pendingBits += length;
+    while (pendingBits >= 8 && out < end) {
+      pendingBits -= 8;
+      *out++ = static_cast<std::uint8_t>(pending >> pendingBits);
+    }
+    pending &= (std::uint64_t(1) << pendingBits) - 1;
+  }
+  unsigned long long length = kRecordHeader + (bits + 7) / 8;
+  length += length & 1;
+  if (length >= 65536) return 0xFFFF;
+  if (static_cast<long>(length) > limit) return static_cast<std::uint32_t>(length);
+  // The last bits, then zeros up to the even length.
+  std::uint8_t* const stop = record + length;
+  if (pendingBits > 0 && out < stop) *out++ = static_cast<std::uint8_t>(pending << (8 - pendingBits));
+  while (out < stop) *out++ = 0;
+  record[0] = kRecordHuffman;
+  record[1] = row[0];
+  record[2] = static_cast<std::uint8_t>(length >> 8);
+  record[3] = static_cast<std::uint8_t>(length);
+  return static_cast<std::uint32_t>(length);
+}
+
+namespace {
+
+// Four equal bytes begin at i.
+bool run_at(const std::uint8_t* row, long i, long bytes) {
+  return bytes - i >= 4 && row[i] == row[i + 1] && row[i] == row[i + 2] && row[i] == row[i + 3];
+}
+
+}  // namespace
+
+std::uint32_t RunLengthRecord(const std::uint8_t* row, long bytes, std::uint8_t* record) {
+  std::uint8_t* out = record + kRecordHeader;
+  long i = 1;
+  while (i < bytes) {
+    const long left = bytes - i;
+    if (run_at(row, i, bytes)) {
+      long end = i + 4;
+      while (end < bytes && row[end] == row[i]) ++end;
+      for (long n = end - i; n > 0;) {
+        const long packet = std::min(n, 256L);
+        *out++ = 1;
+        *out++ = static_cast<std::uint8_t>(packet - 1);
+        *out++ = row[i];
+        n -= packet;
+      }
+      i = end;
+    } else {
+      long end = left >= 4 ? i + 4 : bytes;
+      while (end < bytes && !run_at(row, end, bytes)) ++end;
+      for (long at = i; at < end;) {
+        const long packet = std::min(end - at, 256L);
+        *out++ = 0;
+        *out++ = static_cast<std::uint8_t>(packet - 1);
+        std::memcpy(out, row + at, std::size_t(packet));
+        out += packet;
+        at += packet;
+      }
+      i = end;
+    }
+  }
+  long length = out - record;
+  if (length & 1) {
+    *out = 0;
+    ++length;
+  }
+  const std::uint32_t stored = static_cast<std::uint32_t>(std::min(length, 65535L));
+  record[0] = kRecordRunLength;
+  record[1] = bytes > 0 ? row[0] : 0;
+  record[2] = static_cast<std::uint8_t>(stored >> 8);
+  record[3] = static_cast<std::uint8_t>(stored);
+  return length > 65535 ? 65535u : stored;
+}
+
+std::uint8_t ChooseRecord(std::uint32_t huffman, std::uint32_t runLength, long limit) {
+  const auto l = static_cast<std::uint32_t>(limit);
+  if (huffman <= l) return runLength < huffman ? kRecordRunLength : kRecordHuffman;
+  return runLength <= l ? kRecordRunLength : kRecordRaw;
+}
+
+namespace {
+
+constexpr std::uint32_t kSlotLeaf = 0x80000000u, kSlotBad = 0x40000000u;
+
+// The next value after `entry` for one bit: a leaf, an entry number, or -1 when
+// it leads outside the dictionary.
+int Step(const dictent* dictionary, int entries, int entry, bool one, std::uint16_t& leaf) {
+  const std::uint16_t v = one ? dictionary[entry].one : dictionary[entry].zero;
+  if (v & 0x8000) {
+    leaf = v;
+    return -2;
+  }
+  return v < entries ? int(v) : -1;
+}
+
+}  // namespace
+
+void BuildHuffmanLookup(const dictent* dictionary, int entries, HuffmanLookup& lookup) {
+  for (std::uint32_t pattern = 0; pattern < (1u << kLookupBits); ++pattern) {
+    std::uint32_t slot = kSlotBad;
+    int entry = entries > 0 ? 0 : -1;
+    for (int i = 0; i < kLookupBits && entry >= 0; ++i) {
+      std::uint16_t leaf = 0;
+      entry = Step(dictionary, entries, entry, (pattern >> (kLookupBits - 1 - i)) & 1, leaf);
+      if (entry == -2) slot = kSlotLeaf | std::uint32_t(i + 1) << 8 | (leaf & 0xFF);
+    }
+    if (entry >= 0) slot = std::uint32_t(entry);
+    lookup.slot[pattern] = slot;
+  }
+}
+
+bool DecodeHuffman(const std::uint8_t* body, long bodyBytes, const dictent* dictionary, int entries,
+                   std::uint8_t* row, long bytes, const HuffmanLookup* lookup) {
+  if (entries <= 0 && bytes > 1) return false;
+  // The bits not yet decoded, most significant first: `have` of them in `buffer`.
+  std::uint64_t buffer = 0;
+  int have = 0;
+  long next = 0;
+  const auto refill = [&] {
+    while (have <= 56 && next < bodyBytes) {
+      buffer |= std::uint64_t(body[next++]) << (56 - have);
+      have += 8;
+    }
+  };
+  for (long i = 1; i < bytes; ++i) {
+    refill();
+    int entry = 0;
+    if (lookup) {
+      const std::uint32_t slot = lookup->slot[buffer >> (64 - kLookupBits)];
+      if (slot & kSlotLeaf) {
+        const int length = (slot >> 8) & 0x1F;
+        if (length > have) return false;  // the record ran out of bits
+        row[i] = static_cast<std::uint8_t>(slot);
+        buffer <<= length;
+        have -= length;
+        continue;
+      }
+      if ((slot & kSlotBad) || have < kLookupBits) return false;
+      buffer <<= kLookupBits;
+      have -= kLookupBits;
+      entry = int(slot);
+    }
+    for (;;) {
+      if (have == 0) {
+        refill();
+        if (have == 0) return false;  // the record ran out of bits
+      }
+      const bool one = (buffer >> 63) != 0;
+      buffer <<= 1;
+      --have;
+      std::uint16_t leaf = 0;
+      entry = Step(dictionary, entries, entry, one, leaf);
+      if (entry == -2) {
+        row[i] = static_cast<std::uint8_t>(leaf);
+        break;
+      }
+      if (entry < 0) return false;  // leads outside the dictionary
+    }
+  }
+  return true;
+}
+
+bool DecodeRunLength(const std::uint8_t* body, long bodyBytes, std::uint8_t* row, long bytes) {
+  long at = 0, out = 1;
+  while (bodyBytes - at > 1) {
+    const std::uint8_t op = body[at];
+    const long count = long(body[at + 1]) + 1;
+    at += 2;
+    if (out + count > bytes) return false;  // past the row
+    if (op == 0) {
+      if (bodyBytes - at < count) return false;
+      std::memcpy(row + out, body + at, std::size_t(count));
+      at += count;
+    } else if (op == 1) {
+      if (bodyBytes - at < 1) return false;
+      std::memset(row + out, body[at], std::size_t(count));
+      at += 1;
+    } else {
+      return false;
+    }
+    out += count;
+  }
+  return out == bytes;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// What the interface framework needs of the program above it: the user's contents folder and its
+// file names, keeping a damaged file aside, telling the user, the scroll-bar preference and the
+// screen. Start-up installs the record (app/hooks/FrameworkHooks.cpp).
+
+#include <string>
+
+#include "platform/Backend.h"
+
+namespace Vonti::Tessary::Framework {
+
+// The content type of the user's preferences file ("UserPrefs.xml").
+constexpr short kContentUserPrefs = 24;
+
+// What the framework tells the user about. The file is named by its full path.
+enum class FrameworkMessage : int {
+  UserPrefsDamaged,   // not read whole; kept aside as `detail`, the rest starts from defaults
+  UserPrefsNotKept,   // not read whole, and could not be moved aside (`detail` says why)
+  UserPrefsNotSaved,  // could not be written at quit (`detail` says why); the old file is whole
+};
+
+struct FrameworkHostHooks {
+  // The user's contents folder without a trailing '/'; empty when there is none.
+  std::string (*user_folder)() = nullptr;
+  // The default file name of a content type; false when it has none.
+  bool (*default_file_name)(std::string& out, short contentType) = nullptr;
+  // Moves the file aside as its next damaged copy: the copy's path, or empty with `problem` set.
+  std::string (*keep_damaged_copy)(const std::string& path, std::string& problem) = nullptr;
+  void (*warn)(FrameworkMessage message, const std::string& file, const std::string& detail) = nullptr;
+  // Whether document windows show their scroll bars.
+  bool (*show_scroll_bars)() = nullptr;
+  // The screen's backend; none before the platform is up.
+  platform::Backend* (*backend)() = nullptr;
+};
+
+FrameworkHostHooks& framework_host_hooks();
+
+// Through the hooks; each does nothing (or answers "none") while its slot is empty.
+void framework_warn(FrameworkMessage message, const std::string& file, const std::string& detail);
+
+}  // namespace Vonti::Tessary::Framework

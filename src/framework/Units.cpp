@@ -1,0 +1,115 @@
+#include "framework/Units.h"
+
+#include <algorithm>
+#include <array>
+#include <locale>
+#include <sstream>
+
+#include "framework/FrameworkHost.h"
+#include "framework/FrameworkRect.h"
+#include "kvcore/KVString.h"
+#include "platform/ScreenMetrics.h"
+
+namespace Vonti::Tessary::Framework {
+
+namespace {
+
+struct UnitWord {
+  const wchar_t* text;
+  long unit;
+};
+// Looked for in this order: the first found anywhere in the text decides ("10 points" is inches).
+constexpr std::array<UnitWord, 7> kUnitWords = {{
+    {L"px", Units<long>::kPixels},
+    {L"cm", Units<long>::kCentimetres},
+    {L"mm", Units<long>::kMillimetres},
+    {L"in", Units<long>::kInches},
+    {L"u", Units<long>::kBaseUnits},
+    {L"%w", Units<long>::kScreenWidthPercent},
+    {L"%h", Units<long>::kScreenHeightPercent},
+}};
+
+platform::Backend* Screen() {
+  auto backend = framework_host_hooks().backend;
+  return backend ? backend() : nullptr;
+}
+
+}  // namespace
+
+ScreenMeasures screenMeasures() {
+  ScreenMeasures measures;
+  measures.baseUnit = 0.8f * platform::kMenuBarHeight;
+  if (platform::Backend* backend = Screen()) {
+    measures.width = backend->screen().width();
+    measures.height = backend->screen().height();
+    float x = 0, y = 0;
+    if (backend->queryDPI(&x, &y) && std::max(x, y) > 0) measures.dpi = std::max(x, y);
+  }
+  return measures;
+}
+
+long Units<long>::getUnit(const std::wstring& text) {
+  for (const UnitWord& word : kUnitWords)
+    if (text.find(word.text) != std::wstring::npos) return word.unit;
+  return kPixels;
+}
+
+long Units<long>::toPixels(const std::wstring& text) {
+  if (text.empty()) return -1;
+  // Description files write numbers with a point, whatever the user's locale.
+  std::wistringstream in(text);
+  in.imbue(std::locale::classic());
+  float value = -1.0f;
+  if (!(in >> value)) value = -1.0f;
+  const ScreenMeasures screen = screenMeasures();
+  double pixels = value;
+  switch (getUnit(text)) {
+    case kInches:
+      pixels = double(value) * screen.dpi;
+      break;
+    case kCentimetres:
+      pixels = double(value) * screen.dpi * 0.393700787;
+      break;
+    case kMillimetres:
+      pixels = double(value) * screen.dpi * 0.0393700787;
+      break;
+    case kBaseUnits:
+      pixels = double(value) * screen.baseUnit;
+      break;
+    case kScreenWidthPercent:
+      pixels = double(screen.width) * value * 0.01;
+      break;
+    case kScreenHeightPercent:
+      pixels = double(screen.height) * value * 0.01;
+      break;
+    default:
+      break;
+  }
+  return static_cast<long>(pixels);
+}
+
+long Units<long>::toPixels(const std::string& text) { return toPixels(utf8_to_w(text)); }
+
+Rect Rect::getScreenRect() {
+  const ScreenMeasures screen = screenMeasures();
+  return Rect(0, 0, screen.width, screen.height);
+}
+
+Rect Rect::getMainWindowRect() {
+  Rect rect = getScreenRect();
+  auto showScrollBars = framework_host_hooks().show_scroll_bars;
+  if (showScrollBars && showScrollBars()) {
+    rect.width -= platform::kScrollBarWidth;
+    rect.height -= platform::kScrollBarWidth;
+  }
+  return rect;
+}
+
+void Rect::inflate(long dx, long dy) {
+  x -= dx / 2;
+  width += dx;
+  height += dy;
+  y -= dy / 2;
+}
+
+}  // namespace Vonti::Tessary::Framework

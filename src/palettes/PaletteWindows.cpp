@@ -1,0 +1,197 @@
+#include "palettes/PaletteWindows.h"
+
+#include "palettes/PaletteClicks.h"
+#include "palettes/PaletteDrawing.h"
+#include "palettes/PaletteMgr.h"
+#include "palettes/PaletteObj.h"
+#include "palettes/PaletteObjectIterator.h"
+#include "palettes/PaletteSnapping.h"
+#include "palettes/PalettesState.h"
+#include "platform/Backend.h"
+#include "platform/Frame.h"
+#include "platform/Window.h"
+
+namespace palettes {
+namespace {
+
+constexpr short kToolbox = 1;
+constexpr short kLayersPalette = 2;
+constexpr short kThirdFixedPalette = 3;
+constexpr short kModalCursor = 154;
+
+palette* palette_of(window_obj* obj) {
+  return member(obj, kCompiledInterfaceKind) ? static_cast<compiled_interface_object*>(obj)->palette_shown
+                                             : nullptr;
+}
+
+void set_cursor(short id) {
+  if (auto f = window_object_hooks().set_cursor) f(id);
+}
+
+bool in_moveable_modal() {
+  auto f = window_object_hooks().in_moveable_modal;
+  return f && f();
+}
+
+}  // namespace
+
+platform::Window* create_floating_palette(platform::Rect bounds, bool visible, long, const unsigned char*,
+                                          bool) {
+  platform::Backend* backend = window_object_hooks().backend;
+  if (!backend) return nullptr;
+  platform::Window& window =
+      backend->screen().createWindow(platform::WindowLayer::Floating, std::string(), bounds, visible);
+  window.setFrameBoxes(true, false);
+  backend->screen().bringToFront(window.id());
+  return &window;
+}
+
+bool palette_bounds_changing(platform::Rect& structure) { return rect_snap_to(structure); }
+
+compiled_interface_object* FindPaletteWindowObj(const palette* p) {
+  if (!p || !p->window || !windows) return nullptr;
+  for (Queue* q = windows->next; q != windows; q = q->next) {
+    auto* obj = static_cast<window_obj*>(q);
+    if (obj->window == p->window && member(obj, kCompiledInterfaceKind))
+      return static_cast<compiled_interface_object*>(obj);
+  }
+  return nullptr;
+}
+
+void blessCompiledInterfaceObj(compiled_interface_object* obj) {
+  obj->update_event = CPI__update_event;
+  obj->mouse_down_event = CPI__mouse_down_event;
+  obj->track_cursor = CPI__track_cursor;
+  obj->go_away = CPI__go_away;
+  obj->drag = CPI__drag;
+  obj->zoom = CPI__zoom;
+}
+
+platform::Point get_palette_location(const palette* p) {
+  if (!p || !p->window) return {};
+  const platform::Rect content = platform::contentRect(*p->window);
+  return {content.x, content.y};
+}
+
+void CPI__update_event(window_obj* obj, const platform::Event*) {
+  palette* p = palette_of(obj);
+  if (!p || !p->window) return;
+  platform::drawFrame(*p->window, true);
+  const platform::Rect content = platform::contentRect(*p->window);
+  draw_palette(p, Rect{0, 0, short(content.height), short(content.width)}, 0);
+}
+
+void CPI__mouse_down_event(window_obj* obj, const platform::Event& event) {
+  palette* p = palette_of(obj);
+  if (!p || !p->window) return;
+  bring_object_to_front(obj);
+  palette_mouse_down(p, event);  // the point is already local to the content
+}
+
+void CPI__track_cursor(window_obj* obj, const platform::Event& event) {
+  palette* p = palette_of(obj);
+  short cursor = -1;
+  if (p) {
+    // The point is already local to the content.
+    const Point pt{short(event.where.y), short(event.where.x)};
+    TPaletteObjectIterator it;
+    it.InitBackwards(p, p->current_state);
+    palette_obj* o = nullptr;
+    while (it.Next(o)) {
+      palette_obj* found = o->FindObject(pt);
+      if (!found || found->state_number != p->state) continue;
+      if (in_moveable_modal() && p->index == kToolbox && found->type != kQuickDrawRectType) {
+        cursor = kModalCursor;
+        break;
+      }
+      cursor = found->GetCursor(event);
+      if (cursor != -1) break;
+    }
+  }
+  set_cursor(cursor);
+}
+
+void CPI__go_away(window_obj* obj) {
+  set_cursor(-1);
+  palette* p = palette_of(obj);
+  OnPaletteVisibilityChange(p, false);
+  if (obj->window) obj->window->setVisible(false);
+  auto* m = static_cast<menu_window_obj*>(obj);
+  m->open = false;
+  m->shown = false;
+  if (platform::Backend* backend = window_object_hooks().backend) backend->present();
+}
+
+void CPI__drag(window_obj* obj, const platform::Event& event) {
+  palette* p = palette_of(obj);
+  platform::Backend* backend = window_object_hooks().backend;
+  if (!p || !p->window || !backend) return;
+  const std::vector<palette*> group = compute_palettes_already_snapped_to(p);
+  set_cursor(-1);
+  const platform::Point before = get_palette_location(p);
+  backend->screen().bringToFront(p->window->id());
+  platform::dragWindow(*backend, *p->window, event.where, dragLimitRect, palette_bounds_changing);
+  const platform::Point after = get_palette_location(p);
+  p->flags &= ~kPaletteRaised;
+  move_behind_first(obj);
+  if (!(event.modifiers & platform::kShift) || group.size() < 2) return;
+  const int dx = after.x - before.x, dy = after.y - before.y;
+  for (palette* other : group) {
+    if (other == p || !other->window) continue;
+    const platform::Rect b = other->window->bounds();
+    other->window->moveTo({b.x + dx, b.y + dy});
+  }
+  backend->present();
+}
+
+void CPI__zoom(window_obj* obj, bool) { temp_switch_palette_states(palette_of(obj)); }
+
+void OnPaletteVisibilityChange(palette* p, bool visible) {
+  if (!p) return;
+  for (TQueue* q = p->objects.Begin(); q != p->objects.End(); q = q->next)
+    static_cast<palette_obj*>(q)->OnPaletteVisibilityChange(visible);
+}
+
+void ShowHidePaletteWindow(palette* p, bool show, bool update_object, bool force) {
+  if (!p || !p->window) return;
+  if (!force && p->window->visible() == show) return;
+  OnPaletteVisibilityChange(p, show);
+  p->window->setVisible(show);
+  if (!update_object) return;
+  if (compiled_interface_object* obj = FindPaletteWindowObj(p)) {
+    obj->open = obj->shown;
+    obj->shown = show;
+  }
+}
+
+void toggle_palette(palette* p) {
+  compiled_interface_object* obj = FindPaletteWindowObj(p);
+  if (!obj || !obj->window_menu) return;
+  obj->window_menu(obj);
+  if (p->index == kLayersPalette || p->index == kThirdFixedPalette) adjust_docking_windows();
+}
+
+bool is_palette_visible(const palette* p) { return p && p->window && p->window->visible(); }
+
+void end_palettes_hidden() {
+  palettes_state.palettes_hidden = false;
+  if (!windows) return;
+  for (Queue* q = windows->next; q != windows; q = q->next) {
+    if (!member(q, kMenuWindowKind)) continue;
+    auto* m = static_cast<menu_window_obj*>(q);
+    if (m->open && !m->shown && m->go_away) m->go_away(m);
+  }
+}
+
+void update_show_hide() {
+  bool any_shown = false;
+  if (windows)
+    for (Queue* q = windows->next; q != windows; q = q->next)
+      if (member(q, kMenuWindowKind) && static_cast<window_obj*>(q)->shown) any_shown = true;
+  palettes_state.palettes_hidden = !any_shown;
+}
+
+void adjust_docking_windows() {}
+void cleanup_palettes(short, const platform::Rect*) {}
+
+}  // namespace palettes

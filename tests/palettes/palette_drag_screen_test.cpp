@@ -1,0 +1,182 @@
+// Palettes built in code and dragged by their title bars on a headless screen: snapping flush to
+// another palette within 16 pixels, aligning tops, and Shift-dragging a snapped group. The screen
+// is compared with reference images; run with JOT_WRITE_REFERENCES=1 to write them anew (then
+// look at them before keeping them).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "EventBuilders.h"
+#include "RecordingControl.h"
+#include "ScopedRestore.h"
+#include "TestPaths.h"
+#include "palettes/PaletteObj.h"
+#include "palettes/PaletteSnapping.h"
+#include "palettes/PaletteWindows.h"
+#include "palettes/PalettesState.h"
+#include "platform/Frame.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/ImageCompare.h"
+#include "platform/Png.h"
+#include "platform/Window.h"
+
+namespace {
+
+using namespace palettes;
+
+class PaletteDrag : public ::testing::Test {
+ protected:
+  platform::HeadlessBackend backend{640, 400};
+  ScopedWindowObjectHooks host_{[this] {
+    WindowObjectHooks h;
+    h.backend = &backend;
+    return h;
+  }()};
+  ScopedRestore<PalettesState> state_{palettes_state};
+  std::vector<std::unique_ptr<palette>> made;
+  std::vector<std::unique_ptr<compiled_interface_object>> objects;
+
+  void SetUp() override { make_window_queue(); }
+  void TearDown() override {
+    for (auto& o : objects) o->Destroy(o.get());
+    for (auto& p : made) TQueue::Remove(p.get());
+    reset_window_queue();
+  }
+
+  // A palette whose content is w × h at (x, y) on the screen, drawn.
+  palette* add(int x, int y, int w, int h) {
+    const platform::Rect bounds = platform::structureForContent(
+        platform::frameStyle(platform::WindowLayer::Floating, false, true, false), {x, y, w, h});
+    made.push_back(std::make_unique<palette>());
+    palette* p = made.back().get();
+    p->window = create_floating_palette(bounds, true, 0, nullptr, false);
+    p->width = short(w);
+    p->height = short(h);
+    objects.push_back(std::make_unique<compiled_interface_object>());
+    compiled_interface_object* obj = objects.back().get();
+    blessD(obj, kCompiledInterfaceKind);
+    obj->Init(obj, p->window);
+    obj->palette_shown = p;
+    palettes::palettes.PushBack(p);
+    p->index = CPaletteMgr::Add(p);
+    obj->update_event(obj, nullptr);
+    return p;
+  }
+
+  // Drags the palette by its title bar by (dx, dy).
+  void drag(palette* p, int dx, int dy, std::uint16_t modifiers = 0) {
+    const platform::Rect b = p->window->bounds();
+    const platform::Point grip{b.x + 30, b.y + 5};
+    platform::Event down =
+        testevents::PressQueuingRelease(backend.events(), grip, {grip.x + dx, grip.y + dy});
+    down.modifiers = modifiers;
+    window_obj* obj = find_object(p->window);
+    ASSERT_NE(obj, nullptr);
+    obj->drag(obj, down);
+  }
+
+  void expectScreenLike(const std::string& name) {
+    const std::string reference = TestDataDir() + "/" + name;
+    backend.screen().compose();
+    if (std::getenv("JOT_WRITE_REFERENCES")) {
+      std::string error;
+      ASSERT_TRUE(platform::writePng(backend.screen().surface(), reference, error)) << error;
+      GTEST_SKIP() << "reference written anew: " << reference;
+    }
+    const platform::ImageCompareResult r =
+        platform::compareWithReference(backend.screen().surface(), reference);
+    EXPECT_TRUE(r.same) << r.message;
+  }
+};
+
+int right(const palette* p) { return p->window->bounds().x + p->window->bounds().width; }
+int left(const palette* p) { return p->window->bounds().x; }
+int top(const palette* p) { return p->window->bounds().y; }
+
+TEST_F(PaletteDrag, EndingSixteenPixelsAwaySnapsFlushSeventeenDoesNot) {
+  palette* target = add(400, 100, 120, 90);
+  palette* moving = add(100, 100, 120, 90);
+  const int gap = left(target) - right(moving);
+  drag(moving, gap - 17, 0);
+  EXPECT_EQ(left(target) - right(moving), 17) << "out of reach: left where it was dropped";
+  expectScreenLike("palettes-seventeen-apart.png");
+  drag(moving, 1, 0);
+  EXPECT_EQ(right(moving), left(target)) << "16 pixels away: flush";
+  EXPECT_EQ(top(moving), top(target));
+  expectScreenLike("palettes-snapped-flush.png");
+}
+
+TEST_F(PaletteDrag, TopsAlignWhenWithinReach) {
+  palette* target = add(400, 100, 120, 90);
+  palette* moving = add(100, 150, 120, 60);
+  drag(moving, left(target) - right(moving) - 10, top(target) - top(moving) + 12);
+  EXPECT_EQ(right(moving), left(target));
+  EXPECT_EQ(top(moving), top(target));
+  expectScreenLike("palettes-tops-aligned.png");
+}
+
+TEST_F(PaletteDrag, ShiftDragMovesTheSnappedGroup) {
+  const PaletteFrame f = palette_frame();
+  const int vgap = f.top + f.bottom + f.v_gap;
+  std::vector<palette*> stack;
+  for (int i = 0; i < 3; ++i) stack.push_back(add(60, 40 + i * (70 + vgap), 150, 70));
+  ASSERT_EQ(compute_palettes_already_snapped_to(stack[1]).size(), 3u);
+
+  std::vector<int> tops;
+  for (palette* p : stack) tops.push_back(top(p));
+  drag(stack[1], 200, 30, platform::kShift);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(left(stack[i]), 259) << i;
+    EXPECT_EQ(top(stack[i]), tops[i] + 30) << i;
+  }
+  expectScreenLike("palettes-group-moved.png");
+
+  drag(stack[0], 0, -25);  // no shift: only the one dragged
+  EXPECT_EQ(top(stack[0]), tops[0] + 5);
+  EXPECT_EQ(top(stack[1]), tops[1] + 30);
+  EXPECT_EQ(top(stack[2]), tops[2] + 30);
+}
+
+TEST_F(PaletteDrag, TheCloseBoxHidesAndTellsTheObjects) {
+  palette* p = add(100, 100, 120, 90);
+  struct Watcher : palette_obj {
+    void OnPaletteVisibilityChange(bool visible) override { told.push_back(visible); }
+    std::vector<bool> told;
+  } watcher;
+  p->objects.PushBack(&watcher);
+  auto* obj = static_cast<compiled_interface_object*>(find_object(p->window));
+  obj->open = obj->shown = true;
+  obj->go_away(obj);
+  EXPECT_FALSE(p->window->visible());
+  EXPECT_FALSE(obj->open);
+  EXPECT_FALSE(obj->shown);
+  EXPECT_EQ(watcher.told, std::vector<bool>{false});
+
+  ShowHidePaletteWindow(p, false, true, false);  // already hidden: nothing
+  EXPECT_EQ(watcher.told.size(), 1u);
+  ShowHidePaletteWindow(p, true, true, false);
+  EXPECT_TRUE(p->window->visible());
+  EXPECT_TRUE(obj->shown);
+  EXPECT_EQ(watcher.told, (std::vector<bool>{false, true}));
+  EXPECT_EQ(FindPaletteWindowObj(p), obj);
+  TQueue::Remove(&watcher);
+}
+
+TEST_F(PaletteDrag, AContentClickReachesTheObjectUnderIt) {
+  palette* p = add(100, 100, 120, 90);
+  RecordingControl control(4);
+  control.rect = {10, 10, 30, 60};
+  control.flags = kClickable;
+  p->objects.PushBack(&control);
+  window_obj* obj = find_object(p->window);
+  platform::Event click;
+  click.type = platform::EventType::MouseDown;
+  click.where = {20, 15};  // local to the content, as the dispatcher hands it on
+  obj->mouse_down_event(obj, click);
+  EXPECT_EQ(control.told, (std::vector<Told>{{"hit", 0, false}}));
+  TQueue::Remove(&control);
+}
+
+}  // namespace
