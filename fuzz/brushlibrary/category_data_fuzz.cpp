@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "FuzzScratchHome.h"
@@ -16,13 +15,6 @@
 #include "kvcore/KVStringUTF8.h"
 
 namespace {
-
-bool Write(const std::string& path, const void* data, std::size_t size) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(data, 1, size, f) == size;
-  return std::fclose(f) == 0 && written;
-}
 
 // Reads `path` into `value`; the reader's answer.
 bool Read(const std::string& path, unsigned char* value) {
@@ -44,11 +36,8 @@ bool Read(const std::string& path, unsigned char* value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string folder = FuzzScratchHome("category_data_fuzz");
-  static const bool made = (std::filesystem::create_directories(folder), true);
-  (void)made;
-  const std::string path = folder + "/CategoryData.xml";
-  if (!Write(path, data, size)) return 0;
+  const std::string path = WriteFuzzInput("category_data_fuzz", "CategoryData.xml", data, size);
+  if (path.empty()) return 0;
 
   unsigned char value[256] = {};
   if (!Read(path, value)) return 0;

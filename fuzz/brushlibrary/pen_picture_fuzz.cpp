@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "FuzzScratchHome.h"
@@ -14,13 +13,6 @@
 
 namespace {
 
-bool Write(const std::string& path, const void* data, std::size_t size) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(data, 1, size, f) == size;
-  return std::fclose(f) == 0 && written;
-}
-
 void CheckSize(short rows, short columns, std::size_t limit) {
   if (rows < 1 || columns < 1 || std::size_t(rows) * std::size_t(columns) > limit) std::abort();
 }
@@ -28,11 +20,8 @@ void CheckSize(short rows, short columns, std::size_t limit) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string folder = FuzzScratchHome("pen_picture_fuzz");
-  static const bool made = (std::filesystem::create_directories(folder), true);
-  (void)made;
-  const std::string path = folder + "/picture.jpg";
-  if (!Write(path, data, size)) return 0;
+  const std::string path = WriteFuzzInput("pen_picture_fuzz", "picture.jpg", data, size);
+  if (path.empty()) return 0;
 
   short rows = 0, columns = 0;
   char** values = nullptr;
