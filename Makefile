@@ -4,6 +4,7 @@
 BUILD_DIR  ?= build
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES   := $(shell sed -e 's/\#.*//' packages.txt)
+BENCH_PACKAGES := $(shell sed -e 's/\#.*//' bench/packages.txt)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CMAKE_GEN  := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
@@ -55,6 +56,7 @@ run: build-release
 	$(BUILD_DIR)/release/jotterine
 
 bench: deps
+	@$(MAKE) --no-print-directory install-missing WANTED="$(BENCH_PACKAGES)"
 	cmake -S . -B $(BUILD_DIR)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DJOT_BENCH=ON -DJOT_TESTS=OFF
 	cmake --build $(BUILD_DIR)/bench -j $(JOBS)
 	@set -e; for b in $(BUILD_DIR)/bench/bench/bench_*; do echo "== $$b"; $$b; done

@@ -1,9 +1,10 @@
 // One long serpentine stroke of round dabs through the stroke entries, as the brush tool paints:
 // spacing walk, output step, the pen type's store with the tile walk and undo saving, the tile
-// procedure and the opacity method. Radius 4, 32 and 128, hard (profile 6) and soft (profile 4),
-// opacity 0.5, advance 0.25, on a 4096 x 4096 transparent layer and on a document's colour plane.
-// Items are dabs; bytes are pixels of the dabs (pi r^2 each), so "bytes_per_second" reads as
-// pixels per second. mypaint/mypaint_stroke_bench.cpp lays the same centres with libmypaint.
+// procedure and the opacity method. Radius 4, 16 and 64, hard (profile 6) and soft (profile 4),
+// opacity 0.5, advance 0.25, each stroke on a fresh 4096 x 4096 layer of the kind it names: a new
+// (transparent) layer, or one filled opaque white. Items are dabs; bytes are pixels of the dabs
+// (pi r^2 each), so "bytes_per_second" reads as pixels per second.
+// mypaint/mypaint_stroke_bench.cpp lays the same samples with libmypaint beside it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "picture/pixels/MaskReads.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoFrame.h"
+#include "raster/PictureDatabase.h"
 #include "picture/model/UndoSave.h"
 #include "raster/ColourMix.h"
 #include "raster/Queue.h"
@@ -52,13 +54,41 @@ StrokeSurfaces& surfaces() {
   return s;
 }
 
+uint32_t sheet_fill(SheetKind kind) { return kind == SheetKind::kOpaqueWhite ? 0x00FFFFFFu : 0xFF000000u; }
+const char* sheet_name(SheetKind kind) {
+  return kind == SheetKind::kOpaqueWhite ? "opaque white layer" : "transparent layer";
+}
+
+layer* fresh_sheet(SheetKind kind) {
+  StrokeSurfaces& s = surfaces();
+  discard_undo_stacks(s.document);
+  if (s.sheet) {
+    remqueue(s.sheet);
+    dispose_picture_scrap(s.sheet);
+  }
+  s.sheet = make_picture_scrap(kStrokeSide, kStrokeSide, sheet_fill(kind));
+  if (s.sheet) insqueue(s.document->members.prev, s.sheet);
+  main_drawing_picture = s.sheet;
+  return s.sheet;
+}
+
+size_t changed_pixels(picture* p, uint32_t fill) {
+  std::vector<uint32_t> row(size_t(p->width));
+  size_t changed = 0;
+  for (int v = 0; v < p->height; ++v) {
+    p->color_db->pb_get(v, 0, p->width, row.data());
+    for (uint32_t w : row) changed += w != fill;
+  }
+  return changed;
+}
+
 std::vector<BrushSavePnt> stroke_points() {
   std::vector<BrushSavePnt> points;
   for (const StrokeBenchPoint& p : serpentine_points()) {
     BrushSavePnt b;
     b.x = int32_t(std::lround(p.x * kOne));
     b.y = int32_t(std::lround(p.y * kOne));
-    b.pressure = kOne;
+    b.pressure = int32_t(std::lround(p.pressure * kOne));
     points.push_back(b);
   }
   return points;
@@ -96,22 +126,29 @@ namespace {
 std::vector<StrokeBenchPoint>* recording = nullptr;
 void RecordCentre(void*, Point, void* pos, void*, BrushStateRec*) {
   const long* p = static_cast<long*>(pos);
-  recording->push_back({p[0] / 65536.0, p[1] / 65536.0});
+  recording->push_back({p[0] / 65536.0, p[1] / 65536.0, 0});
 }
 
 void BM_StrokeEngine(benchmark::State& state) {
   const double radius = double(state.range(0));
   const int profile = int(state.range(1));
-  const bool on_layer = state.range(2) != 0;
-  StrokeSurfaces& s = surfaces();
-  picture* target = on_layer ? static_cast<picture*>(s.sheet) : s.document;
-  if (!choose_brush(radius, profile, target, on_layer)) {
+  const auto kind = SheetKind(state.range(2));
+  state.SetLabel(sheet_name(kind));
+  if (!choose_brush(radius, profile, fresh_sheet(kind), true)) {
     state.SkipWithError("the pen type's store or the dab set is missing");
     return;
   }
   const std::vector<BrushSavePnt> points = stroke_points();
   const size_t dabs = recorded_centres(radius).size();
-  for (auto _ : state) paint_stroke(points);
+  paint_stroke(points);  // what a first stroke sets up once is no part of the figures
+  for (auto _ : state) {
+    state.PauseTiming();
+    fresh_sheet(kind);
+    state.ResumeTiming();
+    paint_stroke(points);
+  }
+  if (changed_pixels(surfaces().sheet, sheet_fill(kind)) == 0)
+    state.SkipWithError("the stroke painted nothing");
   const double area = std::numbers::pi * radius * radius;
   state.SetItemsProcessed(int64_t(state.iterations() * dabs));
   state.SetBytesProcessed(int64_t(double(state.iterations()) * double(dabs) * area));
@@ -119,8 +156,8 @@ void BM_StrokeEngine(benchmark::State& state) {
       benchmark::Counter(double(state.iterations()) * double(dabs) * area / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_StrokeEngine)
-    ->ArgNames({"radius", "profile", "layer"})
-    ->ArgsProduct({{4, 32, 128}, {6, 4}, {1, 0}})
+    ->ArgNames({"radius", "profile", "kind"})
+    ->ArgsProduct({{4, 16, 64}, {6, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numeric>
 #include <random>
+#include <time.h>
 #include <vector>
 
 #include "raster/PictureDatabase.h"
@@ -20,6 +21,14 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
 }
 
+// The processor time this thread has had: on a busy machine it leaves out the time the thread
+// waited for a processor, which the wall clock counts against whichever side it fell in.
+double ThreadSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // The budget as a number of tiles, by faking the physical memory size.
 void SetBudgetTiles(uint64_t tiles) {
   ITileManager* m = ITileManager::instance();
@@ -30,7 +39,8 @@ void SetBudgetTiles(uint64_t tiles) {
 uint32_t Pattern(int x, int y) { return (uint32_t(y) * 7919u + uint32_t(x) * 104729u) | 1u; }
 
 // Writing then reading every pixel of an 8192 x 8192 database by rows, against memcpy of the
-// same bytes to and from one flat buffer.
+// same bytes to and from one flat buffer, the read-back checked. The ratio is of wall-clock time;
+// cpu_ratio of the thread's processor time, the steadier figure on a machine with other work.
 void BM_RunAccessorsVsMemcpy(benchmark::State& state) {
   const int side = 8192;
   SetBudgetTiles(1400);
@@ -40,33 +50,47 @@ void BM_RunAccessorsVsMemcpy(benchmark::State& state) {
   // Warm both: every tile allocated, every page of the flat buffer touched.
   for (int y = 0; y < side; ++y) d->pb_put(y, 0, side, row.data());
   std::memset(flat.data(), 1, flat.size() * 4);
-  double db_time = 0, mem_time = 0;
-  uint64_t sink = 0;
+  std::vector<uint32_t> back(side);
+  double db_time = 0, mem_time = 0, db_cpu = 0, mem_cpu = 0;
+  uint64_t sink = 0, bad = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
+    double c0 = ThreadSeconds();
     for (int y = 0; y < side; ++y) d->pb_put(y, 0, side, row.data());
     for (int y = 0; y < side; ++y) {
-      d->pb_get(y, 0, side, row.data());
-      sink += row[y & 1023];
+      d->pb_get(y, 0, side, back.data());
+      sink += back[y & 1023];
     }
     auto t1 = Clock::now();
+    double c1 = ThreadSeconds();
     for (int y = 0; y < side; ++y) std::memcpy(flat.data() + size_t(y) * side, row.data(), side * 4);
     for (int y = 0; y < side; ++y) {
-      std::memcpy(row.data(), flat.data() + size_t(y) * side, side * 4);
-      sink += row[y & 1023];
+      std::memcpy(back.data(), flat.data() + size_t(y) * side, side * 4);
+      sink += back[y & 1023];
     }
     auto t2 = Clock::now();
+    double c2 = ThreadSeconds();
     db_time += Seconds(t0, t1);
     mem_time += Seconds(t1, t2);
+    db_cpu += c1 - c0;
+    mem_cpu += c2 - c1;
     benchmark::DoNotOptimize(sink);
+    // Untimed: every row of both reads back as the row written.
+    for (int y = 0; y < side; ++y) {
+      d->pb_get(y, 0, side, back.data());
+      bad += back != row;
+      bad += std::memcmp(flat.data() + size_t(y) * side, row.data(), side * 4) != 0;
+    }
   }
   double bytes = 2.0 * side * side * 4 * double(state.iterations());
   state.counters["db_MB_per_s"] = bytes / db_time / 1e6;
   state.counters["memcpy_MB_per_s"] = bytes / mem_time / 1e6;
   state.counters["ratio_db_over_memcpy"] = db_time / mem_time;
+  state.counters["cpu_ratio_db_over_memcpy"] = db_cpu / mem_cpu;
   d->dispose_database();
+  if (bad) state.SkipWithError("a row read back differs from the row written");
 }
-BENCHMARK(BM_RunAccessorsVsMemcpy)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RunAccessorsVsMemcpy)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A database three times the budget (64 MiB): filled, then read back in order and in a random
 // tile order, every pixel checked. The temp file's pages stay in the page cache (the machine has

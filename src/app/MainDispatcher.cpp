@@ -2,16 +2,19 @@
 #include "app/dialogs/SysBeep.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <new>
 
 #include "app/commands/CommandsMenuState.h"
 #include "app/commands/CommandsTypes.h"
+#include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
 #include "app/base/DispatcherHooks.h"
 #include "app/IdleWork.h"
 #include "app/Quit.h"
 #include "app/base/Tablet.h"
 #include "docwindow/DocumentWindow.h"
+#include "docwindow/Documents.h"
 #include "docwindow/EditKey.h"
 #include "kvcore/KVTablet.h"
 #include "palettes/WindowObjects.h"
@@ -154,10 +157,19 @@ void HandleActivate(app::AppContext& context, const Event& event) {
   menu_update();
 }
 
+// Documents cannot be opened yet: each one asked for is named in an alert (and on the terminal,
+// for scripts), a document that is not there told apart from one that is.
 void OpenDocuments(const Event& event) {
-  for (const std::string& document : event.documents)
-    std::fprintf(stderr, "jotterine: cannot open %s: opening documents is not available yet\n",
-                 document.c_str());
+  for (const std::string& document : event.documents) {
+    std::error_code ec;
+    const bool there = std::filesystem::exists(document, ec);
+    std::fprintf(stderr, "jotterine: cannot open %s: %s\n", document.c_str(),
+                 there ? "opening documents is not available yet" : "there is no such file");
+    const std::filesystem::path path = std::filesystem::absolute(document, ec);
+    ParamText(path.filename().c_str(), path.parent_path().c_str(), nullptr, nullptr);
+    if (there) note_alrt(resources::kAlrtCannotOpenYet);
+    else stop_alrt(resources::kAlrtDocumentNotFound);
+  }
 }
 
 }  // namespace
@@ -223,11 +235,15 @@ int MainDispatcher::Dispatch(app::AppContext& context, Event event, IdleStatePar
       break;
     case EventType::Quit:
       can_quit = true;
-      quit_check();
+      if (event.unattended) quit_check_unattended();
+      else quit_check();
       can_quit = false;
       break;
     case EventType::OpenDocuments:
       OpenDocuments(event);
+      break;
+    case EventType::ScreenChanged:
+      screen_changed(context);
       break;
     default:
       break;
@@ -332,6 +348,14 @@ short track_cursor(app::AppContext& context, const Event& event) {
   }
   last_window = hit.window;
   return result;
+}
+
+void screen_changed(app::AppContext& context) {
+  platform::Screen& screen = context.backend->screen();
+  dragLimitRect = {0, 0, screen.width(), screen.height()};  // title bars stay on the screen
+  Monitors::instance().recalculate();
+  fit_document_windows_to_screen();
+  context.backend->present();
 }
 
 void update_thumbnails() {

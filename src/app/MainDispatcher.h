@@ -59,6 +59,9 @@ void do_mouse_down(app::AppContext& context, platform::Event& event);
 short track_cursor(app::AppContext& context, const platform::Event& event);
 // Refreshes layer and mask thumbnails after document changes.
 void update_thumbnails();
+// The screen took a new size: the monitor list and the drag limits follow it, and the
+// document windows that cover the screen cover it again at the zoom they show.
+void screen_changed(app::AppContext& context);
 // Hands every proximity change of the tablet, in order, to the document window.
 void run_tablet_proximity(const platform::Event& event);
 

@@ -126,6 +126,9 @@ bool process_modal_event(app::AppContext& context, Event& event, platform::Dialo
         document_window_activate(doc, false);
       }
       break;
+    case EventType::ScreenChanged:
+      screen_changed(context);  // the windows behind fit the new screen now; the dialog stays put
+      break;
     default:
       break;
   }

@@ -13,6 +13,8 @@
 
 namespace {
 
+bool gUnattended = false;  // the quit under way has nobody to answer its questions
+
 std::vector<QuitQuestion>& Questions() {
   static std::vector<QuitQuestion> questions;
   return questions;
@@ -52,13 +54,20 @@ bool quit_check() {
     if (movie_playing || doing_mosaic) return false;
     // Every question the user may cancel at comes before anything is closed,
     // so a cancel leaves the program as it was.
-    if (!AskQuitQuestions()) return false;
+    if (!gUnattended && !AskQuitQuestions()) return false;
     SaveQuitState();
     app::shutDownSubsystems();
     were_done = true;
   }
   gDoneTessary = true;
   return true;
+}
+
+bool quit_check_unattended() {
+  gUnattended = true;
+  const bool quits = quit_check();
+  gUnattended = false;
+  return quits;
 }
 
 bool write_quit_data() {

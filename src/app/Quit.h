@@ -13,6 +13,10 @@ void remove_quit_question(QuitQuestion ask);
 // True when the program will quit (gDoneTessary is set); false when the quit
 // is refused (busy) or cancelled.
 bool quit_check();
+// The same gate for a request nobody can answer (a termination signal): no
+// question is asked, and what they ask about (changed documents) is dropped,
+// never saved over the user's files; the preferences are saved as at any quit.
+bool quit_check_unattended();
 // Asks the questions, then saves the user's state; false when cancelled.
 bool serialize_quit();
 // Writes the preference records, each one that can be written; false when any failed.

@@ -48,7 +48,11 @@ bool startPlatform(AppContext& context, std::string& error) {
   const auto options = platform::backendOptionsFromEnvironment(error);
   if (!options) return false;
   context.backend = platform::openBackend(*options, error);
-  return context.backend != nullptr;
+  if (!context.backend) return false;
+  // Said at once, so that a run without a window does not seem to hang.
+  if (!context.backend->deliversLiveInput())
+    std::fprintf(stderr, "%s\n", platform::headlessNotice(*options).c_str());
+  return true;
 }
 
 std::string applicationResourcePath() {

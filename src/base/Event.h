@@ -24,8 +24,9 @@ enum class EventType : std::uint8_t {
   Activate,       // `window` became active (`active`) or inactive
   Quit,           // the user or the system asks the program to quit
   OpenDocuments,  // the program is asked to open `documents` (e.g. named on the command line)
+  ScreenChanged,  // the screen took a new size (the window that shows it was resized)
 };
-constexpr int kEventTypeCount = 11;
+constexpr int kEventTypeCount = 12;
 
 using EventMask = std::uint32_t;
 constexpr EventMask maskOf(EventType type) { return EventMask{1} << static_cast<int>(type); }
@@ -118,6 +119,7 @@ struct Event {
   std::optional<TabletPoint> tablet;  // pointer events that a tablet reported
   WindowId window = 0;                // update and activate events; 0 in an activate event: the whole program
   bool active = false;                // activate events
+  bool unattended = false;            // quit events: nobody is there to answer (a termination signal)
   std::vector<std::string> documents;  // open-documents events: the paths to open
 };
 

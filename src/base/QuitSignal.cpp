@@ -101,6 +101,15 @@ bool QuitSignal::takePending() {
   return true;
 }
 
+bool QuitSignal::postPending(EventQueue& queue) {
+  if (!takePending()) return false;
+  Event quit = queue.nullEvent();
+  quit.type = EventType::Quit;
+  quit.unattended = true;
+  queue.post(quit);
+  return true;
+}
+
 int QuitSignal::wakeFd() { return gPipe[0]; }
 
 }  // namespace platform

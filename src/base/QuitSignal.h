@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "base/EventQueue.h"
+
 namespace platform {
 
 class QuitSignal {
@@ -28,6 +30,9 @@ class QuitSignal {
   static void progress();
   // True once for each burst of signals since the last call.
   static bool takePending();
+  // Turns a pending signal into a Quit event at the end of `queue`, marked unattended: nobody
+  // is there to answer a question. True when one was queued.
+  static bool postPending(EventQueue& queue);
   // A descriptor that becomes readable when a signal arrives; -1 before install().
   static int wakeFd();
 };

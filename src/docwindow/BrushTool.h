@@ -35,6 +35,7 @@ struct BrushStrokeState {
   bool jitterPassed = false;       // the pointer has left the 10-pixel circle around the origin
   int32_t lastWindow[2] = {0, 0};  // the last packet position accepted, 16.16 window
   BrushSavePnt ring[4] = {};       // the last four packets (window coordinates, damped)
+  BrushSavePnt newestRaw = {};     // the newest packet before damping: where the pointer was
   int ringWrite = 0;               // the next entry written
   int ringCount = 0;               // packets this stroke
   std::uint32_t modifiers = 0;     // the press's modifier bits
@@ -86,7 +87,7 @@ class CBrushTool : public CTool {
   bool track_down(DocEvent const& event);
   // Lays the points of every packet waiting; the number of new packets.
   int track_move(DocEvent const& event);
-  // Drains the packets, lays the last point and ends the stroke.
+  // Drains the packets, lays the tail on to where the button came up and ends the stroke.
   void track_up(DocEvent const& event);
 
   bool EraserDabSwitched() const { return eraserDab; }
@@ -98,6 +99,11 @@ class CBrushTool : public CTool {
   void RestoreEraserDab();
   // One packet in window coordinates through damping, the line constraint and the in-betweens.
   void LayPacket(DocEvent const& event, BrushSavePnt packet);
+  // The in-betweens of the segment between the middle two of four packets (window coordinates),
+  // from the `from`th on, each to the picture, onto the constraint line and through shape snapping.
+  void QueueInBetweens(DocEvent const& event, BrushSavePnt const (&four)[4], int from);
+  // The stroke's tail: the curve on through the packets it has not reached, to the release point.
+  void LayTail(DocEvent const& event);
   // A picture point through shape snapping to the draw-point processor.
   void QueueSnapped(BrushSavePnt point);
   // The shape snapping flag from these modifiers; `atStart` also shows it when Option+Shift

@@ -99,6 +99,15 @@ void ShowLaidDabs() {
   if (draw_in_output_point) finish_batch_draw();
 }
 
+// Onto the line of a constrained stroke (a picture point).
+void Constrain(BrushStrokeState const& s, BrushSavePnt& p) {
+  long origin[2] = {s.constraintOrigin[0], s.constraintOrigin[1]};
+  long at[2] = {p.x, p.y};
+  snap_fixed_to_nearest_octant(origin, at);
+  p.x = int32_t(at[0]);
+  p.y = int32_t(at[1]);
+}
+
 void EndStroke() {
   if (auto f = brush_tool_hooks().stroke_end) return f();
   draw_end();
@@ -197,7 +206,7 @@ bool CBrushTool::track_down(DocEvent const& event) {
   ToWindow(event, p);
   s.lastWindow[0] = p.x;
   s.lastWindow[1] = p.y;
-  s.ring[0] = p;
+  s.ring[0] = s.newestRaw = p;
   s.ringWrite = 1;
   s.ringCount = 1;
   s.tracking = true;
@@ -243,44 +252,65 @@ void CBrushTool::LayPacket(DocEvent const& event, BrushSavePnt packet) {
   }
   s.lastWindow[0] = packet.x;
   s.lastWindow[1] = packet.y;
-  s.ring[s.ringWrite] = packet;
+  s.ring[s.ringWrite] = s.newestRaw = packet;
   ++s.ringCount;
   s.ringWrite = (s.ringWrite + 1) % 4;
   damp_packet(s.BeforeNewest(), s.Newest(), brush_damping_fixed(brush.damping));
 
   BrushSavePnt working = s.Newest();
   ToPicture(event, working);
-  long origin[2] = {s.constraintOrigin[0], s.constraintOrigin[1]};
-  auto constrain = [&](BrushSavePnt& p) {
-    long at[2] = {p.x, p.y};
-    snap_fixed_to_nearest_octant(origin, at);
-    p.x = int32_t(at[0]);
-    p.y = int32_t(at[1]);
-  };
   if (s.constrained) {
     if (!s.jitterPassed) {
+      long origin[2] = {s.constraintOrigin[0], s.constraintOrigin[1]};
       long at[2] = {working.x, working.y};
       if (!IsDistanceGreaterThanJitter(event, origin, at)) return;
       s.jitterPassed = true;
     }
-    constrain(working);
+    Constrain(s, working);
   }
   s.snapping = SnappingFor(event, GetCurrentKeyModifiers(), false);
 
-  const int n = brush.ncubicintermediates;
-  if (n <= 0) return QueueSnapped(working);
+  if (brush.ncubicintermediates <= 0) return QueueSnapped(working);
   if (s.ringCount < 4) return;
   BrushSavePnt const four[4] = {s.Oldest(0), s.Oldest(1), s.Oldest(2), s.Oldest(3)};
+  QueueInBetweens(event, four, 0);
+}
+
+void CBrushTool::QueueInBetweens(DocEvent const& event, BrushSavePnt const (&four)[4], int from) {
+  BrushStrokeState const& s = brush_stroke_state();
   // More than 255 in-betweens between two packets add nothing a pixel can show. Every field of
   // those used is written anew: a packet need not clear the whole buffer first.
   static BrushSavePnt between[256];
+  const int n = brush_in_use().ncubicintermediates;
   const int count = n < 255 ? n : 255;
   in_between_points(four, count, between);
-  for (int k = 0; k <= count; ++k) {
+  for (int k = from; k <= count; ++k) {
     BrushSavePnt p = between[k];
     ToPicture(event, p);
-    if (s.constrained) constrain(p);
+    if (s.constrained) Constrain(s, p);
     QueueSnapped(p);
+  }
+}
+
+void CBrushTool::LayTail(DocEvent const& event) {
+  BrushStrokeState const& s = brush_stroke_state();
+  if (brush_in_use().ncubicintermediates <= 0 || s.ringCount < 2) return;
+  if (s.constrained && !s.jitterPassed) return;  // nothing was laid, and nothing is due
+  // The points the curve has not run through yet, oldest first: the last packets (at most four,
+  // damped), then where the pointer was released, which damping held the newest back from.
+  BrushSavePnt points[5];
+  const int held = s.ringCount < 4 ? s.ringCount : 4;
+  int count = 0;
+  for (int i = 0; i < held; ++i) points[count++] = s.ring[(s.ringWrite + 4 - held + i) % 4];
+  if (s.newestRaw.x != points[count - 1].x || s.newestRaw.y != points[count - 1].y)
+    points[count++] = s.newestRaw;
+  // Once four packets were in, the curve has reached the second-newest of them; before that
+  // only the stroke's first point was laid. The ends stand in for the neighbours they lack.
+  const int first = s.ringCount >= 4 ? held - 2 : 0;
+  for (int i = first; i + 1 < count; ++i) {
+    BrushSavePnt const four[4] = {points[i > 0 ? i - 1 : 0], points[i], points[i + 1],
+                                  points[i + 2 < count ? i + 2 : count - 1]};
+    QueueInBetweens(event, four, i == 0 ? 1 : 0);
   }
 }
 
@@ -336,8 +366,10 @@ void CBrushTool::track_up(DocEvent const& event) {
   }
   DrawPointProcessor& processor = DrawPointProcessor::Instance();
   processor.DrawRemaining();
+  // Quick strokes have their packets far apart: the paint goes on to where the button came up.
+  LayTail(event);
 
-  BrushSavePnt last = s.Newest();
+  BrushSavePnt last = s.newestRaw;
   ToPicture(event, last);
   if (SnapToShape::End(last, s.snapping)) {
     if (!s.constrained) {

@@ -14,5 +14,7 @@ struct DocWindowHooks {
   void (*set_cursor)(int id) = nullptr;  // -1 the arrow
   // Redraws the windows that wait for it (while a tool other than the brush drags).
   void (*handle_update_events)() = nullptr;
+  // The user closed the last document window.
+  void (*last_window_closed)() = nullptr;
 };
 DocWindowHooks& docwindow_hooks();

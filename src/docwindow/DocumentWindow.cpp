@@ -120,9 +120,9 @@ void EDI__track_cursor(window_obj* obj, const platform::Event& event) {
 short EDI__cursor_region(window_obj*, platform::Point, bool, platform::Rect&) { return 0; }
 
 void EDI__go_away(window_obj* obj) {
-  if (TsryMacDocWindow* views = Views(obj)) return views->OnClose();
-  if (obj->window) obj->window->setVisible(false);
-  Present();
+  if (TsryMacDocWindow* views = Views(obj)) views->OnClose();  // a closed window takes `obj` along
+  else if (obj->window) obj->window->setVisible(false);
+  Present();  // the screen without the window
 }
 
 void EDI__drag(window_obj* obj, const platform::Event& event) {

@@ -84,6 +84,16 @@ bool make_edit_window(canvas* doc, bool isScratchPad) {
   return true;
 }
 
+void fit_document_windows_to_screen() {
+  for (canvas* doc : open_documents()) {
+    TsryDocWindow* window = doc->edit_area ? doc->edit_area->GetDocWindow() : nullptr;
+    if (!window || !window->isFullScreenMode()) continue;
+    window->window_into_full_screen();
+    window->ShowScrollBars(PreferencesData::mgShowScrollbars);
+    doc->edit_area->Invalidate();
+  }
+}
+
 void goto_buffer(canvas* doc) {
   TsryEditArea::SetCurrent(doc ? doc->edit_area : nullptr);
   canvas::main_buffer = doc;

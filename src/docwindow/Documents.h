@@ -19,6 +19,9 @@ void forget_document(canvas* doc);
 // Opens the window for a document (full screen, zoomed to fit) and makes it current; false when
 // it could not (the document is then disposed).
 bool make_edit_window(canvas* doc, bool isScratchPad = false);
+// The screen took a new size: each window that covers the screen covers it again. The zoom
+// and the picture's centre stay, so that a larger window shows more of the picture.
+void fit_document_windows_to_screen();
 // Makes a document (or none) current, telling both edit areas.
 void make_buffer_active(canvas* doc);
 void goto_buffer(canvas* doc);

@@ -203,7 +203,11 @@ void TsryMacDocWindow::OnCursorChange(Point global, std::uint32_t) {
   if (auto f = docwindow_hooks().set_cursor) f(-1);
 }
 
-void TsryMacDocWindow::OnClose() { CloseFile(true); }
+void TsryMacDocWindow::OnClose() {
+  if (!CloseFile(true)) return;  // `this` is gone from here on
+  if (open_documents().empty())
+    if (auto closed = docwindow_hooks().last_window_closed) closed();
+}
 
 void TsryMacDocWindow::OnContextClick(Point global, std::uint32_t modifiers) {
   if (!editArea) return;

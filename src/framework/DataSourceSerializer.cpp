@@ -23,8 +23,10 @@ DataSourceSerializer* DataSourceSerializer::Instance() {
 DataSourceSerializer::DataSourceSerializer() {
   _InitFileName();
   xmlFile = new Vnt::XmlFile(fileName.c_str());
-  mayWrite = !fileName.empty();
-  if (xmlFile->loadState() == Vnt::XmlFile::LoadState::Damaged) keepDamagedFile();
+  // The Jotterine that holds the user folder writes the file; another one only reads it, and
+  // leaves a damaged one where it is for the first to set aside.
+  mayWrite = !fileName.empty() && !framework_user_files_in_use();
+  if (mayWrite && xmlFile->loadState() == Vnt::XmlFile::LoadState::Damaged) keepDamagedFile();
   // The file's root, so that it is a whole document even before any source writes into it.
   if (!xmlFile->getDocument().RootElement()) xmlFile->EnsureElementExists(L"/preferences");
 }

@@ -10,4 +10,9 @@ void framework_warn(FrameworkMessage message, const std::string& file, const std
   if (auto warn = framework_host_hooks().warn) warn(message, file, detail);
 }
 
+bool framework_user_files_in_use() {
+  auto inUse = framework_host_hooks().user_files_in_use;
+  return inUse && inUse();
+}
+
 }  // namespace Vonti::Tessary::Framework

@@ -31,11 +31,15 @@ struct FrameworkHostHooks {
   bool (*show_scroll_bars)() = nullptr;
   // The screen's backend; none before the platform is up.
   platform::Backend* (*backend)() = nullptr;
+  // True while another Jotterine runs with the same user folder and writes its files: this run
+  // reads them, and writes or moves none of them.
+  bool (*user_files_in_use)() = nullptr;
 };
 
 FrameworkHostHooks& framework_host_hooks();
 
 // Through the hooks; each does nothing (or answers "none") while its slot is empty.
 void framework_warn(FrameworkMessage message, const std::string& file, const std::string& detail);
+bool framework_user_files_in_use();
 
 }  // namespace Vonti::Tessary::Framework

@@ -59,11 +59,9 @@ void TKVResource::ReleaseResource() {
     delete this;
     return;
   }
-  fDetached = true;
-  const KVResult r = fFile->ReleaseResource(*this, true);
-  if (r == kKVErrResourceNotFound)
-    delete this;                              // no reference of its file holds it: nobody else would free it
-  else if (r != kKVNoErr) fDetached = false;  // kept by its file (changed): stays attached
+  // The file destroys it, or keeps it attached when its reference is marked changed; when no
+  // reference of the file holds it, nobody else would free it.
+  if (fFile->ReleaseResource(*this, true) == kKVErrResourceNotFound) delete this;
 }
 
 // --- Opening ----------------------------------------------------------------------

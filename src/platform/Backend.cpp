@@ -16,11 +16,7 @@ Event Backend::waitNextEvent(EventMask mask, std::uint64_t sleepTicks) {
   const std::uint64_t deadlineTicks = clock().ticks() + std::min(sleepTicks, kLongestSleepTicks);
   for (;;) {
     pumpNativeEvents();
-    if (QuitSignal::takePending()) {
-      Event quit;
-      quit.type = EventType::Quit;
-      events_.post(quit);
-    }
+    QuitSignal::postPending(events_);
     if (auto event = events_.take(mask)) return *event;
     if (mask & maskOf(EventType::Update)) {
       if (auto id = screen_.takeUpdate()) {
@@ -39,6 +35,15 @@ Event Backend::waitNextEvent(EventMask mask, std::uint64_t sleepTicks) {
       wakeMs = std::min(wakeMs, std::max(nowMs, millisecondsFromTicks(*next)));
     idle(std::max<std::uint64_t>(wakeMs - nowMs, 1));
   }
+}
+
+bool Backend::resizeScreen(int width, int height) {
+  if (width == screen_.width() && height == screen_.height()) return false;
+  screen_.resize(width, height);
+  Event changed = events_.nullEvent();
+  changed.type = EventType::ScreenChanged;
+  events_.post(changed);
+  return true;
 }
 
 void Backend::present() {

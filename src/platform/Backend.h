@@ -58,6 +58,10 @@ class Backend {
   // The id of the cursor shown last (-1, the arrow, at first).
   int shownCursor() const { return shownCursor_; }
 
+  // Makes the screen anew at this size and queues a ScreenChanged event; false (nothing done)
+  // when it has that size already.
+  bool resizeScreen(int width, int height);
+
   // Composes the screen and shows it.
   void present();
   // Composes the screen and writes it as PNG.

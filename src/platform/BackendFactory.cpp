@@ -40,14 +40,17 @@ std::optional<std::pair<int, int>> parseScreenSize(const std::string& text) {
 std::optional<BackendOptions> backendOptionsFromEnvironment(const EnvironmentLookup& lookup,
                                                             std::string& error) {
   BackendOptions options;
+  const bool x11 = isSet(lookup("DISPLAY")), wayland = isSet(lookup("WAYLAND_DISPLAY"));
+  if (!isSet(lookup("SDL_VIDEODRIVER")) && x11 != wayland) options.videoDriver = x11 ? "x11" : "wayland";
   if (const char* name = lookup("JOTTERINE_BACKEND"); isSet(name)) {
     options.name = name;
+    options.named = true;
     if (options.name != "headless" && options.name != "sdl") {
       error = "JOTTERINE_BACKEND is \"" + options.name + "\"; it must be \"headless\" or \"sdl\"";
       return std::nullopt;
     }
   } else {
-    options.name = isSet(lookup("DISPLAY")) || isSet(lookup("WAYLAND_DISPLAY")) ? "sdl" : "headless";
+    options.name = x11 || wayland ? "sdl" : "headless";
   }
   if (const char* size = lookup("JOTTERINE_SCREEN"); isSet(size)) {
     const auto parsed = parseScreenSize(size);
@@ -69,12 +72,18 @@ std::optional<BackendOptions> backendOptionsFromEnvironment(std::string& error) 
 std::unique_ptr<Backend> openBackend(const BackendOptions& options, std::string& error) {
   if (options.name == "headless") return std::make_unique<HeadlessBackend>(options.width, options.height);
   if (options.name == "sdl") {
-    auto backend = SdlBackend::open(options.width, options.height, error);
+    auto backend = SdlBackend::open(options.width, options.height, error, options.videoDriver);
     if (!backend) error += " (JOTTERINE_BACKEND=headless runs without a display)";
     return backend;
   }
   error = "unknown backend \"" + options.name + "\"";
   return nullptr;
+}
+
+std::string headlessNotice(const BackendOptions& options) {
+  const std::string why = options.named ? "as JOTTERINE_BACKEND asks"
+                                        : "as there is no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+  return "jotterine: running headless " + why + ", with its screen in memory; Ctrl+C or SIGTERM stops it";
 }
 
 }  // namespace platform

@@ -17,6 +17,10 @@ struct BackendOptions {
   std::string name = "headless";
   int width = 1440;
   int height = 900;
+  bool named = false;  // JOTTERINE_BACKEND chose the backend, not the display variables
+  // The SDL video driver of the one display variable set ("x11" for DISPLAY, "wayland" for
+  // WAYLAND_DISPLAY), so that SDL tries no other; empty when SDL_VIDEODRIVER chooses or both are set.
+  std::string videoDriver;
 };
 
 // Reads an environment variable; nullptr when unset.
@@ -31,5 +35,8 @@ std::optional<BackendOptions> backendOptionsFromEnvironment(std::string& error);
 std::optional<std::pair<int, int>> parseScreenSize(const std::string& text);
 
 std::unique_ptr<Backend> openBackend(const BackendOptions& options, std::string& error);
+
+// The line a headless run starts with: why it has no window, and how to stop it.
+std::string headlessNotice(const BackendOptions& options);
 
 }  // namespace platform

@@ -31,7 +31,8 @@ bool typesText(const Event& e) { return e.type == EventType::KeyDown || e.type =
 bool isCancelKey(const Event& e) {
   if (!typesText(e)) return false;
   if (e.keyCode == kKeyEscape || e.character == 27) return true;
-  return (e.modifiers & kCommand) && (e.keyCode == '.' || e.character == U'.');
+  // Control is this keyboard's command key; the logo key serves as well.
+  return (e.modifiers & (kControl | kCommand)) && (e.keyCode == '.' || e.character == U'.');
 }
 
 bool takeCancelKey(EventQueue& events) {
@@ -715,7 +716,8 @@ bool Dialog::handleEvent(const Event& e, int& itemHit) {
       return false;
     case EventType::Null:
     case EventType::MouseMoved:
-    case EventType::Activate: {
+    case EventType::Activate:
+    case EventType::ScreenChanged: {
       Event foreign = e;
       host_.handleForeignEvent(*this, foreign);
       return false;
@@ -769,9 +771,11 @@ int Dialog::modal(const ModalFilter& filter) {
       Event e = backend.waitNextEvent(kEveryEvent, backend.deliversLiveInput() ? 30 : 0);
       if (isQuitRequest(e)) {
         // The dialog ends as if cancelled; the request stays queued for the
-        // program's quit check once the dialog is gone.
+        // program's quit check once the dialog is gone, still telling whether
+        // anybody is there to answer its questions.
         Event quit = backend.events().nullEvent();
         quit.type = EventType::Quit;
+        quit.unattended = e.type == EventType::Quit && e.unattended;
         backend.events().post(quit);
         item = dismissingItem();
         if (!item) item = defaultItem_ ? defaultItem_ : 1;

@@ -48,7 +48,7 @@ namespace platform {
 
 class Dialog;
 
-// True for Escape and Command-period, the keys that cancel.
+// True for Escape and Control-period (or Command-period), the keys that cancel.
 bool isCancelKey(const Event& event);
 // Removes a key-down of a cancel key from the queue when one waits there
 // (other events keep their places); true when one was found.

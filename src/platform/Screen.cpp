@@ -8,6 +8,8 @@ namespace platform {
 
 Screen::Screen(int width, int height) : surface_(width, height) {}
 
+void Screen::resize(int width, int height) { surface_ = Surface(width, height); }
+
 Window& Screen::createWindow(WindowLayer layer, std::string title, Rect bounds, bool visible) {
   auto& slot = layerOf(layer).emplace_back(
       std::make_unique<Window>(nextId_++, layer, std::move(title), bounds, visible));

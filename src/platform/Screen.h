@@ -21,6 +21,8 @@ class Screen {
 
   int width() const { return surface_.width(); }
   int height() const { return surface_.height(); }
+  // Makes the screen anew at this size; the windows keep their places and sizes.
+  void resize(int width, int height);
 
   // A new window goes in front of the others of its layer.
   Window& createWindow(WindowLayer layer, std::string title, Rect bounds, bool visible = true);

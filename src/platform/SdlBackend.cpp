@@ -12,6 +12,8 @@ namespace {
 
 // Longest single wait in SDL, so that a quit signal is noticed promptly.
 constexpr std::uint64_t kSignalCheckMs = 50;
+// A resized window's screen is held to this size on each side, as JOTTERINE_SCREEN is.
+constexpr int kMaxScreenSide = 8192;
 // Displays at least this dense get the screen magnified by a whole factor.
 constexpr float kHighDensityDpi = 144.0f;
 constexpr float kBaseDpi = 96.0f;
@@ -36,11 +38,22 @@ SdlBackend::SdlBackend(int screenWidth, int screenHeight)
     : Backend(screenWidth, screenHeight),
       translator_(events(), [this](SDL_TouchID d, float x, float y) { return touchToScreen(d, x, y); }) {}
 
-std::unique_ptr<SdlBackend> SdlBackend::open(int screenWidth, int screenHeight, std::string& error) {
+std::unique_ptr<SdlBackend> SdlBackend::open(int screenWidth, int screenHeight, std::string& error,
+                                             const std::string& driver) {
   // Our own handlers turn SIGINT and SIGTERM into quit events.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Only the driver of the display named is tried: another (Wayland's, without a session)
+  // would add complaints of its own to the one line that says what is wrong.
+  if (driver.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  else SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot start SDL video: ") + SDL_GetError();
+    // X11's driver fails on a display it cannot reach: the display is named.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const std::string used = driver.empty() && asked ? asked : driver;
+    const char* display = std::getenv("DISPLAY");
+    error = used == "x11" && display ? "cannot reach the display \"" + std::string(display) + "\""
+                                     : std::string("cannot start SDL video");
+    error += std::string(": ") + SDL_GetError();
     return nullptr;
   }
   // Without a reachable display SDL quietly runs on a driver that shows nothing.
@@ -69,7 +82,7 @@ bool SdlBackend::createWindow(std::string& error) {
   };
   SDL_Point size = fitted(1.0);
   window_ = SDL_CreateWindow("Jotterine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                             SDL_WINDOW_ALLOW_HIGHDPI);
+                             SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -92,16 +105,41 @@ bool SdlBackend::createWindow(std::string& error) {
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     SDL_GetRendererOutputSize(renderer_, &drawW, &drawH);
   }
+  // A window resized later keeps the screen's whole magnification (more than 1 on a dense
+  // display); a screen shrunk to fit the display is shown pixel for pixel from then on.
+  magnification_ = drawW % w == 0 && drawH % h == 0 ? std::max(1, drawW / w) : 1;
+  windowSize_ = size;
+  return makeTexture(drawW, drawH, error);
+}
+
+bool SdlBackend::makeTexture(int drawW, int drawH, std::string& error) {
+  const int w = screen().width(), h = screen().height();
   const bool wholeFactor = drawW % w == 0 && drawH % h == 0;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, wholeFactor ? "nearest" : "linear");
   SDL_RenderSetLogicalSize(renderer_, w, h);  // also maps mouse positions to screen pixels
-
+  if (texture_) SDL_DestroyTexture(texture_);
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!texture_) {
     error = std::string("cannot make the screen texture: ") + SDL_GetError();
     return false;
   }
   return true;
+}
+
+void SdlBackend::fitScreenToWindow() {
+  SDL_Point size{};
+  SDL_GetWindowSize(window_, &size.x, &size.y);
+  if (size.x == windowSize_.x && size.y == windowSize_.y) return;  // SDL telling the size we made
+  windowSize_ = size;
+  // The screen takes the window's size, so that what it shows keeps its scale: a larger window
+  // shows more, a smaller one less.
+  int drawW = 0, drawH = 0;
+  SDL_GetRendererOutputSize(renderer_, &drawW, &drawH);
+  const int w = std::clamp(drawW / magnification_, 1, kMaxScreenSide);
+  const int h = std::clamp(drawH / magnification_, 1, kMaxScreenSide);
+  if (!resizeScreen(w, h)) return;
+  std::string error;
+  if (!makeTexture(drawW, drawH, error)) SDL_Log("%s", error.c_str());
 }
 
 SdlBackend::~SdlBackend() {
@@ -166,16 +204,19 @@ void SdlBackend::windowToScreen(void* backend, double wx, double wy, float* sx, 
 void SdlBackend::pumpNativeEvents() {
   if (pens_) pens_->pump(events());
   SDL_Event event;
-  bool needRedraw = false;
+  bool needRedraw = false, resized = false;
   while (SDL_PollEvent(&event)) {
     // A pen in proximity is read through XInput; SDL's mouse copy of it would double it.
     if (pens_ && pens_->echoesPen(event)) continue;
-    if (translator_.translate(event) == SdlEventTranslator::Effect::Redraw) needRedraw = true;
+    const SdlEventTranslator::Effect effect = translator_.translate(event);
+    if (effect == SdlEventTranslator::Effect::Redraw) needRedraw = true;
+    if (effect == SdlEventTranslator::Effect::Resize) resized = true;
     // SDL hands over the path of a dropped file (or text) for us to free.
     if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) SDL_free(event.drop.file);
   }
   translator_.finishBatch();
-  if (needRedraw) redraw();
+  if (resized) fitScreenToWindow();  // the program draws it anew on the event that queues
+  else if (needRedraw) redraw();
 }
 
 void SdlBackend::idle(std::uint64_t ms) {

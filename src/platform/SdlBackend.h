@@ -18,8 +18,10 @@ std::string videoDriverProblem(const char* driver, const char* requested);
 
 class SdlBackend final : public Backend {
  public:
-  // Opens the window; returns nullptr with `error` when SDL cannot.
-  static std::unique_ptr<SdlBackend> open(int screenWidth, int screenHeight, std::string& error);
+  // Opens the window, through SDL's video driver `driver` only when one is named; returns nullptr
+  // with `error` when SDL cannot.
+  static std::unique_ptr<SdlBackend> open(int screenWidth, int screenHeight, std::string& error,
+                                          const std::string& driver = {});
   ~SdlBackend() override;
 
   const char* name() const override { return "sdl"; }
@@ -35,6 +37,10 @@ class SdlBackend final : public Backend {
  private:
   SdlBackend(int screenWidth, int screenHeight);
   bool createWindow(std::string& error);
+  // (Re)makes the texture the screen is shown through, for a drawable of this size.
+  bool makeTexture(int drawW, int drawH, std::string& error);
+  // The window took a new size: the screen is made anew to match it.
+  void fitScreenToWindow();
   std::optional<Point> touchToScreen(SDL_TouchID device, float x, float y) const;
   static void windowToScreen(void* backend, double wx, double wy, float* sx, float* sy);
   void redraw();
@@ -43,9 +49,10 @@ class SdlBackend final : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SdlEventTranslator translator_;
-  std::unique_ptr<XInputPens> pens_;
-  SDL_Cursor* cursor_ = nullptr;  // the one shown, freed when the next one replaces it  // none without X11
-                                  // or a pen: the pen is then the mouse
+  std::unique_ptr<XInputPens> pens_;  // none without X11 or a pen: the pen is then the mouse
+  SDL_Cursor* cursor_ = nullptr;      // the one shown, freed when the next one replaces it
+  SDL_Point windowSize_{};            // the window's size as last fitted, in the system's units
+  int magnification_ = 1;             // drawable pixels per screen pixel
 };
 
 }  // namespace platform

@@ -236,8 +236,9 @@ SdlEventTranslator::Effect SdlEventTranslator::translate(const SDL_Event& event)
           queue_.post(activate);
           break;
         }
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          return Effect::Resize;
+        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
           return Effect::Redraw;
         default:

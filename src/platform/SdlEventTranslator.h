@@ -32,7 +32,9 @@ class SdlEventTranslator {
   SdlEventTranslator(EventQueue& queue, TouchMapper touchMapper)
       : queue_(queue), touchMapper_(std::move(touchMapper)) {}
 
-  enum class Effect { None, Redraw };
+  // What the backend must do beside queueing: show the screen again, or fit it to a window that
+  // took a new size.
+  enum class Effect { None, Redraw, Resize };
   Effect translate(const SDL_Event& event);
   // Ends a batch of SDL events: a key press still waiting for its text is queued.
   void finishBatch() { flushPendingKey(); }

@@ -9,6 +9,11 @@ namespace {
 
 inline uint8_t ConstByte(uint32_t word, int x) { return uint8_t(word >> (8 * (x & 3))); }
 
+// Brings n words from p into cache ahead of use, one request a cache line.
+inline void PrefetchRun(uint32_t const* p, int n) {
+  for (int k = 0; k < n; k += 16) __builtin_prefetch(p + k);
+}
+
 // Clamps the run [h, h + n) to [0, limit); false when part of it had to be dropped.
 bool ClampRun(int& h, int& n, int& skip, int limit) {
   skip = 0;
@@ -46,6 +51,11 @@ bool IPictureDatabase::row_run(RowOp op, int v, int h, int n, uint32_t* buf, boo
       std::fill_n(b, len, c->constant);
     } else if (ITile* t = run_tile(tx, ty, write)) {
       uint32_t* p = t->data + r * kTileSide + start;
+      // Rows are mostly read and written one after the other, and a row run crosses a tile per
+      // 240 pixels: too many streams at once for the processor to see each coming. Asking for
+      // this tile's part of the next row now has it in cache by then, which brings reading and
+      // writing a picture by rows close to copying its bytes.
+      if (r + 1 < kTileSide) PrefetchRun(p + kTileSide, len);
       switch (op) {
         case RowOp::Get:
           std::memcpy(b, p, size_t(len) * 4);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "kvcore/KVRandom.h"
 
@@ -97,6 +98,15 @@ class AirrandReader {
     const int32_t v = *cur;
     if (++cur == end) cur = base;
     return v;
+  }
+  // The next eight tokens, as eight next() would give them; false, taking none, where the table
+  // would turn among them.
+  bool next_eight(int32_t* out) {
+    if (end - cur < 8) return false;
+    std::memcpy(out, cur, 8 * sizeof *cur);
+    cur += 8;
+    if (cur == end) cur = base;
+    return true;
   }
 
  private:

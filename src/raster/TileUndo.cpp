@@ -45,6 +45,18 @@ bool IPictureDatabase::alias_db(bool alias, IPictureDatabase* undo, int top, int
 }
 
 void IPictureDatabase::TouchTile(IPictureDatabase* undo, short tx, short ty) {
+  // A position of one value throughout (a new layer's, mostly) is saved as that value: no tile
+  // to fill and copy for the undo database, nor one to keep.
+  if (valid && undo && undo->valid && tx >= 0 && ty >= 0 && tx < xtiles && ty < ytiles && tx < undo->xtiles &&
+      ty < undo->ytiles) {
+    ITileControl* lc = ControlAt(tx, ty);
+    ITileControl* uc = undo->ControlAt(tx, ty);
+    if (lc->IsConstant() && !uc->IsUndone()) {
+      undo->detach_position(*uc);
+      uc->flags = kCtlConstant | kCtlUndone;
+      uc->constant = lc->constant;
+    }
+  }
   ITile* lt = load_tile(tx, ty, true, false);
   if (!lt || !undo || !undo->valid || tx >= undo->xtiles || ty >= undo->ytiles) return;
   ITileControl* uc = undo->ControlAt(tx, ty);

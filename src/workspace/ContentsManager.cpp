@@ -12,6 +12,8 @@
 #include "workspace/DamagedCopies.h"
 #include "workspace/UserFolders.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +48,20 @@ void ContentsManager::finalize() {
 
 ContentsManager::~ContentsManager() {
   if (settings_.ref_ != -1) platform::ResourceStore::Instance().CloseFile(settings_.ref_);
+  if (lockFd_ != -1) ::close(lockFd_);  // the lock goes with it
+}
+
+bool ContentsManager::LockSettings(const std::string& folder) {
+  const std::string path = folder + "/" + kSettingsLockName;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd == -1) return true;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool held = errno == EWOULDBLOCK;
+    ::close(fd);
+    return !held;
+  }
+  lockFd_ = fd;
+  return true;
 }
 
 bool ContentsManager::shouldResetUserWorkspace() { return false; }
@@ -73,20 +89,30 @@ int ContentsManager::Initialize(std::int16_t /*localizedFile*/, bool reset) {
     return 0;
   }
   const std::string path = folder_ + "/" + kSettingsFileName;
-  const bool folderWritable = ::access(folder_.c_str(), W_OK) == 0;
+  // Another Jotterine writing these settings may be in the middle of it: this one touches
+  // nothing in the folder, not even the temp files a write leaves until it is done.
+  const bool alone = LockSettings(folder_);
+  folderInUse_ = !alone;
+  const std::string inUse = folder_ + " is in use by another Jotterine";
+  const bool folderWritable = alone && ::access(folder_.c_str(), W_OK) == 0;
   if (folderWritable) platform::RemoveLeftoverTempFiles(path);
 
   // OpenFile makes the opened file current; the caller's current file stays.
   platform::CurrentResourceFileScope keep(store);
   std::error_code ec;
   struct stat link {};
-  if (reset && ::lstat(path.c_str(), &link) == 0 && S_ISREG(link.st_mode)) fs::remove(path, ec);
+  if (reset && folderWritable && ::lstat(path.c_str(), &link) == 0 && S_ISREG(link.st_mode))
+    fs::remove(path, ec);
 
   // A dangling link is neither a file to read nor a name free to create.
   struct stat st {};
   if (::lstat(path.c_str(), &link) != 0) {
     if (errno != ENOENT) {
       SayPreferencesWillNotBeSaved(path + " cannot be looked at: " + std::strerror(errno));
+      return 0;
+    }
+    if (!alone) {
+      SayPreferencesWillNotBeSaved(inUse);
       return 0;
     }
     if (short e = store.CreateFile(path); e != platform::kResOK) {
@@ -116,13 +142,15 @@ int ContentsManager::Initialize(std::int16_t /*localizedFile*/, bool reset) {
     }
   }
   if (ref == -1) {
-    SayPreferencesWillNotBeSaved(path + " cannot be read (error " + std::to_string(store.LastError()) + ")");
+    SayPreferencesWillNotBeSaved(
+        alone ? path + " cannot be read (error " + std::to_string(store.LastError()) + ")" : inUse);
     return 0;
   }
   settings_.ref_ = ref;
   settings_.path_ = path;
   settingsWritable_ = writable;
-  if (!writable)
+  if (!alone) SayPreferencesWillNotBeSaved(inUse);
+  else if (!writable)
     SayPreferencesWillNotBeSaved(path + " is read-only" +
                                  (folderWritable ? "" : " (its folder cannot be written)"));
   return 0;

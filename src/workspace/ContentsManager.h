@@ -33,6 +33,8 @@ class ContentsManager {
  public:
   // The file name of the settings file in the contents folder.
   static constexpr const char* kSettingsFileName = "Settings.rsrc";
+  // Beside it, the file whose lock the Jotterine that writes the settings holds while it runs.
+  static constexpr const char* kSettingsLockName = "Settings.rsrc.lock";
 
   static ContentsManager& GetInstance();
   // Drops the instance, writing and closing the settings file.
@@ -48,11 +50,16 @@ class ContentsManager {
   // left beside it are removed. Settings that cannot be had or written never stop start-up: they are read
   // where they can be (read-only), else the defaults hold; the reason is said
   // once on stderr and kept in SettingsProblem(), and the file is not touched.
+  // One Jotterine at a time writes the settings: while another one runs with the same contents
+  // folder (it holds the lock beside the settings file), this one only reads them.
   // The current resource file is left as it was. Returns 0.
   int Initialize(std::int16_t localizedFile, bool reset);
 
   // Whether changed preferences can be written to the settings file.
   bool SettingsWritable() const { return settingsWritable_; }
+  // Whether another Jotterine runs with this contents folder and holds its lock: this one then
+  // writes none of the user's files.
+  bool FolderInUse() const { return folderInUse_; }
   // What is wrong with the settings file, in words; empty when nothing is.
   const std::string& SettingsProblem() const { return settingsProblem_; }
 
@@ -73,10 +80,16 @@ class ContentsManager {
   ~ContentsManager();
 
   void SayPreferencesWillNotBeSaved(const std::string& what);
+  // Takes the lock beside the settings file for as long as this manager lives; false when
+  // another process holds it. A lock that cannot be had for another reason is not needed: the
+  // folder cannot be written either.
+  bool LockSettings(const std::string& folder);
 
   bool initialized_ = false;
   bool settingsWritable_ = false;
+  bool folderInUse_ = false;
   std::string settingsProblem_;
   std::string folder_;
   ResourceFile settings_;
+  int lockFd_ = -1;  // the lock file while this manager holds its lock
 };

@@ -53,6 +53,11 @@ TEST(Program, QuitsCleanlyOnTerminationSignals) {
     ASSERT_GT(p.pid, 0) << "cannot start " << BinaryDir() << "/jotterine";
     const std::string output = readUntil(p.out, "ready\n");
     EXPECT_NE(output.find("jotterine: ready"), std::string::npos) << output;
+    // Without a window the run says so first, and how to stop it.
+    EXPECT_LT(output.find("jotterine: running headless as JOTTERINE_BACKEND asks"),
+              output.find("jotterine: ready"))
+        << output;
+    EXPECT_NE(output.find("Ctrl+C or SIGTERM stops it\n"), std::string::npos) << output;
     kill(p.pid, sig);
     EXPECT_EQ(waitExit(p.pid), 0) << strsignal(sig) << "\n" << output << readUntil(p.out, "\x01");
     close(p.out);
@@ -171,6 +176,38 @@ TEST(Program, PreferencesWrittenAtQuitAreReadByTheNextRun) {
   EXPECT_EQ(undo->name(), "Undo Max Level");
   EXPECT_EQ(undo->data, (std::vector<std::uint8_t>{32}));
   store.CloseFile(file);
+}
+
+// A second Jotterine started while one runs says so in one line and writes nothing of the
+// first's: it quits leaving the settings and the interface's preferences as they were, and the
+// first still saves them at its quit.
+TEST(Program, ASecondRunAlongsideTheFirstWritesNoSettings) {
+  TempDataHome home;
+  const std::string settings = home.folder() + "/Settings.rsrc";
+  const std::string userPrefs = home.folder() + "/UserPrefs.xml";  // written at quit
+  Program first = start(headlessEnv(home));
+  ASSERT_GT(first.pid, 0);
+  std::string firstOutput = readUntil(first.out, "ready\n");
+  ASSERT_NE(firstOutput.find("jotterine: ready"), std::string::npos) << firstOutput;
+  ASSERT_TRUE(std::filesystem::exists(settings));
+  const auto before = std::filesystem::last_write_time(settings);
+
+  std::string output;
+  ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
+  const std::string said = home.folder() + " is in use by another Jotterine; preferences will not be saved";
+  const std::size_t at = output.find(said);
+  EXPECT_NE(at, std::string::npos) << output;
+  EXPECT_EQ(output.find("preferences", at + said.size()), std::string::npos) << "said once: " << output;
+  EXPECT_EQ(std::filesystem::last_write_time(settings), before) << "the second run wrote the settings";
+  EXPECT_FALSE(std::filesystem::exists(userPrefs)) << "the second run wrote the interface's preferences";
+
+  kill(first.pid, SIGTERM);
+  EXPECT_EQ(waitExit(first.pid), 0);
+  firstOutput += readUntil(first.out, "\x01");
+  close(first.out);
+  EXPECT_EQ(firstOutput.find("in use"), std::string::npos) << firstOutput;
+  EXPECT_NE(std::filesystem::last_write_time(settings), before) << "the first run saved its settings";
+  EXPECT_TRUE(std::filesystem::exists(userPrefs)) << "the first run saved the interface's preferences";
 }
 
 // Settings that cannot be had never stop start-up: the program starts with the

@@ -222,6 +222,10 @@ TEST(AlertFilter, KeysChooseButtons) {
     short expected;  // 0: not handled
   } cases[] = {
       {Key(platform::kKeyEscape), 1, 2},
+      {Key(platform::kKeyEscape, 0, 27), 2, 2},
+      {Key('.', platform::kControl, '.'), 1, 2},
+      {Key('.', platform::kCommand, '.'), 1, 2},
+      {Key('.', 0, '.'), 1, 0},  // a plain full stop cancels nothing
       {Key(platform::kKeyReturn), 1, 1},
       {Key(platform::kKeyReturn), 2, 2},
       {Key(platform::kKeyEnter), 2, 2},

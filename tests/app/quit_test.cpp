@@ -91,6 +91,25 @@ TEST_F(QuitTest, QuittingSavesThePreferencesOnce) {
   EXPECT_EQ(max_undo_vector, 9);
 }
 
+// A termination signal cannot answer: no question is asked, the quit goes on and saves the
+// preferences as any quit does; busy states still refuse it.
+TEST_F(QuitTest, AnUnattendedQuitAsksNothingAndSavesThePreferences) {
+  add_quit_question(AskUser);
+  gAnswer = false;
+  movie_playing = true;
+  EXPECT_FALSE(quit_check_unattended());
+  movie_playing = false;
+  prefs.units = 4;
+  EXPECT_TRUE(quit_check_unattended());
+  EXPECT_EQ(gAsked, 0);
+  EXPECT_TRUE(gDoneTessary);
+  EXPECT_EQ(StoredPrefs().units, 4);
+  // The next quit the user asks for asks again.
+  gDoneTessary = were_done = false;
+  EXPECT_FALSE(quit_check());
+  EXPECT_EQ(gAsked, 1);
+}
+
 TEST_F(QuitTest, SerializeQuitStopsAtACancel) {
   add_quit_question(AskUser);
   gAnswer = false;

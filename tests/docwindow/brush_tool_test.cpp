@@ -222,7 +222,7 @@ TEST_F(BrushToolTest, AClickReachesThePicturePointUnderItAtAnyZoomAndScroll) {
   }
 }
 
-TEST_F(BrushToolTest, InBetweensWaitForFourPacketsAndTheReleaseStillLaysTheLast) {
+TEST_F(BrushToolTest, InBetweensWaitForFourPacketsAndTheReleaseCurvesOnToTheLast) {
   UseTablet();
   bdef.ncubicintermediates = 3;
   DocEvent press(area->GetWindow(), WinPoint(content.x + 50, content.y + 50), false, 0);
@@ -243,17 +243,31 @@ TEST_F(BrushToolTest, InBetweensWaitForFourPacketsAndTheReleaseStillLaysTheLast)
   EXPECT_EQ(calls[3].x, Picture(65, 50).first);
   Inject(platform::EventType::MouseUp, 80, 50, 0.5f);
   Tool().OnMouseUp(DocEvent(area->GetWindow(), WinPoint(content.x + 80, content.y + 50), false, 0));
-  ASSERT_EQ(Kinds(), "fnnnnne");
+  // The point held from the segment, then the tail: the in-betweens from the third packet on to
+  // the fourth, not one straight jump, ending on it.
+  const std::string kinds = Kinds();
+  ASSERT_GE(kinds.size(), 8u) << kinds;
+  EXPECT_EQ(kinds, "fnnnn" + std::string(kinds.size() - 6, 'n') + "e");
   EXPECT_EQ(calls[4].x, Picture(67.5, 50).first);
-  EXPECT_EQ(calls[5].x, Picture(80, 50).first);
+  EXPECT_EQ(calls[calls.size() - 2].x, Picture(80, 50).first);
+  for (std::size_t i = 5; i + 1 < calls.size(); ++i) {
+    EXPECT_GT(calls[i].x, calls[i - 1].x) << i;
+    EXPECT_EQ(calls[i].y, Picture(80, 50).second) << i;
+  }
 }
 
-TEST_F(BrushToolTest, FewerThanFourPacketsQueueNothingBeforeTheRelease) {
+// Fewer than four packets make no segment while the button is held; the release then lays the
+// curve through all of them, with its in-betweens, ending on the last.
+TEST_F(BrushToolTest, FewerThanFourPacketsAreCurvedThroughAtTheRelease) {
   UseTablet();
   bdef.ncubicintermediates = 3;
   Drag({{50, 50}, {60, 50}, {70, 52}});
-  EXPECT_EQ(Kinds(), "fne");
-  EXPECT_EQ(calls[1].x, Picture(70, 52).first);
+  const std::string kinds = Kinds();
+  ASSERT_GE(kinds.size(), 5u) << kinds;
+  EXPECT_EQ(kinds, "f" + std::string(kinds.size() - 2, 'n') + "e");
+  EXPECT_EQ(calls[calls.size() - 2].x, Picture(70, 52).first);
+  EXPECT_EQ(calls[calls.size() - 2].y, Picture(70, 52).second);
+  for (std::size_t i = 1; i + 1 < calls.size(); ++i) EXPECT_GT(calls[i].x, calls[i - 1].x) << i;
 }
 
 TEST_F(BrushToolTest, DampingHoldsEachPacketBackTowardsTheOneBefore) {
@@ -271,7 +285,8 @@ TEST_F(BrushToolTest, DampingHoldsEachPacketBackTowardsTheOneBefore) {
     ASSERT_EQ(Kinds(), "fnnne");
     EXPECT_EQ(calls[1].x, Picture(c.x1, 50).first);
     EXPECT_EQ(calls[2].x, Picture(c.x2, 50).first);
-    EXPECT_EQ(calls[3].x, calls[2].x);  // the release repeats the damped last point
+    // The release goes on to where the button came up, which damping held the last point back from.
+    EXPECT_EQ(calls[3].x, Picture(80, 50).first);
   }
 }
 

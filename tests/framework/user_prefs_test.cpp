@@ -272,6 +272,40 @@ TEST(UserPrefs, WithoutAUserFolderNothingIsReadOrWritten) {
   EXPECT_TRUE(g_warnings.empty());
 }
 
+// While another Jotterine holds the user folder, this run reads the file as it is and neither
+// writes it at quit nor moves a damaged one aside: the first run's file stays whole.
+TEST(UserPrefs, WhileAnotherRunHoldsTheFolderTheFileIsOnlyRead) {
+  const struct Case {
+    const char* what;
+    std::string bytes;
+    short seen;  // the value read in the run
+  } cases[] = {
+      {"a whole file", "<preferences><datasource name=\"current-brush\">5</datasource></preferences>", 5},
+      {"a damaged file",
+       "<preferences><datasource name=\"current-brush\">5</datasource><datasource "
+       "name=\"dropper-tool-active\">0</data",
+       5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchUserFolder folder;
+    ScopedRestore<FrameworkHostHooks> keep(framework_host_hooks());
+    framework_host_hooks().user_files_in_use = [] { return true; };
+    WriteText(folder.file(), c.bytes);
+    short seen = -1;
+    RunProgram([&] {
+      DataSource<short> brush("current-brush", 3, true);
+      DataSourceRegistry::instance().initialize();
+      seen = brush.getValue();
+      brush = 7;
+    });
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_EQ(ReadText(folder.file()), c.bytes);
+    EXPECT_FALSE(fs::exists(folder.file() + ".damaged"));
+    EXPECT_TRUE(g_warnings.empty());
+  }
+}
+
 // Counts the T objects made by an initializer.
 struct Counted {
   static inline int made = 0;

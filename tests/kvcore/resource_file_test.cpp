@@ -331,6 +331,22 @@ TEST_F(ResourceFileTest, ResourceUnknownToItsFileIsFreedByItsLastRelease) {
   loose->ReleaseResource();  // leak-checked by the sanitizer build
 }
 
+// A client may hold a resource past its file's closing: the resource keeps its data, detached,
+// and its last release frees it (once, and without asking the closed file).
+TEST_F(ResourceFileTest, AResourceHeldPastItsFilesClosingIsFreedByItsLastRelease) {
+  TKVResourceFile* file = OpenRoundTrip();
+  ASSERT_NE(file, nullptr);
+  TKVResource* res = nullptr;
+  ASSERT_EQ(file->GetOneResource(KVFourCC("DATA"), 205, res, true), kKVNoErr);
+  res->AddClient();
+  TKVResourceFile::ShutDown();  // closes the file
+  EXPECT_EQ(DataOf(res), (Bytes{0xde, 0xad, 0xbe, 0xef, 0x00, 0xff}));
+  res->ReleaseResource();
+  EXPECT_EQ(res->GetClients(), 1);
+  EXPECT_EQ(DataOf(res), (Bytes{0xde, 0xad, 0xbe, 0xef, 0x00, 0xff}));
+  res->ReleaseResource();  // freed here; the sanitizer build checks use after free and leaks
+}
+
 TEST_F(ResourceFileTest, ResourceStreamReadsBigEndian) {
   TKVResourceFile* file = OpenRoundTrip();
   TKVResource* res = nullptr;

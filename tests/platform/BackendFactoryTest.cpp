@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -79,14 +80,78 @@ TEST(BackendOptions, EveryBadScreenSizeGetsTheSameClearMessage) {
   }
 }
 
+using Env = std::map<std::string, std::string>;
+
+// The options the environment `env` gives (empty with `error` when it asks for something wrong).
+std::optional<BackendOptions> OptionsFor(const Env& env, std::string& error) {
+  const auto lookup = [&](const char* name) -> const char* {
+    auto it = env.find(name);
+    return it == env.end() ? nullptr : it->second.c_str();
+  };
+  return backendOptionsFromEnvironment(lookup, error);
+}
+
+std::string Label(const Env& env) {
+  std::string label;
+  for (const auto& [k, v] : env) label += k + "=" + v + " ";
+  return label;
+}
+
+// SDL tries only the video driver of the display named: another one's complaints would join the
+// one line that says a display cannot be reached.
+TEST(BackendOptions, TheVideoDriverFollowsTheDisplayVariable) {
+  struct Case {
+    Env env;
+    const char* driver;
+  } cases[] = {
+      {{{"DISPLAY", ":0"}}, "x11"},
+      {{{"WAYLAND_DISPLAY", "wayland-0"}}, "wayland"},
+      {{{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}}, ""},  // SDL's own order
+      {{{"DISPLAY", ":0"}, {"SDL_VIDEODRIVER", "wayland"}}, ""},    // the user's choice stands
+      {{{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", ""}}, "x11"},
+      {{}, ""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto options = OptionsFor(c.env, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->videoDriver, c.driver) << Label(c.env);
+  }
+}
+
+// A run without a window says why it has none and how to stop it, in one line.
+TEST(BackendOptions, AHeadlessRunSaysWhyAndHowToStopIt) {
+  struct Case {
+    Env env;
+    const char* why;
+  } cases[] = {
+      {{}, "no display (DISPLAY and WAYLAND_DISPLAY are not set)"},
+      {{{"DISPLAY", ":0"}, {"JOTTERINE_BACKEND", "headless"}}, "as JOTTERINE_BACKEND asks"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto options = OptionsFor(c.env, error);
+    ASSERT_TRUE(options) << error;
+    const std::string notice = headlessNotice(*options);
+    EXPECT_EQ(notice.rfind("jotterine: running headless", 0), 0u) << notice;
+    EXPECT_NE(notice.find(c.why), std::string::npos) << notice;
+    EXPECT_NE(notice.find("Ctrl+C or SIGTERM stops it"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find('\n'), std::string::npos) << notice;
+  }
+}
+
 TEST(BackendOptions, HeadlessOpensWithTheAskedScreenSize) {
   std::string error;
-  auto backend = openBackend({"headless", 320, 200}, error);
+  BackendOptions options;
+  options.width = 320;
+  options.height = 200;
+  auto backend = openBackend(options, error);
   ASSERT_TRUE(backend) << error;
   EXPECT_STREQ(backend->name(), "headless");
   EXPECT_EQ(backend->screen().width(), 320);
   EXPECT_EQ(backend->screen().height(), 200);
-  EXPECT_FALSE(openBackend({"nothing", 10, 10}, error));
+  options.name = "nothing";
+  EXPECT_FALSE(openBackend(options, error));
 }
 
 TEST(HeadlessScreen, SavesTheComposedScreenAsPng) {

@@ -1,3 +1,4 @@
+#include "platform/HeadlessBackend.h"
 #include "platform/ImageCompare.h"
 #include "platform/Screen.h"
 #include "TestPaths.h"
@@ -90,6 +91,25 @@ TEST(ScreenWindow, ResizeGivesANewClearedSurfaceAndAsksForAnUpdate) {
   EXPECT_EQ(w.surface().height(), 1);
   EXPECT_EQ(w.surface().pixel(0, 0), 0u);
   EXPECT_EQ(screen.takeUpdate(), w.id());
+}
+
+// The screen made anew at another size: the windows keep their places and pixels, the next
+// composition fills the new size, and the program is told once for each real change.
+TEST(ScreenSize, AResizedScreenKeepsItsWindowsAndIsToldOnce) {
+  HeadlessBackend backend(40, 30);
+  Window& w = addWindow(backend.screen(), WindowLayer::Document, "doc", {5, 5, 10, 10}, 0xFFFF0000);
+  EXPECT_FALSE(backend.resizeScreen(40, 30)) << "the same size changes nothing";
+  EXPECT_FALSE(backend.events().peek(maskOf(EventType::ScreenChanged)));
+  ASSERT_TRUE(backend.resizeScreen(60, 20));
+  EXPECT_EQ(backend.screen().width(), 60);
+  EXPECT_EQ(backend.screen().height(), 20);
+  EXPECT_EQ(w.bounds(), (Rect{5, 5, 10, 10}));
+  backend.screen().compose();
+  EXPECT_EQ(backend.screen().surface().width(), 60);
+  EXPECT_EQ(backend.screen().surface().pixel(10, 10), 0xFFFF0000u);
+  EXPECT_EQ(backend.screen().surface().pixel(55, 15), Screen::kDefaultDesktopColor);
+  EXPECT_EQ(backend.events().take(kEveryEvent)->type, EventType::ScreenChanged);
+  EXPECT_FALSE(backend.events().take(kEveryEvent));
 }
 
 }  // namespace

@@ -157,6 +157,9 @@ TEST_F(SdlEventTranslatorTest, WindowEventsBecomeQuitAndActivate) {
   EXPECT_TRUE(out[1].active);
   EXPECT_EQ(out[2].type, EventType::Quit);
   EXPECT_EQ(translator.translate(windowEvent(SDL_WINDOWEVENT_EXPOSED)), SdlEventTranslator::Effect::Redraw);
+  // A window of a new size needs a screen of that size, not the old one stretched.
+  EXPECT_EQ(translator.translate(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED)),
+            SdlEventTranslator::Effect::Resize);
 }
 
 TEST_F(SdlEventTranslatorTest, DroppedFilesAskToOpenDocumentsOncePerDrop) {

@@ -65,6 +65,7 @@ TEST_F(DialogFixture, KeyboardEquivalentsHitTheDefaultAndCancelButtons) {
       {"keypad Enter", keyEvent(kKeyEnter, 0), true, kOk},
       {"Escape", keyEvent(kKeyEscape, 27), true, kCancel},
       {"Command-period", keyEvent('.', U'.', kCommand), true, kCancel},
+      {"Control-period", keyEvent('.', U'.', kControl), true, kCancel},
       {"a plain period types", keyEvent('.', U'.'), false, 0},
       {"a letter types", keyEvent('x', U'x'), false, 0},
   };

@@ -155,6 +155,30 @@ TEST_F(TileUndo, TouchTileCopiesOncePerStep) {
   EXPECT_FALSE(undo->ControlAt(0, 0)->IsUndone());
 }
 
+TEST_F(TileUndo, TouchingAPositionOfOneValueSavesTheValueAlone) {
+  IPictureDatabase* fresh = NewDb(480, 480, 0xFF000000);  // a new layer: every position constant
+  ASSERT_TRUE(fresh->ControlAt(1, 0)->IsConstant());
+  fresh->TouchTile(undo, 1, 0);
+  ITileControl* saved = undo->ControlAt(1, 0);
+  EXPECT_TRUE(saved->IsUndone());
+  EXPECT_TRUE(saved->IsConstant());
+  EXPECT_EQ(saved->constant, 0xFF000000u);
+  EXPECT_EQ(saved->tile, nullptr);  // nothing copied
+  std::vector<uint32_t> v(240, 0x00123456);
+  fresh->pb_put(7, 240, 240, v.data());
+  fresh->TouchTile(undo, 1, 0);  // saved once per step: the first state stays
+  EXPECT_EQ(undo->GetPixel(7, 300), 0xFF000000u);
+  std::vector<uint32_t> got(480);
+  ASSERT_TRUE(undo->pb_get_combined(fresh, 7, 0, 480, got.data()));
+  for (int x = 0; x < 480; ++x) ASSERT_EQ(got[x], 0xFF000000u) << x;
+  // Undo gives the value back; redo the stroke's pixels.
+  Rect r = undo->GetUndoneRect();
+  fresh->SwapTileArrays(undo, false, r);
+  EXPECT_EQ(fresh->GetPixel(7, 300), 0xFF000000u);
+  fresh->SwapTileArrays(undo, false, r);
+  EXPECT_EQ(fresh->GetPixel(7, 300), 0x00123456u);
+}
+
 TEST_F(TileUndo, CombinedRowShowsThePixelsBeforeTheStep) {
   live->TouchTile(undo, 1, 0);
   std::vector<uint32_t> v(480, 5);

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -197,6 +199,64 @@ TEST_F(ContentsManagerTest, LeftoverTempFilesOfTheSettingsAreRemoved) {
     EXPECT_EQ(fs::exists(home.folder() + "/" + name), !removed) << name;
   EXPECT_TRUE(fs::is_directory(home.folder() + "/.Settings.rsrc.dir123"));
   EXPECT_TRUE(fs::is_regular_file(home.folder() + "/Settings.rsrc"));
+}
+
+// Another Jotterine holding the lock beside the settings may be writing them: this one reads
+// what is there and touches nothing, not even the temp file of the other's write; once the lock
+// is free the settings are written again.
+TEST_F(ContentsManagerTest, WhileAnotherHoldsTheLockTheSettingsAreOnlyRead) {
+  ContentsManager& first = ContentsManager::GetInstance();
+  ASSERT_EQ(first.Initialize(-1, false), 0);
+  ResourceStore& store = ResourceStore::Instance();
+  store.UseFile(first.GetTessarySettings().GetFRefNum());
+  ASSERT_TRUE(store.Add({7}, platform::MakeResType("TEST"), 1));
+  ASSERT_EQ(store.UpdateFile(first.GetTessarySettings().GetFRefNum()), 0);
+  ContentsManager::finalize();
+
+  const std::string path = home.folder() + "/Settings.rsrc";
+  const std::string othersWrite = home.folder() + "/.Settings.rsrc.a1B2c3";
+  std::ofstream(othersWrite) << "half written";
+  // The other Jotterine: its own open file of the lock, as a process of its own would have.
+  const int other = ::open((home.folder() + "/" + ContentsManager::kSettingsLockName).c_str(), O_RDWR);
+  ASSERT_NE(other, -1);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  const auto before = fs::last_write_time(path);
+  for (bool reset : {false, true}) {
+    ContentsManager& second = ContentsManager::GetInstance();
+    ASSERT_EQ(second.Initialize(-1, reset), 0);
+    EXPECT_FALSE(second.SettingsWritable());
+    EXPECT_EQ(second.SettingsProblem(),
+              home.folder() + " is in use by another Jotterine; preferences will not be saved");
+    ASSERT_NE(second.GetTessarySettings().GetFRefNum(), -1) << "the settings are read";
+    store.UseFile(second.GetTessarySettings().GetFRefNum());
+    EXPECT_TRUE(store.GetOne(platform::MakeResType("TEST"), 1));
+    ContentsManager::finalize();
+    EXPECT_EQ(fs::last_write_time(path), before) << reset;
+    EXPECT_TRUE(fs::exists(othersWrite)) << reset;
+  }
+  ::close(other);
+
+  ContentsManager& alone = ContentsManager::GetInstance();
+  ASSERT_EQ(alone.Initialize(-1, false), 0);
+  EXPECT_TRUE(alone.SettingsWritable());
+  EXPECT_EQ(alone.SettingsProblem(), "");
+  EXPECT_FALSE(fs::exists(othersWrite)) << "a write nobody finishes is cleared away";
+}
+
+// With no settings file yet and the lock held elsewhere, none is made: the defaults hold.
+TEST_F(ContentsManagerTest, WhileAnotherHoldsTheLockNoSettingsFileIsMade) {
+  fs::create_directories(home.folder());
+  const int other =
+      ::open((home.folder() + "/" + ContentsManager::kSettingsLockName).c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_NE(other, -1);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  ContentsManager& cm = ContentsManager::GetInstance();
+  ASSERT_EQ(cm.Initialize(-1, false), 0);
+  EXPECT_EQ(cm.GetTessarySettings().GetFRefNum(), -1);
+  EXPECT_FALSE(cm.SettingsWritable());
+  EXPECT_NE(cm.SettingsProblem().find("in use by another Jotterine"), std::string::npos);
+  EXPECT_FALSE(fs::exists(home.folder() + "/Settings.rsrc"));
+  ::close(other);
 }
 
 TEST(ContentsManagerNames, DefaultFileNamesByContentType) {

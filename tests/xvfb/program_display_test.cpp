@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,15 +29,18 @@ TEST(ProgramDisplay, ADisplayThatDoesNotExistIsSaidAndTheRunEnds) {
   // With and without the backend asked for: DISPLAY alone chooses SDL.
   for (const char* backend : {"JOTTERINE_BACKEND=sdl", "JOTTERINE_UNSET=1"}) {
     std::vector<std::string> env = homeEnv(home);
-    env.insert(env.end(), {"DISPLAY=:4093", backend});
+    // Without a session of its own: a driver other than the display's would complain of that too.
+    env.insert(env.end(), {"DISPLAY=:4093", backend, "XDG_RUNTIME_DIR="});
     Program p = start(env);
     ASSERT_GT(p.pid, 0);
     const int code = waitExitWithin(p.pid, kExitGuardMs);
     const std::string output = readUntil(p.out, "\x01");
     close(p.out);
     EXPECT_EQ(code, 1) << backend << "\n" << output;
-    EXPECT_NE(output.find("jotterine: cannot start (platform)"), std::string::npos) << output;
+    EXPECT_EQ(output.rfind("jotterine: cannot start (platform): cannot reach the display \":4093\"", 0), 0u)
+        << output;
     EXPECT_NE(output.find("JOTTERINE_BACKEND=headless runs without a display"), std::string::npos) << output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << "one line:\n" << output;
   }
 }
 

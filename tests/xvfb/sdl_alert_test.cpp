@@ -1,6 +1,6 @@
-// Alerts on a real SDL window: a termination signal and the Escape key each
-// end the alert while it waits for the user, from another thread as they
-// would come from outside.
+// Alerts on a real SDL window: a termination signal and the keys each end the
+// alert while it waits for the user, from another thread as they would come
+// from outside.
 
 #include <gtest/gtest.h>
 
@@ -87,6 +87,40 @@ TEST_F(SdlAlertTest, SigtermEndsAnOkOnlyAlertWithOk) {
   meanwhile([] { ::kill(::getpid(), SIGTERM); });
   EXPECT_EQ(stop_alert(1, 30, nullptr), 1);
   EXPECT_TRUE(quitQueued());
+}
+
+// An alert whose default (OK) and cancel buttons differ tells the keys apart:
+// Return and keypad Enter press the default, Escape and Control-period Cancel.
+TEST_F(SdlAlertTest, KeysPressTheDefaultOrTheCancelButton) {
+  static SDL_Keycode key;
+  static Uint16 modifiers;
+  const struct {
+    const char* name;
+    SDL_Keycode key;
+    Uint16 modifiers;
+    short expected;
+  } cases[] = {
+      {"Return", SDLK_RETURN, KMOD_NONE, 1},
+      {"keypad Enter", SDLK_KP_ENTER, KMOD_NONE, 1},
+      {"Escape", SDLK_ESCAPE, KMOD_NONE, 2},
+      {"Control-period", SDLK_PERIOD, KMOD_LCTRL, 2},
+  };
+  for (const auto& c : cases) {
+    key = c.key;
+    modifiers = c.modifiers;
+    meanwhile([] {
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.state = SDL_PRESSED;
+      e.key.keysym.sym = key;
+      e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+      e.key.keysym.mod = modifiers;
+      SDL_PushEvent(&e);
+    });
+    EXPECT_EQ(stop_cancel_alert(30), c.expected) << c.name;
+    later.join();
+    EXPECT_FALSE(quitQueued()) << c.name;
+  }
 }
 
 TEST_F(SdlAlertTest, EscapeAnswersAnOkOnlyAlertWithOk) {

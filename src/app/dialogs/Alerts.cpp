@@ -8,6 +8,7 @@
 #include "kvcore/KVString.h"
 #include "kvcore/KVStringUTF8.h"
 #include "base/ParamText.h"
+#include "platform/Dialog.h"
 #include "workspace/UserFolders.h"
 
 namespace {
@@ -213,7 +214,7 @@ bool alert_filter(const platform::Event& event, short defaultItem,
                   bool (*isButton)(short item, void* context), void* context, short* item) {
   if (event.type != platform::EventType::KeyDown) return false;
   short chosen = 0;
-  if (event.keyCode == platform::kKeyEscape) chosen = 2;
+  if (platform::isCancelKey(event)) chosen = 2;
   else if (event.keyCode == platform::kKeyReturn || event.keyCode == platform::kKeyEnter)
     chosen = defaultItem;
   if (chosen == 0 || !isButton || !isButton(chosen, context)) return false;

@@ -75,7 +75,7 @@ void log_alert_message(short id);
 void LogAlertMessage(std::wstring const& text);
 TKVStringUTF8 GetAlertLogPathName();
 
-// Keyboard equivalents of alert buttons: Escape presses item 2, Return and
+// Keyboard equivalents of alert buttons: Escape and Control-period press item 2, Return and
 // Enter the default item; only a button may be pressed (`isButton`). True with
 // `item` set when the key chose an item.
 bool alert_filter(const platform::Event& event, short defaultItem,

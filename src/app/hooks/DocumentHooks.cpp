@@ -4,6 +4,7 @@
 #include "app/commands/CommandsMenuState.h"
 #include "app/dialogs/Cursor.h"
 #include "app/MainDispatcher.h"
+#include "app/Quit.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
@@ -55,11 +56,7 @@ PendingInput PeekInput() {
   platform::Backend* b = Backend();
   if (!b) return PendingInput::kNone;
   b->pumpInput();
-  if (platform::QuitSignal::takePending()) {
-    platform::Event quit;
-    quit.type = platform::EventType::Quit;
-    b->events().post(quit);
-  }
+  platform::QuitSignal::postPending(b->events());
   if (b->events().peek(platform::maskOf(platform::EventType::Quit))) return PendingInput::kOther;
   const platform::Event* e = b->events().peek(platform::maskOf(platform::EventType::MouseDown) |
                                               platform::maskOf(platform::EventType::KeyDown));
@@ -72,6 +69,24 @@ void DropSpaceKey() {
   if (platform::Backend* b = Backend())
     b->events().takeFirst(platform::maskOf(platform::EventType::KeyDown),
                           [](platform::Event const& e) { return e.keyCode == ' '; });
+}
+
+// Quitting asks about each changed document in turn, with the question its close box asks;
+// Cancel at any of them keeps the program running with every document as it was.
+bool AskAboutChangedDocuments() {
+  const std::vector<canvas*> documents = open_documents();  // the answers close nothing
+  for (canvas* doc : documents)
+    if (!test_changes(doc)) return false;
+  return true;
+}
+
+// The program lives in its document windows: closing the last one asks it to quit.
+void RequestQuit() {
+  platform::Backend* b = Backend();
+  if (!b) return;
+  platform::Event quit = b->events().nullEvent();
+  quit.type = platform::EventType::Quit;
+  b->events().post(quit);
 }
 
 void MonitorSize(int* width, int* height) {
@@ -91,6 +106,8 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   host.handle_update_events = [] {
     if (gContext) MainDispatcher::HandleOldUpdateEvents(*gContext);
   };
+  host.last_window_closed = RequestQuit;
+  add_quit_question(AskAboutChangedDocuments);
   edit_pointer_hooks().space_bar_down = [] { return Backend() && Backend()->isKeyDown(' '); };
   view_abort_hooks().peek_input = PeekInput;
   view_abort_hooks().drop_space_key = DropSpaceKey;
@@ -109,6 +126,7 @@ void install_canvas_window_hooks() {
 }
 
 void closeDocumentWindows() {
+  remove_quit_question(AskAboutChangedDocuments);
   while (!open_documents().empty()) {
     canvas* doc = open_documents().back();
     TsryDocWindow* window = doc->edit_area ? doc->edit_area->GetDocWindow() : nullptr;

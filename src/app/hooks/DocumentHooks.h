@@ -8,7 +8,8 @@
 
 namespace app {
 
-// Installs what the document windows and the sketchbook need of the shell.
+// Installs what the document windows and the sketchbook need of the shell, and the quit's
+// question about changed documents.
 bool connectDocumentWindows(AppContext& context, std::string& error);
 // What the picture model's documents need of their edit areas (canvas_hooks()): invalidating
 // them, their window titles. The picture model's row installs it.

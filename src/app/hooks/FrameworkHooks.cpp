@@ -79,6 +79,7 @@ bool startDataSources(AppContext&, std::string&) {
       .warn = Warn,
       .show_scroll_bars = [] { return PreferencesData::mgShowScrollbars; },
       .backend = [] { return window_object_hooks().backend; },
+      .user_files_in_use = [] { return ContentsManager::GetInstance().FolderInUse(); },
   };
   // The file is read (and a damaged one set aside, the user told) before any source asks for it.
   Vonti::Tessary::Framework::DataSourceSerializer::Instance();

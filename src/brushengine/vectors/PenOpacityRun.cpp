@@ -70,70 +70,95 @@ static_assert(SinglePrecisionQuotientsAreExact());
   return ((c - m) * scale + 0x4000) >> 15;
 }
 
+[[gnu::always_inline]] inline bool all(Lanes mask) {
+  uint64_t q[4];
+  std::memcpy(q, &mask, sizeof q);
+  return (q[0] & q[1] & q[2] & q[3]) == ~uint64_t(0);
+}
+
+constexpr Lanes kLaneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
+
+// Eight pixels from pen, d and sel (sel only in modes 2 and 3); the first `done` of them are left
+// as they are.
+template <int Mode>
+[[gnu::always_inline]] inline void block(const uint8_t* pen, uint32_t* d, const uint32_t* sel, DitheredPen& k,
+                                         int done = 0) {
+  uint64_t cover;
+  std::memcpy(&cover, pen, sizeof cover);
+  if (cover == 0) return;  // outside the dab
+  LaneBytes pb;
+  std::memcpy(&pb, pen, sizeof pb);
+  Lanes p = __builtin_convertvector(pb, Lanes);
+  if (done) p = kLaneIndex >= done ? p : 0;
+  const RunForms& f = k.f;
+  Lanes w;
+  if constexpr (Mode == 1) {
+    w = (p * int32_t(f.o16447) + 64) >> 7;
+  } else {
+    Lanes s;
+    std::memcpy(&s, sel, sizeof s);
+    s = (s >> 24) & 0xFF;
+    if constexpr (Mode == 3) s = 255 - s;
+    w = (p * s * int32_t(f.o516) + 512) >> 10;
+  }
+  const Lanes coverage = w >> 7;
+  const Lanes active = (p != 0) & (coverage > 0);
+  if (!any(active)) return;
+  // One token a pixel changed, in the pixels' order: eight straight from the table when all
+  // change and the table does not turn among them.
+  Lanes token{};
+  if (!all(active) || !k.tokens->next_eight(reinterpret_cast<int32_t*>(&token))) {
+    for (int j = 0; j < kLanes; ++j)
+      if (active[j]) token[j] = k.tokens->next();
+  }
+
+  Lanes dw;
+  std::memcpy(&dw, d, sizeof dw);
+  const Lanes t = (dw >> 24) & 0xFF;
+  const Lanes t257 = (255 - t) * 257;
+  Lanes r = visible((dw >> 16) & 0xFF, t257);
+  Lanes g = visible((dw >> 8) & 0xFF, t257);
+  Lanes b = visible(dw & 0xFF, t257);
+  // The transparency left once the pixel's opacity is united with the coverage.
+  const Lanes e = lesser(coverage, Lanes{} + 255);
+  const Lanes alpha = 255 - ((((255 - t) * (255 - e) * 257 + 32768) >> 16) + e);
+
+  const int32_t tr = int32_t((k.colour >> 16) & 0xFF), tg = int32_t((k.colour >> 8) & 0xFF),
+                tb = int32_t(k.colour & 0xFF);
+  r += ((tr - r) * w + token) >> 15;
+  g += ((tg - g) * w + token) >> 15;
+  b += ((tb - b) * w + token) >> 15;
+
+  const Lanes plain = (alpha << 24) | (r << 16) | (g << 8) | b;
+  if (all((alpha == 0) | ~active)) {  // opaque pixels (an opaque layer's): no coding to do
+    const Lanes out = active ? plain : dw;
+    std::memcpy(d, &out, sizeof out);
+    return;
+  }
+  const Lanes least = lesser(lesser(alpha, r), lesser(g, b));
+  const Lanes scale = stretch(least);
+  const Lanes coded = (least << 24) | (stretched(r, least, scale) << 16) | (stretched(g, least, scale) << 8) |
+                      stretched(b, least, scale);
+  const Lanes word = ((alpha == 0) | (alpha == 255)) ? plain : coded;
+  const Lanes out = active ? word : dw;
+  std::memcpy(d, &out, sizeof out);
+}
+
 template <int Mode>
 [[gnu::always_inline]] inline void lanes(VectorBrushMessage* m, const uint32_t* sel, DitheredPen& k) {
   uint32_t* d = static_cast<uint32_t*>(m->dest);
   const uint8_t* pen = m->pen;
   const int n = m->count;
-  const RunForms& f = k.f;
-  const int32_t tr = int32_t((k.colour >> 16) & 0xFF), tg = int32_t((k.colour >> 8) & 0xFF),
-                tb = int32_t(k.colour & 0xFF);
   int i = 0;
-  for (; i + kLanes <= n; i += kLanes) {
-    uint64_t cover;
-    std::memcpy(&cover, pen + i, sizeof cover);
-    if (cover == 0) continue;  // outside the dab
-    LaneBytes pb;
-    std::memcpy(&pb, pen + i, sizeof pb);
-    const Lanes p = __builtin_convertvector(pb, Lanes);
-    Lanes w;
-    if constexpr (Mode == 1) {
-      w = (p * int32_t(f.o16447) + 64) >> 7;
-    } else {
-      Lanes s;
-      std::memcpy(&s, sel + i, sizeof s);
-      s = (s >> 24) & 0xFF;
-      if constexpr (Mode == 3) s = 255 - s;
-      w = (p * s * int32_t(f.o516) + 512) >> 10;
-    }
-    const Lanes coverage = w >> 7;
-    const Lanes active = (p != 0) & (coverage > 0);
-    if (!any(active)) continue;
-    Lanes token{};
-    for (int j = 0; j < kLanes; ++j)
-      if (active[j]) token[j] = k.tokens->next();
-
-    Lanes dw;
-    std::memcpy(&dw, d + i, sizeof dw);
-    const Lanes t = (dw >> 24) & 0xFF;
-    const Lanes t257 = (255 - t) * 257;
-    Lanes r = visible((dw >> 16) & 0xFF, t257);
-    Lanes g = visible((dw >> 8) & 0xFF, t257);
-    Lanes b = visible(dw & 0xFF, t257);
-    // The transparency left once the pixel's opacity is united with the coverage.
-    const Lanes e = lesser(coverage, Lanes{} + 255);
-    const Lanes alpha = 255 - ((((255 - t) * (255 - e) * 257 + 32768) >> 16) + e);
-
-    r += ((tr - r) * w + token) >> 15;
-    g += ((tg - g) * w + token) >> 15;
-    b += ((tb - b) * w + token) >> 15;
-
-    const Lanes plain = (alpha << 24) | (r << 16) | (g << 8) | b;
-    const Lanes least = lesser(lesser(alpha, r), lesser(g, b));
-    const Lanes scale = stretch(least);
-    const Lanes coded = (least << 24) | (stretched(r, least, scale) << 16) |
-                        (stretched(g, least, scale) << 8) | stretched(b, least, scale);
-    const Lanes word = ((alpha == 0) | (alpha == 255)) ? plain : coded;
-    const Lanes out = active ? word : dw;
-    std::memcpy(d + i, &out, sizeof out);
+  for (; i + kLanes <= n; i += kLanes) block<Mode>(pen + i, d + i, Mode == 1 ? nullptr : sel + i, k);
+  if (i == n) return;
+  if (n >= kLanes) {
+    // The last few pixels: the run's last eight, those done already left out.
+    block<Mode>(pen + n - kLanes, d + n - kLanes, Mode == 1 ? nullptr : sel + n - kLanes, k,
+                kLanes - (n - i));
+    return;
   }
-  if (i < n) {
-    VectorBrushMessage rest = *m;
-    rest.dest = d + i;
-    rest.pen = const_cast<uint8_t*>(pen + i);
-    rest.count = int16_t(n - i);
-    pixel_loop<Mode, true>(&rest, sel ? sel + i : nullptr, k);
-  }
+  pixel_loop<Mode, true>(m, sel, k);  // a run shorter than a block
 }
 
 }  // namespace

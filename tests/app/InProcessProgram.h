@@ -1,0 +1,205 @@
+// The program started in process as `jotterine` starts, with a backend without a display in
+// place of the platform step: a test hands it events one at a time, as the main loop would, and
+// strokes sample by sample through the event queue and the tablet's tap.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EventBuilders.h"
+#include "StrokePath.h"
+#include "TestPaths.h"
+#include "TempDataHome.h"
+#include "app/MainDispatcher.h"
+#include "app/Quit.h"
+#include "app/Startup.h"
+#include "app/Subsystems.h"
+#include "app/base/AppContext.h"
+#include "app/base/ShellGlobals.h"
+#include "base/Clock.h"
+#include "docwindow/EditPointer.h"
+#include "docwindow/TsryEditArea.h"
+#include "picture/model/Canvas.h"
+#include "platform/Backend.h"
+#include "platform/Frame.h"
+
+namespace inprocess {
+
+using platform::Event;
+using platform::EventType;
+using strokepath::kScreenHeight;
+using strokepath::kScreenWidth;
+using strokepath::Sample;
+
+// Milliseconds between two samples of a stroke, as a pen reports at 125 Hz.
+inline constexpr std::uint64_t kSampleMs = 8;
+// The program reads input faster than a hand moves: between two samples it finds the pointer
+// resting this many times less one (then the tool lays what it holds).
+inline constexpr int kReadsPerSample = 4;
+
+// A screen in memory whose input pump hands over held pointer samples one at a time, as a user's
+// hand delivers them (a new one every few reads), and whose presents note how many had been
+// handed over. While it holds samples it counts as live input, so that the stroke waits for the
+// rest; otherwise nothing more comes, as with the program's own headless backend.
+class TestBackend final : public platform::Backend {
+ public:
+  TestBackend(platform::FakeClock& clock, int width, int height) : Backend(width, height), clock_(clock) {}
+  const char* name() const override { return "headless"; }
+  bool deliversLiveInput() const override { return !held_.empty(); }
+
+  void hold(const std::vector<Event>& samples) {
+    held_.insert(held_.end(), samples.begin(), samples.end());
+    delivered_ = reads_ = 0;
+    presentsAt_.clear();
+  }
+  // For each present since the samples were held: how many of them had been handed over.
+  const std::vector<int>& presentsAt() const { return presentsAt_; }
+
+ protected:
+  void pumpNativeEvents() override {
+    if (held_.empty()) return;
+    clock_.advance(kSampleMs / kReadsPerSample);
+    if (++reads_ % kReadsPerSample != 0 && delivered_ > 0) return;
+    events().post(held_.front());
+    held_.erase(held_.begin());
+    ++delivered_;
+  }
+  void idle(std::uint64_t ms) override { clock_.sleep(ms, -1); }
+  void showScreen(const platform::Surface&) override { presentsAt_.push_back(delivered_); }
+
+ private:
+  platform::FakeClock& clock_;
+  std::vector<Event> held_;
+  int delivered_ = 0;
+  int reads_ = 0;
+  std::vector<int> presentsAt_;
+};
+
+// The program from start-up to shut-down, the test handing it events one at a time as the main
+// loop would, on a screen of the stroke tests' size unless another is asked for.
+class Program {
+ public:
+  explicit Program(int screenWidth = kScreenWidth, int screenHeight = kScreenHeight) {
+    // A new process holds none of the singletons that tests before may have left filled in.
+    finalize_application(false);
+    setenv("JOTTERINE_RESOURCES", (BinaryDir() + "/resources").c_str(), 1);
+    context.backend = std::make_unique<TestBackend>(clock, screenWidth, screenHeight);
+    std::string error;
+    for (const app::StartupStep& step : app::firstSteps()) {
+      if (std::string(step.name) == "platform") continue;  // the backend is ours
+      if (!step.run(context, error)) {
+        failure = std::string(step.name) + ": " + error;
+        return;
+      }
+    }
+    if (!app::main_init2(context)) failure = "main_init2";
+    else started = true;
+    Settle();
+  }
+  ~Program() {
+    if (started && !were_done) app::shutDownSubsystems();  // a quit has shut them down already
+    finalize_application(false);
+    unsetenv("JOTTERINE_RESOURCES");
+    gDoneTessary = were_done = can_quit = false;
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  TestBackend& backend() { return static_cast<TestBackend&>(*context.backend); }
+
+  // Hands over what is queued, updates included, until the program idles: a null event, or an
+  // update that a busy tool leaves pending (the dispatcher gives the tool its idle turn then).
+  // No idle timing: every null event does its idle work at once, as after a full sleep.
+  void Settle() {
+    for (int turn = 0; turn < 10000; ++turn) {
+      can_quit = true;
+      const Event e = context.backend->waitNextEvent(platform::kEveryEvent, 0);
+      const bool busy = edit_null_active();
+      MainDispatcher::instance().Dispatch(context, e, nullptr, false);
+      if (e.type == EventType::Null || (e.type == EventType::Update && busy)) return;
+    }
+    ADD_FAILURE() << "the program never idles";
+  }
+  // One event as the system delivers it: queued (the tablet's tap sees it), time passing.
+  void Deliver(const Event& e) {
+    clock.advance(kSampleMs);
+    context.backend->events().post(e);
+    Settle();
+  }
+  // A stroke's samples, handed over one at a time as the program reads input.
+  void Stroke(const std::vector<Event>& samples) {
+    backend().hold(samples);
+    Settle();
+  }
+  void Key(char32_t letter, std::uint16_t modifiers) { Deliver(testevents::Key(letter, modifiers, letter)); }
+
+  platform::Surface Screen() {
+    context.backend->screen().compose();
+    return context.backend->screen().surface().clone();
+  }
+
+  // The document's edit area and the screen point of a picture point in it.
+  TsryEditArea* Area() const { return canvas::main_buffer ? canvas::main_buffer->edit_area : nullptr; }
+  platform::Point ScreenPoint(double h, double v) const {
+    TsryEditArea* area = Area();
+    const platform::Rect content = platform::contentRect(*area->GetWindow());
+    int32_t fixed[2] = {int32_t(std::lround(h * 65536)), int32_t(std::lround(v * 65536))};
+    Point window{};
+    area->picture_fixed_to_window_point(fixed, &window);
+    return {content.x + window.h, content.y + window.v};
+  }
+
+  TempDataHome home;
+  platform::FakeClock clock{1000};
+  platform::ClockOverride useClock{clock};
+  app::AppContext context;
+  bool started = false;
+  std::string failure;
+};
+
+inline constexpr std::uint16_t kPenDevice = 7;
+
+inline platform::TabletProximity PenProximity(bool entering) {
+  platform::TabletProximity p;
+  p.deviceId = kPenDevice;
+  p.pointerType = platform::kPointerPen;
+  p.capabilities = platform::kTabletHasPressure;
+  p.entering = entering;
+  return p;
+}
+
+// The pointer events of a stroke along `path`: a press, drags, a release at the last point.
+inline std::vector<Event> StrokeEvents(Program& program, const std::vector<Sample>& path, bool pen) {
+  std::vector<Event> events;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    Event e;
+    e.type = i == 0 ? EventType::MouseDown : EventType::MouseMoved;
+    e.where = program.ScreenPoint(path[i].h, path[i].v);
+    e.button = 1;
+    e.buttons = platform::kLeftButton;
+    if (pen) {
+      e.pen.pressure = float(path[i].pressure);
+      e.pen.source = platform::PointerSource::Pen;
+      platform::TabletPoint t;
+      t.deviceId = kPenDevice;
+      t.buttons = 1;
+      t.pressure = std::uint16_t(std::lround(path[i].pressure * 4095));
+      t.subX = float(e.where.x), t.subY = float(e.where.y);
+      e.tablet = t;
+    }
+    events.push_back(e);
+  }
+  Event up = events.back();
+  up.type = EventType::MouseUp;
+  up.buttons = 0;
+  if (up.tablet) up.tablet->buttons = 0, up.tablet->pressure = 0;
+  events.push_back(up);
+  return events;
+}
+
+}  // namespace inprocess

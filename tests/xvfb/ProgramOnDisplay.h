@@ -1,0 +1,128 @@
+// The real program on a real X display, driven by xdotool and read back from its window with Xlib.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ProgramRunner.h"
+#include "TempDataHome.h"
+#include "platform/ImageCompare.h"
+#include "platform/Surface.h"
+
+namespace ondisplay {
+
+// Long enough for a slow machine, far below a program that never ends.
+inline constexpr int kGuardMs = 30'000;
+
+// Runs a shell command; its standard output, and whether it exited with 0.
+inline bool Shell(const std::string& command, std::string* output = nullptr) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return false;
+  char buffer[256];
+  std::string text;
+  while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+  if (output) *output = text;
+  return pclose(pipe) == 0;
+}
+
+// The window's pixels as the X server holds them (24-bit TrueColor), opaque.
+inline platform::Surface Grab(Display* display, Window window) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes)) return {};
+  XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                            AllPlanes, ZPixmap);
+  if (!image) return {};
+  platform::Surface surface(attributes.width, attributes.height);
+  for (int y = 0; y < attributes.height; ++y)
+    for (int x = 0; x < attributes.width; ++x)
+      surface.setPixel(x, y, 0xFF000000u | std::uint32_t(XGetPixel(image, x, y) & 0xFFFFFF));
+  XDestroyImage(image);
+  return surface;
+}
+
+inline bool Same(const platform::Surface& a, const platform::Surface& b, int tolerance) {
+  return !a.empty() && a.width() == b.width() && a.height() == b.height() &&
+         platform::countDifferingPixels(a, b, tolerance) == 0;
+}
+
+// Reads the window until `done` holds for it, up to the guard; the last picture read.
+template <typename Done>
+platform::Surface GrabUntil(Display* display, Window window, Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs);
+  platform::Surface last;
+  while (std::chrono::steady_clock::now() < deadline) {
+    last = Grab(display, window);
+    if (done(last)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return last;
+}
+
+// Starts the program on the display with a screen of the given size and finds its window; at the
+// end a program still running is stopped with SIGTERM and must end cleanly.
+class ProgramOnDisplay : public ::testing::Test {
+ protected:
+  void StartProgram(int screenWidth, int screenHeight) {
+    ASSERT_TRUE(Shell("command -v xdotool >/dev/null")) << "xdotool is missing (packages.txt lists it)";
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const std::string screen = std::to_string(screenWidth) + "x" + std::to_string(screenHeight);
+    program = start({"XDG_DATA_HOME=" + home.root() + "/data", "XDG_CONFIG_HOME=" + home.root() + "/config",
+                     std::string("DISPLAY=") + std::getenv("DISPLAY"), "JOTTERINE_BACKEND=sdl",
+                     "JOTTERINE_SCREEN=" + screen, "SDL_VIDEODRIVER=x11", "LANG=C"});
+    ASSERT_GT(program.pid, 0);
+    std::string found;
+    ASSERT_TRUE(Shell("timeout " + std::to_string(kGuardMs / 1000) +
+                          " xdotool search --sync --onlyvisible --pid " + std::to_string(program.pid) +
+                          " 2>/dev/null",
+                      &found))
+        << "no window of the program came up";
+    window = Window(std::stoul(found));
+  }
+  void TearDown() override {
+    if (program.pid > 0) {
+      kill(program.pid, SIGTERM);
+      EXPECT_EQ(WaitForExit(), 0) << output;
+    }
+    if (display) XCloseDisplay(display);
+  }
+  // Waits for the program to end, up to the guard; its exit code (-2: it did not end). What it
+  // wrote is in `output`.
+  int WaitForExit() {
+    const int code = waitExitWithin(program.pid, kGuardMs);
+    output += readUntil(program.out, "\x01");
+    close(program.out);
+    program.pid = -1;
+    return code;
+  }
+  bool Running() const { return program.pid > 0 && waitpid(program.pid, nullptr, WNOHANG) == 0; }
+  // xdotool's commands, one run, on the program's window.
+  bool Xdotool(const std::string& commands) { return Shell("xdotool " + commands); }
+  // A move to a point of the window.
+  std::string MoveTo(int x, int y) {
+    return "mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+           std::to_string(y) + " ";
+  }
+  platform::Surface Grab() { return ondisplay::Grab(display, window); }
+  template <typename Done>
+  platform::Surface GrabUntil(Done done) {
+    return ondisplay::GrabUntil(display, window, done);
+  }
+
+  TempDataHome home;
+  Display* display = nullptr;
+  Program program;
+  Window window = 0;
+  std::string output;
+};
+
+}  // namespace ondisplay
