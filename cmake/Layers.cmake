@@ -6,11 +6,11 @@
 jot_layer(0 platform_base)
 jot_layer(1 kvcore outside_lumivane outside_kodakcms outside_ribbolt < platform)
 jot_layer(2 raster framework < scripting)
-jot_layer(3 picture_hooks picture_records < picture_model < picture_display picture_tree < picture_pixels picture_commands
+jot_layer(3 picture_hooks picture_records text_outline < picture_model < picture_display picture_tree < picture_pixels picture_commands
           < picture)
 # The engines: auto-painting drives the stroke driver.
 jot_layer(4 selection shapes text transform documents colour effects materials plugins sketchbook
-          < brushlibrary < brushengine_core < brushengine_dabs brushengine_vectors brushengine_clone < brushengine_stores
+          < brushlibrary < brushengine_core < brushengine_dabs brushengine_vectors brushengine_clone brushengine_wet < brushengine_stores
           < brushengine < brushes strokes < autopaint)
 jot_layer(5 workspace palettes < docwindow < app_base app_prefs app_commands < app_dialogs < app)
 set(JOT_DEFAULT_LAYER 4)

@@ -13,6 +13,7 @@
 #include "app/hooks/FrameworkHooks.h"
 #include "app/hooks/HooksCheck.h"
 #include "app/hooks/LayerHooks.h"
+#include "app/hooks/OutlineHooks.h"
 #include "app/hooks/PictureHooks.h"
 #include "app/hooks/RasterHooks.h"
 #include "app/hooks/ShellHooks.h"
@@ -75,6 +76,8 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"data sources", startDataSources}},
     {Init2, {"colour-mix tables", loadColourMixTables}},
     {Init2, {"framework initializers", activateFrameworkInitializers}},
+    // The outline rasteriser and the fonts, which the palettes' text draws with.
+    {Init2, {"outline fonts", initObjectProcs, kStartFailInterface}, {.shutDown = releaseObjectProcs}},
     // After the preferences, which name the library, and the tables a variant's build reads.
     {Init2, {"start brushes", openStartBrushes}},
     {Init2, {"interface", interfaceIsUp}},

@@ -11,6 +11,7 @@
 #include "brushengine/core/HostRecords.h"
 #include "brushengine/PenEvaluation.h"
 #include "brushengine/core/PointSmoother.h"
+#include "brushengine/wet/DigitalWet.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "raster/FixedMath.h"
 
@@ -117,7 +118,15 @@ int BrushEngine_brush_first_point(BrushSavePnt* pt, StrokeParams& params, Struct
   stroke_direction = kNoStrokeDirection;
   stroke_pressure = pt->pressure;
   RefreshBrushState(d);
-  // Digital-wet layers get their wet store here once they exist.
+  if (d.is_digital_wet_brush()) {
+    // The drawing picture takes wet paint in a plane of its own; without it nothing is painted.
+    global_wet_fringe = long(std::lround(double(d.wet_fringe) * 65536.0));
+    picture* p = glbTessary.main_drawing_picture ? *glbTessary.main_drawing_picture : nullptr;
+    if (!brush_wet::ensure_digital_wet(p)) {
+      if (glbFunc.stop_alert) glbFunc.stop_alert(brush_wet::kOutOfMemoryAlert);
+      return brush_wet::kOutOfMemoryAlert;
+    }
+  }
 
   if (d.stroke_type == kStrokeRake) {
     // Not built yet: the bristle path.

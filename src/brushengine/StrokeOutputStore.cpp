@@ -7,6 +7,7 @@
 #include "brushengine/core/PenProcedures.h"
 #include "brushengine/core/PenSet.h"
 #include "brushengine/StrokeOutput.h"
+#include "brushengine/wet/DigitalWet.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/records/RectOps.h"
 
@@ -117,5 +118,9 @@ void dab_wet_paint_update(Rect*) {
 }
 
 void EndStroke() {
-  // Marker paint on a digital-wet layer dries here once digital wet layers exist.
+  // A marker's paint waits in the fifth plane during the stroke and dries at its end.
+  const BrushDefinition* d = glbTessary.bdef;
+  picture* p = DrawingPicture();
+  if (!d || !d->is_marker_brush() || !p) return;
+  if (brush_wet::DigitalWet* s = brush_wet::digital_wet_of(p)) s->DryMarker(p);
 }

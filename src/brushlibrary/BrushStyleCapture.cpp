@@ -16,19 +16,21 @@
 
 JOT_HOOKS_RECORD(BrushStyleHooks, brush_style_hooks)
 
-void get_sel_scan(void* state, uint32_t* row) {
+short get_sel_scan(void* state, uint32_t* row) {
   auto* s = static_cast<SelScanState*>(state);
   short const v = short(s->area.top + s->next_row);
   Rect const line{v, s->area.left, short(v + 1), s->area.right};
   if (!s->store || !s->store->pb_get_rect(&line, row))
     std::fill_n(row, s->area.right - s->area.left, 0x00FFFFFFu);
   ++s->next_row;
+  return 0;
 }
 
-void put_icon_scan(void* state, uint32_t const* row) {
+short put_icon_scan(void* state, uint32_t* row) {
   auto* s = static_cast<IconScanState*>(state);
   std::copy_n(row, kCategoryIconSide, s->icon + s->next_row * kCategoryIconSide);
   ++s->next_row;
+  return 0;
 }
 
 bool save_brush_style(unsigned char const* category) {
@@ -54,8 +56,8 @@ bool save_brush_style(unsigned char const* category) {
   Rect const area = doc->effect_rect;
   SelScanState in{static_cast<IPictureDatabase*>(doc->color_db), area, 0};
   IconScanState out{icon.data(), 0};
-  if (!resizepic(0, area.bottom - area.top, area.right - area.left, kCategoryIconSide, kCategoryIconSide,
-                 get_sel_scan, &in, put_icon_scan, &out, 0, 0, 0.0, 0.0)) {
+  if (resizepic(false, area.bottom - area.top, area.right - area.left, kCategoryIconSide, kCategoryIconSide,
+                get_sel_scan, &in, put_icon_scan, &out, false, kResizeColour, 0.0, 0.0) != kResizeDone) {
     host_stop_alert(kAlertOutOfMemory);
     return false;
   }

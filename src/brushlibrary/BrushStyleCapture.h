@@ -28,8 +28,8 @@ struct IconScanState {
   uint32_t* icon = nullptr;
   short next_row = 0;
 };
-void get_sel_scan(void* state, uint32_t* row);
-void put_icon_scan(void* state, uint32_t const* row);
+short get_sel_scan(void* state, uint32_t* row);
+short put_icon_scan(void* state, uint32_t* row);
 
 // Makes category `category` (a length-prefixed key) of the current library in the user domain,
 // with an icon of the current document's selected area (the whole picture without a selection).

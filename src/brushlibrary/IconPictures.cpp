@@ -39,16 +39,18 @@ struct Walk {
   int columns;
 };
 
-void read_row(void* state, uint32_t* row) {
+short read_row(void* state, uint32_t* row) {
   auto* w = static_cast<Walk*>(state);
   std::copy_n(w->next, w->columns, row);
   w->next += w->columns;
+  return 0;
 }
 
-void write_row(void* state, uint32_t const* row) {
+short write_row(void* state, uint32_t* row) {
   auto* w = static_cast<Walk*>(state);
   std::copy_n(row, w->columns, w->next);
   w->next += w->columns;
+  return 0;
 }
 
 }  // namespace
@@ -67,7 +69,8 @@ char** PICT_to_icon_pic(pict::Picture const& picture, short rows, short columns)
   }
   Walk in{pic_pixels(drawn), width};
   Walk out{pic_pixels(sized), columns};
-  bool const ok = resizepic(0, height, width, rows, columns, read_row, &in, write_row, &out, 0, 0, 0.0, 0.0);
+  bool const ok = resizepic(false, height, width, rows, columns, read_row, &in, write_row, &out, false,
+                            kResizeColour, 0.0, 0.0) == kResizeDone;
   FullDisposeHandle(drawn);
   if (ok) return sized;
   FullDisposeHandle(sized);

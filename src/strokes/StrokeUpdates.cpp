@@ -4,6 +4,7 @@
 
 #include "brushengine/core/BrushEngineState.h"
 #include "brushengine/vectors/ColourVectorFrame.h"
+#include "brushengine/wet/DigitalWet.h"
 #include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushVariables.h"
 #include "kvcore/KVPlatformUtilities.h"
@@ -15,6 +16,7 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoSave.h"
 #include "picture/records/UserMask.h"
+#include "picture/hooks/LayerOpsHooks.h"
 
 Rect stroke_extents{0, 0, 0, 0};
 Rect draw_extents{0, 0, 0, 0};
@@ -124,5 +126,9 @@ void output_point_update(Rect* dab, short, bool force) {
 
 void finish_batch_draw() {
   if (!draw_extents_virgin) Refresh();
-  // Digital wet paint applies its effects over global_extents here once it exists.
+  // Digital wet paint laid in this batch spreads now, over what the stroke changed.
+  brush_wet::DigitalWet* wet = brush_wet::digital_wet_of(main_drawing_picture);
+  if (wet && wet->diffusePending && !global_extents_virgin)
+    wet->ApplyEffects(main_drawing_picture, main_drawing_buffer, global_extents, true, true,
+                      pref_preserve_transparency());
 }

@@ -1,95 +1,67 @@
 #include "transform/ResizePic.h"
 
-#include <array>
-#include <cstddef>
-#include <deque>
+#include <cmath>
 #include <new>
 #include <vector>
 
-using std::size_t;
+#include "transform/ResizeRows.h"
+
+int32_t FixRatio(int32_t a, int32_t b) {
+  if (b == 0) return a < 0 ? INT32_MIN : INT32_MAX;
+  const double q = std::round(double(a) * 65536.0 / double(b));
+  if (q >= 2147483647.0) return INT32_MAX;
+  if (q <= -2147483648.0) return INT32_MIN;
+  return int32_t(q);
+}
 
 namespace {
 
-// The source span [first, end) that target index `t` of `target` covers in `source`.
-struct Span {
-  int first;
-  int end;
-};
-
-Span cover(int t, int source, int target) {
-  int first = int(int64_t(t) * source / target);
-  int end = int((int64_t(t + 1) * source + target - 1) / target);
-  if (end <= first) end = first + 1;
-  if (end > source) end = source;
-  return {first, end};
-}
-
-using Sums = std::vector<std::array<uint32_t, 4>>;
-
-// One source row squeezed or stretched across, as byte sums with their pixel counts.
-void across(uint32_t const* row, int source, int target, Sums& out, std::vector<uint32_t>& counts) {
-  for (int t = 0; t < target; ++t) {
-    Span s = cover(t, source, target);
-    std::array<uint32_t, 4> sum{};
-    for (int x = s.first; x < s.end; ++x)
-      for (int b = 0; b < 4; ++b) sum[size_t(b)] += (row[x] >> (8 * b)) & 0xFF;
-    out[size_t(t)] = sum;
-    counts[size_t(t)] = uint32_t(s.end - s.first);
+short CopyRows(int rows, int columns, resize_get get, void* getContext, resize_put put, void* putContext,
+               bool abortable) {
+  try {
+    std::vector<uint32_t> row(static_cast<size_t>(columns));
+    for (int r = 0; r < rows; ++r) {
+      get(getContext, row.data());
+      if (short stop = deliver_row(put, putContext, row.data(), abortable)) return stop;
+    }
+    return kResizeDone;
+  } catch (std::bad_alloc const&) {
+    return kResizeFailed;
   }
 }
 
 }  // namespace
 
-bool resizepic(short, int source_rows, int source_columns, int target_rows, int target_columns,
-               resize_reader reader, void* reader_state, resize_writer writer, void* writer_state, int, int,
-               double, double) {
-  if (source_rows < 1 || source_columns < 1 || target_rows < 1 || target_columns < 1 || !reader || !writer)
-    return false;
-  try {
-    std::vector<uint32_t> in(static_cast<size_t>(source_columns));
-    std::vector<uint32_t> out(static_cast<size_t>(target_columns));
-    std::vector<uint32_t> counts(static_cast<size_t>(target_columns));
-    // The squeezed source rows still needed, the first being source row `base`.
-    std::deque<Sums> window;
-    int base = 0;
-    int read = 0;
-    for (int t = 0; t < target_rows; ++t) {
-      Span s = cover(t, source_rows, target_rows);
-      while (base < s.first && !window.empty()) {
-        window.pop_front();
-        ++base;
-      }
-      if (window.empty()) base = read;
-      while (read < s.end) {
-        reader(reader_state, in.data());
-        ++read;
-        if (read - 1 < s.first) {  // a row no target row covers
-          base = read;
-          continue;
-        }
-        Sums sums(static_cast<size_t>(target_columns));
-        across(in.data(), source_columns, target_columns, sums, counts);
-        window.push_back(std::move(sums));
-      }
-      uint32_t const rows = uint32_t(s.end - s.first);
-      for (int c = 0; c < target_columns; ++c) {
-        std::array<uint32_t, 4> sum{};
-        for (int r = s.first; r < s.end; ++r)
-          for (int b = 0; b < 4; ++b) sum[size_t(b)] += window[size_t(r - base)][size_t(c)][size_t(b)];
-        uint32_t const n = rows * counts[size_t(c)];
-        uint32_t pixel = 0;
-        for (int b = 0; b < 4; ++b) pixel |= ((sum[size_t(b)] + n / 2) / n) << (8 * b);
-        out[size_t(c)] = pixel;
-      }
-      writer(writer_state, out.data());
+short resizepic(bool bicubic, int srcHeight, int srcWidth, int dstHeight, int dstWidth, resize_get get,
+                void* getContext, resize_put put, void* putContext, bool abortable, tile_data_type kind,
+                double minimum, double maximum) {
+  // A side below 1 would divide by zero in the ratios.
+  if (srcHeight < 1 || srcWidth < 1 || dstHeight < 1 || dstWidth < 1) return kResizeFailed;
+  if (srcHeight == dstHeight && srcWidth == dstWidth)
+    return CopyRows(srcHeight, srcWidth, get, getContext, put, putContext, abortable);
+  const bool box = srcHeight > dstHeight && srcWidth >= dstWidth;
+#define PASS srcHeight, srcWidth, dstHeight, dstWidth, get, getContext, put, putContext, abortable
+  switch (int(kind)) {
+    case kResizeColour:
+      return box ? downpicpixel(PASS) : bicubic ? uppic_bicubicpixel(PASS) : uppic_bilinearpixel(PASS);
+    case kResizeMask:
+      return box ? downpicmask(PASS) : bicubic ? uppic_bicubicmask(PASS) : uppic_bilinearmask(PASS);
+    case kResizeDyes:
+      return box ? downpicdyes(PASS) : bicubic ? uppic_bicubicdyes(PASS) : uppic_bilineardyes(PASS);
+    case kResizeInt: {
+      const auto lo = int32_t(std::trunc(minimum)), hi = int32_t(std::trunc(maximum));
+      return box       ? downpic32(PASS, lo, hi)
+             : bicubic ? uppic_bicubic32(PASS, lo, hi)
+                       : uppic_bilinear32(PASS, lo, hi);
     }
-    // The reader is called for every source row, as callers that walk a store expect.
-    while (read < source_rows) {
-      reader(reader_state, in.data());
-      ++read;
+    case kResizeFloat: {
+      const auto lo = float(minimum), hi = float(maximum);
+      return box       ? downpicfloat(PASS, lo, hi)
+             : bicubic ? uppic_bicubicfloat(PASS, lo, hi)
+                       : uppic_bilinearfloat(PASS, lo, hi);
     }
-  } catch (std::bad_alloc const&) {
-    return false;
+    default:
+      return kResizeFailed;
   }
-  return true;
+#undef PASS
 }

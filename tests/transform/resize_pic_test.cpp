@@ -20,23 +20,27 @@ struct Target {
   int rows = 0;
 };
 
-void read_row(void* state, uint32_t* row) {
+short read_row(void* state, uint32_t* row) {
   auto* s = static_cast<Source*>(state);
   for (int c = 0; c < s->columns; ++c) row[c] = s->pixels[size_t(s->next * s->columns + c)];
   ++s->next;
+  return 0;
 }
 
-void write_row(void* state, uint32_t const* row) {
+short write_row(void* state, uint32_t* row) {
   auto* t = static_cast<Target*>(state);
   t->pixels.insert(t->pixels.end(), row, row + t->columns);
   ++t->rows;
+  return 0;
 }
 
 Target resize(std::vector<uint32_t> pixels, int rows, int columns, int to_rows, int to_columns,
               int* rows_read = nullptr) {
   Source s{std::move(pixels), columns, 0};
   Target t{{}, to_columns, 0};
-  EXPECT_TRUE(resizepic(0, rows, columns, to_rows, to_columns, read_row, &s, write_row, &t, 0, 0, 0.0, 0.0));
+  EXPECT_EQ(resizepic(false, rows, columns, to_rows, to_columns, read_row, &s, write_row, &t, false,
+                      kResizeColour, 0.0, 0.0),
+            kResizeDone);
   if (rows_read) *rows_read = s.next;
   return t;
 }
@@ -60,7 +64,7 @@ TEST(ResizePic, ReadsEverySourceRowOnceAndWritesEveryTargetRow) {
   }
 }
 
-TEST(ResizePic, SqueezingAveragesEachByteAndStretchingRepeats) {
+TEST(ResizePic, SqueezingAveragesEachByteAndStretchingInterpolates) {
   // Two by two blocks of a 4 x 4 picture become its 2 x 2 means.
   std::vector<uint32_t> const src = {
       0x00000000, 0x02040608, 0xFF000000, 0xFF000000,  //
@@ -71,17 +75,23 @@ TEST(ResizePic, SqueezingAveragesEachByteAndStretchingRepeats) {
   Target t = resize(src, 4, 4, 2, 2);
   EXPECT_EQ(t.pixels, (std::vector<uint32_t>{0x01020304, 0xFF000000, 0x10101010, 0x28282828}));
 
+  // Stretching interpolates with the corners aligned: a third of 0x44 is 0x16 (22.66 truncated), two
+  // thirds 0x2D, and the last column reaches 0x43 of it (the step rounded down).
   Target up = resize({0x11223344, 0x55667788}, 1, 2, 2, 4);
-  EXPECT_EQ(up.pixels, (std::vector<uint32_t>{0x11223344, 0x11223344, 0x55667788, 0x55667788, 0x11223344,
-                                              0x11223344, 0x55667788, 0x55667788}));
+  EXPECT_EQ(up.pixels, (std::vector<uint32_t>{0x11223344, 0x2738495A, 0x3E4F6071, 0x54657687, 0x11223344,
+                                              0x2738495A, 0x3E4F6071, 0x54657687}));
 }
 
 TEST(ResizePic, SizesBelowOneAreRefused) {
   std::vector<uint32_t> one(1);
   Source s{one, 1, 0};
   Target t{{}, 1, 0};
-  EXPECT_FALSE(resizepic(0, 0, 1, 1, 1, read_row, &s, write_row, &t, 0, 0, 0.0, 0.0));
-  EXPECT_FALSE(resizepic(0, 1, 1, 1, 0, read_row, &s, write_row, &t, 0, 0, 0.0, 0.0));
+  EXPECT_EQ(resizepic(false, 0, 1, 1, 1, read_row, &s, write_row, &t, false, kResizeColour, 0.0, 0.0),
+            kResizeFailed);
+  EXPECT_EQ(resizepic(false, 1, 1, 1, 0, read_row, &s, write_row, &t, false, kResizeColour, 0.0, 0.0),
+            kResizeFailed);
+  EXPECT_EQ(resizepic(true, 0, 0, 0, 0, read_row, &s, write_row, &t, false, kResizeColour, 0.0, 0.0),
+            kResizeFailed);
   EXPECT_EQ(s.next, 0);
   EXPECT_EQ(t.rows, 0);
 }

@@ -11,8 +11,11 @@ counted apart. What survives is a missing test or a dead line.
 
     tools/mutate/mutate.py [--build build/debug] FILE...       (or: make mutate FILES="...")
 
-The file is kept in <build>/mutate/backup while a fault is planted; a run that was killed puts it
-back at the start of the next run.
+While a fault is planted, the file as it was and the planted text are kept in
+<build>/mutate/backup. An interrupt, a termination or a hang-up puts the file back before the run
+ends; a run killed outright (SIGKILL, a power cut) leaves the two copies, and the next run puts the
+file back at its start, but only over the planted text: a file edited since is left as it is and
+its old text kept aside.
 """
 
 import argparse
@@ -33,12 +36,43 @@ from sites import KINDS, find_mutants, shorten  # noqa: E402
 XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -noreset"]
 
 
+# The signals that ask a run to stop; each puts the planted file back before the run ends.
+STOP_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
+
+
 class Interrupted(Exception):
     pass
 
 
 def on_signal(signum, frame):
     raise Interrupted()
+
+
+def install_stop_handlers():
+    for sig in STOP_SIGNALS:
+        signal.signal(sig, on_signal)
+
+
+class Shielded:
+    """Holds the stop signals back while a source file is being written or put back, so that a
+    second interrupt cannot cut the restoring short; they arrive when the block ends."""
+
+    def __enter__(self):
+        signal.pthread_sigmask(signal.SIG_BLOCK, STOP_SIGNALS)
+
+    def __exit__(self, *exc):
+        signal.pthread_sigmask(signal.SIG_UNBLOCK, STOP_SIGNALS)
+        return False
+
+
+def write_source(path, text):
+    """Replaces a source file's text in one step (a file of half the text is never seen), with a new
+    modification time, so that the build compiles it again."""
+    scratch = path.with_name("." + path.name + ".mutate")
+    scratch.write_text(text)
+    if path.exists():
+        shutil.copymode(path, scratch)
+    os.replace(scratch, path)
 
 
 def run(cmd, timeout=None, **kw):
@@ -51,43 +85,87 @@ def run(cmd, timeout=None, **kw):
         out, _ = proc.communicate(timeout=timeout)
         return proc.returncode, out, False
     except subprocess.TimeoutExpired:
-        os.killpg(proc.pid, signal.SIGKILL)
+        try:
+            os.killpg(proc.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
         out, _ = proc.communicate()
         return -1, out, True
     except BaseException:
-        os.killpg(proc.pid, signal.SIGKILL)
+        try:
+            os.killpg(proc.pid, signal.SIGKILL)
+        except ProcessLookupError:  # it had ended already
+            pass
         proc.communicate()
         raise
 
 
 class Backup:
-    """The original of the file being changed, kept beside the build until it is back."""
+    """The file being changed, as it was and as planted, kept beside the build until it is back."""
+
+    PLANTED = ".planted"
 
     def __init__(self, build, root):
         self.folder = build / "mutate" / "backup"
+        self.stale = build / "mutate" / "stale"
         self.root = root
 
+    def _copies(self, path):
+        saved = self.folder / path.relative_to(self.root)
+        return saved, saved.with_name(saved.name + self.PLANTED)
+
     def restore_leftovers(self):
+        """Puts back what a run killed outright left planted. A file that holds neither its old
+        text nor the planted one was edited since: it stays as it is, its old text moves aside."""
         if not self.folder.is_dir():
             return
         for saved in sorted(self.folder.rglob("*")):
-            if saved.is_file():
-                original = self.root / saved.relative_to(self.folder)
-                shutil.copy2(saved, original)
+            if not saved.is_file() or saved.name.endswith(self.PLANTED):
+                continue
+            original = self.root / saved.relative_to(self.folder)
+            rel = original.relative_to(self.root)
+            _, planted = self._copies(original)
+            scratch = original.with_name("." + original.name + ".mutate")
+            if scratch.exists():
+                scratch.unlink()
+            old = saved.read_text()
+            now = original.read_text() if original.exists() else None
+            with Shielded():
+                if now == old:
+                    pass
+                elif planted.exists() and now == planted.read_text():
+                    write_source(original, old)
+                    print("put back %s, left with a planted fault by a run that was killed" % rel)
+                else:
+                    aside = self.stale / rel
+                    aside.parent.mkdir(parents=True, exist_ok=True)
+                    shutil.copyfile(saved, aside)
+                    print("%s was changed after a killed run planted a fault in it: left as it is; "
+                          "its text before the fault is in %s" % (rel, aside))
                 saved.unlink()
-                print("put back %s, left changed by a run that was stopped" % original.relative_to(self.root))
+                if planted.exists():
+                    planted.unlink()
 
-    def keep(self, path):
-        saved = self.folder / path.relative_to(self.root)
+    def keep(self, path, text):
+        saved, _ = self._copies(path)
         saved.parent.mkdir(parents=True, exist_ok=True)
-        shutil.copy2(path, saved)
-        return saved
+        saved.write_text(text)
+
+    def plant(self, path, planted_text):
+        """Writes a planted fault into the file, noting it first so that a killed run can be told
+        apart from a later edit."""
+        _, planted = self._copies(path)
+        with Shielded():
+            planted.write_text(planted_text)
+            write_source(path, planted_text)
 
     def put_back(self, path, original_text):
-        path.write_text(original_text)
-        saved = self.folder / path.relative_to(self.root)
-        if saved.exists():
-            saved.unlink()
+        saved, planted = self._copies(path)
+        with Shielded():
+            write_source(path, original_text)
+            for copy in (saved, planted):
+                if copy.exists():
+                    copy.unlink()
 
 
 class Tests:
@@ -226,10 +304,10 @@ def mutate_file(path, root, tests, backup, args):
     print("  the tests pass as the file stands (a planted fault gets %s s)" %
           " + ".join("%.0f" % t for t in limits), flush=True)
 
-    backup.keep(path)
+    backup.keep(path, text)
     try:
         for n, m in enumerate(mutants, 1):
-            path.write_text(m.apply(text))
+            backup.plant(path, m.apply(text))
             what = "line %d [%s] %s" % (m.line, m.kind, m.describe(text))
             verdict = "SURVIVED"
             for k, stage in enumerate(stages):
@@ -323,8 +401,7 @@ def main():
             sys.exit("no such file: %s" % f)
         files.append(p)
 
-    signal.signal(signal.SIGTERM, on_signal)
-    signal.signal(signal.SIGINT, on_signal)
+    install_stop_handlers()
     backup = Backup(build, root)
     backup.restore_leftovers()
     tests = Tests(build, args.jobs)

@@ -53,6 +53,8 @@ void installPictureHooks() {
   picture.progress_start = PictureProgressStart;
   picture.progress_fraction = PictureProgressFraction;
   picture.progress_done = wk_done;
+  picture.progress_report = [](float fraction) { wk_fraction(fraction, false); };
+  picture.test_abort = test_abort;
   picture.set_cursor = [](int id) { CCursor::set_cursor(id); };
   // The layer controls and the layers list follow the current layer through these.
   picture.flo_reset = flo_reset;

@@ -50,6 +50,9 @@ struct BrushEngineState {
   short master_clone_delta_h = 0;
   short master_clone_delta_v = 0;
   uint8_t clone_following = 0;  // the source follows the stroke
+
+  // Where the wet media's row buffers come from (none: SMmalloc); a test makes it refuse.
+  char* (*wet_buffer_alloc)(long bytes) = nullptr;
 };
 
 extern BrushEngineState brush_engine_state;

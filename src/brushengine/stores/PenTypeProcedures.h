@@ -9,6 +9,7 @@
 #include "brushengine/vectors/ColourVectorMethods.h"
 #include "brushengine/vectors/DepthVectorMethods.h"
 #include "brushengine/vectors/MaskVectorMethods.h"
+#include "brushengine/vectors/WetVectorMethods.h"
 #include "brushengine/core/PenProcedures.h"
 #include "brushengine/stores/RegularTile.h"
 #include "brushengine/stores/Stores.h"
@@ -18,12 +19,3 @@
 constexpr StoreProc dirgrain_store = nullptr;
 constexpr StoreProc drop_store = nullptr;
 constexpr StoreProc drop_depth_store = nullptr;
-
-// Vector methods on watercolour and digital-watercolour planes.
-constexpr VectorProc grain_wet_subtractive = nullptr;
-constexpr VectorProc wet_remove_density = nullptr;
-constexpr VectorProc wet_subtractive = nullptr;
-constexpr VectorProc grain_digital_wet_subtractive = nullptr;
-constexpr VectorProc digital_wet_remove_density = nullptr;
-constexpr VectorProc digital_wet_diffuse_subtractive = nullptr;
-constexpr VectorProc grain_marker_opacity = nullptr;

@@ -44,7 +44,7 @@ void eraser_tile(pen_header* pen, Point corner, tileinfo* t, picture* pict, Brus
   const int16_t saved_set = t->plane_set;
 
   if (kind_of(pict).medium == LayerMedium::kWatercolour) {
-    vectorproc = wet_remove_density;  // comes with the watercolour methods
+    vectorproc = wet_remove_density;
     grain_wet_tile(pen, corner, t, pict, state);
   } else {
     t->plane_set = kPlaneSetColour;
@@ -72,7 +72,7 @@ void eraser_tile(pen_header* pen, Point corner, tileinfo* t, picture* pict, Brus
 
     if (pict->digital_wet && pict->plane_valid(kWetPlane) && !IsMarker(glbTessary.bdef)) {
       t->plane_set = kPlaneSetColour;
-      vectorproc = digital_wet_remove_density;  // comes with the digital-watercolour methods
+      vectorproc = digital_wet_remove_density;
       grain_digital_wet_tile(pen, corner, t, pict, state);
     }
   }

@@ -6,16 +6,11 @@
 
 namespace colour_vector {
 
-namespace {
-
-// The stroke paints straight into the document's colour plane, whose top byte is the selection.
 bool paints_document_itself() {
   picture* p = glbTessary.main_drawing_picture ? *glbTessary.main_drawing_picture : nullptr;
   canvas* doc = glbTessary.main_drawing_buffer ? *glbTessary.main_drawing_buffer : nullptr;
   return p && doc && p == static_cast<picture*>(doc);
 }
-
-}  // namespace
 
 RunFrame run_frame(const VectorBrushMessage* m, const BrushStateRec& s, bool layer_ok, bool own_selection) {
   RunFrame f;

@@ -43,6 +43,9 @@ inline RunForms capped_forms(const BrushStateRec& s) {
   return f;
 }
 
+// The stroke paints straight into the document's colour plane, whose top byte is the selection.
+bool paints_document_itself();
+
 struct RunFrame {
   int mode = 0;                   // 1, 2 or 3; 0 leaves the run untouched
   const uint32_t* sel = nullptr;  // words whose top byte is the selection byte S

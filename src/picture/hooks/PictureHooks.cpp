@@ -37,3 +37,12 @@ bool host_progress_fraction(float fraction) {
 void host_progress_done() {
   if (auto f = picture_hooks().progress_done) f();
 }
+
+void host_progress_report(float fraction) {
+  if (auto f = picture_hooks().progress_report) f(fraction);
+}
+
+bool host_test_abort() {
+  auto f = picture_hooks().test_abort;
+  return f && f();
+}

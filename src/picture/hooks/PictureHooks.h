@@ -39,6 +39,10 @@ struct PictureHooks {
   void (*progress_start)(char const* title) = nullptr;
   bool (*progress_fraction)(float fraction) = nullptr;
   void (*progress_done)() = nullptr;
+  // Moves the progress bar without offering to stop; and whether the user asked to cancel the
+  // running operation (a cancel key waiting, or one seen before).
+  void (*progress_report)(float fraction) = nullptr;
+  bool (*test_abort)() = nullptr;
   // Fits an item's layer mask to the document's bounds.
   void (*layer_mask_cover_oversize)(cruiser* item, Rect const& document_bounds, bool) = nullptr;
   // Moves a picture's selection friskets by a 16.16 vector (x first), and its annotation records.
@@ -62,3 +66,5 @@ void host_mask_list_reset();
 void host_progress_start(char const* title);
 bool host_progress_fraction(float fraction);
 void host_progress_done();
+void host_progress_report(float fraction);
+bool host_test_abort();  // false without the hook

@@ -1,0 +1,16 @@
+#pragma once
+// The outline rasteriser's row of the subsystem table: the shared scan converter, the curve
+// flattener, the list of outline fonts and the interface font.
+
+#include <string>
+
+#include "app/base/AppContext.h"
+
+namespace app {
+
+// Makes them, the interface font named by entry 124 of string list 400; no converter or
+// flattener stops start-up, a missing interface font leaves it null.
+bool initObjectProcs(AppContext& context, std::string& error);
+void releaseObjectProcs();
+
+}  // namespace app

@@ -1,0 +1,320 @@
+#include "text/outline/ScanConverter.h"
+
+#include <algorithm>
+#include <new>
+
+#include "raster/FixedConversions.h"
+#include "raster/Geometry.h"
+
+namespace {
+
+constexpr int32_t kOne = 32768;  // one pixel in 17.15
+
+template <typename T>
+void UseLargeSteps(TKVArray<T>& table) {
+  table.SetGrowSize(131072 / sizeof(T));
+}
+
+// The piece from (xa, ya) to (xb, yb), cut to the columns x0 .. x1 (17.15): where it crosses x.
+int64_t YAt(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int64_t x) {
+  return ya + (yb - ya) * (x - xa) / (xb - xa);
+}
+
+}  // namespace
+
+CScanConverter::CScanConverter() {
+  UseLargeSteps(edges_);
+  UseLargeSteps(crossings_);
+  UseLargeSteps(buckets_);
+  UseLargeSteps(coverage_);
+}
+
+CScanConverter* CScanConverter::Create() { return new (std::nothrow) CScanConverter(); }
+
+bool CScanConverter::AllocBuckets(long height, long width) {
+  const uint32_t had = buckets_.GetElemCount();
+  if (uint32_t(height) > had) {
+    if (!buckets_.SetElemCount(uint32_t(height))) return false;
+    for (uint32_t i = had; i < uint32_t(height); ++i) *buckets_.Pointer(i) = TBucket{kNoEdge, 0};
+  }
+  firstRow_ = 0x7FFFFFFF;
+  endRow_ = INT32_MIN;
+  // Only the last row's extent can hold values from an earlier rendering.
+  if (coverage_.GetElemCount() != 0)
+    for (int i = extentStart_; i < extentEnd_; ++i) *coverage_.Pointer(uint32_t(i)) = 0;
+  const uint32_t columns = coverage_.GetElemCount();
+  if (uint32_t(width) > columns) {
+    if (!coverage_.SetElemCount(uint32_t(width))) return false;
+    for (uint32_t i = columns; i < uint32_t(width); ++i) *coverage_.Pointer(i) = 0;
+  }
+  extentStart_ = int16_t(width);
+  extentEnd_ = 0;
+  return true;
+}
+
+bool CScanConverter::StartRender(bool nonZeroWinding, long width, long height) {
+  nonZero_ = nonZeroWinding;
+  if (width < 0 || height < 0 || width > 32767 || height > 32767) return false;
+  if (!AllocBuckets(height, width)) return false;
+  height_ = int16_t(height);
+  width_ = int16_t(width);
+  edges_.SetElemCount(0);
+  started_ = false;
+  return true;
+}
+
+bool CScanConverter::AddEdge(float x0, float y0, float x1, float y1) {
+  return AddEdge(DoubleToFixed(x0), DoubleToFixed(y0), DoubleToFixed(x1), DoubleToFixed(y1));
+}
+
+bool CScanConverter::AddEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  x0 >>= 1;
+  y0 >>= 1;
+  x1 >>= 1;
+  y1 >>= 1;
+  const bool down = y0 <= y1;
+  const int32_t tx = down ? x0 : x1, ty = down ? y0 : y1;
+  const int32_t bx = down ? x1 : x0, by = down ? y1 : y0;
+  const int32_t lastRow = by >> 15;
+  if (lastRow < 0) return false;
+  const int32_t firstRow = ty >> 15;
+  if (firstRow >= height_) return false;
+  if (edges_.GetElemCount() >= kMaxEdges) return false;
+  const int32_t clampedFirst = std::max(firstRow, 0);
+
+  _ssegment e{};
+  e.firstRow = int16_t(std::max<int32_t>(firstRow, -32768));
+  e.lastRow = int16_t(std::min<int32_t>(lastRow, 32767));
+  e.direction = down ? 1 : 0;
+  e.topX = tx;
+  e.topY = ty;
+  e.bottomX = bx;
+  e.bottomY = by;
+  const int64_t rowTop = int64_t(clampedFirst) << 15;
+  if (ty != by) {
+    e.slope = ZFixDiv(2L * (int64_t(bx) - tx), 2L * (int64_t(by) - ty)) >> 1;
+    const __int128 dx = __int128(bx) - tx, dy = __int128(by) - ty;
+    e.preciseSlope = int64_t(dx * (__int128(kOne) << 16) / dy);
+    e.preciseX = (int64_t(tx) << 16) + int64_t(dx * ((__int128(rowTop) - ty) << 16) / dy);
+  } else {
+    e.slope = 0;
+    e.preciseSlope = 0;
+    e.preciseX = int64_t(tx) << 16;
+  }
+  e.currentX = int32_t(e.preciseX >> 16);
+  e.inverseSlope = tx != bx ? ZFixDiv(2L * (int64_t(by) - ty), 2L * (int64_t(bx) - tx)) >> 1 : 0;
+
+  TBucket& bucket = *buckets_.Pointer(uint32_t(clampedFirst));
+  e.next.index = bucket.firstEdge;
+  const uint32_t index = edges_.GetElemCount();
+  if (!edges_.AddElem(e)) return false;
+  bucket.firstEdge = index;
+  bucket.event = 1;
+  if (lastRow < height_) buckets_.Pointer(uint32_t(lastRow))->event = 1;
+  firstRow_ = std::min(firstRow_, clampedFirst);
+  endRow_ = std::max(endRow_, std::min<int32_t>(height_, lastRow + 1));
+  return true;
+}
+
+void CScanConverter::ClearBuckets() {
+  for (int32_t row = std::max(firstRow_, 0); row < endRow_; ++row)
+    *buckets_.Pointer(uint32_t(row)) = {kNoEdge, 0};
+}
+
+bool CScanConverter::Render(void* context, ScanSpanProc proc) {
+  if (edges_.GetElemCount() < 2) {
+    ClearBuckets();
+    edges_.SetElemCount(0);
+    return false;
+  }
+  while (GetScan())
+    if (extentStart_ < extentEnd_)
+      proc(context, currentRow_ - 1, extentStart_, extentEnd_ - extentStart_,
+           coverage_.Pointer(uint32_t(extentStart_)));
+  edges_.SetElemCount(0);
+  return true;
+}
+
+void CScanConverter::AddToColumn(long column, int32_t amount) {
+  if (column < 0 || column >= width_) return;
+  *coverage_.Pointer(uint32_t(column)) += amount;
+  if (column < extentStart_) extentStart_ = int16_t(column);
+  if (column >= extentEnd_) extentEnd_ = int16_t(column + 1);
+}
+
+void CScanConverter::AccountPiece(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int sign) {
+  if (xa == xb) return;  // a vertical piece covers no area of its own
+  if (xa > xb) {
+    std::swap(xa, xb);
+    std::swap(ya, yb);
+    sign = -sign;
+  }
+  const int64_t right = int64_t(width_) << 15;
+  if (xb <= 0 || xa >= right) return;  // wholly outside the raster: every contribution would drop
+  // Heights at column boundaries always come from the piece's own ends, so that a piece cut by the
+  // raster's sides gives the columns inside exactly what it gives them uncut.
+  int64_t x = xa, y = ya;
+  if (x < 0) {
+    x = 0;
+    y = YAt(xa, ya, xb, yb, 0);
+  }
+  const int64_t end = std::min(xb, right);
+  for (long column = long(x >> 15); x < end; ++column) {
+    const int64_t boundary = std::min(xb, (int64_t(column) + 1) << 15);
+    const int64_t yEnd = boundary == xb ? yb : YAt(xa, ya, xb, yb, boundary);
+    // (1 - mean y) x width, in 1/32768 of a pixel's area, rounded.
+    const int64_t area = ((2 * int64_t(kOne) - y - yEnd) * (boundary - x) + 32768) >> 16;
+    AddToColumn(column, int32_t(sign * area));
+    x = boundary;
+    y = yEnd;
+  }
+}
+
+void CScanConverter::AccountSlice(_ssegment const& e) {
+  const int sign = e.direction ? 1 : -1;
+  AccountPiece(e.preciseX >> 16, 0, (e.preciseX + e.preciseSlope) >> 16, kOne, sign);
+}
+
+void CScanConverter::AccountEdgeIntercept(_ssegment const& e) {
+  const int sign = e.direction ? 1 : -1;
+  const int64_t rowTop = int64_t(currentRow_) << 15;
+  if (e.rowState == 1) AccountPiece(e.topX, e.topY - rowTop, (e.preciseX + e.preciseSlope) >> 16, kOne, sign);
+  else AccountPiece(e.preciseX >> 16, 0, e.bottomX, e.bottomY - rowTop, sign);
+}
+
+void CScanConverter::AccountMiddleEdge(_ssegment const& e) {
+  const int64_t rowTop = int64_t(currentRow_) << 15;
+  AccountPiece(e.topX, e.topY - rowTop, e.bottomX, e.bottomY - rowTop, e.direction ? 1 : -1);
+}
+
+void CScanConverter::RenderInside(int32_t left, int32_t right) {
+  const int32_t cl = left >> 15, cr = right >> 15;
+  const int32_t fl = left & 0x7FFF, fr = right & 0x7FFF;
+  if (cl == cr) {
+    AddToColumn(cl, fr - fl);
+    return;
+  }
+  AddToColumn(cl, kOne - fl);
+  const int32_t from = std::max(cl + 1, 0), to = std::min<int32_t>(cr, width_);
+  if (from < to) {
+    int32_t* row = coverage_.Pointer(0);
+    for (int32_t c = from; c < to; ++c) row[c] += kOne;
+    if (from < extentStart_) extentStart_ = int16_t(from);
+    if (to > extentEnd_) extentEnd_ = int16_t(to);
+  }
+  AddToColumn(cr, fr);
+}
+
+void CScanConverter::SortCrossings() {
+  _ssegment** c = crossings_.Pointer(0);
+  const uint32_t n = crossings_.GetElemCount();
+  const auto byX = [](_ssegment const* a, _ssegment const* b) { return a->currentX < b->currentX; };
+  if (n == 2) {
+    if (byX(c[1], c[0])) std::swap(c[0], c[1]);
+    return;
+  }
+  // Row to row the order barely changes: insertion sort is near linear then.
+  if (n <= 32) {
+    for (uint32_t i = 1; i < n; ++i)
+      for (uint32_t j = i; j > 0 && byX(c[j], c[j - 1]); --j) std::swap(c[j], c[j - 1]);
+    return;
+  }
+  std::sort(c, c + n, byX);
+}
+
+void CScanConverter::FindSpans() {
+  SortCrossings();
+  _ssegment** c = crossings_.Pointer(0);
+  const uint32_t n = crossings_.GetElemCount();
+  if (!nonZero_) {
+    for (uint32_t i = 0; i + 1 < n; i += 2) RenderInside(c[i]->currentX, c[i + 1]->currentX);
+    return;
+  }
+  uint32_t i = 0;
+  while (i < n) {
+    const uint32_t start = i;
+    int winding = 0;
+    do {
+      winding += c[i]->direction ? -1 : 1;
+      ++i;
+    } while (i < n && winding != 0);
+    // An outline that is not closed leaves the winding open: the span ends at the last crossing.
+    RenderInside(c[start]->currentX, c[i - 1]->currentX);
+  }
+}
+
+bool CScanConverter::GetScan() {
+  if (!started_) {
+    _ssegment* base = edges_.Pointer(0);
+    const uint32_t count = edges_.GetElemCount();
+    const auto toPointer = [base](uint32_t link) { return link == kNoEdge ? nullptr : base + link; };
+    for (uint32_t i = 0; i < count; ++i) base[i].next.ptr = toPointer(base[i].next.index);
+    // A bucket keeps the index of its first edge (a pointer does not fit its 32-bit link); it is
+    // turned into a pointer when the walk reaches the bucket's row.
+    started_ = true;
+    currentRow_ = firstRow_;
+    active_ = nullptr;
+  }
+  if (currentRow_ >= endRow_) return false;
+
+  for (int i = extentStart_; i < extentEnd_; ++i) *coverage_.Pointer(uint32_t(i)) = 0;
+  extentStart_ = width_;
+  extentEnd_ = 0;
+  crossings_.SetElemCount(0);
+
+  TBucket& bucket = *buckets_.Pointer(uint32_t(currentRow_));
+  currentBucket_ = &bucket;
+  const bool event = bucket.event != 0;
+  if (event) {
+    if (bucket.firstEdge != kNoEdge) {
+      _ssegment* first = edges_.Pointer(bucket.firstEdge);
+      _ssegment* last = first;
+      while (last->next.ptr) last = last->next.ptr;
+      last->next.ptr = active_;
+      active_ = first;
+    }
+    bucket = {kNoEdge, 0};
+    for (_ssegment* e = active_; e; e = e->next.ptr) {
+      e->rowState = uint16_t((e->firstRow == currentRow_ ? 1 : 0) + (e->lastRow == currentRow_ ? 2 : 0));
+      e->currentX = int32_t(e->preciseX >> 16);
+      switch (e->rowState) {
+        case 0:
+          AccountSlice(*e);
+          crossings_.AddElem(e);
+          break;
+        case 2:
+          AccountEdgeIntercept(*e);
+          crossings_.AddElem(e);
+          break;
+        case 1:
+          AccountEdgeIntercept(*e);
+          break;
+        default:
+          AccountMiddleEdge(*e);
+          break;
+      }
+    }
+  } else {
+    for (_ssegment* e = active_; e; e = e->next.ptr) {
+      e->rowState = 0;
+      e->currentX = int32_t(e->preciseX >> 16);
+      AccountSlice(*e);
+      crossings_.AddElem(e);
+    }
+  }
+  if (crossings_.GetElemCount() & 1) crossings_.SetElemCount(crossings_.GetElemCount() - 1);
+  if (crossings_.GetElemCount() != 0 && active_) FindSpans();
+
+  if (event) {
+    _ssegment** link = &active_;
+    while (*link) {
+      if ((*link)->lastRow <= currentRow_) *link = (*link)->next.ptr;
+      else link = &(*link)->next.ptr;
+    }
+  }
+  int32_t* row = coverage_.Pointer(0);
+  for (int i = extentStart_; i < extentEnd_; ++i) row[i] *= 2;
+  for (_ssegment* e = active_; e; e = e->next.ptr) e->preciseX += e->preciseSlope;
+  ++currentRow_;
+  return true;
+}

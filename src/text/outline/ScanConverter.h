@@ -1,0 +1,103 @@
+// The anti-aliasing scan converter: straight edges in 16.16 pixels in, the exact covered fraction
+// of every pixel out, row by row, to a span procedure that decides what coverage does to pixels.
+// One instance (the_scan_converter) serves the whole program, one rendering at a time:
+// StartRender, AddEdge as often as needed, Render.
+#pragma once
+
+#include <cstdint>
+
+#include "kvcore/KVArray.h"
+
+// One row's run of coverage: columns x .. x + count - 1 of the row, each value the covered area in
+// 1/65536 of the pixel (65536 full). Values may stray slightly outside 0 .. 65536.
+using ScanSpanProc = void (*)(void* context, long row, long x, long count, int32_t* coverage);
+
+class CScanConverterBase {
+ public:
+  virtual bool StartRender(bool nonZeroWinding, long width, long height) = 0;
+  virtual bool AddEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1) = 0;
+  virtual bool AddEdge(float x0, float y0, float x1, float y1) = 0;
+  virtual bool Render(void* context, ScanSpanProc proc) = 0;
+  virtual ~CScanConverterBase() = default;
+};
+
+// The edge record. Coordinates are 17.15 (one pixel is 32768).
+struct _ssegment {
+  // An index into the edge table while edges are added (the table may move), a pointer from the
+  // first row of the walk on.
+  union {
+    uint32_t index;
+    _ssegment* ptr;
+  } next;
+  int16_t firstRow;    // top y >> 15, not clamped to the raster
+  int16_t lastRow;     // bottom y >> 15
+  uint16_t direction;  // 1: given top to bottom (horizontal edges too), 0: bottom to top
+  uint16_t rowState;   // 1 starts in the row, 2 ends in it, 3 both, 0 passes through
+  int32_t topX, topY;
+  int32_t bottomX, bottomY;
+  int32_t slope;         // x change per row
+  int32_t inverseSlope;  // y change per column
+  int32_t currentX;      // x at the top boundary of the current row
+  // x at the current row's top and its change per row with 16 more fraction bits, so that the
+  // walk down a long edge does not drift from the straight line.
+  int64_t preciseX;
+  int64_t preciseSlope;
+};
+
+struct TBucket {
+  uint32_t firstEdge;  // a link as in _ssegment::next
+  uint32_t event;      // 1 when some edge starts or ends in this row
+};
+
+inline constexpr uint32_t kNoEdge = 0xFFFFFF;
+// The empty link is 0xFFFFFF, so one rendering holds at most this many edges.
+inline constexpr uint32_t kMaxEdges = 0xFFFFFF;
+
+class CScanConverter : public CScanConverterBase {
+ public:
+  // Null when memory is short.
+  static CScanConverter* Create();
+
+  bool StartRender(bool nonZeroWinding, long width, long height) override;
+  // False (the edge ignored) when it ends above row 0, begins at or below the last row, would be
+  // the 16777216th edge, or the table cannot grow.
+  bool AddEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1) override;
+  // In pixels: each coordinate rounded to the nearest 16.16 value, ties to even.
+  bool AddEdge(float x0, float y0, float x1, float y1) override;
+  // True when at least two edges were added; always leaves the row tables clear.
+  bool Render(void* context, ScanSpanProc proc) override;
+
+  uint32_t EdgeCount() const { return edges_.GetElemCount(); }
+
+ private:
+  CScanConverter();
+  bool AllocBuckets(long height, long width);
+  bool GetScan();
+  void ClearBuckets();
+  void FindSpans();
+  void SortCrossings();
+  void RenderInside(int32_t left, int32_t right);
+  void AccountSlice(_ssegment const& e);
+  void AccountEdgeIntercept(_ssegment const& e);
+  void AccountMiddleEdge(_ssegment const& e);
+  // Adds the integral of (1 - y) dx along the piece from (xa, ya) to (xb, yb), x absolute and y
+  // inside the row (0 .. 32768), to the columns it crosses, times sign.
+  void AccountPiece(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int sign);
+  void AddToColumn(long column, int32_t amount);
+
+  TKVArray<_ssegment> edges_;
+  TKVArray<_ssegment*> crossings_;
+  TKVArray<TBucket> buckets_;
+  int32_t firstRow_ = 0x7FFFFFFF;
+  int32_t endRow_ = INT32_MIN;
+  int32_t currentRow_ = 0;
+  _ssegment* active_ = nullptr;
+  TBucket* currentBucket_ = nullptr;
+  TKVArray<int32_t> coverage_;
+  int16_t height_ = 0;
+  int16_t width_ = 0;
+  bool nonZero_ = true;
+  bool started_ = false;
+  int16_t extentStart_ = 1;
+  int16_t extentEnd_ = 0;
+};

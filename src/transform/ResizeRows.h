@@ -1,0 +1,60 @@
+// The row routines of resampling: box-filter passes, dye packing, and the cubic and bilinear
+// blends, each on one row or one pair of rows. Ratios and positions are 16.16 unless float.
+#pragma once
+
+#include <cstdint>
+
+#include "transform/ResizePic.h"
+
+// Box filtering, 8-bit fields: the horizontal pass over srcWidth + 1 values (the last a copy),
+// and the vertical running sums.
+void downsample(int32_t const* p, int srcWidth, int dstWidth, int32_t sx, int32_t kx, int32_t* out);
+void addsums(int32_t* sums, int32_t const* work, int count);
+void subtosums(int32_t* sums, int32_t* work, int count, int32_t fb);
+void scalesums(int32_t const* sums, int count, int32_t ky, int32_t* out);  // 0 .. 255
+// Dye components (0 .. 1023) with 12-bit weights.
+void downsample16(int32_t const* p, int srcWidth, int dstWidth, int32_t sx, int32_t kx, int32_t* out);
+void addsums32(int32_t* sums, int32_t const* work, int count);
+void subtosums32(int32_t* sums, int32_t* work, int count, int32_t fb);
+void scalesums16(int32_t const* sums, int count, int32_t ky, int32_t* out);  // 0 .. 1023
+// Integers (double precision) and floats.
+void downsample32(uint32_t const* p, int srcWidth, int dstWidth, int64_t* out);
+void subtosums32(int64_t* sums, int64_t* work, int count, int32_t fb);
+void scalesums32(int64_t const* sums, int count, int32_t ky, int32_t min, int32_t max, uint32_t* out);
+void downsamplefloat(float const* p, int srcWidth, int dstWidth, float* out);
+void addsumsfloat(float* sums, float const* work, int count);
+void subtosumsfloat(float* sums, float* work, int count, float fb);
+void scalesumsfloat(float const* sums, int count, float scale, float min, float max, float* out);
+
+// Component 0 is bits 20-29 of a dye word, 1 bits 10-19, 2 bits 0-9.
+void load_dye_component(uint32_t const* words, int count, int component, int32_t* values);
+// Clamps to 0 .. 1023 and replaces only that component's bits.
+void store_dye_component(int32_t const* values, int count, int component, uint32_t* words);
+
+// Cubic: horizontal results keep 5 fraction bits (value x 32), signed; the vertical blend rounds
+// and clamps to 0 .. top. taps[i] is the index of source pixel floor(x) - 1 of column i, phases
+// the table phase; p is the source row (any index clamped by the caller's taps).
+void cubic_inter_horizontal(int32_t const* p, int srcWidth, int const* taps, uint8_t const* phases, int count,
+                            int32_t* out);
+void cubic_inter_vertical(int32_t const* const rows[4], uint8_t phase, int count, int32_t top, int32_t* out);
+void cubic_inter_horizontal16(int32_t const* p, int srcWidth, int const* taps, uint8_t const* phases,
+                              int count, int32_t* out);
+void cubic_inter_vertical16(int32_t const* const rows[4], uint8_t phase, int count, int32_t* out);
+void cubic_inter_horizontal32(uint32_t const* p, int srcWidth, int const* taps, uint8_t const* phases,
+                              int count, int32_t* out);
+void cubic_inter_vertical32(int32_t const* const rows[4], uint8_t phase, int count, int32_t min, int32_t max,
+                            uint32_t* out);
+void cubic_inter_horizontalfloat(float const* p, int srcWidth, int const* taps, int const* phases, int count,
+                                 float* out);
+void cubic_inter_verticalfloat(float const* const rows[4], int phase, int count, float min, float max,
+                               float* out);
+
+// Bilinear blends of the pixels a and b of the top and bottom rows.
+int32_t byte4intp(int32_t aTop, int32_t bTop, int32_t aBottom, int32_t bBottom, int32_t fx, int32_t fy);
+uint32_t pixelintp(uint32_t aTop, uint32_t bTop, uint32_t aBottom, uint32_t bBottom, int32_t fx, int32_t fy);
+uint32_t dyesintp(uint32_t aTop, uint32_t bTop, uint32_t aBottom, uint32_t bBottom, int32_t fx, int32_t fy);
+int32_t longintp(uint32_t aTop, uint32_t bTop, uint32_t aBottom, uint32_t bBottom, int32_t fx, int32_t fy);
+float floatintp(float aTop, float bTop, float aBottom, float bBottom, float fx, float fy);
+
+// The common end of a destination row: put, then the stop and cancel rules; 0 to go on.
+short deliver_row(resize_put put, void* putContext, uint32_t* row, bool abortable);
