@@ -10,6 +10,7 @@
 #include "picture/model/LayerKinds.h"
 #include "picture/model/Picture.h"
 #include "strokes/DrawingTarget.h"
+#include "strokes/MediaLayers.h"
 
 namespace {
 
@@ -63,9 +64,12 @@ bool CBrushTool::PaintChecks(DocEvent const& event) {
   const bool inPreview = event.area && event.area->IsBrushLab();
   if (brush.is_wet_brush()) {
     if (IsMaskKind(mask)) return StopTemplate(kAlertWatercolourMask);
-    // A new watercolour layer is made here once watercolour layers can be made; until then the
-    // click paints nothing.
-    if (CurrentKind(doc).medium != LayerMedium::kWatercolour) return false;
+    // A watercolour brush paints into a watercolour layer: a new one when none is current (the
+    // layer that cannot be made has said why).
+    if (CurrentKind(doc).medium != LayerMedium::kWatercolour) {
+      if (!do_new_water_color_layer(true, false)) return false;
+      set_drawing_buffer();
+    }
   } else if (CurrentKind(doc).medium == LayerMedium::kWatercolour) {
     if (inPreview) {
       activate_proper_layer(doc);

@@ -7,8 +7,7 @@
 StrokesState strokes_state;
 
 namespace {
-// The wet plane of a dry layer and the mask plane of an unmasked one.
-constexpr uint32_t kDry = 0;
+// The mask plane of an unmasked layer.
 constexpr uint32_t kUnmasked = 0;
 
 template <typename MediaLayer>
@@ -18,17 +17,6 @@ MediaLayer* make_media_layer(short height, short width, uint32_t fill) {
   return l;
 }
 }  // namespace
-
-water_color_layer* water_color_layer::Create(short height, short width, uint32_t fill) {
-  auto* l = make_media_layer<water_color_layer>(height, width, fill);
-  if (!l) return nullptr;
-  if (!create_impasto_db(l) || !make_picture_plane(l, kWetPlane, kDry, kTileDataWatercolour) ||
-      !make_picture_plane(l, kMaskPlane, kUnmasked, kTileDataColour)) {
-    dispose_picture_scrap(l);
-    return nullptr;
-  }
-  return l;
-}
 
 liquid_ink_layer* liquid_ink_layer::Create(short height, short width, uint32_t fill) {
   auto* l = make_media_layer<liquid_ink_layer>(height, width, fill);

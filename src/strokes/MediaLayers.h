@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "picture/model/Picture.h"
+#include "raster/PictureDatabase.h"
 
 // The ink depth of a liquid-ink layer where no ink lies: the float -0.5.
 constexpr uint32_t kNoInkDepth = 0xBF000000u;
@@ -17,17 +18,98 @@ struct StrokesState {
   uint32_t* gScanBuf = nullptr;
   uint32_t* gSoftenBuf = nullptr;
   long gSoftenBufSize = 0;
+  // Tests: the watercolour layer's scratch and diffusion rows are refused, as when memory runs out.
+  bool refuse_wet_buffers = false;
 };
 
 extern StrokesState strokes_state;
 
+class canvas;
+
+// A layer of wet watercolour: besides its visible colour (the first plane, derived), the water on
+// each pixel (float, the mask plane), the dye soaked into the paper (the depth plane) and the dye
+// suspended in the water (the wet plane), both dyePixel words. Watercolour brushes paint the
+// suspended dye and the water; a diffusion pass moves them (WaterColorDiffusion.cpp); draw_R
+// turns the two dye planes into the visible colour (WaterColorRender.cpp).
 class water_color_layer : public layer {
  public:
   water_color_layer() { kind = kCruiserWatercolour; }
   // A watercolour layer of height x width with its four planes, colour filled with `fill`; none
   // when a size is below 1 or a plane cannot be had.
   static water_color_layer* Create(short height, short width, uint32_t fill);
+  // A new layer for painting on `doc`: its planes first (none inserted or recorded when one
+  // cannot be had: stop alert 11), then named, inserted (on top, or above the current layer) and
+  // recorded in an undo frame of operation 307. It covers the canvas grown by 50 pixels on every
+  // side, rounded up to whole tiles.
+  static water_color_layer* Create(canvas* doc, bool insert_above_current);
+
+  // Plane rows in layer coordinates; reads outside the plane give its default (0), writes are
+  // clipped to the layer (put_extended).
+  void paper_dye_get(short row, short column, short count, uint32_t* buffer);
+  void sus_dye_get(short row, short column, short count, uint32_t* buffer);
+  void sus_water_get(short row, short column, short count, float* buffer);
+  void result_put(short row, short column, short count, const uint32_t* buffer);
+  void paper_dye_put(short row, short column, short count, const uint32_t* buffer);
+  void sus_dye_put(short row, short column, short count, const uint32_t* buffer);
+  void sus_water_put(short row, short column, short count, const float* buffer);
+  void put_extended(picture_database& plane, short row, short column, short count, const uint32_t* buffer);
+
+  // The shared scratch rows hold n samples (stop alert 11 and false when they cannot).
+  static bool use_scans(long n);
+  static bool use_dye_tables();
+  bool init_layers();
+
+  // One diffusion pass: false with an empty `changed` when the layer is dry; else true with the
+  // rectangle that may have changed (layer coordinates).
+  bool suspension_loop(Rect& changed);
+  void deposit_step();
+  void diffuse_step();
+  void diffuse_step_small();
+  static bool use_diffusion_buffers(long n);
+  static void use_directional_diffusion_tables();
+
+  // Recomputes the visible colour over r (layer coordinates; the layer's bounds when none).
+  void draw_R(const Rect* r, bool save_for_undo);
+  // The whole-layer operations on the current canvas's current watercolour layer.
+  static void dry_water_color_layer();
+  static void wet_entire_water_color_layer();
+
+  bool is_dry = false;
+  Rect wet_rect{0, 0, 0, 0};
+  bool delay_diffusion = false;
+  uint32_t paint_ticks = 0;
+
+  // Shared scratch rows, grown on demand.
+  static inline uint8_t* paper_scan = nullptr;
+  static inline uint32_t* paper_dye_scan = nullptr;
+  static inline uint32_t* sus_dye_scan = nullptr;
+  static inline float* sus_water_scan = nullptr;
+  static inline long n_static_samples = 0;
+  // The dye tables: atab turns a colour channel into a dye amount, dtab a sum of two amounts
+  // (0..2046) into a channel.
+  static inline const uint16_t* atab = nullptr;
+  static inline const uint8_t* dtab = nullptr;
+  // The wind table: per direction, the chance that the wind bias applies.
+  static inline float diffuse_direc_table[16] = {};
+  static inline bool diffuse_direc_ready = false;
+  static inline float installed_diffuse_direc = 0;
+  static inline float installed_diffuse_direc_amount = 0;
+  static inline bool installed_diffuse_accurate = false;
 };
+
+// The current canvas's new watercolour layer made current (see Create); none when it cannot be
+// made or there is no canvas. `automatic`: made for a brush, not asked for.
+water_color_layer* do_new_water_color_layer(bool automatic, bool insert_above_current);
+
+// The stroke driver's calls: a dab of paint laid into `target` (its wet rectangle grows), and the
+// end of a batch of paint over `area` (a pass when diffusion is not delayed, then the redraw; the
+// pass's changed rectangle joins `area`). Both do nothing unless `target` is a watercolour layer.
+void water_color_paint_laid(picture* target, const Rect& dab);
+void water_color_batch_end(picture* target, Rect& area);
+
+// The idle step: one diffusion pass of the current canvas's current watercolour layer while it
+// is wet, its delay has passed and the newest undo frame is its painting's.
+void water_color_step();
 
 class liquid_ink_layer : public layer {
  public:

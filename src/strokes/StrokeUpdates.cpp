@@ -16,6 +16,7 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoSave.h"
 #include "picture/records/UserMask.h"
+#include "strokes/MediaLayers.h"
 #include "picture/hooks/LayerOpsHooks.h"
 
 Rect stroke_extents{0, 0, 0, 0};
@@ -67,7 +68,8 @@ void GrowLayerBounds(layer* l) {
 void Refresh() {
   Rect r = draw_extents;
   if (main_drawing_picture && main_drawing_picture != main_drawing_buffer) {
-    // Watercolour and liquid-ink layers render over the batch here once they take dabs.
+    // A watercolour layer diffuses and renders over the batch; liquid-ink layers will too.
+    water_color_batch_end(main_drawing_picture, r);
     if (auto* l = dynamic_cast<layer*>(main_drawing_picture)) GrowLayerBounds(l);
     r = Offset(r, main_drawing_picture->origin_v, main_drawing_picture->origin_h);
   }
@@ -115,7 +117,7 @@ void start_undo_stroke_start() { start_undo_for_painting(kUndoBrushStroke); }
 
 void output_point_update(Rect* dab, short, bool force) {
   if (!dab) return;
-  // A watercolour layer's wet rectangle grows here once watercolour layers take dabs.
+  water_color_paint_laid(main_drawing_picture, *dab);
   Grow(stroke_extents, stroke_extents_virgin, *dab);
   Grow(draw_extents, draw_extents_virgin, *dab);
   if (!draw_in_output_point) return;

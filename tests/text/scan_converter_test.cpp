@@ -87,6 +87,32 @@ TEST_F(ConverterTest, OutlinesBeyondEitherSideAreClippedExactly) {
     for (long x = 0; x < 6; ++x) EXPECT_EQ(grid.At(x, y), wide.At(x + 4, y)) << x << "," << y;
 }
 
+// Each outline is drawn clipped to its exact areas, and the rendering after it (a box in one
+// pixel) finds the converter clean however far the outline reached past a side.
+TEST_F(ConverterTest, OutlinesAtAndPastTheSidesLeaveTheNextRenderingClean) {
+  const std::vector<std::vector<PointD>> shapes = {
+      Box(2.5, 0.25, 6, 3.5),                               // right side on the raster's last column end
+      Box(4.75, 0.5, 9.5, 2.25),                            // past the right side
+      Box(7, 0, 9, 4),                                      // wholly right of the raster
+      Box(-3, 0.5, -1.25, 3),                               // wholly left of it
+      Box(-2.5, 1.5, 0.75, 3.75),                           // past the left side
+      {{-4, 0.125}, {10, 1.5}, {8.5, 3.875}, {-1.5, 2.5}},  // past both sides
+  };
+  for (bool nonZero : {true, false})
+    for (size_t i = 0; i < shapes.size(); ++i) {
+      RenderPolygon(*sc, grid, shapes[i], nonZero, 6, 4);
+      for (long y = 0; y < 4; ++y)
+        for (long x = 0; x < 6; ++x)
+          EXPECT_NEAR(double(grid.At(x, y)), AreaInBox(shapes[i], x, y, x + 1, y + 1) * 65536, 4)
+              << "shape " << i << " pixel " << x << "," << y;
+      ASSERT_TRUE(RenderPolygon(*sc, grid, Box(1, 1, 2, 2), nonZero, 6, 4));
+      for (long y = 0; y < 4; ++y)
+        for (long x = 0; x < 6; ++x)
+          EXPECT_EQ(grid.At(x, y), x == 1 && y == 1 ? 65536 : 0)
+              << "after shape " << i << " pixel " << x << "," << y;
+    }
+}
+
 TEST_F(ConverterTest, EdgesOutsideTheRowsAreRejected) {
   ASSERT_TRUE(sc->StartRender(true, 4, 4));
   EXPECT_FALSE(sc->AddEdge(0, -3 * 65536, 2 * 65536, -65536 / 4));  // ends above row 0

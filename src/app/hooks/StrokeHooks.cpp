@@ -2,6 +2,7 @@
 
 #include "app/dialogs/Alerts.h"
 #include "app/Prefs.h"
+#include "app/base/DispatcherHooks.h"
 #include "app/hooks/BrushToolHooks.h"
 #include "docwindow/StrokeWindowHooks.h"
 #include "docwindow/ToolSelector.h"
@@ -11,11 +12,15 @@
 #include "platform/Dialog.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/EmapImpasto.h"
+#include "strokes/MediaLayers.h"
 #include "strokes/StrokeBuffer.h"
 #include "strokes/StrokeHooks.h"
+#include "strokes/WaterColorRandom.h"
 
 namespace app {
 namespace {
+
+constexpr long kWaterColorRandomValues = 10000;
 
 AppContext* gContext = nullptr;
 
@@ -57,6 +62,9 @@ bool connectStrokeDriver(AppContext& context, std::string& error) {
   h.mark_guide_pixel = mark_stroke_guide_pixel;
   h.inval_window_rect = inval_stroke_guide;
   installBrushToolHooks();
+  // The watercolour diffusion's random ring, from the engine's seed, before anything paints.
+  RandomBuffer::Init(kWaterColorRandomValues);
+  dispatcher_hooks().water_color_step = water_color_step;
   return true;
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "raster/CombineTargets.h"
 #include "raster/FixedConversions.h"
 #include "raster/ScanComposite.h"
 
@@ -84,6 +86,27 @@ void ContourSegments(CScanConverterBase* converter, CBezierEvaluator* bez, CShap
     ContourSegments(converter, bez, static_cast<CShape*>(q), t, r);
 }
 
+// The mask value m raised by coverage c. Clamping c is all the cases need (none adds
+// 32768 >> 16 = 0, a full pixel exactly 255 - m), so the loops run on vectors, without branches.
+unsigned char Raised(int32_t m, int32_t c) {
+  c = std::clamp(c, 0, 65536);
+  return (unsigned char)(m + ((c * (255 - m) + 32768) >> 16));
+}
+
+// Inside an outline whole blocks are full, and a full block is simply set.
+JOT_FC_CLONES void RaiseMask8(unsigned char* row, int32_t const* coverage, short count) {
+  constexpr int kBlock = 32;
+  int i = 0;
+  for (; i + kBlock <= count; i += kBlock) {
+    int full = 1;
+    for (int k = 0; k < kBlock; ++k) full &= coverage[i + k] >= 65536;
+    if (full) std::memset(row + i, 255, kBlock);
+    else
+      for (int k = i; k < i + kBlock; ++k) row[k] = Raised(row[k], coverage[k]);
+  }
+  for (; i < count; ++i) row[i] = Raised(row[i], coverage[i]);
+}
+
 }  // namespace
 
 void BezierBounds(TControlPoint* start, TControlPoint* end, CBounds* bounds) {
@@ -152,16 +175,7 @@ unsigned char mixmask8(unsigned char value, long amount) {
 void composite_mask8(long opacity, unsigned char* row, int32_t* coverage, short count) {
   if (opacity == 0) return;
   if (opacity == 0x10000) {
-    for (short i = 0; i < count; ++i) {
-      const int32_t c = coverage[i];
-      if (c <= 0) continue;
-      if (c >= 65536) {
-        row[i] = 255;
-        continue;
-      }
-      const int32_t m = row[i];
-      row[i] = (unsigned char)std::min(255, m + ((c * (255 - m) + 32768) >> 16));
-    }
+    RaiseMask8(row, coverage, count);
     return;
   }
   for (short i = 0; i < count; ++i)

@@ -1,8 +1,10 @@
 #include "text/outline/ScanConverter.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 
+#include "raster/CombineTargets.h"
 #include "raster/FixedConversions.h"
 #include "raster/Geometry.h"
 
@@ -13,6 +15,28 @@ constexpr int32_t kOne = 32768;  // one pixel in 17.15
 template <typename T>
 void UseLargeSteps(TKVArray<T>& table) {
   table.SetGrowSize(131072 / sizeof(T));
+}
+
+// Runs of one coverage value are as wide as the outline: eight columns at a time where the
+// processor can.
+JOT_FC_CLONES void FillLongRun(int32_t* from, int32_t* to, int32_t value) { std::fill(from, to, value); }
+
+void FillRun(int32_t* from, int32_t* to, int32_t value) {
+  if (to - from >= 32) FillLongRun(from, to, value);
+  else
+    for (; from < to; ++from) *from = value;
+}
+
+void Touch(uint64_t* touched, uint32_t at) { touched[at >> 6] |= uint64_t(1) << (at & 63); }
+
+// Grows a table to at least count entries, the new ones zero.
+template <typename T>
+bool GrowCleared(TKVArray<T>& table, uint32_t count) {
+  const uint32_t had = table.GetElemCount();
+  if (count <= had) return true;
+  if (!table.SetElemCount(count)) return false;
+  std::fill(table.Pointer(had), table.Pointer(had) + (count - had), T(0));
+  return true;
 }
 
 // The piece from (xa, ya) to (xb, yb), cut to the columns x0 .. x1 (17.15): where it crosses x.
@@ -27,6 +51,8 @@ CScanConverter::CScanConverter() {
   UseLargeSteps(crossings_);
   UseLargeSteps(buckets_);
   UseLargeSteps(coverage_);
+  UseLargeSteps(differences_);
+  UseLargeSteps(touched_);
 }
 
 CScanConverter* CScanConverter::Create() { return new (std::nothrow) CScanConverter(); }
@@ -39,14 +65,10 @@ bool CScanConverter::AllocBuckets(long height, long width) {
   }
   firstRow_ = 0x7FFFFFFF;
   endRow_ = INT32_MIN;
-  // Only the last row's extent can hold values from an earlier rendering.
-  if (coverage_.GetElemCount() != 0)
-    for (int i = extentStart_; i < extentEnd_; ++i) *coverage_.Pointer(uint32_t(i)) = 0;
-  const uint32_t columns = coverage_.GetElemCount();
-  if (uint32_t(width) > columns) {
-    if (!coverage_.SetElemCount(uint32_t(width))) return false;
-    for (uint32_t i = columns; i < uint32_t(width); ++i) *coverage_.Pointer(i) = 0;
-  }
+  // One difference more than columns: the last column's contributions end after it.
+  if (!GrowCleared(coverage_, uint32_t(width)) || !GrowCleared(differences_, uint32_t(width) + 1) ||
+      !GrowCleared(touched_, (uint32_t(width) + 64) / 64))
+    return false;
   extentStart_ = int16_t(width);
   extentEnd_ = 0;
   return true;
@@ -135,9 +157,21 @@ bool CScanConverter::Render(void* context, ScanSpanProc proc) {
   return true;
 }
 
+void CScanConverter::AddDifference(int32_t column, int32_t amount) {
+  if (column > width_) return;
+  // Whatever lies left of the raster reaches column 0 through the running sum.
+  const uint32_t at = uint32_t(std::max(column, 0));
+  *differences_.Pointer(at) += amount;
+  Touch(touched_.Pointer(0), at);
+}
+
 void CScanConverter::AddToColumn(long column, int32_t amount) {
   if (column < 0 || column >= width_) return;
-  *coverage_.Pointer(uint32_t(column)) += amount;
+  int32_t* differences = differences_.Pointer(uint32_t(column));
+  differences[0] += amount;
+  differences[1] -= amount;
+  Touch(touched_.Pointer(0), uint32_t(column));
+  Touch(touched_.Pointer(0), uint32_t(column) + 1);
   if (column < extentStart_) extentStart_ = int16_t(column);
   if (column >= extentEnd_) extentEnd_ = int16_t(column + 1);
 }
@@ -189,20 +223,41 @@ void CScanConverter::AccountMiddleEdge(_ssegment const& e) {
 
 void CScanConverter::RenderInside(int32_t left, int32_t right) {
   const int32_t cl = left >> 15, cr = right >> 15;
+  const int32_t from = std::max(cl, 0), to = std::min<int32_t>(cr, width_ - 1);
+  if (from > to) return;  // every contribution would drop
+  // Column c receives the length of [left, right) inside [c, c + 1): as differences that is two
+  // entries at each end of the span, however wide it is.
   const int32_t fl = left & 0x7FFF, fr = right & 0x7FFF;
-  if (cl == cr) {
-    AddToColumn(cl, fr - fl);
-    return;
+  AddDifference(cl, kOne - fl);
+  AddDifference(cl + 1, fl);
+  AddDifference(cr, fr - kOne);
+  AddDifference(cr + 1, -fr);
+  if (from < extentStart_) extentStart_ = int16_t(from);
+  if (to >= extentEnd_) extentEnd_ = int16_t(to + 1);
+}
+
+void CScanConverter::SumRow() {
+  // Every difference lies between the extent's start and its end (inclusive), and only the
+  // touched ones can be non-zero: between two of them the coverage is one value.
+  const int32_t start = extentStart_, end = extentEnd_;
+  int32_t* row = coverage_.Pointer(0);
+  int32_t* differences = differences_.Pointer(0);
+  uint64_t* touched = touched_.Pointer(0);
+  int32_t running = 0, from = start;
+  for (int32_t word = start >> 6; word <= end >> 6; ++word) {
+    uint64_t bits = touched[word];
+    touched[word] = 0;
+    while (bits) {
+      const int32_t at = word * 64 + std::countr_zero(bits);
+      bits &= bits - 1;
+      // Doubled: from 1/32768 to 1/65536 of a pixel.
+      FillRun(row + from, row + at, running * 2);
+      running += differences[at];
+      differences[at] = 0;
+      from = at;
+    }
   }
-  AddToColumn(cl, kOne - fl);
-  const int32_t from = std::max(cl + 1, 0), to = std::min<int32_t>(cr, width_);
-  if (from < to) {
-    int32_t* row = coverage_.Pointer(0);
-    for (int32_t c = from; c < to; ++c) row[c] += kOne;
-    if (from < extentStart_) extentStart_ = int16_t(from);
-    if (to > extentEnd_) extentEnd_ = int16_t(to);
-  }
-  AddToColumn(cr, fr);
+  FillRun(row + from, row + end, running * 2);
 }
 
 void CScanConverter::SortCrossings() {
@@ -257,7 +312,6 @@ bool CScanConverter::GetScan() {
   }
   if (currentRow_ >= endRow_) return false;
 
-  for (int i = extentStart_; i < extentEnd_; ++i) *coverage_.Pointer(uint32_t(i)) = 0;
   extentStart_ = width_;
   extentEnd_ = 0;
   crossings_.SetElemCount(0);
@@ -312,8 +366,7 @@ bool CScanConverter::GetScan() {
       else link = &(*link)->next.ptr;
     }
   }
-  int32_t* row = coverage_.Pointer(0);
-  for (int i = extentStart_; i < extentEnd_; ++i) row[i] *= 2;
+  if (extentStart_ < extentEnd_) SumRow();
   for (_ssegment* e = active_; e; e = e->next.ptr) e->preciseX += e->preciseSlope;
   ++currentRow_;
   return true;

@@ -84,6 +84,9 @@ class CScanConverter : public CScanConverterBase {
   // inside the row (0 .. 32768), to the columns it crosses, times sign.
   void AccountPiece(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int sign);
   void AddToColumn(long column, int32_t amount);
+  void AddDifference(int32_t column, int32_t amount);
+  // Turns the row's differences into its coverage over the extent, doubled, and clears them.
+  void SumRow();
 
   TKVArray<_ssegment> edges_;
   TKVArray<_ssegment*> crossings_;
@@ -93,7 +96,12 @@ class CScanConverter : public CScanConverterBase {
   int32_t currentRow_ = 0;
   _ssegment* active_ = nullptr;
   TBucket* currentBucket_ = nullptr;
+  // The row's coverage as it goes to the span procedure. While the row is accounted, every
+  // contribution goes into differences_ instead, as the change from the column before, so that a
+  // span costs four entries however wide it is; touched_ marks the entries that may be non-zero.
   TKVArray<int32_t> coverage_;
+  TKVArray<int32_t> differences_;
+  TKVArray<uint64_t> touched_;
   int16_t height_ = 0;
   int16_t width_ = 0;
   bool nonZero_ = true;

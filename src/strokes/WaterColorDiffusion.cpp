@@ -1,0 +1,363 @@
+// One diffusion pass of a wet watercolour layer: the deposit step lets water evaporate and
+// suspended dye settle into the paper (picking some paper dye back up); the diffuse step lets water
+// run from each wet pixel to one chosen neighbour two pixels away (or adjacent, in the accurate
+// variant), carrying dye with it. The neighbour is the one with the largest value: the water
+// difference, the grain difference, a random term and the wind's bias.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <numbers>
+#include <vector>
+
+#include "brushengine/core/DyePixel.h"
+#include "brushengine/core/HostRecords.h"
+#include "brushlibrary/BrushDefinition.h"
+#include "picture/model/Canvas.h"
+#include "picture/hooks/PictureHooks.h"
+#include "raster/FixedConversions.h"
+#include "strokes/MediaLayers.h"
+#include "strokes/WaterColorInternals.h"
+#include "strokes/WaterColorRandom.h"
+
+namespace {
+
+// Column and row offsets of the sixteen directions on the ring at distance 2, counter-clockwise
+// from the right, up being towards smaller rows.
+constexpr int kRing[16][2] = {{2, 0},  {2, -1}, {2, -2}, {1, -2}, {0, -2}, {-1, -2}, {-2, -2}, {-2, -1},
+                              {-2, 0}, {-2, 1}, {-2, 2}, {-1, 2}, {0, 2},  {1, 2},   {2, 2},   {2, 1}};
+// The accurate variant's eight adjacent neighbours, in evaluation order, with their directions.
+constexpr int kAdjacentOrder[8] = {4, 0, 12, 8, 6, 2, 14, 10};
+
+// The diffusion rows, grown on demand and never shrunk: start-of-step dye and water, and the live
+// rows that transfers write, five of each.
+struct DiffusionRows {
+  std::array<std::vector<uint32_t>, 5> rd, rw, wd, ww;
+  long size = 0;
+};
+DiffusionRows& rows() {
+  static DiffusionRows r;
+  return r;
+}
+
+const BrushDefinition& def() {
+  static const BrushDefinition none{};
+  return glbTessary.bdef ? *glbTessary.bdef : none;
+}
+
+long positive_mod(long a, long n) { return n <= 0 ? 0 : ((a % n) + n) % n; }
+
+// The grain under window positions: each column wrapped on its own.
+struct Grain {
+  const uint8_t* body = nullptr;
+  long ncols = 0, nrows = 0, stride = 0, xoff = 0, yoff = 0;
+  Grain() {
+    body = glbTessary.grain_body ? *glbTessary.grain_body : nullptr;
+    ncols = glbTessary.grain_ncols ? *glbTessary.grain_ncols : 0;
+    nrows = glbTessary.grain_nrows ? *glbTessary.grain_nrows : 0;
+    stride = glbTessary.grain_x_ncols ? *glbTessary.grain_x_ncols : ncols;
+    xoff = glbTessary.grain_x_offset ? *glbTessary.grain_x_offset : 0;
+    yoff = glbTessary.grain_y_offset ? *glbTessary.grain_y_offset : 0;
+    if (ncols <= 0 || nrows <= 0 || stride < ncols) body = nullptr;
+  }
+  int at(long x, long y) const {
+    if (!body) return 0;
+    return body[positive_mod(y + yoff, nrows) * stride + positive_mod(x + xoff, ncols)];
+  }
+};
+
+float value(float dw, float dg, int d) {
+  const float r = RandomBuffer::Next();
+  const BrushDefinition& b = def();
+  float v = dw + dg * b.capillary_factor;
+  const float entry = water_color_layer::diffuse_direc_table[d & 15];
+  if (entry > 0 && entry > r) v = v + 40.0f * b.diffuse_direction_amount;
+  return float(double(v) + double(r));
+}
+
+// The transfer from a source (start-of-step dye and water, live cells) to a neighbour.
+void diffuse(uint32_t source_dye, float source_water, uint32_t& source_dye_cell, float& source_water_cell,
+             float neighbour_water, uint32_t& neighbour_dye_cell, float& neighbour_water_cell) {
+  // Held to 0..1: a larger share would move more dye than the source holds and leave the fields.
+  const float share = std::clamp(def().diffusion_amount, 0.0f, 1.0f);
+  const float amount = (source_water - neighbour_water) * share;
+  if (!(amount > 0)) return;
+  if (source_dye_cell != 0 || neighbour_dye_cell != 0) {
+    const int32_t fraction = DoubleToFixed(double(amount) / double(source_water));
+    const dyePixel start(source_dye);
+    const uint32_t k[3] = {uint32_t((int64_t(start.GetCyan()) * fraction) >> 16),
+                           uint32_t((int64_t(start.GetMagenta()) * fraction) >> 16),
+                           uint32_t((int64_t(start.GetYellow()) * fraction) >> 16)};
+    dyePixel s(source_dye_cell), n(neighbour_dye_cell);
+    // The live source may hold less than the start-of-step amount moved: never below 0.
+    s.StoreLimitLo(std::max<int32_t>(s.GetCyan() - int32_t(k[0]), 0),
+                   std::max<int32_t>(s.GetMagenta() - int32_t(k[1]), 0),
+                   std::max<int32_t>(s.GetYellow() - int32_t(k[2]), 0));
+    n.StoreLimitHi(n.GetCyan() + int32_t(k[0]), n.GetMagenta() + int32_t(k[1]),
+                   n.GetYellow() + int32_t(k[2]));
+    source_dye_cell = s.Get();
+    neighbour_dye_cell = n.Get();
+  }
+  source_water_cell -= amount;
+  neighbour_water_cell += amount;
+}
+
+float as_float(uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+uint32_t as_bits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
+}  // namespace
+
+bool water_color_layer::use_diffusion_buffers(long n) {
+  DiffusionRows& r = rows();
+  if (r.size >= n) return true;
+  try {
+    if (strokes_state.refuse_wet_buffers) throw std::bad_alloc();
+    for (int i = 0; i < 5; ++i) {
+      r.rd[size_t(i)].assign(size_t(n), 0);
+      r.wd[size_t(i)].assign(size_t(n), 0);
+      r.rw[size_t(i)].assign(size_t(n), 0);
+      r.ww[size_t(i)].assign(size_t(n), 0);
+    }
+  } catch (const std::bad_alloc&) {
+    for (int i = 0; i < 5; ++i) {
+      r.rd[size_t(i)] = {}, r.wd[size_t(i)] = {}, r.rw[size_t(i)] = {}, r.ww[size_t(i)] = {};
+    }
+    r.size = 0;
+    host_stop_alert(kWaterColorOutOfMemory);
+    return false;
+  }
+  r.size = n;
+  return true;
+}
+
+namespace {
+struct Vec {
+  double x, y;
+};
+Vec dirvec(int d) {
+  if (d < 0 || d > 15) return {0, 0};
+  const double x = kRing[d][0], y = -kRing[d][1];
+  const double len = std::sqrt(x * x + y * y);
+  return {x / len, y / len};
+}
+double angle_of(Vec v) {
+  double a = std::atan2(v.y, v.x);
+  if (a < 0) a += 2 * std::numbers::pi;
+  return a;
+}
+}  // namespace
+
+void water_color_layer::use_directional_diffusion_tables() {
+  const BrushDefinition& b = def();
+  const bool accurate = b.diffuse_accurate != 0;
+  if (diffuse_direc_ready && b.diffuse_direction == installed_diffuse_direc &&
+      b.diffuse_direction_amount == installed_diffuse_direc_amount && accurate == installed_diffuse_accurate)
+    return;
+  std::fill(std::begin(diffuse_direc_table), std::end(diffuse_direc_table), 0.0f);
+  const int step = accurate ? 2 : 1;
+  const double theta = b.diffuse_direction;
+  const Vec u{std::cos(theta), std::sin(theta)};
+  int i = 0, j = step;
+  for (i = 0; i < 16; i += step) {
+    j = (i + step) % 16;
+    const Vec a = dirvec(i), c = dirvec(j);
+    if (u.y * c.x - u.x * c.y <= 0.00001 && u.x * a.y - u.y * a.x <= 0.00001) break;
+  }
+  if (i >= 16) i = 16 - step, j = 0;
+  const double alpha = angle_of(dirvec(i));
+  double beta = angle_of(dirvec(j));
+  if (alpha > beta) beta += 2 * std::numbers::pi;
+  const double t = (theta - alpha) / (beta - alpha);
+  diffuse_direc_table[i] = float(1 - t);
+  diffuse_direc_table[j] = float(1 - (1 - t));
+  installed_diffuse_direc = b.diffuse_direction;
+  installed_diffuse_direc_amount = b.diffuse_direction_amount;
+  installed_diffuse_accurate = accurate;
+  diffuse_direc_ready = true;
+}
+
+bool water_color_layer::suspension_loop(Rect& changed) {
+  if (is_dry) {
+    changed = Rect{0, 0, 0, 0};
+    return false;
+  }
+  const Rect remembered = wet_rect;
+  deposit_step();
+  if (def().diffuse_accurate) diffuse_step_small();
+  else diffuse_step();
+  Rect out = remembered;
+  if (!is_dry)
+    out = Rect{std::min(out.top, wet_rect.top), std::min(out.left, wet_rect.left),
+               std::max(out.bottom, wet_rect.bottom), std::max(out.right, wet_rect.right)};
+  changed = out;
+  return true;
+}
+
+void water_color_layer::deposit_step() {
+  Rect r{std::max<short>(wet_rect.top, 0), std::max<short>(wet_rect.left, 0),
+         std::min(wet_rect.bottom, height), std::min(wet_rect.right, width)};
+  if (r.top >= r.bottom || r.left >= r.right) {
+    is_dry = true;
+    return;
+  }
+  water_color_touch(this, kTouchSuspendedDye, r);
+  water_color_touch(this, kTouchPaperDye, r);
+  water_color_touch(this, kTouchWater, r);
+  const short n = short(r.right - r.left);
+  if (!use_scans(n)) return;
+  const BrushDefinition& b = def();
+  const float pickup = std::clamp(b.pickup, 0.0f, 1.0f);
+  Rect wet{0, 0, 0, 0};
+  bool any = false;
+  for (short y = r.top; y < r.bottom; ++y) {
+    paper_dye_get(y, r.left, n, paper_dye_scan);
+    sus_dye_get(y, r.left, n, sus_dye_scan);
+    sus_water_get(y, r.left, n, sus_water_scan);
+    GrainLineIter grain(y, r.left);
+    for (short i = 0; i < n; ++i, ++grain) {
+      float w = sus_water_scan[i];
+      if (!(w > 0)) continue;
+      dyePixel P(paper_dye_scan[i]), S(sus_dye_scan[i]);
+      int32_t p[3] = {P.GetCyan(), P.GetMagenta(), P.GetYellow()};
+      int32_t s[3] = {S.GetCyan(), S.GetMagenta(), S.GetYellow()};
+      bool changed = false;
+      if (pickup > 0) {
+        for (int k = 0; k < 3; ++k) {
+          const int32_t take = std::max<int32_t>(int32_t(float(p[k]) * pickup), 0);
+          p[k] -= take, s[k] += take;
+          changed = changed || take != 0;
+        }
+      }
+      float removed, f;
+      if (b.evaporation_threshold > w) {
+        removed = w;
+        f = 1;
+      } else {
+        removed = b.evaporation_threshold + (w - b.evaporation_threshold) * b.dry_rate;
+        float ratio = removed / w;
+        if (ratio < 0) ratio = 0;
+        f = ratio >= 1 ? 1.0f : ((float(*grain) * 0.0039216f - 1.0f) * b.grain_soak_in + 1.0f) * ratio;
+      }
+      if (f > 0) {
+        for (int k = 0; k < 3; ++k) {
+          const int32_t settle = std::max<int32_t>(int32_t(float(s[k]) * std::min(f, 1.0f)), 0);
+          s[k] -= settle, p[k] += settle;
+          changed = changed || settle != 0;
+        }
+      }
+      if (changed) {
+        P.StoreLimit(p[0], p[1], p[2]);
+        S.StoreLimit(s[0], s[1], s[2]);
+        paper_dye_scan[i] = P.Get();
+        sus_dye_scan[i] = S.Get();
+      }
+      w -= removed;
+      if (w < 0) w = 0;
+      sus_water_scan[i] = w;
+      if (w > 0) {
+        const short x = short(r.left + i);
+        if (!any) wet = Rect{y, x, short(y + 1), short(x + 1)};
+        wet = Rect{std::min(wet.top, y), std::min(wet.left, x), std::max<short>(wet.bottom, short(y + 1)),
+                   std::max<short>(wet.right, short(x + 1))};
+        any = true;
+      }
+    }
+    paper_dye_put(y, r.left, n, paper_dye_scan);
+    sus_dye_put(y, r.left, n, sus_dye_scan);
+    sus_water_put(y, r.left, n, sus_water_scan);
+  }
+  if (any) {
+    is_dry = false;
+    wet_rect = wet;
+  } else {
+    is_dry = true;
+  }
+}
+
+namespace {
+
+// The shared course of both diffuse steps: `reach` 2 (sixteen directions on the ring) or 1 (the
+// eight adjacent pixels).
+void diffuse_course(water_color_layer* l, int reach) {
+  if (l->is_dry) return;
+  const Rect& wr = l->wet_rect;
+  const Rect R{short(std::max(0, wr.top - reach)), short(std::max(0, wr.left - reach)),
+               short(std::min<int>(l->height, wr.bottom + reach)),
+               short(std::min<int>(l->width, wr.right + reach))};
+  water_color_touch(l, kTouchSuspendedDye, R);
+  water_color_touch(l, kTouchWater, R);
+  if (!water_color_layer::use_diffusion_buffers(long(l->width) + 2 * reach)) return;
+  water_color_layer::use_directional_diffusion_tables();
+  const Rect w{std::max<short>(wr.top, 0), std::max<short>(wr.left, 0), std::min(wr.bottom, l->height),
+               std::min(wr.right, l->width)};
+  if (w.top >= w.bottom || w.left >= w.right) {
+    l->wet_rect = R;
+    return;
+  }
+  DiffusionRows& b = rows();
+  const int span = 2 * reach + 1;
+  const short L = short(w.left - reach);
+  const short n = short(w.right - w.left + 2 * reach);
+  const auto slot = [span](int y) { return size_t(((y % span) + span) % span); };
+  const auto enter = [&](int y) {
+    const size_t s = slot(y);
+    l->sus_dye_get(short(y), L, n, b.rd[s].data());
+    l->sus_water_get(short(y), L, n, reinterpret_cast<float*>(b.rw[s].data()));
+    std::copy(b.rd[s].begin(), b.rd[s].begin() + n, b.wd[s].begin());
+    std::copy(b.rw[s].begin(), b.rw[s].begin() + n, b.ww[s].begin());
+  };
+  const auto leave = [&](int y) {
+    const size_t s = slot(y);
+    l->sus_dye_put(short(y), L, n, b.wd[s].data());
+    l->sus_water_put(short(y), L, n, reinterpret_cast<const float*>(b.ww[s].data()));
+  };
+  const Grain grain;
+  for (int y = w.top - reach; y < w.top + reach; ++y) enter(y);
+  for (int y = w.top; y < w.bottom; ++y) {
+    enter(y + reach);
+    for (int x = w.left; x < w.right; ++x) {
+      const int i = x - L;
+      const float water = as_float(b.rw[slot(y)][size_t(i)]);
+      if (!(water > 0)) continue;
+      const int g = grain.at(x, y);
+      int chosen = -1;
+      float best = 0;
+      const auto consider = [&](int d, int dx, int dy) {
+        const float wd = as_float(b.rw[slot(y + dy)][size_t(i + dx)]);
+        const float v = value(water - wd, float(grain.at(x + dx, y + dy) - g), d);
+        if (chosen < 0 || v > best) chosen = d, best = v;
+      };
+      if (reach == 2) {
+        for (int d = 0; d < 16; ++d) consider(d, kRing[d][0], kRing[d][1]);
+      } else {
+        for (int d : kAdjacentOrder) consider(d, kRing[d][0] / 2, kRing[d][1] / 2);
+      }
+      const int dx = reach == 2 ? kRing[chosen][0] : kRing[chosen][0] / 2;
+      const int dy = reach == 2 ? kRing[chosen][1] : kRing[chosen][1] / 2;
+      uint32_t& sd = b.wd[slot(y)][size_t(i)];
+      uint32_t& nd = b.wd[slot(y + dy)][size_t(i + dx)];
+      float sw = as_float(b.ww[slot(y)][size_t(i)]), nw = as_float(b.ww[slot(y + dy)][size_t(i + dx)]);
+      diffuse(b.rd[slot(y)][size_t(i)], water, sd, sw, as_float(b.rw[slot(y + dy)][size_t(i + dx)]), nd, nw);
+      b.ww[slot(y)][size_t(i)] = as_bits(sw);
+      b.ww[slot(y + dy)][size_t(i + dx)] = as_bits(nw);
+    }
+    leave(y - reach);
+  }
+  for (int y = w.bottom - reach; y < w.bottom + reach; ++y) leave(y);
+  l->wet_rect = R;
+}
+
+}  // namespace
+
+void water_color_layer::diffuse_step() { diffuse_course(this, 2); }
+void water_color_layer::diffuse_step_small() { diffuse_course(this, 1); }

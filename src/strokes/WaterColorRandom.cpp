@@ -1,0 +1,58 @@
+#include "strokes/WaterColorRandom.h"
+
+#include <new>
+
+#include "brushengine/core/HostRecords.h"
+#include "raster/RandomStreams.h"
+
+namespace {
+WaterColorRandomBufferReseter sWaterColorRandomBufferReseter;
+
+long positive_mod(long a, long n) { return n <= 0 ? 0 : ((a % n) + n) % n; }
+}  // namespace
+
+void RandomBuffer::Init(long n) {
+  if (m_pBuffer || n <= 0) return;
+  m_pBuffer = new (std::nothrow) float[size_t(n)];
+  if (!m_pBuffer) return;
+  m_pEnd = m_pBuffer + n;
+  for (float* p = m_pBuffer; p != m_pEnd; ++p) *p = urand();
+  m_pCurr = m_pBuffer;
+}
+
+void RandomBuffer::Dispose() {
+  delete[] m_pBuffer;
+  m_pBuffer = m_pEnd = m_pCurr = nullptr;
+}
+
+float RandomBuffer::Next() {
+  if (!m_pBuffer) return 0.0f;
+  if (m_pCurr == m_pEnd) {
+    m_pCurr = m_pBuffer;
+    return *m_pBuffer;
+  }
+  return *m_pCurr++;
+}
+
+void RandomBuffer::Reset(int seed) {
+  const long n = Size();
+  if (n == 0) return;
+  eng_rnd_seed() = seed;
+  Dispose();
+  Init(n);
+  eng_rnd_seed() = seed;
+  if (m_pBuffer) m_pCurr = m_pBuffer + positive_mod(seed, n);
+}
+
+GrainLineIter::GrainLineIter(long row, long column) {
+  const uint8_t* body = glbTessary.grain_body ? *glbTessary.grain_body : nullptr;
+  const long ncols = glbTessary.grain_ncols ? *glbTessary.grain_ncols : 0;
+  const long nrows = glbTessary.grain_nrows ? *glbTessary.grain_nrows : 0;
+  const long stride = glbTessary.grain_x_ncols ? *glbTessary.grain_x_ncols : ncols;
+  if (!body || ncols <= 0 || nrows <= 0) return;
+  const long row_org = glbTessary.grain_row_org ? *glbTessary.grain_row_org : 0;
+  const long col_org = glbTessary.grain_col_org ? *glbTessary.grain_col_org : 0;
+  start = body + positive_mod(row - row_org, nrows) * stride;
+  end = start + ncols;
+  cur = start + positive_mod(column - col_org, ncols);
+}

@@ -1,0 +1,48 @@
+// The watercolour diffusion's random numbers: a ring of uniform values drawn from the engine's
+// seeded generator, made once at start-up and remade from a seed when the program's generators
+// are reset (so a replay diffuses the same way); and the walk along a row of the paper grain.
+#pragma once
+
+#include <cstdint>
+
+#include "kvcore/KVRandom.h"
+
+class RandomBuffer {
+ public:
+  // n values of urand when no ring exists; nothing otherwise.
+  static void Init(long n);
+  static void Dispose();
+  // The value at the current place, moving on; at the end the first value comes back, and the
+  // place stays at the start (so it is returned twice in a row).
+  static float Next();
+  // The ring remade from `seed`, its place at element seed mod n.
+  static void Reset(int seed);
+  static long Size() { return m_pBuffer ? long(m_pEnd - m_pBuffer) : 0; }
+
+ private:
+  static inline float* m_pBuffer = nullptr;
+  static inline float* m_pEnd = nullptr;
+  static inline float* m_pCurr = nullptr;
+};
+
+class WaterColorRandomBufferReseter : public IRandomInitializer {
+ public:
+  void Reset(int seed) override { RandomBuffer::Reset(seed); }
+};
+
+// One row of the current paper grain, from (row, column) aligned by the grain's row and column
+// origins, wrapping at the row's end.
+class GrainLineIter {
+ public:
+  GrainLineIter(long row, long column);
+  GrainLineIter& operator++() {
+    if (cur && ++cur == end) cur = start;
+    return *this;
+  }
+  int operator*() const { return cur ? *cur : 0; }
+
+ private:
+  const uint8_t* start = nullptr;
+  const uint8_t* end = nullptr;
+  const uint8_t* cur = nullptr;
+};

@@ -1,0 +1,366 @@
+// The watercolour layer: the dye tables and dye words, clipped plane writes, the layer made for
+// painting (and one that cannot be made, which leaves the document as it was), rendering, the
+// deposit and diffuse steps with their edge cases, the wind table, the random ring, drying and
+// the idle step's conditions. Expected values come from the rules: the tables' formulas, the
+// deposit's settling fraction, the diffuse step's transfer of a share of the water difference.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "ScopedRestore.h"
+#include "TestHost.h"
+#include "brushengine/core/ColorConverter.h"
+#include "brushengine/core/DyePixel.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/UndoFrame.h"
+#include "picture/model/UndoSave.h"
+#include "raster/RIP.h"
+#include "strokes/MediaLayers.h"
+#include "strokes/StrokeUpdates.h"
+#include "strokes/WaterColorRandom.h"
+
+namespace {
+
+uint32_t Dye(int c, int m, int y) { return uint32_t(c) << 20 | uint32_t(m) << 10 | uint32_t(y); }
+
+TEST(ColorConverter, TablesFollowTheirFormulas) {
+  const uint16_t* a = ColorConverter::GetRGB2CMYTable();
+  const uint8_t* d = ColorConverter::GetCMY2RGBTable();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(d, nullptr);
+  const int atab_cases[][2] = {{0, 1023}, {1, 821}, {2, 719}, {64, 205}, {128, 102}, {255, 0}};
+  for (const auto& c : atab_cases) EXPECT_EQ(a[c[0]], c[1]) << c[0];
+  const int dtab_cases[][2] = {{0, 255}, {1, 253},  {102, 128}, {512, 8},
+                               {821, 1}, {1023, 0}, {1024, 0},  {2046, 0}};
+  for (const auto& c : dtab_cases) EXPECT_EQ(d[c[0]], c[1]) << c[0];
+}
+
+TEST(ColorConverter, ARefusedTableLeavesBothMissing) {
+  ColorConverter::FreeForTest();
+  ColorConverter::refuse_allocation = true;
+  EXPECT_EQ(ColorConverter::GetCMY2RGBTable(), nullptr);
+  EXPECT_EQ(ColorConverter::GetRGB2CMYTable(), nullptr);
+  ColorConverter::refuse_allocation = false;
+  EXPECT_NE(ColorConverter::GetCMY2RGBTable(), nullptr);
+}
+
+TEST(DyePixel, LimitsAndPacking) {
+  struct Case {
+    int32_t c, m, y;
+    uint32_t want;
+  };
+  const Case limit[] = {
+      {1500, 0, 5, Dye(1023, 0, 5)}, {-1, 3, 1024, Dye(1023, 3, 1023)}, {1023, 1023, 0, Dye(1023, 1023, 0)}};
+  for (const Case& k : limit) {
+    dyePixel p;
+    p.StoreLimit(k.c, k.m, k.y);
+    EXPECT_EQ(p.Get(), k.want);
+    p.StoreLimitHi(k.c, k.m, k.y);
+    EXPECT_EQ(p.Get(), k.want);
+  }
+  dyePixel p;
+  p.StoreLimitLo(5, 6, 7);
+  EXPECT_EQ(p.Get(), Dye(5, 6, 7));
+}
+
+class WaterColorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(RIP_init());
+    ASSERT_TRUE(init_undo_vector(8));
+    doc = make_picture(800, 1000, TKVStringUTF8(), 0x00FFFFFF, false);
+    ASSERT_NE(doc, nullptr);
+    canvas::main_buffer = doc;
+    host.bdef.diffusion_amount = 0.5f;
+    host.bdef.wetness = 38.0f;
+    host.Install();
+    RandomBuffer::Init(10000);
+  }
+  void TearDown() override {
+    while (undo_stack_entry* f = top_undo_frame(doc)) unlink_and_dispose_undo(f);
+    canvas::main_buffer = nullptr;
+    delete doc;
+    release_undo_vector();
+  }
+  // A small watercolour layer of its own, not in the document.
+  water_color_layer* small(short h = 40, short w = 40) {
+    water_color_layer* l = water_color_layer::Create(h, w, 0xFFFFFFFF);
+    l->wet_rect = Rect{0, 0, 0, 0};
+    l->is_dry = true;
+    own.push_back(l);
+    return l;
+  }
+  void wet(water_color_layer* l, short x, short y, float water, uint32_t sus = 0, uint32_t paper = 0) {
+    l->sus_water_put(y, x, 1, &water);
+    l->sus_dye_put(y, x, 1, &sus);
+    l->paper_dye_put(y, x, 1, &paper);
+    const Rect r{y, x, short(y + 1), short(x + 1)};
+    l->wet_rect = l->is_dry
+                      ? r
+                      : Rect{std::min(l->wet_rect.top, r.top), std::min(l->wet_rect.left, r.left),
+                             std::max(l->wet_rect.bottom, r.bottom), std::max(l->wet_rect.right, r.right)};
+    l->is_dry = false;
+  }
+  float water(water_color_layer* l, short x, short y) {
+    float w;
+    l->sus_water_get(y, x, 1, &w);
+    return w;
+  }
+  uint32_t sus(water_color_layer* l, short x, short y) {
+    uint32_t d;
+    l->sus_dye_get(y, x, 1, &d);
+    return d;
+  }
+  uint32_t paper(water_color_layer* l, short x, short y) {
+    uint32_t d;
+    l->paper_dye_get(y, x, 1, &d);
+    return d;
+  }
+  ~WaterColorTest() override {
+    for (water_color_layer* l : own) dispose_picture_scrap(l);
+  }
+
+  TestHost host;
+  canvas* doc = nullptr;
+  std::vector<water_color_layer*> own;
+  ScopedRestore<StrokesState> keep_strokes{strokes_state};
+};
+
+TEST_F(WaterColorTest, PutExtendedClipsToTheLayer) {
+  water_color_layer* l = small();
+  std::vector<uint32_t> buf(10);
+  for (int i = 0; i < 10; ++i) buf[size_t(i)] = uint32_t(100 + i);
+  l->paper_dye_put(5, -3, 10, buf.data());
+  for (short x = 0; x < 7; ++x) EXPECT_EQ(paper(l, x, 5), uint32_t(103 + x)) << x;
+  EXPECT_EQ(paper(l, 7, 5), 0u);
+  l->paper_dye_put(l->height, 0, 10, buf.data());  // the row past the last: nothing
+  l->paper_dye_put(0, l->width, 10, buf.data());
+  l->paper_dye_put(1, -10, 10, buf.data());
+  EXPECT_EQ(paper(l, 0, 1), 0u);
+  // Reads outside the plane give 0.
+  uint32_t out[3] = {7, 7, 7};
+  l->sus_dye_get(-5, -1, 3, out);
+  EXPECT_EQ(out[0] | out[1] | out[2], 0u);
+}
+
+TEST_F(WaterColorTest, ALayerForPaintingCoversTheCanvasAndItsMargin) {
+  water_color_layer* l = water_color_layer::Create(doc, false);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->width, 1200);
+  EXPECT_EQ(l->height, 960);
+  EXPECT_EQ(l->origin_h, -50);
+  EXPECT_EQ(l->origin_v, -50);
+  EXPECT_TRUE(l->is_dry);
+  EXPECT_EQ(doc->first_member(), l);
+  ASSERT_NE(top_undo_frame(doc), nullptr);
+  EXPECT_EQ(top_undo_frame(doc)->menu_text_id, 307);
+  for (PictureLayerType t : {kColourPlane, kMaskPlane, kDepthPlane, kWetPlane})
+    EXPECT_TRUE(l->plane_valid(t)) << t;
+}
+
+TEST_F(WaterColorTest, ALayerThatCannotBeMadeLeavesTheDocumentAlone) {
+  // The scratch rows grow for this wider document and are refused.
+  strokes_state.refuse_wet_buffers = true;
+  water_color_layer::use_scans(0);
+  ScopedRestore<short> keep_width(doc->width);
+  doc->width = short(water_color_layer::n_static_samples + 200);
+  EXPECT_EQ(water_color_layer::Create(doc, false), nullptr);
+  EXPECT_FALSE(doc->has_members());
+  EXPECT_EQ(top_undo_frame(doc), nullptr);
+}
+
+TEST_F(WaterColorTest, RenderingSumsBothDyePlanes) {
+  water_color_layer* l = small();
+  const uint8_t* dtab = ColorConverter::GetCMY2RGBTable();
+  l->paper_dye_put(2, 3, 1, std::vector<uint32_t>{Dye(1023, 10, 0)}.data());
+  l->sus_dye_put(2, 3, 1, std::vector<uint32_t>{Dye(1023, 20, 5)}.data());
+  l->sus_dye_put(2, 4, 1, std::vector<uint32_t>{Dye(102, 0, 0)}.data());
+  l->bounds = Rect{0, 0, 40, 40};
+  l->draw_R(nullptr, false);
+  EXPECT_EQ(l->color_db->GetPixel(2, 3), uint32_t(dtab[2046]) << 16 | uint32_t(dtab[30]) << 8 | dtab[5]);
+  EXPECT_EQ(l->color_db->GetPixel(2, 4), 0x0080FFFFu);
+  EXPECT_EQ(l->color_db->GetPixel(0, 0), 0xFFFFFFFFu);  // no dye: transparent
+}
+
+TEST_F(WaterColorTest, DepositStepSettlesByTheRules) {
+  struct Case {
+    const char* what;
+    float threshold, rate, soak;
+    int grain;
+    float w;
+    float want_water;
+    int want_settled;  // of 400 suspended cyan
+  };
+  const Case cases[] = {
+      {"below the threshold: dries, all settles", 1.0f, 0.5f, 1.0f, 0, 0.5f, 0.0f, 400},
+      {"no rate, no threshold: nothing leaves", 0.0f, 0.0f, 0.0f, 0, 2.0f, 2.0f, 0},
+      {"soak 1 on grain 0: nothing settles", 0.0f, 0.25f, 1.0f, 0, 2.0f, 1.5f, 0},
+      {"soak 1 on grain 255: the full ratio", 0.0f, 0.25f, 1.0f, 255, 2.0f, 1.5f,
+       int(400 * 0.25f * (255 * 0.0039216f))},
+  };
+  std::vector<uint8_t> grain(16 * 16);
+  uint8_t* body = grain.data();
+  for (const Case& c : cases) {
+    std::fill(grain.begin(), grain.end(), uint8_t(c.grain));
+    host.grain_body = body;
+    host.grain_ncols = host.grain_nrows = host.grain_x_ncols = 16;
+    host.bdef.evaporation_threshold = c.threshold;
+    host.bdef.dry_rate = c.rate;
+    host.bdef.grain_soak_in = c.soak;
+    host.bdef.pickup = 0;
+    host.Install();
+    water_color_layer* l = small();
+    wet(l, 5, 5, c.w, Dye(400, 0, 0));
+    l->deposit_step();
+    EXPECT_FLOAT_EQ(water(l, 5, 5), c.want_water) << c.what;
+    EXPECT_EQ(dyePixel(paper(l, 5, 5)).GetCyan(), c.want_settled) << c.what;
+    EXPECT_EQ(dyePixel(sus(l, 5, 5)).GetCyan(), 400 - c.want_settled) << c.what;
+    EXPECT_EQ(l->is_dry, c.want_water == 0) << c.what;
+  }
+  host.grain_body = nullptr;
+}
+
+TEST_F(WaterColorTest, DiffuseStepTiesGoRightAndWaterRunsDownhillOnly) {
+  host.bdef.capillary_factor = 0;
+  host.Install();
+  RandomBuffer::Dispose();  // no random term: equal values tie
+  water_color_layer* l = small();
+  wet(l, 10, 10, 2.0f, Dye(100, 0, 0));
+  l->diffuse_step();
+  // All sixteen neighbours dry: direction 0 (two to the right) takes half the water and dye.
+  EXPECT_FLOAT_EQ(water(l, 12, 10), 1.0f);
+  EXPECT_FLOAT_EQ(water(l, 10, 10), 1.0f);
+  EXPECT_EQ(dyePixel(sus(l, 12, 10)).GetCyan(), 50);
+  EXPECT_EQ(dyePixel(sus(l, 10, 10)).GetCyan(), 50);
+  EXPECT_EQ(l->wet_rect.left, 8);
+  EXPECT_EQ(l->wet_rect.right, 13);
+  // The accurate variant: up (direction 4) first.
+  host.bdef.diffuse_accurate = 1;
+  host.Install();
+  water_color_layer* m = small();
+  wet(m, 10, 10, 2.0f);
+  m->diffuse_step_small();
+  EXPECT_FLOAT_EQ(water(m, 10, 9), 1.0f);
+  // A pixel whose every neighbour holds more water gives none.
+  host.bdef.diffuse_accurate = 0;
+  host.Install();
+  water_color_layer* n = small();
+  wet(n, 10, 10, 1.0f);
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx)
+      if (dx || dy) wet(n, short(10 + dx), short(10 + dy), 3.0f);
+  // Only the centre takes part: the others are outside... the whole rectangle diffuses, so look
+  // at the centre's water never dropping.
+  n->wet_rect = Rect{10, 10, 11, 11};
+  n->diffuse_step();
+  EXPECT_GE(water(n, 10, 10), 1.0f);
+  RandomBuffer::Init(10000);
+}
+
+TEST_F(WaterColorTest, WaterRunningOutOfTheLayerIsLost) {
+  host.bdef.capillary_factor = 0;
+  host.Install();
+  RandomBuffer::Dispose();
+  water_color_layer* l = small();
+  wet(l, 39, 5, 2.0f, Dye(80, 0, 0));
+  l->diffuse_step();
+  EXPECT_FLOAT_EQ(water(l, 39, 5), 1.0f);
+  EXPECT_EQ(dyePixel(sus(l, 39, 5)).GetCyan(), 40);
+  EXPECT_EQ(l->wet_rect.right, 40);
+  RandomBuffer::Init(10000);
+}
+
+TEST_F(WaterColorTest, WindTableSplitsBetweenNeighbouringDirections) {
+  struct Case {
+    float theta;
+    bool accurate;
+    int i, j;
+    float want_i;
+  };
+  const double pi = 3.14159265358979;
+  const Case cases[] = {
+      {0.0f, false, 0, 1, 1.0f},
+      {float(pi / 2), false, 4, 5, 1.0f},
+      {float(pi / 8), true, 0, 2, 0.5f},
+  };
+  for (const Case& c : cases) {
+    host.bdef.diffuse_direction = c.theta;
+    host.bdef.diffuse_accurate = c.accurate;
+    host.bdef.diffuse_direction_amount = 1.0f;
+    host.Install();
+    water_color_layer::use_directional_diffusion_tables();
+    EXPECT_NEAR(water_color_layer::diffuse_direc_table[c.i], c.want_i, 1e-5) << c.theta;
+    EXPECT_NEAR(water_color_layer::diffuse_direc_table[c.j], 1 - c.want_i, 1e-5) << c.theta;
+    float sum = 0;
+    for (float v : water_color_layer::diffuse_direc_table) sum += v;
+    EXPECT_NEAR(sum, 1.0f, 1e-5);
+  }
+}
+
+TEST_F(WaterColorTest, TheRandomRingRepeatsFromASeed) {
+  RandomBuffer::Reset(1234);
+  std::vector<float> first;
+  for (int i = 0; i < 20; ++i) first.push_back(RandomBuffer::Next());
+  RandomBuffer::Reset(1234);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(RandomBuffer::Next(), first[size_t(i)]) << i;
+  for (float v : first) {
+    EXPECT_GT(v, 0.0f);
+    EXPECT_LT(v, 1.0f);
+  }
+}
+
+TEST_F(WaterColorTest, ADryLayerMakesNoPass) {
+  water_color_layer* l = small();
+  Rect changed{1, 2, 3, 4};
+  EXPECT_FALSE(l->suspension_loop(changed));
+  EXPECT_EQ(changed.top | changed.left | changed.bottom | changed.right, 0);
+}
+
+TEST_F(WaterColorTest, DryingMovesSuspendedDyeIntoThePaper) {
+  water_color_layer* l = water_color_layer::Create(doc, false);
+  ASSERT_NE(l, nullptr);
+  unlink_and_dispose_undo(top_undo_frame(doc));
+  doc->current_layer = l;
+  wet(l, 60, 70, 1.5f, Dye(900, 5, 0), Dye(300, 1, 0));
+  wet(l, 10, 10, 1.5f, Dye(7, 0, 0));  // in the top-left margin: kept
+  l->dry_water_color_layer();
+  EXPECT_EQ(paper(l, 60, 70), Dye(1023, 6, 0));
+  EXPECT_EQ(sus(l, 60, 70), 0u);
+  EXPECT_EQ(water(l, 60, 70), 0.0f);
+  EXPECT_TRUE(l->is_dry);
+  EXPECT_FLOAT_EQ(water(l, 10, 10), 1.5f);
+  // The idle step then does nothing.
+  const std::vector<uint32_t> before{paper(l, 60, 70)};
+  water_color_step();
+  EXPECT_EQ(paper(l, 60, 70), before[0]);
+  doc->current_layer = nullptr;
+}
+
+TEST_F(WaterColorTest, IdleDiffusionWaitsForThePauseAndThePaintingFrame) {
+  ScopedRestore<uint32_t (*)()> keep_ticks(stroke_ticks);
+  static uint32_t now = 1000;
+  stroke_ticks = [] { return now; };
+  water_color_layer* l = water_color_layer::Create(doc, false);
+  ASSERT_NE(l, nullptr);
+  doc->current_layer = l;
+  wet(l, 100, 100, 2.0f, Dye(50, 0, 0));
+  l->delay_diffusion = true;
+  l->paint_ticks = 1000;
+  // The newest frame is the layer's creation, not its painting: nothing.
+  now = 2000;
+  water_color_step();
+  EXPECT_FLOAT_EQ(water(l, 100, 100), 2.0f);
+  ASSERT_TRUE(init_floating_undo(doc, l, false, 1, nullptr));
+  now = 1030;  // 30 ticks: still waiting
+  water_color_step();
+  EXPECT_FLOAT_EQ(water(l, 100, 100), 2.0f);
+  now = 1031;
+  water_color_step();
+  EXPECT_LT(water(l, 100, 100), 2.0f);
+  doc->current_layer = nullptr;
+}
+
+}  // namespace
