@@ -1,5 +1,6 @@
 #include "bench_app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -63,12 +64,17 @@ bool BenchApp::start() {
   context_.backend = std::move(backend);
   wk_suppress_progress = true;
   // The platform step would open the backend the environment names: this one is open already.
-  std::span<const app::StartupStep> first = app::firstSteps();
-  if (!first.empty() && std::string(first.front().name) == "platform") first = first.subspan(1);
+  // The steps before it and after it run as start-up runs them.
+  std::span<const app::StartupStep> const first = app::firstSteps();
+  size_t platform = 0;
+  while (platform < first.size() && std::string(first[platform].name) != "platform") ++platform;
   std::string error;
-  if (app::StartupStep const* failed = app::runStartupSteps(first, context_, error)) {
-    std::fprintf(stderr, "bench: cannot start (%s): %s\n", failed->name, error.c_str());
-    return false;
+  for (std::span<const app::StartupStep> part :
+       {first.first(platform), first.subspan(std::min(platform + 1, first.size()))}) {
+    if (app::StartupStep const* failed = app::runStartupSteps(part, context_, error)) {
+      std::fprintf(stderr, "bench: cannot start (%s): %s\n", failed->name, error.c_str());
+      return false;
+    }
   }
   if (!app::main_init2(context_)) return false;
   if (installed_variant.empty()) {

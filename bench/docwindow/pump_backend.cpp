@@ -32,6 +32,12 @@ void PumpBackend::play(std::vector<PenSample> samples) {
   start_ = BenchClock::now();
 }
 
+void PumpBackend::stop() {
+  samples_.clear();
+  delivered_.clear();
+  next_ = 0;
+}
+
 BenchClock::time_point PumpBackend::dueTime(std::size_t i) const {
   return start_ +
          std::chrono::duration_cast<BenchClock::duration>(std::chrono::duration<double>(samples_[i].seconds));

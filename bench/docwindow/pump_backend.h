@@ -31,6 +31,8 @@ class PumpBackend final : public platform::Backend {
   // Starts replaying `samples` now: the first goes down, the last comes up, the others move.
   void play(std::vector<PenSample> samples);
   bool playing() const { return next_ < samples_.size(); }
+  // Forgets the stroke replayed last: none of its samples counts as delivered any more.
+  void stop();
   // How many samples have been queued.
   std::size_t deliveredCount() const { return next_; }
   // When each sample was queued (valid for those queued so far).

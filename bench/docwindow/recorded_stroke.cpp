@@ -9,10 +9,10 @@ std::vector<StrokeSample> serpentine_samples(SerpentineArea const& area) {
   for (int row = 0; row < area.rows; ++row) {
     double const y = area.top + row * area.row_gap;
     bool const forward = row % 2 == 0;
-    for (double t = 0; t <= area.width; t += kSampleSpacing) add(forward ? area.left + t : right - t, y);
+    for (double t = 0; t <= area.width; t += area.spacing) add(forward ? area.left + t : right - t, y);
     if (row + 1 == area.rows) break;
     double const x = forward ? right : area.left;
-    for (double t = kSampleSpacing; t < area.row_gap; t += kSampleSpacing) add(x, y + t);
+    for (double t = area.spacing; t < area.row_gap; t += area.spacing) add(x, y + t);
   }
   return samples;
 }

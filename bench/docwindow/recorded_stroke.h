@@ -1,5 +1,6 @@
-// The stroke the brush-tool benchmarks replay: a serpentine as a pen reports it, one sample every
-// 5 ms while the pen moves 800 pixels a second (4 pixels apart), rows joined at alternate ends.
+// The strokes the brush-tool benchmarks replay: serpentines as a pen reports them, one sample every
+// 5 ms (4 pixels apart while the pen moves 800 pixels a second, unless the area says otherwise),
+// rows joined at alternate ends.
 #pragma once
 
 #include <vector>
@@ -11,14 +12,14 @@ struct StrokeSample {
 };
 
 // Where the serpentine runs: its rows span `width` from `left`, `rows` of them `row_gap` apart
-// from `top`.
+// from `top`, its samples `spacing` pixels apart.
 struct SerpentineArea {
   double left, top, width;
   int rows;
   double row_gap;
+  double spacing = 4;
 };
 
-constexpr double kSampleSpacing = 4;       // pixels
 constexpr double kSampleInterval = 0.005;  // seconds
 
 // The samples at full pressure.

@@ -1,13 +1,22 @@
 // Latency of the brush tool: a 4000 x 3000 document in its window, fitted and at 100 %, the
-// default variant at radius 8 and 64. The backend's pump replays a recorded pen stroke in real
-// time, one sample at a time; its present notes the time. Two latencies per sample, both from its
-// delivery to the first present that shows a dab, once a stroke refresh has drawn it to the screen:
-// - reached (p50_ms, p99_ms): the first dab laid at or past the sample along the stroke. It takes
-//   in the lag the stroke has by design: its curve runs a packet behind the pen, damping pulls the
-//   point back, and straight runs are held until they are long enough to thin.
-// - own (own_p50_ms, own_p99_ms): the first dab laid while the tool handled the sample's packet;
-//   samples that laid none are counted in own_none.
-// The goal is p99 under 8 ms on one core (run under `taskset -c 0`).
+// default variant at radius 8 and 64 (and at 8 without its damping). The backend's pump replays a
+// recorded pen stroke in real time, samples 10 pixels apart every 5 ms; its present notes the
+// time. Three latencies per sample, each from its delivery:
+// - under the pen (p50_ms, p99_ms, the headline): to the first present in which the screen pixel
+//   under the sample changed, what the artist sees. Samples whose pixel changed before they were
+//   delivered (the stroke came back near them, or a wide dab reached ahead) are left out and
+//   counted in early; those whose pixel never changed, in unpainted. straight_p50_ms and
+//   straight_p99_ms leave out the samples near the serpentine's turns as well, where damping
+//   rounds the stroke inside the pen's path.
+// - reached (reached_p50_ms, reached_p99_ms): to the present that shows the first dab laid at or
+//   past the sample along the stroke, once a stroke refresh has drawn it.
+// - own (own_p50_ms, own_p99_ms): to the present that shows the first dab laid while the tool
+//   handled the sample's packet, wherever it lands; samples that laid none are counted in own_none.
+// The curve's in-between points need the next packet, so the pixel under a sample can change no
+// sooner than the next sample's delivery: the goal is p99 under one sample interval plus 3 ms.
+// Damping moves the stroke's path itself: at the default variant's 0.5 each point lies halfway
+// back to the last, so the path runs about one sample behind the pen and reaches the pixel under
+// a sample one interval later again (a brush without damping shows the curve's lag alone).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -58,6 +67,8 @@ class LatencyProbe {
     shown_.assign(samples.size(), std::nullopt);
     ownLaid_.assign(samples.size(), std::nullopt);
     ownShown_.assign(samples.size(), std::nullopt);
+    pixelShown_.assign(samples.size(), std::nullopt);
+    early_.assign(samples.size(), false);
     // The pen's samples fill the tablet's ring from its write slot on, one slot each.
     ring_ = tablet_ring();
     if (ring_) firstSlot_ = ring_->GetWritePtr() - ring_->GetBuffer();
@@ -89,8 +100,10 @@ class LatencyProbe {
     }
   }
 
-  // A present: when it comes from a stroke's refresh, every dab laid so far is on the screen.
-  void presented(platform::Surface const& screen, BenchClock::time_point when) {
+  // A present: the pixels under the samples delivered so far are looked at; when it comes from a
+  // stroke's refresh, every dab laid so far is on the screen.
+  void presented(platform::Surface const& screen, BenchClock::time_point when, size_t delivered) {
+    watchPixels(screen, when, delivered);
     if (draw_extents_virgin) return;
     for (; nextShown_ < nextLaid_; ++nextShown_) {
       auto const& p = points_[nextShown_];
@@ -105,12 +118,18 @@ class LatencyProbe {
   // Latencies in ms of the samples shown, the last (the pen leaving) left out: from delivery to
   // the present, and its two parts, delivery to the dab and the dab to the present.
   struct Latencies {
+    std::vector<double> underPen, underPenStraight;
     std::vector<double> total, toDab, toPresent;
     std::vector<double> own, toOwnDab;
     size_t ownNone = 0;
   };
   Latencies latencies(std::vector<BenchClock::time_point> const& delivered) const {
     Latencies ms;
+    for (size_t i = 0; i + 1 < pixelShown_.size(); ++i)
+      if (pixelShown_[i] && !early_[i]) {
+        ms.underPen.push_back(Ms(*pixelShown_[i] - delivered[i]).count());
+        if (!nearTurn(i)) ms.underPenStraight.push_back(ms.underPen.back());
+      }
     for (size_t i = 0; i + 1 < shown_.size(); ++i) {
       if (!shown_[i] || !laid_[i]) continue;
       BenchClock::time_point const laid = std::max(*laid_[i], delivered[i]);
@@ -130,10 +149,49 @@ class LatencyProbe {
     return size_t(std::count(shown_.begin(), shown_.end() - (shown_.empty() ? 0 : 1), std::nullopt));
   }
   size_t unchanged() const { return unchanged_; }
+  size_t early() const { return size_t(std::count(early_.begin(), early_.end(), true)); }
+  size_t unpainted() const {
+    size_t n = 0;
+    for (size_t i = 0; i + 1 < pixelShown_.size(); ++i) n += !pixelShown_[i] && !early_[i];
+    return n;
+  }
 
  private:
-  static constexpr double kReach = 0.5;  // pixels: a dab this near short of a sample has reached it
-  static constexpr double kLost = 32;    // pixels from the stroke near the last dab
+  static constexpr double kReach = 0.5;    // pixels: a dab this near short of a sample has reached it
+  static constexpr size_t kAhead = 8;      // samples not yet delivered whose pixels are looked at
+  static constexpr size_t kTurnReach = 3;  // samples either side of a turn of the pen's path
+
+  // Whether the pen's path turns at sample i or within kTurnReach samples of it: there the
+  // stroke's damped path cuts inside the pen's and reaches the pixel under the sample late.
+  bool nearTurn(size_t i) const {
+    size_t const from = i > kTurnReach ? i - kTurnReach : 1;
+    for (size_t k = from; k <= i + kTurnReach && k + 1 < points_.size(); ++k) {
+      double const ax = points_[k].x - points_[k - 1].x, ay = points_[k].y - points_[k - 1].y;
+      double const bx = points_[k + 1].x - points_[k].x, by = points_[k + 1].y - points_[k].y;
+      if (std::fabs(ax * by - ay * bx) > 0.1 * std::hypot(ax, ay) * std::hypot(bx, by)) return true;
+    }
+    return false;
+  }
+
+  bool pixelChanged(platform::Surface const& screen, size_t i) const {
+    return screen.pixel(int(points_[i].x), int(points_[i].y)) != before_[i];
+  }
+
+  // The samples delivered since the last present are watched until their pixel changes; a pixel
+  // that changes before its sample's delivery marks the sample early.
+  void watchPixels(platform::Surface const& screen, BenchClock::time_point when, size_t delivered) {
+    for (; nextWatched_ < delivered && nextWatched_ < points_.size(); ++nextWatched_)
+      if (!early_[nextWatched_]) watching_.push_back(nextWatched_);
+    for (size_t j = nextWatched_; j < std::min(points_.size(), nextWatched_ + kAhead); ++j)
+      if (!early_[j] && pixelChanged(screen, j)) early_[j] = true;
+    std::erase_if(watching_, [&](size_t k) {
+      if (!pixelChanged(screen, k)) return false;
+      pixelShown_[k] = when;
+      return true;
+    });
+  }
+
+  static constexpr double kLost = 32;  // pixels from the stroke near the last dab
 
   static platform::CRingBuffer const* tablet_ring() {
     auto const* t = dynamic_cast<platform::TPlatformTablet const*>(tablet);
@@ -170,8 +228,10 @@ class LatencyProbe {
   std::vector<ScreenPoint> points_;
   std::vector<double> arc_;
   std::vector<uint32_t> before_;
-  std::vector<std::optional<BenchClock::time_point>> laid_, shown_, ownLaid_, ownShown_;
-  std::vector<size_t> ownPending_;
+  std::vector<std::optional<BenchClock::time_point>> laid_, shown_, ownLaid_, ownShown_, pixelShown_;
+  std::vector<bool> early_;
+  std::vector<size_t> ownPending_, watching_;
+  size_t nextWatched_ = 0;
   platform::CRingBuffer const* ring_ = nullptr;
   std::ptrdiff_t firstSlot_ = 0;
   double reached_ = -1;
@@ -203,9 +263,14 @@ std::vector<PenSample> ScreenStroke(TsryEditArea& area) {
   double const width = shown.right - shown.left - 2 * kMargin;
   double const height = shown.bottom - shown.top - 2 * kMargin;
   constexpr int kRows = 5;
+  constexpr double kSpacing = 10;  // pixels between samples: 2000 pixels a second
   std::vector<PenSample> stroke;
-  for (StrokeSample const& s : serpentine_samples(
-           {.left = left, .top = top, .width = width, .rows = kRows, .row_gap = height / (kRows - 1)}))
+  for (StrokeSample const& s : serpentine_samples({.left = left,
+                               .top = top,
+                               .width = width,
+                               .rows = kRows,
+                               .row_gap = height / (kRows - 1),
+                               .spacing = kSpacing}))
     stroke.push_back({platform::Point{int(std::lround(s.x)), int(std::lround(s.y))}, s.pressure, s.seconds});
   return stroke;
 }
@@ -218,8 +283,16 @@ void BM_ToolLatency(benchmark::State& state) {
   }
   bool const fitted = state.range(0) == 0;
   double const radius = double(state.range(1));
+  bool const damped = state.range(2) != 0;
   if (fitted) app->fit();
   else app->actualPixels();
+  // Without damping the stroke's path goes through the samples: what is left is the curve's lag.
+  float const variantDamping = bdef.damping;
+  if (!damped) bdef.damping = 0;
+  struct RestoreDamping {
+    float value;
+    ~RestoreDamping() { bdef.damping = value; }
+  } const restore{variantDamping};
   bdef.radius = float(radius);
   update_brush_globals();
   if (build_brush(penpic_body, false) != kBuildDone) {
@@ -227,17 +300,18 @@ void BM_ToolLatency(benchmark::State& state) {
     return;
   }
   LatencyProbe::Latencies ms;
-  size_t unshown = 0, unchanged = 0, samples = 0;
+  size_t unshown = 0, unchanged = 0, samples = 0, early = 0, unpainted = 0;
   double lateMs = 0;
   for (auto _ : state) {
     std::vector<PenSample> const stroke = ScreenStroke(*app->area());
+    app->backend().stop();  // the last stroke's samples no longer count as delivered
     LatencyProbe probe(stroke, *app->area(), app->backend().screen().surface());
     gProbe = &probe;
     gBackend = &app->backend();
     gForward = glbFunc.output_point_update;
     glbFunc.output_point_update = WatchDab;
-    app->backend().onPresent = [&probe](platform::Surface const& s, BenchClock::time_point t) {
-      probe.presented(s, t);
+    app->backend().onPresent = [&probe, app](platform::Surface const& s, BenchClock::time_point t) {
+      probe.presented(s, t, app->backend().deliveredCount());
     };
     app->runStroke(stroke);
     app->backend().onPresent = nullptr;
@@ -247,6 +321,8 @@ void BM_ToolLatency(benchmark::State& state) {
     ms = probe.latencies(app->backend().delivered());
     unshown = probe.unshown();
     unchanged = probe.unchanged();
+    early = probe.early();
+    unpainted = probe.unpainted();
     samples = stroke.size();
     lateMs = Ms(app->backend().lateness()).count() / double(samples);
     app->undoStroke();
@@ -257,9 +333,18 @@ void BM_ToolLatency(benchmark::State& state) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, size_t(std::ceil(p * double(v.size()))) - 1)];
   };
-  state.counters["p50_ms"] = percentile(ms.total, 0.50);
-  state.counters["p99_ms"] = percentile(ms.total, 0.99);
-  state.counters["max_ms"] = percentile(ms.total, 1.0);
+  // What the artist sees: the pixel under the pen changed on the screen.
+  state.counters["p50_ms"] = percentile(ms.underPen, 0.50);
+  state.counters["p99_ms"] = percentile(ms.underPen, 0.99);
+  state.counters["max_ms"] = percentile(ms.underPen, 1.0);
+  // The same away from the serpentine's turns, where the stroke's shape lets it reach the pen.
+  state.counters["straight_p50_ms"] = percentile(ms.underPenStraight, 0.50);
+  state.counters["straight_p99_ms"] = percentile(ms.underPenStraight, 0.99);
+  state.counters["early"] = double(early);
+  state.counters["unpainted"] = double(unpainted);
+  // The stroke reaching the sample, and the dab laid for its own packet.
+  state.counters["reached_p50_ms"] = percentile(ms.total, 0.50);
+  state.counters["reached_p99_ms"] = percentile(ms.total, 0.99);
   // Where the time goes: the tool and engine reaching the sample, then the wait for a refresh.
   state.counters["dab_p50_ms"] = percentile(ms.toDab, 0.50);
   state.counters["dab_p99_ms"] = percentile(ms.toDab, 0.99);
@@ -274,13 +359,14 @@ void BM_ToolLatency(benchmark::State& state) {
   state.counters["own_none"] = double(ms.ownNone);
   state.counters["samples"] = double(samples);
   state.counters["unshown"] = double(unshown);
-  state.counters["unpainted"] = double(unchanged);
+  state.counters["reached_unchanged"] = double(unchanged);
   state.counters["pump_late_ms"] = lateMs;
-  if (ms.total.empty()) state.SkipWithError("no sample's dab was shown");
+  if (ms.underPen.empty()) state.SkipWithError("no pixel under a sample changed on the screen");
 }
 BENCHMARK(BM_ToolLatency)
-    ->ArgNames({"100%", "radius"})
-    ->ArgsProduct({{0, 1}, {8, 64}})
+    ->ArgNames({"100%", "radius", "damped"})
+    ->ArgsProduct({{0, 1}, {8, 64}, {1}})
+    ->ArgsProduct({{0, 1}, {8}, {0}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

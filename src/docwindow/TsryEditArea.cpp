@@ -136,8 +136,15 @@ void TsryEditArea::CopyBand(uint32_t const* pixels, Rect const& band, Rect const
   surface.markDirty();
 }
 
-void TsryEditArea::Flush(Rect const&) const {
-  if (backend_) backend_->present();
+void TsryEditArea::Flush(Rect const& area) const {
+  if (!backend_) return;
+  if (!window) return backend_->present();
+  // Only the part just drawn changed: a stroke refreshes after every pen sample, and composing the
+  // whole screen each time would add to the wait before the artist sees the dab.
+  platform::Rect const bounds = window->bounds();
+  platform::Point const origin = platform::contentOrigin(*window);
+  backend_->present(platform::Rect{bounds.x + origin.x + area.left, bounds.y + origin.y + area.top,
+                                   area.right - area.left, area.bottom - area.top});
 }
 
 void clip_image_area(TsryEditArea const& area, Rect* out) {

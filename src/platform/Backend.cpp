@@ -51,6 +51,11 @@ void Backend::present() {
   showScreen(screen_.surface());
 }
 
+void Backend::present(const Rect& area) {
+  screen_.compose(area);
+  showScreenArea(screen_.surface(), area);
+}
+
 bool Backend::saveScreen(const std::string& path, std::string& error) {
   screen_.compose();
   return writePng(screen_.surface(), path, error);

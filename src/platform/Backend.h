@@ -64,6 +64,9 @@ class Backend {
 
   // Composes the screen and shows it.
   void present();
+  // Composes and shows only what lies within `area` (screen pixels): after drawing into a part of
+  // one window, the rest of the screen is as the last present left it.
+  void present(const Rect& area);
   // Composes the screen and writes it as PNG.
   bool saveScreen(const std::string& path, std::string& error);
 
@@ -73,6 +76,12 @@ class Backend {
   // Blocks for up to `ms` or until input may be ready.
   virtual void idle(std::uint64_t ms) = 0;
   virtual void showScreen(const Surface& composed) = 0;
+  // Shows the composed screen where only `area` changed; the whole of it unless a backend can do
+  // less.
+  virtual void showScreenArea(const Surface& composed, const Rect& area) {
+    (void)area;
+    showScreen(composed);
+  }
   virtual void showCursor(const CursorPicture&) {}
 
  private:

@@ -80,6 +80,24 @@ std::optional<WindowId> Screen::takeUpdate() {
 void Screen::compose() {
   surface_.fill(desktopColor_);
   CairoContext cr(surface_);
+  composeWindows(cr);
+}
+
+void Screen::compose(const Rect& area) {
+  const int left = std::max(area.x, 0), top = std::max(area.y, 0);
+  const int right = std::min(area.x + area.width, surface_.width());
+  const int bottom = std::min(area.y + area.height, surface_.height());
+  if (left >= right || top >= bottom) return;
+  for (int y = top; y < bottom; ++y)
+    std::fill(surface_.row(y) + left, surface_.row(y) + right, desktopColor_);
+  surface_.markDirty();
+  CairoContext cr(surface_);
+  cairo_rectangle(cr, left, top, right - left, bottom - top);
+  cairo_clip(cr);
+  composeWindows(cr);
+}
+
+void Screen::composeWindows(cairo_t* cr) const {
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   for (Window* w : windowsBackToFront()) {
     if (!w->visible()) continue;

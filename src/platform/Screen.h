@@ -45,14 +45,17 @@ class Screen {
   std::optional<WindowId> takeUpdate();
 
   void setDesktopColor(std::uint32_t premultipliedArgb) { desktopColor_ = premultipliedArgb; }
-  // Draws the desktop, then every visible window back to front, into surface().
+  // Draws the desktop, then every visible window back to front, into surface(): all of it, or
+  // only what lies within `area` (screen pixels), the rest left as it was.
   void compose();
+  void compose(const Rect& area);
   const Surface& surface() const { return surface_; }
 
  private:
   using Layer = std::vector<std::unique_ptr<Window>>;
   Layer& layerOf(WindowLayer layer) { return layers_[static_cast<int>(layer)]; }
   std::unique_ptr<Window>* slotOf(WindowId id);
+  void composeWindows(cairo_t* cr) const;
 
   std::array<Layer, kWindowLayerCount> layers_;
   WindowId nextId_ = 1;

@@ -228,6 +228,16 @@ void SdlBackend::showScreen(const Surface& composed) {
   redraw();
 }
 
+void SdlBackend::showScreenArea(const Surface& composed, const Rect& area) {
+  const int left = std::max(area.x, 0), top = std::max(area.y, 0);
+  const int right = std::min(area.x + area.width, composed.width());
+  const int bottom = std::min(area.y + area.height, composed.height());
+  if (left >= right || top >= bottom) return;
+  const SDL_Rect changed{left, top, right - left, bottom - top};
+  SDL_UpdateTexture(texture_, &changed, composed.row(top) + left, composed.strideBytes());
+  redraw();
+}
+
 void SdlBackend::redraw() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);

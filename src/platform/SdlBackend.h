@@ -32,6 +32,7 @@ class SdlBackend final : public Backend {
   void pumpNativeEvents() override;
   void idle(std::uint64_t ms) override;
   void showScreen(const Surface& composed) override;
+  void showScreenArea(const Surface& composed, const Rect& area) override;
   void showCursor(const CursorPicture& picture) override;
 
  private:

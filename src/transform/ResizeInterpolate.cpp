@@ -12,18 +12,6 @@
 
 namespace {
 
-// Positions accumulated by repeated addition of the step: 16.16 for the integer kinds.
-std::vector<int64_t> FixedPositions(int src, int dst) {
-  std::vector<int64_t> at(static_cast<size_t>(dst));
-  const int32_t step = dst > 1 ? FixRatio(src - 1, dst - 1) : 0;
-  int64_t x = 0;
-  for (auto& p : at) {
-    p = x;
-    x += step;
-  }
-  return at;
-}
-
 std::vector<float> FloatPositions(int src, int dst) {
   std::vector<float> at(static_cast<size_t>(dst));
   const float step = dst > 1 ? float(src - 1) / float(dst - 1) : 0;
@@ -63,8 +51,8 @@ template <typename Blend>
 short Bilinear(int srcHeight, int srcWidth, int dstHeight, int dstWidth, resize_get get, void* getContext,
                resize_put put, void* putContext, bool abortable, Blend blend) {
   try {
-    const std::vector<int64_t> xs = FixedPositions(srcWidth, dstWidth),
-                               ys = FixedPositions(srcHeight, dstHeight);
+    const std::vector<int64_t> xs = fixed_positions(srcWidth, dstWidth),
+                               ys = fixed_positions(srcHeight, dstHeight);
     TwoRows rows(get, getContext, srcHeight, srcWidth);
     std::vector<uint32_t> dst(static_cast<size_t>(dstWidth));
     for (int r = 0; r < dstHeight; ++r) {
@@ -95,8 +83,8 @@ struct CubicFields {
 short BicubicFixed(CubicFields const& kind, int srcHeight, int srcWidth, int dstHeight, int dstWidth,
                    resize_get get, void* getContext, resize_put put, void* putContext, bool abortable) {
   try {
-    const std::vector<int64_t> xs = FixedPositions(srcWidth, dstWidth),
-                               ys = FixedPositions(srcHeight, dstHeight);
+    const std::vector<int64_t> xs = fixed_positions(srcWidth, dstWidth),
+                               ys = fixed_positions(srcHeight, dstHeight);
     std::vector<int> taps(static_cast<size_t>(dstWidth));
     std::vector<uint8_t> phases(static_cast<size_t>(dstWidth));
     for (size_t i = 0; i < taps.size(); ++i) {
@@ -157,16 +145,6 @@ constexpr CubicFields kDyeFields{3, 1023, load_dye_component, store_dye_componen
       resize_put put, void *putContext, bool abortable
 #define RESIZE_PASS srcHeight, srcWidth, dstHeight, dstWidth, get, getContext, put, putContext, abortable
 
-short uppic_bilinearpixel(RESIZE_PARAMS) { return Bilinear(RESIZE_PASS, pixelintp); }
-short uppic_bilinearmask(RESIZE_PARAMS) {
-  return Bilinear(RESIZE_PASS, [](uint32_t a, uint32_t b, uint32_t c, uint32_t d, int32_t fx, int32_t fy) {
-    return uint32_t(
-               byte4intp(int32_t(a >> 24), int32_t(b >> 24), int32_t(c >> 24), int32_t(d >> 24), fx, fy) &
-               255)
-           << 24;
-  });
-}
-short uppic_bilineardyes(RESIZE_PARAMS) { return Bilinear(RESIZE_PASS, dyesintp); }
 short uppic_bilinear32(RESIZE_PARAMS, int32_t min, int32_t max) {
   return Bilinear(RESIZE_PASS,
                   [min, max](uint32_t a, uint32_t b, uint32_t c, uint32_t d, int32_t fx, int32_t fy) {
@@ -180,8 +158,8 @@ short uppic_bicubicdyes(RESIZE_PARAMS) { return BicubicFixed(kDyeFields, RESIZE_
 
 short uppic_bicubic32(RESIZE_PARAMS, int32_t min, int32_t max) {
   try {
-    const std::vector<int64_t> xs = FixedPositions(srcWidth, dstWidth),
-                               ys = FixedPositions(srcHeight, dstHeight);
+    const std::vector<int64_t> xs = fixed_positions(srcWidth, dstWidth),
+                               ys = fixed_positions(srcHeight, dstHeight);
     std::vector<int> taps(static_cast<size_t>(dstWidth));
     std::vector<uint8_t> phases(static_cast<size_t>(dstWidth));
     for (size_t i = 0; i < taps.size(); ++i) {

@@ -6,6 +6,17 @@
 #include "picture/hooks/PictureHooks.h"
 #include "transform/CubicTables.h"
 
+std::vector<int64_t> fixed_positions(int src, int dst) {
+  std::vector<int64_t> at(static_cast<size_t>(dst));
+  const int32_t step = dst > 1 ? FixRatio(src - 1, dst - 1) : 0;
+  int64_t x = 0;
+  for (auto& p : at) {
+    p = x;
+    x += step;
+  }
+  return at;
+}
+
 short deliver_row(resize_put put, void* putContext, uint32_t* row, bool abortable) {
   if (put(putContext, row) == 1) return kResizeStopped;
   if (abortable && host_test_abort()) return kResizeCancelled;
@@ -250,9 +261,7 @@ void cubic_inter_verticalfloat(float const* const rows[4], int phase, int count,
 }
 
 int32_t byte4intp(int32_t aTop, int32_t bTop, int32_t aBottom, int32_t bBottom, int32_t fx, int32_t fy) {
-  const int32_t t = aTop + (((bTop - aTop) * fx) >> 16);
-  const int32_t u = aBottom + (((bBottom - aBottom) * fx) >> 16);
-  return t + (((u - t) * fy) >> 16);
+  return lerp16(lerp16(aTop, bTop, fx), lerp16(aBottom, bBottom, fx), fy);
 }
 
 uint32_t pixelintp(uint32_t aTop, uint32_t bTop, uint32_t aBottom, uint32_t bBottom, int32_t fx, int32_t fy) {

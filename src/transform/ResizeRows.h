@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "transform/ResizePic.h"
 
@@ -49,12 +50,18 @@ void cubic_inter_horizontalfloat(float const* p, int srcWidth, int const* taps, 
 void cubic_inter_verticalfloat(float const* const rows[4], int phase, int count, float min, float max,
                                float* out);
 
-// Bilinear blends of the pixels a and b of the top and bottom rows.
+// Bilinear blends of the pixels a and b of the top and bottom rows. The fixed-point ones are
+// lerp16 across both rows and then lerp16 between them, so they also run as two passes.
+inline int32_t lerp16(int32_t a, int32_t b, int32_t f) { return a + (((b - a) * f) >> 16); }
 int32_t byte4intp(int32_t aTop, int32_t bTop, int32_t aBottom, int32_t bBottom, int32_t fx, int32_t fy);
 uint32_t pixelintp(uint32_t aTop, uint32_t bTop, uint32_t aBottom, uint32_t bBottom, int32_t fx, int32_t fy);
 uint32_t dyesintp(uint32_t aTop, uint32_t bTop, uint32_t aBottom, uint32_t bBottom, int32_t fx, int32_t fy);
 int32_t longintp(uint32_t aTop, uint32_t bTop, uint32_t aBottom, uint32_t bBottom, int32_t fx, int32_t fy);
 float floatintp(float aTop, float bTop, float aBottom, float bBottom, float fx, float fy);
+
+// The 16.16 source position of each of dst outputs with the corners aligned, accumulated by
+// repeated addition of the step.
+std::vector<int64_t> fixed_positions(int src, int dst);
 
 // The common end of a destination row: put, then the stop and cancel rules; 0 to go on.
 short deliver_row(resize_put put, void* putContext, uint32_t* row, bool abortable);

@@ -332,6 +332,39 @@ TEST_F(DisplayTest, APictureRectangleRedrawsOnlyItsWindowArea) {
   EXPECT_EQ(backend.presentCount(), shown);
 }
 
+// A redraw of a part shows that part on the screen where the window stands, at the scale and turn
+// of the view: each screen pixel of its core the document pixel under it.
+TEST_F(DisplayTest, APartRedrawnReachesTheScreenUnderItsWindowPixels) {
+  struct Case {
+    int32_t zoom;
+    double degrees;
+  } const cases[] = {{0x10000, 0}, {0x20000, 0}, {0x10000, 90}};
+  for (Case const& c : cases) {
+    canvas* doc = MakeDocument(200, 300, Distinct);
+    platform::Window* window = MakeWindow(300, 200);
+    TsryEditArea& area = Show(doc, window, c.zoom, c.degrees);
+    backend.present();  // the screen shows the untouched window
+    Rect const part{90, 140, 110, 160};
+    EXPECT_FALSE(draw_picture(area, &part, nullptr));
+    platform::Rect const content = platform::contentRect(*window);
+    int changed = 0, wrong = 0;
+    for (int y = 0; y < content.height; ++y)
+      for (int x = 0; x < content.width; ++x) {
+        int v, h;
+        if (!Source(doc, x, y, v, h) || v < part.top + 1 || v >= part.bottom - 1 || h < part.left + 1 ||
+            h >= part.right - 1)
+          continue;
+        ++changed;
+        uint32_t const got = backend.screen().surface().pixel(content.x + x, content.y + y);
+        if (got != (kOpaque | Distinct(v, h)) && ++wrong <= 3)
+          ADD_FAILURE() << c.zoom << " " << c.degrees << ": screen pixel of window (" << x << ", " << y
+                        << ") is " << std::hex << got;
+      }
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(wrong, 0) << c.zoom << " " << c.degrees;
+  }
+}
+
 TEST_F(DisplayTest, NothingIsShownWhileAScriptPlays) {
   canvas* doc = MakeDocument(100, 100, Distinct);
   platform::Window* window = MakeWindow(100, 100);

@@ -43,6 +43,56 @@ TEST(ScreenComposition, LayersStackingVisibilityAndClipping) {
   EXPECT_TRUE(result.same) << result.message;
 }
 
+// Composing a part of the screen: within it the screen is as a whole composition of the windows
+// now makes it (desktop, overlapping windows, a translucent palette, a window past the screen's
+// edge), outside it as the last composition left it.
+TEST(ScreenComposition, APartIsComposedAloneAndTheRestStays) {
+  // The scene with the document and palette in the colours given.
+  auto scene = [](Screen& screen, std::uint32_t docColour, std::uint32_t paletteColour) {
+    screen.setDesktopColor(0xFF404040);
+    addWindow(screen, WindowLayer::Document, "doc", {4, 4, 40, 30}, docColour);
+    addWindow(screen, WindowLayer::Floating, "palette", {30, 20, 20, 16}, paletteColour);
+    addWindow(screen, WindowLayer::Document, "edge", {56, -4, 20, 12}, 0xFF00FFFF);
+  };
+  Screen before(64, 48), after(64, 48);
+  scene(before, 0xFFFF0000, 0x80000080);
+  scene(after, 0xFF00FF00, 0x40400000);
+  before.compose();
+  after.compose();
+
+  struct Case {
+    const char* what;
+    Rect area;
+    Rect changed;  // the part of the screen expected as `after`
+  } const cases[] = {
+      {"inside one window", {10, 10, 5, 4}, {10, 10, 5, 4}},
+      {"across a window's edge, the palette and the desktop", {0, 15, 64, 12}, {0, 15, 64, 12}},
+      {"past the screen's corner", {50, -10, 30, 20}, {50, 0, 14, 10}},
+      {"off the screen", {70, 50, 10, 10}, {0, 0, 0, 0}},
+      {"empty", {20, 20, 0, 5}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Screen screen(64, 48);
+    scene(screen, 0xFFFF0000, 0x80000080);
+    screen.compose();
+    for (Window* w : screen.windowsBackToFront()) {
+      if (w->title() == "doc") w->surface().fill(0xFF00FF00);
+      if (w->title() == "palette") w->surface().fill(0x40400000);
+    }
+    screen.compose(c.area);
+    int wrong = 0;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const Screen& expected = c.changed.contains({x, y}) ? after : before;
+        const std::uint32_t want = expected.surface().pixel(x, y), got = screen.surface().pixel(x, y);
+        if (got != want && ++wrong <= 3)
+          ADD_FAILURE() << c.what << ": (" << x << ", " << y << ") is " << std::hex << got << ", not "
+                        << want;
+      }
+    EXPECT_EQ(wrong, 0) << c.what;
+  }
+}
+
 TEST(ScreenOrder, BringToFrontMovesWithinTheLayerOnly) {
   Screen screen(100, 100);
   const WindowId d1 = screen.createWindow(WindowLayer::Document, "d1", {0, 0, 10, 10}).id();

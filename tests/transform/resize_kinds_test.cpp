@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "picture/hooks/PictureHooks.h"
@@ -106,6 +109,41 @@ TEST_F(Resampling, WideningZeroTo255InterpolatesTheMiddle) {
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ((run.out.At(0, i) >> c.shift) & c.top, c.expected[size_t(i)])
           << int(c.kind) << " " << c.bicubic;
+  }
+}
+
+// 3 x 3 -> 9 x 5 puts samples on quarter columns and half rows, exactly: each field is blended
+// across both rows (a + floor((b - a) * fx)), then between them, from random fields.
+TEST_F(Resampling, BilinearWideningBlendsTheFourPixelsAroundEverySampleInEveryField) {
+  struct Kind {
+    tile_data_type kind;
+    std::vector<int> shifts;
+    uint32_t top;
+  };
+  const Kind kinds[] = {
+      {kResizeColour, {0, 8, 16, 24}, 255}, {kResizeMask, {24}, 255}, {kResizeDyes, {0, 10, 20}, 1023}};
+  const auto blend = [](double a, double b, double f) { return a + std::floor((b - a) * f); };
+  std::mt19937 rng(46);
+  for (Kind const& k : kinds) {
+    Plane in{3, 3, std::vector<uint32_t>(9, 0)};
+    for (uint32_t& w : in.words)
+      for (int shift : k.shifts) w |= (rng() % (k.top + 1)) << shift;
+    Outcome run = Resize(in, 5, 9, k.kind, false);
+    ASSERT_EQ(run.result, kResizeDone);
+    for (int r = 0; r < 5; ++r)
+      for (int c = 0; c < 9; ++c)
+        for (int shift : k.shifts) {
+          const int top = std::min(r / 2, 2), left = std::min(c / 4, 2);
+          const int bottom = std::min(top + 1, 2), right = std::min(left + 1, 2);
+          const double fx = (c % 4) / 4.0, fy = (r % 2) / 2.0;
+          const auto field = [&](int row, int column) {
+            return double((in.At(row, column) >> shift) & k.top);
+          };
+          const double upper = blend(field(top, left), field(top, right), fx);
+          const double lower = blend(field(bottom, left), field(bottom, right), fx);
+          EXPECT_EQ((run.out.At(r, c) >> shift) & k.top, uint32_t(blend(upper, lower, fy)))
+              << int(k.kind) << " field at " << shift << " pixel " << c << "," << r;
+        }
   }
 }
 
