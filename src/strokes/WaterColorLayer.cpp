@@ -22,7 +22,6 @@ constexpr uint32_t kTransparentWhite = 0xFFFFFFFFu;
 constexpr short kMargin = 50;
 constexpr short kTokenNewWaterColorLayer = 307;
 
-
 // The three wet planes a watercolour layer adds to its colour plane.
 bool make_wet_planes(layer* l) {
   return (l->plane_valid(kDepthPlane) || make_picture_plane(l, kDepthPlane, 0, kTileDataWatercolour)) &&
