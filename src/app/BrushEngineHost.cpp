@@ -154,6 +154,9 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   f.set_arrow_cursor = set_arrow_cursor;
   f.set_wait_cursor = set_wait_cursor;
   f.inval_picture_rect = inval_picture_rect;
+  f.save_for_undo = [](canvas* c, Rect* r, short kind) { save_for_undo(c, r, kind); };
+  f.save_floating_for_undo = [](canvas* c, Rect* r, short kind) { save_floating_for_undo(c, r, kind); };
+  f.done_with_undo = done_with_undo;
   f.interpolate_neighborhood = interpolate_neighborhood;
   f.pb_get_tmap_points = pb_get_tmap_points;
   f.pb_get_tmap_line = pb_get_tmap_line;

@@ -5,6 +5,7 @@
 #include "app/CommandsTable.h"
 #include "app/EditCommands.h"
 #include "app/FunctionDispatcherFunctions.h"
+#include "app/WetMediaCommands.h"
 
 void bind_landed_commands() {
   bind_command_update("CMDGenericUpdate", &CMDGenericUpdate);
@@ -15,6 +16,12 @@ void bind_landed_commands() {
   bind_command_update("CMDUndoUpdate", &CMDUndoUpdate);
   bind_command_handler("CMDRedo", &CMDRedo);
   bind_command_update("CMDRedoUpdate", &CMDRedoUpdate);
+  bind_command_handler("CMDWetPaint", &CMDWetPaint);
+  bind_command_handler("CMDDryWaterColorLayer", &CMDDryWaterColorLayer);
+  bind_command_handler("CMDWetEntireWaterColorLayer", &CMDWetEntireWaterColorLayer);
+  bind_command_handler("CMDLiftCanvasToWaterColorLayer", &CMDLiftCanvasToWaterColorLayer);
+  bind_command_handler("CMDDryCanvas", &CMDDryCanvas);
+  bind_command_handler("CMDDiffuseDigitalWaterColor", &CMDDiffuseDigitalWaterColor);
 }
 
 void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {

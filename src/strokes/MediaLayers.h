@@ -73,6 +73,9 @@ class water_color_layer : public layer {
   // The whole-layer operations on the current canvas's current watercolour layer.
   static void dry_water_color_layer();
   static void wet_entire_water_color_layer();
+  // The canvas's image soaks into the current watercolour layer's paper (made when there is
+  // none) and the canvas turns white; with `record`, as one undoable step.
+  static void load_background_into_water_color_layer(bool record);
 
   bool is_dry = false;
   Rect wet_rect{0, 0, 0, 0};

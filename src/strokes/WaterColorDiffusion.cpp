@@ -68,20 +68,25 @@ struct Grain {
   }
 };
 
-float value(float dw, float dg, int d) {
-  const float r = RandomBuffer::Next();
-  const BrushDefinition& b = def();
-  float v = dw + dg * b.capillary_factor;
-  const float entry = water_color_layer::diffuse_direc_table[d & 15];
-  if (entry > 0 && entry > r) v = v + 40.0f * b.diffuse_direction_amount;
-  return float(double(v) + double(r));
-}
+// The value of one candidate: the water difference, the grain difference weighted by the
+// capillary factor, the wind's bias where the table says so, and one random number.
+struct Chooser {
+  float capillary;
+  float wind;  // 40 x the wind's amount
+  float value(float dw, float dg, int d, float r) const {
+    float v = dw + dg * capillary;
+    if (wind != 0) {
+      const float entry = water_color_layer::diffuse_direc_table[d & 15];
+      if (entry > 0 && entry > r) v = v + wind;
+    }
+    return float(double(v) + double(r));
+  }
+};
 
 // The transfer from a source (start-of-step dye and water, live cells) to a neighbour.
-void diffuse(uint32_t source_dye, float source_water, uint32_t& source_dye_cell, float& source_water_cell,
-             float neighbour_water, uint32_t& neighbour_dye_cell, float& neighbour_water_cell) {
-  // Held to 0..1: a larger share would move more dye than the source holds and leave the fields.
-  const float share = std::clamp(def().diffusion_amount, 0.0f, 1.0f);
+void diffuse(float share, uint32_t source_dye, float source_water, uint32_t& source_dye_cell,
+             float& source_water_cell, float neighbour_water, uint32_t& neighbour_dye_cell,
+             float& neighbour_water_cell) {
   const float amount = (source_water - neighbour_water) * share;
   if (!(amount > 0)) return;
   if (source_dye_cell != 0 || neighbour_dye_cell != 0) {
@@ -102,17 +107,6 @@ void diffuse(uint32_t source_dye, float source_water, uint32_t& source_dye_cell,
   }
   source_water_cell -= amount;
   neighbour_water_cell += amount;
-}
-
-float as_float(uint32_t bits) {
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
-uint32_t as_bits(float f) {
-  uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
 }
 
 }  // namespace
@@ -286,9 +280,27 @@ void water_color_layer::deposit_step() {
 
 namespace {
 
+// The candidates of each step, in evaluation order: direction and (column, row) offsets.
+struct Candidates {
+  int count;
+  int dir[16], dx[16], dy[16];
+};
+constexpr Candidates candidates_of(int reach) {
+  Candidates c{};
+  if (reach == 2) {
+    for (int d = 0; d < 16; ++d)
+      c.dir[c.count] = d, c.dx[c.count] = kRing[d][0], c.dy[c.count] = kRing[d][1], ++c.count;
+  } else {
+    for (int d : kAdjacentOrder)
+      c.dir[c.count] = d, c.dx[c.count] = kRing[d][0] / 2, c.dy[c.count] = kRing[d][1] / 2, ++c.count;
+  }
+  return c;
+}
+
 // The shared course of both diffuse steps: `reach` 2 (sixteen directions on the ring) or 1 (the
 // eight adjacent pixels).
-void diffuse_course(water_color_layer* l, int reach) {
+template <int reach>
+void diffuse_course(water_color_layer* l) {
   if (l->is_dry) return;
   const Rect& wr = l->wet_rect;
   const Rect R{short(std::max(0, wr.top - reach)), short(std::max(0, wr.left - reach)),
@@ -322,34 +334,60 @@ void diffuse_course(water_color_layer* l, int reach) {
     l->sus_water_put(short(y), L, n, reinterpret_cast<const float*>(b.ww[s].data()));
   };
   const Grain grain;
+  // The grain column of each window column, wrapped on its own (no read passes a grain row's end).
+  std::vector<int> grain_column(size_t(n), 0);
+  if (grain.body)
+    for (int i = 0; i < n; ++i) grain_column[size_t(i)] = int(positive_mod(L + i + grain.xoff, grain.ncols));
+  const BrushDefinition& def_now = def();
+  const Chooser choose{def_now.capillary_factor, 40.0f * def_now.diffuse_direction_amount};
+  // Held to 0..1: a larger share would move more dye than the source holds and leave the fields.
+  const float share = std::clamp(def_now.diffusion_amount, 0.0f, 1.0f);
+  static constexpr Candidates cand = candidates_of(reach);
+  constexpr int count = cand.count;
   for (int y = w.top - reach; y < w.top + reach; ++y) enter(y);
   for (int y = w.top; y < w.bottom; ++y) {
     enter(y + reach);
-    for (int x = w.left; x < w.right; ++x) {
-      const int i = x - L;
-      const float water = as_float(b.rw[slot(y)][size_t(i)]);
+    // Row pointers of the window, by row offset -reach .. reach.
+    const float* start_water[5];
+    const uint32_t* start_dye[5];
+    uint32_t* live_dye[5];
+    float* live_water[5];
+    const uint8_t* grain_row[5] = {};
+    for (int k = -reach; k <= reach; ++k) {
+      const size_t sl = slot(y + k);
+      start_water[k + 2] = reinterpret_cast<const float*>(b.rw[sl].data());
+      start_dye[k + 2] = b.rd[sl].data();
+      live_dye[k + 2] = b.wd[sl].data();
+      live_water[k + 2] = reinterpret_cast<float*>(b.ww[sl].data());
+      if (grain.body)
+        grain_row[k + 2] = grain.body + positive_mod(y + k + grain.yoff, grain.nrows) * grain.stride;
+    }
+    for (int i = w.left - L; i < w.right - L; ++i) {
+      const float water = start_water[2][i];
       if (!(water > 0)) continue;
-      const int g = grain.at(x, y);
-      int chosen = -1;
-      float best = 0;
-      const auto consider = [&](int d, int dx, int dy) {
-        const float wd = as_float(b.rw[slot(y + dy)][size_t(i + dx)]);
-        const float v = value(water - wd, float(grain.at(x + dx, y + dy) - g), d);
-        if (chosen < 0 || v > best) chosen = d, best = v;
-      };
-      if (reach == 2) {
-        for (int d = 0; d < 16; ++d) consider(d, kRing[d][0], kRing[d][1]);
-      } else {
-        for (int d : kAdjacentOrder) consider(d, kRing[d][0] / 2, kRing[d][1] / 2);
+      const int g = grain.body ? grain_row[2][grain_column[size_t(i)]] : 0;
+      // One random number per candidate, in evaluation order.
+      float drawn[16];
+      const float* r = RandomBuffer::Take(count);
+      if (!r) {
+        for (int c = 0; c < count; ++c) drawn[c] = RandomBuffer::Next();
+        r = drawn;
       }
-      const int dx = reach == 2 ? kRing[chosen][0] : kRing[chosen][0] / 2;
-      const int dy = reach == 2 ? kRing[chosen][1] : kRing[chosen][1] / 2;
-      uint32_t& sd = b.wd[slot(y)][size_t(i)];
-      uint32_t& nd = b.wd[slot(y + dy)][size_t(i + dx)];
-      float sw = as_float(b.ww[slot(y)][size_t(i)]), nw = as_float(b.ww[slot(y + dy)][size_t(i + dx)]);
-      diffuse(b.rd[slot(y)][size_t(i)], water, sd, sw, as_float(b.rw[slot(y + dy)][size_t(i + dx)]), nd, nw);
-      b.ww[slot(y)][size_t(i)] = as_bits(sw);
-      b.ww[slot(y + dy)][size_t(i + dx)] = as_bits(nw);
+      const auto value_of = [&](int c) {
+        const int dy = cand.dy[c] + 2, at = i + cand.dx[c];
+        const int gd = grain.body ? grain_row[dy][grain_column[size_t(at)]] - g : 0;
+        return choose.value(water - start_water[dy][at], float(gd), cand.dir[c], r[c]);
+      };
+      int chosen = 0;
+      float best = value_of(0);
+      for (int c = 1; c < count; ++c) {
+        const float v = value_of(c);
+        if (v > best) chosen = c, best = v;
+      }
+      const int dy = cand.dy[chosen] + 2, at = i + cand.dx[chosen];
+      float& sw = live_water[2][i];
+      float& nw = live_water[dy][at];
+      diffuse(share, start_dye[2][i], water, live_dye[2][i], sw, start_water[dy][at], live_dye[dy][at], nw);
     }
     leave(y - reach);
   }
@@ -359,5 +397,5 @@ void diffuse_course(water_color_layer* l, int reach) {
 
 }  // namespace
 
-void water_color_layer::diffuse_step() { diffuse_course(this, 2); }
-void water_color_layer::diffuse_step_small() { diffuse_course(this, 1); }
+void water_color_layer::diffuse_step() { diffuse_course<2>(this); }
+void water_color_layer::diffuse_step_small() { diffuse_course<1>(this); }

@@ -25,15 +25,6 @@ void RandomBuffer::Dispose() {
   m_pBuffer = m_pEnd = m_pCurr = nullptr;
 }
 
-float RandomBuffer::Next() {
-  if (!m_pBuffer) return 0.0f;
-  if (m_pCurr == m_pEnd) {
-    m_pCurr = m_pBuffer;
-    return *m_pBuffer;
-  }
-  return *m_pCurr++;
-}
-
 void RandomBuffer::Reset(int seed) {
   const long n = Size();
   if (n == 0) return;

@@ -14,7 +14,22 @@ class RandomBuffer {
   static void Dispose();
   // The value at the current place, moving on; at the end the first value comes back, and the
   // place stays at the start (so it is returned twice in a row).
-  static float Next();
+  static float Next() {
+    if (!m_pBuffer) return 0.0f;
+    if (m_pCurr == m_pEnd) {
+      m_pCurr = m_pBuffer;
+      return *m_pBuffer;
+    }
+    return *m_pCurr++;
+  }
+  // n values in a row as n calls of Next would give them, when they lie before the ring's end
+  // (the place moves past them); none otherwise, the place unmoved.
+  static const float* Take(long n) {
+    if (!m_pBuffer || m_pEnd - m_pCurr < n) return nullptr;
+    const float* at = m_pCurr;
+    m_pCurr += n;
+    return at;
+  }
   // The ring remade from `seed`, its place at element seed mod n.
   static void Reset(int seed);
   static long Size() { return m_pBuffer ? long(m_pEnd - m_pBuffer) : 0; }

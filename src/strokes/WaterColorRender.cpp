@@ -1,6 +1,7 @@
 // The watercolour layer's visible colour from its two dye planes, the whole-layer operations (dry,
 // wet entire), and when diffusion passes run: after a batch of paint and at idle.
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "brushengine/core/BrushEngineState.h"
@@ -22,6 +23,7 @@ constexpr short kOperationPainting = 1;
 constexpr short kOperationStrokeSelections = 151;
 constexpr short kOperationAutoPlayback = 72;
 constexpr uint32_t kDelayTicks = 30;
+constexpr short kOperationLift = 41;
 
 picture_database* frame_copy(undo_stack_entry* f, WaterColorPlane plane) {
   switch (plane) {
@@ -198,6 +200,47 @@ void water_color_layer::wet_entire_water_color_layer() {
   l->draw_R(nullptr, true);
   done_with_undo();
   inval_layer(l, area);
+}
+
+void water_color_layer::load_background_into_water_color_layer(bool record) {
+  canvas* doc = canvas::main_buffer;
+  if (!doc || !doc->color_db.valid()) return;
+  water_color_layer* l = current_water_color_layer();
+  if (!l || (l->flags & kCruiserLocked)) l = do_new_water_color_layer(false, false);
+  if (!l || !use_scans(doc->width) || !use_dye_tables()) return;
+  const short n = doc->width;
+  std::vector<uint32_t> image;
+  try {
+    image.assign(size_t(n), 0);
+  } catch (const std::bad_alloc&) {
+    host_stop_alert(kWaterColorOutOfMemory);
+    return;
+  }
+  const short col = short(-l->origin_h);
+  for (short y = 0; y < doc->height; ++y) {
+    doc->color_db->pb_get(y, 0, n, image.data());
+    const short row = short(y - l->origin_v);
+    l->paper_dye_get(row, col, n, l->paper_dye_scan);
+    for (short i = 0; i < n; ++i) {
+      const uint32_t c = image[size_t(i)];
+      dyePixel p(l->paper_dye_scan[i]);
+      p.StoreLimit(p.GetCyan() + atab[(c >> 16) & 0xFF], p.GetMagenta() + atab[(c >> 8) & 0xFF],
+                   p.GetYellow() + atab[c & 0xFF]);
+      l->paper_dye_scan[i] = p.Get();
+    }
+    l->paper_dye_put(row, col, n, l->paper_dye_scan);
+  }
+  const Rect whole{0, 0, doc->height, doc->width};
+  if (record) save_for_undo_inner(doc, &whole, false, kOperationLift);
+  for (short y = 0; y < doc->height; ++y) {
+    doc->color_db->pb_get(y, 0, n, image.data());
+    for (uint32_t& c : image) c |= 0x00FFFFFFu;
+    doc->color_db->pb_put(y, 0, n, image.data());
+  }
+  if (record) done_with_undo();
+  l->draw_R(nullptr, false);
+  inval_layer(l, layer_area(l));
+  doc->Invalidate(whole);
 }
 
 void water_color_paint_laid(picture* target, const Rect& dab) {

@@ -29,6 +29,9 @@ struct FixedKind {
   void (*split)(int32_t* sums, int32_t* work, int count, int32_t fb);
   void (*scale)(int32_t const* sums, int count, int32_t ky, int32_t* out);
   void (*pack)(int32_t const* values, int count, int field, uint32_t* words);
+  // For four 8-bit fields: the horizontal pass of all of them in one walk over the words.
+  void (*horizontalWords)(uint32_t const* words, int srcWidth, int dstWidth, int32_t sx, int32_t kx,
+                          int32_t* const out[4]) = nullptr;
 };
 
 short BoxFixed(FixedKind const& kind, int srcHeight, int srcWidth, int dstHeight, int dstWidth,
@@ -45,6 +48,11 @@ short BoxFixed(FixedKind const& kind, int srcHeight, int srcWidth, int dstHeight
       src[size_t(srcWidth)] = src[size_t(srcWidth) - 1];
     };
     const auto horizontal = [&](std::vector<std::vector<int32_t>>& into) {
+      if (kind.horizontalWords && srcWidth != dstWidth) {
+        int32_t* const out[4] = {into[0].data(), into[1].data(), into[2].data(), into[3].data()};
+        kind.horizontalWords(src.data(), srcWidth, dstWidth, g.sx, g.kx, out);
+        return;
+      }
       for (int f = 0; f < kind.fields; ++f) {
         kind.unpack(src.data(), srcWidth + 1, f, values.data());
         kind.horizontal(values.data(), srcWidth, dstWidth, g.sx, g.kx, into[size_t(f)].data());
@@ -94,9 +102,13 @@ void PackByte(int32_t const* values, int count, int field, uint32_t* words, int 
 }
 
 constexpr FixedKind kPixelKind{
-    4,          [](uint32_t const* w, int n, int f, int32_t* v) { UnpackByte(w, n, f, v, 24); },
-    downsample, subtosums,
-    scalesums,  [](int32_t const* v, int n, int f, uint32_t* w) { PackByte(v, n, f, w, 24); }};
+    4,
+    [](uint32_t const* w, int n, int f, int32_t* v) { UnpackByte(w, n, f, v, 24); },
+    downsample,
+    subtosums,
+    scalesums,
+    [](int32_t const* v, int n, int f, uint32_t* w) { PackByte(v, n, f, w, 24); },
+    downsample_bytes};
 constexpr FixedKind kMaskKind{
     1,          [](uint32_t const* w, int n, int f, int32_t* v) { UnpackByte(w, n, f, v, 24); },
     downsample, subtosums,

@@ -58,6 +58,53 @@ void downsample(int32_t const* p, int srcWidth, int dstWidth, int32_t sx, int32_
   });
 }
 
+namespace {
+
+// Whole words at once, in lanes of one 64-bit number: bytes 0 and 2 of a word in one number's two
+// 32-bit lanes and bytes 1 and 3 in another's, or all four in 16-bit lanes (0, 2, 1, 3 from the
+// bottom) for sums of up to 257 words. Every step below keeps each lane below its limit, so no
+// carry crosses into the next lane.
+constexpr uint64_t kLow16 = 0x0000FFFF0000FFFFu;
+uint64_t Lanes02(uint32_t w) { return (w & 0xFFu) | (uint64_t(w & 0xFF0000u) << 16); }
+uint64_t Lanes13(uint32_t w) { return ((w >> 8) & 0xFFu) | (uint64_t(w & 0xFF000000u) << 8); }
+uint64_t Lanes16(uint32_t w) { return (w & 0x00FF00FFu) | (uint64_t(w & 0xFF00FF00u) << 24); }
+
+}  // namespace
+
+void downsample_bytes(uint32_t const* words, int srcWidth, int dstWidth, int32_t sx, int32_t kx,
+                      int32_t* const out[4]) {
+  BoxSpans(srcWidth, dstWidth, sx, [&](int i, int a, int b, int32_t fa, int32_t fb) {
+    const uint32_t first = words[a];
+    if (a == b) {
+      for (int field = 0; field < 4; ++field) out[field][i] = int32_t((first >> (24 - 8 * field)) & 255);
+      return;
+    }
+    // The inner words' sums, 32-bit lanes.
+    uint64_t inner02 = 0, inner13 = 0;
+    for (int k = a + 1; k < b;) {
+      const int stop = std::min(b, k + 256);
+      uint64_t sums = 0;
+      for (; k < stop; ++k) sums += Lanes16(words[k]);
+      inner02 += (sums & 0xFFFF) | ((sums & 0xFFFF0000u) << 16);
+      inner13 += ((sums >> 32) & 0xFFFF) | ((sums >> 48) << 32);
+    }
+    // As downsample: t = (ends + 65536 inner + 0x8000) >> 16 = inner + ((ends + 0x8000) >> 16),
+    // ends below 2^25; then (t kx + 0x8000) >> 16, t kx below 2^27 for any reduction.
+    const auto field = [&](uint64_t first, uint64_t last, uint64_t inner) {
+      const uint64_t ends = first * uint64_t(0xFFFF - fa) + last * uint64_t(fb);
+      const uint64_t t = inner + (((ends + 0x0000800000008000u) >> 16) & kLow16);
+      return ((t * uint64_t(kx) + 0x0000800000008000u) >> 16) & kLow16;
+    };
+    const uint32_t last = words[b];
+    const uint64_t r02 = field(Lanes02(first), Lanes02(last), inner02);
+    const uint64_t r13 = field(Lanes13(first), Lanes13(last), inner13);
+    out[0][i] = int32_t(r13 >> 32);  // byte 3
+    out[1][i] = int32_t(r02 >> 32);  // byte 2
+    out[2][i] = int32_t(r13 & 0xFFFF);
+    out[3][i] = int32_t(r02 & 0xFFFF);
+  });
+}
+
 void addsums(int32_t* sums, int32_t const* work, int count) {
   for (int i = 0; i < count; ++i) sums[i] += work[i];
 }

@@ -10,6 +10,9 @@
 // Box filtering, 8-bit fields: the horizontal pass over srcWidth + 1 values (the last a copy),
 // and the vertical running sums.
 void downsample(int32_t const* p, int srcWidth, int dstWidth, int32_t sx, int32_t kx, int32_t* out);
+// The same for all four bytes of srcWidth + 1 words at once, field f (bits 24 - 8f up) into out[f].
+void downsample_bytes(uint32_t const* words, int srcWidth, int dstWidth, int32_t sx, int32_t kx,
+                      int32_t* const out[4]);
 void addsums(int32_t* sums, int32_t const* work, int count);
 void subtosums(int32_t* sums, int32_t* work, int count, int32_t fb);
 void scalesums(int32_t const* sums, int count, int32_t ky, int32_t* out);  // 0 .. 255

@@ -77,7 +77,16 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   EXPECT_EQ(quit->handler, &CMDQuit);
   EXPECT_EQ(quit->update, &CMDGenericUpdate);
   EXPECT_EQ(get_handler("MenuFile|Exit"), &CMDQuit);
-  const std::set<std::string> handlers = {"CMDQuit", "CMDAlign", "CMDUndo", "CMDRedo"};
+  const std::set<std::string> handlers = {"CMDQuit",
+                                          "CMDAlign",
+                                          "CMDUndo",
+                                          "CMDRedo",
+                                          "CMDWetPaint",
+                                          "CMDDryWaterColorLayer",
+                                          "CMDWetEntireWaterColorLayer",
+                                          "CMDLiftCanvasToWaterColorLayer",
+                                          "CMDDryCanvas",
+                                          "CMDDiffuseDigitalWaterColor"};
   const std::set<std::string> updates = {"CMDGenericUpdate", "CMDAlignUpdate", "CMDUndoUpdate",
                                          "CMDRedoUpdate"};
   for (const UIITEM_DATA& row : g_itemData) {

@@ -76,7 +76,7 @@ TEST_F(ShippedBrushes, EveryVariantReadsWithoutAMessage) {
               e.path().stem().string());
     ++count;
   }
-  EXPECT_EQ(count, 15);
+  EXPECT_EQ(count, 16);
   EXPECT_TRUE(recorder_.shown.empty());
 }
 
@@ -87,6 +87,7 @@ TEST_F(ShippedBrushes, TheMediaCloningAndBristleCategoriesAreComplete) {
         "Eraser", "Blender"}},
       {"Cloners", {"Soft Cloner", "Hard Cloner"}},
       {"Bristles", {"CamelHair", "Flat"}},
+      {"Watercolour", {"Digital Wash"}},
   };
   for (auto const& [category, variants] : categories)
     for (const char* variant : variants)
@@ -110,6 +111,15 @@ TEST_F(ShippedBrushes, TheVariantsCarryTheirKindsOfDab) {
   const BrushDefinition blender = Read("Scrivelle", "Blender");
   EXPECT_EQ(blender.resat, 0.0f);
   EXPECT_GT(blender.bleed, 0.5f);
+  // The wet media: watercolour into its layer, the marker and the digital wash into wet planes.
+  const BrushDefinition water = Read("Scrivelle", "Watercolor");
+  EXPECT_EQ(water.pen_type, 22);  // GrainWetSubtractive
+  EXPECT_GT(water.wetness, 0.0f);
+  EXPECT_GT(water.diffusion_amount, 0.0f);
+  EXPECT_EQ(Read("Scrivelle", "Marker").pen_type, 38);  // GrainMarkerSubtractive
+  const BrushDefinition wash = Read("Watercolour", "Digital Wash");
+  EXPECT_EQ(wash.pen_type, 35);  // GrainDigitalWetSubtractive
+  EXPECT_EQ(wash.post_diffuse, 4);
   EXPECT_TRUE(recorder_.shown.empty());
 }
 
@@ -130,7 +140,7 @@ TEST_F(ShippedBrushes, EveryCategoryHasA30By30Icon) {
     std::free(pixels);
     ++count;
   }
-  EXPECT_EQ(count, 3);
+  EXPECT_EQ(count, 4);
 }
 
 // The captured dab has its pen picture beside its variant file, else it cannot be built.

@@ -46,6 +46,8 @@
 #include "raster/RIP.h"
 #include "raster/RandomStreams.h"
 #include "strokes/CaptureState.h"
+#include "strokes/MediaLayers.h"
+#include "brushengine/wet/DigitalWet.h"
 #include "workspace/ContentsManager.h"
 #include "app/hooks/BrushEngineHooks.h"
 #include "TestPaths.h"
@@ -214,14 +216,26 @@ TEST(ShippedStrokes, EveryShippedVariantBuildsAndPaintsTheStripes) {
     host.Activate(e.path());
     EXPECT_TRUE(host.recorder.shown.empty());
     EXPECT_EQ(build_brush(penpic_body, false), kBuildDone);
-    const std::vector<uint32_t> before = Snapshot(host.doc);
+    // Watercolour paints into a watercolour layer of its own and shows there; digital watercolour
+    // shows once dried into the document.
+    picture* shown = host.doc;
+    if (bdef.is_wet_brush()) {
+      water_color_layer* l = do_new_water_color_layer(true, false);
+      ASSERT_NE(l, nullptr);
+      main_drawing_picture = shown = l;
+      host.doc->current_layer = l;
+    }
+    const std::vector<uint32_t> before = Snapshot(shown);
     host.Stroke();
-    const std::vector<uint32_t> after = Snapshot(host.doc);
+    if (brush_wet::DigitalWet* wet = brush_wet::digital_wet_of(host.doc)) wet->DryAll(host.doc, 0);
+    const std::vector<uint32_t> after = Snapshot(shown);
+    main_drawing_picture = host.doc;
+    host.doc->current_layer = nullptr;
     EXPECT_GT(ChangedPixels(before, after), 0u)
         << "undo frame " << int(main_drawing_undo) << ", store " << (active_storeproc() != nullptr)
         << ", pen type " << bdef.pen_type << ", dab type " << bdef.dab_type;
   }
-  EXPECT_EQ(count, 15);
+  EXPECT_EQ(count, 16);
 }
 
 // Start-up installs the activation before it opens the first-run brush, so the opened Pencil is

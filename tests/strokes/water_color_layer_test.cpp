@@ -363,4 +363,21 @@ TEST_F(WaterColorTest, IdleDiffusionWaitsForThePauseAndThePaintingFrame) {
   doc->current_layer = nullptr;
 }
 
+TEST_F(WaterColorTest, LiftingSoaksTheCanvasIntoThePaper) {
+  const uint16_t* atab = ColorConverter::GetRGB2CMYTable();
+  const uint32_t px = 0x80402010;  // selection byte 0x80, colour 40 20 10
+  doc->color_db->pb_put(30, 20, 1, &px);
+  water_color_layer::load_background_into_water_color_layer(false);
+  auto* l = dynamic_cast<water_color_layer*>(doc->first_member());
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(paper(l, 20 + 50, 30 + 50), Dye(atab[0x40], atab[0x20], atab[0x10]));
+  EXPECT_EQ(paper(l, 21 + 50, 30 + 50), 0u);  // white soaks nothing in
+  EXPECT_EQ(doc->color_db->GetPixel(30, 20), 0x80FFFFFFu);
+  // The layer shows the colour again (through the dye tables' round trip).
+  const uint32_t shown = l->color_db->GetPixel(30 + 50, 20 + 50);
+  EXPECT_NEAR(int((shown >> 16) & 0xFF), 0x40, 2);
+  EXPECT_NEAR(int(shown & 0xFF), 0x10, 2);
+  doc->current_layer = nullptr;
+}
+
 }  // namespace

@@ -89,6 +89,32 @@ TEST_F(Resampling, HorizontalBoxAveragesPairs) {
   EXPECT_EQ(out[1], 35);
 }
 
+// The box pass over whole colour words gives each byte what the pass over that byte alone gives,
+// at ratios with fractional ends, exact ones, and inner runs longer than 256 words.
+TEST_F(Resampling, HorizontalBoxOverWordsMatchesTheBoxOverEachByte) {
+  struct Ratio {
+    int from, to;
+  };
+  std::mt19937 rng(46);
+  for (Ratio r : {Ratio{8, 2}, Ratio{7, 3}, Ratio{1000, 999}, Ratio{5, 4}, Ratio{600, 2}, Ratio{1031, 4}}) {
+    std::vector<uint32_t> words(size_t(r.from) + 1);
+    for (uint32_t& w : words) w = rng();
+    words.back() = words[size_t(r.from) - 1];
+    if (r.from == 600)  // all 255: the largest sums
+      std::fill(words.begin(), words.end(), 0xFFFFFFFFu);
+    const int32_t sx = FixRatio(r.from, r.to), kx = FixRatio(r.to, r.from) & 0xFFFF;
+    std::vector<std::vector<int32_t>> fields(4, std::vector<int32_t>(size_t(r.to)));
+    int32_t* const out[4] = {fields[0].data(), fields[1].data(), fields[2].data(), fields[3].data()};
+    downsample_bytes(words.data(), r.from, r.to, sx, kx, out);
+    for (int f = 0; f < 4; ++f) {
+      std::vector<int32_t> bytes(words.size()), alone(size_t(r.to));
+      for (size_t i = 0; i < words.size(); ++i) bytes[i] = int32_t((words[i] >> (24 - 8 * f)) & 255);
+      downsample(bytes.data(), r.from, r.to, sx, kx, alone.data());
+      EXPECT_EQ(fields[size_t(f)], alone) << r.from << " -> " << r.to << " field " << f;
+    }
+  }
+}
+
 TEST_F(Resampling, WideningZeroTo255InterpolatesTheMiddle) {
   struct Case {
     bool bicubic;

@@ -44,6 +44,14 @@ double hairs(double x, double y) {
   return 0.55 + 0.45 * std::cos(offset * 2.4);
 }
 
+// A pale wash pooled into a round blot, its edge darker where the pigment gathered.
+double wash(double x, double y) {
+  const double r = std::hypot(x - 15, y - 16);
+  if (r > 11.5) return 0;
+  return std::clamp(0.35 + 0.6 * std::exp(-(11 - r) * (11 - r) / 3.0), 0.0, 1.0) *
+         std::clamp(12 - r, 0.0, 1.0);
+}
+
 struct CategoryIcon {
   const char* category;
   Coverage coverage;
@@ -54,6 +62,7 @@ constexpr CategoryIcon kIcons[] = {
     {"Scrivelle", pencil_stroke, 0x303848},
     {"Cloners", offset_discs, 0x20508C},
     {"Bristles", hairs, 0x7A4A1E},
+    {"Watercolour", wash, 0x1E5A6A},
 };
 
 uint32_t mix(uint32_t paint, double coverage) {

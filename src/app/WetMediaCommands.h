@@ -1,0 +1,17 @@
+#pragma once
+// The Layers menu's wet-media commands: a new watercolour layer, drying and wetting the current
+// one, lifting the canvas into one, and drying or diffusing the digital watercolour of the
+// current layer (or of the document when no layer is current).
+
+#include "app/commands/CommandsTypes.h"
+
+// "MenuLayers|New_Watercolor_Layer": a new watercolour layer above the current layer.
+void CMDWetPaint(const CMDParams& params);
+void CMDDryWaterColorLayer(const CMDParams& params);
+void CMDWetEntireWaterColorLayer(const CMDParams& params);
+void CMDLiftCanvasToWaterColorLayer(const CMDParams& params);
+// "MenuLayers|Dry_Digital_Watercolor": merges the wet paint of the current image layer (or the
+// document) into its colour, as one undoable step.
+void CMDDryCanvas(const CMDParams& params);
+// "MenuLayers|Diffuse_Digital_WC": lets the wet paint spread once more.
+void CMDDiffuseDigitalWaterColor(const CMDParams& params);
