@@ -99,25 +99,30 @@ TEST(PenOpacityRun, EightAtATimeMatchesPixelByPixel) {
   const int32_t opacities[] = {kOne / 2, kOne / 7, kOne, 3 * kOne, 1};
   int changed = 0;
   for (int trial = 0; trial < 3000; ++trial) {
-    const RunInput in = RandomRun(rng);
+    const RunInput drawn = RandomRun(rng);
     const int mode = 1 + trial % 3;
     set_brush_state_opacity(opacities[trial % std::size(opacities)]);
     host.bsr.cur_color = rng() & 0xFFFFFF;
-    Outcome want;
-    {
-      const RIP::AirrandReader ring_before_run(RIP_instance()->GetRandomData());
-      want = Paint(colour_vector::pen_opacity_layer_pixels, in, mode, host.bsr);
+    // The run as drawn, and as an opaque layer has it: every pixel opaque.
+    RunInput opaque = drawn;
+    for (uint32_t& w : opaque.dest) w &= 0x00FFFFFFu;
+    for (const RunInput& in : {drawn, opaque}) {
+      Outcome want;
+      {
+        const RIP::AirrandReader ring_before_run(RIP_instance()->GetRandomData());
+        want = Paint(colour_vector::pen_opacity_layer_pixels, in, mode, host.bsr);
+      }
+      const Outcome got = Paint(colour_vector::pen_opacity_layer_lanes, in, mode, host.bsr);
+      for (size_t i = 0; i < in.dest.size(); ++i) {
+        changed += want.words[i] != in.dest[i];
+        ASSERT_EQ(got.words[i], want.words[i])
+            << "trial " << trial << ", mode " << mode << ", pixel " << i << " of " << in.dest.size()
+            << ", coverage " << int(in.pen[i]) << ", selection " << (in.selection[i] >> 24) << std::hex
+            << ", word " << in.dest[i] << ", colour " << host.bsr.cur_color;
+      }
+      ASSERT_EQ(got.next_tokens, want.next_tokens)
+          << "trial " << trial << ": a different count of tokens drawn";
     }
-    const Outcome got = Paint(colour_vector::pen_opacity_layer_lanes, in, mode, host.bsr);
-    for (size_t i = 0; i < in.dest.size(); ++i) {
-      changed += want.words[i] != in.dest[i];
-      ASSERT_EQ(got.words[i], want.words[i])
-          << "trial " << trial << ", mode " << mode << ", pixel " << i << " of " << in.dest.size()
-          << ", coverage " << int(in.pen[i]) << ", selection " << (in.selection[i] >> 24) << std::hex
-          << ", word " << in.dest[i] << ", colour " << host.bsr.cur_color;
-    }
-    ASSERT_EQ(got.next_tokens, want.next_tokens)
-        << "trial " << trial << ": a different count of tokens drawn";
   }
   EXPECT_GT(changed, 10000);
 }

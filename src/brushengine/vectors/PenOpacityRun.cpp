@@ -79,8 +79,9 @@ static_assert(SinglePrecisionQuotientsAreExact());
 constexpr Lanes kLaneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
 
 // Eight pixels from pen, d and sel (sel only in modes 2 and 3); the first `done` of them are left
-// as they are.
-template <int Mode>
+// as they are. Opaque: every pixel of the run is opaque, so every one painted stays so and needs
+// no coding.
+template <int Mode, bool Opaque>
 [[gnu::always_inline]] inline void block(const uint8_t* pen, uint32_t* d, const uint32_t* sel, DitheredPen& k,
                                          int done = 0) {
   uint64_t cover;
@@ -130,7 +131,7 @@ template <int Mode>
   b += ((tb - b) * w + token) >> 15;
 
   const Lanes plain = (alpha << 24) | (r << 16) | (g << 8) | b;
-  if (all((alpha == 0) | ~active)) {  // opaque pixels (an opaque layer's): no coding to do
+  if constexpr (Opaque) {
     const Lanes out = active ? plain : dw;
     std::memcpy(d, &out, sizeof out);
     return;
@@ -144,21 +145,39 @@ template <int Mode>
   std::memcpy(d, &out, sizeof out);
 }
 
-template <int Mode>
+// Whether no pixel of the run is transparent at all (an opaque layer's runs, mostly).
+[[gnu::always_inline]] inline bool all_opaque(const uint32_t* d, int n) {
+  uint32_t tops = 0;
+  for (int i = 0; i < n; ++i) tops |= d[i];
+  return (tops & 0xFF000000u) == 0;
+}
+
+template <int Mode, bool Opaque>
 [[gnu::always_inline]] inline void lanes(VectorBrushMessage* m, const uint32_t* sel, DitheredPen& k) {
   uint32_t* d = static_cast<uint32_t*>(m->dest);
   const uint8_t* pen = m->pen;
   const int n = m->count;
   int i = 0;
-  for (; i + kLanes <= n; i += kLanes) block<Mode>(pen + i, d + i, Mode == 1 ? nullptr : sel + i, k);
+  for (; i + kLanes <= n; i += kLanes) block<Mode, Opaque>(pen + i, d + i, Mode == 1 ? nullptr : sel + i, k);
   if (i == n) return;
-  if (n >= kLanes) {
-    // The last few pixels: the run's last eight, those done already left out.
-    block<Mode>(pen + n - kLanes, d + n - kLanes, Mode == 1 ? nullptr : sel + n - kLanes, k,
-                kLanes - (n - i));
+  // The last few pixels: the run's last eight, those done already left out.
+  block<Mode, Opaque>(pen + n - kLanes, d + n - kLanes, Mode == 1 ? nullptr : sel + n - kLanes, k,
+                      kLanes - (n - i));
+}
+
+// One choice a run, not one a block: on a layer being painted the blocks of a run mix opaque and
+// transparent pixels, and a choice per block that goes either way costs more than the coding.
+template <int Mode>
+[[gnu::always_inline]] inline void lanes(VectorBrushMessage* m, const uint32_t* sel, DitheredPen& k) {
+  if (m->count < kLanes) {
+    pixel_loop<Mode, true>(m, sel, k);  // a run shorter than a block
     return;
   }
-  pixel_loop<Mode, true>(m, sel, k);  // a run shorter than a block
+  if (all_opaque(static_cast<const uint32_t*>(m->dest), m->count)) {
+    lanes<Mode, true>(m, sel, k);
+  } else {
+    lanes<Mode, false>(m, sel, k);
+  }
 }
 
 }  // namespace
