@@ -22,6 +22,7 @@
 #include "picture/model/PictureComposites.h"
 #include "picture/pixels/SamplingBicubic.h"
 #include "picture/model/UndoSave.h"
+#include "strokes/WaterColorTokens.h"
 #include "plugins/PictureAccess.h"
 #include "raster/RIP.h"
 #include "selection/SelectionOrigin.h"
@@ -157,6 +158,7 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   f.save_for_undo = [](canvas* c, Rect* r, short kind) { save_for_undo(c, r, kind); };
   f.save_floating_for_undo = [](canvas* c, Rect* r, short kind) { save_floating_for_undo(c, r, kind); };
   f.done_with_undo = done_with_undo;
+  f.rec_dry = rec_dry;
   f.interpolate_neighborhood = interpolate_neighborhood;
   f.pb_get_tmap_points = pb_get_tmap_points;
   f.pb_get_tmap_line = pb_get_tmap_line;

@@ -62,9 +62,10 @@ class water_color_layer : public layer {
   // One diffusion pass: false with an empty `changed` when the layer is dry; else true with the
   // rectangle that may have changed (layer coordinates).
   bool suspension_loop(Rect& changed);
-  void deposit_step();
-  void diffuse_step();
-  void diffuse_step_small();
+  // Each step: false when it could not have its rows (stop alert 11, planes unchanged).
+  bool deposit_step();
+  bool diffuse_step();
+  bool diffuse_step_small();
   static bool use_diffusion_buffers(long n);
   static void use_directional_diffusion_tables();
 

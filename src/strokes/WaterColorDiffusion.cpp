@@ -21,6 +21,7 @@
 #include "strokes/MediaLayers.h"
 #include "strokes/WaterColorInternals.h"
 #include "strokes/WaterColorRandom.h"
+#include "strokes/WaterColorTokens.h"
 
 namespace {
 
@@ -186,29 +187,30 @@ bool water_color_layer::suspension_loop(Rect& changed) {
     return false;
   }
   const Rect remembered = wet_rect;
-  deposit_step();
-  if (def().diffuse_accurate) diffuse_step_small();
-  else diffuse_step();
+  bool ran = deposit_step();
+  ran = (def().diffuse_accurate ? diffuse_step_small() : diffuse_step()) && ran;
   Rect out = remembered;
   if (!is_dry)
     out = Rect{std::min(out.top, wet_rect.top), std::min(out.left, wet_rect.left),
                std::max(out.bottom, wet_rect.bottom), std::max(out.right, wet_rect.right)};
   changed = out;
+  // Recorded once the pass ran, so a script replays as many passes as were made.
+  if (ran) rec_water_color_token(kTokenDiffuseWaterColorLayer);
   return true;
 }
 
-void water_color_layer::deposit_step() {
+bool water_color_layer::deposit_step() {
   Rect r{std::max<short>(wet_rect.top, 0), std::max<short>(wet_rect.left, 0),
          std::min(wet_rect.bottom, height), std::min(wet_rect.right, width)};
   if (r.top >= r.bottom || r.left >= r.right) {
     is_dry = true;
-    return;
+    return true;
   }
   water_color_touch(this, kTouchSuspendedDye, r);
   water_color_touch(this, kTouchPaperDye, r);
   water_color_touch(this, kTouchWater, r);
   const short n = short(r.right - r.left);
-  if (!use_scans(n)) return;
+  if (!use_scans(n)) return false;
   const BrushDefinition& b = def();
   const float pickup = std::clamp(b.pickup, 0.0f, 1.0f);
   Rect wet{0, 0, 0, 0};
@@ -276,6 +278,7 @@ void water_color_layer::deposit_step() {
   } else {
     is_dry = true;
   }
+  return true;
 }
 
 namespace {
@@ -300,21 +303,21 @@ constexpr Candidates candidates_of(int reach) {
 // The shared course of both diffuse steps: `reach` 2 (sixteen directions on the ring) or 1 (the
 // eight adjacent pixels).
 template <int reach>
-void diffuse_course(water_color_layer* l) {
-  if (l->is_dry) return;
+bool diffuse_course(water_color_layer* l) {
+  if (l->is_dry) return true;
   const Rect& wr = l->wet_rect;
   const Rect R{short(std::max(0, wr.top - reach)), short(std::max(0, wr.left - reach)),
                short(std::min<int>(l->height, wr.bottom + reach)),
                short(std::min<int>(l->width, wr.right + reach))};
   water_color_touch(l, kTouchSuspendedDye, R);
   water_color_touch(l, kTouchWater, R);
-  if (!water_color_layer::use_diffusion_buffers(long(l->width) + 2 * reach)) return;
+  if (!water_color_layer::use_diffusion_buffers(long(l->width) + 2 * reach)) return false;
   water_color_layer::use_directional_diffusion_tables();
   const Rect w{std::max<short>(wr.top, 0), std::max<short>(wr.left, 0), std::min(wr.bottom, l->height),
                std::min(wr.right, l->width)};
   if (w.top >= w.bottom || w.left >= w.right) {
     l->wet_rect = R;
-    return;
+    return true;
   }
   DiffusionRows& b = rows();
   const int span = 2 * reach + 1;
@@ -393,9 +396,10 @@ void diffuse_course(water_color_layer* l) {
   }
   for (int y = w.bottom - reach; y < w.bottom + reach; ++y) leave(y);
   l->wet_rect = R;
+  return true;
 }
 
 }  // namespace
 
-void water_color_layer::diffuse_step() { diffuse_course<2>(this); }
-void water_color_layer::diffuse_step_small() { diffuse_course<1>(this); }
+bool water_color_layer::diffuse_step() { return diffuse_course<2>(this); }
+bool water_color_layer::diffuse_step_small() { return diffuse_course<1>(this); }

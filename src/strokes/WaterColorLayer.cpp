@@ -15,12 +15,12 @@
 #include "strokes/MediaLayers.h"
 #include "strokes/StrokeUpdates.h"
 #include "strokes/WaterColorInternals.h"
+#include "strokes/WaterColorTokens.h"
 
 namespace {
 
 constexpr uint32_t kTransparentWhite = 0xFFFFFFFFu;
 constexpr short kMargin = 50;
-constexpr short kTokenNewWaterColorLayer = 307;
 
 // The three wet planes a watercolour layer adds to its colour plane.
 bool make_wet_planes(layer* l) {
@@ -96,7 +96,7 @@ water_color_layer* water_color_layer::Create(canvas* doc, bool insert_above_curr
   l->paint_ticks = stroke_ticks();
   name_this_layer(l);
 
-  init_operations_undo(kTokenNewWaterColorLayer);
+  init_operations_undo(short(kTokenNewWaterColorLayer));
   if (!insert_above_current) {
     insqueue(doc->members.prev, l);
   } else if (doc->current_layer) {
@@ -119,6 +119,7 @@ water_color_layer* do_new_water_color_layer(bool automatic, bool insert_above_cu
   host_floater_inval(l);
   doc->changed = true;
   host_menu_update();
+  rec_water_color_token(kTokenNewWaterColorLayer);
   return l;
 }
 

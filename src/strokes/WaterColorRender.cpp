@@ -16,6 +16,7 @@
 #include "strokes/MediaLayers.h"
 #include "strokes/StrokeUpdates.h"
 #include "strokes/WaterColorInternals.h"
+#include "strokes/WaterColorTokens.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ void water_color_layer::dry_water_color_layer() {
   done_with_undo();
   l->is_dry = true;
   inval_layer(l, area);
+  rec_water_color_token(kTokenDryWaterColorLayer);
 }
 
 void water_color_layer::wet_entire_water_color_layer() {
@@ -200,6 +202,7 @@ void water_color_layer::wet_entire_water_color_layer() {
   l->draw_R(nullptr, true);
   done_with_undo();
   inval_layer(l, area);
+  rec_water_color_token(kTokenWetEntireWaterColorLayer);
 }
 
 void water_color_layer::load_background_into_water_color_layer(bool record) {
@@ -241,6 +244,7 @@ void water_color_layer::load_background_into_water_color_layer(bool record) {
   l->draw_R(nullptr, false);
   inval_layer(l, layer_area(l));
   doc->Invalidate(whole);
+  if (record) rec_water_color_token(kTokenLoadBackgroundIntoWaterColorLayer);
 }
 
 void water_color_paint_laid(picture* target, const Rect& dab) {

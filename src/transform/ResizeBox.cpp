@@ -120,12 +120,18 @@ constexpr FixedKind kDyeKind{3,           load_dye_component, downsample16,
 
 short downpicpixel(int srcHeight, int srcWidth, int dstHeight, int dstWidth, resize_get get, void* getContext,
                    resize_put put, void* putContext, bool abortable) {
+  if (whole_block_reduction(srcHeight, srcWidth, dstHeight, dstWidth))
+    return downpic_blocks(srcHeight, srcWidth, dstHeight, dstWidth, get, getContext, put, putContext,
+                          abortable, 0xFFFFFFFFu);
   return BoxFixed(kPixelKind, srcHeight, srcWidth, dstHeight, dstWidth, get, getContext, put, putContext,
                   abortable);
 }
 
 short downpicmask(int srcHeight, int srcWidth, int dstHeight, int dstWidth, resize_get get, void* getContext,
                   resize_put put, void* putContext, bool abortable) {
+  if (whole_block_reduction(srcHeight, srcWidth, dstHeight, dstWidth))
+    return downpic_blocks(srcHeight, srcWidth, dstHeight, dstWidth, get, getContext, put, putContext,
+                          abortable, 0xFF000000u);
   return BoxFixed(kMaskKind, srcHeight, srcWidth, dstHeight, dstWidth, get, getContext, put, putContext,
                   abortable);
 }

@@ -16,6 +16,12 @@ void downsample_bytes(uint32_t const* words, int srcWidth, int dstWidth, int32_t
 void addsums(int32_t* sums, int32_t const* work, int count);
 void subtosums(int32_t* sums, int32_t* work, int count, int32_t fb);
 void scalesums(int32_t const* sums, int count, int32_t ky, int32_t* out);  // 0 .. 255
+// Box filtering of four 8-bit fields when the source is 2 to 255 times the destination in height
+// and 1 to 255 times in width, whole numbers: the general pass's results, block by block, with
+// only the bits of keep in each word.
+bool whole_block_reduction(int srcHeight, int srcWidth, int dstHeight, int dstWidth);
+short downpic_blocks(int srcHeight, int srcWidth, int dstHeight, int dstWidth, resize_get get,
+                     void* getContext, resize_put put, void* putContext, bool abortable, uint32_t keep);
 // Dye components (0 .. 1023) with 12-bit weights.
 void downsample16(int32_t const* p, int srcWidth, int dstWidth, int32_t sx, int32_t kx, int32_t* out);
 void addsums32(int32_t* sums, int32_t const* work, int count);

@@ -21,6 +21,10 @@
 #include "strokes/MediaLayers.h"
 #include "strokes/StrokeUpdates.h"
 #include "strokes/WaterColorRandom.h"
+#include "strokes/WaterColorTokens.h"
+#include "scripting/ScriptRegistry.h"
+#include "scripting/SessionChannel.h"
+#include "scripting/TokenHeader.h"
 
 namespace {
 
@@ -312,11 +316,42 @@ TEST_F(WaterColorTest, TheRandomRingRepeatsFromASeed) {
   }
 }
 
-TEST_F(WaterColorTest, ADryLayerMakesNoPass) {
+// The token of each pass in a recording running meanwhile (headers stored big-endian: token,
+// flags, whole length).
+int RecordedPasses(const session_channel& recording) {
+  const auto bytes = memory_stream_bytes(recording);
+  int passes = 0;
+  for (size_t at = 0; at + sizeof(token_header) <= bytes.size();) {
+    const uint32_t token = uint32_t(bytes[at]) << 8 | bytes[at + 1];
+    const uint32_t length = uint32_t(bytes[at + 4]) << 24 | uint32_t(bytes[at + 5]) << 16 |
+                            uint32_t(bytes[at + 6]) << 8 | bytes[at + 7];
+    if (token == kTokenDiffuseWaterColorLayer) ++passes;
+    at += std::max<size_t>(length, sizeof(token_header));
+  }
+  return passes;
+}
+
+TEST_F(WaterColorTest, ADryLayerMakesNoPassAndRecordsNothing) {
+  ASSERT_TRUE(initialize_scripts(water_color_script_handlers()));
+  auto recording = open_memory_writer(true);
   water_color_layer* l = small();
   Rect changed{1, 2, 3, 4};
   EXPECT_FALSE(l->suspension_loop(changed));
   EXPECT_EQ(changed.top | changed.left | changed.bottom | changed.right, 0);
+  EXPECT_EQ(RecordedPasses(*recording), 0);
+  // A wet layer's pass is recorded once it ran, one token a pass.
+  wet(l, 10, 10, 2.0f, Dye(9, 0, 0));
+  EXPECT_TRUE(l->suspension_loop(changed));
+  EXPECT_TRUE(l->suspension_loop(changed));
+  EXPECT_EQ(RecordedPasses(*recording), 2);
+  // A pass whose diffusion rows are refused is not recorded.
+  strokes_state.refuse_wet_buffers = true;
+  EXPECT_FALSE(water_color_layer::use_diffusion_buffers(1 << 20));  // what was held goes
+  EXPECT_TRUE(l->suspension_loop(changed));
+  EXPECT_EQ(RecordedPasses(*recording), 2);
+  strokes_state.refuse_wet_buffers = false;
+  recording.reset();
+  terminate_scripts();
 }
 
 TEST_F(WaterColorTest, DryingMovesSuspendedDyeIntoThePaper) {

@@ -300,6 +300,53 @@ TEST_F(Resampling, ReductionsOf300To1AverageWithinRange) {
   }
 }
 
+// Whole-number reductions: every output is its own k x k block. Each source row's k bytes are
+// summed and scaled by 1/k rounded to 16 bits, then the k row results of the block are summed and
+// scaled the same way in height. Odd sizes, ratios up to the largest block sums and past them,
+// width kept, and equal sizes; random words and all bits set.
+TEST_F(Resampling, WholeNumberReductionsAverageEachBlockInTwoRoundedSteps) {
+  struct Case {
+    int rows, columns, toRows, toColumns;
+    bool flat;  // every word 0xFFFFFFFF: the largest sums
+  };
+  const auto scaled = [](int64_t sum, int k) {
+    return k == 1 ? sum : (sum * std::lround(65536.0 / k) + 0x8000) >> 16;
+  };
+  std::mt19937 rng(4646);
+  for (Case c : {Case{14, 18, 7, 9, false}, Case{28, 36, 7, 9, false}, Case{21, 15, 7, 5, false},
+                 Case{20, 9, 5, 3, false}, Case{10, 7, 5, 7, false}, Case{9, 1, 3, 1, false},
+                 Case{5, 7, 5, 7, false}, Case{4, 510, 2, 2, true}, Case{510, 4, 2, 4, true},
+                 Case{514, 514, 2, 2, false}, Case{600, 600, 2, 2, true}}) {
+    Plane in{c.rows, c.columns, std::vector<uint32_t>(size_t(c.rows * c.columns), 0xFFFFFFFFu)};
+    if (!c.flat)
+      for (uint32_t& w : in.words) w = rng();
+    const int kr = c.rows / c.toRows, kc = c.columns / c.toColumns;
+    for (tile_data_type kind : {kResizeColour, kResizeMask}) {
+      Outcome run = Resize(in, c.toRows, c.toColumns, kind, false);
+      ASSERT_EQ(run.result, kResizeDone);
+      ASSERT_EQ(run.rowsRead, c.rows);
+      ASSERT_EQ(run.out.words.size(), size_t(c.toRows * c.toColumns));
+      for (int r = 0; r < c.toRows; ++r)
+        for (int col = 0; col < c.toColumns; ++col) {
+          uint32_t expected = 0;
+          for (int shift = kind == kResizeMask ? 24 : 0; shift < 32; shift += 8) {
+            int64_t rowSums = 0;
+            for (int j = 0; j < kr; ++j) {
+              int64_t bytes = 0;
+              for (int i = 0; i < kc; ++i) bytes += (in.At(r * kr + j, col * kc + i) >> shift) & 255;
+              rowSums += scaled(bytes, kc);
+            }
+            expected |= uint32_t(std::min<int64_t>(scaled(rowSums, kr), 255)) << shift;
+          }
+          if (kr == 1 && kc == 1) expected = in.At(r, col);  // equal sizes copy whole words
+          ASSERT_EQ(run.out.At(r, col), expected)
+              << c.rows << "x" << c.columns << " -> " << c.toRows << "x" << c.toColumns << " kind "
+              << int(kind) << " at " << r << "," << col;
+        }
+    }
+  }
+}
+
 TEST_F(Resampling, HalvingOnlyTheHeightBoxFiltersAndCopiesEachRowAcross) {
   Outcome run = Resize(Mask(4, 3, {10, 20, 30, 30, 40, 50, 200, 200, 200, 0, 0, 0}), 2, 3, kResizeMask, true);
   ASSERT_EQ(run.result, kResizeDone);
