@@ -1,6 +1,7 @@
 #include "app/WetMediaCommands.h"
 
 #include "app/Prefs.h"
+#include "app/dialogs/Alerts.h"
 #include "brushengine/wet/DigitalWet.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoSave.h"
@@ -9,6 +10,10 @@
 namespace {
 
 constexpr short kUndoDry = 65;
+constexpr short kAlertDryFirst = 146;
+constexpr short kNamesList = 400;
+constexpr short kDryFirstText = 229;
+constexpr short kFirstButton = 1;
 
 canvas* document() { return canvas::main_buffer; }
 
@@ -43,4 +48,17 @@ void CMDDiffuseDigitalWaterColor(const CMDParams&) {
   picture* target = doc->current_layer ? dynamic_cast<picture*>(doc->current_layer) : doc;
   if (brush_wet::DigitalWet* wet = brush_wet::digital_wet_of(target))
     wet->PostDiffuse(target, doc, get_prefs_preserve_transparency());
+}
+
+bool dry_digital_wet_dialog(picture* p, bool ask) {
+  if (ask) {
+    ParamText(EntryText(kNamesList, kDryFirstText).c_str(), nullptr, nullptr, nullptr);
+    if (caution_alrt(kAlertDryFirst) != kFirstButton) return false;
+  }
+  if (brush_wet::DigitalWet* wet = brush_wet::digital_wet_of(p)) {
+    wet->DryAll(p, global_wet_fringe);
+    delete wet;
+    p->digital_wet = nullptr;
+  }
+  return true;
 }

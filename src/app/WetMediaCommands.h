@@ -15,3 +15,9 @@ void CMDLiftCanvasToWaterColorLayer(const CMDParams& params);
 void CMDDryCanvas(const CMDParams& params);
 // "MenuLayers|Diffuse_Digital_WC": lets the wet paint spread once more.
 void CMDDiffuseDigitalWaterColor(const CMDParams& params);
+
+class picture;
+// Before an operation that cannot keep wet digital watercolour: with `ask`, asks (alert 146 with
+// string 229 of list 400) and returns false when the user declines; then dries the picture's wet
+// paint for good (its wet state goes). True when the operation may go on.
+bool dry_digital_wet_dialog(picture* p, bool ask);

@@ -3,6 +3,8 @@
 // not shown and nobody is asked for memory.
 #pragma once
 
+#include <cstdint>
+
 // The alerts the registries show; each names the registration that failed.
 constexpr short kAlertScriptOutOfMemory = 11;
 constexpr short kAlertKeywordTableFull = 458;
@@ -17,6 +19,9 @@ struct ScriptingHooks {
   void (*error)(const char* message) = nullptr;  // the error alert with a message of its own
   // Makes `bytes` of memory free (the raster engine pages tiles out); false when it cannot.
   bool (*memory_prep)(unsigned long long bytes) = nullptr;
+  void (*beep)() = nullptr;
+  // The scripting error alert with entry `code` of the scripting error string list.
+  void (*error_scripting)(short code) = nullptr;
 };
 
 // The one record of the process.

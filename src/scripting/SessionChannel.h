@@ -54,15 +54,22 @@ class ScriptFileIo {
   virtual bool get_bytes(std::uint8_t* dest, std::size_t count) = 0;
   // Overwrites bytes at the current position.
   virtual bool overwrite_bytes(std::span<const std::uint8_t> bytes) = 0;
+  // Moves to a position that offset() gave; false when the script has no such place.
+  virtual bool address(std::int32_t /*position*/) { return false; }
+  virtual std::int32_t offset() const { return 0; }
+  // Saves what the buffer holds and lets go of the file; a recording is marked finished.
+  virtual void end_session(bool /*recording*/) {}
 };
 
 struct session_channel {
   std::uint16_t flags = 0;
   std::uint16_t storage = kStorageMemory;
-  ChunkStore* chunks = nullptr;         // storage 0
-  ScriptFileIo* script_file = nullptr;  // storage 1
-  std::vector<std::uint8_t> buffer;     // empty: the channel has no buffer
-  std::int32_t cursor = 0;              // offset of the next byte in the buffer
+  ChunkStore* chunks = nullptr;                     // storage 0
+  std::unique_ptr<ChunkStore> owned_chunks;         // storage 0 opened by token_start or session_init
+  ScriptFileIo* script_file = nullptr;              // storage 1
+  std::unique_ptr<ScriptFileIo> owned_script_file;  // storage 1 opened by token_start or session_init
+  std::vector<std::uint8_t> buffer;                 // empty: the channel has no buffer
+  std::int32_t cursor = 0;                          // offset of the next byte in the buffer
   std::int32_t capacity = 0;
   std::int32_t readable = 0;  // bytes left to read in the buffer
   std::int32_t free = 0;      // bytes left to write in the buffer

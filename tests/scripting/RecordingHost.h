@@ -12,6 +12,7 @@ class RecordingHost {
   RecordingHost() : previous_(scripting_hooks()) {
     alerts().clear();
     errors().clear();
+    scriptingErrors().clear();
     prepCalls() = 0;
     prepAnswer() = false;
     scripting_hooks() = ScriptingHooks{
@@ -21,6 +22,8 @@ class RecordingHost {
           ++prepCalls();
           return prepAnswer();
         },
+        [] { ++beeps(); },
+        [](short code) { scriptingErrors().push_back(code); },
     };
   }
   ~RecordingHost() { scripting_hooks() = previous_; }
@@ -34,6 +37,15 @@ class RecordingHost {
   static std::vector<std::string>& errors() {
     static std::vector<std::string> list;
     return list;
+  }
+  // The codes of the scripting error alerts shown.
+  static std::vector<short>& scriptingErrors() {
+    static std::vector<short> list;
+    return list;
+  }
+  static int& beeps() {
+    static int count = 0;
+    return count;
   }
   static int& prepCalls() {
     static int calls = 0;

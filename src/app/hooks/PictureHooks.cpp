@@ -3,6 +3,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/Prefs.h"
 #include "app/dialogs/Progress.h"
+#include "app/dialogs/SysBeep.h"
 #include "app/dialogs/Cursor.h"
 #include "app/hooks/DocumentHooks.h"
 #include "app/hooks/PaletteHooks.h"
@@ -66,6 +67,8 @@ void installPictureHooks() {
   scripting_hooks().stop_alert = ScriptingStopAlert;
   scripting_hooks().error = ScriptingError;
   scripting_hooks().memory_prep = RIP_memory_prep;
+  scripting_hooks().beep = [] { SysBeep(1); };
+  scripting_hooks().error_scripting = [](short code) { error_scripting(code); };
   installToolTrackingHooks();
   install_undo_selection_hooks();
   install_frisket_path_hooks();
