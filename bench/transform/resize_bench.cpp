@@ -96,7 +96,7 @@ double MeanGreen(Image const& im) {
 struct Case {
   int fromW, fromH, toW, toH;
 };
-const Case kCases[] = {{1000, 750, 4000, 3000}, {4000, 3000, 1000, 750}};
+const Case kCases[] = {{1000, 750, 4000, 3000}, {4000, 3000, 1000, 750}, {4000, 3000, 1500, 1125}};
 
 template <void (*Resample)(Image&, Image&)>
 void Run(benchmark::State& state, Case c) {
@@ -124,10 +124,13 @@ void BM_ResizePic(benchmark::State& state) { Run<Ours>(state, kCases[state.range
 void BM_PixmanBilinear(benchmark::State& state) { Run<Pixman>(state, kCases[state.range(0)]); }
 void BM_BoxResizePic(benchmark::State& state) { Run<Ours>(state, kCases[1]); }
 void BM_BoxPlainLoop(benchmark::State& state) { Run<PlainAverage>(state, kCases[1]); }
+// 8 : 3, every output's span with fractional ends: the general box pass.
+void BM_BoxResizePicFractional(benchmark::State& state) { Run<Ours>(state, kCases[2]); }
 
 BENCHMARK(BM_ResizePic)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PixmanBilinear)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoxResizePic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoxPlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoxResizePicFractional)->Unit(benchmark::kMillisecond);
 
 }  // namespace

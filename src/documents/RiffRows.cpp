@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/BigEndian.h"
 #include "documents/RiffStream.h"
 
 void SplitPlanes(const std::uint32_t* pixels, long width, std::uint8_t* planes) {
@@ -170,11 +171,18 @@ void BuildHuffmanLookup(const dictent* dictionary, int entries, HuffmanLookup& l
 bool DecodeHuffman(const std::uint8_t* body, long bodyBytes, const dictent* dictionary, int entries,
                    std::uint8_t* row, long bytes, const HuffmanLookup* lookup) {
   if (entries <= 0 && bytes > 1) return false;
-  // The bits not yet decoded, most significant first: `have` of them in `buffer`.
+  // The bits not yet decoded, most significant first: `have` of them in `buffer`. Below them the
+  // buffer may already hold the bits that follow (a whole word is read at once), never other bits.
   std::uint64_t buffer = 0;
   int have = 0;
   long next = 0;
   const auto refill = [&] {
+    if (have <= 56 && bodyBytes - next >= 8) {
+      buffer |= platform::loadBE<std::uint64_t>(body + next) >> have;
+      next += (63 - have) >> 3;
+      have |= 56;
+      return;
+    }
     while (have <= 56 && next < bodyBytes) {
       buffer |= std::uint64_t(body[next++]) << (56 - have);
       have += 8;
@@ -184,7 +192,20 @@ bool DecodeHuffman(const std::uint8_t* body, long bodyBytes, const dictent* dict
     refill();
     int entry = 0;
     if (lookup) {
-      const std::uint32_t slot = lookup->slot[buffer >> (64 - kLookupBits)];
+      // Codes that the lookup finishes, as many as the buffer holds whole.
+      std::uint32_t slot = lookup->slot[buffer >> (64 - kLookupBits)];
+      while ((slot & kSlotLeaf) && have >= kLookupBits) {
+        const int length = (slot >> 8) & 0x1F;
+        row[i] = static_cast<std::uint8_t>(slot);
+        buffer <<= length;
+        have -= length;
+        if (++i == bytes) return true;
+        slot = lookup->slot[buffer >> (64 - kLookupBits)];
+      }
+      if (have < kLookupBits) {
+        refill();
+        slot = lookup->slot[buffer >> (64 - kLookupBits)];
+      }
       if (slot & kSlotLeaf) {
         const int length = (slot >> 8) & 0x1F;
         if (length > have) return false;  // the record ran out of bits

@@ -15,6 +15,7 @@
 #include "platform/Frame.h"
 #include "platform/ScrollBar.h"
 #include "platform/Window.h"
+#include "platform/ScreenMetrics.h"
 #include "workspace/PreferencesData.h"
 #include "base/hooks/HooksRegistry.h"
 
@@ -22,7 +23,6 @@ JOT_HOOKS_RECORD(DocWindowHooks, docwindow_hooks)
 
 namespace {
 
-constexpr int kBar = kScrollBarWidth;
 constexpr int kBrushLabExtraWidth = 389, kBrushLabExtraHeight = 68;
 
 platform::Backend* backend() { return window_object_hooks().backend; }
@@ -44,14 +44,18 @@ void TsryDocWindow::CreateControls(canvas& c, bool isScratchPad) {
   EditPad const& pad = kEditPads[isScratchPad ? 1 : 0];
   TKVRect const& b = bounds;
   const int R = b.right - pad.right, B = b.bottom - pad.bottom;
-  editArea = MakeEditArea(TKVRect(pad.left, pad.top, R - kBar, B - kBar), c, isScratchPad);
+  editArea =
+      MakeEditArea(TKVRect(pad.left, pad.top, R - platform::kScrollBarWidth, B - platform::kScrollBarWidth),
+                   c, isScratchPad);
   editArea->GetBindings() = {true, true, true, true};
   AddChild(*editArea);
   c.edit_area = editArea;
-  vScrollBar = new TsryDocScrollBar(TKVRect(R - kBar, b.top + pad.top, R + 1, B - kBar + 1));
+  vScrollBar = new TsryDocScrollBar(
+      TKVRect(R - platform::kScrollBarWidth, b.top + pad.top, R + 1, B - platform::kScrollBarWidth + 1));
   vScrollBar->GetBindings() = {false, true, true, true};
   AddChild(*vScrollBar);
-  hScrollBar = new TsryDocScrollBar(TKVRect(b.left + pad.left, B - kBar, R - kBar + 1, B + 1));
+  hScrollBar = new TsryDocScrollBar(
+      TKVRect(b.left + pad.left, B - platform::kScrollBarWidth, R - platform::kScrollBarWidth + 1, B + 1));
   hScrollBar->GetBindings() = {true, true, false, true};
   AddChild(*hScrollBar);
 }
@@ -66,7 +70,7 @@ void TsryDocWindow::resize_window() {
   canvas* doc = editArea->GetCanvas();
   EditPad const& pad = editArea->GetPad();
   platform::Rect const content = platform::contentRect(*windowRef);
-  const int bar = PreferencesData::mgShowScrollbars ? kBar : 0;
+  const int bar = PreferencesData::mgShowScrollbars ? platform::kScrollBarWidth : 0;
   const int H = content.height - bar, W = content.width - bar;
   doc->content_rect = Rect{pad.top, pad.left, short(pad.top + H), short(pad.left + W)};
   Rect const& r = doc->content_rect;
@@ -88,7 +92,7 @@ void TsryDocWindow::ShowControls(bool show) {
     if (child != editArea) child->Show(show);
   if (!editArea) return;
   EditPad const& pad = editArea->GetPad();
-  const int extra = show ? kBar : 0;
+  const int extra = show ? platform::kScrollBarWidth : 0;
   const int wantW = int(bounds.GetWidth()) - pad.left - pad.right - extra;
   const int wantH = int(bounds.GetHeight()) - pad.top - pad.bottom - extra;
   TKVRect const& now = editArea->GetBounds();
@@ -132,8 +136,8 @@ Point TsryDocWindow::GetIdealSize() const {
   if (editArea && editArea->GetCanvas()->is_scratch_pad) {
     canvas const* doc = editArea->GetCanvas();
     const double scale = doc->zoom / 65536.0;
-    return Point{short(int(doc->height * scale) + kBar + kBrushLabExtraHeight),
-                 short(int(doc->width * scale) + kBar + kBrushLabExtraWidth)};
+    return Point{short(int(doc->height * scale) + platform::kScrollBarWidth + kBrushLabExtraHeight),
+                 short(int(doc->width * scale) + platform::kScrollBarWidth + kBrushLabExtraWidth)};
   }
   platform::Backend* b = backend();
   if (!b || !windowRef) return Point{0, 0};

@@ -16,6 +16,7 @@
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
+#include "platform/ScreenMetrics.h"
 #include "workspace/PreferencesData.h"
 
 namespace {
@@ -65,6 +66,8 @@ bool make_edit_window(canvas* doc, bool isScratchPad) {
     dispose_picture(doc);
     return false;
   }
+  // The save type record knows its window; a scratch pad's window is not attached, as it stands for no file.
+  if (doc->file_type) doc->file_type->SetWindow(&window, !isScratchPad);
   object->doc = doc;
   doc->window = &window;
   doc->rotation = 0;
@@ -178,8 +181,8 @@ void zoom_to_fit(TsryEditArea* area, bool allowEnlarge) {
   compute_picture_needed_size(nh, nw);
   canvas::main_buffer = saved;
   if (nh <= 0 || nw <= 0) return;
-  float scale =
-      std::min(float(content.height - kScrollBarWidth) / nh, float(content.width - kScrollBarWidth) / nw);
+  float scale = std::min(float(content.height - platform::kScrollBarWidth) / nh,
+                         float(content.width - platform::kScrollBarWidth) / nw);
   if (!allowEnlarge) scale = std::min(scale, 1.0f);
   zoom_window(long(scale * kFixedOne), area, nullptr);
   TsryDocWindow* w = area->GetDocWindow();

@@ -6,6 +6,7 @@
 #include "docwindow/ToolHooks.h"
 #include "docwindow/TsryEditArea.h"
 #include "picture/model/Canvas.h"
+#include "platform/ScreenMetrics.h"
 
 namespace {
 
@@ -40,8 +41,9 @@ bool TsryEditArea::ClickActivate(DocEvent const& e) {
   auto dropper = tool_hooks().dropper_down;
   if (!dropper) return true;
   Rect const& port = doc->content_rect;
-  const bool inside = e.localPoint.x >= port.left && e.localPoint.x < port.right - kScrollBarWidth &&
-                      e.localPoint.y >= port.top && e.localPoint.y < port.bottom - kScrollBarWidth;
+  const bool inside = e.localPoint.x >= port.left &&
+                      e.localPoint.x < port.right - platform::kScrollBarWidth && e.localPoint.y >= port.top &&
+                      e.localPoint.y < port.bottom - platform::kScrollBarWidth;
   const short tool = CToolSelector::CurrentTool();
   if (!inside || !isColourPick(tool, e.modifiers & kModifierMask)) return true;
   dropper(e, false);

@@ -8,6 +8,7 @@
 #include "picture/model/Canvas.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
+#include "platform/ScreenMetrics.h"
 #include "base/hooks/HooksRegistry.h"
 
 namespace {
@@ -37,8 +38,8 @@ Rect clickArea(TsryEditArea& area, bool forTracking) {
   }
   const bool fullScreen = area.isFullScreenMode();
   if (!fullScreen) {
-    r.right = short(r.right - (pad.right + kScrollBarWidth));
-    r.bottom = short(r.bottom - (pad.bottom + kScrollBarWidth));
+    r.right = short(r.right - (pad.right + platform::kScrollBarWidth));
+    r.bottom = short(r.bottom - (pad.bottom + platform::kScrollBarWidth));
   }
   if (doc->rulers && doc->rulers->shown && (!forTracking || !fullScreen)) {
     r.top = short(r.top + kRulerWidth);
@@ -98,8 +99,8 @@ void EDI__track_cursor(DocEvent const& e) {
     if (platform::Window* w = e.area->GetWindow()) {
       platform::Rect const c = platform::contentRect(*w);
       const bool in = e.localPoint.x >= 0 && e.localPoint.y >= 0 &&
-                      e.localPoint.x < c.width - kScrollBarWidth &&
-                      e.localPoint.y < c.height - kScrollBarWidth;
+                      e.localPoint.x < c.width - platform::kScrollBarWidth &&
+                      e.localPoint.y < c.height - platform::kScrollBarWidth;
       const short tool = CToolSelector::CurrentTool();
       const bool optionAlone = (e.modifiers & kModifierMask) == kDocOptionKey;
       pick = in && (tool == kDropperTool || ((tool == kBrushTool || tool == kBucketTool) && optionAlone));

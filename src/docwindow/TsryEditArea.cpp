@@ -8,6 +8,7 @@
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
+#include "platform/ScreenMetrics.h"
 
 std::map<platform::Window const*, TsryEditArea*>& TsryEditArea::sMap() {
   static std::map<platform::Window const*, TsryEditArea*> map;
@@ -34,8 +35,8 @@ TsryEditArea::TsryEditArea(TKVRect const& bounds, canvas& c, platform::Window* w
   EditPad const& pad = GetPad();
   TKVRect const port = contentOf(window);
   doc->content_rect = Rect{short(port.top + pad.top), short(port.left + pad.left),
-                           short(port.bottom - (pad.bottom + kScrollBarWidth)),
-                           short(port.right - (pad.right + kScrollBarWidth))};
+                           short(port.bottom - (pad.bottom + platform::kScrollBarWidth)),
+                           short(port.right - (pad.right + platform::kScrollBarWidth))};
   Rect const& r = doc->content_rect;
   // Exact halves in 16.16.
   doc->window_center[0] = (int32_t(r.left) + r.right) * 32768;

@@ -27,8 +27,6 @@ struct long_rect;
 
 // The strip the rulers take at the top and left of the content when they are shown.
 constexpr short kRulerWidth = 15;
-// Scroll bars are this wide wherever the layout leaves room for them.
-constexpr short kScrollBarWidth = 15;
 
 // The room left around the picture: top, left, bottom, right.
 struct EditPad {

@@ -30,7 +30,7 @@ struct FixedKind {
   void (*scale)(int32_t const* sums, int count, int32_t ky, int32_t* out);
   void (*pack)(int32_t const* values, int count, int field, uint32_t* words);
   // For four 8-bit fields: the horizontal pass of all of them in one walk over the words.
-  void (*horizontalWords)(uint32_t const* words, int srcWidth, int dstWidth, int32_t sx, int32_t kx,
+  void (*horizontalWords)(uint32_t const* words, BoxSpan const* spans, int dstWidth, int32_t kx,
                           int32_t* const out[4]) = nullptr;
 };
 
@@ -43,6 +43,8 @@ short BoxFixed(FixedKind const& kind, int srcHeight, int srcWidth, int dstHeight
     std::vector<std::vector<int32_t>> carry(size_t(kind.fields),
                                             std::vector<int32_t>(static_cast<size_t>(dstWidth)));
     std::vector<std::vector<int32_t>> work = carry;
+    const std::vector<BoxSpan> spans =
+        kind.horizontalWords ? box_spans(srcWidth, dstWidth, g.sx) : std::vector<BoxSpan>();
     const auto read = [&] {
       get(getContext, src.data());
       src[size_t(srcWidth)] = src[size_t(srcWidth) - 1];
@@ -50,7 +52,7 @@ short BoxFixed(FixedKind const& kind, int srcHeight, int srcWidth, int dstHeight
     const auto horizontal = [&](std::vector<std::vector<int32_t>>& into) {
       if (kind.horizontalWords && srcWidth != dstWidth) {
         int32_t* const out[4] = {into[0].data(), into[1].data(), into[2].data(), into[3].data()};
-        kind.horizontalWords(src.data(), srcWidth, dstWidth, g.sx, g.kx, out);
+        kind.horizontalWords(src.data(), spans.data(), dstWidth, g.kx, out);
         return;
       }
       for (int f = 0; f < kind.fields; ++f) {
@@ -108,7 +110,9 @@ constexpr FixedKind kPixelKind{
     subtosums,
     scalesums,
     [](int32_t const* v, int n, int f, uint32_t* w) { PackByte(v, n, f, w, 24); },
-    downsample_bytes};
+    [](uint32_t const* w, BoxSpan const* spans, int n, int32_t kx, int32_t* const out[4]) {
+      downsample_bytes(w, spans, n, kx, out);
+    }};
 constexpr FixedKind kMaskKind{
     1,          [](uint32_t const* w, int n, int f, int32_t* v) { UnpackByte(w, n, f, v, 24); },
     downsample, subtosums,

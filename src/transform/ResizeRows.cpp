@@ -71,13 +71,28 @@ uint64_t Lanes16(uint32_t w) { return (w & 0x00FF00FFu) | (uint64_t(w & 0xFF00FF
 
 }  // namespace
 
+std::vector<BoxSpan> box_spans(int srcWidth, int dstWidth, int32_t sx) {
+  std::vector<BoxSpan> spans(static_cast<size_t>(dstWidth));
+  BoxSpans(srcWidth, dstWidth, sx, [&](int i, int a, int b, int32_t fa, int32_t fb) {
+    spans[size_t(i)] = BoxSpan{a, b, fa, fb};
+  });
+  return spans;
+}
+
 void downsample_bytes(uint32_t const* words, int srcWidth, int dstWidth, int32_t sx, int32_t kx,
                       int32_t* const out[4]) {
-  BoxSpans(srcWidth, dstWidth, sx, [&](int i, int a, int b, int32_t fa, int32_t fb) {
+  downsample_bytes(words, box_spans(srcWidth, dstWidth, sx).data(), dstWidth, kx, out);
+}
+
+void downsample_bytes(uint32_t const* words, BoxSpan const* spans, int dstWidth, int32_t kx,
+                      int32_t* const out[4]) {
+  for (int i = 0; i < dstWidth; ++i) {
+    const int a = spans[i].a, b = spans[i].b;
+    const int32_t fa = spans[i].fa, fb = spans[i].fb;
     const uint32_t first = words[a];
     if (a == b) {
       for (int field = 0; field < 4; ++field) out[field][i] = int32_t((first >> (24 - 8 * field)) & 255);
-      return;
+      continue;
     }
     // The inner words' sums, 32-bit lanes.
     uint64_t inner02 = 0, inner13 = 0;
@@ -102,7 +117,7 @@ void downsample_bytes(uint32_t const* words, int srcWidth, int dstWidth, int32_t
     out[1][i] = int32_t(r02 >> 32);  // byte 2
     out[2][i] = int32_t(r13 & 0xFFFF);
     out[3][i] = int32_t(r02 & 0xFFFF);
-  });
+  }
 }
 
 void addsums(int32_t* sums, int32_t const* work, int count) {

@@ -13,6 +13,16 @@ void downsample(int32_t const* p, int srcWidth, int dstWidth, int32_t sx, int32_
 // The same for all four bytes of srcWidth + 1 words at once, field f (bits 24 - 8f up) into out[f].
 void downsample_bytes(uint32_t const* words, int srcWidth, int dstWidth, int32_t sx, int32_t kx,
                       int32_t* const out[4]);
+// The covered span of each output in a horizontal box pass: source pixels a to b, the share of a
+// not covered (fa) and the share of b covered (fb), 16-bit fractions. The same for every row, so
+// worked out once per resampling.
+struct BoxSpan {
+  int a, b;
+  int32_t fa, fb;
+};
+std::vector<BoxSpan> box_spans(int srcWidth, int dstWidth, int32_t sx);
+void downsample_bytes(uint32_t const* words, BoxSpan const* spans, int dstWidth, int32_t kx,
+                      int32_t* const out[4]);
 void addsums(int32_t* sums, int32_t const* work, int count);
 void subtosums(int32_t* sums, int32_t* work, int count, int32_t fb);
 void scalesums(int32_t const* sums, int count, int32_t ky, int32_t* out);  // 0 .. 255

@@ -6,6 +6,9 @@
 
 #include "base/BigEndian.h"
 #include "documents/SaveFileTypes.h"
+#include "picture/records/CanvasRecords.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -35,6 +38,39 @@ TEST(SaveFileTypes, OtherTypesHaveNone) {
     EXPECT_EQ(sot2type(other), fourCharCode("????")) << other;
     EXPECT_STREQ(sot2ext(other), "") << other;
   }
+}
+
+// A document's record: native type until set, and a window that is attached only when there is one
+// and it was asked for. Windows here have no proxy icon: the type never changes the window.
+TEST(SaveFileTypes, TheDocumentRecordKeepsItsTypeAcrossWindows) {
+  platform::HeadlessBackend backend{640, 480};
+  platform::Window& window =
+      backend.screen().createWindow(platform::WindowLayer::Document, "cat", {0, 0, 200, 100});
+  TsryFileType record;
+  EXPECT_EQ(record.GetFileType(), 1);
+  EXPECT_EQ(record.GetWindow(), nullptr);
+  EXPECT_FALSE(record.IsAttached());
+
+  record.SetFileType(5);  // before any window
+  struct Case {
+    platform::Window* window;
+    bool attach;
+    bool attached;
+  };
+  const Case cases[] = {
+      {&window, true, true}, {&window, false, false}, {nullptr, true, false}, {nullptr, false, false}};
+  for (const Case& c : cases) {
+    record.SetWindow(c.window, c.attach);
+    EXPECT_EQ(record.GetWindow(), c.window) << c.attach;
+    EXPECT_EQ(record.IsAttached(), c.attached) << c.attach;
+    EXPECT_EQ(record.GetFileType(), 5) << "attaching keeps the stored type";
+  }
+
+  record.SetWindow(&window, true);
+  record.SetFileType(2);
+  EXPECT_EQ(record.GetFileType(), 2);
+  EXPECT_EQ(window.title(), "cat");
+  EXPECT_EQ(window.bounds(), (platform::Rect{0, 0, 200, 100}));
 }
 
 }  // namespace

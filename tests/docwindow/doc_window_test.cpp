@@ -74,6 +74,9 @@ TEST_F(DocWindowTest, TheFirstDocumentOpensFullScreenAndCurrent) {
   EXPECT_TRUE(window->isFullScreenMode());
   platform::Window* w = area->GetWindow();
   EXPECT_TRUE(w->visible());
+  // The document's save type record knows its window.
+  EXPECT_EQ(doc->file_type->GetWindow(), w);
+  EXPECT_TRUE(doc->file_type->IsAttached());
   EXPECT_EQ(w->bounds(), (platform::Rect{0, 0, 1024, 768}));
   EXPECT_FALSE(w->hasGrowBox());
   EXPECT_TRUE(w->hasCloseBox());

@@ -425,6 +425,22 @@ TEST(ByteStringSearch, CharacterCodes) {
   EXPECT_EQ(s.FindCharPosFromRight('x', 2), 0u);
   EXPECT_EQ(s.FindCharPosFromRight('q'), kKVStringNotFound);
   EXPECT_EQ(TKVString15().FindCharPosFromRight('x'), kKVStringNotFound);
+  // The terminator is no character; nor are the bytes a shortening left behind it.
+  EXPECT_EQ(s.FindCharPos(0, 0), kKVStringNotFound);
+  TKVString255 cut("abcdef");
+  cut.SetLength(2);
+  EXPECT_EQ(cut.GetCharAt(4), 0);
+  EXPECT_EQ(cut.FindCharPos('e', 0), kKVStringNotFound);
+}
+
+// A run's byte length is cut to the characters there are from its start.
+TEST(ByteStringSearch, SubStringByteLengths) {
+  TKVString255 const s("abcdef");
+  struct Case {
+    uint32_t start, count, bytes;
+  } const cases[] = {{0, 6, 6}, {2, 3, 3}, {4, 5, 2}, {6, 1, 0}, {9, 3, 0}};
+  for (Case const& c : cases)
+    EXPECT_EQ(s.GetSubStringByteLength(c.start, c.count), c.bytes) << c.start << " + " << c.count;
 }
 
 // --- Comparing and converting ----------------------------------------------------------------
@@ -507,7 +523,7 @@ TEST(ByteStringConvert, TranslateAfterRead) {
     char const* expected;
   };
   Case const cases[] = {
-      {"Hello", "Hello"}, {"@MHello", "Hello"}, {"@x@MHello@y", "Hello"}, {"@Hello", ""},
+      {"Hello", "Hello"}, {"@MHello", "Hello"}, {"@x@MHello@y", "Hello"}, {"@Hello", ""}, {"@", ""},
       {"", ""},           {"He@llo", "He@llo"},
   };
   for (Case const& c : cases) {
@@ -537,10 +553,31 @@ TEST(ByteStringConvert, LengthPrefixedAndCStrings) {
   back.FromPPtr(p);
   EXPECT_EQ(back.ByteLength(), 255u);
 
-  char c[6];
+  char c[8];
+  std::memset(c, 'x', sizeof c);  // the terminator must be written, not found
   s.ToCPtr(c);
   EXPECT_STREQ(c, "hello");
+  TKVString15().ToCPtr(c);
+  EXPECT_STREQ(c, "");
   EXPECT_EQ(static_cast<std::string>(s), "hello");
+}
+
+// A text of one byte is no special case: it is copied out, appended and found like any other.
+TEST(ByteStringConvert, OneByteTexts) {
+  TKVString15 const one("a");
+  char c[4];
+  std::memset(c, 'x', sizeof c);
+  one.ToCPtr(c);
+  EXPECT_STREQ(c, "a");
+  unsigned char p[4];
+  std::memset(p, 'x', sizeof p);
+  one.ToPPtr(p);
+  EXPECT_EQ(p[0], 1);
+  EXPECT_EQ(p[1], 'a');
+  TKVString255 s("b");
+  s += one;
+  EXPECT_EQ(Text(s), "ba");
+  EXPECT_EQ(one.FindCharPosFromRight('a'), 0u);
 }
 
 TEST(ByteStringConvert, WideConversions) {
@@ -649,6 +686,62 @@ TEST(ByteStringJapanese, CutInsideAPairStaysInBounds) {
   TKVString255 upper("ab\x82\x61");
   KVUpperString(upper);
   EXPECT_EQ(Text(upper), "AB\x82\x61");  // the pair keeps its second byte
+}
+
+// Searches step over whole characters: the second byte of a pair is never a match, nor where a
+// search goes on from.
+TEST(ByteStringJapanese, SearchesNeverStopInsideAPair) {
+  JapaneseScript japanese;
+  // One pair whose second byte is 'a', then 'b'; and the same after a kana.
+  TKVString255 const pair(
+      "\x82"
+      "ab");
+  TKVString255 const after(
+      "\x82\xA0\x82"
+      "ab");
+  struct Case {
+    TKVString const* s;
+    char const* what;
+    unsigned short c;
+    uint32_t search, find, fromRight;
+  } const cases[] = {
+      {&pair, "pair: a", 'a', kKVStringNotFound, kKVStringNotFound, kKVStringNotFound},
+      {&pair, "pair: b", 'b', 1, 1, 1},
+      {&after, "after: a", 'a', kKVStringNotFound, kKVStringNotFound, kKVStringNotFound},
+      {&after, "after: b", 'b', 2, 2, 2},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    char const text[2] = {char(c.c), 0};
+    EXPECT_EQ(c.s->SearchStr(TKVString15(text), 0), c.search);
+    EXPECT_EQ(c.s->FindCharPos(c.c, 0), c.find);
+    EXPECT_EQ(c.s->FindCharPosFromRight(c.c), c.fromRight);
+  }
+  EXPECT_EQ(after.FindCharPosFromRight(0x8261), 1u);
+}
+
+// A four-byte value on a Japanese system: two double-byte characters when its third byte is a
+// first byte, else its four bytes one at a time; a dynamic string takes only the low 16 bits.
+TEST(ByteStringJapanese, FourByteValues) {
+  JapaneseScript japanese;
+  struct Case {
+    Kind kind;
+    uint32_t value;
+    char const* appended;
+    uint32_t characters;
+  } const cases[] = {
+      {Kind::kFixed255, 0x82A082A2u, "\x82\xA0\x82\xA2", 2},  // two kana
+      {Kind::kFixed255, 0x54455854u, "TEXT", 4},              // 'X' starts no pair
+      {Kind::kDynamic, 0x82A082A2u, "\x82\xA2", 1},
+      {Kind::kDynamic, 0x54455854u, "T", 1},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.value << (c.kind == Kind::kDynamic ? " dynamic" : ""));
+    std::unique_ptr<TKVString> s = Make(c.kind, "t:");
+    *s += c.value;
+    EXPECT_EQ(Text(*s), std::string("t:") + c.appended);
+    EXPECT_EQ(s->Length(), 2 + c.characters);
+  }
 }
 
 // --- Translation table -----------------------------------------------------------------------

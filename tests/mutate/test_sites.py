@@ -1,6 +1,8 @@
 """The fault planter's reading of C++: every kind of fault lands where the compiler sees code, and
 nowhere else (comments, literals, directives, templates, pointer declarations)."""
 
+import shutil
+import subprocess
 import sys
 import unittest
 from pathlib import Path
@@ -26,11 +28,13 @@ class PlantedFaults(unittest.TestCase):
             ("constant", "int f() { return 0x1F + 9u; }",
              ["int f() { return 0x20 + 9u; }", "int f() { return 0x1F + 10u; }"]),
             ("condition", "void f() { if (a && b) g(); }", ["void f() { if (!(a && b)) g(); }"]),
-            ("write", "void f() {\n  x->y = 2;\n  g();\n}", ["void f() {\n  ;\n  g();\n}"]),
-            ("write", "void f() { n_tiles++; }", ["void f() { ; }"]),
-            ("return", "int f() {\n  if (a) return 1;\n  return 2;\n}", ["int f() {\n  if (a) ;\n  return 2;\n}"]),
+            ("write", "void f() {\n  x->y = 2;\n  g();\n}", ["void f() {\n  {}\n  g();\n}"]),
+            ("write", "void f() { n_tiles++; }", ["void f() { {} }"]),
+            ("write", "void f() {\n  if (a) x = 1;\n  else y = 2;\n}",
+             ["void f() {\n  if (a) {}\n  else y = 2;\n}", "void f() {\n  if (a) x = 1;\n  else {}\n}"]),
+            ("return", "int f() {\n  if (a) return 1;\n  return 2;\n}", ["int f() {\n  if (a) {}\n  return 2;\n}"]),
             ("return", "int f() {\n  if (a) {\n    g();\n    return 1;\n  }\n  return 2;\n}",
-             ["int f() {\n  if (a) {\n    g();\n    ;\n  }\n  return 2;\n}"]),
+             ["int f() {\n  if (a) {\n    g();\n    {}\n  }\n  return 2;\n}"]),
         ]
         for kind, source, want in cases:
             with self.subTest(kind=kind, source=source):
@@ -53,6 +57,24 @@ class PlantedFaults(unittest.TestCase):
         for name, source, kinds in cases:
             with self.subTest(name):
                 self.assertEqual([m.describe(source) for m in find_mutants(source, kinds)], [])
+
+    @unittest.skipUnless(shutil.which("c++"), "no C++ compiler")
+    def test_removed_statements_build_under_the_debug_warnings(self):
+        # A removal the compiler refuses is a fault never tried: an error path's early return and
+        # the write of an if or an else must stay plantable under -Wextra -Werror.
+        source = (
+            "int g(int a) {\n  int x = 0;\n  if (a < 0) return -1;\n  if (a > 9) x = 9;\n"
+            "  else x = a;\n  for (int i = 0; i < a; ++i) x += i;\n  return x;\n}\n"
+        )
+        faults = find_mutants(source, ("write", "return"))
+        self.assertEqual(len(faults), 4)
+        for fault in faults:
+            with self.subTest(fault.describe(source)):
+                built = subprocess.run(
+                    ["c++", "-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-Werror", "-x", "c++", "-"],
+                    input=fault.apply(source), capture_output=True, text=True,
+                )
+                self.assertEqual(built.returncode, 0, built.stderr)
 
     def test_lines_limit_the_faults_to_those_lines(self):
         source = "int a = 1;\nint b = 2;\nint c = 3;\n"

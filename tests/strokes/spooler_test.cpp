@@ -145,6 +145,53 @@ TEST_F(Spooler, TheScaleIsTheFractionThatReachesFullPressure) {
   for (size_t i = 1; i < t.size(); ++i) ASSERT_GE(t[i], t[i - 1]) << "level " << i;
 }
 
+// With a scale and a power of one, each level is its fraction of the top level in 16.16, rounded
+// to the nearest: 130 / 4095 is 2080.51 / 65536, so 2081; 100 / 4095 is 1600.39, so 1600. Three
+// levels are a curve too: nothing, half and full.
+TEST_F(Spooler, EachLevelIsItsFractionOfTheTopLevelRoundedToTheNearest) {
+  pscale = kOne;
+  ppower = kOne;
+  struct Case {
+    uint16_t levels;
+    size_t level;
+    int32_t pressure;
+  } const cases[] = {{4096, 0, 0},       {4096, 100, 1600}, {4096, 130, 2081}, {4096, 2048, 32776},
+                     {4096, 4095, kOne}, {3, 0, 0},         {3, 1, 0x8000},    {3, 2, kOne}};
+  for (Case const& c : cases) {
+    FakeTablet tablet(c.levels);
+    std::vector<int32_t> const& t = Start(&tablet)->pressureTable();
+    ASSERT_EQ(t.size(), c.levels);
+    EXPECT_EQ(t[c.level], c.pressure) << "level " << c.level << " of " << c.levels;
+  }
+  // A packet's level goes through the table; one beyond the top level is held to it.
+  FakeTablet tablet(4096);
+  CSpooler* s = Start(&tablet);
+  struct Packet {
+    int level;
+    long pressure;
+  } const packets[] = {{130, 2081}, {4095, kOne}, {5000, kOne}};
+  for (Packet const& k : packets) {
+    TKVScaledTabletPacket p;
+    p.fHasPressure = true;
+    p.fPressure = k.level;
+    Values v;
+    s->convertPacket(p, &v.x, &v.y, &v.pressure, &v.time, &v.tilt, &v.bearing, &v.wheel, nullptr);
+    EXPECT_EQ(v.pressure, k.pressure) << "level " << k.level;
+  }
+}
+
+// Building the spooler again over the same tablet takes up changed settings.
+TEST_F(Spooler, InitBuildsTheTableAgainForNewSettings) {
+  pscale = kOne;
+  ppower = kOne;
+  FakeTablet tablet(1025);
+  CSpooler* s = Start(&tablet);
+  EXPECT_EQ(s->pressureTable()[512], 0x8000);
+  ppower = 2 * kOne;
+  s->init();
+  EXPECT_EQ(s->pressureTable()[512], 0x4000);
+}
+
 TEST_F(Spooler, APowerBendsTheCurveAndANegativeOneLeavesNoPressureAtZero) {
   pscale = 18350;
   FakeTablet tablet(1024);

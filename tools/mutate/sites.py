@@ -12,6 +12,10 @@ from dataclasses import dataclass
 
 KINDS = ("relational", "arithmetic", "constant", "condition", "write", "return")
 
+# What a removed statement becomes: an empty block, not an empty statement, which the warnings of a
+# debug build refuse as the body of an if or an else, and with it every "return on failure" removed.
+REMOVED = "{}"
+
 
 @dataclass(frozen=True)
 class Mutant:
@@ -276,11 +280,11 @@ def statement_sites(text, masked):
         body = masked[s:end]
         if RETURN.match(body):
             if body.startswith("return;") or controlled_by_branch(masked, s):
-                yield Mutant("return", s, end, ";", line_of(text, s))
+                yield Mutant("return", s, end, REMOVED, line_of(text, s))
             continue
         m = ASSIGNMENT.match(body)
         if (m and m.end() <= len(body)) or STEP.fullmatch(body.strip()):
-            yield Mutant("write", s, end, ";", line_of(text, s))
+            yield Mutant("write", s, end, REMOVED, line_of(text, s))
 
 
 FINDERS = {

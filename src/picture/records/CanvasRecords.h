@@ -9,6 +9,9 @@
 
 class canvas;
 class picture;
+namespace platform {
+class Window;
+}  // namespace platform
 
 // The document-modified flag: setting it tells the interface (main loop, thumbnails).
 class CChangesBool {
@@ -29,14 +32,24 @@ class CThumbnails {
   virtual ~CThumbnails() = default;
 };
 
-// The file type a document is saved as.
+// The file type a document is saved as (1 the native format), and the document window that shows it.
+// Windows here have no proxy icon, so an attached window takes the type without any change on screen.
 class TsryFileType {
  public:
   short GetFileType() const { return type_; }
   void SetFileType(short type) { type_ = type; }
+  // A null window is never attached.
+  void SetWindow(platform::Window* window, bool attach) {
+    window_ = window;
+    attached_ = window && attach;
+  }
+  platform::Window* GetWindow() const { return window_; }
+  bool IsAttached() const { return attached_; }
 
  private:
   short type_ = 1;
+  platform::Window* window_ = nullptr;
+  bool attached_ = false;
 };
 
 // Ruler state: a 16-byte record whose further bytes belong to the document window.
