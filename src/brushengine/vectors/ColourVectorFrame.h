@@ -53,9 +53,20 @@ struct RunFrame {
 };
 // layer_ok: the method has a layer path at all; own_selection: S is always the destination's own
 // top byte. A run without destination or coverage, or one weighted by a selection that is
-// missing, gets mode 0.
-RunFrame run_frame(const VectorBrushMessage* m, const BrushStateRec& s, bool layer_ok,
-                   bool own_selection = false);
+// missing, gets mode 0. Inline: it runs for every row of every dab.
+inline RunFrame run_frame(const VectorBrushMessage* m, const BrushStateRec& s, bool layer_ok,
+                          bool own_selection = false) {
+  RunFrame f;
+  const int mode = m->flags & kMaskModeBits;
+  if (mode < 1 || mode > 3 || !m->dest || !m->pen || m->count <= 0) return f;
+  // Mode 1 reads no selection, and its layer choice does not depend on the target either.
+  const bool direct = (mode > 1 || own_selection) && paints_document_itself();
+  f.sel = direct || own_selection ? static_cast<const uint32_t*>(m->dest) : m->selection;
+  if (mode > 1 && !f.sel) return f;
+  f.mode = mode;
+  f.layer = layer_ok && s.layer_alpha_write && (mode == 1 || !direct);
+  return f;
+}
 
 // The variant's clone flags.
 constexpr uint8_t kCloneObeySourceSelection = 1;

@@ -41,7 +41,7 @@ void pen_opacity(VectorBrushMessage* m, BrushStateRec* s) {
   DitheredPen k;
   k.f = capped_forms(*s);
   k.colour = s->cur_color;
-  RIP::AirrandReader tokens(RIP_instance()->GetRandomData());
+  RIP::AirrandReader tokens(RIP::RRandomData::instance());  // the table GetRandomData gives
   k.tokens = &tokens;
   if (frame.layer) pen_opacity_layer_lanes(m, frame.mode, frame.sel, k);
   else run(m, frame, k);
