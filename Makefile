@@ -63,7 +63,8 @@ bench: deps
 
 # The libFuzzer targets need clang; the libraries each target links are built
 # with the same sanitizers. Each runs for FUZZ_SECONDS on its seed corpus
-# (fuzz/<area>/corpus/<target>/, read only); what it learns goes to
+# (fuzz/<area>/corpus/<target>/, read only), with its dictionary when it has one
+# (fuzz/<area>/<target>.dict); what it learns goes to
 # $(BUILD_DIR)/fuzz/corpus/<target>/ and any finding to $(BUILD_DIR)/fuzz/findings/.
 FUZZ_SECONDS ?= 60
 fuzz:
@@ -77,6 +78,7 @@ fuzz:
 	  echo "== $$name"; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2560 \
 	    -artifact_prefix=$(BUILD_DIR)/fuzz/findings/$$name- \
+	    $$(ls fuzz/*/$$name.dict 2>/dev/null | sed 's/^/-dict=/') \
 	    $(BUILD_DIR)/fuzz/corpus/$$name $$(ls -d fuzz/*/corpus/$$name 2>/dev/null) || failed="$$failed $$name"; \
 	done; \
 	if [ -n "$$failed" ]; then echo "fuzz findings in:$$failed (see $(BUILD_DIR)/fuzz/findings)"; exit 1; fi

@@ -1,6 +1,8 @@
 // A fuzz target's own data home in memory, one per process, removed when the process exits.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,4 +28,21 @@ inline const std::string& FuzzScratchHome(const char* target) {
     std::atexit(fuzz_scratch::remove_home);
   }
   return path;
+}
+
+// Writes a run's input to the file `name` in the target's home, made on first use: its path, or
+// empty when it cannot be written whole.
+inline std::string WriteFuzzInput(const char* target, const char* name, const std::uint8_t* data,
+                                  std::size_t size) {
+  static const bool made = [target] {
+    std::error_code ec;
+    std::filesystem::create_directories(FuzzScratchHome(target), ec);
+    return true;
+  }();
+  (void)made;
+  const std::string path = FuzzScratchHome(target) + "/" + name;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return {};
+  const bool written = std::fwrite(data, 1, size, f) == size;
+  return std::fclose(f) == 0 && written ? path : std::string();
 }

@@ -3,7 +3,8 @@
 
 Run from the repository root with a built resource file:
     python3 fuzz/make_seeds.py build/dbg/resources/Jotterine.rsrc
-The seeds are small, valid inputs of each reader; the fuzzer mutates from them.
+The seeds are small, valid inputs of each reader; the fuzzer mutates from them. The JPEG seeds
+are copied from the shipped brushes beside that resource file.
 """
 import os
 import struct
@@ -126,6 +127,21 @@ def main():
         png(3, 1, 8, 3, [b"\0\1\2"], extra=chunk(b"PLTE", b"\xff\0\0\0\xff\0\0\0\xff") + chunk(b"tRNS", b"\x80")))
     put("platform", "png_fuzz", "grey16-2x1.png", png(2, 1, 16, 0, [b"\x12\x34\xff\xff"]))
     put("platform", "png_fuzz", "interlaced-5x5.png", png(5, 5, 8, 2, [bytes(range(15))] * 5, interlace=1))
+    # The other colour types and depths, transparency by colour, and chunks the reader passes over.
+    put("platform", "png_fuzz", "grey1-9x2.png", png(9, 2, 1, 0, [b"\xa5\x80", b"\x5a\x00"]))
+    put("platform", "png_fuzz", "grey4-trns-3x2.png",
+        png(3, 2, 4, 0, [b"\x12\x30", b"\xf0\xa0"], extra=chunk(b"tRNS", b"\0\x0f")))
+    put("platform", "png_fuzz", "grey-alpha16-2x2.png", png(2, 2, 16, 4, [bytes(range(8)), bytes(range(8, 16))]))
+    put("platform", "png_fuzz", "rgb16-trns-2x1.png",
+        png(2, 1, 16, 2, [bytes(range(12))], extra=chunk(b"tRNS", bytes(range(6)))))
+    put("platform", "png_fuzz", "palette2-interlaced-7x7.png",
+        png(7, 7, 2, 3, [b"\x1b\x6c"] * 7, interlace=1,
+            extra=chunk(b"PLTE", bytes(range(12))) + chunk(b"tRNS", b"\x00\x80")))
+    put("platform", "png_fuzz", "text-chunks-2x2.png",
+        png(2, 2, 8, 6, [bytes(8)] * 2,
+            extra=chunk(b"tEXt", b"Title\0sample") + chunk(b"zTXt", b"Comment\0\0" + zlib.compress(b"squeezed")) +
+            chunk(b"iTXt", b"Author\0\0\0en\0Author\0text") + chunk(b"gAMA", struct.pack(">I", 45455)) +
+            chunk(b"pHYs", struct.pack(">IIB", 2835, 2835, 1))))
 
     # Dialog and alert templates of the program, each with a click and a typed key after it.
     if len(sys.argv) > 1:
@@ -165,6 +181,34 @@ def main():
 
     # Pictures.
     pict_seeds()
+
+    # Category data files: as the program writes them, with an empty value, and with other elements.
+    put("brushlibrary", "category_data_fuzz", "written.xml",
+        b'<?xml version="1.0"?>\n<!-- Tessary 9 Brush Category Data -->\n<tessary-brush-category-data>\n'
+        b'\t<status-parameters\n\t\tcurrent-variant="fagdgfgogdgjgm">\n\t</status-parameters>\n'
+        b'</tessary-brush-category-data>\n')
+    put("brushlibrary", "category_data_fuzz", "empty-value.xml",
+        b'<tessary-brush-category-data><status-parameters current-variant=""/></tessary-brush-category-data>')
+    put("brushlibrary", "category_data_fuzz", "others.xml",
+        b'<tessary-brush-category-data><other a="b"><status-parameters current-variant="gb"/></other>'
+        b'<status-parameters x="y" current-variant="gc"/></tessary-brush-category-data>')
+
+    # XPath expressions of the kinds the preferences ask.
+    for name, expression in [("by-name", b"/preferences/datasource[@name='paper grain']"),
+                             ("list", b"/preferences/datasource[@name='recent']/listElement[2]/text()"),
+                             ("count", b"count(//datasource[@type='float']) + 1 div 2"),
+                             ("functions", b"concat(name(/*), substring-before('a-b', '-'), string-length('xyz'))"),
+                             ("axes", b"//group/datasource[position() = last()]/preceding-sibling::*[1]/@name"),
+                             ("union", b"(//listElement | //separator)[not(text())] | //comment()")]:
+        put("kvcore", "xpath_fuzz", name, expression)
+
+    # JPEG pictures: the shipped brushes' category icon and captured-dab pen picture, from the
+    # resource folder beside the resource file named.
+    if len(sys.argv) > 1:
+        brushes = os.path.join(os.path.dirname(sys.argv[1]), "Brushes", "Brushes")
+        for name, path in [("icon.jpg", "Scrivelle.jpg"), ("pen-picture.jpg", os.path.join("Scrivelle", "Acrylic.jpg"))]:
+            if os.path.exists(os.path.join(brushes, path)):
+                put("brushlibrary", "pen_picture_fuzz", name, open(os.path.join(brushes, path), "rb").read())
 
 
 if __name__ == "__main__":

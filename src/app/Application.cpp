@@ -8,6 +8,7 @@
 #include "app/dialogs/Progress.h"
 #include "app/Quit.h"
 #include "app/Startup.h"
+#include "base/QuitSignal.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,6 +51,9 @@ int runApplication(int argc, char** argv) {
       open.documents = context.documents;
       context.backend->events().post(std::move(open));
     }
+    // From here a quit signal is a request the main loop answers, saving what needs it, however
+    // long that takes.
+    platform::QuitSignal::setEndsProcess(false);
     // Scripts that drive a run without a display wait for this line.
     if (std::string(context.backend->name()) == "headless") {
       std::printf("jotterine: ready\n");

@@ -16,6 +16,7 @@ const StartupStep* runStartupSteps(std::span<const StartupStep> steps, AppContex
                                    std::string& error) {
   for (const StartupStep& step : steps) {
     if (!step.run(context, error)) return &step;
+    platform::QuitSignal::progress();  // not stuck: a quit request may wait for an answer
   }
   return nullptr;
 }
@@ -40,6 +41,10 @@ bool runSubsystemSteps(std::span<const StartupStep> steps, AppContext& context) 
 
 bool startPlatform(AppContext& context, std::string& error) {
   if (!platform::QuitSignal::install(error)) return false;
+  // Until the main loop takes events (runApplication turns this off), a quit signal that no event
+  // wait answers ends the process once a step takes too long: a start-up step stuck on the system
+  // must not make it wait for ever.
+  platform::QuitSignal::setEndsProcess(true);
   const auto options = platform::backendOptionsFromEnvironment(error);
   if (!options) return false;
   context.backend = platform::openBackend(*options, error);

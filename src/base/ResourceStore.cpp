@@ -4,10 +4,14 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 #include <set>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "base/RegularFile.h"
 
 namespace platform {
 
@@ -52,16 +56,10 @@ short ErrnoToResError(int e) {
   }
 }
 
-// Only a regular file is read; opening without blocking keeps a named pipe
-// at that path from stalling the program before it is refused.
+// Only a regular file is read: a named pipe at that path is refused without waiting on it.
 short ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return ErrnoToResError(errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return kResFileNotFound;
-  }
+  int fd = OpenRegularFile(path);
+  if (fd < 0) return errno == EISDIR || errno == ENODEV ? short(kResFileNotFound) : ErrnoToResError(errno);
   out.clear();
   std::uint8_t buffer[65536];
   for (;;) {
@@ -99,28 +97,35 @@ std::string TempPattern(const std::filesystem::path& target) {
 void SetAtomicWriteIO(const AtomicWriteIO* io) { g_writeIO = io ? io : &kSystemWriteIO; }
 const AtomicWriteIO& GetAtomicWriteIO() { return *g_writeIO; }
 
-int RemoveLeftoverTempFiles(const std::string& path) {
+int RemoveLeftoverTempFilesIn(const std::string& folder,
+                              const std::function<bool(std::string_view)>& target) {
   namespace fs = std::filesystem;
-  const fs::path target(path);
-  fs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  const std::string pattern = TempPattern(target);
-  const std::size_t stem = pattern.size() - (sizeof kTempSuffix - 2);  // up to and with the dot
+  constexpr std::size_t kLetters = sizeof kTempSuffix - 2;  // mkstemp's six
   int removed = 0;
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.size() != pattern.size() || name.compare(0, stem, pattern, 0, stem) != 0) continue;
+    // "." + a name of at least one letter + "." + six letters.
+    if (name.size() < kLetters + 3 || name[0] != '.' || name[name.size() - kLetters - 1] != '.') continue;
     // mkstemp's letters and digits only, and a plain file, never a link or folder.
-    if (!std::all_of(name.begin() + long(stem), name.end(),
+    if (!std::all_of(name.end() - long(kLetters), name.end(),
                      [](char c) { return std::isalnum((unsigned char)c); }))
       continue;
+    if (!target(std::string_view(name).substr(1, name.size() - kLetters - 2))) continue;
     std::error_code typeError;
     if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
     std::error_code removeError;
     if (fs::remove(it->path(), removeError)) ++removed;
   }
   return removed;
+}
+
+int RemoveLeftoverTempFiles(const std::string& path) {
+  const std::filesystem::path target(path);
+  const std::string name = target.filename().string();
+  return RemoveLeftoverTempFilesIn(target.parent_path().string(),
+                                   [&](std::string_view candidate) { return candidate == name; });
 }
 
 short WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/types.h>
@@ -205,5 +206,8 @@ const AtomicWriteIO& GetAtomicWriteIO();
 // kill left beside it (".<name>.XXXXXX", as WriteFileAtomically names them);
 // nothing else is touched. Returns how many were removed.
 int RemoveLeftoverTempFiles(const std::string& path);
+// The same in `folder` for every file name that `target` accepts (the name without the leading
+// dot and the six letters), for writers whose files have many names.
+int RemoveLeftoverTempFilesIn(const std::string& folder, const std::function<bool(std::string_view)>& target);
 
 }  // namespace platform

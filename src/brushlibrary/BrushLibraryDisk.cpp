@@ -5,14 +5,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <istream>
 #include <sstream>
 #include <vector>
+
+#include <ext/stdio_filebuf.h>
 
 #include "brushlibrary/BrushVariantFile.h"
 #include "brushlibrary/CategoryData.h"
 #include "kvcore/KVFile.h"
 #include "kvcore/KVStringUTF8.h"
+#include "base/RegularFile.h"
 #include "base/ResourceStore.h"
 #include "base/hooks/HooksRegistry.h"
 
@@ -69,13 +72,9 @@ bool has_extension(std::string const& name, char const* ext) {
 
 bool starts_with(std::string const& name, char const* prefix) { return name.rfind(prefix, 0) == 0; }
 
-// The entries of a folder in name order (the order of a listing must not depend on the disk).
-std::vector<fs::directory_entry> entries_of(std::string const& folder) {
-  std::vector<fs::directory_entry> out;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) out.push_back(*it);
-  std::sort(out.begin(), out.end(), [](auto const& a, auto const& b) { return a.path() < b.path(); });
-  return out;
+void say_unreadable(std::string const& path, std::error_code const& error) {
+  std::fprintf(stderr, "jotterine: %s cannot be read (%s); passed over\n", path.c_str(),
+               error.message().c_str());
 }
 
 bool fail(std::string& path) {
@@ -97,16 +96,20 @@ bool replace_file(std::string const& path, std::string const& bytes) {
   return platform::WriteFileAtomically(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end())) == 0;
 }
 
-// Opens a variant file for reading, after its digest check when `check` says so.
-bool open_variant_copy(std::string const& path, bool check, std::ifstream& in) {
+// Reads the variant file at `path` when it opens, after its digest check when `check` says so;
+// `opened` tells whether it did. Only a plain file is opened: a named pipe under a variant's name
+// is passed over at once instead of waited on.
+bool read_variant_file(std::string const& path, bool check, unsigned char const* variant,
+                       BrushDefinition& definition, bool& opened) {
+  opened = false;
   if (path.empty()) return false;
   BrushDiskHooks const& host = brush_disk_hooks();
   if (check && host.check_tracker_key) host.check_tracker_key(path);  // deletes a tampered copy
-  in.open(path, std::ios::binary);
-  return in.is_open();
-}
-
-bool read_variant(std::ifstream& in, unsigned char const* variant, BrushDefinition& definition) {
+  const int fd = platform::OpenRegularFile(path);
+  if (fd < 0) return false;
+  __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in | std::ios::binary);  // closes fd
+  std::istream in(&buffer);
+  opened = true;
   return open_from_XML(definition, in, text_of(variant).c_str());
 }
 
@@ -250,34 +253,37 @@ bool save_variant_file(BrushDefinition& definition, std::string const& path) {
   }
   std::ostringstream text;
   save_to_XML(definition, text, false);
-  if (!text || !replace_file(path, text.str())) return false;
-  if (host.save_tracker_key) host.save_tracker_key(path);
-  return true;
+  if (!text) return false;
+  const std::string bytes = text.str();
+  // The digest first: a file whose digest was never stored would be deleted at its next check.
+  if (host.save_tracker_key && !host.save_tracker_key(path, bytes)) return false;
+  return replace_file(path, bytes);
 }
 
 bool open_variant_file(unsigned char const* variant, BrushDefinition& definition) {
   unsigned char const* category = CurrentBrushSelection::getCategoryKey();
   std::string path;
-  std::ifstream in;
-  if ((compute_cached_variant_path(category, variant, path) && open_variant_copy(path, true, in)) ||
-      (compute_base_variant_path(category, variant, path, kUserDomain) &&
-       open_variant_copy(path, true, in)) ||
-      (compute_base_variant_path(category, variant, path, kApplicationDomain) &&
-       open_variant_copy(path, false, in)))
-    return read_variant(in, variant, definition);
-  return false;
+  bool opened = false;
+  // The first copy that opens is the one read: cached, the user's, the shipped one.
+  bool result = compute_cached_variant_path(category, variant, path) &&
+                read_variant_file(path, true, variant, definition, opened);
+  if (opened) return result;
+  result = compute_base_variant_path(category, variant, path, kUserDomain) &&
+           read_variant_file(path, true, variant, definition, opened);
+  if (opened) return result;
+  return compute_base_variant_path(category, variant, path, kApplicationDomain) &&
+         read_variant_file(path, false, variant, definition, opened);
 }
 
 bool open_base_variant_file(unsigned char const* variant, BrushDefinition& definition) {
   unsigned char const* category = CurrentBrushSelection::getCategoryKey();
   std::string path;
-  std::ifstream in;
-  if ((compute_base_variant_path(category, variant, path, kUserDomain) &&
-       open_variant_copy(path, false, in)) ||
-      (compute_base_variant_path(category, variant, path, kApplicationDomain) &&
-       open_variant_copy(path, false, in)))
-    return read_variant(in, variant, definition);
-  return false;
+  bool opened = false;
+  const bool result = compute_base_variant_path(category, variant, path, kUserDomain) &&
+                      read_variant_file(path, false, variant, definition, opened);
+  if (opened) return result;
+  return compute_base_variant_path(category, variant, path, kApplicationDomain) &&
+         read_variant_file(path, false, variant, definition, opened);
 }
 
 bool encode_variant_key(unsigned char const* key, unsigned char* encoded) {
@@ -349,11 +355,51 @@ void convert_library_file_name_to_directory_name(unsigned char const* fileName,
   set_pascal(directoryName, name, kMaxLibraryLength);
 }
 
+std::vector<LibraryEntry> list_library_folder(std::string const& folder) {
+  std::vector<LibraryEntry> out;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  // A folder that is not there yet is no problem: the user's side is made as it is needed.
+  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+    say_unreadable(folder, ec);
+  const bool opened = !ec;
+  for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+    std::error_code kindError;
+    const fs::file_status status = it->status(kindError);
+    if (kindError) {
+      say_unreadable(it->path().string(), kindError);
+      continue;
+    }
+    const LibraryEntry::Kind kind = fs::is_directory(status)      ? LibraryEntry::Kind::folder
+                                    : fs::is_regular_file(status) ? LibraryEntry::Kind::file
+                                                                  : LibraryEntry::Kind::other;
+    out.push_back({it->path().filename().string(), kind});
+  }
+  if (opened && ec) say_unreadable(folder, ec);
+  // The order of a listing must not depend on the disk.
+  std::sort(out.begin(), out.end(), [](auto const& a, auto const& b) { return a.name < b.name; });
+  return out;
+}
+
+int remove_library_leftovers(std::string const& libraryPath, std::vector<LibraryEntry> const& entries) {
+  // Category icons beside the category folders; in each category folder, the variant files, their
+  // cached copies and the category data (all .xml), and the pen pictures.
+  int removed = platform::RemoveLeftoverTempFilesIn(
+      libraryPath, [](std::string_view name) { return has_extension(std::string(name), "jpg"); });
+  for (LibraryEntry const& entry : entries) {
+    if (entry.kind != LibraryEntry::Kind::folder) continue;
+    removed += platform::RemoveLeftoverTempFilesIn(
+        (fs::path(libraryPath) / entry.name).string(), [](std::string_view name) {
+          return has_extension(std::string(name), "xml") || has_extension(std::string(name), "jpg");
+        });
+  }
+  return removed;
+}
+
 bool HasCategories(std::string const& libraryPath, std::string& firstCategoryPath) {
-  for (auto const& entry : entries_of(libraryPath)) {
-    std::error_code ec;
-    if (entry.is_directory(ec)) {
-      firstCategoryPath = entry.path().string();
+  for (LibraryEntry const& entry : list_library_folder(libraryPath)) {
+    if (entry.kind == LibraryEntry::Kind::folder) {
+      firstCategoryPath = (fs::path(libraryPath) / entry.name).string();
       return true;
     }
   }
@@ -361,11 +407,10 @@ bool HasCategories(std::string const& libraryPath, std::string& firstCategoryPat
 }
 
 bool HasVariant(std::string const& categoryPath) {
-  for (auto const& entry : entries_of(categoryPath)) {
-    std::error_code ec;
-    if (entry.is_directory(ec)) continue;
-    const std::string name = entry.path().filename().string();
-    if (has_extension(name, "xml") && !starts_with(name, kCachedPrefix) && name != kCategoryDataName)
+  for (LibraryEntry const& entry : list_library_folder(categoryPath)) {
+    if (entry.kind == LibraryEntry::Kind::folder) continue;
+    if (has_extension(entry.name, "xml") && !starts_with(entry.name, kCachedPrefix) &&
+        entry.name != kCategoryDataName)
       return true;
   }
   return false;
@@ -374,10 +419,10 @@ bool HasVariant(std::string const& categoryPath) {
 bool CreateUserCategoryFolders(std::string const& applicationLibraryPath,
                                std::string const& userLibraryPath) {
   bool ok = true;
-  for (auto const& entry : entries_of(applicationLibraryPath)) {
+  for (LibraryEntry const& entry : list_library_folder(applicationLibraryPath)) {
+    if (entry.kind != LibraryEntry::Kind::folder) continue;
     std::error_code ec;
-    if (!entry.is_directory(ec)) continue;
-    const fs::path user = fs::path(userLibraryPath) / entry.path().filename();
+    const fs::path user = fs::path(userLibraryPath) / entry.name;
     if (fs::is_directory(user, ec)) continue;
     if (!fs::create_directory(user, ec) || ec) ok = false;  // the others are still made
   }
@@ -387,13 +432,12 @@ bool CreateUserCategoryFolders(std::string const& applicationLibraryPath,
 void restore_category(std::string const& categoryPath, bool all) {
   for (bool removed = true; removed;) {
     removed = false;
-    for (auto const& entry : entries_of(categoryPath)) {
+    for (LibraryEntry const& entry : list_library_folder(categoryPath)) {
+      if (entry.kind == LibraryEntry::Kind::folder) continue;
+      const bool cached = has_extension(entry.name, "xml") && starts_with(entry.name, kCachedPrefix);
+      const bool derived = all && (has_extension(entry.name, "nib") || has_extension(entry.name, "stk"));
       std::error_code ec;
-      if (entry.is_directory(ec)) continue;
-      const std::string name = entry.path().filename().string();
-      const bool cached = has_extension(name, "xml") && starts_with(name, kCachedPrefix);
-      const bool derived = all && (has_extension(name, "nib") || has_extension(name, "stk"));
-      if ((cached || derived) && fs::remove(entry.path(), ec)) removed = true;
+      if ((cached || derived) && fs::remove(fs::path(categoryPath) / entry.name, ec)) removed = true;
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "brushlibrary/BrushDefinition.h"
 
@@ -20,9 +21,11 @@ struct BrushDiskHooks {
   std::string (*base_folder)(ContentDomain domain) = nullptr;
   // The brushes folder's name.
   std::string (*brushes_folder_name)() = nullptr;
-  // The variant file digests: the check deletes a file whose stored digest differs.
+  // The variant file digests: the check deletes a file whose stored digest differs. The store
+  // runs before a variant file is replaced by `bytes`, keeping the present file's digest
+  // accepted too; false when it cannot be stored, and then the file is not replaced.
   bool (*check_tracker_key)(std::string const& path) = nullptr;
-  void (*save_tracker_key)(std::string const& path) = nullptr;
+  bool (*save_tracker_key)(std::string const& path, std::string const& bytes) = nullptr;
   // The current colours (0x00RRGGBB), for variants that save theirs; false when there are none.
   bool (*current_colors)(uint32_t& foreground, uint32_t& background) = nullptr;
 };
@@ -76,9 +79,9 @@ ContentDomain GetBrushDomain(unsigned char const* library, unsigned char const* 
 // The current variant has no saved user copy.
 bool is_application_brush();
 
-// Writes the variant through a temporary file beside `path`, renamed over the old one; false
-// (old file intact, no digest stored) when any step fails. With "SaveColors" the current colours
-// go into the definition first.
+// Writes the variant through a temporary file beside `path`, renamed over the old one, after its
+// digest is stored; false (old file intact and still accepted) when any step fails, the digest's
+// included. With "SaveColors" the current colours go into the definition first.
 bool save_variant_file(BrushDefinition& definition, std::string const& path);
 // Reads a variant of the current category: the cached copy, the user's, the shipped one.
 bool open_variant_file(unsigned char const* variant, BrushDefinition& definition);
@@ -98,6 +101,24 @@ void decode_variant_key(unsigned char const* encoded, unsigned char* key /* 256 
 
 // "Oils.lib" → "Oils Brushes"; cut to 63 characters.
 void convert_library_file_name_to_directory_name(unsigned char const* fileName, unsigned char* directoryName);
+
+// One entry of a folder of the library, with the kind of what it names (a link followed).
+struct LibraryEntry {
+  enum class Kind { folder, file, other };
+  std::string name;
+  Kind kind;
+};
+// The entries of `folder` in name order. The folders walked are the user's, where anything may
+// stand: an entry whose kind cannot be had (a link in a loop, a link into a folder that may not be
+// entered) is passed over with one message on stderr naming it, and a folder that exists but
+// cannot be read lists nothing, with its message. Never throws.
+std::vector<LibraryEntry> list_library_folder(std::string const& folder);
+
+// Removes what interrupted writes of the library left in the user's library folder at
+// `libraryPath`, whose entries are `entries` (the category icons' temporary files), and in its
+// category folders (those of variant files, cached variants, category data and pen pictures):
+// the writers' exact names, plain files only. Returns how many were removed.
+int remove_library_leftovers(std::string const& libraryPath, std::vector<LibraryEntry> const& entries);
 
 bool HasCategories(std::string const& libraryPath, std::string& firstCategoryPath);
 bool HasVariant(std::string const& categoryPath);

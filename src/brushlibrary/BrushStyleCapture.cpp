@@ -65,6 +65,6 @@ bool save_brush_style(unsigned char const* category) {
   std::string folder;
   if (!compute_library_category_path(library, category, folder, kUserDomain)) return false;
   std::filesystem::create_directories(folder, ec);
-  if (!std::filesystem::is_directory(folder)) return false;
+  if (!std::filesystem::is_directory(folder, ec)) return false;
   return save_JPEG_icon_from_memory(kCategoryIconSide, kCategoryIconSide, icon.data(), icon_path) == 0;
 }

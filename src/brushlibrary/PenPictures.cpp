@@ -45,7 +45,7 @@ short open_JPEG_pen_picture_to_memory(short& rows, short& columns, char**& value
   rows = columns = 0;
   values = nullptr;
   if (!coder_memory()) return kJpegFailed;
-  return jDecompressByteMap(path, rows, columns, values);
+  return jDecompressByteMap(path, rows, columns, values, kPenPictureMaxPixels);
 }
 
 short save_JPEG_icon_from_memory(short rows, short columns, uint32_t const* pixels, std::string const& path) {
@@ -71,5 +71,5 @@ short open_JPEG_icon_to_memory(short& rows, short& columns, uint32_t*& pixels, s
   rows = columns = 0;
   pixels = nullptr;
   if (!coder_memory()) return kJpegFailed;
-  return jDecompressPixMap(path, rows, columns, pixels, flag);
+  return jDecompressPixMap(path, rows, columns, pixels, kIconMaxPixels, flag);
 }

@@ -26,13 +26,13 @@ bool is_variant_file(std::string const& name) {
   return name.size() > 4 && name.ends_with(".xml") && !name.starts_with("c_") && name != "CategoryData.xml";
 }
 
-// Adds the entries of `folder` that pass `keep` (named by `key_of`) to `out`, once each.
+// Adds the `entries` of a folder that pass `keep` (named by `key_of`) to `out`, once each.
 template <class Keep, class KeyOf>
-void add_entries(std::string const& folder, std::vector<SelectorCell>& out, Keep keep, KeyOf key_of) {
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (!keep(*it)) continue;
-    std::string const key = key_of(it->path().filename().string());
+void add_entries(std::vector<LibraryEntry> const& entries, std::vector<SelectorCell>& out, Keep keep,
+                 KeyOf key_of) {
+  for (LibraryEntry const& entry : entries) {
+    if (!keep(entry)) continue;
+    std::string const key = key_of(entry.name);
     unsigned char check[256];
     if (!to_key(key, check)) continue;  // never listed, so never joined into a path
     if (std::none_of(out.begin(), out.end(), [&](SelectorCell const& c) { return c.key == key; }))
@@ -57,8 +57,11 @@ bool list_categories(std::string const& library, std::vector<SelectorCell>& out)
   for (ContentDomain domain : {kApplicationDomain, kUserDomain}) {
     std::string path;
     if (!compute_library_path(name, path, domain)) return false;
+    const std::vector<LibraryEntry> entries = list_library_folder(path);
+    // Opening a library lists its categories: what interrupted writes left in the user's goes.
+    if (domain == kUserDomain) remove_library_leftovers(path, entries);
     add_entries(
-        path, out, [](fs::directory_entry const& e) { return e.is_directory(); },
+        entries, out, [](LibraryEntry const& e) { return e.kind == LibraryEntry::Kind::folder; },
         [](std::string const& file) { return file; });
   }
   sort_cells(out);
@@ -76,10 +79,8 @@ bool list_variants(std::string const& library, std::string const& category, std:
     std::string path;
     if (!compute_library_category_path(lib, cat, path, domain)) return false;
     add_entries(
-        path, out,
-        [](fs::directory_entry const& e) {
-          return e.is_regular_file() && is_variant_file(e.path().filename().string());
-        },
+        list_library_folder(path), out,
+        [](LibraryEntry const& e) { return e.kind == LibraryEntry::Kind::file && is_variant_file(e.name); },
         [](std::string const& file) { return file.substr(0, file.size() - 4); });
   }
   sort_cells(out);

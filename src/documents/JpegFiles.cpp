@@ -4,11 +4,14 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include <jpeglib.h>
 
+#include "base/RegularFile.h"
 #include "base/ResourceStore.h"
 #include "raster/MemoryHelpers.h"
 
@@ -70,53 +73,76 @@ short compress(std::string const& path, int width, int height, Fill fill) {
   return platform::WriteFileAtomically(path, bytes) == 0 ? kJpegOK : kJpegDiskError;
 }
 
-// `take(row, rgb)` receives each decoded row as columns × 3 bytes. `alloc(rows, columns)` makes
-// the output once the size is known and answers false when it cannot.
-template <class Alloc, class Take>
-short decompress(std::string const& path, Alloc alloc, Take take) {
-  FILE* file = std::fopen(path.c_str(), "rb");
+// The memory libjpeg may take for an image of `pixels` pixels: a progressive or multi-scan file
+// keeps every coefficient (two bytes a sample, up to four components) until its last scan, and
+// row buffers need a little more. Past it libjpeg fails instead of asking for more.
+long coder_memory_for(std::uint64_t pixels) { return long(pixels * 8 + 4 * 1024 * 1024); }
+
+// Decodes the JPEG at `path` into `rgb`, rows × columns × 3 bytes. A header alone may promise any
+// size: the image is refused unless its pixels are within `maxPixels`, before any row is decoded,
+// and the rows are kept as they arrive, so a file that ends early costs only what it held. What
+// libjpeg's jump may skip lives in the caller's frame.
+short decode(std::string const& path, std::size_t maxPixels, std::vector<JSAMPLE>& rgb, int& rows,
+             int& columns) {
+  // Only a plain file: a named pipe under a picture's name would be waited on for ever.
+  FILE* file = platform::OpenRegularFileStream(path);
   if (!file) return kJpegFailed;
   jpeg_decompress_struct info{};
   JpegError err{};
   info.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = jump_out;
   err.mgr.output_message = no_message;
-  JSAMPLE* volatile row = nullptr;
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&info);
-    std::free(row);
     std::fclose(file);
     return kJpegFailed;
   }
   jpeg_create_decompress(&info);
   jpeg_stdio_src(&info, file);
   jpeg_read_header(&info, TRUE);
+  // Grey and colour only: CMYK and the rest are not supported, rather than guessed at.
+  if (info.jpeg_color_space != JCS_GRAYSCALE && info.jpeg_color_space != JCS_RGB &&
+      info.jpeg_color_space != JCS_YCbCr)
+    longjmp(err.jump, 1);
   info.out_color_space = JCS_RGB;
+  std::uint64_t const pixels = std::uint64_t(info.image_width) * info.image_height;
   // A side past 32767 would wrap the signed 16-bit counts the callers keep.
   if (info.image_width < 1 || info.image_height < 1 || info.image_width > JDIMENSION(kJpegMaxSide) ||
-      info.image_height > JDIMENSION(kJpegMaxSide) || info.num_components < 1) {
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    return kJpegFailed;
-  }
+      info.image_height > JDIMENSION(kJpegMaxSide) || info.num_components < 1 || pixels > maxPixels)
+    longjmp(err.jump, 1);
+  info.mem->max_memory_to_use = coder_memory_for(pixels);
   jpeg_start_decompress(&info);
-  int const rows = int(info.output_height);
-  int const columns = int(info.output_width);
-  row = static_cast<JSAMPLE*>(std::malloc(size_t(columns) * 3));
-  if (!row || !alloc(rows, columns)) longjmp(err.jump, 1);
-  while (info.output_scanline < info.output_height) {
-    int const r = int(info.output_scanline);
-    JSAMPROW rows_out[1] = {row};
+  // A file that is damaged or ends early draws warnings from libjpeg (and grey rows for what is
+  // missing): such a picture is refused, as soon as the first warning shows.
+  std::size_t const row_bytes = std::size_t(info.output_width) * 3;
+  while (err.mgr.num_warnings == 0 && info.output_scanline < info.output_height) {
+    std::size_t const at = rgb.size();
+    try {
+      rgb.resize(at + row_bytes);
+    } catch (std::bad_alloc const&) {
+      longjmp(err.jump, 1);
+    }
+    JSAMPROW rows_out[1] = {rgb.data() + at};
     jpeg_read_scanlines(&info, rows_out, 1);
-    take(r, row);
   }
-  // A truncated file gives grey rows and a warning; refuse it rather than keep a damaged picture.
+  // Warnings raised while the end of the file is read count too.
+  if (err.mgr.num_warnings == 0) jpeg_finish_decompress(&info);
   bool const damaged = err.mgr.num_warnings != 0;
-  jpeg_finish_decompress(&info);
+  rows = int(info.output_height);
+  columns = int(info.output_width);
   jpeg_destroy_decompress(&info);
-  std::free(row);
   std::fclose(file);
   return damaged ? kJpegFailed : kJpegOK;
+}
+
+// `take(rows, columns, rgb)` receives the image once the file has been read whole without a
+// complaint, and answers false when it cannot keep it.
+template <class Take>
+short decompress(std::string const& path, std::size_t maxPixels, Take take) {
+  std::vector<JSAMPLE> rgb;
+  int rows = 0, columns = 0;
+  if (decode(path, maxPixels, rgb, rows, columns) != kJpegOK) return kJpegFailed;
+  return take(rows, columns, rgb.data()) ? kJpegOK : kJpegFailed;
 }
 
 }  // namespace
@@ -141,63 +167,35 @@ short jCompressPixMap(std::string const& path, int width, int height, uint32_t c
   });
 }
 
-short jDecompressByteMap(std::string const& path, short& rows, short& columns, char**& values) {
+short jDecompressByteMap(std::string const& path, short& rows, short& columns, char**& values,
+                         std::size_t maxPixels) {
   rows = columns = 0;
   values = nullptr;
-  char** made = nullptr;
-  int width = 0;
-  short const result = decompress(
-      path,
-      [&](int h, int w) {
-        width = w;
-        made = FullNewHandle(long(h) * w);
-        if (made) {
-          rows = short(h);
-          columns = short(w);
-        }
-        return made != nullptr;
-      },
-      [&](int r, JSAMPLE const* rgb) {
-        auto* out = reinterpret_cast<uint8_t*>(*made) + size_t(r) * size_t(width);
-        for (int c = 0; c < width; ++c)
-          out[c] = uint8_t((30 * rgb[3 * c] + 59 * rgb[3 * c + 1] + 11 * rgb[3 * c + 2] + 50) / 100);
-      });
-  if (result == kJpegOK) {
+  return decompress(path, maxPixels, [&](int h, int w, JSAMPLE const* rgb) {
+    char** made = FullNewHandle(long(h) * w);
+    if (!made) return false;
+    auto* out = reinterpret_cast<uint8_t*>(*made);
+    for (std::size_t i = 0, n = std::size_t(h) * std::size_t(w); i < n; ++i, rgb += 3)
+      out[i] = uint8_t((30 * rgb[0] + 59 * rgb[1] + 11 * rgb[2] + 50) / 100);
     values = made;
-    return result;
-  }
-  FullDisposeHandle(made);
-  rows = columns = 0;
-  return result;
+    rows = short(h);
+    columns = short(w);
+    return true;
+  });
 }
 
 short jDecompressPixMap(std::string const& path, short& rows, short& columns, uint32_t*& pixels,
-                        bool /*flag*/) {
+                        std::size_t maxPixels, bool /*flag*/) {
   rows = columns = 0;
   pixels = nullptr;
-  uint32_t* made = nullptr;
-  int width = 0;
-  short const result = decompress(
-      path,
-      [&](int h, int w) {
-        width = w;
-        made = static_cast<uint32_t*>(FullNewPtr(long(h) * w * 4));
-        if (made) {
-          rows = short(h);
-          columns = short(w);
-        }
-        return made != nullptr;
-      },
-      [&](int r, JSAMPLE const* rgb) {
-        uint32_t* out = made + size_t(r) * size_t(width);
-        for (int c = 0; c < width; ++c)
-          out[c] = uint32_t(rgb[3 * c]) << 16 | uint32_t(rgb[3 * c + 1]) << 8 | rgb[3 * c + 2];
-      });
-  if (result == kJpegOK) {
+  return decompress(path, maxPixels, [&](int h, int w, JSAMPLE const* rgb) {
+    auto* made = static_cast<uint32_t*>(FullNewPtr(long(h) * w * 4));
+    if (!made) return false;
+    for (std::size_t i = 0, n = std::size_t(h) * std::size_t(w); i < n; ++i, rgb += 3)
+      made[i] = uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
     pixels = made;
-    return result;
-  }
-  std::free(made);
-  rows = columns = 0;
-  return result;
+    rows = short(h);
+    columns = short(w);
+    return true;
+  });
 }

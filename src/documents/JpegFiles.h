@@ -3,6 +3,7 @@
 // 72 dpi. A writer replaces the old file only once the new one is complete.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,9 +21,12 @@ short jCompressByteMap(std::string const& path, int width, int height, uint8_t c
 short jCompressPixMap(std::string const& path, int width, int height, uint32_t const* pixels);
 
 // Reads a JPEG into a new handle of rows × columns grey values (colour converted with weights of
-// 30, 59 and 11 per cent). On failure the handle is null and the sizes are 0.
-short jDecompressByteMap(std::string const& path, short& rows, short& columns, char**& values);
-// Reads a JPEG into a new block of rows × columns opaque pixels, freed with std::free. `flag` is
-// not used.
+// 30, 59 and 11 per cent). An image of more than `maxPixels` pixels is refused from its header,
+// before any row is decoded, and so is a file libjpeg warns about (damaged, or ending early). On
+// failure the handle is null and the sizes are 0.
+short jDecompressByteMap(std::string const& path, short& rows, short& columns, char**& values,
+                         std::size_t maxPixels);
+// Reads a JPEG into a new block of rows × columns opaque pixels, freed with std::free, under the
+// same rules. `flag` is not used.
 short jDecompressPixMap(std::string const& path, short& rows, short& columns, uint32_t*& pixels,
-                        bool flag = false);
+                        std::size_t maxPixels, bool flag = false);

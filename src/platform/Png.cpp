@@ -1,5 +1,6 @@
 #include "platform/Png.h"
 
+#include "base/RegularFile.h"
 #include "platform/Pixel.h"
 
 #include <png.h>
@@ -18,6 +19,8 @@ namespace {
 
 // Largest side we accept; cairo image surfaces cannot be larger.
 constexpr png_uint_32 kMaxSide = 32767;
+// The most libpng may take for one chunk it keeps (the palette and transparency need a kilobyte).
+constexpr png_alloc_size_t kMaxChunkBytes = 256 * 1024;
 
 // libpng reports errors by calling us and expecting a longjmp. Only plain data
 // lives in the functions that setjmp, so nothing needs unwinding.
@@ -107,6 +110,10 @@ bool readRows(ByteSource& source, std::size_t maxPixels, std::vector<png_byte>& 
   }
   png_set_read_fn(png, &source, readFromSource);
   png_set_user_limits(png, kMaxSide, kMaxSide);
+  // Only the chunks the pixels need are read: every ancillary chunk but tRNS is passed over
+  // unread, so a text or palette chunk that claims a gigabyte never has it allocated.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  png_set_chunk_malloc_max(png, kMaxChunkBytes);
   png_read_info(png, info);
 
   result.width = png_get_image_width(png, info);
@@ -241,9 +248,10 @@ bool writePng(const Surface& surface, const std::string& path, std::string& erro
 namespace {
 
 Surface readPngFile(const std::string& path, std::string& error, std::size_t maxPixels) {
-  FilePtr file(std::fopen(path.c_str(), "rb"));
+  // Only a plain file: a named pipe under a picture's name would be waited on for ever.
+  FilePtr file(OpenRegularFileStream(path));
   if (!file) {
-    error = "cannot open " + path + ": " + std::strerror(errno);
+    error = "cannot open " + path + ": " + OpenErrorText(errno);
     return {};
   }
   png_byte signature[8] = {};

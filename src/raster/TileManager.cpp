@@ -232,9 +232,8 @@ bool ITileManager::write_tile(ITile* t, ITileControl* c) {
     if (!was_pinned) t->Unlock();
     if (!got) {
       // No room anywhere: the tile stays in memory, dirty, with all its pixels. A temp file
-      // that could not be made was reported as such; a full one is not the cause then.
+      // that could not be made was reported as such: one cause, one alert, so no full file.
       if (temp_open) ReportOverflow();
-      else temp_overflow = true;
       return false;
     }
   }

@@ -1,5 +1,7 @@
 #include "sketchbook/Sketchbook.h"
 
+#include <algorithm>
+
 #include "framework/StringTable.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
@@ -32,8 +34,9 @@ Sketchbook& Sketchbook::getInstance() {
 void Sketchbook::getDefaultPageSize(int* width, int* height, double* resolution) {
   int w = kFallbackMonitorWidth, h = kFallbackMonitorHeight;
   if (sketchbook_hooks().monitor_size) sketchbook_hooks().monitor_size(&w, &h);
-  *width = w * 3 / 4;
-  *height = h * 3 / 4;
+  // Three quarters of the screen, but at least a pixel: a screen one pixel across still has a page.
+  *width = std::max(1, w * 3 / 4);
+  *height = std::max(1, h * 3 / 4);
   *resolution =
       sketchbook_hooks().screen_resolution ? sketchbook_hooks().screen_resolution() : kFallbackResolution;
 }

@@ -21,10 +21,27 @@ std::string intendedContentsFolder() {
   return base + "/Jotterine";
 }
 
+namespace {
+
+// Why neither variable gives a folder: each is unset or relative (relative ones are ignored).
+std::string whyNoDataHome() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  auto isSet = [](const char* value) { return value && *value; };
+  auto said = [](const char* name, const char* value) {
+    if (!value || !*value) return std::string(name) + " is not set";
+    return std::string(name) + " is \"" + value + "\", a relative path (it must start with /)";
+  };
+  if (!isSet(data) && !isSet(home)) return "neither XDG_DATA_HOME nor HOME is set";
+  if (!isSet(data)) return said("HOME", home);
+  return said("XDG_DATA_HOME", data) + " and " + said("HOME", home);
+}
+
+}  // namespace
+
 std::string describeContentsProblem(const std::string& folder, const std::string& settingsName, int code) {
   const std::string codeText = code ? " (error " + std::to_string(code) + ")" : std::string();
-  if (folder.empty())
-    return "the contents folder cannot be found: neither XDG_DATA_HOME nor HOME is set" + codeText;
+  if (folder.empty()) return "the contents folder cannot be found: " + whyNoDataHome() + codeText;
   std::error_code ec;
   // The first part of the folder's path, from the top, that is not a folder.
   fs::path walked;

@@ -39,8 +39,8 @@ std::string keepDamagedCopy(const std::string& path, std::error_code& ec) {
   const fs::path file(path);
   const std::string base = file.filename().string();
   std::vector<long long> numbers;
-  for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path(), ec))
-    if (const long long n = copyNumber(entry.path().filename().string(), base)) numbers.push_back(n);
+  for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec))
+    if (const long long n = copyNumber(it->path().filename().string(), base)) numbers.push_back(n);
   if (ec) return std::string();
   std::sort(numbers.begin(), numbers.end());
   const long long next = numbers.empty() ? 1 : numbers.back() + 1;

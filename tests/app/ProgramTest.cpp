@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,13 +33,14 @@ std::vector<std::string> headlessEnv(const TempDataHome& home) {
 }
 
 // Starts the program, waits until it is ready, stops it with `sig` and
-// returns its exit code; `output` gets what it wrote.
+// returns its exit code (-2 when it does not end); `output` gets what it wrote.
 int runUntilSignal(const std::vector<std::string>& env, int sig, std::string& output) {
   Program p = start(env);
   if (p.pid <= 0) return -1;
   output = readUntil(p.out, "ready\n");
   kill(p.pid, sig);
-  const int code = waitExit(p.pid);
+  // A program stuck where the signal is not acted on fails here instead of hanging the test.
+  const int code = waitExitWithin(p.pid, kReadyGuardMs);
   output += readUntil(p.out, "\x01");
   close(p.out);
   return code;
@@ -279,6 +281,84 @@ TEST(Program, AMissingLocalizedResourceFileIsNamedInTheAlertLog) {
   std::string line;
   std::getline(log, line);
   EXPECT_EQ(line, "Alert: Cannot open Missing.rsrc.") << output;
+}
+
+// Screens a single pixel across still have a page one pixel across, so the program starts.
+TEST(Program, ScreensOnePixelAcrossStart) {
+  for (const char* size : {"1x1", "1x900", "1440x1"}) {
+    TempDataHome home;
+    std::vector<std::string> env = homeEnv(home);
+    env.insert(env.end(), {"JOTTERINE_BACKEND=headless", std::string("JOTTERINE_SCREEN=") + size});
+    std::string output;
+    EXPECT_EQ(runUntilSignal(env, SIGTERM, output), 0) << size << "\n" << output;
+    EXPECT_NE(output.find("jotterine: ready"), std::string::npos) << size << "\n" << output;
+  }
+}
+
+// Whatever stands in the user's brush library, start-up goes on: a named pipe under a variant's
+// name is not waited on, and a link that loops or leads where the user may not go is passed over
+// with a message naming it. Each run must reach "ready" (a start-up that hangs fails the guard).
+TEST(Program, HostileEntriesInTheUsersBrushLibraryNeverStopStartUp) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& library, const std::string& root);
+    const char* named;  // the entry the output must name, below the library; empty when none
+  } const cases[] = {
+      {"a pipe named like the start variant",
+       [](const std::string& l, const std::string&) {
+         ::mkfifo((l + "/Scrivelle/Pencil.xml").c_str(), 0600);
+       },
+       ""},
+      {"a pipe named like its cached copy",
+       [](const std::string& l, const std::string&) {
+         ::mkfifo((l + "/Scrivelle/c_Pencil.xml").c_str(), 0600);
+       },
+       ""},
+      {"a pipe as the category data file",
+       [](const std::string& l, const std::string&) {
+         ::mkfifo((l + "/Scrivelle/CategoryData.xml").c_str(), 0600);
+       },
+       ""},
+      {"a cached copy linking to itself",
+       [](const std::string& l, const std::string&) {
+         std::filesystem::create_symlink(l + "/Scrivelle/c_Pencil.xml", l + "/Scrivelle/c_Pencil.xml");
+       },
+       ""},
+      {"a category folder in a loop",
+       [](const std::string& l, const std::string&) {
+         std::filesystem::create_symlink(l + "/Loop", l + "/Loop");
+       },
+       "/Loop"},
+      {"a library folder in a loop",
+       [](const std::string& l, const std::string&) {
+         std::filesystem::remove_all(l);
+         std::filesystem::create_symlink(l, l);
+       },
+       "/"},
+      {"a link into a folder that may not be entered",
+       [](const std::string& l, const std::string& root) {
+         std::filesystem::create_directories(root + "/locked/inner");
+         std::filesystem::permissions(root + "/locked", std::filesystem::perms::none);
+         std::filesystem::create_symlink(root + "/locked/inner", l + "/Locked");
+       },
+       "/Locked"},
+  };
+  for (const Case& c : cases) {
+    TempDataHome home;
+    const std::string library = home.folder() + "/Brushes/Brushes";
+    std::filesystem::create_directories(library + "/Scrivelle");
+    c.make(library, home.root());
+    const bool rootIgnoresPermissions = ::geteuid() == 0 && std::string(c.named) == "/Locked";
+    std::string output;
+    EXPECT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << c.what << "\n" << output;
+    EXPECT_NE(output.find("jotterine: ready"), std::string::npos) << c.what << "\n" << output;
+    if (*c.named && !rootIgnoresPermissions) {
+      const std::string said = library + (std::string(c.named) == "/" ? "/" : c.named) + " cannot be read";
+      EXPECT_NE(output.find(said), std::string::npos) << c.what << "\n" << output;
+    }
+    std::error_code ec;
+    std::filesystem::permissions(home.root() + "/locked", std::filesystem::perms::owner_all, ec);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EventBuilders.h"
+#include "TileBudget.h"
 
 #include "app/dialogs/Alerts.h"
 #include "app/IdleWork.h"
@@ -190,6 +191,58 @@ TEST_F(IdleTilesTest, InFrontTheLoopDoesNotSleepWhileTilesRemainToWrite) {
   // Quiet from 330: more than 150 ticks only at 510, the seventh pass.
   EXPECT_EQ(sleeps, (std::vector<std::uint32_t>{30, 30, 30, 30, 30, 30, 0, 0, 30}));
   EXPECT_FALSE(Dirty(0) || Dirty(1));
+}
+
+// The 603 text of a place where no temp file can be made, and the full tile file's.
+const unsigned char* NoPlaceMessages(short list, short index) {
+  static const std::string create = std::string("\x0C") + "Cannot make.";
+  static const std::string full = std::string("\x05") + "Full.";
+  if (list != kMessagesList) return nullptr;
+  if (index == kRipErrTempFileCreate) return reinterpret_cast<const unsigned char*>(create.data());
+  if (index == kAlertTileFileFull) return reinterpret_cast<const unsigned char*>(full.data());
+  return nullptr;
+}
+
+// A temp folder where no file can be made: the user is told that, once, and not also that the
+// tile file is full, however many tiles wait to be paged out.
+TEST_F(IdleTilesTest, ATempFileThatCannotBeMadeIsOneAlert) {
+  RecordingAlerts alerts;
+  ITileManager* m = ITileManager::instance();
+  IPictureDatabase* big = nullptr;
+  // The engine's and the shell's state as it was, whatever ends the case.
+  struct Restore {
+    ITileManager* m;
+    IPictureDatabase*& big;
+    std::uint32_t usage = m->GetUsage();
+    ~Restore() {
+      if (big) big->dispose_database();
+      RIP_SetTempFileOverflow(false);
+      RIP_instance()->SetSystemPreferences("");
+      m->SetPhysicalMemoryOverride(0);
+      m->SetPhysicalMemoryUsage(int(usage));
+      HostInfoStorage::pfnAppStopAlertCallback = nullptr;
+      SetIndexStringSource(nullptr);
+      SetAlertPresenter(nullptr);
+    }
+  } restore{m, big};
+  SetAlertPresenter(&alerts);
+  SetIndexStringSource(NoPlaceMessages);
+  std::string error;
+  ASSERT_TRUE(app::installRasterCallbacks(context, error));
+  m->close_temp_file();
+  RIP_instance()->SetSystemPreferences("\x05/proc");  // no file can be made there
+  testtiles::SetTileBudget(8);
+
+  big = RIP_instance()->CreatePictureDatabase(240 * 12, 240, 0, kTileDataColour);
+  std::uint32_t row[2] = {};
+  for (int tx = 0; tx < 12; ++tx) {
+    row[0] = std::uint32_t(tx + 1);
+    big->pb_put(0, short(tx * 240), 2, row);
+  }
+  for (int pass = 0; pass < 3; ++pass) IdlePass();
+  std::vector<std::string> texts;
+  for (const AlertTexts& t : alerts.shown) texts.push_back(t[0]);
+  EXPECT_EQ(texts, std::vector<std::string>{"Cannot make."});
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "app/hooks/BrushSystemHooks.h"
 #include "app/hooks/VariantSwitchHooks.h"
 #include "brushlibrary/BrushVariantFile.h"
+#include "brushlibrary/PenPictures.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "documents/JpegFiles.h"
 #include "raster/MemoryHelpers.h"
@@ -130,7 +131,7 @@ TEST_F(ShippedBrushes, EveryCategoryHasA30By30Icon) {
     short rows = 0, columns = 0;
     uint32_t* pixels = nullptr;
     const std::string icon = kBrushes + e.path().filename().string() + ".jpg";
-    ASSERT_EQ(jDecompressPixMap(icon, rows, columns, pixels), kJpegOK) << icon;
+    ASSERT_EQ(jDecompressPixMap(icon, rows, columns, pixels, kIconMaxPixels), kJpegOK) << icon;
     EXPECT_EQ(rows, 30);
     EXPECT_EQ(columns, 30);
     uint32_t darkest = 0xFF;
@@ -146,7 +147,9 @@ TEST_F(ShippedBrushes, EveryCategoryHasA30By30Icon) {
 TEST_F(ShippedBrushes, TheCapturedDabHasItsPenPicture) {
   short rows = 0, columns = 0;
   char** values = nullptr;
-  ASSERT_EQ(jDecompressByteMap(kBrushes + "Scrivelle/Acrylic.jpg", rows, columns, values), kJpegOK);
+  ASSERT_EQ(
+      jDecompressByteMap(kBrushes + "Scrivelle/Acrylic.jpg", rows, columns, values, kPenPictureMaxPixels),
+      kJpegOK);
   EXPECT_GT(rows, 0);
   EXPECT_GT(columns, 0);
   int painted = 0;

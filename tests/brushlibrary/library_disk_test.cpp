@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string gApplication, gUser;
-std::vector<std::string> gChecked, gSaved;
+std::vector<std::string> gChecked, gSaved, gSavedBytes;
+bool gStoreFails = false;
 
 std::string Pascal(const std::string& s) { return std::string(1, char(s.size())) + s; }
 const unsigned char* P(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
@@ -72,10 +73,16 @@ class LibraryDisk : public ::testing::Test {
       gChecked.push_back(path);
       return true;
     };
-    host.save_tracker_key = [](std::string const& path) { gSaved.push_back(path); };
+    host.save_tracker_key = [](std::string const& path, std::string const& bytes) {
+      gSaved.push_back(path);
+      gSavedBytes.push_back(bytes);
+      return !gStoreFails;
+    };
     host.current_colors = nullptr;
     gChecked.clear();
     gSaved.clear();
+    gSavedBytes.clear();
+    gStoreFails = false;
     std::memcpy(savedLibrary_, brush_library_name, sizeof savedLibrary_);
     SetLibrary("Oils Brushes");
     CurrentBrushSelection::setCategory(P(Pascal("Acrylics")));
@@ -238,6 +245,7 @@ TEST_F(LibraryDisk, SavingWritesTheVariantAndStoresItsDigest) {
   EXPECT_EQ(d.foreground_color, 0x112233u);
   EXPECT_EQ(d.background_color, 0x445566u);
   EXPECT_EQ(gSaved, std::vector<std::string>{path});
+  EXPECT_EQ(gSavedBytes, std::vector<std::string>{ReadAll(path)}) << "the digest is of the bytes written";
   BrushDefinition back = Variant(0);
   EXPECT_EQ(ReadRadius(true), 4);
   std::ifstream in(path);
@@ -246,7 +254,8 @@ TEST_F(LibraryDisk, SavingWritesTheVariantAndStoresItsDigest) {
 }
 
 // Each step of the replacement failing in turn, and a folder that cannot hold the file: false,
-// the old file as it was, no digest stored, no temporary file left.
+// the old file as it was, no temporary file left. (The new digest was stored before each try; the
+// digest store keeps the old file's accepted beside it.)
 TEST_F(LibraryDisk, AFailedWriteKeepsTheOldFile) {
   const fs::path folder = Category(3);
   Put(folder / "Wet.xml", "old variant");
@@ -271,11 +280,23 @@ TEST_F(LibraryDisk, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(ReadAll(folder / "CategoryData.xml"), "old data");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
   }
-  EXPECT_TRUE(gSaved.empty());
+  EXPECT_EQ(gSaved.size(), 4u);
   // A folder that is not one.
   BrushDefinition d = Variant(5);
   EXPECT_FALSE(save_variant_file(d, (folder / "Wet.xml" / "x.xml").string()));
   EXPECT_FALSE(save_variant_file(d, ""));
+}
+
+// A digest that cannot be stored fails the save before the file is touched: replaced without it,
+// the file would be deleted at its next check.
+TEST_F(LibraryDisk, ADigestThatCannotBeStoredFailsTheSave) {
+  const fs::path folder = Category(3);
+  Put(folder / "Wet.xml", "old variant");
+  gStoreFails = true;
+  BrushDefinition d = Variant(5);
+  EXPECT_FALSE(save_variant_file(d, (folder / "Wet.xml").string()));
+  EXPECT_EQ(ReadAll(folder / "Wet.xml"), "old variant");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 TEST_F(LibraryDisk, TheCategoryDataFileStoresTheKeyAsLetterPairs) {

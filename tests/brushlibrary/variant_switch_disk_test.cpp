@@ -3,6 +3,7 @@
 // and the remembered variant read back.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -60,6 +61,7 @@ class VariantSwitchDisk : public ::testing::Test {
     brush_disk_hooks() = saved_disk_;
     variant_switch_hooks() = saved_switch_;
     brush_library_name[0] = 0;
+    CurrentBrushSelection::setCategory(reinterpret_cast<unsigned char const*>(""));
     fs::remove_all(root_);
   }
   static void touch(std::string const& path) {
@@ -103,6 +105,76 @@ TEST_F(VariantSwitchDisk, TheRememberedVariantIsReadBack) {
   std::string remembered;
   ASSERT_TRUE(variant_switch_hooks().list_variants("Lib", "Pens", variants, remembered));
   EXPECT_EQ(remembered, "Mine");
+}
+
+// Opening a library removes what interrupted writes left in the user's folders (the writers'
+// temporary names, plain files only) and nothing else; the shipped folders are only read.
+TEST_F(VariantSwitchDisk, OpeningALibraryRemovesLeftoversOfInterruptedWrites) {
+  const std::string lib = gUser + "/Brushes/Lib/", pens = lib + "Pens/";
+  const std::vector<std::string> leftovers = {
+      pens + ".Ink.xml.AbC123",    pens + ".c_Pencil.xml.x1y2z3", pens + ".CategoryData.xml.QWErty",
+      pens + ".Pencil.jpg.123456", lib + ".Pens.jpg.abcdef",      lib + "Mine Only/.Blob.xml.Zz9Zz9",
+  };
+  const std::vector<std::string> kept = {
+      pens + ".Ink.xml.AbC12",                             // five letters: not mkstemp's
+      pens + ".Ink.xml.AbC1_3",                            // not a letter or digit
+      pens + "Ink.xml.AbC123",                             // no leading dot
+      pens + ".notes.txt.AbC123",                          // not a file the library writes
+      lib + ".Pens.xml.AbC123",                            // variant files live in category folders, not here
+      gApplication + "/Brushes/Lib/Pens/.Ink.xml.AbC123",  // the shipped side
+  };
+  for (const std::string& path : leftovers) touch(path);
+  for (const std::string& path : kept) touch(path);
+  fs::create_directories(pens + ".Pen.xml.FOLDER");
+  fs::create_symlink(pens + "Ink.xml", pens + ".Link.xml.LINKED");
+
+  std::vector<SelectorCell> categories;
+  ASSERT_TRUE(variant_switch_hooks().list_categories("Lib", categories));
+  for (const std::string& path : leftovers) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const std::string& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+  EXPECT_TRUE(fs::is_directory(pens + ".Pen.xml.FOLDER"));
+  EXPECT_TRUE(fs::is_symlink(pens + ".Link.xml.LINKED"));
+  EXPECT_TRUE(fs::exists(pens + "Ink.xml"));
+}
+
+// What stands in the user's folders may be anything: a link in a loop, a link to itself, a named
+// pipe under a variant's name. Each is passed over with one message naming it; the rest lists
+// and reads as ever, and nothing waits on the pipe.
+TEST_F(VariantSwitchDisk, LinksThatLoopAndPipesArePassedOver) {
+  const std::string lib = gUser + "/Brushes/Lib/", pens = lib + "Pens/";
+  fs::create_symlink(lib + "Loop", lib + "Loop");
+  fs::remove(pens + "c_Pencil.xml");
+  fs::create_symlink(pens + "c_Pencil.xml", pens + "c_Pencil.xml");
+  ASSERT_EQ(::mkfifo((pens + "Piped.xml").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((pens + "c_Ink.xml").c_str(), 0600), 0);
+  BrushDefinition shipped, mine;
+  shipped.dab_type = 7;
+  mine.dab_type = 5;
+  ASSERT_TRUE(save_variant_file(shipped, gApplication + "/Brushes/Lib/Pens/Pencil.xml"));
+  ASSERT_TRUE(save_variant_file(mine, pens + "Ink.xml"));
+
+  testing::internal::CaptureStderr();
+  std::vector<SelectorCell> categories;
+  ASSERT_TRUE(variant_switch_hooks().list_categories("Lib", categories));
+  std::vector<SelectorCell> variants;
+  std::string remembered;
+  ASSERT_TRUE(variant_switch_hooks().list_variants("Lib", "Pens", variants, remembered));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(keys_of(categories), (std::vector<std::string>{"Cloners", "Mine Only", "Pens"}));
+  EXPECT_EQ(keys_of(variants), (std::vector<std::string>{"Ink", "Mine", "Pencil"}));
+  EXPECT_NE(said.find(lib + "Loop cannot be read"), std::string::npos) << said;
+
+  // The cached copies that cannot be read give way to the next copy of each variant.
+  brush_library_name[0] = 3;
+  std::copy_n("Lib", 3, brush_library_name + 1);
+  unsigned char pens_key[] = "\x04Pens", pencil[] = "\x06Pencil", ink[] = "\x03Ink";
+  CurrentBrushSelection::setCategory(pens_key);
+  BrushDefinition read;
+  ASSERT_TRUE(open_variant_file(pencil, read));
+  EXPECT_EQ(read.dab_type, 7);
+  ASSERT_TRUE(open_variant_file(ink, read));
+  EXPECT_EQ(read.dab_type, 5);
+  EXPECT_TRUE(fs::is_fifo(pens + "c_Ink.xml"));
 }
 
 // The current variant "Pencil" of "Pens" in "Lib", its cached copy in the user's folder.

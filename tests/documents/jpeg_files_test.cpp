@@ -23,6 +23,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// A limit no picture here reaches.
+constexpr std::size_t kAnySize = std::size_t{1} << 26;
+
 class JpegFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,7 +73,7 @@ TEST_F(JpegFiles, GreyMapsRoundTripAtTheirSize) {
     ASSERT_EQ(jCompressByteMap(at("pen.jpg"), c.columns, c.rows, in.data()), kJpegOK);
     short rows = -1, columns = -1;
     char** out = nullptr;
-    ASSERT_EQ(jDecompressByteMap(at("pen.jpg"), rows, columns, out), kJpegOK);
+    ASSERT_EQ(jDecompressByteMap(at("pen.jpg"), rows, columns, out, kAnySize), kJpegOK);
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(rows, c.rows);
     EXPECT_EQ(columns, c.columns);
@@ -87,7 +90,7 @@ TEST_F(JpegFiles, GreyMapsAreWrittenAsEqualChannelsAndPixMapsKeepColour) {
   ASSERT_EQ(jCompressByteMap(at("g.jpg"), 8, 8, grey.data()), kJpegOK);
   short rows = 0, columns = 0;
   uint32_t* pixels = nullptr;
-  ASSERT_EQ(jDecompressPixMap(at("g.jpg"), rows, columns, pixels), kJpegOK);
+  ASSERT_EQ(jDecompressPixMap(at("g.jpg"), rows, columns, pixels, kAnySize), kJpegOK);
   for (int i = 0; i < 64; ++i) {
     uint32_t const p = pixels[i];
     EXPECT_EQ((p >> 16) & 0xFF, (p >> 8) & 0xFF);
@@ -98,7 +101,7 @@ TEST_F(JpegFiles, GreyMapsAreWrittenAsEqualChannelsAndPixMapsKeepColour) {
   // Flat colour blocks survive; the top byte of a pixel is not written.
   std::vector<uint32_t> colour(16 * 16, 0xFF'C0'30'10);
   ASSERT_EQ(jCompressPixMap(at("c.jpg"), 16, 16, colour.data()), kJpegOK);
-  ASSERT_EQ(jDecompressPixMap(at("c.jpg"), rows, columns, pixels, true), kJpegOK);
+  ASSERT_EQ(jDecompressPixMap(at("c.jpg"), rows, columns, pixels, kAnySize, true), kJpegOK);
   EXPECT_EQ(rows, 16);
   EXPECT_EQ(columns, 16);
   for (int shift : {16, 8, 0})
@@ -107,7 +110,7 @@ TEST_F(JpegFiles, GreyMapsAreWrittenAsEqualChannelsAndPixMapsKeepColour) {
 
   // Read as grey with the 30/59/11 weights.
   char** values = nullptr;
-  ASSERT_EQ(jDecompressByteMap(at("c.jpg"), rows, columns, values), kJpegOK);
+  ASSERT_EQ(jDecompressByteMap(at("c.jpg"), rows, columns, values, kAnySize), kJpegOK);
   EXPECT_NEAR(int(uint8_t((*values)[100])), (30 * 0xC0 + 59 * 0x30 + 11 * 0x10) / 100, 2);
   FullDisposeHandle(values);
 }
@@ -136,7 +139,7 @@ TEST_F(JpegFiles, SavingOverAFileReplacesIt) {
   ASSERT_EQ(jCompressByteMap(at("p.jpg"), 1, 1, &one), kJpegOK);
   short rows = 0, columns = 0;
   char** out = nullptr;
-  ASSERT_EQ(jDecompressByteMap(at("p.jpg"), rows, columns, out), kJpegOK);
+  ASSERT_EQ(jDecompressByteMap(at("p.jpg"), rows, columns, out, kAnySize), kJpegOK);
   EXPECT_EQ(rows, 1);
   EXPECT_EQ(columns, 1);
   EXPECT_NEAR(int(uint8_t(**out)), 200, 2);
@@ -186,17 +189,17 @@ TEST_F(JpegFiles, DamagedOrOversizedFilesAreRefusedWithNothingHandedBack) {
     put_bytes(at("bad.jpg"), c.bytes);
     short rows = 9, columns = 9;
     char** values = reinterpret_cast<char**>(1);
-    EXPECT_EQ(jDecompressByteMap(at("bad.jpg"), rows, columns, values), kJpegFailed);
+    EXPECT_EQ(jDecompressByteMap(at("bad.jpg"), rows, columns, values, kAnySize), kJpegFailed);
     EXPECT_EQ(values, nullptr);
     EXPECT_EQ(rows, 0);
     EXPECT_EQ(columns, 0);
     uint32_t* pixels = reinterpret_cast<uint32_t*>(1);
-    EXPECT_EQ(jDecompressPixMap(at("bad.jpg"), rows, columns, pixels), kJpegFailed);
+    EXPECT_EQ(jDecompressPixMap(at("bad.jpg"), rows, columns, pixels, kAnySize), kJpegFailed);
     EXPECT_EQ(pixels, nullptr);
   }
   short rows = 0, columns = 0;
   char** values = nullptr;
-  EXPECT_EQ(jDecompressByteMap(at("missing.jpg"), rows, columns, values), kJpegFailed);
+  EXPECT_EQ(jDecompressByteMap(at("missing.jpg"), rows, columns, values, kAnySize), kJpegFailed);
 }
 
 int g_rename_calls = 0;

@@ -3,9 +3,16 @@
 #include "platform/HeadlessBackend.h"
 #include "base/QuitSignal.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -209,6 +216,69 @@ TEST_F(WaitNextEventTest, TerminationSignalBecomesAQuitEvent) {
   ASSERT_EQ(::sigaction(SIGTERM, nullptr, &after), 0);
   EXPECT_EQ(after.sa_handler, before.sa_handler);
   EXPECT_EQ(QuitSignal::wakeFd(), -1);
+}
+
+// During start-up a quit signal is a request that an event wait (an alert stopping start-up)
+// answers; one that nothing answers while no step ends for a while ends the process, as without
+// a handler, and so does a second signal while the first waits. Once start-up is over the
+// request waits for the loop.
+TEST_F(WaitNextEventTest, WhileStartingAQuitSignalThatIsNotAnsweredEndsTheProcess) {
+  // Longer than the one second a request may wait here.
+  auto sleepPastTheAnswerTime = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); };
+  struct Case {
+    const char* what;
+    std::function<int()> after;  // runs once SIGTERM is raised; what it returns is the exit code
+    int endedBy;                 // the signal that must end the process; 0: it must exit with 0
+  } const cases[] = {
+      {"nothing answers it",
+       [&] {
+         sleepPastTheAnswerTime();
+         return 3;
+       },
+       SIGTERM},
+      {"a second signal comes", [] { return std::raise(SIGINT) == 0 ? 3 : 2; }, SIGINT},
+      {"an event wait answers it",
+       [&] {
+         if (backend.waitNextEvent(kEveryEvent, 60).type != EventType::Quit) return 4;
+         sleepPastTheAnswerTime();
+         return 0;
+       },
+       0},
+      {"start-up makes progress while it waits",
+       [] {
+         QuitSignal::setEndsProcess(true, 2);
+         for (int step = 0; step < 3; ++step) {  // 2.4 s in all, never 2 s without progress
+           std::this_thread::sleep_for(std::chrono::milliseconds(800));
+           QuitSignal::progress();
+         }
+         return QuitSignal::takePending() ? 0 : 5;
+       },
+       0},
+      {"start-up ends first",
+       [&] {
+         QuitSignal::setEndsProcess(false);
+         sleepPastTheAnswerTime();
+         return QuitSignal::takePending() ? 0 : 5;
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::string error;
+      if (!QuitSignal::install(error)) ::_exit(2);
+      QuitSignal::setEndsProcess(true, 1);
+      ::raise(SIGTERM);
+      ::_exit(c.after());
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string how = WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
+                                              : "signal " + std::to_string(WTERMSIG(status));
+    if (c.endedBy) EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.endedBy) << c.what << ": " << how;
+    else EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << ": " << how;
+  }
 }
 
 }  // namespace

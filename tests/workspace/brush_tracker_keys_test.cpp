@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -111,6 +113,69 @@ TEST_F(BrushTrackerKeys, SameFileNamesInTwoCategoriesHaveTheirOwnKeys) {
   const std::string deep = Put(std::string(200, 'c') + "/" + std::string(100, 'v') + ".xml", "x");
   EXPECT_LE(BrushTrackerKeyName(deep).size(), 255u);
   EXPECT_TRUE(SaveBrushTrackerKeyIn(settings_, deep, BrushTrackerKeyName(deep)));
+}
+
+// A save stores the new digest before the file is replaced and keeps the present one accepted:
+// cut short before or after the replacement, the file there passes. The save after that accepts
+// only what it wrote and what was there then.
+TEST_F(BrushTrackerKeys, ASaveCutShortLeavesTheOldOrTheNewFileAccepted) {
+  struct Case {
+    const char* what;
+    bool replaced;  // whether the cut came after the file was replaced
+  } cases[] = {{"cut before the replacement", false}, {"cut after it", true}};
+  for (const Case& k : cases) {
+    const std::string path = Put("Lib/Cat/Wet.xml", "first");
+    ASSERT_TRUE(SaveBrushTrackerKeyIn(settings_, path, "Wet.xml"));
+    ASSERT_TRUE(StoreBrushTrackerKeyBeforeSaveIn(settings_, path, "Wet.xml", "second"));
+    if (k.replaced) Put("Lib/Cat/Wet.xml", "second");
+    EXPECT_TRUE(CheckBrushTrackerKeyIn(settings_, path, "Wet.xml")) << k.what;
+    ASSERT_TRUE(fs::exists(path)) << k.what;
+    EXPECT_EQ(StoredKeys(), 1) << k.what;
+
+    // The next save: the file there now and the new one pass, nothing older.
+    ASSERT_TRUE(StoreBrushTrackerKeyBeforeSaveIn(settings_, path, "Wet.xml", "third"));
+    Put("Lib/Cat/Wet.xml", "third");
+    EXPECT_TRUE(CheckBrushTrackerKeyIn(settings_, path, "Wet.xml")) << k.what;
+    Put("Lib/Cat/Wet.xml", k.replaced ? "second" : "first");
+    EXPECT_TRUE(CheckBrushTrackerKeyIn(settings_, path, "Wet.xml")) << k.what << ": the one replaced";
+    Put("Lib/Cat/Wet.xml", k.replaced ? "first" : "second");
+    EXPECT_FALSE(CheckBrushTrackerKeyIn(settings_, path, "Wet.xml")) << k.what << ": older than that";
+    EXPECT_FALSE(fs::exists(path)) << k.what;
+  }
+}
+
+// A file edited outside the program gains nothing from a save that never replaces it.
+TEST_F(BrushTrackerKeys, AnEditedFileIsNotAcceptedByTheNextSave) {
+  const std::string path = Put("Wet.xml", "saved");
+  ASSERT_TRUE(SaveBrushTrackerKeyIn(settings_, path, "Wet.xml"));
+  Put("Wet.xml", "edited outside");
+  ASSERT_TRUE(StoreBrushTrackerKeyBeforeSaveIn(settings_, path, "Wet.xml", "new"));
+  EXPECT_FALSE(CheckBrushTrackerKeyIn(settings_, path, "Wet.xml"));
+  EXPECT_FALSE(fs::exists(path));
+}
+
+// Without a settings file nothing is checked, so a save may go on; a settings file that cannot be
+// written fails it.
+TEST_F(BrushTrackerKeys, TheDigestStoreFailsOnlyWhenTheSettingsCannotBeWritten) {
+  const std::string path = Put("Wet.xml", "saved");
+  EXPECT_TRUE(StoreBrushTrackerKeyBeforeSaveIn(-1, path, "Wet.xml", "new"));
+  static const platform::AtomicWriteIO full = {
+      [](int, const void*, size_t) -> ssize_t { return errno = ENOSPC, -1; }, ::fsync, ::close, ::rename};
+  platform::SetAtomicWriteIO(&full);
+  const bool stored = StoreBrushTrackerKeyBeforeSaveIn(settings_, path, "Wet.xml", "new");
+  platform::SetAtomicWriteIO(nullptr);
+  EXPECT_FALSE(stored);
+}
+
+// What cannot be read is not known to be edited: a named pipe under a variant's name is neither
+// waited on nor deleted.
+TEST_F(BrushTrackerKeys, AFileThatCannotBeReadIsKeptAndNotWaitedOn) {
+  const std::string path = (folder_ / "Wet.xml").string();
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  EXPECT_FALSE(create_key_from_file(path, 0));
+  ASSERT_TRUE(SaveBrushTrackerKeyIn(settings_, Put("Other.xml", "x"), "Wet.xml"));
+  EXPECT_FALSE(CheckBrushTrackerKeyIn(settings_, path, "Wet.xml"));
+  EXPECT_TRUE(fs::is_fifo(path));
 }
 
 }  // namespace

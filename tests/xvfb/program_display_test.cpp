@@ -10,11 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "ProgramOnDisplay.h"
 #include "ProgramRunner.h"
 #include "TempDataHome.h"
 #include "TestPaths.h"
 
 namespace {
+
+// An alert drawn in the window; before it the window is one flat colour.
+bool ShowsMoreThanOneColour(const platform::Surface& window) {
+  for (int y = 0; y < window.height(); ++y)
+    for (int x = 0; x < window.width(); ++x)
+      if (window.pixel(x, y) != window.pixel(0, 0)) return true;
+  return false;
+}
 
 // Long enough for a slow machine, far below a program that never ends.
 constexpr int kExitGuardMs = 20'000;
@@ -56,17 +65,30 @@ TEST(ProgramDisplay, SigtermEndsAStartUpAlert) {
   std::vector<std::string> env = homeEnv(home);
   env.insert(env.end(), {std::string("DISPLAY=") + display, "JOTTERINE_BACKEND=sdl",
                          "JOTTERINE_RESOURCES=" + resources, "LANG=C", "SDL_VIDEODRIVER=x11"});
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_NE(x, nullptr);
   Program p = start(env);
   ASSERT_GT(p.pid, 0);
-  // The failed step is said on stderr just before its alert comes up, long after the quit
-  // signals are ours; a fixed wait instead sent SIGTERM before that on a loaded machine.
-  std::string output = readUntil(p.out, "cannot start (localized resources)");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  ASSERT_EQ(waitpid(p.pid, nullptr, WNOHANG), 0)
-      << "the program ended before the alert: " << output << readUntil(p.out, "\x01");
+  // The window comes up after the quit signals are ours (a fixed wait sent SIGTERM before that on
+  // a loaded machine), and the alert is drawn in it: the signal goes once it shows. The failed
+  // step's line is said only when its alert has ended, so it cannot be waited for.
+  std::string found;
+  const bool windowUp = ondisplay::Shell("timeout " + std::to_string(ondisplay::kGuardMs / 1000) +
+                                             " xdotool search --sync --onlyvisible --pid " +
+                                             std::to_string(p.pid) + " 2>/dev/null",
+                                         &found);
+  const bool alertDrawn = windowUp && ShowsMoreThanOneColour(ondisplay::GrabUntil(
+                                          x, Window(std::stoul(found)), ShowsMoreThanOneColour));
+  XCloseDisplay(x);
+  const bool running = waitpid(p.pid, nullptr, WNOHANG) == 0;
+  if (!alertDrawn || !running) {
+    if (running) kill(p.pid, SIGKILL);
+    waitExit(p.pid);
+    FAIL() << "no alert came up: " << readUntil(p.out, "\x01");
+  }
   kill(p.pid, SIGTERM);
   const int code = waitExitWithin(p.pid, kExitGuardMs);
-  output += readUntil(p.out, "\x01");
+  const std::string output = readUntil(p.out, "\x01");
   close(p.out);
   EXPECT_EQ(code, 1) << output;  // start-up did not finish
   EXPECT_NE(output.find("cannot start (localized resources)"), std::string::npos) << output;

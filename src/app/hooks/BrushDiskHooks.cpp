@@ -21,7 +21,9 @@ void install_brush_disk_hooks() {
     return name;
   };
   host.check_tracker_key = [](std::string const& path) { return CheckBrushTrackerKey(path); };
-  host.save_tracker_key = [](std::string const& path) { SaveBrushTrackerKey(path); };
+  host.save_tracker_key = [](std::string const& path, std::string const& bytes) {
+    return StoreBrushTrackerKeyBeforeSave(path, bytes);
+  };
   host.current_colors = [](uint32_t& foreground, uint32_t& background) {
     foreground = fore_rgb_color & 0x00FFFFFF;
     background = back_rgb_color & 0x00FFFFFF;

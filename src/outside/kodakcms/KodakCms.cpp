@@ -84,7 +84,8 @@ std::vector<std::filesystem::path> ProfileFiles(std::string const& folder) {
   if (!fs::is_directory(folder, ec)) return files;
   for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
        !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec) && IsProfileFile(it->path())) files.push_back(it->path());
+    std::error_code kindError;  // an entry that cannot be looked at is passed over, not the walk ended
+    if (it->is_regular_file(kindError) && IsProfileFile(it->path())) files.push_back(it->path());
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -168,7 +169,8 @@ SpStatus_t SpProfileSearchRefine(SpSearch_t const* what, SpProfile_t* list, int3
 SpStatus_t SpProfileLoadFromFile(SpCallerId_t caller, char const* path, SpProfile_t* profile) {
   if (caller == 0) return SpStatBadCaller;
   if (!path || !profile) return SpStatBadArgument;
-  if (!std::filesystem::exists(path)) return SpStatFileNotFound;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return SpStatFileNotFound;
   return Open(cmsOpenProfileFromFile(path, "r"), path, profile);
 }
 

@@ -1,0 +1,22 @@
+// Opening a file of the user's for reading only when it is a plain file. A named pipe or a device
+// given a file's name would make an ordinary open wait for ever (or read what never ends): the
+// open here never waits, and the type is taken from the opened file itself, so nothing can be
+// swapped in between a look and the open.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+// A descriptor for reading (close-on-exec, blocking transfers), or -1 with errno set: the open's
+// own errno, EISDIR for a folder, ENODEV for anything else that is not a plain file.
+int OpenRegularFile(const std::string& path);
+
+// The same as a stdio stream opened "rb"; null with errno set.
+std::FILE* OpenRegularFileStream(const std::string& path);
+
+// Why an open above failed, in words, from its errno.
+std::string OpenErrorText(int error);
+
+}  // namespace platform
