@@ -385,15 +385,9 @@ void save_blank_thumbnail(session_channel* channel, const unsigned char* name) {
   write_resource_thumbnail(channel, std::move(thumbnail), name);
 }
 
+// Until the canvas can be drawn small, a session's thumbnail is the blank one.
 void save_session_thumbnail(session_channel* channel, const unsigned char* name) {
-  if (!channel) return;
-  std::vector<std::uint8_t> thumbnail;
-  try {
-    thumbnail = blank_thumbnail();
-  } catch (const std::bad_alloc&) {
-    return;
-  }
-  write_resource_thumbnail(channel, std::move(thumbnail), name);
+  save_blank_thumbnail(channel, name);
 }
 
 std::optional<std::vector<std::uint8_t>> convertSESP(std::vector<std::uint8_t> thumbnail) {
