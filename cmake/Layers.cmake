@@ -8,9 +8,10 @@ jot_layer(1 kvcore outside_lumivane outside_kodakcms outside_ribbolt < platform)
 jot_layer(2 raster framework < scripting)
 jot_layer(3 picture_hooks picture_records text_outline < picture_model < picture_display picture_tree < picture_pixels picture_commands
           < picture)
-# The engines: auto-painting drives the stroke driver.
-jot_layer(4 selection shapes text transform documents colour effects materials plugins sketchbook
+# The engines: auto-painting drives the stroke driver; the plug-in host saves touched tiles through
+# the brush engine's tile walk.
+jot_layer(4 shapes text transform colour effects materials sketchbook < selection < documents
           < brushlibrary < brushengine_core < brushengine_dabs brushengine_vectors brushengine_clone brushengine_wet < brushengine_stores
-          < brushengine < brushes strokes < autopaint)
+          < brushengine plugins < brushes strokes < autopaint)
 jot_layer(5 workspace palettes < docwindow < app_base app_prefs app_commands < app_dialogs < app)
 set(JOT_DEFAULT_LAYER 4)

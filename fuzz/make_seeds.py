@@ -120,6 +120,53 @@ def pict_seeds():
     put("documents", "pict_decoder_fuzz", "bitmap1-16x2.pict", v1 + b"\xff")
 
 
+def riff_record(rows, width, flags, chunks, resources=b"", levels=True, caller36=(0, 0), follows=False,
+                version=0x22000, opacity=0):
+    """One record of a native document with raw rows: header, level table (document only), a one-entry
+    dictionary, the chunk table, the chunks (slot, kind, bytes) and the resource list."""
+    base = 64 + (256 if levels else 0)
+    slots = max([c[0] for c in chunks] + [0]) + 1
+    table_at = base + 4
+    at = table_at + 8 * slots
+    table = bytearray(8 * slots)
+    body = b""
+    first = [0, 0, 0]
+    for slot, kind, data in chunks:
+        struct.pack_into(">HHI", table, 8 * slot, kind, 0, at + len(body))
+        if slot < 3:
+            first[slot] = at + len(body)
+        body += data
+    resources_at = at + len(body) if resources else 0
+    tail = resources + (struct.pack(">I", 0) if resources else b"")
+    length = at + len(body) + len(tail)
+    header = struct.pack(">IHHHHHIIIIHHhHHIQII4s", version, rows, width, flags, 7, 256, first[0], first[1], first[2],
+                         table_at, opacity, 0, 1, caller36[0], caller36[1], 0, 0, resources_at,
+                         length if follows else 0, b"\0\0\0\0")
+    out = header + (bytes(range(256)) if levels else b"") + struct.pack(">HH", 0x8000, 0x8001) + bytes(table)
+    return out + body + tail
+
+
+def resource(kind, rid, data):
+    return struct.pack(">I4shHIH", 18 + len(data), kind, rid, 18, len(data), 0) + data
+
+
+def native_document_seeds():
+    pixels = lambda n, base: b"".join(struct.pack(">I", base + i) for i in range(n))
+    mask = resource(b"MASK", 1, bytes([1, 1]) + struct.pack(">HI", 0x8000, 0xFF0000) + bytes(32) + b"\x04Edge" +
+                    bytes(59))
+    ipar = bytearray(544)
+    struct.pack_into(">H", ipar, 28, 1)
+    struct.pack_into(">H", ipar, 30, 0xFFFF)
+    ipar[32:38] = b"\x05Layer"
+    document = riff_record(2, 3, 0x0003, [(0, 7, pixels(6, 0x80102030)), (3, 8, bytes(range(6)))], mask,
+                           follows=True)
+    layer = riff_record(2, 2, 0x0111 | 0x0010 | 0x0200, [(0, 7, pixels(4, 0x00405060))],
+                        resource(b"IPAR", 0, bytes(ipar)), levels=False, caller36=(1, 1), opacity=0xFFFF)
+    put("documents", "native_reader_fuzz", "layered-3x2.riff", document + layer)
+    put("documents", "native_reader_fuzz", "plain-3x2.riff",
+        riff_record(2, 3, 0x0003, [(0, 7, pixels(6, 0x00102030))]))
+
+
 def main():
     # PNG: truecolour with alpha, palette with transparency, 16-bit grey, interlaced.
     put("platform", "png_fuzz", "rgba-2x2.png", png(2, 2, 8, 6, [b"\xff\0\0\xff\0\xff\0\x80"] * 2))
@@ -150,6 +197,8 @@ def main():
                 events = b"\0\0\x40\0\x20" + b"\1\0\x41\0\x41" + b"\1\0\x0d\0\x0d"
                 put("platform", "dialog_template_fuzz", "%s-%d" % (kind.decode().strip(), rid),
                     struct.pack(">H", len(payload)) + payload + events)
+
+    native_document_seeds()
 
     # Settings files: empty, with records of the right and of wrong sizes, with a duplicate.
     put("app", "settings_fuzz", "empty.rsrc", resource_file([]))

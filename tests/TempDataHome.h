@@ -27,8 +27,12 @@ class TempDataHome {
   TempDataHome& operator=(const TempDataHome&) = delete;
 
   const std::string& root() const { return root_; }
-  // The program's folder in the data home.
+  // The program's folder in the data home (its alert log).
   std::string folder() const { return root_ + "/data/Jotterine"; }
+  // The versioned folder of the user's workspaces, and the default workspace's folder in it,
+  // where the settings, the preferences and the user's brushes live.
+  std::string workspaces() const { return folder() + "/1.0"; }
+  std::string workspace() const { return workspaces() + "/Default"; }
 
  private:
   static void Save(const char* name, std::optional<std::string>& old) {

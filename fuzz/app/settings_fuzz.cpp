@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   ContentsManager& contents = ContentsManager::GetInstance();
-  contents.Initialize(-1, false);
+  contents.Initialize(-1, kResetNothing);
   load_prefs();
   load_prefs_libs();
   load_shape_prefs();

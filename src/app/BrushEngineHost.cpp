@@ -123,7 +123,9 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   TessaryGlobalFunctions f{};
   f.kdwTouchCanvas = kdwTouchCanvas;
   f.kdwGetPictureSize = kdwGetPictureSize;
+  f.kdwTouchRect = kdwTouchRect;
   f.kdwGetPicturePixel = kdwGetPicturePixel;
+  f.kdwGetPicturePixelInterp = kdwGetPicturePixelInterp;
   f.kdwGetPictureRow = kdwGetPictureRow;
   f.kdwPutPictureRow = kdwPutPictureRow;
   f.fc_max_mask_flat = fc_max_mask_flat;

@@ -5,7 +5,26 @@
 #include "app/CommandsTable.h"
 #include "app/EditCommands.h"
 #include "app/FunctionDispatcherFunctions.h"
+#include "app/ScriptCommands.h"
 #include "app/WetMediaCommands.h"
+#include "app/WorkspaceCommands.h"
+#include "docwindow/ToolNameIdResolver.h"
+#include "docwindow/ToolSwitch.h"
+#include "scripting/ScriptControls.h"
+
+namespace {
+
+// A tool command: picks its tool.
+template <short id>
+void CMDSetToolOf(const CMDParams&) {
+  set_tool(id);
+}
+
+short ToolIndexByName(const std::string& name) {
+  return ToolNameIdResolver::instance().getId(TKVDynamicString(name));
+}
+
+}  // namespace
 
 void bind_landed_commands() {
   bind_command_update("CMDGenericUpdate", &CMDGenericUpdate);
@@ -22,9 +41,22 @@ void bind_landed_commands() {
   bind_command_handler("CMDLiftCanvasToWaterColorLayer", &CMDLiftCanvasToWaterColorLayer);
   bind_command_handler("CMDDryCanvas", &CMDDryCanvas);
   bind_command_handler("CMDDiffuseDigitalWaterColor", &CMDDiffuseDigitalWaterColor);
+  bind_command_handler("CMDRecordScript", &CMDRecordScript);
+  bind_command_update("CMDRecordScriptUpdate", &CMDRecordScriptUpdate);
+  bind_command_handler("CMDOpenScriptLibrary", &CMDOpenScriptLibrary);
+#define TOOL(id, cls, name, command) \
+  if (*command) bind_command_handler(command, &CMDSetToolOf<id>);
+#include "docwindow/ToolIds.def"
+#undef TOOL
+  bind_command_handler("CWorkspaceManager::CMDSelectWorkspace", &CMDSelectWorkspace);
 }
 
 void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
-  // None of the parameters the legacy operations set exist yet.
-  (void)functions;
+  functions.bind("ToolNameIdResolver::getId", &ToolIndexByName);
+  functions.bind("set_tool_toolbox", &set_tool_toolbox);
+  functions.bind("session_play_changeproc", &ScriptPlayButton);
+  functions.bind("session_pause_changeproc", &ScriptPauseButton);
+  functions.bind("session_single_step_changeproc", &ScriptStepButton);
+  functions.bind("session_stop_changeproc", &ScriptStopButton);
+  functions.bind("toggle_full_recording", &toggle_full_recording);
 }

@@ -217,7 +217,7 @@ int MainDispatcher::Dispatch(app::AppContext& context, Event event, IdleStatePar
       break;
     case EventType::MouseDown:
       if (full_playback) {
-        if (auto session = dispatcher_hooks().session_mouse_event) session(event);
+        session_mouse_event(context, event);
       } else {
         do_mouse_down(context, event);
       }
@@ -310,6 +310,17 @@ void do_mouse_down(app::AppContext& context, Event& event) {
     default:
       break;  // the desktop and the border
   }
+}
+
+bool session_mouse_event(app::AppContext& context, Event& event) {
+  const platform::WindowHit hit = platform::findWindow(context.backend->screen(), event.where);
+  window_obj* object = hit.part == WindowPart::Content ? find_object(hit.window) : nullptr;
+  if (!object) return false;
+  const platform::Rect content = platform::contentRect(*hit.window);
+  event.where = {event.where.x - content.x, event.where.y - content.y};
+  mouse_up_object = object;
+  if (object->mouse_down_event) object->mouse_down_event(object, event);
+  return true;
 }
 
 short track_cursor(app::AppContext& context, const Event& event) {

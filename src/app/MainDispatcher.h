@@ -55,6 +55,9 @@ extern bool in_moveable_modal;
 // Routes one mouse-down by the window part under it; the point of a content
 // click is made local to the window's content in place.
 void do_mouse_down(app::AppContext& context, platform::Event& event);
+// While a script plays: a press in the content of a window that has an object goes to that
+// object alone (its point made local), which then takes the mouse-up; false for anything else.
+bool session_mouse_event(app::AppContext& context, platform::Event& event);
 // Sets the cursor for the pointer's place; the most ticks the next sleep may last.
 short track_cursor(app::AppContext& context, const platform::Event& event);
 // Refreshes layer and mask thumbnails after document changes.

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "app/CommandsTable.h"
+#include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
 #include "app/hooks/WindowHooks.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/EditKey.h"
 #include "palettes/WindowObjects.h"
 #include "base/Clock.h"
+#include "workspace/ContentsError.h"
 
 namespace {
 
@@ -81,7 +83,13 @@ void main_loop(app::AppContext& context, bool cleanUp) {
       idleParams.wait_start_ticks = Now();
       const platform::Event event =
           context.backend->waitNextEvent(platform::kEveryEvent, idleParams.sleep_ticks);
-      result = dispatcher.Dispatch(context, event, &idleParams, false);
+      try {
+        result = dispatcher.Dispatch(context, event, &idleParams, false);
+      } catch (const ContentsError& problem) {
+        // A content folder the command needed cannot be had: the user is told, the loop runs on.
+        error(problem.what());
+        result = 0;
+      }
     } while (result == 1);
   }
   can_quit = false;

@@ -10,6 +10,9 @@
 #include "brushlibrary/BrushCache.h"
 #include "framework/StringTable.h"
 #include "workspace/ContentsManager.h"
+#include "workspace/PaletteVisibility.h"
+#include "workspace/StringSubstitution.h"
+#include "workspace/WorkspaceManager.h"
 
 namespace {
 
@@ -77,10 +80,16 @@ bool write_quit_data() {
 
 void finalize_statics() {
   Vonti::Tessary::Framework::String::Table::finalize();
+  // The interface's objects leave their sources while these still exist.
+  app::finalizeInterface();
+  workspace::PaletteVisibility::finalize();
   // The document windows closed the sketchbook's pages at quit. The preferences file is written
   // while the contents manager still knows the user's folder.
   app::finalizeDataSources();
   ContentsManager::finalize();
+  CStringSubstitution::shutdown();
+  CCategoryNameLookupTable::finalize();
+  CWorkspaceManager::finalize();
 }
 
 void finalize_application(bool cleanUp) {

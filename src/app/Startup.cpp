@@ -7,6 +7,7 @@
 #include "framework/BundleResources.h"
 #include "platform/BackendFactory.h"
 #include "base/QuitSignal.h"
+#include "workspace/ContentsError.h"
 
 // The steps themselves and their order are the subsystem table's (app/Subsystems.cpp).
 
@@ -15,7 +16,14 @@ namespace app {
 const StartupStep* runStartupSteps(std::span<const StartupStep> steps, AppContext& context,
                                    std::string& error) {
   for (const StartupStep& step : steps) {
-    if (!step.run(context, error)) return &step;
+    try {
+      if (!step.run(context, error)) return &step;
+    } catch (const ContentsError& problem) {
+      // A content folder the step needed cannot be had: said in an alert, and start-up stops.
+      ::error(problem.what());
+      error = problem.what();
+      return &step;
+    }
     platform::QuitSignal::progress();  // not stuck: a quit request may wait for an answer
   }
   return nullptr;

@@ -17,6 +17,7 @@
 #include "app/hooks/PictureHooks.h"
 #include "app/hooks/RasterHooks.h"
 #include "app/hooks/ScriptHooks.h"
+#include "app/hooks/ShapeHooks.h"
 #include "app/hooks/ShellHooks.h"
 #include "app/hooks/SpoolerHooks.h"
 #include "app/hooks/StrokeHooks.h"
@@ -77,18 +78,27 @@ constexpr Subsystem kSubsystems[] = {
     // Every persistent source reads "UserPrefs.xml"; finalize_statics writes it.
     {Init2, {"data sources", startDataSources}},
     {Init2, {"colour-mix tables", loadColourMixTables}},
+    {Init2, {"current brush", selectStoredPresetBrush}},
+    {Init2, {"interface description", buildInterface}},
     {Init2, {"framework initializers", activateFrameworkInitializers}},
+    {Init2, {"workspace settings", initWorkspaceSettings}},
     // The outline rasteriser and the fonts, which the palettes' text draws with.
     {Init2, {"outline fonts", initObjectProcs, kStartFailInterface}, {.shutDown = releaseObjectProcs}},
     // After the preferences, which name the library, and the tables a variant's build reads.
     {Init2, {"start brushes", openStartBrushes}},
+    {Init2, {"workspace interface", initWorkspaceInterface}},
     {Init2, {"interface", interfaceIsUp}},
+    {Init2, {"vector shapes", startShapes, kStartFailCurves}, {.shutDown = stopShapes}},
     {Init2, {"tablet", findTablet}, {.shutDown = closeTablet}},
     {Init2, {"spooler", startSpooler}, {.shutDown = disposeSpooler}},
     {Init2, {"selector window", startSelectorWindow}},
+    {Init2, {"workspace presets", initWorkspacePresets}},
+    // The brushes and the workspace are ready: the stored preset is selected again.
+    {Init2, {"current brush again", selectPresetBrushAgain}},
     {Init2, {"sketchbook", openSketchbook}},
     // Last: every hooks record is as its table says (installed, or listed as not built).
     {Init2, {"hooks", checkHooks}},
+    {Init2, {"application loaded", tellInterfaceLoaded}},
 };
 
 constexpr bool Init1RowsComeFirst() {

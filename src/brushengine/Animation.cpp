@@ -53,8 +53,9 @@ int32_t TurnValue(int32_t b, BrushAngleTreatment treatment, BrushController cont
   return v;
 }
 
-// Luminance of the clone source under the point, or -1 when there is no source to read.
-int32_t CloneLuminance(const BrushTrackingState* bts) {
+}  // namespace
+
+int32_t clone_luminance(const BrushTrackingState* bts) {
   picture* source = glbTessary.clone_source ? *glbTessary.clone_source : nullptr;
   const bool readable = clone_source_composited(source) ? glbFunc.load_averaged_pixel_composited != nullptr
                                                         : glbFunc.load_averaged_pixel != nullptr;
@@ -67,8 +68,6 @@ int32_t CloneLuminance(const BrushTrackingState* bts) {
       (30 * int32_t((c >> 16) & 255) + 59 * int32_t((c >> 8) & 255) + 11 * int32_t(c & 255) + 50) / 100;
   return l * 257;
 }
-
-}  // namespace
 
 int32_t get_animation_fraction(BrushAnimators animator, bool invert, float direction_angle,
                                BrushAngleTreatment treatment, BrushTrackingState* bts,
@@ -100,7 +99,7 @@ int32_t get_animation_fraction(BrushAnimators animator, bool invert, float direc
       v = TurnValue(bts->point->rotation, treatment, controller);
       break;
     case kAnimatorClone:
-      v = CloneLuminance(bts);
+      v = clone_luminance(bts);
       if (v < 0) return whole;
       break;
     case kAnimatorRandom:

@@ -41,6 +41,9 @@ extern int32_t last_velocity;
 int32_t get_animation_fraction(BrushAnimators animator, bool invert, float direction_angle,
                                BrushAngleTreatment treatment, BrushTrackingState* bts,
                                BrushController controller);
+// Luminance x 257 of the clone source averaged over the dab around the point, or -1 when there
+// is no source to read.
+int32_t clone_luminance(const BrushTrackingState* bts);
 // Resets the velocity expression at a stroke's first point.
 int animation_start();
 

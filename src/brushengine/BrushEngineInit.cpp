@@ -1,5 +1,7 @@
 #include "brushengine/BrushEngineInit.h"
 
+#include "brushengine/ImageHose.h"
+#include "brushengine/Rake.h"
 #include "brushengine/dabs/DabShapes.h"
 #include "brushengine/core/HostRecords.h"
 #include "brushengine/stores/PenTypes.h"
@@ -31,9 +33,10 @@ IRIP* brush_engine_rip() { return kept_rip; }
 
 bool BrushEngine_brush_init(IRIP& rip) {
   kept_rip = &rip;
-  // The bristle array, the speckle table and the brush objects start here once they exist; each
-  // can fail the start-up.
+  // The bristle array, the speckle table and the brush objects; each can fail the start-up.
+  if (!init_bristles()) return false;
   if (!install_speckle_fpu()) return false;
+  install_image_hose_span();
   if (auto init = brush_object_hooks().init; init && !init()) return false;
   if (glbTessary.bdef) WriteMinimalVariant(*glbTessary.bdef);
   set_pen_type();

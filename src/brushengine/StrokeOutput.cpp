@@ -10,6 +10,8 @@
 #include "brushengine/clone/CloneOffsets.h"
 #include "brushengine/core/HostRecords.h"
 #include "brushengine/PenEvaluation.h"
+#include "brushengine/PluginBrushSuite.h"
+#include "brushengine/Rake.h"
 #include "brushengine/core/PointSmoother.h"
 #include "brushengine/wet/DigitalWet.h"
 #include "brushlibrary/BrushDefinition.h"
@@ -21,8 +23,6 @@ int32_t phase = 0;
 int32_t phase_init = 0;
 int32_t total_dist = 0;
 float stroke_resat = 0;
-float stroke_direction = kNoStrokeDirection;
-int32_t stroke_pressure = 0;
 double master_clone_following_amount = 0;
 
 namespace {
@@ -104,6 +104,8 @@ void LayDab(BrushSavePnt* at, int32_t ux, int32_t uy, StrokeParams& params, Stru
 
 }  // namespace
 
+void refresh_brush_state(const BrushDefinition& d) { RefreshBrushState(d); }
+
 int32_t dab_step(int32_t ux, int32_t uy) {
   const BrushDefinition& d = *glbTessary.bdef;
   const int32_t scale = Mul16(Round16(d.advance), DirectionLength(ux, uy));
@@ -129,7 +131,7 @@ int BrushEngine_brush_first_point(BrushSavePnt* pt, StrokeParams& params, Struct
   }
 
   if (d.stroke_type == kStrokeRake) {
-    // Not built yet: the bristle path.
+    new_brush_first_point(pt, params);
     lastpoint = *pt;
     return 0;
   }
@@ -140,8 +142,8 @@ int BrushEngine_brush_first_point(BrushSavePnt* pt, StrokeParams& params, Struct
   animation_start();
   last_v = 0;
   BrushTrackingState bts{pt, 0, 0, 0};
-  // Not built yet: plug-in first-point procedures.
-  if (d.is_computed_brush()) brush_objects_first_point(&bts, modifier);
+  if (firstpointproc) firstpointproc(Host(glbTessary.main_drawing_picture), &bts);
+  else if (d.is_computed_brush()) brush_objects_first_point(&bts, modifier);
   else output_point(&bts, params, clone);
 
   lastpoint = *pt;
@@ -176,7 +178,7 @@ int BrushEngine_brush_next_point(BrushSavePnt* pt, StrokeParams& params, Structu
 
   if (d.stroke_type == kStrokeRake) {
     lastpoint = *pt;
-    // Not built yet: the bristle path.
+    new_brush_next_point(pt, params);
     return 0;
   }
 
@@ -203,8 +205,10 @@ int BrushEngine_brush_next_point(BrushSavePnt* pt, StrokeParams& params, Structu
     uy = Div16(dy, dist);
   }
 
-  // Not built yet: plug-in next-point procedures.
-  if (d.is_computed_brush()) {
+  if (nextpointproc) {
+    BrushTrackingState bts{pt, dist, ux, uy};
+    nextpointproc(&bts);
+  } else if (d.is_computed_brush()) {
     BrushTrackingState bts{pt, dist, ux, uy};
     brush_objects_next_point(&bts);
   } else {
@@ -246,7 +250,7 @@ int BrushEngine_brush_next_point(BrushSavePnt* pt, StrokeParams& params, Structu
 void BrushEngine_brush_draw_end() {
   // The deformable bitmap brush ends here once it exists.
   thePointSmoother.Clear();
-  // Not built yet: plug-in end procedures.
-  if (glbTessary.bdef->is_computed_brush()) brush_objects_draw_end();
+  if (endproc) endproc();
+  else if (glbTessary.bdef->is_computed_brush()) brush_objects_draw_end();
   else EndStroke();
 }

@@ -6,13 +6,16 @@
 
 #include <cstdint>
 
+#include "brushengine/ColourJitter.h"
 #include "brushengine/core/BrushTracking.h"
+#include "brushengine/core/EngineQueries.h"
 #include "brushengine/clone/StructuredCloneParams.h"
 #include "raster/RasterTypes.h"
 
 class picture;
 struct pen_header;
 struct aa_pen;
+struct BrushDefinition;
 
 struct StrokeParams {
   int32_t stroke_ox = 0;  // 16.16 offset of a stroke played back with offset
@@ -33,12 +36,9 @@ extern int32_t phase;  // 16.16 distance still to walk before the next dab
 extern int32_t phase_init;
 extern int32_t total_dist;
 extern float stroke_resat;
-extern float stroke_direction;  // radians in [0, 2 pi); kNoStrokeDirection before one is known
-extern int32_t stroke_pressure;
 // How far (pixels) the clone source trails a full-pressure stroke while it follows it.
 extern double master_clone_following_amount;
 
-constexpr float kNoStrokeDirection = 100.0f;
 // The least spacing the controls offer; a zero spacing must not stall the walk.
 constexpr int32_t kLeastDabStep = 6554;  // 0.1 pixel
 
@@ -60,6 +60,13 @@ int32_t dab_step(int32_t ux, int32_t uy);
 bool normal_store(pen_header** dab, Point pt, long* pos, picture* p, Rect* out);
 // Stores the dab at the point and at every wrap-around copy of it, reporting each rectangle.
 void store_with_wrap(pen_header** dab, long* pos, Point pt, short update);
+// The brush state's selection mode, paper colour and method switches, as at a stroke's first point.
+void refresh_brush_state(const BrushDefinition& d);
+// The colour-modify procedure (message 3) on the dab's colour, in the form it works in; the
+// brush state's current colour follows when it changed.
+void modify_dab_colour(ColorModifyProc modify, BrushTrackingState* bts, uint32_t& fore_rgb);
+// The picture the stroke paints into; none before the host names one.
+picture* DrawingPicture();
 // What the two symmetry procedures below are handed as their context.
 struct StoreWrapContext {
   pen_header** dab = nullptr;

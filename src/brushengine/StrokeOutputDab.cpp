@@ -7,6 +7,8 @@
 #include "brushengine/core/BrushStateSetters.h"
 #include "brushengine/core/BrushUsePredicates.h"
 #include "brushengine/ColourJitter.h"
+#include "brushengine/ImageHose.h"
+#include "brushengine/clone/PatternSymmetries.h"
 #include "brushengine/core/HostRecords.h"
 #include "brushengine/PaintWell.h"
 #include "brushengine/PenEvaluation.h"
@@ -27,20 +29,6 @@ ColorModifyProc ColourModifier() {
   return glbTessary.colormodifyproc ? as_color_modify_proc(*glbTessary.colormodifyproc) : nullptr;
 }
 
-// The colour-modify procedure on the dab's colour, in the form it works in.
-void ModifyColour(ColorModifyProc modify, BrushTrackingState* bts, uint32_t& fore_rgb) {
-  uint32_t unused = 0;
-  if (modify(kCMPWantsHSV, bts, &unused)) {
-    uint32_t hsv = rgb2hsv(fore_rgb);
-    if (modify(kCMPModify, bts, &hsv)) {
-      fore_rgb = hsv2rgb(hsv) & 0x00FFFFFF;
-      pBSR->cur_color = fore_rgb;
-    }
-  } else if (modify(kCMPModify, bts, &fore_rgb)) {
-    pBSR->cur_color = fore_rgb;
-  }
-}
-
 void SetExpressions(const BrushDefinition& d, BrushTrackingState* bts) {
   set_brush_state_grain(Scaled(variant_expression(kControllerGrain, kAngleAlignment, bts), d.grain));
   set_brush_state_opacity(Scaled(variant_expression(kControllerOpacity, kAngleAlignment, bts), d.opacity));
@@ -49,7 +37,7 @@ void SetExpressions(const BrushDefinition& d, BrushTrackingState* bts) {
 }
 
 // Lays the dab, unless the point has none or a cloner has no source.
-void LayDab(BrushTrackingState* bts, StrokeParams& params, uint32_t& fore_rgb) {
+void LayDab(BrushTrackingState* bts, StrokeParams& params, StructuredCloneParams& clone, uint32_t& fore_rgb) {
   const BrushDefinition& d = *glbTessary.bdef;
   const bool hose = d.stroke_type == kStrokeImageHose;
   aa_pen* set = evaluate_pen(bts);
@@ -71,12 +59,18 @@ void LayDab(BrushTrackingState* bts, StrokeParams& params, uint32_t& fore_rgb) {
       clone_sample_color(pos);
     }
     if (locmodifyproc) locmodifyproc(pos, bts);
-    if (modify) ModifyColour(modify, bts, fore_rgb);
+    if (modify) modify_dab_colour(modify, bts, fore_rgb);
     if (!d.clone_sample && glbFunc.printable_color_check) glbFunc.printable_color_check(&pBSR->cur_color);
   }
 
   SetExpressions(d, bts);
-  if (hose) return;  // the image hose lays its nozzle items here
+  if (hose) {
+    ih_data item;
+    item.params = &clone;
+    if (compute_image_hose_animators(bts, &item))
+      enumerate_pattern_symmetries_fixed(DrawingPicture(), pos, &item, ihs_proc);
+    return;
+  }
 
   Point pt;
   pen_header** dab = nullptr;
@@ -100,7 +94,21 @@ void LayDab(BrushTrackingState* bts, StrokeParams& params, uint32_t& fore_rgb) {
 
 }  // namespace
 
-void output_point(BrushTrackingState* bts, StrokeParams& params, StructuredCloneParams&) {
+// The colour-modify procedure on the dab's colour, in the form it works in.
+void modify_dab_colour(ColorModifyProc modify, BrushTrackingState* bts, uint32_t& fore_rgb) {
+  uint32_t unused = 0;
+  if (modify(kCMPWantsHSV, bts, &unused)) {
+    uint32_t hsv = rgb2hsv(fore_rgb);
+    if (modify(kCMPModify, bts, &hsv)) {
+      fore_rgb = hsv2rgb(hsv) & 0x00FFFFFF;
+      pBSR->cur_color = fore_rgb;
+    }
+  } else if (modify(kCMPModify, bts, &fore_rgb)) {
+    pBSR->cur_color = fore_rgb;
+  }
+}
+
+void output_point(BrushTrackingState* bts, StrokeParams& params, StructuredCloneParams& clone) {
   const bool offset = params.replaying_stroke && params.stroke_playback;
   if (offset) {
     bts->point->x += params.stroke_ox;
@@ -111,7 +119,7 @@ void output_point(BrushTrackingState* bts, StrokeParams& params, StructuredClone
   uint32_t& fore_rgb = glbTessary.fore_rgb_color ? *glbTessary.fore_rgb_color : scratch;
   const uint32_t saved_rgb = fore_rgb;
 
-  LayDab(bts, params, fore_rgb);
+  LayDab(bts, params, clone, fore_rgb);
 
   pBSR->cur_color = cur_color;
   fore_rgb = saved_rgb;

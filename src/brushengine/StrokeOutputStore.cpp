@@ -19,10 +19,6 @@ constexpr uint16_t kDrawDepth = 2;
 // log2 of the phase count, by the phase count.
 constexpr int8_t aa_edge_shift[9] = {0, 0, 1, 0, 2, 0, 0, 0, 3};
 
-picture* DrawingPicture() {
-  return glbTessary.main_drawing_picture ? *glbTessary.main_drawing_picture : nullptr;
-}
-
 // round(v / 65536 x n) with halves up, for negative v too.
 long PhasePosition(long v, int n) {
   const int64_t scaled = int64_t(v) * n + 0x8000;
@@ -30,6 +26,10 @@ long PhasePosition(long v, int n) {
 }
 
 }  // namespace
+
+picture* DrawingPicture() {
+  return glbTessary.main_drawing_picture ? *glbTessary.main_drawing_picture : nullptr;
+}
 
 void aa_brush_coerce(long* pos, aa_pen* set, Point* out, pen_header*** out_dab) {
   const int n = set->nphases >= 1 && set->nphases <= 8 ? set->nphases : 1;

@@ -1,7 +1,6 @@
 #include "brushes/Brush.h"
 
-#include <array>
-
+#include "brushengine/clone/PatternSymmetries.h"
 #include "brushengine/core/HostRecords.h"
 #include "picture/model/Canvas.h"
 
@@ -14,43 +13,6 @@ float WrapAngle(float a) {
   return a;
 }
 
-// The offsets of the eight wrap-around aliases from the starting point, per wrap mode, as
-// multiples of the width W, the height H and the wrap shift S: x = w W + sx S, y = h H + sy S.
-struct AliasOffset {
-  int8_t w, sx, h, sy;
-};
-constexpr std::array<std::array<AliasOffset, 9>, 3> kAliasOffsets = {{
-    // plain grid
-    {{{0, 0, 0, 0},
-      {1, 0, 0, 0},
-      {1, 0, 1, 0},
-      {0, 0, 1, 0},
-      {-1, 0, 1, 0},
-      {-1, 0, 0, 0},
-      {-1, 0, -1, 0},
-      {0, 0, -1, 0},
-      {1, 0, -1, 0}}},
-    // rows shifted by S
-    {{{0, 0, 0, 0},
-      {1, 0, 0, 0},
-      {1, 1, 1, 0},
-      {0, 1, 1, 0},
-      {-1, 1, 1, 0},
-      {-1, 0, 0, 0},
-      {-1, -1, -1, 0},
-      {0, -1, -1, 0},
-      {1, -1, -1, 0}}},
-    // columns shifted by S
-    {{{0, 0, 0, 0},
-      {0, 0, 1, 0},
-      {1, 0, 1, 1},
-      {1, 0, 0, 1},
-      {1, 0, -1, 1},
-      {0, 0, -1, 0},
-      {-1, 0, -1, -1},
-      {-1, 0, 0, -1},
-      {-1, 0, 1, -1}}},
-}};
 }  // namespace
 
 BrushObjectsState brush_objects_state;
@@ -95,20 +57,5 @@ void CBrush::Update(CRect& changed, bool force) {
 }
 
 bool CBrush::NextWrapAroundAlias(short& index, float& x, float& y, picture* p) {
-  if (!p || !p->wrap_enabled || p->wrap_mode < 1 || p->wrap_mode > 3 || index < 0 || index > 8) return false;
-  const auto& offsets = kAliasOffsets[size_t(p->wrap_mode - 1)];
-  const float W = p->width, H = p->height, S = p->wrap_shift;
-  auto dx = [&](const AliasOffset& o) { return o.w * W + o.sx * S; };
-  auto dy = [&](const AliasOffset& o) { return o.h * H + o.sy * S; };
-  const AliasOffset& from = offsets[size_t(index)];
-  if (index == 8) {
-    x -= dx(from);
-    y -= dy(from);
-    return false;
-  }
-  const AliasOffset& to = offsets[size_t(index + 1)];
-  x += dx(to) - dx(from);
-  y += dy(to) - dy(from);
-  ++index;
-  return true;
+  return next_wrap_around_alias_float(index, x, y, p);
 }

@@ -3,6 +3,7 @@
 #include "brushes/BrushInit.h"
 
 #include "brushes/BristleBrush.h"
+#include "brushes/DigitalOilTool.h"
 
 CBrushFactory brush_factory(BrushClass c) {
   switch (c) {
@@ -13,8 +14,9 @@ CBrushFactory brush_factory(BrushClass c) {
     case BrushClass::Rendered:
     case BrushClass::Knife:
     case BrushClass::Spray:
-    case BrushClass::BristleBlend:
     case BrushClass::DigitalOil:
+      return CDigitalOilTool::Create;
+    case BrushClass::BristleBlend:
       return nullptr;
   }
   return nullptr;

@@ -33,11 +33,18 @@ short put_icon_scan(void* state, uint32_t* row) {
   return 0;
 }
 
+Rect selection_capture_area(canvas* doc) {
+  if (!doc) return Rect{0, 0, 0, 0};
+  is_selection_effect(doc, nullptr, nullptr, nullptr, nullptr, false);
+  Rect const& r = doc->effect_rect;
+  return Rect{std::max<short>(r.top, 0), std::max<short>(r.left, 0), std::min(r.bottom, doc->height),
+              std::min(r.right, doc->width)};
+}
+
 bool save_brush_style(unsigned char const* category) {
   canvas* doc = canvas::main_buffer;
-  bool any = false;
-  is_selection_effect(doc, &any, nullptr, nullptr, nullptr, false);
-  if (!any) return true;
+  Rect const area = selection_capture_area(doc);
+  if (area.bottom <= area.top || area.right <= area.left) return true;
   unsigned char const* library = GetCurrentBrushLibraryName();
   std::string icon_path;
   if (!compute_library_category_icon_path(library, category, icon_path, kUserDomain)) return false;
@@ -53,7 +60,6 @@ bool save_brush_style(unsigned char const* category) {
     host_stop_alert(kAlertOutOfMemory);
     return false;
   }
-  Rect const area = doc->effect_rect;
   SelScanState in{static_cast<IPictureDatabase*>(doc->color_db), area, 0};
   IconScanState out{icon.data(), 0};
   if (resizepic(false, area.bottom - area.top, area.right - area.left, kCategoryIconSide, kCategoryIconSide,

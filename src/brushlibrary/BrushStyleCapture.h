@@ -6,6 +6,8 @@
 
 #include "raster/RasterTypes.h"
 
+class canvas;
+
 class IPictureDatabase;
 
 constexpr short kCategoryIconSide = 30;
@@ -36,3 +38,5 @@ short put_icon_scan(void* state, uint32_t* row);
 // Nothing happens without a document, an area, a valid key, or when the user keeps the old icon.
 // False when the icon or the folder could not be made.
 bool save_brush_style(unsigned char const* category);
+// What the capture squeezes: the area an effect would act on, within the picture (empty: nothing).
+Rect selection_capture_area(canvas* doc);

@@ -9,29 +9,6 @@
 #include "raster/MemoryHelpers.h"
 #include "transform/ResizePic.h"
 
-char** make_new_pic(short rows, short columns) {
-  if (rows < 1 || columns < 1) return nullptr;
-  char** pic = FullNewHandle(kPicHeaderBytes + long(rows) * columns * 4);
-  if (!pic) return nullptr;
-  int16_t const header[4] = {0, 0, rows, columns};
-  std::memcpy(*pic, header, sizeof header);
-  return pic;
-}
-
-short pic_rows(char** pic) {
-  int16_t v;
-  std::memcpy(&v, *pic + 4, 2);
-  return v;
-}
-
-short pic_columns(char** pic) {
-  int16_t v;
-  std::memcpy(&v, *pic + 6, 2);
-  return v;
-}
-
-uint32_t* pic_pixels(char** pic) { return reinterpret_cast<uint32_t*>(*pic + kPicHeaderBytes); }
-
 namespace {
 
 struct Walk {

@@ -2,9 +2,11 @@
 
 #include "brushlibrary/BrushDefinition.h"
 #include "brushlibrary/BrushLibraryHooks.h"
+#include "framework/DataSourceNames.h"
 #include "raster/FixedMath.h"
 
 using Vonti::Tessary::Framework::DataSource;
+namespace DataSourceNames = Vonti::Tessary::Framework::DataSourceNames;
 using Vonti::Tessary::Framework::IDataSource;
 
 namespace {
@@ -26,12 +28,12 @@ void Leave(Vonti::Tessary::Framework::IDataListener* listener) {
 }  // namespace
 
 DataSource<long>& subst_max_radius_log_source() {
-  static DataSource<long> source("brush-substitution-radius", 0);
+  static DataSource<long> source(DataSourceNames::kBrushSubstitutionRadius, 0);
   return source;
 }
 
 DataSource<long>& subst_opacity_source() {
-  static DataSource<long> source("brush-substitution-opacity", 0);
+  static DataSource<long> source(DataSourceNames::kBrushSubstitutionOpacity, 0);
   return source;
 }
 

@@ -8,6 +8,7 @@
 
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/BrushLibraryWorkspace.h"
 #include "brushlibrary/VariantSwitch.h"
 
 namespace {
@@ -124,5 +125,76 @@ bool set_default_variant() {
   std::error_code error;
   if (compute_cached_variant_path(category, variant, cached)) fs::remove(cached, error);
   // Not built: a captured dab's pen picture saved beside it as JPEG.
+  return true;
+}
+
+std::string CVariantWorkspacePath::Make(const std::string& library, const std::string& category) {
+  return library + kSeparator + category;
+}
+
+bool CVariantWorkspacePath::Split(const std::string& path, std::string& library, std::string& category) {
+  const std::size_t at = path.find(kSeparator);
+  if (at == std::string::npos) return false;
+  library = path.substr(0, at);
+  category = path.substr(at + std::char_traits<char>::length(kSeparator));
+  return true;
+}
+
+bool EnumerateBrushLibraries(std::vector<std::string>& libraries) {
+  std::vector<SelectorCell> cells;
+  bool ok = true;
+  for (ContentDomain domain : {kApplicationDomain, kUserDomain}) {
+    std::string path;
+    if (!compute_brushes_path(path, domain)) continue;
+    std::error_code ec;
+    if (fs::exists(path, ec) && !fs::is_directory(path, ec)) ok = false;
+    add_entries(
+        list_library_folder(path), cells,
+        [](LibraryEntry const& e) { return e.kind == LibraryEntry::Kind::folder; },
+        [](std::string const& folder) { return folder; });
+  }
+  sort_cells(cells);
+  for (SelectorCell const& cell : cells) libraries.push_back(cell.key);
+  return ok;
+}
+
+bool IterateThroughCategories(ContentDomain domain, std::vector<SelectorCell>& cells,
+                              const std::string& library) {
+  unsigned char name[256];
+  if (!to_key(library, name)) return false;
+  std::string path;
+  if (!compute_library_path(name, path, domain)) return false;
+  std::vector<SelectorCell> found;
+  add_entries(
+      list_library_folder(path), found,
+      [](LibraryEntry const& e) { return e.kind == LibraryEntry::Kind::folder; },
+      [](std::string const& folder) { return folder; });
+  sort_cells(found);
+  cells.insert(cells.end(), found.begin(), found.end());
+  return true;
+}
+
+bool GetBrushVariantNames(std::set<BrushVariantName>& names, const std::string& category,
+                          const std::string& library, ContentDomain domain, SubstitutionIndexReader reader) {
+  unsigned char lib[256], cat[256];
+  std::string path;
+  if (!to_key(library, lib) || !to_key(category, cat) ||
+      !compute_library_category_path(lib, cat, path, domain))
+    return false;
+  std::vector<SelectorCell> variants;
+  add_entries(
+      list_library_folder(path), variants,
+      [](LibraryEntry const& e) { return e.kind == LibraryEntry::Kind::file && is_variant_file(e.name); },
+      [](std::string const& file) { return file.substr(0, file.size() - 4); });
+  for (SelectorCell const& variant : variants) {
+    BrushVariantName entry;
+    entry.name = variant.key;
+    std::uint16_t table = 0, index = 0;
+    if (reader && reader(path + variant.key + ".xml", table, index)) {
+      entry.table = static_cast<std::int16_t>(table);
+      entry.index = static_cast<std::int16_t>(index);
+    }
+    names.insert(entry);
+  }
   return true;
 }

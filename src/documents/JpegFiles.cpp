@@ -1,8 +1,9 @@
 // JPEG coding on libjpeg: compressed in memory, then written through a temporary file beside the
-// target and renamed over it, so a failed write never costs the old file.
+// target and renamed over it, so a failed write never costs the old file, or into a caller's stream.
 #include "documents/JpegFiles.h"
 
 #include <csetjmp>
+#include <ostream>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
@@ -30,9 +31,18 @@ void jump_out(j_common_ptr info) {
 
 void no_message(j_common_ptr) {}
 
-// `fill(row, out)` writes row `row` as width × 3 bytes of RGB.
+// How a picture is coded: libjpeg's quality (1..100) and smoothing (0..100), and progressive scans.
+struct CoderSettings {
+  int quality = 100;
+  int smoothing = 0;
+  bool progressive = false;
+};
+
+// `fill(row, out)` writes row `row` as width × 3 bytes of RGB, false to stop. The coded bytes go to
+// `bytes`.
 template <class Fill>
-short compress(std::string const& path, int width, int height, Fill fill) {
+short encode(int width, int height, CoderSettings const& settings, std::vector<std::uint8_t>& bytes,
+             Fill fill) {
   if (width < 1 || height < 1 || width > kJpegMaxSide || height > kJpegMaxSide) return kJpegFailed;
   jpeg_compress_struct info{};
   JpegError err{};
@@ -55,22 +65,46 @@ short compress(std::string const& path, int width, int height, Fill fill) {
   info.input_components = 3;
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 100, TRUE);
-  info.smoothing_factor = 0;
+  jpeg_set_quality(&info, settings.quality, TRUE);
+  if (settings.progressive) jpeg_simple_progression(&info);
+  info.smoothing_factor = settings.smoothing;
   info.density_unit = 1;  // dots per inch
   info.X_density = 72;
   info.Y_density = 72;
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
-    fill(int(info.next_scanline), row.data());
+    if (!fill(int(info.next_scanline), row.data())) longjmp(err.jump, 1);
     JSAMPROW rows[1] = {row.data()};
     jpeg_write_scanlines(&info, rows, 1);
   }
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
-  std::vector<std::uint8_t> bytes(buffer, buffer + size);
+  try {
+    bytes.assign(buffer, buffer + size);
+  } catch (std::bad_alloc const&) {
+    std::free(buffer);
+    return kJpegFailed;
+  }
   std::free(buffer);
+  return kJpegOK;
+}
+
+// Written through a temporary file beside `path`, at the highest quality.
+template <class Fill>
+short compress(std::string const& path, int width, int height, Fill fill) {
+  std::vector<std::uint8_t> bytes;
+  short const result = encode(width, height, CoderSettings{}, bytes, [&](int r, JSAMPLE* out) {
+    fill(r, out);
+    return true;
+  });
+  if (result != kJpegOK) return result;
   return platform::WriteFileAtomically(path, bytes) == 0 ? kJpegOK : kJpegDiskError;
+}
+
+int Percent(float fraction, int least) {
+  float const clamped = fraction < 0 ? 0 : fraction > 1 ? 1 : fraction;
+  int const percent = int(clamped * 100.0f + 0.5f);
+  return percent < least ? least : percent;
 }
 
 // The memory libjpeg may take for an image of `pixels` pixels: a progressive or multi-scan file
@@ -198,4 +232,57 @@ short jDecompressPixMap(std::string const& path, short& rows, short& columns, ui
     columns = short(w);
     return true;
   });
+}
+
+short jCompressRows(std::ostream& out, int width, int height, JpegRowSource const& source, float quality,
+                    float smoothing, bool progressive) {
+  if (!source) return kJpegFailed;
+  std::vector<uint32_t> pixels;
+  try {
+    pixels.resize(std::size_t(width > 0 ? width : 0));
+  } catch (std::bad_alloc const&) {
+    return kJpegFailed;
+  }
+  CoderSettings const settings{Percent(quality, 1), Percent(smoothing, 0), progressive};
+  std::vector<std::uint8_t> bytes;
+  short const result = encode(width, height, settings, bytes, [&](int r, JSAMPLE* rgb) {
+    if (!source(r, pixels.data())) return false;
+    for (int c = 0; c < width; ++c) {
+      rgb[3 * c] = JSAMPLE(pixels[std::size_t(c)] >> 16);
+      rgb[3 * c + 1] = JSAMPLE(pixels[std::size_t(c)] >> 8);
+      rgb[3 * c + 2] = JSAMPLE(pixels[std::size_t(c)]);
+    }
+    return true;
+  });
+  if (result != kJpegOK) return result;
+  out.write(reinterpret_cast<char const*>(bytes.data()), std::streamsize(bytes.size()));
+  return out.good() ? kJpegOK : kJpegDiskError;
+}
+
+short jReadSize(std::string const& path, short& height, short& width) {
+  FILE* file = platform::OpenRegularFileStream(path);
+  if (!file) return kJpegFailed;
+  jpeg_decompress_struct info{};
+  JpegError err{};
+  info.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = jump_out;
+  err.mgr.output_message = no_message;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return kJpegFailed;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_stdio_src(&info, file);
+  jpeg_read_header(&info, TRUE);
+  bool const fits = info.image_width >= 1 && info.image_height >= 1 &&
+                    info.image_width <= JDIMENSION(kJpegMaxSide) &&
+                    info.image_height <= JDIMENSION(kJpegMaxSide);
+  if (fits) {
+    height = short(info.image_height);
+    width = short(info.image_width);
+  }
+  jpeg_destroy_decompress(&info);
+  std::fclose(file);
+  return fits ? kJpegOK : kJpegFailed;
 }

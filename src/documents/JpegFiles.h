@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
 #include <string>
 
 // Results of the writers and readers.
@@ -30,3 +32,13 @@ short jDecompressByteMap(std::string const& path, short& rows, short& columns, c
 // same rules. `flag` is not used.
 short jDecompressPixMap(std::string const& path, short& rows, short& columns, uint32_t*& pixels,
                         std::size_t maxPixels, bool flag = false);
+
+// Gives row `row` of a picture as `width` pixels; false stops the coding as failed.
+using JpegRowSource = std::function<bool(int row, uint32_t* pixels)>;
+// Codes `height` rows of `width` pixels into `out` at a quality and smoothing of 0 to 1 (quality at
+// least 1 per cent), in progressive scans when asked. Nothing reaches `out` unless the whole picture
+// was coded; kJpegDiskError when the stream refused the bytes.
+short jCompressRows(std::ostream& out, int width, int height, JpegRowSource const& source, float quality,
+                    float smoothing, bool progressive);
+// The picture's size from the file's header; both left as they are when it cannot be read.
+short jReadSize(std::string const& path, short& height, short& width);

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr short kCloningCategory = 5;
 // Update categories the tool switches while it is current with a cloning brush.
 constexpr short kCategory136 = 136, kCategory4 = 4, kCloneSampleCategory = 401;
 
@@ -31,11 +30,6 @@ void ShowCategory(short category, bool on) {
 }  // namespace
 
 JOT_HOOKS_RECORD(BrushToolHooks, brush_tool_hooks)
-
-bool is_cloning_brush(BrushDefinition const& brush) {
-  return brush.clone_sample ||
-         (glbFunc.get_methods_category && glbFunc.get_methods_category() == kCloningCategory);
-}
 
 void activate_proper_layer(canvas* doc) {
   // New liquid-ink and watercolour layers are made for such brushes here once they can be made.

@@ -10,6 +10,7 @@
 
 #include "brushengine/core/BrushTracking.h"
 #include "docwindow/Tool.h"
+#include "strokes/StrokeDriver.h"
 
 struct BrushDefinition;
 class canvas;
@@ -113,8 +114,6 @@ class CBrushTool : public CTool {
   bool eraserDab = false;  // an eraser's dab type was switched to liquid ink for this stroke
 };
 
-// Whether the brush clones: its clone-sample flag, or a cloning method category.
-bool is_cloning_brush(BrushDefinition const& brush);
 // The current brush: the substitute brush in force, else the current variant.
 BrushDefinition& brush_in_use();
 

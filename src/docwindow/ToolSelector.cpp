@@ -1,6 +1,7 @@
 #include "docwindow/ToolSelector.h"
 
 #include "docwindow/BrushTool.h"
+#include "docwindow/ShapeTools.h"
 #include "docwindow/TsryEditArea.h"
 
 namespace {
@@ -16,13 +17,21 @@ template <>
 struct ToolMaker<CBrushTool> {
   static constexpr MakeTool make = [] { return static_cast<CTool*>(new CBrushTool); };
 };
+template <>
+struct ToolMaker<CShapeRectTool> {
+  static constexpr MakeTool make = [] { return static_cast<CTool*>(new CShapeRectTool); };
+};
+template <>
+struct ToolMaker<CShapeOvalTool> {
+  static constexpr MakeTool make = [] { return static_cast<CTool*>(new CShapeOvalTool); };
+};
 
 struct ToolRow {
   short id;
   MakeTool make;
 };
 
-#define TOOL(id, cls, name) ToolRow{id, ToolMaker<class cls>::make},
+#define TOOL(id, cls, name, command) ToolRow{id, ToolMaker<class cls>::make},
 constexpr ToolRow kTools[] = {
 #include "docwindow/ToolIds.def"
 };

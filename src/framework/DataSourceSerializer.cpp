@@ -1,5 +1,8 @@
 #include "framework/DataSourceSerializer.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "framework/DataSource.h"
 #include "framework/FrameworkHost.h"
 #include "framework/XmlFile.h"
@@ -84,6 +87,16 @@ bool DataSourceSerializer::Read(const wchar_t* name, std::vector<E>& out) {
 template <class T>
 void DataSourceSerializer::Write(const wchar_t* name, const T& value) {
   xmlFile->Set<T>(PathOf(name).c_str(), value);
+}
+
+bool DataSourceSerializer::ReadUserDefault(const std::string& key) {
+  // The key goes into a path: only plain names may.
+  const auto plain = [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_' || c == '.'; };
+  if (key.empty() || !std::all_of(key.begin(), key.end(), plain)) return false;
+  bool found = false;
+  const std::wstring path = L"/preferences/user-defaults/default[@name='" + utf8_to_w(key) + L"']";
+  const bool value = xmlFile->Get<bool>(path.c_str(), &found);
+  return found && value;
 }
 
 template <class E>

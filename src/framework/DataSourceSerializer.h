@@ -7,7 +7,10 @@
 //   <preferences>
 //       <datasource name="current-brush">3</datasource>
 //       <datasource name="recent"><listElement>a</listElement></datasource>
+//       <user-defaults><default name="show-debug-palettes">1</default></user-defaults>
 //   </preferences>
+//
+// The user defaults are switches that the user sets by hand in the file; the program reads them.
 //
 // A file that cannot be read whole is moved aside as "UserPrefs.xml.damaged" and the user told
 // once; the run uses what could be read of it. A file that cannot be written at quit is left
@@ -37,6 +40,9 @@ class DataSourceSerializer {
   bool Read(const wchar_t* name, std::vector<E>& out);
   template <class T>
   void Write(const wchar_t* name, const T& value);
+  // The Boolean user default `key` ("1" or "0"); false when it is missing or not a Boolean,
+  // and for a key that holds anything but letters, digits, '-', '_' and '.'.
+  bool ReadUserDefault(const std::string& key);
   template <class E>
   void Write(const wchar_t* name, const std::vector<E>& values);
 

@@ -14,14 +14,18 @@ constexpr short kContentUserPrefs = 24;
 
 // What the framework tells the user about. The file is named by its full path.
 enum class FrameworkMessage : int {
-  UserPrefsDamaged,   // not read whole; kept aside as `detail`, the rest starts from defaults
-  UserPrefsNotKept,   // not read whole, and could not be moved aside (`detail` says why)
-  UserPrefsNotSaved,  // could not be written at quit (`detail` says why); the old file is whole
+  UserPrefsDamaged,      // not read whole; kept aside as `detail`, the rest starts from defaults
+  UserPrefsNotKept,      // not read whole, and could not be moved aside (`detail` says why)
+  UserPrefsNotSaved,     // could not be written at quit (`detail` says why); the old file is whole
+  InterfaceFileDamaged,  // an interface description could not be read whole (`detail` says where)
 };
 
 struct FrameworkHostHooks {
   // The user's contents folder without a trailing '/'; empty when there is none.
   std::string (*user_folder)() = nullptr;
+  // The folder of the interface description files (content domain 5) without a trailing '/';
+  // empty when there is none.
+  std::string (*interface_folder)() = nullptr;
   // The default file name of a content type; false when it has none.
   bool (*default_file_name)(std::string& out, short contentType) = nullptr;
   // Moves the file aside as its next damaged copy: the copy's path, or empty with `problem` set.

@@ -1,5 +1,5 @@
 #pragma once
-// The framework's rectangle (left, top, width, height) and its point, with the screen's
+// The framework's rectangle (left, top, width, height), its point and size, with the screen's
 // rectangle and the main window's: the rectangle that objects without a parent dock against.
 
 namespace Vonti::Tessary::Framework {
@@ -7,6 +7,13 @@ namespace Vonti::Tessary::Framework {
 struct Point {
   long x = 0;
   long y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Size {
+  long width = 0;
+  long height = 0;
+  friend bool operator==(const Size&, const Size&) = default;
 };
 
 class Rect {

@@ -1,8 +1,10 @@
 #include "palettes/PaletteClicks.h"
 
 #include "palettes/Buttons.h"
+#include "palettes/Fields.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteObjectIterator.h"
+#include "palettes/PaletteResizing.h"
 #include "palettes/PalettesState.h"
 #include "palettes/WindowObjects.h"
 #include "platform/Frame.h"
@@ -51,7 +53,14 @@ bool offer_click(palette* p, palette_state* state, const platform::Event& event,
 void palette_mouse_down(palette* p, const platform::Event& event) {
   if (!p) return;
   if (in_grow_box(p, local_point(event))) {
-    if (window_obj* obj = find_object(p->window); obj && obj->grow) obj->grow(obj, event);
+    palette_grow_box_hit(p, event);
+    return;
+  }
+  // An option-click that no object claims belongs to the score-card palette itself (it scrolls
+  // the cards by hand once score cards lay themselves out); no object is offered it.
+  if ((event.modifiers & platform::kAlt) && (p->flags & kScoreCardPalette) &&
+      !check_handles_option_key(p, event)) {
+    deactivate_obj_with_focus();
     return;
   }
   if (offer_click(p, nullptr, event, false)) return;
@@ -83,16 +92,39 @@ palette_obj* get_obj_with_focus() { return palettes_state.obj_with_focus; }
 void deactivate_obj_with_focus() {
   palette_obj* o = palettes_state.obj_with_focus;
   if (!o) return;
-  if (o->type == kEditTextType) invalidate(o, o->rect);
-  if (o->type == kSliderType) invalidate(o, o->update_rect);
+  // Given up before the procedure runs: a procedure that ends the focus again finds none.
   palettes_state.obj_with_focus = nullptr;
+  if (auto* field = dynamic_cast<edit_text_object*>(o); field && o->type == kEditTextType) {
+    field->editing = false;
+    field->Commit();
+    invalidate(o, o->rect);
+  } else if (auto* slider = dynamic_cast<slider_object*>(o); slider && o->type == kSliderType) {
+    if (auto run = window_object_hooks().run_procedure) run(slider->procedure, slider, 0, 0);
+    slider->text_editing = false;
+    invalidate(o, o->update_rect);
+  }
+  // One keyboard script on this system: no script to switch back to.
+  palettes_state.g_nKeyScript = 0;
 }
 
 std::string get_object_function(const palette_obj* object) {
-  if (const auto* button = dynamic_cast<const push_btn_object*>(object);
-      button && button->type == kPushButtonType)
-    return std::string(reinterpret_cast<const char*>(button->procedure + 1), button->procedure[0]);
-  return {};
+  const unsigned char* procedure = nullptr;
+  if (!object) return {};
+  switch (object->type) {
+    case kPushButtonType:
+      if (const auto* button = dynamic_cast<const push_btn_object*>(object)) procedure = button->procedure;
+      break;
+    case kSliderType:
+      if (const auto* slider = dynamic_cast<const slider_object*>(object)) procedure = slider->procedure;
+      break;
+    case kEditTextType:
+      if (const auto* field = dynamic_cast<const edit_text_object*>(object)) procedure = field->procedure;
+      break;
+    default:
+      break;
+  }
+  if (!procedure) return {};
+  return std::string(reinterpret_cast<const char*>(procedure + 1), procedure[0]);
 }
 
 }  // namespace palettes

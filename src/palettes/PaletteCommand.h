@@ -6,6 +6,13 @@ namespace Vonti::Tessary::Commands {
 class CCommand {
  public:
   virtual ~CCommand() = default;
+  // Where the user placed the button on its card's grid (row and column); false when the button
+  // flows with the others.
+  virtual bool GridPosition(short& row, short& column) const {
+    (void)row;
+    (void)column;
+    return false;
+  }
 };
 
 }  // namespace Vonti::Tessary::Commands

@@ -7,7 +7,10 @@
 #include "framework/StringTable.h"
 #include "kvcore/KVStringUTF8.h"
 #include "palettes/PaletteMgr.h"
+#include "palettes/WindowObjects.h"
+#include "platform/Frame.h"
 #include "platform/Menu.h"
+#include "platform/PopupMenu.h"
 
 namespace palettes {
 
@@ -26,6 +29,32 @@ void recheck_popup(popup_record* popup, bool) {
   if (!popup || !popup->menu) return;
   for (short item = 1; item <= popup->menu->itemCount(); ++item)
     popup->menu->checkItem(item, item == popup->value);
+}
+
+void popup_install(popup_record* popup, platform::Window* window, short menu_id, platform::Menu* menu,
+                   short value) {
+  if (!popup) return;
+  popup->window = window;
+  popup->menu_id = menu_id;
+  popup->menu = menu ? menu : menu_id > 0 ? platform::MenuList::instance().find(menu_id) : nullptr;
+  popup->value = value;
+  popup->active = 1;
+  recheck_popup(popup, false);
+}
+
+bool popup_respond(popup_record* popup) {
+  platform::Backend* backend = window_object_hooks().backend;
+  if (!popup || !popup->active || !popup->menu || !popup->window || !backend) return false;
+  const platform::Rect content = platform::contentRect(*popup->window);
+  const platform::Point at{content.x + popup->item_rect.left, content.y + popup->item_rect.top};
+  const short chosen =
+      platform::popUpMenuSelect(*backend, *popup->menu, at, popup->value, backend->events().lastPointer());
+  if (chosen <= 0 || chosen == popup->value) return false;
+  popup->value = chosen;
+  recheck_popup(popup, false);
+  const Rect& r = popup->item_rect;
+  platform::invalidateContent(*popup->window, {r.left, r.top, r.right - r.left, r.bottom - r.top});
+  return true;
 }
 
 std::unique_ptr<platform::Menu> load_popup_menu(short id,

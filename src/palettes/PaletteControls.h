@@ -8,7 +8,8 @@
 
 namespace platform {
 class Menu;
-}
+class Window;
+}  // namespace platform
 namespace Vonti::Tessary::Framework::String {
 class Table;
 }
@@ -23,6 +24,15 @@ bool set_slider_value(slider& s, long value);
 // Checks item `value` of the pop-up's menu and clears every other check; `flag` is kept for
 // callers that redraw the pop-up themselves.
 void recheck_popup(popup_record* popup, bool flag);
+
+// Sets the record up for a window: the menu given (not owned) or, without one, menu `menu_id` of
+// the program's menus, the current item `value`, active, its check mark shown.
+void popup_install(popup_record* popup, platform::Window* window, short menu_id, platform::Menu* menu,
+                   short value);
+// Shows the menu at the box with the current item under the pointer and follows the pointer; when
+// another item is chosen it is checked and stored, the box invalidated: true. False otherwise,
+// and for an inactive record or one without a menu or window.
+bool popup_respond(popup_record* popup);
 
 // Pop-up menu `id` from the menu texts: section "Menu<id>" holds its "Title" and items "1", "2"
 // and on, up to the first number missing. Null when the section has no item 1.

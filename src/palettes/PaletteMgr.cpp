@@ -106,7 +106,7 @@ void update_hilite(palette_state* state, short group, short, bool on, bool redra
     matched = true;
   }
   if (redraw && matched && state->palette && state->palette->current_state == state)
-    draw_palette(state->palette, united, 0);
+    draw_palette(state->palette, &united, 0);
 }
 
 void size_palette_content(palette* p, short width, short height) {

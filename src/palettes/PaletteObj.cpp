@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
+#include "kvcore/KVString.h"
 #include "palettes/PaletteDrawing.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
+#include "picture/model/Picture.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
 #include "raster/RectFunctions.h"
@@ -78,6 +81,25 @@ palette_obj::palette_obj(short id_, short type_, std::int32_t flags_, palettes::
   copy_name(name, name_);
 }
 
+palette_obj::palette_obj(short id_, short type_, std::int32_t flags_, palettes::palette* owner,
+                         palette_state* state_, const ::picture* pic)
+    : id(id_), type(type_), flags(flags_), palette(owner), state(state_) {
+  state_number = state_ ? state_->number : 0;
+  if (!pic) return;
+  rect = update_rect = pic->bounds;
+  // The name in the system encoding, cut to whole characters.
+  const std::string text = static_cast<std::string>(pic->name);
+  std::size_t n = 0;
+  while (n < text.size()) {
+    const std::size_t next = n + std::size_t(std::max<short>(1, KVStrCharLen(text[n])));
+    if (next > 31) break;
+    n = next;
+  }
+  n = std::min(n, text.size());
+  name[0] = static_cast<unsigned char>(n);
+  std::memcpy(name + 1, text.data(), n);
+}
+
 palette_obj::palette_obj(const palette_obj* source) {
   if (!source) return;
   id = source->id;
@@ -99,7 +121,7 @@ palette_obj::~palette_obj() {
   leave_every_update_category(this);
 }
 
-bool palette_obj::draw(platform::Surface*, const Rect*, short) { return false; }
+bool palette_obj::draw(char**, const Rect*, short) { return false; }
 bool palette_obj::hit(const platform::Event&) { return false; }
 void palette_obj::packdeep(std::vector<std::uint8_t>&, short) {}
 bool palette_obj::keydown(const platform::Event&) { return false; }
@@ -131,7 +153,7 @@ void palette_obj::AddRemoveUpdateTable(bool) {}
 void palette_obj::Update(bool now) {
   if (!palette || state_number != palette->state) return;
   if (now) {
-    draw_palette(palette, update_rect, 0);
+    draw_palette(palette, &update_rect, 0);
   } else if (palette->window && palette->window->visible()) {
     platform::invalidateContent(*palette->window,
                                 {update_rect.left, update_rect.top, update_rect.right - update_rect.left,

@@ -19,6 +19,7 @@
 namespace platform {
 class Surface;
 }
+class picture;
 
 namespace palettes {
 
@@ -55,8 +56,6 @@ constexpr short kBrowserType = 31;
 // A stored object starts with this header, most significant byte first.
 constexpr std::size_t kObjectHeaderSize = 76;
 
-class picture;
-
 class palette_obj : public TQueue {
  public:
   // Everything zero and empty.
@@ -67,12 +66,18 @@ class palette_obj : public TQueue {
   // From a rectangle and a name (at most 31 characters kept); `rect` may be null.
   palette_obj(short id, short type, std::int32_t flags, palettes::palette* owner, palette_state* state,
               const Rect* rect, const unsigned char* name);
+  // From a picture: `rect` and `update_rect` are its bounds, the state number the state's (0
+  // without one), the name the picture's, cut to 31 bytes without splitting a character.
+  palette_obj(short id, short type, std::int32_t flags, palettes::palette* owner, palette_state* state,
+              const ::picture* pic);
   // Takes everything of `source` but its list links; only objects without a command are copied.
   explicit palette_obj(const palette_obj* source);
   // Deletes the command and takes itself out of every update category that still lists it.
   ~palette_obj() override;
 
-  virtual bool draw(platform::Surface* offscreen, const Rect* area, short pass);
+  // Pass 2 paints into `offscreen`, a pic buffer whose origin is the top left of `area`; pass 3
+  // draws in the palette window (the offscreen is gone by then). True when it drew anything.
+  virtual bool draw(char** offscreen, const Rect* area, short pass);
   virtual bool hit(const platform::Event& event);
   // Writes the class record (`how` 1 or 2: in stored byte order).
   virtual void packdeep(std::vector<std::uint8_t>& out, short how);

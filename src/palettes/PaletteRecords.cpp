@@ -1,5 +1,6 @@
 #include "palettes/PaletteRecords.h"
 
+#include "palettes/PaletteWindows.h"
 #include "palettes/PalettesState.h"
 
 #include <algorithm>
@@ -23,7 +24,10 @@ palette* CPaletteMgr::GetAt(short index) {
 palette* CPaletteMgr::SetAt(short index, palette* p) {
   if (index < 0) return nullptr;
   if (std::size_t(index) >= table().size()) table().resize(std::size_t(index) + 1, nullptr);
-  return std::exchange(table()[std::size_t(index)], p);
+  palette* before = std::exchange(table()[std::size_t(index)], p);
+  // A palette made visible before it took its number shows in its menu category from now on.
+  if (p) tell_visibility_service(index, is_palette_visible(p));
+  return before;
 }
 
 short CPaletteMgr::Add(palette* p) {

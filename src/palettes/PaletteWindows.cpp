@@ -33,15 +33,26 @@ bool in_moveable_modal() {
   return f && f();
 }
 
+// Absent while no menu shows the category.
+void update_menu_category(short category, bool checked) {
+  if (auto f = window_object_hooks().update_menu_category) f(category, checked);
+}
+
+void update_palette_menu_categories() {
+  for (const PaletteMenuCategory& entry : kPaletteMenuCategories)
+    update_menu_category(entry.category, is_palette_visible(CPaletteMgr::GetAt(entry.palette)));
+}
+
 }  // namespace
 
 platform::Window* create_floating_palette(platform::Rect bounds, bool visible, long, const unsigned char*,
-                                          bool) {
+                                          bool side_title) {
   platform::Backend* backend = window_object_hooks().backend;
   if (!backend) return nullptr;
   platform::Window& window =
       backend->screen().createWindow(platform::WindowLayer::Floating, std::string(), bounds, visible);
   window.setFrameBoxes(true, false);
+  window.setSideTitleBar(side_title);
   backend->screen().bringToFront(window.id());
   return &window;
 }
@@ -77,8 +88,7 @@ void CPI__update_event(window_obj* obj, const platform::Event*) {
   palette* p = palette_of(obj);
   if (!p || !p->window) return;
   platform::drawFrame(*p->window, true);
-  const platform::Rect content = platform::contentRect(*p->window);
-  draw_palette(p, Rect{0, 0, short(content.height), short(content.width)}, 0);
+  draw_palette(p, nullptr, 0);
 }
 
 void CPI__mouse_down_event(window_obj* obj, const platform::Event& event) {
@@ -119,6 +129,11 @@ void CPI__go_away(window_obj* obj) {
   auto* m = static_cast<menu_window_obj*>(obj);
   m->open = false;
   m->shown = false;
+  if (p) {
+    tell_visibility_service(p->index, false);
+    if (const short category = palette_menu_category(p->index); category >= 0)
+      update_menu_category(category, false);
+  }
   if (platform::Backend* backend = window_object_hooks().backend) backend->present();
 }
 
@@ -157,6 +172,7 @@ void ShowHidePaletteWindow(palette* p, bool show, bool update_object, bool force
   if (!force && p->window->visible() == show) return;
   OnPaletteVisibilityChange(p, show);
   p->window->setVisible(show);
+  tell_visibility_service(p->index, show);
   if (!update_object) return;
   if (compiled_interface_object* obj = FindPaletteWindowObj(p)) {
     obj->open = obj->shown;
@@ -173,13 +189,60 @@ void toggle_palette(palette* p) {
 
 bool is_palette_visible(const palette* p) { return p && p->window && p->window->visible(); }
 
+short palette_menu_category(short index) {
+  for (const PaletteMenuCategory& entry : kPaletteMenuCategories)
+    if (entry.palette == index) return entry.category;
+  return -1;
+}
+
+void tell_visibility_service(short index, bool visible) {
+  const short category = palette_menu_category(index);
+  if (category < 0) return;
+  if (auto f = window_object_hooks().visibility_changed) f(category, visible);
+}
+
+void hide_palettes(bool) {
+  if (auto f = window_object_hooks().hide_all) f();
+}
+
+void show_palettes(bool) {
+  if (auto f = window_object_hooks().show_all) f();
+}
+
+void hide_all_palettes() {
+  hide_palettes(true);
+  palettes_state.palettes_hidden = true;
+  update_palette_menu_categories();
+}
+
+void show_all_palettes() {
+  show_palettes(true);
+  palettes_state.palettes_hidden = false;
+  update_palette_menu_categories();
+}
+
+void toggle_all_palettes() {
+  auto any_visible = window_object_hooks().any_visible;
+  const bool any = any_visible && any_visible();
+  if (any) hide_all_palettes();
+  else show_all_palettes();
+  update_menu_category(kShowHidePalettesCategory, any);
+}
+
 void end_palettes_hidden() {
   palettes_state.palettes_hidden = false;
+  update_menu_category(kShowHidePalettesCategory, false);
   if (!windows) return;
+  window_obj* frame_stack = nullptr;
   for (Queue* q = windows->next; q != windows; q = q->next) {
+    if (member(q, kFrameStackWindowKind) && !frame_stack) frame_stack = static_cast<window_obj*>(q);
     if (!member(q, kMenuWindowKind)) continue;
     auto* m = static_cast<menu_window_obj*>(q);
     if (m->open && !m->shown && m->go_away) m->go_away(m);
+  }
+  if (frame_stack && frame_stack->window) {
+    frame_stack->window->setVisible(true);
+    bring_object_to_front(frame_stack);
   }
 }
 
@@ -189,6 +252,7 @@ void update_show_hide() {
     for (Queue* q = windows->next; q != windows; q = q->next)
       if (member(q, kMenuWindowKind) && static_cast<window_obj*>(q)->shown) any_shown = true;
   palettes_state.palettes_hidden = !any_shown;
+  update_menu_category(kShowHidePalettesCategory, palettes_state.palettes_hidden);
 }
 
 void adjust_docking_windows() {}

@@ -9,8 +9,8 @@
 
 namespace palettes {
 
-// A floating window with a title bar on top and a close box, in front of every window; null
-// without a screen. `flag` and `title` play no part; every palette's title bar is on top.
+// A floating window with a close box and a title bar on top (down the left side with
+// `side_title`), in front of every window; null without a screen. `flag` and `title` play no part.
 platform::Window* create_floating_palette(platform::Rect bounds, bool visible, long flag,
                                           const unsigned char* title, bool side_title);
 // The bounds-changing callback of a palette's window drag: snaps the structure bounds.
@@ -37,7 +37,35 @@ void OnPaletteVisibilityChange(palette* p, bool visible);
 void ShowHidePaletteWindow(palette* p, bool show, bool update_object, bool force);
 void toggle_palette(palette* p);
 bool is_palette_visible(const palette* p);
+
+// The palettes whose showing a Window menu category tracks: the Toolbox and the two fixed
+// palettes after it.
+struct PaletteMenuCategory {
+  short palette;
+  short category;
+};
+inline constexpr PaletteMenuCategory kPaletteMenuCategories[] = {{1, 59}, {2, 60}, {3, 61}};
+// The Window menu's item that hides or shows every palette.
+constexpr short kShowHidePalettesCategory = 69;
+// The menu category of a palette number; -1 for a palette that none tracks.
+short palette_menu_category(short index);
+// Keeps the visibility service in step with the palette of that number, which showed or hid by
+// itself (or took its number while showing).
+void tell_visibility_service(short index, bool visible);
+
+// Hide or show every palette through the palette visibility service (suspend and resume); the
+// argument plays no part.
+void hide_palettes(bool flag);
+void show_palettes(bool flag);
+// The user's command: every palette hides (or shows again) and the menus follow.
+void hide_all_palettes();
+void show_all_palettes();
+// Hides every palette when any shows, else shows them again.
+void toggle_all_palettes();
+// A single palette opened from the Window menu ends the state in which the user hid them all:
+// the palettes that were open come back, and the frame-stack window with them.
 void end_palettes_hidden();
+// The palettes count as hidden unless a palette window shows.
 void update_show_hide();
 // Where docked palettes would be laid out and palettes moved back onto the screen.
 void adjust_docking_windows();

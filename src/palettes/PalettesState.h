@@ -3,7 +3,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "palettes/ControlProcedures.h"
+#include "raster/RasterTypes.h"
 
 namespace palettes {
 
@@ -22,6 +27,15 @@ struct PalettesState {
   palette_obj* obj_with_focus = nullptr;
   short g_nKeyScript = 0;  // one keyboard script here, so it stays 0
   bool palettes_hidden = false;
+  // Palette drawing: the colour of disabled text, the background pattern (a pic buffer, 8-bit
+  // when the marker says so; none: objects draw over what the buffer holds), its vertical shift
+  // for palettes that scroll it, and the clip a drawing pass works within.
+  std::uint32_t text_disabled_color = 0x777777;
+  char** palette_background = nullptr;
+  bool palette_background_8bit = false;
+  short gPalettePatternShift = 0;
+  std::optional<Rect> port_clip;
+  ControlProcTable control_procedures{};  // the named control procedures, by slot
 };
 
 extern PalettesState palettes_state;

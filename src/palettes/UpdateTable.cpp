@@ -6,6 +6,7 @@
 
 #include "brushengine/core/BrushEngineState.h"
 #include "palettes/Buttons.h"
+#include "palettes/Fields.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteObjectIterator.h"
@@ -164,6 +165,23 @@ void show_hide_objects_in_updt_cat(bool show, short category, bool redraw) {
   });
 }
 
+void set_slider_title_in_updt_cat(short category, const unsigned char* title) {
+  for_each_listed(category, [&](palette_obj* o) {
+    if (auto* slider = dynamic_cast<slider_object*>(o); slider && o->type == kSliderType)
+      slider->set_title(title);
+  });
+}
+
+void set_slider_tt_in_updt_cat(short category, const unsigned char* text) {
+  const std::size_t n = text ? std::min<std::size_t>(text[0], 63) : 0;
+  for_each_listed(category, [&](palette_obj* o) {
+    auto* slider = dynamic_cast<slider_object*>(o);
+    if (!slider || o->type != kSliderType) return;
+    slider->tool_tip[0] = static_cast<unsigned char>(n);
+    if (n) std::memcpy(slider->tool_tip + 1, text + 1, n);
+  });
+}
+
 void enable_disable_rake_controls(bool enable, bool redraw) {
   enable_group({291, 292, 293, 294, 295}, enable, redraw);
 }
@@ -249,7 +267,7 @@ void update_custom_palettes() {
   for (short i = CScoreCardMgr::kFirstCustomCard; i < CScoreCardMgr::GetCount(); ++i) {
     score_card_object* card = CScoreCardMgr::GetAt(i);
     if (!card || !card->Visible() || card->closed) continue;
-    for (TQueue* q = card->objects.Begin(); q != card->objects.End(); q = q->next) {
+    for (TQueue* q = card->children.Begin(); q != card->children.End(); q = q->next) {
       auto* button = dynamic_cast<push_btn_object*>(static_cast<palette_obj*>(q));
       if (!button || button->type != kPushButtonType) continue;
       const std::string command(reinterpret_cast<const char*>(button->procedure + 1), button->procedure[0]);

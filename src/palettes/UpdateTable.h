@@ -44,6 +44,11 @@ void enable_disable_objects_in_updt_cat(bool enable, short category, bool redraw
 // Hiding moves an object 10000 pixels to the right; showing moves it back.
 void show_hide_objects_in_updt_cat(bool show, short category, bool redraw);
 
+// The sliders (type 8) of the category take a new title (at most 31 characters), or a new
+// tool-tip text (at most 63, nothing redrawn).
+void set_slider_title_in_updt_cat(short category, const unsigned char* title);
+void set_slider_tt_in_updt_cat(short category, const unsigned char* text);
+
 void enable_disable_rake_controls(bool enable, bool redraw);
 void enable_disable_wet_controls(bool enable, bool redraw);
 // Category 0 (four-point tiling) is enabled only with four clone points.

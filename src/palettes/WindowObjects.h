@@ -88,7 +88,8 @@ struct frame_stack_object : windoid_obj {};
 
 namespace palettes {
 struct palette;
-}
+class palette_obj;
+}  // namespace palettes
 struct compiled_interface_object : windoid_obj {
   palettes::palette* palette_shown = nullptr;
 };
@@ -132,6 +133,33 @@ struct WindowObjectHooks {
   bool (*is_command_enabled)(const char* key) = nullptr;
   // A movable modal dialog runs: only the Toolbox's tool rectangles react.
   bool (*in_moveable_modal)() = nullptr;
+  // The menu items of an update category take their titles and check marks again.
+  void (*update_menu_category)(short category, bool checked) = nullptr;
+  // The palette visibility service: hides every palette remembering which showed, shows those
+  // again, tells whether any shows, and hears that the palette of a menu category showed or hid.
+  void (*hide_all)() = nullptr;
+  void (*show_all)() = nullptr;
+  bool (*any_visible)() = nullptr;
+  void (*visibility_changed)(short category, bool visible) = nullptr;
+  // Runs a control's named procedure (length-prefixed) for the control, with an item number (0
+  // unless a menu chose one) and the event's modifier keys.
+  void (*run_procedure)(const unsigned char* name, palettes::palette_obj* control, long item,
+                        short modifiers) = nullptr;
+  // The window of the current document edit area; null when there is none.
+  platform::Window* (*current_edit_window)() = nullptr;
+  // Reports a failure the user cannot act on (stop alert 6 with the text, or the log).
+  void (*error)(const char* text) = nullptr;
+  // Opens the options of the tool of that number, or of that (length-prefixed) name.
+  void (*tool_double_click)(short tool) = nullptr;
+  void (*tool_double_click_name)(unsigned char* name) = nullptr;
+  // Performs a menu choice (menu id high, item low) as if chosen from the menu bar, for a control.
+  void (*do_menu)(long menu_and_item, short modifiers, palettes::palette_obj* control) = nullptr;
+  // The command number of a command name; -1 for a name that is none.
+  int (*name_to_command)(const char* name) = nullptr;
+  // The id of the floaters menu.
+  short (*floaters_menu_id)() = nullptr;
+  // The palette a menu command has just disposed of; null when none.
+  palettes::palette* (*closed_palette)() = nullptr;
 };
 WindowObjectHooks& window_object_hooks();
 

@@ -46,6 +46,9 @@ class Backend {
     (void)x, (void)y;
     return false;
   }
+  // The modifier keys held now (Modifier bits): as the last event queued left them, unless the
+  // system can be asked.
+  virtual std::uint16_t modifierState() const { return events_.lastModifiers(); }
   // Whether a key (a Key or a character key's code) is held now.
   virtual bool isKeyDown(std::uint32_t keyCode) const { return events_.keyHeld(keyCode); }
 

@@ -21,10 +21,23 @@ constexpr std::uint32_t kBoxLine = 0xFF3C3C3C;
 
 Point localOf(const Window& w, Point screen) { return {screen.x - w.bounds().x, screen.y - w.bounds().y}; }
 
+// The frame's thickness above and left of the content.
+int frameTop(const FrameStyle& s) {
+  return s.titleBarHeight > 0 && !s.sideTitle ? s.titleBarHeight : s.border;
+}
+int frameLeft(const FrameStyle& s) {
+  return s.titleBarHeight > 0 && s.sideTitle ? s.titleBarHeight : s.border;
+}
+
 // Content rectangle in window coordinates.
 Rect localContent(const FrameStyle& s, int width, int height) {
-  const int top = s.titleBarHeight > 0 ? s.titleBarHeight : s.border;
-  return {s.border, top, std::max(0, width - 2 * s.border), std::max(0, height - top - s.border)};
+  const int top = frameTop(s), left = frameLeft(s);
+  return {left, top, std::max(0, width - left - s.border), std::max(0, height - top - s.border)};
+}
+
+// The title bar in window coordinates.
+Rect titleBarRect(const FrameStyle& s, int width, int height) {
+  return s.sideTitle ? Rect{0, 0, s.titleBarHeight, height} : Rect{0, 0, width, s.titleBarHeight};
 }
 
 Rect growBoxRect(const FrameStyle& s, const Rect& content) {
@@ -44,9 +57,11 @@ void paintFrame(Window& window, bool active, bool closePressed) {
   CairoContext cr(window.surface());
   cairo_set_line_width(cr, 1.0);
   if (s.titleBarHeight > 0) {
-    const Rect bar{0, 0, w, s.titleBarHeight};
+    const Rect bar = titleBarRect(s, w, h);
     if (active) {
-      cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, s.titleBarHeight);
+      // The shading runs across the bar: top to bottom on top, left to right at the side.
+      cairo_pattern_t* g = s.sideTitle ? cairo_pattern_create_linear(0, 0, s.titleBarHeight, 0)
+                                       : cairo_pattern_create_linear(0, 0, 0, s.titleBarHeight);
       cairo_pattern_add_color_stop_rgb(g, 0, ((kTitleTop >> 16) & 0xFF) / 255.0,
                                        ((kTitleTop >> 8) & 0xFF) / 255.0, (kTitleTop & 0xFF) / 255.0);
       cairo_pattern_add_color_stop_rgb(g, 1, ((kTitleBottom >> 16) & 0xFF) / 255.0,
@@ -59,12 +74,13 @@ void paintFrame(Window& window, bool active, bool closePressed) {
       fillRect(cr, bar, kTitleInactive);
     }
     // The line between title bar and content.
-    fillRect(cr, {0, s.titleBarHeight - 1, w, 1}, kBorderColor);
+    if (s.sideTitle) fillRect(cr, {s.titleBarHeight - 1, 0, 1, h}, kBorderColor);
+    else fillRect(cr, {0, s.titleBarHeight - 1, w, 1}, kBorderColor);
 
     // The title, centred in the space the close box leaves, cut with an ellipsis when too long.
     const FontSpec font{s.titleFontSize, FontWeight::Bold};
     const int reserve = s.closeBox.width > 0 ? s.closeBox.x + s.closeBox.width + 6 : 6;
-    const double room = w - 2.0 * reserve;
+    const double room = s.sideTitle ? 0 : w - 2.0 * reserve;
     std::string title = window.title();
     if (room > 0 && textWidth(title, font) > room) {
       while (!title.empty() && textWidth(title + "\xE2\x80\xA6", font) > room)
@@ -111,7 +127,7 @@ void paintFrame(Window& window, bool active, bool closePressed) {
 
 }  // namespace
 
-FrameStyle frameStyle(WindowLayer layer, bool titled, bool closeBox, bool growBox) {
+FrameStyle frameStyle(WindowLayer layer, bool titled, bool closeBox, bool growBox, bool sideTitle) {
   FrameStyle s;
   s.border = 1;
   switch (layer) {
@@ -123,7 +139,8 @@ FrameStyle frameStyle(WindowLayer layer, bool titled, bool closeBox, bool growBo
     case WindowLayer::Floating:
       s.titleBarHeight = 15;
       s.titleFontSize = 10;
-      if (closeBox) s.closeBox = {4, 3, 9, 9};
+      s.sideTitle = sideTitle;
+      if (closeBox) s.closeBox = sideTitle ? Rect{3, 4, 9, 9} : Rect{4, 3, 9, 9};
       break;
     case WindowLayer::Modal:
       s.titleBarHeight = titled ? 22 : 0;
@@ -136,7 +153,8 @@ FrameStyle frameStyle(WindowLayer layer, bool titled, bool closeBox, bool growBo
 }
 
 FrameStyle frameStyle(const Window& window) {
-  return frameStyle(window.layer(), !window.title().empty(), window.hasCloseBox(), window.hasGrowBox());
+  return frameStyle(window.layer(), !window.title().empty(), window.hasCloseBox(), window.hasGrowBox(),
+                    window.sideTitleBar());
 }
 
 Point contentOrigin(const Window& window) {
@@ -160,8 +178,8 @@ Rect contentRect(const Window& window) {
 }
 
 Rect structureForContent(const FrameStyle& s, Rect content) {
-  const int top = s.titleBarHeight > 0 ? s.titleBarHeight : s.border;
-  return {content.x - s.border, content.y - top, content.width + 2 * s.border,
+  const int top = frameTop(s), left = frameLeft(s);
+  return {content.x - left, content.y - top, content.width + left + s.border,
           content.height + top + s.border};
 }
 
@@ -170,7 +188,7 @@ WindowPart findWindowPart(const Window& window, Point screenPoint) {
   const FrameStyle s = frameStyle(window);
   const Point p = localOf(window, screenPoint);
   if (s.closeBox.width > 0 && s.closeBox.contains(p)) return WindowPart::CloseBox;
-  if (p.y < s.titleBarHeight) return WindowPart::TitleBar;
+  if (titleBarRect(s, window.bounds().width, window.bounds().height).contains(p)) return WindowPart::TitleBar;
   const Rect content = localContent(s, window.bounds().width, window.bounds().height);
   if (s.growBoxSize > 0 && growBoxRect(s, content).contains(p)) return WindowPart::GrowBox;
   if (content.contains(p)) return WindowPart::Content;

@@ -30,15 +30,17 @@ enum class WindowPart {
 struct FrameStyle {
   int border = 1;          // on every side
   int titleBarHeight = 0;  // 0: no title bar (a modal window without a title)
+  // The title bar runs down the left side, `titleBarHeight` wide, and carries no title text.
+  bool sideTitle = false;
   double titleFontSize = 12;
   Rect closeBox;        // window coordinates; empty (width 0) when none
   int growBoxSize = 0;  // side of the square in the content's bottom-right corner; 0 when none
 };
 
-// Documents get a 22-pixel title bar, floating palettes a 15-pixel one, modal
-// windows a 22-pixel one only when they have a title.
+// Documents get a 22-pixel title bar, floating palettes a 15-pixel one (on top, or at the
+// side), modal windows a 22-pixel one only when they have a title.
 FrameStyle frameStyle(const Window& window);
-FrameStyle frameStyle(WindowLayer layer, bool titled, bool closeBox, bool growBox);
+FrameStyle frameStyle(WindowLayer layer, bool titled, bool closeBox, bool growBox, bool sideTitle = false);
 
 // The content rectangle in screen coordinates.
 Rect contentRect(const Window& window);

@@ -9,6 +9,10 @@ short Menu::appendItem(std::string text) {
   return itemCount();
 }
 
+void Menu::removeItem(short index) {
+  if (index >= 1 && index <= itemCount()) items_.erase(items_.begin() + (index - 1));
+}
+
 MenuItem* Menu::item(short index) {
   if (index < 1 || index > itemCount()) return nullptr;
   return &items_[static_cast<std::size_t>(index - 1)];

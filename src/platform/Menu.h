@@ -31,6 +31,8 @@ class Menu {
   short itemCount() const { return static_cast<short>(items_.size()); }
   // Appends an item and returns its number.
   short appendItem(std::string text);
+  // Removes item `index`; the items after it move up. Nothing for an item the menu does not have.
+  void removeItem(short index);
   // Item `index` (1-based), or null when the menu has no such item.
   MenuItem* item(short index);
   const MenuItem* item(short index) const;

@@ -79,8 +79,11 @@ std::optional<WindowId> Screen::takeUpdate() {
 
 void Screen::compose() {
   surface_.fill(desktopColor_);
-  CairoContext cr(surface_);
-  composeWindows(cr);
+  {
+    CairoContext cr(surface_);
+    composeWindows(cr);
+  }
+  invertOverlays(Rect{0, 0, surface_.width(), surface_.height()});
 }
 
 void Screen::compose(const Rect& area) {
@@ -91,10 +94,29 @@ void Screen::compose(const Rect& area) {
   for (int y = top; y < bottom; ++y)
     std::fill(surface_.row(y) + left, surface_.row(y) + right, desktopColor_);
   surface_.markDirty();
-  CairoContext cr(surface_);
-  cairo_rectangle(cr, left, top, right - left, bottom - top);
-  cairo_clip(cr);
-  composeWindows(cr);
+  {
+    CairoContext cr(surface_);
+    cairo_rectangle(cr, left, top, right - left, bottom - top);
+    cairo_clip(cr);
+    composeWindows(cr);
+  }
+  invertOverlays(Rect{left, top, right - left, bottom - top});
+}
+
+void Screen::invertOverlays(const Rect& area) {
+  bool inverted = false;
+  for (Window* w : windowsBackToFront()) {
+    if (!w->visible() || w->overlay().empty()) continue;
+    const Rect b = w->bounds();
+    for (Point p : w->overlay().pixels()) {
+      const Point at{b.x + p.x, b.y + p.y};
+      // Only where this window is what the screen shows.
+      if (!area.contains(at) || windowAt(at) != w) continue;
+      surface_.row(at.y)[at.x] ^= 0x00FFFFFFu;
+      inverted = true;
+    }
+  }
+  if (inverted) surface_.markDirty();
 }
 
 void Screen::composeWindows(cairo_t* cr) const {

@@ -56,6 +56,8 @@ class Screen {
   Layer& layerOf(WindowLayer layer) { return layers_[static_cast<int>(layer)]; }
   std::unique_ptr<Window>* slotOf(WindowId id);
   void composeWindows(cairo_t* cr) const;
+  // Inverts the composed pixels under each window's exclusive-or overlay, within `area`.
+  void invertOverlays(const Rect& area);
 
   std::array<Layer, kWindowLayerCount> layers_;
   WindowId nextId_ = 1;

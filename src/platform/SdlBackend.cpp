@@ -245,6 +245,10 @@ void SdlBackend::redraw() {
   SDL_RenderPresent(renderer_);
 }
 
+std::uint16_t SdlBackend::modifierState() const {
+  return modifiersFromSdl(static_cast<Uint16>(SDL_GetModState()));
+}
+
 bool SdlBackend::queryDPI(float* x, float* y) const {
   if (!x || !y) return false;
   float diagonal = 0, horizontal = 0, vertical = 0;

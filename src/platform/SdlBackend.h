@@ -27,6 +27,7 @@ class SdlBackend final : public Backend {
   const char* name() const override { return "sdl"; }
   // The first display's resolution as SDL reports it.
   bool queryDPI(float* x, float* y) const override;
+  std::uint16_t modifierState() const override;
 
  protected:
   void pumpNativeEvents() override;

@@ -51,6 +51,18 @@ double textWidth(const std::string& utf8, const FontSpec& spec) {
   return e.x_advance;
 }
 
+std::string truncateEnd(const std::string& utf8, double width, const FontSpec& spec) {
+  if (textWidth(utf8, spec) <= width) return utf8;
+  static const std::string kEllipsis = "\u2026";
+  std::size_t end = utf8.size();
+  while (end > 0) {
+    end = previousCharBoundary(utf8, end);
+    std::string cut = utf8.substr(0, end) + kEllipsis;
+    if (textWidth(cut, spec) <= width) return cut;
+  }
+  return kEllipsis;
+}
+
 void drawText(cairo_t* cr, const std::string& utf8, double x, double baseline, const FontSpec& spec,
               std::uint32_t straightArgb) {
   if (utf8.empty()) return;

@@ -30,6 +30,10 @@ void drawText(cairo_t* cr, const std::string& utf8, double x, double baseline, c
 std::vector<std::string> wrapText(const std::string& utf8, double width, const FontSpec& spec,
                                   std::size_t maxLines = std::numeric_limits<std::size_t>::max());
 
+// The text as it fits `width`: whole, or cut at a character boundary and ended with an
+// ellipsis ("\u2026") so that the whole fits; just the ellipsis when nothing more fits.
+std::string truncateEnd(const std::string& utf8, double width, const FontSpec& spec);
+
 enum class TextAlign { Left, Center, Right };
 
 // Draws wrapped text into `box` (top line's ascent at the box's top); lines

@@ -14,6 +14,7 @@ Window::Window(WindowId id, WindowLayer layer, std::string title, Rect bounds, b
       closeBox_(layer != WindowLayer::Modal),
       growBox_(layer == WindowLayer::Document),
       surface_(bounds_.width, bounds_.height) {
+  overlay_.resize(bounds_.width, bounds_.height);
   if (visible_) invalidate();
 }
 
@@ -80,6 +81,7 @@ void Window::resize(int width, int height) {
   height = std::max(1, height);
   if (width == bounds_.width && height == bounds_.height) return;
   surface_ = Surface(width, height);
+  overlay_.resize(width, height);
   bounds_.width = width;
   bounds_.height = height;
   updateRegion_.clear();  // the old pieces no longer mean anything on the new surface

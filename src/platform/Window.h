@@ -5,6 +5,7 @@
 #include "platform/Control.h"
 #include "platform/Surface.h"
 #include "platform/UpdateRegion.h"
+#include "platform/XorOverlay.h"
 #include "base/Geometry.h"
 #include "base/WindowId.h"
 
@@ -49,6 +50,9 @@ class Window {
     closeBox_ = closeBox;
     growBox_ = growBox;
   }
+  // A floating palette may carry its title bar down its left side instead of on top.
+  bool sideTitleBar() const { return sideTitleBar_; }
+  void setSideTitleBar(bool side) { sideTitleBar_ = side; }
 
   bool visible() const { return visible_; }
   // Showing a hidden window asks for an update.
@@ -56,6 +60,10 @@ class Window {
 
   Surface& surface() { return surface_; }
   const Surface& surface() const { return surface_; }
+  // The exclusive-or drawing over the window's pixels (surface coordinates), shown when the
+  // screen is composed; a new size clears it.
+  XorOverlay& overlay() { return overlay_; }
+  const XorOverlay& overlay() const { return overlay_; }
 
   // Marks the whole window, or a rectangle of its surface, as needing to be drawn; the
   // event wait then returns an update event for it.
@@ -95,8 +103,10 @@ class Window {
   UpdateRegion updateRegion_;
   bool closeBox_;
   bool growBox_;
+  bool sideTitleBar_ = false;
   window_obj* object_ = nullptr;
   Surface surface_;
+  XorOverlay overlay_;
   std::vector<std::unique_ptr<Control>> controls_;
 };
 

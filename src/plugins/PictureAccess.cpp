@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "brushengine/stores/TouchRect.h"
 #include "picture/model/Sampling.h"
+#include "picture/pixels/SamplingBicubic.h"
 #include "plugins/PluginResults.h"
 
 namespace {
@@ -65,6 +67,44 @@ int32_t kdwGetPicturePixel(picture* p, PictureLayerType kind, uint32_t* out, sho
   }
   if (kind == kCanvasUnderPicture) return ReadDocument(y + p->origin_v, x + p->origin_h, 1, out);
   *out = load_pixel_layer_plugin(p, kind, x, y);
+  return kPluginOK;
+}
+
+int32_t kdwGetPicturePixelInterp(picture* p, PictureLayerType kind, uint32_t* out, int32_t x, int32_t y) {
+  if (kind > kCanvasUnderPicture) return kPluginOK;
+  if (!p || !out || kind < 0) return kPluginBadParameter;
+  switch (kind) {
+    case kColourPlane: {
+      *out = 0;
+      if (!Usable(p->color_db)) return kPluginOK;
+      uint32_t rows[4][4];
+      unsigned short fx = 0, fy = 0;
+      pb_get_tmap_4x4_neighborhood(p, kColourPlane, x, y, rows[0], rows[1], rows[2], rows[3], &fx, &fy,
+                                   nullptr, 0);
+      if (!p->is_document)
+        for (auto& row : rows)
+          for (uint32_t& v : row)
+            if (v == kBeyondDocument) v = 0xFFFFFFFF;
+      *out = interpolate_4x4_neighborhood(rows[0], rows[1], rows[2], rows[3], fx, fy);
+      return kPluginOK;
+    }
+    case kMaskPlane:
+      *out = pb_get_tmap_wd(p, x, y);
+      return kPluginOK;
+    case kWetPlane:
+      *out = pb_get_tmap_fd(p, x, y);
+      return kPluginOK;
+    case kDepthPlane:
+      *out = pb_get_tmap_dd(p, x, y);
+      return kPluginOK;
+    default:
+      *out = 0;
+      return kPluginNotForPlane;
+  }
+}
+
+int32_t kdwTouchRect(Rect* r, picture* p, short plane) {
+  touch_rect(r, p, plane);
   return kPluginOK;
 }
 

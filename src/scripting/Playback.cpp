@@ -32,6 +32,30 @@ constexpr std::uint16_t kSkippingNeeds[] = {kNeedsFloatingLayer,
                                             kNeedsLayers,
                                             kNeedsWatercolourLayer};
 
+// The tokens of a stroke's points and its end: in a new frame they paint under an undo step of
+// their own.
+constexpr std::uint16_t kStrokeTokens[] = {2, 3, 53, 295, 296, 334, 335};
+
+bool is_stroke_token(std::uint16_t token) {
+  for (std::uint16_t t : kStrokeTokens)
+    if (t == token) return true;
+  return false;
+}
+
+bool document_changed() { return scripting_host().document_changed && scripting_host().document_changed(); }
+
+bool start_frame_output(playback_state* state) {
+  if (!has_document()) {
+    scripting_stop_alert(kAlertPlaybackNeedsDocument);
+    return false;
+  }
+  std::int16_t selection[4];
+  if (scripting_host().rectangular_selection && scripting_host().rectangular_selection(selection))
+    state->map_coordinates = true;
+  state->frame_output = scripting_host().start_frame_output && scripting_host().start_frame_output(1);
+  return state->frame_output;
+}
+
 std::int32_t map_coordinate(std::int32_t value, std::int32_t origin, std::int32_t scale,
                             std::int32_t target) {
   const double scaled = static_cast<double>(value - origin) * scale / 65536.0;
@@ -74,12 +98,32 @@ bool playback_init(short script, short mode) {
   state->saved_suspend_broadcasting = g.playback_suspend_broadcasting;
   g.playback_suspend_broadcasting = true;
   state->start_tick = platform::clock().ticks();
+  if (g.save_frames_on_playback && !start_frame_output(state)) {
+    playback_stop(true);
+    return false;
+  }
+  return true;
+}
+
+bool playback_frame_due(const playback_state* state) {
+  const PlaybackGlobals& g = playback_globals();
+  return state && g.save_frames_on_playback &&
+         platform::clock().ticks() - state->start_tick >= g.frame_time_delta;
+}
+
+bool playback_next_frame(playback_state* state) {
+  if (!scripting_host().frame_page_up || !scripting_host().frame_page_up(false)) return false;
+  if (state->map_coordinates && scripting_host().new_frame_select_all)
+    scripting_host().new_frame_select_all();
+  state->start_tick = platform::clock().ticks();
   return true;
 }
 
 bool playback_step(playback_state* state, bool redraw) {
   if (!state) return false;
   PlaybackGlobals& g = playback_globals();
+  const bool newFrame = playback_frame_due(state) && document_changed();
+  if (newFrame && !playback_next_frame(state)) return false;
   scripting_memory_prep(kPlaybackMemoryMargin);
   if (redraw && user_cancelled()) return false;
 
@@ -89,6 +133,8 @@ bool playback_step(playback_state* state, bool redraw) {
     if (state == g.global_pbs && state->previous) return playback_stop(false);
     return false;
   }
+  if (newFrame && is_stroke_token(header.token) && scripting_host().start_undo_for_painting)
+    scripting_host().start_undo_for_painting(1);
   const ScriptTables* tables = script_tables();
   const token_entry entry = tables ? tables->to_table[header.token] : token_entry{};
   if ((entry.requirements & kNeedsDocument) && !has_document()) {
@@ -109,9 +155,10 @@ bool playback_step(playback_state* state, bool redraw) {
     }
     return handler(kHandlerPlayBack, state->channel, &header, as_handler_text(state), false);
   }
-  // Scripts applied to the frames of a movie work on the movie's document only.
-  if ((entry.flags & kTokenReplacesDocument) && state->mode == 3) {
-    scripting_stop_alert(kAlertPlaybackOpensDocument);
+  // Scripts applied to the frames of a movie, and playbacks written to a frame stack, work on
+  // that document only.
+  if ((entry.flags & kTokenReplacesDocument) && (state->mode == 3 || g.save_frames_on_playback)) {
+    scripting_stop_alert(state->mode == 3 ? kAlertPlaybackOpensDocument : kAlertFrameOutputOpensDocument);
     g.aborted = true;
     return false;
   }
@@ -130,15 +177,20 @@ bool playback_step(playback_state* state, bool redraw) {
 bool playback_stop(bool all) {
   PlaybackGlobals& g = playback_globals();
   if (g.in_playback_stop || !g.global_pbs) return true;
+  if (scripting_host().modal_menu_state) scripting_host().modal_menu_state(false);
   g.in_playback_stop = true;
   const bool result = !g.aborted;
   do {
     playback_state* top = g.global_pbs;
+    if (top->stroke_playing && scripting_host().end_stroke_playback)
+      scripting_host().end_stroke_playback(top);
     if (top->channel && top->channel->storage == kStorageScriptFile && has_document())
       save_missing_script_thumbnail(top->channel);
     session_term(top->channel);
     delete top->channel;
     g.playback_suspend_broadcasting = top->saved_suspend_broadcasting;
+    // Frame output keeps the last frame too; one that never started has none.
+    if (top->frame_output && scripting_host().frame_page_up) scripting_host().frame_page_up(false);
     g.global_pbs = top->previous;
     delete top;
     if (!g.global_pbs) {

@@ -32,6 +32,7 @@ struct playback_state {
   bool saved_suspend_broadcasting = false;
   std::uint16_t script_version = 0;
   bool stroke_playing = false;
+  bool frame_output = false;  // its frames go to a frame stack: the last one is kept when it stops
 };
 
 struct PlaybackGlobals {
@@ -40,6 +41,10 @@ struct PlaybackGlobals {
   bool in_playback_stop = false;
   bool playback_suspend_broadcasting = false;
   bool single_stepping_continue = false;
+  // Frame output: while a script plays, the document's frames advance with time, one frame every
+  // frame_time_delta ticks (a frame stack records the playback).
+  bool save_frames_on_playback = false;
+  std::uint32_t frame_time_delta = 60;
 };
 
 PlaybackGlobals& playback_globals();
@@ -53,6 +58,11 @@ bool playback_step(playback_state* state, bool redraw);
 bool playback_stop(bool all);
 // Plays a session to its end in one call, apart from any running playback.
 bool playback_session(short script, short mode);
+// Frame output: whether `state`'s frame has lasted frame_time_delta ticks.
+bool playback_frame_due(const playback_state* state);
+// Stores the current frame and moves to the next one, selecting all of it when recorded
+// coordinates are mapped, and restarts the frame's time; false when there is no next frame.
+bool playback_next_frame(playback_state* state);
 // The number of playbacks on the stack.
 int playback_depth();
 

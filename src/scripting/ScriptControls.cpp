@@ -24,10 +24,15 @@ void show(short category, bool value) {
   if (scripting_host().update_bool_dispatcher) scripting_host().update_bool_dispatcher(category, value, true);
 }
 
+void menus_modal(bool modal) {
+  if (scripting_host().modal_menu_state) scripting_host().modal_menu_state(modal);
+}
+
 bool playing_or_paused() { return scripting_state().full_playback || scripting_state().play_paused; }
 
 void resume() {
   ScriptingState& s = scripting_state();
+  menus_modal(true);
   s.play_paused = false;
   s.full_playback = true;
   show(kCategoryPauseButton, false);
@@ -108,6 +113,7 @@ bool start_playing() {
     return false;
   }
   if (!playback_init(index, 1)) return false;
+  menus_modal(true);
   return true;
 }
 
@@ -130,6 +136,7 @@ void session_pause_changeproc(bool on) {
   ScriptingState& s = scripting_state();
   if (on) {
     if (s.full_playback) {
+      menus_modal(false);
       s.full_playback = false;
       s.play_paused = true;
       s.single_stepping = false;
@@ -157,6 +164,7 @@ void session_single_step_changeproc(bool on) {
     }
     return;
   }
+  menus_modal(true);
   s.full_playback = true;
   s.single_stepping = true;
   s.play_paused = false;
@@ -203,6 +211,7 @@ void session_exit_playback_single_step() {
   show(kCategoryPlayButton, false);
   show(kCategoryStepButton, false);
   show(kCategoryPauseButton, true);
+  menus_modal(false);
 }
 
 void set_script(const unsigned char* name) {
@@ -214,8 +223,16 @@ void set_script(const unsigned char* name) {
     scripting_host().update_text_dispatcher(kCategoryScriptName, s.cur_session_name, true);
 }
 
-bool sessions_library_btn_proc(const std::string& chosen) {
+bool sessions_library_btn_proc() {
   stop_running_playback();
+  std::string path = user_script_file_path();
+  path.erase(path.find_last_of('/') + 1);  // the dialog starts in the user's data folder
+  if (!scripting_host().library_browser || !scripting_host().library_browser(kScriptLibraryKind, path))
+    return false;
+  return open_script_library(path);
+}
+
+bool open_script_library(const std::string& chosen) {
   if (chosen.empty()) return false;
   struct stat info {};
   if (::stat(chosen.c_str(), &info) != 0) return false;

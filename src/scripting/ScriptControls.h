@@ -15,6 +15,8 @@ constexpr short kCategoryScriptName = 146;
 
 // The script data file that holds the user's recordings, in the user's data folder.
 constexpr const char* kUserScriptFileName = "Scripts.jsd";
+// The kind of library the library file dialog offers for scripts.
+constexpr short kScriptLibraryKind = 4;
 
 // The Record button and the Record Script command: starts a recording, or ends the running one.
 void toggle_full_recording();
@@ -28,9 +30,12 @@ void session_finished();
 void session_exit_playback_single_step();
 // Makes the script named `name` (length-prefixed) the current one.
 void set_script(const unsigned char* name);
-// Opens the file the user chose in the library dialog as the current script storage: a script
-// data file, or an empty file made one. False, leaving the file alone, when it cannot serve.
-bool sessions_library_btn_proc(const std::string& chosen);
+// The library button and the Open Script Library command: stops a playback, lets the user
+// choose a script library and opens it; true when a chosen library was opened.
+bool sessions_library_btn_proc();
+// Opens `chosen` as the current script storage: a script data file, or an empty file made one.
+// False, leaving the file alone, when it cannot serve.
+bool open_script_library(const std::string& chosen);
 
 // The current storage is a script data file: the user's own, made on the first recording.
 // False when it cannot be opened or made.

@@ -23,6 +23,8 @@ constexpr short kScriptErrorPageIoFailed = 10;
 constexpr short kScriptErrorRecordingStoppedEarly = 26;
 // A file chosen as a script library that is neither empty nor a script data file.
 constexpr short kScriptErrorNotAScriptFile = 27;
+// A played make_shape step names a type that no shape tool makes.
+constexpr short kScriptErrorBadShapeType = 28;
 
 // Shows the scripting error alert with the text of `code`.
 void show_scripting_error(short code);

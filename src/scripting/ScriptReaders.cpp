@@ -41,7 +41,7 @@ bool read_word(char** cursor, std::string& word) {
   return true;
 }
 
-std::int32_t to_fixed(double value) { return static_cast<std::int32_t>(std::trunc(value * 65536.0 + 0.5)); }
+std::int32_t to_fixed(double value) { return static_cast<std::int32_t>(std::floor(value * 65536.0 + 0.5)); }
 
 // The shared start of the number keyword readers: the keyword, then a value must stand there.
 bool before_number(char** cursor, const char* keyword) {

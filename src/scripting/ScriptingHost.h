@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct session_channel;
+struct playback_state;
 
 struct ScriptingHost {
   // Whether a document is open.
@@ -23,9 +25,28 @@ struct ScriptingHost {
   // Shows an alert that offers a choice, `text` (length-prefixed) as its ^0; the item the user
   // chose (1: the first button).
   short (*alert_choice)(short id, const unsigned char* text) = nullptr;
+  // The library file dialog: lets the user choose an existing library file of a kind (4:
+  // scripts), starting from `path`; true with the chosen file's path.
+  bool (*library_browser)(short kind, std::string& path) = nullptr;
+  // Menus in their modal state (while a script plays) or back to normal.
+  void (*modal_menu_state)(bool modal) = nullptr;
   // The script controls' shown state: a button of an update category, and the script name.
   void (*update_bool_dispatcher)(short category, bool value, bool redraw) = nullptr;
   void (*update_text_dispatcher)(short category, const unsigned char* text, bool redraw) = nullptr;
+  // Draws the current document into the 64 x 64 pixels of a thumbnail, its longer side filling
+  // it; false (the pixels as they were) without a document.
+  bool (*draw_document_thumbnail)(std::uint32_t* pixels) = nullptr;
+  // Ends the stroke a stopped playback was in the middle of.
+  void (*end_stroke_playback)(playback_state* state) = nullptr;
+  // Frame output: whether the current document changed since it was last stored; making it the
+  // first of `frames` frames of a new frame stack (false when cancelled or failed); storing the
+  // current frame and moving to the next one (false when there is none); selecting the whole of
+  // a new frame; opening the undo step of the painting in a new frame.
+  bool (*document_changed)() = nullptr;
+  bool (*start_frame_output)(short frames) = nullptr;
+  bool (*frame_page_up)(bool fill) = nullptr;
+  void (*new_frame_select_all)() = nullptr;
+  void (*start_undo_for_painting)(short kind) = nullptr;
 };
 
 ScriptingHost& scripting_host();

@@ -11,6 +11,7 @@
 #include "scripting/ScriptFileSession.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptingHooks.h"
+#include "scripting/ScriptingHost.h"
 #include "scripting/ScriptingState.h"
 
 using platform::CurrentResourceFileScope;
@@ -385,9 +386,19 @@ void save_blank_thumbnail(session_channel* channel, const unsigned char* name) {
   write_resource_thumbnail(channel, std::move(thumbnail), name);
 }
 
-// Until the canvas can be drawn small, a session's thumbnail is the blank one.
 void save_session_thumbnail(session_channel* channel, const unsigned char* name) {
-  save_blank_thumbnail(channel, name);
+  if (!channel) return;
+  std::vector<std::uint8_t> thumbnail;
+  std::vector<std::uint32_t> pixels;
+  try {
+    thumbnail = blank_thumbnail();
+    pixels.assign(std::size_t(kThumbnailSide) * kThumbnailSide, 0xFFFFFFFF);
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  if (auto draw = scripting_host().draw_document_thumbnail; draw && draw(pixels.data()))
+    std::memcpy(thumbnail.data() + 8, pixels.data(), pixels.size() * sizeof pixels[0]);
+  write_resource_thumbnail(channel, std::move(thumbnail), name);
 }
 
 std::optional<std::vector<std::uint8_t>> convertSESP(std::vector<std::uint8_t> thumbnail) {

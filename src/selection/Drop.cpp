@@ -18,7 +18,7 @@
 #include "picture/model/UndoSave.h"
 #include "raster/RIP.h"
 #include "selection/FloaterSelection.h"
-#include "selection/UndoSelection.h"
+#include "selection/FrisketQueues.h"
 
 namespace {
 

@@ -22,11 +22,6 @@ bool is_floating(canvas* doc) {
   return doc && doc->is_document && kind_of(doc).real_picture && doc->current_layer;
 }
 
-bool is_selection(canvas* doc, bool* is_rect) {
-  if (is_rect) *is_rect = doc && doc->rectangle_selection;
-  return doc && doc->selection_active;
-}
-
 void deselect_floater(canvas* doc, bool) {
   if (!doc) return;
   deselect_all(doc);

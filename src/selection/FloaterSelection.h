@@ -3,13 +3,13 @@
 // selection hooks at start-up.
 #pragma once
 
+#include "selection/SelectionQueries.h"
+
 class canvas;
 class cruiser;
 
 // A document (an image picture that is a document) with a current layer.
 bool is_floating(canvas* doc);
-// The document's selection is active; `is_rect` (when given) is set when it is a plain rectangle.
-bool is_selection(canvas* doc, bool* is_rect);
 // Deselects the current layer and every selected item; no layer is current afterwards.
 void deselect_floater(canvas* doc, bool record);
 // Makes `item` the selected current layer; without `add` the other items are deselected first.

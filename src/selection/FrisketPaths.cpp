@@ -4,6 +4,7 @@
 #include "picture/hooks/LayerControlHooks.h"
 #include "picture/model/Picture.h"
 #include "picture/hooks/PictureHooks.h"
+#include "selection/FrisketQueues.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ void drop_representatives(queue* head) {
       drop_representatives(&f->members);
     } else if (f->flags & kFrisketRepresentative) {
       remqueue(f);
-      delete f;
+      freefrisket(f);
     }
   }
 }
@@ -42,7 +43,7 @@ void delete_all_representatives(picture* p) {
     q = q->next;
     if (f->group && emptyqueue(&f->members)) {
       remqueue(f);
-      delete f;
+      freefrisket(f);
     }
   }
 }

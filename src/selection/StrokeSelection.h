@@ -2,13 +2,13 @@
 // the layer is painted, and whether rendered selection paths limit the painting.
 #pragma once
 
+#include "selection/SelectionQueries.h"
+
 class canvas;
 class picture;
 
 // Drops a floating selection onto its layer; true when the document's current layer changed.
 bool drop_floater_on_layer(canvas* doc, picture* floater, bool record);
-// Any selection path of the picture is rendered into its selection mask.
-bool are_rendered_friskets(picture const* p);
 // The picture limits painting to outside its selection (drawing mode 2) and that selection has
 // no mask generated from it: strokes far from the selection deserve a warning.
 bool paints_outside_plain_selection(picture const* p);

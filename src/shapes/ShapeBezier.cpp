@@ -3,9 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "picture/model/Shape.h"
 #include "raster/FixedMath.h"
 
-bez_point bezarray[kBezMaxPoints];
+bez_point* bezarray = nullptr;
 short bezcount = 0;
 
 namespace {
@@ -19,7 +20,7 @@ struct bez_frame {
   int32_t t0, t1;
   short state;
 };
-bez_frame bezstack[kFrames];
+bez_frame* bezstack = nullptr;
 
 // The de Casteljau halving; each mean truncates towards zero as the stored curves expect.
 struct halves {
@@ -77,8 +78,31 @@ bool same(int32_t const* a, int32_t const* b) { return a[0] == b[0] && a[1] == b
 
 }  // namespace
 
+bool init_bez() {
+  if (bezarray && bezstack) return true;
+  auto* points = static_cast<bez_point*>(take_shape_memory(sizeof(bez_point) * kBezMaxPoints));
+  auto* frames = static_cast<bez_frame*>(take_shape_memory(sizeof(bez_frame) * kFrames));
+  if (!points || !frames) {
+    give_shape_memory(points);
+    give_shape_memory(frames);
+    return false;
+  }
+  bezarray = points;
+  bezstack = frames;
+  return true;
+}
+
+void term_bez() {
+  give_shape_memory(bezarray);
+  give_shape_memory(bezstack);
+  bezarray = nullptr;
+  bezstack = nullptr;
+}
+
 void bezeval_t(int32_t const* p0, int32_t const* p1, int32_t const* p2, int32_t const* p3, int32_t flatness) {
   bezcount = 0;
+  // Start-up makes the areas; a caller that runs without it gets them here once.
+  if (!init_bez()) return;
   emit(p0, 0);
   if (same(p0, p1) && same(p2, p3)) {
     emit(p3, kOne);

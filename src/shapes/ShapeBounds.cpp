@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "picture/model/Shape.h"
+#include "picture/tree/LayerVisitors.h"
 #include "shapes/ShapeProcs.h"
 
 namespace {
@@ -23,6 +24,9 @@ struct fixed_box {
 // The working state of one walk; walks do not nest.
 fixed_box walking;
 shape* measured = nullptr;
+
+// The miter walk reads the previous record of the shape whose records it visits.
+void measure(shape* s) { measured = s; }
 
 short add_outline_point(int32_t* point, control_point*) {
   walking.add(point);
@@ -76,21 +80,39 @@ fixed_box walk(shape* s, short mode, short (*cp)(control_point*, int32_t*, int32
                short (*point)(int32_t*, control_point*)) {
   shape_procs procs;
   std_shape_procs(&procs, mode);
+  procs.start = measure;
   procs.cp = cp;
   procs.fp = point;
   procs.np = point;
   walking = {};
-  measured = s;
   process_shape(s, &procs);
   measured = nullptr;
   return walking;
+}
+
+// The outline's bounds of the shape and its sub-shapes; each sub-shape keeps its own.
+fixed_box outline_box(shape* s) {
+  fixed_box b =
+      walk(s, kProcsOutlinePoints | kProcsDocumentPoints | kProcsNoSubshapes, nullptr, add_outline_point);
+  for (queue* q = s->subshapes.next; q != &s->subshapes; q = q->next) {
+    auto* sub = static_cast<shape*>(q);
+    fixed_box const sb = outline_box(sub);
+    int32_t* f = sub->fixed_bounds;
+    f[0] = sb.left, f[1] = sb.top, f[2] = sb.right, f[3] = sb.bottom;
+    if (!sb.empty()) {
+      int32_t const corners[2][2] = {{sb.left, sb.top}, {sb.right, sb.bottom}};
+      b.add(corners[0]);
+      b.add(corners[1]);
+    }
+  }
+  return b;
 }
 
 }  // namespace
 
 void recompute_shape_bounds(shape* s) {
   if (!s || !s->has_points()) return;
-  fixed_box b = walk(s, kProcsOutlinePoints | kProcsDocumentPoints, nullptr, add_outline_point);
+  fixed_box b = outline_box(s);
   if (s->point_count == 1) {
     b = {};
     b.add(s->points[0].anchor);
@@ -121,5 +143,46 @@ bool shape_wing_rect(shape* s, int32_t* out) {
   if (!s || !out || !s->has_points()) return false;
   fixed_box const b = walk(s, kProcsControlPoints, add_control_point, nullptr);
   out[0] = b.left, out[1] = b.top, out[2] = b.right, out[3] = b.bottom;
+  // What is drawn of the shape changes with its wings: its cached render is stale.
+  s->cache_dirty = true;
   return true;
+}
+
+void bezier_bounds(control_point const* a, control_point const* b, int32_t* out) {
+  fixed_box box;
+  box.add(a->anchor);
+  box.add(a->wing1);
+  box.add(a->wing2);
+  box.add(b->anchor);
+  out[0] = box.left, out[1] = box.top, out[2] = box.right, out[3] = box.bottom;
+}
+
+namespace {
+Rect union_rect_of_selected;
+bool union_has_any = false;
+
+void add_selected(cruiser* item) {
+  Rect r = item->bounds;
+  if (kind_of(item).shape_item) {
+    int32_t const* f = static_cast<shape*>(item)->fixed_bounds;
+    r = Rect{short(f[1] >> 16), short(f[0] >> 16), short((int64_t(f[3]) + 0xFFFF) >> 16),
+             short((int64_t(f[2]) + 0xFFFF) >> 16)};
+  }
+  if (!union_has_any) {
+    union_rect_of_selected = r;
+    union_has_any = true;
+    return;
+  }
+  Rect& u = union_rect_of_selected;
+  u = Rect{std::min(u.top, r.top), std::min(u.left, r.left), std::max(u.bottom, r.bottom),
+           std::max(u.right, r.right)};
+}
+}  // namespace
+
+bool calculate_union_floater_rect(Rect* out) {
+  union_has_any = false;
+  union_rect_of_selected = Rect{0, 0, 0, 0};
+  for_all_selected_floaters(add_selected);
+  *out = union_rect_of_selected;
+  return union_has_any;
 }

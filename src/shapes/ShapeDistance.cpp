@@ -15,36 +15,37 @@
 namespace {
 
 constexpr int32_t kFlatness = 0x10000;
+constexpr int32_t kNoDistance = 0x7fffffff;
+// Consecutive flattened points closer than this count as one point.
+constexpr int32_t kFixedOneStep = 0x10000;
 
-// Pixels from (px, py) to the segment (ax, ay)-(bx, by).
-double segment_distance(double px, double py, double ax, double ay, double bx, double by) {
-  double const dx = bx - ax, dy = by - ay;
-  double const len2 = dx * dx + dy * dy;
-  double t = len2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / len2 : 0.0;
-  t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+int32_t smaller(int32_t a, int32_t b) { return a < b ? a : b; }
+
+// The smallest distance from p to the flattened segment in bezarray (the buffer is held).
+int32_t flattened_distance(int32_t const* p, int32_t step) {
+  int32_t best = kNoDistance;
+  for (short k = 0; k + 1 < bezcount; ++k) {
+    int32_t const u[2] = {bezarray[k].x, bezarray[k].y}, v[2] = {bezarray[k + 1].x, bezarray[k + 1].y};
+    best = smaller(best, GetDistance(u, v) > step ? GetDistanceSegment(u, v, p) : GetDistance(u, p));
+  }
+  if (bezcount > 0) {
+    int32_t const last[2] = {bezarray[bezcount - 1].x, bezarray[bezcount - 1].y};
+    best = smaller(best, GetDistance(last, p));
+  }
+  return best;
 }
 
-// Pixels from the point to the nearest point of the outline, flattened; the buffer is held.
-double outline_pixels(shape const& s, int32_t const* point) {
-  double const px = point[0] / 65536.0, py = point[1] / 65536.0;
+int32_t segment_distance(control_point const& a, control_point const& b, int32_t const* p, int32_t step) {
+  bezeval(a.anchor, a.wing1, a.wing2, b.anchor, kFlatness);
+  return flattened_distance(p, step);
+}
+
+int32_t outline_distance(shape const& s, int32_t const* p, int32_t step) {
   int const n = s.point_count;
   int const segments = s.is_open_path() ? n - 1 : n;
-  double best = std::numeric_limits<double>::infinity();
-  for (int i = 0; i < segments; ++i) {
-    control_point const& a = s.points[size_t(i)];
-    control_point const& b = s.points[size_t((i + 1) % n)];
-    short const m = bezeval(a.anchor, a.wing1, a.wing2, b.anchor, kFlatness);
-    for (short k = 0; k + 1 < m; ++k) {
-      bez_point const& u = bezarray[k];
-      bez_point const& v = bezarray[k + 1];
-      best = std::min(best,
-                      segment_distance(px, py, u.x / 65536.0, u.y / 65536.0, v.x / 65536.0, v.y / 65536.0));
-    }
-  }
-  // A path of one anchor has no segment: its anchor is the outline.
-  if (segments <= 0 && n > 0)
-    best = std::hypot(px - s.points[0].anchor[0] / 65536.0, py - s.points[0].anchor[1] / 65536.0);
+  int32_t best = kNoDistance;
+  for (int i = 0; i < segments; ++i)
+    best = smaller(best, segment_distance(s.points[size_t(i)], s.points[size_t(i + 1)], p, step));
   return best;
 }
 
@@ -55,24 +56,52 @@ int32_t GetDistance(int32_t const* a, int32_t const* b) {
   return RoundToFixed(std::sqrt(dx * dx + dy * dy));
 }
 
-bool IsShapeInDistance(shape* s, int32_t const* point, int32_t distance, bool flag) {
+int32_t GetDistanceSegment(int32_t const* a, int32_t const* b, int32_t const* p) {
+  double const ax = a[0] / 65536.0, ay = a[1] / 65536.0, bx = b[0] / 65536.0, by = b[1] / 65536.0;
+  double const px = p[0] / 65536.0, py = p[1] / 65536.0;
+  double const A = by - ay, B = ax - bx, C = -(ax * A + ay * B);
+  double x, y;
+  if (A == 0) {  // horizontal (or a point): the nearest x within the segment
+    y = ay;
+    x = std::clamp(px, std::min(ax, bx), std::max(ax, bx));
+  } else {
+    y = py - B * (A * px + B * py + C) / (A * A + B * B);
+    y = std::clamp(y, std::min(ay, by), std::max(ay, by));
+    x = -(B * y + C) / A;
+  }
+  double const dx = px - x, dy = py - y;
+  return RoundToFixed(std::sqrt(dx * dx + dy * dy));
+}
+
+int32_t GetDistanceBezier(control_point const* a, control_point const* b, int32_t const* p, int32_t step) {
+  if (!a || !b || !p || !lock_bez()) return kNoDistance;
+  int32_t const d = segment_distance(*a, *b, p, step);
+  unlock_bez();
+  return d;
+}
+
+int32_t GetDistanceBezier(shape const* s, int32_t const* p, int32_t step) {
+  if (!s || !p || !s->has_points() || !lock_bez()) return kNoDistance;
+  int32_t const d = outline_distance(*s, p, step);
+  unlock_bez();
+  return d;
+}
+
+bool IsShapeInDistance(shape* s, int32_t const* point, int32_t distance, bool include_hidden) {
   auto edit_area_document = layer_command_hooks().edit_area_document;
   canvas* doc = edit_area_document ? edit_area_document() : nullptr;
   if (!doc || !s || !point) return false;
-  if ((s->flags & kCruiserHidden) && !flag) return false;
+  if ((s->flags & kCruiserHidden) && !include_hidden) return false;
   if (!s->has_points()) return false;
-  if (!lock_bez()) return false;  // someone's flattening is in the buffer
-  double const pixels = outline_pixels(*s, point);
-  unlock_bez();
-  double const scale = doc->zoom > 0 ? doc->zoom / 65536.0 : 1.0;
-  return RoundToFixed(pixels * scale) <= distance;
+  int32_t const d = GetDistanceBezier(s, point, kFixedOneStep);
+  if (d == kNoDistance) return false;  // nothing to measure, or someone's flattening is in the buffer
+  int32_t const scale = doc->zoom > 0 ? doc->zoom : 0x10000;
+  return std::trunc(double(d) * double(scale) / 65536.0) < double(distance);
 }
 
 int32_t shape_outline_distance(shape const& s, int32_t const* point) {
-  if (!s.has_points() || !lock_bez()) return std::numeric_limits<int32_t>::max();
-  double const pixels = outline_pixels(s, point);
-  unlock_bez();
-  return RoundToFixed(pixels);
+  int32_t const d = GetDistanceBezier(&s, point, kFixedOneStep);
+  return d == kNoDistance ? std::numeric_limits<int32_t>::max() : d;
 }
 
 cruiser* shape_hit_at(cruiser* item, Point where) {

@@ -5,9 +5,9 @@
 
 class shape;
 
-// A 16.16 document point inside the shape's filled area. Until the outline geometry is read, the
-// area is the shape's bounds.
+// A 16.16 document point inside the shape's filled area: inside its outline (an open one closed
+// by a straight line) by its fill rule, its sub-shapes combined by process_shape_select.
 bool shape_contains_point(const int32_t* point, shape* s);
-// A 16.16 document point on the stroked outline: within half the stroke width of the bounds'
-// edge.
+// A 16.16 document point on the stroked outline: within half the stroke width of the outline of
+// the shape or of one of its sub-shapes.
 bool shape_outline_contains_point(const int32_t* point, shape* s);

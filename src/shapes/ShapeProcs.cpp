@@ -111,9 +111,45 @@ void std_shape_procs(shape_procs* procs, short mode) {
 
 short process_shape(shape* s, shape_procs* procs) {
   short const inv = (procs->mode & kProcsInvert) ? 1 : 0;
+  bool const stop = (procs->mode & kProcsStopOnResult) != 0;
   if (procs->start) procs->start(s);
-  if (proc_edgequeue(s, procs) && (procs->mode & kProcsStopOnResult)) return short(1 - inv);
+  if (proc_edgequeue(s, procs) && stop) return short(1 - inv);
   if (procs->mode & kProcsNoSubshapes) return inv;
+  for (queue* q = s->subshapes.next; q != &s->subshapes; q = q->next) {
+    auto* sub = static_cast<shape*>(q);
+    if (process_shape(sub, procs) && stop) return short(1 - inv);
+    if (procs->up) procs->up(sub, s);
+  }
   if (procs->done) procs->done(s);
   return inv;
+}
+
+short process_shape_select(shape* s, shape_procs* procs) {
+  short const inv = (procs->mode & kProcsInvert) ? 1 : 0;
+  bool const even_odd = s->even_odd();
+  if (procs->start) procs->start(s);
+  short const walked = proc_edgequeue(s, procs);
+  short const r0 = short(inv ^ (walked ? 1 : 0));
+  if (walked && !s->has_subshapes() && (procs->mode & kProcsStopOnResult)) return short(1 - inv);
+  if (procs->mode & kProcsNoSubshapes) return r0;
+  short running = r0;
+  bool hole = false, sub_hit = false, inside_sub = false;
+  for (queue* q = s->subshapes.next; q != &s->subshapes; q = q->next) {
+    auto* sub = static_cast<shape*>(q);
+    if (process_shape_select(sub, procs)) {
+      if (r0) {
+        if (even_odd) running = short(running ^ 1);
+        else hole = !hole;
+        sub_hit = true;
+      } else {
+        inside_sub = true;
+        if (even_odd) running = short(running ^ 1);
+      }
+    }
+    if (procs->up) procs->up(sub, s);
+  }
+  if (procs->done) procs->done(s);
+  if (even_odd) return running;
+  if (hole && sub_hit) return 0;
+  return inside_sub ? 1 : r0;
 }

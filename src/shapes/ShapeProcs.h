@@ -1,7 +1,7 @@
 // The one walker of a shape's geometry: process_shape runs a table of procedures over the shape's
-// control points, or over the points of its flattened outline. Bounds, moves and (later) hit tests
-// and drawing are each a table of procedures. The record holds no sub-shapes yet, so a walk covers
-// the shape's own outline.
+// control points, or over the points of its flattened outline, and then over its sub-shapes (the
+// holes and inner outlines of a compound shape). Bounds, moves, hit tests and drawing are each a
+// table of procedures.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +46,13 @@ extern int32_t return_t;
 
 // Clears every procedure; sets the mode, flatness 1.0 and the current document.
 void std_shape_procs(shape_procs* procs, short mode);
-// Walks the shape: start, its outline, done. Returns the inverted-or-not walk flag, or with
-// kProcsStopOnResult the stop (1 - invert) when a procedure answered non-zero.
+// Walks the shape: start, its outline, each sub-shape (up after each), done. Returns the
+// inverted-or-not walk flag, or with kProcsStopOnResult the stop (1 - invert) when a procedure
+// answered non-zero.
 short process_shape(shape* s, shape_procs* procs);
+// The walk of point-inside tests: the outline walk answers whether the point lies inside the
+// shape's own outline (a crossing count), and the sub-shapes' answers combine with it by the
+// shape's fill rule: under even-odd each sub-shape that holds the point toggles the answer; under
+// the non-zero rule a point inside the outline and inside a hole is outside, and a point inside a
+// sub-shape alone is inside.
+short process_shape_select(shape* s, shape_procs* procs);

@@ -1,6 +1,7 @@
 #include "shapes/ShapeTransFixed.h"
 
 #include "picture/model/Shape.h"
+#include "shapes/ShapeBounds.h"
 #include "shapes/ShapeProcs.h"
 
 namespace {
@@ -30,14 +31,28 @@ short align_last(shape* s) {
   return 0;
 }
 
-void shape_trans_fixed(shape* s, int32_t dh, int32_t dv) {
+namespace {
+void move_bounds(shape* s) {
+  for (int k = 0; k < 4; ++k)
+    s->fixed_bounds[k] = int32_t(uint32_t(s->fixed_bounds[k]) + uint32_t(align_offset[k % 2]));
+}
+}  // namespace
+
+void translate_shape(shape* s, int32_t const* delta) {
   if (!s || !s->has_points()) return;
-  align_offset[0] = dh;
-  align_offset[1] = dv;
+  align_offset[0] = delta[0];
+  align_offset[1] = delta[1];
   shape_procs procs;
   std_shape_procs(&procs, kProcsControlPoints);
+  procs.start = move_bounds;
   procs.cp = align_cp;
   procs.last = align_last;
   process_shape(s, &procs);
-  shape_bounds(s);
+}
+
+void shape_trans_fixed(shape* s, int32_t dh, int32_t dv) {
+  if (!s || !s->has_points()) return;
+  int32_t const delta[2] = {dh, dv};
+  translate_shape(s, delta);
+  recompute_shape_bounds(s);
 }

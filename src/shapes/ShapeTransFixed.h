@@ -7,6 +7,9 @@
 class shape;
 struct control_point;
 
+// Moves every anchor and wing of the shape and its sub-shapes, and their fixed bounds, by the
+// 16.16 delta (x then y); the closing copies are restored.
+void translate_shape(shape* s, int32_t const* delta);
 // Adds (dh, dv) to every anchor and wing, restores the closing copy and recomputes the bounds.
 void shape_trans_fixed(shape* s, int32_t dh, int32_t dv);
 // Its two procedures: the offset added to a record's anchor and present wings; the closing copy.

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "brushengine/core/BrushTracking.h"
+#include "strokes/LiquidInk.h"
 #include "picture/model/Picture.h"
 #include "raster/PictureDatabase.h"
 
@@ -20,6 +22,9 @@ struct StrokesState {
   long gSoftenBufSize = 0;
   // Tests: the watercolour layer's scratch and diffusion rows are refused, as when memory runs out.
   bool refuse_wet_buffers = false;
+  // The stroke points waiting to reach the scripts being recorded as one token.
+  BrushSavePnt rec_point_queue[20] = {};
+  int16_t nrecpoint = 0;
 };
 
 extern StrokesState strokes_state;
@@ -78,6 +83,18 @@ class water_color_layer : public layer {
   // none) and the canvas turns white; with `record`, as one undoable step.
   static void load_background_into_water_color_layer(bool record);
 
+  // Turns the layer into an ordinary image layer of its visible colour, in its place and recorded
+  // in the current undo frame; false (nothing changed) when the copy cannot be made.
+  bool Commit();
+  // Shows the layer's state in the layers list: the still drop when dry, else the wet drop's frame
+  // of the moment; nothing while no layers list shows it, or when that icon is the one shown.
+  void draw_icon();
+  static constexpr short kDryIcon = 132;
+  static constexpr short kFirstWetIcon = 144;
+  static constexpr short kWetIconFrames = 14;
+  // The icon drawn last, shared by all watercolour layers.
+  static inline short cur_icon_number = 0;
+
   bool is_dry = false;
   Rect wet_rect{0, 0, 0, 0};
   bool delay_diffusion = false;
@@ -129,4 +146,31 @@ class liquid_ink_layer : public layer {
   static inline uint32_t*& gScanBuf = strokes_state.gScanBuf;
   static inline uint32_t*& gSoftenBuf = strokes_state.gSoftenBuf;
   static inline long& gSoftenBufSize = strokes_state.gSoftenBufSize;
+
+  // One metaball (with its wrap-around copies) of the current variant at (x, y); `changed`
+  // receives the rectangle changed, or kEmptyInkRect when the type lays nothing.
+  void RenderLiquidInk(float x, float y, float radius, unsigned long colour, float amount, Rect& changed);
+  // Recomputes the derived fields after a change of the centre, radius or smoothness.
+  static void Synchronize(metaball* m);
+
+  // The adders, each one metaball into this layer's planes.
+  void AddHeightMetaball(metaball* m);
+  void AddEraseMetaball(metaball* m);
+  void AddColorMetaball(metaball* m, unsigned long colour, float amount);
+  void AddSoftenMetaball(metaball* m, float soften);
+  void AddColorSoftenMetaball(metaball* m, float soften, float amount);
+
+  // Their row forms: count pixels of row y from column x0, dx apart, through the iterator;
+  // `selection` is a row of document pixels (top bytes: the selection) or none.
+  static void AddHeightMetaballVector(metaball* m, float x0, float dx, float y, short count, ScanLineIter& it,
+                                      uint32_t* selection);
+  static void AddEraseMetaballVector(metaball* m, float x0, float dx, float y, short count, ScanLineIter& it,
+                                     uint32_t* selection);
+  static void AddColorMetaballVector(metaball* m, unsigned long colour, float amount, float x0, float dx,
+                                     float y, short count, ScanLineIter& it, uint32_t* selection);
+  static void AddSoftenMetaballVector(metaball* m, float x0, float dx, float y, short count, ScanLineIter& it,
+                                      float* soft, uint32_t* selection);
+  static void AddColorSoftenMetaballVector(metaball* m, float amount, float x0, float dx, float y,
+                                           short count, ScanLineIter& it, uint32_t* soft,
+                                           uint32_t* selection);
 };

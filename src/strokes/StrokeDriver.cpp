@@ -1,9 +1,11 @@
 #include "strokes/StrokeDriver.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "brushengine/core/BrushEngineState.h"
 #include "brushengine/core/BrushUsePredicates.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushengine/clone/CloneMapping.h"
 #include "brushengine/PaintWell.h"
 #include "brushengine/stores/PixelWell.h"
@@ -21,6 +23,7 @@
 #include "strokes/DrawingTarget.h"
 #include "strokes/StrokeBuffer.h"
 #include "strokes/StrokeHooks.h"
+#include "strokes/StrokePoints.h"
 #include "strokes/StrokeUpdates.h"
 #include "strokes/UserCancel.h"
 
@@ -38,6 +41,7 @@ uint32_t jitter_color = 0, jitter_fore_rgb_color = 0, jitter_fore_hsv_color = 0;
 
 namespace {
 
+constexpr short kCloningCategory = 5;
 constexpr uint8_t kPrefCloneMarker = 0x01;
 constexpr uint8_t kPrefSelectionWarning = 0x10;
 // Strokes that come this near the selection on every side raise no warning.
@@ -76,7 +80,8 @@ void AbandonStroke() {
   clear_drawing_buffer();
 }
 
-bool guide_marked = false;  // jitter_stroke_rect holds a mark of the current guide
+bool guide_marked = false;       // jitter_stroke_rect holds a mark of the current guide
+bool stroke_token_open = false;  // the recording scripts hold this stroke's start token
 
 // One guide mark of a Multi stroke, the window rectangle growing to take it.
 void ShowGuide(BrushSavePnt const& doc_pt, bool first) {
@@ -133,6 +138,11 @@ void WarnOfHiddenStroke() {
 
 }  // namespace
 
+bool is_cloning_brush(BrushDefinition const& brush) {
+  return brush.clone_sample ||
+         (glbFunc.get_methods_category && glbFunc.get_methods_category() == kCloningCategory);
+}
+
 CloneSourceSaver::CloneSourceSaver() : saved(clone_source) {
   if (Host().current_tool && Host().current_tool() == kRubberStampTool && canvas::main_buffer)
     clone_source = canvas::main_buffer;
@@ -161,7 +171,9 @@ void draw_first_point(BrushSavePnt* doc_pt, bool, picture*, short) {
   if (!doc_pt || !set_drawing_buffer()) return;
   BrushSavePnt pt = *doc_pt;
   ToTarget(pt);
-  // The stroke start and point tokens are recorded here once stroke tokens exist.
+  rec_stroke_start();
+  rec_point(&pt);
+  stroke_token_open = true;
   if (bdef.stroke_type == kStrokeTypeMulti) {
     if (bdef.clone_sample) {
       if (!clone_source) return AbandonStroke();
@@ -194,7 +206,7 @@ void draw_next_point(BrushSavePnt* doc_pt) {
   if (!doc_pt || !main_drawing_buffer || !main_drawing_picture) return;
   BrushSavePnt pt = *doc_pt;
   ToTarget(pt);
-  // The point token is recorded here once stroke tokens exist.
+  if (stroke_token_open) rec_point(&pt);
   if (recording_stroke) {
     save_stroke(&pt);
     if (recording_for_multi) {
@@ -207,9 +219,9 @@ void draw_next_point(BrushSavePnt* doc_pt) {
 }
 
 void draw_end() {
+  if (std::exchange(stroke_token_open, false)) rec_stroke_end();
   if (!main_drawing_picture) return;
   CloneSourceSaver guard;
-  // The stroke end token (flushing the queued points) is recorded here once stroke tokens exist.
   const bool was_multi = recording_for_multi;
   const bool was_recorded = recording_stroke;
   recording_for_multi = recording_stroke = false;

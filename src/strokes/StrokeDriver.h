@@ -10,6 +10,7 @@
 #include "raster/RasterTypes.h"
 
 class picture;
+struct BrushDefinition;
 
 extern bool stroke_aborted;       // the user cancelled the current stroke
 extern bool recording_stroke;     // the stroke's points are being kept
@@ -38,6 +39,9 @@ class CloneSourceSaver {
  private:
   picture* saved;
 };
+
+// Whether the brush clones: its clone-sample flag, or a cloning method category.
+bool is_cloning_brush(BrushDefinition const& brush);
 
 // The entries of a stroke; points in document coordinates, 16.16. The last three arguments of
 // the first point are accepted and not used.

@@ -29,10 +29,20 @@ struct StrokeHooks {
   void (*inval_window_rect)(canvas* doc, Rect const& r) = nullptr;
   // The layer has not been painted since it was made; joins the picture's new-layer flag.
   bool (*layer_is_new)(layer* l) = nullptr;
+  // A stop alert drawn from its template; the item the user chose (1: the first button).
+  short (*stop_alrt)(short id) = nullptr;
+  // Builds the current variant's dabs again from its definition (a played stroke needs them).
+  void (*build_current_variant)(bool interactive) = nullptr;
+  // The current tool erases the brush ghost it drew in the focused edit area, before wet paint
+  // that spread at idle is shown again.
+  void (*erase_brush_ghost)() = nullptr;
 };
 
 // The one record of the process.
 StrokeHooks& stroke_hooks();
+
+// Erases the current tool's brush ghost (nothing without the hook).
+void erase_brush_ghost();
 
 // Tool numbers the driver tells apart.
 constexpr short kBrushTool = 1;

@@ -5,12 +5,17 @@
 // difference, the grain difference, a random term and the wind's bias.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <numbers>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "brushengine/core/DyePixel.h"
 #include "brushengine/core/HostRecords.h"
@@ -32,10 +37,11 @@ constexpr int kRing[16][2] = {{2, 0},  {2, -1}, {2, -2}, {1, -2}, {0, -2}, {-1, 
 // The accurate variant's eight adjacent neighbours, in evaluation order, with their directions.
 constexpr int kAdjacentOrder[8] = {4, 0, 12, 8, 6, 2, 14, 10};
 
-// The diffusion rows, grown on demand and never shrunk: start-of-step dye and water, and the live
-// rows that transfers write, five of each.
+// The diffusion rows, grown on demand and never shrunk: start-of-step dye and water, the live
+// rows that transfers write, and the paper grain under the window as floats, five of each.
 struct DiffusionRows {
   std::array<std::vector<uint32_t>, 5> rd, rw, wd, ww;
+  std::array<std::vector<float>, 5> gf;
   long size = 0;
 };
 DiffusionRows& rows() {
@@ -69,25 +75,17 @@ struct Grain {
   }
 };
 
-// The value of one candidate: the water difference, the grain difference weighted by the
-// capillary factor, the wind's bias where the table says so, and one random number.
+// What weighs a candidate besides the water difference: the grain difference's factor and the
+// wind's bias.
 struct Chooser {
   float capillary;
   float wind;  // 40 x the wind's amount
-  float value(float dw, float dg, int d, float r) const {
-    float v = dw + dg * capillary;
-    if (wind != 0) {
-      const float entry = water_color_layer::diffuse_direc_table[d & 15];
-      if (entry > 0 && entry > r) v = v + wind;
-    }
-    return float(double(v) + double(r));
-  }
 };
 
 // The transfer from a source (start-of-step dye and water, live cells) to a neighbour.
-void diffuse(float share, uint32_t source_dye, float source_water, uint32_t& source_dye_cell,
-             float& source_water_cell, float neighbour_water, uint32_t& neighbour_dye_cell,
-             float& neighbour_water_cell) {
+inline void diffuse(float share, uint32_t source_dye, float source_water, uint32_t& source_dye_cell,
+                    float& source_water_cell, float neighbour_water, uint32_t& neighbour_dye_cell,
+                    float& neighbour_water_cell) {
   const float amount = (source_water - neighbour_water) * share;
   if (!(amount > 0)) return;
   if (source_dye_cell != 0 || neighbour_dye_cell != 0) {
@@ -122,10 +120,12 @@ bool water_color_layer::use_diffusion_buffers(long n) {
       r.wd[size_t(i)].assign(size_t(n), 0);
       r.rw[size_t(i)].assign(size_t(n), 0);
       r.ww[size_t(i)].assign(size_t(n), 0);
+      r.gf[size_t(i)].assign(size_t(n), 0.0f);
     }
   } catch (const std::bad_alloc&) {
     for (int i = 0; i < 5; ++i) {
       r.rd[size_t(i)] = {}, r.wd[size_t(i)] = {}, r.rw[size_t(i)] = {}, r.ww[size_t(i)] = {};
+      r.gf[size_t(i)] = {};
     }
     r.size = 0;
     host_stop_alert(kWaterColorOutOfMemory);
@@ -196,8 +196,94 @@ bool water_color_layer::suspension_loop(Rect& changed) {
   changed = out;
   // Recorded once the pass ran, so a script replays as many passes as were made.
   if (ran) rec_water_color_token(kTokenDiffuseWaterColorLayer);
+  draw_icon();
   return true;
 }
+
+namespace {
+
+#if defined(__SSE2__)
+// Per lane: a where the mask is set, else b.
+inline __m128i select_i(__m128i mask, __m128i a, __m128i b) {
+  return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+inline __m128 select_f(__m128 mask, __m128 a, __m128 b) {
+  return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+// max(v, 0) for whole numbers.
+inline __m128i at_least_zero(__m128i v) { return _mm_and_si128(v, _mm_cmpgt_epi32(v, _mm_setzero_si128())); }
+// A dye field as StoreLimit keeps it: 1023 for a value of 1024 or more or below 0.
+inline __m128i limit_field(__m128i v) {
+  const __m128i out =
+      _mm_or_si128(_mm_cmplt_epi32(v, _mm_setzero_si128()), _mm_cmpgt_epi32(v, _mm_set1_epi32(1023)));
+  return select_i(out, _mm_set1_epi32(1023), v);
+}
+
+// The deposit of four neighbouring pixels, each lane doing what the one-pixel rule does in the
+// same float operations (so the same bytes); returns the lanes left wet as bits.
+uint32_t settle_four(uint32_t* paper, uint32_t* sus, float* water, const uint8_t* grain, float pickup,
+                     float evaporation, float dry_rate, float soak) {
+  const __m128 w = _mm_loadu_ps(water);
+  const __m128 active = _mm_cmpgt_ps(w, _mm_setzero_ps());
+  if (_mm_movemask_ps(active) == 0) return 0;
+  const __m128i P = _mm_loadu_si128(reinterpret_cast<const __m128i*>(paper));
+  const __m128i S = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sus));
+  const __m128i field = _mm_set1_epi32(1023);
+  __m128i p[3] = {_mm_and_si128(_mm_srli_epi32(P, 20), field), _mm_and_si128(_mm_srli_epi32(P, 10), field),
+                  _mm_and_si128(P, field)};
+  __m128i s[3] = {_mm_and_si128(_mm_srli_epi32(S, 20), field), _mm_and_si128(_mm_srli_epi32(S, 10), field),
+                  _mm_and_si128(S, field)};
+  __m128i moved = _mm_setzero_si128();
+  if (pickup > 0) {
+    const __m128 k = _mm_set1_ps(pickup);
+    for (int c = 0; c < 3; ++c) {
+      const __m128i take = at_least_zero(_mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(p[c]), k)));
+      p[c] = _mm_sub_epi32(p[c], take), s[c] = _mm_add_epi32(s[c], take);
+      moved = _mm_or_si128(moved, take);
+    }
+  }
+  const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+  const __m128 E = _mm_set1_ps(evaporation);
+  const __m128 all_gone = _mm_cmpgt_ps(E, w);
+  const __m128 removed_part = _mm_add_ps(E, _mm_mul_ps(_mm_sub_ps(w, E), _mm_set1_ps(dry_rate)));
+  __m128 ratio = _mm_div_ps(removed_part, w);
+  ratio = _mm_andnot_ps(_mm_cmplt_ps(ratio, zero), ratio);
+  const __m128i g = _mm_setr_epi32(grain[0], grain[1], grain[2], grain[3]);
+  const __m128 soaked = _mm_mul_ps(
+      _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(g), _mm_set1_ps(0.0039216f)), one),
+                            _mm_set1_ps(soak)),
+                 one),
+      ratio);
+  const __m128 f_part = select_f(_mm_cmpge_ps(ratio, one), one, soaked);
+  const __m128 removed = select_f(all_gone, w, removed_part);
+  const __m128 f = select_f(all_gone, one, f_part);
+  const __m128 settling = _mm_cmpgt_ps(f, zero);
+  // min(f, 1) as std::min takes it: 1 only where 1 is less than f.
+  const __m128 share = select_f(_mm_cmplt_ps(one, f), one, f);
+  for (int c = 0; c < 3; ++c) {
+    __m128i settle = at_least_zero(_mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(s[c]), share)));
+    settle = _mm_and_si128(settle, _mm_castps_si128(settling));
+    s[c] = _mm_sub_epi32(s[c], settle), p[c] = _mm_add_epi32(p[c], settle);
+    moved = _mm_or_si128(moved, settle);
+  }
+  const __m128i changed =
+      _mm_and_si128(_mm_castps_si128(active),
+                    _mm_xor_si128(_mm_cmpeq_epi32(moved, _mm_setzero_si128()), _mm_set1_epi32(-1)));
+  const auto pack = [&](const __m128i* v) {
+    return _mm_or_si128(
+        _mm_or_si128(_mm_slli_epi32(limit_field(v[0]), 20), _mm_slli_epi32(limit_field(v[1]), 10)),
+        limit_field(v[2]));
+  };
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(paper), select_i(changed, pack(p), P));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(sus), select_i(changed, pack(s), S));
+  __m128 left = _mm_sub_ps(w, removed);
+  left = _mm_andnot_ps(_mm_cmplt_ps(left, zero), left);
+  _mm_storeu_ps(water, select_f(active, left, w));
+  return uint32_t(_mm_movemask_ps(_mm_and_ps(active, _mm_cmpgt_ps(left, zero))));
+}
+#endif
+
+}  // namespace
 
 bool water_color_layer::deposit_step() {
   Rect r{std::max<short>(wet_rect.top, 0), std::max<short>(wet_rect.left, 0),
@@ -215,58 +301,83 @@ bool water_color_layer::deposit_step() {
   const float pickup = std::clamp(b.pickup, 0.0f, 1.0f);
   Rect wet{0, 0, 0, 0};
   bool any = false;
+  const float evaporation = b.evaporation_threshold, dry_rate = b.dry_rate, soak = b.grain_soak_in;
+  // One pixel: paper dye picked up into the suspension, water evaporating, suspended dye settling
+  // by the share of the water that left (grain g); false when it holds no water.
+  const auto settle_pixel = [&](int i, int g) {
+    float w = sus_water_scan[i];
+    if (!(w > 0)) return false;
+    dyePixel P(paper_dye_scan[i]), S(sus_dye_scan[i]);
+    int32_t p[3] = {P.GetCyan(), P.GetMagenta(), P.GetYellow()};
+    int32_t s[3] = {S.GetCyan(), S.GetMagenta(), S.GetYellow()};
+    bool changed = false;
+    if (pickup > 0) {
+      for (int k = 0; k < 3; ++k) {
+        const int32_t take = std::max<int32_t>(int32_t(float(p[k]) * pickup), 0);
+        p[k] -= take, s[k] += take;
+        changed = changed || take != 0;
+      }
+    }
+    float removed, f;
+    if (evaporation > w) {
+      removed = w;
+      f = 1;
+    } else {
+      removed = evaporation + (w - evaporation) * dry_rate;
+      float ratio = removed / w;
+      if (ratio < 0) ratio = 0;
+      f = ratio >= 1 ? 1.0f : ((float(g) * 0.0039216f - 1.0f) * soak + 1.0f) * ratio;
+    }
+    if (f > 0) {
+      for (int k = 0; k < 3; ++k) {
+        const int32_t settle = std::max<int32_t>(int32_t(float(s[k]) * std::min(f, 1.0f)), 0);
+        s[k] -= settle, p[k] += settle;
+        changed = changed || settle != 0;
+      }
+    }
+    if (changed) {
+      P.StoreLimit(p[0], p[1], p[2]);
+      S.StoreLimit(s[0], s[1], s[2]);
+      paper_dye_scan[i] = P.Get();
+      sus_dye_scan[i] = S.Get();
+    }
+    w -= removed;
+    if (w < 0) w = 0;
+    sus_water_scan[i] = w;
+    return w > 0;
+  };
+  std::vector<uint8_t> grain_bytes(size_t(n), 0);
   for (short y = r.top; y < r.bottom; ++y) {
     paper_dye_get(y, r.left, n, paper_dye_scan);
     sus_dye_get(y, r.left, n, sus_dye_scan);
     sus_water_get(y, r.left, n, sus_water_scan);
     GrainLineIter grain(y, r.left);
-    for (short i = 0; i < n; ++i, ++grain) {
-      float w = sus_water_scan[i];
-      if (!(w > 0)) continue;
-      dyePixel P(paper_dye_scan[i]), S(sus_dye_scan[i]);
-      int32_t p[3] = {P.GetCyan(), P.GetMagenta(), P.GetYellow()};
-      int32_t s[3] = {S.GetCyan(), S.GetMagenta(), S.GetYellow()};
-      bool changed = false;
-      if (pickup > 0) {
-        for (int k = 0; k < 3; ++k) {
-          const int32_t take = std::max<int32_t>(int32_t(float(p[k]) * pickup), 0);
-          p[k] -= take, s[k] += take;
-          changed = changed || take != 0;
-        }
+    for (short i = 0; i < n; ++i, ++grain) grain_bytes[size_t(i)] = uint8_t(*grain);
+    int first_wet = -1, last_wet = -1;
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, each lane as the pixel alone would go.
+    for (; i + 4 <= n; i += 4) {
+      const uint32_t wet_lanes = settle_four(paper_dye_scan + i, sus_dye_scan + i, sus_water_scan + i,
+                                             grain_bytes.data() + i, pickup, evaporation, dry_rate, soak);
+      if (wet_lanes) {
+        if (first_wet < 0) first_wet = i + std::countr_zero(wet_lanes);
+        last_wet = i + 31 - std::countl_zero(wet_lanes);
       }
-      float removed, f;
-      if (b.evaporation_threshold > w) {
-        removed = w;
-        f = 1;
-      } else {
-        removed = b.evaporation_threshold + (w - b.evaporation_threshold) * b.dry_rate;
-        float ratio = removed / w;
-        if (ratio < 0) ratio = 0;
-        f = ratio >= 1 ? 1.0f : ((float(*grain) * 0.0039216f - 1.0f) * b.grain_soak_in + 1.0f) * ratio;
+    }
+#endif
+    for (; i < n; ++i)
+      if (settle_pixel(i, grain_bytes[size_t(i)])) {
+        if (first_wet < 0) first_wet = i;
+        last_wet = i;
       }
-      if (f > 0) {
-        for (int k = 0; k < 3; ++k) {
-          const int32_t settle = std::max<int32_t>(int32_t(float(s[k]) * std::min(f, 1.0f)), 0);
-          s[k] -= settle, p[k] += settle;
-          changed = changed || settle != 0;
-        }
-      }
-      if (changed) {
-        P.StoreLimit(p[0], p[1], p[2]);
-        S.StoreLimit(s[0], s[1], s[2]);
-        paper_dye_scan[i] = P.Get();
-        sus_dye_scan[i] = S.Get();
-      }
-      w -= removed;
-      if (w < 0) w = 0;
-      sus_water_scan[i] = w;
-      if (w > 0) {
-        const short x = short(r.left + i);
-        if (!any) wet = Rect{y, x, short(y + 1), short(x + 1)};
-        wet = Rect{std::min(wet.top, y), std::min(wet.left, x), std::max<short>(wet.bottom, short(y + 1)),
-                   std::max<short>(wet.right, short(x + 1))};
-        any = true;
-      }
+    // The row's wet span joins the wet rectangle.
+    if (first_wet >= 0) {
+      const short x0 = short(r.left + first_wet), x1 = short(r.left + last_wet + 1);
+      if (!any) wet = Rect{y, x0, short(y + 1), x1};
+      wet = Rect{std::min(wet.top, y), std::min(wet.left, x0), std::max<short>(wet.bottom, short(y + 1)),
+                 std::max(wet.right, x1)};
+      any = true;
     }
     paper_dye_put(y, r.left, n, paper_dye_scan);
     sus_dye_put(y, r.left, n, sus_dye_scan);
@@ -300,6 +411,76 @@ constexpr Candidates candidates_of(int reach) {
   return c;
 }
 
+// What a pixel's choice reads: per candidate its start-of-step water and grain (floats, at the
+// candidate's column offset) and its chance of the wind; the centre's grain; the random numbers.
+template <int count>
+struct ChoiceInputs {
+  const float* water[count];
+  const float* grain[count];
+  float wind_chance[count];
+  float flat_grain;  // 0 times the capillary factor: the grain term on a flat paper
+  bool grained;
+  Chooser choose;
+};
+
+// The first candidate of the largest value, as a running comparison finds it (a later candidate
+// wins only when strictly larger; a first value that is not a number stays the choice). A
+// candidate's value: the water difference, the grain difference times the capillary factor, the
+// wind where its chance beats the random number, then the random number (summed in float: the
+// same value as a sum made in double and rounded to float).
+template <int count>
+int choose_candidate(const ChoiceInputs<count>& in, int i, float water, float centre_grain, const float* r) {
+  const Chooser& ch = in.choose;
+#if defined(__SSE2__)
+  // Four candidates at a time; no branch per candidate, as the values are random.
+  constexpr int quads = count / 4;
+  const __m128 W = _mm_set1_ps(water);
+  __m128 v[quads];
+  int unordered = 0;
+  for (int q = 0; q < quads; ++q) {
+    const int c = 4 * q;
+    const __m128 sw = _mm_setr_ps(in.water[c][i], in.water[c + 1][i], in.water[c + 2][i], in.water[c + 3][i]);
+    __m128 t = _mm_sub_ps(W, sw);
+    if (in.grained) {
+      const __m128 g =
+          _mm_setr_ps(in.grain[c][i], in.grain[c + 1][i], in.grain[c + 2][i], in.grain[c + 3][i]);
+      // Grain levels are whole numbers below 256: their float difference is the exact one.
+      t = _mm_add_ps(t, _mm_mul_ps(_mm_sub_ps(g, _mm_set1_ps(centre_grain)), _mm_set1_ps(ch.capillary)));
+    } else {
+      t = _mm_add_ps(t, _mm_set1_ps(in.flat_grain));
+    }
+    const __m128 rq = _mm_loadu_ps(r + c);
+    if (ch.wind != 0) {
+      const __m128 chance = _mm_loadu_ps(in.wind_chance + c);
+      const __m128 blown = _mm_and_ps(_mm_cmpgt_ps(chance, _mm_setzero_ps()), _mm_cmpgt_ps(chance, rq));
+      t = _mm_or_ps(_mm_and_ps(blown, _mm_add_ps(t, _mm_set1_ps(ch.wind))), _mm_andnot_ps(blown, t));
+    }
+    v[q] = _mm_add_ps(t, rq);
+    unordered |= _mm_movemask_ps(_mm_cmpunord_ps(v[q], v[q]));
+  }
+  if (!unordered) {
+    __m128 m = v[0];
+    for (int q = 1; q < quads; ++q) m = _mm_max_ps(m, v[q]);
+    m = _mm_max_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 0, 3, 2)));
+    m = _mm_max_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
+    uint32_t holding = 0;
+    for (int q = 0; q < quads; ++q) holding |= uint32_t(_mm_movemask_ps(_mm_cmpeq_ps(v[q], m))) << (4 * q);
+    return std::countr_zero(holding);
+  }
+#endif
+  // One candidate at a time (and where a value is not a number).
+  int chosen = 0;
+  float best = 0;
+  for (int c = 0; c < count; ++c) {
+    float value = water - in.water[c][i];
+    value = value + (in.grained ? (in.grain[c][i] - centre_grain) * ch.capillary : in.flat_grain);
+    if (ch.wind != 0 && in.wind_chance[c] > 0 && in.wind_chance[c] > r[c]) value = value + ch.wind;
+    value = value + r[c];
+    if (c == 0 || value > best) chosen = c, best = value;
+  }
+  return chosen;
+}
+
 // The shared course of both diffuse steps: `reach` 2 (sixteen directions on the ring) or 1 (the
 // eight adjacent pixels).
 template <int reach>
@@ -324,29 +505,40 @@ bool diffuse_course(water_color_layer* l) {
   const short L = short(w.left - reach);
   const short n = short(w.right - w.left + 2 * reach);
   const auto slot = [span](int y) { return size_t(((y % span) + span) % span); };
+  const Grain grain;
+  // The grain column of each window column, wrapped on its own (no read passes a grain row's end).
+  std::vector<int> grain_column(size_t(n), 0);
+  if (grain.body)
+    for (int i = 0; i < n; ++i) grain_column[size_t(i)] = int(positive_mod(L + i + grain.xoff, grain.ncols));
   const auto enter = [&](int y) {
     const size_t s = slot(y);
     l->sus_dye_get(short(y), L, n, b.rd[s].data());
     l->sus_water_get(short(y), L, n, reinterpret_cast<float*>(b.rw[s].data()));
     std::copy(b.rd[s].begin(), b.rd[s].begin() + n, b.wd[s].begin());
     std::copy(b.rw[s].begin(), b.rw[s].begin() + n, b.ww[s].begin());
+    if (grain.body) {
+      const uint8_t* g = grain.body + positive_mod(y + grain.yoff, grain.nrows) * grain.stride;
+      float* f = b.gf[s].data();
+      for (int i = 0; i < n; ++i) f[i] = float(g[grain_column[size_t(i)]]);
+    }
   };
   const auto leave = [&](int y) {
     const size_t s = slot(y);
     l->sus_dye_put(short(y), L, n, b.wd[s].data());
     l->sus_water_put(short(y), L, n, reinterpret_cast<const float*>(b.ww[s].data()));
   };
-  const Grain grain;
-  // The grain column of each window column, wrapped on its own (no read passes a grain row's end).
-  std::vector<int> grain_column(size_t(n), 0);
-  if (grain.body)
-    for (int i = 0; i < n; ++i) grain_column[size_t(i)] = int(positive_mod(L + i + grain.xoff, grain.ncols));
   const BrushDefinition& def_now = def();
   const Chooser choose{def_now.capillary_factor, 40.0f * def_now.diffuse_direction_amount};
   // Held to 0..1: a larger share would move more dye than the source holds and leave the fields.
   const float share = std::clamp(def_now.diffusion_amount, 0.0f, 1.0f);
   static constexpr Candidates cand = candidates_of(reach);
   constexpr int count = cand.count;
+  ChoiceInputs<count> in{};
+  in.flat_grain = 0.0f * choose.capillary;
+  in.grained = grain.body != nullptr;
+  in.choose = choose;
+  for (int c = 0; c < count; ++c)
+    in.wind_chance[c] = water_color_layer::diffuse_direc_table[cand.dir[c] & 15];
   for (int y = w.top - reach; y < w.top + reach; ++y) enter(y);
   for (int y = w.top; y < w.bottom; ++y) {
     enter(y + reach);
@@ -355,20 +547,22 @@ bool diffuse_course(water_color_layer* l) {
     const uint32_t* start_dye[5];
     uint32_t* live_dye[5];
     float* live_water[5];
-    const uint8_t* grain_row[5] = {};
+    const float* grain_row[5];
     for (int k = -reach; k <= reach; ++k) {
       const size_t sl = slot(y + k);
       start_water[k + 2] = reinterpret_cast<const float*>(b.rw[sl].data());
       start_dye[k + 2] = b.rd[sl].data();
       live_dye[k + 2] = b.wd[sl].data();
       live_water[k + 2] = reinterpret_cast<float*>(b.ww[sl].data());
-      if (grain.body)
-        grain_row[k + 2] = grain.body + positive_mod(y + k + grain.yoff, grain.nrows) * grain.stride;
+      grain_row[k + 2] = b.gf[sl].data();
+    }
+    for (int c = 0; c < count; ++c) {
+      in.water[c] = start_water[cand.dy[c] + 2] + cand.dx[c];
+      in.grain[c] = grain_row[cand.dy[c] + 2] + cand.dx[c];
     }
     for (int i = w.left - L; i < w.right - L; ++i) {
       const float water = start_water[2][i];
       if (!(water > 0)) continue;
-      const int g = grain.body ? grain_row[2][grain_column[size_t(i)]] : 0;
       // One random number per candidate, in evaluation order.
       float drawn[16];
       const float* r = RandomBuffer::Take(count);
@@ -376,17 +570,7 @@ bool diffuse_course(water_color_layer* l) {
         for (int c = 0; c < count; ++c) drawn[c] = RandomBuffer::Next();
         r = drawn;
       }
-      const auto value_of = [&](int c) {
-        const int dy = cand.dy[c] + 2, at = i + cand.dx[c];
-        const int gd = grain.body ? grain_row[dy][grain_column[size_t(at)]] - g : 0;
-        return choose.value(water - start_water[dy][at], float(gd), cand.dir[c], r[c]);
-      };
-      int chosen = 0;
-      float best = value_of(0);
-      for (int c = 1; c < count; ++c) {
-        const float v = value_of(c);
-        if (v > best) chosen = c, best = v;
-      }
+      const int chosen = choose_candidate<count>(in, i, water, grain_row[2][i], r);
       const int dy = cand.dy[chosen] + 2, at = i + cand.dx[chosen];
       float& sw = live_water[2][i];
       float& nw = live_water[dy][at];

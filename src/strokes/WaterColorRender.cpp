@@ -14,6 +14,7 @@
 #include "picture/model/UndoSave.h"
 #include "picture/records/RectOps.h"
 #include "strokes/MediaLayers.h"
+#include "strokes/StrokeHooks.h"
 #include "strokes/StrokeUpdates.h"
 #include "strokes/WaterColorInternals.h"
 #include "strokes/WaterColorTokens.h"
@@ -285,5 +286,6 @@ void water_color_step() {
   Rect changed;
   l->suspension_loop(changed);
   l->draw_R(&changed, true);
+  erase_brush_ghost();
   inval_layer(l, changed);
 }

@@ -9,6 +9,7 @@
 #include "scripting/Recorders.h"
 #include "scripting/ScriptRegistry.h"
 #include "strokes/MediaLayers.h"
+#include "strokes/StrokeHooks.h"
 
 namespace {
 
@@ -33,9 +34,9 @@ void play_diffuse_digital_wet() {
 constexpr BareToken kTokens[] = {
     {"create_new_water_color_layer", kTokenNewWaterColorLayer, kNeedsDocument,
      "create_new_water_color_layer\n", [] { do_new_water_color_layer(false, false); }},
-    {"dry_water_color_layer", kTokenDryWaterColorLayer, kNeedsWatercolourLayer, "dry_water_color_layer\n",
+    {"dry_water_color_layer", kTokenDryWaterColorLayer, kNeedsDocument, "dry_water_color_layer\n",
      water_color_layer::dry_water_color_layer},
-    {"wet_entire_water_color_layer", kTokenWetEntireWaterColorLayer, kNeedsWatercolourLayer,
+    {"wet_entire_water_color_layer", kTokenWetEntireWaterColorLayer, kNeedsDocument,
      "wet_entire_water_color_layer\n", water_color_layer::wet_entire_water_color_layer},
     {"load_background_into_water_color_layer", kTokenLoadBackgroundIntoWaterColorLayer, kNeedsDocument,
      "load_background_into_water_color_layer\n",
@@ -65,6 +66,7 @@ void diffuse_current_water_color_layer() {
   l->draw_R(&changed, false);
   Rect on_canvas{short(changed.top + l->origin_v), short(changed.left + l->origin_h),
                  short(changed.bottom + l->origin_v), short(changed.right + l->origin_h)};
+  erase_brush_ghost();
   doc->Invalidate(on_canvas);
 }
 

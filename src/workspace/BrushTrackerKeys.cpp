@@ -18,7 +18,6 @@ using platform::ResourceHandle;
 using platform::ResourceStore;
 
 const platform::ResType kKeyType = platform::MakeResType("PKEY");
-constexpr std::size_t kBlockLength = 4096;
 constexpr std::size_t kMaxKeyName = 255;
 
 std::int16_t SettingsFile() { return ContentsManager::GetInstance().GetTessarySettings().GetFRefNum(); }
@@ -88,7 +87,7 @@ std::optional<FileDigest> create_key_from_file(std::string const& path, std::int
   if (!file) return std::nullopt;
   MD5_CTX context;
   MD5Init(&context);
-  std::vector<std::uint8_t> block(kBlockLength);
+  std::vector<std::uint8_t> block(kKeyBlockLength);
   bool ok = true;
   for (;;) {
     const std::size_t n = std::fread(block.data(), 1, block.size(), file);

@@ -6,12 +6,16 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 using FileDigest = std::array<std::uint8_t, 16>;
+
+// The bytes a digest reads at a time; a stride skips bytes after each such block.
+constexpr std::size_t kKeyBlockLength = 4096;
 
 // The MD5 of a file read in blocks, skipping `stride` bytes after each (0: the whole file);
 // none when the file cannot be read.

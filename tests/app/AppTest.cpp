@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "AlertRecorder.h"
 #include "EventBuilders.h"
+#include "app/dialogs/Alerts.h"
+#include "workspace/ContentsManager.h"
 
 #include <string>
 #include <vector>
@@ -50,6 +53,38 @@ TEST(Startup, StepsRunInOrderAndStopAtTheFirstFailure) {
   // The flippers come before any step reads a resource.
   EXPECT_STREQ(firstSteps().front().name, "byte order");
   EXPECT_STREQ(firstSteps()[1].name, "platform");
+}
+
+// A content folder asked for before the contents manager was set up: the step fails, and the
+// user reads why in an alert.
+bool stepAsksTooEarly(AppContext&, std::string&) {
+  gRan.push_back("early");
+  std::string folder;
+  ContentsManager::GetInstance().GetFSRef(kDomainWorkspace, folder);
+  return true;
+}
+
+TEST(Startup, AContentsErrorEndsStartUpWithItsTextInAnAlert) {
+  ContentsManager::finalize();
+  AlertRecorder recorder;
+  AlertPresenter* const before = GetAlertPresenter();
+  SetAlertPresenter(&recorder);
+  const bool wereOff = NoAlerts();
+  SetNoAlerts(false);
+  const StartupStep steps[] = {{"a", stepA}, {"early", stepAsksTooEarly}, {"c", stepC}};
+  AppContext context;
+  std::string error;
+  gRan.clear();
+  const StartupStep* failed = runStartupSteps(steps, context, error);
+  SetNoAlerts(wereOff);
+  SetAlertPresenter(before);
+  ContentsManager::finalize();
+  ASSERT_NE(failed, nullptr);
+  EXPECT_STREQ(failed->name, "early");
+  EXPECT_EQ(error, "Uninitialized ContentsManager");
+  EXPECT_EQ(gRan, (std::vector<std::string>{"a", "early"}));
+  ASSERT_EQ(recorder.shownTexts.size(), 1u);
+  EXPECT_EQ(recorder.shownTexts[0][0], "Uninitialized ContentsManager");
 }
 
 class EventLoopTest : public ::testing::Test {

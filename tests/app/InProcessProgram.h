@@ -59,6 +59,13 @@ class TestBackend final : public platform::Backend {
   }
   // For each present since the samples were held: how many of them had been handed over.
   const std::vector<int>& presentsAt() const { return presentsAt_; }
+  // Keeps a copy of the first screen presented once `delivered` of the held samples have been
+  // handed over (the screen mid-drag); empty until then.
+  void captureAfter(int delivered) {
+    captureAfter_ = delivered;
+    captured_ = platform::Surface();
+  }
+  const platform::Surface& captured() const { return captured_; }
 
  protected:
   void pumpNativeEvents() override {
@@ -70,7 +77,10 @@ class TestBackend final : public platform::Backend {
     ++delivered_;
   }
   void idle(std::uint64_t ms) override { clock_.sleep(ms, -1); }
-  void showScreen(const platform::Surface&) override { presentsAt_.push_back(delivered_); }
+  void showScreen(const platform::Surface& composed) override {
+    presentsAt_.push_back(delivered_);
+    if (captureAfter_ > 0 && delivered_ >= captureAfter_ && captured_.empty()) captured_ = composed.clone();
+  }
 
  private:
   platform::FakeClock& clock_;
@@ -78,6 +88,8 @@ class TestBackend final : public platform::Backend {
   int delivered_ = 0;
   int reads_ = 0;
   std::vector<int> presentsAt_;
+  int captureAfter_ = 0;
+  platform::Surface captured_;
 };
 
 // The program from start-up to shut-down, the test handing it events one at a time as the main

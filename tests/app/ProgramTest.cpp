@@ -147,7 +147,7 @@ TEST(Program, SettingsThatNameNothingUsableStopStartUpWithAMessage) {
 
 TEST(Program, PreferencesWrittenAtQuitAreReadByTheNextRun) {
   TempDataHome home;
-  const std::string settings = home.folder() + "/Settings.rsrc";
+  const std::string settings = home.workspace() + "/Settings.rsrc";
   const platform::ResType kMain = platform::MakeResType("TSRP");
   std::string output;
   ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
@@ -183,8 +183,8 @@ TEST(Program, PreferencesWrittenAtQuitAreReadByTheNextRun) {
 // first still saves them at its quit.
 TEST(Program, ASecondRunAlongsideTheFirstWritesNoSettings) {
   TempDataHome home;
-  const std::string settings = home.folder() + "/Settings.rsrc";
-  const std::string userPrefs = home.folder() + "/UserPrefs.xml";  // written at quit
+  const std::string settings = home.workspace() + "/Settings.rsrc";
+  const std::string userPrefs = home.workspace() + "/UserPrefs.xml";  // written at quit
   Program first = start(headlessEnv(home));
   ASSERT_GT(first.pid, 0);
   std::string firstOutput = readUntil(first.out, "ready\n");
@@ -194,7 +194,8 @@ TEST(Program, ASecondRunAlongsideTheFirstWritesNoSettings) {
 
   std::string output;
   ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
-  const std::string said = home.folder() + " is in use by another Jotterine; preferences will not be saved";
+  const std::string said =
+      home.workspace() + " is in use by another Jotterine; preferences will not be saved";
   const std::size_t at = output.find(said);
   EXPECT_NE(at, std::string::npos) << output;
   EXPECT_EQ(output.find("preferences", at + said.size()), std::string::npos) << "said once: " << output;
@@ -233,21 +234,21 @@ TEST(Program, AContentsFolderThatCannotBeMadeStartsWithDefaults) {
 
 TEST(Program, ASettingsFileThatIsAFolderIsSaidInWords) {
   TempDataHome home;
-  std::filesystem::create_directories(home.folder() + "/Settings.rsrc");
+  std::filesystem::create_directories(home.workspace() + "/Settings.rsrc");
   std::string output;
   ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
   EXPECT_NE(output.find("jotterine: ready"), std::string::npos) << output;
   EXPECT_NE(
-      output.find(home.folder() + "/Settings.rsrc is a folder, not a file; preferences will not be saved"),
+      output.find(home.workspace() + "/Settings.rsrc is a folder, not a file; preferences will not be saved"),
       std::string::npos)
       << output;
-  EXPECT_TRUE(std::filesystem::is_directory(home.folder() + "/Settings.rsrc"));
+  EXPECT_TRUE(std::filesystem::is_directory(home.workspace() + "/Settings.rsrc"));
 }
 
 TEST(Program, ASecondDamagedSettingsFileIsKeptBesideTheFirstAndNamed) {
   TempDataHome home;
-  std::filesystem::create_directories(home.folder());
-  const std::string settings = home.folder() + "/Settings.rsrc";
+  std::filesystem::create_directories(home.workspace());
+  const std::string settings = home.workspace() + "/Settings.rsrc";
   std::ofstream(settings + ".damaged") << "the first damaged file";
   std::ofstream(settings) << "the second damaged file";
   std::string output;
@@ -345,7 +346,7 @@ TEST(Program, HostileEntriesInTheUsersBrushLibraryNeverStopStartUp) {
   };
   for (const Case& c : cases) {
     TempDataHome home;
-    const std::string library = home.folder() + "/Brushes/Brushes";
+    const std::string library = home.workspace() + "/Brushes/Brushes";
     std::filesystem::create_directories(library + "/Scrivelle");
     c.make(library, home.root());
     const bool rootIgnoresPermissions = ::geteuid() == 0 && std::string(c.named) == "/Locked";

@@ -39,6 +39,7 @@ class Control : public palette_obj {
     out[0] = static_cast<unsigned char>(s.size());
     s.copy(reinterpret_cast<char*>(out + 1), s.size());
   }
+  void SetBool(bool value, bool) override { boolValue = value; }
 };
 
 // The calls the bound test functions saw, in order.
@@ -360,6 +361,20 @@ TEST_F(Dispatcher, SetToolByNameLeavesNoBrushCurrent) {
   EXPECT_EQ(Dispatch("Set BL Tool", &field).status, DispatchStatus::ran);
   EXPECT_EQ(gCalls, std::vector<std::string>{"set_tool_toolbox(1)"});
   EXPECT_EQ(DataSourceCurrentBrush::getInstance().getValue(), 999);
+}
+
+TEST_F(Dispatcher, TheStopScriptButtonGoesBackToOffOnceItActed) {
+  Control stop;
+  stop.boolValue = true;
+  EXPECT_EQ(Dispatch("Stop Script", &stop).status, DispatchStatus::ran);
+  EXPECT_EQ(stop.boolValue, std::optional<bool>(false));
+  // The other script buttons keep the state the user gave them.
+  for (const char* name : {"Pause Script", "Single Step Script"}) {
+    Control button;
+    button.boolValue = false;
+    EXPECT_EQ(Dispatch(name, &button).status, DispatchStatus::ran) << name;
+    EXPECT_EQ(button.boolValue, std::optional<bool>(false)) << name;
+  }
 }
 
 }  // namespace

@@ -23,6 +23,11 @@
 #include "platform/Menu.h"
 #include "workspace/ContentsManager.h"
 #include "TestPaths.h"
+#include "app/dialogs/Alerts.h"
+#include "framework/IndexString.h"
+#include "framework/StringTable.h"
+#include "scripting/Playback.h"
+#include "app/dialogs/StringTableIds.h"
 
 namespace {
 
@@ -111,6 +116,17 @@ TEST(CommandLabels, EveryCommandHasAnEnglishLabel) {
   Vonti::Tessary::Framework::SetBundleResourceFolder("");
 }
 
+TEST(ScriptingAlerts, EachPlaybackAlertHasAnEnglishText) {
+  Vonti::Tessary::Framework::SetBundleResourceFolder(BinaryDir() + "/resources");
+  Vonti::Tessary::Framework::String::Table::finalize();
+  SetIndexStringSource(nullptr);
+  for (short id : {kAlertPlaybackNeedsDocument, kAlertPlaybackOpensDocument, kAlertFrameOutputOpensDocument,
+                   kAlertPlaybackNestedTooDeep})
+    EXPECT_FALSE(EntryText(kMessagesList, id).empty()) << "alert " << id;
+  Vonti::Tessary::Framework::SetBundleResourceFolder("");
+  Vonti::Tessary::Framework::String::Table::finalize();
+}
+
 TEST(CurrentBrush, SettingTellsTheListenersOncePerChange) {
   DataSourceCurrentBrush& source = DataSourceCurrentBrush::getInstance();
   EXPECT_EQ(source.getName(), "current-brush");
@@ -133,7 +149,7 @@ TEST(CurrentBrush, SettingTellsTheListenersOncePerChange) {
 class QuitCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, false), 0);
+    ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, kResetNothing), 0);
     load_prefs();
     gDoneTessary = were_done = movie_playing = doing_mosaic = can_quit = false;
     in_modal_menu_state = tearing_off_menu = false;
@@ -153,7 +169,7 @@ TEST_F(QuitCommand, QuitRunsThroughTheQuitGateAndSaves) {
   EXPECT_TRUE(gDoneTessary);
   EXPECT_TRUE(were_done);
   ContentsManager::finalize();
-  ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, false), 0);
+  ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, kResetNothing), 0);
   load_prefs();
   EXPECT_EQ(prefs.units, 4);  // the quit saved the preferences
 }

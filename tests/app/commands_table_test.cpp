@@ -77,18 +77,54 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   EXPECT_EQ(quit->handler, &CMDQuit);
   EXPECT_EQ(quit->update, &CMDGenericUpdate);
   EXPECT_EQ(get_handler("MenuFile|Exit"), &CMDQuit);
-  const std::set<std::string> handlers = {"CMDQuit",
-                                          "CMDAlign",
-                                          "CMDUndo",
-                                          "CMDRedo",
-                                          "CMDWetPaint",
-                                          "CMDDryWaterColorLayer",
-                                          "CMDWetEntireWaterColorLayer",
-                                          "CMDLiftCanvasToWaterColorLayer",
-                                          "CMDDryCanvas",
-                                          "CMDDiffuseDigitalWaterColor"};
+  std::set<std::string> handlers = {"CMDQuit",
+                                    "CMDAlign",
+                                    "CMDUndo",
+                                    "CMDRedo",
+                                    "CMDWetPaint",
+                                    "CMDDryWaterColorLayer",
+                                    "CMDWetEntireWaterColorLayer",
+                                    "CMDLiftCanvasToWaterColorLayer",
+                                    "CMDDryCanvas",
+                                    "CMDDiffuseDigitalWaterColor",
+                                    "CMDRecordScript",
+                                    "CMDOpenScriptLibrary",
+                                    "CWorkspaceManager::CMDSelectWorkspace"};
+  // Every tool command but the straight-line brush's.
+  for (const char* tool : {"Brush",
+                           "RubberStamp",
+                           "Cloner",
+                           "Eraser",
+                           "Dodge",
+                           "Burn",
+                           "Golden",
+                           "ProportionalGrid",
+                           "Point",
+                           "Crop",
+                           "Dropper",
+                           "PageRotate",
+                           "FloatingSelection",
+                           "Hand",
+                           "DirectSelection",
+                           "RectShape",
+                           "OvalShape",
+                           "Bucket",
+                           "Lasso",
+                           "Magnifier",
+                           "OvalSelection",
+                           "ShapesPen",
+                           "ShapesQuickCurve",
+                           "RectSelection",
+                           "PathAdjuster",
+                           "Text",
+                           "MagicWand",
+                           "RemovePoint",
+                           "CornerPoint",
+                           "Scissors",
+                           "PerspectiveGrid"})
+    handlers.insert(std::string("CMDSet") + tool + "Tool");
   const std::set<std::string> updates = {"CMDGenericUpdate", "CMDAlignUpdate", "CMDUndoUpdate",
-                                         "CMDRedoUpdate"};
+                                         "CMDRedoUpdate", "CMDRecordScriptUpdate"};
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -201,8 +237,8 @@ TEST_F(CommandsRun, ARowWithAMissingFunctionIsNotAvailable) {
     EXPECT_EQ(execute_command("MenuEdit|Copy", params), CommandStatus::not_available);
     EXPECT_EQ(get_handler("MenuEdit|Copy"), nullptr);
   }
-  EXPECT_EQ(execute_command("Toolbox|Brush", params), CommandStatus::not_available);
-  EXPECT_FALSE(is_command_enabled("Toolbox|Brush"));
+  EXPECT_EQ(execute_command("Toolbox|Brush_Line", params), CommandStatus::not_available);
+  EXPECT_FALSE(is_command_enabled("Toolbox|Brush_Line"));
   EXPECT_EQ(gRuns, 0);
 }
 

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "EventBuilders.h"
+#include "ScopedRestore.h"
 
 #include "app/base/AppContext.h"
 #include "app/base/DispatcherHooks.h"
 #include "app/MainDispatcher.h"
 #include "app/ModalEvents.h"
 #include "app/base/Tablet.h"
+#include "app/base/ShellGlobals.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/EditKey.h"
@@ -170,6 +172,32 @@ TEST_F(DispatcherTest, MouseDownsGoByWindowPartToTheObjectUnderThePointer) {
     gCalls.clear();
     EXPECT_EQ(Dispatch(Pointer(EventType::MouseDown, c.where)), 0) << c.what;
     EXPECT_EQ(gCalls, c.calls) << c.what;
+  }
+}
+
+TEST_F(DispatcherTest, WhileAScriptPlaysOnlyContentPressesReachTheirObject) {
+  ScopedRestore<bool> playing(full_playback);
+  full_playback = true;
+  const platform::Window& wa = *a->window;
+  struct Case {
+    const char* what;
+    Point where;
+    std::vector<std::string> calls;
+    bool takesMouseUp;
+  } cases[] = {
+      {"content, with its local point", Content(wa, 7, 9), {"A down 7,9"}, true},
+      {"title bar: no drag while playing", Title(wa), {}, false},
+      {"grow box", Grow(wa), {}, false},
+      {"close box", Close(wa), {}, false},
+      {"a window without an object", Content(*plain), {}, false},
+      {"the desktop", {395, 395}, {}, false},
+  };
+  for (const Case& c : cases) {
+    gCalls.clear();
+    mouse_up_object = nullptr;
+    EXPECT_EQ(Dispatch(Pointer(EventType::MouseDown, c.where)), 0) << c.what;
+    EXPECT_EQ(gCalls, c.calls) << c.what;
+    EXPECT_EQ(mouse_up_object, c.takesMouseUp ? a : nullptr) << c.what;
   }
 }
 

@@ -44,7 +44,7 @@ class PrefsTest : public ::testing::Test {
   // Closes the settings file and opens it again, as a new run would.
   void Reopen() {
     ContentsManager::finalize();
-    ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, false), 0);
+    ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, kResetNothing), 0);
     prefs = prefs_record();
     prefs_libraries = prefs_libs();
     shapes_preferences = shape_prefs_record();

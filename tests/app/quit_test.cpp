@@ -22,7 +22,7 @@ bool AskUser() {
 class QuitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, false), 0);
+    ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, kResetNothing), 0);
     load_prefs();
     gDoneTessary = were_done = movie_playing = doing_mosaic = false;
     can_quit = true;
@@ -37,7 +37,7 @@ class QuitTest : public ::testing::Test {
   // What the next run would read.
   prefs_record StoredPrefs() {
     ContentsManager::finalize();
-    EXPECT_EQ(ContentsManager::GetInstance().Initialize(-1, false), 0);
+    EXPECT_EQ(ContentsManager::GetInstance().Initialize(-1, kResetNothing), 0);
     load_prefs();
     return prefs;
   }

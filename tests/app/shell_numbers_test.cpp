@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/base/Bounds.h"
+#include "base/Bounds.h"
 #include "app/dialogs/NumberHelpers.h"
 #include "platform/TextState.h"
 #include "raster/RandomStreams.h"

@@ -76,7 +76,7 @@ TEST_F(ShippedBrushes, EveryVariantReadsWithoutAMessage) {
               e.path().stem().string());
     ++count;
   }
-  EXPECT_EQ(count, 16);
+  EXPECT_EQ(count, 18);
   EXPECT_TRUE(recorder_.shown.empty());
 }
 
@@ -88,6 +88,7 @@ TEST_F(ShippedBrushes, TheMediaCloningAndBristleCategoriesAreComplete) {
       {"Cloners", {"Soft Cloner", "Hard Cloner"}},
       {"Bristles", {"CamelHair", "Flat"}},
       {"Watercolour", {"Digital Wash"}},
+      {"Oils", {"Digital Oil", "Thick Oil"}},
   };
   for (auto const& [category, variants] : categories)
     for (const char* variant : variants)
@@ -120,6 +121,15 @@ TEST_F(ShippedBrushes, TheVariantsCarryTheirKindsOfDab) {
   const BrushDefinition wash = Read("Watercolour", "Digital Wash");
   EXPECT_EQ(wash.pen_type, 35);  // GrainDigitalWetSubtractive
   EXPECT_EQ(wash.post_diffuse, 4);
+  // Digital oil, flat and with impasto.
+  const BrushDefinition oil = Read("Oils", "Digital Oil");
+  EXPECT_EQ(oil.dab_type, 26);
+  EXPECT_GT(oil.oil_load, 0.0f);
+  EXPECT_EQ(oil.z_drawing_mask & 0x2, 0);
+  const BrushDefinition thick = Read("Oils", "Thick Oil");
+  EXPECT_EQ(thick.dab_type, 26);
+  EXPECT_EQ(thick.z_drawing_mask & 0x3, 0x3);  // depth and colour
+  EXPECT_GT(thick.depth, 0.5f);
   EXPECT_TRUE(recorder_.shown.empty());
 }
 
@@ -140,7 +150,7 @@ TEST_F(ShippedBrushes, EveryCategoryHasA30By30Icon) {
     std::free(pixels);
     ++count;
   }
-  EXPECT_EQ(count, 4);
+  EXPECT_EQ(count, 5);
 }
 
 // The captured dab has its pen picture beside its variant file, else it cannot be built.
@@ -159,7 +169,7 @@ TEST_F(ShippedBrushes, TheCapturedDabHasItsPenPicture) {
 }
 
 TEST_F(ShippedBrushes, StartUpMakesThePencilOfScrivelleCurrent) {
-  ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, false), 0);
+  ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, kResetNothing), 0);
   prefs = default_prefs();
   install_variant_switch_hooks();
   EXPECT_TRUE(open_start_brushes());

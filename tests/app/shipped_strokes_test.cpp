@@ -77,7 +77,7 @@ struct StripedHost {
     SetAlertPresenter(&recorder);
     EXPECT_TRUE(RIP_init());
     load_colormix_tables();
-    EXPECT_EQ(ContentsManager::GetInstance().Initialize(-1, false), 0);  // the library's folders
+    EXPECT_EQ(ContentsManager::GetInstance().Initialize(-1, kResetNothing), 0);  // the library's folders
     prefs = default_prefs();
     EXPECT_TRUE(init_undo_vector(4));
     application_rsrcid = resources.ref();
@@ -235,7 +235,7 @@ TEST(ShippedStrokes, EveryShippedVariantBuildsAndPaintsTheStripes) {
         << "undo frame " << int(main_drawing_undo) << ", store " << (active_storeproc() != nullptr)
         << ", pen type " << bdef.pen_type << ", dab type " << bdef.dab_type;
   }
-  EXPECT_EQ(count, 16);
+  EXPECT_EQ(count, 18);
 }
 
 // Start-up installs the activation before it opens the first-run brush, so the opened Pencil is

@@ -14,6 +14,7 @@
 
 #include "EventBuilders.h"
 #include "InProcessProgram.h"
+#include "ReferenceScreens.h"
 #include "StrokePath.h"
 #include "TestPaths.h"
 #include "TempDataHome.h"
@@ -69,14 +70,7 @@ int Differing(const platform::Surface& a, const platform::Surface& b, int tolera
 }
 
 void ExpectLikeReference(const platform::Surface& screen, const std::string& name) {
-  const std::string reference = TestDataDir() + "/" + name;
-  if (std::getenv("JOT_WRITE_REFERENCES")) {
-    std::string error;
-    ASSERT_TRUE(platform::writePng(screen, reference, error)) << error;
-    GTEST_SKIP() << "reference written anew: " << reference;
-  }
-  const platform::ImageCompareResult r = platform::compareWithReference(screen, reference, {kTolerance, ""});
-  EXPECT_TRUE(r.same) << name << ": " << r.message;
+  referencescreens::ExpectLikeReference(screen, name, kTolerance);
 }
 
 class StrokeEndToEnd : public ::testing::Test {

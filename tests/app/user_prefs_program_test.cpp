@@ -59,7 +59,7 @@ std::size_t Count(const std::string& text, const std::string& what) {
 
 TEST(UserPrefsProgram, AHeadlessRunWritesAWellFormedFileAtQuit) {
   TempDataHome home;
-  const std::string prefs = home.folder() + "/UserPrefs.xml";
+  const std::string prefs = home.workspace() + "/UserPrefs.xml";
   std::string output;
   ASSERT_EQ(RunAndQuit(home, output), 0) << output;
   TiXmlDocument written;
@@ -80,8 +80,8 @@ TEST(UserPrefsProgram, ADamagedFileIsKeptAsideWithOneWarningAndReplacedAtQuit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDataHome home;
-    std::filesystem::create_directories(home.folder());
-    const std::string prefs = home.folder() + "/UserPrefs.xml";
+    std::filesystem::create_directories(home.workspace());
+    const std::string prefs = home.workspace() + "/UserPrefs.xml";
     std::ofstream(prefs, std::ios::binary) << c.bytes;
     std::string output;
     ASSERT_EQ(RunAndQuit(home, output), 0) << output;

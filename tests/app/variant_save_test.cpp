@@ -79,7 +79,7 @@ class VariantSave : public ::testing::Test {
   // The settings file opened from disk, as the next start of the program opens it.
   static void Start() {
     ContentsManager::finalize();
-    ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, false), 0);
+    ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, kResetNothing), 0);
     ASSERT_NE(ContentsManager::GetInstance().GetTessarySettings().GetFRefNum(), -1);
   }
   bool Save(float radius) {

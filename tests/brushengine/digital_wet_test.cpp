@@ -310,6 +310,37 @@ TEST_F(DigitalWetTest, GrainSteersTheSweepAndWrapsPerColumn) {
   host.grain_body = nullptr;
 }
 
+TEST_F(DigitalWetTest, GrainWrapsAboveAndLeftOfThePicture) {
+  use_identity_tables();
+  const int ncols = 4, nrows = 4;
+  auto body = std::make_unique<uint8_t[]>(size_t(ncols * nrows));
+  host.grain_body = body.get();
+  host.grain_ncols = ncols, host.grain_nrows = nrows, host.grain_x_ncols = ncols;
+  host.grain_x_offset = 0, host.grain_y_offset = 0;
+  host.Install();
+  // Left edge: grain column 2 raised. Paint at (0, 30) sees its window from column -2, which is
+  // grain column 2 again: east (column 2, raised) wins over north (column 0, flat).
+  for (int i = 0; i < ncols * nrows; ++i) body[size_t(i)] = i % ncols == 2 ? 200 : 0;
+  put(0, 30, rgb(100, 100, 100, 0x40));
+  Rect r{30, 0, 31, 1};
+  state->wet_diffuse(doc.get(), doc.get(), &r, 1, true, false);
+  EXPECT_EQ(get(2, 30) >> 24, 0x41u);
+  EXPECT_EQ(get(0, 28), 0u);
+  // Top edge: grain row 2 raised. Every neighbour of (20, 0) holds the centre's colour (wet, so
+  // only the centre gives paint) and only the grain tells them apart: north lies on row -2, which
+  // is grain row 2, as raised as south, and north comes first.
+  for (int i = 0; i < ncols * nrows; ++i) body[size_t(i)] = i / ncols == 2 ? 200 : 0;
+  const uint32_t held = rgb(100, 100, 100, 0x40) | kWetBit;
+  for (int y = 0; y <= 2; y += 2)
+    for (int x = 18; x <= 22; x += 2) put(x, y, held);
+  put(20, 0, rgb(100, 100, 100, 0x40));
+  r = Rect{0, 20, 1, 21};
+  state->wet_diffuse(doc.get(), doc.get(), &r, 1, true, false);
+  EXPECT_EQ(get(20, 2), held) << "south takes nothing";
+  EXPECT_EQ(get(20, 0) >> 24, 0x41u) << "the centre gave its share north, out of the picture";
+  host.grain_body = nullptr;
+}
+
 TEST_F(DigitalWetTest, PassesGrowTheRectangleAndCommandsSaveUndo) {
   host.bdef.post_diffuse = 3;
   put(100, 100, rgb(90, 90, 90, 0x40));
@@ -378,6 +409,66 @@ TEST_F(DigitalWetTest, SelectionAwareSweepKeepsProtectedPixels) {
   const int v = int((get(50, 50) >> 16) & 0xFF);
   EXPECT_NEAR(v, 129, 1);
   EXPECT_EQ(get(50, 48), 0x41000000u | rgb(197, 197, 197, 0));
+}
+
+// A whole sweep's output, pinned: the reviewed sweep gave these bytes for a seeded wet field on a
+// grained paper (plain, and selection-aware with a graded selection), and a faster sweep must give
+// the same bytes.
+uint64_t Fnv(const std::vector<uint32_t>& words) {
+  uint64_t h = 14695981039346656037ull;
+  for (uint32_t w : words)
+    for (int k = 0; k < 4; ++k) h = (h ^ ((w >> (8 * k)) & 0xFF)) * 1099511628211ull;
+  return h;
+}
+
+TEST_F(DigitalWetTest, ASweepGivesThePinnedBytes) {
+  struct Case {
+    bool frisket;
+    short passes;
+    uint64_t want;
+  };
+  const Case cases[] = {{false, 1, 8414727082168976439ull},
+                        {false, 3, 48233223374808756ull},
+                        {true, 2, 3809824935166562599ull}};
+  std::vector<uint8_t> grain(35);
+  for (size_t i = 0; i < grain.size(); ++i) grain[i] = uint8_t((i * 97 + 13) % 256);
+  host.grain_body = grain.data();
+  host.grain_ncols = 7, host.grain_nrows = 5, host.grain_x_ncols = 7;
+  host.grain_x_offset = 3, host.grain_y_offset = 1;
+  host.Install();
+  for (const Case& c : cases) {
+    uint32_t seed = 88172645u;
+    auto next = [&seed] {
+      seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+      return seed;
+    };
+    std::vector<uint32_t> row(kSide);
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        const uint32_t r = next();
+        const bool inside = x >= 100 && x < 300 && y >= 120 && y < 260;
+        // Empty, white, wet-bit and diffusible words.
+        row[size_t(x)] = !inside || r % 7 == 0 ? 0u
+                         : r % 11 == 0         ? 0xFFFFFFFFu
+                                               : (r & 0x02FFFFFFu) | 0x40000000u;
+      }
+      doc->wet_db->pb_put(y, 0, kSide, row.data());
+    }
+    doc->selection_limits_drawing = c.frisket;
+    if (c.frisket)
+      for (int y = 0; y < kSide; ++y) {
+        doc->color_db->pb_get(y, 0, kSide, row.data());
+        for (int x = 0; x < kSide; ++x)
+          row[size_t(x)] = (row[size_t(x)] & 0x00FFFFFFu) | uint32_t((x * 3 + y) % 256) << 24;
+        doc->color_db->pb_put(y, 0, kSide, row.data());
+      }
+    Rect r{130, 110, 250, 290};
+    state->wet_diffuse(doc.get(), doc.get(), &r, c.passes, true, false);
+    EXPECT_EQ(Fnv(wet()), c.want) << c.frisket << " " << c.passes;
+  }
+  doc->selection_limits_drawing = 0;
+  host.grain_body = nullptr;
+  host.Install();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "brushengine/stores/TileProcedures.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/model/LayerKinds.h"
+#include "picture/model/PictureWrap.h"
 
 namespace storetest {
 namespace {
@@ -31,6 +32,7 @@ class PixelWell : public StoreTest {
       return 1;
     };
     host.functions.get_methods_category = [] { return category; };
+    host.functions.composite_start = [] { ++composite_starts; };
     host.Install();
     saved = {wellbuf, wellbuf2, wellbuf_depth, wellbuf2_depth, clone_buf};
     wellbuf = well.data();
@@ -41,6 +43,7 @@ class PixelWell : public StoreTest {
     host.bdef.bleed = 0;
     category = 0;
     combine_setups = 0;
+    composite_starts = 0;
     alerts.clear();
     multicol_source_valid = 0;
   }
@@ -52,6 +55,7 @@ class PixelWell : public StoreTest {
     clone_buf = saved[4];
     clone_buf_org = nullptr;
     clone_buf_depth_org = nullptr;
+    clone_rect = saved_clone_rect;
     StoreTest::TearDown();
   }
   static uint32_t& At(std::vector<uint32_t>& v, int r, int c) {
@@ -59,6 +63,22 @@ class PixelWell : public StoreTest {
   }
   static uint32_t At(const std::vector<uint32_t>& v, int r, int c) {
     return v[size_t(r + 4) * kW + size_t(c + 4)];
+  }
+  // A 100 x 100 source of plane 5's pattern, cloned at offset (-200, -150) through a 16 x 16
+  // buffer.
+  layer* CloneSource() {
+    category = 5;
+    layer* source = make_layer(0, 0, 100, 100, kCruiserImageLayer);
+    fill_pattern(source->color_db, 5, 100, 100);
+    host.clone_source = source;
+    host.clone_max = 1;
+    host.clone_delta_h = host.master_clone_delta_h = -200;
+    host.clone_delta_v = host.master_clone_delta_v = -150;
+    clone = std::vector<uint32_t>(16 * 16);
+    clone_buf = clone.data();
+    host.clone_buf_height = host.clone_buf_width = 16;
+    host.Install();
+    return source;
   }
   static uint32_t Doc(int x, int y) {
     return pattern(0, std::clamp(x, 0, kSide - 1), std::clamp(y, 0, kSide - 1));
@@ -68,9 +88,12 @@ class PixelWell : public StoreTest {
   std::vector<uint32_t> pick = std::vector<uint32_t>(kW * kW, 0x0BADF00Du);
   std::vector<uint32_t> depth = std::vector<uint32_t>(kW * kW, 0);
   std::vector<uint32_t> depth2 = std::vector<uint32_t>(kW * kW, 0);
+  std::vector<uint32_t> clone;
+  const Rect saved_clone_rect = clone_rect;
   std::vector<uint32_t*> saved;
   static inline short category = 0;
   static inline int combine_setups = 0;
+  static inline int composite_starts = 0;
   static inline Point coords{0, 0};
   static inline std::vector<short> alerts;
 };
@@ -112,6 +135,12 @@ TEST_F(PixelWell, MultiColourLoadingLoadsFromTheDroppersPointUntilTheWellGrows) 
   EXPECT_EQ(multicol_source_valid, 1);
   pixel_well_preproc(Point{300, 300}, large.pen());
   EXPECT_EQ(multicol_source_valid, 0);
+
+  // A brush that does not load many colours loads at the stroke's point, a dropper's point set or not.
+  host.bdef.behavior_flags = 0;
+  multi_color_loading_setup(Point{40, 60});
+  pixel_well_init(Point{300, 300});
+  EXPECT_EQ(At(well, 0, 0), Doc(300, 300));
 }
 
 TEST_F(PixelWell, ALargerPenAfterASmallerExtendsTheWellByItsEdgePixels) {
@@ -135,6 +164,62 @@ TEST_F(PixelWell, ALargerPenAfterASmallerExtendsTheWellByItsEdgePixels) {
   for (int r = -4; r <= 4; ++r)
     for (int c = -4; c <= 4; ++c)
       EXPECT_EQ(At(well, r, c), At(before, std::clamp(r, -1, 1), std::clamp(c, -1, 1))) << r << " " << c;
+}
+
+TEST_F(PixelWell, EachSideOfTheLoadedPaintGrowsOnItsOwn) {
+  for (int r = -4; r <= 4; ++r)
+    for (int c = -4; c <= 4; ++c) At(well, r, c) = uint32_t((r + 4) * 16 + (c + 4));
+  const std::vector<uint32_t> before = well;
+  const Rect last{-1, -1, 2, 2};
+  struct Case {
+    const char* name;
+    int rows, columns, hot_row, hot_column;  // the pen covers rows -hot_row.. and columns -hot_column..
+  } const cases[] = {{"left", 3, 5, 1, 3}, {"right", 3, 5, 1, 1}, {"up", 5, 3, 3, 1}, {"down", 5, 3, 1, 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    well = before;
+    Dab pen(k.rows, k.columns, k.hot_row, k.hot_column);
+    EXPECT_TRUE(check_expand_2d_well(pen.pen(), well.data(), &kWell, &last));
+    for (int r = -4; r <= 4; ++r)
+      for (int c = -4; c <= 4; ++c) {
+        const bool covered =
+            r >= -k.hot_row && r < k.rows - k.hot_row && c >= -k.hot_column && c < k.columns - k.hot_column;
+        const uint32_t from =
+            covered ? At(before, std::clamp(r, -1, 1), std::clamp(c, -1, 1)) : At(before, r, c);
+        EXPECT_EQ(At(well, r, c), from) << r << " " << c;
+      }
+  }
+}
+
+TEST_F(PixelWell, NoPaintToCopyOrNoPenToCoverExtendsNothing) {
+  for (int r = -4; r <= 4; ++r)
+    for (int c = -4; c <= 4; ++c) At(well, r, c) = uint32_t((r + 4) * 16 + (c + 4));
+  const std::vector<uint32_t> before = well;
+  Dab pen(3, 3, 1, 1), no_rows(0, 3, 0, 1), no_columns(3, 0, 1, 0);
+  const Rect middle{-1, -1, 2, 2}, one{1, 1, 2, 2};
+  struct Case {
+    const char* name;
+    pen_header* pen;
+    uint32_t* well;
+    const Rect* well_rect;
+    Rect last;
+  } const cases[] = {
+      {"no pen", nullptr, well.data(), &kWell, middle},
+      {"no well", pen.pen(), nullptr, &kWell, middle},
+      {"no well rectangle", pen.pen(), well.data(), nullptr, middle},
+      {"no rows loaded", pen.pen(), well.data(), &kWell, Rect{0, -1, 0, 2}},
+      {"no columns loaded", pen.pen(), well.data(), &kWell, Rect{-1, 0, 2, 0}},
+      {"loaded outside the well", pen.pen(), well.data(), &kWell, Rect{20, 20, 23, 23}},
+      {"a pen of no rows", no_rows.pen(), well.data(), &kWell, one},
+      {"a pen of no columns", no_columns.pen(), well.data(), &kWell, one},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_FALSE(check_expand_2d_well(k.pen, k.well, k.well_rect, &k.last));
+    EXPECT_EQ(well, before);
+  }
+  EXPECT_FALSE(check_expand_2d_well(pen.pen(), well.data(), &kWell, nullptr));
+  EXPECT_EQ(well, before);
 }
 
 TEST_F(PixelWell, ResaturationMovesTheDabsPaintTowardsTheColourByResatSquared) {
@@ -169,18 +254,120 @@ TEST_F(PixelWell, ResaturationMovesTheDabsPaintTowardsTheColourByResatSquared) {
   EXPECT_EQ(pick, std::vector<uint32_t>(kW * kW, 0x0BADF00Du));  // no bleed: nothing picked up
 }
 
-TEST_F(PixelWell, BleedZeroKeepsTheWellAndBleedOneReplacesItWithThePickUp) {
+TEST_F(PixelWell, ADabResaturatesOnlyWhenItReachesIntoThePicture) {
+  // A 3 x 3 dab at (v, h) covers rows v - 1 to v + 1 of the 500 x 500 picture. A dab holding one
+  // row or column of the picture is resaturated whole, even where it hangs outside; one that holds
+  // none leaves the well, and clone_rect, as they were.
+  struct Case {
+    const char* name;
+    Point at;
+    bool mixed;
+  } const cases[] = {
+      {"inside", {100, 100}, true},
+      {"its top row on the picture's last row", {500, 100}, true},
+      {"just below the picture", {501, 100}, false},
+      {"its bottom row on the picture's first row", {-1, 100}, true},
+      {"just above the picture", {-2, 100}, false},
+      {"its left column on the picture's last column", {100, 500}, true},
+      {"just right of the picture", {100, 501}, false},
+      {"its right column on the picture's first column", {100, -1}, true},
+      {"just left of the picture", {100, -2}, false},
+  };
+  host.bdef.resat = 0.5f;  // by 0.25: 0x204060 towards 0xFF0000 gives 0x583048
+  host.bsr.cur_color = 0x00FF0000u;
+  Dab dab(3, 3, 1, 1);
+  const Rect untouched{-77, -77, -77, -77};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::fill(well.begin(), well.end(), 0x00204060u);
+    last_wellbuf_rect = Rect{-1, -1, 2, 2};
+    clone_rect = untouched;
+    pixel_well_preproc(k.at, dab.pen());
+    for (int r = -4; r <= 4; ++r)
+      for (int c = -4; c <= 4; ++c) {
+        const bool under = k.mixed && std::abs(r) <= 1 && std::abs(c) <= 1;
+        EXPECT_EQ(At(well, r, c), under ? 0x00583048u : 0x00204060u) << r << " " << c;
+      }
+    const Rect want = k.mixed
+                          ? Rect{short(k.at.v - 1), short(k.at.h - 1), short(k.at.v + 2), short(k.at.h + 2)}
+                          : untouched;
+    EXPECT_EQ(clone_rect.top, want.top);
+    EXPECT_EQ(clone_rect.left, want.left);
+    EXPECT_EQ(clone_rect.bottom, want.bottom);
+    EXPECT_EQ(clone_rect.right, want.right);
+  }
+  EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(PixelWell, ADabLargerThanTheWellIsRefusedAndOneOfItsSizeIsTaken) {
+  host.bdef.resat = 1.0f;  // whole: the dab's paint becomes the colour
+  host.bsr.cur_color = 0x00FF0000u;
+  struct Case {
+    int side;
+    bool taken;
+  } const cases[] = {{9, true}, {10, false}, {11, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.side);
+    alerts.clear();
+    std::fill(well.begin(), well.end(), 0x00204060u);
+    last_wellbuf_rect = kWell;
+    Dab dab(k.side, k.side, k.side / 2, k.side / 2);
+    pixel_well_preproc(Point{100, 100}, dab.pen());
+    EXPECT_EQ(well, std::vector<uint32_t>(kW * kW, k.taken ? 0x00FF0000u : 0x00204060u));
+    EXPECT_EQ(alerts, k.taken ? std::vector<short>{} : std::vector<short>{kAlertDabTooLargeForClone});
+  }
+}
+
+TEST_F(PixelWell, ResatZeroLeavesThePaintAsItIsTopByteAndAll) {
+  host.bdef.resat = 0;
+  host.bsr.cur_color = 0x00FF0000u;
+  std::fill(well.begin(), well.end(), 0x7F204060u);
+  last_wellbuf_rect = Rect{-1, -1, 2, 2};
+  Dab dab(3, 3, 1, 1);
+  pixel_well_preproc(Point{100, 100}, dab.pen());
+  EXPECT_EQ(well, std::vector<uint32_t>(kW * kW, 0x7F204060u));
+  EXPECT_EQ(clone_rect.top, 99);  // the clone tiles still lay the dab
+  EXPECT_EQ(clone_rect.left, 99);
+  EXPECT_EQ(clone_buf_org, &At(well, -1, -1));
+}
+
+TEST_F(PixelWell, HalfABleedMovesTheWholeWellHalfwayToWhatWasPickedUp) {
+  // Under the dab the picture is 0xFF8000; the rest of the pick-up buffer keeps what it held. Bleed
+  // 0.5 is a 15-bit weight of 16384: 0x004080 towards 0xFF8000 gives (127, 96, 64) and towards
+  // 0xADF00D (the buffer's old value) (86, 152, 70).
+  host.bdef.bleed = 0.5f;
+  Dab dab(3, 3, 1, 1);
+  const std::vector<uint32_t> orange(3, 0x00FF8000u);
+  for (int y = 49; y <= 51; ++y) doc->color_db->pb_put(y, 69, 3, orange.data());
+  std::fill(well.begin(), well.end(), 0x00004080u);
+  last_wellbuf_rect = Rect{-1, -1, 2, 2};
+  pixel_well_preproc(Point{50, 70}, dab.pen());
+  last_wellbuf_rect = kWell;
+  pixel_well_postproc(Point{50, 70}, dab.pen());
+  for (int r = -4; r <= 4; ++r)
+    for (int c = -4; c <= 4; ++c) {
+      const bool under = std::abs(r) <= 1 && std::abs(c) <= 1;
+      EXPECT_EQ(At(well, r, c), under ? 0x007F6040u : 0x00569846u) << r << " " << c;
+    }
+  // What holds valid paint from now on: the pen's rectangle about the reference pixel.
+  EXPECT_EQ(last_wellbuf_rect.top, -1);
+  EXPECT_EQ(last_wellbuf_rect.left, -1);
+  EXPECT_EQ(last_wellbuf_rect.bottom, 2);
+  EXPECT_EQ(last_wellbuf_rect.right, 2);
+}
+
+TEST_F(PixelWell, BleedZeroKeepsTheWellTopByteAndAllAndBleedOneReplacesItWithThePickUp) {
   Dab dab(9, 9, 4, 4);
   for (float bleed : {0.0f, 1.0f}) {
     SCOPED_TRACE(bleed);
     host.bdef.bleed = bleed;
     std::fill(pick.begin(), pick.end(), 0x0BADF00Du);
-    std::fill(well.begin(), well.end(), 0x00123456u);
+    std::fill(well.begin(), well.end(), 0x7F123456u);
     pixel_well_preproc(Point{50, 70}, dab.pen());
     pixel_well_postproc(Point{50, 70}, dab.pen());
     for (int r = -4; r <= 4; ++r)
       for (int c = -4; c <= 4; ++c) {
-        EXPECT_EQ(At(well, r, c), bleed == 0 ? 0x00123456u : Doc(70 + c, 50 + r)) << r << " " << c;
+        EXPECT_EQ(At(well, r, c), bleed == 0 ? 0x7F123456u : Doc(70 + c, 50 + r)) << r << " " << c;
         EXPECT_EQ(At(pick, r, c), bleed == 0 ? 0x0BADF00Du : Doc(70 + c, 50 + r));
       }
     EXPECT_EQ(last_wellbuf_rect.top, -4);
@@ -188,17 +375,7 @@ TEST_F(PixelWell, BleedZeroKeepsTheWellAndBleedOneReplacesItWithThePickUp) {
 }
 
 TEST_F(PixelWell, ACloningWellResaturatesTowardsTheSourceUnderTheOffset) {
-  category = 5;
-  layer* source = make_layer(0, 0, 100, 100, kCruiserImageLayer);
-  fill_pattern(source->color_db, 5, 100, 100);
-  host.clone_source = source;
-  host.clone_max = 1;
-  host.clone_delta_h = host.master_clone_delta_h = -200;
-  host.clone_delta_v = host.master_clone_delta_v = -150;
-  std::vector<uint32_t> clone(16 * 16);
-  clone_buf = clone.data();
-  host.clone_buf_height = host.clone_buf_width = 16;
-  host.Install();
+  CloneSource();
   host.bdef.resat = 1.0f;  // whole: the dab's paint becomes the source's
   Dab dab(3, 3, 1, 1);
   last_wellbuf_rect = kWell;
@@ -216,6 +393,157 @@ TEST_F(PixelWell, ACloningWellResaturatesTowardsTheSourceUnderTheOffset) {
   pixel_well_preproc(Point{160, 250}, dab.pen());
   EXPECT_EQ(well, before);
   EXPECT_EQ(alerts, std::vector<short>{kAlertDabTooLargeForClone});
+}
+
+TEST_F(PixelWell, ACloningWellRepeatsTheSourcesEdgeRowsAndColumnsBeyondThem) {
+  CloneSource();
+  host.bdef.resat = 1.0f;
+  Dab dab(3, 3, 1, 1);
+  // Source rows and columns -1 to 1, or 98 to 100: the ones outside the 100 x 100 source repeat
+  // its nearest row or column.
+  struct Case {
+    const char* name;
+    Point at;
+  } const cases[] = {{"above and left", {150, 200}},
+                     {"above", {150, 250}},
+                     {"left", {180, 200}},
+                     {"below and right", {249, 299}},
+                     {"below", {249, 250}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::fill(well.begin(), well.end(), 0x0BADF00Du);
+    last_wellbuf_rect = kWell;
+    composite_starts = 0;
+    pixel_well_preproc(k.at, dab.pen());
+    for (int r = -4; r <= 4; ++r)
+      for (int c = -4; c <= 4; ++c) {
+        const bool under = std::abs(r) <= 1 && std::abs(c) <= 1;
+        EXPECT_EQ(At(well, r, c),
+                  under ? pattern(5, std::clamp(k.at.h - 200 + c, 0, 99), std::clamp(k.at.v - 150 + r, 0, 99))
+                        : 0x0BADF00Du)
+            << r << " " << c;
+      }
+    EXPECT_EQ(composite_starts, 1);
+  }
+}
+
+TEST_F(PixelWell, APatternSourceWrapsWhereAPlainOneHasNothingToGive) {
+  layer* source = CloneSource();
+  host.bdef.resat = 1.0f;
+  Dab dab(3, 3, 1, 1);
+  // Source rectangles that lie wholly past the plain 100 x 100 source, in its rows, its columns or
+  // both: a pattern gives its pixels folded into it.
+  struct Case {
+    const char* name;
+    Point at;
+  } const cases[] = {{"rows and columns 100 to 102", {251, 301}},
+                     {"rows 100 to 102", {251, 241}},
+                     {"columns 100 to 102", {191, 301}},
+                     {"rows -3 to -1", {148, 241}}};
+  const auto fold = [](int i) { return (i % 100 + 100) % 100; };
+  for (const Case& k : cases)
+    for (bool wraps : {false, true}) {
+      SCOPED_TRACE(testing::Message() << k.name << (wraps ? ", pattern" : ", plain"));
+      set_wrap(source, picture_wrap{wraps, short(wraps ? 1 : 0)});
+      std::fill(well.begin(), well.end(), 0x0BADF00Du);
+      last_wellbuf_rect = kWell;
+      composite_starts = 0;
+      pixel_well_preproc(k.at, dab.pen());
+      for (int r = -4; r <= 4; ++r)
+        for (int c = -4; c <= 4; ++c) {
+          const bool under = wraps && std::abs(r) <= 1 && std::abs(c) <= 1;
+          EXPECT_EQ(At(well, r, c),
+                    under ? pattern(5, fold(k.at.h - 200 + c), fold(k.at.v - 150 + r)) : 0x0BADF00Du)
+              << r << " " << c;
+        }
+      EXPECT_EQ(composite_starts, wraps ? 1 : 0);
+    }
+  forget_wrap(source);
+}
+
+TEST_F(PixelWell, ACloningDabLargerThanTheWellIsLeftThoughTheCloneBufferHoldsIt) {
+  // The 16 x 16 clone buffer takes a dab one row or one column past the 9 x 9 well; the well
+  // cannot, and is left whole.
+  CloneSource();
+  host.bdef.resat = 1.0f;
+  struct Case {
+    const char* name;
+    int rows, columns;
+  } const cases[] = {{"a row too many", 10, 9}, {"a column too many", 9, 10}, {"both", 10, 10}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Dab dab(k.rows, k.columns, 4, 4);
+    std::fill(well.begin(), well.end(), 0x0BADF00Du);
+    last_wellbuf_rect = kWell;
+    pixel_well_preproc(Point{180, 240}, dab.pen());
+    EXPECT_EQ(well, std::vector<uint32_t>(kW * kW, 0x0BADF00Du));
+  }
+}
+
+TEST_F(PixelWell, ACloningDabTakesTheSourceOnlyWhenItsRectangleReachesThePicture) {
+  // The offset puts the source's rows and columns 40 to 42 under every dab, so only the dab's own
+  // rectangle R against the 500 x 500 picture decides: it must have R.top < 500, R.bottom >= 0,
+  // R.left < 500 and R.right >= 0 (the bottom and right edges may touch the picture's top and left).
+  CloneSource();
+  host.bdef.resat = 1.0f;
+  Dab dab(3, 3, 1, 1);
+  struct Case {
+    const char* name;
+    Point at;
+    bool taken;
+  } const cases[] = {
+      {"its top row on the picture's last row", {500, 100}, true},
+      {"just below the picture", {501, 100}, false},
+      {"its bottom edge on the picture's top edge", {-2, 100}, true},
+      {"a row above that", {-3, 100}, false},
+      {"its left column on the picture's last column", {100, 500}, true},
+      {"just right of the picture", {100, 501}, false},
+      {"its right edge on the picture's left edge", {100, -2}, true},
+      {"a column left of that", {100, -3}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    host.clone_delta_v = host.master_clone_delta_v = short(41 - k.at.v);
+    host.clone_delta_h = host.master_clone_delta_h = short(41 - k.at.h);
+    host.Install();
+    std::fill(well.begin(), well.end(), 0x0BADF00Du);
+    last_wellbuf_rect = kWell;
+    pixel_well_preproc(k.at, dab.pen());
+    for (int r = -4; r <= 4; ++r)
+      for (int c = -4; c <= 4; ++c) {
+        const bool under = k.taken && std::abs(r) <= 1 && std::abs(c) <= 1;
+        EXPECT_EQ(At(well, r, c), under ? pattern(5, 41 + c, 41 + r) : 0x0BADF00Du) << r << " " << c;
+      }
+  }
+}
+
+TEST_F(PixelWell, ACloningWellWithoutItsSourceOrBufferIsLeftAsItIs) {
+  host.bdef.resat = 1.0f;
+  Dab dab(3, 3, 1, 1);
+  for (bool has_source : {false, true}) {
+    SCOPED_TRACE(has_source ? "no clone buffer" : "no clone source");
+    CloneSource();
+    if (has_source) clone_buf = nullptr;
+    else host.clone_source = nullptr;
+    host.Install();
+    std::fill(well.begin(), well.end(), 0x00204060u);
+    last_wellbuf_rect = kWell;
+    composite_starts = 0;
+    pixel_well_preproc(Point{160, 250}, dab.pen());
+    EXPECT_EQ(well, std::vector<uint32_t>(kW * kW, 0x00204060u));
+    EXPECT_EQ(composite_starts, 0);
+  }
+}
+
+TEST_F(PixelWell, ResatZeroWhileCloningStartsTheCompositeAndLeavesThePaint) {
+  CloneSource();
+  host.bdef.resat = 0;
+  std::fill(well.begin(), well.end(), 0x7F204060u);
+  last_wellbuf_rect = kWell;
+  Dab dab(3, 3, 1, 1);
+  pixel_well_preproc(Point{160, 250}, dab.pen());
+  EXPECT_EQ(well, std::vector<uint32_t>(kW * kW, 0x7F204060u));
+  EXPECT_EQ(composite_starts, 1);
 }
 
 TEST_F(PixelWell, ADabLaysTheWellsPaintThroughTheCloneTile) {
@@ -253,6 +581,13 @@ TEST_F(PixelWell, MissingWellBuffersMakeEveryWellOperationANoOp) {
   pixel_well_depth_postproc(Point{100, 100}, dab.pen());
   EXPECT_EQ(pick, std::vector<uint32_t>(kW * kW, 0x0BADF00Du));
   EXPECT_EQ(depth2, std::vector<uint32_t>(kW * kW, 0));
+
+  // Without its pick-up buffer the well is neither picked up into, resaturated nor bled.
+  std::fill(well.begin(), well.end(), 0x00204060u);
+  buffer_preproc(Point{100, 100}, dab.pen(), well.data(), nullptr, &kWell);
+  Rect last{0, 0, 0, 0};
+  buffer_postproc(dab.pen(), well.data(), nullptr, &kWell, &last);
+  EXPECT_EQ(well, std::vector<uint32_t>(kW * kW, 0x00204060u));
 }
 
 TEST_F(PixelWell, UnderALayerTheRowIsReadBelowItWithTheLayerCombinedOrDecoded) {

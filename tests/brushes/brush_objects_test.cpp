@@ -89,8 +89,17 @@ TEST_F(StrokeFixture, InitStoresGlobalsAndAnEmptyTableThroughTheHostWords) {
   EXPECT_EQ(host.globals->currentBrush, nullptr);
   EXPECT_EQ(host.globals->color.v, 0u);
   ASSERT_TRUE(host.globals->random);
-  // Classes not in the program leave their slots empty.
-  for (CBrush* b : host.table->slot) EXPECT_EQ(b, nullptr);
+  // Without the speckle pattern the bristle classes leave their slots empty; classes not in the
+  // program too. The digital oil tool needs nothing and fills slot 21 alone.
+  for (int slot = 0; slot < kBrushSlotCount; ++slot) {
+    CBrush* b = host.table->slot[slot];
+    if (slot == 21) {
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(b->Type(), 21);
+    } else {
+      EXPECT_EQ(b, nullptr) << slot;
+    }
+  }
 }
 
 TEST_F(StrokeFixture, ComputedVariantWithEmptySlotHasNoObjectAndItsStrokeLaysNothing) {

@@ -102,10 +102,12 @@ TEST_F(BrushStyleCapture, WithoutASelectionTheWholePictureIsSqueezed) {
 TEST_F(BrushStyleCapture, TheSelectionBoundsAloneAreTaken) {
   doc_->selection_active = 1;
   doc_->rectangle_selection = 1;
-  doc_->selection_bounds = Rect{10, 50, 30, 70};  // all blue
-  bool any = false, layer = true, rect = false, whole = true;
-  is_selection_effect(doc_, &any, &layer, &rect, &whole, false);
-  EXPECT_TRUE(any);
+  // A rectangular selection's working rectangle, as the rectangle tool leaves it.
+  doc_->selection_bounds = doc_->effect_rect = Rect{10, 50, 30, 70};  // all blue
+  bool layer = true, rect = false, whole = true;
+  is_selection_effect(doc_, &rect, &layer, nullptr, &whole, false);
+  Rect const area = selection_capture_area(doc_);
+  EXPECT_TRUE(area.bottom > area.top && area.right > area.left);
   EXPECT_FALSE(layer);
   EXPECT_TRUE(rect);
   EXPECT_FALSE(whole);
@@ -114,9 +116,9 @@ TEST_F(BrushStyleCapture, TheSelectionBoundsAloneAreTaken) {
   EXPECT_TRUE(near_colour(icon_pixel(2, 2), 0x0000FF));
 
   // A selection wholly outside the picture leaves nothing to capture.
-  doc_->selection_bounds = Rect{50, 90, 60, 100};
-  is_selection_effect(doc_, &any, nullptr, nullptr, nullptr, false);
-  EXPECT_FALSE(any);
+  doc_->selection_bounds = doc_->effect_rect = Rect{50, 90, 60, 100};
+  Rect const outside = selection_capture_area(doc_);
+  EXPECT_FALSE(outside.bottom > outside.top && outside.right > outside.left);
 }
 
 TEST_F(BrushStyleCapture, AnExistingIconIsKeptWhenTheUserSaysSo) {

@@ -120,7 +120,7 @@ class BrushToolPaint : public ::testing::Test {
     resources = std::make_unique<OpenResourceFile>(kProgramResources);
     ASSERT_TRUE(RIP_init());
     load_colormix_tables();
-    ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, false), 0);
+    ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, kResetNothing), 0);
     prefs = default_prefs();
     ASSERT_TRUE(init_undo_vector(4));
     application_rsrcid = resources->ref();

@@ -8,8 +8,7 @@
 #include "framework/FrameworkRect.h"
 #include "framework/TextAlignment.h"
 #include "framework/Units.h"
-#include "platform/Backend.h"
-#include "ScopedRestore.h"
+#include "ScreenOf.h"
 
 namespace {
 
@@ -71,40 +70,6 @@ TEST(FrameworkRect, InflatesAboutItsCentreAndConvertsEdges) {
   EXPECT_EQ(Rect().location().x, 0);
   EXPECT_EQ(Rect(3, 4, 5, 6).location().y, 4);
 }
-
-// A screen of a known size; its resolution as the system reports it, or not at all.
-class ScreenOf : public platform::Backend {
- public:
-  ScreenOf(int width, int height, float dpi) : Backend(width, height), dpi_(dpi) {}
-  const char* name() const override { return "measured"; }
-  bool queryDPI(float* x, float* y) const override {
-    if (dpi_ <= 0) return false;
-    *x = *y = dpi_;
-    return true;
-  }
-
- protected:
-  void pumpNativeEvents() override {}
-  void idle(std::uint64_t) override {}
-  void showScreen(const platform::Surface&) override {}
-
- private:
-  float dpi_;
-};
-
-platform::Backend* g_screen = nullptr;
-bool g_scrollBars = false;
-
-class WithScreen : public ::testing::Test {
- protected:
-  void use(platform::Backend* screen, bool scrollBars = false) {
-    g_screen = screen;
-    g_scrollBars = scrollBars;
-    framework_host_hooks().backend = [] { return g_screen; };
-    framework_host_hooks().show_scroll_bars = [] { return g_scrollBars; };
-  }
-  ScopedRestore<FrameworkHostHooks> hooks{framework_host_hooks()};
-};
 
 TEST_F(WithScreen, LengthsBecomePixels) {
   ScreenOf screen(1280, 1024, 0);  // the resolution is not known: 96 dots per inch

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EventBuilders.h"
+#include "FloatingPalettes.h"
 #include "RecordingControl.h"
 #include "ScopedRestore.h"
 #include "TestPaths.h"
@@ -26,45 +27,8 @@ namespace {
 
 using namespace palettes;
 
-class PaletteDrag : public ::testing::Test {
+class PaletteDrag : public FloatingPalettes {
  protected:
-  platform::HeadlessBackend backend{640, 400};
-  ScopedWindowObjectHooks host_{[this] {
-    WindowObjectHooks h;
-    h.backend = &backend;
-    return h;
-  }()};
-  ScopedRestore<PalettesState> state_{palettes_state};
-  std::vector<std::unique_ptr<palette>> made;
-  std::vector<std::unique_ptr<compiled_interface_object>> objects;
-
-  void SetUp() override { make_window_queue(); }
-  void TearDown() override {
-    for (auto& o : objects) o->Destroy(o.get());
-    for (auto& p : made) TQueue::Remove(p.get());
-    reset_window_queue();
-  }
-
-  // A palette whose content is w × h at (x, y) on the screen, drawn.
-  palette* add(int x, int y, int w, int h) {
-    const platform::Rect bounds = platform::structureForContent(
-        platform::frameStyle(platform::WindowLayer::Floating, false, true, false), {x, y, w, h});
-    made.push_back(std::make_unique<palette>());
-    palette* p = made.back().get();
-    p->window = create_floating_palette(bounds, true, 0, nullptr, false);
-    p->width = short(w);
-    p->height = short(h);
-    objects.push_back(std::make_unique<compiled_interface_object>());
-    compiled_interface_object* obj = objects.back().get();
-    blessD(obj, kCompiledInterfaceKind);
-    obj->Init(obj, p->window);
-    obj->palette_shown = p;
-    palettes::palettes.PushBack(p);
-    p->index = CPaletteMgr::Add(p);
-    obj->update_event(obj, nullptr);
-    return p;
-  }
-
   // Drags the palette by its title bar by (dx, dy).
   void drag(palette* p, int dx, int dy, std::uint16_t modifiers = 0) {
     const platform::Rect b = p->window->bounds();

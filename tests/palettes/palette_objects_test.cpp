@@ -54,7 +54,7 @@ TEST(PaletteObjectIterator, ChoosesStateThenCardThenPalette) {
   RecordingControl inPalette(1), inState(2), inCard(3);
   p.objects.PushBack(&inPalette);
   s.objects.PushBack(&inState);
-  card.objects.PushBack(&inCard);
+  card.children.PushBack(&inCard);
   TPaletteObjectIterator it;
   it.Init(&p, &s, &card);
   EXPECT_EQ(walk(it), std::vector<short>{2});

@@ -176,8 +176,8 @@ class CustomPalettes : public UpdateTable {
       const char* name = b == &save ? "\x0DMenuFile|Save" : "\x0DMenuFile|Open";
       std::copy(name, name + 14, b->procedure);
     }
-    card.objects.PushBack(&save);
-    builtIn.objects.PushBack(&builtInButton);
+    card.children.PushBack(&save);
+    builtIn.children.PushBack(&builtInButton);
   }
 
   score_card_object builtIn, card;
@@ -219,9 +219,9 @@ TEST_F(CustomPalettes, HiddenClosedOrStoppedCardsAreSkipped) {
   card.closed = true;
   update_void_dispatcher(1, false);
   card.closed = false;
-  card.hidden = 1;
+  card.state_number = 1;
   update_void_dispatcher(1, false);
-  card.hidden = 0;
+  card.state_number = 0;
   palettes_state.stop_update = true;
   update_void_dispatcher(1, false);
   EXPECT_TRUE(asked.empty());

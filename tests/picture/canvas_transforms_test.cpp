@@ -135,6 +135,10 @@ TEST(CanvasTransforms, InitComputesTermsThroughTruncation) {
       {"triple zoom", 3 * kOne, kIdentity, {3 * kOne, 0, 0, 3 * kOne}, {21845, 0, 0, 21845}},
       // The window-to-picture matrix is the transpose of the picture-to-window one.
       {"quarter turn", kOne, kQuarterTurn, {0, kOne, -kOne, 0}, {0, -kOne, kOne, 0}},
+      // Past 256.0 a term leaves single precision's 24 bits: 16777217 passes through the float as
+      // 16777216; 65536 / 256.0000153 = 255.99998 truncates to 255.
+      {"zoom just past 256", 0x1000001, kIdentity, {16777216, 0, 0, 16777216}, {255, 0, 0, 255}},
+      {"quarter turn just past 256", 0x1000001, kQuarterTurn, {0, 16777216, -16777216, 0}, {0, -255, 255, 0}},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,7 +164,11 @@ TEST(CanvasTransforms, CentresPlaceThePictureCentreAtTheWindowCentre) {
   t.picture_fixed_to_window_fixed(right, out);
   EXPECT_EQ(out[0], fixed(42));
   EXPECT_EQ(out[1], fixed(30));
-  t.window_fixed_to_picture_fixed(out, out);
+  int32_t back[2] = {0, 0};
+  t.window_fixed_to_picture_fixed(out, back);
+  EXPECT_EQ(back[0], right[0]);
+  EXPECT_EQ(back[1], right[1]);
+  t.window_fixed_to_picture_fixed(out, out);  // in place
   EXPECT_EQ(out[0], right[0]);
   EXPECT_EQ(out[1], right[1]);
   // Vectors ignore both centres.
@@ -218,6 +226,12 @@ TEST(Rect4Bounds, BoundsReachOnePixelBeyondTheRoundedMaxima) {
        {fixed(9), fixed(1), fixed(-2), fixed(6), fixed(4), fixed(-7), fixed(0), fixed(0)},
        {-7, -2, 7, 10}},
       {"fractions round with the bias", {-1, 0xFFF1, 0x8000, -16, 0, 0, 0, 0}, {-1, 0, 2, 1}},
+      {"the last corner lowest and rightmost",
+       {0, 0, fixed(1), fixed(1), fixed(2), fixed(2), fixed(10), fixed(20)},
+       {0, 0, 21, 11}},
+      {"the last corner highest and leftmost",
+       {0, 0, fixed(1), fixed(1), fixed(2), fixed(2), fixed(-10), fixed(-20)},
+       {-20, -10, 3, 3}},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);

@@ -277,7 +277,7 @@ TEST_F(CompositorTest, TextIsRenderedIntoTheRunThroughItsRenderer) {
   text_calls.clear();
   text_renderer_hooks().render = [](text_cruiser*, DTAffine2D const& t, uint32_t*, long rows, long columns,
                                     Rect* clip) {
-    text_calls.push_back({t.tx, t.ty, rows, columns, *clip});
+    text_calls.push_back({t.e, t.f, rows, columns, *clip});
   };
   auto* t = new text_cruiser;
   t->bounds = {2, 5, 4, 15};
@@ -356,9 +356,9 @@ TEST_F(CompositorTest, ShapeRastersCombineLikeLayers) {
   auto* s = new shape;
   s->bounds = {4, 6, 9, 16};
   s->flags |= kCruiserFilled | kCruiserStroked;
-  s->fill_raster = make_layer(4, 6, 5, 10, 0x80FF0000);
-  s->stroke_raster = make_layer(4, 6, 5, 10, 0xFF000000);
-  set_pixel(s->stroke_raster, kColourPlane, 1, 3, 0x000000FF);
+  s->fill_floater = make_layer(4, 6, 5, 10, 0x80FF0000);
+  s->stroke_floater = make_layer(4, 6, 5, 10, 0xFF000000);
+  set_pixel(s->stroke_floater, kColourPlane, 1, 3, 0x000000FF);
   add(doc, s);
   std::vector<uint32_t> out(kWidth);
   pb_get_composited(doc, 5, 0, kWidth, out.data(), false);
@@ -461,12 +461,12 @@ TEST_F(CompositorTest, SamplerGivesAShapeTheRasterItLacks) {
   uint32_t upper[2], lower[2];
   unsigned short fx, fy;
   pb_get_tmap_comp_neighborhood_below_floater(doc, nullptr, 3L << 16, 3L << 16, upper, lower, &fx, &fy);
-  ASSERT_NE(s->fill_raster, nullptr);
+  ASSERT_NE(s->fill_floater, nullptr);
   EXPECT_EQ(upper[0], 0x00ABCDEFu);
   EXPECT_EQ(lower[1], 0x00ABCDEFu);
-  layer* kept = s->fill_raster;
+  layer* kept = s->fill_floater;
   pb_get_tmap_comp_neighborhood_below_floater(doc, nullptr, 3L << 16, 3L << 16, upper, lower, &fx, &fy);
-  EXPECT_EQ(s->fill_raster, kept);
+  EXPECT_EQ(s->fill_floater, kept);
 }
 
 TEST_F(CompositorTest, SamplerShowsTheDocumentsMaskAsGrey) {

@@ -39,16 +39,7 @@ class LayerOrderTokens : public UndoTest {
   }
 
   // The importer's part: the keyword picks the handler, which parses the rest of the line.
-  bool parse_line(session_channel* channel, std::string line) {
-    line += '\r';
-    char* cursor = line.data();
-    std::string keyword;
-    while (std::isalnum(static_cast<unsigned char>(*cursor)) || *cursor == '_') keyword += *cursor++;
-    int const index = find_keyword(keyword);
-    if (index < 0) return false;
-    keyword_entry const& entry = script_tables()->kw_table[std::size_t(index)];
-    return entry.handler(kHandlerParseText, channel, nullptr, &cursor, entry.alternate != 0);
-  }
+  bool parse_line(session_channel* channel, std::string line) { return parse_script_line(channel, line); }
   Bytes parse(std::string const& line) {
     auto writer = open_memory_writer(false);
     EXPECT_TRUE(parse_line(writer.get(), line)) << line;

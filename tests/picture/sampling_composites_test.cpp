@@ -284,7 +284,7 @@ TEST_F(CompositesTest, AShapeGetsTheRasterItLacksForNeighbourhoods) {
   s->flags |= kCruiserFilled;
   s->point_count = 4;
   EXPECT_EQ(pb_get_tmap_composited(doc, centre(3), centre(3)), 0x00ABCDEFu);
-  ASSERT_NE(s->fill_raster, nullptr);
+  ASSERT_NE(s->fill_floater, nullptr);
 }
 
 // The five-point averages.

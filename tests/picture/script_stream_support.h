@@ -2,6 +2,7 @@
 // and the text a stream prints.
 #pragma once
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,19 @@ using Bytes = std::vector<std::uint8_t>;
 inline Bytes bytes_of(session_channel const& channel) {
   auto s = memory_stream_bytes(channel);
   return Bytes(s.begin(), s.end());
+}
+
+// The importer's part for one line of script text: the keyword picks the handler, which parses
+// the rest of the line into a token on `channel`.
+inline bool parse_script_line(session_channel* channel, std::string line) {
+  line += '\r';
+  char* cursor = line.data();
+  std::string keyword;
+  while (std::isalnum(static_cast<unsigned char>(*cursor)) || *cursor == '_') keyword += *cursor++;
+  int const index = find_keyword(keyword);
+  if (index < 0) return false;
+  keyword_entry const& entry = script_tables()->kw_table[std::size_t(index)];
+  return entry.handler(kHandlerParseText, channel, nullptr, &cursor, entry.alternate != 0);
 }
 
 // Hands every token of `stream` to its handler in `mode`; false at the first that fails.

@@ -1,6 +1,8 @@
 // Which vector items must be rasterised for output, and the rasters attached to shapes meanwhile.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -156,8 +158,8 @@ TEST_F(RasterTest, PlainLayerCutOutByAPathGoesOutAsVector) {
   layer* l = add(doc, make_layer(0, 0, 5, 5, 0));
   auto* path = new frisket;
   path->flags = kFrisketRendered;
-  static int points = 0;
-  path->points = &points;
+  // The path owns its point store: one point, freed with the path.
+  path->points = static_cast<int32_t*>(std::calloc(2, sizeof(int32_t)));
   insqueue(&l->friskets, path);
   EXPECT_EQ(mark_cruisers_needing_rasterization(doc, false), 1);
   EXPECT_FALSE(marked(l));
@@ -177,23 +179,23 @@ TEST_F(RasterTest, RastersAreMadeKeptAndReleased) {
   hidden->flags |= kCruiserHidden;
 
   EXPECT_EQ(rasterize_all_shapes_temporary(doc, false), 2);
-  ASSERT_NE(filled->fill_raster, nullptr);
-  EXPECT_EQ(filled->stroke_raster, nullptr);
-  EXPECT_EQ(get_pixel(filled->fill_raster, kColourPlane, 3, 5), 0x00112233u);
-  EXPECT_NE(outline->stroke_raster, nullptr);
-  EXPECT_EQ(thin->stroke_raster, nullptr);
-  EXPECT_EQ(dot->fill_raster, nullptr);
-  EXPECT_EQ(hidden->fill_raster, nullptr);
+  ASSERT_NE(filled->fill_floater, nullptr);
+  EXPECT_EQ(filled->stroke_floater, nullptr);
+  EXPECT_EQ(get_pixel(filled->fill_floater, kColourPlane, 3, 5), 0x00112233u);
+  EXPECT_NE(outline->stroke_floater, nullptr);
+  EXPECT_EQ(thin->stroke_floater, nullptr);
+  EXPECT_EQ(dot->fill_floater, nullptr);
+  EXPECT_EQ(hidden->fill_floater, nullptr);
   EXPECT_TRUE(marked(filled));
 
   // Rasterising again replaces the rasters (the old ones are freed, not leaked).
   EXPECT_EQ(rasterize_all_shapes_temporary(doc, true), 3);
-  EXPECT_NE(hidden->fill_raster, nullptr);
+  EXPECT_NE(hidden->fill_floater, nullptr);
 
   release_all_shapes_temporary(doc);
-  EXPECT_EQ(filled->fill_raster, nullptr);
-  EXPECT_EQ(outline->stroke_raster, nullptr);
-  EXPECT_NE(hidden->fill_raster, nullptr);  // hidden shapes keep theirs
+  EXPECT_EQ(filled->fill_floater, nullptr);
+  EXPECT_EQ(outline->stroke_floater, nullptr);
+  EXPECT_NE(hidden->fill_floater, nullptr);  // hidden shapes keep theirs
 }
 
 TEST_F(RasterTest, OnlyMarkedShapesWhenAsked) {
@@ -202,8 +204,8 @@ TEST_F(RasterTest, OnlyMarkedShapesWhenAsked) {
   marked_shape->fill_opacity = 10;
   mark_cruisers_needing_rasterization(doc, false);
   EXPECT_EQ(rasterize_needed_shapes_temporary(doc), 1);
-  EXPECT_EQ(plain->fill_raster, nullptr);
-  EXPECT_NE(marked_shape->fill_raster, nullptr);
+  EXPECT_EQ(plain->fill_floater, nullptr);
+  EXPECT_NE(marked_shape->fill_floater, nullptr);
 }
 
 TEST_F(RasterTest, FailureAlertsOnceAndLeavesShapesWithoutRasters) {
@@ -214,7 +216,7 @@ TEST_F(RasterTest, FailureAlertsOnceAndLeavesShapesWithoutRasters) {
   EXPECT_EQ(rasterize_all_shapes_temporary(doc, false), 0);
   EXPECT_EQ(rasterize_calls, 4);
   EXPECT_EQ(HostLog::alerts, (std::vector<short>{11}));
-  EXPECT_EQ(a->fill_raster, nullptr);
+  EXPECT_EQ(a->fill_floater, nullptr);
 }
 
 TEST_F(RasterTest, TextToShapesLeavesNoUndoStep) {

@@ -66,6 +66,32 @@ TEST_F(FrameTest, ContentAndStructureAreInverse) {
     EXPECT_EQ(structureForContent(frameStyle(*w), contentRect(*w)), w->bounds()) << w->title();
 }
 
+TEST_F(FrameTest, APaletteMayCarryItsTitleBarDownTheLeftSide) {
+  Window& side = make(WindowLayer::Floating, "", {200, 100, 120, 90});
+  side.setSideTitleBar(true);
+  // A 15-pixel bar on the left, a 1-pixel border on the other three sides.
+  EXPECT_EQ(contentRect(side), (Rect{215, 101, 104, 88}));
+  EXPECT_EQ(structureForContent(frameStyle(side), contentRect(side)), side.bounds());
+  const struct Case {
+    const char* name;
+    Point point;
+    WindowPart part;
+  } cases[] = {
+      {"close box at the top of the bar", {200 + 3 + 4, 100 + 4 + 4}, WindowPart::CloseBox},
+      {"bar below the close box", {207, 150}, WindowPart::TitleBar},
+      {"last column of the bar", {214, 150}, WindowPart::TitleBar},
+      {"first content column", {215, 150}, WindowPart::Content},
+      {"top row is border, not bar", {260, 100}, WindowPart::Frame},
+      {"right border", {319, 150}, WindowPart::Frame},
+  };
+  for (const Case& c : cases) EXPECT_EQ(findWindowPart(side, c.point), c.part) << c.name;
+
+  drawFrame(side, true);
+  const Surface& s = side.surface();
+  EXPECT_EQ(s.pixel(14, 50), 0xFF4A4A4Au) << "the line between bar and content is a column";
+  EXPECT_NE(s.pixel(60, 14), 0xFF4A4A4Au) << "no line across the top where a top bar would end";
+}
+
 TEST_F(FrameTest, FrameBoxesFollowTheWindowsFlags) {
   Window& doc = make(WindowLayer::Document, "Doc", {0, 0, 200, 100});
   doc.setFrameBoxes(false, false);

@@ -137,4 +137,30 @@ TEST_F(PictureAccess, BadCallsAnswerWithACodeAndChangeNothing) {
   EXPECT_EQ(kdwGetPicturePixel(lay, kColourPlane, nullptr, 0, 0), kPluginBadParameter);
 }
 
+TEST_F(PictureAccess, InterpolatedPixelsCountNothingPaintedOnALayerAsWhite) {
+  const std::vector<uint32_t> unpainted(30, kBeyond);
+  for (short y = 0; y < 8; ++y)
+    ASSERT_EQ(kdwPutPictureRow(lay, kColourPlane, y, 0, 30, const_cast<uint32_t*>(unpainted.data())),
+              kPluginOK);
+  std::vector<uint32_t> black(30, kBeyond);
+  for (short y = 0; y < 20; ++y)
+    ASSERT_EQ(kdwPutPictureRow(doc.get(), kColourPlane, y, 0, 30, black.data()), kPluginOK);
+  const int32_t x = 10 * 0x10000 + 0x4000, y = 3 * 0x10000 + 0x8000;
+  uint32_t pixel = 0;
+  EXPECT_EQ(kdwGetPicturePixelInterp(lay, kColourPlane, &pixel, x, y), kPluginOK);
+  EXPECT_EQ(pixel, 0xFFFFFFFFu);
+  // On the document itself the samples are taken as they are.
+  EXPECT_EQ(kdwGetPicturePixelInterp(doc.get(), kColourPlane, &pixel, x, y), kPluginOK);
+  EXPECT_EQ(pixel, kBeyond);
+  // Not for the selected channel or the document under the layer; kinds above 5 do nothing.
+  for (PictureLayerType kind : {kSelectedMaskChannel, kCanvasUnderPicture}) {
+    pixel = 5;
+    EXPECT_EQ(kdwGetPicturePixelInterp(lay, kind, &pixel, x, y), kPluginNotForPlane);
+    EXPECT_EQ(pixel, 0u);
+  }
+  pixel = 5;
+  EXPECT_EQ(kdwGetPicturePixelInterp(lay, PictureLayerType(9), &pixel, x, y), kPluginOK);
+  EXPECT_EQ(pixel, 5u);
+}
+
 }  // namespace

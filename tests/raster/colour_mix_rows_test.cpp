@@ -29,7 +29,7 @@ std::vector<float> Weights() {
   return w;
 }
 
-constexpr size_t kLengths[] = {0, 1, 7, 8, 9, 15, 16, 17, 31, 33, 100};
+constexpr size_t kLengths[] = {0, 1, 7, 8, 9, 15, 16, 17, 31, 33, 100, 200};
 constexpr size_t kStarts[] = {0, 1, 5};
 
 TEST(ColourMixRows, RowAndFillGiveThePerPixelMix) {

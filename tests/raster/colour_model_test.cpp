@@ -39,6 +39,9 @@ TEST(LinearMix, MixEndCasesCarryWholePixels) {
 TEST(LinearMix, RoundingTermsDifferBetweenTheFamilies) {
   EXPECT_EQ(mix_colors(0x000000, 0x0000FF, 32768) & 0xFF, 127u);
   EXPECT_EQ(mix(CPixel{0x000000}, CPixel{0x0000FF}, 32768).v & 0xFF, 128u);
+  // h = 16383 and a step of 1: (16383 + 16384) >> 15 is 0, one short of moving.
+  EXPECT_EQ(mix(CPixel{0x000000}, CPixel{0x000001}, 32766).v, 0u);
+  EXPECT_EQ(mix_float(CPixel{0x000000}, CPixel{0x000001}, 32766.0f / 65536).v, 0u);
 }
 
 TEST(LinearMix, FloatFormsAtAndBeyondOne) {
@@ -47,6 +50,7 @@ TEST(LinearMix, FloatFormsAtAndBeyondOne) {
   EXPECT_EQ(mix_colors_float(a, b, 2.0f), 0x00F0E0D0u);
   EXPECT_EQ(mix_float(CPixel{a}, CPixel{b}, 1.0f).v, b);
   EXPECT_EQ(mix_float(CPixel{a}, CPixel{b}, 0.0f).v, a);
+  EXPECT_EQ(mix_float(CPixel{a}, CPixel{b}, -0.5f).v, a);  // at or below 0: a whole
   EXPECT_EQ(mix_float(CPixel{a}, CPixel{b}, std::numeric_limits<float>::quiet_NaN()).v, a);
   // Half way: h = 16384, rounding term 16384.
   EXPECT_EQ(mix_float(CPixel{0x00000000u}, CPixel{0x000000FFu}, 0.5f).v, 0x80u);
@@ -59,9 +63,13 @@ TEST(LinearMix, NegativeFloatWeightStaysInsideEachChannel) {
   EXPECT_EQ((out >> 8) & 0xFF, 0xFFu);  // pushed above 255: held at 255
 }
 
-TEST(LinearMix, MaskMixReachesBWholeAtFullWeight) {
+TEST(LinearMix, MaskMixMovesAllFourBytesByTheHalvedWeight) {
   EXPECT_EQ(mix_colors_mask(0x00000000u, 0xFFFFFFFFu, 65535), 0xFFFFFFFFu);
   EXPECT_EQ(mix_colors_mask(0x12345678u, 0x9ABCDEF0u, 0), 0x12345678u);
+  // h = 16384: 16 -> 144 by (128 x 16384 + 16383) >> 15 = 64, and so on; 128 -> 0 steps by -64.
+  EXPECT_EQ(mix_colors_mask(0x10204080u, 0x90A0C000u, 32768), 0x50608040u);
+  // 255 -> 0: (-255 x 16384 + 16383) >> 15 = -128 with the rounding term 16383 (16384 would give -127).
+  EXPECT_EQ(mix_colors_mask(0xFF000000u, 0x00000000u, 32768), 0x7F000000u);
 }
 
 // Each channel moves from a towards b by h = w / 2 in 15-bit steps, rounded by 16383, top byte 0.
@@ -86,6 +94,9 @@ TEST(LinearMix, RemoveColorUndoesAMixAsFarAsTheLimitsAllow) {
   EXPECT_EQ(remove_color(rgb(100, 100, 100), rgb(200, 200, 200), 65535), rgb(1, 1, 1));
   EXPECT_EQ(remove_color(rgb(100, 100, 100), rgb(0, 0, 0), 65535), rgb(200, 200, 200));
   EXPECT_EQ(remove_color(rgb(200, 10, 100, 0x80), rgb(0, 200, 100), 65535), rgb(255, 0, 100));
+  // Half way (h = 16384), no rounding term, the shift arithmetic: away from 200 by 50, from 0 by
+  // -50, and from 99 by (-16384) >> 15 = -1.
+  EXPECT_EQ(remove_color(rgb(100, 100, 100, 0x80), rgb(200, 99, 0), 32768), rgb(50, 101, 150));
 }
 
 TEST(ColourModel, DoublePrecisionHsvWorkedValues) {

@@ -3,16 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "RecordingHost.h"
 #include "ScopedRestore.h"
 #include "ScratchFolder.h"
+#include "base/Clock.h"
 #include "scripting/Playback.h"
 #include "scripting/Recording.h"
 #include "scripting/ScriptControls.h"
 #include "scripting/ScriptDataFile.h"
+#include "scripting/ScriptErrors.h"
 #include "scripting/ScriptFileSession.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptingHost.h"
@@ -32,6 +37,8 @@ bool proc_note(short mode, session_channel* channel, token_header* header, char*
   if (mode == kHandlerRegister) {
     register_token(2, proc_note, 0x0102);
     register_token(33, proc_note, 0x0006);
+    register_token(19, proc_note, 0x0001);  // "new": makes a document
+    register_token_flags(19, 0x0009);
     return true;
   }
   played().push_back(header->token);
@@ -182,6 +189,357 @@ TEST_F(Playback, AnUnknownScriptNameLeavesPlayOff) {
   session_play_changeproc(true);
   EXPECT_FALSE(scripting_state().full_playback);
   EXPECT_EQ(list, (std::vector<std::pair<short, bool>>{{299, false}, {299, false}}));
+}
+
+TEST_F(Playback, OnlyTheDocumentNeedAsksForADocumentAndSingleStepsFollowTheToken) {
+  document = false;
+  // Token 11 (start_time) needs no document and runs on in single steps; token 2 needs one.
+  const short index = add_script("paint", {token(11), token(2)});
+  ASSERT_TRUE(playback_init(index, 1));
+  EXPECT_TRUE(playback_step(current_playback(), false));
+  EXPECT_TRUE(recordingHost.alerts().empty());
+  EXPECT_TRUE(playback_globals().single_stepping_continue);
+  EXPECT_FALSE(playback_step(current_playback(), false));
+  EXPECT_EQ(recordingHost.alerts(), std::vector<short>{kAlertPlaybackNeedsDocument});
+  playback_stop(true);
+  document = floating = true;
+  ASSERT_TRUE(playback_init(add_script("float", {token(33)}), 1));
+  EXPECT_TRUE(playback_step(current_playback(), false));
+  EXPECT_FALSE(playback_globals().single_stepping_continue) << "token 33 stops a single step";
+}
+
+TEST_F(Playback, AStrokeBeingPlayedIsEndedWhenItsPlaybackStops) {
+  static std::vector<playback_state*> ended;
+  ended.clear();
+  scripting_host().end_stroke_playback = [](playback_state* state) { ended.push_back(state); };
+  const short a = add_script("a", {token(2)});
+  ASSERT_TRUE(playback_init(a, 1));
+  playback_state* painting = current_playback();
+  painting->stroke_playing = true;
+  ASSERT_TRUE(playback_init(a, 1));
+  EXPECT_TRUE(playback_stop(true));
+  EXPECT_EQ(ended, std::vector<playback_state*>{painting}) << "only the playback inside a stroke";
+}
+
+TEST_F(Playback, AbortingWithoutAPlaybackChangesNoControl) {
+  static int updates = 0;
+  updates = 0;
+  scripting_host().update_bool_dispatcher = [](short, bool, bool) { ++updates; };
+  abort_playback();
+  EXPECT_EQ(updates, 0);
+  EXPECT_FALSE(playback_globals().aborted);
+  ASSERT_TRUE(playback_init(add_script("a", {token(2)}), 1));
+  abort_playback();
+  EXPECT_EQ(playback_depth(), 0);
+  EXPECT_GT(updates, 0) << "the controls are reset";
+}
+
+// The Play, Pause, Step and Stop procedures: what they switch, what the buttons then show and
+// whether the menus are modal.
+class Controls : public Playback {
+ protected:
+  using Shown = std::vector<std::pair<short, bool>>;
+  void SetUp() override {
+    Playback::SetUp();
+    shown().clear();
+    modal = false;
+    scripting_host().update_bool_dispatcher = [](short category, bool value, bool) {
+      shown().push_back({category, value});
+    };
+    scripting_host().modal_menu_state = [](bool m) { modal = m; };
+    add_script("paint", {token(2), token(2), token(2)});
+    const unsigned char name[] = "\x05paint";
+    set_script(name);
+  }
+  static Shown& shown() {
+    static Shown list;
+    return list;
+  }
+  // What the procedure showed, and the playback state after it.
+  struct After {
+    Shown shown;
+    bool playing, paused, stepping, modal;
+    bool operator==(const After&) const = default;
+  };
+  After run_proc(void (*proc)(bool), bool on) {
+    shown().clear();
+    proc(on);
+    const ScriptingState& st = scripting_state();
+    return {shown(), st.full_playback, st.play_paused, st.single_stepping, modal};
+  }
+  static inline bool modal = false;
+};
+
+TEST_F(Controls, EachButtonSwitchesThePlaybackStateItsWay) {
+  constexpr short pause = kCategoryPauseButton, play = kCategoryPlayButton, step = kCategoryStepButton;
+  // Stopped: Pause turns itself back off; Play starts.
+  EXPECT_EQ(run_proc(session_pause_changeproc, true), (After{{{pause, false}}, false, false, false, false}));
+  EXPECT_EQ(run_proc(session_play_changeproc, true), (After{{}, true, false, false, true}));
+  // Playing: Pause pauses, Pause off resumes, Play on a paused playback resumes.
+  EXPECT_EQ(run_proc(session_pause_changeproc, true), (After{{{play, false}}, false, true, false, false}));
+  EXPECT_EQ(run_proc(session_pause_changeproc, false),
+            (After{{{pause, false}, {play, true}}, true, false, false, true}));
+  EXPECT_EQ(run_proc(session_pause_changeproc, true), (After{{{play, false}}, false, true, false, false}));
+  EXPECT_EQ(run_proc(session_play_changeproc, true), (After{{{pause, false}}, true, false, false, true}));
+  // Step while playing runs one token at a time.
+  EXPECT_EQ(run_proc(session_single_step_changeproc, true),
+            (After{{{pause, false}, {play, false}}, true, false, true, true}));
+  // Stop ends the playback and turns every button off.
+  EXPECT_EQ(run_proc(session_stop_changeproc, true),
+            (After{{{play, false}, {pause, false}, {step, false}}, false, false, false, false}));
+  EXPECT_EQ(current_playback(), nullptr);
+  // Step while stopped starts playing in single steps.
+  EXPECT_EQ(run_proc(session_single_step_changeproc, true), (After{{}, true, false, true, true}));
+  EXPECT_NE(current_playback(), nullptr);
+}
+
+TEST_F(Controls, SingleSteppingPausesAfterATokenThatDoesNotRunOn) {
+  floating = true;
+  add_script("float", {token(33), token(33)});  // token 33 does not run on in single steps
+  const unsigned char name[] =
+      "\x05"
+      "float";
+  set_script(name);
+  session_single_step_changeproc(true);
+  shown().clear();
+  EXPECT_TRUE(idle_playback_step());
+  EXPECT_TRUE(scripting_state().play_paused);
+  EXPECT_FALSE(scripting_state().full_playback);
+  EXPECT_FALSE(scripting_state().single_stepping) << "paused: single stepping is left";
+  EXPECT_FALSE(modal);
+  EXPECT_EQ(
+      shown(),
+      (Shown{{kCategoryPlayButton, false}, {kCategoryStepButton, false}, {kCategoryPauseButton, true}}));
+  EXPECT_EQ(played(), std::vector<int>{33});
+}
+
+TEST_F(Controls, StopWhileRecordingEndsTheRecordingAndLeavesAPausedPlaybackAlone) {
+  scripting_host().ask_script_name = [](unsigned char* name) {
+    std::memcpy(name, "\x04take", 5);
+    return true;
+  };
+  session_play_changeproc(true);
+  session_pause_changeproc(true);
+  playback_state* paused = current_playback();
+  toggle_full_recording();
+  ASSERT_TRUE(scripting_state().full_recording);
+  shown().clear();
+  session_stop_changeproc(true);
+  EXPECT_FALSE(scripting_state().full_recording);
+  EXPECT_EQ(shown(), (Shown{{kCategoryRecordButton, false}}));
+  EXPECT_EQ(current_playback(), paused);
+  EXPECT_TRUE(scripting_state().play_paused);
+  const unsigned char take[] = "\x04take";
+  EXPECT_GE(lookup_named_script(GetSessionScriptFile(), take), 0) << "the recording was kept by its name";
+}
+
+TEST_F(Controls, OnlyAnEmptyFileBecomesANewLibraryAndOthersAreLeftAsTheyWere) {
+  const std::string library = folder.file("Library.jsd");
+  ASSERT_TRUE(create_script_file(library));
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string content;  // none written for a library or a missing file
+    bool opens;
+    std::vector<short> errors;
+  } cases[] = {
+      {"an empty file", "Empty.jsd", "", true, {}},
+      {"a short file with content", "Short.jsd", std::string(500, 'x'), false, {kScriptErrorNotAScriptFile}},
+      {"a script library", "Library.jsd", "", true, {}},
+      {"a missing file", "Missing.jsd", "", false, {}},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder.file(c.name);
+    if (c.name == "Empty.jsd" || !c.content.empty()) std::ofstream(path, std::ios::binary) << c.content;
+    scr_file* before = GetSessionScriptFile();
+    recordingHost.scriptingErrors().clear();
+    EXPECT_EQ(open_script_library(path), c.opens) << c.what;
+    EXPECT_EQ(recordingHost.scriptingErrors(), c.errors) << c.what;
+    if (c.opens) {
+      EXPECT_NE(GetSessionScriptFile(), before) << c.what;
+      EXPECT_TRUE(is_script_data_file(path)) << c.what;
+      EXPECT_EQ(scripting_state().session_storage_type, kStorageScriptFile) << c.what;
+    } else {
+      EXPECT_EQ(GetSessionScriptFile(), before) << c.what;
+    }
+    if (!c.content.empty()) {
+      std::ifstream in(path, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.content)
+          << c.what << ": left as it was";
+    }
+  }
+}
+
+TEST_F(Controls, TheLibraryButtonStopsThePlaybackBeforeItAsks) {
+  static std::string chosen;
+  static int askedWhilePlaying = 0;
+  askedWhilePlaying = 0;
+  scripting_host().library_browser = [](short kind, std::string& path) {
+    if (current_playback()) ++askedWhilePlaying;
+    if (kind != kScriptLibraryKind || chosen.empty()) return false;
+    path = chosen;
+    return true;
+  };
+  session_play_changeproc(true);
+  ASSERT_NE(current_playback(), nullptr);
+  scr_file* before = GetSessionScriptFile();
+  chosen.clear();  // cancelled
+  EXPECT_FALSE(sessions_library_btn_proc());
+  EXPECT_EQ(current_playback(), nullptr);
+  EXPECT_FALSE(scripting_state().full_playback);
+  EXPECT_EQ(GetSessionScriptFile(), before);
+  chosen = folder.file("New.jsd");
+  std::ofstream(chosen).close();
+  EXPECT_TRUE(sessions_library_btn_proc());
+  EXPECT_NE(GetSessionScriptFile(), before);
+  EXPECT_EQ(askedWhilePlaying, 0);
+}
+
+// Frame output: the frame stack's side is recorded by the hooks; the clock moves by hand.
+class FrameOutput : public Playback {
+ protected:
+  void SetUp() override {
+    Playback::SetUp();
+    calls().clear();
+    changed = true;
+    rectangle = false;
+    pageUpWorks = true;
+    ScriptingHost& h = scripting_host();
+    h.document_changed = [] { return changed; };
+    h.rectangular_selection = [](std::int16_t r[4]) {
+      r[0] = r[1] = 0;
+      r[2] = r[3] = 100;
+      return rectangle;
+    };
+    h.start_frame_output = [](short frames) {
+      calls().push_back("start " + std::to_string(frames));
+      return true;
+    };
+    h.frame_page_up = [](bool fill) {
+      calls().push_back(fill ? "page up filled" : "page up");
+      return pageUpWorks;
+    };
+    h.new_frame_select_all = [] { calls().push_back("select all"); };
+    h.start_undo_for_painting = [](short kind) { calls().push_back("undo " + std::to_string(kind)); };
+    playback_globals().save_frames_on_playback = true;
+  }
+  static std::vector<std::string>& calls() {
+    static std::vector<std::string> list;
+    return list;
+  }
+  // Moves the clock on by whole ticks.
+  void after(int ticks) { clock.advance(platform::millisecondsFromTicks(ticks)); }
+
+  static inline bool changed = true;
+  static inline bool rectangle = false;
+  static inline bool pageUpWorks = true;
+  platform::FakeClock clock{1000};
+  platform::ClockOverride useClock{clock};
+};
+
+TEST_F(FrameOutput, StartingNeedsADocumentAndTheFrameStack) {
+  document = false;
+  const short index = add_script("paint", {token(2)});
+  EXPECT_FALSE(playback_init(index, 1));
+  EXPECT_EQ(recordingHost.alerts(), std::vector<short>{kAlertPlaybackNeedsDocument});
+  EXPECT_EQ(current_playback(), nullptr);
+  EXPECT_TRUE(calls().empty());
+
+  document = true;
+  scripting_host().start_frame_output = [](short) { return false; };  // cancelled
+  EXPECT_FALSE(playback_init(index, 1));
+  EXPECT_EQ(current_playback(), nullptr);
+  EXPECT_FALSE(scripting_state().full_playback);
+}
+
+TEST_F(FrameOutput, ARectangularSelectionSwitchesMappingOn) {
+  const short index = add_script("paint", {token(2)});
+  for (bool rect : {false, true}) {
+    rectangle = rect;
+    calls().clear();
+    ASSERT_TRUE(playback_init(index, 1));
+    EXPECT_EQ(current_playback()->map_coordinates, rect);
+    EXPECT_EQ(calls(), std::vector<std::string>{"start 1"});
+    playback_stop(true);
+  }
+}
+
+TEST_F(FrameOutput, AFrameBeginsOnceTheDocumentChangedAndItsTimeIsUp) {
+  struct Case {
+    const char* what;
+    int ticks;
+    bool changed;
+    std::uint16_t token;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"one tick short", 59, true, 2, {}},
+      {"time up, document unchanged", 60, false, 2, {}},
+      {"time up, a stroke's point: painted under an undo step", 60, true, 2, {"page up", "undo 1"}},
+      {"time up, another token", 75, true, 33, {"page up"}},
+  };
+  floating = true;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(playback_init(add_script(c.what, {token(c.token)}), 1));
+    calls().clear();
+    changed = c.changed;
+    after(c.ticks);
+    EXPECT_TRUE(playback_step(current_playback(), false)) << c.what;
+    EXPECT_EQ(calls(), c.calls) << c.what;
+    calls().clear();
+    playback_stop(true);
+    EXPECT_EQ(calls(), std::vector<std::string>{"page up"}) << "the last frame is kept";
+  }
+}
+
+TEST_F(FrameOutput, ANewFrameRestartsTheTimeAndSelectsAllWhenMapped) {
+  rectangle = true;
+  ASSERT_TRUE(playback_init(add_script("paint", {token(2), token(2), token(2)}), 1));
+  calls().clear();
+  after(60);
+  EXPECT_TRUE(playback_step(current_playback(), false));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"page up", "select all", "undo 1"}));
+  calls().clear();
+  after(59);
+  EXPECT_TRUE(playback_step(current_playback(), false));
+  EXPECT_TRUE(calls().empty()) << "the new frame's time runs from its start";
+  pageUpWorks = false;
+  after(1);
+  EXPECT_FALSE(playback_step(current_playback(), false)) << "no next frame ends the playback";
+  EXPECT_EQ(played(), (std::vector<int>{2, 2}));
+}
+
+TEST_F(FrameOutput, ATokenThatMakesADocumentAbortsWithAlert404) {
+  ASSERT_TRUE(playback_init(add_script("paint", {token(19), token(2)}), 1));
+  EXPECT_FALSE(playback_step(current_playback(), false));
+  EXPECT_EQ(recordingHost.alerts(), std::vector<short>{kAlertFrameOutputOpensDocument});
+  EXPECT_TRUE(playback_globals().aborted);
+  EXPECT_TRUE(played().empty());
+  // Without frame output the same token plays.
+  playback_stop(true);
+  playback_globals().save_frames_on_playback = false;
+  ASSERT_TRUE(playback_init(add_script("new", {token(19)}), 1));
+  EXPECT_TRUE(playback_step(current_playback(), false));
+  EXPECT_EQ(played(), std::vector<int>{19});
+}
+
+TEST(PlaybackMapping, DistancesPointsOfDoublesAndRectanglesScaleWithIt) {
+  playback_state s;
+  const std::int16_t recorded[4] = {0, 0, 100, 100};
+  const std::int16_t current[4] = {10, 20, 210, 220};  // twice as wide and as high
+  ASSERT_TRUE(set_playback_mapping(&s, recorded, current));
+  std::int16_t dx = 7, dy = -3;
+  xform_delta_x(&s, &dx);
+  xform_delta_y(&s, &dy);
+  EXPECT_EQ(dx, 14);
+  EXPECT_EQ(dy, -6);
+  double p[2] = {12.5, 7.25};
+  xform_double_pnt(&s, p);
+  EXPECT_DOUBLE_EQ(p[0], 20 + 25.0);
+  EXPECT_DOUBLE_EQ(p[1], 10 + 14.5);
+  std::int16_t r[4] = {5, 10, 50, 60};
+  xform_Rect(&s, r);
+  EXPECT_EQ((std::vector<std::int16_t>{r[0], r[1], r[2], r[3]}),
+            (std::vector<std::int16_t>{20, 40, 110, 140}));
 }
 
 TEST(PlaybackMapping, RecordedPointsLandInTheCurrentRectangle) {

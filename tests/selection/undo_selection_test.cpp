@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "picture/records/Frisket.h"
-#include "selection/UndoSelection.h"
+#include "selection/FrisketQueues.h"
 
 namespace {
 
@@ -28,18 +28,18 @@ TEST(UndoSelection, CopiesAreDeepAndFreedWhole) {
   queue live, saved;
   initqueue(&live);
   initqueue(&saved);
-  insqueue(live.prev, path(1, 0));
-  frisket* group = path(2, 5);
+  insqueue(live.prev, path(0x2, 0));
+  frisket* group = path(0x4, 5);
   group->group = true;
-  insqueue(group->members.prev, path(3, 0));
-  insqueue(group->members.prev, path(4, 0));
+  insqueue(group->members.prev, path(0x2000, 0));
+  insqueue(group->members.prev, path(0x2002, 0));
   insqueue(live.prev, group);
 
-  ASSERT_TRUE(copy_frisket_queue(&live, &saved));
+  ASSERT_TRUE(copy_frisket_queue(&saved, &live));
   std::vector<uint32_t> a, b;
   flags_of(&live, a);
   flags_of(&saved, b);
-  EXPECT_EQ(a, (std::vector<uint32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(a, (std::vector<uint32_t>{0x2, 0x4, 0x2000, 0x2002}));
   EXPECT_EQ(b, a);
   auto* copied_group = static_cast<frisket*>(saved.prev);
   EXPECT_NE(copied_group, group);
@@ -51,7 +51,7 @@ TEST(UndoSelection, CopiesAreDeepAndFreedWhole) {
   EXPECT_TRUE(emptyqueue(&live));
   b.clear();
   flags_of(&saved, b);
-  EXPECT_EQ(b, (std::vector<uint32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(b, (std::vector<uint32_t>{0x2, 0x4, 0x2000, 0x2002}));
   free_frisket_queue(&saved);
   EXPECT_TRUE(emptyqueue(&saved));
 }

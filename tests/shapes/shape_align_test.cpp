@@ -34,7 +34,7 @@ class ShapeAlignTest : public picturetest::UndoTest {
     return s;
   }
   // Every anchor and wing, the closing copy included, is `before` moved by (dh, dv).
-  static void expect_moved(shape const* s, std::vector<control_point> const& before, int32_t dh, int32_t dv) {
+  static void expect_moved(shape const* s, control_points const& before, int32_t dh, int32_t dv) {
     ASSERT_EQ(s->points.size(), before.size());
     for (size_t k = 0; k < before.size(); ++k) {
       SCOPED_TRACE(testing::Message() << "record " << k);
@@ -57,7 +57,7 @@ TEST_F(ShapeAlignTest, AShapeAgainstALayerByEachCodeUndoneAndRedone) {
   shape* s = selected(rectangle(left, top, right, bottom));
   layer* l = with_content(90, 30, 100, 110);
   picturetest::fill(doc, {l, s});
-  std::vector<control_point> const before = s->points;
+  control_points const before = s->points;
   struct Case {
     char const* what;
     short h_just, v_just;
@@ -96,7 +96,7 @@ TEST_F(ShapeAlignTest, WingsWidenTheTargetButPathsArePlacedOnIt) {
   pointless->selected = true;
   picturetest::fill(doc, {bulge, box, pointless});
   ASSERT_EQ(bulge->fixed_bounds[0], px(100));
-  std::vector<control_point> const before = bulge->points;
+  control_points const before = bulge->points;
 
   align_proc(kAlignLeading, kAlignUnchanged);
   EXPECT_EQ(bulge->fixed_bounds[0], px(90)) << "its path, not its wings, on the target's edge";

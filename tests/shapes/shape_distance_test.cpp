@@ -42,11 +42,13 @@ TEST(ShapeDistance, TheOutlineIsInReachInWindowPixels) {
     bool hidden, flag, in_reach;
   };
   Case const cases[] = {
-      {"outside a side", square.get(), 110, 50, 1, 10, false, false, true},
+      {"outside a side", square.get(), 109.5, 50, 1, 10, false, false, true},
+      {"exactly the reach away: not nearer than it", square.get(), 110, 50, 1, 10, false, false, false},
       {"just beyond", square.get(), 110.5, 50, 1, 10, false, false, false},
       {"inside, near a side", square.get(), 50, 92, 1, 10, false, false, true},
       {"the middle", square.get(), 50, 50, 1, 10, false, false, false},
-      {"off a corner", square.get(), 106, 108, 1, 10, false, false, true},
+      {"off a corner", square.get(), 106, 107, 1, 10, false, false, true},
+      {"off a corner by exactly the reach", square.get(), 106, 108, 1, 10, false, false, false},
       {"zoomed in twice", square.get(), 106, 50, 2, 10, false, false, false},
       {"zoomed out by half", square.get(), 118, 50, 0.5, 10, false, false, true},
       {"hidden", square.get(), 105, 50, 1, 10, true, false, false},

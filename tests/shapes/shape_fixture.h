@@ -1,17 +1,29 @@
 // Shapes built from their outline records for the geometry tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <new>
 
 #include "picture/model/Shape.h"
 
 namespace shapetest {
 
+// A source of shape memory (picture_state.shape_memory) that fails the request numbered `fail_at`
+// (counting from 1 since `allocations` was last set to 0), and only that one.
+inline int allocations = 0;
+inline int fail_at = 0;
+inline void* counting(std::size_t bytes) {
+  if (++allocations == fail_at) return nullptr;
+  return ::operator new(bytes, std::nothrow);
+}
+
 constexpr int32_t px(double pixels) { return int32_t(pixels * 65536.0); }
 
 struct pt {
   int32_t x, y;
+  friend bool operator==(pt a, pt b) { return a.x == b.x && a.y == b.y; }
 };
 
 inline control_point record(pt anchor, pt wing1, pt wing2, uint32_t flags = kSegmentBezier | kCornerPoint) {

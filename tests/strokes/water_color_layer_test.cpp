@@ -16,10 +16,17 @@
 #include "brushengine/core/DyePixel.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoFrame.h"
+#include "picture/hooks/LayerControlHooks.h"
+#include "picture/hooks/LayersModel.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "raster/RIP.h"
 #include "strokes/MediaLayers.h"
+#include "strokes/StrokeHooks.h"
 #include "strokes/StrokeUpdates.h"
+#include "strokes/WaterColorInternals.h"
 #include "strokes/WaterColorRandom.h"
 #include "strokes/WaterColorTokens.h"
 #include "scripting/ScriptRegistry.h"
@@ -264,6 +271,57 @@ TEST_F(WaterColorTest, DiffuseStepTiesGoRightAndWaterRunsDownhillOnly) {
   RandomBuffer::Init(10000);
 }
 
+TEST_F(WaterColorTest, TheDiffusionAmountIsTheShareOfTheWaterDifferenceHeldToOne) {
+  host.bdef.capillary_factor = 0;
+  RandomBuffer::Dispose();  // no random term: the tie goes to direction 0, two to the right
+  struct Case {
+    float amount;
+    float moved;                // of the source's 2.0 water, its neighbour being dry
+    int cyan, magenta, yellow;  // left at the source of (100, 60, 30)
+  };
+  const Case cases[] = {
+      {0.5f, 1.0f, 50, 30, 15},
+      {1.0f, 2.0f, 0, 0, 0},       // everything goes, nothing of any dye stays behind
+      {1.5f, 2.0f, 0, 0, 0},       // held to 1
+      {-0.5f, 0.0f, 100, 60, 30},  // held to 0
+  };
+  for (const Case& c : cases) {
+    host.bdef.diffusion_amount = c.amount;
+    host.Install();
+    water_color_layer* l = small();
+    wet(l, 10, 10, 2.0f, Dye(100, 60, 30));
+    l->diffuse_step();
+    EXPECT_FLOAT_EQ(water(l, 12, 10), c.moved) << c.amount;
+    EXPECT_FLOAT_EQ(water(l, 10, 10), 2.0f - c.moved) << c.amount;
+    const dyePixel left(sus(l, 10, 10)), got(sus(l, 12, 10));
+    EXPECT_EQ(left.GetCyan(), c.cyan) << c.amount;
+    EXPECT_EQ(left.GetMagenta(), c.magenta) << c.amount;
+    EXPECT_EQ(left.GetYellow(), c.yellow) << c.amount;
+    EXPECT_EQ(got.GetCyan() + left.GetCyan(), 100) << c.amount;
+    EXPECT_EQ(got.GetMagenta() + left.GetMagenta(), 60) << c.amount;
+    EXPECT_EQ(got.GetYellow() + left.GetYellow(), 30) << c.amount;
+  }
+  RandomBuffer::Init(10000);
+}
+
+TEST_F(WaterColorTest, ANeighbourWhoseWaterIsNotANumberNeverTakesWater) {
+  host.bdef.capillary_factor = 0;
+  host.Install();
+  RandomBuffer::Dispose();  // no random term: the tie goes to direction 0, two to the right
+  water_color_layer* l = small();
+  wet(l, 10, 10, 2.0f, Dye(100, 0, 0));
+  // Direction 4, straight up, holds a damaged value.
+  const float damaged = std::nanf("");
+  l->sus_water_put(8, 10, 1, &damaged);
+  l->wet_rect = Rect{10, 10, 11, 11};
+  l->diffuse_step();
+  EXPECT_FLOAT_EQ(water(l, 12, 10), 1.0f);
+  EXPECT_FLOAT_EQ(water(l, 10, 10), 1.0f);
+  EXPECT_TRUE(std::isnan(water(l, 10, 8)));
+  EXPECT_EQ(sus(l, 10, 8), 0u);
+  RandomBuffer::Init(10000);
+}
+
 TEST_F(WaterColorTest, WaterRunningOutOfTheLayerIsLost) {
   host.bdef.capillary_factor = 0;
   host.Install();
@@ -289,6 +347,10 @@ TEST_F(WaterColorTest, WindTableSplitsBetweenNeighbouringDirections) {
       {0.0f, false, 0, 1, 1.0f},
       {float(pi / 2), false, 4, 5, 1.0f},
       {float(pi / 8), true, 0, 2, 0.5f},
+      // Below the horizontal: halfway between left (8) and left-one-down (9).
+      {float(pi + std::atan(0.5) / 2), false, 8, 9, 0.5f},
+      // Straight down: all on direction 12.
+      {float(3 * pi / 2), false, 11, 12, 0.0f},
   };
   for (const Case& c : cases) {
     host.bdef.diffuse_direction = c.theta;
@@ -413,6 +475,241 @@ TEST_F(WaterColorTest, LiftingSoaksTheCanvasIntoThePaper) {
   EXPECT_NEAR(int((shown >> 16) & 0xFF), 0x40, 2);
   EXPECT_NEAR(int(shown & 0xFF), 0x10, 2);
   doc->current_layer = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Commit: the visible colour as an ordinary layer in the watercolour layer's place; undo brings
+// the watercolour layer back; a copy that cannot be made changes nothing.
+class WaterColorCommitTest : public WaterColorTest {
+ protected:
+  water_color_layer* painted() {
+    water_color_layer* l = water_color_layer::Create(doc, false);
+    const uint32_t colour = 0x00123456u, dye = Dye(100, 200, 300);
+    const float water = 0.5f;
+    for (short y = 100; y < 110; ++y)
+      for (short x = 200; x < 210; ++x) {
+        l->result_put(y, x, 1, &colour);
+        l->paper_dye_put(y, x, 1, &dye);
+        l->sus_water_put(y, x, 1, &water);
+      }
+    l->is_dry = false;
+    l->wet_rect = Rect{100, 200, 110, 210};
+    return l;
+  }
+};
+
+TEST_F(WaterColorCommitTest, TheVisibleColourStaysAsAnImageLayerInItsPlace) {
+  water_color_layer* l = painted();
+  ASSERT_NE(l, nullptr);
+  init_operations_undo(284);
+  ASSERT_TRUE(l->Commit());
+  cruiser* first = doc->first_member();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first, l);
+  EXPECT_EQ(first->kind, kCruiserImageLayer);
+  EXPECT_EQ(l->kind, kCruiserWatercolour);  // the recorded layer keeps its kind for undo
+  auto* copy = static_cast<layer*>(first);
+  EXPECT_EQ(copy->bounds.left, l->bounds.left);
+  EXPECT_EQ(copy->bounds.bottom, l->bounds.bottom);
+  uint32_t got = 0;
+  copy->color_db->pb_get(105, 205, 1, &got);
+  EXPECT_EQ(got, 0x00123456u);
+  // Only the colour: none of the wet planes comes along.
+  EXPECT_FALSE(copy->plane_valid(kWetPlane));
+  EXPECT_FALSE(copy->plane_valid(kDepthPlane));
+  // The watercolour layer keeps its planes for undo.
+  EXPECT_TRUE(l->plane_valid(kWetPlane));
+  EXPECT_TRUE(l->plane_valid(kDepthPlane));
+  EXPECT_TRUE(l->plane_valid(kMaskPlane));
+  undo(false);
+  EXPECT_EQ(doc->first_member(), l);
+  EXPECT_EQ(doc->first_member()->next, &doc->members);
+}
+
+TEST_F(WaterColorCommitTest, ACopyThatCannotBeMadeChangesNothing) {
+  water_color_layer* l = painted();
+  ASSERT_NE(l, nullptr);
+  init_operations_undo(284);
+  // The user stops the copy's progress window.
+  ScopedHook stop(
+      picture_hooks().progress_fraction, +[](float) { return true; });
+  EXPECT_FALSE(l->Commit());
+  EXPECT_EQ(doc->first_member(), l);
+  EXPECT_EQ(l->kind, kCruiserWatercolour);
+  for (PictureLayerType t : {kColourPlane, kMaskPlane, kDepthPlane, kWetPlane})
+    EXPECT_TRUE(l->plane_valid(t)) << t;
+  EXPECT_EQ(l->next, &doc->members);  // and nothing was put beside it
+}
+
+// The layers list's icon: nothing while no list is shown; then the still drop when dry, a frame of
+// the wet drop by the tick while wet, each drawn once.
+std::vector<std::pair<short, short>> drawn_icons;
+uint32_t icon_ticks = 0;
+
+TEST_F(WaterColorTest, TheIconShowsDryOrWetOnlyWhereAListShowsIt) {
+  ScopedRestore<short> keep_icon(water_color_layer::cur_icon_number);
+  water_color_layer::cur_icon_number = 0;
+  drawn_icons.clear();
+  ScopedHook listen(
+      Layers::water_color_flow_listener, +[](cruiser*, short index, short icon) {
+        drawn_icons.push_back({index, icon});
+      });
+  ScopedHook ticks(
+      stroke_ticks, +[] { return icon_ticks; });
+  water_color_layer* under = water_color_layer::Create(doc, false);
+  water_color_layer* l = water_color_layer::Create(doc, false);
+  ASSERT_NE(l, nullptr);
+  // No layers list: nothing drawn.
+  ScopedHook no_list(layer_control_hooks().layer_list_exists, nullptr);
+  l->draw_icon();
+  EXPECT_TRUE(drawn_icons.empty());
+  ScopedHook list(
+      layer_control_hooks().layer_list_exists, +[] { return true; });
+  struct Case {
+    bool dry;
+    uint32_t ticks;
+    short icon;  // -1: nothing new drawn
+  };
+  const Case cases[] = {{true, 5, 132},   {true, 6, -1},   {false, 0, 144}, {false, 13, 157},
+                        {false, 14, 144}, {false, 14, -1}, {false, 31, 147}};
+  for (const Case& c : cases) {
+    l->is_dry = c.dry;
+    icon_ticks = c.ticks;
+    drawn_icons.clear();
+    l->draw_icon();
+    if (c.icon < 0) {
+      EXPECT_TRUE(drawn_icons.empty()) << c.ticks;
+      continue;
+    }
+    ASSERT_EQ(drawn_icons.size(), 1u) << c.ticks;
+    EXPECT_EQ(drawn_icons[0].second, c.icon) << c.ticks;
+    EXPECT_EQ(drawn_icons[0].first, 1) << "the second layer of the list";
+  }
+  (void)under;
+}
+
+}  // namespace
+
+namespace {
+
+// Undo of a painting frame takes back the paint and every diffusion pass that ran at idle while
+// that frame was the newest; the ghost of the brush is erased before each idle redraw.
+int ghosts_erased = 0;
+
+TEST_F(WaterColorTest, UndoTakesBackTheStrokeAndItsIdleDiffusion) {
+  ScopedRestore<uint32_t (*)()> keep_ticks(stroke_ticks);
+  stroke_ticks = [] { return uint32_t(5000); };
+  ghosts_erased = 0;
+  ScopedHook ghost(
+      stroke_hooks().erase_brush_ghost, +[] { ++ghosts_erased; });
+  water_color_layer* l = water_color_layer::Create(doc, false);
+  ASSERT_NE(l, nullptr);
+  doc->current_layer = l;
+  auto planes = [&] {
+    std::vector<uint32_t> all;
+    for (picture_database* d : {&l->color_db, &l->mask_db, &l->depth_db, &l->wet_db}) {
+      std::vector<uint32_t> rows(size_t(l->width) * 40);
+      for (short y = 0; y < 40; ++y)
+        (*d)->pb_get(80 + y, 0, l->width, rows.data() + size_t(y) * size_t(l->width));
+      all.insert(all.end(), rows.begin(), rows.end());
+    }
+    return all;
+  };
+  const std::vector<uint32_t> before = planes();
+  // The stroke: its frame, its tiles saved as the stores save them, then its paint.
+  ASSERT_TRUE(init_floating_undo(doc, l, false, 1, nullptr));
+  const Rect dab{95, 95, 106, 106};
+  for (WaterColorPlane p : {kTouchColour, kTouchWater, kTouchSuspendedDye, kTouchPaperDye})
+    water_color_touch(l, p, dab);
+  for (short y = 98; y < 103; ++y)
+    for (short x = 98; x < 103; ++x) wet(l, x, y, 3.0f, Dye(300, 100, 0));
+  l->delay_diffusion = false;
+  for (int pass = 0; pass < 4; ++pass) water_color_step();
+  EXPECT_EQ(ghosts_erased, 4);
+  EXPECT_GT(water(l, 104, 100), 0.0f);  // the water spread beyond the dab
+  EXPECT_NE(planes(), before);
+  undo(false);
+  EXPECT_EQ(planes(), before);
+  doc->current_layer = nullptr;
+}
+
+// A whole pass's output, pinned: the reviewed pass gave these bytes for a seeded field of dye and
+// water on a grained paper with wind and pick-up, and a faster pass must give the same bytes.
+uint64_t Fnv(uint64_t h, const void* data, size_t n) {
+  const auto* b = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  return h;
+}
+
+TEST_F(WaterColorTest, APassGivesThePinnedBytes) {
+  struct Case {
+    bool accurate;
+    float wind;
+    bool grained;
+    uint64_t want;
+  };
+  const Case cases[] = {{false, 0.0f, true, 10275823239918932121ull},
+                        {false, 0.3f, true, 7222372495775608677ull},
+                        {true, 0.3f, true, 1505205768240060141ull},
+                        {false, 0.0f, false, 3552364186748964190ull},
+                        {true, 0.3f, false, 11193069708868228864ull}};
+  // A 7 x 5 grain in a block of its own size.
+  std::vector<uint8_t> grain(35);
+  for (size_t i = 0; i < grain.size(); ++i) grain[i] = uint8_t((i * 97 + 13) % 256);
+  host.grain_body = grain.data();
+  host.grain_ncols = 7, host.grain_nrows = 5, host.grain_x_ncols = 7;
+  host.grain_x_offset = 3, host.grain_y_offset = 1;
+  host.bdef.pickup = 0.1f;
+  host.bdef.capillary_factor = 0.02f;
+  host.bdef.grain_soak_in = 0.5f;
+  host.bdef.evaporation_threshold = 0.05f;
+  host.bdef.dry_rate = 0.02f;
+  host.bdef.diffuse_direction = 0.7f;
+  for (const Case& c : cases) {
+    host.grain_body = c.grained ? grain.data() : nullptr;
+    host.bdef.diffuse_accurate = c.accurate;
+    host.bdef.diffuse_direction_amount = c.wind;
+    host.Install();
+    water_color_layer* l = small(90, 110);
+    std::vector<uint32_t> dye(110), paper_row(110);
+    std::vector<float> w(110);
+    uint32_t seed = 2463534242u;
+    auto next = [&seed] {
+      seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+      return seed;
+    };
+    for (short y = 10; y < 80; ++y) {
+      for (size_t x = 0; x < 110; ++x) {
+        dye[x] = next() & 0x3FFFFFFFu;
+        paper_row[x] = next() & 0x1FF7FDFFu;
+        const uint32_t r = next();
+        w[x] = x < 8 || x > 100 || r % 5 == 0 ? 0.0f : float(r % 1000) / 250.0f;
+      }
+      l->sus_dye_put(y, 0, 110, dye.data());
+      l->paper_dye_put(y, 0, 110, paper_row.data());
+      l->sus_water_put(y, 0, 110, w.data());
+    }
+    l->wet_rect = Rect{10, 8, 80, 101};
+    l->is_dry = false;
+    RandomBuffer::Reset(4242);
+    Rect changed;
+    for (int pass = 0; pass < 3; ++pass) l->suspension_loop(changed);
+    uint64_t h = 14695981039346656037ull;
+    for (short y = 0; y < 90; ++y) {
+      l->sus_dye_get(y, 0, 110, dye.data());
+      l->paper_dye_get(y, 0, 110, paper_row.data());
+      l->sus_water_get(y, 0, 110, w.data());
+      h = Fnv(h, dye.data(), dye.size() * 4);
+      h = Fnv(h, paper_row.data(), paper_row.size() * 4);
+      h = Fnv(h, w.data(), w.size() * 4);
+    }
+    EXPECT_EQ(h, c.want) << c.accurate << " " << c.wind << " " << c.grained;
+  }
+  host.grain_body = nullptr;
+  host.Install();
 }
 
 }  // namespace

@@ -52,6 +52,13 @@ double wash(double x, double y) {
          std::clamp(12 - r, 0.0, 1.0);
 }
 
+// A thick diagonal stroke with ridges along it, as bristles leave in oil paint.
+double ridges(double x, double y) {
+  const double along = (x + y) / 2, across = (x - y) / 2;
+  if (along < 6 || along > 26 || std::abs(across) > 6) return 0;
+  return 0.7 + 0.3 * std::cos(across * 2.8);
+}
+
 struct CategoryIcon {
   const char* category;
   Coverage coverage;
@@ -63,6 +70,7 @@ constexpr CategoryIcon kIcons[] = {
     {"Cloners", offset_discs, 0x20508C},
     {"Bristles", hairs, 0x7A4A1E},
     {"Watercolour", wash, 0x1E5A6A},
+    {"Oils", ridges, 0x8A3A14},
 };
 
 uint32_t mix(uint32_t paint, double coverage) {

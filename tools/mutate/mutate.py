@@ -172,11 +172,15 @@ class Tests:
     def __init__(self, build, jobs):
         self.build = build
         self.jobs = jobs
-        code, out, _ = run(["ctest", "--test-dir", str(build), "--show-only=json-v1"])
-        if code != 0:
-            sys.exit("ctest cannot list the tests of %s:\n%s" % (build, out))
+        tests = self.listed()
+        # ctest names no command for a program not built yet: build them all, then list again.
+        if any(not t.get("command") for t in tests):
+            code, out, _ = run(["ninja", "-C", str(build), "-j", str(jobs)])
+            if code != 0:
+                sys.exit("the build fails without any planted fault:\n" + out[-4000:])
+            tests = self.listed()
         self.by_program = {}  # ninja target of the program -> (test name, needs a display)
-        for test in json.loads(out[out.index("{") :]).get("tests", []):
+        for test in tests:
             command = test.get("command") or []
             if not command:
                 continue
@@ -188,6 +192,12 @@ class Tests:
             except ValueError:
                 continue
             self.by_program[target] = (test["name"], "xvfb" in labels)
+
+    def listed(self):
+        code, out, _ = run(["ctest", "--test-dir", str(self.build), "--show-only=json-v1"])
+        if code != 0:
+            sys.exit("ctest cannot list the tests of %s:\n%s" % (self.build, out))
+        return json.loads(out[out.index("{") :]).get("tests", [])
 
     def linking(self, path):
         """The test programs whose build takes `path` in: as a source of one of their objects, or

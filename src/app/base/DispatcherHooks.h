@@ -9,8 +9,6 @@
 struct DispatcherHooks {
   // Script playback: one step on each idle pass while a script plays; false when it ended.
   bool (*playback_step)() = nullptr;
-  // Script playback: a mouse-down while a script plays.
-  void (*session_mouse_event)(const platform::Event& event) = nullptr;
   // Script playback: Ctrl+period stops the script.
   void (*playback_abort)() = nullptr;
   // Tools: the current tool removes its ghost (brush outline) from the document.

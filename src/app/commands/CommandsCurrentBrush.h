@@ -1,18 +1,49 @@
 #pragma once
-// The current brush as the interface observes it ("current-brush"): the
-// toolbox's brush buttons set it, and 999 means that no brush is chosen.
+// The current preset brush ("current-brush"): the index of one of the eleven preset brushes,
+// which the set-brush commands write and the toolbox's brush buttons show. The source listens to
+// itself, so that every change selects the preset's variant in the "Scrivelle" category; it is
+// persistent, so the program starts with the preset that was current when it last quit. 999
+// means that no preset is chosen (a tool took the brush's place); it selects nothing, as does any
+// index outside 0 to 10.
+
+#include <string_view>
 
 #include "framework/DataSource.h"
 
 enum eQuillardBrushes : short {
+  kQuillardOil = 0,
+  kQuillardAcrylic = 1,
+  kQuillardWatercolor = 2,
+  kQuillardPencil = 3,
+  kQuillardChalk = 4,
+  kQuillardPen = 5,
+  kQuillardCalligraphy = 6,
+  kQuillardMarker = 7,
+  kQuillardAirbrush = 8,
+  kQuillardEraser = 9,
+  kQuillardBlender = 10,
   kQuillardNoBrush = 999,
 };
 
-class DataSourceCurrentBrush : public Vonti::Tessary::Framework::DataSource<short> {
+// The category of the preset variants, and each preset's variant key by index.
+inline constexpr std::string_view kPresetBrushCategory = "Scrivelle";
+inline constexpr std::string_view kPresetBrushVariants[] = {
+    "Oil",         "Acrylic", "Watercolor", "Pencil", "Chalk",   "Pen",
+    "Calligraphy", "Marker",  "Airbrush",   "Eraser", "Blender",
+};
+
+class DataSourceCurrentBrush : public Vonti::Tessary::Framework::DataSource<short>,
+                               public Vonti::Tessary::Framework::IDataListener {
  public:
+  // Made on first call: it reads the stored index (when the registry has been initialised) and
+  // selects that preset at once.
   static DataSourceCurrentBrush& getInstance();
-  // Stores the brush number; the listeners are told when it changes.
+  short getCurrentBrush() const { return getValue(); }
+  // Stores the index; the listeners, the source itself among them, are told when it changes.
   static void setCurrentBrush(eQuillardBrushes brush);
+
+  // Selects the preset's variant; an index outside 0 to 10 selects nothing.
+  void onSourceChanged(const Vonti::Tessary::Framework::IDataSource* source) override;
 
  private:
   DataSourceCurrentBrush();

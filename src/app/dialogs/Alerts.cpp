@@ -117,6 +117,26 @@ short MessageAlert(AlertKind kind, short templateId, const std::string& text) {
 
 }  // namespace
 
+short AlertPresenter::showStandard(const std::string& caption, const std::string& text, const std::string&,
+                                   const std::string& second) {
+  const short id = second.empty() ? kGenericAlert : kGenericCancelAlert;
+  if (!hasTemplate(id)) return 1;
+  return show(AlertKind::Note, id, {caption + "\n" + text, "", "", ""});
+}
+
+short standard_alert(const std::string& caption, const std::string& text, const std::string& first,
+                     const std::string& second) {
+  if (g_noAlerts) {
+    log_alert_message(text.c_str());
+    return 1;
+  }
+  if (!g_presenter) {
+    std::fprintf(stderr, "jotterine: %s\n", text.c_str());
+    return 1;
+  }
+  return g_presenter->showStandard(caption, text, first, second);
+}
+
 void SetAlertPresenter(AlertPresenter* presenter) { g_presenter = presenter; }
 AlertPresenter* GetAlertPresenter() { return g_presenter; }
 

@@ -21,6 +21,7 @@ enum class AlertKind { Stop, Caution, Note };
 // Alert templates of this family.
 constexpr short kGenericAlert = resources::kAlrtMessage;                // the whole message is ^0; OK
 constexpr short kGenericCancelAlert = resources::kAlrtMessageOrCancel;  // the same with Cancel
+constexpr short kStandardAlert = resources::kAlrtStandardAlert;         // ^0 caption, ^1 message
 
 // The four texts ^0 .. ^3 that alert and dialog texts take in.
 using AlertTexts = std::array<std::string, 4>;
@@ -35,6 +36,11 @@ class AlertPresenter {
   // active screen, until the user closes it; the item that closed it.
   virtual short show(AlertKind kind, short id, const AlertTexts& texts) = 0;
   virtual void beep() = 0;
+  // The standard alert of the message boxes: `caption` above `text`, a default button titled
+  // `first` and, when `second` is not empty, a second one that cancels. The item pressed. By
+  // default the generic templates show caption and text as one message.
+  virtual short showStandard(const std::string& caption, const std::string& text, const std::string& first,
+                             const std::string& second);
 };
 // None installed: alerts that would be shown are written to standard error.
 void SetAlertPresenter(AlertPresenter* presenter);
@@ -65,6 +71,11 @@ short note_alert_plugin(short index, long code, char const* detail);
 long unimplemented_msg(short index, long code, char const* argument);
 short error(char const* text);
 short error_scripting(short index);
+
+// The message boxes' standard alert (see AlertPresenter::showStandard); in no-alerts mode the
+// text goes to the log and the answer is 1.
+short standard_alert(const std::string& caption, const std::string& text, const std::string& first,
+                     const std::string& second);
 
 short caution_alrt(short id);
 short stop_alrt(short id);

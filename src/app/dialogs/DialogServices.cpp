@@ -95,6 +95,30 @@ short DialogAlertPresenter::show(AlertKind kind, short id, const AlertTexts& tex
   return item ? static_cast<short>(*item) : 1;
 }
 
+short DialogAlertPresenter::showStandard(const std::string& caption, const std::string& text,
+                                         const std::string& first, const std::string& second) {
+  platform::setParamText(0, caption);
+  platform::setParamText(1, text);
+  platform::AlertOptions options;
+  options.filter = AlertKeys;
+  options.place = [&](platform::Dialog& dialog) {
+    dialog.setItemText(1, first);
+    if (second.empty()) {
+      // Information only: one button, which Escape presses too.
+      dialog.setItemHidden(2, true);
+      dialog.setCancelItem(1);
+    } else {
+      dialog.setItemText(2, second);
+    }
+    const platform::Screen& screen = host_.backend().screen();
+    const platform::Rect frame = dialog.windowBounds();
+    dialog.moveTo({(screen.width() - frame.width) / 2, (screen.height() - frame.height) / 2});
+  };
+  std::string error;
+  const std::optional<int> item = platform::runAlert(host_, kStandardAlert, options, &error);
+  return item ? static_cast<short>(*item) : 1;
+}
+
 ProgressWindow* DialogProgressUi::open(const std::string& title) {
   platform::setParamText(3, title);
   // Centred across the screen, a quarter of the free height down.

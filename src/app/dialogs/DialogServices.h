@@ -67,6 +67,8 @@ class DialogAlertPresenter : public AlertPresenter {
   bool hasTemplate(short id) const override;
   short show(AlertKind kind, short id, const AlertTexts& texts) override;
   void beep() override { host_.beep(); }
+  short showStandard(const std::string& caption, const std::string& text, const std::string& first,
+                     const std::string& second) override;
 
  private:
   platform::DialogHost& host_;

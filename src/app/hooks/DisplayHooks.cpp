@@ -4,6 +4,7 @@
 
 #include "app/base/ShellGlobals.h"
 #include "app/hooks/SelectionHooks.h"
+#include "app/hooks/ShapeHooks.h"
 #include "colour/TessaryCMM.h"
 #include "docwindow/TsryEditArea.h"
 #include "documents/FrameStack.h"
@@ -36,6 +37,7 @@ bool connectDisplay(AppContext&, std::string&) {
   install_mask_restore_hooks();
   install_mask_display_hooks();
   install_frame_stack_hooks();
+  install_shape_display();
   // The profiles are found and the preview transform built before the first document is drawn.
   GetTessaryCMM().Initialize();
   return true;

@@ -3,10 +3,17 @@
 #include <cstdio>
 #include <system_error>
 
+#include "app/commands/CommandsCurrentBrush.h"
 #include "app/dialogs/Alerts.h"
 #include "framework/DataSource.h"
+#include "framework/DataSourceNames.h"
 #include "framework/FrameworkHost.h"
 #include "framework/GeneralInitializer.h"
+#include "framework/ItemFactory.h"
+#include "framework/Messages.h"
+#include "framework/PaletteProxy.h"
+#include "palettes/PaletteObjectProxy.h"
+#include "palettes/UpdateCategoryNames.h"
 #include "palettes/WindowObjects.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/DamagedCopies.h"
@@ -21,6 +28,9 @@ using Vonti::Tessary::Framework::FrameworkMessage;
 static_assert(Vonti::Tessary::Framework::kContentUserPrefs == kContentUserPrefs,
               "the framework asks the contents manager for the preferences file by its content type");
 
+// The content domain of the interface description files.
+constexpr short kInterfaceDomain = 5;
+
 short EntryOf(FrameworkMessage message) {
   switch (message) {
     case FrameworkMessage::UserPrefsDamaged:
@@ -29,6 +39,8 @@ short EntryOf(FrameworkMessage message) {
       return kAlertUserPrefsNotKept;
     case FrameworkMessage::UserPrefsNotSaved:
       return kAlertUserPrefsNotSaved;
+    case FrameworkMessage::InterfaceFileDamaged:
+      return kAlertInterfaceFileDamaged;
   }
   return kAlertUserPrefsNotSaved;
 }
@@ -48,12 +60,13 @@ std::string MessageText(short entry, const std::string& file, const std::string&
 }
 
 // Once in words: on standard error, and as a note (the alert log in the no-alerts mode). At quit
-// no window is left to show it in: the alert log keeps it.
+// no window is left to show it in, and a damaged interface file must not stop start-up with one
+// alert per file: the alert log keeps those.
 void Warn(FrameworkMessage message, const std::string& file, const std::string& detail) {
   const short entry = EntryOf(message);
   const std::string text = MessageText(entry, file, detail);
   std::fprintf(stderr, "jotterine: %s\n", text.c_str());
-  if (message == FrameworkMessage::UserPrefsNotSaved) {
+  if (message == FrameworkMessage::UserPrefsNotSaved || message == FrameworkMessage::InterfaceFileDamaged) {
     log_alert_message(text.c_str());
     return;
   }
@@ -73,6 +86,7 @@ std::string KeepDamagedCopy(const std::string& path, std::string& problem) {
 bool startDataSources(AppContext&, std::string&) {
   Vonti::Tessary::Framework::framework_host_hooks() = {
       .user_folder = [] { return ContentsManager::GetInstance().GetUserContentsFolder(); },
+      .interface_folder = [] { return ContentsManager::GetInstance().GetDomainFolder(kInterfaceDomain); },
       .default_file_name = [](std::string& out,
                               short type) { return ContentsManager::GetDefaultFileName(out, type); },
       .keep_damaged_copy = KeepDamagedCopy,
@@ -86,6 +100,36 @@ bool startDataSources(AppContext&, std::string&) {
   Vonti::Tessary::Framework::DataSourceRegistry::instance().initialize();
   return true;
 }
+
+bool selectStoredPresetBrush(AppContext&, std::string&) {
+  DataSourceCurrentBrush::getInstance();
+  return true;
+}
+
+bool buildInterface(AppContext&, std::string&) {
+  Vonti::Tessary::Framework::palette_proxy_hooks().category_number = [](const std::string& name) {
+    return static_cast<short>(NameToCategory(name.c_str()));
+  };
+  Vonti::Tessary::Framework::palette_proxy_hooks().link = palettes::link_palette_proxy;
+  Vonti::Tessary::Framework::palette_proxy_hooks().dispose = palettes::dispose_palette_proxy;
+  Vonti::Tessary::Framework::ItemFactory::initialize();
+  return true;
+}
+
+bool selectPresetBrushAgain(AppContext&, std::string&) {
+  if (auto* source = Vonti::Tessary::Framework::DataSourceRegistry::instance().find(
+          Vonti::Tessary::Framework::DataSourceNames::kCurrentBrush))
+    source->notify();
+  return true;
+}
+
+bool tellInterfaceLoaded(AppContext&, std::string&) {
+  Vonti::Tessary::Framework::ItemFactory::instance()->notify(
+      Vonti::Tessary::Framework::Messages::kApplication_FinishedLoading);
+  return true;
+}
+
+void finalizeInterface() { Vonti::Tessary::Framework::ItemFactory::finalize(); }
 
 bool activateFrameworkInitializers(AppContext&, std::string&) {
   Vonti::Tessary::Framework::GeneralInitializer::Activate();

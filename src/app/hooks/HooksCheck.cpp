@@ -22,7 +22,9 @@
 #include "docwindow/EditPointer.h"
 #include "docwindow/SnapToShape.h"
 #include "docwindow/ToolHooks.h"
+#include "documents/DocumentsHooks.h"
 #include "framework/FrameworkHost.h"
+#include "framework/PaletteProxy.h"
 #include "palettes/WindowObjects.h"
 #include "picture/commands/LayerAlign.h"
 #include "picture/commands/LayerListCommands.h"
@@ -47,10 +49,13 @@
 #include "picture/tree/LayerCollapseHooks.h"
 #include "picture/tree/LayerConvert.h"
 #include "scripting/ScriptingHooks.h"
+#include "shapes/ShapePluginTouch.h"
+#include "shapes/float/FloatMemory.h"
 #include "scripting/ScriptingHost.h"
 #include "sketchbook/Sketchbook.h"
 #include "strokes/Spooler.h"
 #include "strokes/StrokeHooks.h"
+#include "workspace/WorkspaceHost.h"
 
 namespace app {
 namespace {

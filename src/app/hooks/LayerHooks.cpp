@@ -2,11 +2,13 @@
 
 #include "app/hooks/LayerDialogHooks.h"
 #include "app/hooks/SelectionHooks.h"
+#include "app/hooks/ShapeHooks.h"
 #include "docwindow/TsryEditArea.h"
 #include "picture/hooks/LayerControlHooks.h"
 #include "picture/tree/LayerCollapseHooks.h"
 #include "picture/hooks/LayerCopyHooks.h"
 #include "picture/commands/LayerListCommands.h"
+#include "picture/tree/LayerConvert.h"
 #include "selection/KillFloater.h"
 #include "strokes/EmapImpasto.h"
 #include "strokes/MediaLayers.h"
@@ -48,12 +50,18 @@ void DeleteLayer(canvas* doc, bool layer, bool) {
   if (layer) delete_current_floater(doc);
 }
 
+bool CommitWaterColour(cruiser* item) {
+  auto* l = dynamic_cast<water_color_layer*>(item);
+  return l && l->Commit();
+}
+
 }  // namespace
 
 void installLayerHooks() {
   LayerCopyHooks& copy = layer_copy_hooks();
   copy.make_media_layer = MakeMediaLayer;
   copy.copy_media_settings = CopyMediaSettings;
+  install_shape_copies();
   layer_collapse_hooks().create_impasto_db = create_impasto_db;
   LayerCommandHooks& commands = layer_command_hooks();
   commands.edit_area_document = EditAreaDocument;
@@ -64,6 +72,7 @@ void installLayerHooks() {
   LayerControlHooks& controls = layer_control_hooks();
   controls.find_next_floater = find_next_floater;
   controls.do_pixel_delete = DeleteLayer;
+  layer_convert_hooks().commit_watercolour = CommitWaterColour;
 }
 
 bool connectLayerCommands(AppContext&, std::string&) {

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "app/dialogs/StringTableIds.h"
+#include "app/hooks/ControlProcHooks.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVString.h"
 #include "text/outline/OutlineState.h"
@@ -13,6 +14,7 @@ bool initObjectProcs(AppContext&, std::string& error) {
   unsigned char text[256];
   GetIndexString(text, kSplashList, kInterfaceFontName);
   const TKVDynamicString name(std::string(reinterpret_cast<const char*>(text + 1), text[0]).c_str());
+  registerControlProcedures();
   return init_object_procs(name, error);
 }
 

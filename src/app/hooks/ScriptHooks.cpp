@@ -1,11 +1,14 @@
 #include "app/hooks/ScriptHooks.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Progress.h"
 #include "app/dialogs/ScriptNameDialog.h"
+#include "app/commands/CommandsMenuState.h"
+#include "strokes/StrokeUpdates.h"
 #include "palettes/UpdateTable.h"
 #include "picture/commands/LayerAlign.h"
 #include "picture/commands/LayerListCommands.h"
@@ -17,6 +20,7 @@
 #include "picture/tree/LayerCreateToken.h"
 #include "picture/tree/LayerQueries.h"
 #include "scripting/Playback.h"
+#include "shapes/MakeShapeToken.h"
 #include "scripting/Recorders.h"
 #include "scripting/Recording.h"
 #include "scripting/ScriptControls.h"
@@ -25,6 +29,12 @@
 #include "scripting/ScriptingHost.h"
 #include "scripting/Sessions.h"
 #include "selection/FloaterSelection.h"
+#include "strokes/StrokeTokens.h"
+#include "strokes/WaterColorTokens.h"
+#include "docwindow/ToolSelector.h"
+#include "documents/Thumbnail.h"
+#include "materials/LibraryBrowser.h"
+#include "docwindow/ToolTokens.h"
 
 namespace app {
 namespace {
@@ -68,10 +78,47 @@ void RecordShort(session_channel* channel, std::uint16_t parameter, std::int16_t
   else rec_short_parameter_change(parameter, value);
 }
 
-// The painting-state entries of the subsystems that exist: the layer preferences.
+void RecordTool(session_channel* channel) { rec_new_mode_direct(channel, CToolSelector::CurrentTool()); }
+void RecordPreserveTransparency(session_channel* channel) {
+  RecordShort(channel, kParameterPreserveTransparency, *painting_preferences().preserve_transparency);
+}
+void RecordPickUpUnderlyingColor(session_channel* channel) {
+  if (pref_pick_up_underlying_color())
+    RecordShort(channel, kParameterPickUpUnderlyingColor, *painting_preferences().pick_up_underlying_color);
+}
+
+// The painting state a recording starts with, in its order. An entry of a subsystem that is not
+// built yet records nothing.
+struct StateEntry {
+  const char* what;
+  void (*record)(session_channel* channel);
+};
+constexpr StateEntry kStateSnapshot[] = {
+    {"the complete current brush variant", nullptr},
+    {"the paper: file, name, parameters 4, 151, 7, 125 and 124", nullptr},
+    {"the portfolio, gradient, weave, pattern and selection-path libraries", nullptr},
+    {"the nozzle", nullptr},
+    {"parameter 55: the brush grid", nullptr},
+    {"the current tool", RecordTool},
+    {"the gradient and pattern options", nullptr},
+    {"parameter 127: preserve transparency", RecordPreserveTransparency},
+    {"parameter 129: pick up underlying colour, when on", RecordPickUpUnderlyingColor},
+    {"the wind direction", nullptr},
+};
+
 void RecordStateEntries(session_channel* channel) {
-  RecordShort(channel, 127, pref_preserve_transparency() ? 1 : 0);
-  if (pref_pick_up_underlying_color()) RecordShort(channel, 129, 1);
+  for (const StateEntry& entry : kStateSnapshot)
+    if (entry.record) entry.record(channel);
+}
+
+// The current document drawn small: its longer side fills the thumbnail.
+bool DrawDocumentThumbnail(std::uint32_t* pixels) {
+  canvas* doc = canvas::main_buffer;
+  if (!doc || doc->width <= 0 || doc->height <= 0) return false;
+  const int longer = std::max(doc->width, doc->height);
+  ThumbnailMap map{pixels, kThumbnailSide, kThumbnailSide, kThumbnailSide};
+  return draw_thumbnail(doc, Rect{0, 0, kThumbnailSide, kThumbnailSide}, map,
+                        std::int32_t((std::int64_t{kThumbnailSide} << 16) / longer));
 }
 
 short AlertChoice(short id, const unsigned char* text) {
@@ -92,9 +139,11 @@ void UpdateText(short category, const unsigned char* text, bool redraw) {
 std::span<const script_handler> program_script_handlers() {
   static const std::vector<script_handler> handlers = [] {
     std::vector<script_handler> all;
-    for (auto list : {session_script_handlers(), layer_script_handlers(), layer_list_script_handlers()})
+    for (auto list : {session_script_handlers(), stroke_script_handlers(), tool_script_handlers(),
+                      layer_script_handlers(), layer_list_script_handlers(), water_color_script_handlers()})
       all.insert(all.end(), list.begin(), list.end());
-    for (script_handler h : {proc_undo, proc_redo, proc_create_floater, proc_convert_to_floater, proc_align})
+    for (script_handler h :
+         {proc_undo, proc_redo, proc_create_floater, proc_convert_to_floater, proc_align, proc_make_shape})
       all.push_back(h);
     return all;
   }();
@@ -116,6 +165,12 @@ bool startScriptParser(AppContext&, std::string& error) {
   host.alert_choice = AlertChoice;
   host.update_bool_dispatcher = UpdateBool;
   host.update_text_dispatcher = UpdateText;
+  host.end_stroke_playback = stroke_end_playback;
+  host.draw_document_thumbnail = DrawDocumentThumbnail;
+  host.modal_menu_state = [](bool modal) { in_modal_menu_state = modal; };
+  host.library_browser = library_browser;
+  host.document_changed = [] { return canvas::main_buffer && bool(canvas::main_buffer->changed); };
+  host.start_undo_for_painting = start_undo_for_painting;
   return true;
 }
 

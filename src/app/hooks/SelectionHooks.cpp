@@ -13,7 +13,7 @@
 #include "selection/FrisketPaths.h"
 #include "selection/MaskDisplay.h"
 #include "selection/MaskRestore.h"
-#include "selection/UndoSelection.h"
+#include "selection/FrisketQueues.h"
 
 namespace app {
 
@@ -51,7 +51,9 @@ void install_mask_restore_hooks() {
 
 void install_undo_selection_hooks() {
   UndoHooks& h = undo_hooks();
-  h.copy_frisket_queue = copy_frisket_queue;
+  h.copy_frisket_queue = [](queue const* from, queue* to) {
+    return copy_frisket_queue(to, const_cast<queue*>(from));
+  };
   h.free_frisket_queue = free_frisket_queue;
 }
 

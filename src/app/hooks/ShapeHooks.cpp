@@ -13,6 +13,17 @@
 #include "shapes/ShapeDistance.h"
 #include "shapes/ShapeHitTesting.h"
 #include "shapes/ShapeTransFixed.h"
+#include "app/base/AppContext.h"
+#include "picture/hooks/BandImagingHooks.h"
+#include "picture/hooks/LayerCopyHooks.h"
+#include "plugins/PluginArt.h"
+#include "raster/RIP.h"
+#include "shapes/ShapeBezier.h"
+#include "shapes/ShapeCopy.h"
+#include "shapes/ShapeCreate.h"
+#include "shapes/ShapePluginTouch.h"
+#include "shapes/ShapeRender.h"
+#include "shapes/float/FloatMemory.h"
 
 namespace app {
 namespace {
@@ -32,6 +43,8 @@ void install_shape_finder() { layer_ops_hooks().shape_hit_at = shape_hit_at; }
 
 void install_shape_geometry_hooks() {
   shape_renderer_hooks().bounds = recompute_shape_bounds;
+  // The fill alone, until strokes can be outlined.
+  shape_renderer_hooks().render = render_shape_fill;
   align_hooks().shape_wing_rect = shape_wing_rect;
   undo_hooks().shape_trans_fixed = TransFixedItem;
 }
@@ -39,6 +52,27 @@ void install_shape_geometry_hooks() {
 void install_shape_hit_tests() {
   shape_hit_test_hooks().in_shape = shape_contains_point;
   shape_hit_test_hooks().in_outline = shape_outline_contains_point;
+}
+
+void install_shape_display() { band_imaging_hooks().screen_render_shape = screen_render_shape_fill; }
+
+void install_shape_copies() { layer_copy_hooks().copy_shape = copy_shape_item; }
+
+bool startShapes(AppContext&, std::string& error) {
+  if (!init_bez() || !init_shape_defaults()) {
+    term_bez();
+    error = "not enough memory for the curve tables";
+    return false;
+  }
+  // The float geometry's last resort when memory runs out: room made in the raster memory.
+  float_memory_hooks().DSMFreeMemory = [] { return RIP_memory_prep(10000); };
+  plugin_art_hooks().zadSetPathClosed = zadSetPathClosed;
+  return true;
+}
+
+void stopShapes() {
+  term_shape_defaults();
+  term_bez();
 }
 
 }  // namespace app

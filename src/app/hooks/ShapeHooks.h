@@ -3,7 +3,11 @@
 // steps, finding a shape at a point, the shape geometry (bounds, the wing rectangle Align reads,
 // the fixed-offset move undo replays) and the hit tests of the composites.
 
+#include <string>
+
 namespace app {
+
+struct AppContext;
 
 // Layer paths (selection_path_hooks()).
 void install_selection_path_hooks();
@@ -13,5 +17,13 @@ void install_shape_finder();
 void install_shape_geometry_hooks();
 // Filled area and outline (shape_hit_test_hooks()).
 void install_shape_hit_tests();
+// The screen's drawing of shapes (band_imaging_hooks()).
+void install_shape_display();
+// Copies of shape items (layer_copy_hooks()).
+void install_shape_copies();
+// The "vector shapes" step: the bezier areas, the template of new shapes, and the float memory's
+// and plug-in art's hooks. Fails with start-up code 10 when memory runs out.
+bool startShapes(AppContext& context, std::string& error);
+void stopShapes();
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/hooks/ShellHooks.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 #include "app/dialogs/Alerts.h"
@@ -19,6 +20,8 @@
 #include "kvcore/KVString.h"
 #include "kvcore/KVStringUTF8.h"
 #include "base/ResourceStore.h"
+#include "brushlibrary/BrushLibraryDisk.h"
+#include "workspace/StringSubstitution.h"
 
 namespace app {
 
@@ -93,6 +96,22 @@ bool openLocalizedResources(AppContext&, std::string& error) {
     return false;
   }
   platform::ResourceStore::Instance().UseFile(main_rsrcid);
+  // The localized names of items: their own file, whose loss the user is told about.
+  if (!CStringSubstitution::initInstance()) {
+    error = "the file of localized names cannot be opened";
+    return false;
+  }
+  // The brush library shows variants under their localized names.
+  CurrentBrushSelection::display_string = [](short list, short index, unsigned char const* key,
+                                             unsigned char* out) {
+    std::string display;
+    if (!CStringSubstitution::getInstance().getDisplayString(list, index,
+                                                             std::string(key + 1, key + 1 + key[0]), display))
+      return false;
+    out[0] = static_cast<unsigned char>(std::min<std::size_t>(display.size(), 255));
+    std::copy_n(display.begin(), out[0], out + 1);
+    return true;
+  };
   return true;
 }
 

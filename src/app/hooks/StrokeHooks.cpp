@@ -2,14 +2,17 @@
 
 #include "app/dialogs/Alerts.h"
 #include "app/Prefs.h"
+#include "app/VariantActivation.h"
 #include "app/base/DispatcherHooks.h"
 #include "app/hooks/BrushToolHooks.h"
 #include "docwindow/StrokeWindowHooks.h"
 #include "docwindow/ToolSelector.h"
+#include "docwindow/TsryEditArea.h"
 #include "platform/Backend.h"
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/LayerOpsHooks.h"
 #include "platform/Dialog.h"
+#include "scripting/ScriptingState.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/EmapImpasto.h"
 #include "strokes/MediaLayers.h"
@@ -55,12 +58,19 @@ bool connectStrokeDriver(AppContext& context, std::string& error) {
   StrokeHooks& h = stroke_hooks();
   h.take_cancel_key = TakeCancelKey;
   h.caution_alert = [](short id) { caution_alert(id); };
+  h.stop_alrt = stop_alrt;
+  h.build_current_variant = build_current_variant;
   h.prefs_byte1 = [] { return prefs.option_bits; };
+  // A script playing on its own shows no stroke guides and raises no selection warnings.
+  h.full_speed_playback = [] { return scripting_state().full_playback; };
   // The document window's: the current tool and its abort, the marks of a Multi guide path.
   h.current_tool = CToolSelector::CurrentTool;
   h.abort_current_tool = abort_current_tool;
   h.mark_guide_pixel = mark_stroke_guide_pixel;
   h.inval_window_rect = inval_stroke_guide;
+  h.erase_brush_ghost = [] {
+    if (CTool* tool = CToolSelector::GetCurrentTool()) tool->EraseGhost(TsryEditArea::GetCurrent(), false);
+  };
   installBrushToolHooks();
   // The watercolour diffusion's random ring, from the engine's seed, before anything paints.
   RandomBuffer::Init(kWaterColorRandomValues);

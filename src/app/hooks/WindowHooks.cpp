@@ -1,12 +1,20 @@
 #include "app/hooks/WindowHooks.h"
 
 #include "app/CommandsTable.h"
+#include "app/FunctionDispatcher.h"
 #include "app/MainDispatcher.h"
 #include "app/MainLoop.h"
+#include "app/commands/CommandsMenuState.h"
+#include "app/commands/CommandsNames.h"
+#include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
+#include "app/hooks/PaletteVisibilityHooks.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/EditKey.h"
 #include "docwindow/EditPointer.h"
+#include "docwindow/ToolSwitch.h"
+#include "docwindow/TsryEditArea.h"
+#include "palettes/PaletteModeSources.h"
 #include "palettes/WindowObjects.h"
 
 namespace app {
@@ -17,6 +25,15 @@ void ShowCursor(short id) { CCursor::set_cursor(id); }
 bool CommandEnabled(const char* key) { return is_command_enabled(key); }
 
 bool InMoveableModal() { return in_moveable_modal; }
+
+void RunProcedure(const unsigned char* name, palettes::palette_obj* control, long item, short modifiers) {
+  function_dispatcher(name, control, item, modifiers);
+}
+
+platform::Window* CurrentEditWindow() {
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  return area ? area->GetWindow() : nullptr;
+}
 
 bool RunCommand(const char* key) { return execute_command(key, CMDParams(0, 0, true)) == CommandStatus::ran; }
 
@@ -30,6 +47,14 @@ void installWindowObjectHooks(AppContext& context) {
   h.fill_edit_slots = fill_document_window_slots;
   h.is_command_enabled = CommandEnabled;
   h.in_moveable_modal = InMoveableModal;
+  h.run_procedure = RunProcedure;
+  h.current_edit_window = CurrentEditWindow;
+  h.error = [](const char* text) { error(text); };
+  h.tool_double_click = [](short tool) { tool_double_click(tool); };
+  h.tool_double_click_name = [](unsigned char* name) { tool_double_click(name); };
+  h.name_to_command = NameToCommand;
+  h.floaters_menu_id = [] { return MenuIDPFloaters; };
+  installPaletteVisibility(h);
   edit_key_hooks().execute_command = RunCommand;
 }
 
@@ -39,6 +64,7 @@ void releaseWindowObjectHooks(AppContext& context) {
 }
 
 bool startWindowObjects(AppContext& context, std::string&) {
+  palettes::make_palette_mode_sources();
   connectWindowObjects(context);
   return true;
 }

@@ -1,26 +1,74 @@
 #include "app/hooks/WorkspaceHooks.h"
 
 #include "app/Prefs.h"
+#include "app/Subsystems.h"
+#include "app/hooks/VariantSwitchHooks.h"
+#include "scripting/ScriptRegistry.h"
+#include "scripting/Sessions.h"
+#include "app/commands/CommandsMenuState.h"
+#include "app/dialogs/Alerts.h"
 #include "app/base/ResourceFiles.h"
 #include "app/base/ShellGlobals.h"
 #include "docwindow/SnapToShape.h"
 #include "picture/model/UndoFrame.h"
+#include "workspace/ContentKeys.h"
 #include "workspace/ContentsManager.h"
+#include "workspace/WorkspaceHost.h"
+#include "workspace/WorkspaceManager.h"
 
 namespace app {
 
+namespace {
+AppContext* gContext = nullptr;
+
+void readPreferences() {
+  load_prefs();
+  init_cursors();
+  load_shape_prefs();
+}
+}  // namespace
+
+void install_workspace_host_hooks(AppContext& context) {
+  gContext = &context;
+  WorkspaceStepHooks& steps = workspace_step_hooks();
+  steps.read_library_names = [] { load_prefs_libs(); };
+  steps.read_undo_levels = [] {
+    load_undo_levels();
+    set_undo_levels(max_undo_vector);  // the pool is made with these on first use
+  };
+  steps.read_preferences = [] { readPreferences(); };
+  steps.write_persistent_state = [] { return saveSubsystems(); };
+  steps.stop_scripts = [] {
+    terminate_scripts();
+    kill_all_sessions();
+  };
+  steps.open_brushes = [] { open_start_brushes(); };
+  WorkspaceHostHooks& host = workspace_host_hooks();
+  host.backend = []() -> platform::Backend* { return gContext ? gContext->backend.get() : nullptr; };
+  host.no_alerts = [] { return NoAlerts(); };
+  host.log_alert = [](const std::string& text) { log_alert_message(text.c_str()); };
+  host.show_alert = [](const std::string& caption, const std::string& text, const std::string& first,
+                       const std::string& second) { return standard_alert(caption, text, first, second); };
+  host.modal_menu_state = [](bool modal) { in_modal_menu_state = modal; };
+  host.stop_alert_file = [](short alert, const std::string& fileName) {
+    ParamText(nullptr, nullptr, nullptr, fileName.c_str());
+    stop_alert(alert);
+  };
+}
+
 // Settings that cannot be had never stop start-up: the contents manager falls
 // back to the defaults and says once, in words, what is wrong.
-bool initContents(AppContext&, std::string&) {
+bool initContents(AppContext& context, std::string&) {
+  install_workspace_host_hooks(context);
   return ContentsManager::GetInstance().Initialize(main_rsrcid,
                                                    ContentsManager::shouldResetUserWorkspace()) == 0;
 }
 
-bool initWorkspaceFiles(AppContext&, std::string&) {
-  load_prefs_libs();
-  load_undo_levels();
-  set_undo_levels(max_undo_vector);  // the pool is made with these on first use
-  return true;
+bool initWorkspaceFiles(AppContext&, std::string& error) {
+  if (CWorkspaceManager::InitWorkspaceFiles()) return true;
+  error = "the content keys of " + ContentsManager::GetInstance().GetDomainFolder(kDomainResources) +
+          " cannot be opened";
+  return false;
 }
 
 // Settings that cannot be written were reported once, in words, at start-up;
@@ -34,15 +82,27 @@ bool settingsKnownUnwritable() {
 
 bool saveUndoLevels() { return settingsKnownUnwritable() || write_undo_levels(); }
 
-bool initWorkspacePrefs(AppContext&, std::string&) {
-  load_prefs();
-  init_cursors();
-  load_shape_prefs();
+bool initWorkspacePrefs(AppContext&, std::string& error) {
   // Painting along a shape reads its reach and switch from the shape preferences.
   Vonti::Tessary::Tools::snap_prefs_hooks() = {[] { return int32_t(shapes_preferences.snap_distance); },
                                                [] { return shapes_preferences.snap_to_shape != 0; }};
-  return true;
+  if (CWorkspaceManager::InitWorkspacePrefs()) return true;
+  // A user folder that cannot be had was said once already: the program runs on with the
+  // shipped brushes, as long as what came with it is intact.
+  if (settingsKnownUnwritable() && CheckUIFrameworkKeys() && CheckBrushKeys()) return true;
+  error = "a file that came with Jotterine was changed, or the workspace's brushes folder cannot be made";
+  return false;
 }
+
+bool initWorkspaceSettings(AppContext&, std::string&) {
+  // There is no Workspace menu yet: the settings are loaded all the same.
+  CWorkspaceManager::GetInstance().Initialize(nullptr);
+  return CWorkspaceManager::InitWorkspacePalettes();
+}
+
+bool initWorkspaceInterface(AppContext&, std::string&) { return CWorkspaceManager::InitWorkspaceUI(); }
+
+bool initWorkspacePresets(AppContext&, std::string&) { return CWorkspaceManager::InitWorkspacePresets(); }
 
 bool savePrefsRecords() {
   if (settingsKnownUnwritable()) return true;

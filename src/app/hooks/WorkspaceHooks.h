@@ -8,13 +8,22 @@
 
 namespace app {
 
+// The alerts, the log and the backend the workspace reaches; the first thing the contents
+// manager's step does.
+void install_workspace_host_hooks(AppContext& context);
 bool initContents(AppContext& context, std::string& error);
-// The library names and the undo levels; the undo levels are saved at quit.
+// The workspace's start-up steps. Its files: the content keys, the library names and the undo
+// levels (saved at quit) and the settings tree the workspace starts with.
 bool initWorkspaceFiles(AppContext& context, std::string& error);
 bool saveUndoLevels();
-// The main and shape preferences and the paint cursors; the preference
-// records are saved at quit.
+// Its preferences: the main and shape preferences and the paint cursors (the preference records
+// are saved at quit), its brushes folder and the digests of the shipped description files.
 bool initWorkspacePrefs(AppContext& context, std::string& error);
 bool savePrefsRecords();
+// Its settings tree (with the Workspace menu, once there is one) and palettes.
+bool initWorkspaceSettings(AppContext& context, std::string& error);
+// Its interface and its presets.
+bool initWorkspaceInterface(AppContext& context, std::string& error);
+bool initWorkspacePresets(AppContext& context, std::string& error);
 
 }  // namespace app

@@ -64,6 +64,26 @@ bool next_wrap_around_alias_2(WrapAroundState& state, long* pos, picture* p) {
   return true;
 }
 
+bool next_wrap_around_alias_float(short& index, float& x, float& y, picture* p) {
+  if (!p || !p->wrap_enabled || index < 0 || index > 8) return false;
+  const PatternMove* moves = nullptr;
+  for (const PatternKindMoves& k : kPatternMoves)
+    if (k.kind == p->wrap_mode) moves = k.moves;
+  if (!moves) return false;
+  const float W = p->width, H = p->height, S = p->wrap_shift;
+  auto shift = [&](const PatternMove& m, float sign) {
+    x += sign * (float(m.widths) * W + float(m.offsets_h) * S);
+    y += sign * (float(m.heights) * H + float(m.offsets_v) * S);
+  };
+  if (index == 8) {
+    for (int i = 7; i >= 0; --i) shift(moves[i], -1);
+    return false;
+  }
+  shift(moves[index], 1);
+  ++index;
+  return true;
+}
+
 void enumerate_pattern_symmetries(picture* p, Point pt, long* pos, void* context, SymmetryStoreProc proc) {
   long at[2] = {pos[0], pos[1]};
   WrapAroundState state;

@@ -17,5 +17,10 @@ void traverse_wrap_around_aliases(WrapAroundState& state);
 bool next_wrap_around_alias(WrapAroundState& state, Point* pt, long* pos, picture* p);
 bool next_wrap_around_alias_2(WrapAroundState& state, long* pos, picture* p);
 
+// The same walk on a real point of p itself, by p's own pattern settings, from alias state `index`
+// (0 at the start): false, with the point back where it started, after the eighth copy (and at
+// once on a picture without wrap-around).
+bool next_wrap_around_alias_float(short& index, float& x, float& y, picture* p);
+
 void enumerate_pattern_symmetries(picture* p, Point pt, long* pos, void* context, SymmetryStoreProc proc);
 void enumerate_pattern_symmetries_fixed(picture* p, long* pos, void* context, SymmetryStoreProcFixed proc);

@@ -53,6 +53,8 @@ struct BrushEngineState {
 
   // Where the wet media's row buffers come from (none: SMmalloc); a test makes it refuse.
   char* (*wet_buffer_alloc)(long bytes) = nullptr;
+  // Where the image hose's row buffers come from (none: SMmalloc); a test makes it refuse.
+  char* (*hose_buffer_alloc)(long bytes) = nullptr;
 };
 
 extern BrushEngineState brush_engine_state;

@@ -23,8 +23,12 @@ void set_brush_state_grain(int32_t g) {
   double lo = 0, hi = 1;
   if (const BrushDefinition* d = glbTessary.bdef) lo = d->min_grain, hi = d->max_grain;
   double m = lo + g / 65536.0 * (hi - lo);
+  set_brush_state_grain_forms(int32_t(std::lround(m * 65536)));
+}
+
+void set_brush_state_grain_forms(int32_t g) {
   BrushStateRec& s = *pBSR;
-  s.grain = int32_t(std::lround(m * 65536));
+  s.grain = g;
   s.grain_x16447 = Scaled(s.grain, 16447);
   s.grain_x516 = Scaled(s.grain, 516);
   s.grain_x258 = Scaled(s.grain, 258);

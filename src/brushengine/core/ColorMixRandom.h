@@ -3,6 +3,7 @@
 // own with 0.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 class gCRandom {
@@ -22,3 +23,9 @@ class gCRandom {
 
   uint64_t seed;
 };
+
+// The colour mixer's bell: exp(-(3.5 x)^2 / 2), 1 at 0 and almost nothing beyond 1.
+inline float Gauss(float x) {
+  const float s = 3.5f * x;
+  return float(std::exp(-double(s) * s / 2));
+}

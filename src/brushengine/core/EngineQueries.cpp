@@ -30,6 +30,9 @@ void get_brush_buffers(uint32_t** clone_buffer, short* height, short* width, uin
   *composite_width = *width;
 }
 
+float stroke_direction = kNoStrokeDirection;
+int32_t stroke_pressure = 0;
+
 int32_t get_brush_radius() { return HostValue(glbTessary.cur_radius); }
 
 int32_t get_stroke_direction() { return HostValue(glbTessary.stroke_direc); }

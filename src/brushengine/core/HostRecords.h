@@ -97,10 +97,11 @@ struct TessaryGlobalContext {
 struct TessaryGlobalFunctions {
   // The plug-in host's picture access; each answers 0 or a four-character result code.
   int32_t (*kdwTouchCanvas)();
-  void (*kdwTouchRect)(Rect* r, picture* p, short plane);
+  int32_t (*kdwTouchRect)(Rect* r, picture* p, short plane);
   int32_t (*kdwGetPictureSize)(picture* p, short* rows, short* columns);
   int32_t (*kdwGetPicturePixel)(picture* p, PictureLayerType kind, uint32_t* out, short x, short y);
-  void (*kdwGetPicturePixelInterp)(picture* p, PictureLayerType kind, uint32_t* out, int32_t x, int32_t y);
+  int32_t (*kdwGetPicturePixelInterp)(picture* p, PictureLayerType kind, uint32_t* out, int32_t x,
+                                      int32_t y);  // 16.16 position
   int32_t (*kdwGetPictureRow)(picture* p, PictureLayerType kind, short row, short first, short count,
                               uint32_t* out);
   int32_t (*kdwPutPictureRow)(picture* p, PictureLayerType kind, short row, short first, short count,
@@ -176,7 +177,8 @@ struct TessaryGlobalFunctions {
   void (*printable_color_check)(uint32_t* colour);
   short (*get_draw_style_brush_value)();
   void (*InvalidateMixerWells)();
-  void (*GetMixerBrushWells)(uint32_t* colours, uint32_t* colours2, bool* flag);
+  // True when the colour mixer holds brush wells: their 100 colours went into both arrays.
+  bool (*GetMixerBrushWells)(uint32_t* colours, uint32_t* colours2, bool* flag);
   void (*CopyToMixerBrushWells)(uint32_t* colours, bool flag);
   void (*CopyTo2DMixerBrushWells)(uint32_t* colours);
   void (*ChargeWellFromMixer)();

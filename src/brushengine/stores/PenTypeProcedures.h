@@ -5,6 +5,8 @@
 #pragma once
 
 #include "brushengine/stores/CloneStores.h"
+#include "brushengine/stores/DirectionalGrain.h"
+#include "brushengine/stores/DropStores.h"
 #include "brushengine/clone/CloneWarp.h"
 #include "brushengine/vectors/ColourVectorMethods.h"
 #include "brushengine/vectors/DepthVectorMethods.h"
@@ -14,8 +16,3 @@
 #include "brushengine/stores/RegularTile.h"
 #include "brushengine/stores/Stores.h"
 #include "brushengine/stores/TileProcedures.h"
-
-// Store procedures.
-constexpr StoreProc dirgrain_store = nullptr;
-constexpr StoreProc drop_store = nullptr;
-constexpr StoreProc drop_depth_store = nullptr;

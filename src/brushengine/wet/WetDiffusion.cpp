@@ -38,7 +38,7 @@ Tables tables() {
 // so no read passes the grain row's end), and the grain row of each picture row.
 class GrainWindow {
  public:
-  GrainWindow(int L, int w) : columns(size_t(std::max(w, 0))) {
+  GrainWindow(int L, int w) : columns_(size_t(std::max(w, 0))) {
     const uint8_t* b = glbTessary.grain_body ? *glbTessary.grain_body : nullptr;
     ncols = glbTessary.grain_ncols ? *glbTessary.grain_ncols : 0;
     nrows = glbTessary.grain_nrows ? *glbTessary.grain_nrows : 0;
@@ -47,9 +47,10 @@ class GrainWindow {
     body = b;
     xoff = glbTessary.grain_x_offset ? *glbTessary.grain_x_offset : 0;
     yoff = glbTessary.grain_y_offset ? *glbTessary.grain_y_offset : 0;
+    // Left of the paper's origin too, the columns wrap as every grain read does.
     int g = (L + xoff) % ncols;
-    if (g < 0) g = 0;
-    for (int& c : columns) {
+    if (g < 0) g += ncols;
+    for (int& c : columns_) {
       c = g;
       if (++g == ncols) g = 0;
     }
@@ -58,13 +59,14 @@ class GrainWindow {
   const uint8_t* row(int y) const {
     if (!body) return nullptr;
     int g = (y + yoff) % nrows;
-    if (g < 0) g = nrows - 1;
+    if (g < 0) g += nrows;
     return body + long(g) * stride;
   }
-  int at(const uint8_t* r, int column) const { return r ? r[columns[size_t(column)]] : 0; }
+  // The grain column of each buffer column.
+  const int* columns() const { return columns_.data(); }
 
  private:
-  std::vector<int> columns;
+  std::vector<int> columns_;
   const uint8_t* body = nullptr;
   int ncols = 0, nrows = 0, stride = 0, xoff = 0, yoff = 0;
 };
@@ -92,6 +94,12 @@ struct Choice {
   int dir = kNone;
   int cost = 0;
 };
+
+// COST's rule, inlined into the sweep: how much lighter the neighbour is (its largest channel
+// excess), half the grain difference added.
+inline int plain_cost(uint32_t n, int ng, int r, int g, int b, int cg) {
+  return int(short(std::max(std::max(red(n) - r, green(n) - g), blue(n) - b) + ((ng - cg) >> 1)));
+}
 
 // The frisket sweep's cost rule; the plain one is COST.
 short frisket_cost(uint32_t n, int ng, int r, int g, int b, int cg) {
@@ -123,17 +131,17 @@ struct Transfer {
 
 // The new centre and target words for a share of (A[c] - A[t]) x num >> shift, on the stored
 // words' bases (0 counting as no paint); coverage bytes left for the caller.
-Transfer move_density(uint32_t c, uint32_t t, uint32_t target_base, uint32_t centre_base, int num, int shift,
-                      const Tables& tb) {
-  const auto base = [&](uint32_t w, int k) {
-    return w == 0 ? int(tb.A[255]) : int(tb.A[(w >> (16 - 8 * k)) & 0xFF]);
-  };
+inline Transfer move_density(uint32_t c, uint32_t t, uint32_t target_base, uint32_t centre_base, int num,
+                             int shift, const Tables& tb) {
+  // A stored 0 reads as white (channel 255) in every channel.
+  const uint32_t tbase = target_base == 0 ? 0xFFFFFFu : target_base;
+  const uint32_t cbase = centre_base == 0 ? 0xFFFFFFu : centre_base;
   uint32_t nc = 0, nt = 0;
-  for (int k = 0; k < 3; ++k) {
-    const int ck = tb.A[(c >> (16 - 8 * k)) & 0xFF], tk = tb.A[(t >> (16 - 8 * k)) & 0xFF];
+  for (int shift_k = 16; shift_k >= 0; shift_k -= 8) {
+    const int ck = tb.A[(c >> shift_k) & 0xFF], tk = tb.A[(t >> shift_k) & 0xFF];
     const int s = int(uint16_t((std::max(0, ck - tk) * num) >> shift));
-    nt = nt << 8 | tb.D[base(target_base, k) + s];
-    nc = nc << 8 | tb.D[std::max(0, base(centre_base, k) - s)];
+    nt = nt << 8 | tb.D[tb.A[(tbase >> shift_k) & 0xFF] + s];
+    nc = nc << 8 | tb.D[std::max(0, tb.A[(cbase >> shift_k) & 0xFF] - s)];
   }
   return {nc, nt};
 }
@@ -164,26 +172,38 @@ void sweep(picture* p, const SweepRect& r, Window& win, Window* sel, canvas* c, 
     }
   };
   for (int y = r.top - 2; y <= r.top + 1; ++y) read(y);
+  const int* gcol = grain.columns();
   for (int y = r.top; y <= r.bottom + 1; ++y) {
     read(y + 2);
+    // The window's rows by row offset + 2: working copies, stored copies, grain (null when flat)
+    // and, selection-aware, the selection bytes.
+    const uint32_t* work[5];
+    uint32_t* keep[5];
     const uint8_t* grow[5];
-    for (int k = 0; k < 5; ++k) grow[k] = grain.row(y - 2 + k);
-    const auto work_at = [&](int dx, int dy, int i) { return win.work[size_t(slot(y + dy))].get()[i + dx]; };
-    const auto grain_at = [&](int dx, int dy, int i) { return grain.at(grow[dy + 2], i + dx); };
+    const uint32_t* selr[5] = {};
+    for (int k = 0; k < 5; ++k) {
+      const size_t s = size_t(slot(y - 2 + k));
+      work[k] = win.work[s].get();
+      keep[k] = win.keep[s].get();
+      grow[k] = grain.row(y - 2 + k);
+      if constexpr (Frisket) selr[k] = sel->work[s].get();
+    }
+    const bool flat = grow[2] == nullptr;
+    const auto grain_at = [&](int dx, int dy, int i) { return flat ? 0 : int(grow[dy + 2][gcol[i + dx]]); };
     for (int x = r.left; x < r.right; ++x) {
       const int i = x - L;
-      const uint32_t cw = work_at(0, 0, i);
+      const uint32_t cw = work[2][i];
       if (cw == kWhite || (cw & kWetBit)) continue;
       uint32_t m_c = 255;
       if constexpr (Frisket) {
-        m_c = sel->work[size_t(slot(y))].get()[i];
+        m_c = selr[2][i];
         if (m_c == 0) continue;
       }
       const int cr = red(cw), cg = green(cw), cb = blue(cw), cgr = grain_at(0, 0, i);
       const auto cost_at = [&](int d) {
-        const uint32_t n = work_at(kDx[d], kDy[d], i);
+        const uint32_t n = work[kDy[d] + 2][i + kDx[d]];
         const int ng = grain_at(kDx[d], kDy[d], i);
-        return int(Frisket ? frisket_cost(n, ng, cr, cg, cb, cgr) : COST(n, ng, cr, cg, cb, cgr));
+        return Frisket ? int(frisket_cost(n, ng, cr, cg, cb, cgr)) : plain_cost(n, ng, cr, cg, cb, cgr);
       };
       const int floor = Frisket ? 2 : -256;
       const Choice ax = choose(kN, floor, true, cost_at);
@@ -197,13 +217,16 @@ void sweep(picture* p, const SweepRect& r, Window& win, Window* sel, canvas* c, 
         tx = first ? kn[0] : kn[2];
         ty = first ? kn[1] : kn[3];
       }
-      uint32_t& target = win.keep[size_t(slot(y + ty))].get()[i + tx];
-      uint32_t& centre = win.keep[size_t(slot(y))].get()[i];
-      const uint32_t t = work_at(tx, ty, i);
+      uint32_t& target = keep[ty + 2][i + tx];
+      uint32_t& centre = keep[2][i];
+      const uint32_t t = work[ty + 2][i + tx];
       if constexpr (!Frisket) {
-        STORE(cw, target, t, centre, false);
+        // STORE's transfer, with the tables of the sweep.
+        const Transfer tr = move_density(cw, t, target, centre, diff_factor, 4, tb);
+        target = tr.target | kDiffusedCoverage;
+        centre = tr.centre | kDiffusedCoverage;
       } else {
-        const uint32_t m_t = sel->work[size_t(slot(y + ty))].get()[i + tx];
+        const uint32_t m_t = selr[ty + 2][i + tx];
         const Transfer tr = move_density(cw, t, target, centre, 3, 3, tb);
         uint32_t C = tr.centre;
         if (m_c != 255) C = mix_colors(centre == 0 ? kWhite : centre, C, uint16_t(m_c * 257));
@@ -215,7 +238,7 @@ void sweep(picture* p, const SweepRect& r, Window& win, Window* sel, canvas* c, 
         }
       }
     }
-    xpb_put(p, short(y - 2), short(L), short(w), win.keep[size_t(slot(y - 2))].get());
+    xpb_put(p, short(y - 2), short(L), short(w), keep[0]);
   }
 }
 
@@ -225,9 +248,7 @@ void alert_out_of_memory() {
 
 }  // namespace
 
-short COST(uint32_t n, int ng, int r, int g, int b, int cg) {
-  return short(std::max({red(n) - r, green(n) - g, blue(n) - b}) + ((ng - cg) >> 1));
-}
+short COST(uint32_t n, int ng, int r, int g, int b, int cg) { return short(plain_cost(n, ng, r, g, b, cg)); }
 
 void STORE(uint32_t c, uint32_t& target, uint32_t t, uint32_t& centre, bool) {
   const Tables tb = tables();

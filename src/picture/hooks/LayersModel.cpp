@@ -46,6 +46,10 @@ void Layers::SetVisible(cruiser* item, bool visible) {
   if (item && visibility_listener) visibility_listener(item, visible);
 }
 
+void Layers::OnWaterColorFlow(cruiser* item, short index, short icon) {
+  if (item && water_color_flow_listener) water_color_flow_listener(item, index, icon);
+}
+
 std::string_view MergeModeDataSource::keyOfMethod(short method) {
   for (const MergeModeKey& entry : kMergeModeKeys)
     if (entry.method == method) return entry.key;

@@ -16,6 +16,9 @@ class Layers {
   static void SetVisible(cruiser* item, bool visible);
   // The palette's badges; none: no palette shows them.
   static inline void (*visibility_listener)(cruiser* item, bool visible) = nullptr;
+  // Draws a watercolour layer's state icon at its index in the thumbnail list.
+  static void OnWaterColorFlow(cruiser* item, short index, short icon);
+  static inline void (*water_color_flow_listener)(cruiser* item, short index, short icon) = nullptr;
 };
 
 // The merge-mode control's value: the key of a composite method ("alg_multiply"), and back.

@@ -3,9 +3,12 @@
 // update category. The palettes install the hooks at start-up; without them nothing is shown.
 #pragma once
 
+#include "raster/RasterTypes.h"
+
 namespace platform {
 class Menu;
-}
+class Window;
+}  // namespace platform
 
 // A slider shows the 16.16 value its pointer names, within min..max.
 struct slider {
@@ -14,10 +17,17 @@ struct slider {
   long max = 65536;
 };
 
-// A pop-up shows item `value` of its menu checked (items count from 1).
+// A pop-up shows item `value` of its menu checked (items count from 1; 0 none), in its box
+// (`item_rect`) of its window, its label in `title_rect`; an inactive one takes no choice.
 struct popup_record {
   short value = 0;
   platform::Menu* menu = nullptr;
+  platform::Window* window = nullptr;
+  Rect item_rect{};
+  Rect title_rect{};
+  short menu_id = 0;
+  unsigned char active = 1;
+  unsigned char flags = 0;
 };
 
 struct PaletteHooks {

@@ -192,6 +192,15 @@ void pb_get_composited(canvas* doc, short v, short h, short n, uint32_t* out, bo
   composite(doc, md, v, h, n, out);
 }
 
+void pb_get_composited_over(canvas* doc, short v, short h, short n, uint32_t* out) {
+  if (!doc || n <= 0) return;
+  Mode md;
+  md.masks = true;
+  md.full_row = true;
+  composite_items(doc, md, v, h, n, out);
+  if (shows_impasto(doc)) shade_composited_row(doc, md.stop, v, h, n, out);
+}
+
 void pb_get_composited_below_floater(canvas* doc, cruiser* stop, short v, short h, short n, uint32_t* out) {
   Mode md;
   md.extended = true;

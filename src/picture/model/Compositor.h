@@ -45,6 +45,9 @@ void get_wet_combined(picture* p, short v, short h, short n, uint32_t* out);
 void get_wet_combined(canvas* doc, short v, short h, short n, uint32_t* out);
 
 void pb_get_composited(canvas* doc, short v, short h, short n, uint32_t* out, bool marked_only);
+// The document's items (and its impasto) composited over the run already in `out`, which stands
+// for the document's own pixels: a thumbnail of a hidden canvas gives a checkerboard there.
+void pb_get_composited_over(canvas* doc, short v, short h, short n, uint32_t* out);
 void pb_get_composited_extended(canvas* doc, short v, short h, short n, uint32_t* out);
 void pb_get_composited_below_floater(canvas* doc, cruiser* stop, short v, short h, short n, uint32_t* out);
 void pb_get_column_composited(canvas* doc, short v, short h, short n, uint32_t* out, bool marked_only);

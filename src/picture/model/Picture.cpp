@@ -19,8 +19,8 @@ void free_frisket_list(queue* list) {
   while (!emptyqueue(list)) {
     auto* f = static_cast<frisket*>(list->next);
     remqueue(f);
-    // A path group owns its members.
-    if (f->group) free_frisket_list(&f->members);
+    // A path owns its holes, a path group its members.
+    free_frisket_list(&f->members);
     delete f;
   }
 }

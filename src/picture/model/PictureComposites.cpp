@@ -40,7 +40,7 @@ void walk_layers(cruiser_group* list, cruiser* stop, Visit visit) {
 // A shape's part over one pixel: its raster's pixel when it has one, else its colour where the
 // hit test holds. `replace` puts the colour in place of the pixel instead of combining it.
 void shape_part(shape* s, bool stroke, int docX, int docY, uint32_t& acc, bool replace) {
-  if (layer* raster = stroke ? s->stroke_raster : s->fill_raster) {
+  if (layer* raster = stroke ? s->stroke_floater : s->fill_floater) {
     uint32_t px = load_pixel(raster, short(docX - raster->origin_h), short(docY - raster->origin_v));
     pixel_combine(raster, &acc, &px);
     return;

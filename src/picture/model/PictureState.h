@@ -3,6 +3,8 @@
 // tools set them by name. Each picture pointer is cleared when the picture it names is destroyed.
 #pragma once
 
+#include <cstddef>
+
 class canvas;
 class picture;
 struct user_mask;
@@ -15,6 +17,14 @@ struct PictureState {
   // The mask entry a stroke paints into (a mask channel, a floater mask or a layer mask), or none;
   // set by the stroke machinery while a stroke is drawn.
   user_mask* main_drawing_mask = nullptr;
+  // Where shapes and their point records take memory (take_shape_memory); none: the system's.
+  // Tests put a failing source here.
+  void* (*shape_memory)(std::size_t bytes) = nullptr;
+  // The shared temporary pic buffer (quick_make_new_pic): its block, its size in bytes, whether
+  // a caller holds it. Tests shrink the capacity to refuse a size.
+  char** quick_pic = nullptr;
+  long quick_pic_capacity = 4L << 20;
+  bool quick_pic_in_use = false;
 };
 
 extern PictureState picture_state;

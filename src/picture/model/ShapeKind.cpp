@@ -24,7 +24,7 @@ void composite_shape(cruiser* item, ItemRun const& run, uint32_t* out) {
   RunGeometry const& g = run.g;
   Span const& sp = run.sp;
   for (bool stroke : {false, true}) {
-    layer* raster = stroke ? s->stroke_raster : s->fill_raster;
+    layer* raster = stroke ? s->stroke_floater : s->fill_floater;
     if (!raster || !raster->plane_valid(kColourPlane)) {
       if (stroke ? s->stroked() : s->filled()) render_part(s, run, out, stroke, false);
       continue;
@@ -55,19 +55,19 @@ void sample_shape(cruiser* item, long x, long y, uint32_t* upper, uint32_t* lowe
   bool stroked = s->stroked() && s->stroke_width > 0;
   if (!(s->filled() || stroked) || s->point_count == 1) return;
   // The sampler works on rasters: a shape that lacks one gets it now and keeps it.
-  if ((s->filled() && !s->fill_raster) || (stroked && !s->stroke_raster)) {
+  if ((s->filled() && !s->fill_floater) || (stroked && !s->stroke_floater)) {
     layer *fill = nullptr, *stroke = nullptr;
     if (!rasterize_shape_into_floaters(s, &fill, &stroke)) {
       dispose_cruiser(fill);
       dispose_cruiser(stroke);
       return;
     }
-    dispose_picture_scrap(s->fill_raster);
-    dispose_picture_scrap(s->stroke_raster);
-    s->fill_raster = fill;
-    s->stroke_raster = stroke;
+    dispose_picture_scrap(s->fill_floater);
+    dispose_picture_scrap(s->stroke_floater);
+    s->fill_floater = fill;
+    s->stroke_floater = stroke;
   }
-  for (layer* raster : {s->fill_raster, s->stroke_raster}) {
+  for (layer* raster : {s->fill_floater, s->stroke_floater}) {
     if (!raster || !raster->plane_valid(kColourPlane)) continue;
     long rx = x - (long(raster->origin_h) << 16), ry = y - (long(raster->origin_v) << 16);
     uint32_t su[2], sl[2];
@@ -88,10 +88,10 @@ bool shape_has_transparency(cruiser* item) {
 
 void release_shape_rasters(cruiser* item) {
   shape* s = as_shape(item);
-  dispose_cruiser(s->fill_raster);
-  dispose_cruiser(s->stroke_raster);
-  s->fill_raster = nullptr;
-  s->stroke_raster = nullptr;
+  dispose_cruiser(s->fill_floater);
+  dispose_cruiser(s->stroke_floater);
+  s->fill_floater = nullptr;
+  s->stroke_floater = nullptr;
 }
 
 RasterOutcome rasterize_shape_for_output(cruiser* item) {
@@ -107,7 +107,7 @@ RasterOutcome rasterize_shape_for_output(cruiser* item) {
     return RasterOutcome::kFailed;
   }
   release_shape_rasters(s);  // rasters of an earlier pass (a hidden shape keeps them)
-  s->fill_raster = fill;
-  s->stroke_raster = stroke;
+  s->fill_floater = fill;
+  s->stroke_floater = stroke;
   return RasterOutcome::kMade;
 }

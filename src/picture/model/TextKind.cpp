@@ -16,7 +16,7 @@ void render_text_run(text_cruiser* t, RunGeometry const& g, uint32_t* out) {
   if (!sect_rect(g.rect(), t->bounds, &clip)) return;
   // The text is drawn in the run's own coordinates: translated by (-h, -v), clipped likewise.
   DTAffine2D to_run;
-  to_run.Init(1, 0, 0, 1, float(-g.h), float(-g.v));
+  to_run.Init(1.f, 0.f, 0.f, 1.f, float(-g.h), float(-g.v));
   Rect moved{short(clip.top - g.v), short(clip.left - g.h), short(clip.bottom - g.v),
              short(clip.right - g.h)};
   t->text.Render(to_run, out, g.column ? g.n : 1, g.column ? 1 : g.n, &moved);

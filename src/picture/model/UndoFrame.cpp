@@ -10,6 +10,7 @@
 #include "picture/model/LayerMask.h"
 #include "raster/MemoryHelpers.h"
 #include "picture/model/Picture.h"
+#include "picture/model/Shape.h"
 #include "picture/hooks/UndoHooks.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/records/UserMask.h"
@@ -254,6 +255,7 @@ void dispose_undo_redo_stack_entry(undo_stack_entry* f) {
     auto* r = static_cast<undo_shape_data*>(f->shape_data_swaps.next);
     remqueue(r);
     if (r->points) FullDisposeHandle(r->points);
+    delete r->outline;
     delete r;
   }
   free_plain_records<undo_shape_attr>(&f->shape_attr_swaps);

@@ -138,10 +138,13 @@ struct undo_mosaic_colour : queue {
   uint32_t attributes[kMosaicColourWords] = {};
 };
 
-// A shape's outline as it was: the point count and bounds are exchanged here, the point handle
-// (owned while here) and the words by the shape library.
+// A shape's outline as it was: the point count, bounds and `outline` (its point records and fixed
+// bounds, owned while here) are exchanged here, the point handle and the words by the shape
+// library.
+struct shape_outline;
 struct undo_shape_data : queue {
   cruiser* shape = nullptr;
+  shape_outline* outline = nullptr;
   int32_t first_word = 0;
   short point_count = 0;
   char** points = nullptr;

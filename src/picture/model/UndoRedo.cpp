@@ -16,6 +16,7 @@
 #include "picture/model/UndoSave.h"
 #include "picture/model/UndoTokens.h"
 #include "picture/records/UserMask.h"
+#include "framework/DataSourceNames.h"
 
 Rect undo_redraw{0, 0, 0, 0};
 bool do_pf_rerender = false;
@@ -23,6 +24,7 @@ bool do_pf_rerender = false;
 namespace {
 
 using Vonti::Tessary::Framework::DataSource;
+namespace DataSourceNames = Vonti::Tessary::Framework::DataSourceNames;
 
 constexpr Rect kEmptyAccumulator{32767, 32767, -32767, -32767};
 constexpr short kBusyCursor = 4;
@@ -438,7 +440,14 @@ void swap_shape_outlines(undo_stack_entry* f, bool undoing) {
     cruiser* c = r->shape;
     if (!c) continue;
     if (undo_hooks().swap_shape_data) undo_hooks().swap_shape_data(r);
-    if (kind_of(c).shape_item) std::swap(static_cast<shape*>(c)->point_count, r->point_count);
+    if (kind_of(c).shape_item) {
+      auto* s = static_cast<shape*>(c);
+      std::swap(s->point_count, r->point_count);
+      if (r->outline) {
+        std::swap(s->points, r->outline->points);
+        std::swap(s->fixed_bounds, r->outline->fixed_bounds);
+      }
+    }
     std::swap(c->bounds, r->bounds);
     c->origin_h = c->bounds.left;
     c->origin_v = c->bounds.top;
@@ -943,12 +952,12 @@ void redo() {
 }
 
 Vonti::Tessary::Framework::DataSource<bool>& enable_undo_source() {
-  static DataSource<bool> source("enable-undo", false);
+  static DataSource<bool> source(DataSourceNames::kEnableUndoSource, false);
   return source;
 }
 
 Vonti::Tessary::Framework::DataSource<bool>& enable_redo_source() {
-  static DataSource<bool> source("enable-redo", false);
+  static DataSource<bool> source(DataSourceNames::kEnableRedoSource, false);
   return source;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "raster/Geometry.h"
+
 namespace {
 // Coordinates are 32-bit wrap-around values: differences and sums wrap instead of overflowing.
 int32_t wrap_sub(int32_t p, int32_t q) { return int32_t(uint32_t(p) - uint32_t(q)); }
@@ -64,4 +66,51 @@ void COffsetAffine2D::Translate(int32_t const* vector) {
 void COffsetAffine2D::TranslateSource(int32_t const* vector) {
   sx_ = wrap_add(sx_, vector[0]);
   sy_ = wrap_add(sy_, vector[1]);
+}
+
+void COffsetAffine2D::Transform(CFixedPoint2& point) const {
+  int32_t p[2] = {point.x, point.y};
+  Transform(p);
+  point.x = p[0];
+  point.y = p[1];
+}
+
+void COffsetAffine2D::Transform(CFixedPoint2 const& in, CFixedPoint2& out) const {
+  out = in;
+  Transform(out);
+}
+
+void COffsetAffine2D::VecTransform(CFixedVector2& vector) const {
+  int32_t v[2] = {vector.x, vector.y};
+  VecTransform(v);
+  vector.x = v[0];
+  vector.y = v[1];
+}
+
+void COffsetAffine2D::Translate(CFixedVector2 const& vector) {
+  int32_t const v[2] = {vector.x, vector.y};
+  Translate(v);
+}
+
+void COffsetAffine2D::TranslateSource(CFixedVector2 const& vector) {
+  int32_t const v[2] = {vector.x, vector.y};
+  TranslateSource(v);
+}
+
+int32_t COffsetAffine2D::GetScale() const {
+  double const u = 1.52587890625e-5;
+  double const det = (a_ * u) * (d_ * u) - (b_ * u) * (c_ * u);
+  double const scale = std::nearbyint(std::sqrt(std::fabs(det)) * 65536.0);
+  return scale >= 2147483647.0 ? INT32_MAX : int32_t(scale);
+}
+
+void COffsetAffine2D::TransformBounds(CBounds* bounds) const {
+  if (bounds->Null()) return;
+  CFixedPoint2 corners[4];
+  bounds->GetPoints(corners[0], corners[1], corners[2], corners[3]);
+  bounds->Nullify();
+  for (CFixedPoint2& p : corners) {
+    Transform(p);
+    bounds->AddPoint(p);
+  }
 }

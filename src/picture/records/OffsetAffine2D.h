@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+class CBounds;
+class CFixedPoint2;
+class CFixedVector2;
+
 class COffsetAffine2D {
  public:
   // The identity, both offsets at the origin.
@@ -24,10 +28,19 @@ class COffsetAffine2D {
   void Transform(double* point) const;
   // A fixed vector: the matrix alone, without either offset.
   void VecTransform(int32_t* vector) const;
+  void Transform(CFixedPoint2& point) const;
+  void Transform(CFixedPoint2 const& in, CFixedPoint2& out) const;
+  void VecTransform(CFixedVector2& vector) const;
+  // The square root of the absolute determinant in 16.16, rounded to the nearest (ties to even).
+  int32_t GetScale() const;
+  // The box around the transformed corners; empty bounds stay as they are.
+  void TransformBounds(CBounds* bounds) const;
 
   // Moves the destination offset, or the source offset, by a fixed vector.
   void Translate(int32_t const* vector);
   void TranslateSource(int32_t const* vector);
+  void Translate(CFixedVector2 const& vector);
+  void TranslateSource(CFixedVector2 const& vector);
 
  private:
   int32_t a_ = 0x10000, b_ = 0, c_ = 0, d_ = 0x10000;

@@ -57,23 +57,24 @@ inline bool trans_mask_load(uint32_t value, int coverage, short& alpha, short& r
   return true;
 }
 
-// Encodes a transparency (0 opaque .. 255) and a visible colour (each 0 .. 255) into *pixel and
-// returns the word. Between the two ends the stored transparency is the least of alpha and the
-// three channels (a colour seen through transparency m has no channel below m), and the channels
-// are stretched so that decoding gives the colour back.
+// Encodes a transparency (0 opaque .. 255) and a visible colour (each 0 .. 255) into a word. Between the two
+// ends the stored transparency is the least of alpha and the three channels (a colour seen through
+// transparency m has no channel below m), and the channels are stretched so that decoding gives the colour
+// back.
+inline uint32_t trans_mask_encode(short alpha, short red, short green, short blue) {
+  if (alpha == 0 || alpha == 255)
+    return uint32_t(alpha) << 24 | uint32_t(red) << 16 | uint32_t(green) << 8 | uint32_t(blue);
+  int m = alpha;
+  if (red < m) m = red;
+  if (green < m) m = green;
+  if (blue < m) m = blue;
+  const int32_t k = transparency_word_detail::kStretch[std::size_t(m)];
+  const auto stored = [m, k](int c) { return uint32_t(((c - m) * k + 0x4000) >> 15); };
+  return uint32_t(m) << 24 | stored(red) << 16 | stored(green) << 8 | stored(blue);
+}
+
+// Encodes as trans_mask_encode and writes the word to *pixel.
 inline uint32_t trans_mask_store(uint32_t* pixel, short alpha, short red, short green, short blue) {
-  uint32_t word;
-  if (alpha == 0 || alpha == 255) {
-    word = uint32_t(alpha) << 24 | uint32_t(red) << 16 | uint32_t(green) << 8 | uint32_t(blue);
-  } else {
-    int m = alpha;
-    if (red < m) m = red;
-    if (green < m) m = green;
-    if (blue < m) m = blue;
-    const int32_t k = transparency_word_detail::kStretch[std::size_t(m)];
-    const auto stored = [m, k](int c) { return uint32_t(((c - m) * k + 0x4000) >> 15); };
-    word = uint32_t(m) << 24 | stored(red) << 16 | stored(green) << 8 | stored(blue);
-  }
-  *pixel = word;
-  return word;
+  *pixel = trans_mask_encode(alpha, red, green, blue);
+  return *pixel;
 }

@@ -1,0 +1,244 @@
+// Writing a 4000 x 3000 document with three image layers of painted content (four planes) into a
+// memory stream, against libpng writing the same four planes as RGBA into memory with its default
+// settings; and the document's thumbnail and JPEG preview against libjpeg compressing a 512-pixel
+// image directly. Every iteration starts from fresh output; results are checked after the timing.
+
+#include <benchmark/benchmark.h>
+#include <jpeglib.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "documents/DataStream.h"
+#include "documents/RiffStream.h"
+#include "documents/RiffWrite.h"
+#include "documents/DocumentPreviews.h"
+#include "kvcore/KVByteStreams.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/Compositor.h"
+#include "raster/MemoryHelpers.h"
+#include "raster/RIP.h"
+
+namespace {
+
+constexpr short kWidth = 4000, kRows = 3000;
+constexpr int kPlanes = 4;
+
+// Paper, or a layer's strokes (transparent between them), with a little grain; `seed` varies them.
+std::uint32_t Painted(int seed, long x, long y, std::mt19937& random) {
+  double r = 242, g = 238, b = 228, cover = seed == 0 ? 1.0 : 0.0;
+  for (int s = 0; s < 6; ++s) {
+    double const centre =
+        400 + 500 * s + 60 * seed + 180 * std::sin((y + 170 * s + 90 * seed) / (260.0 + 40 * s));
+    double const d = std::abs(x - centre);
+    if (d < 120) {
+      double const a = 0.8 * (1 - d / 120);
+      r += a * ((s * 73 + seed * 40) % 256 - r);
+      g += a * ((s * 151 + 40 + seed * 20) % 256 - g);
+      b += a * ((s * 199 + 90) % 256 - b);
+      cover = std::max(cover, a / 0.8);
+    }
+  }
+  int const grain = int(random() % 5) - 2;
+  auto const c = [grain](double v) { return std::uint32_t(std::min(255.0, std::max(0.0, v + grain))); };
+  std::uint32_t const transparency = 255 - std::uint32_t(255 * cover);
+  return (seed == 0 ? 0 : transparency << 24) | c(r) << 16 | c(g) << 8 | c(b);
+}
+
+struct Fixture {
+  canvas* doc = nullptr;
+  std::vector<std::vector<std::uint32_t>> planes;  // as PNG rows see them: doc, then the layers
+
+  Fixture() {
+    if (!RIP_init() || !composite_init() || !riff_init()) std::abort();
+    doc = make_picture(kRows, kWidth, TKVStringUTF8(), 0x00FFFFFF, false);
+    if (!doc) std::abort();
+    planes.assign(kPlanes, std::vector<std::uint32_t>(std::size_t(kWidth) * kRows));
+    std::mt19937 random(53);
+    for (int p = 0; p < kPlanes; ++p) {
+      picture* target = doc;
+      if (p > 0) {
+        layer* l = make_picture_scrap(kRows, kWidth, 0xFF000000u);
+        if (!l) std::abort();
+        l->bounds = {0, 0, kRows, kWidth};
+        l->opacity = 65535;
+        l->depth = 1;
+        insqueue(doc->members.prev, l);
+        target = l;
+      }
+      for (long y = 0; y < kRows; ++y) {
+        std::uint32_t* row = planes[std::size_t(p)].data() + y * kWidth;
+        for (long x = 0; x < kWidth; ++x) row[x] = Painted(p, x, y, random);
+        target->plane(kColourPlane)->pb_put(int(y), 0, kWidth, row);
+      }
+    }
+  }
+};
+
+Fixture& Document() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void BM_WriteRiff(benchmark::State& state) {
+  Fixture& f = Document();
+  std::size_t size = 0;
+  std::vector<std::uint8_t> last;
+  for (auto _ : state) {
+    TKVMemoryStream out;
+    if (write_RIFF(&out, f.doc, false, false, false)) state.SkipWithError("the write failed");
+    size = out.bytes().size();
+    benchmark::DoNotOptimize(size);
+    state.PauseTiming();
+    last = out.bytes();
+    state.ResumeTiming();
+  }
+  // Checked: the first row of the last layer reads back.
+  TKVMemoryStream in(last);
+  long base = 0;
+  for (int record = 0; record < kPlanes - 1; ++record) {
+    std::uint8_t field[4];
+    std::memcpy(field, last.data() + base + 56, 4);
+    base += long(field[0]) << 24 | long(field[1]) << 16 | long(field[2]) << 8 | field[3];
+  }
+  RIFF_IO_Block* b = ri_open(&in, 256, base);
+  std::vector<std::uint32_t> row(kWidth + 1);
+  if (!b || !ri_chunk(b, 0) || ri_scan(b, row.data()) != kRiffRowDone ||
+      std::memcmp(row.data(), f.planes[kPlanes - 1].data(), 4 * std::size_t(kWidth)) != 0)
+    state.SkipWithError("the written layer does not read back");
+  if (b) ri_close(b);
+  state.counters["MB"] = double(size) / 1e6;
+}
+BENCHMARK(BM_WriteRiff)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void WritePngBytes(png_structp png, png_bytep data, png_size_t n) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + n);
+}
+
+std::vector<std::uint8_t> EncodePng(std::vector<std::uint32_t> const& plane) {
+  std::vector<std::uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) std::abort();
+  png_set_write_fn(png, &out, WritePngBytes, nullptr);
+  png_set_IHDR(png, info, kWidth, kRows, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<std::uint8_t> rgba(std::size_t(kWidth) * 4);
+  for (long y = 0; y < kRows; ++y) {
+    std::uint32_t const* row = plane.data() + y * kWidth;
+    for (long x = 0; x < kWidth; ++x) {
+      std::uint32_t const p = row[x];
+      rgba[std::size_t(4 * x)] = std::uint8_t(p >> 16);
+      rgba[std::size_t(4 * x + 1)] = std::uint8_t(p >> 8);
+      rgba[std::size_t(4 * x + 2)] = std::uint8_t(p);
+      rgba[std::size_t(4 * x + 3)] = std::uint8_t(255 - (p >> 24));
+    }
+    png_write_row(png, rgba.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+void BM_LibpngFourPlanes(benchmark::State& state) {
+  Fixture& f = Document();
+  std::size_t size = 0;
+  std::vector<std::uint8_t> last;
+  for (auto _ : state) {
+    size = 0;
+    for (int p = 0; p < kPlanes; ++p) {
+      std::vector<std::uint8_t> bytes = EncodePng(f.planes[std::size_t(p)]);
+      size += bytes.size();
+      if (p == kPlanes - 1) last = std::move(bytes);
+    }
+    benchmark::DoNotOptimize(size);
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<std::uint8_t> decoded;
+  if (png_image_begin_read_from_memory(&image, last.data(), last.size())) {
+    image.format = PNG_FORMAT_RGBA;
+    decoded.resize(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr);
+  }
+  std::uint32_t const first = f.planes[kPlanes - 1][0];
+  if (decoded.size() < 4 || decoded[0] != std::uint8_t(first >> 16) || decoded[2] != std::uint8_t(first))
+    state.SkipWithError("the PNG does not read back");
+  state.counters["MB"] = double(size) / 1e6;
+}
+BENCHMARK(BM_LibpngFourPlanes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_CreateThumbnail(benchmark::State& state) {
+  Fixture& f = Document();
+  for (auto _ : state) {
+    char** block = createThumbnail(f.doc);
+    if (!block) state.SkipWithError("no thumbnail");
+    benchmark::DoNotOptimize(block);
+    FullDisposeHandle(block);
+  }
+}
+BENCHMARK(BM_CreateThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CreateJPEGPreview(benchmark::State& state) {
+  Fixture& f = Document();
+  std::streamsize size = 0;
+  for (auto _ : state) {
+    mystringbuf buffer;
+    if (!createJPEGPreview(f.doc, buffer)) state.SkipWithError("no preview");
+    size = buffer.size();
+    benchmark::DoNotOptimize(size);
+  }
+  state.counters["KB"] = double(size) / 1e3;
+}
+BENCHMARK(BM_CreateJPEGPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// libjpeg compressing a 512 x 384 image at quality 55, as the preview's last step does.
+void BM_LibjpegPreviewSize(benchmark::State& state) {
+  constexpr int kW = 512, kH = 384;
+  std::vector<JSAMPLE> rgb(std::size_t(kW) * kH * 3);
+  Fixture& f = Document();
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      std::uint32_t const p =
+          f.planes[0][std::size_t(y * kRows / kH) * kWidth + std::size_t(x * kWidth / kW)];
+      JSAMPLE* out = &rgb[std::size_t(y * kW + x) * 3];
+      out[0] = JSAMPLE(p >> 16), out[1] = JSAMPLE(p >> 8), out[2] = JSAMPLE(p);
+    }
+  unsigned long size = 0;
+  for (auto _ : state) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr err{};
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = kW;
+    info.image_height = kH;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 55, TRUE);
+    info.smoothing_factor = 55;
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+      JSAMPROW row = &rgb[std::size_t(info.next_scanline) * kW * 3];
+      jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    benchmark::DoNotOptimize(size);
+  }
+  state.counters["KB"] = double(size) / 1e3;
+}
+BENCHMARK(BM_LibjpegPreviewSize)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// The Scripts palette's menu command that records a script, and its buttons as the dispatcher
+// calls them.
+
+#include "app/commands/CommandsTypes.h"
+
+namespace palettes {
+class palette_obj;
+}
+
+// "MenuScriptsPal|Record_Script": starts a recording, or ends the running one and asks its name.
+void CMDRecordScript(const CMDParams& params);
+// Titles the item "Stop Recording Script..." while a script is being recorded.
+void CMDRecordScriptUpdate(const CMDUpdateParams& params);
+// "MenuUnknown|OpenScriptLibrary": lets the user choose a script library and makes it current.
+void CMDOpenScriptLibrary(const CMDParams& params);
+
+// The Play, Pause, Step and Stop buttons: the button, then its new state. The Stop button goes
+// back to off once it has acted.
+void ScriptPlayButton(palettes::palette_obj* button, bool on);
+void ScriptPauseButton(palettes::palette_obj* button, bool on);
+void ScriptStepButton(palettes::palette_obj* button, bool on);
+void ScriptStopButton(palettes::palette_obj* button, bool on);

@@ -1,0 +1,19 @@
+#include "app/hooks/ControlProcHooks.h"
+
+#include "docwindow/ToolSwitch.h"
+#include "palettes/ControlProcedures.h"
+#include "picture/commands/LayerAttributeOps.h"
+
+namespace app {
+
+void registerControlProcedures() {
+  using palettes::ProcSlot;
+  using palettes::register_control_procedure;
+  // The picture model's layer pop-ups.
+  register_control_procedure<ProcSlot::stuff_composite_menu>(stuff_composite_menu);
+  register_control_procedure<ProcSlot::stuff_composite_depth_menu>(stuff_composite_depth_menu);
+  // The tool palette's radio group opens the options of the tool double-clicked.
+  register_control_procedure<ProcSlot::tool_double_click>(static_cast<void (*)(short)>(tool_double_click));
+}
+
+}  // namespace app

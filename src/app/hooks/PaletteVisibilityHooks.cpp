@@ -1,0 +1,62 @@
+#include "app/hooks/PaletteVisibilityHooks.h"
+
+#include <array>
+#include <cstddef>
+
+#include "app/base/DispatcherHooks.h"
+#include "palettes/PaletteRecords.h"
+#include "palettes/PaletteWindows.h"
+#include "workspace/PaletteVisibility.h"
+
+namespace app {
+namespace {
+
+using workspace::PaletteVisibility;
+
+void HideAll() { PaletteVisibility::instance().hideAll(); }
+void ShowAll() { PaletteVisibility::instance().showAll(); }
+bool AnyVisible() { return PaletteVisibility::instance().anyVisible(); }
+void VisibilityChanged(short category, bool visible) {
+  PaletteVisibility::instance().source(category) = visible;
+}
+
+// Shows or hides a palette's window as its menu category's visibility source says.
+class PaletteWindowFollower : public Vonti::Tessary::Framework::IDataListener {
+ public:
+  explicit PaletteWindowFollower(short index) : index_(index) {}
+  void onSourceChanged(const Vonti::Tessary::Framework::IDataSource* source) override {
+    const bool visible = static_cast<const PaletteVisibility::Source*>(source)->getValue();
+    palettes::ShowHidePaletteWindow(CPaletteMgr::GetAt(index_), visible, true, false);
+  }
+
+ private:
+  short index_;
+};
+
+void FollowPaletteVisibility() {
+  constexpr std::size_t kCount = std::size(palettes::kPaletteMenuCategories);
+  static std::array<PaletteWindowFollower*, kCount> followers = [] {
+    std::array<PaletteWindowFollower*, kCount> made{};
+    for (std::size_t i = 0; i < kCount; ++i)
+      made[i] = new PaletteWindowFollower(palettes::kPaletteMenuCategories[i].palette);
+    return made;
+  }();
+  for (std::size_t i = 0; i < kCount; ++i)
+    PaletteVisibility::instance()
+        .source(palettes::kPaletteMenuCategories[i].category)
+        .registerForChangeNotifications(followers[i], false);
+}
+
+}  // namespace
+
+void installPaletteVisibility(WindowObjectHooks& host) {
+  host.hide_all = HideAll;
+  host.show_all = ShowAll;
+  host.any_visible = AnyVisible;
+  host.visibility_changed = VisibilityChanged;
+  dispatcher_hooks().hide_palettes = [] { palettes::hide_palettes(false); };
+  dispatcher_hooks().show_palettes = [] { palettes::show_palettes(false); };
+  FollowPaletteVisibility();
+}
+
+}  // namespace app

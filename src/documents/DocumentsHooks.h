@@ -1,0 +1,29 @@
+// How the document code reaches the shell and the contents manager, which stand above it: the
+// user's contents folder, and message boxes by string-table key. Installed at start-up.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class shape;
+class text_cruiser;
+
+// Kinds of message box: information (one button) and question (two, the first the default).
+enum MessageBoxType : short { kMessageInformation = 0, kMessageQuestion = 1 };
+
+struct DocumentsHooks {
+  // The user's contents folder as a full path without a trailing "/"; empty when there is none.
+  std::string (*user_folder)() = nullptr;
+  // Shows the message of a string-table key ("Group|Key"), with ^1..^3 taken from the alert texts;
+  // the button pressed, 1 the first.
+  short (*message_box)(std::string const& key, MessageBoxType type) = nullptr;
+  // The text object's packed data (a handle the caller frees), none when it cannot be made.
+  char** (*pack_text)(text_cruiser* item) = nullptr;
+  // The shape's external description into `buffer` (its first 16-bit word its length, at most
+  // `room` bytes, host order); the length, 0 when it cannot be made.
+  short (*externalize_shape)(shape* s, std::uint8_t* buffer, short room) = nullptr;
+};
+DocumentsHooks& documents_hooks();
+
+// The message box of `key`; 1 (the first button) while no shell is installed.
+short show_message_box(std::string const& key, MessageBoxType type);

@@ -1,0 +1,3 @@
+#include "documents/DocumentsState.h"
+
+DocumentsState documents_state;

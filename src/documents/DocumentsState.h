@@ -1,0 +1,26 @@
+// The documents subsystem's process-wide state (main thread only).
+#pragma once
+
+#include <string>
+
+struct JpegExportSettings {
+  float quality = 0.65f;
+  float smoothing = 0.0f;
+  bool progressive = false;
+  bool clientSideMap = false;
+  bool cernMap = false;
+  bool ncsaMap = false;
+  bool zeroFrisket = false;
+};
+
+struct DocumentsState {
+  // The program's folders, found once per run.
+  bool installFoldersFound = false;
+  std::string executableFolder;
+  std::string installFolder;
+  JpegExportSettings jpeg;
+  // Set by the file check when it replaced a file of the same type and creator.
+  bool save_finder_info = false;
+};
+
+extern DocumentsState documents_state;

@@ -1,0 +1,688 @@
+#include "documents/RiffWrite.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "base/ParamText.h"
+#include "base/ResourceStore.h"
+#include "documents/ByteSwap.h"
+#include "documents/DocumentsHooks.h"
+#include "documents/DocumentsState.h"
+#include "documents/FreedesktopThumbnail.h"
+#include "documents/NativeLayout.h"
+#include "documents/RiffStream.h"
+#include "documents/DataStream.h"
+#include "documents/DocumentPreviews.h"
+#include "kvcore/KVByteStreams.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/CruiserIterator.h"
+#include "picture/model/LayerMask.h"
+#include "picture/model/Shape.h"
+#include "picture/model/TextCruiser.h"
+#include "picture/records/DigitalWet.h"
+#include "picture/records/UserMask.h"
+#include "raster/HandleSize.h"
+#include "raster/MemoryHelpers.h"
+#include "raster/RIP.h"
+
+namespace {
+
+constexpr std::uint32_t Code(char const (&c)[5]) {
+  return std::uint32_t(std::uint8_t(c[0])) << 24 | std::uint32_t(std::uint8_t(c[1])) << 16 |
+         std::uint32_t(std::uint8_t(c[2])) << 8 | std::uint8_t(c[3]);
+}
+
+unsigned char const kNamePreview[] = "\x07Preview";
+unsigned char const kNameComposite[] =
+    "\x09"
+    "Composite";
+unsigned char const kNamePaperColor[] = "\x0BPaper Color";
+unsigned char const kNamePaperTexture[] = "\x0DPaper Texture";
+unsigned char const kNameNote[] = "\x09Note Text";
+
+constexpr std::size_t kNoteBytes = 256;
+constexpr short kShapeDescriptionRoom = 512;
+constexpr long kSmallVolume = 0x1FFFFF;
+
+// Big-endian stores into the header spans the header swapper leaves alone.
+void PutBE16(std::uint8_t* at, std::uint16_t v) {
+  at[0] = std::uint8_t(v >> 8);
+  at[1] = std::uint8_t(v);
+}
+void PutBE32(std::uint8_t* at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) at[i] = std::uint8_t(v >> (24 - 8 * i));
+}
+
+std::uint32_t FloatBits(float f) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, 4);
+  return bits;
+}
+
+// The mask channels of a picture, in the order of its list.
+std::vector<user_mask*> MaskChannels(picture* p) {
+  std::vector<user_mask*> channels;
+  for (queue* q = p->user_masks.next; q && q != &p->user_masks; q = q->next) {
+    auto* m = static_cast<user_mask*>(q);
+    if (m->type == kMaskChannel && m->mask.valid()) channels.push_back(m);
+  }
+  return channels;
+}
+
+bool HasWet(picture* p) { return p->digital_wet && p->plane_valid(kWetPlane) && !p->digital_wet->AllDry(); }
+bool HasDepth(canvas* doc, picture* p) { return p->plane_valid(kDepthPlane) && doc->show_impasto; }
+
+RecordKind KindOf(cruiser* item) {
+  LayerKind const& k = kind_of(item);
+  if (k.group) return RecordKind::kGroup;
+  if (k.shape_item) return RecordKind::kShape;
+  if (k.text_item) return RecordKind::kText;
+  if (k.plugin_item) return RecordKind::kPlugin;
+  if (k.medium == LayerMedium::kWatercolour) return RecordKind::kWatercolour;
+  if (k.medium == LayerMedium::kLiquidInk) return RecordKind::kLiquidInk;
+  return RecordKind::kImageLayer;
+}
+
+bool HasPixels(RecordKind k) { return record_row(k).pixels && k != RecordKind::kLayerMask; }
+
+// One write in progress.
+struct Writer {
+  TKViostream* out = nullptr;
+  canvas* doc = nullptr;
+  bool raw = false;
+  std::vector<std::uint32_t> row;
+  std::vector<std::uint8_t> bytes;
+  bool failed = false;
+
+  bool Grow(long width) {
+    try {
+      if (long(row.size()) < width) row.resize(std::size_t(width));
+      if (long(bytes.size()) < width) bytes.resize(std::size_t(width));
+    } catch (std::bad_alloc const&) {
+      return false;
+    }
+    return true;
+  }
+  void Fail(short alert) {
+    if (!failed && alert) host_stop_alert(alert);
+    failed = true;
+  }
+};
+
+// The rows of a picture as a record stores them: from its content origin, the record's width.
+void ColourRow(picture* p, PictureLayerType plane, int r, long width, std::uint32_t* out) {
+  p->plane(plane)->pb_get(p->content_top + r, p->content_left, int(width), out);
+}
+
+// The placeholder header, then for the document the level table.
+void WriteHeaderPlaceholder(TKViostream* out, bool levels) {
+  RIFF_Header const zero{};
+  out->write(reinterpret_cast<char const*>(&zero), sizeof zero);
+  if (levels) {
+    char table[256];
+    for (int i = 0; i < 256; ++i) table[i] = char(i);
+    out->write(table, 256);
+  }
+}
+
+void WriteZeros(TKViostream* out, long n) {
+  static char const zeros[64] = {};
+  while (n > 0) {
+    long const step = std::min<long>(n, sizeof zeros);
+    out->write(zeros, step);
+    n -= step;
+  }
+}
+
+short DictionaryFrom(RIFF_IO_Block* b, std::uint32_t const* counts, long base, short slots) {
+  std::uint32_t frequencies[256];
+  std::memcpy(frequencies, counts, sizeof frequencies);
+  int const root = h_build(frequencies);
+  h_bitassign(root);
+  int const entries = huff_dict(root);
+  write_dictionary(b->out, riff_dictionary(), entries);
+  b->header.dictionaryEntries = std::int16_t(entries);
+  b->header.extendedTable = std::uint32_t(4 * entries + base);
+  b->header.chunk[0] = std::uint32_t(4 * entries + 8 * slots + base);
+  return short(entries);
+}
+
+long BaseOf(RIFF_IO_Block* b) {
+  return (b->header.flags & kRecordNoLevels) ? kRiffLayerBase : kRiffDocumentBase;
+}
+
+// Chunks of a picture record: colour, layer mask plane, wet, mask channels, depth.
+void WriteChunks(Writer& w, RIFF_IO_Block* b, picture* p, long rows, long width, bool layer) {
+  auto plane32 = [&](short slot, short kind, PictureLayerType plane) {
+    ro_chunk(b, kind, slot);
+    for (long r = 0; r < rows; ++r) {
+      ColourRow(p, plane, int(r), width, w.row.data());
+      ro_scan(b, w.row.data());
+    }
+  };
+  plane32(kSlotColour, kRiffColourKind, kColourPlane);
+  if (layer && p->plane_valid(kMaskPlane)) plane32(kSlotLayerMaskPlane, kRiffColourKind, kMaskPlane);
+  if (HasWet(p)) plane32(kSlotWet, kRiffColourKind, kWetPlane);
+  std::vector<user_mask*> const channels = MaskChannels(p);
+  for (std::size_t i = 0; i < channels.size(); ++i) {
+    user_mask* m = channels[i];
+    ro_chunk(b, kRiffMaskKind, mask_channel_slot(int(i)));
+    bool const inverted = m->attr_flag == 0;
+    for (long r = 0; r < rows; ++r) {
+      RIP_pb_get_mask_packed(m->mask, p->content_top + int(r), p->content_left, int(width), w.bytes.data(),
+                             inverted);
+      ro_scan(b, w.bytes.data());
+    }
+  }
+  if (HasDepth(w.doc, p)) plane32(depth_slot(int(channels.size())), kRiffDepthKind, kDepthPlane);
+}
+
+void AddMaskResources(RIFF_IO_Block* b, picture* p) {
+  std::vector<user_mask*> const channels = MaskChannels(p);
+  for (std::size_t i = 0; i < channels.size(); ++i) {
+    user_mask* m = channels[i];
+    std::uint8_t record[mask_record::kSize] = {};
+    record[mask_record::kPolarity] = m->attr_flag;
+    record[mask_record::kVisible] = m->visible;
+    put_u16(record, mask_record::kOpacity, m->overlay_opacity);
+    put_u32(record, mask_record::kColour, m->overlay_colour);
+    put_pstring(record, mask_record::kName, mask_record::kNameBytes, m->attr_name);
+    ro_AddResource(b, record, long(sizeof record), Code("MASK"), short(i + 1), nullptr);
+  }
+}
+
+void AddNote(RIFF_IO_Block* b, cruiser* item) {
+  if (!item->note || item->note[0] == 0) return;
+  std::uint8_t note[kNoteBytes] = {};
+  std::memcpy(note, item->note, kNoteBytes);
+  ro_AddResource(b, note, long(kNoteBytes), Code("NOTE"), 0, kNameNote);
+}
+
+// The layer properties of an item (groups carry only selection, level, flags and name).
+void AddLayerProperties(RIFF_IO_Block* b, cruiser* item, bool group) {
+  namespace lp = layer_properties;
+  std::uint8_t record[lp::kSize] = {};
+  auto* l = group ? nullptr : dynamic_cast<layer*>(item);
+  auto* p = dynamic_cast<picture*>(item);
+  if (p && p->feathered) put_u32(record, lp::kFeather, std::uint32_t(p->feather));
+  record[lp::kSelected] = item->selected ? 1 : 0;
+  put_u16(record, lp::kNestingLevel, std::uint16_t(item->depth));
+  put_u32(record, lp::kFlagWord, item->flags);
+  unsigned char name[256] = {};
+  std::string const utf8 = item->name.ToUTF8();
+  name[0] = std::uint8_t(std::min<std::size_t>(utf8.size(), 255));
+  std::memcpy(name + 1, utf8.data(), name[0]);
+  put_pstring(record, lp::kName, 256, name);
+  if (l) {
+    put_u16(record, lp::kCompositeMethod, std::uint16_t(l->layer_composite_method));
+    put_u16(record, lp::kOpacity, l->opacity);
+    put_u16(record, lp::kDepthMethod, std::uint16_t(l->depth_method));
+    if (l->reference_kind && l->reference_source) {
+      record[lp::kReference] = 1;
+      record[lp::kTransformOption] = l->reference_bytes[0];
+      put_u16(record, lp::kUseCount, std::uint16_t(l->reference_source->ref_count));
+      // The origin, relative to the source picture, stays in the writer's own byte order.
+      put_le32(record, lp::kOrigin,
+               std::uint32_t(l->reference_longs[0] - l->reference_source->bounds.left * 65536));
+      put_le32(record, lp::kOrigin + 4,
+               std::uint32_t(l->reference_longs[1] - l->reference_source->bounds.top * 65536));
+      for (int i = 0; i < 4; ++i) {
+        put_u32(record, lp::kMatrices + 4 * std::size_t(i), std::uint32_t(l->reference_transform.forward[i]));
+        put_u32(record, lp::kMatrices + 16 + 4 * std::size_t(i),
+                std::uint32_t(l->reference_transform.backward[i]));
+      }
+      put_u32(record, lp::kInstanceOrigin, std::uint32_t(l->reference_transform.forward[4]));
+      put_u32(record, lp::kInstanceOrigin + 4, std::uint32_t(l->reference_transform.forward[5]));
+    }
+  }
+  ro_AddResource(b, record, long(sizeof record), Code("IPAR"), 0, nullptr);
+}
+
+// Opens a record at the stream's position and writes its placeholder header.
+RIFF_IO_Block* OpenRecord(Writer& w, long rows, long width, short slots) {
+  RIFF_IO_Block* b = ro_open(w.out, rows, width, kRiffColourKind, slots, w.raw, -1);
+  if (!b) return nullptr;
+  WriteHeaderPlaceholder(w.out, false);
+  return b;
+}
+
+void FillLayerHeader(RIFF_IO_Block* b, RecordKind kind, std::uint16_t conditions, Rect const& bounds,
+                     long rows, long width, short slots) {
+  RIFF_Header& h = b->header;
+  h.version = slots > 0 ? kRiffVersionExtended : kRiffVersionPlain;
+  h.rows = std::uint16_t(rows);
+  h.width = std::uint16_t(width);
+  h.flags = record_flags(kind, conditions);
+  h.kind = kRiffColourKind;
+  h.levels = kRiffLevels;
+  h.extendedTable = std::uint32_t(kRiffLayerBase);
+  h.chunk[0] = std::uint32_t(kRiffLayerBase + 8 * slots);
+  PutBE16(h.caller36, std::uint16_t(bounds.top));
+  PutBE16(h.caller36 + 2, std::uint16_t(bounds.left));
+}
+
+// The record of a picture layer (image, watercolour, liquid ink); `source` marks a reference source
+// or a plug-in's pixels, written as an image layer.
+bool WritePictureRecord(Writer& w, cruiser* item, RecordKind kind, bool more_follow) {
+  auto* p = dynamic_cast<picture*>(item);
+  auto* l = dynamic_cast<layer*>(item);
+  if (!p || !p->plane_valid(kColourPlane)) return true;
+  long const rows = item->bounds.bottom - item->bounds.top;
+  long const width = item->bounds.right - item->bounds.left;
+  if (rows <= 0 || width <= 0) return true;
+  if (!w.Grow(width)) {
+    w.Fail(kAlertWriteNoMemory);
+    return false;
+  }
+  std::vector<user_mask*> const channels = MaskChannels(p);
+  short const slots = chunk_slot_count(int(channels.size()), HasDepth(w.doc, p));
+  RIFF_IO_Block* b = OpenRecord(w, rows, width, slots);
+  if (!b) {
+    w.Fail(kAlertWriteNoMemory);
+    return false;
+  }
+  std::uint16_t conditions = w.raw ? kRecordRawRows : 0;
+  if (item->selected) conditions |= kRecordSelected;
+  if (l && l->use_mask) conditions |= kRecordMaskInUse;
+  if (l && l->mask_inverted) conditions |= kRecordMaskInverted;
+  if (p->selection_limits_drawing) conditions |= kRecordObeySelection;
+  if (p->draw_outside_selection) conditions |= kRecordMode2;
+  FillLayerHeader(b, kind, conditions, item->bounds, rows, width, slots);
+  if (l) b->header.resolution[0] = l->opacity;
+  if (kind == RecordKind::kImageLayer && p->feathered)
+    PutBE32(b->header.reserved60, std::uint32_t(p->feather));
+  if (kind == RecordKind::kImageLayer && HasWet(p)) {
+    Rect const wet = p->digital_wet->GetWetRect();
+    PutBE16(b->header.reserved44, std::uint16_t(wet.top));
+    PutBE16(b->header.reserved44 + 2, std::uint16_t(wet.left));
+    PutBE16(b->header.reserved44 + 4, std::uint16_t(wet.bottom));
+    PutBE16(b->header.reserved44 + 6, std::uint16_t(wet.right));
+  }
+  if (!w.raw) compute_huffman(b, p, w.row.data(), false);
+  WriteZeros(w.out, 8L * slots);
+  WriteChunks(w, b, p, rows, width, true);
+  AddMaskResources(b, p);
+  AddLayerProperties(b, item, false);
+  AddNote(b, item);
+  ro_EndResources(b);
+  ro_close(b, more_follow);
+  return true;
+}
+
+bool WriteEmptyRecord(Writer& w, cruiser* item, RecordKind kind, bool more_follow) {
+  RIFF_IO_Block* b = OpenRecord(w, 0, 0, 0);
+  if (!b) {
+    w.Fail(kAlertWriteNoMemory);
+    return false;
+  }
+  FillLayerHeader(b, kind, item->selected ? kRecordSelected : 0, item->bounds, 0, 0, 0);
+  bool ok = true;
+  switch (kind) {
+    case RecordKind::kShape:
+      ok = filepack_shape(static_cast<shape*>(item), w.out);
+      break;
+    case RecordKind::kText: {
+      char** packed = documents_hooks().pack_text(static_cast<text_cruiser*>(item));
+      if (!packed) {
+        ok = false;
+        break;
+      }
+      ro_AddResource(b, packed, Code("TEXT"), 0, nullptr);
+      FullDisposeHandle(packed);
+      std::uint8_t level[2] = {std::uint8_t(item->depth >> 8), std::uint8_t(item->depth)};
+      ro_AddResource(b, level, 2, Code("TXGL"), 0, nullptr);
+      break;
+    }
+    case RecordKind::kGroup:
+      AddLayerProperties(b, item, true);
+      AddNote(b, item);
+      break;
+    default:
+      break;
+  }
+  ro_EndResources(b);
+  ro_close(b, more_follow);
+  if (!ok) w.Fail(kAlertWriteNoMemory);
+  return ok;
+}
+
+// Whether the item is written at all: shapes and text need their packers.
+bool Writable(cruiser* item) {
+  switch (KindOf(item)) {
+    case RecordKind::kShape:
+      return documents_hooks().externalize_shape != nullptr;
+    case RecordKind::kText:
+      return documents_hooks().pack_text != nullptr;
+    case RecordKind::kPlugin:
+      return item->bounds.bottom > item->bounds.top && item->bounds.right > item->bounds.left;
+    default:
+      return true;
+  }
+}
+
+std::vector<cruiser*> ItemsToWrite(canvas* doc) {
+  std::vector<cruiser*> items;
+  CruiserIterator it(&doc->members, true, true);
+  for (cruiser* item = it.next_item(); item; item = it.next_item())
+    if (Writable(item)) items.push_back(item);
+  return items;
+}
+
+// An item's records: its own, a reference source, a plug-in's pixels, its layer mask.
+bool WriteItem(Writer& w, cruiser* item, bool last) {
+  RecordKind const kind = KindOf(item);
+  auto* l = dynamic_cast<layer*>(item);
+  bool const source = l && l->reference_kind && l->reference_source && kind == RecordKind::kImageLayer;
+  bool const pluginPixels = kind == RecordKind::kPlugin && l && l->plane_valid(kColourPlane);
+  bool const mask = item->layer_mask != nullptr && item->layer_mask->mask.valid();
+  bool ok;
+  if (HasPixels(kind)) ok = WritePictureRecord(w, item, kind, !last || source || mask);
+  else ok = WriteEmptyRecord(w, item, kind, !last || pluginPixels || mask);
+  if (ok && source) {
+    picture* src = l->reference_source;
+    src->depth = item->depth;
+    ok = WritePictureRecord(w, src, RecordKind::kImageLayer, !last || mask);
+  }
+  if (ok && pluginPixels) ok = WritePictureRecord(w, item, RecordKind::kImageLayer, !last || mask);
+  if (ok && mask && !write_layer_mask(w.out, item, w.raw, !last)) {
+    w.Fail(kAlertWriteNoMemory);
+    ok = false;
+  }
+  return ok;
+}
+
+// The document record and every item's records into `out`.
+bool WriteDocument(Writer& w, bool with_settings, bool finder_thumbnail, bool with_previews) {
+  canvas* doc = w.doc;
+  if (!w.Grow(doc->width)) {
+    w.Fail(kAlertWriteNoMemory);
+    return false;
+  }
+  if (!doc->plane_valid(kColourPlane)) {
+    w.failed = true;
+    return false;
+  }
+  std::vector<user_mask*> const channels = MaskChannels(doc);
+  short const slots = chunk_slot_count(int(channels.size()), HasDepth(doc, doc));
+  RIFF_IO_Block* b = ro_open(w.out, doc->height, doc->width, kRiffColourKind, slots, w.raw, 0);
+  if (!b) {
+    w.Fail(kAlertWriteNoMemory);
+    return false;
+  }
+  RIFF_Header& h = b->header;
+  h.version = kRiffVersionExtended;
+  h.rows = std::uint16_t(doc->height);
+  h.width = std::uint16_t(doc->width);
+  h.flags = record_flags(RecordKind::kDocument, w.raw ? kRecordRawRows : 0);
+  h.kind = kRiffColourKind;
+  h.levels = kRiffLevels;
+  h.extendedTable = std::uint32_t(kRiffDocumentBase);
+  h.chunk[0] = std::uint32_t(raw_first_chunk(kRiffDocumentBase, slots));
+  setPictureResolution(h, doc->resolution);
+  h.caller40 = FloatBits(kRiffDocumentFloat);
+  w.out->seek(0, TKViostream::beg);
+  WriteHeaderPlaceholder(w.out, true);
+  if (!w.raw) compute_huffman(b, doc, w.row.data(), true);
+  WriteZeros(w.out, 8L * slots);
+  WriteChunks(w, b, doc, doc->height, doc->width, false);
+  AddMaskResources(b, doc);
+  if (with_settings && !write_resources(doc, b, finder_thumbnail, with_previews)) {
+    ro_EndResources(b);
+    ro_close(b, false);
+    w.Fail(kAlertWriteNoMemory);
+    return false;
+  }
+  std::vector<cruiser*> const items = ItemsToWrite(doc);
+  ro_EndResources(b);
+  ro_close(b, !items.empty());
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (!WriteItem(w, items[i], i + 1 == items.size())) return false;
+  w.out->FlushBuffer();
+  if (w.out->fail()) {
+    w.Fail(kAlertDiskFull);
+    return false;
+  }
+  return true;
+}
+
+long EstimateOf(canvas* doc) {
+  long estimate = (long(doc->width) * 4 + 3) * doc->height + 320;
+  return doc->save_uncompressed ? estimate : estimate / 3;
+}
+
+}  // namespace
+
+bool write_resources(canvas* doc, RIFF_IO_Block* b, bool /*finder_thumbnail*/, bool with_previews) {
+  if (!doc || !b) return true;
+  if (with_previews) {
+    if (char** thumb = createThumbnail(doc)) {
+      ro_AddResource(b, thumb, Code("RETP"), 0, kNamePreview);
+      FullDisposeHandle(thumb);
+    }
+    mystringbuf jpeg;
+    if (createJPEGPreview(doc, jpeg))
+      ro_AddResource(b, const_cast<char*>(jpeg.buffer()), long(jpeg.size()), Code("TJPG"), 0, kNameComposite);
+  }
+  if (char** colour = save_background_color(doc)) {
+    ro_AddResource(b, colour, Code("PCOL"), 0, kNamePaperColor);
+    FullDisposeHandle(colour);
+  }
+  if (char** paper = doc->getPaperTexture())
+    ro_AddResource(b, *paper, GetHandleSize(paper), Code("QZPG"), 0, kNamePaperTexture);
+  AddNote(b, doc);
+  WrapSettings wrap;
+  wrap.enabled = doc->wrap_enabled != 0;
+  wrap.type = doc->wrap_mode ? doc->wrap_mode : 1;
+  wrap.offset = doc->wrap_shift;
+  wrap.extra[0] = doc->wrap_extra[0];
+  wrap.extra[1] = doc->wrap_extra[1];
+  std::uint8_t record[wrap_record::kSize];
+  pack_wrap(wrap, record);
+  ro_AddResource(b, record, long(sizeof record), Code("WRAP"), 0, nullptr);
+  if (char** profile = save_embedded_profile(doc)) {
+    ro_AddResource(b, profile, Code("PRFL"), 0, nullptr);
+    FullDisposeHandle(profile);
+  }
+  return true;
+}
+
+short compute_huffman(RIFF_IO_Block* b, picture* p, std::uint32_t* row, bool /*show_progress*/) {
+  if (!b || !p || !row) return 0;
+  std::uint32_t counts[256] = {};
+  for (long r = 0; r < b->rows; ++r) {
+    ColourRow(p, kColourPlane, int(r), b->width, row);
+    ro_compute(b, row, counts);
+  }
+  return DictionaryFrom(b, counts, BaseOf(b), b->extendedCount);
+}
+
+short compute_huffman_for_layer_mask(RIFF_IO_Block* b, cruiser* item, std::uint8_t* bytes,
+                                     std::uint32_t* pixels, bool /*show_progress*/) {
+  if (!b || !item || !item->layer_mask || !bytes || !pixels) return 0;
+  layer_mask* lm = item->layer_mask;
+  std::uint32_t counts[256] = {};
+  for (long r = 0; r < b->rows; ++r) {
+    RIP_pb_get_mask_packed(lm->mask, int(r), 0, int(b->width), bytes, false);
+    for (long i = 0; i < b->width; ++i) pixels[i] = 0xFF000000u | bytes[i] * 0x010101u;
+    ro_compute(b, pixels, counts);
+  }
+  return DictionaryFrom(b, counts, kRiffLayerBase, 0);
+}
+
+bool write_layer_mask(TKViostream* out, cruiser* item, bool raw, bool more_follow) {
+  if (!out || !item || !item->layer_mask) return false;
+  layer_mask* lm = item->layer_mask;
+  Rect const r = lm->GetFullRect();
+  long const rows = r.bottom - r.top, width = r.right - r.left;
+  if (rows <= 0 || width <= 0) return false;
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint32_t> pixels;
+  try {
+    bytes.resize(std::size_t(width));
+    pixels.resize(std::size_t(width));
+  } catch (std::bad_alloc const&) {
+    return false;
+  }
+  RIFF_IO_Block* b = ro_open(out, rows, width, kRiffColourKind, 0, raw, -1);
+  if (!b) return false;
+  WriteHeaderPlaceholder(out, false);
+  RIFF_Header& h = b->header;
+  h.version = kRiffVersionPlain;
+  h.rows = std::uint16_t(rows);
+  h.width = std::uint16_t(width);
+  h.flags = record_flags(RecordKind::kLayerMask, raw ? kRecordRawRows : 0);
+  h.kind = kRiffColourKind;
+  h.levels = kRiffLevels;
+  h.extendedTable = std::uint32_t(kRiffLayerBase);
+  h.chunk[0] = std::uint32_t(kRiffLayerBase);
+  PutBE16(h.caller36, std::uint16_t(r.top));
+  PutBE16(h.caller36 + 2, std::uint16_t(r.left));
+  // The layer mask keeps no inverted flag of its own: that bit is 0.
+  h.caller40 = FloatBits(float(lm->fill + 256 * (lm->enabled ? 1 : 0)));
+  if (!raw) compute_huffman_for_layer_mask(b, item, bytes.data(), pixels.data(), true);
+  ro_chunk(b, kRiffColourKind, 0);
+  for (long v = 0; v < rows; ++v) {
+    RIP_pb_get_mask_packed(lm->mask, int(v), 0, int(width), bytes.data(), false);
+    for (long i = 0; i < width; ++i) pixels[std::size_t(i)] = 0xFF000000u | bytes[std::size_t(i)] * 0x010101u;
+    ro_scan(b, pixels.data());
+  }
+  ro_EndResources(b);
+  ro_close(b, more_follow);
+  return true;
+}
+
+namespace {
+
+long GroupRows(cruiser_group* g) {
+  long rows = 0;
+  for (queue* q = g->members.next; q && q != &g->members; q = q->next) {
+    auto* item = static_cast<cruiser*>(q);
+    RecordKind const kind = KindOf(item);
+    if (kind == RecordKind::kGroup) {
+      rows += GroupRows(as_group(item));
+      continue;
+    }
+    auto* pic = dynamic_cast<picture*>(item);
+    if (!pic || !HasPixels(kind)) continue;
+    long const h = item->bounds.bottom - item->bounds.top;
+    long planes =
+        1 + (pic->plane_valid(kMaskPlane) ? 1 : 0) + (HasWet(pic) ? 1 : 0) + long(MaskChannels(pic).size());
+    if (pic->plane_valid(kDepthPlane)) ++planes;
+    rows += h * planes + GroupRows(pic);
+  }
+  return rows;
+}
+
+}  // namespace
+
+short get_group_rows(picture* p) { return p ? short(std::uint16_t(GroupRows(p) & 0xFFFF)) : 0; }
+
+bool filepack_shape(shape* s, TKViostream* out) {
+  auto externalize = documents_hooks().externalize_shape;
+  if (!s || !out || !externalize) return false;
+  std::uint8_t description[kShapeDescriptionRoom] = {};
+  short const length = externalize(s, description, kShapeDescriptionRoom);
+  if (length < 2 || length > kShapeDescriptionRoom) return false;
+  out->write(reinterpret_cast<char const*>(description), length);
+  std::size_t const count = std::size_t(s->point_count) + 1;
+  if (s->points.size() < count) return false;
+  std::vector<std::uint8_t> points(count * sizeof(control_point));
+  std::memcpy(points.data(), s->points.data(), points.size());
+  ASI_ByteSwapLONGS(points.data(), long(points.size()));
+  out->write(reinterpret_cast<char const*>(points.data()), long(points.size()));
+  std::string const name = s->name.ToUTF8();
+  std::size_t const n = std::min<std::size_t>(name.size(), 255);
+  std::uint16_t const field = n ? std::uint16_t(n + 1) : 0;
+  std::uint8_t be[2] = {std::uint8_t(field >> 8), std::uint8_t(field)};
+  out->write(reinterpret_cast<char const*>(be), 2);
+  if (field) {
+    std::vector<char> text(std::size_t((field + 1) & ~1), 0);
+    text[0] = char(n);
+    std::memcpy(text.data() + 1, name.data(), n);
+    out->write(text.data(), long(text.size()));
+  }
+  // Shapes of the layer list hold no child shapes: the description says there are none.
+  return true;
+}
+
+void putstr(std::ostream& out, char const* text) {
+  std::size_t n = text ? std::strlen(text) : 0;
+  if (n > 32767) n = 32767;
+  if (n) out.write(text, std::streamsize(n));
+  out.put('\r');
+}
+
+bool validate_file(canvas* doc, long size, std::uint32_t, std::uint32_t) {
+  documents_state.save_finder_info = false;
+  if (!doc) return false;
+  std::string const path = doc->getFullPathPOSIX().ToUTF8();
+  std::string const folder = doc->getPathPOSIX().ToUTF8();
+  long required = size < 0 ? -size : size;
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0) {
+    required = std::max(0L, required - long(old.st_blocks) * 512);
+    documents_state.save_finder_info = true;
+  }
+  struct statvfs volume {};
+  if (!folder.empty() && ::statvfs(folder.c_str(), &volume) == 0 &&
+      (unsigned long long)volume.f_bavail * volume.f_frsize < (unsigned long long)required) {
+    host_stop_alert(kAlertDiskFull);
+    return false;
+  }
+  if (folder.empty() || doc->getFileName().ToUTF8().empty() || ::access(folder.c_str(), W_OK | X_OK) != 0) {
+    platform::setParamText(1, path);
+    show_message_box(kFileNotCreatedKey, kMessageInformation);
+    return false;
+  }
+  return true;
+}
+
+bool write_RIFF(TKViostream* stream, canvas* doc, bool with_settings, bool finder_thumbnail,
+                bool with_previews) {
+  documents_state.save_finder_info = false;
+  if (!doc) return true;
+  Writer w;
+  w.doc = doc;
+  w.raw = doc->save_uncompressed != 0;
+  if (stream) {
+    w.out = stream;
+    WriteDocument(w, with_settings, finder_thumbnail, with_previews);
+    return w.failed;
+  }
+  long estimate = EstimateOf(doc);
+  std::string const folder = doc->getPathPOSIX().ToUTF8();
+  struct statvfs volume {};
+  if (folder.empty() || ::statvfs(folder.c_str(), &volume) != 0) return true;
+  long long const total = (long long)volume.f_blocks * volume.f_frsize;
+  if (total <= kSmallVolume) estimate = std::min<long>(estimate, long(total) - 65536);
+  if (!validate_file(doc, -estimate, kNativeFileType, kAnyCreator)) return true;
+  bool const replacing = documents_state.save_finder_info;
+  TKVMemoryStream memory;
+  w.out = &memory;
+  if (!WriteDocument(w, with_settings, finder_thumbnail, with_previews)) return true;
+  std::string const path = doc->getFullPathPOSIX().ToUTF8();
+  if (platform::WriteFileAtomically(path, memory.bytes()) != 0) {
+    host_stop_alert(kAlertDiskFull);
+    if (replacing) host_stop_alert(kAlertOldFileKept);
+    return true;
+  }
+  if (finder_thumbnail) {
+    if (char** thumb = createThumbnail(doc)) {
+      save_freedesktop_thumbnail(path, thumb);
+      FullDisposeHandle(thumb);
+    }
+  }
+  return false;
+}
+
+bool save_data(canvas* doc, bool with_settings, bool finder_thumbnail) {
+  return write_RIFF(nullptr, doc, with_settings, finder_thumbnail, true);
+}

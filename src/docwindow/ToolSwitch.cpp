@@ -1,0 +1,190 @@
+#include "docwindow/ToolSwitch.h"
+
+#include <algorithm>
+
+#include "brushlibrary/BrushVariables.h"
+#include "docwindow/Documents.h"
+#include "docwindow/ToolHooks.h"
+#include "docwindow/ToolNameIdResolver.h"
+#include "docwindow/ToolSelector.h"
+#include "docwindow/ToolTokens.h"
+#include "docwindow/TsryEditArea.h"
+#include "palettes/PaletteRecords.h"
+#include "palettes/PaletteWindows.h"
+#include "palettes/UpdateTable.h"
+#include "picture/commands/LayerDisplaySettings.h"
+#include "picture/commands/LayerSelect.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/LayerKinds.h"
+#include "picture/tree/LayerVisitors.h"
+#include "selection/FloaterSelection.h"
+#include "strokes/BrushCautionIcon.h"
+
+using Vonti::Tessary::Framework::DataSource;
+
+namespace {
+
+constexpr short kBrushTool = 1;
+constexpr short kLayerAdjusterTool = 2;
+constexpr short kSelectionAdjusterTool = 8;
+constexpr short kMagnifierTool = 29;
+constexpr short kHandTool = 30;
+constexpr short kRotateTool = 31;
+constexpr short kDropperTool = 27;
+constexpr short kDirectSelectionAltTool = 32;
+constexpr short kBrushControlsPalette = 2;
+constexpr std::int32_t kFixedOne = 0x10000;
+
+canvas* focused_document() {
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  return area ? area->GetCanvas() : nullptr;
+}
+
+bool in_brush_creator() {
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  return area && area->IsBrushLab();
+}
+
+// The tools that edit a text layer's text while it is current.
+bool edits_text(short id) { return id == 13 || id == 14 || id == 16 || id == 17; }
+
+bool current_layer_is_text(canvas* doc) {
+  return doc && doc->current_layer && kind_of(doc->current_layer).text_item;
+}
+
+// The toolbox shows the current tool: the direct-selection button for its second id, a position
+// in the Brush Creator's toolbox, otherwise the tool's toolbox name (empty without one).
+void show_in_toolbox(short id) {
+  if (id == kDirectSelectionAltTool) {
+    palettes::update_short_dispatcher(kToolboxCategory, kDirectSelectionToolboxIndex, true);
+    return;
+  }
+  if (in_brush_creator()) {
+    const auto at = std::find(kBrushCreatorTools.begin(), kBrushCreatorTools.end(), id);
+    if (at != kBrushCreatorTools.end())
+      palettes::update_short_dispatcher(kBrushCreatorToolboxCategory, short(at - kBrushCreatorTools.begin()),
+                                        true);
+    return;
+  }
+  unsigned char name[256] = {};
+  ToolNameIdResolver::instance().getName(short(id - 1)).ToPPtr(name);
+  palettes::update_text_dispatcher(kToolboxCategory, name, true);
+}
+
+// The tool at a position of the Brush Creator's toolbox; 0 for a position it does not have.
+short brush_creator_tool(short index) {
+  return index >= 0 && index < short(kBrushCreatorTools.size()) ? kBrushCreatorTools[std::size_t(index)] : 0;
+}
+
+}  // namespace
+
+DataSource<bool>& any_brush_tool_active() {
+  static DataSource<bool> source("any-brush-tool-active", false);
+  return source;
+}
+
+DataSource<bool>& any_brush_tool_using_grain_active() {
+  static DataSource<bool> source("any-brush-tool-using-grain-active", false);
+  return source;
+}
+
+DataSource<bool>& dropper_tool_active() {
+  static DataSource<bool> source("dropper-tool-active", false);
+  return source;
+}
+
+short get_tool() { return short(CToolSelector::CurrentTool() - 1); }
+
+bool shows_control_points(short id) { return (id >= 9 && id <= 10) || (id >= 14 && id <= 18) || id == 32; }
+
+void set_tool(short id) {
+  // The per-tool set-up of the selection modes, the magic wand, the crop, the text, the
+  // perspective grid and the paint bucket joins here with those tools.
+  new_mode(id);
+  // The shape property bar is refreshed here once it exists.
+  if (auto f = picture_hooks().update_layer_corner_info) f(false);
+}
+
+void new_mode(short id) {
+  canvas* doc = focused_document();
+  any_brush_tool_active(), any_brush_tool_using_grain_active(), dropper_tool_active();
+  const bool textCurrent = current_layer_is_text(doc);
+  const short current = CToolSelector::CurrentTool();
+  const bool wasEditingText = textCurrent && edits_text(current);
+  const bool adjusterChanges =
+      id != current && (id == kSelectionAdjusterTool || current == kSelectionAdjusterTool);
+
+  if (id != current) {
+    if (doc && is_floating(doc) && (id == kLayerAdjusterTool || current == kLayerAdjusterTool))
+      for_all_selected_floaters(do_floater_inval);
+    // The selection's handles show only under the selection adjuster.
+    if (adjusterChanges && doc)
+      if (auto show = tool_hooks().set_frisket_hotspot_display)
+        show(TsryEditArea::GetCurrent(), id == kSelectionAdjusterTool);
+    if (id == kLayerAdjusterTool && textCurrent) display_marquee_changeproc(0, true);
+    rec_new_mode(id);
+  }
+  CToolSelector::Instance().SetNewTool(id);
+
+  any_brush_tool_active() = id == kBrushTool;
+  any_brush_tool_using_grain_active() = id == kBrushTool && bdef.uses_grain();
+  dropper_tool_active() = id == kDropperTool;
+  show_in_toolbox(CToolSelector::CurrentTool());
+  display_brush_caution_icon();
+  host_menu_update();
+  if (textCurrent && edits_text(id) != wasEditingText) delete_empty_text_floater(doc);
+}
+
+void set_tool_toolbox(short index) {
+  const short id = in_brush_creator() ? brush_creator_tool(index) : short(index + 1);
+  if (id > 0) set_tool(id);
+}
+
+void tool_double_click(unsigned char* name) {
+  if (!name) return;
+  const std::string text(reinterpret_cast<const char*>(name + 1), name[0]);
+  const short index = ToolNameIdResolver::instance().getId(TKVDynamicString(text));
+  if (index >= 0) tool_double_click(index);
+}
+
+void tool_double_click(short index) {
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  short id = short(index + 1);
+  if (in_brush_creator()) {
+    id = brush_creator_tool(index);
+    if (!id) return;
+  }
+  switch (id) {
+    case kBrushTool:
+      // The brush lab's own brush controls stand in for the palette there.
+      if (in_brush_creator()) return;
+      if (palettes::palette* p = palettes::find_palette_using_index(kBrushControlsPalette)) {
+        palettes::toggle_palette(p);
+        palettes::adjust_docking_windows();
+      }
+      return;
+    case kMagnifierTool:
+      // Centring the canvas in the window joins here once it exists.
+      if (area && area->GetCanvas() && area->GetCanvas()->zoom != kFixedOne)
+        zoom_window(kFixedOne, area, nullptr);
+      return;
+    case kHandTool:
+      if (area) zoom_to_fit(area, true);
+      return;
+    case kRotateTool: {
+      canvas* doc = area ? area->GetCanvas() : nullptr;
+      if (!doc || doc->rotation == 0) return;
+      doc->rotation = 0;
+      doc->rotation_matrix[0] = doc->rotation_matrix[3] = kFixedOne;
+      doc->rotation_matrix[1] = doc->rotation_matrix[2] = 0;
+      area->set_view_transform();
+      area->Invalidate();
+      return;
+    }
+    default:
+      // The selection tools, the shape and text tools and the paint bucket answer here once
+      // they exist.
+      return;
+  }
+}

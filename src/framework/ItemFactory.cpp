@@ -1,0 +1,223 @@
+#include "framework/ItemFactory.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <expat.h>
+
+#include "framework/DataSourceSerializer.h"
+#include "framework/FrameworkHost.h"
+#include "framework/Messages.h"
+#include "kvcore/KVStringUTF8.h"
+
+namespace Vonti::Tessary::Framework {
+
+namespace {
+
+const char* const kRootElement = "tessary-ui";
+
+std::string Attribute(const std::map<std::string, std::string>& attributes, const char* name) {
+  const auto it = attributes.find(name);
+  return it == attributes.end() ? std::string() : it->second;
+}
+
+bool IsDescriptionFile(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".xml";
+}
+
+// Reads the file in blocks of 1024 bytes as Latin-1, whatever its declaration says; false when it
+// cannot be opened or is not well formed, with `problem` saying where.
+bool ParseXML(const std::string& path, XML_StartElementHandler start, XML_EndElementHandler end,
+              void* userData, std::string& problem) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    problem = "it cannot be opened";
+    return false;
+  }
+  std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("ISO-8859-1"),
+                                                                 XML_ParserFree);
+  if (!parser) {
+    problem = "no memory to read it";
+    return false;
+  }
+  XML_SetUserData(parser.get(), userData);
+  XML_SetElementHandler(parser.get(), start, end);
+  char block[1024];
+  for (;;) {
+    in.read(block, sizeof block);
+    const std::streamsize got = in.gcount();
+    const bool last = got < static_cast<std::streamsize>(sizeof block);
+    if (in.bad()) {
+      problem = "it cannot be read";
+      return false;
+    }
+    if (XML_Parse(parser.get(), block, static_cast<int>(got), last) == XML_STATUS_ERROR) {
+      problem = "line " + std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " +
+                XML_ErrorString(XML_GetErrorCode(parser.get()));
+      return false;
+    }
+    if (last) return true;
+  }
+}
+
+IFrameworkObject* TopOf(IFrameworkObject* object) {
+  while (object && object->getParentPtr()) object = object->getParentPtr();
+  return object;
+}
+
+}  // namespace
+
+bool checkOS(const char* value) {
+  if (!value) return false;
+  return std::strcmp(value, "mac") == 0 || std::strcmp(value, "mac-leopard") == 0;
+}
+
+ItemFactory::~ItemFactory() { deleteContainers(); }
+
+ItemFactory* ItemFactory::instance() {
+  if (!mpInstance) mpInstance = new ItemFactory;
+  return mpInstance;
+}
+
+void ItemFactory::registerObject(const std::string& elementName, IObjectCreator* creator) {
+  instance()->creators[elementName] = creator;
+}
+
+void ItemFactory::initialize() {
+  auto folderOf = framework_host_hooks().interface_folder;
+  const std::string folder = folderOf ? folderOf() : std::string();
+  if (folder.empty()) return;
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (!it->is_directory(kind) && IsDescriptionFile(it->path())) files.push_back(it->path());
+  }
+  // By name, so that every run reads them alike; no file may depend on another all the same.
+  std::sort(files.begin(), files.end());
+  for (const std::filesystem::path& file : files) instance()->load(TKVStringUTF8(file.string()), true);
+}
+
+void ItemFactory::reinitialize() {
+  initialize();
+  instance()->notify(Messages::kApplication_FinishedLoading);
+}
+
+void ItemFactory::shutdown() { instance()->deleteContainers(); }
+
+void ItemFactory::finalize() {
+  delete mpInstance;
+  mpInstance = nullptr;
+}
+
+void ItemFactory::deleteContainers() {
+  for (IFrameworkObject* container : containers) delete container;
+  containers.clear();
+}
+
+bool ItemFactory::isRegistered(const std::string& elementName) const {
+  const auto it = creators.find(elementName);
+  return it != creators.end() && it->second;
+}
+
+IFrameworkObject* ItemFactory::createObject(const std::string& elementName, IFrameworkObject* parent) {
+  IObjectCreator* creator = creators[elementName];
+  return creator ? creator->create(parent) : nullptr;
+}
+
+IFrameworkObject* ItemFactory::createObject(const std::string& elementName, IFrameworkObject* parent,
+                                            std::map<std::string, std::string>& attributes) {
+  const std::string os = Attribute(attributes, "os");
+  if (!os.empty() && !checkOS(os.c_str())) return nullptr;
+  const std::string key = Attribute(attributes, "enable-key");
+  if (!key.empty() && !DataSourceSerializer::Instance()->ReadUserDefault(key)) return nullptr;
+  IFrameworkObject* object = createObject(elementName, parent);
+  if (object) object->initializeAttributes(attributes);
+  return object;
+}
+
+bool ItemFactory::load(const TKVStringUTF8& path, bool registerTopLevel) {
+  current = nullptr;
+  lastCreated = nullptr;
+  insideRoot = false;
+  registerContainers = registerTopLevel;
+  created.clear();
+  unkept.clear();
+  const std::string file = path.ToUTF8();
+  std::string problem;
+  const bool read = ParseXML(file, readXMLNodeStart, readXMLNodeEnd, this, problem);
+  if (!read) framework_warn(FrameworkMessage::InterfaceFileDamaged, file, problem);
+  current = nullptr;
+  created.clear();
+  return read;
+}
+
+IFrameworkObject* ItemFactory::loadLocal(const TKVStringUTF8& path) {
+  const bool read = load(path, false);
+  std::vector<IFrameworkObject*> made;
+  made.swap(unkept);
+  // The caller owns one tree: the one of the last element created (or, when the last elements
+  // made nothing, the last tree). Nobody could reach the others.
+  IFrameworkObject* top = nullptr;
+  if (read) top = lastCreated ? TopOf(lastCreated) : (made.empty() ? nullptr : made.back());
+  for (IFrameworkObject* object : made)
+    if (object != top) delete object;
+  return top;
+}
+
+void ItemFactory::notify(const std::string& message, std::map<std::string, std::string>& parameters) {
+  for (IFrameworkObject* container : containers)
+    if (auto* object = dynamic_cast<Object*>(container)) object->notify(message, parameters);
+}
+
+void ItemFactory::notify(const std::string& message) {
+  std::map<std::string, std::string> none;
+  notify(message, none);
+}
+
+void ItemFactory::readXMLNodeStart(void* userData, const char* name, const char** attributes) {
+  auto* factory = static_cast<ItemFactory*>(userData);
+  if (!factory) return;
+  factory->lastCreated = nullptr;
+  if (!factory->insideRoot) {
+    if (name && std::strcmp(name, kRootElement) == 0) factory->insideRoot = true;
+    factory->created.push_back(false);
+    return;
+  }
+  std::map<std::string, std::string> map;
+  for (const char** pair = attributes; pair && pair[0] && pair[1]; pair += 2) map[pair[0]] = pair[1];
+  IFrameworkObject* object = factory->createObject(name ? name : "", factory->current, map);
+  factory->created.push_back(object != nullptr);
+  if (!object) return;
+  if (!factory->current) {
+    if (factory->registerContainers) factory->containers.push_back(object);
+    else factory->unkept.push_back(object);
+  }
+  factory->current = object;
+  factory->lastCreated = object;
+  object->preCreate();
+  object->create();
+}
+
+void ItemFactory::readXMLNodeEnd(void* userData, const char* name) {
+  auto* factory = static_cast<ItemFactory*>(userData);
+  if (!factory) return;
+  if (factory->created.empty()) return;
+  const bool made = factory->created.back();
+  factory->created.pop_back();
+  if (!factory->insideRoot && !(name && std::strcmp(name, kRootElement) == 0)) return;
+  if (made && factory->current) {
+    IFrameworkObject* object = factory->current;
+    object->postCreate();
+    factory->current = object->getParentPtr();
+  }
+}
+
+}  // namespace Vonti::Tessary::Framework

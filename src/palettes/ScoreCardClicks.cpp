@@ -1,0 +1,127 @@
+// Clicks on a score card's title bar: its children first while open, then the disclosure
+// triangle, the title, the close box and the rest of the bar.
+#include <functional>
+
+#include "base/Event.h"
+#include "kvcore/KVString.h"
+#include "palettes/OutlineText.h"
+#include "palettes/PaletteClicks.h"
+#include "palettes/ScoreCards.h"
+#include "palettes/WindowObjects.h"
+#include "platform/Frame.h"
+#include "platform/Menu.h"
+#include "platform/PopupMenu.h"
+#include "platform/Window.h"
+#include "text/outline/OutlineState.h"
+
+namespace palettes {
+namespace {
+
+constexpr long kTwelvePoints = 0xC0000;
+
+bool contains(const Rect& r, Point pt) {
+  return pt.v >= r.top && pt.v < r.bottom && pt.h >= r.left && pt.h < r.right;
+}
+
+bool in_moveable_modal() {
+  auto f = window_object_hooks().in_moveable_modal;
+  return f && f();
+}
+
+// Follows the pointer until the button is released: `pressed` is whether it is inside `area`,
+// the card's title bar redrawn at each change. True when released inside.
+bool track_area(score_card_object& card, const Rect& area, Point start) {
+  card.pressed = 1;
+  card.Update(true);
+  platform::Backend* backend = window_object_hooks().backend;
+  platform::Window* window = card.palette ? card.palette->window : nullptr;
+  bool in = true;
+  if (backend && window) {
+    const platform::Rect content = platform::contentRect(*window);
+    auto inside = [&](platform::Point screen) {
+      return contains(area, Point{short(screen.y - content.y), short(screen.x - content.x)});
+    };
+    const platform::Point released =
+        platform::trackMouse(*backend, {content.x + start.h, content.y + start.v}, [&](platform::Point at) {
+          if (inside(at) != (card.pressed != 0)) {
+            card.pressed = card.pressed ? 0 : 1;
+            card.Update(true);
+          }
+        });
+    in = inside(released);
+  }
+  if (card.pressed) {
+    card.pressed = 0;
+    card.Update(true);
+  }
+  return in;
+}
+
+short title_text_width(const unsigned char* name) {
+  char text[32];
+  std::memcpy(text, name + 1, name[0]);
+  text[name[0]] = '\0';
+  const TKVDynamicString s(text);
+  return short((StrWidth(UI_font, s, kTwelvePoints) + 0x8000) >> 16);
+}
+
+}  // namespace
+
+bool score_card_object::hit(const platform::Event& event) {
+  if (state_number != 0) return false;
+  if (in_moveable_modal() && (card_number == 30 || card_number == 31)) return true;
+  const Point pt{short(event.where.y), short(event.where.x)};
+  if (!closed) {
+    for (TQueue* q = children.RBegin(); q != &children; q = q->prev) {
+      auto* child = static_cast<palette_obj*>(q);
+      if ((child->flags & kClickable) && child->PtInside(pt) && child->hit(event)) return true;
+    }
+  }
+  deactivate_obj_with_focus();
+  if (in_moveable_modal() && palette && palette->index == 1) return true;
+  const bool option = (event.modifiers & platform::kAlt) != 0;
+
+  const Rect triangle{rect.top, rect.left, short(rect.bottom - 1), short(rect.left + 15)};
+  if (contains(triangle, pt)) {
+    if (!track_area(*this, triangle, pt)) return true;
+    if (option) open_all_score_cards(palette, closed != 0);
+    else if (closed) open(true);
+    else close(true);
+    return true;
+  }
+  const Rect title{rect.top, 15, short(rect.bottom - 1), short(15 + title_text_width(name))};
+  if (contains(title, pt)) {
+    // A closed card is brought into view by the score-card palette, once it can scroll.
+    if (!closed) {
+      close(true);
+      Update(true);
+    }
+    return true;
+  }
+  const Rect arrow{short(rect.top + 1), short(rect.right - 12), short(rect.bottom - 1),
+                   short(rect.right - 1)};
+  if (menu_id != kNoMenu && contains(arrow, pt)) {
+    platform::Backend* backend = window_object_hooks().backend;
+    if (menu && backend && palette && palette->window) {
+      const platform::Rect content = platform::contentRect(*palette->window);
+      const short chosen =
+          platform::popUpMenuSelect(*backend, *menu, {content.x + rect.right - 13, content.y + rect.bottom},
+                                    1, backend->events().lastPointer());
+      if (chosen > 0)
+        if (auto do_menu = window_object_hooks().do_menu)
+          do_menu((long(menu->id()) << 16) | chosen, short(event.modifiers), this);
+    }
+    return true;
+  }
+  const short side = short(rect.bottom - 1 - (rect.top + 1));
+  const Rect close_box{short(rect.top + 1), short(rect.right - 18 - side), short(rect.bottom - 1),
+                       short(rect.right - 18)};
+  if (contains(close_box, pt)) {
+    Hide(true);
+    return true;
+  }
+  // Elsewhere on the bar the card is dragged to a new place, once the palette can reorder.
+  return contains(rect, pt);
+}
+
+}  // namespace palettes

@@ -1,0 +1,89 @@
+#include "platform/PopupMenu.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Frame.h"
+#include "platform/Screen.h"
+#include "platform/Text.h"
+
+namespace platform {
+namespace {
+
+const FontSpec kMenuFont{12};
+constexpr int kCheckColumn = 18;  // room for the check mark at the left
+constexpr int kRightMargin = 16;
+constexpr std::uint32_t kFace = 0xFFF7F7F7, kLine = 0xFF8A8A8A, kText = 0xFF1E1E1E, kTextOff = 0xFFA0A0A0;
+constexpr std::uint32_t kHighlight = 0xFF3875D7, kHighlightText = 0xFFFFFFFF;
+
+void fill(cairo_t* cr, double x, double y, double w, double h, std::uint32_t argb) {
+  setSourceArgb(cr, argb);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill(cr);
+}
+
+}  // namespace
+
+Rect popupMenuBounds(const Screen& screen, const Menu& menu, Point topLeft, short itemUnderPointer) {
+  double width = 60;
+  for (short i = 1; i <= menu.itemCount(); ++i)
+    width = std::max(width, textWidth(menu.item(i)->text, kMenuFont));
+  const int w = kCheckColumn + int(std::ceil(width)) + kRightMargin;
+  const int h = std::max<int>(1, menu.itemCount()) * kPopupItemHeight + 2;
+  int y = topLeft.y;
+  if (itemUnderPointer > 0 && itemUnderPointer <= menu.itemCount())
+    y -= (itemUnderPointer - 1) * kPopupItemHeight + kPopupItemHeight / 2 + 1;
+  const int x = std::clamp(topLeft.x, 0, std::max(0, screen.width() - w));
+  y = std::clamp(y, 0, std::max(0, screen.height() - h));
+  return {x, y, w, h};
+}
+
+short popupItemAt(const Rect& bounds, const Menu& menu, Point p) {
+  if (!bounds.contains(p)) return 0;
+  const int row = (p.y - bounds.y - 1) / kPopupItemHeight + 1;
+  if (p.y - bounds.y < 1 || row > menu.itemCount()) return 0;
+  return menu.isItemEnabled(short(row)) ? short(row) : short(0);
+}
+
+void drawPopupMenu(Window& window, const Menu& menu, short highlighted) {
+  CairoContext cr(window.surface());
+  const int w = window.bounds().width, h = window.bounds().height;
+  fill(cr, 0, 0, w, h, kFace);
+  setSourceArgb(cr, kLine);
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
+  cairo_stroke(cr);
+  const FontMetrics m = fontMetrics(kMenuFont);
+  for (short i = 1; i <= menu.itemCount(); ++i) {
+    const MenuItem* item = menu.item(i);
+    const int top = 1 + (i - 1) * kPopupItemHeight;
+    const bool lit = i == highlighted;
+    if (lit) fill(cr, 1, top, w - 2, kPopupItemHeight, kHighlight);
+    const std::uint32_t colour = lit ? kHighlightText : item->enabled ? kText : kTextOff;
+    const double baseline = top + std::round((kPopupItemHeight + m.ascent - m.descent) / 2);
+    if (item->checked) drawText(cr, "\u2713", 4, baseline, kMenuFont, colour);
+    drawText(cr, item->text, kCheckColumn, baseline, kMenuFont, colour);
+  }
+}
+
+short popUpMenuSelect(Backend& backend, const Menu& menu, Point topLeft, short itemUnderPointer,
+                      Point start) {
+  const Rect bounds = popupMenuBounds(backend.screen(), menu, topLeft, itemUnderPointer);
+  Window& window = backend.screen().createWindow(WindowLayer::Modal, "", bounds, true);
+  window.setFrameBoxes(false, false);
+  short lit = popupItemAt(bounds, menu, start);
+  drawPopupMenu(window, menu, lit);
+  backend.present(bounds);
+  const Point released = trackMouse(backend, start, [&](Point at) {
+    const short now = popupItemAt(bounds, menu, at);
+    if (now == lit) return;
+    lit = now;
+    drawPopupMenu(window, menu, lit);
+    backend.present(bounds);
+  });
+  const short chosen = popupItemAt(bounds, menu, released);
+  backend.screen().closeWindow(window.id());
+  return chosen;
+}
+
+}  // namespace platform

@@ -1,0 +1,3 @@
+#include "selection/SelectionState.h"
+
+SelectionState selection_state;

@@ -1,0 +1,12 @@
+// The selection engine's own state.
+#pragma once
+
+#include <cstddef>
+
+struct SelectionState {
+  // Where the point and bezier stores of selection paths come from; none: the system's. Tests put
+  // a failing source here.
+  void* (*frisket_memory)(std::size_t bytes) = nullptr;
+};
+
+extern SelectionState selection_state;

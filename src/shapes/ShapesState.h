@@ -1,0 +1,25 @@
+// The shape engine's shared state: the template new shapes copy and the plug-in touches waiting
+// to be processed. Tests restore it with ScopedRestore.
+#pragma once
+
+class shape;
+
+// A shape a plug-in changed, with what it still owes: new bounds, a redraw.
+struct plugin_touch {
+  shape* s = nullptr;
+  bool bounds_changed = false;
+  bool needs_inval = false;
+};
+
+constexpr int kTouchCacheSize = 3;
+
+struct ShapesState {
+  // The template of new shapes (init_shape_defaults); none before start-up.
+  shape* shape_defaults = nullptr;
+  plugin_touch touchCache[kTouchCacheSize];
+  short touch_count = 0;
+};
+
+extern ShapesState shapes_state;
+
+inline shape*& shape_defaults = shapes_state.shape_defaults;

@@ -1,0 +1,30 @@
+// Screens compared with reviewed reference images in tests/app/data. Run with
+// JOT_WRITE_REFERENCES=1 to write the references anew (then look at them before keeping them).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "TestPaths.h"
+#include "platform/ImageCompare.h"
+#include "platform/Png.h"
+#include "platform/Surface.h"
+
+namespace referencescreens {
+
+// Each channel may differ from the reference by `tolerance`.
+inline void ExpectLikeReference(const platform::Surface& screen, const std::string& name, int tolerance) {
+  ASSERT_FALSE(screen.empty()) << name << ": no screen was taken";
+  const std::string reference = TestDataDir() + "/" + name;
+  if (std::getenv("JOT_WRITE_REFERENCES")) {
+    std::string error;
+    ASSERT_TRUE(platform::writePng(screen, reference, error)) << error;
+    GTEST_SKIP() << "reference written anew: " << reference;
+  }
+  const platform::ImageCompareResult r = platform::compareWithReference(screen, reference, {tolerance, ""});
+  EXPECT_TRUE(r.same) << name << ": " << r.message;
+}
+
+}  // namespace referencescreens

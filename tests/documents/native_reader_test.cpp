@@ -1,0 +1,531 @@
+// Reading native documents: what the writer writes reads back equal (pixels, mask channels with
+// their settings, depth, layers with their settings, notes, layer masks, nesting), a copy made
+// through memory equals its original, the format's edge cases (pixel kind, older versions, 33 mask
+// slots, groups, the older liquid-ink record, stripped top bytes, cancel), and damaged streams that
+// end in an alert or a partial read without a crash.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "TestPaths.h"
+#include "base/ResourceStore.h"
+#include "document_test_support.h"
+#include "documents/DocumentsHooks.h"
+#include "documents/NativeLayout.h"
+#include "documents/RiffOpen.h"
+#include "documents/RiffOpenParts.h"
+#include "documents/RiffWrite.h"
+#include "framework/IndexString.h"
+#include "kvcore/KVByteStreams.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/hooks/ScopedHook.h"
+#include "selection/MaskChannels.h"
+
+namespace {
+
+using namespace doctest;
+
+// String list 1 as the program ships it, for the names of layers read without settings.
+unsigned char const* ListOne(short list, short index) {
+  static unsigned char const layer_format[] = "\x08Layer %d";
+  return list == 1 && index == kLayerNameFormat ? layer_format : nullptr;
+}
+
+std::vector<short> g_alerts;
+std::vector<std::string> g_messages;
+void NoteAlert(short id) { g_alerts.push_back(id); }
+short NoteMessage(std::string const& key, MessageBoxType) {
+  g_messages.push_back(key);
+  return 1;
+}
+
+class NativeReader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Raw streams decode through the program's default dictionary.
+    file_ = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc",
+                                                         platform::kResPermRead);
+    ASSERT_GT(file_, 0);
+    g_alerts.clear();
+    g_messages.clear();
+    has_selection = false;
+    SetIndexStringSource(ListOne);
+  }
+  void TearDown() override {
+    for (canvas* doc : made_) Free(doc);
+    if (file_ > 0) platform::ResourceStore::Instance().CloseFile(file_);
+    SetIndexStringSource(nullptr);
+  }
+  static void FreeTree(canvas* doc, cruiser_group* g) {
+    for (queue* q = g->members.next; q != &g->members; q = q->next) {
+      auto* item = static_cast<cruiser*>(q);
+      if (auto* p = dynamic_cast<picture*>(item)) {
+        free_user_masks(nullptr, p);
+        FreeTree(doc, p);
+        auto* l = dynamic_cast<layer*>(item);
+        if (l && l->reference_source) {
+          l->reference_source->Dispose();
+          l->reference_source = nullptr;
+        }
+      }
+    }
+  }
+  static void Free(canvas* doc) {
+    if (!doc) return;
+    FreeTree(doc, doc);
+    free_user_masks(doc, doc);
+    doc->Dispose();
+  }
+  canvas* Keep(canvas* doc) {
+    made_.push_back(doc);
+    return doc;
+  }
+  Bytes Write(canvas* doc, bool raw = false) {
+    doc->save_uncompressed = raw ? 1 : 0;
+    TKVMemoryStream out;
+    EXPECT_FALSE(write_RIFF(&out, doc, true, false, false));
+    return out.bytes();
+  }
+  canvas* Read(Bytes const& bytes, bool strip = false) {
+    TKVMemoryStream in(bytes);
+    return Keep(open_RIFF(&in, TKVStringUTF8("read"), false, true, false, false, strip));
+  }
+  ScopedHook<void (*)(short)> alerts_{picture_hooks().stop_alert, NoteAlert};
+  ScopedHook<short (*)(std::string const&, MessageBoxType)> messages_{documents_hooks().message_box,
+                                                                      NoteMessage};
+  std::vector<canvas*> made_;
+  short file_ = 0;
+};
+
+std::uint32_t Colour(short v, short h) { return std::uint32_t(v * 4099 + h * 131) & 0x00FFFFFFu; }
+
+std::vector<std::uint32_t> Plane(picture* p, PictureLayerType t, Rect area) {
+  std::vector<std::uint32_t> out;
+  IPictureDatabase* db = p->plane(t);
+  if (!db) return out;
+  std::vector<std::uint32_t> row(std::size_t(area.right - area.left));
+  for (short v = area.top; v < area.bottom; ++v) {
+    db->pb_get(v, area.left, int(row.size()), row.data());
+    out.insert(out.end(), row.begin(), row.end());
+  }
+  return out;
+}
+
+Rect Whole(picture* p) { return Rect{0, 0, p->height, p->width}; }
+Rect Content(picture* p) {
+  short const h = short(p->bounds.bottom - p->bounds.top), w = short(p->bounds.right - p->bounds.left);
+  return Rect{p->content_top, p->content_left, short(p->content_top + h), short(p->content_left + w)};
+}
+
+std::vector<std::uint8_t> Samples(picture_database& db, short rows, short width) {
+  std::vector<std::uint8_t> out;
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
+  for (short v = 0; v < rows; ++v) {
+    RIP_pb_get_mask_packed(db, v, 0, width, row.data(), false);
+    out.insert(out.end(), row.begin(), row.end());
+  }
+  return out;
+}
+
+std::vector<user_mask*> Channels(picture* p) {
+  std::vector<user_mask*> list;
+  for (queue* q = p->user_masks.next; q != &p->user_masks; q = q->next)
+    list.push_back(static_cast<user_mask*>(q));
+  return list;
+}
+
+std::string Name(cruiser* item) { return item->name.ToUTF8(); }
+std::string Note(cruiser* item) {
+  return item->note ? std::string(reinterpret_cast<char const*>(item->note + 1), item->note[0]) : "";
+}
+
+void ExpectSameChannels(picture* a, picture* b, short rows, short width) {
+  std::vector<user_mask*> const x = Channels(a), y = Channels(b);
+  ASSERT_EQ(x.size(), y.size());
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    EXPECT_EQ(x[i]->attr_flag, y[i]->attr_flag) << i;
+    EXPECT_EQ(x[i]->visible, y[i]->visible) << i;
+    EXPECT_EQ(x[i]->overlay_opacity, y[i]->overlay_opacity) << i;
+    EXPECT_EQ(x[i]->overlay_colour, y[i]->overlay_colour) << i;
+    EXPECT_EQ(0, std::memcmp(x[i]->attr_name, y[i]->attr_name, std::size_t(x[i]->attr_name[0]) + 1)) << i;
+    EXPECT_EQ(Samples(x[i]->mask, rows, width), Samples(y[i]->mask, rows, width)) << i;
+  }
+}
+
+// The layers of a list with their nesting, as "name(children)".
+std::string Tree(cruiser_group* g) {
+  std::string s;
+  for (queue* q = g->members.next; q != &g->members; q = q->next) {
+    auto* item = static_cast<cruiser*>(q);
+    if (!s.empty()) s += ' ';
+    s += Name(item);
+    if (!emptyqueue(&as_group(item)->members)) s += "(" + Tree(as_group(item)) + ")";
+  }
+  return s;
+}
+
+void ExpectSameLayer(layer* a, layer* b) {
+  SCOPED_TRACE(Name(a));
+  EXPECT_EQ(Name(a), Name(b));
+  EXPECT_EQ(a->bounds.top, b->bounds.top);
+  EXPECT_EQ(a->bounds.left, b->bounds.left);
+  EXPECT_EQ(a->bounds.bottom, b->bounds.bottom);
+  EXPECT_EQ(a->bounds.right, b->bounds.right);
+  EXPECT_EQ(a->opacity, b->opacity);
+  EXPECT_EQ(a->layer_composite_method, b->layer_composite_method);
+  EXPECT_EQ(a->depth_method, b->depth_method);
+  EXPECT_EQ(a->selected, b->selected);
+  EXPECT_EQ(a->use_mask, b->use_mask);
+  EXPECT_EQ(a->mask_inverted, b->mask_inverted);
+  EXPECT_EQ(a->flags, b->flags);
+  EXPECT_EQ(a->feather, b->feather);
+  EXPECT_EQ(Note(a), Note(b));
+  EXPECT_EQ(Plane(a, kColourPlane, Content(a)), Plane(b, kColourPlane, Content(b)));
+  EXPECT_EQ(a->plane_valid(kMaskPlane), b->plane_valid(kMaskPlane));
+  if (a->plane_valid(kMaskPlane)) {
+    EXPECT_EQ(Plane(a, kMaskPlane, Content(a)), Plane(b, kMaskPlane, Content(b)));
+  }
+  ExpectSameChannels(a, b, short(a->bounds.bottom - a->bounds.top), short(a->bounds.right - a->bounds.left));
+  ASSERT_EQ(a->layer_mask != nullptr, b->layer_mask != nullptr);
+  if (a->layer_mask) {
+    Rect const r = a->layer_mask->GetFullRect(), s = b->layer_mask->GetFullRect();
+    EXPECT_EQ(std::vector<short>({r.top, r.left, r.bottom, r.right}),
+              std::vector<short>({s.top, s.left, s.bottom, s.right}));
+    EXPECT_EQ(a->layer_mask->fill, b->layer_mask->fill);
+    EXPECT_EQ(a->layer_mask->enabled, b->layer_mask->enabled);
+    EXPECT_EQ(Samples(a->layer_mask->mask, short(r.bottom - r.top), short(r.right - r.left)),
+              Samples(b->layer_mask->mask, short(s.bottom - s.top), short(s.right - s.left)));
+  }
+  for (queue *p = a->members.next, *q = b->members.next; p != &a->members && q != &b->members;
+       p = p->next, q = q->next)
+    ExpectSameLayer(static_cast<layer*>(p), static_cast<layer*>(q));
+}
+
+void ExpectSameDocument(canvas* a, canvas* b) {
+  ASSERT_TRUE(a);
+  ASSERT_TRUE(b);
+  ASSERT_EQ(a->height, b->height);
+  ASSERT_EQ(a->width, b->width);
+  EXPECT_EQ(Plane(a, kColourPlane, Whole(a)), Plane(b, kColourPlane, Whole(b)));
+  ExpectSameChannels(a, b, a->height, a->width);
+  EXPECT_EQ(a->plane_valid(kDepthPlane) && a->show_impasto, b->plane_valid(kDepthPlane) && b->show_impasto);
+  if (a->plane_valid(kDepthPlane) && a->show_impasto) {
+    EXPECT_EQ(Plane(a, kDepthPlane, Whole(a)), Plane(b, kDepthPlane, Whole(b)));
+  }
+  EXPECT_EQ(a->paper_color, b->paper_color);
+  EXPECT_EQ(a->wrap_enabled, b->wrap_enabled);
+  EXPECT_EQ(a->wrap_mode ? a->wrap_mode : 1, b->wrap_mode);
+  EXPECT_EQ(a->wrap_shift, b->wrap_shift);
+  EXPECT_EQ(Note(a), Note(b));
+  EXPECT_EQ(Tree(a), Tree(b));
+  for (queue *p = a->members.next, *q = b->members.next; p != &a->members && q != &b->members;
+       p = p->next, q = q->next)
+    ExpectSameLayer(static_cast<layer*>(p), static_cast<layer*>(q));
+}
+
+user_mask* Channel(picture* p, short rows, short width, std::uint8_t polarity, int seed, char const* name) {
+  user_mask* m = AddMaskChannel(p, rows, width, polarity, [seed](short v, short h) {
+    return std::uint8_t((v * 17 + h * 5 + seed) & 0xFF);
+  });
+  m->visible = std::uint8_t(seed & 1);
+  m->overlay_opacity = std::uint16_t(0x1000 + seed);
+  m->overlay_colour = 0x00102030u + std::uint32_t(seed);
+  m->attr_name[0] = std::uint8_t(std::strlen(name));
+  std::memcpy(m->attr_name + 1, name, m->attr_name[0]);
+  return m;
+}
+
+void Paint(layer* l, std::uint32_t base) {
+  short const h = short(l->bounds.bottom - l->bounds.top), w = short(l->bounds.right - l->bounds.left);
+  for (short v = 0; v < h; ++v)
+    for (short x = 0; x < w; ++x) {
+      std::uint32_t value = base + std::uint32_t(v * 16 + x) + (std::uint32_t(x * 40) << 24);
+      l->plane(kColourPlane)->pb_put(l->content_top + v, l->content_left + x, 1, &value);
+    }
+}
+
+// A document with everything the reader restores.
+canvas* MakeRich() {
+  canvas* doc = MakeDocument(12, 16, Colour);
+  Channel(doc, 12, 16, 0, 3, "Edge");
+  Channel(doc, 12, 16, 1, 8, "Sky");
+  make_picture_plane(doc, kDepthPlane, 0x00000000, kTileDataColour);
+  for (short v = 0; v < 12; ++v) {
+    std::uint32_t depth = std::uint32_t(v * 1000);
+    doc->plane(kDepthPlane)->pb_put(v, 3, 1, &depth);
+  }
+  doc->show_impasto = 1;
+  doc->paper_color = 0x00F0E0D0;
+  doc->wrap_enabled = 1;
+  doc->wrap_mode = 2;
+  doc->wrap_shift = 5;
+  doc->AddNote(reinterpret_cast<unsigned char const*>("\x05hello"));
+
+  layer* a = AddLayer(doc, 1, 2, 4, 5, 0);
+  Paint(a, 0x00100000);
+  a->name = TKVStringUTF8("Ink");
+  a->depth = 1;
+  a->opacity = 40000;
+  a->layer_composite_method = 3;
+  a->depth_method = 2;
+  a->selected = true;
+  a->flags = 0x40;
+  a->feather = 7;
+  a->feathered = 1;
+  a->AddNote(reinterpret_cast<unsigned char const*>("\x04note"));
+  Channel(a, 4, 5, 1, 21, "Own");
+  layer* c = AddLayer(a, 2, 3, 2, 2, 0x00ABCDEF);
+  c->name = TKVStringUTF8("Held");
+  c->depth = 2;
+  layer* b = AddLayer(doc, 6, 0, 5, 9, 0);
+  Paint(b, 0x00200000);
+  b->name = TKVStringUTF8("Masked");
+  b->depth = 1;
+  b->mask_inverted = 1;
+  b->use_mask = 0;
+  b->layer_composite_method = 25;
+  make_picture_plane(b, kMaskPlane, 0x7F000000, kTileDataColour);
+  b->layer_mask = new layer_mask;
+  b->layer_mask->Create(Rect{0, 0, 12, 16}, 200);
+  for (short v = 0; v < 12; ++v) {
+    std::uint8_t sample = std::uint8_t(v * 20);
+    RIP_pb_put_mask_packed(b->layer_mask->mask, v, v, 1, &sample);
+  }
+  return doc;
+}
+
+TEST_F(NativeReader, WhatTheWriterWritesReadsBackEqual) {
+  canvas* doc = Keep(MakeRich());
+  for (bool raw : {false, true}) {
+    SCOPED_TRACE(raw ? "raw rows" : "coded rows");
+    canvas* read = Read(Write(doc, raw));
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(g_alerts.empty());
+    EXPECT_TRUE(g_messages.empty());
+    EXPECT_EQ(Tree(read), "Ink(Held) Masked");
+    ExpectSameDocument(doc, read);
+    EXPECT_EQ(read->save_uncompressed, raw ? 1 : 0);
+    EXPECT_EQ(read->current_layer, read->members.next) << "the selected layer is current";
+  }
+  // A document without layers, coded and raw.
+  canvas* plain = Keep(MakeDocument(3, 2, Colour));
+  ExpectSameDocument(plain, Read(Write(plain, true)));
+  ExpectSameDocument(plain, Read(Write(plain, false)));
+}
+
+TEST_F(NativeReader, ADuplicateEqualsItsOriginal) {
+  canvas* doc = Keep(MakeRich());
+  canvas* copy = Keep(duplicate_canvas(doc));
+  ExpectSameDocument(doc, copy);
+  EXPECT_NE(copy, doc);
+  EXPECT_FALSE(has_selection) << "the copy leaves the opener's flag alone";
+}
+
+// The stream with one big-endian field changed.
+Bytes Patched(Bytes bytes, std::size_t at, std::uint32_t value, int width) {
+  for (int i = 0; i < width; ++i)
+    bytes.at(at + std::size_t(i)) = std::uint8_t(value >> (8 * (width - 1 - i)));
+  return bytes;
+}
+
+TEST_F(NativeReader, PixelKindAndVersionsOfTheDocumentRecord) {
+  canvas* doc = Keep(MakeRich());
+  Bytes const file = Write(doc, true);
+
+  EXPECT_EQ(Read(Patched(file, 10, 5, 2)), nullptr);
+  EXPECT_EQ(g_alerts, std::vector<short>{kAlertNotADocument});
+
+  struct Case {
+    std::uint32_t version;
+    std::size_t channels;
+    bool depth;
+  } const cases[] = {{0x22000, 2, true}, {0x21000, 2, false}, {0x20000, 0, false}};
+  for (Case const& c : cases) {
+    g_alerts.clear();
+    canvas* read = Read(Patched(file, 0, c.version, 4));
+    ASSERT_TRUE(read) << std::hex << c.version;
+    EXPECT_EQ(Channels(read).size(), c.channels) << std::hex << c.version;
+    EXPECT_EQ(read->plane_valid(kDepthPlane), c.depth) << std::hex << c.version;
+    EXPECT_EQ(Plane(read, kColourPlane, Whole(read)), Plane(doc, kColourPlane, Whole(doc)));
+    EXPECT_TRUE(g_alerts.empty());
+  }
+}
+
+TEST_F(NativeReader, ThirtyThreeMaskSlotsGiveThirtyTwoChannelsAndReadingGoesOn) {
+  canvas* doc = Keep(MakeDocument(2, 3, Colour));
+  for (int i = 0; i < 33; ++i) Channel(doc, 2, 3, 1, i, "c");
+  make_picture_plane(doc, kDepthPlane, 0x00000123, kTileDataColour);
+  doc->show_impasto = 1;
+  AddLayer(doc, 0, 0, 1, 1, 0x00010203)->name = TKVStringUTF8("After");
+  canvas* read = Read(Write(doc));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(Channels(read).size(), 32u);
+  EXPECT_EQ(Tree(read), "After");
+  EXPECT_TRUE(read->plane_valid(kDepthPlane)) << "the depth slot follows the 33rd channel";
+}
+
+TEST_F(NativeReader, GroupsAreSkippedAndDeeperItemsStayInTheLayerBefore) {
+  canvas* doc = Keep(MakeDocument(6, 6, Colour));
+  layer* first = AddLayer(doc, 0, 0, 2, 2, 0x00111111);
+  first->name = TKVStringUTF8("First");
+  first->depth = 1;
+  cruiser_group* group = AddItem(doc, make_empty_cruiser_group());
+  group->depth = 1;
+  layer* inside = AddLayer(group, 1, 1, 2, 2, 0x00222222);
+  inside->name = TKVStringUTF8("Inside");
+  layer* last = AddLayer(doc, 2, 2, 2, 2, 0x00333333);
+  last->name = TKVStringUTF8("Last");
+  canvas* read = Read(Write(doc));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(Tree(read), "First(Inside) Last")
+      << "the group is gone; its level-2 member joins the image layer before";
+  EXPECT_TRUE(g_messages.empty()) << "a skipped group is no loss";
+}
+
+TEST_F(NativeReader, StrippedTopBytesStillReportTheSelection) {
+  canvas* doc = Keep(MakeDocument(
+      3, 4, [](short v, short h) { return Colour(v, h) | (v == 1 && h == 2 ? 0x80000000u : 0); }));
+  Bytes const file = Write(doc);
+  struct Case {
+    bool strip;
+    std::uint32_t top_byte;
+  } const cases[] = {{false, 0x80}, {true, 0}};
+  for (Case const& c : cases) {
+    has_selection = false;
+    canvas* read = Read(file, c.strip);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(has_selection) << c.strip;
+    std::uint32_t pixel = 0;
+    read->plane(kColourPlane)->pb_get(1, 2, 1, &pixel);
+    EXPECT_EQ(pixel >> 24, c.top_byte) << c.strip;
+    EXPECT_EQ(pixel & 0xFFFFFF, Colour(1, 2));
+  }
+  has_selection = false;
+  canvas* clean = Keep(MakeDocument(3, 4, Colour));
+  ASSERT_TRUE(Read(Write(clean)));
+  EXPECT_FALSE(has_selection);
+}
+
+bool g_cancel_after_first = false;
+int g_fractions = 0;
+bool CancelSoon(float) { return g_cancel_after_first && ++g_fractions > 1; }
+
+TEST_F(NativeReader, ACancelReturnsNothingWithoutAnAlert) {
+  canvas* doc = Keep(MakeRich());
+  Bytes const file = Write(doc);
+  ScopedHook<bool (*)(float)> progress(picture_hooks().progress_fraction, CancelSoon);
+  g_cancel_after_first = true;
+  g_fractions = 0;
+  EXPECT_EQ(Read(file), nullptr);
+  EXPECT_TRUE(g_alerts.empty());
+  EXPECT_TRUE(g_messages.empty());
+  g_cancel_after_first = false;
+}
+
+TEST_F(NativeReader, TheOlderLiquidInkRecordReadsAsTheNewerOne) {
+  // Thirteen values: floats, 16-bit words and a 32-bit integer, in host order.
+  std::uint8_t host[liquid_ink_record::kSize] = {};
+  for (std::size_t i = 0; i < 8; ++i) {
+    float const f = 0.5f + float(i);
+    std::memcpy(host + 4 * i, &f, 4);
+  }
+  put_u16(host, 32, 0x1234);
+  put_u16(host, 34, 0x5678);
+  put_u16(host, 36, 0x9ABC);
+  put_u32(host, 40, 0x01020304);
+  put_u16(host, 44, 7);
+  put_u16(host, 46, 8);
+  put_u16(host, 48, 9);
+  host[52] = 1;
+
+  auto record_with = [](std::uint8_t* data, long size) {
+    TKVMemoryStream out;
+    RIFF_IO_Block* b = ro_open(&out, 0, 0, kRiffColourKind, 0, true, 0);
+    EXPECT_TRUE(b);
+    out.write(std::string(64, '\0').data(), 64);
+    ro_AddResource(b, data, size, riff_read::Code("LIPR"), 0, nullptr);
+    ro_EndResources(b);
+    ro_close(b, false);
+    return out.bytes();
+  };
+  auto parameters = [](Bytes const& file) {
+    std::vector<std::uint8_t> out(liquid_ink_record::kSize);
+    TKVMemoryStream in(file);
+    RIFF_IO_Block* b = ri_open(&in, 256, 0);
+    EXPECT_TRUE(b);
+    EXPECT_TRUE(riff_read::read_liquid_ink_parameters(b, out.data()));
+    ri_close(b);
+    return out;
+  };
+  std::uint8_t newer[liquid_ink_record::kSize];
+  std::memcpy(newer, host, sizeof newer);
+  std::vector<std::uint8_t> const from_newer = parameters(record_with(newer, long(sizeof newer)));
+  // The older form holds the same fields least significant byte first in the file.
+  std::uint8_t older[liquid_ink_record::kSize] = {};
+  std::memcpy(older, host, liquid_ink_record::kOlderSize);
+  convert_v9_LIPR_to_v10(older);  // its own inverse: the file then holds the reversed fields
+  std::vector<std::uint8_t> const from_older =
+      parameters(record_with(older, long(liquid_ink_record::kOlderSize)));
+  EXPECT_EQ(from_newer, std::vector<std::uint8_t>(host, host + sizeof host));
+  EXPECT_EQ(from_older, from_newer);
+  EXPECT_EQ(float_swap(float_swap(2.75f)), 2.75f);
+  float const one = 1.0f;
+  std::uint32_t bits;
+  float const swapped = float_swap(one);
+  std::memcpy(&bits, &swapped, 4);
+  EXPECT_EQ(bits, 0x0000803Fu);
+}
+
+TEST_F(NativeReader, DamagedStreamsEndInAnAlertOrAPartialRead) {
+  canvas* doc = Keep(MakeRich());
+  Bytes const file = Write(doc, true);
+  std::vector<std::size_t> const records = Records(file);
+  ASSERT_EQ(records.size(), 5u) << "document, Ink, Held, Masked, its layer mask";
+  std::string const partial = kPartialReadKey;
+
+  struct Case {
+    char const* what;
+    Bytes bytes;
+    bool opens;
+    std::vector<short> alerts;
+    bool warned;
+    std::string tree;
+  };
+  // Held's field 56 wraps round to Ink's record in 32 bits.
+  Bytes backward =
+      Patched(file, records[2] + 56, std::uint32_t(0x100000000ull - (records[2] - records[1])), 4);
+  Bytes zero_step = Patched(file, records[1] + 56, 8, 4);
+  Bytes past_end = Patched(file, records[1] + 56, 0x7FFFFFF0u, 4);
+  Bytes cut_document(file.begin(), file.begin() + std::ptrdiff_t(records[1] / 2));
+  Bytes cut_layer(file.begin(), file.begin() + std::ptrdiff_t(records[3] + 100));
+  // Ink's first resource claims a length far past the stream.
+  std::vector<ResourceEntry> const ink = Resources(file, records[1]);
+  Bytes huge_resource = Patched(file, ink.at(0).start, 0x7FFFFFFFu, 4);
+  Bytes huge_layer = Patched(Patched(file, records[3] + 4, 0xFFFF, 2), records[3] + 6, 0xFFFF, 2);
+  Case const cases[] = {
+      {"a field 56 that leads back", backward, true, {}, true, "Ink(Held)"},
+      {"a field 56 inside the header", zero_step, true, {}, true, "Ink"},
+      {"a field 56 past the end", past_end, true, {}, true, "Ink"},
+      {"the document's rows cut", cut_document, false, {kAlertRowUnreadable}, false, ""},
+      {"a layer record cut", cut_layer, true, {}, true, "Ink(Held)"},
+      {"a huge resource length", huge_resource, true, {}, true, "Layer 1(Held) Masked"},
+      {"a layer of 65535 x 65535", huge_layer, true, {}, true, "Ink(Held)"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_alerts.clear();
+    g_messages.clear();
+    canvas* read = Read(c.bytes);
+    EXPECT_EQ(read != nullptr, c.opens);
+    EXPECT_EQ(g_alerts, c.alerts);
+    EXPECT_EQ(!g_messages.empty() && g_messages.back() == partial, c.warned);
+    if (read && c.opens && !c.tree.empty()) {
+      EXPECT_EQ(Tree(read), c.tree);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+"""The fault planter finds the test programs that link a file, also in a build folder where none of
+them is built yet (ctest names no command for a program that does not exist)."""
+
+import shutil
+import subprocess
+import sys
+import tempfile
+import textwrap
+import unittest
+from pathlib import Path
+
+sys.dont_write_bytecode = True
+TOOL = Path(__file__).resolve().parents[2] / "tools" / "mutate"
+sys.path.insert(0, str(TOOL))
+from mutate import Tests  # noqa: E402
+
+
+@unittest.skipUnless(shutil.which("cmake") and shutil.which("ninja"), "needs cmake and ninja")
+class FindingPrograms(unittest.TestCase):
+    def test_a_fresh_build_folder_names_the_programs_that_link_the_file(self):
+        scratch = tempfile.TemporaryDirectory(prefix="mutate-programs-")
+        self.addCleanup(scratch.cleanup)
+        root = Path(scratch.name)
+        (root / "CMakeLists.txt").write_text(textwrap.dedent("""
+            cmake_minimum_required(VERSION 3.16)
+            project(demo CXX)
+            enable_testing()
+            add_library(twice twice.cpp)
+            add_executable(test_twice test_twice.cpp)
+            target_link_libraries(test_twice twice)
+            add_test(NAME test_twice COMMAND test_twice)
+            add_executable(test_other test_other.cpp)
+            add_test(NAME test_other COMMAND test_other)
+            """))
+        (root / "twice.cpp").write_text("int twice(int a) { return a * 2; }\n")
+        (root / "test_twice.cpp").write_text("int twice(int);\nint main() { return twice(2) == 4 ? 0 : 1; }\n")
+        (root / "test_other.cpp").write_text("int main() { return 0; }\n")
+        build = root / "build"
+        subprocess.run(["cmake", "-S", str(root), "-B", str(build), "-G", "Ninja"], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        tests = Tests(build, 1)
+        self.assertEqual(set(tests.by_program), {"test_twice", "test_other"})
+        self.assertEqual(tests.linking((root / "twice.cpp").resolve()), ["test_twice"])
+
+
+if __name__ == "__main__":
+    unittest.main()

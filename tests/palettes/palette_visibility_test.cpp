@@ -1,0 +1,154 @@
+// Hiding and showing every palette through the visibility service: the user's Hide Palettes
+// command and suspend/resume hide the palettes that showed and bring back just those, the close
+// box keeps the service and the Window menu in step, and leaving the hidden state brings back the
+// frame-stack window. The program's own wiring (app/hooks) connects palettes and service here.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "FloatingPalettes.h"
+#include "app/base/DispatcherHooks.h"
+#include "app/hooks/PaletteVisibilityHooks.h"
+#include "picture/hooks/ScopedHook.h"
+#include "workspace/PaletteVisibility.h"
+
+namespace {
+
+using namespace palettes;
+using workspace::PaletteVisibility;
+
+std::vector<std::pair<short, bool>>* menu_updates = nullptr;
+
+class PaletteVisibilityCommands : public FloatingPalettes {
+ protected:
+  std::vector<std::pair<short, bool>> updates;
+  ScopedHook<void (*)()> suspend_{dispatcher_hooks().hide_palettes, nullptr};
+  ScopedHook<void (*)()> resume_{dispatcher_hooks().show_palettes, nullptr};
+  ScopedRestore<std::vector<std::pair<short, bool>>*> menus_{menu_updates};
+
+  void SetUp() override {
+    FloatingPalettes::SetUp();
+    PaletteVisibility::finalize();  // a fresh service for each case
+    menu_updates = &updates;
+    WindowObjectHooks& h = window_object_hooks();
+    h.update_menu_category = [](short category, bool checked) {
+      menu_updates->push_back({category, checked});
+    };
+    app::installPaletteVisibility(h);
+  }
+  void TearDown() override {
+    FloatingPalettes::TearDown();
+    PaletteVisibility::finalize();
+  }
+
+  // The Toolbox (1) and palette 2 show, palette 3 is closed; all three are tracked by the menu.
+  std::vector<palette*> fixedPalettes() {
+    std::vector<palette*> fixed{add(10, 30, 80, 200, 1), add(120, 30, 150, 100, 2),
+                                add(300, 30, 150, 100, 3)};
+    ShowHidePaletteWindow(fixed[2], false, true, false);
+    return fixed;
+  }
+
+  static std::vector<bool> shown(const std::vector<palette*>& ps) {
+    std::vector<bool> out;
+    for (const palette* p : ps) out.push_back(is_palette_visible(p));
+    return out;
+  }
+};
+
+TEST_F(PaletteVisibilityCommands, ShowingAPaletteTellsItsMenuCategorysSource) {
+  const std::vector<palette*> fixed = fixedPalettes();
+  EXPECT_TRUE(PaletteVisibility::instance().isVisible(59));
+  EXPECT_TRUE(PaletteVisibility::instance().isVisible(60));
+  EXPECT_FALSE(PaletteVisibility::instance().isVisible(61));
+  palette* other = add(400, 200, 60, 60);  // number 6: no menu category tracks it
+  EXPECT_EQ(palette_menu_category(other->index), -1);
+  EXPECT_FALSE(PaletteVisibility::instance().isVisible(69));
+
+  PaletteVisibility::instance().source(60) = false;  // the source leads, the window follows
+  EXPECT_EQ(shown(fixed), (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(PaletteVisibilityCommands, HidePalettesHidesWhatShowedAndShowPalettesBringsJustThatBack) {
+  const std::vector<palette*> fixed = fixedPalettes();
+  updates.clear();
+  toggle_all_palettes();
+  EXPECT_EQ(shown(fixed), (std::vector<bool>{false, false, false}));
+  EXPECT_TRUE(palettes_state.palettes_hidden);
+  EXPECT_EQ(updates,
+            (std::vector<std::pair<short, bool>>{{59, false}, {60, false}, {61, false}, {69, true}}));
+  EXPECT_FALSE(PaletteVisibility::instance().anyVisible());
+
+  updates.clear();
+  toggle_all_palettes();
+  EXPECT_EQ(shown(fixed), (std::vector<bool>{true, true, false})) << "the closed palette stays closed";
+  EXPECT_FALSE(palettes_state.palettes_hidden);
+  EXPECT_EQ(updates, (std::vector<std::pair<short, bool>>{{59, true}, {60, true}, {61, false}, {69, false}}));
+  auto* toolbox = static_cast<compiled_interface_object*>(find_object(fixed[0]->window));
+  EXPECT_TRUE(toolbox->shown);
+}
+
+TEST_F(PaletteVisibilityCommands, SuspendInsideHiddenPalettesKeepsWhatShowedBeforeTheUsersHide) {
+  const std::vector<palette*> fixed = fixedPalettes();
+  dispatcher_hooks().hide_palettes();  // suspend
+  EXPECT_EQ(shown(fixed), (std::vector<bool>{false, false, false}));
+  hide_all_palettes();                 // already remembered: a second hide keeps the first values
+  dispatcher_hooks().show_palettes();  // resume
+  EXPECT_EQ(shown(fixed), (std::vector<bool>{true, true, false}));
+  dispatcher_hooks().show_palettes();  // nothing remembered: nothing changes
+  EXPECT_EQ(shown(fixed), (std::vector<bool>{true, true, false}));
+}
+
+TEST_F(PaletteVisibilityCommands, TheCloseBoxUpdatesTheSourceAndTheMenuCategory) {
+  const std::vector<palette*> fixed = fixedPalettes();
+  const struct Case {
+    short palette;
+    short category;
+  } cases[] = {{1, 59}, {2, 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.palette);
+    updates.clear();
+    window_obj* obj = find_object(CPaletteMgr::GetAt(c.palette)->window);
+    obj->go_away(obj);
+    EXPECT_FALSE(PaletteVisibility::instance().isVisible(c.category));
+    EXPECT_EQ(updates, (std::vector<std::pair<short, bool>>{{c.category, false}}));
+  }
+  EXPECT_FALSE(PaletteVisibility::instance().anyVisible());
+  updates.clear();
+  toggle_all_palettes();  // nothing shows: Show Palettes
+  EXPECT_EQ(updates.back(), (std::pair<short, bool>{69, false}));
+}
+
+TEST_F(PaletteVisibilityCommands, LeavingTheHiddenStateBringsTheFrameStackWindowToTheFront) {
+  const std::vector<palette*> fixed = fixedPalettes();
+  hide_all_palettes();
+  platform::Window& stack_window =
+      backend.screen().createWindow(platform::WindowLayer::Floating, "Frames", {500, 300, 100, 80}, false);
+  frame_stack_object stack;
+  blessD(&stack, kFrameStackWindowKind);
+  ASSERT_TRUE(member(&stack, kFrameStackWindowKind));
+  stack.Init(&stack, &stack_window);
+  updates.clear();
+  end_palettes_hidden();
+  EXPECT_FALSE(palettes_state.palettes_hidden);
+  EXPECT_TRUE(stack_window.visible());
+  EXPECT_EQ(backend.screen().windowAt({550, 340}), &stack_window) << "in front of the other palettes";
+  EXPECT_EQ(updates.front(), (std::pair<short, bool>{69, false}));
+  stack.Destroy(&stack);
+}
+
+TEST_F(PaletteVisibilityCommands, WithoutAShownPaletteWindowThePalettesCountAsHidden) {
+  const std::vector<palette*> fixed = fixedPalettes();
+  for (palette* p : fixed) ShowHidePaletteWindow(p, false, true, false);
+  for (palette* p : fixed) FindPaletteWindowObj(p)->shown = false;
+  updates.clear();
+  update_show_hide();
+  EXPECT_TRUE(palettes_state.palettes_hidden);
+  EXPECT_EQ(updates, (std::vector<std::pair<short, bool>>{{69, true}}));
+  ShowHidePaletteWindow(fixed[1], true, true, false);
+  update_show_hide();
+  EXPECT_FALSE(palettes_state.palettes_hidden);
+}
+
+}  // namespace

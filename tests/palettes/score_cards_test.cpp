@@ -1,0 +1,232 @@
+// Score cards: opening, closing, showing and hiding, the button grid, cursors, clicks on the
+// title bar, and the triangles the cards draw.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "EventBuilders.h"
+#include "PaletteDrawingFixture.h"
+#include "RecordingControl.h"
+#include "palettes/ScoreCards.h"
+#include "platform/Frame.h"
+#include "platform/Surface.h"
+
+namespace {
+
+using namespace palettes;
+
+const unsigned char kTitle[] = {7, 'C', 'o', 'l', 'o', 'u', 'r', 's'};
+const unsigned char kNoCategory[] = {0};
+
+bool same(const Rect& a, const Rect& b) {
+  return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+class ScoreCards : public PaletteDrawingFixture {
+ protected:
+  // A card of `p` with its title bar at `top`, 200 wide, a body 100 high.
+  score_card_object* card(palette* p, short top, short number = 1) {
+    const Rect bar{top, 0, short(top + 17), 200};
+    auto c = std::make_unique<score_card_object>(short(number), kScoreCardType, kClickable, p, &bar, kTitle,
+                                                 short(0), kNoCategory);
+    c->card_number = number;
+    c->open_height = 100;
+    if (p) p->objects.PushBack(c.get());
+    made_cards.push_back(std::move(c));
+    return made_cards.back().get();
+  }
+  // A click at a content point of the palette, released where it was pressed.
+  platform::Event click(palette* p, short h, short v, std::uint16_t modifiers = 0) {
+    const platform::Rect content = platform::contentRect(*p->window);
+    const platform::Point screen{content.x + h, content.y + v};
+    platform::Event e = testevents::PressQueuingRelease(backend.events(), screen, screen);
+    e.where = {h, v};
+    e.modifiers = modifiers;
+    return e;
+  }
+  void TearDown() override {
+    for (auto& c : made_cards) TQueue::Remove(c.get());
+    PaletteDrawingFixture::TearDown();
+  }
+  std::vector<std::unique_ptr<score_card_object>> made_cards;
+};
+
+TEST_F(ScoreCards, AreMadeClosedWithTheirAnchoringAndTitle) {
+  auto c = card(nullptr, 0);
+  EXPECT_EQ(c->closed, 1);
+  EXPECT_EQ(c->flags & 0xF00, 0xE00);
+  EXPECT_TRUE(c->flags & kClickable);
+  EXPECT_TRUE(same(c->update_rect, c->rect));
+  EXPECT_EQ(c->name[0], 7);
+}
+
+TEST_F(ScoreCards, OpeningMovesLaterCardsAndChildrenAndOpeningTwiceChangesNothing) {
+  palette* p = add(10, 30, 200, 300);
+  auto first = card(p, 0, 1);
+  auto second = card(p, 17, 2);
+  RecordingControl child(9);
+  child.rect = child.update_rect = {5, 10, 25, 60};  // kept relative to the closed card's bottom
+  first->children.PushBack(&child);
+  first->open(false);
+  EXPECT_EQ(first->closed, 0);
+  EXPECT_TRUE(same(first->ro_rect, Rect{17, 0, 117, 200}));
+  EXPECT_TRUE(same(first->update_rect, Rect{0, 0, 117, 200}));
+  EXPECT_EQ(second->rect.top, 117);
+  EXPECT_EQ(child.rect.top, 22);
+  EXPECT_EQ(child.state_number, 0);
+  first->open(false);
+  EXPECT_EQ(second->rect.top, 117);
+  EXPECT_EQ(child.rect.top, 22);
+  first->close(false);
+  first->close(false);
+  EXPECT_EQ(second->rect.top, 17);
+  EXPECT_EQ(child.rect.top, 5);
+  EXPECT_EQ(child.state_number, 1);
+  EXPECT_TRUE(same(first->update_rect, first->rect));
+  TQueue::Remove(&child);
+}
+
+TEST_F(ScoreCards, AClosedCardMovedThenOpenedShowsItsChildrenAtTheNewPlace) {
+  palette* p = add(10, 30, 200, 300);
+  auto c = card(p, 0);
+  RecordingControl child(9);
+  child.rect = child.update_rect = {5, 10, 25, 60};
+  c->children.PushBack(&child);
+  c->translate(0, 40);  // a closed card does not move its children
+  EXPECT_EQ(child.rect.top, 5);
+  c->open(false);
+  EXPECT_EQ(child.rect.top, 5 + 57);
+  TQueue::Remove(&child);
+}
+
+TEST_F(ScoreCards, HidingAndShowingReachTheChildrenButNotThoseThatStayPut) {
+  palette* p = add(10, 30, 200, 300);
+  auto c = card(p, 0);
+  RecordingControl shown(1), fixed(2);
+  fixed.state_number = -1;
+  c->children.PushBack(&shown);
+  c->children.PushBack(&fixed);
+  c->Hide(false);
+  EXPECT_FALSE(c->Visible());
+  EXPECT_EQ(shown.state_number, 1);
+  EXPECT_EQ(fixed.state_number, -1);
+  c->Show(false);
+  EXPECT_TRUE(c->Visible());
+  EXPECT_EQ(shown.state_number, 0) << "children show even while the card is closed";
+  TQueue::Remove(&shown);
+  TQueue::Remove(&fixed);
+}
+
+TEST_F(ScoreCards, SettingAValueOnlyRedrawsTheCard) {
+  auto c = card(nullptr, 0);
+  c->SetShort(5, false);
+  c->SetFixed(0x50000, false);
+  EXPECT_EQ(c->GetShort(), 0);
+  EXPECT_EQ(c->GetFixed(), 0);
+}
+
+TEST_F(ScoreCards, CustomButtonsLieOnA44PixelGridCentredInTheirCells) {
+  auto c = card(nullptr, 0);
+  c->closed = 0;
+  c->rect = {0, 0, 17, 200};
+  RecordingControl wide(1), small(2), wider(3);
+  wide.rect = {0, 0, 30, 45};    // two cells: 88 pixels
+  small.rect = {0, 0, 20, 20};   // one cell
+  wider.rect = {0, 0, 50, 100};  // three cells, which no longer fit the row
+  for (palette_obj* o : {&wide, &small, &wider}) c->children.PushBack(o);
+  c->LayoutCustomControls();
+  // The body starts at 17: the first row at 27, the cells at x = 10, 98 and then a new row.
+  EXPECT_TRUE(same(wide.rect, Rect{34, 31, 64, 76})) << "left 10 + (88 - 45) / 2, top 27 + (44 - 30) / 2";
+  EXPECT_TRUE(same(small.rect, Rect{39, 110, 59, 130}));
+  EXPECT_TRUE(same(wider.rect, Rect{71, 26, 121, 126})) << "a button 44 or taller is not centred down";
+  for (palette_obj* o : {&wide, &small, &wider}) TQueue::Remove(o);
+}
+
+TEST_F(ScoreCards, CursorsOverTheTitleAndTheDragZone) {
+  auto c = card(nullptr, 0);
+  c->title_width = 40;
+  auto at = [](short h, short v) {
+    platform::Event e;
+    e.where = {h, v};
+    return e;
+  };
+  EXPECT_EQ(c->GetCursor(at(30, 8)), kCursorScoreCardTitle) << "over the title text";
+  EXPECT_EQ(c->GetCursor(at(56, 8)), kCursorScoreCardDrag) << "from title width + 16";
+  EXPECT_EQ(c->GetCursor(at(169, 8)), kCursorScoreCardDrag);
+  EXPECT_EQ(c->GetCursor(at(170, 8)), kCursorScoreCardTitle) << "30 pixels short of the right edge";
+  EXPECT_EQ(c->GetCursor(at(30, 40)), -1) << "no children";
+}
+
+TEST_F(ScoreCards, ADisclosureClickOpensAndWithTheOptionKeyOpensEveryCard) {
+  palette* p = add(10, 30, 200, 300);
+  auto first = card(p, 0, 1);
+  auto second = card(p, 17, 2);
+  first->hit(click(p, 8, 8));
+  EXPECT_EQ(first->closed, 0);
+  EXPECT_EQ(second->closed, 1);
+  first->hit(click(p, 8, 8));
+  EXPECT_EQ(first->closed, 1);
+  first->hit(click(p, 8, 8, platform::kAlt));
+  EXPECT_EQ(first->closed, 0);
+  EXPECT_EQ(second->closed, 0);
+  EXPECT_EQ(first->pressed, 0);
+}
+
+TEST_F(ScoreCards, TheCloseBoxHidesTheCard) {
+  palette* p = add(10, 30, 200, 300);
+  auto c = card(p, 0);
+  // The box: rows 1 to 16, its right edge at 182, 15 wide.
+  EXPECT_TRUE(c->hit(click(p, 170, 8)));
+  EXPECT_FALSE(c->Visible());
+  EXPECT_FALSE(c->hit(click(p, 170, 8))) << "a hidden card takes no click";
+}
+
+bool modal() { return true; }
+
+TEST_F(ScoreCards, DuringAMovableModalCard31SwallowsClicks) {
+  palette* p = add(10, 30, 200, 300);
+  window_object_hooks().in_moveable_modal = modal;
+  auto c = card(p, 0, 31);
+  platform::Event swallowed;  // nothing is tracked: no release is queued
+  swallowed.type = platform::EventType::MouseDown;
+  swallowed.where = {8, 8};
+  EXPECT_TRUE(c->hit(swallowed));
+  EXPECT_EQ(c->closed, 1);
+  auto other = card(p, 17, 12);
+  EXPECT_TRUE(other->hit(click(p, 8, 25)));
+  EXPECT_EQ(other->closed, 0) << "other cards still open";
+}
+
+TEST(PaletteDrawTriangle, FillsLinesThatNarrowTowardsThePoint) {
+  const Rect r{2, 3, 9, 12};
+  for (int orientation : {int(kTriangleLeft), int(kTriangleRight), int(kTriangleUp), int(kTriangleDown), 5}) {
+    // The pixels the lines cover, as the steps describe them.
+    std::set<std::pair<int, int>> expected;
+    int top = r.top, bottom = r.bottom, left = r.left, right = r.right;
+    if (orientation == kTriangleRight || orientation == kTriangleLeft) {
+      const int step = orientation == kTriangleRight ? 1 : -1;
+      for (int x = orientation == kTriangleRight ? left : right - 1; top <= bottom;
+           x += step, ++top, --bottom)
+        for (int y = top; y <= bottom; ++y) expected.insert({x, y});
+    } else if (orientation == kTriangleUp || orientation == kTriangleDown) {
+      const int step = orientation == kTriangleDown ? 1 : -1;
+      for (int y = orientation == kTriangleDown ? top : bottom - 1; left <= right; y += step, ++left, --right)
+        for (int x = left; x <= right; ++x) expected.insert({x, y});
+    }
+    platform::Surface s(20, 20);
+    {
+      platform::CairoContext cr(s);
+      palette_draw_triangle(cr, r, orientation, 0x000000);
+    }
+    std::set<std::pair<int, int>> inked;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x)
+        if (s.pixel(x, y) >> 24) inked.insert({x, y});
+    EXPECT_EQ(inked, expected) << "orientation " << orientation;
+  }
+}
+
+}  // namespace

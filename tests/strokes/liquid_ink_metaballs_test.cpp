@@ -1,0 +1,192 @@
+// Liquid-ink metaballs read back from the layer's planes: the types that lay nothing, a hard
+// disc's rim, Resist and Erase, the colour adder's pixel centres, the selection's weighting, the
+// soften metaball cut to the buffer, and tiles that undo cannot take left unpainted.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "ScopedRestore.h"
+#include "TestHost.h"
+#include "raster/FixedMath.h"
+#include "raster/RIP.h"
+#include "strokes/MediaLayers.h"
+
+namespace {
+
+float AsFloat(uint32_t v) {
+  float f;
+  std::memcpy(&f, &v, sizeof f);
+  return f;
+}
+uint32_t Bits(float f) {
+  uint32_t v;
+  std::memcpy(&v, &f, sizeof v);
+  return v;
+}
+
+class Metaballs : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(RIP_init()); }
+  void SetUp() override {
+    ink = liquid_ink_layer::Create(kSide, kSide, 0x00FFFFFF);
+    ASSERT_NE(ink, nullptr);
+    doc.is_document = true;
+    doc.height = doc.width = kSide;
+    ASSERT_TRUE(make_picture_plane(&doc, kColourPlane, 0, kTileDataColour));
+    host.main_drawing_buffer = &doc;
+    host.main_drawing_picture = ink;
+    host.bdef.volume = 1;
+    host.bdef.smoothness = 0;
+    host.bsr.selection_mode = 1;
+    row.assign(kSide + 1, 0);
+    scan.assign(kSide + 1, 0);
+    soften.assign(30000, 0);
+    liquid_ink_layer::gRowVal1 = row.data();
+    liquid_ink_layer::gScanBuf = scan.data();
+    liquid_ink_layer::gSoftenBuf = soften.data();
+    liquid_ink_layer::gSoftenBufSize = 30000;
+    blank = colour(0, 0);
+  }
+  void TearDown() override { dispose_picture_scrap(ink); }
+
+  float depth(int x, int y) { return AsFloat(ink->plane(kDepthPlane)->GetPixel(y, x)); }
+  uint32_t colour(int x, int y) { return ink->plane(kMaskPlane)->GetPixel(y, x); }
+  Rect lay(int16_t type, float x, float y, float radius, uint32_t c = 0x00336699u, float amount = 1) {
+    host.bdef.liquid_ink_type = type;
+    Rect changed;
+    ink->RenderLiquidInk(x, y, radius, c, amount, changed);
+    return changed;
+  }
+
+  static constexpr short kSide = 300;
+  TestHost host;
+  canvas doc;
+  liquid_ink_layer* ink = nullptr;
+  std::vector<uint32_t> row, scan, soften;
+  uint32_t blank = 0;  // the mask plane's word where no colour was laid
+  ScopedRestore<StrokesState> keep{strokes_state};
+};
+
+TEST_F(Metaballs, TypesOutsideOneToNineLayNothing) {
+  for (int16_t type : {0, 10, -1}) {
+    const Rect r = lay(type, 50, 50, 5);
+    EXPECT_EQ(r.top, 32767);
+    EXPECT_EQ(r.left, 32767);
+    EXPECT_EQ(r.bottom, -32768);
+    EXPECT_EQ(r.right, -32768);
+    EXPECT_EQ(depth(50, 50), -0.5f) << type;
+    EXPECT_EQ(colour(50, 50), blank) << type;
+  }
+}
+
+TEST_F(Metaballs, AHardDiscAddsInkOutToItsRim) {
+  // Smoothness 0: weight 1 wherever the pixel's corner lies within the radius, the rim included,
+  // over the rectangle from TrueFloor(x - r) to TrueCeiling(x + r), whose far edges are out: the
+  // rim pixels at (45, 50) and (50, 45) take ink, (55, 50) and (50, 55) lie past the rectangle.
+  const Rect r = lay(2, 50, 50, 5);
+  struct Case {
+    int x, y;
+    float want;
+  };
+  const Case cases[] = {{50, 50, 0.5f},  {45, 50, 0.5f},  {50, 45, 0.5f},  {53, 54, 0.5f}, {55, 50, -0.5f},
+                        {50, 55, -0.5f}, {55, 51, -0.5f}, {54, 54, -0.5f}, {44, 50, -0.5f}};
+  for (const Case& c : cases) EXPECT_EQ(depth(c.x, c.y), c.want) << c.x << ", " << c.y;
+  EXPECT_EQ(r.top, 45);
+  EXPECT_EQ(r.left, 45);
+  EXPECT_EQ(r.bottom, 55);
+  EXPECT_EQ(r.right, 55);
+  EXPECT_EQ(colour(50, 50), blank) << "InkOnly lays no colour";
+}
+
+TEST_F(Metaballs, ResistRemovesInkAndLaysNoColourEraseMovesTowardsMinusHalf) {
+  lay(7, 50, 50, 5);
+  EXPECT_EQ(depth(50, 50), -1.5f);
+  EXPECT_EQ(colour(50, 50), blank);
+  // Ink of 0.5, then an erase at amount 0.25: 0.5 + (-0.5 - 0.5) x 0.25.
+  lay(2, 100, 100, 5);
+  lay(8, 100, 100, 5, 0, 0.25f);
+  EXPECT_EQ(depth(100, 100), 0.25f);
+  // Erasing goes on below zero towards -0.5.
+  lay(8, 100, 100, 5, 0, 1.0f);
+  EXPECT_EQ(depth(100, 100), -0.5f);
+}
+
+TEST_F(Metaballs, ColourIsLaidByPixelCentresOutToRadiusPlusHalf) {
+  // Radius 5 + 0.5: pixel (54, 50)'s centre lies 4.5 (and 0.5) away, inside; (55, 50)'s 5.5 and
+  // 0.5: 30.5 > 30.25, outside. At weight 1 and amount 1 the mix weight is 65536.
+  lay(3, 50, 50, 5, 0x00336699u);
+  const uint32_t full = TransMix(0x00336699u, blank, 65536);
+  EXPECT_EQ(colour(54, 50), full);
+  EXPECT_EQ(colour(45, 50), full);
+  EXPECT_EQ(colour(55, 50), blank);
+  EXPECT_EQ(depth(50, 50), -0.5f) << "ColorOnly lays no ink";
+}
+
+TEST_F(Metaballs, TheSelectionWeighsTheInk) {
+  // The document's top bytes hold the selection: 255 at (50, 50), 0 elsewhere. Mode 1 does not
+  // read it; mode 2 weighs by it; mode 3 by its complement.
+  doc.color_db->pb_put(50, 50, 1, std::vector<uint32_t>{0xFF000000u}.data());
+  struct Case {
+    uint8_t mode;
+    float at_selected, elsewhere;
+  };
+  const Case cases[] = {{1, 0.5f, 0.5f}, {2, 0.5f, -0.5f}, {3, -0.5f, 0.5f}};
+  for (const Case& c : cases) {
+    for (int y = 40; y < 60; ++y) {
+      std::vector<uint32_t> none(20, kNoInkDepth);
+      ink->depth_db->pb_put(y, 40, 20, none.data());
+    }
+    host.bsr.selection_mode = c.mode;
+    lay(2, 50, 50, 3);
+    EXPECT_EQ(depth(50, 50), c.at_selected) << int(c.mode);
+    EXPECT_EQ(depth(51, 50), c.elsewhere) << int(c.mode);
+  }
+}
+
+TEST_F(Metaballs, ASoftenMetaballWiderThanTheBufferIsCutToRadiusSixty) {
+  // Ink in vertical stripes, so that softening changes it everywhere. A soften metaball of radius
+  // 100 (more than 15000 pixels) shrinks: side = floor(sqrt(30000 / 2)) = 122, outer radius
+  // (122 - 1) / 2 = 60. Pixels farther than 61 from the centre keep their ink.
+  for (int y = 0; y < kSide; ++y) {
+    std::vector<uint32_t> stripes(kSide);
+    for (int x = 0; x < kSide; ++x) stripes[size_t(x)] = Bits(x % 4 < 2 ? 1.0f : -0.5f);
+    ink->depth_db->pb_put(y, 0, kSide, stripes.data());
+  }
+  const Rect r = lay(5, 150, 150, 100, 0, 1.0f);
+  EXPECT_EQ(r.top, 50) << "the caller's metaball's bounds are reported";
+  EXPECT_NE(depth(150, 150), 1.0f);
+  EXPECT_NE(depth(150, 150), -0.5f);
+  for (int d : {62, 70, 99}) {
+    EXPECT_EQ(depth(150 + d, 150), (150 + d) % 4 < 2 ? 1.0f : -0.5f) << d;
+    EXPECT_EQ(depth(150, 150 - d), 150 % 4 < 2 ? 1.0f : -0.5f) << d;
+  }
+}
+
+TEST_F(Metaballs, TilesThatUndoCannotTakeAreNotPainted) {
+  // Undo is on, but the stroke has no frame to save the layer's tiles into: nothing is painted
+  // (undo could not restore it), though the rectangle is still reported.
+  uint8_t undo = 1;
+  host.context.main_drawing_undo = &undo;
+  host.Install();
+  const Rect r = lay(1, 50, 50, 5);
+  EXPECT_EQ(r.top, 45);
+  EXPECT_EQ(depth(50, 50), -0.5f);
+  EXPECT_EQ(colour(50, 50), blank);
+}
+
+TEST_F(Metaballs, WrapAroundCopiesOnAPatternDocument) {
+  doc.wrap_enabled = 1;
+  doc.wrap_mode = 1;
+  const Rect r = lay(2, 298, 150, 4);
+  doc.wrap_enabled = 0;
+  EXPECT_EQ(depth(298, 150), 0.5f);
+  EXPECT_EQ(depth(0, 150), 0.5f);  // 298 + 2 - 300
+  // Every copy's rectangle joins, those wholly outside the layer too: from the copy one width to
+  // the left (-6) to the one a width to the right (602).
+  EXPECT_EQ(r.left, -6);
+  EXPECT_EQ(r.right, 602);
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+// Content files opened by role: the shipped copy copied into the workspace on first use, folders
+// made empty, a missing resource file made, shipped copies only read.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "FileBytes.h"
+#include "ScopedRestore.h"
+#include "TempDataHome.h"
+#include "base/ResourceStore.h"
+#include "framework/BundleResources.h"
+#include "materials/PortfolioFiles.h"
+#include "workspace/ContentFiles.h"
+#include "workspace/ContentsError.h"
+#include "workspace/WorkspaceHost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ContentFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shipped = home.root() + "/shipped";
+    user = home.root() + "/user";
+    fs::create_directories(shipped);
+    fs::create_directories(user);
+    Vonti::Tessary::Framework::SetBundleResourceFolder(shipped);
+    alerts.clear();
+    workspace_host_hooks() = {};
+    workspace_host_hooks().stop_alert_file = [](short alert, const std::string& name) {
+      alerts.push_back(std::to_string(alert) + " " + name);
+    };
+  }
+  void TearDown() override { Vonti::Tessary::Framework::SetBundleResourceFolder(""); }
+
+  TempDataHome home;
+  std::string shipped, user;
+  static inline std::vector<std::string> alerts;
+  ScopedRestore<WorkspaceHostHooks> restore{workspace_host_hooks()};
+};
+
+TEST_F(ContentFilesTest, TheShippedFileIsCopiedOnFirstUseOnly) {
+  std::ofstream(shipped + "/Colors") << "shipped colours";
+  DataFile colors;
+  colors.Initialize(shipped, -1, &user);
+  ASSERT_EQ(colors.Open("Colors", 3, 0, false), kContentNoErr);
+  EXPECT_EQ(colors.GetCurrentFolder(), user);
+  EXPECT_EQ(ReadAll(user + "/Colors"), "shipped colours");
+
+  std::ofstream(user + "/Colors") << "my colours";
+  ASSERT_EQ(colors.Open("Colors", 3, 0, false), kContentNoErr);
+  EXPECT_EQ(ReadAll(user + "/Colors"), "my colours");
+  EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(ContentFilesTest, AFolderIsMadeEmptyInTheWorkspace) {
+  fs::create_directories(shipped + "/Templates");
+  std::ofstream(shipped + "/Templates/Letter.tpl") << "x";
+  ContentsFolder templates;
+  templates.Initialize(shipped, -1, &user);
+  ASSERT_EQ(templates.Open("Templates", 3, 0, true), kContentNoErr);
+  EXPECT_TRUE(fs::is_directory(user + "/Templates"));
+  EXPECT_TRUE(fs::is_empty(user + "/Templates"));
+
+  // One the program does not ship is made all the same.
+  ContentsFolder brushes;
+  brushes.Initialize(shipped, -1, &user);
+  ASSERT_EQ(brushes.Open("Brushes", 3, 0, true), kContentNoErr);
+  EXPECT_TRUE(fs::is_directory(user + "/Brushes"));
+}
+
+TEST_F(ContentFilesTest, AMissingResourceFileIsMadeAndOpened) {
+  ResourceFile settings;
+  settings.Initialize(shipped, -1, &user);
+  ASSERT_EQ(settings.Open("Settings.rsrc", 3, platform::MakeResType("QZST"), false), kContentNoErr);
+  EXPECT_TRUE(fs::is_regular_file(user + "/Settings.rsrc"));
+  EXPECT_NE(settings.GetFRefNum(), -1);
+  EXPECT_EQ(platform::ResourceStore::Instance().FilePath(settings.GetFRefNum()), user + "/Settings.rsrc");
+  settings.Close();
+  EXPECT_EQ(settings.GetFRefNum(), -1);
+}
+
+TEST_F(ContentFilesTest, WithoutAFileTypeAMissingFileIsAnError) {
+  DataFile prefs;
+  prefs.Initialize(shipped, -1, &user);
+  EXPECT_EQ(prefs.Open("UserPrefs.xml", 3, 0, false), kContentFileNotFound);
+  EXPECT_FALSE(fs::exists(user + "/UserPrefs.xml"));
+  ResourceFile keys;
+  keys.Initialize(shipped, -1, &user);
+  EXPECT_EQ(keys.Open("Tessary Keys.keys", 0, 0, false), kContentFileNotFound);
+  EXPECT_EQ(alerts, (std::vector<std::string>{"251 Tessary Keys.keys"}));
+}
+
+TEST_F(ContentFilesTest, TheApplicationFolderIsOnlyRead) {
+  {
+    platform::ResourceStore& store = platform::ResourceStore::Instance();
+    ASSERT_EQ(store.CreateFile(shipped + "/Papers"), 0);
+  }
+  const std::string before = ReadAll(shipped + "/Papers");
+  ResourceFile papers;
+  papers.Initialize(shipped, -1, &user);
+  ASSERT_EQ(papers.Open("Papers", 0, platform::MakeResType("QPAP"), false), kContentNoErr);
+  EXPECT_EQ(papers.GetCurrentFolder(), shipped);
+  EXPECT_FALSE(fs::exists(user + "/Papers"));
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  {
+    platform::CurrentResourceFileScope scope(papers.GetFRefNum());
+    store.Add({1, 2}, platform::MakeResType("TEST"), 128, "x");
+  }
+  papers.Close();
+  EXPECT_EQ(ReadAll(shipped + "/Papers"), before);
+}
+
+TEST_F(ContentFilesTest, ContentsWithoutAFolderOrACloseAreTypedErrors) {
+  DataFile never;
+  try {
+    never.Open("Colors", 3, 0, false);
+    ADD_FAILURE();
+  } catch (const ContentsError& e) {
+    EXPECT_STREQ(e.what(), "Uninitialized TessaryContents");
+  }
+  DataFile data;
+  EXPECT_THROW(data.Close(), ContentsError);
+  // Other domains than the application's and the workspace's hold nothing.
+  data.Initialize(shipped, -1, &user);
+  EXPECT_EQ(data.Open("Colors", 4, 0, false), kContentFileNotFound);
+}
+
+TEST_F(ContentFilesTest, ThePortfolioPortThatBelongsToNeitherFolderLeavesTheCurrentOne) {
+  struct Folder : portfolio_folder {
+    explicit Folder(portfolio_port* port) { current_ = port; }
+  };
+  PortfolioFolder patterns;
+  auto* appPort = new portfolio_port;
+  auto* userPort = new portfolio_port;
+  patterns.SetApplicationPortfolioFolder(new Folder(appPort));
+  patterns.SetUserPortfolioFolder(new Folder(userPort));
+  EXPECT_EQ(patterns.GetCurrentPortfolioPort(), userPort);
+  EXPECT_TRUE(patterns.SetCurrentPortfolioPort(appPort));
+  EXPECT_EQ(patterns.GetCurrentPortfolioPort(), appPort);
+  portfolio_port stranger;
+  EXPECT_FALSE(patterns.SetCurrentPortfolioPort(&stranger));
+  EXPECT_FALSE(patterns.SetCurrentPortfolioPort(nullptr));
+  EXPECT_EQ(patterns.GetCurrentPortfolioPort(), appPort);
+  EXPECT_EQ(patterns.GetUserPortfolioPort(), userPort);
+  EXPECT_EQ(patterns.GetCurrentPortfolioPort(), userPort);
+}
+
+}  // namespace
