@@ -92,7 +92,9 @@ TEST_F(LibraryWorkspaceTest, CategoriesAndVariantsOfOneSide) {
   EXPECT_EQ(categories[1].key, "Pens");
   EXPECT_FALSE(IterateThroughCategories(kApplicationDomain, categories, "../Lib"));
 
+  // The reader cannot capture; it notes the files it was asked for here, cleared for each run.
   static std::string gAsked;
+  gAsked.clear();
   auto reader = [](const std::string& path, std::uint16_t& table, std::uint16_t& index) {
     gAsked += fs::path(path).filename().string() + " ";
     if (fs::path(path).filename() != "Ink.xml") return false;

@@ -22,6 +22,14 @@ class PaletteDrawingFixture : public FloatingPalettes {
     FloatingPalettes::TearDown();
   }
 
+  // Leaves no shared offscreen, so the next draw makes one of the capacity a case sets; one that
+  // this case's drawing made so far is given back rather than dropped.
+  void forget_quick_pic() {
+    if (picture_state.quick_pic != quick_before_) FullDisposeHandle(picture_state.quick_pic);
+    picture_state.quick_pic = nullptr;
+    picture_state.quick_pic_in_use = false;
+  }
+
   // A one-pixel background pattern of 0xRRGGBB.
   void set_background(std::uint32_t rgb) {
     background_ = make_new_pic(1, 1);

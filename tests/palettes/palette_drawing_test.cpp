@@ -111,8 +111,7 @@ TEST_F(PaletteDrawing, AScrollBarOfThePalettesOwnListIsClippedToTheWholeArea) {
 
 TEST_F(PaletteDrawing, WithoutRoomForTheOffscreenTheAreaIsDrawnInHalves) {
   palette* p = add(10, 30, 200, 40);
-  picture_state.quick_pic = nullptr;
-  picture_state.quick_pic_in_use = false;
+  forget_quick_pic();
   // Room for 20 rows of 200 pixels, not for 40.
   picture_state.quick_pic_capacity = 8 + 200 * 20 * 4 + 100;
   Painter o({0, 0, 40, 200}, 0xCC0000, true);
