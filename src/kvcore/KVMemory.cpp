@@ -1,4 +1,5 @@
 #include "kvcore/KVMemory.h"
+#include "kvcore/KVMemorySaver.h"
 
 #include <algorithm>
 
@@ -42,6 +43,10 @@ void freeSystemBlock(void* payload) {
 void* KVmallocPool(unsigned long size) {
   KVMemMgr& mgr = KVTheMemMgr();
   if (size == 0) return nullptr;
+  if (KVAllocationMustFail()) {
+    KVMemSetLastError(kKVErrOutOfMemory);
+    return nullptr;
+  }
   if (size > kKVMemPoolLimit) return allocSystemBlock(size);
   KVMemMgrData* chunk = mgr.AllocForSize(size);
   if (!chunk) {

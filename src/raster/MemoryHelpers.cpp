@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "raster/HandleSize.h"
+#include "kvcore/KVMemorySaver.h"
 #include "raster/RIP.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr long kRetryExtra = 128000;
 }  // namespace
 
 char* SMmalloc(long n) {
-  if (n < 0) return nullptr;
+  if (n < 0 || KVAllocationMustFail()) return nullptr;
   RIP_memory_prep(static_cast<unsigned long long>(n + kHeader));
   char* block = static_cast<char*>(std::malloc(size_t(n + kHeader)));
   if (!block) return nullptr;

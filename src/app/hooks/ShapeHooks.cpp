@@ -24,6 +24,7 @@
 #include "shapes/ShapePluginTouch.h"
 #include "shapes/ShapeRender.h"
 #include "shapes/float/FloatMemory.h"
+#include "kvcore/KVMemorySaver.h"
 
 namespace app {
 namespace {
@@ -66,6 +67,8 @@ bool startShapes(AppContext&, std::string& error) {
   }
   // The float geometry's last resort when memory runs out: room made in the raster memory.
   float_memory_hooks().DSMFreeMemory = [] { return RIP_memory_prep(10000); };
+  // The same room for the text placement's masks, characters and glyph contours.
+  KVAddCacheRelease(float_memory_hooks().DSMFreeMemory);
   plugin_art_hooks().zadSetPathClosed = zadSetPathClosed;
   return true;
 }

@@ -10,3 +10,8 @@ void CText::Render(DTAffine2D const& transform, uint32_t* buffer, long rows, lon
 void CText::GenerateShapes(canvas* doc, cruiser_group* into) {
   if (auto f = text_renderer_hooks().generate_shapes) f(owner, doc, into);
 }
+
+bool CText::DrawBounds(DTBounds const& bounds) {
+  if (auto f = text_renderer_hooks().draw_bounds) return f(owner, bounds);
+  return true;
+}

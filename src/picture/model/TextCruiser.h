@@ -8,10 +8,13 @@
 
 #include "picture/model/Cruiser.h"
 #include "picture/model/Shape.h"
+#include "picture/records/FloatGeometry.h"
 #include "raster/RasterTypes.h"
 
 class canvas;
 class text_cruiser;
+class CFont;
+class COffsetAffine2D;
 
 class CText {
  public:
@@ -23,6 +26,16 @@ class CText {
   void GenerateShapes(canvas* doc, cruiser_group* into);
   // The point (document pixels) lies in the item's text box.
   bool PointInsideTextBox(short h, short v) const;
+
+  // What the text placement asks of its text object: the font new characters are set in, how the
+  // layout follows the path (0 straight, 1 bent as a whole, 2 character by character), the view's
+  // picture-to-window transform while the text is edited (null otherwise), and a redraw of a
+  // document area.
+  CFont* GetFont() const { return font; }
+  unsigned char GetCurveMode() const { return curve_mode; }
+  COffsetAffine2D const* GetViewTransform() const { return view_transform; }
+  // True when nothing is installed to redraw.
+  bool DrawBounds(DTBounds const& bounds);
 
   float GetOpacity() const { return opacity; }
   short GetShadowMethod() const { return shadow_method; }
@@ -40,6 +53,9 @@ class CText {
   float blur_amplitude = 0;
   short shadow_blur_method = 2;
   float shadow_blur_amplitude = 0;
+  CFont* font = nullptr;
+  unsigned char curve_mode = 0;
+  COffsetAffine2D const* view_transform = nullptr;
 };
 
 class text_cruiser : public cruiser {
@@ -54,6 +70,8 @@ struct TextRendererHooks {
   void (*render)(text_cruiser* item, DTAffine2D const& transform, uint32_t* buffer, long rows, long columns,
                  Rect* clip) = nullptr;
   void (*generate_shapes)(text_cruiser* item, canvas* doc, cruiser_group* into) = nullptr;
+  // Redraws a document area of the item; false when the redraw failed.
+  bool (*draw_bounds)(text_cruiser* item, DTBounds const& bounds) = nullptr;
 };
 // The one record of the process.
 TextRendererHooks& text_renderer_hooks();

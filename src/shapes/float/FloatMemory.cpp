@@ -11,3 +11,10 @@ void* DSMmalloc(std::size_t size) {
   if (!release || !release()) return nullptr;
   return KVmalloc(size);
 }
+
+void* DSMrealloc(void* block, std::size_t size) {
+  if (void* p = KVrealloc(block, size)) return p;
+  auto release = float_memory_hooks().DSMFreeMemory;
+  if (!release || !release()) return nullptr;
+  return KVrealloc(block, size);
+}

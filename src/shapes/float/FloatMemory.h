@@ -16,3 +16,7 @@ FloatMemoryHooks& float_memory_hooks();
 // fails, DSMFreeMemory is asked once; when it released something the request is made once more.
 // Without the hook nothing is released and the answer is null.
 void* DSMmalloc(std::size_t size);
+
+// Resizes a block from DSMmalloc, asking DSMFreeMemory once when the first try fails. On failure
+// the old block is left as it was, still owned by the caller, and null is returned.
+void* DSMrealloc(void* block, std::size_t size);

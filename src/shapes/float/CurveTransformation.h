@@ -1,0 +1,70 @@
+// The path that text follows: a bezier path (the default arch from (0, 0) to (200, 0)), its
+// flattened copy with unit tangents and running arc lengths, and the mapping that carries points
+// of a text layout onto it. Mode 0 only translates by the path's start; mode 1 bends the whole
+// layout along the path; mode 2 carries each character rigidly about its own origin.
+#pragma once
+
+#include <cstdint>
+
+#include "kvcore/KVArray.h"
+#include "picture/records/FloatGeometry.h"
+
+struct DTBezier {
+  Vector2D wing1, wing2, anchor;
+  int32_t endIndex = 0;    // index of the segment's last flattened point
+  uint8_t anchorKind = 0;  // 1 smooth, 2 corner, 0 the default path's end
+};
+
+struct DTCurve {
+  Vector2D start{0, 0};
+  TKVArray<DTBezier> beziers;
+};
+
+// The flattened path. The first point's running length is 1, not 0.
+class DTCurveSegment {
+ public:
+  DTCurveSegment(DTCurve& curve, float flatness);
+  void AddBezier(Vector2D const& from, DTBezier const& b, float& length, float flatness, int depth = 0);
+  void AddSegment(Vector2D const& to, float& length, float segmentLength);
+
+  TKVArray<Vector2D> samples;
+  TKVArray<Vector2D> tangents;
+  TKVArray<float> lengths;
+};
+
+class DTCurveTransformation {
+ public:
+  DTCurveTransformation();
+  ~DTCurveTransformation();
+  DTCurveTransformation(DTCurveTransformation const&) = delete;
+  DTCurveTransformation& operator=(DTCurveTransformation const&) = delete;
+
+  bool ResetCurve();
+  // Each is true when the value changed.
+  bool SetCurveMode(uint8_t mode);
+  bool SetTextPos(float position);
+  float GetTextPos() const { return textPosition; }
+  uint8_t GetCurveMode() const { return curveMode; }
+  // 0 left: the text starts at the path's start; 1 centre: at its middle; others right: at its end.
+  void SetJustification(char j);
+  // The direction along which mode 1 offsets points, from an angle in degrees.
+  void SetRotationAngle(float degrees);
+  void RotateCurve();
+  void RebuildCurve();
+  void GetCenter(Vector2D& out) const { out = shown.start; }
+  // Moves the shown path so that its start lies at `to`.
+  void MoveBezier(Vector2D const& to);
+  void Transform(Vector2D const& p, Vector2D& out, Vector2D const& reference) const;
+
+  // The path's length: the last running length less the first (1).
+  float PathLength() const;
+
+ private:
+  DTCurve shown;
+  DTCurve base;
+  float curveAngle = 0;
+  DTCurveSegment* segment = nullptr;
+  uint8_t curveMode = 0;
+  float textPosition = 0;
+  Vector2D rotation{0, 1};
+};

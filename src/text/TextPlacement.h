@@ -1,0 +1,204 @@
+// The layout of a text: its characters, each with its glyph as float outlines in placement space
+// (36 units to the em, y down, the first baseline through the base point), advanced by width,
+// tracking and pair kerning, stepped down by the leading at each carriage return, and each line
+// justified about the base point. The placement's transform then maps placement space to the
+// document and along the path.
+#pragma once
+
+#include <cstdint>
+#include <new>
+
+#include "kvcore/KVPtrArray.h"
+#include "text/ObjectPlacement.h"
+
+class CFont;
+class CTextPlacement;
+class canvas;
+class cruiser_group;
+
+inline constexpr long kCarriageReturn = 13;
+// The undo menu text of typing.
+inline constexpr short kUndoTextTyping = 310;
+// Stop alerts of the layout: a glyph that cannot be built while typing or while laying out, and a
+// contour that cannot be finished.
+inline constexpr short kAlertGlyphWhileTyping = 4;
+inline constexpr short kAlertGlyphWhileLayingOut = 164;
+inline constexpr short kAlertContourUnfinished = 2;
+// What an outline callback returns to stop the font's walk.
+inline constexpr long kOutlineWalkFailed = long(0x80014005u);
+
+class CCharacter {
+ public:
+  CCharacter() = default;
+  ~CCharacter() = default;  // the shapes must have gone with Dispose
+  CCharacter(CCharacter const&) = delete;
+  CCharacter& operator=(CCharacter const&) = delete;
+  static void* operator new(std::size_t bytes, std::nothrow_t const&) noexcept;
+  static void operator delete(void* p) noexcept;
+
+  void Init(CTextPlacement* placement, long code, CFont* font, CPixel const& colour);
+  // Builds the glyph's outlines through the glyph transform; false when the font reports an error
+  // (the complete contours made so far stay).
+  bool GetCharacter(unsigned short code, DTAffine2D* glyphTransform, CFont* font);
+
+  void SetCharPoint(Vector2D const& p) { charPoint_ = p; }
+  Vector2D const& GetCharPoint() const { return charPoint_; }
+  float GetWidth() const { return float(advance_[0]) / 65536.0f; }
+  Vector2D GetMiddlePoint() const { return charPoint_ + Vector2D(GetWidth() / 2, 0); }
+  CFont* GetFont() const { return font_; }
+  void SetFont(CFont* f) { font_ = f; }
+  long GetCode() const { return code_; }
+  bool IsReturn() const { return code_ == kCarriageReturn; }
+  void SetOpacity(float opacity);
+  void SetColor(CPixel const& colour);
+  bool Translate(Vector2D const& d);
+  void InvalidateBounds() { boundsValid_ = false; }
+  void Dispose();
+  TKVPtrArray<DTShape>& Shapes() { return shapes_; }
+  int32_t const* SideBearing() const { return sideBearing_; }
+  int32_t const* Advance() const { return advance_; }
+
+  // Rendering about the middle point (see TextRender.cpp).
+  bool RenderIntoPicture(CPicture* picture, CRect const& rect, DTAffine2D const& affine, short method,
+                         bool intoLayer);
+  bool RenderIntoPictureShadow(CPicture* picture, CRect const& rect, DTAffine2D const& affine,
+                               CPixel const& colour, float opacity, short method, bool intoLayer);
+  bool RenderInsideShadowIntoPicture(CPicture* picture, CRect const& rect, DTAffine2D const& affine,
+                                     short bodyMethod, CMask8* shadowMask, CRect* shadowRect,
+                                     CPixel const& shadowColour, float shadowOpacity, short shadowMethod);
+  bool RenderIntoMask(Vector2D const& offset, CMask8* mask, CRect const& rect, DTAffine2D const& affine);
+  bool RenderIntoMaskShadow(CMask8* mask, CRect const& rect, DTAffine2D const& affine);
+
+  // Bounds (see TextBounds.cpp).
+  DTBounds const& BoundsAfterCurveTransform();
+  void GetCharacterTextAndShadowBounds(DTBounds& b);
+
+ private:
+  long code_ = 0;
+  TKVPtrArray<DTShape> shapes_;
+  int32_t sideBearing_[2] = {0, 0};
+  int32_t advance_[2] = {0, 0};
+  CTextPlacement* placement_ = nullptr;
+  CFont* font_ = nullptr;
+  CPixel colour_ = kPixelBlack;
+  Vector2D charPoint_{0, 0};
+  DTBounds bounds_;
+  bool boundsValid_ = false;
+};
+
+class CTextPlacement : public CObjectPlacement {
+ public:
+  CTextPlacement(CText* text, CFont* font, CPixel const& colour, DTCurveTransformation& curve);
+  ~CTextPlacement() override;
+
+  // Deletes the cached masks and every character with its shapes.
+  void Dispose();
+  bool Empty() const { return characters_.GetElemCount() == 0; }
+  uint32_t Count() const { return characters_.GetElemCount(); }
+  CCharacter* Character(uint32_t i) const { return characters_[i]; }
+
+  void InitBasePoint(Vector2D const& p);
+  bool SetHJust(char h);
+  bool SetVJust(char v);
+  char GetHJust() const { return hJust_; }
+  char GetVJust() const { return vJust_; }
+  bool SetFont(CFont* font);
+  bool SetTracking(float tracking);
+  bool SetLeading(float leading);
+  float GetTracking() const { return tracking_; }
+  float GetLeading() const { return leading_; }
+  void SetOpacity(float opacity);
+  void ColorChange(CPixel const& colour);
+  void InvalidateCharacterBounds() override;
+  void TransformUpdate() override;
+
+  bool UpdateProperties();
+  bool Rejustify(DTBounds& changed);
+  // 1, or -1 when the character cannot be added.
+  int AddAnotherCharacter(long code, DTBounds& dirty, bool record);
+  bool AddCarriageReturn(bool record);
+  // The text as bytes into out (room for size bytes, the terminating zero included).
+  void GetText(char* out, std::size_t size) const;
+  static void AppendChar(char*& p, unsigned code);
+
+  // The caret and selection, as far as layout and editing need them.
+  void RecomputeCaret();
+  void InitCaretBlink();
+  void SetSelection(uint32_t start, uint32_t end);
+  void GetSelection(uint32_t& start, uint32_t& end) const {
+    start = selStart_;
+    end = selEnd_;
+  }
+  bool DeleteSelection();
+  void CalculateCaretBounds(DTBounds* b);
+
+  Vector2D const& GetBasePoint() const { return basePoint_; }
+  Vector2D const& GetPen() const { return pen_; }
+  Vector2D const& GetCaretPoint() const { return caretPoint_; }
+  Vector2D const& GetLineStart() const { return lineStart_; }
+  CFont* GetFont() const { return font_; }
+  bool CaretVisible() const { return caretVisible_; }
+
+  // Rendering (TextRender.cpp).
+  bool RenderIntoMask(Vector2D const& offset, CMask8* mask, CRect const& rect,
+                      DTAffine2D const& affine) override;
+  bool RenderShadow(CPicture* picture, CRect const& rect, DTAffine2D const& affine, bool intoLayer) override;
+  bool RenderShadowMask(CMask8* mask, CRect const& rect, DTAffine2D const& affine) override;
+  bool RenderBody(CPicture* picture, CRect const& rect, DTAffine2D const& affine, bool intoLayer) override;
+  bool RenderBodyMask(CMask8* mask, CRect const& rect, DTAffine2D const& affine) override;
+  void OneDatabasePixel(float* x, float* y) const override;
+  void GenerateShapesBody(canvas* doc, cruiser_group* group);
+  void GenerateShapesShadow(canvas* doc, cruiser_group* group);
+
+  // Bounds (TextBounds.cpp).
+  void GetTextBoundsNoBlur(DTBounds& b);
+  void GetTextDisplayBounds(DTBounds& b);
+  void GetShadowDisplayBounds(DTBounds& b);
+  void GetDisplayBounds(DTBounds* b);
+  void ExtendBoundsWithBlur(DTBounds& b, TStandardProperties const& p) const;
+  void CalculatePlacementSpaceTextBounds(DTBounds& b);
+  void CalculateTextBoxBounds(DTBounds* out, DTAffine2D const& affine);
+  void CalculateOriginBounds(DTBounds* b);
+
+  // One unit of tracking in placement units, and the pair kerning as the layout takes them.
+  float TrackingAdvance() const;
+  static float KerningAdvance(CFont* font, long a, long b);
+
+  CText* Text() const { return text_; }
+
+ private:
+  // Builds c's glyph at the pen and advances the pen; false (with the alert once per font) when it
+  // cannot be built.
+  bool BuildAtPen(CCharacter* c, CFont* font, short alert);
+  // A new character, with one retry after freeing memory; null when none can be had.
+  CCharacter* NewCharacter();
+  // Opens the undo frame of typing and records the selection it replaces.
+  void RecordInsertion();
+  void CharacterBox(uint32_t i, DTBounds& box);
+
+  TKVPtrArray<CCharacter> characters_;
+  bool caretVisible_ = false;
+  char hJust_ = 0;
+  char vJust_ = 2;
+  float tracking_ = 0;
+  float leading_ = 1.0f;
+  CFont* font_;
+  Vector2D basePoint_{0, 0};
+  Vector2D lineStart_{0, 0};
+  Vector2D pen_{0, 0};
+  Vector2D caretPoint_{0, 0};
+  uint32_t selStart_ = 0;
+  uint32_t selEnd_ = 0;
+  uint32_t nextBlink_ = 0;
+  Vector2D lastClickPoint_{0, 0};
+  uint32_t lastClickTime_ = 0;
+};
+
+// Whether the next glyph that cannot be built is reported; SetFont re-arms it.
+extern bool gDisplayMessage;
+
+// Bounds of a placement-space segment after a bending transform, subdivided until each piece lies
+// within a quarter of a target pixel of its chord (at most 16 halvings, and none through a
+// non-finite point).
+void TransformedLinePictureBounds(Vector2D& a, Vector2D& b, DTFullTransform const& F,
+                                  DTAffine2D const& affine, DTBounds& out);
