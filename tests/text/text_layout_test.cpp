@@ -359,7 +359,8 @@ TEST_F(TextLayout, AGlyphThatCannotBeBuiltIsReportedOncePerFont) {
   EXPECT_EQ(alerts.size(), 1u) << "once";
   ASSERT_TRUE(placement_->SetFont(sans_));
   EXPECT_GT(At(0)->GetWidth(), 0);
-  EXPECT_FALSE(placement_->AddCarriageReturn(false) == false);
+  EXPECT_TRUE(placement_->AddCarriageReturn(false));
+  EXPECT_EQ(Text(), "ab\r");
 }
 
 // ---- bounds ----
@@ -437,6 +438,39 @@ TEST(TextBounds, ANonFiniteMappingEndsTheSubdivision) {
   DTBounds out;
   TransformedLinePictureBounds(a, b, F, A, out);  // returns instead of overflowing the stack
   SUCCEED();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextLayout, ContoursBecomeVectorShapes) {
+  placement_->SetHJust(0);
+  placement_->ColorChange(CPixel{0x00112233});
+  placement_->SetCompositeMethod(13);
+  Type("Oi");
+  cruiser_group group;
+  placement_->GenerateShapesBody(nullptr, &group);
+  int made = 0, withHoles = 0;
+  for (queue* q = group.members.next; q != &group.members; q = q->next) {
+    auto* s = static_cast<shape*>(static_cast<cruiser*>(q));
+    ++made;
+    withHoles += s->has_subshapes();
+    EXPECT_EQ(s->shape_type, 104);
+    EXPECT_EQ(s->fill_color, 0x00112233u);
+    EXPECT_EQ(s->fill_opacity, 0xFFFF);
+    EXPECT_EQ(s->fill_method(), 13);
+    EXPECT_TRUE(s->has_points());
+  }
+  EXPECT_EQ(made, 3) << "the O's outline and the i's two";
+  EXPECT_EQ(withHoles, 1);
+  // The shadow's conversion takes its colour for the moment only.
+  placement_->SetShadowColor(CPixel{0x00445566});
+  cruiser_group shadows;
+  placement_->GenerateShapesShadow(nullptr, &shadows);
+  auto* first = static_cast<shape*>(static_cast<cruiser*>(shadows.members.next));
+  EXPECT_EQ(first->fill_color, 0x00445566u);
+  EXPECT_EQ(At(0)->Shapes()[0]->fillColor.v, 0x00112233u);
 }
 
 }  // namespace
