@@ -8,6 +8,8 @@
 #include "app/dialogs/Progress.h"
 #include "app/dialogs/ScriptNameDialog.h"
 #include "app/commands/CommandsMenuState.h"
+#include "colour/ColourTokens.h"
+#include "raster/BrushState.h"
 #include "strokes/StrokeUpdates.h"
 #include "palettes/UpdateTable.h"
 #include "picture/commands/LayerAlign.h"
@@ -78,6 +80,13 @@ void RecordShort(session_channel* channel, std::uint16_t parameter, std::int16_t
   else rec_short_parameter_change(parameter, value);
 }
 
+// The brush state's main colour, then its background colour.
+void RecordColours(session_channel* channel) {
+  if (!pBSR || !channel) return;
+  rec_color_change_direct(channel, 1, pBSR->cur_color);
+  rec_color_change_direct(channel, 0, pBSR->bkg_color);
+}
+
 void RecordTool(session_channel* channel) { rec_new_mode_direct(channel, CToolSelector::CurrentTool()); }
 void RecordPreserveTransparency(session_channel* channel) {
   RecordShort(channel, kParameterPreserveTransparency, *painting_preferences().preserve_transparency);
@@ -95,6 +104,7 @@ struct StateEntry {
 };
 constexpr StateEntry kStateSnapshot[] = {
     {"the complete current brush variant", nullptr},
+    {"the brush state's colours: foreground, then background", RecordColours},
     {"the paper: file, name, parameters 4, 151, 7, 125 and 124", nullptr},
     {"the portfolio, gradient, weave, pattern and selection-path libraries", nullptr},
     {"the nozzle", nullptr},
@@ -140,7 +150,8 @@ std::span<const script_handler> program_script_handlers() {
   static const std::vector<script_handler> handlers = [] {
     std::vector<script_handler> all;
     for (auto list : {session_script_handlers(), stroke_script_handlers(), tool_script_handlers(),
-                      layer_script_handlers(), layer_list_script_handlers(), water_color_script_handlers()})
+                      layer_script_handlers(), layer_list_script_handlers(), water_color_script_handlers(),
+                      colour_script_handlers()})
       all.insert(all.end(), list.begin(), list.end());
     for (script_handler h :
          {proc_undo, proc_redo, proc_create_floater, proc_convert_to_floater, proc_align, proc_make_shape})
