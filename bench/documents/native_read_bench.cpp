@@ -57,8 +57,8 @@ std::vector<std::uint8_t> EncodePng(std::vector<std::uint32_t> const& plane) {
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) std::abort();
   png_set_write_fn(png, &out, WritePngBytes, nullptr);
-  png_set_IHDR(png, info, kWidth, kRows, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, kWidth, kRows, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   std::vector<std::uint8_t> rgba(std::size_t(kWidth) * 4);
   for (long y = 0; y < kRows; ++y) {
@@ -138,8 +138,8 @@ void BM_OpenRiff(benchmark::State& state) {
   doc = open_RIFF(&in, TKVStringUTF8(), false, true, false, false, false);
   auto* last = doc ? reinterpret_cast<picture*>(doc->members.prev) : nullptr;
   std::uint32_t first = 0;
-  if (!last || last == static_cast<void*>(&doc->members) || !last->plane(kColourPlane)->pb_get(0, 0, 1, &first) ||
-      first != f.last_layer_first_pixel)
+  if (!last || last == static_cast<void*>(&doc->members) ||
+      !last->plane(kColourPlane)->pb_get(0, 0, 1, &first) || first != f.last_layer_first_pixel)
     state.SkipWithError("the opened document differs");
   if (doc) doc->Dispose();
   state.counters["MB"] = double(f.riff.size()) / 1e6;
@@ -153,7 +153,8 @@ void BM_LibpngReadFourPlanes(benchmark::State& state) {
     for (std::vector<std::uint8_t> const& bytes : f.pngs) {
       png_image image{};
       image.version = PNG_IMAGE_VERSION;
-      if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) state.SkipWithError("no PNG");
+      if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        state.SkipWithError("no PNG");
       image.format = PNG_FORMAT_RGBA;
       if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) state.SkipWithError("PNG unread");
       benchmark::DoNotOptimize(rgba.data());

@@ -53,7 +53,8 @@ void BM_TraceMarquee(benchmark::State& state) {
   std::size_t segments = 0;
   for (auto _ : state) {
     invalidate_marquee(nullptr, &m.doc->mask_outline);
-    Rect const bounds = trace_marquee(m.doc->plane(kColourPlane), Rect{0, 0, kRows, kWidth}, &m.doc->mask_outline);
+    Rect const bounds =
+        trace_marquee(m.doc->plane(kColourPlane), Rect{0, 0, kRows, kWidth}, &m.doc->mask_outline);
     benchmark::DoNotOptimize(bounds);
   }
   segments = std::size_t(countqueue(&m.doc->mask_outline));

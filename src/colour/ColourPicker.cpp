@@ -138,7 +138,8 @@ void set_color_hsv(uint32_t hsv, bool redraw) {
 void total_rgb_change(e_color_selector selector) {
   edited_hsv() = rgb2hsv(edited_rgb());
   sync_fore_hsv_view();
-  const bool background = selector == kBackgroundColour || (selector == kEditedColour && !foreground_edited());
+  const bool background =
+      selector == kBackgroundColour || (selector == kEditedColour && !foreground_edited());
   edited_to_brush_state(background);
   shape_color_change(background);
   unpack_rgb_fixed();
@@ -218,7 +219,9 @@ void set_blue_fixed(long value) {
 void rgb_respond() {
   const ColourState& s = colour_state;
   // Half up; a slider never leaves 0..255, but a stray value is held to a byte.
-  auto round = [](int32_t v) { return uint32_t(std::clamp((int64_t(v) + 0x8000) >> 16, int64_t{0}, int64_t{255})); };
+  auto round = [](int32_t v) {
+    return uint32_t(std::clamp((int64_t(v) + 0x8000) >> 16, int64_t{0}, int64_t{255}));
+  };
   const uint32_t a = round(s.red_fixed), b = round(s.green_fixed), c = round(s.blue_fixed);
   if (s.bColorInfoHSV) set_color_hsv(a << 24 | b << 16 | c << 8, true);
   else set_color_rgb(a << 16 | b << 8 | c, true);

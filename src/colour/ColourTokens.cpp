@@ -127,7 +127,8 @@ void set_printable_colors_check(bool on) {
   if (h.update_bool) h.update_bool("Printable Color Only", false, true);
 }
 
-bool proc_color_change(short mode, session_channel* channel, token_header* header, char** text, bool alternate) {
+bool proc_color_change(short mode, session_channel* channel, token_header* header, char** text,
+                       bool alternate) {
   switch (mode) {
     case kHandlerRegister:
       register_token_row(short(kTokenColorChange), proc_color_change);
@@ -192,6 +193,7 @@ bool proc_printable_colors_only(short mode, session_channel* channel, token_head
 }
 
 std::span<const script_handler> colour_script_handlers() {
-  static constexpr script_handler handlers[] = {proc_color_change, proc_set_paper_color, proc_printable_colors_only};
+  static constexpr script_handler handlers[] = {proc_color_change, proc_set_paper_color,
+                                                proc_printable_colors_only};
   return handlers;
 }

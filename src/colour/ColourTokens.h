@@ -21,8 +21,10 @@ void rec_set_paper_color(std::uint32_t rgb);
 // Printable-colours-only as a script sets it; nothing is recorded here.
 void set_printable_colors_check(bool on);
 
-bool proc_color_change(short mode, session_channel* channel, token_header* header, char** text, bool alternate);
-bool proc_set_paper_color(short mode, session_channel* channel, token_header* header, char** text, bool alternate);
+bool proc_color_change(short mode, session_channel* channel, token_header* header, char** text,
+                       bool alternate);
+bool proc_set_paper_color(short mode, session_channel* channel, token_header* header, char** text,
+                          bool alternate);
 bool proc_printable_colors_only(short mode, session_channel* channel, token_header* header, char** text,
                                 bool alternate);
 

@@ -19,7 +19,9 @@ constexpr short kRulerBand = 15;
 int width_of(Rect const& r) { return r.right - r.left; }
 int height_of(Rect const& r) { return r.bottom - r.top; }
 
-void set_bit(BitMap& b, int x, int y) { b.baseAddr[std::ptrdiff_t(y) * b.rowBytes + (x >> 3)] |= uint8_t(0x80 >> (x & 7)); }
+void set_bit(BitMap& b, int x, int y) {
+  b.baseAddr[std::ptrdiff_t(y) * b.rowBytes + (x >> 3)] |= uint8_t(0x80 >> (x & 7));
+}
 
 // Sets bits x0 .. x1 - 1 of row y, whole bytes at a time in the middle.
 void set_run(BitMap& b, int x0, int x1, int y) {
@@ -32,7 +34,8 @@ void set_run(BitMap& b, int x0, int x1, int y) {
 void rasterise_segment(BitMap& b, Point p0, Point p1) {
   const int width = width_of(b.bounds), height = height_of(b.bounds);
   const int x0 = p0.h, y0 = p0.v, x1 = p1.h, y1 = p1.v;
-  const int minx = std::min(x0, x1), maxx = std::max(x0, x1), miny = std::min(y0, y1), maxy = std::max(y0, y1);
+  const int minx = std::min(x0, x1), maxx = std::max(x0, x1), miny = std::min(y0, y1),
+            maxy = std::max(y0, y1);
   if (x0 == x1) {
     if (x0 < 0 || x0 >= width) return;
     if (y0 == y1) {
@@ -76,7 +79,8 @@ void rasterise_segment(BitMap& b, Point p0, Point p1) {
 
 // Makes `bitmap` cover `rect`, keeping its memory when the size matches.
 bool fit_bitmap(BitMap& bitmap, std::size_t& bytesize, Rect const& rect) {
-  if (bitmap.baseAddr && width_of(bitmap.bounds) == width_of(rect) && height_of(bitmap.bounds) == height_of(rect)) {
+  if (bitmap.baseAddr && width_of(bitmap.bounds) == width_of(rect) &&
+      height_of(bitmap.bounds) == height_of(rect)) {
     bitmap.bounds = rect;
     return true;
   }
@@ -176,24 +180,29 @@ void render_marquee_pattern(Rect const& band, BitMap const& mask, BitMap& patter
   }
 }
 
-void blit_marquee(BitMap& pattern, BitMap const& mask, MarqueeView const& port, Rect const& rect, bool animate) {
+void blit_marquee(BitMap& pattern, BitMap const& mask, MarqueeView const& port, Rect const& rect,
+                  bool animate) {
   if (!port.surface || !mask.baseAddr || !pattern.baseAddr) return;
-  const platform::Rect clip{port.origin_h + rect.left, port.origin_v + rect.top, width_of(rect), height_of(rect)};
+  const platform::Rect clip{port.origin_h + rect.left, port.origin_v + rect.top, width_of(rect),
+                            height_of(rect)};
   const int width = width_of(mask.bounds);
   for (int top = rect.top; top < rect.bottom; top += kPatternBandRows) {
-    const Rect band{short(top), rect.left, short(std::min<int>(top + kPatternBandRows, rect.bottom)), rect.right};
+    const Rect band{short(top), rect.left, short(std::min<int>(top + kPatternBandRows, rect.bottom)),
+                    rect.right};
     if (band.bottom <= band.top) continue;
     render_marquee_pattern(band, mask, pattern, animate ? animation_patterns : initial_patterns);
     const platform::Point at{port.origin_h + mask.bounds.left, port.origin_v + band.top};
     const int rows = band.bottom - band.top;
     platform::Rect touched{};
     if (!animate) {
-      const platform::OneBitRows maskRows{mask.baseAddr + std::ptrdiff_t(band.top - mask.bounds.top) * mask.rowBytes,
-                                          mask.rowBytes, width, rows};
+      const platform::OneBitRows maskRows{
+          mask.baseAddr + std::ptrdiff_t(band.top - mask.bounds.top) * mask.rowBytes, mask.rowBytes, width,
+          rows};
       touched = platform::applyOneBit(*port.surface, maskRows, at, clip, platform::OneBitMode::kBic);
     }
     const platform::OneBitRows patternRows{pattern.baseAddr, pattern.rowBytes, width, rows};
-    const platform::Rect xored = platform::applyOneBit(*port.surface, patternRows, at, clip, platform::OneBitMode::kXor);
+    const platform::Rect xored =
+        platform::applyOneBit(*port.surface, patternRows, at, clip, platform::OneBitMode::kXor);
     if (xored.height > 0) {
       const int t = touched.height > 0 ? std::min(touched.y, xored.y) : xored.y;
       const int b = touched.height > 0 ? std::max(touched.y + touched.height, xored.y + xored.height)

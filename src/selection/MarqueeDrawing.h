@@ -28,8 +28,9 @@ constexpr uint32_t pattern_word(int k) {
   const uint32_t b = ((0xF0u << (k & 7)) | (0xF0u >> (8 - (k & 7)))) & 0xFF;
   return b * 0x01010101u;
 }
-inline constexpr uint32_t initial_patterns[8] = {pattern_word(0), pattern_word(1), pattern_word(2), pattern_word(3),
-                                                 pattern_word(4), pattern_word(5), pattern_word(6), pattern_word(7)};
+inline constexpr uint32_t initial_patterns[8] = {pattern_word(0), pattern_word(1), pattern_word(2),
+                                                 pattern_word(3), pattern_word(4), pattern_word(5),
+                                                 pattern_word(6), pattern_word(7)};
 // XOR-ing entry k onto a row drawn at phase k moves it to phase k + 1.
 inline constexpr uint32_t animation_patterns[8] = {
     pattern_word(0) ^ pattern_word(1), pattern_word(1) ^ pattern_word(2), pattern_word(2) ^ pattern_word(3),
@@ -71,6 +72,7 @@ void RenderOffscreenBitmap(MarqueeView const& view, canvas* doc, queue* outline)
 bool create_marquee_bitmaps(MarqueeView const& view, canvas* doc, Rect const& rect);
 // Pattern row r = mask row (band.top + r) AND table[(band.top + r + tick_org) mod 8].
 void render_marquee_pattern(Rect const& band, BitMap const& mask, BitMap& pattern, const uint32_t* table);
-void blit_marquee(BitMap& pattern, BitMap const& mask, MarqueeView const& port, Rect const& rect, bool animate);
+void blit_marquee(BitMap& pattern, BitMap const& mask, MarqueeView const& port, Rect const& rect,
+                  bool animate);
 // Draws the document's marquee in the view, at most once every 4 ticks; true when it drew.
 bool put_marquee(canvas* doc, MarqueeView const& view, bool animate);

@@ -49,32 +49,37 @@ struct CornerSegments {
 };
 // By code; a code and its complement share their segments.
 constexpr CornerSegments kCornerSegments[16] = {
-    {0, {}},                   // 0
-    {2, {{C, R}, {C, B}}},     // 1
-    {2, {{L, C}, {C, B}}},     // 2
-    {1, {{L, R}}},             // 3
-    {2, {{T, C}, {C, R}}},     // 4
-    {1, {{T, B}}},             // 5
-    {2, {{T, B}, {L, R}}},     // 6
-    {2, {{T, C}, {L, C}}},     // 7
-    {2, {{T, C}, {L, C}}},     // 8
-    {2, {{T, B}, {L, R}}},     // 9
-    {1, {{T, B}}},             // 10
-    {2, {{T, C}, {C, R}}},     // 11
-    {1, {{L, R}}},             // 12
-    {2, {{L, C}, {C, B}}},     // 13
-    {2, {{C, R}, {C, B}}},     // 14
-    {0, {}},                   // 15
+    {0, {}},                // 0
+    {2, {{C, R}, {C, B}}},  // 1
+    {2, {{L, C}, {C, B}}},  // 2
+    {1, {{L, R}}},          // 3
+    {2, {{T, C}, {C, R}}},  // 4
+    {1, {{T, B}}},          // 5
+    {2, {{T, B}, {L, R}}},  // 6
+    {2, {{T, C}, {L, C}}},  // 7
+    {2, {{T, C}, {L, C}}},  // 8
+    {2, {{T, B}, {L, R}}},  // 9
+    {1, {{T, B}}},          // 10
+    {2, {{T, C}, {C, R}}},  // 11
+    {1, {{L, R}}},          // 12
+    {2, {{L, C}, {C, B}}},  // 13
+    {2, {{C, R}, {C, B}}},  // 14
+    {0, {}},                // 15
 };
 
 fixed_point corner_point(CornerPoint p, int x, int y) {
   const int32_t fx = int32_t(x) << 16, fy = int32_t(y) << 16;
   switch (p) {
-    case T: return {fx, fy - kHalf};
-    case L: return {fx - kHalf, fy};
-    case R: return {fx + kHalf, fy};
-    case B: return {fx, fy + kHalf};
-    default: return {fx, fy};
+    case T:
+      return {fx, fy - kHalf};
+    case L:
+      return {fx - kHalf, fy};
+    case R:
+      return {fx + kHalf, fy};
+    case B:
+      return {fx, fy + kHalf};
+    default:
+      return {fx, fy};
   }
 }
 

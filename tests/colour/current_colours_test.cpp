@@ -146,8 +146,7 @@ TEST_F(CurrentColours, SwapRecordsForegroundThenBackground) {
   auto writer = open_memory_writer(true);
   swap_colors();
   // The sliders' refresh tells the data source first, whose listener records the new foreground.
-  EXPECT_EQ(tokens_of(*writer),
-            (std::vector<Token>{{7, 1, 0x040506}, {7, 1, 0x040506}, {7, 0, 0x010203}}));
+  EXPECT_EQ(tokens_of(*writer), (std::vector<Token>{{7, 1, 0x040506}, {7, 1, 0x040506}, {7, 0, 0x010203}}));
   EXPECT_EQ(scripting_state().changed_mask & 3u, 3u);
 }
 
@@ -256,8 +255,8 @@ TEST_F(CurrentColours, ARunOfOneColourPlaysAsItsLastValue) {
 }
 
 TEST_F(CurrentColours, ABackgroundChangeSplitsARun) {
-  const std::vector<Token> script = {{7, 1, 0x111111}, {7, 1, 0x222222}, {7, 0, 0x333333},
-                                     {7, 1, 0x444444}, {7, 1, 0x555555}};
+  const std::vector<Token> script = {
+      {7, 1, 0x111111}, {7, 1, 0x222222}, {7, 0, 0x333333}, {7, 1, 0x444444}, {7, 1, 0x555555}};
   std::vector<Token> recorded;
   play(colour_script(script), &recorded);
   EXPECT_EQ(fore_rgb_color, 0x555555u);
@@ -304,7 +303,8 @@ TEST_F(CurrentColours, TextLinesParseAndPrint) {
     const char* printed;
   } const cases[] = {
       {"red 255 green 0 blue 129\r", true, proc_color_change, true, "color red 255 green 0 blue 129\n"},
-      {"red 300 green -4 blue 7\r", false, proc_color_change, true, "background_color red 255 green 0 blue 7\n"},
+      {"red 300 green -4 blue 7\r", false, proc_color_change, true,
+       "background_color red 255 green 0 blue 7\n"},
       {"red 1 green 2 blue 3\r", false, proc_set_paper_color, true, "set_paper_color red 1 green 2 blue 3\n"},
       {"red 1 green 2\r", true, proc_color_change, false, ""},
       {"red 1 green 2 blue 3 extra\r", true, proc_color_change, false, ""},

@@ -110,12 +110,14 @@ TEST_F(Marquee, ThresholdsOfTheOutlineAndTheBounds) {
     uint8_t mask;
     bool outline;
     bool bounds;
-  } const cases[] = {{0, true, true}, {127, true, true}, {128, false, true}, {254, false, true}, {255, false, false}};
+  } const cases[] = {
+      {0, true, true}, {127, true, true}, {128, false, true}, {254, false, true}, {255, false, false}};
   for (Case const& c : cases) {
     SetMask(5, 7, c.mask);
     const Rect bounds = Trace();
     EXPECT_EQ(!Outline().empty(), c.outline) << int(c.mask);
-    EXPECT_EQ(Edges(bounds), c.bounds ? (std::array<short, 4>{5, 7, 6, 8}) : (std::array<short, 4>{0, 0, 0, 0}))
+    EXPECT_EQ(Edges(bounds),
+              c.bounds ? (std::array<short, 4>{5, 7, 6, 8}) : (std::array<short, 4>{0, 0, 0, 0}))
         << int(c.mask);
   }
 }

@@ -28,7 +28,9 @@ void installColourHooks() {
   h.brush_color_change = [] {
     if (pBSR) brush_color_change();
   };
-  h.update_void = [](const char* name, bool redraw) { palettes::update_void_dispatcher(Category(name), redraw); };
+  h.update_void = [](const char* name, bool redraw) {
+    palettes::update_void_dispatcher(Category(name), redraw);
+  };
   h.update_bool = [](const char* name, bool value, bool redraw) {
     palettes::update_bool_dispatcher(Category(name), value, redraw);
   };
