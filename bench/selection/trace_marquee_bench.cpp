@@ -27,7 +27,6 @@ struct Mask {
     doc->bounds = {0, 0, kRows, kWidth};
     if (!make_picture_plane(doc, kColourPlane, 0xFF000000, kTileDataColour)) std::abort();
     init_edges(doc);
-    initqueue(&doc->mask_outline);
     // An ellipse filling most of the picture, its edge feathered over 40 pixels.
     std::vector<std::uint32_t> row(kWidth);
     for (int y = 0; y < kRows; ++y) {
@@ -52,12 +51,12 @@ void BM_TraceMarquee(benchmark::State& state) {
   canvas::main_buffer = m.doc;
   std::size_t segments = 0;
   for (auto _ : state) {
-    invalidate_marquee(nullptr, &m.doc->mask_outline);
+    invalidate_marquee(nullptr, mask_outline(m.doc));
     Rect const bounds =
-        trace_marquee(m.doc->plane(kColourPlane), Rect{0, 0, kRows, kWidth}, &m.doc->mask_outline);
+        trace_marquee(m.doc->plane(kColourPlane), Rect{0, 0, kRows, kWidth}, mask_outline(m.doc));
     benchmark::DoNotOptimize(bounds);
   }
-  segments = std::size_t(countqueue(&m.doc->mask_outline));
+  segments = std::size_t(countqueue(mask_outline(m.doc)));
   if (segments < 1000) state.SkipWithError("the ellipse's outline is missing");
   state.counters["segments"] = double(segments);
 }

@@ -7,6 +7,7 @@
 #include "colour/CurrentColors.h"
 #include "picture/model/Canvas.h"
 #include "raster/ColourModel.h"
+#include "scripting/ChangedMask.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptPrinters.h"
@@ -15,7 +16,6 @@
 #include "scripting/ScriptText.h"
 #include "scripting/ScriptTokenTable.h"
 #include "scripting/ScriptingHost.h"
-#include "scripting/ScriptingState.h"
 #include "scripting/Sessions.h"
 #include "scripting/ShortParameter.h"
 #include "scripting/TokenStream.h"
@@ -107,7 +107,7 @@ constexpr ShortParameter kPrintable{"printable_colors_only", kParameterPrintable
 
 void rec_color_change(std::uint16_t flag, std::uint32_t rgb) {
   put_colour_token(nullptr, kTokenColorChange, flag ? 1 : 0, rgb);
-  scripting_state().changed_mask |= flag ? 1u : 2u;
+  changed_mask() |= flag ? 1u : 2u;
 }
 
 void rec_color_change_direct(session_channel* channel, std::uint16_t flag, std::uint32_t rgb) {

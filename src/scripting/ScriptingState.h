@@ -17,7 +17,6 @@ struct ScriptingState {
   bool full_playback = false;
   bool play_paused = false;
   bool single_stepping = false;
-  std::uint32_t changed_mask = 0;  // settings changed since the recording started; bits 0 and 1 the colours
 };
 
 ScriptingState& scripting_state();

@@ -159,7 +159,7 @@ bool create_marquee_bitmaps(MarqueeView const& view, canvas* doc, Rect const& re
   }
   ClearOffscreenBitMap(&s.gmask_bitmap);
   ClearOffscreenBitMap(&s.gmarquee_pattern_bitmap);
-  RenderOffscreenBitmap(view, doc, doc ? &doc->mask_outline : nullptr);
+  RenderOffscreenBitmap(view, doc, mask_outline(doc));
   s.gMarqueeRendered = true;
   return true;
 }

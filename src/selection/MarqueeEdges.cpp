@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <set>
 #include <vector>
 
 #include "framework/IndexString.h"
@@ -17,24 +18,33 @@
 
 namespace {
 
+bool never_initialised(queue const* q) { return q->next == nullptr && q->prev == nullptr; }
+
 constexpr short kStringList = 1;
 constexpr short kTraceTitleEntry = 295;
 constexpr short kOutOfMemoryAlert = 11;
 constexpr int32_t kHalf = 0x8000;
 
-queue& chunk_list(canvas* doc) { return doc->edges[0]; }
+// The document keeps its outline and its free segments; the chunks are found through them.
+queue& outline_list(canvas* doc) { return doc->edges[0]; }
 queue& free_list(canvas* doc) { return doc->edges[1]; }
 
-bool never_initialised(queue const* q) { return q->next == nullptr && q->prev == nullptr; }
+// Every chunk that holds a segment of the document's outline or free list.
+std::set<edge_chunk*> chunks_of(canvas* doc) {
+  std::set<edge_chunk*> chunks;
+  for (queue* list : {&outline_list(doc), &free_list(doc)}) {
+    if (never_initialised(list)) continue;
+    for (queue* q = list->next; q != list; q = q->next) chunks.insert(reinterpret_cast<edge*>(q)->chunk);
+  }
+  return chunks;
+}
 
 void* chunk_memory(std::size_t bytes) {
   return selection_state.edge_memory ? selection_state.edge_memory(bytes) : std::malloc(bytes);
 }
 
-void free_edge_chunk(canvas* doc, edge_chunk* chunk) {
-  (void)doc;
+void free_edge_chunk(edge_chunk* chunk) {
   for (edge& e : chunk->edges) remqueue(&e.links);
-  remqueue(&chunk->links);
   std::free(chunk);
 }
 
@@ -86,41 +96,40 @@ fixed_point corner_point(CornerPoint p, int x, int y) {
 // The release that follows a failed chunk allocation.
 void out_of_edges(canvas* doc) {
   cleanup_edges(doc);
-  initqueue(&doc->mask_outline);
   host_stop_alert(kOutOfMemoryAlert);
 }
 
 }  // namespace
 
+queue* mask_outline(canvas* doc) {
+  if (!doc) return nullptr;
+  if (never_initialised(&outline_list(doc))) initqueue(&outline_list(doc));
+  return &outline_list(doc);
+}
+
+int count_edge_chunks(canvas* doc) { return doc ? int(chunks_of(doc).size()) : 0; }
+
 void init_edges(canvas* doc) {
   if (!doc) return;
-  initqueue(&chunk_list(doc));
+  initqueue(&outline_list(doc));
   initqueue(&free_list(doc));
 }
 
 void cleanup_edges(canvas* doc) {
   if (!doc) return;
-  queue& chunks = chunk_list(doc);
-  if (never_initialised(&chunks)) return init_edges(doc);
-  while (!emptyqueue(&chunks)) {
-    auto* chunk = reinterpret_cast<edge_chunk*>(chunks.next);
-    remqueue(&chunk->links);
-    std::free(chunk);
-  }
-  initqueue(&free_list(doc));
-  // Segments of the document's outline lay in the chunks just freed.
-  initqueue(&doc->mask_outline);
+  for (edge_chunk* chunk : chunks_of(doc)) std::free(chunk);
+  init_edges(doc);
 }
 
 bool alloc_edge_chunk() {
   canvas* doc = canvas::main_buffer;
   if (!doc) return false;
-  if (never_initialised(&chunk_list(doc))) init_edges(doc);
+  if (never_initialised(&free_list(doc))) init_edges(doc);
   RIP_memory_prep(sizeof(edge_chunk));
   auto* chunk = static_cast<edge_chunk*>(chunk_memory(sizeof(edge_chunk)));
   if (!chunk) return false;
   chunk->in_use = 0;
-  insqueue(chunk_list(doc).prev, &chunk->links);
+  initqueue(&chunk->links);
   for (edge& e : chunk->edges) {
     e.chunk = chunk;
     insqueue(free_list(doc).prev, &e.links);
@@ -146,7 +155,7 @@ void free_edge(edge* e) {
   canvas* doc = canvas::main_buffer;
   if (!e || !doc) return;
   insqueue(free_list(doc).prev, &e->links);
-  if (--e->chunk->in_use == 0) free_edge_chunk(doc, e->chunk);
+  if (--e->chunk->in_use == 0) free_edge_chunk(e->chunk);
 }
 
 bool add_edge(fixed_point start, fixed_point end, queue* outline) {
@@ -261,9 +270,9 @@ void invalidate_marquee(Rect const*, queue* outline) {
 }
 
 void offset_mask_outline(canvas* doc, int dh, int dv) {
-  if (!doc || never_initialised(&doc->mask_outline) || emptyqueue(&doc->mask_outline)) return;
+  if (!doc || never_initialised(&outline_list(doc)) || emptyqueue(&outline_list(doc))) return;
   const int32_t fh = int32_t(dh) << 16, fv = int32_t(dv) << 16;
-  for (queue* q = doc->mask_outline.next; q != &doc->mask_outline; q = q->next) {
+  for (queue* q = outline_list(doc).next; q != &outline_list(doc); q = q->next) {
     auto* e = reinterpret_cast<edge*>(q);
     e->start_x += fh;
     e->end_x += fh;

@@ -28,7 +28,10 @@ struct edge_chunk {
   edge edges[kEdgesPerChunk];
 };
 
-// The pool of a document: its chunk list and its free list.
+// A document keeps its outline (the segments as traced) and the free segments of its pool; the
+// pool's chunks are released when none of their segments is in use, or all at once.
+queue* mask_outline(canvas* doc);
+int count_edge_chunks(canvas* doc);
 void init_edges(canvas* doc);
 void cleanup_edges(canvas* doc);
 bool alloc_edge_chunk();

@@ -20,7 +20,7 @@
 #include "raster/ColourModel.h"
 #include "scripting/ScriptText.h"
 #include "scripting/ScriptingHost.h"
-#include "scripting/ScriptingState.h"
+#include "scripting/ChangedMask.h"
 #include "scripting/SessionChannel.h"
 #include "scripting/TokenStream.h"
 
@@ -77,7 +77,7 @@ class CurrentColours : public ::testing::Test {
   ScopedRestore<ColourState> colours_{colour_state};
   ScopedRestore<ColourHooks> hooks_saved_{colour_hooks()};
   ColourHooks& hooks_ = colour_hooks();
-  ScopedRestore<ScriptingState> scripting_{scripting_state()};
+  ScopedRestore<std::uint32_t> changed_{changed_mask()};
   ScopedRestore<BrushStateRec*> brush_pointer_{pBSR};
   BrushStateRec brush_;
 };
@@ -147,7 +147,7 @@ TEST_F(CurrentColours, SwapRecordsForegroundThenBackground) {
   swap_colors();
   // The sliders' refresh tells the data source first, whose listener records the new foreground.
   EXPECT_EQ(tokens_of(*writer), (std::vector<Token>{{7, 1, 0x040506}, {7, 1, 0x040506}, {7, 0, 0x010203}}));
-  EXPECT_EQ(scripting_state().changed_mask & 3u, 3u);
+  EXPECT_EQ(changed_mask() & 3u, 3u);
 }
 
 TEST_F(CurrentColours, ANewColourIsRecordedTwiceThroughTheDataSource) {

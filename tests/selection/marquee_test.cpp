@@ -54,12 +54,12 @@ class Marquee : public ::testing::Test {
     doc->plane(kColourPlane)->pb_put(v, h, 1, const_cast<uint32_t*>(&pixel));
   }
   Rect Trace(Rect r = {0, 0, 40, 60}) {
-    invalidate_marquee(nullptr, &doc->mask_outline);
-    return trace_marquee(doc->plane(kColourPlane), r, &doc->mask_outline);
+    invalidate_marquee(nullptr, mask_outline(doc));
+    return trace_marquee(doc->plane(kColourPlane), r, mask_outline(doc));
   }
   std::vector<Seg> Outline() const {
     std::vector<Seg> out;
-    for (queue const* q = doc->mask_outline.next; q != &doc->mask_outline; q = q->next) {
+    for (queue const* q = mask_outline(doc)->next; q != mask_outline(doc); q = q->next) {
       auto const* e = reinterpret_cast<edge const*>(q);
       out.push_back({e->start_x / 65536.0, e->start_y / 65536.0, e->end_x / 65536.0, e->end_y / 65536.0});
     }
@@ -98,11 +98,12 @@ TEST_F(Marquee, DiagonalPixelsCross) {
   SetMask(3, 4, 0);
   Trace();
   const std::vector<Seg> outline = Outline();
-  // Corner (4, 3) has code 9: top to bottom, then left to right.
+  // Corner (4, 3) has code 9: top to bottom, then left to right across it (which the next corner's
+  // piece lengthens).
   bool crossing = false;
   for (std::size_t i = 0; i + 1 < outline.size(); ++i)
-    if (outline[i] == Seg{4, 2.5, 4, 3.5} && outline[i + 1] == Seg{3.5, 3, 4.5, 3}) crossing = true;
-  EXPECT_TRUE(crossing);
+    if (outline[i] == Seg{4, 2.5, 4, 3.5} && outline[i + 1] == Seg{3.5, 3, 5, 3}) crossing = true;
+  EXPECT_TRUE(crossing) << ::testing::PrintToString(outline);
 }
 
 TEST_F(Marquee, ThresholdsOfTheOutlineAndTheBounds) {
@@ -138,18 +139,24 @@ TEST_F(Marquee, RunningOutOfMemoryLeavesNothing) {
   selection_state.edge_memory = [](std::size_t) -> void* { return nullptr; };
   EXPECT_EQ(Edges(Trace()), (std::array<short, 4>{0, 0, 0, 0}));
   EXPECT_TRUE(Outline().empty());
-  EXPECT_TRUE(emptyqueue(&doc->edges[0])) << "no chunk kept";
+  EXPECT_EQ(count_edge_chunks(doc), 0) << "no chunk kept";
   selection_state.edge_memory = nullptr;
   EXPECT_EQ(Edges(Trace()), (std::array<short, 4>{2, 3, 3, 4})) << "the next trace works again";
 }
 
 TEST_F(Marquee, ChunksComeAndGoWithTheirSegments) {
   std::vector<edge*> taken;
-  for (int i = 0; i < kEdgesPerChunk + 1; ++i) taken.push_back(new_edge());
-  EXPECT_EQ(countqueue(&doc->edges[0]), 2);
-  for (edge* e : taken) free_edge(e);
-  EXPECT_TRUE(emptyqueue(&doc->edges[0]));
-  EXPECT_TRUE(emptyqueue(&doc->edges[1]));
+  for (int i = 0; i < kEdgesPerChunk + 1; ++i) {
+    taken.push_back(new_edge());
+    insqueue(mask_outline(doc)->prev, &taken.back()->links);
+  }
+  EXPECT_EQ(count_edge_chunks(doc), 2);
+  for (edge* e : taken) {
+    remqueue(&e->links);
+    free_edge(e);
+  }
+  EXPECT_EQ(count_edge_chunks(doc), 0);
+  EXPECT_TRUE(emptyqueue(&doc->edges[1])) << "no free segment of a released chunk stays listed";
 }
 
 TEST_F(Marquee, OffsettingMovesEveryPoint) {

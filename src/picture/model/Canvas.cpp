@@ -35,7 +35,6 @@ canvas::canvas() {
   initqueue(&mask_list);
   initqueue(&edges[0]);
   initqueue(&edges[1]);
-  initqueue(&mask_outline);
 }
 
 void free_mask_list(canvas* doc) {

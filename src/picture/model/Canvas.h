@@ -171,9 +171,8 @@ class canvas : public picture {
   uint16_t mask_list_top = 0;
   uint16_t next_mask_number = 0;
   mask_entry* selected_mask = nullptr;
-  queue mask_list;     // mask_entry
-  queue edges[2];      // the selection outline's segment pool: its chunks, then its free segments
-  queue mask_outline;  // the selection outline, as traced
+  queue mask_list;  // mask_entry
+  queue edges[2];
   int32_t marquee_state[2] = {0, 0};
   void* crop_info = nullptr;
   void* wand_info = nullptr;

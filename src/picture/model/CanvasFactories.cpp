@@ -40,7 +40,6 @@ void start_masks(canvas* doc) {
   doc->marquee_state[0] = doc->marquee_state[1] = 0;
   initqueue(&doc->edges[0]);
   initqueue(&doc->edges[1]);
-  initqueue(&doc->mask_outline);
 }
 
 canvas* abandon(canvas* doc, bool busy) {
