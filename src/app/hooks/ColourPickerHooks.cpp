@@ -1,6 +1,5 @@
 #include "app/hooks/ColourPickerHooks.h"
 
-#include "app/FunctionDispatcherFunctions.h"
 #include "app/Prefs.h"
 #include "brushengine/core/BrushStateSetters.h"
 #include "colour/ColourHooks.h"
@@ -49,12 +48,6 @@ void installColourHooks() {
   h.set_slider_tool_tip = [](const char* name, const unsigned char* text) {
     palettes::set_slider_tt_in_updt_cat(Category(name), text);
   };
-
-  DispatcherFunctions& functions = DispatcherFunctions::instance();
-  functions.bind("set_red_fixed", set_red_fixed);
-  functions.bind("set_green_fixed", set_green_fixed);
-  functions.bind("set_blue_fixed", set_blue_fixed);
-  functions.bind("rgb_respond", rgb_respond);
 }
 
 bool startColourPicker(AppContext&, std::string&) {

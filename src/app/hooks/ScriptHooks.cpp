@@ -80,7 +80,8 @@ void RecordShort(session_channel* channel, std::uint16_t parameter, std::int16_t
   else rec_short_parameter_change(parameter, value);
 }
 
-// The brush state's main colour, then its background colour.
+// The brush state's main colour, then its background colour, into a recording that starts (a
+// snapshot broadcast to every channel carries no colours).
 void RecordColours(session_channel* channel) {
   if (!pBSR || !channel) return;
   rec_color_change_direct(channel, 1, pBSR->cur_color);
@@ -104,7 +105,6 @@ struct StateEntry {
 };
 constexpr StateEntry kStateSnapshot[] = {
     {"the complete current brush variant", nullptr},
-    {"the brush state's colours: foreground, then background", RecordColours},
     {"the paper: file, name, parameters 4, 151, 7, 125 and 124", nullptr},
     {"the portfolio, gradient, weave, pattern and selection-path libraries", nullptr},
     {"the nozzle", nullptr},
@@ -116,9 +116,11 @@ constexpr StateEntry kStateSnapshot[] = {
     {"the wind direction", nullptr},
 };
 
+// The snapshot; a recording that starts then takes the brush state's two colours after it.
 void RecordStateEntries(session_channel* channel) {
   for (const StateEntry& entry : kStateSnapshot)
     if (entry.record) entry.record(channel);
+  RecordColours(channel);
 }
 
 // The current document drawn small: its longer side fills the thumbnail.
