@@ -6,9 +6,12 @@
 
 namespace platform {
 
-Screen::Screen(int width, int height) : surface_(width, height) {}
+Screen::Screen(int width, int height) : surface_(width, height) { overlay_.resize(width, height); }
 
-void Screen::resize(int width, int height) { surface_ = Surface(width, height); }
+void Screen::resize(int width, int height) {
+  surface_ = Surface(width, height);
+  overlay_.resize(width, height);
+}
 
 Window& Screen::createWindow(WindowLayer layer, std::string title, Rect bounds, bool visible) {
   auto& slot = layerOf(layer).emplace_back(
@@ -113,6 +116,13 @@ void Screen::invertOverlays(const Rect& area) {
       // Only where this window is what the screen shows.
       if (!area.contains(at) || windowAt(at) != w) continue;
       surface_.row(at.y)[at.x] ^= 0x00FFFFFFu;
+      inverted = true;
+    }
+  }
+  if (!overlay_.empty()) {
+    for (Point p : overlay_.pixels()) {
+      if (!area.contains(p)) continue;
+      surface_.row(p.y)[p.x] ^= 0x00FFFFFFu;
       inverted = true;
     }
   }
