@@ -1,6 +1,7 @@
 #include "platform/OutlineDrag.h"
 
 #include "platform/Frame.h"
+#include "platform/ScreenOverlay.h"
 
 namespace platform {
 namespace {
@@ -10,9 +11,9 @@ void toggleOutline(Backend& backend, const Rect& outline, Point offset) {
   if (outline.width <= 0 || outline.height <= 0) return;
   const int left = outline.x + offset.x, top = outline.y + offset.y;
   const int right = left + outline.width - 1, bottom = top + outline.height - 1;
-  Screen& screen = backend.screen();
-  screen.overlay().drawPolyline({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, true,
-                                Rect{0, 0, screen.width(), screen.height()});
+  const Screen& screen = backend.screen();
+  screenOverlay().drawPolyline({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, true,
+                               Rect{0, 0, screen.width(), screen.height()});
 }
 
 // Waits for the pointer to leave the dead zone; false (with the release point) when the button
@@ -40,6 +41,7 @@ bool leavesDeadZone(Backend& backend, const Rect& deadZone, Point& at) {
 OutlineDragResult dragOutline(Backend& backend, const Rect& outline, Point start, const Rect& deadZone,
                               const std::function<void()>& onMove) {
   OutlineDragResult result;
+  screenOverlay().resize(backend.screen().width(), backend.screen().height());
   Point at = start;
   if (!leavesDeadZone(backend, deadZone, at)) return result;
 

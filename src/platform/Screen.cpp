@@ -1,17 +1,20 @@
 #include "platform/Screen.h"
 
 #include "platform/CurrentPort.h"
+#include "platform/ScreenOverlay.h"
 
 #include <algorithm>
 
 namespace platform {
 
-Screen::Screen(int width, int height) : surface_(width, height) { overlay_.resize(width, height); }
-
-void Screen::resize(int width, int height) {
-  surface_ = Surface(width, height);
-  overlay_.resize(width, height);
+XorOverlay& screenOverlay() {
+  static XorOverlay overlay;
+  return overlay;
 }
+
+Screen::Screen(int width, int height) : surface_(width, height) {}
+
+void Screen::resize(int width, int height) { surface_ = Surface(width, height); }
 
 Window& Screen::createWindow(WindowLayer layer, std::string title, Rect bounds, bool visible) {
   auto& slot = layerOf(layer).emplace_back(
@@ -119,9 +122,9 @@ void Screen::invertOverlays(const Rect& area) {
       inverted = true;
     }
   }
-  if (!overlay_.empty()) {
-    for (Point p : overlay_.pixels()) {
-      if (!area.contains(p)) continue;
+  if (!screenOverlay().empty()) {
+    for (Point p : screenOverlay().pixels()) {
+      if (!area.contains(p) || p.x >= surface_.width() || p.y >= surface_.height()) continue;
       surface_.row(p.y)[p.x] ^= 0x00FFFFFFu;
       inverted = true;
     }

@@ -4,7 +4,6 @@
 
 #include "platform/Surface.h"
 #include "platform/Window.h"
-#include "platform/XorOverlay.h"
 
 #include <array>
 #include <memory>
@@ -51,9 +50,6 @@ class Screen {
   void compose();
   void compose(const Rect& area);
   const Surface& surface() const { return surface_; }
-  // Exclusive-or drawing over the whole screen, above every window (outlines dragged across
-  // windows); screen coordinates.
-  XorOverlay& overlay() { return overlay_; }
 
  private:
   using Layer = std::vector<std::unique_ptr<Window>>;
@@ -67,7 +63,6 @@ class Screen {
   WindowId nextId_ = 1;
   std::uint32_t desktopColor_ = kDefaultDesktopColor;
   Surface surface_;
-  XorOverlay overlay_;
 };
 
 }  // namespace platform

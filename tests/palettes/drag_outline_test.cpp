@@ -11,6 +11,7 @@
 #include "platform/CurrentPort.h"
 #include "platform/OutlineDrag.h"
 #include "platform/ScreenMetrics.h"
+#include "platform/ScreenOverlay.h"
 
 namespace {
 
@@ -50,10 +51,9 @@ class DragOutline : public FloatingPalettes {
 // What the action procedure saw: how often it ran, and the outline's extent at its first call.
 int moves_seen = 0;
 platform::Rect first_seen{};
-platform::Backend* watched = nullptr;
 void look() {
   if (++moves_seen != 1) return;
-  const std::vector<platform::Point> px = watched->screen().overlay().pixels();
+  const std::vector<platform::Point> px = platform::screenOverlay().pixels();
   if (px.empty()) return;
   int l = px[0].x, t = px[0].y, r = l, b = t;
   for (platform::Point q : px) {
@@ -89,14 +89,13 @@ TEST_F(DragOutline, TellsWhetherAndWhereTheOutlineWasDropped) {
       EXPECT_EQ(offset.v, c.offset.v) << c.what;
       EXPECT_EQ(offset.h, c.offset.h) << c.what;
     }
-    EXPECT_TRUE(backend.screen().overlay().empty()) << c.what << ": the outline is taken away";
+    EXPECT_TRUE(platform::screenOverlay().empty()) << c.what << ": the outline is taken away";
   }
 }
 
 TEST_F(DragOutline, TheOutlineFollowsThePointerOverTheScreenAndCallsTheAction) {
   moves_seen = 0;
   first_seen = {};
-  watched = &backend;
   const platform::Point s = screen_of({5, 5});
   queue_path({{s.x + 40, s.y}, {s.x + 60, s.y + 10}, {s.x + 60, s.y + 10}});
   Point offset{};
@@ -104,7 +103,6 @@ TEST_F(DragOutline, TheOutlineFollowsThePointerOverTheScreenAndCallsTheAction) {
   EXPECT_EQ(moves_seen, 2) << "once where it left the zone, once for the move after";
   const platform::Point origin = screen_of({0, 0});
   EXPECT_EQ(first_seen, (platform::Rect{origin.x + 40, origin.y, 30, 20}));
-  watched = nullptr;
 }
 
 }  // namespace
