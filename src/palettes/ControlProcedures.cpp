@@ -45,44 +45,25 @@ bool find_procedure_slot(ProcDispatcher dispatcher, const unsigned char* name, P
   return false;
 }
 
-ComputeProc compute_proc_dispatcher(const unsigned char* name) {
-  return lookup<ComputeProc>(ProcDispatcher::kCompute, name);
-}
-DrawProc draw_proc_dispatcher(const unsigned char* name) {
-  return lookup<DrawProc>(ProcDispatcher::kDraw, name);
-}
-ParentResizeProc parent_resize_proc_dispatcher(const unsigned char* name) {
-  return lookup<ParentResizeProc>(ProcDispatcher::kParentResize, name);
-}
+// Each dispatcher looks its name up in its own part of the table.
+#define NAMED_PROC_DISPATCHER(function, Proc, dispatcher) \
+  Proc function(const unsigned char* name) { return lookup<Proc>(ProcDispatcher::dispatcher, name); }
+NAMED_PROC_DISPATCHER(compute_proc_dispatcher, ComputeProc, kCompute)
+NAMED_PROC_DISPATCHER(draw_proc_dispatcher, DrawProc, kDraw)
+NAMED_PROC_DISPATCHER(parent_resize_proc_dispatcher, ParentResizeProc, kParentResize)
+NAMED_PROC_DISPATCHER(m24_hit_proc_dispatcher, ObjectHitProc, kM24Hit)
+NAMED_PROC_DISPATCHER(indicator_proc_dispatcher, ObjectProc, kIndicator)
+NAMED_PROC_DISPATCHER(m24_draw_proc_dispatcher, ObjectProc, kM24Draw)
+NAMED_PROC_DISPATCHER(qd_hit_proc_dispatcher, ObjectHitProc, kQdHit)
+NAMED_PROC_DISPATCHER(rect_prog_hit_proc_dispatcher, ObjectHitProc, kRectProgHit)
+NAMED_PROC_DISPATCHER(rect_prog_dblclick_proc_dispatcher, DoubleClickProc, kRectProgDblClick)
+NAMED_PROC_DISPATCHER(sb_hit_proc_dispatcher, ObjectHitProc, kSbHit)
+NAMED_PROC_DISPATCHER(sb_metrics_proc_dispatcher, ScrollMetricsProc, kSbMetrics)
+NAMED_PROC_DISPATCHER(stuffing_proc_dispatcher, StuffingProc, kStuffing)
+#undef NAMED_PROC_DISPATCHER
+
 bool m24_handles_optionkey_dispatcher(const unsigned char* name) {
   return text_of(name) == "Mixer Palette Click";
-}
-ObjectHitProc m24_hit_proc_dispatcher(const unsigned char* name) {
-  return lookup<ObjectHitProc>(ProcDispatcher::kM24Hit, name);
-}
-ObjectProc indicator_proc_dispatcher(const unsigned char* name) {
-  return lookup<ObjectProc>(ProcDispatcher::kIndicator, name);
-}
-ObjectProc m24_draw_proc_dispatcher(const unsigned char* name) {
-  return lookup<ObjectProc>(ProcDispatcher::kM24Draw, name);
-}
-ObjectHitProc qd_hit_proc_dispatcher(const unsigned char* name) {
-  return lookup<ObjectHitProc>(ProcDispatcher::kQdHit, name);
-}
-ObjectHitProc rect_prog_hit_proc_dispatcher(const unsigned char* name) {
-  return lookup<ObjectHitProc>(ProcDispatcher::kRectProgHit, name);
-}
-DoubleClickProc rect_prog_dblclick_proc_dispatcher(const unsigned char* name) {
-  return lookup<DoubleClickProc>(ProcDispatcher::kRectProgDblClick, name);
-}
-ObjectHitProc sb_hit_proc_dispatcher(const unsigned char* name) {
-  return lookup<ObjectHitProc>(ProcDispatcher::kSbHit, name);
-}
-ScrollMetricsProc sb_metrics_proc_dispatcher(const unsigned char* name) {
-  return lookup<ScrollMetricsProc>(ProcDispatcher::kSbMetrics, name);
-}
-StuffingProc stuffing_proc_dispatcher(const unsigned char* name) {
-  return lookup<StuffingProc>(ProcDispatcher::kStuffing, name);
 }
 
 RadioDoubleClickProc rb_dblclick_proc_dispatcher(const unsigned char* name, short* which) {

@@ -9,21 +9,22 @@
 #include "base/ByteWriter.h"
 #include "base/ResourceStore.h"
 #include "palettes/ControlProcedures.h"
+#include "palettes/ObjectPictures.h"
 #include "palettes/OutlineText.h"
 #include "palettes/PaletteClicks.h"
 #include "palettes/PaletteControls.h"
 #include "palettes/PaletteDrawing.h"
+#include "palettes/PaletteMenus.h"
 #include "palettes/PaletteTheme.h"
 #include "palettes/PictureBlit.h"
+#include "palettes/RecordFields.h"
 #include "palettes/PalettesState.h"
 #include "palettes/ThemeText.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
 #include "picture/pixels/PicBuffers.h"
 #include "platform/CurrentPort.h"
-#include "platform/Frame.h"
 #include "platform/Menu.h"
-#include "platform/PopupMenu.h"
 #include "platform/Window.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/RectFunctions.h"
@@ -47,35 +48,9 @@ constexpr MenuIdPair kMenuIdMap[] = {
 constexpr platform::ResType kMenuType = platform::MakeResType("MENU");
 constexpr long kTenPoints = 0xA0000;
 
-bool read_rect(platform::ByteReader& in, Rect& r) {
-  return in.read(r.top) && in.read(r.left) && in.read(r.bottom) && in.read(r.right);
-}
-void write_rect(platform::ByteWriter& out, const Rect& r) {
-  out.write(r.top);
-  out.write(r.left);
-  out.write(r.bottom);
-  out.write(r.right);
-}
-// A stored 64-byte length-prefixed field, its length limited to 63.
-bool read_name(platform::ByteReader& in, unsigned char (&to)[64]) {
-  unsigned char raw[64];
-  if (!in.readBytes(raw, 64)) return false;
-  const std::size_t n = std::min<std::size_t>(raw[0], 63);
-  to[0] = static_cast<unsigned char>(n);
-  std::memcpy(to + 1, raw + 1, n);
-  return true;
-}
-void write_name(platform::ByteWriter& out, const unsigned char (&from)[64]) {
-  unsigned char raw[64] = {};
-  std::memcpy(raw, from, std::size_t(from[0]) + 1);
-  out.writeBytes(raw, 64);
-}
-
 bool meets(const Rect& a, const Rect* area) { return area && rects_overlap(a, *area); }
 
 platform::Menu* menu_by_id(short id) { return id > 0 ? platform::MenuList::instance().find(id) : nullptr; }
-
-bool tearing_off_or_customizing() { return false; }  // neither can happen yet
 
 // The text of item `value` of the menu, length-prefixed; empty for none.
 void item_text(const popup_record& popup, unsigned char* out) {
@@ -88,24 +63,8 @@ void item_text(const popup_record& popup, unsigned char* out) {
   std::memcpy(out + 1, item->text.data(), n);
 }
 
-// The screen point of a content point of the palette's window.
-platform::Point to_screen(const palettes::palette* p, short h, short v) {
-  const platform::Rect c = platform::contentRect(*p->window);
-  return {c.x + h, c.y + v};
-}
-
-short pops_up(const palettes::palette* p, const platform::Menu& menu, platform::Point top_left, short under) {
-  platform::Backend* backend = window_object_hooks().backend;
-  if (!backend || !p || !p->window) return 0;
-  return platform::popUpMenuSelect(*backend, menu, top_left, under, backend->events().lastPointer());
-}
-
 void run(const unsigned char* name, palette_obj* control, long item, short modifiers) {
   if (auto f = window_object_hooks().run_procedure) f(name, control, item, modifiers);
-}
-
-void do_menu(long menu_and_item, short modifiers, palette_obj* control) {
-  if (auto f = window_object_hooks().do_menu) f(menu_and_item, modifiers, control);
 }
 
 }  // namespace
@@ -119,10 +78,49 @@ short GetMenuIDFromMap(short legacy) {
   return legacy;
 }
 
+// --- What both menu controls share ------------------------------------------------------------
+
+void menu_control::GetString(unsigned char* out) const {
+  if (out) item_text(popup, out);
+}
+
+void menu_control::AddRemoveUpdateTable(bool add) { update_table_manager(add, category, this); }
+
+void menu_control::SetShort(short value, bool now) {
+  const bool same = popup.value == value + 1;
+  if (!same) popup.value = short(value + 1);
+  recheck_popup(&popup, false);
+  Update(same ? false : now);
+}
+
+void menu_control::MoveToPalette(palettes::palette* p) {
+  palette = p;
+  popup.window = p ? p->window : nullptr;
+}
+
+void menu_control::resize_menu_rects(short dx, short dy, bool title_moves) {
+  Rect& item = popup.item_rect;
+  Rect& title = popup.title_rect;
+  if (flags & kRightFollows) item.right = short(item.right + dx);
+  if (!(flags & kLeftStays)) item.left = short(item.left + dx);
+  if (title_moves) {
+    title.left = short(title.left + dx);
+    title.right = short(title.right + dx);
+  }
+  if (flags & kBottomFollows) {
+    item.bottom = short(item.bottom + dy);
+    title.bottom = short(title.bottom + dy);
+  }
+  if (!(flags & kTopStays)) {
+    item.top = short(item.top + dy);
+    title.top = short(title.top + dy);
+  }
+}
+
 // --- Pop-up ------------------------------------------------------------------------------------
 
 popup_object::popup_object(const std::uint8_t*& cursor, std::size_t size, palettes::palette* owner, bool* ok)
-    : palette_obj(cursor, size, ok) {
+    : menu_control(cursor, size, ok) {
   palette = owner;
   if (ok && !*ok) return;
   platform::ByteReader in(cursor, size >= kObjectHeaderSize ? size - kObjectHeaderSize : 0);
@@ -151,6 +149,19 @@ popup_object::popup_object(const std::uint8_t*& cursor, std::size_t size, palett
     if (StuffingProc stuff = stuffing_proc_dispatcher(name)) stuff(&popup);
   update_table_manager(true, category, this);
   flags |= kBuiltControl;
+}
+
+popup_object::popup_object(short id_, short type_, std::int32_t flags_, palettes::palette* owner,
+                           palette_state* state_, const ::picture* pic, bool title)
+    : menu_control(id_, type_, flags_, owner, state_, pic) {
+  popup_install(&popup, owner ? owner->window : nullptr, 0, nullptr, 0);
+  proc_number = -1;
+  popup.item_rect = rect;
+  show_title = title ? 1 : 0;
+  if (!title) return;
+  const short width = MeasureQDText(name, kThemeLabelFont).h;
+  popup.title_rect = Rect{rect.top, rect.left, short(rect.bottom - 2), short(rect.left + width + 2)};
+  popup.item_rect.left = short(rect.left + width + 4);
 }
 
 bool popup_object::draw(char**, const Rect* area, short pass) {
@@ -182,7 +193,7 @@ bool popup_object::draw(char**, const Rect* area, short pass) {
 }
 
 bool popup_object::hit(const platform::Event& event) {
-  if (disabled || tearing_off_or_customizing()) return false;
+  if (disabled || capturing_menu_choices()) return false;
   deactivate_obj_with_focus();
   const short before = popup.value;
   if (popup_respond(&popup) && popup.value != before) run(procedure, this, 0, short(event.modifiers));
@@ -222,29 +233,8 @@ void popup_object::IdealResize() {
 
 void popup_object::OnParentResize(short dx, short dy) {
   palette_obj::OnParentResize(dx, dy);
-  Rect& item = popup.item_rect;
-  Rect& title = popup.title_rect;
-  if (flags & kRightFollows) item.right = short(item.right + dx);
-  if (!(flags & kLeftStays)) {
-    item.left = short(item.left + dx);
-    title.left = short(title.left + dx);
-    title.right = short(title.right + dx);
-  }
-  if (flags & kBottomFollows) {
-    item.bottom = short(item.bottom + dy);
-    title.bottom = short(title.bottom + dy);
-  }
-  if (!(flags & kTopStays)) {
-    item.top = short(item.top + dy);
-    title.top = short(title.top + dy);
-  }
+  resize_menu_rects(dx, dy, !(flags & kLeftStays));
 }
-
-void popup_object::GetString(unsigned char* out) const {
-  if (out) item_text(popup, out);
-}
-
-void popup_object::AddRemoveUpdateTable(bool add) { update_table_manager(add, category, this); }
 
 void popup_object::Enable(bool enable, bool now) {
   const std::uint8_t value = enable ? 0 : 1;
@@ -253,23 +243,11 @@ void popup_object::Enable(bool enable, bool now) {
   Update(now);
 }
 
-void popup_object::SetShort(short value, bool now) {
-  const bool same = popup.value == value + 1;
-  if (!same) popup.value = short(value + 1);
-  recheck_popup(&popup, false);
-  Update(same ? false : now);
-}
-
-void popup_object::MoveToPalette(palettes::palette* p) {
-  palette = p;
-  popup.window = p ? p->window : nullptr;
-}
-
 // --- Picture menu ------------------------------------------------------------------------------
 
 rect_picture_menu_object::rect_picture_menu_object(const std::uint8_t*& cursor, std::size_t size,
                                                    palettes::palette* owner, bool* ok)
-    : palette_obj(cursor, size, ok) {
+    : menu_control(cursor, size, ok) {
   palette = owner;
   if (ok && !*ok) return;
   platform::ByteReader in(cursor, size >= kObjectHeaderSize ? size - kObjectHeaderSize : 0);
@@ -279,6 +257,8 @@ rect_picture_menu_object::rect_picture_menu_object(const std::uint8_t*& cursor, 
   if (ok) *ok = whole;
   if (!whole) return;
   cursor += kPictureMenuRecordSize;
+  // Looked up now, loaded when first drawn.
+  if (picture_id != -1) find_object_picture(picture_id);
   const short mapped = GetMenuIDFromMap(menu_id);
   popup_install(&popup, owner ? owner->window : nullptr, mapped, menu_by_id(mapped), 0);
   popup.item_rect = rect;
@@ -291,7 +271,7 @@ rect_picture_menu_object::rect_picture_menu_object(const std::uint8_t*& cursor, 
 rect_picture_menu_object::rect_picture_menu_object(short id_, std::int32_t flags_, palettes::palette* owner,
                                                    const Rect& r, char** pic, platform::Menu* menu,
                                                    const unsigned char* procedure_name)
-    : palette_obj(id_, kPictureMenuType, flags_, owner, nullptr, &r, nullptr) {
+    : menu_control(id_, kPictureMenuType, flags_, owner, nullptr, &r, nullptr) {
   if (pic) {
     const long bytes = kPicHeaderBytes + long(pic_rows(pic)) * pic_columns(pic) * 4;
     picture = FullNewHandle(bytes);
@@ -308,7 +288,9 @@ rect_picture_menu_object::~rect_picture_menu_object() {
 }
 
 bool rect_picture_menu_object::draw(char**, const Rect* area, short pass) {
-  if (pass != 3 || !meets(update_rect, area) || !palette || !palette->window || !picture) return false;
+  if (pass != 3 || !meets(update_rect, area) || !palette || !palette->window) return false;
+  if (!picture && picture_id != -1) picture = load_object_picture(picture_id);
+  if (!picture) return false;
   const bool hilited = (flags & kHilited) != 0;
   {
     PalettePort cr(*palette->window);
@@ -325,17 +307,18 @@ bool rect_picture_menu_object::draw(char**, const Rect* area, short pass) {
 bool rect_picture_menu_object::hit(const platform::Event& event) {
   flags |= kHilited;
   Update(true);
-  short chosen = 0;
-  if (popup.menu && palette && palette->window)
-    chosen = pops_up(palette, *popup.menu, to_screen(palette, popup.item_rect.left, popup.item_rect.bottom),
-                     popup.menu->itemCount() > 0 ? 1 : 0);
+  const short chosen = popup.menu
+                           ? pop_up_palette_menu(palette, *popup.menu, popup.item_rect.left,
+                                                 popup.item_rect.bottom, popup.menu->itemCount() > 0 ? 1 : 0)
+                           : short(0);
   if (chosen > 0) {
     const long selection = (long(popup.menu->id()) << 16) | chosen;
     auto name_to_command = window_object_hooks().name_to_command;
     char name[64];
     ConvertPascalToCString(procedure, name);
-    if (!name_to_command || name_to_command(name) == -1) do_menu(selection, short(event.modifiers), this);
-    else if (!tearing_off_or_customizing()) run(procedure, this, selection, short(event.modifiers));
+    if (!name_to_command || name_to_command(name) == -1)
+      run_menu_choice(selection, short(event.modifiers), this);
+    else if (!tearing_off_menu()) run(procedure, this, selection, short(event.modifiers));
   }
   flags &= ~kHilited;
   Update(true);
@@ -355,40 +338,7 @@ void rect_picture_menu_object::translatedeep(short dx, short dy) { offset_rect(p
 
 void rect_picture_menu_object::OnParentResize(short dx, short dy) {
   palette_obj::OnParentResize(dx, dy);
-  Rect& item = popup.item_rect;
-  Rect& title = popup.title_rect;
-  if (flags & kRightFollows) {
-    item.right = short(item.right + dx);
-    title.left = short(title.left + dx);
-    title.right = short(title.right + dx);
-  }
-  if (!(flags & kLeftStays)) item.left = short(item.left + dx);
-  if (flags & kBottomFollows) {
-    item.bottom = short(item.bottom + dy);
-    title.bottom = short(title.bottom + dy);
-  }
-  if (!(flags & kTopStays)) {
-    item.top = short(item.top + dy);
-    title.top = short(title.top + dy);
-  }
-}
-
-void rect_picture_menu_object::GetString(unsigned char* out) const {
-  if (out) item_text(popup, out);
-}
-
-void rect_picture_menu_object::AddRemoveUpdateTable(bool add) { update_table_manager(add, category, this); }
-
-void rect_picture_menu_object::SetShort(short value, bool now) {
-  const bool same = popup.value == value + 1;
-  if (!same) popup.value = short(value + 1);
-  recheck_popup(&popup, false);
-  Update(same ? false : now);
-}
-
-void rect_picture_menu_object::MoveToPalette(palettes::palette* p) {
-  palette = p;
-  popup.window = p ? p->window : nullptr;
+  resize_menu_rects(dx, dy, (flags & kRightFollows) != 0);
 }
 
 // --- Menu bar ----------------------------------------------------------------------------------
@@ -502,10 +452,18 @@ bool menu_bar_object::hit(const platform::Event& event) {
                     inverted.bottom - inverted.top);
     cairo_fill(cr);
   }
-  const short chosen = pops_up(palette, *menu, to_screen(palette, short(x0 - 1), update_rect.bottom), 1);
-  if (chosen > 0) do_menu((long(menu->id()) << 16) | chosen, short(event.modifiers), this);
-  if (!(window_object_hooks().closed_palette && window_object_hooks().closed_palette() == palette))
-    palette->window->invalidate();
+  const short chosen = pop_up_palette_menu(palette, *menu, short(x0 - 1), update_rect.bottom, 1);
+  // The command may dispose of the palette, and this bar with it: only what is kept here is used
+  // afterwards.
+  palettes::palette* const owner = palette;
+  platform::Window* const window = palette->window;
+  if (chosen > 0) {
+    const long selection = (long(menu->id()) << 16) | chosen;
+    if (capturing_menu_choices()) hand_back_menu_choice(selection);
+    else run_menu_choice(selection, short(event.modifiers), this);
+  }
+  // A command that disposed of this palette left no window to redraw.
+  if (palettes_state.closed_palette != owner) window->invalidate();
   return true;
 }
 

@@ -22,10 +22,38 @@ constexpr short kLegacyFloatersMenu = 149;
 // The program's id of a legacy menu id; an id the map does not hold stays as it is.
 short GetMenuIDFromMap(short legacy);
 
-class popup_object : public palette_obj {
+// What the pop-up and the picture menu share: the pop-up record, whose current item (from 1) is
+// the control's value, and the update category.
+class menu_control : public palette_obj {
+ public:
+  using palette_obj::palette_obj;
+
+  bool HasShort() const override { return true; }
+  bool HasString() const override { return true; }
+  short GetShort() const override { return short(popup.value - 1); }
+  // The current item's text; empty when there is none.
+  void GetString(unsigned char* out) const override;
+  void AddRemoveUpdateTable(bool add) override;
+  void SetShort(short value, bool now) override;
+  void MoveToPalette(palettes::palette* p) override;
+
+  popup_record popup;
+  unsigned char category[64] = {};
+
+ protected:
+  // Moves the pop-up record's rectangles with a resize of the palette: the box's edges by the
+  // anchoring flags, the title horizontally when `title_moves`, and vertically with the box.
+  void resize_menu_rects(short dx, short dy, bool title_moves);
+};
+
+class popup_object : public menu_control {
  public:
   // From a stored record (the header, then 220 bytes); `ok` false when it is cut short.
   popup_object(const std::uint8_t*& cursor, std::size_t size, palettes::palette* owner, bool* ok = nullptr);
+  // From a picture of the palette builder: an empty pop-up (no menu) over the picture's bounds,
+  // filled by the stuffing procedure of its name; with `show_title` the name stands left of the box.
+  popup_object(short id, short type, std::int32_t flags, palettes::palette* owner, palette_state* state,
+               const ::picture* pic, bool show_title);
 
   bool draw(char** offscreen, const Rect* area, short pass) override;
   bool hit(const platform::Event& event) override;
@@ -34,25 +62,16 @@ class popup_object : public palette_obj {
   void translatedeep(short dx, short dy) override;
   void IdealResize() override;
   void OnParentResize(short dx, short dy) override;
-  bool HasShort() const override { return true; }
-  bool HasString() const override { return true; }
-  short GetShort() const override { return short(popup.value - 1); }
-  void GetString(unsigned char* out) const override;
-  void AddRemoveUpdateTable(bool add) override;
   void Enable(bool enable, bool now) override;
-  void SetShort(short value, bool now) override;
-  void MoveToPalette(palettes::palette* p) override;
 
-  popup_record popup;
   short proc_number = 0;
   std::uint8_t show_title = 0;
   std::uint8_t disabled = 0;
   unsigned char tool_tip[64] = {};
   unsigned char procedure[64] = {};
-  unsigned char category[64] = {};
 };
 
-class rect_picture_menu_object : public palette_obj {
+class rect_picture_menu_object : public menu_control {
  public:
   // From a stored record; the picture is 'T3PC' `picture_id` of the program's resources.
   rect_picture_menu_object(const std::uint8_t*& cursor, std::size_t size, palettes::palette* owner,
@@ -68,19 +87,10 @@ class rect_picture_menu_object : public palette_obj {
   short packsizedeep() const override { return short(kPictureMenuRecordSize); }
   void translatedeep(short dx, short dy) override;
   void OnParentResize(short dx, short dy) override;
-  bool HasShort() const override { return true; }
-  bool HasString() const override { return true; }
-  short GetShort() const override { return short(popup.value - 1); }
-  void GetString(unsigned char* out) const override;
-  void AddRemoveUpdateTable(bool add) override;
-  void SetShort(short value, bool now) override;
-  void MoveToPalette(palettes::palette* p) override;
 
-  char** picture = nullptr;  // owned
+  char** picture = nullptr;  // owned; loaded from 'T3PC' `picture_id` when first drawn
   short picture_id = -1;
-  popup_record popup;
   unsigned char procedure[64] = {};
-  unsigned char category[64] = {};
 };
 
 class menu_bar_object : public palette_obj {

@@ -8,6 +8,7 @@
 #include "base/ByteWriter.h"
 #include "kvcore/KVString.h"
 #include "palettes/PaletteDrawing.h"
+#include "palettes/RecordFields.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Picture.h"
@@ -22,17 +23,6 @@ void copy_name(unsigned char (&to)[32], const unsigned char* from) {
   const std::size_t n = from ? std::min<std::size_t>(from[0], 31) : 0;
   to[0] = static_cast<unsigned char>(n);
   if (n) std::memcpy(to + 1, from + 1, n);
-}
-
-bool read_rect(platform::ByteReader& in, Rect& r) {
-  return in.read(r.top) && in.read(r.left) && in.read(r.bottom) && in.read(r.right);
-}
-
-void write_rect(platform::ByteWriter& out, const Rect& r) {
-  out.write(r.top);
-  out.write(r.left);
-  out.write(r.bottom);
-  out.write(r.right);
 }
 
 bool contains(const Rect& r, Point pt) {

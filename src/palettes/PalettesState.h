@@ -35,6 +35,9 @@ struct PalettesState {
   bool palette_background_8bit = false;
   short gPalettePatternShift = 0;
   std::optional<Rect> port_clip;
+  // The palette a menu command has just disposed of: cleared before a palette runs a menu
+  // command, so that it can tell afterwards whether it still has a window to redraw.
+  palette* closed_palette = nullptr;
   ControlProcTable control_procedures{};  // the named control procedures, by slot
 };
 

@@ -8,6 +8,7 @@
 
 #include "base/ResourceStore.h"
 #include "palettes/PaletteTheme.h"
+#include "palettes/ThemeText.h"
 #include "palettes/WindowObjects.h"
 #include "picture/pixels/PicBuffers.h"
 #include "platform/Window.h"
@@ -63,6 +64,7 @@ void AlphaBlit(platform::Window* window, char** picture, const Rect& dest, const
   }
   cairo_surface_mark_dirty(source);
   cairo_surface_mark_dirty(mask);
+  NormalizeQDColors();
   {
     PalettePort cr(*window);
     Rect c = clip;

@@ -3,21 +3,26 @@
 #include <functional>
 
 #include "base/Event.h"
+#include "brushlibrary/BrushComposite.h"
 #include "kvcore/KVString.h"
 #include "palettes/OutlineText.h"
 #include "palettes/PaletteClicks.h"
+#include "palettes/PaletteMenus.h"
 #include "palettes/ScoreCards.h"
 #include "palettes/WindowObjects.h"
 #include "platform/Frame.h"
 #include "platform/Menu.h"
-#include "platform/PopupMenu.h"
 #include "platform/Window.h"
+#include "strokes/BrushCautionIcon.h"
 #include "text/outline/OutlineState.h"
 
 namespace palettes {
 namespace {
 
 constexpr long kTwelvePoints = 0xC0000;
+// Note alerts of the caution icon: the brush wants a gel layer, or one of the default method.
+constexpr short kAlertLayerNeedsGel = 225;
+constexpr short kAlertLayerNeedsDefault = 226;
 
 bool contains(const Rect& r, Point pt) {
   return pt.v >= r.top && pt.v < r.bottom && pt.h >= r.left && pt.h < r.right;
@@ -69,7 +74,7 @@ short title_text_width(const unsigned char* name) {
 
 bool score_card_object::hit(const platform::Event& event) {
   if (state_number != 0) return false;
-  if (in_moveable_modal() && (card_number == 30 || card_number == 31)) return true;
+  if (in_moveable_modal() && (card_number == kBrushCard || card_number == kSecondBrushCard)) return true;
   const Point pt{short(event.where.y), short(event.where.x)};
   if (!closed) {
     for (TQueue* q = children.RBegin(); q != &children; q = q->prev) {
@@ -91,8 +96,9 @@ bool score_card_object::hit(const platform::Event& event) {
   }
   const Rect title{rect.top, 15, short(rect.bottom - 1), short(15 + title_text_width(name))};
   if (contains(title, pt)) {
-    // A closed card is brought into view by the score-card palette, once it can scroll.
-    if (!closed) {
+    if (closed) {
+      score_card_focus(palette, this);
+    } else {
       close(true);
       Update(true);
     }
@@ -101,16 +107,20 @@ bool score_card_object::hit(const platform::Event& event) {
   const Rect arrow{short(rect.top + 1), short(rect.right - 12), short(rect.bottom - 1),
                    short(rect.right - 1)};
   if (menu_id != kNoMenu && contains(arrow, pt)) {
-    platform::Backend* backend = window_object_hooks().backend;
-    if (menu && backend && palette && palette->window) {
-      const platform::Rect content = platform::contentRect(*palette->window);
-      const short chosen =
-          platform::popUpMenuSelect(*backend, *menu, {content.x + rect.right - 13, content.y + rect.bottom},
-                                    1, backend->events().lastPointer());
-      if (chosen > 0)
-        if (auto do_menu = window_object_hooks().do_menu)
-          do_menu((long(menu->id()) << 16) | chosen, short(event.modifiers), this);
+    const short chosen =
+        menu ? pop_up_palette_menu(palette, *menu, short(rect.right - 13), rect.bottom, 1) : short(0);
+    if (chosen > 0) {
+      const long selection = (long(menu->id()) << 16) | chosen;
+      if (capturing_menu_choices()) hand_back_menu_choice(selection);
+      run_menu_choice(selection, short(event.modifiers), this);
     }
+    return true;
+  }
+  // The brush card's caution icon tells why the brush will not paint as it should on this layer.
+  const Rect caution{rect.top, short(rect.right - 33), rect.bottom, short(rect.right - 20)};
+  if (card_number == kBrushCard && show_brush_caution_icon && contains(caution, pt)) {
+    if (auto alert = window_object_hooks().note_alert)
+      alert(layer_needs_gel ? kAlertLayerNeedsGel : kAlertLayerNeedsDefault);
     return true;
   }
   const short side = short(rect.bottom - 1 - (rect.top + 1));

@@ -316,6 +316,16 @@ void open_all_score_cards(palettes::palette* p, bool open) {
   });
 }
 
+void score_card_focus(palettes::palette* p, score_card_object* card) {
+  if (!p || !card) return;
+  for_each_child(p->objects, [&](palette_obj* o) {
+    if (o->type != kScoreCardType || o == card) return;
+    static_cast<score_card_object*>(o)->close(false);
+  });
+  card->open(false);
+  if (p->window) p->window->invalidate();
+}
+
 score_card_object* CScoreCardMgr::GetAt(short index) {
   return index >= 0 && std::size_t(index) < cards().size() ? cards()[std::size_t(index)] : nullptr;
 }

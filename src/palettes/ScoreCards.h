@@ -24,6 +24,10 @@ constexpr short kCursorScoreCardDrag = 205;
 // Custom-palette buttons are laid out on a grid of this many pixels.
 constexpr short kCustomGrid = 44;
 constexpr short kNoMenu = -1;
+// The two brush cards (the first shows the brush caution icon); neither takes clicks
+// while a movable modal dialog is up.
+constexpr short kBrushCard = 30;
+constexpr short kSecondBrushCard = 31;
 
 class score_card_object : public palette_obj {
  public:
@@ -90,6 +94,8 @@ void palette_draw_triangle(cairo_t* cr, const Rect& r, int orientation, std::uin
 
 // Opens (or closes) every card of the palette's own list.
 void open_all_score_cards(palettes::palette* p, bool open);
+// Opens `card` and closes every other card of the palette, then redraws the palette.
+void score_card_focus(palettes::palette* p, score_card_object* card);
 
 class CScoreCardMgr {
  public:

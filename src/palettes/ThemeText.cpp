@@ -9,6 +9,7 @@
 #include "palettes/PalettesState.h"
 #include "platform/CurrentPort.h"
 #include "platform/Text.h"
+#include "platform/TextState.h"
 #include "platform/Window.h"
 
 namespace palettes {
@@ -60,6 +61,12 @@ Point MeasureQDText(const unsigned char* text, unsigned short themeFont) {
   if (!text || !text[0]) return Point{0, 0};
   const platform::FontSpec spec = theme_font(themeFont);
   return Point{text_height(spec), short(std::lround(platform::textWidth(pascal_to_utf8(text), spec)))};
+}
+
+void NormalizeQDColors() {
+  const RGBColor black{0, 0, 0}, white{0xFFFF, 0xFFFF, 0xFFFF};
+  RGBForeColor(&black);
+  RGBBackColor(&white);
 }
 
 unsigned long GetHighlightColor() {

@@ -27,6 +27,8 @@ short DrawQDText(const unsigned char* text, const Rect& box, unsigned short them
                  bool disabled);
 // The text's height (v) and width (h) in the theme font; (0, 0) for a null or empty text.
 Point MeasureQDText(const unsigned char* text, unsigned short themeFont);
+// Drawing colours back to black on white, as copies through masks expect them.
+void NormalizeQDColors();
 // The theme's primary highlight colour, 0xRRGGBB.
 unsigned long GetHighlightColor();
 // Fills `r` of `port`'s content (the current port when null) with 0xRRGGBB, opaque, or with the

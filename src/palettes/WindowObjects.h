@@ -158,8 +158,13 @@ struct WindowObjectHooks {
   int (*name_to_command)(const char* name) = nullptr;
   // The id of the floaters menu.
   short (*floaters_menu_id)() = nullptr;
-  // The palette a menu command has just disposed of; null when none.
-  palettes::palette* (*closed_palette)() = nullptr;
+  // While a menu is being torn off or the function keys are being customised, a chosen menu item
+  // is handed back through the tear-off result rather than run.
+  bool (*tearing_off_menu)() = nullptr;
+  bool (*customizing_keys)() = nullptr;
+  void (*set_tear_off_menu_result)(long menu_and_item) = nullptr;
+  // Shows note alert `index` of the program's messages.
+  short (*note_alert)(short index) = nullptr;
 };
 WindowObjectHooks& window_object_hooks();
 

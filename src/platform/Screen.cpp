@@ -1,10 +1,16 @@
 #include "platform/Screen.h"
 
 #include "platform/CurrentPort.h"
+#include "platform/ScreenOverlay.h"
 
 #include <algorithm>
 
 namespace platform {
+
+XorOverlay& screenOverlay() {
+  static XorOverlay overlay;
+  return overlay;
+}
 
 Screen::Screen(int width, int height) : surface_(width, height) {}
 
@@ -113,6 +119,13 @@ void Screen::invertOverlays(const Rect& area) {
       // Only where this window is what the screen shows.
       if (!area.contains(at) || windowAt(at) != w) continue;
       surface_.row(at.y)[at.x] ^= 0x00FFFFFFu;
+      inverted = true;
+    }
+  }
+  if (!screenOverlay().empty()) {
+    for (Point p : screenOverlay().pixels()) {
+      if (!area.contains(p) || p.x >= surface_.width() || p.y >= surface_.height()) continue;
+      surface_.row(p.y)[p.x] ^= 0x00FFFFFFu;
       inverted = true;
     }
   }

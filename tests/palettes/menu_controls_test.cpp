@@ -6,14 +6,24 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "EventBuilders.h"
 #include "PaletteDrawingFixture.h"
+#include "ScratchRoot.h"
 #include "base/ByteWriter.h"
+#include "base/ResourceStore.h"
 #include "kvcore/KVString.h"
 #include "palettes/MenuControls.h"
 #include "palettes/OutlineText.h"
+#include "palettes/PaletteTheme.h"
+#include "palettes/ThemeText.h"
+#include "picture/model/Picture.h"
 #include "platform/Menu.h"
 #include "platform/PopupMenu.h"
 #include "text/outline/OutlineState.h"
@@ -240,6 +250,236 @@ TEST_F(InterfaceText, StrWidthAddsTheAdvancesAndIsNothingWithoutAFont) {
   CharacterAdvance(UI_font, 'b', 0xA0000, pen, false);
   EXPECT_NEAR(StrWidth(UI_font, s, 0xA0000), pen.x, 0x10000) << "kerning moves it by less than a pixel";
   EXPECT_EQ(StrWidth(nullptr, s, 0xA0000), 0);
+}
+
+// --- Menu choices while menus are torn off, the closed-palette marker, pictures ---------------
+
+struct MenuRun {
+  long selection;
+  bool marker_cleared;
+};
+
+class MenuChoices : public MenuControls {
+ protected:
+  void SetUp() override {
+    MenuControls::SetUp();
+    runs.clear();
+    errors.clear();
+    handed_back = 0;
+    tearing = customizing = false;
+    closes_palette = nullptr;
+    WindowObjectHooks& h = window_object_hooks();
+    h.do_menu = [](long selection, short, palette_obj*) {
+      runs.push_back({selection, palettes_state.closed_palette == nullptr});
+      palettes_state.closed_palette = closes_palette;
+    };
+    h.tearing_off_menu = [] { return tearing; };
+    h.customizing_keys = [] { return customizing; };
+    h.set_tear_off_menu_result = [](long selection) { handed_back = selection; };
+    h.name_to_command = [](const char* name) { return std::string(name) == "Flip" ? 12 : -1; };
+    h.error = [](const char* text) { errors.emplace_back(text); };
+  }
+
+  // Presses at content point (h, v) and releases over item `item` of `menu`, which drops with its
+  // top left at content point (left, top) and item 1 under the pointer.
+  platform::Event choose(palette* p, short h, short v, short left, short top, short item) {
+    const platform::Rect content = platform::contentRect(*p->window);
+    const platform::Rect bounds =
+        platform::popupMenuBounds(backend.screen(), *platform::MenuList::instance().find(kMenu),
+                                  {content.x + left, content.y + top}, 1);
+    const platform::Point over{bounds.x + 20, bounds.y + 1 + (item - 1) * platform::kPopupItemHeight + 5};
+    platform::Event down =
+        testevents::PressQueuingRelease(backend.events(), {content.x + h, content.y + v}, over);
+    down.where = {h, v};
+    return down;
+  }
+
+  static constexpr long kSecondItem = (long(kMenu) << 16) | 2;
+  static inline std::vector<MenuRun> runs;
+  static inline std::vector<std::string> errors;
+  static inline long handed_back = 0;
+  static inline bool tearing = false, customizing = false;
+  static inline palette* closes_palette = nullptr;
+};
+
+std::vector<std::uint8_t> menu_bar_bytes(short menu_id) {
+  std::vector<std::uint8_t> bytes = header(kMenuBarType, {0, 0, 20, 300}, "");
+  platform::ByteWriter out(bytes);
+  for (short v : {short(8), short(70), short(1), menu_id, short(0), short(0), short(0), short(0)})
+    out.write(v);
+  out.write(std::uint32_t(0xDDDDDD));
+  out.write(std::uint32_t(0x202020));
+  out.write(short(0));
+  out.write(short(0));
+  return bytes;
+}
+
+std::vector<std::uint8_t> picture_menu_bytes(Rect r, short picture_id, short menu_id, const char* procedure) {
+  std::vector<std::uint8_t> bytes = header(kPictureMenuType, r, "Tools");
+  platform::ByteWriter out(bytes);
+  out.write(picture_id);
+  out.write(menu_id);
+  name64(out, procedure);
+  name64(out, "");
+  return bytes;
+}
+
+TEST_F(MenuChoices, TheMenuBarRunsAChoiceUnlessMenusAreTornOffOrKeysCustomised) {
+  palette* p = add(10, 30, 300, 60);
+  const std::vector<std::uint8_t> bytes = menu_bar_bytes(kMenu);
+  const std::uint8_t* cursor = bytes.data();
+  menu_bar_object bar(cursor, bytes.size(), p);
+  const struct {
+    bool tearing, customizing;
+    bool runs;
+  } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+  for (const auto& c : cases) {
+    tearing = c.tearing;
+    customizing = c.customizing;
+    runs.clear();
+    handed_back = 0;
+    palettes_state.closed_palette = p;
+    // The first title starts at 8; its menu drops at (7, 20).
+    EXPECT_TRUE(bar.hit(choose(p, 12, 8, 7, 20, 2)));
+    ASSERT_EQ(runs.size(), c.runs ? 1u : 0u) << c.tearing << c.customizing;
+    if (c.runs) {
+      EXPECT_EQ(runs[0].selection, kSecondItem);
+      EXPECT_TRUE(runs[0].marker_cleared);
+    }
+    EXPECT_EQ(handed_back, c.runs ? 0 : kSecondItem);
+  }
+}
+
+TEST_F(MenuChoices, AMenuBarWhosePaletteTheCommandClosedLeavesItsWindowAlone) {
+  palette* p = add(10, 30, 300, 60);
+  const std::vector<std::uint8_t> bytes = menu_bar_bytes(kMenu);
+  const std::uint8_t* cursor = bytes.data();
+  menu_bar_object bar(cursor, bytes.size(), p);
+  for (bool closes : {false, true}) {
+    closes_palette = closes ? p : nullptr;
+    p->window->validate();
+    EXPECT_TRUE(bar.hit(choose(p, 12, 8, 7, 20, 2)));
+    EXPECT_EQ(p->window->needsUpdate(), !closes) << "the inverted title is taken away by a redraw";
+  }
+}
+
+TEST_F(MenuChoices, APictureMenuRunsItsCommandProcedureOrHandsTheChoiceToTheMenuHandler) {
+  palette* p = add(10, 30, 200, 60);
+  const struct {
+    const char* procedure;
+    bool tearing;
+    bool procedure_runs, menu_runs;
+  } cases[] = {{"Flip", false, true, false},
+               {"Flip", true, false, false},
+               {"Not A Command", false, false, true},
+               {"Not A Command", true, false, true}};
+  for (const auto& c : cases) {
+    tearing = c.tearing;
+    runs.clear();
+    ran.clear();
+    const std::vector<std::uint8_t> bytes = picture_menu_bytes({4, 4, 24, 24}, -1, kMenu, c.procedure);
+    const std::uint8_t* cursor = bytes.data();
+    rect_picture_menu_object menu(cursor, bytes.size(), p);
+    EXPECT_TRUE(menu.hit(choose(p, 10, 10, 4, 24, 2)));
+    ASSERT_EQ(ran.size(), c.procedure_runs ? 1u : 0u) << c.procedure << c.tearing;
+    if (c.procedure_runs) {
+      EXPECT_EQ(ran[0].item, kSecondItem) << "the whole selection";
+    }
+    EXPECT_EQ(runs.size(), c.menu_runs ? 1u : 0u) << c.procedure << c.tearing;
+    EXPECT_FALSE(menu.flags & kHilited);
+  }
+}
+
+TEST_F(MenuChoices, APictureMenuLoadsItsPictureWhenFirstDrawnAndReportsOneThatIsMissing) {
+  palette* p = add(10, 30, 200, 60);
+  paint_content(p, 0x00FF00);
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  const std::int16_t before = store.CurrentFile();
+  const std::filesystem::path path =
+      ScratchRoot() / ("menu-pictures-" + std::to_string(::getpid()) + ".rsrc");
+  std::filesystem::remove(path);
+  ASSERT_EQ(store.CreateFile(path.string()), 0);
+  const std::int16_t file = store.OpenFile(path.string());
+  ASSERT_NE(file, -1);
+  // A 4 x 4 opaque red picture, and one whose rectangle asks for more pixels than it holds.
+  std::vector<std::uint8_t> red(8 + 16 * 4);
+  const short bounds[4] = {0, 0, 4, 4};
+  std::memcpy(red.data(), bounds, 8);
+  for (int i = 0; i < 16; ++i) {
+    const std::uint32_t pixel = 0x00FF0000;
+    std::memcpy(red.data() + 8 + i * 4, &pixel, 4);
+  }
+  std::vector<std::uint8_t> cut(red.begin(), red.begin() + 40);
+  ASSERT_TRUE(store.Add(red, platform::MakeResType("T3PC"), 4243));
+  ASSERT_TRUE(store.Add(cut, platform::MakeResType("T3PC"), 4244));
+
+  const Rect area{0, 0, 60, 200};
+  const struct {
+    short id;
+    bool drawn;
+    const char* error;
+  } cases[] = {{4243, true, nullptr},
+               {4242, false, "T3PC loaded failed, id = 4242"},
+               {4244, false, "T3PC loaded failed, id = 4244"}};
+  for (const auto& c : cases) {
+    errors.clear();
+    const std::vector<std::uint8_t> bytes = picture_menu_bytes({10, 10, 30, 30}, c.id, kMenu, "");
+    const std::uint8_t* cursor = bytes.data();
+    rect_picture_menu_object menu(cursor, bytes.size(), p);
+    EXPECT_EQ(menu.draw(nullptr, &area, 3), c.drawn) << c.id;
+    if (c.error) {
+      EXPECT_FALSE(errors.empty()) << c.id;
+      if (!errors.empty()) {
+        EXPECT_EQ(errors.back(), c.error);
+      }
+    } else {
+      EXPECT_TRUE(errors.empty()) << c.id;
+      EXPECT_EQ(at(p, 20, 20), 0xFF0000u) << "centred in the button";
+    }
+  }
+  store.CloseFile(file);
+  if (before != -1) store.UseFile(before);
+  std::filesystem::remove(path);
+}
+
+TEST_F(MenuChoices, WhileMenusAreTornOffAPopupTakesNoClick) {
+  palette* p = add(10, 30, 240, 60);
+  const std::vector<std::uint8_t> bytes = popup_bytes({10, 80, 30, 220}, kMenu, false);
+  const std::uint8_t* cursor = bytes.data();
+  popup_object popup(cursor, bytes.size(), p);
+  for (bool* flag : {&tearing, &customizing}) {
+    tearing = customizing = false;
+    *flag = true;
+    platform::Event down;
+    down.type = platform::EventType::MouseDown;
+    down.where = {90, 20};
+    EXPECT_FALSE(popup.hit(down));
+  }
+}
+
+TEST_F(MenuChoices, APopupMadeFromAPictureIsEmptyAndPutsItsTitleLeftOfTheBox) {
+  palette* p = add(10, 30, 240, 60);
+  picture pic;
+  pic.bounds = {10, 20, 30, 200};
+  pic.name.FromCPtr("Method");
+  const short title = MeasureQDText(reinterpret_cast<const unsigned char*>("\x06Method"), kThemeLabelFont).h;
+  const struct {
+    bool show_title;
+    Rect item, title;
+  } cases[] = {{false, {10, 20, 30, 200}, {0, 0, 0, 0}},
+               {true, {10, short(20 + title + 4), 30, 200}, {10, 20, 28, short(20 + title + 2)}}};
+  for (const auto& c : cases) {
+    popup_object popup(5, kPopupType, kClickable, p, nullptr, &pic, c.show_title);
+    EXPECT_EQ(popup.proc_number, -1);
+    EXPECT_EQ(popup.popup.menu, nullptr);
+    EXPECT_EQ(popup.GetShort(), -1) << "no item is current";
+    EXPECT_EQ(popup.show_title, c.show_title ? 1 : 0);
+    for (auto [got, want] :
+         {std::pair{popup.popup.item_rect, c.item}, std::pair{popup.popup.title_rect, c.title}})
+      EXPECT_TRUE(got.top == want.top && got.left == want.left && got.bottom == want.bottom &&
+                  got.right == want.right)
+          << c.show_title << ": " << got.top << "," << got.left << "," << got.bottom << "," << got.right;
+  }
 }
 
 }  // namespace

@@ -7,12 +7,22 @@
 #include <utility>
 #include <vector>
 
+#include <fontconfig/fontconfig.h>
+
 #include "EventBuilders.h"
 #include "PaletteDrawingFixture.h"
 #include "RecordingControl.h"
+#include "ScopedRestore.h"
+#include "brushlibrary/BrushComposite.h"
+#include "kvcore/KVString.h"
+#include "palettes/PalettesState.h"
 #include "palettes/ScoreCards.h"
 #include "platform/Frame.h"
+#include "platform/Menu.h"
+#include "platform/PopupMenu.h"
 #include "platform/Surface.h"
+#include "strokes/BrushCautionIcon.h"
+#include "text/outline/OutlineState.h"
 
 namespace {
 
@@ -198,6 +208,102 @@ TEST_F(ScoreCards, DuringAMovableModalCard31SwallowsClicks) {
   auto other = card(p, 17, 12);
   EXPECT_TRUE(other->hit(click(p, 8, 25)));
   EXPECT_EQ(other->closed, 0) << "other cards still open";
+}
+
+TEST_F(ScoreCards, ClickingTheTitleOfAClosedCardOpensItAndClosesTheOthers) {
+  std::string error;
+  ASSERT_TRUE(init_object_procs(TKVDynamicString("DejaVu Sans"), error)) << error;
+  if (!UI_font) {
+    term_object_procs();
+    GTEST_SKIP() << "DejaVu Sans is not installed";
+  }
+  palette* p = add(10, 30, 200, 300);
+  auto first = card(p, 0, 1);
+  auto second = card(p, 17, 2);
+  first->open(false);
+  EXPECT_TRUE(second->hit(click(p, 20, 117 + 8)));
+  EXPECT_EQ(second->closed, 0);
+  EXPECT_EQ(first->closed, 1);
+  EXPECT_EQ(second->rect.top, 17) << "back under the closed first card";
+  EXPECT_TRUE(second->hit(click(p, 20, 17 + 8)));
+  EXPECT_EQ(second->closed, 1) << "the title of an open card closes it";
+  term_object_procs();
+  FcConfigSetCurrent(nullptr);
+}
+
+short alert_shown = 0;
+short record_alert(short index) { return alert_shown = index; }
+
+TEST_F(ScoreCards, TheCautionIconOfTheBrushCardTellsWhichLayerTheBrushWants) {
+  palette* p = add(10, 30, 200, 300);
+  ScopedRestore<bool> icon{show_brush_caution_icon};
+  ScopedRestore<std::uint8_t> gel{layer_needs_gel};
+  window_object_hooks().note_alert = record_alert;
+  auto brush = card(p, 0, kBrushCard);
+  auto other = card(p, 17, 12);
+  const struct {
+    score_card_object* card;
+    bool shown;
+    std::uint8_t needs_gel;
+    short alert;  // 0: none; the click hides the card through the close box instead
+  } cases[] = {{brush, true, 1, 225}, {brush, true, 0, 226}, {brush, false, 1, 0}, {other, true, 1, 0}};
+  for (const auto& c : cases) {
+    show_brush_caution_icon = c.shown;
+    layer_needs_gel = c.needs_gel;
+    alert_shown = 0;
+    c.card->Show(false);
+    // Inside the icon (167 to 180) and inside the close box (167 to 182).
+    EXPECT_TRUE(c.card->hit(click(p, 172, short(c.card->rect.top + 8))));
+    EXPECT_EQ(alert_shown, c.alert) << c.card->card_number << " " << c.shown << " " << int(c.needs_gel);
+    EXPECT_EQ(c.card->Visible(), c.alert != 0);
+  }
+}
+
+struct MenuRun {
+  long selection;
+  bool marker_cleared;
+};
+std::vector<MenuRun> menus_run;
+long handed_back = 0;
+bool capturing = false;
+
+TEST_F(ScoreCards, TheMenuArrowRunsTheChoiceAndAlsoHandsItBackWhileKeysAreCustomised) {
+  palette* p = add(10, 30, 200, 300);
+  constexpr short kMenu = 3303;
+  platform::Menu& menu =
+      platform::MenuList::instance().insert(kMenu, "Card", platform::MenuList::Placement::Hierarchical);
+  for (const char* item : {"Open All", "Close All", "Reset"}) menu.appendItem(item);
+  WindowObjectHooks& h = window_object_hooks();
+  h.do_menu = [](long selection, short, palette_obj*) {
+    menus_run.push_back({selection, palettes_state.closed_palette == nullptr});
+  };
+  h.customizing_keys = [] { return capturing; };
+  h.set_tear_off_menu_result = [](long selection) { handed_back = selection; };
+  auto c = card(p, 0, 2);
+  c->menu_id = kMenu;
+  c->menu = &menu;
+  for (bool customizing : {false, true}) {
+    capturing = customizing;
+    menus_run.clear();
+    handed_back = 0;
+    palettes_state.closed_palette = p;
+    // The menu drops below the arrow with item 1 under the pointer; released over item 2.
+    const platform::Rect content = platform::contentRect(*p->window);
+    const platform::Rect bounds =
+        platform::popupMenuBounds(backend.screen(), menu, {content.x + 187, content.y + 17}, 1);
+    const platform::Point second{bounds.x + 20, bounds.y + 1 + platform::kPopupItemHeight + 5};
+    platform::Event down =
+        testevents::PressQueuingRelease(backend.events(), {content.x + 194, content.y + 8}, second);
+    down.where = {194, 8};
+    EXPECT_TRUE(c->hit(down));
+    const long selection = (long(kMenu) << 16) | 2;
+    ASSERT_EQ(menus_run.size(), 1u) << customizing;
+    EXPECT_EQ(menus_run[0].selection, selection);
+    EXPECT_TRUE(menus_run[0].marker_cleared);
+    EXPECT_EQ(handed_back, customizing ? selection : 0);
+  }
+  capturing = false;
+  platform::MenuList::instance().remove(kMenu);
 }
 
 TEST(PaletteDrawTriangle, FillsLinesThatNarrowTowardsThePoint) {

@@ -5,6 +5,10 @@
 extern bool in_modal_menu_state;
 // Set while the tear-off-menu dialog runs: commands run without the enabled test.
 extern bool tearing_off_menu;
+// Set while the function keys are being customised: a menu choice is recorded, not run.
+extern bool customizing_keys;
+// The menu choice (menu id high, item low) made while a menu is torn off or keys customised.
+extern long tear_off_menu_result;
 // The id of the plug-in floaters menu; -1 while there is none.
 extern short MenuIDPFloaters;
 

@@ -54,6 +54,10 @@ void installWindowObjectHooks(AppContext& context) {
   h.tool_double_click_name = [](unsigned char* name) { tool_double_click(name); };
   h.name_to_command = NameToCommand;
   h.floaters_menu_id = [] { return MenuIDPFloaters; };
+  h.tearing_off_menu = [] { return tearing_off_menu; };
+  h.customizing_keys = [] { return customizing_keys; };
+  h.set_tear_off_menu_result = [](long menu_and_item) { tear_off_menu_result = menu_and_item; };
+  h.note_alert = note_alert;
   installPaletteVisibility(h);
   edit_key_hooks().execute_command = RunCommand;
 }

@@ -1,0 +1,13 @@
+// The pictures palette records name: 'T3PC' resources holding one pic buffer (its rectangle, then
+// 32-bit pixels), read from the resource chain in the program's byte order.
+#pragma once
+
+namespace palettes {
+
+// Whether 'T3PC' `id` exists; when it does not, "T3PC loaded failed, id = <id>" is reported.
+bool find_object_picture(short id);
+// A pic buffer copied from 'T3PC' `id` (the caller owns it); null, reported as above, when the
+// resource is missing or too short for the rectangle it gives.
+char** load_object_picture(short id);
+
+}  // namespace palettes
