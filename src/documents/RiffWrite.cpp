@@ -20,6 +20,8 @@
 #include "documents/RiffStream.h"
 #include "documents/DataStream.h"
 #include "documents/DocumentPreviews.h"
+#include "documents/SaveFile.h"
+#include "framework/IndexString.h"
 #include "kvcore/KVByteStreams.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
@@ -93,14 +95,49 @@ RecordKind KindOf(cruiser* item) {
 
 bool HasPixels(RecordKind k) { return record_row(k).pixels && k != RecordKind::kLayerMask; }
 
+// A progress display titled by entry `index` of string list 1.
+void StartProgress(short index) {
+  TKVStringUTF8 title;
+  GetIndexString(title, 1, index);
+  host_progress_start(title.ToUTF8().c_str());
+}
+
+// A progress display for as long as it lives; entry 0 shows none.
+class ProgressShown {
+ public:
+  explicit ProgressShown(short index) : shown_(index != 0) {
+    if (shown_) StartProgress(index);
+  }
+  ~ProgressShown() {
+    if (shown_) host_progress_done();
+  }
+  ProgressShown(ProgressShown const&) = delete;
+  ProgressShown& operator=(ProgressShown const&) = delete;
+  void Rows(long done, long total) const {
+    if (shown_ && total > 0) host_progress_report(float(double(done) / double(total)));
+  }
+
+ private:
+  bool shown_;
+};
+
 // One write in progress.
 struct Writer {
   TKViostream* out = nullptr;
+  SaveFileStream* file = nullptr;  // `out` when the write goes to the document's own file
   canvas* doc = nullptr;
   bool raw = false;
   std::vector<std::uint32_t> row;
   std::vector<std::uint8_t> bytes;
   bool failed = false;
+  // Rows written of all the rows the write has; the display cannot stop the write.
+  long rowsDone = 0;
+  long rowsTotal = 0;
+
+  void RowWritten() {
+    ++rowsDone;
+    if (rowsTotal > 0) host_progress_report(std::min(1.0f, float(double(rowsDone) / double(rowsTotal))));
+  }
 
   bool Grow(long width) {
     try {
@@ -166,6 +203,7 @@ void WriteChunks(Writer& w, RIFF_IO_Block* b, picture* p, long rows, long width,
     for (long r = 0; r < rows; ++r) {
       ColourRow(p, plane, int(r), width, w.row.data());
       ro_scan(b, w.row.data());
+      w.RowWritten();
     }
   };
   plane32(kSlotColour, kRiffColourKind, kColourPlane);
@@ -180,6 +218,7 @@ void WriteChunks(Writer& w, RIFF_IO_Block* b, picture* p, long rows, long width,
       RIP_pb_get_mask_packed(m->mask, p->content_top + int(r), p->content_left, int(width), w.bytes.data(),
                              inverted);
       ro_scan(b, w.bytes.data());
+      w.RowWritten();
     }
   }
   if (HasDepth(w.doc, p)) plane32(depth_slot(int(channels.size())), kRiffDepthKind, kDepthPlane);
@@ -399,6 +438,35 @@ bool WriteItem(Writer& w, cruiser* item, bool last) {
   return ok;
 }
 
+// The rows the items of `g` add to a write; depth planes count when the document shows depth.
+long GroupRows(cruiser_group* g, bool depthOn) {
+  long rows = 0;
+  for (queue* q = g->members.next; q && q != &g->members; q = q->next) {
+    auto* item = static_cast<cruiser*>(q);
+    RecordKind const kind = KindOf(item);
+    if (kind == RecordKind::kGroup) {
+      rows += GroupRows(as_group(item), depthOn);
+      continue;
+    }
+    auto* pic = dynamic_cast<picture*>(item);
+    long const h = item->bounds.bottom - item->bounds.top;
+    if (kind == RecordKind::kPlugin) rows += h;
+    if (!pic || !HasPixels(kind)) continue;
+    long planes =
+        1 + (pic->plane_valid(kMaskPlane) ? 1 : 0) + (HasWet(pic) ? 1 : 0) + long(MaskChannels(pic).size());
+    if (depthOn && pic->plane_valid(kDepthPlane)) ++planes;
+    rows += h * planes + GroupRows(pic, depthOn);
+  }
+  return rows;
+}
+
+// The rows of a document write: the document's planes and its layers'.
+long RowsOfWrite(canvas* doc) {
+  long const planes =
+      1 + (HasWet(doc) ? 1 : 0) + long(MaskChannels(doc).size()) + (HasDepth(doc, doc) ? 1 : 0);
+  return long(doc->height) * planes + GroupRows(doc, doc->show_impasto != 0);
+}
+
 // The document record and every item's records into `out`.
 bool WriteDocument(Writer& w, bool with_settings, bool finder_thumbnail, bool with_previews) {
   canvas* doc = w.doc;
@@ -432,6 +500,8 @@ bool WriteDocument(Writer& w, bool with_settings, bool finder_thumbnail, bool wi
   WriteHeaderPlaceholder(w.out, true);
   if (!w.raw) compute_huffman(b, doc, w.row.data(), true);
   WriteZeros(w.out, 8L * slots);
+  ProgressShown const shown(kProgressSaving);
+  w.rowsTotal = RowsOfWrite(doc);
   WriteChunks(w, b, doc, doc->height, doc->width, false);
   AddMaskResources(b, doc);
   if (with_settings && !write_resources(doc, b, finder_thumbnail, with_previews)) {
@@ -446,7 +516,7 @@ bool WriteDocument(Writer& w, bool with_settings, bool finder_thumbnail, bool wi
   for (std::size_t i = 0; i < items.size(); ++i)
     if (!WriteItem(w, items[i], i + 1 == items.size())) return false;
   w.out->FlushBuffer();
-  if (w.out->fail()) {
+  if (w.out->fail() || (w.file && w.file->Failed())) {
     w.Fail(kAlertDiskFull);
     return false;
   }
@@ -494,25 +564,29 @@ bool write_resources(canvas* doc, RIFF_IO_Block* b, bool /*finder_thumbnail*/, b
   return true;
 }
 
-short compute_huffman(RIFF_IO_Block* b, picture* p, std::uint32_t* row, bool /*show_progress*/) {
+short compute_huffman(RIFF_IO_Block* b, picture* p, std::uint32_t* row, bool show_progress) {
   if (!b || !p || !row) return 0;
+  ProgressShown const shown(show_progress ? kProgressPreparing : 0);
   std::uint32_t counts[256] = {};
   for (long r = 0; r < b->rows; ++r) {
     ColourRow(p, kColourPlane, int(r), b->width, row);
     ro_compute(b, row, counts);
+    shown.Rows(r + 1, b->rows);
   }
   return DictionaryFrom(b, counts, BaseOf(b), b->extendedCount);
 }
 
 short compute_huffman_for_layer_mask(RIFF_IO_Block* b, cruiser* item, std::uint8_t* bytes,
-                                     std::uint32_t* pixels, bool /*show_progress*/) {
+                                     std::uint32_t* pixels, bool show_progress) {
   if (!b || !item || !item->layer_mask || !bytes || !pixels) return 0;
   layer_mask* lm = item->layer_mask;
+  ProgressShown const shown(show_progress ? kProgressPreparing : 0);
   std::uint32_t counts[256] = {};
   for (long r = 0; r < b->rows; ++r) {
     RIP_pb_get_mask_packed(lm->mask, int(r), 0, int(b->width), bytes, false);
     for (long i = 0; i < b->width; ++i) pixels[i] = 0xFF000000u | bytes[i] * 0x010101u;
     ro_compute(b, pixels, counts);
+    shown.Rows(r + 1, b->rows);
   }
   return DictionaryFrom(b, counts, kRiffLayerBase, 0);
 }
@@ -545,8 +619,7 @@ bool write_layer_mask(TKViostream* out, cruiser* item, bool raw, bool more_follo
   h.chunk[0] = std::uint32_t(kRiffLayerBase);
   PutBE16(h.caller36, std::uint16_t(r.top));
   PutBE16(h.caller36 + 2, std::uint16_t(r.left));
-  // The layer mask keeps no inverted flag of its own: that bit is 0.
-  h.caller40 = FloatBits(float(lm->fill + 256 * (lm->enabled ? 1 : 0)));
+  h.caller40 = FloatBits(float(lm->fill + 256 * (lm->enabled ? 1 : 0) + 512 * (lm->inverted ? 1 : 0)));
   if (!raw) compute_huffman_for_layer_mask(b, item, bytes.data(), pixels.data(), true);
   ro_chunk(b, kRiffColourKind, 0);
   for (long v = 0; v < rows; ++v) {
@@ -559,31 +632,11 @@ bool write_layer_mask(TKViostream* out, cruiser* item, bool raw, bool more_follo
   return true;
 }
 
-namespace {
-
-long GroupRows(cruiser_group* g) {
-  long rows = 0;
-  for (queue* q = g->members.next; q && q != &g->members; q = q->next) {
-    auto* item = static_cast<cruiser*>(q);
-    RecordKind const kind = KindOf(item);
-    if (kind == RecordKind::kGroup) {
-      rows += GroupRows(as_group(item));
-      continue;
-    }
-    auto* pic = dynamic_cast<picture*>(item);
-    if (!pic || !HasPixels(kind)) continue;
-    long const h = item->bounds.bottom - item->bounds.top;
-    long planes =
-        1 + (pic->plane_valid(kMaskPlane) ? 1 : 0) + (HasWet(pic) ? 1 : 0) + long(MaskChannels(pic).size());
-    if (pic->plane_valid(kDepthPlane)) ++planes;
-    rows += h * planes + GroupRows(pic);
-  }
-  return rows;
+short get_group_rows(picture* p) {
+  if (!p) return 0;
+  auto* doc = dynamic_cast<canvas*>(p);
+  return short(std::uint16_t(GroupRows(p, doc && doc->show_impasto) & 0xFFFF));
 }
-
-}  // namespace
-
-short get_group_rows(picture* p) { return p ? short(std::uint16_t(GroupRows(p) & 0xFFFF)) : 0; }
 
 bool filepack_shape(shape* s, TKViostream* out) {
   auto externalize = documents_hooks().externalize_shape;
@@ -645,6 +698,18 @@ bool validate_file(canvas* doc, long size, std::uint32_t, std::uint32_t) {
   return true;
 }
 
+std::unique_ptr<SaveFileStream> hsave_open(canvas* doc, long size, std::uint32_t file_type,
+                                           std::uint32_t creator) {
+  if (!validate_file(doc, size, file_type, creator)) return nullptr;
+  std::string const path = doc->getFullPathPOSIX().ToUTF8();
+  std::unique_ptr<SaveFileStream> file = SaveFileStream::Open(path);
+  if (!file) {
+    platform::setParamText(1, path);
+    show_message_box(kFileNotCreatedKey, kMessageInformation);
+  }
+  return file;
+}
+
 bool write_RIFF(TKViostream* stream, canvas* doc, bool with_settings, bool finder_thumbnail,
                 bool with_previews) {
   documents_state.save_finder_info = false;
@@ -663,17 +728,20 @@ bool write_RIFF(TKViostream* stream, canvas* doc, bool with_settings, bool finde
   if (folder.empty() || ::statvfs(folder.c_str(), &volume) != 0) return true;
   long long const total = (long long)volume.f_blocks * volume.f_frsize;
   if (total <= kSmallVolume) estimate = std::min<long>(estimate, long(total) - 65536);
-  if (!validate_file(doc, -estimate, kNativeFileType, kAnyCreator)) return true;
+  std::unique_ptr<SaveFileStream> file = hsave_open(doc, -estimate, kNativeFileType, kAnyCreator);
+  if (!file) return true;
   bool const replacing = documents_state.save_finder_info;
-  TKVMemoryStream memory;
-  w.out = &memory;
-  if (!WriteDocument(w, with_settings, finder_thumbnail, with_previews)) return true;
-  std::string const path = doc->getFullPathPOSIX().ToUTF8();
-  if (platform::WriteFileAtomically(path, memory.bytes()) != 0) {
-    host_stop_alert(kAlertDiskFull);
+  w.out = file.get();
+  w.file = file.get();
+  bool const written = WriteDocument(w, with_settings, finder_thumbnail, with_previews);
+  // A failed write leaves the old file as it was: only a whole, flushed file replaces it.
+  if (!written || !file->Commit()) {
+    file->Discard();
+    if (!w.failed) host_stop_alert(kAlertDiskFull);
     if (replacing) host_stop_alert(kAlertOldFileKept);
     return true;
   }
+  std::string const path = file->Target();
   if (finder_thumbnail) {
     if (char** thumb = createThumbnail(doc)) {
       save_freedesktop_thumbnail(path, thumb);
