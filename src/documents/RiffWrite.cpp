@@ -10,6 +10,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "base/BigEndian.h"
 #include "base/ParamText.h"
 #include "base/ResourceStore.h"
 #include "documents/ByteSwap.h"
@@ -37,10 +38,9 @@
 
 namespace {
 
-constexpr std::uint32_t Code(char const (&c)[5]) {
-  return std::uint32_t(std::uint8_t(c[0])) << 24 | std::uint32_t(std::uint8_t(c[1])) << 16 |
-         std::uint32_t(std::uint8_t(c[2])) << 8 | std::uint8_t(c[3]);
-}
+using platform::fourCharCode;
+using platform::storeBE16;
+using platform::storeBE32;
 
 unsigned char const kNamePreview[] = "\x07Preview";
 unsigned char const kNameComposite[] =
@@ -53,15 +53,6 @@ unsigned char const kNameNote[] = "\x09Note Text";
 constexpr std::size_t kNoteBytes = 256;
 constexpr short kShapeDescriptionRoom = 512;
 constexpr long kSmallVolume = 0x1FFFFF;
-
-// Big-endian stores into the header spans the header swapper leaves alone.
-void PutBE16(std::uint8_t* at, std::uint16_t v) {
-  at[0] = std::uint8_t(v >> 8);
-  at[1] = std::uint8_t(v);
-}
-void PutBE32(std::uint8_t* at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) at[i] = std::uint8_t(v >> (24 - 8 * i));
-}
 
 std::uint32_t FloatBits(float f) {
   std::uint32_t bits;
@@ -234,7 +225,7 @@ void AddMaskResources(RIFF_IO_Block* b, picture* p) {
     put_u16(record, mask_record::kOpacity, m->overlay_opacity);
     put_u32(record, mask_record::kColour, m->overlay_colour);
     put_pstring(record, mask_record::kName, mask_record::kNameBytes, m->attr_name);
-    ro_AddResource(b, record, long(sizeof record), Code("MASK"), short(i + 1), nullptr);
+    ro_AddResource(b, record, long(sizeof record), fourCharCode("MASK"), short(i + 1), nullptr);
   }
 }
 
@@ -242,7 +233,7 @@ void AddNote(RIFF_IO_Block* b, cruiser* item) {
   if (!item->note || item->note[0] == 0) return;
   std::uint8_t note[kNoteBytes] = {};
   std::memcpy(note, item->note, kNoteBytes);
-  ro_AddResource(b, note, long(kNoteBytes), Code("NOTE"), 0, kNameNote);
+  ro_AddResource(b, note, long(kNoteBytes), fourCharCode("NOTE"), 0, kNameNote);
 }
 
 // The layer properties of an item (groups carry only selection, level, flags and name).
@@ -282,7 +273,7 @@ void AddLayerProperties(RIFF_IO_Block* b, cruiser* item, bool group) {
       put_u32(record, lp::kInstanceOrigin + 4, std::uint32_t(l->reference_transform.forward[5]));
     }
   }
-  ro_AddResource(b, record, long(sizeof record), Code("IPAR"), 0, nullptr);
+  ro_AddResource(b, record, long(sizeof record), fourCharCode("IPAR"), 0, nullptr);
 }
 
 // Opens a record at the stream's position and writes its placeholder header.
@@ -304,8 +295,8 @@ void FillLayerHeader(RIFF_IO_Block* b, RecordKind kind, std::uint16_t conditions
   h.levels = kRiffLevels;
   h.extendedTable = std::uint32_t(kRiffLayerBase);
   h.chunk[0] = std::uint32_t(kRiffLayerBase + 8 * slots);
-  PutBE16(h.caller36, std::uint16_t(bounds.top));
-  PutBE16(h.caller36 + 2, std::uint16_t(bounds.left));
+  storeBE16(h.caller36, std::uint16_t(bounds.top));
+  storeBE16(h.caller36 + 2, std::uint16_t(bounds.left));
 }
 
 // The record of a picture layer (image, watercolour, liquid ink); `source` marks a reference source
@@ -337,13 +328,13 @@ bool WritePictureRecord(Writer& w, cruiser* item, RecordKind kind, bool more_fol
   FillLayerHeader(b, kind, conditions, item->bounds, rows, width, slots);
   if (l) b->header.resolution[0] = l->opacity;
   if (kind == RecordKind::kImageLayer && p->feathered)
-    PutBE32(b->header.reserved60, std::uint32_t(p->feather));
+    storeBE32(b->header.reserved60, std::uint32_t(p->feather));
   if (kind == RecordKind::kImageLayer && HasWet(p)) {
     Rect const wet = p->digital_wet->GetWetRect();
-    PutBE16(b->header.reserved44, std::uint16_t(wet.top));
-    PutBE16(b->header.reserved44 + 2, std::uint16_t(wet.left));
-    PutBE16(b->header.reserved44 + 4, std::uint16_t(wet.bottom));
-    PutBE16(b->header.reserved44 + 6, std::uint16_t(wet.right));
+    storeBE16(b->header.reserved44, std::uint16_t(wet.top));
+    storeBE16(b->header.reserved44 + 2, std::uint16_t(wet.left));
+    storeBE16(b->header.reserved44 + 4, std::uint16_t(wet.bottom));
+    storeBE16(b->header.reserved44 + 6, std::uint16_t(wet.right));
   }
   if (!w.raw) compute_huffman(b, p, w.row.data(), false);
   WriteZeros(w.out, 8L * slots);
@@ -374,10 +365,10 @@ bool WriteEmptyRecord(Writer& w, cruiser* item, RecordKind kind, bool more_follo
         ok = false;
         break;
       }
-      ro_AddResource(b, packed, Code("TEXT"), 0, nullptr);
+      ro_AddResource(b, packed, fourCharCode("TEXT"), 0, nullptr);
       FullDisposeHandle(packed);
       std::uint8_t level[2] = {std::uint8_t(item->depth >> 8), std::uint8_t(item->depth)};
-      ro_AddResource(b, level, 2, Code("TXGL"), 0, nullptr);
+      ro_AddResource(b, level, 2, fourCharCode("TXGL"), 0, nullptr);
       break;
     }
     case RecordKind::kGroup:
@@ -534,19 +525,20 @@ bool write_resources(canvas* doc, RIFF_IO_Block* b, bool /*finder_thumbnail*/, b
   if (!doc || !b) return true;
   if (with_previews) {
     if (char** thumb = createThumbnail(doc)) {
-      ro_AddResource(b, thumb, Code("RETP"), 0, kNamePreview);
+      ro_AddResource(b, thumb, fourCharCode("RETP"), 0, kNamePreview);
       FullDisposeHandle(thumb);
     }
     mystringbuf jpeg;
     if (createJPEGPreview(doc, jpeg))
-      ro_AddResource(b, const_cast<char*>(jpeg.buffer()), long(jpeg.size()), Code("TJPG"), 0, kNameComposite);
+      ro_AddResource(b, const_cast<char*>(jpeg.buffer()), long(jpeg.size()), fourCharCode("TJPG"), 0,
+                     kNameComposite);
   }
   if (char** colour = save_background_color(doc)) {
-    ro_AddResource(b, colour, Code("PCOL"), 0, kNamePaperColor);
+    ro_AddResource(b, colour, fourCharCode("PCOL"), 0, kNamePaperColor);
     FullDisposeHandle(colour);
   }
   if (char** paper = doc->getPaperTexture())
-    ro_AddResource(b, *paper, GetHandleSize(paper), Code("QZPG"), 0, kNamePaperTexture);
+    ro_AddResource(b, *paper, GetHandleSize(paper), fourCharCode("QZPG"), 0, kNamePaperTexture);
   AddNote(b, doc);
   WrapSettings wrap;
   wrap.enabled = doc->wrap_enabled != 0;
@@ -556,9 +548,9 @@ bool write_resources(canvas* doc, RIFF_IO_Block* b, bool /*finder_thumbnail*/, b
   wrap.extra[1] = doc->wrap_extra[1];
   std::uint8_t record[wrap_record::kSize];
   pack_wrap(wrap, record);
-  ro_AddResource(b, record, long(sizeof record), Code("WRAP"), 0, nullptr);
+  ro_AddResource(b, record, long(sizeof record), fourCharCode("WRAP"), 0, nullptr);
   if (char** profile = save_embedded_profile(doc)) {
-    ro_AddResource(b, profile, Code("PRFL"), 0, nullptr);
+    ro_AddResource(b, profile, fourCharCode("PRFL"), 0, nullptr);
     FullDisposeHandle(profile);
   }
   return true;
@@ -617,8 +609,8 @@ bool write_layer_mask(TKViostream* out, cruiser* item, bool raw, bool more_follo
   h.levels = kRiffLevels;
   h.extendedTable = std::uint32_t(kRiffLayerBase);
   h.chunk[0] = std::uint32_t(kRiffLayerBase);
-  PutBE16(h.caller36, std::uint16_t(r.top));
-  PutBE16(h.caller36 + 2, std::uint16_t(r.left));
+  storeBE16(h.caller36, std::uint16_t(r.top));
+  storeBE16(h.caller36 + 2, std::uint16_t(r.left));
   h.caller40 = FloatBits(float(lm->fill + 256 * (lm->enabled ? 1 : 0) + 512 * (lm->inverted ? 1 : 0)));
   if (!raw) compute_huffman_for_layer_mask(b, item, bytes.data(), pixels.data(), true);
   ro_chunk(b, kRiffColourKind, 0);

@@ -35,7 +35,7 @@ std::unique_ptr<SaveFileStream> SaveFileStream::Open(std::string const& target) 
   if (folder.empty()) folder = ".";
   // The name RemoveLeftoverTempFiles knows, so that a write cut short by a crash is cleaned up.
   std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  int const fd = ::mkstemp(temp.data());
+  int const fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return nullptr;
   if (::fchmod(fd, ModeFor(target)) != 0) {
     ::close(fd);
