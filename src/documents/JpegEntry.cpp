@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "base/ParamText.h"
-#include "base/ResourceStore.h"
 #include "documents/DocumentsHooks.h"
 #include "documents/DocumentsState.h"
 #include "documents/JpegFiles.h"
+#include "documents/RiffWrite.h"
+#include "documents/SaveFile.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
@@ -70,16 +70,20 @@ short create_JPEG(std::ostream& out, canvas* doc, float quality, float smoothing
 short create_JPEG(canvas* doc, bool /*ask*/, TKVStringUTF8 const& /*priorName*/) {
   if (!MemoryReady(true)) return 1;
   if (!doc || !doc->plane_valid(kColourPlane)) return 1;
+  // Room for the file as the native writer would estimate it uncoded, a generous bound.
+  long const estimate = (long(doc->width) * 3 + 3) * doc->height + 1024;
+  std::unique_ptr<SaveFileStream> file = hsave_open(doc, estimate, kJpegFileType, kAnyCreator);
+  if (!file) return 1;
   JpegExportSettings const& s = documents_state.jpeg;
   std::ostringstream coded;
   if (jCompressRows(coded, doc->width, doc->height, Composite(doc), s.quality, s.smoothing, s.progressive) !=
       kJpegOK)
     return 1;
   std::string const bytes = coded.str();
-  std::string const path = doc->getFullPathPOSIX().ToUTF8();
-  if (platform::WriteFileAtomically(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end())) != 0) {
-    platform::setParamText(1, path);
-    show_message_box("Error Messages|File could not be created", kMessageInformation);
+  file->write(bytes.data(), long(bytes.size()));
+  // Only a whole file replaces the old one; a failure leaves it as it was.
+  if (!file->Commit()) {
+    host_stop_alert(kAlertDiskFull);
     return 1;
   }
   return 0;

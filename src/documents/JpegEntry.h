@@ -11,6 +11,7 @@ class canvas;
 
 constexpr unsigned long long kJpegMemoryNeeded = 2 * 1024 * 1024;
 constexpr short kAlertNoMemory = 11;
+constexpr unsigned kJpegFileType = 0x4A504547;  // 'JPEG'
 
 // Sets quality, smoothing and progressive, and turns the three image-map flags off.
 void set_JPEG_options(float quality, float smoothing, bool progressive);
@@ -19,8 +20,9 @@ void set_JPEG_options(float quality, float smoothing, bool progressive);
 canvas* open_JPEG(TKVStringUTF8 const& path, bool revert, bool zeroFrisket);
 // Codes the document's composite into `out`: 0, the writer's failure code, or 1 when memory is short.
 short create_JPEG(std::ostream& out, canvas* doc, float quality, float smoothing);
-// Writes the document's composite to its own file with the global settings, through a temporary
-// file beside it; 0 on success, 1 when the file could not be written (the old one stays whole).
+// Writes the document's composite to its own file with the global settings, after the document
+// writer's file check and through a temporary file beside it; 0 on success, 1 when the file could
+// not be written (after its alert or message; the old file stays whole).
 short create_JPEG(canvas* doc, bool ask, TKVStringUTF8 const& priorName);
 // The picture's size from the file's header; both left unchanged when it cannot be read or memory
 // is short (silently).

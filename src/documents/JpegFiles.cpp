@@ -31,6 +31,40 @@ void jump_out(j_common_ptr info) {
 
 void no_message(j_common_ptr) {}
 
+// libjpeg's error manager, set to jump back to `err.jump` and to print nothing.
+jpeg_error_mgr* jumping_errors(JpegError& err) {
+  jpeg_error_mgr* mgr = jpeg_std_error(&err.mgr);
+  mgr->error_exit = jump_out;
+  mgr->output_message = no_message;
+  return mgr;
+}
+
+// Opens the plain file at `path`, reads its JPEG header and hands the decompressor to
+// `body(info, err)`, whose result is returned; libjpeg's errors, and the body's own jumps to
+// `err.jump`, end in kJpegFailed. The file and the decompressor are released on every path. What
+// libjpeg's jump may skip lives in the caller's frame.
+template <class Body>
+short with_header(std::string const& path, Body body) {
+  // Only a plain file: a named pipe under a picture's name would be waited on for ever.
+  FILE* file = platform::OpenRegularFileStream(path);
+  if (!file) return kJpegFailed;
+  jpeg_decompress_struct info{};
+  JpegError err{};
+  info.err = jumping_errors(err);
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return kJpegFailed;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_stdio_src(&info, file);
+  jpeg_read_header(&info, TRUE);
+  short const result = body(info, err);
+  jpeg_destroy_decompress(&info);
+  std::fclose(file);
+  return result;
+}
+
 // How a picture is coded: libjpeg's quality (1..100) and smoothing (0..100), and progressive scans.
 struct CoderSettings {
   int quality = 100;
@@ -46,9 +80,7 @@ short encode(int width, int height, CoderSettings const& settings, std::vector<s
   if (width < 1 || height < 1 || width > kJpegMaxSide || height > kJpegMaxSide) return kJpegFailed;
   jpeg_compress_struct info{};
   JpegError err{};
-  info.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = jump_out;
-  err.mgr.output_message = no_message;
+  info.err = jumping_errors(err);
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   std::vector<JSAMPLE> row(size_t(width) * 3);
@@ -118,55 +150,39 @@ long coder_memory_for(std::uint64_t pixels) { return long(pixels * 8 + 4 * 1024 
 // libjpeg's jump may skip lives in the caller's frame.
 short decode(std::string const& path, std::size_t maxPixels, std::vector<JSAMPLE>& rgb, int& rows,
              int& columns) {
-  // Only a plain file: a named pipe under a picture's name would be waited on for ever.
-  FILE* file = platform::OpenRegularFileStream(path);
-  if (!file) return kJpegFailed;
-  jpeg_decompress_struct info{};
-  JpegError err{};
-  info.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = jump_out;
-  err.mgr.output_message = no_message;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    return kJpegFailed;
-  }
-  jpeg_create_decompress(&info);
-  jpeg_stdio_src(&info, file);
-  jpeg_read_header(&info, TRUE);
-  // Grey and colour only: CMYK and the rest are not supported, rather than guessed at.
-  if (info.jpeg_color_space != JCS_GRAYSCALE && info.jpeg_color_space != JCS_RGB &&
-      info.jpeg_color_space != JCS_YCbCr)
-    longjmp(err.jump, 1);
-  info.out_color_space = JCS_RGB;
-  std::uint64_t const pixels = std::uint64_t(info.image_width) * info.image_height;
-  // A side past 32767 would wrap the signed 16-bit counts the callers keep.
-  if (info.image_width < 1 || info.image_height < 1 || info.image_width > JDIMENSION(kJpegMaxSide) ||
-      info.image_height > JDIMENSION(kJpegMaxSide) || info.num_components < 1 || pixels > maxPixels)
-    longjmp(err.jump, 1);
-  info.mem->max_memory_to_use = coder_memory_for(pixels);
-  jpeg_start_decompress(&info);
-  // A file that is damaged or ends early draws warnings from libjpeg (and grey rows for what is
-  // missing): such a picture is refused, as soon as the first warning shows.
-  std::size_t const row_bytes = std::size_t(info.output_width) * 3;
-  while (err.mgr.num_warnings == 0 && info.output_scanline < info.output_height) {
-    std::size_t const at = rgb.size();
-    try {
-      rgb.resize(at + row_bytes);
-    } catch (std::bad_alloc const&) {
+  return with_header(path, [&](jpeg_decompress_struct& info, JpegError& err) -> short {
+    // Grey and colour only: CMYK and the rest are not supported, rather than guessed at.
+    if (info.jpeg_color_space != JCS_GRAYSCALE && info.jpeg_color_space != JCS_RGB &&
+        info.jpeg_color_space != JCS_YCbCr)
       longjmp(err.jump, 1);
+    info.out_color_space = JCS_RGB;
+    std::uint64_t const pixels = std::uint64_t(info.image_width) * info.image_height;
+    // A side past 32767 would wrap the signed 16-bit counts the callers keep.
+    if (info.image_width < 1 || info.image_height < 1 || info.image_width > JDIMENSION(kJpegMaxSide) ||
+        info.image_height > JDIMENSION(kJpegMaxSide) || info.num_components < 1 || pixels > maxPixels)
+      longjmp(err.jump, 1);
+    info.mem->max_memory_to_use = coder_memory_for(pixels);
+    jpeg_start_decompress(&info);
+    // A file that is damaged or ends early draws warnings from libjpeg (and grey rows for what is
+    // missing): such a picture is refused, as soon as the first warning shows.
+    std::size_t const row_bytes = std::size_t(info.output_width) * 3;
+    while (err.mgr.num_warnings == 0 && info.output_scanline < info.output_height) {
+      std::size_t const at = rgb.size();
+      try {
+        rgb.resize(at + row_bytes);
+      } catch (std::bad_alloc const&) {
+        longjmp(err.jump, 1);
+      }
+      JSAMPROW rows_out[1] = {rgb.data() + at};
+      jpeg_read_scanlines(&info, rows_out, 1);
     }
-    JSAMPROW rows_out[1] = {rgb.data() + at};
-    jpeg_read_scanlines(&info, rows_out, 1);
-  }
-  // Warnings raised while the end of the file is read count too.
-  if (err.mgr.num_warnings == 0) jpeg_finish_decompress(&info);
-  bool const damaged = err.mgr.num_warnings != 0;
-  rows = int(info.output_height);
-  columns = int(info.output_width);
-  jpeg_destroy_decompress(&info);
-  std::fclose(file);
-  return damaged ? kJpegFailed : kJpegOK;
+    // Warnings raised while the end of the file is read count too.
+    if (err.mgr.num_warnings == 0) jpeg_finish_decompress(&info);
+    bool const damaged = err.mgr.num_warnings != 0;
+    rows = int(info.output_height);
+    columns = int(info.output_width);
+    return damaged ? kJpegFailed : kJpegOK;
+  });
 }
 
 // `take(rows, columns, rgb)` receives the image once the file has been read whole without a
@@ -260,29 +276,14 @@ short jCompressRows(std::ostream& out, int width, int height, JpegRowSource cons
 }
 
 short jReadSize(std::string const& path, short& height, short& width) {
-  FILE* file = platform::OpenRegularFileStream(path);
-  if (!file) return kJpegFailed;
-  jpeg_decompress_struct info{};
-  JpegError err{};
-  info.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = jump_out;
-  err.mgr.output_message = no_message;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    return kJpegFailed;
-  }
-  jpeg_create_decompress(&info);
-  jpeg_stdio_src(&info, file);
-  jpeg_read_header(&info, TRUE);
-  bool const fits = info.image_width >= 1 && info.image_height >= 1 &&
-                    info.image_width <= JDIMENSION(kJpegMaxSide) &&
-                    info.image_height <= JDIMENSION(kJpegMaxSide);
-  if (fits) {
-    height = short(info.image_height);
-    width = short(info.image_width);
-  }
-  jpeg_destroy_decompress(&info);
-  std::fclose(file);
-  return fits ? kJpegOK : kJpegFailed;
+  return with_header(path, [&](jpeg_decompress_struct& info, JpegError&) -> short {
+    bool const fits = info.image_width >= 1 && info.image_height >= 1 &&
+                      info.image_width <= JDIMENSION(kJpegMaxSide) &&
+                      info.image_height <= JDIMENSION(kJpegMaxSide);
+    if (fits) {
+      height = short(info.image_height);
+      width = short(info.image_width);
+    }
+    return fits ? kJpegOK : kJpegFailed;
+  });
 }

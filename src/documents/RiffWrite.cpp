@@ -10,6 +10,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "base/BigEndian.h"
 #include "base/ParamText.h"
 #include "base/ResourceStore.h"
 #include "documents/ByteSwap.h"
@@ -20,6 +21,8 @@
 #include "documents/RiffStream.h"
 #include "documents/DataStream.h"
 #include "documents/DocumentPreviews.h"
+#include "documents/SaveFile.h"
+#include "framework/IndexString.h"
 #include "kvcore/KVByteStreams.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
@@ -35,10 +38,9 @@
 
 namespace {
 
-constexpr std::uint32_t Code(char const (&c)[5]) {
-  return std::uint32_t(std::uint8_t(c[0])) << 24 | std::uint32_t(std::uint8_t(c[1])) << 16 |
-         std::uint32_t(std::uint8_t(c[2])) << 8 | std::uint8_t(c[3]);
-}
+using platform::fourCharCode;
+using platform::storeBE16;
+using platform::storeBE32;
 
 unsigned char const kNamePreview[] = "\x07Preview";
 unsigned char const kNameComposite[] =
@@ -51,15 +53,6 @@ unsigned char const kNameNote[] = "\x09Note Text";
 constexpr std::size_t kNoteBytes = 256;
 constexpr short kShapeDescriptionRoom = 512;
 constexpr long kSmallVolume = 0x1FFFFF;
-
-// Big-endian stores into the header spans the header swapper leaves alone.
-void PutBE16(std::uint8_t* at, std::uint16_t v) {
-  at[0] = std::uint8_t(v >> 8);
-  at[1] = std::uint8_t(v);
-}
-void PutBE32(std::uint8_t* at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) at[i] = std::uint8_t(v >> (24 - 8 * i));
-}
 
 std::uint32_t FloatBits(float f) {
   std::uint32_t bits;
@@ -93,14 +86,49 @@ RecordKind KindOf(cruiser* item) {
 
 bool HasPixels(RecordKind k) { return record_row(k).pixels && k != RecordKind::kLayerMask; }
 
+// A progress display titled by entry `index` of string list 1.
+void StartProgress(short index) {
+  TKVStringUTF8 title;
+  GetIndexString(title, 1, index);
+  host_progress_start(title.ToUTF8().c_str());
+}
+
+// A progress display for as long as it lives; entry 0 shows none.
+class ProgressShown {
+ public:
+  explicit ProgressShown(short index) : shown_(index != 0) {
+    if (shown_) StartProgress(index);
+  }
+  ~ProgressShown() {
+    if (shown_) host_progress_done();
+  }
+  ProgressShown(ProgressShown const&) = delete;
+  ProgressShown& operator=(ProgressShown const&) = delete;
+  void Rows(long done, long total) const {
+    if (shown_ && total > 0) host_progress_report(float(double(done) / double(total)));
+  }
+
+ private:
+  bool shown_;
+};
+
 // One write in progress.
 struct Writer {
   TKViostream* out = nullptr;
+  SaveFileStream* file = nullptr;  // `out` when the write goes to the document's own file
   canvas* doc = nullptr;
   bool raw = false;
   std::vector<std::uint32_t> row;
   std::vector<std::uint8_t> bytes;
   bool failed = false;
+  // Rows written of all the rows the write has; the display cannot stop the write.
+  long rowsDone = 0;
+  long rowsTotal = 0;
+
+  void RowWritten() {
+    ++rowsDone;
+    if (rowsTotal > 0) host_progress_report(std::min(1.0f, float(double(rowsDone) / double(rowsTotal))));
+  }
 
   bool Grow(long width) {
     try {
@@ -166,6 +194,7 @@ void WriteChunks(Writer& w, RIFF_IO_Block* b, picture* p, long rows, long width,
     for (long r = 0; r < rows; ++r) {
       ColourRow(p, plane, int(r), width, w.row.data());
       ro_scan(b, w.row.data());
+      w.RowWritten();
     }
   };
   plane32(kSlotColour, kRiffColourKind, kColourPlane);
@@ -180,6 +209,7 @@ void WriteChunks(Writer& w, RIFF_IO_Block* b, picture* p, long rows, long width,
       RIP_pb_get_mask_packed(m->mask, p->content_top + int(r), p->content_left, int(width), w.bytes.data(),
                              inverted);
       ro_scan(b, w.bytes.data());
+      w.RowWritten();
     }
   }
   if (HasDepth(w.doc, p)) plane32(depth_slot(int(channels.size())), kRiffDepthKind, kDepthPlane);
@@ -195,7 +225,7 @@ void AddMaskResources(RIFF_IO_Block* b, picture* p) {
     put_u16(record, mask_record::kOpacity, m->overlay_opacity);
     put_u32(record, mask_record::kColour, m->overlay_colour);
     put_pstring(record, mask_record::kName, mask_record::kNameBytes, m->attr_name);
-    ro_AddResource(b, record, long(sizeof record), Code("MASK"), short(i + 1), nullptr);
+    ro_AddResource(b, record, long(sizeof record), fourCharCode("MASK"), short(i + 1), nullptr);
   }
 }
 
@@ -203,7 +233,7 @@ void AddNote(RIFF_IO_Block* b, cruiser* item) {
   if (!item->note || item->note[0] == 0) return;
   std::uint8_t note[kNoteBytes] = {};
   std::memcpy(note, item->note, kNoteBytes);
-  ro_AddResource(b, note, long(kNoteBytes), Code("NOTE"), 0, kNameNote);
+  ro_AddResource(b, note, long(kNoteBytes), fourCharCode("NOTE"), 0, kNameNote);
 }
 
 // The layer properties of an item (groups carry only selection, level, flags and name).
@@ -243,7 +273,7 @@ void AddLayerProperties(RIFF_IO_Block* b, cruiser* item, bool group) {
       put_u32(record, lp::kInstanceOrigin + 4, std::uint32_t(l->reference_transform.forward[5]));
     }
   }
-  ro_AddResource(b, record, long(sizeof record), Code("IPAR"), 0, nullptr);
+  ro_AddResource(b, record, long(sizeof record), fourCharCode("IPAR"), 0, nullptr);
 }
 
 // Opens a record at the stream's position and writes its placeholder header.
@@ -265,8 +295,8 @@ void FillLayerHeader(RIFF_IO_Block* b, RecordKind kind, std::uint16_t conditions
   h.levels = kRiffLevels;
   h.extendedTable = std::uint32_t(kRiffLayerBase);
   h.chunk[0] = std::uint32_t(kRiffLayerBase + 8 * slots);
-  PutBE16(h.caller36, std::uint16_t(bounds.top));
-  PutBE16(h.caller36 + 2, std::uint16_t(bounds.left));
+  storeBE16(h.caller36, std::uint16_t(bounds.top));
+  storeBE16(h.caller36 + 2, std::uint16_t(bounds.left));
 }
 
 // The record of a picture layer (image, watercolour, liquid ink); `source` marks a reference source
@@ -298,13 +328,13 @@ bool WritePictureRecord(Writer& w, cruiser* item, RecordKind kind, bool more_fol
   FillLayerHeader(b, kind, conditions, item->bounds, rows, width, slots);
   if (l) b->header.resolution[0] = l->opacity;
   if (kind == RecordKind::kImageLayer && p->feathered)
-    PutBE32(b->header.reserved60, std::uint32_t(p->feather));
+    storeBE32(b->header.reserved60, std::uint32_t(p->feather));
   if (kind == RecordKind::kImageLayer && HasWet(p)) {
     Rect const wet = p->digital_wet->GetWetRect();
-    PutBE16(b->header.reserved44, std::uint16_t(wet.top));
-    PutBE16(b->header.reserved44 + 2, std::uint16_t(wet.left));
-    PutBE16(b->header.reserved44 + 4, std::uint16_t(wet.bottom));
-    PutBE16(b->header.reserved44 + 6, std::uint16_t(wet.right));
+    storeBE16(b->header.reserved44, std::uint16_t(wet.top));
+    storeBE16(b->header.reserved44 + 2, std::uint16_t(wet.left));
+    storeBE16(b->header.reserved44 + 4, std::uint16_t(wet.bottom));
+    storeBE16(b->header.reserved44 + 6, std::uint16_t(wet.right));
   }
   if (!w.raw) compute_huffman(b, p, w.row.data(), false);
   WriteZeros(w.out, 8L * slots);
@@ -335,10 +365,10 @@ bool WriteEmptyRecord(Writer& w, cruiser* item, RecordKind kind, bool more_follo
         ok = false;
         break;
       }
-      ro_AddResource(b, packed, Code("TEXT"), 0, nullptr);
+      ro_AddResource(b, packed, fourCharCode("TEXT"), 0, nullptr);
       FullDisposeHandle(packed);
       std::uint8_t level[2] = {std::uint8_t(item->depth >> 8), std::uint8_t(item->depth)};
-      ro_AddResource(b, level, 2, Code("TXGL"), 0, nullptr);
+      ro_AddResource(b, level, 2, fourCharCode("TXGL"), 0, nullptr);
       break;
     }
     case RecordKind::kGroup:
@@ -399,6 +429,35 @@ bool WriteItem(Writer& w, cruiser* item, bool last) {
   return ok;
 }
 
+// The rows the items of `g` add to a write; depth planes count when the document shows depth.
+long GroupRows(cruiser_group* g, bool depthOn) {
+  long rows = 0;
+  for (queue* q = g->members.next; q && q != &g->members; q = q->next) {
+    auto* item = static_cast<cruiser*>(q);
+    RecordKind const kind = KindOf(item);
+    if (kind == RecordKind::kGroup) {
+      rows += GroupRows(as_group(item), depthOn);
+      continue;
+    }
+    auto* pic = dynamic_cast<picture*>(item);
+    long const h = item->bounds.bottom - item->bounds.top;
+    if (kind == RecordKind::kPlugin) rows += h;
+    if (!pic || !HasPixels(kind)) continue;
+    long planes =
+        1 + (pic->plane_valid(kMaskPlane) ? 1 : 0) + (HasWet(pic) ? 1 : 0) + long(MaskChannels(pic).size());
+    if (depthOn && pic->plane_valid(kDepthPlane)) ++planes;
+    rows += h * planes + GroupRows(pic, depthOn);
+  }
+  return rows;
+}
+
+// The rows of a document write: the document's planes and its layers'.
+long RowsOfWrite(canvas* doc) {
+  long const planes =
+      1 + (HasWet(doc) ? 1 : 0) + long(MaskChannels(doc).size()) + (HasDepth(doc, doc) ? 1 : 0);
+  return long(doc->height) * planes + GroupRows(doc, doc->show_impasto != 0);
+}
+
 // The document record and every item's records into `out`.
 bool WriteDocument(Writer& w, bool with_settings, bool finder_thumbnail, bool with_previews) {
   canvas* doc = w.doc;
@@ -432,6 +491,8 @@ bool WriteDocument(Writer& w, bool with_settings, bool finder_thumbnail, bool wi
   WriteHeaderPlaceholder(w.out, true);
   if (!w.raw) compute_huffman(b, doc, w.row.data(), true);
   WriteZeros(w.out, 8L * slots);
+  ProgressShown const shown(kProgressSaving);
+  w.rowsTotal = RowsOfWrite(doc);
   WriteChunks(w, b, doc, doc->height, doc->width, false);
   AddMaskResources(b, doc);
   if (with_settings && !write_resources(doc, b, finder_thumbnail, with_previews)) {
@@ -446,7 +507,7 @@ bool WriteDocument(Writer& w, bool with_settings, bool finder_thumbnail, bool wi
   for (std::size_t i = 0; i < items.size(); ++i)
     if (!WriteItem(w, items[i], i + 1 == items.size())) return false;
   w.out->FlushBuffer();
-  if (w.out->fail()) {
+  if (w.out->fail() || (w.file && w.file->Failed())) {
     w.Fail(kAlertDiskFull);
     return false;
   }
@@ -464,19 +525,20 @@ bool write_resources(canvas* doc, RIFF_IO_Block* b, bool /*finder_thumbnail*/, b
   if (!doc || !b) return true;
   if (with_previews) {
     if (char** thumb = createThumbnail(doc)) {
-      ro_AddResource(b, thumb, Code("RETP"), 0, kNamePreview);
+      ro_AddResource(b, thumb, fourCharCode("RETP"), 0, kNamePreview);
       FullDisposeHandle(thumb);
     }
     mystringbuf jpeg;
     if (createJPEGPreview(doc, jpeg))
-      ro_AddResource(b, const_cast<char*>(jpeg.buffer()), long(jpeg.size()), Code("TJPG"), 0, kNameComposite);
+      ro_AddResource(b, const_cast<char*>(jpeg.buffer()), long(jpeg.size()), fourCharCode("TJPG"), 0,
+                     kNameComposite);
   }
   if (char** colour = save_background_color(doc)) {
-    ro_AddResource(b, colour, Code("PCOL"), 0, kNamePaperColor);
+    ro_AddResource(b, colour, fourCharCode("PCOL"), 0, kNamePaperColor);
     FullDisposeHandle(colour);
   }
   if (char** paper = doc->getPaperTexture())
-    ro_AddResource(b, *paper, GetHandleSize(paper), Code("QZPG"), 0, kNamePaperTexture);
+    ro_AddResource(b, *paper, GetHandleSize(paper), fourCharCode("QZPG"), 0, kNamePaperTexture);
   AddNote(b, doc);
   WrapSettings wrap;
   wrap.enabled = doc->wrap_enabled != 0;
@@ -486,33 +548,37 @@ bool write_resources(canvas* doc, RIFF_IO_Block* b, bool /*finder_thumbnail*/, b
   wrap.extra[1] = doc->wrap_extra[1];
   std::uint8_t record[wrap_record::kSize];
   pack_wrap(wrap, record);
-  ro_AddResource(b, record, long(sizeof record), Code("WRAP"), 0, nullptr);
+  ro_AddResource(b, record, long(sizeof record), fourCharCode("WRAP"), 0, nullptr);
   if (char** profile = save_embedded_profile(doc)) {
-    ro_AddResource(b, profile, Code("PRFL"), 0, nullptr);
+    ro_AddResource(b, profile, fourCharCode("PRFL"), 0, nullptr);
     FullDisposeHandle(profile);
   }
   return true;
 }
 
-short compute_huffman(RIFF_IO_Block* b, picture* p, std::uint32_t* row, bool /*show_progress*/) {
+short compute_huffman(RIFF_IO_Block* b, picture* p, std::uint32_t* row, bool show_progress) {
   if (!b || !p || !row) return 0;
+  ProgressShown const shown(show_progress ? kProgressPreparing : 0);
   std::uint32_t counts[256] = {};
   for (long r = 0; r < b->rows; ++r) {
     ColourRow(p, kColourPlane, int(r), b->width, row);
     ro_compute(b, row, counts);
+    shown.Rows(r + 1, b->rows);
   }
   return DictionaryFrom(b, counts, BaseOf(b), b->extendedCount);
 }
 
 short compute_huffman_for_layer_mask(RIFF_IO_Block* b, cruiser* item, std::uint8_t* bytes,
-                                     std::uint32_t* pixels, bool /*show_progress*/) {
+                                     std::uint32_t* pixels, bool show_progress) {
   if (!b || !item || !item->layer_mask || !bytes || !pixels) return 0;
   layer_mask* lm = item->layer_mask;
+  ProgressShown const shown(show_progress ? kProgressPreparing : 0);
   std::uint32_t counts[256] = {};
   for (long r = 0; r < b->rows; ++r) {
     RIP_pb_get_mask_packed(lm->mask, int(r), 0, int(b->width), bytes, false);
     for (long i = 0; i < b->width; ++i) pixels[i] = 0xFF000000u | bytes[i] * 0x010101u;
     ro_compute(b, pixels, counts);
+    shown.Rows(r + 1, b->rows);
   }
   return DictionaryFrom(b, counts, kRiffLayerBase, 0);
 }
@@ -543,10 +609,9 @@ bool write_layer_mask(TKViostream* out, cruiser* item, bool raw, bool more_follo
   h.levels = kRiffLevels;
   h.extendedTable = std::uint32_t(kRiffLayerBase);
   h.chunk[0] = std::uint32_t(kRiffLayerBase);
-  PutBE16(h.caller36, std::uint16_t(r.top));
-  PutBE16(h.caller36 + 2, std::uint16_t(r.left));
-  // The layer mask keeps no inverted flag of its own: that bit is 0.
-  h.caller40 = FloatBits(float(lm->fill + 256 * (lm->enabled ? 1 : 0)));
+  storeBE16(h.caller36, std::uint16_t(r.top));
+  storeBE16(h.caller36 + 2, std::uint16_t(r.left));
+  h.caller40 = FloatBits(float(lm->fill + 256 * (lm->enabled ? 1 : 0) + 512 * (lm->inverted ? 1 : 0)));
   if (!raw) compute_huffman_for_layer_mask(b, item, bytes.data(), pixels.data(), true);
   ro_chunk(b, kRiffColourKind, 0);
   for (long v = 0; v < rows; ++v) {
@@ -559,31 +624,11 @@ bool write_layer_mask(TKViostream* out, cruiser* item, bool raw, bool more_follo
   return true;
 }
 
-namespace {
-
-long GroupRows(cruiser_group* g) {
-  long rows = 0;
-  for (queue* q = g->members.next; q && q != &g->members; q = q->next) {
-    auto* item = static_cast<cruiser*>(q);
-    RecordKind const kind = KindOf(item);
-    if (kind == RecordKind::kGroup) {
-      rows += GroupRows(as_group(item));
-      continue;
-    }
-    auto* pic = dynamic_cast<picture*>(item);
-    if (!pic || !HasPixels(kind)) continue;
-    long const h = item->bounds.bottom - item->bounds.top;
-    long planes =
-        1 + (pic->plane_valid(kMaskPlane) ? 1 : 0) + (HasWet(pic) ? 1 : 0) + long(MaskChannels(pic).size());
-    if (pic->plane_valid(kDepthPlane)) ++planes;
-    rows += h * planes + GroupRows(pic);
-  }
-  return rows;
+short get_group_rows(picture* p) {
+  if (!p) return 0;
+  auto* doc = dynamic_cast<canvas*>(p);
+  return short(std::uint16_t(GroupRows(p, doc && doc->show_impasto) & 0xFFFF));
 }
-
-}  // namespace
-
-short get_group_rows(picture* p) { return p ? short(std::uint16_t(GroupRows(p) & 0xFFFF)) : 0; }
 
 bool filepack_shape(shape* s, TKViostream* out) {
   auto externalize = documents_hooks().externalize_shape;
@@ -645,6 +690,18 @@ bool validate_file(canvas* doc, long size, std::uint32_t, std::uint32_t) {
   return true;
 }
 
+std::unique_ptr<SaveFileStream> hsave_open(canvas* doc, long size, std::uint32_t file_type,
+                                           std::uint32_t creator) {
+  if (!validate_file(doc, size, file_type, creator)) return nullptr;
+  std::string const path = doc->getFullPathPOSIX().ToUTF8();
+  std::unique_ptr<SaveFileStream> file = SaveFileStream::Open(path);
+  if (!file) {
+    platform::setParamText(1, path);
+    show_message_box(kFileNotCreatedKey, kMessageInformation);
+  }
+  return file;
+}
+
 bool write_RIFF(TKViostream* stream, canvas* doc, bool with_settings, bool finder_thumbnail,
                 bool with_previews) {
   documents_state.save_finder_info = false;
@@ -663,17 +720,20 @@ bool write_RIFF(TKViostream* stream, canvas* doc, bool with_settings, bool finde
   if (folder.empty() || ::statvfs(folder.c_str(), &volume) != 0) return true;
   long long const total = (long long)volume.f_blocks * volume.f_frsize;
   if (total <= kSmallVolume) estimate = std::min<long>(estimate, long(total) - 65536);
-  if (!validate_file(doc, -estimate, kNativeFileType, kAnyCreator)) return true;
+  std::unique_ptr<SaveFileStream> file = hsave_open(doc, -estimate, kNativeFileType, kAnyCreator);
+  if (!file) return true;
   bool const replacing = documents_state.save_finder_info;
-  TKVMemoryStream memory;
-  w.out = &memory;
-  if (!WriteDocument(w, with_settings, finder_thumbnail, with_previews)) return true;
-  std::string const path = doc->getFullPathPOSIX().ToUTF8();
-  if (platform::WriteFileAtomically(path, memory.bytes()) != 0) {
-    host_stop_alert(kAlertDiskFull);
+  w.out = file.get();
+  w.file = file.get();
+  bool const written = WriteDocument(w, with_settings, finder_thumbnail, with_previews);
+  // A failed write leaves the old file as it was: only a whole, flushed file replaces it.
+  if (!written || !file->Commit()) {
+    file->Discard();
+    if (!w.failed) host_stop_alert(kAlertDiskFull);
     if (replacing) host_stop_alert(kAlertOldFileKept);
     return true;
   }
+  std::string const path = file->Target();
   if (finder_thumbnail) {
     if (char** thumb = createThumbnail(doc)) {
       save_freedesktop_thumbnail(path, thumb);

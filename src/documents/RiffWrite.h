@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 
 class canvas;
 class cruiser;
@@ -14,6 +15,7 @@ class shape;
 class text_cruiser;
 class picture;
 class TKViostream;
+class SaveFileStream;
 struct RIFF_IO_Block;
 
 // Alerts of the writer.
@@ -54,3 +56,8 @@ void putstr(std::ostream& out, char const* text);
 // too full, the "File could not be created" message when the folder cannot take the file; nothing
 // on disk changes either way.
 bool validate_file(canvas* doc, long size, std::uint32_t file_type, std::uint32_t creator);
+// validate_file, then a stream into a temporary file beside the document's file, which replaces
+// the file only through SaveFileStream::Commit; none (after the alert or message) when the file
+// cannot be written. Writers of every format that save a document's own file use it.
+std::unique_ptr<SaveFileStream> hsave_open(canvas* doc, long size, std::uint32_t file_type,
+                                           std::uint32_t creator);

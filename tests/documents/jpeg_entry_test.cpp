@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +22,8 @@
 #include "documents/DocumentsState.h"
 #include "documents/JpegEntry.h"
 #include "documents/JpegFiles.h"
+#include "base/ResourceStore.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 
 namespace fs = std::filesystem;
@@ -129,6 +133,31 @@ TEST_F(JpegFilesOfDocuments, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
   EXPECT_EQ(create_JPEG(doc_, false, TKVStringUTF8()), 1);
   EXPECT_EQ(keys, std::vector<std::string>{"Error Messages|File could not be created"});
   EXPECT_TRUE(fs::is_empty(root_));
+}
+
+ssize_t NoRoomLeft(int, void const*, size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+std::vector<short>* g_alerts = nullptr;
+
+TEST_F(JpegFilesOfDocuments, AFullDiskKeepsTheEarlierFileWhole) {
+  std::vector<short> alerts;
+  g_alerts = &alerts;
+  ScopedHook alert(picture_hooks().stop_alert, [](short id) { g_alerts->push_back(id); });
+  std::ofstream(root_ / "picture.jpg") << "earlier";
+  Point(root_.string() + "/", "picture.jpg");
+  platform::AtomicWriteIO io = platform::GetAtomicWriteIO();
+  io.write = NoRoomLeft;
+  platform::SetAtomicWriteIO(&io);
+  short const result = create_JPEG(doc_, false, TKVStringUTF8());
+  platform::SetAtomicWriteIO(nullptr);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(alerts, std::vector<short>{20});
+  std::ifstream in(root_ / "picture.jpg");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "earlier");
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1)
+      << "no temporary file left";
 }
 
 TEST_F(JpegFilesOfDocuments, ANonJpegLeavesTheSizeAndGivesNoDocument) {

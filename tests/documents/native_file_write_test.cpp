@@ -17,6 +17,7 @@
 #include "document_test_support.h"
 #include "documents/DocumentsHooks.h"
 #include "documents/RiffWrite.h"
+#include "documents/SaveFile.h"
 #include "kvcore/KVByteStreams.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
@@ -101,6 +102,100 @@ TEST_F(SaveToFile, AFullDiskKeepsTheOldFileWhole) {
   EXPECT_EQ(alerts_, (std::vector<short>{20, 22}));
   EXPECT_EQ(Read(root_ / "saved.riff"), old);
   EXPECT_EQ(Entries(), std::vector<std::string>{"saved.riff"}) << "no temporary file left";
+}
+
+ssize_t WriteFails(int, void const*, size_t) {
+  errno = EIO;
+  return -1;
+}
+int SyncFails(int) {
+  errno = EIO;
+  return -1;
+}
+int CloseFails(int fd) {
+  ::close(fd);
+  errno = EIO;
+  return -1;
+}
+int RenameFails(char const*, char const*) {
+  errno = EXDEV;
+  return -1;
+}
+
+// Whichever step of putting the file on disk fails, the old file stays byte for byte, the write
+// reports the full disk (and that the old file was kept), and no temporary file is left.
+TEST_F(SaveToFile, EveryFailingStepKeepsTheOldFileAndLeavesNoTemporaryFile) {
+  struct Step {
+    char const* name;
+    void (*set)(platform::AtomicWriteIO&);
+  };
+  Step const steps[] = {
+      {"write", [](platform::AtomicWriteIO& io) { io.write = WriteFails; }},
+      {"fsync", [](platform::AtomicWriteIO& io) { io.fsync = SyncFails; }},
+      {"close", [](platform::AtomicWriteIO& io) { io.close = CloseFails; }},
+      {"rename", [](platform::AtomicWriteIO& io) { io.rename = RenameFails; }},
+  };
+  Bytes const old = {'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+  for (Step const& step : steps) {
+    for (bool existing : {true, false}) {
+      SCOPED_TRACE(std::string(step.name) + (existing ? " over a file" : " into a new file"));
+      alerts_.clear();
+      fs::remove(root_ / "saved.riff");
+      if (existing)
+        std::ofstream(root_ / "saved.riff", std::ios::binary)
+            .write(reinterpret_cast<char const*>(old.data()), 7);
+      platform::AtomicWriteIO io = platform::GetAtomicWriteIO();
+      step.set(io);
+      platform::SetAtomicWriteIO(&io);
+      EXPECT_TRUE(save_data(doc_, true, false));
+      platform::SetAtomicWriteIO(nullptr);
+      EXPECT_EQ(alerts_, (existing ? std::vector<short>{20, 22} : std::vector<short>{20}));
+      if (existing) {
+        EXPECT_EQ(Read(root_ / "saved.riff"), old);
+        EXPECT_EQ(Entries(), std::vector<std::string>{"saved.riff"});
+      } else {
+        EXPECT_TRUE(Entries().empty());
+      }
+    }
+  }
+}
+
+TEST_F(SaveToFile, ReplacingAFileKeepsItsPermissions) {
+  std::ofstream(root_ / "saved.riff") << "old";
+  fs::permissions(root_ / "saved.riff", fs::perms(0640));
+  ASSERT_FALSE(save_data(doc_, true, false));
+  EXPECT_EQ(fs::status(root_ / "saved.riff").permissions() & fs::perms::all, fs::perms(0640));
+  EXPECT_GT(fs::file_size(root_ / "saved.riff"), 64u);
+}
+
+TEST_F(SaveToFile, TheFileStreamPatchesEarlierBytesAndCommitsOnlyWhenAsked) {
+  std::string const target = (root_ / "patched").string();
+  {
+    auto file = SaveFileStream::Open(target);
+    ASSERT_TRUE(file);
+    file->write("abcdef", 6);
+    file->seek(2, TKViostream::beg);
+    file->write("XY", 2);
+    EXPECT_EQ(file->tell(), 4);
+    file->seek(0, TKViostream::end);
+    file->write("!", 1);
+    EXPECT_EQ(Entries().size(), 1u) << "only the temporary file";
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(file->Commit());
+    EXPECT_FALSE(file->Failed());
+  }
+  EXPECT_EQ(Read(target), (Bytes{'a', 'b', 'X', 'Y', 'e', 'f', '!'}));
+  {
+    auto file = SaveFileStream::Open(target);
+    ASSERT_TRUE(file);
+    file->write("gone", 4);
+    char c;
+    EXPECT_TRUE(file->read(&c, 1).fail()) << "written bytes are not read back";
+  }
+  EXPECT_EQ(Read(target), (Bytes{'a', 'b', 'X', 'Y', 'e', 'f', '!'}))
+      << "an uncommitted write changes nothing";
+  EXPECT_EQ(Entries(), std::vector<std::string>{"patched"});
+  EXPECT_FALSE(SaveFileStream::Open((root_ / "missing" / "x").string()));
 }
 
 TEST_F(SaveToFile, AFolderThatIsNotThereChangesNothing) {

@@ -397,3 +397,70 @@ TEST(NativeWriter, NamesOfFiveAndSixCharactersTakeSixAndEightBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NativeWriter, TheLayerMaskSettingsCarryFillEnabledAndInverted) {
+  struct Case {
+    std::uint8_t fill;
+    bool enabled, inverted;
+    float settings;
+  };
+  Case const cases[] = {
+      {200, true, false, 456.0f},  {200, true, true, 968.0f}, {0, false, true, 512.0f},
+      {255, false, false, 255.0f}, {17, true, true, 785.0f},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.fill) << " " << c.enabled << " " << c.inverted);
+    Layered d = MakeLayered();
+    ScopedHook pack(documents_hooks().pack_text, PackFiveBytes);
+    d.masked->layer_mask->fill = c.fill;
+    d.masked->layer_mask->enabled = c.enabled;
+    d.masked->layer_mask->inverted = c.inverted;
+    Bytes const file = Write(d.doc);
+    std::vector<std::size_t> const records = Records(file);
+    ASSERT_GE(records.size(), 4u);
+    ASSERT_EQ(BE16(file, records[3] + 8) & 0x0040, 0x0040) << "a layer-mask record";
+    float settings;
+    std::uint32_t const bits = BE32(file, records[3] + 40);
+    std::memcpy(&settings, &bits, 4);
+    EXPECT_EQ(settings, c.settings);
+    d.doc->Dispose();
+  }
+}
+
+// The progress displays of a write: what was started, the fractions shown, how many were closed.
+struct ProgressSeen {
+  int started = 0, done = 0;
+  std::vector<float> fractions;
+};
+ProgressSeen* g_progress = nullptr;
+
+TEST(NativeWriter, TheProgressPreparesThenCountsEveryRowToTheEnd) {
+  ProgressSeen seen;
+  g_progress = &seen;
+  ScopedHook start(picture_hooks().progress_start, [](char const*) { ++g_progress->started; });
+  ScopedHook report(picture_hooks().progress_report, [](float f) { g_progress->fractions.push_back(f); });
+  ScopedHook done(picture_hooks().progress_done, [] { ++g_progress->done; });
+  ScopedHook pack(documents_hooks().pack_text, PackFiveBytes);
+  for (bool raw : {false, true}) {
+    SCOPED_TRACE(raw ? "raw" : "coded");
+    seen = ProgressSeen{};
+    Layered d = MakeLayered();
+    d.doc->save_uncompressed = raw ? 1 : 0;
+    Write(d.doc);
+    // Coded: the document's statistics, the layer mask's statistics and the write itself.
+    EXPECT_EQ(seen.started, raw ? 1 : 3);
+    EXPECT_EQ(seen.done, seen.started) << "every display is closed";
+    ASSERT_FALSE(seen.fractions.empty());
+    EXPECT_FLOAT_EQ(seen.fractions.back(), 1.0f);
+    for (float f : seen.fractions) {
+      EXPECT_GT(f, 0.0f);
+      EXPECT_LE(f, 1.0f);
+    }
+    d.doc->Dispose();
+  }
+  g_progress = nullptr;
+}
+
+}  // namespace

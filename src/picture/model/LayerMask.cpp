@@ -36,6 +36,7 @@ bool copy_layer_mask(cruiser* from, cruiser* to, Rect r) {
     return false;
   }
   copy->enabled = src.enabled;
+  copy->inverted = src.inverted;
   copy->type = src.type;
   // Copy the bytes that both rectangles share, row by row.
   Rect s = src.full_rect;

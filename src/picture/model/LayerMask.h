@@ -19,6 +19,7 @@ class layer_mask {
   Rect GetFullRect() const { return full_rect; }
 
   bool enabled = true;
+  bool inverted = false;  // the mask's inverted flag byte, kept with the document
   picture_database mask;  // packed: four mask bytes to a word
   uint8_t type = 1;
   uint8_t fill = 255;
