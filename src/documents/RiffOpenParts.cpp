@@ -256,6 +256,7 @@ bool read_layer_mask(cruiser* item, Rect const& canvas_bounds, RIFF_IO_Block* re
   if (!lm->Create(full, std::uint8_t(v & 255))) return drop();
   lm->fill = std::uint8_t(v & 255);
   lm->enabled = (v & 0x100) != 0;
+  lm->inverted = (v & 0x200) != 0;
   std::vector<std::uint32_t> pixels(std::size_t(record->width) + 16);
   std::vector<std::uint8_t> bytes(std::size_t(record->width) + 16);
   for (long row = 0; row < record->rows; ++row) {

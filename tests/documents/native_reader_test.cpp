@@ -196,6 +196,7 @@ void ExpectSameLayer(layer* a, layer* b) {
               std::vector<short>({s.top, s.left, s.bottom, s.right}));
     EXPECT_EQ(a->layer_mask->fill, b->layer_mask->fill);
     EXPECT_EQ(a->layer_mask->enabled, b->layer_mask->enabled);
+    EXPECT_EQ(a->layer_mask->inverted, b->layer_mask->inverted);
     EXPECT_EQ(Samples(a->layer_mask->mask, short(r.bottom - r.top), short(r.right - r.left)),
               Samples(b->layer_mask->mask, short(s.bottom - s.top), short(s.right - s.left)));
   }
@@ -290,6 +291,7 @@ canvas* MakeRich() {
   make_picture_plane(b, kMaskPlane, 0x7F000000, kTileDataColour);
   b->layer_mask = new layer_mask;
   b->layer_mask->Create(Rect{0, 0, 12, 16}, 200);
+  b->layer_mask->inverted = true;
   for (short v = 0; v < 12; ++v) {
     std::uint8_t sample = std::uint8_t(v * 20);
     RIP_pb_put_mask_packed(b->layer_mask->mask, v, v, 1, &sample);
