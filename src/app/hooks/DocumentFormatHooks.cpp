@@ -1,6 +1,5 @@
 #include "app/hooks/DocumentFormatHooks.h"
 
-#include "app/dialogs/Alerts.h"
 #include "base/ParamText.h"
 #include "documents/DocumentsHooks.h"
 #include "documents/ResourceByteOrder.h"
@@ -8,6 +7,7 @@
 #include "framework/StringTable.h"
 #include "kvcore/KVStringUTF8.h"
 #include "workspace/ContentsManager.h"
+#include "workspace/MessageBox.h"
 
 namespace app {
 namespace {
@@ -30,9 +30,10 @@ std::string MessageText(std::string const& key) {
   return message;
 }
 
+// The program's message box, as every library's messages are shown.
 short ShowMessageBox(std::string const& key, MessageBoxType type) {
-  ParamText(MessageText(key).c_str(), nullptr, nullptr, nullptr);
-  return type == kMessageQuestion ? caution_alrt(kGenericCancelAlert) : stop_alrt(kGenericAlert);
+  return MessageBox::ShowInternal(MessageText(key),
+                                  type == kMessageQuestion ? kMessageOKCancel : kMessageInfo);
 }
 
 }  // namespace
