@@ -191,7 +191,7 @@ TEST_F(ShippedTexts, TheDocumentReadersMessagesAreMessageBoxes) {
   app::install_workspace_host_hooks(context);
   ASSERT_TRUE(app::startDocumentReader(context, error)) << error;
 
-  ParamText("Sketch.rif", nullptr, nullptr, nullptr);
+  ParamText(nullptr, "Sketch.rif", nullptr, nullptr);  // ^1
   EXPECT_EQ(show_message_box("Error Messages|File could not be created", kMessageInformation), 1);
   alerts.answer = 2;
   EXPECT_EQ(show_message_box("Error Messages|File could not be created", kMessageQuestion), 2);

@@ -1,5 +1,6 @@
 #include "app/hooks/DocumentFormatHooks.h"
 
+#include "app/dialogs/Alerts.h"
 #include "base/ParamText.h"
 #include "documents/DocumentsHooks.h"
 #include "documents/ResourceByteOrder.h"
