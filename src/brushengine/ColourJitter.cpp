@@ -7,6 +7,7 @@
 
 #include "brushengine/Animation.h"
 #include "brushlibrary/BrushDefinition.h"
+#include "raster/ColourModel.h"
 #include "raster/FixedMath.h"
 #include "raster/RandomStreams.h"
 
@@ -141,4 +142,19 @@ void set_standard_store_level_procs() {
       *slot = d->graduation_animator == kAnimatorNone ? nullptr : as_brush_proc(gradation_color);
   }
   updateproc = glbFunc.Tessary_draw_picture;
+}
+
+CPixel GetRandomColor(CPixel c) {
+  BrushProc* slot = glbTessary.standard_colormodifyproc;
+  ColorModifyProc proc = slot && *slot ? as_color_modify_proc(*slot) : nullptr;
+  if (!proc || !proc(kCMPIsActive, nullptr, nullptr)) return c;
+  uint32_t v = c.v;
+  if (proc(kCMPWantsHSV, nullptr, nullptr)) {
+    v = rgb2hsv(v);
+    proc(kCMPModify, nullptr, &v);
+    v = hsv2rgb(v);
+  } else {
+    proc(kCMPModify, nullptr, &v);
+  }
+  return CPixel{v};
 }

@@ -7,6 +7,7 @@
 
 #include "brushengine/core/BrushTracking.h"
 #include "brushengine/core/HostRecords.h"
+#include "raster/Pixel.h"
 
 enum BrushCMPMessage : int {
   kCMPWantsHSV = 1,  // does the procedure work on the HSV form of the colour?
@@ -44,6 +45,9 @@ bool jitter_gradient(BrushCMPMessage message, BrushTrackingState* bts, uint32_t*
 bool jitter_color_set(BrushCMPMessage message, BrushTrackingState* bts, uint32_t* colour);
 bool gradation_color(BrushCMPMessage message, BrushTrackingState* bts, uint32_t* colour);
 void jitter_location(long* position, BrushTrackingState* bts);
+
+// c varied by the active colour-modify procedure; c itself when there is none.
+CPixel GetRandomColor(CPixel c);
 
 // Installs the location- and colour-modify procedures of the current variant; called whenever
 // its jitter, colour variability or gradation changes and when the brush globals are refreshed.

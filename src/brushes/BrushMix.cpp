@@ -111,18 +111,3 @@ CPixel PatternLookup(float fy, float fx, float /*level*/) {
   // A source picture's own sampler object is asked first once pictures carry one.
   return PatternLookup(fy, fx);
 }
-
-CPixel GetRandomColor(CPixel c) {
-  BrushProc* slot = glbTessary.standard_colormodifyproc;
-  ColorModifyProc proc = slot && *slot ? as_color_modify_proc(*slot) : nullptr;
-  if (!proc || !proc(kCMPIsActive, nullptr, nullptr)) return c;
-  uint32_t v = c.v;
-  if (proc(kCMPWantsHSV, nullptr, nullptr)) {
-    v = rgb2hsv(v);
-    proc(kCMPModify, nullptr, &v);
-    v = hsv2rgb(v);
-  } else {
-    proc(kCMPModify, nullptr, &v);
-  }
-  return CPixel{v};
-}

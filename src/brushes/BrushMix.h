@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "brushengine/ColourJitter.h"  // GetRandomColor
 #include "raster/Pixel.h"
 
 // The host's gradient sample ramp: colours from t = 0 to 1.0 in 4096 steps.
@@ -25,5 +26,3 @@ CPixel GradientLookup(float t);
 // is chosen. level: the source's sampler level, when it has one.
 CPixel PatternLookup(float fy, float fx);
 CPixel PatternLookup(float fy, float fx, float level);
-// c varied by the current colour variability; c itself when there is none.
-CPixel GetRandomColor(CPixel c);

@@ -298,6 +298,38 @@ void liquid_ink_layer::AddColorSoftenMetaball(metaball* m, float soften, float a
       });
 }
 
+void liquid_ink_layer::LayMetaball(metaball* m, int type, const InkArguments& a, Rect& changed, bool first) {
+  const LiquidInkOperations& kind = kLiquidInkOperations[type];
+  m->negate = kind.negate ? 1 : 0;
+  short alias = 0;
+  do {
+    Synchronize(m);
+    for (uint8_t op : kind.operations) {
+      switch (op) {
+        case kInkAmount:
+          AddHeightMetaball(m);
+          break;
+        case kInkColour:
+          AddColorMetaball(m, a.colour, a.colour_amount);
+          break;
+        case kInkSoftenAmount:
+          AddSoftenMetaball(m, a.soften_amount);
+          break;
+        case kInkSoftenColour:
+          AddColorSoftenMetaball(m, a.soften_colour, a.colour_amount);
+          break;
+        case kInkErase:
+          AddEraseMetaball(m);
+          break;
+        default:
+          break;
+      }
+    }
+    changed = first ? m->bounds : union_rect(changed, m->bounds);
+    first = false;
+  } while (next_wrap_around_alias_float(alias, m->x, m->y, Document()));
+}
+
 void liquid_ink_layer::RenderLiquidInk(float x, float y, float radius, unsigned long colour, float amount,
                                        Rect& changed) {
   const BrushDefinition* d = glbTessary.bdef;
@@ -311,34 +343,5 @@ void liquid_ink_layer::RenderLiquidInk(float x, float y, float radius, unsigned 
     changed = kEmptyInkRect;
     return;
   }
-  const LiquidInkOperations& kind = kLiquidInkOperations[type];
-  m.negate = kind.negate ? 1 : 0;
-  short alias = 0;
-  bool first = true;
-  do {
-    Synchronize(&m);
-    for (uint8_t op : kind.operations) {
-      switch (op) {
-        case kInkAmount:
-          AddHeightMetaball(&m);
-          break;
-        case kInkColour:
-          AddColorMetaball(&m, colour, amount);
-          break;
-        case kInkSoftenAmount:
-          AddSoftenMetaball(&m, 10 * amount);
-          break;
-        case kInkSoftenColour:
-          AddColorSoftenMetaball(&m, 10 * amount, amount);
-          break;
-        case kInkErase:
-          AddEraseMetaball(&m);
-          break;
-        default:
-          break;
-      }
-    }
-    changed = first ? m.bounds : union_rect(changed, m.bounds);
-    first = false;
-  } while (next_wrap_around_alias_float(alias, m.x, m.y, Document()));
+  LayMetaball(&m, type, InkArguments{colour, amount, 10 * amount, 10 * amount}, changed, true);
 }

@@ -30,6 +30,8 @@ struct StrokesState {
 extern StrokesState strokes_state;
 
 class canvas;
+struct TBristlePoint;
+struct TVectorizationState;
 
 // A layer of wet watercolour: besides its visible colour (the first plane, derived), the water on
 // each pixel (float, the mask plane), the dye soaked into the paper (the depth plane) and the dye
@@ -150,8 +152,26 @@ class liquid_ink_layer : public layer {
   // One metaball (with its wrap-around copies) of the current variant at (x, y); `changed`
   // receives the rectangle changed, or kEmptyInkRect when the type lays nothing.
   void RenderLiquidInk(float x, float y, float radius, unsigned long colour, float amount, Rect& changed);
+  // A run of metaballs along one bristle's path, from where its state says the last run stopped
+  // to the tracking state's point, one every `advance` of the bristle's size (at most 10001);
+  // the rest of the path is carried in the state. `changed`: kEmptyInkRect when none was laid.
+  // The three floats are not used.
+  void RenderLiquidInkVector(TVectorizationState* state, BrushTrackingState* bts, TBristlePoint* bristle,
+                             float, float, float, unsigned long colour, Rect& changed);
   // Recomputes the derived fields after a change of the centre, radius or smoothness.
   static void Synchronize(metaball* m);
+
+  // What a metaball's adders are handed: the colour and its mix amount, and the soften arguments
+  // of the amount and of the colour.
+  struct InkArguments {
+    unsigned long colour;
+    float colour_amount;
+    float soften_amount;
+    float soften_colour;
+  };
+  // Lays the metaball by liquid-ink type `type` (1..9) with its wrap-around copies; `changed`
+  // takes its bounds (starts from them when `first`).
+  void LayMetaball(metaball* m, int type, const InkArguments& a, Rect& changed, bool first);
 
   // The adders, each one metaball into this layer's planes.
   void AddHeightMetaball(metaball* m);

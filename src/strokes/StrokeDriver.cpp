@@ -21,6 +21,7 @@
 #include "selection/SelectionOrigin.h"
 #include "selection/StrokeSelection.h"
 #include "strokes/DrawingTarget.h"
+#include "strokes/NozzleState.h"
 #include "strokes/StrokeBuffer.h"
 #include "strokes/StrokeHooks.h"
 #include "strokes/StrokePoints.h"
@@ -111,8 +112,7 @@ int CallEngine(BrushSavePnt* pt, bool first) {
   params.stroke_playback = stroke_playback ? 1 : 0;
   params.replaying_stroke = replaying_stroke ? 1 : 0;
   params.stroking_selections = stroking_selections ? 1 : 0;
-  // The image hose's nozzle state fills this once the structured clone is wired in.
-  StructuredCloneParams clone;
+  StructuredCloneParams clone = structured_clone_params(nozzle_state);
   const bool option = (stroke_modifiers & kOptionKeyModifier) != 0;
   BrushSavePnt p = stroke_data_point(*pt, first, replaying_stroke != 0);
   return first ? BrushEngine_brush_first_point(&p, params, clone, option)

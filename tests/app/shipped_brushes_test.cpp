@@ -76,7 +76,7 @@ TEST_F(ShippedBrushes, EveryVariantReadsWithoutAMessage) {
               e.path().stem().string());
     ++count;
   }
-  EXPECT_EQ(count, 18);
+  EXPECT_EQ(count, 21);
   EXPECT_TRUE(recorder_.shown.empty());
 }
 
@@ -86,7 +86,8 @@ TEST_F(ShippedBrushes, TheMediaCloningAndBristleCategoriesAreComplete) {
        {"Oil", "Acrylic", "Watercolor", "Pencil", "Chalk", "Pen", "Calligraphy", "Marker", "Airbrush",
         "Eraser", "Blender"}},
       {"Cloners", {"Soft Cloner", "Hard Cloner"}},
-      {"Bristles", {"CamelHair", "Flat"}},
+      {"Bristles", {"CamelHair", "Flat", "Rake"}},
+      {"Blenders", {"Drag", "Grainy Drag"}},
       {"Watercolour", {"Digital Wash"}},
       {"Oils", {"Digital Oil", "Thick Oil"}},
   };
@@ -130,6 +131,14 @@ TEST_F(ShippedBrushes, TheVariantsCarryTheirKindsOfDab) {
   EXPECT_EQ(thick.dab_type, 26);
   EXPECT_EQ(thick.z_drawing_mask & 0x3, 0x3);  // depth and colour
   EXPECT_GT(thick.depth, 0.5f);
+  // The blenders move the paint they find: the hard drag takes the nearest pixel, the grainy one
+  // interpolates and follows the paper; the rake paints with eight bristles.
+  EXPECT_EQ(Read("Blenders", "Drag").pen_type, 26);         // HardDrop
+  EXPECT_EQ(Read("Blenders", "Grainy Drag").pen_type, 25);  // GrainDrop
+  const BrushDefinition rake = Read("Bristles", "Rake");
+  EXPECT_EQ(rake.stroke_type, 2);
+  EXPECT_EQ(rake.njitter, 8);
+  EXPECT_GT(rake.contact_angle, 0.0f);
   EXPECT_TRUE(recorder_.shown.empty());
 }
 
@@ -150,7 +159,7 @@ TEST_F(ShippedBrushes, EveryCategoryHasA30By30Icon) {
     std::free(pixels);
     ++count;
   }
-  EXPECT_EQ(count, 5);
+  EXPECT_EQ(count, 6);
 }
 
 // The captured dab has its pen picture beside its variant file, else it cannot be built.

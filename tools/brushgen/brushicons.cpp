@@ -52,6 +52,13 @@ double wash(double x, double y) {
          std::clamp(12 - r, 0.0, 1.0);
 }
 
+// Two bands of colour pulled into each other along a stroke: the dark one dragged over the light.
+double dragged(double x, double y) {
+  const double edge = 15 + 5 * std::exp(-(y - 15) * (y - 15) / 30.0);
+  if (y < 4 || y > 26) return 0;
+  return x < edge ? 0.85 : 0.25;
+}
+
 // A thick diagonal stroke with ridges along it, as bristles leave in oil paint.
 double ridges(double x, double y) {
   const double along = (x + y) / 2, across = (x - y) / 2;
@@ -71,6 +78,7 @@ constexpr CategoryIcon kIcons[] = {
     {"Bristles", hairs, 0x7A4A1E},
     {"Watercolour", wash, 0x1E5A6A},
     {"Oils", ridges, 0x8A3A14},
+    {"Blenders", dragged, 0x4A5A2E},
 };
 
 uint32_t mix(uint32_t paint, double coverage) {
