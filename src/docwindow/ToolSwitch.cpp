@@ -9,6 +9,7 @@
 #include "docwindow/ToolSelector.h"
 #include "docwindow/ToolTokens.h"
 #include "docwindow/TsryEditArea.h"
+#include "framework/DataSourceNames.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/PaletteWindows.h"
 #include "palettes/UpdateTable.h"
@@ -22,6 +23,7 @@
 #include "strokes/BrushCautionIcon.h"
 
 using Vonti::Tessary::Framework::DataSource;
+namespace SourceNames = Vonti::Tessary::Framework::DataSourceNames;
 
 namespace {
 
@@ -80,17 +82,17 @@ short brush_creator_tool(short index) {
 }  // namespace
 
 DataSource<bool>& any_brush_tool_active() {
-  static DataSource<bool> source("any-brush-tool-active", false);
+  static DataSource<bool> source(SourceNames::kAnyBrushToolActive, false);
   return source;
 }
 
 DataSource<bool>& any_brush_tool_using_grain_active() {
-  static DataSource<bool> source("any-brush-tool-using-grain-active", false);
+  static DataSource<bool> source(SourceNames::kAnyBrushToolUsingGrainActive, false);
   return source;
 }
 
 DataSource<bool>& dropper_tool_active() {
-  static DataSource<bool> source("dropper-tool-active", false);
+  static DataSource<bool> source(SourceNames::kDropperToolActive, false);
   return source;
 }
 

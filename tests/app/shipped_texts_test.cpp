@@ -16,6 +16,9 @@
 #include "app/dialogs/NumericFields.h"
 #include "app/Startup.h"
 #include "app/dialogs/StringTableIds.h"
+#include "app/hooks/DocumentFormatHooks.h"
+#include "app/hooks/WorkspaceHooks.h"
+#include "documents/DocumentsHooks.h"
 #include "framework/BundleResources.h"
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
@@ -26,7 +29,9 @@
 #include "raster/HostInfo.h"
 #include "resources/ResourceIds.h"
 #include "scripting/ScriptingHooks.h"
+#include "ScopedRestore.h"
 #include "TestPaths.h"
+#include "workspace/WorkspaceHost.h"
 
 namespace {
 
@@ -154,6 +159,48 @@ TEST_F(ShippedTexts, AFailingStartUpStepShowsItsNumberedMessage) {
   const app::StartupStep fine[] = {{"first", Succeeds}};
   EXPECT_TRUE(app::runSubsystemSteps(fine, context));
   SetAlertPresenter(nullptr);
+}
+
+// The document reader's messages are the program's message boxes: the table's text with the
+// alert texts put in and the program's name above it; a question's second button answers 2.
+TEST_F(ShippedTexts, TheDocumentReadersMessagesAreMessageBoxes) {
+  struct Standard : Recorder {
+    short showStandard(const std::string& caption, const std::string& text, const std::string& first,
+                       const std::string& second) override {
+      standard.push_back(caption + "|" + text + "|" + first + "|" + second);
+      return answer;
+    }
+    std::vector<std::string> standard;
+    short answer = 1;
+  } alerts;
+  struct Restored {
+    AlertTexts texts = CurrentParamTexts();
+    bool quiet = NoAlerts();
+    ~Restored() {
+      SetAlertPresenter(nullptr);
+      SetNoAlerts(quiet);
+      ParamText(texts[0].c_str(), texts[1].c_str(), texts[2].c_str(), texts[3].c_str());
+    }
+  } restored;
+  ScopedRestore<WorkspaceHostHooks> host(workspace_host_hooks());
+  ScopedRestore<DocumentsHooks> documents(documents_hooks());
+  SetNoAlerts(false);
+  SetAlertPresenter(&alerts);
+  app::AppContext context;
+  std::string error;
+  app::install_workspace_host_hooks(context);
+  ASSERT_TRUE(app::startDocumentReader(context, error)) << error;
+
+  ParamText(nullptr, "Sketch.rif", nullptr, nullptr);  // ^1
+  EXPECT_EQ(show_message_box("Error Messages|File could not be created", kMessageInformation), 1);
+  alerts.answer = 2;
+  EXPECT_EQ(show_message_box("Error Messages|File could not be created", kMessageQuestion), 2);
+  const std::string text =
+      "The file \u201cSketch.rif\u201d could not be created. Check that its folder exists and that you may "
+      "write in it.";
+  EXPECT_EQ(alerts.standard,
+            (std::vector<std::string>{"Jotterine|" + text + "|OK|", "Jotterine|" + text + "|OK|Cancel"}));
+  EXPECT_TRUE(alerts.shown.empty()) << "a numbered alert instead of the message box";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // start-up and a broken file among good ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -195,6 +197,29 @@ TEST_F(Factory, LoadingOnDemandHandsTheCallerTheTopOfTheTree) {
   EXPECT_EQ(ItemFactory::instance()->loadLocal(TKVStringUTF8(kFixtures + "no-such-file.xml")), nullptr);
   ASSERT_EQ(warnings().size(), 1u);
   EXPECT_EQ(warnings()[0].detail, "it cannot be opened");
+}
+
+// What loading on demand made and does not hand out is deleted at once: nobody else could reach
+// it. The other trees of the file; everything of a file broken halfway, which gives nothing.
+TEST_F(Factory, LoadingOnDemandDeletesWhatItDoesNotHandOut) {
+  const int before = Probe::deleted();
+  IFrameworkObject* top = ItemFactory::instance()->loadLocal(TKVStringUTF8(kFixtures + "two-top.xml"));
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(static_cast<Probe*>(top)->id(), "second");
+  EXPECT_EQ(Ids(top), std::vector<std::string>{"second's child"});
+  EXPECT_EQ(Probe::deleted() - before, 2) << "the first tree, parent and child";
+  delete top;
+
+  const int made = static_cast<int>(std::count(Probe::log().begin(), Probe::log().end(), "construct"));
+  const std::string broken = TestDataDir() + "/ui/interface/a-broken.xml";
+  EXPECT_EQ(ItemFactory::instance()->loadLocal(TKVStringUTF8(broken)), nullptr);
+  const int madeThen =
+      static_cast<int>(std::count(Probe::log().begin(), Probe::log().end(), "construct")) - made;
+  EXPECT_EQ(madeThen, 2);
+  EXPECT_EQ(Probe::deleted() - before, 4 + madeThen);
+  EXPECT_TRUE(ItemFactory::instance()->getContainers().empty());
+  ASSERT_EQ(warnings().size(), 1u);
+  EXPECT_EQ(warnings()[0].file, broken);
 }
 
 TEST_F(Factory, ALaterRegistrationOfANameWins) {

@@ -20,6 +20,7 @@
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "workspace/StringSubstitution.h"
 #include "workspace/WSMElement.h"
+#include "workspace/WorkspaceManager.h"
 
 namespace {
 
@@ -239,6 +240,44 @@ TEST_F(WorkspaceTreeTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(home.root() + "/taken"), fs::directory_iterator()), 1);
   // A folder that does not exist.
   EXPECT_FALSE(root.Save(home.root() + "/nowhere/Workspace.xml"));
+}
+
+// The brush-library commands reset the brushes after a library changed on disk: the libraries
+// and their categories are found again, and the workspace's settings apply to them as before.
+TEST_F(WorkspaceTreeTest, ResettingTheBrushesFindsTheLibrariesAgainWithTheirSettings) {
+  struct Finalized {
+    ~Finalized() { CWorkspaceManager::finalize(); }
+  } finalized;
+  CWorkspaceManager& manager = CWorkspaceManager::GetInstance();
+  manager.SetWorkspacesFolder(home.root() + "/workspaces");
+  Write(manager.GetCurrentWorkspaceSettingsFileName(),
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+        "<document key=\"Root\" visible=\"1\" name=\"\">\n"
+        "\t<brushes key=\"Brushes\" visible=\"1\" name=\"\">\n"
+        "\t\t<brushlibrary key=\"Lib\" visible=\"1\" name=\"\">\n"
+        "\t\t\t<brushcategory key=\"Pens\" visible=\"0\" name=\"\">\n"
+        "\t\t\t</brushcategory>\n"
+        "\t\t</brushlibrary>\n"
+        "\t</brushes>\n"
+        "</document>\n");
+  manager.LoadCurrentWorkspaceSettings();
+  auto children = [&manager](const char* className, const char* key) {
+    CWSMElement* element = manager.getRootElement()->FindInTree(className, key);
+    if (!element) return std::string("none");
+    element->getNumChildren();
+    return Children(*element);
+  };
+  EXPECT_EQ(children("brushes", ""), "Lib Other Yours");
+  EXPECT_EQ(children("brushlibrary", "Lib"), "-Pens Mine Chalks");
+
+  Write(user + "/Brushes/New/Wet/Wash.xml", "<brush/>");
+  Write(user + "/Brushes/Lib/Inks/Sepia.xml", "<brush/>");
+  fs::remove_all(user + "/Brushes/Yours");
+  EXPECT_EQ(children("brushes", ""), "Lib Other Yours") << "the tree does not look at the disk by itself";
+  CWorkspaceManager::ResetBrushes();
+  EXPECT_EQ(children("brushes", ""), "Lib New Other");
+  EXPECT_EQ(children("brushlibrary", "Lib"), "-Pens Inks Mine Chalks");
+  EXPECT_EQ(Children(*manager.getRootElement()), "Brushes Libraries Portfolios");
 }
 
 }  // namespace

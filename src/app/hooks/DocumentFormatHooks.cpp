@@ -8,6 +8,7 @@
 #include "framework/StringTable.h"
 #include "kvcore/KVStringUTF8.h"
 #include "workspace/ContentsManager.h"
+#include "workspace/MessageBox.h"
 
 namespace app {
 namespace {
@@ -20,9 +21,10 @@ std::string MessageText(std::string const& key) {
   return ExpandParamTexts(found.empty() ? key : TKVStringUTF8(found).ToUTF8());
 }
 
+// The program's message box, as every library's messages are shown.
 short ShowMessageBox(std::string const& key, MessageBoxType type) {
-  ParamText(MessageText(key).c_str(), nullptr, nullptr, nullptr);
-  return type == kMessageQuestion ? caution_alrt(kGenericCancelAlert) : stop_alrt(kGenericAlert);
+  return MessageBox::ShowInternal(MessageText(key),
+                                  type == kMessageQuestion ? kMessageOKCancel : kMessageInfo);
 }
 
 }  // namespace
