@@ -25,6 +25,7 @@
 #include "documents/DocumentsHooks.h"
 #include "framework/FrameworkHost.h"
 #include "framework/PaletteProxy.h"
+#include "materials/MaterialHooks.h"
 #include "palettes/WindowObjects.h"
 #include "picture/commands/LayerAlign.h"
 #include "picture/commands/LayerListCommands.h"
