@@ -123,7 +123,8 @@ bool gradient_record_check(const uint8_t* data, long size, std::string& why) {
       return false;
   }
   if (size < need) {
-    why = "the gradient record is " + std::to_string(size) + " bytes, its layout needs " + std::to_string(need);
+    why =
+        "the gradient record is " + std::to_string(size) + " bytes, its layout needs " + std::to_string(need);
     return false;
   }
   return true;
@@ -145,7 +146,8 @@ GradientRecord gradient_record_parse(const uint8_t* data, long) {
   } else {
     for (int i = 0; i < r.count; ++i) {
       const uint8_t* p = body + kGradientPointSize * i;
-      r.points.push_back({Read<uint16_t>(p), Read<int32_t>(p + 4), Read<uint32_t>(p + 8), Read<int32_t>(p + 12)});
+      r.points.push_back(
+          {Read<uint16_t>(p), Read<int32_t>(p + 4), Read<uint32_t>(p + 8), Read<int32_t>(p + 12)});
     }
     const uint8_t* t0 = body + kGradientPointSize * r.count;
     for (int i = 0; i + 1 < r.count; ++i) {

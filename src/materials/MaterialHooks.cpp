@@ -17,3 +17,8 @@ short material_caution_alert(short id, const std::string& text0, const std::stri
 void material_message_box(const std::string& group, const std::string& key, const std::string& parameter) {
   if (auto f = material_hooks().message_box) f(group, key, parameter);
 }
+
+bool material_legacy_key(short group, const std::string& name, std::string& key) {
+  auto f = material_hooks().legacy_key;
+  return f && f(group, name, key);
+}

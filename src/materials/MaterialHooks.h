@@ -11,7 +11,11 @@ struct MaterialHooks {
   // Caution alert `id` with two texts (^0, ^1); the item that closed it.
   short (*caution_alert)(short id, const std::string& text0, const std::string& text1) = nullptr;
   // The message box of string-table group `group`, key `key`, with `parameter`.
-  void (*message_box)(const std::string& group, const std::string& key, const std::string& parameter) = nullptr;
+  void (*message_box)(const std::string& group, const std::string& key,
+                      const std::string& parameter) = nullptr;
+  // The current key of a legacy display string of string-substitution group `group`; false when
+  // the name is not one.
+  bool (*legacy_key)(short group, const std::string& name, std::string& key) = nullptr;
 };
 
 MaterialHooks& material_hooks();
@@ -20,3 +24,4 @@ MaterialHooks& material_hooks();
 short material_stop_alert(short id, const std::string& text = {});
 short material_caution_alert(short id, const std::string& text0 = {}, const std::string& text1 = {});
 void material_message_box(const std::string& group, const std::string& key, const std::string& parameter);
+bool material_legacy_key(short group, const std::string& name, std::string& key);

@@ -107,7 +107,8 @@ void invert_grain() {
   short min = 0, max = 0, median = 0;
   get_grain_stats(min, max, median);
   const int sum = min + max;
-  for (long i = 0, n = long(grain_nrows) * grain_x_ncols; i < n; ++i) grain_body[i] = uint8_t(sum - grain_body[i]);
+  for (long i = 0, n = long(grain_nrows) * grain_x_ncols; i < n; ++i)
+    grain_body[i] = uint8_t(sum - grain_body[i]);
   update_grain_stats();
 }
 
@@ -116,7 +117,8 @@ bool load_paper_from_handle(char** item) {
   MaterialsState& s = materials_state;
   // A scaled copy is made of a current-style item; when that cannot be had the item itself serves.
   char** scaled = nullptr;
-  if (!s.grain_old_style && s.paper_scale != kPaperScaleOne) scaled = resize_paper_texture(item, s.paper_scale);
+  if (!s.grain_old_style && s.paper_scale != kPaperScaleOne)
+    scaled = resize_paper_texture(item, s.paper_scale);
   char** source = scaled ? scaled : item;
 
   PaperItemView view;

@@ -216,7 +216,8 @@ void ramp_scan(uint32_t* dest, short x, short y, short count) {
       // The fraction times 2^30, one addition a pixel; wrapping as 32-bit arithmetic does.
       uint32_t q = uint32_t(x - s.totrect.left) * uint32_t(s.ramp_c1) +
                    uint32_t(y - s.totrect.top) * uint32_t(s.ramp_c2) + uint32_t(s.ramp_c3);
-      for (short j = 0; j < count; ++j, q += uint32_t(s.ramp_c1)) dest[j] = table[(int32_t(q) >> 18) & 0x1FFF];
+      for (short j = 0; j < count; ++j, q += uint32_t(s.ramp_c1))
+        dest[j] = table[(int32_t(q) >> 18) & 0x1FFF];
       return;
     }
   }

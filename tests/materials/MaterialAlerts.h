@@ -22,7 +22,8 @@ class MaterialAlerts {
       current()->texts.push_back(text);
       return current()->cautionAnswer;
     };
-    material_hooks().message_box = [](const std::string&, const std::string& key, const std::string& parameter) {
+    material_hooks().message_box = [](const std::string&, const std::string& key,
+                                      const std::string& parameter) {
       current()->messages.push_back(key + ": " + parameter);
     };
   }

@@ -26,7 +26,8 @@ class Gradients : public ::testing::Test {
   void SetUp() override { gradient_state = GradientState{}; }
 };
 
-GradientRecord Points(std::vector<std::pair<int32_t, uint32_t>> stops, uint16_t transitionFlags, int16_t mix) {
+GradientRecord Points(std::vector<std::pair<int32_t, uint32_t>> stops, uint16_t transitionFlags,
+                      int16_t mix) {
   GradientRecord r;
   r.kind = kGradientPoints;
   for (auto [position, colour] : stops) r.points.push_back({0, position, colour, 0});
@@ -81,10 +82,10 @@ TEST_F(Gradients, OrdersMapTheFraction) {
     int order;
     int32_t f, want;
   } cases[] = {
-      {0, 0, 0},         {0, 40000, 40000},     {1, 16384, 32768},     {1, 32768, 65536},
-      {1, 65536, 0},     {2, 32767, 65534},     {2, 32768, 0},         {2, 65536, 65536},
-      {3, 0, 65535},     {3, 65535, 0},         {4, 0, 65535},         {4, 32768, -1},
-      {4, 65536, 65535}, {5, 0, 65535},         {5, 32768, 65535},     {5, 65536, -1},
+      {0, 0, 0},         {0, 40000, 40000}, {1, 16384, 32768}, {1, 32768, 65536},
+      {1, 65536, 0},     {2, 32767, 65534}, {2, 32768, 0},     {2, 65536, 65536},
+      {3, 0, 65535},     {3, 65535, 0},     {4, 0, 65535},     {4, 32768, -1},
+      {4, 65536, 65535}, {5, 0, 65535},     {5, 32768, 65535}, {5, 65536, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(apply_ramp_order(c.f, c.order), c.want) << c.order << " at " << c.f;
 }
@@ -107,14 +108,16 @@ TEST_F(Gradients, ATwoColourGradientFollowsTheCurrentColours) {
   EXPECT_EQ(ramp_table()[0], 0xFF0000u) << "the secondary colour first";
   EXPECT_EQ(ramp_table()[kRampSteps], 0x0000FFu);
   EXPECT_EQ(ramp_table()[kRampTableSize - 1], 0x0000FFu) << "the end colour runs on";
-  EXPECT_EQ(reinterpret_cast<const uint32_t*>(sample_ramp), ramp_table()) << "the brushes read the same table";
+  EXPECT_EQ(reinterpret_cast<const uint32_t*>(sample_ramp), ramp_table())
+      << "the brushes read the same table";
   fore_rgb_color = 0xFF00FF00;
   test_update_ramp();
   EXPECT_EQ(ramp_table()[kRampSteps], 0x00FF00u) << "a new primary colour rebuilds the table";
 }
 
 TEST_F(Gradients, PointsWithStraightRgbTransitionsBlendLinearly) {
-  MakeCurrent(Points({{16384, 0x000000}, {49152, 0xFFFFFF}, {65536, 0x0000FF}}, kTransitionStraight, kMixRgb));
+  MakeCurrent(
+      Points({{16384, 0x000000}, {49152, 0xFFFFFF}, {65536, 0x0000FF}}, kTransitionStraight, kMixRgb));
   struct Case {
     int32_t f;
     uint32_t want;
@@ -122,7 +125,7 @@ TEST_F(Gradients, PointsWithStraightRgbTransitionsBlendLinearly) {
       {0, 0x000000},      // before the first point: its colour
       {16384, 0x000000},  // on it
       {32768, 0x7F7F7F},  // half way to white
-      {49152, 0xFFFFFF},  {57344, 0x7F7FFF}, {65536, 0x0000FF},
+      {49152, 0xFFFFFF}, {57344, 0x7F7FFF}, {65536, 0x0000FF},
   };
   for (const Case& c : cases) {
     const uint32_t got = orderless_new_ramp_from_frac(c.f);
@@ -179,8 +182,10 @@ TEST_F(Gradients, ALinearScanIsPinned) {
   const struct {
     int x;
     uint32_t want;
-  } pinned[] = {{0, 0x000000}, {1, 0x010101}, {64, 0x404040}, {128, 0x7F7F7F}, {192, 0xBFBFBF}, {255, 0xFEFEFE}};
-  for (const auto& p : pinned) EXPECT_EQ(row[size_t(p.x)], p.want) << p.x << ": " << std::hex << row[size_t(p.x)];
+  } pinned[] = {{0, 0x000000},   {1, 0x010101},   {64, 0x404040},
+                {128, 0x7F7F7F}, {192, 0xBFBFBF}, {255, 0xFEFEFE}};
+  for (const auto& p : pinned)
+    EXPECT_EQ(row[size_t(p.x)], p.want) << p.x << ": " << std::hex << row[size_t(p.x)];
   // Starting inside the row reads the same colours.
   std::vector<uint32_t> tail(56);
   ramp_scan(tail.data(), 200, 0, 56);

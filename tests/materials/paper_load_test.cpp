@@ -167,7 +167,8 @@ TEST_F(PaperLoad, ReadsFollowTheDrawingPictureAndTheOrigin) {
   layer->origin_h = 2;
   layer->origin_v = 1;
   main_drawing_picture = layer.get();
-  EXPECT_EQ(read(0, 0), (std::vector<uint8_t>{12, 10, 11, 12})) << "the layer's position in the canvas counts";
+  EXPECT_EQ(read(0, 0), (std::vector<uint8_t>{12, 10, 11, 12}))
+      << "the layer's position in the canvas counts";
   main_drawing_picture = nullptr;
   std::vector<uint32_t> wide(2);
   grain_get_expanded(1, 2, 2, wide.data());

@@ -3,8 +3,14 @@
 #include "app/dialogs/Alerts.h"
 #include "framework/StringTable.h"
 #include "kvcore/KVStringUTF8.h"
+#include "materials/Gradient.h"
 #include "materials/MaterialHooks.h"
+#include "materials/PaperChoice.h"
+#include "materials/RampScan.h"
+#include "selection/FillSources.h"
 #include "workspace/MessageBox.h"
+#include "workspace/StringSubstitution.h"
+#include "workspace/WorkspaceManager.h"
 
 namespace app {
 namespace {
@@ -21,8 +27,13 @@ short CautionAlert(short id, const std::string& text0, const std::string& text1)
 
 void ShowMessage(const std::string& group, const std::string& key, const std::string& parameter) {
   const std::string text =
-      TKVStringUTF8(Vonti::Tessary::Framework::String::Table::instance().getString(group + "|" + key)).ToUTF8();
+      TKVStringUTF8(Vonti::Tessary::Framework::String::Table::instance().getString(group + "|" + key))
+          .ToUTF8();
   MessageBox::Show(text, parameter);
+}
+
+bool LegacyKey(short group, const std::string& name, std::string& key) {
+  return CStringSubstitution::getInstance().getKeyFromLegacyString(name, group, key);
 }
 
 }  // namespace
@@ -32,9 +43,17 @@ bool startArtMaterials(AppContext&, std::string&) {
   hooks.stop_alert = StopAlert;
   hooks.caution_alert = CautionAlert;
   hooks.message_box = ShowMessage;
-  return true;
+  hooks.legacy_key = LegacyKey;
+  FillSources& fill = fill_sources();
+  fill.test_update_ramp = test_update_ramp;
+  fill.set_gradient_area = set_ramp_fill_area;
+  fill.rectextents = rectextents;
+  fill.bitsetextents = bitsetextents;
+  fill.ramp_scan = ramp_scan;
+  // The workspace's papers and gradients: the user's libraries and their first items.
+  return CWorkspaceManager::InitWorkspaceMaterials();
 }
 
-void finalizeArtMaterials() {}
+void finalizeArtMaterials() { GrainStateArchiver::finalize(); }
 
 }  // namespace app
