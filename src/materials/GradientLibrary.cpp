@@ -196,7 +196,7 @@ void build_ramp_icons() {
 bool save_gradient_as(const std::string& name, bool interactive) {
   if (gradient_state.global_ramp.empty() || gradient_library.file == -1 || name.empty()) return false;
   if (name.size() >= size_t(kGradientNameLimit)) {
-    material_stop_alert(kAlertGradientNameTooLong, name);
+    material_stop_alert(kAlertGradientNameTooLong, std::to_string(kGradientNameLimit - 1));
     return false;
   }
   ResourceStore& store = Store();

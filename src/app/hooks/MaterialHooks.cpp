@@ -21,8 +21,9 @@ short StopAlert(short id, const std::string& text) {
 }
 
 short CautionAlert(short id, const std::string& text0, const std::string& text1) {
+  // A question: the message with OK and Cancel (2).
   ParamText(text0.c_str(), text1.c_str(), "", "");
-  return caution_alert(id);
+  return stop_cancel_alert(id);
 }
 
 void ShowMessage(const std::string& group, const std::string& key, const std::string& parameter) {
