@@ -10,6 +10,7 @@
 #include "base/ResourceStore.h"
 #include "materials/Gradient.h"
 #include "materials/GradientLibrary.h"
+#include "materials/PaperChoice.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"
 #include "materials/RampScan.h"
@@ -30,6 +31,8 @@ class MaterialScratch {
     gradient_state = GradientState{};
   }
   ~MaterialScratch() {
+    // The per-paper settings go into the case's own library before it closes.
+    GrainStateArchiver::finalize();
     platform::ResourceStore& store = platform::ResourceStore::Instance();
     for (std::int16_t file : {paper_library.file, gradient_library.file})
       if (file != -1) store.CloseFile(file);
