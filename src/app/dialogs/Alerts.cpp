@@ -49,6 +49,21 @@ std::string EntryText(short list, short index) {
   return utf8;
 }
 
+// A message may name the other texts (a file name as ^3): they are put in
+// before the message itself becomes ^0.
+std::string ExpandParamTexts(const std::string& text) {
+  std::string message;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '^' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '3') {
+      message += platform::paramText(text[i + 1] - '0');
+      ++i;
+    } else {
+      message += text[i];
+    }
+  }
+  return message;
+}
+
 namespace {
 
 const char* KindName(AlertKind kind) {
@@ -88,25 +103,10 @@ short ShowTemplate(AlertKind kind, short id) {
   return g_presenter->show(kind, id, CurrentParamTexts());
 }
 
-// A message may name the other texts (a file name as ^3): they are put in
-// before the message itself becomes ^0.
-std::string Expanded(const std::string& text) {
-  std::string message;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '^' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '3') {
-      message += platform::paramText(text[i + 1] - '0');
-      ++i;
-    } else {
-      message += text[i];
-    }
-  }
-  return message;
-}
-
 // Shows `message` as ^0 of the template, or logs it in no-alerts mode (the
 // message itself, which says more than the template's number).
 short MessageAlert(AlertKind kind, short templateId, const std::string& text) {
-  const std::string message = Expanded(text);
+  const std::string message = ExpandParamTexts(text);
   if (g_noAlerts) {
     log_alert_message(message.c_str());
     return 1;
@@ -164,12 +164,12 @@ short stop_alert(short index) { return stop_alert(kMessagesList, index, nullptr)
 // These two always go through their template: in no-alerts mode the log gets
 // the template's line ("Alert number '6' was triggered."), not the message.
 short caution_alert(short index) {
-  ParamText(Expanded(EntryText(kMessagesList, index)).c_str(), nullptr, nullptr, nullptr);
+  ParamText(ExpandParamTexts(EntryText(kMessagesList, index)).c_str(), nullptr, nullptr, nullptr);
   return ShowTemplate(AlertKind::Caution, kGenericAlert);
 }
 
 short stop_cancel_alert(short index) {
-  ParamText(Expanded(EntryText(kMessagesList, index)).c_str(), nullptr, nullptr, nullptr);
+  ParamText(ExpandParamTexts(EntryText(kMessagesList, index)).c_str(), nullptr, nullptr, nullptr);
   return ShowTemplate(AlertKind::Stop, kGenericCancelAlert);
 }
 

@@ -55,6 +55,10 @@ AlertTexts CurrentParamTexts();
 // resources have a built-in English text for when the string tables are missing.
 std::string EntryText(short list, short index);
 
+// `text` with ^1..^3 replaced by the current parameter texts (a file name as ^3), so that a message
+// can name them before it becomes ^0 of an alert.
+std::string ExpandParamTexts(const std::string& text);
+
 bool NoAlerts();
 void SetNoAlerts(bool on);
 

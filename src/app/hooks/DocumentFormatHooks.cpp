@@ -17,17 +17,7 @@ std::string UserFolder() { return ContentsManager::GetInstance().GetUserContents
 // The text of a key ("Group|Key"), the key itself when the tables lack it; ^1..^3 from the alert texts.
 std::string MessageText(std::string const& key) {
   std::wstring const found = Vonti::Tessary::Framework::String::Table::instance().getString(key);
-  std::string const text = found.empty() ? key : TKVStringUTF8(found).ToUTF8();
-  std::string message;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '^' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '3') {
-      message += platform::paramText(text[i + 1] - '0');
-      ++i;
-    } else {
-      message += text[i];
-    }
-  }
-  return message;
+  return ExpandParamTexts(found.empty() ? key : TKVStringUTF8(found).ToUTF8());
 }
 
 short ShowMessageBox(std::string const& key, MessageBoxType type) {
