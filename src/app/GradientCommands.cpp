@@ -95,7 +95,7 @@ void CMDCaptureGrad(const CMDParams&) {
   const Rect line = width > height ? Rect{area.top, area.left, short(area.top + 1), area.right}
                                    : Rect{area.top, area.left, area.bottom, short(area.left + 1)};
   const int count = width > height ? width : height;
-  std::vector<uint32_t> pixels(size_t(count));
+  std::vector<uint32_t> pixels(static_cast<size_t>(count));
   if (!pb_get_rect(doc->color_db, &line, pixels.data())) return;
   std::string name = material_string(1, 267, "New Gradient");
   if (!AskGradientName(name)) return;

@@ -142,8 +142,8 @@ bool CWorkspaceManager::InitWorkspaceMaterials() {
   ContentsManager::GetDefaultFileName(name, kContentPapers);
   set_paper_working_copy(contents.GetUserContentsFolder(), name);
   ResourceFile& papers = contents.GetPaperTextures();
-  if (papers.Open(name, 3, kPaperFileType, false) == kContentNoErr && open_grain_file(papers.GetPath()))
-    choose_first_paper();
+  // The paper stays the flat one until a paper is chosen.
+  if (papers.Open(name, 3, kPaperFileType, false) == kContentNoErr) open_grain_file(papers.GetPath());
   ContentsManager::GetDefaultFileName(name, kContentGradients);
   ResourceFile& gradients = contents.GetTessaryGradients();
   if (gradients.Open(name, 3, kGradientFileType, false) == kContentNoErr &&

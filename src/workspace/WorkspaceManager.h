@@ -28,8 +28,8 @@ class CWorkspaceManager {
   static bool InitWorkspaceUI();
   static bool InitWorkspacePresets();
   // Opens the user's paper and gradient libraries (copies of the shipped ones the first time) and
-  // makes their first items current. Libraries that cannot be had leave the flat paper and no
-  // gradient; start-up goes on.
+  // makes the first gradient current; the paper stays flat until one is chosen. Libraries that
+  // cannot be had leave no gradient; start-up goes on.
   static bool InitWorkspaceMaterials();
 
   // Takes the Workspace menu (none until the menus are made), fills it and loads the current
