@@ -80,7 +80,7 @@ TessaryGlobalContext brush_engine_host_context() {
       .clone_buf_height = &library.clone_buf_height,
       .clone_buf_width = &library.clone_buf_width,
       .wellbuf_rect = &library.wellbuf_rect,
-      .fore_hsv_color = &colour.fore_hsv_color,
+      .fore_hsv_color = &colour.fore_hsv_view,
       .fore_rgb_color = &colour.fore_rgb_color,
       .back_rgb_color = &colour.back_rgb_color,
       .nvector = &library.nvector,

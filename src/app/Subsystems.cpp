@@ -7,6 +7,7 @@
 #include "app/dialogs/StringTableIds.h"
 #include "app/hooks/BrushEngineHooks.h"
 #include "app/hooks/BrushSystemHooks.h"
+#include "app/hooks/ColourPickerHooks.h"
 #include "app/hooks/DisplayHooks.h"
 #include "app/hooks/DocumentFormatHooks.h"
 #include "app/hooks/DocumentHooks.h"
@@ -66,6 +67,9 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"picture model", connectPictureModel, kStartFailPictures}, {.shutDown = releasePictureModel}},
     {Init2, {"layer commands", connectLayerCommands}},
     {Init2, {"brush system", startBrushSystem, kStartFailBrushes}},
+    // After the brush engine, whose brush state takes the colours; before the preferences are
+    // saved at quit, which keep them.
+    {Init2, {"colour picker", startColourPicker}, {.save = saveColourPrefs}},
     {Init2, {"script parser", startScriptParser}, {.shutDown = stopScriptParser}},
     // Before the raster engine: at quit the display gives its scratch tiles back first.
     {Init2,

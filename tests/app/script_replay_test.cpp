@@ -276,7 +276,8 @@ TEST_F(ScriptReplay, IntoADocumentTwiceTheSizePointsLandAtTwiceTheirDistance) {
 
 // A recording with the painting state begins: version, artist, start time, the reference
 // rectangle when there is a rectangular selection, the seeds, then the snapshot: the current tool,
-// parameter 127 and, only when that preference is on, parameter 129.
+// parameter 127 and, only when that preference is on, parameter 129; then the foreground and the
+// background colour.
 TEST_F(ScriptReplay, ARecordingBeginsWithTheSnapshotInItsOrder) {
   scripting_state().session_storage_type = kStorageMemory;
   ASSERT_NE(NewDocument(kHeight, kWidth), nullptr);
@@ -288,8 +289,8 @@ TEST_F(ScriptReplay, ARecordingBeginsWithTheSnapshotInItsOrder) {
     std::uint8_t preserve, pickUp;
     std::vector<std::string> tokens;
   } cases[] = {
-      {true, 1, 0, {"263", "13", "11", "54", "105", "42", "6/127=1"}},
-      {false, 0, 1, {"263", "13", "11", "105", "42", "6/127=0", "6/129=1"}},
+      {true, 1, 0, {"263", "13", "11", "54", "105", "42", "6/127=1", "7/1", "7/0"}},
+      {false, 0, 1, {"263", "13", "11", "105", "42", "6/127=0", "6/129=1", "7/1", "7/0"}},
   };
   for (const Case& c : cases) {
     static bool selection = false;
@@ -313,6 +314,9 @@ TEST_F(ScriptReplay, ARecordingBeginsWithTheSnapshotInItsOrder) {
         std::int16_t value = 0;
         ASSERT_EQ(session_get_bytes(reader.get(), &value, sizeof value, kValueShorts), kReadOk);
         t += "/" + std::to_string(h.second & 0xFF) + "=" + std::to_string(value);
+      } else if (h.token == 7) {
+        ASSERT_EQ(skip_token(reader.get(), &h), kReadOk);
+        t += "/" + std::to_string(h.second);
       } else if (h.token == 42) {
         std::int16_t tool = 0;
         ASSERT_EQ(session_get_bytes(reader.get(), &tool, sizeof tool, kValueShorts), kReadOk);

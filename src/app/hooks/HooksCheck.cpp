@@ -16,6 +16,7 @@
 #include "brushlibrary/BrushObjectHooks.h"
 #include "brushlibrary/BrushStyleCapture.h"
 #include "brushlibrary/VariantSwitch.h"
+#include "colour/ColourHooks.h"
 #include "docwindow/BrushTool.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/EditKey.h"

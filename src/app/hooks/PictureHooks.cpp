@@ -75,6 +75,7 @@ void installPictureHooks() {
   dispatcher_hooks().playback_abort = abort_playback;
   installToolTrackingHooks();
   install_undo_selection_hooks();
+  install_marquee_hooks();
   install_frisket_path_hooks();
   install_strokes_hooks();
   install_shape_hit_tests();

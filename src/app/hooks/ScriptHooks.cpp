@@ -8,6 +8,8 @@
 #include "app/dialogs/Progress.h"
 #include "app/dialogs/ScriptNameDialog.h"
 #include "app/commands/CommandsMenuState.h"
+#include "colour/ColourTokens.h"
+#include "raster/BrushState.h"
 #include "strokes/StrokeUpdates.h"
 #include "palettes/UpdateTable.h"
 #include "picture/commands/LayerAlign.h"
@@ -78,6 +80,14 @@ void RecordShort(session_channel* channel, std::uint16_t parameter, std::int16_t
   else rec_short_parameter_change(parameter, value);
 }
 
+// The brush state's main colour, then its background colour, into a recording that starts (a
+// snapshot broadcast to every channel carries no colours).
+void RecordColours(session_channel* channel) {
+  if (!pBSR || !channel) return;
+  rec_color_change_direct(channel, 1, pBSR->cur_color);
+  rec_color_change_direct(channel, 0, pBSR->bkg_color);
+}
+
 void RecordTool(session_channel* channel) { rec_new_mode_direct(channel, CToolSelector::CurrentTool()); }
 void RecordPreserveTransparency(session_channel* channel) {
   RecordShort(channel, kParameterPreserveTransparency, *painting_preferences().preserve_transparency);
@@ -106,9 +116,11 @@ constexpr StateEntry kStateSnapshot[] = {
     {"the wind direction", nullptr},
 };
 
+// The snapshot; a recording that starts then takes the brush state's two colours after it.
 void RecordStateEntries(session_channel* channel) {
   for (const StateEntry& entry : kStateSnapshot)
     if (entry.record) entry.record(channel);
+  RecordColours(channel);
 }
 
 // The current document drawn small: its longer side fills the thumbnail.
@@ -140,7 +152,8 @@ std::span<const script_handler> program_script_handlers() {
   static const std::vector<script_handler> handlers = [] {
     std::vector<script_handler> all;
     for (auto list : {session_script_handlers(), stroke_script_handlers(), tool_script_handlers(),
-                      layer_script_handlers(), layer_list_script_handlers(), water_color_script_handlers()})
+                      layer_script_handlers(), layer_list_script_handlers(), water_color_script_handlers(),
+                      colour_script_handlers()})
       all.insert(all.end(), list.begin(), list.end());
     for (script_handler h :
          {proc_undo, proc_redo, proc_create_floater, proc_convert_to_floater, proc_align, proc_make_shape})

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
+#include "app/base/DispatcherHooks.h"
+#include "docwindow/TsryEditArea.h"
 #include "picture/commands/LayerListCommands.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/BandImagingHooks.h"
 #include "picture/hooks/LayerControlHooks.h"
 #include "picture/hooks/LayerSelectionHooks.h"
@@ -14,8 +17,42 @@
 #include "selection/MaskDisplay.h"
 #include "selection/MaskRestore.h"
 #include "selection/FrisketQueues.h"
+#include "selection/MarqueeDrawing.h"
+#include "selection/MarqueeEdges.h"
+#include "platform/Frame.h"
+#include "platform/Window.h"
 
 namespace app {
+namespace {
+
+// The current edit area's marquee: its view, window surface and picture-to-window conversion.
+bool PutCurrentMarquee(bool animate) {
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  if (!area || !area->GetCanvas()) return false;
+  MarqueeView view;
+  const TKVRect& bounds = area->GetBounds();
+  view.view = Rect{short(bounds.top), short(bounds.left), short(bounds.bottom), short(bounds.right)};
+  view.area = area;
+  view.picture_fixed_to_window_point = [](const void* a, int32_t* in, Point* out) {
+    static_cast<const TsryEditArea*>(a)->picture_fixed_to_window_point(in, out);
+  };
+  if (platform::Window* window = area->GetWindow()) {
+    view.surface = &window->surface();
+    const platform::Point origin = platform::contentOrigin(*window);
+    view.origin_h = origin.x;
+    view.origin_v = origin.y;
+  }
+  view.flush = [](const void* a, Rect const& rows) { static_cast<const TsryEditArea*>(a)->Flush(rows); };
+  return put_marquee(area->GetCanvas(), view, animate);
+}
+
+}  // namespace
+
+void install_marquee_hooks() {
+  canvas_hooks().cleanup_edges = cleanup_edges;
+  undo_hooks().inval_marquee_bits = [](canvas*) { inval_marquee_bits(); };
+  dispatcher_hooks().put_marquee = PutCurrentMarquee;
+}
 
 void install_floater_selection_hooks() {
   LayerSelectionHooks& h = layer_selection_hooks();

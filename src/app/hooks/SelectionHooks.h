@@ -15,5 +15,8 @@ void install_mask_display_hooks();
 void install_mask_restore_hooks();
 // Copying and freeing selection paths for undo frames (undo_hooks()).
 void install_undo_selection_hooks();
+// The selection outline's pool, its rendered bitmaps and the idle marquee (canvas_hooks(),
+// undo_hooks(), dispatcher_hooks()).
+void install_marquee_hooks();
 
 }  // namespace app

@@ -1,0 +1,32 @@
+// What the current colours reach above the colour library: the brush state's two colours, the
+// consumers that follow a colour change (text layers, the shape controls, the gradient ramp) and
+// the palette controls, addressed by the names of their update categories.
+#pragma once
+
+#include <cstdint>
+
+struct ColourHooks {
+  void (*set_brush_state_cur_color)(uint32_t rgb);
+  void (*set_brush_state_bkg_color)(uint32_t rgb);
+  // The brush engine rebuilds what it derives from the colour.
+  void (*brush_color_change)();
+  void (*text_color_change)(bool redraw);
+  // The shape controls follow the foreground (false) or the background (true).
+  void (*shape_color_change)(bool background);
+  void (*update_global_ramp)();
+  void (*init_global_ramp)();
+  // The Fill command's source setting; 0 fills with the current colour.
+  short (*fill_with)();
+
+  void (*update_void)(const char* category, bool redraw);
+  void (*update_bool)(const char* category, bool value, bool redraw);
+  void (*update_short)(const char* category, short value, bool redraw);
+  void (*update_fixed)(const char* category, long value, bool redraw);
+  void (*update_pixel)(const char* category, unsigned long pixel, bool redraw);
+  void (*set_slider_title)(const char* category, const unsigned char* title);
+  void (*set_slider_tool_tip)(const char* category, const unsigned char* text);
+  // The check mark of a menu command, by its name.
+  void (*check_menu_item)(const char* command, bool checked);
+};
+
+ColourHooks& colour_hooks();

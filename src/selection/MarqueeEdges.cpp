@@ -1,0 +1,283 @@
+#include "selection/MarqueeEdges.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <set>
+#include <vector>
+
+#include "framework/IndexString.h"
+#include "kvcore/KVString.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
+#include "raster/PictureDatabase.h"
+#include "raster/RIP.h"
+#include "selection/MarqueeDrawing.h"
+#include "selection/SelectionState.h"
+
+namespace {
+
+bool never_initialised(queue const* q) { return q->next == nullptr && q->prev == nullptr; }
+
+constexpr short kStringList = 1;
+constexpr short kTraceTitleEntry = 295;
+constexpr short kOutOfMemoryAlert = 11;
+constexpr int32_t kHalf = 0x8000;
+
+// The document keeps its outline and its free segments; the chunks are found through them.
+queue& outline_list(canvas* doc) { return doc->edges[0]; }
+queue& free_list(canvas* doc) { return doc->edges[1]; }
+
+// Every chunk that holds a segment of the document's outline or free list.
+std::set<edge_chunk*> chunks_of(canvas* doc) {
+  std::set<edge_chunk*> chunks;
+  for (queue* list : {&outline_list(doc), &free_list(doc)}) {
+    if (never_initialised(list)) continue;
+    for (queue* q = list->next; q != list; q = q->next) chunks.insert(reinterpret_cast<edge*>(q)->chunk);
+  }
+  return chunks;
+}
+
+void* chunk_memory(std::size_t bytes) {
+  return selection_state.edge_memory ? selection_state.edge_memory(bytes) : std::malloc(bytes);
+}
+
+void free_edge_chunk(edge_chunk* chunk) {
+  for (edge& e : chunk->edges) remqueue(&e.links);
+  std::free(chunk);
+}
+
+// The points a corner's segments join: C the corner, then the half-way points T, L, R and B.
+enum CornerPoint : uint8_t { C, T, L, R, B };
+struct CornerSegment {
+  CornerPoint from, to;
+};
+struct CornerSegments {
+  uint8_t count;
+  CornerSegment segments[2];
+};
+// By code; a code and its complement share their segments.
+constexpr CornerSegments kCornerSegments[16] = {
+    {0, {}},                // 0
+    {2, {{C, R}, {C, B}}},  // 1
+    {2, {{L, C}, {C, B}}},  // 2
+    {1, {{L, R}}},          // 3
+    {2, {{T, C}, {C, R}}},  // 4
+    {1, {{T, B}}},          // 5
+    {2, {{T, B}, {L, R}}},  // 6
+    {2, {{T, C}, {L, C}}},  // 7
+    {2, {{T, C}, {L, C}}},  // 8
+    {2, {{T, B}, {L, R}}},  // 9
+    {1, {{T, B}}},          // 10
+    {2, {{T, C}, {C, R}}},  // 11
+    {1, {{L, R}}},          // 12
+    {2, {{L, C}, {C, B}}},  // 13
+    {2, {{C, R}, {C, B}}},  // 14
+    {0, {}},                // 15
+};
+
+fixed_point corner_point(CornerPoint p, int x, int y) {
+  const int32_t fx = int32_t(x) << 16, fy = int32_t(y) << 16;
+  switch (p) {
+    case T:
+      return {fx, fy - kHalf};
+    case L:
+      return {fx - kHalf, fy};
+    case R:
+      return {fx + kHalf, fy};
+    case B:
+      return {fx, fy + kHalf};
+    default:
+      return {fx, fy};
+  }
+}
+
+// The release that follows a failed chunk allocation.
+void out_of_edges(canvas* doc) {
+  cleanup_edges(doc);
+  host_stop_alert(kOutOfMemoryAlert);
+}
+
+}  // namespace
+
+queue* mask_outline(canvas* doc) {
+  if (!doc) return nullptr;
+  if (never_initialised(&outline_list(doc))) initqueue(&outline_list(doc));
+  return &outline_list(doc);
+}
+
+int count_edge_chunks(canvas* doc) { return doc ? int(chunks_of(doc).size()) : 0; }
+
+void init_edges(canvas* doc) {
+  if (!doc) return;
+  initqueue(&outline_list(doc));
+  initqueue(&free_list(doc));
+}
+
+void cleanup_edges(canvas* doc) {
+  if (!doc) return;
+  for (edge_chunk* chunk : chunks_of(doc)) std::free(chunk);
+  init_edges(doc);
+}
+
+bool alloc_edge_chunk() {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return false;
+  if (never_initialised(&free_list(doc))) init_edges(doc);
+  RIP_memory_prep(sizeof(edge_chunk));
+  auto* chunk = static_cast<edge_chunk*>(chunk_memory(sizeof(edge_chunk)));
+  if (!chunk) return false;
+  chunk->in_use = 0;
+  initqueue(&chunk->links);
+  for (edge& e : chunk->edges) {
+    e.chunk = chunk;
+    insqueue(free_list(doc).prev, &e.links);
+  }
+  return true;
+}
+
+edge* new_edge() {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return nullptr;
+  if (never_initialised(&free_list(doc))) init_edges(doc);
+  if (emptyqueue(&free_list(doc)) && !alloc_edge_chunk()) {
+    out_of_edges(doc);
+    return nullptr;
+  }
+  auto* e = reinterpret_cast<edge*>(free_list(doc).next);
+  remqueue(&e->links);
+  ++e->chunk->in_use;
+  return e;
+}
+
+void free_edge(edge* e) {
+  canvas* doc = canvas::main_buffer;
+  if (!e || !doc) return;
+  insqueue(free_list(doc).prev, &e->links);
+  if (--e->chunk->in_use == 0) free_edge_chunk(e->chunk);
+}
+
+bool add_edge(fixed_point start, fixed_point end, queue* outline) {
+  if (start.y == end.y && !emptyqueue(outline)) {
+    auto* last = reinterpret_cast<edge*>(outline->prev);
+    // A run along one row continues the segment before it.
+    if (last->start_y == last->end_y && last->end_y == start.y && last->end_x == start.x) {
+      last->end_x = end.x;
+      return true;
+    }
+  }
+  edge* e = new_edge();
+  if (!e) return false;
+  e->start_x = start.x;
+  e->start_y = start.y;
+  e->end_x = end.x;
+  e->end_y = end.y;
+  insqueue(outline->prev, &e->links);
+  return true;
+}
+
+bool do_sel_edges(int code, int x, int y, const uint8_t* /*mask*/, queue* outline) {
+  const CornerSegments& row = kCornerSegments[code & 15];
+  for (int i = 0; i < row.count; ++i) {
+    const CornerSegment s = row.segments[i];
+    if (!add_edge(corner_point(s.from, x, y), corner_point(s.to, x, y), outline)) return false;
+  }
+  return true;
+}
+
+Rect trace_marquee(IPictureDatabase* mask, Rect rect, queue* outline) {
+  constexpr Rect kNone{0, 0, 0, 0};
+  if (never_initialised(outline)) initqueue(outline);
+  const int top = rect.top, left = rect.left, bottom = rect.bottom, right = rect.right;
+  const int width = right - left;
+  if (width <= 0 || bottom <= top || !mask) return kNone;
+
+  // Two row buffers of the mask words, and the selected flags of the two rows around a corner,
+  // padded by one unselected pixel on either side.
+  std::vector<uint32_t> words;
+  std::vector<uint8_t> above, below;
+  try {
+    words.resize(std::size_t(width));
+    above.assign(std::size_t(width) + 2, 0);
+    below.assign(std::size_t(width) + 2, 0);
+  } catch (const std::bad_alloc&) {
+    return kNone;
+  }
+
+  TKVStringUTF8 title;
+  GetIndexString(title, kStringList, kTraceTitleEntry);
+  host_progress_start(title.ToUTF8().c_str());
+  int lowRow = bottom, highRow = -1, lowCol = right, highCol = -1;
+  bool ok = true;
+  for (int y = top; y <= bottom && ok; ++y) {
+    std::swap(above, below);
+    if (y < bottom) {
+      if (!mask->pb_get(y, left, width, words.data())) std::fill(words.begin(), words.end(), 0xFF000000u);
+      int first = -1, last = -1;
+      for (int i = 0; i < width; ++i) {
+        const uint32_t byte = words[std::size_t(i)] >> 24;
+        below[std::size_t(i) + 1] = byte < 128;
+        if (byte < 255) {
+          if (first < 0) first = i;
+          last = i;
+        }
+      }
+      if (first >= 0) {
+        lowRow = std::min(lowRow, y);
+        highRow = y;
+        lowCol = std::min(lowCol, left + first);
+        highCol = std::max(highCol, left + last);
+      }
+    } else {
+      std::fill(below.begin(), below.end(), uint8_t{0});
+    }
+    const uint8_t* a = above.data();
+    const uint8_t* b = below.data();
+    for (int i = 0; i <= width; ++i) {
+      const int code = a[i] << 3 | a[i + 1] << 2 | b[i] << 1 | b[i + 1];
+      if (code == 0 || code == 15) continue;
+      const uint8_t bytes[4] = {uint8_t(a[i] ? 0 : 255), uint8_t(a[i + 1] ? 0 : 255), uint8_t(b[i] ? 0 : 255),
+                                uint8_t(b[i + 1] ? 0 : 255)};
+      if (!do_sel_edges(code, left + i, y, bytes, outline)) {
+        ok = false;
+        break;
+      }
+    }
+    if (ok && y < bottom) host_progress_fraction(float(y + 1 - top) / float(bottom - top));
+  }
+  host_progress_done();
+  inval_marquee_bits();
+  if (!ok) {
+    initqueue(outline);
+    return kNone;
+  }
+  if (highRow < 0) return kNone;
+  auto past = [](int high, int limit) { return short(high + 1 >= limit ? limit : high + 1); };
+  return Rect{short(lowRow), short(lowCol), past(highRow, bottom), past(highCol, right)};
+}
+
+void invalidate_marquee(Rect const*, queue* outline) {
+  if (never_initialised(outline)) {
+    initqueue(outline);
+    return;
+  }
+  while (!emptyqueue(outline)) {
+    auto* e = reinterpret_cast<edge*>(outline->next);
+    remqueue(&e->links);
+    free_edge(e);
+  }
+}
+
+void offset_mask_outline(canvas* doc, int dh, int dv) {
+  if (!doc || never_initialised(&outline_list(doc)) || emptyqueue(&outline_list(doc))) return;
+  const int32_t fh = int32_t(dh) << 16, fv = int32_t(dv) << 16;
+  for (queue* q = outline_list(doc).next; q != &outline_list(doc); q = q->next) {
+    auto* e = reinterpret_cast<edge*>(q);
+    e->start_x += fh;
+    e->end_x += fh;
+    e->start_y += fv;
+    e->end_y += fv;
+  }
+  inval_marquee_bits();
+}

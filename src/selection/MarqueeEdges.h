@@ -1,0 +1,56 @@
+// The selection outline: the raster selection traced into short axis-aligned segments along pixel
+// boundaries. Segments come from a pool of chunks kept with the document, so that a large outline
+// costs few allocations and is released all at once.
+#pragma once
+
+#include <cstdint>
+
+#include "raster/Queue.h"
+#include "raster/RasterTypes.h"
+
+class canvas;
+class IPictureDatabase;
+struct edge_chunk;
+
+// One segment, in 16.16 picture coordinates where pixel (x, y) covers (x, y) to (x + 1, y + 1).
+// Horizontal segments run left to right, vertical ones top to bottom.
+struct edge {
+  queue links;
+  int32_t start_x, start_y, end_x, end_y;
+  edge_chunk* chunk;
+};
+
+constexpr int kEdgesPerChunk = 1000;
+
+struct edge_chunk {
+  queue links;
+  uint16_t in_use;  // segments of this chunk out of the free list
+  edge edges[kEdgesPerChunk];
+};
+
+// A document keeps its outline (the segments as traced) and the free segments of its pool; the
+// pool's chunks are released when none of their segments is in use, or all at once.
+queue* mask_outline(canvas* doc);
+int count_edge_chunks(canvas* doc);
+void init_edges(canvas* doc);
+void cleanup_edges(canvas* doc);
+bool alloc_edge_chunk();
+// Segments are taken from and returned to the pool of the current document. None when memory ran
+// out: the whole pool is then released and the document's outline left empty (stop alert 11).
+edge* new_edge();
+void free_edge(edge* e);
+
+struct fixed_point {
+  int32_t x, y;
+};
+
+bool add_edge(fixed_point start, fixed_point end, queue* outline);
+// The segments of lattice corner (x, y) for its code 8·TL + 4·TR + 2·BL + 1·BR (1 selected).
+bool do_sel_edges(int code, int x, int y, const uint8_t mask[4], queue* outline);
+// Traces the mask bytes of `rect` (picture coordinates) of `mask` into the empty list `outline`;
+// answers the bounds of every pixel with any coverage, (0, 0, 0, 0) when none or on failure.
+Rect trace_marquee(IPictureDatabase* mask, Rect rect, queue* outline);
+// Gives every segment of the list back to the pool.
+void invalidate_marquee(Rect const* rect, queue* outline);
+// Moves the document's outline by whole pixels.
+void offset_mask_outline(canvas* doc, int dh, int dv);
