@@ -136,10 +136,12 @@ void BM_OpenRiff(benchmark::State& state) {
   // Checked: the last layer's first pixel is what was written.
   TKVMemoryStream in(f.riff);
   doc = open_RIFF(&in, TKVStringUTF8(), false, true, false, false, false);
-  auto* last = doc ? reinterpret_cast<picture*>(doc->members.prev) : nullptr;
+  picture* last = nullptr;
+  if (doc && !emptyqueue(&doc->members))
+    last = dynamic_cast<picture*>(static_cast<cruiser*>(doc->members.prev));
   std::uint32_t first = 0;
-  if (!last || last == static_cast<void*>(&doc->members) ||
-      !last->plane(kColourPlane)->pb_get(0, 0, 1, &first) || first != f.last_layer_first_pixel)
+  if (!last || !last->plane(kColourPlane) || !last->plane(kColourPlane)->pb_get(0, 0, 1, &first) ||
+      first != f.last_layer_first_pixel)
     state.SkipWithError("the opened document differs");
   if (doc) doc->Dispose();
   state.counters["MB"] = double(f.riff.size()) / 1e6;
