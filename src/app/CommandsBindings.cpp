@@ -4,6 +4,7 @@
 #include "app/CommandsGeneric.h"
 #include "app/CommandsTable.h"
 #include "app/EditCommands.h"
+#include "app/GradientCommands.h"
 #include "app/FunctionDispatcherFunctions.h"
 #include "app/ScriptCommands.h"
 #include "app/WetMediaCommands.h"
@@ -44,6 +45,12 @@ void bind_landed_commands() {
   bind_command_handler("CMDRecordScript", &CMDRecordScript);
   bind_command_update("CMDRecordScriptUpdate", &CMDRecordScriptUpdate);
   bind_command_handler("CMDOpenScriptLibrary", &CMDOpenScriptLibrary);
+  bind_command_handler("CMDCaptureGrad", &CMDCaptureGrad);
+  bind_command_update("CMDCaptureUpdate", &CMDCaptureUpdate);
+  bind_command_handler("CMDExpressInImage", &CMDExpressInImage);
+  bind_command_update("CMDEffectType3Update", &CMDEffectType3Update);
+  bind_command_handler("CMDSaveGrad", &CMDSaveGrad);
+  bind_command_update("CMDSaveGradUpdate", &CMDSaveGradUpdate);
 #define TOOL(id, cls, name, command) \
   if (*command) bind_command_handler(command, &CMDSetToolOf<id>);
 #include "docwindow/ToolIds.def"

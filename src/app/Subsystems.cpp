@@ -14,6 +14,7 @@
 #include "app/hooks/FrameworkHooks.h"
 #include "app/hooks/HooksCheck.h"
 #include "app/hooks/LayerHooks.h"
+#include "app/hooks/MaterialHooks.h"
 #include "app/hooks/OutlineHooks.h"
 #include "app/hooks/PictureHooks.h"
 #include "app/hooks/RasterHooks.h"
@@ -79,6 +80,8 @@ constexpr Subsystem kSubsystems[] = {
      {.pushSettings = pushRasterSettings, .shutDown = releaseRasterTiles}},
     {Init2, {"workspace preferences", initWorkspacePrefs}, {.save = savePrefsRecords}},
     {Init2, {"cubic tables", initCubicTables}},
+    // After the cubic tables, which a scaled paper is resampled with.
+    {Init2, {"art materials", startArtMaterials}, {.shutDown = finalizeArtMaterials}},
     // Every persistent source reads "UserPrefs.xml"; finalize_statics writes it.
     {Init2, {"data sources", startDataSources}},
     {Init2, {"colour-mix tables", loadColourMixTables}},

@@ -8,6 +8,8 @@
 #include "docwindow/MacEditArea.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
+#include "materials/PaperGrain.h"
+#include "materials/PaperLibrary.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
 #include "picture/display/DrawPicture.h"
@@ -78,6 +80,9 @@ bool make_edit_window(canvas* doc, bool isScratchPad) {
   doc->edit_area->UpdateWindowTitle();
   doc->changed = false;
   buffers().push_back(doc);
+  // A new document keeps a copy of the current paper; one read from a file brought its own.
+  if (!doc->getPaperTexture() && !GetCurrentGrainName().empty())
+    doc->setPaperTexture(get_paper_handle_by_name(GetCurrentGrainName()));
   make_buffer_active(doc);
   if (!isScratchPad) zoom_to_fit(doc->edit_area, false);
   docWindow->window_into_full_screen();
@@ -116,6 +121,8 @@ void make_buffer_active(canvas* doc) {
   if (newArea && newArea->GetDocWindow()) newArea->GetDocWindow()->BringWindowToFront();
   if (oldArea && oldArea->GetDocWindow()) oldArea->GetDocWindow()->Activate(false);
   goto_buffer(doc);
+  // Each document paints on its own paper.
+  if (doc && doc->getPaperTexture()) load_paper_from_handle(doc->getPaperTexture());
   if (newArea) newArea->UpdateWindowTitle();
 }
 

@@ -7,6 +7,9 @@
 #include <system_error>
 
 #include "framework/StringTable.h"
+#include "materials/GradientLibrary.h"
+#include "materials/PaperChoice.h"
+#include "materials/PaperLibrary.h"
 #include "kvcore/KVStringUTF8.h"
 #include "workspace/ContentKeys.h"
 #include "workspace/ContentsManager.h"
@@ -133,6 +136,22 @@ bool CWorkspaceManager::InitWorkspacePalettes() { return true; }
 bool CWorkspaceManager::InitWorkspaceUI() { return true; }
 bool CWorkspaceManager::InitWorkspacePresets() { return true; }
 
+bool CWorkspaceManager::InitWorkspaceMaterials() {
+  ContentsManager& contents = ContentsManager::GetInstance();
+  std::string name;
+  ContentsManager::GetDefaultFileName(name, kContentPapers);
+  set_paper_working_copy(contents.GetUserContentsFolder(), name);
+  ResourceFile& papers = contents.GetPaperTextures();
+  // The paper stays the flat one until a paper is chosen.
+  if (papers.Open(name, 3, kPaperFileType, false) == kContentNoErr) open_grain_file(papers.GetPath());
+  ContentsManager::GetDefaultFileName(name, kContentGradients);
+  ResourceFile& gradients = contents.GetTessaryGradients();
+  if (gradients.Open(name, 3, kGradientFileType, false) == kContentNoErr &&
+      open_ramp_file(gradients.GetPath()))
+    choose_first_gradient();
+  return true;
+}
+
 void CWorkspaceManager::Initialize(platform::MenuRef menu) {
   m_menu = menu;
   if (m_menu) {
@@ -206,6 +225,8 @@ bool CWorkspaceManager::SwitchTo(const std::string& name) {
   getRootElement()->cleanUp();
   CStringSubstitution::getInstance().clearOverrides();
   CCategoryNameLookupTable::getInstance().clearOverrides();
+  // The per-paper settings go into the library being left, before it is closed.
+  GrainStateArchiver::finalize();
   m_currentWorkspace = name;
   SaveSelectedWorkspaceName();
   ContentsManager::GetInstance().Reinitialize();
@@ -218,6 +239,7 @@ bool CWorkspaceManager::SwitchTo(const std::string& name) {
   ok = InitWorkspacePalettes() && ok;
   ok = InitWorkspaceUI() && ok;
   ok = InitWorkspacePresets() && ok;
+  ok = InitWorkspaceMaterials() && ok;
   ResetBrushes();
   Run(workspace_step_hooks().open_brushes);
   BuildMenu();

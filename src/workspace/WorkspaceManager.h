@@ -27,6 +27,10 @@ class CWorkspaceManager {
   static bool InitWorkspacePalettes();
   static bool InitWorkspaceUI();
   static bool InitWorkspacePresets();
+  // Opens the user's paper and gradient libraries (copies of the shipped ones the first time) and
+  // makes the first gradient current; the paper stays flat until one is chosen. Libraries that
+  // cannot be had leave no gradient; start-up goes on.
+  static bool InitWorkspaceMaterials();
 
   // Takes the Workspace menu (none until the menus are made), fills it and loads the current
   // workspace's settings.

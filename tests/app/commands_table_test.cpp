@@ -89,6 +89,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDDiffuseDigitalWaterColor",
                                     "CMDRecordScript",
                                     "CMDOpenScriptLibrary",
+                                    "CMDCaptureGrad",
+                                    "CMDExpressInImage",
+                                    "CMDSaveGrad",
                                     "CWorkspaceManager::CMDSelectWorkspace"};
   // Every tool command but the straight-line brush's.
   for (const char* tool : {"Brush",
@@ -123,8 +126,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                            "Scissors",
                            "PerspectiveGrid"})
     handlers.insert(std::string("CMDSet") + tool + "Tool");
-  const std::set<std::string> updates = {"CMDGenericUpdate", "CMDAlignUpdate", "CMDUndoUpdate",
-                                         "CMDRedoUpdate", "CMDRecordScriptUpdate"};
+  const std::set<std::string> updates = {"CMDGenericUpdate",     "CMDAlignUpdate",        "CMDUndoUpdate",
+                                         "CMDRedoUpdate",        "CMDRecordScriptUpdate", "CMDCaptureUpdate",
+                                         "CMDEffectType3Update", "CMDSaveGradUpdate"};
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);

@@ -20,6 +20,7 @@ void install_palette_hooks() {
   hooks.update_bool_dispatcher = palettes::update_bool_dispatcher;
   hooks.update_short_dispatcher = palettes::update_short_dispatcher;
   hooks.update_fixed_dispatcher = palettes::update_fixed_dispatcher;
+  hooks.update_text_dispatcher = palettes::update_text_dispatcher;
   hooks.recheck_popup = palettes::recheck_popup;
   hooks.palette_exists = PaletteExists;
   hooks.change_palette_state = ChangeState;

@@ -15,6 +15,15 @@ void palette_update_short(short category, short value, bool flag) {
 void palette_update_fixed(short category, long value, bool flag) {
   if (auto f = palette_hooks().update_fixed_dispatcher) f(category, value, flag);
 }
+void palette_update_text(short category, const std::string& text, bool flag) {
+  auto f = palette_hooks().update_text_dispatcher;
+  if (!f) return;
+  unsigned char pascal[256];
+  const size_t n = text.size() < 255 ? text.size() : 255;
+  pascal[0] = static_cast<unsigned char>(n);
+  for (size_t i = 0; i < n; ++i) pascal[i + 1] = static_cast<unsigned char>(text[i]);
+  f(category, pascal, flag);
+}
 void palette_recheck_popup(popup_record* popup, bool flag) {
   if (auto f = palette_hooks().recheck_popup) f(popup, flag);
 }

@@ -3,6 +3,8 @@
 // update category. The palettes install the hooks at start-up; without them nothing is shown.
 #pragma once
 
+#include <string>
+
 #include "raster/RasterTypes.h"
 
 namespace platform {
@@ -36,6 +38,8 @@ struct PaletteHooks {
   void (*update_bool_dispatcher)(short category, bool value, bool flag) = nullptr;
   void (*update_short_dispatcher)(short category, short value, bool flag) = nullptr;
   void (*update_fixed_dispatcher)(short category, long value, bool flag) = nullptr;
+  // A text (length-prefixed, at most 255 bytes) for the controls of a category.
+  void (*update_text_dispatcher)(short category, const unsigned char* text, bool flag) = nullptr;
   void (*recheck_popup)(popup_record* popup, bool flag) = nullptr;
   // Whether palette `index` is open; switching it to a state.
   bool (*palette_exists)(short index) = nullptr;
@@ -50,6 +54,8 @@ void palette_update_void(short category, bool flag);
 void palette_update_bool(short category, bool value, bool flag);
 void palette_update_short(short category, short value, bool flag);
 void palette_update_fixed(short category, long value, bool flag);
+// `text` (UTF-8) cut to 255 bytes.
+void palette_update_text(short category, const std::string& text, bool flag);
 void palette_recheck_popup(popup_record* popup, bool flag);
 bool palette_exists(short index);
 void palette_change_state(short index, short state, bool animate);

@@ -1,0 +1,142 @@
+#include "app/GradientCommands.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandsGeneric.h"
+#include "app/commands/CommandsMenuState.h"
+#include "docwindow/TsryEditArea.h"
+#include "materials/Gradient.h"
+#include "materials/GradientExpress.h"
+#include "materials/GradientLibrary.h"
+#include "materials/MaterialHooks.h"
+#include "materials/MaterialStrings.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/UndoRedo.h"
+#include "picture/model/UndoSave.h"
+#include "platform/Dialog.h"
+#include "platform/DialogHost.h"
+#include "platform/Menu.h"
+#include "raster/PictureDatabase.h"
+#include "selection/SelectionEffect.h"
+
+namespace {
+
+constexpr short kGradientNameDialog = 173;
+constexpr int kOk = 1;
+constexpr int kCancel = 2;
+constexpr int kNameField = 3;
+constexpr short kUndoExpressInImage = 148;
+
+// Asks for a gradient name, pre-filled with `name`: OK only with a name, and a name of 32 or
+// more characters is refused (alert 335) with the dialog left up. False when cancelled or when
+// there is no dialog to ask in.
+bool AskGradientName(std::string& name) {
+  platform::DialogHost* host = platform::DialogHost::current();
+  if (!host) return false;
+  std::string error;
+  std::unique_ptr<platform::Dialog> dialog =
+      platform::Dialog::load(*host, kGradientNameDialog, error, platform::Dialog::Showing::Hidden);
+  if (!dialog) return false;
+  dialog->setItemText(kNameField, name);
+  dialog->show();
+  for (;;) {
+    dialog->setItemEnabled(kOk, !dialog->itemText(kNameField).empty());
+    const int hit = dialog->modal();
+    if (hit == kCancel || hit <= 0) return false;
+    if (hit != kOk) continue;
+    const std::string chosen = dialog->itemText(kNameField);
+    if (chosen.empty()) continue;
+    if (chosen.size() >= size_t(kGradientNameLimit)) {
+      material_stop_alert(kAlertGradientNameTooLong, std::to_string(kGradientNameLimit - 1));
+      continue;
+    }
+    name = chosen;
+    return true;
+  }
+}
+
+// The area an effect works on in the current document: the selection's rectangle, else the
+// whole picture; `useMask` when the selection's mask counts.
+bool EffectArea(canvas* doc, Rect& area, bool& useMask) {
+  bool rectangleOnly = false, onFloater = false, onMask = false, whole = false;
+  is_selection_effect(doc, &rectangleOnly, &onFloater, &onMask, &whole, false);
+  area = doc->effect_rect;
+  if (area.right <= area.left || area.bottom <= area.top) area = Rect{0, 0, doc->height, doc->width};
+  useMask = !rectangleOnly && !whole;
+  return area.right > area.left && area.bottom > area.top;
+}
+
+void Redraw(canvas* doc) {
+  doc->changed = true;
+  if (doc->edit_area) doc->edit_area->Invalidate();
+}
+
+void EnableWith(const CMDUpdateParams& params, bool enabled) {
+  CMDGenericUpdate(params);
+  if (!params.flag || in_modal_menu_state) return;
+  platform::Menu* menu = platform::MenuList::instance().find(params.menuID);
+  if (!menu) return;
+  if (enabled) menu->enableItem(params.item);
+  else menu->disableItem(params.item);
+}
+
+}  // namespace
+
+void CMDCaptureGrad(const CMDParams&) {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return;
+  Rect area{};
+  bool useMask = false;
+  if (!EffectArea(doc, area, useMask)) return;
+  // Only the row or column the gradient is taken from is read.
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  const Rect line = width > height ? Rect{area.top, area.left, short(area.top + 1), area.right}
+                                   : Rect{area.top, area.left, area.bottom, short(area.left + 1)};
+  const int count = width > height ? width : height;
+  std::vector<uint32_t> pixels(static_cast<size_t>(count));
+  if (!pb_get_rect(doc->color_db, &line, pixels.data())) return;
+  std::string name = material_string(1, 267, "New Gradient");
+  if (!AskGradientName(name)) return;
+  const Rect local{0, 0, short(line.bottom - line.top), short(line.right - line.left)};
+  if (capture_ramp_from(pixels.data(), local.right, local, name, true)) {
+    update_grad_selector();
+    goto_ramp_by_name(name);
+  }
+}
+
+void CMDSaveGrad(const CMDParams&) {
+  if (gradient_state.global_ramp.empty()) return;
+  std::string name = gradient_state.global_ramp_name;
+  if (!AskGradientName(name)) return;
+  if (save_gradient_as(name, true)) {
+    update_grad_selector();
+    goto_ramp_by_name(name);
+  }
+}
+
+void CMDExpressInImage(const CMDParams&) {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return;
+  Rect area{};
+  bool useMask = false;
+  if (!EffectArea(doc, area, useMask)) return;
+  init_global_ramp();
+  test_update_ramp();
+  if (!ramp_table()) return;
+  save_for_undo(doc, &area, kUndoExpressInImage);
+  const bool finished = grad_express(doc, area, useMask, ei_thresh1, true);
+  done_with_undo();
+  // A cancel in the progress window takes back what was done.
+  if (!finished) undo(true);
+  Redraw(doc);
+}
+
+void CMDCaptureUpdate(const CMDUpdateParams& params) { EnableWith(params, canvas::main_buffer != nullptr); }
+void CMDEffectType3Update(const CMDUpdateParams& params) {
+  EnableWith(params, canvas::main_buffer != nullptr);
+}
+void CMDSaveGradUpdate(const CMDUpdateParams& params) {
+  EnableWith(params, !gradient_state.global_ramp.empty() && GetRampRsrcid() != -1);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The gradient commands of the Gradients palette's menu: capturing a gradient from the document,
+// saving the current gradient under a name, and expressing the gradient in the image.
+
+#include "app/commands/CommandsTypes.h"
+
+// "MenuGradientsPal|Capture_Gradient": the colours along the longer side of the selection's
+// rectangle (the top row, or the left column) become a new gradient of the library.
+void CMDCaptureGrad(const CMDParams& params);
+// "MenuGradientsPal|Save_Gradient": the current gradient under a name the user gives.
+void CMDSaveGrad(const CMDParams& params);
+// "MenuGradientsPal|Express_in_Image": the document (or the selection) recoloured through the
+// gradient by luminance, with the kept bias, as one undoable step.
+void CMDExpressInImage(const CMDParams& params);
+
+// Enabled with a document; Save Gradient with a current gradient.
+void CMDCaptureUpdate(const CMDUpdateParams& params);
+void CMDEffectType3Update(const CMDUpdateParams& params);
+void CMDSaveGradUpdate(const CMDUpdateParams& params);

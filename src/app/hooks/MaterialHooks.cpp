@@ -1,0 +1,60 @@
+#include "app/hooks/MaterialHooks.h"
+
+#include "app/dialogs/Alerts.h"
+#include "framework/StringTable.h"
+#include "kvcore/KVStringUTF8.h"
+#include "materials/Gradient.h"
+#include "materials/MaterialHooks.h"
+#include "materials/PaperChoice.h"
+#include "materials/RampScan.h"
+#include "selection/FillSources.h"
+#include "workspace/MessageBox.h"
+#include "workspace/StringSubstitution.h"
+#include "workspace/WorkspaceManager.h"
+
+namespace app {
+namespace {
+
+short StopAlert(short id, const std::string& text) {
+  ParamText(text.c_str(), "", "", "");
+  return stop_alert(id);
+}
+
+short CautionAlert(short id, const std::string& text0, const std::string& text1) {
+  // A question: the message with OK and Cancel (2).
+  ParamText(text0.c_str(), text1.c_str(), "", "");
+  return stop_cancel_alert(id);
+}
+
+void ShowMessage(const std::string& group, const std::string& key, const std::string& parameter) {
+  const std::string text =
+      TKVStringUTF8(Vonti::Tessary::Framework::String::Table::instance().getString(group + "|" + key))
+          .ToUTF8();
+  MessageBox::Show(text, parameter);
+}
+
+bool LegacyKey(short group, const std::string& name, std::string& key) {
+  return CStringSubstitution::getInstance().getKeyFromLegacyString(name, group, key);
+}
+
+}  // namespace
+
+bool startArtMaterials(AppContext&, std::string&) {
+  MaterialHooks& hooks = material_hooks();
+  hooks.stop_alert = StopAlert;
+  hooks.caution_alert = CautionAlert;
+  hooks.message_box = ShowMessage;
+  hooks.legacy_key = LegacyKey;
+  FillSources& fill = fill_sources();
+  fill.test_update_ramp = test_update_ramp;
+  fill.set_gradient_area = set_ramp_fill_area;
+  fill.rectextents = rectextents;
+  fill.bitsetextents = bitsetextents;
+  fill.ramp_scan = ramp_scan;
+  // The workspace's papers and gradients: the user's libraries and their first items.
+  return CWorkspaceManager::InitWorkspaceMaterials();
+}
+
+void finalizeArtMaterials() { GrainStateArchiver::finalize(); }
+
+}  // namespace app

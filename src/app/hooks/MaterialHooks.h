@@ -1,0 +1,14 @@
+#pragma once
+// The art materials' row of the subsystem table: their alerts and message boxes, and at quit the
+// per-paper settings written into the open paper library.
+
+#include <string>
+
+#include "app/base/AppContext.h"
+
+namespace app {
+
+bool startArtMaterials(AppContext& context, std::string& error);
+void finalizeArtMaterials();
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#include "materials/MaterialHooks.h"
+
+#include "base/hooks/HooksRegistry.h"
+
+JOT_HOOKS_RECORD(MaterialHooks, material_hooks)
+
+short material_stop_alert(short id, const std::string& text) {
+  auto f = material_hooks().stop_alert;
+  return f ? f(id, text) : 1;
+}
+
+short material_caution_alert(short id, const std::string& text0, const std::string& text1) {
+  auto f = material_hooks().caution_alert;
+  return f ? f(id, text0, text1) : 1;
+}
+
+void material_message_box(const std::string& group, const std::string& key, const std::string& parameter) {
+  if (auto f = material_hooks().message_box) f(group, key, parameter);
+}
+
+bool material_legacy_key(short group, const std::string& name, std::string& key) {
+  auto f = material_hooks().legacy_key;
+  return f && f(group, name, key);
+}

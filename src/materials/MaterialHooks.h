@@ -1,0 +1,27 @@
+// What the art materials need of the application above them: its numbered alerts with their
+// texts and its message boxes. The application installs the record at start-up; until then an
+// alert answers 1 (its first item) and nothing is shown.
+#pragma once
+
+#include <string>
+
+struct MaterialHooks {
+  // Stop alert `id` with `text` as its first text (^0); the item that closed it.
+  short (*stop_alert)(short id, const std::string& text) = nullptr;
+  // Caution alert `id` with two texts (^0, ^1); the item that closed it.
+  short (*caution_alert)(short id, const std::string& text0, const std::string& text1) = nullptr;
+  // The message box of string-table group `group`, key `key`, with `parameter`.
+  void (*message_box)(const std::string& group, const std::string& key,
+                      const std::string& parameter) = nullptr;
+  // The current key of a legacy display string of string-substitution group `group`; false when
+  // the name is not one.
+  bool (*legacy_key)(short group, const std::string& name, std::string& key) = nullptr;
+};
+
+MaterialHooks& material_hooks();
+
+// Senders that answer 1 (and show nothing) while the hook is not installed.
+short material_stop_alert(short id, const std::string& text = {});
+short material_caution_alert(short id, const std::string& text0 = {}, const std::string& text1 = {});
+void material_message_box(const std::string& group, const std::string& key, const std::string& parameter);
+bool material_legacy_key(short group, const std::string& name, std::string& key);

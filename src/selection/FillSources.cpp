@@ -1,0 +1,5 @@
+#include "selection/FillSources.h"
+
+#include "base/hooks/HooksRegistry.h"
+
+JOT_HOOKS_RECORD(FillSources, fill_sources)

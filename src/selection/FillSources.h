@@ -1,0 +1,29 @@
+// The paint sources the fill code draws with besides a flat colour, reached above this library:
+// the current gradient. The art materials install the record at start-up; until then a fill has
+// no gradient source.
+#pragma once
+
+#include <cstdint>
+
+#include "raster/RasterTypes.h"
+
+struct FillSources {
+  // Brings the gradient's colour table up to date.
+  void (*test_update_ramp)() = nullptr;
+  // The fill rectangle and the seed point (the click) of the next gradient fill.
+  void (*set_gradient_area)(const Rect& area, short seedX, short seedY) = nullptr;
+  // Measures the area for the gradient's type: the rectangle's corners, or the runs of a bit set
+  // over the rectangle (`rowBytes` a row, high bit first). Nonzero on success.
+  short (*rectextents)() = nullptr;
+  short (*bitsetextents)(const uint8_t* bits, long rowBytes) = nullptr;
+  // `count` gradient colours for pixels x .. x + count - 1 of row y.
+  void (*ramp_scan)(uint32_t* dest, short x, short y, short count) = nullptr;
+};
+
+FillSources& fill_sources();
+
+// Whether a gradient can fill now.
+inline bool gradient_fill_available() {
+  const FillSources& f = fill_sources();
+  return f.set_gradient_area && f.rectextents && f.ramp_scan;
+}
