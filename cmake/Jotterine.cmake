@@ -50,7 +50,7 @@ endfunction()
 # leaves state behind for the next one shows up; the order's seed is printed, and
 # GTEST_RANDOM_SEED=<seed> in the environment replays it.
 function(jot_tests subsystem)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FILTER" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -73,6 +73,9 @@ function(jot_tests subsystem)
   set(order_args)
   if(JOT_TEST_SHUFFLE)
     set(order_args --gtest_shuffle)
+  endif()
+  if(ARG_FILTER)
+    list(APPEND order_args --gtest_filter=${ARG_FILTER})
   endif()
   add_test(NAME ${target} COMMAND ${target} ${order_args})
   set_tests_properties(${target} PROPERTIES
