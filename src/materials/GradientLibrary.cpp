@@ -7,6 +7,7 @@
 
 #include "base/ResourceStore.h"
 #include "materials/Gradient.h"
+#include "materials/MaterialFiles.h"
 #include "materials/MaterialHooks.h"
 #include "materials/MaterialSelectors.h"
 #include "materials/MaterialStrings.h"
@@ -24,18 +25,6 @@ using platform::ResourceHandle;
 using platform::ResourceStore;
 
 ResourceStore& Store() { return ResourceStore::Instance(); }
-
-std::int16_t FirstFreeIdFrom(std::int16_t first) {
-  for (int id = first; id <= 32767; ++id)
-    if (!Store().GetOne(kGradientItemType, std::int16_t(id))) return std::int16_t(id);
-  return -1;
-}
-
-bool SamePath(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;
-  std::error_code ec;
-  return fs::equivalent(a, b, ec);
-}
 
 // The gradient's 30 x 30 icon: the gradient drawn over the square by its own type.
 std::vector<std::uint8_t> GradientIcon() {
@@ -62,7 +51,7 @@ void AfterChoice() {
 bool open_ramp_file(const std::string& path) {
   ResourceStore& store = Store();
   platform::CurrentResourceFileScope keep;
-  if (gradient_library.file != -1 && SamePath(path, gradient_library.path)) return true;
+  if (gradient_library.file != -1 && same_library_path(path, gradient_library.path)) return true;
   std::int16_t file = store.OpenFile(path, platform::kResPermReadWrite);
   if (file == -1) file = store.OpenFile(path, platform::kResPermRead);
   if (file == -1) {
@@ -150,15 +139,7 @@ void goto_ramp_by_name(const std::string& name) {
   set_ramp(name);
 }
 
-void update_grad_selector() {
-  const MaterialSelectors& selectors = material_selectors();
-  if (!selectors.reload) return;
-  const std::string kept =
-      selectors.selected_key ? selectors.selected_key(MaterialKind::Gradient) : std::string();
-  selectors.reload(MaterialKind::Gradient);
-  if (!kept.empty() && selectors.select_by_key) selectors.select_by_key(MaterialKind::Gradient, kept);
-  if (selectors.on_selection_changed) selectors.on_selection_changed(MaterialKind::Gradient);
-}
+void update_grad_selector() { reload_material_selector(MaterialKind::Gradient); }
 
 bool choose_first_gradient() {
   const std::vector<std::string> names = ramp_names();
@@ -184,10 +165,7 @@ void build_ramp_icons() {
     test_update_ramp();
     store.Add(GradientIcon(), kGradientIconType, id, name);
   }
-  for (int i = store.CountOne(kGradientIconType); i >= 1; --i) {
-    ResourceHandle icon = store.GetOneIndexed(kGradientIconType, i);
-    if (icon && !store.GetOne(kGradientItemType, icon->id())) store.Remove(icon);
-  }
+  remove_icons_without_items(kGradientIconType, kGradientItemType);
   store.UpdateFile(gradient_library.file);
   gradient_state = kept;
   gradient_state.ramp_changed = true;
@@ -297,7 +275,7 @@ bool assure_gradation(bool checkOnly, const std::string& library, const std::str
   ResourceStore& store = Store();
   platform::CurrentResourceFileScope keep;
   const std::string path = folder + "/" + library;
-  std::int16_t file = SamePath(path, gradient_library.path) ? gradient_library.file : -1;
+  std::int16_t file = same_library_path(path, gradient_library.path) ? gradient_library.file : -1;
   const bool openedHere = file == -1;
   if (openedHere) {
     std::error_code ec;
@@ -320,7 +298,7 @@ bool assure_gradation(bool checkOnly, const std::string& library, const std::str
   if (checkOnly) return finish(false);
   std::string why;
   if (!gradient_record_check(record.data(), long(record.size()), why)) return finish(false);
-  const std::int16_t id = FirstFreeIdFrom(kFirstScriptItemId);
+  const std::int16_t id = first_free_item_id(kGradientItemType, kFirstScriptItemId);
   ResourceHandle added = id == -1 ? nullptr : store.Add(record, kGradientItemType, id, name);
   if (!added || store.Write(added) != platform::kResOK) {
     if (added) store.Remove(added);

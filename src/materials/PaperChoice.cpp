@@ -5,6 +5,7 @@
 
 #include "base/hooks/HooksRegistry.h"
 #include "base/ResourceStore.h"
+#include "materials/MaterialFiles.h"
 #include "materials/MaterialSelectors.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"
@@ -145,15 +146,7 @@ void goto_texture_by_key(const std::string& name) {
   set_paper(name);
 }
 
-void update_paper_selector() {
-  const MaterialSelectors& selectors = material_selectors();
-  if (!selectors.reload) return;
-  const std::string kept =
-      selectors.selected_key ? selectors.selected_key(MaterialKind::Paper) : std::string();
-  selectors.reload(MaterialKind::Paper);
-  if (!kept.empty() && selectors.select_by_key) selectors.select_by_key(MaterialKind::Paper, kept);
-  if (selectors.on_selection_changed) selectors.on_selection_changed(MaterialKind::Paper);
-}
+void update_paper_selector() { reload_material_selector(MaterialKind::Paper); }
 
 bool choose_first_paper() {
   const std::vector<std::string> names = paper_names();

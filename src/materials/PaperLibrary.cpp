@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "base/ResourceStore.h"
+#include "materials/MaterialFiles.h"
 #include "materials/MaterialHooks.h"
 #include "materials/MaterialStrings.h"
 #include "materials/PaperChoice.h"
@@ -28,13 +29,6 @@ using platform::ResourceStore;
 ResourceStore& Store() { return ResourceStore::Instance(); }
 
 std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }
-
-bool SamePath(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;
-  std::error_code ec;
-  if (fs::equivalent(a, b, ec)) return true;
-  return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
-}
 
 // Whether the open file holds papers, and whether only old-style ones.
 bool HoldsPapers(std::int16_t file, bool& oldStyle) {
@@ -69,12 +63,6 @@ bool CopyOver(const std::string& from, const std::string& to) {
   return true;
 }
 
-std::int16_t FirstFreeIdFrom(platform::ResType type, std::int16_t first) {
-  for (int id = first; id <= 32767; ++id)
-    if (!Store().GetOne(type, std::int16_t(id))) return std::int16_t(id);
-  return -1;
-}
-
 // The pairs of library file names, (here, common), as the string list ships them.
 struct NamePair {
   const char* here;
@@ -106,8 +94,8 @@ bool open_grain_file(const std::string& path) {
   PaperLibraryState& lib = paper_library;
   ResourceStore& store = Store();
   platform::CurrentResourceFileScope keep;
-  const bool isCurrent = lib.file != -1 && SamePath(path, lib.path);
-  const bool isWorkingCopy = SamePath(path, lib.workingCopy);
+  const bool isCurrent = lib.file != -1 && same_library_path(path, lib.path);
+  const bool isWorkingCopy = same_library_path(path, lib.workingCopy);
   std::int16_t file =
       isCurrent ? lib.file
                 : store.OpenFile(path, isWorkingCopy ? platform::kResPermReadWrite : platform::kResPermRead);
@@ -234,10 +222,7 @@ void build_paper_icons() {
     if (!picture.empty()) store.Add(std::move(picture), kPaperIconType, id, name);
   }
   // Icons whose paper went, last first.
-  for (int i = store.CountOne(kPaperIconType); i >= 1; --i) {
-    ResourceHandle icon = store.GetOneIndexed(kPaperIconType, i);
-    if (icon && !store.GetOne(kPaperItemType, icon->id())) store.Remove(icon);
-  }
+  remove_icons_without_items(kPaperIconType, kPaperItemType);
   if (kept.grain_modified && store.CountOne(kModifiedMarkType) == 0)
     store.Add(std::vector<std::uint8_t>(4, 0), kModifiedMarkType, 1, std::string());
   store.UpdateFile(paper_library.file);
@@ -293,8 +278,8 @@ bool assure_paper(bool checkOnly, const std::string& library, const std::string&
   const std::string path = folder + "/" + library;
   const bool openLibrary =
       paper_library.file != -1 &&
-      ((name == common && SamePath(folder, fs::path(paper_library.path).parent_path().string())) ||
-       SamePath(path, paper_library.path));
+      ((name == common && same_library_path(folder, fs::path(paper_library.path).parent_path().string())) ||
+       same_library_path(path, paper_library.path));
   std::int16_t file = openLibrary ? paper_library.file : -1;
   bool openedHere = false;
   if (file == -1) {
@@ -322,7 +307,7 @@ bool assure_paper(bool checkOnly, const std::string& library, const std::string&
     material_stop_alert(kAlertPaperItemDamaged);
     return finish(false);
   }
-  const std::int16_t id = FirstFreeIdFrom(kPaperItemType, kFirstScriptItemId);
+  const std::int16_t id = first_free_item_id(kPaperItemType, kFirstScriptItemId);
   ResourceHandle added = id == -1 ? nullptr : store.Add(item, kPaperItemType, id, paperName);
   if (!added || store.Write(added) != platform::kResOK) {
     if (added) store.Remove(added);
