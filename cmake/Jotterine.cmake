@@ -41,6 +41,41 @@ function(jot_warnings_as_errors target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-Werror>)
 endfunction()
 
+# The options a target needs to build or use the tests' shared precompiled header.
+function(jot_test_pch_options target)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  jot_warnings_as_errors(${target})
+  # SDL2 defines _REENTRANT for those that link it, and the C library's headers in the
+  # precompiled header look at it: every test program defines it alike.
+  target_compile_definitions(${target} PRIVATE _REENTRANT)
+  if(JOT_PCH_COMPILER_LAUNCHER)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${JOT_PCH_COMPILER_LAUNCHER}")
+  endif()
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Without this a precompiled header carries its build time, and ccache never hits.
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
+# jot_test_pch: the one precompiled header of GoogleTest and GoogleMock that every test
+# program reuses. One copy per test program cost 130 MB of build folder (and as much
+# compiler cache) and a minute of compile time each.
+function(jot_test_pch_target)
+  if(TARGET jot_test_pch)
+    return()
+  endif()
+  set(source ${PROJECT_BINARY_DIR}/jot_test_pch.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Holds the test programs' shared precompiled header.\n")
+  add_library(jot_test_pch STATIC ${source})
+  # A library compiles position-independent (-fPIC), the test programs as executables
+  # (-fPIE); the compiler takes a precompiled header only with the same setting.
+  set_target_properties(jot_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(jot_test_pch PRIVATE -fPIE)
+  target_link_libraries(jot_test_pch PRIVATE GTest::gmock GTest::gtest)
+  target_precompile_headers(jot_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  jot_test_pch_options(jot_test_pch)
+endfunction()
+
 # jot_tests(<subsystem> [DEPS ...])
 # One GoogleTest program, test_<subsystem>, from every .cpp in the calling folder,
 # registered with CTest as one entry labelled <subsystem> (`ctest -L <subsystem>`).
@@ -57,19 +92,13 @@ function(jot_tests subsystem)
   endif()
   set(target test_${subsystem})
   add_executable(${target} ${sources})
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   jot_test_paths(${target} ${CMAKE_CURRENT_SOURCE_DIR}/data)
-  jot_warnings_as_errors(${target})
-  # The test framework's headers are most of each test object's compile time.
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-  if(JOT_PCH_COMPILER_LAUNCHER)
-    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${JOT_PCH_COMPILER_LAUNCHER}")
-  endif()
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # Without this a precompiled header carries its build time, and ccache never hits.
-    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
-  endif()
+  # The test framework's headers are most of each test object's compile time; every
+  # test program shares one precompiled copy of them.
+  jot_test_pch_target()
+  target_precompile_headers(${target} REUSE_FROM jot_test_pch)
+  jot_test_pch_options(${target})
   set(order_args)
   if(JOT_TEST_SHUFFLE)
     set(order_args --gtest_shuffle)
