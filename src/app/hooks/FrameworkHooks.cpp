@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/commands/CommandsCurrentBrush.h"
+#include "app/commands/LocalizedResources.h"
 #include "app/dialogs/Alerts.h"
 #include "framework/DataSource.h"
 #include "framework/DataSourceNames.h"
@@ -94,6 +95,7 @@ bool startDataSources(AppContext&, std::string&) {
       .show_scroll_bars = [] { return PreferencesData::mgShowScrollbars; },
       .backend = [] { return window_object_hooks().backend; },
       .user_files_in_use = [] { return ContentsManager::GetInstance().FolderInUse(); },
+      .localized_path = getLocalizedPath,
   };
   // The file is read (and a damaged one set aside, the user told) before any source asks for it.
   Vonti::Tessary::Framework::DataSourceSerializer::Instance();
