@@ -12,8 +12,12 @@
 #include "framework/GeneralInitializer.h"
 #include "framework/ItemFactory.h"
 #include "framework/Messages.h"
+#include "framework/NativePicture.h"
 #include "framework/PaletteProxy.h"
 #include "palettes/PaletteObjectProxy.h"
+#include "palettes/ThemeText.h"
+#include "picture/model/Canvas.h"
+#include "picture/pixels/RectCompositor.h"
 #include "palettes/UpdateCategoryNames.h"
 #include "palettes/WindowObjects.h"
 #include "workspace/ContentsManager.h"
@@ -82,6 +86,18 @@ std::string KeepDamagedCopy(const std::string& path, std::string& problem) {
   return kept;
 }
 
+bool CanvasSize(canvas* doc, int* width, int* height) {
+  if (!doc) return false;
+  *width = doc->width;
+  *height = doc->height;
+  return true;
+}
+
+void CompositeCanvas(canvas* doc, int top, int left, int width, int rows, std::uint32_t* out) {
+  const Rect area{short(top), short(left), short(top + rows), short(left + width)};
+  pb_get_composited_bitmap(doc, out, short(rows), short(width), &area);
+}
+
 }  // namespace
 
 bool startDataSources(AppContext&, std::string&) {
@@ -96,6 +112,11 @@ bool startDataSources(AppContext&, std::string&) {
       .backend = [] { return window_object_hooks().backend; },
       .user_files_in_use = [] { return ContentsManager::GetInstance().FolderInUse(); },
       .localized_path = getLocalizedPath,
+  };
+  Vonti::Tessary::Framework::native_picture_hooks() = {
+      .canvas_size = CanvasSize,
+      .composite = CompositeCanvas,
+      .highlight_colour = palettes::GetHighlightColor,
   };
   // The file is read (and a damaged one set aside, the user told) before any source asks for it.
   Vonti::Tessary::Framework::DataSourceSerializer::Instance();
