@@ -106,6 +106,9 @@ void slider_object::build(palettes::palette* owner) {
   if (sldr) {
     set_slider_bgdrawproc(sldr.get(), draw_palette_slider_bg);
     if (slider_stuffing_proc stuff = sldr_stuffingproc_dispatcher(this)) stuff(sldr.get());
+    // The indicator of the variable now bound, before anything is drawn or clicked.
+    if (sldr->value) sldr->position = slider_position_for(sldr.get(), *sldr->value);
+    redo_indicator(sldr.get());
     sldr->palette_owned = true;
     sldr->owner = this;
     sldr->disabled = disabled;
@@ -409,7 +412,8 @@ short draw_palette_slider_bg(void* owner, Rect* area, bool draw, short h, short,
   if (draw) {
     platform::Window* before = platform::currentPort();
     platform::setCurrentPort(p->window);
-    DrawQDText(text, Rect{object->update_rect.top, h, object->update_rect.bottom, short(h + width)},
+    // One pixel beyond the rounded width, so that the text is never cut for a fraction of one.
+    DrawQDText(text, Rect{object->update_rect.top, h, object->update_rect.bottom, short(h + width + 1)},
                kThemeLabelFont, 0, colour);
     platform::setCurrentPort(before);
   }
