@@ -361,7 +361,8 @@ void slider_object::OnParentResize(short dx, short dy) {
     if (!(flags & kTopStays)) r->top = short(r->top + dy);
   }
   s->length = short(std::max(0, s->slide_rect.right - s->slide_rect.left));
-  if (s->value) set_slider_value(s, *s->value);
+  if (s->value) s->position = slider_position_for(s, *s->value);
+  redo_indicator(s);
 }
 
 void slider_object::set_title(const unsigned char* title) {

@@ -15,6 +15,8 @@
 #include "palettes/LegacySlider.h"
 #include "platform/ImageCompare.h"
 #include "platform/Png.h"
+#include "platform/TextState.h"
+#include "framework/IndexString.h"
 
 namespace {
 
@@ -287,6 +289,56 @@ TEST_F(SliderPointer, EnabledAndDisabledSlidersDrawAsTheirReferences) {
   options.outputDir = (ScratchRoot() / "jot-image-diffs").string();
   const platform::ImageCompareResult r = platform::compareWithReference(shot, reference, options);
   EXPECT_TRUE(r.same) << r.message;
+}
+
+}  // namespace
+
+namespace {
+
+const unsigned char* gEntry = nullptr;  // what list 16031 answers while a case installs it
+
+TEST(LegacySliderFont, TheSizeComesFromTheStringListOnceWithTenForNone) {
+  struct Row {
+    const unsigned char* entry;
+    short size;
+  };
+  static const unsigned char twelve[] = {2, '1', '2'}, zero[] = {1, '0'}, empty[] = {0},
+                             word[] = {3, 'b', 'i', 'g'};
+  const Row rows[] = {{twelve, 12}, {zero, 10}, {empty, 10}, {word, 10}};
+  const platform::TextAndColourState saved = platform::currentTextState();
+  for (const Row& row : rows) {
+    gEntry = row.entry;
+    SetIndexStringSource([](short list, short index) -> const unsigned char* {
+      return list == 16031 && index == 17 ? gEntry : nullptr;
+    });
+    palettes::reset_slider_font();
+    palettes::setSliderFont();
+    EXPECT_EQ(platform::currentTextState().size, row.size);
+    gEntry = twelve;  // kept once read
+    palettes::setSliderFont();
+    EXPECT_EQ(platform::currentTextState().size, row.size);
+  }
+  SetIndexStringSource(nullptr);
+  palettes::reset_slider_font();
+  platform::currentTextState() = saved;
+}
+
+TEST(LegacySliderFont, DialogLayoutKeepsTheWidestTitle) {
+  ScopedRestore<short> space(palettes::slider_space);
+  palettes::slider_space = 0;
+  SetIndexStringSource([](short, short index) -> const unsigned char* {
+    static const unsigned char shortTitle[] = {2, 'O', 'n'},
+                               longTitle[] = {8, 'O', 'p', 'a', 'c', 'i', 't', 'y', '!'};
+    return index == 1 ? shortTitle : longTitle;
+  });
+  palettes::slider_space_ind(500, 2, 0, 12);
+  const short wide = palettes::slider_space;
+  EXPECT_GT(wide, 0);
+  palettes::slider_space_ind(500, 1, 0, 12);
+  EXPECT_EQ(palettes::slider_space, wide);
+  const unsigned char title[] = {8, 'O', 'p', 'a', 'c', 'i', 't', 'y', '!'};
+  EXPECT_EQ(palettes::slider_space_string(title, 0, 12), wide);
+  SetIndexStringSource(nullptr);
 }
 
 }  // namespace

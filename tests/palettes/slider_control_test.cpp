@@ -312,3 +312,25 @@ TEST_F(SliderControl, EnabledAndDisabledControlsDrawAsTheirReferences) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SliderControl, MovingTheControlMovesItsSliderAndField) {
+  slider_object* s = make(Spec{});
+  const Rect track = s->sldr->track_rect, indicator = s->sldr->indicator_rect, text = s->field->text_rect();
+  s->translate(5, 7);
+  EXPECT_EQ(s->sldr->track_rect.left, track.left + 5);
+  EXPECT_EQ(s->sldr->track_rect.top, track.top + 7);
+  EXPECT_EQ(s->sldr->indicator_rect.left, indicator.left + 5);
+  EXPECT_EQ(s->field->text_rect().top, text.top + 7);
+  EXPECT_EQ(s->ro_rect.left, Spec{}.field.left + 5);
+  // Widening the palette stretches a control that follows its right edge.
+  s->flags |= kRightFollows | kLeftStays;
+  const short length = s->sldr->length;
+  s->OnParentResize(20, 0);
+  EXPECT_EQ(s->sldr->length, length + 20);
+  EXPECT_EQ(s->ro_rect.left, Spec{}.field.left + 25);
+  EXPECT_EQ(s->sldr->position, slider_position_for(s->sldr.get(), gBound));
+}
+
+}  // namespace

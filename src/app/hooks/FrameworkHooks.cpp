@@ -12,7 +12,9 @@
 #include "framework/GeneralInitializer.h"
 #include "framework/ItemFactory.h"
 #include "framework/Messages.h"
+#include "framework/DataFormatters.h"
 #include "framework/NativePicture.h"
+#include "framework/NumberLocale.h"
 #include "framework/PaletteProxy.h"
 #include "palettes/PaletteObjectProxy.h"
 #include "palettes/ThemeText.h"
@@ -118,6 +120,10 @@ bool startDataSources(AppContext&, std::string&) {
       .composite = CompositeCanvas,
       .highlight_colour = palettes::GetHighlightColor,
   };
+  // The user's decimal point is asked once, and the shared formatters are there before any
+  // interface description names them.
+  Vonti::Tessary::Framework::userDecimalPoint();
+  Vonti::Tessary::Framework::registerDefaultFormatterSources();
   // The file is read (and a damaged one set aside, the user told) before any source asks for it.
   Vonti::Tessary::Framework::DataSourceSerializer::Instance();
   Vonti::Tessary::Framework::DataSourceRegistry::instance().initialize();
