@@ -125,6 +125,7 @@ class SliderControl : public PaletteDrawingFixture {
     for (const char* c = text; *c; ++c) s->keydown(key(std::uint32_t(*c), char32_t(*c)));
   }
 
+  ScopedRestore<SliderHooks> sliderHooks{slider_hooks()};
   palettes::palette* p = nullptr;
   std::vector<std::unique_ptr<slider_object>> controls;
 };
