@@ -269,18 +269,26 @@ TEST_F(SliderControl, ADragFollowsThePointer) {
 }
 
 TEST_F(SliderControl, TypingInTheFieldAndReturnStoresTheValue) {
+  gBound = 16384;
   slider_object* s = make(Spec{});
   EXPECT_TRUE(s->hit(press(190, 14)));  // the first click selects the whole text
   EXPECT_EQ(get_obj_with_focus(), s);
   EXPECT_TRUE(s->text_editing);
-  EXPECT_EQ(s->field->text(), "50");  // without its percent sign while typing
+  EXPECT_EQ(s->field->text(), "25");  // without its percent sign while typing
   type(s, "8");
   s->keydown(key(platform::kKeyBackspace));
-  type(s, "75");
-  EXPECT_EQ(s->field->text(), "75");
-  EXPECT_EQ(gBound, 32768);  // nothing stored while typing
+  type(s, "50");
+  EXPECT_EQ(s->field->text(), "50");
+  s->keydown(key(platform::kKeyArrowLeft));
+  type(s, "x");  // typed where the caret is
+  EXPECT_EQ(s->field->text(), "5x0");
+  s->keydown(key(platform::kKeyDelete));
+  s->keydown(key(platform::kKeyBackspace));
+  type(s, "0");
+  EXPECT_EQ(s->field->text(), "50");
+  EXPECT_EQ(gBound, 16384);  // nothing stored while typing
   s->keydown(key(platform::kKeyReturn));
-  EXPECT_EQ(gBound, 49152);
+  EXPECT_EQ(gBound, 32768);
   EXPECT_FALSE(s->text_editing);
   EXPECT_EQ(get_obj_with_focus(), nullptr);
 }
