@@ -84,9 +84,12 @@ TEST_F(DataFormatterCase, SteppingBoundsOnlyTheSideItMovesTowards) {
     long stored;
   };
   const Row rows[] = {
-      {true, 1.0, fixed(1.5)},    {true, 9.8, fixed(10.0)},  {false, 1.0, fixed(0.5)},
-      {false, 0.2, fixed(0.0)},   {true, -5.0, fixed(-4.5)},  // below the minimum: an increment does not lift
-                                                              // it to it
+      {true, 1.0, fixed(1.5)},
+      {true, 9.8, fixed(10.0)},
+      {false, 1.0, fixed(0.5)},
+      {false, 0.2, fixed(0.0)},
+      {true, -5.0, fixed(-4.5)},  // below the minimum: an increment does not lift
+                                  // it to it
       {false, 15.0, fixed(14.5)},
   };
   for (const Row& row : rows) {
