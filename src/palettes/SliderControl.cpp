@@ -35,11 +35,8 @@ bool inside(const Rect& r, Point pt) {
   return pt.v >= r.top && pt.v < r.bottom && pt.h >= r.left && pt.h < r.right;
 }
 
-Point local_point(const slider_object& o, const platform::Event& event) {
-  if (!o.palette || !o.palette->window) return Point{short(event.where.y), short(event.where.x)};
-  const platform::Point origin = platform::contentOrigin(*o.palette->window);
-  return Point{short(event.where.y - origin.y), short(event.where.x - origin.x)};
-}
+// Palettes hand their objects the press in content coordinates.
+Point local_point(const platform::Event& event) { return Point{short(event.where.y), short(event.where.x)}; }
 
 bool is_up(const platform::Event& e) {
   return e.keyCode == platform::kKeyArrowUp || e.keyCode == kUpArrowMessage;
@@ -180,7 +177,7 @@ bool slider_object::draw(char**, const Rect* area, short pass) {
 
 bool slider_object::hit(const platform::Event& event) {
   if (disabled) return false;
-  Point where = local_point(*this, event);
+  Point where = local_point(event);
   if (inside(ro_rect, where) && report_number != -1) {
     if (palette_obj* focus = get_obj_with_focus(); focus && focus != this) deactivate_obj_with_focus();
     if (!field) return false;

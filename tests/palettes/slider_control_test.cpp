@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -109,10 +110,19 @@ class SliderControl : public PaletteDrawingFixture {
     e.buttons = held ? platform::kLeftButton : 0;
     return e;
   }
-  // A press queued and taken, as the dispatcher hands it to the control.
-  platform::Event press(short h, short v) {
+  // A press queued (then what `after` queues behind it) and taken, handed to the palette as the
+  // dispatcher does: in content coordinates.
+  void press(short h, short v, const std::function<void()>& after = {}) {
     backend.inject(mouse(platform::EventType::MouseDown, h, v, true));
-    return *backend.events().take(platform::kMouseEvents);
+    if (after) after();
+    platform::Event down = *backend.events().take(platform::kMouseEvents);
+    down.where = {h, v};
+    palette_mouse_down(p, down);
+  }
+  platform::Event local(short h, short v) const {
+    platform::Event e = mouse(platform::EventType::MouseDown, h, v, true);
+    e.where = {h, v};
+    return e;
   }
   static platform::Event key(std::uint32_t code, char32_t character = 0) {
     platform::Event e;
@@ -191,8 +201,10 @@ TEST_F(SliderControl, WithoutAReportTheFieldIgnoresClicksAndTextIsNeverRead) {
   Spec spec;
   spec.report = -1;
   slider_object* s = make(spec);
-  EXPECT_FALSE(s->hit(press(190, 14)));
+  EXPECT_FALSE(s->hit(local(190, 14)));
+  press(190, 14);
   EXPECT_EQ(get_obj_with_focus(), nullptr);
+  EXPECT_FALSE(s->text_editing);
   unsigned char text[] = {2, '9', '9'};
   convert_readout_value_to_dval(text, s);
   EXPECT_EQ(gBound, 32768);
@@ -232,8 +244,7 @@ TEST_F(SliderControl, ClickingTheLeftArrowStepsOnceAndRunsTheCommand) {
   slider_object* s = make(Spec{});
   const Rect& track = s->sldr->track_rect;
   // A click with no press held in the queue: released at once.
-  platform::Event click = mouse(platform::EventType::MouseDown, short(track.left + 3), 15, true);
-  EXPECT_TRUE(s->hit(click));
+  EXPECT_TRUE(s->hit(local(short(track.left + 3), 15)));
   EXPECT_EQ(gBound, 32768 - 655);
   EXPECT_EQ(gChanges, 1);
   EXPECT_EQ(runs, 1);
@@ -253,7 +264,7 @@ TEST_F(SliderControl, HoldingTheLeftArrowRepeatsEveryThreeTicksAfterThirty) {
       released = true;
     }
   });
-  EXPECT_TRUE(s->hit(press(h, 15)));
+  press(h, 15);
   EXPECT_EQ(gBound, 32768 - 5 * 655);
   EXPECT_EQ(gChanges, 5);
 }
@@ -261,17 +272,19 @@ TEST_F(SliderControl, HoldingTheLeftArrowRepeatsEveryThreeTicksAfterThirty) {
 TEST_F(SliderControl, ADragFollowsThePointer) {
   slider_object* s = make(Spec{});
   const short x = short(s->sldr->slide_rect.left + s->sldr->position);
-  backend.inject(mouse(platform::EventType::MouseMoved, short(x + 12), 15, true));
-  backend.inject(mouse(platform::EventType::MouseUp, short(x + 12), 15, false));
-  EXPECT_TRUE(s->hit(press(x, short(s->sldr->slide_rect.bottom - 1))));
+  press(x, short(s->sldr->slide_rect.bottom - 1), [&] {
+    backend.inject(mouse(platform::EventType::MouseMoved, short(x + 12), 15, true));
+    backend.inject(mouse(platform::EventType::MouseUp, short(x + 12), 15, false));
+  });
   EXPECT_EQ(s->sldr->position, s->sldr->length / 2 + 12);
   EXPECT_EQ(gBound, slider_value_for(s->sldr.get(), s->sldr->position));
+  EXPECT_EQ(gChanges, 1);
 }
 
 TEST_F(SliderControl, TypingInTheFieldAndReturnStoresTheValue) {
   gBound = 16384;
   slider_object* s = make(Spec{});
-  EXPECT_TRUE(s->hit(press(190, 14)));  // the first click selects the whole text
+  press(190, 14);  // the first click selects the whole text
   EXPECT_EQ(get_obj_with_focus(), s);
   EXPECT_TRUE(s->text_editing);
   EXPECT_EQ(s->field->text(), "25");  // without its percent sign while typing
