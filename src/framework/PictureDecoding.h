@@ -9,7 +9,7 @@
 namespace Vonti::Tessary::Framework {
 
 // The most pixels a picture may have (a larger one is refused before its memory is taken).
-inline constexpr std::size_t kPictureMaxPixels = std::size_t{8192} * 8192;
+inline constexpr std::size_t kPictureMaxPixels = std::size_t{4096} * 4096;  // as for PNG resources
 
 // A new ARGB32 image, premultiplied (one reference, the caller's) whose rows `fill(y, row)` writes; null when
 // the size is not above 0, too large or the memory cannot be had.

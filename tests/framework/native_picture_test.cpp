@@ -213,6 +213,15 @@ TEST_F(NativePictureCase, EncodedBytesReadAsJpegThenPng) {
   const unsigned char junk[] = {0xFF, 0xD8, 0xFF, 0x00, 1, 2, 3};  // a JPEG start and nothing more
   EXPECT_EQ(NativePicture::Load(junk, int(sizeof junk), 0, 0, 0), nullptr);
   EXPECT_EQ(NativePicture::Load(jpeg.data(), 10, 0, 0, 0), nullptr);  // cut short
+  // A header that claims 60000 x 60000 pixels is refused before any pixel memory is taken.
+  std::vector<unsigned char> huge = jpeg;
+  for (std::size_t i = 0; i + 8 < huge.size(); ++i)
+    if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {  // the frame header: length, precision, height, width
+      huge[i + 5] = huge[i + 7] = 0xEA;
+      huge[i + 6] = huge[i + 8] = 0x60;
+      break;
+    }
+  EXPECT_EQ(NativePicture::Load(huge.data(), int(huge.size()), 0, 0, 0), nullptr);
 }
 
 TEST_F(NativePictureCase, CropTakesTheMiddle) {
