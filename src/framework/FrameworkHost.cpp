@@ -15,4 +15,9 @@ bool framework_user_files_in_use() {
   return inUse && inUse();
 }
 
+std::wstring framework_localized_path(const std::wstring& path) {
+  auto localized = framework_host_hooks().localized_path;
+  return localized ? localized(path) : path;
+}
+
 }  // namespace Vonti::Tessary::Framework

@@ -38,6 +38,8 @@ struct FrameworkHostHooks {
   // True while another Jotterine runs with the same user folder and writes its files: this run
   // reads them, and writes or moves none of them.
   bool (*user_files_in_use)() = nullptr;
+  // A path as the user reads it: each existing component by its display name.
+  std::wstring (*localized_path)(const std::wstring& path) = nullptr;
 };
 
 FrameworkHostHooks& framework_host_hooks();
@@ -45,5 +47,7 @@ FrameworkHostHooks& framework_host_hooks();
 // Through the hooks; each does nothing (or answers "none") while its slot is empty.
 void framework_warn(FrameworkMessage message, const std::string& file, const std::string& detail);
 bool framework_user_files_in_use();
+// The path itself while no one answers.
+std::wstring framework_localized_path(const std::wstring& path);
 
 }  // namespace Vonti::Tessary::Framework

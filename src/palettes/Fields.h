@@ -1,23 +1,12 @@
-// The least of the slider and edit-field classes that the keyboard focus and the update
-// categories reach: the named procedure each runs, a slider's title and tool-tip text, and
-// whether a field's text is being edited.
+// The least of the edit-field class that the keyboard focus and the update categories reach:
+// the named procedure it runs and whether its text is being edited. The slider control is in
+// SliderControl.h.
 #pragma once
 
 #include "palettes/PaletteObj.h"
+#include "palettes/SliderControl.h"
 
 namespace palettes {
-
-// Sliders (type 8): a slider with a small text field beside it.
-class slider_object : public palette_obj {
- public:
-  slider_object() { type = kSliderType; }
-  // The title is the object's name (at most 31 characters); redrawn at the next update.
-  void set_title(const unsigned char* title);
-
-  unsigned char procedure[64] = {};  // length-prefixed; run when its text field loses the focus
-  unsigned char tool_tip[64] = {};   // length-prefixed, at most 63 characters
-  bool text_editing = false;         // its text field is being edited
-};
 
 // One-line text fields (type 27).
 class edit_text_object : public palette_obj {
@@ -34,4 +23,3 @@ class edit_text_object : public palette_obj {
 }  // namespace palettes
 
 using palettes::edit_text_object;
-using palettes::slider_object;

@@ -6,6 +6,7 @@
 
 #include "framework/StringTable.h"
 #include "kvcore/KVStringUTF8.h"
+#include "palettes/LegacySlider.h"
 #include "palettes/PaletteMgr.h"
 #include "palettes/WindowObjects.h"
 #include "platform/Frame.h"
@@ -21,7 +22,7 @@ long slider_value(slider const& s) {
 
 bool set_slider_value(slider& s, long value) {
   if (!s.value) return false;
-  *s.value = std::clamp(value, s.min, std::max(s.min, s.max));
+  set_slider_value(&s, value);  // the legacy slider's own: limited, indicator moved, nothing drawn
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/commands/CommandsCurrentBrush.h"
+#include "app/commands/LocalizedResources.h"
 #include "app/dialogs/Alerts.h"
 #include "framework/DataSource.h"
 #include "framework/DataSourceNames.h"
@@ -11,8 +12,14 @@
 #include "framework/GeneralInitializer.h"
 #include "framework/ItemFactory.h"
 #include "framework/Messages.h"
+#include "framework/DataFormatters.h"
+#include "framework/NativePicture.h"
+#include "framework/NumberLocale.h"
 #include "framework/PaletteProxy.h"
 #include "palettes/PaletteObjectProxy.h"
+#include "palettes/ThemeText.h"
+#include "picture/model/Canvas.h"
+#include "picture/pixels/RectCompositor.h"
 #include "palettes/UpdateCategoryNames.h"
 #include "palettes/WindowObjects.h"
 #include "workspace/ContentsManager.h"
@@ -81,6 +88,18 @@ std::string KeepDamagedCopy(const std::string& path, std::string& problem) {
   return kept;
 }
 
+bool CanvasSize(canvas* doc, int* width, int* height) {
+  if (!doc) return false;
+  *width = doc->width;
+  *height = doc->height;
+  return true;
+}
+
+void CompositeCanvas(canvas* doc, int top, int left, int width, int rows, std::uint32_t* out) {
+  const Rect area{short(top), short(left), short(top + rows), short(left + width)};
+  pb_get_composited_bitmap(doc, out, short(rows), short(width), &area);
+}
+
 }  // namespace
 
 bool startDataSources(AppContext&, std::string&) {
@@ -94,7 +113,17 @@ bool startDataSources(AppContext&, std::string&) {
       .show_scroll_bars = [] { return PreferencesData::mgShowScrollbars; },
       .backend = [] { return window_object_hooks().backend; },
       .user_files_in_use = [] { return ContentsManager::GetInstance().FolderInUse(); },
+      .localized_path = getLocalizedPath,
   };
+  Vonti::Tessary::Framework::native_picture_hooks() = {
+      .canvas_size = CanvasSize,
+      .composite = CompositeCanvas,
+      .highlight_colour = palettes::GetHighlightColor,
+  };
+  // The user's decimal point is asked once, and the shared formatters are there before any
+  // interface description names them.
+  Vonti::Tessary::Framework::userDecimalPoint();
+  Vonti::Tessary::Framework::registerDefaultFormatterSources();
   // The file is read (and a damaged one set aside, the user told) before any source asks for it.
   Vonti::Tessary::Framework::DataSourceSerializer::Instance();
   Vonti::Tessary::Framework::DataSourceRegistry::instance().initialize();

@@ -8,6 +8,8 @@
 #include "app/commands/CommandsNames.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
+#include "app/dialogs/InterfaceFonts.h"
+#include "app/dialogs/NumberText.h"
 #include "app/hooks/PaletteVisibilityHooks.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/EditKey.h"
@@ -15,6 +17,8 @@
 #include "docwindow/ToolSwitch.h"
 #include "docwindow/TsryEditArea.h"
 #include "palettes/PaletteModeSources.h"
+#include "palettes/SliderProcedures.h"
+#include "picture/commands/LayerAttributeOps.h"
 #include "palettes/WindowObjects.h"
 
 namespace app {
@@ -39,6 +43,26 @@ bool RunCommand(const char* key) { return execute_command(key, CMDParams(0, 0, t
 
 }  // namespace
 
+void installSliderProcedures() {
+  palettes::slider_hooks() = {
+      .set_label_font = set_9pt_label_font,
+      .set_numeric_font = set_9pt_numeric_font,
+      .percent_to_pstring = [](short percent, unsigned char* text,
+                               bool sign) { percent_to_pstring(percent, text, sign); },
+      .percent_to_pstring_trimmed = [](short percent, unsigned char* text,
+                                       bool sign) { percent_to_pstring_trimmed(percent, text, sign); },
+      .fix_decimal = fix_decimal,
+      .get_double_from_string = GetDoubleFromString,
+  };
+  // The owners' procedures, as their subsystems exist.
+  palettes::set_slider_procedures("Set Floater Feather", feather_floating_changeproc,
+                                  feather_floating_stuffer);
+  palettes::set_slider_procedures("Set Floater Opacity", opacity_floating_changeproc,
+                                  opacity_floating_stuffer);
+  palettes::set_slider_procedures("Set Shape Stroke Width", linewidth_shape_changeproc,
+                                  linewidth_shape_stuffer);
+}
+
 void installWindowObjectHooks(AppContext& context) {
   WindowObjectHooks& h = window_object_hooks();
   h.backend = context.backend.get();
@@ -60,6 +84,7 @@ void installWindowObjectHooks(AppContext& context) {
   h.note_alert = note_alert;
   installPaletteVisibility(h);
   edit_key_hooks().execute_command = RunCommand;
+  installSliderProcedures();
 }
 
 void releaseWindowObjectHooks(AppContext& context) {

@@ -13,6 +13,8 @@ bool startWindowObjects(AppContext& context, std::string& error);
 // context's backend, the cursor, the current tool's state, the document window's methods and
 // running a command.
 void installWindowObjectHooks(AppContext& context);
+// The slider's fonts and number texts, and the slider procedures the subsystems own.
+void installSliderProcedures();
 // The window objects let go of the context's backend (when it is theirs) as it closes.
 void releaseWindowObjectHooks(AppContext& context);
 bool startSelectorWindow(AppContext& context, std::string& error);

@@ -12,11 +12,40 @@ class Menu;
 class Window;
 }  // namespace platform
 
-// A slider shows the 16.16 value its pointer names, within min..max.
+// A slider shows the 16.16 value its pointer names, within min..max. The picture model's stuffers
+// point `value` at its variables; the rest belongs to the legacy slider of the palettes
+// (palettes/LegacySlider.h), which makes, draws and tracks it.
 struct slider {
   long* value = nullptr;
   long min = 0;
   long max = 65536;
+
+  platform::Window* window = nullptr;  // drawn into; none: nothing is drawn
+  Rect slide_rect{};                   // between the arrow boxes: positions 0 .. length
+  bool palette_owned = false;          // the slider of a palette slider control
+  Rect track_rect{};                   // the whole track, arrow boxes included
+  Rect indicator_rect{};               // under the indicator: accepts a drag
+  bool has_title = false;
+  bool has_picture = false;  // the value bar is the picture `picture_id`
+  short picture_id = 0;
+  unsigned char title[32] = {};  // length-prefixed, at most 31 characters
+  short position = 0;            // pixels from the slide's left edge
+  short length = 0;              // the slide's width
+  bool show_readout = false;
+  long range = 65536;  // max - min
+  long increment = 0;  // one step of the arrow boxes and arrow keys
+  void (*change)() = nullptr;
+  void (*report)(long value, unsigned char* text, bool flag) = nullptr;
+  long last_shown = 0;    // the value the readout last showed
+  void* owner = nullptr;  // handed to the text procedure
+  // Draws the title or readout in place of the slider's own text drawing; with a null owner and
+  // `draw` true it returns the text's width.
+  short (*text_proc)(void* owner, Rect* area, bool draw, short h, short v, const unsigned char* text,
+                     unsigned long colour) = nullptr;
+  short readout_chars = 4;  // the readout's width in characters
+  bool disabled = false;
+  bool left_hilited = false;  // an arrow box shown pressed
+  bool right_hilited = false;
 };
 
 // A pop-up shows item `value` of its menu checked (items count from 1; 0 none), in its box

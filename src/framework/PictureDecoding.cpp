@@ -1,0 +1,75 @@
+#include "framework/PictureDecoding.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace Vonti::Tessary::Framework {
+
+namespace {
+
+// libjpeg reports fatal errors through error_exit, which must not return.
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+};
+
+void jumpOut(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+void noMessage(j_common_ptr) {}
+
+// Decodes into `pixels` (RGB, 3 bytes a pixel), which the caller owns so that a jump out of
+// libjpeg skips no destructor. False when the bytes are no readable JPEG.
+bool decodeRgb(const unsigned char* bytes, std::size_t size, std::vector<unsigned char>& pixels, int& width,
+               int& height) {
+  jpeg_decompress_struct info{};
+  JpegError err{};
+  info.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = jumpOut;
+  err.mgr.output_message = noMessage;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  info.out_color_space = JCS_RGB;
+  const std::size_t pixelCount = std::size_t(info.image_width) * std::size_t(info.image_height);
+  if (info.image_width == 0 || info.image_height == 0 || pixelCount > kPictureMaxPixels) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_start_decompress(&info);
+  width = static_cast<int>(info.output_width);
+  height = static_cast<int>(info.output_height);
+  pixels.resize(std::size_t(width) * std::size_t(height) *
+                3);  // outside libjpeg: a throw cannot cross a jump
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = pixels.data() + std::size_t(info.output_scanline) * std::size_t(width) * 3;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return true;
+}
+
+}  // namespace
+
+cairo_surface_t* decodeJpeg(const unsigned char* bytes, std::size_t size) {
+  if (!bytes || size < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return nullptr;
+  std::vector<unsigned char> pixels;
+  int width = 0, height = 0;
+  if (!decodeRgb(bytes, size, pixels, width, height)) return nullptr;
+  return makeImage(width, height, [&](int y, std::uint32_t* out) {
+    const unsigned char* in = pixels.data() + std::size_t(y) * std::size_t(width) * 3;
+    for (int x = 0; x < width; ++x, in += 3)
+      out[x] = 0xFF000000u | std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | in[2];
+  });
+}
+
+}  // namespace Vonti::Tessary::Framework

@@ -1,0 +1,68 @@
+// A one-line text field of the palettes: UTF-8 text in a rectangle, centred, with a caret or a
+// selection while it is active; typing replaces the selection, the arrow keys move the caret
+// (with Shift they extend the selection), Backspace and Delete remove.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "base/Event.h"
+#include "platform/Font.h"
+#include "raster/RasterTypes.h"
+
+namespace platform {
+class Window;
+}
+
+namespace palettes {
+
+class OneLineField {
+ public:
+  // `text_rect` holds the text; `view_rect` is what the field clears and clips to.
+  OneLineField(const Rect& text_rect, const Rect& view_rect, platform::FontSpec font);
+
+  const std::string& text() const { return text_; }
+  // Replaces the text; the caret goes to its end.
+  void set_text(const std::string& utf8);
+  void select_all() { select(0, text_.size()); }
+  // Byte offsets, kept on character boundaries and within the text.
+  void select(std::size_t start, std::size_t end);
+  std::size_t selection_start() const { return start_; }
+  std::size_t selection_end() const { return end_; }
+  void activate(bool on) { active_ = on; }
+  bool active() const { return active_; }
+
+  // A key: true when the field used it (characters, Backspace, Delete, the arrows, Home, End).
+  bool key(const platform::Event& event);
+  // A press at a content point: the caret goes to the nearest character boundary.
+  void click(Point where);
+  // Draws the text in 0xRRGGBB, with the selection or caret when active.
+  void draw(platform::Window& window, unsigned long colour) const;
+
+  // The line's height in its font.
+  short line_height() const;
+  void move(short dh, short dv);
+  void set_rects(const Rect& text_rect, const Rect& view_rect) {
+    text_rect_ = text_rect;
+    view_rect_ = view_rect;
+  }
+  const Rect& text_rect() const { return text_rect_; }
+  const Rect& view_rect() const { return view_rect_; }
+  void set_window(platform::Window* window) { window_ = window; }
+  platform::Window* window() const { return window_; }
+
+ private:
+  void replace_selection(const std::string& with);
+  double text_left() const;  // where the centred text starts
+
+  Rect text_rect_;
+  Rect view_rect_;
+  platform::FontSpec font_;
+  platform::Window* window_ = nullptr;
+  std::string text_;
+  std::size_t start_ = 0, end_ = 0;  // the selection; equal: the caret
+  std::size_t anchor_ = 0;           // the end a Shift-arrow keeps
+  bool active_ = false;
+};
+
+}  // namespace palettes

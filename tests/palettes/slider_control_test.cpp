@@ -1,0 +1,358 @@
+// The palette slider control, built in code from its stored record in a palette on a headless
+// screen: typed values by report number, the arrow keys, the field's clicks and typing, the
+// slider under the pointer, the bound variable, and how it draws enabled and disabled.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "PaletteDrawingFixture.h"
+#include "ScopedRestore.h"
+#include "ScratchRoot.h"
+#include "TestPaths.h"
+#include "app/commands/CommandsNames.h"
+#include "app/dialogs/NumericFields.h"
+#include "app/hooks/WindowHooks.h"
+#include "base/Clock.h"
+#include "palettes/PaletteClicks.h"
+#include "palettes/PaletteDrawing.h"
+#include "palettes/SliderControl.h"
+#include "palettes/SliderProcedures.h"
+#include "platform/ImageCompare.h"
+#include "platform/Png.h"
+
+namespace {
+
+using namespace palettes;
+
+long gBound = 0;  // the program variable the test command's slider is bound to
+int gChanges = 0;
+void bound_change() { ++gChanges; }
+void bound_stuffer(slider* s) { s->value = &gBound; }
+
+constexpr const char* kCommand = "Set Brush Grain";  // a slider command whose slot the case fills
+
+struct Spec {
+  short report = 7;
+  long min = 0, max = 65536, increment = 655;
+  Rect rect{10, 70, 26, 170};   // the slider
+  Rect field{9, 176, 25, 216};  // its field
+  const char* command = kCommand;
+  const char* title = "Opacity";
+  bool disabled = false;
+};
+
+class SliderControl : public PaletteDrawingFixture {
+ protected:
+  void SetUp() override {
+    PaletteDrawingFixture::SetUp();
+    window_object_hooks().name_to_command = NameToCommand;
+    app::installSliderProcedures();
+    set_slider_procedures(kCommand, bound_change, bound_stuffer);
+    SetDecimalSeparator('.');
+    p = add(40, 40, 240, 70);
+    gBound = 32768;
+    gChanges = 0;
+  }
+  void TearDown() override {
+    for (auto& o : controls) TQueue::Remove(o.get());
+    controls.clear();
+    set_obj_with_focus(nullptr);
+    clear_slider_procedures();
+    SetDecimalSeparator(0);
+    PaletteDrawingFixture::TearDown();
+  }
+
+  // Packs the header and the class record, then builds the control from them.
+  slider_object* make(const Spec& spec) {
+    palette_obj header;
+    header.id = 5;
+    header.type = kSliderType;
+    header.flags = kClickable;
+    header.rect = header.update_rect = spec.rect;
+    header.update_rect.left = 8;  // the title's room
+    header.update_rect.right = spec.field.right;
+    header.ro_rect = spec.field;
+    header.name[0] = static_cast<unsigned char>(std::strlen(spec.title));
+    std::memcpy(header.name + 1, spec.title, header.name[0]);
+    std::vector<std::uint8_t> bytes;
+    header.pack_header(bytes);
+    slider_object record;
+    record.value = 0;
+    record.minimum = spec.min;
+    record.maximum = spec.max;
+    record.increment = spec.increment;
+    record.report_number = spec.report;
+    record.disabled = spec.disabled;
+    record.procedure[0] = static_cast<unsigned char>(std::strlen(spec.command));
+    std::memcpy(record.procedure + 1, spec.command, record.procedure[0]);
+    record.packdeep(bytes, 1);
+    EXPECT_EQ(bytes.size(), kObjectHeaderSize + kSliderRecordSize);
+    const std::uint8_t* cursor = bytes.data();
+    bool ok = false;
+    controls.push_back(std::make_unique<slider_object>(cursor, bytes.size(), p, &ok));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(cursor, bytes.data() + bytes.size());
+    p->objects.PushBack(controls.back().get());
+    return controls.back().get();
+  }
+
+  platform::Event mouse(platform::EventType type, short h, short v, bool held) const {
+    const platform::Point o = platform::contentOrigin(*p->window);
+    platform::Event e;
+    e.type = type;
+    e.where = {o.x + h, o.y + v};
+    e.button = 1;
+    e.buttons = held ? platform::kLeftButton : 0;
+    return e;
+  }
+  // A press queued (then what `after` queues behind it) and taken, handed to the palette as the
+  // dispatcher does: in content coordinates.
+  void press(short h, short v, const std::function<void()>& after = {}) {
+    backend.inject(mouse(platform::EventType::MouseDown, h, v, true));
+    if (after) after();
+    platform::Event down = *backend.events().take(platform::kMouseEvents);
+    down.where = {h, v};
+    palette_mouse_down(p, down);
+  }
+  platform::Event local(short h, short v) const {
+    platform::Event e = mouse(platform::EventType::MouseDown, h, v, true);
+    e.where = {h, v};
+    return e;
+  }
+  static platform::Event key(std::uint32_t code, char32_t character = 0) {
+    platform::Event e;
+    e.type = platform::EventType::KeyDown;
+    e.keyCode = code;
+    e.character = character;
+    return e;
+  }
+  void type(slider_object* s, const char* text) {
+    for (const char* c = text; *c; ++c) s->keydown(key(std::uint32_t(*c), char32_t(*c)));
+  }
+
+  ScopedRestore<SliderHooks> sliderHooks{slider_hooks()};
+  palettes::palette* p = nullptr;
+  std::vector<std::unique_ptr<slider_object>> controls;
+};
+
+TEST_F(SliderControl, TheRecordBindsTheSliderToTheProgramVariable) {
+  slider_object* s = make(Spec{});
+  ASSERT_NE(s->sldr, nullptr);
+  EXPECT_EQ(s->sldr->value, &gBound);
+  EXPECT_EQ(s->sldr->change, bound_change);
+  EXPECT_TRUE(s->sldr->palette_owned);
+  EXPECT_EQ(s->sldr->owner, s);
+  EXPECT_EQ(s->ro_rect.top, 8);  // grown by one up and one down
+  EXPECT_EQ(s->update_rect.top, 8);
+  EXPECT_EQ(s->update_rect.bottom, 27);
+  EXPECT_EQ(s->sldr->track_rect.bottom, 25 - 3 + 3);  // the slider's bounds reach 3 lower
+  EXPECT_EQ(s->GetFixed(), 32768);
+  std::vector<std::uint8_t> again;
+  s->packdeep(again, 1);
+  EXPECT_EQ(again.size(), kSliderRecordSize);
+}
+
+TEST_F(SliderControl, TypedValuesByReportNumber) {
+  struct Row {
+    short report;
+    long min, max;
+    const char* typed;
+    long stored;
+  };
+  const long kMax = 8 << 16, kMin = -(5 << 16);
+  const Row rows[] = {
+      {1, kMin, kMax, "45", 51472},        // 0.7854 radians
+      {7, 0, 65536, "150", 65536},         // 1.5, brought down to the maximum
+      {7, 0, kMax, "150", 98304},          // 1.5
+      {10, 0, kMax, "50", 98304},          // 1.5
+      {4, kMin, kMax, "1.5", 98304},       // decimals
+      {6, kMin, kMax, "3.7", 3 << 16},     // integers
+      {11, kMin, kMax, "-2", -(2 << 16)},  // pixels
+      {8, kMin, kMax, "2", 45426},         // ln 2
+      {2, kMin, kMax, "2", 22713},         // half of ln 2
+      {2, kMin, kMax, "0", kMin},          // no logarithm: the minimum
+      {8, kMin, kMax, "-3", kMin},        {9, kMin, kMax, "0", kMin},
+      {6, kMin, kMax, "40000", kMax},  // far beyond: the maximum
+      {0, kMin, kMax, "3", 32768},     // report 0 stores nothing
+      {12, kMin, kMax, "3", 32768},    // beyond the table
+      {4, kMin, kMax, "abc", 32768},   // no number
+  };
+  for (const Row& row : rows) {
+    Spec spec;
+    spec.report = row.report;
+    spec.min = row.min;
+    spec.max = row.max;
+    slider_object* s = make(spec);
+    gBound = 32768;
+    unsigned char text[256] = {};
+    text[0] = static_cast<unsigned char>(std::strlen(row.typed));
+    std::memcpy(text + 1, row.typed, text[0]);
+    convert_readout_value_to_dval(text, s);
+    EXPECT_EQ(gBound, row.stored) << "report " << row.report << " typed " << row.typed;
+  }
+}
+
+TEST_F(SliderControl, WithoutAReportTheFieldIgnoresClicksAndTextIsNeverRead) {
+  Spec spec;
+  spec.report = -1;
+  slider_object* s = make(spec);
+  EXPECT_FALSE(s->hit(local(190, 14)));
+  press(190, 14);
+  EXPECT_EQ(get_obj_with_focus(), nullptr);
+  EXPECT_FALSE(s->text_editing);
+  unsigned char text[] = {2, '9', '9'};
+  convert_readout_value_to_dval(text, s);
+  EXPECT_EQ(gBound, 32768);
+}
+
+TEST_F(SliderControl, ArrowKeysStepWithinTheBoundsWithoutTheChangeProcedure) {
+  slider_object* s = make(Spec{});
+  struct Row {
+    long from;
+    bool up;
+    long to;
+  };
+  const Row rows[] = {
+      {65536, true, 65536}, {65000, true, 65536}, {32768, true, 33423}, {300, false, 0}, {0, false, 0}};
+  for (const Row& row : rows) {
+    gBound = row.from;
+    EXPECT_TRUE(s->keydown(key(row.up ? platform::kKeyArrowUp : platform::kKeyArrowDown)));
+    EXPECT_EQ(gBound, row.to) << row.from;
+  }
+  EXPECT_EQ(gChanges, 0);
+}
+
+TEST_F(SliderControl, SetFixedRedrawsTheBoundVariableNotItsArgument) {
+  slider_object* s = make(Spec{});
+  gBound = 16384;
+  s->SetFixed(0, true);
+  EXPECT_EQ(gBound, 16384);
+  EXPECT_EQ(s->field->text(), "25%");
+  EXPECT_EQ(s->GetFixed(), 16384);
+}
+
+TEST_F(SliderControl, ClickingTheLeftArrowStepsOnceAndRunsTheCommand) {
+  int runs = 0;
+  static int* counter = nullptr;
+  counter = &runs;
+  window_object_hooks().run_procedure = [](const unsigned char*, palette_obj*, long, short) { ++*counter; };
+  slider_object* s = make(Spec{});
+  const Rect& track = s->sldr->track_rect;
+  // A click with no press held in the queue: released at once.
+  EXPECT_TRUE(s->hit(local(short(track.left + 3), 15)));
+  EXPECT_EQ(gBound, 32768 - 655);
+  EXPECT_EQ(gChanges, 1);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(get_obj_with_focus(), s);  // the field takes the keys afterwards
+  EXPECT_FALSE(s->tracking);
+}
+
+TEST_F(SliderControl, HoldingTheLeftArrowRepeatsEveryThreeTicksAfterThirty) {
+  slider_object* s = make(Spec{});
+  platform::FakeClock fake(0);
+  platform::ClockOverride over(fake);
+  const short h = short(s->sldr->track_rect.left + 3);
+  bool released = false;
+  fake.onAdvance([&](std::uint64_t now) {
+    if (!released && now >= 700) {  // repeats at 30, 33, 36 and 39 ticks
+      backend.inject(mouse(platform::EventType::MouseUp, h, 15, false));
+      released = true;
+    }
+  });
+  press(h, 15);
+  EXPECT_EQ(gBound, 32768 - 5 * 655);
+  EXPECT_EQ(gChanges, 5);
+}
+
+TEST_F(SliderControl, ADragFollowsThePointer) {
+  slider_object* s = make(Spec{});
+  const short x = short(s->sldr->slide_rect.left + s->sldr->position);
+  press(x, short(s->sldr->slide_rect.bottom - 1), [&] {
+    backend.inject(mouse(platform::EventType::MouseMoved, short(x + 12), 15, true));
+    backend.inject(mouse(platform::EventType::MouseUp, short(x + 12), 15, false));
+  });
+  EXPECT_EQ(s->sldr->position, s->sldr->length / 2 + 12);
+  EXPECT_EQ(gBound, slider_value_for(s->sldr.get(), s->sldr->position));
+  EXPECT_EQ(gChanges, 1);
+}
+
+TEST_F(SliderControl, TypingInTheFieldAndReturnStoresTheValue) {
+  gBound = 16384;
+  slider_object* s = make(Spec{});
+  press(190, 14);  // the first click selects the whole text
+  EXPECT_EQ(get_obj_with_focus(), s);
+  EXPECT_TRUE(s->text_editing);
+  EXPECT_EQ(s->field->text(), "25");  // without its percent sign while typing
+  type(s, "8");
+  s->keydown(key(platform::kKeyBackspace));
+  type(s, "50");
+  EXPECT_EQ(s->field->text(), "50");
+  s->keydown(key(platform::kKeyArrowLeft));
+  type(s, "x");  // typed where the caret is
+  EXPECT_EQ(s->field->text(), "5x0");
+  s->keydown(key(platform::kKeyDelete));
+  s->keydown(key(platform::kKeyBackspace));
+  type(s, "0");
+  EXPECT_EQ(s->field->text(), "50");
+  EXPECT_EQ(gBound, 16384);  // nothing stored while typing
+  s->keydown(key(platform::kKeyReturn));
+  EXPECT_EQ(gBound, 32768);
+  EXPECT_FALSE(s->text_editing);
+  EXPECT_EQ(get_obj_with_focus(), nullptr);
+}
+
+TEST_F(SliderControl, EnabledAndDisabledControlsDrawAsTheirReferences) {
+  set_background(0xE8E8E8);
+  make(Spec{});
+  Spec off;
+  off.rect = Rect{40, 70, 56, 170};
+  off.field = Rect{39, 176, 55, 216};
+  off.title = "Feather";
+  off.disabled = true;
+  slider_object* disabled = make(off);
+  disabled->Enable(false, false);
+  p->window->surface().fill(0xFFFF00FF);
+  platform::drawFrame(*p->window, true);
+  draw_palette(p, nullptr, 0);
+  const std::string reference = TestDataDir() + "/slider-controls.png";
+  if (std::getenv("JOT_WRITE_REFERENCES")) {
+    std::string error;
+    ASSERT_TRUE(platform::writePng(p->window->surface(), reference, error)) << error;
+    GTEST_SKIP() << "reference written anew: " << reference;
+  }
+  platform::ImageCompareOptions options;
+  options.tolerance = 24;  // anti-aliased text
+  options.outputDir = (ScratchRoot() / "jot-image-diffs").string();
+  const platform::ImageCompareResult r =
+      platform::compareWithReference(p->window->surface(), reference, options);
+  EXPECT_TRUE(r.same) << r.message;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SliderControl, MovingTheControlMovesItsSliderAndField) {
+  slider_object* s = make(Spec{});
+  const Rect track = s->sldr->track_rect, indicator = s->sldr->indicator_rect, text = s->field->text_rect();
+  s->translate(5, 7);
+  EXPECT_EQ(s->sldr->track_rect.left, track.left + 5);
+  EXPECT_EQ(s->sldr->track_rect.top, track.top + 7);
+  EXPECT_EQ(s->sldr->indicator_rect.left, indicator.left + 5);
+  EXPECT_EQ(s->field->text_rect().top, text.top + 7);
+  EXPECT_EQ(s->ro_rect.left, Spec{}.field.left + 5);
+  // Widening the palette stretches a control that follows its right edge.
+  s->flags |= kRightFollows | kLeftStays;
+  const short length = s->sldr->length;
+  s->OnParentResize(20, 0);
+  EXPECT_EQ(s->sldr->length, length + 20);
+  EXPECT_EQ(s->ro_rect.left, Spec{}.field.left + 25);
+  EXPECT_EQ(s->sldr->position, slider_position_for(s->sldr.get(), gBound));
+}
+
+}  // namespace
