@@ -1,5 +1,7 @@
 #include "app/hooks/ScriptHooks.h"
 
+#include "app/MenuChoices.h"
+#include "app/UpdateCategories.h"
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -180,7 +182,7 @@ bool startScriptParser(AppContext&, std::string& error) {
   host.update_text_dispatcher = UpdateText;
   host.end_stroke_playback = stroke_end_playback;
   host.draw_document_thumbnail = DrawDocumentThumbnail;
-  host.modal_menu_state = [](bool modal) { in_modal_menu_state = modal; };
+  host.modal_menu_state = modal_menu_state;
   host.library_browser = library_browser;
   host.document_changed = [] { return canvas::main_buffer && bool(canvas::main_buffer->changed); };
   host.start_undo_for_painting = start_undo_for_painting;
