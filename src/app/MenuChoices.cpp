@@ -26,6 +26,7 @@
 namespace {
 
 constexpr short kZoomMenuID = 133;
+constexpr std::uint32_t kCloneSourceChanged = 64;
 constexpr long kMaxZoom = 0x100000;       // 16.0
 constexpr long kMinZoom = 0x10000 / 100;  // 0.01, as FixRatio(1, 100) gives it
 
@@ -253,10 +254,14 @@ void rec_set_clone_source(const unsigned char* file_name) {
   rec_pascal_string(kSetCloneSourceToken, file_name);
 }
 
+void make_clone_source(canvas* doc) {
+  clone_source = doc;
+  changed_mask() |= kCloneSourceChanged;
+}
+
 void set_clone_source(canvas* doc) {
   if (!doc) return;
-  clone_source = doc;
-  changed_mask() |= 64;
+  make_clone_source(doc);
   unsigned char name[256];
   const std::string file = doc->getFileName().ToUTF8();
   const std::size_t n = std::min<std::size_t>(file.size(), 255);

@@ -55,7 +55,10 @@ std::wstring undo_display_name(const undo_stack_entry& entry);
 // such marks yet, so their own token names them.
 short undo_name_token(short token, bool first_marker, bool second_marker);
 
+// Makes the document the clone source and records token 76 with its file name.
 void set_clone_source(canvas* doc);
+// The same without recording (script playback).
+void make_clone_source(canvas* doc);
 void rec_set_clone_source(const unsigned char* file_name);
 
 // The last two effects run, as menu choices (menu id, item); 0xFFFF none.
