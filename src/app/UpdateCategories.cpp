@@ -1,6 +1,7 @@
 #include "app/UpdateCategories.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -70,7 +71,8 @@ struct CategoryPass {
       stats_.emplace();
       if (floating()) floating_selection_stats(&*stats_);
       else
-        *stats_ = SelectionStats{0, 0, 0, 0, 0, 0, 0, false, false, false, false, false, false, false, false};
+        stats_->shapes_only = stats_->pictures_only = stats_->plugin_layers_only = stats_->all_writable =
+            false;
     }
     return *stats_;
   }
@@ -126,6 +128,12 @@ short cat_4(CategoryPass& p) { return p.floating() ? V(p.stats().all_writable) :
 short cat_5(CategoryPass& p) { return p.floating() ? V(GetAllLayersUnlocked()) : kNone; }
 short cat_6(CategoryPass& p) { return p.doc ? V(p.doc->changed) : 0; }
 short cat_7(CategoryPass& p) { return p.doc ? V(p.doc->frame_stack != nullptr) : kNone; }
+// Revert needs a file to go back to.
+short cat_9(CategoryPass& p) { return p.doc ? V(p.doc->has_been_saved) : 0; }
+// Watercolour layers keep no wet flag of their own yet.
+short cat_82(CategoryPass& p) { return p.layer_kind() == LayerClass::watercolour ? 0 : kNone; }
+// Text layers keep no blur yet.
+short cat_108(CategoryPass& p) { return p.layer_kind() == LayerClass::text ? 0 : kNone; }
 short cat_10(CategoryPass& p) { return p.doc ? V(p.doc->show_impasto) : 0; }
 short cat_11(CategoryPass&) { return V(tracing_paper_usable() && tracing_paper_on()); }
 short cat_16(CategoryPass& p) { return V(p.selection()); }
@@ -283,190 +291,47 @@ short cat_179(CategoryPass& p) {
   return V(n > 1 || (n == 1 && p.layer_kind() == LayerClass::group));
 }
 
-// The table: one function per category, 0 to 180.
-constexpr Category kCategories[kMenuUpdateCategories] = {
-    /*0*/ always_1,
-    no_value,
-    document_open,
-    cat_3,
-    cat_4,
-    cat_5,
-    cat_6,
-    cat_7,
-    needs_doc_0,
-    needs_doc_0,
-    /*10*/ cat_10,
-    cat_11,
-    always_1,
-    always_0,
-    always_0,
-    always_0,
-    cat_16,
-    cat_17,
-    cat_18,
-    cat_19,
-    /*20*/ cat_20,
-    cat_21,
-    cat_22,
-    cat_23,
-    cat_24,
-    cat_25,
-    cat_26,
-    cat_27,
-    cat_28,
-    cat_29,
-    /*30*/ cat_30,
-    cat_31,
-    cat_32,
-    cat_33,
-    cat_34,
-    no_value,
-    cat_36,
-    cat_37,
-    cat_38,
-    cat_39,
-    /*40*/ cat_40,
-    cat_41,
-    no_value,
-    cat_43,
-    cat_44,
-    cat_45,
-    cat_46,
-    cat_47,
-    always_0,
-    always_0,
-    /*50*/ needs_doc_2,
-    needs_doc_2,
-    needs_doc_2,
-    needs_doc_2,
-    cat_54,
-    always_0,
-    always_0,
-    always_0,
-    cat_58,
-    cat_59,
-    /*60*/ cat_60,
-    cat_61,
-    no_value,
-    no_value,
-    always_0,
-    always_0,
-    always_0,
-    no_value,
-    always_0,
-    cat_69,
-    /*70*/ cat_70,
-    always_0,
-    always_0,
-    always_0,
-    always_0,
-    always_0,
-    always_0,
-    cat_77,
-    no_value,
-    always_0,
-    /*80*/ cat_80,
-    cat_81,
-    needs_doc_2,
-    cat_83,
-    cat_84,
-    cat_85,
-    cat_86,
-    cat_87,
-    cat_88,
-    cat_89,
-    /*90*/ cat_90,
-    cat_91,
-    cat_92,
-    needs_doc_0,
-    needs_doc_0,
-    needs_doc_0,
-    cat_96,
-    needs_doc_2,
-    always_1,
-    always_0,
-    /*100*/ always_1,
-    cat_101,
-    cat_102,
-    cat_103,
-    cat_104,
-    always_0,
-    cat_106,
-    cat_107,
-    needs_doc_2,
-    cat_109,
-    /*110*/ no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    cat_118,
-    cat_119,
-    /*120*/ cat_120,
-    always_0,
-    always_0,
-    always_0,
-    always_0,
-    always_0,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    /*130*/ no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    /*140*/ no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    /*150*/ no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    /*160*/ no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    no_value,
-    cat_169,
-    /*170*/ cat_170,
-    always_0,
-    always_0,
-    cat_173,
-    cat_174,
-    cat_175,
-    cat_176,
-    cat_177,
-    no_value,
-    cat_179,
-    /*180*/ always_0,
+// Every category with a value of its own; the others carry none (2) and are pushed by the code
+// that changes their state.
+struct CategoryRow {
+  short category;
+  Category value;
 };
+constexpr CategoryRow kCategoryRows[] = {
+    {0, always_1},     {2, document_open}, {3, cat_3},        {4, cat_4},        {5, cat_5},
+    {6, cat_6},        {7, cat_7},         {8, needs_doc_0},  {9, cat_9},        {10, cat_10},
+    {11, cat_11},      {12, always_1},     {13, always_0},    {14, always_0},    {15, always_0},
+    {16, cat_16},      {17, cat_17},       {18, cat_18},      {19, cat_19},      {20, cat_20},
+    {21, cat_21},      {22, cat_22},       {23, cat_23},      {24, cat_24},      {25, cat_25},
+    {26, cat_26},      {27, cat_27},       {28, cat_28},      {29, cat_29},      {30, cat_30},
+    {31, cat_31},      {32, cat_32},       {33, cat_33},      {34, cat_34},      {36, cat_36},
+    {37, cat_37},      {38, cat_38},       {39, cat_39},      {40, cat_40},      {41, cat_41},
+    {43, cat_43},      {44, cat_44},       {45, cat_45},      {46, cat_46},      {47, cat_47},
+    {48, always_0},    {49, always_0},     {50, needs_doc_2}, {51, needs_doc_2}, {52, needs_doc_2},
+    {53, needs_doc_2}, {54, cat_54},       {55, always_0},    {56, always_0},    {57, always_0},
+    {58, cat_58},      {59, cat_59},       {60, cat_60},      {61, cat_61},      {64, always_0},
+    {65, always_0},    {66, always_0},     {68, always_0},    {69, cat_69},      {70, cat_70},
+    {71, always_0},    {72, always_0},     {73, always_0},    {74, always_0},    {75, always_0},
+    {76, always_0},    {77, cat_77},       {79, always_0},    {80, cat_80},      {81, cat_81},
+    {82, cat_82},      {83, cat_83},       {84, cat_84},      {85, cat_85},      {86, cat_86},
+    {87, cat_87},      {88, cat_88},       {89, cat_89},      {90, cat_90},      {91, cat_91},
+    {92, cat_92},      {93, needs_doc_0},  {94, needs_doc_0}, {95, needs_doc_0}, {96, cat_96},
+    {97, needs_doc_2}, {98, always_1},     {99, always_0},    {100, always_1},   {101, cat_101},
+    {102, cat_102},    {103, cat_103},     {104, cat_104},    {105, always_0},   {106, cat_106},
+    {107, cat_107},    {108, cat_108},     {109, cat_109},    {118, cat_118},    {119, cat_119},
+    {120, cat_120},    {121, always_0},    {122, always_0},   {123, always_0},   {124, always_0},
+    {125, always_0},   {169, cat_169},     {170, cat_170},    {171, always_0},   {172, always_0},
+    {173, cat_173},    {174, cat_174},     {175, cat_175},    {176, cat_176},    {177, cat_177},
+    {179, cat_179},    {180, always_0},
+};
+
+// The table by number, 0 to 180, derived from the rows.
+constexpr std::array<Category, kMenuUpdateCategories> kCategories = [] {
+  std::array<Category, kMenuUpdateCategories> table{};
+  table.fill(no_value);
+  for (const CategoryRow& row : kCategoryRows) table[row.category] = row.value;
+  return table;
+}();
 
 bool is_palette_object(const menu_updt_table_item* r) { return r->item == 0 && r->object; }
 

@@ -200,6 +200,32 @@ TEST_F(MenuUpdateTest, EnablingByNameReachesOnlyItemsWithTheSameName) {
   EXPECT_FALSE(a.isItemEnabled(1));
 }
 
+TEST_F(MenuUpdateTest, TheEditMenuNamesTheStepsUndoAndRedoTake) {
+  platform::Menu& edit =
+      platform::MenuList::instance().insert(950, "Edit", platform::MenuList::Placement::Bar);
+  edit.appendItem("Undo");
+  edit.appendItem("Redo");
+  undo_paste_enables();
+  EXPECT_EQ(edit.item(1)->text, "Can't Undo");
+  EXPECT_EQ(edit.item(2)->text, "Can't Redo");
+  EXPECT_FALSE(edit.isItemEnabled(2));
+
+  Rect r{10, 10, 60, 60};
+  ASSERT_TRUE(save_for_undo(doc, &r, 1));
+  done_with_undo();
+  undo_paste_enables();
+  EXPECT_EQ(edit.item(1)->text, "Undo Brush Stroke");
+  EXPECT_TRUE(edit.isItemEnabled(1));
+  EXPECT_EQ(edit.item(2)->text, "Can't Redo");
+
+  undo(false);
+  undo_paste_enables();
+  EXPECT_EQ(edit.item(1)->text, "Can't Undo");
+  EXPECT_EQ(edit.item(2)->text, "Redo Brush Stroke");
+  EXPECT_TRUE(edit.isItemEnabled(2));
+  platform::MenuList::instance().remove(950);
+}
+
 TEST(PaletteButtonTitles, ALongTitleIsCutToSixtyThreeAndThirtyOneCharacters) {
   Button button;
   const std::wstring seventy(70, L'x');
