@@ -8,6 +8,7 @@
 #include "app/hooks/BrushEngineHooks.h"
 #include "app/hooks/BrushSystemHooks.h"
 #include "app/hooks/ColourPickerHooks.h"
+#include "app/hooks/MenuHooks.h"
 #include "app/hooks/DisplayHooks.h"
 #include "app/hooks/DocumentFormatHooks.h"
 #include "app/hooks/DocumentHooks.h"
@@ -79,6 +80,8 @@ constexpr Subsystem kSubsystems[] = {
      {"raster engine", initRasterEngine},
      {.pushSettings = pushRasterSettings, .shutDown = releaseRasterTiles}},
     {Init2, {"workspace preferences", initWorkspacePrefs}, {.save = savePrefsRecords}},
+    // After the preferences; before anything registers a menu.
+    {Init2, {"menus", loadMenus}},
     {Init2, {"cubic tables", initCubicTables}},
     // After the cubic tables, which a scaled paper is resampled with.
     {Init2, {"art materials", startArtMaterials}, {.shutDown = finalizeArtMaterials}},

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <span>
 #include <string_view>
 
 #include "kvcore/KVString.h"
@@ -119,6 +120,7 @@ KVResult mapError(ErrorRow const (&rows)[N], int err) {
 // --- Opening addresses ---------------------------------------------------------------
 
 constexpr std::string_view kAllowedSchemes[] = {"http", "https", "mailto"};
+constexpr std::string_view kPageSchemes[] = {"http", "https", "file"};
 
 bool isSchemeChar(char c, bool first) {
   const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -133,7 +135,7 @@ std::string lowered(std::string_view s) {
   return out;
 }
 
-KVResult checkBrowserAddress(std::string_view url) {
+KVResult checkBrowserAddress(std::string_view url, std::span<const std::string_view> schemes) {
   if (url.empty()) return kKVErrFailed;
   for (char c : url) {
     const auto b = static_cast<unsigned char>(c);
@@ -145,10 +147,12 @@ KVResult checkBrowserAddress(std::string_view url) {
     if (!isSchemeChar(url[i], i == 0)) return kKVErrFailed;
   const std::string scheme = lowered(url.substr(0, colon));
   bool allowed = false;
-  for (std::string_view s : kAllowedSchemes) allowed = allowed || scheme == s;
+  for (std::string_view s : schemes) allowed = allowed || scheme == s;
   if (!allowed) return kKVErrPermission;
   const std::string_view rest = url.substr(colon + 1);
   if (scheme == "mailto") return rest.empty() ? kKVErrFailed : kKVNoErr;
+  // A local page: an absolute path after the two slashes.
+  if (scheme == "file") return rest.size() > 3 && rest.substr(0, 3) == "///" ? kKVNoErr : kKVErrFailed;
   // http and https need a host after the two slashes.
   if (rest.size() < 3 || rest.substr(0, 2) != "//" || rest[2] == '/') return kKVErrFailed;
   return kKVNoErr;
@@ -234,7 +238,15 @@ std::uint32_t TKVPlatformUtilities::TickCount() {
 
 KVResult TKVPlatformUtilities::OpenURLInBrowser(TKVString const& url) {
   const std::string_view address(url.StrGet(), url.ByteLength());
-  if (const KVResult r = checkBrowserAddress(address); r != kKVNoErr) return r;
+  if (const KVResult r = checkBrowserAddress(address, kAllowedSchemes); r != kKVNoErr) return r;
+  const std::string escaped = escapedAddress(address);
+  if (escaped.empty()) return kKVErrFailed;
+  return currentLauncher()({"xdg-open", escaped});
+}
+
+KVResult TKVPlatformUtilities::OpenPageInBrowser(TKVString const& url) {
+  const std::string_view address(url.StrGet(), url.ByteLength());
+  if (const KVResult r = checkBrowserAddress(address, kPageSchemes); r != kKVNoErr) return r;
   const std::string escaped = escapedAddress(address);
   if (escaped.empty()) return kKVErrFailed;
   return currentLauncher()({"xdg-open", escaped});

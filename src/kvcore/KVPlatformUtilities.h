@@ -24,6 +24,8 @@ class TKVPlatformUtilities {
   // kKVErrFailed; both without starting anything. The address is in the system
   // encoding; characters outside ASCII reach the browser as escaped UTF-8.
   static KVResult OpenURLInBrowser(TKVString const& url);
+  // The same for a page to read: http, https, or a local file (file:///path); no mail address.
+  static KVResult OpenPageInBrowser(TKVString const& url);
 
   // Starts a program from an argument vector (argv[0] is the program,
   // looked up on the path) without waiting for it; never through a shell.

@@ -98,6 +98,7 @@ TEST(KeyEventFromEvent, SpecialKeysCarryTheirGlyphKey) {
 
 TEST(CommandLabels, EveryCommandHasAnEnglishLabel) {
   Vonti::Tessary::Framework::SetBundleResourceFolder(BinaryDir() + "/resources");
+  UIItemResourceMap::finalize();  // read from that folder, whatever read the labels before
   std::wstring text;
   EXPECT_FALSE(GetUIItemString("", text));
   ASSERT_TRUE(GetUIItemString("MenuFile|Quit", text));

@@ -163,6 +163,29 @@ TEST_F(LauncherFixture, OnlyWebAndMailAddressesAreOpened) {
   }
 }
 
+TEST_F(LauncherFixture, PagesAreWebOrLocalFilePagesOnly) {
+  struct Case {
+    const char* url;
+    KVResult expected;
+  } const cases[] = {
+      {"file:///usr/share/jotterine/help/support.html", kKVNoErr},
+      {"https://example.org/help", kKVNoErr},
+      {"http://example.org/", kKVNoErr},
+      {"mailto:someone@example.org", kKVErrPermission},
+      {"javascript:alert(1)", kKVErrPermission},
+      {"file://host/path", kKVErrFailed},  // not a local path
+      {"file:relative.html", kKVErrFailed},
+      {"file:///", kKVErrFailed},
+      {"file:///a b", kKVErrFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    launched.clear();
+    EXPECT_EQ(TKVPlatformUtilities::OpenPageInBrowser(TKVString255(c.url)), c.expected);
+    EXPECT_EQ(launched.size(), c.expected == kKVNoErr ? 1u : 0u);
+  }
+}
+
 TEST_F(LauncherFixture, CharactersOutsideAsciiReachTheBrowserEscaped) {
   struct Case {
     const char* url;  // system encoding

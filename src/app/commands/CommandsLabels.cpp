@@ -1,5 +1,7 @@
 #include "app/commands/CommandsLabels.h"
 
+#include <memory>
+
 #include "app/commands/LocalizedResources.h"
 #include "kvcore/KVString.h"
 
@@ -8,10 +10,19 @@ UIItemResourceMap::UIItemResourceMap() {
   if (getLocalizedResource(std::string("MenuStrings.xml"), path)) load(path);
 }
 
-UIItemResourceMap& UIItemResourceMap::instance() {
-  static UIItemResourceMap map;
+namespace {
+std::unique_ptr<UIItemResourceMap>& labels() {
+  static std::unique_ptr<UIItemResourceMap> map;
   return map;
 }
+}  // namespace
+
+UIItemResourceMap& UIItemResourceMap::instance() {
+  if (!labels()) labels().reset(new UIItemResourceMap);
+  return *labels();
+}
+
+void UIItemResourceMap::finalize() { labels().reset(); }
 
 bool GetUIItemString(const std::string& key, std::wstring& text) {
   text = UIItemResourceMap::strings().getString(key);

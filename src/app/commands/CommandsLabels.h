@@ -10,6 +10,8 @@ class UIItemResourceMap : public Vonti::Tessary::Framework::String::Table {
  public:
   // Made, and its file read, on first use; a missing file leaves it empty.
   static UIItemResourceMap& instance();
+  // Drops the labels; the next use reads the file again (tests that change the resource folder).
+  static void finalize();
   static Vonti::Tessary::Framework::String::Table& strings() { return instance(); }
 
  private:

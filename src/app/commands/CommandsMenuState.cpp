@@ -5,5 +5,3 @@ bool tearing_off_menu = false;
 bool customizing_keys = false;
 long tear_off_menu_result = 0;
 short MenuIDPFloaters = -1;
-
-void menu_update() {}

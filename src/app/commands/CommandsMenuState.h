@@ -12,5 +12,6 @@ extern long tear_off_menu_result;
 // The id of the plug-in floaters menu; -1 while there is none.
 extern short MenuIDPFloaters;
 
-// Brings the menus up to date after a command; nothing to do until there are menus.
+// Brings the menus up to date after a command (app/MenuChoices.cpp): the full category pass,
+// the last effects and the current window's modified mark.
 void menu_update();

@@ -1,5 +1,7 @@
 #include "app/hooks/LayerHooks.h"
 
+#include "app/MenuChoices.h"
+#include "app/UpdateCategories.h"
 #include "app/hooks/LayerDialogHooks.h"
 #include "app/hooks/SelectionHooks.h"
 #include "app/hooks/ShapeHooks.h"
@@ -66,6 +68,9 @@ void installLayerHooks() {
   LayerCommandHooks& commands = layer_command_hooks();
   commands.edit_area_document = EditAreaDocument;
   commands.do_pixel_delete = DeleteLayer;
+  commands.update_menu_category = [](short category, bool value) {
+    update_menu_category(category, value ? 1 : 0);
+  };
   // The collapse's question; the layer selection and the drops are the selection engine's.
   installLayerDialogHooks();
   install_floater_selection_hooks();

@@ -1,5 +1,8 @@
 #include "app/hooks/PictureHooks.h"
 
+#include "app/MenuChoices.h"
+#include "picture/hooks/UndoHooks.h"
+#include "app/UpdateCategories.h"
 #include "app/dialogs/Alerts.h"
 #include "app/Prefs.h"
 #include "app/dialogs/Progress.h"
@@ -75,6 +78,7 @@ void installPictureHooks() {
   dispatcher_hooks().playback_abort = abort_playback;
   installToolTrackingHooks();
   install_undo_selection_hooks();
+  undo_hooks().undo_paste_enables = undo_paste_enables;
   install_marquee_hooks();
   install_frisket_path_hooks();
   install_strokes_hooks();

@@ -1,5 +1,8 @@
 #include "app/hooks/ScriptHooks.h"
 
+#include "app/DocumentTokens.h"
+#include "app/MenuChoices.h"
+#include "app/UpdateCategories.h"
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -153,7 +156,7 @@ std::span<const script_handler> program_script_handlers() {
     std::vector<script_handler> all;
     for (auto list : {session_script_handlers(), stroke_script_handlers(), tool_script_handlers(),
                       layer_script_handlers(), layer_list_script_handlers(), water_color_script_handlers(),
-                      colour_script_handlers()})
+                      colour_script_handlers(), document_script_handlers()})
       all.insert(all.end(), list.begin(), list.end());
     for (script_handler h :
          {proc_undo, proc_redo, proc_create_floater, proc_convert_to_floater, proc_align, proc_make_shape})
@@ -180,7 +183,7 @@ bool startScriptParser(AppContext&, std::string& error) {
   host.update_text_dispatcher = UpdateText;
   host.end_stroke_playback = stroke_end_playback;
   host.draw_document_thumbnail = DrawDocumentThumbnail;
-  host.modal_menu_state = [](bool modal) { in_modal_menu_state = modal; };
+  host.modal_menu_state = modal_menu_state;
   host.library_browser = library_browser;
   host.document_changed = [] { return canvas::main_buffer && bool(canvas::main_buffer->changed); };
   host.start_undo_for_painting = start_undo_for_painting;

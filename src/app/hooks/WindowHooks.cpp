@@ -1,5 +1,7 @@
 #include "app/hooks/WindowHooks.h"
 
+#include "app/MenuChoices.h"
+#include "app/UpdateCategories.h"
 #include "app/CommandsTable.h"
 #include "app/FunctionDispatcher.h"
 #include "app/MainDispatcher.h"
@@ -82,6 +84,8 @@ void installWindowObjectHooks(AppContext& context) {
   h.customizing_keys = [] { return customizing_keys; };
   h.set_tear_off_menu_result = [](long menu_and_item) { tear_off_menu_result = menu_and_item; };
   h.note_alert = note_alert;
+  h.do_menu = do_menu;
+  h.update_menu_category = [](short category, bool value) { update_menu_category(category, value ? 1 : 0); };
   installPaletteVisibility(h);
   edit_key_hooks().execute_command = RunCommand;
   installSliderProcedures();

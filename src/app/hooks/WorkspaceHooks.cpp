@@ -1,5 +1,7 @@
 #include "app/hooks/WorkspaceHooks.h"
 
+#include "app/MenuChoices.h"
+#include "app/UpdateCategories.h"
 #include "app/Prefs.h"
 #include "app/Subsystems.h"
 #include "app/hooks/VariantSwitchHooks.h"
@@ -49,7 +51,7 @@ void install_workspace_host_hooks(AppContext& context) {
   host.log_alert = [](const std::string& text) { log_alert_message(text.c_str()); };
   host.show_alert = [](const std::string& caption, const std::string& text, const std::string& first,
                        const std::string& second) { return standard_alert(caption, text, first, second); };
-  host.modal_menu_state = [](bool modal) { in_modal_menu_state = modal; };
+  host.modal_menu_state = modal_menu_state;
   host.stop_alert_file = [](short alert, const std::string& fileName) {
     ParamText(nullptr, nullptr, nullptr, fileName.c_str());
     stop_alert(alert);

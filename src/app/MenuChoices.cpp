@@ -1,0 +1,271 @@
+#include "app/MenuChoices.h"
+
+#include <cstring>
+
+#include "app/CommandsTable.h"
+#include "app/MenuTable.h"
+#include "app/UpdateCategories.h"
+#include "app/base/ShellGlobals.h"
+#include "app/commands/CommandsLabels.h"
+#include "app/commands/CommandsMenuState.h"
+#include "app/commands/LocalizedResources.h"
+#include "docwindow/Documents.h"
+#include "docwindow/TsryEditArea.h"
+#include "framework/IndexString.h"
+#include "kvcore/KVPlatformUtilities.h"
+#include "kvcore/KVString.h"
+#include "picture/commands/LayerSelect.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/PictureState.h"
+#include "picture/model/UndoFrame.h"
+#include "platform/Menu.h"
+#include "platform/Window.h"
+#include "scripting/ChangedMask.h"
+#include "scripting/Recorders.h"
+
+namespace {
+
+constexpr short kZoomMenuID = 133;
+constexpr std::uint32_t kCloneSourceChanged = 64;
+constexpr long kMaxZoom = 0x100000;       // 16.0
+constexpr long kMinZoom = 0x10000 / 100;  // 0.01, as FixRatio(1, 100) gives it
+
+platform::Menu* menu_by_key(const char* key) {
+  std::wstring title;
+  if (!GetUIItemString(key, title)) return nullptr;
+  for (platform::Menu* menu : platform::MenuList::instance().barMenus())
+    if (menu->title() == w_to_utf8(title)) return menu;
+  return nullptr;
+}
+
+void set_item_text(platform::Menu* menu, short item, const std::wstring& text) {
+  if (menu) menu->setItemText(item, w_to_utf8(text));
+}
+
+std::wstring label(const char* key) {
+  std::wstring text;
+  GetUIItemString(key, text);
+  return text;
+}
+
+void enable_by_name(const char* name, bool enable) {
+  unsigned char pname[256];
+  const std::size_t n = std::strlen(name);
+  pname[0] = static_cast<unsigned char>(n);
+  std::memcpy(pname + 1, name, n);
+  disable_enable_menu_item_smart(pname, enable);
+}
+
+void zoom_current(bool in) {
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  canvas* doc = area ? area->GetCanvas() : nullptr;
+  if (!doc) return;
+  const long scale = doc->zoom;
+  const long next = in ? zoom_in_step(scale) : zoom_out_step(scale);
+  if (next != scale) zoom_window(next, area, nullptr);
+}
+
+// The Help menu's item for a UI key: the last key recorded for the item.
+const std::wstring* help_key_of(std::uint16_t item) {
+  const std::wstring* found = nullptr;
+  for (const auto& [key, number] : help_menu_map())
+    if (number == item) found = &key;
+  return found;
+}
+
+}  // namespace
+
+LastEffects& last_effects() {
+  static LastEffects effects;
+  return effects;
+}
+
+std::map<std::wstring, std::uint16_t>& help_menu_map() {
+  static std::map<std::wstring, std::uint16_t> map;
+  return map;
+}
+
+long zoom_in_step(long scale) {
+  if (scale > kMaxZoom - 1) return scale;
+  return std::min(scale * 10 / 9, kMaxZoom);
+}
+
+long zoom_out_step(long scale) {
+  if (scale <= kMinZoom) return scale;
+  return std::max(scale * 9 / 10, kMinZoom);
+}
+
+void do_menu(long menu_and_item, short modifiers, palettes::palette_obj* object) {
+  const short id = static_cast<short>(menu_and_item >> 16);
+  const short item = static_cast<short>(menu_and_item & 0xFFFF);
+  if (menu_table_item* record = get_menu_table_item(id)) {
+    execute_menu_command(record, item, modifiers, object);
+  } else if (id == kZoomMenuID) {
+    if (item == 2 || item == 3) zoom_current(true);
+    else if (item == 4) zoom_current(false);
+  } else if (id == kHelpMenuID) {
+    if (const std::wstring* key = help_key_of(static_cast<std::uint16_t>(item))) {
+      if (*key == L"MenuHelp|Tech_Support") do_html_help(kHelpPagesList, 2, false);
+      else if (*key == L"MenuHelp|Guidebook") do_html_help(kHelpPagesList, 12, false);
+      else if (*key == L"MenuHelp|Keyboard_Shortcuts") do_html_help(kHelpPagesList, 13, false);
+    }
+  }
+  if (need_DrawMenuBar) need_DrawMenuBar = false;  // the menu bar draws itself from the menus
+}
+
+void menu_update() {
+  if (full_playback || in_modal_menu_state || customizing_keys || tearing_off_menu || dont_flo_reset) return;
+  complete_menu_update();
+  const LastEffects& last = last_effects();
+  const struct {
+    std::uint16_t menu_id, item;
+    const char* name;
+  } effects[] = {{last.last_menu_id, last.last_item_number, "Last Effect"},
+                 {last.next_to_last_menu_id, last.next_to_last_item_number, "2nd Last Effect"}};
+  for (const auto& effect : effects) {
+    platform::Menu* menu = effect.menu_id == 0xFFFF
+                               ? nullptr
+                               : platform::MenuList::instance().find(static_cast<short>(effect.menu_id));
+    if (!menu) continue;
+    enable_by_name(effect.name, menu->enabled() && menu->isItemEnabled(static_cast<short>(effect.item)));
+  }
+  need_DrawMenuBar = true;
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  if (area && area->GetCanvas()) UpdateWindowModification(area->GetWindow(), area->GetCanvas()->changed);
+}
+
+void modal_menu_state(bool on) {
+  if (on) {
+    disable_enable_all_menu_items(false);
+    in_modal_menu_state = true;
+    need_DrawMenuBar = true;
+  } else {
+    in_modal_menu_state = false;
+    menu_update();
+  }
+}
+
+void update_last_commands() {
+  if (last_effects().last_menu_id != 0xFFFF) update_menu_category(115, 1);
+  if (last_effects().next_to_last_menu_id != 0xFFFF) update_menu_category(116, 1);
+  menu_update();
+}
+
+short undo_name_token(short token, bool first_marker, bool second_marker) {
+  if (!first_marker || second_marker) return token;
+  static constexpr std::pair<short, short> kNamedBy[] = {{31, 7}, {64, 8}, {93, 6},
+                                                         {94, 4}, {95, 3}, {99, 5}};
+  for (const auto& [from, to] : kNamedBy)
+    if (from == token) return to;
+  return token;
+}
+
+std::wstring undo_display_name(const undo_stack_entry& entry) {
+  if (entry.menu_text[0]) return entry.menu_text;
+  const short token = undo_name_token(entry.menu_text_id, false, false);
+  return label(("ScriptExtName|" + std::to_string(token)).c_str());
+}
+
+void undo_paste_enables() {
+  canvas* doc = canvas::main_buffer;
+  platform::Menu* edit = menu_by_key("MenuEdit|Edit");
+  // Nothing can be pasted until there is a clipboard of layers and text: both Paste items stay
+  // disabled, in the text tool as elsewhere.
+  enable_by_name("Paste In New Image", false);
+  enable_by_name("Paste Normal", false);
+
+  if (doc && !emptyqueue(&doc->undo_list)) {
+    const auto* entry = static_cast<const undo_stack_entry*>(doc->undo_list.next);
+    if (edit) edit->enableItem(1);
+    set_item_text(edit, 1, label("UndoPaste|Undo_") + L" " + undo_display_name(*entry));
+    update_menu_category(102, get_update_cat_value(102) == 1 ? 1 : 0);
+  } else {
+    set_item_text(edit, 1, label("UndoPaste|Cannot_Undo"));
+  }
+  if (doc && !emptyqueue(&doc->redo_list)) {
+    const auto* entry = static_cast<const undo_stack_entry*>(doc->redo_list.next);
+    if (edit) edit->enableItem(2);
+    set_item_text(edit, 2, label("UndoPaste|Redo_") + L" " + undo_display_name(*entry));
+  } else {
+    if (edit) edit->disableItem(2);
+    set_item_text(edit, 2, label("UndoPaste|Cannot_Redo"));
+  }
+}
+
+void UpdateWindowModification(platform::Window* window, bool modified) {
+  (void)window;
+  (void)modified;
+}
+
+void redo_windows_menu() {}
+
+void load_help_menu() {
+  help_menu_map().clear();
+  auto& menus = platform::MenuList::instance();
+  std::wstring title;
+  GetUIItemString("MenuHelp|Help", title);
+  platform::Menu& help = menus.insert(kHelpMenuID, w_to_utf8(title), platform::MenuList::Placement::Bar);
+  help.appendItem("-");
+  for (const char* key : {"MenuHelp|Tech_Support", "MenuHelp|Guidebook", "MenuHelp|Keyboard_Shortcuts"}) {
+    std::wstring text = UIItemResourceMap::strings().getString(key);
+    if (text.empty() || text == mb_to_w(key)) continue;
+    const short item = help.appendItem(w_to_utf8(text));
+    help_menu_map()[mb_to_w(key)] = static_cast<std::uint16_t>(item);
+    if (std::strcmp(key, "MenuHelp|Tech_Support") == 0) help.appendItem("-");
+  }
+}
+
+void do_html_help(const std::string& page, bool is_address) {
+  std::string address;
+  if (is_address) {
+    address = page;
+  } else {
+    std::string path;
+    if (!getLocalizedResource(page, path)) return;
+    address = "file://" + path;
+    if (address.size() > 255) return;
+  }
+  if (!address.empty()) goto_kdw_online(address);
+}
+
+void do_html_help(short list, short index, bool is_address) {
+  std::wstring page;
+  GetIndexString(page, list, index);
+  if (page.empty()) return;
+  do_html_help(w_to_utf8(page), is_address);
+}
+
+std::string browser_address(const std::string& address) {
+  std::string out;
+  for (char c : address.substr(0, 255)) {
+    if (c == ' ') out += "%20";
+    else if (c == '#') out += "%23";
+    else out += c;
+  }
+  return out;
+}
+
+void goto_kdw_online(const std::string& address) {
+  const std::string escaped = browser_address(address);
+  TKVPlatformUtilities::OpenPageInBrowser(TKVString1023(escaped.c_str()));
+}
+
+void rec_set_clone_source(const unsigned char* file_name) {
+  rec_pascal_string(kSetCloneSourceToken, file_name);
+}
+
+void make_clone_source(canvas* doc) {
+  clone_source = doc;
+  changed_mask() |= kCloneSourceChanged;
+}
+
+void set_clone_source(canvas* doc) {
+  if (!doc) return;
+  make_clone_source(doc);
+  unsigned char name[256];
+  const std::string file = doc->getFileName().ToUTF8();
+  const std::size_t n = std::min<std::size_t>(file.size(), 255);
+  name[0] = static_cast<unsigned char>(n);
+  std::memcpy(name + 1, file.data(), n);
+  rec_set_clone_source(name);
+}

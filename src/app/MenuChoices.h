@@ -1,0 +1,71 @@
+// Menu choices and the menus' state: routing a chosen item to what performs it, bringing the menus
+// up to date after a command, switching them off around modal dialogs, the Edit menu's Undo, Redo
+// and Paste items, a document window's modified mark, the Help menu and its pages, and the
+// clone-source choice.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+class canvas;
+struct undo_stack_entry;
+namespace palettes {
+class palette_obj;
+}
+namespace platform {
+class Window;
+}
+
+// The Help menu: the last menu of the bar.
+inline constexpr short kHelpMenuID = -16490;
+// The string list of the help pages: Tech_Support 2, Guidebook 12, Keyboard_Shortcuts 13.
+inline constexpr short kHelpPagesList = 601;
+// The script token of the clone-source choice.
+inline constexpr std::uint16_t kSetCloneSourceToken = 76;
+
+// `menu_and_item`: the menu id in the high 16 bits, the item in the low 16.
+void do_menu(long menu_and_item, short modifiers, palettes::palette_obj* object);
+void modal_menu_state(bool on);
+void update_last_commands();
+void undo_paste_enables();
+void UpdateWindowModification(platform::Window* window, bool modified);
+void redo_windows_menu();
+
+// The Help menu's items by UI key; filled by load_help_menu.
+std::map<std::wstring, std::uint16_t>& help_menu_map();
+void load_help_menu();
+void do_html_help(const std::string& page, bool is_address);
+void do_html_help(short list, short index, bool is_address);
+// Opens an address in the user's browser, spaces written "%20" and '#' "%23".
+void goto_kdw_online(const std::string& address);
+// The address as goto_kdw_online hands it to the browser.
+std::string browser_address(const std::string& address);
+
+// The zoom steps of the View menu (16.16 scales): in by 10/9 up to 16.0, out by 9/10 down to
+// 0.01; the scale unchanged when it is at the limit already.
+long zoom_in_step(long scale);
+long zoom_out_step(long scale);
+
+// What an undo step is called in the Edit menu ("Brush Stroke"): its own text, else the name of
+// its operation's token (ScriptExtName|token).
+std::wstring undo_display_name(const undo_stack_entry& entry);
+// The token whose name titles a step: a step marked first and not second is named by the
+// operation it stands for (tokens 31, 64, 93, 94, 95 and 99 as 7, 8, 6, 4, 3 and 5). Steps carry no
+// such marks yet, so their own token names them.
+short undo_name_token(short token, bool first_marker, bool second_marker);
+
+// Makes the document the clone source and records token 76 with its file name.
+void set_clone_source(canvas* doc);
+// The same without recording (script playback).
+void make_clone_source(canvas* doc);
+void rec_set_clone_source(const unsigned char* file_name);
+
+// The last two effects run, as menu choices (menu id, item); 0xFFFF none.
+struct LastEffects {
+  std::uint16_t last_menu_id = 0xFFFF;
+  std::uint16_t last_item_number = 0xFFFF;
+  std::uint16_t next_to_last_menu_id = 0xFFFF;
+  std::uint16_t next_to_last_item_number = 0xFFFF;
+};
+LastEffects& last_effects();

@@ -1,0 +1,13 @@
+#pragma once
+// The menus' row of the subsystem table: the legacy menu table starts empty and the Help menu gets
+// the program's pages.
+
+#include <string>
+
+#include "app/base/AppContext.h"
+
+namespace app {
+
+bool loadMenus(AppContext& context, std::string& error);
+
+}  // namespace app

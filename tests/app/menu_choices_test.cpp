@@ -1,0 +1,150 @@
+// Menu choices: a registered menu's item runs its command by name, a framework item by its command
+// key; the zoom steps stop at their limits; help pages reach the browser as escaped file addresses;
+// the Edit menu names the step Undo takes back; the window's modified mark follows the document.
+#include <gtest/gtest.h>
+
+#include "MenuTestSupport.h"
+#include "ScopedRestore.h"
+#include "app/CommandsTable.h"
+#include "app/MenuChoices.h"
+#include "app/commands/CommandsNames.h"
+#include "kvcore/KVPlatformUtilities.h"
+#include "picture/model/UndoFrame.h"
+#include "platform/Window.h"
+
+namespace {
+
+using namespace menutest;
+
+int gRuns = 0;
+CMDParams gParams(0, 0, false);
+void Recording(const CMDParams& p) {
+  ++gRuns;
+  gParams = p;
+}
+
+class MenuChoicesTest : public MenuTablesTest {
+ protected:
+  void SetUp() override {
+    MenuTablesTest::SetUp();
+    gRuns = 0;
+  }
+};
+
+TEST_F(MenuChoicesTest, ARegisteredItemRunsItsCommandByName) {
+  ScopedCommandHandler copy("CMDCopy", &Recording);
+  ScopedCommandUpdate copyUpdate("CMDCopyUpdate", [](const CMDUpdateParams&) {});
+  platform::Menu& legacy = MakeMenu(920, {"Copy It|Copy"});
+  parse_a_menu(&legacy);
+  do_menu((920L << 16) | 1, 0, nullptr);
+  EXPECT_EQ(gRuns, 1);
+  EXPECT_EQ(gParams.menuID, 920);
+  EXPECT_EQ(gParams.item, 1);
+
+  do_menu((922L << 16) | 1, 0, nullptr);  // a menu nobody knows
+  EXPECT_EQ(gRuns, 1);
+}
+
+TEST(ZoomSteps, InStopsAtSixteenAndOutAtOneHundredth) {
+  struct Case {
+    long scale;
+    long in;
+    long out;
+  } const cases[] = {
+      {0xF0000, 0x100000, 0xF0000 * 9 / 10},  // 15.0: in is capped at 16.0
+      {0x100000, 0x100000, 0xE6666},          // 16.0: in does nothing
+      {0x10000, 0x11C71, 0xE666},             // 1.0
+      {720, 800, 655},                        // 0.011: out is raised to 0.01
+      {655, 727, 655},                        // 0.01: out does nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    EXPECT_EQ(zoom_in_step(c.scale), c.in);
+    EXPECT_EQ(zoom_out_step(c.scale), c.out);
+  }
+}
+
+TEST(BrowserAddresses, SpacesAndHashesAreEscapedAndOnlyPagesAreOpened) {
+  struct Case {
+    const char* address;
+    const char* opened;  // null: nothing starts
+  } const cases[] = {
+      {"file:///usr/share/jotterine/help/support page.html#top",
+       "file:///usr/share/jotterine/help/support%20page.html%23top"},
+      {"http://example.org/a b c", "http://example.org/a%20b%20c"},
+      {"https://example.org/", "https://example.org/"},
+      {"mailto:someone@example.org", nullptr},
+      {"javascript:alert(1)", nullptr},
+      {"file:relative.html", nullptr},
+  };
+  std::vector<std::vector<std::string>> started;
+  auto previous = TKVPlatformUtilities::SetLauncher([&](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return kKVNoErr;
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    started.clear();
+    goto_kdw_online(c.address);
+    if (!c.opened) {
+      EXPECT_TRUE(started.empty());
+      continue;
+    }
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", c.opened}));
+  }
+  TKVPlatformUtilities::SetLauncher(previous);
+}
+
+TEST_F(MenuChoicesTest, HelpItemsOpenTheirPagesAsFiles) {
+  std::vector<std::string> opened;
+  auto previous = TKVPlatformUtilities::SetLauncher([&](const std::vector<std::string>& argv) {
+    opened.push_back(argv.back());
+    return kKVNoErr;
+  });
+  load_help_menu();
+  platform::Menu* help = platform::MenuList::instance().find(kHelpMenuID);
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->title(), "Help");
+  EXPECT_EQ(platform::MenuList::instance().barMenus().back(), help);
+  struct Case {
+    const wchar_t* key;
+    const char* page;
+  } const cases[] = {
+      {L"MenuHelp|Tech_Support", "/help/support.html"},
+      {L"MenuHelp|Guidebook", "/help/guidebook.html"},
+      {L"MenuHelp|Keyboard_Shortcuts", "/help/shortcuts.html"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    ASSERT_EQ(help_menu_map().count(c.key), 1u);
+    opened.clear();
+    do_menu((static_cast<long>(kHelpMenuID) << 16) | help_menu_map()[c.key], 0, nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].rfind("file:///", 0), 0u);
+    EXPECT_NE(opened[0].find(c.page), std::string::npos);
+  }
+  TKVPlatformUtilities::SetLauncher(previous);
+  platform::MenuList::instance().remove(kHelpMenuID);
+}
+
+TEST(UndoNames, StepsAreNamedByTheirTextOrTheirToken) {
+  ShippedStrings strings;
+  undo_stack_entry entry;
+  entry.menu_text_id = 1;
+  EXPECT_EQ(undo_display_name(entry), L"Brush Stroke");
+  std::wcscpy(entry.menu_text, L"Rotate Layer");
+  EXPECT_EQ(undo_display_name(entry), L"Rotate Layer");
+  struct Case {
+    short token;
+    bool first, second;
+    short shown;
+  } const cases[] = {{93, true, false, 6},
+                     {93, false, false, 93},
+                     {93, true, true, 93},
+                     {31, true, false, 7},
+                     {99, true, false, 5}};
+  for (const Case& c : cases) EXPECT_EQ(undo_name_token(c.token, c.first, c.second), c.shown) << c.token;
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// The shell's small services: simple file access and its error codes, volumes and folders as
+// paths, pixel maps, the name-sort comparison and the key monitor.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <sys/xattr.h>
+
+#include "MenuTestSupport.h"
+#include "ScopedRestore.h"
+#include "ScratchRoot.h"
+#include "app/EzFiles.h"
+#include "app/Pixmaps.h"
+#include "app/SelectionRect.h"
+#include "app/SmallUtilities.h"
+#include "app/Volumes.h"
+#include "framework/ItemFactory.h"
+#include "kvcore/KVFile.h"
+#include "platform/CurrentPort.h"
+
+namespace {
+
+using menutest::PStr;
+
+class ShellFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = ScratchRoot() / ("jot_ez_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Dir() const { return dir_.string(); }
+  APIFileInfo Info(const std::string& name) {
+    TKVFile* f = nullptr;
+    TKVFile::Create(&f);
+    TKVStringUTF8 p;
+    p.FromCPtr((dir_ / name).c_str());
+    f->SetWithFullPathName(p, false);
+    APIFileInfo info;
+    f->GetFileInfo(info);
+    f->Release();
+    return info;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(ShellFilesTest, AMissingFileIsNotOpenedForReadingButMadeForWriting) {
+  EXPECT_EQ(ezopen(PStr("missing"), Dir(), kEzRead), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
+
+  EzFile* f = ezopen(PStr("missing"), Dir(), kEzReadWrite);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(std::filesystem::file_size(dir_ / "missing"), 0u);
+  ezseek(f, 4);
+  EXPECT_EQ(ezwrite(f, "abcd", 4), kEzNoErr);
+  char back[8] = {};
+  ezseek(f, 4);
+  EXPECT_EQ(ezread(f, back, 4), kEzNoErr);
+  EXPECT_EQ(std::string(back, 4), "abcd");
+  EXPECT_EQ(ezread(f, back, 1), kEzEOF);
+  EXPECT_EQ(ezseteof(f, 2), kEzNoErr);
+  EXPECT_EQ(ezclose(f), kEzNoErr);
+  EXPECT_EQ(std::filesystem::file_size(dir_ / "missing"), 2u);
+}
+
+TEST_F(ShellFilesTest, ReadOnlyBlocksRefuseWritesAndNamesCannotLeaveTheFolder) {
+  std::ofstream(dir_ / "data") << "1234";
+  EzFile* f = ezopen(PStr("data"), Dir(), kEzRead);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(ezwrite(f, "x", 1), kEzPermission);
+  EXPECT_EQ(ezseteof(f, 0), kEzPermission);
+  EXPECT_EQ(ezclose(f), kEzNoErr);
+  for (const char* name : {"../escape", "a/b", "..", ""}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ezopen(PStr(name), Dir(), kEzReadWrite), nullptr);
+    EXPECT_EQ(ezmake(PStr(name), Dir(), 0, 0), kEzBadName);
+  }
+  struct Case {
+    int error;
+    short code;
+  } const codes[] = {{ENOENT, -43}, {ETXTBSY, -49}, {EACCES, -54}, {EROFS, -54}, {EIO, -36}};
+  for (const Case& c : codes) EXPECT_EQ(ez_error(c.error), c.code) << c.error;
+}
+
+TEST_F(ShellFilesTest, MakingAFileAgainKeepsItsTypeAndCreator) {
+  const std::uint32_t type = KVFourCC("FRMS"), creator = KVFourCC("QLRD");
+  ASSERT_EQ(ezmake(PStr("stack"), Dir(), type, creator), kEzNoErr);
+  if (Info("stack").fType != type) GTEST_SKIP() << "this file system keeps no file types";
+  std::ofstream(dir_ / "stack", std::ios::app) << "old data";
+  ASSERT_EQ(ezmake(PStr("stack"), Dir(), KVFourCC("TEXT"), KVFourCC("ABCD")), kEzNoErr);
+  EXPECT_EQ(Info("stack").fType, type);
+  EXPECT_EQ(Info("stack").fCreator, creator);
+  EXPECT_EQ(std::filesystem::file_size(dir_ / "stack"), 0u);
+}
+
+TEST_F(ShellFilesTest, FoldersAndVolumesAreAskedByPath) {
+  std::ofstream(dir_ / "plain") << "x";
+  std::filesystem::create_directory(dir_ / "sub");
+  short volume = 1;
+  std::string folder;
+  EXPECT_FALSE(get_subdir_info(PStr("plain"), volume, folder, Dir()));
+  EXPECT_EQ(volume, kNoSubfolderVolume);
+  EXPECT_FALSE(get_subdir_info(PStr("nothing"), volume, folder, Dir()));
+  EXPECT_TRUE(get_subdir_info(PStr("sub"), volume, folder, Dir()));
+  EXPECT_EQ(folder, (dir_ / "sub").string());
+  EXPECT_GT(volume_size(Dir()), 0);
+  EXPECT_GE(free_space(Dir()), 0);
+  EXPECT_LE(free_space(Dir()), volume_size(Dir()));
+  EXPECT_LT(volume_size((dir_ / "nothing").string()), 0);
+  EXPECT_FALSE(is_locked_by_hw(Dir()));
+  EXPECT_EQ(flush_volume((dir_ / "plain").string()), kEzNoErr);
+  EXPECT_EQ(flush_volume((dir_ / "nothing").string()), kEzNotFound);
+}
+
+TEST(Pixmaps, MapsHaveTheirBoundsRowBytesAndGreyTable) {
+  PixMap* empty_rows = make_pixmap(0, 10);
+  ASSERT_NE(empty_rows, nullptr);
+  EXPECT_EQ(empty_rows->bounds.bottom, 0);
+  EXPECT_EQ(empty_rows->bounds.right, 10);
+  EXPECT_EQ(empty_rows->rowBytes, 40 | 0x8000);
+  free_pixmap(&empty_rows);
+  EXPECT_EQ(empty_rows, nullptr);
+  free_pixmap(&empty_rows);  // nothing for none
+
+  PixMap* map = make_pixmap(3, 5);
+  ASSERT_NE(map, nullptr);
+  static_cast<std::uint32_t*>(map->baseAddr)[3 * 5 - 1] = 0xFF00FF00;  // the last pixel is there
+  free_pixmap(&map);
+
+  PixMap* grey = make_empty_8_bit_pixmap();
+  ASSERT_NE(grey, nullptr);
+  ASSERT_EQ(grey->pmTable->table.size(), 256u);
+  EXPECT_EQ(grey->pmTable->size, 255);
+  EXPECT_EQ(grey->pmTable->table[255].red, 0xFFFF);
+  EXPECT_EQ(grey->pmTable->table[1].blue, 257);
+  char pixels[12];
+  dummy_up_8_bit_pixmap(&grey, 2, 6, pixels);
+  EXPECT_EQ(grey->rowBytes, 6 | 0x8000);
+  free_pixmap(&grey);
+
+  platform::Window* before = platform::currentPort();
+  GDHandle device = enter_mode();
+  EXPECT_NE(platform::currentPort(), before);
+  EXPECT_EQ(device->map.rowBytes, 0xBE80);
+  leave_mode(device);
+  EXPECT_EQ(platform::currentPort(), before);
+}
+
+TEST(NameSort, SignedBytesThenLength) {
+  ScopedRestore<std::string> block(pascal_gtr_name_array);
+  pascal_gtr_name_array = std::string(
+      "\x03"
+      "abc"
+      "\x02"
+      "ab"
+      "\x02"
+      "ab"
+      "\x01"
+      "\xE9",
+      11);
+  short abc = 0, ab = 4, ab2 = 7, accent = 10;
+  EXPECT_TRUE(pascal_gtr(&abc, &ab));
+  EXPECT_FALSE(pascal_gtr(&ab, &abc));
+  EXPECT_FALSE(pascal_gtr(&ab, &ab2));
+  EXPECT_FALSE(pascal_gtr(&accent, &ab));  // 0xE9 is negative as a signed byte
+  short outside = 200;
+  EXPECT_FALSE(pascal_gtr(&outside, &ab));
+}
+
+TEST(SmallServices, KeysAreSingleBytesAndOnlyTheKnownSystemTagsAreKept) {
+  EXPECT_TRUE(CKeyMonitor::instance().isSingle('a'));
+  EXPECT_TRUE(CKeyMonitor::instance().isSingle(0x82));
+  struct Case {
+    const char* tag;
+    bool kept;
+  } const tags[] = {{"mac", true}, {"mac-leopard", true}, {"mac-tiger", false}, {"win", false}, {"", false}};
+  for (const Case& c : tags) EXPECT_EQ(Vonti::Tessary::Framework::checkOS(c.tag), c.kept) << c.tag;
+  EXPECT_FALSE(ShowPoof(Point{10, 10}, 32));
+  EXPECT_FLOAT_EQ(Vonti::Tessary::Math::deg2rad(180), 3.14159265f);
+  EXPECT_FLOAT_EQ(Vonti::Tessary::Math::rad2deg(3.14159265f), 180);
+  unsigned char name[256];
+  w2pstrcpy(name, L"Layer 1");
+  EXPECT_EQ(p2string(name), "Layer 1");
+  EXPECT_EQ(p2wstring(name), L"Layer 1");
+}
+
+TEST(SelectionRectangle, EdgesMayReachTheDocumentsOwnAndFieldsGoAsFarAsItsSize) {
+  struct Case {
+    const char* what;
+    Rect r;
+    short height, width;
+    bool accepted;
+  } const cases[] = {
+      {"bottom equal to top", {10, 10, 10, 50}, 100, 100, false},
+      {"right equal to left", {10, 10, 50, 10}, 100, 100, false},
+      {"right edge on the width", {0, 0, 50, 100}, 100, 100, true},
+      {"bottom edge on the height", {0, 0, 100, 50}, 100, 100, true},
+      {"one past the width", {0, 0, 50, 101}, 100, 100, false},
+      {"above the top", {-1, 0, 50, 50}, 100, 100, false},
+      {"a large document beyond 10000", {12000, 15000, 16382, 16382}, 16382, 16382, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sel_rect_acceptable(c.r, c.height, c.width), c.accepted) << c.what;
+}
+
+}  // namespace
