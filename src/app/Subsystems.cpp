@@ -102,7 +102,8 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"workspace presets", initWorkspacePresets}},
     // The brushes and the workspace are ready: the stored preset is selected again.
     {Init2, {"current brush again", selectPresetBrushAgain}},
-    {Init2, {"sketchbook", openSketchbook}},
+    // Saved at quit before the document windows close and the picture model goes.
+    {Init2, {"sketchbook", openSketchbook}, {.save = saveSketchbookAtQuit, .shutDown = closeSketchbook}},
     // Last: every hooks record is as its table says (installed, or listed as not built).
     {Init2, {"hooks", checkHooks}},
     {Init2, {"application loaded", tellInterfaceLoaded}},
