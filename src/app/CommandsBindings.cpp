@@ -4,6 +4,7 @@
 #include "app/CommandsGeneric.h"
 #include "app/CommandsTable.h"
 #include "app/EditCommands.h"
+#include "app/FileCommands.h"
 #include "app/GradientCommands.h"
 #include "app/FunctionDispatcherFunctions.h"
 #include "app/ScriptCommands.h"
@@ -32,6 +33,8 @@ void bind_landed_commands() {
   bind_command_handler("CMDQuit", &CMDQuit);
   bind_command_handler("CMDAlign", &CMDAlign);
   bind_command_update("CMDAlignUpdate", &CMDAlignUpdate);
+  bind_command_handler("CMDSave", &CMDSave);
+  bind_command_update("CMDSaveUpdate", &CMDGenericUpdate);
   bind_command_handler("CMDUndo", &CMDUndo);
   bind_command_update("CMDUndoUpdate", &CMDUndoUpdate);
   bind_command_handler("CMDRedo", &CMDRedo);

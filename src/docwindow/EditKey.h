@@ -1,6 +1,6 @@
 // The keyboard path of the documents. Until the shortcut table takes keys,
-// a few shortcuts have commands: Ctrl+Q runs "MenuFile|Quit", Ctrl+Z
-// "MenuEdit|Undo" and Ctrl+Shift+Z "MenuEdit|Redo".
+// a few shortcuts have commands: Ctrl+Q runs "MenuFile|Quit", Ctrl+S
+// "MenuFile|Save", Ctrl+Z "MenuEdit|Undo" and Ctrl+Shift+Z "MenuEdit|Redo".
 #pragma once
 
 #include "docwindow/KeyEvent.h"

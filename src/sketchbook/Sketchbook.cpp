@@ -90,6 +90,10 @@ Sketchbook* Sketchbook::getInstance() {
   return gInstance;
 }
 
+void Sketchbook::forgetPage(canvas* doc) {
+  if (gInstance && doc && gInstance->currentPageCanvas == doc) gInstance->currentPageCanvas = nullptr;
+}
+
 void Sketchbook::destroyInstance() {
   delete gInstance;
   gInstance = nullptr;

@@ -38,6 +38,8 @@ class Sketchbook : private SketchbookSQLiteIO {
   static Sketchbook* getInstance();
   // Saves and closes the instance's book at the end of the run.
   static void destroyInstance();
+  // A document about to go: when it is the instance's current page, the instance lets it go.
+  static void forgetPage(canvas* doc);
   // Start-up: names the sources and opens a book by the at-launch mode (0 a new book, 1 the last
   // book, 2 the last book with a new page, 3 none yet). False ends the start-up.
   static bool initInstance(short mode);

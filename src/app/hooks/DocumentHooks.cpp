@@ -18,6 +18,7 @@
 #include "base/QuitSignal.h"
 #include "resources/ResourceIds.h"
 #include "app/dialogs/Progress.h"
+#include "documents/DocumentCommands.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/model/Picture.h"
 #include "sketchbook/Sketchbook.h"
@@ -75,13 +76,15 @@ void DropSpaceKey() {
 }
 
 // Quitting asks about each changed document in turn, with the question its close box asks;
-// Cancel at any of them keeps the program running with every document as it was. The sketchbook's
-// page is not asked about: the book saves it at quit.
+// Cancel at any of them keeps the program running with every document as it was. The book saves
+// its page at quit, unless the user chose to discard the page's changes.
 bool AskAboutChangedDocuments() {
   const std::vector<canvas*> documents = open_documents();  // the answers close nothing
-  const canvas* page = Sketchbook::getInstance()->getCurrentPage();
+  canvas* page = Sketchbook::getInstance()->getCurrentPage();
+  const bool pageChanged = page && page->changed;
   for (canvas* doc : documents)
-    if (doc != page && !test_changes(doc)) return false;
+    if (!test_changes(doc)) return false;
+  if (pageChanged && page->changed) page->changed = false;
   return true;
 }
 
@@ -166,6 +169,7 @@ bool openSketchbook(AppContext&, std::string& error) {
   // The preferences hand over their at-launch choice once they have one; until then the book
   // used last opens.
   constexpr short kLastBook = 1;
+  sketchbook_hooks().save_book = Sketchbook::saveBook;
   if (Sketchbook::initInstance(kLastBook)) return true;
   error = "The sketchbook could not be opened.";
   return false;
