@@ -232,7 +232,7 @@ void TsryDocWindow::Dispose() {
   // The document may outlive its edit area (and an edit area its document): each forgets the other
   // here, where both are known to exist.
   if (doc && doc->edit_area == editArea) doc->edit_area = nullptr;
-  delete this;  // the view tree with its edit area goes too
+  delete this;                  // the view tree with its edit area goes too
   Sketchbook::forgetPage(doc);  // a page closed by its window is no longer the book's to save
   if (doc) dispose_picture(doc);
   if (platform::Backend* b = backend(); b && w) b->screen().closeWindow(w->id());
