@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 60000;
-
 // SQLite's names of its primary result codes 0 to 25, in code order.
 constexpr std::array<char const*, 26> kPrimaryCodeNames = {
     "SQLITE_OK",       "SQLITE_ERROR",   "SQLITE_INTERNAL", "SQLITE_PERM",     "SQLITE_ABORT",
@@ -304,7 +302,7 @@ CppSQLite3Query CppSQLite3Statement::execQuery() {
 
 // --- CppSQLite3DB
 
-CppSQLite3DB::CppSQLite3DB() : fBusyTimeoutMs(kBusyTimeoutMs) {}
+CppSQLite3DB::CppSQLite3DB() : fBusyTimeoutMs(defaultBusyTimeoutMs) {}
 
 CppSQLite3DB::~CppSQLite3DB() { close(); }
 

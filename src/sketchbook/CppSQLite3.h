@@ -122,6 +122,10 @@ class CppSQLite3Statement {
 
 class CppSQLite3DB {
  public:
+  // How long a statement waits for a file another process holds locked, for connections made
+  // from now on.
+  static inline int defaultBusyTimeoutMs = 60000;
+
   CppSQLite3DB();
   CppSQLite3DB(CppSQLite3DB const&) = delete;
   CppSQLite3DB& operator=(CppSQLite3DB const&) = delete;
