@@ -66,6 +66,9 @@ class Sketchbook : private SketchbookSQLiteIO {
 
   bool openPage(TKVStringUTF8 const& key);
   bool openCurrentPage() { return openPage(currentPage.getKey()); }
+  // The current page, or else the first other page that can be read, or else a new page: a page
+  // that cannot be read keeps the book from opening none of the others.
+  bool openSomePage();
   canvas* createPage(TKVStringUTF8 const& key, bool& isNew);
   void makePageActive(canvas* page);
   void setCurrentPage(canvas* page);
@@ -105,8 +108,6 @@ class Sketchbook : private SketchbookSQLiteIO {
     Sketchbook* book;
   };
 
-  // The first page of the book that opens, trying the current page first; a new page when none can.
-  bool openSomePage();
   void refreshCutCopyPaste() const;
 
   canvas* currentPageCanvas = nullptr;
