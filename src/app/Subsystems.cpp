@@ -62,6 +62,8 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"document reader", startDocumentReader, kStartFailDocumentReader}},
     {Init2, {"early events", flushEarlyEvents}},
     {Init2, {"document windows", connectDocumentWindows}, {.shutDown = closeDocumentWindows}},
+    // Its scrap is a layer: it goes at quit before the picture model and the raster engine.
+    {Init2, {"clipboard", startClipboard}, {.shutDown = releaseClipboard}},
     {Init2, {"stroke driver", connectStrokeDriver}},
     {Init2, {"raster callbacks", installRasterCallbacks}},
     {Init2, {"picture model", connectPictureModel, kStartFailPictures}, {.shutDown = releasePictureModel}},

@@ -17,6 +17,9 @@ struct KeyCommand {
 constexpr KeyCommand kKeyCommands[] = {
     {platform::kControl, 0, 'q', "MenuFile|Quit"},
     {platform::kControl, platform::kShift, 's', "MenuFile|Save"},
+    {platform::kControl, platform::kShift, 'x', "MenuEdit|Cut"},
+    {platform::kControl, platform::kShift, 'c', "MenuEdit|Copy"},
+    {platform::kControl, platform::kShift, 'v', "MenuEdit|Paste"},
     {platform::kControl, platform::kShift, 'z', "MenuEdit|Undo"},
     {platform::kControl | platform::kShift, 0, 'z', "MenuEdit|Redo"},
 };

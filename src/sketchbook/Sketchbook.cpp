@@ -360,7 +360,8 @@ void Sketchbook::removeCurrentPage(bool ask) {
 
 std::wstring Sketchbook::getPageName(TKVStringUTF8 const& key) const {
   std::wstring name = Table::instance().getString(kSketchbookStrings, L"Default_Pagename_Format");
-  replaceAll(name, L"{0}", getBookName());
+  // Before any book is open, pages go by the name the first new book would get.
+  replaceAll(name, L"{0}", getBookName().empty() ? getUntitledSketchbookName(false) : getBookName());
   std::vector<TKVStringUTF8> const& keys = pages.getValue();
   auto const at = find(keys, key);
   if (at != keys.end()) replaceAll(name, L"{1}", std::to_wstring(at - keys.begin() + 1));

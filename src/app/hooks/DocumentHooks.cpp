@@ -18,6 +18,7 @@
 #include "base/QuitSignal.h"
 #include "resources/ResourceIds.h"
 #include "app/dialogs/Progress.h"
+#include "documents/Clipboard.h"
 #include "documents/DocumentCommands.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/model/Picture.h"
@@ -145,6 +146,7 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
     if (doc->edit_area) doc->edit_area->UpdateWindowTitle();
   };
   book.last_operation_aborted = [] { return g_lastOperationWasAborted; };
+  book.update_cut_copy_paste_state = menu_update;
   return true;
 }
 
@@ -182,5 +184,9 @@ bool saveSketchbookAtQuit() {
 }
 
 void closeSketchbook() { Sketchbook::destroyInstance(); }
+
+bool startClipboard(AppContext&, std::string&) { return true; }
+
+void releaseClipboard() { dispose_scrap(); }
 
 }  // namespace app

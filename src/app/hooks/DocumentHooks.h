@@ -22,5 +22,8 @@ bool openSketchbook(AppContext& context, std::string& error);
 bool saveSketchbookAtQuit();
 // The book's file is saved once more and closed.
 void closeSketchbook();
+// The clipboard starts empty; its scrap goes before the picture model does.
+bool startClipboard(AppContext& context, std::string& error);
+void releaseClipboard();
 
 }  // namespace app
