@@ -36,10 +36,20 @@ inline Program start(const std::vector<std::string>& extraEnv, std::vector<std::
     return false;
   };
   std::vector<std::string> env;
+  // A program given its own data folder gets a home beside it, so that the folders it finds
+  // there (the sketchbook's Documents) stay in the test's scratch folder too.
+  std::string home;
+  for (const std::string& extra : extraEnv)
+    if (extra.rfind("XDG_CONFIG_HOME=", 0) == 0) {
+      const std::string config = extra.substr(16);
+      home = "HOME=" + config.substr(0, config.find_last_of('/')) + "/home";
+    }
+  if (!home.empty() && !setByCaller("HOME=")) env.push_back(home);
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
     if (entry.rfind("JOTTERINE_", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0 &&
-        entry.rfind("WAYLAND_DISPLAY=", 0) != 0 && !setByCaller(entry))
+        entry.rfind("WAYLAND_DISPLAY=", 0) != 0 && !setByCaller(entry) &&
+        !(entry.rfind("HOME=", 0) == 0 && !home.empty()))
       env.push_back(entry);
   }
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());

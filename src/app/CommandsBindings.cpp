@@ -1,9 +1,11 @@
 #include "app/CommandsBindings.h"
 
 #include "app/dialogs/AlignDialog.h"
+#include "app/ClipboardCommands.h"
 #include "app/CommandsGeneric.h"
 #include "app/CommandsTable.h"
 #include "app/EditCommands.h"
+#include "app/FileCommands.h"
 #include "app/GradientCommands.h"
 #include "app/FunctionDispatcherFunctions.h"
 #include "app/ScriptCommands.h"
@@ -32,6 +34,17 @@ void bind_landed_commands() {
   bind_command_handler("CMDQuit", &CMDQuit);
   bind_command_handler("CMDAlign", &CMDAlign);
   bind_command_update("CMDAlignUpdate", &CMDAlignUpdate);
+  bind_command_handler("CMDSave", &CMDSave);
+  bind_command_handler("CMDCut", &CMDCut);
+  bind_command_update("CMDCutUpdate", &CMDCutUpdate);
+  bind_command_handler("CMDCopy", &CMDCopy);
+  bind_command_update("CMDCopyUpdate", &CMDCopyUpdate);
+  bind_command_handler("CMDPaste", &CMDPaste);
+  bind_command_handler("CMDPasteInPlace", &CMDPasteInPlace);
+  bind_command_update("CMDPasteUpdate", &CMDPasteUpdate);
+  bind_command_handler("CMDClear", &CMDClear);
+  bind_command_update("CMDClearUpdate", &CMDClearUpdate);
+  bind_command_update("CMDSaveUpdate", &CMDGenericUpdate);
   bind_command_handler("CMDUndo", &CMDUndo);
   bind_command_update("CMDUndoUpdate", &CMDUndoUpdate);
   bind_command_handler("CMDRedo", &CMDRedo);

@@ -63,6 +63,8 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"document reader", startDocumentReader, kStartFailDocumentReader}},
     {Init2, {"early events", flushEarlyEvents}},
     {Init2, {"document windows", connectDocumentWindows}, {.shutDown = closeDocumentWindows}},
+    // Its scrap is a layer: it goes at quit before the picture model and the raster engine.
+    {Init2, {"clipboard", startClipboard}, {.shutDown = releaseClipboard}},
     {Init2, {"stroke driver", connectStrokeDriver}},
     {Init2, {"raster callbacks", installRasterCallbacks}},
     {Init2, {"picture model", connectPictureModel, kStartFailPictures}, {.shutDown = releasePictureModel}},
@@ -105,7 +107,8 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"workspace presets", initWorkspacePresets}},
     // The brushes and the workspace are ready: the stored preset is selected again.
     {Init2, {"current brush again", selectPresetBrushAgain}},
-    {Init2, {"sketchbook", openSketchbook}},
+    // Saved at quit before the document windows close and the picture model goes.
+    {Init2, {"sketchbook", openSketchbook}, {.save = saveSketchbookAtQuit, .shutDown = closeSketchbook}},
     // Last: every hooks record is as its table says (installed, or listed as not built).
     {Init2, {"hooks", checkHooks}},
     {Init2, {"application loaded", tellInterfaceLoaded}},

@@ -15,6 +15,7 @@
 #include "platform/Frame.h"
 #include "platform/ScrollBar.h"
 #include "platform/Window.h"
+#include "sketchbook/Sketchbook.h"
 #include "platform/ScreenMetrics.h"
 #include "workspace/PreferencesData.h"
 #include "base/hooks/HooksRegistry.h"
@@ -231,7 +232,8 @@ void TsryDocWindow::Dispose() {
   // The document may outlive its edit area (and an edit area its document): each forgets the other
   // here, where both are known to exist.
   if (doc && doc->edit_area == editArea) doc->edit_area = nullptr;
-  delete this;  // the view tree with its edit area goes too
+  delete this;                  // the view tree with its edit area goes too
+  Sketchbook::forgetPage(doc);  // a page closed by its window is no longer the book's to save
   if (doc) dispose_picture(doc);
   if (platform::Backend* b = backend(); b && w) b->screen().closeWindow(w->id());
 }

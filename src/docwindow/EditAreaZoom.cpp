@@ -75,7 +75,7 @@ void TsryEditArea::UpdateWindowTitle() {
   std::string title = pattern.ToUTF8();
   if (title.empty()) title = "{name}";
   replaceAll(title, "{percent}", percentText(doc->zoom));
-  TKVStringUTF8 name(Sketchbook::getInstance().getPageName(doc->getFileName()));
+  TKVStringUTF8 name(Sketchbook::getInstance()->getPageName(doc->getFileName()));
   shortenFileName(name, 25);
   replaceAll(title, "{name}", name.ToUTF8());
   window->setTitle(title);

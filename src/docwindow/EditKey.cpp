@@ -16,6 +16,10 @@ struct KeyCommand {
 // Shift is refused where the same letter with Shift is a command of its own.
 constexpr KeyCommand kKeyCommands[] = {
     {platform::kControl, 0, 'q', "MenuFile|Quit"},
+    {platform::kControl, platform::kShift, 's', "MenuFile|Save"},
+    {platform::kControl, platform::kShift, 'x', "MenuEdit|Cut"},
+    {platform::kControl, platform::kShift, 'c', "MenuEdit|Copy"},
+    {platform::kControl, platform::kShift, 'v', "MenuEdit|Paste"},
     {platform::kControl, platform::kShift, 'z', "MenuEdit|Undo"},
     {platform::kControl | platform::kShift, 0, 'z', "MenuEdit|Redo"},
 };

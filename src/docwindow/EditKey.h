@@ -1,6 +1,7 @@
 // The keyboard path of the documents. Until the shortcut table takes keys,
-// a few shortcuts have commands: Ctrl+Q runs "MenuFile|Quit", Ctrl+Z
-// "MenuEdit|Undo" and Ctrl+Shift+Z "MenuEdit|Redo".
+// a few shortcuts have commands: Ctrl+Q runs "MenuFile|Quit", Ctrl+S
+// "MenuFile|Save", Ctrl+X, Ctrl+C and Ctrl+V "MenuEdit|Cut", "MenuEdit|Copy" and
+// "MenuEdit|Paste", Ctrl+Z "MenuEdit|Undo" and Ctrl+Shift+Z "MenuEdit|Redo".
 #pragma once
 
 #include "docwindow/KeyEvent.h"

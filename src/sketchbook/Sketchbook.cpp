@@ -1,72 +1,371 @@
 #include "sketchbook/Sketchbook.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
+#include "base/hooks/HooksRegistry.h"
+#include "documents/DocumentsHooks.h"
+#include "documents/NewDocumentSettings.h"
+#include "documents/RiffOpen.h"
+#include "framework/DataSourceNames.h"
 #include "framework/StringTable.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
-#include "base/hooks/HooksRegistry.h"
+#include "sketchbook/SketchbookDefaults.h"
+#include "sketchbook/SketchbookText.h"
+
+JOT_HOOKS_RECORD(SketchbookHost, sketchbook_host)
+
+namespace Vonti::Tessary::Quillard {
 
 namespace {
 
-using Vonti::Tessary::Framework::String::Table;
+using Framework::DataSource;
+using Framework::DataSourceRegistry;
+using Framework::IDataSource;
+using Framework::String::Table;
 
-constexpr wchar_t kStrings[] = L"Sketchbook Strings";
-constexpr double kFallbackResolution = 72.0;
-constexpr int kFallbackMonitorWidth = 1024, kFallbackMonitorHeight = 768;
-constexpr char kFirstPageKey[] = "1";
-constexpr uint32_t kWhite = 0x00FFFFFF;  // the top byte is transparency: opaque white
+constexpr char kMruKey[] = "Sketchbook-MRU-URL";
+constexpr char kNewPageName[] = "//unique_name/unique_name.unique_name";
 
-void replaceAll(std::wstring& text, std::wstring const& what, std::wstring const& with) {
-  for (std::size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
+// The path with the book file extension, whether or not it had it.
+std::wstring withBookExtension(std::wstring path, std::wstring const& extension) {
+  if (path.size() >= extension.size() &&
+      path.compare(path.size() - extension.size(), extension.size(), extension) == 0)
+    path.erase(path.size() - extension.size());
+  return path + extension;
+}
+
+std::vector<TKVStringUTF8>::const_iterator find(std::vector<TKVStringUTF8> const& keys,
+                                                TKVStringUTF8 const& key) {
+  return std::find(keys.begin(), keys.end(), key);
 }
 
 }  // namespace
 
-JOT_HOOKS_RECORD(SketchbookHooks, sketchbook_hooks)
+// --- the more-than-one-page source
 
-Sketchbook& Sketchbook::getInstance() {
-  static Sketchbook book;
-  return book;
+SketchPageMoreThanOne::SketchPageMoreThanOne()
+    : DataSource(Framework::DataSourceNames::kMoreThanOneSketchbookPage, false) {}
+
+void SketchPageMoreThanOne::onSourceChanged(IDataSource const*) {
+  Sketchbook* book = Sketchbook::getInstance();
+  setValue(book && book->getPageCount() > 1);
 }
 
-void Sketchbook::getDefaultPageSize(int* width, int* height, double* resolution) {
-  int w = kFallbackMonitorWidth, h = kFallbackMonitorHeight;
-  if (sketchbook_hooks().monitor_size) sketchbook_hooks().monitor_size(&w, &h);
-  // Three quarters of the screen, but at least a pixel: a screen one pixel across still has a page.
-  *width = std::max(1, w * 3 / 4);
-  *height = std::max(1, h * 3 / 4);
-  *resolution =
-      sketchbook_hooks().screen_resolution ? sketchbook_hooks().screen_resolution() : kFallbackResolution;
+// --- the list binding: a temporary book saves the instance whenever the instance's list changes
+
+Sketchbook::SketchbookListBinding::SketchbookListBinding(Sketchbook* owner) : book(owner) {
+  if (IDataSource* list =
+          DataSourceRegistry::instance().find(Framework::DataSourceNames::kSketchbookPagesThumbnailSource))
+    list->registerForChangeNotifications(this, true);
 }
 
-bool Sketchbook::initInstance(short) {
-  pageKeys.assign(1, TKVStringUTF8(kFirstPageKey));
-  int width = 0, height = 0;
-  double resolution = 0;
-  getDefaultPageSize(&width, &height, &resolution);
-  canvas* page = make_picture(short(height), short(width), TKVStringUTF8(kFirstPageKey), kWhite, false);
-  if (!page) return false;
-  page->resolution = float(resolution);
-  if (!sketchbook_hooks().make_edit_window || !sketchbook_hooks().make_edit_window(page)) {
-    dispose_picture(page);
+void Sketchbook::SketchbookListBinding::onSourceChanged(IDataSource const*) { saveBook(true); }
+
+// --- construction
+
+Sketchbook::Sketchbook(bool noBook) : SketchbookSQLiteIO(getScrivelleExtension()) {
+  if (!noBook) CreateFromMRU();
+}
+
+Sketchbook::Sketchbook(std::wstring const& path) : SketchbookSQLiteIO(getScrivelleExtension()) {
+  createSketchbook(path, getDefaultParams());
+}
+
+Sketchbook::~Sketchbook() {
+  setCurrentPage(nullptr);
+  saveAll(true);
+}
+
+namespace {
+// Made on first use; closed by the shut-down step (never by the exit handlers, when the text
+// converters the file names need may already be gone).
+Sketchbook* gInstance = nullptr;
+}  // namespace
+
+Sketchbook* Sketchbook::getInstance() {
+  if (!gInstance) gInstance = new Sketchbook(true);
+  return gInstance;
+}
+
+void Sketchbook::forgetPage(canvas* doc) {
+  if (gInstance && doc && gInstance->currentPageCanvas == doc) gInstance->currentPageCanvas = nullptr;
+}
+
+void Sketchbook::destroyInstance() {
+  delete gInstance;
+  gInstance = nullptr;
+}
+
+// --- start-up
+
+bool Sketchbook::initInstance(short mode) {
+  Sketchbook* book = getInstance();
+  if (book->pages.size() != 0) return true;
+  book->pages.makeNamed(Framework::DataSourceNames::kSketchbookPagesThumbnailSource);
+  book->moreThanOnePage = std::make_unique<SketchPageMoreThanOne>();
+  book->pages.registerForChangeNotifications(book->moreThanOnePage.get(), true);
+  book->currentPage.makeNamed(Framework::DataSourceNames::kCurrentSketchbookPage);
+  if (!book->mru) {
+    book->ownMru = std::make_unique<DataSource<std::wstring>>(kMruKey, std::wstring(), true);
+    book->mru = book->ownMru.get();
+  }
+  switch (mode) {
+    case 3:
+      return true;  // the caller opens the book it was started with
+    case 0:
+      if (newBook()) return true;
+      [[fallthrough]];
+    default:
+      if (!book->CreateFromMRU()) return false;
+      book->openSomePage();
+      return true;
+    case 2:
+      if (!book->CreateFromMRU()) return false;
+      if (!book->newPage(true, false)) book->openSomePage();
+      return true;
+  }
+}
+
+bool Sketchbook::openSomePage() {
+  if (openCurrentPage()) return true;
+  // A page that cannot be read stays in the book as it is; the next one that can be read opens.
+  for (TKVStringUTF8 const& key : std::vector<TKVStringUTF8>(pages.getValue()))
+    if (!(key == currentPage.getKey()) && openPage(key)) return true;
+  return openPage(getFreePageName());
+}
+
+bool Sketchbook::CreateFromMRU() {
+  std::wstring path = mru ? mru->getValue() : std::wstring();
+  if (path.empty()) {
+    std::wstring const& folder = getDocumentsFolder();
+    if (!folder.empty()) path = folder + getUntitledSketchbookName(true) + bookExtension;
+  }
+  if (!path.empty()) {
+    try {
+      createSketchbook(path, getDefaultParams());
+      return true;
+    } catch (CppSQLite3Exception const&) {
+    }
+  }
+  show_message_box("Message Boxes|Cannot find MRU Scrivelle", kMessageInformation);
+  // Choosing another book comes with the Open dialog; until then the start-up ends here.
+  return false;
+}
+
+// --- books
+
+bool Sketchbook::newBook() {
+  // The New Book dialog comes with the interface's dialogs: a dialog that cannot be loaded
+  // counts as not confirmed.
+  return false;
+}
+
+bool Sketchbook::validateBookPath(std::wstring const& path) {
+  if (path.empty()) return false;
+  std::error_code error;
+  std::filesystem::path const file(TKVStringUTF8(path).ToUTF8());
+  if (!std::filesystem::is_regular_file(file, error)) return false;
+  return TKVStringUTF8(file.extension().string()) == TKVStringUTF8(getScrivelleExtension());
+}
+
+void Sketchbook::openBook(std::wstring const& path) {
+  Sketchbook* instance = getInstance();
+  if (!validateBookPath(path)) {
+    show_message_box("Message Boxes|Scrivelle Not Found", kMessageInformation);
+    return;
+  }
+  if (instance->mru) instance->mru->setValue(path);
+  std::wstring const normalised = withBookExtension(path, instance->bookExtension);
+  if (instance->getBookURL() == normalised) return;
+  if (validateBookPath(instance->getBookURL())) instance->saveAll(true);
+  try {
+    Sketchbook other(normalised);
+    other.finalizeIO();
+    instance->copyFrom(other);
+    instance->updateThumbnails();
+    instance->openSomePage();
+    instance->saveAll(true);
+  } catch (CppSQLite3Exception const&) {
+    show_message_box("Message Boxes|Scrivelle Not Found", kMessageInformation);
+  }
+}
+
+void Sketchbook::saveBook(bool notify) { getInstance()->saveAll(notify); }
+
+void Sketchbook::saveAll(bool notify) {
+  if (!isBookOpen()) return;
+  saveSketchbook();
+  savePage(currentPageCanvas, TKVStringUTF8(), notify);
+}
+
+void Sketchbook::copyFrom(Sketchbook const& other) {
+  setCurrentPage(nullptr);
+  SketchbookSQLiteIO::copyFrom(other);
+}
+
+bool Sketchbook::saveAs(std::wstring const& path) {
+  saveAll(true);
+  if (!saveBookToLocation(path)) return false;
+  try {
+    Sketchbook other(path);
+    other.finalizeIO();
+    copyFrom(other);
+    openSomePage();
+    saveAll(true);
+    return true;
+  } catch (CppSQLite3Exception const&) {
     return false;
   }
+}
+
+void Sketchbook::finalize() {
+  setCurrentPage(nullptr);
+  if (mru) mru->setValue(getBookURL());
+  cleanUp();
+}
+
+// --- pages
+
+void Sketchbook::refreshCutCopyPaste() const {
+  if (sketchbook_host().update_cut_copy_paste_state) sketchbook_host().update_cut_copy_paste_state();
+}
+
+canvas* Sketchbook::createPage(TKVStringUTF8 const& key, bool& isNew) {
+  SketchbookHost const& host = sketchbook_host();
+  canvas* before = host.current_document ? host.current_document() : nullptr;
+  isNew = false;
+  if (canvas* read = readPage(key)) {
+    isNew = true;
+    return read;
+  }
+  canvas* now = host.current_document ? host.current_document() : nullptr;
+  if (now && now != before) return now;
+  // A page the book holds but cannot read is left as it is: a new page would write over it.
+  if (hasStoredPage(key)) return nullptr;
+  if (host.last_operation_aborted && host.last_operation_aborted()) return nullptr;
+  SketchbookPersistentData const& book = getParams();
+  NewDocumentSettings const& settings = new_document_settings;
+  canvas* page = make_picture(book.height, book.width, TKVStringUTF8(kNewPageName),
+                              settings.new_picture_paper_color, false);
+  if (!page) return nullptr;
+  page->resolution = float(book.resolution);
+  page->width_unit = page->height_unit = std::uint16_t(book.dimensionUnit);
+  page->resolution_unit = std::uint16_t(book.resolutionUnit);
+  page->paper_color = settings.new_picture_paper_color;
+  savePage(page, key, true);
+  isNew = true;
+  return page;
+}
+
+void Sketchbook::makePageActive(canvas* page) {
+  SketchbookHost const& host = sketchbook_host();
+  if (host.make_edit_window) host.make_edit_window(page);
+  if (host.page_activated) host.page_activated(page);
+}
+
+void Sketchbook::setCurrentPage(canvas* page) {
+  if (page == currentPageCanvas) return;
+  canvas* leaving = currentPageCanvas;
+  currentPageCanvas = page;
+  if (leaving && sketchbook_host().close_document_window) sketchbook_host().close_document_window(leaving);
+}
+
+bool Sketchbook::openPage(TKVStringUTF8 const& key) {
+  bool isNew = false;
+  canvas* page = createPage(key, isNew);
+  if (!page) {
+    refreshCutCopyPaste();
+    return false;
+  }
+  if (isNew) makePageActive(page);
+  currentPage.setPage(key);
+  setCurrentPage(page);
+  std::vector<TKVStringUTF8> keys = pages.getValue();
+  if (find(keys, key) == keys.end()) {
+    keys.push_back(key);
+    pages.setValue(keys);
+  }
+  if (isNew && sketchbook_host().update_window_title) sketchbook_host().update_window_title(page);
+  saveAll(true);
+  refreshCutCopyPaste();
   return true;
 }
 
-std::wstring Sketchbook::getBookName() const {
-  return Table::instance().getString(kStrings, L"Untitled_Book");
+bool Sketchbook::newPage(bool, bool) {
+  // The New Page dialog comes with the interface's dialogs; without it no page is made.
+  saveAll(true);
+  return false;
+}
+
+void Sketchbook::navigatePage(bool forward) {
+  savePage(currentPageCanvas, TKVStringUTF8(), true);
+  std::vector<TKVStringUTF8> const keys = pages.getValue();
+  auto const at = find(keys, currentPage.getKey());
+  if (at != keys.end()) {
+    if (forward) {
+      if (at + 1 == keys.end()) newPage(true, false);
+      else openPage(*(at + 1));
+    } else {
+      if (at == keys.begin()) newPage(false, false);
+      else openPage(*(at - 1));
+    }
+  }
+  saveAll(true);
+}
+
+void Sketchbook::insertPage(canvas* page) {
+  savePage(currentPageCanvas, TKVStringUTF8(), true);
+  if (!page) return;
+  TKVStringUTF8 const key = getFreePageName();
+  savePage(page, key, true);
+  std::vector<TKVStringUTF8> keys = pages.getValue();
+  auto const at = find(keys, currentPage.getKey());
+  if (at != keys.end()) {
+    currentPage.setPage(key);
+    keys.insert(at + 1, key);
+  } else {
+    keys.push_back(currentPage.getKey());
+  }
+  setCurrentPage(page);
+  pages.setValue(keys);
+  makePageActive(page);
+  saveAll(true);
+}
+
+void Sketchbook::duplicatePage(canvas* page) {
+  if (!page) return;
+  savePage(page, TKVStringUTF8(), true);
+  if (canvas* copy = duplicate_canvas(page)) insertPage(copy);
+}
+
+void Sketchbook::removeCurrentPage(bool ask) {
+  if (pages.size() <= 1) return;
+  if (ask && show_message_box("Message Boxes|Remove Page", kMessageQuestion) != 2) return;
+  TKVStringUTF8 const key = currentPage.getKey();
+  std::vector<TKVStringUTF8> keys = pages.getValue();
+  auto const at = find(keys, key);
+  if (at == keys.end()) return;
+  openPage(at + 1 == keys.end() ? *(at - 1) : *(at + 1));
+  keys = pages.getValue();
+  keys.erase(find(keys, key));
+  deletePage(key);
+  if (currentPageCanvas && currentPageCanvas->edit_area && sketchbook_host().update_window_title)
+    sketchbook_host().update_window_title(currentPageCanvas);
+  pages.setValue(keys);
+  saveAll(true);
 }
 
 std::wstring Sketchbook::getPageName(TKVStringUTF8 const& key) const {
-  std::wstring name = Table::instance().getString(kStrings, L"Default_Pagename_Format");
-  replaceAll(name, L"{0}", getBookName());
-  for (std::size_t i = 0; i < pageKeys.size(); ++i)
-    if (pageKeys[i] == key) {
-      replaceAll(name, L"{1}", std::to_wstring(i + 1));
-      break;
-    }
+  std::wstring name = Table::instance().getString(kSketchbookStrings, L"Default_Pagename_Format");
+  // Before any book is open, pages go by the name the first new book would get.
+  replaceAll(name, L"{0}", getBookName().empty() ? getUntitledSketchbookName(false) : getBookName());
+  std::vector<TKVStringUTF8> const& keys = pages.getValue();
+  auto const at = find(keys, key);
+  if (at != keys.end()) replaceAll(name, L"{1}", std::to_wstring(at - keys.begin() + 1));
   return name;
 }
+
+}  // namespace Vonti::Tessary::Quillard

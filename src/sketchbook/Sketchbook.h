@@ -1,41 +1,123 @@
-// The sketchbook: the book of pages that documents live in. Until book files
-// can be read and written, the sketchbook opens one page of an unnamed book at
-// start-up and writes nothing: a new white canvas of the default size and
-// resolution in a document window.
+// The sketchbook model: the one open book of the application. File > New, Open, Open Recent and
+// Save work on it; it keeps exactly one page of the book open in a document window and saves
+// the page, the page order and the book's parameters whenever it leaves a page.
+//
+// One instance lives for the whole run (getInstance); the other books are short-lived: they open
+// or make a book file and hand it over to the instance (copyFrom).
 #pragma once
 
+#include <memory>
 #include <string>
-#include <vector>
 
+#include "framework/DataSource.h"
 #include "kvcore/KVStringUTF8.h"
+#include "sketchbook/SketchbookHost.h"
+#include "sketchbook/SketchbookIO.h"
 
 class canvas;
 
-// What the sketchbook needs of the document windows above it; installed by the shell.
-struct SketchbookHooks {
-  // Opens a window on a new document; false when it could not.
-  bool (*make_edit_window)(canvas* doc) = nullptr;
-  // The active monitor's size in pixels and its resolution in pixels per inch.
-  void (*monitor_size)(int* width, int* height) = nullptr;
-  double (*screen_resolution)() = nullptr;
-};
-SketchbookHooks& sketchbook_hooks();
+namespace Vonti::Tessary::Quillard {
 
-class Sketchbook {
+// "more-than-one-sketchbook-page": whether the instance's book has more than one page.
+class SketchPageMoreThanOne : public Framework::DataSource<bool>, public Framework::IDataListener {
  public:
-  static Sketchbook& getInstance();
+  SketchPageMoreThanOne();
+  void onSourceChanged(Framework::IDataSource const* source) override;
+};
 
-  // Sets the model up at start-up and opens the current page; false ends the start-up.
-  bool initInstance(short mode);
-  // The page's display name: the book name and the page's place in the book.
+class Sketchbook : private SketchbookSQLiteIO {
+ public:
+  // Without a book (true), or with the book used last (false).
+  explicit Sketchbook(bool noBook);
+  // The book at `path`, made when missing.
+  explicit Sketchbook(std::wstring const& path);
+  ~Sketchbook() override;
+  Sketchbook(Sketchbook const&) = delete;
+  Sketchbook& operator=(Sketchbook const&) = delete;
+
+  static Sketchbook* getInstance();
+  // Saves and closes the instance's book at the end of the run.
+  static void destroyInstance();
+  // A document about to go: when it is the instance's current page, the instance lets it go.
+  static void forgetPage(canvas* doc);
+  // Start-up: names the sources and opens a book by the at-launch mode (0 a new book, 1 the last
+  // book, 2 the last book with a new page, 3 none yet). False ends the start-up.
+  static bool initInstance(short mode);
+  // The New Book dialog and the new book; true when the dialog was confirmed.
+  static bool newBook();
+  static void openBook(std::wstring const& path);
+  static void saveBook(bool notify);
+  // A path that names an existing file with the book file extension.
+  static bool validateBookPath(std::wstring const& path);
+
+  // The book's parameters, current page key and page order, then the current page.
+  void saveAll(bool notify);
+  bool newPage(bool after, bool noDialog);
+  void navigatePage(bool forward);
+  void removeCurrentPage(bool ask);
+  bool isAllowedToRemoveCurrentPage() const { return pages.size() > 1; }
+  // Adds a document as a new page after the current one and makes it current.
+  void insertPage(canvas* page);
+  void duplicatePage(canvas* page);
+  // Continues the book under a new path; false when it could not be copied there.
+  bool saveAs(std::wstring const& path);
+  // Ends the use of the book at quit: the page window closes, the book is remembered.
+  void finalize();
+
+  bool openPage(TKVStringUTF8 const& key);
+  bool openCurrentPage() { return openPage(currentPage.getKey()); }
+  // The current page, or else the first other page that can be read, or else a new page: a page
+  // that cannot be read keeps the book from opening none of the others.
+  bool openSomePage();
+  canvas* createPage(TKVStringUTF8 const& key, bool& isNew);
+  void makePageActive(canvas* page);
+  void setCurrentPage(canvas* page);
+  void copyFrom(Sketchbook const& other);
+  bool CreateFromMRU();
+
+  // "Sketchbook Strings|Default_Pagename_Format" with the book name and the page's place.
   std::wstring getPageName(TKVStringUTF8 const& key) const;
-  // The book's own name.
-  std::wstring getBookName() const;
-  std::vector<TKVStringUTF8> const& getPageKeys() const { return pageKeys; }
+  std::wstring getSketchbookFileName() const { return getBookName() + bookExtension; }
+  TKVStringUTF8 getPageByIndex(long index) const { return allocatePageByIndex((unsigned long)index); }
+  canvas* getCurrentPage() const { return currentPageCanvas; }
+  std::wstring const& getBookPath() const { return getBookURL(); }
+  std::size_t getPageCount() const { return pages.size(); }
 
-  // Pages of a new book: three quarters of the active monitor, at the screen's resolution.
-  static void getDefaultPageSize(int* width, int* height, double* resolution);
+  // What the rest of the program may see of the storage.
+  using SketchbookSQLiteIO::currentPageKey;
+  using SketchbookSQLiteIO::getBookName;
+  using SketchbookSQLiteIO::getBookURL;
+  using SketchbookSQLiteIO::getFreePageName;
+  using SketchbookSQLiteIO::getParams;
+  using SketchbookSQLiteIO::isBookOpen;
+  using SketchbookSQLiteIO::pageList;
+  using SketchbookSQLiteIO::retrievePicture;
+  using SketchbookSQLiteIO::savePage;
+
+  // The preference that names the book used last ("Sketchbook-MRU-URL"). The instance makes a
+  // persistent one at start-up; any other book may be given one.
+  void setMRUSource(Framework::DataSource<std::wstring>* source) { mru = source; }
 
  private:
-  std::vector<TKVStringUTF8> pageKeys;
+  class SketchbookListBinding : public Framework::IDataListener {
+   public:
+    explicit SketchbookListBinding(Sketchbook* book);
+    void onSourceChanged(Framework::IDataSource const* source) override;
+
+   private:
+    Sketchbook* book;
+  };
+
+  void refreshCutCopyPaste() const;
+
+  canvas* currentPageCanvas = nullptr;
+  SketchbookListBinding listBinding{this};
+  Framework::DataSource<std::wstring>* mru = nullptr;
+  // What the instance owns from start-up on.
+  std::unique_ptr<Framework::DataSource<std::wstring>> ownMru;
+  std::unique_ptr<SketchPageMoreThanOne> moreThanOnePage;
 };
+
+}  // namespace Vonti::Tessary::Quillard
+
+using Sketchbook = Vonti::Tessary::Quillard::Sketchbook;

@@ -17,6 +17,11 @@
 #include "platform/Backend.h"
 #include "base/QuitSignal.h"
 #include "resources/ResourceIds.h"
+#include "app/dialogs/Progress.h"
+#include "documents/Clipboard.h"
+#include "documents/DocumentCommands.h"
+#include "picture/commands/LayerSelect.h"
+#include "picture/model/Picture.h"
 #include "sketchbook/Sketchbook.h"
 
 namespace app {
@@ -72,11 +77,15 @@ void DropSpaceKey() {
 }
 
 // Quitting asks about each changed document in turn, with the question its close box asks;
-// Cancel at any of them keeps the program running with every document as it was.
+// Cancel at any of them keeps the program running with every document as it was. The book saves
+// its page at quit, unless the user chose to discard the page's changes.
 bool AskAboutChangedDocuments() {
   const std::vector<canvas*> documents = open_documents();  // the answers close nothing
+  canvas* page = Sketchbook::getInstance()->getCurrentPage();
+  const bool pageChanged = page && page->changed;
   for (canvas* doc : documents)
     if (!test_changes(doc)) return false;
+  if (pageChanged && page->changed) page->changed = false;
   return true;
 }
 
@@ -89,10 +98,25 @@ void RequestQuit() {
   b->events().post(quit);
 }
 
+// The active monitor's size.
 void MonitorSize(int* width, int* height) {
-  platform::Backend* b = Backend();
-  *width = b ? b->screen().width() : 0;
-  *height = b ? b->screen().height() : 0;
+  const Rect screen = Monitors::instance().getActive();
+  *width = screen.right - screen.left;
+  *height = screen.bottom - screen.top;
+}
+
+// A page the book leaves: its window closes without asking (the book has saved it), which
+// disposes of it; a page that never had a window is disposed of here.
+void ClosePageWindow(canvas* page) {
+  TsryDocWindow* window = page->edit_area ? page->edit_area->GetDocWindow() : nullptr;
+  if (window) window->CloseFile(false);
+  else dispose_picture(page);
+}
+
+void PageActivated(canvas* page) {
+  if (page && page->edit_area) page->edit_area->Invalidate();
+  flo_reset(true);
+  inval_picture_rect(canvas::main_buffer, nullptr);
 }
 
 }  // namespace
@@ -111,10 +135,18 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   edit_pointer_hooks().space_bar_down = [] { return Backend() && Backend()->isKeyDown(' '); };
   view_abort_hooks().peek_input = PeekInput;
   view_abort_hooks().drop_space_key = DropSpaceKey;
-  SketchbookHooks& book = sketchbook_hooks();
+  SketchbookHost& book = sketchbook_host();
   book.make_edit_window = [](canvas* doc) { return make_edit_window(doc, false); };
+  book.close_document_window = ClosePageWindow;
   book.monitor_size = MonitorSize;
   book.screen_resolution = [] { return double(Monitors::instance().getDPI(0)); };
+  book.page_activated = PageActivated;
+  book.current_document = [] { return canvas::main_buffer; };
+  book.update_window_title = [](canvas* doc) {
+    if (doc->edit_area) doc->edit_area->UpdateWindowTitle();
+  };
+  book.last_operation_aborted = [] { return g_lastOperationWasAborted; };
+  book.update_cut_copy_paste_state = menu_update;
   return true;
 }
 
@@ -136,9 +168,25 @@ void closeDocumentWindows() {
 }
 
 bool openSketchbook(AppContext&, std::string& error) {
-  if (Sketchbook::getInstance().initInstance(0)) return true;
-  error = "The first page of the sketchbook could not be opened.";
+  // The preferences hand over their at-launch choice once they have one; until then the book
+  // used last opens.
+  constexpr short kLastBook = 1;
+  sketchbook_hooks().save_book = Sketchbook::saveBook;
+  if (Sketchbook::initInstance(kLastBook)) return true;
+  error = "The sketchbook could not be opened.";
   return false;
 }
+
+bool saveSketchbookAtQuit() {
+  Sketchbook::saveBook(false);
+  Sketchbook::getInstance()->finalize();
+  return true;
+}
+
+void closeSketchbook() { Sketchbook::destroyInstance(); }
+
+bool startClipboard(AppContext&, std::string&) { return true; }
+
+void releaseClipboard() { dispose_scrap(); }
 
 }  // namespace app

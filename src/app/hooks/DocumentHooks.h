@@ -18,5 +18,12 @@ void install_canvas_window_hooks();
 void closeDocumentWindows();
 // Opens the sketchbook's first page in a document window.
 bool openSketchbook(AppContext& context, std::string& error);
+// Quitting saves the book and its page, closes the page's window and remembers the book.
+bool saveSketchbookAtQuit();
+// The book's file is saved once more and closed.
+void closeSketchbook();
+// The clipboard starts empty; its scrap goes before the picture model does.
+bool startClipboard(AppContext& context, std::string& error);
+void releaseClipboard();
 
 }  // namespace app

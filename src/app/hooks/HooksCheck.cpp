@@ -56,6 +56,7 @@
 #include "shapes/ShapePluginTouch.h"
 #include "shapes/float/FloatMemory.h"
 #include "scripting/ScriptingHost.h"
+#include "documents/DocumentCommands.h"
 #include "sketchbook/Sketchbook.h"
 #include "strokes/Spooler.h"
 #include "strokes/StrokeHooks.h"

@@ -1,0 +1,18 @@
+#pragma once
+// The Edit menu's clipboard commands: Cut, Copy, Paste, Paste in Place and Clear over the
+// clipboard's private scrap, and their enable states.
+
+#include "app/commands/CommandsTypes.h"
+
+void CMDCut(const CMDParams& params);
+void CMDCopy(const CMDParams& params);
+void CMDPaste(const CMDParams& params);
+void CMDPasteInPlace(const CMDParams& params);
+void CMDClear(const CMDParams& params);
+
+// Copy with a selection or a current layer, Cut when Copy, Paste with a document and a scrap;
+// all disabled while a dialog is up.
+void CMDCutUpdate(const CMDUpdateParams& params);
+void CMDCopyUpdate(const CMDUpdateParams& params);
+void CMDPasteUpdate(const CMDUpdateParams& params);
+void CMDClearUpdate(const CMDUpdateParams& params);

@@ -1,0 +1,43 @@
+// The clipboard: what was cut or copied is kept as a private scrap, a whole layer the clipboard
+// owns; pasting puts a copy of it into the current document. The scrap stays within the program.
+#pragma once
+
+class canvas;
+class cruiser;
+class picture;
+struct Rect;
+
+// Undo texts of the clipboard operations (the token numbers of cut, paste and clear).
+constexpr short kUndoCut = 37;
+constexpr short kUndoPaste = 39;
+constexpr short kUndoClear = 41;
+// Stop alerts: no memory for a copy, no layer for the scrap.
+constexpr short kAlertClipboardNoMemory = 11;
+constexpr short kAlertScrapNotMade = 249;
+
+struct ClipboardState {
+  cruiser* scrap_cruiser = nullptr;  // owned; none when empty
+  bool paste_in_register = false;    // Paste in Place is running
+};
+extern ClipboardState clipboard_state;
+
+// Copies the selection of the current layer or document, or the current layer itself; false when
+// there is nothing to copy or the copy could not be made (the old scrap is then kept).
+bool copy();
+// Copy, then the selected area made empty (paper colour on the document, transparent on a layer),
+// or a layer other than an image layer removed; undoable.
+bool cut();
+// A copy of the scrap into the current document: at (left, top) when `at_position`, at its own
+// place during Paste in Place, else centred in the view. False without a document or a scrap.
+bool paste(bool at_position, short left, short top);
+// The selected area made empty without copying it; undoable.
+void clear(canvas* doc);
+// Makes every pixel of `r` (clipped to the picture) transparent.
+void clear_selmask_rect(picture* p, Rect const* r);
+// Whether Cut, Copy and Paste can run now.
+struct CutCopyPasteState {
+  bool cut = false, copy = false, paste = false;
+};
+CutCopyPasteState cut_copy_paste_state();
+// Lets the scrap go (at quit).
+void dispose_scrap();

@@ -1,0 +1,451 @@
+#include "sketchbook/SketchbookIO.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "documents/DataStream.h"
+#include "documents/DocumentPreviews.h"
+#include "documents/DocumentsHooks.h"
+#include "documents/RiffOpen.h"
+#include "documents/RiffWrite.h"
+#include "framework/StringTable.h"
+#include "kvcore/KVByteStreams.h"
+#include "kvcore/KVFilePosix.h"
+#include "picture/model/Canvas.h"
+#include "sketchbook/SketchbookText.h"
+
+namespace Vonti::Tessary::Quillard {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Framework::String::Table;
+
+constexpr char const* kReadOnlyMessage = "Message Boxes|Read-only Sketchbook";
+constexpr short kNativeFileType = 1;  // TsryFileType of a native document
+
+// The four tables of a book, in the order the validity check asks for them.
+constexpr char const* kBookTables[] = {"book_params", "image_data", "meta_data", "page_order"};
+
+std::string utf8(std::wstring const& text) { return TKVStringUTF8(text).ToUTF8(); }
+fs::path pathOf(std::wstring const& text) { return fs::path(utf8(text)); }
+
+// The file's name without its extension (the text after the last "." and the "." removed).
+std::wstring nameWithoutExtension(std::wstring const& path) {
+  std::wstring name = path.substr(path.find_last_of(L'/') + 1);
+  std::size_t const dot = name.find_last_of(L'.');
+  return dot == std::wstring::npos ? name : name.substr(0, dot);
+}
+
+// A book file that is no database (or a damaged one) rather than one that cannot be read now.
+bool meansNoDatabase(int code) { return code == 26 /* SQLITE_NOTADB */ || code == 11 /* SQLITE_CORRUPT */; }
+
+// The user's folder for temporary items: $TMPDIR when it names a folder, else /tmp.
+fs::path temporaryItemsFolder() {
+  std::error_code error;
+  if (char const* tmp = std::getenv("TMPDIR"); tmp && *tmp && fs::is_directory(tmp, error)) return tmp;
+  return "/tmp";
+}
+
+// Ends a transaction that a failure left open; a rollback that fails has nothing left to undo.
+void rollBack(CppSQLite3DB& db) {
+  try {
+    db.execDML("rollback transaction;");
+  } catch (CppSQLite3Exception const&) {
+  }
+}
+
+}  // namespace
+
+void SketchPage::makeNamed(std::string const& name) {
+  TKVStringUTF8 const keep = getValue();
+  construct(name, TKVStringUTF8());
+  setValue(keep);
+}
+
+void SketchPages::makeNamed(std::string const& name) {
+  std::vector<TKVStringUTF8> const keep = getValue();
+  construct(name, {});
+  setValue(keep);
+}
+
+SketchbookSQLiteIO::SketchbookSQLiteIO(std::wstring extension) : ISketchbookIO(std::move(extension)) {}
+
+SketchbookSQLiteIO::~SketchbookSQLiteIO() { finalizeIO(); }
+
+void SketchbookSQLiteIO::readOnlySketchbook() {
+  if (readOnlyShown) return;
+  readOnlyShown = true;
+  show_message_box(kReadOnlyMessage, kMessageInformation);
+}
+
+bool SketchbookSQLiteIO::isValidBook() {
+  struct CloseAfterwards {
+    CppSQLite3DB& db;
+    ~CloseAfterwards() { db.close(); }
+  } closing{db};
+  db.open(bookPath);
+  for (char const* table : kBookTables)
+    if (!db.tableExists(table)) return false;
+  return true;
+}
+
+void SketchbookSQLiteIO::setAsideInvalidFile() {
+  std::error_code error;
+  fs::path const file = pathOf(bookPath);
+  fs::path aside = file;
+  aside += ".invalid";
+  // An earlier file set aside under that name is kept: this one goes to the Trash instead.
+  if (!fs::exists(aside, error) && ::rename(file.c_str(), aside.c_str()) == 0) return;
+  KVMoveToTrash(TKVStringUTF8(bookPath));
+}
+
+void SketchbookSQLiteIO::createTables(SketchbookPersistentData const& defaults) {
+  db.execDML("begin transaction;");
+  try {
+    db.execDML(
+        "create table book_params( revision decimal PRIMARY KEY, height decimal, width decimal, dim_unit "
+        "decimal, resolution float, res_unit decimal, cur_page decimal );");
+    CppSQLite3Statement insert =
+        db.compileStatement("insert into book_params values( 0, ?, ?, ?, ?, ?, 0 );");
+    insert.bind(1, int(defaults.height));
+    insert.bind(2, int(defaults.width));
+    insert.bind(3, int(defaults.dimensionUnit));
+    insert.bind(4, defaults.resolution);
+    insert.bind(5, int(defaults.resolutionUnit));
+    insert.execDML();
+    db.execDML("create table page_order( page_id decimal );");
+    db.execDML("create table image_data( page_id decimal PRIMARY KEY, riff_blob blob );");
+    db.execDML(
+        "create table meta_data( page_id decimal PRIMARY KEY, preview_jpeg_blob blob, height decimal, width "
+        "decimal, resolution float );");
+    db.execDML("commit transaction;");
+  } catch (CppSQLite3Exception const&) {
+    rollBack(db);
+    throw;
+  }
+}
+
+void SketchbookSQLiteIO::createSketchbook(std::wstring const& path,
+                                          SketchbookPersistentData const& defaults) {
+  bookPath = path;
+  bookName = nameWithoutExtension(path);
+  std::error_code error;
+  bool exists = fs::exists(pathOf(path), error);
+  if (exists) {
+    bool valid = false;
+    try {
+      valid = isValidBook();
+    } catch (CppSQLite3Exception const& e) {
+      // A file that may well be a book but cannot be read now (busy, locked, unreadable) is
+      // left alone: only a file that is plainly no book is set aside.
+      if (!meansNoDatabase(e.errorCode())) {
+        readOnlySketchbook();
+        throw;
+      }
+    }
+    if (!valid) {
+      setAsideInvalidFile();
+      exists = false;
+    }
+  }
+  db.open(path);  // a failure here is the caller's (a folder that does not exist)
+  if (!exists) {
+    try {
+      createTables(defaults);
+    } catch (CppSQLite3Exception const&) {
+      db.close();
+      return;
+    }
+  } else {
+    try {
+      db.execDML("pragma auto_vacuum = full;");
+    } catch (CppSQLite3Exception const&) {
+      readOnlySketchbook();
+    }
+  }
+  loadSketchbook();
+}
+
+void SketchbookSQLiteIO::loadSketchbook() {
+  try {
+    CppSQLite3Table book = db.getTable("select * from book_params where revision=0");
+    book.setRow(0);
+    params.height = std::int16_t(book.getIntField("height", 0));
+    params.width = std::int16_t(book.getIntField("width", 0));
+    params.dimensionUnit = std::int16_t(book.getIntField("dim_unit", 0));
+    params.resolution = book.getFloatField("resolution", 0.0);
+    params.resolutionUnit = std::int16_t(book.getIntField("res_unit", 0));
+    int const current = book.getIntField("cur_page", 0);
+
+    CppSQLite3Table order = db.getTable("select * from page_order");
+    std::vector<TKVStringUTF8> keys;
+    bool currentFound = false;
+    for (int row = 0; row < order.numRows(); ++row) {
+      order.setRow(row);
+      int const id = order.getIntField("page_id", 0);
+      keys.emplace_back(std::to_string(id));
+      if (id == current) {
+        currentPage.setPage(keys.back());
+        currentFound = true;
+      }
+    }
+    pages.setValue(keys);
+    if (!currentFound) currentPage.setPage(getFreePageName());
+  } catch (CppSQLite3Exception const&) {
+    readOnlySketchbook();
+  }
+}
+
+bool SketchbookSQLiteIO::saveSketchbook() {
+  try {
+    db.execDML("begin transaction;");
+  } catch (CppSQLite3Exception const&) {
+    return false;
+  }
+  try {
+    CppSQLite3Statement update = db.compileStatement(
+        "update book_params set height=?, width=?, dim_unit=?, resolution=?, res_unit=?, cur_page=? where "
+        "revision=0;");
+    update.bind(1, int(params.height));
+    update.bind(2, int(params.width));
+    update.bind(3, int(params.dimensionUnit));
+    update.bind(4, params.resolution);
+    update.bind(5, int(params.resolutionUnit));
+    update.bind(6, currentPage.getKey().ToUTF8().c_str());
+    bool allChanged = update.execDML() == 1;
+    if (allChanged) {
+      db.execDML("delete from page_order");
+      for (TKVStringUTF8 const& key : pages.getValue()) {
+        CppSQLite3Statement insert = db.compileStatement("insert into page_order values( ? );");
+        insert.bind(1, key.ToUTF8().c_str());
+        if (insert.execDML() != 1) {
+          allChanged = false;
+          break;
+        }
+      }
+    }
+    db.execDML(allChanged ? "commit transaction;" : "rollback transaction;");
+    return allChanged;
+  } catch (CppSQLite3Exception const&) {
+    rollBack(db);
+    return false;
+  }
+}
+
+bool SketchbookSQLiteIO::savePage(canvas* page, TKVStringUTF8 const& givenKey, bool notify) {
+  if (!page) return true;
+  TKVStringUTF8 const key = givenKey.Length() ? givenKey : currentPage.getKey();
+  if (givenKey.Length()) {
+    page->setFileName(givenKey);
+    if (page->file_type) page->file_type->SetFileType(kNativeFileType);
+    page->changed = true;
+  }
+  if (!page->changed) return true;
+
+  TKVMemoryStream stream;
+  if (write_RIFF(&stream, page, true, false, false)) {
+    // The writer has told the user why; the page keeps its changes for the next save.
+    return false;
+  }
+  std::vector<std::uint8_t> const& bytes = stream.bytes();
+  std::string const id = key.ToUTF8();
+  try {
+    CppSQLite3Statement select = db.compileStatement("select * from image_data where page_id=?");
+    select.bind(1, id.c_str());
+    bool const hasRow = !select.execQuery().eof();
+    CppSQLite3Statement store =
+        db.compileStatement(hasRow ? "update image_data set riff_blob=? where page_id=?;"
+                                   : "insert into image_data values ( ?,? );");
+    store.bind(hasRow ? 2 : 1, id.c_str());
+    store.bind(hasRow ? 1 : 2, bytes.data(), int(bytes.size()));
+    store.execDML();
+  } catch (CppSQLite3Exception const&) {
+    readOnlySketchbook();
+    return false;
+  }
+  // Only a page that is in the book has no unsaved changes.
+  page->changed = false;
+  writePreview(page, key, notify);
+  return true;
+}
+
+bool SketchbookSQLiteIO::writePreview(canvas* page, TKVStringUTF8 const& key, bool notify) {
+  bool written = false;
+  mystringbuf jpeg;
+  if (page && createJPEGPreview(page, jpeg)) {
+    std::string const id = key.ToUTF8();
+    try {
+      CppSQLite3Statement select = db.compileStatement("select * from meta_data where page_id=?");
+      select.bind(1, id.c_str());
+      bool const hasRow = !select.execQuery().eof();
+      CppSQLite3Statement store = db.compileStatement(
+          hasRow
+              ? "update meta_data set preview_jpeg_blob=?, height=?, width=?, resolution=? where page_id=?;"
+              : "insert into meta_data values ( ?,?,?,?,? );");
+      int const first = hasRow ? 1 : 2;
+      store.bind(hasRow ? 5 : 1, id.c_str());
+      store.bind(first, reinterpret_cast<unsigned char const*>(jpeg.buffer()), int(jpeg.size()));
+      store.bind(first + 1, int(page->height));
+      store.bind(first + 2, int(page->width));
+      store.bind(first + 3, double(page->resolution));
+      written = store.execDML() == 1;
+    } catch (CppSQLite3Exception const&) {
+      readOnlySketchbook();
+    }
+  }
+  updateCurrentThumbnail(key, notify);
+  return written;
+}
+
+void SketchbookSQLiteIO::updateCurrentThumbnail(TKVStringUTF8 const& key, bool notify) {
+  flushThumbnail(std::wstring(key));
+  if (notify) pages.notify();
+}
+
+void SketchbookSQLiteIO::updateThumbnails() {
+  cleanUp();
+  pages.notify();
+}
+
+canvas* SketchbookSQLiteIO::readPage(TKVStringUTF8 const& key) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    CppSQLite3Statement select = db.compileStatement("select * from image_data where page_id=?");
+    select.bind(1, key.ToUTF8().c_str());
+    CppSQLite3Query query = select.execQuery();
+    if (query.eof()) return nullptr;
+    int length = 0;
+    unsigned char const* blob = query.getBlobField("riff_blob", length);
+    if (!blob || length <= 0) return nullptr;
+    bytes.assign(blob, blob + length);
+  } catch (CppSQLite3Exception const&) {
+    readOnlySketchbook();
+    return nullptr;
+  }
+  TKVMemoryStream stream(std::move(bytes));
+  canvas* page = open_RIFF(&stream, TKVStringUTF8(), false, true, false, false, false);
+  if (page) page->setFileName(key);
+  return page;
+}
+
+bool SketchbookSQLiteIO::hasStoredPage(TKVStringUTF8 const& key) {
+  try {
+    CppSQLite3Statement select =
+        db.compileStatement("select page_id from image_data where page_id=? and length(riff_blob) > 0");
+    select.bind(1, key.ToUTF8().c_str());
+    return !select.execQuery().eof();
+  } catch (CppSQLite3Exception const&) {
+    return false;
+  }
+}
+
+std::optional<PreviewBytes> SketchbookSQLiteIO::readPreview(TKVStringUTF8 const& key) {
+  try {
+    CppSQLite3Statement select =
+        db.compileStatement("select preview_jpeg_blob from meta_data where page_id=?");
+    select.bind(1, key.ToUTF8().c_str());
+    CppSQLite3Query query = select.execQuery();
+    if (query.eof()) return std::nullopt;
+    int length = 0;
+    unsigned char const* blob = query.getBlobField("preview_jpeg_blob", length);
+    if (!blob || length <= 0) return std::nullopt;
+    return PreviewBytes(blob, blob + length);
+  } catch (CppSQLite3Exception const&) {
+    return std::nullopt;
+  }
+}
+
+void SketchbookSQLiteIO::deletePage(TKVStringUTF8 const& key) {
+  std::string const id = key.ToUTF8();
+  try {
+    CppSQLite3Statement select = db.compileStatement("select * from image_data where page_id=?");
+    select.bind(1, id.c_str());
+    CppSQLite3Query query = select.execQuery();
+    int length = 0;
+    unsigned char const* blob = query.eof() ? nullptr : query.getBlobField("riff_blob", length);
+    if (blob && length > 0) {
+      std::wstring name = Table::instance().getString(kSketchbookStrings, L"Default_Filename_Format");
+      replaceAll(name, L"{0}", std::wstring(key));
+      fs::path const file = temporaryItemsFolder() / utf8(name);
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<char const*>(blob), length);
+      out.close();
+      // A copy that cannot be made or put in the Trash is not left lying in the temporary folder.
+      if (!out || KVMoveToTrash(TKVStringUTF8(file.string())) != kKVNoErr) {
+        std::error_code error;
+        fs::remove(file, error);
+      }
+    }
+  } catch (CppSQLite3Exception const&) {
+    readOnlySketchbook();
+  }
+  for (char const* sql :
+       {"delete from image_data where page_id=?", "delete from page_order where page_id=?"}) {
+    try {
+      CppSQLite3Statement remove = db.compileStatement(sql);
+      remove.bind(1, id.c_str());
+      remove.execDML();
+    } catch (CppSQLite3Exception const&) {
+    }
+  }
+  try {
+    db.execDML("vacuum;");
+  } catch (CppSQLite3Exception const&) {
+    readOnlySketchbook();
+  }
+}
+
+TKVStringUTF8 SketchbookSQLiteIO::getFreePageName() {
+  CppSQLite3Table table = db.getTable("select max(page_id) from page_order");
+  if (table.numRows() != 1) return TKVStringUTF8("0");
+  table.setRow(0);
+  return TKVStringUTF8(std::to_string(table.getIntField(0, 0) + 1));
+}
+
+TKVStringUTF8 SketchbookSQLiteIO::allocatePageByIndex(unsigned long index) const {
+  return index < pages.size() ? pages[index] : TKVStringUTF8();
+}
+
+bool SketchbookSQLiteIO::saveBookToLocation(std::wstring const& path) {
+  finalizeIO();
+  std::error_code error;
+  fs::path const target = pathOf(path);
+  fs::path temporary = target;
+  temporary += ".part";
+  bool copied = fs::copy_file(pathOf(bookPath), temporary, fs::copy_options::overwrite_existing, error);
+  if (copied) copied = ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!copied) fs::remove(temporary, error);
+  try {
+    db.open(bookPath);
+  } catch (CppSQLite3Exception const&) {
+    return false;
+  }
+  return copied;
+}
+
+void SketchbookSQLiteIO::copyFrom(SketchbookSQLiteIO const& other) {
+  finalizeIO();
+  params = other.params;
+  bookPath = other.bookPath;
+  bookName = other.bookName;
+  db.open(bookPath);
+  pages.setValue(other.pages.getValue());
+  currentPage.setPage(other.currentPage.getKey());
+}
+
+void SketchbookSQLiteIO::finalizeIO() {
+  if (!db.isOpen()) return;
+  try {
+    db.execDML("vacuum;");
+  } catch (CppSQLite3Exception const&) {
+  }
+  db.close();
+}
+
+}  // namespace Vonti::Tessary::Quillard

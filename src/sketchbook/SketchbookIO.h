@@ -1,0 +1,158 @@
+// A sketchbook file: one SQLite database holding a book of pages. Each page is a complete native
+// document stored as one blob, beside it a JPEG preview with the page's size and resolution; the
+// book keeps the page order, the page that was current and the defaults of new pages.
+//
+// ISketchbookIO holds what every storage keeps in memory (book parameters, path, page list,
+// current page) and keeps the page thumbnails for the interface; SketchbookSQLiteIO does all the
+// file work through the database wrapper. Every database failure is caught here: reads and writes
+// of pages report it once per storage ("Read-only Sketchbook") and end as the caller is told.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/DataSource.h"
+#include "kvcore/KVStringUTF8.h"
+#include "sketchbook/CppSQLite3.h"
+#include "sketchbook/SketchbookPersistentData.h"
+
+class canvas;
+
+namespace Vonti::Tessary::Quillard {
+
+using PreviewBytes = std::vector<std::uint8_t>;
+
+// The key of the current page: empty and unnamed at first.
+class SketchPage : public Framework::DataSource<TKVStringUTF8> {
+ public:
+  SketchPage() : DataSource(TKVStringUTF8()) {}
+  TKVStringUTF8 const& getKey() const { return getValue(); }
+  void setPage(TKVStringUTF8 const& key) { setValue(key); }
+  // Registers the source under `name`, keeping its value.
+  void makeNamed(std::string const& name);
+};
+
+// The page keys in page order: empty and unnamed at first. Each key also names the page's
+// thumbnail, which the storage keeps.
+class SketchPages : public Framework::DataSource<std::vector<TKVStringUTF8>> {
+ public:
+  SketchPages() : DataSource(std::vector<TKVStringUTF8>()) {}
+  std::size_t size() const { return getValue().size(); }
+  TKVStringUTF8 operator[](std::size_t index) const { return getValue()[index]; }
+  void makeNamed(std::string const& name);
+};
+
+// What every storage keeps: the book parameters, the book file extension and path, the page list
+// and the current page; and the thumbnails of the pages, read when first asked for.
+template <class Impl>
+class ISketchbookIO {
+ public:
+  explicit ISketchbookIO(std::wstring extension) : bookExtension(std::move(extension)) {}
+  virtual ~ISketchbookIO() = default;
+
+  SketchbookPersistentData& getParams() { return params; }
+  SketchbookPersistentData const& getParams() const { return params; }
+
+  // The page's preview, read from the book on the first request and kept until flushed.
+  PreviewBytes const* retrievePicture(TKVStringUTF8 const& key) {
+    std::wstring const wide(key);
+    auto found = thumbnails.find(wide);
+    if (found == thumbnails.end()) {
+      std::optional<PreviewBytes> made = createPicture(key);
+      if (!made) return nullptr;
+      found = thumbnails.emplace(wide, std::move(*made)).first;
+    }
+    return &found->second;
+  }
+  std::optional<PreviewBytes> createPicture(TKVStringUTF8 const& key) {
+    return static_cast<Impl*>(this)->readPreview(key);
+  }
+  bool hasCachedThumbnail(TKVStringUTF8 const& key) const { return thumbnails.count(std::wstring(key)) != 0; }
+  // Gives every cached thumbnail back.
+  void cleanUp() { thumbnails.clear(); }
+
+ protected:
+  void flushThumbnail(std::wstring const& key) { thumbnails.erase(key); }
+
+  SketchbookPersistentData params;
+  std::wstring bookExtension;
+  std::wstring bookPath;
+  SketchPages pages;
+  SketchPage currentPage;
+
+ private:
+  std::map<std::wstring, PreviewBytes> thumbnails;
+};
+
+class SketchbookSQLiteIO : protected ISketchbookIO<SketchbookSQLiteIO> {
+  friend class ISketchbookIO<SketchbookSQLiteIO>;
+
+ public:
+  explicit SketchbookSQLiteIO(std::wstring extension);
+  ~SketchbookSQLiteIO() override;
+
+  using ISketchbookIO::cleanUp;
+  using ISketchbookIO::getParams;
+  using ISketchbookIO::hasCachedThumbnail;
+  using ISketchbookIO::retrievePicture;
+
+  // Binds the storage to the book at `path`, making the file when needed, and loads it. A file
+  // that is no database or lacks a table is set aside (".invalid" appended, else the Trash) and a
+  // new book made in its place. Throws CppSQLite3Exception when the file cannot be opened, or when
+  // a valid-looking file cannot be checked (busy, locked): that file is left as it is.
+  void createSketchbook(std::wstring const& path, SketchbookPersistentData const& defaults);
+  void loadSketchbook();
+  // The parameters, the current page and the page order, in one transaction.
+  bool saveSketchbook();
+  // Stores a page with unsaved changes and its preview under `key` (the current page's when
+  // empty); true when nothing needed writing or the page row was written. On failure the page
+  // keeps its unsaved-changes flag.
+  bool savePage(canvas* page, TKVStringUTF8 const& key, bool notify);
+  bool writePreview(canvas* page, TKVStringUTF8 const& key, bool notify);
+  void updateCurrentThumbnail(TKVStringUTF8 const& key, bool notify);
+  void updateThumbnails();
+  // The page as a new document, or none.
+  canvas* readPage(TKVStringUTF8 const& key);
+  // Whether the book holds the page's data (which may still be unreadable).
+  bool hasStoredPage(TKVStringUTF8 const& key);
+  // The page's JPEG preview, or none.
+  std::optional<PreviewBytes> readPreview(TKVStringUTF8 const& key);
+  // Removes a page (its data goes to the user's Trash as a file); its preview row stays.
+  void deletePage(TKVStringUTF8 const& key);
+  TKVStringUTF8 getFreePageName();
+  // The key at `index` of the page list; empty past its end.
+  TKVStringUTF8 allocatePageByIndex(unsigned long index) const;
+  // Copies the book file to `path` (through a temporary file renamed into place); false, with the
+  // book as it was, when the copy fails.
+  bool saveBookToLocation(std::wstring const& path);
+  // Works on the other storage's file from now on.
+  void copyFrom(SketchbookSQLiteIO const& other);
+  // Compacts and closes the file.
+  void finalizeIO();
+  bool validatePath(std::wstring const&) const { return true; }
+  std::wstring const& getBookURL() const { return bookPath; }
+  std::wstring const& getBookName() const { return bookName; }
+  // Reports a failed read or write: the first time for this storage a message, then nothing.
+  void readOnlySketchbook();
+  bool isBookOpen() const { return db.isOpen(); }
+
+  SketchPages& pageList() { return pages; }
+  SketchPages const& pageList() const { return pages; }
+  SketchPage& currentPageKey() { return currentPage; }
+  SketchPage const& currentPageKey() const { return currentPage; }
+
+ private:
+  // Whether the existing file at the book path is a book; throws when that cannot be told.
+  bool isValidBook();
+  void setAsideInvalidFile();
+  void createTables(SketchbookPersistentData const& defaults);
+
+  std::wstring bookName;
+  CppSQLite3DBUnicode db;
+  bool readOnlyShown = false;
+};
+
+}  // namespace Vonti::Tessary::Quillard

@@ -1,0 +1,269 @@
+// The sketchbook model over a real book file, with the document windows stood in for: which book
+// start-up opens, page names, opening, inserting, duplicating and removing pages, a page that
+// cannot be read, and what quitting leaves behind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SketchbookTestSupport.h"
+#include "documents/document_test_support.h"
+#include "framework/DataSource.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
+#include "sketchbook/Sketchbook.h"
+#include "sketchbook/SketchbookDefaults.h"
+
+namespace {
+
+using namespace booktest;
+using Vonti::Tessary::Framework::DataSource;
+using Keys = std::vector<TKVStringUTF8>;
+
+// The document windows: pages that got a window, and pages closed (disposed of here).
+struct Windows {
+  static inline std::vector<canvas*> opened;
+  static inline int closed = 0;
+  static void Install(SketchbookHost& host) {
+    opened.clear();
+    closed = 0;
+    host = SketchbookHost{};
+    host.make_edit_window = [](canvas* doc) {
+      opened.push_back(doc);
+      return true;
+    };
+    host.close_document_window = [](canvas* doc) {
+      ++closed;
+      dispose_picture(doc);
+    };
+    host.monitor_size = [](int* w, int* h) { *w = 400, *h = 320; };
+    host.screen_resolution = [] { return 96.0; };
+  }
+};
+
+class BookModel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetSketchbookDefaults();
+    Windows::Install(sketchbook_host());
+  }
+  void TearDown() override { resetSketchbookDefaults(); }
+  fs::path BookPath() const { return scratch.root() / "Trip.scrivelle"; }
+  // A book whose pages 1..count hold pixels, in that order, with page 1 current and open.
+  std::unique_ptr<Sketchbook> BookOf(int count) {
+    auto book = std::make_unique<Sketchbook>(BookPath().wstring());
+    for (int i = 1; i <= count; ++i) EXPECT_TRUE(book->openPage(TKVStringUTF8(std::to_string(i))));
+    EXPECT_TRUE(book->openPage("1"));
+    return book;
+  }
+
+  ScratchFolder scratch;
+  ShippedStrings strings;
+  MessageLog messages;
+  ScopedRestore<SketchbookHost> host{sketchbook_host()};
+  ScopedRestore<PictureHooks> pictureHooks{picture_hooks()};
+};
+
+TEST_F(BookModel, PageNamesTellTheBookAndThePlace) {
+  auto book = BookOf(3);
+  book->pageList().setValue({"3", "1", "2"});
+  const struct {
+    const char* key;
+    const wchar_t* name;
+  } cases[] = {
+      {"3", L"Trip – Page 1"}, {"2", L"Trip – Page 3"}, {"9", L"Trip – Page {1}"},  // not in the book
+  };
+  for (const auto& c : cases) EXPECT_EQ(book->getPageName(c.key), c.name) << c.key;
+  EXPECT_EQ(book->getSketchbookFileName(), L"Trip.scrivelle");
+}
+
+TEST_F(BookModel, ANewPageTakesTheBooksSizeAndIsStoredAtOnce) {
+  auto book = std::make_unique<Sketchbook>(BookPath().wstring());
+  EXPECT_EQ(book->getParams().width, 300) << "three quarters of the 400 x 320 screen";
+  EXPECT_EQ(book->getParams().height, 240);
+  ASSERT_TRUE(book->openCurrentPage());
+  canvas* page = book->getCurrentPage();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->width, 300);
+  EXPECT_EQ(page->height, 240);
+  EXPECT_FLOAT_EQ(page->resolution, 96.0f);
+  EXPECT_EQ(Windows::opened, std::vector<canvas*>{page});
+  EXPECT_EQ(book->pageList().getValue(), Keys{"1"});
+  OtherConnection other(BookPath());
+  EXPECT_EQ(other.scalar("select count(*) from image_data where page_id=1"), "1");
+  EXPECT_EQ(other.scalar("select group_concat(page_id) from page_order"), "1");
+  EXPECT_EQ(other.scalar("select cur_page from book_params"), "1");
+}
+
+TEST_F(BookModel, InsertingAndDuplicatingPutTheNewPageAfterTheCurrentOne) {
+  auto book = BookOf(2);
+  book->duplicatePage(book->getCurrentPage());
+  EXPECT_EQ(book->pageList().getValue(), (Keys{"1", "3", "2"}));
+  EXPECT_EQ(book->currentPageKey().getKey(), TKVStringUTF8("3"));
+  canvas* inserted = doctest::MakeDocument(10, 10, [](short, short) { return 0x00123456u; });
+  book->insertPage(inserted);
+  EXPECT_EQ(book->pageList().getValue(), (Keys{"1", "3", "4", "2"}));
+  EXPECT_EQ(book->getCurrentPage(), inserted);
+  OtherConnection other(BookPath());
+  EXPECT_EQ(other.scalar("select group_concat(page_id) from page_order"), "1,3,4,2");
+}
+
+TEST_F(BookModel, RemovingAPageOpensItsNeighbour) {
+  const struct {
+    const char* what;
+    int pages;
+    const char* current;
+    short answer;
+    Keys after;
+    const char* nowCurrent;
+  } cases[] = {
+      {"the last page opens the one before", 3, "3", 2, {"1", "2"}, "2"},
+      {"any other opens the one after", 3, "1", 2, {"2", "3"}, "2"},
+      {"No keeps it", 3, "2", 1, {"1", "2", "3"}, "2"},
+      {"a single page is never removed", 1, "1", 2, {"1"}, "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(BookPath());
+    MessageLog answers(c.answer);
+    auto book = BookOf(c.pages);
+    ASSERT_TRUE(book->openPage(c.current));
+    EXPECT_EQ(book->isAllowedToRemoveCurrentPage(), c.pages > 1);
+    book->removeCurrentPage(true);
+    EXPECT_EQ(book->pageList().getValue(), c.after);
+    EXPECT_EQ(book->currentPageKey().getKey(), TKVStringUTF8(c.nowCurrent));
+    EXPECT_EQ(book->getCurrentPage()->getFileName(), TKVStringUTF8(c.nowCurrent));
+    EXPECT_EQ(answers.count("Message Boxes|Remove Page"), c.pages > 1 ? 1u : 0u);
+  }
+}
+
+TEST_F(BookModel, NavigatingStopsAtTheEndsWithoutTheNewPageDialog) {
+  auto book = BookOf(2);
+  book->navigatePage(true);
+  EXPECT_EQ(book->currentPageKey().getKey(), TKVStringUTF8("2"));
+  book->navigatePage(true);  // a new page needs its dialog, which cannot be had yet
+  EXPECT_EQ(book->pageList().getValue(), (Keys{"1", "2"}));
+  EXPECT_EQ(book->currentPageKey().getKey(), TKVStringUTF8("2"));
+  book->navigatePage(false);
+  EXPECT_EQ(book->currentPageKey().getKey(), TKVStringUTF8("1"));
+}
+
+TEST_F(BookModel, APageThatCannotBeReadIsSkippedAndKept) {
+  { auto book = BookOf(3); }
+  const std::string garbage = "52494646000000FF0102030405";
+  {
+    OtherConnection other(BookPath());
+    ASSERT_TRUE(other.exec("update image_data set riff_blob=x'" + garbage + "' where page_id=1;"));
+  }
+  std::vector<short> alerts;
+  static std::vector<short>* sAlerts = nullptr;
+  sAlerts = &alerts;
+  picture_hooks().stop_alert = [](short id) { sAlerts->push_back(id); };
+  auto book = std::make_unique<Sketchbook>(BookPath().wstring());
+  EXPECT_FALSE(book->openPage("1"));
+  EXPECT_EQ(book->getCurrentPage(), nullptr);
+  EXPECT_TRUE(book->openSomePage()) << "the book opens another page";
+  sAlerts = nullptr;
+  EXPECT_FALSE(alerts.empty()) << "the damaged page's alert";
+  EXPECT_EQ(book->currentPageKey().getKey(), TKVStringUTF8("2"));
+  EXPECT_EQ(book->pageList().getValue(), (Keys{"1", "2", "3"}));
+  OtherConnection other(BookPath());
+  EXPECT_EQ(other.scalar("select hex(riff_blob) from image_data where page_id=1"), garbage)
+      << "the damaged page is never written over";
+}
+
+TEST_F(BookModel, StartUpOpensTheLastBookOrMakesOne) {
+  const fs::path documents = scratch.root() / "home/Documents";
+  const struct {
+    const char* what;
+    std::wstring mru;
+    bool opens;
+    fs::path made;
+  } cases[] = {
+      {"first run: a new book in Documents", L"", true, documents / "Sketchbook 1.scrivelle"},
+      {"a deleted last book is made again", (scratch.root() / "Gone.scrivelle").wstring(), true,
+       scratch.root() / "Gone.scrivelle"},
+      {"a last book whose folder is gone", (scratch.root() / "gone/Gone.scrivelle").wstring(), false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetSketchbookDefaults();
+    Windows::closed = 0;
+    MessageLog shown;
+    DataSource<std::wstring> mru(c.mru);
+    Sketchbook book(true);
+    book.setMRUSource(&mru);
+    EXPECT_EQ(book.CreateFromMRU(), c.opens);
+    EXPECT_EQ(shown.count("Message Boxes|Cannot find MRU Scrivelle"), c.opens ? 0u : 1u);
+    if (!c.opens) continue;
+    EXPECT_TRUE(fs::exists(c.made));
+    ASSERT_TRUE(book.openSomePage());
+    EXPECT_EQ(Windows::closed, 0);
+    book.finalize();
+    EXPECT_EQ(book.getCurrentPage(), nullptr);
+    EXPECT_EQ(Windows::closed, 1) << "the page's window closes";
+    EXPECT_EQ(mru.getValue(), c.made.wstring()) << "the book is remembered";
+  }
+}
+
+TEST(BookDefaults, PagesAreThreeQuartersOfTheScreenAtItsResolution) {
+  ScopedRestore<SketchbookHost> host{sketchbook_host()};
+  static int width = 0, height = 0;
+  sketchbook_host().monitor_size = [](int* w, int* h) { *w = width, *h = height; };
+  sketchbook_host().screen_resolution = [] { return 110.0; };
+  const struct {
+    int screenWidth, screenHeight, pageWidth, pageHeight;
+  } cases[] = {{1280, 800, 960, 600}, {1279, 801, 959, 600}, {1, 1, 0, 0}};
+  for (const auto& c : cases) {
+    resetSketchbookDefaults();
+    width = c.screenWidth, height = c.screenHeight;
+    EXPECT_EQ(getMonitorDefaultWidth(), c.pageWidth) << c.screenWidth;
+    EXPECT_EQ(getMonitorDefaultHeight(), c.pageHeight) << c.screenHeight;
+    EXPECT_EQ(getDefaultParams().width, c.pageWidth);
+    EXPECT_DOUBLE_EQ(getDefaultParams().resolution, 110.0);
+    width = height = 5000;
+    EXPECT_EQ(getMonitorDefaultWidth(), c.pageWidth) << "kept for the run";
+  }
+  resetSketchbookDefaults();
+}
+
+TEST(BookDefaults, UntitledNamesCountAndTheExtensionComesFromTheStrings) {
+  ShippedStrings strings;
+  resetSketchbookDefaults();
+  EXPECT_EQ(getScrivelleExtension(), L".scrivelle");
+  EXPECT_EQ(getUntitledSketchbookName(false), L"Sketchbook 1");
+  for (int i = 0; i < 3; ++i) getUntitledSketchbookName(true);
+  EXPECT_EQ(getUntitledSketchbookName(false), L"Sketchbook 4");
+  resetSketchbookDefaults();
+}
+
+TEST(BookDefaults, TheDocumentsFolderIsTheUsersAndIsMadeWhenMissing) {
+  ScratchFolder scratch;
+  const fs::path home = scratch.root() / "home";
+  const struct {
+    const char* what;
+    std::string userDirs;  // the user's user-dirs.dirs, none when empty
+    fs::path folder;
+  } cases[] = {
+      {"no user-dirs.dirs: ~/Documents", "", home / "Documents"},
+      {"named under $HOME", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n", home / "Papers"},
+      {"an absolute path",
+       "# made by hand\nXDG_DOCUMENTS_DIR=\"" + (scratch.root() / "elsewhere").string() + "\"\n",
+       scratch.root() / "elsewhere"},
+      {"the home folder itself names none", "XDG_DOCUMENTS_DIR=\"$HOME/\"\n", home / "Documents"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetSketchbookDefaults();
+    fs::remove_all(scratch.root() / "config");
+    if (!c.userDirs.empty()) {
+      fs::create_directories(scratch.root() / "config");
+      std::ofstream(scratch.root() / "config/user-dirs.dirs") << c.userDirs;
+    }
+    EXPECT_EQ(getDocumentsFolder(), (c.folder / "").wstring());
+    EXPECT_TRUE(fs::is_directory(c.folder));
+  }
+  resetSketchbookDefaults();
+}
+
+}  // namespace

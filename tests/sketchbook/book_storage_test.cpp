@@ -1,0 +1,369 @@
+// The book file: its four tables, pages and previews written and read back, the page order, files
+// that are no book set aside, and the failure paths: a locked book (message once, edits kept), a
+// full disk (old page intact, flag kept), a damaged page (alert, nothing overwritten), a copy to a
+// place that cannot take it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <string>
+
+#include "SketchbookTestSupport.h"
+#include "documents/document_test_support.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
+#include "sketchbook/SketchbookDefaults.h"
+#include "sketchbook/SketchbookIO.h"
+
+namespace {
+
+using namespace booktest;
+using Vonti::Tessary::Quillard::SketchbookPersistentData;
+using Vonti::Tessary::Quillard::SketchbookSQLiteIO;
+
+constexpr char kReadOnly[] = "Message Boxes|Read-only Sketchbook";
+
+SketchbookPersistentData Params(short width, short height, double resolution) {
+  SketchbookPersistentData p;
+  p.width = width;
+  p.height = height;
+  p.dimensionUnit = 1;
+  p.resolution = resolution;
+  p.resolutionUnit = 1;
+  return p;
+}
+
+// A page whose every pixel is `colour`, with unsaved changes.
+canvas* Page(short width, short height, std::uint32_t colour) {
+  canvas* page = doctest::MakeDocument(height, width, [&](short, short) { return colour; });
+  page->resolution = 150;
+  page->changed = true;
+  return page;
+}
+
+std::uint32_t PixelOf(canvas* page, short v, short h) {
+  std::uint32_t value = 0;
+  RIP_pb_get(page->plane(kColourPlane), v, h, 1, &value);
+  return value;
+}
+
+// The width and height djpeg reads from a JPEG file image (its PNM header).
+std::pair<int, int> DecodedSize(const std::string& jpeg, const fs::path& scratch) {
+  const fs::path file = scratch / "preview.jpg";
+  std::ofstream(file, std::ios::binary) << jpeg;
+  FILE* pipe = popen(("djpeg -pnm '" + file.string() + "' 2>/dev/null").c_str(), "r");
+  int width = 0, height = 0;
+  if (pipe) {
+    char magic[3] = {};
+    if (std::fscanf(pipe, "%2s %d %d", magic, &width, &height) != 3) width = height = 0;
+    char sink[4096];
+    while (std::fread(sink, 1, sizeof sink, pipe) > 0) {
+    }
+    pclose(pipe);
+  }
+  return {width, height};
+}
+
+class BookStorage : public ::testing::Test {
+ protected:
+  fs::path BookPath() const { return scratch.root() / "My Book.scrivelle"; }
+  std::unique_ptr<SketchbookSQLiteIO> Open(SketchbookPersistentData const& defaults = Params(300, 200, 72)) {
+    auto book = std::make_unique<SketchbookSQLiteIO>(L".scrivelle");
+    book->createSketchbook(BookPath().wstring(), defaults);
+    return book;
+  }
+  std::string Scalar(const std::string& sql) {
+    OtherConnection other(BookPath());
+    return other.scalar(sql);
+  }
+
+  ScratchFolder scratch;
+  ShippedStrings strings;
+  MessageLog messages;
+  ScopedRestore<PictureHooks> pictureHooks{picture_hooks()};
+};
+
+TEST_F(BookStorage, ANewBookHasTheFourTablesAndNoPages) {
+  {
+    auto book = Open(Params(640, 480, 96));
+    EXPECT_EQ(book->getBookName(), L"My Book");
+    EXPECT_EQ(book->pageList().size(), 0u);
+    EXPECT_EQ(book->currentPageKey().getKey(), TKVStringUTF8("1")) << "the next free key";
+  }
+  OtherConnection other(BookPath());
+  EXPECT_EQ(other.scalar("select group_concat(name, ' ') from (select name from sqlite_master where "
+                         "type='table' order by name)"),
+            "book_params image_data meta_data page_order");
+  EXPECT_EQ(
+      other.scalar("select count(*) || ' ' || revision || ' ' || height || ' ' || width || ' ' || "
+                   "dim_unit || ' ' || resolution || ' ' || res_unit || ' ' || cur_page from book_params"),
+      "1 0 480 640 1 96.0 1 0");
+  EXPECT_EQ(other.scalar("select count(*) from page_order"), "0");
+  EXPECT_TRUE(messages.keys.empty());
+}
+
+TEST_F(BookStorage, PagesAndTheirOrderComeBackAsSaved) {
+  std::vector<std::uint32_t> colours = {0x00FF0000, 0x0000FF00, 0x000000FF};
+  {
+    auto book = Open();
+    std::vector<TKVStringUTF8> keys;
+    for (std::uint32_t colour : colours) {
+      TKVStringUTF8 const key = book->getFreePageName();
+      canvas* page = Page(40, 30, colour);
+      ASSERT_TRUE(book->savePage(page, key, false));
+      EXPECT_FALSE(page->changed) << "a stored page has no unsaved changes";
+      EXPECT_EQ(page->getFileName(), key);
+      dispose_picture(page);
+      keys.push_back(key);
+      book->pageList().setValue(keys);
+      ASSERT_TRUE(book->saveSketchbook());
+    }
+    EXPECT_EQ(keys, (std::vector<TKVStringUTF8>{"1", "2", "3"}));
+    // Stored in another order, with the second page current.
+    book->pageList().setValue({"3", "1", "2"});
+    book->currentPageKey().setPage("1");
+    book->getParams() = Params(500, 400, 300);
+    ASSERT_TRUE(book->saveSketchbook());
+  }
+  auto book = Open();
+  EXPECT_EQ(book->pageList().getValue(), (std::vector<TKVStringUTF8>{"3", "1", "2"}));
+  EXPECT_EQ(book->currentPageKey().getKey(), TKVStringUTF8("1"));
+  EXPECT_EQ(book->getParams(), Params(500, 400, 300)) << "a book's parameters are its own";
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    canvas* page = book->readPage(TKVStringUTF8(std::to_string(i + 1)));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->width, 40);
+    EXPECT_EQ(PixelOf(page, 10, 10) & 0xFFFFFF, colours[i]);
+    EXPECT_EQ(page->getFileName(), TKVStringUTF8(std::to_string(i + 1)));
+    dispose_picture(page);
+  }
+  EXPECT_EQ(book->readPage("9"), nullptr) << "no such page";
+  EXPECT_TRUE(messages.keys.empty());
+}
+
+TEST_F(BookStorage, SavingInsertsThenUpdatesAndAPageWithoutChangesIsNotRewritten) {
+  auto book = Open();
+  canvas* page = Page(1000, 600, 0x00102030);
+  ASSERT_TRUE(book->savePage(page, "1", false));
+  EXPECT_EQ(Scalar("select count(*) from image_data"), "1");
+  EXPECT_EQ(Scalar("select height || ' ' || width || ' ' || resolution from meta_data where page_id=1"),
+            "600 1000 150.0");
+  const std::string preview = Scalar("select hex(preview_jpeg_blob) from meta_data where page_id=1");
+  std::string jpeg;
+  for (std::size_t i = 0; i + 1 < preview.size(); i += 2)
+    jpeg += char(std::stoi(preview.substr(i, 2), nullptr, 16));
+  EXPECT_EQ(DecodedSize(jpeg, scratch.root()), std::make_pair(512, 307)) << "512 pixels on the longer side";
+
+  const std::string stored = Scalar("select hex(riff_blob) from image_data");
+  std::uint32_t red = 0x00FF0000;
+  RIP_pb_put(page->plane(kColourPlane), 5, 5, 1, &red);
+  ASSERT_TRUE(book->savePage(page, TKVStringUTF8(), false)) << "without changes: nothing to write";
+  EXPECT_EQ(Scalar("select hex(riff_blob) from image_data"), stored);
+  page->changed = true;
+  book->currentPageKey().setPage("1");
+  ASSERT_TRUE(book->savePage(page, TKVStringUTF8(), false)) << "the current page's key";
+  EXPECT_NE(Scalar("select hex(riff_blob) from image_data"), stored);
+  EXPECT_EQ(Scalar("select count(*) from image_data"), "1") << "updated, not inserted again";
+  dispose_picture(page);
+  canvas* back = book->readPage("1");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(PixelOf(back, 5, 5) & 0xFFFFFF, 0xFF0000u);
+  dispose_picture(back);
+}
+
+TEST_F(BookStorage, ThumbnailsAreReadOnceAndFlushedWhenThePageIsSaved) {
+  auto book = Open();
+  canvas* page = Page(64, 64, 0x00FFFFFF);
+  ASSERT_TRUE(book->savePage(page, "1", false));
+  ASSERT_NE(book->retrievePicture("1"), nullptr);
+  EXPECT_TRUE(book->hasCachedThumbnail("1"));
+  page->changed = true;
+  ASSERT_TRUE(book->savePage(page, "1", false));
+  EXPECT_FALSE(book->hasCachedThumbnail("1")) << "the next request reads the new preview";
+  EXPECT_EQ(book->retrievePicture("2"), nullptr);
+  dispose_picture(page);
+}
+
+TEST_F(BookStorage, RemovingAPageSendsItsDataToTheTrashAndFreesTheHighestKey) {
+  auto book = Open();
+  for (const char* key : {"1", "2"}) {
+    canvas* page = Page(20, 20, 0x00808080);
+    ASSERT_TRUE(book->savePage(page, key, false));
+    dispose_picture(page);
+  }
+  book->pageList().setValue({"1", "2"});
+  ASSERT_TRUE(book->saveSketchbook());
+  const std::string blob = Scalar("select hex(riff_blob) from image_data where page_id=2");
+  book->deletePage("2");
+  EXPECT_EQ(Scalar("select count(*) from image_data"), "1");
+  EXPECT_EQ(Scalar("select count(*) from meta_data where page_id=2"), "1") << "the preview row stays";
+  EXPECT_EQ(book->getFreePageName(), TKVStringUTF8("2"));
+  const fs::path trashed = scratch.trashFiles() / "Sketchbook page 2.rif";
+  ASSERT_TRUE(fs::exists(trashed));
+  std::string hex;
+  for (unsigned char c : ReadBytes(trashed)) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02X", c);
+    hex += two;
+  }
+  EXPECT_EQ(hex, blob) << "the page's bytes unchanged";
+  EXPECT_TRUE(fs::exists(scratch.root() / "data/Trash/info/Sketchbook page 2.rif.trashinfo"));
+}
+
+TEST_F(BookStorage, ACurrentPageThatIsNotInTheOrderBecomesTheNextFreeKey) {
+  { auto book = Open(); }
+  {
+    OtherConnection other(BookPath());
+    ASSERT_TRUE(
+        other.exec("insert into page_order values( 4 ); insert into page_order values( 7 ); "
+                   "update book_params set cur_page=5;"));
+  }
+  auto book = Open();
+  EXPECT_EQ(book->currentPageKey().getKey(), TKVStringUTF8("8"));
+}
+
+TEST_F(BookStorage, AFileThatIsNoBookIsSetAsideAndANewBookMade) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool asideTaken;  // an earlier file already holds the ".invalid" name: the Trash takes it
+  } cases[] = {
+      {"an empty file", "", false},
+      {"a text file", "not a database at all, only words\n", false},
+      {"another program's database", "", false},
+      {"a text file when .invalid is taken", "more words\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(BookPath());
+    fs::remove(fs::path(BookPath()) += ".invalid");
+    fs::remove_all(scratch.root() / "data/Trash");
+    std::string original = c.bytes;
+    if (std::string(c.what) == "another program's database") {
+      OtherConnection other(BookPath());
+      other.exec("create table book_params( x ); create table notes( y );");
+    } else {
+      std::ofstream(BookPath(), std::ios::binary) << c.bytes;
+    }
+    original = ReadBytes(BookPath());
+    if (c.asideTaken) std::ofstream(fs::path(BookPath()) += ".invalid") << "kept";
+    auto book = Open();
+    EXPECT_EQ(book->pageList().size(), 0u);
+    EXPECT_EQ(Scalar("select count(*) from book_params"), "1") << "a new book in its place";
+    const fs::path aside =
+        c.asideTaken ? scratch.trashFiles() / "My Book.scrivelle" : fs::path(BookPath()) += ".invalid";
+    EXPECT_EQ(ReadBytes(aside), original) << "the old file kept whole";
+    if (c.asideTaken) {
+      EXPECT_EQ(ReadBytes(fs::path(BookPath()) += ".invalid"), "kept");
+    }
+  }
+  EXPECT_TRUE(messages.keys.empty());
+}
+
+TEST_F(BookStorage, ABusyBookIsLeftAsItIsAndTheFailurePassedOn) {
+  ShortBusyTimeout wait;
+  { auto book = Open(); }
+  const std::string before = ReadBytes(BookPath());
+  OtherConnection other(BookPath());
+  ASSERT_TRUE(other.exec("begin exclusive;"));
+  auto book = std::make_unique<SketchbookSQLiteIO>(L".scrivelle");
+  EXPECT_THROW(book->createSketchbook(BookPath().wstring(), Params(10, 10, 72)), CppSQLite3Exception);
+  other.exec("rollback;");
+  EXPECT_FALSE(fs::exists(fs::path(BookPath()) += ".invalid")) << "a valid book is never set aside";
+  EXPECT_EQ(ReadBytes(BookPath()), before);
+  EXPECT_EQ(messages.count(kReadOnly), 1u);
+}
+
+TEST_F(BookStorage, ALockedBookReportsOnceAndKeepsTheEdits) {
+  ShortBusyTimeout wait;
+  auto book = Open();
+  canvas* page = Page(30, 30, 0x00FFFFFF);
+  ASSERT_TRUE(book->savePage(page, "1", false));
+  const std::string stored = Scalar("select hex(riff_blob) from image_data");
+  book->pageList().setValue({"1"});
+  ASSERT_TRUE(book->saveSketchbook());
+
+  OtherConnection other(BookPath());
+  ASSERT_TRUE(other.exec("begin exclusive;"));
+  std::uint32_t black = 0;
+  RIP_pb_put(page->plane(kColourPlane), 1, 1, 1, &black);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    page->changed = true;
+    EXPECT_FALSE(book->savePage(page, TKVStringUTF8(), false));
+    EXPECT_TRUE(page->changed) << "the edits stay unsaved, to be saved again";
+    EXPECT_FALSE(book->saveSketchbook());
+  }
+  EXPECT_EQ(messages.count(kReadOnly), 1u) << "one message however many operations fail";
+  other.exec("rollback;");
+
+  EXPECT_TRUE(book->saveSketchbook()) << "the failed transaction was ended: the book saves again";
+  EXPECT_EQ(Scalar("select hex(riff_blob) from image_data"), stored);
+  ASSERT_TRUE(book->savePage(page, TKVStringUTF8(), false));
+  EXPECT_FALSE(page->changed);
+  EXPECT_NE(Scalar("select hex(riff_blob) from image_data"), stored);
+  dispose_picture(page);
+}
+
+// A file-size limit stands for a full disk: the book file cannot grow.
+TEST_F(BookStorage, AFullDiskKeepsTheOldPageAndTheFlag) {
+  auto book = Open();
+  canvas* small = Page(10, 10, 0x00FFFFFF);
+  ASSERT_TRUE(book->savePage(small, "1", false));
+  dispose_picture(small);
+  const std::string stored = Scalar("select hex(riff_blob) from image_data");
+
+  canvas* big =
+      doctest::MakeDocument(600, 600, [](short v, short h) { return std::uint32_t(v * 7919 + h * 104729); });
+  big->changed = true;
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto* const previous = signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = old;
+  limited.rlim_cur = fs::file_size(BookPath()) + 8192;
+  setrlimit(RLIMIT_FSIZE, &limited);
+  const bool saved = book->savePage(big, "1", false);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, previous);
+
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(big->changed) << "the page still has its unsaved changes";
+  EXPECT_EQ(Scalar("select hex(riff_blob) from image_data"), stored) << "the old page intact";
+  EXPECT_EQ(messages.count(kReadOnly), 1u);
+  dispose_picture(big);
+}
+
+TEST_F(BookStorage, ADamagedPageIsNotReadAndNothingIsWrittenOverIt) {
+  auto book = Open();
+  {
+    OtherConnection other(BookPath());
+    ASSERT_TRUE(other.exec("insert into image_data values( 1, x'52494646000000FF0102030405' );"));
+  }
+  std::vector<short> alerts;
+  static std::vector<short>* sAlerts = nullptr;
+  sAlerts = &alerts;
+  picture_hooks().stop_alert = [](short id) { sAlerts->push_back(id); };
+  EXPECT_EQ(book->readPage("1"), nullptr);
+  sAlerts = nullptr;
+  EXPECT_FALSE(alerts.empty()) << "the reader says why";
+  EXPECT_TRUE(book->hasStoredPage("1")) << "the book still holds the page's data";
+  EXPECT_FALSE(book->hasStoredPage("2"));
+  EXPECT_EQ(Scalar("select hex(riff_blob) from image_data"), "52494646000000FF0102030405");
+}
+
+TEST_F(BookStorage, ACopyThatFailsLeavesTheBookAsItWas) {
+  auto book = Open();
+  EXPECT_FALSE(book->saveBookToLocation((scratch.root() / "no folder/Copy.scrivelle").wstring()));
+  EXPECT_TRUE(book->isBookOpen());
+  canvas* page = Page(10, 10, 0x00FFFFFF);
+  EXPECT_TRUE(book->savePage(page, "1", false)) << "the book still takes pages";
+  EXPECT_TRUE(book->saveBookToLocation((scratch.root() / "Copy.scrivelle").wstring()));
+  EXPECT_FALSE(fs::exists(scratch.root() / "Copy.scrivelle.part")) << "no temporary file left";
+  OtherConnection copy(scratch.root() / "Copy.scrivelle");
+  EXPECT_EQ(copy.scalar("select count(*) from image_data"), "1");
+  EXPECT_EQ(book->getBookURL(), BookPath().wstring()) << "the book itself stays where it was";
+  dispose_picture(page);
+}
+
+}  // namespace
