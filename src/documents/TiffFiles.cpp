@@ -676,11 +676,11 @@ short create_TIFF(canvas* doc, bool saveMask, bool /*writeResources*/, bool /*fl
         *o++ = std::uint8_t(p >> 8);
         *o++ = std::uint8_t(p);
         if (withMask) {
-          // The pixel's mask byte is 255 minus the channel's value unless the channel is inverted;
-          // the file keeps 255 minus the mask byte.
+          // The reader makes a fourth sample s the channel value 255 - s: the sample written is
+          // 255 minus the channel's value (the value itself for an inverted channel), so a saved
+          // mask opens as it was.
           std::uint8_t const m = mask[std::size_t(h)];
-          std::uint8_t const maskByte = channel->attr_flag ? m : std::uint8_t(255 - m);
-          *o++ = std::uint8_t(255 - maskByte);
+          *o++ = channel->attr_flag ? m : std::uint8_t(255 - m);
         }
       }
       file->write(reinterpret_cast<char const*>(out.data()), long(out.size()));
