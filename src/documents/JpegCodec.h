@@ -36,8 +36,9 @@ struct JpegInfo {
   JpegErrorBlock* errorBlock = nullptr;
 };
 
-// libjpeg's libraries of version 6 and 6b: interface version 61 (libjpeg62-turbo).
-constexpr int kJpegInterfaceVersion = 61;
+// The interface version the library checks its records against: the headers' own (62 for
+// libjpeg62-turbo, which keeps the version 6 interface).
+constexpr int kJpegInterfaceVersion = JPEG_LIB_VERSION;
 // The library's messages that the data procedures raise.
 constexpr int kJpegErrOutputWrite = 36;   // "Output file write error --- out of disk space?"
 constexpr int kJpegErrEmptyInput = 41;    // "Empty input file"
