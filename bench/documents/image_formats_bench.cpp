@@ -189,7 +189,8 @@ void BM_libpngWrite(benchmark::State& state) {
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (long y = 0; y < kRows; ++y) {
-      for (long x = 0; x < kWidth; ++x) row[std::size_t(x)] = f.pixels[std::size_t(y * kWidth + x)] | 0xFF000000u;
+      for (long x = 0; x < kWidth; ++x)
+        row[std::size_t(x)] = f.pixels[std::size_t(y * kWidth + x)] | 0xFF000000u;
       png_write_row(png, reinterpret_cast<png_bytep>(row.data()));
     }
     png_write_end(png, info);

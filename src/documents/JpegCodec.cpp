@@ -161,16 +161,22 @@ long memory_for(JDIMENSION width, JDIMENSION height) {
 }
 
 // Returns 1 on a library failure. Holds nothing with a destructor.
-int read_start(JpegInfo* info, TKVFile* file, int maxSide) {
+int read_start(JpegInfo* info, TKVFile* file, int maxSide, std::uint64_t maxPixels, bool start) {
   jpeg_decompress_struct* d = info->decompressor;
   if (setjmp(info->errorBlock->jump)) return 1;
   jpeg_CreateDecompress(d, kJpegInterfaceVersion, sizeof(jpeg_decompress_struct));
   jpeg_tfile_src(d, file);
   jpeg_read_header(d, TRUE);
   if (d->image_width < 1 || d->image_height < 1 || d->image_width > JDIMENSION(maxSide) ||
-      d->image_height > JDIMENSION(maxSide)) {
+      d->image_height > JDIMENSION(maxSide) || std::uint64_t(d->image_width) * d->image_height > maxPixels) {
     info->tooLarge = true;
     return 1;
+  }
+  if (!start) {
+    info->width = std::int32_t(d->image_width);
+    info->height = std::int32_t(d->image_height);
+    info->components = d->num_components;
+    return 0;
   }
   d->mem->max_memory_to_use = memory_for(d->image_width, d->image_height);
   if (d->out_color_space == JCS_RGB) d->out_color_space = JCS_EXT_BGRX;
@@ -189,9 +195,10 @@ int read_row(JpegInfo* info, std::uint8_t* row) {
   return 0;
 }
 
-void read_finish(JpegInfo* info) {
-  if (setjmp(info->errorBlock->jump)) return;
+int read_finish(JpegInfo* info) {
+  if (setjmp(info->errorBlock->jump)) return 1;
   jpeg_finish_decompress(info->decompressor);
+  return 0;
 }
 
 void read_destroy(JpegInfo* info) {
@@ -211,10 +218,8 @@ int write_start(JpegInfo* info, TKVFile* file, std::ostream* stream, WriteSettin
   jpeg_compress_struct* c = info->compressor;
   if (setjmp(info->errorBlock->jump)) return 1;
   jpeg_CreateCompress(c, kJpegInterfaceVersion, sizeof(jpeg_compress_struct));
-  if (file)
-    jpeg_tfile_dest(c, file);
-  else
-    jpeg_ostream_dest(c, stream);
+  if (file) jpeg_tfile_dest(c, file);
+  else jpeg_ostream_dest(c, stream);
   c->image_width = JDIMENSION(s.width);
   c->image_height = JDIMENSION(s.height);
   // Colour arrives as the program's 4-byte pixels.
@@ -255,6 +260,21 @@ void write_destroy(JpegInfo* info) {
 
 }  // namespace
 
+JpegReadFile::JpegReadFile(std::string const& path) {
+  TKVStringUTF8 name;
+  name.FromCPtr(path.c_str());
+  if (TKVFile::Create(&file_) != kKVNoErr || !file_) return;
+  if (file_->SetWithFullPathName(name, false) != kKVNoErr) return;
+  file_->SetPermissions(IKVFile::kRead);
+  opened_ = file_->Open() == kKVNoErr;
+}
+
+JpegReadFile::~JpegReadFile() {
+  if (!file_) return;
+  file_->Close();
+  file_->Release();
+}
+
 int JpegQualityPercent(float fraction) {
   float const percent = fraction * 100.0f;
   int const whole = int(percent);
@@ -282,7 +302,9 @@ void jpeg_tfile_src(j_decompress_ptr cinfo, TKVFile* file) {
   src->startOfFile = true;
 }
 
-JpegInfo* JpegReadCreateTFile(TKVFile* file, int maxSide) {
+namespace {
+
+JpegInfo* make_reader(TKVFile* file, int maxSide, std::uint64_t maxPixels, bool start) {
   auto* info = zeroed<JpegInfo>();
   if (!info) return nullptr;
   info->decompressor = zeroed<jpeg_decompress_struct>();
@@ -291,20 +313,36 @@ JpegInfo* JpegReadCreateTFile(TKVFile* file, int maxSide) {
     return info;
   }
   info->decompressor->err = &info->errorBlock->pub;
-  if (read_start(info, file, maxSide) != 0) info->error = 1;
+  if (read_start(info, file, maxSide, maxPixels, start) != 0) info->error = 1;
   return info;
 }
 
+}  // namespace
+
+JpegInfo* JpegReadCreateTFile(TKVFile* file, int maxSide, std::uint64_t maxPixels) {
+  return make_reader(file, maxSide, maxPixels, true);
+}
+
+JpegInfo* JpegReadHeaderTFile(TKVFile* file) { return make_reader(file, kJpegReadMaxSide, UINT64_MAX, false); }
+
 int JpegReadScanline(JpegInfo* info, std::uint8_t* row) {
-  if (!info || info->error || !info->decompressor) return 1;
+  if (!info || info->error || !info->decompressor || info->decompressor->global_state == 0 ||
+      info->rowBytes == 0)
+    return 1;
   if (info->decompressor->output_scanline >= info->decompressor->output_height) return 1;
   return read_row(info, row);
+}
+
+int JpegReadFinish(JpegInfo* info) {
+  if (!info || info->error || !info->decompressor || !info->rowBytes || info->finished) return 1;
+  info->finished = true;
+  return read_finish(info);
 }
 
 int JpegReadDestroy(JpegInfo* info) {
   if (!info) return 0;
   if (info->decompressor && info->errorBlock) {
-    if (!info->error) read_finish(info);
+    if (!info->error && info->rowBytes && !info->finished) read_finish(info);
     read_destroy(info);
   }
   JpegInfoFree(info);
@@ -323,7 +361,8 @@ JpegInfo* JpegWriteCreate(TKVFile* file, std::ostream* stream, int width, int he
     return info;
   }
   info->compressor->err = &info->errorBlock->pub;
-  WriteSettings const settings{width, height, components, colourSpace, progressive, quality, smoothing, density};
+  WriteSettings const settings{width,       height,  components, colourSpace,
+                               progressive, quality, smoothing,  density};
   if (write_start(info, file, stream, settings) != 0) info->error = 1;
   return info;
 }

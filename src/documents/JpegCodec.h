@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iosfwd>
+#include <string>
 
 #include <jpeglib.h>
 
@@ -29,8 +30,9 @@ struct JpegInfo {
   std::int32_t rowBytes = 0;    // reader: output width × output components
   std::int32_t components = 0;  // reader: components in the file
   std::FILE* stdioFile = nullptr;
-  std::int32_t error = 0;       // 1 when the library failed while the record was made
-  bool tooLarge = false;        // reader: refused from its header by the side limit
+  std::int32_t error = 0;  // 1 when the library failed while the record was made
+  bool tooLarge = false;   // reader: refused from its header by the side limit
+  bool finished = false;   // reader: decompression finished
   jpeg_compress_struct* compressor = nullptr;
   jpeg_decompress_struct* decompressor = nullptr;
   JpegErrorBlock* errorBlock = nullptr;
@@ -40,8 +42,8 @@ struct JpegInfo {
 // libjpeg62-turbo, which keeps the version 6 interface).
 constexpr int kJpegInterfaceVersion = JPEG_LIB_VERSION;
 // The library's messages that the data procedures raise.
-constexpr int kJpegErrOutputWrite = 36;   // "Output file write error --- out of disk space?"
-constexpr int kJpegErrEmptyInput = 41;    // "Empty input file"
+constexpr int kJpegErrOutputWrite = 36;     // "Output file write error --- out of disk space?"
+constexpr int kJpegErrEmptyInput = 41;      // "Empty input file"
 constexpr int kJpegWarnPrematureEnd = 116;  // "Premature end of JPEG file"
 // The size of the data buffers.
 constexpr std::size_t kJpegBufferBytes = 65536;
@@ -49,12 +51,18 @@ constexpr std::size_t kJpegBufferBytes = 65536;
 constexpr int kJpegReadMaxSide = 32767;
 
 // A reader on `file`, its header read and decompression started; colour files deliver 4-byte
-// pixels, grey files 1-byte samples. A side above `maxSide` is refused from the header, before
-// the library makes any row buffer (error 1, tooLarge). Null only when memory for the record runs
-// out; every other failure sets error.
-JpegInfo* JpegReadCreateTFile(TKVFile* file, int maxSide = kJpegReadMaxSide);
+// pixels, grey files 1-byte samples. A side above `maxSide`, or more pixels than `maxPixels`, is
+// refused from the header, before the library makes any buffer for the image (error 1,
+// tooLarge). Null only when memory for the record runs out; every other failure sets error.
+JpegInfo* JpegReadCreateTFile(TKVFile* file, int maxSide = kJpegReadMaxSide,
+                              std::uint64_t maxPixels = UINT64_MAX);
+// The header alone: width and height are the image's, no row can be read.
+JpegInfo* JpegReadHeaderTFile(TKVFile* file);
 // 1 when every row has been read or the library failed; else reads the next row and gives 0.
 int JpegReadScanline(JpegInfo* info, std::uint8_t* row);
+// Finishes decompression after the last row (the destroy call then does not): 1 when the library
+// failed.
+int JpegReadFinish(JpegInfo* info);
 // Finishes and destroys the decompressor (failures there ignored) and frees the record; 0.
 int JpegReadDestroy(JpegInfo* info);
 
@@ -72,6 +80,21 @@ int JpegWriteScanline(JpegInfo* info, std::uint8_t const* row);
 int JpegWriteDestroy(JpegInfo* info);
 // Closes the stdio file when set and frees the codec objects, clearing each pointer.
 void JpegInfoFree(JpegInfo* info);
+
+// A plain file opened for reading through a file object, for as long as this lives; get() is null
+// when it cannot be opened.
+class JpegReadFile {
+ public:
+  explicit JpegReadFile(std::string const& path);
+  ~JpegReadFile();
+  JpegReadFile(JpegReadFile const&) = delete;
+  JpegReadFile& operator=(JpegReadFile const&) = delete;
+  TKVFile* get() const { return opened_ ? file_ : nullptr; }
+
+ private:
+  TKVFile* file_ = nullptr;
+  bool opened_ = false;
+};
 
 // The library's quality for a fraction: formed in single precision and truncated (0.65 → 65).
 int JpegQualityPercent(float fraction);

@@ -20,22 +20,6 @@
 
 namespace {
 
-// A file object opened for reading, released on every path.
-struct OpenedFile {
-  TKVFile* file = nullptr;
-  ~OpenedFile() {
-    if (!file) return;
-    file->Close();
-    file->Release();
-  }
-  bool Open(TKVStringUTF8 const& path) {
-    if (TKVFile::Create(&file) != kKVNoErr || !file) return false;
-    if (file->SetWithFullPathName(path, false) != kKVNoErr) return false;
-    file->SetPermissions(IKVFile::kRead);
-    return file->Open() == kKVNoErr;
-  }
-};
-
 // A reader that is destroyed on every path.
 struct Reader {
   JpegInfo* info = nullptr;
@@ -77,9 +61,9 @@ int WriteRows(std::ostream& stream, int width, int height, canvas* c, float qual
   } catch (std::bad_alloc const&) {
     return kJpegCodeMemory;
   }
-  JpegInfo* writer = JpegWriteCreate(nullptr, &stream, width, height, 3, JCS_RGB,
-                                     documents_state.jpeg.progressive, quality, smoothing,
-                                     static_cast<unsigned short>(GetDPI(c)));
+  JpegInfo* writer =
+      JpegWriteCreate(nullptr, &stream, width, height, 3, JCS_RGB, documents_state.jpeg.progressive, quality,
+                      smoothing, static_cast<unsigned short>(GetDPI(c)));
   if (!writer) return kJpegCodeMemory;
   int code = writer->error ? kJpegCodeDisk : 0;
   if (!code) {
@@ -158,10 +142,10 @@ void SetDPUfromDPCM(canvas* c, int dpcm) { c->resolution = float(double(dpcm) * 
 unsigned GetDPI(canvas* c) { return c && c->resolution > 0 ? unsigned(c->resolution) : 72u; }
 
 canvas* jpCPP1(TKVStringUTF8 const& path, bool revert) {
-  OpenedFile file;
-  if (!file.Open(path)) return nullptr;
+  JpegReadFile file(path.ToUTF8());
+  if (!file.get()) return nullptr;
   Reader reader;
-  reader.info = JpegReadCreateTFile(file.file, kMaxDocumentSide);
+  reader.info = JpegReadCreateTFile(file.get(), kMaxDocumentSide);
   if (!reader.info) {
     j_alert(kJpegCodeMemory);
     return nullptr;
@@ -169,10 +153,8 @@ canvas* jpCPP1(TKVStringUTF8 const& path, bool revert) {
   JpegInfo* info = reader.info;
   if (info->error) {
     // A header promising more than a document can hold is refused before any row buffer.
-    if (info->tooLarge)
-      j_alert(kJpegCodeNoPicture);
-    else
-      j_alert2(info->error, kJpegDecodingErrorKey, &path);
+    if (info->tooLarge) j_alert(kJpegCodeNoPicture);
+    else j_alert2(info->error, kJpegDecodingErrorKey, &path);
     return nullptr;
   }
   J_COLOR_SPACE const space = info->decompressor->jpeg_color_space;
@@ -216,7 +198,8 @@ canvas* jpCPP1(TKVStringUTF8 const& path, bool revert) {
       } else {
         auto const* bgrx = bytes.data();
         for (int h = 0; h < info->width; ++h, bgrx += 4)
-          pixels[std::size_t(h)] = mask | std::uint32_t(bgrx[2]) << 16 | std::uint32_t(bgrx[1]) << 8 | bgrx[0];
+          pixels[std::size_t(h)] =
+              mask | std::uint32_t(bgrx[2]) << 16 | std::uint32_t(bgrx[1]) << 8 | bgrx[0];
       }
       target.PutRow(short(v), pixels.data());
     }
@@ -226,10 +209,8 @@ canvas* jpCPP1(TKVStringUTF8 const& path, bool revert) {
   int const density = d->X_density;
   canvas* doc = target.Finish(false);
   if (!doc) return nullptr;
-  if (unit == 1)
-    SetDPU(doc, density);
-  else if (unit == 2)
-    SetDPUfromDPCM(doc, density);
+  if (unit == 1) SetDPU(doc, density);
+  else if (unit == 2) SetDPUfromDPCM(doc, density);
   doc->resolution_unit = 1;  // inches, whatever the file's unit
   return doc;
 }
@@ -270,10 +251,10 @@ int SaveMap(canvas* /*c*/, int result, int /*writeResources*/, TKVStringUTF8 con
 
 void j_get_size(TKVStringUTF8 const& path, short* height, short* width) {
   if (!height || !width) return;
-  OpenedFile file;
-  if (!file.Open(path)) return;
+  JpegReadFile file(path.ToUTF8());
+  if (!file.get()) return;
   Reader reader;
-  reader.info = JpegReadCreateTFile(file.file, kJpegReadMaxSide);
+  reader.info = JpegReadHeaderTFile(file.get());
   if (!reader.info || reader.info->error) return;
   *height = short(reader.info->height);
   *width = short(reader.info->width);

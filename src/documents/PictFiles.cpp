@@ -67,7 +67,8 @@ void pad_even(TKViostream* stream) {
 
 // The record fields in host order, at `base` within `r`.
 template <std::size_t N>
-void fill_bits(std::array<std::uint8_t, N>& r, std::size_t base, int top, int rows, int width, double resolution) {
+void fill_bits(std::array<std::uint8_t, N>& r, std::size_t base, int top, int rows, int width,
+               double resolution) {
   put16(r, base + 0, kOpDirectBitsRect);
   put32(r, base + 2, 0x000000FF);
   put16(r, base + 6, std::uint16_t(width * 4) | 0x8000);
@@ -96,7 +97,8 @@ int pict_band_rows(int height, int width) {
   return std::max(1, std::min<int>(height, int(kPictBandBytes / (long(width) * 4))));
 }
 
-std::array<std::uint8_t, kPictBitsRectBytes> pict_bits_record(int top, int rows, int width, double resolution) {
+std::array<std::uint8_t, kPictBitsRectBytes> pict_bits_record(int top, int rows, int width,
+                                                              double resolution) {
   std::array<std::uint8_t, kPictBitsRectBytes> r{};
   fill_bits(r, 0, top, rows, width, resolution);
   to_file_order(r, kSwapPictBits32Rect);
@@ -106,7 +108,8 @@ std::array<std::uint8_t, kPictBitsRectBytes> pict_bits_record(int top, int rows,
 std::array<std::uint8_t, kPictHeaderBytes> pict_header(int height, int width, int band, double resolution) {
   std::array<std::uint8_t, kPictHeaderBytes> r{};
   put16(r, 0, 0);
-  put_rect(r, 2, 0, 0, int(std::lround(height * 72.0 / resolution)), int(std::lround(width * 72.0 / resolution)));
+  put_rect(r, 2, 0, 0, int(std::lround(height * 72.0 / resolution)),
+           int(std::lround(width * 72.0 / resolution)));
   put16(r, 10, kOpVersion);
   put16(r, 12, kVersion2);
   put16(r, 14, kOpHeader);
@@ -226,7 +229,8 @@ short save_PICT(canvas* doc, bool /*saveResources*/) {
       if (channel) {
         RIP_pb_get_mask_packed(channel->mask, v, 0, width, mask.data(), false);
         for (int h = 0; h < width; ++h)
-          row[std::size_t(h)] = (row[std::size_t(h)] & 0x00FFFFFFu) | std::uint32_t(mask[std::size_t(h)]) << 24;
+          row[std::size_t(h)] = (row[std::size_t(h)] & 0x00FFFFFFu) | std::uint32_t(mask[std::size_t(h)])
+                                                                          << 24;
       }
       putPICTscan(file.get(), w, row.data());
       progress.Fraction(double(v) / height);
@@ -300,7 +304,8 @@ bool import_picture(TKVStringUTF8 const& path, bool revert, ImportTarget& target
   std::optional<pict::Picture> picture = pict::Picture::parse_file(*bytes);
   if (!picture) return false;
   int const height = picture->height(), width = picture->width();
-  if (!image_size_fits(height, width) || !target.Begin(short(height), short(width), path, revert, 0x00FFFFFF)) {
+  if (!image_size_fits(height, width) ||
+      !target.Begin(short(height), short(width), path, revert, 0x00FFFFFF)) {
     host_stop_alert(kAlertImageNoMemory);
     return false;
   }

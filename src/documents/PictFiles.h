@@ -20,19 +20,20 @@ constexpr long kPictHeaderZeros = 512;
 constexpr long kPictBandBytes = 262144;
 
 // The records as the file holds them, big-endian: where their 16- and 32-bit fields lie.
-constexpr std::size_t kPictBitsRectBytes = 70;  // direct bits: opcode to transfer mode
-constexpr std::size_t kPictHeaderBytes = 122;   // size, frame, version, header, clip, first band
+constexpr std::size_t kPictBitsRectBytes = 70;   // direct bits: opcode to transfer mode
+constexpr std::size_t kPictHeaderBytes = 122;    // size, frame, version, header, clip, first band
 constexpr std::size_t kPictRewrittenBytes = 40;  // what the end of the save writes again
 constexpr FieldRun kSwapRect[] = {W(0, 6)};
-constexpr FieldRun kSwapPictBits32Rect[] = {W(0), L(2), W(6, 14), W(16, 18), L(20, 28), W(32, 38),
-                                            L(40, 48), W(52, 68)};
+constexpr FieldRun kSwapPictBits32Rect[] = {W(0),      L(2),      W(6, 14),  W(16, 18),
+                                            L(20, 28), W(32, 38), L(40, 48), W(52, 68)};
 constexpr FieldRun kSwapPictHeader[] = {W(0, 18), L(20, 24), W(28, 34), L(36), W(40, 50)};
 static_assert(FieldsDisjoint(kSwapPictBits32Rect) && FieldsDisjoint(kSwapPictHeader));
 
 // The band height of a picture `width` pixels wide and `height` high.
 int pict_band_rows(int height, int width);
 // A direct-bits record for a band of `rows` rows of `width` pixels drawn from `top`, big-endian.
-std::array<std::uint8_t, kPictBitsRectBytes> pict_bits_record(int top, int rows, int width, double resolution);
+std::array<std::uint8_t, kPictBitsRectBytes> pict_bits_record(int top, int rows, int width,
+                                                              double resolution);
 // The picture's header with its first band, big-endian; the size word is 0.
 std::array<std::uint8_t, kPictHeaderBytes> pict_header(int height, int width, int band, double resolution);
 // `in` packed with the run-length code, at most 127 source bytes per run or literal, appended.

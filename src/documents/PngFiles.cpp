@@ -132,7 +132,8 @@ struct RowConverter {
       case PngKind::rgbAlpha: {
         for (int h = 0; h < width; ++h, row += 4) {
           unsigned const a = row[3];
-          out[h] = std::uint32_t(png_over_white(a, a)) << 24 | std::uint32_t(png_over_white(row[2], a)) << 16 |
+          out[h] = std::uint32_t(png_over_white(a, a)) << 24 |
+                   std::uint32_t(png_over_white(row[2], a)) << 16 |
                    std::uint32_t(png_over_white(row[1], a)) << 8 | png_over_white(row[0], a);
         }
         break;
@@ -143,7 +144,8 @@ struct RowConverter {
       case PngKind::greyTransparent:
         for (int h = 0; h < width; ++h) {
           int const sample = getColor(row, h, depth, false);
-          out[h] = sample == transparentLevel ? grey_pixel(255) : grey_pixel(unsigned(getColor(row, h, depth, true)));
+          out[h] = sample == transparentLevel ? grey_pixel(255)
+                                              : grey_pixel(unsigned(getColor(row, h, depth, true)));
         }
         break;
       case PngKind::greyAlpha:
@@ -302,7 +304,9 @@ canvas* open_PNG(TKViostream* stream, TKVStringUTF8 const& path, bool revert, bo
     png_get_tRNS(r.png, r.info, nullptr, nullptr, &level);
     // Compared as stored in the file: a 16-bit level against the sample stripped to 8 bits.
     int const stored = level ? level->gray : -1;
-    conv.transparentLevel = stored < 0 ? -1 : png_get_bit_depth(r.png, r.info) == 8 && stored > 255 ? stored >> 8 : stored;
+    conv.transparentLevel = stored < 0                                              ? -1
+                            : png_get_bit_depth(r.png, r.info) == 8 && stored > 255 ? stored >> 8
+                                                                                    : stored;
   }
   std::size_t const rowBytes = png_get_rowbytes(r.png, r.info);
   std::vector<png_byte> pixels;

@@ -37,7 +37,9 @@ class CodeReader {
   int bits_ = 0;
 };
 
-int width_for(int nextFree) { return nextFree >= 2047 ? 12 : nextFree >= 1023 ? 11 : nextFree >= 511 ? 10 : 9; }
+int width_for(int nextFree) {
+  return nextFree >= 2047 ? 12 : nextFree >= 1023 ? 11 : nextFree >= 511 ? 10 : 9;
+}
 
 }  // namespace
 
@@ -237,10 +239,8 @@ struct NibbleWriter {
     if (count >= width) return true;
     std::size_t const at = std::size_t(count) / 2;
     if (at >= rowBytes) return false;
-    if (count % 2 == 0)
-      row[at] = std::uint8_t((value & 15) << 4);
-    else
-      row[at] = std::uint8_t(row[at] | (value & 15));
+    if (count % 2 == 0) row[at] = std::uint8_t((value & 15) << 4);
+    else row[at] = std::uint8_t(row[at] | (value & 15));
     ++count;
     return true;
   }

@@ -24,6 +24,7 @@
 namespace {
 
 constexpr long kLargestFile = 0x7FFFFFFFL;
+constexpr int kMostSamples = 16;
 
 enum : int {
   kCompressionNone = 1,
@@ -52,8 +53,10 @@ struct TiffBytes {
   }
   std::uint32_t u32(std::uint64_t at) const {
     if (!has(at, 4)) return 0;
-    return big ? std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3]
-               : std::uint32_t(b[at + 3]) << 24 | std::uint32_t(b[at + 2]) << 16 | std::uint32_t(b[at + 1]) << 8 | b[at];
+    return big ? std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 |
+                     b[at + 3]
+               : std::uint32_t(b[at + 3]) << 24 | std::uint32_t(b[at + 2]) << 16 |
+                     std::uint32_t(b[at + 1]) << 8 | b[at];
   }
 };
 
@@ -87,8 +90,8 @@ std::uint32_t first_value(TiffBytes const& t, Entry const& e, std::uint32_t fall
 }
 
 // One directory's values into `img`; its subfile types into the two out values.
-void read_directory(TiffBytes const& t, std::uint64_t at, std::uint32_t count, TiffImage& img, std::uint32_t& newSub,
-                    std::uint32_t& sub, std::optional<Entry>& colorMap) {
+void read_directory(TiffBytes const& t, std::uint64_t at, std::uint32_t count, TiffImage& img,
+                    std::uint32_t& newSub, std::uint32_t& sub, std::optional<Entry>& colorMap) {
   img = TiffImage{};
   img.bigEndian = t.big;
   newSub = 0;
@@ -98,17 +101,39 @@ void read_directory(TiffBytes const& t, std::uint64_t at, std::uint32_t count, T
     std::uint64_t const e_at = at + 2 + std::uint64_t(i) * 12;
     Entry const e{int(t.u16(e_at)), int(t.u16(e_at + 2)), t.u32(e_at + 4), e_at};
     switch (e.tag) {
-      case 254: newSub = first_value(t, e, 0); break;
-      case 255: sub = first_value(t, e, 1); break;
-      case 256: img.imagewidth = first_value(t, e, 0); break;
-      case 257: img.imagelength = first_value(t, e, 0); break;
-      case 258: img.bitspixel = int(first_value(t, e, 1)); break;
-      case 259: img.compression = int(first_value(t, e, 1)); break;
-      case 262: img.photometricinterpretation = int(first_value(t, e, 0)); break;
-      case 273: img.stripOffsets = values(t, e); break;
-      case 277: img.samplesperpixel = int(first_value(t, e, 1)); break;
-      case 278: img.rowsperstrip = first_value(t, e, 0); break;
-      case 279: img.stripByteCounts = values(t, e); break;
+      case 254:
+        newSub = first_value(t, e, 0);
+        break;
+      case 255:
+        sub = first_value(t, e, 1);
+        break;
+      case 256:
+        img.imagewidth = first_value(t, e, 0);
+        break;
+      case 257:
+        img.imagelength = first_value(t, e, 0);
+        break;
+      case 258:
+        img.bitspixel = int(first_value(t, e, 1));
+        break;
+      case 259:
+        img.compression = int(first_value(t, e, 1));
+        break;
+      case 262:
+        img.photometricinterpretation = int(first_value(t, e, 0));
+        break;
+      case 273:
+        img.stripOffsets = values(t, e);
+        break;
+      case 277:
+        img.samplesperpixel = int(first_value(t, e, 1));
+        break;
+      case 278:
+        img.rowsperstrip = first_value(t, e, 0);
+        break;
+      case 279:
+        img.stripByteCounts = values(t, e);
+        break;
       case 282:
         if (e.type == kTypeRational && t.has(t.u32(e.at + 8), 8)) {
           std::uint32_t const num = t.u32(t.u32(e.at + 8)), den = t.u32(t.u32(e.at + 8) + 4);
@@ -116,11 +141,20 @@ void read_directory(TiffBytes const& t, std::uint64_t at, std::uint32_t count, T
           img.hasResolution = true;
         }
         break;
-      case 284: img.planar = int(first_value(t, e, 1)); break;
-      case 296: img.resolutionUnit = int(first_value(t, e, 2)); break;
-      case 317: img.predictor = int(first_value(t, e, 1)); break;
-      case 320: colorMap = e; break;
-      default: break;
+      case 284:
+        img.planar = int(first_value(t, e, 1));
+        break;
+      case 296:
+        img.resolutionUnit = int(first_value(t, e, 2));
+        break;
+      case 317:
+        img.predictor = int(first_value(t, e, 1));
+        break;
+      case 320:
+        colorMap = e;
+        break;
+      default:
+        break;
     }
   }
 }
@@ -224,7 +258,9 @@ class TiffReader {
     tiff_planar = img_.planar == 2;
     tiff_palette = photometric == 3;
     if (photometric == 2) {
-      if (spp < 3) return kAlertUnsupportedBits;
+      // Samples past the fourth are skipped, but each widens every row: a count no image needs is
+      // refused before any row buffer is made.
+      if (spp < 3 || spp > kMostSamples) return kAlertUnsupportedBits;
       color_masked = spp > 3;
       color_tiff = !color_masked;
       if (img_.bitspixel != 8) return kAlertUnsupportedBits;  // 4-bit RGB rows are not read
@@ -258,7 +294,8 @@ class TiffReader {
     maxcolor = tiff_planar ? 2 : 0;
     scanwidth = (std::size_t(width_) * std::size_t(img_.bitspixel) + 7) / 8;
     rowBytes_ = scanwidth;
-    if (!tiff_planar && img_.photometricinterpretation == 2) rowBytes_ = scanwidth * std::size_t(img_.samplesperpixel);
+    if (!tiff_planar && img_.photometricinterpretation == 2)
+      rowBytes_ = scanwidth * std::size_t(img_.samplesperpixel);
     rps_ = img_.rowsperstrip == 0 || img_.rowsperstrip >= img_.imagelength ? height_ : int(img_.rowsperstrip);
     nstrips = (height_ + rps_ - 1) / rps_;
     std::size_t const planes = std::size_t(maxcolor + 1);
@@ -281,7 +318,8 @@ class TiffReader {
       std::size_t const entries = std::size_t(1) << img_.bitspixel;
       for (std::size_t i = 0; i < entries; ++i)
         palette_map[i] = f_mask | std::uint32_t(img_.colorMap[i] >> 8) << 16 |
-                         std::uint32_t(img_.colorMap[entries + i] >> 8) << 8 | (img_.colorMap[2 * entries + i] >> 8);
+                         std::uint32_t(img_.colorMap[entries + i] >> 8) << 8 |
+                         (img_.colorMap[2 * entries + i] >> 8);
     }
     init_TIFF_read();
     return 0;
@@ -313,7 +351,8 @@ class TiffReader {
     std::uint64_t const offset = img_.stripOffsets[index];
     if (offset >= bytes_.size()) return {nullptr, 0};
     std::uint64_t length = bytes_.size() - offset;
-    if (index < img_.stripByteCounts.size()) length = std::min<std::uint64_t>(length, img_.stripByteCounts[index]);
+    if (index < img_.stripByteCounts.size())
+      length = std::min<std::uint64_t>(length, img_.stripByteCounts[index]);
     return {bytes_.data() + offset, std::size_t(length)};
   }
 
@@ -389,7 +428,8 @@ class TiffReader {
     if (photometric == 2) {
       if (tiff_planar) {
         for (int h = 0; h < width_; ++h)
-          out[h] = pixel(f_byte, scanbuf[0][std::size_t(h)], scanbuf[1][std::size_t(h)], scanbuf[2][std::size_t(h)]);
+          out[h] = pixel(f_byte, scanbuf[0][std::size_t(h)], scanbuf[1][std::size_t(h)],
+                         scanbuf[2][std::size_t(h)]);
       } else if (color_masked) {
         std::size_t const spp = std::size_t(img_.samplesperpixel);
         for (int h = 0; h < width_; ++h, row += spp) out[h] = pixel(255u - row[3], row[0], row[1], row[2]);
@@ -593,10 +633,8 @@ std::vector<std::uint8_t> tiff_file_head(int width, int height, double dpi, bool
     le16(b, at, std::uint32_t(tag));
     le16(b, at + 2, std::uint32_t(type));
     le32(b, at + 4, count);
-    if (type == kTypeShort && count == 1)
-      le16(b, at + 8, value);
-    else
-      le32(b, at + 8, value);
+    if (type == kTypeShort && count == 1) le16(b, at + 8, value);
+    else le32(b, at + 8, value);
     at += 12;
   };
   auto strip_size = [&](long s) {
@@ -609,7 +647,8 @@ std::vector<std::uint8_t> tiff_file_head(int width, int height, double dpi, bool
   entry(258, kTypeShort, std::uint32_t(l.samples), 198);
   entry(259, kTypeShort, 1, 1);
   entry(262, kTypeShort, 1, 2);
-  entry(273, kTypeLong, std::uint32_t(l.strips), l.strips == 1 ? std::uint32_t(l.data) : std::uint32_t(l.tables));
+  entry(273, kTypeLong, std::uint32_t(l.strips),
+        l.strips == 1 ? std::uint32_t(l.data) : std::uint32_t(l.tables));
   entry(277, kTypeShort, 1, std::uint32_t(l.samples));
   entry(278, kTypeLong, 1, std::uint32_t(l.rowsPerStrip));
   if (l.strips <= 2) {

@@ -92,7 +92,8 @@ inline void NameDocument(canvas* doc, ScratchFolder const& folder, std::string c
 inline std::vector<std::uint32_t> Pixels(canvas* doc) {
   std::vector<std::uint32_t> out(std::size_t(doc->width) * std::size_t(doc->height));
   for (short v = 0; v < doc->height; ++v)
-    RIP_pb_get(doc->plane(kColourPlane), v, 0, doc->width, out.data() + std::size_t(v) * std::size_t(doc->width));
+    RIP_pb_get(doc->plane(kColourPlane), v, 0, doc->width,
+               out.data() + std::size_t(v) * std::size_t(doc->width));
   return out;
 }
 
@@ -102,7 +103,8 @@ inline std::vector<std::uint8_t> MaskSamples(canvas* doc) {
   auto* m = static_cast<user_mask*>(doc->user_masks.next);
   std::vector<std::uint8_t> out(std::size_t(doc->width) * std::size_t(doc->height));
   for (short v = 0; v < doc->height; ++v)
-    RIP_pb_get_mask_packed(m->mask, v, 0, doc->width, out.data() + std::size_t(v) * std::size_t(doc->width), false);
+    RIP_pb_get_mask_packed(m->mask, v, 0, doc->width, out.data() + std::size_t(v) * std::size_t(doc->width),
+                           false);
   return out;
 }
 
@@ -207,9 +209,9 @@ class TiffBuilder {
 };
 
 // The fields of a simple uncompressed image whose one strip is at `strip`.
-inline std::vector<TiffBuilder::Field> ImageFields(std::uint32_t width, std::uint32_t height, int bits, int photometric,
-                                                   int samples, std::uint32_t strip, std::uint32_t stripBytes,
-                                                   int compression = 1) {
+inline std::vector<TiffBuilder::Field> ImageFields(std::uint32_t width, std::uint32_t height, int bits,
+                                                   int photometric, int samples, std::uint32_t strip,
+                                                   std::uint32_t stripBytes, int compression = 1) {
   return {{256, 4, {width}},
           {257, 4, {height}},
           {258, 3, {std::uint32_t(bits)}},

@@ -25,7 +25,8 @@ using namespace doctest;
 
 // A JPEG made by libjpeg itself: `components` samples a pixel in `space`, with a density.
 template <class Sample>
-Bytes MakeJpeg(int width, int height, int components, J_COLOR_SPACE space, int unit, int density, Sample sample) {
+Bytes MakeJpeg(int width, int height, int components, J_COLOR_SPACE space, int unit, int density,
+               Sample sample) {
   jpeg_compress_struct c{};
   jpeg_error_mgr err{};
   c.err = jpeg_std_error(&err);
@@ -45,7 +46,8 @@ Bytes MakeJpeg(int width, int height, int components, J_COLOR_SPACE space, int u
   std::vector<JSAMPLE> row(std::size_t(width * components));
   while (c.next_scanline < c.image_height) {
     for (int h = 0; h < width; ++h)
-      for (int k = 0; k < components; ++k) row[std::size_t(h * components + k)] = sample(int(c.next_scanline), h, k);
+      for (int k = 0; k < components; ++k)
+        row[std::size_t(h * components + k)] = sample(int(c.next_scanline), h, k);
     JSAMPROW rows[1] = {row.data()};
     jpeg_write_scanlines(&c, rows, 1);
   }
@@ -94,7 +96,8 @@ TEST_F(JpegDocuments, DocumentsOpenWithTheirMaskBytesAndResolution) {
   };
   for (Case const& c : cases) {
     documents_state.jpeg.zeroFrisket = c.zeroFrisket;
-    std::string const path = folder_.Write("in.jpg", MakeJpeg(6, 4, c.components, c.space, c.unit, c.density, Flat));
+    std::string const path =
+        folder_.Write("in.jpg", MakeJpeg(6, 4, c.components, c.space, c.unit, c.density, Flat));
     DocumentHolder doc(jpCPP1(Utf8(path), false));
     ASSERT_TRUE(doc) << c.what;
     EXPECT_EQ(doc->height, 4);
@@ -213,7 +216,8 @@ TEST_F(JpegDocuments, FailedWritesAreReportedWhereverTheyHappen) {
   EXPECT_EQ(JpegWriteDestroy(w), 1);
 
   // A document written into such a stream shows the disk alert and reports the failure.
-  DocumentHolder doc(MakeDocument(8, 8, [](short v, short h) { return std::uint32_t(v * 30 << 8 | h * 30); }));
+  DocumentHolder doc(
+      MakeDocument(8, 8, [](short v, short h) { return std::uint32_t(v * 30 << 8 | h * 30); }));
   FullDisk none(0);
   std::ostream s3(&none);
   EXPECT_EQ(jCompress(s3, 8, 8, doc.doc, 0.8f, 0), kJpegWriteReported);
@@ -221,7 +225,8 @@ TEST_F(JpegDocuments, FailedWritesAreReportedWhereverTheyHappen) {
 }
 
 TEST_F(JpegDocuments, DocumentsWrittenToAFileReadBackWithTheExportSettings) {
-  DocumentHolder doc(MakeDocument(20, 30, [](short v, short h) { return std::uint32_t(v * 12 << 16 | h * 8 << 8 | 90); }));
+  DocumentHolder doc(
+      MakeDocument(20, 30, [](short v, short h) { return std::uint32_t(v * 12 << 16 | h * 8 << 8 | 90); }));
   doc->resolution = 240;
   documents_state.jpeg.quality = 0.9f;
   documents_state.jpeg.progressive = true;
@@ -236,7 +241,8 @@ TEST_F(JpegDocuments, DocumentsWrittenToAFileReadBackWithTheExportSettings) {
   EXPECT_FLOAT_EQ(back->resolution, 240.0f);
   std::vector<std::uint32_t> const want = Pixels(doc.doc), got = Pixels(back.doc);
   for (std::size_t i = 0; i < want.size(); i += 7)
-    for (int shift : {0, 8, 16}) ASSERT_NEAR(int(got[i] >> shift & 255), int(want[i] >> shift & 255), 10) << i;
+    for (int shift : {0, 8, 16})
+      ASSERT_NEAR(int(got[i] >> shift & 255), int(want[i] >> shift & 255), 10) << i;
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1);
 
   short keepH = 5, keepW = 6;

@@ -40,7 +40,8 @@ TEST_F(PictFiles, BandsHoldAtMostAQuarterMegabyteAndStartEven) {
   // Find the direct-bits records: opcode 0x009A followed by base address 0x000000FF.
   std::vector<std::size_t> records;
   for (std::size_t i = 512; i + 6 < b.size(); ++i)
-    if (BE16(b, i) == 0x009A && BE32(b, i + 2) == 0xFF && BE16(b, i + 6) == (0x8000 | 12000)) records.push_back(i);
+    if (BE16(b, i) == 0x009A && BE32(b, i + 2) == 0xFF && BE16(b, i + 6) == (0x8000 | 12000))
+      records.push_back(i);
   ASSERT_EQ(records.size(), 3u);
   std::vector<int> tops, heights;
   for (std::size_t r : records) {
@@ -91,7 +92,8 @@ TEST_F(PictFiles, TheFrameIsAt72DpiAndTheSizeComesFromThePixels) {
 }
 
 TEST_F(PictFiles, PicturesOpenWithTheirPixelsAndMask) {
-  DocumentHolder doc(MakeDocument(25, 70, [](short v, short h) { return std::uint32_t(v * 9 << 16 | h * 3 << 8 | (v ^ h)); }));
+  DocumentHolder doc(MakeDocument(
+      25, 70, [](short v, short h) { return std::uint32_t(v * 9 << 16 | h * 3 << 8 | (v ^ h)); }));
   AddMaskChannel(doc.doc, 25, 70, 0, [](short v, short h) { return std::uint8_t(h < 35 ? 255 : v * 10); });
   std::vector<std::uint8_t> const mask = MaskSamples(doc.doc);
   doc->resolution = 144;

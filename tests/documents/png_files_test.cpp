@@ -41,7 +41,8 @@ Bytes MakePng(PngSpec const& s) {
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (!s.palette.empty()) png_set_PLTE(png, info, s.palette.data(), int(s.palette.size()));
   if (!s.paletteAlpha.empty())
-    png_set_tRNS(png, info, const_cast<png_bytep>(s.paletteAlpha.data()), int(s.paletteAlpha.size()), nullptr);
+    png_set_tRNS(png, info, const_cast<png_bytep>(s.paletteAlpha.data()), int(s.paletteAlpha.size()),
+                 nullptr);
   if (s.transparentGrey >= 0) {
     png_color_16 level{};
     level.gray = png_uint_16(s.transparentGrey);
@@ -68,9 +69,9 @@ TEST(PngSamples, GetColorReadsPackedSamples) {
     int want;
   };
   Case const cases[] = {
-      {{0x80}, 0, 1, false, 1},  {{0x80}, 1, 1, false, 0}, {{0x80}, 0, 1, true, 255}, {{0x6C}, 1, 2, false, 2},
-      {{0x6C}, 1, 2, true, 170}, {{0x3C}, 1, 4, true, 204}, {{0x12, 0x34}, 3, 4, false, 4},
-      {{0xAB}, 0, 8, true, 0xAB}, {{0xFF}, 0, 16, false, 0},
+      {{0x80}, 0, 1, false, 1},       {{0x80}, 1, 1, false, 0},   {{0x80}, 0, 1, true, 255},
+      {{0x6C}, 1, 2, false, 2},       {{0x6C}, 1, 2, true, 170},  {{0x3C}, 1, 4, true, 204},
+      {{0x12, 0x34}, 3, 4, false, 4}, {{0xAB}, 0, 8, true, 0xAB}, {{0xFF}, 0, 16, false, 0},
   };
   for (Case const& c : cases)
     EXPECT_EQ(getColor(const_cast<png_bytep>(c.row.data()), c.index, c.depth, c.scale), c.want)
@@ -91,16 +92,20 @@ TEST_F(PngFiles, EveryColourTypeOpensOverWhite) {
   };
   Case const cases[] = {
       {"1-bit grey", {4, 1, 1, PNG_COLOR_TYPE_GRAY, {{0x50}}}, {0, 0xFFFFFF, 0, 0xFFFFFF}},
-      {"1-bit grey with a transparent level", {3, 1, 1, PNG_COLOR_TYPE_GRAY, {{0x40}}, {}, {}, 0},
+      {"1-bit grey with a transparent level",
+       {3, 1, 1, PNG_COLOR_TYPE_GRAY, {{0x40}}, {}, {}, 0},
        {0xFFFFFF, 0xFFFFFF, 0xFFFFFF}},
       {"4-bit grey, stretched", {2, 1, 4, PNG_COLOR_TYPE_GRAY, {{0xF3}}}, {0xFFFFFF, 0x333333}},
       {"grey with alpha", {2, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {{0, 0, 0, 255}}}, {0xFFFFFF, 0x000000}},
       {"RGB", {1, 1, 8, PNG_COLOR_TYPE_RGB, {{10, 20, 30}}}, {0xFF0A141E}},
-      {"RGBA alpha 0 and 128", {2, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, {{0, 0, 0, 0, 0, 0, 0, 128}}},
+      {"RGBA alpha 0 and 128",
+       {2, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, {{0, 0, 0, 0, 0, 0, 0, 128}}},
        {0xFFFFFFFF, 0xBF7F7F7F}},
-      {"16-bit RGB stripped", {1, 1, 16, PNG_COLOR_TYPE_RGB, {{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}}}, {0xFF12569A}},
-      {"palette with transparency", {3, 1, 2, PNG_COLOR_TYPE_PALETTE, {{0x18}}, {{255, 0, 0}, {0, 0, 255}, {0, 0, 0}},
-                                     {255, 0}},
+      {"16-bit RGB stripped",
+       {1, 1, 16, PNG_COLOR_TYPE_RGB, {{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}}},
+       {0xFF12569A}},
+      {"palette with transparency",
+       {3, 1, 2, PNG_COLOR_TYPE_PALETTE, {{0x18}}, {{255, 0, 0}, {0, 0, 255}, {0, 0, 0}}, {255, 0}},
        {0xFF0000, 0xFFFFFF, 0x000000}},
   };
   for (Case const& c : cases) {

@@ -52,7 +52,8 @@ TEST(TiffLzw, StringsDecodeAsTheyWereAdded) {
   Case const cases[] = {
       {"a string added, then used", {{256, 9}, {65, 9}, {66, 9}, {258, 9}, {257, 9}}, {65, 66, 65, 66}},
       {"the code being defined", {{256, 9}, {65, 9}, {258, 9}, {257, 9}}, {65, 65, 65}},
-      {"Clear in the middle starts over", {{256, 9}, {65, 9}, {66, 9}, {256, 9}, {67, 9}, {258, 9}, {257, 9}},
+      {"Clear in the middle starts over",
+       {{256, 9}, {65, 9}, {66, 9}, {256, 9}, {67, 9}, {258, 9}, {257, 9}},
        {65, 66, 67, 67, 67}},
       {"no Clear first: an empty previous string", {{65, 9}, {66, 9}, {258, 9}, {257, 9}}, {65, 66, 65, 66}},
   };

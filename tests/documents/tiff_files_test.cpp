@@ -71,9 +71,11 @@ TEST_F(TiffFiles, TheWriterLaysOutOneStripAndItsTablesAsDocumented) {
     bool mask;
     std::uint32_t samples, dataAt, bitsAt, tablesAt;
   };
-  Case const cases[] = {{"colour only", false, 3, 210, 198, 204}, {"with a mask channel", true, 4, 212, 198, 206}};
+  Case const cases[] = {{"colour only", false, 3, 210, 198, 204},
+                        {"with a mask channel", true, 4, 212, 198, 206}};
   for (Case const& c : cases) {
-    DocumentHolder doc(MakeDocument(50, 100, [](short v, short h) { return std::uint32_t(v << 16 | h << 8 | 7); }));
+    DocumentHolder doc(
+        MakeDocument(50, 100, [](short v, short h) { return std::uint32_t(v << 16 | h << 8 | 7); }));
     doc->resolution = 300;
     if (c.mask) AddMaskChannel(doc.doc, 50, 100, 0, [](short v, short h) { return std::uint8_t(v + h); });
     NameDocument(doc.doc, folder_, "out.tif");
@@ -111,7 +113,8 @@ TEST_F(TiffFiles, ManyStripsKeepTheirTablesOutside) {
 }
 
 TEST_F(TiffFiles, WrittenDocumentsReadBackWithTheirMask) {
-  DocumentHolder doc(MakeDocument(9, 13, [](short v, short h) { return std::uint32_t(v * 20 << 16 | h * 9 << 8 | (v ^ h)); }));
+  DocumentHolder doc(MakeDocument(
+      9, 13, [](short v, short h) { return std::uint32_t(v * 20 << 16 | h * 9 << 8 | (v ^ h)); }));
   AddMaskChannel(doc.doc, 9, 13, 0, [](short v, short h) { return std::uint8_t(v * 25 + h); });
   doc->resolution = 150;
   NameDocument(doc.doc, folder_, "round.tif");
@@ -167,8 +170,18 @@ TEST_F(TiffFiles, GreyAndBilevelRowsConvert) {
   Case const cases[] = {
       {"1 bit, black is zero: set bits white", 1, 1, 3, {0xA0}, {0xFFFFFF, 0, 0xFFFFFF}},
       {"1 bit, white is zero: set bits black", 1, 0, 3, {0xA0}, {0, 0xFFFFFF, 0}},
-      {"4 bits of odd width: the last from a high nibble", 4, 1, 3, {0xF8, 0x40}, {0xF0F0F0, 0x808080, 0x404040}},
-      {"6 bits: four pixels in three bytes", 6, 1, 4, {0xFC, 0x10, 0x83}, {0xFCFCFC, 0x040404, 0x080808, 0x0C0C0C}},
+      {"4 bits of odd width: the last from a high nibble",
+       4,
+       1,
+       3,
+       {0xF8, 0x40},
+       {0xF0F0F0, 0x808080, 0x404040}},
+      {"6 bits: four pixels in three bytes",
+       6,
+       1,
+       4,
+       {0xFC, 0x10, 0x83},
+       {0xFCFCFC, 0x040404, 0x080808, 0x0C0C0C}},
       {"8 bits", 8, 1, 2, {7, 250}, {0x070707, 0xFAFAFA}},
   };
   for (Case const& c : cases) {
@@ -211,7 +224,9 @@ TEST_F(TiffFiles, AFourthSampleIsTheMaskAndPalettesGetOne) {
 
 TEST_F(TiffFiles, LzwWithDifferencingReadsChunkyAndPlanarImages) {
   // 3 × 2 pixels: (10, 20, 30) rising by (1, 2, 3) along each row, the second row 100 more.
-  auto value = [](int plane, int v, int h) { return std::uint8_t(10 * (plane + 1) + (plane + 1) * h + 100 * v); };
+  auto value = [](int plane, int v, int h) {
+    return std::uint8_t(10 * (plane + 1) + (plane + 1) * h + 100 * v);
+  };
   Bytes chunky;
   for (int v = 0; v < 2; ++v)
     for (int h = 0; h < 3; ++h)
@@ -230,26 +245,29 @@ TEST_F(TiffFiles, LzwWithDifferencingReadsChunkyAndPlanarImages) {
   for (int c = 0; c < 3; ++c) {
     Bytes plane;
     for (int v = 0; v < 2; ++v)
-      for (int h = 0; h < 3; ++h) plane.push_back(std::uint8_t(value(c, v, h) - (h ? value(c, v, h - 1) : 0)));
+      for (int h = 0; h < 3; ++h)
+        plane.push_back(std::uint8_t(value(c, v, h) - (h ? value(c, v, h - 1) : 0)));
     Bytes const coded = LzwLiterals(plane);
     offsets.push_back(b.Data(coded));
     counts.push_back(std::uint32_t(coded.size()));
   }
-  std::vector<Field> fb{{256, 3, {3}}, {257, 3, {2}}, {258, 3, {8, 8, 8}}, {259, 3, {5}}, {262, 3, {2}},
-                        {273, 4, offsets}, {277, 3, {3}}, {279, 4, counts}, {284, 3, {2}}, {317, 3, {2}}};
+  std::vector<Field> fb{{256, 3, {3}},     {257, 3, {2}}, {258, 3, {8, 8, 8}}, {259, 3, {5}}, {262, 3, {2}},
+                        {273, 4, offsets}, {277, 3, {3}}, {279, 4, counts},    {284, 3, {2}}, {317, 3, {2}}};
   b.Directory(fb);
   DocumentHolder two(Open(b.Build()));
   ASSERT_TRUE(two);
   std::vector<std::uint32_t> want;
   for (int v = 0; v < 2; ++v)
     for (int h = 0; h < 3; ++h)
-      want.push_back(0xFF000000u | std::uint32_t(value(0, v, h)) << 16 | std::uint32_t(value(1, v, h)) << 8 | value(2, v, h));
+      want.push_back(0xFF000000u | std::uint32_t(value(0, v, h)) << 16 | std::uint32_t(value(1, v, h)) << 8 |
+                     value(2, v, h));
   EXPECT_EQ(Pixels(one.doc), want);
   EXPECT_EQ(Pixels(two.doc), want);
 }
 
 TEST_F(TiffFiles, RefusedFilesShowTheirAlertAndGiveNoDocument) {
-  auto rgb = [](std::vector<Field> extra, int bits = 8, int samples = 3, int compression = 1, int photometric = 2) {
+  auto rgb = [](std::vector<Field> extra, int bits = 8, int samples = 3, int compression = 1,
+                int photometric = 2) {
     TiffBuilder t(false);
     std::uint32_t const s = t.Data(Bytes(64, 9));
     auto f = ImageFields(2, 2, bits, photometric, samples, s, 64, compression);
@@ -290,10 +308,13 @@ TEST_F(TiffFiles, RefusedFilesShowTheirAlertAndGiveNoDocument) {
       {"CMYK", rgb({}, 8, 4, 1, 5), {}, {kCmykNotSupportedKey}},
       {"photometric 4", rgb({}, 8, 1, 1, 4), {kAlertUnsupportedPhotometric}, {}},
       {"4-bit RGB", rgb({}, 4), {kAlertUnsupportedBits}, {}},
+      {"more samples than any image needs", rgb({}, 8, 40), {kAlertUnsupportedBits}, {}},
       {"a 16-bit palette (its map is not read)", deepMap.Build(), {kAlertUnsupportedBits}, {}},
       {"planar RGB with a mask sample", rgb({{284, 3, {2}}}, 8, 4), {kAlertUnsupportedPlanar}, {}},
-      {"planar palette", rgb({{284, 3, {2}}, {320, 3, std::vector<std::uint32_t>(768, 0)}}, 8, 1, 1, 3),
-       {kAlertUnsupportedPlanar}, {}},
+      {"planar palette",
+       rgb({{284, 3, {2}}, {320, 3, std::vector<std::uint32_t>(768, 0)}}, 8, 1, 1, 3),
+       {kAlertUnsupportedPlanar},
+       {}},
       {"planar PackBits", rgb({{284, 3, {2}}}, 8, 3, 32773), {kAlertUnsupportedCompression}, {}},
       {"larger than a document", big.Build(), {kAlertPictureNotMade}, {}},
   };
