@@ -323,7 +323,9 @@ JpegInfo* JpegReadCreateTFile(TKVFile* file, int maxSide, std::uint64_t maxPixel
   return make_reader(file, maxSide, maxPixels, true);
 }
 
-JpegInfo* JpegReadHeaderTFile(TKVFile* file) { return make_reader(file, kJpegReadMaxSide, UINT64_MAX, false); }
+JpegInfo* JpegReadHeaderTFile(TKVFile* file) {
+  return make_reader(file, kJpegReadMaxSide, UINT64_MAX, false);
+}
 
 int JpegReadScanline(JpegInfo* info, std::uint8_t* row) {
   if (!info || info->error || !info->decompressor || info->decompressor->global_state == 0 ||

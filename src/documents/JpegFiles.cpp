@@ -43,7 +43,8 @@ short encode(int width, int height, CoderSettings const& settings, std::vector<s
   if (!writer) return kJpegFailed;
   bool ok = !writer->error;
   for (int r = 0; ok && r < height; ++r)
-    ok = fill(r, row.data()) && JpegWriteScanline(writer, reinterpret_cast<std::uint8_t const*>(row.data())) == 0;
+    ok = fill(r, row.data()) &&
+         JpegWriteScanline(writer, reinterpret_cast<std::uint8_t const*>(row.data())) == 0;
   if (!ok) writer->error = 1;  // only freed
   bool const warned = JpegWriteDestroy(writer) != 0;
   if (!ok || warned || out.fail()) return kJpegFailed;
@@ -106,7 +107,8 @@ short decode(std::string const& path, std::size_t maxPixels, std::vector<std::ui
     }
     for (int h = 0; h < info->width; ++h) {
       std::uint8_t const* p = row.data() + (grey ? h : 4 * h);
-      pixels[at + std::size_t(h)] = grey ? p[0] * 0x010101u : std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+      pixels[at + std::size_t(h)] =
+          grey ? p[0] * 0x010101u : std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
     }
   }
   rows = info->height;
@@ -183,9 +185,11 @@ short jCompressRows(std::ostream& out, int width, int height, JpegRowSource cons
                     float smoothing, bool progressive) {
   if (!source) return kJpegFailed;
   // At least 1 per cent: the library's quality 0 is meaningless.
-  CoderSettings const settings{std::clamp(quality, 0.01f, 1.0f), std::clamp(smoothing, 0.0f, 1.0f), progressive};
+  CoderSettings const settings{std::clamp(quality, 0.01f, 1.0f), std::clamp(smoothing, 0.0f, 1.0f),
+                               progressive};
   std::vector<std::uint8_t> bytes;
-  short const result = encode(width, height, settings, bytes, [&](int r, std::uint32_t* row) { return source(r, row); });
+  short const result =
+      encode(width, height, settings, bytes, [&](int r, std::uint32_t* row) { return source(r, row); });
   if (result != kJpegOK) return result;
   out.write(reinterpret_cast<char const*>(bytes.data()), std::streamsize(bytes.size()));
   return out.good() ? kJpegOK : kJpegDiskError;
