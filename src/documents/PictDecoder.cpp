@@ -37,6 +37,8 @@ constexpr uint16_t kDeviceColourTable = 0x8000;
 constexpr int kModeCopy = 0;
 constexpr int kModeOr = 1;
 constexpr int kModeDitherCopy = 64;
+constexpr uint16_t kExtendedHeaderOp = 0x0C00;
+constexpr int kExtendedVersion = -2;
 
 }  // namespace
 
@@ -125,6 +127,10 @@ class PictParser {
     } else {
       op = static_cast<uint16_t>(u8());
     }
+    if (op == kExtendedHeaderOp && p_.version_ == 2) {
+      extended_header();
+      return true;
+    }
     OpRange const& r = op_range(op);
     switch (r.data) {
       case OpData::fixed:
@@ -173,6 +179,25 @@ class PictParser {
         return false;
     }
     return true;
+  }
+
+  // The header of an extended version 2 picture: its own resolution and the rectangle of its pixels,
+  // which become the picture's frame (the frame above is the same area at 72 dots per inch).
+  void extended_header() {
+    need(24);
+    if (s16() != kExtendedVersion) {
+      skip(22);
+      return;
+    }
+    skip(2);
+    uint32_t const h_res = u32();
+    skip(4);
+    Rect16 const source = read_rect();
+    skip(4);
+    if (Refusal r = check_frame_size(source.height(), source.width()); r != Refusal::none) refuse(r);
+    if (h_res >= 0x10000) p_.resolution_ = h_res;
+    p_.frame_ = source;
+    clip_ = Rect16{0, 0, source.height(), source.width()};
   }
 
   // The pixel-map fields after the row bytes and bounds.
@@ -333,7 +358,7 @@ std::optional<Picture> Picture::parse_file(std::span<const uint8_t> data, Refusa
   return parse(data.subspan(kFileHeaderBytes), why);
 }
 
-void Picture::draw_rows(int first_row, int rows, uint32_t* out) const {
+void Picture::draw_rows(int first_row, int rows, uint32_t* out, bool keep_alpha) const {
   int const w = width();
   std::fill(out, out + static_cast<size_t>(rows) * static_cast<size_t>(w), kWhite);
   Rect16 const band{first_row, 0, first_row + rows, w};
@@ -353,7 +378,7 @@ void Picture::draw_rows(int first_row, int rows, uint32_t* out) const {
         std::span<const uint8_t> stored(data_.data() + b.row_offset[static_cast<size_t>(sy)],
                                         b.row_length[static_cast<size_t>(sy)]);
         unpack_row(b, stored, unpacked);  // checked when the picture was read
-        row_pixels(b, unpacked, pixels);
+        row_pixels(b, unpacked, pixels, keep_alpha);
         decoded_row = sy;
       }
       uint32_t* row = out + static_cast<size_t>(y - first_row) * static_cast<size_t>(w);

@@ -59,9 +59,13 @@ class Picture {
   int width() const { return frame_.width(); }
   int version() const { return version_; }
 
+  // Horizontal resolution in dots per inch, 16.16 (72 unless an extended header gives another).
+  uint32_t resolution() const { return resolution_; }
+
   // Draws frame rows [first_row, first_row + rows) into `out`, `rows` rows of width() pixels, over
-  // opaque white: row 0 of `out` is frame row `first_row`.
-  void draw_rows(int first_row, int rows, uint32_t* out) const;
+  // opaque white: row 0 of `out` is frame row `first_row`. With `keep_alpha` the alpha plane of
+  // 32-bit pixel maps goes into the top byte instead of being dropped.
+  void draw_rows(int first_row, int rows, uint32_t* out, bool keep_alpha = false) const;
 
   // One image opcode as read: where its rows are and how to turn them into pixels.
   struct Blit {
@@ -85,6 +89,7 @@ class Picture {
   std::vector<uint8_t> data_;
   Rect16 frame_;
   int version_ = 0;
+  uint32_t resolution_ = 72u << 16;
   std::vector<Blit> blits_;
 
   friend class PictParser;

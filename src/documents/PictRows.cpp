@@ -62,7 +62,8 @@ uint32_t rgb(unsigned r, unsigned g, unsigned b) { return (r << 16) | (g << 8) |
 
 }  // namespace
 
-void row_pixels(Picture::Blit const& b, std::span<const uint8_t> row, std::span<uint32_t> out) {
+void row_pixels(Picture::Blit const& b, std::span<const uint8_t> row, std::span<uint32_t> out,
+                bool keep_alpha) {
   size_t const width = static_cast<size_t>(b.bounds.width());
   if (b.indexed) {
     unsigned const bits = static_cast<unsigned>(b.pixel_size);
@@ -92,6 +93,9 @@ void row_pixels(Picture::Blit const& b, std::span<const uint8_t> row, std::span<
       size_t const red = static_cast<size_t>(b.component_count - 3) * width;
       for (size_t x = 0; x < width; ++x) {
         out[x] = rgb(row[red + x], row[red + width + x], row[red + 2 * width + x]);
+      }
+      if (keep_alpha && b.component_count == 4) {
+        for (size_t x = 0; x < width; ++x) out[x] |= uint32_t{row[x]} << 24;
       }
     }
   }

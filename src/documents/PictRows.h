@@ -21,7 +21,9 @@ bool unpack_row(Picture::Blit const& b, std::span<const uint8_t> stored, std::ve
 // byte repeated 257 - n times, 128 is skipped. `unit` 2 repeats and copies 16-bit words instead.
 bool unpack_bits(std::span<const uint8_t> in, std::span<uint8_t> out, int unit);
 
-// The pixels of an unpacked row, bounds.width() of them.
-void row_pixels(Picture::Blit const& b, std::span<const uint8_t> row, std::span<uint32_t> out);
+// The pixels of an unpacked row, bounds.width() of them; with `keep_alpha` a 32-bit row's alpha
+// plane goes into the top byte.
+void row_pixels(Picture::Blit const& b, std::span<const uint8_t> row, std::span<uint32_t> out,
+                bool keep_alpha = false);
 
 }  // namespace pict

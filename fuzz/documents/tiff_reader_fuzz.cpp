@@ -1,0 +1,20 @@
+// A TIFF file from outside bytes: its size, then the document read whole, through every strip
+// decoder the file asks for.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "documents/TiffFiles.h"
+#include "image_readers_common.h"
+#include "kvcore/KVByteStreams.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (!ImageReadersReady()) return 0;
+  std::vector<std::uint8_t> const bytes(data, data + size);
+  TKVMemoryStream sizeStream(bytes);
+  short height = 0, width = 0;
+  read_TIFF_size(&sizeStream, &height, &width);
+  TKVMemoryStream in(bytes);
+  FreeImageDocument(open_TIFF(&in, TKVStringUTF8("fuzz"), false, false));
+  return 0;
+}

@@ -1,0 +1,403 @@
+// TIFF documents: the file the writer lays out, files of every kind the reader takes read back as
+// pixels and masks, and the files it refuses with their alerts, leaving a reverted document as it
+// was.
+
+#include <gtest/gtest.h>
+
+#include "ScopedRestore.h"
+#include "documents/ImportTarget.h"
+#include "documents/TiffFiles.h"
+#include "image_format_support.h"
+#include "kvcore/KVByteStreams.h"
+
+namespace {
+
+using namespace imagetest;
+using namespace doctest;
+using Field = TiffBuilder::Field;
+
+std::uint32_t LE16(Bytes const& b, std::size_t at) { return std::uint32_t(b.at(at) | b.at(at + 1) << 8); }
+std::uint32_t LE32(Bytes const& b, std::size_t at) { return LE16(b, at) | LE16(b, at + 2) << 16; }
+
+// The value field of the entry with `tag` in the writer's one directory.
+std::uint32_t EntryValue(Bytes const& b, int tag, std::uint32_t* count = nullptr) {
+  for (std::size_t i = 0; i < LE16(b, 8); ++i) {
+    std::size_t const e = 10 + 12 * i;
+    if (int(LE16(b, e)) != tag) continue;
+    if (count) *count = LE32(b, e + 4);
+    return LE16(b, e + 2) == 3 && LE32(b, e + 4) <= 2 ? LE16(b, e + 8) : LE32(b, e + 8);
+  }
+  ADD_FAILURE() << "no entry " << tag;
+  return 0;
+}
+
+canvas* Open(Bytes const& bytes, bool revert = false, bool clearMask = false) {
+  TKVMemoryStream stream(bytes);
+  return open_TIFF(&stream, Utf8("image.tif"), revert, clearMask);
+}
+
+// Literal codes only, with a Clear often enough to keep every code 9 bits wide.
+Bytes LzwLiterals(Bytes const& data) {
+  Bytes out;
+  std::uint32_t acc = 0;
+  int bits = 0;
+  auto put = [&](int code) {
+    acc = acc << 9 | std::uint32_t(code);
+    bits += 9;
+    while (bits >= 8) {
+      out.push_back(std::uint8_t(acc >> (bits - 8)));
+      bits -= 8;
+    }
+  };
+  put(256);
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    if (i && i % 200 == 0) put(256);
+    put(data[i]);
+  }
+  put(257);
+  if (bits) out.push_back(std::uint8_t(acc << (8 - bits)));
+  return out;
+}
+
+class TiffFiles : public ::testing::Test {
+ protected:
+  ScratchFolder folder_;
+  ShownAlerts shown_;
+};
+
+TEST_F(TiffFiles, TheWriterLaysOutOneStripAndItsTablesAsDocumented) {
+  struct Case {
+    char const* what;
+    bool mask;
+    std::uint32_t samples, dataAt, bitsAt, tablesAt;
+  };
+  Case const cases[] = {{"colour only", false, 3, 210, 198, 204},
+                        {"with a mask channel", true, 4, 212, 198, 206}};
+  for (Case const& c : cases) {
+    DocumentHolder doc(
+        MakeDocument(50, 100, [](short v, short h) { return std::uint32_t(v << 16 | h << 8 | 7); }));
+    doc->resolution = 300;
+    if (c.mask) AddMaskChannel(doc.doc, 50, 100, 0, [](short v, short h) { return std::uint8_t(v + h); });
+    NameDocument(doc.doc, folder_, "out.tif");
+    ASSERT_EQ(create_TIFF(doc.doc, true, false, false), 0) << c.what;
+    Bytes const b = folder_.Read("out.tif");
+    std::uint32_t const rowBytes = 100 * c.samples;
+    EXPECT_EQ(b.size(), c.dataAt + 50 * rowBytes) << c.what;
+    EXPECT_EQ(LE16(b, 8), 14u);
+    EXPECT_EQ(EntryValue(b, 278), 32000 / rowBytes) << c.what;
+    std::uint32_t count = 0;
+    EXPECT_EQ(EntryValue(b, 273, &count), c.dataAt) << c.what << ": the one strip's offset in its entry";
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(EntryValue(b, 279), 50 * rowBytes) << c.what;
+    EXPECT_EQ(EntryValue(b, 258, &count), c.bitsAt) << c.what;
+    EXPECT_EQ(count, c.samples);
+    EXPECT_EQ(LE32(b, c.tablesAt), c.dataAt) << c.what << ": the table space stays";
+    EXPECT_EQ(LE32(b, 182), 3000000u);
+    EXPECT_EQ(LE32(b, 186), 10000u);
+    // The first pixel: red, green, blue (and the mask sample).
+    EXPECT_EQ(b[c.dataAt], 0);
+    EXPECT_EQ(b[c.dataAt + 2], 7);
+    FreeMaskChannels(doc.doc);
+  }
+}
+
+TEST_F(TiffFiles, ManyStripsKeepTheirTablesOutside) {
+  // 2000 wide: 6000 bytes a row, 5 rows a strip, 5 strips for 23 rows.
+  Bytes const b = tiff_file_head(2000, 23, 72, false);
+  std::uint32_t count = 0;
+  EXPECT_EQ(EntryValue(b, 273, &count), 204u);
+  EXPECT_EQ(count, 5u);
+  EXPECT_EQ(EntryValue(b, 279), 204u + 4 * 5);
+  EXPECT_EQ(LE32(b, 204 + 4), b.size() + 5 * 6000);
+  EXPECT_EQ(LE16(b, 204 + 20 + 8), 3u * 6000) << "the last strip holds the 3 rows left";
+}
+
+TEST_F(TiffFiles, WrittenDocumentsReadBackWithTheirMask) {
+  DocumentHolder doc(MakeDocument(
+      9, 13, [](short v, short h) { return std::uint32_t(v * 20 << 16 | h * 9 << 8 | (v ^ h)); }));
+  AddMaskChannel(doc.doc, 9, 13, 0, [](short v, short h) { return std::uint8_t(v * 25 + h); });
+  doc->resolution = 150;
+  NameDocument(doc.doc, folder_, "round.tif");
+  ASSERT_EQ(create_TIFF(doc.doc, true, false, false), 0);
+  std::vector<std::uint8_t> const mask = MaskSamples(doc.doc);
+  FreeMaskChannels(doc.doc);
+  DocumentHolder back(Open(folder_.Read("round.tif")));
+  ASSERT_TRUE(back);
+  std::vector<std::uint32_t> const want = Pixels(doc.doc), got = Pixels(back.doc);
+  for (std::size_t i = 0; i < want.size(); ++i) ASSERT_EQ(got[i] & 0xFFFFFF, want[i] & 0xFFFFFF) << i;
+  EXPECT_EQ(MaskSamples(back.doc), mask);
+  EXPECT_FLOAT_EQ(back->resolution, 150.0f);
+  EXPECT_TRUE(shown_.alerts.empty());
+}
+
+TEST_F(TiffFiles, BothByteOrdersReadTheSamePixels) {
+  Bytes const rgb{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
+  std::vector<std::vector<std::uint32_t>> results;
+  for (bool big : {false, true}) {
+    TiffBuilder t(big);
+    std::uint32_t const strip = t.Data(rgb);
+    t.Directory(ImageFields(2, 2, 8, 2, 3, strip, 12));
+    DocumentHolder doc(Open(t.Build()));
+    ASSERT_TRUE(doc) << big;
+    results.push_back(Pixels(doc.doc));
+  }
+  EXPECT_EQ(results[0], results[1]);
+  EXPECT_EQ(results[0][1], 0xFF28323Cu);
+}
+
+TEST_F(TiffFiles, AThumbnailDirectoryIsSkipped) {
+  TiffBuilder t(false);
+  std::uint32_t const thumb = t.Data({0, 0});
+  std::uint32_t const image = t.Data({200, 100, 50});
+  auto thumbFields = ImageFields(2, 1, 8, 1, 1, thumb, 2);
+  thumbFields.insert(thumbFields.begin(), Field{254, 4, {1}});
+  t.Directory(thumbFields);
+  t.Directory(ImageFields(3, 1, 8, 1, 1, image, 3));
+  DocumentHolder doc(Open(t.Build()));
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->width, 3);
+  EXPECT_EQ(Pixels(doc.doc), (std::vector<std::uint32_t>{0xFFC8C8C8, 0xFF646464, 0xFF323232}));
+}
+
+TEST_F(TiffFiles, GreyAndBilevelRowsConvert) {
+  struct Case {
+    char const* what;
+    int bits, photometric;
+    std::uint32_t width;
+    Bytes row;
+    std::vector<std::uint32_t> want;  // red, green and blue
+  };
+  Case const cases[] = {
+      {"1 bit, black is zero: set bits white", 1, 1, 3, {0xA0}, {0xFFFFFF, 0, 0xFFFFFF}},
+      {"1 bit, white is zero: set bits black", 1, 0, 3, {0xA0}, {0, 0xFFFFFF, 0}},
+      {"4 bits of odd width: the last from a high nibble",
+       4,
+       1,
+       3,
+       {0xF8, 0x40},
+       {0xF0F0F0, 0x808080, 0x404040}},
+      {"6 bits: four pixels in three bytes",
+       6,
+       1,
+       4,
+       {0xFC, 0x10, 0x83},
+       {0xFCFCFC, 0x040404, 0x080808, 0x0C0C0C}},
+      {"8 bits", 8, 1, 2, {7, 250}, {0x070707, 0xFAFAFA}},
+  };
+  for (Case const& c : cases) {
+    TiffBuilder t(false);
+    std::uint32_t const strip = t.Data(c.row);
+    t.Directory(ImageFields(c.width, 1, c.bits, c.photometric, 1, strip, std::uint32_t(c.row.size())));
+    DocumentHolder doc(Open(t.Build()));
+    ASSERT_TRUE(doc) << c.what;
+    std::vector<std::uint32_t> got = Pixels(doc.doc);
+    for (std::uint32_t& p : got) {
+      EXPECT_EQ(p >> 24, 0xFFu) << c.what;
+      p &= 0xFFFFFF;
+    }
+    EXPECT_EQ(got, c.want) << c.what;
+  }
+}
+
+TEST_F(TiffFiles, AFourthSampleIsTheMaskAndPalettesGetOne) {
+  TiffBuilder t(false);
+  std::uint32_t const strip = t.Data({1, 2, 3, 255, 4, 5, 6, 0});
+  t.Directory(ImageFields(2, 1, 8, 2, 4, strip, 8));
+  DocumentHolder doc(Open(t.Build()));
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(Pixels(doc.doc), (std::vector<std::uint32_t>{0x010203, 0x040506})) << "mask bytes moved out";
+  EXPECT_EQ(MaskSamples(doc.doc), (std::vector<std::uint8_t>{0, 255}));
+
+  TiffBuilder p(true);
+  std::uint32_t const idx = p.Data({0x01, 0x20});
+  std::vector<std::uint32_t> map(48, 0);
+  map[1] = 0xFF00;       // red of entry 1
+  map[16 + 2] = 0x8000;  // green of entry 2
+  auto fields = ImageFields(3, 1, 4, 3, 1, idx, 2);
+  fields.push_back({320, 3, map});
+  p.Directory(fields);
+  DocumentHolder pal(Open(p.Build(), false, true));
+  ASSERT_TRUE(pal);
+  EXPECT_EQ(Pixels(pal.doc), (std::vector<std::uint32_t>{0, 0xFF0000, 0x008000}));
+  EXPECT_EQ(MaskSamples(pal.doc), (std::vector<std::uint8_t>{0, 0, 0})) << "the cleared mask byte";
+}
+
+TEST_F(TiffFiles, LzwWithDifferencingReadsChunkyAndPlanarImages) {
+  // 3 × 2 pixels: (10, 20, 30) rising by (1, 2, 3) along each row, the second row 100 more.
+  auto value = [](int plane, int v, int h) {
+    return std::uint8_t(10 * (plane + 1) + (plane + 1) * h + 100 * v);
+  };
+  Bytes chunky;
+  for (int v = 0; v < 2; ++v)
+    for (int h = 0; h < 3; ++h)
+      for (int c = 0; c < 3; ++c)
+        chunky.push_back(std::uint8_t(value(c, v, h) - (h ? value(c, v, h - 1) : 0)));
+  TiffBuilder a(false);
+  std::uint32_t const s = a.Data(LzwLiterals(chunky));
+  auto fa = ImageFields(3, 2, 8, 2, 3, s, std::uint32_t(LzwLiterals(chunky).size()), 5);
+  fa.push_back({317, 3, {2}});
+  a.Directory(fa);
+  DocumentHolder one(Open(a.Build()));
+  ASSERT_TRUE(one);
+
+  TiffBuilder b(true);
+  std::vector<std::uint32_t> offsets, counts;
+  for (int c = 0; c < 3; ++c) {
+    Bytes plane;
+    for (int v = 0; v < 2; ++v)
+      for (int h = 0; h < 3; ++h)
+        plane.push_back(std::uint8_t(value(c, v, h) - (h ? value(c, v, h - 1) : 0)));
+    Bytes const coded = LzwLiterals(plane);
+    offsets.push_back(b.Data(coded));
+    counts.push_back(std::uint32_t(coded.size()));
+  }
+  std::vector<Field> fb{{256, 3, {3}},     {257, 3, {2}}, {258, 3, {8, 8, 8}}, {259, 3, {5}}, {262, 3, {2}},
+                        {273, 4, offsets}, {277, 3, {3}}, {279, 4, counts},    {284, 3, {2}}, {317, 3, {2}}};
+  b.Directory(fb);
+  DocumentHolder two(Open(b.Build()));
+  ASSERT_TRUE(two);
+  std::vector<std::uint32_t> want;
+  for (int v = 0; v < 2; ++v)
+    for (int h = 0; h < 3; ++h)
+      want.push_back(0xFF000000u | std::uint32_t(value(0, v, h)) << 16 | std::uint32_t(value(1, v, h)) << 8 |
+                     value(2, v, h));
+  EXPECT_EQ(Pixels(one.doc), want);
+  EXPECT_EQ(Pixels(two.doc), want);
+}
+
+TEST_F(TiffFiles, RefusedFilesShowTheirAlertAndGiveNoDocument) {
+  auto rgb = [](std::vector<Field> extra, int bits = 8, int samples = 3, int compression = 1,
+                int photometric = 2) {
+    TiffBuilder t(false);
+    std::uint32_t const s = t.Data(Bytes(64, 9));
+    auto f = ImageFields(2, 2, bits, photometric, samples, s, 64, compression);
+    f.insert(f.end(), extra.begin(), extra.end());
+    t.Directory(f);
+    return t.Build();
+  };
+  TiffBuilder loop(false);
+  std::uint32_t const s = loop.Data({1, 2});
+  auto thumb = ImageFields(2, 1, 8, 1, 1, s, 2);
+  thumb.push_back({254, 4, {1}});
+  loop.Directory(thumb);
+  loop.Directory(thumb);
+  TiffBuilder endless(false);
+  for (int i = 0; i < 70; ++i) endless.Directory(thumb);
+  TiffBuilder deepMap(false);
+  auto mapFields = ImageFields(2, 1, 16, 3, 1, deepMap.Data({0, 0, 0, 0}), 4);
+  mapFields.push_back({320, 3, std::vector<std::uint32_t>(3 * 65536, 0)});
+  deepMap.Directory(mapFields);
+  TiffBuilder big(false);
+  big.Directory(ImageFields(20000, 2, 8, 1, 1, big.Data({0}), 1));
+  Bytes truncated = rgb({});
+  struct Case {
+    char const* what;
+    Bytes file;
+    std::vector<short> alerts;
+    std::vector<std::string> keys;
+  };
+  Case const cases[] = {
+      {"not a TIFF", Bytes{'X', 'X', 42, 0, 8, 0, 0, 0}, {kAlertNotTiff}, {}},
+      {"the wrong number", Bytes{'I', 'I', 43, 0, 8, 0, 0, 0}, {kAlertNotTiff}, {}},
+      {"a directory chain that loops", loop.Build(true), {kAlertNoImageDirectory}, {}},
+      {"more than 64 directories", endless.Build(), {kAlertNoImageDirectory}, {}},
+      {"a refused compression", rgb({}, 8, 3, 32865), {kAlertRefusedCompression}, {}},
+      {"an unknown compression", rgb({}, 8, 3, 7), {kAlertUnsupportedCompression}, {}},
+      {"CCITT without its run tables", rgb({}, 1, 1, 2, 1), {kAlertUnsupportedCompression}, {}},
+      {"LZW with predictor 3", rgb({{317, 3, {3}}}, 8, 3, 5), {kAlertUnsupportedCompression}, {}},
+      {"CMYK", rgb({}, 8, 4, 1, 5), {}, {kCmykNotSupportedKey}},
+      {"photometric 4", rgb({}, 8, 1, 1, 4), {kAlertUnsupportedPhotometric}, {}},
+      {"4-bit RGB", rgb({}, 4), {kAlertUnsupportedBits}, {}},
+      {"more samples than any image needs", rgb({}, 8, 40), {kAlertUnsupportedBits}, {}},
+      {"a 16-bit palette (its map is not read)", deepMap.Build(), {kAlertUnsupportedBits}, {}},
+      {"planar RGB with a mask sample", rgb({{284, 3, {2}}}, 8, 4), {kAlertUnsupportedPlanar}, {}},
+      {"planar palette",
+       rgb({{284, 3, {2}}, {320, 3, std::vector<std::uint32_t>(768, 0)}}, 8, 1, 1, 3),
+       {kAlertUnsupportedPlanar},
+       {}},
+      {"planar PackBits", rgb({{284, 3, {2}}}, 8, 3, 32773), {kAlertUnsupportedCompression}, {}},
+      {"larger than a document", big.Build(), {kAlertPictureNotMade}, {}},
+  };
+  for (Case const& c : cases) {
+    shown_.alerts.clear();
+    shown_.keys.clear();
+    EXPECT_EQ(Open(c.file), nullptr) << c.what;
+    EXPECT_EQ(shown_.alerts, c.alerts) << c.what;
+    EXPECT_EQ(shown_.keys, c.keys) << c.what;
+  }
+}
+
+TEST_F(TiffFiles, DamagedStripsAreDecodingFailures) {
+  struct Case {
+    char const* what;
+    Bytes strip;
+    std::uint32_t count;
+    int compression;
+  };
+  Case const cases[] = {
+      {"an uncompressed strip shorter than its rows", Bytes(5, 1), 5, 1},
+      {"an LZW strip without its end", Bytes{0x80, 0x10, 0x50}, 3, 5},
+      {"a PackBits strip that ends early", Bytes{0x05, 1, 2}, 3, 32773},
+      {"a ThunderScan strip that ends early", Bytes{0xC2}, 1, 32809},
+  };
+  for (Case const& c : cases) {
+    shown_.alerts.clear();
+    TiffBuilder t(false);
+    std::uint32_t const s = t.Data(c.strip);
+    t.Directory(ImageFields(4, 3, c.compression == 32809 ? 4 : 8, 1, 1, s, c.count, c.compression));
+    EXPECT_EQ(Open(t.Build()), nullptr) << c.what;
+    EXPECT_EQ(shown_.alerts, std::vector<short>{kAlertDecodingFailed}) << c.what;
+  }
+}
+
+TEST_F(TiffFiles, MoreThanFourSamplesAreReadWithTheFirstFour) {
+  TiffBuilder t(false);
+  std::uint32_t const s = t.Data({1, 2, 3, 0, 9});
+  t.Directory(ImageFields(1, 1, 8, 2, 5, s, 5));
+  DocumentHolder doc(Open(t.Build()));
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(shown_.alerts, std::vector<short>{kCautionExtraSamples});
+  EXPECT_EQ(Pixels(doc.doc), std::vector<std::uint32_t>{0x010203});
+  EXPECT_EQ(MaskSamples(doc.doc), std::vector<std::uint8_t>{255});
+}
+
+TEST_F(TiffFiles, AFailedRevertLeavesTheDocumentAsItWas) {
+  DocumentHolder doc(MakeDocument(4, 5, [](short v, short h) { return std::uint32_t(v * 5 + h); }));
+  ScopedRestore<canvas*> current(canvas::main_buffer);
+  canvas::main_buffer = doc.doc;
+  std::vector<std::uint32_t> const before = Pixels(doc.doc);
+  TiffBuilder t(false);
+  std::uint32_t const s = t.Data({0x80, 0x10, 0x50});
+  t.Directory(ImageFields(7, 3, 8, 1, 1, s, 3, 5));
+  EXPECT_EQ(Open(t.Build(), true), nullptr);
+  EXPECT_EQ(doc->height, 4);
+  EXPECT_EQ(doc->width, 5);
+  EXPECT_EQ(Pixels(doc.doc), before);
+
+  TiffBuilder good(false);
+  std::uint32_t const g = good.Data({5, 6, 7});
+  good.Directory(ImageFields(3, 1, 8, 1, 1, g, 3));
+  EXPECT_EQ(Open(good.Build(), true), doc.doc) << "a good file replaces the pixels";
+  EXPECT_EQ(doc->width, 3);
+  EXPECT_EQ(Pixels(doc.doc), (std::vector<std::uint32_t>{0xFF050505, 0xFF060606, 0xFF070707}));
+}
+
+TEST_F(TiffFiles, TheSizeComesFromTheImageDirectory) {
+  TiffBuilder t(true);
+  std::uint32_t const s = t.Data({1});
+  auto thumb = ImageFields(2, 1, 8, 1, 1, s, 1);
+  thumb.push_back({254, 4, {1}});
+  t.Directory(thumb);
+  t.Directory(ImageFields(300, 200, 8, 1, 1, s, 1));
+  TKVMemoryStream stream(t.Build());
+  short height = -1, width = -1;
+  read_TIFF_size(&stream, &height, &width);
+  EXPECT_EQ(height, 200);
+  EXPECT_EQ(width, 300);
+  TKVMemoryStream other(Bytes{'G', 'I', 'F', '8'});
+  read_TIFF_size(&other, &height, &width);
+  EXPECT_EQ(height, 0);
+  EXPECT_EQ(width, 0);
+}
+
+}  // namespace
