@@ -15,6 +15,7 @@
 #include "picture/records/Frisket.h"
 #include "raster/RIP.h"
 #include "selection/FrisketGeometry.h"
+#include "selection/FrisketLists.h"
 #include "selection/FrisketQueues.h"
 #include "selection/FrisketSet.h"
 #include "selection/MarqueeEdges.h"
@@ -72,6 +73,7 @@ class FrisketSet : public ::testing::Test {
   ScopedRestore<canvas*> current{canvas::main_buffer};
   ScopedRestore<FrisketSetState> state{frisket_set_state};
   ScopedRestore<PictureHooks> hooks{picture_hooks()};
+  ScopedRestore<int32_t> feather{feather_radius};
   canvas* doc = nullptr;
 };
 
