@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -323,6 +324,47 @@ TEST_F(PackedFriskets, DamagedBlocksAreRefusedWhole) {
     EXPECT_EQ(countqueue(&dest.head), 1) << c.what;
     EXPECT_EQ(dest.first()->flags, kFrisketSelected) << c.what;
     EXPECT_EQ(dialogs.beepCount(), beeps + 1) << c.what;
+  }
+}
+
+// Words of a good block set to edge values, many times over with a fixed seed: every read either
+// succeeds and packs again into a block that reads the same way, or is refused leaving the queue
+// as it was; the sanitizer sees anything read out of bounds or left allocated.
+TEST_F(PackedFriskets, EdgeValuesInAnyWordAreReadOrRefusedCleanly) {
+  Queue good;
+  frisket* named = curved();
+  name(named, "edge");
+  good.add(square());
+  good.add(frisket_test::Group({named, square(kFrisketRendered | kFrisketInverted)}));
+  Handle block(pack_frisket_queue(&good.head, 0, false));
+  Bytes const base = file_bytes(block.h);
+  uint32_t const edges[] = {0,      1,      3,      4,       12,         63,         64,
+                            0x7FFF, 0x8000, 0xFFFF, 0x10000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
+  std::mt19937 random(65);
+  for (int round = 0; round < 3000; ++round) {
+    Bytes damaged = base;
+    for (int changes = 1 + int(random() % 3); changes > 0; --changes) {
+      std::size_t const at = 4 * (random() % (damaged.size() / 4));
+      uint32_t const v = round % 2 ? edges[random() % std::size(edges)] : uint32_t(random());
+      for (int i = 0; i < 4; ++i) damaged[at + std::size_t(i)] = uint8_t(v >> (24 - 8 * i));
+    }
+    Handle bad(from_file_bytes(damaged));
+    Queue dest;
+    dest.add(square(kFrisketSelected));
+    if (unpack_frisket_queue(&dest.head, bad.h, round % 3 == 0, nullptr) == 1) {
+      Queue read;
+      while (dest.head.next->next != &dest.head) {
+        queue* e = dest.head.prev;
+        remqueue(e);
+        insqueue(read.head.next, e);
+      }
+      Handle again(pack_frisket_queue(&read.head, 0, false));
+      Queue back;
+      ASSERT_TRUE(again.h);
+      EXPECT_EQ(unpack_frisket_queue(&back.head, again.h, false, nullptr), 1) << "round " << round;
+    } else {
+      EXPECT_EQ(countqueue(&dest.head), 1) << "round " << round;
+    }
   }
 }
 
