@@ -87,6 +87,7 @@ class ScanConverter {
       counts_.assign(std::size_t(columns) + 1, 0);
       runs_.assign(std::size_t(columns) + 1, 0);
       crossings_.reserve(64);
+      active_.reserve(64);
     } catch (std::bad_alloc const&) {
       return false;
     }
@@ -143,49 +144,43 @@ class ScanConverter {
     }
   }
 
+  // The active edges are kept in x order from one sub-scanline to the next, where that order
+  // hardly changes, so sorting them again costs little and their crossings come out sorted.
   void scan() {
     uint32_t const lines = uint32_t(height_) * 4;
-    segment* active = nullptr;
+    active_.clear();
     uint32_t y = first_line_;
     for (; y < lines; ++y) {
-      for (segment* s = buckets_[y]; s;) {
-        segment* next = s->next;
-        s->next = active;
-        active = s;
-        s = next;
-      }
+      for (segment* s = buckets_[y]; s; s = s->next) active_.push_back(s);
       buckets_[y] = nullptr;
-      crossings_.clear();
-      for (segment** link = &active; *link;) {
-        segment* s = *link;
-        if (uint64_t(y) * 65536 >= s->yend) {
-          *link = s->next;
-          continue;
-        }
-        crossings_.push_back({uint32_t((uint64_t(s->x) + 0xFFFF) >> 16), s->up != 0});
-        link = &s->next;
+      std::size_t kept = 0;
+      for (segment* s : active_)
+        if (uint64_t(y) * 65536 < s->yend) active_[kept++] = s;
+      active_.resize(kept);
+      for (std::size_t i = 1; i < active_.size(); ++i) {
+        segment* s = active_[i];
+        std::size_t j = i;
+        for (; j > 0 && active_[j - 1]->x > s->x; --j) active_[j] = active_[j - 1];
+        active_[j] = s;
       }
+      crossings_.clear();
+      for (segment* s : active_)
+        crossings_.push_back({uint32_t((uint64_t(s->x) + 0xFFFF) >> 16), s->up != 0});
       // Every crossing counts, however many there are; an odd one out has no partner.
       std::size_t const n = crossings_.size() & ~std::size_t(1);
       if (n) find_spans(n);
       end_scan(y);
-      for (segment* s = active; s; s = s->next) s->x = saturate(double(s->x) + s->slope);
-      if (!active && y >= last_line_) break;
+      for (segment* s : active_) s->x = saturate(double(s->x) + s->slope);
+      if (active_.empty() && y >= last_line_) break;
     }
     // A row whose last sub-scanline was not reached is written too.
     if (y >= lines) y = lines - 1;
     if ((y & 3) != 3) end_scan(y | 3);
   }
 
+  // The crossings arrive in x order; pairs of them (even-odd), or the stretches where the count of
+  // crossings up and down is not zero (winding), are spans.
   void find_spans(std::size_t n) {
-    auto by_x = [](crossing const& a, crossing const& b) { return a.x < b.x; };
-    if (n <= 16) {
-      for (std::size_t i = 1; i < n; ++i)
-        for (std::size_t j = i; j > 0 && crossings_[j].x < crossings_[j - 1].x; --j)
-          std::swap(crossings_[j], crossings_[j - 1]);
-    } else {
-      std::stable_sort(crossings_.begin(), crossings_.begin() + long(n), by_x);
-    }
     if (!winding_) {
       for (std::size_t i = 0; i + 1 < n; i += 2) output_span(crossings_[i].x, crossings_[i + 1].x);
       return;
@@ -276,6 +271,7 @@ class ScanConverter {
   int first_column_ = 0;
   std::vector<segment> segments_;
   std::vector<segment*> buckets_;
+  std::vector<segment*> active_;
   std::vector<crossing> crossings_;
   std::vector<uint32_t> row_;
   std::vector<uint16_t> counts_;  // samples of the current pixel row, a column each
