@@ -12,7 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "ScopedRestore.h"
+#include "ScratchRoot.h"
 #include "TestPaths.h"
+#include "base/Clock.h"
+#include "platform/ImageCompare.h"
+#include "platform/Png.h"
+#include "platform/Surface.h"
 #include "base/ResourceStore.h"
 #include "document_test_support.h"
 #include "documents/DocumentsHooks.h"
@@ -29,6 +35,7 @@
 #include "selection/FrisketQueues.h"
 #include "selection/FrisketRendering.h"
 #include "selection/FrisketSet.h"
+#include "selection/MarqueeDrawing.h"
 #include "selection/MarqueeEdges.h"
 #include "selection/MaskChannels.h"
 
@@ -647,4 +654,56 @@ TEST_F(NativeReader, PathsAreWrittenAsAFrisketsResource) {
   canvas* none = Keep(MakeDocument(4, 4, Colour));
   Bytes const without = Write(none);
   for (ResourceEntry const& e : Resources(without, Records(without).front())) EXPECT_NE(e.type, "QZKT");
+}
+
+// The marching ants of a path selection read back from a file, drawn headless on a surface of the
+// document's size where picture and window coincide, against a reference image.
+TEST_F(NativeReader, APathSelectionReadBackShowsItsMarquee) {
+  canvas* doc = Keep(MakeDocument(48, 64, [](short v, short h) { return 0xFF000000u | Colour(v, h); }));
+  frisket* outline = PathOf({{6, 4}, {58, 10}, {50, 42}, {8, 36}}, kFrisketRendered, "Lasso");
+  insqueue(outline->holes.prev,
+           PathOf({{24, 16}, {36, 16}, {36, 28}, {24, 28}}, kFrisketRendered | kFrisketInverted, "Hole"));
+  insqueue(doc->friskets.prev, outline);
+  frisket_bounds_queue(&doc->friskets, false);
+  Rect drawn;
+  render_frisket_queue(doc, &doc->friskets, &drawn);
+  canvas* read = Read(Write(doc));
+  ASSERT_TRUE(read);
+  ASSERT_FALSE(emptyqueue(&read->friskets));
+
+  ScopedRestore<canvas*> current{canvas::main_buffer};
+  canvas::main_buffer = read;
+  init_edges(read);
+  release_marquee_bitmaps();
+  Rect const all = Whole(read);
+  read->selection_bounds = trace_marquee(read->color_db, all, mask_outline(read));
+  read->selection_active = 1;
+  read->selection_marquee_flag = 1;
+  platform::FakeClock clock;
+  platform::ClockOverride use{clock};
+  clock.advance(100);
+  platform::Surface surface{64, 48};
+  surface.fill(0xFF808080u);
+  MarqueeView view;
+  view.view = all;
+  view.area = &surface;
+  view.picture_fixed_to_window_point = [](const void*, int32_t* in, Point* out) {
+    *out = Point{short(in[1] >> 16), short(in[0] >> 16)};
+  };
+  view.surface = &surface;
+  view.flush = [](const void*, Rect const&) {};
+  EXPECT_TRUE(put_marquee(read, view, false));
+  release_marquee_bitmaps();
+  cleanup_edges(read);
+
+  std::string const reference = TestDataDir() + "/path-selection-marquee.png";
+  if (std::getenv("JOT_WRITE_REFERENCES")) {
+    std::string error;
+    ASSERT_TRUE(platform::writePng(surface, reference, error)) << error;
+    GTEST_SKIP() << "reference written anew: " << reference;
+  }
+  platform::ImageCompareOptions options;
+  options.outputDir = ScratchRoot().string();
+  platform::ImageCompareResult const r = platform::compareWithReference(surface, reference, options);
+  EXPECT_TRUE(r.same) << r.message;
 }
