@@ -3,7 +3,9 @@
 // what the document is left with when memory runs out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <random>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -343,6 +345,75 @@ TEST_F(FrisketRendering, AFeatheredPathSoftensItsEdgeAndKeepsTheWetPaint) {
     uint32_t w = 0;
     doc->wet_db->pb_get(10, 10, 1, &w);
     EXPECT_EQ(w, 0x01020304u);
+  }
+}
+
+// Samples counted directly, edge by edge and sub-scanline by sub-scanline, with the sampling
+// rules of the scan converter but none of its machinery (no buckets, no active list, no runs).
+std::vector<int> ReferenceSamples(std::vector<std::pair<double, double>> const& pts, bool winding) {
+  std::vector<int> k(std::size_t(kWidth) * kHeight, 0);
+  auto sub = [](double px) { return double(std::clamp<int64_t>(int64_t(px * 65536), 0, 0x3FFF0000)) * 4; };
+  for (int sy = 0; sy < kHeight * 4; ++sy) {
+    std::vector<std::pair<int64_t, int>> xs;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      auto const& a = pts[i];
+      auto const& b = pts[(i + 1) % pts.size()];
+      double const ay = sub(a.second), by = sub(b.second), ax = sub(a.first), bx = sub(b.first);
+      if (ay == by) continue;
+      bool const up = by < ay;
+      double const ty = up ? by : ay, bot = up ? ay : by, tx = up ? bx : ax, btx = up ? ax : bx;
+      if (std::ceil(ty / 65536) > sy || double(sy) * 65536 >= bot) continue;
+      double const x = tx + (btx - tx) * (double(sy) * 65536 - ty) / (bot - ty);
+      xs.push_back({int64_t(std::ceil(x / 65536)), up ? -1 : 1});
+    }
+    std::stable_sort(xs.begin(), xs.end(), [](auto const& l, auto const& r) { return l.first < r.first; });
+    int count = 0;
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+      count += xs[i].second;
+      bool const inside = winding ? count != 0 : (i % 2 == 0);
+      if (!inside) continue;
+      for (int64_t x = std::max<int64_t>(0, xs[i].first); x < std::min<int64_t>(xs[i + 1].first, kWidth * 4);
+           ++x)
+        ++k[std::size_t(sy / 4) * kWidth + std::size_t(x / 4)];
+    }
+  }
+  return k;
+}
+
+// Random outlines, partly outside the picture, by both rules, against the direct count: whole
+// pixels agree exactly; an edge pixel may differ by one sample where a crossing falls within
+// rounding of a sample.
+TEST_F(FrisketRendering, RandomOutlinesAgreeWithADirectCount) {
+  std::mt19937 random(2026);
+  std::uniform_real_distribution<double> x(-6.0, kWidth + 6.0), y(-6.0, kHeight + 6.0);
+  for (int round = 0; round < 12; ++round) {
+    std::vector<std::pair<double, double>> pts(std::size_t(5 + round * 3));
+    for (auto& p : pts) p = {std::round(x(random) * 8) / 8, std::round(y(random) * 8) / 8};
+    for (bool winding : {false, true}) {
+      Fill(255);
+      frisket* f = new frisket;
+      f->flags = kFrisketRendered | (winding ? kFrisketWinding : 0);
+      f->npoints = int16_t(pts.size());
+      f->points = static_cast<int32_t*>(std::malloc(8 * (pts.size() + 1)));
+      for (std::size_t i = 0; i <= pts.size(); ++i) {
+        f->points[2 * i] = int32_t(pts[i % pts.size()].first * 65536);
+        f->points[2 * i + 1] = int32_t(pts[i % pts.size()].second * 65536);
+      }
+      Render(f);
+      std::vector<int> const expected = ReferenceSamples(pts, winding);
+      int off_by_one = 0, partial = 0;
+      for (int py = 0; py < kHeight; ++py)
+        for (int px = 0; px < kWidth; ++px) {
+          int const m = Mask(px, py);
+          int const got = m == 0 ? 16 : (255 - m) / 16;
+          int const want = expected[std::size_t(py) * kWidth + std::size_t(px)];
+          partial += want > 0 && want < 16;
+          if (got == want) continue;
+          ASSERT_EQ(std::abs(got - want), 1) << "round " << round << " pixel " << px << "," << py;
+          ++off_by_one;
+        }
+      EXPECT_LE(off_by_one, std::max(2, partial / 50)) << "round " << round << " winding " << winding;
+    }
   }
 }
 
