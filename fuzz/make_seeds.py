@@ -167,7 +167,27 @@ def native_document_seeds():
         riff_record(2, 3, 0x0003, [(0, 7, pixels(6, 0x00102030))]))
 
 
+def packed_friskets():
+    """Packed selection-path blocks as files hold them (every word big-endian)."""
+    def words(*ws):
+        return struct.pack(">%dI" % len(ws), *ws)
+    square = lambda r, extra=0: words(5, r + 28, 0x02000000 | extra, 1, 0xFFFF, 0, 0) + words(
+        0, 0, 0xA0000, 0, 0xA0000, 0xA0000, 0, 0xA0000, 0, 0)
+    put("selection", "packed_friskets_fuzz", "empty", words(0x515A4B54, 0))
+    put("selection", "packed_friskets_fuzz", "square", words(0x515A4B54, 1, 12) + square(12))
+    named = words(5, 44, 0x42000000, 1, 0xFFFF, 0, 0) + b"\x02ab\x00" + words(0, 0, 0xA0000, 0, 0xA0000, 0xA0000, 0, 0xA0000, 0, 0)
+    put("selection", "packed_friskets_fuzz", "named", words(0x515A4B54, 1, 12) + named)
+    group = words(0, 48, 0x30000002, 48, 116, 1, 0xFFFF, 0, 0) + square(48) + square(116, 0x80000000)
+    put("selection", "packed_friskets_fuzz", "group", words(0x515A4B54, 1, 12) + group)
+    controls = b"".join(words(0, x, y, x, y, x, y) for x, y in [(0, 0), (0xA0000, 0), (0xA0000, 0xA0000), (0, 0xA0000)])
+    put("selection", "packed_friskets_fuzz", "control-points",
+        words(0x515A4B54, 1, 12) + words(0, 12 + 28 + 112, 0x0E000000, 1, 0xFFFF, 0, 4) + controls)
+    put("selection", "packed_friskets_fuzz", "short-header",
+        words(0x515A4B54, 1, 12, 4, 24, 0x02000000, 0, 0, 0x50000, 0, 0x50000, 0x50000, 0, 0))
+
+
 def main():
+    packed_friskets()
     # PNG: truecolour with alpha, palette with transparency, 16-bit grey, interlaced.
     put("platform", "png_fuzz", "rgba-2x2.png", png(2, 2, 8, 6, [b"\xff\0\0\xff\0\xff\0\x80"] * 2))
     put("platform", "png_fuzz", "palette-3x1.png",

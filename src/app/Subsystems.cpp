@@ -20,6 +20,7 @@
 #include "app/hooks/PictureHooks.h"
 #include "app/hooks/RasterHooks.h"
 #include "app/hooks/ScriptHooks.h"
+#include "app/hooks/SelectionHooks.h"
 #include "app/hooks/ShapeHooks.h"
 #include "app/hooks/ShellHooks.h"
 #include "app/hooks/SpoolerHooks.h"
@@ -69,6 +70,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"raster callbacks", installRasterCallbacks}},
     {Init2, {"picture model", connectPictureModel, kStartFailPictures}, {.shutDown = releasePictureModel}},
     {Init2, {"layer commands", connectLayerCommands}},
+    {Init2, {"selection paths", startSelectionPaths, kStartFailSelections}, {.shutDown = stopSelectionPaths}},
     {Init2, {"brush system", startBrushSystem, kStartFailBrushes}},
     // After the brush engine, whose brush state takes the colours; before the preferences are
     // saved at quit, which keep them.

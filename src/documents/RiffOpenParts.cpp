@@ -18,6 +18,7 @@
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/RIP.h"
+#include "selection/PackedFriskets.h"
 
 namespace riff_read {
 
@@ -37,6 +38,7 @@ class Resource {
   Resource(Resource const&) = delete;
   Resource& operator=(Resource const&) = delete;
   explicit operator bool() const { return handle_ != nullptr; }
+  char** handle() const { return handle_; }
   std::size_t size() const { return handle_ ? std::size_t(GetHandleSize(handle_)) : 0; }
   std::uint8_t const* data() const { return reinterpret_cast<std::uint8_t const*>(*handle_); }
   std::uint8_t* data() { return reinterpret_cast<std::uint8_t*>(*handle_); }
@@ -207,7 +209,15 @@ float float_swap(float value) {
   return value;
 }
 
-bool read_resources(canvas* doc, RIFF_IO_Block* record, bool /*no_paths*/, bool /*ask_convert*/,
+void riff_read::attach_friskets(RIFF_IO_Block* record, picture* p) {
+  if (!record || !p) return;
+  // Data that does not begin with the tag is no packed-path block; a damaged one is refused whole.
+  Resource paths(record, Code("QZKT"), 0);
+  if (paths && paths.size() >= 4 && host<std::uint32_t>(paths.data(), 0) == kPackedFrisketTag)
+    unpack_frisket_queue(&p->friskets, paths.handle(), true, nullptr);
+}
+
+bool read_resources(canvas* doc, RIFF_IO_Block* record, bool no_paths, bool /*ask_convert*/,
                     bool /*reuse_answer*/) {
   using riff_read::Code;
   using riff_read::Resource;
@@ -217,14 +227,17 @@ bool read_resources(canvas* doc, RIFF_IO_Block* record, bool /*no_paths*/, bool 
   if (Resource colour(record, Code("PCOL"), 0); colour && colour.size() >= 4)
     std::memcpy(&doc->paper_color, colour.data(), 4);
   if (Resource paper(record, Code("QZPG"), 0); paper) doc->setPaperTexture(paper.release());
-  // The selection paths are not restored (their unpacking is the path code's): with no paths the
-  // selection state starts empty.
-  doc->selection_bounds = Rect{0, 0, doc->height, doc->width};
-  doc->selection_rendered = 0;
-  doc->mask_selection = 0;
-  doc->selection_active = 0;
-  doc->selection_marquee_flag = 0;
-  doc->rectangle_selection = 0;
+  // The document's selection paths; with none the selection state starts empty.
+  if (Resource paths(record, Code("QZKT"), 0); paths && !no_paths)
+    install_frisket_from_file(doc, paths.handle());
+  if (emptyqueue(&doc->friskets)) {
+    doc->selection_bounds = Rect{0, 0, doc->height, doc->width};
+    doc->selection_rendered = 0;
+    doc->mask_selection = 0;
+    doc->selection_active = 0;
+    doc->selection_marquee_flag = 0;
+    doc->rectangle_selection = 0;
+  }
   riff_read::attach_note(record, doc);
   WrapSettings wrap;
   if (Resource w(record, Code("WRAP"), 0); w) wrap = unpack_wrap(w.data(), w.size());

@@ -62,6 +62,8 @@ bool read_layer_properties(RIFF_IO_Block* record, LayerProperties& out);
 void apply_layer_properties(LayerProperties const& props, layer* l);
 // NOTE of the record as the item's note (at most 256 bytes).
 void attach_note(RIFF_IO_Block* record, cruiser* item);
+// QZKT of a layer record as the layer's live selection paths.
+void attach_friskets(RIFF_IO_Block* record, picture* p);
 
 // The liquid-ink settings of the record in host order (54 bytes; an older 53-byte record is
 // converted first). False without a LIPR of either size.

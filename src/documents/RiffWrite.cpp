@@ -35,6 +35,7 @@
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/RIP.h"
+#include "selection/PackedFriskets.h"
 
 namespace {
 
@@ -49,6 +50,9 @@ unsigned char const kNameComposite[] =
 unsigned char const kNamePaperColor[] = "\x0BPaper Color";
 unsigned char const kNamePaperTexture[] = "\x0DPaper Texture";
 unsigned char const kNameNote[] = "\x09Note Text";
+unsigned char const kNameFriskets[] =
+    "\x08"
+    "Friskets";
 
 constexpr std::size_t kNoteBytes = 256;
 constexpr short kShapeDescriptionRoom = 512;
@@ -229,6 +233,17 @@ void AddMaskResources(RIFF_IO_Block* b, picture* p) {
   }
 }
 
+// The picture's selection paths, packed by their control points where they have them. False when
+// the block could not be made: the paths would be lost silently.
+bool AddFrisketResource(RIFF_IO_Block* b, picture* p) {
+  if (emptyqueue(&p->friskets)) return true;
+  char** packed = pack_frisket_queue(&p->friskets, 0, true);
+  if (!packed) return false;
+  ro_AddResource(b, packed, fourCharCode("QZKT"), 0, kNameFriskets);
+  FullDisposeHandle(packed);
+  return true;
+}
+
 void AddNote(RIFF_IO_Block* b, cruiser* item) {
   if (!item->note || item->note[0] == 0) return;
   std::uint8_t note[kNoteBytes] = {};
@@ -341,10 +356,12 @@ bool WritePictureRecord(Writer& w, cruiser* item, RecordKind kind, bool more_fol
   WriteChunks(w, b, p, rows, width, true);
   AddMaskResources(b, p);
   AddLayerProperties(b, item, false);
+  bool const paths = AddFrisketResource(b, p);
   AddNote(b, item);
   ro_EndResources(b);
   ro_close(b, more_follow);
-  return true;
+  if (!paths) w.Fail(kAlertWriteNoMemory);
+  return paths;
 }
 
 bool WriteEmptyRecord(Writer& w, cruiser* item, RecordKind kind, bool more_follow) {
@@ -495,7 +512,8 @@ bool WriteDocument(Writer& w, bool with_settings, bool finder_thumbnail, bool wi
   w.rowsTotal = RowsOfWrite(doc);
   WriteChunks(w, b, doc, doc->height, doc->width, false);
   AddMaskResources(b, doc);
-  if (with_settings && !write_resources(doc, b, finder_thumbnail, with_previews)) {
+  if (!AddFrisketResource(b, doc) ||
+      (with_settings && !write_resources(doc, b, finder_thumbnail, with_previews))) {
     ro_EndResources(b);
     ro_close(b, false);
     w.Fail(kAlertWriteNoMemory);

@@ -11,7 +11,7 @@ namespace {
 
 frisket* as_frisket(queue* q) { return static_cast<frisket*>(q); }
 
-bool has_points(frisket const* f) { return f->point_count > 0 && f->points; }
+bool has_points(frisket const* f) { return f->npoints > 0 && f->points; }
 
 }  // namespace
 
@@ -21,7 +21,7 @@ bool pts_ort(frisket* f) {
   int32_t const* p = f->points;
   double const y0 = p[1] / 65536.0;
   double s = 0;
-  for (int i = 0; i < f->point_count; ++i) {
+  for (int i = 0; i < f->npoints; ++i) {
     double const x = p[2 * i] / 65536.0, y = p[2 * i + 1] / 65536.0;
     double const nx = p[2 * i + 2] / 65536.0, ny = p[2 * i + 3] / 65536.0;
     s += (nx - x) * (ny + y - 2 * y0);
@@ -32,7 +32,7 @@ bool pts_ort(frisket* f) {
 
 void rev_pts(frisket* f) {
   if (!f || !has_points(f)) return;
-  int const n = f->point_count;
+  int const n = f->npoints;
   for (int i = 0; i < (n + 1) / 2; ++i) {
     std::swap(f->points[2 * i], f->points[2 * (n - i)]);
     std::swap(f->points[2 * i + 1], f->points[2 * (n - i) + 1]);
@@ -42,7 +42,7 @@ void rev_pts(frisket* f) {
 bool orient_frisket(frisket* f, bool want) {
   if (!f) return true;
   if (pts_ort(f) != want) rev_pts(f);
-  for (queue* q = f->members.next; q != &f->members; q = q->next) orient_frisket(as_frisket(q), !want);
+  for (queue* q = f->holes.next; q != &f->holes; q = q->next) orient_frisket(as_frisket(q), !want);
   return true;
 }
 
@@ -63,24 +63,24 @@ bool findcrossing(int32_t const* point, int32_t const* a, int32_t const* b) {
 bool pt_in_frisket(int32_t const* point, frisket* f) {
   if (!f || (f->flags & kFrisketExcluded)) return false;
   if (f->group) {
-    for (queue* q = f->members.next; q != &f->members; q = q->next)
+    for (queue* q = f->holes.next; q != &f->holes; q = q->next)
       if (pt_in_frisket(point, as_frisket(q))) return true;
     return false;
   }
   bool inside;
-  if (f->bezier_count > 0 && f->beziers && (f->flags & kFrisketBezier)) {
+  if (f->nbez > 0 && f->bez && (f->flags & kFrisketControlPoints)) {
     inside = point_inside_bezier(f, point);
   } else {
-    if (!has_points(f) || (f->flags & kFrisketBezier)) return false;
+    if (!has_points(f) || (f->flags & kFrisketControlPoints)) return false;
     bool const locked = temp_lock_frisket(f);
     int crossings = 0;
-    for (int i = 0; i < f->point_count; ++i)
+    for (int i = 0; i < f->npoints; ++i)
       if (findcrossing(point, f->points + 2 * (i + 1), f->points + 2 * i)) ++crossings;
     temp_unlock_frisket(f, locked);
     inside = (crossings & 1) != 0;
   }
   if (!inside) return false;
-  for (queue* q = f->members.next; q != &f->members; q = q->next)
+  for (queue* q = f->holes.next; q != &f->holes; q = q->next)
     if (pt_in_frisket(point, as_frisket(q))) return false;
   return true;
 }
@@ -90,7 +90,7 @@ frisket* pt_in_frisket_queue(int32_t const* point, queue* q) {
   for (queue* e = q->next; e != q; e = e->next) {
     frisket* f = as_frisket(e);
     if (f->group) {
-      if (frisket* hit = pt_in_frisket_queue(point, &f->members)) return hit;
+      if (frisket* hit = pt_in_frisket_queue(point, &f->holes)) return hit;
     } else if ((f->flags & kFrisketRendered) && pt_in_frisket(point, f)) {
       return f;
     }
@@ -103,17 +103,17 @@ bool frisket_bounds(frisket* f) {
   null_bounds(&f->bounds);
   bool empty = true;
   if (!f->group && has_points(f)) {
-    for (int i = 0; i < f->point_count; ++i)
+    for (int i = 0; i < f->npoints; ++i)
       add_point_to_bounds({f->points[2 * i], f->points[2 * i + 1]}, &f->bounds);
     empty = false;
   }
-  if (!f->group && f->bezier_count > 0 && f->beziers) {
+  if (!f->group && f->nbez > 0 && f->bez) {
     Bounds b;
     bezier_frisket_bounds(f, &b);
     add_bounds_to_bounds(b, &f->bounds);
     empty = false;
   }
-  for (queue* q = f->members.next; q != &f->members; q = q->next) {
+  for (queue* q = f->holes.next; q != &f->holes; q = q->next) {
     frisket* child = as_frisket(q);
     if (!frisket_bounds(child)) {
       add_bounds_to_bounds(child->bounds, &f->bounds);

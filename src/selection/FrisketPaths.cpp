@@ -14,7 +14,7 @@ void drop_representatives(queue* head) {
     auto* f = static_cast<frisket*>(q);
     q = q->next;
     if (f->group) {
-      drop_representatives(&f->members);
+      drop_representatives(&f->holes);
     } else if (f->flags & kFrisketRepresentative) {
       remqueue(f);
       freefrisket(f);
@@ -26,9 +26,9 @@ void rerender(queue* head) {
   for (queue* q = head->next; q != head; q = q->next) {
     auto* f = static_cast<frisket*>(q);
     if (f->group) {
-      rerender(&f->members);
-    } else if (f->flags & kFrisketOutlined) {
-      f->flags = (f->flags & ~kFrisketOutlined) | kFrisketRendered;
+      rerender(&f->holes);
+    } else if (f->flags & kFrisketSelected) {
+      f->flags = (f->flags & ~kFrisketSelected) | kFrisketRendered;
     }
   }
 }
@@ -41,7 +41,7 @@ void delete_all_representatives(picture* p) {
   for (queue* q = p->friskets.next; q != &p->friskets;) {
     auto* f = static_cast<frisket*>(q);
     q = q->next;
-    if (f->group && emptyqueue(&f->members)) {
+    if (f->group && emptyqueue(&f->holes)) {
       remqueue(f);
       freefrisket(f);
     }

@@ -57,14 +57,14 @@ bool copy_queue(queue* to, queue* from, Keep keep) {
 void set_lock(frisket* f, bool locked) {
   if (locked) f->flags |= kFrisketLocked;
   else f->flags &= ~kFrisketLocked;
-  for (queue* q = f->members.next; q != &f->members; q = q->next) set_lock(as_frisket(q), locked);
+  for (queue* q = f->holes.next; q != &f->holes; q = q->next) set_lock(as_frisket(q), locked);
 }
 
 }  // namespace
 
 void freefrisket(frisket* f) {
   if (!f) return;
-  free_frisket_queue(&f->members);
+  free_frisket_queue(&f->holes);
   delete f;
 }
 
@@ -82,16 +82,20 @@ frisket* copyfrisket(frisket* from) {
   auto* copy = new (std::nothrow) frisket;
   if (!copy) return nullptr;
   copy->flags = from->flags & ~kFrisketLocked;
-  copy->point_count = from->point_count;
+  copy->npoints = from->npoints;
   copy->bounds = from->bounds;
-  copy->bezier_count = from->bezier_count;
+  copy->nbez = from->nbez;
   copy->group = from->group;
   copy->feather_radius = from->feather_radius;
+  copy->grouplevel = from->grouplevel;
+  copy->opacity = from->opacity;
+  copy->open = from->open;
+  std::memcpy(copy->name, from->name, sizeof copy->name);
   if (!from->group) {
     std::size_t const point_bytes =
-        from->point_count > 0 && from->points ? 8 * (std::size_t(from->point_count) + 1) : 0;
+        from->npoints > 0 && from->points ? 8 * (std::size_t(from->npoints) + 1) : 0;
     std::size_t const bezier_bytes =
-        from->bezier_count > 0 && from->beziers ? kBezierRecordBytes * std::size_t(from->bezier_count) : 0;
+        from->nbez > 0 && from->bez ? kBezierRecordBytes * std::size_t(from->nbez) : 0;
     RIP_memory_prep(point_bytes + bezier_bytes + kCopySlack);
     std::size_t const store = point_bytes ? point_bytes : 8;
     copy->points = static_cast<int32_t*>(take_with_retry(store));
@@ -102,28 +106,28 @@ frisket* copyfrisket(frisket* from) {
     if (point_bytes) {
       std::memcpy(copy->points, from->points, point_bytes);
     } else {
-      copy->point_count = 0;
+      copy->npoints = 0;
       if (from->points) std::memcpy(copy->points, from->points, 8);
       else std::memset(copy->points, 0, 8);
     }
-    copy->bezier_count = 0;
+    copy->nbez = 0;
     if (bezier_bytes) {
-      copy->beziers = static_cast<uint8_t*>(take_with_retry(bezier_bytes));
-      if (!copy->beziers) {
+      copy->bez = static_cast<uint8_t*>(take_with_retry(bezier_bytes));
+      if (!copy->bez) {
         delete copy;
         return nullptr;
       }
-      std::memcpy(copy->beziers, from->beziers, bezier_bytes);
-      copy->bezier_count = from->bezier_count;
+      std::memcpy(copy->bez, from->bez, bezier_bytes);
+      copy->nbez = from->nbez;
     }
   }
-  for (queue* q = from->members.next; q != &from->members; q = q->next) {
+  for (queue* q = from->holes.next; q != &from->holes; q = q->next) {
     frisket* child = copyfrisket(as_frisket(q));
     if (!child) {
       freefrisket(copy);
       return nullptr;
     }
-    insqueue(copy->members.prev, child);
+    insqueue(copy->holes.prev, child);
   }
   return copy;
 }
@@ -135,7 +139,7 @@ bool copy_frisket_queue(queue* to, queue* from) {
 bool are_rendered_friskets_in(frisket* f) {
   if (!f) return false;
   if (!f->group) return (f->flags & kFrisketRendered) != 0;
-  for (queue* q = f->members.next; q != &f->members; q = q->next)
+  for (queue* q = f->holes.next; q != &f->holes; q = q->next)
     if (are_rendered_friskets_in(as_frisket(q))) return true;
   return false;
 }
@@ -148,13 +152,13 @@ bool copy_rendered_friskets(queue* from, queue* to) {
   for (queue* q = from->next; q != from; q = q->next) {
     frisket* f = as_frisket(q);
     if (f->group) {
-      if (!copy_rendered_friskets(&f->members, to)) return false;
+      if (!copy_rendered_friskets(&f->holes, to)) return false;
       continue;
     }
     if (!(f->flags & kFrisketRendered)) continue;
     frisket* copy = copyfrisket(f);
     if (!copy) return false;
-    copy->flags &= ~kFrisketOutlined;
+    copy->flags &= ~kFrisketSelected;
     insqueue(to->prev, copy);
   }
   return true;

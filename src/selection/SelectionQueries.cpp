@@ -11,7 +11,7 @@ bool any_path_with(queue const* head, uint32_t bit) {
   if (!head || !head->next) return false;
   for (queue const* q = head->next; q != head; q = q->next) {
     auto const* f = static_cast<frisket const*>(q);
-    if (f->group ? any_path_with(&f->members, bit) : (f->flags & bit) != 0) return true;
+    if (f->group ? any_path_with(&f->holes, bit) : (f->flags & bit) != 0) return true;
   }
   return false;
 }
@@ -20,7 +20,7 @@ bool is_image_document(canvas const* doc) { return doc && doc->is_document && ki
 
 }  // namespace
 
-bool are_selected_friskets(picture const* p) { return p && any_path_with(&p->friskets, kFrisketOutlined); }
+bool are_selected_friskets(picture const* p) { return p && any_path_with(&p->friskets, kFrisketSelected); }
 
 bool are_rendered_friskets(picture const* p) { return p && any_path_with(&p->friskets, kFrisketRendered); }
 

@@ -1,5 +1,6 @@
 #include "shapes/FrisketBezier.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -22,12 +23,12 @@ FixedPoint read_point(uint8_t const* record, std::size_t at) {
 // The closed outline, kSteps points a segment.
 std::vector<FixedPoint> flatten(frisket const* f) {
   std::vector<FixedPoint> out;
-  int const n = f->bezier_count;
-  if (n <= 0 || !f->beziers) return out;
+  int const n = f->nbez;
+  if (n <= 0 || !f->bez) return out;
   out.reserve(std::size_t(n) * kSteps + 1);
   for (int i = 0; i < n; ++i) {
-    uint8_t const* a = f->beziers + kBezierRecordBytes * std::size_t(i);
-    uint8_t const* b = f->beziers + kBezierRecordBytes * std::size_t((i + 1) % n);
+    uint8_t const* a = f->bez + kBezierRecordBytes * std::size_t(i);
+    uint8_t const* b = f->bez + kBezierRecordBytes * std::size_t((i + 1) % n);
     FixedPoint const p0 = read_point(a, kBezierAnchorAt), p1 = read_point(a, kBezierSecondControlAt),
                      p2 = read_point(b, kBezierFirstControlAt), p3 = read_point(b, kBezierAnchorAt);
     for (int s = 0; s < kSteps; ++s) {
@@ -62,4 +63,25 @@ void bezier_frisket_bounds(frisket* f, Bounds* bounds) {
   null_bounds(bounds);
   if (!f) return;
   for (FixedPoint const& p : flatten(f)) add_point_to_bounds({int32_t(p.x), int32_t(p.y)}, bounds);
+}
+
+bool bezier_to_frisket(frisket* f) {
+  if (!f || f->group || f->nbez <= 0 || !f->bez) return true;
+  f->flags |= kFrisketBusy;
+  std::vector<FixedPoint> const outline = flatten(f);
+  // The point count is a 16-bit field.
+  auto* points = outline.size() <= 32768 ? static_cast<int32_t*>(std::malloc(8 * outline.size())) : nullptr;
+  if (!points) {
+    f->flags &= uint16_t(~kFrisketBusy);
+    return false;
+  }
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    points[2 * i] = int32_t(outline[i].x);
+    points[2 * i + 1] = int32_t(outline[i].y);
+  }
+  std::free(f->points);
+  f->points = points;
+  f->npoints = int16_t(outline.size() - 1);
+  f->flags &= uint16_t(~(kFrisketBusy | kFrisketControlPoints | kFrisketRepresentative));
+  return true;
 }

@@ -13,3 +13,7 @@ struct frisket;
 bool point_inside_bezier(frisket* f, int32_t const* point);
 // The bounds (16.16) of the flattened outline; the empty bounds without records.
 void bezier_frisket_bounds(frisket* f, Bounds* bounds);
+// Rebuilds the outline's points by flattening its control points and clears the control-points
+// and representative flags; nothing for a group or without control points. False when memory for
+// the points runs out (the path is then left as it was).
+bool bezier_to_frisket(frisket* f);

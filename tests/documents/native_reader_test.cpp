@@ -5,12 +5,20 @@
 // end in an alert or a partial read without a crash.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "ScopedRestore.h"
+#include "ScratchRoot.h"
 #include "TestPaths.h"
+#include "base/Clock.h"
+#include "platform/ImageCompare.h"
+#include "platform/Png.h"
+#include "platform/Surface.h"
 #include "base/ResourceStore.h"
 #include "document_test_support.h"
 #include "documents/DocumentsHooks.h"
@@ -22,6 +30,13 @@
 #include "kvcore/KVByteStreams.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
+#include "picture/records/Frisket.h"
+#include "selection/FrisketGeometry.h"
+#include "selection/FrisketQueues.h"
+#include "selection/FrisketRendering.h"
+#include "selection/FrisketSet.h"
+#include "selection/MarqueeDrawing.h"
+#include "selection/MarqueeEdges.h"
 #include "selection/MaskChannels.h"
 
 namespace {
@@ -531,3 +546,164 @@ TEST_F(NativeReader, DamagedStreamsEndInAnAlertOrAPartialRead) {
 }
 
 }  // namespace
+
+namespace {
+
+frisket* PathOf(std::initializer_list<std::pair<double, double>> pts, std::uint16_t flags, char const* name) {
+  auto* f = new frisket;
+  f->flags = flags;
+  f->npoints = std::int16_t(pts.size());
+  f->points = static_cast<std::int32_t*>(std::malloc(8 * (pts.size() + 1)));
+  int i = 0;
+  for (auto const& p : pts) {
+    f->points[2 * i] = std::int32_t(p.first * 65536);
+    f->points[2 * i + 1] = std::int32_t(p.second * 65536);
+    ++i;
+  }
+  f->points[2 * i] = f->points[0];
+  f->points[2 * i + 1] = f->points[1];
+  f->name[0] = std::uint8_t(std::strlen(name));
+  std::memcpy(f->name + 1, name, f->name[0]);
+  return f;
+}
+
+std::string PathsOf(queue* q) {
+  std::string s;
+  for (queue* e = q->next; e != q; e = e->next) {
+    auto* f = static_cast<frisket*>(e);
+    s += std::string(reinterpret_cast<char*>(f->name + 1), f->name[0]) + ":" + std::to_string(f->flags) +
+         ":" + std::to_string(f->npoints) + "(" + PathsOf(&f->holes) + ") ";
+  }
+  return s;
+}
+
+}  // namespace
+
+// The document's selection paths and a layer's come back live, and alone they select the pixels
+// the file's mask holds; the marquee traced from the read mask is the one of the written document.
+TEST_F(NativeReader, SelectionPathsSurviveAndSelectTheSamePixels) {
+  canvas* doc = Keep(MakeDocument(30, 40, [](short v, short h) { return 0xFF000000u | Colour(v, h); }));
+  frisket* outline = PathOf({{3.5, 2}, {30, 4.25}, {25, 27}, {2, 20}}, kFrisketRendered, "Lasso");
+  insqueue(outline->holes.prev,
+           PathOf({{10, 10}, {15, 10}, {15, 15}}, kFrisketRendered | kFrisketInverted, "Hole"));
+  insqueue(doc->friskets.prev, outline);
+  insqueue(doc->friskets.prev,
+           PathOf({{34, 1}, {39, 1}, {39, 29}}, kFrisketSelected | kFrisketWinding, "Kept"));
+  layer* l = AddLayer(doc, 2, 3, 6, 7, 0xFF000000);
+  insqueue(l->friskets.prev, PathOf({{1, 1}, {5, 1}, {5, 5}}, kFrisketRendered, "OnLayer"));
+  frisket_bounds_queue(&doc->friskets, false);
+  Rect drawn;
+  render_frisket_queue(doc, &doc->friskets, &drawn);
+
+  canvas* read = Read(Write(doc));
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(g_alerts.empty());
+  std::string const live = std::to_string(kFrisketSelected | kFrisketRendered);
+  EXPECT_EQ(
+      PathsOf(&read->friskets),
+      "Lasso:" + live + ":4(Hole:" + std::to_string(kFrisketSelected | kFrisketRendered | kFrisketInverted) +
+          ":3() ) Kept:" + std::to_string(kFrisketSelected | kFrisketRendered | kFrisketWinding) + ":3() ");
+  auto* read_layer = static_cast<layer*>(read->members.next);
+  EXPECT_EQ(PathsOf(&read_layer->friskets), "OnLayer:" + live + ":3() ");
+  std::vector<std::uint32_t> const written = Plane(doc, kColourPlane, Whole(doc));
+  EXPECT_EQ(Plane(read, kColourPlane, Whole(read)), written);
+
+  // Drawn afresh from the paths read (the file's "Kept" was not rendered, so it goes first).
+  auto* kept = static_cast<frisket*>(read->friskets.prev);
+  remqueue(kept);
+  freefrisket(kept);
+  Rect all = Whole(read);
+  clear_friskets(read, &all, false);
+  render_frisket_queue(read, &read->friskets, &drawn);
+  EXPECT_EQ(Plane(read, kColourPlane, Whole(read)), written);
+
+  queue outline_written, outline_read;
+  initqueue(&outline_written);
+  initqueue(&outline_read);
+  canvas* const was = canvas::main_buffer;
+  canvas::main_buffer = doc;
+  init_edges(doc);
+  Rect const b1 = trace_marquee(doc->color_db, Whole(doc), mask_outline(doc));
+  canvas::main_buffer = read;
+  init_edges(read);
+  Rect const b2 = trace_marquee(read->color_db, Whole(read), mask_outline(read));
+  EXPECT_EQ(countqueue(mask_outline(doc)), countqueue(mask_outline(read)));
+  EXPECT_GT(countqueue(mask_outline(read)), 0);
+  EXPECT_EQ((std::array<short, 4>{b1.top, b1.left, b1.bottom, b1.right}),
+            (std::array<short, 4>{b2.top, b2.left, b2.bottom, b2.right}));
+  cleanup_edges(read);
+  canvas::main_buffer = doc;
+  cleanup_edges(doc);
+  canvas::main_buffer = was;
+}
+
+// The packed paths are written in the file's byte order under the type QZKT, named "Friskets".
+TEST_F(NativeReader, PathsAreWrittenAsAFrisketsResource) {
+  canvas* doc = Keep(MakeDocument(4, 4, Colour));
+  insqueue(doc->friskets.prev, PathOf({{0, 0}, {2, 0}, {2, 2}}, kFrisketRendered, "ab"));
+  Bytes const bytes = Write(doc);
+  bool found = false;
+  for (ResourceEntry const& e : Resources(bytes, Records(bytes).front()))
+    if (e.type == "QZKT") {
+      found = true;
+      EXPECT_EQ(e.name, "Friskets");
+      EXPECT_EQ(BE32(bytes, e.start + e.dataOffset), 0x515A4B54u);
+      EXPECT_EQ(BE32(bytes, e.start + e.dataOffset + 4), 1u);
+    }
+  EXPECT_TRUE(found);
+  canvas* none = Keep(MakeDocument(4, 4, Colour));
+  Bytes const without = Write(none);
+  for (ResourceEntry const& e : Resources(without, Records(without).front())) EXPECT_NE(e.type, "QZKT");
+}
+
+// The marching ants of a path selection read back from a file, drawn headless on a surface of the
+// document's size where picture and window coincide, against a reference image.
+TEST_F(NativeReader, APathSelectionReadBackShowsItsMarquee) {
+  canvas* doc = Keep(MakeDocument(48, 64, [](short v, short h) { return 0xFF000000u | Colour(v, h); }));
+  frisket* outline = PathOf({{6, 4}, {58, 10}, {50, 42}, {8, 36}}, kFrisketRendered, "Lasso");
+  insqueue(outline->holes.prev,
+           PathOf({{24, 16}, {36, 16}, {36, 28}, {24, 28}}, kFrisketRendered | kFrisketInverted, "Hole"));
+  insqueue(doc->friskets.prev, outline);
+  frisket_bounds_queue(&doc->friskets, false);
+  Rect drawn;
+  render_frisket_queue(doc, &doc->friskets, &drawn);
+  canvas* read = Read(Write(doc));
+  ASSERT_TRUE(read);
+  ASSERT_FALSE(emptyqueue(&read->friskets));
+
+  ScopedRestore<canvas*> current{canvas::main_buffer};
+  canvas::main_buffer = read;
+  init_edges(read);
+  release_marquee_bitmaps();
+  Rect const all = Whole(read);
+  read->selection_bounds = trace_marquee(read->color_db, all, mask_outline(read));
+  read->selection_active = 1;
+  read->selection_marquee_flag = 1;
+  platform::FakeClock clock;
+  platform::ClockOverride use{clock};
+  clock.advance(100);
+  platform::Surface surface{64, 48};
+  surface.fill(0xFF808080u);
+  MarqueeView view;
+  view.view = all;
+  view.area = &surface;
+  view.picture_fixed_to_window_point = [](const void*, int32_t* in, Point* out) {
+    *out = Point{short(in[1] >> 16), short(in[0] >> 16)};
+  };
+  view.surface = &surface;
+  view.flush = [](const void*, Rect const&) {};
+  EXPECT_TRUE(put_marquee(read, view, false));
+  release_marquee_bitmaps();
+  cleanup_edges(read);
+
+  std::string const reference = TestDataDir() + "/path-selection-marquee.png";
+  if (std::getenv("JOT_WRITE_REFERENCES")) {
+    std::string error;
+    ASSERT_TRUE(platform::writePng(surface, reference, error)) << error;
+    GTEST_SKIP() << "reference written anew: " << reference;
+  }
+  platform::ImageCompareOptions options;
+  options.outputDir = ScratchRoot().string();
+  platform::ImageCompareResult const r = platform::compareWithReference(surface, reference, options);
+  EXPECT_TRUE(r.same) << r.message;
+}

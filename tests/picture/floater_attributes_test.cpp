@@ -125,7 +125,7 @@ TEST_F(FloaterAttributes, FeatherNeedsASelectionMadeOfPaths) {
   frisket* outer = path(0);
   outer->group = true;
   frisket* inner = path(kFrisketRendered);
-  insqueue(outer->members.prev, inner);
+  insqueue(outer->holes.prev, inner);
   insqueue(pixels->friskets.prev, outer);
   pixels->mask_selection = 1;
   new_feather_value(pixels, 10 << 16, true);
@@ -285,7 +285,7 @@ TEST_F(FloaterAttributes, RestoringPathsNeedsAnOutlinedOne) {
   insqueue(pixels->friskets.prev, path(kFrisketRendered));
   frisket* outer = path(0);
   outer->group = true;
-  insqueue(outer->members.prev, path(kFrisketOutlined | kFrisketRepresentative));
+  insqueue(outer->holes.prev, path(kFrisketSelected | kFrisketRepresentative));
   insqueue(pixels->friskets.prev, outer);
   EXPECT_FALSE(find_restore_frisket_queue(&pixels->friskets));
   restore_frisket(pixels);
@@ -293,7 +293,7 @@ TEST_F(FloaterAttributes, RestoringPathsNeedsAnOutlinedOne) {
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(stacks(doc).first, 0);
 
-  insqueue(outer->members.prev, path(kFrisketOutlined));
+  insqueue(outer->holes.prev, path(kFrisketSelected));
   EXPECT_TRUE(find_restore_frisket_queue(&pixels->friskets)) << "found inside a path group";
   set_floating_picture(doc, pixels);
   pixels->mask_selection = 1;

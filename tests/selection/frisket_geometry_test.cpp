@@ -44,7 +44,7 @@ TEST(FrisketGeometry, OrientationOfAnOutlineAndItsReverse) {
 
 TEST(FrisketGeometry, OrientingGivesHolesTheOppositeTurn) {
   Owned outer{WithHole(UnitSquare(), Outline({{0.25, 0.25}, {0.25, 0.75}, {0.75, 0.75}, {0.75, 0.25}}))};
-  frisket* hole = static_cast<frisket*>(outer.f->members.next);
+  frisket* hole = static_cast<frisket*>(outer.f->holes.next);
   ASSERT_TRUE(pts_ort(hole)) << "the hole starts counter-clockwise";
   EXPECT_TRUE(orient_frisket(outer.f, true));
   EXPECT_TRUE(pts_ort(outer.f));
@@ -105,14 +105,14 @@ TEST(FrisketGeometry, ExcludedPathsAndHolesHoldNoPoint) {
   Owned group{Group({UnitSquare(), Outline({{2, 0}, {3, 0}, {3, 1}, {2, 1}})})};
   EXPECT_TRUE(Inside(group.f, 2.5, 0.5)) << "any member";
   EXPECT_FALSE(Inside(group.f, 1.5, 0.5));
-  Owned bezier_without_records{UnitSquare(kFrisketRendered | kFrisketBezier)};
+  Owned bezier_without_records{UnitSquare(kFrisketRendered | kFrisketControlPoints)};
   EXPECT_FALSE(Inside(bezier_without_records.f, 0.5, 0.5));
 }
 
 TEST(FrisketGeometry, QueueSearchTakesOnlyRenderedPaths) {
   queue q;
   initqueue(&q);
-  frisket* unrendered = UnitSquare(kFrisketOutlined);
+  frisket* unrendered = UnitSquare(kFrisketSelected);
   frisket* hidden_member = UnitSquare(0);
   frisket* rendered_member = UnitSquare(kFrisketRendered);
   insqueue(q.prev, unrendered);

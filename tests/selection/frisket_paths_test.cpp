@@ -29,21 +29,21 @@ std::string flags_of(queue* head) {
   for (queue* q = head->next; q != head; q = q->next) {
     auto* f = static_cast<frisket*>(q);
     if (!s.empty()) s += ' ';
-    s += f->group ? "(" + flags_of(&f->members) + ")" : std::to_string(f->flags);
+    s += f->group ? "(" + flags_of(&f->holes) + ")" : std::to_string(f->flags);
   }
   return s;
 }
 
 TEST(FrisketPaths, RepresentativesGoAndEmptiedTopLevelGroupsWithThem) {
   picture p;
-  path(kFrisketOutlined, &p.friskets);
+  path(kFrisketSelected, &p.friskets);
   path(kFrisketRepresentative, &p.friskets);
   frisket* only_representatives = path_group(&p.friskets);
-  path(kFrisketRepresentative | kFrisketOutlined, &only_representatives->members);
+  path(kFrisketRepresentative | kFrisketSelected, &only_representatives->holes);
   frisket* mixed = path_group(&p.friskets);
-  path(kFrisketRendered, &mixed->members);
-  frisket* inner = path_group(&mixed->members);
-  path(kFrisketRepresentative, &inner->members);
+  path(kFrisketRendered, &mixed->holes);
+  frisket* inner = path_group(&mixed->holes);
+  path(kFrisketRepresentative, &inner->holes);
 
   delete_all_representatives(&p);
   EXPECT_EQ(flags_of(&p.friskets), "2 (8192 ())") << "member groups stay even when emptied";
@@ -52,10 +52,10 @@ TEST(FrisketPaths, RepresentativesGoAndEmptiedTopLevelGroupsWithThem) {
 
 TEST(FrisketPaths, OutlinedPathsAreRenderedAgainAtAnyDepth) {
   picture p;
-  path(kFrisketOutlined, &p.friskets);
+  path(kFrisketSelected, &p.friskets);
   path(kFrisketRendered, &p.friskets);
   frisket* g = path_group(&p.friskets);
-  path(kFrisketOutlined | kFrisketRepresentative, &g->members);
+  path(kFrisketSelected | kFrisketRepresentative, &g->holes);
   rerender_all_friskets(&p);
   EXPECT_EQ(flags_of(&p.friskets), "8192 8192 (12288)");
 }

@@ -35,9 +35,9 @@ struct FrisketQueues : ::testing::Test {
 };
 
 frisket* WithBeziers(frisket* f, int count) {
-  f->bezier_count = int16_t(count);
-  f->beziers = static_cast<uint8_t*>(std::malloc(kBezierRecordBytes * std::size_t(count)));
-  for (std::size_t i = 0; i < kBezierRecordBytes * std::size_t(count); ++i) f->beziers[i] = uint8_t(i);
+  f->nbez = int16_t(count);
+  f->bez = static_cast<uint8_t*>(std::malloc(kBezierRecordBytes * std::size_t(count)));
+  for (std::size_t i = 0; i < kBezierRecordBytes * std::size_t(count); ++i) f->bez[i] = uint8_t(i);
   return f;
 }
 
@@ -47,7 +47,7 @@ std::string Flags(queue* head) {
   for (queue* q = head->next; q != head; q = q->next) {
     auto* f = static_cast<frisket*>(q);
     if (!s.empty()) s += ' ';
-    s += f->group ? "(" + Flags(&f->members) + ")" : std::to_string(f->flags);
+    s += f->group ? "(" + Flags(&f->holes) + ")" : std::to_string(f->flags);
   }
   return s;
 }
@@ -57,20 +57,20 @@ TEST_F(FrisketQueues, ACopyIsDeepUnlockedAndWithoutExtraRecords) {
       WithHole(WithBeziers(Outline({{0, 0}, {3, 0}, {3, 3}}, kFrisketRendered | kFrisketLocked), 2),
                Outline({{1, 1}, {2, 1}, {2, 2}}, kFrisketLocked));
   source->feather_radius = 7;
-  insqueue(source->extras.prev, static_cast<queue*>(std::calloc(1, 32)));
+  insqueue(source->attachments.prev, static_cast<queue*>(std::calloc(1, 32)));
   frisket* copy = copyfrisket(source);
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->flags, kFrisketRendered) << "the locked bit is cleared";
-  EXPECT_EQ(copy->point_count, 3);
+  EXPECT_EQ(copy->npoints, 3);
   EXPECT_NE(copy->points, source->points);
   EXPECT_EQ(std::memcmp(copy->points, source->points, 8 * 4), 0);
-  EXPECT_EQ(copy->bezier_count, 2);
-  EXPECT_EQ(std::memcmp(copy->beziers, source->beziers, 2 * kBezierRecordBytes), 0);
-  EXPECT_TRUE(emptyqueue(&copy->extras));
+  EXPECT_EQ(copy->nbez, 2);
+  EXPECT_EQ(std::memcmp(copy->bez, source->bez, 2 * kBezierRecordBytes), 0);
+  EXPECT_TRUE(emptyqueue(&copy->attachments));
   EXPECT_EQ(copy->feather_radius, 7);
-  ASSERT_FALSE(emptyqueue(&copy->members));
-  auto* hole = static_cast<frisket*>(copy->members.next);
-  EXPECT_NE(hole, source->members.next);
+  ASSERT_FALSE(emptyqueue(&copy->holes));
+  auto* hole = static_cast<frisket*>(copy->holes.next);
+  EXPECT_NE(hole, source->holes.next);
   EXPECT_EQ(hole->flags, 0u) << "children lose the lock too";
   freefrisket(source);
   EXPECT_EQ(copy->points[2], Fx(3)) << "independent of the freed source";
@@ -79,13 +79,13 @@ TEST_F(FrisketQueues, ACopyIsDeepUnlockedAndWithoutExtraRecords) {
 
 TEST_F(FrisketQueues, APathWithoutPointsGetsAOnePointStore) {
   auto* source = new frisket;
-  source->point_count = 0;
+  source->npoints = 0;
   frisket* copy = copyfrisket(source);
   ASSERT_TRUE(copy);
-  EXPECT_EQ(copy->point_count, 0);
+  EXPECT_EQ(copy->npoints, 0);
   ASSERT_TRUE(copy->points);
-  EXPECT_EQ(copy->bezier_count, 0);
-  EXPECT_EQ(copy->beziers, nullptr);
+  EXPECT_EQ(copy->nbez, 0);
+  EXPECT_EQ(copy->bez, nullptr);
   freefrisket(copy);
   freefrisket(source);
 }
@@ -129,7 +129,7 @@ TEST_F(FrisketQueues, AQueueCopyThatFailsHalfWayLeavesTheDestinationEmpty) {
 TEST_F(FrisketQueues, RenderedCopiesKeepOrFlattenGroups) {
   queue from, to;
   initqueue(&from);
-  uint32_t const R = kFrisketRendered, S = kFrisketOutlined;
+  uint32_t const R = kFrisketRendered, S = kFrisketSelected;
   insqueue(from.prev, Outline({{0, 0}, {1, 0}, {1, 1}}, R | S));
   insqueue(from.prev, Outline({{0, 0}, {1, 0}, {1, 1}}, S));
   insqueue(from.prev,
@@ -149,7 +149,7 @@ TEST_F(FrisketQueues, RenderedCopiesKeepOrFlattenGroups) {
 
 TEST_F(FrisketQueues, LocksReachChildrenAndTemporaryLocksUndoOnlyTheirOwn) {
   frisket* f = WithHole(Outline({{0, 0}, {1, 0}, {1, 1}}, 0), Outline({{0, 0}, {1, 0}, {1, 1}}, 0));
-  auto* hole = static_cast<frisket*>(f->members.next);
+  auto* hole = static_cast<frisket*>(f->holes.next);
   lock_frisket(f);
   EXPECT_TRUE(hole->flags & kFrisketLocked);
   EXPECT_FALSE(temp_lock_frisket(f)) << "already locked";

@@ -17,7 +17,7 @@ inline frisket* Outline(std::initializer_list<std::pair<double, double>> pts,
   auto* f = new frisket;
   f->flags = flags;
   int const n = int(pts.size());
-  f->point_count = int16_t(n);
+  f->npoints = int16_t(n);
   f->points = static_cast<int32_t*>(std::malloc(8 * std::size_t(n + 1)));
   int i = 0;
   for (auto const& p : pts) {
@@ -34,12 +34,12 @@ inline frisket* Group(std::initializer_list<frisket*> members, uint32_t flags = 
   auto* g = new frisket;
   g->group = true;
   g->flags = flags;
-  for (frisket* m : members) insqueue(g->members.prev, m);
+  for (frisket* m : members) insqueue(g->holes.prev, m);
   return g;
 }
 
 inline frisket* WithHole(frisket* outline, frisket* hole) {
-  insqueue(outline->members.prev, hole);
+  insqueue(outline->holes.prev, hole);
   return outline;
 }
 

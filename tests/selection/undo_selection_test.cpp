@@ -20,7 +20,7 @@ void flags_of(queue const* q, std::vector<uint32_t>& out) {
   for (queue const* e = q->next; e != q; e = e->next) {
     auto const* f = static_cast<frisket const*>(e);
     out.push_back(f->flags);
-    flags_of(&f->members, out);
+    flags_of(&f->holes, out);
   }
 }
 
@@ -31,8 +31,8 @@ TEST(UndoSelection, CopiesAreDeepAndFreedWhole) {
   insqueue(live.prev, path(0x2, 0));
   frisket* group = path(0x4, 5);
   group->group = true;
-  insqueue(group->members.prev, path(0x2000, 0));
-  insqueue(group->members.prev, path(0x2002, 0));
+  insqueue(group->holes.prev, path(0x2000, 0));
+  insqueue(group->holes.prev, path(0x2002, 0));
   insqueue(live.prev, group);
 
   ASSERT_TRUE(copy_frisket_queue(&saved, &live));

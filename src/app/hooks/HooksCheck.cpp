@@ -41,6 +41,7 @@
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/hooks/PictureHooks.h"
+#include "selection/SelectionEffectsHooks.h"
 #include "picture/hooks/SelectionPathHooks.h"
 #include "picture/hooks/ToolTrackingHooks.h"
 #include "picture/hooks/UndoHooks.h"

@@ -10,10 +10,14 @@
 #include "picture/hooks/LayerControlHooks.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/hooks/UndoHooks.h"
+#include "picture/model/Picture.h"
 #include "picture/pixels/SelectionWrites.h"
 #include "selection/Drop.h"
 #include "selection/FloaterSelection.h"
+#include "selection/FrisketLists.h"
 #include "selection/FrisketPaths.h"
+#include "selection/FrisketRendering.h"
+#include "selection/FrisketSet.h"
 #include "selection/MaskDisplay.h"
 #include "selection/MaskRestore.h"
 #include "selection/FrisketQueues.h"
@@ -68,6 +72,8 @@ void install_frisket_path_hooks() {
   FrisketHooks& h = frisket_hooks();
   h.delete_all_representatives = delete_all_representatives;
   h.rerender_all_friskets = rerender_all_friskets;
+  h.clear_friskets = clear_friskets;
+  h.render_frisket_queue = [](picture* p, queue* friskets, Rect* r) { render_frisket_queue(p, friskets, r); };
 }
 
 void install_mask_display_hooks() {
@@ -92,6 +98,21 @@ void install_undo_selection_hooks() {
     return copy_frisket_queue(to, const_cast<queue*>(from));
   };
   h.free_frisket_queue = free_frisket_queue;
+  // The restored paths are drawn into the mask they describe, over what the mask held.
+  h.rerender_friskets = [](picture* p) {
+    Rect r = p->selection_bounds;
+    clear_friskets(p, &r, false);
+    render_frisket_queue(p, &p->friskets, &r);
+  };
+  h.redo_fri_list = [] { redo_fri_list(canvas::main_buffer); };
+  h.fri_reset = fri_reset;
 }
+
+bool startSelectionPaths(AppContext&, std::string& error) {
+  if (!frisket_init()) error = "not enough memory for the selection paths";
+  return error.empty();
+}
+
+void stopSelectionPaths() { frisket_term(); }
 
 }  // namespace app

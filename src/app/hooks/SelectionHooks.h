@@ -1,4 +1,8 @@
 #pragma once
+
+#include <string>
+
+#include "app/base/AppContext.h"
 // What the selection engine answers in the picture model's hooks: the layer selection and the
 // drops, the selection paths of the layer attribute commands, the masks the display shows, the
 // blends that bring protected pixels back, and the paths kept in undo frames.
@@ -18,5 +22,10 @@ void install_undo_selection_hooks();
 // The selection outline's pool, its rendered bitmaps and the idle marquee (canvas_hooks(),
 // undo_hooks(), dispatcher_hooks()).
 void install_marquee_hooks();
+// The start-up row of the selection paths: the path the lasso and pen draw into, and its
+// buffers (failure: start-up message 7). The feathering of the effects is not built yet, so
+// selection_effects() stays empty.
+bool startSelectionPaths(AppContext& context, std::string& error);
+void stopSelectionPaths();
 
 }  // namespace app

@@ -130,7 +130,7 @@ void set_queue_feather(queue* friskets, long feather) {
   for (queue* q = friskets->next; q && q != friskets; q = q->next) {
     auto* f = static_cast<frisket*>(q);
     f->feather_radius = std::int32_t(feather);
-    if (f->group) set_queue_feather(&f->members, feather);
+    if (f->group) set_queue_feather(&f->holes, feather);
   }
 }
 
@@ -301,8 +301,8 @@ bool find_restore_frisket_queue(queue* friskets) {
   for (queue* q = friskets->next; q && q != friskets; q = q->next) {
     auto* f = static_cast<frisket*>(q);
     if (f->group) {
-      if (find_restore_frisket_queue(&f->members)) return true;
-    } else if (!(f->flags & kFrisketRepresentative) && (f->flags & kFrisketOutlined)) {
+      if (find_restore_frisket_queue(&f->holes)) return true;
+    } else if (!(f->flags & kFrisketRepresentative) && (f->flags & kFrisketSelected)) {
       return true;
     }
   }

@@ -20,7 +20,7 @@ void free_frisket_list(queue* list) {
     auto* f = static_cast<frisket*>(list->next);
     remqueue(f);
     // A path owns its holes, a path group its members.
-    free_frisket_list(&f->members);
+    free_frisket_list(&f->holes);
     delete f;
   }
 }

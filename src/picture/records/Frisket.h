@@ -10,13 +10,23 @@
 #include "base/Bounds.h"
 #include "raster/Queue.h"
 
-constexpr uint32_t kFrisketLocked = 0x0001;
-constexpr uint32_t kFrisketOutlined = 0x0002;  // selected
-constexpr uint32_t kFrisketInverted = 0x0004;
-constexpr uint32_t kFrisketBezier = 0x0008;    // the points are derived from the control records
-constexpr uint32_t kFrisketExcluded = 0x0400;  // never contains a point
-constexpr uint32_t kFrisketRepresentative = 0x1000;
-constexpr uint32_t kFrisketRendered = 0x2000;  // drawn into the selection mask
+#define FRISKET_FLAG(name, bit, packed) constexpr uint16_t name = bit;
+#include "picture/records/FrisketFlags.def"
+#undef FRISKET_FLAG
+
+// A flag bit and the bit the packed form stores it as.
+struct FrisketFlagRow {
+  uint16_t bit;
+  uint32_t packed;
+};
+inline constexpr FrisketFlagRow kFrisketFlagRows[] = {
+#define FRISKET_FLAG(name, bit, packed) {bit, packed},
+#include "picture/records/FrisketFlags.def"
+#undef FRISKET_FLAG
+};
+
+// The longest name a path holds; its field keeps a length byte before the characters.
+constexpr int kFrisketNameMax = 63;
 
 // A bezier control record: a flag word, then the anchor, the first and the second control point,
 // each two 16.16 values (x, then y).
@@ -28,30 +38,34 @@ constexpr std::size_t kBezierSecondControlAt = 20;
 struct frisket : queue {
   frisket() {
     next = prev = nullptr;
-    initqueue(&members);
-    initqueue(&extras);
+    initqueue(&holes);
+    initqueue(&attachments);
   }
   frisket(frisket const&) = delete;
   frisket& operator=(frisket const&) = delete;
-  // The stores and the extra records go with the record; children are freed by their owner
+  // The stores and the attached records go with the record; children are freed by their owner
   // (freefrisket), since a queue cannot tell whether its elements are still linked elsewhere.
   ~frisket() {
     std::free(points);
-    std::free(beziers);
-    while (!emptyqueue(&extras)) {
-      queue* e = extras.next;
+    std::free(bez);
+    while (!emptyqueue(&attachments)) {
+      queue* e = attachments.next;
       remqueue(e);
       std::free(e);
     }
   }
-  uint32_t flags = 0;
-  int16_t point_count = 0;    // n: the store holds n + 1 points, the last repeating the first
+  uint16_t flags = 0;
+  int16_t npoints = 0;        // n: the store holds n + 1 points, the last repeating the first
   int32_t* points = nullptr;  // x, y pairs in 16.16; malloc'd, none when absent
-  queue members;              // holes of an outline, or a group's members
-  queue extras;               // records hanging off the path, each a malloc'd block led by its links
+  queue holes;                // holes of an outline, or a group's members
+  queue attachments;          // records attached to the path, each a malloc'd block led by its links
   Bounds bounds;              // left, top, right, bottom (16.16) of the path and its children
-  int16_t bezier_count = 0;
-  uint8_t* beziers = nullptr;  // bezier_count records of kBezierRecordBytes; malloc'd
-  bool group = false;          // owns no points, beziers or extra records
-  int32_t feather_radius = 0;
+  int16_t grouplevel = 0;     // depth as the last list walk found it; 1 at the top level
+  int16_t nbez = 0;
+  uint8_t* bez = nullptr;                        // nbez control records of kBezierRecordBytes; malloc'd
+  int32_t feather_radius = 0;                    // 16.16 pixels; 0 a hard edge
+  uint16_t opacity = 0xFFFF;                     // carried by the stored forms; 0xFFFF when not set
+  uint8_t group = 0;                             // owns no points, control points or attachments
+  uint8_t open = 0;                              // a group whose members the path list shows
+  unsigned char name[kFrisketNameMax + 1] = {};  // length byte, then the characters
 };
