@@ -212,6 +212,7 @@ void load_help_menu() {
   auto& menus = platform::MenuList::instance();
   std::wstring title;
   GetUIItemString("MenuHelp|Help", title);
+  menus.remove(kHelpMenuID);  // made anew: its title and items are this run's
   platform::Menu& help = menus.insert(kHelpMenuID, w_to_utf8(title), platform::MenuList::Placement::Bar);
   help.appendItem("-");
   for (const char* key : {"MenuHelp|Tech_Support", "MenuHelp|Guidebook", "MenuHelp|Keyboard_Shortcuts"}) {

@@ -147,8 +147,7 @@ TEST_F(ShellFilesTest, PlugInIconsAreNumberedFromOneInTheSettingsFile) {
     EXPECT_EQ(first->data, own);
     EXPECT_EQ(first->name(), "Bevel World");
     EXPECT_EQ(second->name(), "Liquid Lens");
-    EXPECT_GT(second->data.size(), 8u);  // the program's own icon, a PNG
-    EXPECT_EQ(second->data[1], 'P');
+    EXPECT_EQ(second->data.size(), 8u + 32 * 32 * 4);  // the program's own icon: a 32 x 32 pic buffer
   }
   store.CloseFile(application_rsrcid);
   store.CloseFile(file);
