@@ -98,8 +98,15 @@ long zoom_out_step(long scale) {
 void do_menu(long menu_and_item, short modifiers, palettes::palette_obj* object) {
   const short id = static_cast<short>(menu_and_item >> 16);
   const short item = static_cast<short>(menu_and_item & 0xFFFF);
+  platform::Menu* menu = platform::MenuList::instance().find(id);
+  const platform::MenuItem* chosen = menu ? menu->item(item) : nullptr;
   if (menu_table_item* record = get_menu_table_item(id)) {
     execute_menu_command(record, item, modifiers, object);
+  } else if (chosen && !chosen->commandKey.empty()) {
+    // A framework item carries its command's key: the command table checks and runs it.
+    CMDParams params(id, item, true);
+    params.keyEvent.modifiers = static_cast<std::uint32_t>(static_cast<std::int32_t>(modifiers));
+    execute_command(chosen->commandKey, params);
   } else if (id == kZoomMenuID) {
     if (item == 2 || item == 3) zoom_current(true);
     else if (item == 4) zoom_current(false);
@@ -193,8 +200,9 @@ void undo_paste_enables() {
 }
 
 void UpdateWindowModification(platform::Window* window, bool modified) {
-  (void)window;
-  (void)modified;
+  if (!window || window->modified() == modified) return;
+  window->setModified(modified);
+  window->invalidate();  // the frame draws the mark
 }
 
 void redo_windows_menu() {}
@@ -204,6 +212,7 @@ void load_help_menu() {
   auto& menus = platform::MenuList::instance();
   std::wstring title;
   GetUIItemString("MenuHelp|Help", title);
+  menus.remove(kHelpMenuID);  // made anew: its title and items are this run's
   platform::Menu& help = menus.insert(kHelpMenuID, w_to_utf8(title), platform::MenuList::Placement::Bar);
   help.appendItem("-");
   for (const char* key : {"MenuHelp|Tech_Support", "MenuHelp|Guidebook", "MenuHelp|Keyboard_Shortcuts"}) {

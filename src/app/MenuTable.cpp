@@ -247,7 +247,10 @@ void parse_a_menu(platform::Menu* menu) {
     // A lower-case command key in a menu means Shift and the key.
     const char command = menu->itemCommand(item);
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(command)));
-    if (command != upper) menu->setItemCommand(item, upper);
+    if (command != upper) {
+      menu->setItemModifiers(item, platform::kMenuShiftModifier);
+      menu->setItemCommand(item, upper);
+    }
   }
 }
 

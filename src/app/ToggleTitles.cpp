@@ -160,6 +160,9 @@ bool toggle_title(short category, std::wstring& title) {
 void set_palette_object_titles(palettes::palette_obj* object, const std::wstring& title) {
   if (!object) return;
   const std::string text = w_to_utf8(title);
+  const std::size_t full = std::min<std::size_t>(text.size(), 63);
+  object->title[0] = static_cast<unsigned char>(full);
+  std::memcpy(object->title + 1, text.data(), full);
   const std::size_t brief = std::min<std::size_t>(text.size(), 31);
   object->name[0] = static_cast<unsigned char>(brief);
   std::memcpy(object->name + 1, text.data(), brief);

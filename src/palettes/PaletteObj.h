@@ -130,7 +130,8 @@ class palette_obj : public TQueue {
   Rect update_rect{};
   Rect ro_rect{};
   Rect extra_rect{};
-  unsigned char name[32] = {};  // length-prefixed, at most 31 characters
+  unsigned char name[32] = {};   // length-prefixed, at most 31 characters
+  unsigned char title[64] = {};  // length-prefixed, at most 63: the long title a menu category gives
   std::unique_ptr<Vonti::Tessary::Commands::CCommand> command;
 };
 

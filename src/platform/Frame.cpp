@@ -100,11 +100,17 @@ void paintFrame(Window& window, bool active, bool closePressed) {
       cairo_rectangle(cr, b.x + 0.5, b.y + 0.5, b.width - 1, b.height - 1);
       cairo_stroke(cr);
       const double inset = std::max(2.0, b.width / 4.0);
-      cairo_move_to(cr, b.x + inset, b.y + inset);
-      cairo_line_to(cr, b.x + b.width - inset, b.y + b.height - inset);
-      cairo_move_to(cr, b.x + b.width - inset, b.y + inset);
-      cairo_line_to(cr, b.x + inset, b.y + b.height - inset);
-      cairo_stroke(cr);
+      if (window.modified()) {
+        // Unsaved changes: a dot in place of the cross.
+        cairo_arc(cr, b.x + b.width / 2.0, b.y + b.height / 2.0, b.width / 2.0 - inset + 0.5, 0, 2 * M_PI);
+        cairo_fill(cr);
+      } else {
+        cairo_move_to(cr, b.x + inset, b.y + inset);
+        cairo_line_to(cr, b.x + b.width - inset, b.y + b.height - inset);
+        cairo_move_to(cr, b.x + b.width - inset, b.y + inset);
+        cairo_line_to(cr, b.x + inset, b.y + b.height - inset);
+        cairo_stroke(cr);
+      }
     }
   }
   // The border on every side.

@@ -9,6 +9,12 @@ short Menu::appendItem(std::string text) {
   return itemCount();
 }
 
+short Menu::insertItem(short index, std::string text) {
+  if (index < 1 || index > itemCount()) return appendItem(std::move(text));
+  items_.insert(items_.begin() + (index - 1), MenuItem{std::move(text)});
+  return index;
+}
+
 void Menu::removeItem(short index) {
   if (index >= 1 && index <= itemCount()) items_.erase(items_.begin() + (index - 1));
 }
@@ -37,6 +43,11 @@ void Menu::setItemText(short index, std::string text) {
 char Menu::itemCommand(short index) const {
   const MenuItem* it = item(index);
   return it ? it->commandChar : 0;
+}
+
+std::uint8_t Menu::itemModifiers(short index) const {
+  const MenuItem* it = item(index);
+  return it ? it->shortcutModifiers : 0;
 }
 
 std::uint8_t Menu::itemKeyGlyph(short index) const {

@@ -15,9 +15,14 @@ struct MenuItem {
   std::string text;
   bool enabled = true;
   bool checked = false;
-  char commandChar = 0;       // the shortcut character shown with the command key; 0 none
-  std::uint8_t keyGlyph = 0;  // a special key's glyph (function keys, arrows...); 0 none
+  char commandChar = 0;                // the shortcut character shown with the command key; 0 none
+  std::uint8_t keyGlyph = 0;           // a special key's glyph (function keys, arrows...); 0 none
+  std::uint8_t shortcutModifiers = 0;  // kMenuShiftModifier...: keys held besides the command key
+  std::string commandKey{};            // the command-table key of a framework item; empty for none
 };
+
+// The keys a shortcut needs besides the command key.
+inline constexpr std::uint8_t kMenuShiftModifier = 1;
 
 class Menu {
  public:
@@ -31,6 +36,8 @@ class Menu {
   short itemCount() const { return static_cast<short>(items_.size()); }
   // Appends an item and returns its number.
   short appendItem(std::string text);
+  // Inserts an item as number `index` (past the end: appended); the items from there move down.
+  short insertItem(short index, std::string text);
   // Removes item `index`; the items after it move up. Nothing for an item the menu does not have.
   void removeItem(short index);
   // Item `index` (1-based), or null when the menu has no such item.
@@ -48,6 +55,10 @@ class Menu {
   char itemCommand(short index) const;
   void setItemKeyGlyph(short index, std::uint8_t glyph) { set(index, &MenuItem::keyGlyph, glyph); }
   std::uint8_t itemKeyGlyph(short index) const;
+  void setItemModifiers(short index, std::uint8_t modifiers) {
+    set(index, &MenuItem::shortcutModifiers, modifiers);
+  }
+  std::uint8_t itemModifiers(short index) const;
 
  private:
   template <class T>

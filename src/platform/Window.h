@@ -50,6 +50,9 @@ class Window {
     closeBox_ = closeBox;
     growBox_ = growBox;
   }
+  // A document with unsaved changes: the frame marks its close box with a dot.
+  bool modified() const { return modified_; }
+  void setModified(bool modified) { modified_ = modified; }
   // A floating palette may carry its title bar down its left side instead of on top.
   bool sideTitleBar() const { return sideTitleBar_; }
   void setSideTitleBar(bool side) { sideTitleBar_ = side; }
@@ -104,6 +107,7 @@ class Window {
   bool closeBox_;
   bool growBox_;
   bool sideTitleBar_ = false;
+  bool modified_ = false;
   window_obj* object_ = nullptr;
   Surface surface_;
   XorOverlay overlay_;

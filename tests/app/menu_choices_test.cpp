@@ -10,6 +10,7 @@
 #include "app/commands/CommandsNames.h"
 #include "kvcore/KVPlatformUtilities.h"
 #include "picture/model/UndoFrame.h"
+#include "platform/Frame.h"
 #include "platform/Window.h"
 
 namespace {
@@ -41,8 +42,15 @@ TEST_F(MenuChoicesTest, ARegisteredItemRunsItsCommandByName) {
   EXPECT_EQ(gParams.menuID, 920);
   EXPECT_EQ(gParams.item, 1);
 
+  platform::Menu& framework = MakeMenu(921, {"Copy"});
+  framework.item(1)->commandKey = get_guid(static_cast<unsigned>(NameToCommand("Copy")));
+  do_menu((921L << 16) | 1, 0x0200, nullptr);
+  EXPECT_EQ(gRuns, 2);
+  EXPECT_EQ(gParams.menuID, 921);
+  EXPECT_EQ(gParams.keyEvent.modifiers, 0x0200u);
+
   do_menu((922L << 16) | 1, 0, nullptr);  // a menu nobody knows
-  EXPECT_EQ(gRuns, 1);
+  EXPECT_EQ(gRuns, 2);
 }
 
 TEST(ZoomSteps, InStopsAtSixteenAndOutAtOneHundredth) {
@@ -145,6 +153,35 @@ TEST(UndoNames, StepsAreNamedByTheirTextOrTheirToken) {
                      {31, true, false, 7},
                      {99, true, false, 5}};
   for (const Case& c : cases) EXPECT_EQ(undo_name_token(c.token, c.first, c.second), c.shown) << c.token;
+}
+
+TEST(WindowModification, TheMarkFollowsTheFlagAndAsksForARedrawOnlyWhenItChanges) {
+  platform::Window window(7, platform::WindowLayer::Document, "Untitled", {0, 0, 100, 80}, true);
+  window.validate();
+  UpdateWindowModification(&window, true);
+  EXPECT_TRUE(window.modified());
+  EXPECT_TRUE(window.needsUpdate());
+  window.validate();
+  UpdateWindowModification(&window, true);
+  EXPECT_FALSE(window.needsUpdate());
+  UpdateWindowModification(&window, false);
+  EXPECT_FALSE(window.modified());
+  UpdateWindowModification(nullptr, true);
+
+  // The close box shows a dot rather than the cross.
+  const platform::Rect box = platform::frameStyle(window).closeBox;
+  ASSERT_GT(box.width, 0);
+  auto close_box = [&](bool modified) {
+    window.setModified(modified);
+    platform::drawFrame(window, true);
+    std::vector<std::uint32_t> pixels;
+    for (int y = box.y; y < box.y + box.height; ++y)
+      for (int x = box.x; x < box.x + box.width; ++x) pixels.push_back(window.surface().pixel(x, y));
+    return pixels;
+  };
+  const std::vector<std::uint32_t> cross = close_box(false);
+  EXPECT_NE(close_box(true), cross);
+  EXPECT_EQ(close_box(false), cross);
 }
 
 }  // namespace

@@ -49,7 +49,9 @@ TEST_F(MenuTableTest, ARegisteredMenuShowsTitlesAndFilesItsItemsByName) {
   EXPECT_EQ(m.item(2)->text, "Export Look");
   // A lower-case key means Shift and the key.
   EXPECT_EQ(m.itemCommand(1), 'N');
+  EXPECT_EQ(m.itemModifiers(1), platform::kMenuShiftModifier);
   EXPECT_EQ(m.itemCommand(2), 'N');
+  EXPECT_EQ(m.itemModifiers(2), 0);
 
   menu_table_item* record = get_menu_table_item(901);
   ASSERT_NE(record, nullptr);

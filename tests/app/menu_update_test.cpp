@@ -230,6 +230,7 @@ TEST(PaletteButtonTitles, ALongTitleIsCutToSixtyThreeAndThirtyOneCharacters) {
   Button button;
   const std::wstring seventy(70, L'x');
   set_palette_object_titles(&button, seventy);
+  EXPECT_EQ(button.title[0], 63);
   EXPECT_EQ(button.name[0], 31);
   set_palette_object_titles(&button, L"Hide Grid");
   EXPECT_EQ(str(button.name), "Hide Grid");

@@ -15,6 +15,9 @@
 #include "app/SelectionRect.h"
 #include "app/SmallUtilities.h"
 #include "app/Volumes.h"
+#include "app/WaitingList.h"
+#include "app/base/ShellGlobals.h"
+#include "TestPaths.h"
 #include "framework/ItemFactory.h"
 #include "kvcore/KVFile.h"
 #include "platform/CurrentPort.h"
@@ -111,6 +114,44 @@ TEST_F(ShellFilesTest, FoldersAndVolumesAreAskedByPath) {
   EXPECT_FALSE(is_locked_by_hw(Dir()));
   EXPECT_EQ(flush_volume((dir_ / "plain").string()), kEzNoErr);
   EXPECT_EQ(flush_volume((dir_ / "nothing").string()), kEzNotFound);
+}
+
+TEST_F(ShellFilesTest, PlugInIconsAreNumberedFromOneInTheSettingsFile) {
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  const std::string settings = (dir_ / "Settings").string();
+  ASSERT_EQ(store.CreateFile(settings), 0);
+  const std::int16_t file = store.OpenFile(settings);
+  ASSERT_NE(file, -1);
+  const platform::ResType icon_type = platform::MakeResType("QZBI");
+  {
+    platform::CurrentResourceFileScope scope(file);
+    store.Add({9, 9, 9}, icon_type, 1, std::string("left over"));  // from an earlier run
+    store.UpdateFile(file);
+  }
+  ScopedRestore<short> app(application_rsrcid);
+  application_rsrcid = store.OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
+  ASSERT_NE(application_rsrcid, -1);
+  init_waiting_list();
+
+  const std::vector<std::uint8_t> own = {1, 2, 3, 4};
+  add_icon_to_waiting_list(file, &own, true, PStr("Bevel World"));
+  add_icon_to_waiting_list(file, nullptr, false, PStr("Liquid Lens"));
+  ASSERT_EQ(waiting_list().size(), 2u);
+  EXPECT_TRUE(waiting_list()[0].flag);
+  EXPECT_EQ(menutest::str(waiting_list()[1].name), "Liquid Lens");
+  {
+    platform::CurrentResourceFileScope scope(file);
+    platform::ResourceHandle first = store.GetOne(icon_type, 1);
+    platform::ResourceHandle second = store.GetOne(icon_type, 2);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->data, own);
+    EXPECT_EQ(first->name(), "Bevel World");
+    EXPECT_EQ(second->name(), "Liquid Lens");
+    EXPECT_EQ(second->data.size(), 8u + 32 * 32 * 4);  // the program's own icon: a 32 x 32 pic buffer
+  }
+  store.CloseFile(application_rsrcid);
+  store.CloseFile(file);
+  init_waiting_list();
 }
 
 TEST(Pixmaps, MapsHaveTheirBoundsRowBytesAndGreyTable) {

@@ -3,9 +3,10 @@
 #include <memory>
 
 #include "app/commands/LocalizedResources.h"
+#include "framework/BundleResources.h"
 #include "kvcore/KVString.h"
 
-UIItemResourceMap::UIItemResourceMap() {
+UIItemResourceMap::UIItemResourceMap() : folder_(Vonti::Tessary::Framework::BundleResourceFolder()) {
   std::string path;
   if (getLocalizedResource(std::string("MenuStrings.xml"), path)) load(path);
 }
@@ -18,7 +19,9 @@ std::unique_ptr<UIItemResourceMap>& labels() {
 }  // namespace
 
 UIItemResourceMap& UIItemResourceMap::instance() {
-  if (!labels()) labels().reset(new UIItemResourceMap);
+  // Read again when the resources moved (tests point the program at other folders).
+  if (!labels() || labels()->folder_ != Vonti::Tessary::Framework::BundleResourceFolder())
+    labels().reset(new UIItemResourceMap);
   return *labels();
 }
 

@@ -16,6 +16,7 @@ class UIItemResourceMap : public Vonti::Tessary::Framework::String::Table {
 
  private:
   UIItemResourceMap();
+  std::string folder_;  // the resource folder the labels were read from
 };
 
 // Sets `text` to the label of `key` (the table's fallback text when it has
