@@ -97,6 +97,7 @@ void Sketchbook::forgetPage(canvas* doc) {
 void Sketchbook::destroyInstance() {
   delete gInstance;
   gInstance = nullptr;
+  resetSketchbookDefaults();
 }
 
 // --- start-up
@@ -104,6 +105,9 @@ void Sketchbook::destroyInstance() {
 bool Sketchbook::initInstance(short mode) {
   Sketchbook* book = getInstance();
   if (book->pages.size() != 0) return true;
+  // A run works out its defaults afresh, now that the string tables and the screens are there.
+  resetSketchbookDefaults();
+  book->bookExtension = getScrivelleExtension();
   book->pages.makeNamed(Framework::DataSourceNames::kSketchbookPagesThumbnailSource);
   book->moreThanOnePage = std::make_unique<SketchPageMoreThanOne>();
   book->pages.registerForChangeNotifications(book->moreThanOnePage.get(), true);

@@ -92,6 +92,12 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDCaptureGrad",
                                     "CMDExpressInImage",
                                     "CMDSaveGrad",
+                                    "CMDSave",
+                                    "CMDCut",
+                                    "CMDCopy",
+                                    "CMDPaste",
+                                    "CMDPasteInPlace",
+                                    "CMDClear",
                                     "CWorkspaceManager::CMDSelectWorkspace"};
   // Every tool command but the straight-line brush's.
   for (const char* tool : {"Brush",
@@ -128,7 +134,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
     handlers.insert(std::string("CMDSet") + tool + "Tool");
   const std::set<std::string> updates = {"CMDGenericUpdate",     "CMDAlignUpdate",        "CMDUndoUpdate",
                                          "CMDRedoUpdate",        "CMDRecordScriptUpdate", "CMDCaptureUpdate",
-                                         "CMDEffectType3Update", "CMDSaveGradUpdate"};
+                                         "CMDEffectType3Update", "CMDSaveGradUpdate",     "CMDSaveUpdate",
+                                         "CMDCutUpdate",         "CMDCopyUpdate",         "CMDPasteUpdate",
+                                         "CMDClearUpdate"};
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -232,14 +240,14 @@ TEST_F(CommandsRun, UnknownKeysAndNumbers) {
 TEST_F(CommandsRun, ARowWithAMissingFunctionIsNotAvailable) {
   const CMDParams params(0, 0, true);
   // Both functions missing; then only the handler; then only the update function.
-  EXPECT_EQ(execute_command("MenuEdit|Copy", params), CommandStatus::not_available);
-  EXPECT_EQ(execute_command(80u, params), CommandStatus::not_available);
-  EXPECT_FALSE(CanExecute(*find_command_row("MenuEdit|Copy")));
-  EXPECT_EQ(get_handler("MenuEdit|Copy"), nullptr);
+  EXPECT_EQ(execute_command("MenuEdit|Fade", params), CommandStatus::not_available);
+  EXPECT_EQ(execute_command(131u, params), CommandStatus::not_available);
+  EXPECT_FALSE(CanExecute(*find_command_row("MenuEdit|Fade")));
+  EXPECT_EQ(get_handler("MenuEdit|Fade"), nullptr);
   {
-    ScopedCommandHandler copy("CMDCopy", &CountingHandler);
-    EXPECT_EQ(execute_command("MenuEdit|Copy", params), CommandStatus::not_available);
-    EXPECT_EQ(get_handler("MenuEdit|Copy"), nullptr);
+    ScopedCommandHandler fade("CMDFade", &CountingHandler);
+    EXPECT_EQ(execute_command("MenuEdit|Fade", params), CommandStatus::not_available);
+    EXPECT_EQ(get_handler("MenuEdit|Fade"), nullptr);
   }
   EXPECT_EQ(execute_command("Toolbox|Brush_Line", params), CommandStatus::not_available);
   EXPECT_FALSE(is_command_enabled("Toolbox|Brush_Line"));

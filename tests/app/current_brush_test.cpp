@@ -50,8 +50,9 @@ class RestoredEnvironment {
   }
 
  private:
-  static constexpr const char* kNames[] = {"JOT_PRESET_BRUSH_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
-                                           "JOTTERINE_RESOURCES", "JOTTERINE_NO_ALERTS"};
+  static constexpr const char* kNames[] = {"JOT_PRESET_BRUSH_HOME", "XDG_DATA_HOME",
+                                           "XDG_CONFIG_HOME",       "HOME",
+                                           "JOTTERINE_RESOURCES",   "JOTTERINE_NO_ALERTS"};
   std::map<std::string, std::string> saved_;
 };
 
@@ -66,6 +67,7 @@ std::string SharedHome() {
   setenv(kVariable, home.c_str(), 1);
   setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+  setenv("HOME", (home + "/home").c_str(), 1);  // the sketchbook's Documents
   setenv("JOTTERINE_RESOURCES", (BinaryDir() + "/resources").c_str(), 1);
   setenv("JOTTERINE_NO_ALERTS", "1", 1);
   return home;
