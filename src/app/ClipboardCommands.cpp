@@ -4,20 +4,6 @@
 #include "app/commands/CommandsMenuState.h"
 #include "documents/Clipboard.h"
 #include "picture/model/Canvas.h"
-#include "platform/Menu.h"
-
-namespace {
-
-void Enable(const CMDUpdateParams& params, bool enabled) {
-  CMDGenericUpdate(params);
-  if (!params.flag || in_modal_menu_state) return;
-  platform::Menu* menu = platform::MenuList::instance().find(params.menuID);
-  if (!menu) return;
-  if (enabled) menu->enableItem(params.item);
-  else menu->disableItem(params.item);
-}
-
-}  // namespace
 
 void CMDCut(const CMDParams&) {
   if (cut()) menu_update();
@@ -39,7 +25,13 @@ void CMDClear(const CMDParams&) {
   menu_update();
 }
 
-void CMDCutUpdate(const CMDUpdateParams& params) { Enable(params, cut_copy_paste_state().cut); }
-void CMDCopyUpdate(const CMDUpdateParams& params) { Enable(params, cut_copy_paste_state().copy); }
-void CMDPasteUpdate(const CMDUpdateParams& params) { Enable(params, cut_copy_paste_state().paste); }
-void CMDClearUpdate(const CMDUpdateParams& params) { Enable(params, canvas::main_buffer != nullptr); }
+void CMDCutUpdate(const CMDUpdateParams& params) { CMDUpdateEnabledWhen(params, cut_copy_paste_state().cut); }
+void CMDCopyUpdate(const CMDUpdateParams& params) {
+  CMDUpdateEnabledWhen(params, cut_copy_paste_state().copy);
+}
+void CMDPasteUpdate(const CMDUpdateParams& params) {
+  CMDUpdateEnabledWhen(params, cut_copy_paste_state().paste);
+}
+void CMDClearUpdate(const CMDUpdateParams& params) {
+  CMDUpdateEnabledWhen(params, canvas::main_buffer != nullptr);
+}

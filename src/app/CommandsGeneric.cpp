@@ -14,6 +14,13 @@ void CMDGenericUpdate(const CMDUpdateParams& params) {
   else menu->enableItem(params.item);
 }
 
+void CMDUpdateEnabledWhen(const CMDUpdateParams& params, bool enabled) {
+  CMDGenericUpdate(params);
+  if (!params.flag || in_modal_menu_state || enabled) return;
+  if (platform::Menu* menu = platform::MenuList::instance().find(params.menuID))
+    menu->disableItem(params.item);
+}
+
 void CMDQuit(const CMDParams&) {
   // A command runs inside event handling, where the gate would refuse; the
   // user asked to quit, so the gate is told it may ask.

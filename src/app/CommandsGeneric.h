@@ -12,6 +12,9 @@
 // Enables the item the parameters name, or disables it while the menus are in
 // the modal state; with `flag` false it changes nothing.
 void CMDGenericUpdate(const CMDUpdateParams& params);
+// The same, then with `flag` set and outside the modal state enables the item only
+// when `enabled` holds.
+void CMDUpdateEnabledWhen(const CMDUpdateParams& params, bool enabled);
 
 // "MenuFile|Quit" and "MenuFile|Exit": asks the quit gate, from the main loop's
 // side of an event, whether the program may quit.

@@ -73,15 +73,6 @@ void Redraw(canvas* doc) {
   if (doc->edit_area) doc->edit_area->Invalidate();
 }
 
-void EnableWith(const CMDUpdateParams& params, bool enabled) {
-  CMDGenericUpdate(params);
-  if (!params.flag || in_modal_menu_state) return;
-  platform::Menu* menu = platform::MenuList::instance().find(params.menuID);
-  if (!menu) return;
-  if (enabled) menu->enableItem(params.item);
-  else menu->disableItem(params.item);
-}
-
 }  // namespace
 
 void CMDCaptureGrad(const CMDParams&) {
@@ -133,10 +124,12 @@ void CMDExpressInImage(const CMDParams&) {
   Redraw(doc);
 }
 
-void CMDCaptureUpdate(const CMDUpdateParams& params) { EnableWith(params, canvas::main_buffer != nullptr); }
+void CMDCaptureUpdate(const CMDUpdateParams& params) {
+  CMDUpdateEnabledWhen(params, canvas::main_buffer != nullptr);
+}
 void CMDEffectType3Update(const CMDUpdateParams& params) {
-  EnableWith(params, canvas::main_buffer != nullptr);
+  CMDUpdateEnabledWhen(params, canvas::main_buffer != nullptr);
 }
 void CMDSaveGradUpdate(const CMDUpdateParams& params) {
-  EnableWith(params, !gradient_state.global_ramp.empty() && GetRampRsrcid() != -1);
+  CMDUpdateEnabledWhen(params, !gradient_state.global_ramp.empty() && GetRampRsrcid() != -1);
 }
