@@ -65,6 +65,29 @@ TEST(MenuCmdGlyph, CharactersGlyphsAndKeysWithoutEither) {
   SetMenuCmdGlyph(nullptr, 1, 0x61);  // no menu: nothing to do
 }
 
+// The update of a command that is enabled only on a condition: the modal state and the
+// condition each disable the item; without `flag` the item stays as it was.
+TEST(UpdateEnabledWhen, TheModalStateAndTheConditionEachDisable) {
+  const bool kept_modal = in_modal_menu_state;
+  struct Case {
+    bool flag, modal, condition, was, enabled;
+  } cases[] = {
+      {true, false, true, false, true}, {true, false, false, true, false}, {true, true, true, true, false},
+      {true, true, false, true, false}, {false, false, false, true, true}, {false, true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "flag " << c.flag << " modal " << c.modal << " condition "
+                                    << c.condition);
+    platform::Menu& menu = GlyphMenu();
+    if (c.was) menu.enableItem(1);
+    else menu.disableItem(1);
+    in_modal_menu_state = c.modal;
+    CMDUpdateEnabledWhen(CMDUpdateParams{c.flag, 3200, 1, nullptr}, c.condition);
+    EXPECT_EQ(menu.isItemEnabled(1), c.enabled);
+  }
+  in_modal_menu_state = kept_modal;
+}
+
 TEST(MenuCmdGlyph, TheGlyphTableHasOneGlyphPerKey) {
   std::set<std::uint16_t> keys;
   std::set<std::uint8_t> glyphs;
