@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "PaintedPlanes.h"
 #include "documents/RiffStream.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
@@ -28,29 +29,7 @@ namespace fs = std::filesystem;
 using Vonti::Tessary::Quillard::SketchbookPersistentData;
 using Vonti::Tessary::Quillard::SketchbookSQLiteIO;
 
-constexpr short kWidth = 4000, kRows = 3000;
-constexpr int kPlanes = 4;
-
-// Paper, or a layer's strokes (transparent between them), with a little grain.
-std::uint32_t Painted(int seed, long x, long y, std::mt19937& random) {
-  double r = 242, g = 238, b = 228, cover = seed == 0 ? 1.0 : 0.0;
-  for (int s = 0; s < 6; ++s) {
-    double const centre =
-        400 + 500 * s + 60 * seed + 180 * std::sin((y + 170 * s + 90 * seed) / (260.0 + 40 * s));
-    double const d = std::abs(x - centre);
-    if (d < 120) {
-      double const a = 0.8 * (1 - d / 120);
-      r += a * ((s * 73 + seed * 40) % 256 - r);
-      g += a * ((s * 151 + 40 + seed * 20) % 256 - g);
-      b += a * ((s * 199 + 90) % 256 - b);
-      cover = std::max(cover, a / 0.8);
-    }
-  }
-  int const grain = int(random() % 5) - 2;
-  auto const c = [grain](double v) { return std::uint32_t(std::min(255.0, std::max(0.0, v + grain))); };
-  std::uint32_t const transparency = 255 - std::uint32_t(255 * cover);
-  return (seed == 0 ? 0 : transparency << 24) | c(r) << 16 | c(g) << 8 | c(b);
-}
+using namespace paintedplanes;
 
 struct Fixture {
   fs::path folder;
