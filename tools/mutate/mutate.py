@@ -179,7 +179,9 @@ class Tests:
             if code != 0:
                 sys.exit("the build fails without any planted fault:\n" + out[-4000:])
             tests = self.listed()
-        self.by_program = {}  # ninja target of the program -> (test name, needs a display)
+        # ninja target of the program -> (its test names, needs a display); one program may stand
+        # behind several tests, each running some of its cases.
+        self.by_program = {}
         for test in tests:
             command = test.get("command") or []
             if not command:
@@ -191,7 +193,7 @@ class Tests:
                 target = str(Path(command[0]).resolve().relative_to(build.resolve()))
             except ValueError:
                 continue
-            self.by_program[target] = (test["name"], "xvfb" in labels)
+            self.by_program.setdefault(target, ([], "xvfb" in labels))[0].append(test["name"])
 
     def listed(self):
         code, out, _ = run(["ctest", "--test-dir", str(self.build), "--show-only=json-v1"])
@@ -230,8 +232,8 @@ class Tests:
 
     def run_programs(self, programs, timeout):
         """True when every program passes; also whether one ran out of time."""
-        plain = [self.by_program[p][0] for p in programs if not self.by_program[p][1]]
-        shown = [self.by_program[p][0] for p in programs if self.by_program[p][1]]
+        plain = [n for p in programs if not self.by_program[p][1] for n in self.by_program[p][0]]
+        shown = [n for p in programs if self.by_program[p][1] for n in self.by_program[p][0]]
         env = dict(os.environ, GTEST_FAIL_FAST="1")
         env.pop("GTEST_REPEAT", None)
         passed, timed_out, output = True, False, ""
