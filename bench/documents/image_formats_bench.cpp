@@ -1,7 +1,9 @@
 // The image-file writers and readers on a 4000 x 3000 painted document, each against the library
 // (or plain file calls for TIFF) doing the same work on the same rows: jCompress and jpCPP1 against
 // libjpeg, create_PNG and open_PNG against libpng, create_TIFF and open_TIFF against fwrite and
-// fread of the same bytes. Files go to a folder of their own under $TMPDIR, removed at exit.
+// fread of the same bytes. Files go to a folder of their own under $TMPDIR, removed at exit. The
+// readers run five times each, so that neither side's figure is the first touch of its memory
+// (the library side reads into a buffer made once, the program recycles its tiles).
 
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
@@ -263,18 +265,18 @@ void BM_freadTIFF(benchmark::State& state) {
   }
 }
 
-// Writers before the readers that read their files; one run each.
+// Writers before the readers that read their files; one run of each writer.
 BENCHMARK(BM_jCompress)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_libjpegCompress)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_jpCPP1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_libjpegDecompress)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_jpCPP1)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_libjpegDecompress)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_create_PNG)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_libpngWrite)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_open_PNG)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_libpngRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_open_PNG)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_libpngRead)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_create_TIFF)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_fwriteTIFF)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_open_TIFF)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_freadTIFF)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_open_TIFF)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_freadTIFF)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "documents/ImportTarget.h"
 
+#include <algorithm>
+#include <new>
 #include <vector>
 
 #include "framework/IndexString.h"
@@ -23,6 +25,17 @@ bool ImportTarget::Begin(short height, short width, TKVStringUTF8 const& path, b
   Abandon();
   height_ = height;
   width_ = width;
+  std::size_t const n = std::size_t(width > 0 ? width : 0);
+  try {
+    spare_.assign(n, 0);
+  } catch (std::bad_alloc const&) {
+    return false;
+  }
+  try {
+    band_.assign(n * kTileSide, 0);
+  } catch (std::bad_alloc const&) {
+    band_.clear();  // rows are put one by one
+  }
   if (revert) {
     if (!canvas::main_buffer) return false;
     scratch_ = make_picture_scrap(height, width, fill);
@@ -39,7 +52,33 @@ IPictureDatabase* ImportTarget::Rows() const {
 
 bool ImportTarget::PutRow(short v, std::uint32_t const* pixels) {
   IPictureDatabase* rows = Rows();
-  return rows && RIP_pb_put(rows, v, 0, width_, pixels);
+  if (!rows) return false;
+  if (band_.empty() || v != bandTop_ + bandRows_) {
+    bool const put = PutBand();
+    bandTop_ = short(v + 1);
+    return RIP_pb_put(rows, v, 0, width_, pixels) && put;
+  }
+  std::uint32_t* const slot = band_.data() + std::size_t(bandRows_) * std::size_t(width_);
+  if (pixels != slot) std::copy_n(pixels, width_, slot);
+  ++bandRows_;
+  int const next = bandTop_ + bandRows_;
+  if (next % kTileSide == 0 || next == height_) return PutBand();
+  return true;
+}
+
+std::uint32_t* ImportTarget::RowBuffer(short v) {
+  if (!band_.empty() && v == bandTop_ + bandRows_)
+    return band_.data() + std::size_t(bandRows_) * std::size_t(width_);
+  return spare_.empty() ? nullptr : spare_.data();
+}
+
+bool ImportTarget::PutBand() {
+  if (bandRows_ == 0) return true;
+  Rect const r{bandTop_, 0, short(bandTop_ + bandRows_), width_};
+  bandTop_ = r.bottom;
+  bandRows_ = 0;
+  IPictureDatabase* rows = Rows();
+  return rows && RIP_pb_put_rect(rows, &r, band_.data());
 }
 
 namespace {
@@ -67,6 +106,7 @@ bool SplitTopBytes(canvas* doc) {
 }  // namespace
 
 canvas* ImportTarget::Finish(bool topByteMask) {
+  PutBand();
   canvas* doc = doc_;
   if (scratch_) {
     doc = revert_picture(height_, width_, true);  // stop alert 73 when it cannot
@@ -91,6 +131,9 @@ canvas* ImportTarget::Finish(bool topByteMask) {
 }
 
 void ImportTarget::Abandon() {
+  band_.clear();
+  spare_.clear();
+  bandTop_ = bandRows_ = 0;
   if (scratch_) dispose_picture_scrap(scratch_);
   scratch_ = nullptr;
   if (doc_) doc_->Dispose();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kvcore/KVStringUTF8.h"
 
@@ -48,7 +49,13 @@ class ImportTarget {
   bool Begin(short height, short width, TKVStringUTF8 const& path, bool revert, std::uint32_t fill);
   // The store the rows go into.
   IPictureDatabase* Rows() const;
+  // Rows arriving top to bottom are gathered a tile's height at a time and put as one rectangle,
+  // so the tiles they cover whole are never filled first; a row out of that order is put at once.
+  // False when the store could not take a row (for a gathered row, when its band is put).
   bool PutRow(short v, std::uint32_t const* pixels);
+  // Where row v may be made before it is put: the band's row when v comes next (putting it then
+  // copies nothing), else a row of the target's own. Width values; null before Begin.
+  std::uint32_t* RowBuffer(short v);
   // The document: the new one, or the current one given the rows read. With `topByteMask`, the
   // rows' top bytes become a new mask channel of the document and are cleared in its pixels. None
   // (the scratch thrown away, the reverted document untouched) when the document cannot take the
@@ -61,10 +68,16 @@ class ImportTarget {
   short width() const { return width_; }
 
  private:
+  bool PutBand();
+
   canvas* doc_ = nullptr;
   layer* scratch_ = nullptr;
   short height_ = 0;
   short width_ = 0;
+  std::vector<std::uint32_t> band_;  // empty when there was no room for it
+  std::vector<std::uint32_t> spare_;
+  short bandTop_ = 0;
+  short bandRows_ = 0;
 };
 
 // The progress display titled by an entry of a string list, for as long as it lives.

@@ -1,6 +1,8 @@
 #include "documents/JpegDocument.h"
 
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <streambuf>
@@ -168,10 +170,8 @@ canvas* jpCPP1(TKVStringUTF8 const& path, bool revert) {
     return nullptr;
   }
   std::vector<std::uint8_t> bytes;
-  std::vector<std::uint32_t> pixels;
   try {
-    bytes.assign(std::size_t(info->rowBytes), 0);
-    pixels.assign(std::size_t(info->width), 0);
+    if (grey) bytes.assign(std::size_t(info->rowBytes), 0);
   } catch (std::bad_alloc const&) {
     j_alert(kJpegCodeMemory);
     return nullptr;
@@ -187,21 +187,28 @@ canvas* jpCPP1(TKVStringUTF8 const& path, bool revert) {
     std::uint32_t const mask = documents_state.jpeg.zeroFrisket ? 0 : 0xFF000000u;
     for (int v = 0; v < info->height; ++v) {
       progress.Fraction(double(v) / info->height);
-      if (JpegReadScanline(info, bytes.data()) != 0) {
+      std::uint32_t* const out = target.RowBuffer(short(v));
+      // Colour rows are decoded straight into the row they are put from, grey rows beside it.
+      std::uint8_t* const decoded = grey ? bytes.data() : reinterpret_cast<std::uint8_t*>(out);
+      if (JpegReadScanline(info, decoded) != 0) {
         target.Abandon();
         j_alert2(1, kJpegDecodingErrorKey, &path);
         return nullptr;
       }
+      int const n = info->width;
       if (grey) {
         // Grey rows arrive with mask byte 0xFF and are stored with 0.
-        for (int h = 0; h < info->width; ++h) pixels[std::size_t(h)] = bytes[std::size_t(h)] * 0x010101u;
+        for (int h = 0; h < n; ++h) out[h] = bytes[std::size_t(h)] * 0x010101u;
+      } else if constexpr (std::endian::native == std::endian::little) {
+        // B, G, R, X in memory is already 0xXXRRGGBB: only the top byte changes.
+        for (int h = 0; h < n; ++h) out[h] = mask | (out[h] & 0x00FFFFFFu);
       } else {
-        auto const* bgrx = bytes.data();
-        for (int h = 0; h < info->width; ++h, bgrx += 4)
-          pixels[std::size_t(h)] =
-              mask | std::uint32_t(bgrx[2]) << 16 | std::uint32_t(bgrx[1]) << 8 | bgrx[0];
+        for (int h = 0; h < n; ++h) {
+          std::uint8_t const* bgrx = decoded + 4 * h;
+          out[h] = mask | std::uint32_t(bgrx[2]) << 16 | std::uint32_t(bgrx[1]) << 8 | bgrx[0];
+        }
       }
-      target.PutRow(short(v), pixels.data());
+      target.PutRow(short(v), out);
     }
   }
   jpeg_decompress_struct const* d = info->decompressor;

@@ -95,6 +95,12 @@ bool read_rows(PngReader& r, png_bytepp rows) {
   return true;
 }
 
+bool read_row(PngReader& r, png_bytep row) {
+  if (setjmp(png_jmpbuf(r.png))) return false;
+  png_read_row(r.png, row, nullptr);
+  return true;
+}
+
 // The classes of image the rows are stored by.
 enum class PngKind { rgb, rgbAlpha, palette, greyTransparent, greyAlpha, grey };
 
@@ -132,6 +138,10 @@ struct RowConverter {
       case PngKind::rgbAlpha: {
         for (int h = 0; h < width; ++h, row += 4) {
           unsigned const a = row[3];
+          if (a == 255) {  // most pixels: over white they are themselves
+            out[h] = 0xFF000000u | std::uint32_t(row[2]) << 16 | std::uint32_t(row[1]) << 8 | row[0];
+            continue;
+          }
           out[h] = std::uint32_t(png_over_white(a, a)) << 24 |
                    std::uint32_t(png_over_white(row[2], a)) << 16 |
                    std::uint32_t(png_over_white(row[1], a)) << 8 | png_over_white(row[0], a);
@@ -309,16 +319,20 @@ canvas* open_PNG(TKViostream* stream, TKVStringUTF8 const& path, bool revert, bo
                                                                                     : stored;
   }
   std::size_t const rowBytes = png_get_rowbytes(r.png, r.info);
+  // An interlaced file fills its rows over several passes and is read whole; any other is read and
+  // put a row at a time.
+  bool const interlaced = passes > 1;
+  png_uint_32 const buffered = interlaced ? height : 1;
   std::vector<png_byte> pixels;
   std::vector<png_bytep> rows;
   try {
-    pixels.assign(rowBytes * height, 0);
-    rows.resize(height);
+    pixels.assign(rowBytes * buffered, 0);
+    rows.resize(buffered);
   } catch (std::bad_alloc const&) {
     host_stop_alert(kAlertImageNoMemory);
     return nullptr;
   }
-  for (png_uint_32 v = 0; v < height; ++v) rows[v] = pixels.data() + rowBytes * v;
+  for (png_uint_32 v = 0; v < buffered; ++v) rows[v] = pixels.data() + rowBytes * v;
   ImportTarget target;
   if (!target.Begin(short(height), short(width), path, revert, 0)) {
     host_stop_alert(kAlertPictureNotMade);
@@ -328,14 +342,20 @@ canvas* open_PNG(TKViostream* stream, TKVStringUTF8 const& path, bool revert, bo
     FormatProgress const progress(kPngStringList, kPngReadingTitle);
     StatusScope const status(r.png, long(height) * (passes > 1 ? 3 : 2));
     // Rows never filled must not become a document.
-    if (!read_rows(r, rows.data())) {
+    if (interlaced && !read_rows(r, rows.data())) {
       target.Abandon();
       file_not_opened(path);
       return nullptr;
     }
     std::vector<std::uint32_t> out(width);
     for (png_uint_32 v = 0; v < height; ++v) {
-      conv.convert(rows[v], int(width), out.data());
+      png_bytep const row = rows[interlaced ? v : 0];
+      if (!interlaced && !read_row(r, row)) {
+        target.Abandon();
+        file_not_opened(path);
+        return nullptr;
+      }
+      conv.convert(row, int(width), out.data());
       target.PutRow(short(v), out.data());
       png_readwrite_row_status_fn(r.png, v, 0);
     }

@@ -313,7 +313,10 @@ bool IPictureDatabase::pb_put_rect(Rect const* r, uint32_t const* buf) {
     for (int tx = s.tx0; tx <= s.tx1; ++tx) {
       int x0 = std::max<int>(r->left, tx * kTileSide),
           x1 = std::min<int>(r->right, tx * kTileSide + kTileSide);
-      ITile* t = run_tile(tx, ty, true);
+      // A tile the rectangle covers whole is neither filled nor read first: every value is replaced.
+      bool const whole = x1 - x0 == kTileSide && y1 - y0 == kTileSide;
+      ITile* t = whole && !ControlAt(tx, ty)->tile ? load_tile(short(tx), short(ty), true, true)
+                                                   : run_tile(tx, ty, true);
       if (!t) return false;
       for (int y = y0; y < y1; ++y)
         std::memcpy(t->data + (y - ty * kTileSide) * kTileSide + (x0 - tx * kTileSide),

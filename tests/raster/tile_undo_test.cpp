@@ -77,6 +77,22 @@ TEST_F(TileUndo, AliasingSavesWithoutCopyingAndTheFirstWriteBreaksTheAlias) {
   EXPECT_EQ(live->GetPixel(100, 100), before[0]);
 }
 
+TEST_F(TileUndo, RectangleCoveringAnAliasedTileReplacesItAndUndoKeepsTheOld) {
+  ASSERT_TRUE(live->alias_db(true, undo, 0, 0, 1, 1));
+  // Tile (1, 0) whole, written without being read first, and one value of tile (0, 0).
+  Rect const whole{0, 240, 240, 480};
+  std::vector<uint32_t> fresh(static_cast<size_t>(kTileWords));
+  for (size_t i = 0; i < fresh.size(); ++i) fresh[i] = 0x00ABC000u | uint32_t(i % 4096);
+  ASSERT_TRUE(live->pb_put_rect(&whole, fresh.data()));
+  EXPECT_FALSE(live->ControlAt(1, 0)->IsAliased());
+  EXPECT_TRUE(live->ControlAt(0, 0)->IsAliased());
+  EXPECT_EQ(live->GetPixel(0, 240), fresh[0]);
+  EXPECT_EQ(live->GetPixel(239, 479), fresh.back());
+  EXPECT_EQ(undo->GetPixel(0, 240), Pattern(240, 0));
+  EXPECT_EQ(undo->GetPixel(239, 479), Pattern(479, 239));
+  EXPECT_EQ(live->GetPixel(10, 10), Pattern(10, 10)) << "the tile beside it is untouched";
+}
+
 TEST_F(TileUndo, AliasingWithoutTheTempFileFailsAndChangesNothing) {
   ITileManager::instance()->close_temp_file();
   ITile* dirty = live->ControlAt(0, 0)->tile;
