@@ -1,6 +1,5 @@
 #include "documents/ImportTarget.h"
 
-#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -11,12 +10,15 @@
 #include "picture/records/UserMask.h"
 #include "raster/PictureDatabase.h"
 #include "raster/RIP.h"
+#include "raster/RowBand.h"
 #include "selection/MaskChannels.h"
 
 bool image_size_fits(long height, long width) {
   if (height < 1 || width < 1 || height > kMaxDocumentSide || width > kMaxDocumentSide) return false;
   return RIP_memory_prep((unsigned long long)height * (unsigned long long)width * 4);
 }
+
+ImportTarget::ImportTarget() = default;
 
 ImportTarget::~ImportTarget() { Abandon(); }
 
@@ -25,24 +27,21 @@ bool ImportTarget::Begin(short height, short width, TKVStringUTF8 const& path, b
   Abandon();
   height_ = height;
   width_ = width;
-  std::size_t const n = std::size_t(width > 0 ? width : 0);
-  try {
-    spare_.assign(n, 0);
-  } catch (std::bad_alloc const&) {
-    return false;
-  }
-  try {
-    band_.assign(n * kTileSide, 0);
-  } catch (std::bad_alloc const&) {
-    band_.clear();  // rows are put one by one
-  }
   if (revert) {
     if (!canvas::main_buffer) return false;
     scratch_ = make_picture_scrap(height, width, fill);
-    return scratch_ != nullptr;
+    if (!scratch_) return false;
+  } else {
+    doc_ = make_picture(height, width, path, fill, false);
+    if (!doc_) return false;
   }
-  doc_ = make_picture(height, width, path, fill, false);
-  return doc_ != nullptr;
+  try {
+    band_ = std::make_unique<RowBand>(Rows(), 0, 0, width);
+  } catch (std::bad_alloc const&) {
+    Abandon();
+    return false;
+  }
+  return true;
 }
 
 IPictureDatabase* ImportTarget::Rows() const {
@@ -50,36 +49,9 @@ IPictureDatabase* ImportTarget::Rows() const {
   return doc_ ? doc_->plane(kColourPlane) : nullptr;
 }
 
-bool ImportTarget::PutRow(short v, std::uint32_t const* pixels) {
-  IPictureDatabase* rows = Rows();
-  if (!rows) return false;
-  if (band_.empty() || v != bandTop_ + bandRows_) {
-    bool const put = PutBand();
-    bandTop_ = short(v + 1);
-    return RIP_pb_put(rows, v, 0, width_, pixels) && put;
-  }
-  std::uint32_t* const slot = band_.data() + std::size_t(bandRows_) * std::size_t(width_);
-  if (pixels != slot) std::copy_n(pixels, width_, slot);
-  ++bandRows_;
-  int const next = bandTop_ + bandRows_;
-  if (next % kTileSide == 0 || next == height_) return PutBand();
-  return true;
-}
+bool ImportTarget::PutRow(short v, std::uint32_t const* pixels) { return band_ && band_->Put(v, pixels); }
 
-std::uint32_t* ImportTarget::RowBuffer(short v) {
-  if (!band_.empty() && v == bandTop_ + bandRows_)
-    return band_.data() + std::size_t(bandRows_) * std::size_t(width_);
-  return spare_.empty() ? nullptr : spare_.data();
-}
-
-bool ImportTarget::PutBand() {
-  if (bandRows_ == 0) return true;
-  Rect const r{bandTop_, 0, short(bandTop_ + bandRows_), width_};
-  bandTop_ = r.bottom;
-  bandRows_ = 0;
-  IPictureDatabase* rows = Rows();
-  return rows && RIP_pb_put_rect(rows, &r, band_.data());
-}
+std::uint32_t* ImportTarget::RowBuffer(short v) { return band_ ? band_->Buffer(v) : nullptr; }
 
 namespace {
 
@@ -106,7 +78,7 @@ bool SplitTopBytes(canvas* doc) {
 }  // namespace
 
 canvas* ImportTarget::Finish(bool topByteMask) {
-  PutBand();
+  band_.reset();  // puts the rows still gathered
   canvas* doc = doc_;
   if (scratch_) {
     doc = revert_picture(height_, width_, true);  // stop alert 73 when it cannot
@@ -131,9 +103,7 @@ canvas* ImportTarget::Finish(bool topByteMask) {
 }
 
 void ImportTarget::Abandon() {
-  band_.clear();
-  spare_.clear();
-  bandTop_ = bandRows_ = 0;
+  band_.reset();
   if (scratch_) dispose_picture_scrap(scratch_);
   scratch_ = nullptr;
   if (doc_) doc_->Dispose();

@@ -6,13 +6,14 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "kvcore/KVStringUTF8.h"
 
 class canvas;
 class layer;
 class IPictureDatabase;
+class RowBand;
 
 // Stop alerts of the image readers and writers.
 constexpr short kAlertImageNoMemory = 11;
@@ -39,7 +40,7 @@ bool image_size_fits(long height, long width);
 
 class ImportTarget {
  public:
-  ImportTarget() = default;
+  ImportTarget();
   ~ImportTarget();  // an unfinished target is thrown away
   ImportTarget(ImportTarget const&) = delete;
   ImportTarget& operator=(ImportTarget const&) = delete;
@@ -68,16 +69,11 @@ class ImportTarget {
   short width() const { return width_; }
 
  private:
-  bool PutBand();
-
   canvas* doc_ = nullptr;
   layer* scratch_ = nullptr;
   short height_ = 0;
   short width_ = 0;
-  std::vector<std::uint32_t> band_;  // empty when there was no room for it
-  std::vector<std::uint32_t> spare_;
-  short bandTop_ = 0;
-  short bandRows_ = 0;
+  std::unique_ptr<RowBand> band_;
 };
 
 // The progress display titled by an entry of a string list, for as long as it lives.

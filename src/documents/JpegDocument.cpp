@@ -188,6 +188,11 @@ canvas* jpCPP1(TKVStringUTF8 const& path, bool revert) {
     for (int v = 0; v < info->height; ++v) {
       progress.Fraction(double(v) / info->height);
       std::uint32_t* const out = target.RowBuffer(short(v));
+      if (!out) {
+        target.Abandon();
+        j_alert(kJpegCodeMemory);
+        return nullptr;
+      }
       // Colour rows are decoded straight into the row they are put from, grey rows beside it.
       std::uint8_t* const decoded = grey ? bytes.data() : reinterpret_cast<std::uint8_t*>(out);
       if (JpegReadScanline(info, decoded) != 0) {

@@ -25,6 +25,7 @@
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/RIP.h"
+#include "raster/RowBand.h"
 #include "selection/MaskChannels.h"
 
 RiffReadState riff_read_state;
@@ -90,6 +91,7 @@ Stop ReadPlaneRows(Reader& r, picture* p, PictureLayerType plane, short slot, in
   if (!ri_chunk(r.record, slot)) return Stop::kNone;
   IPictureDatabase* db = p->plane(plane);
   long const width = r.record->width;
+  RowBand band(db, top, left, int(width));  // what it gathered is put on every way out
   for (long v = 0; v < r.record->rows; ++v) {
     if (ri_scan(r.record, r.row.data()) != kRiffRowDone) return RowFailure(document);
     if (document && plane == kColourPlane) {
@@ -98,7 +100,7 @@ Stop ReadPlaneRows(Reader& r, picture* p, PictureLayerType plane, short slot, in
       if (r.strip_top_byte)
         for (long i = 0; i < width; ++i) r.row[std::size_t(i)] &= 0x00FFFFFF;
     }
-    if (db) db->pb_put(top + int(v), left, int(width), r.row.data());
+    if (db) band.Put(top + int(v), r.row.data());
     if (r.Cancelled()) return Stop::kCancel;
   }
   return Stop::kNone;

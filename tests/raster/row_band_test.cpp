@@ -1,0 +1,77 @@
+// Rows gathered into bands and put as rectangles: wherever the rows start, whatever their order,
+// and however the band is left, the plane ends up as if every row had been put on its own.
+#include "raster/RowBand.h"
+
+#include "raster_test_support.h"
+
+using namespace rastertest;
+
+namespace {
+
+constexpr int kSide = 600;  // 3 x 3 tiles, the last ones partly outside
+constexpr uint32_t kFill = 0x00C0FFEE;
+constexpr int kNone = -1000000;
+
+struct BandCase {
+  char const* what;
+  int top, left, width, rows;
+  int late;      // put after all the others; kNone: none
+  int never;     // never put; kNone: none
+  bool ownRows;  // rows made in the band's own buffer
+};
+
+BandCase const kCases[] = {
+    {"whole plane from the top", 0, 0, kSide, kSide, kNone, kNone, false},
+    {"made in place", 0, 0, kSide, kSide, kNone, kNone, true},
+    {"starting inside a tile, unaligned left", 100, 37, 400, 450, kNone, kNone, true},
+    {"above and left of the plane", -30, -50, 300, 300, kNone, kNone, false},
+    {"reaching past the right and bottom", 500, 480, 200, 200, kNone, kNone, true},
+    {"a row out of order", 0, 0, kSide, kSide, 250, kNone, true},
+    {"a row never put", 10, 0, kSide, 500, kNone, 479, false},
+};
+
+class RowBands : public RasterTest, public ::testing::WithParamInterface<BandCase> {};
+
+TEST_P(RowBands, PlaneMatchesRowsPutOneByOne) {
+  BandCase const& c = GetParam();
+  IPictureDatabase* banded = NewDb(kSide, kSide, kFill);
+  IPictureDatabase* direct = NewDb(kSide, kSide, kFill);
+  std::vector<uint32_t> row(size_t(c.width));
+  auto make = [&](int v, uint32_t* out) {
+    for (int h = 0; h < c.width; ++h) out[h] = Pattern(c.left + h, v);
+  };
+  {
+    RowBand band(banded, c.top, c.left, c.width);
+    auto put = [&](int v) {
+      uint32_t* out = c.ownRows ? band.Buffer(v) : row.data();
+      ASSERT_NE(out, nullptr);
+      make(v, out);
+      bool const inside = v >= 0 && v < kSide && c.left >= 0 && c.left + c.width <= kSide;
+      bool const put = band.Put(v, out);
+      if (inside) {
+        EXPECT_TRUE(put) << "row " << v;
+      }
+    };
+    for (int v = c.top; v < c.top + c.rows; ++v)
+      if (v != c.late && v != c.never) put(v);
+    if (c.late != kNone) put(c.late);
+  }  // what is still gathered is put here
+  for (int v = c.top; v < c.top + c.rows; ++v) {
+    if (v == c.never) continue;
+    make(v, row.data());
+    direct->pb_put(v, c.left, c.width, row.data());
+  }
+  std::vector<uint32_t> a(kSide), b(kSide);
+  for (int v = 0; v < kSide; ++v) {
+    banded->pb_get(v, 0, kSide, a.data());
+    direct->pb_get(v, 0, kSide, b.data());
+    ASSERT_EQ(a, b) << "row " << v;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RowBands, ::testing::ValuesIn(kCases),
+                         [](testing::TestParamInfo<BandCase> const& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
+
+}  // namespace
