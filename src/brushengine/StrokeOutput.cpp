@@ -112,11 +112,21 @@ int32_t dab_step(int32_t ux, int32_t uy) {
   return std::max<int32_t>({Mul16(CurRadius(), scale), Round16(d.min_advance), kLeastDabStep});
 }
 
+namespace {
+
+// Where the stroke's direction goes: the caller's record, else the engine's own, which the stores
+// read; a stroke that left it alone would drag pixels along the previous stroke's direction.
+int32_t* DirectionRecord(const StrokeParams& params) {
+  return params.stroke_direc ? params.stroke_direc : glbTessary.stroke_direc;
+}
+
+}  // namespace
+
 int BrushEngine_brush_first_point(BrushSavePnt* pt, StrokeParams& params, StructuredCloneParams& clone,
                                   bool modifier) {
   const BrushDefinition& d = *glbTessary.bdef;
   // The deformable bitmap brush starts here once it exists.
-  if (params.stroke_direc) *params.stroke_direc = int32_t(kNoStrokeDirection * kOne);
+  if (int32_t* direc = DirectionRecord(params)) *direc = int32_t(kNoStrokeDirection * kOne);
   stroke_direction = kNoStrokeDirection;
   stroke_pressure = pt->pressure;
   RefreshBrushState(d);
@@ -168,7 +178,7 @@ int BrushEngine_brush_next_point(BrushSavePnt* pt, StrokeParams& params, Structu
 
   if (dist > 0) {
     const int32_t direc = FixATan2(dx, dy);
-    if (params.stroke_direc) *params.stroke_direc = direc;
+    if (int32_t* record = DirectionRecord(params)) *record = direc;
     stroke_direction = float(direc / 65536.0);
     if (stroke_direction < 0) stroke_direction += float(2 * std::numbers::pi);
   }

@@ -11,6 +11,7 @@
 #include "brushengine/clone/CloneOffsets.h"
 #include "brushengine/core/PenProcedures.h"
 #include "brushengine/StrokeOutput.h"
+#include "brushengine/core/EngineQueries.h"
 #include "picture/model/Canvas.h"
 
 namespace {
@@ -244,6 +245,18 @@ TEST(StrokeEntries, TheFirstPointClearsTheDirectionAndTheNextSetsIt) {
   host.Next(StrokeHooks::At(10, 0));  // straight up: -pi / 2
   EXPECT_NEAR(direc / 65536.0, -std::numbers::pi / 2, 1e-3);
   EXPECT_NEAR(stroke_direction, 1.5 * std::numbers::pi, 1e-3);
+}
+
+// The drop stores read the direction from the engine's record: a stroke whose caller keeps none
+// must still move it, or pixels are dragged along whatever stroke came before.
+TEST(StrokeEntries, WithoutACallerRecordTheDirectionGoesToTheEngines) {
+  StrokeHooks host(20);
+  host.stroke_direc = 102944;  // a previous stroke's, straight down
+  host.First(StrokeHooks::At(10, 10));
+  EXPECT_EQ(host.stroke_direc, 6553600);
+  host.Next(StrokeHooks::At(20, 10));  // to the right: 0
+  EXPECT_NEAR(host.stroke_direc / 65536.0, 0, 1e-3);
+  EXPECT_EQ(get_stroke_direction(), host.stroke_direc);
 }
 
 TEST(StrokeEntries, SelectionLimitsChooseTheMaskMode) {
