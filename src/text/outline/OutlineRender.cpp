@@ -140,16 +140,17 @@ void OvalSegments(CScanConverterBase* converter, CBounds* bounds, CAffine2D* tra
               ry = float((double(b.ymax) - b.ymin) / 2 / 65536);
   const long n = OvalSteps(std::max(rx, ry));
   const float step = 6.2831855f / float(n);
-  float a = 0;
-  CFixedPoint2 previous;
-  for (long i = 0; i < n; ++i) {
+  const CFixedPoint2 start(DoubleToFixed(cx + rx), DoubleToFixed(cy));
+  CFixedPoint2 previous = start;
+  float a = step;
+  for (long i = 1; i < n; ++i) {
     const CFixedPoint2 p(DoubleToFixed(cx + rx * std::cos(a)), DoubleToFixed(cy + ry * std::sin(a)));
-    if (i > 0) AddEdge(converter, previous, p);
+    AddEdge(converter, previous, p);
     previous = p;
     a += step;
   }
   // Back exactly to the start, however short of a turn the single-precision angle fell.
-  AddEdge(converter, previous, CFixedPoint2(DoubleToFixed(cx + rx), DoubleToFixed(cy)));
+  AddEdge(converter, previous, start);
 }
 
 void scanproc(void* context, long row, long x, long count, int32_t* coverage) {
