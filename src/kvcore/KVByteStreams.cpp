@@ -16,17 +16,36 @@ TKVMemoryStream::TKVMemoryStream() : TKViostream(kModeRead | kModeWrite) {}
 TKVMemoryStream::TKVMemoryStream(std::vector<std::uint8_t> bytes)
     : TKViostream(kModeRead | kModeWrite), fBytes(std::move(bytes)) {}
 
+namespace {
+
+// Where a seek of `offset` from `dir` lands among `size` bytes; false when it cannot be had.
+bool SeekTarget(long size, long position, long offset, TKViostream::seek_dir dir, long& to) {
+  long from = 0;
+  if (dir == TKViostream::cur) from = position;
+  else if (dir == TKViostream::end) from = size;
+  if ((offset < 0 && offset < -from) || (offset > 0 && offset > std::numeric_limits<long>::max() - from))
+    return false;
+  to = from + offset;
+  return true;
+}
+
+// Copies what is left of `count` bytes from `position` on; the count copied.
+long CopyOut(std::uint8_t const* data, long size, long position, char* dst, long count) {
+  const long left = position < size ? size - position : 0;
+  const long n = count < left ? count : left;
+  if (n > 0) std::memcpy(dst, data + position, std::size_t(n));
+  return n;
+}
+
+}  // namespace
+
 TKViostream& TKVMemoryStream::seek(long offset, seek_dir dir) {
   clear();
   const long size = static_cast<long>(fBytes.size());
-  long from = 0;
-  if (dir == cur) from = fPosition;
-  else if (dir == end) from = size;
-  if ((offset < 0 && offset < -from) || (offset > 0 && offset > std::numeric_limits<long>::max() - from)) {
+  if (!SeekTarget(size, fPosition, offset, dir, fPosition)) {
     streamfail(kSeekFailed);
     return *this;
   }
-  fPosition = from + offset;
   if (fPosition >= size) changestate(kEndOfInput);
   return *this;
 }
@@ -38,10 +57,7 @@ TKViostream& TKVMemoryStream::read(char* dst, long count) {
     streamfail(kReadFailed);
     return *this;
   }
-  const long size = static_cast<long>(fBytes.size());
-  const long left = fPosition < size ? size - fPosition : 0;
-  const long n = count < left ? count : left;
-  if (n > 0) std::memcpy(dst, fBytes.data() + fPosition, std::size_t(n));
+  const long n = CopyOut(fBytes.data(), static_cast<long>(fBytes.size()), fPosition, dst, count);
   fPosition += n;
   fLastReadCount = n;
   if (n < count) changestate(kEndOfInput | kFailBit);
@@ -128,4 +144,43 @@ TKViostream& TKVFileStream::write(char const* src, long count) {
 
 void TKVFileStream::FlushBuffer() {
   if (!KVSucceeded(fFile.Flush())) streamfail(kWriteFailed);
+}
+
+TKVByteViewStream::TKVByteViewStream(std::uint8_t const* bytes, long length)
+    : TKViostream(kModeRead), fData(bytes), fSize(bytes && length > 0 ? length : 0) {}
+
+TKViostream& TKVByteViewStream::seek(long offset, seek_dir dir) {
+  clear();
+  if (!SeekTarget(fSize, fPosition, offset, dir, fPosition)) {
+    streamfail(kSeekFailed);
+    return *this;
+  }
+  if (fPosition >= fSize) changestate(kEndOfInput);
+  return *this;
+}
+
+TKViostream& TKVByteViewStream::read(char* dst, long count) {
+  clear();
+  fLastReadCount = 0;
+  if (count < 0) {
+    streamfail(kReadFailed);
+    return *this;
+  }
+  const long n = CopyOut(fData, fSize, fPosition, dst, count);
+  fPosition += n;
+  fLastReadCount = n;
+  if (n < count) changestate(kEndOfInput | kFailBit);
+  return *this;
+}
+
+TKViostream& TKVByteViewStream::putback(char) {
+  clear();
+  streamfail(kSeekFailed);  // the bytes are not the stream's to change
+  return *this;
+}
+
+TKViostream& TKVByteViewStream::write(char const*, long) {
+  clear();
+  streamfail(kWriteFailed);
+  return *this;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Seekable binary byte streams for file formats that are written front to back
 // and patched afterwards: TKVMemoryStream grows a memory buffer of its own (or
-// reads a copy of given bytes); TKVFileStream reads and writes an open file.
+// reads a copy of given bytes); TKVByteViewStream reads bytes kept by its caller;
+// TKVFileStream reads and writes an open file.
 // Only the raw read, write, seek and tell calls are meant for them; a failed
 // call sets the fail bit, a read that runs out sets the end-of-input bit and
 // gcount() says how much came.
@@ -30,6 +31,25 @@ class TKVMemoryStream : public TKViostream {
 
  private:
   std::vector<std::uint8_t> fBytes;
+  long fPosition = 0;
+};
+
+// Reads bytes that the caller keeps, unchanged, for as long as the stream lives, without copying
+// them; writing and putting back fail.
+class TKVByteViewStream : public TKViostream {
+ public:
+  TKVByteViewStream(std::uint8_t const* bytes, long length);
+
+  long tell() override { return fPosition; }
+  TKViostream& seek(long offset, seek_dir dir) override;
+  TKViostream& read(char* dst, long count) override;
+  TKViostream& putback(char c) override;
+  TKViostream& write(char const* src, long count) override;
+  void FlushBuffer() override {}
+
+ private:
+  std::uint8_t const* fData;
+  long fSize;
   long fPosition = 0;
 };
 

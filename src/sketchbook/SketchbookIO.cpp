@@ -314,7 +314,7 @@ void SketchbookSQLiteIO::updateThumbnails() {
 }
 
 canvas* SketchbookSQLiteIO::readPage(TKVStringUTF8 const& key) {
-  std::vector<std::uint8_t> bytes;
+  canvas* page = nullptr;
   try {
     CppSQLite3Statement select = db.compileStatement("select * from image_data where page_id=?");
     select.bind(1, key.ToUTF8().c_str());
@@ -323,13 +323,13 @@ canvas* SketchbookSQLiteIO::readPage(TKVStringUTF8 const& key) {
     int length = 0;
     unsigned char const* blob = query.getBlobField("riff_blob", length);
     if (!blob || length <= 0) return nullptr;
-    bytes.assign(blob, blob + length);
+    // The page is read straight from the row, which stays put while the query lives.
+    TKVByteViewStream stream(blob, length);
+    page = open_RIFF(&stream, TKVStringUTF8(), false, true, false, false, false);
   } catch (CppSQLite3Exception const&) {
     readOnlySketchbook();
     return nullptr;
   }
-  TKVMemoryStream stream(std::move(bytes));
-  canvas* page = open_RIFF(&stream, TKVStringUTF8(), false, true, false, false, false);
   if (page) page->setFileName(key);
   return page;
 }

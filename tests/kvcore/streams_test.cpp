@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kvcore/KVByteStreams.h"
 #include "kvcore/KVStream.h"
 #include "kvcore/KVString.h"
 
@@ -398,3 +399,49 @@ TEST(ByteHelpers, SwapAndLength) {
 }
 
 }  // namespace
+
+// The byte view reads and seeks exactly as a memory stream over a copy of the same bytes, and
+// never changes them.
+TEST(ByteStreams, AViewReadsAndSeeksAsACopyDoes) {
+  const std::vector<std::uint8_t> bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  struct Step {
+    char what;  // 's': seek, 'r': read
+    long amount;
+    TKViostream::seek_dir dir;
+  } const steps[] = {
+      {'r', 3, TKViostream::beg},        {'s', 2, TKViostream::cur},  {'r', 2, TKViostream::beg},
+      {'s', -1, TKViostream::beg},       {'r', 20, TKViostream::beg}, {'s', 0, TKViostream::end},
+      {'r', 1, TKViostream::beg},        {'s', -4, TKViostream::end}, {'r', -1, TKViostream::beg},
+      {'s', LONG_MAX, TKViostream::cur}, {'s', 11, TKViostream::beg}, {'r', 4, TKViostream::beg},
+  };
+  TKVMemoryStream copy(bytes);
+  TKVByteViewStream view(bytes.data(), long(bytes.size()));
+  for (const Step& step : steps) {
+    char a[32] = {}, b[32] = {};
+    if (step.what == 's') {
+      copy.seek(step.amount, step.dir);
+      view.seek(step.amount, step.dir);
+    } else {
+      copy.read(a, step.amount);
+      view.read(b, step.amount);
+      EXPECT_EQ(copy.gcount(), view.gcount());
+      EXPECT_EQ(std::memcmp(a, b, sizeof a), 0);
+    }
+    SCOPED_TRACE(testing::Message() << step.what << " " << step.amount);
+    EXPECT_EQ(copy.tell(), view.tell());
+    EXPECT_EQ(copy.fail(), view.fail());
+    EXPECT_EQ(copy.eof(), view.eof());
+  }
+  view.seek(3, TKViostream::beg);
+  view.putback('z');
+  EXPECT_TRUE(view.fail());
+  view.write("xy", 2);
+  EXPECT_TRUE(view.fail());
+  EXPECT_EQ(bytes[2], 3);
+
+  TKVByteViewStream empty(nullptr, 5);
+  char c[2];
+  empty.read(c, 1);
+  EXPECT_EQ(empty.gcount(), 0);
+  EXPECT_TRUE(empty.eof());
+}
