@@ -25,8 +25,9 @@ T Read(const uint8_t* p) {
 
 template <class T>
 void Put(std::vector<uint8_t>& out, T v) {
-  const auto* p = reinterpret_cast<const uint8_t*>(&v);
-  out.insert(out.end(), p, p + sizeof v);
+  const size_t at = out.size();
+  out.resize(at + sizeof v);
+  std::memcpy(out.data() + at, &v, sizeof v);
 }
 
 // The current record, parsed once per change.
@@ -159,17 +160,23 @@ GradientRecord gradient_record_parse(const uint8_t* data, long) {
 }
 
 std::vector<uint8_t> gradient_record_bytes(const GradientRecord& r) {
-  std::vector<uint8_t> out;
-  Put(out, r.kind);
-  Put(out, r.type);
   const int16_t count = r.kind == kGradientTwoColour     ? int16_t(-1)
                         : r.kind == kGradientColourTable ? int16_t(r.colors.size())
                                                          : int16_t(r.points.size());
-  Put(out, count);
-  Put(out, r.order);
-  Put(out, r.angle);
-  Put(out, r.spirality);
-  out.resize(kGradientHeader, 0);
+  // The header is laid out in place: the record's first bytes, zeros after the fields.
+  uint8_t header[kGradientHeader] = {};
+  size_t at = 0;
+  auto field = [&](auto v) {
+    std::memcpy(header + at, &v, sizeof v);
+    at += sizeof v;
+  };
+  field(r.kind);
+  field(r.type);
+  field(count);
+  field(r.order);
+  field(r.angle);
+  field(r.spirality);
+  std::vector<uint8_t> out(header, header + kGradientHeader);
   if (r.kind != kGradientPoints) {
     for (uint32_t c : r.colors) Put(out, c);
     return out;
