@@ -108,8 +108,11 @@ Rect Rect::getMainWindowRect() {
 }
 
 platform::EdgeRect Rect::getMacRect() const {
-  return {static_cast<std::int16_t>(y), static_cast<std::int16_t>(x), static_cast<std::int16_t>(y + height),
-          static_cast<std::int16_t>(x + width)};
+  // Cut to 16 bits, so the sums may wrap (an extent not yet given is the most negative value).
+  auto cut = [](long a, long b = 0) {
+    return static_cast<std::int16_t>(static_cast<unsigned long>(a) + static_cast<unsigned long>(b));
+  };
+  return {cut(y), cut(x), cut(y, height), cut(x, width)};
 }
 
 void Rect::scale(double factor) {
