@@ -65,7 +65,8 @@ class Rect {
  public:
   Rect() = default;
   Rect(long left, long top, long w, long h) : x(left), y(top), width(w), height(h) {}
-  Rect(const Point& origin, const Size& extent) : x(origin.x), y(origin.y), width(extent.width), height(extent.height) {}
+  Rect(const Point& origin, const Size& extent)
+      : x(origin.x), y(origin.y), width(extent.width), height(extent.height) {}
   Rect(const Rect&) = default;
   Rect& operator=(const Rect&) = default;
   // From an edge rectangle (top, left, bottom, right): an inverted one gives negative extents.
@@ -99,7 +100,9 @@ class Rect {
   // Both extents times `factor`, truncated; the origin stays.
   void scale(double factor);
   // All four edges count as inside.
-  bool contains(const Point& p) const { return x <= p.x && p.x <= x + width && y <= p.y && p.y <= y + height; }
+  bool contains(const Point& p) const {
+    return x <= p.x && p.x <= x + width && y <= p.y && p.y <= y + height;
+  }
   Point center() const { return {x + width / 2, y + height / 2}; }
 
   friend bool operator==(const Rect&, const Rect&) = default;

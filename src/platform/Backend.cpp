@@ -26,7 +26,8 @@ Event Backend::waitNextEvent(EventMask mask, std::uint64_t sleepTicks) {
         return update;
       }
     }
-    if (timers_.fireDueMs(clock().milliseconds()) > 0) continue;  // a timer may have queued or drawn something
+    if (timers_.fireDueMs(clock().milliseconds()) > 0)
+      continue;  // a timer may have queued or drawn something
     const std::uint64_t nowMs = clock().milliseconds();
     const std::uint64_t deadlineMs = millisecondsFromTicks(deadlineTicks);
     if (nowMs >= deadlineMs) return events_.nullEvent();

@@ -28,7 +28,8 @@ HandlerRef EventTarget::install(UiEventProc proc, const std::vector<UiEventType>
 }
 
 bool EventTarget::addTypes(HandlerRef handler, const std::vector<UiEventType>& types) {
-  auto it = std::find_if(handlers_.begin(), handlers_.end(), [&](const Entry& e) { return e.ref == handler; });
+  auto it =
+      std::find_if(handlers_.begin(), handlers_.end(), [&](const Entry& e) { return e.ref == handler; });
   if (it == handlers_.end()) return false;
   for (const UiEventType& t : types)
     if (std::find(it->types.begin(), it->types.end(), t) == it->types.end()) it->types.push_back(t);

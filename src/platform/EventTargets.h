@@ -73,7 +73,7 @@ struct UiEvent {
   // Draw events: the context, origin at the control's top left and clipped to it; null when
   // the event carries none.
   cairo_t* context = nullptr;
-  Control* directObject = nullptr;  // the control a control event is about
+  Control* directObject = nullptr;      // the control a control event is about
   TrackingRegionId trackingRegion = 0;  // entered and exited events
   int focusPart = kFocusNone;           // focus events
 };

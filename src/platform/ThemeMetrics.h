@@ -19,10 +19,8 @@ struct ThemeMetricRow {
 };
 
 inline constexpr ThemeMetricRow kThemeMetrics[] = {
-    {ThemeMetric::PushButtonHeight, 20},
-    {ThemeMetric::PushButtonCornerRadius, 4},
-    {ThemeMetric::BevelButtonBorder, 1},
-    {ThemeMetric::SystemFontSize, 13},
+    {ThemeMetric::PushButtonHeight, 20}, {ThemeMetric::PushButtonCornerRadius, 4},
+    {ThemeMetric::BevelButtonBorder, 1}, {ThemeMetric::SystemFontSize, 13},
     {ThemeMetric::LabelFontSize, 10},
 };
 

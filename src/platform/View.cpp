@@ -81,7 +81,7 @@ void ThemeButton::drawLook(cairo_t* cr) {
     case Kind::Bevel: {
       const int border = themeMetric(ThemeMetric::BevelButtonBorder);
       cairo_rectangle(cr, 0, 0, w, h);
-      setSourceArgb(cr, highlighted() ? ThemeColour::kFacePressed
+      setSourceArgb(cr, highlighted()  ? ThemeColour::kFacePressed
                         : value() == 1 ? ThemeColour::kFaceOn
                                        : ThemeColour::kFace);
       cairo_fill(cr);

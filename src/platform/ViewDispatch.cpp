@@ -17,7 +17,8 @@ Point contentPoint(const Window& window, Point screen) {
   return {screen.x - content.x, screen.y - content.y};
 }
 
-UiEvent pointerEvent(const Window& window, std::uint32_t eventClass, std::uint32_t kind, const Event& source) {
+UiEvent pointerEvent(const Window& window, std::uint32_t eventClass, std::uint32_t kind,
+                     const Event& source) {
   UiEvent e;
   e.type = {eventClass, kind};
   e.source = source;

@@ -24,7 +24,8 @@ const TrackingRegion* WindowViews::trackingRegion(TrackingRegionId id) const {
 }
 
 int WindowViews::countClick(Point where, std::uint64_t whenTicks) {
-  const bool quick = pressed_ && whenTicks >= lastPressTicks_ && whenTicks - lastPressTicks_ <= kDoubleClickTicks &&
+  const bool quick = pressed_ && whenTicks >= lastPressTicks_ &&
+                     whenTicks - lastPressTicks_ <= kDoubleClickTicks &&
                      std::abs(where.x - lastPress_.x) <= kDoubleClickSlop &&
                      std::abs(where.y - lastPress_.y) <= kDoubleClickSlop;
   clickCount_ = quick ? clickCount_ + 1 : 1;

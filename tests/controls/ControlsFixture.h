@@ -27,7 +27,8 @@
 #include "platform/Window.h"
 
 // The framework object of a window: the parent of the controls under test.
-class TestWindowObject : public Vonti::Tessary::Framework::Object, public Vonti::Tessary::Framework::Mac::IMacObject {
+class TestWindowObject : public Vonti::Tessary::Framework::Object,
+                         public Vonti::Tessary::Framework::Mac::IMacObject {
  public:
   explicit TestWindowObject(platform::Window* w) : Object(nullptr), window(w) {
     x = y = 0;
@@ -49,9 +50,11 @@ class TestWindowObject : public Vonti::Tessary::Framework::Object, public Vonti:
 class ControlsTest : public ::testing::Test {
  protected:
   ControlsTest() {
-    folder = ScratchRoot() / ("jot-controls-" + std::to_string(::getpid()) + "-" + std::to_string(++serial()));
+    folder =
+        ScratchRoot() / ("jot-controls-" + std::to_string(::getpid()) + "-" + std::to_string(++serial()));
     std::filesystem::create_directories(folder / "Images" / "toolbox");
-    const std::filesystem::path contents = std::filesystem::path(SourceDir()) / "contents/interface/Images/toolbox";
+    const std::filesystem::path contents =
+        std::filesystem::path(SourceDir()) / "contents/interface/Images/toolbox";
     for (const auto& entry : std::filesystem::directory_iterator(contents))
       std::filesystem::copy_file(entry.path(), folder / "Images" / "toolbox" / entry.path().filename());
     interfaceFolder() = folder.string();

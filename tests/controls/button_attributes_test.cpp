@@ -21,7 +21,8 @@ using Attributes = std::map<std::string, std::string>;
 class ButtonAttributes : public ControlsTest {
  protected:
   Mac::Button* make(Attributes attributes) {
-    auto* made = dynamic_cast<Mac::Button*>(ItemFactory::instance()->createObject("button", owner, attributes));
+    auto* made =
+        dynamic_cast<Mac::Button*>(ItemFactory::instance()->createObject("button", owner, attributes));
     EXPECT_NE(made, nullptr);
     return made;
   }
@@ -72,13 +73,16 @@ TEST_F(ButtonAttributes, AlignAndResolutionNeedAnImage) {
   const struct {
     std::string align;
     Button::ImageAlignOptions expected;
-  } aligns[] = {{"left", Button::AlignLeft}, {"size-to-fit", Button::AlignSizeToFit}, {"right", Button::AlignCenter}};
+  } aligns[] = {
+      {"left", Button::AlignLeft}, {"size-to-fit", Button::AlignSizeToFit}, {"right", Button::AlignCenter}};
   for (const auto& a : aligns)
-    EXPECT_EQ(make({{"image-file", "x.png"}, {"image-align", a.align}})->getImageAlign(), a.expected) << a.align;
+    EXPECT_EQ(make({{"image-file", "x.png"}, {"image-align", a.align}})->getImageAlign(), a.expected)
+        << a.align;
 
   EXPECT_EQ(make({{"image-file", "x.png"}, {"image-resolution", "32"}})->getImageResolution(), 32);
   // Below 1: the button's width.
-  EXPECT_EQ(make({{"image-file", "x.png"}, {"image-resolution", "0"}, {"width", "44"}})->getImageResolution(), 44);
+  EXPECT_EQ(make({{"image-file", "x.png"}, {"image-resolution", "0"}, {"width", "44"}})->getImageResolution(),
+            44);
 }
 
 TEST_F(ButtonAttributes, DisabledOpacityIsHeldToTheUnitRange) {
@@ -112,7 +116,8 @@ TEST_F(ButtonAttributes, BehaviourAndTypeWordsAndTheDefaultToggle) {
   EXPECT_EQ(b->getIntervalTime(), 100);
   EXPECT_TRUE(b->getBackgroundImageFile(Button::Normal).empty());  // no background: not read
 
-  Mac::Button* plain = make({{"image-button-type", "pushbutton"}, {"default-pushed", "TRUE"}, {"image-over", "o.png"}});
+  Mac::Button* plain =
+      make({{"image-button-type", "pushbutton"}, {"default-pushed", "TRUE"}, {"image-over", "o.png"}});
   EXPECT_EQ(plain->getStyle(), Button::PushButton);
   EXPECT_FALSE(plain->isDefaultPushed());
   EXPECT_EQ(plain->getBackgroundImageFile(Button::Hover), Object::getImagePath(std::string("o.png")));
@@ -137,14 +142,11 @@ TEST(ImagePosition, EveryAlignPlacesTheImageByItsRule) {
     Button::ImageAlignOptions align;
     Mac::ImagePlacement expected;
   } cases[] = {
-      {Button::AlignCenter, {15, 12, 10, 6, 0, 0}},
-      {Button::AlignLeft, {0, 12, 10, 6, 0, 0}},
+      {Button::AlignCenter, {15, 12, 10, 6, 0, 0}},   {Button::AlignLeft, {0, 12, 10, 6, 0, 0}},
       {Button::AlignSizeToFit, {0, 3, 40, 24, 0, 0}},  // wider than the button's proportions
       {Button::AlignFill, {0, 3, 40, 24, 0, 0}},       // no button picture: no growth
-      {Button::AlignRight, {28, 12, 10, 6, 0, 0}},
-      {Button::AlignTopRight, {28, 22, 10, 6, 0, 0}},
-      {Button::AlignTopLeft, {2, 22, 10, 6, 0, 0}},
-      {Button::ImageAlignOptions(9), {15, 12, 10, 6, 0, 0}},
+      {Button::AlignRight, {28, 12, 10, 6, 0, 0}},    {Button::AlignTopRight, {28, 22, 10, 6, 0, 0}},
+      {Button::AlignTopLeft, {2, 22, 10, 6, 0, 0}},   {Button::ImageAlignOptions(9), {15, 12, 10, 6, 0, 0}},
   };
   for (const auto& c : cases) {
     const Mac::ImagePlacement p = Mac::Button::calculateImagePosition(c.align, 2, button, image, nullptr);
@@ -156,7 +158,8 @@ TEST(ImagePosition, EveryAlignPlacesTheImageByItsRule) {
     EXPECT_DOUBLE_EQ(p.growY, 0) << int(c.align);
   }
   // A tall image fits by height.
-  const Mac::ImagePlacement tall = Mac::Button::calculateImagePosition(Button::AlignSizeToFit, 0, button, {6, 10}, nullptr);
+  const Mac::ImagePlacement tall =
+      Mac::Button::calculateImagePosition(Button::AlignSizeToFit, 0, button, {6, 10}, nullptr);
   EXPECT_DOUBLE_EQ(tall.height, 30);
   EXPECT_DOUBLE_EQ(tall.width, 18);
   EXPECT_DOUBLE_EQ(tall.x, 11);
@@ -167,7 +170,8 @@ TEST(ImagePosition, FillGrowsByTheButtonPicturesDifference) {
   const NativePicture buttonPicture(s);
   cairo_surface_destroy(s);
   // Background 48 x 34 over a picture of 20 x 10 in a 40 x 30 button.
-  const Mac::ImagePlacement p = Mac::Button::calculateImagePosition(Button::AlignFill, 0, {40, 30}, {48, 34}, &buttonPicture);
+  const Mac::ImagePlacement p =
+      Mac::Button::calculateImagePosition(Button::AlignFill, 0, {40, 30}, {48, 34}, &buttonPicture);
   EXPECT_DOUBLE_EQ(p.growX, (48 - 20) / 2.0 * 40 / 20);
   EXPECT_DOUBLE_EQ(p.growY, (34 - 10) / 2.0 * 30 / 10);
 }

@@ -49,8 +49,12 @@ class ButtonPress : public ControlsTest {
     b->dragEvent().registerForEvent(&counter, nullptr);
     return b;
   }
-  void press(int cx = 20, int cy = 20) { platform::dispatchMouseDown(*window, pointer(EventType::MouseDown, cx, cy)); }
-  void release(int cx = 20, int cy = 20) { platform::dispatchMouseUp(*window, pointer(EventType::MouseUp, cx, cy)); }
+  void press(int cx = 20, int cy = 20) {
+    platform::dispatchMouseDown(*window, pointer(EventType::MouseDown, cx, cy));
+  }
+  void release(int cx = 20, int cy = 20) {
+    platform::dispatchMouseUp(*window, pointer(EventType::MouseUp, cx, cy));
+  }
   void click() {
     press();
     release();
@@ -203,7 +207,8 @@ TEST_F(ButtonPress, GroupLoadedWritesADefaultTogglesValue) {
 
 TEST_F(ButtonPress, CommandButtonsWriteTheirCommandAndFollowIt) {
   DataSource<short> tool("controls-test-tool", 0);
-  Mac::Button* b = build({{"behaviour", "toggle"}, {"command-id", "7"}, {"data-source", "controls-test-tool"}});
+  Mac::Button* b =
+      build({{"behaviour", "toggle"}, {"command-id", "7"}, {"data-source", "controls-test-tool"}});
   click();
   EXPECT_EQ(tool.getValue(), 7);
   tool.setValue(3);
@@ -212,7 +217,8 @@ TEST_F(ButtonPress, CommandButtonsWriteTheirCommandAndFollowIt) {
   EXPECT_TRUE(b->isPushed());
 
   DataSource<TKVStringUTF8> named("controls-test-named", TKVStringUTF8("none"));
-  Mac::Button* n = build({{"behaviour", "toggle"}, {"command", "Pen"}, {"data-source", "controls-test-named"}});
+  Mac::Button* n =
+      build({{"behaviour", "toggle"}, {"command", "Pen"}, {"data-source", "controls-test-named"}});
   named.setValue(TKVStringUTF8("Pen"));
   EXPECT_TRUE(n->isPushed());
   named.setValue(TKVStringUTF8("Brush"));
@@ -237,8 +243,9 @@ TEST_F(ButtonPress, PushButtonsClickOnReleaseInsideOnly) {
   for (const auto& c : cases) {
     const Counts before = counter;
     Mac::Button* b = build({{"image-button-type", "pushbutton"}});
-    platform::dispatchMouseDown(*window, testevents::PressQueuingRelease(backend.events(), screenPoint(20, 20),
-                                                                         screenPoint(c.releaseX, c.releaseY)));
+    platform::dispatchMouseDown(*window,
+                                testevents::PressQueuingRelease(backend.events(), screenPoint(20, 20),
+                                                                screenPoint(c.releaseX, c.releaseY)));
     EXPECT_EQ(counter.clicks - before.clicks, c.clicks) << c.releaseX << "," << c.releaseY;
     owner->removeChild(b);
     delete b;

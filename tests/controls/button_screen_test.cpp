@@ -45,28 +45,52 @@ class ButtonScreen : public ControlsTest {
   void buildAll() {
     push = build({{"x", "8"}, {"y", "8"}, {"caption", "Push"}, {"image-button-type", "pushbutton"}});
     bevel = build({{"x", "88"}, {"y", "8"}, {"caption", "Bevel"}});
-    bevelToggle = build({{"x", "168"}, {"y", "8"}, {"width", "34"}, {"height", "34"}, {"behaviour", "toggle"},
+    bevelToggle = build({{"x", "168"},
+                         {"y", "8"},
+                         {"width", "34"},
+                         {"height", "34"},
+                         {"behaviour", "toggle"},
                          {"image-file", "pic.png"}});
-    iconic = build({{"x", "8"}, {"y", "40"}, {"style", "toolbox"}, {"image-button-type", "iconic"},
+    iconic = build({{"x", "8"},
+                    {"y", "40"},
+                    {"style", "toolbox"},
+                    {"image-button-type", "iconic"},
                     {"image-file", "pic.png"}});
-    sticky = build({{"x", "64"}, {"y", "40"}, {"style", "toolbox"}, {"image-button-type", "iconic"},
-                    {"behaviour", "toggle sticky"}, {"image-file", "pic.png"}});
-    withBadge = build({{"x", "120"}, {"y", "40"}, {"style", "toolbox"}, {"image-button-type", "iconic"},
+    sticky = build({{"x", "64"},
+                    {"y", "40"},
+                    {"style", "toolbox"},
+                    {"image-button-type", "iconic"},
+                    {"behaviour", "toggle sticky"},
+                    {"image-file", "pic.png"}});
+    withBadge = build({{"x", "120"},
+                       {"y", "40"},
+                       {"style", "toolbox"},
+                       {"image-button-type", "iconic"},
                        {"image-file", "pic.png"}});
-    withBadge->addBadge(L"eye-on.png", L"eye-off.png", Button::AlignTopRight, 40.0f, 0, "", &badgeShown, nullptr);
+    withBadge->addBadge(L"eye-on.png", L"eye-off.png", Button::AlignTopRight, 40.0f, 0, "", &badgeShown,
+                        nullptr);
     withBadge->updateBounds();
-    disabled = build({{"x", "176"}, {"y", "40"}, {"style", "toolbox"}, {"image-button-type", "iconic"},
-                      {"image-file", "pic.png"}, {"disabled-opacity", "0.4"}});
+    disabled = build({{"x", "176"},
+                      {"y", "40"},
+                      {"style", "toolbox"},
+                      {"image-button-type", "iconic"},
+                      {"image-file", "pic.png"},
+                      {"disabled-opacity", "0.4"}});
     disabled->disable();
-    fitted = build({{"x", "232"}, {"y", "40"}, {"style", "size-to-fit"}, {"image-button-type", "iconic"},
-                    {"image-file", "photo.png"}, {"caption", "Fit"}});
+    fitted = build({{"x", "232"},
+                    {"y", "40"},
+                    {"style", "size-to-fit"},
+                    {"image-button-type", "iconic"},
+                    {"image-file", "photo.png"},
+                    {"caption", "Fit"}});
 
     thumbnail = dynamic_cast<Mac::Button*>(ItemFactory::instance()->createObject("button", owner));
     thumbnail->setupImageListThumbnail();
     thumbnail->setImageCrop(Button::CropRounded);
     thumbnail->showBackgroundImages(false);
     thumbnail->create(Rect(8, 100, 64, 48), Button::Iconic, &thumbnailName, false);
-    std::unique_ptr<NativePicture> photo(NativePicture::Load(TKVStringUTF8((folder / "Images/photo.png").string().c_str()), 0, true));
+    std::unique_ptr<NativePicture> photo(
+        NativePicture::Load(TKVStringUTF8((folder / "Images/photo.png").string().c_str()), 0, true));
     thumbnail->setPicture(photo.get());
     all.push_back(thumbnail);
   }
@@ -132,7 +156,10 @@ TEST_F(ButtonScreen, ActiveStateDrawsAsItsReference) {
     b->setToggle(true);
     b->setToggleState(true);
   }
-  EXPECT_EQ(bevelToggle->getControlRef() ? dynamic_cast<platform::View*>(bevelToggle->getControlRef())->value() : -1, 1);
+  EXPECT_EQ(bevelToggle->getControlRef()
+                ? dynamic_cast<platform::View*>(bevelToggle->getControlRef())->value()
+                : -1,
+            1);
   shoot("buttons-active.png");
 }
 

@@ -17,7 +17,7 @@ TEST(FrameworkRect, FromEdgeRectanglesKeepsEmptyAndInvertedExtents) {
     Rect expected;
   } cases[] = {
       {{10, 20, 40, 70}, {20, 10, 50, 30}},
-      {{5, 5, 5, 5}, {5, 5, 0, 0}},          // empty
+      {{5, 5, 5, 5}, {5, 5, 0, 0}},            // empty
       {{40, 70, 10, 20}, {70, 40, -50, -30}},  // inverted: no normalising
   };
   for (const auto& c : cases) {
@@ -57,7 +57,7 @@ TEST(FrameworkRect, ContainsCountsAllFourEdgesAsInside) {
     Point p;
     bool inside;
   } cases[] = {
-      {{10, 20}, true}, {{40, 60}, true}, {{40, 20}, true}, {{10, 60}, true},
+      {{10, 20}, true},  {{40, 60}, true},  {{40, 20}, true}, {{10, 60}, true},
       {{41, 30}, false}, {{20, 61}, false}, {{9, 30}, false}, {{20, 19}, false},
   };
   for (const auto& c : cases) EXPECT_EQ(r.contains(c.p), c.inside) << c.p.x << "," << c.p.y;
@@ -113,10 +113,10 @@ TEST(FrameworkTextAlignment, AssignmentMergesGroupByGroup) {
   const struct {
     unsigned long start, assigned, expected;
   } cases[] = {
-      {17, 2, 18},                    // left|ellipsis, right → right|ellipsis
-      {17, 0, 17},                    // nothing changes
+      {17, 2, 18},                      // left|ellipsis, right → right|ellipsis
+      {17, 0, 17},                      // nothing changes
       {4 | 128 | 16, 2, 2 | 128 | 16},  // right into centre|top|ellipsis
-      {17, 20, 20},                   // the button's centre|ellipsis
+      {17, 20, 20},                     // the button's centre|ellipsis
       {1 | 8 | 256, 64 | 512, 1 | 64 | 512},
   };
   for (const auto& c : cases) {

@@ -114,7 +114,8 @@ TEST_F(Views, ClickCountsNeedTheIntervalAndFourPixels) {
     std::uint64_t later;
     int count;
   } cases[] = {
-      {0, 0, 10, 2}, {4, -4, kDoubleClickTicks, 2}, {5, 0, 10, 1}, {0, 0, kDoubleClickTicks + 1, 1}, {0, 5, 1, 1},
+      {0, 0, 10, 2}, {4, -4, kDoubleClickTicks, 2}, {5, 0, 10, 1}, {0, 0, kDoubleClickTicks + 1, 1},
+      {0, 5, 1, 1},
   };
   std::uint64_t when = 1000;
   for (const auto& c : cases) {
@@ -154,7 +155,8 @@ TEST_F(Views, TabMovesTheFocusThroughTheControlsThatTakeItAndTellsBoth) {
   Control& one = addView({0, 0, 10, 10}, true);
   addView({20, 0, 10, 10}, false);  // a button: no focus
   Control& three = addView({40, 0, 10, 10}, true);
-  const std::vector<UiEventType> focus = {{kClassControl, kControlSetFocusPart}, {kClassKeyboard, kRawKeyDown}};
+  const std::vector<UiEventType> focus = {{kClassControl, kControlSetFocusPart},
+                                          {kClassKeyboard, kRawKeyDown}};
   one.eventTarget().install(Record, focus, &answer("one"));
   three.eventTarget().install(Record, focus, &answer("three", kEventHandled));
   Answer& a1 = *answers[0];
@@ -192,7 +194,8 @@ TEST_F(Views, TabMovesTheFocusThroughTheControlsThatTakeItAndTellsBoth) {
 }
 
 TEST_F(Views, AViewDrawsThroughItsHandlersAndItsLookOnlyWhenNoneTookTheDraw) {
-  Control& plain = window.addControl(std::make_unique<ThemeButton>(ThemeButton::Kind::Push, Rect{10, 10, 70, 20}, "OK"));
+  Control& plain =
+      window.addControl(std::make_unique<ThemeButton>(ThemeButton::Kind::Push, Rect{10, 10, 70, 20}, "OK"));
   int handled = 0;
   static int* counter = nullptr;
   counter = &handled;

@@ -17,7 +17,8 @@ void Badge::create(const std::wstring& image, const std::wstring& disabledImage,
   Button::create(Rect(0, 0, 1, 1), Iconic, data, true);
   if (percent >= 0.0f && percent < 100.0f) percentWidth = percent;
   paddingPixels = padding;
-  if (IEventResponder* responder = findTaggedResponder(responderName)) eventClick.registerForEvent(responder, nullptr);
+  if (IEventResponder* responder = findTaggedResponder(responderName))
+    eventClick.registerForEvent(responder, nullptr);
   toggle = true;
   sticky = true;
   imageAlign = align;

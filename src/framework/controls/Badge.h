@@ -28,8 +28,9 @@ class Badge : public Button {
   using Button::create;
   // An iconic sticky toggle of its owner, not flowed and hidden (the owner shows it); a percent
   // width outside [0, 100) keeps 20.
-  virtual void create(const std::wstring& imageFile, const std::wstring& disabledImageFile, ImageAlignOptions align,
-                      float percentWidth, long padding, const std::string& responderName, void* data);
+  virtual void create(const std::wstring& imageFile, const std::wstring& disabledImageFile,
+                      ImageAlignOptions align, float percentWidth, long padding,
+                      const std::string& responderName, void* data);
   // The on picture for a true Boolean source, the off picture for a false one; null without one.
   virtual NativePicture* getBadgePicture() const;
 

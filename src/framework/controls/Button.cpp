@@ -90,9 +90,10 @@ void Button::initializeAttributes(std::map<std::string, std::string>& attributes
     constexpr std::size_t kDisabledTag = 10;  // ";" and "disabled:"
     if (wide.find(L"enabled:") != std::wstring::npos) {
       if (const std::size_t semicolon = wide.find(L';'); semicolon != std::wstring::npos) {
-        imageFile = semicolon > kEnabledTag ? wide.substr(kEnabledTag, semicolon - kEnabledTag) : std::wstring();
-        disabledImageFile = semicolon + kDisabledTag <= wide.size() ? wide.substr(semicolon + kDisabledTag)
-                                                                      : std::wstring();
+        imageFile =
+            semicolon > kEnabledTag ? wide.substr(kEnabledTag, semicolon - kEnabledTag) : std::wstring();
+        disabledImageFile =
+            semicolon + kDisabledTag <= wide.size() ? wide.substr(semicolon + kDisabledTag) : std::wstring();
       }
     } else {
       imageFile = wide;
@@ -105,7 +106,8 @@ void Button::initializeAttributes(std::map<std::string, std::string>& attributes
     ReadNumber(get("image-resolution"), imageResolution);
     if (imageResolution < 1) imageResolution = width;
   }
-  if (const std::string overlay = get("image-overlay"); !overlay.empty()) overlayImageFile = utf8_to_w(overlay);
+  if (const std::string overlay = get("image-overlay"); !overlay.empty())
+    overlayImageFile = utf8_to_w(overlay);
 
   const std::string type = get("image-button-type");
   if (Contains(type, "iconic")) style = Iconic;
@@ -136,8 +138,7 @@ void Button::initializeAttributes(std::map<std::string, std::string>& attributes
 void Button::create() {
   Object::create();
   if (clickResponder == "proxy") {
-    if (commandId == -1 && command.empty())
-      createPaletteProxyObject(function, -1, PaletteProxyType::kNone);
+    if (commandId == -1 && command.empty()) createPaletteProxyObject(function, -1, PaletteProxyType::kNone);
     IEventResponder* responder = nullptr;
     if (auto find = palette_proxy_hooks().responder; find && paletteProxy) responder = find(paletteProxy);
     if (responder) {
@@ -182,8 +183,7 @@ void Button::initPictureSource() {
   const std::string narrow = w_to_utf8(imageFile);
   if (AttributeBinding<NativePicture*, Button>::isTaggedDataSource(narrow))
     pictureBinding.bind(narrow, nullptr, this, &Button::onPictureChanged);
-  else
-    loadPicture();
+  else loadPicture();
 }
 
 void Button::loadPicture() {
@@ -194,7 +194,8 @@ void Button::loadPicture() {
 
 void Button::loadOverlay() {
   DeleteAndClear(overlayPicture);
-  if (!overlayImageFile.empty()) overlayPicture = LoadPicture(getImagePath(overlayImageFile), imageResolution);
+  if (!overlayImageFile.empty())
+    overlayPicture = LoadPicture(getImagePath(overlayImageFile), imageResolution);
 }
 
 NativePicture* Button::getDisabledPicture() {
@@ -211,7 +212,8 @@ NativePicture* Button::getBackground(ButtonStates s) {
   const int i = s & 3;
   if (backgroundPictures[i]) return backgroundPictures[i];
   const std::wstring& given = backgroundImageFiles[i];
-  backgroundPictures[i] = LoadPicture(given.empty() ? getImagePath(defaultBackgroundImage(s)) : given, imageResolution);
+  backgroundPictures[i] =
+      LoadPicture(given.empty() ? getImagePath(defaultBackgroundImage(s)) : given, imageResolution);
   if (!backgroundPictures[i] && picture) {
     if (s == Hover) backgroundPictures[i] = picture->getHoverGlow();
     else if (s == Active || s == MouseDown) backgroundPictures[i] = picture->getSelectedGlow();
@@ -242,7 +244,8 @@ void Button::setPicture(const NativePicture* newPicture) {
 }
 
 void Button::onPictureChanged(const IDataSource* source) {
-  if (const auto* typed = dynamic_cast<const DataSource<NativePicture*>*>(source)) setPicture(typed->getValue());
+  if (const auto* typed = dynamic_cast<const DataSource<NativePicture*>*>(source))
+    setPicture(typed->getValue());
 }
 
 void Button::setPictureResolution(long resolution, bool byWidth) {
@@ -401,7 +404,8 @@ void Button::onClick() {
 void Button::onDoubleClick() {
   if (!isEnabled()) return;
   if (auto* shortSource = dynamic_cast<DataSource<short>*>(getDataSource())) shortSource->setValue(commandId);
-  else if (auto* text = dynamic_cast<DataSource<TKVStringUTF8>*>(getDataSource())) text->setValue(TKVStringUTF8(command.c_str()));
+  else if (auto* text = dynamic_cast<DataSource<TKVStringUTF8>*>(getDataSource()))
+    text->setValue(TKVStringUTF8(command.c_str()));
   eventDoubleClick.fireEvent(this);
 }
 
@@ -417,8 +421,10 @@ void Button::onHoldTimer() {
 void Button::updateDataSource() {
   IDataSource* source = getDataSource();
   if (auto* shortSource = dynamic_cast<DataSource<short>*>(source)) shortSource->setValue(commandId);
-  else if (auto* text = dynamic_cast<DataSource<TKVStringUTF8>*>(source)) text->setValue(TKVStringUTF8(command.c_str()));
-  else if (auto* flag = dynamic_cast<DataSource<bool>*>(source)) flag->setValue(commandId != -1 ? commandId != 0 : pushed);
+  else if (auto* text = dynamic_cast<DataSource<TKVStringUTF8>*>(source))
+    text->setValue(TKVStringUTF8(command.c_str()));
+  else if (auto* flag = dynamic_cast<DataSource<bool>*>(source))
+    flag->setValue(commandId != -1 ? commandId != 0 : pushed);
 }
 
 void Button::onSourceChanged(const IDataSource* source) {

@@ -32,7 +32,12 @@ class Button : public Object {
     AlignTopLeft = 6,
   };
   enum ImageCropOptions : unsigned char { CropNone = 0, CropRounded = 1, CropSquare = 2 };
-  enum ButtonDirectEvent : unsigned char { DirectHit = 0, DirectMouseDown = 1, DirectMouseUp = 2, DirectCancelHold = 3 };
+  enum ButtonDirectEvent : unsigned char {
+    DirectHit = 0,
+    DirectMouseDown = 1,
+    DirectMouseUp = 2,
+    DirectCancelHold = 3
+  };
 
   // The background picture of each state when the description gives none.
   static const wchar_t* defaultBackgroundImage(ButtonStates state);

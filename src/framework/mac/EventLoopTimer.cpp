@@ -21,11 +21,13 @@ std::uint64_t WholeMilliseconds(double ms) {
 
 }  // namespace
 
-EventLoopTimerRef installEventLoopTimer(double delayMs, double periodMs, EventLoopTimerProc proc, void* data) {
+EventLoopTimerRef installEventLoopTimer(double delayMs, double periodMs, EventLoopTimerProc proc,
+                                        void* data) {
   platform::TimerList* list = MainEventLoop();
   if (!list || !proc) return {};
   const std::uint64_t first = platform::clock().milliseconds() + WholeMilliseconds(delayMs);
-  const platform::TimerId id = list->addEvery(first, WholeMilliseconds(periodMs), [proc, data] { proc(data); });
+  const platform::TimerId id =
+      list->addEvery(first, WholeMilliseconds(periodMs), [proc, data] { proc(data); });
   return {list, id};
 }
 

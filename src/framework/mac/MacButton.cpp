@@ -86,7 +86,8 @@ void Button::create() {
     if (!imageFile.empty() && style != Iconic && picture) made->setPicture(picture->GetPicture());
     control = static_cast<platform::ThemeButton*>(&window->addControl(std::move(made)));
     controlWindow = window;
-    control->setBounds(platform::Rect{bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top});
+    control->setBounds(
+        platform::Rect{bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top});
     if (style == Iconic) {
       installControlEventHandler(Mac_ControlDrawEvents);
       updateTrackingRegion();
@@ -113,7 +114,8 @@ void Button::updateBounds() {
   }
   bounds = Rect(origin, Size(width, height)).getMacRect();
   if (control)
-    control->setBounds(platform::Rect{bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top});
+    control->setBounds(
+        platform::Rect{bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top});
   updateTrackingRegion();
 }
 
@@ -158,8 +160,8 @@ void Button::hide() {
   Object::hide();
   if (platform::Window* window = getWindowRef()) {
     const platform::Point origin = platform::contentOrigin(*window);
-    window->invalidate(platform::Rect{bounds.left + origin.x, bounds.top + origin.y, bounds.right - bounds.left,
-                                      bounds.bottom - bounds.top});
+    window->invalidate(platform::Rect{bounds.left + origin.x, bounds.top + origin.y,
+                                      bounds.right - bounds.left, bounds.bottom - bounds.top});
   }
 }
 
@@ -179,7 +181,8 @@ void Button::disable() {
 void Button::invalidate() {
   if (!control) return;
   if (toggle && style != Iconic) control->setValue(pushed ? 1 : 0);
-  if (platform::Window* window = getWindowRef(); window && window->visible()) platform::invalidateControl(*control);
+  if (platform::Window* window = getWindowRef(); window && window->visible())
+    platform::invalidateControl(*control);
 }
 
 void Button::updatePicture() {
@@ -352,7 +355,8 @@ void Button::directDispatch(ButtonDirectEvent kind, void* event) {
 void Button::startHoldTimer() {
   if (holdFired) return;
   removeEventLoopTimer(holdTimer);
-  holdTimer = installEventLoopTimer(double(holdTime), double(std::max(0L, intervalTime)), eventLoopTimerCallback, this);
+  holdTimer = installEventLoopTimer(double(holdTime), double(std::max(0L, intervalTime)),
+                                    eventLoopTimerCallback, this);
 }
 
 void Button::stopHoldTimer() {

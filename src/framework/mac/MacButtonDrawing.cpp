@@ -32,7 +32,8 @@ constexpr Outline kOutlines[3] = {
 };
 
 cairo_surface_t* NewBitmap(int width, int height) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height));
+  cairo_surface_t* s =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height));
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
     return nullptr;
@@ -120,10 +121,10 @@ void Button::addRoundedRectToPath(cairo_t* cr, const RectF& rect, double cornerW
   constexpr double kQuarter = std::numbers::pi / 2;
   cairo_new_sub_path(cr);
   cairo_move_to(cr, fw, fh / 2);
-  cairo_arc_negative(cr, fw - 1, 1, 1, 0, -kQuarter);         // top right
-  cairo_arc_negative(cr, 1, 1, 1, -kQuarter, -2 * kQuarter);  // top left
+  cairo_arc_negative(cr, fw - 1, 1, 1, 0, -kQuarter);            // top right
+  cairo_arc_negative(cr, 1, 1, 1, -kQuarter, -2 * kQuarter);     // top left
   cairo_arc_negative(cr, 1, fh - 1, 1, 2 * kQuarter, kQuarter);  // bottom left
-  cairo_arc_negative(cr, fw - 1, fh - 1, 1, kQuarter, 0);     // bottom right
+  cairo_arc_negative(cr, fw - 1, fh - 1, 1, kQuarter, 0);        // bottom right
   cairo_close_path(cr);
   cairo_restore(cr);
 }
@@ -131,7 +132,8 @@ void Button::addRoundedRectToPath(cairo_t* cr, const RectF& rect, double cornerW
 void Button::drawBitmap(cairo_t* cr, const NativePicture* image, ImageAlignOptions align, long padding) {
   if (!image || !image->Valid()) return;
   const Size button(bounds.right - bounds.left, bounds.bottom - bounds.top);
-  ImagePlacement p = calculateImagePosition(align, padding, button, Size(image->getWidth(), image->getHeight()), picture);
+  ImagePlacement p =
+      calculateImagePosition(align, padding, button, Size(image->getWidth(), image->getHeight()), picture);
   if (showBackground && picture && picture->Valid()) {
     if (auto* owner = dynamic_cast<Object*>(getParentPtr()); owner && owner->isCircularFlow()) {
       p.growX -= double(image->getWidth()) / 20;
@@ -166,7 +168,8 @@ void Button::onDraw(cairo_t* context) {
   cairo_save(cr);
   const long W = bounds.right - bounds.left, H = bounds.bottom - bounds.top;
 
-  if (showBackground) drawBitmap(cr, getBackground(state), imageAlign == AlignSizeToFit ? AlignFill : AlignCenter, 0);
+  if (showBackground)
+    drawBitmap(cr, getBackground(state), imageAlign == AlignSizeToFit ? AlignFill : AlignCenter, 0);
 
   long pictureWidth = 0;
   if (picture && picture->Valid()) {
