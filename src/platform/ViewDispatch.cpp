@@ -4,6 +4,7 @@
 #include "platform/Backend.h"
 #include "platform/Control.h"
 #include "platform/Frame.h"
+#include "platform/Screen.h"
 #include "platform/Window.h"
 
 #include <algorithm>
@@ -160,6 +161,45 @@ std::optional<Point> waitMouseMoved(Backend& backend, Point from) {
     const Event moved = *backend.events().take(kMouseEvents);
     if (moved.type == EventType::MouseMoved && !(moved.where == from)) return moved.where;
   }
+}
+
+}  // namespace platform
+
+namespace platform {
+namespace {
+// The windows the last press and the last pointer position were in; 0 for none.
+WindowId gPressWindow = 0;
+WindowId gPointerWindow = 0;
+}  // namespace
+
+int routeMouseDown(Screen& screen, const Event& press) {
+  const WindowHit hit = findWindow(screen, press.where);
+  gPressWindow = 0;
+  if (!hit.window || hit.part != WindowPart::Content) return kEventNotHandled;
+  gPressWindow = hit.window->id();
+  return dispatchMouseDown(*hit.window, press);
+}
+
+int routeMouseUp(Screen& screen, const Event& release) {
+  Window* window = gPressWindow ? screen.find(gPressWindow) : nullptr;
+  gPressWindow = 0;
+  return window ? dispatchMouseUp(*window, release) : kEventNotHandled;
+}
+
+void routePointerMoved(Screen& screen, const Event& move) {
+  const WindowHit hit = findWindow(screen, move.where);
+  const WindowId now = hit.window && hit.part == WindowPart::Content ? hit.window->id() : 0;
+  if (gPointerWindow && gPointerWindow != now)
+    if (Window* before = screen.find(gPointerWindow)) dispatchPointerMoved(*before, move);
+  gPointerWindow = now;
+  if (now) dispatchPointerMoved(*hit.window, move);
+}
+
+int routeKey(Screen& screen, const Event& key) {
+  const std::vector<Window*> order = screen.windowsBackToFront();
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    if ((*it)->visible() && (*it)->views().focus()) return dispatchKey(**it, key);
+  return kEventNotHandled;
 }
 
 }  // namespace platform

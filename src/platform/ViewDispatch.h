@@ -56,3 +56,20 @@ class Backend;
 std::optional<Point> waitMouseMoved(Backend& backend, Point from);
 
 }  // namespace platform
+
+namespace platform {
+
+class Screen;
+
+// The program's event loop hands its input here first. Each returns kEventNotHandled when the
+// views of the windows did not take the event, and the loop then goes on as before.
+// A press in a window's content: its chain; the window is kept for the release.
+int routeMouseDown(Screen& screen, const Event& press);
+// To the window the last press went to.
+int routeMouseUp(Screen& screen, const Event& release);
+// The tracking regions of the window under the pointer and of the one it was over before.
+void routePointerMoved(Screen& screen, const Event& move);
+// To the front-most shown window whose keyboard focus is on a control.
+int routeKey(Screen& screen, const Event& key);
+
+}  // namespace platform
