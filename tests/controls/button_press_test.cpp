@@ -235,6 +235,22 @@ TEST_F(ButtonPress, ADisabledButtonNeitherChangesNorClicks) {
   EXPECT_EQ(counter.clicks, 0);
 }
 
+TEST_F(ButtonPress, AReleaseWithoutAPressIsNoClick) {
+  build({});
+  click();
+  EXPECT_EQ(counter.clicks, 1);
+  release();  // the press was used up by the click before
+  EXPECT_EQ(counter.clicks, 1);
+}
+
+TEST_F(ButtonPress, AButtonThatDestroysItselfLeavesItsParentFirst) {
+  Mac::Button* b = build({});
+  const std::size_t before = owner->getChildren().size();
+  b->postDestroyButton();
+  EXPECT_EQ(owner->getChildren().size(), before - 1);
+  EXPECT_EQ(window->controls().size(), 0u);  // its control went with it
+}
+
 TEST_F(ButtonPress, PushButtonsClickOnReleaseInsideOnly) {
   const struct {
     int releaseX, releaseY;

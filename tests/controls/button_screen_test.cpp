@@ -202,5 +202,31 @@ TEST_F(ButtonScreen, ABadgeKeepsAPercentWidthBelowAHundred) {
   }
 }
 
+TEST_F(ButtonScreen, ADisabledBevelButtonShowsItsDisabledPicture) {
+  Mac::Button* b = build({{"x", "8"}, {"y", "8"}, {"image-file", "enabled:pic.png;disabled:eye-off.png"}});
+  auto* view = dynamic_cast<platform::ThemeButton*>(b->getControlRef());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->picture(), b->getPicture()->GetPicture());
+  b->disable();
+  b->updatePicture();
+  ASSERT_NE(b->getDisabledPicture(), nullptr);
+  EXPECT_EQ(view->picture(), b->getDisabledPicture()->GetPicture());
+  EXPECT_EQ(b->getDisabledPicture()->getWidth(), 12);  // the file's picture, not a greyed copy
+  EXPECT_FALSE(view->enabled());
+}
+
+TEST_F(ButtonScreen, MovingWithoutAnExtentKeepsTheSizeAndFollowsTheControl) {
+  Mac::Button* b = build({{"x", "8"}, {"y", "8"}, {"width", "50"}, {"height", "24"}});
+  b->moveAndSize(30, 40, kNotSet, kNotSet);
+  EXPECT_EQ(b->getControlRef()->bounds(), (platform::Rect{30, 40, 50, 24}));
+  EXPECT_EQ(b->getBounds(), (platform::EdgeRect{40, 30, 64, 80}));
+  b->moveAndSize(Rect(0, 0, 10, 12));
+  EXPECT_EQ(b->getControlRef()->bounds(), (platform::Rect{0, 0, 10, 12}));
+  b->hide();
+  EXPECT_FALSE(b->getControlRef()->shown());
+  b->show();
+  EXPECT_TRUE(b->getControlRef()->shown());
+}
+
 }  // namespace
 }  // namespace Vonti::Tessary::Framework

@@ -32,6 +32,10 @@ TEST(FrameworkRect, EdgeFormCutsEachEdgeToSixteenBits) {
   EXPECT_EQ(cut.right, std::int16_t(70010 & 0xFFFF));
   EXPECT_EQ(cut.top, -5);
   EXPECT_EQ(cut.bottom, 15);
+  // Extents not given yet wrap in the cut instead of overflowing.
+  const platform::EdgeRect unset = Rect(kNotSet, kNotSet, kNotSet, kNotSet).getMacRect();
+  EXPECT_EQ(unset.left, 0);
+  EXPECT_EQ(unset.right, 0);
 }
 
 TEST(FrameworkRect, InflateSplitsTheGrowthTruncatingTheHalves) {

@@ -215,5 +215,43 @@ TEST_F(Views, AViewDrawsThroughItsHandlersAndItsLookOnlyWhenNoneTookTheDraw) {
   EXPECT_EQ(window.surface().pixel(origin.x + 12, origin.y + 12), 0u);  // the look was not drawn
 }
 
+TEST_F(Views, RoutesReachThePointersWindowThePressedOneAndTheFocusedOne) {
+  Window& other = backend.screen().createWindow(WindowLayer::Document, "under", {250, 200, 100, 80});
+  Control& c = addView({10, 10, 40, 20}, true);
+  const std::vector<UiEventType> all = {{kClassMouse, kMouseDown},
+                                        {kClassMouse, kMouseUp},
+                                        {kClassMouse, kMouseEntered},
+                                        {kClassMouse, kMouseExited},
+                                        {kClassKeyboard, kRawKeyDown}};
+  window.views().eventTarget().install(Record, all, &answer("window"));
+  other.views().eventTarget().install(Record, all, &answer("other"));
+  window.views().addTrackingRegion({0, 0, 200, 150}, 0, 0);
+  routePointerMoved(backend.screen(), pointer(EventType::MouseMoved, 20, 20));
+  Event away;
+  away.type = EventType::MouseMoved;
+  away.where = {5, 5};  // the desktop
+  routePointerMoved(backend.screen(), away);
+  EXPECT_EQ(log, (std::vector<std::string>{"window", "window"}));  // entered, exited
+  EXPECT_EQ(answers[0]->seen[1].type.kind, std::uint32_t(kMouseExited));
+
+  log.clear();
+  routeMouseDown(backend.screen(), pointer(EventType::MouseDown, 20, 20));
+  Event up;
+  up.type = EventType::MouseUp;
+  up.where = {260, 210};  // released over the other window: still the pressed one's
+  routeMouseUp(backend.screen(), up);
+  EXPECT_EQ(log, (std::vector<std::string>{"window", "window"}));
+
+  log.clear();
+  Event key;
+  key.type = EventType::KeyDown;
+  key.keyCode = 'x';
+  EXPECT_EQ(routeKey(backend.screen(), key), kEventNotHandled);  // no focus anywhere: left alone
+  EXPECT_TRUE(log.empty());
+  setKeyboardFocus(window, &c);
+  routeKey(backend.screen(), key);
+  EXPECT_EQ(log, (std::vector<std::string>{"window"}));
+}
+
 }  // namespace
 }  // namespace platform
