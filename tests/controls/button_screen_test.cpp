@@ -215,6 +215,21 @@ TEST_F(ButtonScreen, ADisabledBevelButtonShowsItsDisabledPicture) {
   EXPECT_FALSE(view->enabled());
 }
 
+TEST_F(ButtonScreen, DrawingWithoutAContextPaintsStraightIntoTheWindow) {
+  Mac::Button* b = build({{"x", "100"},
+                          {"y", "60"},
+                          {"width", "30"},
+                          {"height", "20"},
+                          {"image-button-type", "iconic no-background"},
+                          {"mac-bg-color", "40"}});
+  window->surface().fill(0xFFFFFFFF);
+  b->onDraw(nullptr);
+  const platform::Point origin = platform::contentOrigin(*window);
+  EXPECT_EQ(window->surface().pixel(origin.x + 100, origin.y + 60), 0xFF404040u);  // the lowest byte as grey
+  EXPECT_EQ(window->surface().pixel(origin.x + 129, origin.y + 79), 0xFF404040u);
+  EXPECT_EQ(window->surface().pixel(origin.x + 130, origin.y + 60), 0xFFFFFFFFu);  // only its bounds
+}
+
 TEST_F(ButtonScreen, MovingWithoutAnExtentKeepsTheSizeAndFollowsTheControl) {
   Mac::Button* b = build({{"x", "8"}, {"y", "8"}, {"width", "50"}, {"height", "24"}});
   b->moveAndSize(30, 40, kNotSet, kNotSet);
