@@ -10,6 +10,7 @@
 #include "framework/DataSource.h"
 #include "framework/Events.h"
 #include "framework/Messages.h"
+#include "framework/PaletteProxy.h"
 #include "framework/mac/MacButton.h"
 #include "kvcore/KVStringUTF8.h"
 
@@ -233,6 +234,42 @@ TEST_F(ButtonPress, ADisabledButtonNeitherChangesNorClicks) {
   EXPECT_FALSE(b->hasHoldTimer());
   release();
   EXPECT_EQ(counter.clicks, 0);
+}
+
+TEST_F(ButtonPress, ClickResponderAttributesReachTheirResponders) {
+  // The palette bridge stands in for the legacy toolkit: its proxy answers through `relay`.
+  static Counter* relay = nullptr;
+  Counter proxied;
+  relay = &proxied;
+  static int links = 0;
+  links = 0;
+  PaletteProxyHooks& bridge = palette_proxy_hooks();
+  ScopedRestore<PaletteProxyHooks> keep(bridge);
+  bridge.link = [](Object&, PaletteObjectProxy*, const std::string&, short, PaletteProxyType) {
+    ++links;
+    return reinterpret_cast<PaletteObjectProxy*>(relay);
+  };
+  bridge.dispose = [](PaletteObjectProxy*) {};
+  bridge.responder = [](PaletteObjectProxy*) -> IEventResponder* { return relay; };
+
+  build({{"onClick", "proxy"}, {"function", "tool-brush"}});
+  EXPECT_EQ(links, 1);
+  click();
+  EXPECT_EQ(proxied.clicks, 1);
+  press();
+  EXPECT_EQ(proxied.doubleClicks, 0);  // no command: the double click is not the proxy's
+
+  struct Named : EventResponder {
+    explicit Named(const std::string& n) : EventResponder(n) {}
+    void onClick(const Object*) override { ++clicks; }
+    int clicks = 0;
+  } responder("controls-test-responder");
+  Mac::Button* b = build({{"onClick", "event-responder:controls-test-responder"}, {"x", "100"}});
+  b->moveAndSize(100, 60, 40, 30);
+  platform::dispatchMouseDown(*window, pointer(EventType::MouseDown, 110, 70));
+  platform::dispatchMouseUp(*window, pointer(EventType::MouseUp, 110, 70));
+  EXPECT_EQ(responder.clicks, 1);
+  build({{"onClick", "event-responder:nobody"}});  // unknown: ignored
 }
 
 TEST_F(ButtonPress, AReleaseWithoutAPressIsNoClick) {

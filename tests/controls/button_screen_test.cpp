@@ -215,6 +215,20 @@ TEST_F(ButtonScreen, ADisabledBevelButtonShowsItsDisabledPicture) {
   EXPECT_FALSE(view->enabled());
 }
 
+TEST_F(ButtonScreen, AMissingBackgroundFallsBackToThePicturesGlow) {
+  Mac::Button* b = build({{"image-button-type", "iconic"},
+                          {"image-file", "pic.png"},
+                          {"image-over", "none.png"},
+                          {"image-down", "none.png"}});
+  NativePicture* hover = b->getBackground(Button::Hover);
+  ASSERT_NE(hover, nullptr);
+  EXPECT_EQ(hover->getWidth(), 24);  // the picture's own size: a look of the picture
+  ASSERT_NE(b->getBackground(Button::Active), nullptr);
+  EXPECT_EQ(b->getBackground(Button::Normal)->getWidth(), 48);  // the default toolbox background
+  Mac::Button* bare = build({{"image-button-type", "iconic"}, {"image-over", "none.png"}});
+  EXPECT_EQ(bare->getBackground(Button::Hover), nullptr);  // no picture, no glow
+}
+
 TEST_F(ButtonScreen, DrawingWithoutAContextPaintsStraightIntoTheWindow) {
   Mac::Button* b = build({{"x", "100"},
                           {"y", "60"},
