@@ -246,6 +246,7 @@ TEST_F(ButtonScreen, DrawingWithoutAContextPaintsStraightIntoTheWindow) {
 
 TEST_F(ButtonScreen, MovingWithoutAnExtentKeepsTheSizeAndFollowsTheControl) {
   Mac::Button* b = build({{"x", "8"}, {"y", "8"}, {"width", "50"}, {"height", "24"}});
+  EXPECT_FALSE(b->getControlRef()->acceptsFocus());  // buttons take no keyboard focus
   b->moveAndSize(30, 40, kNotSet, kNotSet);
   EXPECT_EQ(b->getControlRef()->bounds(), (platform::Rect{30, 40, 50, 24}));
   EXPECT_EQ(b->getBounds(), (platform::EdgeRect{40, 30, 64, 80}));
