@@ -22,6 +22,7 @@
 #include "platform/DialogHost.h"
 #include "platform/Frame.h"
 #include "platform/PlatformTablet.h"
+#include "platform/ViewDispatch.h"
 #include "base/Clock.h"
 
 bool active_layer = true;
@@ -206,6 +207,7 @@ int MainDispatcher::Dispatch(app::AppContext& context, Event event, IdleStatePar
       break;
     case EventType::MouseMoved:
       run_tablet_proximity(event);
+      platform::routePointerMoved(context.backend->screen(), event);
       if (!idle) {
         idle_work(context, event, nullptr);
       } else if (idle->wait_ticks == 0) {
@@ -223,11 +225,13 @@ int MainDispatcher::Dispatch(app::AppContext& context, Event event, IdleStatePar
       }
       break;
     case EventType::MouseUp:
+      if (platform::routeMouseUp(context.backend->screen(), event) != platform::kEventNotHandled) break;
       if (mouse_up_object && mouse_up_object->mouse_up_event)
         mouse_up_object->mouse_up_event(mouse_up_object, event);
       break;
     case EventType::KeyDown:
     case EventType::AutoKey:
+      if (platform::routeKey(context.backend->screen(), event) != platform::kEventNotHandled) break;
       HandleKey(event);
       break;
     case EventType::Update:
@@ -282,6 +286,8 @@ void do_mouse_down(app::AppContext& context, Event& event) {
   }
   switch (hit.part) {
     case WindowPart::Content:
+      // The window's views and their handlers first (ViewDispatch.h).
+      if (platform::routeMouseDown(backend.screen(), event) != platform::kEventNotHandled) break;
       if (!object) break;
       {
         const platform::Rect content = platform::contentRect(*hit.window);

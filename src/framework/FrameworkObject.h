@@ -25,9 +25,6 @@
 
 namespace Vonti::Tessary::Framework {
 
-// A position, size or offset that has not been given.
-constexpr long kNotSet = LONG_MIN;
-
 class IDrawingTraits;
 class Object;
 

@@ -11,6 +11,7 @@
 
 #include "framework/DataSourceSerializer.h"
 #include "framework/FrameworkHost.h"
+#include "framework/controls/ControlCreators.h"
 #include "framework/Messages.h"
 #include "kvcore/KVStringUTF8.h"
 
@@ -82,7 +83,10 @@ bool checkOS(const char* value) {
 ItemFactory::~ItemFactory() { deleteContainers(); }
 
 ItemFactory* ItemFactory::instance() {
-  if (!mpInstance) mpInstance = new ItemFactory;
+  if (!mpInstance) {
+    mpInstance = new ItemFactory;
+    registerControlCreators();
+  }
   return mpInstance;
 }
 

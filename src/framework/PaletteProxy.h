@@ -8,6 +8,7 @@
 
 namespace Vonti::Tessary::Framework {
 
+class IEventResponder;
 class Object;
 class PaletteObjectProxy;
 
@@ -29,6 +30,8 @@ struct PaletteProxyHooks {
   PaletteObjectProxy* (*link)(Object& owner, PaletteObjectProxy* existing, const std::string& function,
                               short category, PaletteProxyType type) = nullptr;
   void (*dispose)(PaletteObjectProxy* proxy) = nullptr;
+  // The proxy as the responder a control's events can go to.
+  IEventResponder* (*responder)(PaletteObjectProxy* proxy) = nullptr;
 };
 
 PaletteProxyHooks& palette_proxy_hooks();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <locale>
 #include <sstream>
 
@@ -103,6 +105,36 @@ Rect Rect::getMainWindowRect() {
     rect.height -= platform::kScrollBarWidth;
   }
   return rect;
+}
+
+platform::EdgeRect Rect::getMacRect() const {
+  // Cut to 16 bits, so the sums may wrap (an extent not yet given is the most negative value).
+  auto cut = [](long a, long b = 0) {
+    return static_cast<std::int16_t>(static_cast<unsigned long>(a) + static_cast<unsigned long>(b));
+  };
+  return {cut(y), cut(x), cut(y, height), cut(x, width)};
+}
+
+void Rect::scale(double factor) {
+  width = static_cast<long>(double(width) * factor);
+  height = static_cast<long>(double(height) * factor);
+}
+
+void Size::scale(double factor) {
+  width = static_cast<long>(double(width) * factor);
+  height = static_cast<long>(double(height) * factor);
+}
+
+void Size::clamp(long minWidth, long minHeight, long maxWidth, long maxHeight) {
+  if (minWidth != kNotSet && width < minWidth) width = minWidth;
+  if (minHeight != kNotSet && height < minHeight) height = minHeight;
+  if (maxWidth != kNotSet && width > maxWidth) width = maxWidth;
+  if (maxHeight != kNotSet && height > maxHeight) height = maxHeight;
+}
+
+float Point::distance(const Point& a, const Point& b) {
+  const long dx = a.x - b.x, dy = a.y - b.y;
+  return std::sqrt(float(dx * dx) + float(dy * dy));
 }
 
 void Rect::inflate(long dx, long dy) {

@@ -26,13 +26,13 @@ Event Backend::waitNextEvent(EventMask mask, std::uint64_t sleepTicks) {
         return update;
       }
     }
-    if (timers_.fireDue(clock().ticks()) > 0) continue;  // a timer may have queued or drawn something
+    if (timers_.fireDueMs(clock().milliseconds()) > 0)
+      continue;  // a timer may have queued or drawn something
     const std::uint64_t nowMs = clock().milliseconds();
     const std::uint64_t deadlineMs = millisecondsFromTicks(deadlineTicks);
     if (nowMs >= deadlineMs) return events_.nullEvent();
     std::uint64_t wakeMs = deadlineMs;
-    if (auto next = timers_.nextFire())
-      wakeMs = std::min(wakeMs, std::max(nowMs, millisecondsFromTicks(*next)));
+    if (auto next = timers_.nextFireMs()) wakeMs = std::min(wakeMs, std::max(nowMs, *next));
     idle(std::max<std::uint64_t>(wakeMs - nowMs, 1));
   }
 }

@@ -4,6 +4,7 @@
 // owns its controls; a control reaches its program object through `refCon`.
 
 #include "base/Geometry.h"
+#include "platform/EventTargets.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 namespace platform {
 
 class Surface;
+class Window;
 
 // Where a press landed in a control: 0 outside any part, otherwise the control's own
 // numbering (a scroll bar's arrows, pages and thumb).
@@ -30,6 +32,15 @@ class Control {
   void setShown(bool shown) { shown_ = shown; }
   void* refCon() const { return refCon_; }
   void setRefCon(void* refCon) { refCon_ = refCon; }
+  // The window that holds the control; set when it is added.
+  Window* window() const { return window_; }
+  void setWindow(Window* window) { window_ = window; }
+
+  // The control's handlers: first in the chain of every event about it (ViewDispatch.h).
+  EventTarget& eventTarget() { return target_; }
+  // Whether Tab and Shift+Tab stop here (the window's focus moves in the order controls were added).
+  bool acceptsFocus() const { return acceptsFocus_; }
+  void setAcceptsFocus(bool accepts) { acceptsFocus_ = accepts; }
 
   // The part under a content point; the default control is one part (1).
   virtual ControlPart hitPart(Point contentPoint) const { return bounds_.contains(contentPoint) ? 1 : 0; }
@@ -52,6 +63,9 @@ class Control {
   Rect bounds_;
   bool shown_ = true;
   void* refCon_ = nullptr;
+  Window* window_ = nullptr;
+  bool acceptsFocus_ = false;
+  EventTarget target_;
 };
 
 }  // namespace platform

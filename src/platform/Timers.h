@@ -1,7 +1,8 @@
 #pragma once
-// One-shot timers that fire from the event wait: a timer is armed for a tick,
-// fires once when the wait reaches it, and stays until armed again or removed.
-// The event wait never sleeps past the next armed timer. Main thread only.
+// Timers that fire from the event wait. A one-shot timer is armed for a tick, fires once when
+// the wait reaches it, and stays until armed again or removed. A periodic timer counts in
+// milliseconds on the platform clock and re-arms itself one period after each firing. The event
+// wait never sleeps past the next armed timer. Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,9 @@ class TimerList {
  public:
   // A timer armed to fire at `fireTick` (the platform clock's ticks).
   TimerId add(std::uint64_t fireTick, std::function<void()> action);
+  // A timer that fires first at `firstMs` (the platform clock's milliseconds) and then every
+  // `periodMs`; a period of 0 fires once. Firings a late wait missed are skipped, not caught up.
+  TimerId addEvery(std::uint64_t firstMs, std::uint64_t periodMs, std::function<void()> action);
   // Arms the timer again for `fireTick`; unknown ids are ignored.
   void arm(TimerId id, std::uint64_t fireTick);
   void disarm(TimerId id);
@@ -23,16 +27,23 @@ class TimerList {
   void remove(TimerId id);
 
   bool armed(TimerId id) const;
+  bool contains(TimerId id) const { return find(id) != nullptr; }
   // The earliest tick at which an armed timer fires.
   std::optional<std::uint64_t> nextFire() const;
-  // Fires, in tick order, every timer due at `nowTicks`; each is disarmed before its
-  // action runs, so an action may arm it again. Returns how many fired.
+  // The same in milliseconds.
+  std::optional<std::uint64_t> nextFireMs() const;
+  // Fires, in time order, every timer due at `nowTicks`; each is disarmed (a periodic one
+  // re-armed for its next period) before its action runs, so an action may arm or remove it.
+  // Returns how many fired.
   int fireDue(std::uint64_t nowTicks);
+  // The same at `nowMs` milliseconds.
+  int fireDueMs(std::uint64_t nowMs);
 
  private:
   struct Entry {
     TimerId id;
-    std::optional<std::uint64_t> fireTick;
+    std::optional<std::uint64_t> fireMs;
+    std::uint64_t periodMs = 0;  // 0: one-shot
     std::function<void()> action;
   };
   Entry* find(TimerId id);

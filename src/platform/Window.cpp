@@ -52,11 +52,13 @@ void Window::scrollRect(const Rect& surfaceRect, int dx, int dy) {
 }
 
 Control& Window::addControl(std::unique_ptr<Control> control) {
+  control->setWindow(this);
   controls_.push_back(std::move(control));
   return *controls_.back();
 }
 
 void Window::removeControl(const Control* control) {
+  views_.forget(control);
   std::erase_if(controls_, [&](const std::unique_ptr<Control>& held) { return held.get() == control; });
 }
 

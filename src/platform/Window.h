@@ -5,6 +5,7 @@
 #include "platform/Control.h"
 #include "platform/Surface.h"
 #include "platform/UpdateRegion.h"
+#include "platform/WindowViews.h"
 #include "platform/XorOverlay.h"
 #include "base/Geometry.h"
 #include "base/WindowId.h"
@@ -93,6 +94,10 @@ class Window {
   // Draws every shown control; `origin` is the content's top left in the surface.
   void drawControls(Point origin);
 
+  // The window's handlers, keyboard focus, tracking regions and click counting (ViewDispatch.h).
+  WindowViews& views() { return views_; }
+  const WindowViews& views() const { return views_; }
+
   // The object that serves this window's events; null when none does.
   window_obj* object() const { return object_; }
   void setObject(window_obj* object) { object_ = object; }
@@ -112,6 +117,7 @@ class Window {
   Surface surface_;
   XorOverlay overlay_;
   std::vector<std::unique_ptr<Control>> controls_;
+  WindowViews views_;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -71,6 +72,45 @@ TEST(KeyState, AKeyIsHeldFromItsDownToItsUp) {
   up.type = EventType::KeyUp;
   backend.inject(up);
   EXPECT_FALSE(backend.isKeyDown(' '));
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(TimerList, PeriodicTimersKeepTheirPhaseAndSkipWhatTheWaitMissed) {
+  TimerList timers;
+  std::vector<std::uint64_t> at;
+  std::uint64_t now = 0;
+  const TimerId every = timers.addEvery(100, 41, [&] { at.push_back(now); });
+  for (now = 0; now <= 250; ++now) timers.fireDueMs(now);
+  EXPECT_EQ(at, (std::vector<std::uint64_t>{100, 141, 182, 223}));
+  EXPECT_EQ(timers.nextFireMs(), 264u);
+  at.clear();
+  now = 400;  // a late wait: one firing, then the next due time after now
+  EXPECT_EQ(timers.fireDueMs(now), 1);
+  EXPECT_EQ(timers.nextFireMs(), 428u);
+  timers.remove(every);
+
+  int once = 0;
+  const TimerId single = timers.addEvery(10, 0, [&] { ++once; });
+  timers.fireDueMs(10);
+  timers.fireDueMs(1000);
+  EXPECT_EQ(once, 1);
+  EXPECT_TRUE(timers.contains(single));
+  EXPECT_FALSE(timers.armed(single));
+}
+
+TEST(TimerList, TheEventWaitWakesForAMillisecondTimer) {
+  FakeClock fake;
+  ClockOverride use(fake);
+  HeadlessBackend backend(100, 100);
+  std::vector<std::uint64_t> at;
+  backend.timers().addEvery(41, 41, [&] { at.push_back(fake.milliseconds()); });
+  backend.waitNextEvent(kEveryEvent & ~maskOf(EventType::Update), 6);  // 100 ms
+  EXPECT_EQ(at, (std::vector<std::uint64_t>{41, 82}));
 }
 
 }  // namespace

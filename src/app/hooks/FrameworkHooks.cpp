@@ -141,6 +141,10 @@ bool buildInterface(AppContext&, std::string&) {
   };
   Vonti::Tessary::Framework::palette_proxy_hooks().link = palettes::link_palette_proxy;
   Vonti::Tessary::Framework::palette_proxy_hooks().dispose = palettes::dispose_palette_proxy;
+  Vonti::Tessary::Framework::palette_proxy_hooks().responder =
+      [](Vonti::Tessary::Framework::PaletteObjectProxy* proxy) {
+        return static_cast<Vonti::Tessary::Framework::IEventResponder*>(proxy);
+      };
   Vonti::Tessary::Framework::ItemFactory::initialize();
   return true;
 }

@@ -1,0 +1,34 @@
+#include "framework/controls/ControlCreators.h"
+
+#include "framework/ItemFactory.h"
+#include "framework/controls/Badge.h"
+#include "framework/controls/DebugLines.h"
+#include "framework/mac/MacButton.h"
+
+namespace Vonti::Tessary::Framework {
+namespace {
+
+// A creator that does not register itself: the factory asks for these by name each time it is
+// made, so a factory made anew (after `finalize`) knows them too.
+template <class T>
+class ControlCreator final : public IObjectCreator {
+ public:
+  constexpr ControlCreator() = default;
+  IFrameworkObject* create(IFrameworkObject* parent) override { return new T(parent); }
+};
+
+ControlCreator<Mac::Button> gButton;
+ControlCreator<Badge> gBadge;
+ControlCreator<WindowDebugLines> gWindowDebugLines;
+ControlCreator<ButtonDebugLines> gButtonDebugLines;
+
+}  // namespace
+
+void registerControlCreators() {
+  ItemFactory::registerObject("button", &gButton);
+  ItemFactory::registerObject("badge", &gBadge);
+  ItemFactory::registerObject("window-debug-lines", &gWindowDebugLines);
+  ItemFactory::registerObject("button-debug-lines", &gButtonDebugLines);
+}
+
+}  // namespace Vonti::Tessary::Framework

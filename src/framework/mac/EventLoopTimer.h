@@ -1,0 +1,29 @@
+#pragma once
+// Timers on the main event loop: the platform's timer list of the screen's backend, counted on
+// the platform clock. Without a backend no timer can be installed.
+
+#include <cstdint>
+
+#include "platform/Timers.h"
+
+namespace platform {
+class TimerList;
+}
+
+namespace Vonti::Tessary::Framework::Mac {
+
+using EventLoopTimerProc = void (*)(void* data);
+
+// A timer installed on a list; empty (`list` null) when none is.
+struct EventLoopTimerRef {
+  platform::TimerList* list = nullptr;
+  platform::TimerId id = 0;
+  explicit operator bool() const { return list != nullptr; }
+};
+
+// Fires `delayMs` from now, then every `periodMs` (0: once). Empty when there is no event loop.
+EventLoopTimerRef installEventLoopTimer(double delayMs, double periodMs, EventLoopTimerProc proc, void* data);
+// Removes the timer when its list is still the main event loop's; empties the reference.
+void removeEventLoopTimer(EventLoopTimerRef& timer);
+
+}  // namespace Vonti::Tessary::Framework::Mac

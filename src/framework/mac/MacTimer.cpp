@@ -1,0 +1,25 @@
+#include "framework/mac/MacTimer.h"
+
+namespace Vonti::Tessary::Framework {
+
+Timer::Timer(ITimerClient& client, long interval) : impl(std::make_unique<Mac::Timer>(client, interval)) {}
+
+Timer::~Timer() = default;
+
+namespace Mac {
+
+Timer::Timer(ITimerClient& timerClient, long interval) : ITimerImpl(timerClient) { StartTimer(interval); }
+
+Timer::~Timer() { removeEventLoopTimer(timer); }
+
+void Timer::StartTimer(long interval) {
+  const float seconds = float(interval) / 1000.0f;
+  timer = installEventLoopTimer(double(seconds) * 1000.0, double(seconds) * 1000.0, onTimer, this);
+}
+
+void Timer::onTimer(void* data) {
+  if (data) static_cast<Timer*>(data)->DoTick();
+}
+
+}  // namespace Mac
+}  // namespace Vonti::Tessary::Framework
