@@ -1,5 +1,9 @@
 #include "app/hooks/WorkspaceHooks.h"
 
+#include "palettes/BrushControlsPalette.h"
+#include "palettes/PaletteLayouts.h"
+#include "palettes/ScoreCardLayout.h"
+
 #include "app/MenuChoices.h"
 #include "app/UpdateCategories.h"
 #include "app/Prefs.h"
@@ -45,6 +49,16 @@ void install_workspace_host_hooks(AppContext& context) {
     kill_all_sessions();
   };
   steps.open_brushes = [] { open_start_brushes(); };
+  steps.load_palette_layout = [] {
+    palettes::register_palette_layout_flippers();
+    palettes::install_score_card_procedures();
+    return palettes::load_interface_data();
+  };
+  steps.build_palettes = [] {
+    palettes::build_new_brush_controls_palette();
+    if (!palettes::palette_layout_state.bCallCleanupPalettes) palettes::restore_palette_layout();
+    return true;
+  };
   WorkspaceHostHooks& host = workspace_host_hooks();
   host.backend = []() -> platform::Backend* { return gContext ? gContext->backend.get() : nullptr; };
   host.no_alerts = [] { return NoAlerts(); };
@@ -105,6 +119,11 @@ bool initWorkspaceSettings(AppContext&, std::string&) {
 bool initWorkspaceInterface(AppContext&, std::string&) { return CWorkspaceManager::InitWorkspaceUI(); }
 
 bool initWorkspacePresets(AppContext&, std::string&) { return CWorkspaceManager::InitWorkspacePresets(); }
+
+bool savePaletteArrangement() {
+  if (settingsKnownUnwritable()) return true;
+  return palettes::save_palette_arrangement();
+}
 
 bool savePrefsRecords() {
   if (settingsKnownUnwritable()) return true;
