@@ -95,6 +95,19 @@ std::optional<PaletteLayout> read_layout(ResType type, short id, bool& invalid, 
   return std::nullopt;
 }
 
+// 'PLOC' 2 of the files opened before the settings file (the program's own resources).
+std::optional<PaletteLayout> default_layout() {
+  InSettings in;
+  if (!in.ok()) return std::nullopt;
+  platform::ResourceHandle res = store().Get(kPLOC, kInterfaceDataId);
+  if (!res) return std::nullopt;
+  PaletteLayout layout;
+  const bool ok = res->homeFile() != in.file() && decode_layout(res->data, layout);
+  store().Release(res);
+  if (!ok) return std::nullopt;
+  return layout;
+}
+
 template <typename F>
 void each_palette(F&& f) {
   for (TQueue* q = palettes.Begin(); q != &palettes;) {
@@ -152,7 +165,12 @@ bool load_interface_data() {
     tell_user("The saved palette arrangement could not be used (" + why +
               "); the palettes start in their standard places.");
   s.relocate_palettes = s.interface_data.has_value();
-  if (!s.interface_data) s.bCallCleanupPalettes = true;
+  if (!s.interface_data) {
+    s.bCallCleanupPalettes = true;
+    // The first run's arrangement, from the program's resources: where the palettes of cards go
+    // when none of the user's can be used.
+    s.interface_data = default_layout();
+  }
   return true;
 }
 

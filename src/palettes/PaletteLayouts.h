@@ -27,7 +27,8 @@ constexpr short kFirstLayoutCompanion = 11000;
 constexpr short kMaxNamedLayouts = 16;
 
 // Reads 'PLOC' 2: a valid one becomes interface_data; an invalid one is removed from the file and
-// the user told once; without one bCallCleanupPalettes is set. Always true.
+// the user told once; without one bCallCleanupPalettes is set and the program's own first-run
+// arrangement (its 'PLOC' 2) is read instead, when there is one. Always true.
 bool load_interface_data();
 // A layout read from bytes in host order is valid (see decode_layout); no data at all is too.
 bool verify_PLOC(const std::optional<std::vector<std::uint8_t>>& data);

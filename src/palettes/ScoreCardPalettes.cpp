@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "palettes/PaletteClicks.h"
 #include "palettes/PaletteLayoutHooks.h"
@@ -12,6 +13,7 @@
 #include "palettes/PaletteWindows.h"
 #include "palettes/ScoreCardLayout.h"
 #include "palettes/SliderControl.h"
+#include "palettes/StandardCards.h"
 #include "palettes/MenuControls.h"
 #include "palettes/WindowObjects.h"
 #include "platform/Backend.h"
@@ -377,6 +379,15 @@ void dispose_all_score_cards() {
     delete card;
   }
   CScoreCardMgr::Reset();
+}
+
+void dispose_palettes_of_cards() {
+  std::vector<palette*> cards;
+  for (TQueue* q = palettes.Begin(); q != &palettes; q = q->next)
+    if (static_cast<palette*>(q)->flags & kScoreCardPalette) cards.push_back(static_cast<palette*>(q));
+  for (palette* p : cards) DisposePalette(p);
+  dispose_all_score_cards();
+  dispose_standard_card_states();
 }
 
 }  // namespace palettes

@@ -63,5 +63,7 @@ scroll_bar_object* score_card_get_main_scroll_bar(palette* p);
 void DisposePalette(palette* p);
 // Frees every card of the card table with the objects it holds (at quit, and in tests).
 void dispose_all_score_cards();
+// At quit: every palette of cards, every card, and the states of the standard cards.
+void dispose_palettes_of_cards();
 
 }  // namespace palettes

@@ -5,6 +5,8 @@
 #include "ScoreCardFixture.h"
 #include "palettes/PaletteResizing.h"
 #include "palettes/PaletteScrollBar.h"
+#include "palettes/SliderControl.h"
+#include "palettes/StandardCards.h"
 #include "platform/ScrollBar.h"
 
 namespace {
@@ -146,6 +148,44 @@ TEST_F(ScoreCardPalettes, EmptyPalettesTakeTheFirstFreeNumberFromSix) {
   EXPECT_EQ(a->index, 7);
   EXPECT_EQ(b->index, 8);
   EXPECT_EQ(a->alt_height, 160);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace palettes;
+
+// The standard cards' states come from one table; palette 4 holds them without a window.
+class StandardCards : public FloatingPalettes {
+ protected:
+  void TearDown() override {
+    dispose_palettes_of_cards();
+    FloatingPalettes::TearDown();
+  }
+};
+
+TEST_F(StandardCards, TheLayersCardHoldsItsOpacitySlider) {
+  palette* source = build_standard_card_states();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(build_standard_card_states(), nullptr) << "made once";
+  EXPECT_EQ(source->window, nullptr);
+  score_card_element_descriptor d;
+  d.card_number = 30;
+  d.open = true;
+  const score_card_element_descriptor list[] = {d};
+  palette* p = build_new_score_card_palette(6, list);
+  ASSERT_NE(p, nullptr);
+  score_card_object* layers = find_score_card(30);
+  ASSERT_NE(layers, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(layers->name + 1), layers->name[0]), "Layers");
+  EXPECT_EQ(layers->open_height, kLayersCardSliders[0].rect.bottom + 10);
+  ASSERT_FALSE(layers->children.Empty());
+  auto* slider = dynamic_cast<slider_object*>(static_cast<palette_obj*>(layers->children.Begin()));
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->palette, p);
+  EXPECT_EQ(slider->maximum, 100 << 16);
+  EXPECT_EQ(slider->rect.top, layers->rect.bottom + 8) << "in the open card's body";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "palettes/BrushControlsPalette.h"
 #include "palettes/PaletteLayouts.h"
 #include "palettes/ScoreCardLayout.h"
+#include "palettes/ScoreCardPalettes.h"
+#include "palettes/StandardCards.h"
 
 #include "app/MenuChoices.h"
 #include "app/UpdateCategories.h"
@@ -52,6 +54,7 @@ void install_workspace_host_hooks(AppContext& context) {
   steps.load_palette_layout = [] {
     palettes::register_palette_layout_flippers();
     palettes::install_score_card_procedures();
+    palettes::build_standard_card_states();
     return palettes::load_interface_data();
   };
   steps.build_palettes = [] {
@@ -124,6 +127,8 @@ bool savePaletteArrangement() {
   if (settingsKnownUnwritable()) return true;
   return palettes::save_palette_arrangement();
 }
+
+void disposePalettesOfCards() { palettes::dispose_palettes_of_cards(); }
 
 bool savePrefsRecords() {
   if (settingsKnownUnwritable()) return true;

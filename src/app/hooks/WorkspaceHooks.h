@@ -22,6 +22,8 @@ bool initWorkspacePrefs(AppContext& context, std::string& error);
 bool savePrefsRecords();
 // Writes the palette arrangement ('PLOC' 2) at quit.
 bool savePaletteArrangement();
+// Frees the palettes of cards, their cards and the standard cards' states at quit.
+void disposePalettesOfCards();
 // Its settings tree (with the Workspace menu, once there is one) and palettes.
 bool initWorkspaceSettings(AppContext& context, std::string& error);
 // Its interface and its presets.
