@@ -100,7 +100,9 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"outline fonts", initObjectProcs, kStartFailInterface}, {.shutDown = releaseObjectProcs}},
     // After the preferences, which name the library, and the tables a variant's build reads.
     {Init2, {"start brushes", openStartBrushes}},
-    {Init2, {"workspace interface", initWorkspaceInterface}},
+    {Init2,
+     {"workspace interface", initWorkspaceInterface},
+     {.save = savePaletteArrangement, .shutDown = disposePalettesOfCards}},
     {Init2, {"interface", interfaceIsUp}},
     {Init2, {"vector shapes", startShapes, kStartFailCurves}, {.shutDown = stopShapes}},
     {Init2, {"tablet", findTablet}, {.shutDown = closeTablet}},

@@ -5,6 +5,7 @@
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteObjectIterator.h"
 #include "palettes/PaletteResizing.h"
+#include "palettes/ScoreCardLayout.h"
 #include "palettes/PalettesState.h"
 #include "palettes/WindowObjects.h"
 #include "platform/Frame.h"
@@ -56,11 +57,12 @@ void palette_mouse_down(palette* p, const platform::Event& event) {
     palette_grow_box_hit(p, event);
     return;
   }
-  // An option-click that no object claims belongs to the score-card palette itself (it scrolls
-  // the cards by hand once score cards lay themselves out); no object is offered it.
+  // An option-click that no object claims belongs to the score-card palette itself: it scrolls
+  // the cards by hand; no object is offered it.
   if ((event.modifiers & platform::kAlt) && (p->flags & kScoreCardPalette) &&
       !check_handles_option_key(p, event)) {
     deactivate_obj_with_focus();
+    score_card_hand(p, event);
     return;
   }
   if (offer_click(p, nullptr, event, false)) return;

@@ -6,6 +6,7 @@
 #include "palettes/PaletteDrawing.h"
 #include "palettes/PaletteMgr.h"
 #include "palettes/PaletteObj.h"
+#include "palettes/ScoreCardLayout.h"
 #include "palettes/ScoreCards.h"
 #include "palettes/WindowObjects.h"
 #include "platform/Frame.h"
@@ -74,9 +75,10 @@ void calculate_max_pal_rect(const palette* p, Rect& r) {
     r.right = p->width;
     return;
   }
-  // How far the cards may grow the window downwards comes with their layout; until then a
-  // score-card palette keeps its stored height.
-  r.bottom = p->height;
+  short up = 0, down = 0, room = 0, min = 0, total = 0, offset = 0, view = 0;
+  score_card_get_max_grow(p, up, down, room);
+  score_card_list_metrics(p, min, total, offset, view);
+  r.bottom = short(std::min<int>(p->height + down, p->height - view + total));
   r.right = short(270 + ((p->flags & kPaletteScrollBar) ? kPaletteScrollBarSize : 0));
 }
 
@@ -99,19 +101,29 @@ void palette_grow_box_hit(palette* p, const platform::Event& event) {
   TrackPaletteResize(p, event.where, card, card != nullptr);
 }
 
-void TrackPaletteResize(palette* p, platform::Point start, score_card_object* card, bool) {
+void TrackPaletteResize(palette* p, platform::Point start, score_card_object* card, bool free_width) {
   if (!p || !(p->flags & kPaletteGrowBox) || !p->window) return;
-  // A single card resizes with its palette once cards lay themselves out; until then its
-  // limits are unknown and nothing changes.
-  if (card) return;
   platform::Backend* backend = window_object_hooks().backend;
   if (!backend) return;
   const bool cards = p->flags & kScoreCardPalette;
-  Rect min_rect, max_rect;
-  calculate_min_pal_rect(p, min_rect);
-  calculate_max_pal_rect(p, max_rect);
   const platform::Rect content = content_of(p);
   int width = content.width, height = content.height;
+  Rect min_rect, max_rect;
+  if (card) {
+    short up = 0, down = 0, room = 0;
+    score_card_get_max_grow(p, up, down, room);
+    Rect inside{};
+    palette_get_content_rect(p, inside);
+    min_rect = Rect{0, 0, short(height - (card->open_height - card->min_height)), short(width)};
+    max_rect = Rect{0, 0, short(height + down), short(width)};
+    if (free_width) {
+      min_rect.right = short(width - (inside.right - inside.left) + kScoreCardMinWidth);
+      max_rect.right = 16000;
+    }
+  } else {
+    calculate_min_pal_rect(p, min_rect);
+    calculate_max_pal_rect(p, max_rect);
+  }
   // The candidates follow the pointer without limit; the size is the candidate pinned.
   int cand_w = width, cand_h = height;
   platform::Point last{start.x + content.x, start.y + content.y};
@@ -123,6 +135,16 @@ void TrackPaletteResize(palette* p, platform::Point start, score_card_object* ca
     const int new_h = std::max<int>(min_rect.bottom, std::min<int>(max_rect.bottom, cand_h));
     if (new_w == width && new_h == height) return;
     resize_palette(p, 0, 0, short(new_h - height), short(new_w - width));
+    if (cards) score_card_redo_scroll_bar(p, true);
+    if (card) {
+      card->OnParentResize(short(new_w - width), short(new_h - height));
+      score_card_synch(p, false, true);
+      draw_palette(p, nullptr, 0);
+      width = new_w;
+      height = new_h;
+      backend->present();
+      return;
+    }
     if (cards && new_w != width) {
       // The cards follow the new content width.
       Rect inside{};

@@ -1,5 +1,7 @@
 #include "palettes/PaletteWindows.h"
 
+#include "palettes/ToolTips.h"
+
 #include "palettes/PaletteClicks.h"
 #include "palettes/PaletteDrawing.h"
 #include "palettes/PaletteMgr.h"
@@ -95,6 +97,7 @@ void CPI__mouse_down_event(window_obj* obj, const platform::Event& event) {
   palette* p = palette_of(obj);
   if (!p || !p->window) return;
   bring_object_to_front(obj);
+  CPI_update_tooltip(p, event);
   palette_mouse_down(p, event);  // the point is already local to the content
 }
 
@@ -119,6 +122,7 @@ void CPI__track_cursor(window_obj* obj, const platform::Event& event) {
     }
   }
   set_cursor(cursor);
+  if (p) CPI_update_tooltip(p, event);
 }
 
 void CPI__go_away(window_obj* obj) {

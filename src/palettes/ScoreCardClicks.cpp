@@ -8,6 +8,7 @@
 #include "palettes/OutlineText.h"
 #include "palettes/PaletteClicks.h"
 #include "palettes/PaletteMenus.h"
+#include "palettes/ScoreCardLayout.h"
 #include "palettes/ScoreCards.h"
 #include "palettes/WindowObjects.h"
 #include "platform/Frame.h"
@@ -62,6 +63,16 @@ bool track_area(score_card_object& card, const Rect& area, Point start) {
   return in;
 }
 
+// A card that opened or closed in a palette of cards: the cards are laid out again and the window
+// fitted to them, the opened card scrolled into view.
+void refit_palette(palettes::palette* p, score_card_object* opened) {
+  if (!p || !(p->flags & kScoreCardPalette) || !p->window) return;
+  score_card_synch(p, false, true);
+  score_card_auto_resize(p, opened, false);
+  score_card_redo_scroll_bar(p, true);
+  p->window->invalidate();
+}
+
 short title_text_width(const unsigned char* name) {
   char text[32];
   std::memcpy(text, name + 1, name[0]);
@@ -92,6 +103,7 @@ bool score_card_object::hit(const platform::Event& event) {
     if (option) open_all_score_cards(palette, closed != 0);
     else if (closed) open(true);
     else close(true);
+    refit_palette(palette, closed ? nullptr : this);
     return true;
   }
   const Rect title{rect.top, 15, short(rect.bottom - 1), short(15 + title_text_width(name))};
@@ -101,6 +113,7 @@ bool score_card_object::hit(const platform::Event& event) {
     } else {
       close(true);
       Update(true);
+      refit_palette(palette, nullptr);
     }
     return true;
   }
@@ -130,8 +143,10 @@ bool score_card_object::hit(const platform::Event& event) {
     Hide(true);
     return true;
   }
-  // Elsewhere on the bar the card is dragged to a new place, once the palette can reorder.
-  return contains(rect, pt);
+  // Elsewhere on the bar the card is dragged to a new place.
+  if (!contains(rect, pt)) return false;
+  if (palette && (palette->flags & kScoreCardPalette)) score_card_reorder(palette, this, event);
+  return true;
 }
 
 }  // namespace palettes

@@ -8,6 +8,7 @@
 #include "palettes/PaletteDrawing.h"
 #include "palettes/PaletteTheme.h"
 #include "palettes/PalettesState.h"
+#include "palettes/ScoreCardLayout.h"
 #include "palettes/UpdateTable.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
@@ -323,6 +324,11 @@ void score_card_focus(palettes::palette* p, score_card_object* card) {
     static_cast<score_card_object*>(o)->close(false);
   });
   card->open(false);
+  if (p->window && (p->flags & kScoreCardPalette)) {
+    score_card_synch(p, false, true);
+    score_card_auto_resize(p, card, false);
+    score_card_redo_scroll_bar(p, true);
+  }
   if (p->window) p->window->invalidate();
 }
 

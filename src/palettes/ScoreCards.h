@@ -68,6 +68,7 @@ class score_card_object : public palette_obj {
   bool Visible() const { return state_number == 0; }
 
   TQueue children;
+  TQueue rb_groups;  // the radio-button groups of its children, as a state keeps them
   short open_height = 16;
   std::uint8_t closed = 0;
   std::uint8_t pressed = 0;

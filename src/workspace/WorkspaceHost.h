@@ -42,6 +42,11 @@ struct WorkspaceStepHooks {
   void (*stop_scripts)() = nullptr;
   // Opens the brush library the preferences name (else the default one) with its current variant.
   void (*open_brushes)() = nullptr;
+  // Reads the saved palette arrangement (the workspace palettes step).
+  bool (*load_palette_layout)() = nullptr;
+  // Builds the palettes of cards from it and, unless no usable arrangement was found, restores it
+  // (the workspace user-interface step).
+  bool (*build_palettes)() = nullptr;
 };
 
 WorkspaceStepHooks& workspace_step_hooks();

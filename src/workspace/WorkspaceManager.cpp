@@ -132,8 +132,15 @@ bool CWorkspaceManager::InitWorkspacePrefs() {
 
 // The palettes, the colour set, the selectors and the presets these steps set up in a workspace
 // are not there yet: the steps have nothing to do.
-bool CWorkspaceManager::InitWorkspacePalettes() { return true; }
-bool CWorkspaceManager::InitWorkspaceUI() { return true; }
+bool CWorkspaceManager::InitWorkspacePalettes() {
+  auto load = workspace_step_hooks().load_palette_layout;
+  return !load || load();
+}
+
+bool CWorkspaceManager::InitWorkspaceUI() {
+  auto build = workspace_step_hooks().build_palettes;
+  return !build || build();
+}
 bool CWorkspaceManager::InitWorkspacePresets() { return true; }
 
 bool CWorkspaceManager::InitWorkspaceMaterials() {

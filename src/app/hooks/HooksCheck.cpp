@@ -28,6 +28,7 @@
 #include "framework/PaletteProxy.h"
 #include "materials/MaterialHooks.h"
 #include "materials/MaterialSelectors.h"
+#include "palettes/PaletteLayoutHooks.h"
 #include "palettes/WindowObjects.h"
 #include "picture/commands/LayerAlign.h"
 #include "picture/commands/LayerListCommands.h"

@@ -1,5 +1,8 @@
 #include "app/hooks/WindowHooks.h"
 
+#include "app/hooks/PaletteLayoutHooks.h"
+#include "palettes/ToolTips.h"
+
 #include "app/MenuChoices.h"
 #include "app/UpdateCategories.h"
 #include "app/CommandsTable.h"
@@ -87,6 +90,8 @@ void installWindowObjectHooks(AppContext& context) {
   h.do_menu = do_menu;
   h.update_menu_category = [](short category, bool value) { update_menu_category(category, value ? 1 : 0); };
   installPaletteVisibility(h);
+  installPaletteLayoutHooks();
+  h.dispose_tool_tip = palettes::dispose_global_tool_tip;
   edit_key_hooks().execute_command = RunCommand;
   installSliderProcedures();
 }

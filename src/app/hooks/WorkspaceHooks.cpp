@@ -1,5 +1,11 @@
 #include "app/hooks/WorkspaceHooks.h"
 
+#include "palettes/BrushControlsPalette.h"
+#include "palettes/PaletteLayouts.h"
+#include "palettes/ScoreCardLayout.h"
+#include "palettes/ScoreCardPalettes.h"
+#include "palettes/StandardCards.h"
+
 #include "app/MenuChoices.h"
 #include "app/UpdateCategories.h"
 #include "app/Prefs.h"
@@ -45,6 +51,19 @@ void install_workspace_host_hooks(AppContext& context) {
     kill_all_sessions();
   };
   steps.open_brushes = [] { open_start_brushes(); };
+  steps.load_palette_layout = [] {
+    palettes::register_palette_layout_flippers();
+    palettes::install_score_card_procedures();
+    palettes::build_standard_card_states();
+    return palettes::load_interface_data();
+  };
+  steps.build_palettes = [] {
+    palettes::build_new_brush_controls_palette();
+    // Without a usable saved arrangement the first-run one read in its place is what the palettes
+    // are cleaned up to.
+    palettes::restore_palette_layout();
+    return true;
+  };
   WorkspaceHostHooks& host = workspace_host_hooks();
   host.backend = []() -> platform::Backend* { return gContext ? gContext->backend.get() : nullptr; };
   host.no_alerts = [] { return NoAlerts(); };
@@ -105,6 +124,13 @@ bool initWorkspaceSettings(AppContext&, std::string&) {
 bool initWorkspaceInterface(AppContext&, std::string&) { return CWorkspaceManager::InitWorkspaceUI(); }
 
 bool initWorkspacePresets(AppContext&, std::string&) { return CWorkspaceManager::InitWorkspacePresets(); }
+
+bool savePaletteArrangement() {
+  if (settingsKnownUnwritable()) return true;
+  return palettes::save_palette_arrangement();
+}
+
+void disposePalettesOfCards() { palettes::dispose_palettes_of_cards(); }
 
 bool savePrefsRecords() {
   if (settingsKnownUnwritable()) return true;

@@ -20,6 +20,10 @@ bool saveUndoLevels();
 // are saved at quit), its brushes folder and the digests of the shipped description files.
 bool initWorkspacePrefs(AppContext& context, std::string& error);
 bool savePrefsRecords();
+// Writes the palette arrangement ('PLOC' 2) at quit.
+bool savePaletteArrangement();
+// Frees the palettes of cards, their cards and the standard cards' states at quit.
+void disposePalettesOfCards();
 // Its settings tree (with the Workspace menu, once there is one) and palettes.
 bool initWorkspaceSettings(AppContext& context, std::string& error);
 // Its interface and its presets.

@@ -1,0 +1,58 @@
+#include "app/hooks/PaletteLayoutHooks.h"
+
+#include "app/Prefs.h"
+#include "app/dialogs/Alerts.h"
+#include "app/prefs/PrefsRecords.h"
+#include "framework/StringTable.h"
+#include "kvcore/KVStringUTF8.h"
+#include "palettes/PaletteLayoutHooks.h"
+#include "platform/ScreenMetrics.h"
+#include "workspace/ContentsManager.h"
+#include "workspace/StringSubstitution.h"
+
+namespace app {
+namespace {
+
+std::string utf8(const std::wstring& text) { return TKVStringUTF8(text).ToUTF8(); }
+
+// The layout commands' alerts: the text of entry `alert` of list 1 with `text` as ^1.
+short layout_alert(short alert, const std::string& text) {
+  ParamText(nullptr, text.c_str(), nullptr, nullptr);
+  std::string message = ExpandParamTexts(EntryText(1, alert));
+  if (alert == 217) return standard_alert(message, std::string(), "Replace", "Keep");
+  return standard_alert(message, std::string(), "OK", std::string());
+}
+
+}  // namespace
+
+void installPaletteLayoutHooks() {
+  PaletteLayoutHooks& h = palette_layout_hooks();
+  h.settings_file = [] { return ContentsManager::GetInstance().GetTessarySettings().GetFRefNum(); };
+  h.settings_writable = [] { return ContentsManager::GetInstance().SettingsWritable(); };
+  h.colour_form = [] { return std::uint8_t(prefs.option_bits & kPrefPaletteStyleMask); };
+  h.set_colour_form = [](std::uint8_t bits) {
+    prefs.option_bits =
+        std::uint8_t((prefs.option_bits & ~kPrefPaletteStyleMask) | (bits & kPrefPaletteStyleMask));
+  };
+  h.tool_tips_on = [] { return prefs.tool_tips_on != 0; };
+  h.tell_user = [](const std::string& text) { standard_alert(text, std::string(), "OK", std::string()); };
+  h.layout_alert = layout_alert;
+  h.list_string = [](short list, short index) { return EntryText(list, index); };
+  h.table_string = [](const char* section, const char* key) {
+    return utf8(
+        Vonti::Tessary::Framework::String::Table::instance().getString(std::string(section) + "|" + key));
+  };
+  h.display_string = [](const std::string& text) {
+    std::string display;
+    if (!CStringSubstitution::getInstance().getDisplayString(text, display)) return text;
+    return display;
+  };
+  h.menu_for_id = nullptr;
+  h.toolbox_default_height = nullptr;
+  h.menu_bar_height = [] { return short(0); };
+  h.layout_menu = nullptr;
+  h.ask_layout_name = nullptr;
+  h.choose_layout_to_remove = nullptr;
+}
+
+}  // namespace app

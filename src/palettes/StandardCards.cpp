@@ -1,0 +1,89 @@
+#include "palettes/StandardCards.h"
+
+#include <cstring>
+#include <vector>
+
+#include "palettes/ScoreCardPalettes.h"
+#include "palettes/SliderControl.h"
+
+namespace palettes {
+namespace {
+
+void set_text(unsigned char* field, std::size_t size, const char* text) {
+  const std::size_t n = std::min(std::strlen(text), size - 1);
+  field[0] = static_cast<unsigned char>(n);
+  std::memcpy(field + 1, text, n);
+}
+
+// A slider as its stored record would make it, so that it is built the way every slider is.
+slider_object* make_slider_object(const StandardSlider& s, short id, palette* owner, palette_state* state) {
+  slider_object form;
+  form.id = id;
+  form.type = kSliderType;
+  form.flags = kClickable | kLeftStays | kTopStays | kRightFollows;
+  form.state_number = state->number;
+  form.rect = form.update_rect = form.ro_rect = s.rect;
+  set_text(form.name, sizeof form.name, s.title);
+  form.minimum = s.minimum;
+  form.maximum = s.maximum;
+  form.increment = s.increment;
+  form.value = s.minimum;
+  form.report_number = s.report;
+  set_text(form.procedure, sizeof form.procedure, s.procedure);
+  set_text(form.tool_tip, sizeof form.tool_tip, s.tool_tip);
+  std::vector<std::uint8_t> bytes;
+  form.pack_header(bytes);
+  form.packdeep(bytes, 1);
+  const std::uint8_t* cursor = bytes.data();
+  bool ok = false;
+  auto* made = new slider_object(cursor, bytes.size(), owner, &ok);
+  if (!ok) {
+    delete made;
+    return nullptr;
+  }
+  made->state = state;
+  return made;
+}
+
+}  // namespace
+
+palette* build_standard_card_states() {
+  if (CPaletteMgr::GetAt(kStandardCardSource)) return nullptr;
+  auto* p = new palette();
+  p->index = kStandardCardSource;
+  p->width = kCardWidth;
+  p->height = 0;
+  for (const StandardCard& card : kStandardCards) {
+    auto* state = new palette_state();
+    state->number = card.number;
+    state->palette = p;
+    state->width = kCardWidth;
+    state->height = card.body;
+    set_text(state->name, sizeof state->name, card.title);
+    short id = short(card.number * 100);
+    for (const StandardSlider& s : card.sliders)
+      if (slider_object* o = make_slider_object(s, id++, p, state)) state->objects.PushBack(o);
+    p->states.PushBack(state);
+  }
+  CPaletteMgr::SetAt(kStandardCardSource, p);
+  return p;
+}
+
+void dispose_standard_card_states() {
+  palette* p = CPaletteMgr::GetAt(kStandardCardSource);
+  if (!p || p->window) return;
+  while (!p->states.Empty()) {
+    auto* state = static_cast<palette_state*>(p->states.Begin());
+    TQueue::Remove(state);
+    while (!state->objects.Empty()) {
+      TQueue* o = state->objects.Begin();
+      TQueue::Remove(o);
+      delete o;
+    }
+    delete state;
+  }
+  CPaletteMgr::SetAt(kStandardCardSource, nullptr);
+  delete p;
+}
+
+}  // namespace palettes

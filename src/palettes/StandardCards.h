@@ -1,0 +1,52 @@
+// The standard cards: each is made from the state of its number of palette 4, a palette that never
+// shows itself and only holds the states. The states whose controls exist are built here from one
+// table; the palettes of cards then take their objects (see ScoreCardPalettes.h).
+#pragma once
+
+#include <span>
+
+#include "palettes/PaletteRecords.h"
+#include "raster/RasterTypes.h"
+
+namespace palettes {
+
+// A slider of a standard card: its place in the card's body, its range in 16.16, the procedure
+// that runs when it moves and its report number.
+struct StandardSlider {
+  const char* title;
+  Rect rect;
+  long minimum, maximum, increment;
+  const char* procedure;
+  short report;
+  const char* tool_tip;
+};
+
+struct StandardCard {
+  short number;
+  const char* title;
+  short body;  // the height of the open card's body
+  std::span<const StandardSlider> sliders;
+};
+
+inline constexpr StandardSlider kLayersCardSliders[] = {
+    {"Opacity",
+     {8, 8, 24, 192},
+     0,
+     100 << 16,
+     1 << 16,
+     "Set Floater Opacity",
+     3,
+     "The current layer's opacity"},
+};
+
+inline constexpr StandardCard kStandardCards[] = {
+    {30, "Layers", 34, kLayersCardSliders},
+};
+
+// Makes palette 4 with a state for each standard card (its objects built); the palette is listed
+// by number only. Null when palette 4 exists already or cannot be made.
+palette* build_standard_card_states();
+// Frees palette 4 and whatever its states still hold (at quit, and in tests).
+void dispose_standard_card_states();
+
+}  // namespace palettes

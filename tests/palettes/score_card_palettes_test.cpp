@@ -1,0 +1,191 @@
+// Palettes of cards: building them from descriptors, the card table (a number already made moves
+// its card), moving a state's objects into a card and back, and disposing of a palette.
+#include <gtest/gtest.h>
+
+#include "ScoreCardFixture.h"
+#include "palettes/PaletteResizing.h"
+#include "palettes/PaletteScrollBar.h"
+#include "palettes/SliderControl.h"
+#include "palettes/StandardCards.h"
+#include "platform/ScrollBar.h"
+
+namespace {
+
+using namespace palettes;
+
+using ScoreCardPalettes = ScoreCardFixture;
+
+TEST_F(ScoreCardPalettes, SectionTypesByCardNumber) {
+  struct Case {
+    short number;
+    SectionType type;
+    bool resizable;
+  };
+  for (const Case& c :
+       {Case{46, kSectionCustom, true}, Case{200, kSectionCustom, true}, Case{9, kSectionResizable, true},
+        Case{30, kSectionResizable, true}, Case{37, kSectionResizable, true}, Case{1, kSectionFixed, false},
+        Case{35, kSectionFixed, false}, Case{45, kSectionFixed, false}}) {
+    EXPECT_EQ(GetSectionType(c.number), c.type) << c.number;
+    EXPECT_EQ(IsSectionResizable(c.number), c.resizable) << c.number;
+  }
+}
+
+TEST_F(ScoreCardPalettes, ThreeCardsStartAt67By217AndFitTheirCards) {
+  for (short n : {2, 3, 5}) add_state(n, 40);
+  const score_card_element_descriptor list[] = {card(2), card(3), card(5)};
+  palette* p = build_new_score_card_palette(7, list);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->alt_height, 67) << "3 × 17 + 1 + 15 before fitting";
+  EXPECT_EQ(p->alt_width, 217);
+  EXPECT_EQ(CPaletteMgr::GetAt(7), p);
+  EXPECT_EQ(numbers_of(p), (std::vector<short>{2, 3, 5}));
+  // Fitted: three closed cards, no bottom strip.
+  Rect content{};
+  palette_get_content_rect(p, content);
+  EXPECT_EQ(content.bottom - content.top, 51);
+  EXPECT_EQ(content.right - content.left, 200);
+  scroll_bar_object* bar = score_card_get_main_scroll_bar(p);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->control, nullptr);
+  EXPECT_EQ(bar->control->maximum(), 0) << "everything shows: nothing to scroll";
+  EXPECT_TRUE(p->window->visible() == false || p->window->visible() == true);
+}
+
+TEST_F(ScoreCardPalettes, OpenHeightIsTheStateBelowItsPalette) {
+  add_state(12, 80);  // a state 180 high in a palette 100 high
+  const score_card_element_descriptor list[] = {card(12, true)};
+  palette* p = build_new_score_card_palette(8, list);
+  ASSERT_NE(p, nullptr);
+  score_card_object* c = find_score_card(12);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->open_height, 80);
+  EXPECT_EQ(c->min_height, 80);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(c->name + 1), c->name[0]), "Card 12");
+  ASSERT_FALSE(c->children.Empty());
+  auto* child = static_cast<palette_obj*>(c->children.Begin());
+  EXPECT_EQ(child->score_card, c);
+  EXPECT_EQ(child->state, nullptr);
+  EXPECT_EQ(child->palette, p);
+  EXPECT_EQ(child->rect.top, c->rect.bottom + 5) << "placed in the open card's body";
+  EXPECT_TRUE(source->states.Begin() != &source->states);
+}
+
+TEST_F(ScoreCardPalettes, ANumberAlreadyMadeMovesItsCard) {
+  add_state(2, 30);
+  add_state(3, 30);
+  const score_card_element_descriptor first[] = {card(2), card(3)};
+  palette* a = build_new_score_card_palette(6, first);
+  score_card_object* made = find_score_card(3);
+  const score_card_element_descriptor second[] = {card(3)};
+  palette* b = build_new_score_card_palette(9, second);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(find_score_card(3), made) << "no second card";
+  EXPECT_EQ(made->palette, b);
+  EXPECT_EQ(numbers_of(a), (std::vector<short>{2}));
+  EXPECT_EQ(numbers_of(b), (std::vector<short>{3}));
+}
+
+TEST_F(ScoreCardPalettes, AMissingStateAddsNoCard) {
+  add_state(2, 30);
+  const score_card_element_descriptor list[] = {card(2), card(44)};
+  palette* p = build_new_score_card_palette(6, list);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(numbers_of(p), (std::vector<short>{2}));
+  EXPECT_EQ(find_score_card(44), nullptr);
+}
+
+TEST_F(ScoreCardPalettes, StateToCardAndBackRestoresPositions) {
+  palette_state* s = add_state(20, 60);
+  auto* child = static_cast<palette_obj*>(s->objects.Begin());
+  const Rect before = child->rect;
+  const score_card_element_descriptor list[] = {card(20, true)};
+  palette* p = build_new_score_card_palette(6, list);
+  score_card_object* c = find_score_card(20);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(move_score_card_to_state(p, c, source, s), kSourceHeight + 60);
+  EXPECT_EQ(child->state, s);
+  EXPECT_EQ(child->score_card, nullptr);
+  EXPECT_EQ(child->state_number, 20);
+  EXPECT_EQ(child->rect.top, before.top);
+  EXPECT_EQ(child->rect.left, before.left);
+  EXPECT_EQ(move_state_to_score_card(source, s, p, c), 60);
+  EXPECT_EQ(move_score_card_to_state(p, c, source, s), kSourceHeight + 60);
+  EXPECT_EQ(child->rect.top, before.top) << "a second round trip lands in the same place";
+  EXPECT_EQ(move_state_to_score_card(nullptr, s, p, c), 0);
+  // Back into the card so that the card frees it at the end.
+  move_state_to_score_card(source, s, p, c);
+}
+
+TEST_F(ScoreCardPalettes, DisposalClearsOnlyItsOwnSlot) {
+  add_state(2, 30);
+  const score_card_element_descriptor list[] = {card(2)};
+  palette* p = build_new_score_card_palette(6, list);
+  ASSERT_NE(p, nullptr);
+  palette* other = add(10, 10, 50, 50, 40);
+  CPaletteMgr::SetAt(6, other);  // the slot now holds another palette
+  DisposePalette(p);
+  EXPECT_EQ(CPaletteMgr::GetAt(6), other);
+  EXPECT_EQ(find_score_card(2)->palette, nullptr) << "the card stays in the table, of no palette";
+
+  palette* q = create_empty_score_card_palette({100, 100, 210, 120});
+  ASSERT_NE(q, nullptr);
+  const short number = q->index;
+  EXPECT_GE(number, CPaletteMgr::kFixedPalettes);
+  EXPECT_TRUE(q->window->visible());
+  DisposePalette(q);
+  EXPECT_EQ(CPaletteMgr::GetAt(number), nullptr);
+  DisposePalette(nullptr);
+}
+
+TEST_F(ScoreCardPalettes, EmptyPalettesTakeTheFirstFreeNumberFromSix) {
+  palette* fixed = add(0, 0, 10, 10, 6);
+  (void)fixed;
+  palette* a = create_empty_score_card_palette({100, 100, 210, 120});
+  palette* b = create_empty_score_card_palette({100, 300, 210, 120});
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->index, 7);
+  EXPECT_EQ(b->index, 8);
+  EXPECT_EQ(a->alt_height, 160);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace palettes;
+
+// The standard cards' states come from one table; palette 4 holds them without a window.
+class StandardCards : public FloatingPalettes {
+ protected:
+  void TearDown() override {
+    dispose_palettes_of_cards();
+    FloatingPalettes::TearDown();
+  }
+};
+
+TEST_F(StandardCards, TheLayersCardHoldsItsOpacitySlider) {
+  palette* source = build_standard_card_states();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(build_standard_card_states(), nullptr) << "made once";
+  EXPECT_EQ(source->window, nullptr);
+  score_card_element_descriptor d;
+  d.card_number = 30;
+  d.open = true;
+  const score_card_element_descriptor list[] = {d};
+  palette* p = build_new_score_card_palette(6, list);
+  ASSERT_NE(p, nullptr);
+  score_card_object* layers = find_score_card(30);
+  ASSERT_NE(layers, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(layers->name + 1), layers->name[0]), "Layers");
+  EXPECT_EQ(layers->open_height, kLayersCardSliders[0].rect.bottom + 10);
+  ASSERT_FALSE(layers->children.Empty());
+  auto* slider = dynamic_cast<slider_object*>(static_cast<palette_obj*>(layers->children.Begin()));
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->palette, p);
+  EXPECT_EQ(slider->maximum, 100 << 16);
+  EXPECT_EQ(slider->rect.top, layers->rect.bottom + 8) << "in the open card's body";
+}
+
+}  // namespace
