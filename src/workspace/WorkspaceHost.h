@@ -42,6 +42,10 @@ struct WorkspaceStepHooks {
   void (*stop_scripts)() = nullptr;
   // Opens the brush library the preferences name (else the default one) with its current variant.
   void (*open_brushes)() = nullptr;
+  // Reads the command items, command bars and key tables; false fails start-up.
+  bool (*init_shortcut_keys)() = nullptr;
+  // Moves the palettes that lie off the screen back onto it (after a switch of workspace).
+  void (*insure_palettes_visibility)() = nullptr;
 };
 
 WorkspaceStepHooks& workspace_step_hooks();

@@ -29,6 +29,7 @@
 #include "materials/MaterialHooks.h"
 #include "materials/MaterialSelectors.h"
 #include "palettes/WindowObjects.h"
+#include "platform/PlatformLog.h"
 #include "picture/commands/LayerAlign.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/AlignToPath.h"

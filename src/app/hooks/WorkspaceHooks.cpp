@@ -1,5 +1,7 @@
 #include "app/hooks/WorkspaceHooks.h"
 
+#include "app/AppleEvents.h"
+#include "app/CommandsShortcuts.h"
 #include "app/MenuChoices.h"
 #include "app/UpdateCategories.h"
 #include "app/Prefs.h"
@@ -45,6 +47,8 @@ void install_workspace_host_hooks(AppContext& context) {
     kill_all_sessions();
   };
   steps.open_brushes = [] { open_start_brushes(); };
+  steps.init_shortcut_keys = [] { return CSCKManager::InitSCKHandlers(); };
+  steps.insure_palettes_visibility = insure_palettes_visibility;
   WorkspaceHostHooks& host = workspace_host_hooks();
   host.backend = []() -> platform::Backend* { return gContext ? gContext->backend.get() : nullptr; };
   host.no_alerts = [] { return NoAlerts(); };
@@ -68,6 +72,10 @@ bool initContents(AppContext& context, std::string&) {
 
 bool initWorkspaceFiles(AppContext&, std::string& error) {
   if (CWorkspaceManager::InitWorkspaceFiles()) return true;
+  if (!CSCKManager::LastProblem().empty()) {
+    error = CSCKManager::LastProblem();
+    return false;
+  }
   error = "the content keys of " + ContentsManager::GetInstance().GetDomainFolder(kDomainResources) +
           " cannot be opened";
   return false;
