@@ -19,6 +19,7 @@ class ShortcutManagerTest : public ::testing::Test {
  protected:
   void SetUp() override { CSCKManager::ResetInstance(); }
   void TearDown() override { CSCKManager::ResetInstance(); }
+  TempDataHome home;  // the alert log and the user defaults of the case's own
   static bool Read(const std::string& text, const std::string& name = "test.xml") {
     return CSCKManager::ReadSCKTables("<root>" + text + "</root>", name);
   }
@@ -104,7 +105,6 @@ TEST_F(ShortcutManagerTest, TablesAreSwitchedByNameAndAMissingOneServesAsEmpty) 
 }
 
 TEST_F(ShortcutManagerTest, BarItemsKeepTheirFlagsAndOnlyItemsForThisSystemAndSwitch) {
-  TempDataHome home;  // user defaults of its own
   std::string problem;
   ASSERT_TRUE(platform::UserDefaults(platform::UserDefaultsPath()).set("ShowExtras", true, problem))
       << problem;
