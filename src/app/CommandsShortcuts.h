@@ -1,17 +1,92 @@
 #pragma once
-// The shortcut manager's records of command items, as the command table needs
-// them: one record per command key. The shortcut keys themselves come with the
-// shortcut manager.
+// The shortcut-key manager: the command items, the command bars (the contents of the menu bar,
+// the menus, their submenus and the palettes' menus) and the named key tables, read at start-up
+// from "ItemData.xml", "CommandBars.xml" and "ShortcutKeyTable.xml" of the localized resources.
+// A key table maps a shortcut key code (platform/ShortcutKeys.h) to a command key
+// ("MenuFile|Quit"); the command table maps the command key to its handler.
 
+#include <cstdint>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
+
+#include "app/commands/CommandsTypes.h"
 
 struct ItemData {
   std::string guid;          // the command key ("MenuFile|Quit")
   std::string flyoutBarRef;  // the flyout bar the item opens; empty for none
 };
 
+struct BarData {
+  std::string guid;                       // the bar's name ("MainTessaryMenuBar")
+  std::vector<std::string> items;         // command keys in file order; "MenuFile|(-" is a separator
+  std::set<std::string> notCustomizable;  // hidden from the shortcuts dialog
+  std::set<std::string> indented;
+  std::set<std::string> readOnly;  // their shortcut cannot be changed
+};
+
+// One named special key of the key tables.
+struct VK_INFO {
+  std::uint8_t virtualKey = 0;
+  std::uint8_t character = 0;
+};
+// The special keys by name, filled from platform::SpecialKeys() when the instance is made.
+extern std::map<std::string, VK_INFO> s_vkMap;
+// The entry of that name, or null.
+const VK_INFO* FindVKey(const std::string& name);
+
 class CSCKManager {
  public:
-  // The record whose guid is `key`, or null when no command has that key.
+  using KeyTable = std::map<std::uint32_t, std::string>;
+
+  static CSCKManager& Instance();
+  // Forgets the instance (its tables and lists); the next Instance() makes a fresh one.
+  static void ResetInstance();
+  // ResetInstance, then reads the description files; false when any could not be read.
+  static bool InitSCKHandlers();
+  // Reads the three description files of the localized resources (ItemData.xml's digest is
+  // checked first); false when the digest does not match or any file could not be read whole.
+  static bool ReadSCKTable();
+  // Reads one description file of the localized resources; false when it is missing or damaged.
+  static bool ReadConfigFile(const std::string& name);
+  // Reads description text (`fileName` names it in messages); false when it is not well-formed.
+  static bool ReadSCKTables(const std::string& text, const std::string& fileName);
+  // What went wrong in the last read, naming file and line; empty when nothing did.
+  static const std::string& LastProblem();
+
+  static void AddItem(ItemData* item);
+  static void AddBar(BarData* bar);
+  // The first item whose guid is `key`, or null. Until the description files are read every
+  // command of the command table has a record of its own.
   static const ItemData* GetItem(const std::string& key);
+  static const std::vector<BarData*>& GetBarList();
+  // The bar of that name, or null.
+  static const BarData* FindBar(const std::string& name);
+
+  static void NewMap(const std::string& name);
+  static void SwitchTable(const std::string& name);
+  // The name of the current key table; empty when there is none.
+  static const std::string& CurrentTableName();
+  static void AddHandler(std::uint32_t keyCode, const char* commandKey);
+  static void UpdateSCK(std::uint32_t keyCode, const std::string& commandKey);
+  static void DeleteKey(std::uint32_t keyCode);
+  static CommandHandler GetHandler(std::uint32_t keyCode);
+  static const std::string& GetSCKGuid(std::uint32_t keyCode);
+  static std::uint32_t GetSCKey(const std::string& commandKey);
+  static void UpdateCtrlAltModifiers() {}
+  static void FinalizeSCKManager();
+
+ private:
+  CSCKManager();
+  ~CSCKManager();
+  static void InitVkMap();
+  KeyTable* _CurrentTable();
+
+  std::map<std::string, KeyTable*> keyTables_;
+  KeyTable* currentTable_ = nullptr;
+  std::string currentName_;
+  std::vector<BarData*> bars_;
+  std::vector<ItemData*> items_;
+  bool read_ = false;  // the description files were read into it
 };

@@ -1,4 +1,5 @@
 #include "app/MainDispatcher.h"
+#include "app/AppleEvents.h"
 #include "app/dialogs/SysBeep.h"
 
 #include <cstdio>
@@ -161,21 +162,6 @@ void HandleActivate(app::AppContext& context, const Event& event) {
   menu_update();
 }
 
-// Documents cannot be opened yet: each one asked for is named in an alert (and on the terminal,
-// for scripts), a document that is not there told apart from one that is.
-void OpenDocuments(const Event& event) {
-  for (const std::string& document : event.documents) {
-    std::error_code ec;
-    const bool there = std::filesystem::exists(document, ec);
-    std::fprintf(stderr, "jotterine: cannot open %s: %s\n", document.c_str(),
-                 there ? "opening documents is not available yet" : "there is no such file");
-    const std::filesystem::path path = std::filesystem::absolute(document, ec);
-    ParamText(path.filename().c_str(), path.parent_path().c_str(), nullptr, nullptr);
-    if (there) note_alrt(resources::kAlrtCannotOpenYet);
-    else stop_alrt(resources::kAlrtDocumentNotFound);
-  }
-}
-
 }  // namespace
 
 MainDispatcher& MainDispatcher::instance() {
@@ -241,13 +227,14 @@ int MainDispatcher::Dispatch(app::AppContext& context, Event event, IdleStatePar
       HandleActivate(context, event);
       break;
     case EventType::Quit:
-      can_quit = true;
-      if (event.unattended) quit_check_unattended();
-      else quit_check();
-      can_quit = false;
-      break;
     case EventType::OpenDocuments:
-      OpenDocuments(event);
+    case EventType::AppleEvent: {
+      AppleEventReply reply;
+      dispatch_apple_event(event, reply);
+      break;
+    }
+    case EventType::PowerNotice:
+      sleep_callback(event.powerMessage);
       break;
     case EventType::ScreenChanged:
       screen_changed(context);

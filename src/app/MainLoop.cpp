@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/AppleEvents.h"
 #include "app/CommandsTable.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
@@ -9,6 +10,7 @@
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/EditKey.h"
 #include "palettes/WindowObjects.h"
+#include "platform/PowerNotices.h"
 #include "base/Clock.h"
 #include "workspace/ContentsError.h"
 
@@ -81,6 +83,7 @@ void main_loop(app::AppContext& context, bool cleanUp) {
       can_quit = true;
       idleParams.wait_ticks = idleParams.sleep_ticks;
       idleParams.wait_start_ticks = Now();
+      if (platform::PowerNotices* power = power_notices()) power->pump();
       const platform::Event event =
           context.backend->waitNextEvent(platform::kEveryEvent, idleParams.sleep_ticks);
       try {

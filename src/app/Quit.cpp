@@ -1,4 +1,6 @@
 #include "app/Quit.h"
+#include "app/Bundles.h"
+#include "app/CommandsShortcuts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -90,6 +92,9 @@ void finalize_statics() {
   CStringSubstitution::shutdown();
   CCategoryNameLookupTable::finalize();
   CWorkspaceManager::finalize();
+  Honeyglaze::finalize();
+  OcelinBundle::finalize();
+  CSCKManager::FinalizeSCKManager();
 }
 
 void finalize_application(bool cleanUp) {

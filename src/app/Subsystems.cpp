@@ -5,6 +5,7 @@
 
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/StringTableIds.h"
+#include "app/hooks/AppleEventHooks.h"
 #include "app/hooks/BrushEngineHooks.h"
 #include "app/hooks/BrushSystemHooks.h"
 #include "app/hooks/ColourPickerHooks.h"
@@ -52,6 +53,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init1, {"platform", startPlatform}},
     {Init1, {"dialogs", startDialogs}},
     {Init1, {"window objects", startWindowObjects}},
+    {Init1, {"apple events", installAppleEvents}, {.shutDown = removeAppleEvents}},
     {Init1, {"application resources", openApplicationResources}, {.shutDown = closeResourceFiles}},
     {Init1, {"application folder", findApplicationFolder}},
     {Init2, {"brush engine", startBrushEngine}},

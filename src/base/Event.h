@@ -25,8 +25,10 @@ enum class EventType : std::uint8_t {
   Quit,           // the user or the system asks the program to quit
   OpenDocuments,  // the program is asked to open `documents` (e.g. named on the command line)
   ScreenChanged,  // the screen took a new size (the window that shows it was resized)
+  AppleEvent,     // one of the program's own requests, posted to itself: `eventClass`, `eventId`
+  PowerNotice,    // the system is about to sleep, or asks whether it may: `powerMessage`
 };
-constexpr int kEventTypeCount = 12;
+constexpr int kEventTypeCount = 14;
 
 using EventMask = std::uint32_t;
 constexpr EventMask maskOf(EventType type) { return EventMask{1} << static_cast<int>(type); }
@@ -121,6 +123,14 @@ struct Event {
   bool active = false;                // activate events
   bool unattended = false;            // quit events: nobody is there to answer (a termination signal)
   std::vector<std::string> documents;  // open-documents events: the paths to open
+  std::uint32_t eventClass = 0;        // the program's own requests: four-character class and id
+  std::uint32_t eventId = 0;
+  std::optional<std::vector<std::uint8_t>> parameter;  // their direct parameter, when they have one
+  std::uint32_t powerMessage = 0;                      // power notices: kPowerCanSleep or kPowerWillSleep
 };
+
+// The power notices' messages: may the system sleep; it will sleep now.
+constexpr std::uint32_t kPowerCanSleep = 0xE0000270;
+constexpr std::uint32_t kPowerWillSleep = 0xE0000280;
 
 }  // namespace platform

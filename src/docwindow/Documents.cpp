@@ -244,6 +244,23 @@ Rect Monitors::findBestMonitor(Rect const& r) const {
   return best;
 }
 
+bool Monitors::ensureVisible(Rect& r, bool) {
+  recalculate();
+  if (rects.empty()) return false;
+  const Rect m = findBestMonitor(r);
+  // In from the far side, then from the near side: one larger than the monitor shows its
+  // top-left corner.
+  const auto shift = [](int low, int high, int lowest, int highest) {
+    const int in = high > highest ? highest - high : 0;
+    return low + in < lowest ? lowest - low : in;
+  };
+  const int dy = shift(r.top, r.bottom, m.top, m.bottom);
+  const int dx = shift(r.left, r.right, m.left, m.right);
+  if (dx == 0 && dy == 0) return false;
+  r = Rect{short(r.top + dy), short(r.left + dx), short(r.bottom + dy), short(r.right + dx)};
+  return true;
+}
+
 bool Monitors::queryDPI(float* x, float* y) {
   if (!x || !y) return false;
   platform::Backend* b = backend();

@@ -47,6 +47,9 @@ class Monitors {
   Rect getActive() const;
   // The monitor that holds most of `r`; ties keep the earlier one, none the first.
   Rect findBestMonitor(Rect const& r) const;
+  // Moves `r` wholly onto the monitor that holds most of it (its top-left corner first when it is
+  // larger than the monitor); true when it moved. Nothing is centred: the flag is unused.
+  bool ensureVisible(Rect& r, bool centre);
   // The larger of the screen's horizontal and vertical resolution; an estimate from its width
   // when the system cannot say.
   float getDPI(int i) const;

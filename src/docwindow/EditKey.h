@@ -1,17 +1,22 @@
-// The keyboard path of the documents. Until the shortcut table takes keys,
-// a few shortcuts have commands: Ctrl+Q runs "MenuFile|Quit", Ctrl+S
-// "MenuFile|Save", Ctrl+X, Ctrl+C and Ctrl+V "MenuEdit|Cut", "MenuEdit|Copy" and
-// "MenuEdit|Paste", Ctrl+Z "MenuEdit|Undo" and Ctrl+Shift+Z "MenuEdit|Redo".
+// The keyboard path of the documents: a key press's shortcut key code (KeyEvent::key_code) is
+// looked up in the current key table; a command bound to it runs when the command table says it
+// is enabled.
 #pragma once
+
+#include <cstdint>
 
 #include "docwindow/KeyEvent.h"
 
 struct TKVTabletEventData;
 
-// What the document window asks of the command table; start-up installs it.
+// What the document window asks of the key tables and the command table; start-up installs it.
 struct EditKeyHooks {
-  // Runs the command of that key; false when it did not run.
-  bool (*execute_command)(const char* key) = nullptr;
+  // The command key bound to `keyCode` when the command table has its handler; null otherwise.
+  const char* (*bound_command)(std::uint32_t keyCode) = nullptr;
+  // Whether the command's update function lets it run now.
+  bool (*is_command_enabled)(const char* key) = nullptr;
+  // Runs the command's handler with the key event; false when it did not run.
+  bool (*run_handler)(const char* key, const KeyEvent& event) = nullptr;
 };
 EditKeyHooks& edit_key_hooks();
 
@@ -27,9 +32,10 @@ class ScopedEditKeyHooks {
   EditKeyHooks saved_;
 };
 
-// The command key a key event stands for, or null when it stands for none.
+// The command key a key event stands for, or null when it stands for none (a held key repeating
+// stands for none: it does not repeat a command).
 const char* edit_key_command(const KeyEvent& key);
-// Hands the key to its command; false when it has none or the command did not run.
+// Hands the key to its command; false when it has none, the command is disabled, or it did not run.
 bool edit_key(const KeyEvent& key);
 
 // A pen entered or left the tablet's range: the tools keep the pointer kind.

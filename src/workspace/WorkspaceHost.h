@@ -47,6 +47,10 @@ struct WorkspaceStepHooks {
   // Builds the palettes of cards from it and, unless no usable arrangement was found, restores it
   // (the workspace user-interface step).
   bool (*build_palettes)() = nullptr;
+  // Reads the command items, command bars and key tables; false fails start-up.
+  bool (*init_shortcut_keys)() = nullptr;
+  // Moves the palettes that lie off the screen back onto it (after a switch of workspace).
+  void (*insure_palettes_visibility)() = nullptr;
 };
 
 WorkspaceStepHooks& workspace_step_hooks();

@@ -111,6 +111,7 @@ bool CWorkspaceManager::InitWorkspaceFiles() {
   if (contents.GetTessaryKeys().Open(name, 0, 0, false) != kContentNoErr) return false;
   Run(steps.read_library_names);
   Run(steps.read_undo_levels);
+  if (steps.init_shortcut_keys && !steps.init_shortcut_keys()) return false;
   // The shipped settings tree is copied in when the workspace has none.
   ContentsManager::GetDefaultFileName(name, kContentWorkspaceXml);
   contents.GetWorkspaceXML().Open(name, 3, 0, false);
@@ -257,7 +258,10 @@ bool CWorkspaceManager::SelectWorkspaceByName(const std::string& name) {
   if (name == m_currentWorkspace || !IsValidWorkspaceName(name)) return false;
   const std::string previous = m_currentWorkspace;
   SerializeCurrentWorkspace();
-  if (SwitchTo(name)) return true;
+  if (SwitchTo(name)) {
+    Run(workspace_step_hooks().insure_palettes_visibility);
+    return true;
+  }
   // Running on with the new workspace's files closed would lose the user's changes: back to the
   // one that was open.
   MessageBox::Show(ErrorText("Workspace Not Opened"), name);

@@ -9,6 +9,9 @@
 
 #include "AlertRecorder.h"
 #include "EventBuilders.h"
+#include "ShortcutTestSupport.h"
+#include "app/hooks/WindowHooks.h"
+#include "docwindow/EditKey.h"
 #include "app/dialogs/Alerts.h"
 #include "workspace/ContentsManager.h"
 
@@ -104,6 +107,9 @@ class EventLoopTest : public ::testing::Test {
   platform::FakeClock fake;
   platform::ClockOverride use{fake};
   AppContext context;
+  // The keys reach their commands through the shipped key table.
+  ScopedShippedShortcuts shortcuts;
+  ScopedEditKeyHooks keys{app::editKeyHooks()};
 };
 
 TEST_F(EventLoopTest, StartsWithOneEmptyDocumentWindowDrawnOnItsFirstUpdate) {

@@ -148,7 +148,11 @@ class Program {
     backend().hold(samples);
     Settle();
   }
-  void Key(char32_t letter, std::uint16_t modifiers) { Deliver(testevents::Key(letter, modifiers, letter)); }
+  // A typed letter: its key code is the unshifted character, as the platform reports it.
+  void Key(char32_t letter, std::uint16_t modifiers) {
+    const std::uint32_t key = letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter;
+    Deliver(testevents::Key(key, modifiers, letter));
+  }
 
   platform::Surface Screen() {
     context.backend->screen().compose();

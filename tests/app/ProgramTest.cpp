@@ -89,9 +89,9 @@ TEST(Program, DocumentsNamedOnTheCommandLineReachTheOpenDocumentsHandler) {
   EXPECT_EQ(waitExit(p.pid), 0) << output;
   output += readUntil(p.out, "\x01");
   close(p.out);
-  EXPECT_NE(output.find("cannot open /tmp/first.riff"), std::string::npos) << output;
-  EXPECT_NE(output.find("cannot open /tmp/second page.riff"), std::string::npos) << output;
-  EXPECT_LT(output.find("jotterine: ready"), output.find("cannot open /tmp/first.riff")) << output;
+  EXPECT_NE(output.find("/tmp/first.riff: not opened"), std::string::npos) << output;
+  EXPECT_NE(output.find("/tmp/second page.riff: not opened"), std::string::npos) << output;
+  EXPECT_LT(output.find("jotterine: ready"), output.find("/tmp/first.riff: not opened")) << output;
 }
 
 TEST(Program, AnUnknownOptionIsReportedAndTheRunGoesOn) {
@@ -104,8 +104,8 @@ TEST(Program, AnUnknownOptionIsReportedAndTheRunGoesOn) {
   output += readUntil(p.out, "\x01");
   close(p.out);
   EXPECT_NE(output.find("unknown option --help"), std::string::npos) << output;
-  EXPECT_EQ(output.find("cannot open --help"), std::string::npos) << output;
-  EXPECT_NE(output.find("cannot open /tmp/after-option.riff"), std::string::npos) << output;
+  EXPECT_EQ(output.find("--help: not opened"), std::string::npos) << output;
+  EXPECT_NE(output.find("/tmp/after-option.riff: not opened"), std::string::npos) << output;
 }
 
 TEST(Program, BadSettingStopsStartUpWithTheFailingStep) {
@@ -363,3 +363,22 @@ TEST(Program, HostileEntriesInTheUsersBrushLibraryNeverStopStartUp) {
 }
 
 }  // namespace
+
+// A command-bar file damaged after the build ends start-up cleanly, saying which file and line.
+TEST(Program, ADamagedCommandBarFileEndsStartUpNamingFileAndLine) {
+  TempDataHome home;
+  const std::string resources = home.root() + "/resources";
+  std::filesystem::copy(BinaryDir() + "/resources", resources, std::filesystem::copy_options::recursive);
+  std::ofstream(resources + "/locale/en/CommandBars.xml", std::ios::trunc)
+      << "<commandBars>\n<commandBarData guid=\"MenuFile\">\n<item "
+         "guidRef=\"MenuFile|Quit\">\n</commandBars>\n";
+  std::vector<std::string> env = headlessEnv(home);
+  env.insert(env.end(), {"JOTTERINE_RESOURCES=" + resources, "JOTTERINE_NO_ALERTS=1", "LANG=C"});
+  Program p = start(env);
+  ASSERT_GT(p.pid, 0);
+  const std::string output = readUntil(p.out, "\x01");
+  EXPECT_EQ(waitExit(p.pid), 1) << output;
+  close(p.out);
+  EXPECT_NE(output.find("CommandBars.xml, line 4: mismatched tag"), std::string::npos) << output;
+  EXPECT_EQ(output.find("jotterine: ready"), std::string::npos) << output;
+}

@@ -1,9 +1,11 @@
-// Undo and Redo as commands: the keys reach them through the command table, they reverse the
-// document's pixels both ways, and their update functions enable them only when there is a step
-// to take on a layer that may be written.
+// Undo and Redo as commands: the keys reach them through the shipped key table and the command
+// table, they reverse the document's pixels both ways, and their update functions enable them only
+// when there is a step to take on a layer that may be written.
 #include <gtest/gtest.h>
 
 #include "EventBuilders.h"
+#include "ShortcutTestSupport.h"
+#include "app/hooks/WindowHooks.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/CommandsTable.h"
 #include "app/EditCommands.h"
@@ -15,8 +17,6 @@
 namespace {
 
 using namespace picturetest;
-
-bool RunCommand(const char* key) { return execute_command(key, CMDParams(0, 0, true)) == CommandStatus::ran; }
 
 class EditCommandsTest : public UndoTest {
  protected:
@@ -32,11 +32,14 @@ class EditCommandsTest : public UndoTest {
     paint(doc->plane(kColourPlane), kColourPlane, r, version);
     done_with_undo();
   }
+  // The key's code is its unshifted character, as the platform reports it; `letter` is what was typed.
   bool Key(char32_t letter, std::uint16_t modifiers) {
-    return edit_key(KeyEvent(testevents::Key(letter, modifiers, letter)));
+    const std::uint32_t key = letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter;
+    return edit_key(KeyEvent(testevents::Key(key, modifiers, letter)));
   }
 
-  ScopedEditKeyHooks keys{{.execute_command = RunCommand}};
+  ScopedShippedShortcuts shortcuts;
+  ScopedEditKeyHooks keys{app::editKeyHooks()};
 };
 
 TEST_F(EditCommandsTest, ControlZUndoesAndControlShiftZRedoes) {

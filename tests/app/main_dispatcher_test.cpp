@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "EventBuilders.h"
+#include "ShortcutTestSupport.h"
+#include "app/hooks/WindowHooks.h"
 #include "ScopedRestore.h"
 
 #include "app/base/AppContext.h"
@@ -246,13 +248,14 @@ class TakingControl : public CSelectorWindow {
 };
 
 std::vector<std::string> gCommands;
-bool RunCommand(const char* key) {
+bool RunCommand(const char* key, const KeyEvent&) {
   gCommands.push_back(key);
   return true;
 }
 
 TEST_F(DispatcherTest, KeysGoToTheShownSelectorWindowElseToTheDocuments) {
-  ScopedEditKeyHooks keys({.execute_command = RunCommand});
+  ScopedShippedShortcuts shortcuts;
+  ScopedEditKeyHooks keys({.bound_command = app::editKeyHooks().bound_command, .run_handler = RunCommand});
   gCommands.clear();
   const Event quitKey = testevents::Key('q', platform::kControl, U'q');
   Dispatch(quitKey);

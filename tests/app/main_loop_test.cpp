@@ -120,8 +120,8 @@ TEST_F(MainLoopTest, OpenDocumentsEventNamesEveryDocument) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(MainDispatcher::instance().Dispatch(context, e, &idle, false), 0);
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("cannot open /tmp/first.riff"), std::string::npos) << said;
-  EXPECT_NE(said.find("cannot open /tmp/second page.riff"), std::string::npos) << said;
+  EXPECT_NE(said.find("/tmp/first.riff: not opened"), std::string::npos) << said;
+  EXPECT_NE(said.find("/tmp/second page.riff: not opened"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The document window as a window object, and the documents' key path.
+// The document window as a window object.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include "EventBuilders.h"
 
 #include "docwindow/DocumentWindow.h"
-#include "docwindow/EditKey.h"
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
 
@@ -16,50 +15,6 @@ namespace {
 
 using platform::Event;
 using platform::EventType;
-
-std::vector<std::string> gRan;
-bool RunCommand(const char* key) {
-  gRan.push_back(key);
-  return true;
-}
-
-TEST(EditKey, QuitUndoAndRedoAreTheOnlyKeysUntilTheShortcutTableTakesThem) {
-  ScopedEditKeyHooks host({.execute_command = RunCommand});
-  struct Case {
-    Event event;
-    const char* command;
-  } cases[] = {
-      {testevents::Key('q', platform::kControl, U'q'), "MenuFile|Quit"},
-      {testevents::Key('q', platform::kControl | platform::kShift, U'Q'), "MenuFile|Quit"},
-      {testevents::Key('q', platform::kControl | platform::kCapsLock, U'q'), "MenuFile|Quit"},
-      {testevents::Key('q', 0, U'q'), nullptr},
-      {testevents::Key('q', platform::kAlt, U'q'), nullptr},
-      {testevents::Key('w', platform::kControl, U'w'), nullptr},
-      // A held Ctrl+Q repeating does not quit again and again.
-      {testevents::Key('q', platform::kControl, U'q', EventType::AutoKey), nullptr},
-      {testevents::Key('z', platform::kControl, U'z'), "MenuEdit|Undo"},
-      {testevents::Key('z', platform::kControl | platform::kCapsLock, U'Z'), "MenuEdit|Undo"},
-      // With Shift the same letter redoes; it must not be taken for Undo.
-      {testevents::Key('z', platform::kControl | platform::kShift, U'Z'), "MenuEdit|Redo"},
-      {testevents::Key('z', platform::kControl | platform::kShift, 0), "MenuEdit|Redo"},
-      {testevents::Key('z', platform::kShift, U'Z'), nullptr},
-      {testevents::Key('z', 0, U'z'), nullptr},
-      {testevents::Key('z', platform::kControl, U'z', EventType::AutoKey), nullptr},
-      {testevents::Key('z', platform::kControl | platform::kShift, U'Z', EventType::AutoKey), nullptr},
-  };
-  for (const Case& c : cases) {
-    gRan.clear();
-    const KeyEvent key(c.event);
-    EXPECT_EQ(edit_key(key), c.command != nullptr) << c.event.keyCode << " " << c.event.modifiers;
-    EXPECT_EQ(gRan, c.command ? std::vector<std::string>{c.command} : std::vector<std::string>{})
-        << c.event.keyCode << " " << c.event.modifiers;
-  }
-}
-
-TEST(EditKey, WithoutACommandTableNothingRuns) {
-  ScopedEditKeyHooks host({});
-  EXPECT_FALSE(edit_key(KeyEvent(testevents::Key('q', platform::kControl, U'q'))));
-}
 
 class DocumentWindowTest : public ::testing::Test {
  protected:

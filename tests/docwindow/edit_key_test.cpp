@@ -1,8 +1,10 @@
-// The shortcuts a document window knows until key sets take keys: which command each key
-// combination runs, and which combinations run none.
+// The documents' key path: a key press's key code is looked up in the key table; its command runs
+// when it is enabled, with the key event in hand.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "EventBuilders.h"
 #include "base/Event.h"
@@ -10,33 +12,87 @@
 
 namespace {
 
-TEST(EditKey, EachShortcutRunsItsCommandAndOnlyWithItsModifiers) {
-  const struct {
-    char32_t letter;
-    std::uint16_t modifiers;
-    const char* command;  // null: none
+using platform::Event;
+using platform::EventType;
+
+// A key table as the shortcut manager keeps one: Ctrl+Q quits, Ctrl+Z undoes, Ctrl+Shift+Z redoes,
+// Ctrl+P prints (disabled here).
+const std::map<std::uint32_t, std::string> kTable = {
+    {0x01000071, "MenuFile|Quit"},
+    {0x0100007A, "MenuEdit|Undo"},
+    {0x0300007A, "MenuEdit|Redo"},
+    {0x01000070, "MenuFile|Print"},
+};
+
+std::vector<std::string> gRan;
+KeyEvent gLastEvent;
+
+EditKeyHooks TableHooks() {
+  return {.bound_command = [](std::uint32_t code) -> const char* {
+            const auto found = kTable.find(code);
+            return found == kTable.end() ? nullptr : found->second.c_str();
+          },
+          .is_command_enabled = [](const char* key) { return std::string(key) != "MenuFile|Print"; },
+          .run_handler =
+              [](const char* key, const KeyEvent& event) {
+                gRan.push_back(key);
+                gLastEvent = event;
+                return true;
+              }};
+}
+
+TEST(EditKey, EachKeyRunsTheCommandItsKeyCodeIsBoundTo) {
+  ScopedEditKeyHooks host(TableHooks());
+  struct Case {
+    Event event;
+    const char* command;  // null: none runs
   } cases[] = {
-      {'q', platform::kControl, "MenuFile|Quit"},
-      {'s', platform::kControl, "MenuFile|Save"},
-      {'S', platform::kControl, "MenuFile|Save"},
-      {'s', platform::kControl | platform::kShift, nullptr},
-      {'s', 0, nullptr},
-      {'x', platform::kControl, "MenuEdit|Cut"},
-      {'c', platform::kControl, "MenuEdit|Copy"},
-      {'v', platform::kControl, "MenuEdit|Paste"},
-      {'v', platform::kControl | platform::kShift, nullptr},
-      {'z', platform::kControl, "MenuEdit|Undo"},
-      {'z', platform::kControl | platform::kShift, "MenuEdit|Redo"},
-      {'b', platform::kControl, nullptr},
+      {testevents::Key('q', platform::kControl, U'q'), "MenuFile|Quit"},
+      {testevents::Key('q', platform::kControl | platform::kCapsLock, U'Q'), "MenuFile|Quit"},
+      {testevents::Key('q', platform::kControl | platform::kShift, U'Q'), nullptr},  // another key code
+      {testevents::Key('q', 0, U'q'), nullptr},
+      {testevents::Key('q', platform::kAlt, U'q'), nullptr},
+      {testevents::Key('q', platform::kCommand, U'q'), nullptr},  // Super is the control modifier
+      {testevents::Key('w', platform::kControl, U'w'), nullptr},
+      // A held Ctrl+Q repeating does not quit again and again.
+      {testevents::Key('q', platform::kControl, U'q', EventType::AutoKey), nullptr},
+      {testevents::Key('z', platform::kControl, U'z'), "MenuEdit|Undo"},
+      // With Shift the same letter redoes; it must not be taken for Undo.
+      {testevents::Key('z', platform::kControl | platform::kShift, U'Z'), "MenuEdit|Redo"},
+      {testevents::Key('z', platform::kControl | platform::kShift, 0), "MenuEdit|Redo"},
+      {testevents::Key('z', platform::kShift, U'Z'), nullptr},
+      {testevents::Key('z', platform::kControl | platform::kShift, U'Z', EventType::AutoKey), nullptr},
+      // Bound but disabled: nothing runs.
+      {testevents::Key('p', platform::kControl, U'p'), nullptr},
   };
-  for (const auto& c : cases) {
-    KeyEvent key(testevents::Key(c.letter, c.modifiers, c.letter));
-    const char* command = edit_key_command(key);
-    EXPECT_EQ(command ? std::string(command) : "(none)", c.command ? c.command : "(none)")
-        << char(c.letter) << " with modifiers " << c.modifiers;
-    key.is_auto_key = true;
-    EXPECT_EQ(edit_key_command(key), nullptr) << "a held key repeats no command";
+  for (const Case& c : cases) {
+    gRan.clear();
+    const KeyEvent key(c.event);
+    EXPECT_EQ(edit_key(key), c.command != nullptr) << std::hex << c.event.keyCode << " " << c.event.modifiers;
+    EXPECT_EQ(gRan, c.command ? std::vector<std::string>{c.command} : std::vector<std::string>{})
+        << std::hex << c.event.keyCode << " " << c.event.modifiers;
   }
+}
+
+TEST(EditKey, TheHandlerGetsTheKeyEvent) {
+  ScopedEditKeyHooks host(TableHooks());
+  ASSERT_TRUE(edit_key(KeyEvent(testevents::Key('z', platform::kControl | platform::kShift, U'Z'))));
+  EXPECT_EQ(gLastEvent.key_code, 0x0300007Au);
+  EXPECT_EQ(gLastEvent.message, std::uint32_t('Z'));
+  EXPECT_EQ(gLastEvent.modifiers, std::uint32_t(platform::kControl | platform::kShift));
+}
+
+TEST(EditKey, WithoutTheTablesNothingRuns) {
+  gRan.clear();
+  {
+    ScopedEditKeyHooks host({});
+    EXPECT_FALSE(edit_key(KeyEvent(testevents::Key('q', platform::kControl, U'q'))));
+  }
+  EditKeyHooks noHandler = TableHooks();
+  noHandler.run_handler = nullptr;
+  ScopedEditKeyHooks host(noHandler);
+  EXPECT_FALSE(edit_key(KeyEvent(testevents::Key('q', platform::kControl, U'q'))));
+  EXPECT_TRUE(gRan.empty());
 }
 
 }  // namespace

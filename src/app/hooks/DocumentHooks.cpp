@@ -1,4 +1,5 @@
 #include "app/hooks/DocumentHooks.h"
+#include "app/AppleEvents.h"
 
 #include "app/dialogs/Alerts.h"
 #include "app/commands/CommandsMenuState.h"
@@ -172,6 +173,7 @@ bool openSketchbook(AppContext&, std::string& error) {
   // used last opens.
   constexpr short kLastBook = 1;
   sketchbook_hooks().save_book = Sketchbook::saveBook;
+  apple_event_targets().save_book = Sketchbook::saveBook;  // before the system sleeps
   if (Sketchbook::initInstance(kLastBook)) return true;
   error = "The sketchbook could not be opened.";
   return false;
@@ -183,7 +185,10 @@ bool saveSketchbookAtQuit() {
   return true;
 }
 
-void closeSketchbook() { Sketchbook::destroyInstance(); }
+void closeSketchbook() {
+  apple_event_targets().save_book = nullptr;
+  Sketchbook::destroyInstance();
+}
 
 bool startClipboard(AppContext&, std::string&) { return true; }
 

@@ -30,6 +30,7 @@
 #include "materials/MaterialSelectors.h"
 #include "palettes/PaletteLayoutHooks.h"
 #include "palettes/WindowObjects.h"
+#include "platform/PlatformLog.h"
 #include "picture/commands/LayerAlign.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/AlignToPath.h"

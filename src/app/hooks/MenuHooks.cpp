@@ -1,5 +1,6 @@
 #include "app/hooks/MenuHooks.h"
 
+#include "app/CommandsShortcuts.h"
 #include "app/MenuChoices.h"
 #include "app/MenuTable.h"
 
@@ -8,6 +9,7 @@ namespace app {
 bool loadMenus(AppContext&, std::string&) {
   init_menu_table();
   load_help_menu();
+  CSCKManager::SwitchTable("MainShortcutKeyTable");
   return true;
 }
 

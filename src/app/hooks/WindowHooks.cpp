@@ -5,6 +5,7 @@
 
 #include "app/MenuChoices.h"
 #include "app/UpdateCategories.h"
+#include "app/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/FunctionDispatcher.h"
 #include "app/MainDispatcher.h"
@@ -44,9 +45,27 @@ platform::Window* CurrentEditWindow() {
   return area ? area->GetWindow() : nullptr;
 }
 
-bool RunCommand(const char* key) { return execute_command(key, CMDParams(0, 0, true)) == CommandStatus::ran; }
+const char* BoundCommand(std::uint32_t keyCode) {
+  return CSCKManager::GetHandler(keyCode) ? CSCKManager::GetSCKGuid(keyCode).c_str() : nullptr;
+}
+
+bool IsCommandEnabled(const char* key) { return is_command_enabled(key); }
+
+// The handler itself: its update function was asked already.
+bool RunHandler(const char* key, const KeyEvent& event) {
+  const CommandHandler handler = get_handler(key);
+  if (!handler) return false;
+  CMDParams params(0, 0, true);
+  params.keyEvent = event;
+  handler(params);
+  return true;
+}
 
 }  // namespace
+
+EditKeyHooks editKeyHooks() {
+  return {.bound_command = BoundCommand, .is_command_enabled = IsCommandEnabled, .run_handler = RunHandler};
+}
 
 void installSliderProcedures() {
   palettes::slider_hooks() = {
@@ -92,7 +111,7 @@ void installWindowObjectHooks(AppContext& context) {
   installPaletteVisibility(h);
   installPaletteLayoutHooks();
   h.dispose_tool_tip = palettes::dispose_global_tool_tip;
-  edit_key_hooks().execute_command = RunCommand;
+  edit_key_hooks() = editKeyHooks();
   installSliderProcedures();
 }
 

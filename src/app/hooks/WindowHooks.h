@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/base/AppContext.h"
+#include "docwindow/EditKey.h"
 
 namespace app {
 
@@ -15,6 +16,8 @@ bool startWindowObjects(AppContext& context, std::string& error);
 void installWindowObjectHooks(AppContext& context);
 // The slider's fonts and number texts, and the slider procedures the subsystems own.
 void installSliderProcedures();
+// The documents' key path over the key tables and the command table.
+EditKeyHooks editKeyHooks();
 // The window objects let go of the context's backend (when it is theirs) as it closes.
 void releaseWindowObjectHooks(AppContext& context);
 bool startSelectorWindow(AppContext& context, std::string& error);

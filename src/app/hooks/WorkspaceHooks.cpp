@@ -5,7 +5,8 @@
 #include "palettes/ScoreCardLayout.h"
 #include "palettes/ScoreCardPalettes.h"
 #include "palettes/StandardCards.h"
-
+#include "app/AppleEvents.h"
+#include "app/CommandsShortcuts.h"
 #include "app/MenuChoices.h"
 #include "app/UpdateCategories.h"
 #include "app/Prefs.h"
@@ -64,6 +65,8 @@ void install_workspace_host_hooks(AppContext& context) {
     palettes::restore_palette_layout();
     return true;
   };
+  steps.init_shortcut_keys = [] { return CSCKManager::InitSCKHandlers(); };
+  steps.insure_palettes_visibility = insure_palettes_visibility;
   WorkspaceHostHooks& host = workspace_host_hooks();
   host.backend = []() -> platform::Backend* { return gContext ? gContext->backend.get() : nullptr; };
   host.no_alerts = [] { return NoAlerts(); };
@@ -87,6 +90,10 @@ bool initContents(AppContext& context, std::string&) {
 
 bool initWorkspaceFiles(AppContext&, std::string& error) {
   if (CWorkspaceManager::InitWorkspaceFiles()) return true;
+  if (!CSCKManager::LastProblem().empty()) {
+    error = CSCKManager::LastProblem();
+    return false;
+  }
   error = "the content keys of " + ContentsManager::GetInstance().GetDomainFolder(kDomainResources) +
           " cannot be opened";
   return false;

@@ -1,0 +1,22 @@
+#include "app/hooks/AppleEventHooks.h"
+
+#include "app/AppleEvents.h"
+#include "app/dialogs/Alerts.h"
+#include "platform/Backend.h"
+#include "platform/PlatformLog.h"
+
+namespace app {
+
+bool installAppleEvents(AppContext& context, std::string&) {
+  platform::platform_log_hooks().log = [](const std::string& message) { log_alert_message(message.c_str()); };
+  // Without power notices (no system bus, no logind) start-up goes on: the program just gets none.
+  InstallAppleEventHandlers(context.backend->events());
+  return true;
+}
+
+void removeAppleEvents() {
+  RemoveAppleEventHandlers();
+  platform::platform_log_hooks().log = nullptr;
+}
+
+}  // namespace app
