@@ -62,9 +62,13 @@ void clear_selection(canvas* doc) {
   clear_friskets(doc, &whole, false);
 }
 
+// Draws the paths into the mask; the document then has a selection, shown by its marquee.
 void show_selection(canvas* doc) {
   Rect changed;
   render_frisket_queue(doc, &doc->friskets, &changed);
+  bool const any = doc->selection_bounds.bottom > doc->selection_bounds.top;
+  doc->selection_active = any ? 1 : 0;
+  doc->selection_marquee_flag = any ? 1 : 0;
   doc->Invalidate();
 }
 
