@@ -235,8 +235,6 @@ bool shape_to_floater(cruiser* item) {
     l->selected = true;
     if (doc) set_floating_picture(doc, l);
   }
-  // The shape's mask goes with what replaces it; the shape keeps its own for undo.
-  if (s->layer_mask) copy_layer_mask(s, made, made->bounds);
   add_undo_delete(s, doc);
   if (group) {
     compute_group_rect(group);
@@ -246,6 +244,8 @@ bool shape_to_floater(cruiser* item) {
       if (doc) set_floating_picture(doc, group);
     }
   }
+  // The shape's mask goes with what replaces it; the shape keeps its own for undo.
+  if (s->layer_mask) copy_layer_mask(s, made, made->bounds);
   if (doc && doc->current_layer) {
     doc->current_layer->name = s->name;
     doc->current_layer->SetCacheDirty(true);
