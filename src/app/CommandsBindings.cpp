@@ -9,6 +9,7 @@
 #include "app/GradientCommands.h"
 #include "app/FunctionDispatcherFunctions.h"
 #include "app/ScriptCommands.h"
+#include "app/ShapeCommands.h"
 #include "app/WetMediaCommands.h"
 #include "app/WorkspaceCommands.h"
 #include "docwindow/ToolNameIdResolver.h"
@@ -64,6 +65,10 @@ void bind_landed_commands() {
   bind_command_update("CMDEffectType3Update", &CMDEffectType3Update);
   bind_command_handler("CMDSaveGrad", &CMDSaveGrad);
   bind_command_update("CMDSaveGradUpdate", &CMDSaveGradUpdate);
+  bind_command_handler("CMDConvertToFloater", &CMDConvertToFloater);
+  bind_command_update("CMDConvertToFloaterUpdate", &CMDConvertToFloaterUpdate);
+  bind_command_handler("CMDConvertToSelection", &CMDConvertToSelection);
+  bind_command_update("CMDConvertToSelectionUpdate", &CMDConvertToSelectionUpdate);
 #define TOOL(id, cls, name, command) \
   if (*command) bind_command_handler(command, &CMDSetToolOf<id>);
 #include "docwindow/ToolIds.def"

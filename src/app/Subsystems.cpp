@@ -107,6 +107,7 @@ constexpr Subsystem kSubsystems[] = {
      {.save = savePaletteArrangement, .shutDown = disposePalettesOfCards}},
     {Init2, {"interface", interfaceIsUp}},
     {Init2, {"vector shapes", startShapes, kStartFailCurves}, {.shutDown = stopShapes}},
+    {Init2, {"shape rendering", startShapeRendering, kStartFailShapes}, {.shutDown = stopShapeRendering}},
     {Init2, {"tablet", findTablet}, {.shutDown = closeTablet}},
     {Init2, {"spooler", startSpooler}, {.shutDown = disposeSpooler}},
     {Init2, {"selector window", startSelectorWindow}},

@@ -30,6 +30,7 @@
 #include "picture/tree/LayerVisitors.h"
 #include "platform/Menu.h"
 #include "scripting/ScriptingState.h"
+#include "shapes/ShapeSelection.h"
 #include "selection/FloaterSelection.h"
 #include "selection/SelectionQueries.h"
 #include "strokes/DrawingTarget.h"
@@ -206,6 +207,7 @@ short cat_47(CategoryPass& p) {
   if (s.has_shapes || s.groups > 0) return V(s.shapes_only);
   return s.has_plugin_layers ? kNone : 0;
 }
+short cat_48(CategoryPass&) { return V(convert_shapes_to_selections_legal()); }
 short cat_54(CategoryPass&) { return V(selection_marquee_shown()); }
 short cat_58(CategoryPass&) { return V(scripting_state().full_recording); }
 short palette_shown(short index) {
@@ -307,7 +309,7 @@ constexpr CategoryRow kCategoryRows[] = {
     {31, cat_31},      {32, cat_32},       {33, cat_33},      {34, cat_34},      {36, cat_36},
     {37, cat_37},      {38, cat_38},       {39, cat_39},      {40, cat_40},      {41, cat_41},
     {43, cat_43},      {44, cat_44},       {45, cat_45},      {46, cat_46},      {47, cat_47},
-    {48, always_0},    {49, always_0},     {50, needs_doc_2}, {51, needs_doc_2}, {52, needs_doc_2},
+    {48, cat_48},      {49, always_0},     {50, needs_doc_2}, {51, needs_doc_2}, {52, needs_doc_2},
     {53, needs_doc_2}, {54, cat_54},       {55, always_0},    {56, always_0},    {57, always_0},
     {58, cat_58},      {59, cat_59},       {60, cat_60},      {61, cat_61},      {64, always_0},
     {65, always_0},    {66, always_0},     {68, always_0},    {69, cat_69},      {70, cat_70},

@@ -5,7 +5,7 @@
 
 #include "picture/records/Frisket.h"
 #include "selection/FrisketQueues.h"
-#include "shapes/FrisketBezier.h"
+#include "selection/SelectionShapeHooks.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ bool pt_in_frisket(int32_t const* point, frisket* f) {
   }
   bool inside;
   if (f->nbez > 0 && f->bez && (f->flags & kFrisketControlPoints)) {
-    inside = point_inside_bezier(f, point);
+    inside = selection_point_inside_bezier(f, point);
   } else {
     if (!has_points(f) || (f->flags & kFrisketControlPoints)) return false;
     bool const locked = temp_lock_frisket(f);
@@ -109,7 +109,7 @@ bool frisket_bounds(frisket* f) {
   }
   if (!f->group && f->nbez > 0 && f->bez) {
     Bounds b;
-    bezier_frisket_bounds(f, &b);
+    selection_bezier_frisket_bounds(f, &b);
     add_bounds_to_bounds(b, &f->bounds);
     empty = false;
   }

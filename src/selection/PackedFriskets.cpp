@@ -15,7 +15,7 @@
 #include "selection/FrisketGeometry.h"
 #include "selection/FrisketQueues.h"
 #include "selection/FrisketSet.h"
-#include "shapes/FrisketBezier.h"
+#include "selection/SelectionShapeHooks.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ char** pack_frisket_queue(queue* q, uint16_t filter, bool control_points_only) {
     if (filter && !(f->flags & filter)) continue;
     if ((f->flags & kFrisketControlPoints) && has_control_points(f)) {
       uint16_t const kept = f->flags;
-      bezier_to_frisket(f);
+      selection_bezier_to_frisket(f);
       frisket_bounds(f);
       if (!filter) f->flags = kept;
     }
@@ -254,7 +254,7 @@ class BlockReader {
         if (!stored) {
           std::free(f->points);
           f->points = nullptr;
-          if (!bezier_to_frisket(f)) return Unpacked::kNoMemory;
+          if (!selection_bezier_to_frisket(f)) return Unpacked::kNoMemory;
         }
       }
     } else if (default_name) {

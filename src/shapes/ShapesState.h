@@ -2,6 +2,8 @@
 // to be processed. Tests restore it with ScopedRestore.
 #pragma once
 
+#include <cstddef>
+
 class shape;
 
 // A shape a plug-in changed, with what it still owes: new bounds, a redraw.
@@ -18,6 +20,10 @@ struct ShapesState {
   shape* shape_defaults = nullptr;
   plugin_touch touchCache[kTouchCacheSize];
   short touch_count = 0;
+  // Refuses an allocation of the shape engine's work stores (outline buffers, path records, bezier
+  // blocks, fit samples, the run buffer, conversion layers) when it answers true; tests put a
+  // failing source here. None: every allocation is tried.
+  bool (*deny_memory)(std::size_t bytes) = nullptr;
 };
 
 extern ShapesState shapes_state;

@@ -79,6 +79,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   EXPECT_EQ(get_handler("MenuFile|Exit"), &CMDQuit);
   std::set<std::string> handlers = {"CMDQuit",
                                     "CMDAlign",
+                                    "CMDConvertToFloater",
+                                    "CMDConvertToSelection",
                                     "CMDUndo",
                                     "CMDRedo",
                                     "CMDWetPaint",
@@ -132,11 +134,21 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                            "Scissors",
                            "PerspectiveGrid"})
     handlers.insert(std::string("CMDSet") + tool + "Tool");
-  const std::set<std::string> updates = {"CMDGenericUpdate",     "CMDAlignUpdate",        "CMDUndoUpdate",
-                                         "CMDRedoUpdate",        "CMDRecordScriptUpdate", "CMDCaptureUpdate",
-                                         "CMDEffectType3Update", "CMDSaveGradUpdate",     "CMDSaveUpdate",
-                                         "CMDCutUpdate",         "CMDCopyUpdate",         "CMDPasteUpdate",
-                                         "CMDClearUpdate"};
+  const std::set<std::string> updates = {"CMDGenericUpdate",
+                                         "CMDAlignUpdate",
+                                         "CMDUndoUpdate",
+                                         "CMDRedoUpdate",
+                                         "CMDRecordScriptUpdate",
+                                         "CMDCaptureUpdate",
+                                         "CMDEffectType3Update",
+                                         "CMDSaveGradUpdate",
+                                         "CMDSaveUpdate",
+                                         "CMDCutUpdate",
+                                         "CMDCopyUpdate",
+                                         "CMDPasteUpdate",
+                                         "CMDClearUpdate",
+                                         "CMDConvertToFloaterUpdate",
+                                         "CMDConvertToSelectionUpdate"};
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);

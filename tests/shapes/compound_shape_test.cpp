@@ -13,7 +13,7 @@
 #include "shapes/ShapeBezier.h"
 #include "shapes/ShapeBounds.h"
 #include "shapes/ShapeCopy.h"
-#include "shapes/ShapeHitTesting.h"
+#include "shapes/ShapeOutline.h"
 #include "shapes/ShapeOrientation.h"
 #include "shapes/ShapeProcs.h"
 #include "shapes/ShapeTransFixed.h"
@@ -104,7 +104,8 @@ TEST(CompoundShapes, PointsInsideFollowTheFillRule) {
     std::unique_ptr<shape> s(make(even_odd));
     for (Case const& c : cases) {
       int32_t const p[2] = {px(c.x), px(c.y)};
-      EXPECT_EQ(shape_contains_point(p, s.get()), even_odd ? c.inside_even_odd : c.inside_nonzero)
+      EXPECT_EQ(stroke_outline::pt_in_shape_select(p, s.get()),
+                even_odd ? c.inside_even_odd : c.inside_nonzero)
           << c.where << (even_odd ? ", even-odd" : ", non-zero");
     }
   }
@@ -112,8 +113,8 @@ TEST(CompoundShapes, PointsInsideFollowTheFillRule) {
   std::unique_ptr<shape> bulge(outline(
       {record({0, 0}, {0, px(-100)}, {px(100), px(-100)}), record({px(100), 0}, {px(100), 0}, {0, 0})}));
   int32_t const in[2] = {px(50), px(-70)}, corner[2] = {px(2), px(-70)};
-  EXPECT_TRUE(shape_contains_point(in, bulge.get()));
-  EXPECT_FALSE(shape_contains_point(corner, bulge.get()));
+  EXPECT_TRUE(stroke_outline::pt_in_shape_select(in, bulge.get()));
+  EXPECT_FALSE(stroke_outline::pt_in_shape_select(corner, bulge.get()));
 }
 
 TEST(CompoundShapes, OrientationTurnsHolesTheOtherWay) {

@@ -57,6 +57,8 @@
 #include "scripting/ScriptingHooks.h"
 #include "selection/FillSources.h"
 #include "shapes/ShapePluginTouch.h"
+#include "shapes/ShapeMemory.h"
+#include "selection/SelectionShapeHooks.h"
 #include "shapes/float/FloatMemory.h"
 #include "scripting/ScriptingHost.h"
 #include "documents/DocumentCommands.h"

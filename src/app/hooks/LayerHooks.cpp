@@ -64,6 +64,7 @@ void installLayerHooks() {
   copy.make_media_layer = MakeMediaLayer;
   copy.copy_media_settings = CopyMediaSettings;
   install_shape_copies();
+  install_shape_conversions();
   layer_collapse_hooks().create_impasto_db = create_impasto_db;
   LayerCommandHooks& commands = layer_command_hooks();
   commands.edit_area_document = EditAreaDocument;

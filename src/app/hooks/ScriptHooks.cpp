@@ -26,6 +26,7 @@
 #include "picture/tree/LayerQueries.h"
 #include "scripting/Playback.h"
 #include "shapes/MakeShapeToken.h"
+#include "shapes/ShapeSelection.h"
 #include "scripting/Recorders.h"
 #include "scripting/Recording.h"
 #include "scripting/ScriptControls.h"
@@ -158,8 +159,8 @@ std::span<const script_handler> program_script_handlers() {
                       layer_script_handlers(), layer_list_script_handlers(), water_color_script_handlers(),
                       colour_script_handlers(), document_script_handlers()})
       all.insert(all.end(), list.begin(), list.end());
-    for (script_handler h :
-         {proc_undo, proc_redo, proc_create_floater, proc_convert_to_floater, proc_align, proc_make_shape})
+    for (script_handler h : {proc_undo, proc_redo, proc_create_floater, proc_convert_to_floater, proc_align,
+                             proc_make_shape, proc_convert_sel})
       all.push_back(h);
     return all;
   }();

@@ -11,7 +11,14 @@
 #include "shapes/SelectionPath.h"
 #include "shapes/ShapeBounds.h"
 #include "shapes/ShapeDistance.h"
-#include "shapes/ShapeHitTesting.h"
+#include "shapes/ShapeOutline.h"
+#include "shapes/ShapeConvert.h"
+#include "shapes/ShapeSelection.h"
+#include "picture/tree/LayerConvert.h"
+#include "shapes/ShapeMemory.h"
+#include "shapes/FrisketBezier.h"
+#include "selection/SelectionShapeHooks.h"
+#include "app/dialogs/Alerts.h"
 #include "shapes/ShapeTransFixed.h"
 #include "app/base/AppContext.h"
 #include "picture/hooks/BandImagingHooks.h"
@@ -44,18 +51,23 @@ void install_shape_finder() { layer_ops_hooks().shape_hit_at = shape_hit_at; }
 
 void install_shape_geometry_hooks() {
   shape_renderer_hooks().bounds = recompute_shape_bounds;
-  // The fill alone, until strokes can be outlined.
-  shape_renderer_hooks().render = render_shape_fill;
+  shape_renderer_hooks().render = shape_render::render_shape;
+  shape_renderer_hooks().rasterize = shape_convert::rasterize_shape_into_floaters;
   align_hooks().shape_wing_rect = shape_wing_rect;
   undo_hooks().shape_trans_fixed = TransFixedItem;
 }
 
 void install_shape_hit_tests() {
-  shape_hit_test_hooks().in_shape = shape_contains_point;
-  shape_hit_test_hooks().in_outline = shape_outline_contains_point;
+  shape_hit_test_hooks().in_shape = stroke_outline::pt_in_shape;
+  shape_hit_test_hooks().in_outline = stroke_outline::pt_in_outline;
 }
 
-void install_shape_display() { band_imaging_hooks().screen_render_shape = screen_render_shape_fill; }
+void install_shape_display() { band_imaging_hooks().screen_render_shape = shape_render::screen_render_shape; }
+
+void install_shape_conversions() {
+  layer_convert_hooks().shape_has_drawing = shape_has_drawing;
+  layer_convert_hooks().shape_to_floater = shape_to_floater;
+}
 
 void install_shape_copies() { layer_copy_hooks().copy_shape = copy_shape_item; }
 
@@ -70,8 +82,22 @@ bool startShapes(AppContext&, std::string& error) {
   // The same room for the text placement's masks, characters and glyph contours.
   KVAddCacheRelease(float_memory_hooks().DSMFreeMemory);
   plugin_art_hooks().zadSetPathClosed = zadSetPathClosed;
+  // The selection engine reads and flattens the bezier form of paths through the shape engine.
+  selection_shape_hooks().bezier_to_frisket = bezier_to_frisket;
+  selection_shape_hooks().point_inside_bezier = point_inside_bezier;
+  selection_shape_hooks().bezier_frisket_bounds = bezier_frisket_bounds;
+  selection_shape_hooks().shape_to_selection = shape_to_selection;
+  shape_host_hooks().log_message = [](char const* text) { log_alert_message(text); };
   return true;
 }
+
+bool startShapeRendering(AppContext&, std::string& error) {
+  if (init_render_shape()) return true;
+  error = "not enough memory to draw shapes";
+  return false;
+}
+
+void stopShapeRendering() { term_render_shape(); }
 
 void stopShapes() {
   term_shape_defaults();

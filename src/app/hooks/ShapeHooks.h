@@ -25,5 +25,11 @@ void install_shape_copies();
 // and plug-in art's hooks. Fails with start-up code 10 when memory runs out.
 bool startShapes(AppContext& context, std::string& error);
 void stopShapes();
+// The "shape rendering" step: the run buffer shapes are drawn through. Fails with start-up code
+// 11 when memory runs out.
+bool startShapeRendering(AppContext& context, std::string& error);
+void stopShapeRendering();
+// Convert to Layer of shapes (layer_convert_hooks()).
+void install_shape_conversions();
 
 }  // namespace app

@@ -71,10 +71,10 @@ bool rasterize_shape_into_floaters(shape* s, layer** fill, layer** stroke) {
   return s && f && f(s, fill, stroke);
 }
 
-void render_shape(shape* s, Rect* area, short mode, uint32_t* buffer, short rows, short columns, Rect* clip,
-                  bool stroke, bool antialias, bool depth) {
+void render_shape(shape* s, Rect* src, short reduction, uint32_t* pixels, short height, short width,
+                  Rect* dest, bool stroke, bool opaque, bool mask_only) {
   if (auto f = shape_renderer_hooks().render; s && f)
-    f(s, area, mode, buffer, rows, columns, clip, stroke, antialias, depth);
+    f(s, src, reduction, pixels, height, width, dest, stroke, opaque, mask_only);
 }
 
 void shape_bounds(shape* s) {

@@ -155,8 +155,8 @@ inline void unlock_shape(shape* s, bool took) {
 // The shape library's hooks: its renderers. None installed means shapes are not drawn or rasterised.
 struct ShapeRendererHooks {
   bool (*rasterize)(shape* s, layer** fill, layer** stroke) = nullptr;
-  void (*render)(shape* s, Rect* area, short mode, uint32_t* buffer, short rows, short columns, Rect* clip,
-                 bool stroke, bool antialias, bool depth) = nullptr;
+  void (*render)(shape* s, Rect* src, short reduction, uint32_t* pixels, short height, short width,
+                 Rect* dest, bool stroke, bool opaque, bool mask_only) = nullptr;
   void (*bounds)(shape* s) = nullptr;
 };
 // The one record of the process.
@@ -165,10 +165,12 @@ ShapeRendererHooks& shape_renderer_hooks();
 // Makes the shape's temporary fill and stroke rasters (none for a part not made); false on failure.
 bool rasterize_shape_into_floaters(shape* s, layer** fill, layer** stroke);
 
-// Renders the shape's fill or stroke into a buffer of rows x columns over `area`, clipped to `clip`;
-// in depth mode into a depth row.
-void render_shape(shape* s, Rect* area, short mode, uint32_t* buffer, short rows, short columns, Rect* clip,
-                  bool stroke, bool antialias, bool depth);
+// Renders the shape's fill or stroke into a buffer of height x width pixels: the document
+// rectangle `src` shows in the buffer rectangle `dest` at 1 / reduction of its size. `opaque`
+// writes colour and coverage; `mask_only` lowers the pixels' masks by the coverage; neither
+// composites the pass's colour by its method and opacity.
+void render_shape(shape* s, Rect* src, short reduction, uint32_t* pixels, short height, short width,
+                  Rect* dest, bool stroke, bool opaque, bool mask_only);
 
 // Recomputes the shape's bounds from its points.
 void shape_bounds(shape* s);

@@ -14,8 +14,12 @@ void render_part(shape* s, ItemRun const& run, uint32_t* out, bool stroke, bool 
   RunGeometry const& g = run.g;
   Rect area = g.rect(), clip;
   if (!sect_rect(area, s->bounds, &clip)) return;
-  render_shape(s, &area, 0, out, short(g.column ? g.n : 1), short(g.column ? 1 : g.n), &clip, stroke, true,
-               depth);
+  short const height = short(g.column ? g.n : 1), width = short(g.column ? 1 : g.n);
+  // The part of the run under the shape, in the buffer's pixels.
+  Rect dest{short(clip.top - area.top), short(clip.left - area.left), short(clip.bottom - area.top),
+            short(clip.right - area.left)};
+  // Compositing at full size; the depth compositors take the coverage off the mask.
+  render_shape(s, &clip, 1, out, height, width, &dest, stroke, false, depth);
 }
 }  // namespace
 

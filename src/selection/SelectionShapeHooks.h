@@ -1,0 +1,33 @@
+// What the selection engine needs of the shape engine above it: the bezier form of a path
+// (flattening it into the outline, the point-inside test and the bounds that read it) and a shape
+// made into the selection. The shape engine installs them at start-up; until then a path's bezier
+// form is neither flattened nor read (its outline points stand as they are).
+#pragma once
+
+#include <cstdint>
+
+#include "base/Bounds.h"
+
+class canvas;
+class shape;
+struct frisket;
+
+struct SelectionShapeHooks {
+  // Rebuilds the outline of the path and of its children from their bezier forms; false when
+  // memory for the points runs out (that outline is left as it was).
+  bool (*bezier_to_frisket)(frisket* f) = nullptr;
+  bool (*point_inside_bezier)(frisket* f, int32_t const* point) = nullptr;
+  void (*bezier_frisket_bounds)(frisket* f, Bounds* bounds) = nullptr;
+  // The shape's fill outline becomes the document's selection (mode 0 replace, 1 add, 2 subtract)
+  // and the shape goes (kept for undo with `keep_undo`); `record` writes the selection step.
+  bool (*shape_to_selection)(canvas* doc, shape* s, short mode, bool keep_undo, bool record) = nullptr;
+};
+
+// The one record of the process.
+SelectionShapeHooks& selection_shape_hooks();
+
+// Senders: while its hook is not installed each does nothing: the outline is kept (true), no
+// point is inside, the bounds are empty.
+bool selection_bezier_to_frisket(frisket* f);
+bool selection_point_inside_bezier(frisket* f, int32_t const* point);
+void selection_bezier_frisket_bounds(frisket* f, Bounds* bounds);

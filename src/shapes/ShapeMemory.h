@@ -1,0 +1,25 @@
+// The shape engine's work stores: plain blocks (freed with std::free, as the path records free
+// their stores) and path records, each refused when the engine's test source says so.
+#pragma once
+
+#include <cstddef>
+
+struct frisket;
+
+// A block of `bytes`, or none when memory runs out (or the test source refuses it).
+void* shape_malloc(std::size_t bytes);
+// A block of `bytes` holding the first `keep` bytes of `old`, which is freed; none (and `old`
+// kept) when memory runs out. The raster engine is asked for room before the block is made.
+void* shape_grow(void* old, std::size_t keep, std::size_t bytes);
+// Whether the test source lets an allocation of `bytes` made elsewhere (a layer) go ahead.
+bool shape_memory_allows(std::size_t bytes);
+// A cleared path record with empty queues, or none.
+frisket* new_frisket_record();
+// The shape engine's messages of failures the user did not ask about: to the alert log.
+void shape_log(char const* text);
+
+struct ShapeHostHooks {
+  void (*log_message)(char const* text) = nullptr;
+};
+// The one record of the process.
+ShapeHostHooks& shape_host_hooks();
