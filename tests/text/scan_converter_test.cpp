@@ -1,4 +1,4 @@
-// The scan converter's coverage: exact pixel areas for closed outlines of the filling orientation,
+// The scan converter's coverage: exact pixel areas for closed outlines run either way round,
 // both fill rules, clipping, rejected edges and the reuse of one converter between renderings.
 
 #include <gtest/gtest.h>
@@ -203,6 +203,58 @@ TEST_F(ConverterTest, RandomPolygonsMatchExactPixelAreasWithinATenthOfAPercent) 
               << "round " << round << " pixel " << x << "," << y;
     }
   }
+}
+
+// One outline given clockwise and then with every loop reversed must cover the same pixels, row by
+// row, under either rule, and match the exact areas.
+struct TwoWayCase {
+  const char* name;
+  std::vector<std::vector<PointD>> loops;  // the first clockwise; a second, reversed, is its hole
+};
+
+std::vector<std::vector<int64_t>> RenderLoops(CScanConverter& sc,
+                                              std::vector<std::vector<PointD>> const& loops, bool nonZero,
+                                              bool reverse, long width, long height) {
+  CoverageGrid grid{width, height, std::vector<int64_t>(size_t(width * height), 0), {}};
+  EXPECT_TRUE(sc.StartRender(nonZero, width, height));
+  for (auto loop : loops) {
+    if (reverse) loop = Reversed(loop);
+    for (size_t i = 0; i < loop.size(); ++i) {
+      PointD a = loop[i], b = loop[(i + 1) % loop.size()];
+      sc.AddEdge(float(a.x), float(a.y), float(b.x), float(b.y));
+    }
+  }
+  EXPECT_TRUE(sc.Render(&grid, &CoverageGrid::Span));
+  std::vector<std::vector<int64_t>> rows;
+  for (long y = 0; y < height; ++y)
+    rows.emplace_back(grid.values.begin() + y * width, grid.values.begin() + (y + 1) * width);
+  return rows;
+}
+
+TEST_F(ConverterTest, EitherOrientationCoversTheSameRows) {
+  const std::vector<TwoWayCase> cases = {
+      {"square on whole pixels", {Box(1, 1, 4, 4)}},
+      {"square on half pixels", {Box(0.5, 1.5, 3.5, 4.5)}},
+      {"one pixel", {Box(2, 2, 3, 3)}},
+      {"triangle", {{{1, 0.5}, {5.5, 3.25}, {0.75, 5.5}}}},
+      {"rectangle half a pixel off", {Box(1.5, 0.5, 5.5, 2.5)}},
+      {"square with a hole", {Box(0, 0, 6, 6), Reversed(Box(2, 2, 4, 4))}},
+  };
+  constexpr long kWidth = 7, kHeight = 7;
+  for (auto const& c : cases)
+    for (bool nonZero : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.name << (nonZero ? " non-zero" : " even-odd"));
+      const auto clockwise = RenderLoops(*sc, c.loops, nonZero, false, kWidth, kHeight);
+      const auto counter = RenderLoops(*sc, c.loops, nonZero, true, kWidth, kHeight);
+      for (long y = 0; y < kHeight; ++y) {
+        EXPECT_EQ(counter[size_t(y)], clockwise[size_t(y)]) << "row " << y;
+        for (long x = 0; x < kWidth; ++x) {
+          double exact = AreaInBox(c.loops[0], x, y, x + 1, y + 1);
+          if (c.loops.size() > 1) exact -= AreaInBox(c.loops[1], x, y, x + 1, y + 1);
+          EXPECT_NEAR(double(clockwise[size_t(y)][size_t(x)]), exact * 65536, 4) << x << "," << y;
+        }
+      }
+    }
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ bool CScanConverter::StartRender(bool nonZeroWinding, long width, long height) {
   width_ = int16_t(width);
   edges_.SetElemCount(0);
   started_ = false;
+  twiceArea_ = 0;
   return true;
 }
 
@@ -94,6 +95,8 @@ bool CScanConverter::AddEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   y0 >>= 1;
   x1 >>= 1;
   y1 >>= 1;
+  // Rejected edges count too: the orientation is the whole outline's, on the raster or not.
+  twiceArea_ += __int128(int64_t(x0) * y1) - __int128(int64_t(x1) * y0);
   const bool down = y0 <= y1;
   const int32_t tx = down ? x0 : x1, ty = down ? y0 : y1;
   const int32_t bx = down ? x1 : x0, by = down ? y1 : y0;
@@ -147,6 +150,7 @@ bool CScanConverter::Render(void* context, ScanSpanProc proc) {
   if (edges_.GetElemCount() < 2) {
     ClearBuckets();
     edges_.SetElemCount(0);
+    twiceArea_ = 0;
     return false;
   }
   while (GetScan())
@@ -154,6 +158,7 @@ bool CScanConverter::Render(void* context, ScanSpanProc proc) {
       proc(context, currentRow_ - 1, extentStart_, extentEnd_ - extentStart_,
            coverage_.Pointer(uint32_t(extentStart_)));
   edges_.SetElemCount(0);
+  twiceArea_ = 0;
   return true;
 }
 
@@ -205,12 +210,11 @@ void CScanConverter::AccountPiece(int64_t xa, int64_t ya, int64_t xb, int64_t yb
 }
 
 void CScanConverter::AccountSlice(_ssegment const& e) {
-  const int sign = e.direction ? 1 : -1;
-  AccountPiece(e.preciseX >> 16, 0, (e.preciseX + e.preciseSlope) >> 16, kOne, sign);
+  AccountPiece(e.preciseX >> 16, 0, (e.preciseX + e.preciseSlope) >> 16, kOne, EdgeSign(e));
 }
 
 void CScanConverter::AccountEdgeIntercept(_ssegment const& e) {
-  const int sign = e.direction ? 1 : -1;
+  const int sign = EdgeSign(e);
   const int64_t rowTop = int64_t(currentRow_) << 15;
   if (e.rowState == 1) AccountPiece(e.topX, e.topY - rowTop, (e.preciseX + e.preciseSlope) >> 16, kOne, sign);
   else AccountPiece(e.preciseX >> 16, 0, e.bottomX, e.bottomY - rowTop, sign);
@@ -218,7 +222,7 @@ void CScanConverter::AccountEdgeIntercept(_ssegment const& e) {
 
 void CScanConverter::AccountMiddleEdge(_ssegment const& e) {
   const int64_t rowTop = int64_t(currentRow_) << 15;
-  AccountPiece(e.topX, e.topY - rowTop, e.bottomX, e.bottomY - rowTop, e.direction ? 1 : -1);
+  AccountPiece(e.topX, e.topY - rowTop, e.bottomX, e.bottomY - rowTop, EdgeSign(e));
 }
 
 void CScanConverter::RenderInside(int32_t left, int32_t right) {
@@ -307,6 +311,10 @@ bool CScanConverter::GetScan() {
     // A bucket keeps the index of its first edge (a pointer does not fit its 32-bit link); it is
     // turned into a pointer when the walk reaches the bucket's row.
     started_ = true;
+    // The area pieces measure the area to the right of travel; a counter-clockwise outline keeps
+    // its inside to the left, and its spans (which do not depend on orientation) need the pieces
+    // turned over, or its top row loses coverage and the row below its bottom gains it.
+    orientation_ = twiceArea_ < 0 ? -1 : 1;
     currentRow_ = firstRow_;
     active_ = nullptr;
   }

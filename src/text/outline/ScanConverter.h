@@ -77,6 +77,9 @@ class CScanConverter : public CScanConverterBase {
   void FindSpans();
   void SortCrossings();
   void RenderInside(int32_t left, int32_t right);
+  // The sign of an edge's area pieces: its direction, turned over when the outlines run
+  // counter-clockwise on the raster, so that either orientation covers the same area.
+  int EdgeSign(_ssegment const& e) const { return (e.direction ? 1 : -1) * orientation_; }
   void AccountSlice(_ssegment const& e);
   void AccountEdgeIntercept(_ssegment const& e);
   void AccountMiddleEdge(_ssegment const& e);
@@ -105,6 +108,10 @@ class CScanConverter : public CScanConverterBase {
   int16_t height_ = 0;
   int16_t width_ = 0;
   bool nonZero_ = true;
+  // Twice the signed area of every edge added (y down: positive clockwise), in 17.15 squared,
+  // and the orientation it gives the walk: 1 clockwise, -1 counter-clockwise.
+  __int128 twiceArea_ = 0;
+  int orientation_ = 1;
   bool started_ = false;
   int16_t extentStart_ = 1;
   int16_t extentEnd_ = 0;
