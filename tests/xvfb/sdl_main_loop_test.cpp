@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ShortcutTestSupport.h"
+#include "app/hooks/WindowHooks.h"
+#include "docwindow/EditKey.h"
 #include "TempDataHome.h"
 #include "app/base/AppContext.h"
 #include "app/MainLoop.h"
@@ -71,6 +74,9 @@ TEST(SdlMainLoop, TheStartWindowDrawsMovesAndControlQQuits) {
   PushMotion(x + 11, y + 6);
   PushButton(SDL_MOUSEBUTTONUP, x + 11, y + 6);
   PushKey(SDLK_q, KMOD_LCTRL);
+  // Ctrl+Q reaches Quit through the shipped key table.
+  ScopedShippedShortcuts shortcuts;
+  ScopedEditKeyHooks keys{app::editKeyHooks()};
   gDoneTessary = were_done = false;
   main_loop(context, false);
 
