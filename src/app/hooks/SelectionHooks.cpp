@@ -8,6 +8,7 @@
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/BandImagingHooks.h"
 #include "picture/hooks/LayerControlHooks.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/hooks/UndoHooks.h"
 #include "picture/model/Picture.h"
@@ -18,7 +19,9 @@
 #include "selection/FrisketPaths.h"
 #include "selection/FrisketRendering.h"
 #include "selection/FrisketSet.h"
+#include "selection/LayerMasks.h"
 #include "selection/MaskDisplay.h"
+#include "selection/MaskList.h"
 #include "selection/MaskRestore.h"
 #include "selection/FrisketQueues.h"
 #include "selection/MarqueeDrawing.h"
@@ -81,6 +84,22 @@ void install_mask_display_hooks() {
   h.get_visible_user_mask = get_visible_user_mask;
   h.is_layer_mask_visible = is_layer_mask_visible;
   h.mask_overlay = mask_overlay;
+}
+
+void install_mask_hooks() {
+  picture_hooks().mask_list_reset = mask_list_reset;
+  picture_hooks().layer_mask_cover_oversize = [](cruiser* item, Rect const& r, bool force) {
+    layer_mask_cover_oversize(item, r, force);
+  };
+  canvas_hooks().dispose_mask_params = dispose_mask_params;
+  UndoHooks& undo = undo_hooks();
+  undo.apply_layer_mask = [](cruiser* item) { apply_layer_mask(item); };
+  // Redone: the mask is made again from the layer's transparency over the document.
+  undo.new_layer_mask_from_trans = [](cruiser* item) {
+    auto* p = dynamic_cast<picture*>(item);
+    canvas* doc = canvas::main_buffer;
+    if (p) copy_transparency_to_layer_mask(p, p, doc ? doc->bounds : item->bounds, true);
+  };
 }
 
 void install_mask_restore_hooks() {
