@@ -11,6 +11,7 @@
 #include "picture/model/PictureState.h"
 #include "picture/records/CanvasRecords.h"
 #include "raster/RIP.h"
+#include "selection/SelectionEffectsHooks.h"
 #include "transform/ResizePic.h"
 #include "transform/ResizeScans.h"
 
@@ -215,7 +216,8 @@ bool layer_mask::Resample(float sx, float sy) {
   Rect const full = GetFullRect();
   int const w = Width(full), h = Height(full);
   int const nw = int(w * sx + 0.5f), nh = int(h * sy + 0.5f);
-  if (w < 1 || h < 1 || nw < 1 || nh < 1 || !database.valid()) return false;
+  auto const resample = selection_effects().resizepic;
+  if (!resample || w < 1 || h < 1 || nw < 1 || nh < 1 || !database.valid()) return false;
   picture_database made;
   if (!NewStore(made, nw, nh, Constant(*this))) return false;
   resize_vars source, target;
@@ -228,7 +230,7 @@ bool layer_mask::Resample(float sx, float sy) {
   target.progressBase = 0;
   target.progressStep = 1.0f / float(nh);
   short const result =
-      resizepic(true, h, w, nh, nw, getmaskscan, &source, putmaskscan, &target, false, kResizeMask, 0, 255);
+      resample(true, h, w, nh, nw, getmaskscan, &source, putmaskscan, &target, false, kResizeMask, 0, 255);
   // A failed pass would leave only the constant: the mask keeps its values and rectangles.
   if (result != kResizeDone) return false;
   static_cast<picture_database&>(source).release();

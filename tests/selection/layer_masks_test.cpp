@@ -16,7 +16,9 @@
 #include "raster/RIP.h"
 #include "selection/LayerMasks.h"
 #include "selection/MaskList.h"
+#include "selection/SelectionEffectsHooks.h"
 #include "transform/CubicTables.h"
+#include "transform/ResizePic.h"
 
 namespace {
 
@@ -154,13 +156,31 @@ TEST_F(LayerMasks, GrowthThatCannotBeHadLeavesTheMask) {
   EXPECT_TRUE(Equal(Mask()->extent, extent));
   EXPECT_EQ(static_cast<IPictureDatabase*>(Mask()->database), store);
   EXPECT_EQ(At(30, 30), 7);
-  // Nor does a flip or a resampling to a size no store takes.
+  // Nor does a flip or a resampling to a size no store takes, nor a resampling that fails or has
+  // no resampler to run.
   Mask()->FlipHorizontal(20000);
   EXPECT_TRUE(Equal(Mask()->extent, extent));
-  EXPECT_FALSE(Mask()->Resample(1000.0f, 1.0f));
-  EXPECT_TRUE(Equal(Mask()->extent, extent));
-  EXPECT_EQ(static_cast<IPictureDatabase*>(Mask()->database), store);
-  EXPECT_EQ(At(30, 30), 7);
+  ScopedRestore<SelectionEffects> effects{selection_effects()};
+  struct Case {
+    char const* what;
+    float sx;
+    decltype(SelectionEffects::resizepic) resampler;
+  } const cases[] = {
+      {"too wide", 1000.0f, resizepic},
+      {"a buffer refused", 2.0f,
+       [](bool, int, int, int, int, short (*)(void*, uint32_t*), void*, short (*)(void*, uint32_t*), void*,
+          bool, tile_data_type, double, double) -> short { return kResizeFailed; }},
+      {"no resampler", 2.0f, nullptr},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    selection_effects().resizepic = c.resampler;
+    EXPECT_FALSE(Mask()->Resample(c.sx, 1.0f));
+    EXPECT_TRUE(Equal(Mask()->extent, extent));
+    EXPECT_TRUE(Equal(Mask()->origin, origin));
+    EXPECT_EQ(static_cast<IPictureDatabase*>(Mask()->database), store);
+    EXPECT_EQ(At(30, 30), 7);
+  }
 }
 
 TEST_F(LayerMasks, FlipsMakeTheMaskSymmetricAboutTheLine) {
@@ -198,6 +218,8 @@ TEST_F(LayerMasks, ScalingRoundsEveryCoordinateAndResamplingScalesTheValues) {
   dispose_layer_mask(static_cast<cruiser*>(lay));
 
   ASSERT_TRUE(init_cubic_tables());  // the start-up step that bicubic resampling needs
+  ScopedRestore<SelectionEffects> effects{selection_effects()};
+  selection_effects().resizepic = resizepic;
   ASSERT_TRUE(new_layer_mask(lay, lay->bounds, 255));
   for (int y = 20; y < 70; ++y)
     for (int x = 10; x < 110; ++x) Put(x, y, x < 60 ? 0 : 255);

@@ -21,6 +21,8 @@
 #include "selection/FrisketSet.h"
 #include "selection/LayerMasks.h"
 #include "selection/MaskDisplay.h"
+#include "selection/SelectionEffectsHooks.h"
+#include "transform/ResizePic.h"
 #include "selection/MaskList.h"
 #include "selection/MaskRestore.h"
 #include "selection/FrisketQueues.h"
@@ -128,6 +130,7 @@ void install_undo_selection_hooks() {
 }
 
 bool startSelectionPaths(AppContext&, std::string& error) {
+  selection_effects().resizepic = resizepic;
   if (!frisket_init()) error = "not enough memory for the selection paths";
   return error.empty();
 }
