@@ -35,30 +35,37 @@ uint32_t* NextRow(uint32_t* p) {
   return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(p) + kRowBytes);
 }
 
-// The selection into the channel: the channel's amount m becomes rule(m, s).
+// The selection into the channel: the channel's amount m becomes rule(m, s). The two stores never
+// overlap; saying so lets each row go through vector lanes.
 template <int Op, bool ViewMasked>
 void SaveRows(uint32_t* pixels, uint8_t* mask, int rows, int columns) {
   constexpr auto rule = kCombine[Op];
-  for (int v = 0; v < rows; ++v, pixels = NextRow(pixels), mask += kRowBytes)
+  for (int v = 0; v < rows; ++v, pixels = NextRow(pixels), mask += kRowBytes) {
+    uint32_t const* __restrict p = pixels;
+    uint8_t* __restrict m = mask;
     for (int h = 0; h < columns; ++h) {
-      int const s = 255 - int(pixels[h] >> 24);
-      int const m = ViewMasked ? 255 - mask[h] : mask[h];
-      uint8_t const out = rule(m, s);
-      mask[h] = ViewMasked ? uint8_t(255 - out) : out;
+      int const s = 255 - int(p[h] >> 24);
+      int const own = ViewMasked ? 255 - m[h] : m[h];
+      uint8_t const out = rule(own, s);
+      m[h] = ViewMasked ? uint8_t(255 - out) : out;
     }
+  }
 }
 
 // The channel into the selection: the selection's amount s becomes rule(s, m); colours stay.
 template <int Op, bool ViewMasked>
 void LoadRows(uint8_t* mask, uint32_t* pixels, int rows, int columns) {
   constexpr auto rule = kCombine[Op];
-  for (int v = 0; v < rows; ++v, pixels = NextRow(pixels), mask += kRowBytes)
+  for (int v = 0; v < rows; ++v, pixels = NextRow(pixels), mask += kRowBytes) {
+    uint32_t* __restrict p = pixels;
+    uint8_t const* __restrict m = mask;
     for (int h = 0; h < columns; ++h) {
-      int const s = 255 - int(pixels[h] >> 24);
-      int const m = ViewMasked ? 255 - mask[h] : mask[h];
-      uint32_t const p = 255u - rule(s, m);
-      pixels[h] = (pixels[h] & 0x00FFFFFFu) | (p << 24);
+      int const s = 255 - int(p[h] >> 24);
+      int const other = ViewMasked ? 255 - m[h] : m[h];
+      uint32_t const top = 255u - rule(s, other);
+      p[h] = (p[h] & 0x00FFFFFFu) | (top << 24);
     }
+  }
 }
 
 template <int Op>
