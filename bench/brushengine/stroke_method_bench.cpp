@@ -35,7 +35,7 @@ constexpr int kSoft = 4;
 constexpr uint16_t kDrawColourAndDepth = 3;
 constexpr int kFirstRow = 64;  // the serpentine's first row runs along it
 
-enum Method : int { kPlain, kOffsetClone, kAffineClone, kMaskChannel, kDepth, kPixelWell, kMethods };
+enum Method : int { kPlain, kOffsetClone, kAffineClone, kMaskUser, kDepth, kPixelWell, kMethods };
 constexpr const char* kMethodNames[kMethods] = {"pen_opacity", "offset_clone", "affine_clone",
                                                 "pen_mask",    "vp_pen",       "pixel_well"};
 
@@ -59,12 +59,10 @@ picture* CloneSource() {
 struct MaskChannel {
   MaskChannel() {
     canvas* doc = surfaces().document;
-    channel.type = kMaskChannel;
-    picture_database::new_database(channel.mask, doc, packed_mask_width(kStrokeSide), kStrokeSide, 0,
+    picture_database::new_database(channel.database, doc, packed_mask_width(kStrokeSide), kStrokeSide, 0,
                                    kTileDataColour, false, 0, 0);
-    entry.kind = kMaskUser;
-    entry.owner = doc;
-    entry.data = &channel;
+    entry.type = kMaskUser;
+    entry.mask = &channel;
   }
   user_mask channel;
   mask_entry entry;
@@ -115,9 +113,9 @@ bool ChooseMethod(Method method, double radius) {
         SetClonePoints(2, kTurn);
         break;
       }
-      case kMaskChannel:
+      case kMaskUser:
         doc->selected_mask = &mask_channel().entry;
-        main_drawing_mask = &mask_channel().channel;
+        main_drawing_mask = &mask_channel().entry;
         break;
       case kDepth:
         bdef.z_drawing_type = 1;
@@ -139,7 +137,7 @@ bool ChooseMethod(Method method, double radius) {
 // The planes a method paints, as (database, row width) pairs.
 std::vector<std::pair<IPictureDatabase*, int>> PaintedPlanes(Method method) {
   canvas* doc = surfaces().document;
-  if (method == kMaskChannel) return {{mask_channel().channel.mask, packed_mask_width(kStrokeSide)}};
+  if (method == kMaskUser) return {{mask_channel().channel.database, packed_mask_width(kStrokeSide)}};
   std::vector<std::pair<IPictureDatabase*, int>> planes{{doc->color_db, kStrokeSide}};
   if (method == kDepth) planes.push_back({doc->depth_db, kStrokeSide});
   return planes;

@@ -4,7 +4,7 @@
 
 #include "picture/model/Canvas.h"
 #include "raster/RIP.h"
-#include "selection/MaskChannels.h"
+#include "selection/MaskList.h"
 
 inline bool ImageReadersReady() {
   static const bool ready = RIP_init();
@@ -13,6 +13,6 @@ inline bool ImageReadersReady() {
 
 inline void FreeImageDocument(canvas* doc) {
   if (!doc) return;
-  free_user_masks(doc, doc);
+  dispose_mask_params(doc);
   doc->Dispose();
 }

@@ -10,14 +10,14 @@
 #include "kvcore/KVByteStreams.h"
 #include "picture/model/Canvas.h"
 #include "raster/RIP.h"
-#include "selection/MaskChannels.h"
+#include "selection/MaskList.h"
 
 namespace {
 
 void FreeLayers(cruiser_group* g) {
   for (queue* q = g->members.next; q != &g->members; q = q->next) {
     if (auto* p = dynamic_cast<picture*>(static_cast<cruiser*>(q))) {
-      free_user_masks(nullptr, p);
+      dispose_mask_params(p);
       FreeLayers(p);
       auto* l = dynamic_cast<layer*>(p);
       if (l && l->reference_source) {
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   canvas* doc = open_RIFF(&in, TKVStringUTF8("fuzz"), false, true, true, true, false);
   if (!doc) return 0;
   FreeLayers(doc);
-  free_user_masks(doc, doc);
+  dispose_mask_params(doc);
   doc->Dispose();
   return 0;
 }

@@ -25,7 +25,7 @@
 #include "strokes/WaterColorTokens.h"
 #include "plugins/PictureAccess.h"
 #include "raster/RIP.h"
-#include "selection/SelectionOrigin.h"
+#include "selection/LayerMasks.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/StrokeUpdates.h"

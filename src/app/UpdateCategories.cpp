@@ -120,7 +120,7 @@ short needs_doc_2(CategoryPass& p) { return p.doc ? 0 : kNone; }
 mask_entry* selected_mask(CategoryPass& p) { return p.doc ? p.doc->selected_mask : nullptr; }
 short mask_kind_is(CategoryPass& p, bool (*test)(short)) {
   mask_entry* m = selected_mask(p);
-  return m ? V(test(static_cast<short>(m->kind))) : kNone;
+  return m ? V(test(static_cast<short>(m->type))) : kNone;
 }
 bool image_layer_pending_transform(cruiser*) { return false; }  // no transforms are kept pending yet
 

@@ -69,9 +69,9 @@ int GridCorner(int position, int size, int32_t scale) {
   return int(cell * std::floor((position + cell / 2) / cell));
 }
 
-bool PaintsMask(user_mask** mask) {
-  const user_mask* m = mask ? *mask : nullptr;
-  return m && m->type >= kMaskChannel && m->type <= kLayerMaskEntry;
+bool PaintsMask(mask_entry** mask) {
+  const mask_entry* m = mask ? *mask : nullptr;
+  return m && m->mask && mask_type_has_store(m->type);
 }
 
 bool UndoWithheld() {
@@ -103,7 +103,7 @@ bool GrowRowBuffers(StructuredCloneParams& params, int width) {
 
 void LayMaskRows(user_mask* mask, picture* source, Rect r, Point cell, StructuredCloneParams& params,
                  const hose_rows::Compositing& how) {
-  IPictureDatabase* store = mask->mask;
+  IPictureDatabase* store = mask->database;
   uint32_t* item = *params.buf;
   for (int v = r.top; v < r.bottom; ++v) {
     const short width = short(r.right - r.left);
@@ -222,8 +222,8 @@ bool structured_clone_store(picture* p, long* pos, int32_t rank1, int32_t rank2,
     const Point trimmed{short(cell.v + r.top - placed.top), short(cell.h + r.left - placed.left)};
     if (!GrowRowBuffers(params, r.right - r.left + 3)) return false;
     if (PaintsMask(glbTessary.main_drawing_mask)) {
-      user_mask* mask = *glbTessary.main_drawing_mask;
-      save_rt_for_undo(mask->mask, &r, UndoWithheld(), true);
+      user_mask* mask = (*glbTessary.main_drawing_mask)->mask;
+      save_rt_for_undo(mask->database, &r, UndoWithheld(), true);
       LayMaskRows(mask, source, r, trimmed, params, how);
     } else {
       save_rt_for_undo(p->plane(kColourPlane), &r, UndoWithheld(), false);

@@ -18,11 +18,11 @@ canvas* DrawingDocument() {
   return glbTessary.main_drawing_buffer ? *glbTessary.main_drawing_buffer : nullptr;
 }
 picture* CloneSource() { return glbTessary.clone_source ? *glbTessary.clone_source : nullptr; }
-user_mask* DrawingMask() { return glbTessary.main_drawing_mask ? *glbTessary.main_drawing_mask : nullptr; }
+mask_entry* DrawingMask() { return glbTessary.main_drawing_mask ? *glbTessary.main_drawing_mask : nullptr; }
 
 bool PaintsIntoMask() {
-  user_mask* m = DrawingMask();
-  return m && m->type >= kMaskChannel && m->type <= kLayerMaskEntry;
+  mask_entry* m = DrawingMask();
+  return m && m->mask && mask_type_has_store(m->type);
 }
 
 bool HasDigitalWetStore(const BrushDefinition& d, picture* p) {
@@ -43,7 +43,7 @@ uint32_t ColourUnder(const BrushDefinition& d, short x, short y) {
   if (!p) return 0;
   if (PaintsIntoMask()) {
     if (!glbFunc.load_pixel_mask) return 0;
-    const uint32_t v = glbFunc.load_pixel_mask(p, DrawingMask(), x, y) >> 24;
+    const uint32_t v = glbFunc.load_pixel_mask(p, DrawingMask()->mask, x, y) >> 24;
     return v << 16 | v << 8 | v;
   }
   if (d.wet) return glbFunc.load_pixel_layer ? glbFunc.load_pixel_layer(p, kMaskPlane, x, y) : 0;

@@ -57,15 +57,13 @@ uint8_t SelectionMode(const picture* doc) {
   }
 }
 
-bool PaintedMaskKind(const user_mask* m) {
-  return m && m->type >= kMaskChannel && m->type <= kLayerMaskEntry;
-}
+bool PaintedMaskKind(const mask_entry* m) { return m && m->mask && mask_type_has_store(m->type); }
 
 void RefreshBrushState(const BrushDefinition& d) {
   BrushStateRec& s = *pBSR;
   canvas* doc = Host(glbTessary.main_drawing_buffer);
   picture* target = Host(glbTessary.main_drawing_picture);
-  const user_mask* mask = Host(glbTessary.main_drawing_mask);
+  const mask_entry* mask = Host(glbTessary.main_drawing_mask);
   s.selection_mode = SelectionMode(doc);
   s.separate_source =
       s.selection_mode != 1 && (target != static_cast<picture*>(doc) || PaintedMaskKind(mask)) ? 1 : 0;

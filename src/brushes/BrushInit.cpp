@@ -28,7 +28,9 @@ void current_brush_first_point(BrushTrackingState* current, bool mirror) {
   if (!b) return;
   b->SetUpStroke(glbTessary.main_drawing_picture ? *glbTessary.main_drawing_picture : nullptr,
                  glbTessary.main_drawing_buffer ? *glbTessary.main_drawing_buffer : nullptr,
-                 glbTessary.main_drawing_mask ? *glbTessary.main_drawing_mask : nullptr);
+                 glbTessary.main_drawing_mask && *glbTessary.main_drawing_mask
+                     ? (*glbTessary.main_drawing_mask)->mask
+                     : nullptr);
   b->PaintVector(nullptr, current, true, false, mirror);
 }
 

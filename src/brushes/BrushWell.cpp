@@ -41,7 +41,7 @@ CPixel CBrush::WellStrokeInitialize(BrushSavePnt* point, CPixel color, bool clon
   }
   if (d.resat == 1.0f) return color;
   uint32_t sample = 0;
-  if (fMask && fMask->type >= kMaskChannel && fMask->type <= kLayerMaskEntry) {
+  if (fMask) {
     if (glbFunc.load_pixel_mask) sample = Grey(glbFunc.load_pixel_mask(fPicture, fMask, h, v));
   } else {
     if (glbFunc.pb_get_cubic_tmap_alpha)

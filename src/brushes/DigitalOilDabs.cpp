@@ -307,7 +307,7 @@ float CDigitalOilTool::RasterIntersectExtrapolate(const gCRPoint& p, const gCRPo
 bool CDigitalOilTool::TouchTilesForUndo(long x0, long x1, long y0, long y1) {
   if (fMask) {
     // The mask's packed plane: tiles of 960 mask values by 240 rows over the drawing buffer.
-    IPictureDatabase* plane = fMask->mask;
+    IPictureDatabase* plane = fMask->database;
     if (!fCanvas || !plane || y0 >= fCanvas->height || y1 < 0 || x0 >= fCanvas->width || x1 < 0) return true;
     if (!glbFunc.touch_tile) return false;
     const long columns = (fCanvas->width + kTileRowBytes - 1) / kTileRowBytes;
@@ -339,7 +339,7 @@ void CDigitalOilTool::DrawQuad(const CColorMixTabletPoint& a, const CColorMixTab
   picture* pict = fPicture;
   // Into a mask entry the mask values ride in the red byte of the drawing buffer's colour row; the
   // entry needs a plane of its own and its colour stays unpainted without one.
-  IPictureDatabase* mask_plane = fMask ? static_cast<IPictureDatabase*>(fMask->mask) : nullptr;
+  IPictureDatabase* mask_plane = fMask ? static_cast<IPictureDatabase*>(fMask->database) : nullptr;
   if (!pict || (fMask ? !mask_plane || !fCanvas || !fCanvas->color_db.valid() : !pict->color_db.valid()))
     return;
   const long W = pict->width, H = pict->height;

@@ -228,8 +228,7 @@ void CDigitalOilTool::SetUpStroke(picture* p, canvas* c, user_mask* m) {
   firstPointPending = true;
   fPicture = p;
   fCanvas = c;
-  fMask =
-      m && (m->type == kMaskChannel || m->type == kFloaterMask || m->type == kLayerMaskEntry) ? m : nullptr;
+  fMask = m;  // the mask of the painted mask list row, if any
   historyStarted = false;
   diameter = 2 * d.radius;
   radius = d.radius;

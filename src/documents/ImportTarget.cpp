@@ -11,7 +11,7 @@
 #include "raster/PictureDatabase.h"
 #include "raster/RIP.h"
 #include "raster/RowBand.h"
-#include "selection/MaskChannels.h"
+#include "selection/MaskList.h"
 
 bool image_size_fits(long height, long width) {
   if (height < 1 || width < 1 || height > kMaxDocumentSide || width > kMaxDocumentSide) return false;
@@ -57,9 +57,10 @@ namespace {
 
 // Moves the top bytes of `doc`'s pixels into a new mask channel and clears them.
 bool SplitTopBytes(canvas* doc) {
-  user_mask* channel = new_user_mask(doc, doc, TKVStringUTF8());
+  user_mask* channel = new_user_mask(doc, doc, nullptr);
   if (!channel) return false;
-  if (!new_mask(doc, channel, TKVStringUTF8())) return false;
+  channel->viewMasked = 1;  // the top bytes keep their sense: 0 selected
+  if (!new_mask(doc, doc, kMaskUser, channel->name, channel)) return false;
   IPictureDatabase* colour = doc->plane(kColourPlane);
   std::vector<std::uint32_t> row(std::size_t(doc->width));
   std::vector<std::uint8_t> bytes(std::size_t(doc->width));
@@ -69,7 +70,7 @@ bool SplitTopBytes(canvas* doc) {
       bytes[h] = std::uint8_t(row[h] >> 24);
       row[h] &= 0x00FFFFFF;
     }
-    RIP_pb_put_mask_packed(channel->mask, v, 0, doc->width, bytes.data());
+    RIP_pb_put_mask_packed(channel->database, v, 0, doc->width, bytes.data());
     RIP_pb_put(colour, v, 0, doc->width, row.data());
   }
   return true;

@@ -227,7 +227,7 @@ short save_PICT(canvas* doc, bool /*saveResources*/) {
     for (int v = 0; v < height; ++v) {
       pb_get_composited(doc, short(v), 0, short(width), row.data(), false);
       if (channel) {
-        RIP_pb_get_mask_packed(channel->mask, v, 0, width, mask.data(), false);
+        RIP_pb_get_mask_packed(channel->database, v, 0, width, mask.data(), false);
         for (int h = 0; h < width; ++h)
           row[std::size_t(h)] = (row[std::size_t(h)] & 0x00FFFFFFu) | std::uint32_t(mask[std::size_t(h)])
                                                                           << 24;

@@ -26,7 +26,7 @@
 #include "raster/MemoryHelpers.h"
 #include "raster/RIP.h"
 #include "raster/RowBand.h"
-#include "selection/MaskChannels.h"
+#include "selection/MaskList.h"
 
 RiffReadState riff_read_state;
 
@@ -114,19 +114,24 @@ Stop ReadMaskChannelsAndDepth(Reader& r, picture* p, int top, int left) {
   for (;; ++slot, ++channel) {
     if (!ri_chunk(r.record, slot)) break;
     if (channel >= kMaxMaskChannels) continue;  // a 33rd channel is not made; reading goes on
-    user_mask* m = new_user_mask(r.doc == p ? r.doc : nullptr, p, TKVStringUTF8());
+    user_mask* m = new_user_mask(r.doc == p ? r.doc : nullptr, p, nullptr);
     if (!m) {
       host_stop_alert(kAlertPictureNotMade);
       return Stop::kFailure;
     }
     bool const inverted = riff_read::apply_mask_settings(r.record, short(channel + 1), m);
+    // The document's channels are rows of its mask list.
+    if (p == r.doc && !new_mask(r.doc, r.doc, kMaskUser, m->name, m)) {
+      host_stop_alert(kAlertPictureNotMade);
+      return Stop::kFailure;
+    }
     if (!ri_chunk(r.record, slot)) break;  // the settings lookup moved the stream
     for (long v = 0; v < r.record->rows; ++v) {
       if (ri_scan(r.record, bytes.data()) != kRiffRowDone) return RowFailure(p == r.doc);
       if (inverted)
         for (long i = 0; i < r.record->width; ++i)
           bytes[std::size_t(i)] = std::uint8_t(255 - bytes[std::size_t(i)]);
-      RIP_pb_put_mask_packed(m->mask, top + int(v), left, int(r.record->width), bytes.data());
+      RIP_pb_put_mask_packed(m->database, top + int(v), left, int(r.record->width), bytes.data());
       if (r.Cancelled()) return Stop::kCancel;
     }
   }
@@ -266,7 +271,7 @@ Stop ReadPictureLayer(Reader& r) {
   if (s != Stop::kNone) {
     // A layer read in part is not kept: it would show as if whole.
     if (!is_source) remqueue(l);
-    free_user_masks(nullptr, l);
+    dispose_mask_params(l);
     l->Dispose();
     return s;
   }
@@ -387,7 +392,7 @@ canvas* open_RIFF(TKViostream* stream, TKVStringUTF8 const& name, bool revert, b
   riff_main_buffer = before;
   if (s == Stop::kCancel || s == Stop::kFailure) {
     if (r.doc && !revert) {
-      free_user_masks(r.doc, r.doc);
+      dispose_mask_params(r.doc);
       r.doc->Dispose();
     }
     return nullptr;

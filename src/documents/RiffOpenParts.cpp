@@ -108,15 +108,15 @@ bool apply_mask_settings(RIFF_IO_Block* record, short id, user_mask* m) {
   Resource r(record, Code("MASK"), id);
   if (!r || r.size() < mask_record::kSize) return false;
   std::uint8_t const* d = r.data();
-  m->attr_flag = d[mask_record::kPolarity];
+  m->viewMasked = d[mask_record::kPolarity];
   m->visible = d[mask_record::kVisible];
-  m->overlay_opacity = host<std::uint16_t>(d, mask_record::kOpacity);
-  m->overlay_colour = host<std::uint32_t>(d, mask_record::kColour);
+  m->opacity = host<std::uint16_t>(d, mask_record::kOpacity);
+  m->color = host<std::uint32_t>(d, mask_record::kColour);
   std::size_t n = d[mask_record::kName];
   if (n > mask_record::kNameBytes - 1) n = mask_record::kNameBytes - 1;
-  m->attr_name[0] = std::uint8_t(n);
-  std::memcpy(m->attr_name + 1, d + mask_record::kName + 1, n);
-  return m->attr_flag == 0;
+  m->name[0] = std::uint8_t(n);
+  std::memcpy(m->name + 1, d + mask_record::kName + 1, n);
+  return m->viewMasked == 0;
 }
 
 bool read_layer_properties(RIFF_IO_Block* record, LayerProperties& p) {
@@ -257,29 +257,25 @@ bool read_layer_mask(cruiser* item, Rect const& canvas_bounds, RIFF_IO_Block* re
   std::memcpy(&settings, &h.caller40, 4);
   if (!std::isfinite(settings) || settings < 0 || settings > 65535) return false;
   int const v = int(settings);
-  Rect full{std::min(rect.top, canvas_bounds.top), std::min(rect.left, canvas_bounds.left),
-            std::max(rect.bottom, canvas_bounds.bottom), std::max(rect.right, canvas_bounds.right)};
-  auto* lm = new (std::nothrow) layer_mask;
-  auto const drop = [lm] {
-    lm->mask.dispose();
-    delete lm;
+  if (item->layer_mask) dispose_layer_mask(item);
+  // The mask covers the document and the stored rectangle.
+  if (!initialize_layer_mask(item, canvas_bounds, rect, std::uint8_t(v & 255))) return false;
+  layer_mask* lm = item->layer_mask;
+  auto const drop = [item] {
+    dispose_layer_mask(item);
     return false;
   };
-  if (!lm) return false;
-  if (!lm->Create(full, std::uint8_t(v & 255))) return drop();
-  lm->fill = std::uint8_t(v & 255);
   lm->enabled = (v & 0x100) != 0;
-  lm->inverted = (v & 0x200) != 0;
+  lm->flag = (v & 0x200) != 0;
+  Rect const full = lm->GetFullRect();
   std::vector<std::uint32_t> pixels(std::size_t(record->width) + 16);
   std::vector<std::uint8_t> bytes(std::size_t(record->width) + 16);
   for (long row = 0; row < record->rows; ++row) {
     if (ri_scan(record, pixels.data()) != kRiffRowDone) return drop();
     for (long i = 0; i < record->width; ++i)
       bytes[std::size_t(i)] = std::uint8_t(pixels[std::size_t(i)] >> 8);
-    RIP_pb_put_mask_packed(lm->mask, int(rect.top - full.top + row), rect.left - full.left,
+    RIP_pb_put_mask_packed(lm->database, int(rect.top - full.top + row), rect.left - full.left,
                            int(record->width), bytes.data());
   }
-  if (item->layer_mask) dispose_layer_mask(item);
-  item->layer_mask = lm;
   return true;
 }

@@ -69,7 +69,7 @@ std::vector<user_mask*> MaskChannels(picture* p) {
   std::vector<user_mask*> channels;
   for (queue* q = p->user_masks.next; q && q != &p->user_masks; q = q->next) {
     auto* m = static_cast<user_mask*>(q);
-    if (m->type == kMaskChannel && m->mask.valid()) channels.push_back(m);
+    if (m->database.valid()) channels.push_back(m);
   }
   return channels;
 }
@@ -208,10 +208,10 @@ void WriteChunks(Writer& w, RIFF_IO_Block* b, picture* p, long rows, long width,
   for (std::size_t i = 0; i < channels.size(); ++i) {
     user_mask* m = channels[i];
     ro_chunk(b, kRiffMaskKind, mask_channel_slot(int(i)));
-    bool const inverted = m->attr_flag == 0;
+    bool const inverted = m->viewMasked == 0;
     for (long r = 0; r < rows; ++r) {
-      RIP_pb_get_mask_packed(m->mask, p->content_top + int(r), p->content_left, int(width), w.bytes.data(),
-                             inverted);
+      RIP_pb_get_mask_packed(m->database, p->content_top + int(r), p->content_left, int(width),
+                             w.bytes.data(), inverted);
       ro_scan(b, w.bytes.data());
       w.RowWritten();
     }
@@ -224,11 +224,11 @@ void AddMaskResources(RIFF_IO_Block* b, picture* p) {
   for (std::size_t i = 0; i < channels.size(); ++i) {
     user_mask* m = channels[i];
     std::uint8_t record[mask_record::kSize] = {};
-    record[mask_record::kPolarity] = m->attr_flag;
+    record[mask_record::kPolarity] = m->viewMasked;
     record[mask_record::kVisible] = m->visible;
-    put_u16(record, mask_record::kOpacity, m->overlay_opacity);
-    put_u32(record, mask_record::kColour, m->overlay_colour);
-    put_pstring(record, mask_record::kName, mask_record::kNameBytes, m->attr_name);
+    put_u16(record, mask_record::kOpacity, m->opacity);
+    put_u32(record, mask_record::kColour, m->color);
+    put_pstring(record, mask_record::kName, mask_record::kNameBytes, m->name);
     ro_AddResource(b, record, long(sizeof record), fourCharCode("MASK"), short(i + 1), nullptr);
   }
 }
@@ -429,7 +429,7 @@ bool WriteItem(Writer& w, cruiser* item, bool last) {
   auto* l = dynamic_cast<layer*>(item);
   bool const source = l && l->reference_kind && l->reference_source && kind == RecordKind::kImageLayer;
   bool const pluginPixels = kind == RecordKind::kPlugin && l && l->plane_valid(kColourPlane);
-  bool const mask = item->layer_mask != nullptr && item->layer_mask->mask.valid();
+  bool const mask = item->layer_mask != nullptr && item->layer_mask->database.valid();
   bool ok;
   if (HasPixels(kind)) ok = WritePictureRecord(w, item, kind, !last || source || mask);
   else ok = WriteEmptyRecord(w, item, kind, !last || pluginPixels || mask);
@@ -593,7 +593,7 @@ short compute_huffman_for_layer_mask(RIFF_IO_Block* b, cruiser* item, std::uint8
   ProgressShown const shown(show_progress ? kProgressPreparing : 0);
   std::uint32_t counts[256] = {};
   for (long r = 0; r < b->rows; ++r) {
-    RIP_pb_get_mask_packed(lm->mask, int(r), 0, int(b->width), bytes, false);
+    RIP_pb_get_mask_packed(lm->database, int(r), 0, int(b->width), bytes, false);
     for (long i = 0; i < b->width; ++i) pixels[i] = 0xFF000000u | bytes[i] * 0x010101u;
     ro_compute(b, pixels, counts);
     shown.Rows(r + 1, b->rows);
@@ -629,11 +629,11 @@ bool write_layer_mask(TKViostream* out, cruiser* item, bool raw, bool more_follo
   h.chunk[0] = std::uint32_t(kRiffLayerBase);
   storeBE16(h.caller36, std::uint16_t(r.top));
   storeBE16(h.caller36 + 2, std::uint16_t(r.left));
-  h.caller40 = FloatBits(float(lm->fill + 256 * (lm->enabled ? 1 : 0) + 512 * (lm->inverted ? 1 : 0)));
+  h.caller40 = FloatBits(float(lm->fill + 256 * (lm->enabled ? 1 : 0) + 512 * (lm->flag ? 1 : 0)));
   if (!raw) compute_huffman_for_layer_mask(b, item, bytes.data(), pixels.data(), true);
   ro_chunk(b, kRiffColourKind, 0);
   for (long v = 0; v < rows; ++v) {
-    RIP_pb_get_mask_packed(lm->mask, int(v), 0, int(width), bytes.data(), false);
+    RIP_pb_get_mask_packed(lm->database, int(v), 0, int(width), bytes.data(), false);
     for (long i = 0; i < width; ++i) pixels[std::size_t(i)] = 0xFF000000u | bytes[std::size_t(i)] * 0x010101u;
     ro_scan(b, pixels.data());
   }

@@ -707,7 +707,7 @@ short create_TIFF(canvas* doc, bool saveMask, bool /*writeResources*/, bool /*fl
     composite_start();
     for (int v = 0; v < height; ++v) {
       pb_get_composited(doc, short(v), 0, short(width), row.data(), false);
-      if (withMask) RIP_pb_get_mask_packed(channel->mask, v, 0, width, mask.data(), false);
+      if (withMask) RIP_pb_get_mask_packed(channel->database, v, 0, width, mask.data(), false);
       std::uint8_t* o = out.data();
       for (int h = 0; h < width; ++h) {
         std::uint32_t const p = row[std::size_t(h)];
@@ -719,7 +719,7 @@ short create_TIFF(canvas* doc, bool saveMask, bool /*writeResources*/, bool /*fl
           // 255 minus the channel's value (the value itself for an inverted channel), so a saved
           // mask opens as it was.
           std::uint8_t const m = mask[std::size_t(h)];
-          *o++ = channel->attr_flag ? m : std::uint8_t(255 - m);
+          *o++ = channel->viewMasked ? m : std::uint8_t(255 - m);
         }
       }
       file->write(reinterpret_cast<char const*>(out.data()), long(out.size()));

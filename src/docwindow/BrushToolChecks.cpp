@@ -42,9 +42,9 @@ bool IsMaskKind(short kind) { return kind >= 1 && kind <= 4; }
 
 // Whether the mask the stroke would paint into shows; the selection always counts as shown.
 bool mask_is_visible(canvas* doc, mask_entry const* entry) {
-  if (!entry || entry->kind != kMaskUser) return true;
+  if (!entry || entry->type != kMaskUser) return true;
   auto visible = band_imaging_hooks().get_visible_user_mask;
-  return !visible || visible(doc) == entry->data;
+  return !visible || visible(doc) == entry->mask;
 }
 
 LayerKind const& CurrentKind(canvas* doc) { return kind_of(doc->current_layer ? doc->current_layer : doc); }

@@ -86,10 +86,10 @@ void imprint_layer(picture* destination, layer* l, layer_mask const* mask) {
       Rect const r = mask->GetFullRect();
       std::fill(bytes.begin(), bytes.end(), mask->fill);
       int const mv = v - r.top, mh = left - r.left;
-      if (mv >= 0 && mv < r.bottom - r.top && mask->mask.valid()) {
+      if (mv >= 0 && mv < r.bottom - r.top && mask->database.valid()) {
         int const from = std::max(mh, 0), to = std::min(mh + n, r.right - r.left);
         if (from < to)
-          RIP_pb_get_mask_packed(mask->mask, mv, from, to - from, bytes.data() + (from - mh), false);
+          RIP_pb_get_mask_packed(mask->database, mv, from, to - from, bytes.data() + (from - mh), false);
       }
       for (int i = 0; i < n; ++i) {
         uint32_t const a = src[size_t(i)] >> 24;

@@ -34,7 +34,7 @@ void on_current_floater(canvas* doc, bool* rectangle_only, bool* on_floater, boo
   set(on_floater);
   // The current layer's own masks: its layer mask's row (a floater's mask has no row of its own).
   mask_entry* selected = doc->selected_mask;
-  if (selected && selected->kind == kMaskLayer) set(on_mask);
+  if (selected && selected->type == kMaskLayer) set(on_mask);
   short const dv = short(-floater->bounds.top), dh = short(-floater->bounds.left);
   if (doc->selection_active && doc->rectangle_selection) {
     doc->effect_rect_local = moved(doc->effect_rect, dv, dh);
@@ -70,7 +70,7 @@ void is_selection_effect(canvas* doc, bool* rectangle_only, bool* on_floater, bo
   // Headless documents (no window) still get their rectangles; only the window one needs a view.
   if (!doc || !doc->is_document || !kind_of(doc).real_picture) return;
   mask_entry* selected = doc->selected_mask;
-  bool const mask_channel = selected && selected->kind == kMaskUser;
+  bool const mask_channel = selected && selected->type == kMaskUser;
   if (mask_channel) {
     set(on_mask);
   } else if (doc->current_layer) {

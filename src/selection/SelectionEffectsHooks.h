@@ -1,7 +1,10 @@
 // What the selection engine needs of the effects above it: softening the edge of a rendered
-// selection. The effects library installs it at start-up; until then a feathered path renders
-// with a hard edge (its radius is still kept, recorded and packed).
+// selection, and resampling rows of values. The effects and the transforms install them at
+// start-up; until then a feathered path renders with a hard edge (its radius is still kept,
+// recorded and packed) and a layer mask cannot be resampled.
 #pragma once
+
+#include <cstdint>
 
 #include "raster/RasterTypes.h"
 
@@ -14,6 +17,11 @@ struct SelectionEffects {
   // changed.
   void (*feather_frisket_rendering)(Rect* r, long radius, picture* p, bool scratch,
                                     bool recompute_bounds) = nullptr;
+  // Resamples src_rows rows of src_columns 32-bit words into dst_rows rows of dst_columns,
+  // pulling and pushing rows in order; 0 when done, anything else a failure.
+  short (*resizepic)(bool bicubic, int src_rows, int src_columns, int dst_rows, int dst_columns,
+                     short (*get)(void*, uint32_t*), void* src, short (*put)(void*, uint32_t*), void* dst,
+                     bool abortable, tile_data_type kind, double minimum, double maximum) = nullptr;
 };
 
 // The one record of the process.

@@ -14,8 +14,6 @@
 #include "selection/StrokeSelection.h"
 #include "strokes/StrokeHooks.h"
 
-mask_entry* main_drawing_mask_entry = nullptr;
-
 namespace {
 
 constexpr unsigned kImpastoDrawing = 0x02;  // bit of z-drawing-mask
@@ -24,10 +22,6 @@ constexpr short kFirstDepthMethod = 1;
 
 mask_entry* SelectedMask(canvas const* doc) { return doc ? doc->selected_mask : nullptr; }
 
-user_mask* MaskOf(mask_entry const* entry) {
-  return entry && entry->kind == kMaskUser ? static_cast<user_mask*>(entry->data) : nullptr;
-}
-
 // A layer mask over a group, a shape or a text item paints into the item's cached picture.
 bool PaintsIntoCache(cruiser const* item) { return !item || kind_of(item).group || kind_of(item).vector; }
 
@@ -35,9 +29,9 @@ bool PaintsIntoCache(cruiser const* item) { return !item || kind_of(item).group 
 picture* MaskStrokePicture(canvas* doc, short kind) {
   cruiser* item = doc->current_layer;
   switch (kind) {
-    case kMaskChannel:
+    case kMaskUser:
       return doc;
-    case kFloaterMask:
+    case kMaskFloaterUser:
       return item ? dynamic_cast<picture*>(item) : doc;
     default:
       // No current layer: the document, rather than a cache nobody has.
@@ -51,13 +45,11 @@ bool Locked(cruiser const* item) { return item && (item->flags & kCruiserLocked)
 }  // namespace
 
 short stroke_mask_kind(mask_entry const* entry) {
-  if (!entry) return 0;
-  if (entry->kind == kMaskLayer) return kLayerMaskEntry;
-  if (user_mask const* m = MaskOf(entry)) return m->type;
-  return 0;
+  if (!entry || !entry->mask || !mask_type_has_store(entry->type)) return 0;
+  return entry->type;
 }
 
-bool is_mask_stroke_kind(short kind) { return kind >= kMaskChannel && kind <= kLayerMaskEntry; }
+bool is_mask_stroke_kind(short kind) { return mask_type_has_store(kind); }
 
 picture* get_drawing_buffer() {
   canvas* doc = canvas::main_buffer;
@@ -79,7 +71,6 @@ void clear_drawing_buffer() {
   main_drawing_picture = nullptr;
   main_drawing_buffer = nullptr;
   main_drawing_mask = nullptr;
-  main_drawing_mask_entry = nullptr;
 }
 
 bool set_drawing_buffer() {
@@ -110,8 +101,7 @@ bool set_drawing_buffer() {
     target = doc;
   }
   if (!target) return false;
-  main_drawing_mask_entry = entry;
-  main_drawing_mask = MaskOf(entry);
+  main_drawing_mask = is_mask_stroke_kind(kind) ? entry : nullptr;
   main_drawing_buffer = doc;
   main_drawing_picture = target;
 

@@ -6,12 +6,8 @@ class picture;
 class canvas;
 struct mask_entry;
 
-// The document's selected mask entry at stroke start (null for none); main_drawing_mask holds the
-// mask itself when the entry stands for one.
-extern mask_entry* main_drawing_mask_entry;
-
-// The kind of a mask entry as strokes see it: 0 the selection (and no entry), 2 a mask channel,
-// 3 a layer's own mask, 4 a layer mask.
+// The kind of a mask list row as strokes see it: 0 the selection (and no row), 2 a mask channel of
+// the document, 3 one of the current layer, 4 the layer mask; rows without a mask count as 0.
 short stroke_mask_kind(mask_entry const* entry);
 // Kinds 2, 3 and 4 make a stroke paint into the mask.
 bool is_mask_stroke_kind(short kind);

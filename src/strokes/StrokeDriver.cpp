@@ -18,7 +18,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/UndoSave.h"
 #include "raster/BrushState.h"
-#include "selection/SelectionOrigin.h"
+#include "selection/LayerMasks.h"
 #include "selection/StrokeSelection.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/NozzleState.h"

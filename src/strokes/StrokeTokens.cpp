@@ -18,7 +18,7 @@
 #include "scripting/ScriptText.h"
 #include "scripting/ScriptTokenTable.h"
 #include "scripting/TokenStream.h"
-#include "selection/SelectionOrigin.h"
+#include "selection/LayerMasks.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/StrokeDriver.h"
@@ -62,9 +62,9 @@ LayerKind const& current_kind(canvas* doc) { return kind_of(doc->current_layer ?
 
 // Whether the mask the stroke would paint into shows; the selection always counts as shown.
 bool mask_is_visible(canvas* doc, mask_entry const* entry) {
-  if (!entry || entry->kind != kMaskUser) return true;
+  if (!entry || entry->type != kMaskUser) return true;
   auto visible = band_imaging_hooks().get_visible_user_mask;
-  return !visible || visible(doc) == entry->data;
+  return !visible || visible(doc) == entry->mask;
 }
 
 void begin(playback_state* state, bool skipped) {

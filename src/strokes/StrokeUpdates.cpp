@@ -46,8 +46,7 @@ bool CopiesSourceSelection() {
 }
 
 bool MaskStroke() {
-  return main_drawing_mask && main_drawing_mask->type >= kMaskChannel &&
-         main_drawing_mask->type <= kLayerMaskEntry;
+  return main_drawing_mask && main_drawing_mask->type >= kMaskUser && main_drawing_mask->type <= kMaskLayer;
 }
 
 Rect Offset(Rect r, short dv, short dh) {

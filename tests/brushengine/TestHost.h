@@ -92,7 +92,7 @@ class TestHost {
   picture* main_drawing_picture = nullptr;
   canvas* main_drawing_buffer = nullptr;
   canvas* main_buffer = nullptr;
-  user_mask* main_drawing_mask = nullptr;
+  mask_entry* main_drawing_mask = nullptr;
   int32_t vpower = 0x10000, vscale = 0x40000;
 
  private:

@@ -285,25 +285,27 @@ TEST_F(ImageHose, BlendIntoALayersTransparency) {
 
 TEST_F(ImageHose, PaintingAMaskLaysTheItemsLuminance) {
   user_mask mask;
-  ASSERT_TRUE(picture_database::new_database(mask.mask, nullptr, packed_mask_width(kSide), kSide, 0,
+  mask_entry row;
+  row.type = kMaskUser;
+  row.mask = &mask;
+  ASSERT_TRUE(picture_database::new_database(mask.database, nullptr, packed_mask_width(kSide), kSide, 0,
                                              kTileDataColour, false, 0, 0));
-  user_mask* current = &mask;
-  host.main_drawing_mask = current;
+  host.main_drawing_mask = &row;
   // Item pixels (red k + 1, green x, blue y): luminance (30 R + 59 G + 11 B + 50) / 100.
   ASSERT_TRUE(lay(105, 105, 65535));  // item 5 at (100, 100)
   std::vector<uint32_t> words(size_t(packed_mask_width(kSide)));
-  mask.mask->pb_get(103, 0, packed_mask_width(kSide), words.data());
+  mask.database->pb_get(103, 0, packed_mask_width(kSide), words.data());
   const auto* bytes = reinterpret_cast<const uint8_t*>(words.data());
   for (int x = 0; x < kItem; ++x) EXPECT_EQ(bytes[100 + x], (30 * 6 + 59 * x + 11 * 3 + 50) / 100) << x;
   EXPECT_EQ(bytes[99], 0);
   EXPECT_EQ(bytes[110], 0);
   // By opacity at half: the mask moves by (255 x 32768 / 65536) x 257 / 2 / 32768 of the way.
   host.bsr.opacity_clamped = 32768;
-  mask.mask->pb_get(103, 0, packed_mask_width(kSide), words.data());
+  mask.database->pb_get(103, 0, packed_mask_width(kSide), words.data());
   const int old = bytes[300 + 9];
   ASSERT_TRUE(lay(305, 105, 65535));
   (void)old;
-  mask.mask->pb_get(103, 0, packed_mask_width(kSide), words.data());
+  mask.database->pb_get(103, 0, packed_mask_width(kSide), words.data());
   const int value = (30 * 6 + 59 * 9 + 11 * 3 + 50) / 100;
   EXPECT_EQ(bytes[300 + 9], (value * (127 * 257 / 2) + 16384) >> 15);
   host.main_drawing_mask = nullptr;

@@ -95,8 +95,10 @@ TEST(PaintWell, StrokeStartMixesTheColourUnderThePoint) {
 TEST(PaintWell, StrokeStartReadsMasksAsGreyAndTheCloneSource) {
   WellHost host;
   host.bdef.resat = 0;
-  user_mask mask;
-  mask.type = kMaskChannel;
+  user_mask mask_store;
+  mask_entry mask;
+  mask.mask = &mask_store;
+  mask.type = kMaskUser;
   host.main_drawing_mask = &mask;
   host.functions.load_pixel_mask = [](picture*, user_mask*, short, short) -> uint32_t { return 0x80000000; };
   host.Install();

@@ -51,7 +51,8 @@ class PenHost : public TestHost {
     methods_category = 0;
     main_drawing_picture = &document;
     main_drawing_buffer = &document;
-    mask.kind = kMaskUser;
+    mask.type = kMaskUser;
+    mask.mask = &channel;
   }
   ~PenHost() {
     std::free(bsr.mask_table);
@@ -79,7 +80,7 @@ class PenHost : public TestHost {
   }
   static Slots Current() { return {active_storeproc(), tileproc, vectorproc}; }
   void SelectMask(mask_type kind) {
-    mask.kind = kind;
+    mask.type = kind;
     document.selected_mask = &mask;
     main_buffer = &document;
   }
@@ -89,6 +90,7 @@ class PenHost : public TestHost {
   uint8_t preserve_transparency = 0;
   canvas document;
   picture layer_picture;
+  user_mask channel;
   mask_entry mask;
 };
 
@@ -281,7 +283,7 @@ TEST(PenTypes, MaskChannelPaintsWithoutDepthOrEraserOverride) {
 
 TEST(PenTypes, CanvasSelectionIsNoMaskChannel) {
   PenHost host;
-  host.SelectMask(kMaskCanvasSelection);
+  host.SelectMask(kMaskCanvas);
   ExpectSlots(host.Choose(28), {pen_mask_store, regular_mask_tile, pen_mask}, "frisket");
   ExpectSlots(host.Choose(17), {drop_store, kKeptTile, kKeptVector}, "drop");
 }

@@ -593,8 +593,8 @@ TEST_F(PixelWell, MissingWellBuffersMakeEveryWellOperationANoOp) {
 TEST_F(PixelWell, UnderALayerTheRowIsReadBelowItWithTheLayerCombinedOrDecoded) {
   layer* l = make_layer(30, 40, 50, 50, kCruiserImageLayer);
   host.main_drawing_picture = l;
-  host.functions.GetOrgX = [](layer* p) { return p->origin_h; };
-  host.functions.GetOrgY = [](layer* p) { return p->origin_v; };
+  host.functions.GetOrgX = [](cruiser* p) { return int(p->origin_h); };
+  host.functions.GetOrgY = [](cruiser* p) { return int(p->origin_v); };
   host.functions.pb_get_composited_below_floater = [](canvas*, layer*, short row, short first, short count,
                                                       uint32_t* out) {
     for (int i = 0; i < count; ++i) out[i] = uint32_t(row) << 12 | uint32_t(first + i);

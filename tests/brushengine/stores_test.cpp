@@ -197,8 +197,10 @@ TEST_F(Stores, ASeparateSourceReadsTheSelectionFromTheCanvasUnderThePicture) {
 }
 
 TEST_F(Stores, PenStorePaintsNothingIntoAMaskChannelTarget) {
-  user_mask channel;
-  channel.type = kMaskChannel;
+  user_mask channel_store;
+  mask_entry channel;
+  channel.mask = &channel_store;
+  channel.type = kMaskUser;
   host.main_drawing_mask = &channel;
   const std::vector<uint32_t> before = colour();
   Dab dab = VariedDab();
@@ -374,15 +376,17 @@ TEST_F(Stores, DigitalWetStoreSavesTheWetPlaneOrTheMarkersColour) {
 }
 
 TEST_F(Stores, MaskStorePaintsTheChannelThroughItsFrame) {
-  user_mask channel;
-  channel.type = kMaskChannel;
-  ASSERT_TRUE(picture_database::new_database(channel.mask, doc.get(), packed_mask_width(kSide), kSide, 0,
-                                             kTileDataColour, false, 0, 0));
-  fill_pattern(channel.mask, 9, kSide, packed_mask_width(kSide));
+  user_mask channel_store;
+  mask_entry channel;
+  channel.mask = &channel_store;
+  channel.type = kMaskUser;
+  ASSERT_TRUE(picture_database::new_database(channel_store.database, doc.get(), packed_mask_width(kSide),
+                                             kSide, 0, kTileDataColour, false, 0, 0));
+  fill_pattern(channel_store.database, 9, kSide, packed_mask_width(kSide));
   host.main_drawing_mask = &channel;
   ASSERT_TRUE(init_undo(doc.get(), true, 1, &channel));
   drawing_undo = 1;
-  const std::vector<uint32_t> before = snapshot(channel.mask, kSide, packed_mask_width(kSide));
+  const std::vector<uint32_t> before = snapshot(channel_store.database, kSide, packed_mask_width(kSide));
   static std::vector<int> widths;
   widths.clear();
   // Writes one word of the packed plane under the dab's corner.
@@ -393,9 +397,9 @@ TEST_F(Stores, MaskStorePaintsTheChannelThroughItsFrame) {
   Dab dab(4, 4, 0, 0);
   lay(pen_mask_store, dab, Point{10, 400});
   EXPECT_EQ(widths, std::vector<int>{960});
-  EXPECT_NE(snapshot(channel.mask, kSide, packed_mask_width(kSide)), before);
+  EXPECT_NE(snapshot(channel_store.database, kSide, packed_mask_width(kSide)), before);
   undo(false);
-  EXPECT_EQ(snapshot(channel.mask, kSide, packed_mask_width(kSide)), before);
+  EXPECT_EQ(snapshot(channel_store.database, kSide, packed_mask_width(kSide)), before);
   host.main_drawing_mask = nullptr;
 }
 

@@ -157,10 +157,12 @@ TEST_F(TileWalk, PlaneSetsHandOverTheirPlanes) {
 }
 
 TEST_F(TileWalk, SetsRefuseWithoutTheirPlanesOrUnderAMaskTarget) {
-  user_mask channel;
-  channel.type = kMaskChannel;
-  ASSERT_TRUE(picture_database::new_database(channel.mask, nullptr, packed_mask_width(kSide), kSide, 0,
-                                             kTileDataColour, false, 0, 0));
+  user_mask channel_store;
+  mask_entry channel;
+  channel.mask = &channel_store;
+  channel.type = kMaskUser;
+  ASSERT_TRUE(picture_database::new_database(channel_store.database, nullptr, packed_mask_width(kSide), kSide,
+                                             0, kTileDataColour, false, 0, 0));
   struct Case {
     const char* what;
     int16_t set;
@@ -188,22 +190,24 @@ TEST_F(TileWalk, SetsRefuseWithoutTheirPlanesOrUnderAMaskTarget) {
 }
 
 TEST_F(TileWalk, MaskSetPaintsTheChannelsPackedPlaneOrTheSelectionByte) {
-  user_mask channel;
-  channel.type = kMaskChannel;
-  ASSERT_TRUE(picture_database::new_database(channel.mask, nullptr, packed_mask_width(kSide), kSide, 0,
-                                             kTileDataColour, false, 0, 0));
+  user_mask channel_store;
+  mask_entry channel;
+  channel.mask = &channel_store;
+  channel.type = kMaskUser;
+  ASSERT_TRUE(picture_database::new_database(channel_store.database, nullptr, packed_mask_width(kSide), kSide,
+                                             0, kTileDataColour, false, 0, 0));
   // A mask channel: its own plane, 960 mask pixels to a tile, one byte per value.
   host.main_drawing_mask = &channel;
   host.bsr.mask_step = 0;
   walk(kPlaneSetMask, {0, 950, 10, 970});
   ASSERT_EQ(visits.size(), 1u);  // the packed plane is one tile across
-  EXPECT_EQ(infos[0].database[0], static_cast<IPictureDatabase*>(channel.mask));
+  EXPECT_EQ(infos[0].database[0], static_cast<IPictureDatabase*>(channel_store.database));
   EXPECT_EQ(visits[0].width, 960);
   EXPECT_EQ(host.bsr.mask_step, 1);
   EXPECT_EQ(host.bsr.mask_channel, 0);
 
   // The canvas selection: the top byte of the drawing picture's colour pixels.
-  channel.type = 0;
+  channel.type = kMaskCanvas;
   visits.clear();
   infos.clear();
   walk(kPlaneSetMask, {0, 230, 10, 250});
@@ -213,7 +217,7 @@ TEST_F(TileWalk, MaskSetPaintsTheChannelsPackedPlaneOrTheSelectionByte) {
   EXPECT_EQ(host.bsr.mask_step, 4);
   EXPECT_EQ(host.bsr.mask_channel, 3);
 
-  channel.type = 5;
+  channel.type = mask_type(5);
   visits.clear();
   walk(kPlaneSetMask, {0, 0, 10, 10});
   EXPECT_TRUE(visits.empty());
@@ -221,8 +225,10 @@ TEST_F(TileWalk, MaskSetPaintsTheChannelsPackedPlaneOrTheSelectionByte) {
 }
 
 TEST_F(TileWalk, DigitalWetBrushesTakeTheirWetPlaneAndMarkDiffusion) {
-  user_mask channel;
-  channel.type = kMaskChannel;
+  user_mask channel_store;
+  mask_entry channel;
+  channel.mask = &channel_store;
+  channel.type = kMaskUser;
   struct Case {
     int pen_type;
     bool marker;

@@ -243,12 +243,13 @@ TEST_F(DigitalOilStroke, AHairpinTurnsTheBrushAround) {
 // A mask channel of the document, every value `fill`.
 struct MaskChannel {
   explicit MaskChannel(picture* doc, uint8_t fill) {
-    channel.type = kMaskChannel;
+    row.type = kMaskUser;
+    row.mask = &channel;
     const uint32_t word = uint32_t(fill) * 0x01010101u;
-    EXPECT_TRUE(picture_database::new_database(channel.mask, doc, packed_mask_width(doc->width), doc->height,
-                                               word, kTileDataColour, false, 0, 0));
+    EXPECT_TRUE(picture_database::new_database(channel.database, doc, packed_mask_width(doc->width),
+                                               doc->height, word, kTileDataColour, false, 0, 0));
   }
-  int At(int x, int y) { return int(channel.mask->GetMaskPixel(y, x) >> 24); }
+  int At(int x, int y) { return int(channel.database->GetMaskPixel(y, x) >> 24); }
   std::vector<int> All(int side) {
     std::vector<int> all;
     for (int y = 0; y < side; ++y)
@@ -256,6 +257,7 @@ struct MaskChannel {
     return all;
   }
   user_mask channel;
+  mask_entry row;
 };
 
 // The mask outlives the fixture's tear-down, which disposes the undo frames that point at it.
@@ -270,8 +272,8 @@ class DigitalOilMaskStroke : public DigitalOilStroke {
 
 TEST_F(DigitalOilMaskStroke, IntoAMaskChannelTheWellsBlueBecomesTheMaskAndUndoGivesItBack) {
   MaskChannel& mask = Mask(0);
-  host.main_drawing_mask = &mask.channel;
-  ASSERT_TRUE(init_undo(doc.get(), true, 1, &mask.channel));
+  host.main_drawing_mask = &mask.row;
+  ASSERT_TRUE(init_undo(doc.get(), true, 1, &mask.row));
   drawing_undo = 1;
   globals.color = CPixel{0x00F020C0};  // red F0, blue C0: the blue is what the mask takes
   const std::vector<uint32_t> colour_before = colour();
@@ -301,7 +303,7 @@ TEST_F(DigitalOilMaskStroke, IntoAMaskChannelTheWellsBlueBecomesTheMaskAndUndoGi
 TEST_F(DigitalOilMaskStroke, FromAMaskChannelTheWellsPickUpItsValueAsGrey) {
   MaskChannel& mask = Mask(200);
   host.functions.load_pixel_mask = [](picture*, user_mask* m, short x, short y) -> uint32_t {
-    return m->mask->GetMaskPixel(y, x);
+    return m->database->GetMaskPixel(y, x);
   };
   host.Install();
   Fill(0x00FF0000u);  // red colour under the mask, which the pick-up must not see
@@ -323,8 +325,7 @@ TEST_F(DigitalOilMaskStroke, FromAMaskChannelTheWellsPickUpItsValueAsGrey) {
 }
 
 TEST_F(DigitalOilStroke, AMaskEntryWithoutAPlanePaintsNothing) {
-  user_mask entry;
-  entry.type = kLayerMaskEntry;
+  user_mask entry;  // a layer mask without its store
   const std::vector<uint32_t> before = colour();
   Stroke({{100, 100}, {120, 100}, {160, 100}}, &entry);
   EXPECT_EQ(colour(), before);

@@ -69,14 +69,14 @@ T* AddItem(cruiser_group* into, T* item) {
 template <typename Sample>
 user_mask* AddMaskChannel(picture* p, short height, short width, std::uint8_t polarity, Sample sample) {
   auto* m = new user_mask;
-  picture_database::new_database(m->mask, nullptr, packed_mask_width(width), height, 0, kTileDataColour,
+  picture_database::new_database(m->database, nullptr, packed_mask_width(width), height, 0, kTileDataColour,
                                  false, 0, 0);
   for (short v = 0; v < height; ++v) {
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
     for (short h = 0; h < width; ++h) row[std::size_t(h)] = sample(v, h);
-    RIP_pb_put_mask_packed(m->mask, v, 0, width, row.data());
+    RIP_pb_put_mask_packed(m->database, v, 0, width, row.data());
   }
-  m->attr_flag = polarity;
+  m->viewMasked = polarity;
   insqueue(p->user_masks.prev, m);
   return m;
 }
@@ -86,7 +86,7 @@ inline void FreeMaskChannels(picture* p) {
   while (!emptyqueue(&p->user_masks)) {
     auto* m = static_cast<user_mask*>(p->user_masks.next);
     remqueue(m);
-    m->mask.dispose();
+    m->database.dispose();
     delete m;
   }
 }

@@ -18,7 +18,7 @@
 #include "documents/DocumentsHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
-#include "selection/MaskChannels.h"
+#include "selection/MaskList.h"
 
 namespace imagetest {
 
@@ -103,8 +103,8 @@ inline std::vector<std::uint8_t> MaskSamples(canvas* doc) {
   auto* m = static_cast<user_mask*>(doc->user_masks.next);
   std::vector<std::uint8_t> out(std::size_t(doc->width) * std::size_t(doc->height));
   for (short v = 0; v < doc->height; ++v)
-    RIP_pb_get_mask_packed(m->mask, v, 0, doc->width, out.data() + std::size_t(v) * std::size_t(doc->width),
-                           false);
+    RIP_pb_get_mask_packed(m->database, v, 0, doc->width,
+                           out.data() + std::size_t(v) * std::size_t(doc->width), false);
   return out;
 }
 
@@ -114,7 +114,7 @@ struct DocumentHolder {
   explicit DocumentHolder(canvas* d) : doc(d) {}
   ~DocumentHolder() {
     if (doc) {
-      free_user_masks(doc, doc);
+      dispose_mask_params(doc);
       doc->Dispose();
     }
   }

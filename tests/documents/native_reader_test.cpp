@@ -37,7 +37,10 @@
 #include "selection/FrisketSet.h"
 #include "selection/MarqueeDrawing.h"
 #include "selection/MarqueeEdges.h"
-#include "selection/MaskChannels.h"
+#include "selection/MaskDisplay.h"
+#include "picture/hooks/BandImagingHooks.h"
+#include "picture/model/LayerMask.h"
+#include "selection/MaskList.h"
 
 namespace {
 
@@ -78,7 +81,7 @@ class NativeReader : public ::testing::Test {
     for (queue* q = g->members.next; q != &g->members; q = q->next) {
       auto* item = static_cast<cruiser*>(q);
       if (auto* p = dynamic_cast<picture*>(item)) {
-        free_user_masks(nullptr, p);
+        dispose_mask_params(p);
         FreeTree(doc, p);
         auto* l = dynamic_cast<layer*>(item);
         if (l && l->reference_source) {
@@ -91,7 +94,7 @@ class NativeReader : public ::testing::Test {
   static void Free(canvas* doc) {
     if (!doc) return;
     FreeTree(doc, doc);
-    free_user_masks(doc, doc);
+    dispose_mask_params(doc);
     doc->Dispose();
   }
   canvas* Keep(canvas* doc) {
@@ -161,12 +164,12 @@ void ExpectSameChannels(picture* a, picture* b, short rows, short width) {
   std::vector<user_mask*> const x = Channels(a), y = Channels(b);
   ASSERT_EQ(x.size(), y.size());
   for (std::size_t i = 0; i < x.size(); ++i) {
-    EXPECT_EQ(x[i]->attr_flag, y[i]->attr_flag) << i;
+    EXPECT_EQ(x[i]->viewMasked, y[i]->viewMasked) << i;
     EXPECT_EQ(x[i]->visible, y[i]->visible) << i;
-    EXPECT_EQ(x[i]->overlay_opacity, y[i]->overlay_opacity) << i;
-    EXPECT_EQ(x[i]->overlay_colour, y[i]->overlay_colour) << i;
-    EXPECT_EQ(0, std::memcmp(x[i]->attr_name, y[i]->attr_name, std::size_t(x[i]->attr_name[0]) + 1)) << i;
-    EXPECT_EQ(Samples(x[i]->mask, rows, width), Samples(y[i]->mask, rows, width)) << i;
+    EXPECT_EQ(x[i]->opacity, y[i]->opacity) << i;
+    EXPECT_EQ(x[i]->color, y[i]->color) << i;
+    EXPECT_EQ(0, std::memcmp(x[i]->name, y[i]->name, std::size_t(x[i]->name[0]) + 1)) << i;
+    EXPECT_EQ(Samples(x[i]->database, rows, width), Samples(y[i]->database, rows, width)) << i;
   }
 }
 
@@ -211,9 +214,9 @@ void ExpectSameLayer(layer* a, layer* b) {
               std::vector<short>({s.top, s.left, s.bottom, s.right}));
     EXPECT_EQ(a->layer_mask->fill, b->layer_mask->fill);
     EXPECT_EQ(a->layer_mask->enabled, b->layer_mask->enabled);
-    EXPECT_EQ(a->layer_mask->inverted, b->layer_mask->inverted);
-    EXPECT_EQ(Samples(a->layer_mask->mask, short(r.bottom - r.top), short(r.right - r.left)),
-              Samples(b->layer_mask->mask, short(s.bottom - s.top), short(s.right - s.left)));
+    EXPECT_EQ(a->layer_mask->flag, b->layer_mask->flag);
+    EXPECT_EQ(Samples(a->layer_mask->database, short(r.bottom - r.top), short(r.right - r.left)),
+              Samples(b->layer_mask->database, short(s.bottom - s.top), short(s.right - s.left)));
   }
   for (queue *p = a->members.next, *q = b->members.next; p != &a->members && q != &b->members;
        p = p->next, q = q->next)
@@ -247,10 +250,10 @@ user_mask* Channel(picture* p, short rows, short width, std::uint8_t polarity, i
     return std::uint8_t((v * 17 + h * 5 + seed) & 0xFF);
   });
   m->visible = std::uint8_t(seed & 1);
-  m->overlay_opacity = std::uint16_t(0x1000 + seed);
-  m->overlay_colour = 0x00102030u + std::uint32_t(seed);
-  m->attr_name[0] = std::uint8_t(std::strlen(name));
-  std::memcpy(m->attr_name + 1, name, m->attr_name[0]);
+  m->opacity = std::uint16_t(0x1000 + seed);
+  m->color = 0x00102030u + std::uint32_t(seed);
+  m->name[0] = std::uint8_t(std::strlen(name));
+  std::memcpy(m->name + 1, name, m->name[0]);
   return m;
 }
 
@@ -268,6 +271,7 @@ canvas* MakeRich() {
   canvas* doc = MakeDocument(12, 16, Colour);
   Channel(doc, 12, 16, 0, 3, "Edge");
   Channel(doc, 12, 16, 1, 8, "Sky");
+  Channel(doc, 12, 16, 0, 5, "Ground");
   make_picture_plane(doc, kDepthPlane, 0x00000000, kTileDataColour);
   for (short v = 0; v < 12; ++v) {
     std::uint32_t depth = std::uint32_t(v * 1000);
@@ -304,12 +308,11 @@ canvas* MakeRich() {
   b->use_mask = 0;
   b->layer_composite_method = 25;
   make_picture_plane(b, kMaskPlane, 0x7F000000, kTileDataColour);
-  b->layer_mask = new layer_mask;
-  b->layer_mask->Create(Rect{0, 0, 12, 16}, 200);
-  b->layer_mask->inverted = true;
+  initialize_layer_mask(b, Rect{0, 0, 12, 16}, Rect{0, 0, 12, 16}, 200);
+  b->layer_mask->flag = true;
   for (short v = 0; v < 12; ++v) {
     std::uint8_t sample = std::uint8_t(v * 20);
-    RIP_pb_put_mask_packed(b->layer_mask->mask, v, v, 1, &sample);
+    RIP_pb_put_mask_packed(b->layer_mask->database, v, v, 1, &sample);
   }
   return doc;
 }
@@ -359,7 +362,7 @@ TEST_F(NativeReader, PixelKindAndVersionsOfTheDocumentRecord) {
     std::uint32_t version;
     std::size_t channels;
     bool depth;
-  } const cases[] = {{0x22000, 2, true}, {0x21000, 2, false}, {0x20000, 0, false}};
+  } const cases[] = {{0x22000, 3, true}, {0x21000, 3, false}, {0x20000, 0, false}};
   for (Case const& c : cases) {
     g_alerts.clear();
     canvas* read = Read(Patched(file, 0, c.version, 4));
@@ -697,6 +700,79 @@ TEST_F(NativeReader, APathSelectionReadBackShowsItsMarquee) {
   cleanup_edges(read);
 
   std::string const reference = TestDataDir() + "/path-selection-marquee.png";
+  if (std::getenv("JOT_WRITE_REFERENCES")) {
+    std::string error;
+    ASSERT_TRUE(platform::writePng(surface, reference, error)) << error;
+    GTEST_SKIP() << "reference written anew: " << reference;
+  }
+  platform::ImageCompareOptions options;
+  options.outputDir = ScratchRoot().string();
+  platform::ImageCompareResult const r = platform::compareWithReference(surface, reference, options);
+  EXPECT_TRUE(r.same) << r.message;
+}
+
+// Two image layers, the upper with a layer mask, and three channels, the second shown as its
+// overlay: read back, the document lists its channels and shows the overlay and the cut layer as
+// the reference picture does.
+TEST_F(NativeReader, MasksReadBackAndShowOnScreen) {
+  constexpr short kH = 48, kW = 64;
+  canvas* doc = Keep(MakeDocument(kH, kW, [](short v, short h) { return 0xFF000000u | Colour(v, h); }));
+  Channel(doc, kH, kW, 0, 3, "Edge");
+  user_mask* shown = Channel(doc, kH, kW, 0, 8, "Sky");
+  Channel(doc, kH, kW, 1, 5, "Ground");
+  for (queue* q = doc->user_masks.next; q != &doc->user_masks; q = q->next)
+    static_cast<user_mask*>(q)->visible = q == shown;
+  shown->color = 0xFF2040C0u;
+  shown->opacity = 0x6000;
+  layer* under = AddLayer(doc, 4, 6, 20, 30, 0x00C03020);
+  under->name = TKVStringUTF8("Under");
+  layer* cut = AddLayer(doc, 16, 20, 28, 40, 0x0030A050);
+  cut->name = TKVStringUTF8("Cut");
+  ASSERT_TRUE(new_layer_mask(cut, Whole(doc), 255));
+  for (short v = 0; v < kH; ++v)
+    for (short h = 0; h < kW; ++h) {
+      std::uint8_t value = std::uint8_t((h * 255) / (kW - 1));
+      RIP_pb_put_mask_packed(cut->layer_mask->database, v, h, 1, &value);
+    }
+
+  canvas* read = Read(Write(doc));
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(g_alerts.empty());
+  // The image row and a row for each channel, in order, with the channels' names.
+  std::vector<std::string> rows;
+  for (queue* q = read->mask_list.next; q != &read->mask_list; q = q->next) {
+    auto* row = static_cast<mask_entry*>(q);
+    rows.push_back(std::to_string(row->type) + ":" +
+                   std::string(reinterpret_cast<char*>(row->name + 1), row->name[0]));
+  }
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 1, rows.end()),
+            (std::vector<std::string>{"2:Edge", "2:Sky", "2:Ground"}));
+  auto* read_cut = static_cast<layer*>(read->members.prev);
+  ASSERT_NE(read_cut->layer_mask, nullptr);
+  EXPECT_EQ(read_cut->layer_mask->GetFullRect().right, kW);
+
+  ScopedRestore<canvas*> current{canvas::main_buffer};
+  canvas::main_buffer = read;
+  read->current_layer = nullptr;
+  read->view_mask = read->view_mask_overlay = true;
+  read->view_mask_only = false;
+  BandImagingHooks& h = band_imaging_hooks();
+  ScopedRestore<BandImagingHooks> hooks{h};
+  h.get_visible_user_mask = get_visible_user_mask;
+  h.is_layer_mask_visible = is_layer_mask_visible;
+  h.mask_overlay = mask_overlay;
+  std::vector<std::uint32_t> band(std::size_t(kH) * kW);
+  int32_t centre[2] = {0, 0}, identity[4] = {0x10000, 0, 0, 0x10000};
+  CanvasTransforms view;
+  view.Init(centre, centre, 0x10000, identity);
+  read->Image(band.data(), Rect{0, 0, kH, kW}, view, false, nullptr, read);
+  platform::Surface surface{kW, kH};
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) surface.setPixel(x, y, 0xFF000000u | band[std::size_t(y) * kW + x]);
+  surface.markDirty();
+
+  std::string const reference = TestDataDir() + "/masks-overlay-and-layer-mask.png";
   if (std::getenv("JOT_WRITE_REFERENCES")) {
     std::string error;
     ASSERT_TRUE(platform::writePng(surface, reference, error)) << error;

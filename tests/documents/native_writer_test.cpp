@@ -93,11 +93,11 @@ TEST(NativeWriter, CodedPlanesAndMaskChannelsReadBack) {
       MakeDocument(H, W, [](short v, short h) { return std::uint32_t((v * 37 + h * 11) % 251) * 0x010101u; });
   ASSERT_TRUE(doc);
   user_mask* first = AddMaskChannel(doc, H, W, 0, [](short v, short h) { return std::uint8_t(v * 10 + h); });
-  first->overlay_opacity = 0x1234;
-  first->overlay_colour = 0xFF00AA55;
+  first->opacity = 0x1234;
+  first->color = 0xFF00AA55;
   first->visible = 1;
-  first->attr_name[0] = 4;
-  std::memcpy(first->attr_name + 1, "Edge", 4);
+  first->name[0] = 4;
+  std::memcpy(first->name + 1, "Edge", 4);
   AddMaskChannel(doc, H, W, 1, [](short v, short h) { return std::uint8_t(255 - v - h); });
   Bytes const file = Write(doc);
 
@@ -232,8 +232,7 @@ Layered MakeLayered() {
   d.bottom->depth = 1;
   d.bottom->selected = true;
   d.masked = AddLayer(d.doc, 0, 0, 2, 2, 0x00445566);
-  d.masked->layer_mask = new layer_mask;
-  d.masked->layer_mask->Create(Rect{0, 1, 2, 4}, 200);
+  initialize_layer_mask(d.masked, Rect{0, 1, 2, 4}, Rect{0, 1, 2, 4}, 200);
   d.group = AddItem(d.doc, make_empty_cruiser_group());
   d.group->name = TKVStringUTF8("Group");
   d.inner = AddLayer(d.group, 4, 4, 2, 3, 0x00778899);
@@ -301,12 +300,13 @@ TEST(NativeWriter, LayersGroupsMasksAndTextMakeAChainOfRecords) {
   EXPECT_EQ(file[p + 32], 5);
   EXPECT_EQ(std::string(reinterpret_cast<char const*>(&file[p + 33]), 5), "Under");
 
-  // The layer mask: the settings float (fill 200 + 256 enabled) and grey pixels 0xFF, v, v, v.
+  // The layer mask: the settings float (fill 200 + 256 enabled + 512 for the flag every new mask
+  // has) and grey pixels 0xFF, v, v, v.
   std::size_t const mask = records[3];
   float settings;
   std::uint32_t bits = BE32(file, mask + 40);
   std::memcpy(&settings, &bits, 4);
-  EXPECT_EQ(settings, 456.0f);
+  EXPECT_EQ(settings, 968.0f);
   EXPECT_EQ(BE32(file, mask + 14), 64u);
   EXPECT_EQ(BE32(file, mask + 64), 0xFFC8C8C8u);
 
@@ -416,7 +416,7 @@ TEST(NativeWriter, TheLayerMaskSettingsCarryFillEnabledAndInverted) {
     ScopedHook pack(documents_hooks().pack_text, PackFiveBytes);
     d.masked->layer_mask->fill = c.fill;
     d.masked->layer_mask->enabled = c.enabled;
-    d.masked->layer_mask->inverted = c.inverted;
+    d.masked->layer_mask->flag = c.inverted;
     Bytes const file = Write(d.doc);
     std::vector<std::size_t> const records = Records(file);
     ASSERT_GE(records.size(), 4u);

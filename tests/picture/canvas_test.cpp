@@ -110,8 +110,9 @@ TEST_F(CanvasTest, ANewDocumentHasItsDefaults) {
   EXPECT_EQ(doc->next_mask_number, 1);
   ASSERT_EQ(countqueue(&doc->mask_list), 1);
   auto* entry = static_cast<mask_entry*>(doc->mask_list.next);
-  EXPECT_EQ(entry->kind, kMaskCanvasSelection);
-  EXPECT_EQ(entry->name.ToUTF8(), "Canvas");
+  EXPECT_EQ(entry->type, kMaskCanvas);
+  EXPECT_EQ(std::string(reinterpret_cast<char const*>(entry->name + 1), entry->name[0]), "Canvas");
+  EXPECT_TRUE(entry->selected);
   EXPECT_EQ(doc->selected_mask, entry);
   // The busy cursor stays on for the caller.
   EXPECT_EQ(HostLog::cursors, (std::vector<int>{4}));

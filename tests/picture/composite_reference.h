@@ -49,7 +49,7 @@ inline uint8_t ref_mask_byte(layer_mask const* lm, int v, int h) {
   Rect r = lm->GetFullRect();
   if (v < r.top || v >= r.bottom || h < r.left || h >= r.right) return lm->fill;
   uint8_t b = 0;
-  lm->mask->pb_get_mask_packed(v - r.top, h - r.left, 1, &b, false);
+  lm->database->pb_get_mask_packed(v - r.top, h - r.left, 1, &b, false);
   return b;
 }
 

@@ -68,12 +68,11 @@ class CompositorTest : public ::testing::Test {
     l3->flags |= kCruiserHidden;
     l4 = make_layer(0, 0, kHeight, kWidth, 0);
     paint(l4, [](int v, int h) { return (v == 7 && h % 5 == 0 ? 0xFF000000u : 0u) | 0x20E040; });
-    l4->layer_mask = new layer_mask;
-    ASSERT_TRUE(l4->layer_mask->Create(Rect{5, 5, 15, 40}, 255));
+    ASSERT_TRUE(initialize_layer_mask(l4, Rect{5, 5, 15, 40}, Rect{5, 5, 15, 40}, 255));
     for (int v = 0; v < 10; ++v)
       for (int h = 0; h < 35; ++h) {
         uint8_t b = uint8_t((h * 7 + v * 13) & 0xFF);
-        l4->layer_mask->mask->pb_put_mask_packed(v, h, 1, &b);
+        l4->layer_mask->database->pb_put_mask_packed(v, h, 1, &b);
       }
     fill(doc, {l1, group("G", {l2, l3}), l4});
     layers = {l1, l2, l3, l4};
@@ -150,10 +149,9 @@ TEST_F(CompositorTest, LayerMaskBytesScaleTheLayersCoverage) {
   // half shows it; 3: a transparent pixel stays transparent under mask 255.
   layer* l = add(doc, make_layer(0, 0, 1, 4, 0x00FFFFFF));
   set_pixel(l, kColourPlane, 0, 3, 0xFFFFFFFF);
-  l->layer_mask = new layer_mask;
-  ASSERT_TRUE(l->layer_mask->Create(Rect{0, 0, 1, 4}, 255));
+  ASSERT_TRUE(initialize_layer_mask(l, Rect{0, 0, 1, 4}, Rect{0, 0, 1, 4}, 255));
   uint8_t bytes[] = {255, 0, 128, 255};
-  l->layer_mask->mask->pb_put_mask_packed(0, 0, 4, bytes);
+  l->layer_mask->database->pb_put_mask_packed(0, 0, 4, bytes);
   std::vector<uint32_t> out(4);
   pb_get_composited(doc, 0, 0, 4, out.data(), false);
   uint32_t base0 = get_pixel(doc, kColourPlane, 0, 1), base2 = get_pixel(doc, kColourPlane, 0, 2);
@@ -372,8 +370,7 @@ TEST_F(CompositorTest, ShapeRastersCombineLikeLayers) {
 
 TEST_F(CompositorTest, CleanMaskCacheStandsInForTheItem) {
   layer* l = add(doc, make_layer(0, 0, 2, 2, 0x00111111));
-  l->layer_mask = new layer_mask;
-  ASSERT_TRUE(l->layer_mask->Create(Rect{0, 0, 2, 2}, 255));
+  ASSERT_TRUE(initialize_layer_mask(l, Rect{0, 0, 2, 2}, Rect{0, 0, 2, 2}, 255));
   layer* cache = make_layer(0, 0, 2, 2, 0x00222222);
   l->cached_picture = cache;
   l->cache_dirty = false;

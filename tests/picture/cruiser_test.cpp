@@ -31,7 +31,7 @@ class CruiserTest : public ::testing::Test {
 
 uint8_t mask_byte(cruiser* item, int v, int h) {
   uint8_t b = 0;
-  item->layer_mask->mask->pb_get_mask_packed(v, h, 1, &b, false);
+  item->layer_mask->database->pb_get_mask_packed(v, h, 1, &b, false);
   return b;
 }
 
@@ -56,10 +56,9 @@ TEST_F(CruiserTest, CopyIsANewItemWithItsOwnIdNoteAndMask) {
   original->name = TKVStringUTF8("Original");
   unsigned char note[] = "\x05hello";
   original->AddNote(note);
-  original->layer_mask = new layer_mask;
-  ASSERT_TRUE(original->layer_mask->Create(Rect{3, 4, 13, 14}, 255));
+  ASSERT_TRUE(initialize_layer_mask(original, Rect{3, 4, 13, 14}, Rect{3, 4, 13, 14}, 255));
   uint8_t dark = 7;
-  original->layer_mask->mask->pb_put_mask_packed(2, 5, 1, &dark);
+  original->layer_mask->database->pb_put_mask_packed(2, 5, 1, &dark);
 
   auto* copy = new cruiser(*original);
   EXPECT_NE(copy->id.ToUTF8(), original->id.ToUTF8());
@@ -81,8 +80,7 @@ TEST_F(CruiserTest, CopyIsANewItemWithItsOwnIdNoteAndMask) {
 
 TEST_F(CruiserTest, KeptCopyDropsItsMaskAndCache) {
   cruiser_group original;
-  original.layer_mask = new layer_mask;
-  ASSERT_TRUE(original.layer_mask->Create(Rect{0, 0, 4, 4}, 0));
+  ASSERT_TRUE(initialize_layer_mask(&original, Rect{0, 0, 4, 4}, Rect{0, 0, 4, 4}, 0));
   layer cache;
   original.cached_picture = &cache;
   original.cache_dirty = false;
@@ -101,8 +99,7 @@ TEST_F(CruiserTest, KeptCopyDropsItsMaskAndCache) {
 TEST_F(CruiserTest, AssignmentKeepsTheTargetsIdLinksAndOwnMask) {
   cruiser_group a, b;
   a.name = TKVStringUTF8("A");
-  a.layer_mask = new layer_mask;
-  ASSERT_TRUE(a.layer_mask->Create(Rect{0, 0, 2, 2}, 9));
+  ASSERT_TRUE(initialize_layer_mask(&a, Rect{0, 0, 2, 2}, Rect{0, 0, 2, 2}, 9));
   queue head;
   initqueue(&head);
   insqueue(&head, &b);

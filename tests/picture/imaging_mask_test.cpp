@@ -26,15 +26,15 @@ uint32_t mix(uint32_t d, uint32_t c, uint32_t w) {
 struct MaskChannel {
   user_mask m;
   MaskChannel(short h, short w, uint8_t (*rule)(int, int)) {
-    EXPECT_TRUE(picture_database::new_database(m.mask, nullptr, packed_mask_width(w), h, 0, kTileDataColour,
-                                               false, 0, 0));
+    EXPECT_TRUE(picture_database::new_database(m.database, nullptr, packed_mask_width(w), h, 0,
+                                               kTileDataColour, false, 0, 0));
     std::vector<uint8_t> row(size_t(w), 0);
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) row[size_t(x)] = rule(x, y);
-      m.mask->pb_put_mask_packed(y, 0, w, row.data());
+      m.database->pb_put_mask_packed(y, 0, w, row.data());
     }
   }
-  ~MaskChannel() { m.mask.dispose(); }
+  ~MaskChannel() { m.database.dispose(); }
 };
 
 uint8_t ramp(int x, int y) { return uint8_t(x * 7 + y); }
@@ -71,15 +71,15 @@ TEST_F(MaskImaging, AMaskChannelShownAloneReplacesTheImage) {
 
 TEST_F(MaskImaging, VisibleMaskChannelsAreTintedOverTheImage) {
   MaskChannel first(100, 250, ramp), second(100, 250, bars);
-  first.m.overlay_colour = 0xFF0000;
-  first.m.overlay_opacity = 0x8000;
-  second.m.overlay_colour = 0x0000FF;
-  second.m.overlay_opacity = 0x4000;
+  first.m.color = 0xFF0000;
+  first.m.opacity = 0x8000;
+  second.m.color = 0x0000FF;
+  second.m.opacity = 0x4000;
   insqueue(doc->user_masks.prev, &first.m);
   insqueue(doc->user_masks.prev, &second.m);
   band_imaging_hooks().mask_overlay = [](user_mask* m, uint32_t* colour, uint16_t* opacity) {
-    *colour = m->overlay_colour;
-    *opacity = m->overlay_opacity;
+    *colour = m->color;
+    *opacity = m->opacity;
     return true;
   };
   doc->view_mask = doc->view_mask_overlay = true;
@@ -102,13 +102,12 @@ TEST_F(MaskImaging, VisibleMaskChannelsAreTintedOverTheImage) {
 
 TEST_F(MaskImaging, ALayerMaskCutsTheLayer) {
   layer* l = add(doc, make_layer(10, 20, 60, 200, 0x00ABCDEF));
-  l->layer_mask = new layer_mask;
   Rect const full{10, 20, 70, 220};
-  ASSERT_TRUE(l->layer_mask->Create(full, 255));
+  ASSERT_TRUE(new_layer_mask(l, full, 255));
   std::vector<uint8_t> row(200);
   for (int y = 0; y < 60; ++y) {
     for (int x = 0; x < 200; ++x) row[size_t(x)] = bars(x + 20, y + 10);
-    l->layer_mask->mask->pb_put_mask_packed(y, 0, 200, row.data());
+    l->layer_mask->database->pb_put_mask_packed(y, 0, 200, row.data());
   }
   Band got(Rect{0, 0, 100, 250}), want(Rect{0, 0, 100, 250});
   image(got);
@@ -132,23 +131,22 @@ TEST_F(MaskImaging, TheSelectedLayerMaskShowsInPlaceOfItsLayer) {
   // The layer shows its mask as grey levels instead of its pixels: the mask view of the current
   // layer composites the mask itself.
   layer* l = add(doc, make_layer(10, 20, 60, 200, 0x00ABCDEF));
-  l->layer_mask = new layer_mask;
   Rect const full{10, 20, 70, 220};
-  ASSERT_TRUE(l->layer_mask->Create(full, 255));
+  ASSERT_TRUE(new_layer_mask(l, full, 255));
   std::vector<uint8_t> row(200, 0);
   for (int y = 0; y < 60; ++y) {
     for (int x = 0; x < 200; ++x) row[size_t(x)] = ramp(x + 20, y + 10);
-    l->layer_mask->mask->pb_put_mask_packed(y, 0, 200, row.data());
+    l->layer_mask->database->pb_put_mask_packed(y, 0, 200, row.data());
   }
-  l->layer_mask_visible = 1;
-  static user_mask entry;
-  entry.type = kLayerMaskEntry;
-  entry.lm = l->layer_mask;
+  l->layer_mask->visible = 1;
+  static user_mask* shown;
+  shown = l->layer_mask;
   mask_entry selected;
-  selected.data = l->layer_mask;
+  selected.type = kMaskLayer;
+  selected.mask = l->layer_mask;
   doc->selected_mask = &selected;
   doc->current_layer = l;
-  band_imaging_hooks().get_visible_user_mask = [](picture*) { return &entry; };
+  band_imaging_hooks().get_visible_user_mask = [](picture*) { return shown; };
   Band got(Rect{0, 0, 100, 250}), want(Rect{0, 0, 100, 250});
   image(got);
   want.fill([&](int x, int y) {

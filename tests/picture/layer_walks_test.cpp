@@ -234,9 +234,9 @@ TEST_F(LayerWalksTest, FirstLayerOfAKind) {
 TEST_F(LayerWalksTest, LayerMaskRowOfTheDocument) {
   EXPECT_EQ(get_floater_layer_mask(doc), nullptr);
   auto* user = new mask_entry;
-  user->kind = kMaskUser;
+  user->type = kMaskUser;
   auto* lm = new mask_entry;
-  lm->kind = kMaskLayer;
+  lm->type = kMaskLayer;
   insqueue(doc->mask_list.prev, user);
   insqueue(doc->mask_list.prev, lm);
   EXPECT_EQ(get_floater_layer_mask(doc), lm);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "picture/model/LayerMask.h"
+#include "picture/records/CanvasRecords.h"
 #include "picture/pixels/MaskReads.h"
 #include "picture/model/PictureWrap.h"
 #include "picture_test_support.h"
@@ -14,18 +15,18 @@ namespace {
 // A picture of w x h with a mask channel whose byte at (row, col) is (row x 16 + col) & 0xFF.
 struct MaskedPicture {
   MaskedPicture(short h, short w) : p(make_picture_scrap(h, w, 0)) {
-    picture_database::new_database(mask.mask, nullptr, packed_mask_width(w), h, 0xFFFFFFFF, kTileDataColour,
-                                   false, 0, 0);
+    picture_database::new_database(mask.database, nullptr, packed_mask_width(w), h, 0xFFFFFFFF,
+                                   kTileDataColour, false, 0, 0);
     for (int r = 0; r < h; ++r) {
       for (int c = 0; c < w; ++c) {
         uint8_t byte = uint8_t(r * 16 + c);
-        RIP_pb_put_mask_packed(mask.mask, r, c, 1, &byte);
+        RIP_pb_put_mask_packed(mask.database, r, c, 1, &byte);
       }
     }
   }
   ~MaskedPicture() {
     forget_wrap(p);
-    mask.mask.dispose();
+    mask.database.dispose();
     dispose_picture_scrap(p);
   }
   static uint32_t value(int row, int col) { return uint32_t((row * 16 + col) & 0xFF) << 24; }
@@ -71,36 +72,42 @@ TEST(MaskReads, MissingPicturesAndMasksReadZero) {
   EXPECT_EQ(load_pixel_mask(m.p, &empty, 0, 0), 0u);
 }
 
-TEST(MaskReads, ALayerMaskEntryReadsItsLayerMaskOverTheDocument) {
+TEST(MaskReads, ALayersOwnLayerMaskReadsInTheMasksCoordinates) {
   MaskedPicture m(10, 10);
   m.p->origin_h = 2;
   m.p->origin_v = 3;
-  layer_mask lm;
-  ASSERT_TRUE(lm.Create(Rect{3, 2, 8, 7}, 200));  // five by five under the layer's top left corner
+  m.p->bounds = {3, 2, 8, 7};  // five by five at the layer's top left corner
+  ASSERT_TRUE(new_layer_mask(m.p, m.p->bounds, 200));
+  layer_mask* lm = m.p->layer_mask;
   uint8_t byte = 17;
-  RIP_pb_put_mask_packed(lm.mask, 1, 2, 1, &byte);
-  user_mask entry;
-  entry.type = kLayerMaskEntry;
-  entry.lm = &lm;
-  EXPECT_EQ(load_pixel_mask(m.p, &entry, 2, 1), 17u << 24);
-  EXPECT_EQ(load_pixel_mask(m.p, &entry, 0, 0), 200u << 24);
-  EXPECT_EQ(load_pixel_mask(m.p, &entry, 6, 6), 200u << 24);  // outside the mask: its fill
-  lm.mask.dispose();
+  RIP_pb_put_mask_packed(lm->database, 1, 2, 1, &byte);
+  EXPECT_EQ(load_pixel_mask(m.p, lm, 2, 1), 17u << 24);
+  EXPECT_EQ(load_pixel_mask(m.p, lm, 0, 0), 200u << 24);
+  EXPECT_EQ(load_pixel_mask(m.p, lm, 6, 6), 200u << 24);  // outside the mask: its fill
+  EXPECT_EQ(load_pixel_mask(m.p, lm, -1, 2), 200u << 24);
+  dispose_layer_mask(static_cast<cruiser*>(m.p));
 }
 
-TEST(MaskReads, DrawingIntoAMaskMeansOneOfTheThreeMaskKinds) {
+TEST(MaskReads, DrawingIntoAMaskMeansARowOfOneOfTheThreeMaskKinds) {
   user_mask m;
-  const user_mask* saved = main_drawing_mask;
+  mask_entry row;
+  row.mask = &m;
+  mask_entry* saved = main_drawing_mask;
   main_drawing_mask = nullptr;
   EXPECT_FALSE(painting_into_mask());
-  main_drawing_mask = &m;
-  for (uint8_t type : {uint8_t(kMaskChannel), uint8_t(kFloaterMask), uint8_t(kLayerMaskEntry)}) {
-    m.type = type;
+  main_drawing_mask = &row;
+  for (mask_type type : {kMaskUser, kMaskFloaterUser, kMaskLayer}) {
+    row.type = type;
     EXPECT_TRUE(painting_into_mask()) << int(type);
   }
-  m.type = 1;
-  EXPECT_FALSE(painting_into_mask());
-  main_drawing_mask = const_cast<user_mask*>(saved);
+  for (mask_type type : {kMaskCanvas, kMaskFloater}) {
+    row.type = type;
+    EXPECT_FALSE(painting_into_mask()) << int(type);
+  }
+  row.type = kMaskUser;
+  row.mask = nullptr;
+  EXPECT_FALSE(painting_into_mask()) << "a row without its mask";
+  main_drawing_mask = saved;
 }
 
 // The visible colour of a stored channel under transparency t, seen over white.

@@ -49,12 +49,11 @@ class LayerRasterTest : public ::testing::Test {
   void TearDown() override { delete doc; }
 
   void give_mask() {
-    l->layer_mask = new layer_mask;
-    ASSERT_TRUE(l->layer_mask->Create(Rect{0, 0, kHeight, kWidth}, 255));
+    ASSERT_TRUE(initialize_layer_mask(l, Rect{0, 0, kHeight, kWidth}, Rect{0, 0, kHeight, kWidth}, 255));
     for (int v = 0; v < kHeight; ++v) {
       for (int h = 0; h < kWidth; ++h) {
         uint8_t m = uint8_t(h % 5 == 0 ? 255 : h % 5 == 1 ? 0 : (v * 37 + h * 11) & 0xFF);
-        l->layer_mask->mask->pb_put_mask_packed(v, h, 1, &m);
+        l->layer_mask->database->pb_put_mask_packed(v, h, 1, &m);
         mask[size_t(v) * 4 * kSide + h] = m;
       }
     }

@@ -51,8 +51,7 @@ TEST_F(RectCompositorTest, EveryRowMatchesTheRowCompositor) {
   layer* hidden = make_layer(0, 0, 300, 400, 0x00FF00FF);
   hidden->flags |= kCruiserHidden;
   layer* masked = make_layer(150, 250, 80, 90, 0x000000FF);
-  masked->layer_mask = new layer_mask;
-  ASSERT_TRUE(masked->layer_mask->Create(Rect{150, 250, 230, 340}, 100));
+  ASSERT_TRUE(initialize_layer_mask(masked, Rect{150, 250, 230, 340}, Rect{150, 250, 230, 340}, 100));
   layer* viewed = make_layer(200, 10, 40, 40, 0x00123456);
   fill(doc, {a, group("G", {b, c}), hidden, masked, viewed});
 
@@ -125,7 +124,7 @@ TEST_F(PreviewCompositorTest, TheTargetLayersTransparencyHoldsItsPreview) {
   EXPECT_EQ(whole[size_t(20 * 70 + 20)] & 0x00FFFFFF, 0x00FF0000u);  // document (210, 310)
   // While the document's selected mask is a layer mask the preview replaces the layer's pixels.
   mask_entry entry;
-  entry.kind = kMaskLayer;
+  entry.type = kMaskLayer;
   doc->selected_mask = &entry;
   std::vector<uint32_t> const replaced = preview(r, red.data(), false, clear);
   doc->selected_mask = nullptr;

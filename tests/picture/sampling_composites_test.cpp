@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "picture/records/CanvasRecords.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -65,7 +67,7 @@ class CompositesTest : public ::testing::Test {
   ScopedHook<ShapeHitTestHooks> hits{shape_hit_test_hooks(), ShapeHitTestHooks{hit_bounds, hit_top_row}};
   ScopedHook<picture*> target{main_drawing_picture, nullptr};
   ScopedHook<canvas*> target_doc{main_drawing_buffer, nullptr};
-  ScopedHook<user_mask*> target_mask{main_drawing_mask, nullptr};
+  ScopedHook<mask_entry*> target_mask{main_drawing_mask, nullptr};
   ScopedHook<BrushStateRec> brush{BSR, BSR};
 
   void SetUp() override {
@@ -388,14 +390,17 @@ TEST_F(DyeAverageTest, PlainPicturesAverageInDensitySpace) {
 
 TEST_F(DyeAverageTest, AStrokeIntoAMaskAveragesTheMaskValues) {
   user_mask mask;
-  picture_database::new_database(mask.mask, nullptr, packed_mask_width(kWidth), kHeight, 0, kTileDataColour,
-                                 false, 0, 0);
+  mask_entry row;
+  row.type = kMaskUser;
+  row.mask = &mask;
+  picture_database::new_database(mask.database, nullptr, packed_mask_width(kWidth), kHeight, 0,
+                                 kTileDataColour, false, 0, 0);
   for (int v = 0; v < kHeight; ++v)
     for (int h = 0; h < kWidth; ++h) {
       uint8_t b = uint8_t(v * 16 + h);
-      RIP_pb_put_mask_packed(mask.mask, v, h, 1, &b);
+      RIP_pb_put_mask_packed(mask.database, v, h, 1, &b);
     }
-  main_drawing_mask = &mask;
+  main_drawing_mask = &row;
   auto grey = [](int x, int y) {
     uint32_t m = uint32_t(y * 16 + x);
     return m << 16 | m << 8 | m;
@@ -403,7 +408,7 @@ TEST_F(DyeAverageTest, AStrokeIntoAMaskAveragesTheMaskValues) {
   EXPECT_EQ(load_median_dye_pixel(doc, kColourPlane, 5, 4, 0x10000), grey(5, 4));
   EXPECT_EQ(load_median_dye_pixel(doc, kColourPlane, 5, 4, 0x30000), dye_average(five(5, 4, 2, grey)));
   main_drawing_mask = nullptr;
-  mask.mask.dispose();
+  mask.database.dispose();
 }
 
 TEST_F(DyeAverageTest, TheTargetDecodesOrPicksUp) {

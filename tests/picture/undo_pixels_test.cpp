@@ -130,12 +130,15 @@ TEST_F(UndoTest, MaskChannelFrameSavesOnlyTheMask) {
   ASSERT_TRUE(make_picture_plane(doc, kColourPlane, 0, kTileDataColour));
   user_mask channel;
   short words = packed_mask_width(doc->width);
-  picture_database::new_database(channel.mask, doc, words, doc->height, 0, kTileDataColour, true, 0, 0);
-  ASSERT_TRUE(channel.mask.valid());
-  paint(channel.mask, 9, Rect{0, 0, doc->height, words}, 1);
-  auto before = snapshot(channel.mask, doc->height, words);
+  picture_database::new_database(channel.database, doc, words, doc->height, 0, kTileDataColour, true, 0, 0);
+  ASSERT_TRUE(channel.database.valid());
+  paint(channel.database, 9, Rect{0, 0, doc->height, words}, 1);
+  auto before = snapshot(channel.database, doc->height, words);
 
-  ASSERT_TRUE(init_undo(doc, true, 3, &channel));
+  mask_entry row;
+  row.type = kMaskUser;
+  row.mask = &channel;
+  ASSERT_TRUE(init_undo(doc, true, 3, &row));
   undo_stack_entry* f = top_undo_frame(doc);
   EXPECT_EQ(f->mask_owner, &channel);
   EXPECT_EQ(f->has_uwd + f->has_udd + f->has_ufd + f->has_utd, 0);
@@ -146,11 +149,11 @@ TEST_F(UndoTest, MaskChannelFrameSavesOnlyTheMask) {
   EXPECT_TRUE(f->ud->ControlAt(0, 0)->IsUndone());
   EXPECT_FALSE(f->ud->ControlAt(0, 1)->IsUndone());
 
-  paint(channel.mask, 9, Rect{0, 0, 10, words}, 2);
+  paint(channel.database, 9, Rect{0, 0, 10, words}, 2);
   paint(doc->color_db, 0, Rect{0, 0, 10, 10}, 5);
   auto colour = snapshot(doc->color_db, doc->height, doc->width);
   undo(false);
-  EXPECT_EQ(snapshot(channel.mask, doc->height, words), before);
+  EXPECT_EQ(snapshot(channel.database, doc->height, words), before);
   EXPECT_EQ(snapshot(doc->color_db, doc->height, doc->width), colour);
   discard_undo_stacks(doc);  // before the channel goes
 }
@@ -160,33 +163,33 @@ TEST_F(UndoTest, MaskChannelFrameSavesOnlyTheMask) {
 TEST_F(UndoTest, MaskAttributesAndInversionAreUndone) {
   user_mask channel;
   short words = packed_mask_width(doc->width);
-  picture_database::new_database(channel.mask, doc, words, doc->height, 0, kTileDataColour, true, 0, 0);
-  paint(channel.mask, 9, Rect{0, 0, doc->height, words}, 1);
-  auto plain = snapshot(channel.mask, doc->height, words);
-  channel.attr_word = 3;
-  channel.attr_long = 40;
+  picture_database::new_database(channel.database, doc, words, doc->height, 0, kTileDataColour, true, 0, 0);
+  paint(channel.database, 9, Rect{0, 0, doc->height, words}, 1);
+  auto plain = snapshot(channel.database, doc->height, words);
+  channel.opacity = 3;
+  channel.color = 40;
   ASSERT_TRUE(init_other_undo(doc, kUndoMaskAttributes, 1, false));
   undo_stack_entry* f = top_undo_frame(doc);
   f->attr_mask = &channel;
-  f->attr_word = channel.attr_word;
-  f->attr_long = channel.attr_long;
-  f->attr_flag = channel.attr_flag;
+  f->attr_word = channel.opacity;
+  f->attr_long = channel.color;
+  f->attr_flag = channel.viewMasked;
   // The change: other values, and the channel inverted.
-  channel.attr_word = 8;
-  channel.attr_long = 90;
-  channel.attr_flag = 1;
-  channel.mask->invert_mask_database(doc->height, doc->width);
-  auto inverted = snapshot(channel.mask, doc->height, words);
+  channel.opacity = 8;
+  channel.color = 90;
+  channel.viewMasked = 1;
+  channel.database->invert_mask_database(doc->height, doc->width);
+  auto inverted = snapshot(channel.database, doc->height, words);
   ASSERT_NE(inverted, plain);
 
   undo(false);
-  EXPECT_EQ(std::vector<int>({channel.attr_word, int(channel.attr_long), channel.attr_flag}),
+  EXPECT_EQ(std::vector<int>({channel.opacity, int(channel.color), channel.viewMasked}),
             std::vector<int>({3, 40, 0}));
-  EXPECT_EQ(snapshot(channel.mask, doc->height, words), plain);
+  EXPECT_EQ(snapshot(channel.database, doc->height, words), plain);
   redo();
-  EXPECT_EQ(std::vector<int>({channel.attr_word, int(channel.attr_long), channel.attr_flag}),
+  EXPECT_EQ(std::vector<int>({channel.opacity, int(channel.color), channel.viewMasked}),
             std::vector<int>({8, 90, 1}));
-  EXPECT_EQ(snapshot(channel.mask, doc->height, words), inverted);
+  EXPECT_EQ(snapshot(channel.database, doc->height, words), inverted);
 }
 
 // A layer that changed size while painting gets its whole planes and its size back.

@@ -249,7 +249,7 @@ TEST_F(UndoTest, MaskChannelSaveThatCannotBeMadeQueuesNothing) {
   queue channels;
   initqueue(&channels);
   user_mask good, broken;
-  picture_database::new_database(good.mask, doc, packed_mask_width(doc->width), doc->height, 0,
+  picture_database::new_database(good.database, doc, packed_mask_width(doc->width), doc->height, 0,
                                  kTileDataColour, true, 0, 0);
   insqueue(channels.prev, &good);
   insqueue(channels.prev, &broken);  // its plane is missing
@@ -257,7 +257,7 @@ TEST_F(UndoTest, MaskChannelSaveThatCannotBeMadeQueuesNothing) {
   list = &channels;
   ScopedHook hook(
       undo_hooks().mask_channels, +[](canvas*) { return list; });
-  IPictureDatabase* good_plane = good.mask;
+  IPictureDatabase* good_plane = good.database;
   ASSERT_TRUE(init_other_undo(doc, kUndoFlip, 1, false));
   EXPECT_FALSE(save_user_masks_for_undo(doc));
   undo_stack_entry* f = top_undo_frame(doc);
@@ -265,7 +265,7 @@ TEST_F(UndoTest, MaskChannelSaveThatCannotBeMadeQueuesNothing) {
   auto* s = static_cast<picture_data_swap*>(f->data_swaps.next);
   EXPECT_EQ(s->mask, &good);
   EXPECT_EQ(static_cast<IPictureDatabase*>(s->colour), good_plane);
-  EXPECT_TRUE(good.mask.valid());
+  EXPECT_TRUE(good.database.valid());
   discard_undo_stacks(doc);
 }
 

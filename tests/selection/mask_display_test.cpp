@@ -12,18 +12,17 @@ namespace {
 struct Fixture {
   canvas doc;
   layer lay;
-  user_mask hidden_channel, channel, layer_entry;
+  user_mask hidden_channel, channel, layer_channel;
   Fixture() {
     doc.is_document = true;
     lay.layer_mask = new layer_mask;
-    layer_entry.type = kLayerMaskEntry;
-    layer_entry.lm = lay.layer_mask;
     channel.visible = 1;
-    for (user_mask* m : {&hidden_channel, &channel, &layer_entry}) insqueue(doc.user_masks.prev, m);
+    for (user_mask* m : {&hidden_channel, &channel}) insqueue(doc.user_masks.prev, m);
+    insqueue(lay.user_masks.prev, &layer_channel);
     canvas::main_buffer = &doc;
   }
   ~Fixture() {
-    for (user_mask* m : {&hidden_channel, &channel, &layer_entry}) remqueue(m);
+    for (user_mask* m : {&hidden_channel, &channel, &layer_channel}) remqueue(m);
     canvas::main_buffer = nullptr;
   }
 };
@@ -34,7 +33,7 @@ TEST(MaskDisplay, TheShownMaskFollowsThePrecedence) {
     bool layer_mask_visible;
     bool layer_is_current;
     bool channel_visible;
-    int expected;  // 0 none, 1 the mask channel, 2 the layer mask's entry
+    int expected;  // 0 none, 1 the mask channel, 2 the layer mask
     bool layer_mask_shown;
   } const cases[] = {
       {"nothing visible", false, true, false, 0, false},
@@ -45,22 +44,25 @@ TEST(MaskDisplay, TheShownMaskFollowsThePrecedence) {
   for (auto const& c : cases) {
     SCOPED_TRACE(c.what);
     Fixture f;
-    f.lay.layer_mask_visible = c.layer_mask_visible;
+    f.lay.layer_mask->visible = c.layer_mask_visible;
     f.doc.current_layer = c.layer_is_current ? &f.lay : nullptr;
     f.channel.visible = c.channel_visible;
-    user_mask* want = c.expected == 1 ? &f.channel : c.expected == 2 ? &f.layer_entry : nullptr;
+    user_mask* want = c.expected == 1 ? &f.channel : c.expected == 2 ? f.lay.layer_mask : nullptr;
     EXPECT_EQ(get_visible_user_mask(&f.doc), want);
     EXPECT_EQ(is_layer_mask_visible(&f.doc), c.layer_mask_shown);
-    // The layer itself shows its own visible mask, found in the document's list.
-    EXPECT_EQ(get_visible_user_mask(&f.lay), c.layer_mask_visible ? &f.layer_entry : nullptr);
+    // The layer itself shows its own visible mask, else its own first visible channel.
+    EXPECT_EQ(get_visible_user_mask(&f.lay), c.layer_mask_visible ? f.lay.layer_mask : nullptr);
+    f.layer_channel.visible = 1;
+    EXPECT_EQ(get_visible_user_mask(&f.lay), c.layer_mask_visible ? f.lay.layer_mask : &f.layer_channel);
+    f.layer_channel.visible = 0;
     f.doc.current_layer = nullptr;
   }
 }
 
 TEST(MaskDisplay, OnlyVisibleChannelsHaveAnOverlay) {
   user_mask m;
-  m.overlay_colour = 0x00112233;
-  m.overlay_opacity = 0x4000;
+  m.color = 0x00112233;
+  m.opacity = 0x4000;
   uint32_t colour = 0;
   uint16_t opacity = 0;
   EXPECT_FALSE(mask_overlay(&m, &colour, &opacity));

@@ -171,7 +171,7 @@ TEST_F(SelectionQueries, WhatAnEffectActsOn) {
   EXPECT_EQ(Edges(doc->effect_rect_local), Edges(Rect{1, 2, 5, 9}));
 
   mask_entry channel;
-  channel.kind = kMaskUser;
+  channel.type = kMaskUser;
   doc->selected_mask = &channel;
   EXPECT_TRUE(run().on_mask);
   doc->selected_mask = nullptr;

@@ -137,9 +137,8 @@ struct Driver {
     return l;
   }
   void SelectMask(uint8_t type) {
-    mask.type = type;
-    entry.kind = kMaskUser;
-    entry.data = &mask;
+    entry.type = mask_type(type);
+    entry.mask = &mask;
     doc->selected_mask = &entry;
   }
 
@@ -176,7 +175,7 @@ TEST(DrawingTarget, NoDocumentOrALockedLayerRefusesTheStroke) {
   EXPECT_FALSE(set_drawing_buffer());
   EXPECT_EQ(main_drawing_picture, nullptr);
   // A mask stroke paints the mask, never the locked layer's pixels.
-  d.SelectMask(kFloaterMask);
+  d.SelectMask(kMaskFloaterUser);
   EXPECT_FALSE(IsLayerLocked());
   EXPECT_TRUE(set_drawing_buffer());
 }
@@ -188,9 +187,9 @@ TEST(DrawingTarget, MaskKindsChooseTheirPicture) {
     bool cached;  // the layer's cached picture is the target
     bool document;
   } const cases[] = {
-      {kMaskChannel, kCruiserImageLayer, false, true},     {kFloaterMask, kCruiserImageLayer, false, false},
-      {kLayerMaskEntry, kCruiserImageLayer, false, false}, {kLayerMaskEntry, kCruiserGroup, true, false},
-      {kLayerMaskEntry, kCruiserShape, true, false},       {kLayerMaskEntry, kCruiserText, true, false},
+      {kMaskUser, kCruiserImageLayer, false, true},   {kMaskFloaterUser, kCruiserImageLayer, false, false},
+      {kMaskLayer, kCruiserImageLayer, false, false}, {kMaskLayer, kCruiserGroup, true, false},
+      {kMaskLayer, kCruiserShape, true, false},       {kMaskLayer, kCruiserText, true, false},
   };
   for (Case const& c : cases) {
     Driver d;
@@ -203,7 +202,7 @@ TEST(DrawingTarget, MaskKindsChooseTheirPicture) {
     ASSERT_TRUE(set_drawing_buffer());
     EXPECT_EQ(main_drawing_picture, want);
     EXPECT_EQ(main_drawing_buffer, d.doc);
-    EXPECT_EQ(main_drawing_mask, &d.mask);
+    EXPECT_EQ(main_drawing_mask, &d.entry);
     l->cached_picture = nullptr;
   }
 }
@@ -557,7 +556,7 @@ TEST(BrushCautionIcon, ShowsWhenTheBrushsMixDisagreesWithTheLayer) {
     tool = c.tool;
     layer_new = c.is_new;
     d.preserve = c.preserve;
-    if (c.mask) d.SelectMask(kMaskChannel);
+    if (c.mask) d.SelectMask(kMaskUser);
     stroke_hooks().current_tool = [] { return tool; };
     show_brush_caution_icon = !c.shown;
     EXPECT_TRUE(update_show_brush_caution_icon());

@@ -136,7 +136,7 @@ struct MediaHost {
   picture* source = nullptr;
   picture* drawing = nullptr;
   canvas* document = nullptr;
-  user_mask* mask = nullptr;
+  mask_entry* mask = nullptr;
   BrushStateRec bsr;
   BrushDefinition bdef;
   TessaryGlobalContext context{};

@@ -4,6 +4,7 @@
 #include "picture/hooks/UndoHooks.h"
 #include "app/UpdateCategories.h"
 #include "app/dialogs/Alerts.h"
+#include "app/dialogs/SysBeep.h"
 #include "app/Prefs.h"
 #include "app/dialogs/Progress.h"
 #include "app/dialogs/SysBeep.h"
@@ -39,6 +40,8 @@ static_assert(kAlertPathUnreadable == kAlertLayerPathUnreadable &&
               kAlertPathNotInDocument == kAlertLayerPathNotInDocument);
 
 void PictureStopAlert(short id) { stop_alert(id); }
+void PictureNoteAlert(short id) { note_alrt(id); }
+void PictureSysBeep() { SysBeep(1); }
 short UnitsPreference() { return short(prefs.units); }
 void PictureProgressStart(char const* title) { wk_start(std::string(title ? title : "")); }
 bool PictureProgressFraction(float fraction) { return wk_fraction(fraction, true); }
@@ -55,6 +58,8 @@ bool initCompositing(AppContext&, std::string& error) {
 void installPictureHooks() {
   PictureHooks& picture = picture_hooks();
   picture.stop_alert = PictureStopAlert;
+  picture.note_alert = PictureNoteAlert;
+  picture.sys_beep = PictureSysBeep;
   picture.progress_start = PictureProgressStart;
   picture.progress_fraction = PictureProgressFraction;
   picture.progress_done = wk_done;
@@ -78,6 +83,7 @@ void installPictureHooks() {
   dispatcher_hooks().playback_abort = abort_playback;
   installToolTrackingHooks();
   install_undo_selection_hooks();
+  install_mask_hooks();
   undo_hooks().undo_paste_enables = undo_paste_enables;
   install_marquee_hooks();
   install_frisket_path_hooks();

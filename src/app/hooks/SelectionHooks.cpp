@@ -8,6 +8,7 @@
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/BandImagingHooks.h"
 #include "picture/hooks/LayerControlHooks.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/hooks/UndoHooks.h"
 #include "picture/model/Picture.h"
@@ -18,7 +19,11 @@
 #include "selection/FrisketPaths.h"
 #include "selection/FrisketRendering.h"
 #include "selection/FrisketSet.h"
+#include "selection/LayerMasks.h"
 #include "selection/MaskDisplay.h"
+#include "selection/SelectionEffectsHooks.h"
+#include "transform/ResizePic.h"
+#include "selection/MaskList.h"
 #include "selection/MaskRestore.h"
 #include "selection/FrisketQueues.h"
 #include "selection/MarqueeDrawing.h"
@@ -83,6 +88,22 @@ void install_mask_display_hooks() {
   h.mask_overlay = mask_overlay;
 }
 
+void install_mask_hooks() {
+  picture_hooks().mask_list_reset = mask_list_reset;
+  picture_hooks().layer_mask_cover_oversize = [](cruiser* item, Rect const& r, bool force) {
+    layer_mask_cover_oversize(item, r, force);
+  };
+  canvas_hooks().dispose_mask_params = dispose_mask_params;
+  UndoHooks& undo = undo_hooks();
+  undo.apply_layer_mask = [](cruiser* item) { apply_layer_mask(item); };
+  // Redone: the mask is made again from the layer's transparency over the document.
+  undo.new_layer_mask_from_trans = [](cruiser* item) {
+    auto* p = dynamic_cast<picture*>(item);
+    canvas* doc = canvas::main_buffer;
+    if (p) copy_transparency_to_layer_mask(p, p, doc ? doc->bounds : item->bounds, true);
+  };
+}
+
 void install_mask_restore_hooks() {
   SelectionWriteHooks& h = selection_write_hooks();
   h.mask_restore = [](uint32_t* f, uint32_t const* o, int n) { mask_restore(f, o, n); };
@@ -109,6 +130,7 @@ void install_undo_selection_hooks() {
 }
 
 bool startSelectionPaths(AppContext&, std::string& error) {
+  selection_effects().resizepic = resizepic;
   if (!frisket_init()) error = "not enough memory for the selection paths";
   return error.empty();
 }

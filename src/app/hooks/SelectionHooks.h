@@ -19,12 +19,15 @@ void install_mask_display_hooks();
 void install_mask_restore_hooks();
 // Copying and freeing selection paths for undo frames (undo_hooks()).
 void install_undo_selection_hooks();
+// The mask list's rebuild, layer masks following their layers, freeing a picture's channels and
+// mask rows, and the layer-mask undo reversals (picture_hooks(), canvas_hooks(), undo_hooks()).
+void install_mask_hooks();
 // The selection outline's pool, its rendered bitmaps and the idle marquee (canvas_hooks(),
 // undo_hooks(), dispatcher_hooks()).
 void install_marquee_hooks();
 // The start-up row of the selection paths: the path the lasso and pen draw into, and its
-// buffers (failure: start-up message 7). The feathering of the effects is not built yet, so
-// selection_effects() stays empty.
+// buffers (failure: start-up message 7), and the transforms' resampling of layer masks
+// (selection_effects()); the feathering of the effects is not built yet.
 bool startSelectionPaths(AppContext& context, std::string& error);
 void stopSelectionPaths();
 

@@ -326,7 +326,7 @@ Point drawing_layer_origin() {
   if (!target || target == document) return {0, 0};
   layer* l = dynamic_cast<layer*>(target);  // a plain picture (a mask's) lies at the origin
   if (!l) return {0, 0};
-  return {glbFunc.GetOrgY ? glbFunc.GetOrgY(l) : short(0), glbFunc.GetOrgX ? glbFunc.GetOrgX(l) : short(0)};
+  return {short(glbFunc.GetOrgY ? glbFunc.GetOrgY(l) : 0), short(glbFunc.GetOrgX ? glbFunc.GetOrgX(l) : 0)};
 }
 
 uint32_t clone_source_average(picture* source, Point p) {

@@ -19,6 +19,7 @@ struct gradient_ramp;
 struct CBrushGlobals;
 struct CBrushTable;
 struct aa_pen;
+struct mask_entry;
 using BrushProc = void (*)();
 
 struct TessaryGlobalContext {
@@ -80,7 +81,7 @@ struct TessaryGlobalContext {
   picture** main_drawing_picture;
   canvas** main_drawing_buffer;
   canvas** main_buffer;
-  user_mask** main_drawing_mask;
+  mask_entry** main_drawing_mask;
   uint8_t* main_drawing_undo;
   BrushStateRec* BSR;
   BrushDefinition* bdef;
@@ -136,8 +137,8 @@ struct TessaryGlobalFunctions {
                                    uint32_t* bottom, unsigned short* fx, unsigned short* fy,
                                    const FixRect* bounds, long shift);
   void (*pb_get_composited)(canvas* c, short row, short first, short count, uint32_t* out, bool flag);
-  short (*GetOrgX)(layer* l);
-  short (*GetOrgY)(layer* l);
+  int (*GetOrgX)(cruiser* item);
+  int (*GetOrgY)(cruiser* item);
   void (*set_arrow_cursor)();
   void (*set_wait_cursor)();
   void (*SetDeformableBristleGhost)(int a, int b, int c, int d, Point* points, int e, int f);

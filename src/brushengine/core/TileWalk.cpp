@@ -66,10 +66,10 @@ const PlaneSetRow* FindPlaneSet(int16_t set) {
 constexpr int kWetRemoveDensity = 23;
 
 const BrushDefinition* Brush() { return glbTessary.bdef; }
-user_mask* DrawingMask() { return glbTessary.main_drawing_mask ? *glbTessary.main_drawing_mask : nullptr; }
+mask_entry* DrawingMask() { return glbTessary.main_drawing_mask ? *glbTessary.main_drawing_mask : nullptr; }
 int DrawingMaskKind() {
-  const user_mask* m = DrawingMask();
-  return m ? m->type : 0;
+  const mask_entry* m = DrawingMask();
+  return m && m->mask ? m->type : 0;
 }
 bool OwnMaskPlane(int kind) { return kind >= 2 && kind <= 4; }
 
@@ -96,7 +96,7 @@ IPictureDatabase* SlotDatabase(Source s, picture* p) {
       p->digital_wet->diffusePending = !b->is_marker_brush();
       return b->is_marker_brush() ? p->marker_wet_db : p->wet_db;
     case drawing_target: {
-      if (OwnMaskPlane(DrawingMaskKind())) return DrawingMask()->mask;
+      if (OwnMaskPlane(DrawingMaskKind())) return DrawingMask()->mask->database;
       picture* target = glbTessary.main_drawing_picture ? *glbTessary.main_drawing_picture : nullptr;
       return target ? static_cast<IPictureDatabase*>(target->color_db) : nullptr;
     }

@@ -39,10 +39,10 @@ int32_t HalfHeight(double length, double major) {
 
 // ---- The stroke's target ----
 
-user_mask* DrawingMask() { return glbTessary.main_drawing_mask ? *glbTessary.main_drawing_mask : nullptr; }
+mask_entry* DrawingMask() { return glbTessary.main_drawing_mask ? *glbTessary.main_drawing_mask : nullptr; }
 bool MaskTarget() {
-  const user_mask* m = DrawingMask();
-  return m && m->type >= 1 && m->type <= 4;
+  const mask_entry* m = DrawingMask();
+  return m && m->mask && m->type >= kMaskFloater && m->type <= kMaskLayer;
 }
 
 // The walk's record: the segment and the line drawing it.

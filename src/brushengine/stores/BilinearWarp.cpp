@@ -68,8 +68,8 @@ struct WarpPen {
 bool StrokeUndo() { return glbTessary.main_drawing_undo && *glbTessary.main_drawing_undo; }
 
 bool MaskTarget() {
-  const user_mask* m = glbTessary.main_drawing_mask ? *glbTessary.main_drawing_mask : nullptr;
-  return m && m->type >= 1 && m->type <= 4;
+  const mask_entry* m = glbTessary.main_drawing_mask ? *glbTessary.main_drawing_mask : nullptr;
+  return m && m->mask && m->type >= kMaskFloater && m->type <= kMaskLayer;
 }
 
 void ViewTile(CPicture& view, ITile* tile) {

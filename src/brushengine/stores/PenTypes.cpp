@@ -20,7 +20,7 @@ T* Host(T** slot) {
 bool PaintingIntoMask() {
   const canvas* c = Host(glbTessary.main_buffer);
   const mask_entry* m = c ? c->selected_mask : nullptr;
-  return m && m->kind >= 1 && m->kind <= 4;
+  return m && m->type >= kMaskFloater && m->type <= kMaskLayer;
 }
 
 // The eraser paints into a layer (and may change its transparency) unless the stroke goes straight

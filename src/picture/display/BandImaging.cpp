@@ -25,21 +25,6 @@
 #include "picture/hooks/WindowBackground.h"
 #include "raster/RIP.h"
 
-bool layer_mask_apply_tile(layer_mask const* lm, int row, int column, uint8_t* out) {
-  Rect r = lm->full_rect;
-  int w = r.right - r.left, h = r.bottom - r.top;
-  int from = std::clamp(column - r.left, 0, w), to = std::clamp(column + kTileSide - r.left, 0, w);
-  bool ok = true;
-  for (int y = 0; y < kTileSide; ++y) {
-    uint8_t* line = out + size_t(y) * kTileRowBytes;
-    std::fill_n(line, kTileSide, lm->fill);
-    int mv = row + y - r.top;
-    if (mv < 0 || mv >= h || from >= to || !lm->mask.valid()) continue;
-    ok &= lm->mask->pb_get_mask_packed(mv, from, to - from, line + (from + r.left - column), false);
-  }
-  return ok;
-}
-
 namespace {
 
 // Holds a tile in memory while others are loaded; leaves a tile that was locked before locked.
@@ -151,25 +136,24 @@ void rasterize_mask(BandPass& bp, short mode, TileJob const& j, uint8_t const* m
 
 // The mask bytes of tile (tx, ty) of a packed mask plane: four mask tiles share a store tile.
 uint8_t const* user_mask_tile(user_mask* m, short tx, short ty) {
-  if (!m || !m->mask.valid()) return nullptr;
-  ITile* t = RIP_load_tile(m->mask, short(tx / 4), ty, false, false);
+  if (!m || !m->database.valid()) return nullptr;
+  ITile* t = RIP_load_tile(m->database, short(tx / 4), ty, false, false);
   return t ? reinterpret_cast<uint8_t const*>(t->data) + (tx % 4) * kTileSide : nullptr;
 }
 
-// A scratch tile of mask bytes for layer-mask apply tiles (960-byte rows).
-uint8_t* apply_tile_buffer() {
-  static std::vector<uint8_t> bytes(size_t(kTileRowBytes) * kTileSide);
-  return bytes.data();
-}
-
-// The mask tile of a shown mask: the layer mask's apply tile at the document tile (row, column),
-// else the mask channel's own tile.
-uint8_t const* shown_mask_tile(user_mask* m, layer_mask const* lm, int row, int column, short tx, short ty) {
-  if (lm) return layer_mask_apply_tile(lm, row, column, apply_tile_buffer()) ? apply_tile_buffer() : nullptr;
+// The mask tile of a shown mask: the layer mask's block at the document tile (row, column), whose
+// first 240 values of each 960-value row cover the tile, else the mask channel's own tile.
+uint8_t const* shown_mask_tile(user_mask* m, layer_mask* lm, int row, int column, short tx, short ty) {
+  if (lm) return lm->GetApplyTile(short(row), short(column));
   return user_mask_tile(m, tx, ty);
 }
 
-layer_mask const* layer_mask_of(user_mask const* m) { return m && m->lm ? m->lm : nullptr; }
+// The shown mask as the layer mask of one of the items, or none when it is a mask channel.
+layer_mask* layer_mask_of(user_mask const* m, cruiser const* a, cruiser const* b = nullptr) {
+  for (cruiser const* c : {a, b})
+    if (m && c && c->layer_mask == m) return c->layer_mask;
+  return nullptr;
+}
 
 // The blend of a document tile with the same tile of the earlier frames of its frame stack.
 class OnionSkin {
@@ -256,8 +240,8 @@ void draw_document_tiles(BandPass& bp) {
       return;
     }
     if (shown) {
-      uint8_t const* m =
-          shown_mask_tile(shown, layer_mask_of(shown), j.tile_rect.top, j.tile_rect.left, j.tx, j.ty);
+      uint8_t const* m = shown_mask_tile(shown, layer_mask_of(shown, doc, doc->current_layer),
+                                         j.tile_rect.top, j.tile_rect.left, j.tx, j.ty);
       if (m) rasterize_mask(bp, preview ? kRasterMaskGreyTransfer : kRasterMaskGrey, j, m, 0xFF0000, 0x8000);
       return;
     }
@@ -284,10 +268,7 @@ picture* drawn_picture(cruiser* el) {
   return dynamic_cast<picture*>(el);
 }
 
-bool layer_mask_visible(cruiser* el) {
-  auto* l = dynamic_cast<layer*>(el);
-  return el->layer_mask && l && l->layer_mask_visible;
-}
+bool layer_mask_visible(cruiser* el) { return el->layer_mask && el->layer_mask->visible; }
 
 Rect moved(Rect r, int dh, int dv) {
   return {short(r.top + dv), short(r.left + dh), short(r.bottom + dv), short(r.right + dh)};
@@ -354,7 +335,7 @@ void draw_layer(BandPass& bp, cruiser* el, picture* drawn) {
   layer_mask* lm = el->layer_mask;
   bool const saved_view_mask = drawn->view_mask;
   bool const selected_mask_shown =
-      layer_mask_visible(el) && doc->selected_mask && doc->selected_mask->data == static_cast<void*>(lm);
+      layer_mask_visible(el) && doc->selected_mask && doc->selected_mask->mask == lm;
   drawn->view_mask = selected_mask_shown && el == doc->current_layer;
   cover_oversize(doc, drawn);
   float_combine_setup(settings, false);
@@ -367,8 +348,7 @@ void draw_layer(BandPass& bp, cruiser* el, picture* drawn) {
     // The mask apply tiles stand at the stored position, without the drag displacement.
     int row = j.tile_rect.top + drawn->origin_v, column = j.tile_rect.left + drawn->origin_h;
     if (selected_mask_shown && shown) {
-      layer_mask const* as_layer_mask = layer_mask_of(shown) ? layer_mask_of(shown) : nullptr;
-      uint8_t const* m = shown_mask_tile(shown, as_layer_mask, row, column, j.tx, j.ty);
+      uint8_t const* m = shown_mask_tile(shown, layer_mask_of(shown, el, drawn), row, column, j.tx, j.ty);
       if (m) {
         bool current = preview && drawn == doc->current_layer;
         rasterize_mask(bp, current ? kRasterLayerMaskTransfer : kRasterLayerMask, j, m, 0xFF0000, 0x8000);
@@ -381,8 +361,7 @@ void draw_layer(BandPass& bp, cruiser* el, picture* drawn) {
     tile = with_wet_paint(doc, drawn, tile, j, true);
     TileHold wet_hold(tile);
     uint8_t const* mask = nullptr;
-    if (lm && lm->enabled && layer_mask_apply_tile(lm, row, column, apply_tile_buffer()))
-      mask = apply_tile_buffer();
+    if (lm && lm->enabled) mask = lm->GetApplyTile(short(row), short(column));
     bool current = preview && el == doc->current_layer;
     rasterize(bp, current ? kRasterLayerTransfer : kRasterLayer, j, tile->data, {}, mask);
   });

@@ -37,8 +37,3 @@ struct BandImagingHooks {
 
 // The one record of the process.
 BandImagingHooks& band_imaging_hooks();
-
-// The 240 x 240 tile of a layer mask covering the document tile whose top-left pixel is
-// (row, column), one byte a pixel in rows of 960 bytes (the layout of mask planes), the area
-// outside the mask filled with its fill byte. False when the mask's plane cannot be read.
-bool layer_mask_apply_tile(class layer_mask const* lm, int row, int column, uint8_t* out);

@@ -9,6 +9,12 @@ void host_set_cursor(int id) {
 void host_stop_alert(short id) {
   if (auto f = picture_hooks().stop_alert) f(id);
 }
+void host_note_alert(short id) {
+  if (auto f = picture_hooks().note_alert) f(id);
+}
+void host_sys_beep() {
+  if (auto f = picture_hooks().sys_beep) f();
+}
 void host_update_void(short category) {
   if (auto f = picture_hooks().update_void_dispatcher) f(category, false);
 }

@@ -19,6 +19,8 @@ constexpr short kAlertOutOfMemory = 11;
 struct PictureHooks {
   void (*set_cursor)(int id) = nullptr;    // 4 busy, -1 arrow
   void (*stop_alert)(short id) = nullptr;  // numbered stop alert
+  void (*note_alert)(short id) = nullptr;  // numbered note alert
+  void (*sys_beep)() = nullptr;
   void (*update_void_dispatcher)(short category, bool) = nullptr;
   void (*menu_update)() = nullptr;
   void (*flo_reset)(bool) = nullptr;                  // reset the layer controls
@@ -56,6 +58,8 @@ PictureHooks& picture_hooks();
 // Convenience senders: each does nothing while its hook is not installed.
 void host_set_cursor(int id);
 void host_stop_alert(short id);
+void host_note_alert(short id);
+void host_sys_beep();
 void host_update_void(short category);
 void host_menu_update();
 void host_flo_reset(bool full);

@@ -17,8 +17,7 @@ struct undo_stack_entry;
 
 struct UndoHooks {
   // Selection engine.
-  user_mask* (*selected_mask)(canvas* doc) = nullptr;  // the document's selected mask, if any
-  queue* (*mask_channels)(canvas* doc) = nullptr;      // the document's mask channel list
+  queue* (*mask_channels)(canvas* doc) = nullptr;  // the document's mask channel list
   bool (*copy_frisket_queue)(queue const* from, queue* to) = nullptr;
   void (*free_frisket_queue)(queue* q) = nullptr;
   void (*rerender_friskets)(picture* p) = nullptr;  // into its frisket bounds

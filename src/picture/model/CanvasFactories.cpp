@@ -1,5 +1,7 @@
 // Making a document, and giving the current document a fresh store before a file is read into it
 // again.
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "picture/model/Canvas.h"
@@ -24,10 +26,13 @@ constexpr uint16_t kNewFilePixelKind = 7;
 bool add_canvas_mask_entry(canvas* doc) {
   auto* entry = new (std::nothrow) mask_entry;
   if (!entry) return false;
-  entry->kind = kMaskCanvasSelection;
-  entry->owner = doc;
-  GetIndexString(entry->name, kCanvasMaskNameList, kCanvasMaskNameEntry);
-  insqueue(doc->mask_list.prev, entry);
+  entry->type = kMaskCanvas;
+  unsigned char name[256];
+  GetIndexString(name, kCanvasMaskNameList, kCanvasMaskNameEntry);
+  entry->name[0] = static_cast<unsigned char>(std::min<int>(name[0], kMaskNameMax));
+  std::memcpy(entry->name + 1, name + 1, entry->name[0]);
+  insqueue(&doc->mask_list, entry);
+  entry->selected = 1;
   doc->selected_mask = entry;
   return true;
 }

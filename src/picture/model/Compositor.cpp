@@ -137,9 +137,9 @@ void mask_item_run(layer_mask const* lm, int v, int h, int m, uint32_t* px) {
     int const count = std::min(m - done, kMaxRun);
     int const mh = h + done - r.left;
     std::fill(pLMBuf, pLMBuf + count, lm->fill);
-    if (mv >= 0 && mv < ht && lm->mask.valid()) {
+    if (mv >= 0 && mv < ht && lm->database.valid()) {
       int const from = std::max(mh, 0), to = std::min(mh + count, w);
-      if (from < to) RIP_pb_get_mask_packed(lm->mask, mv, from, to - from, pLMBuf + (from - mh), false);
+      if (from < to) RIP_pb_get_mask_packed(lm->database, mv, from, to - from, pLMBuf + (from - mh), false);
     }
     uint32_t* run = px + done;
     for (int i = 0; i < count; ++i) {

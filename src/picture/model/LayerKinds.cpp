@@ -38,6 +38,10 @@ constexpr LayerKind kLayerKinds[] = {
      .carries_members = true,
      .relief = true,
      .own_planes = true,
+     .lists_mask_channels = true,
+     .shows_mask_channels = true,
+     .transparency_as_mask = true,
+     .layer_mask_on_pixels = true,
      .has_transparency = picture_has_transparency},
     {.kind = kCruiserGroup,
      .name = "group",
@@ -60,12 +64,16 @@ constexpr LayerKind kLayerKinds[] = {
      .name = "plug-in layer",
      .relief = true,
      .plugin_item = true,
+     .transparency_as_mask = true,
      .convert_menu_text = kConvertToPixels,
      .has_transparency = picture_has_transparency},
     {.kind = kCruiserWatercolour,
      .name = "watercolour layer",
      .base_name = kNameWatercolour,
      .own_planes = true,
+     .lists_mask_channels = true,
+     .transparency_as_mask = true,
+     .layer_mask_on_pixels = true,
      .medium = LayerMedium::kWatercolour,
      .convert_menu_text = kConvertToPixels,
      .has_transparency = picture_has_transparency},
@@ -73,6 +81,7 @@ constexpr LayerKind kLayerKinds[] = {
      .name = "liquid ink layer",
      .base_name = kNameLiquidInk,
      .own_planes = true,
+     .transparency_as_mask = true,
      .medium = LayerMedium::kLiquidInk,
      .convert_menu_text = kConvertToPixels,
      .has_transparency = picture_has_transparency},
@@ -88,8 +97,10 @@ constexpr LayerKind kLayerKinds[] = {
 };
 
 // What an item of a kind without a row is taken for: a plain picture.
-constexpr LayerKind kUnknownKind = {
-    .kind = 0xFFFF, .name = "unknown", .has_transparency = picture_has_transparency};
+constexpr LayerKind kUnknownKind = {.kind = 0xFFFF,
+                                    .name = "unknown",
+                                    .transparency_as_mask = true,
+                                    .has_transparency = picture_has_transparency};
 
 // The rows stand at their kind's index, so the lookup is an index.
 constexpr bool rows_in_kind_order() {

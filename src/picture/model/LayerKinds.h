@@ -55,6 +55,14 @@ struct LayerKind {
   // bounds and alignment go by its pixels, a copy copies them plane by plane, and the layer
   // controls show its composite method, opacity and feather.
   bool own_planes = false;
+  // Its mask channels are rows of the document's mask list while it is the current layer.
+  bool lists_mask_channels = false;
+  // A visible mask channel of its own shows in place of its pixels.
+  bool shows_mask_channels = false;
+  // Its transparency can be shown as a mask.
+  bool transparency_as_mask = false;
+  // Applying its layer mask changes its own pixels (else its cached rendering).
+  bool layer_mask_on_pixels = false;
   // The wet medium living in the layer: only brushes of that medium paint into it, its planes
   // start as the medium needs, a copy takes the medium's settings, and committing it to an image
   // layer takes a frame of its own. None: not a media layer.

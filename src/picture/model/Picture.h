@@ -113,7 +113,7 @@ class layer : public picture {
   uint8_t bounds_pending = 0;
   uint8_t mask_inverted = 0;
   uint8_t use_mask = 0;
-  uint8_t layer_mask_visible = 0;
+  uint8_t transparency_shown = 0;    // the layer's transparency is shown as a mask
   short layer_composite_method = 0;  // 0..25
   short depth_method = 0;
   uint16_t opacity = 0;  // 65535 fully opaque

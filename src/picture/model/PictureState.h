@@ -7,16 +7,16 @@
 
 class canvas;
 class picture;
-struct user_mask;
+struct mask_entry;
 
 struct PictureState {
   canvas* main_buffer = nullptr;            // the current document (canvas::main_buffer)
   canvas* main_drawing_buffer = nullptr;    // the document strokes paint in
   picture* main_drawing_picture = nullptr;  // the picture strokes paint into
   picture* clone_source = nullptr;          // the current clone source
-  // The mask entry a stroke paints into (a mask channel, a floater mask or a layer mask), or none;
-  // set by the stroke machinery while a stroke is drawn.
-  user_mask* main_drawing_mask = nullptr;
+  // The mask list row a stroke paints into (its mask is a channel of the document or of the layer,
+  // or the layer mask), or none; set by the stroke machinery while a stroke is drawn.
+  mask_entry* main_drawing_mask = nullptr;
   // Where shapes and their point records take memory (take_shape_memory); none: the system's.
   // Tests put a failing source here.
   void* (*shape_memory)(std::size_t bytes) = nullptr;
@@ -32,4 +32,4 @@ extern PictureState picture_state;
 inline canvas*& main_drawing_buffer = picture_state.main_drawing_buffer;
 inline picture*& main_drawing_picture = picture_state.main_drawing_picture;
 inline picture*& clone_source = picture_state.clone_source;
-inline user_mask*& main_drawing_mask = picture_state.main_drawing_mask;
+inline mask_entry*& main_drawing_mask = picture_state.main_drawing_mask;

@@ -260,7 +260,7 @@ void dispose_undo_redo_stack_entry(undo_stack_entry* f) {
   }
   free_plain_records<undo_shape_attr>(&f->shape_attr_swaps);
   if (f->detached_layer_mask) {
-    delete f->detached_layer_mask;
+    dispose_layer_mask(f->detached_layer_mask);
     f->detached_layer_mask = nullptr;
   }
   f->saved_layer_pixels.dispose();

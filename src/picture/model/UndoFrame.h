@@ -16,6 +16,7 @@ class canvas;
 class picture;
 class layer_mask;
 struct user_mask;
+struct mask_entry;
 class DigitalWet;
 
 // Frame kinds; a reversal turns a paired kind into its partner.

@@ -110,7 +110,7 @@ struct PlanePair {
 };
 
 std::vector<PlanePair> pixel_pairs(undo_stack_entry* f, picture* p) {
-  if (f->mask_owner) return {{f->mask_owner->mask, f->ud, true}};
+  if (f->mask_owner) return {{f->mask_owner->database, f->ud, true}};
   return {{p->color_db, f->ud, true},
           {p->mask_db, f->uwd, f->has_uwd != 0},
           {p->depth_db, f->udd, f->has_udd != 0},
@@ -543,7 +543,7 @@ void reverse_geometry(undo_stack_entry* f) {
     s->dh = short(-s->dh);
     s->dv = short(-s->dv);
     if (s->mask) {
-      std::swap(s->mask->mask, s->colour);
+      std::swap(s->mask->database, s->colour);
     } else if (picture* p = s->pict) {
       std::swap(p->height, s->height);
       std::swap(p->width, s->width);
@@ -678,13 +678,13 @@ void reverse_mask_kinds(undo_stack_entry* f) {
     case kUndoMaskAttributes: {
       user_mask* m = f->attr_mask;
       if (!m) return;
-      std::swap(m->attr_word, f->attr_word);
-      std::swap(m->attr_long, f->attr_long);
-      std::swap(m->attr_name, f->attr_name);
-      // A mask channel's inverted flag is its pixels: turning it over inverts them.
-      if (m->type == kMaskChannel && m->attr_flag != f->attr_flag) {
-        std::swap(m->attr_flag, f->attr_flag);
-        if (m->mask.valid()) m->mask->invert_mask_database(f->document->height, f->document->width);
+      std::swap(m->opacity, f->attr_word);
+      std::swap(m->color, f->attr_long);
+      std::swap(m->name, f->attr_name);
+      // A channel's sense is its bytes: turning it over inverts them.
+      if (m->viewMasked != f->attr_flag) {
+        std::swap(m->viewMasked, f->attr_flag);
+        if (m->database.valid()) m->database->invert_mask_database(f->document->height, f->document->width);
       }
       break;
     }
@@ -705,7 +705,7 @@ void reverse_mask_kinds(undo_stack_entry* f) {
       if (!f->layer_a) return;
       if (undo_hooks().new_layer_mask_from_trans) {
         // The pixels carry the mask again: a fresh one is made from them and the kept one goes.
-        delete f->detached_layer_mask;
+        dispose_layer_mask(f->detached_layer_mask);
         f->detached_layer_mask = nullptr;
         undo_hooks().new_layer_mask_from_trans(f->layer_a);
       } else {

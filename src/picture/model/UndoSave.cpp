@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/LayerMask.h"
 #include "picture/model/Picture.h"
@@ -78,10 +79,8 @@ Rect rubber_band() {
 }
 
 // The mask a pixel frame paints through: the given one or the document's selected one.
-user_mask* mask_for(canvas* doc, user_mask* given) {
-  if (given) return given;
-  return undo_hooks().selected_mask ? undo_hooks().selected_mask(doc) : nullptr;
-}
+// The row painted through: the given one, else the document's selected row.
+mask_entry* mask_for(canvas* doc, mask_entry* given) { return given ? given : doc->selected_mask; }
 
 // Finishes a pixel frame whose copies exist.
 void finish_pixel_frame(undo_stack_entry* f, bool use_mask) {
@@ -148,20 +147,21 @@ void save_selection_rect(canvas* doc) {
 
 }  // namespace
 
-bool init_undo(canvas* doc, bool use_mask, short menu_text_id, user_mask* mask) {
+bool init_undo(canvas* doc, bool use_mask, short menu_text_id, mask_entry* mask) {
   undo_stack_entry* f = open_frame(doc, kUndoPixels, menu_text_id);
   if (!f) return false;
   short h = doc->height, w = doc->width;
   picture_database* model = &doc->color_db;
   if (use_mask) {
-    user_mask* m = mask_for(doc, mask);
-    if (m && (m->type == kMaskChannel || m->type == kLayerMaskEntry)) {
-      f->mask_owner = m;
-      model = &m->mask;
-      if (m->type == kLayerMaskEntry && m->lm) {
-        Rect full = m->lm->GetFullRect();
-        h = short(h - full.top);
-        w = short(w - full.left);
+    mask_entry* row = mask_for(doc, mask);
+    if (row && row->mask && (row->type == kMaskUser || row->type == kMaskLayer)) {
+      f->mask_owner = row->mask;
+      model = &row->mask->database;
+      // A layer mask's store covers its own rectangle, in whose coordinates strokes paint it.
+      if (row->type == kMaskLayer) {
+        Rect full = static_cast<layer_mask*>(row->mask)->GetFullRect();
+        h = short(full.bottom - full.top);
+        w = short(full.right - full.left);
       }
       w = packed_mask_width(w);
     }
@@ -181,7 +181,7 @@ bool init_undo(canvas* doc, bool use_mask, short menu_text_id, user_mask* mask) 
   return true;
 }
 
-bool init_floating_undo(canvas* doc, picture* l, bool use_mask, short menu_text_id, user_mask* mask) {
+bool init_floating_undo(canvas* doc, picture* l, bool use_mask, short menu_text_id, mask_entry* mask) {
   if (!l) return false;
   undo_stack_entry* f = open_frame(doc, kUndoPixels, menu_text_id);
   if (!f) return false;
@@ -189,10 +189,15 @@ bool init_floating_undo(canvas* doc, picture* l, bool use_mask, short menu_text_
   short h = l->height, w = l->width;
   picture_database* model = &l->color_db;
   if (use_mask) {
-    user_mask* m = mask_for(doc, mask);
-    if (m && (m->type == kLayerMaskEntry || m->type == kFloaterMask) && m->owner == l) {
-      f->mask_owner = m;
-      model = &m->mask;
+    mask_entry* row = mask_for(doc, mask);
+    if (row && row->mask && (row->type == kMaskLayer || row->type == kMaskFloaterUser) && row->owner == l) {
+      f->mask_owner = row->mask;
+      model = &row->mask->database;
+      if (row->type == kMaskLayer) {
+        Rect full = static_cast<layer_mask*>(row->mask)->GetFullRect();
+        h = short(full.bottom - full.top);
+        w = short(full.right - full.left);
+      }
       w = packed_mask_width(w);
     }
   }
@@ -288,17 +293,10 @@ bool save_pixels_for_undo(canvas* doc, picture* p, Rect const* rect, bool use_ma
   bool ok = true;
   if (use_mask && f->mask_owner) {
     user_mask* m = f->mask_owner;
-    if (m->type == kLayerMaskEntry && m->lm) {
-      Rect full = m->lm->GetFullRect();
-      r.top = short(r.top - full.top);
-      r.bottom = short(r.bottom - full.top);
-      r.left = short(r.left - full.left);
-      r.right = short(r.right - full.left);
-    }
     if (r.bottom <= 0 || r.right <= 0 || r.top >= r.bottom || r.left >= r.right) return true;
     int first_row = std::max<int>(r.top, 0) / kTileSide, last_row = (r.bottom - 1) / kTileSide;
     int first_col = std::max<int>(r.left, 0) / kMaskTileWidth, last_col = (r.right - 1) / kMaskTileWidth;
-    return undo_save_tile_loop(f, m->mask, f->ud, first_row, first_col, last_row, last_col);
+    return undo_save_tile_loop(f, m->database, f->ud, first_row, first_col, last_row, last_col);
   }
   int bottom = std::min<int>(r.bottom, p->height), right = std::min<int>(r.right, p->width);
   // Nothing of the rectangle lies on the picture.
@@ -438,8 +436,8 @@ bool save_user_masks_for_undo(canvas* doc) {
     s->height = doc->height;
     s->width = doc->width;
     f->busy = 1;
-    IPictureDatabase* live = m->mask;
-    bool made = live && copy_and_exchange(m->mask, s->colour, doc, live->GetXTiles() * kTileSide,
+    IPictureDatabase* live = m->database;
+    bool made = live && copy_and_exchange(m->database, s->colour, doc, live->GetXTiles() * kTileSide,
                                           live->GetYTiles() * kTileSide);
     f->busy = 0;
     if (!made) {

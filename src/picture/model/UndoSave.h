@@ -16,8 +16,8 @@ extern int32_t undo_errors_in_operation;
 // Openers. Each ends the tile sharing of the previous operation, refuses while the document's
 // undo is suspended, empties the redo stack and pushes a new frame (whose meta group is the
 // document's). False when the frame's copies cannot be made: the frame is then gone again.
-bool init_undo(canvas* doc, bool use_mask, short menu_text_id, user_mask* mask);
-bool init_floating_undo(canvas* doc, picture* layer, bool use_mask, short menu_text_id, user_mask* mask);
+bool init_undo(canvas* doc, bool use_mask, short menu_text_id, mask_entry* row);
+bool init_floating_undo(canvas* doc, picture* layer, bool use_mask, short menu_text_id, mask_entry* row);
 bool init_other_undo(canvas* doc, short kind, short menu_text_id, bool save_wet);
 bool init_operations_undo(short menu_text_id);
 bool init_layer_mask_undo(canvas* doc, picture* p, short menu_text_id);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "picture/pixels/MaskReads.h"
+#include "picture/records/CanvasRecords.h"
 #include "picture/model/PictureComposites.h"
 #include "picture/model/Sampling.h"
 #include "raster/BrushState.h"
@@ -50,7 +51,7 @@ struct DyeReader {
   bool decode;   // the target's pixels carry the transparency coding
 
   uint32_t mask_grey(short x, short y) const {
-    return grey(load_pixel_mask(p, main_drawing_mask, x, y) >> 24);
+    return grey(load_pixel_mask(p, main_drawing_mask ? main_drawing_mask->mask : nullptr, x, y) >> 24);
   }
 
   // The brush's reading of its target at a point: picked up from below, or decoded.

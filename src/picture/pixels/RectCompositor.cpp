@@ -83,7 +83,7 @@ Rect intersection(Rect const& a, Rect const& b) {
 bool is_empty(Rect const& r) { return r.bottom <= r.top || r.right <= r.left; }
 
 bool selected_mask_is_layer_mask(canvas* doc) {
-  return doc->selected_mask && doc->selected_mask->kind == kMaskLayer;
+  return doc->selected_mask && doc->selected_mask->type == kMaskLayer;
 }
 
 // Everything of the buffer outside c holds the window background.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "kvcore/KVStringUTF8.h"
+#include "picture/records/UserMask.h"
 #include "raster/Queue.h"
 
 class canvas;
@@ -86,14 +87,12 @@ struct guide_record {
   queue vertical;
 };
 
-// Kinds of mask list rows.
-enum mask_type : short { kMaskCanvasSelection = 0, kMaskUser = 1, kMaskLayer = 4 };
-
-// A row of a document's mask list.
+// A row of a document's mask list. A row does not own the mask it shows.
 struct mask_entry : queue {
   mask_entry() { next = prev = nullptr; }
-  mask_type kind = kMaskCanvasSelection;
-  picture* owner = nullptr;
-  TKVStringUTF8 name;
-  void* data = nullptr;  // the mask a user or layer row stands for (not owned)
+  mask_type type = kMaskCanvas;
+  uint8_t selected = 0;                       // 1 on the document's selected row
+  unsigned char name[kMaskNameMax + 1] = {};  // length-prefixed
+  picture* owner = nullptr;                   // the layer of rows of kinds 1, 3 and 4
+  user_mask* mask = nullptr;                  // the channel (2, 3) or layer mask (4)
 };

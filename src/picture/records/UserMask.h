@@ -1,6 +1,6 @@
-// A mask entry as the picture model stores it: a document's mask channel, a floater mask or a
-// layer mask's entry, each with its packed 8-bit plane (four mask bytes to a word). The selection
-// engine keeps the lists of them; undo frames point at them and own removed ones.
+// The mask records of a document: the kinds of its mask list rows, and the mask channel with its
+// packed 8-bit store (four mask bytes to a 32-bit store pixel). A picture keeps its channels in a
+// queue; the layer mask (LayerMask.h) derives from the channel.
 #pragma once
 
 #include <cstdint>
@@ -8,27 +8,33 @@
 #include "raster/PictureDatabase.h"
 #include "raster/Queue.h"
 
-class cruiser;
-class layer_mask;
+// The kind of a mask list row; the same numbers are the mask kind of every mask script token.
+enum mask_type : uint8_t {
+  kMaskCanvas = 0,       // the document's image and its selection
+  kMaskFloater = 1,      // a layer's own transparency shown as a mask
+  kMaskUser = 2,         // a mask channel of the document
+  kMaskFloaterUser = 3,  // a mask channel of the current layer
+  kMaskLayer = 4,        // the current layer's layer mask
+};
+constexpr int kMaskTypeCount = 5;
 
-enum UserMaskType : uint8_t { kMaskChannel = 2, kFloaterMask = 3, kLayerMaskEntry = 4 };
+// Rows of these kinds stand for a mask with a store of its own, which strokes can paint into.
+constexpr bool mask_type_has_store(int type) { return type >= kMaskUser && type <= kMaskLayer; }
+
+// A name field: a length byte and up to 63 bytes.
+constexpr int kMaskNameMax = 63;
 
 struct user_mask : queue {
   user_mask() { next = prev = nullptr; }
-  uint8_t type = kMaskChannel;
-  picture_database mask;       // packed: width (w + 3) / 4 words
-  cruiser* owner = nullptr;    // the layer of a floater mask or layer mask
-  ::layer_mask* lm = nullptr;  // the layer mask behind a layer-mask entry
-  uint8_t attr_flag = 0;       // inverted
-  uint16_t attr_word = 0;
-  uint32_t attr_long = 0;
-  unsigned char attr_name[64] = {};  // length-prefixed
-  // How the display shows a mask channel: shown at all, and the overlay's colour and opacity
-  // (0x8000 one half).
+  // 0: each byte is the amount of selection (255 fully selected); 1: its complement, the sense of
+  // the document's own mask byte.
+  uint8_t viewMasked = 0;
   uint8_t visible = 0;
-  uint32_t overlay_colour = 0x00FF0000;
-  uint16_t overlay_opacity = 0x8000;
+  uint16_t opacity = 32768;                   // of the display colour, 65535 opaque
+  unsigned char name[kMaskNameMax + 1] = {};  // length-prefixed
+  uint32_t color = 0xFFFF0000;                // display colour 0xAARRGGBB
+  picture_database database;                  // packed: width (w + 3) / 4 store pixels
 };
 
-// The width in words of a packed mask plane for a width in mask pixels.
+// The width in store pixels of a packed mask store for a width in mask values.
 constexpr short packed_mask_width(short width) { return short((width + 3) / 4); }

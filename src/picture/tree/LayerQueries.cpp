@@ -273,7 +273,7 @@ mask_entry* get_floater_layer_mask(canvas* doc) {
   if (!doc) return nullptr;
   for (queue* q = doc->mask_list.next; q && q != &doc->mask_list; q = q->next) {
     auto* entry = static_cast<mask_entry*>(q);
-    if (entry->kind == kMaskLayer) return entry;
+    if (entry->type == kMaskLayer) return entry;
   }
   return nullptr;
 }
