@@ -54,6 +54,8 @@ class LayerOpsTest : public ::testing::Test {
 
   void SetUp() override {
     reset_layer_attribute_values();
+    // A pool of frames of its own: an earlier case may have left one of a single level, or none.
+    ASSERT_TRUE(init_undo_vector(kUndoPoolCapacity));
     doc = make_document(100, 100, 0);
     // Bottom to top: A, G (closed: B, C), D.
     fill(doc,
@@ -61,7 +63,11 @@ class LayerOpsTest : public ::testing::Test {
           leaf("D", {60, 60, 70, 70})});
     compute_all();
   }
-  void TearDown() override { delete doc; }
+  void TearDown() override {
+    delete doc;
+    canvas::main_buffer = nullptr;
+    release_undo_vector();
+  }
   void compute_all() {
     auto* g = as_group(at("G"));
     g->bounds = Rect{20, 20, 50, 50};
