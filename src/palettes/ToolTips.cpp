@@ -66,7 +66,7 @@ platform::Window* get_global_tool_tip() { return tool_tip_state.global_tool_tip;
 platform::Window* create_popup_window(const Rect& r) {
   if (r.bottom <= r.top || r.right <= r.left || !backend()) return nullptr;
   platform::Window& w =
-      backend()->screen().createWindow(platform::WindowLayer::Modal, std::string(),
+      backend()->screen().createWindow(platform::WindowLayer::Floating, std::string(),
                                        {r.left, r.top, r.right - r.left, r.bottom - r.top}, false);
   w.setFrameBoxes(false, false);
   backend()->screen().bringToFront(w.id());
@@ -126,6 +126,8 @@ platform::Window* create_tool_tip(const std::string& text, Point point, platform
     platform::drawText(cr, MultiLineString(text, n), 2, 11 + kToolTipLineHeight * (n - 1), label_font(),
                        0xFF000000);
   cairo_destroy(cr);
+  // Drawn already: it asks for no update, which would take it away again.
+  tip->validate();
   return tip;
 }
 

@@ -35,7 +35,7 @@ void dispose_global_tool_tip();
 // Remembers `window` unless a tip is remembered already; answers the remembered one.
 platform::Window* set_global_tool_tip(platform::Window* window);
 platform::Window* get_global_tool_tip();
-// A borderless window at `rect` (global) in front of every window, shown; null for an empty rect.
+// A borderless window at `rect` (global) in front of every palette, shown; null for an empty rect.
 platform::Window* create_popup_window(const Rect& rect);
 
 short CountLines(const std::string& text);

@@ -60,9 +60,7 @@ void install_workspace_host_hooks(AppContext& context) {
   };
   steps.build_palettes = [] {
     palettes::build_new_brush_controls_palette();
-    // Without a usable saved arrangement the first-run one read in its place is what the palettes
-    // are cleaned up to.
-    palettes::restore_palette_layout();
+    if (!palettes::palette_layout_state.bCallCleanupPalettes) palettes::restore_palette_layout();
     return true;
   };
   steps.init_shortcut_keys = [] { return CSCKManager::InitSCKHandlers(); };
