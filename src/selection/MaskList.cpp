@@ -275,16 +275,26 @@ namespace {
 int rows_that_fit = 0;
 }  // namespace
 
+namespace {
+
+// Notes the selected row for reselect_mask and clears the selection; false when none was selected.
+bool TakeSelection(canvas* doc, mask_entry& remembered) {
+  bool const had = doc->selected_mask != nullptr;
+  if (had) {
+    remembered.type = doc->selected_mask->type;
+    remembered.owner = doc->selected_mask->owner;
+    remembered.mask = doc->selected_mask->mask;
+  }
+  doc->selected_mask = nullptr;
+  return had;
+}
+
+}  // namespace
+
 void mask_list_reset() {
   if (canvas* doc = canvas::main_buffer) {
     mask_entry remembered;
-    bool const had = doc->selected_mask != nullptr;
-    if (had) {
-      remembered.type = doc->selected_mask->type;
-      remembered.owner = doc->selected_mask->owner;
-      remembered.mask = doc->selected_mask->mask;
-    }
-    doc->selected_mask = nullptr;
+    bool const had = TakeSelection(doc, remembered);
     remove_floater_mask_items();
     insert_floater_mask_items();
     remove_user_mask_items();
@@ -311,13 +321,7 @@ bool RowsMatch(canvas* doc, queue* from, mask_type type, queue* channels) {
 
 void Rebuild(canvas* doc, void (*remove)(), void (*insert)()) {
   mask_entry remembered;
-  bool const had = doc->selected_mask != nullptr;
-  if (had) {
-    remembered.type = doc->selected_mask->type;
-    remembered.owner = doc->selected_mask->owner;
-    remembered.mask = doc->selected_mask->mask;
-  }
-  doc->selected_mask = nullptr;
+  bool const had = TakeSelection(doc, remembered);
   remove();
   insert();
   reselect_mask(doc, had ? &remembered : nullptr);

@@ -573,8 +573,10 @@ bool pt_in_outline(int32_t const* point, shape* s) {
   return st.any_path_hit;
 }
 
-bool pt_in_shape_select(int32_t const* point, shape* s) {
-  if (!point || !s || !s->has_points()) return false;
+namespace {
+
+// The fill test's walk for `point`, counting crossings by the shape's fill rule.
+shape_procs FillTestProcs(int32_t const* point, shape* s) {
   st.pi_point[0] = point[0];
   st.pi_point[1] = point[1];
   st.pi_winding = !s->even_odd();
@@ -584,6 +586,14 @@ bool pt_in_shape_select(int32_t const* point, shape* s) {
   procs.fp = pi_fp;
   procs.np = pi_np;
   procs.last = pi_last;
+  return procs;
+}
+
+}  // namespace
+
+bool pt_in_shape_select(int32_t const* point, shape* s) {
+  if (!point || !s || !s->has_points()) return false;
+  shape_procs procs = FillTestProcs(point, s);
   return process_shape_select(s, &procs) != 0;
 }
 
@@ -591,15 +601,7 @@ bool pt_in_shape(int32_t const* point, shape* s) {
   if (!point || !s || !s->has_points()) return false;
   // A compound shape's paths combine by its fill rule: a point in a hole is outside.
   if (s->has_subshapes()) return pt_in_shape_select(point, s);
-  st.pi_point[0] = point[0];
-  st.pi_point[1] = point[1];
-  st.pi_winding = !s->even_odd();
-  shape_procs procs;
-  std_shape_procs(&procs, kProcsStopOnResult | kProcsInvert | kProcsOutlinePoints | kProcsDocumentPoints |
-                              kProcsEndAtLastAnchor);
-  procs.fp = pi_fp;
-  procs.np = pi_np;
-  procs.last = pi_last;
+  shape_procs procs = FillTestProcs(point, s);
   return process_shape(s, &procs) != 0;
 }
 
