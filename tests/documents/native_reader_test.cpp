@@ -317,6 +317,21 @@ canvas* MakeRich() {
   return doc;
 }
 
+// Compares `surface` with the reference picture `name` of the test data; with JOT_WRITE_REFERENCES
+// set it writes the reference instead.
+void ExpectLikeReference(platform::Surface const& surface, std::string const& name) {
+  std::string const reference = TestDataDir() + "/" + name;
+  if (std::getenv("JOT_WRITE_REFERENCES")) {
+    std::string error;
+    EXPECT_TRUE(platform::writePng(surface, reference, error)) << error;
+    return;
+  }
+  platform::ImageCompareOptions options;
+  options.outputDir = ScratchRoot().string();
+  platform::ImageCompareResult const r = platform::compareWithReference(surface, reference, options);
+  EXPECT_TRUE(r.same) << r.message;
+}
+
 TEST_F(NativeReader, WhatTheWriterWritesReadsBackEqual) {
   canvas* doc = Keep(MakeRich());
   for (bool raw : {false, true}) {
@@ -699,16 +714,7 @@ TEST_F(NativeReader, APathSelectionReadBackShowsItsMarquee) {
   release_marquee_bitmaps();
   cleanup_edges(read);
 
-  std::string const reference = TestDataDir() + "/path-selection-marquee.png";
-  if (std::getenv("JOT_WRITE_REFERENCES")) {
-    std::string error;
-    ASSERT_TRUE(platform::writePng(surface, reference, error)) << error;
-    GTEST_SKIP() << "reference written anew: " << reference;
-  }
-  platform::ImageCompareOptions options;
-  options.outputDir = ScratchRoot().string();
-  platform::ImageCompareResult const r = platform::compareWithReference(surface, reference, options);
-  EXPECT_TRUE(r.same) << r.message;
+  ExpectLikeReference(surface, "path-selection-marquee.png");
 }
 
 // Two image layers, the upper with a layer mask, and three channels, the second shown as its
@@ -772,14 +778,5 @@ TEST_F(NativeReader, MasksReadBackAndShowOnScreen) {
     for (int x = 0; x < kW; ++x) surface.setPixel(x, y, 0xFF000000u | band[std::size_t(y) * kW + x]);
   surface.markDirty();
 
-  std::string const reference = TestDataDir() + "/masks-overlay-and-layer-mask.png";
-  if (std::getenv("JOT_WRITE_REFERENCES")) {
-    std::string error;
-    ASSERT_TRUE(platform::writePng(surface, reference, error)) << error;
-    GTEST_SKIP() << "reference written anew: " << reference;
-  }
-  platform::ImageCompareOptions options;
-  options.outputDir = ScratchRoot().string();
-  platform::ImageCompareResult const r = platform::compareWithReference(surface, reference, options);
-  EXPECT_TRUE(r.same) << r.message;
+  ExpectLikeReference(surface, "masks-overlay-and-layer-mask.png");
 }
