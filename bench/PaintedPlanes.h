@@ -1,6 +1,6 @@
 // What the native-document and sketchbook benchmarks share: a 4000 x 3000 painted document's
-// planes (paper, then strokes on transparent layers, with a little grain) and libpng's encoding
-// of a plane, the baseline they are measured against.
+// planes (paper, then strokes on transparent layers, with a little grain), the document made of
+// them, and libpng's encoding of a plane, the baseline they are measured against.
 #pragma once
 
 #include <png.h>
@@ -11,6 +11,10 @@
 #include <cstdlib>
 #include <random>
 #include <vector>
+
+#include "kvcore/KVStringUTF8.h"
+#include "picture/model/Canvas.h"
+#include "raster/Queue.h"
 
 namespace paintedplanes {
 
@@ -38,17 +42,35 @@ inline std::uint32_t Painted(int seed, long x, long y, std::mt19937& random) {
   return (seed == 0 ? 0 : transparency << 24) | c(r) << 16 | c(g) << 8 | c(b);
 }
 
-inline void WritePngBytes(png_structp png, png_bytep data, png_size_t n) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + n);
+// A document of the painted planes (the paper, then a layer for each other plane); `planes`
+// receives the values as PNG rows see them.
+inline canvas* MakePaintedDocument(std::vector<std::vector<std::uint32_t>>& planes, unsigned seed) {
+  canvas* doc = make_picture(kRows, kWidth, TKVStringUTF8(), 0x00FFFFFF, false);
+  if (!doc) std::abort();
+  planes.assign(kPlanes, std::vector<std::uint32_t>(std::size_t(kWidth) * kRows));
+  std::mt19937 random(seed);
+  for (int p = 0; p < kPlanes; ++p) {
+    picture* target = doc;
+    if (p > 0) {
+      layer* l = make_picture_scrap(kRows, kWidth, 0xFF000000u);
+      if (!l) std::abort();
+      l->bounds = {0, 0, kRows, kWidth};
+      l->opacity = 65535;
+      l->depth = 1;
+      insqueue(doc->members.prev, l);
+      target = l;
+    }
+    for (long y = 0; y < kRows; ++y) {
+      std::uint32_t* row = planes[std::size_t(p)].data() + y * kWidth;
+      for (long x = 0; x < kWidth; ++x) row[x] = Painted(p, x, y, random);
+      target->plane(kColourPlane)->pb_put(int(y), 0, kWidth, row);
+    }
+  }
+  return doc;
 }
 
-inline std::vector<std::uint8_t> EncodePng(std::vector<std::uint32_t> const& plane) {
-  std::vector<std::uint8_t> out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) std::abort();
-  png_set_write_fn(png, &out, WritePngBytes, nullptr);
+// Writes a plane as an RGBA image through `png`, whose output is set already.
+inline void WritePlane(png_structp png, png_infop info, std::vector<std::uint32_t> const& plane) {
   png_set_IHDR(png, info, kWidth, kRows, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -65,6 +87,20 @@ inline std::vector<std::uint8_t> EncodePng(std::vector<std::uint32_t> const& pla
     png_write_row(png, rgba.data());
   }
   png_write_end(png, nullptr);
+}
+
+inline void WritePngBytes(png_structp png, png_bytep data, png_size_t n) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + n);
+}
+
+inline std::vector<std::uint8_t> EncodePng(std::vector<std::uint32_t> const& plane) {
+  std::vector<std::uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) std::abort();
+  png_set_write_fn(png, &out, WritePngBytes, nullptr);
+  WritePlane(png, info, plane);
   png_destroy_write_struct(&png, &info);
   return out;
 }

@@ -33,29 +33,10 @@ struct Stored {
 
   Stored() {
     if (!RIP_init() || !composite_init() || !riff_init()) std::abort();
-    canvas* doc = make_picture(kRows, kWidth, TKVStringUTF8(), 0x00FFFFFF, false);
-    if (!doc) std::abort();
-    std::mt19937 random(58);
-    std::vector<std::uint32_t> plane(std::size_t(kWidth) * kRows);
-    for (int p = 0; p < kPlanes; ++p) {
-      picture* target = doc;
-      if (p > 0) {
-        layer* l = make_picture_scrap(kRows, kWidth, 0xFF000000u);
-        if (!l) std::abort();
-        l->bounds = {0, 0, kRows, kWidth};
-        l->opacity = 65535;
-        l->depth = 1;
-        insqueue(doc->members.prev, l);
-        target = l;
-      }
-      for (long y = 0; y < kRows; ++y) {
-        std::uint32_t* row = plane.data() + y * kWidth;
-        for (long x = 0; x < kWidth; ++x) row[x] = Painted(p, x, y, random);
-        target->plane(kColourPlane)->pb_put(int(y), 0, kWidth, row);
-      }
-      pngs.push_back(EncodePng(plane));
-      if (p == kPlanes - 1) last_layer_first_pixel = plane[0];
-    }
+    std::vector<std::vector<std::uint32_t>> planes;
+    canvas* doc = MakePaintedDocument(planes, 58);
+    for (std::vector<std::uint32_t> const& plane : planes) pngs.push_back(EncodePng(plane));
+    last_layer_first_pixel = planes.back()[0];
     TKVMemoryStream out;
     if (write_RIFF(&out, doc, false, false, false)) std::abort();
     riff = out.bytes();

@@ -35,27 +35,7 @@ struct Fixture {
 
   Fixture() {
     if (!RIP_init() || !composite_init() || !riff_init()) std::abort();
-    doc = make_picture(kRows, kWidth, TKVStringUTF8(), 0x00FFFFFF, false);
-    if (!doc) std::abort();
-    planes.assign(kPlanes, std::vector<std::uint32_t>(std::size_t(kWidth) * kRows));
-    std::mt19937 random(53);
-    for (int p = 0; p < kPlanes; ++p) {
-      picture* target = doc;
-      if (p > 0) {
-        layer* l = make_picture_scrap(kRows, kWidth, 0xFF000000u);
-        if (!l) std::abort();
-        l->bounds = {0, 0, kRows, kWidth};
-        l->opacity = 65535;
-        l->depth = 1;
-        insqueue(doc->members.prev, l);
-        target = l;
-      }
-      for (long y = 0; y < kRows; ++y) {
-        std::uint32_t* row = planes[std::size_t(p)].data() + y * kWidth;
-        for (long x = 0; x < kWidth; ++x) row[x] = Painted(p, x, y, random);
-        target->plane(kColourPlane)->pb_put(int(y), 0, kWidth, row);
-      }
-    }
+    doc = MakePaintedDocument(planes, 53);
   }
 };
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BareDocument.h"
 #include "picture/model/Canvas.h"
 #include "raster/RIP.h"
 #include "selection/MaskList.h"
@@ -27,13 +28,7 @@ struct Document {
   canvas* doc = nullptr;
   user_mask* channel = nullptr;
   Document() {
-    if (!RIP_init()) std::abort();
-    doc = new canvas;
-    doc->is_document = true;
-    doc->height = kRows;
-    doc->width = kWidth;
-    doc->bounds = {0, 0, kRows, kWidth};
-    if (!make_picture_plane(doc, kColourPlane, 0, kTileDataColour)) std::abort();
+    doc = MakeBareDocument(kRows, kWidth, 0);
     channel = new_user_mask(nullptr, doc, nullptr);
     if (!channel) std::abort();
     std::vector<uint32_t> row(kWidth);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BareDocument.h"
 #include "picture/model/Canvas.h"
 #include "picture/records/Frisket.h"
 #include "raster/RIP.h"
@@ -35,13 +36,7 @@ struct Document {
   canvas* doc = nullptr;
   frisket* star = nullptr;
   Document() {
-    if (!RIP_init()) std::abort();
-    doc = new canvas;
-    doc->is_document = true;
-    doc->height = kRows;
-    doc->width = kWidth;
-    doc->bounds = {0, 0, kRows, kWidth};
-    if (!make_picture_plane(doc, kColourPlane, 0xFF000000, kTileDataColour)) std::abort();
+    doc = MakeBareDocument(kRows, kWidth, 0xFF000000);
     auto const pts = Star();
     star = new frisket;
     star->flags = kFrisketRendered;

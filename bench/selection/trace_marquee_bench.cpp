@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BareDocument.h"
 #include "picture/model/Canvas.h"
 #include "raster/RIP.h"
 #include "selection/MarqueeEdges.h"
@@ -19,13 +20,7 @@ constexpr short kWidth = 4000, kRows = 3000;
 struct Mask {
   canvas* doc = nullptr;
   Mask() {
-    if (!RIP_init()) std::abort();
-    doc = new canvas;
-    doc->is_document = true;
-    doc->height = kRows;
-    doc->width = kWidth;
-    doc->bounds = {0, 0, kRows, kWidth};
-    if (!make_picture_plane(doc, kColourPlane, 0xFF000000, kTileDataColour)) std::abort();
+    doc = MakeBareDocument(kRows, kWidth, 0xFF000000);
     init_edges(doc);
     // An ellipse filling most of the picture, its edge feathered over 40 pixels.
     std::vector<std::uint32_t> row(kWidth);

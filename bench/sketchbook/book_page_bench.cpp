@@ -42,27 +42,7 @@ struct Fixture {
     char const* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/jot-book-bench-XXXXXX";
     folder = mkdtemp(pattern.data());
-    doc = make_picture(kRows, kWidth, TKVStringUTF8(), 0x00FFFFFF, false);
-    if (!doc) std::abort();
-    planes.assign(kPlanes, std::vector<std::uint32_t>(std::size_t(kWidth) * kRows));
-    std::mt19937 random(63);
-    for (int p = 0; p < kPlanes; ++p) {
-      picture* target = doc;
-      if (p > 0) {
-        layer* l = make_picture_scrap(kRows, kWidth, 0xFF000000u);
-        if (!l) std::abort();
-        l->bounds = {0, 0, kRows, kWidth};
-        l->opacity = 65535;
-        l->depth = 1;
-        insqueue(doc->members.prev, l);
-        target = l;
-      }
-      for (long y = 0; y < kRows; ++y) {
-        std::uint32_t* row = planes[std::size_t(p)].data() + y * kWidth;
-        for (long x = 0; x < kWidth; ++x) row[x] = Painted(p, x, y, random);
-        target->plane(kColourPlane)->pb_put(int(y), 0, kWidth, row);
-      }
-    }
+    doc = MakePaintedDocument(planes, 63);
     SketchbookPersistentData params;
     params.width = kWidth, params.height = kRows, params.resolution = 300;
     book.createSketchbook((folder / "Bench.scrivelle").wstring(), params);
@@ -114,22 +94,7 @@ void WritePng(fs::path const& path, std::vector<std::uint32_t> const& plane) {
   png_infop info = png_create_info_struct(png);
   if (!file || setjmp(png_jmpbuf(png))) std::abort();
   png_init_io(png, file);
-  png_set_IHDR(png, info, kWidth, kRows, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<std::uint8_t> rgba(std::size_t(kWidth) * 4);
-  for (long y = 0; y < kRows; ++y) {
-    std::uint32_t const* row = plane.data() + y * kWidth;
-    for (long x = 0; x < kWidth; ++x) {
-      std::uint32_t const p = row[x];
-      rgba[std::size_t(4 * x)] = std::uint8_t(p >> 16);
-      rgba[std::size_t(4 * x + 1)] = std::uint8_t(p >> 8);
-      rgba[std::size_t(4 * x + 2)] = std::uint8_t(p);
-      rgba[std::size_t(4 * x + 3)] = std::uint8_t(255 - (p >> 24));
-    }
-    png_write_row(png, rgba.data());
-  }
-  png_write_end(png, nullptr);
+  WritePlane(png, info, plane);
   png_destroy_write_struct(&png, &info);
   std::fclose(file);
 }
