@@ -261,6 +261,21 @@ TEST(Program, ASecondDamagedSettingsFileIsKeptBesideTheFirstAndNamed) {
   EXPECT_EQ(second, "the second damaged file");
 }
 
+namespace {
+
+// Starts the program on `resources` expecting start-up to end with status 1; what it printed.
+void StartThatEnds(TempDataHome& home, const std::string& resources, std::string& output) {
+  std::vector<std::string> env = headlessEnv(home);
+  env.insert(env.end(), {"JOTTERINE_RESOURCES=" + resources, "JOTTERINE_NO_ALERTS=1", "LANG=C"});
+  Program p = start(env);
+  ASSERT_GT(p.pid, 0);
+  output = readUntil(p.out, "\x01");
+  EXPECT_EQ(waitExit(p.pid), 1) << output;
+  close(p.out);
+}
+
+}  // namespace
+
 TEST(Program, AMissingLocalizedResourceFileIsNamedInTheAlertLog) {
   TempDataHome home;
   // A resource folder whose string table names a localized file that is not there.
@@ -271,13 +286,8 @@ TEST(Program, AMissingLocalizedResourceFileIsNamedInTheAlertLog) {
       << "<strings><category key=\"Str#\"/>"
          "<string key=\"3_67\" value=\"Missing.rsrc\"/>"
          "<string key=\"1_251\" value=\"Cannot open ^3.\"/></strings>";
-  std::vector<std::string> env = headlessEnv(home);
-  env.insert(env.end(), {"JOTTERINE_RESOURCES=" + resources, "JOTTERINE_NO_ALERTS=1", "LANG=C"});
-  Program p = start(env);
-  ASSERT_GT(p.pid, 0);
-  const std::string output = readUntil(p.out, "\x01");
-  EXPECT_EQ(waitExit(p.pid), 1) << output;
-  close(p.out);
+  std::string output;
+  ASSERT_NO_FATAL_FAILURE(StartThatEnds(home, resources, output));
   std::ifstream log(home.folder() + "/alert_log.txt");
   std::string line;
   std::getline(log, line);
@@ -372,13 +382,8 @@ TEST(Program, ADamagedCommandBarFileEndsStartUpNamingFileAndLine) {
   std::ofstream(resources + "/locale/en/CommandBars.xml", std::ios::trunc)
       << "<commandBars>\n<commandBarData guid=\"MenuFile\">\n<item "
          "guidRef=\"MenuFile|Quit\">\n</commandBars>\n";
-  std::vector<std::string> env = headlessEnv(home);
-  env.insert(env.end(), {"JOTTERINE_RESOURCES=" + resources, "JOTTERINE_NO_ALERTS=1", "LANG=C"});
-  Program p = start(env);
-  ASSERT_GT(p.pid, 0);
-  const std::string output = readUntil(p.out, "\x01");
-  EXPECT_EQ(waitExit(p.pid), 1) << output;
-  close(p.out);
+  std::string output;
+  ASSERT_NO_FATAL_FAILURE(StartThatEnds(home, resources, output));
   EXPECT_NE(output.find("CommandBars.xml, line 4: mismatched tag"), std::string::npos) << output;
   EXPECT_EQ(output.find("jotterine: ready"), std::string::npos) << output;
 }
