@@ -408,15 +408,21 @@ TEST(ByteStreams, AViewReadsAndSeeksAsACopyDoes) {
     char what;  // 's': seek, 'r': read
     long amount;
     TKViostream::seek_dir dir;
+    long tell;   // where both stand afterwards
+    long count;  // bytes read
+    int first;   // the first byte read; 0 when none
   } const steps[] = {
-      {'r', 3, TKViostream::beg},        {'s', 2, TKViostream::cur},  {'r', 2, TKViostream::beg},
-      {'s', -1, TKViostream::beg},       {'r', 20, TKViostream::beg}, {'s', 0, TKViostream::end},
-      {'r', 1, TKViostream::beg},        {'s', -4, TKViostream::end}, {'r', -1, TKViostream::beg},
-      {'s', LONG_MAX, TKViostream::cur}, {'s', 11, TKViostream::beg}, {'r', 4, TKViostream::beg},
+      {'r', 3, TKViostream::beg, 3, 3, 1},   {'s', 2, TKViostream::cur, 5, 0, 0},
+      {'r', 2, TKViostream::beg, 7, 2, 6},   {'s', -1, TKViostream::beg, 7, 0, 0},
+      {'r', 20, TKViostream::beg, 10, 3, 8}, {'s', 0, TKViostream::end, 10, 0, 0},
+      {'r', 1, TKViostream::beg, 10, 0, 0},  {'s', -4, TKViostream::end, 6, 0, 0},
+      {'r', -1, TKViostream::beg, 6, 0, 0},  {'s', LONG_MAX, TKViostream::cur, 6, 0, 0},
+      {'s', 11, TKViostream::beg, 11, 0, 0}, {'r', 4, TKViostream::beg, 11, 0, 0},
   };
   TKVMemoryStream copy(bytes);
   TKVByteViewStream view(bytes.data(), long(bytes.size()));
   for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.what << " " << step.amount);
     char a[32] = {}, b[32] = {};
     if (step.what == 's') {
       copy.seek(step.amount, step.dir);
@@ -424,10 +430,12 @@ TEST(ByteStreams, AViewReadsAndSeeksAsACopyDoes) {
     } else {
       copy.read(a, step.amount);
       view.read(b, step.amount);
+      EXPECT_EQ(view.gcount(), step.count);
       EXPECT_EQ(copy.gcount(), view.gcount());
+      EXPECT_EQ(b[0], step.first);
       EXPECT_EQ(std::memcmp(a, b, sizeof a), 0);
     }
-    SCOPED_TRACE(testing::Message() << step.what << " " << step.amount);
+    EXPECT_EQ(view.tell(), step.tell);
     EXPECT_EQ(copy.tell(), view.tell());
     EXPECT_EQ(copy.fail(), view.fail());
     EXPECT_EQ(copy.eof(), view.eof());

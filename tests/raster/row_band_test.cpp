@@ -69,6 +69,40 @@ TEST_P(RowBands, PlaneMatchesRowsPutOneByOne) {
   }
 }
 
+// Rows are gathered, not put one by one: the plane changes only when a band is complete or the
+// band is flushed, and a row made in the band's buffer is not copied again.
+class RowBandGathering : public RasterTest {};
+
+TEST_F(RowBandGathering, ABandReachesThePlaneWhenCompleteOrFlushed) {
+  IPictureDatabase* plane = NewDb(kSide, kSide, kFill);
+  RowBand band(plane, 0, 0, kSide);
+  std::vector<uint32_t> row(kSide);
+  uint32_t* previous = nullptr;
+  for (int v = 0; v < kTileSide + 10; ++v) {
+    uint32_t* out = band.Buffer(v);
+    ASSERT_NE(out, nullptr);
+    if (v % kTileSide != 0) {
+      EXPECT_EQ(out, previous + kSide) << "row " << v << " follows the one before";
+    }
+    previous = out;
+    for (int h = 0; h < kSide; ++h) out[h] = Pattern(h, v);
+    ASSERT_TRUE(band.Put(v, out));
+    plane->pb_get(v, 0, kSide, row.data());
+    // Only the row that completes the first band finds itself in the plane at once.
+    EXPECT_EQ(row[5], v == kTileSide - 1 ? Pattern(5, v) : kFill) << "row " << v;
+  }
+  ASSERT_TRUE(band.Flush());
+  plane->pb_get(kTileSide + 9, 0, kSide, row.data());
+  EXPECT_EQ(row[5], Pattern(5, kTileSide + 9));
+}
+
+TEST(RowBandWithoutAPlane, PutsNothingAndSaysSo) {
+  RowBand band(nullptr, 0, 0, 10);
+  std::vector<uint32_t> row(10, 1);
+  EXPECT_FALSE(band.Put(0, row.data()));
+  EXPECT_FALSE(band.Put(5, row.data()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, RowBands, ::testing::ValuesIn(kCases),
                          [](testing::TestParamInfo<BandCase> const& info) {
                            return "Case" + std::to_string(info.index);
