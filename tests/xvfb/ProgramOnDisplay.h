@@ -34,7 +34,12 @@ inline bool Shell(const std::string& command, std::string* output = nullptr) {
   return pclose(pipe) == 0;
 }
 
-// The window's pixels as the X server holds them (24-bit TrueColor), opaque.
+// A request about a window the program has just replaced must not end the test process, as the
+// default handler does: the read fails, comes back empty, and is tried again.
+inline int KeepGoingAfterXError(Display*, XErrorEvent*) { return 0; }
+
+// The window's pixels as the X server holds them (24-bit TrueColor), opaque; empty when the window
+// cannot be read.
 inline platform::Surface Grab(Display* display, Window window) {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display, window, &attributes)) return {};
@@ -75,6 +80,7 @@ class ProgramOnDisplay : public ::testing::Test {
     ASSERT_TRUE(Shell("command -v xdotool >/dev/null")) << "xdotool is missing (packages.txt lists it)";
     display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
+    XSetErrorHandler(KeepGoingAfterXError);
     const std::string screen = std::to_string(screenWidth) + "x" + std::to_string(screenHeight);
     program = start({"XDG_DATA_HOME=" + home.root() + "/data", "XDG_CONFIG_HOME=" + home.root() + "/config",
                      std::string("DISPLAY=") + std::getenv("DISPLAY"), "JOTTERINE_BACKEND=sdl",
