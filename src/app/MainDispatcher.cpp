@@ -143,6 +143,9 @@ int HandleUpdate(app::AppContext& context, const Event& event, IdleStateParams* 
   } else if (platform::Dialog* dialog =
                  context.dialogs ? context.dialogs->dialogFor(event.window) : nullptr) {
     dialog->draw();
+  } else if (window && window->frameless()) {
+    // A palette window of the interface framework: its views draw it.
+    platform::drawViews(*window);
   }
   if (window) window->validate();
   return 0;

@@ -159,6 +159,11 @@ FrameStyle frameStyle(WindowLayer layer, bool titled, bool closeBox, bool growBo
 }
 
 FrameStyle frameStyle(const Window& window) {
+  if (window.frameless()) {
+    FrameStyle none;
+    none.border = 0;
+    return none;
+  }
   return frameStyle(window.layer(), !window.title().empty(), window.hasCloseBox(), window.hasGrowBox(),
                     window.sideTitleBar());
 }
@@ -208,7 +213,9 @@ WindowHit findWindow(const Screen& screen, Point screenPoint) {
   return hit;
 }
 
-void drawFrame(Window& window, bool active) { paintFrame(window, active, false); }
+void drawFrame(Window& window, bool active) {
+  if (!window.frameless()) paintFrame(window, active, false);
+}
 
 ContentContext::ContentContext(Window& window) : cr_(window.surface()) {
   const Rect b = window.bounds();
