@@ -31,7 +31,8 @@ Size StandardPalette::sizeFor(float scale, const Size& base, const Size& stored)
   if (!(ratio > 0) || !std::isfinite(ratio)) ratio = 1.0f;
   const unsigned int dock = owner_->getDockStyle();
   Size size = stored;
-  if (dock == Object::kDockTop || dock == Object::kDockBottom) {
+  // A palette docked at the bottom has no sizes, like an undocked one.
+  if (dock == Object::kDockTop) {
     size.width = long(float(base.width) * scale);
     size.clamp(limitMinimum, kNotSet, limitMaximum, kNotSet);
     size.height = long(float(size.width) / ratio);

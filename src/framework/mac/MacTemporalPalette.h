@@ -26,6 +26,7 @@ class TemporalPalette : public Framework::TemporalPalette, public PaletteDrawing
 
   // For tests.
   bool hasPictures() const { return ringImage || closeImage || pinImage; }
+  int ringPictureSize() const { return ringImage ? cairo_image_surface_get_width(ringImage) : 0; }
   const ShapePath* getClosePath() const { return closePath; }
   const ShapePath* getPinPath() const { return pinPath; }
 
