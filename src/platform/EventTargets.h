@@ -44,7 +44,6 @@ enum : std::uint32_t {
   kMouseDown = 1,
   kMouseUp = 2,
   kMouseMoved = 5,
-  kMouseDragged = 6,
   kMouseEntered = 8,
   kMouseExited = 9,
 };
@@ -70,9 +69,6 @@ struct UiEvent {
   // Where the pointer is, in the window's content coordinates (pointer events).
   bool hasLocation = false;
   Point location;
-  // The window a pointer event belongs to (the one under the pointer, or the one pressed in);
-  // 0 when it belongs to none. The screen point is `source.where`.
-  WindowId window = 0;
   int clickCount = 0;  // mouse-down events
   // Draw events: the context, origin at the control's top left and clipped to it; null when
   // the event carries none.

@@ -2,6 +2,7 @@
 
 #include "platform/Text.h"
 #include "platform/UpdateRegion.h"
+#include "platform/WindowLook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,7 +160,7 @@ FrameStyle frameStyle(WindowLayer layer, bool titled, bool closeBox, bool growBo
 }
 
 FrameStyle frameStyle(const Window& window) {
-  if (window.frameless()) {
+  if (windowLook(window).frameless) {
     FrameStyle none;
     none.border = 0;
     return none;
@@ -214,7 +215,7 @@ WindowHit findWindow(const Screen& screen, Point screenPoint) {
 }
 
 void drawFrame(Window& window, bool active) {
-  if (!window.frameless()) paintFrame(window, active, false);
+  if (!windowLook(window).frameless) paintFrame(window, active, false);
 }
 
 ContentContext::ContentContext(Window& window) : cr_(window.surface()) {

@@ -2,6 +2,7 @@
 
 #include "platform/CurrentPort.h"
 #include "platform/ScreenOverlay.h"
+#include "platform/WindowLook.h"
 
 #include <algorithm>
 
@@ -11,8 +12,9 @@ namespace {
 
 // A frameless window lets the pointer through where it shows nothing.
 bool clearAt(const Window& window, Point screen) {
-  if (!window.frameless()) return false;
-  if (window.alpha() <= 0) return true;
+  const WindowLook look = windowLook(window);
+  if (!look.frameless) return false;
+  if (look.alpha <= 0) return true;
   const Rect b = window.bounds();
   const int x = screen.x - b.x, y = screen.y - b.y;
   const Surface& s = window.surface();
@@ -153,14 +155,15 @@ void Screen::composeWindows(cairo_t* cr) const {
     if (!w->visible()) continue;
     const Rect b = w->bounds();
     cairo_set_source_surface(cr, w->surface().cairoSurface(), b.x, b.y);
-    if (w->alpha() >= 1.0) {
+    const double alpha = windowLook(*w).alpha;
+    if (alpha >= 1.0) {
       cairo_rectangle(cr, b.x, b.y, b.width, b.height);
       cairo_fill(cr);
     } else {
       cairo_save(cr);
       cairo_rectangle(cr, b.x, b.y, b.width, b.height);
       cairo_clip(cr);
-      cairo_paint_with_alpha(cr, w->alpha());
+      cairo_paint_with_alpha(cr, alpha);
       cairo_restore(cr);
     }
   }

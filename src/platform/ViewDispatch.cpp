@@ -25,7 +25,7 @@ UiEvent pointerEvent(const Window& window, std::uint32_t eventClass, std::uint32
   e.source = source;
   e.hasLocation = true;
   e.location = contentPoint(window, source.where);
-  e.window = window.id();
+  e.source.window = window.id();
   return e;
 }
 

@@ -25,6 +25,10 @@ namespace platform {
 
 class Window;
 
+// A move with a button held after a press in a window's content. Pointer events name the window
+// they belong to in `source.window` (0 for a move over no window).
+constexpr std::uint32_t kMouseDragged = 6;
+
 // Control → window → application → the window's object.
 int sendEventToChain(Window& window, Control* control, UiEvent& event);
 

@@ -58,14 +58,6 @@ class Window {
   bool sideTitleBar() const { return sideTitleBar_; }
   void setSideTitleBar(bool side) { sideTitleBar_ = side; }
 
-  // A window without a frame: its content is the whole window. Where its pixels are fully
-  // clear the pointer falls through to the windows behind it.
-  bool frameless() const { return frameless_; }
-  void setFrameless(bool frameless) { frameless_ = frameless; }
-  // The opacity the window is composed with, 0 to 1.
-  double alpha() const { return alpha_; }
-  void setAlpha(double alpha) { alpha_ = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha; }
-
   bool visible() const { return visible_; }
   // Showing a hidden window asks for an update.
   void setVisible(bool visible);
@@ -121,8 +113,6 @@ class Window {
   bool growBox_;
   bool sideTitleBar_ = false;
   bool modified_ = false;
-  bool frameless_ = false;
-  double alpha_ = 1.0;
   window_obj* object_ = nullptr;
   Surface surface_;
   XorOverlay overlay_;

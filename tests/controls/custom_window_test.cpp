@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "PaletteFixture.h"
+#include "platform/WindowLook.h"
 #include "ProbeType.h"
 #include "framework/controls/UnitText.h"
 #include "framework/mac/MacTemporalPalette.h"
@@ -43,7 +44,7 @@ TEST_F(CustomWindowSmallScreen, CentreAttributePlacesTheFrameOnTheScreensMiddle)
   EXPECT_EQ(w->getObjectRect(), Rect(440, 200, 400, 400));
   ASSERT_NE(w->getWindowRef(), nullptr);
   EXPECT_EQ(w->getWindowRef()->bounds(), (platform::Rect{440, 200, 400, 400}));
-  EXPECT_TRUE(w->getWindowRef()->frameless());
+  EXPECT_TRUE(platform::windowLook(*w->getWindowRef()).frameless);
   EXPECT_EQ(w->getWindowRef()->layer(), platform::WindowLayer::Floating);
 }
 
@@ -192,7 +193,7 @@ TEST_F(CustomWindowTest, ShowWaitsForTheApplicationToFinishLoading) {
   EXPECT_FLOAT_EQ(w->getAlpha(), 0.0f) << "the fade-in starts clear";
   advance(300);
   EXPECT_FLOAT_EQ(w->getAlpha(), 0.375f);
-  EXPECT_DOUBLE_EQ(w->getWindowRef()->alpha(), 0.375);
+  EXPECT_DOUBLE_EQ(platform::windowLook(*w->getWindowRef()).alpha, 0.375);
 }
 
 TEST_F(CustomWindowTest, AModalDialogHidesThePalettesAndTheirVisibilityComesBackWhenItCloses) {

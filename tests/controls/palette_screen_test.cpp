@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "PaletteFixture.h"
+#include "platform/WindowLook.h"
 #include "framework/mac/MacStandardPalette.h"
 #include "framework/mac/MacTemporalPalette.h"
 #include "kvcore/KVStringUTF8.h"
@@ -106,7 +107,7 @@ TEST_F(PaletteScreen, PalettesFadeInBrightenUnpinAndResizeAsTheirReferences) {
   pointerAt(5, 5);
   ItemFactory::instance()->notify(Messages::kApplication_FinishedLoading);
   advance(300);
-  EXPECT_DOUBLE_EQ(temporal->getWindowRef()->alpha(), 0.375);
+  EXPECT_DOUBLE_EQ(platform::windowLook(*temporal->getWindowRef()).alpha, 0.375);
   EXPECT_EQ(standard->getObjectRect().x, 0);
   shoot("palettes-faded-in.png");
 
@@ -117,7 +118,7 @@ TEST_F(PaletteScreen, PalettesFadeInBrightenUnpinAndResizeAsTheirReferences) {
   platform::routePointerMoved(backend->screen(), pointer(platform::EventType::MouseMoved, body, 0));
   advance(400);
   EXPECT_TRUE(temporal->IsActivated());
-  EXPECT_DOUBLE_EQ(temporal->getWindowRef()->alpha(), 0.75);
+  EXPECT_DOUBLE_EQ(platform::windowLook(*temporal->getWindowRef()).alpha, 0.75);
   shoot("palettes-active.png");
 
   // A click on the pin, through the screen's pointer routing.

@@ -8,6 +8,7 @@
 #include "platform/Backend.h"
 #include "platform/ViewDispatch.h"
 #include "platform/Window.h"
+#include "platform/WindowLook.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 
@@ -54,8 +55,8 @@ void CustomWindow::create() {
     window = &backend->screen().createWindow(platform::WindowLayer::Floating, std::string(),
                                              {Cut16(x), Cut16(y), int(m.width), int(m.height)}, false);
     windowBackend = backend;
-    window->setFrameless(true);
     window->setFrameBoxes(false, false);
+    applyLook();
     installCompositedDrawHandler(window, Rect(0, 0, m.width, m.height));
     installWindowEventHandler(Mac_CustomWindowEvents);
     installApplicationEventHandler(Mac_CustomWindowApplicationEvents);
@@ -114,6 +115,7 @@ void CustomWindow::updateDockPosition() {
     // The main window's size decides the maximum, and the window keeps to it.
     if (window->bounds().width != int(m.width) || window->bounds().height != int(m.height)) {
       window->resize(int(m.width), int(m.height));
+      applyLook();
       if (contentView) contentView->setBounds(platform::Rect{0, 0, int(m.width), int(m.height)});
     }
   }
@@ -128,8 +130,12 @@ void CustomWindow::draw() {
 }
 
 void CustomWindow::redrawAlpha() {
-  if (window) window->setAlpha(alpha);
+  applyLook();
   draw();
+}
+
+void CustomWindow::applyLook() {
+  if (window) platform::setWindowLook(*window, {true, double(alpha)});
 }
 
 void CustomWindow::showWindow() {
@@ -173,13 +179,13 @@ int CustomWindow::windowEventHandler(platform::UiEvent& event) {
 int CustomWindow::applicationEventHandler(platform::UiEvent& event) {
   if (event.type.eventClass != platform::kClassMouse || event.type.kind != platform::kMouseMoved)
     return platform::kEventNotHandled;
-  if (windowPart != WindowParts::kNone && (!window || event.window != window->id())) onMouseLeaving();
+  if (windowPart != WindowParts::kNone && (!window || event.source.window != window->id())) onMouseLeaving();
   return platform::kEventNotHandled;
 }
 
 int CustomWindow::drawEventHandler(cairo_t* context) {
   if (Mac::CustomType* type = macType()) type->onDraw(context);
-  if (window) window->setAlpha(alpha);
+  applyLook();
   return platform::kEventHandled;
 }
 

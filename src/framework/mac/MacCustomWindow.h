@@ -53,6 +53,9 @@ class CustomWindow : public Framework::CustomWindow, public EventHandler {
   bool requiresEmbedding() const override { return false; }
 
  private:
+  // Frameless, at the window's opacity.
+  void applyLook();
+
   platform::Window* window = nullptr;
   platform::Backend* windowBackend = nullptr;
   float lastMouseX = 0;
