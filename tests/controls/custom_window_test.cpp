@@ -150,6 +150,17 @@ TEST_F(CustomWindowTest, FixedModeOnTopDragsTheNearerEndAndKeepsTheRatioWithinTh
   }
 }
 
+TEST_F(CustomWindowTest, FixedModeWithoutADefaultSizeKeepsTheSize) {
+  Mac::CustomWindow* w = build({{"type", "Probe"}, {"aspect", "fixed"}, {"dock", "bottom"}});
+  ProbeType* type = ProbeType::last();
+  type->standard = {0, 0};  // no ratio to keep
+  type->resizeBounds = Rect(100, 0, 200, 100);
+  type->part = WindowParts::kLeft;
+  w->onMouseDown({100, 50});
+  w->onMouseDrag({20, 50});
+  EXPECT_EQ(Size(w->getDrawingWidth(), w->getDrawingHeight()), Size(200, 200));
+}
+
 TEST_F(CustomWindowTest, FreeModeAndMovesLeaveTheSize) {
   Mac::CustomWindow* w = build({{"type", "Probe"}});
   ProbeType* type = ProbeType::last();
@@ -336,6 +347,18 @@ TEST_F(CustomWindowTest, ADamagedStoredLengthKeepsTheCurrentValue) {
   startRun();
   Mac::CustomWindow* w = build({{"type", "Probe"}, {"guid", "pb"}, {"x", "25"}});
   EXPECT_EQ(w->getObjectRect().location(), Point(25, 100));
+}
+
+TEST_F(CustomWindowTest, AKeptSizeTooLargeForTheScreenIsHeldToTheMaximum) {
+  std::ofstream(folder / "user" / "UserPrefs.xml")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<preferences>\n"
+         "<datasource name=\"big/Custom Window Metrics/Width\">90%h</datasource>\n"
+         "<datasource name=\"big/Custom Window Metrics/Height\">2%h</datasource>\n"
+         "</preferences>\n";
+  startRun();
+  Mac::CustomWindow* w = build({{"type", "TemporalPalette"}, {"guid", "big"}});
+  EXPECT_EQ(w->getDrawingWidth(), 625);
+  EXPECT_EQ(w->getDrawingHeight(), 187);
 }
 
 TEST_F(CustomWindowTest, AnUnknownTypeIsReportedOnceAndTheRestOfTheFileLoads) {

@@ -205,6 +205,8 @@ TEST_F(StandardPaletteTest, SizesFollowTheMainWindowTheRatioAndTheDock) {
        {225, 900},
        {75, 300}},
       {{{"dock", "bottom"}, {"default-aspect-ratio", "0.25"}}, {0, 0}, {0, 0}, {0, 0}},
+      // A ratio that is no positive number keeps the panel square.
+      {{{"dock", "left"}, {"default-aspect-ratio", "0"}}, {700, 700}, {900, 900}, {300, 300}},
       {{}, {0, 0}, {0, 0}, {0, 0}},
   };
   for (const auto& c : cases) {

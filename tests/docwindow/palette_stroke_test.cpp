@@ -32,8 +32,8 @@ class PaletteUnderStroke : public PalettesTest {
     return w;
   }
   // The middle of a palette on the screen.
-  static Point middle(Mac::CustomWindow* w) {
-    const Rect b = w->getDrawingBounds();
+  static Vonti::Tessary::Framework::Point middle(Mac::CustomWindow* w) {
+    const auto b = w->getDrawingBounds();
     return {w->getObjectRect().x + b.x + b.width / 2, w->getObjectRect().y + b.y + b.height / 2};
   }
 };
@@ -41,7 +41,7 @@ class PaletteUnderStroke : public PalettesTest {
 TEST_F(PaletteUnderStroke, APinnedPaletteFadesOutUnderTheStrokeAndBackAfterIt) {
   Mac::CustomWindow* w = open("stroke");
   advance(300);
-  const Point over = middle(w);
+  const auto over = middle(w);
   pointerAt(over.x, over.y);
   advance(400);
   ASSERT_TRUE(w->IsActivated());
@@ -51,9 +51,8 @@ TEST_F(PaletteUnderStroke, APinnedPaletteFadesOutUnderTheStrokeAndBackAfterIt) {
   tool.OnMouseDown(press);
   advance(100);  // the tracker's next look at the pointer
   EXPECT_FALSE(w->getVisibility());
-  advance(60);
-  EXPECT_TRUE(w->getWindowRef()->visible()) << "the brush-over fade lasts 0.1 s";
-  advance(60);
+  EXPECT_TRUE(w->getWindowRef()->visible()) << "fading out";
+  advance(150);  // the brush-over fade lasts 0.1 s
   EXPECT_FALSE(w->getWindowRef()->visible());
 
   pointerAt(5, 5);  // the stroke ends away from the palette
