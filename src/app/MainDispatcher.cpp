@@ -24,6 +24,7 @@
 #include "platform/Frame.h"
 #include "platform/PlatformTablet.h"
 #include "platform/ViewDispatch.h"
+#include "platform/WindowLook.h"
 #include "base/Clock.h"
 
 bool active_layer = true;
@@ -143,6 +144,9 @@ int HandleUpdate(app::AppContext& context, const Event& event, IdleStateParams* 
   } else if (platform::Dialog* dialog =
                  context.dialogs ? context.dialogs->dialogFor(event.window) : nullptr) {
     dialog->draw();
+  } else if (window && platform::windowLook(*window).frameless) {
+    // A palette window of the interface framework: its views draw it.
+    platform::drawViews(*window);
   }
   if (window) window->validate();
   return 0;

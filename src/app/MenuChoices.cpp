@@ -12,6 +12,8 @@
 #include "docwindow/Documents.h"
 #include "docwindow/TsryEditArea.h"
 #include "framework/IndexString.h"
+#include "framework/ItemFactory.h"
+#include "framework/Messages.h"
 #include "kvcore/KVPlatformUtilities.h"
 #include "kvcore/KVString.h"
 #include "picture/commands/LayerSelect.h"
@@ -142,13 +144,18 @@ void menu_update() {
 }
 
 void modal_menu_state(bool on) {
+  using Vonti::Tessary::Framework::ItemFactory;
+  namespace Messages = Vonti::Tessary::Framework::Messages;
   if (on) {
     disable_enable_all_menu_items(false);
     in_modal_menu_state = true;
     need_DrawMenuBar = true;
+    // The interface's palettes step aside for the dialog.
+    ItemFactory::instance()->notify(Messages::kShowModalDialog);
   } else {
     in_modal_menu_state = false;
     menu_update();
+    ItemFactory::instance()->notify(Messages::kCloseModalDialog);
   }
 }
 

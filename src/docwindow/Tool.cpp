@@ -20,9 +20,13 @@ constexpr short kLassoTool = 5;
 
 }  // namespace
 
-void CTool::OnMouseDown(DocEvent const&) { MouseOverTracker::Instance().SetMode(MouseOverTracker::kHide); }
+void CTool::OnMouseDown(DocEvent const&) {
+  using Vonti::Tessary::Framework::MouseOverTracker;
+  MouseOverTracker::Instance().SetMode(MouseOverTracker::kHide);
+}
 
 void CTool::OnMouseUp(DocEvent const&) {
+  using Vonti::Tessary::Framework::MouseOverTracker;
   MouseOverTracker::Instance().SetMode(MouseOverTracker::kActivate);
   MouseOverTracker::Instance().RestoreHiddenObjects();
 }

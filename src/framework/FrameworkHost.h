@@ -18,6 +18,7 @@ enum class FrameworkMessage : int {
   UserPrefsNotKept,      // not read whole, and could not be moved aside (`detail` says why)
   UserPrefsNotSaved,     // could not be written at quit (`detail` says why); the old file is whole
   InterfaceFileDamaged,  // an interface description could not be read whole (`detail` says where)
+  ElementRefused,        // an element of an interface description was left out (`detail` says why)
 };
 
 struct FrameworkHostHooks {
@@ -40,6 +41,8 @@ struct FrameworkHostHooks {
   bool (*user_files_in_use)() = nullptr;
   // A path as the user reads it: each existing component by its display name.
   std::wstring (*localized_path)(const std::wstring& path) = nullptr;
+  // Shows a cursor of the program's cursor table: -1 the arrow.
+  void (*set_cursor)(int id) = nullptr;
 };
 
 FrameworkHostHooks& framework_host_hooks();

@@ -10,6 +10,7 @@
 #include <expat.h>
 
 #include "framework/DataSourceSerializer.h"
+#include "framework/ElementRefusal.h"
 #include "framework/FrameworkHost.h"
 #include "framework/controls/ControlCreators.h"
 #include "framework/Messages.h"
@@ -155,6 +156,8 @@ bool ItemFactory::load(const TKVStringUTF8& path, bool registerTopLevel) {
   created.clear();
   unkept.clear();
   const std::string file = path.ToUTF8();
+  currentFile = file;
+  refusedDepth = 0;
   std::string problem;
   const bool read = ParseXML(file, readXMLNodeStart, readXMLNodeEnd, this, problem);
   if (!read) framework_warn(FrameworkMessage::InterfaceFileDamaged, file, problem);
@@ -190,6 +193,11 @@ void ItemFactory::readXMLNodeStart(void* userData, const char* name, const char*
   auto* factory = static_cast<ItemFactory*>(userData);
   if (!factory) return;
   factory->lastCreated = nullptr;
+  if (factory->refusedDepth > 0) {
+    ++factory->refusedDepth;
+    factory->created.push_back(false);
+    return;
+  }
   if (!factory->insideRoot) {
     if (name && std::strcmp(name, kRootElement) == 0) factory->insideRoot = true;
     factory->created.push_back(false);
@@ -198,6 +206,16 @@ void ItemFactory::readXMLNodeStart(void* userData, const char* name, const char*
   std::map<std::string, std::string> map;
   for (const char** pair = attributes; pair && pair[0] && pair[1]; pair += 2) map[pair[0]] = pair[1];
   IFrameworkObject* object = factory->createObject(name ? name : "", factory->current, map);
+  std::string why;
+  if (const auto* refusal = dynamic_cast<IElementRefusal*>(object); refusal && refusal->isRefused(why)) {
+    // Told once; the element and everything inside it are left out, the rest is read on.
+    framework_warn(FrameworkMessage::ElementRefused, factory->currentFile, why);
+    if (IFrameworkObject* parent = object->getParentPtr()) parent->removeChild(object);
+    delete object;
+    factory->refusedDepth = 1;
+    factory->created.push_back(false);
+    return;
+  }
   factory->created.push_back(object != nullptr);
   if (!object) return;
   if (!factory->current) {
@@ -213,6 +231,11 @@ void ItemFactory::readXMLNodeStart(void* userData, const char* name, const char*
 void ItemFactory::readXMLNodeEnd(void* userData, const char* name) {
   auto* factory = static_cast<ItemFactory*>(userData);
   if (!factory) return;
+  if (factory->refusedDepth > 0) {
+    --factory->refusedDepth;
+    if (!factory->created.empty()) factory->created.pop_back();
+    return;
+  }
   if (factory->created.empty()) return;
   const bool made = factory->created.back();
   factory->created.pop_back();

@@ -91,6 +91,9 @@ class ItemFactory {
   std::vector<bool> created;
   // The top-level objects of the file being read that nobody keeps yet (a `loadLocal`).
   std::vector<IFrameworkObject*> unkept;
+  // The file being read, and how deep inside a refused element the reader is (0: not inside).
+  std::string currentFile;
+  int refusedDepth = 0;
   static inline ItemFactory* mpInstance = nullptr;
 };
 

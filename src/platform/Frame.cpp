@@ -2,6 +2,7 @@
 
 #include "platform/Text.h"
 #include "platform/UpdateRegion.h"
+#include "platform/WindowLook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,6 +160,11 @@ FrameStyle frameStyle(WindowLayer layer, bool titled, bool closeBox, bool growBo
 }
 
 FrameStyle frameStyle(const Window& window) {
+  if (windowLook(window).frameless) {
+    FrameStyle none;
+    none.border = 0;
+    return none;
+  }
   return frameStyle(window.layer(), !window.title().empty(), window.hasCloseBox(), window.hasGrowBox(),
                     window.sideTitleBar());
 }
@@ -208,7 +214,9 @@ WindowHit findWindow(const Screen& screen, Point screenPoint) {
   return hit;
 }
 
-void drawFrame(Window& window, bool active) { paintFrame(window, active, false); }
+void drawFrame(Window& window, bool active) {
+  if (!windowLook(window).frameless) paintFrame(window, active, false);
+}
 
 ContentContext::ContentContext(Window& window) : cr_(window.surface()) {
   const Rect b = window.bounds();

@@ -2,10 +2,27 @@
 
 #include "platform/CurrentPort.h"
 #include "platform/ScreenOverlay.h"
+#include "platform/WindowLook.h"
 
 #include <algorithm>
 
 namespace platform {
+
+namespace {
+
+// A frameless window lets the pointer through where it shows nothing.
+bool clearAt(const Window& window, Point screen) {
+  const WindowLook look = windowLook(window);
+  if (!look.frameless) return false;
+  if (look.alpha <= 0) return true;
+  const Rect b = window.bounds();
+  const int x = screen.x - b.x, y = screen.y - b.y;
+  const Surface& s = window.surface();
+  if (x < 0 || y < 0 || x >= s.width() || y >= s.height()) return true;
+  return (s.pixel(x, y) >> 24) == 0;
+}
+
+}  // namespace
 
 XorOverlay& screenOverlay() {
   static XorOverlay overlay;
@@ -68,7 +85,7 @@ Window* Screen::frontWindow(WindowLayer which) const {
 Window* Screen::windowAt(Point p) const {
   const auto all = windowsBackToFront();
   for (auto it = all.rbegin(); it != all.rend(); ++it)
-    if ((*it)->visible() && (*it)->bounds().contains(p)) return *it;
+    if ((*it)->visible() && (*it)->bounds().contains(p) && !clearAt(**it, p)) return *it;
   return nullptr;
 }
 
@@ -138,8 +155,17 @@ void Screen::composeWindows(cairo_t* cr) const {
     if (!w->visible()) continue;
     const Rect b = w->bounds();
     cairo_set_source_surface(cr, w->surface().cairoSurface(), b.x, b.y);
-    cairo_rectangle(cr, b.x, b.y, b.width, b.height);
-    cairo_fill(cr);
+    const double alpha = windowLook(*w).alpha;
+    if (alpha >= 1.0) {
+      cairo_rectangle(cr, b.x, b.y, b.width, b.height);
+      cairo_fill(cr);
+    } else {
+      cairo_save(cr);
+      cairo_rectangle(cr, b.x, b.y, b.width, b.height);
+      cairo_clip(cr);
+      cairo_paint_with_alpha(cr, alpha);
+      cairo_restore(cr);
+    }
   }
 }
 

@@ -25,6 +25,7 @@ UiEvent pointerEvent(const Window& window, std::uint32_t eventClass, std::uint32
   e.source = source;
   e.hasLocation = true;
   e.location = contentPoint(window, source.where);
+  e.source.window = window.id();
   return e;
 }
 
@@ -193,6 +194,24 @@ void routePointerMoved(Screen& screen, const Event& move) {
     if (Window* before = screen.find(gPointerWindow)) dispatchPointerMoved(*before, move);
   gPointerWindow = now;
   if (now) dispatchPointerMoved(*hit.window, move);
+  // With a button held after a press in a window's content the move is a drag of that window;
+  // otherwise a move over the window under the pointer. The application's handlers see every
+  // move, also one over no window.
+  Window* pressed = move.buttons && gPressWindow ? screen.find(gPressWindow) : nullptr;
+  if (pressed) {
+    UiEvent drag = pointerEvent(*pressed, kClassMouse, kMouseDragged, move);
+    sendEventToChain(*pressed, nullptr, drag);
+    return;
+  }
+  if (now) {
+    UiEvent moved = pointerEvent(*hit.window, kClassMouse, kMouseMoved, move);
+    sendEventToChain(*hit.window, nullptr, moved);
+    return;
+  }
+  UiEvent moved;
+  moved.type = {kClassMouse, kMouseMoved};
+  moved.source = move;
+  applicationTarget().send(moved);
 }
 
 int routeKey(Screen& screen, const Event& key) {

@@ -25,6 +25,10 @@ namespace platform {
 
 class Window;
 
+// A move with a button held after a press in a window's content. Pointer events name the window
+// they belong to in `source.window` (0 for a move over no window).
+constexpr std::uint32_t kMouseDragged = 6;
+
 // Control → window → application → the window's object.
 int sendEventToChain(Window& window, Control* control, UiEvent& event);
 
@@ -67,7 +71,9 @@ class Screen;
 int routeMouseDown(Screen& screen, const Event& press);
 // To the window the last press went to.
 int routeMouseUp(Screen& screen, const Event& release);
-// The tracking regions of the window under the pointer and of the one it was over before.
+// The tracking regions of the window under the pointer and of the one it was over before; then a
+// dragged event to the window pressed in while a button is held, else a moved event to the
+// window under the pointer, and the application's handlers in any case.
 void routePointerMoved(Screen& screen, const Event& move);
 // To the front-most shown window whose keyboard focus is on a control.
 int routeKey(Screen& screen, const Event& key);

@@ -160,11 +160,13 @@ TEST_F(AdjusterCursors, WithoutTheLayerAndDropperCodeAToolStaysInactive) {
 }
 
 TEST(ToolDefaults, ThePressHidesTrackedObjectsAndTheReleaseBringsThemBack) {
+  using Vonti::Tessary::Framework::MouseOverTracker;
   PlainTool tool;
   tool.OnMouseDown(DocEvent{});
   EXPECT_EQ(MouseOverTracker::Instance().GetMode(), MouseOverTracker::kHide);
   tool.OnMouseUp(DocEvent{});
   EXPECT_EQ(MouseOverTracker::Instance().GetMode(), MouseOverTracker::kActivate);
+  MouseOverTracker::ResetInstance();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/commands/CommandsCurrentBrush.h"
 #include "app/commands/LocalizedResources.h"
 #include "app/dialogs/Alerts.h"
+#include "app/dialogs/Cursor.h"
 #include "framework/DataSource.h"
 #include "framework/DataSourceNames.h"
 #include "framework/FrameworkHost.h"
@@ -48,6 +49,8 @@ short EntryOf(FrameworkMessage message) {
       return kAlertUserPrefsNotSaved;
     case FrameworkMessage::InterfaceFileDamaged:
       return kAlertInterfaceFileDamaged;
+    case FrameworkMessage::ElementRefused:
+      return kAlertInterfaceElementRefused;
   }
   return kAlertUserPrefsNotSaved;
 }
@@ -73,7 +76,8 @@ void Warn(FrameworkMessage message, const std::string& file, const std::string& 
   const short entry = EntryOf(message);
   const std::string text = MessageText(entry, file, detail);
   std::fprintf(stderr, "jotterine: %s\n", text.c_str());
-  if (message == FrameworkMessage::UserPrefsNotSaved || message == FrameworkMessage::InterfaceFileDamaged) {
+  if (message == FrameworkMessage::UserPrefsNotSaved || message == FrameworkMessage::InterfaceFileDamaged ||
+      message == FrameworkMessage::ElementRefused) {
     log_alert_message(text.c_str());
     return;
   }
@@ -114,6 +118,7 @@ bool startDataSources(AppContext&, std::string&) {
       .backend = [] { return window_object_hooks().backend; },
       .user_files_in_use = [] { return ContentsManager::GetInstance().FolderInUse(); },
       .localized_path = getLocalizedPath,
+      .set_cursor = [](int id) { CCursor::set_cursor(id, false, nullptr); },
   };
   Vonti::Tessary::Framework::native_picture_hooks() = {
       .canvas_size = CanvasSize,

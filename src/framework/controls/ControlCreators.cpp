@@ -4,6 +4,7 @@
 #include "framework/controls/Badge.h"
 #include "framework/controls/DebugLines.h"
 #include "framework/mac/MacButton.h"
+#include "framework/mac/MacCustomWindow.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {
@@ -21,6 +22,7 @@ ControlCreator<Mac::Button> gButton;
 ControlCreator<Badge> gBadge;
 ControlCreator<WindowDebugLines> gWindowDebugLines;
 ControlCreator<ButtonDebugLines> gButtonDebugLines;
+ControlCreator<Mac::CustomWindow> gCustomWindow;
 
 }  // namespace
 
@@ -29,6 +31,7 @@ void registerControlCreators() {
   ItemFactory::registerObject("badge", &gBadge);
   ItemFactory::registerObject("window-debug-lines", &gWindowDebugLines);
   ItemFactory::registerObject("button-debug-lines", &gButtonDebugLines);
+  ItemFactory::registerObject("custom", &gCustomWindow);
 }
 
 }  // namespace Vonti::Tessary::Framework
