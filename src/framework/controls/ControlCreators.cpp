@@ -4,6 +4,8 @@
 #include "framework/controls/Badge.h"
 #include "framework/controls/DebugLines.h"
 #include "framework/mac/MacButton.h"
+#include "framework/mac/MacContainer.h"
+#include "framework/mac/MacGroup.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {
@@ -21,6 +23,9 @@ ControlCreator<Mac::Button> gButton;
 ControlCreator<Badge> gBadge;
 ControlCreator<WindowDebugLines> gWindowDebugLines;
 ControlCreator<ButtonDebugLines> gButtonDebugLines;
+ControlCreator<Mac::Container> gContainer;
+ControlCreator<Mac::GroupBox> gGroupBox;
+ControlCreator<Mac::Group> gGroup;
 
 }  // namespace
 
@@ -29,6 +34,9 @@ void registerControlCreators() {
   ItemFactory::registerObject("badge", &gBadge);
   ItemFactory::registerObject("window-debug-lines", &gWindowDebugLines);
   ItemFactory::registerObject("button-debug-lines", &gButtonDebugLines);
+  ItemFactory::registerObject("container", &gContainer);
+  ItemFactory::registerObject("groupbox", &gGroupBox);
+  ItemFactory::registerObject("group", &gGroup);
 }
 
 }  // namespace Vonti::Tessary::Framework
