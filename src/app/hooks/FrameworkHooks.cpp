@@ -5,6 +5,7 @@
 
 #include "app/commands/CommandsCurrentBrush.h"
 #include "app/commands/LocalizedResources.h"
+#include "app/MenuChoices.h"
 #include "app/dialogs/Alerts.h"
 #include "framework/DataSource.h"
 #include "framework/DataSourceNames.h"
@@ -114,6 +115,7 @@ bool startDataSources(AppContext&, std::string&) {
       .backend = [] { return window_object_hooks().backend; },
       .user_files_in_use = [] { return ContentsManager::GetInstance().FolderInUse(); },
       .localized_path = getLocalizedPath,
+      .modal_menu_state = modal_menu_state,
   };
   Vonti::Tessary::Framework::native_picture_hooks() = {
       .canvas_size = CanvasSize,

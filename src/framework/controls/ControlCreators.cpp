@@ -3,8 +3,10 @@
 #include "framework/ItemFactory.h"
 #include "framework/controls/Badge.h"
 #include "framework/controls/DebugLines.h"
+#include "framework/controls/ImageListControl.h"
 #include "framework/mac/MacButton.h"
 #include "framework/mac/MacContainer.h"
+#include "framework/mac/MacDialog.h"
 #include "framework/mac/MacGroup.h"
 
 namespace Vonti::Tessary::Framework {
@@ -26,6 +28,8 @@ ControlCreator<ButtonDebugLines> gButtonDebugLines;
 ControlCreator<Mac::Container> gContainer;
 ControlCreator<Mac::GroupBox> gGroupBox;
 ControlCreator<Mac::Group> gGroup;
+ControlCreator<ImageListControl> gImageList;
+ControlCreator<Mac::Dialog> gDialog;
 
 }  // namespace
 
@@ -37,6 +41,8 @@ void registerControlCreators() {
   ItemFactory::registerObject("container", &gContainer);
   ItemFactory::registerObject("groupbox", &gGroupBox);
   ItemFactory::registerObject("group", &gGroup);
+  ItemFactory::registerObject("imagelist", &gImageList);
+  ItemFactory::registerObject("dialog", &gDialog);
 }
 
 }  // namespace Vonti::Tessary::Framework
