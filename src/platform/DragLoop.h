@@ -37,6 +37,8 @@ struct Drag {
   Point mouse;
   // The picture shown under the pointer (a reference the drag holds), or none.
   cairo_surface_t* image = nullptr;
+  // Set by a receiver that took the drop, so that the sender learns it.
+  bool dropCompleted = false;
 
   Drag() = default;
   Drag(const Drag&) = delete;

@@ -51,7 +51,8 @@ void GroupBoxView::drawLook(cairo_t* cr) {
   cairo_stroke(cr);
   cairo_restore(cr);
   if (shown.empty()) return;
-  drawText(cr, shown, inset, std::ceil(m.ascent), spec, enabled() ? ThemeColour::kText : ThemeColour::kTextDisabled);
+  drawText(cr, shown, inset, std::ceil(m.ascent), spec,
+           enabled() ? ThemeColour::kText : ThemeColour::kTextDisabled);
 }
 
 }  // namespace platform

@@ -28,7 +28,8 @@ bool IsReturnOrEnter(const Event& e) {
 
 bool IsQuitRequest(const Event& e) {
   if (e.type == EventType::Quit) return true;
-  return e.type == EventType::KeyDown && (e.modifiers & kControl) && (e.keyCode == 'q' || e.character == U'q');
+  return e.type == EventType::KeyDown && (e.modifiers & kControl) &&
+         (e.keyCode == 'q' || e.character == U'q');
 }
 
 class Runner {
@@ -83,8 +84,9 @@ class Runner {
     if (answer_ && hitIndex_ < answer_->hits.size()) {
       const int item = answer_->hits[hitIndex_++];
       if (item != kItemOK && item != kItemCancel)
-        throw std::runtime_error("a scripted answer hits item " + std::to_string(item) + " of the modal window \"" +
-                                 window_.title() + "\", which knows 1 (OK) and 2 (Cancel)");
+        throw std::runtime_error("a scripted answer hits item " + std::to_string(item) +
+                                 " of the modal window \"" + window_.title() +
+                                 "\", which knows 1 (OK) and 2 (Cancel)");
       command(item == kItemOK ? kCommandOK : kCommandCancel);
       return true;
     }
@@ -111,7 +113,8 @@ class Runner {
           return;
         }
         if (where.part == WindowPart::TitleBar) {
-          dragWindow(backend_, window_, e.where, Rect{0, 0, backend_.screen().width(), backend_.screen().height()});
+          dragWindow(backend_, window_, e.where,
+                     Rect{0, 0, backend_.screen().width(), backend_.screen().height()});
           drawModalWindow(backend_, window_, run_);
         } else if (where.part == WindowPart::Content) {
           routeMouseDown(backend_.screen(), e);

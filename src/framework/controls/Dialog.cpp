@@ -20,7 +20,7 @@ namespace Vonti::Tessary::Framework {
 
 namespace {
 
-constexpr short kButtonAlignment = 68;  // centred, fit
+constexpr short kButtonAlignment = 68;           // centred, fit
 constexpr unsigned int kButtonGroupAnchor = 12;  // right and bottom
 
 std::string AttributeText(const std::map<std::string, std::string>& attributes, const char* name) {

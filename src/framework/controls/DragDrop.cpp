@@ -35,6 +35,7 @@ bool execute(ISource* source, IData* data, const NativePicture* picture) {
     if (drag.addFlavour(kFirstItem, data->getIdentifier(), bytes.data(), bytes.size())) {
       if (picture && picture->GetPicture()) drag.setImage(picture->GetPicture());
       platform::runDrag(*backend, drag, backend->pointerNow());
+      if (drag.dropCompleted) data->setDragComplete();
       result = data->isDragComplete();
       if (!result && source) source->onDragCancel(data);
     }

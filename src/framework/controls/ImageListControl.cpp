@@ -130,15 +130,17 @@ void ImageListControl::initializeAttributes(std::map<std::string, std::string>& 
   // Without columns the grid has no cells to divide into.
   refused = columns < 1;
   if (refused)
-    platform::platform_log("The image list \"" + (contentSourceName.empty() ? std::string("?") : contentSourceName) +
-                  "\" has no columns (numCols below 1) and is not shown.");
+    platform::platform_log("The image list \"" +
+                           (contentSourceName.empty() ? std::string("?") : contentSourceName) +
+                           "\" has no columns (numCols below 1) and is not shown.");
 }
 
 void ImageListControl::create() {
   Object::create();
   if (contentSourceName.empty()) return;
   DataSourceRegistry& registry = DataSourceRegistry::instance();
-  if (IDataSource* source = registry.find(contentSourceName)) source->registerForChangeNotifications(&entriesListener, true);
+  if (IDataSource* source = registry.find(contentSourceName))
+    source->registerForChangeNotifications(&entriesListener, true);
   else registry.wait(contentSourceName, &entriesListener);
 }
 
@@ -165,9 +167,8 @@ ImageListControl::Metrics ImageListControl::metrics() const {
   m.spacing = spacing != kNotSet ? double(spacing) : w * 0.1 / double(columns + 1);
   m.buttonSize = buttonSize != kNotSet ? double(buttonSize) : (w - double(columns + 1) * m.spacing) / columns;
   m.boxWidth = (m.buttonSize + m.spacing) * columns + m.spacing;
-  m.boxHeight = scrolling
-                    ? entriesInView * (m.buttonSize + m.spacing) + m.spacing + 2.0 * scrollButtonHeight
-                    : std::max(1L, rows) * (m.buttonSize + m.spacing) + m.spacing;
+  m.boxHeight = scrolling ? entriesInView * (m.buttonSize + m.spacing) + m.spacing + 2.0 * scrollButtonHeight
+                          : std::max(1L, rows) * (m.buttonSize + m.spacing) + m.spacing;
   return m;
 }
 
@@ -198,7 +199,8 @@ void ImageListControl::rebuild(DataSource<NativePicturePromiseList>* source) {
   }
   thumbnails.clear();
   thumbnailKeys.clear();
-  if (!buried.empty() && !burialTimer) burialTimer = Mac::installEventLoopTimer(0, 0, destroyBuriedLater, this);
+  if (!buried.empty() && !burialTimer)
+    burialTimer = Mac::installEventLoopTimer(0, 0, destroyBuriedLater, this);
   if (!burialTimer) destroyBuried();
   entriesSource = source;
   drawControl();
@@ -275,7 +277,8 @@ void ImageListControl::makeThumbnails() {
     clickResponder = EventResponderRegistry::instance()->find(
         clickHandler.substr(clickHandler.find(kEventResponderTag) + kEventResponderTag.size()));
   if (!selectionSource && !dataSourceName.empty())
-    selectionSource = dynamic_cast<DataSource<TKVStringUTF8>*>(DataSourceRegistry::instance().find(dataSourceName));
+    selectionSource =
+        dynamic_cast<DataSource<TKVStringUTF8>*>(DataSourceRegistry::instance().find(dataSourceName));
   if (!clickResponder || !selectionSource) return;
   const NativePicturePromiseList& entries = entriesSource->getValue();
   auto visibility = framework_host_hooks().layer_visibility_source;
@@ -301,8 +304,8 @@ void ImageListControl::makeThumbnails() {
     button->setTooltip(promise.getDisplay());
     // The badge needs the layers model; without it no badge shows.
     if (badge && visibility)
-      button->addBadge(L"LayersPalette/Visible.png", L"LayersPalette/Hidden.png", badgeAlign, kBadgePercentWidth,
-                       kBadgePadding, badgeClick, visibility(*key), key.get());
+      button->addBadge(L"LayersPalette/Visible.png", L"LayersPalette/Hidden.png", badgeAlign,
+                       kBadgePercentWidth, kBadgePadding, badgeClick, visibility(*key), key.get());
     thumbnails.push_back(button);
     thumbnailKeys.push_back(std::move(key));
   }
@@ -362,8 +365,9 @@ void ImageListControl::layoutGrid(const Metrics& m) {
 
 void ImageListControl::layoutDrag(const Metrics& m) {
   const double s = m.spacing, b = m.buttonSize;
-  const long count = std::min<long>(std::min(entriesInView > 0 ? entriesInView : entryCount, entryCount),
-                                    long(thumbnails.size()) - std::min<long>(firstVisible, long(thumbnails.size())));
+  const long count =
+      std::min<long>(std::min(entriesInView > 0 ? entriesInView : entryCount, entryCount),
+                     long(thumbnails.size()) - std::min<long>(firstVisible, long(thumbnails.size())));
   std::vector<Button*> working;
   for (long i = 0; i < count; ++i) working.push_back(thumbnails[std::size_t(firstVisible + i)]);
   if (working.empty()) return;

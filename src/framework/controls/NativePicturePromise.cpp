@@ -26,19 +26,23 @@ NativePicturePromise& NativePicturePromise::operator=(const NativePicturePromise
 NativePicturePromise::~NativePicturePromise() { giveBack(); }
 
 void NativePicturePromise::giveBack() {
-  if (picture) keeper->returnPicture(key, picture);
+  if (picture && fetchedIn == keeper->getCleanUps()) keeper->returnPicture(key, picture);
   picture = nullptr;
 }
 
 NativePicture* NativePicturePromise::getPicture() const {
-  if (!picture) picture = keeper->retrievePicture(key);
+  if (picture && fetchedIn != keeper->getCleanUps()) picture = nullptr;  // thrown away by a clean-up
+  if (!picture) {
+    picture = keeper->retrievePicture(key);
+    fetchedIn = keeper->getCleanUps();
+  }
   return picture;
 }
 
 std::wstring NativePicturePromise::getDisplay() const { return keeper->getReadableString(key); }
 
 void NativePicturePromise::Flush() {
-  keeper->returnPicture(key, picture);
+  if (fetchedIn == keeper->getCleanUps()) keeper->returnPicture(key, picture);
   picture = nullptr;
 }
 
@@ -69,6 +73,7 @@ void NativePicturePromiseKeeper::returnPicture(const std::wstring& key, NativePi
 void NativePicturePromiseKeeper::cleanUp() {
   for (auto& [key, entry] : pictures) delete entry.picture;
   pictures.clear();
+  ++cleanUps;
 }
 
 }  // namespace Vonti::Tessary::Framework

@@ -45,6 +45,9 @@ class NativePicturePromise {
   void giveBack();
 
   mutable NativePicture* picture = nullptr;
+  // The keeper's clean-up count when the picture was fetched: a share from before a clean-up is
+  // never given back, so that a new picture made at the old one's address is not taken for it.
+  mutable unsigned long fetchedIn = 0;
   std::wstring key;
   NativePicturePromiseKeeper* keeper;
 };
@@ -78,6 +81,8 @@ class NativePicturePromiseKeeper {
   void cleanUp();
 
   const std::map<std::wstring, CountedPicture>& getPictures() const { return pictures; }
+  // How many times `cleanUp` has run.
+  unsigned long getCleanUps() const { return cleanUps; }
 
  protected:
   // A new picture for the key, owned by the keeper from then on; null when it cannot be made.
@@ -85,6 +90,7 @@ class NativePicturePromiseKeeper {
 
  private:
   std::map<std::wstring, CountedPicture> pictures;
+  unsigned long cleanUps = 0;
 };
 
 class EmptyNativePicturePromiseKeeper : public NativePicturePromiseKeeper {

@@ -64,7 +64,8 @@ int DragArea::getDragData(platform::Drag* drag, std::unique_ptr<IData>* data, Po
   bool matched = false;
   for (const platform::DragItem& item : drag->items) {
     for (const platform::DragFlavour& flavour : item.flavours) {
-      if (flavour.type != prototype->getIdentifier() || flavour.bytes.size() != prototype->getSize()) continue;
+      if (flavour.type != prototype->getIdentifier() || flavour.bytes.size() != prototype->getSize())
+        continue;
       std::vector<unsigned char> bytes = flavour.bytes;
       prototype->copyFrom(bytes.data());
       matched = true;
@@ -99,6 +100,8 @@ int DragArea::onDragReceive(platform::Drag* drag) {
   Point where;
   if (getDragData(drag, &data, &where) != 0) return platform::kEventNotHandled;
   target->onDrop(where, data.get());
+  // The target completed its own copy of the data; the drag tells the sender.
+  if (data && data->isDragComplete()) drag->dropCompleted = true;
   return platform::kEventHandled;
 }
 

@@ -48,7 +48,8 @@ platform::Control* GroupBox::getControlRef() const { return control; }
 void GroupBox::create() {
   if (platform::Window* window = getWindowRef()) {
     const Point at = getLocationRelativeToObject(getParentPtr());
-    auto made = std::make_unique<platform::GroupBoxView>(PlatformRect(at, width, height), w_to_utf8(caption), false);
+    auto made =
+        std::make_unique<platform::GroupBoxView>(PlatformRect(at, width, height), w_to_utf8(caption), false);
     control = static_cast<platform::GroupBoxView*>(&window->addControl(std::move(made)));
     controlWindow = window;
     control->setShown(getVisibility());

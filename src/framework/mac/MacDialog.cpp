@@ -64,14 +64,16 @@ void Dialog::moveAndSize(long newX, long newY, long newWidth, long newHeight) {
   if (!window) return;
   const platform::FrameStyle style = platform::frameStyle(*window);
   window->moveTo({int(x), int(y)});
-  const platform::Rect structure = platform::structureForContent(style, {int(x), int(y), int(width), int(height)});
+  const platform::Rect structure =
+      platform::structureForContent(style, {int(x), int(y), int(width), int(height)});
   window->resize(structure.width, structure.height);
 }
 
 Rect Dialog::getClientRect() const {
   if (!window) return Object::getClientRect();
   const platform::Rect content = platform::contentRect(*window);
-  Rect client(borderPadding, borderPadding, content.width - 2 * borderPadding, content.height - 2 * borderPadding);
+  Rect client(borderPadding, borderPadding, content.width - 2 * borderPadding,
+              content.height - 2 * borderPadding);
   if (buttonGroup) client.height -= buttonGroup->getObjectRect().height + borderPadding;
   return client;
 }
