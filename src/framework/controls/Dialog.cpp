@@ -118,6 +118,7 @@ void Dialog::create() {
       group->setFlowDirection(getButtonDirection());
       group->setFlowable(false);
       group->setControlSpacingX(betweenPadding);
+      group->preCreate();  // a place to offset its buttons from until it is anchored
       group->create();
     }
   }

@@ -98,6 +98,17 @@ ImageListControl::ImageListControl(IFrameworkObject* parent) : Object(parent) {}
 ImageListControl::~ImageListControl() {
   Mac::removeEventLoopTimer(burialTimer);
   destroyBuried();
+  // The box and the label belong to the list's parent, but their buttons answer to the list and
+  // carry its keys: they go with it. The list is made before them, so its parent destroys it
+  // first.
+  auto destroy = [](Object*& part) {
+    if (!part) return;
+    if (IFrameworkObject* owner = part->getParentPtr()) owner->removeChild(part);
+    delete part;
+    part = nullptr;
+  };
+  destroy(groupBox);
+  destroy(label);
 }
 
 void ImageListControl::initializeAttributes(std::map<std::string, std::string>& attributes) {
@@ -228,6 +239,7 @@ void ImageListControl::drawControl() {
     if (label) {
       label->setCaption(caption);
       label->setTextAlignment(kLabelAlignment);
+      label->preCreate();
       label->moveAndSize(0, 0, 1, 1);
       label->create();
       label->setFlowable(false);
@@ -237,6 +249,7 @@ void ImageListControl::drawControl() {
   if (!groupBox) {
     groupBox = dynamic_cast<Object*>(factory->createObject("groupbox", getParentPtr()));
     if (groupBox) {
+      groupBox->preCreate();
       groupBox->create();
       groupBox->setFlowable(false);
       if (dragEnabled)
@@ -520,8 +533,9 @@ bool ImageListControl::onDragOverScrollButtons(const Point& point) {
   const long grow = long(2.0 * metrics().spacing);
   Rect up = scrollUpButton->getObjectRect();
   Rect down = scrollDownButton->getObjectRect();
-  up.inflate(grow, grow);
-  down.inflate(grow, grow);
+  // `inflate` grows by its amounts in all: each side moves out by `grow`.
+  up.inflate(2 * grow, 2 * grow);
+  down.inflate(2 * grow, 2 * grow);
   const bool overUp = up.contains(point);
   scrollUpButton->directDispatch(overUp ? Button::DirectMouseDown : Button::DirectCancelHold, nullptr);
   if (down.contains(point)) {

@@ -58,8 +58,25 @@ void GroupBox::create() {
   Object::create();
 }
 
+namespace {
+
+// Embedded children move with the object that holds them (which may itself have moved with its
+// parent, so they are placed again whatever changed).
+void MoveChildren(std::list<IFrameworkObject*>& children) {
+  for (IFrameworkObject* child : children)
+    if (auto* object = dynamic_cast<Object*>(child)) object->updateBounds();
+}
+
+}  // namespace
+
+void Container::moveAndSize(long newX, long newY, long newWidth, long newHeight) {
+  Framework::Container::moveAndSize(newX, newY, newWidth, newHeight);
+  MoveChildren(children);
+}
+
 void GroupBox::moveAndSize(long newX, long newY, long newWidth, long newHeight) {
   Object::moveAndSize(newX, newY, newWidth, newHeight);
+  MoveChildren(children);
   if (!control) return;
   platform::Rect bounds = control->bounds();
   const Point at = getLocationRelativeToObject(getParentPtr());

@@ -20,6 +20,9 @@ class Container : public Framework::Container, public IMacObject {
 
   double getIndentPercent() const override { return 0.01; }
   double getSpacingPercent() const override { return 0.005; }
+  using Framework::Container::moveAndSize;
+  // The children move with it.
+  void moveAndSize(long newX, long newY, long newWidth, long newHeight) override;
   platform::Window* getWindowRef() override;
   platform::Control* getControlRef() const override;
   bool requiresEmbedding() const override;

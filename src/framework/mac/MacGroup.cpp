@@ -36,6 +36,10 @@ void Group::create() {
 
 void Group::moveAndSize(long newX, long newY, long newWidth, long newHeight) {
   Object::moveAndSize(newX, newY, newWidth, newHeight);
+  // The children are embedded: they move with the group (which may itself have moved with its
+  // parent).
+  for (IFrameworkObject* child : children)
+    if (auto* object = dynamic_cast<Object*>(child)) object->updateBounds();
   if (!box) return;
   platform::Rect bounds = box->bounds();
   const Point at = getLocationRelativeToObject(getParentPtr());
