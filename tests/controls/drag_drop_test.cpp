@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "framework/controls/DragDrop.h"
 #include "framework/mac/DragArea.h"
 #include "platform/DragLoop.h"
+#include "framework/NativePicture.h"
 #include "platform/View.h"
 
 namespace Vonti::Tessary::Framework {
@@ -45,6 +47,7 @@ class RecordingTarget : public DragDrop::ITarget {
   }
   bool onDragOver(const Point& where) override {
     overs.push_back(where);
+    if (whileOver) whileOver(where);
     return true;
   }
   bool onDrop(const Point& where, DragDrop::IData* data) override {
@@ -55,6 +58,7 @@ class RecordingTarget : public DragDrop::ITarget {
   }
   DragDrop::IData* getDesiredDataType() const override { return new NumberData; }
   bool complete = false;
+  std::function<void(const Point&)> whileOver;
   mutable std::vector<std::uint32_t> validity;
   std::vector<Point> overs, drops;
   std::vector<std::uint32_t> dropped;
@@ -174,6 +178,39 @@ TEST_F(DragAndDrop, OnlyItemsOfTheTargetsTypeAndSizeAreTakenAndTheLastWins) {
     // A target that refused the drag on entering is not offered the drop.
     EXPECT_EQ(outcome.received, c.taken != 0xFFFFFFFF) << c.name;
   }
+}
+
+TEST_F(DragAndDrop, ThePictureFollowsThePointerAtHalfOpacityAboveEveryWindow) {
+  platform::Window& modal =
+      backend.screen().createWindow(platform::WindowLayer::Modal, "", {400, 300, 100, 100}, true);
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 10);
+  cairo_t* cr = cairo_create(image);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  NativePicture picture(image);
+  cairo_surface_destroy(image);
+  std::vector<platform::Rect> seen;
+  std::uint32_t pixel = 0;
+  target.whileOver = [&](const Point& where) {
+    if (where.x == kNotSet) return;
+    platform::Window* top = backend.screen().windowsBackToFront().back();
+    ASSERT_EQ(top->layer(), platform::WindowLayer::Drag);
+    seen.push_back(top->bounds());
+    pixel = top->surface().row(5)[10];
+  };
+  NumberData data(3);
+  dropAt(70, 60);
+  DragDrop::execute(&source, &data, &picture);
+  const platform::Point at = screenPoint(70, 60);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), (platform::Rect{at.x - 10, at.y - 5, 20, 10}));
+  EXPECT_NEAR(double(pixel >> 24), 127.5, 1.0);  // red at half opacity, premultiplied
+  EXPECT_NEAR(double((pixel >> 16) & 0xFF), 127.5, 1.0);
+  // The picture's window goes with the drag.
+  for (platform::Window* w : backend.screen().windowsBackToFront())
+    EXPECT_NE(w->layer(), platform::WindowLayer::Drag);
+  backend.screen().closeWindow(modal.id());
 }
 
 TEST_F(DragAndDrop, AnAreaSwitchedOffIsNotOffered) {

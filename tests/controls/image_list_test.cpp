@@ -6,11 +6,19 @@
 #include <vector>
 
 #include "ImageListFixture.h"
+#include "framework/FrameworkHost.h"
+#include "framework/controls/Badge.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {
 
-class ImageList : public ImageListTest {};
+class ImageList : public ImageListTest {
+ protected:
+  static IDataSource*& visibility() {
+    static IDataSource* source = nullptr;
+    return source;
+  }
+};
 
 TEST_F(ImageList, AttributesAsTheDescriptionGivesThem) {
   struct Expect {
@@ -164,6 +172,55 @@ TEST_F(ImageList, TheDragDataKeepsItsFlatForm) {
   // A button without a key gives an empty key.
   button->setUserData(nullptr);
   EXPECT_TRUE(ImageListDragDropData(button, 1).getKey().empty());
+}
+
+TEST_F(ImageList, ADroppedKeyThatNamesNoEntryChangesNothing) {
+  ImageListControl* list = build({{"numCols", "1"}, {"drag-drop", "true"}});
+  const std::vector<std::wstring> before = keys();
+  const struct {
+    std::wstring key;
+    std::uint32_t type;
+    bool moved;
+  } drops[] = {{L"zz", ImageListControl::kDefaultDragType, false},
+               {L"4", 99, false},  // another list's kind
+               {L"4", ImageListControl::kDefaultDragType, true}};
+  for (const auto& d : drops) {
+    Button* carrier = dynamic_cast<Button*>(ItemFactory::instance()->createObject("button", listOwner));
+    std::wstring key = d.key;
+    carrier->setUserData(&key);
+    ImageListDragDropData data(carrier, d.type);
+    EXPECT_EQ(list->onDrop(Point(20, 10), &data), d.moved);
+    EXPECT_EQ(data.isDragComplete(), d.moved);
+    EXPECT_EQ(list->getDropIndex(), -1);
+  }
+  EXPECT_EQ(keys().front(), L"4");
+  EXPECT_EQ(keys().size(), before.size());
+}
+
+TEST_F(ImageList, TheVisibilityBadgeNeedsTheLayersModel) {
+  DataSource<bool> shown(true);
+  ScopedRestore<FrameworkHostHooks> restore{framework_host_hooks()};
+  const struct {
+    bool model;
+    bool badges;
+  } cases[] = {{false, false}, {true, true}};
+  for (const auto& c : cases) {
+    framework_host_hooks().layer_visibility_source = nullptr;
+    if (c.model)
+      framework_host_hooks().layer_visibility_source = [](const std::wstring&) -> IDataSource* {
+        return visibility();
+      };
+    visibility() = &shown;
+    ImageListControl* list = build({{"numCols", "2"}, {"width", "100"}, {"badge", "true"}});
+    ASSERT_EQ(list->getThumbnails().size(), 10u);
+    for (Button* b : list->getThumbnails()) EXPECT_EQ(b->getBadge() != nullptr, c.badges) << c.model;
+    if (c.badges) {
+      EXPECT_NE(list->getThumbnails()[0]->getBadge()->getBadgePicture(), nullptr);
+    }
+    listOwner->removeChild(list);
+    delete list;
+  }
+  visibility() = nullptr;
 }
 
 }  // namespace

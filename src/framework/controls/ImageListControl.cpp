@@ -551,21 +551,21 @@ bool ImageListControl::onDrop(const Point& point, DragDrop::IData* data) {
   const long index = findIndexAtPoint(point);
   auto* own = dynamic_cast<ImageListDragDropData*>(data);
   if (index < 0 || !own || !isValid(own)) return false;
-  moveEntry(own->getKey(), index);
+  if (!moveEntry(own->getKey(), index)) return false;
   own->setDragComplete();
   dragInProgress = false;
   return true;
 }
 
-void ImageListControl::moveEntry(const std::wstring& key, long index) {
-  if (!entriesSource) return;
+bool ImageListControl::moveEntry(const std::wstring& key, long index) {
+  if (!entriesSource) return false;
   NativePicturePromiseList entries = entriesSource->getValue();
   const auto it = std::find_if(entries.begin(), entries.end(),
                                [&](const NativePicturePromise& p) { return p.getKey() == key; });
   // A key this list does not hold (a list sharing the drag type) changes nothing.
   if (it == entries.end()) {
     positionControls();
-    return;
+    return false;
   }
   NativePicturePromise moved = *it;
   entries.erase(it);
@@ -573,6 +573,7 @@ void ImageListControl::moveEntry(const std::wstring& key, long index) {
   entries.insert(entries.begin() + long(at), moved);
   entriesSource->setValue(entries);
   positionControls();
+  return true;
 }
 
 void ImageListControl::onDragCancel(DragDrop::IData*) {

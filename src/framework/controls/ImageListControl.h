@@ -177,7 +177,8 @@ class ImageListControl : public Object, public DragDrop::ISource, public DragDro
   void showPicture(Button* button, long index);
   long indexOfKey(const std::wstring& key) const;
   bool validIndex(long index) const { return index >= 0 && index < entryCount; }
-  void moveEntry(const std::wstring& key, long index);
+  // False when no entry has the key (a list sharing the drag type): nothing moves then.
+  bool moveEntry(const std::wstring& key, long index);
   // Thumbnails whose drag may still be on the stack are destroyed at the next turn of the loop.
   void destroyBuried();
   static void destroyBuriedLater(void* list);
