@@ -6,6 +6,7 @@
 #include "framework/DataSource.h"
 #include "framework/FrameworkHost.h"
 #include "framework/XmlFile.h"
+#include "framework/controls/NativePicturePromise.h"
 
 namespace Vonti::Tessary::Framework {
 
@@ -104,7 +105,7 @@ void DataSourceSerializer::Write(const wchar_t* name, const std::vector<E>& valu
   xmlFile->SetSequence<E>(PathOf(name).c_str(), values, L"listElement");
 }
 
-// The value types sources are made of. Lists of thumbnail promises join when the promises exist.
+// The value types sources are made of.
 #define JOT_SERIALIZED_VALUE(T)                                    \
   template bool DataSourceSerializer::Read<T>(const wchar_t*, T&); \
   template void DataSourceSerializer::Write<T>(const wchar_t*, T const&);
@@ -123,6 +124,7 @@ JOT_SERIALIZED_VALUE(NativePicture*)
 JOT_SERIALIZED_VALUE(IDataFormatter*)
 JOT_SERIALIZED_LIST(TKVDynamicString)
 JOT_SERIALIZED_LIST(TKVStringUTF8)
+JOT_SERIALIZED_LIST(NativePicturePromise)
 #undef JOT_SERIALIZED_VALUE
 #undef JOT_SERIALIZED_LIST
 

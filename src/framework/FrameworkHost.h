@@ -9,6 +9,8 @@
 
 namespace Vonti::Tessary::Framework {
 
+class IDataSource;
+
 // The content type of the user's preferences file ("UserPrefs.xml").
 constexpr short kContentUserPrefs = 24;
 
@@ -43,6 +45,11 @@ struct FrameworkHostHooks {
   std::wstring (*localized_path)(const std::wstring& path) = nullptr;
   // Shows a cursor of the program's cursor table: -1 the arrow.
   void (*set_cursor)(int id) = nullptr;
+  // The visibility source the layers model keeps for the named layer of the current document;
+  // null when there is none. Image lists bind their thumbnails' visibility badges to it.
+  IDataSource* (*layer_visibility_source)(const std::wstring& layerName) = nullptr;
+  // Disables the menus while a framework dialog runs modally (true), and enables them again.
+  void (*modal_menu_state)(bool modal) = nullptr;
 };
 
 FrameworkHostHooks& framework_host_hooks();

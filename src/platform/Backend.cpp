@@ -17,7 +17,13 @@ Event Backend::waitNextEvent(EventMask mask, std::uint64_t sleepTicks) {
   for (;;) {
     pumpNativeEvents();
     QuitSignal::postPending(events_);
-    if (auto event = events_.take(mask)) return *event;
+    if (auto event = events_.take(mask)) {
+      if (event->type == EventType::MouseDown || event->type == EventType::MouseUp ||
+          event->type == EventType::MouseMoved) {
+        notePointerTaken(event->where);
+      }
+      return *event;
+    }
     if (mask & maskOf(EventType::Update)) {
       if (auto id = screen_.takeUpdate()) {
         Event update = events_.nullEvent();

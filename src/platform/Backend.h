@@ -39,6 +39,14 @@ class Backend {
 
   // Moves whatever input the system has ready into the queue, without waiting.
   void pumpInput() { pumpNativeEvents(); }
+  // Where the pointer was at the last pointer event the program took from the queue (before any,
+  // where the last one queued put it).
+  Point pointerNow() const { return pointerTaken_ ? pointerSeen_ : events_.lastPointer(); }
+  // For loops that take pointer events from the queue themselves.
+  void notePointerTaken(Point where) {
+    pointerSeen_ = where;
+    pointerTaken_ = true;
+  }
   // The pointer buttons held now (PointerButton bits).
   virtual std::uint16_t buttonState() const { return events_.lastButtons(); }
   // The screen's resolution in pixels per inch, as the system knows it; false when it does not.
@@ -92,6 +100,8 @@ class Backend {
   EventQueue events_;
   TimerList timers_;
   int shownCursor_ = -1;
+  Point pointerSeen_;
+  bool pointerTaken_ = false;
 };
 
 }  // namespace platform

@@ -41,6 +41,9 @@ class Control {
   // Whether Tab and Shift+Tab stop here (the window's focus moves in the order controls were added).
   bool acceptsFocus() const { return acceptsFocus_; }
   void setAcceptsFocus(bool accepts) { acceptsFocus_ = accepts; }
+  // Whether drags passing over the control are offered to it (DragLoop.h).
+  bool dragTracking() const { return dragTracking_; }
+  void setDragTracking(bool on) { dragTracking_ = on; }
 
   // The part under a content point; the default control is one part (1).
   virtual ControlPart hitPart(Point contentPoint) const { return bounds_.contains(contentPoint) ? 1 : 0; }
@@ -65,6 +68,7 @@ class Control {
   void* refCon_ = nullptr;
   Window* window_ = nullptr;
   bool acceptsFocus_ = false;
+  bool dragTracking_ = false;
   EventTarget target_;
 };
 

@@ -58,7 +58,14 @@ struct DialogAnswer {
   std::int16_t templateId = 0;  // the dialog expected; 0 accepts any
   std::vector<std::pair<int, std::string>> typing;
   std::vector<int> hits;
+  // Buttons pressed by their captions, after the hits (the framework's dialogs).
+  std::vector<std::string> presses;
 
+  static DialogAnswer press(std::string caption) {
+    DialogAnswer a;
+    a.presses.push_back(std::move(caption));
+    return a;
+  }
   static DialogAnswer hit(int item, std::int16_t expectTemplate = 0) {
     DialogAnswer a;
     a.templateId = expectTemplate;

@@ -16,6 +16,7 @@
 namespace platform {
 
 class Control;
+struct Drag;
 
 // The answers of a handler: taken, or passed on to the next handler in the chain.
 constexpr int kEventHandled = 0;
@@ -76,6 +77,8 @@ struct UiEvent {
   Control* directObject = nullptr;      // the control a control event is about
   TrackingRegionId trackingRegion = 0;  // entered and exited events
   int focusPart = kFocusNone;           // focus events
+  Drag* drag = nullptr;                 // drag events: the drag in progress (DragLoop.h)
+  bool wouldAcceptDrop = false;         // drag-enter events: set by a handler that takes the drag
 };
 
 using HandlerRef = std::uint32_t;

@@ -154,6 +154,9 @@ FrameStyle frameStyle(WindowLayer layer, bool titled, bool closeBox, bool growBo
       s.titleFontSize = 12;
       if (closeBox && titled) s.closeBox = {7, 5, 12, 12};
       break;
+    case WindowLayer::Drag:
+      s.border = 0;  // a bare picture
+      break;
   }
   if (growBox) s.growBoxSize = layer == WindowLayer::Floating ? 11 : 15;
   return s;

@@ -160,6 +160,7 @@ std::optional<Point> waitMouseMoved(Backend& backend, Point from) {
     }
     if (next->type == EventType::MouseUp) return std::nullopt;
     const Event moved = *backend.events().take(kMouseEvents);
+    backend.notePointerTaken(moved.where);
     if (moved.type == EventType::MouseMoved && !(moved.where == from)) return moved.where;
   }
 }

@@ -23,9 +23,9 @@ struct window_obj;
 namespace platform {
 
 // Layers from bottom to top: every floating palette stands above every
-// document, every modal dialog above both.
-enum class WindowLayer { Document, Floating, Modal };
-constexpr int kWindowLayerCount = 3;
+// document, every modal dialog above both, and the picture of a drag above all.
+enum class WindowLayer { Document, Floating, Modal, Drag };
+constexpr int kWindowLayerCount = 4;
 
 class Window {
  public:

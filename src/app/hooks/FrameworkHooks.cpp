@@ -5,6 +5,7 @@
 
 #include "app/commands/CommandsCurrentBrush.h"
 #include "app/commands/LocalizedResources.h"
+#include "app/MenuChoices.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
 #include "framework/DataSource.h"
@@ -119,6 +120,7 @@ bool startDataSources(AppContext&, std::string&) {
       .user_files_in_use = [] { return ContentsManager::GetInstance().FolderInUse(); },
       .localized_path = getLocalizedPath,
       .set_cursor = [](int id) { CCursor::set_cursor(id, false, nullptr); },
+      .modal_menu_state = modal_menu_state,
   };
   Vonti::Tessary::Framework::native_picture_hooks() = {
       .canvas_size = CanvasSize,

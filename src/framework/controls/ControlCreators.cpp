@@ -3,8 +3,12 @@
 #include "framework/ItemFactory.h"
 #include "framework/controls/Badge.h"
 #include "framework/controls/DebugLines.h"
+#include "framework/controls/ImageListControl.h"
 #include "framework/mac/MacButton.h"
 #include "framework/mac/MacCustomWindow.h"
+#include "framework/mac/MacContainer.h"
+#include "framework/mac/MacDialog.h"
+#include "framework/mac/MacGroup.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {
@@ -23,6 +27,11 @@ ControlCreator<Badge> gBadge;
 ControlCreator<WindowDebugLines> gWindowDebugLines;
 ControlCreator<ButtonDebugLines> gButtonDebugLines;
 ControlCreator<Mac::CustomWindow> gCustomWindow;
+ControlCreator<Mac::Container> gContainer;
+ControlCreator<Mac::GroupBox> gGroupBox;
+ControlCreator<Mac::Group> gGroup;
+ControlCreator<ImageListControl> gImageList;
+ControlCreator<Mac::Dialog> gDialog;
 
 }  // namespace
 
@@ -32,6 +41,11 @@ void registerControlCreators() {
   ItemFactory::registerObject("window-debug-lines", &gWindowDebugLines);
   ItemFactory::registerObject("button-debug-lines", &gButtonDebugLines);
   ItemFactory::registerObject("custom", &gCustomWindow);
+  ItemFactory::registerObject("container", &gContainer);
+  ItemFactory::registerObject("groupbox", &gGroupBox);
+  ItemFactory::registerObject("group", &gGroup);
+  ItemFactory::registerObject("imagelist", &gImageList);
+  ItemFactory::registerObject("dialog", &gDialog);
 }
 
 }  // namespace Vonti::Tessary::Framework

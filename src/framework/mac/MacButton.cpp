@@ -212,6 +212,7 @@ void Button::setButtonAsDragSubviewTarget() {
                               {platform::kClassControl, platform::kControlDragLeave},
                               {platform::kClassControl, platform::kControlDragWithin},
                               {platform::kClassControl, platform::kControlDragReceive}});
+  if (control) control->setDragTracking(true);
 }
 
 // --- events ---
