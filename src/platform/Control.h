@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace platform {
 
@@ -41,6 +42,9 @@ class Control {
   // Whether Tab and Shift+Tab stop here (the window's focus moves in the order controls were added).
   bool acceptsFocus() const { return acceptsFocus_; }
   void setAcceptsFocus(bool accepts) { acceptsFocus_ = accepts; }
+  // The help tag shown when the pointer rests on the control (HelpTags.h); empty for none.
+  const std::string& helpTag() const { return helpTag_; }
+  void setHelpTag(std::string text) { helpTag_ = std::move(text); }
 
   // The part under a content point; the default control is one part (1).
   virtual ControlPart hitPart(Point contentPoint) const { return bounds_.contains(contentPoint) ? 1 : 0; }
@@ -65,6 +69,7 @@ class Control {
   void* refCon_ = nullptr;
   Window* window_ = nullptr;
   bool acceptsFocus_ = false;
+  std::string helpTag_;
   EventTarget target_;
 };
 

@@ -76,6 +76,7 @@ struct UiEvent {
   Control* directObject = nullptr;      // the control a control event is about
   TrackingRegionId trackingRegion = 0;  // entered and exited events
   int focusPart = kFocusNone;           // focus events
+  std::uint32_t commandId = 0;          // command events: the chosen item's command
 };
 
 using HandlerRef = std::uint32_t;

@@ -11,6 +11,8 @@ enum class ThemeMetric : int {
   BevelButtonBorder,
   SystemFontSize,  // captions of buttons and the text the controls measure themselves by
   LabelFontSize,   // captions drawn over pictures
+  CheckBoxWidth,   // a check box's or radio button's mark with the gap before its caption
+  CheckBoxHeight,
 };
 
 struct ThemeMetricRow {
@@ -22,6 +24,8 @@ inline constexpr ThemeMetricRow kThemeMetrics[] = {
     {ThemeMetric::PushButtonHeight, 20}, {ThemeMetric::PushButtonCornerRadius, 4},
     {ThemeMetric::BevelButtonBorder, 1}, {ThemeMetric::SystemFontSize, 13},
     {ThemeMetric::LabelFontSize, 10},
+    {ThemeMetric::CheckBoxWidth, 18},
+    {ThemeMetric::CheckBoxHeight, 16},
 };
 
 constexpr int themeMetric(ThemeMetric metric) {

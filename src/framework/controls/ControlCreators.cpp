@@ -4,6 +4,10 @@
 #include "framework/controls/Badge.h"
 #include "framework/controls/DebugLines.h"
 #include "framework/mac/MacButton.h"
+#include "framework/mac/MacCheckBox.h"
+#include "framework/mac/MacLabel.h"
+#include "framework/mac/MacMaskedEdit.h"
+#include "framework/mac/MacSlider.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {
@@ -21,6 +25,11 @@ ControlCreator<Mac::Button> gButton;
 ControlCreator<Badge> gBadge;
 ControlCreator<WindowDebugLines> gWindowDebugLines;
 ControlCreator<ButtonDebugLines> gButtonDebugLines;
+ControlCreator<Mac::Label> gLabel;
+ControlCreator<Mac::MaskedEdit> gMaskedEdit;
+ControlCreator<Mac::Slider> gSlider;
+ControlCreator<Mac::CheckBox> gCheckBox;
+ControlCreator<Mac::RadioButton> gRadio;
 
 }  // namespace
 
@@ -29,6 +38,11 @@ void registerControlCreators() {
   ItemFactory::registerObject("badge", &gBadge);
   ItemFactory::registerObject("window-debug-lines", &gWindowDebugLines);
   ItemFactory::registerObject("button-debug-lines", &gButtonDebugLines);
+  ItemFactory::registerObject("label", &gLabel);
+  ItemFactory::registerObject("masked-edit", &gMaskedEdit);
+  ItemFactory::registerObject("slider", &gSlider);
+  ItemFactory::registerObject("checkbox", &gCheckBox);
+  ItemFactory::registerObject("radio", &gRadio);
 }
 
 }  // namespace Vonti::Tessary::Framework
