@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/Menu.h"
 
 namespace Vonti::Tessary::Framework {
 
@@ -40,6 +41,11 @@ struct FrameworkHostHooks {
   bool (*user_files_in_use)() = nullptr;
   // A path as the user reads it: each existing component by its display name.
   std::wstring (*localized_path)(const std::wstring& path) = nullptr;
+  // The menu a framework menu number stands for (through the palettes' menu map); null when the
+  // number maps to no menu.
+  platform::Menu* (*menu_for_id)(short number) = nullptr;
+  // Shows a shortcut of the shortcut table on a menu item; a key of 0 clears it.
+  void (*set_menu_cmd_glyph)(platform::Menu* menu, short item, long key) = nullptr;
 };
 
 FrameworkHostHooks& framework_host_hooks();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "app/CommandsGeneric.h"
 #include "app/commands/CommandsCurrentBrush.h"
 #include "app/commands/LocalizedResources.h"
 #include "app/dialogs/Alerts.h"
@@ -16,6 +17,7 @@
 #include "framework/NativePicture.h"
 #include "framework/NumberLocale.h"
 #include "framework/PaletteProxy.h"
+#include "palettes/MenuControls.h"
 #include "palettes/PaletteObjectProxy.h"
 #include "palettes/ThemeText.h"
 #include "picture/model/Canvas.h"
@@ -114,6 +116,11 @@ bool startDataSources(AppContext&, std::string&) {
       .backend = [] { return window_object_hooks().backend; },
       .user_files_in_use = [] { return ContentsManager::GetInstance().FolderInUse(); },
       .localized_path = getLocalizedPath,
+      .menu_for_id = [](short number) -> platform::Menu* {
+        const short id = palettes::GetMenuIDFromMap(number);
+        return id > 0 ? platform::MenuList::instance().find(id) : nullptr;
+      },
+      .set_menu_cmd_glyph = SetMenuCmdGlyph,
   };
   Vonti::Tessary::Framework::native_picture_hooks() = {
       .canvas_size = CanvasSize,

@@ -5,8 +5,12 @@
 #include "framework/controls/DebugLines.h"
 #include "framework/mac/MacButton.h"
 #include "framework/mac/MacCheckBox.h"
+#include "framework/mac/MacComboBox.h"
+#include "framework/mac/MacDivider.h"
+#include "framework/mac/MacFlyout.h"
 #include "framework/mac/MacLabel.h"
 #include "framework/mac/MacMaskedEdit.h"
+#include "framework/mac/MacPalette.h"
 #include "framework/mac/MacSlider.h"
 
 namespace Vonti::Tessary::Framework {
@@ -30,6 +34,10 @@ ControlCreator<Mac::MaskedEdit> gMaskedEdit;
 ControlCreator<Mac::Slider> gSlider;
 ControlCreator<Mac::CheckBox> gCheckBox;
 ControlCreator<Mac::RadioButton> gRadio;
+ControlCreator<Mac::ComboBox> gCombo;
+ControlCreator<Mac::Divider> gDivider;
+ControlCreator<Mac::Palette> gPalette;
+ControlCreator<Mac::Flyout> gFlyout;
 
 }  // namespace
 
@@ -43,6 +51,10 @@ void registerControlCreators() {
   ItemFactory::registerObject("slider", &gSlider);
   ItemFactory::registerObject("checkbox", &gCheckBox);
   ItemFactory::registerObject("radio", &gRadio);
+  ItemFactory::registerObject("combo", &gCombo);
+  ItemFactory::registerObject("divider", &gDivider);
+  ItemFactory::registerObject("palette", &gPalette);
+  ItemFactory::registerObject("flyout", &gFlyout);
 }
 
 }  // namespace Vonti::Tessary::Framework

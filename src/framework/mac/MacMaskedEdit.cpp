@@ -11,13 +11,8 @@ const EventTypeList kFieldEvents = {{platform::kClassControl, platform::kControl
 
 }  // namespace
 
-MaskedEdit::~MaskedEdit() {
-  // Out of the window before the handlers go, so that no focus change reaches a twin in pieces.
-  if (field && field.window() && field.window()->views().focus() == field.get() &&
-      windowStillShown(field.window(), field.window()->id()))
-    field.window()->views().setFocus(nullptr);
-  field.release();
-}
+// Out of the window (which forgets its focus) before the handlers go.
+MaskedEdit::~MaskedEdit() { field.release(); }
 
 void MaskedEdit::create() {
   const Point at = getLocationRelativeToObject(getParentPtr());
