@@ -66,10 +66,9 @@ bool MaskedEdit::customKeyFilter(std::uint32_t code) {
 
 int MaskedEdit::controlEventHandler(platform::UiEvent& event) {
   if (event.type.eventClass == platform::kClassControl && event.type.kind == platform::kControlSetFocusPart) {
-    const int part = event.focusPart;
-    if (!committing &&
-        (part == platform::kFocusNone || part == platform::kFocusNext || part == platform::kFocusPrevious))
-      notifyChanged();
+    // Only the field the focus leaves commits: the one gaining it would parse its shown text back,
+    // and a rounded text (50 % of 32768) would store a different value (32771).
+    if (!committing && event.focusPart == platform::kFocusNone) notifyChanged();
   }
   return platform::kEventNotHandled;
 }

@@ -34,7 +34,7 @@ class MaskedEdit : public Framework::MaskedEdit, public EventHandler {
   void setText(const std::wstring& text) override;
   std::wstring getText() override;
 
-  // The focus leaving the field (to none, or moving on either way) commits it.
+  // The focus leaving the field commits it.
   int controlEventHandler(platform::UiEvent& event) override;
   // Whether the text fits the field's width; an empty one always does.
   bool validateStringLength(const std::wstring& text) const override;
