@@ -110,6 +110,7 @@ void HelpTags::fire(Backend& backend) {
     target_ = nullptr;
     return;
   }
+  if (otherTips_) otherTips_();
   showTip(backend, &makeTagWindow(backend, target_->helpTag(), pointer_));
 }
 

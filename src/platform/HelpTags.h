@@ -37,6 +37,10 @@ class HelpTags {
   void showTip(Backend& backend, Window* window);
   Window* shownTip(Backend& backend) const;
 
+  // Closes the other kind of tip (the palettes' own), called before a tag shows.
+  using TipCloser = void (*)();
+  void setOtherTips(TipCloser closer) { otherTips_ = closer; }
+
   // The control whose tag is shown or awaited; null when none.
   const Control* target() const { return target_; }
   // The tag window for `text` below and right of `pointer` (screen), kept on the screen.
@@ -53,6 +57,7 @@ class HelpTags {
   TimerId timer_ = 0;
   Backend* timerBackend_ = nullptr;
   WindowId tip_ = 0;
+  TipCloser otherTips_ = nullptr;
 };
 
 }  // namespace platform
