@@ -34,7 +34,9 @@ void Flyout::create() {
   flyoutButton = dynamic_cast<Button*>(ItemFactory::instance()->createObject("button", getParentPtr()));
   if (flyoutButton) {
     flyoutButton->setControlSize(kSizeToolbox);
-    flyoutButton->create(Rect(kNotSet, kNotSet, kNotSet, kNotSet), Button::Iconic, nullptr, false);
+    // At the flyout's own place when the description gives one; otherwise the parent's flow
+    // places it.
+    flyoutButton->create(Rect(x, y, kNotSet, kNotSet), Button::Iconic, nullptr, false);
     flyoutButton->clickAndHoldEvent().registerForEvent(this, nullptr);
     flyoutButton->setOverlayImage(kFlyoutOverlayImage);
     flyoutButton->setHoldTime(holdTime);
