@@ -18,9 +18,7 @@ double OneLineField::text_left() const {
   return text_rect_.left + ((text_rect_.right - text_rect_.left) - width) / 2;
 }
 
-void OneLineField::click(Point where) {
-  editing_.click(where.h, text_left(), font_);
-}
+void OneLineField::click(Point where) { editing_.click(where.h, text_left(), font_); }
 
 short OneLineField::line_height() const { return short(platform::fontMetrics(font_).lineHeight + 0.5); }
 

@@ -29,7 +29,9 @@ double baselineFor(const FontSpec& font, int height) {
   return std::floor((height + m.ascent - m.descent) / 2);
 }
 
-std::uint32_t textColour(const View& view) { return view.enabled() ? ThemeColour::kText : ThemeColour::kTextDisabled; }
+std::uint32_t textColour(const View& view) {
+  return view.enabled() ? ThemeColour::kText : ThemeColour::kTextDisabled;
+}
 
 // The content point of a screen point of the control's window.
 Point localPoint(const Control& control, Point screen) {
@@ -249,7 +251,10 @@ void CheckMark::drawLook(cairo_t* cr) {
 // Slider.
 
 SliderView::SliderView(Rect bounds, int minimum, int maximum, int value, int tickCount, bool thumbPoints)
-    : View(bounds), minimum_(minimum), maximum_(std::max(minimum, maximum)), tickCount_(tickCount),
+    : View(bounds),
+      minimum_(minimum),
+      maximum_(std::max(minimum, maximum)),
+      tickCount_(tickCount),
       thumbPoints_(thumbPoints) {
   setValueClamped(value);
   eventTarget().install(&SliderView::ownHandler, kClickEvents, this);

@@ -159,8 +159,8 @@ FrameStyle frameStyle(WindowLayer layer, bool titled, bool closeBox, bool growBo
 }
 
 FrameStyle frameStyle(const Window& window) {
-  FrameStyle s = frameStyle(window.layer(), !window.title().empty(), window.hasCloseBox(), window.hasGrowBox(),
-                            window.sideTitleBar());
+  FrameStyle s = frameStyle(window.layer(), !window.title().empty(), window.hasCloseBox(),
+                            window.hasGrowBox(), window.sideTitleBar());
   if (!window.hasTitleBar()) {
     s.titleBarHeight = 0;
     s.sideTitle = false;

@@ -99,7 +99,8 @@ void HelpTags::pointerMoved(Backend& backend, const Event& move) {
   target_ = over;
   targetWindow_ = window->id();
   pointer_ = move.where;
-  timer_ = backend.timers().addEvery(clock().milliseconds() + delayMs_, 0, [this, &backend] { fire(backend); });
+  timer_ =
+      backend.timers().addEvery(clock().milliseconds() + delayMs_, 0, [this, &backend] { fire(backend); });
 }
 
 void HelpTags::fire(Backend& backend) {

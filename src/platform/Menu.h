@@ -26,7 +26,7 @@ struct MenuItem {
   std::uint8_t keyGlyph = 0;           // a special key's glyph (function keys, arrows...); 0 none
   std::uint8_t shortcutModifiers = 0;  // kMenuShiftModifier...: keys held besides the command key
   std::string commandKey{};            // the command-table key of a framework item; empty for none
-  char mark = 0;                        // the mark shown before the text; 0 none
+  char mark = 0;                       // the mark shown before the text; 0 none
   std::vector<MenuItemProperty> properties{};
 };
 

@@ -23,8 +23,7 @@ struct ThemeMetricRow {
 inline constexpr ThemeMetricRow kThemeMetrics[] = {
     {ThemeMetric::PushButtonHeight, 20}, {ThemeMetric::PushButtonCornerRadius, 4},
     {ThemeMetric::BevelButtonBorder, 1}, {ThemeMetric::SystemFontSize, 13},
-    {ThemeMetric::LabelFontSize, 10},
-    {ThemeMetric::CheckBoxWidth, 18},
+    {ThemeMetric::LabelFontSize, 10},    {ThemeMetric::CheckBoxWidth, 18},
     {ThemeMetric::CheckBoxHeight, 16},
 };
 

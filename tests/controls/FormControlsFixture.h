@@ -51,9 +51,10 @@ class FormControlsTest : public ControlsTest {
 
   // Made, given its attributes and created as the factory does it.
   template <class T>
-  T* build(const std::string& element, Attributes attributes, Vonti::Tessary::Framework::IFrameworkObject* parent = nullptr) {
-    auto* made = Vonti::Tessary::Framework::ItemFactory::instance()->createObject(element, parent ? parent : owner,
-                                                                                    attributes);
+  T* build(const std::string& element, Attributes attributes,
+           Vonti::Tessary::Framework::IFrameworkObject* parent = nullptr) {
+    auto* made = Vonti::Tessary::Framework::ItemFactory::instance()->createObject(
+        element, parent ? parent : owner, attributes);
     auto* object = dynamic_cast<Vonti::Tessary::Framework::Object*>(made);
     if (!object) return nullptr;
     object->preCreate();
@@ -65,7 +66,8 @@ class FormControlsTest : public ControlsTest {
   // A top-level object (a palette): the caller owns it.
   template <class T>
   T* buildTop(const std::string& element, Attributes attributes) {
-    auto* made = Vonti::Tessary::Framework::ItemFactory::instance()->createObject(element, nullptr, attributes);
+    auto* made =
+        Vonti::Tessary::Framework::ItemFactory::instance()->createObject(element, nullptr, attributes);
     auto* object = dynamic_cast<Vonti::Tessary::Framework::Object*>(made);
     if (!object) return nullptr;
     object->preCreate();

@@ -21,6 +21,7 @@
 #include "framework/mac/MacPalette.h"
 #include "framework/mac/MacSlider.h"
 #include "platform/Frame.h"
+#include "platform/PopupMenu.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {
@@ -120,8 +121,10 @@ TEST_F(FormControls, TheSliderLaysOutItsCaptionEndCaptionsAndValueField) {
     Rect want;
   };
   const Row rows[] = {
-      {full->getDefaultSliderRect(), Rect(0, 18, 160, 24)},  {full->getDefaultChildEditRect(), Rect(168, 18, 32, 18)},
-      {full->getDefaultChildLabelRect(), Rect(0, 0, 200, 18)}, {full->getDefaultStartTickLabelRect(), Rect(0, 42, 168, 18)},
+      {full->getDefaultSliderRect(), Rect(0, 18, 160, 24)},
+      {full->getDefaultChildEditRect(), Rect(168, 18, 32, 18)},
+      {full->getDefaultChildLabelRect(), Rect(0, 0, 200, 18)},
+      {full->getDefaultStartTickLabelRect(), Rect(0, 42, 168, 18)},
       {full->getDefaultEndTickLabelRect(), Rect(84, 42, 84, 18)},
   };
   for (const Row& row : rows) {
@@ -187,7 +190,8 @@ TEST_F(FormControls, ComboEntriesComeFromTheTableNumberedItemsAndMenus) {
       {{{"item_0", "Words|one"}, {"item_1", "Words|two"}}, {L"First", L"Second"}},
       {{{"item_1", "Words|two"}}, {}},  // no item_0: the list ends before it starts
       {{{"item_0", "Words|one"}, {"item_1", ""}, {"item_2", "Words|two"}}, {L"First"}},
-      {{{"string-table", "Words"}, {"item_0", "Grain|fine"}, {"menu", "7"}}, {L"First", L"Second", L"Fine", L"Rough", L"Smooth"}},
+      {{{"string-table", "Words"}, {"item_0", "Grain|fine"}, {"menu", "7"}},
+       {L"First", L"Second", L"Fine", L"Rough", L"Smooth"}},
       {{{"menu", "8"}}, {}},  // a number the menu map does not know: no entries
   };
   for (const Row& row : rows) {
@@ -235,8 +239,12 @@ TEST_F(FormControls, TheComboKeepsItsSelectionAsAnIndexOrAKey) {
 
 TEST_F(FormControls, ANewListKeepsTheSelectionAndACaptionTakesTheStripAbove) {
   DataSource<std::vector<std::wstring>> list("Recent Papers", std::vector<std::wstring>{L"A", L"B"});
-  auto* combo = build<Mac::ComboBox>(
-      "combo", {{"x", "10"}, {"y", "20"}, {"width", "150"}, {"height", "35"}, {"caption", "Paper"}, {"data-source", "Recent Papers"}});
+  auto* combo = build<Mac::ComboBox>("combo", {{"x", "10"},
+                                               {"y", "20"},
+                                               {"width", "150"},
+                                               {"height", "35"},
+                                               {"caption", "Paper"},
+                                               {"data-source", "Recent Papers"}});
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(combo->getEntries(), (std::vector<std::wstring>{L"A", L"B"}));
   combo->setSelectedItem(1);
@@ -259,13 +267,45 @@ TEST_F(FormControls, ANewListKeepsTheSelectionAndACaptionTakesTheStripAbove) {
 
 TEST_F(FormControls, AComboWithAnIndexSourceReappliesItToANewList) {
   DataSource<short> index("Choice", 1);
-  auto* combo = build<Mac::ComboBox>("combo", {{"item_0", "Words|one"}, {"item_1", "Words|two"}, {"data-source", "Choice"}});
+  auto* combo = build<Mac::ComboBox>(
+      "combo", {{"item_0", "Words|one"}, {"item_1", "Words|two"}, {"data-source", "Choice"}});
   ASSERT_NE(combo, nullptr);
   DataSource<std::vector<std::wstring>> list(std::vector<std::wstring>{L"x"});
   Mac::ComboBox::DynamicEntriesListener entries(*combo);
   list.registerForChangeNotifications(&entries, true);
   list = std::vector<std::wstring>{L"p", L"q", L"r"};
   EXPECT_EQ(combo->getSelectedItem(), 1);
+}
+
+TEST_F(FormControls, ThePressedComboDropsItsListAndTakesTheItemReleasedOver) {
+  DataSource<std::wstring> key("Dropped Grain", L"coarse");
+  auto* combo = build<Mac::ComboBox>("combo", {{"x", "10"},
+                                               {"y", "10"},
+                                               {"width", "150"},
+                                               {"height", "20"},
+                                               {"string-table", "Grain"},
+                                               {"data-source", "Dropped Grain"}});
+  ASSERT_NE(combo, nullptr);
+  // The list opens with the current entry over the button; the third lies two rows lower.
+  const platform::Point from = screenPoint(20, 15);
+  const platform::Point to{from.x, from.y + 2 * platform::kPopupItemHeight};
+  platform::dispatchMouseDown(*window, testevents::PressQueuingRelease(backend.events(), from, to));
+  EXPECT_EQ(key.getValue(), L"smooth");
+  EXPECT_EQ(combo->getSelectedItem(), 2);
+}
+
+TEST_F(FormControls, DraggingTheThumbMovesTheSourceLive) {
+  DataSource<long> value("Dragged", 0);
+  auto* slider = build<Mac::Slider>(
+      "slider",
+      {{"x", "0"}, {"y", "0"}, {"width", "110"}, {"height", "20"}, {"max", "1"}, {"data-source", "Dragged"}});
+  ASSERT_NE(slider, nullptr);
+  slider->moveAndSize(0, 0, 110, 20);
+  // The track runs 5..105: the middle is a half, the right end the maximum.
+  platform::dispatchMouseDown(
+      *window, testevents::PressQueuingRelease(backend.events(), screenPoint(55, 10), screenPoint(200, 10)));
+  EXPECT_EQ(slider->getSliderView()->value(), 1000);
+  EXPECT_EQ(value.getValue(), 65536);
 }
 
 // --- menus ---
@@ -281,10 +321,10 @@ TEST_F(FormControls, ShortcutKeysSetTheModifiersTheirBitsAskFor) {
     std::uint8_t modifiers;
   };
   const Row rows[] = {
-      {(1L << 28) | 'b', 12},                // control, without the command key
-      {(1L << 24) | (1L << 25) | 'b', 1},    // command and shift
+      {(1L << 28) | 'b', 12},              // control, without the command key
+      {(1L << 24) | (1L << 25) | 'b', 1},  // command and shift
       {(1L << 24) | 'b', 0},
-      {(1L << 24) | (1L << 27) | 'b', 2},    // option
+      {(1L << 24) | (1L << 27) | 'b', 2},  // option
       {(1L << 25) | (1L << 27) | 'b', 1 | 2 | 8},
   };
   for (const Row& row : rows) {
@@ -344,7 +384,8 @@ TEST_F(FormControls, CheckBoxesAndRadioButtonsAreTwentyWideWithoutACaption) {
     const char* caption;
     long width;
   };
-  const Row rows[] = {{"checkbox", "", 20}, {"checkbox", "Wet", 150}, {"radio", "", 20}, {"radio", "Dry", 150}};
+  const Row rows[] = {
+      {"checkbox", "", 20}, {"checkbox", "Wet", 150}, {"radio", "", 20}, {"radio", "Dry", 150}};
   for (const Row& row : rows) {
     Attributes attributes;
     if (*row.caption) attributes["caption"] = row.caption;
@@ -357,7 +398,8 @@ TEST_F(FormControls, CheckBoxesAndRadioButtonsAreTwentyWideWithoutACaption) {
 
 TEST_F(FormControls, ACheckBoxFlipsItsSourceOrToggles) {
   DataSource<bool> wet("Wet", false);
-  auto* bound = build<Mac::CheckBox>("checkbox", {{"x", "0"}, {"y", "0"}, {"caption", "Wet"}, {"data-source", "Wet"}});
+  auto* bound =
+      build<Mac::CheckBox>("checkbox", {{"x", "0"}, {"y", "0"}, {"caption", "Wet"}, {"data-source", "Wet"}});
   auto* free = build<Mac::CheckBox>("checkbox", {{"x", "0"}, {"y", "30"}});
   ASSERT_NE(bound, nullptr);
   ASSERT_NE(free, nullptr);
@@ -374,9 +416,10 @@ TEST_F(FormControls, ACheckBoxFlipsItsSourceOrToggles) {
 
 TEST_F(FormControls, RadioButtonsShareAWideStringSource) {
   DataSource<std::wstring> medium("Medium", L"oil");
-  auto* oil = build<Mac::RadioButton>("radio", {{"x", "0"}, {"y", "0"}, {"command-id", "oil"}, {"data-source", "Medium"}});
-  auto* water =
-      build<Mac::RadioButton>("radio", {{"x", "0"}, {"y", "30"}, {"command-id", "water colour"}, {"data-source", "Medium"}});
+  auto* oil = build<Mac::RadioButton>(
+      "radio", {{"x", "0"}, {"y", "0"}, {"command-id", "oil"}, {"data-source", "Medium"}});
+  auto* water = build<Mac::RadioButton>(
+      "radio", {{"x", "0"}, {"y", "30"}, {"command-id", "water colour"}, {"data-source", "Medium"}});
   ASSERT_NE(oil, nullptr);
   ASSERT_NE(water, nullptr);
   EXPECT_TRUE(oil->isChecked());
@@ -442,11 +485,9 @@ TEST_F(FormControls, OnlyAHorizontalDividerDraws) {
     long width, height;
   };
   const Row rows[] = {
-      {"horizontal", "", Divider::kHorizontal, 27, 11},
-      {"horizontal", "80", Divider::kHorizontal, 80, 11},
+      {"horizontal", "", Divider::kHorizontal, 27, 11}, {"horizontal", "80", Divider::kHorizontal, 80, 11},
       {"Horizontal", "", Divider::kVertical, 4, 42},  // the comparison is exact
-      {"vertical", "60", Divider::kVertical, 4, 60},
-      {"", "", Divider::kVertical, 4, 42},
+      {"vertical", "60", Divider::kVertical, 4, 60},    {"", "", Divider::kVertical, 4, 42},
   };
   for (const Row& row : rows) {
     Attributes attributes{{"orientation", row.orientation}};
@@ -464,8 +505,10 @@ TEST_F(FormControls, OnlyAHorizontalDividerDraws) {
 
 TEST_F(FormControls, PalettesShowWhileTheirSourceHoldsTheirCommand) {
   DataSource<short> tool("Current Tool", 0);
-  std::unique_ptr<Mac::Palette> three(buildTop<Mac::Palette>("palette", {{"command-id", "3"}, {"data-source", "Current Tool"}}));
-  std::unique_ptr<Mac::Palette> four(buildTop<Mac::Palette>("palette", {{"command-id", "4"}, {"data-source", "Current Tool"}}));
+  std::unique_ptr<Mac::Palette> three(
+      buildTop<Mac::Palette>("palette", {{"command-id", "3"}, {"data-source", "Current Tool"}}));
+  std::unique_ptr<Mac::Palette> four(
+      buildTop<Mac::Palette>("palette", {{"command-id", "4"}, {"data-source", "Current Tool"}}));
   std::unique_ptr<Mac::Palette> none(buildTop<Mac::Palette>("palette", {{"data-source", "Current Tool"}}));
   ASSERT_NE(three, nullptr);
   ASSERT_NE(four, nullptr);
@@ -485,7 +528,8 @@ TEST_F(FormControls, PalettesShowWhileTheirSourceHoldsTheirCommand) {
 
 TEST_F(FormControls, AnchoredPalettesSitAgainstTheMainScreenWithoutATitleBar) {
   std::unique_ptr<Mac::Palette> anchoredPalette(buildTop<Mac::Palette>(
-      "palette", {{"anchor", "left top"}, {"pad-left", "10"}, {"pad-top", "20"}, {"width", "100"}, {"height", "60"}}));
+      "palette",
+      {{"anchor", "left top"}, {"pad-left", "10"}, {"pad-top", "20"}, {"width", "100"}, {"height", "60"}}));
   std::unique_ptr<Mac::Palette> childPalette(buildTop<Mac::Palette>(
       "palette", {{"x", "10"}, {"y", "20"}, {"child", "true"}, {"width", "100"}, {"height", "60"}}));
   std::unique_ptr<Mac::Palette> freePalette(buildTop<Mac::Palette>(
@@ -519,16 +563,22 @@ class Flyouts : public FormControlsTest {
   }
 
   Mac::Flyout* buildFlyout(Attributes attributes, bool withLabel = false) {
-    auto* flyout = dynamic_cast<Mac::Flyout*>(ItemFactory::instance()->createObject("flyout", owner, attributes));
+    auto* flyout =
+        dynamic_cast<Mac::Flyout*>(ItemFactory::instance()->createObject("flyout", owner, attributes));
     flyout->preCreate();
     flyout->create();
     const char* files[] = {"pencil.png", "chalk.png", "crayon.png"};
     for (int i = 0; i < 3; ++i) {
-      Attributes member{{"image-file", files[i]},     {"image-button-type", "iconic"}, {"command-id", std::to_string(40 + i)},
-                        {"width", "30"},               {"height", "30"},               {"data-source", "Flyout Tool"}};
+      Attributes member{{"image-file", files[i]},
+                        {"image-button-type", "iconic"},
+                        {"command-id", std::to_string(40 + i)},
+                        {"width", "30"},
+                        {"height", "30"},
+                        {"data-source", "Flyout Tool"}};
       members.push_back(build<Mac::Button>("button", member, flyout));
     }
-    if (withLabel) build<Mac::Label>("label", {{"caption", "odd one"}, {"width", "1"}, {"height", "1"}}, flyout);
+    if (withLabel)
+      build<Mac::Label>("label", {{"caption", "odd one"}, {"width", "1"}, {"height", "1"}}, flyout);
     flyout->postCreate();
     return flyout;
   }
@@ -567,10 +617,13 @@ TEST_F(Flyouts, DefaultsAndCommandsThatMatchNoButtonLeaveTheLookAsItWas) {
   tool = 99;  // matches no member: closes, the look stays
   EXPECT_FALSE(flyout->getVisibility());
   EXPECT_EQ(flyout->getFlyoutButton()->getCommandID(), 40);
+  const std::size_t controls = window->controls().size();
   flyout->onClickAndHold(nullptr);
   tool = 42;
   EXPECT_FALSE(flyout->getVisibility());
   EXPECT_EQ(flyout->getFlyoutButton()->getCommandID(), 42);
+  // The button took the member's look by being made again: still one control stands for it.
+  EXPECT_EQ(window->controls().size(), controls);
 }
 
 TEST_F(Flyouts, ASecondHoldOrAPressOutsideClosesIt) {

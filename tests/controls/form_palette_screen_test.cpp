@@ -127,7 +127,8 @@ TEST_F(FormPalette, AFocusedFieldAndTheOpenListAndFlyout) {
   platform::PopupButton* popup = combo->getPopup();
   const platform::Rect content = platform::contentRect(paletteWindow());
   const platform::Point topLeft{content.x + popup->bounds().x, content.y + popup->bounds().y};
-  const platform::Rect bounds = platform::popupMenuBounds(backend.screen(), *popup->menu(), topLeft, short(popup->value()));
+  const platform::Rect bounds =
+      platform::popupMenuBounds(backend.screen(), *popup->menu(), topLeft, short(popup->value()));
   platform::Window& list = backend.screen().createWindow(platform::WindowLayer::Modal, "", bounds, true);
   list.setFrameBoxes(false, false);
   platform::drawPopupMenu(list, *popup->menu(), short(popup->value()));

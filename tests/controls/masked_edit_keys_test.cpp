@@ -22,11 +22,14 @@ class Commits : public EventResponder {
   int count = 0;
 };
 
-
 TEST_F(MaskedEditKeys, APercentFieldRefusesLettersAndReturnStoresTheValue) {
   DataSource<long> opacity("Opacity", 0);
-  auto* field = build<Mac::MaskedEdit>(
-      "masked-edit", {{"x", "10"}, {"y", "10"}, {"width", "60"}, {"format", "percent"}, {"max", "1"}, {"data-source", "Opacity"}});
+  auto* field = build<Mac::MaskedEdit>("masked-edit", {{"x", "10"},
+                                                       {"y", "10"},
+                                                       {"width", "60"},
+                                                       {"format", "percent"},
+                                                       {"max", "1"},
+                                                       {"data-source", "Opacity"}});
   ASSERT_NE(field, nullptr);
   Commits commits;
   field->changeEvent().registerForEvent(&commits, nullptr);
@@ -61,8 +64,9 @@ TEST_F(MaskedEditKeys, ArrowsStepANumberAndPassInTextFields) {
                                                         {"max", "10"},
                                                         {"step", "2"},
                                                         {"data-source", "Size"}});
-  auto* path = build<Mac::MaskedEdit>("masked-edit",
-                                      {{"x", "10"}, {"y", "40"}, {"width", "160"}, {"format", "path"}, {"data-source", "Folder"}});
+  auto* path = build<Mac::MaskedEdit>(
+      "masked-edit",
+      {{"x", "10"}, {"y", "40"}, {"width", "160"}, {"format", "path"}, {"data-source", "Folder"}});
   ASSERT_NE(number, nullptr);
   ASSERT_NE(path, nullptr);
   struct Row {
@@ -92,8 +96,9 @@ TEST_F(MaskedEditKeys, ArrowsStepANumberAndPassInTextFields) {
 
 TEST_F(MaskedEditKeys, WithoutAFormatterEveryKeyPassesAndCommittingStoresNothing) {
   DataSource<long> value("Loose", 1234);
-  auto* field =
-      build<Mac::MaskedEdit>("masked-edit", {{"x", "10"}, {"y", "10"}, {"format-source", "No Such Formatter"}, {"data-source", "Loose"}});
+  auto* field = build<Mac::MaskedEdit>(
+      "masked-edit",
+      {{"x", "10"}, {"y", "10"}, {"format-source", "No Such Formatter"}, {"data-source", "Loose"}});
   ASSERT_NE(field, nullptr);
   press(20, 15);
   typeText("a%/9");
@@ -124,8 +129,12 @@ TEST_F(MaskedEditKeys, OnlyExactlyTrueMakesAFieldReadOnly) {
 
 TEST_F(MaskedEditKeys, TabAndPressesMoveTheFocusAndCommitTheFieldLeft) {
   DataSource<long> first("First", 0), second("Second", 0);
-  auto* a = build<Mac::MaskedEdit>("masked-edit", {{"x", "10"}, {"y", "10"}, {"format", "float"}, {"max", "100"}, {"data-source", "First"}});
-  auto* b = build<Mac::MaskedEdit>("masked-edit", {{"x", "10"}, {"y", "40"}, {"format", "float"}, {"max", "100"}, {"data-source", "Second"}});
+  auto* a = build<Mac::MaskedEdit>(
+      "masked-edit",
+      {{"x", "10"}, {"y", "10"}, {"format", "float"}, {"max", "100"}, {"data-source", "First"}});
+  auto* b = build<Mac::MaskedEdit>(
+      "masked-edit",
+      {{"x", "10"}, {"y", "40"}, {"format", "float"}, {"max", "100"}, {"data-source", "Second"}});
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(type(platform::kKeyTab, U'\t'), platform::kEventHandled);  // the first field, in creation order
@@ -146,8 +155,12 @@ TEST_F(MaskedEditKeys, TabAndPressesMoveTheFocusAndCommitTheFieldLeft) {
 
 TEST_F(MaskedEditKeys, AClippedPathIsShortenedAgainForANewWidth) {
   DataSource<std::wstring> folder("Long Folder", L"/home/painter/Pictures/Sketches/2026/winter/studies");
-  auto* field = build<Mac::MaskedEdit>(
-      "masked-edit", {{"x", "10"}, {"y", "10"}, {"width", "400"}, {"format", "path"}, {"clip-path", "true"}, {"data-source", "Long Folder"}});
+  auto* field = build<Mac::MaskedEdit>("masked-edit", {{"x", "10"},
+                                                       {"y", "10"},
+                                                       {"width", "400"},
+                                                       {"format", "path"},
+                                                       {"clip-path", "true"},
+                                                       {"data-source", "Long Folder"}});
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->getText(), folder.getValue());
   field->moveAndSize(10, 10, 120, 20);

@@ -32,7 +32,8 @@ TEST_F(Tooltips, OnlyAControlWithATextGetsATag) {
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(plain->getMark()->helpTag(), "");
 
-  auto* tipped = build<Mac::CheckBox>("checkbox", {{"x", "0"}, {"y", "30"}, {"tool-tip", "Keeps the paint wet"}});
+  auto* tipped =
+      build<Mac::CheckBox>("checkbox", {{"x", "0"}, {"y", "30"}, {"tool-tip", "Keeps the paint wet"}});
   ASSERT_NE(tipped, nullptr);
   EXPECT_EQ(tipped->getMark()->helpTag(), "Keeps the paint wet");
 }
@@ -40,8 +41,10 @@ TEST_F(Tooltips, OnlyAControlWithATextGetsATag) {
 TEST_F(Tooltips, ABoundTipShowsItsTextAsWrittenUntilTheSourceTells) {
   DataSource<std::wstring> words("Tip Words", L"Wet paint");
   DataSource<long> number("Tip Number", 3);
-  auto* bound = build<Mac::CheckBox>("checkbox", {{"x", "0"}, {"y", "0"}, {"tool-tip", "data-source:Tip Words"}});
-  auto* wrongKind = build<Mac::CheckBox>("checkbox", {{"x", "0"}, {"y", "30"}, {"tool-tip", "data-source:Tip Number"}});
+  auto* bound =
+      build<Mac::CheckBox>("checkbox", {{"x", "0"}, {"y", "0"}, {"tool-tip", "data-source:Tip Words"}});
+  auto* wrongKind =
+      build<Mac::CheckBox>("checkbox", {{"x", "0"}, {"y", "30"}, {"tool-tip", "data-source:Tip Number"}});
   ASSERT_NE(bound, nullptr);
   ASSERT_NE(wrongKind, nullptr);
   EXPECT_TRUE(bound->getTooltipCtrl().isBound());
@@ -53,11 +56,14 @@ TEST_F(Tooltips, ABoundTipShowsItsTextAsWrittenUntilTheSourceTells) {
 }
 
 TEST_F(Tooltips, ATagShowsAfterTheRestAndGoesWithAMoveAPressOrAKey) {
-  auto* box = build<Mac::CheckBox>("checkbox", {{"x", "10"}, {"y", "10"}, {"tool-tip", "Keeps the paint wet"}});
+  auto* box =
+      build<Mac::CheckBox>("checkbox", {{"x", "10"}, {"y", "10"}, {"tool-tip", "Keeps the paint wet"}});
   ASSERT_NE(box, nullptr);
   platform::HelpTags& tags = platform::HelpTags::instance();
   EXPECT_EQ(tags.delay(), 500u);
-  auto move = [&](int cx, int cy) { tags.pointerMoved(backend, pointer(platform::EventType::MouseMoved, cx, cy)); };
+  auto move = [&](int cx, int cy) {
+    tags.pointerMoved(backend, pointer(platform::EventType::MouseMoved, cx, cy));
+  };
   enum Ending { kMoveOut, kPress, kKey };
   for (Ending ending : {kMoveOut, kPress, kKey}) {
     move(15, 15);

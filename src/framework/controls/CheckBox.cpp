@@ -10,7 +10,8 @@ CheckBox::CheckBox(IFrameworkObject* parent) : Object(parent) {
 
 void RadioButton::initializeAttributes(std::map<std::string, std::string>& attributes) {
   Object::initializeAttributes(attributes);
-  if (const auto it = attributes.find("command-id"); it != attributes.end()) optionValue = utf8_to_w(it->second);
+  if (const auto it = attributes.find("command-id"); it != attributes.end())
+    optionValue = utf8_to_w(it->second);
 }
 
 void RadioButton::onOptionSelected() {

@@ -63,8 +63,7 @@ void ComboBox::create() {
   createChildren();
   if (const auto* index = dynamic_cast<const DataSource<short>*>(getDataSource()))
     setSelectedItem(index->getValue());
-  else
-    setSelectedItem(0);
+  else setSelectedItem(0);
 }
 
 void ComboBox::onSourceChanged(const IDataSource* source) {

@@ -43,7 +43,8 @@ void Flyout::create() {
   }
   if (!updateCategory.empty()) {
     auto number = palette_proxy_hooks().category_number;
-    createPaletteProxyObject(std::string(), number ? number(updateCategory) : short(-1), PaletteProxyType::kShort);
+    createPaletteProxyObject(std::string(), number ? number(updateCategory) : short(-1),
+                             PaletteProxyType::kShort);
   }
   Object::create();
   hide();

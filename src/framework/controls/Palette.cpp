@@ -18,7 +18,8 @@ void Palette::initializeAttributes(std::map<std::string, std::string>& attribute
 void Palette::create() {
   if (commandId != -1 && !updateCategory.empty()) {
     auto number = palette_proxy_hooks().category_number;
-    createPaletteProxyObject(std::string(), number ? number(updateCategory) : short(-1), PaletteProxyType::kShort);
+    createPaletteProxyObject(std::string(), number ? number(updateCategory) : short(-1),
+                             PaletteProxyType::kShort);
   }
   Object::create();
 }

@@ -111,7 +111,8 @@ short Slider::tickCount() const {
 void Slider::reportUnusableStep() {
   if (stepReported) return;
   stepReported = true;
-  std::fprintf(stderr, "jotterine: the slider \"%s\" has a step of %g, too small to snap to or draw ticks by\n",
+  std::fprintf(stderr,
+               "jotterine: the slider \"%s\" has a step of %g, too small to snap to or draw ticks by\n",
                getDataSourceName().c_str(), step);
 }
 

@@ -8,7 +8,9 @@
 
 namespace Vonti::Tessary::Framework {
 
-TooltipControl::TooltipControl() { platform::HelpTags::instance().setDelay(platform::kDefaultHelpTagDelayMs); }
+TooltipControl::TooltipControl() {
+  platform::HelpTags::instance().setDelay(platform::kDefaultHelpTagDelayMs);
+}
 
 void TooltipControl::create(IFrameworkObject* owner) {
   attachedTo = owner;

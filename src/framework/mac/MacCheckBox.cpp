@@ -19,12 +19,13 @@ bool isToggleAsk(const platform::UiEvent& event) {
 
 // Both twins: the mark in the parent's window at the object's place, with the caption and size.
 template <class Twin>
-platform::CheckMark* makeMark(Twin& twin, ControlSlot<platform::CheckMark>& slot, platform::CheckMark::Kind kind,
-                              const std::wstring& caption, Object::ControlSizes size) {
+platform::CheckMark* makeMark(Twin& twin, ControlSlot<platform::CheckMark>& slot,
+                              platform::CheckMark::Kind kind, const std::wstring& caption,
+                              Object::ControlSizes size) {
   const Point at = twin.getLocationRelativeToObject(twin.getParentPtr());
   const Rect r = twin.getObjectRect();
-  auto made =
-      std::make_unique<platform::CheckMark>(kind, toPlatformRect(Rect(at, Size(r.width, r.height))), w_to_utf8(caption));
+  auto made = std::make_unique<platform::CheckMark>(kind, toPlatformRect(Rect(at, Size(r.width, r.height))),
+                                                    w_to_utf8(caption));
   made->setSize(controlSizeOf(size));
   platform::CheckMark* mark = slot.make(twin.getWindowRef(), std::move(made));
   if (mark) {

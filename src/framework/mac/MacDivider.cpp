@@ -7,8 +7,9 @@ namespace Vonti::Tessary::Framework::Mac {
 void Divider::create() {
   if (orientation == kHorizontal) {
     const Point at = getLocationRelativeToObject(getParentPtr());
-    if (platform::Separator* made = line.make(
-            parentWindow(this), std::make_unique<platform::Separator>(toPlatformRect(Rect(at, Size(width, height))))))
+    if (platform::Separator* made =
+            line.make(parentWindow(this),
+                      std::make_unique<platform::Separator>(toPlatformRect(Rect(at, Size(width, height))))))
       made->setShown(true);
   }
   Object::create();

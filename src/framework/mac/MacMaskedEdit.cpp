@@ -16,8 +16,8 @@ MaskedEdit::~MaskedEdit() { field.release(); }
 
 void MaskedEdit::create() {
   const Point at = getLocationRelativeToObject(getParentPtr());
-  auto made = std::make_unique<platform::EditText>(toPlatformRect(Rect(at, Size(width, height))),
-                                                   w_to_utf8(caption));
+  auto made =
+      std::make_unique<platform::EditText>(toPlatformRect(Rect(at, Size(width, height))), w_to_utf8(caption));
   // Left, right, centre: the last one set wins.
   platform::TextAlign align = platform::TextAlign::Left;
   if (textAlignment.isLeft()) align = platform::TextAlign::Left;

@@ -42,8 +42,8 @@ void Palette::create() {
   if (platform::Backend* backend = currentBackend()) {
     const platform::Point at = screenPosition();
     const platform::Rect content{at.x, at.y, int(width), int(height)};
-    platform::Window& made = backend->screen().createWindow(platform::WindowLayer::Floating, w_to_utf8(caption),
-                                                            content, false);
+    platform::Window& made =
+        backend->screen().createWindow(platform::WindowLayer::Floating, w_to_utf8(caption), content, false);
     if (placedAgainstScreen()) {
       made.setTitleBar(false);
       made.setFrameBoxes(false, false);

@@ -45,8 +45,8 @@ void Slider::create() {
   if ((ticks || discrete) && stepThousandths() <= 0) reportUnusableStep();
   const short count = tickCount();
   auto made = std::make_unique<platform::SliderView>(
-      toPlatformRect(Rect(r.x + at.x, r.y + at.y, r.width, r.height)), int(minimum * 1000), int(maximum * 1000), 0,
-      count, ticks && count > 0);
+      toPlatformRect(Rect(r.x + at.x, r.y + at.y, r.width, r.height)), int(minimum * 1000),
+      int(maximum * 1000), 0, count, ticks && count > 0);
   made->setSize(controlSizeOf(controlSize));
   made->setBackend(currentBackend());
   made->action = [this](platform::SliderView&) { onTrack(); };
