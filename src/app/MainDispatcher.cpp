@@ -23,6 +23,7 @@
 #include "platform/DialogHost.h"
 #include "platform/Frame.h"
 #include "platform/PlatformTablet.h"
+#include "platform/HelpTags.h"
 #include "platform/ViewDispatch.h"
 #include "platform/WindowLook.h"
 #include "base/Clock.h"
@@ -188,6 +189,13 @@ int MainDispatcher::Dispatch(app::AppContext& context, Event event, IdleStatePar
   }
   // The user acting again lets the tile file be tried again after a failure was told.
   if (event.type == EventType::MouseDown || event.type == EventType::KeyDown) release_tile_writes();
+  // A help tag goes with any press or key, and follows the pointer's rests.
+  if (context.backend) {
+    if (event.type == EventType::MouseDown || event.type == EventType::KeyDown)
+      platform::HelpTags::instance().dismiss(*context.backend);
+    else if (event.type == EventType::MouseMoved)
+      platform::HelpTags::instance().pointerMoved(*context.backend, event);
+  }
 
   int result = 0;
   switch (event.type) {

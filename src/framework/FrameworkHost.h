@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/Menu.h"
 
 namespace Vonti::Tessary::Framework {
 
@@ -50,6 +51,11 @@ struct FrameworkHostHooks {
   IDataSource* (*layer_visibility_source)(const std::wstring& layerName) = nullptr;
   // Disables the menus while a framework dialog runs modally (true), and enables them again.
   void (*modal_menu_state)(bool modal) = nullptr;
+  // The menu a framework menu number stands for (through the palettes' menu map); null when the
+  // number maps to no menu.
+  platform::Menu* (*menu_for_id)(short number) = nullptr;
+  // Shows a shortcut of the shortcut table on a menu item; a key of 0 clears it.
+  void (*set_menu_cmd_glyph)(platform::Menu* menu, short item, long key) = nullptr;
 };
 
 FrameworkHostHooks& framework_host_hooks();

@@ -126,6 +126,11 @@ std::wstring Table::getKey(const std::wstring& section, unsigned long index) con
   return std::wstring();
 }
 
+unsigned long Table::getStringCount(const std::wstring& section) const {
+  const Section* s = find(section);
+  return s ? s->size() : 0;
+}
+
 unsigned long Table::getIndex(const std::wstring& section, const std::wstring& key) const {
   if (const Section* s = find(section)) {
     if (auto it = s->find(key); it != s->end()) return it->second.index;

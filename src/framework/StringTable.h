@@ -57,6 +57,8 @@ class Table {
   std::wstring getKey(const std::wstring& section, unsigned long index) const;
   // The entry's index; 0 when missing.
   unsigned long getIndex(const std::wstring& section, const std::wstring& key) const;
+  // How many entries the section has; 0 for a section that is not there.
+  unsigned long getStringCount(const std::wstring& section) const;
   // getString(section, key) as a length-prefixed string in the system encoding
   // (256 bytes); false when it cannot be converted (out is then empty).
   bool getPascalString(unsigned char* out, const std::wstring& section, const std::wstring& key) const;

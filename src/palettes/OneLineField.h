@@ -1,6 +1,6 @@
 // A one-line text field of the palettes: UTF-8 text in a rectangle, centred, with a caret or a
-// selection while it is active; typing replaces the selection, the arrow keys move the caret
-// (with Shift they extend the selection), Backspace and Delete remove.
+// selection while it is active. The editing itself is the platform's one-line text, which the
+// interface framework's edit fields share.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,7 @@
 
 #include "base/Event.h"
 #include "platform/Font.h"
+#include "platform/OneLineText.h"
 #include "raster/RasterTypes.h"
 
 namespace platform {
@@ -21,19 +22,19 @@ class OneLineField {
   // `text_rect` holds the text; `view_rect` is what the field clears and clips to.
   OneLineField(const Rect& text_rect, const Rect& view_rect, platform::FontSpec font);
 
-  const std::string& text() const { return text_; }
+  const std::string& text() const { return editing_.text(); }
   // Replaces the text; the caret goes to its end.
-  void set_text(const std::string& utf8);
-  void select_all() { select(0, text_.size()); }
+  void set_text(const std::string& utf8) { editing_.setText(utf8); }
+  void select_all() { editing_.selectAll(); }
   // Byte offsets, kept on character boundaries and within the text.
-  void select(std::size_t start, std::size_t end);
-  std::size_t selection_start() const { return start_; }
-  std::size_t selection_end() const { return end_; }
+  void select(std::size_t start, std::size_t end) { editing_.select(start, end); }
+  std::size_t selection_start() const { return editing_.selectionStart(); }
+  std::size_t selection_end() const { return editing_.selectionEnd(); }
   void activate(bool on) { active_ = on; }
   bool active() const { return active_; }
 
   // A key: true when the field used it (characters, Backspace, Delete, the arrows, Home, End).
-  bool key(const platform::Event& event);
+  bool key(const platform::Event& event) { return editing_.key(event); }
   // A press at a content point: the caret goes to the nearest character boundary.
   void click(Point where);
   // Draws the text in 0xRRGGBB, with the selection or caret when active.
@@ -52,16 +53,13 @@ class OneLineField {
   platform::Window* window() const { return window_; }
 
  private:
-  void replace_selection(const std::string& with);
   double text_left() const;  // where the centred text starts
 
   Rect text_rect_;
   Rect view_rect_;
   platform::FontSpec font_;
   platform::Window* window_ = nullptr;
-  std::string text_;
-  std::size_t start_ = 0, end_ = 0;  // the selection; equal: the caret
-  std::size_t anchor_ = 0;           // the end a Shift-arrow keeps
+  platform::OneLineText editing_;
   bool active_ = false;
 };
 

@@ -15,6 +15,7 @@
 #include "palettes/WindowObjects.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
+#include "platform/HelpTags.h"
 #include "platform/Screen.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
@@ -57,6 +58,13 @@ void dispose_global_tool_tip() {
 }
 
 platform::Window* set_global_tool_tip(platform::Window* window) {
+  if (!tool_tip_state.global_tool_tip && window) {
+    // One tip at a time: a control's help tag goes, and goes again before it shows.
+    if (platform::Backend* b = backend()) {
+      platform::HelpTags::instance().dismiss(*b);
+      platform::HelpTags::instance().setOtherTips(dispose_global_tool_tip);
+    }
+  }
   if (!tool_tip_state.global_tool_tip) tool_tip_state.global_tool_tip = window;
   return tool_tip_state.global_tool_tip;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace platform {
 
@@ -44,6 +45,9 @@ class Control {
   // Whether drags passing over the control are offered to it (DragLoop.h).
   bool dragTracking() const { return dragTracking_; }
   void setDragTracking(bool on) { dragTracking_ = on; }
+  // The help tag shown when the pointer rests on the control (HelpTags.h); empty for none.
+  const std::string& helpTag() const { return helpTag_; }
+  void setHelpTag(std::string text) { helpTag_ = std::move(text); }
 
   // The part under a content point; the default control is one part (1).
   virtual ControlPart hitPart(Point contentPoint) const { return bounds_.contains(contentPoint) ? 1 : 0; }
@@ -69,6 +73,7 @@ class Control {
   Window* window_ = nullptr;
   bool acceptsFocus_ = false;
   bool dragTracking_ = false;
+  std::string helpTag_;
   EventTarget target_;
 };
 

@@ -79,6 +79,7 @@ struct UiEvent {
   int focusPart = kFocusNone;           // focus events
   Drag* drag = nullptr;                 // drag events: the drag in progress (DragLoop.h)
   bool wouldAcceptDrop = false;         // drag-enter events: set by a handler that takes the drag
+  std::uint32_t commandId = 0;          // command events: the chosen item's command
 };
 
 using HandlerRef = std::uint32_t;

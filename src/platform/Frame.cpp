@@ -168,8 +168,14 @@ FrameStyle frameStyle(const Window& window) {
     none.border = 0;
     return none;
   }
-  return frameStyle(window.layer(), !window.title().empty(), window.hasCloseBox(), window.hasGrowBox(),
-                    window.sideTitleBar());
+  FrameStyle s = frameStyle(window.layer(), !window.title().empty(), window.hasCloseBox(),
+                            window.hasGrowBox(), window.sideTitleBar());
+  if (!window.hasTitleBar()) {
+    s.titleBarHeight = 0;
+    s.sideTitle = false;
+    s.closeBox = {};
+  }
+  return s;
 }
 
 Point contentOrigin(const Window& window) {

@@ -60,6 +60,12 @@ MenuList& MenuList::instance() {
   return list;
 }
 
+std::unique_ptr<Menu> MenuList::adopt(std::unique_ptr<Menu> menu, Placement placement) {
+  if (!menu || find(menu->id())) return menu;
+  menus_.push_back(Entry{std::move(menu), placement});
+  return nullptr;
+}
+
 Menu& MenuList::insert(short id, std::string title, Placement placement) {
   if (Menu* existing = find(id)) return *existing;
   menus_.push_back(Entry{std::make_unique<Menu>(id, std::move(title)), placement});
@@ -87,6 +93,31 @@ std::vector<Menu*> MenuList::barMenus() {
   for (Entry& e : menus_)
     if (e.placement == Placement::Bar) bar.push_back(e.menu.get());
   return bar;
+}
+
+void Menu::setItemMark(short index, char mark) {
+  if (MenuItem* it = item(index)) {
+    it->mark = mark;
+    it->checked = mark != 0;
+  }
+}
+
+void Menu::setItemProperty(short index, std::uint32_t creator, std::uint32_t tag, const void* value) {
+  MenuItem* it = item(index);
+  if (!it) return;
+  for (MenuItemProperty& p : it->properties)
+    if (p.creator == creator && p.tag == tag) {
+      p.value = value;
+      return;
+    }
+  it->properties.push_back({creator, tag, value});
+}
+
+const void* Menu::itemProperty(short index, std::uint32_t creator, std::uint32_t tag) const {
+  if (const MenuItem* it = item(index))
+    for (const MenuItemProperty& p : it->properties)
+      if (p.creator == creator && p.tag == tag) return p.value;
+  return nullptr;
 }
 
 }  // namespace platform

@@ -11,6 +11,13 @@
 
 namespace platform {
 
+// A value a program keeps on a menu item under its creator's code and a tag of its own.
+struct MenuItemProperty {
+  std::uint32_t creator = 0;
+  std::uint32_t tag = 0;
+  const void* value = nullptr;
+};
+
 struct MenuItem {
   std::string text;
   bool enabled = true;
@@ -19,10 +26,16 @@ struct MenuItem {
   std::uint8_t keyGlyph = 0;           // a special key's glyph (function keys, arrows...); 0 none
   std::uint8_t shortcutModifiers = 0;  // kMenuShiftModifier...: keys held besides the command key
   std::string commandKey{};            // the command-table key of a framework item; empty for none
+  char mark = 0;                       // the mark shown before the text; 0 none
+  std::vector<MenuItemProperty> properties{};
 };
 
 // The keys a shortcut needs besides the command key.
 inline constexpr std::uint8_t kMenuShiftModifier = 1;
+inline constexpr std::uint8_t kMenuOptionModifier = 2;
+inline constexpr std::uint8_t kMenuControlModifier = 4;
+// The shortcut goes without the command key.
+inline constexpr std::uint8_t kMenuNoCommandModifier = 8;
 
 class Menu {
  public:
@@ -59,6 +72,12 @@ class Menu {
     set(index, &MenuItem::shortcutModifiers, modifiers);
   }
   std::uint8_t itemModifiers(short index) const;
+  // A mark other than 0 also checks the item.
+  void setItemMark(short index, char mark);
+  // One value per creator and tag; a second call replaces it.
+  void setItemProperty(short index, std::uint32_t creator, std::uint32_t tag, const void* value);
+  // Null when the item has none under that creator and tag.
+  const void* itemProperty(short index, std::uint32_t creator, std::uint32_t tag) const;
 
  private:
   template <class T>
@@ -82,6 +101,9 @@ class MenuList {
 
   enum class Placement { Bar, Hierarchical };
   Menu& insert(short id, std::string title, Placement placement);
+  // Takes a menu made elsewhere into the list; with its id taken already the list keeps the menu
+  // it has, and the one offered comes back to the caller.
+  std::unique_ptr<Menu> adopt(std::unique_ptr<Menu> menu, Placement placement);
   Menu* find(short id);
   bool isHierarchical(short id) const;
   void remove(short id);

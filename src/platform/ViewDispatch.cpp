@@ -49,6 +49,8 @@ int dispatchMouseDown(Window& window, const Event& press) {
   const Point at = contentPoint(window, press.where);
   Control* control = window.controlAt(at);
   const int clicks = window.views().countClick(press.where, press.when);
+  // A press anywhere but in the focused control takes the focus away (an edit field commits).
+  if (Control* focus = window.views().focus(); focus && focus != control) setKeyboardFocus(window, nullptr);
   if (control) {
     UiEvent click = pointerEvent(window, kClassControl, kControlClick, press);
     click.clickCount = clicks;

@@ -5,6 +5,7 @@
 // it. The input events come in screen pixels; the events' locations are in the window's content
 // coordinates.
 //
+// - A press outside the control with the keyboard focus takes the focus away first.
 // - A press: the control under it gets a control-click event; when no handler takes that, the
 //   mouse-down event (with its click count) travels the chain from that control on.
 // - A release travels the chain from the control under it.

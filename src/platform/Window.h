@@ -51,6 +51,9 @@ class Window {
     closeBox_ = closeBox;
     growBox_ = growBox;
   }
+  // A window may go without a title bar (and so without a close box): anchored palettes, tags.
+  bool hasTitleBar() const { return titleBar_; }
+  void setTitleBar(bool on) { titleBar_ = on; }
   // A document with unsaved changes: the frame marks its close box with a dot.
   bool modified() const { return modified_; }
   void setModified(bool modified) { modified_ = modified; }
@@ -112,6 +115,7 @@ class Window {
   bool closeBox_;
   bool growBox_;
   bool sideTitleBar_ = false;
+  bool titleBar_ = true;
   bool modified_ = false;
   window_obj* object_ = nullptr;
   Surface surface_;

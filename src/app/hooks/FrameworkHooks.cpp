@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "app/CommandsGeneric.h"
 #include "app/commands/CommandsCurrentBrush.h"
 #include "app/commands/LocalizedResources.h"
 #include "app/MenuChoices.h"
@@ -18,6 +19,7 @@
 #include "framework/NativePicture.h"
 #include "framework/NumberLocale.h"
 #include "framework/PaletteProxy.h"
+#include "palettes/MenuControls.h"
 #include "palettes/PaletteObjectProxy.h"
 #include "palettes/ThemeText.h"
 #include "picture/model/Canvas.h"
@@ -121,6 +123,11 @@ bool startDataSources(AppContext&, std::string&) {
       .localized_path = getLocalizedPath,
       .set_cursor = [](int id) { CCursor::set_cursor(id, false, nullptr); },
       .modal_menu_state = modal_menu_state,
+      .menu_for_id = [](short number) -> platform::Menu* {
+        const short id = palettes::GetMenuIDFromMap(number);
+        return id > 0 ? platform::MenuList::instance().find(id) : nullptr;
+      },
+      .set_menu_cmd_glyph = SetMenuCmdGlyph,
   };
   Vonti::Tessary::Framework::native_picture_hooks() = {
       .canvas_size = CanvasSize,

@@ -9,6 +9,14 @@
 #include "framework/mac/MacContainer.h"
 #include "framework/mac/MacDialog.h"
 #include "framework/mac/MacGroup.h"
+#include "framework/mac/MacCheckBox.h"
+#include "framework/mac/MacComboBox.h"
+#include "framework/mac/MacDivider.h"
+#include "framework/mac/MacFlyout.h"
+#include "framework/mac/MacLabel.h"
+#include "framework/mac/MacMaskedEdit.h"
+#include "framework/mac/MacPalette.h"
+#include "framework/mac/MacSlider.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {
@@ -32,6 +40,15 @@ ControlCreator<Mac::GroupBox> gGroupBox;
 ControlCreator<Mac::Group> gGroup;
 ControlCreator<ImageListControl> gImageList;
 ControlCreator<Mac::Dialog> gDialog;
+ControlCreator<Mac::Label> gLabel;
+ControlCreator<Mac::MaskedEdit> gMaskedEdit;
+ControlCreator<Mac::Slider> gSlider;
+ControlCreator<Mac::CheckBox> gCheckBox;
+ControlCreator<Mac::RadioButton> gRadio;
+ControlCreator<Mac::ComboBox> gCombo;
+ControlCreator<Mac::Divider> gDivider;
+ControlCreator<Mac::Palette> gPalette;
+ControlCreator<Mac::Flyout> gFlyout;
 
 }  // namespace
 
@@ -46,6 +63,15 @@ void registerControlCreators() {
   ItemFactory::registerObject("group", &gGroup);
   ItemFactory::registerObject("imagelist", &gImageList);
   ItemFactory::registerObject("dialog", &gDialog);
+  ItemFactory::registerObject("label", &gLabel);
+  ItemFactory::registerObject("masked-edit", &gMaskedEdit);
+  ItemFactory::registerObject("slider", &gSlider);
+  ItemFactory::registerObject("checkbox", &gCheckBox);
+  ItemFactory::registerObject("radio", &gRadio);
+  ItemFactory::registerObject("combo", &gCombo);
+  ItemFactory::registerObject("divider", &gDivider);
+  ItemFactory::registerObject("palette", &gPalette);
+  ItemFactory::registerObject("flyout", &gFlyout);
 }
 
 }  // namespace Vonti::Tessary::Framework

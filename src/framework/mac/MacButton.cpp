@@ -75,6 +75,17 @@ platform::Window* Button::getWindowRef() {
 platform::Control* Button::getControlRef() const { return control; }
 
 void Button::create() {
+  // Made again (a flyout copies a member's look onto its button): the old control and its
+  // handlers go first, so that one control stands for the button.
+  if (control) {
+    releaseTrackingRegion();
+    if (controlWindow && controlWindow == getWindowRef()) controlWindow->removeControl(control);
+    control = nullptr;
+    platform::removeEventHandler(controlHandler);
+    controlHandler = 0;
+    platform::removeEventHandler(windowHandler);
+    windowHandler = 0;
+  }
   initPictureSource();
   platform::Window* window = getWindowRef();
   compositing = true;  // every window draws its views through cairo
