@@ -15,7 +15,9 @@ void CMDFillUpdate(const CMDUpdateParams& params) {
   canvas* doc = canvas::main_buffer;
   CMDUpdateEnabledWhen(params, doc && !(doc->current_layer && kind_of(doc->current_layer).group));
 }
-void CMDFlipUpdate(const CMDUpdateParams& params) { CMDUpdateEnabledWhen(params, canvas::main_buffer != nullptr); }
+void CMDFlipUpdate(const CMDUpdateParams& params) {
+  CMDUpdateEnabledWhen(params, canvas::main_buffer != nullptr);
+}
 void CMDNoDocumentUpdate(const CMDUpdateParams& params) {
   CMDUpdateEnabledWhen(params, canvas::main_buffer != nullptr);
 }

@@ -22,7 +22,7 @@ struct Pane {
   short xoff = 0, yoff = 0;
   bool modmask = false, colour_mask = false, error = false;
   short component = 3;
-  short jj = 0;  // row width of the images
+  short jj = 0;                 // row width of the images
   std::vector<uint32_t> shown;  // displayed
   std::vector<uint32_t> work;   // the source the effect reads and writes
 };
@@ -43,8 +43,8 @@ Rect Visible() {
 
 bool MaskShown() {
   canvas* doc = canvas::main_buffer;
-  return doc && doc->selected_mask && mask_type_has_store(doc->selected_mask->type) && doc->selected_mask->mask &&
-         !pane.colour_mask;
+  return doc && doc->selected_mask && mask_type_has_store(doc->selected_mask->type) &&
+         doc->selected_mask->mask && !pane.colour_mask;
 }
 
 // Where the previewed picture's pixel (y, x) lies in the document.
@@ -68,8 +68,8 @@ uint32_t Over(uint32_t top, uint32_t under) {
 
 }  // namespace
 
-bool preview_init(platform::Dialog* dialog, picture* pic, const Rect* area, const Rect* paneRect, bool modmask,
-                  bool colour_mask, bool whole) {
+bool preview_init(platform::Dialog* dialog, picture* pic, const Rect* area, const Rect* paneRect,
+                  bool modmask, bool colour_mask, bool whole) {
   if (whole) pane.whole_pic = pic;
   pane.dialog = dialog;
   pane.rect = paneRect ? *paneRect : Rect{0, 0, 0, 0};
@@ -118,10 +118,8 @@ uint32_t* preview_write_start() {
   user_mask* mask = MaskShown() ? canvas::main_buffer->selected_mask->mask : nullptr;
   for (short y = 0; y < Height(v); ++y) {
     uint32_t* row = pane.work.data() + size_t(y) * size_t(pane.jj);
-    if (mask)
-      get_mask_span(mask, short(v.top + y), v.left, w, row, 0);
-    else if (pane.pic->color_db.valid())
-      pane.pic->color_db->pb_get(short(v.top + y), v.left, w, row);
+    if (mask) get_mask_span(mask, short(v.top + y), v.left, w, row, 0);
+    else if (pane.pic->color_db.valid()) pane.pic->color_db->pb_get(short(v.top + y), v.left, w, row);
   }
   return pane.work.data();
 }
@@ -153,7 +151,8 @@ void preview_write_end(uint32_t* rows, short count) {
     const uint32_t* src = pane.work.data() + size_t(y) * size_t(pane.jj);
     uint32_t* out = pane.shown.data() + size_t(y) * size_t(pane.jj);
     const bool inside = y < Height(v);
-    if (layer && inside) doc->color_db->pb_get(short(v.top + y + dv), short(v.left + dh), Width(v), under.data());
+    if (layer && inside)
+      doc->color_db->pb_get(short(v.top + y + dv), short(v.left + dh), Width(v), under.data());
     for (short x = 0; x < pane.jj; ++x) {
       if (!inside || x >= Width(v)) {
         out[x] = kWhite;

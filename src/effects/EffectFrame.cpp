@@ -42,7 +42,8 @@ bool wk_fraction(long fraction, bool test_abort) {
 void wk_done() { host_progress_done(); }
 
 bool in_mask_mode(canvas* doc) {
-  return doc && doc->selected_mask && mask_type_has_store(doc->selected_mask->type) && doc->selected_mask->mask;
+  return doc && doc->selected_mask && mask_type_has_store(doc->selected_mask->type) &&
+         doc->selected_mask->mask;
 }
 
 bool needs_commit(cruiser* item) {
@@ -112,7 +113,8 @@ bool run_row_worker(const EffectTarget& t, short title, const RowChange& change)
   const Rect r = t.rect;
   const short count = short(r.right - r.left);
   if (count <= 0 || r.bottom <= r.top) return true;
-  RowBuffer row(static_cast<size_t>(count)), kept(static_cast<size_t>(count)), sel(static_cast<size_t>(count));
+  RowBuffer row(static_cast<size_t>(count)), kept(static_cast<size_t>(count)),
+      sel(static_cast<size_t>(count));
   if (!row || !kept || !sel) {
     host_stop_alert(kAlertEffectOutOfMemory);
     return false;
@@ -123,10 +125,8 @@ bool run_row_worker(const EffectTarget& t, short title, const RowChange& change)
   const short dv = t.layer ? t.pic->origin_v : 0, dh = t.layer ? t.pic->origin_h : 0;
   wk_start(title);
   for (short y = r.top; y < r.bottom; ++y) {
-    if (mask)
-      get_mask_span(mask, y, r.left, count, row.data(), 3);
-    else if (colour)
-      colour->pb_get(y, r.left, count, row.data());
+    if (mask) get_mask_span(mask, y, r.left, count, row.data(), 3);
+    else if (colour) colour->pb_get(y, r.left, count, row.data());
     if (!t.plain) std::copy_n(row.data(), count, kept.data());
     change(row.data(), y, r.left, count);
     if (!t.plain) {
@@ -141,10 +141,8 @@ bool run_row_worker(const EffectTarget& t, short title, const RowChange& change)
         restore_frisket_mask(t.pic, y, r.left, count, row.data(), kept.data(), false);
       }
     }
-    if (mask)
-      put_mask_span(mask, y, r.left, count, row.data(), 3);
-    else if (colour)
-      colour->pb_put(y, r.left, count, row.data());
+    if (mask) put_mask_span(mask, y, r.left, count, row.data(), 3);
+    else if (colour) colour->pb_put(y, r.left, count, row.data());
     if (wk_fraction(((long(y) - r.top + 1) << 16) / (r.bottom - r.top), true)) {
       wk_done();
       undo(true);
@@ -157,8 +155,7 @@ bool run_row_worker(const EffectTarget& t, short title, const RowChange& change)
 
 void finish_effect(const EffectTarget& t, void (*record)()) {
   done_with_undo();
-  if (t.layer)
-    host_inval_floating_selection(t.doc, t.doc->current_layer);
+  if (t.layer) host_inval_floating_selection(t.doc, t.doc->current_layer);
   else {
     Rect r = t.rect;
     inval_picture_rect(t.doc, &r);

@@ -5,7 +5,7 @@
 
 std::span<const script_handler> effect_script_handlers() {
   static constexpr script_handler kHandlers[] = {
-      proc_fill,          proc_tessary3_fill,          proc_p3_fill_with_opacity,  proc_flip_horizontal,
+      proc_fill,          proc_tessary3_fill,          proc_p3_fill_with_opacity, proc_flip_horizontal,
       proc_flip_vertical, proc_flip_canvas_horizontal, proc_flip_canvas_vertical,
   };
   return kHandlers;

@@ -13,6 +13,7 @@
 #include "effects/FillDialog.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Sampling.h"
+#include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptReaders.h"
@@ -36,6 +37,12 @@ constexpr short kUpdateFillWith = 181;
 constexpr short kUpdateFillControls = 138;
 
 short gseedx = 0, gseedy = 0;
+// The progress title of a fill, and whether the last fill was stopped by the user (which is no
+// failure to report).
+constexpr short kProgressFill = 145;
+bool fillStopped = false;
+
+bool RowDone(long fraction) { return effects::wk_fraction(fraction, true); }
 
 bool PreserveTransparency() {
   return effects_host().preserve_transparency && effects_host().preserve_transparency();
@@ -51,7 +58,8 @@ std::vector<uint8_t> SelectionBits(const Rect& r) {
   for (short y = r.top; y < r.bottom; ++y) {
     doc->color_db->pb_get(y, r.left, width, row.data());
     for (int x = 0; x < width; ++x)
-      if ((row[size_t(x)] >> 24) <= 127) bits[size_t((y - r.top) * rowBytes + x / 8)] |= uint8_t(0x80 >> (x % 8));
+      if ((row[size_t(x)] >> 24) <= 127)
+        bits[size_t((y - r.top) * rowBytes + x / 8)] |= uint8_t(0x80 >> (x % 8));
   }
   return bits;
 }
@@ -76,9 +84,13 @@ bool fill_rect(picture* pic, Rect* rect, bool preview) {
   const FillSources& sources = fill_sources();
   if (preview) {
     EffectsHost& host = effects_host();
-    fill_preview_sink = FillPreviewSink{host.preview_write_start, host.preview_write_next_scan, host.preview_write_end};
+    fill_preview_sink =
+        FillPreviewSink{host.preview_write_start, host.preview_write_next_scan, host.preview_write_end};
   }
   fill_preserve_transparency = PreserveTransparency;
+  fill_row_done = preview ? nullptr : RowDone;
+  fillStopped = false;
+  if (!preview) effects::wk_start(kProgressFill);
   bool ok;
   if (plain || mask) {
     if (fill_with == kFillGradient && sources.set_gradient_area && sources.rectextents) {
@@ -99,7 +111,16 @@ bool fill_rect(picture* pic, Rect* rect, bool preview) {
     }
     ok = fillfrisket(pic, rect, false, fill_opacity, preview, kMenuTextFill, source);
   }
+  fill_row_done = nullptr;
   if (!preview) {
+    effects::wk_done();
+    if (fill_stopped) {
+      // Stopped by the user: what was filled goes back, and the frame with it.
+      undo(true);
+      fillStopped = true;
+      effects::aborted = false;
+      return false;
+    }
     done_with_undo();
     if (layer) host_inval_floating_selection(doc, doc->current_layer);
   }
@@ -159,14 +180,17 @@ void do_fill(short with, double, bool record) {
     inval_picture_rect(doc, &shown);
     doc->changed = true;
     host_menu_update();
-    if (effects_host().set_last_effect && with == -1 && record) effects_host().set_last_effect("MenuEffects|Fill");
-  } else {
+    if (effects_host().set_last_effect && with == -1 && record)
+      effects_host().set_last_effect("MenuEffects|Fill");
+  } else if (!fillStopped) {
     host_stop_alert(kAlertEffectOutOfMemory);
   }
   if (with != -1) fill_with = savedWith;
   if (fill_with != savedWith) {
-    if (effects_host().update_short_dispatcher) effects_host().update_short_dispatcher(kUpdateFillWith, fill_with, false);
-    if (effects_host().update_void_dispatcher) effects_host().update_void_dispatcher(kUpdateFillControls, true);
+    if (effects_host().update_short_dispatcher)
+      effects_host().update_short_dispatcher(kUpdateFillWith, fill_with, false);
+    if (effects_host().update_void_dispatcher)
+      effects_host().update_void_dispatcher(kUpdateFillControls, true);
   }
   RestoreTransparency(savedPreserve);
 }
@@ -192,7 +216,9 @@ void fill_with_checkerboard(picture* pic, PictureLayerType store, long colour1, 
 namespace {
 
 // A source a token names: 0 to 3, and only one that can paint now.
-bool PlayableSource(short with) { return with >= 0 && with < kFillSourceCount && fill_source_available(with); }
+bool PlayableSource(short with) {
+  return with >= 0 && with < kFillSourceCount && fill_source_available(with);
+}
 
 // Reads "with <value>" (optional when `optional`) into `with`: only the four sources are taken.
 bool ReadWith(char** text, short* with, bool optional) {
@@ -244,7 +270,8 @@ bool proc_fill(short op, session_channel* channel, token_header* header, char** 
     case kHandlerPrintText:
     case kHandlerPlayBack: {
       short with = 0;
-      if (header->length >= kTokenHeaderSize + 2 && session_get_bytes(channel, &with, sizeof with, kValueShorts))
+      if (header->length >= kTokenHeaderSize + 2 &&
+          session_get_bytes(channel, &with, sizeof with, kValueShorts))
         return false;
       if (op == kHandlerPrintText) {
         script_output(("fill with " + std::to_string(with) + "\n").c_str());
@@ -295,7 +322,8 @@ bool proc_p3_fill_with_opacity(short op, session_channel* channel, token_header*
     case kHandlerParseText: {
       short with = 0;
       double opacity = 1.0;
-      if (!ReadWith(text, &with, false) || !kw_double(text, "opacity", &opacity, 0.0, 1.0) || !assure_eol(text))
+      if (!ReadWith(text, &with, false) || !kw_double(text, "opacity", &opacity, 0.0, 1.0) ||
+          !assure_eol(text))
         return false;
       token_header h{kTokenOpacityFill3, 0, kTokenHeaderSize + 2 + kSaneDoubleSize};
       token_put_inner(channel, &h, sizeof h, kValueHeader);

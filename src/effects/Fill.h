@@ -39,6 +39,7 @@ void rec_p3_fill_with_opacity();
 void fill_with_checkerboard(picture* pic, PictureLayerType store, long colour1, long colour2, short size);
 
 bool proc_fill(short op, session_channel* channel, token_header* header, char** text, bool alternate);
-bool proc_tessary3_fill(short op, session_channel* channel, token_header* header, char** text, bool alternate);
+bool proc_tessary3_fill(short op, session_channel* channel, token_header* header, char** text,
+                        bool alternate);
 bool proc_p3_fill_with_opacity(short op, session_channel* channel, token_header* header, char** text,
                                bool alternate);

@@ -46,7 +46,7 @@ void RedrawPane() {
 
 }  // namespace
 
-void fw_useritemproc(platform::Dialog&, int item) {
+void fw_useritemproc(platform::Dialog*, int item) {
   if (item != kPaneItem) return;
   EffectsHost& host = effects_host();
   if (!host.preview_clip_rect) return;
@@ -76,20 +76,21 @@ bool run_fill_dialog() {
     fill_opacity = enteredOpacity;
   };
 
-  for (int s = 0; s < kFillSourceCount; ++s) d.setItemEnabled(kFirstSource + s, fill_source_available(short(s)));
+  for (int s = 0; s < kFillSourceCount; ++s)
+    d.setItemEnabled(kFirstSource + s, fill_source_available(short(s)));
   if (host.clone_source_is_pattern && host.clone_source_is_pattern() && host.string)
     d.setItemText(kFirstSource + kFillClone, host.string(kProgressTitles, kPatternCloneTitle));
   ShowSource(d);
 
   const ::Rect pane = Legacy(d.itemRect(kPaneItem));
-  if (host.preview_init && !host.preview_init(&d, pb_picture, &totrect, &pane, !(host.preserve_transparency &&
-                                                                                  host.preserve_transparency()),
-                                              false, false)) {
+  if (host.preview_init &&
+      !host.preview_init(&d, pb_picture, &totrect, &pane,
+                         !(host.preserve_transparency && host.preserve_transparency()), false, false)) {
     restore();
     return false;
   }
   d.setUserItemDraw(kPaneItem, [](platform::Dialog& dlg, int item, cairo_t* cr) {
-    fw_useritemproc(dlg, item);
+    fw_useritemproc(&dlg, item);
     if (effects_host().draw_preview) effects_host().draw_preview(cr);
   });
 

@@ -12,6 +12,6 @@ class Dialog;
 bool run_fill_dialog();
 
 // Draws the preview pane (item 8): the fill over the part of the target it shows.
-void fw_useritemproc(platform::Dialog& dialog, int item);
+void fw_useritemproc(platform::Dialog* dialog, int item);
 // The slider moved: the fill's opacity follows it and the pane is drawn again.
 void fw_preview_update();

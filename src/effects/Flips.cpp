@@ -71,9 +71,7 @@ bool GiveUp(bool outOfMemory) {
   return false;
 }
 
-bool Stopped(long done, long total) {
-  return total > 0 && effects::wk_fraction((done << 16) / total, true);
-}
+bool Stopped(long done, long total) { return total > 0 && effects::wk_fraction((done << 16) / total, true); }
 
 // The rectangle clipped to the picture; empty when nothing is left.
 Rect Clipped(const picture* pic, const Rect& r) {
@@ -163,10 +161,8 @@ void FlipImageLayer(layer* source, bool horizontal, bool wholeCanvas) {
   }
   effects::wk_done();
   if (::layer_mask* m = copy->layer_mask) {
-    if (horizontal)
-      m->FlipHorizontal(short((copy->bounds.left + copy->bounds.right) / 2));
-    else
-      m->FlipVertical(short((copy->bounds.top + copy->bounds.bottom) / 2));
+    if (horizontal) m->FlipHorizontal(short((copy->bounds.left + copy->bounds.right) / 2));
+    else m->FlipVertical(short((copy->bounds.top + copy->bounds.bottom) / 2));
     if (picture_hooks().layer_mask_cover_oversize)
       picture_hooks().layer_mask_cover_oversize(copy, Rect{0, 0, doc->height, doc->width}, false);
   }
@@ -233,10 +229,8 @@ void DoFlip(bool horizontal) {
     init_operations_undo(text);
     effects::aborted = false;
     cruiser* item = doc->current_layer;
-    if (item && (kind_of(item).shape_item || IsGroupOfAllShapes(item)))
-      FlipLayer(item, horizontal, false);
-    else
-      for_all_selected_floaters(horizontal ? hz_flip_floating_selection : vt_flip_floating_selection);
+    if (item && (kind_of(item).shape_item || IsGroupOfAllShapes(item))) FlipLayer(item, horizontal, false);
+    else for_all_selected_floaters(horizontal ? hz_flip_floating_selection : vt_flip_floating_selection);
     if (effects::aborted) {
       undo(true);
       effects::aborted = false;
@@ -289,8 +283,9 @@ void DoFlipCanvas(bool horizontal, bool in_rotation) {
   }
   const bool opens = horizontal || !in_rotation;
   if (opens) {
-    const short text =
-        in_rotation ? kMenuTextRotateHalfTurn : horizontal ? kMenuTextFlipHorizontal : kMenuTextFlipVertical;
+    const short text = in_rotation  ? kMenuTextRotateHalfTurn
+                       : horizontal ? kMenuTextFlipHorizontal
+                                    : kMenuTextFlipVertical;
     if (!init_other_undo(doc, kUndoKindCanvasFlip, text, false)) return;
     save_flip_undo(doc);
   }
@@ -301,7 +296,8 @@ void DoFlipCanvas(bool horizontal, bool in_rotation) {
     effects::aborted = false;
     return;
   }
-  for_all_floaters_in_group(doc, horizontal ? hz_flip_floating_selection_canvas : vt_flip_floating_selection_canvas);
+  for_all_floaters_in_group(
+      doc, horizontal ? hz_flip_floating_selection_canvas : vt_flip_floating_selection_canvas);
   if (effects::aborted) {
     effects::aborted = false;
     undo(true);
@@ -454,7 +450,8 @@ void flip_frisket(frisket* f, bool horizontal) {
     lo = newLo;
     hi = newHi;
   }
-  for (queue* q = f->holes.next; q && q != &f->holes; q = q->next) flip_frisket(static_cast<frisket*>(q), horizontal);
+  for (queue* q = f->holes.next; q && q != &f->holes; q = q->next)
+    flip_frisket(static_cast<frisket*>(q), horizontal);
 }
 
 void flip_frisket_queue(queue* q, const Rect* rect, bool horizontal) {
@@ -462,10 +459,8 @@ void flip_frisket_queue(queue* q, const Rect* rect, bool horizontal) {
   flip_center_y = int32_t(rect->top + rect->bottom) * 32768;
   for (queue* e = q->next; e && e != q; e = e->next) {
     auto* f = static_cast<frisket*>(e);
-    if (f->group)
-      flip_frisket_queue(&f->holes, rect, horizontal);
-    else
-      flip_frisket(f, horizontal);
+    if (f->group) flip_frisket_queue(&f->holes, rect, horizontal);
+    else flip_frisket(f, horizontal);
     frisket_bounds(f);
   }
 }
@@ -512,13 +507,14 @@ bool proc_flip_horizontal(short op, session_channel* channel, token_header*, cha
                      do_flip_horizontal);
 }
 bool proc_flip_vertical(short op, session_channel* channel, token_header*, char** text, bool) {
-  return FlipHandler(op, channel, text, "flip_vertical", kTokenFlipVertical, proc_flip_vertical, do_flip_vertical);
+  return FlipHandler(op, channel, text, "flip_vertical", kTokenFlipVertical, proc_flip_vertical,
+                     do_flip_vertical);
 }
 bool proc_flip_canvas_horizontal(short op, session_channel* channel, token_header*, char** text, bool) {
   return FlipHandler(op, channel, text, "flip_canvas_horizontal", kTokenFlipCanvasHorizontal,
                      proc_flip_canvas_horizontal, [] { do_flip_canvas_horizontal(false); });
 }
 bool proc_flip_canvas_vertical(short op, session_channel* channel, token_header*, char** text, bool) {
-  return FlipHandler(op, channel, text, "flip_canvas_vertical", kTokenFlipCanvasVertical, proc_flip_canvas_vertical,
-                     [] { do_flip_canvas_vertical(false); });
+  return FlipHandler(op, channel, text, "flip_canvas_vertical", kTokenFlipCanvasVertical,
+                     proc_flip_canvas_vertical, [] { do_flip_canvas_vertical(false); });
 }

@@ -56,8 +56,10 @@ void rec_flip_horizontal();
 void rec_flip_vertical();
 void rec_flip_canvas_horizontal();
 void rec_flip_canvas_vertical();
-bool proc_flip_horizontal(short op, session_channel* channel, token_header* header, char** text, bool alternate);
-bool proc_flip_vertical(short op, session_channel* channel, token_header* header, char** text, bool alternate);
+bool proc_flip_horizontal(short op, session_channel* channel, token_header* header, char** text,
+                          bool alternate);
+bool proc_flip_vertical(short op, session_channel* channel, token_header* header, char** text,
+                        bool alternate);
 bool proc_flip_canvas_horizontal(short op, session_channel* channel, token_header* header, char** text,
                                  bool alternate);
 bool proc_flip_canvas_vertical(short op, session_channel* channel, token_header* header, char** text,

@@ -118,10 +118,8 @@ void removeoverlap(Shadow* r) {
   while (p && p->row != r->parent) p = p->next;
   if (!p) return;
   clipshadow(p->left, p->right, p->row, r);
-  if (r->right > p->right + 1)
-    r->left = p->right + 2;
-  else
-    r->ok = false;
+  if (r->right > p->right + 1) r->left = p->right + 2;
+  else r->ok = false;
   p->ok = false;
 }
 

@@ -9,7 +9,8 @@
 // Fills from (x, y). `is_interior` must answer 0 outside the raster and for pixels already handed
 // to `span_routine` (which may be null). Returns 0 when done, -1 when stopped by abort_flood or
 // when memory for the fill's records ran out (spans already delivered stay delivered).
-int flood_fill(int x, int y, int (*is_interior)(int x, int y), void (*span_routine)(int left, int right, int y));
+int flood_fill(int x, int y, int (*is_interior)(int x, int y),
+               void (*span_routine)(int left, int right, int y));
 
 // Stops the running fill before it visits the next shadow; meant for the span routine.
 void abort_flood();

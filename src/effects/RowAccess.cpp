@@ -22,10 +22,8 @@ void ReadRun(const RowAccess& a, bool column, short at, short from, short count,
       for (short i = 0; i < count; ++i) get_mask_span(a.mask, short(from + i), at, 1, buf + i, kTopByte);
     }
   } else if (a.plane) {
-    if (column)
-      a.plane->pb_get_column(from, at, count, buf);
-    else
-      a.plane->pb_get(at, from, count, buf);
+    if (column) a.plane->pb_get_column(from, at, count, buf);
+    else a.plane->pb_get(at, from, count, buf);
   }
 }
 
@@ -38,15 +36,11 @@ void WriteRun(const RowAccess& a, bool column, short at, short from, short count
       for (short i = 0; i < count; ++i) put_mask_span(a.mask, short(from + i), at, 1, words + i, kTopByte);
     }
   } else if (a.write == WriteRule::ObeySelection && a.pic) {
-    if (column)
-      pic_put_column_obey_frisket(a.pic, from, at, count, buf, nullptr);
-    else
-      pic_put_obey_frisket(a.pic, at, from, count, buf, nullptr);
+    if (column) pic_put_column_obey_frisket(a.pic, from, at, count, buf, nullptr);
+    else pic_put_obey_frisket(a.pic, at, from, count, buf, nullptr);
   } else if (a.plane) {
-    if (column)
-      a.plane->pb_put_column(from, at, count, buf);
-    else
-      a.plane->pb_put(at, from, count, buf);
+    if (column) a.plane->pb_put_column(from, at, count, buf);
+    else a.plane->pb_put(at, from, count, buf);
   }
 }
 
@@ -123,7 +117,9 @@ void Put(const RowAccess& a, bool column, short at, short from, short count, con
 
 }  // namespace
 
-void RowAccess::get(short row, short col, short count, uint32_t* buf) const { Get(*this, false, row, col, count, buf); }
+void RowAccess::get(short row, short col, short count, uint32_t* buf) const {
+  Get(*this, false, row, col, count, buf);
+}
 void RowAccess::get_column(short col, short row, short count, uint32_t* buf) const {
   Get(*this, true, col, row, count, buf);
 }

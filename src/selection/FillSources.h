@@ -1,6 +1,6 @@
 // The paint sources the fill code draws with besides a flat colour, reached above this library:
-// the current gradient and the clone source. The art materials install the record at start-up; until then a fill has
-// no gradient source.
+// the current gradient and the clone source. The art materials install the record at start-up; until then a
+// fill has no gradient source.
 #pragma once
 
 #include <cstdint>

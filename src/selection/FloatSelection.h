@@ -19,4 +19,5 @@ void translate_floater(cruiser* item);
 // document is cleared to its paper colour there (undoable in a frame of its own with
 // `undoable`). Only the document itself can be the source here; false, with nothing changed, for
 // any other source, an empty selection, or when memory is short (alert 249 or 11).
-bool float_selection(canvas* c, picture* source, bool rectangle_only, bool copy, bool switch_tool, bool undoable);
+bool float_selection(canvas* c, picture* source, bool rectangle_only, bool copy, bool switch_tool,
+                     bool undoable);

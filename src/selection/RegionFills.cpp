@@ -16,6 +16,8 @@
 
 FillPreviewSink fill_preview_sink;
 bool (*fill_preserve_transparency)() = nullptr;
+bool (*fill_row_done)(long fraction) = nullptr;
+bool fill_stopped = false;
 
 namespace {
 
@@ -57,6 +59,13 @@ Rect Clipped(const picture* pic, Rect r) {
 }
 
 bool Empty(const Rect& r) { return r.bottom <= r.top || r.right <= r.left; }
+
+// After row y of `r` is written: whether the fill is to stop.
+bool Stop(const Rect& r, short y) {
+  if (!fill_row_done || !fill_row_done((long(y - r.top + 1) << 16) / (r.bottom - r.top))) return false;
+  fill_stopped = true;
+  return true;
+}
 
 // Makes `n` source pixels for target row y from column x.
 void SourceRow(const FillSource& s, const picture* pic, short y, short x, short n, uint32_t* out) {
@@ -127,10 +136,8 @@ void Finish(picture* pic, bool preview) {
 }
 
 void Write(picture* pic, short y, short x, short n, const uint32_t* row, bool whole) {
-  if (whole)
-    pic->color_db->pb_put(y, x, n, row);
-  else
-    pic->color_db->pb_put_nomask(y, x, n, row);
+  if (whole) pic->color_db->pb_put(y, x, n, row);
+  else pic->color_db->pb_put_nomask(y, x, n, row);
 }
 
 }  // namespace
@@ -151,6 +158,7 @@ bool fill_source_available(short with) {
 
 bool fillselection(picture* pic, const Rect* rect, double opacity, bool preview, short undo_text,
                    const FillSource& source) {
+  fill_stopped = false;
   if (!pic || !rect || !pic->color_db.valid()) return true;
   const Rect r = Clipped(pic, *rect);
   if (Empty(r)) return true;
@@ -194,10 +202,12 @@ bool fillselection(picture* pic, const Rect* rect, double opacity, bool preview,
     if (preview) {
       // The preview shows the pixels as they would be stored.
       if (!layerOwn)
-        for (short i = 0; i < n; ++i) src[size_t(i)] = (old[size_t(i)] & 0xFF000000u) | (src[size_t(i)] & 0x00FFFFFFu);
+        for (short i = 0; i < n; ++i)
+          src[size_t(i)] = (old[size_t(i)] & 0xFF000000u) | (src[size_t(i)] & 0x00FFFFFFu);
       rows.put(src.data(), n);
     } else {
       Write(pic, y, r.left, n, src.data(), layerOwn);
+      if (Stop(r, y)) return false;
     }
   }
   if (preview) rows.end();
@@ -207,6 +217,7 @@ bool fillselection(picture* pic, const Rect* rect, double opacity, bool preview,
 
 bool fillfrisket(picture* pic, const Rect* rect, bool outside, double opacity, bool preview, short undo_text,
                  const FillSource& source) {
+  fill_stopped = false;
   canvas* doc = canvas::main_buffer;
   if (!pic || !rect || !doc || !pic->color_db.valid()) return true;
   const Rect r = Clipped(pic, *rect);
@@ -231,10 +242,8 @@ bool fillfrisket(picture* pic, const Rect* rect, bool outside, double opacity, b
   OffsetOf(pic, dh, dv);
   for (short y = r.top; y < r.bottom; ++y) {
     pic->color_db->pb_get(y, r.left, n, old.data());
-    if (IsLayer(pic))
-      doc->color_db->pb_get(short(y + dv), short(r.left + dh), n, sel.data());
-    else
-      sel = old;
+    if (IsLayer(pic)) doc->color_db->pb_get(short(y + dv), short(r.left + dh), n, sel.data());
+    else sel = old;
     SourceRow(source, pic, y, r.left, n, src.data());
     for (short i = 0; i < n; ++i) {
       uint32_t& s = src[size_t(i)];
@@ -247,12 +256,9 @@ bool fillfrisket(picture* pic, const Rect* rect, bool outside, double opacity, b
       }
       if (!layerOwn) {
         uint32_t out;
-        if (m == 0)
-          out = full ? s : mix_colors(s, was, uint16_t(kFull - o));
-        else if (full)
-          out = mix_colors(was, s, uint16_t((255 - m) * 257));
-        else
-          out = mix_colors(was, mix_colors(s, was, uint16_t(kFull - o)), uint16_t((255 - m) * 257));
+        if (m == 0) out = full ? s : mix_colors(s, was, uint16_t(kFull - o));
+        else if (full) out = mix_colors(was, s, uint16_t((255 - m) * 257));
+        else out = mix_colors(was, mix_colors(s, was, uint16_t(kFull - o)), uint16_t((255 - m) * 257));
         s = (was & 0xFF000000u) | (out & 0x00FFFFFFu);
       } else {
         const int c = full ? int(255 - m) : int(((255 - m) * uint32_t(o) + 32768) / 65536);
@@ -266,18 +272,21 @@ bool fillfrisket(picture* pic, const Rect* rect, bool outside, double opacity, b
         trans_mask_store(&s, t, red, green, blue);
       }
     }
-    if (preview)
+    if (preview) {
       rows.put(src.data(), n);
-    else
+    } else {
       Write(pic, y, r.left, n, src.data(), layerOwn);
+      if (Stop(r, y)) return false;
+    }
   }
   if (preview) rows.end();
   Finish(pic, preview);
   return true;
 }
 
-bool fillmask(picture* pic, const Rect* rect, double opacity, bool preview, short undo_text, bool keep_to_selection,
-              const FillSource& source) {
+bool fillmask(picture* pic, const Rect* rect, double opacity, bool preview, short undo_text,
+              bool keep_to_selection, const FillSource& source) {
+  fill_stopped = false;
   canvas* doc = canvas::main_buffer;
   if (!pic || !rect || !doc) return true;
   mask_entry* entry = doc->selected_mask;
@@ -305,10 +314,8 @@ bool fillmask(picture* pic, const Rect* rect, double opacity, bool preview, shor
   PreviewRows rows;
   if (preview && !rows.begin()) return true;
   if (!preview) {
-    if (target == doc)
-      save_for_undo_inner(doc, &want, true, undo_text);
-    else
-      save_floating_for_undo_inner(doc, static_cast<cruiser*>(pic), &want, true, undo_text);
+    if (target == doc) save_for_undo_inner(doc, &want, true, undo_text);
+    else save_floating_for_undo_inner(doc, static_cast<cruiser*>(pic), &want, true, undo_text);
   }
   const int o = ScaledOpacity(opacity);
   // A layer mask lies at its own place in the document.
@@ -342,22 +349,19 @@ bool fillmask(picture* pic, const Rect* rect, double opacity, bool preview, shor
       uint32_t v = L;
       if (!channel && IsLayer(target)) {
         const uint32_t t = w >> 24;
-        if (protect == 1 || !target->floating)
-          v = L * t / 255;
-        else if (protect == 2)
-          v = 255 - (255 - L) * (255 - t) / 255;
+        if (protect == 1 || !target->floating) v = L * t / 255;
+        else if (protect == 2) v = 255 - (255 - L) * (255 - t) / 255;
       }
       if (o < 65535) v = (oldValue * uint32_t(kFull - o) + v * uint32_t(o) + 32768) >> 16;
-      if (channel)
-        w = (w & 0xFFFFFF00u) | (v & 0xFF);
-      else
-        w = (w & 0x00FFFFFFu) | (v << 24);
+      if (channel) w = (w & 0xFFFFFF00u) | (v & 0xFF);
+      else w = (w & 0x00FFFFFFu) | (v << 24);
     }
     if (keep_to_selection) {
       if (channel) {
         // Outside the selection the channel's old value comes back, weighted by the mask byte.
         for (short i = 0; i < n; ++i) {
-          const uint32_t m = kept[size_t(i)] >> 24, fresh = work[size_t(i)] & 0xFF, was = kept[size_t(i)] & 0xFF;
+          const uint32_t m = kept[size_t(i)] >> 24, fresh = work[size_t(i)] & 0xFF,
+                         was = kept[size_t(i)] & 0xFF;
           work[size_t(i)] = (work[size_t(i)] & 0xFFFFFF00u) | ((fresh * (255 - m) + was * m + 127) / 255);
         }
       } else {
@@ -370,10 +374,10 @@ bool fillmask(picture* pic, const Rect* rect, double opacity, bool preview, shor
         src[size_t(i)] = v << 16 | v << 8 | v;
       }
       rows.put(src.data(), n);
-    } else if (channel) {
-      put_mask_span(channel, short(y - mv), short(r.left - mh), n, work.data(), 0);
     } else {
-      target->color_db->pb_put(y, r.left, n, work.data());
+      if (channel) put_mask_span(channel, short(y - mv), short(r.left - mh), n, work.data(), 0);
+      else target->color_db->pb_put(y, r.left, n, work.data());
+      if (Stop(r, y)) return false;
     }
   }
   if (preview) rows.end();

@@ -32,6 +32,11 @@ struct FillPreviewSink {
 };
 extern FillPreviewSink fill_preview_sink;
 
+// Told after each row a fill writes (a 16.16 fraction of its rows done); true stops the fill,
+// which then returns false with `fill_stopped` set, leaving its undo frame to the caller.
+extern bool (*fill_row_done)(long fraction);
+extern bool fill_stopped;
+
 // The preserve-transparency preference as the fills see it: a layer's transparency stays.
 extern bool (*fill_preserve_transparency)();
 
@@ -43,5 +48,5 @@ bool fillfrisket(picture* pic, const Rect* rect, bool outside, double opacity, b
                  const FillSource& source);
 // The mask values of `rect`: of the selected mask channel when there is one, else the top bytes
 // of the picture's pixels; with `keep_to_selection` only inside the selection.
-bool fillmask(picture* pic, const Rect* rect, double opacity, bool preview, short undo_text, bool keep_to_selection,
-              const FillSource& source);
+bool fillmask(picture* pic, const Rect* rect, double opacity, bool preview, short undo_text,
+              bool keep_to_selection, const FillSource& source);

@@ -24,7 +24,8 @@ struct SelectionEffects {
                      bool abortable, tile_data_type kind, double minimum, double maximum) = nullptr;
   // The seed fill: from (x, y) over the pixels `is_interior` admits, each run handed to
   // `span_routine` once; 0 when done, -1 when stopped or out of memory.
-  int (*flood_fill)(int x, int y, int (*is_interior)(int, int), void (*span_routine)(int, int, int)) = nullptr;
+  int (*flood_fill)(int x, int y, int (*is_interior)(int, int),
+                    void (*span_routine)(int, int, int)) = nullptr;
 };
 
 // The one record of the process.

@@ -60,7 +60,10 @@ TEST_F(FillTest, FillsWhatTheSelectionLeavesOpenAndKeepsTheSelectionBytes) {
   };
   const Case cases[] = {
       {"no selection: all", [](FillTest&) {}, [](int, int) { return true; }, [](int, int) { return 0u; }},
-      {"rectangle", [](FillTest& t) { t.SelectRectangle(Rect{5, 10, 15, 30}); },
+      {"rectangle",
+       [](FillTest& t) {
+         t.SelectRectangle(Rect{5, 10, 15, 30});
+       },
        [](int x, int y) { return y >= 5 && y < 15 && x >= 10 && x < 30; }, [](int, int) { return 0u; }},
       {"oval",
        [](FillTest& t) {

@@ -13,6 +13,8 @@
 #include "picture/records/Frisket.h"
 #include "picture/tree/LayerVisitors.h"
 #include "raster/Queue.h"
+#include "scripting/ScriptRegistry.h"
+#include "scripting/ScriptText.h"
 
 namespace effecttest {
 namespace {
@@ -50,7 +52,7 @@ TEST_F(FlipsTest, ARectangleMirrorsItsColourAndKeepsEveryTopByte) {
     bool horizontal;
     Rect r;
   } const cases[] = {
-      {"odd width", true, {2, 3, 7, 8}},   // 5 wide: the middle column stays
+      {"odd width", true, {2, 3, 7, 8}},  // 5 wide: the middle column stays
       {"even width", true, {0, 0, 4, 6}},
       {"odd height", false, {1, 1, 6, 4}},  // 5 high: the middle row stays
       {"even height", false, {10, 10, 14, 20}},
@@ -73,13 +75,15 @@ TEST_F(FlipsTest, ARectangleMirrorsItsColourAndKeepsEveryTopByte) {
         ASSERT_EQ(At(x, y), (was & 0xFF000000u) | (from & 0x00FFFFFFu)) << x << "," << y;
       }
     ASSERT_NE(top_undo_frame(doc), nullptr);
-    EXPECT_EQ(top_undo_frame(doc)->menu_text_id, c.horizontal ? kMenuTextFlipHorizontal : kMenuTextFlipVertical);
+    EXPECT_EQ(top_undo_frame(doc)->menu_text_id,
+              c.horizontal ? kMenuTextFlipHorizontal : kMenuTextFlipVertical);
     undo(false);
     EXPECT_EQ(All(), before);
   }
   // Each flip, then the Undo that took it back.
   Bytes want;
-  for (uint8_t token : {46, 35, 46, 35, 45, 35, 45, 35}) want.insert(want.end(), {0, token, 0, 0, 0, 0, 0, 8});
+  for (uint8_t token : {46, 35, 46, 35, 45, 35, 45, 35})
+    want.insert(want.end(), {0, token, 0, 0, 0, 0, 0, 8});
   EXPECT_EQ(bytes_of(*recording), want);
   EXPECT_TRUE(log.alerts.empty());
 }
@@ -146,8 +150,8 @@ TEST_F(FlipsTest, FlippingTheCanvasTwiceGivesTheDocumentBack) {
       for (int x = 0; x < 10; ++x) ASSERT_EQ(LayerAt(twice, x, y), LayerAt(l, x, y)) << x << "," << y;
     EXPECT_EQ(All(), before);
   }
-  EXPECT_EQ(bytes_of(*recording), (Bytes{1, 81, 0, 0, 0, 0, 0, 8, 1, 81, 0, 0, 0, 0, 0, 8, 1, 82, 0, 0, 0, 0, 0, 8,
-                                         1, 82, 0, 0, 0, 0, 0, 8}));
+  EXPECT_EQ(bytes_of(*recording), (Bytes{1, 81, 0, 0, 0, 0, 0, 8, 1, 81, 0, 0, 0, 0, 0, 8,
+                                         1, 82, 0, 0, 0, 0, 0, 8, 1, 82, 0, 0, 0, 0, 0, 8}));
 }
 
 TEST_F(FlipsTest, PathsMirrorAboutTheRectanglesCentre) {
@@ -219,6 +223,35 @@ TEST_F(FlipsTest, WithoutADocumentNothingHappens) {
   canvas::main_buffer = doc;
   EXPECT_EQ(Frames(), 0);
   EXPECT_TRUE(bytes_of(*recording).empty());
+}
+
+TEST_F(FlipsTest, TheTokensNeedADocumentAndTakeNothingAfterTheirKeyword) {
+  script_handler const handlers[] = {proc_flip_horizontal, proc_flip_vertical, proc_flip_canvas_horizontal,
+                                     proc_flip_canvas_vertical};
+  ASSERT_TRUE(initialize_scripts(handlers));
+  struct Case {
+    const char* keyword;
+    uint16_t token;
+  } const cases[] = {{"flip_horizontal", 46},
+                     {"flip_vertical", 45},
+                     {"flip_canvas_horizontal", 337},
+                     {"flip_canvas_vertical", 338}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    EXPECT_EQ(script_tables()->to_table[c.token].requirements, kNeedsDocument);
+    const keyword_entry& e = script_tables()->kw_table[size_t(find_keyword(c.keyword))];
+    std::string line = "  \r";
+    char* cursor = line.data();
+    auto writer = open_memory_writer(false);
+    ASSERT_TRUE(e.handler(kHandlerParseText, writer.get(), nullptr, &cursor, false));
+    EXPECT_EQ(bytes_of(*writer), (Bytes{uint8_t(c.token >> 8), uint8_t(c.token), 0, 0, 0, 0, 0, 8}));
+    std::string extra = " sideways\r";
+    cursor = extra.data();
+    auto refused = open_memory_writer(false);
+    EXPECT_FALSE(e.handler(kHandlerParseText, refused.get(), nullptr, &cursor, false));
+    EXPECT_TRUE(bytes_of(*refused).empty());
+  }
+  terminate_scripts();
 }
 
 }  // namespace

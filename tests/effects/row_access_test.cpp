@@ -84,14 +84,15 @@ TEST_F(RowAccessTest, ColumnsReadLikeRows) {
 TEST_F(RowAccessTest, TheShadowReaderPadsWithOpaqueBlack) {
   std::vector<uint32_t> got(7);
   shadow_rows(pic).get(0, -1, 7, got.data());
-  EXPECT_EQ(got, (std::vector<uint32_t>{0xFF000000u, At(0, 0), At(0, 1), At(0, 2), At(0, 3), At(0, 4), 0xFF000000u}));
+  EXPECT_EQ(got, (std::vector<uint32_t>{0xFF000000u, At(0, 0), At(0, 1), At(0, 2), At(0, 3), At(0, 4),
+                                        0xFF000000u}));
 }
 
 TEST_F(RowAccessTest, WritesKeepOnlyWhatLiesInside) {
   struct Case {
     const char* name;
     short row, col, count;
-    int changedRow;                // -1: nothing changes
+    int changedRow;                 // -1: nothing changes
     std::vector<uint32_t> wantRow;  // the changed row afterwards
   };
   const uint32_t m = 0x00ABCD00;  // marked pixels are m + their index in the buffer
@@ -111,10 +112,8 @@ TEST_F(RowAccessTest, WritesKeepOnlyWhatLiesInside) {
     for (size_t i = 0; i < buf.size(); ++i) buf[i] = m + uint32_t(i);
     disc_rows(pic).put(c.row, c.col, c.count, buf.data());
     for (int r = 0; r < kHeight; ++r) {
-      if (r == c.changedRow)
-        EXPECT_EQ(Row(r), c.wantRow) << "row " << r;
-      else
-        EXPECT_EQ(Row(r), Columns(r, {0, 1, 2, 3, 4})) << "row " << r;
+      if (r == c.changedRow) EXPECT_EQ(Row(r), c.wantRow) << "row " << r;
+      else EXPECT_EQ(Row(r), Columns(r, {0, 1, 2, 3, 4})) << "row " << r;
     }
   }
 }

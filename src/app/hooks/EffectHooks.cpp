@@ -58,7 +58,8 @@ void PutDoubleText(platform::Dialog* dialog, int item, double value, short decim
 
 slider* MakeSlider(Rect* bounds, long min, long max, long* value, platform::Dialog* dialog, void (*change)(),
                    const char* title, long step) {
-  return palettes::make_slider(bounds, min, max, value, dialog, change, title, palettes::percent_report_proc, step);
+  return palettes::make_slider(bounds, min, max, value, dialog, change, title, palettes::percent_report_proc,
+                               step);
 }
 
 void TrackSlider(slider* s, Point* where) {
@@ -86,6 +87,11 @@ bool CloneSourceIsPattern() { return clone_source && clone_source->wrap_enabled;
 }  // namespace
 
 bool connectEffects(AppContext&, std::string&) {
+  installEffectsHost();
+  return true;
+}
+
+void installEffectsHost() {
   EffectsHost& host = effects_host();
   host.load_dialog = LoadDialog;
   host.modal_dialog = ModalDialog;
@@ -114,7 +120,6 @@ bool connectEffects(AppContext&, std::string&) {
   host.update_void_dispatcher = palettes::update_void_dispatcher;
   host.has_clone_source = HasCloneSource;
   host.clone_source_is_pattern = CloneSourceIsPattern;
-  return true;
 }
 
 }  // namespace app

@@ -9,5 +9,7 @@
 namespace app {
 
 bool connectEffects(AppContext& context, std::string& error);
+// What connectEffects installs, for tests that run effect dialogs without the whole start-up.
+void installEffectsHost();
 
 }  // namespace app
