@@ -142,7 +142,7 @@ bool float_selection(canvas* c, picture* source, bool rectangle_only, bool copy,
   // The layer keeps its paths in its own coordinates.
   if (masked && copy_rendered_friskets(&c->friskets, &f->friskets))
     TranslatePaths(&f->friskets, -int32_t(r.left) * 65536, -int32_t(r.top) * 65536);
-  set_floating_picture(c, f);
+  select_floater(c, f, false, false, false);
   if (undoable && !copy) done_with_undo();
   host_mask_list_reset();
   host_flo_reset(true);

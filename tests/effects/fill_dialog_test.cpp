@@ -2,6 +2,7 @@
 // Cancel after the slider moved the preview puts the settings back, a stop during the fill leaves
 // document, undo list and script as they were, and the preview pane shows the fill at 0, 50 and
 // 100 % as the reference images do.
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -83,6 +84,8 @@ class FillDialogTest : public EffectDocument {
     SetAlertPresenter(nullptr);
     platform::ResourceStore::Instance().CloseFile(resources);
     EffectDocument::TearDown();
+    FcConfigSetCurrent(
+        nullptr);  // the slider's text made a font configuration; it is made again when asked for
   }
 
   ScopedRestore<EffectsHost> host_{effects_host()};

@@ -154,6 +154,34 @@ TEST_F(FlipsTest, FlippingTheCanvasTwiceGivesTheDocumentBack) {
                                          1, 82, 0, 0, 0, 0, 0, 8, 1, 82, 0, 0, 0, 0, 0, 8}));
 }
 
+TEST_F(FlipsTest, AShapedSelectionIsLiftedIntoALayerThatIsMirrored) {
+  Paint();
+  // Selected: the left half of rows 2 to 5 of columns 10 to 19 (mask byte 0); the rest is outside.
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const bool in = y >= 2 && y < 6 && x >= 10 && x < 15;
+      Put(x, y, (in ? 0u : 0xFF000000u) | (At(x, y) & 0xFFFFFF));
+    }
+  doc->paper_color = 0x00FFFFFF;
+  SelectShape(Rect{2, 10, 6, 20});
+  const std::vector<uint32_t> before = All();
+  do_flip_horizontal();
+  auto* lifted = static_cast<layer*>(doc->current_layer);
+  ASSERT_NE(lifted, nullptr) << "the selection became a layer";
+  EXPECT_EQ(lifted->bounds.left, 10);
+  EXPECT_EQ(lifted->bounds.right, 20);
+  // Mirrored within its 10 columns: the selected pixel of column 10 now shows at column 19.
+  EXPECT_EQ(LayerAt(lifted, 9, 0) & 0xFFFFFF, before[size_t(2 * kWidth + 10)] & 0xFFFFFF);
+  EXPECT_EQ(LayerAt(lifted, 9, 0) >> 24, 0u) << "opaque where it was selected";
+  EXPECT_EQ(LayerAt(lifted, 0, 0) >> 24, 0xFFu) << "transparent where it was not";
+  EXPECT_EQ(At(10, 2) & 0xFFFFFF, 0xFFFFFFu) << "the canvas is cleared under the selection";
+  EXPECT_EQ(At(16, 2), before[size_t(2 * kWidth + 16)]) << "and kept outside it";
+  undo(false);
+  undo(false);
+  EXPECT_EQ(All(), before);
+  EXPECT_EQ(doc->first_member(), nullptr) << "the lifted layer is gone";
+}
+
 TEST_F(FlipsTest, PathsMirrorAboutTheRectanglesCentre) {
   frisket* path = AddPath(doc);
   const Rect r{0, 0, 20, 30};
