@@ -5,6 +5,7 @@
 #include "app/CommandsGeneric.h"
 #include "app/CommandsTable.h"
 #include "app/EditCommands.h"
+#include "app/EffectCommands.h"
 #include "app/FileCommands.h"
 #include "app/GradientCommands.h"
 #include "app/FunctionDispatcherFunctions.h"
@@ -59,6 +60,14 @@ void bind_landed_commands() {
   bind_command_handler("CMDRecordScript", &CMDRecordScript);
   bind_command_update("CMDRecordScriptUpdate", &CMDRecordScriptUpdate);
   bind_command_handler("CMDOpenScriptLibrary", &CMDOpenScriptLibrary);
+  bind_command_handler("CMDFill", &CMDFill);
+  bind_command_update("CMDFillUpdate", &CMDFillUpdate);
+  bind_command_handler("CMDFlipHorizontal", &CMDFlipHorizontal);
+  bind_command_handler("CMDFlipVertical", &CMDFlipVertical);
+  bind_command_update("CMDFlipUpdate", &CMDFlipUpdate);
+  bind_command_handler("CMDFlipCanvasHoriz", &CMDFlipCanvasHoriz);
+  bind_command_handler("CMDFlipCanvasVert", &CMDFlipCanvasVert);
+  bind_command_update("CMDNoDocumentUpdate", &CMDNoDocumentUpdate);
   bind_command_handler("CMDCaptureGrad", &CMDCaptureGrad);
   bind_command_update("CMDCaptureUpdate", &CMDCaptureUpdate);
   bind_command_handler("CMDExpressInImage", &CMDExpressInImage);

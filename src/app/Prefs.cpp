@@ -198,6 +198,7 @@ bool write_prefs_records() {
 }
 
 bool get_prefs_preserve_transparency() { return prefs.preserve_transparency != 0; }
+void set_prefs_preserve_transparency(bool on) { prefs.preserve_transparency = on ? 1 : 0; }
 
 void init_cursors() { set_paint_brush_cursor(static_cast<short>(prefs.brush_cursor_kind)); }
 

@@ -50,5 +50,6 @@ bool write_generic_prefs_record(platform::ResType type, const prefs_record& reco
 bool write_generic_prefs_record(platform::ResType type, const prefs_libs& record);
 
 bool get_prefs_preserve_transparency();
+void set_prefs_preserve_transparency(bool on);
 void init_cursors();
 void set_paint_brush_cursor(short kind);

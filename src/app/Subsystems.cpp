@@ -13,6 +13,7 @@
 #include "app/hooks/DisplayHooks.h"
 #include "app/hooks/DocumentFormatHooks.h"
 #include "app/hooks/DocumentHooks.h"
+#include "app/hooks/EffectHooks.h"
 #include "app/hooks/FrameworkHooks.h"
 #include "app/hooks/HooksCheck.h"
 #include "app/hooks/LayerHooks.h"
@@ -73,6 +74,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"picture model", connectPictureModel, kStartFailPictures}, {.shutDown = releasePictureModel}},
     {Init2, {"layer commands", connectLayerCommands}},
     {Init2, {"selection paths", startSelectionPaths, kStartFailSelections}, {.shutDown = stopSelectionPaths}},
+    {Init2, {"effects", connectEffects}},
     {Init2, {"brush system", startBrushSystem, kStartFailBrushes}},
     // After the brush engine, whose brush state takes the colours; before the preferences are
     // saved at quit, which keep them.

@@ -1,6 +1,6 @@
 // The paint sources the fill code draws with besides a flat colour, reached above this library:
-// the current gradient. The art materials install the record at start-up; until then a fill has
-// no gradient source.
+// the current gradient and the clone source. The art materials install the record at start-up; until then a
+// fill has no gradient source.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,9 @@ struct FillSources {
   short (*bitsetextents)(const uint8_t* bits, long rowBytes) = nullptr;
   // `count` gradient colours for pixels x .. x + count - 1 of row y.
   void (*ramp_scan)(uint32_t* dest, short x, short y, short count) = nullptr;
+  // `count` pixels of the clone source for document row y from column x, and whether there is one.
+  void (*clone_get)(short y, short x, short count, uint32_t* dest) = nullptr;
+  bool (*has_clone_source)() = nullptr;
 };
 
 FillSources& fill_sources();

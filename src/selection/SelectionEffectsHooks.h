@@ -22,6 +22,10 @@ struct SelectionEffects {
   short (*resizepic)(bool bicubic, int src_rows, int src_columns, int dst_rows, int dst_columns,
                      short (*get)(void*, uint32_t*), void* src, short (*put)(void*, uint32_t*), void* dst,
                      bool abortable, tile_data_type kind, double minimum, double maximum) = nullptr;
+  // The seed fill: from (x, y) over the pixels `is_interior` admits, each run handed to
+  // `span_routine` once; 0 when done, -1 when stopped or out of memory.
+  int (*flood_fill)(int x, int y, int (*is_interior)(int, int),
+                    void (*span_routine)(int, int, int)) = nullptr;
 };
 
 // The one record of the process.

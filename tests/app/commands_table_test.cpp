@@ -100,7 +100,12 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDPaste",
                                     "CMDPasteInPlace",
                                     "CMDClear",
-                                    "CWorkspaceManager::CMDSelectWorkspace"};
+                                    "CWorkspaceManager::CMDSelectWorkspace",
+                                    "CMDFill",
+                                    "CMDFlipHorizontal",
+                                    "CMDFlipVertical",
+                                    "CMDFlipCanvasHoriz",
+                                    "CMDFlipCanvasVert"};
   // Every tool command but the straight-line brush's.
   for (const char* tool : {"Brush",
                            "RubberStamp",
@@ -148,7 +153,10 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                          "CMDPasteUpdate",
                                          "CMDClearUpdate",
                                          "CMDConvertToFloaterUpdate",
-                                         "CMDConvertToSelectionUpdate"};
+                                         "CMDConvertToSelectionUpdate",
+                                         "CMDFillUpdate",
+                                         "CMDFlipUpdate",
+                                         "CMDNoDocumentUpdate"};
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);

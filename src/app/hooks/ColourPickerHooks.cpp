@@ -4,6 +4,7 @@
 #include "brushengine/core/BrushStateSetters.h"
 #include "colour/ColourHooks.h"
 #include "colour/ColourPicker.h"
+#include "effects/Fill.h"
 #include "palettes/UpdateCategoryNames.h"
 #include "palettes/UpdateTable.h"
 #include "raster/BrushState.h"
@@ -27,6 +28,7 @@ void installColourHooks() {
   h.brush_color_change = [] {
     if (pBSR) brush_color_change();
   };
+  h.fill_with = [] { return fill_with; };
   h.update_void = [](const char* name, bool redraw) {
     palettes::update_void_dispatcher(Category(name), redraw);
   };

@@ -1,12 +1,14 @@
 #include "app/hooks/MaterialHooks.h"
 
 #include "app/dialogs/Alerts.h"
+#include "brushengine/clone/CloneReads.h"
 #include "framework/StringTable.h"
 #include "kvcore/KVStringUTF8.h"
 #include "materials/Gradient.h"
 #include "materials/MaterialHooks.h"
 #include "materials/PaperChoice.h"
 #include "materials/RampScan.h"
+#include "picture/model/Picture.h"
 #include "selection/FillSources.h"
 #include "workspace/MessageBox.h"
 #include "workspace/StringSubstitution.h"
@@ -51,6 +53,8 @@ bool startArtMaterials(AppContext&, std::string&) {
   fill.rectextents = rectextents;
   fill.bitsetextents = bitsetextents;
   fill.ramp_scan = ramp_scan;
+  fill.clone_get = clone_get;
+  fill.has_clone_source = [] { return clone_source != nullptr; };
   // The workspace's papers and gradients: the user's libraries and their first items.
   return CWorkspaceManager::InitWorkspaceMaterials();
 }

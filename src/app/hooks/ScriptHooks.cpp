@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/dialogs/Alerts.h"
+#include "effects/EffectScripts.h"
 #include "app/dialogs/Progress.h"
 #include "app/dialogs/ScriptNameDialog.h"
 #include "app/commands/CommandsMenuState.h"
@@ -162,6 +163,7 @@ std::span<const script_handler> program_script_handlers() {
     for (script_handler h : {proc_undo, proc_redo, proc_create_floater, proc_convert_to_floater, proc_align,
                              proc_make_shape, proc_convert_sel})
       all.push_back(h);
+    for (script_handler h : effect_script_handlers()) all.push_back(h);
     return all;
   }();
   return handlers;

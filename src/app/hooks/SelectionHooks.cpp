@@ -4,6 +4,7 @@
 
 #include "app/base/DispatcherHooks.h"
 #include "docwindow/TsryEditArea.h"
+#include "effects/FloodFill.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/BandImagingHooks.h"
@@ -131,6 +132,7 @@ void install_undo_selection_hooks() {
 
 bool startSelectionPaths(AppContext&, std::string& error) {
   selection_effects().resizepic = resizepic;
+  selection_effects().flood_fill = flood_fill;
   if (!frisket_init()) error = "not enough memory for the selection paths";
   return error.empty();
 }

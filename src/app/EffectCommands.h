@@ -1,0 +1,19 @@
+#pragma once
+// The Effects ▸ Fill command and the flips of the Orientation and Canvas menus.
+
+#include "app/commands/CommandsTypes.h"
+
+// "MenuEffects|Fill": the Fill dialog, then the fill.
+void CMDFill(const CMDParams& params);
+// "MenuOrientation|Flip_Horizontal" and "…|Flip_Vertical": the selection, layers or mask channel.
+void CMDFlipHorizontal(const CMDParams& params);
+void CMDFlipVertical(const CMDParams& params);
+// "MenuCanvas|Flip_Canvas_Horizontal" and "…|Flip_Canvas_Vertical": the whole document.
+void CMDFlipCanvasHoriz(const CMDParams& params);
+void CMDFlipCanvasVert(const CMDParams& params);
+
+// Fill: with a document whose current layer is no group. Flips and the document commands: with a
+// document.
+void CMDFillUpdate(const CMDUpdateParams& params);
+void CMDFlipUpdate(const CMDUpdateParams& params);
+void CMDNoDocumentUpdate(const CMDUpdateParams& params);

@@ -1,0 +1,125 @@
+#include "app/hooks/EffectHooks.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/MenuChoices.h"
+#include "app/Prefs.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/DialogServices.h"
+#include "app/dialogs/NumberText.h"
+#include "app/dialogs/NumericFields.h"
+#include "app/PreviewPane.h"
+#include "effects/EffectsHost.h"
+#include "palettes/LegacySlider.h"
+#include "palettes/SliderProcedures.h"
+#include "palettes/UpdateTable.h"
+#include "picture/model/Picture.h"
+#include "platform/Dialog.h"
+#include "platform/DialogHost.h"
+
+namespace app {
+
+namespace {
+
+// Where the last press in an effect dialog landed (content coordinates): a slider is tracked from it.
+platform::Point lastPress;
+
+platform::Dialog* LoadDialog(short id) {
+  platform::DialogHost* host = platform::DialogHost::current();
+  if (!host) return nullptr;
+  std::string error;
+  return platform::Dialog::load(*host, id, error, platform::Dialog::Showing::Hidden).release();
+}
+
+int ModalDialog(platform::Dialog* dialog) {
+  if (!dialog) return 0;
+  const platform::ModalFilter keys = StandardModalFilter();
+  return dialog->modal([&keys](platform::Dialog& d, platform::Event& e, int& hit) {
+    if (e.type == platform::EventType::MouseDown) {
+      const platform::Rect content = d.contentBounds();
+      lastPress = platform::Point{e.where.x - content.x, e.where.y - content.y};
+    }
+    return keys(d, e, hit);
+  });
+}
+
+bool GetDoubleText(platform::Dialog* dialog, int item, double* value, double min, double max, bool alert) {
+  if (!dialog) return false;
+  DialogEditText field(*dialog, item);
+  return GetDoubleIText(field, value, min, max, alert);
+}
+
+void PutDoubleText(platform::Dialog* dialog, int item, double value, short decimals) {
+  if (!dialog) return;
+  DialogEditText field(*dialog, item);
+  PutDoubleITextPrec(field, value, decimals);
+}
+
+slider* MakeSlider(Rect* bounds, long min, long max, long* value, platform::Dialog* dialog, void (*change)(),
+                   const char* title, long step) {
+  return palettes::make_slider(bounds, min, max, value, dialog, change, title, palettes::percent_report_proc,
+                               step);
+}
+
+void TrackSlider(slider* s, Point* where) {
+  Point from{short(lastPress.y), short(lastPress.x)};
+  palettes::track_slider(s, where ? where : &from);
+}
+
+short SliderTitleWidth(short list, short index) {
+  palettes::slider_space = 0;
+  palettes::slider_space_ind(list, index, 3, 9);
+  return palettes::slider_space;
+}
+
+short SliderReadoutWidth(const char* text) {
+  unsigned char p[256] = {};
+  const std::string t = text ? text : "";
+  p[0] = static_cast<unsigned char>(std::min<size_t>(t.size(), 255));
+  std::copy_n(t.begin(), p[0], p + 1);
+  return palettes::slider_space_string(p, 4, 9);
+}
+
+bool HasCloneSource() { return clone_source != nullptr; }
+bool CloneSourceIsPattern() { return clone_source && clone_source->wrap_enabled; }
+
+}  // namespace
+
+bool connectEffects(AppContext&, std::string&) {
+  installEffectsHost();
+  return true;
+}
+
+void installEffectsHost() {
+  EffectsHost& host = effects_host();
+  host.load_dialog = LoadDialog;
+  host.modal_dialog = ModalDialog;
+  host.modal_menu_state = modal_menu_state;
+  host.get_double_text = GetDoubleText;
+  host.put_double_text = PutDoubleText;
+  host.string = EntryText;
+  host.preview_init = preview_init;
+  host.preview_clip_rect = preview_clip_rect;
+  host.preview_write_start = preview_write_start;
+  host.preview_write_next_scan = preview_write_next_scan;
+  host.preview_write_end = preview_write_end;
+  host.draw_preview = draw_preview;
+  host.preview_inval = preview_inval;
+  host.preview_term = preview_term;
+  host.make_slider = MakeSlider;
+  host.draw_slider = palettes::draw_slider;
+  host.pt_in_slider = palettes::pt_in_slider;
+  host.track_slider = TrackSlider;
+  host.dispose_slider = palettes::dispose_slider;
+  host.slider_title_width = SliderTitleWidth;
+  host.slider_readout_width = SliderReadoutWidth;
+  host.preserve_transparency = get_prefs_preserve_transparency;
+  host.set_preserve_transparency = set_prefs_preserve_transparency;
+  host.update_short_dispatcher = palettes::update_short_dispatcher;
+  host.update_void_dispatcher = palettes::update_void_dispatcher;
+  host.has_clone_source = HasCloneSource;
+  host.clone_source_is_pattern = CloneSourceIsPattern;
+}
+
+}  // namespace app

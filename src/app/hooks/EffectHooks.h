@@ -1,0 +1,15 @@
+#pragma once
+// The effects' row of the subsystem table: their dialogs, preview pane, sliders and the parts of
+// the shell they touch, installed into effects_host().
+
+#include <string>
+
+#include "app/base/AppContext.h"
+
+namespace app {
+
+bool connectEffects(AppContext& context, std::string& error);
+// What connectEffects installs, for tests that run effect dialogs without the whole start-up.
+void installEffectsHost();
+
+}  // namespace app

@@ -1,0 +1,23 @@
+// Lifting the selected part of the document into a new floating layer, and moving a layer by an
+// offset, as the flips need them.
+#pragma once
+
+class canvas;
+class cruiser;
+class picture;
+
+// The offset translate_floater moves by, in document pixels.
+extern short tran_xoff;
+extern short tran_yoff;
+
+// Moves the layer by (tran_xoff, tran_yoff): its bounds and position, its layer mask with it; a
+// group moves every member. The move is recorded in the open undo frame.
+void translate_floater(cruiser* item);
+
+// Lifts the selection of the document `c` into a new layer at the top of its list, which becomes
+// current: each lifted pixel is as transparent as the selection leaves it. Without `copy` the
+// document is cleared to its paper colour there (undoable in a frame of its own with
+// `undoable`). Only the document itself can be the source here; false, with nothing changed, for
+// any other source, an empty selection, or when memory is short (alert 249 or 11).
+bool float_selection(canvas* c, picture* source, bool rectangle_only, bool copy, bool switch_tool,
+                     bool undoable);

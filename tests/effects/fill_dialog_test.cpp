@@ -1,0 +1,186 @@
+// Effects ▸ Fill end to end, headless with scripted answers: OK fills and offers one Undo step,
+// Cancel after the slider moved the preview puts the settings back, a stop during the fill leaves
+// document, undo list and script as they were, and the preview pane shows the fill at 0, 50 and
+// 100 % as the reference images do.
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ScopedRestore.h"
+#include "TestPaths.h"
+#include "app/EffectCommands.h"
+#include "app/PreviewPane.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/DialogServices.h"
+#include "app/hooks/EffectHooks.h"
+#include "base/ResourceStore.h"
+#include "colour/CurrentColors.h"
+#include "effect_document.h"
+#include "effects/EffectsHost.h"
+#include "effects/Fill.h"
+#include "effects/FillDialog.h"
+#include "platform/Dialog.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/ImageCompare.h"
+#include "resources/ResourceIds.h"
+#include "selection/RegionFills.h"
+
+namespace effecttest {
+namespace {
+
+constexpr uint32_t kBlue = 0x000000FF;
+constexpr int kOk = 1, kCancel = 2, kSlider = 7;
+
+// What the preview showed while the dialog was up: the fill's opacity each time it was drawn.
+std::vector<double> opacitiesSeen;
+void (*realInval)() = nullptr;
+void SeeInval() {
+  opacitiesSeen.push_back(fill_opacity);
+  realInval();
+}
+// A press inside the opacity slider's slide, queued when the dialog is loaded.
+platform::HeadlessBackend* pressOn = nullptr;
+platform::Dialog* (*realLoad)(short) = nullptr;
+platform::Dialog* LoadAndPress(short id) {
+  platform::Dialog* d = realLoad(id);
+  if (d && pressOn) {
+    const platform::Rect content = d->contentBounds(), slider = d->itemRect(kSlider);
+    platform::Event down;
+    down.type = platform::EventType::MouseDown;
+    down.button = 1;
+    down.where = {content.x + slider.x + slider.width / 3, content.y + slider.y + slider.height / 2};
+    pressOn->inject(down);
+    platform::Event up = down;
+    up.type = platform::EventType::MouseUp;
+    up.button = 1;
+    pressOn->inject(up);
+  }
+  return d;
+}
+
+class FillDialogTest : public EffectDocument {
+ protected:
+  void SetUp() override {
+    EffectDocument::SetUp();
+    resources = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
+    ASSERT_NE(resources, -1) << "the program's resource file is missing";
+    SetAlertPresenter(&presenter);
+    platform::DialogHost::setCurrent(&host);
+    app::installEffectsHost();
+    realInval = effects_host().preview_inval;
+    effects_host().preview_inval = SeeInval;
+    realLoad = effects_host().load_dialog;
+    effects_host().load_dialog = LoadAndPress;
+    opacitiesSeen.clear();
+    fore_rgb_color = kBlue;
+    fill_with = kFillColour;
+    fill_opacity = 1.0;
+    Paint();
+  }
+  void TearDown() override {
+    pressOn = nullptr;
+    platform::DialogHost::setCurrent(nullptr);
+    SetAlertPresenter(nullptr);
+    platform::ResourceStore::Instance().CloseFile(resources);
+    EffectDocument::TearDown();
+    FcConfigSetCurrent(
+        nullptr);  // the slider's text made a font configuration; it is made again when asked for
+  }
+
+  ScopedRestore<EffectsHost> host_{effects_host()};
+  ScopedRestore<short> with_{fill_with};
+  ScopedRestore<double> opacity_{fill_opacity};
+  ScopedRestore<uint32_t> colour_{fore_rgb_color};
+  platform::HeadlessBackend backend{1024, 768};
+  platform::DialogHost host{backend};
+  DialogAlertPresenter presenter{host};
+  std::int16_t resources = -1;
+};
+
+TEST_F(FillDialogTest, OkFillsTheSelectionAndUndoOffersOneStep) {
+  struct Case {
+    const char* name;
+    void (*select)(FillDialogTest&);
+  } const cases[] = {
+      {"rectangle",
+       [](FillDialogTest& t) {
+         t.SelectRectangle(Rect{4, 4, 20, 30});
+       }},
+      {"whole canvas", [](FillDialogTest&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Paint();
+    c.select(*this);
+    const std::vector<uint32_t> before = All();
+    host.script().push(platform::DialogAnswer::hit(kOk, resources::kDlogFill));
+    CMDFill(CMDParams(0, 0, true));
+    EXPECT_EQ(At(5, 5), kBlue);
+    ASSERT_EQ(Frames(), 1);
+    EXPECT_EQ(top_undo_frame(doc)->menu_text_id, kMenuTextFill);
+    undo(false);
+    EXPECT_EQ(All(), before);
+    doc->selection_active = doc->rectangle_selection = 0;
+  }
+  EXPECT_TRUE(log.alerts.empty());
+}
+
+TEST_F(FillDialogTest, CancelAfterTheSliderMovedPutsTheSettingsBack) {
+  fill_opacity = 1.0;
+  pressOn = &backend;
+  host.script().push(platform::DialogAnswer::hit(kCancel, resources::kDlogFill));
+  const std::vector<uint32_t> before = All();
+  CMDFill(CMDParams(0, 0, true));
+  ASSERT_FALSE(opacitiesSeen.empty()) << "the pane followed the slider";
+  EXPECT_LT(opacitiesSeen.back(), 1.0);
+  EXPECT_GT(opacitiesSeen.back(), 0.0);
+  EXPECT_EQ(fill_opacity, 1.0);
+  EXPECT_EQ(fill_with, kFillColour);
+  EXPECT_EQ(All(), before);
+  EXPECT_EQ(Frames(), 0);
+  EXPECT_TRUE(bytes_of(*recording).empty());
+}
+
+TEST_F(FillDialogTest, EscapeWhileFillingLeavesEverythingAsItWas) {
+  host.script().push(platform::DialogAnswer::hit(kOk, resources::kDlogFill));
+  log.stopAfter = 5;  // the user stops the fill after a few rows
+  const std::vector<uint32_t> before = All();
+  CMDFill(CMDParams(0, 0, true));
+  EXPECT_EQ(All(), before);
+  EXPECT_EQ(Frames(), 0);
+  EXPECT_TRUE(bytes_of(*recording).empty());
+  EXPECT_TRUE(log.alerts.empty()) << "a stop is no failure";
+}
+
+// The pane over the document's top-left corner, drawn for each opacity, against its reference.
+TEST_F(FillDialogTest, ThePaneShowsTheFillAsTheReferencesDo) {
+  for (int percent : {0, 50, 100}) {
+    SCOPED_TRACE(percent);
+    pb_picture = doc;
+    totrect = Rect{0, 0, kHeight, kWidth};
+    fill_opacity = percent / 100.0;
+    const Rect pane{10, 10, 40, 50};  // 30 high, 40 wide: smaller than the document
+    ASSERT_TRUE(preview_init(nullptr, doc, &totrect, &pane, false, false, false));
+    fw_useritemproc(nullptr, 8);
+    const std::vector<uint32_t>& shown = preview_displayed();
+    ASSERT_EQ(shown.size(), size_t(30 * 40));
+    platform::Surface got(40, 30);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) got.row(y)[x] = 0xFF000000u | shown[size_t(y * 40 + x)];
+    // The pane is centred on the document: its first pixel is the document's (10, 5).
+    if (percent == 0) {
+      EXPECT_EQ(shown[0], At(10, 5) & 0xFFFFFF);
+    } else if (percent == 100) {
+      EXPECT_EQ(shown[size_t(29 * 40 + 39)], kBlue);
+    }
+    const std::string reference = TestDataDir() + "/fill_pane_" + std::to_string(percent) + ".png";
+    const platform::ImageCompareResult same = platform::compareWithReference(got, reference);
+    EXPECT_TRUE(same.same) << same.message;
+    preview_term();
+  }
+  EXPECT_EQ(Frames(), 0) << "a preview changes nothing";
+}
+
+}  // namespace
+}  // namespace effecttest
