@@ -22,6 +22,10 @@ struct SelectionEffects {
   short (*resizepic)(bool bicubic, int src_rows, int src_columns, int dst_rows, int dst_columns,
                      short (*get)(void*, uint32_t*), void* src, short (*put)(void*, uint32_t*), void* dst,
                      bool abortable, tile_data_type kind, double minimum, double maximum) = nullptr;
+  // The generic 4-connected flood fill from (x, y): `interior` accepts (and marks) a pixel of the
+  // region, `span` is called once per span found; 0 when done, -1 when stopped by abort_flood.
+  int (*flood_fill)(int x, int y, bool (*interior)(int x, int y), void (*span)()) = nullptr;
+  void (*abort_flood)() = nullptr;
 };
 
 // The one record of the process.
