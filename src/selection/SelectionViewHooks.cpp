@@ -1,9 +1,8 @@
 #include "selection/SelectionViewHooks.h"
 
-SelectionViewHooks& selection_view_hooks() {
-  static SelectionViewHooks hooks;
-  return hooks;
-}
+#include "base/hooks/HooksRegistry.h"
+
+JOT_HOOKS_RECORD(SelectionViewHooks, selection_view_hooks)
 
 void view_set_frisket_hotspot_display(canvas* doc, bool show) {
   if (auto f = selection_view_hooks().set_frisket_hotspot_display) f(doc, show);

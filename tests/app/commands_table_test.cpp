@@ -100,6 +100,10 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDPaste",
                                     "CMDPasteInPlace",
                                     "CMDClear",
+                                    "CMDSelectAll",
+                                    "CMDRemoveSelection",
+                                    "CMDInvertSelection",
+                                    "CMDToggleSelectionMarquee",
                                     "CWorkspaceManager::CMDSelectWorkspace"};
   // Every tool command but the straight-line brush's.
   for (const char* tool : {"Brush",
@@ -148,7 +152,10 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                          "CMDPasteUpdate",
                                          "CMDClearUpdate",
                                          "CMDConvertToFloaterUpdate",
-                                         "CMDConvertToSelectionUpdate"};
+                                         "CMDConvertToSelectionUpdate",
+                                         "CMDNoDocumentUpdate",
+                                         "CMDSelectionUpdate",
+                                         "CMDToggleSelectionMarqueeUpdate"};
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);

@@ -192,6 +192,7 @@ bool startScriptParser(AppContext&, std::string& error) {
   host.library_browser = library_browser;
   host.document_changed = [] { return canvas::main_buffer && bool(canvas::main_buffer->changed); };
   host.start_undo_for_painting = start_undo_for_painting;
+  host.new_frame_select_all = new_frame_select_all;
   return true;
 }
 
