@@ -144,7 +144,8 @@ void CMagicWandTool::wand_move(DocEvent const& event) {
   Point const o = origin_of(doc, target);
   short const x = short(event.docPoint.x - o.h), y = short(event.docPoint.y - o.v);
   limit = Rect{std::min(start.v, y), std::min(start.h, x), std::max(start.v, y), std::max(start.h, x)};
-  screen = Rect{short(limit.top + o.v), short(limit.left + o.h), short(limit.bottom + o.v), short(limit.right + o.h)};
+  screen = Rect{short(limit.top + o.v), short(limit.left + o.h), short(limit.bottom + o.v),
+                short(limit.right + o.h)};
   bool const drawable = limit.right > limit.left && limit.bottom > limit.top;
   if (event.area) shape_xor_marquee(event.area, screen, !drawable, kRectangleShape);
   shown = drawable;

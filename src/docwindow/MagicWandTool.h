@@ -41,8 +41,8 @@ class CMagicWandTool : public CTool {
   void wand_move(DocEvent const& event);
   void wand_up(DocEvent const& event);
 
-  Point start{0, 0};     // picture coordinates
-  Rect limit{0, 0, 0, 0};  // picture coordinates
+  Point start{0, 0};        // picture coordinates
+  Rect limit{0, 0, 0, 0};   // picture coordinates
   Rect screen{0, 0, 0, 0};  // the frame shown, document coordinates
   bool shown = false;
 };

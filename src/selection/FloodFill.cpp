@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "base/Clock.h"
 #include "framework/IndexString.h"
@@ -13,6 +12,7 @@
 #include "picture/records/TransparencyWord.h"
 #include "raster/Queue.h"
 #include "raster/RIP.h"
+#include "raster/Tile.h"
 #include "selection/MagicWand.h"
 #include "selection/MaskStore.h"
 #include "selection/SelectionEffectsHooks.h"
@@ -111,51 +111,56 @@ void stack(int dir, int plx, int prx, int lx, int rx, int y) {
   if (lx < plx) push(lx, plx - 1, lx - 1, rx + 1, y - dir, -dir);
 }
 
-// The rows of pb_picture read last: a search keeps returning to a few neighbouring rows.
-struct RowCache {
+// The tiles of pb_picture read last, locked in memory while they are kept: a search keeps
+// returning to the same few tiles.
+struct TileCache {
   static constexpr int kSlots = 4;
   picture* source = nullptr;
-  int width = 0;
-  int rows[kSlots] = {-1, -1, -1, -1};
-  unsigned age[kSlots] = {0, 0, 0, 0};
+  struct Slot {
+    short tx = -1, ty = -1;
+    ITile* tile = nullptr;
+    unsigned age = 0;
+  } slots[kSlots];
   unsigned clock = 0;
-  std::vector<uint32_t> data;
 
   void reset(picture* p) {
+    for (Slot& s : slots) {
+      if (s.tile) s.tile->Unlock();
+      s = Slot{};
+    }
     source = p;
-    width = p ? p->width : 0;
-    for (int& r : rows) r = -1;
-    try {
-      data.assign(size_t(width) * kSlots, 0);
-    } catch (...) {
-      data.clear();
-      width = 0;
-    }
   }
-  uint32_t const* row(int y) {
+  uint32_t at(int x, int y) {
+    short const tx = short(x / kTileSide), ty = short(y / kTileSide);
     ++clock;
-    int oldest = 0;
-    for (int i = 0; i < kSlots; ++i) {
-      if (rows[i] == y) {
-        age[i] = clock;
-        return data.data() + size_t(i) * size_t(width);
+    Slot* oldest = &slots[0];
+    for (Slot& s : slots) {
+      if (s.tile && s.tx == tx && s.ty == ty) {
+        s.age = clock;
+        return s.tile->GetData()[(y % kTileSide) * kTileSide + (x % kTileSide)];
       }
-      if (age[i] < age[oldest]) oldest = i;
+      if (s.age < oldest->age) oldest = &s;
     }
-    uint32_t* slot = data.data() + size_t(oldest) * size_t(width);
-    source->color_db->pb_get(short(y), 0, short(width), slot);
-    rows[oldest] = y;
-    age[oldest] = clock;
-    return slot;
+    if (oldest->tile) oldest->tile->Unlock();
+    *oldest = Slot{};
+    ITile* t = source->color_db->load_tile(tx, ty, false, false);
+    if (!t) {
+      uint32_t v = 0;
+      source->color_db->pb_get(short(y), short(x), 1, &v);
+      return v;
+    }
+    t->Lock();
+    *oldest = Slot{tx, ty, t, clock};
+    return t->GetData()[(y % kTileSide) * kTileSide + (x % kTileSide)];
   }
 };
-RowCache row_cache;
+TileCache tile_cache;
 
 uint32_t raw_pixel(int x, int y) {
   picture* p = fill_values.pb_picture;
-  if (row_cache.source != p || row_cache.width == 0 || (p && row_cache.width != p->width)) row_cache.reset(p);
-  if (!p || row_cache.width == 0) return 0;
-  return row_cache.row(y)[x];
+  if (!p || !p->color_db.valid()) return 0;
+  if (tile_cache.source != p) tile_cache.reset(p);
+  return tile_cache.at(x, y);
 }
 
 bool is_layer_target() {
@@ -183,7 +188,7 @@ uint32_t channel_value(int x, int y) {
 // The seed's value, and the state every search starts from.
 void start_search(int x, int y, bool channel) {
   FillValues& f = fill_values;
-  row_cache.reset(f.pb_picture);
+  tile_cache.reset(f.pb_picture);
   uint32_t const v = fill_value_at(x, y, channel);
   f.seed_pix = f.fill_to_user_mask && channel ? v : (v & 0x00FFFFFFu);
   f.seed_mask = v & 0xFF000000u;
@@ -267,7 +272,7 @@ bool zerobitset() {
     return false;
   }
   InitMaskSearchTable();
-  row_cache.reset(p);
+  tile_cache.reset(p);
   return true;
 }
 
@@ -275,7 +280,7 @@ void disposebitset() {
   std::free(fill_values.bitset);
   fill_values.bitset = nullptr;
   stack_term();
-  row_cache.reset(nullptr);
+  tile_cache.reset(nullptr);
 }
 
 int stack_block_count() { return span_stack.blocks; }

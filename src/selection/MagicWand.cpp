@@ -152,7 +152,8 @@ void smooth_cube_dimension(Color_cube* cube, int axis) {
     for (int n = 0; n < count; ++n) line[size_t(n)] = cells[n * stride];
     for (int n = 0; n < count; ++n) {
       int sum = 0;
-      for (int d = -kSmoothRadius; d <= kSmoothRadius; ++d) sum += line[size_t(std::clamp(n + d, 0, count - 1))];
+      for (int d = -kSmoothRadius; d <= kSmoothRadius; ++d)
+        sum += line[size_t(std::clamp(n + d, 0, count - 1))];
       cells[n * stride] = uint8_t(sum / kSmoothBox);
     }
   });
@@ -243,7 +244,8 @@ void put(session_channel* channel, void const* data, int32_t size, short kind) {
   else token_put(data, size, kind);
 }
 
-void write_options(session_channel* channel, int32_t tolerance, int32_t feather, int16_t options, int16_t style) {
+void write_options(session_channel* channel, int32_t tolerance, int32_t feather, int16_t options,
+                   int16_t style) {
   token_header const header{uint16_t(kTokenMagicWandOptions), 0, kOptionsLength};
   put(channel, &header, sizeof header, kValueHeader);
   int32_t const fixed[2] = {tolerance, feather};
@@ -393,7 +395,8 @@ picture* wand_picture(canvas* doc) {
   if (!doc) return nullptr;
   cruiser* item = doc->current_layer;
   if (!item) return doc;
-  if (item->kind != kImageKind && item->kind != kWaterColourKind && item->kind != kLiquidInkKind) return nullptr;
+  if (item->kind != kImageKind && item->kind != kWaterColourKind && item->kind != kLiquidInkKind)
+    return nullptr;
   return dynamic_cast<picture*>(item);
 }
 
@@ -675,8 +678,8 @@ bool proc_magic_wand_options(short mode, session_channel* channel, token_header*
       int32_t tolerance = 0, feather = 0, options = 0, style = 0;
       if (!kw_long_within(text, "tolerance", &tolerance, 0, kMaxLevel) ||
           !kw_long_within(text, "feather", &feather, 0, kMaxLevel) ||
-          !kw_long_within(text, "antialias", &options, 0, 3) || !kw_long_within(text, "sel_style", &style, 0, 2) ||
-          !assure_eol(text))
+          !kw_long_within(text, "antialias", &options, 0, 3) ||
+          !kw_long_within(text, "sel_style", &style, 0, 2) || !assure_eol(text))
         return false;
       write_options(channel, tolerance << 16, feather << 16, int16_t(options), int16_t(style));
       return true;
@@ -692,7 +695,8 @@ bool proc_magic_wand_options(short mode, session_channel* channel, token_header*
       if (shorts[1] < 0 || shorts[1] > 2) return false;
       if (mode == kHandlerPrintText) {
         char line[160];
-        std::snprintf(line, sizeof line, "magic_wand_options tolerance %d feather %d antialias %d sel_style %d\n",
+        std::snprintf(line, sizeof line,
+                      "magic_wand_options tolerance %d feather %d antialias %d sel_style %d\n",
                       whole_level(fixed[0]), whole_level(fixed[1]), shorts[0], shorts[1]);
         script_output(line);
         return true;

@@ -84,7 +84,8 @@ void read_document_under(picture const* p, int y, int left, int n, uint32_t* out
 bool is_current_document(picture const* p) { return p == canvas::main_buffer; }
 
 // The depth and wet planes of the row follow the document's mask s under each pixel.
-void planes_follow_mask(picture* p, int y, int left, int n, uint32_t const* under, std::vector<uint32_t>& row) {
+void planes_follow_mask(picture* p, int y, int left, int n, uint32_t const* under,
+                        std::vector<uint32_t>& row) {
   if (p->depth_db.valid()) {
     uint32_t const c = p->depth_db->GetConstValue() & 0xFFFF;
     p->depth_db->pb_get(short(y), short(left), short(n), row.data());
@@ -94,7 +95,8 @@ void planes_follow_mask(picture* p, int y, int left, int n, uint32_t const* unde
       uint32_t const depth = row[i] & 0xFFFF;
       uint32_t fresh = c;
       if (s != 0)
-        fresh = uint32_t(int32_t(c) + ((int32_t((s * 257) >> 2) * (int32_t(depth) - int32_t(c))) >> 14)) & 0xFFFF;
+        fresh =
+            uint32_t(int32_t(c) + ((int32_t((s * 257) >> 2) * (int32_t(depth) - int32_t(c))) >> 14)) & 0xFFFF;
       row[i] = (row[i] & 0xFFFF0000u) | fresh;
     }
     p->depth_db->pb_put(short(y), short(left), short(n), row.data());

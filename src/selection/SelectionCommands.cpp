@@ -123,8 +123,8 @@ void dirty_selection(Rect const* r) {
     Rect bounds = doc->selection_bounds;
     if (empty(bounds)) bounds = *r;
     else if (!empty(*r))
-      bounds = Rect{std::min(bounds.top, r->top), std::min(bounds.left, r->left), std::max(bounds.bottom, r->bottom),
-                    std::max(bounds.right, r->right)};
+      bounds = Rect{std::min(bounds.top, r->top), std::min(bounds.left, r->left),
+                    std::max(bounds.bottom, r->bottom), std::max(bounds.right, r->right)};
     doc->selection_bounds = clipped(doc, bounds);
     trace_marquee(mask, doc->selection_bounds, outline);
   } else {
@@ -360,11 +360,11 @@ bool proc_rect_selection(short mode, session_channel* channel, token_header* hea
       if (mode == kHandlerPrintText) {
         char line[160];
         if (styled)
-          std::snprintf(line, sizeof line, "rectangle_selection top %d left %d bottom %d right %d style %d\n", v[0],
-                        v[1], v[2], v[3], v[4]);
+          std::snprintf(line, sizeof line, "rectangle_selection top %d left %d bottom %d right %d style %d\n",
+                        v[0], v[1], v[2], v[3], v[4]);
         else
-          std::snprintf(line, sizeof line, "rectangle_selection top %d left %d bottom %d right %d\n", v[0], v[1],
-                        v[2], v[3]);
+          std::snprintf(line, sizeof line, "rectangle_selection top %d left %d bottom %d right %d\n", v[0],
+                        v[1], v[2], v[3]);
         script_output(line);
         return true;
       }

@@ -129,7 +129,7 @@ TEST_F(MagicWand, TheFeatherLetsMembershipFallPerCell) {
 TEST_F(MagicWand, ANewClickReplacesTheSelectionWithTheContiguousRegion) {
   paint(Rect{2, 2, 5, 6}, rgb(10, 20, 30));
   paint(Rect{8, 10, 10, 14}, rgb(10, 20, 30));  // the same colour, apart
-  set_mask(Rect{0, 12, 2, 16}, 0);               // an old selection
+  set_mask(Rect{0, 12, 2, 16}, 0);              // an old selection
   doc->selection_bounds = Rect{0, 12, 2, 16};
   doc->mask_selection = doc->selection_active = 1;
   click(3, 3, 0);

@@ -110,7 +110,8 @@ TEST_F(MaskedFills, ClearingALayerNeverMakesAPixelMoreOpaque) {
 
 TEST_F(MaskedFills, TranslatingMovesOnlyMaskBytesAndUncoversUnselectedPixels) {
   for (int v = 0; v < doc->height; ++v)
-    for (int h = 0; h < doc->width; ++h) set_pixel(doc, kColourPlane, v, h, uint32_t((v * 7 + h) & 0x7F) << 24 | 0x55);
+    for (int h = 0; h < doc->width; ++h)
+      set_pixel(doc, kColourPlane, v, h, uint32_t((v * 7 + h) & 0x7F) << 24 | 0x55);
   std::vector<std::vector<uint32_t>> before;
   for (int v = 0; v < doc->height; ++v) before.push_back(mask_row(v));
 

@@ -146,7 +146,8 @@ TEST_F(SelectionCommands, InvertingTwiceGivesTheMaskBackAndDropsThePaths) {
   EXPECT_EQ(doc->selection_bounds.bottom, 30) << "traced again over the page";
   ASSERT_TRUE(invert_selection(true));
   EXPECT_EQ(selection(), first);
-  EXPECT_EQ(picturetest::print_stream(picturetest::bytes_of(*recording)), "invert_selection\ninvert_selection\n");
+  EXPECT_EQ(picturetest::print_stream(picturetest::bytes_of(*recording)),
+            "invert_selection\ninvert_selection\n");
   undo(false);
   EXPECT_EQ(selection(), inverted) << "each inversion is its own step";
 }
@@ -190,7 +191,8 @@ TEST_F(SelectionCommands, StepsParsePrintAndRefuseBadText) {
   } const cases[] = {
       {"rectangle_selection top 1 left 2 bottom 30 right 40 style 2",
        "rectangle_selection top 1 left 2 bottom 30 right 40 style 2\n"},
-      {"rectangle_selection top 1 left 2 bottom 30 right 40", "rectangle_selection top 1 left 2 bottom 30 right 40 style 0\n"},
+      {"rectangle_selection top 1 left 2 bottom 30 right 40",
+       "rectangle_selection top 1 left 2 bottom 30 right 40 style 0\n"},
       {"show_marquee", "show_marquee\n"},
       {"hide_marquee", "hide_marquee\n"},
       {"deselect", "deselect\n"},
@@ -203,7 +205,8 @@ TEST_F(SelectionCommands, StepsParsePrintAndRefuseBadText) {
     ASSERT_TRUE(picturetest::parse_script_line(writer.get(), c.line)) << c.line;
     EXPECT_EQ(picturetest::print_stream(picturetest::bytes_of(*writer)), c.printed) << c.line;
   }
-  for (char const* bad : {"rectangle_selection top 1 left 2 bottom 30", "rectangle_selection top 1 left 2 bottom 30 right 40000",
+  for (char const* bad : {"rectangle_selection top 1 left 2 bottom 30",
+                          "rectangle_selection top 1 left 2 bottom 30 right 40000",
                           "rectangle_selection top 1 left 2 bottom 30 right 40 style 3",
                           "rectangle_selection top 1 left 2 bottom 30 right 40 style 1 x", "sel_none now"}) {
     auto refused = open_memory_writer(false);

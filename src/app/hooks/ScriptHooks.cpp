@@ -161,10 +161,10 @@ std::span<const script_handler> program_script_handlers() {
                       layer_script_handlers(), layer_list_script_handlers(), water_color_script_handlers(),
                       colour_script_handlers(), document_script_handlers()})
       all.insert(all.end(), list.begin(), list.end());
-    for (script_handler h : {proc_undo, proc_redo, proc_create_floater, proc_convert_to_floater, proc_align,
-                             proc_make_shape, proc_convert_sel, proc_rect_selection, proc_deselect,
-                             proc_marquee_state, proc_invert_selection, proc_transform_selection,
-                             proc_magic_wand_options, proc_magic_wand_down})
+    for (script_handler h :
+         {proc_undo, proc_redo, proc_create_floater, proc_convert_to_floater, proc_align, proc_make_shape,
+          proc_convert_sel, proc_rect_selection, proc_deselect, proc_marquee_state, proc_invert_selection,
+          proc_transform_selection, proc_magic_wand_options, proc_magic_wand_down})
       all.push_back(h);
     return all;
   }();

@@ -11,7 +11,8 @@ bool startMagicWand(AppContext&, std::string&) {
   wand_init();
   reset_wand_internals();
   palettes::set_slider_procedures("Set Wand Tolerance", wand_tolerance_changeproc, wand_tolerance_stuffer);
-  palettes::set_slider_procedures("Set Wand Color Feather", wand_feather_changeproc, wand_color_feather_stuffer);
+  palettes::set_slider_procedures("Set Wand Color Feather", wand_feather_changeproc,
+                                  wand_color_feather_stuffer);
   DispatcherFunctions& functions = DispatcherFunctions::instance();
   functions.bind("set_wand_tolerance", &set_wand_tolerance);
   functions.bind("set_wand_color_feather", &set_wand_color_feather);
