@@ -444,7 +444,12 @@ void wand_fill(canvas* doc, bool force_contiguous) {
 
   wand_setup(doc, target);
   build_map_cube();
-  if (state.wand_sel_style == 0) clear_selection(doc);
+  if (state.wand_sel_style == 0 || !is_selection(doc, nullptr)) {
+    // Without an active selection the mask's bytes mean nothing (new pages start with them all
+    // 0): the whole mask is cleared, not only what the old bounds held.
+    if (!is_selection(doc, nullptr)) doc->selection_bounds = Rect{0, 0, doc->height, doc->width};
+    clear_selection(doc);
+  }
   if (doc->GetEditArea()) doc->Invalidate();
   Point const seed = state.seed_point;
   if (!inside_target(target, seed)) return;
