@@ -73,7 +73,8 @@ class SelectionProgram : public ::testing::Test {
     for (int v = 0; v < doc->height; ++v)
       for (int h = 0; h < doc->width; ++h) {
         bool inside = false;
-        for (Rect const& r : rects) inside = inside || (v >= r.top && v < r.bottom && h >= r.left && h < r.right);
+        for (Rect const& r : rects)
+          inside = inside || (v >= r.top && v < r.bottom && h >= r.left && h < r.right);
         if (Mask(h, v) != (inside ? 0u : 255u)) {
           ADD_FAILURE() << "mask " << Mask(h, v) << " at " << h << "," << v;
           return false;
