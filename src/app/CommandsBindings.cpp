@@ -10,6 +10,7 @@
 #include "app/GradientCommands.h"
 #include "app/FunctionDispatcherFunctions.h"
 #include "app/ScriptCommands.h"
+#include "app/SelectCommands.h"
 #include "app/ShapeCommands.h"
 #include "app/WetMediaCommands.h"
 #include "app/WorkspaceCommands.h"
@@ -78,6 +79,13 @@ void bind_landed_commands() {
   bind_command_update("CMDConvertToFloaterUpdate", &CMDConvertToFloaterUpdate);
   bind_command_handler("CMDConvertToSelection", &CMDConvertToSelection);
   bind_command_update("CMDConvertToSelectionUpdate", &CMDConvertToSelectionUpdate);
+  bind_command_handler("CMDSelectAll", &CMDSelectAll);
+  bind_command_handler("CMDRemoveSelection", &CMDRemoveSelection);
+  bind_command_handler("CMDInvertSelection", &CMDInvertSelection);
+  bind_command_handler("CMDToggleSelectionMarquee", &CMDToggleSelectionMarquee);
+  bind_command_update("CMDNoDocumentUpdate", &CMDNoDocumentUpdate);
+  bind_command_update("CMDSelectionUpdate", &CMDSelectionUpdate);
+  bind_command_update("CMDToggleSelectionMarqueeUpdate", &CMDToggleSelectionMarqueeUpdate);
 #define TOOL(id, cls, name, command) \
   if (*command) bind_command_handler(command, &CMDSetToolOf<id>);
 #include "docwindow/ToolIds.def"

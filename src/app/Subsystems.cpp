@@ -30,6 +30,7 @@
 #include "app/hooks/TabletHooks.h"
 #include "app/hooks/TransformHooks.h"
 #include "app/hooks/VariantSwitchHooks.h"
+#include "app/hooks/WandHooks.h"
 #include "app/hooks/WindowHooks.h"
 #include "app/hooks/WorkspaceHooks.h"
 
@@ -75,6 +76,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"layer commands", connectLayerCommands}},
     {Init2, {"selection paths", startSelectionPaths, kStartFailSelections}, {.shutDown = stopSelectionPaths}},
     {Init2, {"effects", connectEffects}},
+    {Init2, {"magic wand", startMagicWand}, {.shutDown = stopMagicWand}},
     {Init2, {"brush system", startBrushSystem, kStartFailBrushes}},
     // After the brush engine, whose brush state takes the colours; before the preferences are
     // saved at quit, which keep them.

@@ -40,7 +40,8 @@ void reset_show_hide_tracing_paper(std::wstring& title) {
   pick(title, tracing_paper_on() && tracing_paper_usable(), L"Hide Tracing Paper", L"Show Tracing Paper");
 }
 void reset_show_hide_sel_marquee(std::wstring& title) {
-  pick(title, !canvas::main_buffer || selection_marquee_shown(), L"Hide Marquee", L"Show Marquee");
+  pick(title, !canvas::main_buffer || canvas::main_buffer->selection_marquee_flag, L"Hide Marquee",
+       L"Show Marquee");
 }
 void reset_lock_unlock_floater(std::wstring& title) {
   canvas* doc = canvas::main_buffer;

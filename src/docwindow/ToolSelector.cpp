@@ -1,6 +1,7 @@
 #include "docwindow/ToolSelector.h"
 
 #include "docwindow/BrushTool.h"
+#include "docwindow/MagicWandTool.h"
 #include "docwindow/ShapeTools.h"
 #include "docwindow/TsryEditArea.h"
 
@@ -20,6 +21,10 @@ struct ToolMaker<CBrushTool> {
 template <>
 struct ToolMaker<CShapeRectTool> {
   static constexpr MakeTool make = [] { return static_cast<CTool*>(new CShapeRectTool); };
+};
+template <>
+struct ToolMaker<CMagicWandTool> {
+  static constexpr MakeTool make = [] { return static_cast<CTool*>(new CMagicWandTool); };
 };
 template <>
 struct ToolMaker<CShapeOvalTool> {

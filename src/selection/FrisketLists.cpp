@@ -1,3 +1,4 @@
+#include "selection/SelectionCommands.h"
 #include "selection/FrisketLists.h"
 
 #include "picture/hooks/ToolTrackingHooks.h"
@@ -124,7 +125,13 @@ void reset_feather() {
 
 bool redo_fri_list(canvas* doc) {
   if (!doc || !emptyqueue(&doc->friskets) || doc->mask_selection) return false;
-  // Nothing describes a selection any more: the selection drawing mode and the marquee go off
-  // here once their switches exist.
+  // Nothing describes a selection any more: painting is no longer limited, the marquee goes, and
+  // no rectangle is left selected.
+  canvas* const current = canvas::main_buffer;
+  canvas::main_buffer = doc;
+  external_set_pencil(0);
+  canvas::main_buffer = current;
+  set_marquee_state(doc, false);
+  doc->rectangle_selection = 0;
   return true;
 }

@@ -1,3 +1,4 @@
+#include "selection/MagicWand.h"
 #include "selection/MaskList.h"
 
 #include <algorithm>
@@ -414,7 +415,7 @@ void dispose_user_mask(user_mask* m) {
 
 void delete_user_mask(picture* p, user_mask* m) {
   if (!p || !m) return;
-  // The magic wand's data joins with the wand; until then a document keeps none to free.
+  if (auto* doc = dynamic_cast<canvas*>(p)) destroy_wand_info(doc);
   remqueue(m);
   dispose_user_mask(m);
 }

@@ -22,10 +22,12 @@ struct SelectionEffects {
   short (*resizepic)(bool bicubic, int src_rows, int src_columns, int dst_rows, int dst_columns,
                      short (*get)(void*, uint32_t*), void* src, short (*put)(void*, uint32_t*), void* dst,
                      bool abortable, tile_data_type kind, double minimum, double maximum) = nullptr;
-  // The seed fill: from (x, y) over the pixels `is_interior` admits, each run handed to
-  // `span_routine` once; 0 when done, -1 when stopped or out of memory.
+  // The seed fill: from (x, y) over the pixels `is_interior` admits (and marks, so that it never
+  // admits one twice), each run handed to `span_routine` once; 0 when done, -1 when stopped by
+  // `abort_flood` or out of memory.
   int (*flood_fill)(int x, int y, int (*is_interior)(int, int),
                     void (*span_routine)(int, int, int)) = nullptr;
+  void (*abort_flood)() = nullptr;
 };
 
 // The one record of the process.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/Bounds.h"
+#include "raster/RasterTypes.h"
 
 class canvas;
 class shape;
@@ -21,6 +22,9 @@ struct SelectionShapeHooks {
   // The shape's fill outline becomes the document's selection (mode 0 replace, 1 add, 2 subtract)
   // and the shape goes (kept for undo with `keep_undo`); `record` writes the selection step.
   bool (*shape_to_selection)(canvas* doc, shape* s, short mode, bool keep_undo, bool record) = nullptr;
+  // A new rectangle (type 101) or oval (102) shape over `r`, not yet in any list; none when
+  // memory runs out.
+  shape* (*make_shape)(canvas* doc, Rect const* r, short type, short points, int32_t flags) = nullptr;
 };
 
 // The one record of the process.

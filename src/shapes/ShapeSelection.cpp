@@ -90,6 +90,7 @@ bool shape_to_selection(canvas* doc, shape* s, short mode, bool keep_undo, bool)
   }
   insqueue(doc->friskets.prev, f);
   show_selection(doc);
+  doc->rectangle_selection = 0;
   deselect_all_floating_selections(doc);
   host_menu_update();
   return true;

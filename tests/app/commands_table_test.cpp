@@ -105,7 +105,11 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDFlipHorizontal",
                                     "CMDFlipVertical",
                                     "CMDFlipCanvasHoriz",
-                                    "CMDFlipCanvasVert"};
+                                    "CMDFlipCanvasVert",
+                                    "CMDSelectAll",
+                                    "CMDRemoveSelection",
+                                    "CMDInvertSelection",
+                                    "CMDToggleSelectionMarquee"};
   // Every tool command but the straight-line brush's.
   for (const char* tool : {"Brush",
                            "RubberStamp",
@@ -156,7 +160,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                          "CMDConvertToSelectionUpdate",
                                          "CMDFillUpdate",
                                          "CMDFlipUpdate",
-                                         "CMDNoDocumentUpdate"};
+                                         "CMDNoDocumentUpdate",
+                                         "CMDSelectionUpdate",
+                                         "CMDToggleSelectionMarqueeUpdate"};
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);

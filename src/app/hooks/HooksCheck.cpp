@@ -60,6 +60,7 @@
 #include "shapes/ShapePluginTouch.h"
 #include "shapes/ShapeMemory.h"
 #include "selection/SelectionShapeHooks.h"
+#include "selection/SelectionViewHooks.h"
 #include "shapes/float/FloatMemory.h"
 #include "scripting/ScriptingHost.h"
 #include "documents/DocumentCommands.h"

@@ -12,6 +12,7 @@
 #include "app/hooks/DocumentHooks.h"
 #include "app/hooks/PaletteHooks.h"
 #include "app/hooks/SelectionHooks.h"
+#include "app/hooks/SelectionCommandHooks.h"
 #include "app/hooks/ShapeHooks.h"
 #include "app/hooks/StrokeHooks.h"
 #include "app/hooks/ToolTrackingHooks.h"
@@ -86,6 +87,7 @@ void installPictureHooks() {
   install_mask_hooks();
   undo_hooks().undo_paste_enables = undo_paste_enables;
   install_marquee_hooks();
+  install_selection_command_hooks();
   install_frisket_path_hooks();
   install_strokes_hooks();
   install_shape_hit_tests();

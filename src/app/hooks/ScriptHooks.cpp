@@ -26,6 +26,8 @@
 #include "picture/tree/LayerCreateToken.h"
 #include "picture/tree/LayerQueries.h"
 #include "scripting/Playback.h"
+#include "selection/MagicWand.h"
+#include "selection/SelectionCommands.h"
 #include "shapes/MakeShapeToken.h"
 #include "shapes/ShapeSelection.h"
 #include "scripting/Recorders.h"
@@ -160,8 +162,10 @@ std::span<const script_handler> program_script_handlers() {
                       layer_script_handlers(), layer_list_script_handlers(), water_color_script_handlers(),
                       colour_script_handlers(), document_script_handlers()})
       all.insert(all.end(), list.begin(), list.end());
-    for (script_handler h : {proc_undo, proc_redo, proc_create_floater, proc_convert_to_floater, proc_align,
-                             proc_make_shape, proc_convert_sel})
+    for (script_handler h :
+         {proc_undo, proc_redo, proc_create_floater, proc_convert_to_floater, proc_align, proc_make_shape,
+          proc_convert_sel, proc_rect_selection, proc_deselect, proc_marquee_state, proc_invert_selection,
+          proc_transform_selection, proc_magic_wand_options, proc_magic_wand_down})
       all.push_back(h);
     for (script_handler h : effect_script_handlers()) all.push_back(h);
     return all;
@@ -190,6 +194,7 @@ bool startScriptParser(AppContext&, std::string& error) {
   host.library_browser = library_browser;
   host.document_changed = [] { return canvas::main_buffer && bool(canvas::main_buffer->changed); };
   host.start_undo_for_painting = start_undo_for_painting;
+  host.new_frame_select_all = new_frame_select_all;
   return true;
 }
 

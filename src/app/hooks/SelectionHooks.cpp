@@ -133,6 +133,7 @@ void install_undo_selection_hooks() {
 bool startSelectionPaths(AppContext&, std::string& error) {
   selection_effects().resizepic = resizepic;
   selection_effects().flood_fill = flood_fill;
+  selection_effects().abort_flood = abort_flood;
   if (!frisket_init()) error = "not enough memory for the selection paths";
   return error.empty();
 }

@@ -87,6 +87,7 @@ bool startShapes(AppContext&, std::string& error) {
   selection_shape_hooks().point_inside_bezier = point_inside_bezier;
   selection_shape_hooks().bezier_frisket_bounds = bezier_frisket_bounds;
   selection_shape_hooks().shape_to_selection = shape_to_selection;
+  selection_shape_hooks().make_shape = make_shape;
   shape_host_hooks().log_message = [](char const* text) { log_alert_message(text); };
   return true;
 }

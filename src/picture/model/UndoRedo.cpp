@@ -789,10 +789,13 @@ cruiser_group* undo_outermost_enclosing_group(cruiser_group* root, cruiser const
 void undo_friskets(undo_stack_entry* f, bool keep_display, bool /*swap_display_flags*/) {
   picture* p = f->target;
   if (!p) return;
+  // Paths taken away were drawn into the mask as well: the mask is drawn again from what is left.
+  bool const had_paths = !emptyqueue(&p->friskets);
   swap_queues(&f->saved_friskets, &p->friskets);
   f->friskets_filled = true;
   auto& host = undo_hooks();
-  if (!emptyqueue(&p->friskets) && !keep_display && host.rerender_friskets) host.rerender_friskets(p);
+  if ((had_paths || !emptyqueue(&p->friskets)) && !keep_display && host.rerender_friskets)
+    host.rerender_friskets(p);
   if (host.fri_reset) host.fri_reset(true);
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// The Select menu's whole-selection commands: All ("MenuSelect|All"), None, Invert and the
+// marquee shown or hidden ("MenuSelect|ShowHide_Marquee").
+
+#include "app/commands/CommandsTypes.h"
+
+void CMDSelectAll(const CMDParams& params);
+void CMDRemoveSelection(const CMDParams& params);
+void CMDInvertSelection(const CMDParams& params);
+void CMDToggleSelectionMarquee(const CMDParams& params);
+// A document is open.
+void CMDNoDocumentUpdate(const CMDUpdateParams& params);
+// The document has a selection.
+void CMDSelectionUpdate(const CMDUpdateParams& params);
+// A document is open, whatever the modal state of the menus.
+void CMDToggleSelectionMarqueeUpdate(const CMDUpdateParams& params);

@@ -1,0 +1,40 @@
+#include "app/hooks/SelectionCommandHooks.h"
+
+#include "app/UpdateCategories.h"
+#include "docwindow/DocPoints.h"
+#include "docwindow/ToolHooks.h"
+#include "docwindow/ToolSelector.h"
+#include "docwindow/ToolSwitch.h"
+#include "docwindow/TsryEditArea.h"
+#include "picture/model/Canvas.h"
+#include "selection/SelectionViewHooks.h"
+
+namespace app {
+namespace {
+
+// The window's picture area: its top-left and bottom-right corners as picture points.
+bool VisiblePictureRect(canvas* doc, Rect* out) {
+  TsryEditArea* area = doc ? doc->GetEditArea() : nullptr;
+  if (!area) return false;
+  Rect const content = area->GetContentRect();
+  DocPoint const a = area->window_point_to_picture_point(WinPoint(content.left, content.top));
+  DocPoint const b = area->window_point_to_picture_point(WinPoint(content.right, content.bottom));
+  *out = Rect{short(a.y), short(a.x), short(b.y), short(b.x)};
+  return true;
+}
+
+}  // namespace
+
+void install_selection_command_hooks() {
+  SelectionViewHooks& h = selection_view_hooks();
+  h.set_frisket_hotspot_display = [](canvas* doc, bool show) {
+    auto f = tool_hooks().set_frisket_hotspot_display;
+    if (f && doc && doc->GetEditArea()) f(doc->GetEditArea(), show);
+  };
+  h.current_tool = [] { return CToolSelector::CurrentTool(); };
+  h.set_tool = set_tool;
+  h.update_menu_category = [](short category, bool value) { update_menu_category(category, value ? 1 : 0); };
+  h.visible_picture_rect = VisiblePictureRect;
+}
+
+}  // namespace app

@@ -1,0 +1,479 @@
+#include "selection/SelectionCommands.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "framework/IndexString.h"
+#include "picture/hooks/LayerControlHooks.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/hooks/SelectionPathHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/UndoRedo.h"
+#include "picture/model/UndoSave.h"
+#include "picture/tree/LayerListOps.h"
+#include "scripting/Playback.h"
+#include "scripting/Recorders.h"
+#include "scripting/ScriptReaders.h"
+#include "scripting/ScriptRegistry.h"
+#include "scripting/ScriptText.h"
+#include "scripting/TokenStream.h"
+#include "selection/Drop.h"
+#include "selection/FloaterSelection.h"
+#include "selection/FrisketSet.h"
+#include "selection/MarqueeDrawing.h"
+#include "selection/MarqueeEdges.h"
+#include "selection/MaskList.h"
+#include "selection/SelectionQueries.h"
+#include "selection/SelectionShapeHooks.h"
+#include "selection/SelectionViewHooks.h"
+
+namespace {
+
+constexpr short kStringList = 1;
+constexpr short kShapeRectangle = 101;
+constexpr short kShapeOval = 102;
+constexpr short kPathAdjusterTool = 8;
+constexpr short kTextTool = 13;
+constexpr unsigned short kTextKind = 6;
+constexpr short kRectSelectionLength = 18;
+constexpr short kOldRectSelectionLength = 16;
+// Scripts up to this version deselected the layer along with the selection.
+constexpr short kLastCombinedDeselectVersion = 5;
+
+bool empty(Rect const& r) { return r.bottom <= r.top || r.right <= r.left; }
+
+Rect grown(Rect const& r, short by) {
+  return Rect{short(r.top - by), short(r.left - by), short(r.bottom + by), short(r.right + by)};
+}
+
+Rect clipped(canvas const* doc, Rect r) {
+  r.top = std::max<short>(r.top, 0);
+  r.left = std::max<short>(r.left, 0);
+  r.bottom = std::min(r.bottom, doc->height);
+  r.right = std::min(r.right, doc->width);
+  return r;
+}
+
+Rect whole(canvas const* doc) { return Rect{0, 0, doc->height, doc->width}; }
+
+void redraw(canvas* doc, Rect r) {
+  if (doc && doc->GetEditArea()) inval_picture_rect(doc, &r);
+}
+
+void start_progress(short entry) {
+  TKVStringUTF8 title;
+  GetIndexString(title, kStringList, entry);
+  host_progress_start(title.ToUTF8().c_str());
+}
+
+void clear_aborted() {
+  if (auto f = layer_control_hooks().clear_aborted) f();
+}
+
+void put(session_channel* channel, void const* data, int32_t size, short kind) {
+  if (channel) token_put_inner(channel, data, size, kind);
+  else token_put(data, size, kind);
+}
+
+void put_flagged(session_channel* channel, short token, uint16_t second) {
+  token_header const header{uint16_t(token), second, kTokenHeaderSize};
+  put(channel, &header, sizeof header, kValueHeader);
+}
+
+void write_rect_selection(session_channel* channel, Rect const& r, short style) {
+  token_header const header{uint16_t(kTokenRectSelection), 0, uint32_t(kRectSelectionLength)};
+  put(channel, &header, sizeof header, kValueHeader);
+  int16_t const values[5] = {r.top, r.left, r.bottom, r.right, style};
+  put(channel, values, sizeof values, kValueShorts);
+}
+
+// Mask bytes of every word of a row flip (m becomes 255 - m); colours stay.
+void invert_rows(IPictureDatabase* db, int first, int last, short width, uint32_t* row) {
+  for (int v = first; v < last; ++v) {
+    db->pb_get(v, 0, width, row);
+    for (int h = 0; h < width; ++h) row[h] ^= 0xFF000000u;
+    db->pb_put(v, 0, width, row);
+  }
+}
+
+}  // namespace
+
+void external_set_pencil(short mode) {
+  canvas* doc = canvas::main_buffer;
+  if (!doc || mode < 0 || mode > 2) return;
+  if (mode == 0) {
+    doc->selection_limits_drawing = 0;
+    return;
+  }
+  doc->selection_limits_drawing = 1;
+  doc->selection_active = 1;
+  doc->draw_outside_selection = mode == 2 ? 1 : 0;
+  if (doc->GetEditArea()) set_marquee_state(doc, true);
+}
+
+void dirty_selection(Rect const* r) {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return;
+  queue* outline = mask_outline(doc);
+  invalidate_marquee(nullptr, outline);
+  IPictureDatabase* mask = doc->plane(kColourPlane);
+  if (r) {
+    Rect bounds = doc->selection_bounds;
+    if (empty(bounds)) bounds = *r;
+    else if (!empty(*r))
+      bounds = Rect{std::min(bounds.top, r->top), std::min(bounds.left, r->left),
+                    std::max(bounds.bottom, r->bottom), std::max(bounds.right, r->right)};
+    doc->selection_bounds = clipped(doc, bounds);
+    trace_marquee(mask, doc->selection_bounds, outline);
+  } else {
+    doc->mask_selection = 0;
+    doc->selection_bounds = trace_marquee(mask, whole(doc), outline);
+  }
+  if (!empty(doc->selection_bounds)) {
+    doc->selection_rendered = 0;
+    doc->mask_selection = 1;
+  }
+  inval_marquee_bits();
+}
+
+bool invert_selection(bool undoable) {
+  canvas* doc = canvas::main_buffer;
+  if (!doc || !doc->color_db.valid()) return false;
+  if (undoable) {
+    save_selection_undo(doc, nullptr, kInvertSelectionMenuText);
+    if (host_test_abort()) {
+      clear_aborted();
+      return false;
+    }
+  }
+  short const width = doc->width;
+  uint32_t* row = new (std::nothrow) uint32_t[size_t(std::max<short>(width, 1))];
+  if (!row) {
+    host_stop_alert(kAlertOutOfMemory);
+    if (undoable) undo(true);
+    return false;
+  }
+  IPictureDatabase* db = doc->color_db;
+  start_progress(kInvertProgressEntry);
+  int done = 0;
+  bool cancelled = false;
+  for (int v = 0; v < doc->height && !cancelled; ++v) {
+    invert_rows(db, v, v + 1, width, row);
+    done = v + 1;
+    cancelled = host_progress_fraction(float(done) / float(doc->height));
+  }
+  host_progress_done();
+  if (cancelled) {
+    // Without a frame to roll back, the rows already done are turned back by hand.
+    if (undoable) undo(true);
+    else invert_rows(db, 0, done, width, row);
+    delete[] row;
+    clear_aborted();
+    return false;
+  }
+  delete[] row;
+  dirty_selection(nullptr);
+  doc->rectangle_selection = 0;
+  doc->changed = true;
+  if (!emptyqueue(&doc->friskets)) delete_all_friskets(doc);
+  if (doc->GetEditArea()) doc->Invalidate();
+  if (undoable) rec_invert_selection();
+  host_menu_update();
+  return true;
+}
+
+void do_selection_none(canvas* doc) {
+  if (!doc || !is_selection(doc, nullptr)) return;
+  doc->selection_active = 0;
+  if (doc->GetEditArea()) {
+    set_marquee_state(doc, false);
+    view_set_frisket_hotspot_display(doc, false);
+  }
+  canvas* const current = canvas::main_buffer;
+  canvas::main_buffer = doc;
+  external_set_pencil(0);
+  canvas::main_buffer = current;
+  host_menu_update();
+  rec_deselect(true);
+}
+
+bool make_rect_selection(canvas* doc, Rect const* r, short mode, bool undoable) {
+  SelectionShapeHooks const& shapes = selection_shape_hooks();
+  if (!doc || !r || !shapes.make_shape || !shapes.shape_to_selection) return false;
+  shape* s = shapes.make_shape(doc, r, kShapeRectangle, 4, -1);
+  if (!s) return false;
+  if (undoable) save_frisket_only_undo(doc, kRectSelectionMenuText);
+  set_marquee_state(doc, false);
+  do_selection_none(doc);
+  shapes.shape_to_selection(doc, s, mode, false, false);
+  canvas* const current = canvas::main_buffer;
+  canvas::main_buffer = doc;
+  external_set_pencil(2);
+  canvas::main_buffer = current;
+  if (mode == kSelectionNew) {
+    doc->rectangle_selection = 1;
+    doc->effect_rect = *r;
+  } else {
+    doc->rectangle_selection = 0;
+  }
+  rec_rect_selection(r, mode);
+  host_menu_update();
+  return true;
+}
+
+bool make_new_rect_selection(canvas* doc, Rect const* r, bool undoable) {
+  return doc && make_rect_selection(doc, r, kSelectionNew, undoable);
+}
+
+void make_new_oval_selection(canvas* doc, Rect const* r) {
+  SelectionShapeHooks const& shapes = selection_shape_hooks();
+  if (!doc || !r || !shapes.make_shape || !shapes.shape_to_selection) return;
+  shape* s = shapes.make_shape(doc, r, kShapeOval, 4, -1);
+  if (!s) return;
+  do_selection_none(doc);
+  shapes.shape_to_selection(doc, s, kSelectionNew, false, true);
+}
+
+void do_selection_all(bool drop_layers_first) {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return;
+  if (drop_layers_first) drop_all(doc);
+  // Selecting all the characters of a text layer joins with the text tool.
+  if (view_current_tool() == kTextTool && doc->current_layer && doc->current_layer->selected &&
+      doc->current_layer->kind == kTextKind)
+    return;
+  if (is_selection(doc, nullptr)) do_selection_none(doc);
+  Rect const all = whole(doc);
+  make_rect_selection(doc, &all, kSelectionNew, true);
+  host_menu_update();
+}
+
+void do_select_all() {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return;
+  short const tool = view_current_tool();
+  if (tool == 14 || tool == 32 || tool == 9 || tool == 10) {
+    for (queue* q = doc->members.next; q && q != &doc->members; q = q->next)
+      select_all_control_points_in(static_cast<cruiser*>(q));
+    return;
+  }
+  if (doc->has_members()) select_all_floating_selections();
+}
+
+void new_frame_select_all() {
+  canvas* doc = canvas::main_buffer;
+  SelectionShapeHooks const& shapes = selection_shape_hooks();
+  if (!doc || !shapes.make_shape || !shapes.shape_to_selection) return;
+  Rect const all = whole(doc);
+  shape* s = shapes.make_shape(doc, &all, kShapeRectangle, 4, -1);
+  if (!s) return;
+  set_marquee_state(doc, false);
+  do_selection_none(doc);
+  shapes.shape_to_selection(doc, s, kSelectionNew, false, false);
+  set_marquee_state(doc, true);
+  if (mask_entry* first = get_nth_mask(doc, 0)) select_mask(doc, first);
+  doc->effect_rect = all;
+  doc->rectangle_selection = 1;
+}
+
+void sel_window() {
+  canvas* doc = canvas::main_buffer;
+  auto visible = selection_view_hooks().visible_picture_rect;
+  if (!doc || doc->rotation != 0 || !visible) return;
+  Rect r;
+  if (!visible(doc, &r)) return;
+  // A corner above or left of the page moves the other one by as much: the size stays.
+  if (r.top < 0) r.bottom = short(r.bottom - r.top);
+  if (r.left < 0) r.right = short(r.right - r.left);
+  r = clipped(doc, r);
+  if (empty(r)) return;
+  make_rect_selection(doc, &r, kSelectionNew, true);
+  inval_marquee_bits();
+}
+
+void set_marquee_state(canvas* doc, bool show) {
+  if (!doc) return;
+  bool const was = doc->selection_marquee_flag != 0;
+  doc->selection_marquee_flag = show ? 1 : 0;
+  view_update_menu_category(kMarqueeMenuCategory, show);
+  if (was && !show) {
+    view_set_frisket_hotspot_display(doc, false);
+    redraw(doc, grown(doc->selection_bounds, 6));
+  } else if (!was && show) {
+    if (doc->edges[0].next == nullptr) {
+      init_edges(doc);
+      canvas* const current = canvas::main_buffer;
+      canvas::main_buffer = doc;
+      dirty_selection(nullptr);
+      canvas::main_buffer = current;
+    }
+    if (view_current_tool() == kPathAdjusterTool && doc->selection_active)
+      view_set_frisket_hotspot_display(doc, true);
+  }
+}
+
+void do_set_marquee_state(canvas* doc, bool show) {
+  set_marquee_state(doc, show);
+  rec_marquee_state(show);
+}
+
+void remove_marquee() {
+  canvas* doc = canvas::main_buffer;
+  if (doc) redraw(doc, grown(doc->effect_rect, 2));
+}
+
+void rec_rect_selection(Rect const* r, short mode) {
+  if (r) write_rect_selection(nullptr, *r, mode);
+}
+void rec_deselect(bool none) { put_flagged(nullptr, kTokenDeselect, none ? 1 : 0); }
+void rec_marquee_state(bool show) { put_flagged(nullptr, kTokenMarqueeState, show ? 0 : 1); }
+void rec_transform_selection() { rec_token(kTokenTransformSelection); }
+void rec_invert_selection() { rec_token(kTokenInvertSelection); }
+
+bool proc_rect_selection(short mode, session_channel* channel, token_header* header, char** text, bool) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_keyword("rectangle_selection", proc_rect_selection);
+      register_token(kTokenRectSelection, proc_rect_selection, kNeedsDocument);
+      return true;
+    case kHandlerParseText: {
+      static char const* const kKeys[4] = {"top", "left", "bottom", "right"};
+      int32_t v[5] = {0, 0, 0, 0, 0};
+      for (int i = 0; i < 4; ++i)
+        if (!kw_long_within(text, kKeys[i], &v[i], -32767, 32767)) return false;
+      if (kw_optional(text, "style") && !kw_long_within(text, nullptr, &v[4], 0, 2)) return false;
+      if (!assure_eol(text)) return false;
+      write_rect_selection(channel, Rect{short(v[0]), short(v[1]), short(v[2]), short(v[3])}, short(v[4]));
+      return true;
+    }
+    case kHandlerPrintText:
+    case kHandlerPlayBack:
+    case kHandlerEditorElement: {
+      bool const styled = !header || header->length == kRectSelectionLength;
+      if (header && header->length != kRectSelectionLength && header->length != kOldRectSelectionLength)
+        return false;
+      int16_t v[5] = {0, 0, 0, 0, 0};
+      if (session_get_bytes(channel, v, styled ? 10 : 8, kValueShorts) != kReadOk) return false;
+      if (v[4] < 0 || v[4] > 2) return false;
+      if (mode == kHandlerPrintText) {
+        char line[160];
+        if (styled)
+          std::snprintf(line, sizeof line, "rectangle_selection top %d left %d bottom %d right %d style %d\n",
+                        v[0], v[1], v[2], v[3], v[4]);
+        else
+          std::snprintf(line, sizeof line, "rectangle_selection top %d left %d bottom %d right %d\n", v[0],
+                        v[1], v[2], v[3]);
+        script_output(line);
+        return true;
+      }
+      if (mode == kHandlerEditorElement) return true;  // labels 82 to 85 and 430 once the editor exists
+      canvas* doc = canvas::main_buffer;
+      if (!doc) return false;
+      if (playback_state const* state = playback_of(text)) xform_Rect(state, v);
+      Rect const r = clipped(doc, Rect{v[0], v[1], v[2], v[3]});
+      return make_rect_selection(doc, &r, v[4], true);
+    }
+    default:
+      return true;
+  }
+}
+
+bool proc_deselect(short mode, session_channel* channel, token_header* header, char** text, bool alternate) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_keyword_alternate("sel_none", proc_deselect, true);
+      register_keyword_alternate("deselect", proc_deselect, false);
+      register_token(kTokenDeselect, proc_deselect, kNeedsDocument);
+      return true;
+    case kHandlerParseText:
+      if (!assure_eol(text)) return false;
+      put_flagged(channel, kTokenDeselect, alternate ? 1 : 0);
+      return true;
+    case kHandlerPrintText:
+      script_output(header && (header->second & 1) ? "sel_none\n" : "deselect\n");
+      return true;
+    case kHandlerPlayBack: {
+      canvas* doc = canvas::main_buffer;
+      if (!doc) return false;
+      bool const none = header && (header->second & 1);
+      if (playback_script_version() > kLastCombinedDeselectVersion) {
+        if (none) do_selection_none(doc);
+        else deselect_floater(doc, true);
+      } else {
+        do_selection_none(doc);
+        deselect_floater(doc, true);
+      }
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+bool proc_marquee_state(short mode, session_channel* channel, token_header* header, char** text,
+                        bool alternate) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_keyword_alternate("hide_marquee", proc_marquee_state, true);
+      register_keyword_alternate("show_marquee", proc_marquee_state, false);
+      register_token(kTokenMarqueeState, proc_marquee_state, kNeedsDocument);
+      return true;
+    case kHandlerParseText:
+      if (!assure_eol(text)) return false;
+      put_flagged(channel, kTokenMarqueeState, alternate ? 1 : 0);
+      return true;
+    case kHandlerPrintText:
+      script_output(header && (header->second & 1) ? "hide_marquee\n" : "show_marquee\n");
+      return true;
+    case kHandlerPlayBack:
+      if (!canvas::main_buffer) return false;
+      do_set_marquee_state(canvas::main_buffer, !(header && (header->second & 1)));
+      return true;
+    default:
+      return true;
+  }
+}
+
+bool proc_invert_selection(short mode, session_channel* channel, token_header*, char** text, bool) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_keyword("invert_selection", proc_invert_selection);
+      register_token(kTokenInvertSelection, proc_invert_selection, 0x000a);
+      return true;
+    case kHandlerParseText:
+      if (!assure_eol(text)) return false;
+      rec_token_direct(channel, kTokenInvertSelection);
+      return true;
+    case kHandlerPrintText:
+      script_output("invert_selection\n");
+      return true;
+    case kHandlerPlayBack:
+      return invert_selection(true);
+    default:
+      return true;
+  }
+}
+
+bool proc_transform_selection(short mode, session_channel* channel, token_header*, char** text, bool) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_keyword("transform_selection", proc_transform_selection);
+      register_token(kTokenTransformSelection, proc_transform_selection, kNeedsDocument);
+      return true;
+    case kHandlerParseText:
+      if (!assure_eol(text)) return false;
+      rec_token_direct(channel, kTokenTransformSelection);
+      return true;
+    case kHandlerPrintText:
+      script_output("transform_selection\n");
+      return true;
+    case kHandlerPlayBack:
+      // Turning the selection into paths needs the tracer of mask outlines, which is not there
+      // yet: the step leaves the selection as it is.
+      return canvas::main_buffer != nullptr;
+    default:
+      return true;
+  }
+}

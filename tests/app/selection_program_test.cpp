@@ -1,0 +1,128 @@
+// The selection commands and the magic wand on the program started in process: Select > All
+// shows the marching ants along the page's edge; a wand click on a flat patch selects exactly the
+// patch, Shift adding a second patch and Alt taking it away again; Invert and None change the
+// selection and undo. The screens are compared with reviewed references. Run with
+// JOT_WRITE_REFERENCES=1 to write them anew (then look at them before keeping them).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "InProcessProgram.h"
+#include "ReferenceScreens.h"
+#include "app/CommandsTable.h"
+#include "app/base/DispatcherHooks.h"
+#include "docwindow/ToolSelector.h"
+#include "picture/model/Canvas.h"
+#include "selection/MarqueeDrawing.h"
+
+namespace {
+
+using namespace inprocess;
+
+constexpr int kTolerance = 8;
+constexpr short kWandTool = 6;
+constexpr uint32_t kPatch = 0x00CC3344;
+
+class SelectionProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(program.started) << program.failure;
+    ASSERT_NE(program.Area(), nullptr);
+    previousTool = CToolSelector::CurrentTool();
+    release_marquee_bitmaps();  // the ants start from their first phase
+  }
+  void TearDown() override {
+    CToolSelector::Instance().SetNewTool(previousTool);
+    release_marquee_bitmaps();
+  }
+  // Draws the marquee once as the idle loop does, then compares the screen.
+  void Look(std::string const& name) {
+    program.clock.advance(200);
+    program.Settle();
+    if (auto put = dispatcher_hooks().put_marquee) put(false);
+    referencescreens::ExpectLikeReference(program.Screen(), name, kTolerance);
+  }
+  void Run(char const* command) {
+    EXPECT_EQ(execute_command(command, CMDParams(0, 0, true)), CommandStatus::ran) << command;
+    program.Settle();
+  }
+  void Paint(Rect r, uint32_t colour) {
+    canvas* doc = canvas::main_buffer;
+    std::vector<uint32_t> row(size_t(r.right - r.left), 0xFF000000 | colour);
+    for (int v = r.top; v < r.bottom; ++v) doc->color_db->pb_put(v, r.left, r.right - r.left, row.data());
+    doc->Invalidate();
+    program.Settle();
+  }
+  void Click(double h, double v, std::uint16_t modifiers) {
+    Event down;
+    down.type = EventType::MouseDown;
+    down.where = program.ScreenPoint(h, v);
+    down.button = 1;
+    down.buttons = platform::kLeftButton;
+    down.modifiers = modifiers;
+    Event up = down;
+    up.type = EventType::MouseUp;
+    up.buttons = 0;
+    program.Stroke({down, up});
+  }
+  static uint32_t Mask(int h, int v) { return canvas::main_buffer->color_db->GetPixel(v, h) >> 24; }
+  // Whether exactly the rectangles are selected (mask 0) and everything else is not (255).
+  static bool SelectedExactly(std::vector<Rect> const& rects) {
+    canvas* doc = canvas::main_buffer;
+    for (int v = 0; v < doc->height; ++v)
+      for (int h = 0; h < doc->width; ++h) {
+        bool inside = false;
+        for (Rect const& r : rects)
+          inside = inside || (v >= r.top && v < r.bottom && h >= r.left && h < r.right);
+        if (Mask(h, v) != (inside ? 0u : 255u)) {
+          ADD_FAILURE() << "mask " << Mask(h, v) << " at " << h << "," << v;
+          return false;
+        }
+      }
+    return true;
+  }
+
+  Program program;
+  short previousTool = 1;
+};
+
+TEST_F(SelectionProgram, SelectAllShowsTheAntsAtThePageEdgeAndInvertAndNoneUndo) {
+  canvas* doc = canvas::main_buffer;
+  Rect const page{0, 0, doc->height, doc->width};
+  Run("MenuSelect|All");
+  EXPECT_TRUE(SelectedExactly({page}));
+  EXPECT_TRUE(doc->selection_active);
+  Look("select-all.png");
+
+  Run("MenuSelect|Invert");
+  EXPECT_TRUE(SelectedExactly({}));
+  program.Key('z', platform::kControl);
+  EXPECT_TRUE(SelectedExactly({page})) << "undone";
+
+  Run("MenuSelect|None");
+  EXPECT_FALSE(doc->selection_active);
+  EXPECT_EQ(doc->selection_marquee_flag, 0);
+  Look("select-none.png");
+}
+
+TEST_F(SelectionProgram, AWandClickSelectsAFlatPatchShiftAddsAndAltSubtracts) {
+  Rect const a{40, 60, 90, 140}, b{120, 200, 160, 260};
+  Paint(a, kPatch);
+  Paint(b, kPatch);
+  CToolSelector::Instance().SetNewTool(kWandTool);
+  ASSERT_EQ(CToolSelector::CurrentTool(), kWandTool);
+
+  Click(100, 65, 0);
+  EXPECT_TRUE(SelectedExactly({a})) << "only the patch clicked: the search is contiguous";
+  Look("wand-patch.png");
+
+  Click(230, 140, platform::kShift);
+  EXPECT_TRUE(SelectedExactly({a, b})) << "Shift adds";
+  Click(230, 140, platform::kAlt);
+  EXPECT_TRUE(SelectedExactly({a})) << "Alt takes the second patch away again";
+  program.Key('z', platform::kControl);
+  EXPECT_TRUE(SelectedExactly({a, b})) << "undone";
+}
+
+}  // namespace

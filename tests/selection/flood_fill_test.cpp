@@ -1,0 +1,146 @@
+// The span search: regions drawn as text (one letter a colour), limits that cut the region, pixels
+// joined only by their sides, the match rules' differences, a seed that does not match, and the
+// stack that shrinks back to one block.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ScopedRestore.h"
+#include "picture/model/Canvas.h"
+#include "picture/picture_test_support.h"
+#include "raster/RIP.h"
+#include "selection/FloodFill.h"
+
+namespace {
+
+constexpr uint32_t colour_of(char c) {
+  return c == '.' ? 0x00FFFFFFu : c == '#' ? 0x00000000u : c == 'r' ? 0x00FF0000u : 0x00123456u;
+}
+
+class FloodFill : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(RIP_init()); }
+  void TearDown() override {
+    disposebitset();
+    delete doc;
+    canvas::main_buffer = nullptr;
+  }
+  // A document painted from rows of letters; the search runs over the whole of it.
+  void draw(std::vector<std::string> const& rows) {
+    doc = picturetest::make_document(short(rows.size()), short(rows[0].size()), 0);
+    for (size_t v = 0; v < rows.size(); ++v)
+      for (size_t h = 0; h < rows[v].size(); ++h)
+        picturetest::set_pixel(doc, kColourPlane, int(v), int(h), colour_of(rows[v][h]));
+    fill_values = FillValues{};
+    fill_values.pb_buffer = doc;
+    fill_values.pb_picture = doc;
+    fill_values.match_type = kMatchColour;
+    fill_values.rt_limit = Rect{0, 0, doc->height, doc->width};
+    ASSERT_TRUE(zerobitset());
+  }
+  // The marks as rows of 'x' and '.'.
+  std::vector<std::string> marks() const {
+    std::vector<std::string> out;
+    for (int v = 0; v < doc->height; ++v) {
+      std::string row;
+      for (int h = 0; h < doc->width; ++h) row += is_marked(h, v) ? 'x' : '.';
+      out.push_back(row);
+    }
+    return out;
+  }
+
+  ScopedRestore<FillValues> keep{fill_values};
+  canvas* doc = nullptr;
+};
+
+TEST_F(FloodFill, RegionsAreJoinedBySidesOnlyAndCutAtTheLimit) {
+  draw({"..#...",  //
+        "..#.#.",  //
+        "###.#.",  //
+        "...#..",  //
+        "......"});
+  seed_fill_search(0, 0);
+  EXPECT_EQ(marks(), (std::vector<std::string>{"xx....", "xx....", "......", "......", "......"}));
+  EXPECT_EQ(fill_values.totrect.bottom, 2);
+  EXPECT_EQ(fill_values.totrect.right, 2);
+
+  // The same colour goes on round the wall, but a limit of two columns stops it.
+  disposebitset();
+  ASSERT_TRUE(zerobitset());
+  fill_values.rt_limit = Rect{0, 3, 5, 5};
+  seed_fill_search(3, 0);
+  EXPECT_EQ(marks(), (std::vector<std::string>{"...xx.", "...x..", "...x..", "......", "......"}))
+      << "the right column is outside the limit";
+}
+
+TEST_F(FloodFill, AOneRowLimitFillsAlongTheRow) {
+  draw({"......", "......", "......"});
+  fill_values.rt_limit = Rect{1, 1, 2, 5};
+  seed_fill_search(2, 1);
+  EXPECT_EQ(marks(), (std::vector<std::string>{"......", ".xxxx.", "......"}));
+  EXPECT_EQ(stack_block_count(), 1);
+}
+
+TEST_F(FloodFill, ASeedThatDoesNotMatchStillFindsItsNeighbours) {
+  // Cel fill: the picture's top byte above the threshold; the seed is line art.
+  draw({"....", "....", "...."});
+  for (int v = 0; v < 3; ++v)
+    for (int h = 0; h < 4; ++h) picturetest::set_pixel(doc, kColourPlane, v, h, h == 2 ? 0 : 0xC0000000);
+  fill_values.match_type = kMatchCel;
+  fill_values.match_luminance_min = 100;
+  seed_fill_search(2, 1);
+  EXPECT_EQ(marks(), (std::vector<std::string>{"xx..", "xx..", "xx.."})) << "left of the seed";
+}
+
+TEST_F(FloodFill, TheToleranceRuleComparesColourBytesOnly) {
+  draw({"....", "...."});
+  picturetest::set_pixel(doc, kColourPlane, 0, 1, 0xFFFFFFFF);  // another top byte only
+  picturetest::set_pixel(doc, kColourPlane, 0, 2, 0x00FCFCFC);  // 3 levels darker
+  fill_values.match_type = kMatchTolerance;
+  seed_fill_search(0, 0);
+  EXPECT_EQ(marks(), (std::vector<std::string>{"xx.x", "xxxx"}));
+  disposebitset();
+  ASSERT_TRUE(zerobitset());
+  fill_values.fill_tolerance = 2;
+  fill_values.fill_feather = 1;
+  seed_fill_search(0, 0);
+  EXPECT_EQ(marks(), (std::vector<std::string>{"xxxx", "xxxx"})) << "tolerance + feather 3";
+}
+
+TEST_F(FloodFill, ALayerSearchedByOpacityReadsAnOpaquePixelAsMidGrey) {
+  draw({"...."});
+  layer* lay = picturetest::make_layer(0, 0, 1, 3, 0xFF000000);
+  picturetest::set_pixel(lay, kColourPlane, 0, 1, 0x00ABCDEF);
+  picturetest::set_pixel(lay, kColourPlane, 0, 2, 0x01ABCDEF);
+  disposebitset();
+  fill_values.pb_picture = lay;
+  fill_values.search_visibility_mask = true;
+  fill_values.rt_limit = Rect{0, 0, 1, 3};
+  ASSERT_TRUE(zerobitset());
+  EXPECT_EQ(vis_mask_xlate[0], 0x808080u);
+  uint32_t const seed = fill_value_at(0, 0, false);
+  EXPECT_EQ(weighted_rgb_diff(fill_value_at(1, 0, false), seed), 128);
+  EXPECT_EQ(weighted_rgb_diff(fill_value_at(2, 0, false), seed), 84);
+  disposebitset();
+  fill_values.pb_picture = nullptr;
+  dispose_picture(lay);
+}
+
+TEST_F(FloodFill, TheStackGrowsByBlocksAndGivesThemBack) {
+  // A comb: every other column a wall of '#' from the top, open at the bottom row, so that the
+  // search keeps more spans waiting than one block holds (1201 teeth).
+  std::vector<std::string> rows(50, std::string(2401, '.'));
+  for (int v = 0; v < 49; ++v)
+    for (int h = 1; h < 2401; h += 2) rows[size_t(v)][size_t(h)] = '#';
+  draw(rows);
+  seed_fill_search(0, 0);
+  int marked = 0;
+  for (std::string const& row : marks())
+    for (char c : row) marked += c == 'x';
+  EXPECT_EQ(marked, 1201 * 49 + 2401);
+  EXPECT_FALSE(fill_values.fill_incomplete);
+  EXPECT_EQ(stack_block_count(), 1) << "only the first block is left";
+}
+
+}  // namespace

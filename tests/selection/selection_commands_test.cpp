@@ -1,0 +1,234 @@
+// The whole-selection commands: select all as a rectangle, deselect, invert (twice, cancelled,
+// undone), rectangles added or cut, the visible window selected, and their script steps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ScopedRestore.h"
+#include "app/hooks/SelectionHooks.h"
+#include "framework/IndexString.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/picture_test_support.h"
+#include "picture/script_stream_support.h"
+#include "picture/undo_test_support.h"
+#include "scripting/ScriptRegistry.h"
+#include "selection/FrisketSet.h"
+#include "selection/MarqueeEdges.h"
+#include "selection/SelectionCommands.h"
+#include "selection/SelectionShapeHooks.h"
+#include "selection/SelectionViewHooks.h"
+#include "shapes/ShapeCreate.h"
+#include "shapes/ShapeSelection.h"
+#include "shapes/ShapesState.h"
+
+namespace {
+
+using picturetest::Bytes;
+
+unsigned char const* names(short list, short index) {
+  static unsigned char const rect_fmt[] = "\x0cRectangle %d", oval_fmt[] = "\x07Oval %d";
+  if (list != kShapeNamesList) return nullptr;
+  return index == 2 ? rect_fmt : index == 3 ? oval_fmt : nullptr;
+}
+
+class SelectionCommands : public picturetest::UndoTest {
+ protected:
+  void SetUp() override {
+    UndoTest::SetUp();
+    delete doc;
+    doc = picturetest::make_document(30, 40, 0xFF808080);
+    SetIndexStringSource(names);
+    ASSERT_TRUE(init_shape_defaults());
+    ASSERT_TRUE(frisket_init());
+    app::install_undo_selection_hooks();
+    selection_shape_hooks().make_shape = make_shape;
+    selection_shape_hooks().shape_to_selection = shape_to_selection;
+    static script_handler const handlers[] = {proc_rect_selection, proc_deselect, proc_marquee_state,
+                                              proc_invert_selection, proc_transform_selection};
+    ASSERT_TRUE(initialize_scripts(handlers));
+  }
+  void TearDown() override {
+    terminate_scripts();
+    delete_all_friskets(doc);
+    cleanup_edges(doc);
+    frisket_term();
+    term_shape_defaults();
+    SetIndexStringSource(nullptr);
+    UndoTest::TearDown();
+  }
+  uint32_t mask(int v, int h) { return picturetest::get_pixel(doc, kColourPlane, v, h) >> 24; }
+  // The mask as rows: 's' selected, '.' not.
+  std::vector<std::string> selection() {
+    std::vector<std::string> out;
+    for (int v = 0; v < doc->height; ++v) {
+      std::string row;
+      for (int h = 0; h < doc->width; ++h) row += mask(v, h) <= 127 ? 's' : '.';
+      out.push_back(row);
+    }
+    return out;
+  }
+  std::vector<std::string> rect_rows(Rect r) {
+    std::vector<std::string> out(size_t(doc->height), std::string(size_t(doc->width), '.'));
+    for (int v = r.top; v < r.bottom; ++v)
+      for (int h = r.left; h < r.right; ++h) out[size_t(v)][size_t(h)] = 's';
+    return out;
+  }
+
+  ScopedRestore<UndoHooks> undo_hooks_kept{undo_hooks()};
+  ScopedRestore<SelectionShapeHooks> shape_hooks{selection_shape_hooks()};
+  ScopedRestore<SelectionViewHooks> view_hooks{selection_view_hooks()};
+  ScopedRestore<ShapesState> restore_shapes{shapes_state};
+};
+
+TEST_F(SelectionCommands, SelectAllSelectsThePageAsARectangleAndUndoes) {
+  auto recording = open_memory_writer(true);
+  do_selection_all(false);
+  EXPECT_EQ(selection(), rect_rows(Rect{0, 0, 30, 40}));
+  EXPECT_EQ(doc->rectangle_selection, 1);
+  EXPECT_EQ(doc->selection_active, 1);
+  EXPECT_EQ(doc->selection_marquee_flag, 1);
+  EXPECT_EQ(doc->effect_rect.bottom, 30);
+  EXPECT_EQ(doc->effect_rect.right, 40);
+  EXPECT_EQ(picturetest::print_stream(picturetest::bytes_of(*recording)),
+            "rectangle_selection top 0 left 0 bottom 30 right 40 style 0\n");
+  undo(false);
+  EXPECT_EQ(selection(), rect_rows(Rect{0, 0, 0, 0})) << "undone: the page is no longer selected";
+  EXPECT_EQ(doc->selection_marquee_flag, 0);
+  EXPECT_EQ(doc->rectangle_selection, 0);
+}
+
+TEST_F(SelectionCommands, DeselectWithoutASelectionRecordsAndChangesNothing) {
+  auto recording = open_memory_writer(true);
+  do_selection_none(doc);
+  EXPECT_TRUE(picturetest::bytes_of(*recording).empty());
+  EXPECT_EQ(doc->selection_active, 0);
+
+  Rect const r{2, 3, 10, 12};
+  ASSERT_TRUE(make_new_rect_selection(doc, &r, false));
+  auto after = open_memory_writer(true);
+  do_selection_none(doc);
+  EXPECT_EQ(picturetest::print_stream(picturetest::bytes_of(*after)), "sel_none\n");
+  EXPECT_EQ(doc->selection_active, 0) << "deselected";
+  EXPECT_EQ(selection(), rect_rows(r)) << "the mask stays";
+}
+
+TEST_F(SelectionCommands, RectanglesAddedOrCutClearTheRectangleFlag) {
+  Rect const a{2, 2, 10, 10}, b{5, 5, 20, 20}, c{0, 0, 4, 4};
+  ASSERT_TRUE(make_rect_selection(doc, &a, kSelectionNew, true));
+  EXPECT_EQ(doc->rectangle_selection, 1);
+  ASSERT_TRUE(make_rect_selection(doc, &b, kSelectionAdd, true));
+  EXPECT_EQ(doc->rectangle_selection, 0);
+  ASSERT_TRUE(make_rect_selection(doc, &c, kSelectionSubtract, true));
+  EXPECT_EQ(doc->rectangle_selection, 0);
+  std::vector<std::string> expected = rect_rows(a);
+  for (int v = b.top; v < b.bottom; ++v)
+    for (int h = b.left; h < b.right; ++h) expected[size_t(v)][size_t(h)] = 's';
+  for (int v = c.top; v < c.bottom; ++v)
+    for (int h = c.left; h < c.right; ++h) expected[size_t(v)][size_t(h)] = '.';
+  EXPECT_EQ(selection(), expected);
+}
+
+TEST_F(SelectionCommands, InvertingTwiceGivesTheMaskBackAndDropsThePaths) {
+  Rect const r{4, 5, 12, 30};
+  ASSERT_TRUE(make_new_rect_selection(doc, &r, true));
+  EXPECT_FALSE(emptyqueue(&doc->friskets));
+  std::vector<std::string> const first = selection();
+  auto recording = open_memory_writer(true);
+  ASSERT_TRUE(invert_selection(true));
+  EXPECT_TRUE(emptyqueue(&doc->friskets)) << "the paths are gone";
+  EXPECT_EQ(doc->rectangle_selection, 0);
+  std::vector<std::string> inverted = first;
+  for (std::string& row : inverted)
+    for (char& ch : row) ch = ch == 's' ? '.' : 's';
+  EXPECT_EQ(selection(), inverted);
+  EXPECT_EQ(doc->selection_bounds.bottom, 30) << "traced again over the page";
+  ASSERT_TRUE(invert_selection(true));
+  EXPECT_EQ(selection(), first);
+  EXPECT_EQ(picturetest::print_stream(picturetest::bytes_of(*recording)),
+            "invert_selection\ninvert_selection\n");
+  undo(false);
+  EXPECT_EQ(selection(), inverted) << "each inversion is its own step";
+}
+
+TEST_F(SelectionCommands, ACancelledInversionLeavesMaskAndHistoryAsTheyWere) {
+  Rect const r{4, 5, 12, 30};
+  ASSERT_TRUE(make_new_rect_selection(doc, &r, true));
+  std::vector<std::string> const before = selection();
+  static int calls = 0;
+  calls = 0;
+  picture_hooks().progress_fraction = [](float) { return ++calls == 7; };
+  for (bool undoable : {true, false}) {
+    auto const frames = stacks(doc);
+    auto recording = open_memory_writer(true);
+    EXPECT_FALSE(invert_selection(undoable)) << undoable;
+    EXPECT_EQ(selection(), before) << (undoable ? "rolled back by undo" : "the rows done turned back");
+    EXPECT_EQ(stacks(doc), frames) << undoable;
+    EXPECT_TRUE(picturetest::bytes_of(*recording).empty());
+    calls = 0;
+  }
+}
+
+TEST_F(SelectionCommands, TheVisibleWindowIsSelectedUnlessTheViewIsRotated) {
+  selection_view_hooks().visible_picture_rect = [](canvas*, Rect* out) {
+    *out = Rect{-5, -10, 20, 25};
+    return true;
+  };
+  doc->rotation = 0x10000;
+  sel_window();
+  EXPECT_EQ(selection(), rect_rows(Rect{0, 0, 0, 0}));
+  doc->rotation = 0;
+  sel_window();
+  EXPECT_EQ(selection(), rect_rows(Rect{0, 0, 25, 35})) << "the window's size kept, moved onto the page";
+  EXPECT_EQ(doc->rectangle_selection, 1);
+}
+
+TEST_F(SelectionCommands, StepsParsePrintAndRefuseBadText) {
+  struct Case {
+    char const* line;
+    char const* printed;
+  } const cases[] = {
+      {"rectangle_selection top 1 left 2 bottom 30 right 40 style 2",
+       "rectangle_selection top 1 left 2 bottom 30 right 40 style 2\n"},
+      {"rectangle_selection top 1 left 2 bottom 30 right 40",
+       "rectangle_selection top 1 left 2 bottom 30 right 40 style 0\n"},
+      {"show_marquee", "show_marquee\n"},
+      {"hide_marquee", "hide_marquee\n"},
+      {"deselect", "deselect\n"},
+      {"sel_none", "sel_none\n"},
+      {"invert_selection", "invert_selection\n"},
+      {"transform_selection", "transform_selection\n"},
+  };
+  for (Case const& c : cases) {
+    auto writer = open_memory_writer(false);
+    ASSERT_TRUE(picturetest::parse_script_line(writer.get(), c.line)) << c.line;
+    EXPECT_EQ(picturetest::print_stream(picturetest::bytes_of(*writer)), c.printed) << c.line;
+  }
+  for (char const* bad : {"rectangle_selection top 1 left 2 bottom 30",
+                          "rectangle_selection top 1 left 2 bottom 30 right 40000",
+                          "rectangle_selection top 1 left 2 bottom 30 right 40 style 3",
+                          "rectangle_selection top 1 left 2 bottom 30 right 40 style 1 x", "sel_none now"}) {
+    auto refused = open_memory_writer(false);
+    EXPECT_FALSE(picturetest::parse_script_line(refused.get(), bad)) << bad;
+    EXPECT_TRUE(picturetest::bytes_of(*refused).empty()) << bad;
+  }
+}
+
+TEST_F(SelectionCommands, AnOlderRectangleStepPlaysAsANewRectangle) {
+  Bytes const old_step{0, 25, 0, 0, 0, 0, 0, 16, 0, 2, 0, 3, 0, 10, 0, 12};
+  EXPECT_EQ(picturetest::print_stream(old_step), "rectangle_selection top 2 left 3 bottom 10 right 12\n");
+  ASSERT_TRUE(picturetest::run_stream(old_step, kHandlerPlayBack));
+  EXPECT_EQ(selection(), rect_rows(Rect{2, 3, 10, 12}));
+  EXPECT_EQ(doc->rectangle_selection, 1);
+  Bytes const clipped{0, 25, 0, 0, 0, 0, 0, 18, 0xFF, 0xF0, 0, 30, 0, 50, 0, 60, 0, 1};
+  ASSERT_TRUE(picturetest::run_stream(clipped, kHandlerPlayBack));
+  std::vector<std::string> expected = rect_rows(Rect{2, 3, 10, 12});
+  for (int v = 0; v < 30; ++v)
+    for (int h = 30; h < 40; ++h) expected[size_t(v)][size_t(h)] = 's';
+  EXPECT_EQ(selection(), expected) << "added, clipped to the page";
+  Bytes const wrong_length{0, 25, 0, 0, 0, 0, 0, 12, 0, 2, 0, 3};
+  EXPECT_FALSE(picturetest::run_stream(wrong_length, kHandlerPlayBack));
+}
+
+}  // namespace
