@@ -130,7 +130,23 @@ class CTextPlacement : public CObjectPlacement {
     end = selEnd_;
   }
   bool DeleteSelection();
+  // Deletes the selection, or the character before the caret; false when there is none.
+  bool DeleteLastCharacter(bool record);
   void CalculateCaretBounds(DTBounds* b);
+  void CharRangeBounds(uint32_t from, uint32_t to, DTBounds* b);
+  void SelectAll();
+  // 28 left, 29 right; other keys do nothing.
+  void MoveCaret(char key);
+  void BlinkCaret();
+  bool PointInsideTextBox(Vector2D const& p);
+  uint32_t FindInsertionPoint(Vector2D const& p);
+  void WordSearch(uint32_t index, uint32_t& start, uint32_t& end);
+  // A press of the text tool at document point p: false when p is outside the text box; otherwise
+  // the caret, a word (double click) or an extended selection (shift) is set, and the drag
+  // follows with SelectionDrag for each mouse position and SelectionUp at the release.
+  bool SelectionDown(Vector2D const& p, bool shift);
+  void SelectionDrag(Vector2D const& p);
+  void SelectionUp();
 
   Vector2D const& GetBasePoint() const { return basePoint_; }
   Vector2D const& GetPen() const { return pen_; }
@@ -175,6 +191,10 @@ class CTextPlacement : public CObjectPlacement {
   // Opens the undo frame of typing and records the selection it replaces.
   void RecordInsertion();
   void CharacterBox(uint32_t i, DTBounds& box);
+  void RecordDeletion(uint32_t from, uint32_t to);
+  // The caret's bounds, or the selected range's.
+  void SelectionBounds(DTBounds& b);
+  void Redraw(DTBounds const& b);
 
   TKVPtrArray<CCharacter> characters_;
   bool caretVisible_ = false;
@@ -192,7 +212,22 @@ class CTextPlacement : public CObjectPlacement {
   uint32_t nextBlink_ = 0;
   Vector2D lastClickPoint_{0, 0};
   uint32_t lastClickTime_ = 0;
+  // The drag of a press: the end that stays, the moving end, and the first word of a double click.
+  uint32_t anchor_ = 0;
+  uint32_t active_ = 0;
+  uint32_t wordStart_ = 0;
+  uint32_t wordEnd_ = 0;
+  bool wordDrag_ = false;
 };
+
+bool is_whitespace(long code);
+// Within 3 document units on each axis.
+bool Near(Vector2D const& a, Vector2D const& b);
+// 1 or -1 when a ray from p towards +x crosses the edge a-b (by the edge's direction), else 0.
+short FindCrossing(Vector2D const& p, Vector2D const& a, Vector2D const& b);
+// Counts the crossings of a placement-space edge bent through F, halving it where it bends.
+void PITBTransformedLine(Vector2D const& p, short& crossings, Vector2D& a, Vector2D& b,
+                         DTFullTransform const& F);
 
 // Whether the next glyph that cannot be built is reported; SetFont re-arms it.
 extern bool gDisplayMessage;

@@ -37,7 +37,7 @@ struct Interface {
     h.set_cursor = [](short id) { cursors.push_back(id); };
     h.direct_selection_subtool = [] { return subtool; };
     h.point_inside_text_box = [](cruiser* item, DocEvent const& e) {
-      return static_cast<text_cruiser*>(item)->text.PointInsideTextBox(e.docPoint.x, e.docPoint.y);
+      return static_cast<text_cruiser*>(item)->text->PointInsideTextBox(e.docPoint.x, e.docPoint.y);
     };
     h.palette_state = [](short index, short* state) {
       if (index != kLayerPalette || !palette_open) return false;

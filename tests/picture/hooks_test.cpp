@@ -60,7 +60,7 @@ TEST(Hooks, MissingRenderersDrawAndMakeNothing) {
   EXPECT_EQ(fill, nullptr);
   EXPECT_EQ(stroke, nullptr);
   text_cruiser t;
-  t.text.Render(DTAffine2D{}, row.data(), 1, 4, &clip);
+  t.text->Render(DTAffine2D{}, row.data(), 1, 4, &clip);
   EXPECT_EQ(row, std::vector<uint32_t>(4, 0x00123456));
   EXPECT_FALSE(can_align_to_path());
 }

@@ -80,9 +80,9 @@ TEST_F(RasterTest, TransparencyOfEachKindOfItem) {
   };
   auto text_with = [](float op, short shadow, float shadow_op) {
     auto* t = make_text("t", {0, 0, 1, 1});
-    t->text.opacity = op;
-    t->text.shadow_method = shadow;
-    t->text.shadow_opacity = shadow_op;
+    t->text->opacity = op;
+    t->text->shadow_method = shadow;
+    t->text->shadow_opacity = shadow_op;
     return t;
   };
   auto layer_with = [](void (*set)(layer*)) {
@@ -135,9 +135,9 @@ TEST_F(RasterTest, MarkingDecidesFromTheTopDown) {
   auto* wet = leaf("wet", {0, 0, 50, 50});
   wet->kind = kCruiserWatercolour;
   text_cruiser* half = make_text("half", {0, 40, 5, 45});
-  half->text.opacity = 0.5f;
+  half->text->opacity = 0.5f;
   text_cruiser* shadowed = make_text("shadowed", {0, 30, 5, 35});
-  shadowed->text.shadow_method = 2;
+  shadowed->text->shadow_method = 2;
   layer* over = make_layer(25, 25, 10, 10, 0);  // overlaps "covered" only
   fill(doc, {free_shape, covered, under_marked, translucent, hidden, wet, half, shadowed, over});
 

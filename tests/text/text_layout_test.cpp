@@ -36,10 +36,10 @@ class TextLayout : public ::testing::Test {
     list_->AddAllOutlineFonts();
     sans_ = list_->LoadFont(TKVDynamicString("DejaVu Sans"));
     ASSERT_NE(sans_, nullptr);
-    item_.text.font = sans_;
+    item_.text->font = sans_;
     alerts.clear();
     gDisplayMessage = true;
-    placement_ = std::make_unique<CTextPlacement>(&item_.text, sans_, CPixel{0x00102030}, curve_);
+    placement_ = std::make_unique<CTextPlacement>(item_.text, sans_, CPixel{0x00102030}, curve_);
     placement_->InitBasePoint(Vector2D(0, 0));
   }
   void TearDown() override {
@@ -405,7 +405,7 @@ TEST_F(TextLayout, CurveModesBendTheBox) {
   placement_->SetHJust(0);
   Type("I   I");
   curve_.SetCurveMode(2);
-  item_.text.curve_mode = 2;
+  item_.text->curve_mode = 2;
   placement_->InvalidateCharacterBounds();
   DTBounds box;
   DTAffine2D A;
@@ -413,7 +413,7 @@ TEST_F(TextLayout, CurveModesBendTheBox) {
   EXPECT_FALSE(box.Null());
   // Mode 1: the top edge bent along the arch is cut into pieces until each lies close to its chord.
   curve_.SetCurveMode(1);
-  item_.text.curve_mode = 1;
+  item_.text->curve_mode = 1;
   DTFullTransform F(*placement_, Vector2D(0, 0), Vector2D(0, 0));
   Vector2D a(0, -30), b(200, -30);
   DTBounds bent;

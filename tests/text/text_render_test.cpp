@@ -36,8 +36,8 @@ class TextRender : public ::testing::Test {
     sans_ = list_->LoadFont(TKVDynamicString("DejaVu Sans Bold"));
     if (!sans_) sans_ = list_->LoadFont(TKVDynamicString("DejaVu Sans"));
     ASSERT_NE(sans_, nullptr);
-    item_.text.font = sans_;
-    placement_ = std::make_unique<CTextPlacement>(&item_.text, sans_, kInk, curve_);
+    item_.text->font = sans_;
+    placement_ = std::make_unique<CTextPlacement>(item_.text, sans_, kInk, curve_);
     placement_->InitBasePoint(Vector2D(80, 52));
     placement_->SetHJust(1);
     placement_->SetShadowColor(kShade);
@@ -137,7 +137,7 @@ TEST_F(TextRender, CurveModesOnTheArch) {
     picture_.Fill(kWhite);
     placement_->InitBasePoint(mode == 0 ? Vector2D(100, -20) : Vector2D(0, 0));
     curve_.SetCurveMode(mode);
-    item_.text.curve_mode = mode;
+    item_.text->curve_mode = mode;
     placement_->InvalidateCharacterBounds();
     ASSERT_TRUE(Render());
     Compare("text_curve_mode_" + std::to_string(mode));

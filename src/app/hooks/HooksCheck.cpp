@@ -51,6 +51,7 @@
 #include "picture/hooks/ViewAbort.h"
 #include "picture/model/Shape.h"
 #include "picture/model/TextCruiser.h"
+#include "text/TextHostHooks.h"
 #include "picture/pixels/SelectionWrites.h"
 #include "picture/records/ShapeHitTestHooks.h"
 #include "picture/tree/LayerCollapseHooks.h"

@@ -9,6 +9,7 @@
 #include "picture/hooks/LayerControlHooks.h"
 #include "picture/tree/LayerCollapseHooks.h"
 #include "picture/hooks/LayerCopyHooks.h"
+#include "app/hooks/TextHooks.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/tree/LayerConvert.h"
 #include "selection/KillFloater.h"
@@ -64,6 +65,7 @@ void installLayerHooks() {
   copy.make_media_layer = MakeMediaLayer;
   copy.copy_media_settings = CopyMediaSettings;
   install_shape_copies();
+  install_text_copies();
   install_shape_conversions();
   layer_collapse_hooks().create_impasto_db = create_impasto_db;
   LayerCommandHooks& commands = layer_command_hooks();

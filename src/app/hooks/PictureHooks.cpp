@@ -14,6 +14,7 @@
 #include "app/hooks/SelectionHooks.h"
 #include "app/hooks/SelectionCommandHooks.h"
 #include "app/hooks/ShapeHooks.h"
+#include "app/hooks/TextHooks.h"
 #include "app/hooks/StrokeHooks.h"
 #include "app/hooks/ToolTrackingHooks.h"
 #include "app/dialogs/StringTableIds.h"
@@ -93,6 +94,7 @@ void installPictureHooks() {
   install_shape_hit_tests();
   install_shape_finder();
   install_shape_geometry_hooks();
+  install_text_renderer();
   // Layer paths of recorded layer steps, and the palette controls the layer operations update.
   install_selection_path_hooks();
   install_palette_hooks();

@@ -28,7 +28,7 @@ void changePaletteState(short index, short state, bool animate) {
 
 bool insideTextBox(cruiser* item, DocEvent const& event) {
   return kind_of(item).text_item &&
-         static_cast<text_cruiser*>(item)->text.PointInsideTextBox(event.docPoint.x, event.docPoint.y);
+         static_cast<text_cruiser*>(item)->text->PointInsideTextBox(event.docPoint.x, event.docPoint.y);
 }
 
 }  // namespace

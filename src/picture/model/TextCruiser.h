@@ -1,7 +1,9 @@
-// A text item as the layer tree stores it: the settings the compositors and the output path read.
-// Setting and rendering text belong to the text code, which installs its renderer in
-// text_renderer_hooks() at start-up; the layer tree calls it only through CText, so the picture library
-// never links the text code.
+// A text layer as the layer tree stores it: a text_cruiser owning its CText, the characters and
+// every typographic and effect setting of the layer, which the compositors and the output path
+// read. Setting, laying out and rendering text belong to the text code (src/text/), which defines
+// the members that reach its placement and installs text_renderer_hooks() at start-up; the layer
+// tree reaches rendering, shapes and disposal only through those hooks, so the picture library never
+// links the text code.
 #pragma once
 
 #include <cstdint>
@@ -9,34 +11,197 @@
 #include "picture/model/Cruiser.h"
 #include "picture/model/Shape.h"
 #include "picture/records/FloatGeometry.h"
+#include "raster/Pixel.h"
 #include "raster/RasterTypes.h"
 
 class canvas;
 class text_cruiser;
 class CFont;
 class COffsetAffine2D;
+class CanvasTransforms;
+class CTextPlacement;
+class DTCurveTransformation;
+
+// The longest text and font name a text layer holds, in bytes.
+inline constexpr int kTextBytes = 1023;
+inline constexpr int kFontNameBytes = 63;
 
 class CText {
  public:
+  // A text with the initial settings and no placement: what the layer tree needs to composite an
+  // item it was handed (the text code's constructor below makes a working one).
   explicit CText(text_cruiser* owner_item = nullptr) : owner(owner_item) {}
+  // Defined by the text code: the placement, the path, the default font, size and position.
+  CText(text_cruiser* layer, canvas* doc, CanvasTransforms* transforms);
+  // Lets the text code release the placement and the path, then frees the object.
+  ~CText();
+  CText(CText const&) = delete;
+  CText& operator=(CText const&) = delete;
 
-  // Renders into a buffer of rows x columns pixels through the installed text renderer.
+  // ---- reached by the layer tree, through the installed text renderer ----
+  // Renders into a buffer of rows x columns pixels.
   void Render(DTAffine2D const& transform, uint32_t* buffer, long rows, long columns, Rect* clip);
-  // Generates the item's outlines as shapes into `into` through the installed text renderer.
+  // Generates the item's outlines as shapes into `into`.
   void GenerateShapes(canvas* doc, cruiser_group* into);
   // The point (document pixels) lies in the item's text box.
   bool PointInsideTextBox(short h, short v) const;
-
-  // What the text placement asks of its text object: the font new characters are set in, how the
-  // layout follows the path (0 straight, 1 bent as a whole, 2 character by character), the view's
-  // picture-to-window transform while the text is edited (null otherwise), and a redraw of a
-  // document area.
-  CFont* GetFont() const { return font; }
-  unsigned char GetCurveMode() const { return curve_mode; }
-  COffsetAffine2D const* GetViewTransform() const { return view_transform; }
-  // True when nothing is installed to redraw.
+  // Redraws a document area at once; true when nothing is installed to redraw.
   bool DrawBounds(DTBounds const& bounds);
 
+  // ---- what the text placement asks of its text object ----
+  CFont* GetFont() const { return font; }
+  unsigned char GetCurveMode() const { return curve_mode; }
+  // The view's picture-to-window transform while the text is edited in a view (null otherwise).
+  COffsetAffine2D const* GetViewTransform() const;
+
+  // ---- defined by the text code ----
+  bool HasFailed() const { return failed; }
+  void FailedToCreate() { failed = true; }
+  bool CreateTextPlacement(CPixel& colour, DTCurveTransformation& curve);
+
+  bool InsertCharacter(unsigned int ch, bool record);
+  bool DeleteCharacter(bool record);
+  bool InsertCarriageReturn(bool record);
+  bool DeleteSelection();
+  void SelectAll();
+  void MoveCaret(char arrow);
+  void SetCaretPos(unsigned pos);
+  void SetSelection(unsigned start, unsigned end);
+  void GetSelection(unsigned& start, unsigned& end) const;
+  bool Empty() const;
+  void BlinkCaret();
+  // A press of the text tool at a document point: false outside the text box; the drag follows
+  // with SelectionDrag and SelectionUp.
+  bool SelectionDown(Vector2D const& p, bool shift);
+  void SelectionDrag(Vector2D const& p);
+  void SelectionUp();
+  bool PointInsideTextBox(long const* fixedPoint);
+  void GetDisplayBounds(DTBounds* b);
+  unsigned GetCharCount() const;
+  bool ChangeText(char const* s);
+  bool ChangeTextReally();
+  void GetText(char* dst, int len) const;
+
+  int ChangeFont(CFont* f);
+  int TryToChangeFont(char const* name);
+  void SetDefaultFont();
+  void GetFontName(char* out) const;
+  bool SetPointSize(float size);
+  bool SetPixelSize(float size);
+  void SetDefaultPointSize();
+  bool SetRatio(float r);
+  void ResetRatio() { SetRatio(0.5f); }
+  bool SetSlant(float s);
+  bool SetAngle(float radians);
+  bool SetTracking(float t);
+  bool SetLeading(float l);
+  bool SetJustification(uint8_t j);
+  void ResetJustification() { SetJustification(0); }
+  bool SetOpacity(float v);
+  bool SetShadowOpacity(float v);
+  bool SetBlurAmplitude(float v);
+  bool SetMotionDirection(float v);
+  bool SetShadowBlurAmplitude(float v);
+  bool SetShadowMotionDirection(float v);
+  bool SetBlurMethod(uint8_t m);
+  bool SetShadowBlurMethod(uint8_t m);
+  void UpdateBlur();
+  void UpdateShadowBlur();
+  bool SetCompositeMethod(short m);
+  bool SetShadowCompositeMethod(short m);
+  bool SetShadowMethod(uint8_t m);
+  bool SetColorMethod(uint8_t m);
+  bool SetShadowColorMethod(uint8_t m);
+  void ResetColor() { SetColorMethod(0); }
+  bool ResetShadowColor();
+  void ColorChange(uint32_t pixel);
+  void ShadowColorChange(uint32_t pixel);
+  CPixel GetFill() const { return colour; }
+  CPixel GetShadowFill() const { return shadow_colour; }
+  bool SetCurveMode(uint8_t m);
+  bool UseRotation() const { return curve_mode < 2; }
+  bool SetTextOffset(float position);
+  float GetTextOffset() const;
+  void UpdateScaling();
+
+  void GetCenter(Vector2D& c) const;
+  void GetCenter(Point& c) const;
+  void SetCenter(Vector2D const& c);
+  void SetPosition(Point const& p);
+  void MovePosition(Point const& delta);
+  void ResetPosition();
+  void SetShadowPosition(Point const& p);
+  void ResetShadowPosition();
+  void MoveShadowOffset(Vector2D const& d);
+  void GetShadowOffset(Vector2D& o) const;
+  void SetShadowOffset(Vector2D const& o);
+  void GetShadowPosition(Point& p) const { p = shadow_position; }
+
+  // Rendering into a buffer of width x height 32-bit pixels, clipped to `clip`.
+  void RenderAll(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip);
+  void RenderTextOnly(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip);
+  void RenderShadowOnly(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip);
+  void RenderMasksOnePixel(DTAffine2D const& affine, unsigned char* body, unsigned char* shadow,
+                           bool& shadowOutside);
+  void GetTextDisplayBounds(DTBounds& b);
+  void GetShadowDisplayBounds(DTBounds& b);
+
+  void UpdateFloaterBounds();
+  void RedrawFloater();
+  void RedrawCompletelyFloater();
+  void RedrawCompletelyFloaterImmediate(DTBounds const& old);
+  void ToolChangeRedraw();
+  void TotalUpdate();
+
+  // The record of the layer's settings and characters (big-endian, version 4); a new handle the
+  // caller disposes, or null without memory.
+  char** PackData() const;
+  // Reads a record into this object; false when it is damaged or names no usable font.
+  bool UnpackData(char** handle, bool floatsNative);
+  long GetPackedCurveSize() const;
+  void PackCurveData(char*& p) const;
+  bool UnpackCurveData(char const*& p, long available);
+
+  // ---- the fields, in the order of the record that describes them ----
+  char requested_text[kTextBytes + 1] = {};
+  char text[kTextBytes + 1] = {};
+  int32_t font_number = 0;
+  CFont* font = nullptr;
+  float point_size = 24.0f;
+  float pixel_size = 24.0f;
+  float ratio = 0.5f;
+  float angle = 0;
+  float slant = 0;
+  float tracking = 0;
+  float leading = 1.0f;
+  uint8_t justification = 0;
+  float opacity = 1.0f;
+  float blur_amplitude = 0;
+  float motion_direction = 0;
+  uint8_t blur_method = 0;  // 0 defocus, otherwise directional
+  uint8_t color_method = 0;
+  uint8_t curve_mode = 0;  // 0 straight, 1 bent as a whole, 2 character by character
+  short composite_method = 0;
+  uint8_t shadow_method = 0;  // 0 none, 1 drop shadow, 2 inside shadow
+  float shadow_opacity = 1.0f;
+  float shadow_blur_amplitude = 0;
+  float shadow_motion_direction = 0;
+  uint8_t shadow_blur_method = 0;
+  uint8_t shadow_color_method = 0;
+  short shadow_composite_method = 0;
+  Point shadow_position{4, 4};
+  CTextPlacement* placement = nullptr;
+  CPixel colour = kPixelBlack;
+  CPixel shadow_colour = kPixelBlack;
+  text_cruiser* owner;
+  DTCurveTransformation* curve = nullptr;  // owned by the text code's object
+  uint8_t first_flag = 1;
+  uint8_t second_flag = 0;
+  canvas* doc = nullptr;
+  CanvasTransforms* view_transforms = nullptr;
+  bool failed = false;
+
+  // Kept for the compositors' readers.
   float GetOpacity() const { return opacity; }
   short GetShadowMethod() const { return shadow_method; }
   float GetShadowOpacity() const { return shadow_opacity; }
@@ -44,25 +209,19 @@ class CText {
   float GetBlurAmplitude() const { return blur_amplitude; }
   short GetShadowBlurMethod() const { return shadow_blur_method; }
   float GetShadowBlurAmplitude() const { return shadow_blur_amplitude; }
-
-  text_cruiser* owner;
-  float opacity = 1.0f;
-  short shadow_method = 0;
-  float shadow_opacity = 1.0f;
-  short blur_method = 2;
-  float blur_amplitude = 0;
-  short shadow_blur_method = 2;
-  float shadow_blur_amplitude = 0;
-  CFont* font = nullptr;
-  unsigned char curve_mode = 0;
-  COffsetAffine2D const* view_transform = nullptr;
 };
 
+// A text layer (kind 6): a layer that owns one CText. A copy names the same CText as its original
+// until copytext gives it one of its own.
 class text_cruiser : public cruiser {
  public:
-  text_cruiser() : text(this) { kind = kCruiserText; }
-  ~text_cruiser() override = default;
-  CText text;
+  text_cruiser() : text(new CText(this)) { kind = kCruiserText; }
+  // Takes `own` (made for this layer) as its text.
+  explicit text_cruiser(CText* own) : text(own) { kind = kCruiserText; }
+  text_cruiser(text_cruiser const& other) = default;
+  text_cruiser& operator=(text_cruiser const& other) = default;
+  ~text_cruiser() override;
+  CText* text;
 };
 
 // The text library's hooks; none installed means text is neither drawn nor converted.
@@ -72,6 +231,10 @@ struct TextRendererHooks {
   void (*generate_shapes)(text_cruiser* item, canvas* doc, cruiser_group* into) = nullptr;
   // Redraws a document area of the item; false when the redraw failed.
   bool (*draw_bounds)(text_cruiser* item, DTBounds const& bounds) = nullptr;
+  // Releases what the text code made for a text object (its placement and path).
+  void (*dispose)(CText* text) = nullptr;
+  // Whether a document point (pixels) lies in the text's box.
+  bool (*point_inside_text_box)(CText* text, short h, short v) = nullptr;
 };
 // The one record of the process.
 TextRendererHooks& text_renderer_hooks();

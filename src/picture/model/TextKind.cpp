@@ -8,7 +8,7 @@ namespace {
 constexpr short kBlurNone = 2;       // the blur method that blurs nothing
 constexpr short kShadowBlurred = 2;  // a shadow drawn with a blur
 
-CText const& text_of(cruiser* item) { return static_cast<text_cruiser*>(item)->text; }
+CText const& text_of(cruiser* item) { return *static_cast<text_cruiser*>(item)->text; }
 }  // namespace
 
 void render_text_run(text_cruiser* t, RunGeometry const& g, uint32_t* out) {
@@ -19,7 +19,7 @@ void render_text_run(text_cruiser* t, RunGeometry const& g, uint32_t* out) {
   to_run.Init(1.f, 0.f, 0.f, 1.f, float(-g.h), float(-g.v));
   Rect moved{short(clip.top - g.v), short(clip.left - g.h), short(clip.bottom - g.v),
              short(clip.right - g.h)};
-  t->text.Render(to_run, out, g.column ? g.n : 1, g.column ? 1 : g.n, &moved);
+  t->text->Render(to_run, out, g.column ? g.n : 1, g.column ? 1 : g.n, &moved);
 }
 
 void composite_text(cruiser* item, ItemRun const& run, uint32_t* out) {

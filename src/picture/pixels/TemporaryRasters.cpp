@@ -122,6 +122,6 @@ void convert_text_to_shapes_temporary(text_cruiser* text, cruiser_group* into) {
   canvas* doc = canvas::main_buffer;
   // Only the frame opened here is taken off again, whatever the text code records meanwhile.
   undo_stack_entry* ours = init_operations_undo(kMenuTextConvertText) && doc ? top_undo_frame(doc) : nullptr;
-  text->text.GenerateShapes(doc, into);
+  text->text->GenerateShapes(doc, into);
   unlink_and_dispose_undo(ours);
 }

@@ -1,7 +1,15 @@
 #include "shapes/float/CurveTransformation.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
+
+#include "base/BigEndian.h"
+
+using platform::loadBE16;
+using platform::loadBE32;
+using platform::storeBE16;
+using platform::storeBE32;
 
 namespace {
 constexpr int kMaxSplitDepth = 24;  // a path with non-finite points is never flat
@@ -185,4 +193,74 @@ void DTCurveTransformation::Transform(Vector2D const& p, Vector2D& out, Vector2D
     const Vector2D d = p - reference;
     out += tangent * d.x + normal * d.y;
   }
+}
+
+namespace {
+constexpr long kPackedHeader = 12;
+constexpr long kPackedSegment = 28;
+
+void PutFloat(uint8_t*& p, float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  storeBE32(p, bits);
+  p += 4;
+}
+float GetFloat(uint8_t const*& p, bool native) {
+  uint32_t bits;
+  if (native) std::memcpy(&bits, p, 4);
+  else bits = loadBE32(p);
+  p += 4;
+  float v;
+  std::memcpy(&v, &bits, 4);
+  return v;
+}
+}  // namespace
+
+long DTCurveTransformation::GetPackedSize() const {
+  return kPackedHeader + kPackedSegment * long(base.beziers.GetElemCount());
+}
+
+void DTCurveTransformation::PackData(uint8_t*& p) const {
+  const uint32_t n = base.beziers.GetElemCount();
+  storeBE32(p, n);
+  p += 4;
+  PutFloat(p, curveAngle);
+  PutFloat(p, textPosition);
+  for (uint32_t k = 0; k < n; ++k) {
+    DTBezier const& b = *base.beziers.Pointer(k);
+    for (Vector2D const& v : {b.wing1, b.wing2, b.anchor}) {
+      PutFloat(p, v.x - base.start.x);
+      PutFloat(p, v.y - base.start.y);
+    }
+    storeBE32(p, b.anchorKind);
+    p += 4;
+  }
+}
+
+bool DTCurveTransformation::UnpackData(uint8_t const*& p, long available, bool floatsNative) {
+  if (available < kPackedHeader) return false;
+  const int32_t n = int32_t(loadBE32(p));
+  if (n < 0 || long(n) > (available - kPackedHeader) / kPackedSegment) return false;
+  p += 4;
+  const float angle = GetFloat(p, floatsNative);
+  const float position = GetFloat(p, floatsNative);
+  const Vector2D origin = shown.start;
+  TKVArray<DTBezier> beziers;
+  for (int32_t k = 0; k < n; ++k) {
+    Vector2D v[3];
+    for (Vector2D& one : v) {
+      one.x = GetFloat(p, floatsNative) + origin.x;
+      one.y = GetFloat(p, floatsNative) + origin.y;
+    }
+    DTBezier b{v[0], v[1], v[2], 0, uint8_t(loadBE32(p))};
+    p += 4;
+    if (!beziers.AddElem(b)) return false;
+  }
+  base.start = origin;
+  base.beziers.SetElemCount(0);
+  for (uint32_t k = 0; k < beziers.GetElemCount(); ++k) base.beziers.AddElem(*beziers.Pointer(k));
+  curveAngle = angle;
+  textPosition = position;
+  RotateCurve();
+  return true;
 }

@@ -59,6 +59,19 @@ class DTCurveTransformation {
   // The path's length: the last running length less the first (1).
   float PathLength() const;
 
+  // The packed path, big-endian: a 32-bit count n of segments, the float rotation angle and text
+  // position, then n records of 28 bytes (two wings and the anchor as float pairs relative to the
+  // path's origin, and a 32-bit kind).
+  long GetPackedSize() const;
+  void PackData(uint8_t*& p) const;
+  // Reads a packed path of at most `available` bytes, keeping the path's origin where it is; false,
+  // with the path unchanged, when the count does not fit in the bytes. With floatsNative the
+  // floats are in this machine's order.
+  bool UnpackData(uint8_t const*& p, long available, bool floatsNative);
+  // The rotation angle of the path (radians) and turning it.
+  float GetCurveAngle() const { return curveAngle; }
+  void SetCurveAngle(float radians) { curveAngle = radians; }
+
  private:
   DTCurve shown;
   DTCurve base;

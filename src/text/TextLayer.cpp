@@ -1,0 +1,221 @@
+// Text layers as layers: rendering into buffers, keeping the layer's rectangle with the text,
+// making, copying and moving them, and the hooks through which the layer tree reaches them.
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "framework/IndexString.h"
+#include "picture/display/DrawPicture.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/LayerKinds.h"
+#include "raster/Mask8.h"
+#include "raster/MemoryHelpers.h"
+#include "raster/Picture.h"
+#include "shapes/float/CurveTransformation.h"
+#include "text/TextObject.h"
+#include "text/TextPlacement.h"
+
+namespace {
+
+// Nothing is drawn at or below this opacity (a NaN opacity counts as visible).
+bool Invisible(float opacity) { return opacity <= 0.001f; }
+
+template <typename Draw>
+void RenderWith(CText& t, uint32_t* pixels, long width, long height, Rect* clip, Draw draw) {
+  if (!t.placement || Invisible(t.opacity) || !pixels || width <= 0 || height <= 0) return;
+  CPicture picture;
+  picture.Init(short(height), short(width), reinterpret_cast<CPixel*>(pixels));
+  CRect rect(0, 0, height, width);
+  if (clip) rect.Intersect(CRect(clip->top, clip->left, clip->bottom, clip->right));
+  if (rect.Width() <= 0 || rect.Height() <= 0) return;
+  t.placement->Invalidate();
+  draw(picture, rect);
+}
+
+void RenderHook(text_cruiser* item, DTAffine2D const& transform, uint32_t* buffer, long rows, long columns,
+                Rect* clip) {
+  if (item && item->text) item->text->RenderAll(transform, buffer, columns, rows, clip);
+}
+
+void GenerateShapesHook(text_cruiser* item, canvas* doc, cruiser_group* into) {
+  if (!item || !item->text || !item->text->placement) return;
+  item->text->placement->GenerateShapesShadow(doc, into);
+  item->text->placement->GenerateShapesBody(doc, into);
+}
+
+bool DrawBoundsHook(text_cruiser* item, DTBounds const& bounds) {
+  if (!item || !item->text || bounds.Null()) return true;
+  canvas* doc = item->text->doc;
+  if (!doc) return true;
+  CRect r;
+  bounds.ConvertToRect(&r);
+  r.Intersect(CRect(0, 0, doc->height, doc->width));
+  if (r.Width() <= 0 || r.Height() <= 0) return true;
+  const Rect area{short(r.top), short(r.left), short(r.bottom), short(r.right)};
+  return draw_picture(doc, &area, nullptr);
+}
+
+bool PointInsideHook(CText* t, short h, short v) {
+  const long point[2] = {long(h) << 16, long(v) << 16};
+  return t->PointInsideTextBox(point);
+}
+
+}  // namespace
+
+// ---- rendering ----
+
+void CText::RenderAll(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip) {
+  RenderWith(*this, pixels, width, height, clip,
+             [&](CPicture& p, CRect const& r) { placement->RenderIntoPicture(&p, r, affine); });
+}
+
+void CText::RenderTextOnly(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip) {
+  RenderWith(*this, pixels, width, height, clip,
+             [&](CPicture& p, CRect const& r) { placement->RenderBodyIntoLayer(p, r, affine); });
+}
+
+void CText::RenderShadowOnly(DTAffine2D const& affine, uint32_t* pixels, long width, long height,
+                             Rect* clip) {
+  RenderWith(*this, pixels, width, height, clip,
+             [&](CPicture& p, CRect const& r) { placement->RenderShadowIntoLayer(p, r, affine); });
+}
+
+void CText::RenderMasksOnePixel(DTAffine2D const& affine, unsigned char* body, unsigned char* shadow,
+                                bool& shadowOutside) {
+  *body = 0;
+  *shadow = 0;
+  if (!placement || (Invisible(opacity) && Invisible(shadow_opacity))) return;
+  unsigned char b = 0, s = 0;
+  CMask8 bodyMask, shadowMask;
+  bodyMask.Init(1, 1, &b);
+  shadowMask.Init(1, 1, &s);
+  const CRect one(0, 0, 1, 1);
+  placement->RenderIntoMask8s(&bodyMask, &shadowMask, one, affine, shadowOutside);
+  *body = static_cast<unsigned char>(std::lround(b * double(opacity)));
+  *shadow = static_cast<unsigned char>(std::lround(s * double(shadow_opacity)));
+}
+
+void CText::GetTextDisplayBounds(DTBounds& b) {
+  b.Nullify();
+  if (placement) placement->GetTextDisplayBounds(b);
+}
+
+void CText::GetShadowDisplayBounds(DTBounds& b) {
+  b.Nullify();
+  if (placement) placement->GetShadowDisplayBounds(b);
+}
+
+// ---- layer upkeep ----
+
+void CText::UpdateFloaterBounds() {
+  if (!owner) return;
+  owner->SetCacheDirty(true);
+  if (auto thumb = picture_hooks().update_layer_thumb) thumb(owner);
+  DTBounds b;
+  GetDisplayBounds(&b);
+  if (b.Null()) return;
+  CRect r;
+  b.ConvertToRect(&r);
+  owner->bounds = Rect{short(r.top - 1), short(r.left - 1), short(r.bottom + 1), short(r.right + 1)};
+  owner->origin_h = owner->bounds.left;
+  owner->origin_v = owner->bounds.top;
+}
+
+void CText::RedrawFloater() {
+  host_inval_floating_selection(doc, owner);
+  UpdateFloaterBounds();
+  host_inval_floating_selection(doc, owner);
+}
+
+void CText::RedrawCompletelyFloater() {
+  host_inval_floating_selection(doc, owner);
+  if (placement) {
+    placement->TransformUpdate();
+    placement->InvalidateCharacterBounds();
+  }
+  RedrawFloater();
+}
+
+void CText::RedrawCompletelyFloaterImmediate(DTBounds const& old) {
+  if (placement) {
+    placement->TransformUpdate();
+    placement->InvalidateCharacterBounds();
+  }
+  DTBounds all = old, b;
+  GetDisplayBounds(&b);
+  all.Add(b);
+  UpdateFloaterBounds();
+  GetDisplayBounds(&b);
+  all.Add(b);
+  DrawBounds(all);
+}
+
+void CText::ToolChangeRedraw() {
+  DTBounds b;
+  GetDisplayBounds(&b);
+  DrawBounds(b);
+}
+
+void CText::TotalUpdate() {
+  if (!placement) return;
+  placement->TransformUpdate();
+  placement->UpdateProperties();
+  placement->InitCaretBlink();
+}
+
+// ---- text layers ----
+
+text_cruiser* new_text(int32_t const* point, canvas* doc, CanvasTransforms* transforms) {
+  auto* layer = new (std::nothrow) text_cruiser(nullptr);
+  if (!layer) return nullptr;
+  layer->depth = 1;  // the text-layer word the document keeps
+  layer->origin_h = short((point[0] + 0x8000) >> 16);
+  layer->origin_v = short((point[1] + 0x8000) >> 16);
+  layer->bounds = Rect{layer->origin_v, layer->origin_h, layer->origin_v, layer->origin_h};
+  TKVStringUTF8 name;
+  GetIndexString(name, kTextLayerNameList, kTextLayerNameItem);
+  layer->name = name;
+  layer->text = new (std::nothrow) CText(layer, doc, transforms);
+  if (!layer->text || layer->text->HasFailed()) {
+    delete layer;
+    return nullptr;
+  }
+  return layer;
+}
+
+text_cruiser* copytext(text_cruiser* source) {
+  if (!source || !kind_of(source).text_item || !source->text) return nullptr;
+  auto* copy = new (std::nothrow) text_cruiser(*source);
+  if (!copy) return nullptr;
+  copy->CleanLMAttr();
+  copy->text = nullptr;  // the copy's pointer named the source's text until now
+  canvas* doc = canvas::main_buffer ? canvas::main_buffer : source->text->doc;
+  CanvasTransforms* view = source->text->view_transforms;
+  copy->text = new (std::nothrow) CText(copy, doc, view);
+  char** packed = copy->text && !copy->text->HasFailed() ? source->text->PackData() : nullptr;
+  const bool ok = packed && copy->text->UnpackData(packed, false);
+  FullDisposeHandle(packed);
+  if (!ok) {
+    delete copy;
+    return nullptr;
+  }
+  Vector2D centre;
+  source->text->GetCenter(centre);
+  copy->text->SetCenter(centre);
+  return copy;
+}
+
+void translate_text(text_cruiser* t, int32_t const* fixedDelta) {
+  if (!t || !t->text) return;
+  t->text->MovePosition(Point{short((fixedDelta[1] + 0x8000) >> 16), short((fixedDelta[0] + 0x8000) >> 16)});
+  t->text->UpdateFloaterBounds();
+}
+
+void install_text_renderer_hooks() {
+  text_renderer_hooks().render = RenderHook;
+  text_renderer_hooks().generate_shapes = GenerateShapesHook;
+  text_renderer_hooks().draw_bounds = DrawBoundsHook;
+  text_renderer_hooks().dispose = dispose_text_object;
+  text_renderer_hooks().point_inside_text_box = PointInsideHook;
+}

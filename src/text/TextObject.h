@@ -1,0 +1,30 @@
+// The text layer functions around CText (picture/model/TextCruiser.h): making, copying and moving
+// text layers, and what the text code installs for the layer tree.
+#pragma once
+
+#include <cstdint>
+
+#include "picture/model/TextCruiser.h"
+
+class canvas;
+class CanvasTransforms;
+
+// String list 1 item 635 names a new text layer; list 3004 item 2 is the font used when the
+// text settings show none.
+inline constexpr short kTextLayerNameList = 1;
+inline constexpr short kTextLayerNameItem = 635;
+inline constexpr short kDefaultFontList = 3004;
+inline constexpr short kDefaultFontItem = 2;
+
+// A new text layer at a 16.16 picture point (x then y), or null.
+text_cruiser* new_text(int32_t const* point, canvas* doc, CanvasTransforms* transforms);
+// A copy of a text layer with a text object of its own, or null.
+text_cruiser* copytext(text_cruiser* source);
+// Moves a text layer by a 16.16 delta (x then y), rounded to whole pixels.
+void translate_text(text_cruiser* t, int32_t const* fixedDelta);
+// One character at p (a two-byte value for a lead byte on a Japanese system); advances p.
+unsigned GetNextChar(char const*& p);
+// Releases a text object's placement and path (the layer tree's dispose hook).
+void dispose_text_object(CText* t);
+// Fills the layer tree's text hooks.
+void install_text_renderer_hooks();

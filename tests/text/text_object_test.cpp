@@ -1,0 +1,520 @@
+// The text object of a text layer: its initial settings, the small-change rule, scaling, the
+// text it holds and what it refuses, copies, and the record it is saved as.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "TextObjectFixture.h"
+#include "base/BigEndian.h"
+#include "raster/HandleSize.h"
+#include "raster/MemoryHelpers.h"
+#include "shapes/float/CurveTransformation.h"
+
+using platform::loadBE16;
+using platform::loadBE32;
+using platform::storeBE16;
+using platform::storeBE32;
+
+namespace {
+
+using texttest::TextObjectTest;
+
+float FloatAt(std::vector<uint8_t> const& r, std::size_t at) {
+  const uint32_t bits = loadBE32(r.data() + at);
+  float v;
+  std::memcpy(&v, &bits, 4);
+  return v;
+}
+
+std::vector<uint8_t> Bytes(char** h) {
+  auto const* p = reinterpret_cast<uint8_t const*>(*h);
+  return std::vector<uint8_t>(p, p + GetHandleSize(h));
+}
+
+// A handle holding exactly these bytes.
+struct Handle {
+  explicit Handle(std::vector<uint8_t> const& bytes) : h(FullNewHandle(long(bytes.size()))) {
+    if (!bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
+  }
+  ~Handle() { FullDisposeHandle(h); }
+  char** h;
+};
+
+class TextObject : public TextObjectTest {};
+
+// ---- the object ----
+
+TEST_F(TextObject, ANewTextHasTheInitialSettings) {
+  text_cruiser* t = Make(100.6f, 80.4f);
+  ASSERT_NE(t, nullptr);
+  CText const& x = *t->text;
+  EXPECT_EQ(t->kind, kCruiserText);
+  EXPECT_EQ(t->depth, 1) << "the text-layer word";
+  EXPECT_EQ(t->name.ToUTF8(), "Text");
+  EXPECT_EQ(t->origin_h, 101);
+  EXPECT_EQ(t->origin_v, 80);
+  EXPECT_EQ(x.ratio, 0.5f);
+  EXPECT_EQ(x.leading, 1.0f);
+  EXPECT_EQ(x.opacity, 1.0f);
+  EXPECT_EQ(x.shadow_opacity, 1.0f);
+  EXPECT_EQ(x.shadow_position.h, 4);
+  EXPECT_EQ(x.shadow_position.v, 4);
+  EXPECT_EQ(x.justification, 0);
+  EXPECT_EQ(x.placement->GetHJust(), 0);
+  EXPECT_EQ(x.shadow_colour.v, 0u);
+  EXPECT_EQ(x.first_flag, 1);
+  EXPECT_EQ(x.second_flag, 0);
+  EXPECT_EQ(x.point_size, 24.0f) << "no text settings installed";
+  EXPECT_EQ(x.font, Font("DejaVu Sans")) << "the default font of string list 3004";
+}
+
+TEST_F(TextObject, SettingsTakeTheHostsFontSizeAndColour) {
+  static CFont* serif = nullptr;
+  serif = Font("DejaVu Serif");
+  text_host_hooks().current_text_font = [] { return serif; };
+  text_host_hooks().current_point_size = [] { return 48.0f; };
+  text_host_hooks().main_colour = [] { return 0x00336699u; };
+  text_cruiser* t = Make();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->text->font, serif);
+  EXPECT_EQ(t->text->point_size, 48.0f);
+  EXPECT_EQ(t->text->colour.v, 0x00336699u);
+}
+
+TEST_F(TextObject, SmallChangesOfOpacityAndBlurAreIgnored) {
+  struct Case {
+    char const* what;
+    bool (CText::*set)(float);
+    float CText::*field;
+  } const cases[] = {
+      {"opacity", &CText::SetOpacity, &CText::opacity},
+      {"shadow opacity", &CText::SetShadowOpacity, &CText::shadow_opacity},
+      {"blur", &CText::SetBlurAmplitude, &CText::blur_amplitude},
+      {"direction", &CText::SetMotionDirection, &CText::motion_direction},
+      {"shadow blur", &CText::SetShadowBlurAmplitude, &CText::shadow_blur_amplitude},
+      {"shadow direction", &CText::SetShadowMotionDirection, &CText::shadow_motion_direction},
+  };
+  text_cruiser* t = Make();
+  ASSERT_NE(t, nullptr);
+  CText& x = *t->text;
+  for (Case const& c : cases) {
+    (x.*c.set)(0.5f);
+    EXPECT_FALSE((x.*c.set)(0.504f)) << c.what;
+    EXPECT_EQ(x.*c.field, 0.5f) << c.what;
+    EXPECT_TRUE((x.*c.set)(0.506f)) << c.what;
+    EXPECT_EQ(x.*c.field, 0.506f) << c.what;
+  }
+}
+
+TEST_F(TextObject, RatioScalesTheNarrowerAxis) {
+  struct Case {
+    float ratio;
+    double sx, sy, size;  // size as a share of the pixel size
+  } const cases[] = {{0.5f, 1, 1, 0.5 / 12}, {0.75f, 1, 1.0 / 3, 0.75 / 12}, {0.25f, 1.0 / 3, 1, 0.75 / 12}};
+  text_cruiser* t = Make();
+  ASSERT_NE(t, nullptr);
+  CText& x = *t->text;
+  for (Case const& c : cases) {
+    x.SetRatio(c.ratio);
+    DTMasterAffine2D const& m = x.placement->GetMaster();
+    EXPECT_NEAR(m.scaleX, c.sx, 1e-6) << c.ratio;
+    EXPECT_NEAR(m.scaleY, c.sy, 1e-6) << c.ratio;
+    EXPECT_NEAR(m.scale, double(x.pixel_size) * c.size, 1e-5) << c.ratio;
+  }
+}
+
+TEST_F(TextObject, PointAndPixelSizesFollowEachOther) {
+  text_cruiser* t = Make();
+  ASSERT_NE(t, nullptr);
+  CText& x = *t->text;
+  const double perPoint = 72.0 / 72.27 * 2.05 / 3.0;  // no document: 72 pixels per inch
+  x.SetPointSize(36);
+  EXPECT_NEAR(x.pixel_size, 36 * perPoint, 1e-4);
+  x.SetPixelSize(30);
+  EXPECT_NEAR(x.point_size, 30 / perPoint, 1e-4);
+}
+
+TEST_F(TextObject, TheAngleTurnsTheLayoutOnlyWithoutCharacterByCharacterPath) {
+  text_cruiser* t = Make();
+  ASSERT_NE(t, nullptr);
+  CText& x = *t->text;
+  x.SetAngle(0.5f);
+  EXPECT_FLOAT_EQ(float(x.placement->GetMaster().angle), 0.5f);
+  x.SetCurveMode(2);
+  const DTMasterAffine2D before = x.placement->GetMaster();
+  x.SetAngle(1.0f);
+  EXPECT_EQ(x.angle, 1.0f);
+  EXPECT_EQ(x.placement->GetMaster().angle, before.angle);
+  EXPECT_EQ(before.angle, 0.0) << "a curved layout is not turned as a whole";
+}
+
+TEST_F(TextObject, TextChangesAndWhatIsRefused) {
+  text_cruiser* t = Make();
+  ASSERT_NE(t, nullptr);
+  CText& x = *t->text;
+  EXPECT_TRUE(x.ChangeText("Hello\rpage"));
+  EXPECT_STREQ(x.text, "Hello\rpage");
+  EXPECT_EQ(x.GetCharCount(), 10u);
+  EXPECT_FALSE(x.ChangeText("Hello\rpage")) << "the same text";
+  char one[1] = {'x'};
+  x.GetText(one, 1);
+  EXPECT_EQ(one[0], 0) << "GetText with room for the terminator only";
+  char four[4];
+  x.GetText(four, 4);
+  EXPECT_STREQ(four, "Hel");
+
+  const std::string tooLong(kTextBytes + 1, 'a');
+  EXPECT_FALSE(x.ChangeText(tooLong.c_str()));
+  EXPECT_STREQ(x.text, "Hello\rpage") << "a text longer than the record holds changes nothing";
+}
+
+TEST_F(TextObject, TypingStopsAtTheRecordsLimit) {
+  text_cruiser* t = Make();
+  ASSERT_NE(t, nullptr);
+  CText& x = *t->text;
+  const std::string full(kTextBytes, 'i');
+  ASSERT_TRUE(x.ChangeText(full.c_str()));
+  x.SetCaretPos(kTextBytes);
+  EXPECT_FALSE(x.InsertCharacter('j', false));
+  EXPECT_EQ(texttest::beeps, 1);
+  EXPECT_EQ(std::strlen(x.text), std::size_t(kTextBytes));
+  // Replacing a selection keeps within the limit and is allowed.
+  x.SetSelection(0, 1);
+  EXPECT_TRUE(x.InsertCharacter('j', false));
+  EXPECT_EQ(x.text[0], 'j');
+  EXPECT_EQ(std::strlen(x.text), std::size_t(kTextBytes));
+}
+
+TEST_F(TextObject, NothingIsDrawnBelowTheSmallestOpacityButTheShadowStillHasCoverage) {
+  text_cruiser* t = Make(20, 40);
+  ASSERT_NE(t, nullptr);
+  CText& x = *t->text;
+  x.ChangeText("HH");
+  x.SetShadowMethod(1);
+  x.SetOpacity(0.001f);
+  std::vector<uint32_t> pixels(64 * 64, 0xFFFFFFFFu);
+  Rect clip{0, 0, 64, 64};
+  x.RenderAll(DTAffine2D{}, pixels.data(), 64, 64, &clip);
+  for (uint32_t p : pixels) ASSERT_EQ(p, 0xFFFFFFFFu);
+
+  // One pixel inside the shadow of the first H's left stem (the shadow is 4 pixels down and right).
+  DTBounds b;
+  x.GetShadowDisplayBounds(b);
+  ASSERT_FALSE(b.Null());
+  unsigned char body = 9, shadow = 0;
+  bool outside = false;
+  bool found = false;
+  for (int y = int(b.MinY()); y < int(b.MaxY()) && !found; ++y)
+    for (int xx = int(b.MinX()); xx < int(b.MaxX()) && !found; ++xx) {
+      DTAffine2D at;
+      at.Init(1.f, 0.f, 0.f, 1.f, float(-xx), float(-y));
+      x.RenderMasksOnePixel(at, &body, &shadow, outside);
+      found = shadow == 255;
+    }
+  EXPECT_TRUE(found) << "the shadow keeps its coverage";
+  EXPECT_TRUE(outside);
+}
+
+TEST_F(TextObject, FontChanges) {
+  text_cruiser* t = Make();
+  ASSERT_NE(t, nullptr);
+  CText& x = *t->text;
+  CFont* mono = Font("DejaVu Sans Mono");
+  EXPECT_EQ(x.ChangeFont(nullptr), -1);
+  EXPECT_EQ(x.ChangeFont(mono), 1);
+  EXPECT_EQ(x.ChangeFont(mono), 0);
+  EXPECT_EQ(x.TryToChangeFont("DejaVu Serif"), 1);
+  EXPECT_EQ(x.font, Font("DejaVu Serif"));
+  EXPECT_EQ(x.TryToChangeFont("No Such Face Anywhere"), 0) << "falls back to the first font";
+  EXPECT_EQ(x.font, static_cast<CFont*>(CQueue::Next(&list_->Fonts())));
+}
+
+TEST_F(TextObject, ACopyHasItsOwnTextWithTheSameSettings) {
+  text_cruiser* t = Make(120, 90);
+  ASSERT_NE(t, nullptr);
+  t->text->ChangeText("copy me");
+  t->text->SetShadowMethod(2);
+  t->text->SetPointSize(40);
+  text_cruiser* c = Adopt(copytext(t));
+  ASSERT_NE(c, nullptr);
+  EXPECT_NE(c->text, t->text);
+  EXPECT_EQ(c->text->owner, c);
+  EXPECT_STREQ(c->text->text, "copy me");
+  EXPECT_EQ(c->text->shadow_method, 2);
+  EXPECT_EQ(c->text->point_size, 40.0f);
+  Vector2D a, b;
+  t->text->GetCenter(a);
+  c->text->GetCenter(b);
+  EXPECT_EQ(a.x, b.x);
+  EXPECT_EQ(a.y, b.y);
+}
+
+TEST_F(TextObject, TranslateMovesByWholePixels) {
+  text_cruiser* t = Make(50, 50);
+  ASSERT_NE(t, nullptr);
+  t->text->ChangeText("m");
+  Vector2D before, after;
+  t->text->GetCenter(before);
+  const int32_t delta[2] = {int32_t(2.6 * 65536), int32_t(-1.4 * 65536)};
+  translate_text(t, delta);
+  t->text->GetCenter(after);
+  EXPECT_EQ(after.x - before.x, 3.0f);
+  EXPECT_EQ(after.y - before.y, -1.0f);
+}
+
+// ---- the record ----
+
+class TextRecord : public TextObjectTest {
+ protected:
+  text_cruiser* Sample() {
+    text_cruiser* t = Make(130.7f, 60.2f);
+    if (!t) return nullptr;
+    CText& x = *t->text;
+    x.ChangeText("abc");
+    x.ChangeFont(Font("DejaVu Sans"));
+    return t;
+  }
+};
+
+TEST_F(TextRecord, AVersionFourRecordHasItsLayout) {
+  text_cruiser* t = Sample();
+  ASSERT_NE(t, nullptr);
+  CText& x = *t->text;
+  x.SetJustification(2);
+  x.SetShadowMethod(1);
+  x.SetBlurMethod(1);
+  x.ColorChange(0x00112233u);
+  x.ShadowColorChange(0x00445566u);
+  x.SetCompositeMethod(5);
+  char** h = x.PackData();
+  ASSERT_NE(h, nullptr);
+  const std::vector<uint8_t> r = Bytes(h);
+  FullDisposeHandle(h);
+  const std::size_t T = 3, F = std::strlen("DejaVu Sans"), n = 1;  // the default arch
+  ASSERT_EQ(r.size(), 90 + T + F + 10 + 12 + 28 * n);
+  EXPECT_EQ(loadBE16(r.data()), 4);
+  EXPECT_EQ(loadBE16(r.data() + 2), r.size());
+  EXPECT_EQ(loadBE16(r.data() + 4), T);
+  EXPECT_EQ(loadBE16(r.data() + 6), F);
+  EXPECT_EQ(FloatAt(r, 8), 24.0f);
+  EXPECT_EQ(FloatAt(r, 12), 0.5f);
+  Vector2D centre;
+  x.GetCenter(centre);
+  EXPECT_EQ(int16_t(loadBE16(r.data() + 44)), int16_t(std::trunc(centre.y)));
+  EXPECT_EQ(int16_t(loadBE16(r.data() + 46)), int16_t(std::trunc(centre.x)));
+  EXPECT_EQ(loadBE16(r.data() + 60), 4);
+  EXPECT_EQ(loadBE16(r.data() + 62), 4);
+  EXPECT_EQ(r[64], 0);
+  EXPECT_EQ(r[65], 2 * 64);
+  EXPECT_EQ(r[69], 0);
+  EXPECT_EQ(r[70], 1);
+  EXPECT_EQ(r[71], 1);
+  EXPECT_EQ(r[73], 1);
+  EXPECT_EQ(r[74], 2);
+  EXPECT_EQ(std::string(r.begin() + 76, r.begin() + 79), "abc");
+  EXPECT_EQ(std::string(r.begin() + 79, r.begin() + 79 + long(F)), "DejaVu Sans");
+  const std::size_t colours = 79 + F;
+  const std::vector<uint8_t> pieces = {0, 0, 0x11, 0x22, 0x33, 0, 0, 0x44, 0x55, 0x66};
+  EXPECT_EQ(std::vector<uint8_t>(r.begin() + long(colours), r.begin() + long(colours) + 10), pieces);
+  const std::size_t curve = colours + 12;
+  EXPECT_EQ(loadBE32(r.data() + curve), n);
+  EXPECT_EQ(FloatAt(r, curve + 12 + 16), 200.0f) << "the arch ends 200 units along";
+  EXPECT_EQ(loadBE16(r.data() + r.size() - 12), 5);
+  EXPECT_EQ(FloatAt(r, r.size() - 8), 4.0f);
+  EXPECT_EQ(FloatAt(r, r.size() - 4), 4.0f);
+}
+
+TEST_F(TextRecord, EveryFieldRoundTrips) {
+  text_cruiser* t = Sample();
+  ASSERT_NE(t, nullptr);
+  CText& x = *t->text;
+  x.ChangeFont(Font("DejaVu Serif Bold"));
+  x.SetPointSize(31.5f);
+  x.SetRatio(0.6f);
+  x.SetAngle(0.25f);
+  x.SetSlant(0.1f);
+  x.SetTracking(0.2f);
+  x.SetLeading(1.5f);
+  x.SetJustification(1);
+  x.SetOpacity(0.75f);
+  x.SetBlurAmplitude(1.25f);
+  x.SetMotionDirection(0.5f);
+  x.SetBlurMethod(1);
+  x.SetColorMethod(3);
+  x.SetCompositeMethod(12);
+  x.SetShadowMethod(2);
+  x.SetShadowOpacity(0.4f);
+  x.SetShadowBlurAmplitude(2.5f);
+  x.SetShadowMotionDirection(1.5f);
+  x.SetShadowBlurMethod(1);
+  x.SetShadowColorMethod(5);
+  x.SetShadowCompositeMethod(3);
+  x.SetShadowPosition(Point{-7, 9});
+  x.ColorChange(0x00A0B0C0u);
+  x.ShadowColorChange(0x00010203u);
+  x.SetCurveMode(1);
+  x.SetTextOffset(0.3f);
+  x.second_flag = 1;
+  x.first_flag = 0;
+  x.ChangeText("two\rlines");
+
+  char** h = x.PackData();
+  ASSERT_NE(h, nullptr);
+  text_cruiser* u = Make(10, 10);
+  ASSERT_NE(u, nullptr);
+  ASSERT_TRUE(u->text->UnpackData(h, false));
+  FullDisposeHandle(h);
+  CText const& y = *u->text;
+  EXPECT_EQ(y.font, x.font);
+  EXPECT_STREQ(y.text, "two\rlines");
+  EXPECT_STREQ(y.requested_text, "two\rlines");
+  EXPECT_EQ(y.point_size, x.point_size);
+  EXPECT_EQ(y.pixel_size, x.pixel_size);
+  EXPECT_EQ(y.ratio, x.ratio);
+  EXPECT_EQ(y.angle, x.angle);
+  EXPECT_EQ(y.slant, x.slant);
+  EXPECT_EQ(y.tracking, x.tracking);
+  EXPECT_EQ(y.leading, x.leading);
+  EXPECT_EQ(y.justification, x.justification);
+  EXPECT_EQ(y.opacity, x.opacity);
+  EXPECT_EQ(y.blur_amplitude, x.blur_amplitude);
+  EXPECT_EQ(y.motion_direction, x.motion_direction);
+  EXPECT_EQ(y.blur_method, x.blur_method);
+  EXPECT_EQ(y.color_method, x.color_method);
+  EXPECT_EQ(y.curve_mode, x.curve_mode);
+  EXPECT_EQ(y.composite_method, x.composite_method);
+  EXPECT_EQ(y.shadow_method, x.shadow_method);
+  EXPECT_EQ(y.shadow_opacity, x.shadow_opacity);
+  EXPECT_EQ(y.shadow_blur_amplitude, x.shadow_blur_amplitude);
+  EXPECT_EQ(y.shadow_motion_direction, x.shadow_motion_direction);
+  EXPECT_EQ(y.shadow_blur_method, x.shadow_blur_method);
+  EXPECT_EQ(y.shadow_color_method, x.shadow_color_method);
+  EXPECT_EQ(y.shadow_composite_method, x.shadow_composite_method);
+  EXPECT_EQ(y.shadow_position.h, x.shadow_position.h);
+  EXPECT_EQ(y.shadow_position.v, x.shadow_position.v);
+  EXPECT_EQ(y.colour.v, x.colour.v);
+  EXPECT_EQ(y.shadow_colour.v, x.shadow_colour.v);
+  EXPECT_EQ(y.first_flag, 0);
+  EXPECT_EQ(y.second_flag, 1);
+  EXPECT_EQ(y.GetTextOffset(), x.GetTextOffset());
+  Vector2D a, b;
+  x.GetCenter(a);
+  y.GetCenter(b);
+  EXPECT_EQ(b.x, std::trunc(a.x)) << "the position comes back in whole pixels";
+  EXPECT_EQ(b.y, std::trunc(a.y));
+}
+
+TEST_F(TextRecord, OlderVersionsReadAsTheyWereWritten) {
+  text_cruiser* t = Sample();
+  ASSERT_NE(t, nullptr);
+  t->text->SetPointSize(30);
+  char** h = t->text->PackData();
+  ASSERT_NE(h, nullptr);
+  const std::vector<uint8_t> v4 = Bytes(h);
+  FullDisposeHandle(h);
+  const double perPoint = 72.0 / 72.27 * 2.05 / 3.0;
+
+  struct Case {
+    int16_t version;
+    bool sizeIsPixels;
+  } const cases[] = {{2, true}, {3, false}, {7, false}, {10, false}};
+  for (Case c : cases) {
+    std::vector<uint8_t> r = v4;
+    storeBE16(r.data(), uint16_t(c.version));
+    Handle in(r);
+    text_cruiser* u = Make(0, 0);
+    ASSERT_NE(u, nullptr);
+    ASSERT_TRUE(u->text->UnpackData(in.h, false)) << c.version;
+    if (c.sizeIsPixels) EXPECT_NEAR(u->text->point_size, 30 / perPoint, 1e-4) << c.version;
+    else EXPECT_EQ(u->text->point_size, 30.0f) << c.version;
+    EXPECT_STREQ(u->text->text, "abc") << c.version;
+  }
+
+  // Version 1: a 68-byte header, the flags as bits of byte 64, nothing after the colours.
+  std::vector<uint8_t> r(v4.begin(), v4.begin() + 68);
+  storeBE16(r.data(), 1);
+  r[64] = 0x08 | 0x20 | 0x80;  // shadow, first flag, directional blur
+  r[65] = 0x40;                // centred
+  r.insert(r.end(), v4.begin() + 76, v4.begin() + 76 + 3 + 11 + 10);
+  Handle in(r);
+  text_cruiser* u = Make(0, 0);
+  ASSERT_NE(u, nullptr);
+  ASSERT_TRUE(u->text->UnpackData(in.h, false));
+  EXPECT_STREQ(u->text->text, "abc");
+  EXPECT_EQ(u->text->shadow_method, 1);
+  EXPECT_EQ(u->text->first_flag, 1);
+  EXPECT_EQ(u->text->blur_method, 1);
+  EXPECT_EQ(u->text->justification, 1);
+  EXPECT_EQ(u->text->curve_mode, 0);
+  EXPECT_NEAR(u->text->point_size, 30 / perPoint, 1e-4);
+}
+
+TEST_F(TextRecord, AMissingFontLoadsWithTheFirstFont) {
+  text_cruiser* t = Sample();
+  ASSERT_NE(t, nullptr);
+  char** h = t->text->PackData();
+  ASSERT_NE(h, nullptr);
+  std::vector<uint8_t> r = Bytes(h);
+  FullDisposeHandle(h);
+  std::memcpy(r.data() + 79, "Nowhere Sa!", 11);
+  Handle in(r);
+  text_cruiser* u = Make(0, 0);
+  ASSERT_TRUE(u->text->UnpackData(in.h, false));
+  EXPECT_EQ(u->text->font, static_cast<CFont*>(CQueue::Next(&list_->Fonts())));
+  EXPECT_STREQ(u->text->text, "abc");
+}
+
+TEST_F(TextRecord, DamagedRecordsFailAndChangeNothing) {
+  text_cruiser* t = Sample();
+  ASSERT_NE(t, nullptr);
+  char** h = t->text->PackData();
+  ASSERT_NE(h, nullptr);
+  const std::vector<uint8_t> good = Bytes(h);
+  FullDisposeHandle(h);
+  const std::size_t colours = 79 + 11, curve = colours + 12;
+
+  struct Case {
+    char const* what;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Case> cases;
+  auto with = [&](char const* what, auto change) {
+    std::vector<uint8_t> r = good;
+    change(r);
+    cases.push_back({what, r});
+  };
+  with("text longer than 1023", [](auto& r) { storeBE16(r.data() + 4, 1024); });
+  with("font name longer than 63", [](auto& r) { storeBE16(r.data() + 6, 64); });
+  with("negative text length", [](auto& r) { storeBE16(r.data() + 4, 0xFFFF); });
+  with("curve count past the end", [&](auto& r) { storeBE32(r.data() + curve, 1000); });
+  with("negative curve count", [&](auto& r) { storeBE32(r.data() + curve, 0x80000000u); });
+  with("pattern rectangle past the end", [&](auto& r) {
+    r[colours] = 1;
+    storeBE16(r.data() + colours + 5, 300);
+    storeBE16(r.data() + colours + 7, 300);
+  });
+  for (std::size_t n = 1; n < good.size(); n += (n < 120 ? 1 : 7))
+    cases.push_back({"truncated", std::vector<uint8_t>(good.begin(), good.begin() + long(n))});
+
+  for (Case const& c : cases) {
+    text_cruiser* u = Make(0, 0);
+    ASSERT_NE(u, nullptr);
+    u->text->ChangeText("kept");
+    Handle in(c.bytes);
+    EXPECT_FALSE(u->text->UnpackData(in.h, false)) << c.what << " " << c.bytes.size();
+    EXPECT_STREQ(u->text->text, "kept") << c.what;
+    EXPECT_EQ(u->text->point_size, 24.0f) << c.what;
+  }
+}
+
+TEST_F(TextRecord, ANullHandleChangesNothing) {
+  text_cruiser* t = Sample();
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(t->text->UnpackData(nullptr, false));
+  EXPECT_STREQ(t->text->text, "abc");
+}
+
+}  // namespace
