@@ -5,6 +5,7 @@
 #include "app/commands/CommandsMenuState.h"
 #include "app/Quit.h"
 #include "app/base/ShellGlobals.h"
+#include "picture/model/Canvas.h"
 
 void CMDGenericUpdate(const CMDUpdateParams& params) {
   if (!params.flag) return;
@@ -19,6 +20,10 @@ void CMDUpdateEnabledWhen(const CMDUpdateParams& params, bool enabled) {
   if (!params.flag || in_modal_menu_state || enabled) return;
   if (platform::Menu* menu = platform::MenuList::instance().find(params.menuID))
     menu->disableItem(params.item);
+}
+
+void CMDNoDocumentUpdate(const CMDUpdateParams& params) {
+  CMDUpdateEnabledWhen(params, canvas::main_buffer != nullptr);
 }
 
 void CMDQuit(const CMDParams&) {

@@ -15,6 +15,8 @@ void CMDGenericUpdate(const CMDUpdateParams& params);
 // The same, then with `flag` set and outside the modal state enables the item only
 // when `enabled` holds.
 void CMDUpdateEnabledWhen(const CMDUpdateParams& params, bool enabled);
+// Enabled while a document is open.
+void CMDNoDocumentUpdate(const CMDUpdateParams& params);
 
 // "MenuFile|Quit" and "MenuFile|Exit": asks the quit gate, from the main loop's
 // side of an event, whether the program may quit.

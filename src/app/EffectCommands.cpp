@@ -18,6 +18,3 @@ void CMDFillUpdate(const CMDUpdateParams& params) {
 void CMDFlipUpdate(const CMDUpdateParams& params) {
   CMDUpdateEnabledWhen(params, canvas::main_buffer != nullptr);
 }
-void CMDNoDocumentUpdate(const CMDUpdateParams& params) {
-  CMDUpdateEnabledWhen(params, canvas::main_buffer != nullptr);
-}

@@ -12,8 +12,6 @@ void CMDFlipVertical(const CMDParams& params);
 void CMDFlipCanvasHoriz(const CMDParams& params);
 void CMDFlipCanvasVert(const CMDParams& params);
 
-// Fill: with a document whose current layer is no group. Flips and the document commands: with a
-// document.
+// Fill: with a document whose current layer is no group. Flips: with a document.
 void CMDFillUpdate(const CMDUpdateParams& params);
 void CMDFlipUpdate(const CMDUpdateParams& params);
-void CMDNoDocumentUpdate(const CMDUpdateParams& params);

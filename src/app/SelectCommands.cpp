@@ -33,10 +33,6 @@ void CMDToggleSelectionMarquee(const CMDParams&) {
   if (doc && doc->GetEditArea()) do_set_marquee_state(doc, !doc->selection_marquee_flag);
 }
 
-void CMDNoDocumentUpdate(const CMDUpdateParams& params) {
-  CMDUpdateEnabledWhen(params, canvas::main_buffer != nullptr);
-}
-
 void CMDSelectionUpdate(const CMDUpdateParams& params) {
   CMDUpdateEnabledWhen(params, is_selection(canvas::main_buffer, nullptr));
 }

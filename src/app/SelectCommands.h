@@ -8,8 +8,6 @@ void CMDSelectAll(const CMDParams& params);
 void CMDRemoveSelection(const CMDParams& params);
 void CMDInvertSelection(const CMDParams& params);
 void CMDToggleSelectionMarquee(const CMDParams& params);
-// A document is open.
-void CMDNoDocumentUpdate(const CMDUpdateParams& params);
 // The document has a selection.
 void CMDSelectionUpdate(const CMDUpdateParams& params);
 // A document is open, whatever the modal state of the menus.
