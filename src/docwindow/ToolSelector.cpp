@@ -2,6 +2,7 @@
 
 #include "docwindow/BrushTool.h"
 #include "docwindow/ShapeTools.h"
+#include "docwindow/TextTool.h"
 #include "docwindow/TsryEditArea.h"
 
 namespace {
@@ -24,6 +25,10 @@ struct ToolMaker<CShapeRectTool> {
 template <>
 struct ToolMaker<CShapeOvalTool> {
   static constexpr MakeTool make = [] { return static_cast<CTool*>(new CShapeOvalTool); };
+};
+template <>
+struct ToolMaker<CTextTool> {
+  static constexpr MakeTool make = [] { return static_cast<CTool*>(new CTextTool); };
 };
 
 struct ToolRow {

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "framework/IndexString.h"
+#include "kvcore/KVTextEncoding.h"
 #include "picture/display/DrawPicture.h"
 #include "picture/hooks/PictureHooks.h"
+#include "picture/hooks/UndoHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
 #include "raster/Mask8.h"
@@ -57,6 +60,12 @@ bool DrawBoundsHook(text_cruiser* item, DTBounds const& bounds) {
 }
 
 bool PointInsideHook(CText* t, short h, short v) {
+  if (!t->placement) {
+    // A text that was never laid out: its layer's bounds stand for its box.
+    if (!t->owner) return false;
+    Rect const& box = t->owner->bounds;
+    return box.left <= h && h < box.right && box.top <= v && v < box.bottom;
+  }
   const long point[2] = {long(h) << 16, long(v) << 16};
   return t->PointInsideTextBox(point);
 }
@@ -212,10 +221,33 @@ void translate_text(text_cruiser* t, int32_t const* fixedDelta) {
   t->text->UpdateFloaterBounds();
 }
 
+void update_text_layer_name(text_cruiser* t) {
+  if (!t || !t->text) return;
+  char text[kTextBytes + 1];
+  t->text->GetText(text, sizeof text);
+  for (char* p = text; *p; ++p)
+    if (*p == 13) *p = ' ';
+  unsigned char format[256];
+  GetIndexString(format, 1, kTextLayerNameFormat);
+  std::string fmt(reinterpret_cast<char const*>(format + 1), format[0]);
+  if (fmt.find("%s") == std::string::npos) fmt = "%s";
+  std::size_t room = fmt.size() < 33 ? 33 - fmt.size() : 0;
+  std::string body(text);
+  if (body.size() > room) body.resize(room);
+  std::string name = fmt;
+  name.replace(name.find("%s"), 2, body);
+  if (name.size() > 31) name.resize(31);
+  std::string utf8;
+  if (!KVConvertText(name, KVSystemTextEncoding(), KVTextEncoding::kUTF8, utf8)) utf8 = name;
+  t->name = TKVStringUTF8(utf8.c_str());
+}
+
 void install_text_renderer_hooks() {
   text_renderer_hooks().render = RenderHook;
   text_renderer_hooks().generate_shapes = GenerateShapesHook;
   text_renderer_hooks().draw_bounds = DrawBoundsHook;
   text_renderer_hooks().dispose = dispose_text_object;
   text_renderer_hooks().point_inside_text_box = PointInsideHook;
+  undo_hooks().text_record = text_record;
+  undo_hooks().text_undo_hook = [](undo_stack_entry*, bool) {};
 }

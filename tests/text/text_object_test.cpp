@@ -11,6 +11,7 @@
 #include "base/BigEndian.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
+#include "picture/model/UndoFrame.h"
 #include "shapes/float/CurveTransformation.h"
 
 using platform::loadBE16;
@@ -515,6 +516,76 @@ TEST_F(TextRecord, ANullHandleChangesNothing) {
   ASSERT_NE(t, nullptr);
   EXPECT_TRUE(t->text->UnpackData(nullptr, false));
   EXPECT_STREQ(t->text->text, "abc");
+}
+
+}  // namespace
+
+namespace {
+
+class TextUndoRecords : public texttest::TextObjectTest {};
+
+TEST_F(TextUndoRecords, ASettingsRecordUndoneAndRedoneGivesBothStatesExactly) {
+  text_cruiser* t = Make(70, 70);
+  ASSERT_NE(t, nullptr);
+  CText& x = *t->text;
+  x.ChangeText("undo");
+  text_parameters saved;
+  save_text_parameters(t, saved);
+  char** before = x.PackData();
+  x.SetPointSize(48);
+  x.SetShadowMethod(1);
+  x.SetOpacity(0.502f);
+  x.SetBlurAmplitude(0.003f);  // below the small-change rule: stays 0
+  x.ChangeFont(Font("DejaVu Serif"));
+  x.ColorChange(0x00FF0000u);
+  char** after = x.PackData();
+
+  undo_record r;
+  r.rec_kind = kRecTextParameters;
+  r.item = t;
+  r.text_params = new text_parameters(saved);
+  text_record(&r, true);
+  char** undone = x.PackData();
+  text_record(&r, false);
+  char** redone = x.PackData();
+  auto same = [](char** a, char** b) {
+    return GetHandleSize(a) == GetHandleSize(b) && std::memcmp(*a, *b, std::size_t(GetHandleSize(a))) == 0;
+  };
+  EXPECT_TRUE(same(before, undone));
+  EXPECT_TRUE(same(after, redone));
+  for (char** h : {before, after, undone, redone}) FullDisposeHandle(h);
+  delete r.text_params;
+  r.text_params = nullptr;
+}
+
+TEST_F(TextUndoRecords, TypedAndDeletedCharactersComeBack) {
+  text_cruiser* t = Make(70, 70);
+  ASSERT_NE(t, nullptr);
+  CText& x = *t->text;
+  x.ChangeText("Hello page");
+  struct Case {
+    short kind;
+    uint16_t pos;
+    char const* chars;
+    char const* undone;
+  } const cases[] = {
+      {kRecTextInsert, 5, " ", "Hellopage"},
+      {kRecTextInsert, 0, "He", "llo page"},
+      {kRecTextDelete, 5, "\r", "Hello\r page"},
+      {kRecTextDelete, 10, "s", "Hello pages"},
+  };
+  for (Case const& c : cases) {
+    undo_record r;
+    r.rec_kind = c.kind;
+    r.item = t;
+    r.pos = c.pos;
+    r.chars = const_cast<char*>(c.chars);
+    text_record(&r, true);
+    EXPECT_STREQ(x.text, c.undone) << c.chars;
+    text_record(&r, false);
+    EXPECT_STREQ(x.text, "Hello page") << c.chars;
+    r.chars = nullptr;
+  }
 }
 
 }  // namespace
