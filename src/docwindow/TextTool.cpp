@@ -10,6 +10,7 @@
 #include "framework/IndexString.h"
 #include "kvcore/KVTextEncoding.h"
 #include "picture/commands/LayerSelect.h"
+#include "picture/display/BandImaging.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
@@ -78,6 +79,14 @@ void text_layer_down(DocEvent const& e) {
   AfterEdit(doc, t, false);
   t->text->RedrawFloater();
   set_text_settings_for(0);
+}
+
+void compute_text_mask_pixels(TsryEditArea& area, text_cruiser* t, unsigned char* body, unsigned char* shadow,
+                              bool& shadowOutside, Point const& pt, bool atDragOffset) {
+  const Point drag{drag_delta_y, drag_delta_x};
+  const bool moved = atDragOffset || (t && t->selected);
+  text_mask_pixels(area.GetTransforms().picture_to_window, t, body, shadow, shadowOutside, pt,
+                   moved ? &drag : nullptr);
 }
 
 void text_loop(canvas* doc) {

@@ -10,6 +10,8 @@
 class canvas;
 class text_cruiser;
 struct DocEvent;
+struct Point;
+class TsryEditArea;
 namespace platform {
 struct Event;
 }
@@ -23,6 +25,11 @@ void text_layer_down(DocEvent const& event);
 // The caret's blink while the current layer is a selected text layer and the text tool is chosen.
 void text_loop(canvas* doc);
 
+// The body and shadow coverage of one picture pixel as the edit area shows it: the window pixel pt,
+// the layer at its drag offset when atDragOffset is set or it is selected.
+void compute_text_mask_pixels(TsryEditArea& area, text_cruiser* t, unsigned char* body, unsigned char* shadow,
+                              bool& shadowOutside, Point const& pt, bool atDragOffset);
+
 // The keys of the text tool; each does nothing unless the current layer is a selected text layer.
 void insert_text_character(canvas* doc, char c, char lead);
 void delete_text_character(canvas* doc);
@@ -31,7 +38,6 @@ void text_arrow_key(canvas* doc, char arrow);
 void text_arrow_key_select(canvas* doc, char arrow);
 // A key press for the text tool: true when it was taken (typing, Return, Backspace, arrows).
 bool text_tool_key(canvas* doc, platform::Event const& event);
-
 
 class CTextTool : public CTool {
  public:

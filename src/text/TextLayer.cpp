@@ -12,6 +12,7 @@
 #include "picture/hooks/UndoHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
+#include "picture/records/OffsetAffine2D.h"
 #include "raster/Mask8.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/Picture.h"
@@ -95,6 +96,7 @@ void CText::RenderMasksOnePixel(DTAffine2D const& affine, unsigned char* body, u
   *body = 0;
   *shadow = 0;
   if (!placement || (Invisible(opacity) && Invisible(shadow_opacity))) return;
+  placement->TransformUpdate();  // the bounds the masks are clipped to follow the last edit
   unsigned char b = 0, s = 0;
   CMask8 bodyMask, shadowMask;
   bodyMask.Init(1, 1, &b);
@@ -213,6 +215,25 @@ text_cruiser* copytext(text_cruiser* source) {
   source->text->GetCenter(centre);
   copy->text->SetCenter(centre);
   return copy;
+}
+
+void text_mask_pixels(COffsetAffine2D const& pictureToWindow, text_cruiser* t, unsigned char* body,
+                      unsigned char* shadow, bool& shadowOutside, Point const& pt, Point const* drag) {
+  *body = *shadow = 0;
+  if (!t || !t->text) return;
+  int32_t a, b, c, d, dx, dy, sx, sy;
+  pictureToWindow.Fetch(&a, &b, &c, &d, &dx, &dy, &sx, &sy);
+  dx -= int32_t(pt.h) * 65536;  // the window pixel at the origin
+  dy -= int32_t(pt.v) * 65536;
+  if (drag) {
+    sx -= int32_t(drag->h) * 65536;  // the layer shown where the drag has it
+    sy -= int32_t(drag->v) * 65536;
+  }
+  COffsetAffine2D m;
+  m.Init(a, b, c, d, dx, dy, sx, sy);
+  DTAffine2D A;
+  A.Init(&m);
+  t->text->RenderMasksOnePixel(A, body, shadow, shadowOutside);
 }
 
 void translate_text(text_cruiser* t, int32_t const* fixedDelta) {

@@ -12,6 +12,7 @@
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 #include "picture/model/UndoFrame.h"
+#include "picture/records/OffsetAffine2D.h"
 #include "shapes/float/CurveTransformation.h"
 
 using platform::loadBE16;
@@ -354,6 +355,7 @@ TEST_F(TextRecord, EveryFieldRoundTrips) {
   x.SetShadowColorMethod(5);
   x.SetShadowCompositeMethod(3);
   x.SetShadowPosition(Point{-7, 9});
+  x.SetShadowOffset(Vector2D(9.5f, -7.25f));  // the finer offset a drag leaves
   x.ColorChange(0x00A0B0C0u);
   x.ShadowColorChange(0x00010203u);
   x.SetCurveMode(1);
@@ -401,6 +403,10 @@ TEST_F(TextRecord, EveryFieldRoundTrips) {
   EXPECT_EQ(y.first_flag, 0);
   EXPECT_EQ(y.second_flag, 1);
   EXPECT_EQ(y.GetTextOffset(), x.GetTextOffset());
+  Vector2D offset;
+  y.GetShadowOffset(offset);
+  EXPECT_EQ(offset.x, 9.5f) << "the float offset is not rounded away by the whole-pixel one";
+  EXPECT_EQ(offset.y, -7.25f);
   Vector2D a, b;
   x.GetCenter(a);
   y.GetCenter(b);
@@ -586,6 +592,51 @@ TEST_F(TextUndoRecords, TypedAndDeletedCharactersComeBack) {
     EXPECT_STREQ(x.text, "Hello page") << c.chars;
     r.chars = nullptr;
   }
+}
+
+}  // namespace
+
+namespace {
+
+class TextMaskPixels : public texttest::TextObjectTest {};
+
+TEST_F(TextMaskPixels, OnePixelAsAViewShowsIt) {
+  text_cruiser* t = Make(30, 60);
+  ASSERT_NE(t, nullptr);
+  t->text->ChangeText("I");
+  t->text->SetShadowMethod(1);
+  DTBounds b;
+  t->text->GetTextDisplayBounds(b);
+  ASSERT_FALSE(b.Null());
+  // The most covered window pixel of the stem, through the identity view.
+  const COffsetAffine2D identity;
+  Point inside{0, 0};
+  unsigned char body = 0, shadow = 0, best = 0;
+  bool outside = false;
+  for (short y = short(b.MinY()); y < short(b.MaxY()); ++y)
+    for (short x = short(b.MinX()); x < short(b.MaxX()); ++x) {
+      text_mask_pixels(identity, t, &body, &shadow, outside, Point{y, x}, nullptr);
+      if (body > best) {
+        best = body;
+        inside = Point{y, x};
+      }
+    }
+  ASSERT_GT(best, 200);
+  EXPECT_TRUE(outside);
+  // Moved 40 pixels right by a drag, the stem is 40 pixels further along.
+  const Point drag{0, 40};
+  text_mask_pixels(identity, t, &body, &shadow, outside, inside, &drag);
+  EXPECT_EQ(body, 0);
+  text_mask_pixels(identity, t, &body, &shadow, outside, Point{inside.v, short(inside.h + 40)}, &drag);
+  EXPECT_EQ(body, best);
+  // A view at twice the size shows the stem at twice the coordinates.
+  COffsetAffine2D zoom;
+  zoom.Init(2 * 65536, 0, 0, 2 * 65536, 0, 0, 0, 0);
+  text_mask_pixels(zoom, t, &body, &shadow, outside, Point{short(2 * inside.v), short(2 * inside.h)},
+                   nullptr);
+  EXPECT_GT(body, 0);
+  text_mask_pixels(zoom, t, &body, &shadow, outside, inside, nullptr);
+  EXPECT_EQ(body, 0) << "the stem is not where the unzoomed view has it";
 }
 
 }  // namespace
