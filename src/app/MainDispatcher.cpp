@@ -17,6 +17,9 @@
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/Documents.h"
 #include "docwindow/EditKey.h"
+#include "docwindow/TextTool.h"
+#include "docwindow/ToolSelector.h"
+#include "picture/model/Canvas.h"
 #include "kvcore/KVTablet.h"
 #include "palettes/WindowObjects.h"
 #include "platform/Dialog.h"
@@ -128,6 +131,8 @@ void HandleKey(const Event& event) {
   if (glSelectorWindow && glSelectorWindow->visible() &&
       SRW__key_down_event(find_object(glSelectorWindow), event))
     return;
+  // The text tool types into the current text layer; other keys stay shortcuts.
+  if (CToolSelector::CurrentTool() == kTextToolNumber && text_tool_key(canvas::main_buffer, event)) return;
   edit_key(KeyEvent(event));
 }
 

@@ -3,6 +3,7 @@
 #include "docwindow/BrushTool.h"
 #include "docwindow/MagicWandTool.h"
 #include "docwindow/ShapeTools.h"
+#include "docwindow/TextTool.h"
 #include "docwindow/TsryEditArea.h"
 
 namespace {
@@ -29,6 +30,10 @@ struct ToolMaker<CMagicWandTool> {
 template <>
 struct ToolMaker<CShapeOvalTool> {
   static constexpr MakeTool make = [] { return static_cast<CTool*>(new CShapeOvalTool); };
+};
+template <>
+struct ToolMaker<CTextTool> {
+  static constexpr MakeTool make = [] { return static_cast<CTool*>(new CTextTool); };
 };
 
 struct ToolRow {

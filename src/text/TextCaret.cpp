@@ -238,8 +238,11 @@ uint32_t CTextPlacement::FindInsertionPoint(Vector2D const& p) {
 void CTextPlacement::WordSearch(uint32_t index, uint32_t& start, uint32_t& end) {
   const uint32_t n = Count();
   start = end = index > n ? n : index;
-  while (start > 0 && !(start < n && is_whitespace(characters_[start]->GetCode()))) --start;
-  if (start < n && is_whitespace(characters_[start]->GetCode()) && start < end) ++start;
+  if (start > 0) do {
+      --start;
+    } while (start > 0 && !is_whitespace(characters_[start]->GetCode()));
+  if (start < n && is_whitespace(characters_[start]->GetCode())) ++start;
+  if (start > end) start = end;  // a press on white space at the very start
   while (end < n && !is_whitespace(characters_[end]->GetCode())) ++end;
 }
 

@@ -3,12 +3,16 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "framework/IndexString.h"
+#include "kvcore/KVTextEncoding.h"
 #include "picture/display/DrawPicture.h"
 #include "picture/hooks/PictureHooks.h"
+#include "picture/hooks/UndoHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
+#include "picture/records/OffsetAffine2D.h"
 #include "raster/Mask8.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/Picture.h"
@@ -57,6 +61,12 @@ bool DrawBoundsHook(text_cruiser* item, DTBounds const& bounds) {
 }
 
 bool PointInsideHook(CText* t, short h, short v) {
+  if (!t->placement) {
+    // A text that was never laid out: its layer's bounds stand for its box.
+    if (!t->owner) return false;
+    Rect const& box = t->owner->bounds;
+    return box.left <= h && h < box.right && box.top <= v && v < box.bottom;
+  }
   const long point[2] = {long(h) << 16, long(v) << 16};
   return t->PointInsideTextBox(point);
 }
@@ -86,6 +96,7 @@ void CText::RenderMasksOnePixel(DTAffine2D const& affine, unsigned char* body, u
   *body = 0;
   *shadow = 0;
   if (!placement || (Invisible(opacity) && Invisible(shadow_opacity))) return;
+  placement->TransformUpdate();  // the bounds the masks are clipped to follow the last edit
   unsigned char b = 0, s = 0;
   CMask8 bodyMask, shadowMask;
   bodyMask.Init(1, 1, &b);
@@ -206,10 +217,50 @@ text_cruiser* copytext(text_cruiser* source) {
   return copy;
 }
 
+void text_mask_pixels(COffsetAffine2D const& pictureToWindow, text_cruiser* t, unsigned char* body,
+                      unsigned char* shadow, bool& shadowOutside, Point const& pt, Point const* drag) {
+  *body = *shadow = 0;
+  if (!t || !t->text) return;
+  int32_t a, b, c, d, dx, dy, sx, sy;
+  pictureToWindow.Fetch(&a, &b, &c, &d, &dx, &dy, &sx, &sy);
+  dx -= int32_t(pt.h) * 65536;  // the window pixel at the origin
+  dy -= int32_t(pt.v) * 65536;
+  if (drag) {
+    sx -= int32_t(drag->h) * 65536;  // the layer shown where the drag has it
+    sy -= int32_t(drag->v) * 65536;
+  }
+  COffsetAffine2D m;
+  m.Init(a, b, c, d, dx, dy, sx, sy);
+  DTAffine2D A;
+  A.Init(&m);
+  t->text->RenderMasksOnePixel(A, body, shadow, shadowOutside);
+}
+
 void translate_text(text_cruiser* t, int32_t const* fixedDelta) {
   if (!t || !t->text) return;
   t->text->MovePosition(Point{short((fixedDelta[1] + 0x8000) >> 16), short((fixedDelta[0] + 0x8000) >> 16)});
   t->text->UpdateFloaterBounds();
+}
+
+void update_text_layer_name(text_cruiser* t) {
+  if (!t || !t->text) return;
+  char text[kTextBytes + 1];
+  t->text->GetText(text, sizeof text);
+  for (char* p = text; *p; ++p)
+    if (*p == 13) *p = ' ';
+  unsigned char format[256];
+  GetIndexString(format, 1, kTextLayerNameFormat);
+  std::string fmt(reinterpret_cast<char const*>(format + 1), format[0]);
+  if (fmt.find("%s") == std::string::npos) fmt = "%s";
+  std::size_t room = fmt.size() < 33 ? 33 - fmt.size() : 0;
+  std::string body(text);
+  if (body.size() > room) body.resize(room);
+  std::string name = fmt;
+  name.replace(name.find("%s"), 2, body);
+  if (name.size() > 31) name.resize(31);
+  std::string utf8;
+  if (!KVConvertText(name, KVSystemTextEncoding(), KVTextEncoding::kUTF8, utf8)) utf8 = name;
+  t->name = TKVStringUTF8(utf8.c_str());
 }
 
 void install_text_renderer_hooks() {
@@ -218,4 +269,6 @@ void install_text_renderer_hooks() {
   text_renderer_hooks().draw_bounds = DrawBoundsHook;
   text_renderer_hooks().dispose = dispose_text_object;
   text_renderer_hooks().point_inside_text_box = PointInsideHook;
+  undo_hooks().text_record = text_record;
+  undo_hooks().text_undo_hook = [](undo_stack_entry*, bool) {};
 }

@@ -13,6 +13,7 @@
 #include "kvcore/dejavu_fixture.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
+#include "picture/hooks/UndoHooks.h"
 #include "picture/model/TextCruiser.h"
 #include "text/TextHostHooks.h"
 #include "text/TextObject.h"
@@ -71,6 +72,7 @@ class TextObjectTest : public ::testing::Test {
   ScopedRestore<OutlineState> restoreOutline_{outline_state};
   ScopedRestore<TextRendererHooks> restoreRenderer_{text_renderer_hooks()};
   ScopedRestore<TextHostHooks> restoreHost_{text_host_hooks()};
+  ScopedRestore<UndoHooks> restoreUndo_{undo_hooks()};
   ScopedHook<void (*)()> beep_{picture_hooks().sys_beep, [] { ++beeps; }};
   ScopedHook<void (*)(short)> alert_{picture_hooks().stop_alert, [](short id) { alerts.push_back(id); }};
   std::unique_ptr<CScanConverter> converter_{CScanConverter::Create()};

@@ -11,6 +11,8 @@
 #include "base/BigEndian.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
+#include "picture/model/UndoFrame.h"
+#include "picture/records/OffsetAffine2D.h"
 #include "shapes/float/CurveTransformation.h"
 
 using platform::loadBE16;
@@ -353,6 +355,7 @@ TEST_F(TextRecord, EveryFieldRoundTrips) {
   x.SetShadowColorMethod(5);
   x.SetShadowCompositeMethod(3);
   x.SetShadowPosition(Point{-7, 9});
+  x.SetShadowOffset(Vector2D(9.5f, -7.25f));  // the finer offset a drag leaves
   x.ColorChange(0x00A0B0C0u);
   x.ShadowColorChange(0x00010203u);
   x.SetCurveMode(1);
@@ -400,6 +403,10 @@ TEST_F(TextRecord, EveryFieldRoundTrips) {
   EXPECT_EQ(y.first_flag, 0);
   EXPECT_EQ(y.second_flag, 1);
   EXPECT_EQ(y.GetTextOffset(), x.GetTextOffset());
+  Vector2D offset;
+  y.GetShadowOffset(offset);
+  EXPECT_EQ(offset.x, 9.5f) << "the float offset is not rounded away by the whole-pixel one";
+  EXPECT_EQ(offset.y, -7.25f);
   Vector2D a, b;
   x.GetCenter(a);
   y.GetCenter(b);
@@ -515,6 +522,121 @@ TEST_F(TextRecord, ANullHandleChangesNothing) {
   ASSERT_NE(t, nullptr);
   EXPECT_TRUE(t->text->UnpackData(nullptr, false));
   EXPECT_STREQ(t->text->text, "abc");
+}
+
+}  // namespace
+
+namespace {
+
+class TextUndoRecords : public texttest::TextObjectTest {};
+
+TEST_F(TextUndoRecords, ASettingsRecordUndoneAndRedoneGivesBothStatesExactly) {
+  text_cruiser* t = Make(70, 70);
+  ASSERT_NE(t, nullptr);
+  CText& x = *t->text;
+  x.ChangeText("undo");
+  text_parameters saved;
+  save_text_parameters(t, saved);
+  char** before = x.PackData();
+  x.SetPointSize(48);
+  x.SetShadowMethod(1);
+  x.SetOpacity(0.502f);
+  x.SetBlurAmplitude(0.003f);  // below the small-change rule: stays 0
+  x.ChangeFont(Font("DejaVu Serif"));
+  x.ColorChange(0x00FF0000u);
+  char** after = x.PackData();
+
+  undo_record r;
+  r.rec_kind = kRecTextParameters;
+  r.item = t;
+  r.text_params = new text_parameters(saved);
+  text_record(&r, true);
+  char** undone = x.PackData();
+  text_record(&r, false);
+  char** redone = x.PackData();
+  auto same = [](char** a, char** b) {
+    return GetHandleSize(a) == GetHandleSize(b) && std::memcmp(*a, *b, std::size_t(GetHandleSize(a))) == 0;
+  };
+  EXPECT_TRUE(same(before, undone));
+  EXPECT_TRUE(same(after, redone));
+  for (char** h : {before, after, undone, redone}) FullDisposeHandle(h);
+  delete r.text_params;
+  r.text_params = nullptr;
+}
+
+TEST_F(TextUndoRecords, TypedAndDeletedCharactersComeBack) {
+  text_cruiser* t = Make(70, 70);
+  ASSERT_NE(t, nullptr);
+  CText& x = *t->text;
+  x.ChangeText("Hello page");
+  struct Case {
+    short kind;
+    uint16_t pos;
+    char const* chars;
+    char const* undone;
+  } const cases[] = {
+      {kRecTextInsert, 5, " ", "Hellopage"},
+      {kRecTextInsert, 0, "He", "llo page"},
+      {kRecTextDelete, 5, "\r", "Hello\r page"},
+      {kRecTextDelete, 10, "s", "Hello pages"},
+  };
+  for (Case const& c : cases) {
+    undo_record r;
+    r.rec_kind = c.kind;
+    r.item = t;
+    r.pos = c.pos;
+    r.chars = const_cast<char*>(c.chars);
+    text_record(&r, true);
+    EXPECT_STREQ(x.text, c.undone) << c.chars;
+    text_record(&r, false);
+    EXPECT_STREQ(x.text, "Hello page") << c.chars;
+    r.chars = nullptr;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class TextMaskPixels : public texttest::TextObjectTest {};
+
+TEST_F(TextMaskPixels, OnePixelAsAViewShowsIt) {
+  text_cruiser* t = Make(30, 60);
+  ASSERT_NE(t, nullptr);
+  t->text->ChangeText("I");
+  t->text->SetShadowMethod(1);
+  DTBounds b;
+  t->text->GetTextDisplayBounds(b);
+  ASSERT_FALSE(b.Null());
+  // The most covered window pixel of the stem, through the identity view.
+  const COffsetAffine2D identity;
+  Point inside{0, 0};
+  unsigned char body = 0, shadow = 0, best = 0;
+  bool outside = false;
+  for (short y = short(b.MinY()); y < short(b.MaxY()); ++y)
+    for (short x = short(b.MinX()); x < short(b.MaxX()); ++x) {
+      text_mask_pixels(identity, t, &body, &shadow, outside, Point{y, x}, nullptr);
+      if (body > best) {
+        best = body;
+        inside = Point{y, x};
+      }
+    }
+  ASSERT_GT(best, 200);
+  EXPECT_TRUE(outside);
+  // Moved 40 pixels right by a drag, the stem is 40 pixels further along.
+  const Point drag{0, 40};
+  text_mask_pixels(identity, t, &body, &shadow, outside, inside, &drag);
+  EXPECT_EQ(body, 0);
+  text_mask_pixels(identity, t, &body, &shadow, outside, Point{inside.v, short(inside.h + 40)}, &drag);
+  EXPECT_EQ(body, best);
+  // A view at twice the size shows the stem at twice the coordinates.
+  COffsetAffine2D zoom;
+  zoom.Init(2 * 65536, 0, 0, 2 * 65536, 0, 0, 0, 0);
+  text_mask_pixels(zoom, t, &body, &shadow, outside, Point{short(2 * inside.v), short(2 * inside.h)},
+                   nullptr);
+  EXPECT_GT(body, 0);
+  text_mask_pixels(zoom, t, &body, &shadow, outside, inside, nullptr);
+  EXPECT_EQ(body, 0) << "the stem is not where the unzoomed view has it";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/hooks/ColourPickerHooks.h"
 
+#include "textui/TextSettings.h"
 #include "app/Prefs.h"
 #include "brushengine/core/BrushStateSetters.h"
 #include "colour/ColourHooks.h"
@@ -29,6 +30,7 @@ void installColourHooks() {
     if (pBSR) brush_color_change();
   };
   h.fill_with = [] { return fill_with; };
+  h.text_color_change = text_color_change;
   h.update_void = [](const char* name, bool redraw) {
     palettes::update_void_dispatcher(Category(name), redraw);
   };

@@ -7,6 +7,7 @@
 #include "documents/RiffStream.h"
 #include "framework/StringTable.h"
 #include "kvcore/KVStringUTF8.h"
+#include "picture/model/TextCruiser.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/MessageBox.h"
 
@@ -38,6 +39,8 @@ bool startDocumentReader(AppContext&, std::string& error) {
   DocumentsHooks& hooks = documents_hooks();
   hooks.user_folder = UserFolder;
   hooks.message_box = ShowMessageBox;
+  // A text layer is written as its record; the reader's side comes with the text chunks' reader.
+  hooks.pack_text = [](text_cruiser* item) { return item && item->text ? item->text->PackData() : nullptr; };
   if (riff_init()) return true;
   error = "no memory for the raster stream's coder";
   return false;

@@ -1,16 +1,49 @@
 #include "app/hooks/TextHooks.h"
 
+#include "app/base/DispatcherHooks.h"
+#include "colour/CurrentColors.h"
+#include "docwindow/TextTool.h"
+#include "picture/model/Canvas.h"
+#include "palettes/ControlProcedures.h"
+#include "palettes/SliderProcedures.h"
+#include "picture/hooks/LayerControlHooks.h"
 #include "picture/hooks/LayerCopyHooks.h"
+#include "text/TextHostHooks.h"
 #include "text/TextObject.h"
+#include "textui/FontMenu.h"
+#include "textui/TextSettings.h"
 
 namespace app {
 
-void install_text_renderer() { install_text_renderer_hooks(); }
+void install_text_renderer() {
+  install_text_renderer_hooks();
+  TextHostHooks& host = text_host_hooks();
+  host.current_text_font = get_current_text_font;
+  host.current_point_size = get_current_point_size;
+  host.main_colour = [] { return fore_rgb_color; };
+  dispatcher_hooks().text_tool_caret = [] { text_loop(canvas::main_buffer); };
+}
 
 void install_text_copies() {
   layer_copy_hooks().copy_text = [](cruiser* item) -> cruiser* {
     return copytext(static_cast<text_cruiser*>(item));
   };
+  LayerControlHooks& controls = layer_control_hooks();
+  controls.update_text_state = update_text_state;
+  controls.text_is_empty = [](text_cruiser* item) { return !item || !item->text || item->text->Empty(); };
+}
+
+void install_text_controls() {
+  palettes::set_slider_procedures("Set Text Point Size", point_size_change_proc, point_size_stuffer);
+  palettes::set_slider_procedures("Set Text Tracking", tracking_change_proc, tracking_stuffer);
+  palettes::set_slider_procedures("Set Text Leading", leading_change_proc, leading_stuffer);
+  palettes::set_slider_procedures("Set Text Opacity", text_opacity_change_proc, text_opacity_stuffer);
+  palettes::set_slider_procedures("Set Text Blur", text_blur_change_proc, text_blur_stuffer);
+  palettes::set_slider_procedures("Set Text Blur Direction", text_blur_direction_change_proc,
+                                  text_blur_direction_stuffer);
+  palettes::set_slider_procedures("Set Text Curve Centering", text_curve_centering_change_proc,
+                                  text_curve_centering_stuffer);
+  palettes::register_control_procedure<palettes::ProcSlot::pre_stuff_font_menu>(pre_stuff_font_menu);
 }
 
 }  // namespace app

@@ -1,3 +1,4 @@
+#include "app/hooks/TextHooks.h"
 #include "app/hooks/WindowHooks.h"
 
 #include "app/hooks/PaletteLayoutHooks.h"
@@ -85,6 +86,7 @@ void installSliderProcedures() {
                                   opacity_floating_stuffer);
   palettes::set_slider_procedures("Set Shape Stroke Width", linewidth_shape_changeproc,
                                   linewidth_shape_stuffer);
+  install_text_controls();
 }
 
 void installWindowObjectHooks(AppContext& context) {

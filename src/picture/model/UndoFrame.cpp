@@ -80,6 +80,7 @@ void free_records(undo_stack_entry* f) {
     if (r->rec_kind == kRecDelete && r->item && r->item != static_cast<cruiser*>(r->pict))
       dispose_cruiser(r->item);
     std::free(r->chars);
+    delete r->text_params;
     if (r->private_data) FullDisposeHandle(r->private_data);
     delete r;
   }

@@ -103,6 +103,32 @@ enum UndoRecordKind : short {
   kRecTextCurveParameters = 12,
 };
 
+class CFont;
+
+// A text layer's settings as an undo record keeps them; undoing exchanges them with the layer's.
+struct text_parameters {
+  float centre_x = 0, centre_y = 0;
+  CFont* font = nullptr;
+  int32_t justification = 0;
+  float point_size = 0, ratio = 0, angle = 0, slant = 0, tracking = 0, leading = 0;
+  int32_t shadow_method = 0;
+  int32_t curve_mode = 0;
+  float text_position = 0;
+  uint32_t colour = 0;
+  float opacity = 0;
+  int16_t composite_method = 0;
+  float blur_amplitude = 0;
+  int32_t blur_method = 0;
+  float motion_direction = 0;
+  uint32_t shadow_colour = 0;
+  float shadow_opacity = 0;
+  int16_t shadow_composite_method = 0;
+  float shadow_blur_amplitude = 0;
+  int32_t shadow_blur_method = 0;
+  float shadow_motion_direction = 0;
+  float shadow_offset_x = 0, shadow_offset_y = 0;
+};
+
 // One small change of a batch of layer operations. `pred` is the list position before `item`
 // (the list head when it stood first).
 struct undo_record : queue {
@@ -112,9 +138,10 @@ struct undo_record : queue {
   picture* pict = nullptr;
   int32_t dh = 0;  // whole pixels, or 16.16 for a fixed-point move
   int32_t dv = 0;
-  uint16_t pos = 0;       // text records
-  short len = -1;         // characters; -1 until undone
-  char* chars = nullptr;  // owned, zero-terminated UTF-8
+  uint16_t pos = 0;                        // text records
+  short len = -1;                          // characters; -1 until undone
+  char* chars = nullptr;                   // owned, zero-terminated UTF-8
+  text_parameters* text_params = nullptr;  // owned, a text layer's settings
   // A reference layer's transform, flag and two values.
   ref_trans_block ref;
   uint8_t ref_flag = 0;

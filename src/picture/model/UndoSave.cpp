@@ -545,6 +545,11 @@ void add_undo_text_delete(cruiser* text, short pos, short len, char const* chars
   }
 }
 
+void add_undo_text_parameters(cruiser* text, text_parameters const& saved) {
+  if (undo_record* r = new_record(kRecTextParameters, text))
+    r->text_params = new (std::nothrow) text_parameters(saved);
+}
+
 bool add_undo_membership(undo_stack_entry* frame, cruiser* item, queue* predecessor) {
   if (!frame) return false;
   auto* r = new (std::nothrow) undo_membership;

@@ -57,8 +57,11 @@ void add_undo_move(cruiser* item);
 void add_undo_trans(cruiser* item, short dh, short dv);
 void add_undo_trans_fixed(cruiser* item, int32_t dh, int32_t dv);
 void add_undo_group_bounds(cruiser_group* group);
+struct text_parameters;
 void add_undo_text_insert(cruiser* text, short pos, char const* chars);
 void add_undo_text_delete(cruiser* text, short pos, short len, char const* chars);
+// Keeps a text layer's settings (as the text code saved them) in the open frame.
+void add_undo_text_parameters(cruiser* text, text_parameters const& saved);
 // A membership record on a frame: `item` and the list position before it.
 bool add_undo_membership(undo_stack_entry* frame, cruiser* item, queue* predecessor);
 

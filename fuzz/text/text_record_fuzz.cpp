@@ -1,0 +1,45 @@
+// Text layer records from outside bytes: a record is read whole or refused, never read past its
+// end, and what was read packs and reads again.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "kvcore/KVFontList.h"
+#include "raster/MemoryHelpers.h"
+#include "text/TextObject.h"
+#include "text/TextPlacement.h"
+#include "text/outline/FontList.h"
+#include "text/outline/OutlineState.h"
+
+namespace {
+
+bool Setup() {
+  the_scan_converter = CScanConverter::Create();
+  the_font_list = new CFontList(TFontList::GetFontList(), the_scan_converter);
+  the_font_list->AddAllOutlineFonts();
+  install_text_renderer_hooks();
+  text_renderer_hooks().draw_bounds = nullptr;
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool ready = Setup();
+  if (!ready || size > (1u << 16)) return 0;
+  char** h = FullNewHandle(long(size));
+  if (!h) return 0;
+  if (size) std::memcpy(*h, data, size);
+  const int32_t at[2] = {0, 0};
+  text_cruiser* t = new_text(at, nullptr, nullptr);
+  if (t && t->text->UnpackData(h, false)) {
+    char** again = t->text->PackData();
+    text_cruiser* u = new_text(at, nullptr, nullptr);
+    if (again && u && !u->text->UnpackData(again, false)) __builtin_trap();
+    FullDisposeHandle(again);
+    delete u;
+  }
+  delete t;
+  FullDisposeHandle(h);
+  return 0;
+}
