@@ -1,0 +1,145 @@
+// Frameless, partly clear windows: composed at their opacity, the pointer falling through where
+// they show nothing, the look dropped with the surface on a resize; moves and drags routed to
+// the windows' handlers with the window they belong to; the shadow blur.
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <vector>
+
+#include "platform/Frame.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/ShadowBlur.h"
+#include "platform/ViewDispatch.h"
+#include "platform/Window.h"
+#include "platform/WindowLook.h"
+
+namespace platform {
+namespace {
+
+std::uint32_t Red(std::uint32_t argb) { return (argb >> 16) & 0xFF; }
+
+class WindowLookTest : public ::testing::Test {
+ protected:
+  WindowLookTest() {
+    screen.setDesktopColor(0xFF000000);
+    window = &screen.createWindow(WindowLayer::Floating, "", {10, 10, 20, 20});
+    setWindowLook(*window, {true, 1.0});
+    // The left half opaque white, the right half clear.
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 10; ++x) window->surface().setPixel(x, y, 0xFFFFFFFF);
+  }
+  Screen screen{64, 48};
+  Window* window = nullptr;
+};
+
+TEST_F(WindowLookTest, AFramelessWindowIsAllContentAndLetsThePointerThroughWhereClear) {
+  EXPECT_EQ(contentRect(*window), (Rect{10, 10, 20, 20}));
+  EXPECT_EQ(findWindowPart(*window, {12, 12}), WindowPart::Content);
+  EXPECT_EQ(screen.windowAt({12, 12}), window);
+  EXPECT_EQ(screen.windowAt({25, 12}), nullptr);
+  setWindowLook(*window, {true, 0.0});
+  EXPECT_EQ(screen.windowAt({12, 12}), nullptr) << "a window faded out entirely";
+}
+
+TEST_F(WindowLookTest, TheScreenComposesAWindowAtItsOpacity) {
+  const struct {
+    double alpha;
+    int red;
+  } cases[] = {{1.0, 255}, {0.5, 128}, {0.0, 0}, {7.0, 255}};
+  for (const auto& c : cases) {
+    setWindowLook(*window, {true, c.alpha});
+    screen.compose();
+    EXPECT_NEAR(int(Red(screen.surface().pixel(12, 12))), c.red, 1) << c.alpha;
+    EXPECT_EQ(Red(screen.surface().pixel(25, 12)), 0u);
+  }
+}
+
+TEST_F(WindowLookTest, ANewSurfaceStartsWithThePlainLook) {
+  setWindowLook(*window, {true, 0.25});
+  window->resize(30, 30);
+  EXPECT_FALSE(windowLook(*window).frameless);
+  EXPECT_DOUBLE_EQ(windowLook(*window).alpha, 1.0);
+}
+
+struct Seen {
+  std::uint32_t kind;
+  WindowId window;
+  Point location;
+};
+std::vector<Seen> gWindowSeen, gApplicationSeen;
+
+int Record(UiEvent& e, void* list) {
+  static_cast<std::vector<Seen>*>(list)->push_back({e.type.kind, e.source.window, e.location});
+  return kEventNotHandled;
+}
+
+TEST(PointerRouting, MovesAndDragsReachTheWindowAndTheApplication) {
+  gWindowSeen.clear();
+  gApplicationSeen.clear();
+  HeadlessBackend backend(64, 48);
+  Window& w = backend.screen().createWindow(WindowLayer::Floating, "", {10, 10, 20, 20});
+  setWindowLook(w, {true, 1.0});
+  w.surface().fill(0xFFFFFFFF);
+  const std::vector<UiEventType> types = {{kClassMouse, kMouseMoved}, {kClassMouse, kMouseDragged}};
+  const HandlerRef own = w.views().eventTarget().install(Record, types, &gWindowSeen);
+  const HandlerRef app = applicationTarget().install(Record, {{kClassMouse, kMouseMoved}}, &gApplicationSeen);
+  auto pointer = [](EventType type, Point at, std::uint16_t buttons) {
+    Event e;
+    e.type = type;
+    e.where = at;
+    e.button = 1;
+    e.buttons = buttons;
+    return e;
+  };
+  routePointerMoved(backend.screen(), pointer(EventType::MouseMoved, {15, 16}, 0));
+  routePointerMoved(backend.screen(), pointer(EventType::MouseMoved, {50, 40}, 0));
+  routeMouseDown(backend.screen(), pointer(EventType::MouseDown, {15, 16}, 1));
+  routePointerMoved(backend.screen(), pointer(EventType::MouseMoved, {55, 45}, 1));
+  routeMouseUp(backend.screen(), pointer(EventType::MouseUp, {55, 45}, 0));
+  removeEventHandler(own);
+  removeEventHandler(app);
+  ASSERT_EQ(gWindowSeen.size(), 2u);
+  EXPECT_EQ(gWindowSeen[0].kind, kMouseMoved);
+  EXPECT_EQ(gWindowSeen[0].location, (Point{5, 6}));
+  EXPECT_EQ(gWindowSeen[1].kind, kMouseDragged) << "a drag goes to the window pressed in, wherever it is";
+  EXPECT_EQ(gWindowSeen[1].location, (Point{45, 35}));
+  EXPECT_EQ(gWindowSeen[1].window, w.id());
+  // The application sees every move: over the window (naming it) and over nothing.
+  ASSERT_EQ(gApplicationSeen.size(), 2u);
+  EXPECT_EQ(gApplicationSeen[0].window, w.id());
+  EXPECT_EQ(gApplicationSeen[1].window, 0u);
+}
+
+TEST(ShadowBlur, APointSpreadsEvenlyAndSmallRadiiChangeNothing) {
+  for (double radius : {0.5, 4.0}) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 21, 21);
+    cairo_t* cr = cairo_create(image);
+    cairo_rectangle(cr, 8, 8, 5, 5);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    blurImage(image, radius);
+    cairo_surface_flush(image);
+    auto alpha = [&](int x, int y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image) +
+                                                               y * cairo_image_surface_get_stride(image));
+      return int(row[x] >> 24);
+    };
+    if (radius < 1) {
+      EXPECT_EQ(alpha(10, 10), 255);
+      EXPECT_EQ(alpha(6, 10), 0);
+    } else {
+      EXPECT_LT(alpha(10, 10), 255);
+      EXPECT_GT(alpha(6, 10), 0);
+      EXPECT_EQ(alpha(6, 10), alpha(14, 10));
+      EXPECT_EQ(alpha(10, 6), alpha(10, 14));
+      EXPECT_GT(alpha(10, 10), alpha(6, 10));
+    }
+    cairo_surface_destroy(image);
+  }
+}
+
+}  // namespace
+}  // namespace platform
