@@ -149,6 +149,7 @@ TEST_F(FlipsTest, FlippingTheCanvasTwiceGivesTheDocumentBack) {
     for (int y = 0; y < 6; ++y)
       for (int x = 0; x < 10; ++x) ASSERT_EQ(LayerAt(twice, x, y), LayerAt(l, x, y)) << x << "," << y;
     EXPECT_EQ(All(), before);
+    EXPECT_EQ(std::vector<int32_t>(path->points, path->points + 8), points);
   }
   EXPECT_EQ(bytes_of(*recording), (Bytes{1, 81, 0, 0, 0, 0, 0, 8, 1, 81, 0, 0, 0, 0, 0, 8,
                                          1, 82, 0, 0, 0, 0, 0, 8, 1, 82, 0, 0, 0, 0, 0, 8}));
