@@ -212,6 +212,13 @@ void preview_scroll(short dh, short dv) {
   preview_inval();
 }
 
+bool preview_hit(Point where) {
+  const Rect& r = pane.rect;
+  return pane.pic && where.h >= r.left && where.h < r.right && where.v >= r.top && where.v < r.bottom;
+}
+
+Rect preview_visible() { return pane.pic ? Visible() : Rect{0, 0, 0, 0}; }
+
 void preview_term() {
   pane.shown.clear();
   pane.shown.shrink_to_fit();

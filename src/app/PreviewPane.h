@@ -38,6 +38,10 @@ bool preview_get_pixel(Point where, uint32_t* pixel);
 void preview_inval();
 // Shifts the visible part by a drag of (dh, dv) pixels (the part moves against the pointer).
 void preview_scroll(short dh, short dv);
+// Whether a point of the dialog lies in the pane of a previewed picture.
+bool preview_hit(Point where);
+// The part of the area the pane shows (nothing without a previewed picture).
+Rect preview_visible();
 void preview_term();
 
 // What the pane shows, pane-sized rows of 0x00RRGGBB (tests compare it with reference images).

@@ -182,5 +182,36 @@ TEST_F(FillDialogTest, ThePaneShowsTheFillAsTheReferencesDo) {
   EXPECT_EQ(Frames(), 0) << "a preview changes nothing";
 }
 
+// The pane's geometry: centred on an area larger than itself, dragged no further than the area's
+// edges; an area smaller than the pane sits at its top-left with white beside and below it.
+TEST_F(FillDialogTest, ThePaneStaysOverTheAreaWhenDragged) {
+  const Rect area{0, 0, kHeight, kWidth};
+  const Rect small{0, 0, 10, 20};
+  ASSERT_TRUE(preview_init(nullptr, doc, &area, &small, false, false, false));
+  EXPECT_EQ(preview_visible().left, kWidth / 2 - 10);
+  EXPECT_EQ(preview_visible().top, kHeight / 2 - 5);
+  preview_scroll(1000, 1000);  // dragged far right and down: the part shown moves to the top-left
+  EXPECT_EQ(preview_visible().left, 0);
+  EXPECT_EQ(preview_visible().top, 0);
+  preview_scroll(-1000, -1000);
+  EXPECT_EQ(preview_visible().right, kWidth);
+  EXPECT_EQ(preview_visible().bottom, kHeight);
+  uint32_t pixel = 0x12345678;
+  EXPECT_FALSE(preview_get_pixel(Point{short(11), short(0)}, &pixel));
+  EXPECT_EQ(pixel, 0x12345678u) << "outside the pane the pixel is left alone";
+  preview_term();
+
+  const Rect big{0, 0, 60, 80};
+  const Rect corner{0, 0, 20, 30};
+  ASSERT_TRUE(preview_init(nullptr, doc, &corner, &big, false, false, false));
+  fill_opacity = 1.0;
+  fw_useritemproc(nullptr, 8);
+  EXPECT_EQ(preview_displayed()[0], kBlue);
+  EXPECT_EQ(preview_displayed()[size_t(19 * 80 + 29)], kBlue);
+  EXPECT_EQ(preview_displayed()[size_t(19 * 80 + 30)], 0x00FFFFFFu) << "white to the right";
+  EXPECT_EQ(preview_displayed()[size_t(20 * 80)], 0x00FFFFFFu) << "and below";
+  preview_term();
+}
+
 }  // namespace
 }  // namespace effecttest

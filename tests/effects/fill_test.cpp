@@ -17,6 +17,7 @@
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "selection/MaskList.h"
+#include "selection/FillSources.h"
 #include "selection/MaskStore.h"
 #include "selection/RegionFills.h"
 
@@ -295,6 +296,20 @@ TEST_F(FillTokensTest, PlayingBackFillsAndRecordsTheOpacityForm) {
   EXPECT_EQ(fill_opacity, 1.0);
   EXPECT_EQ(At(7, 7), kRed);
   EXPECT_EQ(bytes_of(*recording), Token145(kFillColour, true));
+}
+
+TEST_F(FillTokensTest, FillingFromTheCloneSourceLeavesTheOpacityFull) {
+  ScopedRestore<FillSources> sources{fill_sources()};
+  fill_sources().has_clone_source = [] { return true; };
+  fill_sources().clone_get = [](short, short, short count, uint32_t* out) {
+    std::fill(out, out + count, 0x00123456u);
+  };
+  Paint();
+  fill_opacity = 0.25;
+  ASSERT_TRUE(Run(Bytes{0, 115, 0, 0, 0, 0, 0, 10, 0, 2}, kHandlerPlayBack));
+  EXPECT_EQ(fill_opacity, 1.0);
+  EXPECT_EQ(fill_with, kFillClone) << "a played value stays the default";
+  EXPECT_EQ(At(9, 9), 0x00123456u);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "picture/records/Frisket.h"
 #include "picture/tree/LayerVisitors.h"
 #include "raster/Queue.h"
+#include "selection/MaskList.h"
+#include "selection/MaskStore.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 
@@ -149,6 +151,7 @@ TEST_F(FlipsTest, FlippingTheCanvasTwiceGivesTheDocumentBack) {
     for (int y = 0; y < 6; ++y)
       for (int x = 0; x < 10; ++x) ASSERT_EQ(LayerAt(twice, x, y), LayerAt(l, x, y)) << x << "," << y;
     EXPECT_EQ(All(), before);
+    EXPECT_EQ(std::vector<int32_t>(path->points, path->points + 8), points);
   }
   EXPECT_EQ(bytes_of(*recording), (Bytes{1, 81, 0, 0, 0, 0, 0, 8, 1, 81, 0, 0, 0, 0, 0, 8,
                                          1, 82, 0, 0, 0, 0, 0, 8, 1, 82, 0, 0, 0, 0, 0, 8}));
@@ -180,6 +183,35 @@ TEST_F(FlipsTest, AShapedSelectionIsLiftedIntoALayerThatIsMirrored) {
   undo(false);
   EXPECT_EQ(All(), before);
   EXPECT_EQ(doc->first_member(), nullptr) << "the lifted layer is gone";
+}
+
+TEST_F(FlipsTest, MaskChannelsMirrorWithTheCanvasAndInMaskMode) {
+  Paint();
+  user_mask* channel = new_user_mask(doc, doc, nullptr);
+  ASSERT_NE(channel, nullptr);
+  auto value = [&](int x, int y) {
+    uint32_t v = 0;
+    get_mask_span(channel, short(y), short(x), 1, &v, 3);
+    return v >> 24;
+  };
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      uint32_t v = uint32_t((x * 4 + y) & 0xFF) << 24;
+      put_mask_span(channel, short(y), short(x), 1, &v, 3);
+    }
+  const std::vector<uint32_t> colour = All();
+  // The channel selected: Flip Horizontal mirrors its values and leaves the colour.
+  mask_entry* row = new_mask(doc, doc, kMaskUser, nullptr, channel);
+  select_mask(doc, row);
+  do_flip_horizontal();
+  EXPECT_EQ(value(0, 3), uint32_t(((kWidth - 1) * 4 + 3) & 0xFF));
+  EXPECT_EQ(All(), colour);
+  undo(false);
+  EXPECT_EQ(value(0, 3), 3u);
+  select_mask(doc, nullptr);
+  // Not selected: the canvas flip mirrors it with the picture.
+  do_flip_canvas_vertical(false);
+  EXPECT_EQ(value(5, 0), uint32_t((5 * 4 + kHeight - 1) & 0xFF));
 }
 
 TEST_F(FlipsTest, PathsMirrorAboutTheRectanglesCentre) {

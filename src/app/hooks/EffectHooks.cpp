@@ -17,6 +17,7 @@
 #include "picture/model/Picture.h"
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"
+#include "platform/Frame.h"
 
 namespace app {
 
@@ -32,6 +33,17 @@ platform::Dialog* LoadDialog(short id) {
   return platform::Dialog::load(*host, id, error, platform::Dialog::Showing::Hidden).release();
 }
 
+// A press in the preview pane drags the part it shows until the button goes up; the pane is then
+// drawn again with the effect.
+void DragPreview(platform::Dialog& d, platform::Point start) {
+  platform::Point last = start;
+  platform::trackMouse(d.host().backend(), start, [&](platform::Point at) {
+    preview_scroll(short(at.x - last.x), short(at.y - last.y));
+    last = at;
+  });
+  preview_inval();
+}
+
 int ModalDialog(platform::Dialog* dialog) {
   if (!dialog) return 0;
   const platform::ModalFilter keys = StandardModalFilter();
@@ -39,6 +51,11 @@ int ModalDialog(platform::Dialog* dialog) {
     if (e.type == platform::EventType::MouseDown) {
       const platform::Rect content = d.contentBounds();
       lastPress = platform::Point{e.where.x - content.x, e.where.y - content.y};
+      if (preview_hit(Point{short(lastPress.y), short(lastPress.x)})) {
+        DragPreview(d, e.where);
+        hit = 0;
+        return true;
+      }
     }
     return keys(d, e, hit);
   });
