@@ -42,21 +42,60 @@ int type_bytes(int type) {
   return type >= 1 && type <= 12 ? kBytes[type] : 0;
 }
 
-// The file's bytes read in its own order.
+// The file's bytes where they are asked for: the directories' values and one strip at a time are
+// read from the stream, so that a large file is never held whole.
+class TiffSource {
+ public:
+  explicit TiffSource(std::vector<std::uint8_t> const& bytes) : bytes_(&bytes), size_(bytes.size()) {}
+  // A stream longer than a file can be, or one that cannot say its length, has no bytes.
+  explicit TiffSource(TKViostream* stream) : stream_(stream) {
+    stream->clear();
+    stream->seek(0, TKViostream::end);
+    long const length = stream->tell();
+    stream->seek(0, TKViostream::beg);
+    readable_ = !stream->fail() && length >= 0 && length <= kLargestFile;
+    size_ = readable_ ? std::uint64_t(length) : 0;
+  }
+  bool readable() const { return readable_; }
+  std::uint64_t size() const { return size_; }
+  bool has(std::uint64_t at, std::uint64_t n) const { return at <= size_ && n <= size_ - at; }
+  // `n` bytes at `at` into `out`; false when the file holds fewer or the stream fails.
+  bool read(std::uint64_t at, std::size_t n, std::uint8_t* out) const {
+    if (!has(at, n)) return false;
+    if (bytes_) {
+      std::memcpy(out, bytes_->data() + at, n);
+      return true;
+    }
+    stream_->clear();
+    stream_->seek(long(at), TKViostream::beg);
+    stream_->read(reinterpret_cast<char*>(out), long(n));
+    return !stream_->fail() && stream_->gcount() == long(n);
+  }
+
+ private:
+  std::vector<std::uint8_t> const* bytes_ = nullptr;
+  TKViostream* stream_ = nullptr;
+  std::uint64_t size_ = 0;
+  bool readable_ = true;
+};
+
+// Numbers of the file read in its own order; 0 past the end.
 struct TiffBytes {
-  std::vector<std::uint8_t> const& b;
+  TiffSource const& src;
   bool big;
-  bool has(std::uint64_t at, std::uint64_t n) const { return at <= b.size() && n <= b.size() - at; }
+  bool has(std::uint64_t at, std::uint64_t n) const { return src.has(at, n); }
+  std::uint32_t number(std::uint8_t const* b, int n) const {
+    std::uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = v << 8 | b[big ? i : n - 1 - i];
+    return v;
+  }
   std::uint32_t u16(std::uint64_t at) const {
-    if (!has(at, 2)) return 0;
-    return big ? std::uint32_t(b[at] << 8 | b[at + 1]) : std::uint32_t(b[at + 1] << 8 | b[at]);
+    std::uint8_t b[2];
+    return src.read(at, 2, b) ? number(b, 2) : 0;
   }
   std::uint32_t u32(std::uint64_t at) const {
-    if (!has(at, 4)) return 0;
-    return big ? std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 |
-                     b[at + 3]
-               : std::uint32_t(b[at + 3]) << 24 | std::uint32_t(b[at + 2]) << 16 |
-                     std::uint32_t(b[at + 1]) << 8 | b[at];
+    std::uint8_t b[4];
+    return src.read(at, 4, b) ? number(b, 4) : 0;
   }
 };
 
@@ -76,11 +115,11 @@ std::vector<std::uint32_t> values(TiffBytes const& t, Entry const& e, std::uint3
   std::uint64_t const from = bytes <= 4 ? e.at + 8 : t.u32(e.at + 8);
   if (!t.has(from, bytes)) return out;
   std::uint32_t const n = std::min(e.count, most);
+  // The values in one read: a strip table can hold thousands.
+  std::vector<std::uint8_t> block(std::size_t(n) * std::size_t(size));
+  if (!t.src.read(from, block.size(), block.data())) return out;
   out.reserve(n);
-  for (std::uint32_t i = 0; i < n; ++i) {
-    std::uint64_t const at = from + std::uint64_t(i) * std::uint64_t(size);
-    out.push_back(e.type == kTypeByte ? t.b[at] : e.type == kTypeShort ? t.u16(at) : t.u32(at));
-  }
+  for (std::uint32_t i = 0; i < n; ++i) out.push_back(t.number(block.data() + std::size_t(i) * size, size));
   return out;
 }
 
@@ -161,13 +200,17 @@ void read_directory(TiffBytes const& t, std::uint64_t at, std::uint32_t count, T
 
 }  // namespace
 
-TiffDirectoryResult tiff_find_image(std::vector<std::uint8_t> const& bytes) {
+namespace {
+
+TiffDirectoryResult find_image(TiffSource const& source) {
   TiffDirectoryResult result;
-  if (bytes.size() < 8 || !((bytes[0] == 'I' && bytes[1] == 'I') || (bytes[0] == 'M' && bytes[1] == 'M'))) {
+  std::uint8_t order[2] = {};
+  if (!source.read(0, 2, order) || source.size() < 8 ||
+      !((order[0] == 'I' && order[1] == 'I') || (order[0] == 'M' && order[1] == 'M'))) {
     result.alert = kAlertNotTiff;
     return result;
   }
-  TiffBytes const t{bytes, bytes[0] == 'M'};
+  TiffBytes const t{source, order[0] == 'M'};
   if (t.u16(2) != 42) {
     result.alert = kAlertNotTiff;
     return result;
@@ -204,31 +247,18 @@ TiffDirectoryResult tiff_find_image(std::vector<std::uint8_t> const& bytes) {
   return result;
 }
 
-namespace {
+}  // namespace
 
-// The whole stream; none when it cannot be read.
-std::optional<std::vector<std::uint8_t>> stream_bytes(TKViostream* stream) {
-  stream->clear();
-  stream->seek(0, TKViostream::end);
-  long const length = stream->tell();
-  stream->seek(0, TKViostream::beg);
-  if (stream->fail() || length < 0 || length > kLargestFile) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes.resize(std::size_t(length));
-  } catch (std::bad_alloc const&) {
-    return std::nullopt;
-  }
-  stream->read(reinterpret_cast<char*>(bytes.data()), length);
-  bytes.resize(std::size_t(std::max(0L, stream->gcount())));
-  return bytes;
+TiffDirectoryResult tiff_find_image(std::vector<std::uint8_t> const& bytes) {
+  return find_image(TiffSource(bytes));
 }
+
+namespace {
 
 // The reader of one file.
 class TiffReader {
  public:
-  TiffReader(std::vector<std::uint8_t> const& bytes, TiffImage const& img, bool clearMask)
-      : bytes_(bytes), img_(img) {
+  TiffReader(TiffSource const& source, TiffImage const& img, bool clearMask) : source_(source), img_(img) {
     f_byte = clearMask ? 0 : 255;
     f_mask = std::uint32_t(f_byte) << 24;
   }
@@ -345,15 +375,23 @@ class TiffReader {
  private:
   void white_row(std::uint32_t* out) const { std::fill(out, out + width_, 0x00FFFFFFu); }
 
-  // The bytes of strip `s` of plane `p`, bounded by the file and the strip's byte count.
-  std::pair<std::uint8_t const*, std::size_t> strip(int p, int s) const {
+  // The bytes of strip `s` of plane `p`, bounded by the file and the strip's byte count, read into
+  // the plane's strip buffer (kept until the plane's next strip).
+  std::pair<std::uint8_t const*, std::size_t> strip(int p, int s) {
     std::size_t const index = std::size_t(p) * std::size_t(nstrips) + std::size_t(s);
     std::uint64_t const offset = img_.stripOffsets[index];
-    if (offset >= bytes_.size()) return {nullptr, 0};
-    std::uint64_t length = bytes_.size() - offset;
+    if (offset >= source_.size()) return {nullptr, 0};
+    std::uint64_t length = source_.size() - offset;
     if (index < img_.stripByteCounts.size())
       length = std::min<std::uint64_t>(length, img_.stripByteCounts[index]);
-    return {bytes_.data() + offset, std::size_t(length)};
+    std::vector<std::uint8_t>& buffer = stripBuffer[p];
+    try {
+      if (buffer.size() < length) buffer.resize(std::size_t(length));
+    } catch (std::bad_alloc const&) {
+      return {nullptr, 0};
+    }
+    if (!source_.read(offset, std::size_t(length), buffer.data())) return {nullptr, 0};
+    return {buffer.data(), std::size_t(length)};
   }
 
   bool next_strip() {
@@ -480,8 +518,9 @@ class TiffReader {
     convert(out);
   }
 
-  std::vector<std::uint8_t> const& bytes_;
+  TiffSource const& source_;
   TiffImage const& img_;
+  std::vector<std::uint8_t> stripBuffer[3];
   int width_ = 0, height_ = 0, rps_ = 1;
   std::size_t rowBytes_ = 0;
   std::unique_ptr<LzwTables> lzw_;
@@ -511,17 +550,17 @@ void show_cmyk_refusal() { show_message_box(kCmykNotSupportedKey, kMessageInform
 
 canvas* open_TIFF(TKViostream* stream, TKVStringUTF8 const& name, bool revert, bool clearMask) {
   if (!stream) return nullptr;
-  std::optional<std::vector<std::uint8_t>> bytes = stream_bytes(stream);
-  if (!bytes) {
+  TiffSource const source(stream);
+  if (!source.readable()) {
     host_stop_alert(kAlertImageNoMemory);
     return nullptr;
   }
-  TiffDirectoryResult const found = tiff_find_image(*bytes);
+  TiffDirectoryResult const found = find_image(source);
   if (!found.found) {
     host_stop_alert(found.alert);
     return nullptr;
   }
-  TiffReader reader(*bytes, found.image, clearMask);
+  TiffReader reader(source, found.image, clearMask);
   short alert = reader.check();
   if (alert == -1) {
     show_cmyk_refusal();
@@ -582,9 +621,9 @@ void read_TIFF_size(TKViostream* stream, short* height, short* width) {
   if (!height || !width) return;
   *height = *width = 0;
   if (!stream) return;
-  std::optional<std::vector<std::uint8_t>> bytes = stream_bytes(stream);
-  if (!bytes) return;
-  TiffDirectoryResult const found = tiff_find_image(*bytes);
+  TiffSource const source(stream);
+  if (!source.readable()) return;
+  TiffDirectoryResult const found = find_image(source);
   if (!found.found || found.image.imagelength > 0x7FFF || found.image.imagewidth > 0x7FFF) return;
   *height = short(found.image.imagelength);
   *width = short(found.image.imagewidth);

@@ -24,7 +24,8 @@ enum PaletteFlags : std::uint32_t {
   kPaletteGrowBox = 0x4,
   kPaletteAltSizes = 0x8,  // the states' alternate sizes are reached through the zoom box
   kPaletteBottomStrip = 0x10,
-  kPaletteRaised = 0x20,  // automatic growth moved the window up by raised_by
+  kPaletteRaised = 0x20,         // automatic growth moved the window up by raised_by
+  kPaletteHiddenWithAll = 0x40,  // Hide Palettes took it away; Show Palettes brings it back
 };
 
 // A radio-button group: the value shown, the id of the button for value 0, the kind (negative:

@@ -40,6 +40,36 @@ void update_menu_category(short category, bool checked) {
   if (auto f = window_object_hooks().update_menu_category) f(category, checked);
 }
 
+// Palettes no menu category tracks (the score-card palettes) are hidden and shown by the
+// commands themselves, each remembering that it was taken away by them.
+template <typename Visit>
+void each_untracked_palette(Visit visit) {
+  for (TQueue* q = palettes.Begin(); q != palettes.End(); q = q->next)
+    if (auto* p = static_cast<palette*>(q); p->window && palette_menu_category(p->index) < 0) visit(p);
+}
+
+void hide_untracked_palettes() {
+  each_untracked_palette([](palette* p) {
+    if (!is_palette_visible(p)) return;
+    ShowHidePaletteWindow(p, false, true, false);
+    p->flags |= kPaletteHiddenWithAll;
+  });
+}
+
+void show_untracked_palettes() {
+  each_untracked_palette([](palette* p) {
+    if (!(p->flags & kPaletteHiddenWithAll)) return;
+    p->flags &= ~kPaletteHiddenWithAll;
+    ShowHidePaletteWindow(p, true, true, false);
+  });
+}
+
+bool any_untracked_palette_visible() {
+  bool any = false;
+  each_untracked_palette([&](palette* p) { any = any || is_palette_visible(p); });
+  return any;
+}
+
 void update_palette_menu_categories() {
   for (const PaletteMenuCategory& entry : kPaletteMenuCategories)
     update_menu_category(entry.category, is_palette_visible(CPaletteMgr::GetAt(entry.palette)));
@@ -215,19 +245,21 @@ void show_palettes(bool) {
 
 void hide_all_palettes() {
   hide_palettes(true);
+  hide_untracked_palettes();
   palettes_state.palettes_hidden = true;
   update_palette_menu_categories();
 }
 
 void show_all_palettes() {
   show_palettes(true);
+  show_untracked_palettes();
   palettes_state.palettes_hidden = false;
   update_palette_menu_categories();
 }
 
 void toggle_all_palettes() {
   auto any_visible = window_object_hooks().any_visible;
-  const bool any = any_visible && any_visible();
+  const bool any = (any_visible && any_visible()) || any_untracked_palette_visible();
   if (any) hide_all_palettes();
   else show_all_palettes();
   update_menu_category(kShowHidePalettesCategory, any);
@@ -235,6 +267,7 @@ void toggle_all_palettes() {
 
 void end_palettes_hidden() {
   palettes_state.palettes_hidden = false;
+  show_untracked_palettes();
   update_menu_category(kShowHidePalettesCategory, false);
   if (!windows) return;
   window_obj* frame_stack = nullptr;

@@ -81,8 +81,10 @@ bool SdlBackend::createWindow(std::string& error) {
     return SDL_Point{std::max(1, int(w * scale)), std::max(1, int(h * scale))};
   };
   SDL_Point size = fitted(1.0);
+  // Hidden until the renderer is made: a renderer may replace the system window it needs, and a
+  // window shown before that would come and go again.
   window_ = SDL_CreateWindow("Jotterine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                             SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+                             SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -109,7 +111,9 @@ bool SdlBackend::createWindow(std::string& error) {
   // display); a screen shrunk to fit the display is shown pixel for pixel from then on.
   magnification_ = drawW % w == 0 && drawH % h == 0 ? std::max(1, drawW / w) : 1;
   windowSize_ = size;
-  return makeTexture(drawW, drawH, error);
+  if (!makeTexture(drawW, drawH, error)) return false;
+  SDL_ShowWindow(window_);
+  return true;
 }
 
 bool SdlBackend::makeTexture(int drawW, int drawH, std::string& error) {

@@ -7,35 +7,19 @@
 
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/BrushNameDialog.h"
-#include "app/dialogs/DialogServices.h"
+#include "RecordedDialogs.h"
 #include "platform/Dialog.h"
-#include "platform/HeadlessBackend.h"
-#include "base/ResourceStore.h"
 #include "TestPaths.h"
 
 namespace {
 
 class BrushNameDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    resources = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
-    ASSERT_NE(resources, -1) << "the program's resource file is missing";
-    SetAlertPresenter(&presenter);
-  }
-  void TearDown() override {
-    SetAlertPresenter(nullptr);
-    platform::ResourceStore::Instance().CloseFile(resources);
-  }
-  int shown(std::int16_t id) {
-    int n = 0;
-    for (auto const& r : host.recorder().records()) n += r.templateId == id;
-    return n;
-  }
+  void SetUp() override { ASSERT_TRUE(dialogs.ready()) << "the program's resource file is missing"; }
+  int shown(std::int16_t id) { return dialogs.shown(id); }
 
-  platform::HeadlessBackend backend{800, 600};
-  platform::DialogHost host{backend};
-  DialogAlertPresenter presenter{host};
-  std::int16_t resources = -1;
+  RecordedDialogs dialogs;
+  platform::DialogHost& host = dialogs.host;
 };
 
 TEST_F(BrushNameDialogTest, NamesAreConfirmedOnlyWhenTheyCanNameAFolder) {

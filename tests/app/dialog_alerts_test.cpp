@@ -9,14 +9,12 @@
 #include <string>
 
 #include "app/dialogs/Alerts.h"
-#include "app/dialogs/DialogServices.h"
+#include "RecordedDialogs.h"
 #include "app/dialogs/Progress.h"
 #include "framework/IndexString.h"
 #include "base/Clock.h"
 #include "platform/Dialog.h"
-#include "platform/HeadlessBackend.h"
 #include "platform/Png.h"
-#include "base/ResourceStore.h"
 #include "TestPaths.h"
 
 namespace {
@@ -37,30 +35,25 @@ const unsigned char* Messages(short list, short index) {
 class DialogAlertsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resources = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
-    ASSERT_NE(resources, -1) << "the program's resource file is missing";
+    ASSERT_TRUE(dialogs.ready()) << "the program's resource file is missing";
     SetIndexStringSource(Messages);
-    SetAlertPresenter(&presenter);
     SetProgressUi(&progressUi);
     g_abortOperationIsAllowed = true;
   }
   void TearDown() override {
     while (ProgressDepth() > 0) wk_done();
     SetProgressUi(nullptr);
-    SetAlertPresenter(nullptr);
     SetIndexStringSource(nullptr);
     g_abortOperationIsAllowed = false;
-    platform::ResourceStore::Instance().CloseFile(resources);
   }
   const platform::DialogRecord& last() { return *host.recorder().last(); }
 
   platform::FakeClock clock;
   platform::ClockOverride useClock{clock};
-  platform::HeadlessBackend backend{800, 600};
-  platform::DialogHost host{backend};
-  DialogAlertPresenter presenter{host};
+  RecordedDialogs dialogs;
+  platform::HeadlessBackend& backend = dialogs.backend;
+  platform::DialogHost& host = dialogs.host;
   DialogProgressUi progressUi{host};
-  std::int16_t resources = -1;
 };
 
 TEST_F(DialogAlertsTest, AStopAlertShowsTheMessageAndReturnsTheItemHit) {

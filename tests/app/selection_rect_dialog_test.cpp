@@ -6,12 +6,10 @@
 #include "TestPaths.h"
 #include "app/SelectionRect.h"
 #include "app/dialogs/Alerts.h"
-#include "app/dialogs/DialogServices.h"
-#include "base/ResourceStore.h"
+#include "RecordedDialogs.h"
 #include "docwindow/TsryEditArea.h"
 #include "picture/undo_test_support.h"
 #include "platform/Dialog.h"
-#include "platform/HeadlessBackend.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -20,9 +18,7 @@ class SelectionRectDialogTest : public picturetest::UndoTest {
  protected:
   void SetUp() override {
     UndoTest::SetUp();
-    resources = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
-    ASSERT_NE(resources, -1) << "the program's resource file is missing";
-    SetAlertPresenter(&presenter);
+    ASSERT_TRUE(dialogs.ready()) << "the program's resource file is missing";
     window = &backend.screen().createWindow(platform::WindowLayer::Document, "d", {0, 0, 400, 300});
     area = std::make_unique<TsryEditArea>(TKVRect(0, 0, 400, 300), *doc, window, false);
     TsryEditArea::SetCurrent(area.get());
@@ -30,20 +26,13 @@ class SelectionRectDialogTest : public picturetest::UndoTest {
   void TearDown() override {
     TsryEditArea::SetCurrent(nullptr);
     area.reset();
-    SetAlertPresenter(nullptr);
-    platform::ResourceStore::Instance().CloseFile(resources);
     UndoTest::TearDown();
   }
-  int shown(std::int16_t id) {
-    int n = 0;
-    for (auto const& r : host.recorder().records()) n += r.templateId == id;
-    return n;
-  }
+  int shown(std::int16_t id) { return dialogs.shown(id); }
 
-  platform::HeadlessBackend backend{800, 600};
-  platform::DialogHost host{backend};
-  DialogAlertPresenter presenter{host};
-  std::int16_t resources = -1;
+  RecordedDialogs dialogs;
+  platform::HeadlessBackend& backend = dialogs.backend;
+  platform::DialogHost& host = dialogs.host;
   platform::Window* window = nullptr;
   std::unique_ptr<TsryEditArea> area;
 };

@@ -7,41 +7,25 @@
 #include <string>
 
 #include "app/dialogs/Alerts.h"
-#include "app/dialogs/DialogServices.h"
+#include "RecordedDialogs.h"
 #include "app/hooks/BrushSystemHooks.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "brushlibrary/BrushLibraryHooks.h"
-#include "framework/BundleResources.h"
-#include "framework/StringTable.h"
 #include "platform/Dialog.h"
-#include "platform/HeadlessBackend.h"
 #include "base/Clock.h"
-#include "base/ResourceStore.h"
 #include "TestPaths.h"
 
 namespace {
 
-using Vonti::Tessary::Framework::SetBundleResourceFolder;
-using Vonti::Tessary::Framework::String::Table;
 
 class VariantFileAlertTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resources = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
-    ASSERT_NE(resources, -1) << "the program's resource file is missing";
-    SetBundleResourceFolder(BinaryDir() + "/resources");
-    Table::finalize();
-    SetAlertPresenter(&presenter);
+    ASSERT_TRUE(dialogs.ready()) << "the program's resource file is missing";
     saved = brush_library_hooks();
     app::install_brush_library_hooks();
   }
-  void TearDown() override {
-    brush_library_hooks() = saved;
-    SetAlertPresenter(nullptr);
-    SetBundleResourceFolder("");
-    Table::finalize();
-    platform::ResourceStore::Instance().CloseFile(resources);
-  }
+  void TearDown() override { brush_library_hooks() = saved; }
   std::string Shown() {
     EXPECT_NE(host.recorder().last(), nullptr);
     if (!host.recorder().last()) return {};
@@ -57,10 +41,8 @@ class VariantFileAlertTest : public ::testing::Test {
 
   platform::FakeClock clock;
   platform::ClockOverride useClock{clock};
-  platform::HeadlessBackend backend{800, 600};
-  platform::DialogHost host{backend};
-  DialogAlertPresenter presenter{host};
-  std::int16_t resources = -1;
+  RecordedDialogs dialogs{800, 600, RecordedDialogs::Texts::WithBundle};
+  platform::DialogHost& host = dialogs.host;
   BrushLibraryHooks saved;
 };
 

@@ -7,7 +7,7 @@
 
 #include "docwindow/brush_tool_fixture.h"
 #include "app/dialogs/Alerts.h"
-#include "app/dialogs/DialogServices.h"
+#include "RecordedDialogs.h"
 #include "app/hooks/BrushToolHooks.h"
 #include "brushengine/core/BrushBuffers.h"
 #include "brushengine/core/HostRecords.h"
@@ -22,7 +22,6 @@
 #include "docwindow/EditPointer.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
-#include "framework/BundleResources.h"
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
 #include "palettes/WindowObjects.h"
@@ -31,10 +30,6 @@
 #include "picture/model/LayerKinds.h"
 #include "picture/hooks/ScopedHook.h"
 #include "platform/Dialog.h"
-#include "platform/DialogHost.h"
-#include "platform/DialogRecorder.h"
-#include "platform/HeadlessBackend.h"
-#include "base/ResourceStore.h"
 #include "strokes/Spooler.h"
 #include "TestPaths.h"
 
@@ -49,21 +44,16 @@ void FakeStore() {}
 
 class BrushToolAlerts : public ::testing::Test {
  protected:
-  platform::HeadlessBackend backend{640, 480};
-  platform::DialogHost dialogs{backend};
-  DialogAlertPresenter presenter{dialogs};
+  RecordedDialogs recorded{640, 480, RecordedDialogs::Texts::WithBundle};
+  platform::HeadlessBackend& backend = recorded.backend;
+  platform::DialogHost& dialogs = recorded.host;
   ScopedWindowObjectHooks host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
   BrushToolScope scope;  // the tool's hooks, the variant and the sink come back after the test
-  short resources = -1;
   canvas* doc = nullptr;
 
   void SetUp() override {
-    resources = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
-    ASSERT_NE(resources, -1) << "the program's resource file is missing";
-    Vonti::Tessary::Framework::SetBundleResourceFolder(BinaryDir() + "/resources");
-    Vonti::Tessary::Framework::String::Table::finalize();
+    ASSERT_TRUE(recorded.ready()) << "the program's resource file is missing";
     SetIndexStringSource(nullptr);
-    SetAlertPresenter(&presenter);
     app::installBrushToolHooks();
     brush_tool_hooks().build_current_variant = nullptr;
     brush_tool_hooks().build_problem = nullptr;  // no brush engine here to build with
@@ -78,10 +68,6 @@ class BrushToolAlerts : public ::testing::Test {
   void TearDown() override {
     while (!open_documents().empty()) open_documents().front()->edit_area->GetDocWindow()->CloseFile(false);
     reset_window_queue();
-    SetAlertPresenter(nullptr);
-    Vonti::Tessary::Framework::SetBundleResourceFolder("");
-    Vonti::Tessary::Framework::String::Table::finalize();
-    platform::ResourceStore::Instance().CloseFile(resources);
   }
   // Presses the brush on the picture; the tool stays inactive when refused.
   void Press() {

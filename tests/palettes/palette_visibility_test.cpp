@@ -89,6 +89,27 @@ TEST_F(PaletteVisibilityCommands, HidePalettesHidesWhatShowedAndShowPalettesBrin
   EXPECT_TRUE(toolbox->shown);
 }
 
+TEST_F(PaletteVisibilityCommands, HidePalettesAlsoTakesAwayPalettesNoMenuCategoryTracks) {
+  const std::vector<palette*> fixed = fixedPalettes();
+  palette* cards = add(400, 200, 60, 60);   // a score-card palette, say: no category tracks it
+  palette* closed = add(500, 200, 60, 60);  // closed by the user before the command
+  ShowHidePaletteWindow(closed, false, true, false);
+
+  toggle_all_palettes();
+  EXPECT_EQ(shown({cards, closed}), (std::vector<bool>{false, false}));
+  toggle_all_palettes();
+  EXPECT_EQ(shown({cards, closed}), (std::vector<bool>{true, false})) << "the closed palette stays closed";
+
+  // With only such a palette showing, the command still reads as Hide Palettes.
+  for (palette* p : fixed) ShowHidePaletteWindow(p, false, true, false);
+  toggle_all_palettes();
+  EXPECT_FALSE(is_palette_visible(cards));
+  EXPECT_TRUE(palettes_state.palettes_hidden);
+  end_palettes_hidden();  // one palette opened from the Window menu brings the others back
+  EXPECT_TRUE(is_palette_visible(cards));
+  EXPECT_FALSE(is_palette_visible(closed));
+}
+
 TEST_F(PaletteVisibilityCommands, SuspendInsideHiddenPalettesKeepsWhatShowedBeforeTheUsersHide) {
   const std::vector<palette*> fixed = fixedPalettes();
   dispatcher_hooks().hide_palettes();  // suspend

@@ -59,13 +59,27 @@ inline bool Same(const platform::Surface& a, const platform::Surface& b, int tol
          platform::countDifferingPixels(a, b, tolerance) == 0;
 }
 
-// Reads the window until `done` holds for it, up to the guard; the last picture read.
-template <typename Done>
-platform::Surface GrabUntil(Display* display, Window window, Done done) {
+// The program's shown window with its title, waiting up to the guard; 0 when none comes up. The
+// last one listed: a window the system replaced may still be listed before it.
+inline Window FindProgramWindow(pid_t pid) {
+  std::string found;
+  if (!Shell("timeout " + std::to_string(kGuardMs / 1000) + " xdotool search --sync --onlyvisible --pid " +
+                 std::to_string(pid) + " --name '^Jotterine$' 2>/dev/null",
+             &found))
+    return 0;
+  while (!found.empty() && found.back() == '\n') found.pop_back();
+  const std::size_t lastLine = found.find_last_of('\n');
+  const std::string last = lastLine == std::string::npos ? found : found.substr(lastLine + 1);
+  return last.empty() ? 0 : Window(std::stoul(last));
+}
+
+// Reads a picture with `read` until `done` holds for it, up to the guard; the last picture read.
+template <typename Read, typename Done>
+platform::Surface GrabUntil(Read read, Done done) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs);
   platform::Surface last;
   while (std::chrono::steady_clock::now() < deadline) {
-    last = Grab(display, window);
+    last = read();
     if (done(last)) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -86,13 +100,11 @@ class ProgramOnDisplay : public ::testing::Test {
                      std::string("DISPLAY=") + std::getenv("DISPLAY"), "JOTTERINE_BACKEND=sdl",
                      "JOTTERINE_SCREEN=" + screen, "SDL_VIDEODRIVER=x11", "LANG=C"});
     ASSERT_GT(program.pid, 0);
-    std::string found;
-    ASSERT_TRUE(Shell("timeout " + std::to_string(kGuardMs / 1000) +
-                          " xdotool search --sync --onlyvisible --pid " + std::to_string(program.pid) +
-                          " 2>/dev/null",
-                      &found))
-        << "no window of the program came up";
-    window = Window(std::stoul(found));
+    ASSERT_TRUE(FindWindow()) << "no window of the program came up";
+  }
+  bool FindWindow() {
+    window = FindProgramWindow(program.pid);
+    return window != 0;
   }
   void TearDown() override {
     if (program.pid > 0) {
@@ -118,10 +130,15 @@ class ProgramOnDisplay : public ::testing::Test {
     return "mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
            std::to_string(y) + " ";
   }
-  platform::Surface Grab() { return ondisplay::Grab(display, window); }
+  // The window's pixels; a window gone since it was found is looked for again once.
+  platform::Surface Grab() {
+    platform::Surface surface = ondisplay::Grab(display, window);
+    if (surface.empty() && Running() && FindWindow()) surface = ondisplay::Grab(display, window);
+    return surface;
+  }
   template <typename Done>
   platform::Surface GrabUntil(Done done) {
-    return ondisplay::GrabUntil(display, window, done);
+    return ondisplay::GrabUntil([this] { return Grab(); }, done);
   }
 
   TempDataHome home;

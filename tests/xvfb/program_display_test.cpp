@@ -72,13 +72,10 @@ TEST(ProgramDisplay, SigtermEndsAStartUpAlert) {
   // The window comes up after the quit signals are ours (a fixed wait sent SIGTERM before that on
   // a loaded machine), and the alert is drawn in it: the signal goes once it shows. The failed
   // step's line is said only when its alert has ended, so it cannot be waited for.
-  std::string found;
-  const bool windowUp = ondisplay::Shell("timeout " + std::to_string(ondisplay::kGuardMs / 1000) +
-                                             " xdotool search --sync --onlyvisible --pid " +
-                                             std::to_string(p.pid) + " 2>/dev/null",
-                                         &found);
-  const bool alertDrawn = windowUp && ShowsMoreThanOneColour(ondisplay::GrabUntil(
-                                          x, Window(std::stoul(found)), ShowsMoreThanOneColour));
+  const Window window = ondisplay::FindProgramWindow(p.pid);
+  const bool alertDrawn =
+      window != 0 && ShowsMoreThanOneColour(ondisplay::GrabUntil([&] { return ondisplay::Grab(x, window); },
+                                                                 ShowsMoreThanOneColour));
   XCloseDisplay(x);
   const bool running = waitpid(p.pid, nullptr, WNOHANG) == 0;
   if (!alertDrawn || !running) {
