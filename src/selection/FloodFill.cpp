@@ -124,20 +124,33 @@ struct TileCache {
   unsigned clock = 0;
 
   void reset(picture* p) {
+    last = nullptr;
     for (Slot& s : slots) {
       if (s.tile) s.tile->Unlock();
       s = Slot{};
     }
     source = p;
   }
+  // The tile read last, by its pixel ranges: most reads fall in it.
+  uint32_t const* last = nullptr;
+  int left = 0, top = 0;
+
   uint32_t at(int x, int y) {
+    unsigned const dx = unsigned(x - left), dy = unsigned(y - top);
+    if (last && dx < unsigned(kTileSide) && dy < unsigned(kTileSide)) return last[dy * kTileSide + dx];
+    return fetch(x, y);
+  }
+  uint32_t fetch(int x, int y) {
     short const tx = short(x / kTileSide), ty = short(y / kTileSide);
+    left = tx * kTileSide;
+    top = ty * kTileSide;
     ++clock;
     Slot* oldest = &slots[0];
     for (Slot& s : slots) {
       if (s.tile && s.tx == tx && s.ty == ty) {
         s.age = clock;
-        return s.tile->GetData()[(y % kTileSide) * kTileSide + (x % kTileSide)];
+        last = s.tile->GetData();
+        return last[(y - top) * kTileSide + (x - left)];
       }
       if (s.age < oldest->age) oldest = &s;
     }
@@ -145,13 +158,15 @@ struct TileCache {
     *oldest = Slot{};
     ITile* t = source->color_db->load_tile(tx, ty, false, false);
     if (!t) {
+      last = nullptr;
       uint32_t v = 0;
       source->color_db->pb_get(short(y), short(x), 1, &v);
       return v;
     }
     t->Lock();
     *oldest = Slot{tx, ty, t, clock};
-    return t->GetData()[(y % kTileSide) * kTileSide + (x % kTileSide)];
+    last = t->GetData();
+    return last[(y - top) * kTileSide + (x - left)];
   }
 };
 TileCache tile_cache;

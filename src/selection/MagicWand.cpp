@@ -503,9 +503,22 @@ void find_colors_in_rt() {
   r.left = std::max<short>(r.left, 0);
   r.bottom = std::min(r.bottom, p->height);
   r.right = std::min(r.right, p->width);
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x)
-      if (c_in_set(fill_value_at(x, y, false))) set(x, y);
+  if (r.bottom <= r.top || r.right <= r.left) return;
+  if (!state.map_cube_valid) build_map_cube();
+  if (!state.map_cube) return;
+  // totrect already covers the rectangle scanned, so the marks are set without growing it.
+  bool const layer = is_layer(f.pb_buffer, p);
+  int const n = r.right - r.left;
+  std::vector<uint32_t> row(static_cast<size_t>(n));
+  uint8_t const* map = state.map_cube->data;
+  for (int y = r.top; y < r.bottom; ++y) {
+    p->color_db->pb_get(short(y), r.left, short(n), row.data());
+    uint8_t* bits = f.bitset + size_t(y) * size_t(f.bitrowbytes);
+    for (int i = 0; i < n; ++i) {
+      uint32_t const v = layer ? decoded(row[size_t(i)]) : row[size_t(i)];
+      if (map[cell_of(v)] != 0) sbit(bits, r.left + i);
+    }
+  }
 }
 
 void fillmaskbitset() {

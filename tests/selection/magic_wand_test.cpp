@@ -148,6 +148,8 @@ TEST_F(MagicWand, ANewClickReplacesTheSelectionWithTheContiguousRegion) {
 TEST_F(MagicWand, AddingAndSubtractingCombineWithTheSelection) {
   paint(Rect{2, 2, 5, 6}, rgb(10, 20, 30));
   set_mask(Rect{0, 0, 12, 16}, 0);  // everything selected
+  doc->selection_bounds = Rect{0, 0, 12, 16};
+  doc->mask_selection = doc->selection_active = 1;
   click(3, 3, 2);
   EXPECT_EQ(mask(3, 3), 255u) << "subtracting writes 255 where the colour matches fully";
   EXPECT_EQ(mask(0, 0), 0u) << "the rest stays selected";
@@ -179,6 +181,16 @@ TEST_F(MagicWand, PartlyMatchingPixelsNeverLoseSelectionByAddingOrGainItBySubtra
   EXPECT_EQ(write(1, 90), 55u);
   EXPECT_EQ(write(2, 230), 230u) << "subtract keeps the less selected old byte";
   EXPECT_EQ(write(2, 90), 200u);
+}
+
+TEST_F(MagicWand, WithoutAnActiveSelectionOldMaskBytesCountForNothing) {
+  // New pages start with every mask byte 0; an inactive selection leaves its bytes behind too.
+  paint(Rect{2, 2, 5, 5}, rgb(10, 20, 30));
+  set_mask(Rect{0, 0, 12, 16}, 0);
+  click(3, 3, 1);
+  std::vector<std::string> expected(12, std::string(16, '.'));
+  for (int v = 2; v < 5; ++v) expected[size_t(v)].replace(2, 3, "sss");
+  EXPECT_EQ(selection(), expected) << "adding to no selection selects the patch alone";
 }
 
 TEST_F(MagicWand, CommandShiftForcesOneContiguousSearch) {

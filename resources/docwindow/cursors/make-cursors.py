@@ -190,6 +190,19 @@ def lasso(c, sign):
     sign(13, 13)
 
 
+def wand(c, sign=None):  # a stick whose tip sparkles; the hot spot is the sparkle's centre
+    c.line(1, 14, 8, 7)
+    c.line(2, 14, 9, 7)
+    c.line(11, 1, 11, 7)
+    c.line(8, 4, 14, 4)
+    c.dot(9, 2)
+    c.dot(13, 2)
+    c.dot(9, 6)
+    c.dot(13, 6)
+    if sign:
+        sign(13, 13)
+
+
 def locked_layer(c):  # a padlock: the layer under the pointer takes no paint
     for y in (8, 14):
         c.line(3, y, 12, y)
@@ -221,6 +234,9 @@ CURSORS = {
     "lasso-add.png": lambda c: lasso(c, c.plus),
     "lasso-subtract.png": lambda c: lasso(c, c.minus),
     "locked-layer.png": locked_layer,
+    "wand.png": wand,
+    "wand-add.png": lambda c: wand(c, c.plus),
+    "wand-subtract.png": lambda c: wand(c, c.minus),
 }
 
 if __name__ == "__main__":
