@@ -22,12 +22,10 @@ struct ThemeMetricRow {
 };
 
 inline constexpr ThemeMetricRow kThemeMetrics[] = {
-    {ThemeMetric::PushButtonHeight, 20}, {ThemeMetric::PushButtonCornerRadius, 4},
-    {ThemeMetric::BevelButtonBorder, 1}, {ThemeMetric::SystemFontSize, 13},
-    {ThemeMetric::LabelFontSize, 10},
-    {ThemeMetric::GroupBoxCornerRadius, 5},
-    {ThemeMetric::GroupBoxTitleFontSize, 11},
-    {ThemeMetric::GroupBoxTitleInset, 10},
+    {ThemeMetric::PushButtonHeight, 20},      {ThemeMetric::PushButtonCornerRadius, 4},
+    {ThemeMetric::BevelButtonBorder, 1},      {ThemeMetric::SystemFontSize, 13},
+    {ThemeMetric::LabelFontSize, 10},         {ThemeMetric::GroupBoxCornerRadius, 5},
+    {ThemeMetric::GroupBoxTitleFontSize, 11}, {ThemeMetric::GroupBoxTitleInset, 10},
 };
 
 constexpr int themeMetric(ThemeMetric metric) {
@@ -44,7 +42,7 @@ constexpr std::uint32_t kFaceOn = 0xFFCFCFCF;
 constexpr std::uint32_t kEdge = 0xFF8C8C8C;
 constexpr std::uint32_t kText = 0xFF1A1A1A;
 constexpr std::uint32_t kTextDisabled = 0xFF9A9A9A;
-constexpr std::uint32_t kGroupFill = 0x14000000;        // a primary group box's inside
+constexpr std::uint32_t kGroupFill = 0x14000000;  // a primary group box's inside
 constexpr std::uint32_t kGroupFillSecondary = 0x0A000000;
 constexpr std::uint32_t kGroupEdge = 0xFFB4B4B4;
 }  // namespace ThemeColour
