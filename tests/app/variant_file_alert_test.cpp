@@ -17,7 +17,6 @@
 
 namespace {
 
-
 class VariantFileAlertTest : public ::testing::Test {
  protected:
   void SetUp() override {
