@@ -262,6 +262,109 @@ void flood_span(int, int, int) {
   if (flat_search.wait) flat_search.wait->check();
 }
 
+// The value at (x, y) passes the match rule (the mark not tested).
+bool matches(int x, int y) {
+  FillValues const& f = fill_values;
+  switch (f.match_type) {
+    case kMatchColour: {
+      uint32_t const v = fill_value_at(x, y, true);
+      return f.fill_to_user_mask ? v == f.seed_pix : (v & 0x00FFFFFFu) == f.seed_pix;
+    }
+    case kMatchWand:
+      return c_in_set(fill_value_at(x, y, false));
+    case kMatchCel:
+      return int(raw_pixel(x, y) >> 24) > f.match_luminance_min;
+    case kMatchTolerance: {
+      uint32_t const v = fill_value_at(x, y, true);
+      int const d = f.fill_to_user_mask ? mask_diff(v, f.seed_pix) : weighted_rgb_diff(v, f.seed_pix);
+      return d <= f.fill_total_tolerance;
+    }
+    default:
+      return false;
+  }
+}
+
+// Pops between looks at the clock for the wait window: reading the clock costs more than a pop.
+constexpr unsigned kWaitCheckEntries = 64;
+
+// The span search proper; `match` tests a pixel's value. Marks are tested and set here directly.
+template <class Match>
+void span_search(int x, int y, Rect const L, Match match) {
+  FillValues& f = fill_values;
+  WaitWindow wait;
+  int top = y, bottom = y + 1, left = x, right = x;
+  uint8_t* bits = f.bitset + size_t(y) * size_t(f.bitrowbytes);
+  auto in = [&](int h, int v) { return !tbit(bits, h) && match(h, v); };
+
+  int cx = x;
+  while (cx < L.right && in(cx, y)) sbit(bits, cx++);
+  int const rx = cx - 1;
+  cx = x - 1;
+  while (cx >= L.left && in(cx, y)) sbit(bits, cx--);
+  int const lx = cx + 1;
+  if (lx <= rx) {
+    left = lx;
+    right = rx + 1;
+  }
+  push(lx, rx, lx, rx, y + 1, 1);
+  push(lx, rx, lx, rx, y - 1, -1);
+
+  unsigned popped = 0;
+  while (anything_left()) {
+    ++popped;
+    if (popped % kCancelCheckEntries == 0 && host_test_abort()) break;
+    if (popped % kWaitCheckEntries == 0) wait.check();
+    span_entry const e = pop();
+    int const row = e.y;
+    if (row < L.top || row >= L.bottom) continue;
+    bits = f.bitset + size_t(row) * size_t(f.bitrowbytes);
+    int first = L.right, last = -1;  // the marks made in this row
+    bool in_run = false;
+    int run_left = e.lx;
+    if (e.lx >= L.left && e.lx < L.right && in(e.lx, row)) {
+      sbit(bits, e.lx);
+      in_run = true;
+      int h = e.lx - 1;
+      while (h >= L.left && in(h, row)) sbit(bits, h--);
+      run_left = h + 1;
+      first = run_left;
+      last = e.lx;
+    }
+    int h = e.lx + 1;
+    for (; h < L.right; ++h) {
+      if (!in_run) {
+        if (h > e.rx) break;
+        if (in(h, row)) {
+          sbit(bits, h);
+          run_left = h;
+          in_run = true;
+          first = std::min(first, h);
+          last = h;
+        }
+      } else if (in(h, row)) {
+        sbit(bits, h);
+        last = h;
+      } else {
+        stack(e.dir, e.plx, e.prx, run_left, h - 1, row);
+        in_run = false;
+      }
+    }
+    if (in_run) stack(e.dir, e.plx, e.prx, run_left, h - 1, row);
+    if (last >= 0) {
+      left = std::min(left, first);
+      right = std::max(right, last + 1);
+      top = std::min(top, row);
+      bottom = std::max(bottom, row + 1);
+    }
+  }
+  Rect& t = f.totrect;
+  if (right > left) {
+    t.left = short(std::min<int>(t.left, left));
+    t.right = short(std::max<int>(t.right, right));
+    t.top = short(std::min<int>(t.top, top));
+    t.bottom = short(std::max<int>(t.bottom, bottom));
+  }
+}
 }  // namespace
 
 void InitMaskSearchTable() {
@@ -334,78 +437,42 @@ uint32_t fill_value_at(int x, int y, bool channel) {
   return v;
 }
 
-bool inside(int x, int y) {
-  if (is_marked(x, y)) return false;
-  FillValues const& f = fill_values;
-  switch (f.match_type) {
-    case kMatchColour: {
-      uint32_t const v = fill_value_at(x, y, true);
-      return f.fill_to_user_mask ? v == f.seed_pix : (v & 0x00FFFFFFu) == f.seed_pix;
-    }
-    case kMatchWand:
-      return c_in_set(fill_value_at(x, y, false));
-    case kMatchCel:
-      return int(raw_pixel(x, y) >> 24) > f.match_luminance_min;
-    case kMatchTolerance: {
-      uint32_t const v = fill_value_at(x, y, true);
-      int const d = f.fill_to_user_mask ? mask_diff(v, f.seed_pix) : weighted_rgb_diff(v, f.seed_pix);
-      return d <= f.fill_total_tolerance;
-    }
-    default:
-      return false;
-  }
-}
+bool inside(int x, int y) { return !is_marked(x, y) && matches(x, y); }
 
 void seed_fill_search(int x, int y) {
   FillValues& f = fill_values;
   Rect const L = clipped_limit();
   if (!f.bitset || x < L.left || x >= L.right || y < L.top || y >= L.bottom) return;
   start_search(x, y, false);
-  WaitWindow wait;
-
-  int cx = x;
-  while (cx < L.right && inside(cx, y)) set(cx++, y);
-  int const rx = cx - 1;
-  cx = x - 1;
-  while (cx >= L.left && inside(cx, y)) set(cx--, y);
-  int const lx = cx + 1;
-  push(lx, rx, lx, rx, y + 1, 1);
-  push(lx, rx, lx, rx, y - 1, -1);
-
-  unsigned popped = 0;
-  while (anything_left()) {
-    if (++popped % kCancelCheckEntries == 0 && host_test_abort()) break;
-    wait.check();
-    span_entry const e = pop();
-    int const row = e.y;
-    if (row < L.top || row >= L.bottom) continue;
-    bool in_run = false;
-    int run_left = e.lx;
-    if (e.lx >= L.left && e.lx < L.right && inside(e.lx, row)) {
-      set(e.lx, row);
-      in_run = true;
-      int h = e.lx - 1;
-      while (h >= L.left && inside(h, row)) set(h--, row);
-      run_left = h + 1;
-    }
-    int h = e.lx + 1;
-    for (; h < L.right; ++h) {
-      if (!in_run) {
-        if (h > e.rx) break;
-        if (inside(h, row)) {
-          set(h, row);
-          run_left = h;
-          in_run = true;
-        }
-      } else if (inside(h, row)) {
-        set(h, row);
-      } else {
-        stack(e.dir, e.plx, e.prx, run_left, h - 1, row);
-        in_run = false;
+  // The rule chosen once for the whole search, so that the inner loops test pixels inline.
+  picture* const p = f.pb_picture;
+  bool const pixels = p && p->color_db.valid();
+  bool const layer = is_layer_target();
+  switch (f.match_type) {
+    case kMatchColour:
+      if (pixels && !f.fill_to_user_mask &&
+          (!layer || (!f.fill_visible_layer && !f.search_visibility_mask))) {
+        uint32_t const seed = f.seed_pix;
+        return span_search(x, y, L,
+                           [seed](int px, int py) { return (tile_cache.at(px, py) & 0x00FFFFFFu) == seed; });
       }
-    }
-    if (in_run) stack(e.dir, e.plx, e.prx, run_left, h - 1, row);
+      break;
+    case kMatchWand:
+      if (pixels && !f.fill_to_user_mask) {
+        uint8_t const* map = wand_map_cells();
+        if (!map) break;
+        if (!layer)
+          return span_search(x, y, L,
+                             [map](int px, int py) { return wand_cell_set(map, tile_cache.at(px, py)); });
+        if (f.fill_visible_layer)
+          return span_search(
+              x, y, L, [map](int px, int py) { return wand_cell_set(map, decoded(tile_cache.at(px, py))); });
+      }
+      break;
+    default:
+      break;
   }
+  span_search(x, y, L, [](int px, int py) { return matches(px, py); });
 }
 
 bool flood_search(int x, int y) {

@@ -365,6 +365,11 @@ bool c_in_set(uint32_t value) {
   return state.map_cube && state.map_cube->data[cell_of(value)] != 0;
 }
 
+uint8_t const* wand_map_cells() {
+  if (!state.map_cube_valid) build_map_cube();
+  return state.map_cube ? state.map_cube->data : nullptr;
+}
+
 void build_map_cube() {
   if (!state.map_cube) state.map_cube = create_color_cube(true);
   if (!state.map_cube || !state.sample_cube) return;
@@ -533,23 +538,34 @@ void fillmaskbitset() {
   for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, p->height); ++y) {
     int const doc_y = y + dv;
     if (doc_y < 0 || doc_y >= doc->height) continue;
+    uint8_t const* bits = f.bitset + size_t(y) * size_t(f.bitrowbytes);
     int x = std::max<int>(r.left, 0);
     int const right = std::min<int>(r.right, p->width);
     while (x < right) {
-      if (!is_marked(x, y)) {
+      // Whole bytes without a mark are passed over at once.
+      if ((x & 7) == 0 && bits[x >> 3] == 0) {
+        x += 8;
+        continue;
+      }
+      if (!tbit(bits, x)) {
         ++x;
         continue;
       }
       int run_end = x;
-      while (run_end < right && is_marked(run_end, y)) ++run_end;
+      while (run_end < right && tbit(bits, run_end)) ++run_end;
       // The run in document coordinates, clipped to the document.
       int const from = std::max(x + dh, 0), to = std::min(run_end + dh, int(doc->width));
       int const n = to - from;
       if (n > 0) {
-        p->color_db->pb_get(short(y), short(from - dh), short(n), pixels.data());
         doc->color_db->pb_get(short(doc_y), short(from), short(n), old.data());
+        // Searching the document itself, its pixels are the words just read.
+        uint32_t const* source = old.data();
+        if (layer) {
+          p->color_db->pb_get(short(y), short(from - dh), short(n), pixels.data());
+          source = pixels.data();
+        }
         for (int i = 0; i < n; ++i) {
-          uint32_t const px = layer ? decoded(pixels[size_t(i)]) : pixels[size_t(i)];
+          uint32_t const px = layer ? decoded(source[size_t(i)]) : source[size_t(i)];
           uint32_t top = map_cube_to_mask(px) >> 24;
           uint32_t const was = old[size_t(i)] >> 24;
           // Adding never takes selection away, subtracting never gives it.

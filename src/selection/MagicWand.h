@@ -81,6 +81,14 @@ void destroy_wand_info(canvas* doc);
 
 void add_to_set(uint32_t pixel);
 bool c_in_set(uint32_t value);
+// The membership map's cells, the map built first when stale; null without a map. Valid until
+// the samples or settings change.
+uint8_t const* wand_map_cells();
+// c_in_set on cells from wand_map_cells, for loops over many pixels.
+inline bool wand_cell_set(uint8_t const* map, uint32_t value) {
+  return map[cube_cell(hue_trunc_table[(value >> 16) & 0xFF], sat_trunc_table[(value >> 8) & 0xFF],
+                       val_trunc_table[value & 0xFF])] != 0;
+}
 void build_map_cube();
 // The pixel with its top byte from the map: m for subtract, 255 - m otherwise.
 uint32_t map_cube_to_mask(uint32_t pixel);

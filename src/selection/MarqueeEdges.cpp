@@ -130,10 +130,17 @@ bool alloc_edge_chunk() {
   if (!chunk) return false;
   chunk->in_use = 0;
   initqueue(&chunk->links);
-  for (edge& e : chunk->edges) {
-    e.chunk = chunk;
-    insqueue(free_list(doc).prev, &e.links);
+  // The chunk's segments appended to the free list in order, linked in one pass.
+  queue* const head = &free_list(doc);
+  queue* const tail = head->prev;
+  edge* const edges = chunk->edges;
+  for (int i = 0; i < kEdgesPerChunk; ++i) {
+    edges[i].chunk = chunk;
+    edges[i].links.prev = i > 0 ? &edges[i - 1].links : tail;
+    edges[i].links.next = i + 1 < kEdgesPerChunk ? &edges[i + 1].links : head;
   }
+  tail->next = &edges[0].links;
+  head->prev = &edges[kEdgesPerChunk - 1].links;
   return true;
 }
 
@@ -267,6 +274,32 @@ void invalidate_marquee(Rect const*, queue* outline) {
     remqueue(&e->links);
     free_edge(e);
   }
+}
+
+void recycle_outline(canvas* doc) {
+  if (!doc) return;
+  queue* outline = mask_outline(doc);
+  if (never_initialised(&free_list(doc))) init_edges(doc);
+  while (!emptyqueue(outline)) {
+    auto* e = reinterpret_cast<edge*>(outline->next);
+    remqueue(&e->links);
+    insqueue(free_list(doc).prev, &e->links);
+    --e->chunk->in_use;
+  }
+}
+
+void release_idle_edge_chunks(canvas* doc) {
+  if (!doc || never_initialised(&free_list(doc))) return;
+  constexpr uint16_t kListed = 0xFFFF;
+  std::vector<edge_chunk*> idle;
+  queue* const list = &free_list(doc);
+  for (queue* q = list->next; q != list; q = q->next) {
+    edge_chunk* chunk = reinterpret_cast<edge*>(q)->chunk;
+    if (chunk->in_use != 0) continue;
+    chunk->in_use = kListed;  // listed once only
+    idle.push_back(chunk);
+  }
+  for (edge_chunk* chunk : idle) free_edge_chunk(chunk);
 }
 
 void offset_mask_outline(canvas* doc, int dh, int dv) {

@@ -52,5 +52,9 @@ bool do_sel_edges(int code, int x, int y, const uint8_t mask[4], queue* outline)
 Rect trace_marquee(IPictureDatabase* mask, Rect rect, queue* outline);
 // Gives every segment of the list back to the pool.
 void invalidate_marquee(Rect const* rect, queue* outline);
+// Gives the current document's outline back to its free list but keeps the chunks, for a trace
+// that follows at once; release_idle_edge_chunks then frees the chunks left unused.
+void recycle_outline(canvas* doc);
+void release_idle_edge_chunks(canvas* doc);
 // Moves the document's outline by whole pixels.
 void offset_mask_outline(canvas* doc, int dh, int dv);

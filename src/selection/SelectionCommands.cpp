@@ -117,7 +117,8 @@ void dirty_selection(Rect const* r) {
   canvas* doc = canvas::main_buffer;
   if (!doc) return;
   queue* outline = mask_outline(doc);
-  invalidate_marquee(nullptr, outline);
+  // The old outline's chunks serve the new one; those left over are freed after the trace.
+  recycle_outline(doc);
   IPictureDatabase* mask = doc->plane(kColourPlane);
   if (r) {
     Rect bounds = doc->selection_bounds;
@@ -131,6 +132,7 @@ void dirty_selection(Rect const* r) {
     doc->mask_selection = 0;
     doc->selection_bounds = trace_marquee(mask, whole(doc), outline);
   }
+  release_idle_edge_chunks(doc);
   if (!empty(doc->selection_bounds)) {
     doc->selection_rendered = 0;
     doc->mask_selection = 1;
