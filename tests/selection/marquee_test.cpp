@@ -290,3 +290,46 @@ TEST_F(MarqueeDrawing, NothingWithoutAShownActiveSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+// A retrace that reuses the old outline's chunks: the outline and the chunks kept are those of a
+// trace into an empty pool, whether the new outline is smaller or larger than the old one.
+class MarqueeRetrace : public Marquee {
+ protected:
+  void Paint(bool checkerboard) {
+    for (short v = 0; v < 40; ++v)
+      for (short h = 0; h < 60; ++h) SetMask(v, h, checkerboard && (v + h) % 2 == 0 ? 0 : 255);
+    if (!checkerboard) SetMask(5, 7, 0);
+  }
+  Rect Retrace() {
+    recycle_outline(doc);
+    Rect const r = trace_marquee(doc->plane(kColourPlane), {0, 0, 40, 60}, mask_outline(doc));
+    release_idle_edge_chunks(doc);
+    return r;
+  }
+};
+
+TEST_F(MarqueeRetrace, KeepsTheOutlineAndOnlyTheChunksItNeeds) {
+  struct Case {
+    bool from_checkerboard, to_checkerboard;
+  };
+  for (Case c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+    SCOPED_TRACE(testing::Message() << c.from_checkerboard << " to " << c.to_checkerboard);
+    cleanup_edges(doc);
+    Paint(c.to_checkerboard);
+    Rect const fresh = Trace();
+    std::vector<Seg> const want = Outline();
+    int const chunks = count_edge_chunks(doc);
+    cleanup_edges(doc);
+    Paint(c.from_checkerboard);
+    Trace();
+    Paint(c.to_checkerboard);
+    EXPECT_EQ(Edges(Retrace()), Edges(fresh));
+    EXPECT_EQ(Outline(), want);
+    EXPECT_EQ(count_edge_chunks(doc), chunks);
+  }
+  EXPECT_GT(count_edge_chunks(doc), 1) << "the checkerboard needs several chunks";
+}
+
+}  // namespace
