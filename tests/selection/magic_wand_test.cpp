@@ -14,6 +14,7 @@
 #include "selection/FloodFill.h"
 #include "selection/MagicWand.h"
 #include "selection/MarqueeEdges.h"
+#include "picture/records/TransparencyWord.h"
 
 namespace {
 
@@ -293,6 +294,36 @@ TEST_F(MagicWandSteps, AClickIsRecordedAndPlaysBackToTheSameSelection) {
   EXPECT_FALSE(picturetest::run_stream(outside, kHandlerPlayBack)) << "a point outside the picture";
   Bytes const cut{1, 12, 0, 0, 0, 0, 0, 20, 0, 40};
   EXPECT_FALSE(picturetest::run_stream(cut, kHandlerPlayBack)) << "a damaged step";
+}
+
+}  // namespace
+
+namespace {
+
+// On a layer the wand compares colours as seen, through each pixel's transparency, and writes the
+// document's mask at the layer's place.
+TEST_F(MagicWand, OnALayerTheVisibleColourIsMatchedAndTheMaskIsWrittenAtItsPlace) {
+  layer* lay = picturetest::make_layer(2, 3, 6, 8, rgb(200, 200, 200));  // opaque grey
+  ScopedRestore<cruiser*> current{doc->current_layer};
+  doc->current_layer = lay;
+  uint32_t const red = rgb(250, 30, 30);
+  for (int v = 1; v < 4; ++v)
+    for (int h = 2; h < 6; ++h) picturetest::set_pixel(lay, kColourPlane, v, h, red);
+  // Half transparent, stored bytes unlike red's, but seen as red.
+  short a, r, g, b;
+  uint32_t const seen_red = trans_mask_encode(128, 250, 30, 30);
+  trans_mask_decode(seen_red, a, r, g, b);
+  ASSERT_NE(seen_red & 0xFFFFFFu, red);
+  picturetest::set_pixel(lay, kColourPlane, 4, 3, seen_red);
+  uint32_t const seen = uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+
+  click(3 + 3, 2 + 2, 0);  // document point of the layer's (3, 2)
+  std::vector<std::string> expected(12, std::string(16, '.'));
+  for (int v = 3; v < 6; ++v) expected[size_t(v)].replace(5, 4, "ssss");
+  expected[6][6] = 's';
+  EXPECT_EQ(selection(), expected);
+  EXPECT_EQ(membership(seen), 255) << "the colour seen through the transparency is red";
+  delete lay;
 }
 
 }  // namespace
