@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ReferenceScreens.h"
 #include "ControlsFixture.h"
 #include "framework/DataSource.h"
 #include "framework/NativePicture.h"
@@ -105,17 +106,7 @@ class ButtonScreen : public ControlsTest {
       cairo_set_source_surface(cr, window->surface().cairoSurface(), -origin.x, -origin.y);
       cairo_paint(cr);
     }
-    const std::string reference = TestDataDir() + "/" + name;
-    if (std::getenv("JOT_WRITE_REFERENCES")) {
-      std::string error;
-      ASSERT_TRUE(platform::writePng(shot, reference, error)) << error;
-      return;
-    }
-    platform::ImageCompareOptions options;
-    options.tolerance = 2;
-    options.outputDir = (ScratchRoot() / "jot-controls-diffs").string();
-    const platform::ImageCompareResult r = platform::compareWithReference(shot, reference, options);
-    EXPECT_TRUE(r.same) << name << ": " << r.message;
+    referencescreens::ExpectLikeReference(shot, name, 2, "jot-controls-diffs");
   }
 
   DataSource<bool> badgeShown{true};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ReferenceScreens.h"
 #include "ControlsFixture.h"
 #include "framework/DataSource.h"
 #include "framework/StringTable.h"
@@ -167,17 +168,7 @@ TEST_F(Dialogs, TheDialogDrawsAsItsReference) {
   platform::Window* w = dynamic_cast<Mac::Dialog&>(*dialog).getWindowRef();
   dialog->show();
   platform::drawModalWindow(backend, *w, {});
-  const std::string reference = TestDataDir() + "/dialog-options.png";
-  if (std::getenv("JOT_WRITE_REFERENCES")) {
-    std::string error;
-    ASSERT_TRUE(platform::writePng(w->surface(), reference, error)) << error;
-    return;
-  }
-  platform::ImageCompareOptions options;
-  options.tolerance = 2;
-  options.outputDir = (ScratchRoot() / "jot-controls-diffs").string();
-  const platform::ImageCompareResult r = platform::compareWithReference(w->surface(), reference, options);
-  EXPECT_TRUE(r.same) << r.message;
+  referencescreens::ExpectLikeReference(w->surface(), "dialog-options.png", 2, "jot-controls-diffs");
 }
 
 TEST_F(Dialogs, OKKeepsTheChangesAndEveryOtherEndingPutsThemBack) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "ReferenceScreens.h"
 #include "FormControlsFixture.h"
 #include "framework/DataSource.h"
 #include "framework/mac/MacComboBox.h"
@@ -80,17 +81,7 @@ class FormPalette : public FormControlsTest {
       cairo_set_source_surface(cr, backend.screen().surface().cairoSurface(), 0, 0);
       cairo_paint(cr);
     }
-    const std::string reference = TestDataDir() + "/" + name;
-    if (std::getenv("JOT_WRITE_REFERENCES")) {
-      std::string error;
-      ASSERT_TRUE(platform::writePng(shot, reference, error)) << error;
-      return;
-    }
-    platform::ImageCompareOptions options;
-    options.tolerance = 2;
-    options.outputDir = (ScratchRoot() / "jot-controls-diffs").string();
-    const platform::ImageCompareResult r = platform::compareWithReference(shot, reference, options);
-    EXPECT_TRUE(r.same) << name << ": " << r.message;
+    referencescreens::ExpectLikeReference(shot, name, 2, "jot-controls-diffs");
   }
 
   DataSource<long> opacity{"Form Opacity", 32768};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ReferenceScreens.h"
 #include "ImageListFixture.h"
 #include "platform/ImageCompare.h"
 #include "platform/Png.h"
@@ -27,17 +28,7 @@ class ImageListScreen : public ImageListTest {
       cairo_set_source_surface(cr, listWindow->surface().cairoSurface(), -origin.x, -origin.y);
       cairo_paint(cr);
     }
-    const std::string reference = TestDataDir() + "/" + name;
-    if (std::getenv("JOT_WRITE_REFERENCES")) {
-      std::string error;
-      ASSERT_TRUE(platform::writePng(shot, reference, error)) << error;
-      return;
-    }
-    platform::ImageCompareOptions options;
-    options.tolerance = 2;
-    options.outputDir = (ScratchRoot() / "jot-controls-diffs").string();
-    const platform::ImageCompareResult r = platform::compareWithReference(shot, reference, options);
-    EXPECT_TRUE(r.same) << name << ": " << r.message;
+    referencescreens::ExpectLikeReference(shot, name, 2, "jot-controls-diffs");
   }
   platform::Event at(platform::EventType type, int cx, int cy) {
     const platform::Rect content = platform::contentRect(*listWindow);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ReferenceScreens.h"
 #include "PaletteFixture.h"
 #include "platform/WindowLook.h"
 #include "framework/mac/MacStandardPalette.h"
@@ -64,17 +65,7 @@ class PaletteScreen : public PalettesTest {
     drawUpdates();
     backend->screen().compose();
     const platform::Surface shot = backend->screen().surface().clone();
-    const std::string reference = TestDataDir() + "/" + name;
-    if (std::getenv("JOT_WRITE_REFERENCES")) {
-      std::string error;
-      ASSERT_TRUE(platform::writePng(shot, reference, error)) << error;
-      return;
-    }
-    platform::ImageCompareOptions options;
-    options.tolerance = 2;
-    options.outputDir = (ScratchRoot() / "jot-palette-diffs").string();
-    const platform::ImageCompareResult r = platform::compareWithReference(shot, reference, options);
-    EXPECT_TRUE(r.same) << name << ": " << r.message;
+    referencescreens::ExpectLikeReference(shot, name, 2, "jot-palette-diffs");
   }
 
   platform::Event pointer(platform::EventType type, Point at, std::uint16_t buttons) {

@@ -1,4 +1,4 @@
-// Screens compared with reviewed reference images in tests/app/data. Run with
+// Screens compared with reviewed reference images in the test program's data folder. Run with
 // JOT_WRITE_REFERENCES=1 to write the references anew (then look at them before keeping them).
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ScratchRoot.h"
 #include "TestPaths.h"
 #include "platform/ImageCompare.h"
 #include "platform/Png.h"
@@ -14,8 +15,10 @@
 
 namespace referencescreens {
 
-// Each channel may differ from the reference by `tolerance`.
-inline void ExpectLikeReference(const platform::Surface& screen, const std::string& name, int tolerance) {
+// Each channel may differ from the reference by `tolerance`; with `diffs`, a picture of the
+// differences is left in that folder under the scratch root.
+inline void ExpectLikeReference(const platform::Surface& screen, const std::string& name, int tolerance,
+                                const std::string& diffs = "") {
   ASSERT_FALSE(screen.empty()) << name << ": no screen was taken";
   const std::string reference = TestDataDir() + "/" + name;
   if (std::getenv("JOT_WRITE_REFERENCES")) {
@@ -23,7 +26,9 @@ inline void ExpectLikeReference(const platform::Surface& screen, const std::stri
     ASSERT_TRUE(platform::writePng(screen, reference, error)) << error;
     GTEST_SKIP() << "reference written anew: " << reference;
   }
-  const platform::ImageCompareResult r = platform::compareWithReference(screen, reference, {tolerance, ""});
+  const std::string outputDir = diffs.empty() ? std::string() : (ScratchRoot() / diffs).string();
+  const platform::ImageCompareResult r =
+      platform::compareWithReference(screen, reference, {tolerance, outputDir});
   EXPECT_TRUE(r.same) << name << ": " << r.message;
 }
 
