@@ -94,6 +94,17 @@ void SourceRow(const FillSource& s, const picture* pic, short y, short x, short 
 
 bool IsLayer(const picture* pic) { return pic != canvas::main_buffer; }
 
+// Each row buffer `n` pixels long; false when memory for them cannot be had.
+template <typename... Rows>
+bool MakeRows(short n, Rows&... rows) {
+  try {
+    (rows.resize(size_t(n)), ...);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 bool SaveForUndo(picture* pic, const Rect& r, short text, bool maskOnly) {
   canvas* doc = canvas::main_buffer;
   if (!doc) return true;
@@ -165,12 +176,7 @@ bool fillselection(picture* pic, const Rect* rect, double opacity, bool preview,
   if (!fill_source_available(source.with)) return false;
   const short n = short(r.right - r.left);
   std::vector<uint32_t> src, old;
-  try {
-    src.resize(size_t(n));
-    old.resize(size_t(n));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  if (!MakeRows(n, src, old)) return false;
   PreviewRows rows;
   if (preview && !rows.begin()) return true;
   if (!preview) SaveForUndo(pic, *rect, undo_text, false);
@@ -225,13 +231,7 @@ bool fillfrisket(picture* pic, const Rect* rect, bool outside, double opacity, b
   if (!fill_source_available(source.with)) return false;
   const short n = short(r.right - r.left);
   std::vector<uint32_t> src, old, sel;
-  try {
-    src.resize(size_t(n));
-    old.resize(size_t(n));
-    sel.resize(size_t(n));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  if (!MakeRows(n, src, old, sel)) return false;
   PreviewRows rows;
   if (preview && !rows.begin()) return true;
   if (!preview) SaveForUndo(pic, *rect, undo_text, false);
@@ -304,13 +304,7 @@ bool fillmask(picture* pic, const Rect* rect, double opacity, bool preview, shor
   if (!fill_source_available(source.with)) return false;
   const short n = short(r.right - r.left);
   std::vector<uint32_t> work, kept, src;
-  try {
-    work.resize(size_t(n));
-    kept.resize(size_t(n));
-    src.resize(size_t(n));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  if (!MakeRows(n, work, kept, src)) return false;
   PreviewRows rows;
   if (preview && !rows.begin()) return true;
   if (!preview) {
