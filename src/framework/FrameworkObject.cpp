@@ -1,5 +1,7 @@
 #include "framework/FrameworkObject.h"
 
+#include "framework/AttributeText.h"
+
 #include <algorithm>
 #include <span>
 #include <sstream>
@@ -16,11 +18,6 @@ namespace Vonti::Tessary::Framework {
 namespace {
 
 // A missing attribute and an empty one are the same.
-std::string Attribute(const std::map<std::string, std::string>& attributes, const std::string& name) {
-  const auto it = attributes.find(name);
-  return it == attributes.end() ? std::string() : it->second;
-}
-
 bool Contains(const std::string& text, std::string_view word) { return text.find(word) != std::string::npos; }
 
 // A string-table key ("Group|Key") gives the table's text; other text stands as it is.

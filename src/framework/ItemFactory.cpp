@@ -1,5 +1,7 @@
 #include "framework/ItemFactory.h"
 
+#include "framework/AttributeText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -21,11 +23,6 @@ namespace Vonti::Tessary::Framework {
 namespace {
 
 const char* const kRootElement = "tessary-ui";
-
-std::string Attribute(const std::map<std::string, std::string>& attributes, const char* name) {
-  const auto it = attributes.find(name);
-  return it == attributes.end() ? std::string() : it->second;
-}
 
 bool IsDescriptionFile(const std::filesystem::path& path) {
   std::string extension = path.extension().string();

@@ -1,5 +1,7 @@
 #include "framework/controls/Button.h"
 
+#include "framework/AttributeText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -13,14 +15,9 @@
 namespace Vonti::Tessary::Framework {
 namespace {
 
-std::string Attribute(const std::map<std::string, std::string>& attributes, const char* name) {
-  const auto it = attributes.find(name);
-  return it == attributes.end() ? std::string() : it->second;
-}
-
 // Stream extraction of the field's type; an empty or unreadable text leaves the field.
 template <class N>
-void ReadNumber(const std::string& text, N& field, bool hex = false) {
+void ReadNumberOrHex(const std::string& text, N& field, bool hex = false) {
   if (text.empty()) return;
   std::istringstream in(text);
   if (hex) in >> std::hex;
@@ -75,7 +72,7 @@ void Button::initializeAttributes(std::map<std::string, std::string>& attributes
 
   deleteBackgroundButtons();
   command = get("command");
-  if (command.empty()) ReadNumber(get("command-id"), commandId);
+  if (command.empty()) ReadNumberOrHex(get("command-id"), commandId);
   clickResponder = get("onClick");
 
   const std::string behaviour = get("behaviour");
@@ -103,7 +100,7 @@ void Button::initializeAttributes(std::map<std::string, std::string>& attributes
     const std::string align = get("image-align");
     if (align == "left") imageAlign = AlignLeft;
     else if (align == "size-to-fit") imageAlign = AlignSizeToFit;
-    ReadNumber(get("image-resolution"), imageResolution);
+    ReadNumberOrHex(get("image-resolution"), imageResolution);
     if (imageResolution < 1) imageResolution = width;
   }
   if (const std::string overlay = get("image-overlay"); !overlay.empty())
@@ -116,7 +113,7 @@ void Button::initializeAttributes(std::map<std::string, std::string>& attributes
   if (Contains(type, "inactive")) inactive = true;
 
   isDefault = get("default-pushed") == "true";
-  ReadNumber(get("bg-color"), backgroundColour, true);
+  ReadNumberOrHex(get("bg-color"), backgroundColour, true);
   if (toggle) {
     pushed = isDefault;
     if (isDefault) state = Active;
@@ -126,11 +123,11 @@ void Button::initializeAttributes(std::map<std::string, std::string>& attributes
     for (int s = 0; s < 4; ++s)
       if (const std::string file = get(names[s]); !file.empty()) backgroundImageFiles[s] = getImagePath(file);
   }
-  ReadNumber(get("hold-time"), holdTime);
-  ReadNumber(get("interval-time"), intervalTime);
+  ReadNumberOrHex(get("hold-time"), holdTime);
+  ReadNumberOrHex(get("interval-time"), intervalTime);
   if (const std::string opacity = get("disabled-opacity"); !opacity.empty()) {
     float value = disabledOpacity;
-    ReadNumber(opacity, value);
+    ReadNumberOrHex(opacity, value);
     if (!std::isnan(value)) disabledOpacity = std::clamp(value, 0.0f, 1.0f);
   }
 }

@@ -1,5 +1,7 @@
 #include "framework/controls/CustomType.h"
 
+#include "framework/AttributeText.h"
+
 #include <cmath>
 #include <locale>
 #include <sstream>
@@ -9,23 +11,7 @@
 #include "framework/mac/MacMouseOverTracker.h"
 
 namespace Vonti::Tessary::Framework {
-namespace {
-
-std::string Attribute(const std::map<std::string, std::string>& attributes, const char* name) {
-  const auto it = attributes.find(name);
-  return it == attributes.end() ? std::string() : it->second;
-}
-
-template <class N>
-void ReadNumber(const std::string& text, N& field) {
-  if (text.empty()) return;
-  std::istringstream in(text);
-  in.imbue(std::locale::classic());
-  N value{};
-  if (in >> value) field = value;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void CustomType::recalculateLimits() {
   const long side = Rect::getScreenRect().height;

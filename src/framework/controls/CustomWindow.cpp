@@ -1,5 +1,7 @@
 #include "framework/controls/CustomWindow.h"
 
+#include "framework/AttributeText.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <locale>
@@ -14,22 +16,6 @@
 
 namespace Vonti::Tessary::Framework {
 namespace {
-
-std::string Attribute(const std::map<std::string, std::string>& attributes, const char* name) {
-  const auto it = attributes.find(name);
-  return it == attributes.end() ? std::string() : it->second;
-}
-
-// Stream extraction in the classic locale; the field keeps its value when the text is empty or
-// does not start with a number.
-template <class N>
-void ReadNumber(const std::string& text, N& field) {
-  if (text.empty()) return;
-  std::istringstream in(text);
-  in.imbue(std::locale::classic());
-  N value{};
-  if (in >> value) field = value;
-}
 
 // Whether a stored length starts with a number (a damaged one is not used).
 bool HasNumber(const std::wstring& text) {

@@ -1,5 +1,7 @@
 #include "framework/controls/TemporalPalette.h"
 
+#include "framework/AttributeText.h"
+
 #include <locale>
 #include <sstream>
 
@@ -7,22 +9,7 @@
 #include "framework/controls/CustomWindow.h"
 
 namespace Vonti::Tessary::Framework {
-namespace {
-
-std::string Attribute(const std::map<std::string, std::string>& attributes, const char* name) {
-  const auto it = attributes.find(name);
-  return it == attributes.end() ? std::string() : it->second;
-}
-
-void ReadFloat(const std::string& text, float& field) {
-  if (text.empty()) return;
-  std::istringstream in(text);
-  in.imbue(std::locale::classic());
-  float value = 0;
-  if (in >> value) field = value;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TemporalPalette::TemporalPalette(CustomWindow* owner)
     : Mac::CustomType(owner),
@@ -45,9 +32,9 @@ void TemporalPalette::initialize(std::map<std::string, std::string>& attributes)
   Rect screen = Rect::getScreenRect();
   screen.scale(double(0.005f));
   ringWidth = float(screen.height);
-  ReadFloat(Attribute(attributes, "maximum-close-alpha"), maximumCloseAlpha);
-  ReadFloat(Attribute(attributes, "minimum-close-alpha"), minimumCloseAlpha);
-  ReadFloat(Attribute(attributes, "temporal-timeout"), temporalTimeout);
+  ReadNumber(Attribute(attributes, "maximum-close-alpha"), maximumCloseAlpha);
+  ReadNumber(Attribute(attributes, "minimum-close-alpha"), minimumCloseAlpha);
+  ReadNumber(Attribute(attributes, "temporal-timeout"), temporalTimeout);
   if (const std::string id = Attribute(attributes, "guid"); !id.empty()) {
     guid = id;
     DataSource<bool> stored(guid + kPinnedKey, pinned, true);
