@@ -288,10 +288,12 @@ void do_mouse_down(app::AppContext& context, Event& event) {
     glSelectorWindow->setVisible(false);
     backend.present();
   }
+  // The window's views and their handlers first (ViewDispatch.h); a press on a title bar or the
+  // desktop is only shown to the press watchers there.
+  const int routed = platform::routeMouseDown(backend.screen(), event);
   switch (hit.part) {
     case WindowPart::Content:
-      // The window's views and their handlers first (ViewDispatch.h).
-      if (platform::routeMouseDown(backend.screen(), event) != platform::kEventNotHandled) break;
+      if (routed != platform::kEventNotHandled) break;
       if (!object) break;
       {
         const platform::Rect content = platform::contentRect(*hit.window);

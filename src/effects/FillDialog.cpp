@@ -94,11 +94,15 @@ bool run_fill_dialog() {
     if (effects_host().draw_preview) effects_host().draw_preview(cr);
   });
 
-  // The slider: inset one pixel at top and bottom, its title at the left and the readout at the right.
+  // The slider: inset one pixel at top and bottom, narrowed by its title at the left and by the
+  // readout "99.00" at the right.
   local_fill_opacity = long(fill_opacity * 65536.0 + 0.5);
   ::Rect bounds = Legacy(d.itemRect(kSliderItem));
   bounds.top = short(bounds.top + 1);
   bounds.bottom = short(bounds.bottom - 1);
+  if (host.slider_title_width)
+    bounds.left = short(bounds.left + host.slider_title_width(kSliderLabels, kOpacityLabel));
+  if (host.slider_readout_width) bounds.right = short(bounds.right - host.slider_readout_width("99.00"));
   const std::string title = host.string ? host.string(kSliderLabels, kOpacityLabel) : std::string();
   fw_dialog = &d;
   fw_sl_opacity = host.make_slider ? host.make_slider(&bounds, 0, kFullOpacity, &local_fill_opacity, &d,

@@ -76,4 +76,9 @@ EventTarget& applicationTarget() {
   return target;
 }
 
+EventTarget& monitorTarget() {
+  static EventTarget target;
+  return target;
+}
+
 }  // namespace platform

@@ -124,5 +124,9 @@ bool addEventTypesToHandler(HandlerRef handler, const std::vector<UiEventType>& 
 
 // The application's target: last before the program's window object.
 EventTarget& applicationTarget();
+// The press watchers' target: sees every press before any window, control or the application
+// does, also a press on a title bar or the desktop. Its handlers only watch; the press goes on
+// whatever they answer (an open flyout closes on a press outside it, even one a control takes).
+EventTarget& monitorTarget();
 
 }  // namespace platform

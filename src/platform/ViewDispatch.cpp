@@ -29,6 +29,14 @@ UiEvent pointerEvent(const Window& window, std::uint32_t eventClass, std::uint32
   return e;
 }
 
+// The press watchers see a press first; what they answer does not stop it.
+void monitorPress(const Event& press) {
+  UiEvent watched;
+  watched.type = {kClassMouse, kMouseDown};
+  watched.source = press;
+  monitorTarget().send(watched);
+}
+
 bool isTab(const Event& key) {
   return key.keyCode == kKeyTab && (key.modifiers & (kControl | kAlt | kCommand)) == 0;
 }
@@ -46,6 +54,7 @@ int sendEventToChain(Window& window, Control* control, UiEvent& event) {
 }
 
 int dispatchMouseDown(Window& window, const Event& press) {
+  monitorPress(press);
   const Point at = contentPoint(window, press.where);
   Control* control = window.controlAt(at);
   const int clicks = window.views().countClick(press.where, press.when);
@@ -179,7 +188,10 @@ WindowId gPointerWindow = 0;
 int routeMouseDown(Screen& screen, const Event& press) {
   const WindowHit hit = findWindow(screen, press.where);
   gPressWindow = 0;
-  if (!hit.window || hit.part != WindowPart::Content) return kEventNotHandled;
+  if (!hit.window || hit.part != WindowPart::Content) {
+    monitorPress(press);
+    return kEventNotHandled;
+  }
   gPressWindow = hit.window->id();
   return dispatchMouseDown(*hit.window, press);
 }

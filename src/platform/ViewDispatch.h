@@ -68,7 +68,8 @@ class Screen;
 
 // The program's event loop hands its input here first. Each returns kEventNotHandled when the
 // views of the windows did not take the event, and the loop then goes on as before.
-// A press in a window's content: its chain; the window is kept for the release.
+// A press in a window's content: its chain; the window is kept for the release. Every press,
+// wherever it lands, is shown to the press watchers (monitorTarget) first.
 int routeMouseDown(Screen& screen, const Event& press);
 // To the window the last press went to.
 int routeMouseUp(Screen& screen, const Event& release);

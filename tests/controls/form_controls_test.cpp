@@ -639,6 +639,14 @@ TEST_F(Flyouts, ASecondHoldOrAPressOutsideClosesIt) {
   // A press on the window's empty part, away from the flyout, reaches the application's handlers.
   press(300, 150);
   EXPECT_FALSE(flyout->getVisibility());
+
+  // A press that another control takes for itself still closes it, and the control still gets it.
+  auto* box = build<Mac::CheckBox>("checkbox", {{"x", "200"}, {"y", "100"}});
+  flyout->onClickAndHold(nullptr);
+  ASSERT_TRUE(flyout->getVisibility());
+  press(205, 110);
+  EXPECT_FALSE(flyout->getVisibility());
+  EXPECT_EQ(box->getMark()->value(), 1);
 }
 
 }  // namespace

@@ -142,6 +142,33 @@ TEST_F(FillDialogTest, CancelAfterTheSliderMovedPutsTheSettingsBack) {
   EXPECT_TRUE(bytes_of(*recording).empty());
 }
 
+// The slide leaves room for the title at its left and the readout "99.00" at its right, both
+// measured in the slider's fonts, and is inset one pixel at top and bottom.
+::Rect madeWith{};
+platform::Rect itemWas{};
+slider* (*realMake)(::Rect*, long, long, long*, platform::Dialog*, void (*)(), const char*, long) = nullptr;
+slider* SeeMake(::Rect* bounds, long min, long max, long* value, platform::Dialog* d, void (*change)(),
+                const char* title, long step) {
+  madeWith = *bounds;
+  itemWas = d->itemRect(kSlider);
+  return realMake(bounds, min, max, value, d, change, title, step);
+}
+
+TEST_F(FillDialogTest, TheSliderLeavesRoomForItsTitleAndReadout) {
+  realMake = effects_host().make_slider;
+  effects_host().make_slider = SeeMake;
+  host.script().push(platform::DialogAnswer::hit(kCancel, resources::kDlogFill));
+  CMDFill(CMDParams(0, 0, true));
+  const short title = effects_host().slider_title_width(2, 59);  // list 2, the opacity title
+  const short readout = effects_host().slider_readout_width("99.00");
+  ASSERT_GT(title, 0);
+  ASSERT_GT(readout, 0);
+  EXPECT_EQ(madeWith.left, itemWas.x + title);
+  EXPECT_EQ(madeWith.right, itemWas.x + itemWas.width - readout);
+  EXPECT_EQ(madeWith.top, itemWas.y + 1);
+  EXPECT_EQ(madeWith.bottom, itemWas.y + itemWas.height - 1);
+}
+
 TEST_F(FillDialogTest, EscapeWhileFillingLeavesEverythingAsItWas) {
   host.script().push(platform::DialogAnswer::hit(kOk, resources::kDlogFill));
   log.stopAfter = 5;  // the user stops the fill after a few rows

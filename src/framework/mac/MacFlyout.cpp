@@ -1,5 +1,6 @@
 #include "framework/mac/MacFlyout.h"
 
+#include "framework/controls/Button.h"
 #include "framework/mac/MacControls.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
@@ -8,11 +9,28 @@
 namespace Vonti::Tessary::Framework::Mac {
 namespace {
 
-const EventTypeList kFlyoutAppEvents = {{platform::kClassMouse, platform::kMouseDown}};
+const EventTypeList kWatchedPresses = {{platform::kClassMouse, platform::kMouseDown}};
+
+int WatchPress(platform::UiEvent& event, void* flyout) {
+  static_cast<Flyout*>(flyout)->watchPress(event);
+  return platform::kEventNotHandled;
+}
+
+// Where a control sits on the screen.
+platform::Rect ScreenRectOf(const platform::Control& control) {
+  platform::Rect r = control.bounds();
+  if (const platform::Window* window = control.window()) {
+    const platform::Rect content = platform::contentRect(*window);
+    r.x += content.x;
+    r.y += content.y;
+  }
+  return r;
+}
 
 }  // namespace
 
 Flyout::~Flyout() {
+  platform::removeEventHandler(pressWatch);
   if (window && windowStillShown(window, windowId)) currentBackend()->screen().closeWindow(windowId);
   window = nullptr;
 }
@@ -35,7 +53,7 @@ void Flyout::create() {
     made.setFrameBoxes(false, false);
     window = &made;
     windowId = made.id();
-    installApplicationEventHandler(kFlyoutAppEvents);
+    if (!pressWatch) pressWatch = platform::monitorTarget().install(WatchPress, kWatchedPresses, this);
   }
   Framework::Flyout::create();
 }
@@ -61,11 +79,15 @@ void Flyout::hide() {
   if (window) window->setVisible(false);
 }
 
-int Flyout::applicationEventHandler(platform::UiEvent& event) {
-  if (window && getVisibility() && event.type.eventClass == platform::kClassMouse &&
-      event.type.kind == platform::kMouseDown && !platform::contentRect(*window).contains(event.source.where))
-    hide();
-  return platform::kEventNotHandled;
+void Flyout::watchPress(const platform::UiEvent& event) {
+  if (!window || !getVisibility()) return;
+  const platform::Point at = event.source.where;
+  if (platform::contentRect(*window).contains(at)) return;
+  // A press on the flyout's own button is its second hold, which closes it itself.
+  if (const auto* twin = dynamic_cast<const IMacObject*>(flyoutButton))
+    if (const platform::Control* button = twin->getControlRef(); button && ScreenRectOf(*button).contains(at))
+      return;
+  hide();
 }
 
 }  // namespace Vonti::Tessary::Framework::Mac

@@ -1,7 +1,7 @@
 #pragma once
 // The window-system twin of `Flyout`, and what the element "flyout" makes: the small window
 // without a title bar that holds the member buttons, centred on the flyout's place in its
-// parent's window, and the application-wide watch that closes it on a press outside.
+// parent's window, and the press watch that closes it on a press outside.
 
 #include "framework/controls/Flyout.h"
 #include "framework/mac/MacEventHandler.h"
@@ -19,8 +19,9 @@ class Flyout : public Framework::Flyout, public EventHandler {
   using Framework::Flyout::moveAndSize;
   // Sizes the window to the flyout's size and puts it at its place.
   void moveAndSize(long newX, long newY, long newWidth, long newHeight) override;
-  // A press anywhere outside the open flyout's content closes it; the press goes on.
-  int applicationEventHandler(platform::UiEvent& event) override;
+  // A press anywhere outside the open flyout's content and its button closes it, also a press a
+  // control of another palette takes; the press goes on.
+  void watchPress(const platform::UiEvent& event);
   platform::Window* getWindowRef() override { return window; }
   platform::Control* getControlRef() const override { return nullptr; }
   bool requiresEmbedding() const override { return false; }
@@ -32,6 +33,7 @@ class Flyout : public Framework::Flyout, public EventHandler {
  private:
   platform::Window* window = nullptr;
   platform::WindowId windowId = 0;
+  platform::HandlerRef pressWatch = 0;
 };
 
 }  // namespace Vonti::Tessary::Framework::Mac
