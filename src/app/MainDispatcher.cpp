@@ -19,6 +19,7 @@
 #include "docwindow/EditKey.h"
 #include "docwindow/TextTool.h"
 #include "docwindow/ToolSelector.h"
+#include "docwindow/TsryEditArea.h"
 #include "picture/model/Canvas.h"
 #include "kvcore/KVTablet.h"
 #include "palettes/WindowObjects.h"
@@ -81,8 +82,10 @@ bool IsAbortKey(const Event& e) {
   return e.keyCode == platform::kKeyEscape || ((e.modifiers & platform::kControl) && e.keyCode == '.');
 }
 
-// The window the document window object of the current document stands in.
+// The window the current document is shown in; before any document, the start window.
 platform::Window* CurrentDocumentWindow() {
+  if (const TsryEditArea* area = TsryEditArea::GetCurrent(); area && area->GetWindow())
+    return area->GetWindow();
   document_window_obj* doc = current_document_window();
   return doc ? doc->window : nullptr;
 }

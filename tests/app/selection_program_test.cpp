@@ -36,11 +36,11 @@ class SelectionProgram : public ::testing::Test {
     CToolSelector::Instance().SetNewTool(previousTool);
     release_marquee_bitmaps();
   }
-  // Draws the marquee once as the idle loop does, then compares the screen.
+  // Lets the idle loop draw the marquee from its first phase, then compares the screen.
   void Look(std::string const& name) {
+    release_marquee_bitmaps();
     program.clock.advance(200);
     program.Settle();
-    if (auto put = dispatcher_hooks().put_marquee) put(false);
     referencescreens::ExpectLikeReference(program.Screen(), name, kTolerance);
   }
   void Run(char const* command) {
