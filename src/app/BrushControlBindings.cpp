@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/FunctionDispatcherFunctions.h"
+#include "brushlibrary/BrushDabTypeSettings.h"
 #include "brushlibrary/BrushSettings.h"
 #include "brushlibrary/BrushSizeSettings.h"
 #include "palettes/SliderProcedures.h"
@@ -70,6 +71,12 @@ void bind_brush_control_functions(DispatcherFunctions& functions) {
   functions.bind("cvar_h_respond", &cvar_h_respond);
   functions.bind("cvar_s_respond", &cvar_s_respond);
   functions.bind("cvar_v_respond", &cvar_v_respond);
+  functions.bind("set_dab_type", &set_dab_type);
+  functions.bind("set_stroke_type", &set_stroke_type);
+  functions.bind("set_brush_source", &set_brush_source);
+  functions.bind("external_set_profile", &external_set_profile);
+  functions.bind("external_set_oil_profile", &external_set_oil_profile);
+  functions.bind("deformable_brush_changeproc", &deformable_brush_changeproc);
 }
 
 void bind_brush_slider_procedures() {
@@ -84,7 +91,8 @@ void bind_brush_slider_procedures() {
 std::span<const script_handler> brush_control_script_handlers() {
   static const std::vector<script_handler> handlers = [] {
     std::vector<script_handler> all;
-    for (auto list : {brush_setting_script_handlers(), brush_size_script_handlers()})
+    for (auto list :
+         {brush_setting_script_handlers(), brush_size_script_handlers(), brush_dab_type_script_handlers()})
       all.insert(all.end(), list.begin(), list.end());
     return all;
   }();

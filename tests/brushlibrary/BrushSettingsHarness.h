@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "ScopedRestore.h"
+#include "brushlibrary/BrushDabTypeSettings.h"
 #include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/BrushObjectHooks.h"
 #include "brushlibrary/BrushSettings.h"
 #include "brushlibrary/BrushSizeSettings.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/BrushVariantFile.h"
+#include "brushlibrary/SubstitutionListeners.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "scripting/DataBlocks.h"
@@ -109,13 +111,17 @@ class BrushSettingsTest : public ::testing::Test {
     built_bdef = BrushDefinition{};
     bdef.radius = built_bdef.radius = 10;
     std::vector<script_handler> handlers;
-    for (auto list : {brush_setting_script_handlers(), brush_size_script_handlers()})
+    for (auto list :
+         {brush_setting_script_handlers(), brush_size_script_handlers(), brush_dab_type_script_handlers()})
       handlers.insert(handlers.end(), list.begin(), list.end());
     ASSERT_TRUE(initialize_scripts(handlers));
     reset_script_parse_error();
     recording_ = open_memory_writer(true);
   }
   void TearDown() override {
+    brush_library_hooks().substitution = nullptr;
+    subst_max_radius_log_source() = subst_radius_;
+    subst_opacity_source() = subst_opacity_;
     recording_.reset();
     terminate_scripts();
   }
@@ -196,6 +202,8 @@ class BrushSettingsTest : public ::testing::Test {
   ScopedRestore<bool> subst_on_{subst_controls_on};
   SavedGlobals globals_;
   SessionChannelPtr recording_;
+  long subst_radius_ = subst_max_radius_log_source().getValue();
+  long subst_opacity_ = subst_opacity_source().getValue();
 };
 
 }  // namespace brush_settings_test
