@@ -14,6 +14,7 @@
 
 #include "ScopedRestore.h"
 #include "brushlibrary/BrushDabTypeSettings.h"
+#include "brushlibrary/BrushExpressionSettings.h"
 #include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/BrushObjectHooks.h"
 #include "brushlibrary/BrushSettings.h"
@@ -111,8 +112,8 @@ class BrushSettingsTest : public ::testing::Test {
     built_bdef = BrushDefinition{};
     bdef.radius = built_bdef.radius = 10;
     std::vector<script_handler> handlers;
-    for (auto list :
-         {brush_setting_script_handlers(), brush_size_script_handlers(), brush_dab_type_script_handlers()})
+    for (auto list : {brush_setting_script_handlers(), brush_size_script_handlers(),
+                      brush_dab_type_script_handlers(), brush_expression_script_handlers()})
       handlers.insert(handlers.end(), list.begin(), list.end());
     ASSERT_TRUE(initialize_scripts(handlers));
     reset_script_parse_error();
