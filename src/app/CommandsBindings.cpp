@@ -1,6 +1,7 @@
 #include "app/CommandsBindings.h"
 
 #include "app/dialogs/AlignDialog.h"
+#include "app/BrushControlBindings.h"
 #include "app/ClipboardCommands.h"
 #include "app/CommandsGeneric.h"
 #include "app/CommandsTable.h"
@@ -101,4 +102,5 @@ void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
   functions.bind("session_single_step_changeproc", &ScriptStepButton);
   functions.bind("session_stop_changeproc", &ScriptStopButton);
   functions.bind("toggle_full_recording", &toggle_full_recording);
+  bind_brush_control_functions(functions);
 }

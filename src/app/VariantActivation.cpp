@@ -9,6 +9,8 @@
 #include "brushengine/stores/PenTypes.h"
 #include "brushlibrary/BrushCache.h"
 #include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/BrushControlsRefresh.h"
+#include "brushlibrary/BrushSizeSettings.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/RenderedBrushUpdate.h"
 #include "brushlibrary/VariantSwitch.h"
@@ -28,19 +30,6 @@ bool plugin_brush_is_used(BrushDefinition const& d) { return d.pen_type > 99 || 
 }  // namespace
 
 bool plugin_brush_is_loaded(unsigned char const*) { return false; }
-
-void update_brush_globals() {
-  // Not built yet: the control globals, with the brush controls; the engine's globals follow bdef now.
-  update_transform();
-  set_pen_type();
-  set_standard_store_level_procs();
-  rendered_brush_update();
-}
-
-void reset_interface() {
-  // Not built yet: the brush controls, each shown from bdef with stop_update set meanwhile.
-  update_brush_globals();
-}
 
 short build_brush(char** pen_picture, bool show_progress) {
   auto* picture = reinterpret_cast<PenPicture>(pen_picture);

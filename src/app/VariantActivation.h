@@ -9,14 +9,6 @@ void build_current_variant(bool interactive);
 // Makes the colours kept with `bdef` the current colours.
 void set_colors_from_variant();
 
-// Brings the engine's globals in line with `bdef`: its transform, pen type, store levels and
-// brush object.
-void update_brush_globals();
-
-// Brings every brush control up to date with `bdef` and rebuilds the brush globals. There are
-// no brush controls on screen yet: only the globals.
-void reset_interface();
-
 // Whether the plug-in brush `identifier` is loaded; no plug-in brushes are loaded yet.
 bool plugin_brush_is_loaded(unsigned char const* identifier);
 

@@ -28,6 +28,7 @@ enum BrushAnimators : int8_t {
 constexpr uint32_t kRandomGrainLookup = 0x4;
 constexpr uint32_t kSizeInvert = 0x8;
 constexpr uint32_t kRandomCloneLookup = 0x10;
+constexpr uint32_t kSoftenEdge = 0x20;
 constexpr uint32_t kTwoDimensionalWell = 0x40;
 constexpr uint32_t kJitterInvert = 0x80;
 constexpr uint32_t kOpacityInvert = 0x100;

@@ -3,6 +3,8 @@
 // until then a file problem is not shown and there is no substitute brush.
 #pragma once
 
+#include <string>
+
 struct BrushDefinition;
 
 // Alert number of the brush files' problems: a "where" text (file, line, column) and a "what" text.
@@ -25,6 +27,8 @@ struct BrushLibraryHooks {
   // The brush engine's start-up and the stroke driver's; false when either cannot start.
   bool (*start_engine)() = nullptr;
   bool (*start_strokes)() = nullptr;
+  // Entry `index` of string list `list` as UTF-8; "" when there is none.
+  std::string (*entry_text)(short list, short index) = nullptr;
 };
 
 BrushLibraryHooks& brush_library_hooks();

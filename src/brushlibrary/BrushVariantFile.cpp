@@ -14,7 +14,7 @@
 #include "brushlibrary/VariantXmlText.h"
 #include "raster/FixedMath.h"
 
-int32_t pdw_max_radius_log = 0;
+long pdw_max_radius_log = 0;
 
 namespace {
 
@@ -49,12 +49,12 @@ bool read_word(BrushDefinition& d, const BrushAttribute& a, char const* text, Re
 // (an unset record) with the smallest logarithm.
 void quantise_radius(BrushDefinition& d, float r) {
   if (!(r > 0)) {
-    pdw_max_radius_log = INT32_MIN;
+    pdw_max_radius_log = long{INT32_MIN};
     d.radius = 0;
     return;
   }
-  pdw_max_radius_log = int32_t(std::log(double(r)) * 65536.0 + 0.5);
-  d.radius = float(FixExp(pdw_max_radius_log)) / 65536.0f;
+  pdw_max_radius_log = long(std::log(double(r)) * 65536.0 + 0.5);
+  d.radius = float(FixExp(Fixed16(pdw_max_radius_log))) / 65536.0f;
 }
 
 bool read_value(BrushDefinition& d, const BrushAttribute& a, char const* text) {
@@ -273,7 +273,7 @@ bool open_from_XML(BrushDefinition& d, std::istream& in, char const* file_name) 
   // Read into a copy: the record changes only when the whole file read and validated.
   BrushDefinition copy = d;
   copy.reader = nullptr;
-  const int32_t radius_log = pdw_max_radius_log;
+  const long radius_log = pdw_max_radius_log;
   TBrushDefinitionParserState state;
   if (!initialize_XML(copy, state, file_name, nullptr)) return false;
   XML_Parser parser = copy.reader;

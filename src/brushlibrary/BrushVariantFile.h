@@ -65,4 +65,4 @@ void brush_definition_error(BrushDefinition& definition, short code);
 constexpr short kVariantFileMessagesList = 502;
 
 // The maximum-radius logarithm of the brush controls (16.16): set each time a radius is read.
-extern int32_t pdw_max_radius_log;
+extern long pdw_max_radius_log;  // a slider points at it

@@ -3,6 +3,7 @@
 // The selectors are kept here as plain lists; drawing them belongs to the palettes above.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,17 @@ struct VariantSwitchHooks {
   bool (*confirm_default)(bool application_brush) = nullptr;
   void (*stop_alert)(short alert, std::string const& p1, std::string const& p2,
                      std::string const& p3) = nullptr;
+  // The engine's side of a setting change: the dab transform, the pen type and the store
+  // procedures that follow `bdef`, the brush ghost drawn again at the next move, and a build of
+  // the dab from `bdef` (0 or the engine's error code; `interactive` shows progress).
+  void (*update_transform)() = nullptr;
+  void (*set_pen_type)() = nullptr;
+  void (*set_standard_store_level_procs)() = nullptr;
+  void (*invalidate_brush_ghost)() = nullptr;
+  short (*build_brush)(bool interactive) = nullptr;
+  // The brush state's opacity and grain (16.16) once their sliders are let go.
+  void (*set_brush_state_opacity)(int32_t opacity) = nullptr;
+  void (*set_brush_state_grain)(int32_t grain) = nullptr;
 };
 
 VariantSwitchHooks& variant_switch_hooks();

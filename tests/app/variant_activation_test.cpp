@@ -11,6 +11,7 @@
 #include "app/BrushEngineHost.h"
 #include "app/VariantActivation.h"
 #include "brushlibrary/BrushCache.h"
+#include "brushlibrary/BrushControlsRefresh.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "colour/CurrentColors.h"

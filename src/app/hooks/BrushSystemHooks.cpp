@@ -3,6 +3,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/BrushNameDialog.h"
 #include "app/dialogs/TextFormat.h"
+#include "app/BrushControlBindings.h"
 #include "app/VariantActivation.h"
 #include "app/hooks/BrushDiskHooks.h"
 #include "app/hooks/VariantSwitchHooks.h"
@@ -44,6 +45,7 @@ void install_brush_library_hooks() {
   host.substitution = [] { return BrushSubstitution::instance().getSubstitution(); };
   host.start_engine = [] { return BrushEngine_brush_init(*RIP_instance()); };
   host.start_strokes = init_stroke;
+  host.entry_text = EntryText;
   install_brush_disk_hooks();
   brush_style_hooks().replace_icon_question = ask_replace_category_icon;
 }
@@ -55,6 +57,7 @@ bool startBrushSystem(AppContext&, std::string& error) {
   subst_max_radius_log_source();
   subst_opacity_source();
   install_variant_switch_hooks();
+  bind_brush_slider_procedures();
   // The first brush opens once the preferences name its library ("start brushes").
   if (brush_init()) return true;
   error = "the brush engine or the stroke driver cannot start";

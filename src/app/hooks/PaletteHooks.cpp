@@ -1,7 +1,11 @@
 #include "app/hooks/PaletteHooks.h"
 
+#include <utility>
+
 #include "palettes/PaletteControls.h"
 #include "palettes/PaletteMgr.h"
+#include "palettes/PalettesState.h"
+#include "palettes/UpdateTable.h"
 #include "picture/hooks/PaletteHooks.h"
 
 namespace app {
@@ -24,6 +28,12 @@ void install_palette_hooks() {
   hooks.recheck_popup = palettes::recheck_popup;
   hooks.palette_exists = PaletteExists;
   hooks.change_palette_state = ChangeState;
+  hooks.enable_disable_category = palettes::enable_disable_objects_in_updt_cat;
+  hooks.set_slider_title = palettes::set_slider_title_in_updt_cat;
+  hooks.set_slider_help_tag = palettes::set_slider_tt_in_updt_cat;
+  hooks.swap_stop_update = [](bool value) {
+    return std::exchange(palettes::palettes_state.stop_update, value);
+  };
 }
 
 }  // namespace app

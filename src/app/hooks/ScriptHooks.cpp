@@ -1,5 +1,6 @@
 #include "app/hooks/ScriptHooks.h"
 
+#include "app/BrushControlBindings.h"
 #include "app/DocumentTokens.h"
 #include "app/MenuChoices.h"
 #include "app/UpdateCategories.h"
@@ -168,6 +169,7 @@ std::span<const script_handler> program_script_handlers() {
           proc_transform_selection, proc_magic_wand_options, proc_magic_wand_down})
       all.push_back(h);
     for (script_handler h : effect_script_handlers()) all.push_back(h);
+    for (script_handler h : brush_control_script_handlers()) all.push_back(h);
     return all;
   }();
   return handlers;

@@ -6,9 +6,16 @@
 #include "app/dialogs/Alerts.h"
 #include "app/Prefs.h"
 #include "app/VariantActivation.h"
+#include "brushengine/ColourJitter.h"
+#include "brushengine/core/BrushStateSetters.h"
+#include "brushengine/dabs/DabSampling.h"
+#include "brushengine/stores/PenTypes.h"
 #include "brushlibrary/BrushCache.h"
+#include "brushlibrary/BrushControlsRefresh.h"
+#include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "resources/ResourceIds.h"
+#include "strokes/StrokeHooks.h"
 
 namespace app {
 namespace {
@@ -47,6 +54,13 @@ void install_variant_activation() {
   h.update_brush_cache = update_brush_cache;
   h.plugin_brush_is_loaded = plugin_brush_is_loaded;
   h.reset_interface = reset_interface;
+  h.update_transform = update_transform;
+  h.set_pen_type = [] { set_pen_type(); };
+  h.set_standard_store_level_procs = set_standard_store_level_procs;
+  h.invalidate_brush_ghost = erase_brush_ghost;
+  h.build_brush = [](bool interactive) { return build_brush(penpic_body, interactive); };
+  h.set_brush_state_opacity = set_brush_state_opacity;
+  h.set_brush_state_grain = set_brush_state_grain;
 }
 
 bool open_start_brushes() {

@@ -15,14 +15,28 @@ void palette_update_short(short category, short value, bool flag) {
 void palette_update_fixed(short category, long value, bool flag) {
   if (auto f = palette_hooks().update_fixed_dispatcher) f(category, value, flag);
 }
+namespace {
+struct Pascal {
+  unsigned char bytes[256];
+  explicit Pascal(const std::string& text) {
+    const size_t n = text.size() < 255 ? text.size() : 255;
+    bytes[0] = static_cast<unsigned char>(n);
+    for (size_t i = 0; i < n; ++i) bytes[i + 1] = static_cast<unsigned char>(text[i]);
+  }
+};
+}  // namespace
+
 void palette_update_text(short category, const std::string& text, bool flag) {
-  auto f = palette_hooks().update_text_dispatcher;
-  if (!f) return;
-  unsigned char pascal[256];
-  const size_t n = text.size() < 255 ? text.size() : 255;
-  pascal[0] = static_cast<unsigned char>(n);
-  for (size_t i = 0; i < n; ++i) pascal[i + 1] = static_cast<unsigned char>(text[i]);
-  f(category, pascal, flag);
+  if (auto f = palette_hooks().update_text_dispatcher) f(category, Pascal(text).bytes, flag);
+}
+void palette_enable_category(bool enable, short category, bool redraw) {
+  if (auto f = palette_hooks().enable_disable_category) f(enable, category, redraw);
+}
+void palette_set_slider_title(short category, const std::string& text) {
+  if (auto f = palette_hooks().set_slider_title) f(category, Pascal(text).bytes);
+}
+void palette_set_slider_help_tag(short category, const std::string& text) {
+  if (auto f = palette_hooks().set_slider_help_tag) f(category, Pascal(text).bytes);
 }
 void palette_recheck_popup(popup_record* popup, bool flag) {
   if (auto f = palette_hooks().recheck_popup) f(popup, flag);
@@ -33,4 +47,8 @@ bool palette_exists(short index) {
 }
 void palette_change_state(short index, short state, bool animate) {
   if (auto f = palette_hooks().change_palette_state) f(index, state, animate);
+}
+bool palette_swap_stop_update(bool value) {
+  auto f = palette_hooks().swap_stop_update;
+  return f && f(value);
 }

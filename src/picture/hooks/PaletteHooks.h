@@ -73,6 +73,13 @@ struct PaletteHooks {
   // Whether palette `index` is open; switching it to a state.
   bool (*palette_exists)(short index) = nullptr;
   void (*change_palette_state)(short index, short state, bool animate) = nullptr;
+  // Enables or disables every control of a category.
+  void (*enable_disable_category)(bool enable, short category, bool redraw) = nullptr;
+  // A slider title and a slider help tag (length-prefixed) for the sliders of a category.
+  void (*set_slider_title)(short category, const unsigned char* title) = nullptr;
+  void (*set_slider_help_tag)(short category, const unsigned char* text) = nullptr;
+  // Sets the flag that holds back refreshing the palettes; answers its previous value.
+  bool (*swap_stop_update)(bool value) = nullptr;
 };
 
 // The one record of the process.
@@ -88,3 +95,9 @@ void palette_update_text(short category, const std::string& text, bool flag);
 void palette_recheck_popup(popup_record* popup, bool flag);
 bool palette_exists(short index);
 void palette_change_state(short index, short state, bool animate);
+void palette_enable_category(bool enable, short category, bool redraw);
+// `text` (UTF-8) cut to 255 bytes.
+void palette_set_slider_title(short category, const std::string& text);
+void palette_set_slider_help_tag(short category, const std::string& text);
+// False, and nothing held back, without palettes.
+bool palette_swap_stop_update(bool value);

@@ -1,0 +1,104 @@
+#include "app/BrushControlBindings.h"
+
+#include <cstring>
+#include <vector>
+
+#include "app/FunctionDispatcherFunctions.h"
+#include "brushlibrary/BrushDabTypeSettings.h"
+#include "brushlibrary/BrushExpressionSettings.h"
+#include "brushlibrary/BrushSettings.h"
+#include "brushlibrary/BrushSizeSettings.h"
+#include "palettes/SliderProcedures.h"
+
+namespace {
+
+// The command row whose procedures have these names; null when the palettes name them otherwise.
+const char* command_of(const char* change_name) {
+  std::size_t count = 0;
+  const palettes::SliderProcedureRow* rows = palettes::slider_procedure_rows(&count);
+  for (std::size_t i = 0; i < count; ++i)
+    if (std::strcmp(rows[i].change_name, change_name) == 0) return rows[i].name;
+  return nullptr;
+}
+
+void set_slider(const char* change_name, palettes::slider_change_proc change,
+                palettes::slider_stuffing_proc stuffer) {
+  if (const char* command = command_of(change_name))
+    palettes::set_slider_procedures(command, change, stuffer);
+}
+
+// The size, opacity, grain and colour variability procedures, which are not table members.
+struct NamedSlider {
+  const char* change_name;
+  palettes::slider_change_proc change;
+  palettes::slider_stuffing_proc stuffer;
+};
+constexpr NamedSlider kOwnSliders[] = {
+    {"size_changeproc", size_changeproc, size_stuffer},
+    {"plus_minus_size_changeproc", plus_minus_size_changeproc, plus_minus_size_stuffer},
+    {"size_delta_changeproc", size_delta_changeproc, size_delta_stuffer},
+    {"opacity_changeproc", opacity_changeproc, opacity_stuffer},
+    {"grain_changeproc", grain_changeproc, grain_stuffer},
+    {"cvar_h_respond", cvar_h_respond, pp_cvar_h_stuffer},
+    {"cvar_s_respond", cvar_s_respond, pp_cvar_s_stuffer},
+    {"cvar_v_respond", cvar_v_respond, pp_cvar_v_stuffer},
+};
+
+}  // namespace
+
+void bind_brush_control_functions(DispatcherFunctions& functions) {
+  const auto sliders = brush_slider_members();
+  for (std::size_t i = 0; i < sliders.size(); ++i) {
+    const BrushSliderProcedures p = brush_slider_procedures(i);
+    functions.bind(sliders[i].setter_name, p.setter);
+    functions.bind(sliders[i].respond_name, p.respond);
+  }
+  const auto checks = brush_check_members();
+  for (std::size_t i = 0; i < checks.size(); ++i)
+    functions.bind(checks[i].change_name, brush_check_procedures(i).change);
+  functions.bind("set_brush_grain", &set_brush_grain);
+  functions.bind("grain_respond_proc", &grain_respond_proc);
+  functions.bind("set_brush_opacity", &set_brush_opacity);
+  functions.bind("opacity_respond_proc", &opacity_respond_proc);
+  functions.bind("set_max_radius_log", &set_max_radius_log);
+  functions.bind("size_respond_proc", &size_respond_proc);
+  functions.bind("set_min_radius_fraction", &set_min_radius_fraction);
+  functions.bind("plus_minus_size_respond_proc", &plus_minus_size_respond_proc);
+  functions.bind("set_radius_log", &set_radius_log);
+  functions.bind("size_delta_respond_proc", &size_delta_respond_proc);
+  functions.bind("set_cvar_h", &set_cvar_h);
+  functions.bind("set_cvar_s", &set_cvar_s);
+  functions.bind("set_cvar_v", &set_cvar_v);
+  functions.bind("cvar_h_respond", &cvar_h_respond);
+  functions.bind("cvar_s_respond", &cvar_s_respond);
+  functions.bind("cvar_v_respond", &cvar_v_respond);
+  functions.bind("set_dab_type", &set_dab_type);
+  functions.bind("set_stroke_type", &set_stroke_type);
+  functions.bind("set_brush_source", &set_brush_source);
+  functions.bind("external_set_profile", &external_set_profile);
+  functions.bind("external_set_oil_profile", &external_set_oil_profile);
+  functions.bind("deformable_brush_changeproc", &deformable_brush_changeproc);
+  const auto popups = brush_expression_popups();
+  for (std::size_t i = 0; i < popups.size(); ++i)
+    functions.bind(popups[i].change_name, brush_expression_procedures(i).change);
+}
+
+void bind_brush_slider_procedures() {
+  const auto sliders = brush_slider_members();
+  for (std::size_t i = 0; i < sliders.size(); ++i) {
+    const BrushSliderProcedures p = brush_slider_procedures(i);
+    set_slider(sliders[i].change_name, p.change, p.stuffer);
+  }
+  for (const NamedSlider& s : kOwnSliders) set_slider(s.change_name, s.change, s.stuffer);
+}
+
+std::span<const script_handler> brush_control_script_handlers() {
+  static const std::vector<script_handler> handlers = [] {
+    std::vector<script_handler> all;
+    for (auto list : {brush_setting_script_handlers(), brush_size_script_handlers(),
+                      brush_dab_type_script_handlers(), brush_expression_script_handlers()})
+      all.insert(all.end(), list.begin(), list.end());
+    return all;
+  }();
+  return handlers;
+}

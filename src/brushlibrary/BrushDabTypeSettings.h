@@ -1,0 +1,36 @@
+// The settings that decide which kind of brush paints: the dab type, the stroke type, the colour
+// source, the tip profiles, the deformable-brush switch, the multiple-bristles and rake boxes and
+// the brush seed. Changing one reconfigures the brush controls (which categories are enabled,
+// which menu items offered), picks the brush object and rebuilds the brush.
+#pragma once
+
+#include <span>
+
+#include "scripting/ScriptHandler.h"
+
+// The pop-up menus of the dab type (item n + 1 is type n), the stroke type and the source.
+constexpr short kDabTypesMenu = 2170;
+constexpr short kStrokeTypeMenu = 2171;
+constexpr short kSourceMenu = 2172;
+
+// Sets the dab type and reconfigures the controls; a type that cannot be built is taken back to
+// the previous one without recording.
+void set_dab_type(short type);
+void set_stroke_type(short type);
+void set_brush_source(short source);
+// Offers the computed dab types only to the single stroke type.
+void update_dab_types_menu();
+
+// Tip profiles: the items the two pop-ups show, the pop-ups' choices and the played-back values.
+short get_profile_value();
+short get_oil_profile_value();
+void external_set_profile(short item);
+void external_set_oil_profile(short item);
+void pdw_new_profile(short value);
+void pdw_new_oil_profile(short value);
+
+void deformable_brush_changeproc(short, bool on);
+void set_multi(short on);
+void set_bristle_model(short on);
+
+std::span<const script_handler> brush_dab_type_script_handlers();
