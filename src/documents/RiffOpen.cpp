@@ -277,8 +277,8 @@ Stop ReadPictureLayer(Reader& r) {
   }
   if (is_source) {
     ref->reference_source = l;
-    ref->reference_longs[0] += std::int32_t(bounds.left) * 65536;
-    ref->reference_longs[1] += std::int32_t(bounds.top) * 65536;
+    ref->reference_transform.source_x += std::int32_t(bounds.left) * 65536;
+    ref->reference_transform.source_y += std::int32_t(bounds.top) * 65536;
   }
   if ((h.flags & kRecordSelected) && !is_source) {
     l->selected = true;

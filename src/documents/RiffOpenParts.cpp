@@ -150,15 +150,15 @@ void apply_layer_properties(LayerProperties const& p, layer* l) {
   l->selected = p.selected || l->selected;
   if (p.reference) {
     l->reference_kind = 1;
-    l->reference_bytes[0] = p.transform_option;
-    l->reference_longs[0] = p.origin[0];
-    l->reference_longs[1] = p.origin[1];
-    for (int i = 0; i < 4; ++i) {
-      l->reference_transform.forward[i] = p.matrices[i];
-      l->reference_transform.backward[i] = p.matrices[4 + i];
-    }
-    l->reference_transform.forward[4] = p.instance_origin[0];
-    l->reference_transform.forward[5] = p.instance_origin[1];
+    l->retain_mask = p.transform_option;
+    ref_trans& t = l->reference_transform;
+    t.source_x = p.origin[0];
+    t.source_y = p.origin[1];
+    int32_t* const matrices[8] = {&t.forwards_xx,  &t.forwards_xy,  &t.forwards_yx,  &t.forwards_yy,
+                                  &t.backwards_xx, &t.backwards_xy, &t.backwards_yx, &t.backwards_yy};
+    for (int i = 0; i < 8; ++i) *matrices[i] = p.matrices[i];
+    t.dest_x = p.instance_origin[0];
+    t.dest_y = p.instance_origin[1];
   }
   l->flags = p.flag_word;
   l->opacity = p.opacity;

@@ -272,20 +272,20 @@ void AddLayerProperties(RIFF_IO_Block* b, cruiser* item, bool group) {
     put_u16(record, lp::kDepthMethod, std::uint16_t(l->depth_method));
     if (l->reference_kind && l->reference_source) {
       record[lp::kReference] = 1;
-      record[lp::kTransformOption] = l->reference_bytes[0];
+      record[lp::kTransformOption] = l->retain_mask;
       put_u16(record, lp::kUseCount, std::uint16_t(l->reference_source->ref_count));
       // The origin, relative to the source picture, stays in the writer's own byte order.
       put_le32(record, lp::kOrigin,
-               std::uint32_t(l->reference_longs[0] - l->reference_source->bounds.left * 65536));
+               std::uint32_t(l->reference_transform.source_x - l->reference_source->bounds.left * 65536));
       put_le32(record, lp::kOrigin + 4,
-               std::uint32_t(l->reference_longs[1] - l->reference_source->bounds.top * 65536));
-      for (int i = 0; i < 4; ++i) {
-        put_u32(record, lp::kMatrices + 4 * std::size_t(i), std::uint32_t(l->reference_transform.forward[i]));
-        put_u32(record, lp::kMatrices + 16 + 4 * std::size_t(i),
-                std::uint32_t(l->reference_transform.backward[i]));
-      }
-      put_u32(record, lp::kInstanceOrigin, std::uint32_t(l->reference_transform.forward[4]));
-      put_u32(record, lp::kInstanceOrigin + 4, std::uint32_t(l->reference_transform.forward[5]));
+               std::uint32_t(l->reference_transform.source_y - l->reference_source->bounds.top * 65536));
+      ref_trans const& t = l->reference_transform;
+      std::int32_t const matrices[8] = {t.forwards_xx,  t.forwards_xy,  t.forwards_yx,  t.forwards_yy,
+                                        t.backwards_xx, t.backwards_xy, t.backwards_yx, t.backwards_yy};
+      for (int i = 0; i < 8; ++i)
+        put_u32(record, lp::kMatrices + 4 * std::size_t(i), std::uint32_t(matrices[i]));
+      put_u32(record, lp::kInstanceOrigin, std::uint32_t(t.dest_x));
+      put_u32(record, lp::kInstanceOrigin + 4, std::uint32_t(t.dest_y));
     }
   }
   ro_AddResource(b, record, long(sizeof record), fourCharCode("IPAR"), 0, nullptr);

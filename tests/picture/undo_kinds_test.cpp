@@ -210,25 +210,25 @@ TEST_F(UndoKindsTest, OperationRecordsOfOtherSubsystemsRunBackwardsThenForwards)
   fixed->dh = 0x18000;
   fixed->dv = -0x10000;
   undo_record* transform = record(kRecRefTransform, ref);
-  transform->ref.forward[0] = 0x10000;  // the transform before the change
+  transform->ref.forwards_xx = 0x10000;  // the transform before the change
   transform->ref_flag = 1;
-  transform->ref_values[1] = 12;
-  ref->reference_transform.forward[0] = 0x20000;
+  transform->ref_interpolation = 12;
+  ref->reference_transform.forwards_xx = 0x20000;
   for (short k : {kRecTextInsert, kRecTextDelete, kRecTextParameters, kRecTextCurveParameters})
     record(k, text);
 
   undo(false);
   EXPECT_EQ(take(), (std::vector<std::string>{"text 12 undo", "text 11 undo", "text 10 undo", "text 9 undo",
                                               "reference", "fixed -98304 65536"}));
-  EXPECT_EQ(ref->reference_transform.forward[0], 0x10000);
-  EXPECT_EQ(ref->reference_bytes[0], 1);
-  EXPECT_EQ(ref->reference_words[1], 12);
+  EXPECT_EQ(ref->reference_transform.forwards_xx, 0x10000);
+  EXPECT_EQ(ref->retain_mask, 1);
+  EXPECT_EQ(ref->interpolation, 12);
   redo();
   EXPECT_EQ(take(), (std::vector<std::string>{"fixed 98304 -65536", "reference", "text 9 redo",
                                               "text 10 redo", "text 11 redo", "text 12 redo"}));
-  EXPECT_EQ(ref->reference_transform.forward[0], 0x20000);
-  EXPECT_EQ(ref->reference_bytes[0], 0);
-  EXPECT_EQ(ref->reference_words[1], 0);
+  EXPECT_EQ(ref->reference_transform.forwards_xx, 0x20000);
+  EXPECT_EQ(ref->retain_mask, 0);
+  EXPECT_EQ(ref->interpolation, 0);
 }
 
 TEST_F(UndoKindsTest, PluginPrivateDataIsExchangedAndThePluginToldOnlyWhenAsked) {

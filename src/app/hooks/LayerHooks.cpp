@@ -3,6 +3,7 @@
 #include "app/MenuChoices.h"
 #include "app/UpdateCategories.h"
 #include "app/hooks/LayerDialogHooks.h"
+#include "app/hooks/ReferenceLayerHooks.h"
 #include "app/hooks/SelectionHooks.h"
 #include "app/hooks/ShapeHooks.h"
 #include "docwindow/TsryEditArea.h"
@@ -81,6 +82,7 @@ void installLayerHooks() {
   controls.find_next_floater = find_next_floater;
   controls.do_pixel_delete = DeleteLayer;
   layer_convert_hooks().commit_watercolour = CommitWaterColour;
+  install_reference_layer_command_hooks();
 }
 
 bool connectLayerCommands(AppContext&, std::string&) {

@@ -11,6 +11,7 @@
 #include "app/dialogs/Cursor.h"
 #include "app/hooks/DocumentHooks.h"
 #include "app/hooks/PaletteHooks.h"
+#include "app/hooks/ReferenceLayerHooks.h"
 #include "app/hooks/SelectionHooks.h"
 #include "app/hooks/SelectionCommandHooks.h"
 #include "app/hooks/ShapeHooks.h"
@@ -87,6 +88,7 @@ void installPictureHooks() {
   install_undo_selection_hooks();
   install_mask_hooks();
   undo_hooks().undo_paste_enables = undo_paste_enables;
+  install_reference_layer_model_hooks();
   install_marquee_hooks();
   install_selection_command_hooks();
   install_frisket_path_hooks();

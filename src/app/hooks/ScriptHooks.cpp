@@ -45,6 +45,7 @@
 #include "documents/Thumbnail.h"
 #include "materials/LibraryBrowser.h"
 #include "docwindow/ToolTokens.h"
+#include "app/hooks/ReferenceLayerHooks.h"
 
 namespace app {
 namespace {
@@ -168,6 +169,7 @@ std::span<const script_handler> program_script_handlers() {
           proc_convert_sel, proc_rect_selection, proc_deselect, proc_marquee_state, proc_invert_selection,
           proc_transform_selection, proc_magic_wand_options, proc_magic_wand_down})
       all.push_back(h);
+    for (script_handler h : transform_script_handlers()) all.push_back(h);
     for (script_handler h : effect_script_handlers()) all.push_back(h);
     for (script_handler h : brush_control_script_handlers()) all.push_back(h);
     return all;

@@ -1,5 +1,6 @@
 #include "brushengine/wet/DigitalWet.h"
 
+#include <new>
 #include <algorithm>
 #include <cstring>
 
@@ -237,5 +238,17 @@ void normalize_outside_data(uint32_t* buffer, short count) {
   for (short i = 0; i < count; ++i)
     if (buffer[i] == 0) buffer[i] = kWhite;
 }
+
+::DigitalWet* DigitalWet::MakeFor(picture* p, bool wetPlane) const {
+  // 153: the undo kind of wet paint carried to a transformed picture.
+  auto* made = new (std::nothrow) DigitalWet(p, 153, wetPlane);
+  if (made && wetPlane && !p->wet_db.valid()) {
+    delete made;
+    return nullptr;
+  }
+  return made;
+}
+
+void DigitalWet::PrepareForResampling(picture* p, picture_database& plane) { ActivateTransparency(p, plane); }
 
 }  // namespace brush_wet

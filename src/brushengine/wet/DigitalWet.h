@@ -46,6 +46,10 @@ class DigitalWet : public ::DigitalWet {
   // Merges the wet plane into the colour plane and empties it; records a dry step. False (stop
   // alert 11, nothing changed, nothing recorded) when the row buffers cannot be had.
   bool DryAll(picture* p, long fringe);
+  bool DryInto(picture* p) override { return DryAll(p, global_wet_fringe); }
+  ::DigitalWet* MakeFor(picture* p, bool wetPlane) const override;
+  void PrepareForResampling(picture* p, picture_database& plane) override;
+  void FindWetRect(picture* p) override { SetWetRect(p); }
   // Merges the markers' fifth plane into the colour plane and empties it.
   bool DryMarker(picture* p);
   void ApplyWetPaint(uint32_t* pixels, uint32_t* wet, long count, long fringe) override;

@@ -13,6 +13,7 @@ class TsryEditArea;
 class canvas;
 class cruiser;
 class picture;
+struct pyramid;
 class CEmap;
 class CThumbnails;
 struct loaded_plugin;
@@ -45,7 +46,7 @@ struct CanvasHooks {
   // Impasto lighting.
   void (*dispose_impasto)(CEmap* lighting) = nullptr;
   // Reference layers and plug-ins.
-  void (*dispose_pyramid)(void* pyramid) = nullptr;
+  void (*dispose_pyramid)(pyramid* levels) = nullptr;
   void (*unload_plugin)(loaded_plugin* plugin) = nullptr;
 };
 

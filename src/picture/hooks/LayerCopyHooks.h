@@ -10,6 +10,7 @@
 class canvas;
 class cruiser;
 class layer;
+struct pyramid;
 
 struct LayerCopyHooks {
   cruiser* (*copy_shape)(cruiser* shape) = nullptr;
@@ -20,7 +21,7 @@ struct LayerCopyHooks {
   // The watercolour or ink settings of `from` given to `to`.
   void (*copy_media_settings)(layer* to, layer const* from) = nullptr;
   // One more user of a reference layer's image pyramid; false when it cannot be shared.
-  bool (*share_pyramid)(void* pyramid) = nullptr;
+  bool (*share_pyramid)(pyramid* levels) = nullptr;
 };
 
 LayerCopyHooks& layer_copy_hooks();

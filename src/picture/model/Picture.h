@@ -8,6 +8,7 @@
 #include "kvcore/KVStringUTF8.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/PictureState.h"
+#include "picture/records/ReferenceTransform.h"
 #include "raster/PictureDatabase.h"
 
 class DigitalWet;
@@ -98,12 +99,6 @@ class picture : public cruiser_group {
   DigitalWet* digital_wet = nullptr;  // none when the picture has no wet paint
 };
 
-// A reference layer's transform: forward and backward matrices with their offsets.
-struct ref_trans {
-  int32_t forward[6] = {0, 0, 0, 0, 0, 0};
-  int32_t backward[6] = {0, 0, 0, 0, 0, 0};
-};
-
 class layer : public picture {
  public:
   layer() = default;
@@ -124,11 +119,10 @@ class layer : public picture {
   uint16_t resolution_unit = 0;
   uint8_t reference_kind = 0;  // 0 none, 1 drawn from a picture, 2 from an image pyramid
   picture* reference_source = nullptr;
-  void* reference_pyramid = nullptr;
+  pyramid* reference_pyramid = nullptr;
   ref_trans reference_transform;
-  int16_t reference_words[2] = {0, 0};
-  uint8_t reference_bytes[2] = {0, 0};
-  int32_t reference_longs[2] = {0, 0};
+  int16_t interpolation = 0;  // 0 nearest pixel, 1 bilinear
+  uint8_t retain_mask = 0;    // the source's own outlines, mapped, stand for the layer's outline
   // Masking by the layers below, as the layer tree's compositors read it.
   uint8_t background_mask = 0;
   uint8_t background_inverted = 0;

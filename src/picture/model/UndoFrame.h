@@ -3,6 +3,7 @@
 // keeps an undo stack and a redo stack of them (newest first).
 #pragma once
 
+#include "picture/records/ReferenceTransform.h"
 #include <cstdint>
 
 #include "kvcore/KVStringUTF8.h"
@@ -80,12 +81,6 @@ struct undo_mosaic_tile : queue {
   queue* predecessor = nullptr;
 };
 
-// A reference layer's forward and backward matrices with their offsets.
-struct ref_trans_block {
-  int32_t forward[6] = {0, 0, 0, 0, 0, 0};
-  int32_t backward[6] = {0, 0, 0, 0, 0, 0};
-};
-
 // Record kinds of an operations frame.
 enum UndoRecordKind : short {
   kRecInsert = 0,
@@ -142,10 +137,10 @@ struct undo_record : queue {
   short len = -1;                          // characters; -1 until undone
   char* chars = nullptr;                   // owned, zero-terminated UTF-8
   text_parameters* text_params = nullptr;  // owned, a text layer's settings
-  // A reference layer's transform, flag and two values.
-  ref_trans_block ref;
+  // A reference layer's transform, retain-mask flag and interpolation.
+  ref_trans ref;
   uint8_t ref_flag = 0;
-  int16_t ref_values[2] = {0, 0};
+  int16_t ref_interpolation = 0;
   // A plug-in layer's picture: its planes and geometry, exchanged like a floating pixel frame.
   picture_database colour;
   picture_database depth;

@@ -388,13 +388,9 @@ void reverse_layer_attributes(undo_stack_entry* f) {
 void swap_reference(undo_record* r) {
   if (!r->item || !kind_of(r->item).real_picture) return;
   auto* l = static_cast<layer*>(r->item);
-  for (int i = 0; i < 6; ++i) {
-    std::swap(l->reference_transform.forward[i], r->ref.forward[i]);
-    std::swap(l->reference_transform.backward[i], r->ref.backward[i]);
-  }
-  std::swap(l->reference_bytes[0], r->ref_flag);
-  std::swap(l->reference_words[0], r->ref_values[0]);
-  std::swap(l->reference_words[1], r->ref_values[1]);
+  std::swap(l->reference_transform, r->ref);
+  std::swap(l->retain_mask, r->ref_flag);
+  std::swap(l->interpolation, r->ref_interpolation);
   if (undo_hooks().redo_reference) undo_hooks().redo_reference(l);
 }
 

@@ -509,6 +509,15 @@ void add_undo_delete(cruiser* item, picture* pict) {
   item->next = item->prev = nullptr;
 }
 
+void add_ref_trans_swap(layer* l) {
+  if (!l) return;
+  if (undo_record* r = new_record(kRecRefTransform, l)) {
+    r->ref = l->reference_transform;
+    r->ref_flag = l->retain_mask;
+    r->ref_interpolation = l->interpolation;
+  }
+}
+
 void add_undo_move(cruiser* item) {
   if (undo_record* r = new_record(kRecMove, item)) r->pred = item->prev;
 }

@@ -8,6 +8,7 @@
 class picture;
 class cruiser;
 class cruiser_group;
+class layer;
 struct user_mask;
 
 // Tile saves that failed during the current operation; reset by done_with_undo.
@@ -57,6 +58,9 @@ void add_undo_move(cruiser* item);
 void add_undo_trans(cruiser* item, short dh, short dv);
 void add_undo_trans_fixed(cruiser* item, int32_t dh, int32_t dv);
 void add_undo_group_bounds(cruiser_group* group);
+// Keeps a reference layer's transform, retain-mask flag and interpolation; undo and redo exchange
+// them with the layer's and render it again.
+void add_ref_trans_swap(layer* l);
 struct text_parameters;
 void add_undo_text_insert(cruiser* text, short pos, char const* chars);
 void add_undo_text_delete(cruiser* text, short pos, short len, char const* chars);

@@ -95,9 +95,8 @@ void share_reference(layer const* from, layer* to) {
   }
   to->reference_kind = from->reference_kind;
   to->reference_transform = from->reference_transform;
-  std::copy_n(from->reference_words, 2, to->reference_words);
-  std::copy_n(from->reference_bytes, 2, to->reference_bytes);
-  std::copy_n(from->reference_longs, 2, to->reference_longs);
+  to->interpolation = from->interpolation;
+  to->retain_mask = from->retain_mask;
 }
 
 // The planes of `from` over its bounds copied row by row into `to`; false when a plane cannot be

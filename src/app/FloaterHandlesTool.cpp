@@ -1,0 +1,242 @@
+#include "app/FloaterHandlesTool.h"
+
+#include <vector>
+
+#include "app/dialogs/Cursor.h"
+#include "docwindow/DocEvent.h"
+#include "docwindow/ToolHooks.h"
+#include "docwindow/TsryEditArea.h"
+#include "palettes/WindowObjects.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/LayerKinds.h"
+#include "picture/model/UndoSave.h"
+#include "platform/Backend.h"
+#include "platform/Frame.h"
+#include "platform/Window.h"
+#include "transform/ReferenceMapping.h"
+#include "transform/layers/FloaterHandles.h"
+#include "transform/layers/ReferenceLayers.h"
+#include "transform/layers/TransformTokens.h"
+
+namespace {
+
+// The current layer when it is visible and has handles.
+layer* handled_layer(canvas* doc) {
+  if (!doc || !doc->current_layer || doc->current_layer->is_hidden()) return nullptr;
+  int32_t points[8][2];
+  if (!floater_handle_points(doc->current_layer, points)) return nullptr;
+  return static_cast<layer*>(doc->current_layer);
+}
+
+bool window_points(TsryEditArea& area, cruiser const* item, Point out[8]) {
+  int32_t points[8][2];
+  if (!floater_handle_points(item, points)) return false;
+  for (int i = 0; i < 8; ++i) area.picture_fixed_to_window_point(points[i], &out[i]);
+  return true;
+}
+
+// Inverts the seven-pixel squares of the handles at window points `w`.
+void invert_handles(TsryEditArea& area, Point const w[8]) {
+  platform::Window* window = area.GetWindow();
+  if (!window) return;
+  Rect image = area.GetImageRect();
+  clip_image_area(area, &image);
+  platform::Point const origin = platform::contentOrigin(*window);
+  platform::Rect const clip{origin.x + image.left, origin.y + image.top, image.right - image.left,
+                            image.bottom - image.top};
+  for (short n : kHandleDrawOrder)
+    for (int dy = -3; dy <= 3; ++dy) {
+      int const y = origin.y + w[n].v + dy, x = origin.x + w[n].h;
+      window->overlay().drawPolyline({{x - 3, y}, {x + 3, y}}, false, clip);
+    }
+}
+
+void show_now() {
+  if (platform::Backend* b = window_object_hooks().backend) b->present();
+}
+
+// The handles drawn during a drag, so that the next round takes them away first.
+struct DrawnHandles {
+  TsryEditArea* area = nullptr;
+  Point at[8]{};
+  bool shown = false;
+  void Draw(cruiser const* item) {
+    if (area && window_points(*area, item, at)) {
+      invert_handles(*area, at);
+      shown = true;
+    }
+  }
+  void Erase() {
+    if (shown) invert_handles(*area, at);
+    shown = false;
+  }
+};
+
+// The pointer's 16.16 picture point for a screen point of the drag.
+struct Pointer {
+  DocEvent const& down;
+  platform::Backend& backend;
+  Point window{};
+  int32_t fixed[2] = {0, 0};
+  std::uint32_t modifiers = 0;
+  void At(platform::Point screen) {
+    DocEvent const at(down.window, WinPoint(screen.x, screen.y), false,
+                      doc_modifiers(backend.events().lastModifiers()));
+    window = Point{short(at.localPoint.y), short(at.localPoint.x)};
+    modifiers = at.modifiers;
+    Point p = window;
+    down.area->window_point_to_picture_fixed(&p, fixed);
+  }
+};
+
+// One drag of a reference layer: `next` gives the transform for the pointer, or false to skip
+// the round. The first change opens the undo frame; the release renders once and records.
+template <typename Next>
+void track(DocEvent const& event, layer* l, short menu_text, short cursor, Next const& next) {
+  platform::Backend* backend = window_object_hooks().backend;
+  if (!backend || !event.area) return;
+  CCursor::set_cursor(cursor);
+  Pointer pointer{event, *backend};
+  DrawnHandles drawn{event.area};
+  Point last{short(event.localPoint.y), short(event.localPoint.x)};
+  bool changed = false;
+  ref_trans const start = l->reference_transform;
+  auto follow = [&](platform::Point screen) {
+    pointer.At(screen);
+    if (pointer.window.h == last.h && pointer.window.v == last.v) return;
+    last = pointer.window;
+    ref_trans t;
+    if (!next(pointer, &t)) return;
+    if (!changed) {
+      init_operations_undo(menu_text);
+      add_ref_trans_swap(l);
+      l->reference_transform = start;
+      changed = true;
+    }
+    drawn.Erase();
+    l->reference_transform = t;
+    drawn.Draw(l);
+    show_now();
+  };
+  platform::trackMouse(*backend, platform::Point{event.globalPoint.x, event.globalPoint.y}, follow);
+  drawn.Erase();
+  show_now();
+  if (!changed) return;
+  rec_set_transform(&l->reference_transform, l->retain_mask != 0, l->interpolation);
+  host_floater_inval(l);
+  if (menu_text != kMenuTextScaleReference) l->use_mask = 1;
+  redo_reference(l);
+  host_floater_inval(l);
+}
+
+void skew_down(DocEvent const& event, layer* l, short handle) {
+  Rect source;
+  if (!reference_source_bounds(l, &source)) return;
+  int const width = source.right - source.left, height = source.bottom - source.top;
+  ref_trans const old = l->reference_transform;
+  int32_t start[2];
+  Point p{short(event.localPoint.y), short(event.localPoint.x)};
+  event.area->window_point_to_picture_fixed(&p, start);
+  short const cursor = (handle == 1 || handle == 5) ? kSkewCursorSides : kSkewCursorEnds;
+  track(event, l, kMenuTextSkewReference, cursor, [&](Pointer const& at, ref_trans* out) {
+    return skew_floater_transform(old, handle, width, height, at.fixed[0] - start[0], at.fixed[1] - start[1],
+                                  out);
+  });
+}
+
+void adjust_down(DocEvent const& event, layer* l, short handle) {
+  Rect source;
+  if (!reference_source_bounds(l, &source)) return;
+  ref_trans const saved = l->reference_transform;
+  bool const proportional = (event.modifiers & kDocShiftKey) != 0;
+  int32_t q[2];
+  Point p{short(event.localPoint.y), short(event.localPoint.x)};
+  event.area->window_point_to_picture_fixed(&p, q);
+  instance_to_reference(&saved, q);
+  track(event, l, kMenuTextScaleReference, kFloaterHandles[handle].cursor,
+        [&](Pointer const& at, ref_trans* out) {
+          int32_t r[2] = {at.fixed[0], at.fixed[1]};
+          instance_to_reference(&saved, r);
+          return scale_floater_transform(saved, handle, source, proportional, q, r, out);
+        });
+}
+
+void rot_down(DocEvent const& event, layer* l) {
+  ref_trans const saved = l->reference_transform;
+  int32_t const a[2] = {int32_t((int64_t(l->bounds.left) + l->bounds.right) * 65536 >> 1),
+                        int32_t((int64_t(l->bounds.top) + l->bounds.bottom) * 65536 >> 1)};
+  int32_t q[2];
+  Point p{short(event.localPoint.y), short(event.localPoint.x)};
+  event.area->window_point_to_picture_fixed(&p, q);
+  track(event, l, kMenuTextRotateReference, kRotateCursor, [&](Pointer const& at, ref_trans* out) {
+    return rotate_floater_transform(saved, a, q, at.fixed, out);
+  });
+}
+
+// Tries the handles of one selected layer; the first found wins.
+struct Search {
+  TsryEditArea* area;
+  Point point;
+  short found = kNoHandle;
+};
+
+void search_layers(cruiser_group* group, Search& s) {
+  for (queue* q = group->members.next; q != &group->members && s.found == kNoHandle; q = q->next) {
+    auto* item = static_cast<cruiser*>(q);
+    if (kind_of(item).group) {
+      search_layers(static_cast<cruiser_group*>(item), s);
+      continue;
+    }
+    if (!item->selected || item->is_hidden() || (item->flags & kCruiserLocked)) continue;
+    Point w[8];
+    if (window_points(*s.area, item, w)) s.found = floater_handle_hit(w, s.point);
+  }
+}
+
+}  // namespace
+
+void draw_floater_handles(TsryEditArea& area) {
+  canvas* doc = area.GetCanvas();
+  layer* l = handled_layer(doc);
+  Point w[8];
+  if (!l || !window_points(area, l, w)) return;
+  invert_handles(area, w);
+  show_now();
+}
+
+short rt_floater_hotspots(TsryEditArea* area, Point local) {
+  canvas* doc = area ? area->GetCanvas() : nullptr;
+  if (!doc) return kNoHandle;
+  Search s{area, local};
+  search_layers(doc, s);
+  return s.found;
+}
+
+bool floater_handles_proc(DocEvent& event, bool* hit) {
+  if (hit) *hit = false;
+  canvas* doc = event.doc;
+  short const handle =
+      rt_floater_hotspots(event.area, Point{short(event.localPoint.y), short(event.localPoint.x)});
+  if (handle == kNoHandle || !doc) return false;
+  if (hit) *hit = true;
+  layer* l = handled_layer(doc);
+  if (!l) return false;
+  Rect const before = l->bounds;
+  bool const command = (event.modifiers & kDocCommandKey) != 0;
+  if (command && (handle & 1)) skew_down(event, l, handle);
+  else if (command) rot_down(event, l);
+  else adjust_down(event, l, handle);
+  l->SetCacheDirty(true);
+  host_floater_inval(l);
+  Rect grown{short(before.top - 4), short(before.left - 4), short(before.bottom + 4),
+             short(before.right + 4)};
+  inval_picture_rect(doc, &grown);
+  // The drag is over by now: nothing follows for the tool.
+  return false;
+}
+
+void install_floater_handle_hooks() {
+  tool_hooks().floater_handles_proc = floater_handles_proc;
+  tool_hooks().rt_floater_hotspots = rt_floater_hotspots;
+}

@@ -1,0 +1,125 @@
+// Free Transform, Commit Transform and setting a reference layer's transform.
+#include "picture/commands/LayerBounds.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/LayerKinds.h"
+#include "picture/model/UndoSave.h"
+#include "picture/records/DigitalWet.h"
+#include "picture/tree/LayerDuplicate.h"
+#include "transform/ReferenceMapping.h"
+#include "transform/layers/ReferenceLayers.h"
+#include "transform/layers/TransformTokens.h"
+
+namespace {
+
+layer* image_layer(cruiser* item) {
+  if (!item || !kind_of(item).real_picture) return nullptr;
+  return dynamic_cast<layer*>(item);
+}
+
+// The current layer when it is a floating reference layer.
+layer* current_reference(canvas* doc) {
+  layer* l = doc ? image_layer(doc->current_layer) : nullptr;
+  return l && l->floating && l->reference_kind != 0 ? l : nullptr;
+}
+
+void finish(canvas* doc, layer* l) {
+  set_floating_picture(doc, l);
+  host_floater_inval(l);
+}
+
+void refresh_controls() {
+  host_mask_list_reset();
+  host_flo_reset(true);
+  host_menu_update();
+}
+
+}  // namespace
+
+bool can_free_transform(canvas* doc) {
+  layer* l = doc ? image_layer(doc->current_layer) : nullptr;
+  return l && l->reference_kind == 0;
+}
+
+bool can_commit_transform(canvas* doc) { return current_reference(doc) != nullptr; }
+
+layer* floater_to_reference() {
+  canvas* doc = canvas::main_buffer;
+  if (!can_free_transform(doc)) return nullptr;
+  auto* old = static_cast<layer*>(doc->current_layer);
+  if (old->digital_wet && !old->digital_wet->AllDry()) old->digital_wet->DryInto(old);
+  recompute_mask_bounds(old, false);
+  ref_trans const t = identity_ref_trans(old->bounds.left * 65536, old->bounds.top * 65536);
+  // Made before anything changes: when it cannot be, the document stays as it was.
+  layer* made = create_reference(old, &t, old->use_mask != 0, false);
+  if (!made) {
+    host_stop_alert(kAlertOutOfMemory);
+    return nullptr;
+  }
+  init_operations_undo(kMenuTextFreeTransform);
+  ++old->ref_count;  // the undo record's hold on the layer
+  queue* predecessor = old->prev;
+  add_undo_delete(old, doc);
+  old->selected = false;
+  insqueue(predecessor, made);
+  add_undo_insert(made, doc);
+  made->name = old->name;
+  made->layer_composite_method = old->layer_composite_method;
+  made->depth_method = old->depth_method;
+  made->opacity = old->opacity;
+  made->feathered = old->feathered;
+  made->feather = old->feather;
+  finish(doc, made);
+  rec_free_transform();
+  refresh_controls();
+  return made;
+}
+
+layer* reference_to_floater(cruiser* item) {
+  canvas* doc = canvas::main_buffer;
+  layer* l = image_layer(item);
+  if (!doc || !l || !l->floating || l->reference_kind == 0) return nullptr;
+  Rect bounds = l->bounds;
+  auto* copy = static_cast<layer*>(duplicate_cruiser(l, &bounds));
+  if (!copy) {
+    host_stop_alert(kAlertOutOfMemory);
+    return nullptr;
+  }
+  copy->flags = l->flags;
+  init_operations_undo(kMenuTextCommitTransform);
+  insqueue(l->prev, copy);
+  add_undo_insert(copy, doc);
+  add_undo_delete(l, doc);
+  host_floater_inval(l);
+  copy->interpolation = 1;
+  redo_reference(copy);
+  // The copy lets go of the source it shared; the reference layer kept by undo holds its own.
+  if (copy->reference_kind == 1) dispose_picture(copy->reference_source);
+  else if (copy->reference_kind == 2) dispose_pyramid(copy->reference_pyramid);
+  copy->reference_kind = 0;
+  copy->reference_source = nullptr;
+  copy->reference_pyramid = nullptr;
+  recompute_mask_bounds(copy, false);
+  if (copy->layer_mask && picture_hooks().layer_mask_cover_oversize)
+    picture_hooks().layer_mask_cover_oversize(copy, doc->bounds, false);
+  finish(doc, copy);
+  rec_commit_transform();
+  refresh_controls();
+  return copy;
+}
+
+bool do_set_transform(ref_trans const* t, bool retain_mask, short interpolation) {
+  canvas* doc = canvas::main_buffer;
+  layer* l = current_reference(doc);
+  if (!l || !t) return false;
+  init_operations_undo(kMenuTextSetTransform);
+  add_ref_trans_swap(l);
+  l->reference_transform = *t;
+  l->retain_mask = retain_mask ? 1 : 0;
+  host_floater_inval(l);
+  l->use_mask = 1;
+  l->interpolation = interpolation;
+  redo_reference(l);
+  host_floater_inval(l);
+  return true;
+}

@@ -1,0 +1,241 @@
+// Rotation by three shears: rows sideways, columns up or down, rows sideways again.
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "framework/IndexString.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/LayerMask.h"
+#include "picture/records/DigitalWet.h"
+#include "selection/FrisketGeometry.h"
+#include "selection/FrisketQueues.h"
+#include "selection/FrisketTransform.h"
+#include "transform/ReferenceMapping.h"
+#include "transform/Skew.h"
+#include "transform/layers/LayerTransforms.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// The planes a pass carries, each with its own background.
+struct Planes {
+  bool depth = false, wet = false;
+  uint32_t colour_bg = 0, depth_bg = 0, wet_bg = 0;
+};
+
+void dispose(layer*& p) {
+  if (p) dispose_picture(p);
+  p = nullptr;
+}
+
+// A picture made for a pass, with the depth and wet planes the source has. Null (all freed) when a
+// part cannot be made.
+layer* with_planes(layer* p, picture const* source, Planes const& planes) {
+  if (!p) return nullptr;
+  if (planes.depth) {
+    IPictureDatabase* d = source->plane(kDepthPlane);
+    if (!transform_faults().Allow() ||
+        !make_picture_plane(p, kDepthPlane, d->GetConstValue(), d->GetType())) {
+      dispose_picture(p);
+      return nullptr;
+    }
+  }
+  if (planes.wet) {
+    DigitalWet* wet = transform_faults().Allow() ? source->digital_wet->MakeFor(p, true) : nullptr;
+    if (!wet) {
+      dispose_picture(p);
+      return nullptr;
+    }
+    p->digital_wet = wet;
+  }
+  return p;
+}
+
+layer* scrap(short rows, short columns, picture const* source, Planes const& planes) {
+  layer* p = transform_faults().Allow() ? make_picture_scrap(rows, columns, 0) : nullptr;
+  return with_planes(p, source, planes);
+}
+
+std::string progress_title() {
+  unsigned char title[256] = {};
+  GetIndexString(title, kRotateProgressList, 1);
+  return std::string(reinterpret_cast<char const*>(title + 1), title[0]);
+}
+
+// Line buffers sized once for all passes, with one word to spare beyond the longest run.
+struct Lines {
+  std::vector<uint32_t> source, dest;
+  bool Make(size_t source_words, size_t dest_words) {
+    if (!transform_faults().Allow()) return false;
+    try {
+      source.assign(source_words + 1, 0);
+      dest.assign(dest_words + 1, 0);
+    } catch (std::bad_alloc const&) {
+      return false;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+layer* rotate_picture(layer* source, double angle) {
+  if (!source || !std::isfinite(angle)) return nullptr;
+  canvas* doc = canvas::main_buffer;
+  bool const document = source->is_document;
+  int const W = source->bounds.right - source->bounds.left, H = source->bounds.bottom - source->bounds.top;
+  uint32_t const constant = source->color_db.valid() ? source->color_db->GetConstValue() : 0;
+  if (W <= 0 || H <= 0) {
+    if (!doc) return nullptr;
+    Rect const whole{0, 0, doc->height, doc->width};
+    layer* made = transform_faults().Allow() ? make_floating_picture(doc, &whole, constant) : nullptr;
+    if (!made) host_stop_alert(kAlertTransformNoMemory);
+    return made;
+  }
+  source->content_left = short(source->bounds.left - source->origin_h);
+  source->content_top = short(source->bounds.top - source->origin_v);
+  int const ch = source->content_left, cv = source->content_top;
+  // Reduced into [-pi, pi] in one step whatever the size of the angle; -pi counts as pi.
+  double theta = std::remainder(angle, 2 * kPi);
+  if (theta <= -kPi) theta += 2 * kPi;
+  FrisketTransform& ft = frisket_transform;
+  ft.oldcenter_x = ch * 65536 + W * 32768;
+  ft.oldcenter_y = cv * 65536 + H * 32768;
+  ft.xx = ft.yy = int32_t(std::trunc(std::cos(theta) * 65536 + 0.5));
+  ft.yx = int32_t(std::trunc(std::sin(theta) * 65536 + 0.5));
+  ft.xy = -ft.yx;
+  bool half_turn = false;
+  if (theta > kPi / 2) {
+    theta -= kPi;
+    half_turn = true;
+  } else if (theta < -kPi / 2) {
+    theta += kPi;
+    half_turn = true;
+  }
+  double const S = std::sin(theta), T = std::tan(theta / 2);
+  double const a = std::fabs(theta), s = std::sin(a), c = std::cos(a), t = std::tan(a / 2);
+  int const W1 = int(std::trunc(t * H + W + 0.5)), W3 = int(std::trunc(s * H + c * W + 0.5));
+  int const H3 = int(std::trunc(s * W + c * H + 0.5));
+  if (W1 > kLargestSide || W3 > kLargestSide || H3 > kLargestSide) {
+    host_stop_alert(kAlertTransformNoMemory);
+    return nullptr;
+  }
+  Planes planes;
+  planes.colour_bg = document ? constant & 0x00FFFFFF : constant;
+  planes.depth = source->plane_valid(kDepthPlane);
+  planes.wet = source->plane_valid(kWetPlane) && source->digital_wet;
+  if (planes.depth) planes.depth_bg = source->depth_db->GetConstValue();
+  if (planes.wet) planes.wet_bg = source->wet_db->GetConstValue();
+
+  layer* first = scrap(short(H), short(W1), source, planes);
+  Lines lines;
+  if (!first || !lines.Make(size_t(std::max({W, H, W1})), size_t(std::max({H3, W1, W3})))) {
+    dispose(first);
+    host_stop_alert(kAlertTransformNoMemory);
+    return nullptr;
+  }
+  uint32_t* in = lines.source.data();
+  uint32_t* out = lines.dest.data();
+  // The planes in their order: colour, depth, wet paint; each with its skew.
+  struct Plane {
+    PictureLayerType type;
+    uint32_t background;
+  };
+  std::vector<Plane> order{{kColourPlane, planes.colour_bg}};
+  if (planes.depth) order.push_back({kDepthPlane, planes.depth_bg});
+  if (planes.wet) order.push_back({kWetPlane, planes.wet_bg});
+  auto shift = [&](Plane const& p, int from, int to, double offset) {
+    if (p.type == kDepthPlane) skew_depth(in, int16_t(from), int16_t(to), offset, out, p.background);
+    else skew(in, int16_t(from), int16_t(to), offset, out, p.background, p.type == kWetPlane);
+  };
+
+  host_progress_start(progress_title().c_str());
+  // Pass 1: the rows, each shifted sideways into the first scratch.
+  double offset = theta >= 0 ? 0 : t * (H - 1);
+  for (int y = 0; y < H; ++y) {
+    for (Plane const& p : order) {
+      int const row = half_turn ? cv + H - 1 - y : cv + y;
+      source->plane(p.type)->pb_get(row, ch, W, in);
+      if (half_turn) std::reverse(in, in + W);
+      in[W] = p.background;
+      shift(p, W, W1, offset);
+      first->plane(p.type)->pb_put(y, 0, W1, out);
+    }
+    offset += T;
+    if (host_progress_fraction(float(y * 65536 / (3 * H)) / 65536.0f)) {
+      host_progress_done();
+      dispose(first);
+      return nullptr;
+    }
+  }
+  layer* second = scrap(short(H3), short(W1), source, planes);
+  if (!second) {
+    host_progress_done();
+    dispose(first);
+    host_stop_alert(kAlertTransformNoMemory);
+    return nullptr;
+  }
+  // Pass 2: the columns, each shifted up or down into the second scratch.
+  offset = theta >= 0 ? S * (W - 1) : S * t * (H - 1);
+  for (int x = 0; x < W1; ++x) {
+    for (Plane const& p : order) {
+      first->plane(p.type)->pb_get_column(0, x, H, in);
+      in[H] = p.background;
+      shift(p, H, H3, offset);
+      second->plane(p.type)->pb_put_column(0, x, H3, out);
+    }
+    offset -= S;
+    host_progress_fraction(float(21845 + x * 65536 / (3 * W1)) / 65536.0f);
+  }
+  dispose(first);
+  Rect const place{short((source->bounds.top + source->bounds.bottom) / 2 - H3 / 2),
+                   short((source->bounds.left + source->bounds.right) / 2 - W3 / 2), 0, 0};
+  Rect area{place.top, place.left, short(place.top + H3), short(place.left + W3)};
+  layer* made = nullptr;
+  if (transform_faults().Allow())
+    made = make_floating_picture(document ? nullptr : doc, &area, planes.colour_bg);
+  if (made && document) made->content_left = made->content_top = 0;
+  made = with_planes(made, source, planes);
+  if (!made) {
+    host_progress_done();
+    dispose(second);
+    host_stop_alert(kAlertTransformNoMemory);
+    return nullptr;
+  }
+  int const h2 = made->content_left, v2 = made->content_top;
+  // Pass 3: the rows again, sideways into the new picture.
+  offset = theta >= 0 ? -T * S * (W - 1) : t * (H3 - 1) - T * S * (W - 1);
+  for (int y = 0; y < H3; ++y) {
+    for (Plane const& p : order) {
+      second->plane(p.type)->pb_get(y, 0, W1, in);
+      in[W1] = p.background;
+      shift(p, W1, W3, offset);
+      made->plane(p.type)->pb_put(v2 + y, h2, W3, out);
+    }
+    offset += T;
+    host_progress_fraction(float(43690 + y * 65536 / (3 * H3)) / 65536.0f);
+  }
+  dispose(second);
+  host_progress_done();
+  ft.center_x = h2 * 65536 + W3 * 32768;
+  ft.center_y = v2 * 65536 + H3 * 32768;
+  Rect const result{short(v2), short(h2), short(v2 + H3), short(h2 + W3)};
+  if (!emptyqueue(&source->friskets) && copy_frisket_queue(&made->friskets, &source->friskets)) {
+    rotate_frisket_queue(&made->friskets);
+    frisket_bounds_queue(&made->friskets, false);
+  }
+  made->feathered = source->feathered;
+  made->feather = source->feather;
+  made->selection_rendered = 1;
+  made->mask_selection = 0;
+  made->selection_bounds = result;
+  made->origin_h = made->origin_v = 0;
+  made->bounds = result;
+  if (source->layer_mask && doc) copy_layer_mask(source, made, Rect{0, 0, doc->height, doc->width});
+  return made;
+}
