@@ -87,8 +87,9 @@ void HelpTags::pointerMoved(Backend& backend, const Event& move) {
   const Control* over = nullptr;
   if (window && window->id() != tip_) {
     const Rect content = contentRect(*window);
-    const Control* c = window->controlAt({move.where.x - content.x, move.where.y - content.y});
-    if (c && !c->helpTag().empty()) over = c;
+    const Point at{move.where.x - content.x, move.where.y - content.y};
+    const Control* c = window->controlAt(at);
+    if (c && !c->helpTag().empty() && (!c->helpTagArea || c->helpTagArea(at))) over = c;
   }
   if (over && over == target_ && window && window->id() == targetWindow_) {
     if (timer_) pointer_ = move.where;  // still resting on it: the tag goes where the pointer stops
