@@ -182,9 +182,11 @@ void ColorWheel::ClampToTriangle(float& x, float& y, float x1, float y1, float x
 
 void ColorWheel::MapXYToTriangle(double x, double y, double& s, double& l) const {
   // At a corner's row the triangle has no width (and a triangle of no height no rows): the colour
-  // there is the corner's, whatever the saturation, so 0 stands for the quotient of nothing.
+  // there is the corner's whatever the saturation, so 0 stands for the quotient of nothing (or
+  // of the vertices' rounding to floats).
+  constexpr double kNoWidth = 1e-3;
   const double span = (triH - std::fabs(triCentre - y)) / triTan;
-  s = span > 0 ? (x - (triCentre - triK)) / span : 0.0;
+  s = span > kNoWidth ? (x - (triCentre - triK)) / span : 0.0;
   l = triH > 0 ? (y - (triCentre - triH)) / (2 * triH) : 0.0;
 }
 
