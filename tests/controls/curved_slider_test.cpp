@@ -131,7 +131,8 @@ TEST_F(CurvedSliderTest, APressAnywhereOnTheBandJumpsTheValueAndOffItIsNotTaken)
 }
 
 TEST_F(CurvedSliderTest, WithoutLiveUpdateTheSourceChangesOnlyOnRelease) {
-  Mac::CurvedSlider* slider = make({{"min", "0"}, {"max", "100"}, {"caption", "Size"}, {"format", "float"}});
+  Mac::CurvedSlider* slider =
+      make({{"min", "0"}, {"max", "100"}, {"caption", "Size"}, {"format", "float"}, {"precision", "1"}});
   ASSERT_NE(slider, nullptr);
   ASSERT_EQ(send(slider, platform::kMouseDown, onBand(90)), platform::kEventHandled);
   EXPECT_DOUBLE_EQ(value(), 20.0);
