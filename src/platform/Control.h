@@ -48,8 +48,6 @@ class Control {
   // The help tag shown when the pointer rests on the control (HelpTags.h); empty for none.
   const std::string& helpTag() const { return helpTag_; }
   void setHelpTag(std::string text) { helpTag_ = std::move(text); }
-  // Where on the control its help tag applies (content points); everywhere when unset.
-  std::function<bool(Point contentPoint)> helpTagArea;
 
   // The part under a content point; the default control is one part (1).
   virtual ControlPart hitPart(Point contentPoint) const { return bounds_.contains(contentPoint) ? 1 : 0; }

@@ -211,22 +211,27 @@ TEST_F(CurvedSliderTest, TheToolTipShowsOnlyOverTheTrackBand) {
   platform::Control* control = slider->getControlRef();
   ASSERT_NE(control, nullptr);
   EXPECT_EQ(control->helpTag(), "Brush size");
-  ASSERT_TRUE(control->helpTagArea);
+  platform::HelpTags& tags = platform::HelpTags::instance();
+  EXPECT_TRUE(tags.hasArea(control));
   const platform::Point band = onBand(100), centre{100, 100}, corner{2, 2};
-  EXPECT_TRUE(control->helpTagArea(band));
-  EXPECT_FALSE(control->helpTagArea(centre));
-  EXPECT_FALSE(control->helpTagArea(corner));
+  EXPECT_TRUE(slider->tooltipCovers(band.x, band.y));
+  EXPECT_FALSE(slider->tooltipCovers(centre.x, centre.y));
+  EXPECT_FALSE(slider->tooltipCovers(corner.x, corner.y));
   const Rect area = slider->getTooltipBounds();
   EXPECT_LE(area.y, 10);
   EXPECT_GE(area.y + area.height, 22);
 
-  platform::HelpTags& tags = platform::HelpTags::instance();
   tags.pointerMoved(backend, pointer(platform::EventType::MouseMoved, centre.x, centre.y));
   advance(600);
   EXPECT_EQ(tags.shownTip(backend), nullptr);
   tags.pointerMoved(backend, pointer(platform::EventType::MouseMoved, band.x, band.y));
   advance(600);
   EXPECT_NE(tags.shownTip(backend), nullptr);
+  // The slider gone, the limit goes with it.
+  tags.dismiss(backend);
+  owner->removeChild(slider);
+  delete slider;
+  EXPECT_FALSE(tags.hasArea(control));
 }
 
 }  // namespace

@@ -141,6 +141,8 @@ void ColorWheel::PrepareImages() {
 }
 
 void ColorWheel::OnDraw(cairo_t* cr) {
+  // The parent's layout may have moved the wheel since: it fills the client area again.
+  UpdateBounds();
   PrepareImages();
   if (!cr || !images[kColourRing] || !images[kColourTriangle]) return;
   const bool grey = !isActive() && !wheelEnabled;

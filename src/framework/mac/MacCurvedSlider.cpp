@@ -10,6 +10,7 @@
 #include "framework/controls/Label.h"
 #include "kvcore/KVString.h"
 #include "kvcore/KVStringUTF8.h"
+#include "platform/HelpTags.h"
 #include "platform/View.h"
 #include "platform/ViewDispatch.h"
 
@@ -46,6 +47,10 @@ void DrawRadialShading(cairo_t* cr, double fx, double fy, double r, const Slider
 
 }  // namespace
 
+CurvedSlider::~CurvedSlider() {
+  if (tagArea) platform::HelpTags::instance().setArea(tagArea, {});
+}
+
 platform::Control* CurvedSlider::getControlRef() const { return control.get(); }
 
 Rect CurvedSlider::windowRect() const {
@@ -73,7 +78,11 @@ void CurvedSlider::create() {
     installWindowEventHandler(kSliderWindowEvents);
   }
   Object::create();
-  if (control) control->helpTagArea = [this](platform::Point at) { return tooltipCovers(at.x, at.y); };
+  if (control) {
+    tagArea = control.get();
+    platform::HelpTags::instance().setArea(tagArea,
+                                           [this](platform::Point at) { return tooltipCovers(at.x, at.y); });
+  }
   UpdateTooltipBounds();
 }
 

@@ -27,6 +27,8 @@ struct SliderColour {
 class CurvedSlider : public Framework::CurvedSlider, public EventHandler {
  public:
   explicit CurvedSlider(IFrameworkObject* parent) : Framework::CurvedSlider(parent) {}
+  // Lifts the tool tip's limit to the band.
+  ~CurvedSlider() override;
 
   void create() override;
   void show() override;
@@ -101,6 +103,9 @@ class CurvedSlider : public Framework::CurvedSlider, public EventHandler {
   SliderColour shadowStart, shadowEnd, highlightStart, highlightEnd;
   double outlineGrey = 217.0 / 255, trackGrey = 127.0 / 255, insetGrey = 191.0 / 255;
   Rect tooltipBounds;
+  // The control whose tool tip is limited to the band (kept apart: the window may take the
+  // control first).
+  const platform::Control* tagArea = nullptr;
 };
 
 }  // namespace Vonti::Tessary::Framework::Mac
