@@ -5,7 +5,7 @@
 # A library not named here stands on layer 4 below and above none of it.
 jot_layer(0 platform_base)
 jot_layer(1 kvcore outside_lumivane outside_kodakcms outside_ribbolt < platform)
-jot_layer(2 raster framework < scripting)
+jot_layer(2 raster < framework < scripting)
 jot_layer(3 picture_hooks picture_records text_outline < picture_model < picture_display picture_tree < picture_pixels picture_commands
           < picture)
 # The engines: auto-painting drives the stroke driver; the plug-in host saves touched tiles through

@@ -81,14 +81,23 @@ void HelpTags::dismiss(Backend& backend) {
   targetWindow_ = 0;
 }
 
+void HelpTags::setArea(const Control* control, std::function<bool(Point)> covers) {
+  if (covers) areas_[control] = std::move(covers);
+  else areas_.erase(control);
+}
+
 void HelpTags::pointerMoved(Backend& backend, const Event& move) {
   if (timerBackend_ != &backend) showTip(backend, nullptr);
   Window* window = backend.screen().windowAt(move.where);
   const Control* over = nullptr;
   if (window && window->id() != tip_) {
     const Rect content = contentRect(*window);
-    const Control* c = window->controlAt({move.where.x - content.x, move.where.y - content.y});
-    if (c && !c->helpTag().empty()) over = c;
+    const Point at{move.where.x - content.x, move.where.y - content.y};
+    const Control* c = window->controlAt(at);
+    if (c && !c->helpTag().empty()) {
+      const auto area = areas_.find(c);
+      if (area == areas_.end() || area->second(at)) over = c;
+    }
   }
   if (over && over == target_ && window && window->id() == targetWindow_) {
     if (timer_) pointer_ = move.where;  // still resting on it: the tag goes where the pointer stops

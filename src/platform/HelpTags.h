@@ -5,6 +5,8 @@
 // tool tips go through the same slot, so showing one removes the other.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "base/Event.h"
@@ -41,6 +43,11 @@ class HelpTags {
   using TipCloser = void (*)();
   void setOtherTips(TipCloser closer) { otherTips_ = closer; }
 
+  // Limits a control's tag to part of it: `covers` says which content points show it. An empty
+  // test lifts the limit; whoever set one lifts it before the control goes.
+  void setArea(const Control* control, std::function<bool(Point contentPoint)> covers);
+  bool hasArea(const Control* control) const { return areas_.count(control) != 0; }
+
   // The control whose tag is shown or awaited; null when none.
   const Control* target() const { return target_; }
   // The tag window for `text` below and right of `pointer` (screen), kept on the screen.
@@ -58,6 +65,7 @@ class HelpTags {
   Backend* timerBackend_ = nullptr;
   WindowId tip_ = 0;
   TipCloser otherTips_ = nullptr;
+  std::map<const Control*, std::function<bool(Point)>> areas_;
 };
 
 }  // namespace platform

@@ -7,9 +7,11 @@
 #include "framework/mac/MacButton.h"
 #include "framework/mac/MacCustomWindow.h"
 #include "framework/mac/MacContainer.h"
+#include "framework/mac/MacCurvedSlider.h"
 #include "framework/mac/MacDialog.h"
 #include "framework/mac/MacGroup.h"
 #include "framework/mac/MacCheckBox.h"
+#include "framework/mac/MacColorWheel.h"
 #include "framework/mac/MacComboBox.h"
 #include "framework/mac/MacDivider.h"
 #include "framework/mac/MacFlyout.h"
@@ -49,6 +51,8 @@ ControlCreator<Mac::ComboBox> gCombo;
 ControlCreator<Mac::Divider> gDivider;
 ControlCreator<Mac::Palette> gPalette;
 ControlCreator<Mac::Flyout> gFlyout;
+ControlCreator<Mac::ColorWheel> gColorWheel;
+ControlCreator<Mac::CurvedSlider> gCurvedSlider;
 
 }  // namespace
 
@@ -72,6 +76,8 @@ void registerControlCreators() {
   ItemFactory::registerObject("divider", &gDivider);
   ItemFactory::registerObject("palette", &gPalette);
   ItemFactory::registerObject("flyout", &gFlyout);
+  ItemFactory::registerObject("colorwheel", &gColorWheel);
+  ItemFactory::registerObject("curved-slider", &gCurvedSlider);
 }
 
 }  // namespace Vonti::Tessary::Framework
