@@ -76,4 +76,10 @@ EventTarget& applicationTarget() {
   return target;
 }
 
+void sendApplicationActivation(bool active) {
+  UiEvent event;
+  event.type = {kClassApplication, active ? kApplicationActivated : kApplicationDeactivated};
+  applicationTarget().send(event);
+}
+
 }  // namespace platform

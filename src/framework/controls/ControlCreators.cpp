@@ -4,6 +4,9 @@
 #include "framework/controls/Badge.h"
 #include "framework/controls/DebugLines.h"
 #include "framework/controls/ImageListControl.h"
+#include "framework/mac/MacBackgroundWindow.h"
+#include "framework/mac/MacBrushList.h"
+#include "framework/mac/MacBrushMRU.h"
 #include "framework/mac/MacButton.h"
 #include "framework/mac/MacCustomWindow.h"
 #include "framework/mac/MacContainer.h"
@@ -12,11 +15,13 @@
 #include "framework/mac/MacCheckBox.h"
 #include "framework/mac/MacComboBox.h"
 #include "framework/mac/MacDivider.h"
+#include "framework/mac/MacDrawer.h"
 #include "framework/mac/MacFlyout.h"
 #include "framework/mac/MacLabel.h"
 #include "framework/mac/MacMaskedEdit.h"
 #include "framework/mac/MacPalette.h"
 #include "framework/mac/MacSlider.h"
+#include "framework/mac/MacTabs.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {
@@ -49,6 +54,11 @@ ControlCreator<Mac::ComboBox> gCombo;
 ControlCreator<Mac::Divider> gDivider;
 ControlCreator<Mac::Palette> gPalette;
 ControlCreator<Mac::Flyout> gFlyout;
+ControlCreator<Mac::Drawer> gDrawer;
+ControlCreator<Mac::Background_Window> gBackgroundWindow;
+ControlCreator<Mac::Tabs> gTabs;
+ControlCreator<Mac::Brush_MRU> gBrushMRU;
+ControlCreator<Mac::BrushList> gBrushList;
 
 }  // namespace
 
@@ -72,6 +82,11 @@ void registerControlCreators() {
   ItemFactory::registerObject("divider", &gDivider);
   ItemFactory::registerObject("palette", &gPalette);
   ItemFactory::registerObject("flyout", &gFlyout);
+  ItemFactory::registerObject("drawer", &gDrawer);
+  ItemFactory::registerObject("background-window", &gBackgroundWindow);
+  ItemFactory::registerObject("tabs", &gTabs);
+  ItemFactory::registerObject("brush-mru", &gBrushMRU);
+  ItemFactory::registerObject("brushlist", &gBrushList);
 }
 
 }  // namespace Vonti::Tessary::Framework
