@@ -11,7 +11,7 @@ jot_layer(3 picture_hooks picture_records text_outline < picture_model < picture
 # The engines: auto-painting drives the stroke driver; the plug-in host saves touched tiles through
 # the brush engine's tile walk; the art materials keep their libraries in documents' resource files.
 jot_layer(4 transform colour < selection < shapes transform_layers < effects text < documents
-          < sketchbook materials brushlibrary < brushengine_core < brushengine_dabs brushengine_vectors brushengine_clone brushengine_wet < brushengine_stores
+          < sketchbook materials brushlibrary < brushengine_core brushlab < brushengine_dabs brushengine_vectors brushengine_clone brushengine_wet < brushengine_stores
           < brushengine plugins < brushes strokes < autopaint)
 jot_layer(5 workspace palettes < textui < docwindow < app_base app_prefs app_commands < app_dialogs < app)
 set(JOT_DEFAULT_LAYER 4)

@@ -22,6 +22,7 @@ enum class FrameworkMessage : int {
   UserPrefsNotSaved,     // could not be written at quit (`detail` says why); the old file is whole
   InterfaceFileDamaged,  // an interface description could not be read whole (`detail` says where)
   ElementRefused,        // an element of an interface description was left out (`detail` says why)
+  FavoritesDamaged,      // the favourite brushes' file not read whole; kept aside as `detail`
 };
 
 struct FrameworkHostHooks {
@@ -56,6 +57,9 @@ struct FrameworkHostHooks {
   platform::Menu* (*menu_for_id)(short number) = nullptr;
   // Shows a shortcut of the shortcut table on a menu item; a key of 0 clears it.
   void (*set_menu_cmd_glyph)(platform::Menu* menu, short item, long key) = nullptr;
+  // The background window's mode as the main preferences keep it, and storing a new one.
+  short (*background_mode)() = nullptr;
+  void (*set_background_mode)(short mode) = nullptr;
 };
 
 FrameworkHostHooks& framework_host_hooks();

@@ -81,4 +81,10 @@ EventTarget& monitorTarget() {
   return target;
 }
 
+void sendApplicationActivation(bool active) {
+  UiEvent event;
+  event.type = {kClassApplication, active ? kApplicationActivated : kApplicationDeactivated};
+  applicationTarget().send(event);
+}
+
 }  // namespace platform

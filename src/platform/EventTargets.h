@@ -31,6 +31,10 @@ constexpr std::uint32_t fourCC(const char (&code)[5]) {
 constexpr std::uint32_t kClassControl = fourCC("cntl");
 constexpr std::uint32_t kClassMouse = fourCC("mous");
 constexpr std::uint32_t kClassKeyboard = fourCC("keyb");
+// The program's own activation: activated when it comes to the front, deactivated when another
+// program does.
+constexpr std::uint32_t kClassApplication = fourCC("appl");
+enum : std::uint32_t { kApplicationActivated = 1, kApplicationDeactivated = 2 };
 
 enum : std::uint32_t {
   kControlDraw = 4,
@@ -128,5 +132,8 @@ EventTarget& applicationTarget();
 // does, also a press on a title bar or the desktop. Its handlers only watch; the press goes on
 // whatever they answer (an open flyout closes on a press outside it, even one a control takes).
 EventTarget& monitorTarget();
+// Tells the application's handlers that the program came to the front (true) or went behind
+// another program.
+void sendApplicationActivation(bool active);
 
 }  // namespace platform

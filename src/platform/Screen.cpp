@@ -85,7 +85,9 @@ Window* Screen::frontWindow(WindowLayer which) const {
 Window* Screen::windowAt(Point p) const {
   const auto all = windowsBackToFront();
   for (auto it = all.rbegin(); it != all.rend(); ++it)
-    if ((*it)->visible() && (*it)->bounds().contains(p) && !clearAt(**it, p)) return *it;
+    if ((*it)->visible() && (*it)->layer() != WindowLayer::Backdrop && (*it)->bounds().contains(p) &&
+        !clearAt(**it, p))
+      return *it;
   return nullptr;
 }
 

@@ -148,6 +148,11 @@ bool advanceKeyboardFocus(Window& window, bool backward) {
 
 void drawViews(Window& window) { window.drawControls(contentOrigin(window)); }
 
+Surface renderWindowToSurface(Window& window) {
+  drawViews(window);
+  return window.surface().clone();
+}
+
 void invalidateControl(const Control& control) {
   Window* window = control.window();
   if (!window) return;

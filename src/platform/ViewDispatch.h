@@ -19,6 +19,7 @@
 
 #include "base/Event.h"
 #include "platform/EventTargets.h"
+#include "platform/Surface.h"
 
 #include <optional>
 
@@ -46,6 +47,9 @@ bool advanceKeyboardFocus(Window& window, bool backward);
 
 // Draws every shown control of the window at the content's place in the window's surface.
 void drawViews(Window& window);
+// The window's look as it would show now, wherever it stands (on screen or not): its views
+// drawn, then a copy of its surface.
+Surface renderWindowToSurface(Window& window);
 // Marks a control's area of the window for the next update.
 void invalidateControl(const Control& control);
 

@@ -22,10 +22,11 @@ struct window_obj;
 
 namespace platform {
 
-// Layers from bottom to top: every floating palette stands above every
-// document, every modal dialog above both, and the picture of a drag above all.
-enum class WindowLayer { Document, Floating, Modal, Drag };
-constexpr int kWindowLayerCount = 4;
+// Layers from bottom to top: a backdrop behind everything (it never takes the pointer), then
+// every floating palette above every document, every modal dialog above both, and the picture
+// of a drag above all.
+enum class WindowLayer { Backdrop, Document, Floating, Modal, Drag };
+constexpr int kWindowLayerCount = 5;
 
 class Window {
  public:

@@ -1,5 +1,7 @@
 #include "app/hooks/FrameworkHooks.h"
 
+#include "app/hooks/BrushListHooks.h"
+
 #include <cstdio>
 #include <system_error>
 
@@ -7,6 +9,7 @@
 #include "app/commands/CommandsCurrentBrush.h"
 #include "app/commands/LocalizedResources.h"
 #include "app/MenuChoices.h"
+#include "app/Prefs.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
 #include "framework/DataSource.h"
@@ -54,6 +57,8 @@ short EntryOf(FrameworkMessage message) {
       return kAlertInterfaceFileDamaged;
     case FrameworkMessage::ElementRefused:
       return kAlertInterfaceElementRefused;
+    case FrameworkMessage::FavoritesDamaged:
+      return kAlertFavoritesDamaged;
   }
   return kAlertUserPrefsNotSaved;
 }
@@ -128,6 +133,8 @@ bool startDataSources(AppContext&, std::string&) {
         return id > 0 ? platform::MenuList::instance().find(id) : nullptr;
       },
       .set_menu_cmd_glyph = SetMenuCmdGlyph,
+      .background_mode = [] { return short(prefs.background_window_shown); },
+      .set_background_mode = [](short mode) { prefs.background_window_shown = std::uint8_t(mode); },
   };
   Vonti::Tessary::Framework::native_picture_hooks() = {
       .canvas_size = CanvasSize,
@@ -159,6 +166,7 @@ bool buildInterface(AppContext&, std::string&) {
       [](Vonti::Tessary::Framework::PaletteObjectProxy* proxy) {
         return static_cast<Vonti::Tessary::Framework::IEventResponder*>(proxy);
       };
+  installBrushListHooks();
   Vonti::Tessary::Framework::ItemFactory::initialize();
   return true;
 }
@@ -176,7 +184,10 @@ bool tellInterfaceLoaded(AppContext&, std::string&) {
   return true;
 }
 
-void finalizeInterface() { Vonti::Tessary::Framework::ItemFactory::finalize(); }
+void finalizeInterface() {
+  Vonti::Tessary::Framework::ItemFactory::finalize();
+  uninstallBrushListHooks();
+}
 
 bool activateFrameworkInitializers(AppContext&, std::string&) {
   Vonti::Tessary::Framework::GeneralInitializer::Activate();

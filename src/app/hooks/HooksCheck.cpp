@@ -27,6 +27,7 @@
 #include "effects/EffectsHost.h"
 #include "framework/FrameworkHost.h"
 #include "framework/PaletteProxy.h"
+#include "framework/controls/BrushListHooks.h"
 #include "materials/MaterialHooks.h"
 #include "materials/MaterialSelectors.h"
 #include "palettes/PaletteLayoutHooks.h"

@@ -4,6 +4,9 @@
 #include "framework/controls/Badge.h"
 #include "framework/controls/DebugLines.h"
 #include "framework/controls/ImageListControl.h"
+#include "framework/mac/MacBackgroundWindow.h"
+#include "framework/mac/MacBrushList.h"
+#include "framework/mac/MacBrushMRU.h"
 #include "framework/mac/MacButton.h"
 #include "framework/mac/MacCustomWindow.h"
 #include "framework/mac/MacContainer.h"
@@ -14,11 +17,13 @@
 #include "framework/mac/MacColorWheel.h"
 #include "framework/mac/MacComboBox.h"
 #include "framework/mac/MacDivider.h"
+#include "framework/mac/MacDrawer.h"
 #include "framework/mac/MacFlyout.h"
 #include "framework/mac/MacLabel.h"
 #include "framework/mac/MacMaskedEdit.h"
 #include "framework/mac/MacPalette.h"
 #include "framework/mac/MacSlider.h"
+#include "framework/mac/MacTabs.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {
@@ -53,6 +58,11 @@ ControlCreator<Mac::Palette> gPalette;
 ControlCreator<Mac::Flyout> gFlyout;
 ControlCreator<Mac::ColorWheel> gColorWheel;
 ControlCreator<Mac::CurvedSlider> gCurvedSlider;
+ControlCreator<Mac::Drawer> gDrawer;
+ControlCreator<Mac::Background_Window> gBackgroundWindow;
+ControlCreator<Mac::Tabs> gTabs;
+ControlCreator<Mac::Brush_MRU> gBrushMRU;
+ControlCreator<Mac::BrushList> gBrushList;
 
 }  // namespace
 
@@ -78,6 +88,11 @@ void registerControlCreators() {
   ItemFactory::registerObject("flyout", &gFlyout);
   ItemFactory::registerObject("colorwheel", &gColorWheel);
   ItemFactory::registerObject("curved-slider", &gCurvedSlider);
+  ItemFactory::registerObject("drawer", &gDrawer);
+  ItemFactory::registerObject("background-window", &gBackgroundWindow);
+  ItemFactory::registerObject("tabs", &gTabs);
+  ItemFactory::registerObject("brush-mru", &gBrushMRU);
+  ItemFactory::registerObject("brushlist", &gBrushList);
 }
 
 }  // namespace Vonti::Tessary::Framework

@@ -1,0 +1,186 @@
+#include "brushlab/BLTrackerBuddy.h"
+
+#include <cstring>
+#include <map>
+
+#include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/VariantSwitch.h"
+#include "framework/FrameworkHost.h"
+
+namespace {
+
+using Vonti::Tessary::Framework::BrushBytes;
+using Vonti::Tessary::Framework::BrushTrackerEntry;
+
+static_assert(sizeof(BrushDefinition) == Vonti::Tessary::Framework::kBrushRecordSize,
+              "the interface carries brushes as the library's records");
+
+std::string Text(unsigned char const* pascal) {
+  return pascal ? std::string(reinterpret_cast<char const*>(pascal + 1), pascal[0]) : std::string();
+}
+
+// The slots of the named lists; a slot lives as long as the program.
+std::map<std::string, BLTrackerBuddy*>& Slots() {
+  static std::map<std::string, BLTrackerBuddy*> slots;
+  return slots;
+}
+
+}  // namespace
+
+void brush_to_bytes(BrushDefinition const& brush, BrushBytes& out) {
+  std::memcpy(out.data(), &brush, sizeof brush);
+}
+
+void brush_from_bytes(BrushBytes const& bytes, BrushDefinition& out) {
+  std::memcpy(&out, bytes.data(), sizeof out);
+}
+
+BLTrackerBuddy** get_tracker_buddy(char const* name) { return &Slots()[name ? name : ""]; }
+
+BLTrackerBuddy::BLTrackerBuddy(std::string const& dataSourceName, char const* fileName)
+    : counter(dataSourceName, 0, false) {
+  if (fileName) {
+    file = fileName;
+  } else if (auto name = Vonti::Tessary::Framework::framework_host_hooks().default_file_name) {
+    name(file, kContentBrushTracker);
+  }
+}
+
+BLTrackerBuddy::~BLTrackerBuddy() = default;
+
+std::string BLTrackerBuddy::filePath() const {
+  auto folder = Vonti::Tessary::Framework::framework_host_hooks().user_folder;
+  const std::string base = folder ? folder() : std::string();
+  if (base.empty() || file.empty()) return std::string();
+  return base + "/" + file;
+}
+
+void BLTrackerBuddy::NotifyUserInterface() { counter.setValue(counter.getValue() + 1); }
+
+void BLTrackerBuddy::addCurrentBrush() {
+  auto item = std::make_unique<BLTrackerItem>(Text(CurrentBrushSelection::getCategoryKey()),
+                                              Text(CurrentBrushSelection::getVariantKey()),
+                                              Text(CurrentBrushSelection::getVariantDisplayName()), bdef);
+  addTrackerItem(std::move(item), !allowDuplicates, true, true);
+}
+
+void BLTrackerBuddy::addTrackerItem(std::unique_ptr<BLTrackerItem> item, bool testDuplicates, bool atTop,
+                                    bool notify) {
+  if (!item) return;
+  if (testDuplicates && CheckForDuplicate(item->getBrush())) return;
+  const unsigned locked = FindLastLocked();
+  if (locked < kMaxItems) {
+    if (atTop) items.insert(items.begin() + locked, std::move(item));
+    else items.push_back(std::move(item));
+    trim();
+  }
+  if (notify) NotifyUserInterface();
+}
+
+void BLTrackerBuddy::insertTrackerItem(std::unique_ptr<BLTrackerItem> item, int position) {
+  if (!item) return;
+  if (position < 1 || unsigned(position) > items.size()) items.push_back(std::move(item));
+  else items.insert(items.begin() + (position - 1), std::move(item));
+  trim();
+  NotifyUserInterface();
+}
+
+void BLTrackerBuddy::trim() {
+  if (items.size() > kMaxItems) items.resize(kMaxItems);
+}
+
+bool BLTrackerBuddy::CheckForDuplicate(BrushDefinition const& brush) const {
+  for (auto const& item : items)
+    if (item->brushIsEqual(brush)) return true;
+  return false;
+}
+
+bool BLTrackerBuddy::CheckForDuplicate(BrushBytes const& bytes) const {
+  BrushDefinition brush;
+  brush_from_bytes(bytes, brush);
+  return CheckForDuplicate(brush);
+}
+
+BLTrackerItem* BLTrackerBuddy::GetItem(unsigned index) const {
+  return index >= 1 && index <= items.size() ? items[index - 1].get() : nullptr;
+}
+
+bool BLTrackerBuddy::GetEntry(unsigned index, BrushTrackerEntry& out) const {
+  BLTrackerItem* item = GetItem(index);
+  if (!item) return false;
+  out.categoryKey = item->getBrushStyle();
+  out.variantKey = item->getKey();
+  out.displayName = item->getDisplayName();
+  brush_to_bytes(item->getBrush(), out.brush);
+  return true;
+}
+
+Vonti::Tessary::Framework::NativePicture* BLTrackerBuddy::GetPreviewPicture(unsigned short index) {
+  BLTrackerItem* item = GetItem(index);
+  return item ? item->getPicture() : nullptr;
+}
+
+void BLTrackerBuddy::DeleteItem(unsigned index) {
+  if (index < 1 || index > items.size()) return;
+  items.erase(items.begin() + (index - 1));
+  if (selected > items.size()) selected = unsigned(items.size());
+  NotifyUserInterface();
+}
+
+void BLTrackerBuddy::insertEntry(BrushTrackerEntry const& entry, int position) {
+  BrushDefinition brush;
+  brush_from_bytes(entry.brush, brush);
+  insertTrackerItem(
+      std::make_unique<BLTrackerItem>(entry.categoryKey, entry.variantKey, entry.displayName, brush),
+      position);
+}
+
+bool BLTrackerBuddy::SetSelected(unsigned short index) {
+  BLTrackerItem* item = GetItem(index);
+  if (!item) return false;
+  selected = index;
+  // The item's category and variant become the current ones, then its own settings the brush.
+  if (item->getBrushStyle() != Text(CurrentBrushSelection::getCategoryKey()) ||
+      item->getKey() != Text(CurrentBrushSelection::getVariantKey()))
+    goto_brush_by_key(item->getBrushStyle(), item->getKey());
+  bdef = item->getBrush();
+  if (auto build = variant_switch_hooks().build_current_variant) build(true);
+  if (auto reset = variant_switch_hooks().reset_interface) reset();
+  return true;
+}
+
+unsigned BLTrackerBuddy::FindLastLocked() const {
+  unsigned n = 0;
+  while (n < items.size() && items[n]->IsLocked()) ++n;
+  return n;
+}
+
+void BLTrackerBuddy::Lock(unsigned index) {
+  BLTrackerItem* item = GetItem(index);
+  if (!item || item->IsLocked()) return;
+  item->Lock();
+  auto moved = std::move(items[index - 1]);
+  items.erase(items.begin() + (index - 1));
+  items.insert(items.begin(), std::move(moved));
+  if (selected == index) selected = 1;
+  NotifyUserInterface();
+}
+
+void BLTrackerBuddy::Unlock(unsigned index) {
+  BLTrackerItem* item = GetItem(index);
+  if (!item || !item->IsLocked()) return;
+  const unsigned locked = FindLastLocked();
+  item->Unlock();
+  auto moved = std::move(items[index - 1]);
+  items.erase(items.begin() + (index - 1));
+  items.insert(items.begin() + (locked - 1), std::move(moved));
+  if (selected == index) selected = locked;
+  NotifyUserInterface();
+}
+
+void BLTrackerBuddy::clearAll(bool all) {
+  selected = 0;
+  if (all) items.clear();
+  else items.resize(FindLastLocked());
+}

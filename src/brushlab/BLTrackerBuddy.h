@@ -1,0 +1,78 @@
+// A brush tracker list: the brushes recently painted with ("main"), newest first, or the user's
+// favourites ("favorites"). At most 25 items; locked items stay at the top and are never pushed
+// out. Every change counts up the list's change counter, a data source named at construction,
+// which the interface listens to. The list is kept in an XML file in the user's folder.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "brushlab/BLTrackerItem.h"
+#include "framework/DataSource.h"
+#include "framework/controls/BrushListHooks.h"
+
+// The content type whose default file name is the brush tracker's file.
+constexpr short kContentBrushTracker = 20;
+
+class BLTrackerBuddy : public Vonti::Tessary::Framework::IBrushTrackerList {
+ public:
+  static constexpr unsigned kMaxItems = 25;
+
+  // `fileName` in the user's folder; null: the default file name of the brush tracker.
+  BLTrackerBuddy(std::string const& dataSourceName, char const* fileName);
+  ~BLTrackerBuddy() override;
+
+  // The current brush at the top, below the locked items; not while the current tool stands in
+  // for another brush, nor (unless duplicates are allowed) when an equal brush is listed.
+  void addCurrentBrush() override;
+  // Takes the item; discarded (and deleted) when refused. Steps of adding: below.
+  void addTrackerItem(std::unique_ptr<BLTrackerItem> item, bool testDuplicates, bool atTop, bool notify);
+  // Becomes number `position` (appended past the end), without tests; the 26th item goes.
+  void insertTrackerItem(std::unique_ptr<BLTrackerItem> item, int position);
+  void AllowDuplicates() override { allowDuplicates = true; }
+  bool CheckForDuplicate(BrushDefinition const& brush) const;
+
+  unsigned Count() const override { return unsigned(items.size()); }
+  BLTrackerItem* GetItem(unsigned index) const;
+  bool GetEntry(unsigned index, Vonti::Tessary::Framework::BrushTrackerEntry& out) const override;
+  Vonti::Tessary::Framework::NativePicture* GetPreviewPicture(unsigned short index) override;
+  void DeleteItem(unsigned index) override;
+  void insertEntry(Vonti::Tessary::Framework::BrushTrackerEntry const& entry, int position) override;
+  bool SetSelected(unsigned short index) override;
+  bool CheckForDuplicate(Vonti::Tessary::Framework::BrushBytes const& brush) const override;
+  unsigned GetSelected() const { return selected; }
+
+  // Locked items form an unbroken run at the top.
+  unsigned FindLastLocked() const;
+  void Lock(unsigned index);
+  void Unlock(unsigned index);
+  void clearAll(bool all);
+
+  // The list file.
+  bool LoadList(bool notify) override;
+  bool SaveList() override;
+  std::string filePath() const override;
+  std::string const& fileName() const { return file; }
+
+  // Counts the change counter up.
+  void NotifyUserInterface();
+  int changeCount() const { return counter.getValue(); }
+
+ private:
+  void trim();
+
+  std::vector<std::unique_ptr<BLTrackerItem>> items;
+  std::string file;
+  bool allowDuplicates = false;
+  unsigned selected = 0;
+  Vonti::Tessary::Framework::DataSource<int> counter;
+};
+
+// The process-wide slot of the named list: "main" for the recent brushes, "favorites" for the
+// favourites; any other name has a slot of its own. Callers may fill a slot themselves.
+BLTrackerBuddy** get_tracker_buddy(char const* name);
+
+// Brushes as the drag record and the interface carry them.
+void brush_to_bytes(BrushDefinition const& brush, Vonti::Tessary::Framework::BrushBytes& out);
+void brush_from_bytes(Vonti::Tessary::Framework::BrushBytes const& bytes, BrushDefinition& out);

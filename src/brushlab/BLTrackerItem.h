@@ -1,0 +1,47 @@
+// One brush of a tracker list: a full copy of the variant's settings with its category, key and
+// display name, whether it is locked at the top of its list, and the picture that shows it.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "brushlibrary/BrushDefinition.h"
+
+namespace Vonti::Tessary::Framework {
+class NativePicture;
+}
+
+class BLTrackerItem {
+ public:
+  BLTrackerItem(std::string categoryKey, std::string variantKey, std::string displayName,
+                BrushDefinition const& brush);
+  ~BLTrackerItem();
+  BLTrackerItem(const BLTrackerItem&) = delete;
+  BLTrackerItem& operator=(const BLTrackerItem&) = delete;
+
+  BrushDefinition const& getBrush() const { return brush; }
+  std::string const& getBrushStyle() const { return brushStyle; }
+  std::string const& getKey() const { return key; }
+  std::string const& getDisplayName() const { return displayName; }
+  bool IsLocked() const { return locked; }
+  void Lock() { locked = true; }
+  void Unlock() { locked = false; }
+
+  // Equal settings, whatever the size, the two colours and the clone-sample switch.
+  bool brushIsEqual(BrushDefinition const& other) const;
+  // The category's icon from the current library, made on first use; null when there is none.
+  Vonti::Tessary::Framework::NativePicture* getPicture();
+
+  // The item as the list file holds it.
+  void save_to_XML(std::ostream& out) const;
+
+ private:
+  BrushDefinition brush;
+  std::string brushStyle;
+  std::string key;
+  std::string displayName;
+  bool locked = false;
+  bool pictureTried = false;
+  std::unique_ptr<Vonti::Tessary::Framework::NativePicture> picture;
+};

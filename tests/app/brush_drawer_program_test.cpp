@@ -1,0 +1,204 @@
+// The brush drawer in the running program with the shipped library: it starts closed at the left
+// edge with the categories as tabs; opened on "Scrivelle", choosing "Marker" makes it the brush,
+// puts it among the recent brushes and closes the drawer; "Pen" dragged onto the favourites stays
+// there, and the next start shows the same favourites.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "ScratchRoot.h"
+#include "TestPaths.h"
+#include "app/Quit.h"
+#include "app/Subsystems.h"
+#include "app/base/AppContext.h"
+#include "brushlibrary/VariantSwitch.h"
+#include "framework/DataSourceNames.h"
+#include "framework/ItemFactory.h"
+#include "framework/controls/BrushListHooks.h"
+#include "framework/controls/DrawerDragData.h"
+#include "framework/mac/MacBrushList.h"
+#include "framework/mac/MacBrushMRU.h"
+#include "framework/mac/MacDrawer.h"
+#include "framework/mac/MacTabs.h"
+#include "platform/DragLoop.h"
+#include "platform/Frame.h"
+#include "platform/HeadlessBackend.h"
+
+namespace app {
+namespace {
+
+using namespace Vonti::Tessary::Framework;
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class RestoredEnvironment {
+ public:
+  RestoredEnvironment() {
+    for (const char* name : kNames)
+      if (const char* value = std::getenv(name)) saved_[name] = value;
+  }
+  ~RestoredEnvironment() {
+    for (const char* name : kNames) {
+      const auto it = saved_.find(name);
+      if (it == saved_.end()) unsetenv(name);
+      else setenv(name, it->second.c_str(), 1);
+    }
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"JOT_DRAWER_HOME",     "XDG_DATA_HOME",
+                                           "XDG_CONFIG_HOME",     "HOME",
+                                           "JOTTERINE_RESOURCES", "JOTTERINE_NO_ALERTS"};
+  std::map<std::string, std::string> saved_;
+};
+
+// Each start runs in a fresh copy of this program: the folder is named by the first and handed on.
+std::string SharedHome() {
+  const char* kVariable = "JOT_DRAWER_HOME";
+  if (const char* home = std::getenv(kVariable)) return home;
+  std::string pattern = (ScratchRoot() / "jot-drawer-XXXXXX").string();
+  const std::string home = ::mkdtemp(pattern.data());
+  setenv(kVariable, home.c_str(), 1);
+  setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+  setenv("HOME", (home + "/home").c_str(), 1);
+  setenv("JOTTERINE_RESOURCES", (BinaryDir() + "/resources").c_str(), 1);
+  setenv("JOTTERINE_NO_ALERTS", "1", 1);
+  return home;
+}
+
+std::string Check(bool ok, const std::string& what) { return ok ? std::string() : what + "\n"; }
+
+[[noreturn]] void StartRunAndQuit(const std::function<std::string()>& during) {
+  AppContext context;
+  context.backend = std::make_unique<platform::HeadlessBackend>(1440, 900);
+  std::string error, problems;
+  for (const auto& steps : {firstSteps(), startupSteps()}) {
+    for (const StartupStep& step : steps) {
+      if (!problems.empty() || std::string(step.name) == "platform") continue;
+      if (!step.run(context, error)) problems = std::string(step.name) + ": " + error + "\n";
+    }
+  }
+  if (problems.empty()) problems = during();
+  shutDownSubsystems();
+  finalize_application(false);
+  std::fputs(problems.c_str(), stderr);
+  std::_Exit(problems.empty() ? 0 : 1);
+}
+
+Mac::Drawer* TheDrawer() {
+  for (IFrameworkObject* container : ItemFactory::instance()->getContainers())
+    if (auto* drawer = dynamic_cast<Mac::Drawer*>(container)) return drawer;
+  return nullptr;
+}
+
+template <class T>
+T* ChildOf(Mac::Drawer* drawer) {
+  for (IFrameworkObject* child : drawer->getChildren())
+    if (auto* found = dynamic_cast<T*>(child)) return found;
+  return nullptr;
+}
+
+int CellOf(const std::vector<SelectorCell>& cells, const std::string& key) {
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    if (cells[i].key == key) return int(i);
+  return -1;
+}
+
+// Drops `record` on the favourites of `strip`, where its panel holds the first favourite.
+bool DropOnFavourites(Mac::Brush_MRU* strip, const DrawerDragData& record) {
+  platform::Drag drag;
+  std::vector<unsigned char> bytes(record.getSize());
+  record.copyTo(bytes.data());
+  drag.addFlavour(1, DrawerDragData::kFlavour, bytes.data(), bytes.size());
+  const platform::Rect content = platform::contentRect(*strip->getWindowRef());
+  const Rect r = strip->getObjectRect();
+  drag.mouse = {content.x + int(r.x) + 20, content.y + int(r.y + r.height - strip->favoritesHeight()) + 12};
+  bool accept = false;
+  strip->onDragEnter(&drag, accept);
+  return accept && strip->onDragReceive(&drag) == platform::kEventHandled;
+}
+
+TEST(BrushDrawerRuns, ChoosingAndKeepingBrushesFromTheDrawer) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  RestoredEnvironment restored;
+  const std::string home = SharedHome();
+
+  EXPECT_EXIT(
+      StartRunAndQuit([] {
+        Mac::Drawer* drawer = TheDrawer();
+        if (!drawer) return std::string("no drawer\n");
+        std::string problems = Check(!drawer->isOpened(), "the drawer starts open");
+        problems += Check(drawer->getWindowRef() && drawer->getWindowRef()->bounds().width == 51,
+                          "the closed strip is not 51 wide");
+        auto* tabs = ChildOf<Mac::Tabs>(drawer);
+        auto* list = ChildOf<Mac::BrushList>(drawer);
+        auto* strip = ChildOf<Mac::Brush_MRU>(drawer);
+        if (!tabs || !list || !strip) return problems + "the drawer lacks a part\n";
+        problems += Check(tabs->getTabCount() == int(brush_selector.cells.size()) && tabs->getTabCount() > 1,
+                          "tabs " + std::to_string(tabs->getTabCount()));
+        auto* state = dynamic_cast<DataSource<bool>*>(
+            DataSourceRegistry::instance().find(DataSourceNames::kDrawerState));
+        if (!state) return problems + "no drawer-state\n";
+        state->setValue(true);
+        problems += Check(drawer->isOpened(), "the button's source did not open the drawer");
+        // Open on "Scrivelle" through its tab, then choose "Marker".
+        const int scrivelle = CellOf(brush_selector.cells, "Scrivelle");
+        brush_list_hooks().select_category(scrivelle);
+        problems += Check(tabs->getSelectedTab() == scrivelle, "the tab of Scrivelle is not selected");
+        const int marker = CellOf(variant_selector.cells, "Marker");
+        problems += Check(list->getRowCount() == int(variant_selector.cells.size()), "rows");
+        list->trackRow(marker + 1, {0, 0}, 0);
+        problems += Check(installed_variant == "Marker", "chosen: " + installed_variant);
+        problems += Check(!state->getValue() && !drawer->isOpened(), "the drawer stays open");
+        problems += Check(strip->getRecentShown() == 1, "recent " + std::to_string(strip->getRecentShown()));
+        // "Pen" dragged from the list onto the favourites.
+        state->setValue(true);
+        DrawerDragData pen;
+        problems += Check(pen.FillFromBrushList(CellOf(variant_selector.cells, "Pen")), "Pen unreadable");
+        problems += Check(DropOnFavourites(strip, pen), "the drop was refused");
+        problems += Check(strip->getFavoritesShown() == 1,
+                          "favourites " + std::to_string(strip->getFavoritesShown()));
+        // The same brush again is refused.
+        problems += Check(!DropOnFavourites(strip, pen), "a second Pen was taken");
+        return problems;
+      }),
+      ::testing::ExitedWithCode(0), "");
+  const std::string favourites = ReadText(home + "/data/Jotterine/1.0/Default/Favorites.xml");
+  EXPECT_NE(favourites.find("variant-name=\"Pen\""), std::string::npos) << favourites;
+
+  EXPECT_EXIT(StartRunAndQuit([] {
+                Mac::Drawer* drawer = TheDrawer();
+                auto* strip = drawer ? ChildOf<Mac::Brush_MRU>(drawer) : nullptr;
+                if (!strip) return std::string("no strip\n");
+                BrushTrackerEntry first;
+                IBrushTrackerList* kept = strip->favoritesList();
+                std::string problems = Check(kept && kept->Count() == 1, "favourites not kept");
+                if (kept && kept->GetEntry(1, first))
+                  problems += Check(first.variantKey == "Pen", first.variantKey);
+                problems += Check(strip->getFavoritesShown() == 1, "not shown");
+                return problems;
+              }),
+              ::testing::ExitedWithCode(0), "");
+
+  std::error_code ec;
+  std::filesystem::remove_all(home, ec);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,214 @@
+// The brush tracker lists: adding, duplicates (whatever the size and colours), the 25-item limit,
+// locked items at the top, the change counter, the two named slots, and the list file: written in
+// order with the lock states, read back the same, at most 25 items read, and damaged files
+// (truncated, another root) reported as not read whole with the items completed before kept.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ScopedRestore.h"
+#include "ScratchRoot.h"
+#include "brushlab/BLTrackerBuddy.h"
+#include "brushlibrary/BrushVariantFile.h"
+#include "framework/FrameworkHost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Vonti::Tessary::Framework::framework_host_hooks;
+using Vonti::Tessary::Framework::FrameworkHostHooks;
+
+std::string& userFolder() {
+  static std::string f;
+  return f;
+}
+
+// A brush as its own file gives it back: every attribute written, the opacity set apart.
+BrushDefinition Brush(float opacity) {
+  BrushDefinition b;
+  b.radius = 5;
+  b.opacity = opacity;
+  b.dab_type = 1;
+  std::stringstream text;
+  save_to_XML(b, text);
+  BrushDefinition read;
+  EXPECT_TRUE(open_from_XML(read, text, "brush"));
+  return read;
+}
+
+class TrackerListTest : public ::testing::Test {
+ protected:
+  TrackerListTest() {
+    folder = ScratchRoot() / ("jot-tracker-" + std::to_string(::getpid()) + "-" + std::to_string(++serial()));
+    fs::create_directories(folder);
+    userFolder() = folder.string();
+    framework_host_hooks().user_folder = [] { return userFolder(); };
+    framework_host_hooks().default_file_name = [](std::string& out, short type) {
+      out = type == kContentBrushTracker ? "Brush Tracker.xml" : "";
+      return !out.empty();
+    };
+  }
+  ~TrackerListTest() override {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+  static int& serial() {
+    static int n = 0;
+    return n;
+  }
+  std::unique_ptr<BLTrackerItem> item(const std::string& key, float opacity) {
+    return std::make_unique<BLTrackerItem>("Scrivelle", key, key, Brush(opacity));
+  }
+  std::string fileText(const BLTrackerBuddy& list) {
+    std::ifstream in(list.filePath());
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  ScopedRestore<FrameworkHostHooks> hooks{framework_host_hooks()};
+  fs::path folder;
+};
+
+TEST_F(TrackerListTest, TheFileNameIsGivenOrTheTrackersDefault) {
+  BLTrackerBuddy recent("recent-under-test", nullptr);
+  BLTrackerBuddy favourites("favourites-under-test", "Favorites.xml");
+  EXPECT_EQ(recent.filePath(), (folder / "Brush Tracker.xml").string());
+  EXPECT_EQ(favourites.filePath(), (folder / "Favorites.xml").string());
+}
+
+TEST_F(TrackerListTest, AddingKeepsTwentyFiveBelowTheLockedItemsAndCountsEveryChange) {
+  BLTrackerBuddy list("list-under-test", "L.xml");
+  for (int i = 0; i < 3; ++i)
+    list.addTrackerItem(item("V" + std::to_string(i), 0.1f * float(i + 1)), true, true, true);
+  list.Lock(3);  // "V0" to the top
+  EXPECT_EQ(list.GetItem(1)->getKey(), "V0");
+  EXPECT_EQ(list.FindLastLocked(), 1u);
+  const int before = list.changeCount();
+  for (int i = 3; i < 30; ++i)
+    list.addTrackerItem(item("V" + std::to_string(i), 0.5f + 0.01f * float(i)), true, true, true);
+  EXPECT_EQ(list.Count(), 25u);
+  EXPECT_EQ(list.GetItem(1)->getKey(), "V0");   // locked, never pushed out
+  EXPECT_EQ(list.GetItem(2)->getKey(), "V29");  // the newest right below it
+  EXPECT_EQ(list.changeCount(), before + 27);
+  list.insertTrackerItem(item("X", 0.77f), 26);  // past the end: appended, then the 26th goes
+  EXPECT_EQ(list.Count(), 25u);
+  EXPECT_NE(list.GetItem(25)->getKey(), "X");
+  list.insertTrackerItem(item("Y", 0.78f), 2);
+  EXPECT_EQ(list.GetItem(2)->getKey(), "Y");
+}
+
+TEST_F(TrackerListTest, ABrushAtAnotherSizeOrColourIsTheSameBrush) {
+  BLTrackerBuddy list("list-under-test", "L.xml");
+  list.addTrackerItem(item("Pen", 0.5f), true, true, true);
+  BrushDefinition other = Brush(0.5f);
+  other.radius = 40;
+  other.foreground_color = 0xFF0000;
+  other.background_color = 0x00FF00;
+  other.clone_sample = true;
+  EXPECT_TRUE(list.CheckForDuplicate(other));
+  list.addTrackerItem(std::make_unique<BLTrackerItem>("Scrivelle", "Pen", "Pen", other), true, true, true);
+  EXPECT_EQ(list.Count(), 1u);
+  other.opacity = 0.6f;
+  EXPECT_FALSE(list.CheckForDuplicate(other));
+  // The favourites allow duplicates: their drops never test.
+  list.AllowDuplicates();
+  list.insertTrackerItem(item("Pen", 0.5f), 1);
+  EXPECT_EQ(list.Count(), 2u);
+}
+
+TEST_F(TrackerListTest, TheTwoNamedSlotsAreApart) {
+  EXPECT_NE(get_tracker_buddy("main"), get_tracker_buddy("favorites"));
+  EXPECT_EQ(get_tracker_buddy("main"), get_tracker_buddy("main"));
+}
+
+TEST_F(TrackerListTest, LockedAndUnlockedItemsAreWrittenInOrderAndReadBackTheSame) {
+  BLTrackerBuddy list("list-under-test", "L.xml");
+  for (int i = 0; i < 5; ++i)
+    list.addTrackerItem(item("V" + std::to_string(i), 0.1f * float(i + 1)), false, false, false);
+  for (unsigned i = 1; i <= 3; ++i) list.Lock(i);  // the first three stay where they are, locked
+  ASSERT_TRUE(list.SaveList());
+  const std::string text = fileText(list);
+  EXPECT_EQ(
+      text.rfind("<?xml version=\"1.0\"?>\n<tessary-tracker-list>\n<!-- Tessary 9 Tracker Item -->\n", 0),
+      0u);
+  std::size_t trues = 0, falses = 0;
+  for (std::size_t at = 0; (at = text.find("locked=\"", at)) != std::string::npos; ++at)
+    (text.compare(at + 8, 4, "true") == 0 ? trues : falses) += 1;
+  EXPECT_EQ(trues, 3u);
+  EXPECT_EQ(falses, 2u);
+  EXPECT_EQ(text.find("captured-dab"), std::string::npos);  // no captured dab among them
+  BLTrackerBuddy back("back-under-test", "L.xml");
+  EXPECT_TRUE(back.LoadList(true));
+  ASSERT_EQ(back.Count(), 5u);
+  for (unsigned i = 1; i <= 5; ++i) {
+    EXPECT_EQ(back.GetItem(i)->getKey(), list.GetItem(i)->getKey());
+    EXPECT_EQ(back.GetItem(i)->IsLocked(), list.GetItem(i)->IsLocked());
+    EXPECT_TRUE(back.GetItem(i)->brushIsEqual(list.GetItem(i)->getBrush()));
+  }
+  EXPECT_EQ(back.changeCount(), 1);
+}
+
+TEST_F(TrackerListTest, AFileOfThirtyItemsReadsBackAsItsFirstTwentyFive) {
+  BLTrackerBuddy list("list-under-test", "L.xml");
+  list.AllowDuplicates();
+  std::ostringstream items;
+  BLTrackerItem one("Scrivelle", "Pen", "Pen", Brush(0.5f));
+  one.save_to_XML(items);
+  {
+    std::ofstream out(list.filePath());
+    out << "<?xml version=\"1.0\"?>\n<tessary-tracker-list>\n";
+    for (int i = 0; i < 30; ++i) out << items.str();
+    out << "</tessary-tracker-list>\n";
+  }
+  EXPECT_TRUE(list.LoadList(false));
+  EXPECT_EQ(list.Count(), 25u);
+}
+
+TEST_F(TrackerListTest, DamagedFilesAreNotReadWholeAndKeepWhatCameBefore) {
+  std::ostringstream one;
+  BLTrackerItem("Scrivelle", "Pen", "Pen", Brush(0.5f)).save_to_XML(one);
+  const std::string whole = "<?xml version=\"1.0\"?>\n<tessary-tracker-list>\n" + one.str() + one.str() +
+                            "</tessary-tracker-list>\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    bool read;
+    unsigned items;
+  } cases[] = {
+      {"whole", whole, true, 2},
+      {"truncated in the second item", whole.substr(0, whole.size() - one.str().size() / 2 - 30), false, 1},
+      {"another root", "<?xml version=\"1.0\"?>\n<preferences>\n</preferences>\n", false, 0},
+      {"not XML", "Favorites", false, 0},
+      {"empty", "", false, 0},
+  };
+  for (const Case& c : cases) {
+    BLTrackerBuddy list("list-under-test", "F.xml");
+    std::ofstream(list.filePath()) << c.text;
+    EXPECT_EQ(list.LoadList(false), c.read) << c.what;
+    EXPECT_EQ(list.Count(), c.items) << c.what;
+  }
+  BLTrackerBuddy missing("missing-under-test", "None.xml");
+  EXPECT_TRUE(missing.LoadList(false));  // nothing to read is no damage
+  EXPECT_EQ(missing.Count(), 0u);
+}
+
+TEST_F(TrackerListTest, KeysWithReservedCharactersReadBackUnchanged) {
+  BLTrackerBuddy list("list-under-test", "L.xml");
+  list.addTrackerItem(std::make_unique<BLTrackerItem>("Inks & \"Pens\"", "A<B", "A<B", Brush(0.3f)), false,
+                      false, false);
+  ASSERT_TRUE(list.SaveList());
+  BLTrackerBuddy back("back-under-test", "L.xml");
+  EXPECT_TRUE(back.LoadList(false));
+  ASSERT_EQ(back.Count(), 1u);
+  EXPECT_EQ(back.GetItem(1)->getBrushStyle(), "Inks & \"Pens\"");
+  EXPECT_EQ(back.GetItem(1)->getKey(), "A<B");
+}
+
+}  // namespace
