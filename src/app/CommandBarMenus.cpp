@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/CommandsShortcuts.h"
+#include "app/CommandsTable.h"
 #include "app/commands/CommandsLabels.h"
 #include "kvcore/KVString.h"
 #include "platform/Menu.h"
@@ -176,6 +177,28 @@ const char* PaletteMenuKey(short paletteNumber) {
 
 platform::MenuRef GetPaletteMenuHandle(short paletteNumber) {
   return GetMenuInfo(PaletteMenuKey(paletteNumber)).menu;
+}
+
+void UpdateMenuItems(platform::Menu& menu) {
+  for (short i = 1; i <= menu.itemCount(); ++i) {
+    const auto* record = static_cast<const ItemData*>(
+        menu.itemProperty(i, Framework::kItemDataCreator, Framework::kItemDataTag));
+    if (!record) continue;
+    const platform::MenuItem* item = menu.item(i);
+    if (item->commandChar == 0x1B) continue;  // a submenu: its own items are brought up to date
+    UIITEM_DATA* row = find_command_row(record->guid);
+    if (!row || !CanExecute(*row)) {
+      menu.disableItem(i);
+      continue;
+    }
+    menu.enableItem(i);
+    CMDUpdateParams params;
+    params.flag = true;
+    params.menuID = menu.id();
+    params.item = i;
+    params.itemRecord = record;
+    update_command(params);
+  }
 }
 
 const std::vector<std::string>& SkippedMenuCycles() { return Cycles(); }

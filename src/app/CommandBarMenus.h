@@ -35,6 +35,10 @@ platform::MenuRef GetPaletteMenuHandle(short paletteNumber);
 // The palette's command key; empty for a palette without a menu.
 const char* PaletteMenuKey(short paletteNumber);
 
+// Brings every item that carries a command record up to date before the menu drops: enabled when
+// its command can run now (its update function may change its text and check), else grey.
+void UpdateMenuItems(platform::Menu& menu);
+
 // Bars a flyout reference led back into while they were being filled (a cycle), as
 // "<bar> inside <bar>" in the order met; cleared by ResetCommandMenus.
 const std::vector<std::string>& SkippedMenuCycles();

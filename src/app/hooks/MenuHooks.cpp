@@ -2,20 +2,29 @@
 
 #include "app/CommandBarMenus.h"
 #include "app/CommandsShortcuts.h"
-#include "platform/Menu.h"
 #include "app/MenuChoices.h"
 #include "app/MenuTable.h"
+#include "platform/Menu.h"
 
 namespace app {
 
 bool loadMenus(AppContext&, std::string&) {
   init_menu_table();
-  LoadCommandMenus();
-  // The Help menu holds the program's pages and goes last; the command bars' own Help menu is empty.
   load_help_menu();
-  if (const MENU_INFO& help = GetMenuInfo("MenuBar|Help"); help.menu)
-    platform::MenuList::instance().place(help.id, platform::MenuList::Placement::Off);
+  CSCKManager::SwitchTable("MainShortcutKeyTable");
   return true;
 }
+
+bool loadCommandBarMenus(AppContext&, std::string&) {
+  LoadCommandMenus();
+  // The Help menu holds the program's pages and stays last; the command bars' own Help is empty.
+  platform::MenuList& menus = platform::MenuList::instance();
+  if (const MENU_INFO& help = GetMenuInfo("MenuBar|Help"); help.menu)
+    menus.place(help.id, platform::MenuList::Placement::Off);
+  menus.place(kHelpMenuID, platform::MenuList::Placement::Bar);
+  return true;
+}
+
+void releaseCommandBarMenus() { ResetCommandMenus(); }
 
 }  // namespace app
