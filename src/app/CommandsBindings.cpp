@@ -12,6 +12,7 @@
 #include "app/ScriptCommands.h"
 #include "app/SelectCommands.h"
 #include "app/ShapeCommands.h"
+#include "app/ShortcutsDialog.h"
 #include "app/WetMediaCommands.h"
 #include "app/WorkspaceCommands.h"
 #include "docwindow/ToolNameIdResolver.h"
@@ -35,6 +36,8 @@ short ToolIndexByName(const std::string& name) {
 void bind_landed_commands() {
   bind_command_update("CMDGenericUpdate", &CMDGenericUpdate);
   bind_command_handler("CMDQuit", &CMDQuit);
+  bind_command_handler("CMDFunctionKeys", &CMDFunctionKeys);
+  bind_command_update("CMDFunctionKeysUpdate", &CMDFunctionKeysUpdate);
   bind_command_handler("CMDAlign", &CMDAlign);
   bind_command_update("CMDAlignUpdate", &CMDAlignUpdate);
   bind_command_handler("CMDSave", &CMDSave);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/KeySets.h"
+#include "app/commands/CommandsTypes.h"
 #include "app/ShortcutOutline.h"
 
 // Items of dialog 228.
@@ -117,3 +118,7 @@ class ShortcutsDialogModel {
 
 // Runs the dialog; 9 after OK, 10 after Cancel, the chosen entry of the preferences pop-up.
 short do_sck_dialog();
+
+// Edit > Preferences > Customize Keys.
+void CMDFunctionKeys(const CMDParams& params);
+void CMDFunctionKeysUpdate(const CMDUpdateParams& params);
