@@ -14,6 +14,7 @@
 #include "app/SelectCommands.h"
 #include "app/ShapeCommands.h"
 #include "app/TransformCommands.h"
+#include "app/ShortcutsDialog.h"
 #include "app/WetMediaCommands.h"
 #include "app/WorkspaceCommands.h"
 #include "docwindow/ToolNameIdResolver.h"
@@ -38,6 +39,8 @@ void bind_landed_commands() {
   bind_command_update("CMDGenericUpdate", &CMDGenericUpdate);
   bind_transform_commands();
   bind_command_handler("CMDQuit", &CMDQuit);
+  bind_command_handler("CMDFunctionKeys", &CMDFunctionKeys);
+  bind_command_update("CMDFunctionKeysUpdate", &CMDFunctionKeysUpdate);
   bind_command_handler("CMDAlign", &CMDAlign);
   bind_command_update("CMDAlignUpdate", &CMDAlignUpdate);
   bind_command_handler("CMDSave", &CMDSave);

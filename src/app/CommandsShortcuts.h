@@ -77,6 +77,19 @@ class CSCKManager {
   static void UpdateCtrlAltModifiers() {}
   static void FinalizeSCKManager();
 
+  // Key sets (KeySets.cpp): copies of the current key table kept in the settings file ('SCKD' 1
+  // the factory set, 'SCKT' the user's sets, 'SCKS' 1 the active set's id) and in text files.
+  // Those that write answer 0, or an error code after telling the user; a failed write keeps
+  // what the file held.
+  static short SaveFactoryDefault();
+  static void ReadFromSettings();
+  static void ReadFromSettings(std::int16_t setId);
+  static short WriteToSettings(std::int16_t setId);
+  static void ResetToFactoryDefault();
+  static short SaveSet(const char* path);
+  // The new set's id, or -1 (the current table as it was).
+  static std::int16_t OpenSet(const char* path, const unsigned char* name);
+
  private:
   CSCKManager();
   ~CSCKManager();

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "app/CommandBarMenus.h"
+#include "app/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/MenuTable.h"
 #include "app/UpdateCategories.h"
@@ -13,6 +15,7 @@
 #include "docwindow/TsryEditArea.h"
 #include "framework/IndexString.h"
 #include "framework/ItemFactory.h"
+#include "framework/controls/Menu.h"
 #include "framework/Messages.h"
 #include "kvcore/KVPlatformUtilities.h"
 #include "kvcore/KVString.h"
@@ -77,6 +80,17 @@ const std::wstring* help_key_of(std::uint16_t item) {
 
 }  // namespace
 
+std::string command_key_of(const platform::MenuItem* item) {
+  if (!item) return {};
+  if (!item->commandKey.empty()) return item->commandKey;
+  namespace Framework = Vonti::Tessary::Framework;
+  for (const platform::MenuItemProperty& property : item->properties)
+    if (property.creator == Framework::kItemDataCreator && property.tag == Framework::kItemDataTag &&
+        property.value)
+      return static_cast<const ItemData*>(property.value)->guid;
+  return {};
+}
+
 LastEffects& last_effects() {
   static LastEffects effects;
   return effects;
@@ -104,11 +118,11 @@ void do_menu(long menu_and_item, short modifiers, palettes::palette_obj* object)
   const platform::MenuItem* chosen = menu ? menu->item(item) : nullptr;
   if (menu_table_item* record = get_menu_table_item(id)) {
     execute_menu_command(record, item, modifiers, object);
-  } else if (chosen && !chosen->commandKey.empty()) {
+  } else if (const std::string key = command_key_of(chosen); !key.empty()) {
     // A framework item carries its command's key: the command table checks and runs it.
     CMDParams params(id, item, true);
     params.keyEvent.modifiers = static_cast<std::uint32_t>(static_cast<std::int32_t>(modifiers));
-    execute_command(chosen->commandKey, params);
+    execute_command(key, params);
   } else if (id == kZoomMenuID) {
     if (item == 2 || item == 3) zoom_current(true);
     else if (item == 4) zoom_current(false);
@@ -148,12 +162,16 @@ void modal_menu_state(bool on) {
   namespace Messages = Vonti::Tessary::Framework::Messages;
   if (on) {
     disable_enable_all_menu_items(false);
+    UpdateContainer("MainTessaryMenuBar", false);
+    UpdateContainer("PaletteMenus", false);
     in_modal_menu_state = true;
     need_DrawMenuBar = true;
     // The interface's palettes step aside for the dialog.
     ItemFactory::instance()->notify(Messages::kShowModalDialog);
   } else {
     in_modal_menu_state = false;
+    UpdateContainer("MainTessaryMenuBar", true);
+    UpdateContainer("PaletteMenus", true);
     menu_update();
     ItemFactory::instance()->notify(Messages::kCloseModalDialog);
   }

@@ -15,7 +15,8 @@ class palette_obj;
 }
 namespace platform {
 class Window;
-}
+struct MenuItem;
+}  // namespace platform
 
 // The Help menu: the last menu of the bar.
 inline constexpr short kHelpMenuID = -16490;
@@ -27,6 +28,9 @@ inline constexpr std::uint16_t kSetCloneSourceToken = 76;
 // `menu_and_item`: the menu id in the high 16 bits, the item in the low 16.
 void do_menu(long menu_and_item, short modifiers, palettes::palette_obj* object);
 void modal_menu_state(bool on);
+// The command key an item stands for: its own, else the one of the command record it carries
+// (creator 'QLRD', tag 'GUID'); empty for none.
+std::string command_key_of(const platform::MenuItem* item);
 void update_last_commands();
 void undo_paste_enables();
 void UpdateWindowModification(platform::Window* window, bool modified);

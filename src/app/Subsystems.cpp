@@ -92,6 +92,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"workspace preferences", initWorkspacePrefs}, {.save = savePrefsRecords}},
     // After the preferences; before anything registers a menu.
     {Init2, {"menus", loadMenus}},
+    {Init2, {"command-bar menus", loadCommandBarMenus}, {.shutDown = releaseCommandBarMenus}},
     {Init2, {"cubic tables", initCubicTables}},
     // After the cubic tables, which a scaled paper is resampled with.
     {Init2, {"art materials", startArtMaterials}, {.shutDown = finalizeArtMaterials}},

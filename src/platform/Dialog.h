@@ -138,6 +138,9 @@ class Dialog {
   void setDefaultItem(int item);
   int cancelItem() const { return cancelItem_; }
   void setCancelItem(int item);
+  // A value the program keeps with the dialog (the chain of its pop-ups); null at first.
+  void* refCon() const { return refCon_; }
+  void setRefCon(void* value) { refCon_ = value; }
 
   // --- Drawing ---------------------------------------------------------------
   void draw();              // frame and every item, then shows the screen
@@ -198,6 +201,7 @@ class Dialog {
   std::optional<DialogAnswer> answer_;
   std::size_t answerHit_ = 0;
   int automaticAnswers_ = 0;
+  void* refCon_ = nullptr;
 };
 
 }  // namespace platform

@@ -84,6 +84,15 @@ bool MenuList::isHierarchical(short id) const {
   return false;
 }
 
+void MenuList::place(short id, Placement placement) {
+  const auto found =
+      std::find_if(menus_.begin(), menus_.end(), [id](const Entry& e) { return e.menu->id() == id; });
+  if (found == menus_.end()) return;
+  Entry moved{std::move(found->menu), placement};
+  menus_.erase(found);
+  menus_.push_back(std::move(moved));
+}
+
 void MenuList::remove(short id) {
   std::erase_if(menus_, [id](const Entry& e) { return e.menu->id() == id; });
 }

@@ -99,13 +99,16 @@ class MenuList {
  public:
   static MenuList& instance();
 
-  enum class Placement { Bar, Hierarchical };
+  // Off: kept and found by id, but taken out of the bar (a bar of menus switched away).
+  enum class Placement { Bar, Hierarchical, Off };
   Menu& insert(short id, std::string title, Placement placement);
   // Takes a menu made elsewhere into the list; with its id taken already the list keeps the menu
   // it has, and the one offered comes back to the caller.
   std::unique_ptr<Menu> adopt(std::unique_ptr<Menu> menu, Placement placement);
   Menu* find(short id);
   bool isHierarchical(short id) const;
+  // Moves the menu to the end of the list with the new placement; nothing for an id not listed.
+  void place(short id, Placement placement);
   void remove(short id);
   // The menus of the bar, left to right, in the order they were inserted.
   std::vector<Menu*> barMenus();

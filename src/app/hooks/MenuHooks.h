@@ -9,5 +9,8 @@
 namespace app {
 
 bool loadMenus(AppContext& context, std::string& error);
+// The menus of the command bars (the menu bar's and the palettes'), after the shortcut manager.
+bool loadCommandBarMenus(AppContext& context, std::string& error);
+void releaseCommandBarMenus();
 
 }  // namespace app

@@ -63,7 +63,13 @@ void install_workspace_host_hooks(AppContext& context) {
     if (!palettes::palette_layout_state.bCallCleanupPalettes) palettes::restore_palette_layout();
     return true;
   };
-  steps.init_shortcut_keys = [] { return CSCKManager::InitSCKHandlers(); };
+  steps.init_shortcut_keys = [] {
+    if (!CSCKManager::InitSCKHandlers()) return false;
+    // The factory set follows the shipped files; the set the user chose replaces their keys.
+    CSCKManager::SaveFactoryDefault();
+    CSCKManager::ReadFromSettings();
+    return true;
+  };
   steps.insure_palettes_visibility = insure_palettes_visibility;
   WorkspaceHostHooks& host = workspace_host_hooks();
   host.backend = []() -> platform::Backend* { return gContext ? gContext->backend.get() : nullptr; };

@@ -8,6 +8,7 @@
 #include "raster/RasterTypes.h"
 
 namespace platform {
+class Dialog;
 class Menu;
 class Window;
 }  // namespace platform
@@ -59,6 +60,13 @@ struct popup_record {
   short menu_id = 0;
   unsigned char active = 1;
   unsigned char flags = 0;
+  // A dialog's pop-up: the next of the dialog's chain, the dialog and its items (-1 none), and the
+  // caller's variable that holds the selected item.
+  popup_record* next = nullptr;
+  platform::Dialog* dialog = nullptr;
+  short item = -1;
+  short title_item = -1;
+  short* selection = nullptr;
 };
 
 struct PaletteHooks {

@@ -1,0 +1,39 @@
+// Opening and saving through the program's file dialog: the open dialog lists the files whose
+// type (from the extension) is asked for, the save dialog shortens a name that is too long, and
+// both remember the folder of the file chosen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A remembered folder (a path; empty for none).
+struct SFDirectory {
+  std::string path;
+};
+// The same as kept between runs with the dialogs' other settings.
+struct SavedDirectory {
+  std::string path;
+};
+
+// The longest save name the dialog keeps.
+inline constexpr std::size_t kSaveNameLimit = 31;
+
+// A save name cut to the limit: characters just before the extension go when the last dot stands
+// at position 18 or later and the excess does not reach past it; otherwise the end goes.
+std::string ShortenSaveName(const std::string& name, std::size_t limit = kSaveNameLimit);
+
+// Whether the open dialog lists an item: folders yes, hidden names no, every file without a type
+// list, else a file whose type (known by its extension) is in the list.
+bool POpenNavFileFilter(const std::string& path, bool folder, int type_count, const std::uint32_t* types);
+
+// True when a file was chosen: its path in `result`, its type in `type_out` (0 when its extension
+// is not known) and its folder in `folder`. Cancelled: false, nothing changed.
+bool POpenFileDialog(std::string* result, std::uint32_t& type_out, const std::string& title, int type_count,
+                     const std::uint32_t* types, SFDirectory* folder);
+// True when a place was chosen: the path in `result`, its folder in `folder`.
+bool PSaveFileDialog(std::string* result, const std::string& title, const std::string& default_name,
+                     std::uint32_t file_type, SFDirectory* folder);
+
+// A saved folder made current again: 0, or -120 with `out` empty when it is gone.
+short get_saved_directory(SFDirectory* out, const SavedDirectory* saved);
+void put_saved_directory(const SFDirectory* in, SavedDirectory* saved);

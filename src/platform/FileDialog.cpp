@@ -1,0 +1,100 @@
+#include "platform/FileDialog.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/DialogHost.h"
+#include "platform/PlatformLog.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Hidden(const std::string& name) { return !name.empty() && name.front() == '.'; }
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  return home && *home ? home : "/";
+}
+
+// The answer the script gives: the path chosen, or empty for Cancel.
+std::string Answer(DialogHost& host, std::uint64_t serial, const FileDialogRequest& request) {
+  DialogRecord* record = host.recorder().find(serial);
+  const std::optional<DialogAnswer> answer = host.script().take();
+  if (!answer || answer->hits.empty() || answer->hits.front() != kFileDialogChoose) {
+    if (record) record->itemHit = kFileDialogCancel;
+    return {};
+  }
+  std::string typed;
+  for (const auto& [item, text] : answer->typing)
+    if (item == kFileDialogPath) typed = text;
+  fs::path path = typed.empty()
+                      ? fs::path(request.folder.empty() ? HomeFolder() : request.folder) / request.saveName
+                      : fs::path(typed);
+  if (request.save && request.editName)
+    path = path.parent_path() / request.editName(path.filename().string());
+  if (record) {
+    record->editTexts = {{kFileDialogPath, path.string()}};
+    record->itemHit = kFileDialogChoose;
+    ++record->automaticAnswers;
+  }
+  std::error_code ec;
+  const std::string name = path.filename().string();
+  if (request.save) {
+    if (name.empty() || Hidden(name) || !fs::is_directory(path.parent_path(), ec)) return {};
+    return path.string();
+  }
+  if (Hidden(name) || !fs::is_regular_file(path, ec) ||
+      (request.show && !request.show(path.string(), false))) {
+    if (record) record->itemHit = kFileDialogCancel;
+    return {};
+  }
+  return path.string();
+}
+
+}  // namespace
+
+std::vector<FileDialogEntry> FileDialogListing(const std::string& folder, const FileDialogFilter& show) {
+  std::vector<FileDialogEntry> entries;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (Hidden(name)) continue;
+    const bool folderEntry = entry.is_directory(ec);
+    if (!folderEntry && !entry.is_regular_file(ec)) continue;
+    if (!folderEntry && show && !show(entry.path().string(), false)) continue;
+    entries.push_back({name, folderEntry});
+  }
+  std::sort(entries.begin(), entries.end(), [](const FileDialogEntry& a, const FileDialogEntry& b) {
+    return a.folder != b.folder ? a.folder : a.name < b.name;
+  });
+  return entries;
+}
+
+std::string RunFileDialog(const FileDialogRequest& request) {
+  DialogHost* host = DialogHost::current();
+  if (!host || !host->answersAutomatically()) {
+    platform_log("The file dialog \"" + request.title +
+                 "\" needs an answer from the dialog script; cancelled.");
+    return {};
+  }
+  DialogRecord record;
+  record.templateId = request.save ? kSaveFileDialogId : kOpenFileDialogId;
+  record.title = request.title;
+  const std::string folder = request.folder.empty() ? HomeFolder() : request.folder;
+  int item = kFileDialogFirstEntry;
+  for (const FileDialogEntry& entry : FileDialogListing(folder, request.show))
+    record.staticTexts.emplace_back(item++, entry.folder ? entry.name + "/" : entry.name);
+  if (request.save)
+    record.editTexts = {
+        {kFileDialogPath, request.editName ? request.editName(request.saveName) : request.saveName}};
+  const std::uint64_t serial = host->recorder().open(std::move(record));
+  const std::string chosen = Answer(*host, serial, request);
+  if (DialogRecord* r = host->recorder().find(serial)) r->closed = true;
+  return chosen;
+}
+
+}  // namespace platform

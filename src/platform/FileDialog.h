@@ -1,0 +1,50 @@
+// The program's file dialog: a folder's listing filtered by the caller (folders always, files the
+// caller accepts, names starting with a dot never), a name field when saving. Where dialogs are
+// answered automatically (tests, unattended runs) the dialog script answers with a path: the typed
+// text of item 1 and a hit of item 1 (Open / Save) or 2 (Cancel); no answer cancels.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The template ids the dialog recorder files them under.
+inline constexpr std::int16_t kOpenFileDialogId = -6000;
+inline constexpr std::int16_t kSaveFileDialogId = -6001;
+inline constexpr int kFileDialogChoose = 1;
+inline constexpr int kFileDialogCancel = 2;
+inline constexpr int kFileDialogPath = 1;  // the edit item that holds the path (or name) typed
+// Entries of the listing are recorded as static texts from this item number on ("name/" folders).
+inline constexpr int kFileDialogFirstEntry = 10;
+
+struct FileDialogEntry {
+  std::string name;
+  bool folder = false;
+  bool operator==(const FileDialogEntry&) const = default;
+};
+
+// Whether an item (full path) is listed; folders are asked too.
+using FileDialogFilter = std::function<bool(const std::string& path, bool folder)>;
+
+// What the dialog shows of `folder`: its folders and the files `show` accepts (every file without
+// a filter), never a name starting with '.'; folders first, each group by name.
+std::vector<FileDialogEntry> FileDialogListing(const std::string& folder, const FileDialogFilter& show);
+
+struct FileDialogRequest {
+  bool save = false;
+  std::string title;
+  std::string folder;    // where it opens; empty: the user's home folder
+  std::string saveName;  // the name field's first text
+  FileDialogFilter show;
+  // How the name field shows a name typed (a save name too long is shortened); none: as typed.
+  std::function<std::string(const std::string&)> editName;
+};
+
+// The chosen file's path, or empty after Cancel. An open answer that names no listed file (gone,
+// a folder, hidden or filtered out) is refused like Cancel.
+std::string RunFileDialog(const FileDialogRequest& request);
+
+}  // namespace platform
