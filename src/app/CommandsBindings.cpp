@@ -12,6 +12,7 @@
 #include "app/ScriptCommands.h"
 #include "app/SelectCommands.h"
 #include "app/ShapeCommands.h"
+#include "app/ThumbnailModeCommands.h"
 #include "app/WetMediaCommands.h"
 #include "app/WorkspaceCommands.h"
 #include "docwindow/ToolNameIdResolver.h"
@@ -91,6 +92,7 @@ void bind_landed_commands() {
 #include "docwindow/ToolIds.def"
 #undef TOOL
   bind_command_handler("CWorkspaceManager::CMDSelectWorkspace", &CMDSelectWorkspace);
+  bind_thumbnail_mode_commands();
 }
 
 void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {

@@ -123,7 +123,8 @@ canvas* CDocumentThumbnail::GetCanvasPreview(short size, canvas* doc) {
   composite_start();
   for (short r = 0; r < s.height; ++r) {
     source.CompositeLine(short(round_index(r * s.step, doc->height - 1)), 0, doc->width, line.data());
-    for (int c = 0; c < s.width; ++c) row[std::size_t(c)] = line[std::size_t(round_index(c * s.step, doc->width - 1))];
+    for (int c = 0; c < s.width; ++c)
+      row[std::size_t(c)] = line[std::size_t(round_index(c * s.step, doc->width - 1))];
     preview->plane(kColourPlane)->pb_put(r, 0, s.width, row.data());
   }
   return preview;
@@ -162,7 +163,8 @@ void CLayerThumbnailBase::CompositeLine(short y, short x, short width, uint32_t*
 void CLayerThumbnail::CombineLayerData(short y, short, short, int, int itemColumn, int count, int offset,
                                        uint32_t* line) {
   if (!kind_of(item_).own_planes) return;
-  combine_picture_row(static_cast<picture*>(item_), y, short(itemColumn + item_->origin_h), count, line + offset);
+  combine_picture_row(static_cast<picture*>(item_), y, short(itemColumn + item_->origin_h), count,
+                      line + offset);
 }
 
 void CShapeThumbnail::CombineLayerData(short y, short, short, int, int itemColumn, int count, int offset,

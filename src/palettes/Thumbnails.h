@@ -102,8 +102,8 @@ class CLayerThumbnailBase : public CThumbnail {
   explicit CLayerThumbnailBase(cruiser* item);
   void CompositeLine(short y, short x, short width, uint32_t* line) override;
   // `count` pixels from the item's row `itemRow`, column `itemColumn`, into line + offset.
-  virtual void CombineLayerData(short y, short x, short width, int itemRow, int itemColumn, int count, int offset,
-                                uint32_t* line) = 0;
+  virtual void CombineLayerData(short y, short x, short width, int itemRow, int itemColumn, int count,
+                                int offset, uint32_t* line) = 0;
 
  protected:
   cruiser* item_;
