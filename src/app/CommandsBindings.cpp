@@ -8,6 +8,7 @@
 #include "app/EffectCommands.h"
 #include "app/FileCommands.h"
 #include "app/GradientCommands.h"
+#include "app/LayerOptionsDialogs.h"
 #include "app/FunctionDispatcherFunctions.h"
 #include "app/ScriptCommands.h"
 #include "app/SelectCommands.h"
@@ -93,6 +94,7 @@ void bind_landed_commands() {
 #undef TOOL
   bind_command_handler("CWorkspaceManager::CMDSelectWorkspace", &CMDSelectWorkspace);
   bind_thumbnail_mode_commands();
+  bind_layer_option_commands();
 }
 
 void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
