@@ -9,12 +9,14 @@
 #include "app/EffectCommands.h"
 #include "app/FileCommands.h"
 #include "app/GradientCommands.h"
+#include "app/LayerOptionsDialogs.h"
 #include "app/FunctionDispatcherFunctions.h"
 #include "app/ScriptCommands.h"
 #include "app/SelectCommands.h"
 #include "app/ShapeCommands.h"
 #include "app/TransformCommands.h"
 #include "app/ShortcutsDialog.h"
+#include "app/ThumbnailModeCommands.h"
 #include "app/WetMediaCommands.h"
 #include "app/WorkspaceCommands.h"
 #include "docwindow/ToolNameIdResolver.h"
@@ -97,6 +99,8 @@ void bind_landed_commands() {
 #include "docwindow/ToolIds.def"
 #undef TOOL
   bind_command_handler("CWorkspaceManager::CMDSelectWorkspace", &CMDSelectWorkspace);
+  bind_thumbnail_mode_commands();
+  bind_layer_option_commands();
 }
 
 void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {

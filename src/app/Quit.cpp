@@ -11,6 +11,7 @@
 #include "app/hooks/FrameworkHooks.h"
 #include "brushlibrary/BrushCache.h"
 #include "framework/StringTable.h"
+#include "palettes/ThumbListSettings.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/PaletteVisibility.h"
 #include "workspace/StringSubstitution.h"
@@ -85,6 +86,7 @@ void finalize_statics() {
   // The interface's objects leave their sources while these still exist.
   app::finalizeInterface();
   workspace::PaletteVisibility::finalize();
+  palettes::CThumbListSettings::GetThumbListSettings().WriteSettings();
   // The document windows closed the sketchbook's pages at quit. The preferences file is written
   // while the contents manager still knows the user's folder.
   app::finalizeDataSources();

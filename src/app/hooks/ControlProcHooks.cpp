@@ -2,6 +2,7 @@
 
 #include "docwindow/ToolSwitch.h"
 #include "palettes/ControlProcedures.h"
+#include "palettes/FloThumbList.h"
 #include "picture/commands/LayerAttributeOps.h"
 
 namespace app {
@@ -14,6 +15,8 @@ void registerControlProcedures() {
   register_control_procedure<ProcSlot::stuff_composite_depth_menu>(stuff_composite_depth_menu);
   // The tool palette's radio group opens the options of the tool double-clicked.
   register_control_procedure<ProcSlot::tool_double_click>(static_cast<void (*)(short)>(tool_double_click));
+  // The Layers card's list and its scroll bar.
+  palettes::register_layer_list_procedures();
 }
 
 }  // namespace app

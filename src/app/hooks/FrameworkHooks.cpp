@@ -22,6 +22,7 @@
 #include "framework/NativePicture.h"
 #include "framework/NumberLocale.h"
 #include "framework/PaletteProxy.h"
+#include "palettes/MergeModeSource.h"
 #include "palettes/MenuControls.h"
 #include "palettes/PaletteObjectProxy.h"
 #include "palettes/ThemeText.h"
@@ -148,6 +149,8 @@ bool startDataSources(AppContext&, std::string&) {
   // The file is read (and a damaged one set aside, the user told) before any source asks for it.
   Vonti::Tessary::Framework::DataSourceSerializer::Instance();
   Vonti::Tessary::Framework::DataSourceRegistry::instance().initialize();
+  // The merge-mode control's source: made now, it finds no document to change.
+  palettes::start_merge_mode_source();
   return true;
 }
 
@@ -194,6 +197,9 @@ bool activateFrameworkInitializers(AppContext&, std::string&) {
   return true;
 }
 
-void finalizeDataSources() { Vonti::Tessary::Framework::DataSourceRegistry::instance().finalize(); }
+void finalizeDataSources() {
+  palettes::finish_merge_mode_source();
+  Vonti::Tessary::Framework::DataSourceRegistry::instance().finalize();
+}
 
 }  // namespace app

@@ -5,12 +5,14 @@
 #include "app/MenuChoices.h"
 #include "app/MenuTable.h"
 #include "platform/Menu.h"
+#include "palettes/ThumbListSettings.h"
 
 namespace app {
 
 bool loadMenus(AppContext&, std::string&) {
   init_menu_table();
   load_help_menu();
+  palettes::CThumbListSettings::GetThumbListSettings().Init();
   CSCKManager::SwitchTable("MainShortcutKeyTable");
   return true;
 }

@@ -10,6 +10,7 @@
 #include "app/dialogs/SysBeep.h"
 #include "app/dialogs/Cursor.h"
 #include "app/hooks/DocumentHooks.h"
+#include "app/hooks/LayersPaletteHooks.h"
 #include "app/hooks/PaletteHooks.h"
 #include "app/hooks/ReferenceLayerHooks.h"
 #include "app/hooks/SelectionHooks.h"
@@ -100,6 +101,7 @@ void installPictureHooks() {
   // Layer paths of recorded layer steps, and the palette controls the layer operations update.
   install_selection_path_hooks();
   install_palette_hooks();
+  install_layers_palette_hooks();
 }
 
 bool connectPictureModel(AppContext&, std::string& error) {

@@ -44,6 +44,13 @@ struct LayerCommandHooks {
   void (*reference_to_floater)(cruiser* item) = nullptr;
   // Checks or unchecks the menu items of an update category.
   void (*update_menu_category)(short category, bool value) = nullptr;
+  // The options dialogs of a layer by its kind; true when OK applied them.
+  bool (*do_floater_options)(cruiser* item) = nullptr;
+  bool (*do_liquid_ink_layer_options)(cruiser* item) = nullptr;
+  bool (*do_water_color_layer_options)(cruiser* item) = nullptr;
+  // A shape's name dialog and a plug-in layer's options.
+  void (*shape_name_dialog)(bool create) = nullptr;
+  void (*plugin_options)(cruiser* item) = nullptr;
 };
 LayerCommandHooks& layer_command_hooks();
 

@@ -12,6 +12,7 @@
 CChangesBool& CChangesBool::operator=(bool value) {
   value_ = value;
   if (value) {
+    m_MainLoopChange = true;
     if (auto changed = canvas_hooks().document_changed) changed(owner_);
   }
   return *this;

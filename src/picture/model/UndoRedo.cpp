@@ -338,7 +338,8 @@ void reverse_layer_attributes(undo_stack_entry* f) {
       f->saved_width = short(-f->saved_width);
       add_delta_group(l, f->saved_width, f->saved_height);
       std::swap(l->name, f->saved_name);
-      if (f->saved_note && f->saved_note[0]) std::swap(l->note, f->saved_note);
+      // An empty saved note stands for a layer that had none yet: undoing empties the note again.
+      if (f->saved_note) std::swap(l->note, f->saved_note);
       if (pl) {
         uint8_t a = pl->use_mask ? 1 : 0, b = pl->mask_inverted ? 1 : 0;
         pl->use_mask = f->saved_mask_flags[0];

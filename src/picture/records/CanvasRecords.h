@@ -22,15 +22,26 @@ class CChangesBool {
   CChangesBool& operator=(bool value);
   operator bool() const { return value_; }
 
+  // Some document changed since the main loop last looked; set when a stroke starts and ends.
+  // The main loop clears both once it has refreshed the lists.
+  static inline bool m_MainLoopChange = false;
+  static inline bool m_WasTracking = false;
+
  private:
   canvas* owner_;
   bool value_ = false;
 };
 
-// A document's thumbnail cache; the interface derives from it.
+// A document's thumbnail cache; the interface derives from it. Making thumbnails stale is all the
+// picture model asks of it: a plain cache holds none.
 class CThumbnails {
  public:
   virtual ~CThumbnails() = default;
+  // Drops every thumbnail of one item (a layer-list item or a mask).
+  virtual void Dirty(void const*) {}
+  // Drops the thumbnails of the whole document.
+  virtual void DirtyCombined() {}
+  virtual void Empty() {}
 };
 
 // The file type a document is saved as (1 the native format), and the document window that shows it.

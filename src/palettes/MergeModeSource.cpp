@@ -1,0 +1,49 @@
+#include "palettes/MergeModeSource.h"
+
+#include "picture/commands/LayerAttributeOps.h"
+#include "picture/hooks/LayersModel.h"
+
+namespace palettes {
+
+namespace Fw = Vonti::Tessary::Framework;
+
+namespace {
+std::unique_ptr<MergeModeSource> the_source;
+
+std::wstring wide(std::string_view key) { return std::wstring(key.begin(), key.end()); }
+std::string narrow(const std::wstring& key) {
+  std::string out;
+  for (wchar_t c : key) out += c < 0x80 ? char(c) : '?';
+  return out;
+}
+}  // namespace
+
+MergeModeSource::MergeModeSource()
+    : source_(kCurrentMergeModeSource, wide(MergeModeDataSource::mergeMode())) {
+  source_.registerForChangeNotifications(this, true);
+}
+
+MergeModeSource::~MergeModeSource() { source_.unregisterForChangeNotifications(this); }
+
+void MergeModeSource::onSourceChanged(const Fw::IDataSource*) {
+  // A choice in the control: the current layer takes the method, undoably and recorded.
+  set_composite_method(MergeModeDataSource::methodOfKey(narrow(source_.getValue())));
+  respond_composite_menu();
+}
+
+void start_merge_mode_source() {
+  if (the_source) return;
+  the_source = std::make_unique<MergeModeSource>();
+  MergeModeDataSource::listener = [](short method) {
+    if (the_source) the_source->source() = wide(MergeModeDataSource::keyOfMethod(method));
+  };
+}
+
+void finish_merge_mode_source() {
+  MergeModeDataSource::listener = nullptr;
+  the_source.reset();
+}
+
+MergeModeSource* merge_mode_source() { return the_source.get(); }
+
+}  // namespace palettes

@@ -1,0 +1,164 @@
+// The layer options (dialog 128), watercolour layer options (543) and document information (1002)
+// answered headless: names up to 31 characters, positions read as whole numbers in range, the
+// image-map region and masking, one undo step that restores name, position and note, and the
+// recorded step.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RecordedDialogs.h"
+#include "app/LayerOptionsDialogs.h"
+#include "app/dialogs/DialogServices.h"
+#include "kvcore/KVStringUTF8.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/undo_test_support.h"
+#include "platform/Dialog.h"
+#include "platform/HeadlessBackend.h"
+#include "resources/ResourceIds.h"
+#include "scripting/StreamHelpers.h"
+#include "scripting/TokenStream.h"
+
+namespace {
+
+using namespace picturetest;
+
+std::string note_of(const cruiser* item) {
+  return item->note ? std::string(reinterpret_cast<const char*>(item->note + 1), item->note[0])
+                    : std::string();
+}
+
+class LayerOptionsDialogs : public UndoTest {
+ protected:
+  void SetUp() override {
+    UndoTest::SetUp();
+    ASSERT_TRUE(dialogs.ready()) << "the program's resource file is missing";
+    item = add(doc, make_layer(4, 8, 20, 30, 0x00FF0000));
+    item->name = TKVStringUTF8("Layer 1");
+  }
+  int shown(std::int16_t id) { return dialogs.shown(id); }
+  // OK after typing into the name and position fields; then Cancel, should the dialog stay open.
+  void answer(std::int16_t dialog, const std::string& name, const std::string& top, const std::string& left,
+              std::vector<int> first_hits = {}) {
+    platform::DialogAnswer a;
+    a.templateId = dialog;
+    a.hits = std::move(first_hits);
+    a.type(3, name).type(4, top).type(5, left);
+    a.hits.push_back(1);
+    a.hits.push_back(2);
+    host.script().push(a);
+    host.script().push(platform::DialogAnswer::hit(1));  // an alert, when there is one
+  }
+
+  RecordedDialogs dialogs;
+  platform::DialogHost& host = dialogs.host;
+  SessionChannelPtr recording = open_memory_writer(true);
+  layer* item = nullptr;
+};
+
+TEST_F(LayerOptionsDialogs, NamesAndPositionsAreCheckedBeforeAnythingChanges) {
+  struct Case {
+    const char* what;
+    std::int16_t dialog;
+    std::string name, top, left;
+    bool applied;
+    int name_alerts;
+  } const cases[] = {
+      {"31 characters", resources::kDlogLayerOptions, std::string(31, 'a'), "4", "8", true, 0},
+      {"32 characters", resources::kDlogLayerOptions, std::string(32, 'a'), "4", "8", false, 1},
+      {"31 characters that take more bytes", resources::kDlogLayerOptions, std::string(30, 'a') + "\xC3\xA9",
+       "4", "8", true, 0},
+      {"a top that is not a number", resources::kDlogLayerOptions, "Sky", "abc", "8", false, 0},
+      {"a left out of range", resources::kDlogLayerOptions, "Sky", "4", "70000", false, 0},
+      {"watercolour: a top that is not a number", resources::kDlogWatercolourLayerOptions, "Sky", "abc", "8",
+       false, 0},
+      {"watercolour: a top out of range", resources::kDlogWatercolourLayerOptions, "Sky", "70000", "8", false,
+       0},
+      {"watercolour: fine", resources::kDlogWatercolourLayerOptions, "Sky", "5", "8", true, 0},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    item->name = TKVStringUTF8("Layer 1");
+    item->bounds = {4, 8, 24, 38};
+    host.recorder().clear();
+    host.script().clear();
+    answer(c.dialog, c.name, c.top, c.left);
+    LayerOptionsResult r;
+    const bool ok = c.dialog == resources::kDlogLayerOptions ? floating_picture_name_dialog(host, item, r)
+                                                             : water_color_layer_name_dialog(host, item, r);
+    EXPECT_EQ(ok, c.applied);
+    EXPECT_EQ(shown(resources::kAlrtLayerNameTooLong), c.name_alerts);
+    if (ok) EXPECT_EQ(r.name, c.name);
+    EXPECT_EQ(item->name.ToUTF8(), "Layer 1");  // the caller applies
+  }
+}
+
+TEST_F(LayerOptionsDialogs, OkIsOneUndoStepThatRestoresNamePositionAndNote) {
+  platform::DialogAnswer a = platform::DialogAnswer::hit(1, resources::kDlogLayerOptions);
+  a.hits.clear();
+  a.type(3, "Sky").type(4, "10").type(6, "a note");
+  a.hits.push_back(1);
+  host.script().push(a);
+  ASSERT_TRUE(do_floater_options(host, item));
+  EXPECT_EQ(item->name.ToUTF8(), "Sky");
+  EXPECT_EQ(item->bounds.top, 10);
+  EXPECT_EQ(note_of(item), "a note");
+  undo_stack_entry* frame = top_undo_frame(doc);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->kind, kUndoLayerOptions);
+  EXPECT_EQ(frame->saved_height, 6);  // the top moved from 4 to 10
+  EXPECT_FALSE(bytes_of(*recording).empty());
+  undo(false);
+  EXPECT_EQ(item->name.ToUTF8(), "Layer 1");
+  EXPECT_EQ(item->bounds.top, 4);
+  EXPECT_EQ(note_of(item), "");  // it had none
+  redo();
+  EXPECT_EQ(item->name.ToUTF8(), "Sky");
+  EXPECT_EQ(item->bounds.top, 10);
+  EXPECT_EQ(note_of(item), "a note");
+}
+
+TEST_F(LayerOptionsDialogs, CancelChangesNothingAndLeavesNoStep) {
+  host.script().push(
+      platform::DialogAnswer::hit(2, resources::kDlogLayerOptions).type(3, "Sky").type(4, "100"));
+  EXPECT_FALSE(do_floater_options(host, item));
+  EXPECT_EQ(item->name.ToUTF8(), "Layer 1");
+  EXPECT_EQ(item->bounds.top, 4);
+  EXPECT_EQ(top_undo_frame(doc), nullptr);
+  EXPECT_TRUE(bytes_of(*recording).empty());
+}
+
+TEST_F(LayerOptionsDialogs, TheImageMapRegionKeepsItsShapeWhenTurnedOff) {
+  constexpr std::uint32_t kRegion = 0x400, kOval = 0x1000, kPolygon = 0x2000;
+  // Region on, oval, OK.
+  host.script().push(platform::DialogAnswer::hit(7, resources::kDlogLayerOptions).thenHit(9).thenHit(1));
+  LayerOptionsResult r;
+  ASSERT_TRUE(floating_picture_name_dialog(host, item, r));
+  EXPECT_EQ(item->flags & (kRegion | kOval), kRegion | kOval);
+  // Off again: the shape stays chosen.
+  host.script().push(platform::DialogAnswer::hit(7, resources::kDlogLayerOptions).thenHit(1));
+  ASSERT_TRUE(floating_picture_name_dialog(host, item, r));
+  EXPECT_EQ(item->flags & (kRegion | kOval), kOval);
+  // An image layer cannot be a polygon region: its button is disabled.
+  item->flags |= kRegion;
+  host.script().push(platform::DialogAnswer::hit(2, resources::kDlogLayerOptions));
+  ASSERT_FALSE(floating_picture_name_dialog(host, item, r));
+  ASSERT_FALSE(host.recorder().records().empty());
+  EXPECT_EQ(item->flags & kPolygon, 0u);
+}
+
+TEST_F(LayerOptionsDialogs, DocumentInformationStoresTheNoteAndTheDefault) {
+  EXPECT_EQ(doc->note, nullptr);
+  host.script().push(platform::DialogAnswer::hit(5, resources::kDlogDocumentInformation).thenHit(1));
+  EXPECT_TRUE(get_picture_info(host));
+  ASSERT_NE(doc->note, nullptr);  // an empty note, stored
+  EXPECT_EQ(doc->note[0], 0);
+  EXPECT_TRUE(doc->flags & 0x800);
+  EXPECT_TRUE(doc->changed);
+  canvas* none = nullptr;
+  std::swap(canvas::main_buffer, none);
+  EXPECT_FALSE(get_picture_info(host));
+  std::swap(canvas::main_buffer, none);
+}
+
+}  // namespace

@@ -1,0 +1,295 @@
+// The layers palette's list: where the parts of a row lie at each thumbnail size, scrolling to the
+// current layer and after a resize, tool tips, and what clicks, Shift-clicks, eye drags, the lock
+// and the group triangle do to the layers, with what they record and leave to undo.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FloatingPalettes.h"
+#include "palettes/FloThumbList.h"
+#include "palettes/PaletteLayoutHooks.h"
+#include "palettes/ThumbListSettings.h"
+#include "picture/commands/LayerListCommands.h"
+#include "picture/commands/LayerSelect.h"
+#include "picture/hooks/LayerSelectionHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/UndoFrame.h"
+#include "picture/picture_test_support.h"
+#include "picture/tree/LayerQueries.h"
+#include "picture/tree/LayerVisitors.h"
+
+namespace {
+
+using namespace palettes;
+using namespace picturetest;
+
+TEST(FloRowGeometry, RowsAndTheirPartsAtEachSize) {
+  const Rect list{10, 0, 400, 200};
+  struct Case {
+    short size, list_top, index, depth;
+    Rect drawn, hit, thumb, mask, lock, icon;
+  } const cases[] = {
+      // No thumbnails: rows of 20, the icon after the content's left.
+      {14,
+       0,
+       0,
+       0,
+       {11, 1, 30, 199},
+       {10, 0, 30, 199},
+       {14, 23, 28, 37},
+       {14, 43, 28, 57},
+       {14, 182, 28, 196},
+       {14, 25, 28, 39}},
+      {14,
+       2,
+       3,
+       2,
+       {30, 1, 50, 199},
+       {30, 0, 50, 199},
+       {33, 45, 47, 59},
+       {33, 65, 47, 79},
+       {34, 182, 48, 196},
+       {33, 47, 47, 61}},
+      // Thumbnails: rows of size + 6, the icon at the row's right.
+      {32,
+       0,
+       1,
+       1,
+       {48, 1, 86, 199},
+       {48, 0, 86, 199},
+       {51, 23, 83, 55},
+       {51, 61, 83, 93},
+       {70, 182, 84, 196},
+       {51, 183, 65, 197}},
+      {96,
+       1,
+       1,
+       3,
+       {11, 1, 112, 199},
+       {10, 0, 112, 199},
+       {14, 231, 110, 327},
+       {14, 333, 110, 429},
+       {96, 182, 110, 196},
+       {14, 183, 28, 197}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << "size " << c.size << " row " << c.index);
+    const FloRowGeometry g = flo_row_geometry(list, c.size, c.list_top, c.index, c.depth);
+    auto same = [](const Rect& a, const Rect& b) {
+      return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+    };
+    EXPECT_TRUE(same(g.drawn, c.drawn));
+    EXPECT_TRUE(same(g.hit, c.hit));
+    EXPECT_TRUE(same(g.thumb, c.thumb));
+    EXPECT_TRUE(same(g.mask, c.mask));
+    EXPECT_TRUE(same(g.lock, c.lock));
+    EXPECT_TRUE(same(g.icon, c.icon));
+    EXPECT_EQ(g.eye.right - g.eye.left, 19);
+  }
+}
+
+TEST(FloListScrolling, TheCurrentRowIsBroughtIntoViewCentredWhereItCanBe) {
+  struct Case {
+    short list_top, row, visible, rows, expected;
+    bool moved;
+  } const cases[] = {
+      {0, 3, 5, 20, 0, false},                          // shows already
+      {4, 8, 5, 20, 4, false},                          // the last shown row
+      {4, 9, 5, 20, 7, true},                           // below: centred
+      {10, 1, 5, 20, 0, true},                          // near the top
+      {0, 19, 5, 20, 15, true},                         // near the end: the last rows fill the list
+      {0, 17, 6, 20, 14, true}, {3, 0, 0, 1, 0, true},  // no room at all
+  };
+  for (Case const& c : cases) {
+    bool moved = false;
+    EXPECT_EQ(accomodated_list_top(c.list_top, c.row, c.visible, c.rows, &moved), c.expected)
+        << c.list_top << " " << c.row << " " << c.visible << " " << c.rows;
+    EXPECT_EQ(moved, c.moved);
+  }
+}
+
+TEST(FloListScrolling, PageStepsAreHalfTheRangeWithinTheVisibleRows) {
+  struct Case {
+    short maximum, visible, step;
+  } const cases[] = {{20, 5, 4}, {6, 10, 3}, {2, 10, 2}, {0, 1, 2}, {100, 40, 39}};
+  for (Case const& c : cases)
+    EXPECT_EQ(flo_page_step(c.maximum, c.visible), c.step) << c.maximum << " " << c.visible;
+}
+
+// A document of canvas and layers listed in a palette of the screen.
+class FloList : public FloatingPalettes {
+ protected:
+  HostLog log;
+  ScopedRestore<canvas*> current_{canvas::main_buffer};
+  ScopedRestore<CThumbListSettings> settings_{CThumbListSettings::GetThumbListSettings()};
+  ScopedRestore<short> height_{gnFloListHeight};
+  ScopedRestore<LayerSelectionHooks> selection_{layer_selection_hooks()};
+  ScopedRestore<LayerCommandHooks> commands_{layer_command_hooks()};
+  std::unique_ptr<canvas> doc_;
+  palette* p = nullptr;
+  CFloThumbList list;
+  const Rect area{0, 0, 120, 200};  // six rows of 20 without thumbnails
+  std::vector<layer*> layers;       // bottom first
+
+  void SetUp() override {
+    FloatingPalettes::SetUp();
+    doc_.reset(make_document(40, 40, 0x00FFFFFF));
+    for (int i = 0; i < 3; ++i) {
+      layers.push_back(picturetest::add(doc_.get(), make_layer(0, 0, 10, 10, 0x00FF0000)));
+      layers.back()->name = TKVStringUTF8(("Layer " + std::to_string(i + 1)).c_str());
+    }
+    CThumbListSettings::GetThumbListSettings().FloatersThumbnailModeChange(0);
+    gnFloListHeight = 0;
+    p = add(20, 20, 200, 120);
+    layer_selection_hooks().deselect_floater = [](canvas* doc, bool) { clear_all_selected(doc); };
+  }
+  void TearDown() override {
+    doc_.reset();
+    FloatingPalettes::TearDown();
+  }
+  canvas* doc() { return doc_.get(); }
+  platform::Window* window() { return p->window; }
+  // The middle of a row's name, or of its eye box.
+  Point name_of_row(short row) { return Point{short(row * 20 + 10), 100}; }
+  Point eye_of_row(short row) { return Point{short(row * 20 + 10), 8}; }
+  bool click(Point where, unsigned short modifiers = 0, long when = 1000) {
+    platform::Window* w = window();
+    return list.OnHit(w, area, where, when, modifiers);
+  }
+  platform::Event mouse(platform::EventType type, Point at, bool held) {
+    const platform::Rect c = platform::contentRect(*window());
+    platform::Event e;
+    e.type = type;
+    e.where = {c.x + at.h, c.y + at.v};
+    e.button = 1;
+    e.buttons = held ? platform::kLeftButton : 0;
+    return e;
+  }
+  std::vector<bool> hidden() {
+    std::vector<bool> out;
+    for (layer* l : layers) out.push_back(l->is_hidden());
+    return out;
+  }
+};
+
+TEST_F(FloList, RowsAreTopFirstWithTheDocumentLast) {
+  EXPECT_EQ(list.GetLastIndex(), 4);
+  EXPECT_EQ(get_indexed_floating_picture(0), layers[2]);
+  EXPECT_EQ(get_indexed_floating_picture(3), static_cast<cruiser*>(doc()));
+}
+
+TEST_F(FloList, ToolTipsShowTheNameCutAt32CharactersAndTheDocumentsLabel) {
+  ScopedRestore<PaletteLayoutHooks> texts{palette_layout_hooks()};
+  palette_layout_hooks().list_string = [](short list, short index) {
+    return list == 400 && index == 123 ? std::string("Canvas") : std::string();
+  };
+  layers[2]->name = TKVStringUTF8(std::string(40, 'n').c_str());
+  layers[1]->name = TKVStringUTF8(std::wstring(L"\u00e9t\u00e9"));
+  unsigned char text[256] = {};
+  list.OnToolTip(area, name_of_row(0), text);
+  EXPECT_EQ(text[0], 32);
+  list.OnToolTip(area, name_of_row(1), text);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "\xC3\xA9t\xC3\xA9");
+  list.OnToolTip(area, name_of_row(3), text);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "Canvas");
+  list.OnToolTip(area, name_of_row(4), text);  // below the rows
+  EXPECT_EQ(text[0], 0);
+}
+
+TEST_F(FloList, AResizeKeepsTheLastRowsInView) {
+  doc()->list_top = 3;
+  list.OnResizeHeight(80);  // four rows of 20 for four rows
+  EXPECT_EQ(gnFloListHeight, 80);
+  EXPECT_EQ(doc()->list_top, 0);
+  doc()->list_top = 2;
+  list.OnResizeHeight(80);  // unchanged height: nothing happens
+  EXPECT_EQ(doc()->list_top, 2);
+}
+
+TEST_F(FloList, AClickSelectsShiftAddsAndTakesAwayAndBelowTheRowsDeselects) {
+  EXPECT_TRUE(click(name_of_row(0)));
+  EXPECT_TRUE(layers[2]->selected);
+  EXPECT_EQ(doc()->current_layer, layers[2]);
+  EXPECT_TRUE(click(name_of_row(2), platform::kShift));
+  EXPECT_TRUE(layers[0]->selected && layers[2]->selected);
+  EXPECT_TRUE(click(name_of_row(0), platform::kShift));
+  EXPECT_FALSE(layers[2]->selected);
+  EXPECT_TRUE(click(name_of_row(3), platform::kShift));  // the document row: nothing
+  EXPECT_FALSE(doc()->selected);
+  EXPECT_TRUE(layers[0]->selected);
+  EXPECT_TRUE(click(name_of_row(4)));  // below the rows
+  EXPECT_FALSE(layers[0]->selected);
+  EXPECT_FALSE(click(Point{300, 10}));  // outside the list
+}
+
+TEST_F(FloList, ADoubleClickOpensTheOptionsOfTheLayersKind) {
+  static std::vector<cruiser*> opened;
+  opened.clear();
+  layer_command_hooks().do_floater_options = [](cruiser* item) {
+    opened.push_back(item);
+    return true;
+  };
+  click(name_of_row(1), 0, 1000);
+  click(name_of_row(1), 0, 1010);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], layers[1]);
+  click(name_of_row(3), 0, 1100);  // the document row opens nothing
+  click(name_of_row(3), 0, 1110);
+  EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(FloList, AnEyeDragFlipsEveryRowThatSharedTheFirstRowsStateAndRecordsEach) {
+  layers[1]->flags |= kCruiserHidden;  // the second row
+  backend.inject(mouse(platform::EventType::MouseMoved, eye_of_row(1), true));
+  backend.inject(mouse(platform::EventType::MouseUp, eye_of_row(2), false));
+  EXPECT_TRUE(click(eye_of_row(0)));
+  EXPECT_EQ(hidden(), (std::vector<bool>{true, true, true}));
+  EXPECT_TRUE(doc()->changed);
+  // Dragging back up from the bottom row shows them all again.
+  backend.inject(mouse(platform::EventType::MouseUp, eye_of_row(0), false));
+  EXPECT_TRUE(click(eye_of_row(2)));
+  EXPECT_EQ(hidden(), (std::vector<bool>{false, false, false}));
+  EXPECT_FALSE(layers[2]->selected);  // the eye does not select
+}
+
+TEST_F(FloList, TheLockFlipsALayerButNotTheDocument) {
+  const FloRowGeometry row = flo_row_geometry(area, 14, 0, 0, 1);
+  const Point lock{short(row.lock_hit.top + 2), short(row.lock_hit.left + 2)};
+  EXPECT_TRUE(click(lock));
+  EXPECT_TRUE(layers[2]->flags & kCruiserLocked);
+  EXPECT_TRUE(click(lock));
+  EXPECT_FALSE(layers[2]->flags & kCruiserLocked);
+  const Point doc_lock{short(lock.v + 60), lock.h};
+  EXPECT_TRUE(click(doc_lock));
+  EXPECT_FALSE(doc()->flags & kCruiserLocked);
+}
+
+TEST_F(FloList, TheTriangleOpensAndClosesAGroupAndItsMembersFollowInTheRows) {
+  cruiser_group* group = picturetest::add(doc(), make_empty_cruiser_group());
+  group->name = TKVStringUTF8("Group");
+  picturetest::add(group, make_layer(0, 0, 4, 4, 0));
+  ASSERT_EQ(list.GetLastIndex(), 5);
+  const FloRowGeometry row = flo_row_geometry(area, 14, 0, 0, 1);
+  const Point triangle{short(row.thumb.top + 2), short(row.thumb.left + 2)};
+  EXPECT_TRUE(click(triangle));
+  EXPECT_TRUE(group->open);
+  EXPECT_EQ(list.GetLastIndex(), 6);
+  EXPECT_TRUE(click(triangle));
+  EXPECT_FALSE(group->open);
+}
+
+TEST_F(FloList, DrawingPaintsEveryRowAndTheSeparatorsWithoutADocumentOnlyWhite) {
+  platform::Window* w = window();
+  list.OnDraw(w, area);
+  const platform::Point o = platform::contentOrigin(*w);
+  auto at = [&](int h, int v) { return w->surface().pixel(o.x + h, o.y + v) & 0xFFFFFF; };
+  EXPECT_EQ(at(100, 20), kRowSeparator);  // between the first two rows
+  EXPECT_EQ(at(100, 80), kRowSeparator);  // after the document row
+  canvas::main_buffer = nullptr;
+  list.OnDraw(w, area);
+  EXPECT_EQ(at(100, 20), 0xFFFFFFu);
+}
+
+}  // namespace
