@@ -1,6 +1,7 @@
 #include "brushlibrary/BrushControlsRefresh.h"
 
 #include "brushlibrary/BrushBuildTest.h"
+#include "brushlibrary/BrushExpressionSettings.h"
 #include "brushlibrary/BrushSettings.h"
 #include "brushlibrary/BrushSizeSettings.h"
 #include "brushlibrary/BrushVariables.h"
@@ -13,13 +14,60 @@ namespace {
 void show_fixed(short category, long value) { palette_update_fixed(category, value, false); }
 void enable(bool on, short category) { palette_enable_category(on, category, false); }
 
+// When a property's expression and its direction are usable for a brush.
+struct ExpressionRule {
+  short parameter;  // of the property's pop-up
+  bool (*usable)(const BrushDefinition& d);
+};
+bool image_hose(const BrushDefinition& d) { return d.stroke_type == kStrokeImageHose; }
+bool draws_depth(const BrushDefinition& d) { return (d.z_drawing_mask & 0x2) != 0; }
+constexpr ExpressionRule kExpressionRules[] = {
+    {19, [](const BrushDefinition&) { return true; }},
+    {20, [](const BrushDefinition& d) { return d.uses_jitter(); }},
+    {22, [](const BrushDefinition&) { return true; }},
+    {21, [](const BrushDefinition& d) { return d.uses_grain(); }},
+    {23, [](const BrushDefinition& d) { return !image_hose(d) && !d.is_computed_brush(); }},
+    {24, [](const BrushDefinition& d) { return d.uses_angle_variance() || d.uses_head_rotation(); }},
+    {47, [](const BrushDefinition& d) { return d.uses_resat(); }},
+    {48, [](const BrushDefinition& d) { return !image_hose(d) && !d.is_digital_oil_brush(); }},
+    {82, [](const BrushDefinition& d) { return d.uses_feature_size(); }},
+    {83, [](const BrushDefinition& d) { return d.uses_airbrush_controls(); }},
+    {114, draws_depth},
+    {135, [](const BrushDefinition& d) { return d.is_liquid_ink_brush() || d.is_eraser(); }},
+};
+
+// The pop-ups show their kinds, the invert boxes their bits, each pair enabled as its property
+// is usable; a direction slider needs the Angle kind too.
+void show_expressions(const BrushDefinition& d) {
+  constexpr std::int8_t kAngle = 3;
+  for (const ExpressionRule& r : kExpressionRules) {
+    const BrushExpressionPopup& p = *brush_expression_popup(r.parameter);
+    const bool usable = r.usable(d);
+    palette_update_short(p.popup_category, expression_popup_value(p), false);
+    enable(usable, p.popup_category);
+    enable(usable, short(p.popup_category + 1));
+    // The bleed direction does not ask for the digital oil tool, as the bleed pop-up does.
+    const bool direction = p.parameter == 48 ? !image_hose(d) : usable;
+    enable(direction && d.*p.field == kAngle, p.direction_category);
+  }
+  const bool hose = image_hose(d);
+  for (short rank : {52, 53, 54}) {
+    const BrushExpressionPopup& p = *brush_expression_popup(rank);
+    palette_update_short(p.popup_category, expression_popup_value(p), false);
+    enable(hose, p.popup_category);
+    enable(hose, short(p.popup_category + 1));
+  }
+  enable_disable_rank_direction_slider(false);
+}
+
 }  // namespace
 
 void reset_interface() {
   const bool kept = palette_swap_stop_update(true);
   update_brush_globals();
   const BrushDefinition& d = bdef;
-  const bool image_hose = d.stroke_type == kStrokeImageHose;
+  const bool hose = image_hose(d);
+  show_expressions(d);
 
   palette_update_void(kBrushPreviewCategory, false);
   if (auto ghost = variant_switch_hooks().invalidate_brush_ghost) ghost();
@@ -31,7 +79,7 @@ void reset_interface() {
   show_fixed(81, global_min_radius_fraction);
   enable(!d.is_palette_knife_brush(), 81);
   show_fixed(82, global_radius_log);
-  enable(d.dab_type != 1 && !d.is_computed_brush() && !image_hose, 82);
+  enable(d.dab_type != 1 && !d.is_computed_brush() && !hose, 82);
   for (short category : {10, 11, 13, 12}) enable(d.uses_angle_variance(), category);
 
   // Every member slider and check box shows its value.
@@ -58,7 +106,7 @@ void reset_interface() {
   show_fixed(150, global_s_jitter);
   show_fixed(151, global_v_jitter);
   show_color_variability_type(d.color_variability_type);
-  enable(!image_hose, 111);
+  enable(!hose, 111);
 
   enable(d.uses_feature_size(), 47);
   enable(!d.is_digital_oil_brush(), 24);
