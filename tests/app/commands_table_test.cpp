@@ -109,7 +109,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
                                     "CMDInvertSelection",
-                                    "CMDToggleSelectionMarquee"};
+                                    "CMDToggleSelectionMarquee",
+                                    "CMDFreeTransform",
+                                    "CMDCommitTransform"};
   // Every tool command but the straight-line brush's.
   for (const char* tool : {"Brush",
                            "RubberStamp",
@@ -162,7 +164,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                          "CMDFlipUpdate",
                                          "CMDNoDocumentUpdate",
                                          "CMDSelectionUpdate",
-                                         "CMDToggleSelectionMarqueeUpdate"};
+                                         "CMDToggleSelectionMarqueeUpdate",
+                                         "CMDFreeTransformUpdate",
+                                         "CMDCommitTransformUpdate"};
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);

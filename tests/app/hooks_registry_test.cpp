@@ -208,7 +208,7 @@ TEST(HooksRegistry, LookupsFindRecordsWithOrWithoutTheirNamespace) {
   };
   for (const Case& c : cases) EXPECT_EQ(hooks_registry::listed(c.type, c.accessor), c.listed) << c.type;
   EXPECT_EQ(hooks_registry::not_built_count("NoSuchHooks"), 0u);
-  EXPECT_EQ(hooks_registry::not_built_count("ToolHooks"), 6u) << "every slot of the tools' record";
+  EXPECT_EQ(hooks_registry::not_built_count("ToolHooks"), 4u) << "the tools' slots not built yet";
 }
 
 }  // namespace
