@@ -219,5 +219,21 @@ TEST_F(ColorWheelWindow, ADisabledWheelInAnInactivePaletteIsGrey) {
   }
 }
 
+TEST_F(ColorWheelWindow, AWheelTooSmallForItsRingStillDrawsCleanly) {
+  ASSERT_NE(wheel, nullptr);
+  // Below the ring's thickness the radii turn negative; the marks must not poison the drawing.
+  for (long side : {30L, 12L, 3L}) {
+    owner->moveAndSize(0, 0, side, side);
+    wheel->onParentSizeChanged();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 40);
+    cairo_t* cr = cairo_create(surface);
+    wheel->OnDraw(cr);
+    EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS) << side;
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    EXPECT_EQ(wheel->getRenderSize(), side);
+  }
+}
+
 }  // namespace
 }  // namespace Vonti::Tessary::Framework

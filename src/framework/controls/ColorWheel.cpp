@@ -140,26 +140,25 @@ void ColorWheel::RenderTriangle(int size, double ringThickness, double antiAlias
   const double w = std::max(1.0, antiAlias);
   const double t = std::max(1.0, ringThickness);
   UpdateTrianglePoints(size, t);
-  for (int x = 0; x < size; ++x) {
-    for (int y = 0; y < size; ++y) {
+  // The source's hue, read once: looking the source up for every pixel would cost more than
+  // the pixel's colour.
+  const int hue = int(shownColour().Get() >> 24);
+  // Only the triangle's box (a pixel wider each way) can hold pixels that pass the test.
+  const int left = std::max(0, int(std::floor(std::min({x1_, x2_, x3_}))) - 1);
+  const int right = std::min(size - 1, int(std::ceil(std::max({x1_, x2_, x3_}))) + 1);
+  const int top = std::max(0, int(std::floor(std::min({y1_, y2_, y3_}))) - 1);
+  const int bottom = std::min(size - 1, int(std::ceil(std::max({y1_, y2_, y3_}))) + 1);
+  for (int x = left; x <= right; ++x) {
+    for (int y = top; y <= bottom; ++y) {
       if (!IsInTriangle(float(x), float(y))) continue;
       const double e = (x2_ - x) * triTan - std::fabs(y - triCentre);
       const int alpha = e >= w ? 255 : int(e * (1 / w) * 255 + 0.5);
-      CPixel rgb = GetTriangleRGBAtPosition(x, y);
+      CPixel rgb = hsv2rgb(TriangleColourWithHue(hue, x, y));
       if (!colour) rgb = RGB2Grayscale(rgb);
       OutputTrianglePixel(x, y, alpha, int(pixel_red(rgb.v)), int(pixel_green(rgb.v)), int(pixel_blue(rgb.v)),
                           colour);
     }
   }
-}
-
-bool ColorWheel::IsLeftOf(float ax, float ay, float bx, float by, float px, float py) {
-  return (bx - ax) * (py - ay) - (px - ax) * (by - ay) >= -1e-6f;
-}
-
-bool ColorWheel::IsInTriangle(float x, float y) const {
-  return IsLeftOf(x2_, y2_, x1_, y1_, x, y) && IsLeftOf(x1_, y1_, x3_, y3_, x, y) &&
-         IsLeftOf(x3_, y3_, x2_, y2_, x, y);
 }
 
 void ColorWheel::ClampToTriangle(float& x, float& y, float x1, float y1, float x2, float y2, float x3,
@@ -200,9 +199,12 @@ CPixel ColorWheel::GetRingHSVAtPosition(double dx, double dy) const {
 }
 
 CPixel ColorWheel::GetTriangleHSVAtPosition(double x, double y) const {
+  return TriangleColourWithHue(int(shownColour().Get() >> 24), x, y);
+}
+
+CPixel ColorWheel::TriangleColourWithHue(int hue, double x, double y) const {
   double s = 0, l = 0;
   MapXYToTriangle(x, y, s, l);
-  const int hue = int(shownColour().Get() >> 24);
   return CPixel{Packed(hue, int(s * 255 + 0.5), int(255 - 255 * l + 0.5))};
 }
 

@@ -58,8 +58,13 @@ class ColorWheel : public Object {
   void UpdateTrianglePoints(int size, double thickness);
 
   // Point tests; a point on an edge counts as left of it and inside.
-  static bool IsLeftOf(float ax, float ay, float bx, float by, float px, float py);
-  bool IsInTriangle(float x, float y) const;
+  static bool IsLeftOf(float ax, float ay, float bx, float by, float px, float py) {
+    return (bx - ax) * (py - ay) - (px - ax) * (by - ay) >= -1e-6f;
+  }
+  bool IsInTriangle(float x, float y) const {
+    return IsLeftOf(x2_, y2_, x1_, y1_, x, y) && IsLeftOf(x1_, y1_, x3_, y3_, x, y) &&
+           IsLeftOf(x3_, y3_, x2_, y2_, x, y);
+  }
   // Vertex 1 the lower-left corner, 2 the right one, 3 the upper-left; the edge formulas use the
   // wheel's own centre whatever triangle is passed.
   void ClampToTriangle(float& x, float& y, float x1, float y1, float x2, float y2, float x3, float y3) const;
@@ -115,6 +120,8 @@ class ColorWheel : public Object {
   DataSource<unsigned long>* colourSource() const;
   // The picked colour into the source, or, without one, onto the wheel at once.
   void publishColour();
+  // The triangle's packed colour at a position, for a given hue.
+  CPixel TriangleColourWithHue(int hue, double x, double y) const;
 
   int renderSize = 100;
   int triangleHue = -1;

@@ -20,7 +20,9 @@ const EventTypeList kWheelWindowEvents = {
     {platform::kClassMouse, platform::kMouseDragged},
 };
 
-int Premultiplied(int component, int alpha) { return int(component * alpha / 255.0 + 0.5); }
+// (int)(component * alpha / 255 + 0.5) in whole numbers: the quotient never lies on a half, so
+// the two agree exactly.
+int Premultiplied(int component, int alpha) { return (2 * component * alpha + 255) / 510; }
 
 void SetSource(cairo_t* cr, std::uint32_t argb) {
   cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
