@@ -5,7 +5,6 @@
 
 #include "brushlibrary/VariantSwitch.h"
 #include "framework/DataSource.h"
-#include "framework/DataSourceNames.h"
 #include "framework/controls/BrushListHooks.h"
 
 namespace {
@@ -13,8 +12,8 @@ namespace {
 using Vonti::Tessary::Framework::DataSource;
 using Vonti::Tessary::Framework::DataSourceRegistry;
 
-const std::string& kDrawerState = Vonti::Tessary::Framework::DataSourceNames::kDrawerState;
-const std::string& kCategory = Vonti::Tessary::Framework::DataSourceNames::kBrushCategoryShown;
+const std::string& kDrawerState = kDrawerStateSource;
+const std::string& kCategory = kCategoryShownSource;
 
 // Made at start-up, before the interface descriptions bind to them.
 std::unique_ptr<DataSource<bool>> gDrawerState;
