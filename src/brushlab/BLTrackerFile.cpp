@@ -5,6 +5,7 @@
 #include <expat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,8 @@ struct TrackerReadState : TBrushDefinitionParserState {
   std::string brushStyle;
   std::string variantKey;
   bool locked = false;
+  std::size_t dabSize = 0;  // a captured dab's picture: its length and Base64 text
+  std::string dabText;
 };
 
 TrackerReadState& StateOf(void* data) {
@@ -53,6 +56,10 @@ void XMLCALL TrackerListStart(void* data, XML_Char const* name, XML_Char const**
   }
   if (std::strcmp(name, kListRoot) == 0) {
     state.rootSeen = true;
+  } else if (std::strcmp(name, kItemElement) == 0) {
+    state.read.reset();
+    state.dabSize = 0;
+    state.dabText.clear();
   } else if (std::strcmp(name, kParametersElement) == 0) {
     char const* style = AttributeOf(attributes, "brush-style");
     char const* key = AttributeOf(attributes, "variant-name");
@@ -60,6 +67,11 @@ void XMLCALL TrackerListStart(void* data, XML_Char const* name, XML_Char const**
     state.brushStyle = style ? std::string(style).substr(0, 255) : std::string();
     state.variantKey = key ? std::string(key).substr(0, kMaxVariantKey) : std::string();
     state.locked = locked && std::strcmp(locked, "true") == 0;
+  } else if (std::strcmp(name, "captured-dab") == 0) {
+    char const* size = AttributeOf(attributes, "size");
+    char const* text = AttributeOf(attributes, "data");
+    state.dabSize = size ? std::size_t(std::strtoul(size, nullptr, 10)) : 0;
+    state.dabText = text ? text : "";
   } else if (std::strcmp(name, kBrushDefinitionRoot) == 0) {
     state.reading = std::make_unique<BrushDefinition>();
     TBrushDefinitionParserState& reader = state;
@@ -94,6 +106,10 @@ void XMLCALL TrackerListEnd(void* data, XML_Char const* name) {
     auto item = std::make_unique<BLTrackerItem>(state.brushStyle, state.variantKey, state.variantKey, d);
     if (state.locked) item->Lock();
     state.read.reset();
+    if (state.dabSize > 0)
+      BLTrackerItem::DecodePenPic(state.dabText, state.dabSize, state.brushStyle, state.variantKey);
+    state.dabSize = 0;
+    state.dabText.clear();
     state.list->addTrackerItem(std::move(item), false, false, false);
   }
 }

@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <ostream>
 #include <sstream>
 
+#include "brushlab/Base64.h"
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "framework/NativePicture.h"
 
 namespace {
+
+// The dab type of brushes whose dab is a captured picture.
+constexpr int32_t kCapturedDab = 3;
 
 // A length-prefixed copy of a key, cut to 255 characters.
 void Pascal(std::string const& text, unsigned char (&out)[256]) {
@@ -86,5 +93,53 @@ void BLTrackerItem::save_to_XML(std::ostream& out) const {
   std::ostringstream definition;
   ::save_to_XML(copy, definition, true);
   out << definition.str();
+  if (brush.dab_type == kCapturedDab) EncodePenPic(out, brushStyle, key);
   out << "</tessary-tracker-item>\n";
+}
+
+void BLTrackerItem::EncodePenPic(std::ostream& out, std::string const& categoryKey,
+                                 std::string const& variantKey) {
+  unsigned char category[256], variant[256];
+  Pascal(categoryKey, category);
+  Pascal(variantKey, variant);
+  std::string path;
+  std::error_code ec;
+  for (ContentDomain domain : {kUserDomain, kApplicationDomain}) {
+    std::string candidate;
+    if (compute_pen_picture_path(category, variant, candidate, domain) &&
+        std::filesystem::is_regular_file(candidate, ec)) {
+      path = candidate;
+      break;
+    }
+  }
+  if (path.empty()) return;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t length = Base64EncodeGetRequiredLength(bytes.size(), 0);
+  std::string text(length + 1, '\0');
+  out << "\t<captured-dab size=\"" << bytes.size() << "\" data=\"";
+  if (Base64Encode(bytes.data(), bytes.size(), text.data(), &length, 0))
+    out << "\n\t\t" << text.substr(0, length);
+  out << "\t\n\"></captured-dab>\n";
+}
+
+void BLTrackerItem::DecodePenPic(std::string const& text, std::size_t size, std::string const& categoryKey,
+                                 std::string const& variantKey) {
+  // The text cannot yield more than this, whatever size the file claims.
+  const std::size_t room = std::min(size, text.size() / 4 * 3 + 3);
+  std::vector<std::uint8_t> bytes(room);
+  std::size_t yielded = room;
+  if (!Base64Decode(text.data(), text.size(), bytes.data(), &yielded)) return;
+  unsigned char category[256], variant[256];
+  Pascal(categoryKey, category);
+  Pascal(variantKey, variant);
+  std::string path;
+  if (!compute_pen_picture_path(category, variant, path, kUserDomain)) return;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  std::filesystem::remove(path, ec);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) return;
+  file.write(reinterpret_cast<char const*>(bytes.data()), std::streamsize(yielded));
 }

@@ -2,6 +2,7 @@
 // display name, whether it is locked at the top of its list, and the picture that shows it.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -33,8 +34,15 @@ class BLTrackerItem {
   // The category's icon from the current library, made on first use; null when there is none.
   Vonti::Tessary::Framework::NativePicture* getPicture();
 
-  // The item as the list file holds it.
+  // The item as the list file holds it; a brush of captured dabs carries its pen picture.
   void save_to_XML(std::ostream& out) const;
+  // The variant's pen picture (the user's copy, else the application's) as a captured-dab
+  // element; nothing when there is none or it cannot be read.
+  static void EncodePenPic(std::ostream& out, std::string const& categoryKey, std::string const& variantKey);
+  // Writes the decoded picture as the user's pen picture of the variant, replacing one there;
+  // nothing when the text yields more than `size` bytes or the file cannot be made.
+  static void DecodePenPic(std::string const& text, std::size_t size, std::string const& categoryKey,
+                           std::string const& variantKey);
 
  private:
   BrushDefinition brush;

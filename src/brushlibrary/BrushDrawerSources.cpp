@@ -1,10 +1,10 @@
 #include "brushlibrary/BrushDrawerSources.h"
 
 #include <memory>
+#include <string>
 
 #include "brushlibrary/VariantSwitch.h"
 #include "framework/DataSource.h"
-#include "framework/DataSourceNames.h"
 #include "framework/controls/BrushListHooks.h"
 
 namespace {
@@ -12,8 +12,8 @@ namespace {
 using Vonti::Tessary::Framework::DataSource;
 using Vonti::Tessary::Framework::DataSourceRegistry;
 
-const std::string& kDrawerState = Vonti::Tessary::Framework::DataSourceNames::kDrawerState;
-const std::string& kCategory = Vonti::Tessary::Framework::DataSourceNames::kBrushCategoryShown;
+const std::string& kDrawerState = kDrawerStateSource;
+const std::string& kCategory = kCategoryShownSource;
 
 // Made at start-up, before the interface descriptions bind to them.
 std::unique_ptr<DataSource<bool>> gDrawerState;
@@ -43,8 +43,10 @@ void note_category_shown() {
 void set_brush_variant_notify(short cell) {
   if (cell < 0 || cell >= short(variant_selector.cells.size())) return;
   // The drawer may show another category than the current brush's: the choice takes both.
-  goto_brush_by_key(lastSelectedCategoryKey.empty() ? installed_category : lastSelectedCategoryKey,
-                    variant_selector.cells[std::size_t(cell)].key);
+  // Copies: switching refills the selectors these come from.
+  const std::string category = lastSelectedCategoryKey.empty() ? installed_category : lastSelectedCategoryKey;
+  const std::string variant = variant_selector.cells[std::size_t(cell)].key;
+  goto_brush_by_key(category, variant);
   auto list = Vonti::Tessary::Framework::brush_list_hooks().tracker_list;
   if (auto* recent = list ? list("main") : nullptr) recent->addCurrentBrush();
   if (auto* state = dynamic_cast<DataSource<bool>*>(DataSourceRegistry::instance().find(kDrawerState)))

@@ -4,6 +4,12 @@
 // from the drawer.
 #pragma once
 
+#include <string>
+
+// The names the drawer's description binds to.
+inline const std::string kDrawerStateSource = "drawer-state";
+inline const std::string kCategoryShownSource = "category";
+
 // Makes the two sources when no source of their names is there yet; they live until closed.
 void open_brush_drawer_sources();
 void close_brush_drawer_sources();

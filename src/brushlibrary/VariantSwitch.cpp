@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "brushlibrary/BrushDefinition.h"
+#include "brushlibrary/BrushDrawerSources.h"
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
 #include "base/hooks/HooksRegistry.h"
@@ -196,6 +197,7 @@ void goto_brush_by_key(std::string const& category, std::string const& variant) 
   if (variant.empty() || !variant_selector.select_key(variant))
     variant_selector.selected = variant_selector.cells.empty() ? -1 : 0;
   variant_selector_changed();
+  note_category_shown();
   // Not built: the variant label and update categories 363, 364 and 134.
 }
 
@@ -207,6 +209,7 @@ void goto_brush_by_key(std::string const& category) {
   set_selection_category(category, brush_selector.selected_cell()->name);
   set_brush_stuff();
   if (forceKeepCurrentVariant) set_selection_category(kept_key, kept_name);
+  note_category_shown();
   // Not built: the variant label and update categories 363, 364 and 134.
 }
 

@@ -21,6 +21,7 @@
 #include "app/Quit.h"
 #include "app/Subsystems.h"
 #include "app/base/AppContext.h"
+#include "brushlibrary/BrushDrawerSources.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "framework/DataSourceNames.h"
 #include "framework/ItemFactory.h"
@@ -152,8 +153,8 @@ TEST(BrushDrawerRuns, ChoosingAndKeepingBrushesFromTheDrawer) {
         if (!tabs || !list || !strip) return problems + "the drawer lacks a part\n";
         problems += Check(tabs->getTabCount() == int(brush_selector.cells.size()) && tabs->getTabCount() > 1,
                           "tabs " + std::to_string(tabs->getTabCount()));
-        auto* state = dynamic_cast<DataSource<bool>*>(
-            DataSourceRegistry::instance().find(DataSourceNames::kDrawerState));
+        auto* state =
+            dynamic_cast<DataSource<bool>*>(DataSourceRegistry::instance().find(kDrawerStateSource));
         if (!state) return problems + "no drawer-state\n";
         state->setValue(true);
         problems += Check(drawer->isOpened(), "the button's source did not open the drawer");

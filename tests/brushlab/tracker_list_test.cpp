@@ -15,6 +15,7 @@
 #include "ScopedRestore.h"
 #include "ScratchRoot.h"
 #include "brushlab/BLTrackerBuddy.h"
+#include "brushlab/Base64.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "framework/FrameworkHost.h"
 
@@ -209,6 +210,63 @@ TEST_F(TrackerListTest, KeysWithReservedCharactersReadBackUnchanged) {
   ASSERT_EQ(back.Count(), 1u);
   EXPECT_EQ(back.GetItem(1)->getBrushStyle(), "Inks & \"Pens\"");
   EXPECT_EQ(back.GetItem(1)->getKey(), "A<B");
+}
+
+}  // namespace
+
+namespace {
+
+std::string Encoded(const std::string& bytes, int flags = 0) {
+  std::size_t length = Base64EncodeGetRequiredLength(bytes.size(), flags);
+  std::string out(length, '\0');
+  EXPECT_TRUE(Base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), out.data(),
+                           &length, flags));
+  out.resize(length);
+  return out;
+}
+
+TEST(Base64, GroupsPaddingAndLines) {
+  struct Case {
+    std::string bytes, text;
+  } cases[] = {
+      {"abc", "YWJj"},
+      {"ab", "YWI="},
+      {"a", "YQ=="},
+      {std::string(57, 'x'), std::string(76, ' ') + "\r\n"},
+      {std::string(60, 'x'), std::string(76, ' ') + "\r\n" + "eHh4"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = Encoded(c.bytes);
+    if (c.bytes.size() >= 57) {
+      EXPECT_EQ(text.size(), c.text.size()) << c.bytes.size();
+      EXPECT_EQ(text.substr(76, 2), "\r\n");
+      EXPECT_EQ(text.substr(78), c.text.substr(78));
+    } else {
+      EXPECT_EQ(text, c.text);
+    }
+    std::string back(c.bytes.size(), '\0');
+    std::size_t length = back.size();
+    EXPECT_TRUE(
+        Base64Decode(text.data(), text.size(), reinterpret_cast<std::uint8_t*>(back.data()), &length));
+    EXPECT_EQ(back, c.bytes);
+  }
+  EXPECT_EQ(Encoded("ab", kBase64NoPadding), "YWI");
+}
+
+TEST(Base64, TheDecoderSkipsWhatIsNotInTheAlphabetAndRefusesTooLittleRoom) {
+  const std::string text = "Y W\n\tJ j\r\nYQ==";
+  std::uint8_t out[8];
+  std::size_t length = sizeof out;
+  EXPECT_TRUE(Base64Decode(text.data(), text.size(), out, &length));
+  EXPECT_EQ(length, 4u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 4), "abca");
+  length = 2;
+  EXPECT_FALSE(Base64Decode(text.data(), text.size(), out, &length));
+  EXPECT_EQ(length, 4u);
+  std::size_t tooShort = 3;
+  char small[4];
+  EXPECT_FALSE(Base64Encode(reinterpret_cast<const std::uint8_t*>("abc"), 3, small, &tooShort, 0));
+  EXPECT_EQ(DecodeBase64Char('='), -1);
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ void SelectCategory(int index) {
   // Looking through the drawer's categories keeps the brush in use.
   forceKeepCurrentVariant = true;
   brush_selector.selected = index;
-  goto_brush_by_key(brush_selector.cells[std::size_t(index)].key);
+  const std::string key = brush_selector.cells[std::size_t(index)].key;  // switching may refill the list
+  goto_brush_by_key(key);
   forceKeepCurrentVariant = false;
   note_category_shown();
 }

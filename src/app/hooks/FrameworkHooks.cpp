@@ -1,7 +1,5 @@
 #include "app/hooks/FrameworkHooks.h"
 
-#include "app/hooks/BrushListHooks.h"
-
 #include <cstdio>
 #include <system_error>
 
@@ -12,6 +10,7 @@
 #include "app/Prefs.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
+#include "app/hooks/BrushListHooks.h"
 #include "framework/DataSource.h"
 #include "framework/DataSourceNames.h"
 #include "framework/FrameworkHost.h"
