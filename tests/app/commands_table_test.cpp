@@ -78,6 +78,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   EXPECT_EQ(quit->update, &CMDGenericUpdate);
   EXPECT_EQ(get_handler("MenuFile|Exit"), &CMDQuit);
   std::set<std::string> handlers = {"CMDQuit",
+                                    "CMDFunctionKeys",
                                     "CMDAlign",
                                     "CMDConvertToFloater",
                                     "CMDConvertToSelection",
@@ -166,7 +167,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                          "CMDSelectionUpdate",
                                          "CMDToggleSelectionMarqueeUpdate",
                                          "CMDFreeTransformUpdate",
-                                         "CMDCommitTransformUpdate"};
+                                         "CMDCommitTransformUpdate",
+                                         "CMDFunctionKeysUpdate"};
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
