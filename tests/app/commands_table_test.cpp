@@ -112,7 +112,14 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDInvertSelection",
                                     "CMDToggleSelectionMarquee",
                                     "CMDFreeTransform",
-                                    "CMDCommitTransform"};
+                                    "CMDCommitTransform",
+                                    "CMDGetInfo",
+                                    "CMDFloaterAttributes"};
+  // The thumbnail sizes of the layer and mask lists.
+  for (const char* size : {"No", "Small", "Medium", "Large"}) {
+    handlers.insert(std::string("CMDFloatersToggle") + size + "ThumbnailMode");
+    handlers.insert(std::string("CMDMasksMenuToggle") + size + "ThumbnailMode");
+  }
   // Every tool command but the straight-line brush's.
   for (const char* tool : {"Brush",
                            "RubberStamp",
@@ -168,7 +175,17 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                          "CMDToggleSelectionMarqueeUpdate",
                                          "CMDFreeTransformUpdate",
                                          "CMDCommitTransformUpdate",
-                                         "CMDFunctionKeysUpdate"};
+                                         "CMDFunctionKeysUpdate",
+                                         "CMDGetInfoUpdate",
+                                         "CMDFloaterAttributesUpdate",
+                                         "CMDFloatersToggleNoThumbnailModeUpdate",
+                                         "CMDMasksMenuToggleNoThumbnailModeUpdate",
+                                         "CMDFloatersToggleSmallThumbnailModeUpdate",
+                                         "CMDMasksMenuToggleSmallThumbnailModeUpdate",
+                                         "CMDFloatersToggleMediumThumbnailModeUpdate",
+                                         "CMDMasksMenuToggleMediumThumbnailModeUpdate",
+                                         "CMDFloatersToggleLargeThumbnailModeUpdate",
+                                         "CMDMasksMenuToggleLargeThumbnailModeUpdate"};
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);

@@ -88,7 +88,9 @@ TEST_F(LayerOptionsDialogs, NamesAndPositionsAreCheckedBeforeAnythingChanges) {
                                                              : water_color_layer_name_dialog(host, item, r);
     EXPECT_EQ(ok, c.applied);
     EXPECT_EQ(shown(resources::kAlrtLayerNameTooLong), c.name_alerts);
-    if (ok) EXPECT_EQ(r.name, c.name);
+    if (ok) {
+      EXPECT_EQ(r.name, c.name);
+    }
     EXPECT_EQ(item->name.ToUTF8(), "Layer 1");  // the caller applies
   }
 }

@@ -254,6 +254,26 @@ TEST_F(FloList, AnEyeDragFlipsEveryRowThatSharedTheFirstRowsStateAndRecordsEach)
   EXPECT_FALSE(layers[2]->selected);  // the eye does not select
 }
 
+TEST_F(FloList, DraggingARowMovesTheLayerAndDraggingItBackLeavesItWhereItWas) {
+  list.OnResizeHeight(120);  // as drawing the list sets it
+  // The top layer dragged below the last layer row goes to the bottom of the document's list.
+  backend.inject(mouse(platform::EventType::MouseMoved, name_of_row(1), true));
+  backend.inject(mouse(platform::EventType::MouseMoved, name_of_row(2), true));
+  backend.inject(mouse(platform::EventType::MouseUp, name_of_row(2), false));
+  EXPECT_TRUE(click(name_of_row(0), 0, 1000));
+  EXPECT_EQ(doc()->members.next, static_cast<queue*>(layers[2]));
+  EXPECT_EQ(get_indexed_floating_picture(2), layers[2]);
+  EXPECT_TRUE(doc()->changed);
+  // Away and back again before the release: the order is as it was.
+  backend.inject(mouse(platform::EventType::MouseMoved, name_of_row(0), true));
+  backend.inject(mouse(platform::EventType::MouseMoved, name_of_row(1), true));
+  backend.inject(mouse(platform::EventType::MouseUp, name_of_row(1), false));
+  EXPECT_TRUE(click(name_of_row(1), 0, 2000));
+  EXPECT_EQ(get_indexed_floating_picture(0), layers[1]);
+  EXPECT_EQ(get_indexed_floating_picture(1), layers[0]);
+  EXPECT_EQ(get_indexed_floating_picture(2), layers[2]);
+}
+
 TEST_F(FloList, TheLockFlipsALayerButNotTheDocument) {
   const FloRowGeometry row = flo_row_geometry(area, 14, 0, 0, 1);
   const Point lock{short(row.lock_hit.top + 2), short(row.lock_hit.left + 2)};

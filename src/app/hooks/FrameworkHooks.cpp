@@ -21,6 +21,7 @@
 #include "framework/NativePicture.h"
 #include "framework/NumberLocale.h"
 #include "framework/PaletteProxy.h"
+#include "palettes/LayersPaletteModel.h"
 #include "palettes/MergeModeSource.h"
 #include "palettes/MenuControls.h"
 #include "palettes/PaletteObjectProxy.h"
@@ -147,6 +148,7 @@ bool startDataSources(AppContext&, std::string&) {
   Vonti::Tessary::Framework::registerDefaultFormatterSources();
   // The file is read (and a damaged one set aside, the user told) before any source asks for it.
   Vonti::Tessary::Framework::DataSourceSerializer::Instance();
+  palettes::install_layer_visibility_sources();
   Vonti::Tessary::Framework::DataSourceRegistry::instance().initialize();
   // The merge-mode control's source: made now, it finds no document to change.
   palettes::start_merge_mode_source();

@@ -2,6 +2,7 @@
 
 #include "app/base/DispatcherHooks.h"
 #include "palettes/FloThumbList.h"
+#include "palettes/LayersPaletteModel.h"
 #include "palettes/ListRefresh.h"
 #include "palettes/Thumbnails.h"
 #include "palettes/WindowObjects.h"
@@ -29,6 +30,7 @@ void install_layers_palette_hooks() {
     palettes::draw_floating_selection(palettes::flo_list_object(), item, get_floating_picture_index(item), 0);
   };
   layer_ops_hooks().flo_accomodate = [] { palettes::accomodate_floating_selection(); };
+  palettes::install_layers_model();
   layer_control_hooks().floater_thumbnail_size = palettes::CFloThumbList::ThumbSize;
   layer_control_hooks().layer_list_exists = [] { return palettes::flo_list_control() != nullptr; };
 }

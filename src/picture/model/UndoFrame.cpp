@@ -101,7 +101,8 @@ undo_stack_entry::undo_stack_entry() {
   init_frame_queues(this);
 }
 
-undo_stack_entry::~undo_stack_entry() { std::free(saved_note); }
+// The note is swapped with a layer's own, which layers allocate with new[].
+undo_stack_entry::~undo_stack_entry() { delete[] saved_note; }
 
 short clamp_undo_levels(int levels) { return short(std::clamp(levels, 1, kUndoPoolCapacity)); }
 
