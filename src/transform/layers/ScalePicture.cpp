@@ -10,6 +10,7 @@
 #include "picture/model/LayerKinds.h"
 #include "picture/model/LayerMask.h"
 #include "picture/records/DigitalWet.h"
+#include "transform/CubicTables.h"
 #include "selection/FrisketGeometry.h"
 #include "selection/FrisketQueues.h"
 #include "selection/FrisketTransform.h"
@@ -63,6 +64,11 @@ layer* scale_picture(layer* source, double sx, double sy) {
   double const w2 = std::trunc(W * sx + 0.5), h2 = std::trunc(H * sy + 0.5);
   // Sizes that round to nothing or beyond a picture's largest side are refused before anything is made.
   if (!(w2 >= 1 && w2 <= kLargestSide && h2 >= 1 && h2 <= kLargestSide)) {
+    host_stop_alert(kAlertTransformNoMemory);
+    return nullptr;
+  }
+  // The bicubic tables are made at start-up; a caller that came first gets them here.
+  if (!init_cubic_tables()) {
     host_stop_alert(kAlertTransformNoMemory);
     return nullptr;
   }
