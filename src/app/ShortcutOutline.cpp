@@ -8,6 +8,7 @@
 #include "app/KeySets.h"
 #include "app/ShortcutTexts.h"
 #include "app/Volumes.h"
+#include "kvcore/XmlText.h"
 #include "app/commands/CommandsLabels.h"
 #include "base/ResourceStore.h"
 #include "framework/IndexString.h"
@@ -62,29 +63,18 @@ std::string S(short index) {
   return w_to_utf8(text);
 }
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
-  }
-  return out;
-}
-
 std::string Label(const MyDataBrowserItem& row) {
   std::wstring text;
   GetUIItemString(row.guid, text);
   std::string label = w_to_utf8(text);
   if (label.size() > kLabelLimit) label.resize(kLabelLimit);
-  return (row.indented ? "&nbsp;&nbsp;&nbsp;" : "") + Escaped(label);
+  return (row.indented ? "&nbsp;&nbsp;&nbsp;" : "") + EncodeXmlText(label);
 }
 
 void CommandRow(std::string& out, const MyDataBrowserItem& row) {
   const std::uint32_t key = CSCKManager::GetSCKey(row.guid);
   if (key == 0) out += S(22) + Label(row) + S(23);
-  else out += S(22) + Label(row) + S(32) + Escaped(KeyWords(key)) + S(21);
+  else out += S(22) + Label(row) + S(32) + EncodeXmlText(KeyWords(key)) + S(21);
 }
 
 std::string DocumentsFolder() {
@@ -149,7 +139,7 @@ void DumpAppMenus(std::string& out, const ShortcutOutline& outline) {
       else CommandRow(out, row);
     } else if (row.level == 2 && !row.container) {
       if (key == 0) out += S(26) + Label(row) + S(27);
-      else out += S(28) + Label(row) + S(29) + Escaped(KeyWords(key)) + S(21);
+      else out += S(28) + Label(row) + S(29) + EncodeXmlText(KeyWords(key)) + S(21);
     }
   }
 }

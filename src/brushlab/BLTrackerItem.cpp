@@ -12,6 +12,7 @@
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "framework/NativePicture.h"
+#include "kvcore/XmlText.h"
 
 namespace {
 
@@ -23,27 +24,6 @@ void Pascal(std::string const& text, unsigned char (&out)[256]) {
   const std::size_t n = std::min<std::size_t>(text.size(), 255);
   out[0] = static_cast<unsigned char>(n);
   std::copy_n(text.data(), n, out + 1);
-}
-
-// Keys may hold characters that XML reserves; written as references they read back unchanged.
-std::string Escaped(std::string const& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -86,8 +66,8 @@ Vonti::Tessary::Framework::NativePicture* BLTrackerItem::getPicture() {
 void BLTrackerItem::save_to_XML(std::ostream& out) const {
   out << "<!-- Tessary 9 Tracker Item -->\n";
   out << "<tessary-tracker-item>\n";
-  out << "\t<item-parameters brush-style=\"" << Escaped(brushStyle) << "\"";
-  out << " variant-name=\"" << Escaped(key) << "\"";
+  out << "\t<item-parameters brush-style=\"" << EncodeXmlText(brushStyle) << "\"";
+  out << " variant-name=\"" << EncodeXmlText(key) << "\"";
   out << " locked=\"" << (locked ? "true\"" : "false\"") << "/>\n";
   BrushDefinition copy = brush;
   std::ostringstream definition;

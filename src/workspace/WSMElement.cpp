@@ -40,32 +40,6 @@ std::string VariantName(std::int16_t table, std::int16_t index, const std::strin
 
 }  // namespace
 
-std::string EncodeXmlText(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 // --- CWSMElement --------------------------------------------------------------------------------
 
 void CWSMElement::ensureChildren() {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "kvcore/XmlText.h"
+
 class TiXmlElement;
 
 class CWSMElement {
@@ -280,6 +282,3 @@ class CWSMRootElement : public CWSMCollection {
   // (the old file kept) when any step fails.
   bool Save(const std::string& path);
 };
-
-// The XML text of a key or name: the five special characters as entity references.
-std::string EncodeXmlText(const std::string& text);
