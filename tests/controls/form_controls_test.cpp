@@ -649,5 +649,30 @@ TEST_F(Flyouts, ASecondHoldOrAPressOutsideClosesIt) {
   EXPECT_EQ(box->getMark()->value(), 1);
 }
 
+// A press on the flyout's own button is its second hold, which closes it by itself: the press
+// watch leaves it open for that; a press just below the button, outside the flyout, closes it.
+TEST_F(Flyouts, ThePressWatchLeavesAPressOnTheFlyoutsOwnButtonToTheButton) {
+  auto* flyout = buildFlyout({{"x", "0"}, {"y", "0"}, {"data-source", "Flyout Tool"}});
+  auto* twin = dynamic_cast<Mac::Button*>(flyout->getFlyoutButton());
+  ASSERT_NE(twin, nullptr);
+  const platform::Control* button = twin->getControlRef();
+  ASSERT_NE(button, nullptr);
+  const platform::Rect content = platform::contentRect(*window);
+  const platform::Rect r = button->bounds();
+  ASSERT_GT(content.y, 0) << "the window's title bar puts its content below the screen's top";
+  auto pressAt = [](int x, int y) {
+    platform::UiEvent press;
+    press.type = {platform::kClassMouse, platform::kMouseDown};
+    press.source.where = {x, y};
+    return press;
+  };
+  flyout->onClickAndHold(nullptr);
+  ASSERT_TRUE(flyout->getVisibility());
+  flyout->watchPress(pressAt(content.x + r.x + r.width / 2, content.y + r.y + r.height - 2));
+  EXPECT_TRUE(flyout->getVisibility());
+  flyout->watchPress(pressAt(content.x + r.x + r.width / 2, content.y + r.y + r.height + 40));
+  EXPECT_FALSE(flyout->getVisibility());
+}
+
 }  // namespace
 }  // namespace Vonti::Tessary::Framework

@@ -91,6 +91,30 @@ TEST_F(Views, APressTravelsControlWindowApplicationAndObjectUntilAnswered) {
   EXPECT_EQ(log, (std::vector<std::string>{"window"}));  // no control there
 }
 
+// The press watchers see every press first, wherever it lands, and cannot take it: a press a
+// control answers, one on the title bar and one on the desktop.
+TEST_F(Views, ThePressWatchersSeeEveryPressFirstAndCannotTakeIt) {
+  Control& c = addView({10, 10, 40, 20});
+  c.eventTarget().install(Record, kPress, &answer("control", kEventHandled));
+  appHandlers.push_back(monitorTarget().install(Record, kPress, &answer("watcher", kEventHandled)));
+  window.views().eventTarget().install(Record, kPress, &answer("window"));  // never a title-bar press
+  EXPECT_EQ(routeMouseDown(backend.screen(), pointer(EventType::MouseDown, 20, 15)), kEventHandled);
+  EXPECT_EQ(log, (std::vector<std::string>{"watcher", "control"}));
+  EXPECT_EQ(answers[1]->seen[0].source.where, screen(20, 15));
+
+  log.clear();
+  const Rect frame = window.bounds(), content = contentRect(window);
+  ASSERT_GT(content.y, frame.y) << "the window has a title bar";
+  Event title;
+  title.type = EventType::MouseDown;
+  title.where = {frame.x + frame.width / 2, frame.y + 2};
+  Event desktop = title;
+  desktop.where = {5, 5};
+  EXPECT_EQ(routeMouseDown(backend.screen(), title), kEventNotHandled);
+  EXPECT_EQ(routeMouseDown(backend.screen(), desktop), kEventNotHandled);
+  EXPECT_EQ(log, (std::vector<std::string>{"watcher", "watcher"}));
+}
+
 TEST_F(Views, TheLatestHandlerOfATargetHearsFirstAndStaleReferencesAreHarmless) {
   Control& c = addView({0, 0, 10, 10});
   const HandlerRef first = c.eventTarget().install(Record, kPress, &answer("first"));
