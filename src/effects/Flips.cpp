@@ -323,6 +323,40 @@ void PutMaskColumn(user_mask* m, short col, short top, short count, uint32_t* in
   for (short i = 0; i < count; ++i) put_mask_span(m, short(top + i), col, 1, in + i, 3);
 }
 
+// Mirrors the selected mask inside the rectangle by exchanging columns (horizontal) or rows.
+bool FlipMaskRect(canvas* doc, Rect* rect, bool horizontal) {
+  if (!effects::in_mask_mode(doc)) return true;
+  user_mask* m = doc->selected_mask->mask;
+  Rect r = *rect;
+  r.left = std::clamp<short>(r.left, 0, doc->width);
+  r.top = std::clamp<short>(r.top, 0, doc->height);
+  const short width = short(r.right - r.left), height = short(r.bottom - r.top);
+  if (width <= 0 || height <= 0) return true;
+  const short across = horizontal ? height : width;  // one column or one row
+  const short first = horizontal ? r.left : r.top, end = horizontal ? r.right : r.bottom;
+  effects::RowBuffer a{size_t(across)}, b{size_t(across)};
+  if (!a || !b) return GiveUp(true);
+  auto get = [&](short at, uint32_t* out) {
+    if (horizontal) GetMaskColumn(m, at, r.top, height, out);
+    else get_mask_span(m, at, r.left, width, out, 3);
+  };
+  auto put = [&](short at, uint32_t* in) {
+    if (horizontal) PutMaskColumn(m, at, r.top, height, in);
+    else put_mask_span(m, at, r.left, width, in, 3);
+  };
+  effects::wk_start(horizontal ? kProgressFlipHorizontal : kProgressFlipVertical);
+  for (short i = 0; first + i < end - 1 - i; ++i) {
+    const short low = short(first + i), high = short(end - 1 - i);
+    get(low, a.data());
+    get(high, b.data());
+    put(low, b.data());
+    put(high, a.data());
+    if (Stopped(2 * i + 1, end - first)) return GiveUp(false);
+  }
+  effects::wk_done();
+  return true;
+}
+
 }  // namespace
 
 bool hz_flip_picture_rect(picture* pic, Rect* rect, bool channels) {
@@ -378,51 +412,8 @@ bool vt_flip_picture_rect(picture* pic, Rect* rect, bool channels) {
   return true;
 }
 
-bool hz_flip_mask_rect(canvas* doc, Rect* rect) {
-  if (!effects::in_mask_mode(doc)) return true;
-  user_mask* m = doc->selected_mask->mask;
-  Rect r = *rect;
-  r.left = std::clamp<short>(r.left, 0, doc->width);
-  r.top = std::clamp<short>(r.top, 0, doc->height);
-  const short width = short(r.right - r.left), height = short(r.bottom - r.top);
-  if (width <= 0 || height <= 0) return true;
-  effects::RowBuffer a{size_t(height)}, b{size_t(height)};
-  if (!a || !b) return GiveUp(true);
-  effects::wk_start(kProgressFlipHorizontal);
-  for (short i = 0; r.left + i < r.right - 1 - i; ++i) {
-    const short left = short(r.left + i), right = short(r.right - 1 - i);
-    GetMaskColumn(m, left, r.top, height, a.data());
-    GetMaskColumn(m, right, r.top, height, b.data());
-    PutMaskColumn(m, left, r.top, height, b.data());
-    PutMaskColumn(m, right, r.top, height, a.data());
-    if (Stopped(2 * i + 1, width)) return GiveUp(false);
-  }
-  effects::wk_done();
-  return true;
-}
-
-bool vt_flip_mask_rect(canvas* doc, Rect* rect) {
-  if (!effects::in_mask_mode(doc)) return true;
-  user_mask* m = doc->selected_mask->mask;
-  Rect r = *rect;
-  r.left = std::clamp<short>(r.left, 0, doc->width);
-  r.top = std::clamp<short>(r.top, 0, doc->height);
-  const short width = short(r.right - r.left), height = short(r.bottom - r.top);
-  if (width <= 0 || height <= 0) return true;
-  effects::RowBuffer a{size_t(width)}, b{size_t(width)};
-  if (!a || !b) return GiveUp(true);
-  effects::wk_start(kProgressFlipVertical);
-  for (short i = 0; r.top + i < r.bottom - 1 - i; ++i) {
-    const short top = short(r.top + i), bottom = short(r.bottom - 1 - i);
-    get_mask_span(m, top, r.left, width, a.data(), 3);
-    get_mask_span(m, bottom, r.left, width, b.data(), 3);
-    put_mask_span(m, top, r.left, width, b.data(), 3);
-    put_mask_span(m, bottom, r.left, width, a.data(), 3);
-    if (Stopped(2 * i + 1, height)) return GiveUp(false);
-  }
-  effects::wk_done();
-  return true;
-}
+bool hz_flip_mask_rect(canvas* doc, Rect* rect) { return FlipMaskRect(doc, rect, true); }
+bool vt_flip_mask_rect(canvas* doc, Rect* rect) { return FlipMaskRect(doc, rect, false); }
 
 void hz_flip_floating_selection(cruiser* item) { FlipLayer(item, true, false); }
 void vt_flip_floating_selection(cruiser* item) { FlipLayer(item, false, false); }

@@ -208,6 +208,13 @@ TEST_F(FlipsTest, MaskChannelsMirrorWithTheCanvasAndInMaskMode) {
   EXPECT_EQ(All(), colour);
   undo(false);
   EXPECT_EQ(value(0, 3), 3u);
+  // Flip Vertical mirrors its rows and leaves the colour too.
+  do_flip_vertical();
+  EXPECT_EQ(value(7, 0), uint32_t((7 * 4 + kHeight - 1) & 0xFF));
+  EXPECT_EQ(value(7, kHeight - 1), uint32_t(7 * 4));
+  EXPECT_EQ(All(), colour);
+  undo(false);
+  EXPECT_EQ(value(7, 0), uint32_t(7 * 4));
   select_mask(doc, nullptr);
   // Not selected: the canvas flip mirrors it with the picture.
   do_flip_canvas_vertical(false);
