@@ -171,6 +171,15 @@ void fill_picture_rect_mask(picture* p, Rect const* r, uint32_t colour, bool thr
   }
 }
 
+namespace {
+// A mask value after clearing where the selection byte `s` lets the clear through: fully
+// selected (0) clears to 255, partly selected keeps at least its own share.
+uint32_t cleared_under_selection(uint32_t v, uint32_t s) {
+  if (s == 255 || v == 255) return v;
+  return s == 0 ? 255 : std::max(v, 255 - s);
+}
+}  // namespace
+
 void clear_floater_mask_frisket(picture* layer, Rect const* r, bool progress) {
   if (!layer || !r || !layer->color_db.valid()) return;
   Rect const area = clipped(*r, layer->height, layer->width);
@@ -184,12 +193,8 @@ void clear_floater_mask_frisket(picture* layer, Rect const* r, bool progress) {
     uint32_t* B = rows.b.data();
     layer->color_db->pb_get(short(y), area.left, short(n), A);
     read_document_under(layer, y, area.left, n, B);
-    for (int i = 0; i < n; ++i) {
-      uint32_t const s = top(B[i]), a = top(A[i]);
-      if (s == 255 || a == 255) continue;
-      uint32_t const fresh = s == 0 ? 255 : std::max(a, 255 - s);
-      A[i] = (A[i] & 0x00FFFFFFu) | (fresh << 24);
-    }
+    for (int i = 0; i < n; ++i)
+      A[i] = (A[i] & 0x00FFFFFFu) | (cleared_under_selection(top(A[i]), top(B[i])) << 24);
     layer->color_db->pb_put(short(y), area.left, short(n), A);
     shown.row(y);
   }
@@ -209,11 +214,7 @@ void clear_mask_frisket(mask_entry* m, Rect const* r, bool progress) {
     uint32_t* under = rows.b.data();
     doc->color_db->pb_get(short(y), area.left, short(n), under);
     get_mask_span(m->mask, short(y), area.left, short(n), values, 0);
-    for (int i = 0; i < n; ++i) {
-      uint32_t const s = top(under[i]), v = values[i] & 0xFF;
-      if (s == 255 || v == 255) continue;
-      values[i] = s == 0 ? 255 : std::max(v, 255 - s);
-    }
+    for (int i = 0; i < n; ++i) values[i] = cleared_under_selection(values[i] & 0xFF, top(under[i]));
     put_mask_span(m->mask, short(y), area.left, short(n), values, 0);
     shown.row(y);
   }
