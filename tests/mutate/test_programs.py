@@ -12,7 +12,7 @@ from pathlib import Path
 sys.dont_write_bytecode = True
 TOOL = Path(__file__).resolve().parents[2] / "tools" / "mutate"
 sys.path.insert(0, str(TOOL))
-from mutate import Tests  # noqa: E402
+from mutate import Tests, own_programs  # noqa: E402
 
 
 @unittest.skipUnless(shutil.which("cmake") and shutil.which("ninja"), "needs cmake and ninja")
@@ -42,6 +42,22 @@ class FindingPrograms(unittest.TestCase):
         tests = Tests(build, 1)
         self.assertEqual(set(tests.by_program), {"test_twice", "test_other"})
         self.assertEqual(tests.linking((root / "twice.cpp").resolve()), ["test_twice"])
+
+
+class OwnPrograms(unittest.TestCase):
+    def test_the_nearest_folder_with_a_linking_program_is_the_files_own(self):
+        programs = ["tests/app/test_app", "tests/framework/test_framework", "tests/controls/test_controls",
+                    "tests/transform/test_transform"]
+        cases = [
+            ("src/framework/controls/ColorWheel.cpp", ["tests/controls/test_controls"]),
+            ("src/framework/Dialog.cpp", ["tests/framework/test_framework"]),
+            ("src/transform/layers/RotatePicture.cpp", ["tests/transform/test_transform"]),
+            ("src/base/Thing.cpp", ["tests/app/test_app"]),  # none of its own: the first program
+            ("tools/x/y.cpp", ["tests/app/test_app"]),
+        ]
+        for source, expected in cases:
+            with self.subTest(source=source):
+                self.assertEqual(own_programs(Path(source), programs), expected)
 
 
 if __name__ == "__main__":

@@ -272,6 +272,20 @@ def falls_off_the_end(build_output, name):
     return any("Wreturn-type" in line and name in line for line in build_output.splitlines())
 
 
+def own_programs(rel, programs):
+    """The test programs of the file's own subsystem among those that link it. Tests mirror src/,
+    but a sub-library's tests may sit under its own name (src/framework/controls -> tests/controls):
+    the nearest folder that holds a linking program wins; else the first program."""
+    folders = list(rel.parts[1:-1]) if len(rel.parts) > 2 and rel.parts[0] == "src" else []
+    candidates = ["/".join(folders[:n]) for n in range(len(folders), 0, -1)]
+    candidates[1:1] = folders[-1:] if len(folders) > 1 else []
+    for folder in candidates:
+        own = [p for p in programs if p.startswith("tests/%s/" % folder)]
+        if own:
+            return own
+    return programs[:1]
+
+
 def mutate_file(path, root, tests, backup, args):
     rel = path.relative_to(root)
     text = path.read_text()
@@ -296,8 +310,7 @@ def mutate_file(path, root, tests, backup, args):
         return result
     # The file's own subsystem's program first: most faults fail there, and the others need not
     # even be linked for them.
-    top = rel.parts[1] if len(rel.parts) > 2 and rel.parts[0] == "src" else ""
-    own = [p for p in programs if p.startswith("tests/%s/" % top)] or programs[:1]
+    own = own_programs(rel, programs)
     others = [p for p in programs if p not in own]
     stages = [own] + ([others] if others and not args.own_tests else [])
     print("  test programs: %s, then %s" % (
