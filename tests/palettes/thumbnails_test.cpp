@@ -119,6 +119,42 @@ TEST_F(Thumbnails, APreviewIsANewCanvasOfTheScaledDocument) {
   EXPECT_EQ(get_pixel(preview.get(), kColourPlane, 2, 2) & 0xFFFFFF, kBlue);
 }
 
+TEST_F(Thumbnails, ReducedThumbnailsSampleEveryStepthRowAndColumn) {
+  // Each pixel's colour names its row and column.
+  for (short y = 0; y < 8; ++y) {
+    uint32_t row[8];
+    for (int x = 0; x < 8; ++x) row[x] = uint32_t(y) << 16 | uint32_t(x) << 4;
+    doc()->plane(kColourPlane)->pb_put(y, 0, 8, row);
+  }
+  PixelMap const* m = cache.Get(static_cast<cruiser*>(doc()), 4);
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->height, 4);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      EXPECT_EQ(at(m, r, c) & 0xFFFFFF, uint32_t(2 * r) << 16 | uint32_t(2 * c) << 4) << r << "," << c;
+}
+
+TEST_F(Thumbnails, ALayerMaskShowsGreyAtItsPlaceAndBlackOutsideIt) {
+  layer* l = addLayer(2, 3, 4, 4, kRed);
+  ASSERT_TRUE(new_layer_mask(l, l->bounds, 200));
+  layer_mask* mask = l->layer_mask;
+  Rect const full = mask->GetFullRect();
+  ASSERT_EQ(full.top, 2);
+  ASSERT_EQ(full.left, 3);
+  for (short y = 2; y < 6; ++y)
+    for (short x = 3; x < 7; ++x) {
+      uint8_t v = uint8_t(10 * y + x);
+      mask->database->pb_put_mask_packed(short(y - full.top), short(x - full.left), 1, &v);
+    }
+  PixelMap const* m = cache.Get(mask, 8);
+  ASSERT_NE(m, nullptr);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const bool inside = y >= 2 && y < 6 && x >= 3 && x < 7;
+      EXPECT_EQ(at(m, y, x), inside ? 0xFF000000u | uint32_t(10 * y + x) * 0x010101u : 0u) << y << "," << x;
+    }
+}
+
 // Which thumbnails a change makes stale.
 class ChangedThumbnails : public Thumbnails {
  protected:
