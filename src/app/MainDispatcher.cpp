@@ -12,6 +12,7 @@
 #include "app/dialogs/Cursor.h"
 #include "app/base/DispatcherHooks.h"
 #include "app/IdleWork.h"
+#include "app/MenuChoices.h"
 #include "app/Quit.h"
 #include "app/base/Tablet.h"
 #include "docwindow/DocumentWindow.h"
@@ -22,10 +23,12 @@
 #include "docwindow/TsryEditArea.h"
 #include "picture/model/Canvas.h"
 #include "kvcore/KVTablet.h"
+#include "palettes/PaletteClicks.h"
 #include "palettes/WindowObjects.h"
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"
 #include "platform/Frame.h"
+#include "platform/MenuBar.h"
 #include "platform/PlatformTablet.h"
 #include "platform/HelpTags.h"
 #include "platform/ViewDispatch.h"
@@ -290,6 +293,14 @@ void do_mouse_down(app::AppContext& context, Event& event) {
   if (object && !member(object, kSelectorWindowKind) && glSelectorWindow && glSelectorWindow->visible()) {
     glSelectorWindow->setVisible(false);
     backend.present();
+  }
+  if (platform::inMenuBar(backend.screen(), event.where)) {
+    ArrowCursor();
+    if (auto scrap = dispatcher_hooks().update_private_scrap) scrap();
+    undo_paste_enables();
+    palettes::deactivate_obj_with_focus();
+    do_menu(platform::MenuSelect(backend, event.where), short(event.modifiers), nullptr);
+    return;
   }
   // The window's views and their handlers first (ViewDispatch.h); a press on a title bar or the
   // desktop is only shown to the press watchers there.

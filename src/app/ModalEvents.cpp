@@ -3,11 +3,13 @@
 #include "app/dialogs/Cursor.h"
 #include "app/base/DispatcherHooks.h"
 #include "app/MainDispatcher.h"
+#include "app/MenuChoices.h"
 #include "app/dialogs/SysBeep.h"
 #include "docwindow/DocumentWindow.h"
 #include "palettes/WindowObjects.h"
 #include "platform/Dialog.h"
 #include "platform/Frame.h"
+#include "platform/MenuBar.h"
 
 namespace {
 
@@ -54,6 +56,16 @@ void MouseDownBehind(app::AppContext& context, Event& event, platform::Window* d
   platform::Backend& backend = *context.backend;
   const platform::WindowHit hit = platform::findWindow(backend.screen(), event.where);
   window_obj* object = hit.window && hit.window != dialogWindow ? find_object(hit.window) : nullptr;
+  if (platform::inMenuBar(backend.screen(), event.where)) {
+    ArrowCursor();
+    // Behind a modal dialog only the first menu's items past its first may run.
+    const long choice = platform::MenuSelect(backend, event.where);
+    platform::setMenuBarHilite(0);
+    if (choice == 0) return;
+    if ((choice >> 16) == 1 && (choice & 0xFFFF) != 1)
+      return do_menu(choice, short(event.modifiers), nullptr);
+    return SysBeep(1);
+  }
   switch (hit.part) {
     case WindowPart::Content:
       if (member(object, kEditWindowKind)) return;  // the document waits behind the dialog

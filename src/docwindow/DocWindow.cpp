@@ -117,7 +117,8 @@ void TsryDocWindow::window_into_full_screen() {
   platform::Backend* b = backend();
   const int screenW = b ? b->screen().width() : windowRef->bounds().width;
   const int screenH = b ? b->screen().height() : windowRef->bounds().height;
-  constexpr int kMenuBarHeight = 0;  // the platform screen has no menu bar yet
+  // Below the menu bar.
+  constexpr int kMenuBarHeight = platform::kMenuBarHeight;
   // A title bar and close box; no grow box, since the window keeps the screen's size.
   windowRef->setFrameBoxes(true, false);
   windowRef->moveTo(platform::Point{0, kMenuBarHeight});

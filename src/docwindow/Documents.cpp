@@ -58,7 +58,9 @@ bool make_edit_window(canvas* doc, bool isScratchPad) {
   if (TsryDocWindow* current = TsryDocWindow::GetCurrent()) current->Activate(false);
   Rect r{};
   Rect const screen = Monitors::instance().getActive();
-  r = Rect{short(screen.top + 1), short(screen.left + 1), short(screen.bottom - 1), short(screen.right - 1)};
+  // Below the menu bar: the window fits the document to what it will show.
+  const short top = short(std::max<int>(screen.top, platform::kMenuBarHeight) + 1);
+  r = Rect{top, short(screen.left + 1), short(screen.bottom - 1), short(screen.right - 1)};
   platform::Window& window =
       b->screen().createWindow(platform::WindowLayer::Document, "", toPlatform(r), false);
   document_window_obj* object = make_document_window(&window);

@@ -1,5 +1,9 @@
 #include "platform/Alert.h"
 
+#include <algorithm>
+
+#include "platform/ScreenMetrics.h"
+
 namespace platform {
 
 std::optional<int> runAlert(DialogHost& host, std::int16_t id, const AlertOptions& options,
@@ -16,7 +20,9 @@ std::optional<int> runAlert(DialogHost& host, std::int16_t id, const AlertOption
   } else {
     const Screen& screen = host.backend().screen();
     const Rect w = alert->windowBounds();
-    alert->moveTo({(screen.width() - w.width) / 2, (screen.height() - w.height) / 2});
+    // Centred in the screen below the menu bar.
+    const int below = screen.height() - kMenuBarHeight;
+    alert->moveTo({(screen.width() - w.width) / 2, kMenuBarHeight + std::max(0, (below - w.height) / 2)});
   }
   alert->show();
   // Any item an alert reports closes it: its buttons are its only enabled items.

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "platform/DialogArt.h"
 #include "platform/Frame.h"
+#include "platform/ScreenMetrics.h"
 #include "base/ParamText.h"
 #include "platform/Png.h"
 #include "platform/Text.h"
@@ -80,8 +81,10 @@ Dialog::Dialog(DialogHost& host, const DialogTemplate& t, std::int16_t templateI
       defaultItem_(t.defaultItem),
       cancelItem_(t.cancelItem) {
   const FrameStyle style = frameStyle(WindowLayer::Modal, !t.title.empty(), t.closeBox, false);
-  Window& w = host_.backend().screen().createWindow(
-      WindowLayer::Modal, t.title, structureForContent(style, {t.x, t.y, t.width, t.height}), false);
+  Rect structure = structureForContent(style, {t.x, t.y, t.width, t.height});
+  // A dialog stays below the menu bar.
+  structure.y = std::max(structure.y, kMenuBarHeight);
+  Window& w = host_.backend().screen().createWindow(WindowLayer::Modal, t.title, structure, false);
   w.setFrameBoxes(t.closeBox, false);
   windowId_ = w.id();
   host_.registerDialog(windowId_, this);

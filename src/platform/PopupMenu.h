@@ -1,6 +1,12 @@
 #pragma once
 // A pop-up menu: a window in front of every other that lists a menu's items, follows the pointer
-// (the item under it is highlighted) and gives the item the button was released over.
+// (the item under it is highlighted) and gives the item the button was released over. Items are
+// rows of one height: a separator ("-") draws a line across its row, a disabled item is grey, a
+// checked one has a check mark, a shortcut shows its text at the right and an item with a submenu
+// (command character 0x1B, the submenu's id in its mark) a triangle.
+
+#include <functional>
+#include <string>
 
 #include "base/Geometry.h"
 #include "platform/Backend.h"
@@ -9,10 +15,24 @@
 namespace platform {
 
 constexpr int kPopupItemHeight = 18;
+// The command character of an item that opens a submenu; the submenu's id is the item's mark.
+constexpr char kSubmenuCommand = 0x1B;
+
+bool isMenuSeparator(const MenuItem& item);
+// The id of the submenu the item opens, or 0.
+short submenuIdOf(const MenuItem& item);
+
+// How an item's shortcut reads ("Ctrl+Shift+S"); empty without one. The program may name its keys
+// itself (special keys by their names); by default only a character with its modifiers shows.
+using MenuShortcutNamer = std::function<std::string(const MenuItem&)>;
+void setMenuShortcutNamer(MenuShortcutNamer namer);
+std::string menuShortcutText(const MenuItem& item);
 
 // Where the menu's window goes: its top left at `topLeft` (screen), or, with `itemUnderPointer`
 // above 0, moved up so that item lies at `topLeft`'s height. Kept on the screen.
 Rect popupMenuBounds(const Screen& screen, const Menu& menu, Point topLeft, short itemUnderPointer);
+// The row of a window with those bounds under a screen point, enabled or not; 0 outside.
+short popupRowAt(const Rect& bounds, const Menu& menu, Point screenPoint);
 // The item of a window with those bounds under a screen point; 0 outside, for a disabled item
 // and past the last one.
 short popupItemAt(const Rect& bounds, const Menu& menu, Point screenPoint);

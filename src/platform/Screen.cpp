@@ -1,6 +1,7 @@
 #include "platform/Screen.h"
 
 #include "platform/CurrentPort.h"
+#include "platform/MenuBar.h"
 #include "platform/ScreenOverlay.h"
 #include "platform/WindowLook.h"
 
@@ -83,6 +84,7 @@ Window* Screen::frontWindow(WindowLayer which) const {
 }
 
 Window* Screen::windowAt(Point p) const {
+  if (inMenuBar(*this, p)) return nullptr;  // the bar is in front of every window
   const auto all = windowsBackToFront();
   for (auto it = all.rbegin(); it != all.rend(); ++it)
     if ((*it)->visible() && (*it)->layer() != WindowLayer::Backdrop && (*it)->bounds().contains(p) &&
@@ -169,6 +171,8 @@ void Screen::composeWindows(cairo_t* cr) const {
       cairo_restore(cr);
     }
   }
+  // The menu bar goes on last, in front of every window.
+  if (menuBarShown()) drawMenuBar(cr, width(), menuBarHilite());
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The document window: its layout, scroll bars, full screen, closing, and the events built for it.
 #include <gtest/gtest.h>
 
+#include "platform/ScreenMetrics.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
@@ -77,7 +78,8 @@ TEST_F(DocWindowTest, TheFirstDocumentOpensFullScreenAndCurrent) {
   // The document's save type record knows its window.
   EXPECT_EQ(doc->file_type->GetWindow(), w);
   EXPECT_TRUE(doc->file_type->IsAttached());
-  EXPECT_EQ(w->bounds(), (platform::Rect{0, 0, 1024, 768}));
+  EXPECT_EQ(w->bounds(), (platform::Rect{0, platform::kMenuBarHeight, 1024, 768 - platform::kMenuBarHeight}))
+      << "the screen below the menu bar";
   EXPECT_FALSE(w->hasGrowBox());
   EXPECT_TRUE(w->hasCloseBox());
   // Small enough to show at 100 %, and the scroll bars hidden.

@@ -1,4 +1,5 @@
 #include "DialogTestSupport.h"
+#include "platform/ScreenMetrics.h"
 
 #include "platform/Alert.h"
 #include "platform/DialogArt.h"
@@ -431,7 +432,8 @@ TEST_F(DialogFixture, AlertShowsCentredAndRecordsItsKindAndText) {
   EXPECT_EQ(runAlert(host_, kAlertId, options), std::optional<int>(2));
   EXPECT_EQ(kindSeen, DialogKind::Caution);
   EXPECT_EQ(boundsSeen.x, (640 - boundsSeen.width) / 2);
-  EXPECT_EQ(boundsSeen.y, (480 - boundsSeen.height) / 2);
+  EXPECT_EQ(boundsSeen.y, kMenuBarHeight + (480 - kMenuBarHeight - boundsSeen.height) / 2)
+      << "below the menu bar";
   const DialogRecord* r = host_.recorder().last();
   ASSERT_TRUE(r);
   EXPECT_EQ(r->templateId, kAlertId);

@@ -1,10 +1,15 @@
 #include "app/hooks/MenuHooks.h"
 
 #include "app/CommandBarMenus.h"
+#include "app/CommandsGeneric.h"
 #include "app/CommandsShortcuts.h"
 #include "app/MenuChoices.h"
+#include "app/MenuItemKeys.h"
 #include "app/MenuTable.h"
+#include "framework/FrameworkHost.h"
 #include "platform/Menu.h"
+#include "platform/MenuBar.h"
+#include "platform/PopupMenu.h"
 #include "palettes/ThumbListSettings.h"
 
 namespace app {
@@ -18,15 +23,28 @@ bool loadMenus(AppContext&, std::string&) {
 }
 
 bool loadCommandBarMenus(AppContext&, std::string&) {
+  // The items take their keys' characters as they are built, before the framework's other services
+  // are installed.
+  Vonti::Tessary::Framework::framework_host_hooks().set_menu_cmd_glyph = SetMenuCmdGlyph;
   LoadCommandMenus();
   // The Help menu holds the program's pages and stays last; the command bars' own Help is empty.
   platform::MenuList& menus = platform::MenuList::instance();
   if (const MENU_INFO& help = GetMenuInfo("MenuBar|Help"); help.menu)
     menus.place(help.id, platform::MenuList::Placement::Off);
   menus.place(kHelpMenuID, platform::MenuList::Placement::Bar);
+  // The bar shows the menus; a menu's items are brought up to date before it drops.
+  platform::setMenuOpening([](platform::Menu& menu) { UpdateMenuItems(menu); });
+  platform::setMenuShortcutNamer(MenuItemKeyText);
+  platform::setMenuBarShown(true);
   return true;
 }
 
-void releaseCommandBarMenus() { ResetCommandMenus(); }
+void releaseCommandBarMenus() {
+  platform::setMenuBarShown(false);
+  platform::setMenuBarHilite(0);
+  platform::setMenuOpening(nullptr);
+  platform::setMenuShortcutNamer(nullptr);
+  ResetCommandMenus();
+}
 
 }  // namespace app

@@ -1,0 +1,126 @@
+// The menu bar of the program started in process, as a user sees it: the bar's titles, File dropped
+// (the commands the program has enabled, the rest grey), a submenu beside its item, Edit with Undo
+// enabled after a stroke, and Undo chosen from the bar taking the stroke away.
+#include <gtest/gtest.h>
+
+#include "InProcessProgram.h"
+#include "ReferenceScreens.h"
+#include "app/CommandBarMenus.h"
+#include "app/CommandsTable.h"
+#include "app/MenuChoices.h"
+#include "platform/ImageCompare.h"
+#include "platform/Menu.h"
+#include "platform/MenuBar.h"
+#include "platform/PopupMenu.h"
+
+namespace {
+
+using namespace inprocess;
+
+constexpr int kTolerance = 40;  // text antialiasing
+
+short ItemOf(platform::Menu& menu, const std::string& key) {
+  for (short i = 1; i <= menu.itemCount(); ++i)
+    if (command_key_of(menu.item(i)) == key) return i;
+  return 0;
+}
+
+platform::Rect TitleOf(const platform::Menu& menu) {
+  for (const platform::MenuBarTitle& t : platform::menuBarTitles())
+    if (t.menu == &menu) return t.rect;
+  ADD_FAILURE() << "no title for " << menu.title();
+  return {};
+}
+
+platform::Point OnTitle(const platform::Menu& menu) {
+  const platform::Rect r = TitleOf(menu);
+  return {r.x + r.width / 2, r.height / 2};
+}
+
+// The screen point of an item of a menu dropped from the bar.
+platform::Point OnItem(platform::Backend& backend, const platform::Menu& menu, short item) {
+  const platform::Rect b =
+      platform::droppedMenuBounds(backend.screen(), menu, {TitleOf(menu).x, platform::kMenuBarHeight});
+  return {b.x + 24, b.y + 1 + (item - 1) * platform::kPopupItemHeight + platform::kPopupItemHeight / 2};
+}
+
+// The first enabled item of a dropped menu that opens a submenu and shows whole on a screen of that
+// height; 0 when none does.
+short FirstSubmenuItem(const platform::Menu& menu, int screenHeight) {
+  for (short i = 1; i <= menu.itemCount(); ++i) {
+    const int bottom = platform::kMenuBarHeight + 1 + i * platform::kPopupItemHeight;
+    if (platform::submenuIdOf(*menu.item(i)) && menu.isItemEnabled(i) && bottom <= screenHeight) return i;
+  }
+  return 0;
+}
+
+TEST(MenuBarProgram, TheBarItsMenusAndUndoChosenFromIt) {
+  Program program(800, 600);
+  ASSERT_TRUE(program.started) << program.failure;
+  platform::Backend& backend = *program.context.backend;
+  ASSERT_TRUE(platform::menuBarShown());
+  platform::Menu* file = GetMenuInfo("MenuBar|File").menu;
+  platform::Menu* edit = GetMenuInfo("MenuBar|Edit").menu;
+  ASSERT_TRUE(file && edit);
+  const platform::Surface blank = program.Screen();
+  referencescreens::ExpectLikeReference(blank, "menu-bar.png", kTolerance);
+
+  {
+    platform::MenuBarTracking tracking(backend);
+    tracking.follow(OnTitle(*file));
+    ASSERT_EQ(tracking.shownMenus(), std::vector<short>{file->id()});
+    EXPECT_TRUE(file->isItemEnabled(ItemOf(*file, "MenuFile|Quit"))) << "brought up to date as it dropped";
+    if (!get_handler("MenuFile|Place")) {
+      EXPECT_FALSE(file->isItemEnabled(ItemOf(*file, "MenuFile|Place")));
+    }
+    referencescreens::ExpectLikeReference(program.Screen(), "menu-bar-file.png", kTolerance);
+
+    // The first menu of the bar with an enabled submenu on the screen: the submenu beside its item.
+    bool opened = false;
+    for (platform::Menu* menu : platform::MenuList::instance().barMenus()) {
+      tracking.follow(OnTitle(*menu));
+      const short opener = FirstSubmenuItem(*menu, backend.screen().height());
+      if (opener == 0) continue;
+      tracking.follow(OnItem(backend, *menu, opener));
+      ASSERT_EQ(tracking.shownMenus().size(), 2u) << menu->title();
+      opened = true;
+      break;
+    }
+    ASSERT_TRUE(opened) << "no menu has a submenu to open";
+    referencescreens::ExpectLikeReference(program.Screen(), "menu-bar-submenu.png", kTolerance);
+  }
+  EXPECT_EQ(platform::countDifferingPixels(blank, program.Screen(), 0), 0u) << "the menus closed";
+
+  program.Stroke(StrokeEvents(program, strokepath::Path(), false));
+  const platform::Surface stroked = program.Screen();
+  const std::size_t stroke = platform::countDifferingPixels(blank, stroked, 0);
+  ASSERT_GT(stroke, 200u);
+  const short undo = ItemOf(*edit, "MenuEdit|Undo");
+  ASSERT_GT(undo, 0);
+  {
+    platform::MenuBarTracking tracking(backend);
+    tracking.follow(OnTitle(*edit));
+    tracking.follow(OnItem(backend, *edit, undo));
+    EXPECT_TRUE(edit->isItemEnabled(undo));
+    referencescreens::ExpectLikeReference(program.Screen(), "menu-bar-edit-undo.png", kTolerance);
+  }
+
+  // Undo chosen with the pointer: a press on Edit's title, a move to Undo, the release there.
+  Event down;
+  down.type = EventType::MouseDown;
+  down.where = OnTitle(*edit);
+  down.button = 1;
+  down.buttons = platform::kLeftButton;
+  Event move = down;
+  move.type = EventType::MouseMoved;
+  move.where = OnItem(backend, *edit, undo);
+  Event up = move;
+  up.type = EventType::MouseUp;
+  up.buttons = 0;
+  for (const Event& e : {down, move, up}) backend.events().post(e);
+  program.Settle();
+  EXPECT_LT(platform::countDifferingPixels(blank, program.Screen(), 0), stroke / 10) << "Undo from the bar";
+  EXPECT_EQ(platform::menuBarHilite(), 0);
+}
+
+}  // namespace
