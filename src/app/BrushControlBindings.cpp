@@ -6,6 +6,7 @@
 #include "app/FunctionDispatcherFunctions.h"
 #include "brushlibrary/BrushDabTypeSettings.h"
 #include "brushlibrary/BrushExpressionSettings.h"
+#include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushSettings.h"
 #include "brushlibrary/BrushSizeSettings.h"
 #include "palettes/SliderProcedures.h"
@@ -78,6 +79,10 @@ void bind_brush_control_functions(DispatcherFunctions& functions) {
   functions.bind("external_set_profile", &external_set_profile);
   functions.bind("external_set_oil_profile", &external_set_oil_profile);
   functions.bind("deformable_brush_changeproc", &deformable_brush_changeproc);
+  functions.bind("set_brush_method", &set_brush_method);
+  functions.bind("set_brush_submethod", &set_brush_submethod);
+  functions.bind("methods_respond_proc", &methods_respond_proc);
+  functions.bind("methods_respond_proc_2", &methods_respond_proc_2);
   const auto popups = brush_expression_popups();
   for (std::size_t i = 0; i < popups.size(); ++i)
     functions.bind(popups[i].change_name, brush_expression_procedures(i).change);
@@ -95,8 +100,9 @@ void bind_brush_slider_procedures() {
 std::span<const script_handler> brush_control_script_handlers() {
   static const std::vector<script_handler> handlers = [] {
     std::vector<script_handler> all;
-    for (auto list : {brush_setting_script_handlers(), brush_size_script_handlers(),
-                      brush_dab_type_script_handlers(), brush_expression_script_handlers()})
+    for (auto list :
+         {brush_setting_script_handlers(), brush_size_script_handlers(), brush_dab_type_script_handlers(),
+          brush_expression_script_handlers(), brush_method_script_handlers()})
       all.insert(all.end(), list.begin(), list.end());
     return all;
   }();

@@ -1,6 +1,7 @@
 #include "brushlibrary/BrushDabTypeSettings.h"
 
 #include "brushlibrary/BrushBuildTest.h"
+#include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushObjectHooks.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/RenderedBrushUpdate.h"
@@ -30,11 +31,6 @@ struct Traits {
   bool angle(std::int8_t kind) const { return kind == kAngleExpression; }
 };
 
-// The method category is chosen with the brush methods; until they are there no variant is in
-// the category 2 that turns the bleed and resaturation controls off.
-constexpr short kNoMethodsCategory = -1;
-short methods_category() { return kNoMethodsCategory; }
-
 Traits traits_of(const BrushDefinition& d) {
   Traits t{};
   t.d = &d;
@@ -44,7 +40,7 @@ Traits traits_of(const BrushDefinition& d) {
   t.CB = d.is_computed_bristle_brush();
   t.AC = d.uses_airbrush_controls();
   t.FT = d.uses_feature_size();
-  t.M2 = methods_category() == 2;
+  t.M2 = methods_category == kEraserMethod;
   t.RS = d.uses_resat() && !t.M2;
   t.AV = d.uses_angle_variance();
   t.HR = d.uses_head_rotation();

@@ -16,6 +16,7 @@
 #include "brushlibrary/BrushDabTypeSettings.h"
 #include "brushlibrary/BrushExpressionSettings.h"
 #include "brushlibrary/BrushLibraryHooks.h"
+#include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushObjectHooks.h"
 #include "brushlibrary/BrushSettings.h"
 #include "brushlibrary/BrushSizeSettings.h"
@@ -108,12 +109,15 @@ class BrushSettingsTest : public ::testing::Test {
     brush_library_hooks().entry_text = [](short list, short index) {
       return std::to_string(list) + ":" + std::to_string(index);
     };
+    plugin_method_hooks() = PluginMethodHooks{};
+    methods_category = methods_subcategory = 0;
     bdef = BrushDefinition{};
     built_bdef = BrushDefinition{};
     bdef.radius = built_bdef.radius = 10;
     std::vector<script_handler> handlers;
-    for (auto list : {brush_setting_script_handlers(), brush_size_script_handlers(),
-                      brush_dab_type_script_handlers(), brush_expression_script_handlers()})
+    for (auto list :
+         {brush_setting_script_handlers(), brush_size_script_handlers(), brush_dab_type_script_handlers(),
+          brush_expression_script_handlers(), brush_method_script_handlers()})
       handlers.insert(handlers.end(), list.begin(), list.end());
     ASSERT_TRUE(initialize_scripts(handlers));
     reset_script_parse_error();
@@ -201,6 +205,9 @@ class BrushSettingsTest : public ::testing::Test {
   ScopedRestore<BrushObjectHooks> objects_{brush_object_hooks()};
   ScopedRestore<BrushLibraryHooks> library_{brush_library_hooks()};
   ScopedRestore<bool> subst_on_{subst_controls_on};
+  ScopedRestore<short> method_{methods_category};
+  ScopedRestore<short> submethod_{methods_subcategory};
+  ScopedRestore<PluginMethodHooks> plugin_{plugin_method_hooks()};
   SavedGlobals globals_;
   SessionChannelPtr recording_;
   long subst_radius_ = subst_max_radius_log_source().getValue();

@@ -1,5 +1,6 @@
 #include "app/hooks/ControlProcHooks.h"
 
+#include "brushlibrary/BrushMethods.h"
 #include "docwindow/ToolSwitch.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/FloThumbList.h"
@@ -13,6 +14,9 @@ void registerControlProcedures() {
   // The picture model's layer pop-ups.
   register_control_procedure<ProcSlot::stuff_composite_menu>(stuff_composite_menu);
   register_control_procedure<ProcSlot::stuff_composite_depth_menu>(stuff_composite_depth_menu);
+  // The brush method pop-ups.
+  register_control_procedure<ProcSlot::stuff_methods_menu>(stuff_methods_menu);
+  register_control_procedure<ProcSlot::stuff_methods_menu_2>(stuff_methods_menu_2);
   // The tool palette's radio group opens the options of the tool double-clicked.
   register_control_procedure<ProcSlot::tool_double_click>(static_cast<void (*)(short)>(tool_double_click));
   // The Layers card's list and its scroll bar.
