@@ -9,6 +9,7 @@
 #include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushSettings.h"
 #include "brushlibrary/BrushSizeSettings.h"
+#include "brushlibrary/VariantTokens.h"
 #include "palettes/SliderProcedures.h"
 
 namespace {
@@ -100,9 +101,9 @@ void bind_brush_slider_procedures() {
 std::span<const script_handler> brush_control_script_handlers() {
   static const std::vector<script_handler> handlers = [] {
     std::vector<script_handler> all;
-    for (auto list :
-         {brush_setting_script_handlers(), brush_size_script_handlers(), brush_dab_type_script_handlers(),
-          brush_expression_script_handlers(), brush_method_script_handlers()})
+    for (auto list : {brush_setting_script_handlers(), brush_size_script_handlers(),
+                      brush_dab_type_script_handlers(), brush_expression_script_handlers(),
+                      brush_method_script_handlers(), variant_token_script_handlers()})
       all.insert(all.end(), list.begin(), list.end());
     return all;
   }();

@@ -201,6 +201,7 @@ void update_dab_types_menu() {
 void set_brush_source(short source) {
   bdef.brush_source = source;
   palette_update_short(kCatSource, source, false);
+  total_method_update();
   rec_short_parameter_change(kParamSource, source);
   caution_icon();
 }
@@ -230,6 +231,7 @@ void set_dab_type(short type) {
     enable_items(kSourceMenu, 1, 6, true);
   }
   rendered_brush_update();
+  total_method_update();
   if (standard_build_test(true) <= 0) {
     rec_short_parameter_change(kParamDabType, type);
     caution_icon();
@@ -252,6 +254,7 @@ void set_stroke_type(short type) {
     const bool on = c == 35 ? t.GR && t.angle(bdef.grain_animator) : t.GR;
     palette_enable_category(on, c, false);
   }
+  total_method_update();
   apply(kStrokeTypeRules, t);
   caution_icon();
 }

@@ -5,6 +5,7 @@
 
 #include "brushlibrary/BrushBuildTest.h"
 #include "brushlibrary/BrushLibraryHooks.h"
+#include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushObjectHooks.h"
 #include "brushlibrary/BrushSettings.h"
 #include "brushlibrary/BrushVariables.h"
@@ -522,6 +523,7 @@ void update_brush_globals() {
   if (engine.set_pen_type) engine.set_pen_type();
   store_levels();
   rendered_brush_update();
+  inval_method_popup();
   if (BrushDefinition* s = substitution()) {
     if (s->radius > 0) subst_max_radius_log_source() = fixed_of(std::log(double(s->radius)));
     subst_grain = fixed_of(s->grain);

@@ -24,6 +24,7 @@
 #include "brushlibrary/BrushVariantFile.h"
 #include "brushlibrary/SubstitutionListeners.h"
 #include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/VariantTokens.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/Playback.h"
@@ -115,9 +116,9 @@ class BrushSettingsTest : public ::testing::Test {
     built_bdef = BrushDefinition{};
     bdef.radius = built_bdef.radius = 10;
     std::vector<script_handler> handlers;
-    for (auto list :
-         {brush_setting_script_handlers(), brush_size_script_handlers(), brush_dab_type_script_handlers(),
-          brush_expression_script_handlers(), brush_method_script_handlers()})
+    for (auto list : {brush_setting_script_handlers(), brush_size_script_handlers(),
+                      brush_dab_type_script_handlers(), brush_expression_script_handlers(),
+                      brush_method_script_handlers(), variant_token_script_handlers()})
       handlers.insert(handlers.end(), list.begin(), list.end());
     ASSERT_TRUE(initialize_scripts(handlers));
     reset_script_parse_error();
@@ -208,6 +209,7 @@ class BrushSettingsTest : public ::testing::Test {
   ScopedRestore<short> method_{methods_category};
   ScopedRestore<short> submethod_{methods_subcategory};
   ScopedRestore<PluginMethodHooks> plugin_{plugin_method_hooks()};
+  ScopedRestore<VariantTokenHooks> tokens_{variant_token_hooks()};
   SavedGlobals globals_;
   SessionChannelPtr recording_;
   long subst_radius_ = subst_max_radius_log_source().getValue();
