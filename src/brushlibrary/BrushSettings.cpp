@@ -35,16 +35,18 @@ constexpr BrushSliderMember kSliders[] = {
 #undef FLT
 #undef I16
 
-#define BIT(mask) mask, nullptr
-#define BYTE(name) 0u, &BrushDefinition::name
+#define BIT(mask) mask, nullptr, nullptr
+#define BYTE(name) 0u, &BrushDefinition::name, nullptr
+#define U8(name) 0u, nullptr, &BrushDefinition::name
 constexpr BrushCheckMember kChecks[] = {
-#define BRUSH_CHECK(keyword, parameter, field, notify, category, setter, change) \
-  {keyword, parameter, field, notify, category, setter, change},
+#define BRUSH_CHECK(keyword, parameter, field, notify, category, setter, change, ...) \
+  {keyword, parameter, field, notify, category, setter, change __VA_OPT__(, ) __VA_ARGS__},
 #include "brushlibrary/BrushCheckMembers.def"
 #undef BRUSH_CHECK
 };
 #undef BIT
 #undef BYTE
+#undef U8
 
 constexpr std::size_t kSliderCount = std::size(kSliders);
 constexpr std::size_t kCheckCount = std::size(kChecks);
@@ -93,6 +95,19 @@ void run_extras(const BrushSliderMember& m, std::uint32_t x) {
   }
   if (x & kXI) invalidate_ghost();
   if (x & kXRespond) brush_slider_respond(m);
+}
+
+void store_check(const BrushCheckMember& m, bool on) {
+  if (m.byte_field) bdef.*m.byte_field = on;
+  else if (m.count_field) bdef.*m.count_field = on ? 1 : 0;
+  else if (on) bdef.behavior_flags |= m.bit;
+  else bdef.behavior_flags &= ~m.bit;
+}
+
+bool check_state(const BrushCheckMember& m) {
+  if (m.byte_field) return bdef.*m.byte_field;
+  if (m.count_field) return bdef.*m.count_field != 0;
+  return (bdef.behavior_flags & m.bit) != 0;
 }
 
 // A played-back value: scaled where the member scales, held where the engine counts with it.
@@ -149,7 +164,8 @@ bool handle_check(const BrushCheckMember& m, script_handler self, short mode, se
       if (mode == kHandlerPrintText) {
         output_check_box(m.keyword, value);
       } else if (mode == kHandlerPlayBack) {
-        brush_check_set(m, value);
+        if (m.setter_notify == kPlayThroughChange) brush_check_change(m, value != 0);
+        else brush_check_set(m, value);
         rec_short_parameter_change(m.parameter, value);
       }
       return true;
@@ -244,25 +260,23 @@ void brush_slider_change(const BrushSliderMember& m) {
 }
 
 void brush_slider_respond(const BrushSliderMember& m) {
-  apply_field(m);
+  if (!(m.setter_extras & kXRespondKeepsField)) apply_field(m);
   run_extras(m, m.respond_extras & ~kXRespond);
 }
 
 void brush_check_set(const BrushCheckMember& m, short on) {
-  if (m.byte_field) bdef.*m.byte_field = on != 0;
-  else if (on) bdef.behavior_flags |= m.bit;
-  else bdef.behavior_flags &= ~m.bit;
-  const bool now = m.byte_field ? bdef.*m.byte_field : (bdef.behavior_flags & m.bit) != 0;
+  store_check(m, on != 0);
+  const bool now = check_state(m);
   if (m.setter_notify == kNotifyShort) palette_update_short(m.category, now ? 1 : 0, false);
   else palette_update_bool(m.category, now, false);
+  if (m.enables >= 0) palette_enable_category(now, m.enables, false);
 }
 
 void brush_check_change(const BrushCheckMember& m, bool on) {
-  if (m.byte_field) bdef.*m.byte_field = on;
-  else if (on) bdef.behavior_flags |= m.bit;
-  else bdef.behavior_flags &= ~m.bit;
+  store_check(m, on);
   rec_short_parameter_change(m.parameter, on ? 1 : 0);
-  palette_update_bool(m.category, on, false);
+  palette_update_bool(m.category, check_state(m), false);
+  if (m.enables >= 0) palette_enable_category(on, m.enables, false);
 }
 
 bool handle_long_setting(short parameter, SliderParameterType type, script_handler self, short mode,

@@ -22,6 +22,7 @@
 #include "brushlibrary/BrushSizeSettings.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/BrushVariantFile.h"
+#include "brushlibrary/BrushWaterSettings.h"
 #include "brushlibrary/SubstitutionListeners.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "brushlibrary/VariantTokens.h"
@@ -116,9 +117,10 @@ class BrushSettingsTest : public ::testing::Test {
     built_bdef = BrushDefinition{};
     bdef.radius = built_bdef.radius = 10;
     std::vector<script_handler> handlers;
-    for (auto list : {brush_setting_script_handlers(), brush_size_script_handlers(),
-                      brush_dab_type_script_handlers(), brush_expression_script_handlers(),
-                      brush_method_script_handlers(), variant_token_script_handlers()})
+    for (auto list :
+         {brush_setting_script_handlers(), brush_size_script_handlers(), brush_dab_type_script_handlers(),
+          brush_expression_script_handlers(), brush_method_script_handlers(), variant_token_script_handlers(),
+          brush_water_script_handlers()})
       handlers.insert(handlers.end(), list.begin(), list.end());
     ASSERT_TRUE(initialize_scripts(handlers));
     reset_script_parse_error();

@@ -162,9 +162,11 @@ TEST_F(BrushSettingsTest, EveryMemberSurvivesRecordPrintParseAndReplay) {
       EXPECT_EQ(parsed, token);
       bdef.behavior_flags = on ? 0 : ~0u;
       ASSERT_TRUE(run(parsed, kHandlerPlayBack));
-      const bool now = m.byte_field ? bdef.*m.byte_field : (bdef.behavior_flags & m.bit) != 0;
+      const bool now = m.byte_field    ? bdef.*m.byte_field
+                       : m.count_field ? bdef.*m.count_field != 0
+                                       : (bdef.behavior_flags & m.bit) != 0;
       EXPECT_EQ(now, on != 0) << m.keyword;
-      if (!m.byte_field) {
+      if (!m.byte_field && !m.count_field) {
         EXPECT_EQ(bdef.behavior_flags, on ? m.bit : ~m.bit) << m.keyword;
       }
     }
