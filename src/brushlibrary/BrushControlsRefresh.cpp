@@ -84,11 +84,13 @@ void reset_interface() {
 
   // Every member slider and check box shows its value.
   for (const BrushSliderMember& m : brush_slider_members()) {
-    if (m.float_field) show_fixed(m.category, *m.global);
+    if (m.float_field || (m.setter_extras & kXNoField)) show_fixed(m.category, *m.global);
     else palette_update_short(m.category, d.*m.short_field, false);
   }
   for (const BrushCheckMember& m : brush_check_members()) {
-    const bool on = m.byte_field ? d.*m.byte_field : (d.behavior_flags & m.bit) != 0;
+    const bool on = m.byte_field    ? d.*m.byte_field
+                    : m.count_field ? d.*m.count_field != 0
+                                    : (d.behavior_flags & m.bit) != 0;
     palette_update_bool(m.category, on, false);
   }
   enable(!d.is_computed_brush() || d.is_liquid_ink_bristle_brush(), 154);

@@ -1,6 +1,7 @@
 #include "brushlibrary/BrushSettings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "picture/hooks/PaletteHooks.h"
+#include "raster/BrushState.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/TokenStream.h"
 #include "scripting/Playback.h"
@@ -18,6 +20,7 @@
 
 #define FLT(name) &BrushDefinition::name, nullptr
 #define I16(name) nullptr, &BrushDefinition::name
+#define NOFIELD() nullptr, nullptr
 #define BRUSH_SLIDER(keyword, parameter, text, field, global, ...) long global = 0;
 #include "brushlibrary/BrushSettingMembers.def"
 #undef BRUSH_SLIDER
@@ -34,6 +37,7 @@ constexpr BrushSliderMember kSliders[] = {
 };
 #undef FLT
 #undef I16
+#undef NOFIELD
 
 #define BIT(mask) mask, nullptr, nullptr
 #define BYTE(name) 0u, &BrushDefinition::name, nullptr
@@ -67,8 +71,15 @@ void engine(void (*VariantSwitchHooks::*entry)()) {
 }
 
 void apply_field(const BrushSliderMember& m) {
+  if (m.setter_extras & kXNoField) return;
   if (m.float_field) {
     bdef.*m.float_field = float(*m.global) * (1.0f / 65536);
+    if (m.setter_extras & (kXDepthState | kXSmoothingState)) {
+      const auto fixed = std::int32_t(std::trunc(double(bdef.*m.float_field) * 65536.0 + 0.5));
+      const bool depth = (m.setter_extras & kXDepthState) != 0;
+      (depth ? BSR.depth : BSR.smoothing) = fixed;
+      (depth ? BSR.depth8 : BSR.smoothing8) = std::uint16_t(fixed >> 8);
+    }
   } else {
     bdef.*m.short_field = whole(*m.global);
     if (m.setter_extras & kXInbetweens) g_brush_inbetweens = bdef.*m.short_field;
@@ -76,7 +87,7 @@ void apply_field(const BrushSliderMember& m) {
 }
 
 void notify(const BrushSliderMember& m, bool live) {
-  if (m.float_field) palette_update_fixed(m.category, *m.global, live);
+  if (m.float_field || (m.setter_extras & kXNoField)) palette_update_fixed(m.category, *m.global, live);
   else palette_update_short(m.category, bdef.*m.short_field, live);
 }
 
@@ -325,6 +336,7 @@ void update_member_globals() {
   constexpr std::uint32_t kSaveRestoreDamping = 0x20;
   for (const auto& m : kSliders) {
     if (m.float_field == &BrushDefinition::damping && !(bdef.dab_flags & kSaveRestoreDamping)) continue;
+    if (m.setter_extras & kXNoField) continue;
     if (m.float_field) *m.global = long(double(bdef.*m.float_field) * 65536 + 0.5);
     else *m.global = long(bdef.*m.short_field) * 65536;
   }

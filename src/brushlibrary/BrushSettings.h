@@ -39,13 +39,16 @@ enum BrushExtras : std::uint32_t {
   kXScalesOnPlayback = 1u << 14,   // played back at the playback's scale
   kXBristleCount = 1u << 15,       // a played-back value is held to 1 .. 30 bristles
   kXRespondKeepsField = 1u << 16,  // the respond procedure records and shows, the field stays
+  kXNoField = 1u << 17,            // the control value is the setting: no field, nothing loads it
+  kXDepthState = 1u << 18,         // the brush state keeps the impasto depth too
+  kXSmoothingState = 1u << 19,     // and the impasto smoothing
 };
 
 struct BrushSliderMember {
   const char* keyword;
   short parameter;
   SliderParameterType text;
-  float BrushDefinition::*float_field;  // one of the two is set
+  float BrushDefinition::*float_field;  // one of the two is set (none with kXNoField)
   std::int16_t BrushDefinition::*short_field;
   long* global;
   short category;
@@ -77,11 +80,13 @@ struct BrushCheckMember {
 // The control globals of the sliders.
 #define FLT(name) 0
 #define I16(name) 0
+#define NOFIELD() 0
 #define BRUSH_SLIDER(keyword, parameter, text, field, global, ...) extern long global;
 #include "brushlibrary/BrushSettingMembers.def"
 #undef BRUSH_SLIDER
 #undef FLT
 #undef I16
+#undef NOFIELD
 
 // The number of in-between points of a cubic stroke, as the stroke driver reads it.
 extern int g_brush_inbetweens;

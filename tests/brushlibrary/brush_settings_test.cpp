@@ -34,7 +34,11 @@ TEST(BrushSettingTable, EveryMemberIsItsTokenTableRow) {
     EXPECT_TRUE(row->is_long) << m.keyword;
     EXPECT_TRUE(parameters.insert(m.parameter).second) << m.keyword;
     EXPECT_TRUE(categories.insert(m.category).second) << m.keyword;
-    EXPECT_NE(m.float_field == nullptr, m.short_field == nullptr) << m.keyword;
+    if (m.setter_extras & kXNoField) {
+      EXPECT_TRUE(m.float_field == nullptr && m.short_field == nullptr) << m.keyword;
+    } else {
+      EXPECT_NE(m.float_field == nullptr, m.short_field == nullptr) << m.keyword;
+    }
   }
   for (const BrushCheckMember& m : brush_check_members()) {
     const ScriptParameterRow* row = script_parameter_row(m.parameter);
@@ -149,7 +153,9 @@ TEST_F(BrushSettingsTest, EveryMemberSurvivesRecordPrintParseAndReplay) {
     bdef = BrushDefinition{};
     ASSERT_TRUE(run(parsed, kHandlerPlayBack)) << m.keyword;
     const double expected = m.float_field ? double(float(value) / 65536) : std::floor(value / 65536.0 + 0.5);
-    EXPECT_DOUBLE_EQ(field_of(m), expected) << m.keyword;
+    if (!(m.setter_extras & kXNoField)) {
+      EXPECT_DOUBLE_EQ(field_of(m), expected) << m.keyword;
+    }
     EXPECT_EQ(*m.global, value) << m.keyword;
   }
   for (const BrushCheckMember& m : brush_check_members()) {
