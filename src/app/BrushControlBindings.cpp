@@ -6,6 +6,7 @@
 #include "app/FunctionDispatcherFunctions.h"
 #include "brushlibrary/BrushDabTypeSettings.h"
 #include "brushlibrary/BrushExpressionSettings.h"
+#include "brushlibrary/BrushImpastoSettings.h"
 #include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushSettings.h"
 #include "brushlibrary/BrushSizeSettings.h"
@@ -90,6 +91,11 @@ void bind_brush_control_functions(DispatcherFunctions& functions) {
   functions.bind("post_diffuse_respond_proc", &post_diffuse_respond_proc);
   functions.bind("set_resat_taper", &set_resat_taper);
   functions.bind("resat_taper_respond_proc", &resat_taper_respond_proc);
+  functions.bind("draw_to_changeproc", &draw_to_changeproc);
+  functions.bind("depth_method_changeproc", &depth_method_changeproc);
+  functions.bind("impasto_invert_changeproc", &impasto_invert_changeproc);
+  functions.bind("impasto_negative_depth_changeproc", &impasto_negative_depth_changeproc);
+  functions.bind("set_liquid_ink_type", &set_liquid_ink_type);
   functions.bind("set_brush_method", &set_brush_method);
   functions.bind("set_brush_submethod", &set_brush_submethod);
   functions.bind("methods_respond_proc", &methods_respond_proc);
@@ -114,7 +120,7 @@ std::span<const script_handler> brush_control_script_handlers() {
     for (auto list :
          {brush_setting_script_handlers(), brush_size_script_handlers(), brush_dab_type_script_handlers(),
           brush_expression_script_handlers(), brush_method_script_handlers(), variant_token_script_handlers(),
-          brush_water_script_handlers()})
+          brush_water_script_handlers(), brush_impasto_script_handlers()})
       all.insert(all.end(), list.begin(), list.end());
     return all;
   }();

@@ -1,6 +1,7 @@
 #include "brushlibrary/BrushDabTypeSettings.h"
 
 #include "brushlibrary/BrushBuildTest.h"
+#include "brushlibrary/BrushImpastoSettings.h"
 #include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushObjectHooks.h"
 #include "brushlibrary/BrushVariables.h"
@@ -230,6 +231,7 @@ void set_dab_type(short type) {
   } else if (type == 13) {
     enable_items(kSourceMenu, 1, 6, true);
   }
+  impasto_drawto_popup_check();
   rendered_brush_update();
   total_method_update();
   if (standard_build_test(true) <= 0) {

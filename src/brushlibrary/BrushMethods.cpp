@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "brushlibrary/BrushImpastoSettings.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "picture/hooks/LayerOpsHooks.h"
@@ -134,6 +135,7 @@ void methods_respond_proc() {
   if (pen_type >= 0) bdef.pen_type = pen_type;
   engine_pen_type();
   rec_method();
+  impasto_drawto_popup_check();
   palette_enable_wet_controls(bdef.wet != 0 || bdef.is_water_color_brush(), false);
   palette_enable_clone_controls(methods_category == kCloningMethod || bdef.clone_sample, false);
   const bool grain = bdef.uses_grain();

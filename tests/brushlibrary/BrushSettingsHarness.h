@@ -15,6 +15,7 @@
 #include "ScopedRestore.h"
 #include "brushlibrary/BrushDabTypeSettings.h"
 #include "brushlibrary/BrushExpressionSettings.h"
+#include "brushlibrary/BrushImpastoSettings.h"
 #include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushObjectHooks.h"
@@ -120,7 +121,7 @@ class BrushSettingsTest : public ::testing::Test {
     for (auto list :
          {brush_setting_script_handlers(), brush_size_script_handlers(), brush_dab_type_script_handlers(),
           brush_expression_script_handlers(), brush_method_script_handlers(), variant_token_script_handlers(),
-          brush_water_script_handlers()})
+          brush_water_script_handlers(), brush_impasto_script_handlers()})
       handlers.insert(handlers.end(), list.begin(), list.end());
     ASSERT_TRUE(initialize_scripts(handlers));
     reset_script_parse_error();

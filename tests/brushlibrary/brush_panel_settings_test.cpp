@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "brushlibrary/BrushImpastoSettings.h"
+#include "platform/Menu.h"
 #include "raster/BrushState.h"
 
 namespace brush_settings_test {
@@ -52,6 +54,75 @@ TEST_F(BrushSettingsTest, ComputedBristleRandomnessSetsTheBrushUp) {
     EXPECT_EQ(set_up, bdef.is_computed_brush()) << "dab type " << dab_type;
     EXPECT_FLOAT_EQ(bdef.bristle_random_volume, 0.5f);
   }
+}
+
+}  // namespace
+}  // namespace brush_settings_test
+
+namespace brush_settings_test {
+namespace {
+
+TEST_F(BrushSettingsTest, DrawToItemsSetTheMaskAndRecordIt) {
+  struct Case {
+    std::uint16_t mask;
+    short item;
+    std::uint16_t after;
+  } const cases[] = {
+      {0x5, 1, 0x6},
+      {0x5, 7, 0x5},
+      {0x2, 0, 0x1},
+      {0x8, 2, 0xB},
+  };
+  for (const Case& c : cases) {
+    bdef.z_drawing_mask = c.mask;
+    recording_ = open_memory_writer(true);
+    draw_to_changeproc(c.item);
+    EXPECT_EQ(bdef.z_drawing_mask, c.after) << c.item;
+    EXPECT_EQ(recorded(), short_token(119, std::int16_t(c.after))) << c.item;
+  }
+  bdef.z_drawing_mask = 0x3;
+  EXPECT_EQ(draw_to_valueproc(), 2);
+}
+
+TEST_F(BrushSettingsTest, AWatercolourBrushDrawsToColourOnly) {
+  platform::Menu& menu = platform::MenuList::instance().insert(kImpastoDrawToMenu, "",
+                                                               platform::MenuList::Placement::Hierarchical);
+  for (int i = 0; i < 3; ++i) menu.appendItem("item");
+  bdef.dab_type = 0;
+  bdef.z_drawing_mask = 0x2;
+  impasto_drawto_popup_check();
+  EXPECT_EQ(bdef.z_drawing_mask, 0x2) << "a plain brush may draw depth";
+  EXPECT_TRUE(recorded().empty());
+  for (int dab = 0; dab < 64; ++dab) {
+    BrushDefinition d;
+    d.dab_type = dab;
+    if (d.is_water_color_brush()) {
+      bdef.dab_type = dab;
+      break;
+    }
+  }
+  ASSERT_TRUE(bdef.is_water_color_brush());
+  impasto_drawto_popup_check();
+  EXPECT_EQ(bdef.z_drawing_mask, 0x1);
+  EXPECT_EQ(recorded(), short_token(119, 1));
+  EXPECT_FALSE(menu.isItemEnabled(2));
+  platform::MenuList::instance().remove(kImpastoDrawToMenu);
+}
+
+TEST_F(BrushSettingsTest, DepthMethodAndInkTypeAreItemsFromOne) {
+  depth_method_changeproc(0);
+  EXPECT_EQ(bdef.z_drawing_type, 1);
+  ASSERT_TRUE(run(short_token(120, 5), kHandlerPlayBack));
+  EXPECT_EQ(bdef.z_drawing_type, 5);
+  EXPECT_EQ(depth_method_valueproc(), 4);
+  recording_ = open_memory_writer(true);
+  set_liquid_ink_type(0);
+  EXPECT_EQ(bdef.liquid_ink_type, 1);
+  EXPECT_EQ(recorded(), short_token(133, 0));
+  Bytes token;
+  ASSERT_TRUE(parse("impasto_negative_depth checked", &token));
+  ASSERT_TRUE(run(token, kHandlerPlayBack));
+  EXPECT_EQ(bdef.z_drawing_mask & kDrawSubtract, kDrawSubtract);
 }
 
 }  // namespace
