@@ -6,8 +6,12 @@
 #include "app/FunctionDispatcherFunctions.h"
 #include "brushlibrary/BrushDabTypeSettings.h"
 #include "brushlibrary/BrushExpressionSettings.h"
+#include "brushlibrary/BrushImpastoSettings.h"
+#include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushSettings.h"
 #include "brushlibrary/BrushSizeSettings.h"
+#include "brushlibrary/BrushWaterSettings.h"
+#include "brushlibrary/VariantTokens.h"
 #include "palettes/SliderProcedures.h"
 
 namespace {
@@ -42,6 +46,9 @@ constexpr NamedSlider kOwnSliders[] = {
     {"cvar_h_respond", cvar_h_respond, pp_cvar_h_stuffer},
     {"cvar_s_respond", cvar_s_respond, pp_cvar_s_stuffer},
     {"cvar_v_respond", cvar_v_respond, pp_cvar_v_stuffer},
+    {"wet_fringe_changeproc", wet_fringe_changeproc, fringe_stuffer},
+    {"post_diffuse_changeproc", post_diffuse_changeproc, post_diffuse_stuffer},
+    {"resat_taper_changeproc", resat_taper_changeproc, resat_taper_stuffer},
 };
 
 }  // namespace
@@ -78,6 +85,21 @@ void bind_brush_control_functions(DispatcherFunctions& functions) {
   functions.bind("external_set_profile", &external_set_profile);
   functions.bind("external_set_oil_profile", &external_set_oil_profile);
   functions.bind("deformable_brush_changeproc", &deformable_brush_changeproc);
+  functions.bind("set_fringe", &set_fringe);
+  functions.bind("fringe_respond_proc", &fringe_respond_proc);
+  functions.bind("set_post_diffuse", &set_post_diffuse);
+  functions.bind("post_diffuse_respond_proc", &post_diffuse_respond_proc);
+  functions.bind("set_resat_taper", &set_resat_taper);
+  functions.bind("resat_taper_respond_proc", &resat_taper_respond_proc);
+  functions.bind("draw_to_changeproc", &draw_to_changeproc);
+  functions.bind("depth_method_changeproc", &depth_method_changeproc);
+  functions.bind("impasto_invert_changeproc", &impasto_invert_changeproc);
+  functions.bind("impasto_negative_depth_changeproc", &impasto_negative_depth_changeproc);
+  functions.bind("set_liquid_ink_type", &set_liquid_ink_type);
+  functions.bind("set_brush_method", &set_brush_method);
+  functions.bind("set_brush_submethod", &set_brush_submethod);
+  functions.bind("methods_respond_proc", &methods_respond_proc);
+  functions.bind("methods_respond_proc_2", &methods_respond_proc_2);
   const auto popups = brush_expression_popups();
   for (std::size_t i = 0; i < popups.size(); ++i)
     functions.bind(popups[i].change_name, brush_expression_procedures(i).change);
@@ -95,8 +117,10 @@ void bind_brush_slider_procedures() {
 std::span<const script_handler> brush_control_script_handlers() {
   static const std::vector<script_handler> handlers = [] {
     std::vector<script_handler> all;
-    for (auto list : {brush_setting_script_handlers(), brush_size_script_handlers(),
-                      brush_dab_type_script_handlers(), brush_expression_script_handlers()})
+    for (auto list :
+         {brush_setting_script_handlers(), brush_size_script_handlers(), brush_dab_type_script_handlers(),
+          brush_expression_script_handlers(), brush_method_script_handlers(), variant_token_script_handlers(),
+          brush_water_script_handlers(), brush_impasto_script_handlers()})
       all.insert(all.end(), list.begin(), list.end());
     return all;
   }();

@@ -12,6 +12,7 @@
 #include "brushes/Brush.h"
 #include "brushes/BrushInit.h"
 #include "brushlibrary/BrushCache.h"
+#include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushVariables.h"
 #include "colour/CurrentColors.h"
 #include "materials/PaperGrain.h"
@@ -135,6 +136,7 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   f.fc_opacity_mask_norm = fc_opacity_mask_norm;
   f.fc_opacity_mask_inv = fc_opacity_mask_inv;
   f.load_pixel_layer = load_pixel_layer;
+  f.get_methods_category = get_methods_category;
   f.load_pixel = load_pixel;
   f.load_averaged_pixel = load_averaged_pixel;
   f.load_averaged_pixel_depth = load_averaged_pixel_depth;

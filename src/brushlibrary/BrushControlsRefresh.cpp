@@ -2,12 +2,16 @@
 
 #include "brushlibrary/BrushBuildTest.h"
 #include "brushlibrary/BrushExpressionSettings.h"
+#include "brushlibrary/BrushImpastoSettings.h"
+#include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushSettings.h"
 #include "brushlibrary/BrushSizeSettings.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/BrushVariantFile.h"
+#include "brushlibrary/BrushWaterSettings.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "picture/hooks/PaletteHooks.h"
+#include "picture/records/DigitalWet.h"
 
 namespace {
 
@@ -60,6 +64,45 @@ void show_expressions(const BrushDefinition& d) {
   enable_disable_rank_direction_slider(false);
 }
 
+constexpr short kWaterParameters[] = {142, 143, 144, 145, 146, 147, 148, 149, 150, 167};
+bool is_water_member(short parameter) {
+  for (short p : kWaterParameters)
+    if (p == parameter) return true;
+  return false;
+}
+
+// The water, well, airbrush, impasto, liquid ink, wet paint and oil panels.
+void show_panels(const BrushDefinition& d, bool wet) {
+  const bool computed = d.is_computed_brush(), hose = image_hose(d);
+  const bool m2 = methods_category == kEraserMethod;
+  const bool oil = d.is_digital_oil_brush(), depth = draws_depth(d);
+  const bool ink = d.is_liquid_ink_brush() || d.is_eraser();
+  enable(d.uses_resat() && !m2, 79);
+  enable(!hose && !m2 && !oil, 14);
+  show_fixed(44, global_resat_taper);
+  enable(!computed && !hose && !m2, 44);
+  enable(!computed && !hose && !m2, 335);
+  enable(!computed && !hose && !m2, 404);
+  if (wet) {
+    palette_update_void(356, false);
+    wind_direction_update_proc(false);
+  }
+  palette_enable_wet_controls(wet, false);
+  for (short c : {85, 58, 48, 57}) enable(d.uses_airbrush_controls(), c);
+  palette_update_short(216, draw_to_valueproc(), false);
+  palette_update_short(215, depth_method_valueproc(), false);
+  palette_update_bool(217, (d.z_drawing_mask & kDrawInvert) != 0, false);
+  palette_update_bool(218, (d.z_drawing_mask & kDrawSubtract) != 0, false);
+  for (short c : {162, 163, 218, 214}) enable(depth, c);
+  for (short c : {215, 217, 219, 220}) enable(depth && !oil, c);
+  palette_update_short(52, get_liquid_ink_type_value(), false);
+  for (short c : {83, 89, 59, 52, 56, 78, 77, 16, 18, 17}) enable(ink, c);
+  show_fixed(354, global_post_diffuse);
+  show_fixed(355, global_wet_fringe);
+  for (short c : {354, 355}) enable(d.is_digital_wet_brush(), c);
+  for (short c = 66; c <= 74; ++c) enable(oil, c);
+}
+
 }  // namespace
 
 void reset_interface() {
@@ -82,13 +125,19 @@ void reset_interface() {
   enable(d.dab_type != 1 && !d.is_computed_brush() && !hose, 82);
   for (short category : {10, 11, 13, 12}) enable(d.uses_angle_variance(), category);
 
-  // Every member slider and check box shows its value.
+  // Every member slider and check box shows its value; the water panel only for a wet brush,
+  // so that another brush leaves it showing what it showed.
+  const bool wet = d.wet != 0 || d.is_water_color_brush();
   for (const BrushSliderMember& m : brush_slider_members()) {
-    if (m.float_field) show_fixed(m.category, *m.global);
+    if (!wet && is_water_member(m.parameter)) continue;
+    if (m.float_field || (m.setter_extras & kXNoField)) show_fixed(m.category, *m.global);
     else palette_update_short(m.category, d.*m.short_field, false);
   }
   for (const BrushCheckMember& m : brush_check_members()) {
-    const bool on = m.byte_field ? d.*m.byte_field : (d.behavior_flags & m.bit) != 0;
+    if (!wet && is_water_member(m.parameter)) continue;
+    const bool on = m.byte_field    ? d.*m.byte_field
+                    : m.count_field ? d.*m.count_field != 0
+                                    : (d.behavior_flags & m.bit) != 0;
     palette_update_bool(m.category, on, false);
   }
   enable(!d.is_computed_brush() || d.is_liquid_ink_bristle_brush(), 154);
@@ -111,6 +160,7 @@ void reset_interface() {
   enable(d.uses_feature_size(), 47);
   enable(!d.is_digital_oil_brush(), 24);
   enable(!d.is_digital_oil_brush(), 241);
+  show_panels(d, wet);
   palette_swap_stop_update(kept);
 
   show_fixed(15, global_boost);

@@ -1,6 +1,8 @@
 #include "brushlibrary/BrushDabTypeSettings.h"
 
 #include "brushlibrary/BrushBuildTest.h"
+#include "brushlibrary/BrushImpastoSettings.h"
+#include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushObjectHooks.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/RenderedBrushUpdate.h"
@@ -30,11 +32,6 @@ struct Traits {
   bool angle(std::int8_t kind) const { return kind == kAngleExpression; }
 };
 
-// The method category is chosen with the brush methods; until they are there no variant is in
-// the category 2 that turns the bleed and resaturation controls off.
-constexpr short kNoMethodsCategory = -1;
-short methods_category() { return kNoMethodsCategory; }
-
 Traits traits_of(const BrushDefinition& d) {
   Traits t{};
   t.d = &d;
@@ -44,7 +41,7 @@ Traits traits_of(const BrushDefinition& d) {
   t.CB = d.is_computed_bristle_brush();
   t.AC = d.uses_airbrush_controls();
   t.FT = d.uses_feature_size();
-  t.M2 = methods_category() == 2;
+  t.M2 = methods_category == kEraserMethod;
   t.RS = d.uses_resat() && !t.M2;
   t.AV = d.uses_angle_variance();
   t.HR = d.uses_head_rotation();
@@ -205,6 +202,7 @@ void update_dab_types_menu() {
 void set_brush_source(short source) {
   bdef.brush_source = source;
   palette_update_short(kCatSource, source, false);
+  total_method_update();
   rec_short_parameter_change(kParamSource, source);
   caution_icon();
 }
@@ -233,7 +231,9 @@ void set_dab_type(short type) {
   } else if (type == 13) {
     enable_items(kSourceMenu, 1, 6, true);
   }
+  impasto_drawto_popup_check();
   rendered_brush_update();
+  total_method_update();
   if (standard_build_test(true) <= 0) {
     rec_short_parameter_change(kParamDabType, type);
     caution_icon();
@@ -256,6 +256,7 @@ void set_stroke_type(short type) {
     const bool on = c == 35 ? t.GR && t.angle(bdef.grain_animator) : t.GR;
     palette_enable_category(on, c, false);
   }
+  total_method_update();
   apply(kStrokeTypeRules, t);
   caution_icon();
 }

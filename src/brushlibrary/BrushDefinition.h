@@ -268,6 +268,15 @@ struct BrushDefinition {
   bool is_digital_wet_brush() const { return InRange(pen_type, 35, 39); }
   bool is_marker_brush() const { return pen_type == 38 || pen_type == 39; }
 
+  // Hands every setting in which this definition differs from `base` to the callbacks as a script
+  // parameter change (BrushModifiedFields.cpp): short and long values by parameter number, a
+  // string by token number. `context` is passed through.
+  using ShortFieldProc = void (*)(void* context, short parameter, int16_t value);
+  using LongFieldProc = void (*)(void* context, short parameter, int32_t value);
+  using StringFieldProc = void (*)(void* context, short token, const unsigned char* text);
+  void encode_modified_fields(void* context, const BrushDefinition& base, ShortFieldProc short_proc,
+                              LongFieldProc long_proc, StringFieldProc string_proc) const;
+
  private:
   // a <= v <= b as one unsigned difference, so that a negative value is outside every range.
   static constexpr bool InRange(int32_t v, int32_t a, int32_t b) {

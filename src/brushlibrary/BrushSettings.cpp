@@ -1,6 +1,7 @@
 #include "brushlibrary/BrushSettings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "picture/hooks/PaletteHooks.h"
+#include "raster/BrushState.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/TokenStream.h"
 #include "scripting/Playback.h"
@@ -18,6 +20,7 @@
 
 #define FLT(name) &BrushDefinition::name, nullptr
 #define I16(name) nullptr, &BrushDefinition::name
+#define NOFIELD() nullptr, nullptr
 #define BRUSH_SLIDER(keyword, parameter, text, field, global, ...) long global = 0;
 #include "brushlibrary/BrushSettingMembers.def"
 #undef BRUSH_SLIDER
@@ -34,17 +37,20 @@ constexpr BrushSliderMember kSliders[] = {
 };
 #undef FLT
 #undef I16
+#undef NOFIELD
 
-#define BIT(mask) mask, nullptr
-#define BYTE(name) 0u, &BrushDefinition::name
+#define BIT(mask) mask, nullptr, nullptr
+#define BYTE(name) 0u, &BrushDefinition::name, nullptr
+#define U8(name) 0u, nullptr, &BrushDefinition::name
 constexpr BrushCheckMember kChecks[] = {
-#define BRUSH_CHECK(keyword, parameter, field, notify, category, setter, change) \
-  {keyword, parameter, field, notify, category, setter, change},
+#define BRUSH_CHECK(keyword, parameter, field, notify, category, setter, change, ...) \
+  {keyword, parameter, field, notify, category, setter, change __VA_OPT__(, ) __VA_ARGS__},
 #include "brushlibrary/BrushCheckMembers.def"
 #undef BRUSH_CHECK
 };
 #undef BIT
 #undef BYTE
+#undef U8
 
 constexpr std::size_t kSliderCount = std::size(kSliders);
 constexpr std::size_t kCheckCount = std::size(kChecks);
@@ -65,8 +71,15 @@ void engine(void (*VariantSwitchHooks::*entry)()) {
 }
 
 void apply_field(const BrushSliderMember& m) {
+  if (m.setter_extras & kXNoField) return;
   if (m.float_field) {
     bdef.*m.float_field = float(*m.global) * (1.0f / 65536);
+    if (m.setter_extras & (kXDepthState | kXSmoothingState)) {
+      const auto fixed = std::int32_t(std::trunc(double(bdef.*m.float_field) * 65536.0 + 0.5));
+      const bool depth = (m.setter_extras & kXDepthState) != 0;
+      (depth ? BSR.depth : BSR.smoothing) = fixed;
+      (depth ? BSR.depth8 : BSR.smoothing8) = std::uint16_t(fixed >> 8);
+    }
   } else {
     bdef.*m.short_field = whole(*m.global);
     if (m.setter_extras & kXInbetweens) g_brush_inbetweens = bdef.*m.short_field;
@@ -74,7 +87,7 @@ void apply_field(const BrushSliderMember& m) {
 }
 
 void notify(const BrushSliderMember& m, bool live) {
-  if (m.float_field) palette_update_fixed(m.category, *m.global, live);
+  if (m.float_field || (m.setter_extras & kXNoField)) palette_update_fixed(m.category, *m.global, live);
   else palette_update_short(m.category, bdef.*m.short_field, live);
 }
 
@@ -93,6 +106,19 @@ void run_extras(const BrushSliderMember& m, std::uint32_t x) {
   }
   if (x & kXI) invalidate_ghost();
   if (x & kXRespond) brush_slider_respond(m);
+}
+
+void store_check(const BrushCheckMember& m, bool on) {
+  if (m.byte_field) bdef.*m.byte_field = on;
+  else if (m.count_field) bdef.*m.count_field = on ? 1 : 0;
+  else if (on) bdef.behavior_flags |= m.bit;
+  else bdef.behavior_flags &= ~m.bit;
+}
+
+bool check_state(const BrushCheckMember& m) {
+  if (m.byte_field) return bdef.*m.byte_field;
+  if (m.count_field) return bdef.*m.count_field != 0;
+  return (bdef.behavior_flags & m.bit) != 0;
 }
 
 // A played-back value: scaled where the member scales, held where the engine counts with it.
@@ -149,7 +175,8 @@ bool handle_check(const BrushCheckMember& m, script_handler self, short mode, se
       if (mode == kHandlerPrintText) {
         output_check_box(m.keyword, value);
       } else if (mode == kHandlerPlayBack) {
-        brush_check_set(m, value);
+        if (m.setter_notify == kPlayThroughChange) brush_check_change(m, value != 0);
+        else brush_check_set(m, value);
         rec_short_parameter_change(m.parameter, value);
       }
       return true;
@@ -244,25 +271,23 @@ void brush_slider_change(const BrushSliderMember& m) {
 }
 
 void brush_slider_respond(const BrushSliderMember& m) {
-  apply_field(m);
+  if (!(m.setter_extras & kXRespondKeepsField)) apply_field(m);
   run_extras(m, m.respond_extras & ~kXRespond);
 }
 
 void brush_check_set(const BrushCheckMember& m, short on) {
-  if (m.byte_field) bdef.*m.byte_field = on != 0;
-  else if (on) bdef.behavior_flags |= m.bit;
-  else bdef.behavior_flags &= ~m.bit;
-  const bool now = m.byte_field ? bdef.*m.byte_field : (bdef.behavior_flags & m.bit) != 0;
+  store_check(m, on != 0);
+  const bool now = check_state(m);
   if (m.setter_notify == kNotifyShort) palette_update_short(m.category, now ? 1 : 0, false);
   else palette_update_bool(m.category, now, false);
+  if (m.enables >= 0) palette_enable_category(now, m.enables, false);
 }
 
 void brush_check_change(const BrushCheckMember& m, bool on) {
-  if (m.byte_field) bdef.*m.byte_field = on;
-  else if (on) bdef.behavior_flags |= m.bit;
-  else bdef.behavior_flags &= ~m.bit;
+  store_check(m, on);
   rec_short_parameter_change(m.parameter, on ? 1 : 0);
-  palette_update_bool(m.category, on, false);
+  palette_update_bool(m.category, check_state(m), false);
+  if (m.enables >= 0) palette_enable_category(on, m.enables, false);
 }
 
 bool handle_long_setting(short parameter, SliderParameterType type, script_handler self, short mode,
@@ -311,6 +336,7 @@ void update_member_globals() {
   constexpr std::uint32_t kSaveRestoreDamping = 0x20;
   for (const auto& m : kSliders) {
     if (m.float_field == &BrushDefinition::damping && !(bdef.dab_flags & kSaveRestoreDamping)) continue;
+    if (m.setter_extras & kXNoField) continue;
     if (m.float_field) *m.global = long(double(bdef.*m.float_field) * 65536 + 0.5);
     else *m.global = long(bdef.*m.short_field) * 65536;
   }

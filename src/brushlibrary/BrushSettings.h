@@ -35,16 +35,20 @@ enum BrushExtras : std::uint32_t {
   kXI = 1u << 11,
   kXRespond = 1u << 12,
   // Not run in order: properties of the member.
-  kXInbetweens = 1u << 13,        // the integer also goes to g_brush_inbetweens
-  kXScalesOnPlayback = 1u << 14,  // played back at the playback's scale
-  kXBristleCount = 1u << 15,      // a played-back value is held to 1 .. 30 bristles
+  kXInbetweens = 1u << 13,         // the integer also goes to g_brush_inbetweens
+  kXScalesOnPlayback = 1u << 14,   // played back at the playback's scale
+  kXBristleCount = 1u << 15,       // a played-back value is held to 1 .. 30 bristles
+  kXRespondKeepsField = 1u << 16,  // the respond procedure records and shows, the field stays
+  kXNoField = 1u << 17,            // the control value is the setting: no field, nothing loads it
+  kXDepthState = 1u << 18,         // the brush state keeps the impasto depth too
+  kXSmoothingState = 1u << 19,     // and the impasto smoothing
 };
 
 struct BrushSliderMember {
   const char* keyword;
   short parameter;
   SliderParameterType text;
-  float BrushDefinition::*float_field;  // one of the two is set
+  float BrushDefinition::*float_field;  // one of the two is set (none with kXNoField)
   std::int16_t BrushDefinition::*short_field;
   long* global;
   short category;
@@ -56,27 +60,33 @@ struct BrushSliderMember {
   const char* respond_name;
 };
 
-enum BrushNotifyKind : std::uint8_t { kNotifyShort, kNotifyBool };
+// How the setter notifies; kPlayThroughChange members have no setter of their own: playback runs
+// the change procedure (which records) and records once more.
+enum BrushNotifyKind : std::uint8_t { kNotifyShort, kNotifyBool, kPlayThroughChange };
 
 struct BrushCheckMember {
   const char* keyword;
   short parameter;
-  std::uint32_t bit;                  // of `behavior-flags`; 0 when the field is a byte
-  bool BrushDefinition::*byte_field;  // null when the field is a bit
+  std::uint32_t bit;                           // of `behavior-flags`; 0 when the field is a byte
+  bool BrushDefinition::*byte_field;           // null when the field is a bit or a counted byte
+  std::uint8_t BrushDefinition::*count_field;  // a byte that holds 0 or 1
   BrushNotifyKind setter_notify;
   short category;
   const char* setter_name;
   const char* change_name;
+  short enables = -1;  // a category enabled while the box is on, disabled while it is off
 };
 
 // The control globals of the sliders.
 #define FLT(name) 0
 #define I16(name) 0
+#define NOFIELD() 0
 #define BRUSH_SLIDER(keyword, parameter, text, field, global, ...) extern long global;
 #include "brushlibrary/BrushSettingMembers.def"
 #undef BRUSH_SLIDER
 #undef FLT
 #undef I16
+#undef NOFIELD
 
 // The number of in-between points of a cubic stroke, as the stroke driver reads it.
 extern int g_brush_inbetweens;

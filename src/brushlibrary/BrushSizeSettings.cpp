@@ -5,9 +5,11 @@
 
 #include "brushlibrary/BrushBuildTest.h"
 #include "brushlibrary/BrushLibraryHooks.h"
+#include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushObjectHooks.h"
 #include "brushlibrary/BrushSettings.h"
 #include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/BrushWaterSettings.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "brushlibrary/NumberTexts.h"
 #include "brushlibrary/RenderedBrushUpdate.h"
@@ -522,6 +524,9 @@ void update_brush_globals() {
   if (engine.set_pen_type) engine.set_pen_type();
   store_levels();
   rendered_brush_update();
+  update_digital_water_globals();
+  update_brush_well_globals();
+  inval_method_popup();
   if (BrushDefinition* s = substitution()) {
     if (s->radius > 0) subst_max_radius_log_source() = fixed_of(std::log(double(s->radius)));
     subst_grain = fixed_of(s->grain);

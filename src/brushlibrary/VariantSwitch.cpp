@@ -1,6 +1,6 @@
-// Switching the current variant. Calls into what is not built yet (script tokens, the method
-// pop-up, the property bar, the variant label, the tool switch, the Brush Creator, the brush data
-// sources and the legacy update dispatch) are absent and marked "not built" where they join.
+// Switching the current variant. Calls into what is not built yet (the tool switch, the property
+// bar, the variant label, the Brush Creator, the brush data sources and the legacy update
+// dispatch) are absent and marked "not built" where they join.
 
 #include "brushlibrary/VariantSwitch.h"
 
@@ -9,8 +9,11 @@
 #include "brushlibrary/BrushDefinition.h"
 #include "brushlibrary/BrushDrawerSources.h"
 #include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/VariantTokens.h"
 #include "base/hooks/HooksRegistry.h"
+#include "scripting/TokenStream.h"
 
 short variant_index = 0;
 std::string installed_category;
@@ -94,6 +97,10 @@ void remember_installed() {
   installed_variant = variant_key();
 }
 
+void apply_clone_type() {
+  if (auto f = variant_token_hooks().set_clone_type) f(bdef.clone_type);
+}
+
 bool is_plugin_brush(BrushDefinition const& definition) {
   return definition.stroke_type > 9 || definition.pen_type > 99;
 }
@@ -158,10 +165,16 @@ bool open_default_brushes(std::string const& library, std::string const& categor
 bool address_variant(std::string const& library, std::string const& category, std::string const& variant,
                      bool alerts) {
   if (!select_library(library, alerts)) return false;
+  // The switches on the way would each record the variant: it is recorded once, below.
+  bool const broadcasting = temp_suspend_broadcasting();
   select_category(category, alerts);
   bool const result = select_variant(category, variant, alerts);
-  // Not built: brush method from pen-type, set_clone_type, method pop-up, changed_mask, the
-  // script token (rec_current_variant_complete) and the Brush Creator's selectors.
+  temp_resume_broadcasting(broadcasting);
+  type_to_method(bdef.pen_type);
+  apply_clone_type();
+  inval_method_popup();
+  // Not built: changed_mask and the Brush Creator's selectors.
+  if (result) rec_current_variant_complete();
   remember_installed();
   return result;
 }
@@ -220,11 +233,12 @@ void set_brush_stuff() {
   set_selection_variant(variant_index);
   restore_current_variant();
   if (!variant_selector.cells.empty()) {
-    // Not built: the tool switch, the script token, the property bar, changed_mask and
-    // set_clone_type.
+    // Not built: the tool switch, the property bar and changed_mask.
     if (variant_switch_hooks().reset_interface) variant_switch_hooks().reset_interface();
     set_selection_variant(variant_index);
+    rec_current_variant_complete();
   }
+  apply_clone_type();
 }
 
 void set_brush_variant(int index) {
@@ -250,9 +264,12 @@ bool install_current_variant(int index) {
   }
   if (auto save = variant_switch_hooks().save_current_variant) save(library_name(), category_key(), key);
   restore_current_variant();
-  // Not built: brush method, set_clone_type, the tool switch and the property bar.
+  type_to_method(bdef.pen_type);
+  apply_clone_type();
+  // Not built: the tool switch and the property bar.
   set_selection_variant(variant_index);
-  // Not built: changed_mask and the script token.
+  // Not built: changed_mask.
+  rec_current_variant_complete();
   remember_installed();
   return true;
 }

@@ -15,14 +15,18 @@
 #include "ScopedRestore.h"
 #include "brushlibrary/BrushDabTypeSettings.h"
 #include "brushlibrary/BrushExpressionSettings.h"
+#include "brushlibrary/BrushImpastoSettings.h"
 #include "brushlibrary/BrushLibraryHooks.h"
+#include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushObjectHooks.h"
 #include "brushlibrary/BrushSettings.h"
 #include "brushlibrary/BrushSizeSettings.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/BrushVariantFile.h"
+#include "brushlibrary/BrushWaterSettings.h"
 #include "brushlibrary/SubstitutionListeners.h"
 #include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/VariantTokens.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/Playback.h"
@@ -108,12 +112,16 @@ class BrushSettingsTest : public ::testing::Test {
     brush_library_hooks().entry_text = [](short list, short index) {
       return std::to_string(list) + ":" + std::to_string(index);
     };
+    plugin_method_hooks() = PluginMethodHooks{};
+    methods_category = methods_subcategory = 0;
     bdef = BrushDefinition{};
     built_bdef = BrushDefinition{};
     bdef.radius = built_bdef.radius = 10;
     std::vector<script_handler> handlers;
-    for (auto list : {brush_setting_script_handlers(), brush_size_script_handlers(),
-                      brush_dab_type_script_handlers(), brush_expression_script_handlers()})
+    for (auto list :
+         {brush_setting_script_handlers(), brush_size_script_handlers(), brush_dab_type_script_handlers(),
+          brush_expression_script_handlers(), brush_method_script_handlers(), variant_token_script_handlers(),
+          brush_water_script_handlers(), brush_impasto_script_handlers()})
       handlers.insert(handlers.end(), list.begin(), list.end());
     ASSERT_TRUE(initialize_scripts(handlers));
     reset_script_parse_error();
@@ -201,6 +209,10 @@ class BrushSettingsTest : public ::testing::Test {
   ScopedRestore<BrushObjectHooks> objects_{brush_object_hooks()};
   ScopedRestore<BrushLibraryHooks> library_{brush_library_hooks()};
   ScopedRestore<bool> subst_on_{subst_controls_on};
+  ScopedRestore<short> method_{methods_category};
+  ScopedRestore<short> submethod_{methods_subcategory};
+  ScopedRestore<PluginMethodHooks> plugin_{plugin_method_hooks()};
+  ScopedRestore<VariantTokenHooks> tokens_{variant_token_hooks()};
   SavedGlobals globals_;
   SessionChannelPtr recording_;
   long subst_radius_ = subst_max_radius_log_source().getValue();

@@ -68,3 +68,49 @@ TEST_F(BrushSettingsTest, TheRefreshHoldsThePalettesBackAndGivesTheFlagBack) {
 
 }  // namespace
 }  // namespace brush_settings_test
+
+namespace brush_settings_test {
+namespace {
+
+int first_dab_type(bool (BrushDefinition::*kind)() const) {
+  for (int dab = 0; dab < 64; ++dab) {
+    BrushDefinition d;
+    d.dab_type = dab;
+    if ((d.*kind)()) return dab;
+  }
+  ADD_FAILURE() << "no dab type of the kind";
+  return 0;
+}
+
+TEST_F(BrushSettingsTest, ADigitalOilBrushDrawingToDepthOffersDepthAndNegativeDepth) {
+  bdef.dab_type = first_dab_type(&BrushDefinition::is_digital_oil_brush);
+  bdef.z_drawing_mask = 0x3;
+  reset_interface();
+  for (short c : {214, 218, 162, 66, 74}) EXPECT_TRUE(enabled_last(c)) << c;
+  for (short c : {215, 217, 219, 220}) EXPECT_FALSE(enabled_last(c)) << c;
+  EXPECT_NE(std::find(notices().begin(), notices().end(), "short 216 2"), notices().end());
+}
+
+TEST_F(BrushSettingsTest, ABrushThatIsNotWetLeavesTheWaterPanelAsItWas) {
+  static int wet_groups;
+  wet_groups = 0;
+  palette_hooks().enable_disable_wet_controls = [](bool on, bool) { wet_groups += on ? 1 : -1; };
+  bdef.dab_type = 0;
+  bdef.wet = 0;
+  reset_interface();
+  EXPECT_EQ(std::count_if(notices().begin(), notices().end(),
+                          [](const std::string& n) { return n.rfind("fixed 90 ", 0) == 0; }),
+            0);
+  EXPECT_EQ(wet_groups, -1);
+
+  wet_groups = 0;
+  notices().clear();
+  bdef.wet = 1;
+  bdef.wetness = 2;
+  reset_interface();
+  EXPECT_NE(std::find(notices().begin(), notices().end(), "fixed 90 131072"), notices().end());
+  EXPECT_EQ(wet_groups, 1);
+}
+
+}  // namespace
+}  // namespace brush_settings_test

@@ -34,7 +34,11 @@ TEST(BrushSettingTable, EveryMemberIsItsTokenTableRow) {
     EXPECT_TRUE(row->is_long) << m.keyword;
     EXPECT_TRUE(parameters.insert(m.parameter).second) << m.keyword;
     EXPECT_TRUE(categories.insert(m.category).second) << m.keyword;
-    EXPECT_NE(m.float_field == nullptr, m.short_field == nullptr) << m.keyword;
+    if (m.setter_extras & kXNoField) {
+      EXPECT_TRUE(m.float_field == nullptr && m.short_field == nullptr) << m.keyword;
+    } else {
+      EXPECT_NE(m.float_field == nullptr, m.short_field == nullptr) << m.keyword;
+    }
   }
   for (const BrushCheckMember& m : brush_check_members()) {
     const ScriptParameterRow* row = script_parameter_row(m.parameter);
@@ -149,7 +153,9 @@ TEST_F(BrushSettingsTest, EveryMemberSurvivesRecordPrintParseAndReplay) {
     bdef = BrushDefinition{};
     ASSERT_TRUE(run(parsed, kHandlerPlayBack)) << m.keyword;
     const double expected = m.float_field ? double(float(value) / 65536) : std::floor(value / 65536.0 + 0.5);
-    EXPECT_DOUBLE_EQ(field_of(m), expected) << m.keyword;
+    if (!(m.setter_extras & kXNoField)) {
+      EXPECT_DOUBLE_EQ(field_of(m), expected) << m.keyword;
+    }
     EXPECT_EQ(*m.global, value) << m.keyword;
   }
   for (const BrushCheckMember& m : brush_check_members()) {
@@ -162,9 +168,11 @@ TEST_F(BrushSettingsTest, EveryMemberSurvivesRecordPrintParseAndReplay) {
       EXPECT_EQ(parsed, token);
       bdef.behavior_flags = on ? 0 : ~0u;
       ASSERT_TRUE(run(parsed, kHandlerPlayBack));
-      const bool now = m.byte_field ? bdef.*m.byte_field : (bdef.behavior_flags & m.bit) != 0;
+      const bool now = m.byte_field    ? bdef.*m.byte_field
+                       : m.count_field ? bdef.*m.count_field != 0
+                                       : (bdef.behavior_flags & m.bit) != 0;
       EXPECT_EQ(now, on != 0) << m.keyword;
-      if (!m.byte_field) {
+      if (!m.byte_field && !m.count_field) {
         EXPECT_EQ(bdef.behavior_flags, on ? m.bit : ~m.bit) << m.keyword;
       }
     }

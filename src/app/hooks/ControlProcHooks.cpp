@@ -1,8 +1,13 @@
 #include "app/hooks/ControlProcHooks.h"
 
+#include "app/commands/CommandsLabels.h"
+#include "brushlibrary/BrushImpastoSettings.h"
+#include "brushlibrary/BrushMethods.h"
 #include "docwindow/ToolSwitch.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/FloThumbList.h"
+#include "palettes/PaletteControls.h"
+#include "platform/Menu.h"
 #include "picture/commands/LayerAttributeOps.h"
 
 namespace app {
@@ -13,6 +18,17 @@ void registerControlProcedures() {
   // The picture model's layer pop-ups.
   register_control_procedure<ProcSlot::stuff_composite_menu>(stuff_composite_menu);
   register_control_procedure<ProcSlot::stuff_composite_depth_menu>(stuff_composite_depth_menu);
+  // The brush method pop-ups.
+  register_control_procedure<ProcSlot::stuff_methods_menu>(stuff_methods_menu);
+  register_control_procedure<ProcSlot::stuff_methods_menu_2>(stuff_methods_menu_2);
+  // The menus the brush controls' pop-ups find by id.
+  auto& menus = platform::MenuList::instance();
+  for (short id : {kMethodMenu, kImpastoDrawToMenu, short(100)})
+    if (auto menu = palettes::load_popup_menu(id, UIItemResourceMap::strings()))
+      menus.adopt(std::move(menu), platform::MenuList::Placement::Hierarchical);
+  for (short id = kFirstSubmethodMenu; id < kPluginMethodMenu; ++id)
+    if (auto menu = palettes::load_popup_menu(id, UIItemResourceMap::strings()))
+      menus.adopt(std::move(menu), platform::MenuList::Placement::Hierarchical);
   // The tool palette's radio group opens the options of the tool double-clicked.
   register_control_procedure<ProcSlot::tool_double_click>(static_cast<void (*)(short)>(tool_double_click));
   // The Layers card's list and its scroll bar.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "palettes/MenuControls.h"
 #include "palettes/PaletteControls.h"
 #include "palettes/PaletteMgr.h"
 #include "palettes/PalettesState.h"
@@ -34,6 +35,12 @@ void install_palette_hooks() {
   hooks.swap_stop_update = [](bool value) {
     return std::exchange(palettes::palettes_state.stop_update, value);
   };
+  hooks.category_popup = [](short category) -> popup_record* {
+    auto* control = dynamic_cast<palettes::menu_control*>(palettes::get_popup_object(category));
+    return control ? &control->popup : nullptr;
+  };
+  hooks.enable_disable_wet_controls = palettes::enable_disable_wet_controls;
+  hooks.enable_disable_clone_controls = palettes::enable_disable_clone_controls;
 }
 
 }  // namespace app

@@ -52,3 +52,13 @@ bool palette_swap_stop_update(bool value) {
   auto f = palette_hooks().swap_stop_update;
   return f && f(value);
 }
+popup_record* palette_category_popup(short category) {
+  auto f = palette_hooks().category_popup;
+  return f ? f(category) : nullptr;
+}
+void palette_enable_wet_controls(bool enable, bool redraw) {
+  if (auto f = palette_hooks().enable_disable_wet_controls) f(enable, redraw);
+}
+void palette_enable_clone_controls(bool enable, bool redraw) {
+  if (auto f = palette_hooks().enable_disable_clone_controls) f(enable, redraw);
+}

@@ -88,6 +88,11 @@ struct PaletteHooks {
   void (*set_slider_help_tag)(short category, const unsigned char* text) = nullptr;
   // Sets the flag that holds back refreshing the palettes; answers its previous value.
   bool (*swap_stop_update)(bool value) = nullptr;
+  // The pop-up record of the first pop-up of a category; null without one.
+  popup_record* (*category_popup)(short category) = nullptr;
+  // The wet and the clone controls as groups.
+  void (*enable_disable_wet_controls)(bool enable, bool redraw) = nullptr;
+  void (*enable_disable_clone_controls)(bool enable, bool redraw) = nullptr;
 };
 
 // The one record of the process.
@@ -109,3 +114,6 @@ void palette_set_slider_title(short category, const std::string& text);
 void palette_set_slider_help_tag(short category, const std::string& text);
 // False, and nothing held back, without palettes.
 bool palette_swap_stop_update(bool value);
+popup_record* palette_category_popup(short category);
+void palette_enable_wet_controls(bool enable, bool redraw);
+void palette_enable_clone_controls(bool enable, bool redraw);

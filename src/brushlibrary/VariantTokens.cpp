@@ -1,0 +1,437 @@
+#include "brushlibrary/VariantTokens.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <new>
+
+#include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/BrushMethods.h"
+#include "brushlibrary/BrushSizeSettings.h"
+#include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/BrushVariantFile.h"
+#include "brushlibrary/VariantSwitch.h"
+#include "raster/FixedMath.h"
+#include "scripting/DataBlocks.h"
+#include "scripting/Playback.h"
+#include "scripting/Recorders.h"
+#include "scripting/ScriptLines.h"
+#include "scripting/ScriptReaders.h"
+#include "scripting/ScriptRegistry.h"
+#include "scripting/ScriptText.h"
+#include "scripting/TokenStream.h"
+
+namespace {
+
+constexpr short kRequirementsVariant = 0x201, kRequirementsBody = 1, kRequirementsRestore = 1;
+constexpr std::uint16_t kLegacyScriptVersion = 7;
+constexpr const char* kLegacyLibraries[] = {"Ver 6", "Ver 5", "Ver 4", "Old"};
+constexpr short kLostLibrary = 11, kLostVariant = 12;
+constexpr std::size_t kHexBytesPerLine = 64;
+constexpr std::size_t kBodyPiece = 32000;  // the most bytes written or read at once
+
+using PString = unsigned char[256];
+
+std::string text_of(const unsigned char* p) {
+  return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+void to_pstring(std::string const& s, unsigned char* out) {
+  const std::size_t n = std::min<std::size_t>(s.size(), 255);
+  out[0] = static_cast<unsigned char>(n);
+  std::memcpy(out + 1, s.data(), n);
+}
+
+std::uint32_t padded_size(std::size_t length) { return std::uint32_t((length + 2) & ~std::size_t(1)); }
+
+void put(session_channel* channel, const void* data, std::int32_t size, short kind) {
+  if (channel) token_put_inner(channel, data, size, kind);
+  else token_put(data, size, kind);
+}
+
+void put_header(session_channel* channel, std::uint16_t token, std::uint32_t length) {
+  const token_header header{token, 0, length};
+  put(channel, &header, sizeof header, kValueHeader);
+}
+
+void put_padded(session_channel* channel, std::string const& s) {
+  PString p;
+  to_pstring(s, p);
+  put(channel, p, p[0] + 1, kValueBytes);
+  if ((p[0] + 1) & 1) {
+    const unsigned char zero = 0;
+    put(channel, &zero, 1, kValueBytes);
+  }
+}
+
+void put_body(session_channel* channel, std::string const& library, std::string const& category,
+              std::string const& variant, std::vector<std::uint8_t> const& data) {
+  const std::uint32_t n = padded_size(std::min<std::size_t>(library.size(), 255)) +
+                          padded_size(std::min<std::size_t>(category.size(), 255)) +
+                          padded_size(std::min<std::size_t>(variant.size(), 255));
+  // Every token's length is even: an odd record takes a zero byte behind it.
+  put_header(channel, kTokenVariantBody, n + std::uint32_t(data.size() + (data.size() & 1)) + 10);
+  const std::uint16_t names = std::uint16_t(n);
+  put(channel, &names, 2, kValueShorts);
+  put_padded(channel, library);
+  put_padded(channel, category);
+  put_padded(channel, variant);
+  for (std::size_t at = 0; at < data.size(); at += kBodyPiece)
+    put(channel, data.data() + at, std::int32_t(std::min(kBodyPiece, data.size() - at)), kValueBytes);
+  if (data.size() & 1) {
+    const unsigned char zero = 0;
+    put(channel, &zero, 1, kValueBytes);
+  }
+}
+
+// Three padded strings from the front of `bytes`; false when one runs past the end.
+bool take_names(std::vector<std::uint8_t> const& bytes, std::size_t& at, std::string (&names)[3]) {
+  for (std::string& name : names) {
+    if (at >= bytes.size()) return false;
+    const std::size_t length = bytes[at];
+    if (at + 1 + length > bytes.size()) return false;
+    name.assign(reinterpret_cast<const char*>(bytes.data() + at + 1), length);
+    at += padded_size(length);
+  }
+  return at <= bytes.size();
+}
+
+// A name from a script becomes one folder or file name of the contents: nothing that is not a
+// name on its own (".", "..", a separator, a control character) is taken.
+bool safe_names(std::string const& library, std::string const& category, std::string const& variant) {
+  for (std::string const* s : {&library, &category, &variant}) {
+    PString p;
+    if (s->size() > 255) return false;
+    to_pstring(*s, p);
+    if (!is_valid_brush_key(p)) return false;
+  }
+  return true;
+}
+
+void stop_alert(short alert) {
+  if (auto f = variant_switch_hooks().stop_alert) f(alert, "", "", "");
+}
+
+bool fail_playback() {
+  playback_globals().aborted = true;
+  return false;
+}
+
+std::uint16_t script_version(char** text) {
+  const playback_state* state = playback_of(text);
+  return state ? state->script_version : std::uint16_t(playback_script_version());
+}
+
+bool paths(std::string const& library, std::string const& category, std::string const& variant,
+           ContentDomain domain, std::string& path) {
+  PString l, c, v;
+  to_pstring(library, l);
+  to_pstring(category, c);
+  to_pstring(variant, v);
+  return compute_library_base_variant_path(l, c, v, path, domain);
+}
+
+bool file_exists(std::string const& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+void scale_for_selection(char** text) {
+  const playback_state* state = playback_of(text);
+  if (!state || !state->map_coordinates) return;
+  set_radius(pdw_max_radius_log + FixLog(state->scale_x));
+  change_radius(true);
+  if (auto build = variant_switch_hooks().build_brush) build(true);
+}
+
+bool play_variant(std::string library, std::string category, std::string variant, char** text) {
+  PString file, directory;
+  to_pstring(library, file);
+  convert_library_file_name_to_directory_name(file, directory);
+  library = text_of(directory);
+  for (std::string* s : {&category, &variant})
+    for (char& c : *s)
+      if (c == '/') c = '-';
+  if (!safe_names(library, category, variant)) return fail_playback();
+  const VariantTokenHooks& hooks = variant_token_hooks();
+  bool address = true;
+  if (script_version(text) < kLegacyScriptVersion) {
+    for (const char* old : kLegacyLibraries) {
+      if (test_variant_exists(old, category, variant)) {
+        library = old;
+        break;
+      }
+    }
+  } else if (!test_variant_exists(library, category, variant) &&
+             !(hooks.is_legacy_variant && hooks.is_legacy_variant(library, category, variant))) {
+    const bool current = library == text_of(brush_library_name);
+    const bool go_on = hooks.handle_lost_lib_item &&
+                       hooks.handle_lost_lib_item(current ? kLostVariant : kLostLibrary,
+                                                  current ? category + "/" + variant : library);
+    if (!go_on) return fail_playback();
+    address = false;
+  }
+  if (address) {
+    if (!address_variant(library, category, variant, true)) return fail_playback();
+    scale_for_selection(text);
+  }
+  if (hooks.set_clone_type) hooks.set_clone_type(bdef.clone_type);
+  const bool cloning = methods_category == kCloningMethod || bdef.clone_sample;
+  if (cloning && !(hooks.has_clone_source && hooks.has_clone_source())) {
+    stop_alert(kAlertNoCloneSource);
+    return fail_playback();
+  }
+  return true;
+}
+
+// encode_modified_fields's callbacks: to every recording channel, or to the channel given.
+void broadcast_shortproc(void*, short parameter, std::int16_t value) {
+  rec_short_parameter_change(std::uint16_t(parameter), value);
+}
+void broadcast_longproc(void*, short parameter, std::int32_t value) {
+  rec_long_parameter_change(parameter, value);
+}
+void broadcast_stringproc(void*, short token, const unsigned char* text) {
+  rec_pascal_string(std::uint16_t(token), text);
+}
+void direct_shortproc(void* channel, short parameter, std::int16_t value) {
+  rec_short_parameter_change_direct(static_cast<session_channel*>(channel), std::uint16_t(parameter), value);
+}
+void direct_longproc(void* channel, short parameter, std::int32_t value) {
+  rec_long_parameter_change_direct(static_cast<session_channel*>(channel), parameter, value);
+}
+void direct_stringproc(void* channel, short token, const unsigned char* text) {
+  rec_pascal_string_direct(static_cast<session_channel*>(channel), std::uint16_t(token), text);
+}
+
+void complete(session_channel* channel) {
+  const std::string library = text_of(brush_library_name);
+  const std::string category = text_of(CurrentBrushSelection::getCategoryKey());
+  if (variant_index == 0) variant_index = 1;
+  set_selection_variant(variant_index);
+  const std::string variant = text_of(CurrentBrushSelection::getVariantKey());
+  if (channel) rec_variant_change_direct(channel, library, category, variant);
+  else rec_variant_change(library, category, variant);
+  BrushDefinition base;
+  if (!open_base_variant_file(CurrentBrushSelection::getVariantKey(), base)) return;
+  if (channel)
+    bdef.encode_modified_fields(channel, base, direct_shortproc, direct_longproc, direct_stringproc);
+  else
+    bdef.encode_modified_fields(nullptr, base, broadcast_shortproc, broadcast_longproc, broadcast_stringproc);
+}
+
+bool read_names(char** text, PString (&names)[3]) {
+  for (auto& n : names)
+    if (!input_qstring(text, n)) return false;
+  return true;
+}
+
+// "hex_data" continuation lines until `size` bytes are read.
+bool input_hex_data(std::size_t size, std::vector<std::uint8_t>& out) {
+  char line[kScriptLineBuffer];
+  while (out.size() < size) {
+    char* cursor = nullptr;
+    if (!continuation_line(&cursor, line, "hex_data")) return false;
+    while (out.size() < size) {
+      const char c = skwhit(&cursor);
+      if (c == kScriptLineEnd || c == 0) break;
+      unsigned char byte = 0;
+      if (!gethexbyte(&cursor, &byte)) {
+        set_script_parse_error(kParseErrorControlCharacter);
+        return false;
+      }
+      out.push_back(byte);
+    }
+  }
+  return true;
+}
+
+bool read_payload(session_channel* channel, const token_header* header, std::uint32_t fixed,
+                  std::vector<std::uint8_t>& out) {
+  if (!header || header->length < fixed) return false;
+  const std::uint32_t size = header->length - fixed;
+  try {
+    out.resize(size);
+  } catch (const std::bad_alloc&) {
+    stop_alert(kAlertNoMemory);
+    return false;
+  }
+  for (std::uint32_t at = 0; at < size; at += std::uint32_t(kBodyPiece)) {
+    const auto piece = std::int32_t(std::min<std::uint32_t>(std::uint32_t(kBodyPiece), size - at));
+    if (session_get_bytes(channel, out.data() + at, piece, kValueBytes) != kReadOk) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+VariantTokenHooks& variant_token_hooks() {
+  static VariantTokenHooks hooks;
+  return hooks;
+}
+
+void rec_variant_change_direct(session_channel* channel, std::string const& library,
+                               std::string const& category, std::string const& variant) {
+  const std::uint32_t length = kTokenHeaderSize + padded_size(std::min<std::size_t>(library.size(), 255)) +
+                               padded_size(std::min<std::size_t>(category.size(), 255)) +
+                               padded_size(std::min<std::size_t>(variant.size(), 255));
+  put_header(channel, kTokenVariant, length);
+  put_padded(channel, library);
+  put_padded(channel, category);
+  put_padded(channel, variant);
+}
+
+void rec_variant_change(std::string const& library, std::string const& category, std::string const& variant) {
+  rec_variant_change_direct(nullptr, library, category, variant);
+}
+
+void rec_current_variant_complete() { complete(nullptr); }
+void rec_current_variant_complete_direct(session_channel* channel) {
+  if (channel) complete(channel);
+}
+
+bool test_variant_exists(std::string const& library, std::string const& category,
+                         std::string const& variant) {
+  std::string path;
+  for (ContentDomain domain : {kUserDomain, kApplicationDomain})
+    if (paths(library, category, variant, domain, path) && file_exists(path)) return true;
+  return false;
+}
+
+bool assure_variant(std::string const& library, std::string const& category, std::string const& variant,
+                    std::vector<std::uint8_t> const& record) {
+  if (!safe_names(library, category, variant)) return false;
+  if (test_variant_exists(library, category, variant)) return true;
+  auto decode = variant_token_hooks().open_resource;
+  BrushDefinition definition;
+  if (!decode || !decode(definition, record, variant)) return false;
+  std::string path;
+  if (!paths(library, category, variant, kUserDomain, path)) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  return save_variant_file(definition, path);
+}
+
+bool proc_variant_change(short mode, session_channel* channel, token_header* header, char** text, bool) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_keyword("variant", proc_variant_change);
+      register_token(kTokenVariant, proc_variant_change, kRequirementsVariant);
+      return true;
+    case kHandlerParseText: {
+      PString names[3];
+      if (!read_names(text, names) || !assure_eol(text)) return false;
+      rec_variant_change_direct(channel, text_of(names[0]), text_of(names[1]), text_of(names[2]));
+      return true;
+    }
+    case kHandlerPrintText:
+    case kHandlerPlayBack:
+    case kHandlerEditorElement: {
+      std::vector<std::uint8_t> payload;
+      if (!read_payload(channel, header, kTokenHeaderSize, payload)) return false;
+      std::size_t at = 0;
+      std::string names[3];
+      if (!take_names(payload, at, names)) return false;
+      if (mode == kHandlerPrintText) {
+        const std::string line = "variant \"" + names[0] + "\" \"" + names[1] + "\" \"" + names[2] + "\"\n";
+        script_output(line.c_str());
+      } else if (mode == kHandlerPlayBack) {
+        return play_variant(names[0], names[1], names[2], text);
+      }
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+bool proc_variant_body(short mode, session_channel* channel, token_header* header, char** text, bool) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_keyword("variant_body", proc_variant_body);
+      register_token(kTokenVariantBody, proc_variant_body, kRequirementsBody);
+      return true;
+    case kHandlerParseText: {
+      PString names[3];
+      std::int32_t size = 0;
+      if (!read_names(text, names) || !kw_long_within(text, "size", &size, 0, kVariantBodyLimit) ||
+          !assure_eol(text))
+        return false;
+      std::vector<std::uint8_t> data;
+      try {
+        data.reserve(std::size_t(size));
+      } catch (const std::bad_alloc&) {
+        stop_alert(kAlertNoMemory);
+        return false;
+      }
+      if (!input_hex_data(std::size_t(size), data)) return false;
+      put_body(channel, text_of(names[0]), text_of(names[1]), text_of(names[2]), data);
+      return true;
+    }
+    case kHandlerPrintText:
+    case kHandlerPlayBack:
+    case kHandlerEditorElement: {
+      std::vector<std::uint8_t> payload;
+      if (!read_payload(channel, header, kTokenHeaderSize, payload)) return false;
+      // The names' size comes from the script: it must leave the names and the record inside.
+      if (payload.size() < 2) return false;
+      const std::size_t n = std::size_t(payload[0]) << 8 | payload[1];
+      if (n > payload.size() - 2) return false;
+      std::size_t at = 2;
+      std::string names[3];
+      const std::vector<std::uint8_t> name_bytes(payload.begin() + 2,
+                                                 payload.begin() + 2 + std::ptrdiff_t(n));
+      std::size_t name_at = 0;
+      if (!take_names(name_bytes, name_at, names)) return false;
+      at += n;
+      std::vector<std::uint8_t> data(payload.begin() + std::ptrdiff_t(at), payload.end());
+      if (mode == kHandlerPrintText) {
+        const std::string first = "variant_body \"" + names[0] + "\" \"" + names[1] + "\" \"" + names[2] +
+                                  "\" size " + std::to_string(data.size()) + "\n";
+        script_output(first.c_str());
+        for (std::size_t line = 0; line < data.size(); line += kHexBytesPerLine) {
+          std::string out = "  hex_data  ";
+          char hex[3];
+          for (std::size_t i = line; i < std::min(data.size(), line + kHexBytesPerLine); ++i) {
+            std::snprintf(hex, sizeof hex, "%2.2X", data[i]);
+            out += hex;
+          }
+          out += "\n";
+          script_output(out.c_str());
+        }
+      } else if (mode == kHandlerPlayBack) {
+        return assure_variant(names[0], names[1], names[2], data);
+      }
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+bool proc_restore_current_variant(short mode, session_channel* channel, token_header*, char** text, bool) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_keyword("restore_current_variant", proc_restore_current_variant);
+      register_token(kTokenRestoreCurrentVariant, proc_restore_current_variant, kRequirementsRestore);
+      return true;
+    case kHandlerParseText:
+      if (!assure_eol(text)) return false;
+      put_header(channel, kTokenRestoreCurrentVariant, kTokenHeaderSize);
+      return true;
+    case kHandlerPrintText:
+      script_output("restore_current_variant\n");
+      return true;
+    case kHandlerPlayBack:
+      restore_current_variant();
+      return true;
+    default:
+      return true;
+  }
+}
+
+std::span<const script_handler> variant_token_script_handlers() {
+  static constexpr script_handler kHandlers[] = {proc_variant_change, proc_variant_body,
+                                                 proc_restore_current_variant};
+  return kHandlers;
+}
