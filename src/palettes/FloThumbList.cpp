@@ -222,6 +222,8 @@ bool CFloThumbList::OnDrawItem(short index, Rect list, platform::Window* const& 
   }
   if (refreshing()) return true;
   DrawTypeIcon(item, row.icon, window);
+  // Without thumbnails the icon stands at the content's left: what follows starts after it.
+  if (!thumbnails) left = short(left + H);
   if (!thumbnails && item->layer_mask) {
     const short side = short(row.drawn.bottom - row.drawn.top - 1);
     const Rect layer_box{short(row.drawn.top + 1), left, short(row.drawn.top + 1 + side), short(left + side)};
