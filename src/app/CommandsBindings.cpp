@@ -9,6 +9,7 @@
 #include "app/EffectCommands.h"
 #include "app/FileCommands.h"
 #include "app/GradientCommands.h"
+#include "app/LayerCommands.h"
 #include "app/LayerOptionsDialogs.h"
 #include "app/FunctionDispatcherFunctions.h"
 #include "app/ScriptCommands.h"
@@ -101,6 +102,7 @@ void bind_landed_commands() {
   bind_command_handler("CWorkspaceManager::CMDSelectWorkspace", &CMDSelectWorkspace);
   bind_thumbnail_mode_commands();
   bind_layer_option_commands();
+  bind_layer_commands();
 }
 
 void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {

@@ -17,6 +17,9 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoSave.h"
+#include "palettes/LegacySlider.h"
+#include "palettes/SliderProcedures.h"
+#include "strokes/MediaLayers.h"
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"
 #include "resources/ResourceIds.h"
@@ -35,6 +38,11 @@ enum LayerItem { kRegion = 7, kRect = 8, kOval = 9, kPolygon = 10, kFirstLabel =
 constexpr int kMaskItems[3] = {18, 19, 20};
 constexpr short kMaskModes[3] = {0, 2, 1};
 constexpr int kWaterFirstLabel = 7;
+// The liquid-ink dialog's sliders (user items) and their labels in string list 2.
+enum InkItem { kThresholdItem = 7, kAmountItem = 8, kInkFirstLabel = 9 };
+constexpr short kSliderLabels = 2, kThresholdLabel = 171, kAmountLabel = 172;
+constexpr long kThresholdMin = -32768, kThresholdMax = 131072, kThresholdStep = 0x10000 / 100;
+constexpr long kAmountMax = 655360, kAmountStep = 0x10000 / 10;
 enum InfoItem { kInfoNote = 3, kInfoFile = 4, kInfoDefault = 5 };
 
 std::string note_text(const unsigned char* note) {
@@ -222,6 +230,110 @@ bool water_color_layer_name_dialog(platform::DialogHost& host, cruiser* item, La
     }
     select_labelled(*d, hit, kWaterFirstLabel);
   }
+}
+
+namespace {
+
+// The ink sliders: the user item less a pixel at top and bottom, after its title and before a
+// readout as wide as "99.00".
+::Rect ink_slider_bounds(platform::Dialog& d, int item, short label) {
+  const platform::Rect r = d.itemRect(item);
+  ::Rect b{short(r.y + 1), short(r.x), short(r.y + r.height - 1), short(r.x + r.width)};
+  palettes::slider_space = 0;
+  palettes::slider_space_ind(kSliderLabels, label, 3, 9);
+  b.left = short(b.left + palettes::slider_space);
+  static const unsigned char kReadout[] =
+      "\x05"
+      "99.00";
+  b.right = short(b.right - palettes::slider_space_string(kReadout, 4, 9));
+  return b;
+}
+
+struct InkSliders {
+  long threshold = 0, amount = 0;
+  slider* threshold_slider = nullptr;
+  slider* amount_slider = nullptr;
+  ~InkSliders() {
+    if (threshold_slider) palettes::dispose_slider(threshold_slider);
+    if (amount_slider) palettes::dispose_slider(amount_slider);
+  }
+};
+
+}  // namespace
+
+bool liquid_ink_layer_name_dialog(platform::DialogHost& host, cruiser* item, LayerOptionsResult& out,
+                                  float& threshold, float& amount) {
+  if (!item) return false;
+  std::unique_ptr<platform::Dialog> d = open_layer_dialog(host, resources::kDlogLiquidInkLayerOptions, item);
+  if (!d) return false;
+  InkSliders ink;
+  ink.threshold = long(threshold * 65536.0f + 0.5f);
+  ink.amount = long(amount * 65536.0f + 0.5f);
+  ::Rect tb = ink_slider_bounds(*d, kThresholdItem, kThresholdLabel);
+  ::Rect ab = ink_slider_bounds(*d, kAmountItem, kAmountLabel);
+  const std::string threshold_title = EntryText(kSliderLabels, kThresholdLabel);
+  const std::string amount_title = EntryText(kSliderLabels, kAmountLabel);
+  ink.threshold_slider =
+      palettes::make_slider(&tb, kThresholdMin, kThresholdMax, &ink.threshold, d.get(), nullptr,
+                            threshold_title.c_str(), palettes::percent_report_proc, kThresholdStep);
+  ink.amount_slider = palettes::make_slider(&ab, 0, kAmountMax, &ink.amount, d.get(), nullptr,
+                                            amount_title.c_str(), palettes::percent_report_proc, kAmountStep);
+  if (!ink.threshold_slider || !ink.amount_slider) return false;
+  slider* const by_item[2] = {ink.threshold_slider, ink.amount_slider};
+  for (int i = 0; i < 2; ++i)
+    d->setUserItemDraw(kThresholdItem + i,
+                       [s = by_item[i]](platform::Dialog&, int, cairo_t*) { palettes::draw_slider(s); });
+  // A press on a slider is tracked from where it landed.
+  Point press{0, 0};
+  const platform::ModalFilter keys = StandardModalFilter();
+  auto filter = [&keys, &press](platform::Dialog& dlg, platform::Event& e, int& hit) {
+    if (e.type == platform::EventType::MouseDown) {
+      const platform::Rect content = dlg.contentBounds();
+      press = Point{short(e.where.y - content.y), short(e.where.x - content.x)};
+    }
+    return keys(dlg, e, hit);
+  };
+  modal_menu_state(true);
+  bool ok = false;
+  for (;;) {
+    d->setItemEnabled(kOk, !d->itemText(kName).empty());
+    const int hit = d->modal(filter);
+    if (hit == kCancel || hit == 0) break;
+    if (hit == kThresholdItem || hit == kAmountItem) {
+      slider* s = by_item[hit - kThresholdItem];
+      if (palettes::pt_in_slider(press, s)) palettes::track_slider(s, &press);
+    } else if (hit == kOk) {
+      if (!read_common(*d, out)) continue;
+      item->flags &= ~kMapRegion;
+      threshold = float(ink.threshold) / 65536.0f;
+      amount = float(ink.amount) / 65536.0f;
+      ok = true;
+      break;
+    } else {
+      select_labelled(*d, hit, kInkFirstLabel);
+    }
+  }
+  modal_menu_state(false);
+  return ok;
+}
+
+bool do_liquid_ink_layer_options(platform::DialogHost& host, cruiser* item) {
+  auto* ink = dynamic_cast<liquid_ink_layer*>(item);
+  if (!ink) return false;
+  LayerOptionsResult r;
+  float threshold = ink->threshold, amount = ink->amount;
+  if (!liquid_ink_layer_name_dialog(host, item, r, threshold, amount)) return false;
+  // OK here leaves the layer with composite method 0.
+  apply(item, r, 0);
+  ink->threshold = threshold;
+  ink->amount = amount;
+  rec_liquid_ink_options(nullptr, threshold, amount);
+  if (canvas* doc = canvas::main_buffer) doc->Invalidate();
+  return true;
+}
+bool do_liquid_ink_layer_options(cruiser* item) {
+  platform::DialogHost* host = platform::DialogHost::current();
+  return host && do_liquid_ink_layer_options(*host, item);
 }
 
 bool do_floater_options(platform::DialogHost& host, cruiser* item) {

@@ -9,6 +9,7 @@
 #include "palettes/PaletteLayoutHooks.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"
+#include "palettes/PaletteScrollBar.h"
 #include "palettes/PaletteTheme.h"
 #include "palettes/ThemeText.h"
 #include "palettes/ThumbListSettings.h"
@@ -32,6 +33,7 @@
 #include "picture/tree/LayerVisitors.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
+#include "platform/ScrollBar.h"
 
 namespace palettes {
 
@@ -220,6 +222,8 @@ bool CFloThumbList::OnDrawItem(short index, Rect list, platform::Window* const& 
   }
   if (refreshing()) return true;
   DrawTypeIcon(item, row.icon, window);
+  // Without thumbnails the icon stands at the content's left: what follows starts after it.
+  if (!thumbnails) left = short(left + H);
   if (!thumbnails && item->layer_mask) {
     const short side = short(row.drawn.bottom - row.drawn.top - 1);
     const Rect layer_box{short(row.drawn.top + 1), left, short(row.drawn.top + 1 + side), short(left + side)};
@@ -593,16 +597,25 @@ bool CFloThumbList::OnHit(platform::Window* const& window, const Rect& list, con
   return true;
 }
 
+CFloThumbList::~CFloThumbList() {
+  if (the_list == this) {
+    the_list = nullptr;
+    the_object = nullptr;
+  }
+}
+
 CFloThumbList* flo_list_control() { return the_list; }
 palette_obj* flo_list_object() { return the_object; }
 
 namespace {
 
+// The rectangle that asked owns the list; the latest one is the list the program reaches.
 CPalettedBuddy* make_flo_list(palette_obj* rect) {
-  static CFloThumbList list;  // one list serves the one Layers card
-  the_list = &list;
+  auto* list = new CFloThumbList;
+  the_list = list;
   the_object = rect;
-  return &list;
+  if (rect) list->OnResizeHeight(short(rect->rect.bottom - rect->rect.top));
+  return list;
 }
 
 platform::Window* object_window(palette_obj* object) {
@@ -612,6 +625,7 @@ platform::Window* object_window(palette_obj* object) {
 struct ScrollTrack {
   short current = 0;
   short delta = 0;
+  platform::ControlPart part = 0;
 } track;
 
 }  // namespace
@@ -625,8 +639,8 @@ void draw_flo_list(palette_obj* object, Rect*) {
 void flo_list_hit(palette_obj* object, const platform::Event* event) {
   platform::Window* window = object_window(object);
   if (!window || !event || !the_list || object != the_object) return;
-  const platform::Rect content = platform::contentRect(*window);
-  const Point where{short(event->where.y - content.y), short(event->where.x - content.x)};
+  // Palette clicks come in content coordinates.
+  const Point where{short(event->where.y), short(event->where.x)};
   the_list->OnHit(window, object->rect, where, long(event->when), event->modifiers);
 }
 
@@ -672,20 +686,57 @@ void flo_scroll_by(short value, short maximum, short delta) {
   redraw_list();
 }
 
-void flo_scroll_hit(palette_obj* bar, const platform::Event* event) {
+namespace {
+
+// One step of the part being tracked: the bar's value moves by the tracked step, within its range.
+void flo_scroll(platform::ScrollBar& control, platform::ControlPart part) {
   canvas* doc = document();
-  if (!bar || !event || !doc) return;
-  // The bar's value is the first row shown; a click above the list's middle pages up.
-  const short rows = short(number_of_floating_pictures(doc) + 1), visible = CFloThumbList::VisibleRows();
-  const short maximum = short(std::max(0, rows - visible));
-  track.current = short(doc->list_top);
-  platform::Window* window = object_window(bar);
-  if (!window) return;
-  const platform::Rect content = platform::contentRect(*window);
-  const short v = short(event->where.y - content.y);
-  const short middle = short((bar->rect.top + bar->rect.bottom) / 2);
-  track.delta = short(v < middle ? -flo_page_step(maximum, visible) : flo_page_step(maximum, visible));
-  flo_scroll_by(short(doc->list_top), maximum, track.delta);
+  if (!doc || part != track.part) return;
+  flo_scroll_by(short(control.value()), short(control.maximum()), track.delta);
+  control.setValue(doc->list_top);
+}
+
+}  // namespace
+
+void flo_scroll_hit(palette_obj* object, const platform::Event* event) {
+  auto* bar = dynamic_cast<scroll_bar_object*>(object);
+  canvas* doc = document();
+  if (!bar || !event || !doc || !bar->control || !bar->palette || !bar->palette->window) return;
+  platform::ScrollBar& control = *bar->control;
+  // Palette clicks come in content coordinates.
+  const platform::Point at{event->where.x, event->where.y};
+  const platform::ControlPart part = control.hitPart(at);
+  const short page = flo_page_step(short(control.maximum()), CFloThumbList::VisibleRows());
+  short delta = 0;
+  switch (part) {
+    case platform::ScrollBar::kUpArrow:
+      delta = -1;
+      break;
+    case platform::ScrollBar::kDownArrow:
+      delta = 1;
+      break;
+    case platform::ScrollBar::kPageUp:
+      delta = short(-page);
+      break;
+    case platform::ScrollBar::kPageDown:
+      delta = page;
+      break;
+    case platform::ScrollBar::kThumb:
+      break;
+    default:
+      return;
+  }
+  track.current = short(control.value());
+  track.part = part;
+  track.delta = delta;
+  // Arrows and pages step while held; the thumb follows the pointer and is applied once at the end.
+  const bool thumb = part == platform::ScrollBar::kThumb;
+  if (!thumb) control.action = flo_scroll;
+  if (platform::Backend* b = window_object_hooks().backend) control.track(*b, *bar->palette->window, at);
+  else if (!thumb) flo_scroll(control, part);
+  control.action = nullptr;
+  if (thumb) flo_scroll(control, part);
+  track = {};
 }
 
 void register_layer_list_procedures() {

@@ -57,6 +57,7 @@ short flo_page_step(short maximum, short visible);
 
 class CFloThumbList : public CThumbListTessary {
  public:
+  ~CFloThumbList() override;
   bool OnHit(platform::Window* const& window, const Rect& list, const Point& where, long when,
              unsigned short modifiers) override;
   // The name of the row under the point, at most 32 characters; the document row's label.

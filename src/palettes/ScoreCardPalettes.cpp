@@ -338,6 +338,12 @@ void set_palette_window_and_translate(palette* p, platform::Window* window, plat
 
 void DisposePalette(palette* p) {
   if (!p) return;
+  // The cards' objects leave the palette while its window still stands: a scroll bar's control
+  // lives in that window.
+  each(p->objects, [&](palette_obj* o) {
+    if (o->type == kScoreCardType)
+      each(static_cast<score_card_object*>(o)->children, [](palette_obj* c) { c->MoveToPalette(nullptr); });
+  });
   if (p->window) {
     OnPaletteVisibilityChange(p, false);
     p->window->setVisible(false);

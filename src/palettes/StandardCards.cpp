@@ -3,8 +3,11 @@
 #include <cstring>
 #include <vector>
 
+#include "palettes/PaletteScrollBar.h"
+#include "palettes/QuickDrawRect.h"
 #include "palettes/ScoreCardPalettes.h"
 #include "palettes/SliderControl.h"
+#include "palettes/UpdateTable.h"
 
 namespace palettes {
 namespace {
@@ -45,6 +48,23 @@ slider_object* make_slider_object(const StandardSlider& s, short id, palette* ow
   return made;
 }
 
+// The list's rectangle (its buddy made from the category) and its scroll bar.
+void add_list(const StandardList& l, short& id, palette* owner, palette_state* state) {
+  auto* rect =
+      new quickdraw_rect_object(id++, kClickable | kLeftStays | kTopStays | kRightFollows | kBottomFollows,
+                                owner, state, l.list, l.category, "", l.category, l.tool_tip);
+  rect->state_number = state->number;
+  state->objects.PushBack(rect);
+  auto* bar = new scroll_bar_object(id++, kClickable | kRightFollows | kTopStays | kBottomFollows, owner,
+                                    &l.bar, nullptr);
+  bar->state = state;
+  bar->state_number = state->number;
+  set_text(bar->kind, sizeof bar->kind, l.category);
+  set_text(bar->category, sizeof bar->category, l.category);
+  update_table_manager(true, bar->category, bar);
+  state->objects.PushBack(bar);
+}
+
 }  // namespace
 
 palette* build_standard_card_states() {
@@ -63,6 +83,7 @@ palette* build_standard_card_states() {
     short id = short(card.number * 100);
     for (const StandardSlider& s : card.sliders)
       if (slider_object* o = make_slider_object(s, id++, p, state)) state->objects.PushBack(o);
+    for (const StandardList& l : card.lists) add_list(l, id, p, state);
     p->states.PushBack(state);
   }
   CPaletteMgr::SetAt(kStandardCardSource, p);

@@ -21,11 +21,21 @@ struct StandardSlider {
   const char* tool_tip;
 };
 
+// A list of a standard card: the rectangle its buddy draws in, named by the update category that
+// makes the buddy, and the scroll bar beside it, whose procedures the same name finds.
+struct StandardList {
+  const char* category;
+  Rect list;
+  Rect bar;
+  const char* tool_tip;
+};
+
 struct StandardCard {
   short number;
   const char* title;
   short body;  // the height of the open card's body
   std::span<const StandardSlider> sliders;
+  std::span<const StandardList> lists = {};
 };
 
 inline constexpr StandardSlider kLayersCardSliders[] = {
@@ -39,8 +49,13 @@ inline constexpr StandardSlider kLayersCardSliders[] = {
      "The current layer's opacity"},
 };
 
+// The layers, top first, below the slider; the list grows with the card.
+inline constexpr StandardList kLayersCardLists[] = {
+    {"Floater List", {34, 4, 222, 181}, {34, 181, 222, 196}, "The layers of the current document"},
+};
+
 inline constexpr StandardCard kStandardCards[] = {
-    {30, "Layers", 34, kLayersCardSliders},
+    {30, "Layers", 228, kLayersCardSliders, kLayersCardLists},
 };
 
 // Makes palette 4 with a state for each standard card (its objects built); the palette is listed

@@ -115,6 +115,13 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDCommitTransform",
                                     "CMDGetInfo",
                                     "CMDFloaterAttributes"};
+  // The Layers menu.
+  for (const char* layers :
+       {"CMDNewLayer", "CMDDelete", "CMDDeleteLayer", "CMDGroupFloaters", "CMDUngroupFloaters", "CMDCollapse",
+        "CMDDeselectAllFloaters", "CMDMoveFloaterToBack", "CMDMoveFloaterToFront",
+        "CMDMoveFloaterBackOneLayer", "CMDMoveFloaterForwardsOneLayer", "CMDToggleFloaterLock",
+        "CMDPluginFloaterOptions"})
+    handlers.insert(layers);
   // The thumbnail sizes of the layer and mask lists.
   for (const char* size : {"No", "Small", "Medium", "Large"}) {
     handlers.insert(std::string("CMDFloatersToggle") + size + "ThumbnailMode");
@@ -178,6 +185,14 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                          "CMDFunctionKeysUpdate",
                                          "CMDGetInfoUpdate",
                                          "CMDFloaterAttributesUpdate",
+                                         "CMDFloaterUpdate",
+                                         "CMDDeleteUpdate",
+                                         "CMDMoveFloaterUpdate",
+                                         "CMDGroupFloatersUpdate",
+                                         "CMDUngroupFloatersUpdate",
+                                         "CMDCollapseUpdate",
+                                         "CMDPluginFloaterOptionsUpdate",
+                                         "CMDToggleFloaterLockUpdate",
                                          "CMDFloatersToggleNoThumbnailModeUpdate",
                                          "CMDMasksMenuToggleNoThumbnailModeUpdate",
                                          "CMDFloatersToggleSmallThumbnailModeUpdate",
@@ -310,7 +325,7 @@ TEST_F(CommandsRun, ScopedBindingsPutBackWhatWasThere) {
     EXPECT_EQ(get_handler("MenuFile|Exit"), &CountingHandler);  // one name, both rows
   }
   EXPECT_EQ(get_handler("MenuFile|Quit"), &CMDQuit);
-  EXPECT_EQ(get_handler("MenuLayers|Group"), nullptr);
+  EXPECT_EQ(get_handler("MenuLayers|Revert_to_Original"), nullptr);
 }
 
 TEST_F(CommandsRun, UpdateCommandRunsTheUpdateOfTheRecordsCommand) {

@@ -18,6 +18,7 @@
 #include "resources/ResourceIds.h"
 #include "scripting/StreamHelpers.h"
 #include "scripting/TokenStream.h"
+#include "strokes/MediaLayers.h"
 
 namespace {
 
@@ -75,6 +76,13 @@ TEST_F(LayerOptionsDialogs, NamesAndPositionsAreCheckedBeforeAnythingChanges) {
       {"watercolour: a top out of range", resources::kDlogWatercolourLayerOptions, "Sky", "70000", "8", false,
        0},
       {"watercolour: fine", resources::kDlogWatercolourLayerOptions, "Sky", "5", "8", true, 0},
+      {"liquid ink: a top that is not a number", resources::kDlogLiquidInkLayerOptions, "Sky", "abc", "8",
+       false, 0},
+      {"liquid ink: a left out of range", resources::kDlogLiquidInkLayerOptions, "Sky", "4", "70000", false,
+       0},
+      {"liquid ink: 32 characters", resources::kDlogLiquidInkLayerOptions, std::string(32, 'a'), "4", "8",
+       false, 1},
+      {"liquid ink: fine", resources::kDlogLiquidInkLayerOptions, "Sky", "-5", "8", true, 0},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
@@ -84,8 +92,11 @@ TEST_F(LayerOptionsDialogs, NamesAndPositionsAreCheckedBeforeAnythingChanges) {
     host.script().clear();
     answer(c.dialog, c.name, c.top, c.left);
     LayerOptionsResult r;
+    float threshold = 0.5f, amount = 1.0f;
     const bool ok = c.dialog == resources::kDlogLayerOptions ? floating_picture_name_dialog(host, item, r)
-                                                             : water_color_layer_name_dialog(host, item, r);
+                    : c.dialog == resources::kDlogLiquidInkLayerOptions
+                        ? liquid_ink_layer_name_dialog(host, item, r, threshold, amount)
+                        : water_color_layer_name_dialog(host, item, r);
     EXPECT_EQ(ok, c.applied);
     EXPECT_EQ(shown(resources::kAlrtLayerNameTooLong), c.name_alerts);
     if (ok) {
@@ -147,6 +158,48 @@ TEST_F(LayerOptionsDialogs, TheImageMapRegionKeepsItsShapeWhenTurnedOff) {
   ASSERT_FALSE(floating_picture_name_dialog(host, item, r));
   ASSERT_FALSE(host.recorder().records().empty());
   EXPECT_EQ(item->flags & kPolygon, 0u);
+}
+
+// The tokens of a recording, in order: each starts with its number and its whole length.
+std::vector<int> tokens_in(const std::vector<std::uint8_t>& bytes) {
+  std::vector<int> tokens;
+  for (std::size_t at = 0; at + 8 <= bytes.size();) {
+    tokens.push_back(bytes[at] << 8 | bytes[at + 1]);
+    const std::size_t length =
+        std::size_t(bytes[at + 4]) << 24 | bytes[at + 5] << 16 | bytes[at + 6] << 8 | bytes[at + 7];
+    if (length < 8) break;
+    at += length;
+  }
+  return tokens;
+}
+
+TEST_F(LayerOptionsDialogs, LiquidInkOkKeepsTheInkAndResetsTheMethod) {
+  liquid_ink_layer* ink = liquid_ink_layer::Create(10, 10, 0xFF000000);
+  ASSERT_NE(ink, nullptr);
+  add(doc, ink);
+  ink->name = TKVStringUTF8("Ink");
+  ink->bounds = {4, 8, 14, 18};
+  ink->threshold = 0.25f;
+  ink->amount = 2.5f;
+  ink->layer_composite_method = 11;
+  host.script().push(
+      platform::DialogAnswer::hit(1, resources::kDlogLiquidInkLayerOptions).type(3, "Wet ink"));
+  ASSERT_TRUE(do_liquid_ink_layer_options(host, ink));
+  EXPECT_EQ(ink->name.ToUTF8(), "Wet ink");
+  EXPECT_EQ(ink->layer_composite_method, 0);
+  // The sliders hold 16.16 values: an untouched slider gives the setting back.
+  EXPECT_FLOAT_EQ(ink->threshold, 0.25f);
+  EXPECT_FLOAT_EQ(ink->amount, 2.5f);
+  EXPECT_EQ(tokens_in(bytes_of(*recording)), (std::vector<int>{91, 325}));
+  undo(false);
+  EXPECT_EQ(ink->name.ToUTF8(), "Ink");
+  // Not a liquid-ink layer, or Cancel: nothing changes and nothing more is recorded.
+  const std::vector<int> before = tokens_in(bytes_of(*recording));
+  EXPECT_FALSE(do_liquid_ink_layer_options(host, item));
+  host.script().push(platform::DialogAnswer::hit(2, resources::kDlogLiquidInkLayerOptions).type(3, "Other"));
+  EXPECT_FALSE(do_liquid_ink_layer_options(host, ink));
+  EXPECT_EQ(ink->name.ToUTF8(), "Ink");
+  EXPECT_EQ(tokens_in(bytes_of(*recording)), before);
 }
 
 TEST_F(LayerOptionsDialogs, DocumentInformationStoresTheNoteAndTheDefault) {

@@ -19,6 +19,13 @@
 #include "picture/picture_test_support.h"
 #include "picture/tree/LayerQueries.h"
 #include "picture/tree/LayerVisitors.h"
+#include "picture/commands/LayerOpTokens.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/hooks/SelectionPathHooks.h"
+#include "picture/model/UndoRedo.h"
+#include "picture/script_stream_support.h"
+#include "scripting/ScriptLines.h"
+#include <sstream>
 
 namespace {
 
@@ -313,3 +320,96 @@ TEST_F(FloList, DrawingPaintsEveryRowAndTheSeparatorsWithoutADocumentOnlyWhite) 
 }
 
 }  // namespace
+
+// The list's actions recorded into a script: printed as text, read back, and played on the list as
+// it was before, they leave it as the clicks did; a reorder is also one undo step.
+class FloListScript : public FloList {
+ protected:
+  ScopedHook<SelectionPathHooks> paths_{selection_path_hooks(), SelectionPathHooks{path_of, item_of}};
+  SessionChannelPtr recording;
+
+  void SetUp() override {
+    FloList::SetUp();
+    ASSERT_TRUE(init_undo_vector(kUndoPoolCapacity));
+    ASSERT_TRUE(initialize_scripts(layer_script_handlers()));
+    playback_script_version() = 5;
+    recording = open_memory_writer(true);
+    // Script text drops the blanks inside a layer's path, so these names have none.
+    const char* names[] = {"Lake", "Hills", "Sky"};
+    for (int i = 0; i < 3; ++i) layers[std::size_t(i)]->name = TKVStringUTF8(names[i]);
+  }
+  void TearDown() override {
+    recording.reset();
+    terminate_scripts();
+    playback_script_version() = 0;
+    release_undo_vector();
+    FloList::TearDown();
+  }
+  static std::string path_of(canvas* doc, queue const* q) {
+    if (q == &doc->members) return "head";
+    return q == doc ? "canvas" : name_of(static_cast<cruiser const*>(q));
+  }
+  static queue* item_of(canvas* doc, std::string_view text) {
+    if (text == "head") return &doc->members;
+    for (short i = 0; i < number_of_floating_pictures(doc); ++i)
+      if (cruiser* c = get_indexed_floating_picture(i); name_of(c) == text) return c;
+    return nullptr;
+  }
+  // The text of the recording read back line by line, as a script file is imported.
+  Bytes reread(const std::string& text) {
+    auto writer = open_memory_writer(false);
+    std::istringstream lines(text);
+    std::string line, rest, first;
+    std::vector<std::string> all;
+    while (std::getline(lines, line)) all.push_back(line);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (all[i].empty() || all[i][0] == ' ') continue;
+      std::string more;
+      for (std::size_t j = i + 1; j < all.size() && !all[j].empty() && all[j][0] == ' '; ++j)
+        more += all[j] + "\n";
+      std::istringstream continuation(more);
+      init_scriptin_stream(continuation);
+      EXPECT_TRUE(parse_script_line(writer.get(), all[i])) << all[i];
+      term_scriptin_stream();
+    }
+    return bytes_of(*writer);
+  }
+  std::string order() {
+    std::string s;
+    for (short i = 0; i < number_of_floating_pictures(doc()); ++i) {
+      cruiser* c = get_indexed_floating_picture(i);
+      s += name_of(c) + (c->is_hidden() ? "-" : "+") + " ";
+    }
+    return s;
+  }
+};
+
+TEST_F(FloListScript, AnEyeDragAndAReorderPlayBackFromTheirTextToTheSameList) {
+  list.OnResizeHeight(120);
+  const std::string before = order();
+  // Hide the top two rows by a drag over their eyes, then drag the top row below the others.
+  backend.inject(mouse(platform::EventType::MouseUp, eye_of_row(1), false));
+  EXPECT_TRUE(click(eye_of_row(0)));
+  backend.inject(mouse(platform::EventType::MouseMoved, name_of_row(1), true));
+  backend.inject(mouse(platform::EventType::MouseMoved, name_of_row(2), true));
+  backend.inject(mouse(platform::EventType::MouseUp, name_of_row(2), false));
+  EXPECT_TRUE(click(name_of_row(0), 0, 5000));
+  const std::string after = order();
+  ASSERT_NE(after, before);
+  const std::string text = print_stream(bytes_of(*recording));
+  EXPECT_NE(text.find("floater_list_attributes"), std::string::npos) << text;
+  EXPECT_NE(text.find("floater_move"), std::string::npos) << text;
+
+  // The reorder is one step of undo; the eyes are not.
+  undo(false);
+  EXPECT_EQ(get_indexed_floating_picture(0), layers[2]);
+  redo();
+  EXPECT_EQ(order(), after);
+
+  // Back to how it was, then the text played.
+  undo(false);
+  for (layer* l : layers) l->flags &= ~kCruiserHidden;
+  ASSERT_EQ(order(), before);
+  EXPECT_TRUE(run_stream(reread(text), kHandlerPlayBack));
+  EXPECT_EQ(order(), after);
+}

@@ -179,7 +179,7 @@ TEST_F(StandardCards, TheLayersCardHoldsItsOpacitySlider) {
   score_card_object* layers = find_score_card(30);
   ASSERT_NE(layers, nullptr);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(layers->name + 1), layers->name[0]), "Layers");
-  EXPECT_EQ(layers->open_height, kLayersCardSliders[0].rect.bottom + 10);
+  EXPECT_EQ(layers->open_height, kStandardCards[0].body);
   ASSERT_FALSE(layers->children.Empty());
   auto* slider = dynamic_cast<slider_object*>(static_cast<palette_obj*>(layers->children.Begin()));
   ASSERT_NE(slider, nullptr);

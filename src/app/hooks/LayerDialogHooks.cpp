@@ -10,6 +10,9 @@ void installLayerDialogHooks() {
   layer_command_hooks().commit_all_dialog = [](cruiser* item) { return commit_all_dialog(item); };
   // The layers list's double click, the Layer Attributes command and the Enter key.
   layer_command_hooks().do_floater_options = [](cruiser* item) { return do_floater_options(item); };
+  layer_command_hooks().do_liquid_ink_layer_options = [](cruiser* item) {
+    return do_liquid_ink_layer_options(item);
+  };
   layer_command_hooks().do_water_color_layer_options = [](cruiser* item) {
     return do_water_color_layer_options(item);
   };

@@ -9,7 +9,9 @@
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/LayerControlHooks.h"
 #include "picture/hooks/LayerOpsHooks.h"
+#include "picture/model/Canvas.h"
 #include "picture/tree/LayerQueries.h"
+#include "strokes/MediaLayers.h"
 #include "platform/Backend.h"
 
 namespace app {
@@ -30,6 +32,15 @@ void install_layers_palette_hooks() {
     palettes::draw_floating_selection(palettes::flo_list_object(), item, get_floating_picture_index(item), 0);
   };
   layer_ops_hooks().flo_accomodate = [] { palettes::accomodate_floating_selection(); };
+  // A played-back ink setting; the ink is drawn again when its drawing lands.
+  layer_ops_hooks().set_liquid_ink_options = [](cruiser* item, float threshold, float amount) {
+    auto* ink = dynamic_cast<liquid_ink_layer*>(item);
+    if (!ink) return false;
+    ink->threshold = threshold;
+    ink->amount = amount;
+    if (canvas::main_buffer) canvas::main_buffer->Invalidate();
+    return true;
+  };
   palettes::install_layers_model();
   layer_control_hooks().floater_thumbnail_size = palettes::CFloThumbList::ThumbSize;
   layer_control_hooks().layer_list_exists = [] { return palettes::flo_list_control() != nullptr; };

@@ -1,0 +1,143 @@
+#include "app/LayerCommands.h"
+
+#include <utility>
+
+#include "app/CommandsGeneric.h"
+#include "app/CommandsTable.h"
+#include "app/commands/CommandsMenuState.h"
+#include "app/UpdateCategories.h"
+#include "palettes/UpdateTable.h"
+#include "picture/commands/LayerDelete.h"
+#include "picture/commands/LayerGroupCommands.h"
+#include "picture/commands/LayerListCommands.h"
+#include "picture/model/Canvas.h"
+#include "picture/tree/Grouping.h"
+#include "picture/tree/LayerCreate.h"
+#include "picture/tree/LayerListOps.h"
+#include "picture/tree/LayerOrder.h"
+#include "picture/tree/LayerVisitors.h"
+#include "platform/Menu.h"
+#include "selection/FloaterSelection.h"
+
+namespace {
+
+constexpr short kLockCategory = 399;
+constexpr std::uint32_t kNewLayerFill = 0xFF000000;
+
+constexpr CategoryCondition nonzero(short category) { return {category, 0, false}; }
+constexpr CategoryCondition is(short category, short value) { return {category, value, true}; }
+
+// The enabling rules of the layer commands, by update function.
+constexpr LayerUpdateRule kRules[] = {
+    {"CMDFloaterUpdate", {nonzero(32)}, {}},
+    {"CMDDeleteUpdate", {nonzero(32), nonzero(120), nonzero(4)}, {}},
+    {"CMDMoveFloaterUpdate", {nonzero(32)}, {is(4, 0)}},
+    {"CMDGroupFloatersUpdate", {nonzero(32), nonzero(120)}, {nonzero(29), is(4, 0)}},
+    {"CMDUngroupFloatersUpdate", {nonzero(32), nonzero(120)}, {is(33, 0), is(4, 0)}},
+    {"CMDCollapseUpdate", {nonzero(32), nonzero(118)}, {is(4, 0), is(179, 0)}},
+    {"CMDPluginFloaterOptionsUpdate", {nonzero(2), nonzero(32)}, {is(43, 0)}},
+    {"CMDToggleFloaterLockUpdate", {nonzero(32)}, {}},
+};
+constexpr std::size_t kLockRule = std::size(kRules) - 1;
+
+bool holds(const CategoryCondition& c, short (*value_of)(short)) {
+  const short v = value_of(c.category);
+  return c.equal ? v == c.value : v != c.value;
+}
+
+short category_value(short category) { return get_update_cat_value(category); }
+
+template <std::size_t row>
+void CMDLayerRuleUpdate(const CMDUpdateParams& params) {
+  const bool enabled = layer_rule_enables(kRules[row], category_value);
+  CMDUpdateEnabledWhen(params, enabled);
+  // The lock item names what it will do; its text is left alone while disabled.
+  if (row == kLockRule && params.flag && enabled && !in_modal_menu_state)
+    if (platform::Menu* menu = platform::MenuList::instance().find(params.menuID))
+      menu->setItemText(params.item, lock_item_text());
+}
+
+cruiser* current_layer() {
+  canvas* doc = canvas::main_buffer;
+  return doc ? doc->current_layer : nullptr;
+}
+
+void CMDNewLayer(const CMDParams&) { do_new_floater(false, true, kNewLayerFill); }
+void CMDDelete(const CMDParams&) { delete_btn_proc(false); }
+void CMDGroupFloaters(const CMDParams&) { group_btn_proc(false); }
+void CMDUngroupFloaters(const CMDParams&) { ungroup_btn_proc(); }
+void CMDCollapse(const CMDParams& params) {
+  if (params.flag) collapse_btn_proc();
+}
+void CMDDeselectAllFloaters(const CMDParams&) {
+  if (canvas* doc = canvas::main_buffer) deselect_floater(doc, true);
+}
+void CMDMoveFloaterToBack(const CMDParams&) { back_btn_proc(); }
+void CMDMoveFloaterToFront(const CMDParams&) { front_btn_proc(); }
+void CMDMoveFloaterBackOneLayer(const CMDParams&) { backwards_btn_proc(); }
+void CMDMoveFloaterForwardsOneLayer(const CMDParams&) { forwards_btn_proc(); }
+
+// The options of the current layer's kind: liquid ink, shape or plug-in; other kinds have none.
+void CMDPluginFloaterOptions(const CMDParams&) {
+  cruiser* item = current_layer();
+  if (!item) return;
+  const LayerKind& kind = kind_of(item);
+  const LayerCommandHooks& hooks = layer_command_hooks();
+  if (kind.medium == LayerMedium::kLiquidInk) {
+    if (hooks.do_liquid_ink_layer_options) hooks.do_liquid_ink_layer_options(item);
+  } else if (kind.shape_item) {
+    if (hooks.shape_name_dialog) hooks.shape_name_dialog(false);
+  } else if (kind.plugin_item) {
+    if (hooks.plugin_options) hooks.plugin_options(item);
+  }
+}
+
+template <std::size_t... rows>
+void bind_rules(std::index_sequence<rows...>) {
+  (bind_command_update(kRules[rows].name, &CMDLayerRuleUpdate<rows>), ...);
+}
+
+}  // namespace
+
+std::span<const LayerUpdateRule> layer_update_rules() { return kRules; }
+
+bool layer_rule_enables(const LayerUpdateRule& rule, short (*value_of)(short category)) {
+  for (const CategoryCondition& c : rule.needs)
+    if (c.category >= 0 && !holds(c, value_of)) return false;
+  for (const CategoryCondition& c : rule.disables)
+    if (c.category >= 0 && holds(c, value_of)) return false;
+  return true;
+}
+
+const char* lock_item_text() {
+  cruiser* item = current_layer();
+  return item && (item->flags & kCruiserLocked) ? "Unlock" : "Lock";
+}
+
+void CMDToggleFloaterLock(const CMDParams&) {
+  cruiser* item = current_layer();
+  if (!item) return;
+  item->flags ^= kCruiserLocked;
+  const bool locked = (item->flags & kCruiserLocked) != 0;
+  palettes::update_bool_dispatcher(kLockCategory, locked, false);
+  if (kind_of(item).group)
+    for_all_floaters_including_group(as_group(item), locked ? set_lock_proc : set_unlock_proc);
+  redo_flo_list();
+}
+
+void bind_layer_commands() {
+  bind_command_handler("CMDNewLayer", &CMDNewLayer);
+  bind_command_handler("CMDDelete", &CMDDelete);
+  bind_command_handler("CMDDeleteLayer", &CMDDelete);
+  bind_command_handler("CMDGroupFloaters", &CMDGroupFloaters);
+  bind_command_handler("CMDUngroupFloaters", &CMDUngroupFloaters);
+  bind_command_handler("CMDCollapse", &CMDCollapse);
+  bind_command_handler("CMDDeselectAllFloaters", &CMDDeselectAllFloaters);
+  bind_command_handler("CMDMoveFloaterToBack", &CMDMoveFloaterToBack);
+  bind_command_handler("CMDMoveFloaterToFront", &CMDMoveFloaterToFront);
+  bind_command_handler("CMDMoveFloaterBackOneLayer", &CMDMoveFloaterBackOneLayer);
+  bind_command_handler("CMDMoveFloaterForwardsOneLayer", &CMDMoveFloaterForwardsOneLayer);
+  bind_command_handler("CMDToggleFloaterLock", &CMDToggleFloaterLock);
+  bind_command_handler("CMDPluginFloaterOptions", &CMDPluginFloaterOptions);
+  bind_rules(std::make_index_sequence<std::size(kRules)>());
+}
