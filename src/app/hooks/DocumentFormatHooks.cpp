@@ -1,5 +1,6 @@
 #include "app/hooks/DocumentFormatHooks.h"
 
+#include "app/FileTypes.h"
 #include "app/dialogs/Alerts.h"
 #include "base/ParamText.h"
 #include "documents/DocumentsHooks.h"
@@ -39,6 +40,11 @@ bool startDocumentReader(AppContext&, std::string& error) {
   DocumentsHooks& hooks = documents_hooks();
   hooks.user_folder = UserFolder;
   hooks.message_box = ShowMessageBox;
+  hooks.settings_file = [] { return ContentsManager::GetInstance().GetTessarySettings().GetFRefNum(); };
+  hooks.file_type_from_extension = [](std::string const& name) {
+    std::uint32_t type = 0;
+    return GetFileTypeFromExt(name, type);
+  };
   // A text layer is written as its record; the reader's side comes with the text chunks' reader.
   hooks.pack_text = [](text_cruiser* item) { return item && item->text ? item->text->PackData() : nullptr; };
   if (riff_init()) return true;
