@@ -1,9 +1,15 @@
 #include "app/hooks/DocumentFormatHooks.h"
 
+#include <cctype>
+
 #include "app/FileTypes.h"
 #include "app/dialogs/Alerts.h"
 #include "base/ParamText.h"
+#include "documents/DocumentFolder.h"
 #include "documents/DocumentsHooks.h"
+#include "documents/OpenFiles.h"
+#include "documents/SaveFileTypes.h"
+#include "framework/FileDialogs.h"
 #include "documents/ResourceByteOrder.h"
 #include "documents/RiffStream.h"
 #include "framework/StringTable.h"
@@ -47,6 +53,26 @@ bool startDocumentReader(AppContext&, std::string& error) {
   };
   // A text layer is written as its record; the reader's side comes with the text chunks' reader.
   hooks.pack_text = [](text_cruiser* item) { return item && item->text ? item->text->PackData() : nullptr; };
+  // The file dialogs know files by the documents' sniffer and name them by the file-type table;
+  // they start in the Documents folder.
+  namespace fw = Vonti::Tessary::Framework;
+  fw::file_type_naming().typeOfFile = [](std::string const& path) {
+    TKVStringUTF8 p;
+    p.FromCPtr(path.c_str());
+    std::uint32_t type = 0;
+    return get_cfs_type(p, &type, false) ? type : 0u;
+  };
+  fw::file_type_naming().extensionOf = [](std::uint32_t type) {
+    if (char const* saved = sot2ext(type2sot(type)); *saved) return std::string(saved);
+    char const* ext = GetExtFromFileType(type, true);
+    if (!ext || !*ext) ext = GetExtFromFileType(type, false);
+    if (!ext || !*ext) return std::string();
+    std::string lower = std::string(".") + ext;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+  };
+  TKVStringUTF8 documents;
+  if (GetDocumentFolderLocation(documents) == 0) fw::FileLocationMgr::setDefaultFolder(documents.ToUTF8());
   if (riff_init()) return true;
   error = "no memory for the raster stream's coder";
   return false;

@@ -22,6 +22,8 @@
 #include "app/dialogs/Progress.h"
 #include "documents/Clipboard.h"
 #include "documents/DocumentCommands.h"
+#include "documents/SaveCommands.h"
+#include "app/FileTokens.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/model/Picture.h"
 #include "sketchbook/Sketchbook.h"
@@ -30,6 +32,18 @@ namespace app {
 namespace {
 
 AppContext* gContext = nullptr;
+
+// Files handed to the program before a book is open; they become pages once one is.
+std::vector<TKVStringUTF8> gWaitingPages;
+
+void ImportPage(TKVStringUTF8 const& path) {
+  Sketchbook* book = Sketchbook::getInstance();
+  if (!book || !book->isBookOpen()) {
+    gWaitingPages.push_back(path);
+    return;
+  }
+  if (canvas* page = import_page(&path)) book->insertPage(page);
+}
 
 platform::Backend* Backend() { return gContext ? gContext->backend.get() : nullptr; }
 
@@ -175,8 +189,17 @@ bool openSketchbook(AppContext&, std::string& error) {
   // used last opens.
   constexpr short kLastBook = 1;
   sketchbook_hooks().save_book = Sketchbook::saveBook;
+  SaveCommandHooks& saving = save_command_hooks();
+  saving.record_save = rec_save;
+  saving.record_save_as = rec_save_as;
+  saving.import_page = ImportPage;
   apple_event_targets().save_book = Sketchbook::saveBook;  // before the system sleeps
-  if (Sketchbook::initInstance(kLastBook)) return true;
+  if (Sketchbook::initInstance(kLastBook)) {
+    std::vector<TKVStringUTF8> waiting;
+    waiting.swap(gWaitingPages);
+    for (TKVStringUTF8 const& path : waiting) ImportPage(path);
+    return true;
+  }
   error = "The sketchbook could not be opened.";
   return false;
 }
