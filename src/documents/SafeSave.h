@@ -61,5 +61,16 @@ inline constexpr JpegQualityLevel kJpegQualityLevels[] = {
     {4, "SaveOpen Dialog|JPEG Low Quality", 0.3f, 0.3f},
 };
 constexpr char const* kJpegQualitySourceName = "Datasources/Export Page/JPEG Quality";
+// The check boxes shown with JPEG in the save dialog: which image maps are written beside it.
+struct ImageMapChoice {
+  int id;
+  char const* dataSource;
+  char const* labelKey;
+};
+inline constexpr ImageMapChoice kImageMapChoices[] = {
+    {201, "Datasources/Export Page/NCSA Map", "SaveOpen Dialog|NCSA Image Map"},
+    {202, "Datasources/Export Page/CERN Map", "SaveOpen Dialog|CERN Image Map"},
+    {203, "Datasources/Export Page/Client Side Map", "SaveOpen Dialog|Client Side Image Map"},
+};
 // Sets the JPEG writer's quality and smoothing from a level; any other value changes nothing.
 void apply_jpeg_quality(short value);

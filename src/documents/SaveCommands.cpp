@@ -4,6 +4,7 @@
 
 #include "base/hooks/HooksRegistry.h"
 #include "documents/NewDocumentSettings.h"
+#include "documents/DocumentsState.h"
 #include "documents/OpenFiles.h"
 #include "documents/SafeSave.h"
 #include "documents/SaveOptions.h"
@@ -18,6 +19,11 @@ namespace {
 
 // The file names the save dialog proposes carry the extension of their type.
 constexpr short kStopSaving = 3;
+
+bool Checked(char const* name) {
+  auto* source = dynamic_cast<fw::DataSource<bool>*>(fw::DataSourceRegistry::instance().find(name));
+  return source && source->getValue();
+}
 
 short JpegQualityChoice() {
   // The pop-up's data source, when the interface has made it.
@@ -44,6 +50,8 @@ bool get_save_file(bool, SaveDlgOptions& options) {
   fw::CustomPopup quality{kJpegQualityPopup, platform::fourCharCode("JPEG"), kJpegQualitySourceName, {}};
   for (JpegQualityLevel const& level : kJpegQualityLevels) quality.itemKeys.push_back(level.labelKey);
   dialog.addCustomPopup(quality);
+  for (ImageMapChoice const& map : kImageMapChoices)
+    dialog.addCustomCheckBox({map.id, platform::fourCharCode("JPEG"), map.dataSource, map.labelKey});
   if (!dialog.run()) return false;
   TKVStringUTF8 name, folder;
   name.FromCPtr(dialog.fileName().c_str());
@@ -53,7 +61,12 @@ bool get_save_file(bool, SaveDlgOptions& options) {
   fw::FileLocationMgr::remember(fw::FileLocationMgr::FileSaveAs, dialog.folder());
   if (TypeListEntry const* entry = TypeList::instance().byFileType(dialog.chosenType()))
     options.reply.saveType = entry->saveType;
-  if (dialog.chosenType() == platform::fourCharCode("JPEG")) apply_jpeg_quality(JpegQualityChoice());
+  if (dialog.chosenType() == platform::fourCharCode("JPEG")) {
+    apply_jpeg_quality(JpegQualityChoice());
+    documents_state.jpeg.ncsaMap = Checked(kImageMapChoices[0].dataSource);
+    documents_state.jpeg.cernMap = Checked(kImageMapChoices[1].dataSource);
+    documents_state.jpeg.clientSideMap = Checked(kImageMapChoices[2].dataSource);
+  }
   return true;
 }
 

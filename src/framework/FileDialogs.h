@@ -43,6 +43,14 @@ struct CustomPopup {
   std::vector<std::string> itemKeys;  // "item_0", "item_1", … in order
 };
 
+// A check box of the save dialog shown while one type is chosen, bound to a data source.
+struct CustomCheckBox {
+  int id = 0;
+  std::uint32_t shownFor = 0;
+  std::string dataSource;
+  std::string labelKey;
+};
+
 class FileDialogBase {
  public:
   void addType(std::uint32_t type) { types_.push_back(type); }
@@ -79,6 +87,8 @@ class FileSaveDialog : public FileDialogBase {
   void setFileName(std::string const& name) { name_ = name; }
   void addCustomPopup(CustomPopup popup) { popups_.push_back(std::move(popup)); }
   std::vector<CustomPopup> const& customPopups() const { return popups_; }
+  void addCustomCheckBox(CustomCheckBox box) { checkBoxes_.push_back(std::move(box)); }
+  std::vector<CustomCheckBox> const& customCheckBoxes() const { return checkBoxes_; }
   // The name with its extension made that of `type` (a known extension replaced, else added).
   static std::string nameForType(std::string const& name, std::uint32_t type);
   // True when the user confirmed a name. The type is the one the typed name's extension names
@@ -88,6 +98,7 @@ class FileSaveDialog : public FileDialogBase {
  private:
   std::string name_;
   std::vector<CustomPopup> popups_;
+  std::vector<CustomCheckBox> checkBoxes_;
 };
 
 class ChooseFolderDialog : public FileDialogBase {

@@ -143,12 +143,17 @@ TEST_F(SaveCommands, ACancelledSaveAsLeavesTheDocumentAsItWas) {
   EXPECT_EQ(fs::directory_iterator(root_ / "elsewhere"), fs::directory_iterator());
 }
 
-TEST_F(SaveCommands, TheJpegPopUpSetsTheQuality) {
+TEST_F(SaveCommands, TheJpegChoicesSetTheQualityAndTheImageMaps) {
   JpegExportSettings const saved = documents_state.jpeg;
   fw::DataSource<short> quality(kJpegQualitySourceName, short(4));
+  fw::DataSource<bool> clientMap(kImageMapChoices[2].dataSource, true);
   Answer(At("Low.jpg"));
   ASSERT_EQ(save_as(doc_), 1);
   EXPECT_FLOAT_EQ(documents_state.jpeg.quality, 0.3f);
+  EXPECT_TRUE(documents_state.jpeg.clientSideMap);
+  EXPECT_FALSE(documents_state.jpeg.ncsaMap);
+  EXPECT_TRUE(fs::exists(At("Low.jpg.CS.htm"))) << "the map is named after the image, not its temporary name";
+  EXPECT_FALSE(fs::exists(At("Low.jpg.NCSA.map")));
   documents_state.jpeg.quality = 0.5f;
   Answer(At("Low.png"));
   ASSERT_EQ(save_as(doc_), 1);

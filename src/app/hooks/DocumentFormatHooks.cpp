@@ -1,6 +1,7 @@
 #include "app/hooks/DocumentFormatHooks.h"
 
 #include <cctype>
+#include <memory>
 
 #include "app/FileTypes.h"
 #include "app/dialogs/Alerts.h"
@@ -8,6 +9,8 @@
 #include "documents/DocumentFolder.h"
 #include "documents/DocumentsHooks.h"
 #include "documents/OpenFiles.h"
+#include "documents/SafeSave.h"
+#include "framework/DataSource.h"
 #include "documents/SaveFileTypes.h"
 #include "framework/FileDialogs.h"
 #include "documents/ResourceByteOrder.h"
@@ -34,6 +37,15 @@ short ShowMessageBox(std::string const& key, MessageBoxType type) {
   return MessageBox::ShowInternal(MessageText(key),
                                   type == kMessageQuestion ? kMessageOKCancel : kMessageInfo);
 }
+
+// The save dialog's JPEG choices, kept between runs.
+struct SaveDialogChoices {
+  Vonti::Tessary::Framework::DataSource<short> quality{kJpegQualitySourceName, short(0), true};
+  Vonti::Tessary::Framework::DataSource<bool> maps[3] = {{kImageMapChoices[0].dataSource, false, true},
+                                                         {kImageMapChoices[1].dataSource, false, true},
+                                                         {kImageMapChoices[2].dataSource, false, true}};
+};
+std::unique_ptr<SaveDialogChoices> gSaveDialogChoices;
 
 }  // namespace
 
@@ -73,6 +85,7 @@ bool startDocumentReader(AppContext&, std::string& error) {
   };
   TKVStringUTF8 documents;
   if (GetDocumentFolderLocation(documents) == 0) fw::FileLocationMgr::setDefaultFolder(documents.ToUTF8());
+  if (!gSaveDialogChoices) gSaveDialogChoices = std::make_unique<SaveDialogChoices>();
   if (riff_init()) return true;
   error = "no memory for the raster stream's coder";
   return false;
