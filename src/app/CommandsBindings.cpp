@@ -47,6 +47,12 @@ void bind_landed_commands() {
   bind_command_handler("CMDAlign", &CMDAlign);
   bind_command_update("CMDAlignUpdate", &CMDAlignUpdate);
   bind_command_handler("CMDSave", &CMDSave);
+  bind_command_handler("CMDOpenFile", &CMDOpenFile);
+  bind_command_handler("CMDSaveAs", &CMDSaveAs);
+  bind_command_handler("CMDIterativeSave", &CMDIterativeSave);
+  bind_command_update("CMDIterativeSaveUpdate", &CMDIterativeSaveUpdate);
+  bind_command_handler("CMDRevert", &CMDRevert);
+  bind_command_update("CMDRevertUpdate", &CMDRevertUpdate);
   bind_command_handler("CMDCut", &CMDCut);
   bind_command_update("CMDCutUpdate", &CMDCutUpdate);
   bind_command_handler("CMDCopy", &CMDCopy);

@@ -1,5 +1,172 @@
 #include "app/FileCommands.h"
 
+#include <cstdio>
+#include <string>
+
+#include <sys/stat.h>
+
+#include "app/CommandsGeneric.h"
+#include "app/dialogs/Alerts.h"
+#include "base/ParamText.h"
 #include "documents/DocumentCommands.h"
+#include "documents/OpenFiles.h"
+#include "documents/SaveCommands.h"
+#include "documents/SaveOptions.h"
+#include "documents/ShortenFileName.h"
+#include "framework/FileDialogs.h"
+#include "framework/IndexString.h"
+#include "framework/StringTable.h"
+#include "picture/model/Canvas.h"
+#include "scripting/Recorders.h"
+#include "sketchbook/Sketchbook.h"
+
+namespace fw = Vonti::Tessary::Framework;
+using Vonti::Tessary::Quillard::Sketchbook;
+
+namespace {
+
+constexpr std::uint32_t kBookType = platform::fourCharCode("QLBK");
+constexpr short kAlertIterationExists = 146;
+constexpr short kIterationExistsList = 400;
+constexpr short kIterationExistsEntry = 228;
+constexpr short kAlertRevert = 34;
+constexpr std::uint16_t kRevertToken = 230;
+constexpr std::size_t kLongestIterativeBase = 100;
+
+std::string Text(char const* key) {
+  return TKVStringUTF8(fw::String::Table::instance().getString(std::string(key))).ToUTF8();
+}
+
+std::wstring Wide(std::string const& utf8) {
+  TKVStringUTF8 s;
+  s.FromCPtr(utf8.c_str());
+  return std::wstring(s);
+}
+
+bool Exists(std::string const& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// Save As of the current document; true when it was saved.
+bool SaveCurrentAs(canvas* doc) {
+  if (!write_file(doc, true, false, true)) return false;
+  doc->UpdateWindowTitle();
+  doc->changed = false;
+  return true;
+}
+
+}  // namespace
 
 void CMDSave(const CMDParams&) { do_file_save(false, false, false); }
+
+bool read_sketchbook() {
+  fw::FileOpenDialog dialog;
+  dialog.addType(kBookType);
+  dialog.setDefaultType(kBookType);
+  dialog.setTitle(Text("SaveOpen Dialog|Open Book Title"));
+  dialog.setInitialFolder(fw::FileLocationMgr::get(fw::FileLocationMgr::SketchbookOpen));
+  if (!dialog.run()) return false;
+  fw::FileLocationMgr::remember(fw::FileLocationMgr::SketchbookOpen, dialog.folder());
+  Sketchbook::openBook(Wide(dialog.folder() + dialog.fileName()));
+  return true;
+}
+
+bool save_sketchbook_as() {
+  Sketchbook* book = Sketchbook::getInstance();
+  if (!book) return false;
+  fw::FileSaveDialog dialog;
+  dialog.addType(kBookType);
+  dialog.setDefaultType(kBookType);
+  dialog.setTitle(Text("SaveOpen Dialog|Save SketchBook Title"));
+  dialog.setFileName(TKVStringUTF8(book->getSketchbookFileName()).ToUTF8());
+  dialog.setInitialFolder(fw::FileLocationMgr::get(fw::FileLocationMgr::SketchbookSaveAs));
+  if (!dialog.run()) return false;
+  fw::FileLocationMgr::remember(fw::FileLocationMgr::SketchbookSaveAs, dialog.folder());
+  if (dialog.chosenType() == kBookType) book->saveAs(Wide(dialog.folder() + dialog.fileName()));
+  return true;
+}
+
+void CMDOpenFile(const CMDParams&) { read_sketchbook(); }
+
+void CMDSaveAs(const CMDParams&) {
+  if (canvas* doc = canvas::main_buffer) SaveCurrentAs(doc);
+}
+
+TKVStringUTF8 iterative_save_name(TKVStringUTF8 const& name) {
+  std::u16string const units = name.GetUTF16();
+  std::size_t const dot = units.rfind(u'.');
+  std::u16string base = dot == std::u16string::npos || dot == 0 ? units : units.substr(0, dot);
+  std::u16string const ext = base.size() == units.size() ? std::u16string() : units.substr(base.size());
+  int n = 0;
+  std::size_t const L = base.size();
+  if (L > 4 && base[L - 4] == u'_') {
+    bool digits = true;
+    for (std::size_t i = L - 3; i < L; ++i) digits = digits && base[i] >= u'0' && base[i] <= u'9';
+    if (digits) {
+      n = (base[L - 3] - u'0') * 100 + (base[L - 2] - u'0') * 10 + (base[L - 1] - u'0');
+      base.resize(L - 4);
+    }
+  }
+  if (base.size() > kLongestIterativeBase || n > 998) return TKVStringUTF8();
+  char number[16];
+  std::snprintf(number, sizeof number, "_%03d", (n + 1) % 1000);
+  TKVStringUTF8 out;
+  out.FromUTF16(base + std::u16string(number, number + 4) + ext);
+  return out;
+}
+
+void CMDIterativeSave(const CMDParams&) {
+  canvas* doc = canvas::main_buffer;
+  if (!doc || !doc->changed) return;
+  if (!doc->has_been_saved) {
+    SaveCurrentAs(doc);
+    return;
+  }
+  TKVStringUTF8 const oldName = doc->getFileName();
+  TKVStringUTF8 const newName = iterative_save_name(oldName);
+  if (newName.Length() == 0) {
+    SaveCurrentAs(doc);
+    return;
+  }
+  doc->setFileName(newName);
+  if (Exists((doc->getPathPOSIX() + newName).ToUTF8())) {
+    TKVStringUTF8 shown = newName;
+    shortenFileName(shown, 25);
+    TKVStringUTF8 message;
+    GetIndexString(message, kIterationExistsList, kIterationExistsEntry);
+    platform::setParamText(0, message.ToUTF8());
+    platform::setParamText(1, shown.ToUTF8());
+    if (caution_alrt(kAlertIterationExists) == 2) {
+      SaveCurrentAs(doc);
+      if (doc->changed) doc->setFileName(oldName);
+      return;
+    }
+  }
+  if (write_file(doc, false, false, true)) {
+    doc->UpdateWindowTitle();
+  } else if (doc->changed) {
+    doc->setFileName(oldName);
+  }
+}
+
+void CMDIterativeSaveUpdate(const CMDUpdateParams& params) {
+  CMDUpdateEnabledWhen(params, canvas::main_buffer && canvas::main_buffer->changed);
+}
+
+void CMDRevert(const CMDParams&) {
+  canvas* doc = canvas::main_buffer;
+  if (!doc || !doc->has_been_saved) return;
+  if (caution_alrt(kAlertRevert) != 1) return;
+  canvas* reverted = nullptr;
+  if (!open_and_read_buffer(doc->getFullPathPOSIX(), true, true, &reverted, nullptr, false, false, false,
+                            true))
+    return;
+  doc->changed = false;
+  doc->Invalidate();
+  rec_token(kRevertToken);
+}
+
+void CMDRevertUpdate(const CMDUpdateParams& params) {
+  CMDUpdateEnabledWhen(params, canvas::main_buffer && canvas::main_buffer->has_been_saved);
+}

@@ -1,7 +1,28 @@
 #pragma once
-// The File menu's commands that work on the sketchbook.
+// The File menu's commands: the sketchbook's Open and Save, and Save As, Iterative Save and
+// Revert of the current document.
 
 #include "app/commands/CommandsTypes.h"
+#include "kvcore/KVStringUTF8.h"
 
 // "MenuFile|Save": saves the open book and its current page.
 void CMDSave(const CMDParams& params);
+// "MenuFile|Open": a sketchbook chosen in the open dialog.
+void CMDOpenFile(const CMDParams& params);
+// "MenuFile|Save_As": the current document under a name and type chosen in the save dialog.
+void CMDSaveAs(const CMDParams& params);
+// "MenuFile|Iterative_Save": the current document under its name with the next number.
+void CMDIterativeSave(const CMDParams& params);
+void CMDIterativeSaveUpdate(const CMDUpdateParams& params);
+// "MenuFile|Revert": the current document read again from its file.
+void CMDRevert(const CMDParams& params);
+void CMDRevertUpdate(const CMDUpdateParams& params);
+
+// The name the next iterative save gives "Study.rif" ("Study_001.rif"; "Study_001.rif" gives
+// "Study_002.rif"); empty when the base is longer than 100 characters or the number would pass 999.
+TKVStringUTF8 iterative_save_name(TKVStringUTF8 const& name);
+
+// File > Open: true when the user chose a book.
+bool read_sketchbook();
+// The open book under a new name; true when the user confirmed.
+bool save_sketchbook_as();

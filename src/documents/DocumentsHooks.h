@@ -22,6 +22,10 @@ struct DocumentsHooks {
   // The shape's external description into `buffer` (its first 16-bit word its length, at most
   // `room` bytes, host order); the length, 0 when it cannot be made.
   short (*externalize_shape)(shape* s, std::uint8_t* buffer, short room) = nullptr;
+  // The settings resource file's reference number; -1 when there is none.
+  std::int16_t (*settings_file)() = nullptr;
+  // The file type the program's file-type table gives a name's extension; 0 when none.
+  std::uint32_t (*file_type_from_extension)(std::string const& name) = nullptr;
 };
 DocumentsHooks& documents_hooks();
 

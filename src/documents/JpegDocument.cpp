@@ -1,5 +1,7 @@
 #include "documents/JpegDocument.h"
 
+#include "documents/ImageMaps.h"
+
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -256,8 +258,18 @@ int jCompress(SaveFileStream& file, int width, int height, canvas* c, int writeR
   return SaveMap(c, 0, writeResources, mapName);
 }
 
-int SaveMap(canvas* /*c*/, int result, int /*writeResources*/, TKVStringUTF8 const& /*mapName*/) {
-  // No image map writer exists yet, and files here carry no resources: the result stands.
+int SaveMap(canvas* c, int result, int /*writeResources*/, TKVStringUTF8 const& mapName) {
+  JpegExportSettings const& settings = documents_state.jpeg;
+  if (!c || result != kJpegWriteOK || !(settings.ncsaMap || settings.cernMap || settings.clientSideMap))
+    return result;
+  // The maps are named after the image as saved, not the temporary name it is written under.
+  TKVStringUTF8 const current = c->getFileName();
+  if (mapName.Length()) c->setFileName(mapName);
+  if (settings.ncsaMap) save_NCSA_map_data(c);
+  if (settings.cernMap) save_CERN_map_data(c);
+  if (settings.clientSideMap) save_client_side_map_data(c);
+  c->setFileName(current);
+  // A map that could not be written has said so; the image itself was saved.
   return result;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "documents/ImportTarget.h"
 #include "kvcore/KVStringUTF8.h"
 
 class canvas;
@@ -16,9 +17,9 @@ struct RIFF_IO_Block;
 struct Rect;
 
 // Alerts of the reader (texts in string list 1 under the same numbers).
-constexpr short kAlertReadNoMemory = 11;    // a record cannot be opened, no memory for rows
-constexpr short kAlertRowUnreadable = 17;   // a row or a layer mask cannot be read
-constexpr short kAlertPictureNotMade = 73;  // a picture or plane cannot be made
+constexpr short kAlertReadNoMemory = 11;   // a record cannot be opened, no memory for rows
+constexpr short kAlertRowUnreadable = 17;  // a row or a layer mask cannot be read
+// kAlertPictureNotMade (ImportTarget.h): a picture or plane cannot be made.
 constexpr short kAlertNotADocument = 210;   // the pixel kind is neither 7 nor 0
 constexpr short kAlertLayerNotMade = 249;   // a layer cannot be made
 constexpr short kAlertShapeNotMade = 548;   // a shape or text layer cannot be made

@@ -3,9 +3,9 @@
 #include <string>
 
 void shortenFileName(TKVStringUTF8& name, std::size_t most) {
-  std::wstring const wide = name;
-  if (wide.size() <= most || most == 0) return;
-  // The ellipsis takes one place; the start keeps the larger half.
-  std::size_t const keep = most - 1, head = (keep + 1) / 2, tail = keep - head;
-  name = wide.substr(0, head) + L"\u2026" + wide.substr(wide.size() - tail);
+  std::u16string const units = name.GetUTF16();
+  if (units.size() <= most || most <= 3) return;
+  // Three dots take three places; the start keeps the larger half of the rest.
+  std::size_t const tail = (most - 3) / 2, head = most - 3 - tail;
+  name.FromUTF16(units.substr(0, head) + u"..." + units.substr(units.size() - tail));
 }

@@ -1,5 +1,5 @@
-// Names made to fit: a file name longer than a limit keeps its start and its
-// end around a middle ellipsis, so that both the name and its extension show.
+// Names made to fit: a file name longer than a limit (in UTF-16 units, more than 3) keeps its
+// start and its end around "..." in the middle, so that both the name and its extension show.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,7 @@
 #include "documents/TiffDecoders.h"
 
+#include "documents/CcittRuns.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -171,7 +173,7 @@ void put_black_run(TiffStripReader& s, int count) {
 }
 
 CcittRunReaders& ccitt_run_readers() {
-  static CcittRunReaders readers;
+  static CcittRunReaders readers{ccitt_strip_white_run, ccitt_strip_black_run};
   return readers;
 }
 

@@ -67,7 +67,7 @@ struct CcittRunReaders {
   CcittRunReader white = nullptr;
   CcittRunReader black = nullptr;
 };
-// The run readers installed (none until the code tables exist; compression 2 is then refused).
+// The run readers the TIFF reader uses (the fax code tables; with none, compression 2 is refused).
 CcittRunReaders& ccitt_run_readers();
 
 // One bilevel row of `width` pixels (set bits black); false when the strip ran out or a run is no

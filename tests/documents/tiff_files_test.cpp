@@ -303,7 +303,6 @@ TEST_F(TiffFiles, RefusedFilesShowTheirAlertAndGiveNoDocument) {
       {"more than 64 directories", endless.Build(), {kAlertNoImageDirectory}, {}},
       {"a refused compression", rgb({}, 8, 3, 32865), {kAlertRefusedCompression}, {}},
       {"an unknown compression", rgb({}, 8, 3, 7), {kAlertUnsupportedCompression}, {}},
-      {"CCITT without its run tables", rgb({}, 1, 1, 2, 1), {kAlertUnsupportedCompression}, {}},
       {"LZW with predictor 3", rgb({{317, 3, {3}}}, 8, 3, 5), {kAlertUnsupportedCompression}, {}},
       {"CMYK", rgb({}, 8, 4, 1, 5), {}, {kCmykNotSupportedKey}},
       {"photometric 4", rgb({}, 8, 1, 1, 4), {kAlertUnsupportedPhotometric}, {}},
@@ -325,6 +324,29 @@ TEST_F(TiffFiles, RefusedFilesShowTheirAlertAndGiveNoDocument) {
     EXPECT_EQ(shown_.alerts, c.alerts) << c.what;
     EXPECT_EQ(shown_.keys, c.keys) << c.what;
   }
+}
+
+TEST_F(TiffFiles, FaxCodedBilevelStripsDecode) {
+  // Ten pixels a row, white is zero: white 2, black 3, white 5; then a white row of 10. Each row
+  // starts on a byte.
+  TiffBuilder t(false);
+  Bytes const strip{0x7B, 0x00, 0x38};
+  std::uint32_t const at = t.Data(strip);
+  t.Directory(ImageFields(10, 2, 1, 0, 1, at, std::uint32_t(strip.size()), 2));
+  DocumentHolder doc(Open(t.Build()));
+  ASSERT_TRUE(doc);
+  std::vector<std::uint32_t> got = Pixels(doc.doc);
+  for (std::uint32_t& p : got) p &= 0xFFFFFF;
+  std::uint32_t const W = 0xFFFFFF, B = 0;
+  EXPECT_EQ(got, (std::vector<std::uint32_t>{W, W, B, B, B, W, W, W, W, W, W, W, W, W, W, W, W, W, W, W}));
+
+  // A strip of zero bits holds no code.
+  TiffBuilder bad(false);
+  std::uint32_t const zeros = bad.Data(Bytes(4, 0));
+  bad.Directory(ImageFields(10, 2, 1, 0, 1, zeros, 4, 2));
+  shown_.alerts.clear();
+  EXPECT_EQ(Open(bad.Build()), nullptr);
+  EXPECT_FALSE(shown_.alerts.empty());
 }
 
 TEST_F(TiffFiles, DamagedStripsAreDecodingFailures) {

@@ -1,8 +1,18 @@
 #include "app/hooks/DocumentFormatHooks.h"
 
+#include <cctype>
+#include <memory>
+
+#include "app/FileTypes.h"
 #include "app/dialogs/Alerts.h"
 #include "base/ParamText.h"
+#include "documents/DocumentFolder.h"
 #include "documents/DocumentsHooks.h"
+#include "documents/OpenFiles.h"
+#include "documents/SafeSave.h"
+#include "framework/DataSource.h"
+#include "documents/SaveFileTypes.h"
+#include "framework/FileDialogs.h"
 #include "documents/ResourceByteOrder.h"
 #include "documents/RiffStream.h"
 #include "framework/StringTable.h"
@@ -28,6 +38,15 @@ short ShowMessageBox(std::string const& key, MessageBoxType type) {
                                   type == kMessageQuestion ? kMessageOKCancel : kMessageInfo);
 }
 
+// The save dialog's JPEG choices, kept between runs.
+struct SaveDialogChoices {
+  Vonti::Tessary::Framework::DataSource<short> quality{kJpegQualitySourceName, short(0), true};
+  Vonti::Tessary::Framework::DataSource<bool> maps[3] = {{kImageMapChoices[0].dataSource, false, true},
+                                                         {kImageMapChoices[1].dataSource, false, true},
+                                                         {kImageMapChoices[2].dataSource, false, true}};
+};
+std::unique_ptr<SaveDialogChoices> gSaveDialogChoices;
+
 }  // namespace
 
 bool installResourceFlippers(AppContext&, std::string&) {
@@ -39,8 +58,34 @@ bool startDocumentReader(AppContext&, std::string& error) {
   DocumentsHooks& hooks = documents_hooks();
   hooks.user_folder = UserFolder;
   hooks.message_box = ShowMessageBox;
+  hooks.settings_file = [] { return ContentsManager::GetInstance().GetTessarySettings().GetFRefNum(); };
+  hooks.file_type_from_extension = [](std::string const& name) {
+    std::uint32_t type = 0;
+    return GetFileTypeFromExt(name, type);
+  };
   // A text layer is written as its record; the reader's side comes with the text chunks' reader.
   hooks.pack_text = [](text_cruiser* item) { return item && item->text ? item->text->PackData() : nullptr; };
+  // The file dialogs know files by the documents' sniffer and name them by the file-type table;
+  // they start in the Documents folder.
+  namespace fw = Vonti::Tessary::Framework;
+  fw::file_type_naming().typeOfFile = [](std::string const& path) {
+    TKVStringUTF8 p;
+    p.FromCPtr(path.c_str());
+    std::uint32_t type = 0;
+    return get_cfs_type(p, &type, false) ? type : 0u;
+  };
+  fw::file_type_naming().extensionOf = [](std::uint32_t type) {
+    if (char const* saved = sot2ext(type2sot(type)); *saved) return std::string(saved);
+    char const* ext = GetExtFromFileType(type, true);
+    if (!ext || !*ext) ext = GetExtFromFileType(type, false);
+    if (!ext || !*ext) return std::string();
+    std::string lower = std::string(".") + ext;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+  };
+  TKVStringUTF8 documents;
+  if (GetDocumentFolderLocation(documents) == 0) fw::FileLocationMgr::setDefaultFolder(documents.ToUTF8());
+  if (!gSaveDialogChoices) gSaveDialogChoices = std::make_unique<SaveDialogChoices>();
   if (riff_init()) return true;
   error = "no memory for the raster stream's coder";
   return false;

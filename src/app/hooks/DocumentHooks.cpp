@@ -1,4 +1,6 @@
 #include "app/hooks/DocumentHooks.h"
+
+#include <filesystem>
 #include "app/FloaterHandlesTool.h"
 #include "app/AppleEvents.h"
 
@@ -22,6 +24,8 @@
 #include "app/dialogs/Progress.h"
 #include "documents/Clipboard.h"
 #include "documents/DocumentCommands.h"
+#include "documents/SaveCommands.h"
+#include "app/FileTokens.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/model/Picture.h"
 #include "sketchbook/Sketchbook.h"
@@ -30,6 +34,24 @@ namespace app {
 namespace {
 
 AppContext* gContext = nullptr;
+
+std::wstring Wide(std::string const& utf8) {
+  TKVStringUTF8 s;
+  s.FromCPtr(utf8.c_str());
+  return std::wstring(s);
+}
+
+// Files handed to the program before a book is open; they become pages once one is.
+std::vector<TKVStringUTF8> gWaitingPages;
+
+void ImportPage(TKVStringUTF8 const& path) {
+  Sketchbook* book = Sketchbook::getInstance();
+  if (!book || !book->isBookOpen()) {
+    gWaitingPages.push_back(path);
+    return;
+  }
+  if (canvas* page = import_page(&path)) book->insertPage(page);
+}
 
 platform::Backend* Backend() { return gContext ? gContext->backend.get() : nullptr; }
 
@@ -175,8 +197,32 @@ bool openSketchbook(AppContext&, std::string& error) {
   // used last opens.
   constexpr short kLastBook = 1;
   sketchbook_hooks().save_book = Sketchbook::saveBook;
+  SaveCommandHooks& saving = save_command_hooks();
+  saving.record_save = rec_save;
+  saving.record_save_as = rec_save_as;
+  saving.import_page = ImportPage;
+  // Files handed over by the system or the command line: a book opens, an image becomes a page.
+  apple_event_targets().auto_open_file = [](std::string const& given, bool print) {
+    if (print) return true;
+    std::error_code ec;
+    std::string const path = std::filesystem::absolute(given, ec).string();
+    if (!std::filesystem::is_regular_file(path, ec)) return false;  // said as not opened
+    if (Sketchbook::validateBookPath(Wide(path))) {
+      Sketchbook::openBook(Wide(path));
+      return true;
+    }
+    TKVStringUTF8 p;
+    p.FromCPtr(path.c_str());
+    auto_open_file(p);
+    return true;
+  };
   apple_event_targets().save_book = Sketchbook::saveBook;  // before the system sleeps
-  if (Sketchbook::initInstance(kLastBook)) return true;
+  if (Sketchbook::initInstance(kLastBook)) {
+    std::vector<TKVStringUTF8> waiting;
+    waiting.swap(gWaitingPages);
+    for (TKVStringUTF8 const& path : waiting) ImportPage(path);
+    return true;
+  }
   error = "The sketchbook could not be opened.";
   return false;
 }
@@ -189,6 +235,7 @@ bool saveSketchbookAtQuit() {
 
 void closeSketchbook() {
   apple_event_targets().save_book = nullptr;
+  apple_event_targets().auto_open_file = nullptr;
   Sketchbook::destroyInstance();
 }
 

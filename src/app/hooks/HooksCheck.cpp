@@ -24,6 +24,7 @@
 #include "docwindow/SnapToShape.h"
 #include "docwindow/ToolHooks.h"
 #include "documents/DocumentsHooks.h"
+#include "documents/SaveCommands.h"
 #include "effects/EffectsHost.h"
 #include "framework/FrameworkHost.h"
 #include "framework/PaletteProxy.h"

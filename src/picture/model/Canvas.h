@@ -58,6 +58,9 @@ class canvas : public picture {
   // Below two characters the folder becomes empty; otherwise it ends in the separator.
   void setPathPOSIX(TKVStringUTF8 const& path);
   TKVStringUTF8 getFullPathPOSIX() const { return folder_path + file_name; }
+  // The name in effect before a save gave the document a temporary one; empty otherwise.
+  TKVStringUTF8 const& getOriginalFileName() const { return original_file_name; }
+  void setOriginalFileName(TKVStringUTF8 const& name) { original_file_name = name; }
 
   // The paper texture handle, owned; the previous one is disposed.
   void setPaperTexture(char** handle);
@@ -187,6 +190,7 @@ class canvas : public picture {
   uint8_t clone_source_invalid = 0;
   TKVStringUTF8 file_name;
   TKVStringUTF8 folder_path;  // ends in "/"
+  TKVStringUTF8 original_file_name;
   char** paper_texture = nullptr;
   int32_t meta_undo_group = 0;  // the step frames opened now join; 0 = none
   int32_t getMetaUndoGroup() const { return meta_undo_group; }

@@ -1,0 +1,162 @@
+#include "app/FileTokens.h"
+
+#include <array>
+#include <string>
+
+#include "documents/DocumentCommands.h"
+#include "documents/RiffOpen.h"
+#include "documents/SaveCommands.h"
+#include "documents/SaveOptions.h"
+#include "picture/model/Canvas.h"
+#include "scripting/ScriptReaders.h"
+#include "scripting/ScriptText.h"
+#include "scripting/ScriptTokenTable.h"
+#include "scripting/Recorders.h"
+#include "scripting/TokenHeader.h"
+#include "scripting/TokenStream.h"
+
+namespace {
+
+constexpr std::size_t kLongestPath = 255;
+
+// A length byte, the bytes, and a zero byte when the two make an odd size.
+bool AppendPadded(std::vector<std::uint8_t>& out, std::string const& text) {
+  if (text.size() > kLongestPath) return false;
+  out.push_back(std::uint8_t(text.size()));
+  out.insert(out.end(), text.begin(), text.end());
+  if ((text.size() + 1) & 1) out.push_back(0);
+  return true;
+}
+
+void AppendShort(std::vector<std::uint8_t>& out, short value) {
+  out.push_back(std::uint8_t(std::uint16_t(value) >> 8));
+  out.push_back(std::uint8_t(value));
+}
+
+// A token of `payload`, whose 16-bit words are already big-endian; to every recording session, or
+// with a channel to that one.
+void Record(std::uint16_t token, std::uint16_t flags, std::vector<std::uint8_t> const& payload,
+            session_channel* channel = nullptr) {
+  token_header const header{token, flags, std::uint32_t(kTokenHeaderSize + payload.size())};
+  if (channel) {
+    token_put_inner(channel, &header, sizeof header, kValueHeader);
+    token_put_inner(channel, payload.data(), std::int32_t(payload.size()), kValueBytes);
+    return;
+  }
+  token_put(&header, sizeof header, kValueHeader);
+  token_put(payload.data(), std::int32_t(payload.size()), kValueBytes);
+}
+
+struct SaveAsToken {
+  std::string path;
+  short type = 0;
+  short flags = 0;
+};
+
+bool ReadSaveAs(session_channel* channel, SaveAsToken& out) {
+  unsigned char path[256];
+  if (session_get_pstring2(channel, path) != kReadOk) return false;
+  std::int16_t words[2] = {0, 0};
+  if (session_get_bytes(channel, words, sizeof words, kValueShorts) != kReadOk) return false;
+  out.path.assign(reinterpret_cast<char const*>(path + 1), path[0]);
+  out.type = words[0];
+  out.flags = words[1];
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> save_as_payload(TKVStringUTF8 const& path, short saveType, short options) {
+  std::vector<std::uint8_t> payload;
+  if (!AppendPadded(payload, path.ToUTF8())) return {};
+  AppendShort(payload, saveType);
+  AppendShort(payload, options);
+  return payload;
+}
+
+void rec_save() { rec_token(kSaveToken); }
+
+void rec_save_as(TKVStringUTF8 const& path, short saveType, short options) {
+  std::vector<std::uint8_t> const payload = save_as_payload(path, saveType, options);
+  if (!payload.empty()) Record(kSaveAsToken, 0, payload);
+}
+
+void rec_open(TKVStringUTF8 const& path) {
+  std::vector<std::uint8_t> payload;
+  AppendShort(payload, convert_paths_reply);
+  if (AppendPadded(payload, path.ToUTF8())) Record(kOpenToken, 1, payload);
+}
+
+bool proc_save(short mode, session_channel* channel, token_header* header, char** text, bool) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_token_row(kSaveToken, proc_save);
+      return true;
+    case kHandlerParseText:
+      if (!assure_eol(text)) return false;
+      rec_token_direct(channel, kSaveToken);
+      return true;
+    case kHandlerPrintText:
+      script_output("save\n");
+      return true;
+    case kHandlerPlayBack:
+      do_file_save(false, false, false);
+      return true;
+    default:
+      return skip_token(channel, header) == kReadOk;
+  }
+}
+
+bool proc_save_as(short mode, session_channel* channel, token_header* header, char** text, bool) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_token_row(kSaveAsToken, proc_save_as);
+      return true;
+    case kHandlerParseText: {
+      unsigned char path[256];
+      short type = 0, flags = 0;
+      if (!input_qstring(text, path) || !kw_short(text, "type", &type, -32767, 32767) ||
+          !kw_short(text, "flags", &flags, -32767, 32767) || !assure_eol(text))
+        return false;
+      TKVStringUTF8 p;
+      p.FromCPtr(std::string(reinterpret_cast<char const*>(path + 1), path[0]).c_str());
+      std::vector<std::uint8_t> const payload = save_as_payload(p, type, flags);
+      if (payload.empty()) return false;
+      Record(kSaveAsToken, 0, payload, channel);
+      return true;
+    }
+    case kHandlerPrintText: {
+      SaveAsToken t;
+      if (!ReadSaveAs(channel, t)) return false;
+      script_output(("save_as \"" + t.path + "\" type " + std::to_string(t.type) + " flags " +
+                     std::to_string(t.flags) + "\n")
+                        .c_str());
+      return true;
+    }
+    case kHandlerPlayBack: {
+      SaveAsToken t;
+      if (!ReadSaveAs(channel, t)) return false;
+      canvas* doc = canvas::main_buffer;
+      if (!doc) return true;
+      TKVStringUTF8 path;
+      path.FromCPtr(t.path.c_str());
+      doc->setPathPOSIX(GetPathFromPathName(path));
+      doc->setFileName(GetFileNameFromPathName(path));
+      set_document_save_type(doc, t.type);
+      doc->save_uncompressed = (t.flags & 2) ? 1 : 0;
+      doc->has_been_saved = 1;
+      if (write_file(doc, false, (t.flags & 1) != 0, false)) {
+        doc->UpdateWindowTitle();
+        doc->changed = false;
+      }
+      return true;
+    }
+    default:
+      return skip_token(channel, header) == kReadOk;
+  }
+}
+
+std::span<const script_handler> file_script_handlers() {
+  static constexpr std::array<script_handler, 2> handlers = {proc_save, proc_save_as};
+  return handlers;
+}

@@ -1,0 +1,29 @@
+// The script tokens of saving and opening documents: "save" (140), "save_as" (141) with the
+// file's path, save type and options, and "open" (55) with the answer to the paths question.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "kvcore/KVStringUTF8.h"
+#include "scripting/ScriptHandler.h"
+
+inline constexpr std::uint16_t kOpenToken = 55;
+inline constexpr std::uint16_t kSaveToken = 140;
+inline constexpr std::uint16_t kSaveAsToken = 141;
+
+void rec_save();
+// Paths longer than a token's string holds (255 bytes) are not recorded.
+void rec_save_as(TKVStringUTF8 const& path, short saveType, short options);
+void rec_open(TKVStringUTF8 const& path);
+
+// The payload of a save_as token: the path as a length byte and its bytes padded to an even
+// size, then the save type and the options as big-endian 16-bit words; empty for a path too long.
+std::vector<std::uint8_t> save_as_payload(TKVStringUTF8 const& path, short saveType, short options);
+
+// "save": the File > Save command; "save_as": the current document saved under the recorded path,
+// type and options.
+bool proc_save(short mode, session_channel* channel, token_header* header, char** text, bool alternate);
+bool proc_save_as(short mode, session_channel* channel, token_header* header, char** text, bool alternate);
+std::span<const script_handler> file_script_handlers();

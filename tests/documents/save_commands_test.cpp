@@ -1,0 +1,211 @@
+// Save As, Save and page import through file dialogs answered with typed paths: the type follows
+// the name's extension, a cancel leaves the document as it was, the JPEG quality pop-up takes
+// effect, and files handed to the program become pages only when they are images.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "ScopedRestore.h"
+#include "ScratchRoot.h"
+#include "document_test_support.h"
+#include "documents/DocumentsHooks.h"
+#include "documents/DocumentsState.h"
+#include "documents/NewDocumentSettings.h"
+#include "documents/OpenFiles.h"
+#include "documents/SafeSave.h"
+#include "documents/SaveCommands.h"
+#include "documents/SaveFileTypes.h"
+#include "documents/SaveOptions.h"
+#include "framework/DataSource.h"
+#include "framework/FileDialogs.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/hooks/ScopedHook.h"
+#include "platform/DialogHost.h"
+#include "platform/FileDialog.h"
+#include "platform/HeadlessBackend.h"
+
+namespace fs = std::filesystem;
+namespace fw = Vonti::Tessary::Framework;
+
+namespace {
+
+using namespace doctest;
+
+std::vector<std::string>* g_recorded = nullptr;
+
+TKVStringUTF8 U(std::string const& s) {
+  TKVStringUTF8 out;
+  out.FromCPtr(s.c_str());
+  return out;
+}
+
+class SaveCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::canonical(ScratchRoot()) / ("jot-savecmd-" + std::to_string(::getpid()));
+    fs::create_directories(root_ / "elsewhere");
+    g_recorded = &recorded_;
+    saved_ = platform::DialogHost::current();
+    host_.setAnswersAutomatically(true);
+    platform::DialogHost::setCurrent(&host_);
+    naming_ = fw::file_type_naming();
+    fw::file_type_naming().typeOfFile = [](std::string const& path) {
+      std::uint32_t type = 0;
+      get_cfs_type(U(path), &type, false);
+      return type ? type : file_type_of(U(path), {});
+    };
+    fw::file_type_naming().extensionOf = [](std::uint32_t type) {
+      return std::string(sot2ext(type2sot(type)));
+    };
+    fw::FileLocationMgr::reset();
+    fw::FileLocationMgr::setDefaultFolder(root_.string());
+    doc_ = MakeDocument(8, 10, [](short v, short h) { return 0xFF000000u | std::uint32_t(v * 20 + h); });
+    doc_->setFileName(U("Untitled"));
+  }
+  void TearDown() override {
+    platform::DialogHost::setCurrent(saved_);
+    fw::file_type_naming() = naming_;
+    fw::FileLocationMgr::reset();
+    if (doc_) doc_->Dispose();
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  void Answer(std::string const& path, int hit = platform::kFileDialogChoose) {
+    host_.script().push(platform::DialogAnswer::hit(hit).type(platform::kFileDialogPath, path));
+  }
+  std::string At(std::string const& name) { return (root_ / name).string(); }
+
+  fs::path root_;
+  canvas* doc_ = nullptr;
+  ScopedRestore<JpegExportSettings> jpeg_{documents_state.jpeg};  // a JPEG save sets the quality
+  std::vector<std::string> recorded_;
+  fw::FileTypeNaming naming_;
+  platform::HeadlessBackend backend_{100, 100};
+  platform::DialogHost host_{backend_};
+  platform::DialogHost* saved_ = nullptr;
+  ScopedHook<void (*)(short)> alert_{picture_hooks().stop_alert, [](short) {}};
+  ScopedHook<short (*)(std::string const&, MessageBoxType)> box_{
+      documents_hooks().message_box, [](std::string const&, MessageBoxType) -> short { return 1; }};
+  ScopedHook<void (*)()> save_{save_command_hooks().record_save, [] { g_recorded->push_back("save"); }};
+  ScopedHook<void (*)(TKVStringUTF8 const&, short, short)> saveAs_{
+      save_command_hooks().record_save_as, [](TKVStringUTF8 const& path, short type, short flags) {
+        g_recorded->push_back("save_as " + path.ToUTF8() + " " + std::to_string(type) + " " +
+                              std::to_string(flags));
+      }};
+};
+
+TEST_F(SaveCommands, SaveAsTakesTheTypeOfTheTypedExtension) {
+  struct Case {
+    std::string typed;
+    std::string file;
+    short saveType;
+  };
+  Case const cases[] = {{At("Study"), "Study.rif", kSaveNative},
+                        {At("Study.png"), "Study.png", kSavePng},
+                        {At("elsewhere/Study.tif"), "elsewhere/Study.tif", kSaveTiff},
+                        {At("Study.jpg"), "Study.jpg", kSaveJpeg}};
+  for (Case const& c : cases) {
+    recorded_.clear();
+    set_document_save_type(doc_, kSaveNative);
+    Answer(c.typed);
+    EXPECT_EQ(save_as(doc_), 1) << c.typed;
+    EXPECT_TRUE(fs::exists(At(c.file))) << c.typed;
+    EXPECT_EQ(document_save_type(doc_), c.saveType) << c.typed;
+    EXPECT_EQ(doc_->getFullPathPOSIX().ToUTF8(), At(c.file));
+    EXPECT_TRUE(doc_->has_been_saved);
+    EXPECT_EQ(recorded_,
+              std::vector<std::string>{"save_as " + At(c.file) + " " + std::to_string(c.saveType) + " 0"});
+    EXPECT_EQ(fw::FileLocationMgr::get(fw::FileLocationMgr::FileSaveAs), doc_->getPathPOSIX().ToUTF8());
+  }
+  // Save now writes in place, without a dialog.
+  recorded_.clear();
+  EXPECT_EQ(write_file(doc_, false, false, true), 1);
+  EXPECT_EQ(recorded_, std::vector<std::string>{"save"});
+  EXPECT_TRUE(host_.script().empty());
+}
+
+TEST_F(SaveCommands, ACancelledSaveAsLeavesTheDocumentAsItWas) {
+  doc_->setPathPOSIX(U(root_.string() + "/elsewhere/"));
+  doc_->changed = true;
+  Answer(At("Study.jpg"), platform::kFileDialogCancel);
+  EXPECT_EQ(save_as(doc_), 0);
+  EXPECT_EQ(document_save_type(doc_), kSaveNative);
+  EXPECT_EQ(doc_->getFileName().ToUTF8(), "Untitled");
+  EXPECT_EQ(doc_->getPathPOSIX().ToUTF8(), root_.string() + "/elsewhere/");
+  EXPECT_TRUE(bool(doc_->changed));
+  EXPECT_TRUE(recorded_.empty());
+  EXPECT_EQ(fs::directory_iterator(root_ / "elsewhere"), fs::directory_iterator());
+}
+
+TEST_F(SaveCommands, TheJpegChoicesSetTheQualityAndTheImageMaps) {
+  JpegExportSettings const saved = documents_state.jpeg;
+  fw::DataSource<short> quality(kJpegQualitySourceName, short(4));
+  fw::DataSource<bool> clientMap(kImageMapChoices[2].dataSource, true);
+  Answer(At("Low.jpg"));
+  ASSERT_EQ(save_as(doc_), 1);
+  EXPECT_FLOAT_EQ(documents_state.jpeg.quality, 0.3f);
+  EXPECT_TRUE(documents_state.jpeg.clientSideMap);
+  EXPECT_FALSE(documents_state.jpeg.ncsaMap);
+  EXPECT_TRUE(fs::exists(At("Low.jpg.CS.htm"))) << "the map is named after the image, not its temporary name";
+  EXPECT_FALSE(fs::exists(At("Low.jpg.NCSA.map")));
+  documents_state.jpeg.quality = 0.5f;
+  Answer(At("Low.png"));
+  ASSERT_EQ(save_as(doc_), 1);
+  EXPECT_FLOAT_EQ(documents_state.jpeg.quality, 0.5f) << "only a JPEG choice sets it";
+  documents_state.jpeg = saved;
+}
+
+TEST_F(SaveCommands, ImportedPagesTakeTheNewPaperUnlessNative) {
+  std::uint32_t const paper = new_document_settings.new_picture_paper_color;
+  new_document_settings.new_picture_paper_color = 0x00123456;
+  doc_->paper_color = 0x00ABCDEF;
+  struct Case {
+    short saveType;
+    char const* name;
+    std::uint32_t paper;
+  };
+  Case const cases[] = {{kSaveNative, "Page.rif", 0x00ABCDEF}, {kSavePng, "Page.png", 0x00123456}};
+  for (Case const& c : cases) {
+    set_document_save_type(doc_, c.saveType);
+    doc_->setPathPOSIX(U(root_.string() + "/"));
+    doc_->setFileName(U(c.name));
+    ASSERT_EQ(write_out_file(doc_, 0, false, false, true, false), 0);
+    TKVStringUTF8 const path = U(At(c.name));
+    canvas* page = import_page(&path);
+    ASSERT_NE(page, nullptr) << c.name;
+    EXPECT_EQ(page->paper_color, c.paper) << c.name;
+    EXPECT_EQ(page->width, doc_->width);
+    page->Dispose();
+  }
+  // Through the dialog: a cancel gives nothing, without an alert.
+  Answer(At("Page.png"), platform::kFileDialogCancel);
+  EXPECT_EQ(import_page(nullptr), nullptr);
+  Answer(At("Page.png"));
+  canvas* page = import_page(nullptr);
+  ASSERT_NE(page, nullptr);
+  page->Dispose();
+  EXPECT_EQ(fw::FileLocationMgr::get(fw::FileLocationMgr::FileOpen), root_.string() + "/");
+  new_document_settings.new_picture_paper_color = paper;
+}
+
+TEST_F(SaveCommands, FilesHandedToTheProgramBecomePagesOnlyWhenTheyAreImages) {
+  static std::vector<std::string> imported;
+  imported.clear();
+  ScopedHook<void (*)(TKVStringUTF8 const&)> import{
+      save_command_hooks().import_page, [](TKVStringUTF8 const& path) { imported.push_back(path.ToUTF8()); }};
+  set_document_save_type(doc_, kSaveJpeg);
+  doc_->setPathPOSIX(U(root_.string() + "/"));
+  doc_->setFileName(U("photo.jpg"));
+  ASSERT_EQ(write_out_file(doc_, 0, false, false, true, false), 0);
+  std::ofstream(At("notes.txt")) << "text";
+  for (char const* name : {"photo.jpg", "notes.txt", "missing.png", "elsewhere"}) auto_open_file(U(At(name)));
+  EXPECT_EQ(imported, std::vector<std::string>{At("photo.jpg")});
+}
+
+}  // namespace
