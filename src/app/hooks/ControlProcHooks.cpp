@@ -1,5 +1,7 @@
 #include "app/hooks/ControlProcHooks.h"
 
+#include "app/hooks/ColourControlHooks.h"
+
 #include "docwindow/ToolSwitch.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/FloThumbList.h"
@@ -17,6 +19,8 @@ void registerControlProcedures() {
   register_control_procedure<ProcSlot::tool_double_click>(static_cast<void (*)(short)>(tool_double_click));
   // The Layers card's list and its scroll bar.
   palettes::register_layer_list_procedures();
+  // The colour palette's swatches and text square.
+  registerColourProcedures();
 }
 
 }  // namespace app

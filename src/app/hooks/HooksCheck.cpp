@@ -17,6 +17,7 @@
 #include "brushlibrary/BrushStyleCapture.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "colour/ColourHooks.h"
+#include "colour/PickerHooks.h"
 #include "docwindow/BrushTool.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/EditKey.h"
