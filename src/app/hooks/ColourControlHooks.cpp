@@ -1,8 +1,11 @@
 #include "app/hooks/ColourControlHooks.h"
 
 #include "app/base/AppContext.h"
+#include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
+#include "app/dialogs/SysBeep.h"
 #include "brushengine/clone/CanvasLoading.h"
+#include "colour/ColorSetHooks.h"
 #include "colour/Dropper.h"
 #include "colour/PickerControls.h"
 #include "colour/PickerHooks.h"
@@ -11,6 +14,7 @@
 #include "palettes/ControlProcedures.h"
 #include "palettes/OutlineText.h"
 #include "platform/Backend.h"
+#include "workspace/ContentsManager.h"
 
 namespace app {
 namespace {
@@ -62,6 +66,24 @@ void installPickerHooks(AppContext& context) {
   h.track_mouse = track_mouse;
   h.key_down = key_down;
   h.set_cursor = [](short id) { CCursor::set_cursor(id); };
+
+  ColorSetHooks& sets = color_set_hooks();
+  sets.colours_folder = [] {
+    std::string folder = ContentsManager::GetInstance().GetTessaryColors().GetCurrentFolder();
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+  };
+  sets.default_set_name = [] {
+    constexpr short kColourSetContent = 14;
+    std::string name;
+    ContentsManager::GetDefaultFileName(name, kColourSetContent);
+    return name;
+  };
+  sets.stop_alert = [](short id, const char* p0, const char* p1, const char* p2, const char* p3) {
+    ParamText(p0 ? p0 : "", p1 ? p1 : "", p2 ? p2 : "", p3 ? p3 : "");
+    stop_alert(id);
+  };
+  sets.beep = [] { SysBeep(1); };
 }
 
 void registerColourProcedures() {

@@ -16,6 +16,7 @@
 #include "brushlibrary/BrushObjectHooks.h"
 #include "brushlibrary/BrushStyleCapture.h"
 #include "brushlibrary/VariantSwitch.h"
+#include "colour/ColorSetHooks.h"
 #include "colour/ColourHooks.h"
 #include "colour/PickerHooks.h"
 #include "docwindow/BrushTool.h"
