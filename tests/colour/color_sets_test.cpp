@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ScopedRestore.h"
+#include "TestPaths.h"
 #include "colour/ColorSets.h"
 #include "colour/CurrentColors.h"
 
@@ -219,6 +222,18 @@ TEST_F(ColorSets, SortKeys) {
   const set_color a = *color_at(0), b = *color_at(1);
   EXPECT_FALSE(color_gtr(a, b, 7)) << "an unknown key has no order";
   EXPECT_FALSE(color_gtr(b, a, 7));
+}
+
+TEST_F(ColorSets, TheShippedDefaultSetReads) {
+  std::ifstream in(SourceDir() + "/contents/colors/Colors.txt");
+  ASSERT_TRUE(in);
+  std::ostringstream text;
+  text << in.rdbuf();
+  ASSERT_FALSE(read_color_set_text(text.str()));
+  EXPECT_GE(color_count(), 50);
+  EXPECT_FALSE(color_set_state().color_set_changes);
+  EXPECT_LE(color_count(), color_set_state().layout.rows * color_set_state().layout.cols) << "every colour shows";
+  for (short i = 0; i < color_count(); ++i) EXPECT_FALSE(color_name(i).empty()) << i;
 }
 
 }  // namespace
