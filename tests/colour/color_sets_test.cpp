@@ -232,7 +232,8 @@ TEST_F(ColorSets, TheShippedDefaultSetReads) {
   ASSERT_FALSE(read_color_set_text(text.str()));
   EXPECT_GE(color_count(), 50);
   EXPECT_FALSE(color_set_state().color_set_changes);
-  EXPECT_LE(color_count(), color_set_state().layout.rows * color_set_state().layout.cols) << "every colour shows";
+  EXPECT_LE(color_count(), color_set_state().layout.rows * color_set_state().layout.cols)
+      << "every colour shows";
   for (short i = 0; i < color_count(); ++i) EXPECT_FALSE(color_name(i).empty()) << i;
 }
 
