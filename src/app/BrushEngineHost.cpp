@@ -8,6 +8,7 @@
 #include "app/dialogs/Progress.h"
 #include "app/base/ShellGlobals.h"
 #include "brushengine/ColourJitter.h"
+#include "colour/ColorSets.h"
 #include "brushengine/core/BrushEngineState.h"
 #include "brushes/Brush.h"
 #include "brushes/BrushInit.h"
@@ -32,8 +33,7 @@
 #include "strokes/StrokeUpdates.h"
 
 // The engine reads colour set entries by this layout.
-static_assert(sizeof(ColorSetEntry) == kColorSetEntryBytes &&
-              offsetof(ColorSetEntry, rgb) == kColorSetEntryRGB);
+static_assert(sizeof(set_color) == kColorSetEntryBytes && offsetof(set_color, color) == kColorSetEntryRGB);
 
 // Every variable lives in the record of the subsystem that owns it; prefs and the brush state
 // record are records of their own.

@@ -10,7 +10,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr short kFolderNotFound = -120;
 constexpr std::size_t kDotFromPosition = 18;
 
 std::string WindowTitle(std::string title) {
@@ -24,7 +23,8 @@ std::string StartFolder(const SFDirectory* folder) {
 }
 
 void Remember(SFDirectory* folder, const std::string& path) {
-  if (folder) folder->path = fs::path(path).parent_path().string();
+  // Remembered folders end in "/", as the saved locations keep them.
+  if (folder) folder->path = fs::path(path).parent_path().string() + "/";
 }
 
 }  // namespace
@@ -79,19 +79,4 @@ bool PSaveFileDialog(std::string* result, const std::string& title, const std::s
   if (result) *result = chosen;
   Remember(folder, chosen);
   return true;
-}
-
-short get_saved_directory(SFDirectory* out, const SavedDirectory* saved) {
-  if (!out) return 0;
-  out->path.clear();
-  if (!saved || saved->path.empty()) return 0;
-  std::error_code ec;
-  if (!fs::is_directory(saved->path, ec)) return kFolderNotFound;
-  out->path = saved->path;
-  return 0;
-}
-
-void put_saved_directory(const SFDirectory* in, SavedDirectory* saved) {
-  if (!saved) return;
-  saved->path = in ? in->path : std::string();
 }

@@ -6,14 +6,7 @@
 #include <cstdint>
 #include <string>
 
-// A remembered folder (a path; empty for none).
-struct SFDirectory {
-  std::string path;
-};
-// The same as kept between runs with the dialogs' other settings.
-struct SavedDirectory {
-  std::string path;
-};
+#include "documents/SavedSFState.h"
 
 // The longest save name the dialog keeps.
 inline constexpr std::size_t kSaveNameLimit = 31;
@@ -33,7 +26,3 @@ bool POpenFileDialog(std::string* result, std::uint32_t& type_out, const std::st
 // True when a place was chosen: the path in `result`, its folder in `folder`.
 bool PSaveFileDialog(std::string* result, const std::string& title, const std::string& default_name,
                      std::uint32_t file_type, SFDirectory* folder);
-
-// A saved folder made current again: 0, or -120 with `out` empty when it is gone.
-short get_saved_directory(SFDirectory* out, const SavedDirectory* saved);
-void put_saved_directory(const SFDirectory* in, SavedDirectory* saved);

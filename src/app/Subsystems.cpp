@@ -21,6 +21,7 @@
 #include "app/hooks/OutlineHooks.h"
 #include "app/hooks/PictureHooks.h"
 #include "app/hooks/RasterHooks.h"
+#include "app/hooks/SavedFoldersHooks.h"
 #include "app/hooks/ScriptHooks.h"
 #include "app/hooks/SelectionHooks.h"
 #include "app/hooks/ShapeHooks.h"
@@ -90,6 +91,10 @@ constexpr Subsystem kSubsystems[] = {
      {"raster engine", initRasterEngine},
      {.pushSettings = pushRasterSettings, .shutDown = releaseRasterTiles}},
     {Init2, {"workspace preferences", initWorkspacePrefs}, {.save = savePrefsRecords}},
+    // With the workspace's settings open: the folders the file dialogs remember.
+    {Init2,
+     {"saved folders", startSavedFolders},
+     {.save = saveSavedFolders, .shutDown = finalizeSavedFolders}},
     // After the preferences; before anything registers a menu.
     {Init2, {"menus", loadMenus}},
     {Init2, {"command-bar menus", loadCommandBarMenus}, {.shutDown = releaseCommandBarMenus}},

@@ -80,7 +80,7 @@ bool jitter_gradient(BrushCMPMessage message, BrushTrackingState*, uint32_t* col
 bool jitter_color_set(BrushCMPMessage message, BrushTrackingState*, uint32_t* colour) {
   if (message == kCMPWantsHSV) return false;
   if (message == kCMPIsActive) return true;
-  ColorSetEntry** set = glbTessary.color_set_handle ? *glbTessary.color_set_handle : nullptr;
+  set_color** set = glbTessary.color_set_handle ? *glbTessary.color_set_handle : nullptr;
   const short n = glbTessary.n_colors_in_set ? *glbTessary.n_colors_in_set : 0;
   if (!set || !*set || n <= 0) return false;
   const int64_t i = int64_t(FixRand()) * n / kOne;

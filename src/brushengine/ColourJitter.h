@@ -32,7 +32,7 @@ inline ColorModifyProc as_color_modify_proc(BrushProc p) { return reinterpret_ca
 
 // A colour set entry as the engine reads it, without the colour library: its size and where its
 // colour (0x00RRGGBB) lies. The host checks them against its own record.
-constexpr int kColorSetEntryBytes = 8;
+constexpr int kColorSetEntryBytes = 28;
 constexpr int kColorSetEntryRGB = 4;
 
 // The colour of the current gradient at t (16.16, 0 to 1.0); none until the brush objects, which

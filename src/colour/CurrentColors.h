@@ -11,11 +11,8 @@ struct HSVColor {
   uint16_t value = 0;
 };
 
-// One entry of a colour set; its colour is the second word, 0x00RRGGBB.
-struct ColorSetEntry {
-  uint32_t flags = 0;
-  uint32_t rgb = 0;
-};
+// One entry of a colour set (ColorSets.h); its colour is the second word, 0x00RRGGBB.
+struct set_color;
 
 // The colour subsystem's shared state. Colours are packed RGB (0x00RRGGBB) and packed hue,
 // saturation and lightness (hue << 24 | saturation << 16 | lightness << 8), each pair held both
@@ -39,7 +36,7 @@ struct ColourState {
   bool printable_colors = false;  // printable-colours-only mode
 
   // The current colour set: n_colors_in_set entries, none while no set is open.
-  ColorSetEntry** color_set_handle = nullptr;
+  set_color** color_set_handle = nullptr;
   short n_colors_in_set = 0;
 };
 
@@ -49,7 +46,7 @@ inline uint32_t& fore_rgb_color = colour_state.fore_rgb_color;
 inline uint32_t& fore_hsv_color = colour_state.fore_hsv_color;
 inline uint32_t& back_rgb_color = colour_state.back_rgb_color;
 inline uint32_t& back_hsv_color = colour_state.back_hsv_color;
-inline ColorSetEntry**& color_set_handle = colour_state.color_set_handle;
+inline set_color**& color_set_handle = colour_state.color_set_handle;
 inline short& n_colors_in_set = colour_state.n_colors_in_set;
 
 // True when the foreground pair is the edited one (also before the picker starts).

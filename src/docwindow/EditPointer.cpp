@@ -3,6 +3,7 @@
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
+#include "docwindow/ToolHooks.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
 #include "picture/model/Canvas.h"
@@ -78,15 +79,26 @@ void EDI__mouse_down_event(DocEvent const& e) {
   showModifiedMark(e.doc);
 }
 
+namespace {
+
+bool droppering() {
+  auto f = tool_hooks().droppering;
+  return f && f();
+}
+
+}  // namespace
+
 void EDI__null_event(DocEvent const& e) {
   CToolSelector::GetCurrentTool()->OnMouseMove(e);
-  // A colour pick or a selection adjustment follows the pointer here once they exist.
+  if (droppering() && tool_hooks().dropper_move) tool_hooks().dropper_move(e, false);
+  // A selection adjustment follows the pointer here once it exists.
 }
 
 void EDI__mouse_up_event(DocEvent const& e) {
   CTool* tool = CToolSelector::GetCurrentTool();
   tool->OnMouseUp(e);
-  // A colour pick or a selection adjustment in progress ends here once they exist.
+  if (droppering() && tool_hooks().dropper_up) tool_hooks().dropper_up(e, false);
+  // A selection adjustment in progress ends here once it exists.
   CToolSelector::GetCurrentTool()->StopAction();
   showModifiedMark(e.doc);
 }

@@ -20,6 +20,11 @@ struct ToolHooks {
   short (*rt_frisket_hotspots)(TsryEditArea* area, Point doc) = nullptr;
   // Starts the dropper; `multi` loads several colours.
   void (*dropper_down)(DocEvent const& event, bool multi) = nullptr;
+  // While the dropper is tracking (between its press and its release) the edit area hands it the
+  // pointer's moves and the release.
+  bool (*droppering)() = nullptr;
+  void (*dropper_move)(DocEvent const& event, bool multi) = nullptr;
+  void (*dropper_up)(DocEvent const& event, bool multi) = nullptr;
   // The layer pointer's click: true when a drag follows.
   bool (*ptr_down)(DocEvent const& event, bool option, bool a, bool b) = nullptr;
   // Shows or hides the selection's hot spots in an edit area.

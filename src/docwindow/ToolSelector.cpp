@@ -1,6 +1,7 @@
 #include "docwindow/ToolSelector.h"
 
 #include "docwindow/BrushTool.h"
+#include "docwindow/DropperTool.h"
 #include "docwindow/MagicWandTool.h"
 #include "docwindow/ShapeTools.h"
 #include "docwindow/TextTool.h"
@@ -30,6 +31,10 @@ struct ToolMaker<CMagicWandTool> {
 template <>
 struct ToolMaker<CShapeOvalTool> {
   static constexpr MakeTool make = [] { return static_cast<CTool*>(new CShapeOvalTool); };
+};
+template <>
+struct ToolMaker<CDropperTool> {
+  static constexpr MakeTool make = [] { return static_cast<CTool*>(new CDropperTool); };
 };
 template <>
 struct ToolMaker<CTextTool> {

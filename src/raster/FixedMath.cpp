@@ -172,3 +172,11 @@ uint32_t TransMix(uint32_t colour, uint32_t dst, int32_t w) {
 }
 
 long GetDoubleTime() { return 32; }
+
+Fixed16 FixRatio(int32_t a, int32_t b) {
+  if (b == 0) return a < 0 ? INT32_MIN : INT32_MAX;
+  const double q = std::round(double(a) * 65536.0 / double(b));
+  if (q >= 2147483647.0) return INT32_MAX;
+  if (q <= -2147483648.0) return INT32_MIN;
+  return int32_t(q);
+}

@@ -14,6 +14,8 @@ int32_t FixATan2(int32_t x, int32_t y);
 // Sine and cosine of an angle in 16.16 radians as 2.30 fractions (1.0 = 0x40000000), rounded.
 int32_t FracSin(Fixed16 angle);
 int32_t FracCos(Fixed16 angle);
+// a / b in 16.16, rounded to the nearest value; a zero divisor gives the largest value of a's sign.
+Fixed16 FixRatio(int32_t a, int32_t b);
 Fixed16 quick_length(short dx, short dy);  // length of an integer vector, 16.16
 float fsqrtrecip(double x, float half, float three);
 

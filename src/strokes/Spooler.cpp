@@ -32,9 +32,6 @@ TKVTablet* Tablet() {
   return h.tablet ? h.tablet() : nullptr;
 }
 
-// i / m in 16.16, rounded to nearest; m > 0.
-int32_t FixRatio(int32_t i, int32_t m) { return int32_t(((int64_t(i) << 16) + m / 2) / m); }
-
 // A 0..1 fraction of the tablet layer in 16.16.
 long FractionToFixed(double v) { return long(std::trunc(v * 65536.0 + 0.5)); }
 

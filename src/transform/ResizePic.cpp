@@ -6,14 +6,6 @@
 
 #include "transform/ResizeRows.h"
 
-int32_t FixRatio(int32_t a, int32_t b) {
-  if (b == 0) return a < 0 ? INT32_MIN : INT32_MAX;
-  const double q = std::round(double(a) * 65536.0 / double(b));
-  if (q >= 2147483647.0) return INT32_MAX;
-  if (q <= -2147483648.0) return INT32_MIN;
-  return int32_t(q);
-}
-
 namespace {
 
 short CopyRows(int rows, int columns, resize_get get, void* getContext, resize_put put, void* putContext,

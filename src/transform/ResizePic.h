@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "raster/FixedMath.h"
 #include "raster/RasterTypes.h"
 
 // A row of 32-bit scan words: source rows of srcWidth, destination rows of dstWidth.
@@ -53,6 +54,3 @@ short downpicfloat(RESIZE_ARGS, float min, float max);
 short uppic_bilinearfloat(RESIZE_ARGS, float min, float max);
 short uppic_bicubicfloat(RESIZE_ARGS, float min, float max);
 #undef RESIZE_ARGS
-
-// 16.16 a / b rounded to the nearest value, as the system's ratio of two integers.
-int32_t FixRatio(int32_t a, int32_t b);

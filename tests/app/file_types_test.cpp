@@ -150,7 +150,7 @@ TEST_F(FileDialogsTest, OpenAnswersGiveAPathTypeAndFolder) {
     if (c.chosen) {
       EXPECT_EQ(path, At("b.TIF"));
       EXPECT_EQ(type, fourCharCode("TIFF"));
-      EXPECT_EQ(folder.path, folder_.string());
+      EXPECT_EQ(folder.path, folder_.string() + "/");
     } else {
       EXPECT_EQ(path, "unchanged") << c.name;
       EXPECT_EQ(folder.path, "/nowhere") << c.name;
@@ -174,7 +174,7 @@ TEST_F(FileDialogsTest, SaveAnswersShortenTheName) {
   std::string path;
   ASSERT_TRUE(PSaveFileDialog(&path, "Save", "Untitled.tky", fourCharCode("VTKS"), &folder));
   EXPECT_EQ(path, At(std::string(20, 'n') + ".extensions"));
-  EXPECT_EQ(folder.path, folder_.string());
+  EXPECT_EQ(folder.path, folder_.string() + "/");
   // The name field shows the default name; a save into a missing folder is refused.
   EXPECT_EQ(host_.recorder().last()->templateId, platform::kSaveFileDialogId);
   AnswerWith(At("missing/keys.tky"));
@@ -184,18 +184,20 @@ TEST_F(FileDialogsTest, SaveAnswersShortenTheName) {
 
 TEST_F(FileDialogsTest, RememberedFoldersThatHaveGone) {
   SavedDirectory saved;
+  SavedPaths paths;
   SFDirectory out{"stale"};
-  EXPECT_EQ(get_saved_directory(&out, &saved), 0);
+  EXPECT_EQ(get_saved_directory(&out, &saved, paths), 0);
   EXPECT_EQ(out.path, "");
-  SFDirectory in{At("sub")};
-  put_saved_directory(&in, &saved);
-  EXPECT_EQ(get_saved_directory(&out, &saved), 0);
-  EXPECT_EQ(out.path, At("sub"));
+  SFDirectory in{At("sub") + "/"};
+  put_saved_directory(&in, &saved, 3, paths);
+  EXPECT_EQ(get_saved_directory(&out, &saved, paths), 0);
+  EXPECT_EQ(out.path, At("sub") + "/");
   fs::remove(At("sub"));
-  EXPECT_EQ(get_saved_directory(&out, &saved), -120);
+  EXPECT_EQ(get_saved_directory(&out, &saved, paths), -120);
   EXPECT_EQ(out.path, "");
-  put_saved_directory(nullptr, &saved);
-  EXPECT_EQ(saved.path, "");
+  put_saved_directory(nullptr, &saved, 3, paths);
+  EXPECT_EQ(saved.name[0], 0);
+  EXPECT_EQ(paths[3], "");
 }
 
 }  // namespace

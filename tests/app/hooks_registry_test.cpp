@@ -155,11 +155,10 @@ TEST_F(StartedProgram, APlantedNullSlotThatIsNotListedFailsTheCheck) {
 }
 
 TEST_F(StartedProgram, AListedSlotThatIsInstalledFailsTheCheck) {
-  ScopedHook dropper(
-      tool_hooks().dropper_down, +[](DocEvent const&, bool) {});
-  EXPECT_EQ(app::hooksProblems(),
-            std::vector<std::string>{"tool_hooks().dropper_down is installed but listed as "
-                                     "not built (the dropper tool)"});
+  ScopedHook adjuster(
+      tool_hooks().ptr_down, +[](DocEvent const&, bool, bool, bool) { return false; });
+  EXPECT_EQ(app::hooksProblems(), std::vector<std::string>{"tool_hooks().ptr_down is installed but listed as "
+                                                           "not built (the layer adjuster tool)"});
 }
 
 TEST(HooksRegistry, EveryRecordHasOneRowAndAStartUpRowThatExists) {
@@ -208,7 +207,7 @@ TEST(HooksRegistry, LookupsFindRecordsWithOrWithoutTheirNamespace) {
   };
   for (const Case& c : cases) EXPECT_EQ(hooks_registry::listed(c.type, c.accessor), c.listed) << c.type;
   EXPECT_EQ(hooks_registry::not_built_count("NoSuchHooks"), 0u);
-  EXPECT_EQ(hooks_registry::not_built_count("ToolHooks"), 4u) << "the tools' slots not built yet";
+  EXPECT_EQ(hooks_registry::not_built_count("ToolHooks"), 3u) << "the tools' slots not built yet";
 }
 
 }  // namespace

@@ -11,9 +11,12 @@
 #include "brushengine/ColourJitter.h"
 #include "raster/RandomStreams.h"
 
-struct ColorSetEntry {  // the layout the engine reads (the host checks it against the colour library's)
-  uint32_t flags;
-  uint32_t rgb;
+struct set_color {  // the layout the engine reads (the host checks it against the colour library's)
+  int16_t order;
+  uint32_t color;
+  uint32_t alt_color;
+  int32_t name_offset;
+  int32_t variability[3];
 };
 
 namespace {
@@ -54,8 +57,8 @@ struct JitterFixture : ::testing::Test {
   TestHost host;
   BrushProc colormodifyproc = nullptr, standard_colormodifyproc = nullptr;
   uint32_t back_rgb_color = 0;
-  ColorSetEntry* set_entries = nullptr;
-  ColorSetEntry** color_set_handle = nullptr;
+  set_color* set_entries = nullptr;
+  set_color** color_set_handle = nullptr;
   short n_colors_in_set = 0;
   BrushSavePnt point;
   BrushTrackingState bts;
@@ -129,8 +132,8 @@ TEST_F(JitterFixture, ColorSetPicksAnEntryOrDeclines) {
   uint32_t colour = 0x00ABCDEF;
   EXPECT_TRUE(jitter_color_set(kCMPIsActive, &bts, &colour));
   EXPECT_FALSE(jitter_color_set(kCMPModify, &bts, &colour)) << "no colour set";
-  ColorSetEntry entries[3] = {{0, 0x00FF0000}, {0, 0x0000FF00}, {0, 0x000000FF}};
-  ColorSetEntry* pointer = entries;
+  set_color entries[3] = {{0, 0x00FF0000, 0, 0, {}}, {0, 0x0000FF00, 0, 0, {}}, {0, 0x000000FF, 0, 0, {}}};
+  set_color* pointer = entries;
   color_set_handle = &pointer;
   n_colors_in_set = 0;
   EXPECT_FALSE(jitter_color_set(kCMPModify, &bts, &colour)) << "an empty set";
@@ -139,7 +142,7 @@ TEST_F(JitterFixture, ColorSetPicksAnEntryOrDeclines) {
   for (int i = 0; i < 50; ++i) {
     const int64_t r = Peek(1)[0];
     ASSERT_TRUE(jitter_color_set(kCMPModify, &bts, &colour));
-    ASSERT_EQ(colour, entries[r * 3 / kOne].rgb);
+    ASSERT_EQ(colour, entries[r * 3 / kOne].color);
   }
   color_set_handle = nullptr;
 }

@@ -1,5 +1,7 @@
 #include "app/hooks/ColourPickerHooks.h"
 
+#include "app/hooks/ColourControlHooks.h"
+
 #include "textui/TextSettings.h"
 #include "app/Prefs.h"
 #include "brushengine/core/BrushStateSetters.h"
@@ -54,8 +56,9 @@ void installColourHooks() {
   };
 }
 
-bool startColourPicker(AppContext&, std::string&) {
+bool startColourPicker(AppContext& context, std::string&) {
   installColourHooks();
+  installPickerHooks(context);
   init_color_picker();
   return true;
 }

@@ -1,6 +1,7 @@
 #include "app/hooks/ControlProcHooks.h"
 
 #include "app/commands/CommandsLabels.h"
+#include "app/hooks/ColourControlHooks.h"
 #include "brushlibrary/BrushImpastoSettings.h"
 #include "brushlibrary/BrushMethods.h"
 #include "docwindow/ToolSwitch.h"
@@ -33,6 +34,8 @@ void registerControlProcedures() {
   register_control_procedure<ProcSlot::tool_double_click>(static_cast<void (*)(short)>(tool_double_click));
   // The Layers card's list and its scroll bar.
   palettes::register_layer_list_procedures();
+  // The colour palette's swatches and text square.
+  registerColourProcedures();
 }
 
 }  // namespace app

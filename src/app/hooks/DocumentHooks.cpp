@@ -1,6 +1,8 @@
 #include "app/hooks/DocumentHooks.h"
 
 #include <filesystem>
+
+#include "app/hooks/ColourControlHooks.h"
 #include "app/FloaterHandlesTool.h"
 #include "app/AppleEvents.h"
 
@@ -158,6 +160,7 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   add_quit_question(AskAboutChangedDocuments);
   edit_pointer_hooks().space_bar_down = [] { return Backend() && Backend()->isKeyDown(' '); };
   install_floater_handle_hooks();
+  installDropperHooks();
   view_abort_hooks().peek_input = PeekInput;
   view_abort_hooks().drop_space_key = DropSpaceKey;
   SketchbookHost& book = sketchbook_host();

@@ -14,7 +14,7 @@
 
 struct BrushDefinition;
 struct HSVColor;
-struct ColorSetEntry;
+struct set_color;
 struct gradient_ramp;
 struct CBrushGlobals;
 struct CBrushTable;
@@ -23,7 +23,7 @@ struct mask_entry;
 using BrushProc = void (*)();
 
 struct TessaryGlobalContext {
-  ColorSetEntry*** color_set_handle;
+  set_color*** color_set_handle;
   short* n_colors_in_set;
   ClonePoint* clone_src;   // four points
   ClonePoint* clone_dest;  // four points

@@ -1,0 +1,118 @@
+#include "app/hooks/ColourControlHooks.h"
+
+#include "app/base/AppContext.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/Cursor.h"
+#include "app/dialogs/SysBeep.h"
+#include "brushengine/clone/CanvasLoading.h"
+#include "colour/ColorSetHooks.h"
+#include "colour/Dropper.h"
+#include "colour/PickerControls.h"
+#include "colour/PickerHooks.h"
+#include "docwindow/DocEvent.h"
+#include "docwindow/ToolHooks.h"
+#include "palettes/ControlProcedures.h"
+#include "palettes/OutlineText.h"
+#include "platform/Backend.h"
+#include "workspace/ContentsManager.h"
+
+namespace app {
+namespace {
+
+AppContext* gContext = nullptr;
+
+platform::Backend* backend() { return gContext ? gContext->backend.get() : nullptr; }
+
+// The virtual key codes the dropper asks about, as the backend names the keys.
+bool key_down(short virtual_key) {
+  platform::Backend* b = backend();
+  if (!b) return false;
+  switch (virtual_key) {
+    case 58:
+      return b->isKeyDown(platform::kKeyAlt);
+    case 122:
+      return b->isKeyDown(platform::kKeyF1);
+    case 120:
+      return b->isKeyDown(platform::kKeyF2);
+    default:
+      return false;
+  }
+}
+
+bool track_mouse(Point* where) {
+  platform::Backend* b = backend();
+  if (!b) return false;
+  for (;;) {
+    const platform::Event e = b->waitNextEvent(platform::kMouseEvents, b->deliversLiveInput() ? 2 : 0);
+    if (e.type == platform::EventType::Null) {
+      if (!b->deliversLiveInput()) return false;
+      continue;
+    }
+    if (e.type == platform::EventType::MouseDown) continue;
+    *where = Point{short(e.where.y), short(e.where.x)};
+    return e.type != platform::EventType::MouseUp;
+  }
+}
+
+Point point_of(WinPoint p) { return Point{short(p.y), short(p.x)}; }
+Point point_of(DocPoint p) { return Point{short(p.y), short(p.x)}; }
+
+}  // namespace
+
+void installPickerHooks(AppContext& context) {
+  gContext = &context;
+  PickerHooks& h = picker_hooks();
+  h.draw_text = palettes::DrawAntiAliasedText;
+  h.track_mouse = track_mouse;
+  h.key_down = key_down;
+  h.set_cursor = [](short id) { CCursor::set_cursor(id); };
+
+  ColorSetHooks& sets = color_set_hooks();
+  sets.colours_folder = [] {
+    std::string folder = ContentsManager::GetInstance().GetTessaryColors().GetCurrentFolder();
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+  };
+  sets.default_set_name = [] {
+    constexpr short kColourSetContent = 14;
+    std::string name;
+    ContentsManager::GetDefaultFileName(name, kColourSetContent);
+    return name;
+  };
+  sets.stop_alert = [](short id, const char* p0, const char* p1, const char* p2, const char* p3) {
+    ParamText(p0 ? p0 : "", p1 ? p1 : "", p2 ? p2 : "", p3 ? p3 : "");
+    stop_alert(id);
+  };
+  sets.beep = [] { SysBeep(1); };
+}
+
+void registerColourProcedures() {
+  using palettes::ProcSlot;
+  using palettes::register_control_procedure;
+  register_control_procedure<ProcSlot::compute_cur_color>(compute_cur_color);
+  register_control_procedure<ProcSlot::compute_bkg_color>(compute_bkg_color);
+  register_control_procedure<ProcSlot::compute_flat_color>(compute_flat_color);
+  register_control_procedure<ProcSlot::compute_variable_color>(compute_variable_color);
+  register_control_procedure<ProcSlot::compute_hsv_square>(compute_hsv_square);
+  register_control_procedure<ProcSlot::hsv_square_hit>([](palettes::palette_obj*, const platform::Event* e) {
+    // The toolkit's Shift bit is the legacy modifiers' 0x0200.
+    hsv_square_hit(e && (e->modifiers & platform::kShift) ? 0x0200 : 0);
+  });
+  register_control_procedure<ProcSlot::show_color_palette>(
+      [](palettes::palette_obj*, const platform::Event*) { show_color_palette(); });
+}
+
+void installDropperHooks() {
+  ToolHooks& h = tool_hooks();
+  h.dropper_down = [](DocEvent const& e, bool multi) {
+    dropper_down(e.doc, point_of(e.localPoint), point_of(e.docPoint), e.modifiers, multi,
+                 multi_color_loading_setup);
+  };
+  h.droppering = [] { return dropper_state().droppering; };
+  h.dropper_move = [](DocEvent const& e, bool multi) {
+    dropper_move(e.doc, point_of(e.localPoint), point_of(e.docPoint), multi);
+  };
+  h.dropper_up = [](DocEvent const&, bool multi) { dropper_up(multi); };
+}
+
+}  // namespace app
