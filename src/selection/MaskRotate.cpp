@@ -1,6 +1,8 @@
 // A mask channel's 8-bit plane turned by three shears, the scheme whole layers turn with: every
 // value travels as the top byte of a word so that the shifted lines blend it with the fill at
 // their ends exactly as a layer's mask byte blends with its background.
+#include "selection/MaskRotate.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -21,8 +23,8 @@ uint8_t value(uint32_t w) { return uint8_t(w >> 24); }
 
 }  // namespace
 
-bool user_mask::Rotate(double angle, Rect& rect, uint8_t fill) {
-  IPictureDatabase* store = database;
+bool rotate_user_mask(user_mask& mask, double angle, Rect& rect, uint8_t fill) {
+  IPictureDatabase* store = mask.database;
   int const W = rect.right - rect.left, H = rect.bottom - rect.top;
   if (!store || W <= 0 || H <= 0 || !std::isfinite(angle)) return false;
   double theta = std::remainder(angle, 2 * kPi);
@@ -39,7 +41,8 @@ bool user_mask::Rotate(double angle, Rect& rect, uint8_t fill) {
   double const a = std::fabs(theta), s = std::sin(a), c = std::cos(a), t = std::tan(a / 2);
   int const W1 = int(std::trunc(t * H + W + 0.5)), W3 = int(std::trunc(s * H + c * W + 0.5));
   int const H3 = int(std::trunc(s * W + c * H + 0.5));
-  if (W1 > kLargestMaskSide || W3 > kLargestMaskSide || H3 > kLargestMaskSide || W3 < 1 || H3 < 1) return false;
+  if (W1 > kLargestMaskSide || W3 > kLargestMaskSide || H3 > kLargestMaskSide || W3 < 1 || H3 < 1)
+    return false;
 
   std::vector<uint8_t> first, second, bytes;
   std::vector<uint32_t> in, out;
@@ -88,8 +91,8 @@ bool user_mask::Rotate(double angle, Rect& rect, uint8_t fill) {
     turned->pb_put_mask_packed(y, 0, W3, bytes.data());
     offset += T;
   }
-  database.dispose();
-  database = turned;
+  mask.database.dispose();
+  mask.database = turned;
   int const cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
   rect.top = short(cy - H3 / 2);
   rect.left = short(cx - W3 / 2);

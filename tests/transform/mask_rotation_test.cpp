@@ -13,6 +13,7 @@
 #include "colour/CurrentColors.h"
 #include "picture/model/LayerMask.h"
 #include "reference_document.h"
+#include "selection/MaskRotate.h"
 #include "transform/layers/LayerTransforms.h"
 
 namespace transformtest {
@@ -34,7 +35,8 @@ void FillMask(user_mask& m, int w, int h, F v) {
 
 std::vector<uint8_t> Values(user_mask& m, int w, int h) {
   std::vector<uint8_t> out(size_t(w) * size_t(h));
-  for (int y = 0; y < h; ++y) m.database->pb_get_mask_packed(y, 0, w, out.data() + size_t(y) * size_t(w), false);
+  for (int y = 0; y < h; ++y)
+    m.database->pb_get_mask_packed(y, 0, w, out.data() + size_t(y) * size_t(w), false);
   return out;
 }
 
@@ -57,19 +59,30 @@ TEST(MaskRotate, WholeTurnsMoveValuesAndTheExtentStaysCentred) {
   } const cases[] = {
       {"zero", 0, {0, 0, 4, 6}, [](int x, int) { return x; }, [](int, int y) { return y; }},
       {"two turns", 4 * kPi, {0, 0, 4, 6}, [](int x, int) { return x; }, [](int, int y) { return y; }},
-      {"half turn", kPi, {0, 0, 4, 6}, [](int x, int) { return W - 1 - x; }, [](int, int y) { return H - 1 - y; }},
-      {"minus half turn", -kPi, {0, 0, 4, 6}, [](int x, int) { return W - 1 - x; },
+      {"half turn",
+       kPi,
+       {0, 0, 4, 6},
+       [](int x, int) { return W - 1 - x; },
+       [](int, int y) { return H - 1 - y; }},
+      {"minus half turn",
+       -kPi,
+       {0, 0, 4, 6},
+       [](int x, int) { return W - 1 - x; },
        [](int, int y) { return H - 1 - y; }},
       // Counter-clockwise: the top-right value comes to the top-left; 6 x 4 becomes 4 x 6 about
       // the centre (3, 2).
-      {"quarter turn", kPi / 2, {-1, 1, 5, 5}, [](int, int y) { return W - 1 - y; }, [](int x, int) { return x; }},
+      {"quarter turn",
+       kPi / 2,
+       {-1, 1, 5, 5},
+       [](int, int y) { return W - 1 - y; },
+       [](int x, int) { return x; }},
   };
   for (auto const& c : cases) {
     SCOPED_TRACE(c.name);
     OwnedMask m;
     FillMask(m, W, H, Value);
     Rect r{0, 0, H, W};
-    ASSERT_TRUE(m.Rotate(c.angle, r, 255));
+    ASSERT_TRUE(rotate_user_mask(m, c.angle, r, 255));
     EXPECT_EQ(r.top, c.want.top);
     EXPECT_EQ(r.left, c.want.left);
     EXPECT_EQ(r.bottom, c.want.bottom);
@@ -87,18 +100,18 @@ TEST(MaskRotate, UncoveredCornersTakeTheFillAndBadInputChangesNothing) {
   FillMask(m, 20, 20, [](int, int) { return uint8_t(100); });
   Rect r{0, 0, 20, 20};
   for (double bad : {std::nan(""), HUGE_VAL}) {
-    EXPECT_FALSE(m.Rotate(bad, r, 7));
+    EXPECT_FALSE(rotate_user_mask(m, bad, r, 7));
     EXPECT_EQ(r.right, 20);
   }
-  ASSERT_TRUE(m.Rotate(kPi / 4, r, 7));
+  ASSERT_TRUE(rotate_user_mask(m, kPi / 4, r, 7));
   int const w = r.right - r.left, h = r.bottom - r.top;
   EXPECT_EQ(w, int(std::sqrt(2.0) * 20 + 0.5));
   std::vector<uint8_t> const got = Values(m, w, h);
-  EXPECT_EQ(got[0], 7);                        // a corner of the new extent: nothing turned there
+  EXPECT_EQ(got[0], 7);                            // a corner of the new extent: nothing turned there
   EXPECT_EQ(got[size_t(h / 2 * w + w / 2)], 100);  // the middle
-  OwnedMask empty;  // no store
+  OwnedMask empty;                                 // no store
   Rect e{0, 0, 4, 4};
-  EXPECT_FALSE(empty.Rotate(0.3, e, 0));
+  EXPECT_FALSE(rotate_user_mask(empty, 0.3, e, 0));
 }
 
 class RotateWithMasks : public ReferenceDocument {};

@@ -26,13 +26,6 @@ constexpr int kMaskNameMax = 63;
 
 struct user_mask : queue {
   user_mask() { next = prev = nullptr; }
-
-  // Turns the plane, which holds `rect`'s values from its own (0, 0), by `angle` radians
-  // counter-clockwise as seen, about the rectangle's centre, in the three shears a layer turns
-  // with; uncovered values take `fill`. The rectangle becomes the turned extent centred where the
-  // old one was. False, plane and rectangle unchanged, when the store is missing, the angle is not
-  // finite or memory runs short. Defined with the selection library, which holds the shears.
-  bool Rotate(double angle, Rect& rect, uint8_t fill);
   // 0: each byte is the amount of selection (255 fully selected); 1: its complement, the sense of
   // the document's own mask byte.
   uint8_t viewMasked = 0;

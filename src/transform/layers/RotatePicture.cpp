@@ -16,6 +16,7 @@
 #include "selection/FrisketGeometry.h"
 #include "selection/FrisketQueues.h"
 #include "selection/FrisketTransform.h"
+#include "selection/MaskRotate.h"
 #include "transform/ReferenceMapping.h"
 #include "transform/Skew.h"
 #include "transform/layers/LayerTransforms.h"
@@ -243,13 +244,13 @@ layer* rotate_picture(layer* source, double angle) {
   if (source->layer_mask && doc && copy_layer_mask(source, made, Rect{0, 0, doc->height, doc->width})) {
     layer_mask* mask = made->layer_mask;
     Rect turned = mask->extent;
-    if (mask->Rotate(angle, turned, 255)) mask->extent = turned;
+    if (rotate_user_mask(*mask, angle, turned, 255)) mask->extent = turned;
   }
   // The channels belong to the document: they turn about its rectangle with the picture.
   if (doc)
     for (queue* q = source->user_masks.next; q && q != &source->user_masks; q = q->next) {
       Rect whole{0, 0, doc->height, doc->width};
-      static_cast<user_mask*>(q)->Rotate(angle, whole, 0);
+      rotate_user_mask(*static_cast<user_mask*>(q), angle, whole, 0);
     }
   return made;
 }
