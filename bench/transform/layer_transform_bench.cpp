@@ -36,12 +36,16 @@ struct Scene {
     source->origin_h = short(-source->content_left);
     source->origin_v = short(-source->content_top);
     pixels.resize(size_t(kWidth) * kHeight);
+    // Opaque on both sides: pixman's alpha 255 is the layer's transparency 0.
+    std::vector<uint32_t> layer_row(kWidth);
     for (int y = 0; y < kHeight; ++y) {
       uint32_t* row = &pixels[size_t(y) * kWidth];
-      for (int x = 0; x < kWidth; ++x)
-        row[x] = 0xFF000000u | uint32_t((x * 255 / kWidth) << 16) | uint32_t((y * 255 / kHeight) << 8) |
-                 uint32_t((x ^ y) & 255);
-      source->color_db->pb_put(y + source->content_top, source->content_left, kWidth, row);
+      for (int x = 0; x < kWidth; ++x) {
+        layer_row[size_t(x)] =
+            uint32_t((x * 255 / kWidth) << 16) | uint32_t((y * 255 / kHeight) << 8) | uint32_t((x ^ y) & 255);
+        row[x] = 0xFF000000u | layer_row[size_t(x)];
+      }
+      source->color_db->pb_put(y + source->content_top, source->content_left, kWidth, layer_row.data());
     }
   }
 };

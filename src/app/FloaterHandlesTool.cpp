@@ -194,16 +194,37 @@ void search_layers(cruiser_group* group, Search& s) {
   }
 }
 
+// The handles left on show after the window's last redraw.
+struct RestingHandles {
+  TsryEditArea* area = nullptr;
+  platform::Window* window = nullptr;
+  Point at[8]{};
+  bool shown = false;
+} resting;
+
 }  // namespace
 
 void draw_floater_handles(TsryEditArea& area) {
-  canvas* doc = area.GetCanvas();
-  layer* l = handled_layer(doc);
-  Point w[8];
-  if (!l || !window_points(area, l, w)) return;
-  invert_handles(area, w);
+  hide_floater_handles(nullptr);  // one layer is current: one set of handles in the program
+  layer* l = handled_layer(area.GetCanvas());
+  if (l && window_points(area, l, resting.at)) {
+    invert_handles(area, resting.at);
+    resting.area = &area;
+    resting.window = area.GetWindow();
+    resting.shown = true;
+  }
   show_now();
 }
+
+void hide_floater_handles(TsryEditArea* area) {
+  if (!resting.shown || (area && area != resting.area)) return;
+  resting.shown = false;
+  // An area that went away, or an overlay cleared by a new size, holds nothing to take off.
+  if (!resting.window || TsryEditArea::GetFromWindow(resting.window) != resting.area) return;
+  if (!resting.window->overlay().empty()) invert_handles(*resting.area, resting.at);
+}
+
+bool floater_handles_shown(TsryEditArea const* area) { return resting.shown && resting.area == area; }
 
 short rt_floater_hotspots(TsryEditArea* area, Point local) {
   canvas* doc = area ? area->GetCanvas() : nullptr;
@@ -222,6 +243,8 @@ bool floater_handles_proc(DocEvent& event, bool* hit) {
   if (hit) *hit = true;
   layer* l = handled_layer(doc);
   if (!l) return false;
+  // The drag shows the handles as they move; the resting ones come back with the next redraw.
+  hide_floater_handles(event.area);
   Rect const before = l->bounds;
   bool const command = (event.modifiers & kDocCommandKey) != 0;
   if (command && (handle & 1)) skew_down(event, l, handle);
@@ -239,4 +262,5 @@ bool floater_handles_proc(DocEvent& event, bool* hit) {
 void install_floater_handle_hooks() {
   tool_hooks().floater_handles_proc = floater_handles_proc;
   tool_hooks().rt_floater_hotspots = rt_floater_hotspots;
+  tool_hooks().draw_floater_handles = draw_floater_handles;
 }

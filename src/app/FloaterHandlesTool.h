@@ -8,8 +8,12 @@
 struct DocEvent;
 class TsryEditArea;
 
-// Draws the current layer's handles, or takes them away when drawn with the same geometry.
+// The window's redraw: takes away the handles shown before and shows the current layer's handles
+// where they now lie, so that redrawing any number of times leaves one set on show.
 void draw_floater_handles(TsryEditArea& area);
+// Takes away the handles on show in `area` (in any window when null).
+void hide_floater_handles(TsryEditArea* area);
+bool floater_handles_shown(TsryEditArea const* area);
 // The handle under a window point of a selected, visible, unlocked layer with handles; -1 for none.
 short rt_floater_hotspots(TsryEditArea* area, Point local);
 // The mouse-down on a handle: sets `hit` and performs the whole drag inside its own tracking, so

@@ -16,6 +16,7 @@
 #include "app/hooks/EffectHooks.h"
 #include "app/hooks/FrameworkHooks.h"
 #include "app/hooks/HooksCheck.h"
+#include "app/hooks/BrushListHooks.h"
 #include "app/hooks/LayerHooks.h"
 #include "app/hooks/MaterialHooks.h"
 #include "app/hooks/OutlineHooks.h"
@@ -106,6 +107,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"colour-mix tables", loadColourMixTables}},
     {Init2, {"current brush", selectStoredPresetBrush}},
     {Init2, {"interface description", buildInterface}},
+    {Init2, {"recent brushes", loadRecentBrushes}, {.save = saveRecentBrushes}},
     {Init2, {"framework initializers", activateFrameworkInitializers}},
     {Init2, {"workspace settings", initWorkspaceSettings}},
     // The outline rasteriser and the fonts, which the palettes' text draws with.

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "framework/FrameworkHost.h"
@@ -59,6 +60,8 @@ std::string BLTrackerBuddy::filePath() const {
 void BLTrackerBuddy::NotifyUserInterface() { counter.setValue(counter.getValue() + 1); }
 
 void BLTrackerBuddy::addCurrentBrush() {
+  // A tool painting with its own brush in place of the variant: that brush is not the user's pick.
+  if (auto substitute = brush_library_hooks().substitution; substitute && substitute()) return;
   auto item = std::make_unique<BLTrackerItem>(Text(CurrentBrushSelection::getCategoryKey()),
                                               Text(CurrentBrushSelection::getVariantKey()),
                                               Text(CurrentBrushSelection::getVariantDisplayName()), bdef);

@@ -49,8 +49,9 @@ class BLTrackerBuddy : public Vonti::Tessary::Framework::IBrushTrackerList {
   void Unlock(unsigned index);
   void clearAll(bool all);
 
-  // The list file.
+  // The list file. LoadList is false when a file was there but could not be read whole.
   bool LoadList(bool notify) override;
+  bool lastReadWhole() const { return readWhole; }
   bool SaveList() override;
   std::string filePath() const override;
   std::string const& fileName() const { return file; }
@@ -65,6 +66,7 @@ class BLTrackerBuddy : public Vonti::Tessary::Framework::IBrushTrackerList {
   std::vector<std::unique_ptr<BLTrackerItem>> items;
   std::string file;
   bool allowDuplicates = false;
+  bool readWhole = true;
   unsigned selected = 0;
   Vonti::Tessary::Framework::DataSource<int> counter;
 };
@@ -72,6 +74,12 @@ class BLTrackerBuddy : public Vonti::Tessary::Framework::IBrushTrackerList {
 // The process-wide slot of the named list: "main" for the recent brushes, "favorites" for the
 // favourites; any other name has a slot of its own. Callers may fill a slot themselves.
 BLTrackerBuddy** get_tracker_buddy(char const* name);
+
+// The recent brushes ("main") from their file at start-up, and back to it at quit. Nothing to do
+// (true) while no list or no user's folder exists. A file that could not be read whole is not written over:
+// the brushes used in the meantime are lost rather than the ones it still holds.
+bool load_tracker_list();
+bool save_tracker_list();
 
 // Brushes as the drag record and the interface carry them.
 void brush_to_bytes(BrushDefinition const& brush, Vonti::Tessary::Framework::BrushBytes& out);

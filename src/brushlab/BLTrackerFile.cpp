@@ -140,6 +140,7 @@ bool BLTrackerBuddy::LoadList(bool notify) {
     }
     if (!state.rootSeen) whole = false;
   }
+  readWhole = whole;
   if (notify) NotifyUserInterface();
   return whole;
 }
@@ -166,4 +167,20 @@ bool BLTrackerBuddy::SaveList() {
   std::filesystem::rename(temporary, path, ec);
   if (ec) std::filesystem::remove(temporary, ec);
   return !ec;
+}
+
+bool load_tracker_list() {
+  BLTrackerBuddy* recent = *get_tracker_buddy("main");
+  return !recent || recent->LoadList(true);
+}
+
+bool save_tracker_list() {
+  BLTrackerBuddy* recent = *get_tracker_buddy("main");
+  if (!recent || !recent->lastReadWhole()) return true;
+  // Without a user's folder nothing persists, and the start said so already.
+  const std::string path = recent->filePath();
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_directory(std::filesystem::path(path).parent_path(), ec))
+    return true;
+  return recent->SaveList();
 }

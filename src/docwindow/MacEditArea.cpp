@@ -6,6 +6,7 @@
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
 #include "docwindow/EditPointer.h"
+#include "docwindow/ToolHooks.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/Views.h"
 #include "palettes/WindowObjects.h"
@@ -130,6 +131,7 @@ void TsryMacEditArea::OnControlDraw() {
   drawing = true;
   CToolSelector::GetCurrentTool()->EraseGhost(this, false);
   update_canvas(*this);
+  if (auto handles = tool_hooks().draw_floater_handles) handles(*this);
   UpdateCursor();
   drawing = false;
 }

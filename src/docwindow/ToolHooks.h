@@ -16,6 +16,8 @@ struct ToolHooks {
   bool (*floater_handles_proc)(DocEvent& event, bool* hit) = nullptr;
   // The handle (0-7) of the selected layer under a window point, or -1.
   short (*rt_floater_hotspots)(TsryEditArea* area, Point local) = nullptr;
+  // Shows the current layer's handles where they now lie, after the window's picture is drawn.
+  void (*draw_floater_handles)(TsryEditArea& area) = nullptr;
   // The handle (0-7) of the selection under a picture point, or -1.
   short (*rt_frisket_hotspots)(TsryEditArea* area, Point doc) = nullptr;
   // Starts the dropper; `multi` loads several colours.

@@ -1,7 +1,7 @@
 // The brush drawer in the running program with the shipped library: it starts closed at the left
 // edge with the categories as tabs; opened on "Scrivelle", choosing "Marker" makes it the brush,
 // puts it among the recent brushes and closes the drawer; "Pen" dragged onto the favourites stays
-// there, and the next start shows the same favourites.
+// there, and the next start shows the same favourites and the same recent brushes.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -96,6 +96,8 @@ std::string Check(bool ok, const std::string& what) { return ok ? std::string() 
     }
   }
   if (problems.empty()) problems = during();
+  // As the quit gate does once nothing can be cancelled: save, then shut down.
+  if (!saveSubsystems()) problems += "saving at quit failed\n";
   shutDownSubsystems();
   finalize_application(false);
   std::fputs(problems.c_str(), stderr);
@@ -193,6 +195,11 @@ TEST(BrushDrawerRuns, ChoosingAndKeepingBrushesFromTheDrawer) {
                 if (kept && kept->GetEntry(1, first))
                   problems += Check(first.variantKey == "Pen", first.variantKey);
                 problems += Check(strip->getFavoritesShown() == 1, "not shown");
+                // The recent brushes were written at quit and read at this start.
+                IBrushTrackerList* recent = strip->recentList();
+                problems += Check(recent && recent->Count() == 1, "recent brushes not kept");
+                if (recent && recent->GetEntry(1, first))
+                  problems += Check(first.variantKey == "Marker", "recent: " + first.variantKey);
                 return problems;
               }),
               ::testing::ExitedWithCode(0), "");

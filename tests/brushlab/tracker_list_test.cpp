@@ -16,6 +16,7 @@
 #include "ScratchRoot.h"
 #include "brushlab/BLTrackerBuddy.h"
 #include "brushlab/Base64.h"
+#include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "framework/FrameworkHost.h"
 
@@ -103,6 +104,29 @@ TEST_F(TrackerListTest, AddingKeepsTwentyFiveBelowTheLockedItemsAndCountsEveryCh
   EXPECT_NE(list.GetItem(25)->getKey(), "X");
   list.insertTrackerItem(item("Y", 0.78f), 2);
   EXPECT_EQ(list.GetItem(2)->getKey(), "Y");
+}
+
+TEST_F(TrackerListTest, TheCurrentBrushIsAddedOnlyWhenNoToolStandsInForIt) {
+  ScopedRestore<BrushLibraryHooks> library{brush_library_hooks()};
+  static BrushDefinition substitute;
+  struct Case {
+    char const* name;
+    BrushDefinition* (*substitution)();
+    unsigned added;
+  } const cases[] = {
+      {"no hook", nullptr, 1},
+      {"no substitute", [] { return static_cast<BrushDefinition*>(nullptr); }, 1},
+      {"a tool's own brush", [] { return &substitute; }, 0},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    brush_library_hooks().substitution = c.substitution;
+    BLTrackerBuddy list("list-under-test", "L.xml");
+    const int before = list.changeCount();
+    list.addCurrentBrush();
+    EXPECT_EQ(list.Count(), c.added);
+    EXPECT_EQ(list.changeCount(), before + int(c.added));
+  }
 }
 
 TEST_F(TrackerListTest, ABrushAtAnotherSizeOrColourIsTheSameBrush) {
@@ -198,6 +222,42 @@ TEST_F(TrackerListTest, DamagedFilesAreNotReadWholeAndKeepWhatCameBefore) {
   BLTrackerBuddy missing("missing-under-test", "None.xml");
   EXPECT_TRUE(missing.LoadList(false));  // nothing to read is no damage
   EXPECT_EQ(missing.Count(), 0u);
+}
+
+TEST_F(TrackerListTest, TheRecentBrushesAreReadAtStartAndWrittenAtQuitUnlessTheFileWasDamaged) {
+  ScopedRestore<BLTrackerBuddy*> slot(*get_tracker_buddy("main"));
+  *get_tracker_buddy("main") = nullptr;
+  EXPECT_TRUE(load_tracker_list());  // no list yet: nothing to do
+  EXPECT_TRUE(save_tracker_list());
+  std::ostringstream one;
+  BLTrackerItem("Scrivelle", "Pen", "Pen", Brush(0.5f)).save_to_XML(one);
+  const std::string whole =
+      "<?xml version=\"1.0\"?>\n<tessary-tracker-list>\n" + one.str() + "</tessary-tracker-list>\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    bool read;
+    bool rewritten;  // the file holds both brushes after the quit
+  } cases[] = {
+      {"whole", whole, true, true},
+      {"truncated", whole.substr(0, whole.size() / 2), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BLTrackerBuddy recent("recent-under-test", "Recent.xml");
+    *get_tracker_buddy("main") = &recent;
+    std::ofstream(recent.filePath()) << c.text;
+    EXPECT_EQ(load_tracker_list(), c.read);
+    recent.addTrackerItem(item("Marker", 0.9f), true, true, true);
+    EXPECT_TRUE(save_tracker_list());
+    BLTrackerBuddy back("back-under-test", "Recent.xml");
+    back.LoadList(false);
+    EXPECT_EQ(back.Count(), c.rewritten ? 2u : 0u);
+    if (!c.rewritten) {
+      EXPECT_EQ(fileText(recent), c.text);  // left as it was
+    }
+    *get_tracker_buddy("main") = nullptr;
+  }
 }
 
 TEST_F(TrackerListTest, KeysWithReservedCharactersReadBackUnchanged) {

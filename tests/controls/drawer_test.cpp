@@ -160,7 +160,8 @@ TEST_F(DrawerTest, APressOutsideAnOpenDrawerClosesItAndOneInsideDoesNot) {
     platform::UiEvent press;
     press.type = {platform::kClassMouse, platform::kMouseDown};
     press.source.where = c.where;
-    platform::applicationTarget().send(press);
+    // The press watchers see it whether or not a window or control then takes it.
+    platform::monitorTarget().send(press);
     runSlide();
     EXPECT_EQ(d->isOpened(), c.staysOpen);
     EXPECT_EQ(state.getValue(), c.staysOpen);

@@ -52,12 +52,12 @@ TEST(Skew, WholeShiftsCopyAndFractionalShiftsBlendOnlyTheMaskOfTheEnds) {
 
 class LayerTransformTest : public ReferenceDocument {
  protected:
-  // A layer whose channels run smoothly: red along x, green along y.
+  // An opaque layer whose channels run smoothly: red along x, green along y.
   layer* Smooth(Rect r) {
     layer* l = AddLayer(r);
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x)
-        Put(l, x, y, 0xFF000000u | uint32_t((x - r.left) * 6) << 16 | uint32_t((y - r.top) * 6) << 8);
+        Put(l, x, y, uint32_t((x - r.left) * 6) << 16 | uint32_t((y - r.top) * 6) << 8);
     return l;
   }
   // The pixel of a result picture at its own bounds' column and row.

@@ -1,5 +1,6 @@
 #include "app/hooks/BrushListHooks.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +142,13 @@ void installBrushListHooks() {
   };
   open_brush_drawer_sources();
 }
+
+bool loadRecentBrushes(AppContext&, std::string&) {
+  if (!load_tracker_list()) std::fprintf(stderr, "jotterine: the recent brushes could not be read whole\n");
+  return true;
+}
+
+bool saveRecentBrushes() { return save_tracker_list(); }
 
 void uninstallBrushListHooks() { close_brush_drawer_sources(); }
 

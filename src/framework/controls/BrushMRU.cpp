@@ -178,7 +178,7 @@ void Brush_MRU::reloadData() {
   if (width == kNotSet || height == kNotSet) return;
   if (reloadPending) {
     reloadPending = false;
-    if (IBrushTrackerList* recent = recentList()) recent->LoadList(false);
+    // The recent brushes were read at start-up; reading them again would drop what was added since.
     if (IBrushTrackerList* favourites = favoritesList()) {
       if (!favourites->LoadList(false)) {
         reloadPending = true;  // until the damaged file is kept aside

@@ -19,7 +19,6 @@ namespace {
 
 const EventTypeList kDrawerWindowEvents = {{platform::kClassMouse, platform::kMouseMoved}};
 const EventTypeList kDrawerApplicationEvents = {
-    {platform::kClassMouse, platform::kMouseDown},
     {platform::kClassApplication, platform::kApplicationDeactivated},
     {platform::kClassApplication, platform::kApplicationActivated},
 };
@@ -28,6 +27,15 @@ const EventTypeList kDrawerApplicationEvents = {
 constexpr double kBodyGrey = 240.0 / 255.0;
 constexpr int kEdgeShadow[6] = {4, 8, 20, 38, 62, 94};
 constexpr int kLeftShadow[6] = {46, 37, 28, 21, 14, 9};
+
+// Presses are watched ahead of every window and control: one that a control or another window
+// takes still closes the open drawer.
+const EventTypeList kWatchedPresses = {{platform::kClassMouse, platform::kMouseDown}};
+
+int WatchPress(platform::UiEvent& event, void* drawer) {
+  static_cast<Drawer*>(drawer)->watchPress(event);
+  return platform::kEventNotHandled;
+}
 
 platform::Window* liveWindow(platform::Window* window, platform::WindowId id) {
   return windowStillShown(window, id) ? window : nullptr;
@@ -38,6 +46,7 @@ platform::Window* liveWindow(platform::Window* window, platform::WindowId id) {
 Drawer::Drawer(IFrameworkObject* parent) : Framework::Drawer(parent) {}
 
 Drawer::~Drawer() {
+  platform::removeEventHandler(pressWatch);
   for (IFrameworkObject* child : children) delete child;
   children.clear();
   removeEventLoopTimer(animation.timer);
@@ -89,6 +98,7 @@ void Drawer::create() {
     installCompositedDrawHandler(window, Rect(0, 0, bounds.width, bounds.height));
     installWindowEventHandler(kDrawerWindowEvents);
     installApplicationEventHandler(kDrawerApplicationEvents);
+    if (!pressWatch) pressWatch = platform::monitorTarget().install(WatchPress, kWatchedPresses, this);
   }
   Object::create();
 }
@@ -255,11 +265,13 @@ int Drawer::applicationEventHandler(platform::UiEvent& event) {
   if (event.type.eventClass == platform::kClassApplication) {
     if (event.type.kind == platform::kApplicationActivated) show();
     if (event.type.kind == platform::kApplicationDeactivated) hide();
-  } else if (event.type.eventClass == platform::kClassMouse && event.type.kind == platform::kMouseDown) {
-    platform::Window* w = liveWindow(window, windowId);
-    if (isOpen && w && !w->bounds().contains(event.source.where)) deactivate();
   }
   return platform::kEventNotHandled;
+}
+
+void Drawer::watchPress(const platform::UiEvent& event) {
+  platform::Window* w = liveWindow(window, windowId);
+  if (isOpen && w && !w->bounds().contains(event.source.where)) deactivate();
 }
 
 int Drawer::drawEventHandler(cairo_t* context) {

@@ -64,6 +64,8 @@ class Drawer : public Framework::Drawer, public EventHandler {
 
   int windowEventHandler(platform::UiEvent& event) override;
   int applicationEventHandler(platform::UiEvent& event) override;
+  // A press anywhere, seen before any window or control: outside the open drawer it closes it.
+  void watchPress(const platform::UiEvent& event);
   int drawEventHandler(cairo_t* context) override;
   platform::Window* getWindowRef() override { return window; }
   platform::Control* getControlRef() const override { return nullptr; }
@@ -85,6 +87,7 @@ class Drawer : public Framework::Drawer, public EventHandler {
   platform::Window* window = nullptr;
   platform::WindowId windowId = 0;
   platform::WindowId overlayId = 0;
+  platform::HandlerRef pressWatch = 0;
   AnimationData animation;
 };
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "colour/CurrentColors.h"
 #include "framework/IndexString.h"
+#include "picture/commands/LayerBounds.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerMask.h"
@@ -14,6 +16,7 @@
 #include "selection/FrisketGeometry.h"
 #include "selection/FrisketQueues.h"
 #include "selection/FrisketTransform.h"
+#include "selection/MaskRotate.h"
 #include "transform/ReferenceMapping.h"
 #include "transform/Skew.h"
 #include "transform/layers/LayerTransforms.h"
@@ -126,7 +129,8 @@ layer* rotate_picture(layer* source, double angle) {
     return nullptr;
   }
   Planes planes;
-  planes.colour_bg = document ? constant & 0x00FFFFFF : constant;
+  // The base picture turns onto the current background colour, its mask byte cleared.
+  planes.colour_bg = document ? back_rgb_color & 0x00FFFFFF : constant;
   planes.depth = source->plane_valid(kDepthPlane);
   planes.wet = source->plane_valid(kWetPlane) && source->digital_wet;
   if (planes.depth) planes.depth_bg = source->depth_db->GetConstValue();
@@ -236,6 +240,17 @@ layer* rotate_picture(layer* source, double angle) {
   made->selection_bounds = result;
   made->origin_h = made->origin_v = 0;
   made->bounds = result;
-  if (source->layer_mask && doc) copy_layer_mask(source, made, Rect{0, 0, doc->height, doc->width});
+  if (!document) recompute_mask_bounds(made, false);
+  if (source->layer_mask && doc && copy_layer_mask(source, made, Rect{0, 0, doc->height, doc->width})) {
+    layer_mask* mask = made->layer_mask;
+    Rect turned = mask->extent;
+    if (rotate_user_mask(*mask, angle, turned, 255)) mask->extent = turned;
+  }
+  // The channels belong to the document: they turn about its rectangle with the picture.
+  if (doc)
+    for (queue* q = source->user_masks.next; q && q != &source->user_masks; q = q->next) {
+      Rect whole{0, 0, doc->height, doc->width};
+      rotate_user_mask(*static_cast<user_mask*>(q), angle, whole, 0);
+    }
   return made;
 }

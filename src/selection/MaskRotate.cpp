@@ -1,0 +1,102 @@
+// A mask channel's 8-bit plane turned by three shears, the scheme whole layers turn with: every
+// value travels as the top byte of a word so that the shifted lines blend it with the fill at
+// their ends exactly as a layer's mask byte blends with its background.
+#include "selection/MaskRotate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <numbers>
+#include <vector>
+
+#include "picture/records/UserMask.h"
+#include "transform/Skew.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr int kLargestMaskSide = 16382;
+
+uint32_t word(uint8_t v) { return uint32_t(v) << 24; }
+uint8_t value(uint32_t w) { return uint8_t(w >> 24); }
+
+}  // namespace
+
+bool rotate_user_mask(user_mask& mask, double angle, Rect& rect, uint8_t fill) {
+  IPictureDatabase* store = mask.database;
+  int const W = rect.right - rect.left, H = rect.bottom - rect.top;
+  if (!store || W <= 0 || H <= 0 || !std::isfinite(angle)) return false;
+  double theta = std::remainder(angle, 2 * kPi);
+  if (theta <= -kPi) theta += 2 * kPi;
+  bool half_turn = false;
+  if (theta > kPi / 2) {
+    theta -= kPi;
+    half_turn = true;
+  } else if (theta < -kPi / 2) {
+    theta += kPi;
+    half_turn = true;
+  }
+  double const S = std::sin(theta), T = std::tan(theta / 2);
+  double const a = std::fabs(theta), s = std::sin(a), c = std::cos(a), t = std::tan(a / 2);
+  int const W1 = int(std::trunc(t * H + W + 0.5)), W3 = int(std::trunc(s * H + c * W + 0.5));
+  int const H3 = int(std::trunc(s * W + c * H + 0.5));
+  if (W1 > kLargestMaskSide || W3 > kLargestMaskSide || H3 > kLargestMaskSide || W3 < 1 || H3 < 1)
+    return false;
+
+  std::vector<uint8_t> first, second, bytes;
+  std::vector<uint32_t> in, out;
+  try {
+    first.assign(size_t(W1) * size_t(H), fill);
+    second.assign(size_t(W1) * size_t(H3), fill);
+    bytes.assign(size_t(std::max({W, H3, W3})), fill);
+    in.assign(size_t(std::max({W, H, W1})) + 1, word(fill));  // one word to spare past a run
+    out.assign(size_t(std::max({H3, W1, W3})) + 1, word(fill));
+  } catch (std::bad_alloc const&) {
+    return false;
+  }
+  picture_database turned;
+  if (!picture_database::new_database(turned, nullptr, packed_mask_width(short(W3)), short(H3),
+                                      uint32_t(fill) * 0x01010101u, kTileDataColour, false, 0, 0) ||
+      !turned.valid())
+    return false;
+
+  uint32_t const bg = word(fill);
+  // Pass 1: the rows sideways.
+  double offset = theta >= 0 ? 0 : t * (H - 1);
+  for (int y = 0; y < H; ++y) {
+    store->pb_get_mask_packed(half_turn ? H - 1 - y : y, 0, W, bytes.data(), false);
+    for (int x = 0; x < W; ++x) in[size_t(x)] = word(bytes[size_t(half_turn ? W - 1 - x : x)]);
+    in[size_t(W)] = bg;
+    skew(in.data(), int16_t(W), int16_t(W1), offset, out.data(), bg, false);
+    for (int x = 0; x < W1; ++x) first[size_t(y) * size_t(W1) + size_t(x)] = value(out[size_t(x)]);
+    offset += T;
+  }
+  // Pass 2: the columns up or down.
+  offset = theta >= 0 ? S * (W - 1) : S * t * (H - 1);
+  for (int x = 0; x < W1; ++x) {
+    for (int y = 0; y < H; ++y) in[size_t(y)] = word(first[size_t(y) * size_t(W1) + size_t(x)]);
+    in[size_t(H)] = bg;
+    skew(in.data(), int16_t(H), int16_t(H3), offset, out.data(), bg, false);
+    for (int y = 0; y < H3; ++y) second[size_t(y) * size_t(W1) + size_t(x)] = value(out[size_t(y)]);
+    offset -= S;
+  }
+  // Pass 3: the rows sideways again, into the new plane.
+  offset = theta >= 0 ? -T * S * (W - 1) : t * (H3 - 1) - T * S * (W - 1);
+  for (int y = 0; y < H3; ++y) {
+    for (int x = 0; x < W1; ++x) in[size_t(x)] = word(second[size_t(y) * size_t(W1) + size_t(x)]);
+    in[size_t(W1)] = bg;
+    skew(in.data(), int16_t(W1), int16_t(W3), offset, out.data(), bg, false);
+    for (int x = 0; x < W3; ++x) bytes[size_t(x)] = value(out[size_t(x)]);
+    turned->pb_put_mask_packed(y, 0, W3, bytes.data());
+    offset += T;
+  }
+  mask.database.dispose();
+  mask.database = turned;
+  int const cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
+  rect.top = short(cy - H3 / 2);
+  rect.left = short(cx - W3 / 2);
+  rect.bottom = short(rect.top + H3);
+  rect.right = short(rect.left + W3);
+  return true;
+}

@@ -1,0 +1,243 @@
+// Free transform on the program started in process: Orientation > Free Transform turns an image
+// layer into a reference layer drawn unchanged with its handles; a Shift drag of a corner scales
+// it in proportion, a Ctrl drag of an edge skews it and a Ctrl drag of a corner rotates it (the
+// last two through the brush tool's layer-adjust press); Commit Transform renders it; undoing
+// every step gives back the layer's pixels and the screen exactly; the steps recorded and played
+// on a fresh copy of the document give the same layer. The screens are compared with
+// reviewed references. Run with JOT_WRITE_REFERENCES=1 to write them anew (then look at them
+// before keeping them).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "InProcessProgram.h"
+#include "ReferenceScreens.h"
+#include "ScopedRestore.h"
+#include "app/CommandsTable.h"
+#include "docwindow/DocEvent.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/Documents.h"
+#include "docwindow/ToolHooks.h"
+#include "docwindow/ToolSelector.h"
+#include "picture/commands/LayerBounds.h"
+#include "picture/model/Canvas.h"
+#include "picture/tree/LayerCreate.h"
+#include "scripting/Playback.h"
+#include "scripting/Recording.h"
+#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptingState.h"
+#include "scripting/SessionChannel.h"
+#include "scripting/Sessions.h"
+#include "scripting/TokenStream.h"
+#include "picture/model/LayerKinds.h"
+#include "transform/layers/FloaterHandles.h"
+#include "transform/layers/ReferenceLayers.h"
+
+namespace {
+
+using namespace inprocess;
+
+constexpr int kTolerance = 8;
+constexpr short kBrushTool = 1;
+constexpr Rect kLayerRect{60, 80, 140, 200};  // 120 x 80
+
+class FreeTransformProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(program.started) << program.failure;
+    ASSERT_NE(program.Area(), nullptr);
+    CToolSelector::Instance().SetNewTool(kBrushTool);
+  }
+  // An opaque image layer of colour bands, current and selected.
+  layer* AddLayer() {
+    canvas* doc = canvas::main_buffer;
+    layer* l = create_floater(doc, 0, 0, doc->width, doc->height, false, false, kNewLayerFill, true);
+    EXPECT_NE(l, nullptr);
+    if (!l) return nullptr;
+    Rect const r = kLayerRect;
+    for (int y = r.top; y < r.bottom; ++y) {
+      std::vector<uint32_t> row;
+      for (int x = r.left; x < r.right; ++x)
+        row.push_back(((x - r.left) / 20 % 2 ? 0x00D04020u : 0x002050C0u) | uint32_t((y - r.top) * 2) << 8);
+      l->color_db->pb_put(y - l->origin_v, r.left - l->origin_h, r.right - r.left, row.data());
+    }
+    recompute_mask_bounds(l, false);
+    doc->Invalidate();
+    program.Settle();
+    return l;
+  }
+  static std::vector<uint32_t> Pixels(picture* l) {
+    std::vector<uint32_t> out;
+    for (int y = l->bounds.top; y < l->bounds.bottom; ++y)
+      for (int x = l->bounds.left; x < l->bounds.right; ++x)
+        out.push_back(l->color_db->GetPixel(y - l->origin_v, x - l->origin_h));
+    return out;
+  }
+  void Run(char const* command) {
+    EXPECT_EQ(execute_command(command, CMDParams(0, 0, true)), CommandStatus::ran) << command;
+    program.Settle();
+  }
+  // The screen point of handle `n` of the current layer.
+  platform::Point Handle(short n) {
+    int32_t points[8][2];
+    EXPECT_TRUE(floater_handle_points(canvas::main_buffer->current_layer, points));
+    return program.ScreenPoint(points[n][0] / 65536.0, points[n][1] / 65536.0);
+  }
+  static std::vector<Event> Drag(platform::Point from, int dx, int dy, std::uint16_t modifiers) {
+    std::vector<Event> events;
+    for (int step = 0; step <= 4; ++step) {
+      Event e;
+      e.type = step == 0 ? EventType::MouseDown : EventType::MouseMoved;
+      e.where = {from.x + dx * step / 4, from.y + dy * step / 4};
+      e.button = 1;
+      e.buttons = platform::kLeftButton;
+      e.modifiers = modifiers;
+      events.push_back(e);
+    }
+    Event up = events.back();
+    up.type = EventType::MouseUp;
+    up.buttons = 0;
+    events.push_back(up);
+    return events;
+  }
+  // A drag through the brush tool's press: Ctrl makes it the layer-adjust press.
+  void ToolDrag(short handle, int dx, int dy) {
+    program.Stroke(Drag(Handle(handle), dx, dy, platform::kControl));
+  }
+  // A drag handed to the handles directly, as the layer adjuster will: the press goes to the
+  // handles, the rest to their tracking.
+  void HandleDrag(short handle, int dx, int dy, std::uint32_t docModifiers) {
+    std::vector<Event> events = Drag(Handle(handle), dx, dy, 0);
+    DocEvent down(program.Area()->GetWindow(), WinPoint(events[0].where.x, events[0].where.y), false,
+                  docModifiers);
+    events.erase(events.begin());
+    program.backend().hold(events);
+    bool hit = false;
+    ASSERT_NE(tool_hooks().floater_handles_proc, nullptr);
+    tool_hooks().floater_handles_proc(down, &hit);
+    EXPECT_TRUE(hit);
+    program.Settle();
+  }
+  void Look(std::string const& name) {
+    program.Settle();
+    referencescreens::ExpectLikeReference(program.Screen(), name, kTolerance);
+  }
+  static ref_trans Transform() {
+    return static_cast<layer*>(canvas::main_buffer->current_layer)->reference_transform;
+  }
+
+  // Free Transform, a Shift corner scale, a Ctrl edge skew, a Ctrl corner rotate and Commit, each
+  // changing the layer, the screens compared when `look`.
+  void TransformSteps(bool look) {
+    Run("MenuOrientation|Free_Transform");
+    ASSERT_TRUE(IsReference(canvas::main_buffer->current_layer));
+    if (look) Look("free-transform.png");
+
+    ref_trans const identity = Transform();
+    // Handles run clockwise from the bottom-left corner (0): 4 is the top-right corner, 6 the
+    // bottom-right, 7 the middle of the bottom edge.
+    HandleDrag(6, 40, 10, kDocShiftKey);  // the bottom-right corner outwards, in proportion
+    ref_trans const scaled = Transform();
+    EXPECT_NE(scaled, identity);
+    EXPECT_EQ(scaled.forwards_xx, scaled.forwards_yy) << "Shift keeps the proportions";
+    if (look) Look("free-transform-scaled.png");
+
+    ToolDrag(7, 30, 0);  // the bottom edge, sideways
+    ref_trans const skewed = Transform();
+    EXPECT_NE(skewed, scaled);
+    if (look) Look("free-transform-skewed.png");
+
+    ToolDrag(4, 0, 60);  // the top-right corner down: turned about the middle
+    EXPECT_NE(Transform(), skewed);
+    if (look) Look("free-transform-rotated.png");
+
+    Run("MenuOrientation|Commit_Transform");
+    EXPECT_FALSE(IsReference(canvas::main_buffer->current_layer));
+    if (look) Look("free-transform-committed.png");
+  }
+  static bool IsReference(cruiser* item) {
+    return item && !item->is_document && static_cast<layer*>(item)->reference_kind > 0;
+  }
+
+  Program program;
+};
+
+TEST_F(FreeTransformProgram, ScaleSkewRotateAndCommitAreUndoneStepByStepToTheOriginal) {
+  layer* original = AddLayer();
+  std::vector<uint32_t> const pixels = Pixels(original);
+  platform::Surface const before = program.Screen();
+  Look("free-transform-layer.png");
+
+  TransformSteps(true);
+
+  for (int step = 0; step < 5; ++step) program.Key('z', platform::kControl);
+  cruiser* back = canvas::main_buffer->current_layer;
+  ASSERT_NE(back, nullptr);
+  EXPECT_FALSE(IsReference(back));
+  EXPECT_EQ(Pixels(static_cast<picture*>(back)), pixels);
+  program.Settle();
+  platform::Surface const after = program.Screen();
+  ASSERT_EQ(after.width(), before.width());
+  ASSERT_EQ(after.height(), before.height());
+  int differ = 0;
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x) differ += after.row(y)[x] != before.row(y)[x];
+  EXPECT_EQ(differ, 0) << "the screen after undoing every step";
+}
+
+TEST_F(FreeTransformProgram, TheRecordedStepsPlayedOnAFreshCopyGiveTheSamePixels) {
+  ScopedRestore<ScriptingHost> host{scripting_host()};
+  scripting_host().rectangular_selection = [](std::int16_t rect[4]) {
+    canvas* doc = canvas::main_buffer;
+    if (!doc) return false;
+    rect[0] = rect[1] = 0;
+    rect[2] = doc->height;
+    rect[3] = doc->width;
+    return true;
+  };
+  ScopedRestore<ScriptingState> scripting{scripting_state()};
+  scripting_state().session_storage_type = kStorageMemory;
+  canvas* first = canvas::main_buffer;
+  AddLayer();
+  session_channel* channel = start_recording_session(true);
+  ASSERT_NE(channel, nullptr);
+  TransformSteps(false);
+  rec_end_time(channel);
+  auto const bytes = memory_stream_bytes(*channel);
+  std::vector<std::uint8_t> const script(bytes.begin(), bytes.end());
+  token_end(channel);
+  delete channel;
+  cruiser* made = first->current_layer;
+  ASSERT_NE(made, nullptr);
+  ASSERT_FALSE(made->is_document);
+  std::vector<uint32_t> const expected = Pixels(static_cast<picture*>(made));
+  Rect const expectedBounds = made->bounds;
+  ASSERT_NE(expectedBounds.right - expectedBounds.left, kLayerRect.right - kLayerRect.left) << "turned";
+
+  canvas* copy = make_picture(first->height, first->width, "copy", 0x00FFFFFF, false);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_TRUE(make_edit_window(copy));
+  ASSERT_EQ(canvas::main_buffer, copy);
+  AddLayer();
+  auto* state = new playback_state;
+  state->channel = open_memory_reader(script).release();
+  state->previous = playback_globals().global_pbs;
+  playback_globals().global_pbs = state;
+  while (playback_step(state, false)) {
+  }
+  EXPECT_TRUE(playback_stop(true));
+  program.Settle();
+  cruiser* played = copy->current_layer;
+  ASSERT_NE(played, nullptr);
+  ASSERT_FALSE(played->is_document);
+  EXPECT_FALSE(IsReference(played));
+  EXPECT_EQ(played->bounds.left, expectedBounds.left);
+  EXPECT_EQ(played->bounds.top, expectedBounds.top);
+  EXPECT_EQ(played->bounds.right, expectedBounds.right);
+  EXPECT_EQ(played->bounds.bottom, expectedBounds.bottom);
+  EXPECT_EQ(Pixels(static_cast<picture*>(played)), expected);
+  copy->edit_area->GetDocWindow()->CloseFile(false);
+}
+
+}  // namespace
