@@ -28,7 +28,7 @@ constexpr std::uint16_t kLegacyScriptVersion = 7;
 constexpr const char* kLegacyLibraries[] = {"Ver 6", "Ver 5", "Ver 4", "Old"};
 constexpr short kLostLibrary = 11, kLostVariant = 12;
 constexpr std::size_t kHexBytesPerLine = 64;
-constexpr std::size_t kBodyPiece = 32000;  // the most bytes written or read at once
+constexpr std::size_t kBodyChunk = 32000;  // the most bytes written or read at once
 
 using PString = unsigned char[256];
 
@@ -76,8 +76,8 @@ void put_body(session_channel* channel, std::string const& library, std::string 
   put_padded(channel, library);
   put_padded(channel, category);
   put_padded(channel, variant);
-  for (std::size_t at = 0; at < data.size(); at += kBodyPiece)
-    put(channel, data.data() + at, std::int32_t(std::min(kBodyPiece, data.size() - at)), kValueBytes);
+  for (std::size_t at = 0; at < data.size(); at += kBodyChunk)
+    put(channel, data.data() + at, std::int32_t(std::min(kBodyChunk, data.size() - at)), kValueBytes);
   if (data.size() & 1) {
     const unsigned char zero = 0;
     put(channel, &zero, 1, kValueBytes);
@@ -256,9 +256,9 @@ bool read_payload(session_channel* channel, const token_header* header, std::uin
     stop_alert(kAlertNoMemory);
     return false;
   }
-  for (std::uint32_t at = 0; at < size; at += std::uint32_t(kBodyPiece)) {
-    const auto piece = std::int32_t(std::min<std::uint32_t>(std::uint32_t(kBodyPiece), size - at));
-    if (session_get_bytes(channel, out.data() + at, piece, kValueBytes) != kReadOk) return false;
+  for (std::uint32_t at = 0; at < size; at += std::uint32_t(kBodyChunk)) {
+    const auto chunk = std::int32_t(std::min<std::uint32_t>(std::uint32_t(kBodyChunk), size - at));
+    if (session_get_bytes(channel, out.data() + at, chunk, kValueBytes) != kReadOk) return false;
   }
   return true;
 }
