@@ -52,6 +52,10 @@ void bind_landed_commands() {
   bind_command_handler("CMDIterativeSave", &CMDIterativeSave);
   bind_command_update("CMDIterativeSaveUpdate", &CMDIterativeSaveUpdate);
   bind_command_handler("CMDRevert", &CMDRevert);
+  bind_command_handler("CMDImportPage", &CMDImportPage);
+  bind_command_handler("CMDExportPage", &CMDExportPage);
+  bind_command_handler("CMDSaveBookAs", &CMDSaveBookAs);
+  bind_command_update("CMDBookOpenUpdate", &CMDBookOpenUpdate);
   bind_command_update("CMDRevertUpdate", &CMDRevertUpdate);
   bind_command_handler("CMDCut", &CMDCut);
   bind_command_update("CMDCutUpdate", &CMDCutUpdate);

@@ -11,6 +11,7 @@
 #include "documents/DocumentCommands.h"
 #include "documents/OpenFiles.h"
 #include "documents/SaveCommands.h"
+#include "documents/SafeSave.h"
 #include "documents/SaveOptions.h"
 #include "documents/ShortenFileName.h"
 #include "framework/FileDialogs.h"
@@ -169,4 +170,30 @@ void CMDRevert(const CMDParams&) {
 
 void CMDRevertUpdate(const CMDUpdateParams& params) {
   CMDUpdateEnabledWhen(params, canvas::main_buffer && canvas::main_buffer->has_been_saved);
+}
+
+void CMDImportPage(const CMDParams&) {
+  Sketchbook* book = Sketchbook::getInstance();
+  if (!book || !book->isBookOpen()) return;
+  if (canvas* page = import_page(nullptr)) book->insertPage(page);
+}
+
+void CMDExportPage(const CMDParams&) {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return;
+  SaveDlgOptions options(doc, "Sketchbook Strings|Export Page Title");
+  if (!get_save_file(false, options)) return;
+  options.applyReply(doc);
+  file_save_settings settings;
+  read_filesave_settings(&settings);
+  write_out_file(doc, 0, true, settings.keepBackup() != 0, true, true);
+  // The page stays the page it was: its own name, folder, type and changed state.
+  options.applyInitial(doc);
+}
+
+void CMDSaveBookAs(const CMDParams&) { save_sketchbook_as(); }
+
+void CMDBookOpenUpdate(const CMDUpdateParams& params) {
+  Sketchbook* book = Sketchbook::getInstance();
+  CMDUpdateEnabledWhen(params, book && book->isBookOpen());
 }

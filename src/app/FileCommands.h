@@ -18,6 +18,15 @@ void CMDIterativeSaveUpdate(const CMDUpdateParams& params);
 void CMDRevert(const CMDParams& params);
 void CMDRevertUpdate(const CMDUpdateParams& params);
 
+// "MenuFile|Import_Page": an image file chosen in the open dialog becomes a new page of the book.
+void CMDImportPage(const CMDParams& params);
+// "MenuFile|Export_Page": a copy of the current page in a format chosen in the save dialog; the
+// page keeps its own name and type.
+void CMDExportPage(const CMDParams& params);
+// "MenuFile|Save_Book_As": the open book under a new name.
+void CMDSaveBookAs(const CMDParams& params);
+void CMDBookOpenUpdate(const CMDUpdateParams& params);
+
 // The name the next iterative save gives "Study.rif" ("Study_001.rif"; "Study_001.rif" gives
 // "Study_002.rif"); empty when the base is longer than 100 characters or the number would pass 999.
 TKVStringUTF8 iterative_save_name(TKVStringUTF8 const& name);

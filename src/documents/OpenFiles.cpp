@@ -133,6 +133,13 @@ bool open_and_read_buffer(TKVStringUTF8 const& path, bool revert, bool read_sett
     host_stop_alert(kAlertNoReader);
     return false;
   }
+  // A file named as a native document that does not start like one is damaged or something else:
+  // said as such, rather than as whatever the reader would trip over first.
+  if (saveType == kSaveNative &&
+      sniff_file_type(std::span(bytes.data(), std::min(bytes.size(), kSniffBytes))) != kNativeFileType) {
+    if (show_errors) ReportNotOpened(path, EINVAL);
+    return false;
+  }
   host_set_cursor(kCursorBusy);
   TKVMemoryStream stream(std::move(bytes));
   canvas* doc = nullptr;

@@ -28,12 +28,12 @@ TEST(CommandRows, CountsOfTheShippedTable) {
     (row.number == 7777 ? unnumbered : numbered)++;
     if (std::string(row.updateName) == "CMDGenericUpdate") ++generic;
   }
-  EXPECT_EQ(std::size(g_itemData), 549u);
-  EXPECT_EQ(keys.size(), 549u);  // no two rows share a key
-  EXPECT_EQ(g_UIItemMap.size(), 549u);
+  EXPECT_EQ(std::size(g_itemData), 552u);
+  EXPECT_EQ(keys.size(), 552u);  // no two rows share a key
+  EXPECT_EQ(g_UIItemMap.size(), 552u);
   EXPECT_EQ(groups.size(), 48u);
   EXPECT_EQ(numbered, 407);
-  EXPECT_EQ(unnumbered, 142);
+  EXPECT_EQ(unnumbered, 145);
   EXPECT_EQ(generic, 193);
 }
 
@@ -100,6 +100,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDSaveAs",
                                     "CMDIterativeSave",
                                     "CMDRevert",
+                                    "CMDImportPage",
+                                    "CMDExportPage",
+                                    "CMDSaveBookAs",
                                     "CMDCut",
                                     "CMDCopy",
                                     "CMDPaste",
@@ -175,6 +178,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                          "CMDSaveUpdate",
                                          "CMDIterativeSaveUpdate",
                                          "CMDRevertUpdate",
+                                         "CMDBookOpenUpdate",
                                          "CMDCutUpdate",
                                          "CMDCopyUpdate",
                                          "CMDPasteUpdate",

@@ -200,8 +200,8 @@ TEST_F(CloseBox, AnUnchangedPageClosesWithoutAskingAndQuits) {
   EXPECT_TRUE(gDoneTessary);
 }
 
-// Documents asked for (named on the command line, dropped on the window) cannot be opened yet:
-// each is named in an alert, one that is not there told apart from one that is.
+// Documents asked for (named on the command line, dropped on the window) that cannot be read are
+// each named in an alert, one that is not there told apart from one that is damaged.
 TEST_F(FirstSession, DocumentsAskedForAreNamedInAlerts) {
   const std::string folder = program.home.root() + "/documents";
   std::filesystem::create_directories(folder);
@@ -214,8 +214,7 @@ TEST_F(FirstSession, DocumentsAskedForAreNamedInAlerts) {
   ASSERT_GE(shown.size(), 2u);
   const platform::DialogRecord& there = shown[shown.size() - 2];
   const platform::DialogRecord& missing = shown.back();
-  EXPECT_EQ(there.templateId, resources::kAlrtCannotOpenYet);
-  EXPECT_NE(there.allStaticText().find("“sketch.riff” cannot be opened"), std::string::npos)
+  EXPECT_NE(there.allStaticText().find("sketch.riff” could not be opened"), std::string::npos)
       << there.allStaticText();
   EXPECT_EQ(missing.templateId, resources::kAlrtDocumentNotFound);
   EXPECT_NE(missing.allStaticText().find("“missing.riff” was not found in the folder “" + folder + "”"),

@@ -175,6 +175,7 @@ TEST_F(OpenFiles, ATooSmallResolutionOpensAt72) {
 
 TEST_F(OpenFiles, FilesThatCannotBeReadSaySoAndGiveNothing) {
   std::ofstream(Path("notes.txt")) << "just text";
+  std::ofstream(Path("fake.rif")) << "a document";
   std::ofstream(Path("picture.pct")) << std::string(600, '\0');
   fs::create_directories(root_ / "folder.rif");
   struct Case {
@@ -190,6 +191,7 @@ TEST_F(OpenFiles, FilesThatCannotBeReadSaySoAndGiveNothing) {
       {"a missing file, quietly", Path("missing.png"), false, {}, {}},
       {"a folder", Path("folder.rif"), true, {}, {kFileNotOpenedKey}},
       {"a text file has no reader", Path("notes.txt"), true, {kAlertNoReader}, {}},
+      {"a native name on something else is damaged", Path("fake.rif"), true, {}, {kFileNotOpenedKey}},
       {"a picture file has no reader", Path("picture.pct"), true, {kAlertNoReader}, {}},
   };
   for (Case const& c : cases) {
