@@ -3,6 +3,7 @@
 #include "app/dialogs/AlignDialog.h"
 #include "app/BrushControlBindings.h"
 #include "app/ClipboardCommands.h"
+#include "app/ColorSetCommands.h"
 #include "app/CommandsGeneric.h"
 #include "app/CommandsTable.h"
 #include "app/EditCommands.h"
@@ -41,6 +42,7 @@ short ToolIndexByName(const std::string& name) {
 void bind_landed_commands() {
   bind_command_update("CMDGenericUpdate", &CMDGenericUpdate);
   bind_transform_commands();
+  bind_color_set_commands();
   bind_command_handler("CMDQuit", &CMDQuit);
   bind_command_handler("CMDFunctionKeys", &CMDFunctionKeys);
   bind_command_update("CMDFunctionKeysUpdate", &CMDFunctionKeysUpdate);

@@ -78,6 +78,10 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   EXPECT_EQ(quit->update, &CMDGenericUpdate);
   EXPECT_EQ(get_handler("MenuFile|Exit"), &CMDQuit);
   std::set<std::string> handlers = {"CMDQuit",
+                                    "CMDOpenColorSet",
+                                    "CMDAppendColorSet",
+                                    "CMDSaveSwatchSet",
+                                    "CMDNewColorSet",
                                     "CMDFunctionKeys",
                                     "CMDAlign",
                                     "CMDConvertToFloater",

@@ -1,0 +1,126 @@
+#include "app/ColorSetCommands.h"
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/CommandsTable.h"
+#include "app/FileDialogs.h"
+#include "app/dialogs/Alerts.h"
+#include "base/ResourceStore.h"
+#include "colour/ColorSetHooks.h"
+#include "colour/ColorSetTokens.h"
+#include "colour/ColorSets.h"
+#include "documents/SavedSFState.h"
+#include "framework/IndexString.h"
+#include "kvcore/KVStringUTF8.h"
+
+namespace {
+
+constexpr short kStringList = 1, kSavePrompt = 226, kOpenPrompt = 227;
+constexpr short kAlertMalformed = 294, kAlertCannotOpen = 605;
+constexpr std::uint32_t kTextType = 0x54455854;  // 'TEXT'
+
+std::string prompt(short index) {
+  TKVStringUTF8 text;
+  GetIndexString(text, kStringList, index);
+  return text.ToUTF8();
+}
+
+std::string default_file() {
+  ColorSetHooks& h = color_set_hooks();
+  if (!h.colours_folder || !h.default_set_name) return {};
+  const std::string folder = h.colours_folder();
+  return folder.empty() ? std::string() : folder + h.default_set_name();
+}
+
+bool slurp(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream out;
+  out << in.rdbuf();
+  text = out.str();
+  return true;
+}
+
+std::string leaf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A named file, or one the user picks; false when there is none or it cannot be read (alert 605
+// for a named file).
+bool file_text(std::string path, std::string& text) {
+  if (path.empty()) {
+    std::uint32_t type = 0;
+    if (!POpenFileDialog(&path, type, prompt(kOpenPrompt), 0, nullptr, SavedSFState::ColorSets()))
+      return false;
+  }
+  if (slurp(path, text)) return true;
+  ParamText("", "", "", leaf(path).c_str());
+  stop_alert(kAlertCannotOpen);
+  return false;
+}
+
+bool report(const ColorSetReport& r, const std::string& path) {
+  if (!r) return true;
+  if (r.alert == kAlertMalformed) ParamText("", std::to_string(r.line).c_str(), "", "");
+  else ParamText("", "", "", leaf(path).c_str());
+  stop_alert(r.alert);
+  return false;
+}
+
+bool write_text(const std::string& path) {
+  const std::string text = write_color_set_text();
+  return platform::WriteFileAtomically(path, std::vector<std::uint8_t>(text.begin(), text.end())) == 0;
+}
+
+}  // namespace
+
+bool save_color_set(bool to_default) {
+  if (!has_color_set()) return false;
+  std::string path = to_default ? default_file() : std::string();
+  if (!to_default) {
+    const ColorSetHooks& h = color_set_hooks();
+    const std::string name = h.default_set_name ? h.default_set_name() : std::string("Colors");
+    if (!PSaveFileDialog(&path, prompt(kSavePrompt), name, kTextType, SavedSFState::ColorSets()))
+      return false;
+  }
+  if (path.empty() || !write_text(path)) return false;
+  color_set_state().global_sorttype = 0;
+  return true;
+}
+
+bool read_color_set_file(const std::string& path) {
+  // A set with changes is kept in the default file before it is replaced.
+  if (color_set_state().color_set_changes) save_color_set(true);
+  std::string text;
+  if (!file_text(path, text)) return false;
+  if (!report(read_color_set_text(text), path)) return false;
+  if (path.empty()) save_color_set(true);  // the set opened from the dialog becomes the default set
+  return true;
+}
+
+bool append_color_set_file(const std::string& path) {
+  if (color_set_state().color_set_locked) return false;
+  std::string text;
+  if (!file_text(path, text)) return false;
+  return report(append_color_set_text(text), path);
+}
+
+void CMDOpenColorSet(const CMDParams&) {
+  if (read_color_set_file({})) rec_color_set_change();
+}
+void CMDAppendColorSet(const CMDParams&) { append_color_set_file({}); }
+void CMDSaveSwatchSet(const CMDParams&) { save_color_set(false); }
+void CMDNewColorSet(const CMDParams&) {
+  if (color_set_state().color_set_changes) save_color_set(true);
+  if (make_new_color_set()) rec_new_color_set();
+}
+
+void bind_color_set_commands() {
+  bind_command_handler("CMDOpenColorSet", &CMDOpenColorSet);
+  bind_command_handler("CMDAppendColorSet", &CMDAppendColorSet);
+  bind_command_handler("CMDSaveSwatchSet", &CMDSaveSwatchSet);
+  bind_command_handler("CMDNewColorSet", &CMDNewColorSet);
+}

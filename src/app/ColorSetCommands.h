@@ -1,0 +1,23 @@
+// The colour-set commands of the colour-set palette's menu: opening, appending and saving swatch
+// sets through the file dialogs (which open where the last colour set was), a new empty set and
+// the sort orders.
+#pragma once
+
+#include <string>
+
+#include "app/commands/CommandsTypes.h"
+
+// Replaces the current set with a file: `path` empty asks for one. The set opened becomes the
+// default set; false when nothing was read (the reason shown).
+bool read_color_set_file(const std::string& path);
+// Adds a file's colours to the set; `path` empty asks for one.
+bool append_color_set_file(const std::string& path);
+// Writes the set: to the default file, or to a file the user names.
+bool save_color_set(bool to_default);
+
+void CMDOpenColorSet(const CMDParams& params);
+void CMDAppendColorSet(const CMDParams& params);
+void CMDSaveSwatchSet(const CMDParams& params);
+void CMDNewColorSet(const CMDParams& params);
+
+void bind_color_set_commands();
