@@ -17,6 +17,7 @@
 #include "palettes/PaletteControls.h"
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"
+#include "platform/ListView.h"
 #include "platform/ShortcutKeys.h"
 #include "platform/Text.h"
 
@@ -24,9 +25,8 @@ namespace {
 
 constexpr short kTableMenu = 178, kSetMenu = 184, kPreferencesMenu = 189;
 constexpr short kFirstPreferencesChoice = 3;
-constexpr int kRowHeight = 16;
-constexpr int kShortcutColumn = 300;
-constexpr std::uint32_t kBlack = 0xFF000000, kGrey = 0xFF8C8C8C, kHighlight = 0xFFB5D5FF, kWhite = 0xFFFFFFFF;
+constexpr int kLabelColumnWidth = 260, kShortcutColumnWidth = 200;
+constexpr std::uint32_t kGrey = 0xFF8C8C8C;
 
 std::string S(short index) {
   std::wstring text;
@@ -47,45 +47,23 @@ void DrawSeparator(platform::Dialog& dialog, int item, cairo_t* cr) {
   cairo_fill(cr);
 }
 
-// The rows of the shown table, each container's rows below it, one line each.
-void DrawOutline(const ShortcutsDialogModel& model, platform::Dialog& dialog, int item, cairo_t* cr) {
-  const platform::Rect r = dialog.itemRect(item);
-  platform::setSourceArgb(cr, kWhite);
-  cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-  cairo_fill(cr);
-  int y = r.y + 1;
-  for (const auto& [index, row] : model.outline()) {
-    if (y + kRowHeight > r.y + r.height) break;
-    if (index == model.selectedRow() || index == model.editedRow()) {
-      platform::setSourceArgb(cr, kHighlight);
-      cairo_rectangle(cr, r.x + 1, y, r.width - 2, kRowHeight);
-      cairo_fill(cr);
-    }
-    const double baseline = y + kRowHeight - 4;
-    const double x = r.x + 6 + 14 * row.level;
-    std::string label =
-        (row.container ? "\u25BE " : "") + std::string(row.indented ? "    " : "") + LabelOf(row.guid);
-    label = platform::truncateEnd(label, kShortcutColumn - (x - r.x) - 8, platform::kDialogFont);
-    platform::drawText(cr, label, x, baseline, platform::kDialogFont, row.readOnly ? kGrey : kBlack);
-    if (!row.container)
-      platform::drawText(cr, model.shortcutText(index), r.x + kShortcutColumn, baseline,
-                         platform::kDialogFont, kBlack);
-    y += kRowHeight;
-  }
-  platform::setSourceArgb(cr, kGrey);
-  cairo_rectangle(cr, r.x + 0.5, r.y + 0.5, r.width - 1, r.height - 1);
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
+// What the outline's cells show: the command's label (after four spaces when indented) and, for a
+// command, its shortcut or the key being entered.
+std::string OutlineCell(const ShortcutsDialogModel& model, std::uint32_t index, int column) {
+  const auto found = model.outline().find(index);
+  if (found == model.outline().end()) return {};
+  const MyDataBrowserItem& row = found->second;
+  if (column == 0) return std::string(row.indented ? "    " : "") + LabelOf(row.guid);
+  return row.container ? std::string() : model.shortcutText(index);
 }
 
-// The row under a point of the outline's item (content coordinates); 0 for none.
-std::uint32_t RowAt(const ShortcutsDialogModel& model, const platform::Rect& r, platform::Point at) {
-  const int line = (at.y - r.y - 1) / kRowHeight;
-  if (at.y < r.y + 1 || line < 0) return 0;
-  int n = 0;
-  for (const auto& [index, row] : model.outline())
-    if (n++ == line) return index;
-  return 0;
+// The outline's rows anew from the shown table, all closed, the first at the top.
+void FillOutline(platform::ListView& view, const ShortcutsDialogModel& model) {
+  view.clear();
+  for (const auto& [index, row] : model.outline()) {
+    view.addRow(index, row.parent, row.container);
+    view.setDimmed(index, row.readOnly);
+  }
 }
 
 std::unique_ptr<platform::Menu> SetMenu(const ShortcutsDialogModel& model) {
@@ -127,8 +105,13 @@ short do_sck_dialog() {
   install(preferencesPopup, kSckPreferencesPopup, kPreferencesMenu, preferencesMenu.get(),
           &preferencesChoice);
   for (int item : {3, 12, 20}) dialog.setUserItemDraw(item, DrawSeparator);
-  dialog.setUserItemDraw(
-      kSckOutline, [](platform::Dialog& dlg, int item, cairo_t* cr) { DrawOutline(model, dlg, item, cr); });
+  platform::ListView outline(
+      {{S(5), kLabelColumnWidth}, {S(6), kShortcutColumnWidth}},
+      [](std::uint32_t index, int column) { return OutlineCell(model, index, column); });
+  const platform::Rect outlineBounds = dialog.itemRect(kSckOutline);
+  dialog.setUserItemDraw(kSckOutline,
+                         [&](platform::Dialog&, int, cairo_t* cr) { outline.draw(cr, outlineBounds); });
+  ShortcutTableKind filledFor{};
 
   const auto sync = [&] {
     for (int item : {kSckRevert, kSckAcceptAndGo, kSckAccept, kSckUndo})
@@ -136,6 +119,16 @@ short do_sck_dialog() {
     dialog.setItemText(kSckMessage, model.message());
     tableChoice = model.shownTable();
     dialog_popup::recheck_popup(&tablePopup, true);
+    if (filledFor != model.shownTable()) {
+      FillOutline(outline, model);
+      filledFor = model.shownTable();
+    }
+    // The row in edit, else the selected one, is lit and brought into view.
+    const std::uint32_t lit = model.editedRow() ? model.editedRow() : model.selectedRow();
+    if (lit != outline.selected()) {
+      outline.select(lit);
+      if (lit) outline.reveal(lit, outlineBounds);
+    }
     dialog.drawItem(kSckOutline);
   };
   const auto setsChanged = [&] {
@@ -170,7 +163,8 @@ short do_sck_dialog() {
         const platform::Rect content = dialog.contentBounds();
         const platform::Point pointer = host->backend().events().lastPointer();
         const platform::Point at{pointer.x - content.x, pointer.y - content.y};
-        model.selectRow(RowAt(model, dialog.itemRect(kSckOutline), at));
+        const platform::ListView::Hit click = outline.click(outlineBounds, at);
+        if (click.part == platform::ListView::Part::Row) model.selectRow(click.row);
         break;
       }
       case kSckAccept:
