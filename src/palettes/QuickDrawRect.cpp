@@ -124,6 +124,11 @@ void quickdraw_rect_object::OnParentResize(short dx, short dy) {
   else if (ParentResizeProc proc = parent_resize_proc_dispatcher(draw_name)) proc(dx, dy);
 }
 
+void quickdraw_rect_object::MoveToPalette(palettes::palette* p) {
+  palette_obj::MoveToPalette(p);
+  if (p && !buddy) buddy.reset(create_buddy(category, this));
+}
+
 void quickdraw_rect_object::AddRemoveUpdateTable(bool add) { update_table_manager(add, category, this); }
 
 void quickdraw_rect_object::Enable(bool enable, bool) { disabled = enable ? 0 : 1; }

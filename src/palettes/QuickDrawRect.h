@@ -38,6 +38,8 @@ class quickdraw_rect_object : public palette_obj {
   void AddRemoveUpdateTable(bool add) override;
   void Enable(bool enable, bool now) override;
   short GetCursor(const platform::Event& event) override;
+  // A rectangle made before its buddy's maker was registered gets its buddy when it joins a palette.
+  void MoveToPalette(palettes::palette* p) override;
 
   // The point (content coordinates) is at most 3 pixels above the bottom edge, or below it, of a
   // list that can be resized.
