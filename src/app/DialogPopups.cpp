@@ -27,6 +27,21 @@ void Invalidate(popup_record* record) {
   if (record && record->dialog && record->item > 0) record->dialog->drawItem(record->item);
 }
 
+// The flag bits: the item is a pop-up button control; the caller supplied that control's menu.
+constexpr unsigned char kControl = 1, kSuppliedMenu = 2;
+
+bool IsControl(const popup_record* record) { return record && (record->flags & kControl) && record->dialog; }
+bool HasSuppliedMenu(const popup_record* record) { return record && (record->flags & kSuppliedMenu); }
+
+// Gives the control the record's menu, its id and its number of items where they differ.
+void GiveControlMenu(const popup_record* record) {
+  platform::Dialog& dialog = *record->dialog;
+  if (dialog.itemMenu(record->item) != record->menu || dialog.itemMenuId(record->item) != record->menu_id)
+    dialog.setItemMenu(record->item, record->menu, record->menu_id);
+  const int count = record->menu ? record->menu->itemCount() : 0;
+  if (dialog.itemMaximum(record->item) != count) dialog.setItemMaximum(record->item, count);
+}
+
 void Line(cairo_t* cr, double x1, double y1, double x2, double y2) {
   cairo_move_to(cr, x1 + 0.5, y1 + 0.5);
   cairo_line_to(cr, x2 + 0.5, y2 + 0.5);
@@ -45,6 +60,11 @@ void popup_install(popup_record* record, platform::Dialog* dialog, short item, s
                    bool check_marks) {
   if (!record) return;
   record->flags = 0;
+  if (dialog && item != kNoItem && dialog->itemType(item) == platform::DialogItemType::PopupButton) {
+    record->flags |= kControl;
+    if (menu && menu_id != kNoMenu) record->flags |= kSuppliedMenu;
+  }
+  if (!menu && (record->flags & kControl)) menu = dialog->itemMenu(item);
   if (!menu && menu_id != kNoMenu) {
     auto& list = platform::MenuList::instance();
     menu = list.find(menu_id);
@@ -68,10 +88,16 @@ void popup_install(popup_record* record, platform::Dialog* dialog, short item, s
     record->item_rect = ToRect(dialog->itemRect(item));
     record->next = Chain(dialog);
     dialog->setRefCon(record);
-    dialog->setUserItemDraw(item, draw ? std::move(draw) : platform::UserItemDraw(popup_dialog_update));
+    if (!(record->flags & kControl))
+      dialog->setUserItemDraw(item, draw ? std::move(draw) : platform::UserItemDraw(popup_dialog_update));
   }
   if (dialog && title_item != kNoItem) record->title_rect = ToRect(dialog->itemRect(title_item));
-  if (check_marks) recheck_popup(record, false);
+  if (IsControl(record)) {
+    GiveControlMenu(record);
+    dialog->setItemValue(item, Selection(record));
+  } else if (check_marks) {
+    recheck_popup(record, false);
+  }
 }
 
 void popup_update(popup_record* record, cairo_t* cr) {
@@ -147,7 +173,16 @@ platform::Point popup_menu_origin(const popup_record& record) {
 }
 
 bool popup_respond(popup_record* record) {
-  if (!record || !record->active || !record->menu || !record->dialog) return false;
+  if (!record || !record->active) return false;
+  if (IsControl(record)) {
+    // The control has tracked the click already: its value is the choice.
+    const short chosen = short(record->dialog->itemValue(record->item));
+    if (chosen == Selection(record)) return false;
+    if (record->selection) *record->selection = chosen;
+    record->value = chosen;
+    return true;
+  }
+  if (!record->menu || !record->dialog) return false;
   platform::Dialog& dialog = *record->dialog;
   const platform::Rect content = dialog.contentBounds();
   const platform::Point local = popup_menu_origin(*record);
@@ -169,6 +204,7 @@ bool popup_respond(popup_record* record) {
 
 void recheck_popup(popup_record* record, bool invalidate) {
   if (!record) return;
+  if (IsControl(record)) return record->dialog->setItemValue(record->item, Selection(record));
   if (record->menu) {
     const short selected = Selection(record);
     for (short i = 1; i <= record->menu->itemCount(); ++i) record->menu->checkItem(i, i == selected);
@@ -179,26 +215,42 @@ void recheck_popup(popup_record* record, bool invalidate) {
 void popup_enable(popup_record* record) {
   if (!record || record->active) return;
   record->active = 1;
+  if (IsControl(record)) record->dialog->setItemEnabled(record->item, true);
   Invalidate(record);
 }
 
 void popup_disable(popup_record* record) {
   if (!record || !record->active) return;
   record->active = 0;
+  if (IsControl(record)) record->dialog->setItemEnabled(record->item, false);
   Invalidate(record);
 }
 
-void modify_popup_menu(popup_record* record) { Invalidate(record); }
+void modify_popup_menu(popup_record* record) {
+  if (IsControl(record)) {
+    if (!HasSuppliedMenu(record)) return;  // the control's own menu
+    GiveControlMenu(record);
+  }
+  Invalidate(record);
+}
 
 void switch_popup_menu(popup_record* record, short menu_id, platform::Menu* menu) {
   if (!record || menu_id == kNoMenu || !menu) return;
+  if (IsControl(record) && !HasSuppliedMenu(record)) return;
   record->menu_id = menu_id;
   record->menu = menu;
+  if (IsControl(record)) GiveControlMenu(record);
   Invalidate(record);
 }
 
 void popup_remove(popup_record* record) {
   if (!record) return;
+  // A control's supplied menu belongs to the caller and stays; any other menu goes, the control
+  // letting go of it first.
+  if (record->menu_id != kNoMenu && IsControl(record)) {
+    if (HasSuppliedMenu(record)) return;
+    record->dialog->setItemMenu(record->item, nullptr, record->menu_id);  // the menu is going
+  }
   if (record->menu_id != kNoMenu) {
     platform::MenuList& list = platform::MenuList::instance();
     if (record->menu && list.find(record->menu->id()) == record->menu) list.remove(record->menu->id());

@@ -37,6 +37,7 @@ enum class DialogItemType : std::uint8_t {
   Button = 4,
   CheckBox = 5,
   RadioButton = 6,
+  PopupButton = 7,  // its resource id names its menu; "on" is unused, the value starts at 1
   StaticText = 8,
   EditText = 16,
   Icon = 32,

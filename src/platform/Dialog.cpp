@@ -6,6 +6,7 @@
 #include "platform/ScreenMetrics.h"
 #include "base/ParamText.h"
 #include "platform/Png.h"
+#include "platform/PopupMenu.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -54,6 +55,8 @@ struct Dialog::Item {
   UserItemDraw draw;
   Surface image;  // pictures and icons, once loaded
   bool imageTried = false;
+  Menu* menu = nullptr;  // pop-up buttons
+  int maximum = 0;
 };
 
 std::unique_ptr<Dialog> Dialog::load(DialogHost& host, std::int16_t id, std::string& error, Showing showing) {
@@ -99,6 +102,11 @@ Dialog::Dialog(DialogHost& host, const DialogTemplate& t, std::int16_t templateI
     item.resourceId = ti.resourceId;
     item.group = ti.group;
     item.selEnd = item.text.size();
+    if (item.type == DialogItemType::PopupButton) {
+      item.value = 1;
+      item.menu = MenuList::instance().find(item.resourceId);
+      item.maximum = item.menu ? item.menu->itemCount() : 0;
+    }
     items_.push_back(std::move(item));
   }
   if (int first = nextEditText(0)) setFocus(first);
@@ -236,8 +244,35 @@ int Dialog::itemValue(int item) const {
 void Dialog::setItemValue(int item, int value) {
   Item* i = itemAt(item);
   if (!i) return;
-  i->value = value ? 1 : 0;
+  i->value = i->type == DialogItemType::PopupButton ? value : value ? 1 : 0;
   if (visible()) drawItem(item);
+}
+
+Menu* Dialog::itemMenu(int item) const {
+  const Item* i = itemAt(item);
+  return i ? i->menu : nullptr;
+}
+
+short Dialog::itemMenuId(int item) const {
+  const Item* i = itemAt(item);
+  return i && i->type == DialogItemType::PopupButton ? i->resourceId : short(0);
+}
+
+void Dialog::setItemMenu(int item, Menu* menu, short menuId) {
+  Item* i = itemAt(item);
+  if (!i || i->type != DialogItemType::PopupButton) return;
+  i->menu = menu;
+  i->resourceId = menuId;
+  if (visible()) drawItem(item);
+}
+
+int Dialog::itemMaximum(int item) const {
+  const Item* i = itemAt(item);
+  return i ? i->maximum : 0;
+}
+
+void Dialog::setItemMaximum(int item, int maximum) {
+  if (Item* i = itemAt(item); i && i->type == DialogItemType::PopupButton) i->maximum = maximum;
 }
 
 bool Dialog::itemEnabled(int item) const {
@@ -376,6 +411,11 @@ void Dialog::paintItem(cairo_t* cr, int n) {
       break;
     case DialogItemType::RadioButton:
       paintRadioButton(cr, art);
+      break;
+    case DialogItemType::PopupButton:
+      if (i.menu && i.menu->item(short(i.value))) art.text = i.menu->item(short(i.value))->text;
+      else art.text.clear();
+      paintPopupButton(cr, art);
       break;
     case DialogItemType::StaticText:
       paintStaticText(cr, art);
@@ -541,6 +581,21 @@ bool Dialog::trackControl(int item) {
   return inside;
 }
 
+bool Dialog::trackPopupButton(int item, Point start) {
+  Item* i = itemAt(item);
+  if (!i->menu || i->menu->itemCount() == 0) return false;
+  const Rect c = contentBounds();
+  pressed_ = item;
+  drawItem(item);
+  // The chosen item lies over the button, its text where the button shows it.
+  const Point at{c.x + i->rect.x, c.y + i->rect.y + i->rect.height / 2};
+  const short chosen = popUpMenuSelect(host_.backend(), *i->menu, at, short(i->value), start);
+  pressed_ = 0;
+  if (chosen > 0) i->value = chosen;
+  drawItem(item);
+  return chosen > 0;
+}
+
 void Dialog::clickInText(int item, Point content, bool extend) {
   Item* i = itemAt(item);
   if (focus_ != item) {
@@ -697,7 +752,9 @@ bool Dialog::handleEvent(const Event& e, int& itemHit) {
       const int n = itemUnder(p);
       const Item* i = itemAt(n);
       if (!i || !i->enabled) return false;
-      if (isControl(i->type)) {
+      if (i->type == DialogItemType::PopupButton) {
+        if (!trackPopupButton(n, e.where)) return false;
+      } else if (isControl(i->type)) {
         if (!trackControl(n)) return false;
         hitControl(n);
       } else if (i->type == DialogItemType::EditText) {

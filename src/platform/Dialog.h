@@ -47,6 +47,7 @@
 namespace platform {
 
 class Dialog;
+class Menu;
 
 // True for Escape and Control-period (or Command-period), the keys that cancel.
 bool isCancelKey(const Event& event);
@@ -121,6 +122,14 @@ class Dialog {
   void setItemHidden(int item, bool hidden);
   std::int16_t itemResourceId(int item) const;
   int itemGroup(int item) const;
+  // Pop-up buttons: the menu they drop (at first the menu list's menu of the template's resource
+  // id), the chosen item as their value (from 1) and the number of the menu's items as their
+  // maximum. A click drops the menu over the button; a choice sets the value and hits the item.
+  Menu* itemMenu(int item) const;
+  short itemMenuId(int item) const;
+  void setItemMenu(int item, Menu* menu, short menuId);
+  int itemMaximum(int item) const;
+  void setItemMaximum(int item, int maximum);
   void setUserItemDraw(int item, UserItemDraw draw);
   // Drawing of the program's own over the items (a titled box around a group
   // of items, say), done again whenever the dialog or part of it is redrawn.
@@ -166,6 +175,9 @@ class Dialog {
   Point toContent(Point screen) const;
   int itemUnder(Point content) const;
   bool trackControl(int item);
+  // Drops a pop-up button's menu with its value over the button; true when an item was chosen
+  // (then the value).
+  bool trackPopupButton(int item, Point start);
   void hitControl(int item);
   bool handleKey(const Event& event, int& itemHit);
   bool keyEquivalent(const Event& event, int& itemHit);

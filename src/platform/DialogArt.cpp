@@ -72,6 +72,36 @@ void paintButton(cairo_t* cr, const ItemArt& art) {
   cairo_restore(cr);
 }
 
+void paintPopupButton(cairo_t* cr, const ItemArt& art) {
+  constexpr int kArrows = 18;  // the arrows' column at the right
+  const Rect r = art.rect;
+  cairo_save(cr);
+  cairo_set_line_width(cr, 1.0);
+  roundedRect(cr, r.x + 0.5, r.y + 0.5, r.width - 1, r.height - 1, 4);
+  setSourceArgb(cr, art.pressed ? kControlPressed : kControlFace);
+  cairo_fill_preserve(cr);
+  setSourceArgb(cr, art.enabled ? kControlLine : kControlLineDisabled);
+  cairo_stroke(cr);
+  const std::uint32_t ink = art.enabled ? kText : kTextDisabled;
+  const double cx = r.x + r.width - kArrows / 2.0, cy = r.y + r.height / 2.0;
+  setSourceArgb(cr, ink);
+  for (const double dir : {-1.0, 1.0}) {
+    cairo_move_to(cr, cx - 3.5, cy + dir * 1.5);
+    cairo_line_to(cr, cx + 3.5, cy + dir * 1.5);
+    cairo_line_to(cr, cx, cy + dir * 5.5);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  }
+  const double room = r.width - kArrows - 10;
+  if (room > 0) {
+    cairo_rectangle(cr, r.x + 1, r.y + 1, r.width - kArrows - 2, r.height - 2);
+    cairo_clip(cr);
+    drawText(cr, truncateEnd(art.text, room, kDialogFont), r.x + 8, centredBaseline(r, kDialogFont), kDialogFont,
+             ink);
+  }
+  cairo_restore(cr);
+}
+
 void paintCheckBox(cairo_t* cr, const ItemArt& art) {
   const Rect b = markBox(art.rect);
   cairo_save(cr);

@@ -38,6 +38,9 @@ void paintCheckBox(cairo_t* cr, const ItemArt& art);
 void paintRadioButton(cairo_t* cr, const ItemArt& art);
 void paintStaticText(cairo_t* cr, const ItemArt& art);
 void paintEditText(cairo_t* cr, const ItemArt& art);
+// A pop-up button: a rounded box with the chosen item's text (cut with an ellipsis when long) and
+// the up-and-down arrows at its right end.
+void paintPopupButton(cairo_t* cr, const ItemArt& art);
 void paintAlertIcon(cairo_t* cr, DialogKind kind, Rect rect);
 
 // How far a text field's text is scrolled left so that the caret at `caret` shows.

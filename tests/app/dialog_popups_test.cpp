@@ -16,6 +16,9 @@ namespace {
 
 using platform::DialogItemType;
 
+constexpr short kTemplateMenu = 31002;  // the pop-up button's menu, named by its template
+constexpr short kControl = 5;
+
 platform::DialogTemplateItem UserItem(int x, int y, int w, int h) {
   platform::DialogTemplateItem i;
   i.type = DialogItemType::UserItem;
@@ -37,7 +40,10 @@ class DialogPopupsTest : public ::testing::Test {
     platform::DialogTemplateItem ok;
     ok.type = DialogItemType::Button;
     ok.x = 200, ok.y = 90, ok.width = 80, ok.height = 22, ok.text = "OK";
-    t.items = {ok, UserItem(20, 20, 120, 20), UserItem(20, 50, 60, 14), UserItem(160, 20, 20, 20)};
+    platform::DialogTemplateItem control = UserItem(20, 80, 140, 22);
+    control.type = DialogItemType::PopupButton;
+    control.resourceId = kTemplateMenu;
+    t.items = {ok, UserItem(20, 20, 120, 20), UserItem(20, 50, 60, 14), UserItem(160, 20, 20, 20), control};
     t.defaultItem = 1;
     dialog = std::make_unique<platform::Dialog>(host, t, 900);
     menu = std::make_unique<platform::Menu>(31000, "Sizes");
@@ -193,6 +199,69 @@ TEST_F(DialogPopupsTest, RemovingLeavesACallersMenuAndFreesALoadedOne) {
   EXPECT_EQ(dialog_popup::popup_get_selected_string(&supplied), "Only");
   dialog_popup::switch_popup_menu(&supplied, dialog_popup::kNoMenu, menu.get());
   EXPECT_EQ(supplied.menu, &other);
+}
+
+TEST_F(DialogPopupsTest, APopupButtonKeepsItsValueMenuAndMaximumInStep) {
+  popup_record record;
+  short selection = 2;
+  dialog_popup::popup_install(&record, dialog.get(), kControl, dialog_popup::kNoItem, 31000, menu.get(),
+                              &selection, {}, true);
+  EXPECT_EQ(record.flags, 3) << "a control, with the caller's menu";
+  EXPECT_EQ(dialog->itemMenu(kControl), menu.get());
+  EXPECT_EQ(dialog->itemMenuId(kControl), 31000);
+  EXPECT_EQ(dialog->itemMaximum(kControl), 3);
+  EXPECT_EQ(dialog->itemValue(kControl), 2);
+  EXPECT_FALSE(menu->isItemChecked(2)) << "a control shows its value, not check marks";
+
+  struct Step {
+    const char* name;
+    int controlValue;  // what the click left in the control
+    bool changed;
+    short selection;
+  };
+  const Step steps[] = {{"the same item", 2, false, 2}, {"another item", 3, true, 3}, {"back again", 1, true, 1}};
+  for (const Step& s : steps) {
+    dialog->setItemValue(kControl, s.controlValue);
+    EXPECT_EQ(dialog_popup::popup_respond(&record), s.changed) << s.name;
+    EXPECT_EQ(selection, s.selection) << s.name;
+  }
+  selection = 3;
+  dialog_popup::recheck_popup(&record, true);
+  EXPECT_EQ(dialog->itemValue(kControl), 3);
+  dialog_popup::popup_disable(&record);
+  EXPECT_FALSE(dialog->itemEnabled(kControl));
+  dialog->setItemValue(kControl, 1);
+  EXPECT_FALSE(dialog_popup::popup_respond(&record)) << "disabled";
+  dialog_popup::popup_enable(&record);
+  EXPECT_TRUE(dialog->itemEnabled(kControl));
+  menu->appendItem("Huge");
+  dialog_popup::modify_popup_menu(&record);
+  EXPECT_EQ(dialog->itemMaximum(kControl), 4);
+  dialog_popup::popup_terminate(dialog.get());
+  EXPECT_EQ(dialog->itemMenu(kControl), menu.get()) << "the caller's menu stays with the control";
+  EXPECT_EQ(record.menu_id, 31000);
+}
+
+TEST_F(DialogPopupsTest, APopupButtonsOwnMenuGoesWithIt) {
+  platform::MenuList& list = platform::MenuList::instance();
+  platform::Menu& own = list.insert(kTemplateMenu, "", platform::MenuList::Placement::Hierarchical);
+  own.appendItem("One");
+  own.appendItem("Two");
+  // The dialog was made before the menu: installing finds it for the control.
+  popup_record record;
+  short selection = 2;
+  dialog_popup::popup_install(&record, dialog.get(), kControl, dialog_popup::kNoItem, kTemplateMenu, nullptr,
+                              &selection, {}, true);
+  EXPECT_EQ(record.flags, 1);
+  EXPECT_EQ(dialog->itemMenu(kControl), &own);
+  EXPECT_EQ(dialog->itemMaximum(kControl), 2);
+  EXPECT_EQ(dialog_popup::popup_get_selected_string(&record), "Two");
+  dialog_popup::switch_popup_menu(&record, 31000, menu.get());
+  EXPECT_EQ(record.menu, &own) << "a control's own menu is not switched";
+  dialog_popup::popup_terminate(dialog.get());
+  EXPECT_EQ(list.find(kTemplateMenu), nullptr);
+  EXPECT_EQ(dialog->itemMenu(kControl), nullptr) << "the control let go of the menu that went";
+  EXPECT_EQ(record.menu_id, dialog_popup::kNoMenu);
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ struct ItemElement {
   bool enabledByDefault;
 };
 
-constexpr std::array<ItemElement, 8> kItemElements = {{
+constexpr std::array<ItemElement, 9> kItemElements = {{
     {"button", DialogItemType::Button, true, true},
+    {"pop-up", DialogItemType::PopupButton, false, true},
     {"check-box", DialogItemType::CheckBox, true, true},
     {"radio-button", DialogItemType::RadioButton, true, true},
     {"static-text", DialogItemType::StaticText, true, false},
@@ -184,8 +185,8 @@ void StartItem(ParseState& s, const std::string& name, const XML_Char** atts) {
     if (name == e.name) kind = &e;
   if (!kind)
     return s.Fail("<" + name +
-                  "> is not an item (button, check-box, radio-button, static-text, "
-                  "edit-text, user-item, icon or picture)");
+                  "> is not an item (button, pop-up, check-box, radio-button, "
+                  "static-text, edit-text, user-item, icon or picture)");
   if (s.tmpl.items.size() >= platform::kMaxDialogItems)
     return s.Fail("more than " + std::to_string(platform::kMaxDialogItems) + " items");
   AttributeReader a(s, kind->name, atts);
@@ -207,6 +208,7 @@ void StartItem(ParseState& s, const std::string& name, const XML_Char** atts) {
   if (kind->type == DialogItemType::RadioButton && !a.Int("group", 1, 255, group, false)) return;
   const bool image = kind->type == DialogItemType::Icon || kind->type == DialogItemType::Picture;
   if (image && !a.Int("resource", SHRT_MIN, SHRT_MAX, resource, true)) return;
+  if (kind->type == DialogItemType::PopupButton && !a.Int("menu", SHRT_MIN, SHRT_MAX, resource, true)) return;
   if (!a.NoOthers()) return;
   item.x = static_cast<int>(x);
   item.y = static_cast<int>(y);
