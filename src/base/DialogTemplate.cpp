@@ -9,9 +9,9 @@ namespace platform {
 namespace {
 
 constexpr std::array<DialogItemType, 9> kItemTypes = {
-    DialogItemType::UserItem,   DialogItemType::Button,      DialogItemType::CheckBox,
+    DialogItemType::UserItem,    DialogItemType::Button,      DialogItemType::CheckBox,
     DialogItemType::RadioButton, DialogItemType::PopupButton, DialogItemType::StaticText,
-    DialogItemType::EditText,   DialogItemType::Icon,        DialogItemType::Picture,
+    DialogItemType::EditText,    DialogItemType::Icon,        DialogItemType::Picture,
 };
 
 bool knownItemType(std::uint8_t code) {
