@@ -96,8 +96,8 @@ void paintPopupButton(cairo_t* cr, const ItemArt& art) {
   if (room > 0) {
     cairo_rectangle(cr, r.x + 1, r.y + 1, r.width - kArrows - 2, r.height - 2);
     cairo_clip(cr);
-    drawText(cr, truncateEnd(art.text, room, kDialogFont), r.x + 8, centredBaseline(r, kDialogFont), kDialogFont,
-             ink);
+    drawText(cr, truncateEnd(art.text, room, kDialogFont), r.x + 8, centredBaseline(r, kDialogFont),
+             kDialogFont, ink);
   }
   cairo_restore(cr);
 }
