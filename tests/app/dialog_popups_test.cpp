@@ -219,7 +219,8 @@ TEST_F(DialogPopupsTest, APopupButtonKeepsItsValueMenuAndMaximumInStep) {
     bool changed;
     short selection;
   };
-  const Step steps[] = {{"the same item", 2, false, 2}, {"another item", 3, true, 3}, {"back again", 1, true, 1}};
+  const Step steps[] = {
+      {"the same item", 2, false, 2}, {"another item", 3, true, 3}, {"back again", 1, true, 1}};
   for (const Step& s : steps) {
     dialog->setItemValue(kControl, s.controlValue);
     EXPECT_EQ(dialog_popup::popup_respond(&record), s.changed) << s.name;

@@ -42,7 +42,8 @@ class PopupButtonTest : public DialogFixture {
   // The screen point of a menu item dropped from the button with `value` chosen.
   Point onMenuItem(Dialog& d, int item, short value, short menuItem) {
     const Rect c = d.contentBounds(), r = d.itemRect(item);
-    const Rect b = popupMenuBounds(backend_.screen(), *d.itemMenu(item), {c.x + r.x, c.y + r.y + r.height / 2}, value);
+    const Rect b =
+        popupMenuBounds(backend_.screen(), *d.itemMenu(item), {c.x + r.x, c.y + r.y + r.height / 2}, value);
     return {b.x + 20, b.y + 1 + (menuItem - 1) * kPopupItemHeight + kPopupItemHeight / 2};
   }
 };
@@ -124,7 +125,8 @@ TEST_F(PopupButtonTest, AnotherMenuAndTheChosenItemsTextShow) {
   for (int x = r.x + 8; x < r.x + r.width - 20; ++x)
     if ((screen.pixel(c.x + x, c.y + r.y + r.height / 2) & 0xFF) < 0x80) ++dark;
   EXPECT_GT(dark, 5) << "the chosen item's text shows";
-  EXPECT_EQ(screen.pixel(c.x + r.x + r.width - 19, c.y + r.y + r.height / 2), screen.pixel(c.x + r.x + r.width - 19, c.y + r.y + 3))
+  EXPECT_EQ(screen.pixel(c.x + r.x + r.width - 19, c.y + r.y + r.height / 2),
+            screen.pixel(c.x + r.x + r.width - 19, c.y + r.y + 3))
       << "nothing of the text runs into the arrows' column";
 }
 
