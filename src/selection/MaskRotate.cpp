@@ -7,15 +7,14 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <numbers>
 #include <vector>
 
 #include "picture/records/UserMask.h"
 #include "transform/Skew.h"
+#include "transform/ThreeShear.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr int kLargestMaskSide = 16382;
 
 uint32_t word(uint8_t v) { return uint32_t(v) << 24; }
@@ -26,21 +25,12 @@ uint8_t value(uint32_t w) { return uint8_t(w >> 24); }
 bool rotate_user_mask(user_mask& mask, double angle, Rect& rect, uint8_t fill) {
   IPictureDatabase* store = mask.database;
   int const W = rect.right - rect.left, H = rect.bottom - rect.top;
-  if (!store || W <= 0 || H <= 0 || !std::isfinite(angle)) return false;
-  double theta = std::remainder(angle, 2 * kPi);
-  if (theta <= -kPi) theta += 2 * kPi;
-  bool half_turn = false;
-  if (theta > kPi / 2) {
-    theta -= kPi;
-    half_turn = true;
-  } else if (theta < -kPi / 2) {
-    theta += kPi;
-    half_turn = true;
-  }
-  double const S = std::sin(theta), T = std::tan(theta / 2);
-  double const a = std::fabs(theta), s = std::sin(a), c = std::cos(a), t = std::tan(a / 2);
-  int const W1 = int(std::trunc(t * H + W + 0.5)), W3 = int(std::trunc(s * H + c * W + 0.5));
-  int const H3 = int(std::trunc(s * W + c * H + 0.5));
+  if (!store || W <= 0 || H <= 0) return false;
+  ThreeShear g;
+  if (!three_shear(angle, W, H, g)) return false;
+  bool const half_turn = g.half_turn;
+  double const S = g.S, T = g.T;
+  int const W1 = g.W1, W3 = g.W3, H3 = g.H3;
   if (W1 > kLargestMaskSide || W3 > kLargestMaskSide || H3 > kLargestMaskSide || W3 < 1 || H3 < 1)
     return false;
 
@@ -63,7 +53,7 @@ bool rotate_user_mask(user_mask& mask, double angle, Rect& rect, uint8_t fill) {
 
   uint32_t const bg = word(fill);
   // Pass 1: the rows sideways.
-  double offset = theta >= 0 ? 0 : t * (H - 1);
+  double offset = g.first_offset(H);
   for (int y = 0; y < H; ++y) {
     store->pb_get_mask_packed(half_turn ? H - 1 - y : y, 0, W, bytes.data(), false);
     for (int x = 0; x < W; ++x) in[size_t(x)] = word(bytes[size_t(half_turn ? W - 1 - x : x)]);
@@ -73,7 +63,7 @@ bool rotate_user_mask(user_mask& mask, double angle, Rect& rect, uint8_t fill) {
     offset += T;
   }
   // Pass 2: the columns up or down.
-  offset = theta >= 0 ? S * (W - 1) : S * t * (H - 1);
+  offset = g.second_offset(W, H);
   for (int x = 0; x < W1; ++x) {
     for (int y = 0; y < H; ++y) in[size_t(y)] = word(first[size_t(y) * size_t(W1) + size_t(x)]);
     in[size_t(H)] = bg;
@@ -82,7 +72,7 @@ bool rotate_user_mask(user_mask& mask, double angle, Rect& rect, uint8_t fill) {
     offset -= S;
   }
   // Pass 3: the rows sideways again, into the new plane.
-  offset = theta >= 0 ? -T * S * (W - 1) : t * (H3 - 1) - T * S * (W - 1);
+  offset = g.third_offset(W);
   for (int y = 0; y < H3; ++y) {
     for (int x = 0; x < W1; ++x) in[size_t(x)] = word(second[size_t(y) * size_t(W1) + size_t(x)]);
     in[size_t(W1)] = bg;

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -19,11 +18,10 @@
 #include "selection/MaskRotate.h"
 #include "transform/ReferenceMapping.h"
 #include "transform/Skew.h"
+#include "transform/ThreeShear.h"
 #include "transform/layers/LayerTransforms.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // The planes a pass carries, each with its own background.
 struct Planes {
@@ -103,27 +101,17 @@ layer* rotate_picture(layer* source, double angle) {
   source->content_left = short(source->bounds.left - source->origin_h);
   source->content_top = short(source->bounds.top - source->origin_v);
   int const ch = source->content_left, cv = source->content_top;
-  // Reduced into [-pi, pi] in one step whatever the size of the angle; -pi counts as pi.
-  double theta = std::remainder(angle, 2 * kPi);
-  if (theta <= -kPi) theta += 2 * kPi;
+  ThreeShear g;
+  three_shear(angle, W, H, g);  // the angle is finite
   FrisketTransform& ft = frisket_transform;
   ft.oldcenter_x = ch * 65536 + W * 32768;
   ft.oldcenter_y = cv * 65536 + H * 32768;
-  ft.xx = ft.yy = int32_t(std::trunc(std::cos(theta) * 65536 + 0.5));
-  ft.yx = int32_t(std::trunc(std::sin(theta) * 65536 + 0.5));
+  ft.xx = ft.yy = int32_t(std::trunc(std::cos(g.turn) * 65536 + 0.5));
+  ft.yx = int32_t(std::trunc(std::sin(g.turn) * 65536 + 0.5));
   ft.xy = -ft.yx;
-  bool half_turn = false;
-  if (theta > kPi / 2) {
-    theta -= kPi;
-    half_turn = true;
-  } else if (theta < -kPi / 2) {
-    theta += kPi;
-    half_turn = true;
-  }
-  double const S = std::sin(theta), T = std::tan(theta / 2);
-  double const a = std::fabs(theta), s = std::sin(a), c = std::cos(a), t = std::tan(a / 2);
-  int const W1 = int(std::trunc(t * H + W + 0.5)), W3 = int(std::trunc(s * H + c * W + 0.5));
-  int const H3 = int(std::trunc(s * W + c * H + 0.5));
+  bool const half_turn = g.half_turn;
+  double const S = g.S, T = g.T;
+  int const W1 = g.W1, W3 = g.W3, H3 = g.H3;
   if (W1 > kLargestSide || W3 > kLargestSide || H3 > kLargestSide) {
     host_stop_alert(kAlertTransformNoMemory);
     return nullptr;
@@ -160,7 +148,7 @@ layer* rotate_picture(layer* source, double angle) {
 
   host_progress_start(progress_title().c_str());
   // Pass 1: the rows, each shifted sideways into the first scratch.
-  double offset = theta >= 0 ? 0 : t * (H - 1);
+  double offset = g.first_offset(H);
   for (int y = 0; y < H; ++y) {
     for (Plane const& p : order) {
       int const row = half_turn ? cv + H - 1 - y : cv + y;
@@ -185,7 +173,7 @@ layer* rotate_picture(layer* source, double angle) {
     return nullptr;
   }
   // Pass 2: the columns, each shifted up or down into the second scratch.
-  offset = theta >= 0 ? S * (W - 1) : S * t * (H - 1);
+  offset = g.second_offset(W, H);
   for (int x = 0; x < W1; ++x) {
     for (Plane const& p : order) {
       first->plane(p.type)->pb_get_column(0, x, H, in);
@@ -213,7 +201,7 @@ layer* rotate_picture(layer* source, double angle) {
   }
   int const h2 = made->content_left, v2 = made->content_top;
   // Pass 3: the rows again, sideways into the new picture.
-  offset = theta >= 0 ? -T * S * (W - 1) : t * (H3 - 1) - T * S * (W - 1);
+  offset = g.third_offset(W);
   for (int y = 0; y < H3; ++y) {
     for (Plane const& p : order) {
       second->plane(p.type)->pb_get(y, 0, W1, in);
