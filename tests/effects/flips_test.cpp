@@ -200,11 +200,22 @@ TEST_F(FlipsTest, MaskChannelsMirrorWithTheCanvasAndInMaskMode) {
       put_mask_span(channel, short(y), short(x), 1, &v, 3);
     }
   const std::vector<uint32_t> colour = All();
+  // Every value against the one it came from, mirrored across columns or rows.
+  auto mirrored = [&](bool horizontal) {
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const int sx = horizontal ? kWidth - 1 - x : x, sy = horizontal ? y : kHeight - 1 - y;
+        wrong += value(x, y) != uint32_t((sx * 4 + sy) & 0xFF);
+      }
+    return wrong;
+  };
   // The channel selected: Flip Horizontal mirrors its values and leaves the colour.
   mask_entry* row = new_mask(doc, doc, kMaskUser, nullptr, channel);
   select_mask(doc, row);
   do_flip_horizontal();
   EXPECT_EQ(value(0, 3), uint32_t(((kWidth - 1) * 4 + 3) & 0xFF));
+  EXPECT_EQ(mirrored(true), 0);
   EXPECT_EQ(All(), colour);
   undo(false);
   EXPECT_EQ(value(0, 3), 3u);
@@ -212,6 +223,7 @@ TEST_F(FlipsTest, MaskChannelsMirrorWithTheCanvasAndInMaskMode) {
   do_flip_vertical();
   EXPECT_EQ(value(7, 0), uint32_t((7 * 4 + kHeight - 1) & 0xFF));
   EXPECT_EQ(value(7, kHeight - 1), uint32_t(7 * 4));
+  EXPECT_EQ(mirrored(false), 0);
   EXPECT_EQ(All(), colour);
   undo(false);
   EXPECT_EQ(value(7, 0), uint32_t(7 * 4));

@@ -98,33 +98,37 @@ TEST_F(LayerTransformTest, ZeroAndHalfTurnsMoveWholePixelsAndFoldedAnglesAgree) 
   EXPECT_TRUE(log.alerts.empty());
 }
 
-TEST_F(LayerTransformTest, ThirtyDegreesMatchesTheExactTurnInside) {
-  layer* l = Smooth(Rect{0, 0, 30, 40});  // 40 x 30
-  double const theta = kPi / 6;
-  layer* made = rotate_picture(l, theta);
-  ASSERT_NE(made, nullptr);
-  double const c = std::cos(theta), s = std::sin(theta);
-  EXPECT_EQ(Width(made), int(s * 30 + c * 40 + 0.5));
-  EXPECT_EQ(Height(made), int(s * 40 + c * 30 + 0.5));
-  // A result pixel (X, Y) came from source (x, y) with X = x cos + y sin, Y = -x sin + y cos +
-  // sin (W - 1): turn back and compare where the source is whole around it.
-  int checked = 0;
-  for (int Y = 0; Y < Height(made); ++Y)
-    for (int X = 0; X < Width(made); ++X) {
-      double const y0 = Y - s * 39;
-      double const x = X * c - y0 * s, y = X * s + y0 * c;
-      if (x < 1 || y < 1 || x > 38 || y > 28) continue;
-      uint32_t const v = Result(made, X, Y);
-      EXPECT_NEAR(double(v >> 16 & 255), x * 6, 4.0) << X << "," << Y;
-      EXPECT_NEAR(double(v >> 8 & 255), y * 6, 4.0) << X << "," << Y;
-      ++checked;
-    }
-  EXPECT_GT(checked, 600);
-  // The outline parameters turn about the old centre.
-  EXPECT_EQ(frisket_transform.xx, int32_t(std::trunc(c * 65536 + 0.5)));
-  EXPECT_EQ(frisket_transform.yx, int32_t(std::trunc(s * 65536 + 0.5)));
-  EXPECT_EQ(frisket_transform.xy, -frisket_transform.yx);
-  dispose_picture(made);
+TEST_F(LayerTransformTest, ThirtyDegreesEitherWayMatchesTheExactTurnInside) {
+  for (double const theta : {kPi / 6, -kPi / 6}) {
+    SCOPED_TRACE(theta);
+    layer* l = Smooth(Rect{0, 0, 30, 40});  // 40 x 30
+    layer* made = rotate_picture(l, theta);
+    ASSERT_NE(made, nullptr);
+    double const c = std::cos(theta), s = std::sin(theta), as = std::fabs(s);
+    EXPECT_EQ(Width(made), int(as * 30 + c * 40 + 0.5));
+    EXPECT_EQ(Height(made), int(as * 40 + c * 30 + 0.5));
+    // A result pixel (X, Y) came from source (x, y) with X = x cos + y sin + ox, Y = -x sin + y cos
+    // + oy, the offsets putting the turned corners at 0: turn back and compare where the source is
+    // whole around it.
+    double const ox = s < 0 ? -s * 29 : 0, oy = s > 0 ? s * 39 : 0;
+    int checked = 0;
+    for (int Y = 0; Y < Height(made); ++Y)
+      for (int X = 0; X < Width(made); ++X) {
+        double const x0 = X - ox, y0 = Y - oy;
+        double const x = x0 * c - y0 * s, y = x0 * s + y0 * c;
+        if (x < 1 || y < 1 || x > 38 || y > 28) continue;
+        uint32_t const v = Result(made, X, Y);
+        EXPECT_NEAR(double(v >> 16 & 255), x * 6, 4.0) << X << "," << Y;
+        EXPECT_NEAR(double(v >> 8 & 255), y * 6, 4.0) << X << "," << Y;
+        ++checked;
+      }
+    EXPECT_GT(checked, 600);
+    // The outline parameters turn about the old centre.
+    EXPECT_EQ(frisket_transform.xx, int32_t(std::trunc(c * 65536 + 0.5)));
+    EXPECT_EQ(frisket_transform.yx, int32_t(std::trunc(s * 65536 + 0.5)));
+    EXPECT_EQ(frisket_transform.xy, -frisket_transform.yx);
+    dispose_picture(made);
+  }
 }
 
 TEST_F(LayerTransformTest, AQuarterTurnMovesWholePixels) {
