@@ -14,6 +14,8 @@
 #include "picture/picture_test_support.h"
 #include "raster/ColourMix.h"
 #include "raster/RIP.h"
+#include "selection/MaskList.h"
+#include "selection/MaskStore.h"
 #include "selection/MaskedFills.h"
 
 namespace {
@@ -106,6 +108,33 @@ TEST_F(MaskedFills, ClearingALayerNeverMakesAPixelMoreOpaque) {
     EXPECT_GE(px >> 24, a[h]) << h;
     EXPECT_EQ(px & 0xFFFFFF, 0x123456u) << "colour bytes stay";
   }
+}
+
+// The same rule clears a mask channel under the document's mask: the channel's value takes the
+// place of the layer's transparency.
+TEST_F(MaskedFills, ClearingAMaskChannelNeverLowersAValue) {
+  canvas::main_buffer = doc;
+  user_mask* channel = new_user_mask(doc, doc, nullptr);
+  ASSERT_NE(channel, nullptr);
+  mask_entry* entry = new_mask(doc, doc, kMaskUser, nullptr, channel);
+  ASSERT_NE(entry, nullptr);
+  uint32_t const s[6] = {0, 100, 100, 200, 255, 100};
+  uint32_t const v[6] = {0, 50, 200, 10, 0, 255};
+  uint32_t const after[6] = {255, 155, 200, 55, 0, 255};
+  for (int h = 0; h < 6; ++h) {
+    select(0, h, s[h]);
+    uint32_t value = v[h];
+    put_mask_span(channel, 0, short(h), 1, &value, 0);
+  }
+  Rect const r{0, 0, 1, 6};
+  clear_mask_frisket(entry, &r, false);
+  for (int h = 0; h < 6; ++h) {
+    uint32_t value = 0;
+    get_mask_span(channel, 0, short(h), 1, &value, 0);
+    EXPECT_EQ(value & 0xFF, after[h]) << h;
+  }
+  delete_mask(doc, entry);
+  delete_user_mask(doc, channel);
 }
 
 TEST_F(MaskedFills, TranslatingMovesOnlyMaskBytesAndUncoversUnselectedPixels) {
