@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <string>
+#include <string_view>
 
 #include "scripting/ScriptLines.h"
 #include "scripting/ScriptText.h"
@@ -18,6 +19,27 @@ void output_string_data(const std::uint8_t* bytes, std::uint32_t size) {
   }
 }
 
+namespace {
+
+// A line exactly as output_string_data prints it: the prefix, then just the bytes the block still
+// needs. Such a line is taken as it stands, so blanks inside a layer's name survive a round trip;
+// any other line (one typed by hand) is read skipping blanks. Answers the bytes, or null.
+const char* printed_bytes(const char* line, std::size_t wanted) {
+  constexpr std::string_view kPrefix = "  string_data  ";
+  if (std::string_view(line).substr(0, kPrefix.size()) != kPrefix) return nullptr;
+  const char* start = line + kPrefix.size();
+  std::size_t count = 0;
+  while (start[count] != kScriptLineEnd && start[count] != 0) ++count;
+  return count == wanted ? start : nullptr;
+}
+
+bool is_control_byte(char c) {
+  // Taken as a signed byte, every byte of 128 or more counts as a control character too.
+  return static_cast<signed char>(c) < 32;
+}
+
+}  // namespace
+
 bool input_string_data(std::uint32_t size, std::vector<std::uint8_t>& out) {
   out.clear();
   if (size > kDataBlockLimit) {
@@ -30,11 +52,19 @@ bool input_string_data(std::uint32_t size, std::vector<std::uint8_t>& out) {
   while (bytes.size() < size) {
     char* cursor = nullptr;
     if (!continuation_line(&cursor, line, "string_data")) return false;
+    const std::size_t wanted = std::min<std::size_t>(kDataBlockLineBytes, size - bytes.size());
+    if (const char* literal = printed_bytes(line, wanted)) {
+      if (std::any_of(literal, literal + wanted, is_control_byte)) {
+        set_script_parse_error(kParseErrorControlCharacter);
+        return false;
+      }
+      bytes.insert(bytes.end(), literal, literal + wanted);
+      continue;
+    }
     for (;;) {
       const char c = skwhit(&cursor);
       if (c == kScriptLineEnd || c == 0) break;
-      // Taken as a signed byte, every byte of 128 or more counts as a control character too.
-      if (static_cast<signed char>(c) < 32) {
+      if (is_control_byte(c)) {
         set_script_parse_error(kParseErrorControlCharacter);
         return false;
       }

@@ -17,9 +17,11 @@ constexpr int kDataBlockLineBytes = 64;
 
 // Prints the block as lines "  string_data  <up to 64 bytes>".
 void output_string_data(const std::uint8_t* bytes, std::uint32_t size);
-// Reads `size` bytes from "string_data" continuation lines into `out`, skipping blanks between
-// them. A control character (any byte below 32, or of 128 or more) is error 22; a line or file that
-// ends early fails as continuation_line does. `out` is resized only after `size` was accepted.
+// Reads `size` bytes from "string_data" continuation lines into `out`. A line as
+// output_string_data prints it is taken as it stands (blanks included); in any other line the
+// blanks between bytes are skipped. A control character (any byte below 32, or of 128 or more) is error 22; a
+// line or file that ends early fails as continuation_line does. `out` is resized only after `size` was
+// accepted.
 bool input_string_data(std::uint32_t size, std::vector<std::uint8_t>& out);
 
 // True when each size is within the limit and the fixed part and the sizes add up to the

@@ -334,8 +334,8 @@ class FloListScript : public FloList {
     ASSERT_TRUE(initialize_scripts(layer_script_handlers()));
     playback_script_version() = 5;
     recording = open_memory_writer(true);
-    // Script text drops the blanks inside a layer's path, so these names have none.
-    const char* names[] = {"Lake", "Hills", "Sky"};
+    // Blanks anywhere in a name must survive the script's text.
+    const char* names[] = {"Lake", " Far hills", "Sky wash "};
     for (int i = 0; i < 3; ++i) layers[std::size_t(i)]->name = TKVStringUTF8(names[i]);
   }
   void TearDown() override {

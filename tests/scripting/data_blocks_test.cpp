@@ -118,6 +118,21 @@ TEST_F(ContinuationLines, BlocksRoundTripThroughTheirLines) {
   EXPECT_EQ(script_parse_error().line, 3);
 }
 
+TEST_F(ContinuationLines, PrintedBlanksInsideANameSurvive) {
+  // Layer names hold blanks anywhere: first, inside, last, and at a line's edge.
+  const std::string names[] = {
+      " Sky", "Sky wash ", "Sky  wash", std::string(63, 'a') + " b", std::string(64, 'a') + " ",
+  };
+  for (const std::string& name : names) {
+    reset_script_parse_error();
+    std::istringstream in(printed_block(bytes_of_text(name)));
+    init_scriptin_stream(in);
+    std::vector<std::uint8_t> read;
+    ASSERT_TRUE(input_string_data(static_cast<std::uint32_t>(name.size()), read)) << name;
+    EXPECT_EQ(read, bytes_of_text(name)) << '"' << name << '"';
+  }
+}
+
 TEST_F(ContinuationLines, BlanksBetweenBytesAreSkipped) {
   std::istringstream in("string_data (1 2)\n  string_data  ~\t~ ignored\n");
   init_scriptin_stream(in);
