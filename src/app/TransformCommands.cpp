@@ -2,23 +2,10 @@
 
 #include "app/CommandsGeneric.h"
 #include "app/CommandsTable.h"
-#include "docwindow/TsryEditArea.h"
 #include "picture/model/Canvas.h"
 #include "transform/layers/ReferenceLayers.h"
 
-namespace {
-
-// The window redraws: the handles come with the new reference layer and go with the committed one.
-void redraw_window() {
-  if (canvas* doc = canvas::main_buffer; doc && doc->edit_area) doc->edit_area->Invalidate();
-}
-
-}  // namespace
-
-void CMDFreeTransform(const CMDParams&) {
-  floater_to_reference();
-  redraw_window();
-}
+void CMDFreeTransform(const CMDParams&) { floater_to_reference(); }
 
 void CMDFreeTransformUpdate(const CMDUpdateParams& params) {
   CMDUpdateEnabledWhen(params, can_free_transform(canvas::main_buffer));
@@ -26,7 +13,6 @@ void CMDFreeTransformUpdate(const CMDUpdateParams& params) {
 
 void CMDCommitTransform(const CMDParams&) {
   if (canvas* doc = canvas::main_buffer) reference_to_floater(doc->current_layer);
-  redraw_window();
 }
 
 void CMDCommitTransformUpdate(const CMDUpdateParams& params) {

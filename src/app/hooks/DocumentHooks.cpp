@@ -18,9 +18,12 @@
 #include "docwindow/TsryEditArea.h"
 #include "kvcore/KVRect.h"
 #include "picture/model/Canvas.h"
+#include "picture/commands/LayerDisplaySettings.h"
 #include "picture/hooks/CanvasHooks.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ViewAbort.h"
 #include "platform/Backend.h"
+#include "raster/RectFunctions.h"
 #include "base/QuitSignal.h"
 #include "resources/ResourceIds.h"
 #include "app/dialogs/Progress.h"
@@ -78,6 +81,19 @@ void InvalBack(canvas* doc, Rect* r, cruiser*, bool, bool) {
   // Antialiased edges reach one pixel further.
   inWindow.top = short(inWindow.top - 1), inWindow.left = short(inWindow.left - 1);
   inWindow.bottom = short(inWindow.bottom + 1), inWindow.right = short(inWindow.right + 1);
+  area->InvalidateWindow(inWindow);
+}
+
+// An item's area on screen with its selection indicators: the handles' squares reach three
+// pixels beyond its rectangle. The document itself stands for the whole view.
+void InvalFloatingSelection(canvas* doc, cruiser* item) {
+  TsryEditArea* area = doc ? doc->edit_area : nullptr;
+  if (!area) return;
+  if (!item || item == doc || item->is_document) return area->Invalidate();
+  Rect bounds = item->bounds, inWindow{};
+  area->picture_rect_to_window_rect(&bounds, &inWindow);
+  constexpr short kIndicatorReach = 4;
+  inset_rect(inWindow, -kIndicatorReach, -kIndicatorReach);
   area->InvalidateWindow(inWindow);
 }
 
@@ -183,6 +199,8 @@ void install_canvas_window_hooks() {
   h.invalidate_edit_area = InvalidateEditArea;
   h.update_window_title = [](TsryEditArea* area) { area->UpdateWindowTitle(); };
   h.inval_back = InvalBack;
+  picture_hooks().inval_floating_selection = InvalFloatingSelection;
+  picture_hooks().do_floater_inval = do_floater_inval;
 }
 
 void closeDocumentWindows() {
