@@ -9,6 +9,7 @@
 #include "brushengine/core/BrushStateSetters.h"
 #include "brushengine/core/BrushUsePredicates.h"
 #include "brushengine/clone/CloneMapping.h"
+#include "brushengine/dabs/BristlePointSet.h"
 #include "brushengine/core/HostRecords.h"
 #include "brushengine/core/MixRoutines.h"
 #include "brushes/BrushMix.h"
@@ -17,24 +18,11 @@
 #include "picture/model/LayerKinds.h"
 #include "picture/model/Picture.h"
 #include "picture/records/TransparencyWord.h"
-#include "base/BigEndian.h"
-#include "base/ResourceStore.h"
 #include "raster/BrushState.h"
 #include "raster/RandomStreams.h"
 
 namespace {
 
-// A field of the point set, which the resource's flipper has put in host order.
-template <typename T>
-T LoadHost(const uint8_t* p) {
-  T value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
-
-constexpr platform::ResType kSpeckleType = platform::MakeResType("PST2");
-constexpr int16_t kSpeckleId = 1;
-constexpr size_t kSpeckleRecordSize = 12;  // x, y and r², each a 0.32 fraction
 constexpr double kPi = 3.14159265358979323846;
 constexpr float kMaxBristles = 10000;
 constexpr short kAlertNoBristleMemory = 11;
@@ -142,31 +130,15 @@ CBristleBrush::~CBristleBrush() { speckleDef.Init(); }
 
 bool CBristleBrush::Init() {
   speckleDef.Init();
-  if (!glbTessary.application_rsrcid) return false;
-  platform::ResourceStore& store = platform::ResourceStore::Instance();
-  platform::CurrentResourceFileScope scope(*glbTessary.application_rsrcid, store);
-  if (!scope.ok()) return false;
-  platform::ResourceHandle res = store.GetOne(kSpeckleType, kSpeckleId);
-  if (!res) return false;
-  store.Detach(res);
-  const std::vector<uint8_t>& data = res->data;
-  // A count the resource cannot back is as good as no pattern.
-  if (data.size() < 2) return false;
-  const int16_t n = LoadHost<int16_t>(data.data());
-  if (n <= 0 || data.size() < 2 + size_t(n) * kSpeckleRecordSize) return false;
-  std::unique_ptr<TSpeckle[]> table(new (std::nothrow) TSpeckle[size_t(n)]);
+  BristlePointSet set;
+  if (!load_bristle_point_set(set)) return false;
+  std::unique_ptr<TSpeckle[]> table(new (std::nothrow) TSpeckle[size_t(set.count)]);
   if (!table) return false;
-  double sum = 0;
-  for (int k = 0; k < n; ++k) {
-    const uint8_t* rec = data.data() + 2 + size_t(k) * kSpeckleRecordSize;
-    table[size_t(k)] = {float(LoadHost<uint32_t>(rec) / 4294967296.0),
-                        float(LoadHost<uint32_t>(rec + 4) / 4294967296.0)};
-    sum += std::sqrt(LoadHost<uint32_t>(rec + 8) / 4294967296.0);
-  }
+  for (size_t k = 0; k < size_t(set.count); ++k) table[k] = {float(set.xy[2 * k]), float(set.xy[2 * k + 1])};
   speckleDef.speckles = std::move(table);
-  speckleDef.speckleCount = n;
-  speckleDef.meanSpeckleRadius = float(sum / n);
-  speckleDef.rootSpeckleCount = std::sqrt(float(n));
+  speckleDef.speckleCount = set.count;
+  speckleDef.meanSpeckleRadius = float(set.mean_distance);
+  speckleDef.rootSpeckleCount = std::sqrt(float(set.count));
   return true;
 }
 

@@ -7,11 +7,10 @@
 #include <limits>
 #include <new>
 
+#include "brushengine/dabs/BristlePointSet.h"
 #include "brushengine/dabs/DabShapes.h"
 #include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "base/BigEndian.h"
-#include "base/ResourceStore.h"
 #include "raster/RandomStreams.h"
 
 int16_t npoints = 0;
@@ -21,17 +20,6 @@ double s_scale = 0;
 
 namespace {
 
-// A field of the point set, which the resource's flipper has put in host order.
-template <typename T>
-T LoadHost(const uint8_t* p) {
-  T value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
-
-constexpr platform::ResType kPointSetType = platform::MakeResType("PST2");
-constexpr int16_t kPointSetId = 1;
-constexpr size_t kPointRecordSize = 12;  // x, y and the squared nearest-neighbour distance
 constexpr int32_t kBristleSeed = 19088743;
 
 // A pattern position that an int cannot hold: the scale is so small that the pattern would have
@@ -127,30 +115,14 @@ bool install_speckle_fpu() {
   delete[] pointbuf;
   pointbuf = nullptr;
   npoints = 0;
-  if (!glbTessary.application_rsrcid) return false;
-  platform::ResourceStore& store = platform::ResourceStore::Instance();
-  platform::CurrentResourceFileScope scope(*glbTessary.application_rsrcid, store);
-  if (!scope.ok()) return false;
-  platform::ResourceHandle res = store.GetOne(kPointSetType, kPointSetId);
-  if (!res) return false;
-  store.Detach(res);
-  const std::vector<uint8_t>& data = res->data;
-  // The count is trusted only as far as the records are there.
-  if (data.size() < 2) return false;
-  const int16_t count = LoadHost<int16_t>(data.data());
-  if (count <= 0 || data.size() < 2 + size_t(count) * kPointRecordSize) return false;
-  double* points = new (std::nothrow) double[2 * size_t(count)];
+  BristlePointSet set;
+  if (!load_bristle_point_set(set)) return false;
+  double* points = new (std::nothrow) double[set.xy.size()];
   if (!points) return false;
-  double sum = 0;
-  for (int k = 0; k < count; ++k) {
-    const uint8_t* rec = data.data() + 2 + size_t(k) * kPointRecordSize;
-    points[2 * k] = LoadHost<uint32_t>(rec) / 4294967296.0;
-    points[2 * k + 1] = LoadHost<uint32_t>(rec + 4) / 4294967296.0;
-    sum += std::sqrt(LoadHost<uint32_t>(rec + 8) / 4294967296.0);
-  }
+  std::copy(set.xy.begin(), set.xy.end(), points);
   pointbuf = points;
-  npoints = count;
-  avgmindist = sum / count;
-  s_scale = std::sqrt(double(count));
+  npoints = set.count;
+  avgmindist = set.mean_distance;
+  s_scale = std::sqrt(double(set.count));
   return true;
 }
