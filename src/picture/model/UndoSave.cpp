@@ -145,6 +145,30 @@ void save_selection_rect(canvas* doc) {
   if (r.bottom > r.top && r.right > r.left) top_undo_frame(doc)->saved_selection_rect = r;
 }
 
+// The frame saves a mask's store instead of the pixels: a layer mask's store covers its own
+// rectangle, in whose coordinates strokes paint it, and mask rows are packed.
+void save_mask_store(undo_stack_entry* f, mask_entry* row, picture_database*& model, short& w, short& h) {
+  f->mask_owner = row->mask;
+  model = &row->mask->database;
+  if (row->type == kMaskLayer) {
+    Rect full = static_cast<layer_mask*>(row->mask)->GetFullRect();
+    h = short(full.bottom - full.top);
+    w = short(full.right - full.left);
+  }
+  w = packed_mask_width(w);
+}
+
+// Copies `model` into the frame, and the target's side planes unless a mask is saved.
+bool copy_frame_planes(undo_stack_entry* f, canvas* doc, picture* target, short w, short h,
+                       picture_database& model, bool use_mask) {
+  f->busy = 1;
+  f->target = target;
+  if (!copy_plane(f->ud, doc, w, h, model)) return false;
+  if (!use_mask) return copy_side_planes(f, target, w, h);
+  f->has_uwd = f->has_udd = f->has_ufd = f->has_utd = 0;
+  return true;
+}
+
 }  // namespace
 
 bool init_undo(canvas* doc, bool use_mask, short menu_text_id, mask_entry* mask) {
@@ -155,25 +179,10 @@ bool init_undo(canvas* doc, bool use_mask, short menu_text_id, mask_entry* mask)
   if (use_mask) {
     mask_entry* row = mask_for(doc, mask);
     if (row && row->mask && (row->type == kMaskUser || row->type == kMaskLayer)) {
-      f->mask_owner = row->mask;
-      model = &row->mask->database;
-      // A layer mask's store covers its own rectangle, in whose coordinates strokes paint it.
-      if (row->type == kMaskLayer) {
-        Rect full = static_cast<layer_mask*>(row->mask)->GetFullRect();
-        h = short(full.bottom - full.top);
-        w = short(full.right - full.left);
-      }
-      w = packed_mask_width(w);
+      save_mask_store(f, row, model, w, h);
     }
   }
-  f->busy = 1;
-  f->target = doc;
-  if (!copy_plane(f->ud, doc, w, h, *model)) return abandon_frame(f);
-  if (!use_mask) {
-    if (!copy_side_planes(f, doc, w, h)) return abandon_frame(f);
-  } else {
-    f->has_uwd = f->has_udd = f->has_ufd = f->has_utd = 0;
-  }
+  if (!copy_frame_planes(f, doc, doc, w, h, *model, use_mask)) return abandon_frame(f);
   f->saved_bounds = doc->bounds;
   f->is_floating = 0;
   f->painted_layer = 0;
@@ -191,24 +200,10 @@ bool init_floating_undo(canvas* doc, picture* l, bool use_mask, short menu_text_
   if (use_mask) {
     mask_entry* row = mask_for(doc, mask);
     if (row && row->mask && (row->type == kMaskLayer || row->type == kMaskFloaterUser) && row->owner == l) {
-      f->mask_owner = row->mask;
-      model = &row->mask->database;
-      if (row->type == kMaskLayer) {
-        Rect full = static_cast<layer_mask*>(row->mask)->GetFullRect();
-        h = short(full.bottom - full.top);
-        w = short(full.right - full.left);
-      }
-      w = packed_mask_width(w);
+      save_mask_store(f, row, model, w, h);
     }
   }
-  f->busy = 1;
-  f->target = l;
-  if (!copy_plane(f->ud, doc, w, h, *model)) return abandon_frame(f);
-  if (!use_mask) {
-    if (!copy_side_planes(f, l, w, h)) return abandon_frame(f);
-  } else {
-    f->has_uwd = f->has_udd = f->has_ufd = f->has_utd = 0;
-  }
+  if (!copy_frame_planes(f, doc, l, w, h, *model, use_mask)) return abandon_frame(f);
   f->is_floating = 1;
   f->painted_layer = 0;
   f->saved_height = l->height;
