@@ -157,7 +157,10 @@ bool tile_render_shape(shape* s, layer* l, bool stroke) {
   l->selected = false;
   l->name = s->name;
   l->opacity = stroke ? s->stroke_opacity : s->fill_opacity;
-  l->use_mask = 0;
+  // The pass's pixels outside the shape are uncovered: the layer keeps using its transparency
+  // (a layer that ignored it would cover the whole document with the pass's colour).
+  l->use_mask = 1;
+  l->mask_inverted = 0;
   return ok;
 }
 

@@ -1,6 +1,6 @@
 // Shapes on screen and converted, on the program started in process: a filled and stroked
 // rectangle, an open stroked path and an even-odd shape with a hole show their fill and stroke at
-// 100 % and 50 %; Shapes > Convert to Layer replaces each by layers that look the same, and
+// 100 % and 50 %; Shapes > Convert to Layer replaces each by layers that show its pixels, and
 // Shapes > Convert to Selection by a selection in their place; each undoes and redoes in one step. The
 // screens are compared with reviewed references. Run with JOT_WRITE_REFERENCES=1 to write them anew (then
 // look at them before keeping them).
@@ -150,7 +150,8 @@ void ShapeConversion::ShowAndConvert(long zoom) {
       EXPECT_EQ(LayerNames().size(), with_shape.size()) << "one item in the shape's place";
       EXPECT_EQ(LayerNames().back(), with_shape.back());
       EXPECT_FALSE(kind_of(canvas::main_buffer->last_member()).shape_item);
-      Look(shown);  // the layers look like the shape
+      // The layers hold the shape's pixels, clipped to the document and on whole pixel rows.
+      Look(std::string("shape-") + c.name + at + "-layers.png");
       program.Key('z', platform::kControl);
       EXPECT_TRUE(kind_of(canvas::main_buffer->last_member()).shape_item) << "undone";
       program.Key('Z', platform::kControl | platform::kShift);
