@@ -6,6 +6,7 @@
 #include "framework/StringTable.h"
 #include "kvcore/KVStringUTF8.h"
 #include "palettes/PaletteLayoutHooks.h"
+#include "platform/MenuBar.h"
 #include "platform/ScreenMetrics.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/StringSubstitution.h"
@@ -49,7 +50,8 @@ void installPaletteLayoutHooks() {
   };
   h.menu_for_id = nullptr;
   h.toolbox_default_height = nullptr;
-  h.menu_bar_height = [] { return short(0); };
+  // Palettes keep their title bars below the menu bar, where the pointer can reach them.
+  h.menu_bar_height = [] { return short(platform::menuBarShown() ? platform::kMenuBarHeight : 0); };
   h.layout_menu = nullptr;
   h.ask_layout_name = nullptr;
   h.choose_layout_to_remove = nullptr;
