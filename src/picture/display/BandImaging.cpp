@@ -295,12 +295,32 @@ COffsetAffine2D band_transform(BandPass const& bp, bool dragged) {
   return xf;
 }
 
+// The band's part that shows the document, in band coordinates: vector elements reaching beyond
+// the document stay off the margins around it.
+Rect document_clip(BandPass const& bp) {
+  // The corners' exact bounds: the rounded form reaches a pixel further.
+  int32_t corners[8];
+  bp.view.picture_rect_to_window_rect4(&bp.area, corners);
+  int32_t left = corners[0], right = corners[0], top = corners[1], bottom = corners[1];
+  for (int i = 2; i < 8; i += 2) {
+    left = std::min(left, corners[i]), right = std::max(right, corners[i]);
+    top = std::min(top, corners[i + 1]), bottom = std::max(bottom, corners[i + 1]);
+  }
+  auto const floor_px = [](int32_t v) { return short(v >> 16); };
+  auto const ceil_px = [](int32_t v) { return short((int64_t(v) + 0xFFFF) >> 16); };
+  Rect const shown{floor_px(top), floor_px(left), ceil_px(bottom), ceil_px(right)};
+  Rect clip{};
+  if (!sect_rect(shown, bp.band, &clip)) return Rect{0, 0, 0, 0};
+  return Rect{short(clip.top - bp.band.top), short(clip.left - bp.band.left),
+              short(clip.bottom - bp.band.top), short(clip.right - bp.band.left)};
+}
+
 void draw_shape(BandPass& bp, shape* s, bool dragged, bool depth) {
   auto render = band_imaging_hooks().screen_render_shape;
   if (!render) return;
   COffsetAffine2D xf = band_transform(bp, dragged);
   short rows = short(bp.band.bottom - bp.band.top), columns = short(bp.band.right - bp.band.left);
-  Rect clip{0, 0, rows, columns};
+  Rect const clip = document_clip(bp);
   if (s->filled()) render(s, xf, bp.buffer, rows, columns, clip, false, depth);
   if (s->stroked()) render(s, xf, bp.buffer, rows, columns, clip, true, depth);
 }
@@ -317,7 +337,7 @@ void draw_text(BandPass& bp, text_cruiser* t, bool dragged) {
          float((dx - (double(a) * sx + double(c) * sy) / u) / u),
          float((dy - (double(b) * sx + double(d) * sy) / u) / u));
   short rows = short(bp.band.bottom - bp.band.top), columns = short(bp.band.right - bp.band.left);
-  Rect clip{0, 0, rows, columns};
+  Rect clip = document_clip(bp);
   render(t, f, bp.buffer, rows, columns, &clip);
 }
 
