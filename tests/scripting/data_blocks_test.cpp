@@ -152,6 +152,11 @@ TEST_F(ContinuationLines, BadBlocksTakeNothing) {
        "c\n",
        4, kParseErrorControlCharacter},
       {"string_data ab\xC3\xA9\n", 4, kParseErrorControlCharacter},
+      // The same in lines laid out as the printer writes them.
+      {"  string_data  ab\x01"
+       "c\n",
+       4, kParseErrorControlCharacter},
+      {"  string_data  a\tbc\n", 4, kParseErrorControlCharacter},
       {"string_data ab\n", 4, kParseErrorFileEnds},
       {"string_data ab\nfloater_move2 to_size 2\n", 4, kParseErrorWrongContinuation},
       {"string_data ab\n", kDataBlockLimit + 1, kParseErrorSizeOutOfRange},
