@@ -82,7 +82,9 @@ bool floater_handle_points(cruiser const* item, int32_t points[8][2]) {
     return true;
   }
   if (kind.group) {
-    if (!is_group_of_all_shapes(item)) return false;
+    // An empty group has no box to hold handles.
+    auto const* g = static_cast<cruiser_group const*>(item);
+    if (emptyqueue(&g->members) || !is_group_of_all_shapes(item)) return false;
     pixel_grid(item->bounds, points);
     return true;
   }
