@@ -14,6 +14,7 @@
 #include "shapes/ShapeHandleTokens.h"
 #include "shapes/ShapeHandles.h"
 #include "text/TextHandleDrags.h"
+#include "textui/TextSettings.h"
 #include "transform/layers/FloaterHandles.h"
 
 namespace {
@@ -139,6 +140,9 @@ void text_drag(DocEvent const& event, text_cruiser* layer, TextDrag drag, short 
         break;
     }
     if (!changed) return;
+    // The property bar shows the size after a scale or slant, the angle after a slant or turn.
+    if (drag != TextDrag::kRotate) update_text_point_size(layer);
+    if (drag != TextDrag::kAdjust) text_angle_update_proc(false);
     text->UpdateFloaterBounds();
     Rect area = before;
     Rect const& after = layer->bounds;

@@ -25,7 +25,10 @@
 #include "scripting/SessionChannel.h"
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
+#include "picture/model/TextCruiser.h"
+#include "picture/model/UndoFrame.h"
 #include "shapes/ShapeCreate.h"
+#include "text/TextObject.h"
 
 namespace {
 
@@ -145,6 +148,38 @@ TEST_F(ShapeHandlesProgram, ThreeDragsAreUndoneStepByStepAndReplayToTheSamePoint
   ASSERT_EQ(played->kind, kCruiserShape);
   EXPECT_EQ(Points(played), dragged);
   copy->edit_area->GetDocWindow()->CloseFile(false);
+}
+
+TEST_F(ShapeHandlesProgram, ATextLayersHandlesChangeItsSettingsInOneUndoStep) {
+  canvas* doc = canvas::main_buffer;
+  int32_t const at[2] = {100 * 65536, 120 * 65536};
+  text_cruiser* t = new_text(at, doc, const_cast<CanvasTransforms*>(&program.Area()->GetTransforms()));
+  ASSERT_NE(t, nullptr);
+  insqueue(doc->members.prev, t);
+  set_floating_picture(doc, t);
+  t->text->ChangeText("Handles");
+  t->text->RedrawFloater();
+  program.Settle();
+  float const size = t->text->point_size, ratio = t->text->ratio;
+  Vector2D centre;
+  t->text->GetCenter(centre);
+  HandleDrag(5, 60, 0, 0);  // the right middle outwards: wider, no taller
+  EXPECT_GT(t->text->ratio, ratio);
+  EXPECT_GT(t->text->point_size * t->text->ratio, size * ratio);
+  EXPECT_NEAR(t->text->point_size * (1 - t->text->ratio), size * (1 - ratio), 1e-3);
+  ASSERT_NE(top_undo_frame(doc), nullptr);
+  EXPECT_EQ(top_undo_frame(doc)->menu_text_id, 314);
+  HandleDrag(4, 0, 40, kDocCommandKey);  // a turn by the top-right corner
+  EXPECT_NE(t->text->angle, 0);
+  program.Key('z', platform::kControl);
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(t->text->point_size, size);
+  EXPECT_EQ(t->text->ratio, ratio);
+  EXPECT_EQ(t->text->angle, 0);
+  Vector2D back;
+  t->text->GetCenter(back);
+  EXPECT_NEAR(back.x, centre.x, 1e-3);
+  EXPECT_NEAR(back.y, centre.y, 1e-3);
 }
 
 }  // namespace

@@ -131,6 +131,16 @@ TEST(ShapeHandleSteps, ScaleFactorsByHandleWithAndWithoutShift) {
   }
 }
 
+TEST(ShapeHandleSteps, ABoxWithoutWidthKeepsItsWidthInsteadOfDividingByZero) {
+  int32_t const line[4] = {px(5), 0, px(5), px(20)};  // a vertical line
+  ShapeTransformState s;
+  shape_scale_setup(6, line, &s);
+  int32_t const press[2] = {px(5), px(20)}, pointer[2] = {px(9), px(30)};
+  ASSERT_TRUE(shape_scale_step(&s, line, press, pointer, false));
+  EXPECT_EQ(s.float_x_factor, px(1));
+  EXPECT_EQ(s.float_y_factor, px(1.5));
+}
+
 TEST(ShapeHandleSteps, ASkewMovesTheHandlesSideAndKeepsTheOpposite) {
   int32_t const box[4] = {px(10), px(20), px(30), px(60)};
   int32_t const dx = px(3), dy = px(-2);
