@@ -224,6 +224,10 @@ struct RestingHandles {
 void draw_floater_handles(TsryEditArea& area) {
   hide_floater_handles(nullptr);  // one layer is current: one set of handles in the program
   cruiser* l = handled_layer(area.GetCanvas());
+  // Shape and text layers show theirs while a drag runs only: at rest they would cover the shape
+  // tools' own display under every tool until the layer adjuster shows them.
+  LayerKind const* kind = l ? &kind_of(l) : nullptr;
+  if (kind && (kind->shape_item || kind->group || kind->text_item)) l = nullptr;
   if (l && window_points(area, l, resting.at)) {
     invert_handles(area, resting.at);
     resting.area = &area;
