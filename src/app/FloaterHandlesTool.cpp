@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/LayerHandleDrags.h"
 #include "app/dialogs/Cursor.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/ToolHooks.h"
@@ -10,6 +11,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
+#include "picture/model/TextCruiser.h"
 #include "picture/model/UndoSave.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
@@ -17,27 +19,23 @@
 #include "transform/ReferenceMapping.h"
 #include "transform/layers/FloaterHandles.h"
 #include "transform/layers/ReferenceLayers.h"
+#include "text/TextObject.h"
 #include "transform/layers/TransformTokens.h"
 
-namespace {
-
-// The current layer when it is visible and has handles.
-layer* handled_layer(canvas* doc) {
-  if (!doc || !doc->current_layer || doc->current_layer->is_hidden()) return nullptr;
-  int32_t points[8][2];
-  if (!floater_handle_points(doc->current_layer, points)) return nullptr;
-  return static_cast<layer*>(doc->current_layer);
+bool layer_handle_points(cruiser const* item, int32_t points[8][2]) {
+  if (item && kind_of(item).text_item) {
+    CText* text = static_cast<text_cruiser const*>(item)->text;
+    if (!text) return false;
+    DTBounds b;
+    text->GetDisplayBounds(&b);
+    if (b.Null()) return false;
+    text_handle_points(b.left, b.top, b.right, b.bottom, points);
+    return true;
+  }
+  return floater_handle_points(item, points);
 }
 
-bool window_points(TsryEditArea& area, cruiser const* item, Point out[8]) {
-  int32_t points[8][2];
-  if (!floater_handle_points(item, points)) return false;
-  for (int i = 0; i < 8; ++i) area.picture_fixed_to_window_point(points[i], &out[i]);
-  return true;
-}
-
-// Inverts the seven-pixel squares of the handles at window points `w`.
-void invert_handles(TsryEditArea& area, Point const w[8]) {
+void invert_handle_squares(TsryEditArea& area, Point const w[8]) {
   platform::Window* window = area.GetWindow();
   if (!window) return;
   Rect image = area.GetImageRect();
@@ -50,6 +48,25 @@ void invert_handles(TsryEditArea& area, Point const w[8]) {
       int const y = origin.y + w[n].v + dy, x = origin.x + w[n].h;
       window->overlay().drawPolyline({{x - 3, y}, {x + 3, y}}, false, clip);
     }
+}
+
+namespace {
+
+void invert_handles(TsryEditArea& area, Point const w[8]) { invert_handle_squares(area, w); }
+
+// The current layer when it is visible and has handles.
+cruiser* handled_layer(canvas* doc) {
+  if (!doc || !doc->current_layer || doc->current_layer->is_hidden()) return nullptr;
+  int32_t points[8][2];
+  if (!layer_handle_points(doc->current_layer, points)) return nullptr;
+  return doc->current_layer;
+}
+
+bool window_points(TsryEditArea& area, cruiser const* item, Point out[8]) {
+  int32_t points[8][2];
+  if (!layer_handle_points(item, points)) return false;
+  for (int i = 0; i < 8; ++i) area.picture_fixed_to_window_point(points[i], &out[i]);
+  return true;
 }
 
 void show_now() {
@@ -206,7 +223,11 @@ struct RestingHandles {
 
 void draw_floater_handles(TsryEditArea& area) {
   hide_floater_handles(nullptr);  // one layer is current: one set of handles in the program
-  layer* l = handled_layer(area.GetCanvas());
+  cruiser* l = handled_layer(area.GetCanvas());
+  // Shape and text layers show theirs while a drag runs only: at rest they would cover the shape
+  // tools' own display under every tool until the layer adjuster shows them.
+  LayerKind const* kind = l ? &kind_of(l) : nullptr;
+  if (kind && (kind->shape_item || kind->group || kind->text_item)) l = nullptr;
   if (l && window_points(area, l, resting.at)) {
     invert_handles(area, resting.at);
     resting.area = &area;
@@ -241,17 +262,33 @@ bool floater_handles_proc(DocEvent& event, bool* hit) {
       rt_floater_hotspots(event.area, Point{short(event.localPoint.y), short(event.localPoint.x)});
   if (handle == kNoHandle || !doc) return false;
   if (hit) *hit = true;
-  layer* l = handled_layer(doc);
-  if (!l) return false;
+  cruiser* current = handled_layer(doc);
+  if (!current) return false;
   // The drag shows the handles as they move; the resting ones come back with the next redraw.
   hide_floater_handles(event.area);
-  Rect const before = l->bounds;
+  Rect const before = current->bounds;
   bool const command = (event.modifiers & kDocCommandKey) != 0;
-  if (command && (handle & 1)) skew_down(event, l, handle);
-  else if (command) rot_down(event, l);
-  else adjust_down(event, l, handle);
-  l->SetCacheDirty(true);
-  host_floater_inval(l);
+  LayerKind const& kind = kind_of(current);
+  if (kind.shape_item || kind.group) {
+    if (command && (handle & 1)) shapes_skew_down(event, handle);
+    else if (command) shapes_rot_down(event);
+    else shapes_adjust_down(event, handle);
+  } else if (kind.text_item) {
+    auto* text = static_cast<text_cruiser*>(current);
+    init_operations_undo(kMenuTextTextHandles);
+    add_undo_text_parameters(text);
+    done_with_undo();
+    if (command && (handle & 1)) text_skew_down(event, text, handle);
+    else if (command) text_rotate_down(event, text);
+    else text_adjust_down(event, text, handle);
+  } else {
+    auto* l = static_cast<layer*>(current);
+    if (command && (handle & 1)) skew_down(event, l, handle);
+    else if (command) rot_down(event, l);
+    else adjust_down(event, l, handle);
+  }
+  current->SetCacheDirty(true);
+  host_floater_inval(current);
   Rect grown{short(before.top - 4), short(before.left - 4), short(before.bottom + 4),
              short(before.right + 4)};
   inval_picture_rect(doc, &grown);

@@ -5,8 +5,18 @@
 
 #include "raster/RasterTypes.h"
 
+#include <cstdint>
+
 struct DocEvent;
 class TsryEditArea;
+class cruiser;
+
+// The 16.16 picture points of a layer's eight handles, text layers' included; false for a layer
+// without handles.
+bool layer_handle_points(cruiser const* item, int32_t points[8][2]);
+// Inverts the seven-pixel squares about the handles' window points (by number) on the window's
+// exclusive-or overlay, clipped to the image area: a second call takes them off.
+void invert_handle_squares(TsryEditArea& area, Point const w[8]);
 
 // The window's redraw: takes away the handles shown before and shows the current layer's handles
 // where they now lie, so that redrawing any number of times leaves one set on show.

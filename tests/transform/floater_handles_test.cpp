@@ -152,6 +152,38 @@ TEST_F(FloaterHandleDrag, AQuarterTurnAboutTheCentreTurnsTheMatrixByTheDirection
   EXPECT_FALSE(rotate_floater_transform(ref->reference_transform, a, q, a, &t)) << "on the anchor";
 }
 
+TEST(LayerHandlePoints, ShapesOnTheirFixedBoundsGroupsOfShapesOnTheirLastPixelsTextOnItsDisplayBounds) {
+  int32_t p[8][2];
+  shape* s = new shape;
+  int32_t const bounds[4] = {kOne / 2, 3 * kOne, 7 * kOne, 10 * kOne + 1};
+  std::copy(bounds, bounds + 4, s->fixed_bounds);
+  ASSERT_TRUE(floater_handle_points(s, p));
+  EXPECT_EQ(p[0][0], kOne / 2);  // bottom-left on the bounds themselves
+  EXPECT_EQ(p[0][1], 10 * kOne + 1);
+  EXPECT_EQ(p[3][0], (kOne / 2 + 7 * kOne) / 2);  // top middle
+  EXPECT_EQ(p[5][1], (13 * kOne + 1) / 2);        // right middle
+  EXPECT_EQ(p[4][0], 7 * kOne);
+  cruiser_group* group = make_empty_cruiser_group();
+  insqueue(group->members.prev, s);
+  group->bounds = Rect{3, 1, 11, 8};
+  ASSERT_TRUE(floater_handle_points(group, p));
+  EXPECT_EQ(p[6][0], 7 * kOne);  // bottom-right: the last column and row
+  EXPECT_EQ(p[6][1], 10 * kOne);
+  EXPECT_EQ(p[1][1], 7 * kOne);  // (3 + 11) / 2
+  layer* image = new layer;
+  insqueue(group->members.prev, image);
+  EXPECT_FALSE(floater_handle_points(group, p)) << "a group holding more than shapes";
+  dispose_cruiser(group);
+  // A text's display bounds: corners and means, each rounded half up to 16.16.
+  text_handle_points(10.25f, -2.5f, 30.75f, 40, p);
+  EXPECT_EQ(p[2][0], int32_t(10.25 * kOne));
+  EXPECT_EQ(p[2][1], int32_t(-2.5 * kOne + 0.5));
+  EXPECT_EQ(p[3][0], int32_t(20.5 * kOne));
+  EXPECT_EQ(p[1][1], int32_t(18.75 * kOne));
+  EXPECT_EQ(p[6][0], int32_t(30.75 * kOne));
+  EXPECT_EQ(p[6][1], 40 * kOne);
+}
+
 TEST(GroupPredicates, LookAtMembersAtAnyDepth) {
   auto add = [](cruiser_group* g, cruiser* m) {
     insqueue(g->members.prev, m);

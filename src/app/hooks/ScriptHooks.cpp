@@ -30,6 +30,7 @@
 #include "scripting/Playback.h"
 #include "selection/MagicWand.h"
 #include "selection/SelectionCommands.h"
+#include "shapes/ShapeHandleTokens.h"
 #include "shapes/MakeShapeToken.h"
 #include "shapes/ShapeSelection.h"
 #include "scripting/Recorders.h"
@@ -171,6 +172,7 @@ std::span<const script_handler> program_script_handlers() {
           proc_transform_selection, proc_magic_wand_options, proc_magic_wand_down})
       all.push_back(h);
     for (script_handler h : transform_script_handlers()) all.push_back(h);
+    for (script_handler h : shape_handle_script_handlers()) all.push_back(h);
     for (script_handler h : effect_script_handlers()) all.push_back(h);
     for (script_handler h : brush_control_script_handlers()) all.push_back(h);
     return all;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "picture/model/LayerKinds.h"
+#include "picture/model/Shape.h"
 #include "transform/ReferenceMapping.h"
 #include "transform/layers/ReferenceLayers.h"
 
@@ -47,23 +48,63 @@ bool is_locked(cruiser const* m) { return (m->flags & kCruiserLocked) != 0; }
 
 }  // namespace
 
-bool floater_handle_points(cruiser const* item, int32_t points[8][2]) {
-  auto const* l = dynamic_cast<layer const*>(item);
-  if (!l || !kind_of(item).real_picture || !l->floating || !l->reference_kind) return false;
-  Rect b;
-  if (!reference_source_bounds(l, &b)) return false;
+namespace {
+
+// By number, clockwise from the bottom-left: x index, y index into the three columns and rows.
+constexpr short kHandleAt[8][2] = {{0, 2}, {0, 1}, {0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}};
+
+void grid_points(int32_t const* xs, int32_t const* ys, int32_t points[8][2]) {
+  for (int i = 0; i < 8; ++i) {
+    points[i][0] = xs[kHandleAt[i][0]];
+    points[i][1] = ys[kHandleAt[i][1]];
+  }
+}
+
+// A rectangle of whole pixels: its left and top edges, middles, and last column and row.
+void pixel_grid(Rect const& b, int32_t points[8][2]) {
   int32_t const xs[3] = {b.left * 65536, int32_t((int64_t(b.left) + b.right) * 65536 >> 1),
                          (b.right - 1) * 65536};
   int32_t const ys[3] = {b.top * 65536, int32_t((int64_t(b.top) + b.bottom) * 65536 >> 1),
                          (b.bottom - 1) * 65536};
-  // By number, clockwise from the bottom-left: x index, y index.
-  static constexpr short kAt[8][2] = {{0, 2}, {0, 1}, {0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}};
-  for (int i = 0; i < 8; ++i) {
-    points[i][0] = xs[kAt[i][0]];
-    points[i][1] = ys[kAt[i][1]];
-    reference_to_instance(&l->reference_transform, points[i]);
+  grid_points(xs, ys, points);
+}
+
+}  // namespace
+
+bool floater_handle_points(cruiser const* item, int32_t points[8][2]) {
+  if (!item) return false;
+  LayerKind const& kind = kind_of(item);
+  if (kind.shape_item) {
+    int32_t const* b = static_cast<shape const*>(item)->fixed_bounds;
+    int32_t const xs[3] = {b[0], int32_t((int64_t(b[0]) + b[2]) / 2), b[2]};
+    int32_t const ys[3] = {b[1], int32_t((int64_t(b[1]) + b[3]) / 2), b[3]};
+    grid_points(xs, ys, points);
+    return true;
   }
+  if (kind.group) {
+    // An empty group has no box to hold handles.
+    auto const* g = static_cast<cruiser_group const*>(item);
+    if (emptyqueue(&g->members) || !is_group_of_all_shapes(item)) return false;
+    pixel_grid(item->bounds, points);
+    return true;
+  }
+  auto const* l = dynamic_cast<layer const*>(item);
+  if (!l || !kind.real_picture || !l->floating || !l->reference_kind) return false;
+  Rect b;
+  if (!reference_source_bounds(l, &b)) return false;
+  pixel_grid(b, points);
+  for (int i = 0; i < 8; ++i) reference_to_instance(&l->reference_transform, points[i]);
   return true;
+}
+
+void text_handle_points(float left, float top, float right, float bottom, int32_t points[8][2]) {
+  auto fixed = [](float v) { return int32_t(double(v) * 65536.0 + 0.5); };
+  float const xs[3] = {left, (left + right) / 2, right};
+  float const ys[3] = {top, (top + bottom) / 2, bottom};
+  for (int i = 0; i < 8; ++i) {
+    points[i][0] = fixed(xs[kHandleAt[i][0]]);
+    points[i][1] = fixed(ys[kHandleAt[i][1]]);
+  }
 }
 
 short floater_handle_hit(Point const window[8], Point p) {

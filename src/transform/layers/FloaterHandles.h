@@ -29,9 +29,13 @@ inline constexpr short kHandleDrawOrder[8] = {2, 3, 4, 1, 0, 7, 5, 6};
 constexpr short kSkewCursorSides = 123, kSkewCursorEnds = 122, kRotateCursor = 217;
 constexpr short kNoHandle = -1;
 
-// The 16.16 picture points of the eight handles (by number) of a layer that has handles: a
-// floating reference layer with a source. False for every other layer.
+// The 16.16 picture points of the eight handles (by number) of a layer that has handles: a shape
+// (on its 16.16 bounds), a group of nothing but shapes and a floating reference layer with a
+// source (on their last pixels). False for every other layer; a text layer's come from its
+// display bounds through text_handle_points.
 bool floater_handle_points(cruiser const* item, int32_t points[8][2]);
+// The handles of a text's display bounds: the corners and the means of neighbouring corners.
+void text_handle_points(float left, float top, float right, float bottom, int32_t points[8][2]);
 // The handle whose seven-pixel square (-3 .. +3 about its point) holds `p`, corners first;
 // kNoHandle for none. `window` holds the handles' window points by number.
 short floater_handle_hit(Point const window[8], Point p);
