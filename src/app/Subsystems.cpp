@@ -28,12 +28,14 @@
 #include "app/hooks/ShapeHooks.h"
 #include "app/hooks/ShellHooks.h"
 #include "app/hooks/SpoolerHooks.h"
+#include "app/hooks/SplashHooks.h"
 #include "app/hooks/StrokeHooks.h"
 #include "app/hooks/TabletHooks.h"
 #include "app/hooks/TransformHooks.h"
 #include "app/hooks/VariantSwitchHooks.h"
 #include "app/hooks/WandHooks.h"
 #include "app/hooks/WindowHooks.h"
+#include "app/hooks/WorkspaceDialogHooks.h"
 #include "app/hooks/WorkspaceHooks.h"
 
 namespace app {
@@ -64,6 +66,8 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"contents manager", initContents, kStartFailContents}},
     {Init2, {"localized resources", openLocalizedResources}},
     {Init2, {"translation table", loadTranslationTable}},
+    // After the name tables: the splash shows the progress of the steps below.
+    {Init2, {"splash screen", showSplashScreen}, {.shutDown = closeSplashScreen}},
     {Init2, {"utilities", initUtilities}, {.shutDown = term_utility}},
     {Init2, {"compositing", initCompositing, kStartFailCompositing}},
     {Init2, {"workspace files", initWorkspaceFiles}, {.save = saveUndoLevels}},
@@ -104,6 +108,8 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"art materials", startArtMaterials}, {.shutDown = finalizeArtMaterials}},
     // Every persistent source reads "UserPrefs.xml"; finalize_statics writes it.
     {Init2, {"data sources", startDataSources}},
+    // The New and Preferences dialogs' reach into the document windows and the cursors.
+    {Init2, {"application dialogs", installApplicationDialogs}},
     {Init2, {"colour-mix tables", loadColourMixTables}},
     {Init2, {"current brush", selectStoredPresetBrush}},
     {Init2, {"interface description", buildInterface}},
@@ -117,6 +123,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2,
      {"workspace interface", initWorkspaceInterface},
      {.save = savePaletteArrangement, .shutDown = disposePalettesOfCards}},
+    {Init2, {"splash screen gone", disposeSplashScreen}},
     {Init2, {"interface", interfaceIsUp}},
     {Init2, {"vector shapes", startShapes, kStartFailCurves}, {.shutDown = stopShapes}},
     {Init2, {"shape rendering", startShapeRendering, kStartFailShapes}, {.shutDown = stopShapeRendering}},

@@ -30,6 +30,7 @@
 #include "app/FileTokens.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/model/Picture.h"
+#include "workspace/PreferencesData.h"
 #include "sketchbook/Sketchbook.h"
 
 namespace app {
@@ -196,9 +197,6 @@ void closeDocumentWindows() {
 }
 
 bool openSketchbook(AppContext&, std::string& error) {
-  // The preferences hand over their at-launch choice once they have one; until then the book
-  // used last opens.
-  constexpr short kLastBook = 1;
   sketchbook_hooks().save_book = Sketchbook::saveBook;
   SaveCommandHooks& saving = save_command_hooks();
   saving.record_save = rec_save;
@@ -220,7 +218,8 @@ bool openSketchbook(AppContext&, std::string& error) {
     return true;
   };
   apple_event_targets().save_book = Sketchbook::saveBook;  // before the system sleeps
-  if (Sketchbook::initInstance(kLastBook)) {
+  // The preferences' at-launch choice, read at start-up by their initialiser.
+  if (Sketchbook::initInstance(PreferencesData::mgAtLaunch)) {
     std::vector<TKVStringUTF8> waiting;
     waiting.swap(gWaitingPages);
     for (TKVStringUTF8 const& path : waiting) ImportPage(path);
