@@ -31,6 +31,7 @@
 #include "picture/commands/LayerSelect.h"
 #include "picture/model/Picture.h"
 #include "workspace/PreferencesData.h"
+#include "workspace/RecentDocuments.h"
 #include "sketchbook/Sketchbook.h"
 
 namespace app {
@@ -176,6 +177,9 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   };
   book.last_operation_aborted = [] { return g_lastOperationWasAborted; };
   book.update_cut_copy_paste_state = menu_update;
+  book.book_used = [](std::wstring const& path) {
+    add_file_to_recent_documents_list(path, std::filesystem::path(path).stem().wstring(), true);
+  };
   return true;
 }
 
