@@ -57,8 +57,6 @@ void installPaletteVisibility(WindowObjectHooks& host) {
   dispatcher_hooks().hide_palettes = [] { palettes::hide_palettes(false); };
   dispatcher_hooks().show_palettes = [] { palettes::show_palettes(false); };
   FollowPaletteVisibility();
-  // Made before the data sources start, which read their stored values.
-  PaletteVisibility::instance().addMainPalettes();
 }
 
 }  // namespace app
