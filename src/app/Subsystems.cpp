@@ -28,12 +28,14 @@
 #include "app/hooks/ShapeHooks.h"
 #include "app/hooks/ShellHooks.h"
 #include "app/hooks/SpoolerHooks.h"
+#include "app/hooks/SplashHooks.h"
 #include "app/hooks/StrokeHooks.h"
 #include "app/hooks/TabletHooks.h"
 #include "app/hooks/TransformHooks.h"
 #include "app/hooks/VariantSwitchHooks.h"
 #include "app/hooks/WandHooks.h"
 #include "app/hooks/WindowHooks.h"
+#include "app/hooks/WorkspaceDialogHooks.h"
 #include "app/hooks/WorkspaceHooks.h"
 
 namespace app {
@@ -104,6 +106,8 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"art materials", startArtMaterials}, {.shutDown = finalizeArtMaterials}},
     // Every persistent source reads "UserPrefs.xml"; finalize_statics writes it.
     {Init2, {"data sources", startDataSources}},
+    // The New and Preferences dialogs' reach into the document windows and the cursors.
+    {Init2, {"application dialogs", installApplicationDialogs}},
     {Init2, {"colour-mix tables", loadColourMixTables}},
     {Init2, {"current brush", selectStoredPresetBrush}},
     {Init2, {"interface description", buildInterface}},

@@ -125,10 +125,12 @@ bool Sketchbook::initInstance(short mode) {
     default:
       if (!book->CreateFromMRU()) return false;
       book->openSomePage();
+      book->tellBookUsed();
       return true;
     case 2:
       if (!book->CreateFromMRU()) return false;
       if (!book->newPage(true, false)) book->openSomePage();
+      book->tellBookUsed();
       return true;
   }
 }
@@ -192,9 +194,14 @@ void Sketchbook::openBook(std::wstring const& path) {
     instance->updateThumbnails();
     instance->openSomePage();
     instance->saveAll(true);
+    instance->tellBookUsed();
   } catch (CppSQLite3Exception const&) {
     show_message_box("Message Boxes|Scrivelle Not Found", kMessageInformation);
   }
+}
+
+void Sketchbook::tellBookUsed() const {
+  if (auto used = sketchbook_host().book_used; used && !getBookURL().empty()) used(getBookURL());
 }
 
 void Sketchbook::saveBook(bool notify) { getInstance()->saveAll(notify); }
@@ -219,6 +226,7 @@ bool Sketchbook::saveAs(std::wstring const& path) {
     copyFrom(other);
     openSomePage();
     saveAll(true);
+    tellBookUsed();
     return true;
   } catch (CppSQLite3Exception const&) {
     return false;

@@ -63,6 +63,8 @@ class Sketchbook : private SketchbookSQLiteIO {
   bool saveAs(std::wstring const& path);
   // Ends the use of the book at quit: the page window closes, the book is remembered.
   void finalize();
+  // Tells the shell that the open book was used (opened or saved), for the recent documents.
+  void tellBookUsed() const;
 
   bool openPage(TKVStringUTF8 const& key);
   bool openCurrentPage() { return openPage(currentPage.getKey()); }

@@ -2,6 +2,8 @@
 // shell at start-up. An empty slot answers as if there were no window and a default screen.
 #pragma once
 
+#include <string>
+
 class canvas;
 
 struct SketchbookHost {
@@ -22,5 +24,7 @@ struct SketchbookHost {
   void (*update_cut_copy_paste_state)() = nullptr;
   // Whether the user stopped the last long operation.
   bool (*last_operation_aborted)() = nullptr;
+  // A book was opened or saved under `path`: it goes to the top of the recent documents.
+  void (*book_used)(std::wstring const& path) = nullptr;
 };
 SketchbookHost& sketchbook_host();

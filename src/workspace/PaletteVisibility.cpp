@@ -8,8 +8,38 @@ PaletteVisibility& PaletteVisibility::instance() {
 }
 
 void PaletteVisibility::finalize() {
+  if (instance_ && instance_->hasRemembered_) {
+    for (const auto& [id, visible] : instance_->remembered_) {
+      if (auto it = instance_->sources_.find(id); it != instance_->sources_.end()) {
+        it->second->removeNotify();  // no palette reacts
+        it->second->setValue(visible);
+      }
+    }
+    instance_->remembered_.clear();
+    instance_->hasRemembered_ = false;
+  }
   delete instance_;
   instance_ = nullptr;
+}
+
+void PaletteVisibility::addPalette(short id, const std::string& name, bool initial) {
+  sources_[id] = std::make_unique<Source>(name, initial, true);
+}
+
+void PaletteVisibility::addMainPalettes() {
+  for (const PaletteVisibilityRow& row : kPaletteVisibilityRows) addPalette(row.id, row.source, true);
+}
+
+void PaletteVisibility::changeVisibility(short id, bool visible) {
+  const auto it = sources_.find(id);
+  if (it == sources_.end()) return;
+  if (visible && hasRemembered_) {
+    // Out of hidden-all: the others stay hidden until a show-all, which then shows every one.
+    remembered_.clear();
+    hasRemembered_ = false;
+    showEveryOne_ = true;
+  }
+  it->second->setValue(visible);
 }
 
 PaletteVisibility::Source& PaletteVisibility::source(short category) {
@@ -20,20 +50,24 @@ PaletteVisibility::Source& PaletteVisibility::source(short category) {
 
 void PaletteVisibility::hideAll() {
   if (hasRemembered_) return;
+  showEveryOne_ = false;
   for (const auto& [category, source] : sources_) remembered_[category] = source->getValue();
   hasRemembered_ = true;
   for (const auto& entry : sources_) entry.second->setValue(false);
 }
 
 void PaletteVisibility::showAll() {
-  if (!hasRemembered_) return;
+  if (!hasRemembered_ && !showEveryOne_ && anyVisible()) return;
+  showEveryOne_ = false;
   // Taken out first: a listener that hides a palette while the values come back must not find
   // them still remembered.
   const std::map<short, bool> values = std::move(remembered_);
   remembered_.clear();
   hasRemembered_ = false;
-  for (const auto& [category, visible] : values)
-    if (auto it = sources_.find(category); it != sources_.end()) it->second->setValue(visible);
+  for (const auto& [category, source] : sources_) {
+    const auto it = values.find(category);
+    source->setValue(it == values.end() || it->second);
+  }
 }
 
 bool PaletteVisibility::anyVisible() const {

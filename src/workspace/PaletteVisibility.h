@@ -1,30 +1,60 @@
 // Which palettes show, one Boolean source for each menu category that shows or hides palettes
-// (the Window menu's items read them for their titles). Hiding every palette remembers what
-// showed, so that showing them again brings back just those. Whoever owns the palettes listens
-// to the sources and shows or hides the windows.
+// (the Window menu's items read them for their titles) and one persistent source for each main
+// palette of the table below, which keeps its visibility from one run to the next. Hiding every
+// palette remembers what showed, so that showing them again brings back just those. Whoever owns
+// the palettes listens to the sources and shows or hides the windows.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "framework/DataSource.h"
 
 namespace workspace {
+
+// The main palettes: their ids and the persistent sources of their visibility.
+struct PaletteVisibilityRow {
+  short id;
+  const char* source;
+};
+inline constexpr PaletteVisibilityRow kPaletteVisibilityRows[] = {
+    {0, "standard-visible"},
+    {126, "color-visible"},
+    {130, "media-controls-visible"},
+    {131, "tools-visible"},
+    {132, "brushes-visible"},
+    {133, "layers-palette-visible"},
+    {134, "scrivelle-palette-visible"},
+};
 
 class PaletteVisibility {
  public:
   using Source = Vonti::Tessary::Framework::DataSource<bool>;
 
   static PaletteVisibility& instance();
-  // Releases the service and its sources (quit); listeners are let go without being told.
+  // Releases the service and its sources (quit, before the preferences are written); listeners
+  // are let go without being told. A hide-all in force is undone first, so what is stored is the
+  // visibility from before it.
   static void finalize();
+
+  // A persistent source `name` (which reads its stored value) entered under `id`.
+  void addPalette(short id, const std::string& name, bool initial);
+  // The rows of kPaletteVisibilityRows, each shown at first.
+  void addMainPalettes();
+  // For an id that has a source: showing forgets what a hide-all remembered (the other palettes
+  // stay hidden); then the source takes the value. Other ids are ignored.
+  void changeVisibility(short id, bool visible);
+  void toggle(short id) { changeVisibility(id, !isVisible(id)); }
 
   // The category's source, made hidden when the category has none yet.
   Source& source(short category);
   // Remembers every source's value and hides them all; nothing when values are remembered
   // already (a second hide must not forget what showed before the first).
   void hideAll();
-  // Puts the remembered values back and forgets them; nothing when none are remembered.
+  // Puts the remembered values back (shown for a source without one) and forgets them; nothing
+  // when none are remembered and some palette shows, unless one was shown on its own out of a
+  // hide-all (then every palette shows).
   void showAll();
   bool anyVisible() const;
   // False for a category that has no source.
@@ -36,6 +66,8 @@ class PaletteVisibility {
   std::map<short, std::unique_ptr<Source>> sources_;
   std::map<short, bool> remembered_;
   bool hasRemembered_ = false;
+  // A palette was shown on its own out of hidden-all: the next show-all shows them all.
+  bool showEveryOne_ = false;
   static inline PaletteVisibility* instance_ = nullptr;
 };
 

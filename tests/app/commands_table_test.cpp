@@ -78,6 +78,13 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   EXPECT_EQ(quit->update, &CMDGenericUpdate);
   EXPECT_EQ(get_handler("MenuFile|Exit"), &CMDQuit);
   std::set<std::string> handlers = {"CMDQuit",
+                                    "CMDGeneralPrefs",
+                                    "CMDBrushTrackingPrefs",
+                                    "CMDPalettesPrefs",
+                                    "CMDMemoryPrefs",
+                                    "CMDShapesPrefs",
+                                    "CMDFileSafePrefs",
+                                    "CMDUndoPrefs",
                                     "CMDOpenColorSet",
                                     "CMDAppendColorSet",
                                     "CMDSaveSwatchSet",

@@ -10,6 +10,7 @@
 #include "base/ParamText.h"
 #include "platform/Dialog.h"
 #include "workspace/UserFolders.h"
+#include "workspace/SplashScreen.h"
 
 namespace {
 
@@ -154,7 +155,8 @@ bool NoAlerts() { return g_noAlerts; }
 void SetNoAlerts(bool on) { g_noAlerts = on; }
 
 short stop_alert(short list, short index, unsigned char const* text) {
-  // The splash window closes first, once there is one.
+  // The splash window closes first: no splash may cover the alert.
+  DisposeSplash();
   const std::string message = text ? TKVStringUTF8(text).ToUTF8() : EntryText(list, index);
   return MessageAlert(AlertKind::Stop, kGenericAlert, message);
 }

@@ -33,6 +33,8 @@
 #include "app/FileTokens.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/model/Picture.h"
+#include "workspace/PreferencesData.h"
+#include "workspace/RecentDocuments.h"
 #include "sketchbook/Sketchbook.h"
 
 namespace app {
@@ -191,6 +193,9 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   };
   book.last_operation_aborted = [] { return g_lastOperationWasAborted; };
   book.update_cut_copy_paste_state = menu_update;
+  book.book_used = [](std::wstring const& path) {
+    add_file_to_recent_documents_list(path, std::filesystem::path(path).stem().wstring(), true);
+  };
   return true;
 }
 
@@ -214,9 +219,6 @@ void closeDocumentWindows() {
 }
 
 bool openSketchbook(AppContext&, std::string& error) {
-  // The preferences hand over their at-launch choice once they have one; until then the book
-  // used last opens.
-  constexpr short kLastBook = 1;
   sketchbook_hooks().save_book = Sketchbook::saveBook;
   SaveCommandHooks& saving = save_command_hooks();
   saving.record_save = rec_save;
@@ -238,7 +240,8 @@ bool openSketchbook(AppContext&, std::string& error) {
     return true;
   };
   apple_event_targets().save_book = Sketchbook::saveBook;  // before the system sleeps
-  if (Sketchbook::initInstance(kLastBook)) {
+  // The preferences' at-launch choice, read at start-up by their initialiser.
+  if (Sketchbook::initInstance(PreferencesData::mgAtLaunch)) {
     std::vector<TKVStringUTF8> waiting;
     waiting.swap(gWaitingPages);
     for (TKVStringUTF8 const& path : waiting) ImportPage(path);

@@ -72,6 +72,7 @@
 #include "sketchbook/Sketchbook.h"
 #include "strokes/Spooler.h"
 #include "strokes/StrokeHooks.h"
+#include "workspace/DialogHooks.h"
 #include "workspace/WorkspaceHost.h"
 
 namespace app {

@@ -1,0 +1,255 @@
+#include "workspace/BrandedWindow.h"
+
+#include <tinyxml.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "framework/BundleResources.h"
+#include "framework/StringTable.h"
+#include "kvcore/KVString.h"
+#include "platform/Backend.h"
+#include "platform/Png.h"
+#include "platform/Screen.h"
+#include "platform/WindowLook.h"
+#include "workspace/BrandedText.h"
+#include "workspace/WorkspaceHost.h"
+
+namespace {
+
+constexpr const char* kResourceFolder = "Splash Screen";
+constexpr const char* kDefaultFolder = "Default";
+constexpr const char* kVersionText = "1.0.067";
+
+void SetRect(TextItem& item, int x, int y, int width, int height) {
+  item.rect.top = static_cast<std::int16_t>(y);
+  item.rect.left = static_cast<std::int16_t>(x);
+  item.rect.bottom = static_cast<std::int16_t>(y + height);
+  item.rect.right = static_cast<std::int16_t>(x + width);
+}
+
+int IntAttribute(const TiXmlElement& element, const char* name) {
+  const char* text = element.Attribute(name);
+  return text ? std::atoi(text) : 0;
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec);
+}
+
+}  // namespace
+
+CBrandedWindow::CBrandedWindow() {
+  SetRect(m_textItems[kMajorMessage], 380, 320, 150, 20);
+  SetRect(m_textItems[kMinorMessage], 380, 340, 150, 20);
+  SetRect(m_textItems[kVersion], 530, 320, 75, 20);
+  SetRect(m_textItems[kCopyright], 30, 365, 575, 100);
+}
+
+CBrandedWindow::~CBrandedWindow() {
+  DisposeImages();
+  if (m_window) {
+    auto backendOf = workspace_host_hooks().backend;
+    if (platform::Backend* backend = backendOf ? backendOf() : nullptr)
+      backend->screen().closeWindow(m_window->id());
+    m_window = nullptr;
+  }
+}
+
+void CBrandedWindow::Init() {
+  LoadLayout(kLayoutFile, m_textItems);
+  LoadImages();
+  BuildVersionString(m_textItems[kVersion].text);
+}
+
+void CBrandedWindow::BuildVersionString(std::wstring& out) { out = utf8_to_w(kVersionText); }
+
+void CBrandedWindow::SetInfo(const std::wstring& major, const std::wstring& minor) {
+  if (!major.empty()) m_textItems[kMajorMessage].text = major;
+  if (!minor.empty()) m_textItems[kMinorMessage].text = minor;
+  DrawWindow(255);
+}
+
+bool CBrandedWindow::GetFSRef(std::string& folder) {
+  std::string resource;
+  if (!Vonti::Tessary::Framework::FindLocalizedResource(kResourceFolder, resource) || !IsFolder(resource))
+    return false;
+  const std::string inner = resource + "/" + kDefaultFolder;
+  if (!IsFolder(inner)) return false;
+  folder = inner;
+  return true;
+}
+
+bool CBrandedWindow::ResolveFolder(std::string& folder) {
+  if (!GetFSRef(folder)) return false;
+  std::string subfolder;
+  if (!GetString(kSubfolder, subfolder)) return false;
+  if (!subfolder.empty()) {
+    folder += "/" + subfolder;
+    if (!IsFolder(folder)) return false;
+  }
+  return true;
+}
+
+bool CBrandedWindow::LoadLayout(file_name_id id, TextItem* items) {
+  std::string folder, name;
+  if (!ResolveFolder(folder) || !GetString(id, name)) return false;
+  const std::string path = folder + "/" + name;
+  if (path.size() > 1023) return false;
+  TiXmlDocument document;
+  if (!document.LoadFile(path.c_str()) || !document.RootElement()) return false;
+  ProcessXML(document, items);
+  return true;
+}
+
+const TiXmlElement* CBrandedWindow::PlatformChoice(const TiXmlElement& root, const char* name) {
+  const TiXmlElement* first = root.FirstChildElement(name);
+  if (!first) return nullptr;
+  const char* platform = first->Attribute("platform");
+  if (platform && std::strcmp(platform, "mac") == 0) return first;
+  return first->NextSiblingElement(name);
+}
+
+void CBrandedWindow::ProcessXML(const TiXmlDocument& document, void* userData) {
+  auto* items = static_cast<TextItem*>(userData);
+  const TiXmlElement* root = document.RootElement();
+  if (!root || !items) return;
+  static constexpr const char* kNames[kTextItemCount] = {"major-message", "minor-message", "version",
+                                                         "copyright"};
+  for (int i = 0; i < kTextItemCount; ++i) {
+    const TiXmlElement* node = PlatformChoice(*root, kNames[i]);
+    if (!node) continue;
+    if (i == kCopyright)
+      items[i].text =
+          Vonti::Tessary::Framework::String::Table::instance().getString(L"Branding", L"Copyright");
+    LoadXmlNode(&items[i], *node);
+  }
+}
+
+void CBrandedWindow::LoadXmlNode(TextItem* item, const TiXmlElement& node) {
+  if (const TiXmlElement* font = node.FirstChildElement("font")) {
+    item->size = static_cast<float>(IntAttribute(*font, "size"));
+    const char* face = font->Attribute("face");
+    item->face = face ? face : "";
+  }
+  if (const TiXmlElement* color = node.FirstChildElement("color")) {
+    const auto channel = [&](const char* name) { return std::uint32_t(IntAttribute(*color, name)) & 255u; };
+    item->color = channel("alpha") << 24 | channel("red") << 16 | channel("green") << 8 | channel("blue");
+  }
+  if (const TiXmlElement* layout = node.FirstChildElement("layout"))
+    SetRect(*item, IntAttribute(*layout, "x"), IntAttribute(*layout, "y"), IntAttribute(*layout, "width"),
+            IntAttribute(*layout, "height"));
+}
+
+void CBrandedWindow::LoadImages() {
+  std::string folder, name;
+  if (!ResolveFolder(folder) || !GetString(kPictureFile, name)) return;
+  std::string error;
+  platform::Surface picture = platform::readPng(folder + "/" + name, error);
+  if (picture.empty()) return;
+  DisposeImages();
+  m_image = cairo_surface_reference(picture.cairoSurface());
+}
+
+void CBrandedWindow::DisposeImages() {
+  if (m_image) cairo_surface_destroy(m_image);
+  m_image = nullptr;
+}
+
+bool CBrandedWindow::DoDialog(bool show) {
+  if (!m_image) return false;
+  auto backendOf = workspace_host_hooks().backend;
+  platform::Backend* backend = backendOf ? backendOf() : nullptr;
+  if (!backend) return false;
+  platform::Screen& screen = backend->screen();
+  const int width = cairo_image_surface_get_width(m_image), height = cairo_image_surface_get_height(m_image);
+  if (!m_window) {
+    // Above documents and palettes, without a frame; see-through wherever nothing is drawn.
+    m_window = &screen.createWindow(
+        platform::WindowLayer::Modal, "",
+        {(screen.width() - width) / 2, (screen.height() - height) / 2, width, height}, false);
+    m_window->setFrameBoxes(false, false);
+    m_window->setTitleBar(false);
+    platform::setWindowLook(*m_window, {.frameless = true, .alpha = 1.0});
+  }
+  if (show) m_window->setVisible(true);
+  return true;
+}
+
+bool CBrandedWindow::DrawWindow(unsigned char alpha) {
+  if (!m_window || !m_image) return false;
+  {
+    platform::CairoContext context(m_window->surface());
+    cairo_t* cr = context.get();
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(m_image),
+                    cairo_image_surface_get_height(m_image));
+    cairo_fill(cr);
+    cairo_restore(cr);
+    DrawWindowBackground(cr);
+    DisplayText(cr, m_textItems, kTextItemCount);
+  }
+  platform::setWindowLook(*m_window, {.frameless = true, .alpha = alpha / 255.0});
+  m_window->invalidate();
+  return true;
+}
+
+void CBrandedWindow::DrawWindowBackground(cairo_t* context) {
+  if (!m_image) return;
+  cairo_save(context);
+  cairo_set_source_surface(context, m_image, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(context), CAIRO_FILTER_NEAREST);
+  cairo_paint(context);
+  cairo_restore(context);
+}
+
+void CBrandedWindow::DisplayText(cairo_t* context, TextItem* items, int count) {
+  for (int i = 0; i < count && i < kTextItemCount; ++i) {
+    const TextItem& item = items[i];
+    if (item.text.empty()) continue;
+    cairo_font_face_t* face = workspace::BrandedFontFace(item.face);
+    // The stored alpha is not used: the text is drawn opaque.
+    workspace::DrawCentredTextBox(context, w_to_utf8(item.text), item.rect.left, item.rect.top,
+                                  item.rect.right - item.rect.left, item.rect.bottom - item.rect.top, face,
+                                  static_cast<int>(item.size), item.color & 0xFFFFFFu);
+    cairo_font_face_destroy(face);
+  }
+}
+
+cairo_surface_t* CreateWithPremultipliedAlpha(cairo_surface_t* image, float alpha) {
+  if (!image || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+  const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(out);
+    return nullptr;
+  }
+  cairo_t* cr = cairo_create(out);
+  cairo_set_source_surface(cr, image, 0, 0);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_destroy(cr);
+  cairo_surface_flush(out);
+  return out;
+}
+
+cairo_t* CreateBitmapContext(long width, long height, unsigned char** buffer) {
+  if (!buffer) return nullptr;
+  *buffer = nullptr;
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
+  auto* bytes = static_cast<unsigned char*>(std::calloc(std::size_t(width) * std::size_t(height), 4));
+  if (!bytes) return nullptr;
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_ARGB32, int(width),
+                                                                 int(height), int(width * 4));
+  cairo_t* cr = cairo_create(surface);
+  cairo_surface_destroy(surface);  // the context holds it
+  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+    cairo_destroy(cr);
+    std::free(bytes);
+    return nullptr;
+  }
+  *buffer = bytes;
+  return cr;
+}

@@ -1,0 +1,5 @@
+#include "workspace/DialogHooks.h"
+
+#include "base/hooks/HooksRegistry.h"
+
+JOT_HOOKS_RECORD(WorkspaceDialogHooks, workspace_dialog_hooks)

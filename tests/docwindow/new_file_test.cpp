@@ -1,0 +1,161 @@
+// The New document command: the New dialog's confirmed size, resolution and name make a document
+// in its window, Cancel makes none, and the size confirmed is offered again after a restart.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ScopedRestore.h"
+#include "ScratchRoot.h"
+#include "TestPaths.h"
+#include "docwindow/DocWindowHooks.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/Documents.h"
+#include "docwindow/MacEditArea.h"
+#include "docwindow/NewFile.h"
+#include "docwindow/UntitledName.h"
+#include "documents/NewDocumentSettings.h"
+#include "framework/BundleResources.h"
+#include "framework/DataFormatters.h"
+#include "framework/DataSource.h"
+#include "framework/FrameworkHost.h"
+#include "framework/ItemFactory.h"
+#include "framework/StringTable.h"
+#include "palettes/WindowObjects.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/model/Canvas.h"
+#include "platform/DialogHost.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/PlatformLog.h"
+#include "workspace/ContentTypes.h"
+#include "workspace/DialogHooks.h"
+#include "workspace/NewDocumentDialogData.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Vonti::Tessary::Framework::DataSourceRegistry;
+using Vonti::Tessary::Framework::framework_host_hooks;
+
+constexpr long kFixed = 65536;
+
+class NewFileCommand : public ::testing::Test {
+ protected:
+  NewFileCommand() {
+    folder() =
+        (ScratchRoot() / ("jot-newfile-" + std::to_string(::getpid()) + "-" + std::to_string(++serial())))
+            .string();
+    fs::create_directories(folder());
+    shown() = &backend;
+    framework_host_hooks() = {
+        .user_folder = [] { return folder(); },
+        .interface_folder = [] { return SourceDir() + "/contents/interface"; },
+        .default_file_name =
+            [](std::string& out, short type) {
+              out = type == kContentUserPrefs ? "UserPrefs.xml" : "";
+              return !out.empty();
+            },
+        .backend = [] { return shown(); },
+    };
+    Vonti::Tessary::Framework::SetBundleResourceFolder(SourceDir() + "/resources");
+    Vonti::Tessary::Framework::String::Table::finalize();
+    platform::DialogHost::setCurrent(&host);
+    platform::platform_log_hooks().log = [](const std::string&) {};
+    workspace_dialog_hooks().untitled_name = get_untitled_name;
+    untitled_index() = 1;
+    make_window_queue();
+    start();
+  }
+  ~NewFileCommand() override {
+    while (!open_documents().empty()) {
+      canvas* d = open_documents().front();
+      if (!d->edit_area || !d->edit_area->GetDocWindow()) {
+        forget_document(d);
+        continue;
+      }
+      d->changed = false;
+      d->edit_area->GetDocWindow()->CloseFile(false);
+    }
+    reset_window_queue();
+    DataSourceRegistry::instance().finalize();
+    Vonti::Tessary::Framework::ItemFactory::finalize();
+    platform::DialogHost::setCurrent(previousHost);
+    Vonti::Tessary::Framework::SetBundleResourceFolder("");
+    Vonti::Tessary::Framework::String::Table::finalize();
+    std::error_code ec;
+    fs::remove_all(folder(), ec);
+  }
+  void start() {
+    Vonti::Tessary::Framework::registerDefaultFormatterSources();
+    DataSourceRegistry::instance().initialize();
+  }
+  void restart() {
+    DataSourceRegistry::instance().finalize();
+    start();
+  }
+
+  static std::string& folder() {
+    static std::string f;
+    return f;
+  }
+  static int& serial() {
+    static int n = 0;
+    return n;
+  }
+  static platform::Backend*& shown() {
+    static platform::Backend* b = nullptr;
+    return b;
+  }
+
+  platform::HeadlessBackend backend{1024, 768};
+  ScopedWindowObjectHooks windows{{.backend = &backend}};
+  ScopedHook<DocWindowHooks> docHost{docwindow_hooks(), DocWindowHooks{}};
+  ScopedRestore<Vonti::Tessary::Framework::FrameworkHostHooks> frameworkHooks{framework_host_hooks()};
+  ScopedRestore<WorkspaceDialogHooks> dialogHooks{workspace_dialog_hooks()};
+  ScopedRestore<platform::PlatformLogHooks> logHooks{platform::platform_log_hooks()};
+  ScopedRestore<NewDocumentSettings> settings{new_document_settings};
+  ScopedRestore<int> untitled{untitled_index()};
+  platform::DialogHost* previousHost = platform::DialogHost::current();
+  platform::DialogHost host{backend};
+};
+
+TEST_F(NewFileCommand, OKOpensADocumentOfTheConfirmedSizeAndTheNextRunOffersIt) {
+  {
+    NewDocumentDialogData typed;  // what the user typed into the fields
+    typed.width.setValue(1024 * kFixed);
+    typed.height.setValue(768 * kFixed);
+    typed.resolution.setValue(150 * kFixed);
+  }
+  host.script().push(platform::DialogAnswer::press("OK"));
+  do_file_new(0);
+  ASSERT_EQ(open_documents().size(), 1u);
+  canvas* doc = open_documents().back();
+  EXPECT_EQ(doc->width, 1024);
+  EXPECT_EQ(doc->height, 768);
+  EXPECT_FLOAT_EQ(doc->resolution, 150.0f);
+  EXPECT_EQ(canvas::main_buffer, doc);
+  EXPECT_EQ(new_document_settings.new_picture_width, 1024);
+  // Cancel makes nothing.
+  host.script().push(platform::DialogAnswer::press("Cancel"));
+  do_file_new(0);
+  EXPECT_EQ(open_documents().size(), 1u);
+  restart();
+  NewDocumentDialogData offered;
+  EXPECT_EQ(offered.width.getValue(), 1024 * kFixed);
+  EXPECT_EQ(offered.height.getValue(), 768 * kFixed);
+  EXPECT_EQ(offered.resolution.getValue(), 150 * kFixed);
+}
+
+TEST_F(NewFileCommand, UntitledNamesCountUpAndAGivenNameIsKept) {
+  EXPECT_EQ(get_untitled_name(), L"Untitled-1");
+  EXPECT_EQ(get_untitled_name(), L"Untitled-2");
+  const TKVStringUTF8 name("Harbour");
+  ASSERT_TRUE(new_file(40, 30, 72, 0, 0, 0, 0x00FFFFFF, 0, &name));
+  EXPECT_EQ(open_documents().size(), 1u);
+  EXPECT_FALSE(new_file(0, 30, 72, 0, 0, 0, 0x00FFFFFF, 0, &name)) << "no picture of width 0";
+  EXPECT_EQ(open_documents().size(), 1u);
+}
+
+}  // namespace

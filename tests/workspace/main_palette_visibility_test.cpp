@@ -1,0 +1,138 @@
+// The main palettes' visibility: the persistent sources of the seven palettes, showing one while
+// all are hidden, toggling, ids without a palette, and what a quit while all are hidden stores.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "ScopedRestore.h"
+#include "ScratchRoot.h"
+#include "framework/DataSource.h"
+#include "framework/FrameworkHost.h"
+#include "workspace/ContentTypes.h"
+#include "workspace/PaletteVisibility.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Vonti::Tessary::Framework::DataSource;
+using Vonti::Tessary::Framework::DataSourceRegistry;
+using Vonti::Tessary::Framework::framework_host_hooks;
+using workspace::PaletteVisibility;
+
+constexpr short kColours = 126, kToolbox = 131, kLayers = 133, kMixer = 127;
+
+class MainPaletteVisibility : public ::testing::Test {
+ protected:
+  MainPaletteVisibility() {
+    folder() =
+        (ScratchRoot() / ("jot-palvis-" + std::to_string(::getpid()) + "-" + std::to_string(++serial())))
+            .string();
+    fs::create_directories(folder());
+    framework_host_hooks() = {
+        .user_folder = [] { return folder(); },
+        .default_file_name =
+            [](std::string& out, short type) {
+              out = type == kContentUserPrefs ? "UserPrefs.xml" : "";
+              return !out.empty();
+            },
+    };
+    start();
+  }
+  ~MainPaletteVisibility() override {
+    PaletteVisibility::finalize();
+    DataSourceRegistry::instance().finalize();
+    std::error_code ec;
+    fs::remove_all(folder(), ec);
+  }
+  // A run as start-up begins it: the service's palettes, then the stored values.
+  void start() {
+    PaletteVisibility::instance().addMainPalettes();
+    DataSourceRegistry::instance().initialize();
+  }
+  // Quit (the service first, then the preferences are written) and start again.
+  void restart() {
+    PaletteVisibility::finalize();
+    DataSourceRegistry::instance().finalize();
+    start();
+  }
+  static std::map<short, bool> shown() {
+    std::map<short, bool> out;
+    for (const auto& row : workspace::kPaletteVisibilityRows)
+      out[row.id] = PaletteVisibility::instance().isVisible(row.id);
+    return out;
+  }
+  static std::map<short, bool> allBut(std::initializer_list<short> hidden, bool others = true) {
+    std::map<short, bool> out;
+    for (const auto& row : workspace::kPaletteVisibilityRows) out[row.id] = others;
+    for (short id : hidden) out[id] = !others;
+    return out;
+  }
+
+  static std::string& folder() {
+    static std::string f;
+    return f;
+  }
+  static int& serial() {
+    static int n = 0;
+    return n;
+  }
+
+  ScopedRestore<Vonti::Tessary::Framework::FrameworkHostHooks> hooks{framework_host_hooks()};
+};
+
+TEST_F(MainPaletteVisibility, SequencesOfHidingShowingAndToggling) {
+  const struct {
+    const char* what;
+    std::string steps;  // h hide all, s show all, t toggle the toolbox, c the colours, x hide each
+    std::map<short, bool> expected;
+  } cases[] = {
+      {"first run: all shown", "", allBut({})},
+      {"hide all, show all: the earlier state, hidden ones too", "chs", allBut({kColours})},
+      {"hide all twice, show all: the first hide's state", "chhs", allBut({kColours})},
+      {"hide all, toggle the toolbox on: only it shows", "ht", allBut({kToolbox}, false)},
+      {"... and show all then shows every palette", "hts", allBut({})},
+      {"show all with some shown does nothing", "cs", allBut({kColours})},
+      {"show all with none shown shows them all", "xs", allBut({})},
+      {"a show-all after the single show ends it", "htsts", allBut({kToolbox})},
+  };
+  for (const auto& c : cases) {
+    PaletteVisibility& v = PaletteVisibility::instance();
+    for (const auto& row : workspace::kPaletteVisibilityRows) v.changeVisibility(row.id, true);
+    for (char step : c.steps) {
+      if (step == 'h') v.hideAll();
+      if (step == 's') v.showAll();
+      if (step == 't') v.toggle(kToolbox);
+      if (step == 'c') v.toggle(kColours);
+      if (step == 'x')
+        for (const auto& row : workspace::kPaletteVisibilityRows) v.changeVisibility(row.id, false);
+    }
+    EXPECT_EQ(shown(), c.expected) << c.what;
+  }
+}
+
+TEST_F(MainPaletteVisibility, AnIdWithoutAPaletteIsIgnored) {
+  PaletteVisibility& v = PaletteVisibility::instance();
+  v.toggle(kMixer);
+  v.changeVisibility(kMixer, true);
+  EXPECT_FALSE(v.isVisible(kMixer));
+  EXPECT_EQ(shown(), allBut({}));
+}
+
+TEST_F(MainPaletteVisibility, VisibilitySurvivesARestartAndAQuitWhileAllAreHidden) {
+  PaletteVisibility::instance().toggle(kLayers);
+  restart();
+  EXPECT_EQ(shown(), allBut({kLayers}));
+  // Quit while hidden-all: what is stored is the state before it.
+  PaletteVisibility::instance().hideAll();
+  EXPECT_EQ(shown(), allBut({}, false));
+  restart();
+  EXPECT_EQ(shown(), allBut({kLayers}));
+  DataSource<bool> stored("tools-visible", false, true);
+  EXPECT_TRUE(stored.getValue());
+}
+
+}  // namespace
