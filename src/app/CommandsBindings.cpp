@@ -11,6 +11,7 @@
 #include "app/FileCommands.h"
 #include "app/GradientCommands.h"
 #include "app/LayerCommands.h"
+#include "app/PluginCommands.h"
 #include "app/LayerOptionsDialogs.h"
 #include "app/PrefsCommands.h"
 #include "app/FunctionDispatcherFunctions.h"
@@ -117,6 +118,7 @@ void bind_landed_commands() {
   bind_layer_option_commands();
   bind_layer_commands();
   bind_prefs_commands();
+  bind_plugin_commands();
 }
 
 void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {

@@ -21,6 +21,7 @@
 #include "app/hooks/MaterialHooks.h"
 #include "app/hooks/OutlineHooks.h"
 #include "app/hooks/PictureHooks.h"
+#include "app/hooks/PluginHooks.h"
 #include "app/hooks/RasterHooks.h"
 #include "app/hooks/SavedFoldersHooks.h"
 #include "app/hooks/ScriptHooks.h"
@@ -113,6 +114,8 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"interface description", buildInterface}},
     {Init2, {"recent brushes", loadRecentBrushes}, {.save = saveRecentBrushes}},
     {Init2, {"framework initializers", activateFrameworkInitializers}},
+    {Init2, {"plug-ins", startPlugins}},
+    {Init2, {"plug-in menus", finishPluginMenus}},
     {Init2, {"workspace settings", initWorkspaceSettings}},
     // The outline rasteriser and the fonts, which the palettes' text draws with.
     {Init2, {"outline fonts", initObjectProcs, kStartFailInterface}, {.shutDown = releaseObjectProcs}},

@@ -140,6 +140,10 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
         "CMDMoveFloaterBackOneLayer", "CMDMoveFloaterForwardsOneLayer", "CMDToggleFloaterLock",
         "CMDPluginFloaterOptions"})
     handlers.insert(layers);
+  // Plug-in layers: commit, revert, and the current kind's item.
+  for (const char* plugins :
+       {"CMDCommitPluginFloater", "CMDRevertToOriginal", "CMDInvokeCurrentPluginFloater"})
+    handlers.insert(plugins);
   // The thumbnail sizes of the layer and mask lists.
   for (const char* size : {"No", "Small", "Medium", "Large"}) {
     handlers.insert(std::string("CMDFloatersToggle") + size + "ThumbnailMode");
@@ -213,6 +217,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                          "CMDUngroupFloatersUpdate",
                                          "CMDCollapseUpdate",
                                          "CMDPluginFloaterOptionsUpdate",
+                                         "CMDCommitPluginFloaterUpdate",
+                                         "CMDRevertToOriginalUpdate",
+                                         "CMDInvokeCurrentPluginFloaterUpdate",
                                          "CMDToggleFloaterLockUpdate",
                                          "CMDFloatersToggleNoThumbnailModeUpdate",
                                          "CMDMasksMenuToggleNoThumbnailModeUpdate",
@@ -346,7 +353,7 @@ TEST_F(CommandsRun, ScopedBindingsPutBackWhatWasThere) {
     EXPECT_EQ(get_handler("MenuFile|Exit"), &CountingHandler);  // one name, both rows
   }
   EXPECT_EQ(get_handler("MenuFile|Quit"), &CMDQuit);
-  EXPECT_EQ(get_handler("MenuLayers|Revert_to_Original"), nullptr);
+  EXPECT_EQ(get_handler("MenuLayers|Convert_To_Default_Layer"), nullptr);
 }
 
 TEST_F(CommandsRun, UpdateCommandRunsTheUpdateOfTheRecordsCommand) {

@@ -6,6 +6,7 @@
 #include "picture/display/Pixmap.h"
 #include "picture/records/PictureStores.h"
 #include "picture/hooks/WindowBackground.h"
+#include "raster/MemoryHelpers.h"
 #include "picture_test_support.h"
 
 namespace {
@@ -82,29 +83,21 @@ TEST(PictureDispose, TheLayerListGoesWithItsPicture) {
   EXPECT_TRUE(second);
 }
 
-TEST(PluginLayer, GivesUpItsLoadOfThePlugin) {
-  static std::vector<loaded_plugin*> unloaded;
-  ScopedHook unload(canvas_hooks().unload_plugin, [](loaded_plugin* p) { unloaded.push_back(p); });
-  struct Case {
-    uint32_t flags;
-    short count;
-    short count_after;
-    bool unloads;
-    int lens_change;
-  };
-  for (Case c : {Case{kPluginIsLens, 1, 0, true, -1}, Case{0x80, 2, 1, false, 0}, Case{0, 1, 1, false, 0}}) {
-    unloaded.clear();
-    loaded_plugin record{c.count};
-    int const lenses = cruiser_plugin::lens_count;
+TEST(PluginLayer, TellsTheHostOnlyWhenItHasAKindAndFreesWhatItOwns) {
+  static std::vector<cruiser_plugin*> released;
+  ScopedHook release(canvas_hooks().release_plugin_layer, [](cruiser_plugin* p) { released.push_back(p); });
+  for (bool with_kind : {true, false}) {
+    released.clear();
+    AI_plugin_instance* kind = with_kind ? reinterpret_cast<AI_plugin_instance*>(&released) : nullptr;
     auto* l = new cruiser_plugin;
     EXPECT_EQ(l->kind, kCruiserPlugin);
-    l->plugin_record = &record;
-    l->plugin_flags = c.flags;
-    l->plugin_scrap = make_picture_scrap(2, 2, 0);
-    dispose_picture(l);
-    EXPECT_EQ(record.load_count, c.count_after) << "flags " << c.flags;
-    EXPECT_EQ(unloaded.size(), c.unloads ? 1u : 0u) << "flags " << c.flags;
-    EXPECT_EQ(cruiser_plugin::lens_count - lenses, c.lens_change);
+    l->instance = kind;
+    l->options = kPluginHoldsLoad;
+    l->base_picture = make_picture_scrap(2, 2, 0);
+    l->pack_data = FullNewHandle(4);
+    l->private_data = FullNewHandle(4);
+    dispose_picture(l);  // the sanitizer reports what is not freed
+    EXPECT_EQ(released.size(), with_kind ? 1u : 0u);
   }
 }
 

@@ -41,7 +41,7 @@ UndoHooks logging_host() {
     note("fixed " + std::to_string(dh) + " " + std::to_string(dv));
   };
   h.redo_reference = +[](cruiser*) { note("reference"); };
-  h.pf_private_undo = +[](cruiser*, bool redo) { note(redo ? "private redo" : "private undo"); };
+  h.pf_private_undo = +[](undo_record*, bool redo) { note(redo ? "private redo" : "private undo"); };
   h.text_record = +[](undo_record* r, bool undoing) {
     note("text " + std::to_string(r->rec_kind) + (undoing ? " undo" : " redo"));
   };
@@ -235,7 +235,7 @@ TEST_F(UndoKindsTest, PluginPrivateDataIsExchangedAndThePluginToldOnlyWhenAsked)
   auto* pl = add(doc, new cruiser_plugin);
   char** live = FullNewHandle(4);
   char** saved = FullNewHandle(4);
-  pl->plugin_handle_a = live;
+  pl->pack_data = live;
   ASSERT_TRUE(init_operations_undo(1));
   for (bool told : {false, true}) {
     auto* r = new undo_record;
@@ -247,10 +247,10 @@ TEST_F(UndoKindsTest, PluginPrivateDataIsExchangedAndThePluginToldOnlyWhenAsked)
   }
   undo(false);  // the last record first: the saved handle comes in, then the first record's none
   EXPECT_EQ(take(), (std::vector<std::string>{"private undo"}));
-  EXPECT_EQ(pl->plugin_handle_a, nullptr);
+  EXPECT_EQ(pl->pack_data, nullptr);
   redo();
   EXPECT_EQ(take(), (std::vector<std::string>{"private redo"}));
-  EXPECT_EQ(pl->plugin_handle_a, live);
+  EXPECT_EQ(pl->pack_data, live);
 }
 
 TEST_F(UndoKindsTest, ShapeOutlinesAreExchangedNewestFirstWhenUndoing) {

@@ -60,6 +60,7 @@
 #include "picture/records/ShapeHitTestHooks.h"
 #include "picture/tree/LayerCollapseHooks.h"
 #include "picture/tree/LayerConvert.h"
+#include "plugins/PluginHost.h"
 #include "scripting/ScriptingHooks.h"
 #include "selection/FillSources.h"
 #include "shapes/ShapePluginTouch.h"

@@ -4,6 +4,7 @@
 #include "app/UpdateCategories.h"
 #include "app/hooks/LayerDialogHooks.h"
 #include "app/hooks/ReferenceLayerHooks.h"
+#include "app/hooks/PluginHooks.h"
 #include "app/hooks/SelectionHooks.h"
 #include "app/hooks/ShapeHooks.h"
 #include "docwindow/TsryEditArea.h"
@@ -83,6 +84,7 @@ void installLayerHooks() {
   controls.do_pixel_delete = DeleteLayer;
   layer_convert_hooks().commit_watercolour = CommitWaterColour;
   install_reference_layer_command_hooks();
+  install_plugin_layer_command_hooks();
 }
 
 bool connectLayerCommands(AppContext&, std::string&) {

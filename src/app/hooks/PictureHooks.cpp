@@ -13,6 +13,7 @@
 #include "app/hooks/LayersPaletteHooks.h"
 #include "app/hooks/PaletteHooks.h"
 #include "app/hooks/ReferenceLayerHooks.h"
+#include "app/hooks/PluginHooks.h"
 #include "app/hooks/SelectionHooks.h"
 #include "app/hooks/SelectionCommandHooks.h"
 #include "app/hooks/ShapeHooks.h"
@@ -90,6 +91,7 @@ void installPictureHooks() {
   install_mask_hooks();
   undo_hooks().undo_paste_enables = undo_paste_enables;
   install_reference_layer_model_hooks();
+  install_plugin_layer_model_hooks();
   install_marquee_hooks();
   install_selection_command_hooks();
   install_frisket_path_hooks();

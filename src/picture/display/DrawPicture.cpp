@@ -6,6 +6,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/display/DisplayArea.h"
 #include "picture/display/DisplayBands.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/DisplayHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/records/RectOps.h"
@@ -96,6 +97,13 @@ picture* tracing_paper_source(DisplayArea const& area) {
 
 bool draw_picture(DisplayArea const& area, Rect const* picture_rect, PixelRegion* undrawn) {
   canvas* doc = area.GetCanvas();
+  // Lens layers waiting for the image under them render first; what they render is drawn too.
+  Rect widened{0, 0, 0, 0};
+  if (auto update_lens = canvas_hooks().pf_update_lens; update_lens && doc) {
+    widened = picture_rect ? *picture_rect : Rect{0, 0, doc->height, doc->width};
+    update_lens(doc, &widened, false);
+    if (picture_rect) picture_rect = &widened;
+  }
   CanvasTransforms const& view = area.GetTransforms();
   DisplayHooks const& host = display_hooks();
   bool const preview = display_settings().colour_managed_preview && host.output_preview;

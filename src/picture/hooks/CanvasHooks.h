@@ -16,7 +16,7 @@ class picture;
 struct pyramid;
 class CEmap;
 class CThumbnails;
-struct loaded_plugin;
+class cruiser_plugin;
 
 struct CanvasHooks {
   // The edit area's Invalidate: the whole view for a null rectangle.
@@ -47,7 +47,10 @@ struct CanvasHooks {
   void (*dispose_impasto)(CEmap* lighting) = nullptr;
   // Reference layers and plug-ins.
   void (*dispose_pyramid)(pyramid* levels) = nullptr;
-  void (*unload_plugin)(loaded_plugin* plugin) = nullptr;
+  // Before a document is drawn: its lens layers render what waits, widening `area` by it.
+  void (*pf_update_lens)(picture* p, Rect* area, bool moving) = nullptr;
+  // A plug-in layer with a plug-in layer kind is destroyed: its lens and its hold on the module go.
+  void (*release_plugin_layer)(cruiser_plugin* layer) = nullptr;
 };
 
 // The one table of the process.

@@ -46,9 +46,9 @@ struct UndoHooks {
   void (*shape_trans_fixed)(cruiser* shape, int32_t dh, int32_t dv) = nullptr;
   // A reference layer redraws from its changed transform.
   void (*redo_reference)(cruiser* item) = nullptr;
-  // A plug-in layer's private data handle was exchanged: the plug-in undoes (redo false) or redoes
-  // its private state.
-  void (*pf_private_undo)(cruiser* plugin_layer, bool redo) = nullptr;
+  // A plug-in layer's pack data was exchanged by the record: the plug-in undoes (redo false) or
+  // redoes its private state.
+  void (*pf_private_undo)(struct undo_record* rec, bool redo) = nullptr;
   // Text records of an operations frame, applied by the text code (undoing: last to first).
   void (*text_record)(struct undo_record* rec, bool undoing) = nullptr;
   void (*draw_picture)(canvas* doc) = nullptr;

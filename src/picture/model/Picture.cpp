@@ -88,15 +88,13 @@ layer::~layer() {
 }
 
 cruiser_plugin::~cruiser_plugin() {
-  if (plugin_record) {
-    if (plugin_flags & kPluginIsLens) --lens_count;
-    if ((plugin_flags & kPluginHoldsLoad) && --plugin_record->load_count == 0) {
-      if (auto unload = canvas_hooks().unload_plugin) unload(plugin_record);
-    }
+  // The plug-in host gives back what the layer held of its plug-in (lens count, loaded module).
+  if (instance) {
+    if (auto release = canvas_hooks().release_plugin_layer) release(this);
   }
-  dispose_picture(plugin_scrap);
-  if (plugin_handle_a) FullDisposeHandle(plugin_handle_a);
-  if (plugin_handle_b) FullDisposeHandle(plugin_handle_b);
+  dispose_picture(base_picture);
+  if (pack_data) FullDisposeHandle(pack_data);
+  if (private_data) FullDisposeHandle(private_data);
   kind = kCruiserImageLayer;
 }
 

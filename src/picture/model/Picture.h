@@ -130,28 +130,32 @@ class layer : public picture {
   bool changed = false;  // the pixels changed since the layer's last undo frame opened
 };
 
-// Bits of cruiser_plugin::plugin_flags.
-constexpr uint32_t kPluginIsLens = 0x04;
-constexpr uint32_t kPluginHoldsLoad = 0x04 | 0x80;
+// Bits of cruiser_plugin::options, set by the plug-in that makes the layer.
+constexpr uint32_t kPluginFromCurrent = 0x01;  // made from the current layer or selection: the base
+constexpr uint32_t kPluginOwnBase = 0x02;      // a base picture of the layer's own size
+constexpr uint32_t kPluginIsLens = 0x04;       // re-rendered when the image under it changes
+constexpr uint32_t kPluginResizing = 0x08;     // cleared while the host resizes the layer
+constexpr uint32_t kPluginKeepLoaded = 0x80;   // the plug-in stays loaded while the layer lives
+constexpr uint32_t kPluginHoldsLoad = kPluginIsLens | kPluginKeepLoaded;
+constexpr uint32_t kPluginHasBase = kPluginFromCurrent | kPluginOwnBase;
 
-// A loaded plug-in as its layers see it: how many layers hold it.
-struct loaded_plugin {
-  short load_count = 0;
-};
+struct AI_plugin_instance;
 
+// A layer whose pixels a plug-in computes. The plug-in host keeps its module loaded and its lens
+// count; the layer owns its base picture, pack data and private data.
 class cruiser_plugin : public layer {
  public:
   cruiser_plugin() { kind = kCruiserPlugin; }
   ~cruiser_plugin() override;
 
-  loaded_plugin* plugin_record = nullptr;
-  char** plugin_handle_a = nullptr;
-  char** plugin_handle_b = nullptr;
-  uint32_t plugin_flags = 0;
-  picture* plugin_scrap = nullptr;
-
-  // Lens plug-in layers alive.
-  static inline int lens_count = 0;
+  AI_plugin_instance* instance = nullptr;  // the plug-in layer kind
+  char** pack_data = nullptr;              // the plug-in's settings, saved with the document
+  char** private_data = nullptr;           // its working data, not saved
+  uint32_t options = 0;
+  picture* base_picture = nullptr;  // what the plug-in renders from; none without
+  canvas* parent_canvas = nullptr;
+  Rect interest_rect{0, 0, 0, 0};  // layer coordinates: what the result depends on
+  Rect update_rect{0, 0, 0, 0};    // layer coordinates: to render before the next display
 };
 
 // Makes `l` a picture scrap of the given size with a colour plane filled with `fill`, units of

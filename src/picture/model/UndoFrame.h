@@ -149,9 +149,14 @@ struct undo_record : queue {
   bool resized = false;
   short height = 0, width = 0, extent_v = 0, extent_h = 0, offset_h = 0, offset_v = 0;
   Rect bounds{0, 0, 0, 0};
-  // A plug-in layer's private data handle (owned while here) and whether the plug-in is told.
+  // A plug-in layer's pack data as it was (owned while here, exchanged at each undo and redo), the
+  // plug-in's own undo word and two further words handed back to it, whether it is told, and
+  // whether its layers are rendered again afterwards.
   char** private_data = nullptr;
   bool private_undo = false;
+  uintptr_t plugin_undo_word = 0;
+  uintptr_t plugin_words[2] = {0, 0};
+  bool plugin_rerender = false;
 };
 
 // A mosaic tile and the colour attributes it had (the mosaic code reads the words).

@@ -494,8 +494,9 @@ void record_pass(undo_stack_entry* f, bool undoing) {
         break;
       case kRecPluginPrivate:
         if (auto* pl = static_cast<cruiser_plugin*>(r->item); pl && kind_of(pl).plugin_item) {
-          std::swap(pl->plugin_handle_a, r->private_data);
-          if (r->private_undo && undo_hooks().pf_private_undo) undo_hooks().pf_private_undo(pl, !undoing);
+          std::swap(pl->pack_data, r->private_data);
+          if (r->plugin_rerender) do_pf_rerender = true;
+          if (r->private_undo && undo_hooks().pf_private_undo) undo_hooks().pf_private_undo(r, !undoing);
         }
         break;
       case kRecTextInsert:

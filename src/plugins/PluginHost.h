@@ -1,0 +1,63 @@
+// What the plug-in host needs of the application shell: alerts and error reports, the splash
+// line, menus by command key or by number and their commands, the layer icon list, the progress
+// bar, the modifier keys, the file dialogs, a new document, the question before a layer is
+// committed and its preference. The shell installs them at start-up; without them (tools and
+// tests) the host goes without: no alert, no menu, no dialog.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Menu;
+}
+class canvas;
+class cruiser;
+struct Rect;
+
+struct PluginHost {
+  // The plug-in alert: entry `index` of the plug-in messages with the result code and a detail.
+  void (*plugin_alert)(short index, int32_t result, const char* detail) = nullptr;
+  // A numbered stop alert with up to two parameter texts.
+  void (*stop_alert)(short id, const char* first, const char* second) = nullptr;
+  // The program's error report (a fault of a plug-in's registration).
+  void (*error_report)(const char* text) = nullptr;
+  void (*set_splash_info)(const char* first, const char* second) = nullptr;
+  // Closes a progress bar that a plug-in left open.
+  void (*close_progress)() = nullptr;
+  // The menu a command key names ("MenuEffects|Effects"); none without it.
+  platform::Menu* (*find_menu_by_key)(const char* key) = nullptr;
+  // Menu `id` from the resources, inserted as a hierarchical menu when asked; none without it.
+  platform::Menu* (*load_menu)(short id, bool hierarchical) = nullptr;
+  // Makes item `item` of menu `menu` run legacy command `command`.
+  void (*register_menu_command)(short command, short menu, short item) = nullptr;
+  // Hands a plug-in layer kind's icon (null: the default) to the layer icon list.
+  void (*add_layer_icon)(void* icon, bool flag, const unsigned char* name) = nullptr;
+  // The Control key is held.
+  bool (*control_key_down)() = nullptr;
+  // The save and open dialogs; false when cancelled.
+  bool (*choose_save_file)(const std::string& prompt, const std::string& default_name, uint32_t type,
+                           std::string& chosen) = nullptr;
+  bool (*choose_open_file)(const std::string& prompt, const std::vector<uint32_t>& types,
+                           std::string& chosen) = nullptr;
+  // A new document of the size with the new-document defaults; none when it cannot be made.
+  canvas* (*new_document)(short width, short height) = nullptr;
+  // The file name of the front document window's document; false without a document window.
+  bool (*front_document_name)(std::string& name) = nullptr;
+  // Redraws a document's window.
+  void (*redraw_document)(canvas* doc) = nullptr;
+  // Invalidates the window over a document area (from the item `from`, when given).
+  void (*invalidate_screen)(canvas* doc, Rect* area, cruiser* from) = nullptr;
+  // How far the layers being dragged have moved; (0, 0) without a drag.
+  void (*drag_offset)(short& dh, short& dv) = nullptr;
+  // The commit question: shows `question` with its "don't ask again" box, calling `toggle` when
+  // the box is clicked (which answers the box's new state); 1 OK, 2 Cancel, 0 when the dialog
+  // could not be made.
+  short (*ask_commit)(const std::string& question, bool (*toggle)()) = nullptr;
+  // The preference that skips the commit question.
+  bool (*commit_without_asking)() = nullptr;
+  void (*set_commit_without_asking)(bool on) = nullptr;
+};
+
+PluginHost& plugin_host();
