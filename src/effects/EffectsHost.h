@@ -18,6 +18,13 @@ namespace platform {
 class Dialog;
 }
 
+// The readouts a slider of an effect dialog can show.
+enum SliderReadout : short {
+  kReadoutPercent = 0,
+  kReadoutTwoDecimals = 1,  // the 16.16 value with two decimals
+  kReadoutDegrees = 2,      // a 16.16 angle in radians, in whole degrees
+};
+
 struct EffectsHost {
   // --- Dialogs ----------------------------------------------------------------
   // Dialog `id`, centred and not yet shown; null when it cannot be had. The caller deletes it.
@@ -59,6 +66,9 @@ struct EffectsHost {
   // change procedure runs while it is dragged. Null when memory is short.
   slider* (*make_slider)(Rect* bounds, long min, long max, long* value, platform::Dialog* dialog,
                          void (*change)(), const char* title, long step) = nullptr;
+  // The same with another readout (one of the SliderReadout values below).
+  slider* (*make_slider_readout)(Rect* bounds, long min, long max, long* value, platform::Dialog* dialog,
+                                 void (*change)(), const char* title, long step, short readout) = nullptr;
   void (*draw_slider)(slider* s) = nullptr;
   bool (*pt_in_slider)(Point where, const slider* s) = nullptr;
   // Follows a press at `where` (dialog content coordinates) until the button goes up.
