@@ -1,5 +1,6 @@
 #include "effects/EffectScripts.h"
 
+#include "effects/AutoSelect.h"
 #include "effects/DiscFilterCommands.h"
 #include "effects/Fill.h"
 #include "effects/Flips.h"
@@ -23,6 +24,7 @@ std::span<const script_handler> effect_script_handlers() {
       proc_invert_mask,
       proc_clear_mask,
       proc_feather_mask,
+      proc_generate_mask,
   };
   return kHandlers;
 }

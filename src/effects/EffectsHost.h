@@ -88,6 +88,11 @@ struct EffectsHost {
   // Whether a clone source is set, and whether it is a pattern.
   bool (*has_clone_source)() = nullptr;
   bool (*clone_source_is_pattern)() = nullptr;
+  // The paper grain of a run at document coordinates, one byte a pixel.
+  void (*grain_get)(short row, short column, short count, uint8_t* out) = nullptr;
+  // The clone source's pixels of a run, and its luminance row, at the same place.
+  void (*clone_get)(short row, short column, short count, uint32_t* out) = nullptr;
+  void (*clone_get_lum)(short row, short column, short count, uint32_t* out) = nullptr;
   // The document's golden-ratio and layout grids mirrored with it.
   void (*flip_golden_grid)(canvas* doc, bool horizontal) = nullptr;
   void (*flip_layout_grid)(canvas* doc, bool horizontal) = nullptr;

@@ -12,7 +12,9 @@
 #include "app/dialogs/NumberText.h"
 #include "app/dialogs/NumericFields.h"
 #include "app/PreviewPane.h"
+#include "brushengine/clone/CloneReads.h"
 #include "effects/EffectsHost.h"
+#include "materials/PaperGrain.h"
 #include "palettes/LegacySlider.h"
 #include "palettes/SliderProcedures.h"
 #include "palettes/UpdateTable.h"
@@ -156,6 +158,9 @@ void installEffectsHost() {
   host.update_short_dispatcher = palettes::update_short_dispatcher;
   host.update_void_dispatcher = palettes::update_void_dispatcher;
   host.has_clone_source = HasCloneSource;
+  host.grain_get = grain_get;
+  host.clone_get = clone_get;
+  host.clone_get_lum = clone_get_lum;
   host.clone_source_is_pattern = CloneSourceIsPattern;
 }
 
