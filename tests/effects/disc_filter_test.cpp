@@ -8,6 +8,7 @@
 #include "ScopedRestore.h"
 #include "effect_document.h"
 #include "effects/DiscFilter.h"
+#include "effects/DiscFilterCommands.h"
 #include "effects/EffectFrame.h"
 #include "effects/EffectsHost.h"
 #include "effects/RowBuffer.h"
@@ -246,6 +247,39 @@ TEST_F(DiscFilterTest, AStoppedRunTakesItsRowsBack) {
   EXPECT_FALSE(effects::aborted);
   EXPECT_EQ(All(), before);
   EXPECT_EQ(Frames(), 0);
+}
+
+TEST_F(DiscFilterTest, ACommandRecordsOnlyWhatItFinished) {
+  struct Case {
+    const char* name;
+    bool starve;
+    int stop_after;
+    int frames;
+  } const cases[] = {
+      {"done", false, -1, 1},
+      // No memory: the frame opened for the run goes again.
+      {"no memory", true, -1, 0},
+      {"stopped", false, 5, 0},
+  };
+  const effects::RowAllocator heap = effects::row_allocator;
+  ScopedRestore<effects::RowAllocator> allocator{effects::row_allocator};
+  ScopedRestore<float> radius{soften_radius};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Paint();
+    const std::vector<uint32_t> before = All();
+    recording = open_memory_writer(true);
+    log.reports = 0;
+    log.stopAfter = c.stop_after;
+    effects::row_allocator = c.starve ? NoMemory : heap;
+    soften_radius = 2.0f;
+    do_soften(true);
+    effects::row_allocator = heap;
+    EXPECT_EQ(Frames(), c.frames);
+    EXPECT_EQ(All() != before, c.frames == 1);
+    EXPECT_EQ(bytes_of(*recording).size(), c.frames == 1 ? 12u : 0u);
+    while (Frames() > 0) undo(true);
+  }
 }
 
 }  // namespace
