@@ -8,6 +8,7 @@
 #include "app/CommandsTable.h"
 #include "app/EditCommands.h"
 #include "app/EffectCommands.h"
+#include "app/MaskEffectCommands.h"
 #include "app/FileCommands.h"
 #include "app/GradientCommands.h"
 #include "app/LayerCommands.h"
@@ -91,6 +92,14 @@ void bind_landed_commands() {
   bind_command_update("CMDFlipUpdate", &CMDFlipUpdate);
   bind_command_handler("CMDFlipCanvasHoriz", &CMDFlipCanvasHoriz);
   bind_command_handler("CMDFlipCanvasVert", &CMDFlipCanvasVert);
+  bind_command_handler("CMDMotionBlur", &CMDMotionBlur);
+  bind_command_handler("CMDSuperSoften", &CMDSuperSoften);
+  bind_command_handler("CMDFeatherSelect", &CMDFeatherSelect);
+  bind_command_handler("CMDAutoSelect", &CMDAutoSelect);
+  bind_command_handler("CMDAutoMask", &CMDAutoMask);
+  bind_command_handler("CMDInvertMask", &CMDInvertMask);
+  bind_command_handler("CMDFeatherMask", &CMDFeatherMask);
+  bind_command_handler("CMDClearMask", &CMDClearMask);
   bind_command_update("CMDNoDocumentUpdate", &CMDNoDocumentUpdate);
   bind_command_handler("CMDCaptureGrad", &CMDCaptureGrad);
   bind_command_update("CMDCaptureUpdate", &CMDCaptureUpdate);

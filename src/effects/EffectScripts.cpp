@@ -1,12 +1,30 @@
 #include "effects/EffectScripts.h"
 
+#include "effects/AutoSelect.h"
+#include "effects/DiscFilterCommands.h"
 #include "effects/Fill.h"
 #include "effects/Flips.h"
+#include "effects/MaskCommands.h"
+#include "effects/SuperSoften.h"
 
 std::span<const script_handler> effect_script_handlers() {
   static constexpr script_handler kHandlers[] = {
-      proc_fill,          proc_tessary3_fill,          proc_p3_fill_with_opacity, proc_flip_horizontal,
-      proc_flip_vertical, proc_flip_canvas_horizontal, proc_flip_canvas_vertical,
+      proc_fill,
+      proc_tessary3_fill,
+      proc_p3_fill_with_opacity,
+      proc_flip_horizontal,
+      proc_flip_vertical,
+      proc_flip_canvas_horizontal,
+      proc_flip_canvas_vertical,
+      proc_soften,
+      proc_highpass,
+      proc_sharpen,
+      proc_motion_blur,
+      proc_super_soften,
+      proc_invert_mask,
+      proc_clear_mask,
+      proc_feather_mask,
+      proc_generate_mask,
   };
   return kHandlers;
 }

@@ -18,6 +18,13 @@ namespace platform {
 class Dialog;
 }
 
+// The readouts a slider of an effect dialog can show.
+enum SliderReadout : short {
+  kReadoutPercent = 0,
+  kReadoutTwoDecimals = 1,  // the 16.16 value with two decimals
+  kReadoutDegrees = 2,      // a 16.16 angle in radians, in whole degrees
+};
+
 struct EffectsHost {
   // --- Dialogs ----------------------------------------------------------------
   // Dialog `id`, centred and not yet shown; null when it cannot be had. The caller deletes it.
@@ -59,6 +66,9 @@ struct EffectsHost {
   // change procedure runs while it is dragged. Null when memory is short.
   slider* (*make_slider)(Rect* bounds, long min, long max, long* value, platform::Dialog* dialog,
                          void (*change)(), const char* title, long step) = nullptr;
+  // The same with another readout (one of the SliderReadout values below).
+  slider* (*make_slider_readout)(Rect* bounds, long min, long max, long* value, platform::Dialog* dialog,
+                                 void (*change)(), const char* title, long step, short readout) = nullptr;
   void (*draw_slider)(slider* s) = nullptr;
   bool (*pt_in_slider)(Point where, const slider* s) = nullptr;
   // Follows a press at `where` (dialog content coordinates) until the button goes up.
@@ -78,6 +88,11 @@ struct EffectsHost {
   // Whether a clone source is set, and whether it is a pattern.
   bool (*has_clone_source)() = nullptr;
   bool (*clone_source_is_pattern)() = nullptr;
+  // The paper grain of a run at document coordinates, one byte a pixel.
+  void (*grain_get)(short row, short column, short count, uint8_t* out) = nullptr;
+  // The clone source's pixels of a run, and its luminance row, at the same place.
+  void (*clone_get)(short row, short column, short count, uint32_t* out) = nullptr;
+  void (*clone_get_lum)(short row, short column, short count, uint32_t* out) = nullptr;
   // The document's golden-ratio and layout grids mirrored with it.
   void (*flip_golden_grid)(canvas* doc, bool horizontal) = nullptr;
   void (*flip_layout_grid)(canvas* doc, bool horizontal) = nullptr;

@@ -1,6 +1,8 @@
 #include "app/hooks/EffectHooks.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "app/MenuChoices.h"
@@ -10,7 +12,9 @@
 #include "app/dialogs/NumberText.h"
 #include "app/dialogs/NumericFields.h"
 #include "app/PreviewPane.h"
+#include "brushengine/clone/CloneReads.h"
 #include "effects/EffectsHost.h"
+#include "materials/PaperGrain.h"
 #include "palettes/LegacySlider.h"
 #include "palettes/SliderProcedures.h"
 #include "palettes/UpdateTable.h"
@@ -79,6 +83,23 @@ slider* MakeSlider(Rect* bounds, long min, long max, long* value, platform::Dial
                                step);
 }
 
+// A 16.16 angle in radians, shown in whole degrees.
+void AngleReportProc(long value, unsigned char* text, bool) {
+  char line[16];
+  const int n = std::snprintf(line, sizeof line, "%ld",
+                              std::lround(double(value) / 65536.0 * 180.0 / 3.14159265358979));
+  text[0] = static_cast<unsigned char>(std::max(n, 0));
+  std::copy_n(line, text[0], text + 1);
+}
+
+slider* MakeSliderReadout(Rect* bounds, long min, long max, long* value, platform::Dialog* dialog,
+                          void (*change)(), const char* title, long step, short readout) {
+  const palettes::slider_report_proc report = readout == kReadoutTwoDecimals ? palettes::f42_report_proc
+                                              : readout == kReadoutDegrees   ? AngleReportProc
+                                                                             : palettes::percent_report_proc;
+  return palettes::make_slider(bounds, min, max, value, dialog, change, title, report, step);
+}
+
 void TrackSlider(slider* s, Point* where) {
   Point from{short(lastPress.y), short(lastPress.x)};
   palettes::track_slider(s, where ? where : &from);
@@ -125,6 +146,7 @@ void installEffectsHost() {
   host.preview_inval = preview_inval;
   host.preview_term = preview_term;
   host.make_slider = MakeSlider;
+  host.make_slider_readout = MakeSliderReadout;
   host.draw_slider = palettes::draw_slider;
   host.pt_in_slider = palettes::pt_in_slider;
   host.track_slider = TrackSlider;
@@ -136,6 +158,9 @@ void installEffectsHost() {
   host.update_short_dispatcher = palettes::update_short_dispatcher;
   host.update_void_dispatcher = palettes::update_void_dispatcher;
   host.has_clone_source = HasCloneSource;
+  host.grain_get = grain_get;
+  host.clone_get = clone_get;
+  host.clone_get_lum = clone_get_lum;
   host.clone_source_is_pattern = CloneSourceIsPattern;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/base/DispatcherHooks.h"
 #include "docwindow/TsryEditArea.h"
+#include "effects/Feather.h"
 #include "effects/FloodFill.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/CanvasHooks.h"
@@ -132,6 +133,7 @@ void install_undo_selection_hooks() {
 
 bool startSelectionPaths(AppContext&, std::string& error) {
   selection_effects().resizepic = resizepic;
+  selection_effects().feather_frisket_rendering = feather_frisket_rendering;
   selection_effects().flood_fill = flood_fill;
   selection_effects().abort_flood = abort_flood;
   if (!frisket_init()) error = "not enough memory for the selection paths";

@@ -1,0 +1,99 @@
+#include "effects/Feather.h"
+
+#include <algorithm>
+
+#include "effects/BoxMean.h"
+#include "effects/EffectFrame.h"
+#include "effects/RowAccess.h"
+#include "effects/RowBuffer.h"
+#include "picture/commands/LayerBounds.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/Picture.h"
+#include "selection/MaskStore.h"
+
+namespace {
+
+constexpr short kTitleFeather = 101;
+
+Rect Grown(const Rect& r, int by) {
+  return Rect{short(r.top - by), short(r.left - by), short(r.bottom + by), short(r.right + by)};
+}
+short W(const Rect& r) { return short(r.right - r.left); }
+short H(const Rect& r) { return short(r.bottom - r.top); }
+
+void Feather(const RowAccess& a, Rect* rect, long feather, short height, short width) {
+  const FeatherReach reach = feather_reach(feather);
+  const Rect R0 = Grown(*rect, reach.rf), R1 = Grown(R0, reach.h1), R2 = Grown(R1, reach.h2);
+  const int longest = std::max(W(R2), H(R2));
+  effects::RowBuffer in(size_t(longest) + 16), out(size_t(longest) + 16);
+  effects::BoxMeanTable table(2 * reach.h1 + 1);
+  if (!in || !out || !table) {
+    host_stop_alert(kAlertEffectOutOfMemory);
+    return;
+  }
+  host_set_cursor(4);
+  effects::wk_start(kTitleFeather);
+  const long total = H(R0) + W(R1) + (reach.h2 > 0 ? H(R1) + W(R2) : 0);
+  long index = 0;
+  auto sweep = [&](bool columns, const Rect& lines, const Rect& over, int box) {
+    const short first = columns ? lines.left : lines.top, last = columns ? lines.right : lines.bottom;
+    const short start = columns ? over.top : over.left, count = columns ? H(over) : W(over);
+    for (short i = first; i < last; ++i) {
+      if (columns) a.get_column(i, start, count, in.data());
+      else a.get(i, start, count, in.data());
+      feather_1d(in.data(), out.data(), count, short(box), table.data());
+      if (columns) a.put_column(i, start, count, out.data());
+      else a.put(i, start, count, out.data());
+      if (effects::wk_fraction((index++ << 16) / std::max(total, 1L), true)) return false;
+    }
+    return true;
+  };
+  const int box1 = 2 * reach.h1 + 1, box2 = 2 * reach.h2 + 1;
+  // The second pass's box equals the first's, so one table serves both.
+  (void)(sweep(false, R0, R1, box1) && sweep(true, R1, R1, box1) &&
+         (reach.h2 == 0 || (sweep(false, R1, R2, box2) && sweep(true, R2, R2, box2))));
+  effects::wk_done();
+  host_set_cursor(-1);
+  rect->top = std::max<short>(R2.top, 0);
+  rect->left = std::max<short>(R2.left, 0);
+  rect->bottom = std::min(R2.bottom, height);
+  rect->right = std::min(R2.right, width);
+}
+
+}  // namespace
+
+void feather_1d(const uint32_t* in, uint32_t* out, short count, short box, const uint8_t* table) {
+  std::copy_n(in, count, out);
+  if (!table || box < 1 || count < box) return;
+  const int half = box / 2;
+  uint32_t sum = 0;
+  for (int i = 0; i < box; ++i) sum += in[i] >> 24;
+  for (int p = half; p < count - half; ++p) {
+    out[p] = (out[p] & 0x00FFFFFFu) | uint32_t(table[sum]) << 24;
+    if (p - half + box < count) sum += (in[p - half + box] >> 24) - (in[p - half] >> 24);
+  }
+}
+
+FeatherReach feather_reach(long feather) {
+  FeatherReach r;
+  r.rf = int(std::max(0L, feather) >> 16);
+  if (r.rf <= 2) {
+    r.h1 = r.rf;
+  } else {
+    r.h1 = r.h2 = (r.rf * 71) / 100;
+  }
+  return r;
+}
+
+void feather_user_mask(canvas* doc, Rect* rect, long feather) {
+  if (!doc || !rect || !effects::in_mask_mode(doc)) return;
+  Feather(feather_mask_rows(doc->selected_mask->mask), rect, feather, doc->height, doc->width);
+}
+
+void feather_frisket_rendering(Rect* rect, long feather, picture* pic, bool wet, bool recompute) {
+  if (!rect || !pic) return;
+  Feather(feather_rows(pic, wet), rect, feather, pic->height, pic->width);
+  if (recompute)
+    if (auto* l = dynamic_cast<layer*>(pic)) recompute_mask_bounds(l, false);
+}
