@@ -212,6 +212,7 @@ void CDropDownListControl::ShowListWindow(const Rect& anchor) {
   const short listWidth = short(m_listRect.right - m_listRect.left);
   const short width = short(listWidth + 32 + 5), height = short(m_listRect.bottom + 5);
   platform::Window& window = *glSelectorWindow;
+  window.setTitleBar(false);  // a list, not a palette
   const platform::FrameStyle style = platform::frameStyle(window);
   const platform::Rect structure = platform::structureForContent(style, {0, 0, width, height});
   const short w = short(structure.width), h = short(structure.height);
