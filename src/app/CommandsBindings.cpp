@@ -10,9 +10,11 @@
 #include "app/EffectCommands.h"
 #include "app/FileCommands.h"
 #include "app/GradientCommands.h"
+#include "app/GradientEditorDialog.h"
 #include "app/LayerCommands.h"
 #include "app/LayerOptionsDialogs.h"
 #include "app/MaterialLibraryCommands.h"
+#include "app/PaperCommands.h"
 #include "app/FunctionDispatcherFunctions.h"
 #include "app/ScriptCommands.h"
 #include "app/SelectCommands.h"
@@ -97,6 +99,9 @@ void bind_landed_commands() {
   bind_command_update("CMDEffectType3Update", &CMDEffectType3Update);
   bind_command_handler("CMDSaveGrad", &CMDSaveGrad);
   bind_command_update("CMDSaveGradUpdate", &CMDSaveGradUpdate);
+  bind_command_handler("CMDEditGradient", &CMDEditGradient);
+  bind_command_handler("CMDCaptureTexture", &CMDCaptureTexture);
+  bind_command_handler("CMDToggleInvertPaperGrain", &CMDToggleInvertPaperGrain);
   bind_command_handler("CMDOpenPaperLibrary", &CMDOpenPaperLibrary);
   bind_command_handler("CMDOpenDefaultPaperLibrary", &CMDOpenDefaultPaperLibrary);
   bind_command_handler("CMDOpenGradLibrary", &CMDOpenGradLibrary);

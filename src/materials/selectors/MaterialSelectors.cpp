@@ -11,6 +11,7 @@
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"
 #include "materials/selectors/LibraryCommands.h"
+#include "materials/selectors/PaperPalette.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"
@@ -227,6 +228,7 @@ void install_material_selectors() {
   palettes::register_control_procedure<ProcSlot::paper_selector_hit>(selector_hit<CPaperSelector>);
   palettes::register_control_procedure<ProcSlot::draw_grad_selector>(draw_selector<CGradSelector>);
   palettes::register_control_procedure<ProcSlot::grad_selector_hit>(selector_hit<CGradSelector>);
+  install_paper_palette_procedures();
 }
 
 void finalize_material_selectors() {
