@@ -96,3 +96,89 @@ TEST_F(PaperTokens, PlayingMovesTheGrainOriginAndRecordsAgain) {
 }
 
 }  // namespace
+
+// Paper bodies: a script carries a whole paper that playback adds to the user's library.
+#include "MaterialAlerts.h"
+#include "MaterialScratch.h"
+#include "base/ResourceStore.h"
+#include "materials/PaperItem.h"
+#include "scripting/ScriptLines.h"
+
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+class PaperBodies : public PaperTokens {
+ protected:
+  void SetUp() override {
+    PaperTokens::SetUp();
+    script_handler const handlers[] = {proc_grain_position_change, proc_paper_body};
+    terminate_scripts();
+    ASSERT_TRUE(initialize_scripts(handlers));
+    set_paper_working_copy(scratch.folder(), "Papers");
+    platform::ResourceStore& store = platform::ResourceStore::Instance();
+    {
+      platform::CurrentResourceFileScope keep;
+      ASSERT_EQ(store.CreateFile(scratch.path("Papers")), platform::kResOK);
+      const std::int16_t file = store.OpenFile(scratch.path("Papers"), platform::kResPermReadWrite);
+      store.Add(Item(9), kPaperItemType, 128, "Mine");
+      store.CloseFile(file);
+    }
+    ASSERT_TRUE(open_grain_file(scratch.path("Papers")));
+  }
+  static std::vector<uint8_t> Item(uint8_t grey) {
+    std::vector<uint8_t> pixels(15, grey);
+    return make_paper_item(5, 3, pixels.data());
+  }
+  Bytes Body(const std::string& paper, const std::vector<uint8_t>& item) {
+    auto writer = open_memory_writer(false);
+    rec_paper_body(writer.get(), "Papers", paper, item);
+    return bytes_of(*writer);
+  }
+  MaterialScratch scratch;
+  MaterialAlerts alerts;
+};
+
+TEST_F(PaperBodies, PrintedBodiesReadBack) {
+  const Bytes token = Body("Linen", Item(200));
+  const std::string printed = Print(token);
+  // 22 header bytes and 15 pixels, and the zero byte that keeps the token even.
+  EXPECT_EQ(printed.substr(0, printed.find('\n')), "paper_body \"Papers\" \"Linen\" size 38");
+  // Each printed line handed on as the importer hands lines: the first to the keyword's handler,
+  // the rest as continuation lines.
+  auto again = open_memory_writer(false);
+  const std::string first = printed.substr(0, printed.find('\n')) + "\r";
+  const std::string rest = printed.substr(printed.find('\n') + 1);
+  std::istringstream in(rest);
+  init_scriptin_stream(in);
+  EXPECT_TRUE(Parse(first, again.get()));
+  term_scriptin_stream();
+  EXPECT_EQ(bytes_of(*again), token);
+}
+
+TEST_F(PaperBodies, PlayingAddsAMissingPaperOnceAndADamagedOneNever) {
+  ASSERT_TRUE(Run(Body("Linen", Item(200)), kHandlerPlayBack));
+  EXPECT_EQ(paper_names(), (std::vector<std::string>{"Mine", "Linen"}));
+  {
+    platform::CurrentResourceFileScope use(paper_library.file);
+    platform::ResourceHandle added = platform::ResourceStore::Instance().GetOneNamed(kPaperItemType, "Linen");
+    ASSERT_TRUE(added);
+    EXPECT_GE(added->id(), kFirstScriptItemId);
+  }
+  // A body of a paper that is there changes nothing.
+  ASSERT_TRUE(Run(Body("Mine", Item(50)), kHandlerPlayBack));
+  ASSERT_TRUE(load_fill_pattern("Mine"));
+  EXPECT_EQ(grain_body[0], 9) << "the library's own paper stays";
+
+  std::vector<uint8_t> damaged = Item(1);
+  damaged.resize(30);  // the pixels run past the item
+  EXPECT_FALSE(Run(Body("Torn", damaged), kHandlerPlayBack));
+  EXPECT_EQ(paper_names(), (std::vector<std::string>{"Mine", "Linen"}));
+  auto writer = open_memory_writer(false);
+  rec_paper_body(writer.get(), "Elsewhere", "Torn", damaged);
+  EXPECT_FALSE(Run(bytes_of(*writer), kHandlerPlayBack));
+  EXPECT_FALSE(std::filesystem::exists(scratch.path("Elsewhere"))) << "no library made for it";
+}
+
+}  // namespace
