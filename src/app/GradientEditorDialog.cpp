@@ -86,7 +86,8 @@ void draw_slope(platform::Dialog& dialog, int item, cairo_t* cr) {
   cairo_move_to(cr, r.x, r.y + kTrackTop + 4);
   cairo_show_text(cr, "Slope");
   fill(cr, r.x + kTrackLeft, r.y + kTrackTop, kTrackRight - kTrackLeft, 4, 0x8D8D8D);
-  const int thumb = kTrackLeft + int(std::int64_t(eg_state.slider_value) * (kTrackRight - kTrackLeft) / kSliderFull);
+  const int thumb =
+      kTrackLeft + int(std::int64_t(eg_state.slider_value) * (kTrackRight - kTrackLeft) / kSliderFull);
   fill(cr, r.x + thumb - 3, r.y + kTrackTop - 4, 7, 12, 0x3875D7);
   const std::string percent = std::to_string(eg_state.slider_value * 100 / kSliderFull) + "%";
   set_rgb(cr, 0x000000);
@@ -99,7 +100,8 @@ void sync_controls(platform::Dialog& dialog) {
   dialog.setItemHidden(kSlope, !eg_state.slider_visible);
   dialog.setItemHidden(kMixLabel, !eg_state.popup_visible);
   dialog.setItemHidden(kMix, !eg_state.popup_visible);
-  if (eg_state.interp_selected != kNoneSelected) dialog.setItemValue(kMix, eg_state.interps[eg_state.interp_selected].mix);
+  if (eg_state.interp_selected != kNoneSelected)
+    dialog.setItemValue(kMix, eg_state.interps[eg_state.interp_selected].mix);
   dialog.setItemValue(kStraight, eg_state.global_linear ? 1 : 0);
   dialog.draw();
 }
@@ -111,7 +113,8 @@ platform::Point local_point(platform::Dialog& dialog, int item, platform::Point 
 
 bool filter(platform::Dialog& dialog, platform::Event& event, int& itemHit) {
   if (event.type == platform::EventType::KeyDown || event.type == platform::EventType::AutoKey) {
-    if (platform::isCancelKey(event) || event.keyCode == platform::kKeyReturn || event.keyCode == platform::kKeyEnter)
+    if (platform::isCancelKey(event) || event.keyCode == platform::kKeyReturn ||
+        event.keyCode == platform::kKeyEnter)
       return false;
     if (!grad_editor_key(event.keyCode)) return false;
     sync_controls(dialog);
@@ -197,10 +200,8 @@ bool edit_gradation() {
     if (hit != kOK && hit != kCancel) sync_controls(*dialog);
   } while (hit != kOK && hit != kCancel && hit > 0);
   the_dialog = nullptr;
-  if (hit == kOK)
-    save_new_ramp_definition();
-  else
-    grad_editor_cancel();
+  if (hit == kOK) save_new_ramp_definition();
+  else grad_editor_cancel();
   return true;
 }
 

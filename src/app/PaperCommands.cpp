@@ -65,7 +65,9 @@ void GT_draw_item_proc(platform::Dialog& dialog, int item, cairo_t* cr) {
 bool crossfade_filter(platform::Dialog& dialog, platform::Event& event, int& itemHit) {
   if (event.type != platform::EventType::MouseDown) return false;
   const platform::Rect content = dialog.contentBounds(), r = dialog.itemRect(kCrossfade);
-  auto local = [&](platform::Point at) { return platform::Point{at.x - content.x - r.x, at.y - content.y - r.y}; };
+  auto local = [&](platform::Point at) {
+    return platform::Point{at.x - content.x - r.x, at.y - content.y - r.y};
+  };
   const platform::Point p = local(event.where);
   if (p.x < 0 || p.y < 0 || p.x >= r.width || p.y >= r.height) return false;
   auto set = [&](platform::Point at) {

@@ -266,7 +266,8 @@ void toggle_eg_straight() {
   GradientEditorState& s = eg();
   s.global_linear = !s.global_linear;
   for (GradientTransition& t : s.interps)
-    t.flags = s.global_linear ? std::uint16_t(t.flags | kTransitionStraight) : std::uint16_t(t.flags & ~kTransitionStraight);
+    t.flags = s.global_linear ? std::uint16_t(t.flags | kTransitionStraight)
+                              : std::uint16_t(t.flags & ~kTransitionStraight);
   s.slider_visible = s.point_selected != kNoneSelected && !s.global_linear;
   if (s.slider_visible) s.slider_value = kSliderFull - s.points[s.point_selected].slope / 3;
   changed();
@@ -289,5 +290,6 @@ void grad_editor_cancel() {
     gradient_state.global_ramp_name = s.kept_name;
     gradient_state.ramp_changed = true;
   }
-  for (short category : {kUpdateGradSquare, kUpdateGradBar, kUpdateGradPreview}) palette_update_void(category, false);
+  for (short category : {kUpdateGradSquare, kUpdateGradBar, kUpdateGradPreview})
+    palette_update_void(category, false);
 }

@@ -19,7 +19,9 @@ std::vector<std::int64_t> crossfade_weights(int o) {
 }
 
 // p moved toward q by the weight, rounded (floor of the shifted sum).
-std::uint8_t blend(int p, int q, std::int64_t weight) { return std::uint8_t(p + ((std::int64_t(q - p) * weight + 32768) >> 16)); }
+std::uint8_t blend(int p, int q, std::int64_t weight) {
+  return std::uint8_t(p + ((std::int64_t(q - p) * weight + 32768) >> 16));
+}
 
 }  // namespace
 
@@ -28,7 +30,8 @@ std::uint8_t capture_grey(std::uint32_t rgb) {
   return std::uint8_t((30 * r + 59 * g + 11 * b + 50) / 100);
 }
 
-std::vector<std::uint8_t> capture_texture(const std::uint32_t* pixels, long rowWords, const Rect& area, int crossfade) {
+std::vector<std::uint8_t> capture_texture(const std::uint32_t* pixels, long rowWords, const Rect& area,
+                                          int crossfade) {
   const int w = area.right - area.left, h = area.bottom - area.top;
   if (!pixels || w <= 0 || h <= 0 || crossfade < 0) return {};
   int o = crossfade;
@@ -53,6 +56,7 @@ std::vector<std::uint8_t> capture_texture(const std::uint32_t* pixels, long rowW
   std::vector<std::uint8_t> kept;
   kept.reserve(size_t(w - o) * size_t(h - o));
   for (int y = 0; y < h - o; ++y)
-    kept.insert(kept.end(), grey.begin() + std::ptrdiff_t(y) * w, grey.begin() + std::ptrdiff_t(y) * w + (w - o));
+    kept.insert(kept.end(), grey.begin() + std::ptrdiff_t(y) * w,
+                grey.begin() + std::ptrdiff_t(y) * w + (w - o));
   return make_paper_item(w - o, h - o, kept.data());
 }

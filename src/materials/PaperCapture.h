@@ -18,6 +18,7 @@ constexpr int kFirstCrossfade = 16;
 // crossfade `crossfade`, first cut to half the width and then to half the height. The item holds
 // the first height - o rows and width - o columns (o the crossfade used); empty when the area has
 // nothing left.
-std::vector<std::uint8_t> capture_texture(const std::uint32_t* pixels, long rowWords, const Rect& area, int crossfade);
+std::vector<std::uint8_t> capture_texture(const std::uint32_t* pixels, long rowWords, const Rect& area,
+                                          int crossfade);
 // The grey of a pixel: (30 red + 59 green + 11 blue + 50) / 100.
 std::uint8_t capture_grey(std::uint32_t rgb);

@@ -37,10 +37,8 @@ constexpr short kAlertNoMemory = 11;
 std::uint32_t padded_size(std::size_t length) { return std::uint32_t((length + 2) & ~std::size_t(1)); }
 
 void put(session_channel* channel, const void* data, std::size_t size, short kind) {
-  if (channel)
-    token_put_inner(channel, data, std::int32_t(size), kind);
-  else
-    token_put(data, std::int32_t(size), kind);
+  if (channel) token_put_inner(channel, data, std::int32_t(size), kind);
+  else token_put(data, std::int32_t(size), kind);
 }
 
 void put_padded(session_channel* channel, const std::string& s) {
@@ -96,7 +94,8 @@ void put_body(session_channel* channel, const std::string& library, const std::s
   const std::uint32_t n = padded_size(std::min<std::size_t>(library.size(), 255)) +
                           padded_size(std::min<std::size_t>(paper.size(), 255));
   // Every token's length is even: an odd item takes a zero byte behind it.
-  const token_header h{kTokenPaperBody, 0, std::uint32_t(kTokenHeaderSize + 2 + n + fileOrder.size() + (fileOrder.size() & 1))};
+  const token_header h{kTokenPaperBody, 0,
+                       std::uint32_t(kTokenHeaderSize + 2 + n + fileOrder.size() + (fileOrder.size() & 1))};
   put(channel, &h, sizeof h, kValueHeader);
   const std::uint16_t names = std::uint16_t(n);
   put(channel, &names, 2, kValueShorts);
@@ -111,7 +110,8 @@ void put_body(session_channel* channel, const std::string& library, const std::s
 }
 
 bool read_payload(session_channel* channel, const token_header* header, std::vector<std::uint8_t>& out) {
-  if (!header || header->length < kTokenHeaderSize || header->length - kTokenHeaderSize > std::uint32_t(kPaperBodyLimit) + 1024)
+  if (!header || header->length < kTokenHeaderSize ||
+      header->length - kTokenHeaderSize > std::uint32_t(kPaperBodyLimit) + 1024)
     return false;
   const std::uint32_t size = header->length - kTokenHeaderSize;
   try {
@@ -159,7 +159,8 @@ bool proc_grain_position_change(short mode, session_channel* channel, token_head
       if (session_get_bytes(channel, &p, sizeof p, kValueShorts)) return false;
       if (mode == kHandlerPrintText) {
         char line[96];
-        std::snprintf(line, sizeof line, "grain_position oper %d row %d column %d\n", p.oper, p.row, p.column);
+        std::snprintf(line, sizeof line, "grain_position oper %d row %d column %d\n", p.oper, p.row,
+                      p.column);
         script_output(line);
         return true;
       }
@@ -217,7 +218,8 @@ bool proc_paper_body(short mode, session_channel* channel, token_header* header,
       if (!take_names(nameBytes, at, names)) return false;
       std::vector<std::uint8_t> data(payload.begin() + 2 + std::ptrdiff_t(n), payload.end());
       if (mode == kHandlerPrintText) {
-        const std::string first = "paper_body \"" + names[0] + "\" \"" + names[1] + "\" size " + std::to_string(data.size()) + "\n";
+        const std::string first =
+            "paper_body \"" + names[0] + "\" \"" + names[1] + "\" size " + std::to_string(data.size()) + "\n";
         script_output(first.c_str());
         for (std::size_t line = 0; line < data.size(); line += kHexBytesPerLine) {
           std::string out = "  hex_data  ";

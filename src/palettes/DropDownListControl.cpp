@@ -27,7 +27,9 @@ selector_window_obj* selector_object() {
   return glSelectorWindow ? static_cast<selector_window_obj*>(find_object(glSelectorWindow)) : nullptr;
 }
 
-Rect inset(Rect r, short d) { return Rect{short(r.top + d), short(r.left + d), short(r.bottom - d), short(r.right - d)}; }
+Rect inset(Rect r, short d) {
+  return Rect{short(r.top + d), short(r.left + d), short(r.bottom - d), short(r.right - d)};
+}
 
 // The downward arrow painted row by row: the first row `first` pixels wide at `top`, each next
 // row one pixel lower and one shorter at both ends.
@@ -59,7 +61,9 @@ void draw_pic_buffer(cairo_t* cr, const std::vector<std::uint8_t>& picture, cons
   cairo_surface_flush(image);
   unsigned char* data = cairo_image_surface_get_data(image);
   const int stride = cairo_image_surface_get_stride(image);
-  for (int y = 0; y < h; ++y) std::memcpy(data + size_t(y) * size_t(stride), picture.data() + 8 + size_t(y) * size_t(w) * 4, size_t(w) * 4);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(data + size_t(y) * size_t(stride), picture.data() + 8 + size_t(y) * size_t(w) * 4,
+                size_t(w) * 4);
   cairo_surface_mark_dirty(image);
   cairo_save(cr);
   cairo_rectangle(cr, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top);
@@ -132,7 +136,9 @@ void CDropDownListControl::ApplyFilter() {
 
 void CDropDownListControl::CreatePreviewIcon(CellInfo& cell, short, short) { cell.previewIcon = cell.icon; }
 
-std::unique_ptr<Vonti::Tessary::Commands::CCommand> CDropDownListControl::GetCommand(short) { return nullptr; }
+std::unique_ptr<Vonti::Tessary::Commands::CCommand> CDropDownListControl::GetCommand(short) {
+  return nullptr;
+}
 
 // ---- the closed control ---------------------------------------------------------------------
 
@@ -181,9 +187,7 @@ void CDropDownListControl::OnDraw() {
 
 // ---- the grid -------------------------------------------------------------------------------
 
-int CDropDownListControl::GridRows() const {
-  return (GetCellCount() + kGridColumns - 1) / kGridColumns;
-}
+int CDropDownListControl::GridRows() const { return (GetCellCount() + kGridColumns - 1) / kGridColumns; }
 
 void CDropDownListControl::ScrollRows(int delta) {
   const int last = std::max(0, GridRows() - kGridRows);
@@ -222,7 +226,8 @@ void CDropDownListControl::ShowListWindow(const Rect& anchor) {
     sh = short(b->screen().height());
   }
   // Below the anchor's bottom left; when that does not fit, to its right, and then to its left.
-  Rect place{short(anchor.bottom + 1), short(anchor.left + 1), short(anchor.bottom + 1 + h), short(anchor.left + 1 + w)};
+  Rect place{short(anchor.bottom + 1), short(anchor.left + 1), short(anchor.bottom + 1 + h),
+             short(anchor.left + 1 + w)};
   place = fit_to_screen(place, sw, sh);
   if (place.top < anchor.bottom) {
     place.left = short(place.left + (anchor.right - anchor.left));
@@ -267,7 +272,8 @@ void CDropDownListControl::DrawGrid(platform::Window& window) {
   for (int row = 0; row < kGridRows; ++row)
     for (int column = 0; column < kGridColumns; ++column) {
       const int index = (row + m_firstRow) * kGridColumns + column;
-      const Rect cellRect{short(m_listRect.top + row * kGridCell), short(m_listRect.left + column * kGridCell),
+      const Rect cellRect{short(m_listRect.top + row * kGridCell),
+                          short(m_listRect.left + column * kGridCell),
                           short(m_listRect.top + (row + 1) * kGridCell + 1),
                           short(m_listRect.left + (column + 1) * kGridCell + 1)};
       if (index >= GetCellCount()) {
@@ -280,18 +286,21 @@ void CDropDownListControl::DrawGrid(platform::Window& window) {
       if (const CellInfo* cell = GetCell(index)) {
         const Rect inner = inset(cellRect, 3);
         const short side = short(kGridCell - 5);
-        draw_pic_buffer(cr, cell->icon, Rect{inner.top, inner.left, short(inner.top + side), short(inner.left + side)});
+        draw_pic_buffer(cr, cell->icon,
+                        Rect{inner.top, inner.left, short(inner.top + side), short(inner.left + side)});
       }
     }
   // The scroll bar at the list's right: a track and a thumb over the rows in view.
-  const Rect track{m_listRect.top, m_listRect.right, m_listRect.bottom, short(m_listRect.right + kScrollBarWidth)};
+  const Rect track{m_listRect.top, m_listRect.right, m_listRect.bottom,
+                   short(m_listRect.right + kScrollBarWidth)};
   fill_rect(cr, track, kScrollTrack);
   frame_rect(cr, track, kCellFrame);
   const int rows = std::max(GridRows(), int(kGridRows));
   const int span = track.bottom - track.top - 2;
   const short top = short(track.top + 1 + span * m_firstRow / rows);
   const short bottom = short(track.top + 1 + span * std::min(rows, m_firstRow + kGridRows) / rows);
-  if (GridRows() > kGridRows) fill_rect(cr, Rect{top, short(track.left + 2), bottom, short(track.right - 2)}, kScrollThumb);
+  if (GridRows() > kGridRows)
+    fill_rect(cr, Rect{top, short(track.left + 2), bottom, short(track.right - 2)}, kScrollThumb);
   window.invalidate();
 }
 
@@ -303,8 +312,8 @@ void CDropDownListControl::mouse_down_event(const platform::Event& event) {
   if (!m_open || !glSelectorWindow) return;
   const platform::Rect content = platform::contentRect(*glSelectorWindow);
   const Point where{short(event.where.y - content.y), short(event.where.x - content.x)};
-  if (where.h >= m_listRect.right && where.h < m_listRect.right + kScrollBarWidth && where.v >= m_listRect.top &&
-      where.v < m_listRect.bottom) {
+  if (where.h >= m_listRect.right && where.h < m_listRect.right + kScrollBarWidth &&
+      where.v >= m_listRect.top && where.v < m_listRect.bottom) {
     ScrollRows(where.v < (m_listRect.top + m_listRect.bottom) / 2 ? -1 : 1);
     DrawGrid(*glSelectorWindow);
     return;
@@ -335,7 +344,8 @@ namespace {
 
 void copy_rows(BrushSelectorList const& list, CDropDownListControl::Cells& cells) {
   cells.clear();
-  for (SelectorCell const& cell : list.cells) cells.push_back(std::make_unique<CDropDownListControl::CellInfo>(cell.key, cell.name));
+  for (SelectorCell const& cell : list.cells)
+    cells.push_back(std::make_unique<CDropDownListControl::CellInfo>(cell.key, cell.name));
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ TEST_F(GradientEditorDialogTest, OKKeepsTheEditsAndCancelPutsBackTheGradient) {
     if (c.cancelled) {
       EXPECT_EQ(gradient_state.global_ramp, kept) << c.what;
     } else {
-      const GradientRecord r = gradient_record_parse(gradient_state.global_ramp.data(), long(gradient_state.global_ramp.size()));
+      const GradientRecord r =
+          gradient_record_parse(gradient_state.global_ramp.data(), long(gradient_state.global_ramp.size()));
       EXPECT_EQ(r.kind, kGradientPoints) << c.what;
       EXPECT_EQ(r.points.size(), 4u) << c.what;
     }

@@ -27,7 +27,8 @@ GradientRecord Points(std::vector<int32_t> positions) {
   GradientRecord r;
   r.kind = kGradientPoints;
   r.count = int16_t(positions.size());
-  for (size_t i = 0; i < positions.size(); ++i) r.points.push_back({0, positions[i], uint32_t(0x100000 * i), 0});
+  for (size_t i = 0; i < positions.size(); ++i)
+    r.points.push_back({0, positions[i], uint32_t(0x100000 * i), 0});
   r.transitions.assign(positions.size() - 1, {0, kMixRgb, 32768});
   return r;
 }
@@ -49,7 +50,9 @@ class GradientEditor : public ::testing::Test {
     return out;
   }
   Point OnBar(short column) const { return {short(kRampRect.top + 4), column}; }
-  Point OnPoint(int i) const { return {short(kRampRect.bottom), eg_column_of(eg_state.points[size_t(i)].position)}; }
+  Point OnPoint(int i) const {
+    return {short(kRampRect.bottom), eg_column_of(eg_state.points[size_t(i)].position)};
+  }
 
   MaterialScratch scratch;
   MaterialAlerts alerts;
@@ -82,7 +85,8 @@ TEST_F(GradientEditor, OpeningTurnsEveryKindIntoPoints) {
     EXPECT_EQ(eg_state.points.back().position, 65536) << c.what;
     EXPECT_EQ(eg_state.points.front().color, c.first) << c.what;
     EXPECT_EQ(eg_state.points.back().color, c.last) << c.what;
-    const GradientRecord now = gradient_record_parse(gradient_state.global_ramp.data(), long(gradient_state.global_ramp.size()));
+    const GradientRecord now =
+        gradient_record_parse(gradient_state.global_ramp.data(), long(gradient_state.global_ramp.size()));
     EXPECT_EQ(now.kind, kGradientPoints) << c.what << ": written back";
     EXPECT_EQ(now.points.size(), c.points) << c.what;
   }
@@ -187,11 +191,13 @@ TEST_F(GradientEditor, TheSlopeSliderAndStraightShapeThePoints) {
   slope_update(0);
   EXPECT_EQ(eg_state.points[1].slope, 0) << "no slope while straight";
   // A transition: the pop-up shows and sets its mix.
-  ASSERT_EQ(grad_editor_hit({short(kRampRect.top - 10), eg_marker_column(1)}, false, drag), EditorHit::kTransition);
+  ASSERT_EQ(grad_editor_hit({short(kRampRect.top - 10), eg_marker_column(1)}, false, drag),
+            EditorHit::kTransition);
   EXPECT_TRUE(eg_state.popup_visible);
   EXPECT_EQ(eg_state.point_selected, kNoneSelected);
   set_eg_mix(kMixHsvFalling);
-  const GradientRecord now = gradient_record_parse(gradient_state.global_ramp.data(), long(gradient_state.global_ramp.size()));
+  const GradientRecord now =
+      gradient_record_parse(gradient_state.global_ramp.data(), long(gradient_state.global_ramp.size()));
   EXPECT_EQ(now.transitions[1].mix, kMixHsvFalling);
 }
 

@@ -14,7 +14,8 @@ namespace {
 std::vector<uint32_t> Picture(int w, int h) {
   std::vector<uint32_t> p(size_t(w) * size_t(h));
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) p[size_t(y * w + x)] = uint32_t((x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x + y) & 0xFF));
+    for (int x = 0; x < w; ++x)
+      p[size_t(y * w + x)] = uint32_t((x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x + y) & 0xFF));
   return p;
 }
 
@@ -22,15 +23,14 @@ TEST(PaperCapture, TheCrossfadeIsCutToTheRectangle) {
   struct Case {
     int w, h, crossfade, width, height;
   } cases[] = {
-      {100, 60, 40, 70, 30},  // cut to 30 by the height
-      {100, 60, 0, 100, 60},
-      {10, 100, 8, 5, 95},  // cut to 5 by the width
-      {3, 3, 200, 2, 2},
-      {1, 1, 5, 1, 1},
+      {100, 60, 40, 70, 30},                       // cut to 30 by the height
+      {100, 60, 0, 100, 60}, {10, 100, 8, 5, 95},  // cut to 5 by the width
+      {3, 3, 200, 2, 2},     {1, 1, 5, 1, 1},
   };
   for (const Case& c : cases) {
     const std::vector<uint32_t> pixels = Picture(c.w, c.h);
-    const std::vector<uint8_t> item = capture_texture(pixels.data(), c.w, Rect{0, 0, short(c.h), short(c.w)}, c.crossfade);
+    const std::vector<uint8_t> item =
+        capture_texture(pixels.data(), c.w, Rect{0, 0, short(c.h), short(c.w)}, c.crossfade);
     PaperItemView view;
     ASSERT_TRUE(paper_item_view(item.data(), long(item.size()), false, view)) << c.w << "x" << c.h;
     EXPECT_EQ(view.width, c.width) << c.w << "x" << c.h << " with " << c.crossfade;
@@ -46,7 +46,8 @@ TEST(PaperCapture, WithoutCrossfadeTheRectangleComesAsItsGrey) {
   ASSERT_TRUE(paper_item_view(item.data(), long(item.size()), false, view));
   for (int y = 0; y < view.height; ++y)
     for (int x = 0; x < view.width; ++x)
-      ASSERT_EQ(paper_item_grey(view, y, x), capture_grey(pixels[size_t((y + 2) * 20 + x + 3)])) << x << "," << y;
+      ASSERT_EQ(paper_item_grey(view, y, x), capture_grey(pixels[size_t((y + 2) * 20 + x + 3)]))
+          << x << "," << y;
   EXPECT_EQ(capture_grey(0xFFFFFF), 255);
   EXPECT_EQ(capture_grey(0x000000), 0);
   EXPECT_EQ(capture_grey(0xFF0000), 77);  // (30 x 255 + 50) / 100
@@ -66,7 +67,8 @@ TEST(PaperCapture, TheFirstColumnsAndRowsContinueTheOnesCutOff) {
   EXPECT_EQ(paper_item_grey(view, 0, 20), capture_grey(pixels[(h - o) * w + 20]));
   // Across the seam the grey changes no more than inside the picture.
   for (int y = o; y < view.height; ++y)
-    EXPECT_LE(std::abs(int(paper_item_grey(view, y, view.width - 1)) - int(paper_item_grey(view, y, 0))), 3) << y;
+    EXPECT_LE(std::abs(int(paper_item_grey(view, y, view.width - 1)) - int(paper_item_grey(view, y, 0))), 3)
+        << y;
 }
 
 }  // namespace

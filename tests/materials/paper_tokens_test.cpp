@@ -70,7 +70,8 @@ class PaperTokens : public ::testing::Test {
 
 TEST_F(PaperTokens, GrainPositionReadsEitherColumnKeywordAndPrintsBack) {
   const Bytes token = {0, 86, 0, 0, 0, 0, 0, 14, 0, 1, 0, 12, 0, 34};
-  for (const char* line : {"grain_position oper 1 row 12 column 34\r", "grain_position oper 1 row 12 col 34\r"}) {
+  for (const char* line :
+       {"grain_position oper 1 row 12 column 34\r", "grain_position oper 1 row 12 col 34\r"}) {
     SCOPED_TRACE(line);
     auto writer = open_memory_writer(false);
     ASSERT_TRUE(Parse(line, writer.get()));

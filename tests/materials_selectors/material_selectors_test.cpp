@@ -193,7 +193,8 @@ class LibraryButtons : public MaterialSelectorsTest {
 TEST_F(LibraryButtons, AnotherPaperLibraryReplacesTheWorkingCopyAndTheList) {
   OpenPapers("Papers", {{"Coarse", 40}, {"Fine", 120}});
   ASSERT_EQ(CPaperSelector::getInstance().GetCellCount(), 2);
-  WriteLibrary(scratch.path("Elsewhere"), kPaperItemType, {{"Linen", Paper(70)}, {"Felt", Paper(80)}, {"Rice", Paper(90)}});
+  WriteLibrary(scratch.path("Elsewhere"), kPaperItemType,
+               {{"Linen", Paper(70)}, {"Felt", Paper(80)}, {"Rice", Paper(90)}});
 
   dialogs.script().push(platform::DialogAnswer{}.type(3, scratch.path("Elsewhere")).thenHit(2));
   EXPECT_FALSE(do_paper_library()) << "cancelled";

@@ -146,7 +146,7 @@ TEST_F(DropDownGrid, PointsLandOnTheCellsInView) {
     short h, v;
     int cell;
   } cases[] = {
-      {4, 4, 0},     {38, 4, 0},   {39, 4, 1},   {4 + 35 * 4, 4, 4}, {4 + 35 * 5, 4, -1},  // past the columns
+      {4, 4, 0},  {38, 4, 0},   {39, 4, 1}, {4 + 35 * 4, 4, 4}, {4 + 35 * 5, 4, -1},  // past the columns
       {4, 39, 5}, {74, 74, -1}, {4, 3, -1}, {3, 4, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(list.map_point_to_cell({c.v, c.h}), c.cell) << c.h << "," << c.v;

@@ -20,7 +20,9 @@ namespace {
 constexpr short kMoverAnswer = 3;
 constexpr short kCancelAnswer = 2;
 
-std::string folder_of(const std::string& path) { return path.empty() ? std::string() : fs::path(path).parent_path().string() + "/"; }
+std::string folder_of(const std::string& path) {
+  return path.empty() ? std::string() : fs::path(path).parent_path().string() + "/";
+}
 
 }  // namespace
 
@@ -41,7 +43,8 @@ bool do_paper_library() {
 bool paper_library_default_proc() {
   std::string name;
   ContentsManager::GetDefaultFileName(name, kContentPapers);
-  const std::string shipped = ContentsManager::GetInstance().GetPaperTextures().GetApplicationFolder() + "/" + name;
+  const std::string shipped =
+      ContentsManager::GetInstance().GetPaperTextures().GetApplicationFolder() + "/" + name;
   const bool opened = open_grain_file(shipped);
   if (opened) change_paper_lib();
   reload_selector<CPaperSelector>(true);

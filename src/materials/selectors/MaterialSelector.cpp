@@ -9,7 +9,8 @@ CMaterialSelector::CMaterialSelector(const MaterialSelectorRow& row) : m_row(row
 }
 
 void CMaterialSelector::FilterCells(Cells& cells) {
-  CWorkspaceManager::GetInstance().ApplyWorkspaceSettings(cells, GetWorkspaceClassName(), GetWorkspaceItemKey());
+  CWorkspaceManager::GetInstance().ApplyWorkspaceSettings(cells, GetWorkspaceClassName(),
+                                                          GetWorkspaceItemKey());
 }
 
 bool CMaterialSelector::FillFromIcons(std::int16_t file) {

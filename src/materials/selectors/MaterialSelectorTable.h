@@ -25,8 +25,8 @@ struct MaterialSelectorRow {
 inline constexpr MaterialSelectorRow kMaterialSelectorRows[] = {
     {"paper", "CPaperSelector", "papers", 4, 2, 3, 1, 7, "texture", 8, "paper_body", 165, 0x515A5049,
      "Vonti::Tessary::Commands::CCmdSetPaper"},
-    {"gradient", "CGradSelector", "gradients", 7, 2, 6, 6, 4, "gradation", 107, "gradation_body", 166, 0x515A5249,
-     "Vonti::Tessary::Commands::CCmdSetGrad"},
+    {"gradient", "CGradSelector", "gradients", 7, 2, 6, 6, 4, "gradation", 107, "gradation_body", 166,
+     0x515A5249, "Vonti::Tessary::Commands::CCmdSetGrad"},
     {"weave", "CWeaveSelector", "weaves", 8, 2, 5, 7, 13, "weaving", 108, "weave_body", 168, 0x515A5749,
      "Vonti::Tessary::Commands::CCmdSetWeave"},
     {"pattern", "CPatternSelector", "patterns", 5, 2, 4, 9, 12, "pattern_change", 163, "pattern_body", 167, 0,

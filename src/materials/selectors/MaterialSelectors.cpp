@@ -208,7 +208,9 @@ void selector_hit(palettes::palette_obj* object, const platform::Event* event) {
 
 void install_material_selectors() {
   MaterialSelectors& hooks = material_selectors();
-  hooks.select_by_key = [](MaterialKind kind, const std::string& key) { return selector_of(kind).SelectByKey(key); };
+  hooks.select_by_key = [](MaterialKind kind, const std::string& key) {
+    return selector_of(kind).SelectByKey(key);
+  };
   hooks.cell_key = [](MaterialKind kind, int index, std::string& key) {
     CMaterialSelector& selector = selector_of(kind);
     if (!selector.GetCell(index)) return false;
@@ -218,10 +220,8 @@ void install_material_selectors() {
   hooks.selected_key = [](MaterialKind kind) { return selector_of(kind).GetSelectedKey(); };
   hooks.on_selection_changed = [](MaterialKind kind) { selector_of(kind).OnSelectionChanged(); };
   hooks.reload = [](MaterialKind kind) {
-    if (kind == MaterialKind::Paper)
-      reload_selector<CPaperSelector>(false);
-    else
-      reload_selector<CGradSelector>(false);
+    if (kind == MaterialKind::Paper) reload_selector<CPaperSelector>(false);
+    else reload_selector<CGradSelector>(false);
   };
   using palettes::ProcSlot;
   palettes::register_control_procedure<ProcSlot::draw_paper_selector>(draw_selector<CPaperSelector>);

@@ -118,7 +118,8 @@ void compute_paper_square(char** picture, Rect*, short mode) {
   const short keptRow = grain_row_org, keptColumn = grain_col_org;
   grain_row_org = local_paper_org.y;
   grain_col_org = local_paper_org.x;
-  for (short y = 0; y < rows; ++y) grain_get_expanded(y, 0, columns, pixels + std::size_t(y) * std::size_t(columns));
+  for (short y = 0; y < rows; ++y)
+    grain_get_expanded(y, 0, columns, pixels + std::size_t(y) * std::size_t(columns));
   grain_row_org = keptRow;
   grain_col_org = keptColumn;
 }
