@@ -9,7 +9,9 @@
 #include "documents/ResourceByteOrder.h"
 #include "materials/MaterialHooks.h"
 #include "materials/PaperGrain.h"
+#include "materials/PaperChoice.h"
 #include "materials/PaperLibrary.h"
+#include "scripting/Playback.h"
 #include "scripting/ScriptLines.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptReaders.h"
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr short kLongest = 30000;
+constexpr short kRequirementsChange = 0x201, kRequirementsBody = 0x1;
 
 struct GrainPosition {
   short oper = 0;
@@ -140,7 +143,7 @@ bool proc_grain_position_change(short mode, session_channel* channel, token_head
   switch (mode) {
     case kHandlerRegister:
       register_keyword("grain_position", proc_grain_position_change);
-      register_token(kTokenGrainPosition, proc_grain_position_change, 0);
+      register_token(kTokenGrainPosition, proc_grain_position_change, kRequirementsBody);
       return true;
     case kHandlerParseText: {
       GrainPosition p;
@@ -174,6 +177,92 @@ bool proc_grain_position_change(short mode, session_channel* channel, token_head
   }
 }
 
+namespace {
+
+constexpr std::uint16_t kNamedScriptVersion = 7;
+
+void put_change(session_channel* channel, const std::string& library, const std::string& paper) {
+  const std::uint32_t n = padded_size(std::min<std::size_t>(library.size(), 255)) +
+                          padded_size(std::min<std::size_t>(paper.size(), 255));
+  const token_header h{kTokenPaperChange, 0, kTokenHeaderSize + n};
+  put(channel, &h, sizeof h, kValueHeader);
+  put_padded(channel, library);
+  put_padded(channel, paper);
+}
+
+bool stop_playback() {
+  playback_globals().aborted = true;
+  return false;
+}
+
+std::uint16_t version_of(char** text) {
+  const playback_state* state = playback_of(text);
+  return state ? state->script_version : std::uint16_t(playback_script_version());
+}
+
+}  // namespace
+
+void rec_paper_change_direct(session_channel* channel, const std::string& library, const std::string& paper) {
+  std::string name = library;
+  Common2Mac_grain_library(name);
+  put_change(channel, name, paper);
+}
+
+void rec_paper_change(const std::string& library, const std::string& paper) {
+  rec_paper_change_direct(nullptr, library, paper);
+}
+
+bool proc_paper_change(short mode, session_channel* channel, token_header* header, char** text, bool) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_keyword("texture", proc_paper_change);
+      register_token(kTokenPaperChange, proc_paper_change, kRequirementsChange);
+      return true;
+    case kHandlerParseText: {
+      std::string library, paper;
+      if (!read_quoted(text, library) || !read_quoted(text, paper) || !assure_eol(text)) return false;
+      Common2Mac_grain_library(library);
+      put_change(channel, library, paper);
+      return true;
+    }
+    case kHandlerPrintText:
+    case kHandlerPlayBack: {
+      std::vector<std::uint8_t> payload;
+      if (!read_payload(channel, header, payload)) return false;
+      std::string names[2];
+      std::size_t at = 0;
+      if (!take_names(payload, at, names)) return false;
+      if (mode == kHandlerPrintText) {
+        const std::string line = "texture \"" + names[0] + "\" \"" + names[1] + "\"\n";
+        script_output(line.c_str());
+        return true;
+      }
+      if (version_of(text) < kNamedScriptVersion) return stop_playback();
+      const std::string folder = std::filesystem::path(paper_library.path).parent_path().string();
+      std::string paper = names[1];
+      if (!assure_paper(true, names[0], folder, paper, {})) return stop_playback();
+      is_legacy_paper(paper);
+      std::string wanted = names[0], open = GetGrainFileName();
+      Mac2Common_grain_library(wanted);
+      Mac2Common_grain_library(open);
+      if (wanted != open) {
+        if (!library_name_is_safe(names[0]) || !open_grain_file(folder + "/" + names[0]))
+          return stop_playback();
+        change_paper_lib();
+      }
+      if (paper != GetCurrentGrainName()) {
+        materials_state.recovering_grain = true;
+        goto_texture_by_key(paper);
+        materials_state.recovering_grain = false;
+      }
+      rec_paper_change(GetGrainFileName(), GetCurrentGrainName());
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
 void rec_paper_body(session_channel* channel, const std::string& library, const std::string& paper,
                     const std::vector<std::uint8_t>& item) {
   std::vector<std::uint8_t> fileOrder = item;
@@ -185,7 +274,7 @@ bool proc_paper_body(short mode, session_channel* channel, token_header* header,
   switch (mode) {
     case kHandlerRegister:
       register_keyword("paper_body", proc_paper_body);
-      register_token(kTokenPaperBody, proc_paper_body, 0);
+      register_token(kTokenPaperBody, proc_paper_body, kRequirementsBody);
       return true;
     case kHandlerParseText: {
       std::string library, paper;
@@ -244,6 +333,7 @@ bool proc_paper_body(short mode, session_channel* channel, token_header* header,
 }
 
 std::span<const script_handler> paper_script_handlers() {
-  static constexpr script_handler kHandlers[] = {proc_grain_position_change, proc_paper_body};
+  static constexpr script_handler kHandlers[] = {proc_grain_position_change, proc_paper_change,
+                                                 proc_paper_body};
   return kHandlers;
 }

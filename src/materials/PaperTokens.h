@@ -11,6 +11,7 @@
 
 constexpr short kTokenGrainPosition = 86;
 constexpr short kTokenPaperBody = 165;
+constexpr short kTokenPaperChange = 8;
 // The largest paper body a script may carry.
 constexpr long kPaperBodyLimit = 1000000;
 
@@ -19,6 +20,16 @@ void rec_grain_position_change(short oper, short row, short column);
 // "grain_position oper %d row %d column %d": the column's keyword reads as "column" or "col".
 bool proc_grain_position_change(short mode, session_channel* channel, token_header* header, char** text,
                                 bool alternate);
+
+// Records the choice of `paper` of the library file `library` ("texture"): to `channel`, or to
+// every recording channel when it is null.
+void rec_paper_change(const std::string& library, const std::string& paper);
+void rec_paper_change_direct(session_channel* channel, const std::string& library, const std::string& paper);
+// "texture \"library\" \"paper\"": playing it opens the library when another is open and chooses
+// the paper; a script older than version 7, a library that does not open or a missing paper stop
+// the playback.
+bool proc_paper_change(short mode, session_channel* channel, token_header* header, char** text,
+                       bool alternate);
 
 // Writes a "paper_body" token (the item in native order, written in file order) to `channel`,
 // or to every recording channel when it is null.

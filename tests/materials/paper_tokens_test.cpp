@@ -103,6 +103,8 @@ TEST_F(PaperTokens, PlayingMovesTheGrainOriginAndRecordsAgain) {
 #include "MaterialScratch.h"
 #include "base/ResourceStore.h"
 #include "materials/PaperItem.h"
+#include "materials/PaperChoice.h"
+#include "scripting/Playback.h"
 #include "scripting/ScriptLines.h"
 
 #include <filesystem>
@@ -114,9 +116,8 @@ class PaperBodies : public PaperTokens {
  protected:
   void SetUp() override {
     PaperTokens::SetUp();
-    script_handler const handlers[] = {proc_grain_position_change, proc_paper_body};
     terminate_scripts();
-    ASSERT_TRUE(initialize_scripts(handlers));
+    ASSERT_TRUE(initialize_scripts(paper_script_handlers()));
     set_paper_working_copy(scratch.folder(), "Papers");
     platform::ResourceStore& store = platform::ResourceStore::Instance();
     {
@@ -180,6 +181,48 @@ TEST_F(PaperBodies, PlayingAddsAMissingPaperOnceAndADamagedOneNever) {
   rec_paper_body(writer.get(), "Elsewhere", "Torn", damaged);
   EXPECT_FALSE(Run(bytes_of(*writer), kHandlerPlayBack));
   EXPECT_FALSE(std::filesystem::exists(scratch.path("Elsewhere"))) << "no library made for it";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaperBodies, TextureTokensChooseTheirPaperAndRecordAgain) {
+  ScopedRestore<short> keepVersion{playback_script_version()};
+  ScopedRestore<PlaybackGlobals> keepPlayback{playback_globals()};
+  ASSERT_TRUE(Run(Body("Linen", Item(200)), kHandlerPlayBack));
+  auto writer = open_memory_writer(false);
+  rec_paper_change_direct(writer.get(), "Papers", "Linen");
+  const Bytes token = bytes_of(*writer);
+  EXPECT_EQ(Print(token), "texture \"Papers\" \"Linen\"\n");
+  auto again = open_memory_writer(false);
+  ASSERT_TRUE(Parse("texture \"Papers\" \"Linen\"\r", again.get()));
+  EXPECT_EQ(bytes_of(*again), token);
+
+  struct Case {
+    const char* what;
+    short version;
+    const char* paper;
+    bool plays;
+    const char* current;
+  } cases[] = {
+      {"an old script", 6, "Linen", false, "Mine"},
+      {"a missing paper", 7, "Gone", false, "Mine"},
+      {"a paper of the library", 7, "Linen", true, "Linen"},
+  };
+  for (const Case& c : cases) {
+    set_paper("Mine");
+    playback_globals().aborted = false;
+    playback_script_version() = c.version;
+    auto recording = open_memory_writer(true);
+    auto token_writer = open_memory_writer(false);
+    rec_paper_change_direct(token_writer.get(), "Papers", c.paper);
+    EXPECT_EQ(Run(bytes_of(*token_writer), kHandlerPlayBack), c.plays) << c.what;
+    EXPECT_EQ(playback_globals().aborted, !c.plays) << c.what;
+    EXPECT_EQ(GetCurrentGrainName(), c.current) << c.what;
+    EXPECT_EQ(bytes_of(*recording), c.plays ? bytes_of(*token_writer) : Bytes{})
+        << c.what << ": recorded again";
+  }
 }
 
 }  // namespace
