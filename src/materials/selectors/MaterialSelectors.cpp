@@ -187,11 +187,12 @@ CMaterialSelector& selector_of(MaterialKind kind) {
 }
 
 template <class Selector>
-void draw_selector(palettes::palette_obj* object, Rect* rect) {
-  if (!object || !object->palette || !object->palette->window || !rect) return;
+void draw_selector(palettes::palette_obj* object, Rect*) {
+  if (!object || !object->palette || !object->palette->window) return;
+  // The procedure is handed the area being drawn; the control is the object's rectangle.
   Selector& selector = Selector::getInstance();
   const bool first = object->palette == palettes::find_palette_using_index(1);
-  selector.OnDraw(object->palette->window, *rect, first);
+  selector.OnDraw(object->palette->window, object->rect, first);
 }
 
 template <class Selector>
