@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/dialogs/DialogServices.h"
 #include "colour/CurrentColors.h"
 #include "materials/GradientEditor.h"
 #include "platform/Dialog.h"
@@ -166,9 +167,7 @@ platform::Menu& colour_mix_menu() {
 }
 
 std::unique_ptr<platform::Dialog> make_grad_editor_dialog(platform::DialogHost& host) {
-  std::string error;
-  std::unique_ptr<platform::Dialog> dialog =
-      platform::Dialog::load(host, kEditGradientDialog, error, platform::Dialog::Showing::Hidden);
+  std::unique_ptr<platform::Dialog> dialog = GetCenterDialogNoShow(host, kEditGradientDialog);
   if (!dialog) return nullptr;
   platform::Menu& mixes = colour_mix_menu();
   dialog->setItemMenu(kMix, &mixes, kColourMixMenu);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/dialogs/DialogServices.h"
 #include "materials/MaterialHooks.h"
 #include "materials/MaterialStrings.h"
 #include "materials/PaperCapture.h"
@@ -93,9 +94,7 @@ bool library_writable() {
 bool get_texture_name(std::string& name, int& crossfade) {
   platform::DialogHost* host = platform::DialogHost::current();
   if (!host) return false;
-  std::string error;
-  std::unique_ptr<platform::Dialog> dialog =
-      platform::Dialog::load(*host, kCapturePaperDialog, error, platform::Dialog::Showing::Hidden);
+  std::unique_ptr<platform::Dialog> dialog = GetCenterDialogNoShow(*host, kCapturePaperDialog);
   if (!dialog) {
     material_stop_alert(kAlertNoMemory);
     return false;
