@@ -11,10 +11,13 @@
 #include "app/MaskEffectCommands.h"
 #include "app/FileCommands.h"
 #include "app/GradientCommands.h"
+#include "app/GradientEditorDialog.h"
 #include "app/LayerCommands.h"
 #include "app/PluginCommands.h"
 #include "app/LayerOptionsDialogs.h"
 #include "app/PrefsCommands.h"
+#include "app/MaterialLibraryCommands.h"
+#include "app/PaperCommands.h"
 #include "app/FunctionDispatcherFunctions.h"
 #include "app/ScriptCommands.h"
 #include "app/SelectCommands.h"
@@ -107,6 +110,13 @@ void bind_landed_commands() {
   bind_command_update("CMDEffectType3Update", &CMDEffectType3Update);
   bind_command_handler("CMDSaveGrad", &CMDSaveGrad);
   bind_command_update("CMDSaveGradUpdate", &CMDSaveGradUpdate);
+  bind_command_handler("CMDEditGradient", &CMDEditGradient);
+  bind_command_handler("CMDCaptureTexture", &CMDCaptureTexture);
+  bind_command_handler("CMDToggleInvertPaperGrain", &CMDToggleInvertPaperGrain);
+  bind_command_handler("CMDOpenPaperLibrary", &CMDOpenPaperLibrary);
+  bind_command_handler("CMDOpenDefaultPaperLibrary", &CMDOpenDefaultPaperLibrary);
+  bind_command_handler("CMDOpenGradLibrary", &CMDOpenGradLibrary);
+  bind_command_handler("CMDOpenDefaultGradLibrary", &CMDOpenDefaultGradLibrary);
   bind_command_handler("CMDConvertToFloater", &CMDConvertToFloater);
   bind_command_update("CMDConvertToFloaterUpdate", &CMDConvertToFloaterUpdate);
   bind_command_handler("CMDConvertToSelection", &CMDConvertToSelection);

@@ -291,6 +291,10 @@ void do_mouse_down(app::AppContext& context, Event& event) {
   window_obj* object = find_object(hit.window);
   mouse_up_object = nullptr;
   if (object && !member(object, kSelectorWindowKind) && glSelectorWindow && glSelectorWindow->visible()) {
+    // A press elsewhere closes the list shown there, as its window going inactive does.
+    Event inactive;
+    inactive.type = platform::EventType::Activate;
+    if (window_obj* selector = find_object(glSelectorWindow)) SRW__activate_event(selector, inactive);
     glSelectorWindow->setVisible(false);
     backend.present();
   }

@@ -19,7 +19,7 @@ struct LibraryKindName {
   short kind;
   const char* name;
 };
-constexpr LibraryKindName kOfferedKinds[] = {{kLibraryKindScripts, "script"}};
+constexpr LibraryKindName kOfferedKinds[] = {{1, "paper"}, {kLibraryKindScripts, "script"}, {6, "gradient"}};
 
 const char* offered_kind_name(short kind) {
   for (const LibraryKindName& k : kOfferedKinds)

@@ -12,5 +12,5 @@ constexpr short kLibraryBrowserDialog = 760;
 
 // Lets the user choose an existing library file of `kind`, starting from `path` (a folder or a
 // file); true with the chosen file's path in `path`, false (path as it was) when cancelled or
-// when there is no dialog to ask in. Only script libraries are offered yet.
+// when there is no dialog to ask in. Paper, script and gradient libraries are offered.
 bool library_browser(short kind, std::string& path);

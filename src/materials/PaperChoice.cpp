@@ -9,6 +9,7 @@
 #include "materials/MaterialSelectors.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"
+#include "materials/PaperTokens.h"
 #include "picture/hooks/PaletteHooks.h"
 
 JOT_HOOKS_RECORD(MaterialSelectors, material_selectors)
@@ -104,7 +105,10 @@ void reset_paper_palette_UI(const std::string& name) {
   palette_update_void(kUpdatePaperPreview, true);
 }
 
-void set_paper(const std::string& name) { reset_paper_palette_UI(name); }
+void set_paper(const std::string& name) {
+  reset_paper_palette_UI(name);
+  if (!materials_state.recovering_grain) rec_paper_change(GetGrainFileName(), materials_state.cur_grain_name);
+}
 
 void new_paper_grain(const std::string& name) {
   reset_paper_palette_UI(name);

@@ -271,6 +271,9 @@ bool assure_paper(bool checkOnly, const std::string& library, const std::string&
   std::string name = library;
   Mac2Common_grain_library(name);
   if (!library_name_is_safe(library) || !library_name_is_safe(name) || paperName.empty()) return false;
+  // A damaged item from a script makes no file either.
+  PaperItemView view;
+  const bool itemIsSound = paper_item_view(item.data(), long(item.size()), false, view);
   ResourceStore& store = Store();
   platform::CurrentResourceFileScope keep;
   std::string common = paper_library.defaultName;
@@ -287,6 +290,10 @@ bool assure_paper(bool checkOnly, const std::string& library, const std::string&
     if (fs::exists(path, ec)) file = store.OpenFile(path, platform::kResPermReadWrite);
     if (file == -1) {
       if (checkOnly) return false;
+      if (!itemIsSound) {
+        material_stop_alert(kAlertPaperItemDamaged);
+        return false;
+      }
       if (store.CreateFile(path) != platform::kResOK) return false;
       file = store.OpenFile(path, platform::kResPermReadWrite);
       if (file == -1) return false;
@@ -302,8 +309,7 @@ bool assure_paper(bool checkOnly, const std::string& library, const std::string&
   if (store.GetOneNamed(kPaperItemType, wanted)) return finish(true);
   if (is_legacy_paper(wanted) && store.GetOneNamed(kPaperItemType, wanted)) return finish(true);
   if (checkOnly) return finish(false);
-  PaperItemView view;
-  if (!paper_item_view(item.data(), long(item.size()), false, view)) {
+  if (!itemIsSound) {
     material_stop_alert(kAlertPaperItemDamaged);
     return finish(false);
   }

@@ -13,6 +13,8 @@ class CCommand {
     (void)column;
     return false;
   }
+  // What the button does when pressed.
+  virtual void Execute() {}
 };
 
 }  // namespace Vonti::Tessary::Commands

@@ -65,6 +65,15 @@ void add_list(const StandardList& l, short& id, palette* owner, palette_state* s
   state->objects.PushBack(bar);
 }
 
+// A rectangle whose procedures of its name draw it and take its clicks; the update category of
+// that name redraws it.
+void add_rect(const StandardRect& r, short& id, palette* owner, palette_state* state) {
+  auto* rect = new quickdraw_rect_object(id++, kClickable | kLeftStays | kTopStays, owner, state, r.rect,
+                                         r.name, r.name, r.name, r.tool_tip);
+  rect->state_number = state->number;
+  state->objects.PushBack(rect);
+}
+
 }  // namespace
 
 palette* build_standard_card_states() {
@@ -84,6 +93,7 @@ palette* build_standard_card_states() {
     for (const StandardSlider& s : card.sliders)
       if (slider_object* o = make_slider_object(s, id++, p, state)) state->objects.PushBack(o);
     for (const StandardList& l : card.lists) add_list(l, id, p, state);
+    for (const StandardRect& r : card.rects) add_rect(r, id, p, state);
     p->states.PushBack(state);
   }
   CPaletteMgr::SetAt(kStandardCardSource, p);

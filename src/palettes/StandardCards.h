@@ -30,12 +30,21 @@ struct StandardList {
   const char* tool_tip;
 };
 
+// A rectangle of a standard card that program code draws and takes clicks in (a library's
+// selector): its drawing and click procedures are found by `name`.
+struct StandardRect {
+  const char* name;
+  Rect rect;
+  const char* tool_tip;
+};
+
 struct StandardCard {
   short number;
   const char* title;
   short body;  // the height of the open card's body
   std::span<const StandardSlider> sliders;
   std::span<const StandardList> lists = {};
+  std::span<const StandardRect> rects = {};
 };
 
 inline constexpr StandardSlider kLayersCardSliders[] = {
@@ -54,8 +63,38 @@ inline constexpr StandardList kLayersCardLists[] = {
     {"Floater List", {34, 4, 222, 181}, {34, 181, 222, 196}, "The layers of the current document"},
 };
 
+// Papers: the selector of the library's papers and the paper's scale, contrast and brightness.
+inline constexpr StandardSlider kPapersCardSliders[] = {
+    {"Scale", {44, 8, 60, 192}, 1 << 14, 4 << 16, 1 << 10, "Set Paper Scale", 3, "The paper's scale"},
+    {"Contrast",
+     {66, 8, 82, 192},
+     1 << 14,
+     4 << 16,
+     1 << 10,
+     "Set Paper Contrast",
+     3,
+     "The paper's contrast"},
+    {"Brightness",
+     {88, 8, 104, 192},
+     0,
+     1 << 16,
+     1 << 10,
+     "Set Paper Brightness",
+     3,
+     "The paper's brightness"},
+};
+inline constexpr StandardRect kPapersCardRects[] = {
+    {"Current Paper", {6, 8, 36, 58}, "Choose a paper"},
+};
+// Gradients: the selector of the library's gradients.
+inline constexpr StandardRect kGradientsCardRects[] = {
+    {"Current Grad", {6, 8, 36, 58}, "Choose a gradient"},
+};
+
 inline constexpr StandardCard kStandardCards[] = {
     {30, "Layers", 228, kLayersCardSliders, kLayersCardLists},
+    {3, "Papers", 112, kPapersCardSliders, {}, kPapersCardRects},
+    {4, "Gradients", 44, {}, {}, kGradientsCardRects},
 };
 
 // Makes palette 4 with a state for each standard card (its objects built); the palette is listed

@@ -1,3 +1,4 @@
+#include "app/GradientEditorDialog.h"
 #include "app/hooks/ColourControlHooks.h"
 
 #include "app/base/AppContext.h"
@@ -66,6 +67,7 @@ void installPickerHooks(AppContext& context) {
   h.track_mouse = track_mouse;
   h.key_down = key_down;
   h.set_cursor = [](short id) { CCursor::set_cursor(id); };
+  h.ramp_editor_update = ramp_editor_update;
 
   ColorSetHooks& sets = color_set_hooks();
   sets.colours_folder = [] {

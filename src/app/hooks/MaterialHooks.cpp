@@ -1,5 +1,6 @@
 #include "app/hooks/MaterialHooks.h"
 
+#include "app/MaterialLibraryCommands.h"
 #include "app/dialogs/Alerts.h"
 #include "brushengine/clone/CloneReads.h"
 #include "framework/StringTable.h"
@@ -8,6 +9,7 @@
 #include "materials/MaterialHooks.h"
 #include "materials/PaperChoice.h"
 #include "materials/RampScan.h"
+#include "materials/selectors/MaterialSelectors.h"
 #include "picture/model/Picture.h"
 #include "selection/FillSources.h"
 #include "workspace/MessageBox.h"
@@ -55,10 +57,16 @@ bool startArtMaterials(AppContext&, std::string&) {
   fill.ramp_scan = ramp_scan;
   fill.clone_get = clone_get;
   fill.has_clone_source = [] { return clone_source != nullptr; };
+  install_material_selectors();
   // The workspace's papers and gradients: the user's libraries and their first items.
-  return CWorkspaceManager::InitWorkspaceMaterials();
+  const bool ok = CWorkspaceManager::InitWorkspaceMaterials();
+  open_kept_gradient_library();
+  return ok;
 }
 
-void finalizeArtMaterials() { GrainStateArchiver::finalize(); }
+void finalizeArtMaterials() {
+  GrainStateArchiver::finalize();
+  finalize_material_selectors();
+}
 
 }  // namespace app

@@ -1,0 +1,23 @@
+#pragma once
+// The Papers palette's commands: capturing a seamless paper from the selection and inverting the
+// paper.
+
+#include <string>
+
+#include "app/commands/CommandsTypes.h"
+
+constexpr short kCapturePaperDialog = 98;
+
+// The crossfade the capture dialog starts from; kept between captures.
+extern int capture_crossfade;
+
+// Dialog 98: the name (OK only with one; 32 or more characters give alert 335 and the dialog
+// stays) and the crossfade, rounded to whole pixels. False when cancelled or not shown.
+bool get_texture_name(std::string& name, int& crossfade);
+// Captures the document's selection (or the whole picture) as a new paper of the library and
+// chooses it.
+void do_capture_texture();
+
+// "MenuPapersPal|Capture_Paper" and "MenuPapersPal|Invert_Paper".
+void CMDCaptureTexture(const CMDParams& params);
+void CMDToggleInvertPaperGrain(const CMDParams& params);

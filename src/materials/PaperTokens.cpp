@@ -1,0 +1,339 @@
+#include "materials/PaperTokens.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <new>
+
+#include "documents/ResourceByteOrder.h"
+#include "materials/MaterialHooks.h"
+#include "materials/PaperGrain.h"
+#include "materials/PaperChoice.h"
+#include "materials/PaperLibrary.h"
+#include "scripting/Playback.h"
+#include "scripting/ScriptLines.h"
+#include "scripting/Recorders.h"
+#include "scripting/ScriptReaders.h"
+#include "scripting/ScriptRegistry.h"
+#include "scripting/ScriptText.h"
+#include "scripting/TokenStream.h"
+
+namespace {
+
+constexpr short kLongest = 30000;
+constexpr short kRequirementsChange = 0x201, kRequirementsBody = 0x1;
+
+struct GrainPosition {
+  short oper = 0;
+  short row = 0;
+  short column = 0;
+};
+
+token_header grain_position_header() { return token_header{kTokenGrainPosition, 0, kTokenHeaderSize + 6}; }
+
+constexpr std::size_t kBodyChunk = 32000;  // the most bytes written or read at once
+constexpr std::size_t kHexBytesPerLine = 64;
+constexpr unsigned long kPaperItemCode = 0x515A5047;  // 'QZPG'
+constexpr short kAlertNoMemory = 11;
+
+std::uint32_t padded_size(std::size_t length) { return std::uint32_t((length + 2) & ~std::size_t(1)); }
+
+void put(session_channel* channel, const void* data, std::size_t size, short kind) {
+  if (channel) token_put_inner(channel, data, std::int32_t(size), kind);
+  else token_put(data, std::int32_t(size), kind);
+}
+
+void put_padded(session_channel* channel, const std::string& s) {
+  unsigned char p[257] = {};
+  const std::size_t n = std::min<std::size_t>(s.size(), 255);
+  p[0] = static_cast<unsigned char>(n);
+  std::memcpy(p + 1, s.data(), n);
+  put(channel, p, padded_size(n), kValueBytes);
+}
+
+// Two padded names from the front of `bytes`; false when one runs past the end.
+bool take_names(const std::vector<std::uint8_t>& bytes, std::size_t& at, std::string (&names)[2]) {
+  for (std::string& name : names) {
+    if (at >= bytes.size()) return false;
+    const std::size_t length = bytes[at];
+    if (at + 1 + length > bytes.size()) return false;
+    name.assign(reinterpret_cast<const char*>(bytes.data() + at + 1), length);
+    at += padded_size(length);
+  }
+  return at <= bytes.size();
+}
+
+bool read_quoted(char** text, std::string& out) {
+  unsigned char p[256] = {};
+  if (!input_qstring(text, p)) return false;
+  out.assign(reinterpret_cast<const char*>(p + 1), p[0]);
+  return true;
+}
+
+// "hex_data" continuation lines until `size` bytes are read.
+bool input_hex_data(std::size_t size, std::vector<std::uint8_t>& out) {
+  char line[kScriptLineBuffer];
+  while (out.size() < size) {
+    char* cursor = nullptr;
+    if (!continuation_line(&cursor, line, "hex_data")) return false;
+    while (out.size() < size) {
+      const char c = skwhit(&cursor);
+      if (c == kScriptLineEnd || c == 0) break;
+      unsigned char byte = 0;
+      if (!gethexbyte(&cursor, &byte)) {
+        set_script_parse_error(kParseErrorControlCharacter);
+        return false;
+      }
+      out.push_back(byte);
+    }
+  }
+  return true;
+}
+
+// The body's bytes as they stand in the token (file order).
+void put_body(session_channel* channel, const std::string& library, const std::string& paper,
+              const std::vector<std::uint8_t>& fileOrder) {
+  const std::uint32_t n = padded_size(std::min<std::size_t>(library.size(), 255)) +
+                          padded_size(std::min<std::size_t>(paper.size(), 255));
+  // Every token's length is even: an odd item takes a zero byte behind it.
+  const token_header h{kTokenPaperBody, 0,
+                       std::uint32_t(kTokenHeaderSize + 2 + n + fileOrder.size() + (fileOrder.size() & 1))};
+  put(channel, &h, sizeof h, kValueHeader);
+  const std::uint16_t names = std::uint16_t(n);
+  put(channel, &names, 2, kValueShorts);
+  put_padded(channel, library);
+  put_padded(channel, paper);
+  for (std::size_t at = 0; at < fileOrder.size(); at += kBodyChunk)
+    put(channel, fileOrder.data() + at, std::min(kBodyChunk, fileOrder.size() - at), kValueBytes);
+  if (fileOrder.size() & 1) {
+    const unsigned char zero = 0;
+    put(channel, &zero, 1, kValueBytes);
+  }
+}
+
+bool read_payload(session_channel* channel, const token_header* header, std::vector<std::uint8_t>& out) {
+  if (!header || header->length < kTokenHeaderSize ||
+      header->length - kTokenHeaderSize > std::uint32_t(kPaperBodyLimit) + 1024)
+    return false;
+  const std::uint32_t size = header->length - kTokenHeaderSize;
+  try {
+    out.resize(size);
+  } catch (const std::bad_alloc&) {
+    material_stop_alert(kAlertNoMemory);
+    return false;
+  }
+  for (std::uint32_t at = 0; at < size; at += std::uint32_t(kBodyChunk)) {
+    const auto chunk = std::int32_t(std::min<std::uint32_t>(std::uint32_t(kBodyChunk), size - at));
+    if (session_get_bytes(channel, out.data() + at, chunk, kValueBytes) != kReadOk) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void rec_grain_position_change(short oper, short row, short column) {
+  token_header h = grain_position_header();
+  token_put(&h, sizeof h, kValueHeader);
+  const GrainPosition p{oper, row, column};
+  token_put(&p, sizeof p, kValueShorts);
+}
+
+bool proc_grain_position_change(short mode, session_channel* channel, token_header*, char** text, bool) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_keyword("grain_position", proc_grain_position_change);
+      register_token(kTokenGrainPosition, proc_grain_position_change, kRequirementsBody);
+      return true;
+    case kHandlerParseText: {
+      GrainPosition p;
+      if (!kw_short(text, "oper", &p.oper, 0, 2) || !kw_short(text, "row", &p.row, 0, kLongest)) return false;
+      // Printed scripts say "column"; older ones "col".
+      if (!kw_optional(text, "column") && !kw_next(text, "col")) return false;
+      if (!kw_short(text, nullptr, &p.column, 0, kLongest) || !assure_eol(text)) return false;
+      token_header h = grain_position_header();
+      token_put_inner(channel, &h, sizeof h, kValueHeader);
+      token_put_inner(channel, &p, sizeof p, kValueShorts);
+      return true;
+    }
+    case kHandlerPrintText:
+    case kHandlerPlayBack: {
+      GrainPosition p;
+      if (session_get_bytes(channel, &p, sizeof p, kValueShorts)) return false;
+      if (mode == kHandlerPrintText) {
+        char line[96];
+        std::snprintf(line, sizeof line, "grain_position oper %d row %d column %d\n", p.oper, p.row,
+                      p.column);
+        script_output(line);
+        return true;
+      }
+      grain_row_org = p.row;
+      grain_col_org = p.column;
+      rec_grain_position_change(p.oper, p.row, p.column);
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+namespace {
+
+constexpr std::uint16_t kNamedScriptVersion = 7;
+
+void put_change(session_channel* channel, const std::string& library, const std::string& paper) {
+  const std::uint32_t n = padded_size(std::min<std::size_t>(library.size(), 255)) +
+                          padded_size(std::min<std::size_t>(paper.size(), 255));
+  const token_header h{kTokenPaperChange, 0, kTokenHeaderSize + n};
+  put(channel, &h, sizeof h, kValueHeader);
+  put_padded(channel, library);
+  put_padded(channel, paper);
+}
+
+bool stop_playback() {
+  playback_globals().aborted = true;
+  return false;
+}
+
+std::uint16_t version_of(char** text) {
+  const playback_state* state = playback_of(text);
+  return state ? state->script_version : std::uint16_t(playback_script_version());
+}
+
+}  // namespace
+
+void rec_paper_change_direct(session_channel* channel, const std::string& library, const std::string& paper) {
+  std::string name = library;
+  Common2Mac_grain_library(name);
+  put_change(channel, name, paper);
+}
+
+void rec_paper_change(const std::string& library, const std::string& paper) {
+  rec_paper_change_direct(nullptr, library, paper);
+}
+
+bool proc_paper_change(short mode, session_channel* channel, token_header* header, char** text, bool) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_keyword("texture", proc_paper_change);
+      register_token(kTokenPaperChange, proc_paper_change, kRequirementsChange);
+      return true;
+    case kHandlerParseText: {
+      std::string library, paper;
+      if (!read_quoted(text, library) || !read_quoted(text, paper) || !assure_eol(text)) return false;
+      Common2Mac_grain_library(library);
+      put_change(channel, library, paper);
+      return true;
+    }
+    case kHandlerPrintText:
+    case kHandlerPlayBack: {
+      std::vector<std::uint8_t> payload;
+      if (!read_payload(channel, header, payload)) return false;
+      std::string names[2];
+      std::size_t at = 0;
+      if (!take_names(payload, at, names)) return false;
+      if (mode == kHandlerPrintText) {
+        const std::string line = "texture \"" + names[0] + "\" \"" + names[1] + "\"\n";
+        script_output(line.c_str());
+        return true;
+      }
+      if (version_of(text) < kNamedScriptVersion) return stop_playback();
+      const std::string folder = std::filesystem::path(paper_library.path).parent_path().string();
+      std::string paper = names[1];
+      if (!assure_paper(true, names[0], folder, paper, {})) return stop_playback();
+      is_legacy_paper(paper);
+      std::string wanted = names[0], open = GetGrainFileName();
+      Mac2Common_grain_library(wanted);
+      Mac2Common_grain_library(open);
+      if (wanted != open) {
+        if (!library_name_is_safe(names[0]) || !open_grain_file(folder + "/" + names[0]))
+          return stop_playback();
+        change_paper_lib();
+      }
+      if (paper != GetCurrentGrainName()) {
+        materials_state.recovering_grain = true;
+        goto_texture_by_key(paper);
+        materials_state.recovering_grain = false;
+      }
+      rec_paper_change(GetGrainFileName(), GetCurrentGrainName());
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+void rec_paper_body(session_channel* channel, const std::string& library, const std::string& paper,
+                    const std::vector<std::uint8_t>& item) {
+  std::vector<std::uint8_t> fileOrder = item;
+  ByteSwapper(0, kPaperItemCode, long(fileOrder.size()), reinterpret_cast<char*>(fileOrder.data()));
+  put_body(channel, library, paper, fileOrder);
+}
+
+bool proc_paper_body(short mode, session_channel* channel, token_header* header, char** text, bool) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_keyword("paper_body", proc_paper_body);
+      register_token(kTokenPaperBody, proc_paper_body, kRequirementsBody);
+      return true;
+    case kHandlerParseText: {
+      std::string library, paper;
+      std::int32_t size = 0;
+      if (!read_quoted(text, library) || !read_quoted(text, paper) ||
+          !kw_long_within(text, "size", &size, 0, std::int32_t(kPaperBodyLimit)) || !assure_eol(text))
+        return false;
+      std::vector<std::uint8_t> data;
+      try {
+        data.reserve(std::size_t(size));
+      } catch (const std::bad_alloc&) {
+        material_stop_alert(kAlertNoMemory);
+        return false;
+      }
+      if (!input_hex_data(std::size_t(size), data)) return false;
+      Common2Mac_grain_library(library);
+      put_body(channel, library, paper, data);
+      return true;
+    }
+    case kHandlerPrintText:
+    case kHandlerPlayBack: {
+      std::vector<std::uint8_t> payload;
+      if (!read_payload(channel, header, payload) || payload.size() < 2) return false;
+      // The names' size comes from the script: it must leave the names inside the token.
+      const std::size_t n = std::size_t(payload[0]) << 8 | payload[1];
+      if (n > payload.size() - 2) return false;
+      const std::vector<std::uint8_t> nameBytes(payload.begin() + 2, payload.begin() + 2 + std::ptrdiff_t(n));
+      std::string names[2];
+      std::size_t at = 0;
+      if (!take_names(nameBytes, at, names)) return false;
+      std::vector<std::uint8_t> data(payload.begin() + 2 + std::ptrdiff_t(n), payload.end());
+      if (mode == kHandlerPrintText) {
+        const std::string first =
+            "paper_body \"" + names[0] + "\" \"" + names[1] + "\" size " + std::to_string(data.size()) + "\n";
+        script_output(first.c_str());
+        for (std::size_t line = 0; line < data.size(); line += kHexBytesPerLine) {
+          std::string out = "  hex_data  ";
+          char hex[3];
+          for (std::size_t i = line; i < std::min(data.size(), line + kHexBytesPerLine); ++i) {
+            std::snprintf(hex, sizeof hex, "%2.2X", data[i]);
+            out += hex;
+          }
+          out += "\n";
+          script_output(out.c_str());
+        }
+        return true;
+      }
+      ByteSwapper(1, kPaperItemCode, long(data.size()), reinterpret_cast<char*>(data.data()));
+      const std::string folder = std::filesystem::path(paper_library.path).parent_path().string();
+      // assure_paper checks the item as loading does: a damaged one adds nothing and fails the token.
+      return assure_paper(false, names[0], folder, names[1], data);
+    }
+    default:
+      return true;
+  }
+}
+
+std::span<const script_handler> paper_script_handlers() {
+  static constexpr script_handler kHandlers[] = {proc_grain_position_change, proc_paper_change,
+                                                 proc_paper_body};
+  return kHandlers;
+}

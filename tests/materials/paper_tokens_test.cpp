@@ -1,0 +1,228 @@
+// The grain position's token: a line reads with either keyword for the column, prints with
+// "column", reads back to the same token, and plays back into the grain's origin (recorded again).
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ScopedRestore.h"
+#include "materials/PaperGrain.h"
+#include "materials/PaperTokens.h"
+#include "scripting/ScriptRegistry.h"
+#include "scripting/ScriptText.h"
+#include "scripting/SessionChannel.h"
+#include "scripting/TokenStream.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+Bytes bytes_of(const session_channel& channel) {
+  const auto span = memory_stream_bytes(channel);
+  return Bytes(span.begin(), span.end());
+}
+
+class PaperTokens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    script_handler const handlers[] = {proc_grain_position_change};
+    ASSERT_TRUE(initialize_scripts(handlers));
+    reset_script_parse_error();
+  }
+  void TearDown() override { terminate_scripts(); }
+
+  bool Parse(std::string line, session_channel* to) {
+    char* cursor = line.data();
+    skwhit(&cursor);
+    std::string keyword;
+    while (std::isalnum(static_cast<unsigned char>(*cursor)) || *cursor == '_') keyword += *cursor++;
+    const int index = find_keyword(keyword);
+    if (index < 0) return false;
+    return script_tables()->kw_table[size_t(index)].handler(kHandlerParseText, to, nullptr, &cursor, false);
+  }
+  bool Run(const Bytes& stream, short mode) {
+    auto reader = open_memory_reader(stream);
+    token_header header;
+    while (session_get_bytes(reader.get(), &header, 8, kValueHeader) == kReadOk) {
+      script_handler h = handler_for_token(header);
+      if (!h || !h(mode, reader.get(), &header, nullptr, false)) return false;
+    }
+    return true;
+  }
+  std::string Print(const Bytes& stream) {
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    script_output_file() = out;
+    EXPECT_TRUE(Run(stream, kHandlerPrintText));
+    script_output_file() = nullptr;
+    std::fclose(out);
+    std::string s(text, size);
+    std::free(text);
+    return s;
+  }
+
+  ScopedRestore<MaterialsState> keepGrain{materials_state};
+};
+
+TEST_F(PaperTokens, GrainPositionReadsEitherColumnKeywordAndPrintsBack) {
+  const Bytes token = {0, 86, 0, 0, 0, 0, 0, 14, 0, 1, 0, 12, 0, 34};
+  for (const char* line :
+       {"grain_position oper 1 row 12 column 34\r", "grain_position oper 1 row 12 col 34\r"}) {
+    SCOPED_TRACE(line);
+    auto writer = open_memory_writer(false);
+    ASSERT_TRUE(Parse(line, writer.get()));
+    EXPECT_EQ(bytes_of(*writer), token);
+    const std::string printed = Print(token);
+    EXPECT_EQ(printed, "grain_position oper 1 row 12 column 34\n");
+    auto again = open_memory_writer(false);
+    ASSERT_TRUE(Parse(printed.substr(0, printed.size() - 1) + "\r", again.get()));
+    EXPECT_EQ(bytes_of(*again), token);
+  }
+  auto writer = open_memory_writer(false);
+  EXPECT_FALSE(Parse("grain_position oper 1 row 12 columns 34\r", writer.get()));
+  EXPECT_TRUE(bytes_of(*writer).empty());
+}
+
+TEST_F(PaperTokens, PlayingMovesTheGrainOriginAndRecordsAgain) {
+  auto recording = open_memory_writer(true);
+  const Bytes token = {0, 86, 0, 0, 0, 0, 0, 14, 0, 2, 0, 7, 0, 9};
+  ASSERT_TRUE(Run(token, kHandlerPlayBack));
+  EXPECT_EQ(grain_row_org, 7);
+  EXPECT_EQ(grain_col_org, 9);
+  EXPECT_EQ(bytes_of(*recording), token);
+}
+
+}  // namespace
+
+// Paper bodies: a script carries a whole paper that playback adds to the user's library.
+#include "MaterialAlerts.h"
+#include "MaterialScratch.h"
+#include "base/ResourceStore.h"
+#include "materials/PaperItem.h"
+#include "materials/PaperChoice.h"
+#include "scripting/Playback.h"
+#include "scripting/ScriptLines.h"
+
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+class PaperBodies : public PaperTokens {
+ protected:
+  void SetUp() override {
+    PaperTokens::SetUp();
+    terminate_scripts();
+    ASSERT_TRUE(initialize_scripts(paper_script_handlers()));
+    set_paper_working_copy(scratch.folder(), "Papers");
+    platform::ResourceStore& store = platform::ResourceStore::Instance();
+    {
+      platform::CurrentResourceFileScope keep;
+      ASSERT_EQ(store.CreateFile(scratch.path("Papers")), platform::kResOK);
+      const std::int16_t file = store.OpenFile(scratch.path("Papers"), platform::kResPermReadWrite);
+      store.Add(Item(9), kPaperItemType, 128, "Mine");
+      store.CloseFile(file);
+    }
+    ASSERT_TRUE(open_grain_file(scratch.path("Papers")));
+  }
+  static std::vector<uint8_t> Item(uint8_t grey) {
+    std::vector<uint8_t> pixels(15, grey);
+    return make_paper_item(5, 3, pixels.data());
+  }
+  Bytes Body(const std::string& paper, const std::vector<uint8_t>& item) {
+    auto writer = open_memory_writer(false);
+    rec_paper_body(writer.get(), "Papers", paper, item);
+    return bytes_of(*writer);
+  }
+  MaterialScratch scratch;
+  MaterialAlerts alerts;
+};
+
+TEST_F(PaperBodies, PrintedBodiesReadBack) {
+  const Bytes token = Body("Linen", Item(200));
+  const std::string printed = Print(token);
+  // 22 header bytes and 15 pixels, and the zero byte that keeps the token even.
+  EXPECT_EQ(printed.substr(0, printed.find('\n')), "paper_body \"Papers\" \"Linen\" size 38");
+  // Each printed line handed on as the importer hands lines: the first to the keyword's handler,
+  // the rest as continuation lines.
+  auto again = open_memory_writer(false);
+  const std::string first = printed.substr(0, printed.find('\n')) + "\r";
+  const std::string rest = printed.substr(printed.find('\n') + 1);
+  std::istringstream in(rest);
+  init_scriptin_stream(in);
+  EXPECT_TRUE(Parse(first, again.get()));
+  term_scriptin_stream();
+  EXPECT_EQ(bytes_of(*again), token);
+}
+
+TEST_F(PaperBodies, PlayingAddsAMissingPaperOnceAndADamagedOneNever) {
+  ASSERT_TRUE(Run(Body("Linen", Item(200)), kHandlerPlayBack));
+  EXPECT_EQ(paper_names(), (std::vector<std::string>{"Mine", "Linen"}));
+  {
+    platform::CurrentResourceFileScope use(paper_library.file);
+    platform::ResourceHandle added = platform::ResourceStore::Instance().GetOneNamed(kPaperItemType, "Linen");
+    ASSERT_TRUE(added);
+    EXPECT_GE(added->id(), kFirstScriptItemId);
+  }
+  // A body of a paper that is there changes nothing.
+  ASSERT_TRUE(Run(Body("Mine", Item(50)), kHandlerPlayBack));
+  ASSERT_TRUE(load_fill_pattern("Mine"));
+  EXPECT_EQ(grain_body[0], 9) << "the library's own paper stays";
+
+  std::vector<uint8_t> damaged = Item(1);
+  damaged.resize(30);  // the pixels run past the item
+  EXPECT_FALSE(Run(Body("Torn", damaged), kHandlerPlayBack));
+  EXPECT_EQ(paper_names(), (std::vector<std::string>{"Mine", "Linen"}));
+  auto writer = open_memory_writer(false);
+  rec_paper_body(writer.get(), "Elsewhere", "Torn", damaged);
+  EXPECT_FALSE(Run(bytes_of(*writer), kHandlerPlayBack));
+  EXPECT_FALSE(std::filesystem::exists(scratch.path("Elsewhere"))) << "no library made for it";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaperBodies, TextureTokensChooseTheirPaperAndRecordAgain) {
+  ScopedRestore<short> keepVersion{playback_script_version()};
+  ScopedRestore<PlaybackGlobals> keepPlayback{playback_globals()};
+  ASSERT_TRUE(Run(Body("Linen", Item(200)), kHandlerPlayBack));
+  auto writer = open_memory_writer(false);
+  rec_paper_change_direct(writer.get(), "Papers", "Linen");
+  const Bytes token = bytes_of(*writer);
+  EXPECT_EQ(Print(token), "texture \"Papers\" \"Linen\"\n");
+  auto again = open_memory_writer(false);
+  ASSERT_TRUE(Parse("texture \"Papers\" \"Linen\"\r", again.get()));
+  EXPECT_EQ(bytes_of(*again), token);
+
+  struct Case {
+    const char* what;
+    short version;
+    const char* paper;
+    bool plays;
+    const char* current;
+  } cases[] = {
+      {"an old script", 6, "Linen", false, "Mine"},
+      {"a missing paper", 7, "Gone", false, "Mine"},
+      {"a paper of the library", 7, "Linen", true, "Linen"},
+  };
+  for (const Case& c : cases) {
+    set_paper("Mine");
+    playback_globals().aborted = false;
+    playback_script_version() = c.version;
+    auto recording = open_memory_writer(true);
+    auto token_writer = open_memory_writer(false);
+    rec_paper_change_direct(token_writer.get(), "Papers", c.paper);
+    EXPECT_EQ(Run(bytes_of(*token_writer), kHandlerPlayBack), c.plays) << c.what;
+    EXPECT_EQ(playback_globals().aborted, !c.plays) << c.what;
+    EXPECT_EQ(GetCurrentGrainName(), c.current) << c.what;
+    EXPECT_EQ(bytes_of(*recording), c.plays ? bytes_of(*token_writer) : Bytes{})
+        << c.what << ": recorded again";
+  }
+}
+
+}  // namespace

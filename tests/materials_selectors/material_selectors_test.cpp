@@ -1,0 +1,238 @@
+// The paper and gradient selectors over their library files: cells from the icons, the selection
+// applied and kept inside the list, the custom-palette commands of the cells, previews that leave
+// the current item alone, and the library buttons with scripted file answers.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ScopedRestore.h"
+#include "TestPaths.h"
+#include "base/ResourceStore.h"
+#include "materials/MaterialAlerts.h"
+#include "materials/MaterialScratch.h"
+#include "materials/MaterialSelectors.h"
+#include "materials/PaperItem.h"
+#include "materials/selectors/LibraryButtons.h"
+#include "materials/selectors/LibraryCommands.h"
+#include "materials/selectors/MaterialSelectors.h"
+#include "palettes/ControlProcedures.h"
+#include "platform/DialogHost.h"
+#include "platform/HeadlessBackend.h"
+
+namespace {
+
+using platform::ResourceStore;
+
+std::vector<uint8_t> Paper(uint8_t grey) {
+  std::vector<uint8_t> pixels(16, grey);
+  return make_paper_item(4, 4, pixels.data());
+}
+
+std::vector<uint8_t> Ramp(uint32_t from, uint32_t to) {
+  GradientRecord r;
+  r.kind = kGradientPoints;
+  r.points = {{0, 0, from, 0}, {0, 65536, to, 0}};
+  r.transitions = {{kTransitionStraight, kMixRgb, 32768}};
+  r.count = 2;
+  return gradient_record_bytes(r);
+}
+
+// A library file of items (name, data) of one type.
+void WriteLibrary(const std::string& path, platform::ResType type,
+                  const std::vector<std::pair<std::string, std::vector<uint8_t>>>& items) {
+  ResourceStore& store = ResourceStore::Instance();
+  platform::CurrentResourceFileScope keep;
+  ASSERT_EQ(store.CreateFile(path), platform::kResOK);
+  const std::int16_t file = store.OpenFile(path, platform::kResPermReadWrite);
+  ASSERT_NE(file, -1);
+  std::int16_t id = 128;
+  for (const auto& [name, data] : items) store.Add(data, type, id++, name);
+  ASSERT_EQ(store.CloseFile(file), platform::kResOK);
+}
+
+class MaterialSelectorsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set_paper_working_copy(scratch.folder(), "Papers");
+    install_material_selectors();
+  }
+  void TearDown() override { finalize_material_selectors(); }
+
+  void OpenPapers(const std::string& file, const std::vector<std::pair<std::string, uint8_t>>& papers) {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> items;
+    for (const auto& [name, grey] : papers) items.push_back({name, Paper(grey)});
+    WriteLibrary(scratch.path(file), kPaperItemType, items);
+    ASSERT_TRUE(open_grain_file(scratch.path(file)));
+    build_paper_icons();
+  }
+  void OpenGradients(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& ramps) {
+    WriteLibrary(scratch.path("Gradients"), kGradientItemType, ramps);
+    ASSERT_TRUE(open_ramp_file(scratch.path("Gradients")));
+    build_ramp_icons();
+  }
+
+  MaterialScratch scratch;
+  MaterialAlerts alerts;
+  ScopedRestore<MaterialSelectors> keepHooks{material_selectors()};
+  ScopedRestore<palettes::ControlProcTable> keepProcs{palettes::control_procedures()};
+};
+
+TEST_F(MaterialSelectorsTest, ALibraryWithoutIconsGivesAnEmptyListAndChoosesNothing) {
+  WriteLibrary(scratch.path("Papers"), kPaperItemType, {{"Coarse", Paper(40)}});
+  ASSERT_TRUE(open_grain_file(scratch.path("Papers")));
+  CPaperSelector& papers = CPaperSelector::getInstance();
+  EXPECT_EQ(papers.GetCellCount(), 0);
+  EXPECT_EQ(GetCurrentGrainName(), "");
+  EXPECT_EQ(papers.GetCommand(0), nullptr);
+}
+
+TEST_F(MaterialSelectorsTest, TheListFollowsTheLibraryAndItsSelectionStaysInside) {
+  OpenPapers("Papers", {{"Coarse", 40}, {"Fine", 120}, {"Laid", 200}});
+  CPaperSelector& papers = CPaperSelector::getInstance();
+  ASSERT_EQ(papers.GetCellCount(), 3);
+  EXPECT_EQ(papers.GetKey(2), "Laid");
+  EXPECT_EQ(GetCurrentGrainName(), "Coarse") << "the first paper is applied";
+  EXPECT_EQ(CPaperSelector::getWorkspaceInstance().GetCellCount(), 3);
+
+  // A pick through the hooks the materials call.
+  goto_texture_by_key("Laid");
+  EXPECT_EQ(papers.GetSelectedIndex(), 2);
+  EXPECT_EQ(GetCurrentGrainName(), "Laid");
+
+  // Another library with one paper: the selection past the new list becomes 0.
+  OpenPapers("Other", {{"Only", 90}});
+  update_paper_selector();
+  EXPECT_EQ(papers.GetCellCount(), 1);
+  EXPECT_EQ(papers.GetSelectedIndex(), 0);
+  EXPECT_EQ(GetCurrentGrainName(), "Only");
+}
+
+TEST_F(MaterialSelectorsTest, CommandsStandForCellsInsideTheList) {
+  OpenPapers("Papers", {{"Coarse", 40}, {"Fine", 120}});
+  CPaperSelector& papers = CPaperSelector::getInstance();
+  for (short index : {short(-1), short(2)}) EXPECT_EQ(papers.GetCommand(index), nullptr) << index;
+  std::unique_ptr<Vonti::Tessary::Commands::CCommand> command = papers.GetCommand(1);
+  auto* setPaper = dynamic_cast<Vonti::Tessary::Commands::CCmdSetPaper*>(command.get());
+  ASSERT_NE(setPaper, nullptr);
+  EXPECT_EQ(setPaper->Library(), "Papers");
+  EXPECT_EQ(setPaper->Name(), "Fine");
+  EXPECT_EQ(setPaper->ToolTip(), "Fine");
+  setPaper->Execute();
+  EXPECT_EQ(GetCurrentGrainName(), "Fine");
+  EXPECT_EQ(papers.GetSelectedKey(), "Fine");
+
+  // A command naming a library outside the library's folder opens nothing.
+  Vonti::Tessary::Commands::CCmdSetPaper away("../Papers", "Coarse", "Coarse");
+  away.Execute();
+  EXPECT_EQ(GetCurrentGrainName(), "Fine");
+}
+
+TEST_F(MaterialSelectorsTest, PreviewsLeaveTheCurrentItemAsItWas) {
+  OpenPapers("Papers", {{"Dark", 10}, {"Light", 240}});
+  CPaperSelector& papers = CPaperSelector::getInstance();
+  const std::vector<uint8_t> grainBefore(grain_body, grain_body + 16);
+  papers.CreatePreviewIcon(*papers.GetCell(1), 6, 8);
+  const std::vector<uint8_t>& preview = papers.GetCell(1)->previewIcon;
+  ASSERT_EQ(preview.size(), 8u + 6 * 8 * 4);
+  EXPECT_EQ(preview[8], 240) << "the light paper's texel";
+  EXPECT_EQ(GetCurrentGrainName(), "Dark");
+  EXPECT_EQ(std::vector<uint8_t>(grain_body, grain_body + 16), grainBefore);
+
+  OpenGradients({{"Black to white", Ramp(0x000000, 0xFFFFFF)}, {"Red to blue", Ramp(0xFF0000, 0x0000FF)}});
+  CGradSelector& gradients = CGradSelector::getInstance();
+  ASSERT_EQ(gradients.GetCellCount(), 2);
+  EXPECT_EQ(gradient_state.global_ramp_name, "Black to white");
+  gradients.CreatePreviewIcon(*gradients.GetCell(1), 30, 30);
+  const std::vector<uint8_t>& square = gradients.GetCell(1)->previewIcon;
+  ASSERT_EQ(square.size(), 8u + 64 * 64 * 4) << "a 64 x 64 square whatever the size asked";
+  uint32_t first = 0, last = 0;
+  std::memcpy(&first, square.data() + 8, 4);
+  std::memcpy(&last, square.data() + 8 + 63 * 4, 4);
+  EXPECT_EQ(first & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(last & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(gradient_state.global_ramp_name, "Black to white");
+}
+
+TEST_F(MaterialSelectorsTest, AGradientPickedBecomesCurrent) {
+  OpenGradients({{"Black to white", Ramp(0x000000, 0xFFFFFF)}, {"Red to blue", Ramp(0xFF0000, 0x0000FF)}});
+  CGradSelector& gradients = CGradSelector::getInstance();
+  gradients.SelectByIndex(1);
+  gradients.OnSelectionChanged();
+  EXPECT_EQ(gradient_state.global_ramp_name, "Red to blue");
+  std::unique_ptr<Vonti::Tessary::Commands::CCommand> command = gradients.GetCommand(0);
+  ASSERT_NE(command, nullptr);
+  command->Execute();
+  EXPECT_EQ(gradient_state.global_ramp_name, "Black to white");
+  EXPECT_EQ(gradients.GetSelectedIndex(), 0);
+}
+
+class LibraryButtons : public MaterialSelectorsTest {
+ protected:
+  void SetUp() override {
+    MaterialSelectorsTest::SetUp();
+    resources = ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
+    ASSERT_NE(resources, -1) << "the program's resource file is missing";
+    platform::DialogHost::setCurrent(&dialogs);
+  }
+  void TearDown() override {
+    platform::DialogHost::setCurrent(nullptr);
+    ResourceStore::Instance().CloseFile(resources);
+    MaterialSelectorsTest::TearDown();
+  }
+  platform::HeadlessBackend backend{640, 480};
+  platform::DialogHost dialogs{backend};
+  short resources = -1;
+};
+
+TEST_F(LibraryButtons, AnotherPaperLibraryReplacesTheWorkingCopyAndTheList) {
+  OpenPapers("Papers", {{"Coarse", 40}, {"Fine", 120}});
+  ASSERT_EQ(CPaperSelector::getInstance().GetCellCount(), 2);
+  WriteLibrary(scratch.path("Elsewhere"), kPaperItemType,
+               {{"Linen", Paper(70)}, {"Felt", Paper(80)}, {"Rice", Paper(90)}});
+
+  dialogs.script().push(platform::DialogAnswer{}.type(3, scratch.path("Elsewhere")).thenHit(2));
+  EXPECT_FALSE(do_paper_library()) << "cancelled";
+  EXPECT_EQ(paper_names(), (std::vector<std::string>{"Coarse", "Fine"}));
+
+  dialogs.script().push(platform::DialogAnswer{}.type(3, scratch.path("Elsewhere")).thenHit(1));
+  EXPECT_TRUE(do_paper_library());
+  EXPECT_EQ(paper_library.path, scratch.path("Papers")) << "the working copy stays where it was";
+  EXPECT_EQ(paper_names(), (std::vector<std::string>{"Linen", "Felt", "Rice"}));
+  EXPECT_EQ(CPaperSelector::getInstance().GetCellCount(), 3);
+  EXPECT_EQ(GetCurrentGrainName(), "Linen");
+
+  // A changed library asks first; Cancel keeps it.
+  materials_state.grain_modified = true;
+  alerts.cautionAnswer = 2;
+  EXPECT_FALSE(do_paper_library());
+  EXPECT_EQ(alerts.shown.back(), kAlertLibraryChanged);
+}
+
+TEST_F(LibraryButtons, AnotherGradientLibraryIsOpenedAndItsPathGiven) {
+  OpenGradients({{"Black to white", Ramp(0x000000, 0xFFFFFF)}});
+  WriteLibrary(scratch.path("More"), kGradientItemType, {{"Sunset", Ramp(0xFF8000, 0x400080)}});
+  // Libraries come with their icons.
+  ASSERT_TRUE(open_ramp_file(scratch.path("More")));
+  build_ramp_icons();
+  ASSERT_TRUE(open_ramp_file(scratch.path("Gradients")));
+  std::string chosen;
+  dialogs.script().push(platform::DialogAnswer{}.type(3, scratch.path("More")).thenHit(1));
+  EXPECT_TRUE(ramp_library_btn_proc(chosen));
+  EXPECT_EQ(chosen, scratch.path("More"));
+  EXPECT_EQ(CGradSelector::getInstance().GetKey(0), "Sunset");
+  EXPECT_EQ(gradient_state.global_ramp_name, "Sunset");
+
+  chosen.clear();
+  dialogs.script().push(platform::DialogAnswer{}.type(3, scratch.path("Gradients")).thenHit(2));
+  EXPECT_FALSE(ramp_library_btn_proc(chosen));
+  EXPECT_EQ(chosen, "");
+  EXPECT_EQ(GetRampFileName(), "More");
+}
+
+}  // namespace
