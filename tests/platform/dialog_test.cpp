@@ -607,5 +607,61 @@ TEST_F(DialogFixture, PicturesAndIconsShowTheirResourcesOrACrossedFrame) {
     }
 }
 
+TEST_F(DialogFixture, ButtonsShowTheirIconBeforeTheTextFadedWhenDisabled) {
+  Surface magenta(16, 16);
+  magenta.fill(0xFFFF00FF);
+  ASSERT_TRUE(store_.Add(pngBytes(magenta, dir_ / "button-icon.png"), MakeResType("PNGI"), 805));
+  // A picture of that id is not a button's icon.
+  ASSERT_TRUE(store_.Add(pngBytes(magenta, dir_ / "button-picture.png"), MakeResType("PNG "), 806));
+  auto button = [](int x, std::int16_t icon, std::string text, bool enabled, int width = 36) {
+    DialogTemplateItem i = item(DialogItemType::Button, {x, 20, width, 22}, std::move(text));
+    i.resourceId = icon;
+    i.enabled = enabled;
+    return i;
+  };
+  DialogTemplate t;
+  t.width = 400;
+  t.height = 60;
+  t.visible = false;
+  t.items = {button(20, 805, "", true), button(80, 805, "", false), button(140, 999, "", true),
+             button(200, 806, "", true), button(260, 805, "Go", true, 80)};
+  addTemplate(MakeResType("DLOG"), 301, t);
+  auto d = open(301);
+  ASSERT_TRUE(d);
+  const Surface& s = d->window().surface();
+  const Rect c = d->contentBounds(), w = d->windowBounds();
+  auto pixelAt = [&](int item, int dx, int dy) {
+    const Rect r = d->itemRect(item);
+    return s.pixel(c.x - w.x + r.x + dx, c.y - w.y + r.y + dy);
+  };
+  // Each channel within 8 of the expected colour.
+  auto near = [](std::uint32_t p, std::uint32_t q) {
+    for (int shift = 0; shift < 32; shift += 8)
+      if (std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) > 8) return false;
+    return true;
+  };
+  constexpr std::uint32_t kFace = 0xFFFBFBFB;
+  struct Case {
+    const char* what;
+    int item, dx, dy;
+    std::uint32_t expected;
+  } cases[] = {
+      {"icon alone, centred", 1, 18, 11, 0xFFFF00FF},
+      {"icon alone, its left edge", 1, 10, 11, 0xFFFF00FF},
+      {"left of the icon", 1, 8, 11, kFace},
+      {"disabled: faded over the face", 2, 18, 11, 0xFFFC97FC},
+      {"missing icon: the face, no crossed frame", 3, 18, 11, kFace},
+      {"a picture's id is no icon", 4, 18, 11, kFace},
+  };
+  for (const Case& k : cases)
+    EXPECT_TRUE(near(pixelAt(k.item, k.dx, k.dy), k.expected))
+        << k.what << ": " << std::hex << pixelAt(k.item, k.dx, k.dy);
+  // With a text the icon moves left to make room for it: the button's centre is no longer magenta.
+  EXPECT_FALSE(near(pixelAt(5, 40, 11), 0xFFFF00FF));
+  int magentaColumns = 0;
+  for (int dx = 0; dx < 80; ++dx) magentaColumns += near(pixelAt(5, dx, 11), 0xFFFF00FF);
+  EXPECT_EQ(magentaColumns, 16);
+}
+
 }  // namespace
 }  // namespace platform::testing
