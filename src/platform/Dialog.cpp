@@ -794,6 +794,22 @@ bool Dialog::handleEvent(const Event& e, int& itemHit) {
 
 // --- Loops ---------------------------------------------------------------------
 
+void Dialog::drawPendingUpdates() {
+  // Bounded: a window that asks again while it draws is drawn on the next turn of the loop.
+  for (int turn = 0; turn < 256; ++turn) {
+    const std::optional<WindowId> id = host_.backend().screen().takeUpdate();
+    if (!id) return;
+    if (*id == windowId_) {
+      draw();
+      continue;
+    }
+    Event update = host_.backend().events().nullEvent();
+    update.type = EventType::Update;
+    update.window = *id;
+    host_.handleForeignEvent(*this, update);
+  }
+}
+
 int Dialog::automaticAnswer() {
   if (!answer_) {
     if (std::optional<DialogAnswer> a = host_.script().take()) {
@@ -810,6 +826,13 @@ int Dialog::automaticAnswer() {
         setItemText(item, text);
       }
     }
+  }
+  if (answer_ && !answer_->looks.empty() && answer_->looks.front().first <= answerHit_) {
+    const std::function<void(Dialog&)> look = std::move(answer_->looks.front().second);
+    answer_->looks.erase(answer_->looks.begin());
+    drawPendingUpdates();
+    if (look) look(*this);
+    return 0;
   }
   if (++automaticAnswers_ > kMaxAutomaticAnswers)
     throw std::runtime_error("dialog " + std::to_string(templateId_) + " is still open after " +
@@ -832,6 +855,7 @@ int Dialog::modal(const ModalFilter& filter) {
     int item = 0;
     if (host_.answersAutomatically() && !backend.events().peek(kEveryEvent)) {
       item = automaticAnswer();
+      if (!item) continue;  // a look: what it queued comes first
     } else {
       Event e = backend.waitNextEvent(kEveryEvent, backend.deliversLiveInput() ? 30 : 0);
       if (isQuitRequest(e)) {

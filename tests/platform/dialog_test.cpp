@@ -352,6 +352,36 @@ TEST_F(DialogFixture, ScriptedAnswerTypesThenHitsInTurn) {
   EXPECT_TRUE(r.closed);
 }
 
+TEST_F(DialogFixture, ScriptedLooksRunBeforeTheirHitsOnTheDrawnScreen) {
+  // A window behind the dialog that waits to be drawn, as a document would.
+  Window& behind = backend_.screen().createWindow(WindowLayer::Document, "behind", {0, 0, 60, 60});
+  int behindDrawn = 0;
+  host_.setUpdateHandler([&](WindowId id) { behindDrawn += id == behind.id(); });
+  std::vector<std::string> seen;
+  DialogAnswer answer;
+  answer
+      .thenLook([&](Dialog& d) {
+        const Rect c = d.contentBounds();
+        backend_.screen().compose();
+        seen.push_back(
+            "first: behind drawn " + std::to_string(behindDrawn) + ", dialog on the screen " +
+            std::to_string(backend_.screen().surface().pixel(c.x + 2, c.y + 2) == kDialogBackground));
+        type(U"x");  // queued: handled before the next look
+      })
+      .thenLook([&](Dialog& d) { seen.push_back("second: " + d.itemText(kFirstField)); })
+      .thenHit(kCheck)
+      .thenLook([&](Dialog& d) { seen.push_back("third: check " + std::to_string(d.itemValue(kCheck))); });
+  host_.script().push(answer);
+  behind.invalidate();
+  auto d = open();
+  EXPECT_EQ(d->modal(), kCheck);
+  EXPECT_EQ(d->modal(), kOk);  // the hits run out: the default item, after the last look
+  EXPECT_EQ(seen, (std::vector<std::string>{"first: behind drawn 1, dialog on the screen 1", "second: x",
+                                            "third: check 1"}));
+  d.reset();
+  EXPECT_EQ(host_.recorder().records().back().automaticAnswers, 2) << "looks are no answers";
+}
+
 TEST_F(DialogFixture, ScriptedAnswerMistakesAreReported) {
   {
     host_.script().push(DialogAnswer::hit(kOk, 999));
