@@ -161,7 +161,8 @@ short do_sck_dialog() {
     switch (hit) {
       case kSckOutline: {
         const platform::Rect content = dialog.contentBounds();
-        const platform::Point pointer = host->backend().events().lastPointer();
+        // Where this click was taken, not where the last queued pointer event is.
+        const platform::Point pointer = host->backend().pointerNow();
         const platform::Point at{pointer.x - content.x, pointer.y - content.y};
         const platform::ListView::Hit click = outline.click(outlineBounds, at);
         if (click.part == platform::ListView::Part::Row) model.selectRow(click.row);

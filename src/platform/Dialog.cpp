@@ -53,7 +53,7 @@ struct Dialog::Item {
   int group = 0;
   std::size_t selStart = 0, selEnd = 0;
   UserItemDraw draw;
-  Surface image;  // pictures and icons, once loaded
+  Surface image;  // pictures, icons and buttons' icons, once loaded
   bool imageTried = false;
   Menu* menu = nullptr;  // pop-up buttons
   int maximum = 0;
@@ -391,6 +391,18 @@ void Dialog::paintFrameAndBackground() {
 void Dialog::paintItem(cairo_t* cr, int n) {
   Item& i = *itemAt(n);
   if (i.hidden) return;
+  // The item's image, read once; empty when it is missing or damaged.
+  auto loadImage = [this, &i](ResType type) -> const Surface& {
+    if (!i.imageTried) {
+      i.imageTried = true;
+      if (ResourceHandle res = host_.resources().Get(type, i.resourceId)) {
+        std::string why;
+        i.image = readPngData(res->data.data(), res->data.size(),
+                              "'" + ResTypeToString(type) + "' " + std::to_string(i.resourceId), why);
+      }
+    }
+    return i.image;
+  };
   cairo_new_path(cr);
   ItemArt art;
   art.rect = i.rect;
@@ -404,6 +416,7 @@ void Dialog::paintItem(cairo_t* cr, int n) {
   art.selEnd = i.selEnd;
   switch (i.type) {
     case DialogItemType::Button:
+      if (i.resourceId != 0) art.icon = &loadImage(kIconImageType);
       paintButton(cr, art);
       break;
     case DialogItemType::CheckBox:
@@ -442,15 +455,7 @@ void Dialog::paintItem(cairo_t* cr, int n) {
                        i.rect);
         break;
       }
-      if (!i.imageTried) {
-        i.imageTried = true;
-        const ResType type = i.type == DialogItemType::Icon ? kIconImageType : kPictureImageType;
-        if (ResourceHandle res = host_.resources().Get(type, i.resourceId)) {
-          std::string why;
-          i.image = readPngData(res->data.data(), res->data.size(),
-                                "'" + ResTypeToString(type) + "' " + std::to_string(i.resourceId), why);
-        }
-      }
+      loadImage(i.type == DialogItemType::Icon ? kIconImageType : kPictureImageType);
       if (i.image.empty()) paintMissingImage(cr, i.rect);
       else paintImage(cr, i.image, i.rect);
       break;
@@ -789,6 +794,22 @@ bool Dialog::handleEvent(const Event& e, int& itemHit) {
 
 // --- Loops ---------------------------------------------------------------------
 
+void Dialog::drawPendingUpdates() {
+  // Bounded: a window that asks again while it draws is drawn on the next turn of the loop.
+  for (int turn = 0; turn < 256; ++turn) {
+    const std::optional<WindowId> id = host_.backend().screen().takeUpdate();
+    if (!id) return;
+    if (*id == windowId_) {
+      draw();
+      continue;
+    }
+    Event update = host_.backend().events().nullEvent();
+    update.type = EventType::Update;
+    update.window = *id;
+    host_.handleForeignEvent(*this, update);
+  }
+}
+
 int Dialog::automaticAnswer() {
   if (!answer_) {
     if (std::optional<DialogAnswer> a = host_.script().take()) {
@@ -805,6 +826,13 @@ int Dialog::automaticAnswer() {
         setItemText(item, text);
       }
     }
+  }
+  if (answer_ && !answer_->looks.empty() && answer_->looks.front().first <= answerHit_) {
+    const std::function<void(Dialog&)> look = std::move(answer_->looks.front().second);
+    answer_->looks.erase(answer_->looks.begin());
+    drawPendingUpdates();
+    if (look) look(*this);
+    return 0;
   }
   if (++automaticAnswers_ > kMaxAutomaticAnswers)
     throw std::runtime_error("dialog " + std::to_string(templateId_) + " is still open after " +
@@ -827,6 +855,7 @@ int Dialog::modal(const ModalFilter& filter) {
     int item = 0;
     if (host_.answersAutomatically() && !backend.events().peek(kEveryEvent)) {
       item = automaticAnswer();
+      if (!item) continue;  // a look: what it queued comes first
     } else {
       Event e = backend.waitNextEvent(kEveryEvent, backend.deliversLiveInput() ? 30 : 0);
       if (isQuitRequest(e)) {

@@ -195,7 +195,10 @@ class Dialog {
   void paintFrameAndBackground();
   void paintDecoration(cairo_t* cr);
   void present();
+  // The next scripted or default item; 0 after running a scripted look.
   int automaticAnswer();
+  // Draws this dialog and the other windows that wait to be drawn.
+  void drawPendingUpdates();
   void updateRecord();
 
   DialogHost& host_;

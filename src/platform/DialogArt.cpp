@@ -18,6 +18,9 @@ constexpr std::uint32_t kControlPressed = 0xFFC4C4C4;
 constexpr std::uint32_t kAccent = 0xFF2F6FD6;
 constexpr std::uint32_t kAccentPressed = 0xFF1D4F9E;
 constexpr std::uint32_t kSelection = 0xFFB3CFF5;
+// A button's icon and the room between it and the text.
+constexpr int kButtonIconSide = 16;
+constexpr int kButtonIconGap = 4;
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   r = std::min({r, w / 2, h / 2});
@@ -64,7 +67,20 @@ void paintButton(cairo_t* cr, const ItemArt& art) {
     setSourceArgb(cr, art.enabled ? kControlLine : kControlLineDisabled);
     cairo_stroke(cr);
   }
-  const double x = std::floor(r.x + (r.width - textWidth(art.text, kDialogFont)) / 2);
+  const bool icon = art.icon && !art.icon->empty();
+  const double iconRoom = icon ? kButtonIconSide + (art.text.empty() ? 0 : kButtonIconGap) : 0;
+  double x = std::floor(r.x + (r.width - iconRoom - textWidth(art.text, kDialogFont)) / 2);
+  if (icon) {
+    const double y = std::floor(r.y + (r.height - kButtonIconSide) / 2.0);
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, double(kButtonIconSide) / art.icon->width(),
+                double(kButtonIconSide) / art.icon->height());
+    cairo_set_source_surface(cr, art.icon->cairoSurface(), 0, 0);
+    cairo_paint_with_alpha(cr, art.enabled ? 1.0 : 0.4);
+    cairo_restore(cr);
+    x += iconRoom;
+  }
   drawText(cr, art.text, x, centredBaseline(r, kDialogFont), kDialogFont,
            accent        ? 0xFFFFFFFF
            : art.enabled ? kText

@@ -31,8 +31,10 @@ struct ItemArt {
   bool isDefault = false;
   bool focused = false;
   std::size_t selStart = 0, selEnd = 0;
+  const Surface* icon = nullptr;  // buttons: shown before the text when not empty
 };
 
+// A rounded button; an icon (16 pixels) and the text centred together, the icon faded when disabled.
 void paintButton(cairo_t* cr, const ItemArt& art);
 void paintCheckBox(cairo_t* cr, const ItemArt& art);
 void paintRadioButton(cairo_t* cr, const ItemArt& art);

@@ -7,12 +7,15 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace platform {
+
+class Dialog;
 
 struct DialogRecord {
   std::int16_t templateId = 0;
@@ -60,6 +63,10 @@ struct DialogAnswer {
   std::vector<int> hits;
   // Buttons pressed by their captions, after the hits (the framework's dialogs).
   std::vector<std::string> presses;
+  // Looks at the running dialog, each once the hits before it have been taken, with the dialog
+  // and the windows behind it drawn: a test takes the screen there, or queues events that the
+  // dialog handles before the next hit.
+  std::vector<std::pair<std::size_t, std::function<void(Dialog&)>>> looks;
 
   static DialogAnswer press(std::string caption) {
     DialogAnswer a;
@@ -78,6 +85,10 @@ struct DialogAnswer {
   }
   DialogAnswer& thenHit(int item) {
     hits.push_back(item);
+    return *this;
+  }
+  DialogAnswer& thenLook(std::function<void(Dialog&)> look) {
+    looks.emplace_back(hits.size(), std::move(look));
     return *this;
   }
 };

@@ -1,7 +1,8 @@
 // The brush drawer in the running program with the shipped library: it starts closed at the left
 // edge with the categories as tabs; opened on "Scrivelle", choosing "Marker" makes it the brush,
 // puts it among the recent brushes and closes the drawer; "Pen" dragged onto the favourites stays
-// there, and the next start shows the same favourites and the same recent brushes.
+// there, and the next start shows the same favourites and the same recent brushes. The screens are
+// taken as a user sees them: after the loop has drawn what changed and the slide has ended.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -16,8 +17,10 @@
 #include <sstream>
 #include <string>
 
+#include "ReferenceScreens.h"
 #include "ScratchRoot.h"
 #include "TestPaths.h"
+#include "app/MainDispatcher.h"
 #include "app/Quit.h"
 #include "app/Subsystems.h"
 #include "app/base/AppContext.h"
@@ -33,7 +36,10 @@
 #include "framework/mac/MacTabs.h"
 #include "platform/DragLoop.h"
 #include "platform/Frame.h"
+#include "base/Clock.h"
 #include "platform/HeadlessBackend.h"
+#include "platform/Png.h"
+#include "platform/Screen.h"
 
 namespace app {
 namespace {
@@ -83,9 +89,54 @@ std::string SharedHome() {
   return home;
 }
 
+// The part of the screen the drawer takes at its widest, with the document's edge beside it.
+constexpr platform::Rect kDrawerArea{0, 530, 400, 370};
+constexpr int kTolerance = 40;  // text antialiasing
+constexpr const char* kScreens[] = {"brush-drawer-closed.png", "brush-drawer-open.png",
+                                    "brush-drawer-chosen.png", "brush-drawer-favourite.png"};
+
+// The running program's loop, handed what is queued (updates drawing the windows) until it idles.
+void Settle(AppContext& context) {
+  for (int turn = 0; turn < 10000; ++turn) {
+    const platform::Event e = context.backend->waitNextEvent(platform::kEveryEvent, 0);
+    MainDispatcher::instance().Dispatch(context, e, nullptr, false);
+    if (e.type == platform::EventType::Null) return;
+  }
+}
+
+// Time passing a millisecond at a time until the drawer's slide has ended, then the updates.
+void RunSlide(AppContext& context, platform::FakeClock& clock, Mac::Drawer& drawer) {
+  for (int ms = 0; ms < 2000 && drawer.isAnimating(); ++ms) {
+    clock.advance(1);
+    context.backend->timers().fireDueMs(clock.milliseconds());
+  }
+  Settle(context);
+}
+
+// The drawer's part of the composed screen, left in the home folder for the test to compare.
+std::string SaveDrawerArea(AppContext& context, const std::string& home, const std::string& name) {
+  platform::Screen& screen = context.backend->screen();
+  screen.compose();
+  platform::Surface area(kDrawerArea.width, kDrawerArea.height);
+  {
+    platform::CairoContext cr(area);
+    cairo_set_source_surface(cr, screen.surface().cairoSurface(), -kDrawerArea.x, -kDrawerArea.y);
+    cairo_paint(cr);
+  }
+  std::string error;
+  return platform::writePng(area, home + "/" + name, error) ? std::string() : name + ": " + error + "\n";
+}
+
 std::string Check(bool ok, const std::string& what) { return ok ? std::string() : what + "\n"; }
 
-[[noreturn]] void StartRunAndQuit(const std::function<std::string()>& during) {
+struct Running {
+  AppContext& context;
+  platform::FakeClock& clock;
+};
+
+[[noreturn]] void StartRunAndQuit(const std::function<std::string(Running&)>& during) {
+  platform::FakeClock clock{1000};
+  platform::ClockOverride useClock{clock};
   AppContext context;
   context.backend = std::make_unique<platform::HeadlessBackend>(1440, 900);
   std::string error, problems;
@@ -95,7 +146,11 @@ std::string Check(bool ok, const std::string& what) { return ok ? std::string() 
       if (!step.run(context, error)) problems = std::string(step.name) + ": " + error + "\n";
     }
   }
-  if (problems.empty()) problems = during();
+  Running running{context, clock};
+  if (problems.empty()) {
+    Settle(context);
+    problems = during(running);
+  }
   // As the quit gate does once nothing can be cancelled: save, then shut down.
   if (!saveSubsystems()) problems += "saving at quit failed\n";
   shutDownSubsystems();
@@ -143,10 +198,11 @@ TEST(BrushDrawerRuns, ChoosingAndKeepingBrushesFromTheDrawer) {
   const std::string home = SharedHome();
 
   EXPECT_EXIT(
-      StartRunAndQuit([] {
+      StartRunAndQuit([&home](Running& run) {
         Mac::Drawer* drawer = TheDrawer();
         if (!drawer) return std::string("no drawer\n");
         std::string problems = Check(!drawer->isOpened(), "the drawer starts open");
+        problems += SaveDrawerArea(run.context, home, kScreens[0]);
         problems += Check(drawer->getWindowRef() && drawer->getWindowRef()->bounds().width == 51,
                           "the closed strip is not 51 wide");
         auto* tabs = ChildOf<Mac::Tabs>(drawer);
@@ -164,14 +220,19 @@ TEST(BrushDrawerRuns, ChoosingAndKeepingBrushesFromTheDrawer) {
         const int scrivelle = CellOf(brush_selector.cells, "Scrivelle");
         brush_list_hooks().select_category(scrivelle);
         problems += Check(tabs->getSelectedTab() == scrivelle, "the tab of Scrivelle is not selected");
+        RunSlide(run.context, run.clock, *drawer);
+        problems += SaveDrawerArea(run.context, home, kScreens[1]);
         const int marker = CellOf(variant_selector.cells, "Marker");
         problems += Check(list->getRowCount() == int(variant_selector.cells.size()), "rows");
         list->trackRow(marker + 1, {0, 0}, 0);
         problems += Check(installed_variant == "Marker", "chosen: " + installed_variant);
         problems += Check(!state->getValue() && !drawer->isOpened(), "the drawer stays open");
         problems += Check(strip->getRecentShown() == 1, "recent " + std::to_string(strip->getRecentShown()));
+        RunSlide(run.context, run.clock, *drawer);
+        problems += SaveDrawerArea(run.context, home, kScreens[2]);
         // "Pen" dragged from the list onto the favourites.
         state->setValue(true);
+        RunSlide(run.context, run.clock, *drawer);
         DrawerDragData pen;
         problems += Check(pen.FillFromBrushList(CellOf(variant_selector.cells, "Pen")), "Pen unreadable");
         problems += Check(DropOnFavourites(strip, pen), "the drop was refused");
@@ -179,13 +240,23 @@ TEST(BrushDrawerRuns, ChoosingAndKeepingBrushesFromTheDrawer) {
                           "favourites " + std::to_string(strip->getFavoritesShown()));
         // The same brush again is refused.
         problems += Check(!DropOnFavourites(strip, pen), "a second Pen was taken");
+        state->setValue(false);
+        RunSlide(run.context, run.clock, *drawer);
+        problems += SaveDrawerArea(run.context, home, kScreens[3]);
         return problems;
       }),
       ::testing::ExitedWithCode(0), "");
   const std::string favourites = ReadText(home + "/data/Jotterine/1.0/Default/Favorites.xml");
   EXPECT_NE(favourites.find("variant-name=\"Pen\""), std::string::npos) << favourites;
 
-  EXPECT_EXIT(StartRunAndQuit([] {
+  for (const char* name : kScreens) {
+    std::string error;
+    const platform::Surface taken = platform::readPng(home + "/" + name, error);
+    EXPECT_TRUE(error.empty()) << error;
+    referencescreens::ExpectLikeReference(taken, name, kTolerance);
+  }
+
+  EXPECT_EXIT(StartRunAndQuit([](Running&) {
                 Mac::Drawer* drawer = TheDrawer();
                 auto* strip = drawer ? ChildOf<Mac::Brush_MRU>(drawer) : nullptr;
                 if (!strip) return std::string("no strip\n");

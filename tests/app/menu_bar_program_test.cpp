@@ -1,17 +1,24 @@
 // The menu bar of the program started in process, as a user sees it: the bar's titles, File dropped
 // (the commands the program has enabled, the rest grey), a submenu beside its item, Edit with Undo
-// enabled after a stroke, and Undo chosen from the bar taking the stroke away.
+// enabled after a stroke, and Undo chosen from the bar taking the stroke away; the shortcuts dialog
+// opened from the Edit menu's preferences, showing a key that another command has.
 #include <gtest/gtest.h>
 
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
 #include "app/CommandBarMenus.h"
+#include "app/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/MenuChoices.h"
+#include "app/ShortcutsDialog.h"
+#include "platform/Dialog.h"
+#include "platform/DialogRecorder.h"
 #include "platform/ImageCompare.h"
 #include "platform/Menu.h"
 #include "platform/MenuBar.h"
+#include "platform/ListView.h"
 #include "platform/PopupMenu.h"
+#include "platform/ShortcutKeys.h"
 
 namespace {
 
@@ -121,6 +128,51 @@ TEST(MenuBarProgram, TheBarItsMenusAndUndoChosenFromIt) {
   program.Settle();
   EXPECT_LT(platform::countDifferingPixels(blank, program.Screen(), 0), stroke / 10) << "Undo from the bar";
   EXPECT_EQ(platform::menuBarHilite(), 0);
+}
+
+// A press and a release at a screen point, queued.
+void QueueClick(platform::Backend& backend, platform::Point at) {
+  Event down;
+  down.type = EventType::MouseDown;
+  down.where = at;
+  down.button = 1;
+  down.buttons = platform::kLeftButton;
+  Event up = down;
+  up.type = EventType::MouseUp;
+  up.buttons = 0;
+  backend.events().post(down);
+  backend.events().post(up);
+}
+
+TEST(MenuBarProgram, TheShortcutsDialogShowingAConflict) {
+  Program program(800, 600);
+  ASSERT_TRUE(program.started) << program.failure;
+  platform::Backend& backend = *program.context.backend;
+  const std::uint32_t ctrlZ = platform::ShortcutKeyCode('z', platform::kControl);
+  ASSERT_EQ(CSCKManager::GetSCKGuid(ctrlZ), "MenuEdit|Undo");
+  platform::Surface shown;
+  std::string message;
+  platform::DialogAnswer answer;
+  answer.templateId = kShortcutsDialogId;
+  answer
+      .thenLook([&](platform::Dialog& d) {
+        // The first menu of the outline opened, its first command chosen, Undo's key pressed.
+        const platform::Rect c = d.contentBounds(), r = d.itemRect(kSckOutline);
+        const int x = c.x + r.x, firstRow = c.y + r.y + platform::ListView::kHeaderHeight + 9;
+        QueueClick(backend, {x + platform::ListView::kDisclosure / 2, firstRow});
+        QueueClick(backend, {x + 80, firstRow + platform::ListView::kRowHeight});
+        backend.events().post(testevents::Key('z', platform::kControl, U'z'));
+      })
+      .thenLook([&](platform::Dialog& d) {
+        shown = program.Screen();
+        message = d.itemText(kSckMessage);
+      })
+      .thenHit(kSckCancel);
+  program.context.dialogs->script().push(answer);
+  EXPECT_EQ(execute_command("MenuPreferences|Customize_Keys", CMDParams(0, 0, true)), CommandStatus::ran);
+  EXPECT_NE(message.find("Undo"), std::string::npos) << message;
+  referencescreens::ExpectLikeReference(shown, "shortcuts-dialog-conflict.png", kTolerance);
+  EXPECT_EQ(CSCKManager::GetSCKGuid(ctrlZ), "MenuEdit|Undo") << "cancelled: the key stays Undo's";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/dialogs/Cursor.h"
 #include "base/ResourceStore.h"
+#include "framework/mac/MacBrushMRU.h"
 #include "TestPaths.h"
 
 namespace {
@@ -41,6 +42,24 @@ TEST_F(ShippedCursors, EveryCursorOfTheShellIsThere) {
   for (int i = 1; i < CCursor::kBusyFrames; ++i)
     EXPECT_NE(*CCursor::find_cursor(CCursor::kFirstBusyFrame + i),
               *CCursor::find_cursor(CCursor::kFirstBusyFrame + i - 1));
+}
+
+TEST_F(ShippedCursors, TheCursorsTheControlsAskForAreThere) {
+  struct Case {
+    const char* what;
+    int id;
+    int hotH, hotV;
+  } cases[] = {
+      {"copy arrow over the drawer's favourites", Vonti::Tessary::Framework::Mac::Brush_MRU::kCopyArrowCursor,
+       1, 1},
+  };
+  const platform::BitCursor* arrow = CCursor::find_cursor(CCursor::kArrow);
+  for (const Case& c : cases) {
+    const platform::BitCursor* cursor = CCursor::find_cursor(c.id);
+    ASSERT_NE(cursor, arrow) << c.what;
+    EXPECT_EQ(cursor->hotH, c.hotH) << c.what;
+    EXPECT_EQ(cursor->hotV, c.hotV) << c.what;
+  }
 }
 
 TEST_F(ShippedCursors, PaintingCursorTintsItsRingOnly) {

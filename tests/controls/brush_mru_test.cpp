@@ -10,15 +10,23 @@
 #include <tuple>
 
 #include "BrushListFixture.h"
+#include "framework/FrameworkHost.h"
 #include "framework/Messages.h"
 #include "framework/controls/Button.h"
 #include "framework/controls/DrawerDragData.h"
 #include "framework/mac/MacBrushMRU.h"
+#include "framework/mac/MacButton.h"
 #include "platform/DragLoop.h"
 #include "platform/ViewDispatch.h"
 
 namespace brushlisttest {
 namespace {
+
+// The cursor the strip last asked for; 0 when it asked for none.
+int& cursorShown() {
+  static int id = 0;
+  return id;
+}
 
 int& warnings() {
   static int n = 0;
@@ -31,7 +39,11 @@ std::tuple<FrameworkMessage, std::string, std::string>& lastWarning() {
 
 class BrushMRUTest : public BrushListTest {
  protected:
-  BrushMRUTest() { ItemFactory::initialize(); }
+  BrushMRUTest() {
+    ItemFactory::initialize();
+    cursorShown() = 0;
+    framework_host_hooks().set_cursor = [](int id) { cursorShown() = id; };
+  }
 
   // A strip of `w` × `h` at (10, 10) of the window, laid out.
   Mac::Brush_MRU* strip(long w = 40, long h = 300, std::map<std::string, std::string> extra = {}) {
@@ -250,6 +262,37 @@ TEST_F(BrushMRUTest, DragsThatAreNotTaken) {
   }
 }
 
+TEST_F(BrushMRUTest, TheCopyArrowShowsOnlyWhileADropOnTheFavouritesWouldAddTheBrush) {
+  constexpr int kArrow = -1, kCopy = Mac::Brush_MRU::kCopyArrowCursor;
+  struct Case {
+    const char* what;
+    int cy;
+    bool addIcon;  // off while a favourite is being dragged out
+    bool receive;
+    int cursor;
+  } cases[] = {
+      {"over the favourites", 250, true, false, kCopy},
+      {"over the recent brushes", 30, true, false, kArrow},
+      {"over the favourites while one is dragged out", 250, false, false, kArrow},
+      {"dropped on the favourites", 250, true, true, kArrow},
+  };
+  for (const Case& c : cases) {
+    Mac::Brush_MRU* s = strip();
+    list("favorites")->fill(2);
+    s->setAddRemoveIconState(c.addIcon);
+    cursorShown() = 0;
+    bool accept = false;
+    auto drag = dragAt(record(90), 25, c.cy);
+    s->onDragEnter(drag.get(), accept);
+    if (c.receive) s->onDragReceive(drag.get());
+    EXPECT_EQ(cursorShown(), c.cursor) << c.what;
+    s->onDragLeave(drag.get());
+    EXPECT_EQ(cursorShown(), kArrow) << c.what << ", then left";
+    owner->removeChild(s);
+    delete s;
+  }
+}
+
 TEST_F(BrushMRUTest, TheIndexCountsOnlyRealFavouritesAboveThePointer) {
   Mac::Brush_MRU* s = strip();
   list("favorites")->fill(3);
@@ -299,6 +342,35 @@ TEST_F(BrushMRUTest, DraggingTheFirstFavouriteOutLeavesAPlaceholderOnlyWhileTheD
   EXPECT_TRUE(s->isAddIcon());
   EXPECT_FALSE(s->isBrushDragging());
   favourites->counter.unregisterForChangeNotifications(&snapshots);
+}
+
+TEST_F(BrushMRUTest, TheAddRemoveButtonIsHeldWhileAFavouriteIsDraggedOut) {
+  Mac::Brush_MRU* s = strip(40, 180);
+  FakeTrackerList* favourites = list("favorites");
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 30, 30);
+  favourites->picture = std::make_unique<NativePicture>(image);
+  cairo_surface_destroy(image);
+  favourites->fill(2);
+  auto* button = dynamic_cast<Mac::Button*>(s->getAddRemoveButton());
+  ASSERT_NE(button, nullptr);
+  // Whether the button was held at each change of the list.
+  struct Holds : IDataListener {
+    explicit Holds(Mac::Button& b) : button(b) {}
+    void onSourceChanged(const IDataSource*) override { seen.push_back(button.isHeld()); }
+    Mac::Button& button;
+    std::vector<bool> seen;
+  } holds(*button);
+  favourites->counter.registerForChangeNotifications(&holds, false);
+  drawerToggled(s, "open");
+  // During the drag the pointer moves down to the second favourite's row: the placeholder moves.
+  backend.inject(pointer(platform::EventType::MouseMoved, 25, 140));
+  favouriteButton(s, 1)->onDrag();
+  favourites->counter.unregisterForChangeNotifications(&holds);
+  ASSERT_GE(holds.seen.size(), 4u);
+  EXPECT_FALSE(holds.seen.front()) << "the favourite left before the button was held";
+  EXPECT_TRUE(std::find(holds.seen.begin(), holds.seen.end(), true) != holds.seen.end())
+      << "never held while the placeholder moved";
+  EXPECT_FALSE(button->isHeld()) << "still held after the drag";
 }
 
 TEST_F(BrushMRUTest, DestroyingTheStripWritesTheFavouritesButNotTheRecentList) {

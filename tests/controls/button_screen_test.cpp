@@ -235,6 +235,30 @@ TEST_F(ButtonScreen, DrawingWithoutAContextPaintsStraightIntoTheWindow) {
   EXPECT_EQ(window->surface().pixel(origin.x + 130, origin.y + 60), 0xFFFFFFFFu);  // only its bounds
 }
 
+TEST_F(ButtonScreen, AHeldButtonIsDarkenedUntilReleased) {
+  Mac::Button* b = build({{"x", "100"},
+                          {"y", "60"},
+                          {"width", "30"},
+                          {"height", "20"},
+                          {"image-button-type", "iconic no-background"},
+                          {"mac-bg-color", "c8"}});  // grey 200
+  const platform::Point origin = platform::contentOrigin(*window);
+  auto centre = [&] {
+    window->surface().fill(0xFFFFFFFF);
+    b->onDraw(nullptr);
+    return window->surface().pixel(origin.x + 115, origin.y + 70) & 0xFF;
+  };
+  EXPECT_EQ(centre(), 200u);
+  b->SetButtonHold(true);
+  EXPECT_TRUE(b->isHeld());
+  const unsigned held = centre();
+  EXPECT_LT(held, 190u) << "held: darker";
+  EXPECT_GT(held, 120u) << "held: still the button's grey underneath";
+  EXPECT_EQ(window->surface().pixel(origin.x + 131, origin.y + 70), 0xFFFFFFFFu) << "only its bounds";
+  b->SetButtonHold(false);
+  EXPECT_EQ(centre(), 200u);
+}
+
 TEST_F(ButtonScreen, MovingWithoutAnExtentKeepsTheSizeAndFollowsTheControl) {
   Mac::Button* b = build({{"x", "8"}, {"y", "8"}, {"width", "50"}, {"height", "24"}});
   EXPECT_FALSE(b->getControlRef()->acceptsFocus());  // buttons take no keyboard focus

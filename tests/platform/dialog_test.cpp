@@ -352,6 +352,36 @@ TEST_F(DialogFixture, ScriptedAnswerTypesThenHitsInTurn) {
   EXPECT_TRUE(r.closed);
 }
 
+TEST_F(DialogFixture, ScriptedLooksRunBeforeTheirHitsOnTheDrawnScreen) {
+  // A window behind the dialog that waits to be drawn, as a document would.
+  Window& behind = backend_.screen().createWindow(WindowLayer::Document, "behind", {0, 0, 60, 60});
+  int behindDrawn = 0;
+  host_.setUpdateHandler([&](WindowId id) { behindDrawn += id == behind.id(); });
+  std::vector<std::string> seen;
+  DialogAnswer answer;
+  answer
+      .thenLook([&](Dialog& d) {
+        const Rect c = d.contentBounds();
+        backend_.screen().compose();
+        seen.push_back(
+            "first: behind drawn " + std::to_string(behindDrawn) + ", dialog on the screen " +
+            std::to_string(backend_.screen().surface().pixel(c.x + 2, c.y + 2) == kDialogBackground));
+        type(U"x");  // queued: handled before the next look
+      })
+      .thenLook([&](Dialog& d) { seen.push_back("second: " + d.itemText(kFirstField)); })
+      .thenHit(kCheck)
+      .thenLook([&](Dialog& d) { seen.push_back("third: check " + std::to_string(d.itemValue(kCheck))); });
+  host_.script().push(answer);
+  behind.invalidate();
+  auto d = open();
+  EXPECT_EQ(d->modal(), kCheck);
+  EXPECT_EQ(d->modal(), kOk);  // the hits run out: the default item, after the last look
+  EXPECT_EQ(seen, (std::vector<std::string>{"first: behind drawn 1, dialog on the screen 1", "second: x",
+                                            "third: check 1"}));
+  d.reset();
+  EXPECT_EQ(host_.recorder().records().back().automaticAnswers, 2) << "looks are no answers";
+}
+
 TEST_F(DialogFixture, ScriptedAnswerMistakesAreReported) {
   {
     host_.script().push(DialogAnswer::hit(kOk, 999));
@@ -605,6 +635,62 @@ TEST_F(DialogFixture, PicturesAndIconsShowTheirResourcesOrACrossedFrame) {
       const std::uint32_t px = pixelAt(item, p.x, p.y);
       EXPECT_LT(greenOf(px) + 40, greenOf(kDialogBackground)) << item << " at " << p.x << "," << p.y;
     }
+}
+
+TEST_F(DialogFixture, ButtonsShowTheirIconBeforeTheTextFadedWhenDisabled) {
+  Surface magenta(16, 16);
+  magenta.fill(0xFFFF00FF);
+  ASSERT_TRUE(store_.Add(pngBytes(magenta, dir_ / "button-icon.png"), MakeResType("PNGI"), 805));
+  // A picture of that id is not a button's icon.
+  ASSERT_TRUE(store_.Add(pngBytes(magenta, dir_ / "button-picture.png"), MakeResType("PNG "), 806));
+  auto button = [](int x, std::int16_t icon, std::string text, bool enabled, int width = 36) {
+    DialogTemplateItem i = item(DialogItemType::Button, {x, 20, width, 22}, std::move(text));
+    i.resourceId = icon;
+    i.enabled = enabled;
+    return i;
+  };
+  DialogTemplate t;
+  t.width = 400;
+  t.height = 60;
+  t.visible = false;
+  t.items = {button(20, 805, "", true), button(80, 805, "", false), button(140, 999, "", true),
+             button(200, 806, "", true), button(260, 805, "Go", true, 80)};
+  addTemplate(MakeResType("DLOG"), 301, t);
+  auto d = open(301);
+  ASSERT_TRUE(d);
+  const Surface& s = d->window().surface();
+  const Rect c = d->contentBounds(), w = d->windowBounds();
+  auto pixelAt = [&](int item, int dx, int dy) {
+    const Rect r = d->itemRect(item);
+    return s.pixel(c.x - w.x + r.x + dx, c.y - w.y + r.y + dy);
+  };
+  // Each channel within 8 of the expected colour.
+  auto near = [](std::uint32_t p, std::uint32_t q) {
+    for (int shift = 0; shift < 32; shift += 8)
+      if (std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) > 8) return false;
+    return true;
+  };
+  constexpr std::uint32_t kFace = 0xFFFBFBFB;
+  struct Case {
+    const char* what;
+    int item, dx, dy;
+    std::uint32_t expected;
+  } cases[] = {
+      {"icon alone, centred", 1, 18, 11, 0xFFFF00FF},
+      {"icon alone, its left edge", 1, 10, 11, 0xFFFF00FF},
+      {"left of the icon", 1, 8, 11, kFace},
+      {"disabled: faded over the face", 2, 18, 11, 0xFFFC97FC},
+      {"missing icon: the face, no crossed frame", 3, 18, 11, kFace},
+      {"a picture's id is no icon", 4, 18, 11, kFace},
+  };
+  for (const Case& k : cases)
+    EXPECT_TRUE(near(pixelAt(k.item, k.dx, k.dy), k.expected))
+        << k.what << ": " << std::hex << pixelAt(k.item, k.dx, k.dy);
+  // With a text the icon moves left to make room for it: the button's centre is no longer magenta.
+  EXPECT_FALSE(near(pixelAt(5, 40, 11), 0xFFFF00FF));
+  int magentaColumns = 0;
+  for (int dx = 0; dx < 80; ++dx) magentaColumns += near(pixelAt(5, dx, 11), 0xFFFF00FF);
+  EXPECT_EQ(magentaColumns, 16);
 }
 
 }  // namespace

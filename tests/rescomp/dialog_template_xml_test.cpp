@@ -24,7 +24,7 @@ const char* const kDialogXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 <!-- A dialog with every kind of item. -->
 <dialog title="New &amp; Used" x="10" y="-20" width="320" height="200" default="1" cancel="2" close-box="true">
   <button number="1" x="226" y="164" width="78" height="22">OK</button>
-  <button x="136" y="164" width="78" height="22">  Cancel
+  <button x="136" y="164" width="78" height="22" icon="805">  Cancel
   </button>
   <check-box x="16" y="16" width="140" height="18" on="true">Keep layers</check-box>
   <radio-button x="16" y="40" width="140" height="18" group="3">Pixels</radio-button>
@@ -80,6 +80,8 @@ TEST(DialogTemplateXml, ReadsEveryKindOfItem) {
   EXPECT_TRUE(t.items[2].on);
   EXPECT_EQ(t.items[3].group, 3);
   EXPECT_TRUE(t.items[5].hidden);
+  EXPECT_EQ(t.items[0].resourceId, 0);
+  EXPECT_EQ(t.items[1].resourceId, 805);
   EXPECT_EQ(t.items[7].resourceId, 2);
   EXPECT_EQ(t.items[8].resourceId, -300);
 }
@@ -166,6 +168,14 @@ TEST(DialogTemplateXml, MistakesAreReportedWithTheirLine) {
        "<dialog width=\"10\" height=\"10\"><radio-button x=\"1\" y=\"1\" width=\"1\" height=\"1\" "
        "group=\"0\">A</radio-button></dialog>",
        "from 1 to 255"},
+      {"button icon 0", kDlog,
+       "<dialog width=\"10\" height=\"10\"><button x=\"1\" y=\"1\" width=\"1\" height=\"1\" "
+       "icon=\"0\">A</button></dialog>",
+       "from 1 to 32767"},
+      {"icon on a check box", kDlog,
+       "<dialog width=\"10\" height=\"10\"><check-box x=\"1\" y=\"1\" width=\"1\" height=\"1\" "
+       "icon=\"805\">A</check-box></dialog>",
+       "<check-box> has no attribute icon"},
       {"icon without resource", kDlog,
        "<dialog width=\"10\" height=\"10\"><icon x=\"1\" y=\"1\" width=\"1\" height=\"1\"/></dialog>",
        "<icon> needs the attribute resource"},

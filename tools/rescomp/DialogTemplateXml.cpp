@@ -209,6 +209,8 @@ void StartItem(ParseState& s, const std::string& name, const XML_Char** atts) {
   const bool image = kind->type == DialogItemType::Icon || kind->type == DialogItemType::Picture;
   if (image && !a.Int("resource", SHRT_MIN, SHRT_MAX, resource, true)) return;
   if (kind->type == DialogItemType::PopupButton && !a.Int("menu", SHRT_MIN, SHRT_MAX, resource, true)) return;
+  // A button may show an icon ('PNGI') before its text; 0 is none.
+  if (kind->type == DialogItemType::Button && !a.Int("icon", 1, SHRT_MAX, resource, false)) return;
   if (!a.NoOthers()) return;
   item.x = static_cast<int>(x);
   item.y = static_cast<int>(y);

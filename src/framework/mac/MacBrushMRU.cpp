@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/FrameworkHost.h"
 #include "framework/NativePicture.h"
 #include "framework/controls/Button.h"
+#include "framework/mac/MacButton.h"
 #include "platform/DragLoop.h"
 #include "platform/Frame.h"
 #include "platform/Surface.h"
@@ -21,6 +23,15 @@ void Grey(cairo_t* cr, unsigned long colour) {
 }
 
 RectF Inset(const RectF& r, double by) { return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by}; }
+
+void ShowCursor(int id) {
+  if (auto set = framework_host_hooks().set_cursor) set(id);
+}
+
+// The add/remove button shows itself held while a favourite is dragged out.
+void HoldButton(Framework::Button* button, bool hold) {
+  if (auto* twin = dynamic_cast<Mac::Button*>(button)) twin->SetButtonHold(hold);
+}
 
 }  // namespace
 
@@ -143,6 +154,8 @@ int Brush_MRU::onDragWithin(platform::Drag* drag) {
   if (!drag) return platform::kEventHandled;
   if (pointInFavorites(drag->mouse.x, drag->mouse.y, true)) {
     setDropPoint(indexInFavorites(drag->mouse.x, drag->mouse.y, true));
+    // A favourite dragged out and back is moved, not copied.
+    ShowCursor(addIcon ? kCopyArrowCursor : -1);
     Redraw();
   } else {
     onDragLeave(drag);
@@ -152,6 +165,7 @@ int Brush_MRU::onDragWithin(platform::Drag* drag) {
 
 int Brush_MRU::onDragLeave(platform::Drag*) {
   removeDropPoint();
+  ShowCursor(-1);
   Redraw();
   return platform::kEventHandled;
 }
@@ -168,6 +182,7 @@ int Brush_MRU::onDragReceive(platform::Drag* drag) {
     drag->dropCompleted = true;
   }
   brushDragging = false;
+  ShowCursor(-1);
   Redraw();
   return result;
 }
@@ -190,8 +205,10 @@ void Brush_MRU::onDrag(const Framework::Button* button) {
   list->DeleteItem(unsigned(item));
   if (item == 1) setDropPoint(0);
   setAddRemoveIconState(false);
+  HoldButton(addRemoveButton, true);
   Redraw();
   DoDrawerDragDrop(record, copy.GetPicture(), nullptr, nullptr, false);
+  HoldButton(addRemoveButton, false);
   setAddRemoveIconState(true);
   brushDragging = false;
   removeDropPoint();

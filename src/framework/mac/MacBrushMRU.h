@@ -20,6 +20,9 @@ void CreateRoundedRectPath(cairo_t* context, const RectF& rect, double ovalWidth
 
 class Brush_MRU : public Framework::Brush_MRU, public DragDrop::Mac::DragArea {
  public:
+  // The program's cursor shown while a brush dragged over the favourites would be copied there.
+  static constexpr int kCopyArrowCursor = 161;
+
   explicit Brush_MRU(IFrameworkObject* parent);
   ~Brush_MRU() override;
 

@@ -77,6 +77,9 @@ class Button : public Framework::Button, public EventHandler {
 
   // Draws the iconic button; without a context, straight into its window.
   void onDraw(cairo_t* context);
+  // Shows the button held down (darkened) until released, whatever the pointer does.
+  void SetButtonHold(bool hold);
+  bool isHeld() const { return held; }
   // Whether a content point lies on the badge's picture (strict comparisons).
   bool PtInBadgeRect(const Point& point) const;
   static ImagePlacement calculateImagePosition(ImageAlignOptions align, long padding, const Size& button,
@@ -107,6 +110,7 @@ class Button : public Framework::Button, public EventHandler {
   platform::TrackingRegionId trackingRegion = 0;
   bool compositing = false;
   bool pressed = false;
+  bool held = false;
   // The window the control and the tracking region were made in.
   platform::Window* controlWindow = nullptr;
   platform::Window* regionWindow = nullptr;

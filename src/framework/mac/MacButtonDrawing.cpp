@@ -19,6 +19,9 @@ namespace {
 
 // The corner size of cropped and outlined thumbnails.
 constexpr double kThumbnailCorner = 10;
+// A held button: a darkening over all of it, its corners rounded.
+constexpr double kHeldCorner = 6;
+constexpr double kHeldShade = 0.22;
 
 struct Outline {
   double red, green, blue;
@@ -148,6 +151,12 @@ void Button::drawBitmap(cairo_t* cr, const NativePicture* image, ImageAlignOptio
   cairo_restore(cr);
 }
 
+void Button::SetButtonHold(bool hold) {
+  if (held == hold) return;
+  held = hold;
+  invalidate();
+}
+
 void Button::onDraw(cairo_t* context) {
   std::unique_ptr<platform::ContentContext> port;
   cairo_t* cr = context;
@@ -190,6 +199,11 @@ void Button::onDraw(cairo_t* context) {
   }
 
   if (overlayPicture && overlayPicture->Valid()) drawBitmap(cr, overlayPicture, AlignCenter, 0);
+  if (held) {
+    addRoundedRectToPath(cr, RectF{0, 0, double(W), double(H)}, kHeldCorner, kHeldCorner);
+    cairo_set_source_rgba(cr, 0, 0, 0, kHeldShade);
+    cairo_fill(cr);
+  }
   if (badge)
     if (const NativePicture* mark = badge->getBadgePicture(); mark && mark->Valid())
       drawBitmap(cr, mark, badge->getImageAlign(), badge->getPadding());
