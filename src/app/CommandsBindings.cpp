@@ -17,6 +17,7 @@
 #include "app/SelectCommands.h"
 #include "app/ShapeCommands.h"
 #include "app/TransformCommands.h"
+#include "app/UpdateFunctions.h"
 #include "app/ShortcutsDialog.h"
 #include "app/ThumbnailModeCommands.h"
 #include "app/WetMediaCommands.h"
@@ -40,6 +41,7 @@ short ToolIndexByName(const std::string& name) {
 }  // namespace
 
 void bind_landed_commands() {
+  bind_update_functions();
   bind_command_update("CMDGenericUpdate", &CMDGenericUpdate);
   bind_transform_commands();
   bind_color_set_commands();

@@ -10,6 +10,7 @@
 #include "app/commands/CommandsMenuState.h"
 #include "app/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
+#include "app/UpdateRules.h"
 #include "platform/Menu.h"
 
 namespace {
@@ -171,7 +172,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                            "Scissors",
                            "PerspectiveGrid"})
     handlers.insert(std::string("CMDSet") + tool + "Tool");
-  const std::set<std::string> updates = {"CMDGenericUpdate",
+  const std::set<std::string> written = {"CMDGenericUpdate",
                                          "CMDAlignUpdate",
                                          "CMDUndoUpdate",
                                          "CMDRedoUpdate",
@@ -215,6 +216,14 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                          "CMDMasksMenuToggleMediumThumbnailModeUpdate",
                                          "CMDFloatersToggleLargeThumbnailModeUpdate",
                                          "CMDMasksMenuToggleLargeThumbnailModeUpdate"};
+  // The update functions written as rules, the card toggles and the last-effect items.
+  std::set<std::string> updates = written;
+  for (const update_rules::Rule& rule : update_rules::rules()) updates.insert(rule.name);
+#define CARD_TOGGLE(handler, update, card) updates.insert(#update);
+#include "app/CardToggles.def"
+#undef CARD_TOGGLE
+  updates.insert({"CMDLastEffectUpdate", "CMD2ndLastEffectUpdate"});
+  handlers.insert({"CMDLastEffect", "CMD2ndLastEffect"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -318,14 +327,14 @@ TEST_F(CommandsRun, UnknownKeysAndNumbers) {
 TEST_F(CommandsRun, ARowWithAMissingFunctionIsNotAvailable) {
   const CMDParams params(0, 0, true);
   // Both functions missing; then only the handler; then only the update function.
-  EXPECT_EQ(execute_command("MenuEdit|Fade", params), CommandStatus::not_available);
-  EXPECT_EQ(execute_command(131u, params), CommandStatus::not_available);
-  EXPECT_FALSE(CanExecute(*find_command_row("MenuEdit|Fade")));
-  EXPECT_EQ(get_handler("MenuEdit|Fade"), nullptr);
+  EXPECT_EQ(execute_command("MenuUnknown|DeleteStroke", params), CommandStatus::not_available);
+  EXPECT_EQ(execute_command(821u, params), CommandStatus::not_available);
+  EXPECT_FALSE(CanExecute(*find_command_row("MenuUnknown|DeleteStroke")));
+  EXPECT_EQ(get_handler("MenuUnknown|DeleteStroke"), nullptr);
   {
-    ScopedCommandHandler fade("CMDFade", &CountingHandler);
-    EXPECT_EQ(execute_command("MenuEdit|Fade", params), CommandStatus::not_available);
-    EXPECT_EQ(get_handler("MenuEdit|Fade"), nullptr);
+    ScopedCommandHandler fade("CMDDeleteStroke", &CountingHandler);
+    EXPECT_EQ(execute_command("MenuUnknown|DeleteStroke", params), CommandStatus::not_available);
+    EXPECT_EQ(get_handler("MenuUnknown|DeleteStroke"), nullptr);
   }
   EXPECT_EQ(execute_command("Toolbox|Brush_Line", params), CommandStatus::not_available);
   EXPECT_FALSE(is_command_enabled("Toolbox|Brush_Line"));
