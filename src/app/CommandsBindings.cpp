@@ -2,6 +2,7 @@
 
 #include "app/dialogs/AlignDialog.h"
 #include "app/BrushControlBindings.h"
+#include "app/BrushSizeCommands.h"
 #include "app/ClipboardCommands.h"
 #include "app/ColorSetCommands.h"
 #include "app/CommandsGeneric.h"
@@ -117,6 +118,7 @@ void bind_landed_commands() {
   bind_thumbnail_mode_commands();
   bind_layer_option_commands();
   bind_layer_commands();
+  bind_brush_size_commands();
 }
 
 void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {

@@ -224,6 +224,13 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 #undef CARD_TOGGLE
   updates.insert({"CMDLastEffectUpdate", "CMD2ndLastEffectUpdate"});
   handlers.insert({"CMDLastEffect", "CMD2ndLastEffect"});
+  // The size, opacity and grain keys.
+  for (const char* brush :
+       {"CMDIncreaseMaxRadius", "CMDDecreaseMaxRadius", "CMDIncreaseMaxRadius10", "CMDDecreaseMaxRadius10",
+        "CMDIncreaseOpacity", "CMDDecreaseOpacity", "CMDIncreaseGrain", "CMDDecreaseGrain"})
+    handlers.insert(brush);
+  for (int percent = 10; percent <= 100; percent += 10)
+    handlers.insert("CMDSetOpacityTo" + std::to_string(percent));
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
