@@ -13,6 +13,7 @@
 #include "app/GradientCommands.h"
 #include "app/LayerCommands.h"
 #include "app/LayerOptionsDialogs.h"
+#include "app/PaletteCommands.h"
 #include "app/FunctionDispatcherFunctions.h"
 #include "app/ScriptCommands.h"
 #include "app/SelectCommands.h"
@@ -119,6 +120,7 @@ void bind_landed_commands() {
   bind_layer_option_commands();
   bind_layer_commands();
   bind_brush_size_commands();
+  bind_palette_commands();
 }
 
 void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {

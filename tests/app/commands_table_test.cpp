@@ -231,6 +231,17 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
     handlers.insert(brush);
   for (int percent = 10; percent <= 100; percent += 10)
     handlers.insert("CMDSetOpacityTo" + std::to_string(percent));
+    // The Window menu's palettes and cards, the preset brushes and the tracker.
+#define CARD_TOGGLE(handler, update, card) handlers.insert(#handler);
+#include "app/CardToggles.def"
+#undef CARD_TOGGLE
+  for (const char* window :
+       {"CMDToggleControlsPalette", "CMDToggleToolsPalette", "CMDToggleBrushesPalette", "CMDToggleLayers",
+        "CMDToggleScrivelle", "CMDToggleCustomPalette", "CMDTrackerClearAll"})
+    handlers.insert(window);
+  for (const char* preset : {"Oil", "Acrylic", "Watercolor", "Pencil", "Chalk", "Pen", "Calligraphy",
+                             "Marker", "Airbrush", "Eraser", "Blender"})
+    handlers.insert(std::string("CMDSetBrush_") + preset);
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);

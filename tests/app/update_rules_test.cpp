@@ -21,11 +21,14 @@
 #include "app/UpdateFunctions.h"
 #include "app/UpdateRules.h"
 #include "app/commands/CommandsMenuState.h"
+#include "brushlibrary/BrushVariables.h"
 #include "picture/model/Canvas.h"
 #include "picture/tree_fixture.h"
 #include "picture/undo_test_support.h"
 #include "platform/Menu.h"
 #include "selection/FloaterSelection.h"
+#include "strokes/StrokeBuffer.h"
+#include "strokes/StrokeDriver.h"
 
 namespace {
 
@@ -75,6 +78,11 @@ class UpdateRulesTest : public UndoTest {
   void SetUp() override {
     UndoTest::SetUp();
     in_modal_menu_state = false;
+    // The brush and the kept stroke as a fresh program has them: other cases leave theirs.
+    bdef = BrushDefinition{};
+    built_bdef = bdef;
+    nstroke = 0;
+    stroke_record = stroke_playback = use_stroke_data = false;
     fill(doc, {leaf("A"), leaf("B")});
     menu_ = &platform::MenuList::instance().insert(kMenu, "Rules", platform::MenuList::Placement::Bar);
     menu_->appendItem("Item");
@@ -101,6 +109,12 @@ class UpdateRulesTest : public UndoTest {
   }
   platform::Menu* menu_ = nullptr;
   ScopedRestore<bool> modal_{in_modal_menu_state};
+  ScopedRestore<BrushDefinition> bdef_{bdef};
+  ScopedRestore<BrushDefinition> built_{built_bdef};
+  ScopedRestore<short> nstroke_{nstroke};
+  ScopedRestore<bool> record_{stroke_record};
+  ScopedRestore<bool> playback_{stroke_playback};
+  ScopedRestore<bool> strokeData_{use_stroke_data};
 };
 
 // Marks: a mark term without a value leaves the mark alone; the palette style bits choose
