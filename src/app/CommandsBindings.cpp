@@ -2,6 +2,7 @@
 
 #include "app/dialogs/AlignDialog.h"
 #include "app/BrushControlBindings.h"
+#include "app/BrushSizeCommands.h"
 #include "app/ClipboardCommands.h"
 #include "app/ColorSetCommands.h"
 #include "app/CommandsGeneric.h"
@@ -18,11 +19,13 @@
 #include "app/PrefsCommands.h"
 #include "app/MaterialLibraryCommands.h"
 #include "app/PaperCommands.h"
+#include "app/PaletteCommands.h"
 #include "app/FunctionDispatcherFunctions.h"
 #include "app/ScriptCommands.h"
 #include "app/SelectCommands.h"
 #include "app/ShapeCommands.h"
 #include "app/TransformCommands.h"
+#include "app/UpdateFunctions.h"
 #include "app/ShortcutsDialog.h"
 #include "app/ThumbnailModeCommands.h"
 #include "app/WetMediaCommands.h"
@@ -46,6 +49,7 @@ short ToolIndexByName(const std::string& name) {
 }  // namespace
 
 void bind_landed_commands() {
+  bind_update_functions();
   bind_command_update("CMDGenericUpdate", &CMDGenericUpdate);
   bind_transform_commands();
   bind_color_set_commands();
@@ -138,6 +142,8 @@ void bind_landed_commands() {
   bind_layer_commands();
   bind_prefs_commands();
   bind_plugin_commands();
+  bind_brush_size_commands();
+  bind_palette_commands();
 }
 
 void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {

@@ -10,6 +10,7 @@
 #include "app/commands/CommandsMenuState.h"
 #include "app/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
+#include "app/UpdateRules.h"
 #include "platform/Menu.h"
 
 namespace {
@@ -197,7 +198,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                            "Scissors",
                            "PerspectiveGrid"})
     handlers.insert(std::string("CMDSet") + tool + "Tool");
-  const std::set<std::string> updates = {"CMDGenericUpdate",
+  const std::set<std::string> written = {"CMDGenericUpdate",
                                          "CMDAlignUpdate",
                                          "CMDUndoUpdate",
                                          "CMDRedoUpdate",
@@ -244,6 +245,32 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                          "CMDMasksMenuToggleMediumThumbnailModeUpdate",
                                          "CMDFloatersToggleLargeThumbnailModeUpdate",
                                          "CMDMasksMenuToggleLargeThumbnailModeUpdate"};
+  // The update functions written as rules, the card toggles and the last-effect items.
+  std::set<std::string> updates = written;
+  for (const update_rules::Rule& rule : update_rules::rules()) updates.insert(rule.name);
+#define CARD_TOGGLE(handler, update, card) updates.insert(#update);
+#include "app/CardToggles.def"
+#undef CARD_TOGGLE
+  updates.insert({"CMDLastEffectUpdate", "CMD2ndLastEffectUpdate"});
+  handlers.insert({"CMDLastEffect", "CMD2ndLastEffect"});
+  // The size, opacity and grain keys.
+  for (const char* brush :
+       {"CMDIncreaseMaxRadius", "CMDDecreaseMaxRadius", "CMDIncreaseMaxRadius10", "CMDDecreaseMaxRadius10",
+        "CMDIncreaseOpacity", "CMDDecreaseOpacity", "CMDIncreaseGrain", "CMDDecreaseGrain"})
+    handlers.insert(brush);
+  for (int percent = 10; percent <= 100; percent += 10)
+    handlers.insert("CMDSetOpacityTo" + std::to_string(percent));
+    // The Window menu's palettes and cards, the preset brushes and the tracker.
+#define CARD_TOGGLE(handler, update, card) handlers.insert(#handler);
+#include "app/CardToggles.def"
+#undef CARD_TOGGLE
+  for (const char* window :
+       {"CMDToggleControlsPalette", "CMDToggleToolsPalette", "CMDToggleBrushesPalette", "CMDToggleLayers",
+        "CMDToggleScrivelle", "CMDToggleCustomPalette", "CMDTrackerClearAll"})
+    handlers.insert(window);
+  for (const char* preset : {"Oil", "Acrylic", "Watercolor", "Pencil", "Chalk", "Pen", "Calligraphy",
+                             "Marker", "Airbrush", "Eraser", "Blender"})
+    handlers.insert(std::string("CMDSetBrush_") + preset);
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -347,14 +374,14 @@ TEST_F(CommandsRun, UnknownKeysAndNumbers) {
 TEST_F(CommandsRun, ARowWithAMissingFunctionIsNotAvailable) {
   const CMDParams params(0, 0, true);
   // Both functions missing; then only the handler; then only the update function.
-  EXPECT_EQ(execute_command("MenuEdit|Fade", params), CommandStatus::not_available);
-  EXPECT_EQ(execute_command(131u, params), CommandStatus::not_available);
-  EXPECT_FALSE(CanExecute(*find_command_row("MenuEdit|Fade")));
-  EXPECT_EQ(get_handler("MenuEdit|Fade"), nullptr);
+  EXPECT_EQ(execute_command("MenuUnknown|DeleteStroke", params), CommandStatus::not_available);
+  EXPECT_EQ(execute_command(821u, params), CommandStatus::not_available);
+  EXPECT_FALSE(CanExecute(*find_command_row("MenuUnknown|DeleteStroke")));
+  EXPECT_EQ(get_handler("MenuUnknown|DeleteStroke"), nullptr);
   {
-    ScopedCommandHandler fade("CMDFade", &CountingHandler);
-    EXPECT_EQ(execute_command("MenuEdit|Fade", params), CommandStatus::not_available);
-    EXPECT_EQ(get_handler("MenuEdit|Fade"), nullptr);
+    ScopedCommandHandler fade("CMDDeleteStroke", &CountingHandler);
+    EXPECT_EQ(execute_command("MenuUnknown|DeleteStroke", params), CommandStatus::not_available);
+    EXPECT_EQ(get_handler("MenuUnknown|DeleteStroke"), nullptr);
   }
   EXPECT_EQ(execute_command("Toolbox|Brush_Line", params), CommandStatus::not_available);
   EXPECT_FALSE(is_command_enabled("Toolbox|Brush_Line"));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/LastEffect.h"
 #include "app/MenuChoices.h"
 #include "app/Prefs.h"
 #include "app/dialogs/Alerts.h"
@@ -134,6 +135,7 @@ void installEffectsHost() {
   host.load_dialog = LoadDialog;
   host.modal_dialog = ModalDialog;
   host.modal_menu_state = modal_menu_state;
+  host.set_last_effect = set_last_effect;
   host.get_double_text = GetDoubleText;
   host.put_double_text = PutDoubleText;
   host.string = EntryText;

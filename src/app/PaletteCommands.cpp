@@ -1,0 +1,90 @@
+#include "app/PaletteCommands.h"
+
+#include "app/CommandsTable.h"
+#include "app/commands/CommandsCurrentBrush.h"
+#include "brushlab/BLTrackerBuddy.h"
+#include "palettes/ScoreCardLayout.h"
+#include "palettes/ScoreCards.h"
+#include "workspace/PaletteVisibility.h"
+
+short first_cust_pal_menu_id = 0;
+
+namespace {
+
+// The cards that live in palettes of their own rather than in score-card palettes.
+bool IsPaletteCategory(short category) { return category == 126 || category == 127 || category == 130; }
+
+template <short palette>
+void CMDTogglePalette(const CMDParams&) {
+  toggle_palette(palette);
+}
+template <short category>
+void CMDToggleCard(const CMDParams&) {
+  toggle_card_category(category);
+}
+template <eQuillardBrushes brush>
+void CMDSetBrush(const CMDParams&) {
+  DataSourceCurrentBrush::setCurrentBrush(brush);
+}
+
+// The recent-brush strip.
+BLTrackerBuddy* Tracker() { return *get_tracker_buddy("main"); }
+void CMDTrackerClearAll(const CMDParams&) {
+  if (BLTrackerBuddy* tracker = Tracker()) {
+    tracker->clearAll(false);  // locked variants stay
+    tracker->NotifyUserInterface();
+  }
+}
+
+}  // namespace
+
+void toggle_palette(short palette) {
+  workspace::PaletteVisibility& visibility = workspace::PaletteVisibility::instance();
+  visibility.source(palette).setValue(!visibility.isVisible(palette));
+}
+
+void toggle_card_category(short category) {
+  if (category < palettes::kFirstCardCategory || category > palettes::kLastCardCategory) return;
+  if (IsPaletteCategory(category)) {
+    toggle_palette(category);
+    return;
+  }
+  const short number = palettes::arMenuCmdMap[category - palettes::kFirstCardCategory];
+  if (number > 0) palettes::ToggleScoreCard(number);
+}
+
+void CMDToggleCustomPalette(const CMDParams& params) {
+  short item = first_cust_pal_menu_id;
+  for (short index = CScoreCardMgr::kFirstCustomCard; index < CScoreCardMgr::GetCount(); ++index) {
+    if (!CScoreCardMgr::GetAt(index)) continue;  // a deleted palette takes no item
+    if (item == params.item) {
+      palettes::ToggleScoreCard(index);
+      return;
+    }
+    ++item;
+  }
+}
+
+void bind_palette_commands() {
+  bind_command_handler("CMDToggleControlsPalette", &CMDTogglePalette<0>);
+  bind_command_handler("CMDToggleToolsPalette", &CMDTogglePalette<131>);
+  bind_command_handler("CMDToggleBrushesPalette", &CMDTogglePalette<132>);
+  bind_command_handler("CMDToggleLayers", &CMDTogglePalette<133>);
+  bind_command_handler("CMDToggleScrivelle", &CMDTogglePalette<134>);
+#define CARD_TOGGLE(handler, update, card) bind_command_handler(#handler, &CMDToggleCard<card>);
+#include "app/CardToggles.def"
+#undef CARD_TOGGLE
+  bind_command_handler("CMDToggleCustomPalette", &CMDToggleCustomPalette);
+  bind_command_handler("CMDSetBrush_Oil", &CMDSetBrush<kQuillardOil>);
+  bind_command_handler("CMDSetBrush_Acrylic", &CMDSetBrush<kQuillardAcrylic>);
+  bind_command_handler("CMDSetBrush_Watercolor", &CMDSetBrush<kQuillardWatercolor>);
+  bind_command_handler("CMDSetBrush_Pencil", &CMDSetBrush<kQuillardPencil>);
+  bind_command_handler("CMDSetBrush_Chalk", &CMDSetBrush<kQuillardChalk>);
+  bind_command_handler("CMDSetBrush_Pen", &CMDSetBrush<kQuillardPen>);
+  bind_command_handler("CMDSetBrush_Calligraphy", &CMDSetBrush<kQuillardCalligraphy>);
+  bind_command_handler("CMDSetBrush_Marker", &CMDSetBrush<kQuillardMarker>);
+  bind_command_handler("CMDSetBrush_Airbrush", &CMDSetBrush<kQuillardAirbrush>);
+  bind_command_handler("CMDSetBrush_Eraser", &CMDSetBrush<kQuillardEraser>);
+  bind_command_handler("CMDSetBrush_Blender", &CMDSetBrush<kQuillardBlender>);
+  bind_command_handler("CMDTrackerClearAll", &CMDTrackerClearAll);
+}

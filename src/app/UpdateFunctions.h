@@ -1,0 +1,12 @@
+// Binds the update functions of the command table: the rules of UpdateRules.def, the card
+// toggles of CardToggles.def and the last-effect items.
+#pragma once
+
+#include "app/commands/CommandsTypes.h"
+
+// The card number's show or hide text on the item; the default step decides the enabling.
+void CMDCardToggleUpdate(short card, const CMDUpdateParams& params);
+
+// Binds every update function above whose name a command row carries. Runs before the bindings
+// of single commands, which keep the last word.
+void bind_update_functions();

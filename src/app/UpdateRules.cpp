@@ -1,0 +1,193 @@
+#include "app/UpdateRules.h"
+
+#include <array>
+#include <utility>
+
+#include "app/CommandsGeneric.h"
+#include "app/CommandsTable.h"
+#include "app/Prefs.h"
+#include "app/ToggleTitles.h"
+#include "app/UpdateCategories.h"
+#include "app/commands/CommandsMenuState.h"
+#include "brushlibrary/BrushLibraryDisk.h"
+#include "docwindow/TsryEditArea.h"
+#include "framework/StringTable.h"
+#include "kvcore/KVString.h"
+#include "picture/commands/LayerDisplaySettings.h"
+#include "picture/model/Canvas.h"
+#include "picture/tree/LayerQueries.h"
+#include "platform/Menu.h"
+#include "sketchbook/Sketchbook.h"
+#include "workspace/PaletteVisibility.h"
+
+namespace update_rules {
+namespace {
+
+// State the rows read beyond the categories.
+bool page_can_be_removed() {
+  const Sketchbook* book = Sketchbook::getInstance();
+  return book && book->isAllowedToRemoveCurrentPage();
+}
+bool brush_creator_area_current() {
+  const TsryEditArea* area = TsryEditArea::GetCurrent();
+  return area && area->IsBrushLab();
+}
+bool current_layer_is_wet_medium() {
+  const canvas* doc = canvas::main_buffer;
+  if (!doc || !doc->current_layer) return false;
+  const LayerMedium medium = kind_of(doc->current_layer).medium;
+  return medium == LayerMedium::kWatercolour || medium == LayerMedium::kLiquidInk;
+}
+int standard_colours_checked() { return (prefs.option_bits & kPrefPaletteStyleMask) == 0 ? 1 : 0; }
+int compact_colours_checked() { return (prefs.option_bits & kPrefPaletteStyleMask) == 0x20 ? 1 : 0; }
+int tracing_paper_checked() {
+  if (!tracing_paper_usable()) return 0;
+  return !canvas::main_buffer || get_update_cat_value(86) == 1 ? 1 : 0;
+}
+
+std::wstring general(const wchar_t* key) {
+  return Vonti::Tessary::Framework::String::Table::instance().getString(L"General", key);
+}
+void layer_mask_title(std::wstring& title) {
+  const canvas* doc = canvas::main_buffer;
+  if (doc && doc->current_layer) reset_enable_disable_layer_mask(title, nullptr);
+}
+void palettes_title(std::wstring& title) {
+  title =
+      general(workspace::PaletteVisibility::instance().anyVisible() ? L"Hide Palettes" : L"Show Palettes");
+}
+void brush_creator_title(std::wstring& title) { title = general(L"Show Brush Creator"); }
+// Edit areas show neither guide yet.
+void golden_section_title(std::wstring& title) { title = general(L"Show Divine Proportion"); }
+void layout_grid_title(std::wstring& title) { title = general(L"Show Layout Grid"); }
+
+enum : unsigned char { kFollowsModal = 0, kIgnoresModal = 1 };
+constexpr Enabling kRule = Enabling::rule;
+constexpr Enabling kGeneric = Enabling::generic;
+constexpr Enabling kUnchanged = Enabling::unchanged;
+
+struct RuleRow {
+  const char* name = nullptr;
+  Enabling enabling = Enabling::rule;
+  const char* enabled_text = "";
+  const char* disabled_text = "";
+  unsigned char modal = kFollowsModal;
+  bool (*enabled_by)() = nullptr;
+  bool (*disabled_by)() = nullptr;
+  const char* checked_when = "";
+  int (*checked_by)() = nullptr;
+  void (*title)(std::wstring&) = nullptr;
+};
+
+constexpr Rule to_rule(const RuleRow& row) {
+  return Rule{row.name,
+              row.enabling,
+              parse_terms(row.enabled_text),
+              parse_terms(row.disabled_text),
+              row.modal == kIgnoresModal,
+              row.enabled_by,
+              row.disabled_by,
+              parse_terms(row.checked_when),
+              row.checked_by,
+              row.title};
+}
+
+#define UPDATE_RULE(fn, enabling_, enabled, disabled, modal_, ...) \
+  to_rule(RuleRow{.name = #fn,                                     \
+                  .enabling = enabling_,                           \
+                  .enabled_text = enabled,                         \
+                  .disabled_text = disabled,                       \
+                  .modal = modal_ __VA_OPT__(, ) __VA_ARGS__}),
+constexpr Rule kRules[] = {
+#include "app/UpdateRules.def"
+};
+#undef UPDATE_RULE
+constexpr std::size_t kRuleCount = std::size(kRules);
+
+bool all_hold(const Terms& terms) {
+  for (std::size_t i = 0; i < terms.count; ++i)
+    if (!holds(terms.terms[i], get_update_cat_value(terms.terms[i].category))) return false;
+  return true;
+}
+bool any_holds(const Terms& terms) {
+  for (std::size_t i = 0; i < terms.count; ++i)
+    if (holds(terms.terms[i], get_update_cat_value(terms.terms[i].category))) return true;
+  return false;
+}
+
+template <std::size_t I>
+void RuleUpdate(const CMDUpdateParams& params) {
+  run_rule(kRules[I], params);
+}
+template <std::size_t... I>
+constexpr std::array<CommandUpdate, sizeof...(I)> MakeFunctions(std::index_sequence<I...>) {
+  return {&RuleUpdate<I>...};
+}
+constexpr auto kFunctions = MakeFunctions(std::make_index_sequence<kRuleCount>());
+
+}  // namespace
+
+bool holds(const Term& term, short value) {
+  switch (term.test) {
+    case Test::not_zero:
+      return value != 0;
+    case Test::zero:
+      return value == 0;
+    case Test::one:
+      return value == 1;
+  }
+  return false;
+}
+
+std::span<const Rule> rules() { return kRules; }
+
+const Rule* find_rule(const std::string& name) {
+  for (const Rule& rule : kRules)
+    if (name == rule.name) return &rule;
+  return nullptr;
+}
+
+CommandUpdate update_function(const Rule& rule) {
+  return kFunctions[static_cast<std::size_t>(&rule - kRules)];
+}
+
+void run_rule(const Rule& rule, const CMDUpdateParams& params) {
+  CMDGenericUpdate(params);
+  if (!params.flag) return;
+  platform::Menu* menu = platform::MenuList::instance().find(params.menuID);
+  if (!menu) return;
+  if (in_modal_menu_state && !rule.ignores_modal && rule.enabling != Enabling::generic) return;
+  if (rule.enabling == Enabling::rule) {
+    const bool enabled = all_hold(rule.enabled_if) && !any_holds(rule.disabled_if) &&
+                         (!rule.enabled_by || rule.enabled_by()) &&
+                         (!rule.disabled_by || !rule.disabled_by());
+    if (enabled) menu->enableItem(params.item);
+    else menu->disableItem(params.item);
+  }
+  if (rule.checked_when.count > 0) {
+    // A mark term without a value leaves the mark as it is.
+    const short value = get_update_cat_value(rule.checked_when.terms[0].category);
+    if (rule.checked_when.terms[0].test != Test::one || value != kNoCategoryValue)
+      menu->checkItem(params.item, all_hold(rule.checked_when));
+  }
+  if (rule.checked_by) {
+    const int mark = rule.checked_by();
+    if (mark >= 0) menu->checkItem(params.item, mark == 1);
+  }
+  if (rule.title) {
+    std::wstring title;
+    rule.title(title);
+    if (!title.empty()) menu->setItemText(params.item, w_to_mb(title));
+  }
+}
+
+}  // namespace update_rules
+
+void bind_update_rules() {
+  for (const update_rules::Rule& rule : update_rules::rules()) {
+    bool named = false;
+    for (const UIITEM_DATA& row : g_itemData)
+      if (row.updateName && std::string(row.updateName) == rule.name) named = true;
+    if (named) bind_command_update(rule.name, update_rules::update_function(rule));
+  }
+}

@@ -1,0 +1,126 @@
+// The Window menu's palette and card commands, the custom palettes' items and the preset
+// brushes: each command reaches the palette, card or brush its number names.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ScopedRestore.h"
+#include "app/CommandsTable.h"
+#include "app/PaletteCommands.h"
+#include "app/commands/CommandsCurrentBrush.h"
+#include "brushlibrary/BrushVariables.h"
+#include "palettes/ScoreCards.h"
+#include "workspace/PaletteVisibility.h"
+
+namespace {
+
+// Cards put in the manager's slots for a test, the slots' cards put back after.
+class ScopedCards {
+ public:
+  void Put(short index, score_card_object* card) {
+    kept_.push_back({index, CScoreCardMgr::SetAt(index, card)});
+  }
+  ~ScopedCards() {
+    for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) CScoreCardMgr::SetAt(it->first, it->second);
+  }
+
+ private:
+  std::vector<std::pair<short, score_card_object*>> kept_;
+};
+
+score_card_object* HiddenCard() {
+  auto* card = new score_card_object;
+  card->Hide(false);
+  return card;
+}
+
+TEST(PaletteCommands, WindowItemsReachTheirPaletteOrCard) {
+  workspace::PaletteVisibility& visibility = workspace::PaletteVisibility::instance();
+  struct Case {
+    const char* key;
+    short palette;  // -1: a card
+    short card;
+  } const cases[] = {
+      {"MenuWindow|ShowHide_Property_Bar", 0, -1},
+      {"MenuWindow|ShowHide_Toolbox", 131, -1},
+      {"MenuWindow|ShowHide_Brush_Selector", 132, -1},
+      {"MenuWindow|ShowHide_Layers", 133, -1},
+      {"MenuWindow|ShowHide_Scrivelle", 134, -1},
+      {"MenuWindow|ShowHide_Colors", 126, -1},
+      {"MenuWindow|ShowHide_Mixer", 127, -1},
+      {"MenuWindow|ShowHide_General", 130, -1},
+      {"MenuWindow|ShowHide_Papers", -1, 3},
+      {"MenuWindow|ShowHide_Color_Info", -1, 8},
+      {"MenuWindow|ShowHide_Swatches", -1, 9},
+      {"MenuWindow|ShowHide_Size", -1, 12},
+      {"MenuWindow|ShowHide_Angle", -1, 25},
+      {"MenuWindow|ShowHide_Tracker", -1, 37},
+      {"MenuWindow|ShowHide_DeformableBristle", -1, 43},
+      {"MenuWindow|SHLayout_Grid", -1, 45},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    CommandHandler handler = get_handler(c.key);
+    ASSERT_NE(handler, nullptr);
+    if (c.palette >= 0) {
+      const bool was = visibility.isVisible(c.palette);
+      handler(CMDParams(0, 0, true));
+      EXPECT_NE(visibility.isVisible(c.palette), was);
+      handler(CMDParams(0, 0, true));
+      EXPECT_EQ(visibility.isVisible(c.palette), was);
+    } else {
+      ScopedCards cards;
+      score_card_object* card = HiddenCard();
+      cards.Put(c.card, card);
+      handler(CMDParams(0, 0, true));
+      EXPECT_TRUE(card->Visible());  // a card in no palette counts as hidden: it is shown
+      delete card;
+    }
+  }
+  // Two items name no card at all: nothing happens and nothing fails.
+  for (const char* key : {"MenuWindow|ShowHide_Source_Image", "MenuWindow|ShowHide_Quick_Guide"})
+    get_handler(key)(CMDParams(0, 0, true));
+}
+
+// With a deleted custom palette between two others, the next one still takes the next item.
+TEST(PaletteCommands, CustomPaletteItemsSkipDeletedPalettes) {
+  ScopedRestore<short> first(first_cust_pal_menu_id);
+  first_cust_pal_menu_id = 20;
+  const short base = CScoreCardMgr::kFirstCustomCard;
+  ScopedCards cards;
+  std::vector<score_card_object*> made = {HiddenCard(), HiddenCard(), HiddenCard()};
+  cards.Put(base, made[0]);
+  cards.Put(base + 1, nullptr);
+  cards.Put(base + 2, made[1]);
+  cards.Put(base + 3, made[2]);
+  struct Case {
+    short item;
+    int shown;  // which card the item shows; -1 none
+  } const cases[] = {{20, 0}, {21, 1}, {22, 2}, {23, -1}, {19, -1}};
+  for (const Case& c : cases) {
+    for (score_card_object* card : made) card->Hide(false);
+    CMDToggleCustomPalette(CMDParams(7, c.item, true));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(made[i]->Visible(), i == c.shown) << c.item << " card " << i;
+  }
+  for (score_card_object* card : made) delete card;
+}
+
+TEST(PaletteCommands, BrushItemsChooseTheirPreset) {
+  // Choosing a preset selects its variant: the brush in use is put back after.
+  ScopedRestore<BrushDefinition> brush(bdef), built(built_bdef);
+  const short kept = DataSourceCurrentBrush::getInstance().getCurrentBrush();
+  const char* const keys[] = {"Brushes|Oil",      "Brushes|Acrylic", "Brushes|Watercolor",  "Brushes|Pencil",
+                              "Brushes|Chalk",    "Brushes|Pen",     "Brushes|Calligraphy", "Brushes|Marker",
+                              "Brushes|Airbrush", "Brushes|Eraser",  "Brushes|Blender"};
+  for (short index = 10; index >= 0; --index) {
+    CommandHandler handler = get_handler(keys[index]);
+    ASSERT_NE(handler, nullptr) << keys[index];
+    handler(CMDParams(0, 0, true));
+    EXPECT_EQ(DataSourceCurrentBrush::getInstance().getCurrentBrush(), index) << keys[index];
+  }
+  DataSourceCurrentBrush::setCurrentBrush(static_cast<eQuillardBrushes>(kept));
+}
+
+}  // namespace
