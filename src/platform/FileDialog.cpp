@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/DialogHost.h"
+#include "platform/FileDialogLive.h"
 #include "platform/PlatformLog.h"
 
 namespace platform {
@@ -41,21 +42,23 @@ std::string Answer(DialogHost& host, std::uint64_t serial, const FileDialogReque
     record->itemHit = kFileDialogChoose;
     ++record->automaticAnswers;
   }
-  std::error_code ec;
-  const std::string name = path.filename().string();
-  if (request.save) {
-    if (name.empty() || Hidden(name) || !fs::is_directory(path.parent_path(), ec)) return {};
-    return path.string();
-  }
-  if (Hidden(name) || !fs::is_regular_file(path, ec) ||
-      (request.show && !request.show(path.string(), false))) {
-    if (record) record->itemHit = kFileDialogCancel;
+  if (!FileDialogAccepts(request, path.string())) {
+    if (record && !request.save) record->itemHit = kFileDialogCancel;
     return {};
   }
   return path.string();
 }
 
 }  // namespace
+
+bool FileDialogAccepts(const FileDialogRequest& request, const std::string& chosen) {
+  const fs::path path(chosen);
+  std::error_code ec;
+  const std::string name = path.filename().string();
+  if (request.save) return !name.empty() && !Hidden(name) && fs::is_directory(path.parent_path(), ec);
+  return !Hidden(name) && fs::is_regular_file(path, ec) &&
+         (!request.show || request.show(path.string(), false));
+}
 
 std::vector<FileDialogEntry> FileDialogListing(const std::string& folder, const FileDialogFilter& show) {
   std::vector<FileDialogEntry> entries;
@@ -76,11 +79,11 @@ std::vector<FileDialogEntry> FileDialogListing(const std::string& folder, const 
 
 std::string RunFileDialog(const FileDialogRequest& request) {
   DialogHost* host = DialogHost::current();
-  if (!host || !host->answersAutomatically()) {
-    platform_log("The file dialog \"" + request.title +
-                 "\" needs an answer from the dialog script; cancelled.");
+  if (!host) {
+    platform_log("The file dialog \"" + request.title + "\" has no screen to show on; cancelled.");
     return {};
   }
+  if (!host->answersAutomatically()) return RunLiveFileDialog(*host, request);
   DialogRecord record;
   record.templateId = request.save ? kSaveFileDialogId : kOpenFileDialogId;
   record.title = request.title;

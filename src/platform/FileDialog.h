@@ -1,7 +1,8 @@
 // The program's file dialog: a folder's listing filtered by the caller (folders always, files the
-// caller accepts, names starting with a dot never), a name field when saving. Where dialogs are
-// answered automatically (tests, unattended runs) the dialog script answers with a path: the typed
-// text of item 1 and a hit of item 1 (Open / Save) or 2 (Cancel); no answer cancels.
+// caller accepts, names starting with a dot never), a name field when saving. On a screen with
+// someone at it the dialog runs as a modal window; where dialogs are answered automatically
+// (tests, unattended runs) the dialog script answers with a path: the typed text of item 1 and a
+// hit of item 1 (Open / Save) or 2 (Cancel); no answer cancels.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,10 @@ struct FileDialogRequest {
   // How the name field shows a name typed (a save name too long is shortened); none: as typed.
   std::function<std::string(const std::string&)> editName;
 };
+
+// Whether a path may be the dialog's answer: when saving, a plain name in a folder that exists;
+// when opening, a file that exists, is not hidden and that the request's filter shows.
+bool FileDialogAccepts(const FileDialogRequest& request, const std::string& path);
 
 // The chosen file's path, or empty after Cancel. An open answer that names no listed file (gone,
 // a folder, hidden or filtered out) is refused like Cancel.
