@@ -27,7 +27,6 @@ constexpr short kRequirementsVariant = 0x201, kRequirementsBody = 1, kRequiremen
 constexpr std::uint16_t kLegacyScriptVersion = 7;
 constexpr const char* kLegacyLibraries[] = {"Ver 6", "Ver 5", "Ver 4", "Old"};
 constexpr short kLostLibrary = 11, kLostVariant = 12;
-constexpr std::size_t kHexBytesPerLine = 64;
 constexpr std::size_t kBodyChunk = 32000;  // the most bytes written or read at once
 
 using PString = unsigned char[256];
@@ -41,8 +40,6 @@ void to_pstring(std::string const& s, unsigned char* out) {
   out[0] = static_cast<unsigned char>(n);
   std::memcpy(out + 1, s.data(), n);
 }
-
-std::uint32_t padded_size(std::size_t length) { return std::uint32_t((length + 2) & ~std::size_t(1)); }
 
 void put(session_channel* channel, const void* data, std::int32_t size, short kind) {
   if (channel) token_put_inner(channel, data, size, kind);
@@ -66,9 +63,9 @@ void put_padded(session_channel* channel, std::string const& s) {
 
 void put_body(session_channel* channel, std::string const& library, std::string const& category,
               std::string const& variant, std::vector<std::uint8_t> const& data) {
-  const std::uint32_t n = padded_size(std::min<std::size_t>(library.size(), 255)) +
-                          padded_size(std::min<std::size_t>(category.size(), 255)) +
-                          padded_size(std::min<std::size_t>(variant.size(), 255));
+  const std::uint32_t n = padded_name_size(std::min<std::size_t>(library.size(), 255)) +
+                          padded_name_size(std::min<std::size_t>(category.size(), 255)) +
+                          padded_name_size(std::min<std::size_t>(variant.size(), 255));
   // Every token's length is even: an odd record takes a zero byte behind it.
   put_header(channel, kTokenVariantBody, n + std::uint32_t(data.size() + (data.size() & 1)) + 10);
   const std::uint16_t names = std::uint16_t(n);
@@ -85,17 +82,6 @@ void put_body(session_channel* channel, std::string const& library, std::string 
 }
 
 // Three padded strings from the front of `bytes`; false when one runs past the end.
-bool take_names(std::vector<std::uint8_t> const& bytes, std::size_t& at, std::string (&names)[3]) {
-  for (std::string& name : names) {
-    if (at >= bytes.size()) return false;
-    const std::size_t length = bytes[at];
-    if (at + 1 + length > bytes.size()) return false;
-    name.assign(reinterpret_cast<const char*>(bytes.data() + at + 1), length);
-    at += padded_size(length);
-  }
-  return at <= bytes.size();
-}
-
 // A name from a script becomes one folder or file name of the contents: nothing that is not a
 // name on its own (".", "..", a separator, a control character) is taken.
 bool safe_names(std::string const& library, std::string const& category, std::string const& variant) {
@@ -226,26 +212,6 @@ bool read_names(char** text, PString (&names)[3]) {
   return true;
 }
 
-// "hex_data" continuation lines until `size` bytes are read.
-bool input_hex_data(std::size_t size, std::vector<std::uint8_t>& out) {
-  char line[kScriptLineBuffer];
-  while (out.size() < size) {
-    char* cursor = nullptr;
-    if (!continuation_line(&cursor, line, "hex_data")) return false;
-    while (out.size() < size) {
-      const char c = skwhit(&cursor);
-      if (c == kScriptLineEnd || c == 0) break;
-      unsigned char byte = 0;
-      if (!gethexbyte(&cursor, &byte)) {
-        set_script_parse_error(kParseErrorControlCharacter);
-        return false;
-      }
-      out.push_back(byte);
-    }
-  }
-  return true;
-}
-
 bool read_payload(session_channel* channel, const token_header* header, std::uint32_t fixed,
                   std::vector<std::uint8_t>& out) {
   if (!header || header->length < fixed) return false;
@@ -272,9 +238,10 @@ VariantTokenHooks& variant_token_hooks() {
 
 void rec_variant_change_direct(session_channel* channel, std::string const& library,
                                std::string const& category, std::string const& variant) {
-  const std::uint32_t length = kTokenHeaderSize + padded_size(std::min<std::size_t>(library.size(), 255)) +
-                               padded_size(std::min<std::size_t>(category.size(), 255)) +
-                               padded_size(std::min<std::size_t>(variant.size(), 255));
+  const std::uint32_t length = kTokenHeaderSize +
+                               padded_name_size(std::min<std::size_t>(library.size(), 255)) +
+                               padded_name_size(std::min<std::size_t>(category.size(), 255)) +
+                               padded_name_size(std::min<std::size_t>(variant.size(), 255));
   put_header(channel, kTokenVariant, length);
   put_padded(channel, library);
   put_padded(channel, category);
@@ -331,7 +298,7 @@ bool proc_variant_change(short mode, session_channel* channel, token_header* hea
       if (!read_payload(channel, header, kTokenHeaderSize, payload)) return false;
       std::size_t at = 0;
       std::string names[3];
-      if (!take_names(payload, at, names)) return false;
+      if (!take_padded_names(payload, at, names)) return false;
       if (mode == kHandlerPrintText) {
         const std::string line = "variant \"" + names[0] + "\" \"" + names[1] + "\" \"" + names[2] + "\"\n";
         script_output(line.c_str());
@@ -382,23 +349,14 @@ bool proc_variant_body(short mode, session_channel* channel, token_header* heade
       const std::vector<std::uint8_t> name_bytes(payload.begin() + 2,
                                                  payload.begin() + 2 + std::ptrdiff_t(n));
       std::size_t name_at = 0;
-      if (!take_names(name_bytes, name_at, names)) return false;
+      if (!take_padded_names(name_bytes, name_at, names)) return false;
       at += n;
       std::vector<std::uint8_t> data(payload.begin() + std::ptrdiff_t(at), payload.end());
       if (mode == kHandlerPrintText) {
         const std::string first = "variant_body \"" + names[0] + "\" \"" + names[1] + "\" \"" + names[2] +
                                   "\" size " + std::to_string(data.size()) + "\n";
         script_output(first.c_str());
-        for (std::size_t line = 0; line < data.size(); line += kHexBytesPerLine) {
-          std::string out = "  hex_data  ";
-          char hex[3];
-          for (std::size_t i = line; i < std::min(data.size(), line + kHexBytesPerLine); ++i) {
-            std::snprintf(hex, sizeof hex, "%2.2X", data[i]);
-            out += hex;
-          }
-          out += "\n";
-          script_output(out.c_str());
-        }
+        output_hex_data(data);
       } else if (mode == kHandlerPlayBack) {
         return assure_variant(names[0], names[1], names[2], data);
       }

@@ -11,6 +11,7 @@
 #include "materials/PaperGrain.h"
 #include "materials/PaperChoice.h"
 #include "materials/PaperLibrary.h"
+#include "scripting/DataBlocks.h"
 #include "scripting/Playback.h"
 #include "scripting/ScriptLines.h"
 #include "scripting/Recorders.h"
@@ -32,12 +33,9 @@ struct GrainPosition {
 
 token_header grain_position_header() { return token_header{kTokenGrainPosition, 0, kTokenHeaderSize + 6}; }
 
-constexpr std::size_t kBodyChunk = 32000;  // the most bytes written or read at once
-constexpr std::size_t kHexBytesPerLine = 64;
+constexpr std::size_t kBodyChunk = 32000;             // the most bytes written or read at once
 constexpr unsigned long kPaperItemCode = 0x515A5047;  // 'QZPG'
 constexpr short kAlertNoMemory = 11;
-
-std::uint32_t padded_size(std::size_t length) { return std::uint32_t((length + 2) & ~std::size_t(1)); }
 
 void put(session_channel* channel, const void* data, std::size_t size, short kind) {
   if (channel) token_put_inner(channel, data, std::int32_t(size), kind);
@@ -49,21 +47,10 @@ void put_padded(session_channel* channel, const std::string& s) {
   const std::size_t n = std::min<std::size_t>(s.size(), 255);
   p[0] = static_cast<unsigned char>(n);
   std::memcpy(p + 1, s.data(), n);
-  put(channel, p, padded_size(n), kValueBytes);
+  put(channel, p, padded_name_size(n), kValueBytes);
 }
 
 // Two padded names from the front of `bytes`; false when one runs past the end.
-bool take_names(const std::vector<std::uint8_t>& bytes, std::size_t& at, std::string (&names)[2]) {
-  for (std::string& name : names) {
-    if (at >= bytes.size()) return false;
-    const std::size_t length = bytes[at];
-    if (at + 1 + length > bytes.size()) return false;
-    name.assign(reinterpret_cast<const char*>(bytes.data() + at + 1), length);
-    at += padded_size(length);
-  }
-  return at <= bytes.size();
-}
-
 bool read_quoted(char** text, std::string& out) {
   unsigned char p[256] = {};
   if (!input_qstring(text, p)) return false;
@@ -71,31 +58,11 @@ bool read_quoted(char** text, std::string& out) {
   return true;
 }
 
-// "hex_data" continuation lines until `size` bytes are read.
-bool input_hex_data(std::size_t size, std::vector<std::uint8_t>& out) {
-  char line[kScriptLineBuffer];
-  while (out.size() < size) {
-    char* cursor = nullptr;
-    if (!continuation_line(&cursor, line, "hex_data")) return false;
-    while (out.size() < size) {
-      const char c = skwhit(&cursor);
-      if (c == kScriptLineEnd || c == 0) break;
-      unsigned char byte = 0;
-      if (!gethexbyte(&cursor, &byte)) {
-        set_script_parse_error(kParseErrorControlCharacter);
-        return false;
-      }
-      out.push_back(byte);
-    }
-  }
-  return true;
-}
-
 // The body's bytes as they stand in the token (file order).
 void put_body(session_channel* channel, const std::string& library, const std::string& paper,
               const std::vector<std::uint8_t>& fileOrder) {
-  const std::uint32_t n = padded_size(std::min<std::size_t>(library.size(), 255)) +
-                          padded_size(std::min<std::size_t>(paper.size(), 255));
+  const std::uint32_t n = padded_name_size(std::min<std::size_t>(library.size(), 255)) +
+                          padded_name_size(std::min<std::size_t>(paper.size(), 255));
   // Every token's length is even: an odd item takes a zero byte behind it.
   const token_header h{kTokenPaperBody, 0,
                        std::uint32_t(kTokenHeaderSize + 2 + n + fileOrder.size() + (fileOrder.size() & 1))};
@@ -182,8 +149,8 @@ namespace {
 constexpr std::uint16_t kNamedScriptVersion = 7;
 
 void put_change(session_channel* channel, const std::string& library, const std::string& paper) {
-  const std::uint32_t n = padded_size(std::min<std::size_t>(library.size(), 255)) +
-                          padded_size(std::min<std::size_t>(paper.size(), 255));
+  const std::uint32_t n = padded_name_size(std::min<std::size_t>(library.size(), 255)) +
+                          padded_name_size(std::min<std::size_t>(paper.size(), 255));
   const token_header h{kTokenPaperChange, 0, kTokenHeaderSize + n};
   put(channel, &h, sizeof h, kValueHeader);
   put_padded(channel, library);
@@ -231,7 +198,7 @@ bool proc_paper_change(short mode, session_channel* channel, token_header* heade
       if (!read_payload(channel, header, payload)) return false;
       std::string names[2];
       std::size_t at = 0;
-      if (!take_names(payload, at, names)) return false;
+      if (!take_padded_names(payload, at, names)) return false;
       if (mode == kHandlerPrintText) {
         const std::string line = "texture \"" + names[0] + "\" \"" + names[1] + "\"\n";
         script_output(line.c_str());
@@ -304,22 +271,13 @@ bool proc_paper_body(short mode, session_channel* channel, token_header* header,
       const std::vector<std::uint8_t> nameBytes(payload.begin() + 2, payload.begin() + 2 + std::ptrdiff_t(n));
       std::string names[2];
       std::size_t at = 0;
-      if (!take_names(nameBytes, at, names)) return false;
+      if (!take_padded_names(nameBytes, at, names)) return false;
       std::vector<std::uint8_t> data(payload.begin() + 2 + std::ptrdiff_t(n), payload.end());
       if (mode == kHandlerPrintText) {
         const std::string first =
             "paper_body \"" + names[0] + "\" \"" + names[1] + "\" size " + std::to_string(data.size()) + "\n";
         script_output(first.c_str());
-        for (std::size_t line = 0; line < data.size(); line += kHexBytesPerLine) {
-          std::string out = "  hex_data  ";
-          char hex[3];
-          for (std::size_t i = line; i < std::min(data.size(), line + kHexBytesPerLine); ++i) {
-            std::snprintf(hex, sizeof hex, "%2.2X", data[i]);
-            out += hex;
-          }
-          out += "\n";
-          script_output(out.c_str());
-        }
+        output_hex_data(data);
         return true;
       }
       ByteSwapper(1, kPaperItemCode, long(data.size()), reinterpret_cast<char*>(data.data()));

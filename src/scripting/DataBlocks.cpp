@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "scripting/ScriptLines.h"
+#include "scripting/ScriptReaders.h"
 #include "scripting/ScriptText.h"
 #include "scripting/TokenStream.h"
 
@@ -75,6 +76,50 @@ bool input_string_data(std::uint32_t size, std::vector<std::uint8_t>& out) {
   }
   out = std::move(bytes);
   return true;
+}
+
+void output_hex_data(const std::vector<std::uint8_t>& bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (std::size_t line = 0; line < bytes.size(); line += kHexDataLineBytes) {
+    std::string out = "  hex_data  ";
+    for (std::size_t i = line; i < std::min(bytes.size(), line + kHexDataLineBytes); ++i) {
+      out += kDigits[bytes[i] >> 4];
+      out += kDigits[bytes[i] & 0xF];
+    }
+    out += '\n';
+    script_output(out.c_str());
+  }
+}
+
+bool input_hex_data(std::size_t size, std::vector<std::uint8_t>& out) {
+  char line[kScriptLineBuffer];
+  while (out.size() < size) {
+    char* cursor = nullptr;
+    if (!continuation_line(&cursor, line, "hex_data")) return false;
+    while (out.size() < size) {
+      const char c = skwhit(&cursor);
+      if (c == kScriptLineEnd || c == 0) break;
+      unsigned char byte = 0;
+      if (!gethexbyte(&cursor, &byte)) {
+        set_script_parse_error(kParseErrorControlCharacter);
+        return false;
+      }
+      out.push_back(byte);
+    }
+  }
+  return true;
+}
+
+bool take_padded_names(const std::vector<std::uint8_t>& bytes, std::size_t& at,
+                       std::span<std::string> names) {
+  for (std::string& name : names) {
+    if (at >= bytes.size()) return false;
+    const std::size_t length = bytes[at];
+    if (at + 1 + length > bytes.size()) return false;
+    name.assign(reinterpret_cast<const char*>(bytes.data() + at + 1), length);
+    at += padded_name_size(length);
+  }
+  return at <= bytes.size();
 }
 
 bool block_sizes_fit(const token_header& header, std::uint32_t fixed_bytes,

@@ -3,8 +3,11 @@
 // checked before anything is allocated, so a damaged or hostile size costs nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "scripting/SessionChannel.h"
@@ -23,6 +26,22 @@ void output_string_data(const std::uint8_t* bytes, std::uint32_t size);
 // line or file that ends early fails as continuation_line does. `out` is resized only after `size` was
 // accepted.
 bool input_string_data(std::uint32_t size, std::vector<std::uint8_t>& out);
+
+// Bodies of bytes any value may take (a paper's or a variant's file data): their text form as
+// "hex_data" continuation lines of two hex digits a byte, kHexDataLineBytes bytes a line.
+constexpr std::size_t kHexDataLineBytes = 64;
+void output_hex_data(const std::vector<std::uint8_t>& bytes);
+// Reads `size` bytes from "hex_data" lines into `out` (appended); blanks between digits are
+// skipped, anything else than a hex pair is error 22.
+bool input_hex_data(std::size_t size, std::vector<std::uint8_t>& out);
+
+// The stored size of a length-prefixed name: its length byte and text, padded to an even count.
+inline std::uint32_t padded_name_size(std::size_t length) {
+  return std::uint32_t((length + 2) & ~std::size_t(1));
+}
+// Reads length-prefixed, padded names from `bytes` at `at` (moved past them); false when one
+// reaches past the end.
+bool take_padded_names(const std::vector<std::uint8_t>& bytes, std::size_t& at, std::span<std::string> names);
 
 // True when each size is within the limit and the fixed part and the sizes add up to the
 // token's whole length.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -86,18 +88,21 @@ TEST_F(ContinuationLines, RequireTheirKeyword) {
   }
 }
 
-std::string printed_block(const std::vector<std::uint8_t>& bytes) {
+std::string printed(const std::vector<std::uint8_t>& bytes, bool hex) {
   char* text = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&text, &size);
   script_output_file() = out;
-  output_string_data(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  if (hex) output_hex_data(bytes);
+  else output_string_data(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
   script_output_file() = nullptr;
   std::fclose(out);
   std::string result(text, size);
   std::free(text);
   return result;
 }
+
+std::string printed_block(const std::vector<std::uint8_t>& bytes) { return printed(bytes, false); }
 
 std::vector<std::uint8_t> bytes_of_text(const std::string& s) { return {s.begin(), s.end()}; }
 
@@ -130,6 +135,29 @@ TEST_F(ContinuationLines, PrintedBlanksInsideANameSurvive) {
     std::vector<std::uint8_t> read;
     ASSERT_TRUE(input_string_data(static_cast<std::uint32_t>(name.size()), read)) << name;
     EXPECT_EQ(read, bytes_of_text(name)) << '"' << name << '"';
+  }
+}
+
+TEST_F(ContinuationLines, HexBodiesRoundTripAndRefuseWhatIsNotHex) {
+  // Every byte value, over three lines of 64, 64 and 2 bytes.
+  std::vector<std::uint8_t> body(130);
+  for (std::size_t i = 0; i < body.size(); ++i) body[i] = std::uint8_t(i * 2 + 1);
+  const std::string text = printed(body, true);
+  EXPECT_EQ(text.substr(0, 18), "  hex_data  010305");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+  std::istringstream in(text);
+  init_scriptin_stream(in);
+  std::vector<std::uint8_t> read;
+  ASSERT_TRUE(input_hex_data(body.size(), read));
+  EXPECT_EQ(read, body);
+
+  for (const char* bad : {"  hex_data  0G\n", "  hex_data  0\n", "  string_data  00\n"}) {
+    reset_script_parse_error();
+    std::istringstream damaged(bad);
+    init_scriptin_stream(damaged);
+    read.clear();
+    EXPECT_FALSE(input_hex_data(1, read)) << bad;
+    EXPECT_NE(script_parse_error().code, 0) << bad;
   }
 }
 
