@@ -145,6 +145,27 @@ TEST_F(PluginFilterToken, SizesNamesAndDataKeepTheirFormsThroughText) {
   }
 }
 
+// A recorded run is the token its text compiles to; a run without a block records size 0.
+TEST_F(PluginFilterToken, RecordedRunsMatchTheirCompiledText) {
+  struct Case {
+    const char* what;
+    const char* data;
+    long n;
+    std::string kept;
+  };
+  for (Case const& c :
+       {Case{"block", "xyz", 3, "xyz"}, Case{"no block", nullptr, 5, ""}, Case{"empty", "q", 0, ""}}) {
+    SCOPED_TRACE(c.what);
+    auto recording = open_memory_writer(true);
+    rec_plugin(reinterpret_cast<const unsigned char*>("\x05Noise"),
+               reinterpret_cast<const unsigned char*>("\x03"
+                                                      "Add"),
+               c.data, c.n);
+    auto const span = memory_stream_bytes(*recording);
+    EXPECT_EQ(Bytes(span.begin(), span.end()), Token("Noise", "Add", c.kept));
+  }
+}
+
 TEST_F(PluginFilterToken, BadTextIsRefusedAndWritesNothing) {
   struct Case {
     const char* what;
