@@ -9,6 +9,7 @@
 #include "base/ParamText.h"
 #include "documents/DocumentsHooks.h"
 #include "documents/NativeLayout.h"
+#include "documents/PluginLayerState.h"
 #include "documents/RiffOpenParts.h"
 #include "documents/RiffState.h"
 #include "documents/RiffStream.h"
@@ -38,6 +39,21 @@ using riff_read::Code;
 // kPartial: the record was not read; kPartialKept: it was read, its settings were not.
 enum class Stop { kNone, kCancel, kFailure, kPartial, kPartialKept };
 
+// A plug-in layer record announces up to two records after it: the layer's own pixels, then its
+// base picture. Until they come the layer waits outside the document.
+struct PendingPlugin {
+  cruiser_plugin* layer = nullptr;       // restored, waiting for its pixels outside the document
+  cruiser_plugin* base_owner = nullptr;  // placed in the document, waiting for its base
+  bool pixels = false;                   // a pixels record comes next
+  bool base = false;                     // a base record comes after the pixels
+
+  // Forgets what was announced; a layer that never got its pixels goes.
+  void Drop() {
+    if (layer) layer->Dispose();
+    *this = PendingPlugin{};
+  }
+};
+
 // One read in progress.
 struct Reader {
   TKViostream* in = nullptr;
@@ -53,6 +69,7 @@ struct Reader {
   int layer_number = 0;
   cruiser* last_item = nullptr;
   layer* reference = nullptr;  // a reference layer whose source record comes next
+  PendingPlugin plugin;
   // The nesting: containers from the document's list down, and the depth of the last.
   std::vector<cruiser_group*> containers;
 
@@ -234,10 +251,33 @@ void NameLayer(Reader& r, cruiser* item) {
 Stop ReadPictureLayer(Reader& r) {
   RIFF_Header const& h = r.record->header;
   Rect const bounds = riff_read::record_bounds(h);
-  bool const is_source = r.reference != nullptr;
+  // A plug-in layer's own pixels go into the restored layer itself; its base stands apart.
+  bool const plugin_pixels = r.plugin.pixels;
+  bool const plugin_base = !plugin_pixels && r.plugin.base;
+  cruiser_plugin* const plugin = r.plugin.layer;
+  if (plugin_pixels) {
+    r.plugin.pixels = false;
+    if (plugin) r.plugin.layer = nullptr;  // the layer is read below, or disposed on failure
+  } else if (plugin_base) {
+    r.plugin.base = false;
+  }
+  bool const is_source = r.reference != nullptr || plugin_base;
   bool skipped = false;
-  layer* l = MakeLayer(r, bounds, skipped);
+  layer* l = nullptr;
+  if (plugin_pixels && plugin) {
+    plugin->parent_canvas = r.doc;
+    l = make_picture_scrap(plugin, short(bounds.bottom - bounds.top), short(bounds.right - bounds.left),
+                           0xFF000000);
+    if (l) {
+      l->bounds = bounds;
+      l->origin_v = bounds.top;
+      l->origin_h = bounds.left;
+    }
+  } else {
+    l = MakeLayer(r, bounds, skipped);
+  }
   if (!l) {
+    if (plugin_base) r.plugin.Drop();
     if (skipped) return Stop::kPartial;
     host_stop_alert(kAlertLayerNotMade);
     return Stop::kFailure;
@@ -250,8 +290,8 @@ Stop ReadPictureLayer(Reader& r) {
   std::int32_t const feather = riff_read::be32(h.reserved60);
   l->feather = feather;
   l->feathered = feather > 0 ? 1 : 0;
-  layer* const ref = r.reference;
-  r.reference = nullptr;
+  layer* const ref = plugin_base ? nullptr : r.reference;
+  if (!plugin_base) r.reference = nullptr;
   if (!is_source) {
     NameLayer(r, l);
     insqueue(r.containers.back()->members.prev, l);
@@ -273,7 +313,20 @@ Stop ReadPictureLayer(Reader& r) {
     if (!is_source) remqueue(l);
     dispose_mask_params(l);
     l->Dispose();
+    if (plugin_base) r.plugin.Drop();
     return s;
+  }
+  if (plugin_base) {
+    // The base belongs to a restored layer; a layer kept as its pixels has no use for it.
+    cruiser_plugin* owner = r.plugin.base_owner;
+    r.plugin = PendingPlugin{};
+    if (!owner) {
+      dispose_mask_params(l);
+      l->Dispose();
+      return Stop::kNone;
+    }
+    owner->base_picture = l;
+    return Stop::kNone;
   }
   if (is_source) {
     ref->reference_source = l;
@@ -301,9 +354,43 @@ Stop ReadPictureLayer(Reader& r) {
   Nest(r, l, level);
   // In extended files an image layer holds the items that follow it at a deeper level.
   if (r.extended && kind_of(l).real_picture) r.containers.push_back(l);
+  if (plugin_pixels && plugin) {
+    // Its base comes next: the layer is kept at hand to take it.
+    if (r.plugin.base) r.plugin.base_owner = plugin;
+    r.last_item = l;
+    return whole ? Stop::kNone : Stop::kPartialKept;
+  }
   normalize_orphan_layer_border(l, r.doc->height, r.doc->width);
   r.last_item = l;
   return whole ? Stop::kNone : Stop::kPartialKept;
+}
+
+// A plug-in layer's record: its saved state says which records follow. A layer whose plug-in is
+// not here, or whose state is damaged, is kept as the pixels record that follows.
+Stop ReadPluginRecord(Reader& r) {
+  r.plugin.Drop();        // the records an earlier one announced never came
+  r.reference = nullptr;  // a reference source cannot come before a plug-in layer's own records
+  auto* l = new (std::nothrow) cruiser_plugin;
+  if (!l) {
+    host_stop_alert(kAlertPluginNotMade);
+    return Stop::kFailure;
+  }
+  bool pixels = false, base = false;
+  PluginLayerRestore const result = read_plugin_layer_state(r.record, l, pixels, base);
+  if (result != PluginLayerRestore::kRestored || !pixels) {
+    l->Dispose();
+    // Without its plug-in the layer's pixels are read as an ordinary layer and its base is not
+    // kept; damage leaves every following record to be read as an ordinary layer.
+    if (result == PluginLayerRestore::kNotInstalled && pixels) {
+      r.plugin.pixels = true;
+      r.plugin.base = base;
+    }
+    return result == PluginLayerRestore::kNotInstalled ? Stop::kNone : Stop::kPartialKept;
+  }
+  r.plugin.layer = l;
+  r.plugin.pixels = true;
+  r.plugin.base = base;
+  return Stop::kNone;
 }
 
 // Reads one following record; kPartial when it had to be skipped.
@@ -315,16 +402,20 @@ Stop ReadRecord(Reader& r) {
     return Stop::kNone;
   }
   if (h.rows != 0 || h.width != 0) {
-    if (!WithinPictureLimits(h.rows, h.width)) return Stop::kPartial;
+    if (!WithinPictureLimits(h.rows, h.width)) {
+      r.plugin.Drop();  // what a plug-in layer announced was this record: it cannot come now
+      return Stop::kPartial;
+    }
     if (!r.GrowRow(h.width)) {
       host_stop_alert(kAlertReadNoMemory);
       return Stop::kFailure;
     }
     return ReadPictureLayer(r);
   }
-  // Shapes, text layers and plug-in layers need engines the reader cannot reach yet; groups are
-  // skipped as the format asks.
-  if (h.flags & (kRecordShape | kRecordText | kRecordPlugin)) return Stop::kPartial;
+  if (h.flags & kRecordPlugin) return ReadPluginRecord(r);
+  // Shapes and text layers need engines the reader cannot reach yet; groups are skipped as the
+  // format asks.
+  if (h.flags & (kRecordShape | kRecordText)) return Stop::kPartial;
   return Stop::kNone;
 }
 
@@ -388,6 +479,7 @@ canvas* open_RIFF(TKViostream* stream, TKVStringUTF8 const& name, bool revert, b
     s = ReadFollowingRecords(r);
   }
   if (r.record) ri_close(r.record);
+  r.plugin.Drop();
   host_progress_done();
   riff_main_buffer = before;
   if (s == Stop::kCancel || s == Stop::kFailure) {

@@ -18,6 +18,7 @@
 #include "documents/DocumentsState.h"
 #include "documents/FreedesktopThumbnail.h"
 #include "documents/NativeLayout.h"
+#include "documents/PluginLayerState.h"
 #include "documents/RiffStream.h"
 #include "documents/DataStream.h"
 #include "documents/DocumentPreviews.h"
@@ -392,6 +393,12 @@ bool WriteEmptyRecord(Writer& w, cruiser* item, RecordKind kind, bool more_follo
       AddLayerProperties(b, item, true);
       AddNote(b, item);
       break;
+    case RecordKind::kPlugin: {
+      // Without the plug-in host the record goes without its state: a reader keeps the pixels.
+      auto* plugin = static_cast<cruiser_plugin*>(item);
+      add_plugin_layer_state(b, plugin, plugin->plane_valid(kColourPlane), plugin_base_follows(plugin));
+      break;
+    }
     default:
       break;
   }
@@ -429,6 +436,9 @@ bool WriteItem(Writer& w, cruiser* item, bool last) {
   auto* l = dynamic_cast<layer*>(item);
   bool const source = l && l->reference_kind && l->reference_source && kind == RecordKind::kImageLayer;
   bool const pluginPixels = kind == RecordKind::kPlugin && l && l->plane_valid(kColourPlane);
+  picture* const pluginBase = pluginPixels && plugin_base_follows(static_cast<cruiser_plugin*>(item))
+                                  ? static_cast<cruiser_plugin*>(item)->base_picture
+                                  : nullptr;
   bool const mask = item->layer_mask != nullptr && item->layer_mask->database.valid();
   bool ok;
   if (HasPixels(kind)) ok = WritePictureRecord(w, item, kind, !last || source || mask);
@@ -438,7 +448,12 @@ bool WriteItem(Writer& w, cruiser* item, bool last) {
     src->depth = item->depth;
     ok = WritePictureRecord(w, src, RecordKind::kImageLayer, !last || mask);
   }
-  if (ok && pluginPixels) ok = WritePictureRecord(w, item, RecordKind::kImageLayer, !last || mask);
+  if (ok && pluginPixels)
+    ok = WritePictureRecord(w, item, RecordKind::kImageLayer, !last || pluginBase || mask);
+  if (ok && pluginBase) {
+    pluginBase->depth = item->depth;
+    ok = WritePictureRecord(w, pluginBase, RecordKind::kImageLayer, !last || mask);
+  }
   if (ok && mask && !write_layer_mask(w.out, item, w.raw, !last)) {
     w.Fail(kAlertWriteNoMemory);
     ok = false;
@@ -458,7 +473,11 @@ long GroupRows(cruiser_group* g, bool depthOn) {
     }
     auto* pic = dynamic_cast<picture*>(item);
     long const h = item->bounds.bottom - item->bounds.top;
-    if (kind == RecordKind::kPlugin) rows += h;
+    if (kind == RecordKind::kPlugin) {
+      rows += h;
+      if (plugin_base_follows(static_cast<cruiser_plugin*>(item)))
+        rows += static_cast<cruiser_plugin*>(item)->base_picture->height;
+    }
     if (!pic || !HasPixels(kind)) continue;
     long planes =
         1 + (pic->plane_valid(kMaskPlane) ? 1 : 0) + (HasWet(pic) ? 1 : 0) + long(MaskChannels(pic).size());

@@ -26,6 +26,7 @@
 #include "docwindow/SnapToShape.h"
 #include "docwindow/ToolHooks.h"
 #include "documents/DocumentsHooks.h"
+#include "documents/PluginLayerState.h"
 #include "documents/SaveCommands.h"
 #include "effects/EffectsHost.h"
 #include "framework/FrameworkHost.h"

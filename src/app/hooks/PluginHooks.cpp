@@ -20,6 +20,7 @@
 #include "plugins/CommitLayer.h"
 #include "plugins/PluginCalls.h"
 #include "plugins/PluginHost.h"
+#include "plugins/PluginLayerChunks.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginRegistry.h"
 
@@ -115,6 +116,7 @@ bool startPlugins(AppContext&, std::string&) {
   host.ask_commit = AskCommit;
   host.commit_without_asking = [] { return prefs.commit_question_answer != 0; };
   host.set_commit_without_asking = [](bool on) { prefs.commit_question_answer = on ? 1 : 0; };
+  install_plugin_layer_state_hooks();
   before_install_plugins();
   return install_plugins();
 }

@@ -2,6 +2,7 @@
 
 #include "app/BrushControlBindings.h"
 #include "plugins/CommitLayer.h"
+#include "plugins/PluginFilterToken.h"
 #include "app/DocumentTokens.h"
 #include "app/FileTokens.h"
 #include "app/MenuChoices.h"
@@ -174,6 +175,7 @@ std::span<const script_handler> program_script_handlers() {
           proc_transform_selection, proc_magic_wand_options, proc_magic_wand_down})
       all.push_back(h);
     for (script_handler h : {proc_commit_to_floater, proc_revert_to_original}) all.push_back(h);
+    all.push_back(proc_plugin);
     for (script_handler h : transform_script_handlers()) all.push_back(h);
     for (script_handler h : shape_handle_script_handlers()) all.push_back(h);
     for (script_handler h : effect_script_handlers()) all.push_back(h);
