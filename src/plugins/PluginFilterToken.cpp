@@ -9,6 +9,7 @@
 #include "plugins/PluginHost.h"
 #include "plugins/PluginRegistry.h"
 #include "raster/MemoryHelpers.h"
+#include "scripting/DataBlocks.h"
 #include "scripting/ScriptLines.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
@@ -22,7 +23,6 @@ constexpr char kKeyword[] = "plugin_filter";
 constexpr std::int32_t kLongestBlock = 16000000;
 constexpr std::uint16_t kLongSize = 0xFFFF;  // the size field's marker for a 32-bit length
 constexpr std::size_t kPiece = 30000;        // the most bytes handed to the stream at once
-constexpr std::size_t kHexBytesPerLine = 64;
 constexpr short kAlertNoMemory = 11;
 constexpr short kAlertNoSuchFilter = 132;
 constexpr short kRequirements = 514;
@@ -104,27 +104,6 @@ bool ReadQuoted(char** text, std::string& out) {
   return true;
 }
 
-// "hex_data" continuation lines until `size` bytes are read.
-bool ReadHexData(std::size_t size, std::vector<std::uint8_t>& out) {
-  char line[kScriptLineBuffer];
-  while (out.size() < size) {
-    char* cursor = nullptr;
-    if (!continuation_line(&cursor, line, "hex_data")) return false;
-    while (out.size() < size) {
-      char const c = skwhit(&cursor);
-      if (c == kScriptLineEnd || c == 0) break;
-      unsigned char byte = 0;
-      if (!gethexbyte(&cursor, &byte)) {
-        set_script_parse_error(kParseErrorControlCharacter);
-        return false;
-      }
-      out.push_back(byte);
-    }
-    if (!assure_eol(&cursor)) return false;
-  }
-  return true;
-}
-
 bool Compile(session_channel* channel, char** text) {
   FilterRun run;
   std::int32_t size = 0;
@@ -137,7 +116,7 @@ bool Compile(session_channel* channel, char** text) {
     StopAlert(kAlertNoMemory);
     return false;
   }
-  if (!ReadHexData(std::size_t(size), run.data)) return false;
+  if (!input_hex_data(std::size_t(size), run.data, true)) return false;
   WriteToken(channel, plugin_filter_body(run.menu, run.item, reinterpret_cast<const char*>(run.data.data()),
                                          run.data.size()));
   return true;
@@ -148,15 +127,7 @@ void Print(const FilterRun& run) {
   std::snprintf(line, sizeof line, "%s \"%s\" \"%s\" size %ld\n", kKeyword, run.menu.c_str(),
                 run.item.c_str(), long(run.data.size()));
   script_output(line);
-  for (std::size_t at = 0; at < run.data.size(); at += kHexBytesPerLine) {
-    std::string hex = "  hex_data  ";
-    for (std::size_t i = at; i < std::min(run.data.size(), at + kHexBytesPerLine); ++i) {
-      char digits[3];
-      std::snprintf(digits, sizeof digits, "%2.2X", run.data[i]);
-      hex += digits;
-    }
-    script_output((hex + "\n").c_str());
-  }
+  output_hex_data(run.data);
 }
 
 // Runs the first filter menu titled as recorded, at its first item of the recorded text.

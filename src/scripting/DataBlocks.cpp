@@ -91,7 +91,7 @@ void output_hex_data(const std::vector<std::uint8_t>& bytes) {
   }
 }
 
-bool input_hex_data(std::size_t size, std::vector<std::uint8_t>& out) {
+bool input_hex_data(std::size_t size, std::vector<std::uint8_t>& out, bool whole_lines) {
   char line[kScriptLineBuffer];
   while (out.size() < size) {
     char* cursor = nullptr;
@@ -106,6 +106,7 @@ bool input_hex_data(std::size_t size, std::vector<std::uint8_t>& out) {
       }
       out.push_back(byte);
     }
+    if (whole_lines && !assure_eol(&cursor)) return false;
   }
   return true;
 }

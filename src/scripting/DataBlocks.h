@@ -32,8 +32,9 @@ bool input_string_data(std::uint32_t size, std::vector<std::uint8_t>& out);
 constexpr std::size_t kHexDataLineBytes = 64;
 void output_hex_data(const std::vector<std::uint8_t>& bytes);
 // Reads `size` bytes from "hex_data" lines into `out` (appended); blanks between digits are
-// skipped, anything else than a hex pair is error 22.
-bool input_hex_data(std::size_t size, std::vector<std::uint8_t>& out);
+// skipped, anything else than a hex pair is error 22. With `whole_lines` nothing may follow the
+// bytes on a line.
+bool input_hex_data(std::size_t size, std::vector<std::uint8_t>& out, bool whole_lines = false);
 
 // The stored size of a length-prefixed name: its length byte and text, padded to an even count.
 inline std::uint32_t padded_name_size(std::size_t length) {
