@@ -150,6 +150,10 @@ TEST_F(CloneCommandsTest, CloneTakesOverFromItsSourceAndCopiesTheWholeComposite)
     EXPECT_EQ(from, source);
     EXPECT_EQ(clone_source, source);
     EXPECT_TRUE(changed_mask() & 64);
+    // The source's control points sit on its far corner, clockwise from the top left.
+    EXPECT_EQ(clone_org_h[2], 299);
+    EXPECT_EQ(clone_org_v[2], 249);
+    EXPECT_EQ(clone_src[3].y, 249.0);
     EXPECT_EQ(clone->getFileName().ToUTF8(), "Still life.jot Clone");
     EXPECT_EQ(clone->getPathPOSIX().ToUTF8(), "/pictures/");
     EXPECT_EQ(clone->height, 250);
