@@ -1,6 +1,7 @@
 // File > Clone and Quick Clone in the started program: the clone opens in a second window and is
 // the current document, with the composite of its source (or, cleared, its paper); when no band
-// buffer can be had the user is told and no window opens; Clone with Alt opens nothing.
+// buffer can be had the user is told and no window opens; Clone with Alt opens nothing; the
+// recorded tokens play back into new clones.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
 #include "picture/model/PictureState.h"
+#include "picture/script_stream_support.h"
 #include "picture/tree/LayerCreate.h"
 
 namespace {
@@ -123,6 +125,22 @@ TEST_F(CloneProgram, CloneWithAltOpensNothingUntilFilesCanBeOpenedIntoIt) {
   Run("MenuFile|Clone", platform::kAlt);
   EXPECT_EQ(open_documents().size(), windows);
   EXPECT_EQ(canvas::main_buffer, source);
+}
+
+TEST_F(CloneProgram, ClonesPlayBackFromScriptText) {
+  for (const char* line :
+       {"clone", "quick_clone clear_image 1 tracing_paper 0 switch_brush 0 clone_color 0"}) {
+    SCOPED_TRACE(line);
+    canvas::main_buffer = source;
+    auto stream = open_memory_writer(false);
+    ASSERT_TRUE(picturetest::parse_script_line(stream.get(), line));
+    const std::size_t windows = open_documents().size();
+    EXPECT_TRUE(picturetest::run_stream(picturetest::bytes_of(*stream), kHandlerPlayBack));
+    program.Settle();
+    EXPECT_EQ(open_documents().size(), windows + 1);
+    EXPECT_NE(canvas::main_buffer, source);
+    EXPECT_EQ(clone_source, source);
+  }
 }
 
 }  // namespace
