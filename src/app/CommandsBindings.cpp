@@ -4,6 +4,7 @@
 #include "app/BrushControlBindings.h"
 #include "app/BrushSizeCommands.h"
 #include "app/ClipboardCommands.h"
+#include "app/CloneCommands.h"
 #include "app/ColorSetCommands.h"
 #include "app/CommandsGeneric.h"
 #include "app/CommandsTable.h"
@@ -138,6 +139,7 @@ void bind_landed_commands() {
 #undef TOOL
   bind_command_handler("CWorkspaceManager::CMDSelectWorkspace", &CMDSelectWorkspace);
   bind_thumbnail_mode_commands();
+  bind_clone_commands();
   bind_layer_option_commands();
   bind_layer_commands();
   bind_prefs_commands();

@@ -3,6 +3,7 @@
 #include "app/BrushControlBindings.h"
 #include "plugins/CommitLayer.h"
 #include "plugins/PluginFilterToken.h"
+#include "app/CloneTokens.h"
 #include "app/DocumentTokens.h"
 #include "app/FileTokens.h"
 #include "app/MenuChoices.h"
@@ -180,6 +181,7 @@ std::span<const script_handler> program_script_handlers() {
     for (script_handler h : shape_handle_script_handlers()) all.push_back(h);
     for (script_handler h : effect_script_handlers()) all.push_back(h);
     for (script_handler h : paper_script_handlers()) all.push_back(h);
+    for (script_handler h : clone_script_handlers()) all.push_back(h);
     for (script_handler h : brush_control_script_handlers()) all.push_back(h);
     return all;
   }();

@@ -1,0 +1,257 @@
+// Cloning below the windows: the clone's name, the band buffer under short memory, the composited
+// copy, the new document taking over from its source, and the three script tokens.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ScopedRestore.h"
+#include "app/CloneCommands.h"
+#include "app/CloneTokens.h"
+#include "brushengine/core/BrushEngineState.h"
+#include "framework/IndexString.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/Compositor.h"
+#include "picture/model/PictureState.h"
+#include "picture/picture_test_support.h"
+#include "picture/pixels/RectCompositor.h"
+#include "picture/records/CanvasRecords.h"
+#include "picture/script_stream_support.h"
+#include "picture/undo_test_support.h"
+#include "scripting/ChangedMask.h"
+#include "scripting/ScriptRegistry.h"
+#include "scripting/StreamHelpers.h"
+
+namespace {
+
+using namespace picturetest;
+
+const unsigned char* Strings(short list, short index) {
+  if (list == 1 && index == 5) return reinterpret_cast<const unsigned char*>("\x08%s Clone");
+  return nullptr;
+}
+
+// Scan buffers refused above `limit` pixels; every size asked noted.
+std::size_t limit = 0;
+std::vector<std::size_t> asked;
+std::uint32_t* Limited(std::size_t pixels) {
+  asked.push_back(pixels);
+  return pixels <= limit ? new std::uint32_t[pixels] : nullptr;
+}
+
+class CloneCommandsTest : public UndoTest {
+ protected:
+  void SetUp() override {
+    UndoTest::SetUp();
+    SetIndexStringSource(Strings);
+    asked.clear();
+  }
+  void TearDown() override {
+    SetIndexStringSource(nullptr);
+    UndoTest::TearDown();
+  }
+  ScopedRestore<picture*> source_{clone_source};
+  ScopedRestore<CloneBufferSource> buffers_{clone_buffer_source()};
+  ScopedRestore<std::uint32_t> mask_{changed_mask()};
+  ScopedRestore<BrushEngineState> engine_{brush_engine_state};
+};
+
+TEST_F(CloneCommandsTest, CloneNamesKeepTheirEndsWithinThirtyOneCharacters) {
+  struct Case {
+    const char* source;
+    const char* clone;
+  } const cases[] = {
+      {"Sketch.jot", "Sketch.jot Clone"},
+      {"", " Clone"},
+      // 31 characters exactly stay whole.
+      {"abcdefghijklmnopqrstuvw", "abcdefghijklmnopqrstuvw Clone"},
+      {"abcdefghijklmnopqrstuvwxy", "abcdefghijklmnopqrstuvwxy Clone"},
+      // 32 and more: the first 14, "...", the last 14.
+      {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmn...stuvwxyz Clone"},
+      {"A very long name for a painting.jot", "A very long na...ting.jot Clone"},
+      // Characters, not bytes, are counted, and none is cut in two.
+      {"éééééééééééééééééééééééééé", "éééééééééééééé...éééééééé Clone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    TKVStringUTF8 source, name;
+    source.FromCPtr(c.source);
+    create_clone_filename(source, name);
+    EXPECT_EQ(name.ToUTF8(), c.clone);
+  }
+  // An empty template still keeps the source's name.
+  SetIndexStringSource([](short, short) -> const unsigned char* { return nullptr; });
+  TKVStringUTF8 name;
+  create_clone_filename(TKVStringUTF8("Sketch"), name);
+  EXPECT_EQ(name.ToUTF8(), "Sketch");
+}
+
+TEST_F(CloneCommandsTest, ScanBufferBandHalvesWhileMemoryIsRefused) {
+  struct Case {
+    std::size_t limit;
+    bool made;
+    short band;
+    std::vector<short> tried;
+  } const cases[] = {
+      {240 * 240, true, 240, {240}},
+      {100 * 100, true, 60, {240, 120, 60}},
+      {1, true, 1, {240, 120, 60, 30, 15, 7, 3, 1}},
+      {0, false, 1, {240, 120, 60, 30, 15, 7, 3, 1}},
+  };
+  clone_buffer_source() = Limited;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    limit = c.limit;
+    asked.clear();
+    short band = kCloneBand;
+    std::uint32_t* buffer = nullptr;
+    EXPECT_EQ(create_scan_buffer(band, buffer), c.made);
+    EXPECT_EQ(band, c.band);
+    EXPECT_EQ(buffer != nullptr, c.made);
+    std::vector<std::size_t> sizes;
+    for (short t : c.tried) sizes.push_back(std::size_t(t) * std::size_t(t));
+    EXPECT_EQ(asked, sizes);
+    delete[] buffer;
+  }
+  // A band of 0 is taken as 1.
+  limit = 1;
+  short band = 0;
+  std::uint32_t* buffer = nullptr;
+  ASSERT_TRUE(create_scan_buffer(band, buffer));
+  EXPECT_EQ(band, 1);
+  delete[] buffer;
+}
+
+TEST_F(CloneCommandsTest, CloneTakesOverFromItsSourceAndCopiesTheWholeComposite) {
+  // 250 rows: the last band row of 240 is ten rows high; the layer and the selection bytes make
+  // the composite differ from the document's own plane.
+  delete doc;
+  canvas* const source = doc = make_document(250, 300, 0x40808080);
+  for (int v = 0; v < 250; ++v)
+    for (int h = 0; h < 300; h += 7) set_pixel(source, kColourPlane, v, h, std::uint32_t(v << 8 | h % 256));
+  add(source, make_layer(230, 20, 15, 260, 0x00123456));
+  source->setFileName(TKVStringUTF8("Still life.jot"));
+  source->setPathPOSIX(TKVStringUTF8("/pictures/"));
+  source->resolution = 300;
+  source->resolution_unit = 2;
+  source->paper_color = 0x00F0E0D0;
+  if (!source->file_type) source->file_type = new TsryFileType;
+  source->file_type->SetFileType(5);
+  canvas::main_buffer = source;
+  clone_source = nullptr;
+  changed_mask() = 0;
+
+  for (short band : {kCloneBand, short(7)}) {
+    SCOPED_TRACE(band);
+    canvas *clone = nullptr, *from = nullptr;
+    ASSERT_TRUE(create_clone(clone, from));
+    extra.push_back(clone);
+    EXPECT_EQ(from, source);
+    EXPECT_EQ(clone_source, source);
+    EXPECT_TRUE(changed_mask() & 64);
+    // The source's control points sit on its far corner, clockwise from the top left.
+    EXPECT_EQ(clone_org_h[2], 299);
+    EXPECT_EQ(clone_org_v[2], 249);
+    EXPECT_EQ(clone_src[3].y, 249.0);
+    EXPECT_EQ(clone->getFileName().ToUTF8(), "Still life.jot Clone");
+    EXPECT_EQ(clone->getPathPOSIX().ToUTF8(), "/pictures/");
+    EXPECT_EQ(clone->height, 250);
+    EXPECT_EQ(clone->width, 300);
+    EXPECT_EQ(clone->resolution, 300.0f);
+    EXPECT_EQ(clone->resolution_unit, 2);
+    EXPECT_EQ(clone->paper_color, 0x00F0E0D0u);
+    EXPECT_EQ(clone->file_type->GetFileType(), 5);
+    EXPECT_FALSE(clone->changed);
+
+    std::vector<std::uint32_t> buffer(std::size_t(band) * std::size_t(band));
+    clone_copy_composited(clone, source, band, buffer.data());
+    std::vector<std::uint32_t> row(300), copied(300);
+    for (int v = 0; v < 250; ++v) {
+      pb_get_composited(source, v, 0, 300, row.data(), false);
+      clone->plane(kColourPlane)->pb_get(v, 0, 300, copied.data());
+      for (int h = 0; h < 300; ++h)
+        ASSERT_EQ(copied[std::size_t(h)], row[std::size_t(h)] | 0xFF000000u) << v << "," << h;
+    }
+  }
+}
+
+class CloneTokensTest : public CloneCommandsTest {
+ protected:
+  void SetUp() override {
+    CloneCommandsTest::SetUp();
+    ASSERT_TRUE(initialize_scripts(clone_script_handlers()));
+  }
+};
+
+TEST_F(CloneTokensTest, TokensParsePrintAndRejectBadLines) {
+  struct Case {
+    const char* line;
+    std::uint16_t token;
+    std::size_t length;
+    const char* bad[3];
+  } const cases[] = {
+      {"clone", kCloneToken, 8, {"clone extra", "clone 1", nullptr}},
+      {"clone_open \"Model.png\"",
+       kCloneOpenToken,
+       18,
+       {"clone_open Model.png", "clone_open", "clone_open \"a\" b"}},
+      {"quick_clone clear_image 1 tracing_paper 0 switch_brush 1 clone_color 1",
+       kQuickCloneToken,
+       16,
+       {"quick_clone clear_image yes tracing_paper 0 switch_brush 1 clone_color 1",
+        "quick_clone tracing_paper 0 clear_image 1 switch_brush 1 clone_color 1",
+        "quick_clone clear_image 1 tracing_paper 0 switch_brush 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto stream = open_memory_writer(false);
+    ASSERT_TRUE(parse_script_line(stream.get(), c.line));
+    const Bytes bytes = picturetest::bytes_of(*stream);
+    ASSERT_EQ(bytes.size(), c.length);
+    EXPECT_EQ((bytes[0] << 8) | bytes[1], c.token);
+    EXPECT_EQ(((bytes[4] << 24) | (bytes[5] << 16) | (bytes[6] << 8) | bytes[7]), int(c.length));
+    EXPECT_EQ(print_stream(bytes), std::string(c.line) + "\n");
+    for (const char* bad : c.bad) {
+      if (!bad) continue;
+      auto nothing = open_memory_writer(false);
+      EXPECT_FALSE(parse_script_line(nothing.get(), bad)) << bad;
+    }
+  }
+}
+
+TEST_F(CloneTokensTest, RecordersWriteWhatTheParserWrites) {
+  struct Case {
+    void (*record)();
+    const char* line;
+  } const cases[] = {
+      {[] { rec_clone(); }, "clone"},
+      {[] { rec_clone_open(TKVStringUTF8("Model.png")); }, "clone_open \"Model.png\""},
+      {[] { rec_quick_clone(false, true, true, false); },
+       "quick_clone clear_image 0 tracing_paper 1 switch_brush 1 clone_color 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    SessionChannelPtr recording = open_memory_writer(true);
+    c.record();
+    auto parsed = open_memory_writer(false);
+    ASSERT_TRUE(parse_script_line(parsed.get(), c.line));
+    EXPECT_EQ(picturetest::bytes_of(*recording), picturetest::bytes_of(*parsed));
+  }
+}
+
+TEST_F(CloneTokensTest, PlayingBackWithoutADocumentMakesNoClone) {
+  canvas::main_buffer = nullptr;
+  clone_source = nullptr;
+  for (const char* line :
+       {"clone", "quick_clone clear_image 0 tracing_paper 0 switch_brush 0 clone_color 0"}) {
+    SCOPED_TRACE(line);
+    auto stream = open_memory_writer(false);
+    ASSERT_TRUE(parse_script_line(stream.get(), line));
+    EXPECT_TRUE(run_stream(picturetest::bytes_of(*stream), kHandlerPlayBack));
+    EXPECT_EQ(canvas::main_buffer, nullptr);
+    EXPECT_EQ(clone_source, nullptr);
+  }
+}
+
+}  // namespace
