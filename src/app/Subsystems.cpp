@@ -67,6 +67,8 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"contents manager", initContents, kStartFailContents}},
     {Init2, {"localized resources", openLocalizedResources}},
     {Init2, {"translation table", loadTranslationTable}},
+    // After the name tables: the splash shows the progress of the steps below.
+    {Init2, {"splash screen", showSplashScreen}, {.shutDown = closeSplashScreen}},
     {Init2, {"utilities", initUtilities}, {.shutDown = term_utility}},
     {Init2, {"compositing", initCompositing, kStartFailCompositing}},
     {Init2, {"workspace files", initWorkspaceFiles}, {.save = saveUndoLevels}},
@@ -124,6 +126,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2,
      {"workspace interface", initWorkspaceInterface},
      {.save = savePaletteArrangement, .shutDown = disposePalettesOfCards}},
+    {Init2, {"splash screen gone", disposeSplashScreen}},
     {Init2, {"interface", interfaceIsUp}},
     {Init2, {"vector shapes", startShapes, kStartFailCurves}, {.shutDown = stopShapes}},
     {Init2, {"shape rendering", startShapeRendering, kStartFailShapes}, {.shutDown = stopShapeRendering}},
