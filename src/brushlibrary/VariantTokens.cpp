@@ -27,7 +27,6 @@ constexpr short kRequirementsVariant = 0x201, kRequirementsBody = 1, kRequiremen
 constexpr std::uint16_t kLegacyScriptVersion = 7;
 constexpr const char* kLegacyLibraries[] = {"Ver 6", "Ver 5", "Ver 4", "Old"};
 constexpr short kLostLibrary = 11, kLostVariant = 12;
-constexpr std::size_t kBodyChunk = 32000;  // the most bytes written or read at once
 
 using PString = unsigned char[256];
 
@@ -73,8 +72,7 @@ void put_body(session_channel* channel, std::string const& library, std::string 
   put_padded(channel, library);
   put_padded(channel, category);
   put_padded(channel, variant);
-  for (std::size_t at = 0; at < data.size(); at += kBodyChunk)
-    put(channel, data.data() + at, std::int32_t(std::min(kBodyChunk, data.size() - at)), kValueBytes);
+  put_body_bytes(channel, data);
   if (data.size() & 1) {
     const unsigned char zero = 0;
     put(channel, &zero, 1, kValueBytes);
@@ -215,18 +213,9 @@ bool read_names(char** text, PString (&names)[3]) {
 bool read_payload(session_channel* channel, const token_header* header, std::uint32_t fixed,
                   std::vector<std::uint8_t>& out) {
   if (!header || header->length < fixed) return false;
-  const std::uint32_t size = header->length - fixed;
-  try {
-    out.resize(size);
-  } catch (const std::bad_alloc&) {
-    stop_alert(kAlertNoMemory);
-    return false;
-  }
-  for (std::uint32_t at = 0; at < size; at += std::uint32_t(kBodyChunk)) {
-    const auto chunk = std::int32_t(std::min<std::uint32_t>(std::uint32_t(kBodyChunk), size - at));
-    if (session_get_bytes(channel, out.data() + at, chunk, kValueBytes) != kReadOk) return false;
-  }
-  return true;
+  const int result = session_get_body(channel, header->length - fixed, out);
+  if (result == kBodyNoMemory) stop_alert(kAlertNoMemory);
+  return result == kReadOk;
 }
 
 }  // namespace

@@ -33,7 +33,6 @@ struct GrainPosition {
 
 token_header grain_position_header() { return token_header{kTokenGrainPosition, 0, kTokenHeaderSize + 6}; }
 
-constexpr std::size_t kBodyChunk = 32000;             // the most bytes written or read at once
 constexpr unsigned long kPaperItemCode = 0x515A5047;  // 'QZPG'
 constexpr short kAlertNoMemory = 11;
 
@@ -71,8 +70,7 @@ void put_body(session_channel* channel, const std::string& library, const std::s
   put(channel, &names, 2, kValueShorts);
   put_padded(channel, library);
   put_padded(channel, paper);
-  for (std::size_t at = 0; at < fileOrder.size(); at += kBodyChunk)
-    put(channel, fileOrder.data() + at, std::min(kBodyChunk, fileOrder.size() - at), kValueBytes);
+  put_body_bytes(channel, fileOrder);
   if (fileOrder.size() & 1) {
     const unsigned char zero = 0;
     put(channel, &zero, 1, kValueBytes);
@@ -83,18 +81,9 @@ bool read_payload(session_channel* channel, const token_header* header, std::vec
   if (!header || header->length < kTokenHeaderSize ||
       header->length - kTokenHeaderSize > std::uint32_t(kPaperBodyLimit) + 1024)
     return false;
-  const std::uint32_t size = header->length - kTokenHeaderSize;
-  try {
-    out.resize(size);
-  } catch (const std::bad_alloc&) {
-    material_stop_alert(kAlertNoMemory);
-    return false;
-  }
-  for (std::uint32_t at = 0; at < size; at += std::uint32_t(kBodyChunk)) {
-    const auto chunk = std::int32_t(std::min<std::uint32_t>(std::uint32_t(kBodyChunk), size - at));
-    if (session_get_bytes(channel, out.data() + at, chunk, kValueBytes) != kReadOk) return false;
-  }
-  return true;
+  const int result = session_get_body(channel, header->length - kTokenHeaderSize, out);
+  if (result == kBodyNoMemory) material_stop_alert(kAlertNoMemory);
+  return result == kReadOk;
 }
 
 }  // namespace

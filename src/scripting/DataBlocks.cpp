@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -143,6 +144,29 @@ int session_get_block(session_channel* channel, std::uint32_t size, std::vector<
   }
   out = std::move(bytes);
   return kReadOk;
+}
+
+int session_get_body(session_channel* channel, std::uint32_t size, std::vector<std::uint8_t>& out) {
+  try {
+    out.resize(size);
+  } catch (const std::bad_alloc&) {
+    out.clear();
+    return kBodyNoMemory;
+  }
+  for (std::uint32_t at = 0; at < size; at += std::uint32_t(kBodyPieceBytes)) {
+    const auto piece = std::int32_t(std::min<std::uint32_t>(std::uint32_t(kBodyPieceBytes), size - at));
+    const int result = session_get_bytes(channel, out.data() + at, piece, kValueBytes);
+    if (result != kReadOk) return result;
+  }
+  return kReadOk;
+}
+
+void put_body_bytes(session_channel* channel, const std::vector<std::uint8_t>& bytes) {
+  for (std::size_t at = 0; at < bytes.size(); at += kBodyPieceBytes) {
+    const auto piece = std::int32_t(std::min(kBodyPieceBytes, bytes.size() - at));
+    if (channel) token_put_inner(channel, bytes.data() + at, piece, kValueBytes);
+    else token_put(bytes.data() + at, piece, kValueBytes);
+  }
 }
 
 void put_block(session_channel* channel, const std::vector<std::uint8_t>& bytes) {

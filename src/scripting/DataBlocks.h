@@ -50,6 +50,16 @@ bool block_sizes_fit(const token_header& header, std::uint32_t fixed_bytes,
                      std::initializer_list<std::uint32_t> sizes);
 // Reads `size` bytes of the token's payload into `out`.
 int session_get_block(session_channel* channel, std::uint32_t size, std::vector<std::uint8_t>& out);
+// Bodies larger than a block (a paper's or a variant's file data) move through the stream in
+// pieces of at most this many bytes.
+constexpr std::size_t kBodyPieceBytes = 32000;
+// Reads `size` bytes of the payload into `out` piece by piece. kBodyNoMemory (nothing read) when
+// `out` cannot hold them; the caller says so as it says other failures.
+constexpr int kBodyNoMemory = -2;
+int session_get_body(session_channel* channel, std::uint32_t size, std::vector<std::uint8_t>& out);
+// Writes the bytes piece by piece (null channel: to every recording channel).
+void put_body_bytes(session_channel* channel, const std::vector<std::uint8_t>& bytes);
+
 // Writes the bytes as they are, or a 32-bit float big-endian, to `channel` (null: to every
 // recording channel).
 void put_block(session_channel* channel, const std::vector<std::uint8_t>& bytes);
