@@ -86,34 +86,46 @@ bool shape_can_commit(cruiser const* item) {
   return (filled || stroked) && s->point_count != 1;
 }
 
+namespace {
+
+// Commits the selected items among `head`'s members, going into open groups whose own item is not
+// selected; `committed` turns true when anything was. With `stop_at_empty_text` an empty text item
+// stops the walk and is answered (the caller replaces it); otherwise null.
+cruiser* commit_members(queue* head, bool stop_at_empty_text, bool& committed) {
+  for (queue* q = head->next; q != head;) {
+    auto* each = static_cast<cruiser*>(q);
+    q = q->next;
+    LayerKind const& k = kind_of(each);
+    if (!each->selected) {
+      if (k.group && each->open && commit_floater_group(as_group(each))) committed = true;
+      continue;
+    }
+    if (k.real_picture) {
+      if (!IsReference(each)) continue;
+      reference_to_floater(each);
+      convert_to_floater_undo_going = false;
+      committed = true;
+    } else if (k.shape_item && !shape_can_commit(each)) {
+      ShapeAlert();
+    } else if (stop_at_empty_text && IsEmptyText(each)) {
+      return each;
+    } else {
+      convert_to_floater_proc(each);
+      committed = true;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 bool commit_to_floater(cruiser* item) {
   if (!item) {
     canvas* doc = canvas::main_buffer;
     if (!doc) return false;
     bool result = false;
-    queue* const head = &doc->members;
-    for (queue* q = head->next; q != head;) {
-      auto* each = static_cast<cruiser*>(q);
-      q = q->next;
-      LayerKind const& k = kind_of(each);
-      if (!each->selected) {
-        if (k.group && each->open && commit_floater_group(as_group(each))) result = true;
-        continue;
-      }
-      if (k.real_picture) {
-        if (!IsReference(each)) continue;
-        reference_to_floater(each);
-        convert_to_floater_undo_going = false;
-        result = true;
-      } else if (k.shape_item && !shape_can_commit(each)) {
-        ShapeAlert();
-      } else if (IsEmptyText(each)) {
-        return ReplaceEmptyText(each);
-      } else {
-        convert_to_floater_proc(each);
-        result = true;
-      }
-    }
+    // At the document's top level an empty text item is replaced, and that ends the command.
+    if (cruiser* empty = commit_members(&doc->members, true, result)) return ReplaceEmptyText(empty);
     rec_commit_to_floater();
     RefreshSelection();
     return result;
@@ -141,27 +153,7 @@ bool commit_to_floater(cruiser* item) {
 
 bool commit_floater_group(cruiser_group* group) {
   bool result = false;
-  queue* const head = &group->members;
-  for (queue* q = head->next; q != head;) {
-    auto* each = static_cast<cruiser*>(q);
-    q = q->next;
-    LayerKind const& k = kind_of(each);
-    if (!each->selected) {
-      if (k.group && each->open && commit_floater_group(as_group(each))) result = true;
-      continue;
-    }
-    if (k.real_picture) {
-      if (!IsReference(each)) continue;
-      reference_to_floater(each);
-      convert_to_floater_undo_going = false;
-      result = true;
-    } else if (k.shape_item && !shape_can_commit(each)) {
-      ShapeAlert();
-    } else {
-      convert_to_floater_proc(each);
-      result = true;
-    }
-  }
+  commit_members(&group->members, false, result);
   return result;
 }
 
