@@ -10,6 +10,7 @@
 #include "effects/EffectFrame.h"
 #include "effects/EffectsHost.h"
 #include "effects/RowBuffer.h"
+#include "picture/commands/LayerBounds.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
@@ -304,6 +305,7 @@ void do_generate_mask(bool from_script) {
       return;
     }
     done_with_undo();
+    recompute_mask_bounds(l, false);
     host_inval_floating_selection(doc, l);
     l->painted_mask = true;
   } else {

@@ -9,6 +9,7 @@
 #include "effects/EffectsHost.h"
 #include "effects/Feather.h"
 #include "effects/RowBuffer.h"
+#include "picture/commands/LayerBounds.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
@@ -21,6 +22,7 @@
 #include "scripting/ScriptText.h"
 #include "scripting/TokenStream.h"
 #include "selection/Drop.h"
+#include "selection/FloatSelection.h"
 #include "selection/FrisketSet.h"
 #include "selection/MaskList.h"
 #include "selection/MaskStore.h"
@@ -58,7 +60,7 @@ void invert_this_mask(mask_entry* entry) {
   bool saved;
   if (l && (kind == kMaskFloater || kind == kMaskLayer)) {
     target = l;
-    r = l->effect_rect_local;
+    r = doc->effect_rect_local;
     if (kind == kMaskLayer) r = WholeOf(l);
     saved = save_floating_for_undo_inner(doc, l, &r, false, short(kTokenInvertMask));
   } else {
@@ -101,6 +103,8 @@ void invert_this_mask(mask_entry* entry) {
   effects::wk_done();
   done_with_undo();
   if (target != doc) {
+    // Pixels that were clear may hold paint now: the layer's bounds follow.
+    recompute_mask_bounds(l, false);
     l->painted_mask = true;
     l->changed = true;
     host_inval_floating_selection(doc, l);
@@ -118,7 +122,20 @@ void clear_this_mask(mask_entry* entry) {
   effects::aborted = false;
   const int kind = entry->type;
   Rect r = WholeCanvas(doc);
+  layer* floater = nullptr;
   switch (kind) {
+    case kMaskFloater: {
+      // The layer's own transparency: every pixel of the layer made opaque.
+      floater = dynamic_cast<layer*>(doc->current_layer);
+      if (!floater || !kind_of(floater).real_picture || floater->reference_kind != 0) return;
+      r = WholeOf(floater);
+      if (!save_floating_for_undo_inner(doc, floater, &r, false, short(kTokenClearMask))) return;
+      if (!clear_floating_selection_mask(doc, nullptr)) {
+        undo(true);
+        return;
+      }
+      break;
+    }
     case kMaskLayer: {
       auto* l = dynamic_cast<layer*>(doc->current_layer);
       if (!l) return;
@@ -145,7 +162,6 @@ void clear_this_mask(mask_entry* entry) {
       break;
     }
     default:
-      // The layer's own transparency has no cleared value to return to.
       return;
   }
   if (effects::aborted) {
@@ -153,7 +169,11 @@ void clear_this_mask(mask_entry* entry) {
     effects::aborted = false;
     return;
   }
-  if (kind == kMaskCanvas) {
+  if (floater) {
+    host_mask_list_reset();
+    host_flo_reset(false);
+    host_inval_floating_selection(doc, floater);
+  } else if (kind == kMaskCanvas) {
     fri_reset(false);
     do_selection_none(doc);
     Rect all = WholeCanvas(doc);
@@ -207,6 +227,7 @@ void feather_this_mask(mask_entry* entry, bool from_script, bool selection) {
     }
     host_inval_floating_selection(doc, l);
     doc->changed = true;
+    recompute_mask_bounds(l, false);
     l->painted_mask = true;
     rec_feather_mask(selection);
     return;

@@ -149,3 +149,41 @@ bool float_selection(canvas* c, picture* source, bool rectangle_only, bool copy,
   host_menu_update();
   return true;
 }
+
+namespace {
+
+// Rewrites the rows of `r` (or of the current image layer's bounds) in the layer's own
+// coordinates, pixel by pixel.
+template <typename Change>
+bool ChangeFloaterRows(canvas* c, Rect const* r, Change change) {
+  auto* f = c ? dynamic_cast<layer*>(c->current_layer) : nullptr;
+  if (!f || !f->color_db || !kind_of(f).real_picture) return false;
+  Rect area = r ? *r
+                : Rect{short(f->bounds.top - f->origin_v), short(f->bounds.left - f->origin_h),
+                       short(f->bounds.bottom - f->origin_v), short(f->bounds.right - f->origin_h)};
+  if (area.bottom <= area.top || area.right <= area.left) return true;
+  const short width = short(area.right - area.left);
+  std::vector<uint32_t> row;
+  try {
+    row.resize(size_t(width));
+  } catch (const std::bad_alloc&) {
+    host_stop_alert(kAlertOutOfMemoryHere);
+    return false;
+  }
+  for (short y = area.top; y < area.bottom; ++y) {
+    f->color_db->pb_get(y, area.left, width, row.data());
+    for (uint32_t& p : row) p = change(p);
+    f->color_db->pb_put(y, area.left, width, row.data());
+  }
+  return true;
+}
+
+}  // namespace
+
+bool fill_floating_selection(canvas* c, Rect const* r, uint32_t colour) {
+  return ChangeFloaterRows(c, r, [colour](uint32_t p) { return (p & 0xFF000000u) | (colour & 0x00FFFFFFu); });
+}
+
+bool clear_floating_selection_mask(canvas* c, Rect const* r) {
+  return ChangeFloaterRows(c, r, [](uint32_t p) { return p & 0x00FFFFFFu; });
+}

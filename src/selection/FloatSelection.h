@@ -1,10 +1,13 @@
 // Lifting the selected part of the document into a new floating layer, and moving a layer by an
-// offset, as the flips need them.
+// offset, as the flips need them; filling the current layer or making it opaque.
 #pragma once
+
+#include <cstdint>
 
 class canvas;
 class cruiser;
 class picture;
+struct Rect;
 
 // The offset translate_floater moves by, in document pixels.
 extern short tran_xoff;
@@ -21,3 +24,10 @@ void translate_floater(cruiser* item);
 // any other source, an empty selection, or when memory is short (alert 249 or 11).
 bool float_selection(canvas* c, picture* source, bool rectangle_only, bool copy, bool switch_tool,
                      bool undoable);
+
+// Over `r` in the current layer's own coordinates (without `r`, the layer's bounds): every pixel
+// takes the colour bytes of `colour` and keeps its transparency. False, nothing changed, without an
+// image layer or a row buffer (alert 11).
+bool fill_floating_selection(canvas* c, Rect const* r, uint32_t colour);
+// The same rows made fully opaque, their colour kept.
+bool clear_floating_selection_mask(canvas* c, Rect const* r);

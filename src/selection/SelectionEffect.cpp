@@ -35,7 +35,8 @@ void on_current_floater(canvas* doc, bool* rectangle_only, bool* on_floater, boo
   // The current layer's own masks: its layer mask's row (a floater's mask has no row of its own).
   mask_entry* selected = doc->selected_mask;
   if (selected && selected->type == kMaskLayer) set(on_mask);
-  short const dv = short(-floater->bounds.top), dh = short(-floater->bounds.left);
+  // The layer's own coordinates count from its origin, where its stores begin.
+  short const dv = short(-floater->origin_v), dh = short(-floater->origin_h);
   if (doc->selection_active && doc->rectangle_selection) {
     doc->effect_rect_local = moved(doc->effect_rect, dv, dh);
     set_floater_target(doc, floater);

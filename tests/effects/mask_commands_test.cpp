@@ -1,7 +1,8 @@
 // The mask commands and Auto Select / Auto Mask: inverting twice restores, a shaped selection
 // limits the inversion, clearing a channel; the value of each source with its fallbacks, a white
 // canvas selecting nothing, a layer's transparency kept out of the selection, a new channel that
-// one Undo removes, and a stop that removes only that channel.
+// one Undo removes, and a stop that removes only that channel; a layer's own transparency cleared
+// and inverted in the layer's own coordinates, its bounds following the paint.
 #include <gtest/gtest.h>
 
 #include "ScopedRestore.h"
@@ -10,6 +11,7 @@
 #include "effects/EffectFrame.h"
 #include "effects/EffectsHost.h"
 #include "effects/MaskCommands.h"
+#include "picture/model/LayerKinds.h"
 #include "picture/model/PictureState.h"
 #include "raster/Queue.h"
 #include "selection/MarqueeEdges.h"
@@ -191,6 +193,75 @@ TEST_F(MaskCommandsTest, AutoSelectOnALayerKeepsItsTransparentPartsOut) {
   doc->current_layer = nullptr;
   remqueue(l);
   delete l;
+}
+
+// A layer over rows 10-19, columns 10-29 of the document: red and opaque on its left half, clear on
+// its right, with its bounds over the whole area; its own transparency is the selected mask.
+class LayerTransparencyTest : public MaskCommandsTest {
+ protected:
+  void SetUp() override {
+    MaskCommandsTest::SetUp();
+    l = make_floating_picture(doc, &area, 0xFF000000u);
+    ASSERT_NE(l, nullptr);
+    l->kind = kind_with(&LayerKind::real_picture);
+    l->bounds = area;
+    l->origin_h = short(area.left - l->content_left);
+    l->origin_v = short(area.top - l->content_top);
+    for (short y = area.top; y < area.bottom; ++y)
+      for (short x = area.left; x < area.right; ++x) {
+        uint32_t p = x < 20 ? 0x00FF0000u : 0xFF000000u;
+        l->color_db->pb_put(short(y - l->origin_v), short(x - l->origin_h), 1, &p);
+      }
+    insqueue(doc->members.prev, l);
+    doc->current_layer = l;
+    transparency.type = kMaskFloater;
+    transparency.owner = l;
+  }
+  void TearDown() override {
+    doc->current_layer = nullptr;
+    remqueue(l);
+    delete l;
+    MaskCommandsTest::TearDown();
+  }
+  uint32_t LayerAt(int x, int y) const {
+    uint32_t p = 0;
+    l->color_db->pb_get(short(y - l->origin_v), short(x - l->origin_h), 1, &p);
+    return p;
+  }
+  Rect area{10, 10, 20, 30};
+  layer* l = nullptr;
+  mask_entry transparency;
+};
+
+TEST_F(LayerTransparencyTest, ClearingMakesTheLayerOpaqueAndOneUndoRestoresIt) {
+  clear_this_mask(&transparency);
+  EXPECT_EQ(LayerAt(12, 12), 0x00FF0000u) << "opaque paint stays as it was";
+  EXPECT_EQ(LayerAt(25, 12), 0x00000000u) << "a clear pixel becomes opaque, its colour kept";
+  EXPECT_EQ(LayerAt(29, 19), 0x00000000u);
+  ASSERT_EQ(Frames(), 1);
+  EXPECT_EQ(top_undo_frame(doc)->menu_text_id, short(kTokenClearMask));
+  undo(true);
+  EXPECT_EQ(LayerAt(25, 12), 0xFF000000u);
+  EXPECT_EQ(LayerAt(12, 12), 0x00FF0000u);
+}
+
+TEST_F(LayerTransparencyTest, AReferenceLayerIsNotCleared) {
+  l->reference_kind = 1;
+  clear_this_mask(&transparency);
+  EXPECT_EQ(LayerAt(25, 12), 0xFF000000u);
+  EXPECT_EQ(Frames(), 0);
+  l->reference_kind = 0;
+}
+
+TEST_F(LayerTransparencyTest, InvertingMovesTheLayersBoundsToItsNewPaint) {
+  invert_this_mask(&transparency);
+  EXPECT_EQ(LayerAt(12, 12) >> 24, 0xFFu) << "the painted half is clear now";
+  EXPECT_EQ(LayerAt(25, 12) >> 24, 0x00u) << "the clear half is painted";
+  EXPECT_EQ(l->bounds.left, 20);
+  EXPECT_EQ(l->bounds.right, 30);
+  EXPECT_EQ(l->bounds.top, 10);
+  EXPECT_EQ(l->bounds.bottom, 20);
+  EXPECT_TRUE(l->painted_mask);
 }
 
 TEST_F(MaskCommandsTest, AutoMaskMakesAChannelThatOneUndoRemoves) {
