@@ -22,11 +22,17 @@
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/model/Canvas.h"
 #include "picture/hooks/PictureHooks.h"
+#include "raster/CombineTargets.h"
 #include "raster/FixedConversions.h"
+#include "raster/FloatLanes.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/WaterColorInternals.h"
 #include "strokes/WaterColorRandom.h"
 #include "strokes/WaterColorTokens.h"
+
+// The lane helpers are all inlined: no vector crosses a call between the AVX2 and the plain
+// builds.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
@@ -42,6 +48,10 @@ constexpr int kAdjacentOrder[8] = {4, 0, 12, 8, 6, 2, 14, 10};
 struct DiffusionRows {
   std::array<std::vector<uint32_t>, 5> rd, rw, wd, ww;
   std::array<std::vector<float>, 5> gf;
+  // One row's transfers, chosen before any is made: the candidate (-1: a dry pixel), the water
+  // moved and its share of the source's water (16.16).
+  std::vector<int32_t> choice, fraction;
+  std::vector<float> amount;
   long size = 0;
 };
 DiffusionRows& rows() {
@@ -82,14 +92,17 @@ struct Chooser {
   float wind;  // 40 x the wind's amount
 };
 
-// The transfer from a source (start-of-step dye and water, live cells) to a neighbour.
-inline void diffuse(float share, uint32_t source_dye, float source_water, uint32_t& source_dye_cell,
-                    float& source_water_cell, float neighbour_water, uint32_t& neighbour_dye_cell,
-                    float& neighbour_water_cell) {
-  const float amount = (source_water - neighbour_water) * share;
+// The share of a source's start-of-step water that `amount` is, in 16.16.
+inline int32_t water_fraction(float amount, float source_water) {
+  return DoubleToFixed(double(amount) / double(source_water));
+}
+
+// The transfer of `amount` of water (`fraction` of the source's start-of-step water) from a
+// source's live cells to a neighbour's, carrying that share of the source's start-of-step dye.
+inline void transfer(float amount, int32_t fraction, uint32_t source_dye, uint32_t& source_dye_cell,
+                     float& source_water_cell, uint32_t& neighbour_dye_cell, float& neighbour_water_cell) {
   if (!(amount > 0)) return;
   if (source_dye_cell != 0 || neighbour_dye_cell != 0) {
-    const int32_t fraction = DoubleToFixed(double(amount) / double(source_water));
     const dyePixel start(source_dye);
     const uint32_t k[3] = {uint32_t((int64_t(start.GetCyan()) * fraction) >> 16),
                            uint32_t((int64_t(start.GetMagenta()) * fraction) >> 16),
@@ -108,6 +121,16 @@ inline void diffuse(float share, uint32_t source_dye, float source_water, uint32
   neighbour_water_cell += amount;
 }
 
+// The transfer from a source (start-of-step dye and water, live cells) to a neighbour.
+inline void diffuse(float share, uint32_t source_dye, float source_water, uint32_t& source_dye_cell,
+                    float& source_water_cell, float neighbour_water, uint32_t& neighbour_dye_cell,
+                    float& neighbour_water_cell) {
+  const float amount = (source_water - neighbour_water) * share;
+  if (!(amount > 0)) return;
+  transfer(amount, water_fraction(amount, source_water), source_dye, source_dye_cell, source_water_cell,
+           neighbour_dye_cell, neighbour_water_cell);
+}
+
 }  // namespace
 
 bool water_color_layer::use_diffusion_buffers(long n) {
@@ -122,11 +145,13 @@ bool water_color_layer::use_diffusion_buffers(long n) {
       r.ww[size_t(i)].assign(size_t(n), 0);
       r.gf[size_t(i)].assign(size_t(n), 0.0f);
     }
+    r.choice.assign(size_t(n), 0), r.fraction.assign(size_t(n), 0), r.amount.assign(size_t(n), 0.0f);
   } catch (const std::bad_alloc&) {
     for (int i = 0; i < 5; ++i) {
       r.rd[size_t(i)] = {}, r.wd[size_t(i)] = {}, r.rw[size_t(i)] = {}, r.ww[size_t(i)] = {};
       r.gf[size_t(i)] = {};
     }
+    r.choice = {}, r.fraction = {}, r.amount = {};
     r.size = 0;
     host_stop_alert(kWaterColorOutOfMemory);
     return false;
@@ -481,6 +506,130 @@ int choose_candidate(const ChoiceInputs<count>& in, int i, float water, float ce
   return chosen;
 }
 
+// One wet pixel's choice, with the random numbers it takes (a run of them where the ring has
+// one before its end, else one at a time).
+template <int count>
+int choose_pixel(const ChoiceInputs<count>& in, int i, float water, float centre_grain) {
+  float drawn[16];
+  const float* r = RandomBuffer::Take(count);
+  if (!r) {
+    for (int c = 0; c < count; ++c) drawn[c] = RandomBuffer::Next();
+    r = drawn;
+  }
+  return choose_candidate<count>(in, i, water, centre_grain, r);
+}
+
+typedef double LaneDoubles __attribute__((vector_size(8 * kLanes)));
+typedef int64_t LaneLongs __attribute__((vector_size(8 * kLanes)));
+
+[[gnu::always_inline]] inline LaneFloats load_floats(const float* p) {
+  LaneFloats v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+[[gnu::always_inline]] inline LaneFloats splat(float x) { return LaneFloats{} + x; }
+
+// Candidate c's random numbers of eight pixels in a row that took `count` each from r on: pixel
+// j's is r[count j + c].
+template <int count>
+[[gnu::always_inline]] inline LaneFloats lane_randoms(const float* r, int c) {
+  if constexpr (count == 16) {
+    return load_floats(RandomBuffer::EverySixteenth(r + c));
+  } else {
+    static_assert(count == 8);
+    float even[4], odd[4];
+    std::memcpy(even, RandomBuffer::EverySixteenth(r + c), sizeof even);
+    std::memcpy(odd, RandomBuffer::EverySixteenth(r + c + 8), sizeof odd);
+    return LaneFloats{even[0], odd[0], even[1], odd[1], even[2], odd[2], even[3], odd[3]};
+  }
+}
+
+// The choices, water moved and fractions of eight wet pixels from i on, whose random numbers start
+// at r: each lane makes choose_candidate's comparisons in its order, in the same float operations.
+template <int count>
+[[gnu::always_inline]] inline void choose_lanes(const ChoiceInputs<count>& in, int i, LaneFloats W,
+                                                const float* centre_grain, const float* r, float share,
+                                                int32_t* choice, float* amount, int32_t* fraction) {
+  const LaneFloats G = in.grained ? load_floats(centre_grain + i) : LaneFloats{};
+  LaneFloats best{}, best_diff{};
+  LaneInts chosen{};
+#pragma GCC unroll 16
+  for (int c = 0; c < count; ++c) {
+    const LaneFloats diff = W - load_floats(in.water[c] + i);
+    LaneFloats t =
+        diff + (in.grained ? (load_floats(in.grain[c] + i) - G) * in.choose.capillary : splat(in.flat_grain));
+    const LaneFloats rc = lane_randoms<count>(r, c);
+    if (in.choose.wind != 0 && in.wind_chance[c] > 0) {
+      const LaneInts blown = splat(in.wind_chance[c]) > rc;
+      t = blown ? t + in.choose.wind : t;
+    }
+    const LaneFloats v = t + rc;
+    if (c == 0) {
+      best = v, best_diff = diff;
+    } else {
+      const LaneInts larger = v > best;
+      best = larger ? v : best;
+      best_diff = larger ? diff : best_diff;
+      chosen = larger ? LaneInts{} + c : chosen;
+    }
+  }
+  const LaneFloats moved = best_diff * share;
+  const LaneDoubles shifted =
+      __builtin_convertvector(moved, LaneDoubles) / __builtin_convertvector(W, LaneDoubles) +
+      103079215104.0;  // as DoubleToFixed
+  LaneLongs bits;
+  std::memcpy(&bits, &shifted, sizeof bits);
+  const LaneInts f = __builtin_convertvector(bits, LaneInts);
+  std::memcpy(choice + i, &chosen, sizeof chosen);
+  std::memcpy(amount + i, &moved, sizeof moved);
+  std::memcpy(fraction + i, &f, sizeof f);
+}
+
+// The choices of a row's pixels from..to (start-of-step water, centre grain), taking the random
+// numbers in pixel order: eight wet pixels at a time where their numbers lie in one run, else one
+// pixel at a time. A dry pixel's choice is -1.
+template <int count>
+[[gnu::always_inline]] inline void choose_row_body(const ChoiceInputs<count>& in, const float* water,
+                                                   const float* grain, float share, int from, int to,
+                                                   int32_t* choice, float* amount, int32_t* fraction) {
+  const bool by_lanes = RandomBuffer::HasEverySixteenth();
+  int i = from;
+  while (i < to) {
+    if (by_lanes && i + kLanes <= to) {
+      const LaneFloats W = load_floats(water + i);
+      const LaneInts wet = W > 0;
+      bool all_wet = true;
+      for (int j = 0; j < kLanes; ++j) all_wet = all_wet && wet[j] != 0;
+      if (all_wet) {
+        if (const float* r = RandomBuffer::Take(kLanes * count)) {
+          choose_lanes<count>(in, i, W, grain, r, share, choice, amount, fraction);
+          i += kLanes;
+          continue;
+        }
+      }
+    }
+    const float w = water[i];
+    if (!(w > 0)) {
+      choice[i] = -1;
+    } else {
+      const int c = choose_pixel<count>(in, i, w, grain[i]);
+      amount[i] = (w - in.water[c][i]) * share;
+      fraction[i] = water_fraction(amount[i], w);
+      choice[i] = c;
+    }
+    ++i;
+  }
+}
+
+JOT_FC_CLONES void choose_row(const ChoiceInputs<16>& in, const float* water, const float* grain, float share,
+                              int from, int to, int32_t* choice, float* amount, int32_t* fraction) {
+  choose_row_body<16>(in, water, grain, share, from, to, choice, amount, fraction);
+}
+JOT_FC_CLONES void choose_row(const ChoiceInputs<8>& in, const float* water, const float* grain, float share,
+                              int from, int to, int32_t* choice, float* amount, int32_t* fraction) {
+  choose_row_body<8>(in, water, grain, share, from, to, choice, amount, fraction);
+}
+
 // The shared course of both diffuse steps: `reach` 2 (sixteen directions on the ring) or 1 (the
 // eight adjacent pixels).
 template <int reach>
@@ -560,21 +709,28 @@ bool diffuse_course(water_color_layer* l) {
       in.water[c] = start_water[cand.dy[c] + 2] + cand.dx[c];
       in.grain[c] = grain_row[cand.dy[c] + 2] + cand.dx[c];
     }
-    for (int i = w.left - L; i < w.right - L; ++i) {
-      const float water = start_water[2][i];
-      if (!(water > 0)) continue;
-      // One random number per candidate, in evaluation order.
-      float drawn[16];
-      const float* r = RandomBuffer::Take(count);
-      if (!r) {
-        for (int c = 0; c < count; ++c) drawn[c] = RandomBuffer::Next();
-        r = drawn;
+    const int from = w.left - L, to = w.right - L;
+    if (strokes_state.plain_wet_passes) {
+      for (int i = from; i < to; ++i) {
+        const float water = start_water[2][i];
+        if (!(water > 0)) continue;
+        const int chosen = choose_pixel<count>(in, i, water, grain_row[2][i]);
+        const int dy = cand.dy[chosen] + 2, at = i + cand.dx[chosen];
+        diffuse(share, start_dye[2][i], water, live_dye[2][i], live_water[2][i], start_water[dy][at],
+                live_dye[dy][at], live_water[dy][at]);
       }
-      const int chosen = choose_candidate<count>(in, i, water, grain_row[2][i], r);
-      const int dy = cand.dy[chosen] + 2, at = i + cand.dx[chosen];
-      float& sw = live_water[2][i];
-      float& nw = live_water[dy][at];
-      diffuse(share, start_dye[2][i], water, live_dye[2][i], sw, start_water[dy][at], live_dye[dy][at], nw);
+    } else {
+      // A choice reads only start-of-step values: the row's choices first, then its transfers in
+      // order.
+      choose_row(in, start_water[2], grain_row[2], share, from, to, b.choice.data(), b.amount.data(),
+                 b.fraction.data());
+      for (int i = from; i < to; ++i) {
+        const int chosen = b.choice[size_t(i)];
+        if (chosen < 0) continue;
+        const int dy = cand.dy[chosen] + 2, at = i + cand.dx[chosen];
+        transfer(b.amount[size_t(i)], b.fraction[size_t(i)], start_dye[2][i], live_dye[2][i],
+                 live_water[2][i], live_dye[dy][at], live_water[dy][at]);
+      }
     }
     leave(y - reach);
   }

@@ -3,6 +3,7 @@
 // are reset (so a replay diffuses the same way); and the walk along a row of the paper grain.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "kvcore/KVRandom.h"
@@ -33,11 +34,23 @@ class RandomBuffer {
   // The ring remade from `seed`, its place at element seed mod n.
   static void Reset(int seed);
   static long Size() { return m_pBuffer ? long(m_pEnd - m_pBuffer) : 0; }
+  // The ring read sixteen values apart from `at` (a place in the ring): element k is at[16 k],
+  // for as long as that lies before the ring's end. Lets the pixels that each take sixteen values
+  // in a row read one candidate's values side by side. Only while HasEverySixteenth (the copy
+  // could be made).
+  static bool HasEverySixteenth() { return m_pBySixteen != nullptr; }
+  static const float* EverySixteenth(const float* at) {
+    const size_t place = size_t(at - m_pBuffer);
+    return m_pBySixteen + (place % 16) * size_t(m_nBySixteen) + place / 16;
+  }
 
  private:
   static inline float* m_pBuffer = nullptr;
   static inline float* m_pEnd = nullptr;
   static inline float* m_pCurr = nullptr;
+  // The ring's values by place mod 16, each run m_nBySixteen long.
+  static inline float* m_pBySixteen = nullptr;
+  static inline long m_nBySixteen = 0;
 };
 
 class WaterColorRandomBufferReseter : public IRandomInitializer {
