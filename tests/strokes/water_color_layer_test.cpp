@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -707,6 +708,90 @@ TEST_F(WaterColorTest, APassGivesThePinnedBytes) {
       h = Fnv(h, w.data(), w.size() * 4);
     }
     EXPECT_EQ(h, c.want) << c.accurate << " " << c.wind << " " << c.grained;
+  }
+  host.grain_body = nullptr;
+  host.Install();
+}
+
+// The pass made eight pixels at a time gives the bytes of the one-pixel course: wet everywhere
+// (the random ring wraps many times within a pass), in patches, with water that is negative, not
+// a number or huge, in both variants, with and without grain and wind.
+TEST_F(WaterColorTest, TheFastPassMatchesTheOnePixelCourse) {
+  struct Case {
+    bool accurate;
+    float wind;
+    bool grained;
+    int dry_every;  // every n-th pixel dry; 0: wet everywhere
+    bool damaged;   // some water negative, not a number or huge
+    float amount;
+  };
+  const Case cases[] = {{false, 0.0f, false, 0, false, 0.5f}, {false, 0.0f, true, 0, false, 0.5f},
+                        {false, 0.4f, true, 0, false, 1.0f},  {true, 0.0f, false, 0, false, 0.5f},
+                        {true, 0.4f, true, 0, false, 0.7f},   {false, 0.3f, true, 7, false, 0.5f},
+                        {true, 0.3f, false, 5, false, 0.5f},  {false, 0.0f, false, 0, true, 0.5f},
+                        {true, 0.2f, true, 0, true, 1.5f},    {false, 0.2f, true, 3, true, -0.5f}};
+  std::vector<uint8_t> grain(11 * 13);
+  for (size_t i = 0; i < grain.size(); ++i) grain[i] = uint8_t((i * 151 + 7) % 256);
+  host.grain_ncols = 11, host.grain_nrows = 13, host.grain_x_ncols = 11;
+  host.grain_x_offset = 2, host.grain_y_offset = 5;
+  host.bdef.pickup = 0.05f;
+  host.bdef.capillary_factor = 0.03f;
+  host.bdef.grain_soak_in = 0.4f;
+  host.bdef.evaporation_threshold = 0.02f;
+  host.bdef.dry_rate = 0.01f;
+  host.bdef.diffuse_direction = 2.2f;
+  constexpr short kH = 60, kW = 203;
+  for (const Case& c : cases) {
+    host.grain_body = c.grained ? grain.data() : nullptr;
+    host.bdef.diffuse_accurate = c.accurate;
+    host.bdef.diffuse_direction_amount = c.wind;
+    host.bdef.diffusion_amount = c.amount;
+    host.Install();
+    std::vector<uint32_t> planes[2];
+    for (const bool plain : {true, false}) {
+      water_color_layer* l = small(kH, kW);
+      std::vector<uint32_t> dye(kW), paper_row(kW);
+      std::vector<float> w(kW);
+      uint32_t seed = 88172645u;
+      auto next = [&seed] {
+        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+        return seed;
+      };
+      for (short y = 0; y < kH; ++y) {
+        for (size_t x = 0; x < kW; ++x) {
+          dye[x] = next() & 0x3FFFFFFFu;
+          paper_row[x] = next() & 0x0FF3FCFFu;
+          const uint32_t r = next();
+          w[x] = 0.1f + float(r % 1000) / 300.0f;
+          if (c.dry_every && r % uint32_t(c.dry_every) == 0) w[x] = 0.0f;
+          if (c.damaged && r % 17 == 0) w[x] = std::array{-1.5f, std::nanf(""), 3.0e38f}[(r >> 8) % 3];
+        }
+        l->sus_dye_put(y, 0, kW, dye.data());
+        l->paper_dye_put(y, 0, kW, paper_row.data());
+        l->sus_water_put(y, 0, kW, w.data());
+      }
+      l->wet_rect = Rect{0, 0, kH, kW};
+      l->is_dry = false;
+      strokes_state.plain_wet_passes = plain;
+      RandomBuffer::Reset(977);
+      Rect changed;
+      for (int pass = 0; pass < 3; ++pass) l->suspension_loop(changed);
+      std::vector<uint32_t>& out = planes[plain ? 0 : 1];
+      for (short y = 0; y < kH; ++y) {
+        l->sus_dye_get(y, 0, kW, dye.data());
+        l->paper_dye_get(y, 0, kW, paper_row.data());
+        l->sus_water_get(y, 0, kW, w.data());
+        out.insert(out.end(), dye.begin(), dye.end());
+        out.insert(out.end(), paper_row.begin(), paper_row.end());
+        const auto* bits = reinterpret_cast<const uint32_t*>(w.data());
+        out.insert(out.end(), bits, bits + kW);
+      }
+    }
+    size_t first = 0;
+    while (first < planes[0].size() && planes[0][first] == planes[1][first]) ++first;
+    EXPECT_EQ(first, planes[0].size())
+        << "first difference at word " << first << " in case " << c.accurate << " " << c.wind << " "
+        << c.grained << " " << c.dry_every << " " << c.damaged << " " << c.amount;
   }
   host.grain_body = nullptr;
   host.Install();
