@@ -227,86 +227,92 @@ bool water_color_layer::suspension_loop(Rect& changed) {
 
 namespace {
 
-#if defined(__SSE2__)
-// Per lane: a where the mask is set, else b.
-inline __m128i select_i(__m128i mask, __m128i a, __m128i b) {
-  return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-}
-inline __m128 select_f(__m128 mask, __m128 a, __m128 b) {
-  return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-}
-// max(v, 0) for whole numbers.
-inline __m128i at_least_zero(__m128i v) { return _mm_and_si128(v, _mm_cmpgt_epi32(v, _mm_setzero_si128())); }
+// What the deposit step's rule reads besides the pixel: the pick-up held to 0..1, the water that
+// evaporates at once, the drying rate and how much the grain soaks in.
+struct SettleRule {
+  float pickup, evaporation, dry_rate, soak;
+};
+
 // A dye field as StoreLimit keeps it: 1023 for a value of 1024 or more or below 0.
-inline __m128i limit_field(__m128i v) {
-  const __m128i out =
-      _mm_or_si128(_mm_cmplt_epi32(v, _mm_setzero_si128()), _mm_cmpgt_epi32(v, _mm_set1_epi32(1023)));
-  return select_i(out, _mm_set1_epi32(1023), v);
+[[gnu::always_inline]] inline LaneInts limit_field(LaneInts v) { return (v < 0) | (v > 1023) ? 1023 : v; }
+[[gnu::always_inline]] inline LaneWords pack_fields(const LaneInts* v) {
+  return LaneWords(limit_field(v[0]) << 20 | limit_field(v[1]) << 10 | limit_field(v[2]));
 }
 
-// The deposit of four neighbouring pixels, each lane doing what the one-pixel rule does in the
+// The deposit of eight neighbouring pixels, each lane doing what the one-pixel rule does in the
 // same float operations (so the same bytes); returns the lanes left wet as bits.
-uint32_t settle_four(uint32_t* paper, uint32_t* sus, float* water, const uint8_t* grain, float pickup,
-                     float evaporation, float dry_rate, float soak) {
-  const __m128 w = _mm_loadu_ps(water);
-  const __m128 active = _mm_cmpgt_ps(w, _mm_setzero_ps());
-  if (_mm_movemask_ps(active) == 0) return 0;
-  const __m128i P = _mm_loadu_si128(reinterpret_cast<const __m128i*>(paper));
-  const __m128i S = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sus));
-  const __m128i field = _mm_set1_epi32(1023);
-  __m128i p[3] = {_mm_and_si128(_mm_srli_epi32(P, 20), field), _mm_and_si128(_mm_srli_epi32(P, 10), field),
-                  _mm_and_si128(P, field)};
-  __m128i s[3] = {_mm_and_si128(_mm_srli_epi32(S, 20), field), _mm_and_si128(_mm_srli_epi32(S, 10), field),
-                  _mm_and_si128(S, field)};
-  __m128i moved = _mm_setzero_si128();
-  if (pickup > 0) {
-    const __m128 k = _mm_set1_ps(pickup);
+[[gnu::always_inline]] inline uint32_t settle_lanes(uint32_t* paper, uint32_t* sus, float* water,
+                                                    const uint8_t* grain, const SettleRule& rule) {
+  LaneFloats w;
+  std::memcpy(&w, water, sizeof w);
+  const LaneInts active = w > 0;
+  bool any = false;
+  for (int j = 0; j < kLanes; ++j) any = any || active[j] != 0;
+  if (!any) return 0;
+  LaneWords P, S;
+  std::memcpy(&P, paper, sizeof P);
+  std::memcpy(&S, sus, sizeof S);
+  LaneInts p[3] = {LaneInts(P >> 20 & 1023), LaneInts(P >> 10 & 1023), LaneInts(P & 1023)};
+  LaneInts s[3] = {LaneInts(S >> 20 & 1023), LaneInts(S >> 10 & 1023), LaneInts(S & 1023)};
+  LaneInts moved{};
+  if (rule.pickup > 0) {
     for (int c = 0; c < 3; ++c) {
-      const __m128i take = at_least_zero(_mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(p[c]), k)));
-      p[c] = _mm_sub_epi32(p[c], take), s[c] = _mm_add_epi32(s[c], take);
-      moved = _mm_or_si128(moved, take);
+      LaneInts take =
+          __builtin_convertvector(__builtin_convertvector(p[c], LaneFloats) * rule.pickup, LaneInts);
+      take = take > 0 ? take : 0;
+      p[c] -= take, s[c] += take;
+      moved |= take;
     }
   }
-  const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
-  const __m128 E = _mm_set1_ps(evaporation);
-  const __m128 all_gone = _mm_cmpgt_ps(E, w);
-  const __m128 removed_part = _mm_add_ps(E, _mm_mul_ps(_mm_sub_ps(w, E), _mm_set1_ps(dry_rate)));
-  __m128 ratio = _mm_div_ps(removed_part, w);
-  ratio = _mm_andnot_ps(_mm_cmplt_ps(ratio, zero), ratio);
-  const __m128i g = _mm_setr_epi32(grain[0], grain[1], grain[2], grain[3]);
-  const __m128 soaked = _mm_mul_ps(
-      _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(g), _mm_set1_ps(0.0039216f)), one),
-                            _mm_set1_ps(soak)),
-                 one),
-      ratio);
-  const __m128 f_part = select_f(_mm_cmpge_ps(ratio, one), one, soaked);
-  const __m128 removed = select_f(all_gone, w, removed_part);
-  const __m128 f = select_f(all_gone, one, f_part);
-  const __m128 settling = _mm_cmpgt_ps(f, zero);
+  const float E = rule.evaporation;
+  const LaneInts all_gone = E > w;
+  const LaneFloats removed_part = E + (w - E) * rule.dry_rate;
+  LaneFloats ratio = removed_part / w;
+  ratio = ratio < 0 ? 0 : ratio;
+  uint8_t g8[kLanes];
+  std::memcpy(g8, grain, sizeof g8);
+  LaneInts g;
+  for (int j = 0; j < kLanes; ++j) g[j] = g8[j];
+  const LaneFloats soaked =
+      ((__builtin_convertvector(g, LaneFloats) * 0.0039216f - 1.0f) * rule.soak + 1.0f) * ratio;
+  const LaneFloats f_part = ratio >= 1 ? 1.0f : soaked;
+  const LaneFloats removed = all_gone ? w : removed_part;
+  const LaneFloats f = all_gone ? 1.0f : f_part;
+  const LaneInts settling = f > 0;
   // min(f, 1) as std::min takes it: 1 only where 1 is less than f.
-  const __m128 share = select_f(_mm_cmplt_ps(one, f), one, f);
+  const LaneFloats share = 1.0f < f ? 1.0f : f;
   for (int c = 0; c < 3; ++c) {
-    __m128i settle = at_least_zero(_mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(s[c]), share)));
-    settle = _mm_and_si128(settle, _mm_castps_si128(settling));
-    s[c] = _mm_sub_epi32(s[c], settle), p[c] = _mm_add_epi32(p[c], settle);
-    moved = _mm_or_si128(moved, settle);
+    LaneInts settle = __builtin_convertvector(__builtin_convertvector(s[c], LaneFloats) * share, LaneInts);
+    settle = (settle > 0 ? settle : 0) & settling;
+    s[c] -= settle, p[c] += settle;
+    moved |= settle;
   }
-  const __m128i changed =
-      _mm_and_si128(_mm_castps_si128(active),
-                    _mm_xor_si128(_mm_cmpeq_epi32(moved, _mm_setzero_si128()), _mm_set1_epi32(-1)));
-  const auto pack = [&](const __m128i* v) {
-    return _mm_or_si128(
-        _mm_or_si128(_mm_slli_epi32(limit_field(v[0]), 20), _mm_slli_epi32(limit_field(v[1]), 10)),
-        limit_field(v[2]));
-  };
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(paper), select_i(changed, pack(p), P));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(sus), select_i(changed, pack(s), S));
-  __m128 left = _mm_sub_ps(w, removed);
-  left = _mm_andnot_ps(_mm_cmplt_ps(left, zero), left);
-  _mm_storeu_ps(water, select_f(active, left, w));
-  return uint32_t(_mm_movemask_ps(_mm_and_ps(active, _mm_cmpgt_ps(left, zero))));
+  const LaneInts changed = active & (moved != 0);
+  const LaneWords new_paper = changed ? pack_fields(p) : P, new_sus = changed ? pack_fields(s) : S;
+  std::memcpy(paper, &new_paper, sizeof new_paper);
+  std::memcpy(sus, &new_sus, sizeof new_sus);
+  LaneFloats left = w - removed;
+  left = left < 0 ? 0 : left;
+  const LaneFloats new_water = active ? left : w;
+  std::memcpy(water, &new_water, sizeof new_water);
+  const LaneInts wet = active & (left > 0);
+  uint32_t bits = 0;
+  for (int j = 0; j < kLanes; ++j) bits |= uint32_t(wet[j] != 0) << j;
+  return bits;
 }
-#endif
+
+// The deposit of a row's first n pixels, eight at a time (n a multiple of eight); the first and
+// last left wet join first_wet and last_wet.
+JOT_FC_CLONES void settle_row(uint32_t* paper, uint32_t* sus, float* water, const uint8_t* grain, int n,
+                              const SettleRule& rule, int& first_wet, int& last_wet) {
+  for (int i = 0; i < n; i += kLanes) {
+    const uint32_t wet_lanes = settle_lanes(paper + i, sus + i, water + i, grain + i, rule);
+    if (wet_lanes) {
+      if (first_wet < 0) first_wet = i + std::countr_zero(wet_lanes);
+      last_wet = i + 31 - std::countl_zero(wet_lanes);
+    }
+  }
+}
 
 }  // namespace
 
@@ -380,17 +386,11 @@ bool water_color_layer::deposit_step() {
     for (short i = 0; i < n; ++i, ++grain) grain_bytes[size_t(i)] = uint8_t(*grain);
     int first_wet = -1, last_wet = -1;
     int i = 0;
-#if defined(__SSE2__)
-    // Four pixels at a time, each lane as the pixel alone would go.
-    for (; i + 4 <= n; i += 4) {
-      const uint32_t wet_lanes = settle_four(paper_dye_scan + i, sus_dye_scan + i, sus_water_scan + i,
-                                             grain_bytes.data() + i, pickup, evaporation, dry_rate, soak);
-      if (wet_lanes) {
-        if (first_wet < 0) first_wet = i + std::countr_zero(wet_lanes);
-        last_wet = i + 31 - std::countl_zero(wet_lanes);
-      }
+    if (!strokes_state.plain_wet_passes) {
+      i = n / kLanes * kLanes;
+      settle_row(paper_dye_scan, sus_dye_scan, sus_water_scan, grain_bytes.data(), i,
+                 SettleRule{pickup, evaporation, dry_rate, soak}, first_wet, last_wet);
     }
-#endif
     for (; i < n; ++i)
       if (settle_pixel(i, grain_bytes[size_t(i)])) {
         if (first_wet < 0) first_wet = i;

@@ -713,7 +713,8 @@ TEST_F(WaterColorTest, APassGivesThePinnedBytes) {
   host.Install();
 }
 
-// The pass made eight pixels at a time gives the bytes of the one-pixel course: wet everywhere
+// The pass made eight pixels at a time gives the bytes and wet rectangle of the one-pixel course:
+// wet everywhere
 // (the random ring wraps many times within a pass), in patches, with water that is negative, not
 // a number or huge, in both variants, with and without grain and wind.
 TEST_F(WaterColorTest, TheFastPassMatchesTheOnePixelCourse) {
@@ -724,12 +725,15 @@ TEST_F(WaterColorTest, TheFastPassMatchesTheOnePixelCourse) {
     int dry_every;  // every n-th pixel dry; 0: wet everywhere
     bool damaged;   // some water negative, not a number or huge
     float amount;
+    float evaporation;  // 3: most water is gone after one pass
   };
-  const Case cases[] = {{false, 0.0f, false, 0, false, 0.5f}, {false, 0.0f, true, 0, false, 0.5f},
-                        {false, 0.4f, true, 0, false, 1.0f},  {true, 0.0f, false, 0, false, 0.5f},
-                        {true, 0.4f, true, 0, false, 0.7f},   {false, 0.3f, true, 7, false, 0.5f},
-                        {true, 0.3f, false, 5, false, 0.5f},  {false, 0.0f, false, 0, true, 0.5f},
-                        {true, 0.2f, true, 0, true, 1.5f},    {false, 0.2f, true, 3, true, -0.5f}};
+  const Case cases[] = {
+      {false, 0.0f, false, 0, false, 0.5f, 0.02f}, {false, 0.0f, true, 0, false, 0.5f, 0.02f},
+      {false, 0.4f, true, 0, false, 1.0f, 0.02f},  {true, 0.0f, false, 0, false, 0.5f, 0.02f},
+      {true, 0.4f, true, 0, false, 0.7f, 0.02f},   {false, 0.3f, true, 7, false, 0.5f, 0.02f},
+      {true, 0.3f, false, 5, false, 0.5f, 0.02f},  {false, 0.0f, false, 0, true, 0.5f, 0.02f},
+      {true, 0.2f, true, 0, true, 1.5f, 0.02f},    {false, 0.2f, true, 3, true, -0.5f, 0.02f},
+      {false, 0.0f, true, 0, false, 0.5f, 3.0f},   {true, 0.3f, false, 4, false, 0.5f, 3.0f}};
   std::vector<uint8_t> grain(11 * 13);
   for (size_t i = 0; i < grain.size(); ++i) grain[i] = uint8_t((i * 151 + 7) % 256);
   host.grain_ncols = 11, host.grain_nrows = 13, host.grain_x_ncols = 11;
@@ -737,7 +741,6 @@ TEST_F(WaterColorTest, TheFastPassMatchesTheOnePixelCourse) {
   host.bdef.pickup = 0.05f;
   host.bdef.capillary_factor = 0.03f;
   host.bdef.grain_soak_in = 0.4f;
-  host.bdef.evaporation_threshold = 0.02f;
   host.bdef.dry_rate = 0.01f;
   host.bdef.diffuse_direction = 2.2f;
   constexpr short kH = 60, kW = 203;
@@ -746,6 +749,7 @@ TEST_F(WaterColorTest, TheFastPassMatchesTheOnePixelCourse) {
     host.bdef.diffuse_accurate = c.accurate;
     host.bdef.diffuse_direction_amount = c.wind;
     host.bdef.diffusion_amount = c.amount;
+    host.bdef.evaporation_threshold = c.evaporation;
     host.Install();
     std::vector<uint32_t> planes[2];
     for (const bool plain : {true, false}) {
@@ -777,6 +781,8 @@ TEST_F(WaterColorTest, TheFastPassMatchesTheOnePixelCourse) {
       Rect changed;
       for (int pass = 0; pass < 3; ++pass) l->suspension_loop(changed);
       std::vector<uint32_t>& out = planes[plain ? 0 : 1];
+      out = {uint32_t(l->is_dry), uint32_t(l->wet_rect.top), uint32_t(l->wet_rect.left),
+             uint32_t(l->wet_rect.bottom), uint32_t(l->wet_rect.right)};
       for (short y = 0; y < kH; ++y) {
         l->sus_dye_get(y, 0, kW, dye.data());
         l->paper_dye_get(y, 0, kW, paper_row.data());
@@ -791,7 +797,7 @@ TEST_F(WaterColorTest, TheFastPassMatchesTheOnePixelCourse) {
     while (first < planes[0].size() && planes[0][first] == planes[1][first]) ++first;
     EXPECT_EQ(first, planes[0].size())
         << "first difference at word " << first << " in case " << c.accurate << " " << c.wind << " "
-        << c.grained << " " << c.dry_every << " " << c.damaged << " " << c.amount;
+        << c.grained << " " << c.dry_every << " " << c.damaged << " " << c.amount << " " << c.evaporation;
   }
   host.grain_body = nullptr;
   host.Install();
