@@ -529,37 +529,51 @@ typedef int64_t LaneLongs __attribute__((vector_size(8 * kLanes)));
 }
 [[gnu::always_inline]] inline LaneFloats splat(float x) { return LaneFloats{} + x; }
 
-// Candidate c's random numbers of eight pixels in a row that took `count` each from r on: pixel
-// j's is r[count j + c].
+// What the choices of eight pixels read that stays the same along a row: the random ring's
+// columns by place mod 16 (column k: BySixteen(k mod 16), one further along from k = 16 on) and
+// the grain term on a flat paper.
+struct LaneConstants {
+  const float* random_columns[32];
+  LaneFloats flat_grain;
+};
+
+// Candidate c's random numbers of eight pixels in a row that took `count` each from the ring's
+// place p on (p = 16 q + residue): pixel j's is the value at p + count j + c.
 template <int count>
-[[gnu::always_inline]] inline LaneFloats lane_randoms(const float* r, int c) {
+[[gnu::always_inline]] inline LaneFloats lane_randoms(const float* const* columns, long q, int c) {
   if constexpr (count == 16) {
-    return load_floats(RandomBuffer::EverySixteenth(r + c));
+    return load_floats(columns[c] + q);
   } else {
     static_assert(count == 8);
     float even[4], odd[4];
-    std::memcpy(even, RandomBuffer::EverySixteenth(r + c), sizeof even);
-    std::memcpy(odd, RandomBuffer::EverySixteenth(r + c + 8), sizeof odd);
+    std::memcpy(even, columns[c] + q, sizeof even);
+    std::memcpy(odd, columns[c + 8] + q, sizeof odd);
     return LaneFloats{even[0], odd[0], even[1], odd[1], even[2], odd[2], even[3], odd[3]};
   }
 }
 
 // The choices, water moved and fractions of eight wet pixels from i on, whose random numbers start
 // at r: each lane makes choose_candidate's comparisons in its order, in the same float operations.
-template <int count>
-[[gnu::always_inline]] inline void choose_lanes(const ChoiceInputs<count>& in, int i, LaneFloats W,
-                                                const float* centre_grain, const float* r, float share,
-                                                int32_t* choice, float* amount, int32_t* fraction) {
-  const LaneFloats G = in.grained ? load_floats(centre_grain + i) : LaneFloats{};
+template <int count, bool grained, bool windy>
+[[gnu::always_inline]] inline void choose_lanes(const ChoiceInputs<count>& in, const LaneConstants& k, int i,
+                                                LaneFloats W, const float* centre_grain, const float* r,
+                                                float share, int32_t* choice, float* amount,
+                                                int32_t* fraction) {
+  const long place = RandomBuffer::PlaceOf(r);
+  const float* const* columns = k.random_columns + (place & 15);
+  const long q = place >> 4;
+  LaneFloats G{};
+  if constexpr (grained) G = load_floats(centre_grain + i);
   LaneFloats best{}, best_diff{};
   LaneInts chosen{};
 #pragma GCC unroll 16
   for (int c = 0; c < count; ++c) {
     const LaneFloats diff = W - load_floats(in.water[c] + i);
-    LaneFloats t =
-        diff + (in.grained ? (load_floats(in.grain[c] + i) - G) * in.choose.capillary : splat(in.flat_grain));
-    const LaneFloats rc = lane_randoms<count>(r, c);
-    if (in.choose.wind != 0 && in.wind_chance[c] > 0) {
+    LaneFloats t;
+    if constexpr (grained) t = diff + (load_floats(in.grain[c] + i) - G) * in.choose.capillary;
+    else t = diff + k.flat_grain;
+    const LaneFloats rc = lane_randoms<count>(columns, q, c);
+    if (windy && in.wind_chance[c] > 0) {
       const LaneInts blown = splat(in.wind_chance[c]) > rc;
       t = blown ? t + in.choose.wind : t;
     }
@@ -588,11 +602,15 @@ template <int count>
 // The choices of a row's pixels from..to (start-of-step water, centre grain), taking the random
 // numbers in pixel order: eight wet pixels at a time where their numbers lie in one run, else one
 // pixel at a time. A dry pixel's choice is -1.
-template <int count>
+template <int count, bool grained, bool windy>
 [[gnu::always_inline]] inline void choose_row_body(const ChoiceInputs<count>& in, const float* water,
                                                    const float* grain, float share, int from, int to,
                                                    int32_t* choice, float* amount, int32_t* fraction) {
-  const bool by_lanes = RandomBuffer::HasEverySixteenth();
+  const bool by_lanes = RandomBuffer::HasBySixteen();
+  LaneConstants k{};
+  if (by_lanes)
+    for (int c = 0; c < 32; ++c) k.random_columns[c] = RandomBuffer::BySixteen(c & 15) + (c >> 4);
+  k.flat_grain = splat(in.flat_grain);
   int i = from;
   while (i < to) {
     if (by_lanes && i + kLanes <= to) {
@@ -602,7 +620,7 @@ template <int count>
       for (int j = 0; j < kLanes; ++j) all_wet = all_wet && wet[j] != 0;
       if (all_wet) {
         if (const float* r = RandomBuffer::Take(kLanes * count)) {
-          choose_lanes<count>(in, i, W, grain, r, share, choice, amount, fraction);
+          choose_lanes<count, grained, windy>(in, k, i, W, grain, r, share, choice, amount, fraction);
           i += kLanes;
           continue;
         }
@@ -621,13 +639,27 @@ template <int count>
   }
 }
 
+template <int count>
+[[gnu::always_inline]] inline void choose_row_of(const ChoiceInputs<count>& in, const float* water,
+                                                 const float* grain, float share, int from, int to,
+                                                 int32_t* choice, float* amount, int32_t* fraction) {
+  const bool windy = in.choose.wind != 0;
+  if (in.grained && windy)
+    choose_row_body<count, true, true>(in, water, grain, share, from, to, choice, amount, fraction);
+  else if (in.grained)
+    choose_row_body<count, true, false>(in, water, grain, share, from, to, choice, amount, fraction);
+  else if (windy)
+    choose_row_body<count, false, true>(in, water, grain, share, from, to, choice, amount, fraction);
+  else choose_row_body<count, false, false>(in, water, grain, share, from, to, choice, amount, fraction);
+}
+
 JOT_FC_CLONES void choose_row(const ChoiceInputs<16>& in, const float* water, const float* grain, float share,
                               int from, int to, int32_t* choice, float* amount, int32_t* fraction) {
-  choose_row_body<16>(in, water, grain, share, from, to, choice, amount, fraction);
+  choose_row_of<16>(in, water, grain, share, from, to, choice, amount, fraction);
 }
 JOT_FC_CLONES void choose_row(const ChoiceInputs<8>& in, const float* water, const float* grain, float share,
                               int from, int to, int32_t* choice, float* amount, int32_t* fraction) {
-  choose_row_body<8>(in, water, grain, share, from, to, choice, amount, fraction);
+  choose_row_of<8>(in, water, grain, share, from, to, choice, amount, fraction);
 }
 
 // The shared course of both diffuse steps: `reach` 2 (sixteen directions on the ring) or 1 (the

@@ -3,7 +3,6 @@
 // are reset (so a replay diffuses the same way); and the walk along a row of the paper grain.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "kvcore/KVRandom.h"
@@ -34,15 +33,14 @@ class RandomBuffer {
   // The ring remade from `seed`, its place at element seed mod n.
   static void Reset(int seed);
   static long Size() { return m_pBuffer ? long(m_pEnd - m_pBuffer) : 0; }
-  // The ring read sixteen values apart from `at` (a place in the ring): element k is at[16 k],
-  // for as long as that lies before the ring's end. Lets the pixels that each take sixteen values
-  // in a row read one candidate's values side by side. Only while HasEverySixteenth (the copy
-  // could be made).
-  static bool HasEverySixteenth() { return m_pBySixteen != nullptr; }
-  static const float* EverySixteenth(const float* at) {
-    const size_t place = size_t(at - m_pBuffer);
-    return m_pBySixteen + (place % 16) * size_t(m_nBySixteen) + place / 16;
-  }
+  // The ring read sixteen values apart, so that the pixels that each take sixteen values in a row
+  // can read one candidate's values side by side: BySixteen(k)[j] is the value at place
+  // k + 16 j (k in 0..15) while that lies before the ring's end. Only while HasBySixteen (the
+  // copy could be made).
+  static bool HasBySixteen() { return m_pBySixteen != nullptr; }
+  static const float* BySixteen(long k) { return m_pBySixteen + k * m_nBySixteen; }
+  // The place of a value in the ring.
+  static long PlaceOf(const float* at) { return long(at - m_pBuffer); }
 
  private:
   static inline float* m_pBuffer = nullptr;
