@@ -22,6 +22,8 @@ struct StrokesState {
   long gSoftenBufSize = 0;
   // Tests: the watercolour layer's scratch and diffusion rows are refused, as when memory runs out.
   bool refuse_wet_buffers = false;
+  // Tests: the diffusion takes its one-pixel-at-a-time course, which the faster one must match.
+  bool plain_wet_passes = false;
   // The stroke points waiting to reach the scripts being recorded as one token.
   BrushSavePnt rec_point_queue[20] = {};
   int16_t nrecpoint = 0;

@@ -22,11 +22,17 @@
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/model/Canvas.h"
 #include "picture/hooks/PictureHooks.h"
+#include "raster/CombineTargets.h"
 #include "raster/FixedConversions.h"
+#include "raster/FloatLanes.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/WaterColorInternals.h"
 #include "strokes/WaterColorRandom.h"
 #include "strokes/WaterColorTokens.h"
+
+// The lane helpers are all inlined: no vector crosses a call between the AVX2 and the plain
+// builds.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
@@ -42,6 +48,10 @@ constexpr int kAdjacentOrder[8] = {4, 0, 12, 8, 6, 2, 14, 10};
 struct DiffusionRows {
   std::array<std::vector<uint32_t>, 5> rd, rw, wd, ww;
   std::array<std::vector<float>, 5> gf;
+  // One row's transfers, chosen before any is made: the candidate (-1: a dry pixel), the water
+  // moved and its share of the source's water (16.16).
+  std::vector<int32_t> choice, fraction;
+  std::vector<float> amount;
   long size = 0;
 };
 DiffusionRows& rows() {
@@ -82,14 +92,17 @@ struct Chooser {
   float wind;  // 40 x the wind's amount
 };
 
-// The transfer from a source (start-of-step dye and water, live cells) to a neighbour.
-inline void diffuse(float share, uint32_t source_dye, float source_water, uint32_t& source_dye_cell,
-                    float& source_water_cell, float neighbour_water, uint32_t& neighbour_dye_cell,
-                    float& neighbour_water_cell) {
-  const float amount = (source_water - neighbour_water) * share;
+// The share of a source's start-of-step water that `amount` is, in 16.16.
+inline int32_t water_fraction(float amount, float source_water) {
+  return DoubleToFixed(double(amount) / double(source_water));
+}
+
+// The transfer of `amount` of water (`fraction` of the source's start-of-step water) from a
+// source's live cells to a neighbour's, carrying that share of the source's start-of-step dye.
+inline void transfer(float amount, int32_t fraction, uint32_t source_dye, uint32_t& source_dye_cell,
+                     float& source_water_cell, uint32_t& neighbour_dye_cell, float& neighbour_water_cell) {
   if (!(amount > 0)) return;
   if (source_dye_cell != 0 || neighbour_dye_cell != 0) {
-    const int32_t fraction = DoubleToFixed(double(amount) / double(source_water));
     const dyePixel start(source_dye);
     const uint32_t k[3] = {uint32_t((int64_t(start.GetCyan()) * fraction) >> 16),
                            uint32_t((int64_t(start.GetMagenta()) * fraction) >> 16),
@@ -108,6 +121,16 @@ inline void diffuse(float share, uint32_t source_dye, float source_water, uint32
   neighbour_water_cell += amount;
 }
 
+// The transfer from a source (start-of-step dye and water, live cells) to a neighbour.
+inline void diffuse(float share, uint32_t source_dye, float source_water, uint32_t& source_dye_cell,
+                    float& source_water_cell, float neighbour_water, uint32_t& neighbour_dye_cell,
+                    float& neighbour_water_cell) {
+  const float amount = (source_water - neighbour_water) * share;
+  if (!(amount > 0)) return;
+  transfer(amount, water_fraction(amount, source_water), source_dye, source_dye_cell, source_water_cell,
+           neighbour_dye_cell, neighbour_water_cell);
+}
+
 }  // namespace
 
 bool water_color_layer::use_diffusion_buffers(long n) {
@@ -122,11 +145,13 @@ bool water_color_layer::use_diffusion_buffers(long n) {
       r.ww[size_t(i)].assign(size_t(n), 0);
       r.gf[size_t(i)].assign(size_t(n), 0.0f);
     }
+    r.choice.assign(size_t(n), 0), r.fraction.assign(size_t(n), 0), r.amount.assign(size_t(n), 0.0f);
   } catch (const std::bad_alloc&) {
     for (int i = 0; i < 5; ++i) {
       r.rd[size_t(i)] = {}, r.wd[size_t(i)] = {}, r.rw[size_t(i)] = {}, r.ww[size_t(i)] = {};
       r.gf[size_t(i)] = {};
     }
+    r.choice = {}, r.fraction = {}, r.amount = {};
     r.size = 0;
     host_stop_alert(kWaterColorOutOfMemory);
     return false;
@@ -202,86 +227,92 @@ bool water_color_layer::suspension_loop(Rect& changed) {
 
 namespace {
 
-#if defined(__SSE2__)
-// Per lane: a where the mask is set, else b.
-inline __m128i select_i(__m128i mask, __m128i a, __m128i b) {
-  return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-}
-inline __m128 select_f(__m128 mask, __m128 a, __m128 b) {
-  return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-}
-// max(v, 0) for whole numbers.
-inline __m128i at_least_zero(__m128i v) { return _mm_and_si128(v, _mm_cmpgt_epi32(v, _mm_setzero_si128())); }
+// What the deposit step's rule reads besides the pixel: the pick-up held to 0..1, the water that
+// evaporates at once, the drying rate and how much the grain soaks in.
+struct SettleRule {
+  float pickup, evaporation, dry_rate, soak;
+};
+
 // A dye field as StoreLimit keeps it: 1023 for a value of 1024 or more or below 0.
-inline __m128i limit_field(__m128i v) {
-  const __m128i out =
-      _mm_or_si128(_mm_cmplt_epi32(v, _mm_setzero_si128()), _mm_cmpgt_epi32(v, _mm_set1_epi32(1023)));
-  return select_i(out, _mm_set1_epi32(1023), v);
+[[gnu::always_inline]] inline LaneInts limit_field(LaneInts v) { return (v < 0) | (v > 1023) ? 1023 : v; }
+[[gnu::always_inline]] inline LaneWords pack_fields(const LaneInts* v) {
+  return LaneWords(limit_field(v[0]) << 20 | limit_field(v[1]) << 10 | limit_field(v[2]));
 }
 
-// The deposit of four neighbouring pixels, each lane doing what the one-pixel rule does in the
+// The deposit of eight neighbouring pixels, each lane doing what the one-pixel rule does in the
 // same float operations (so the same bytes); returns the lanes left wet as bits.
-uint32_t settle_four(uint32_t* paper, uint32_t* sus, float* water, const uint8_t* grain, float pickup,
-                     float evaporation, float dry_rate, float soak) {
-  const __m128 w = _mm_loadu_ps(water);
-  const __m128 active = _mm_cmpgt_ps(w, _mm_setzero_ps());
-  if (_mm_movemask_ps(active) == 0) return 0;
-  const __m128i P = _mm_loadu_si128(reinterpret_cast<const __m128i*>(paper));
-  const __m128i S = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sus));
-  const __m128i field = _mm_set1_epi32(1023);
-  __m128i p[3] = {_mm_and_si128(_mm_srli_epi32(P, 20), field), _mm_and_si128(_mm_srli_epi32(P, 10), field),
-                  _mm_and_si128(P, field)};
-  __m128i s[3] = {_mm_and_si128(_mm_srli_epi32(S, 20), field), _mm_and_si128(_mm_srli_epi32(S, 10), field),
-                  _mm_and_si128(S, field)};
-  __m128i moved = _mm_setzero_si128();
-  if (pickup > 0) {
-    const __m128 k = _mm_set1_ps(pickup);
+[[gnu::always_inline]] inline uint32_t settle_lanes(uint32_t* paper, uint32_t* sus, float* water,
+                                                    const uint8_t* grain, const SettleRule& rule) {
+  LaneFloats w;
+  std::memcpy(&w, water, sizeof w);
+  const LaneInts active = w > 0;
+  bool any = false;
+  for (int j = 0; j < kLanes; ++j) any = any || active[j] != 0;
+  if (!any) return 0;
+  LaneWords P, S;
+  std::memcpy(&P, paper, sizeof P);
+  std::memcpy(&S, sus, sizeof S);
+  LaneInts p[3] = {LaneInts(P >> 20 & 1023), LaneInts(P >> 10 & 1023), LaneInts(P & 1023)};
+  LaneInts s[3] = {LaneInts(S >> 20 & 1023), LaneInts(S >> 10 & 1023), LaneInts(S & 1023)};
+  LaneInts moved{};
+  if (rule.pickup > 0) {
     for (int c = 0; c < 3; ++c) {
-      const __m128i take = at_least_zero(_mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(p[c]), k)));
-      p[c] = _mm_sub_epi32(p[c], take), s[c] = _mm_add_epi32(s[c], take);
-      moved = _mm_or_si128(moved, take);
+      LaneInts take =
+          __builtin_convertvector(__builtin_convertvector(p[c], LaneFloats) * rule.pickup, LaneInts);
+      take = take > 0 ? take : 0;
+      p[c] -= take, s[c] += take;
+      moved |= take;
     }
   }
-  const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
-  const __m128 E = _mm_set1_ps(evaporation);
-  const __m128 all_gone = _mm_cmpgt_ps(E, w);
-  const __m128 removed_part = _mm_add_ps(E, _mm_mul_ps(_mm_sub_ps(w, E), _mm_set1_ps(dry_rate)));
-  __m128 ratio = _mm_div_ps(removed_part, w);
-  ratio = _mm_andnot_ps(_mm_cmplt_ps(ratio, zero), ratio);
-  const __m128i g = _mm_setr_epi32(grain[0], grain[1], grain[2], grain[3]);
-  const __m128 soaked = _mm_mul_ps(
-      _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(g), _mm_set1_ps(0.0039216f)), one),
-                            _mm_set1_ps(soak)),
-                 one),
-      ratio);
-  const __m128 f_part = select_f(_mm_cmpge_ps(ratio, one), one, soaked);
-  const __m128 removed = select_f(all_gone, w, removed_part);
-  const __m128 f = select_f(all_gone, one, f_part);
-  const __m128 settling = _mm_cmpgt_ps(f, zero);
+  const float E = rule.evaporation;
+  const LaneInts all_gone = E > w;
+  const LaneFloats removed_part = E + (w - E) * rule.dry_rate;
+  LaneFloats ratio = removed_part / w;
+  ratio = ratio < 0 ? 0 : ratio;
+  uint8_t g8[kLanes];
+  std::memcpy(g8, grain, sizeof g8);
+  LaneInts g;
+  for (int j = 0; j < kLanes; ++j) g[j] = g8[j];
+  const LaneFloats soaked =
+      ((__builtin_convertvector(g, LaneFloats) * 0.0039216f - 1.0f) * rule.soak + 1.0f) * ratio;
+  const LaneFloats f_part = ratio >= 1 ? 1.0f : soaked;
+  const LaneFloats removed = all_gone ? w : removed_part;
+  const LaneFloats f = all_gone ? 1.0f : f_part;
+  const LaneInts settling = f > 0;
   // min(f, 1) as std::min takes it: 1 only where 1 is less than f.
-  const __m128 share = select_f(_mm_cmplt_ps(one, f), one, f);
+  const LaneFloats share = 1.0f < f ? 1.0f : f;
   for (int c = 0; c < 3; ++c) {
-    __m128i settle = at_least_zero(_mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(s[c]), share)));
-    settle = _mm_and_si128(settle, _mm_castps_si128(settling));
-    s[c] = _mm_sub_epi32(s[c], settle), p[c] = _mm_add_epi32(p[c], settle);
-    moved = _mm_or_si128(moved, settle);
+    LaneInts settle = __builtin_convertvector(__builtin_convertvector(s[c], LaneFloats) * share, LaneInts);
+    settle = (settle > 0 ? settle : 0) & settling;
+    s[c] -= settle, p[c] += settle;
+    moved |= settle;
   }
-  const __m128i changed =
-      _mm_and_si128(_mm_castps_si128(active),
-                    _mm_xor_si128(_mm_cmpeq_epi32(moved, _mm_setzero_si128()), _mm_set1_epi32(-1)));
-  const auto pack = [&](const __m128i* v) {
-    return _mm_or_si128(
-        _mm_or_si128(_mm_slli_epi32(limit_field(v[0]), 20), _mm_slli_epi32(limit_field(v[1]), 10)),
-        limit_field(v[2]));
-  };
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(paper), select_i(changed, pack(p), P));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(sus), select_i(changed, pack(s), S));
-  __m128 left = _mm_sub_ps(w, removed);
-  left = _mm_andnot_ps(_mm_cmplt_ps(left, zero), left);
-  _mm_storeu_ps(water, select_f(active, left, w));
-  return uint32_t(_mm_movemask_ps(_mm_and_ps(active, _mm_cmpgt_ps(left, zero))));
+  const LaneInts changed = active & (moved != 0);
+  const LaneWords new_paper = changed ? pack_fields(p) : P, new_sus = changed ? pack_fields(s) : S;
+  std::memcpy(paper, &new_paper, sizeof new_paper);
+  std::memcpy(sus, &new_sus, sizeof new_sus);
+  LaneFloats left = w - removed;
+  left = left < 0 ? 0 : left;
+  const LaneFloats new_water = active ? left : w;
+  std::memcpy(water, &new_water, sizeof new_water);
+  const LaneInts wet = active & (left > 0);
+  uint32_t bits = 0;
+  for (int j = 0; j < kLanes; ++j) bits |= uint32_t(wet[j] != 0) << j;
+  return bits;
 }
-#endif
+
+// The deposit of a row's first n pixels, eight at a time (n a multiple of eight); the first and
+// last left wet join first_wet and last_wet.
+JOT_FC_CLONES void settle_row(uint32_t* paper, uint32_t* sus, float* water, const uint8_t* grain, int n,
+                              const SettleRule& rule, int& first_wet, int& last_wet) {
+  for (int i = 0; i < n; i += kLanes) {
+    const uint32_t wet_lanes = settle_lanes(paper + i, sus + i, water + i, grain + i, rule);
+    if (wet_lanes) {
+      if (first_wet < 0) first_wet = i + std::countr_zero(wet_lanes);
+      last_wet = i + 31 - std::countl_zero(wet_lanes);
+    }
+  }
+}
 
 }  // namespace
 
@@ -355,17 +386,11 @@ bool water_color_layer::deposit_step() {
     for (short i = 0; i < n; ++i, ++grain) grain_bytes[size_t(i)] = uint8_t(*grain);
     int first_wet = -1, last_wet = -1;
     int i = 0;
-#if defined(__SSE2__)
-    // Four pixels at a time, each lane as the pixel alone would go.
-    for (; i + 4 <= n; i += 4) {
-      const uint32_t wet_lanes = settle_four(paper_dye_scan + i, sus_dye_scan + i, sus_water_scan + i,
-                                             grain_bytes.data() + i, pickup, evaporation, dry_rate, soak);
-      if (wet_lanes) {
-        if (first_wet < 0) first_wet = i + std::countr_zero(wet_lanes);
-        last_wet = i + 31 - std::countl_zero(wet_lanes);
-      }
+    if (!strokes_state.plain_wet_passes) {
+      i = n / kLanes * kLanes;
+      settle_row(paper_dye_scan, sus_dye_scan, sus_water_scan, grain_bytes.data(), i,
+                 SettleRule{pickup, evaporation, dry_rate, soak}, first_wet, last_wet);
     }
-#endif
     for (; i < n; ++i)
       if (settle_pixel(i, grain_bytes[size_t(i)])) {
         if (first_wet < 0) first_wet = i;
@@ -481,6 +506,162 @@ int choose_candidate(const ChoiceInputs<count>& in, int i, float water, float ce
   return chosen;
 }
 
+// One wet pixel's choice, with the random numbers it takes (a run of them where the ring has
+// one before its end, else one at a time).
+template <int count>
+int choose_pixel(const ChoiceInputs<count>& in, int i, float water, float centre_grain) {
+  float drawn[16];
+  const float* r = RandomBuffer::Take(count);
+  if (!r) {
+    for (int c = 0; c < count; ++c) drawn[c] = RandomBuffer::Next();
+    r = drawn;
+  }
+  return choose_candidate<count>(in, i, water, centre_grain, r);
+}
+
+typedef double LaneDoubles __attribute__((vector_size(8 * kLanes)));
+typedef int64_t LaneLongs __attribute__((vector_size(8 * kLanes)));
+
+[[gnu::always_inline]] inline LaneFloats load_floats(const float* p) {
+  LaneFloats v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+[[gnu::always_inline]] inline LaneFloats splat(float x) { return LaneFloats{} + x; }
+
+// What the choices of eight pixels read that stays the same along a row: the random ring's
+// columns by place mod 16 (column k: BySixteen(k mod 16), one further along from k = 16 on) and
+// the grain term on a flat paper.
+struct LaneConstants {
+  const float* random_columns[32];
+  LaneFloats flat_grain;
+};
+
+// Candidate c's random numbers of eight pixels in a row that took `count` each from the ring's
+// place p on (p = 16 q + residue): pixel j's is the value at p + count j + c.
+template <int count>
+[[gnu::always_inline]] inline LaneFloats lane_randoms(const float* const* columns, long q, int c) {
+  if constexpr (count == 16) {
+    return load_floats(columns[c] + q);
+  } else {
+    static_assert(count == 8);
+    float even[4], odd[4];
+    std::memcpy(even, columns[c] + q, sizeof even);
+    std::memcpy(odd, columns[c + 8] + q, sizeof odd);
+    return LaneFloats{even[0], odd[0], even[1], odd[1], even[2], odd[2], even[3], odd[3]};
+  }
+}
+
+// The choices, water moved and fractions of eight wet pixels from i on, whose random numbers start
+// at r: each lane makes choose_candidate's comparisons in its order, in the same float operations.
+template <int count, bool grained, bool windy>
+[[gnu::always_inline]] inline void choose_lanes(const ChoiceInputs<count>& in, const LaneConstants& k, int i,
+                                                LaneFloats W, const float* centre_grain, const float* r,
+                                                float share, int32_t* choice, float* amount,
+                                                int32_t* fraction) {
+  const long place = RandomBuffer::PlaceOf(r);
+  const float* const* columns = k.random_columns + (place & 15);
+  const long q = place >> 4;
+  LaneFloats G{};
+  if constexpr (grained) G = load_floats(centre_grain + i);
+  LaneFloats best{}, best_diff{};
+  LaneInts chosen{};
+#pragma GCC unroll 16
+  for (int c = 0; c < count; ++c) {
+    const LaneFloats diff = W - load_floats(in.water[c] + i);
+    LaneFloats t;
+    if constexpr (grained) t = diff + (load_floats(in.grain[c] + i) - G) * in.choose.capillary;
+    else t = diff + k.flat_grain;
+    const LaneFloats rc = lane_randoms<count>(columns, q, c);
+    if (windy && in.wind_chance[c] > 0) {
+      const LaneInts blown = splat(in.wind_chance[c]) > rc;
+      t = blown ? t + in.choose.wind : t;
+    }
+    const LaneFloats v = t + rc;
+    if (c == 0) {
+      best = v, best_diff = diff;
+    } else {
+      const LaneInts larger = v > best;
+      best = larger ? v : best;
+      best_diff = larger ? diff : best_diff;
+      chosen = larger ? LaneInts{} + c : chosen;
+    }
+  }
+  const LaneFloats moved = best_diff * share;
+  const LaneDoubles shifted =
+      __builtin_convertvector(moved, LaneDoubles) / __builtin_convertvector(W, LaneDoubles) +
+      103079215104.0;  // as DoubleToFixed
+  LaneLongs bits;
+  std::memcpy(&bits, &shifted, sizeof bits);
+  const LaneInts f = __builtin_convertvector(bits, LaneInts);
+  std::memcpy(choice + i, &chosen, sizeof chosen);
+  std::memcpy(amount + i, &moved, sizeof moved);
+  std::memcpy(fraction + i, &f, sizeof f);
+}
+
+// The choices of a row's pixels from..to (start-of-step water, centre grain), taking the random
+// numbers in pixel order: eight wet pixels at a time where their numbers lie in one run, else one
+// pixel at a time. A dry pixel's choice is -1.
+template <int count, bool grained, bool windy>
+[[gnu::always_inline]] inline void choose_row_body(const ChoiceInputs<count>& in, const float* water,
+                                                   const float* grain, float share, int from, int to,
+                                                   int32_t* choice, float* amount, int32_t* fraction) {
+  const bool by_lanes = RandomBuffer::HasBySixteen();
+  LaneConstants k{};
+  if (by_lanes)
+    for (int c = 0; c < 32; ++c) k.random_columns[c] = RandomBuffer::BySixteen(c & 15) + (c >> 4);
+  k.flat_grain = splat(in.flat_grain);
+  int i = from;
+  while (i < to) {
+    if (by_lanes && i + kLanes <= to) {
+      const LaneFloats W = load_floats(water + i);
+      const LaneInts wet = W > 0;
+      bool all_wet = true;
+      for (int j = 0; j < kLanes; ++j) all_wet = all_wet && wet[j] != 0;
+      if (all_wet) {
+        if (const float* r = RandomBuffer::Take(kLanes * count)) {
+          choose_lanes<count, grained, windy>(in, k, i, W, grain, r, share, choice, amount, fraction);
+          i += kLanes;
+          continue;
+        }
+      }
+    }
+    const float w = water[i];
+    if (!(w > 0)) {
+      choice[i] = -1;
+    } else {
+      const int c = choose_pixel<count>(in, i, w, grain[i]);
+      amount[i] = (w - in.water[c][i]) * share;
+      fraction[i] = water_fraction(amount[i], w);
+      choice[i] = c;
+    }
+    ++i;
+  }
+}
+
+template <int count>
+[[gnu::always_inline]] inline void choose_row_of(const ChoiceInputs<count>& in, const float* water,
+                                                 const float* grain, float share, int from, int to,
+                                                 int32_t* choice, float* amount, int32_t* fraction) {
+  const bool windy = in.choose.wind != 0;
+  if (in.grained && windy)
+    choose_row_body<count, true, true>(in, water, grain, share, from, to, choice, amount, fraction);
+  else if (in.grained)
+    choose_row_body<count, true, false>(in, water, grain, share, from, to, choice, amount, fraction);
+  else if (windy)
+    choose_row_body<count, false, true>(in, water, grain, share, from, to, choice, amount, fraction);
+  else choose_row_body<count, false, false>(in, water, grain, share, from, to, choice, amount, fraction);
+}
+
+JOT_FC_CLONES void choose_row(const ChoiceInputs<16>& in, const float* water, const float* grain, float share,
+                              int from, int to, int32_t* choice, float* amount, int32_t* fraction) {
+  choose_row_of<16>(in, water, grain, share, from, to, choice, amount, fraction);
+}
+JOT_FC_CLONES void choose_row(const ChoiceInputs<8>& in, const float* water, const float* grain, float share,
+                              int from, int to, int32_t* choice, float* amount, int32_t* fraction) {
+  choose_row_of<8>(in, water, grain, share, from, to, choice, amount, fraction);
+}
+
 // The shared course of both diffuse steps: `reach` 2 (sixteen directions on the ring) or 1 (the
 // eight adjacent pixels).
 template <int reach>
@@ -560,21 +741,28 @@ bool diffuse_course(water_color_layer* l) {
       in.water[c] = start_water[cand.dy[c] + 2] + cand.dx[c];
       in.grain[c] = grain_row[cand.dy[c] + 2] + cand.dx[c];
     }
-    for (int i = w.left - L; i < w.right - L; ++i) {
-      const float water = start_water[2][i];
-      if (!(water > 0)) continue;
-      // One random number per candidate, in evaluation order.
-      float drawn[16];
-      const float* r = RandomBuffer::Take(count);
-      if (!r) {
-        for (int c = 0; c < count; ++c) drawn[c] = RandomBuffer::Next();
-        r = drawn;
+    const int from = w.left - L, to = w.right - L;
+    if (strokes_state.plain_wet_passes) {
+      for (int i = from; i < to; ++i) {
+        const float water = start_water[2][i];
+        if (!(water > 0)) continue;
+        const int chosen = choose_pixel<count>(in, i, water, grain_row[2][i]);
+        const int dy = cand.dy[chosen] + 2, at = i + cand.dx[chosen];
+        diffuse(share, start_dye[2][i], water, live_dye[2][i], live_water[2][i], start_water[dy][at],
+                live_dye[dy][at], live_water[dy][at]);
       }
-      const int chosen = choose_candidate<count>(in, i, water, grain_row[2][i], r);
-      const int dy = cand.dy[chosen] + 2, at = i + cand.dx[chosen];
-      float& sw = live_water[2][i];
-      float& nw = live_water[dy][at];
-      diffuse(share, start_dye[2][i], water, live_dye[2][i], sw, start_water[dy][at], live_dye[dy][at], nw);
+    } else {
+      // A choice reads only start-of-step values: the row's choices first, then its transfers in
+      // order.
+      choose_row(in, start_water[2], grain_row[2], share, from, to, b.choice.data(), b.amount.data(),
+                 b.fraction.data());
+      for (int i = from; i < to; ++i) {
+        const int chosen = b.choice[size_t(i)];
+        if (chosen < 0) continue;
+        const int dy = cand.dy[chosen] + 2, at = i + cand.dx[chosen];
+        transfer(b.amount[size_t(i)], b.fraction[size_t(i)], start_dye[2][i], live_dye[2][i],
+                 live_water[2][i], live_dye[dy][at], live_water[dy][at]);
+      }
     }
     leave(y - reach);
   }

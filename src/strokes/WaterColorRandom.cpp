@@ -18,11 +18,18 @@ void RandomBuffer::Init(long n) {
   m_pEnd = m_pBuffer + n;
   for (float* p = m_pBuffer; p != m_pEnd; ++p) *p = urand();
   m_pCurr = m_pBuffer;
+  m_nBySixteen = (n + 15) / 16;
+  m_pBySixteen = new (std::nothrow) float[size_t(16 * m_nBySixteen)]();
+  if (m_pBySixteen)
+    for (long i = 0; i < n; ++i) m_pBySixteen[(i % 16) * m_nBySixteen + i / 16] = m_pBuffer[i];
 }
 
 void RandomBuffer::Dispose() {
   delete[] m_pBuffer;
+  delete[] m_pBySixteen;
   m_pBuffer = m_pEnd = m_pCurr = nullptr;
+  m_pBySixteen = nullptr;
+  m_nBySixteen = 0;
 }
 
 void RandomBuffer::Reset(int seed) {

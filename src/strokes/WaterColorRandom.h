@@ -33,11 +33,22 @@ class RandomBuffer {
   // The ring remade from `seed`, its place at element seed mod n.
   static void Reset(int seed);
   static long Size() { return m_pBuffer ? long(m_pEnd - m_pBuffer) : 0; }
+  // The ring read sixteen values apart, so that the pixels that each take sixteen values in a row
+  // can read one candidate's values side by side: BySixteen(k)[j] is the value at place
+  // k + 16 j (k in 0..15) while that lies before the ring's end. Only while HasBySixteen (the
+  // copy could be made).
+  static bool HasBySixteen() { return m_pBySixteen != nullptr; }
+  static const float* BySixteen(long k) { return m_pBySixteen + k * m_nBySixteen; }
+  // The place of a value in the ring.
+  static long PlaceOf(const float* at) { return long(at - m_pBuffer); }
 
  private:
   static inline float* m_pBuffer = nullptr;
   static inline float* m_pEnd = nullptr;
   static inline float* m_pCurr = nullptr;
+  // The ring's values by place mod 16, each run m_nBySixteen long.
+  static inline float* m_pBySixteen = nullptr;
+  static inline long m_nBySixteen = 0;
 };
 
 class WaterColorRandomBufferReseter : public IRandomInitializer {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -638,6 +639,49 @@ TEST_F(WaterColorTest, UndoTakesBackTheStrokeAndItsIdleDiffusion) {
 
 // A whole pass's output, pinned: the reviewed pass gave these bytes for a seeded field of dye and
 // water on a grained paper with wind and pick-up, and a faster pass must give the same bytes.
+// xorshift32: the numbers the seeded fields are made of.
+struct XorShift {
+  uint32_t seed;
+  uint32_t operator()() {
+    seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+    return seed;
+  }
+};
+
+// Every row's suspended dye, paper dye and water (as bits), row after row.
+std::vector<uint32_t> plane_words(water_color_layer* l, short height, short width) {
+  std::vector<uint32_t> out, dye(static_cast<size_t>(width)), paper_row(static_cast<size_t>(width));
+  std::vector<float> w(static_cast<size_t>(width));
+  for (short y = 0; y < height; ++y) {
+    l->sus_dye_get(y, 0, width, dye.data());
+    l->paper_dye_get(y, 0, width, paper_row.data());
+    l->sus_water_get(y, 0, width, w.data());
+    out.insert(out.end(), dye.begin(), dye.end());
+    out.insert(out.end(), paper_row.begin(), paper_row.end());
+    const auto* bits = reinterpret_cast<const uint32_t*>(w.data());
+    out.insert(out.end(), bits, bits + width);
+  }
+  return out;
+}
+
+// Rows y0..y1 (exclusive) of seeded suspended dye and paper dye, and water from water_of(x, r), r
+// a third seeded number.
+template <class WaterOf>
+void fill_seeded(water_color_layer* l, short y0, short y1, short width, XorShift& next, WaterOf water_of) {
+  std::vector<uint32_t> dye(static_cast<size_t>(width)), paper_row(static_cast<size_t>(width));
+  std::vector<float> w(static_cast<size_t>(width));
+  for (short y = y0; y < y1; ++y) {
+    for (size_t x = 0; x < size_t(width); ++x) {
+      dye[x] = next() & 0x3FFFFFFFu;
+      paper_row[x] = next() & 0x1FF7FDFFu;
+      w[x] = water_of(x, next());
+    }
+    l->sus_dye_put(y, 0, width, dye.data());
+    l->paper_dye_put(y, 0, width, paper_row.data());
+    l->sus_water_put(y, 0, width, w.data());
+  }
+}
+
 uint64_t Fnv(uint64_t h, const void* data, size_t n) {
   const auto* b = static_cast<const unsigned char*>(data);
   for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
@@ -674,39 +718,86 @@ TEST_F(WaterColorTest, APassGivesThePinnedBytes) {
     host.bdef.diffuse_direction_amount = c.wind;
     host.Install();
     water_color_layer* l = small(90, 110);
-    std::vector<uint32_t> dye(110), paper_row(110);
-    std::vector<float> w(110);
-    uint32_t seed = 2463534242u;
-    auto next = [&seed] {
-      seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
-      return seed;
-    };
-    for (short y = 10; y < 80; ++y) {
-      for (size_t x = 0; x < 110; ++x) {
-        dye[x] = next() & 0x3FFFFFFFu;
-        paper_row[x] = next() & 0x1FF7FDFFu;
-        const uint32_t r = next();
-        w[x] = x < 8 || x > 100 || r % 5 == 0 ? 0.0f : float(r % 1000) / 250.0f;
-      }
-      l->sus_dye_put(y, 0, 110, dye.data());
-      l->paper_dye_put(y, 0, 110, paper_row.data());
-      l->sus_water_put(y, 0, 110, w.data());
-    }
+    XorShift next{2463534242u};
+    fill_seeded(l, 10, 80, 110, next, [](size_t x, uint32_t r) {
+      return x < 8 || x > 100 || r % 5 == 0 ? 0.0f : float(r % 1000) / 250.0f;
+    });
     l->wet_rect = Rect{10, 8, 80, 101};
     l->is_dry = false;
     RandomBuffer::Reset(4242);
     Rect changed;
     for (int pass = 0; pass < 3; ++pass) l->suspension_loop(changed);
-    uint64_t h = 14695981039346656037ull;
-    for (short y = 0; y < 90; ++y) {
-      l->sus_dye_get(y, 0, 110, dye.data());
-      l->paper_dye_get(y, 0, 110, paper_row.data());
-      l->sus_water_get(y, 0, 110, w.data());
-      h = Fnv(h, dye.data(), dye.size() * 4);
-      h = Fnv(h, paper_row.data(), paper_row.size() * 4);
-      h = Fnv(h, w.data(), w.size() * 4);
-    }
+    const std::vector<uint32_t> words = plane_words(l, 90, 110);
+    const uint64_t h = Fnv(14695981039346656037ull, words.data(), words.size() * 4);
     EXPECT_EQ(h, c.want) << c.accurate << " " << c.wind << " " << c.grained;
+  }
+  host.grain_body = nullptr;
+  host.Install();
+}
+
+// The pass made eight pixels at a time gives the bytes and wet rectangle of the one-pixel course:
+// wet everywhere
+// (the random ring wraps many times within a pass), in patches, with water that is negative, not
+// a number or huge, in both variants, with and without grain and wind.
+TEST_F(WaterColorTest, TheFastPassMatchesTheOnePixelCourse) {
+  struct Case {
+    bool accurate;
+    float wind;
+    bool grained;
+    int dry_every;  // every n-th pixel dry; 0: wet everywhere
+    bool damaged;   // some water negative, not a number or huge
+    float amount;
+    float evaporation;  // 3: most water is gone after one pass
+  };
+  const Case cases[] = {
+      {false, 0.0f, false, 0, false, 0.5f, 0.02f}, {false, 0.0f, true, 0, false, 0.5f, 0.02f},
+      {false, 0.4f, true, 0, false, 1.0f, 0.02f},  {true, 0.0f, false, 0, false, 0.5f, 0.02f},
+      {true, 0.4f, true, 0, false, 0.7f, 0.02f},   {false, 0.3f, true, 7, false, 0.5f, 0.02f},
+      {true, 0.3f, false, 5, false, 0.5f, 0.02f},  {false, 0.0f, false, 0, true, 0.5f, 0.02f},
+      {true, 0.2f, true, 0, true, 1.5f, 0.02f},    {false, 0.2f, true, 3, true, -0.5f, 0.02f},
+      {false, 0.0f, true, 0, false, 0.5f, 3.0f},   {true, 0.3f, false, 4, false, 0.5f, 3.0f}};
+  std::vector<uint8_t> grain(11 * 13);
+  for (size_t i = 0; i < grain.size(); ++i) grain[i] = uint8_t((i * 151 + 7) % 256);
+  host.grain_ncols = 11, host.grain_nrows = 13, host.grain_x_ncols = 11;
+  host.grain_x_offset = 2, host.grain_y_offset = 5;
+  host.bdef.pickup = 0.05f;
+  host.bdef.capillary_factor = 0.03f;
+  host.bdef.grain_soak_in = 0.4f;
+  host.bdef.dry_rate = 0.01f;
+  host.bdef.diffuse_direction = 2.2f;
+  constexpr short kH = 60, kW = 203;
+  for (const Case& c : cases) {
+    host.grain_body = c.grained ? grain.data() : nullptr;
+    host.bdef.diffuse_accurate = c.accurate;
+    host.bdef.diffuse_direction_amount = c.wind;
+    host.bdef.diffusion_amount = c.amount;
+    host.bdef.evaporation_threshold = c.evaporation;
+    host.Install();
+    std::vector<uint32_t> planes[2];
+    for (const bool plain : {true, false}) {
+      water_color_layer* l = small(kH, kW);
+      XorShift next{88172645u};
+      fill_seeded(l, 0, kH, kW, next, [&c](size_t, uint32_t r) {
+        if (c.damaged && r % 17 == 0) return std::array{-1.5f, std::nanf(""), 3.0e38f}[(r >> 8) % 3];
+        return c.dry_every && r % uint32_t(c.dry_every) == 0 ? 0.0f : 0.1f + float(r % 1000) / 300.0f;
+      });
+      l->wet_rect = Rect{0, 0, kH, kW};
+      l->is_dry = false;
+      strokes_state.plain_wet_passes = plain;
+      RandomBuffer::Reset(977);
+      Rect changed;
+      for (int pass = 0; pass < 3; ++pass) l->suspension_loop(changed);
+      std::vector<uint32_t>& out = planes[plain ? 0 : 1];
+      out = {uint32_t(l->is_dry), uint32_t(l->wet_rect.top), uint32_t(l->wet_rect.left),
+             uint32_t(l->wet_rect.bottom), uint32_t(l->wet_rect.right)};
+      const std::vector<uint32_t> words = plane_words(l, kH, kW);
+      out.insert(out.end(), words.begin(), words.end());
+    }
+    size_t first = 0;
+    while (first < planes[0].size() && planes[0][first] == planes[1][first]) ++first;
+    EXPECT_EQ(first, planes[0].size())
+        << "first difference at word " << first << " in case " << c.accurate << " " << c.wind << " "
+        << c.grained << " " << c.dry_every << " " << c.damaged << " " << c.amount << " " << c.evaporation;
   }
   host.grain_body = nullptr;
   host.Install();
