@@ -40,6 +40,11 @@ void CMDTrackerClearAll(const CMDParams&) {
 
 void toggle_palette(short palette) {
   workspace::PaletteVisibility& visibility = workspace::PaletteVisibility::instance();
+  for (const workspace::PaletteVisibilityRow& row : workspace::kPaletteVisibilityRows)
+    if (row.id == palette) {
+      visibility.toggle(palette);  // showing one out of a hide-all ends it
+      return;
+    }
   visibility.source(palette).setValue(!visibility.isVisible(palette));
 }
 

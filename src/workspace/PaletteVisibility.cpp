@@ -72,7 +72,7 @@ void PaletteVisibility::showAll() {
 
 bool PaletteVisibility::anyVisible() const {
   for (const auto& entry : sources_)
-    if (entry.second->getValue()) return true;
+    if (entry.second->getValue() && entry.second->listenerCount() > 0) return true;
   return false;
 }
 

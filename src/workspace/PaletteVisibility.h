@@ -56,6 +56,9 @@ class PaletteVisibility {
   // when none are remembered and some palette shows, unless one was shown on its own out of a
   // hide-all (then every palette shows).
   void showAll();
+  // Whether some palette really shows: its source says so and a palette window follows it. A
+  // source that no window follows (its palette is not built) counts as hidden, so that with every
+  // window closed the Window menu offers Show Palettes.
   bool anyVisible() const;
   // False for a category that has no source.
   bool isVisible(short category) const;
