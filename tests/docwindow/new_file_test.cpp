@@ -144,7 +144,8 @@ TEST_F(NewFileCommand, OKOpensADocumentOfTheConfirmedSizeAndTheNextRunOffersIt) 
     EXPECT_EQ(header, (std::vector<std::uint8_t>{0, 139, 0, 9, 0, 0, 0, 50}));
     ASSERT_EQ(token.size(), 50u);
     EXPECT_EQ(std::string(token.begin() + 8, token.begin() + 12), std::string("\x04\x00\x03\x00", 4));
-    EXPECT_EQ(std::string(token.begin() + 38, token.end()), std::string("\x0aUntitled-1\x00", 12));
+    // The fields typed above took "Untitled-1": the dialog offered the next name.
+    EXPECT_EQ(std::string(token.begin() + 38, token.end()), std::string("\x0aUntitled-2\x00", 12));
   }
   EXPECT_EQ(doc->width, 1024);
   EXPECT_EQ(doc->height, 768);
