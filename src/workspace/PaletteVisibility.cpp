@@ -27,7 +27,7 @@ void PaletteVisibility::addPalette(short id, const std::string& name, bool initi
 }
 
 void PaletteVisibility::addMainPalettes() {
-  for (const PaletteVisibilityRow& row : kPaletteVisibilityRows) addPalette(row.id, row.source, true);
+  for (const PaletteVisibilityRow& row : kPaletteVisibilityRows) addPalette(row.id, row.source, row.initial);
 }
 
 void PaletteVisibility::changeVisibility(short id, bool visible) {
