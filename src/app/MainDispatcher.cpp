@@ -27,6 +27,7 @@
 #include "palettes/WindowObjects.h"
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"
+#include "platform/EventTargets.h"
 #include "platform/Frame.h"
 #include "platform/MenuBar.h"
 #include "platform/PlatformTablet.h"
@@ -426,6 +427,7 @@ void resume_or_suspend(bool resume, bool modal) {
     active_layer = true;
     if (services.update_private_scrap) services.update_private_scrap();
     if (services.show_palettes) services.show_palettes();
+    platform::sendApplicationActivation(true);  // the framework's windows (the drawer) come back
     document_window_activate(current_document_window(), !modal);
     return;
   }
@@ -436,6 +438,7 @@ void resume_or_suspend(bool resume, bool modal) {
     return;
   }
   if (services.hide_palettes) services.hide_palettes();
+  platform::sendApplicationActivation(false);
   for (Queue* q = windows ? windows->next : nullptr; q && q != windows; q = q->next)
     if (member(q, kEditWindowKind)) document_window_activate(static_cast<document_window_obj*>(q), false);
 }

@@ -40,7 +40,8 @@ void CMDTrackerClearAll(const CMDParams&) {
 
 void toggle_palette(short palette) {
   workspace::PaletteVisibility& visibility = workspace::PaletteVisibility::instance();
-  visibility.source(palette).setValue(!visibility.isVisible(palette));
+  visibility.source(palette);  // made hidden for a palette start-up has no source for
+  visibility.toggle(palette);  // showing one out of a hide-all ends it
 }
 
 void toggle_card_category(short category) {

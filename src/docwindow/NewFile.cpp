@@ -3,6 +3,7 @@
 #include <string>
 
 #include "docwindow/Documents.h"
+#include "docwindow/NewFileToken.h"
 #include "docwindow/UntitledName.h"
 #include "documents/NewDocumentSettings.h"
 #include "kvcore/KVString.h"
@@ -45,6 +46,7 @@ void do_file_new(int kind) {
                         &s.new_picture_paper_color, &s.new_is_movie, &s.new_movie_frames, name, false))
     return;
   const TKVStringUTF8 title(name);
-  new_file(s.new_picture_width, s.new_picture_height, s.new_picture_dpu, s.new_picture_width_unit,
-           s.new_picture_height_unit, s.new_picture_resol_unit, s.new_picture_paper_color, 0, &title);
+  if (new_file(s.new_picture_width, s.new_picture_height, s.new_picture_dpu, s.new_picture_width_unit,
+               s.new_picture_height_unit, s.new_picture_resol_unit, s.new_picture_paper_color, 0, &title))
+    rec_new_file_tessary3();
 }

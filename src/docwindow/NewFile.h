@@ -18,5 +18,6 @@ bool new_file(std::int16_t width, std::int16_t height, double resolution, std::i
               std::int16_t heightUnit, std::int16_t resolutionUnit, std::uint32_t paperColour,
               int scratchPadMode, TKVStringUTF8 const* name);
 // Kind 0: the New document command. The New dialog asks for the size, resolution and name over
-// the new-document settings; cancelled, nothing happens. Other kinds are not made here.
+// the new-document settings; cancelled, nothing happens; a document made is recorded as "new_3".
+// Other kinds are not made here.
 void do_file_new(int kind);

@@ -229,10 +229,16 @@ short palette_menu_category(short index) {
   return -1;
 }
 
+short palette_visibility_id(short index) {
+  for (const PaletteMenuCategory& entry : kPaletteMenuCategories)
+    if (entry.palette == index) return entry.visibility;
+  return -1;
+}
+
 void tell_visibility_service(short index, bool visible) {
-  const short category = palette_menu_category(index);
-  if (category < 0) return;
-  if (auto f = window_object_hooks().visibility_changed) f(category, visible);
+  const short id = palette_visibility_id(index);
+  if (id < 0) return;
+  if (auto f = window_object_hooks().visibility_changed) f(id, visible);
 }
 
 void hide_palettes(bool) {

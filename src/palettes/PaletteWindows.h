@@ -38,17 +38,21 @@ void ShowHidePaletteWindow(palette* p, bool show, bool update_object, bool force
 void toggle_palette(palette* p);
 bool is_palette_visible(const palette* p);
 
-// The palettes whose showing a Window menu category tracks: the Toolbox and the two fixed
-// palettes after it.
+// The palettes whose showing a Window menu category tracks: the Toolbox, the brush selector bar
+// and the property bar; each follows the visibility service's source of its main palette id, which
+// the Window menu's item toggles.
 struct PaletteMenuCategory {
   short palette;
   short category;
+  short visibility;  // the main palette id of its source
 };
-inline constexpr PaletteMenuCategory kPaletteMenuCategories[] = {{1, 59}, {2, 60}, {3, 61}};
+inline constexpr PaletteMenuCategory kPaletteMenuCategories[] = {{1, 59, 131}, {2, 60, 132}, {3, 61, 0}};
 // The Window menu's item that hides or shows every palette.
 constexpr short kShowHidePalettesCategory = 69;
 // The menu category of a palette number; -1 for a palette that none tracks.
 short palette_menu_category(short index);
+// The main palette id whose source the palette of that number follows; -1 for none.
+short palette_visibility_id(short index);
 // Keeps the visibility service in step with the palette of that number, which showed or hid by
 // itself (or took its number while showing).
 void tell_visibility_service(short index, bool visible);

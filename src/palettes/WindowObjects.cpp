@@ -195,6 +195,11 @@ Queue* make_window_queue() {
   return windows;
 }
 
+void hide_selector_window_outside(platform::Point where) {
+  if (glSelectorWindow && glSelectorWindow->visible() && !glSelectorWindow->bounds().contains(where))
+    glSelectorWindow->setVisible(false);
+}
+
 void reset_window_queue() {
   if (windows) Q__InitQueue(windows, windows);
   mouse_up_object = nullptr;

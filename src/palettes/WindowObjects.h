@@ -136,11 +136,11 @@ struct WindowObjectHooks {
   // The menu items of an update category take their titles and check marks again.
   void (*update_menu_category)(short category, bool checked) = nullptr;
   // The palette visibility service: hides every palette remembering which showed, shows those
-  // again, tells whether any shows, and hears that the palette of a menu category showed or hid.
+  // again, tells whether any shows, and hears that the palette of a main palette id showed or hid.
   void (*hide_all)() = nullptr;
   void (*show_all)() = nullptr;
   bool (*any_visible)() = nullptr;
-  void (*visibility_changed)(short category, bool visible) = nullptr;
+  void (*visibility_changed)(short palette_id, bool visible) = nullptr;
   // Runs a control's named procedure (length-prefixed) for the control, with an item number (0
   // unless a menu chose one) and the event's modifier keys.
   void (*run_procedure)(const unsigned char* name, palettes::palette_obj* control, long item,
@@ -188,6 +188,8 @@ extern window_obj* mouse_up_object;
 extern platform::Rect dragLimitRect;
 // The hidden selector window that drop-down lists show in.
 extern platform::Window* glSelectorWindow;
+// A press at `where` (screen pixels) outside the shown selector window hides it.
+void hide_selector_window_outside(platform::Point where);
 
 // The queue methods.
 void Q__InsQueue(Queue* self, Queue* after, Queue* element);

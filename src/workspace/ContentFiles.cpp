@@ -7,8 +7,10 @@
 
 #include "base/ResourceStore.h"
 #include "framework/BundleResources.h"
+#include "kvcore/KVString.h"
 #include "materials/PortfolioFiles.h"
 #include "workspace/ContentsError.h"
+#include "workspace/SplashScreen.h"
 #include "workspace/WorkspaceHost.h"
 
 namespace {
@@ -86,7 +88,11 @@ int TessaryContents::Open(const std::string& name, short domain, platform::ResTy
 int TessaryContents::GetUserFolderInfo(const std::string& name, std::string& folder) {
   if (!userFolder_ || userFolder_->empty()) return kContentFolderNotFound;
   const std::string userPath = Join(*userFolder_, name);
-  if (!Exists(userPath)) {
+  if (Exists(userPath)) {
+    set_splash_screen_info(L"", L"");
+  } else {
+    // Copying a library can take a while on the first run: the splash names it.
+    set_splash_screen_info(L"", utf8_to_w(name));
     const std::string shipped = Join(Vonti::Tessary::Framework::BundleResourceFolder(), name);
     std::error_code ec;
     if (isFolder_) {

@@ -27,7 +27,7 @@ void PaletteVisibility::addPalette(short id, const std::string& name, bool initi
 }
 
 void PaletteVisibility::addMainPalettes() {
-  for (const PaletteVisibilityRow& row : kPaletteVisibilityRows) addPalette(row.id, row.source, true);
+  for (const PaletteVisibilityRow& row : kPaletteVisibilityRows) addPalette(row.id, row.source, row.initial);
 }
 
 void PaletteVisibility::changeVisibility(short id, bool visible) {
@@ -72,7 +72,7 @@ void PaletteVisibility::showAll() {
 
 bool PaletteVisibility::anyVisible() const {
   for (const auto& entry : sources_)
-    if (entry.second->getValue()) return true;
+    if (entry.second->getValue() && entry.second->listenerCount() > 0) return true;
   return false;
 }
 

@@ -13,19 +13,23 @@
 
 namespace workspace {
 
-// The main palettes: their ids and the persistent sources of their visibility.
+// The main palettes: their ids, the persistent sources of their visibility and whether they show
+// on the first run.
 struct PaletteVisibilityRow {
   short id;
   const char* source;
+  bool initial;
 };
 inline constexpr PaletteVisibilityRow kPaletteVisibilityRows[] = {
-    {0, "standard-visible"},
-    {126, "color-visible"},
-    {130, "media-controls-visible"},
-    {131, "tools-visible"},
-    {132, "brushes-visible"},
-    {133, "layers-palette-visible"},
-    {134, "scrivelle-palette-visible"},
+    {0, "standard-visible", true},
+    // The colour wheel is a round temporal palette over the middle of the screen: it waits until
+    // the Window menu asks for it.
+    {126, "color-visible", false},
+    {130, "media-controls-visible", true},
+    {131, "tools-visible", true},
+    {132, "brushes-visible", true},
+    {133, "layers-palette-visible", true},
+    {134, "scrivelle-palette-visible", true},
 };
 
 class PaletteVisibility {
@@ -40,7 +44,7 @@ class PaletteVisibility {
 
   // A persistent source `name` (which reads its stored value) entered under `id`.
   void addPalette(short id, const std::string& name, bool initial);
-  // The rows of kPaletteVisibilityRows, each shown at first.
+  // The rows of kPaletteVisibilityRows with their first-run visibility.
   void addMainPalettes();
   // For an id that has a source: showing forgets what a hide-all remembered (the other palettes
   // stay hidden); then the source takes the value. Other ids are ignored.
@@ -56,6 +60,9 @@ class PaletteVisibility {
   // when none are remembered and some palette shows, unless one was shown on its own out of a
   // hide-all (then every palette shows).
   void showAll();
+  // Whether some palette really shows: its source says so and a palette window follows it. A
+  // source that no window follows (its palette is not built) counts as hidden, so that with every
+  // window closed the Window menu offers Show Palettes.
   bool anyVisible() const;
   // False for a category that has no source.
   bool isVisible(short category) const;

@@ -27,6 +27,7 @@
 #include "kvcore/KVTablet.h"
 #include "palettes/WindowObjects.h"
 #include "platform/DialogHost.h"
+#include "platform/EventTargets.h"
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/PlatformTablet.h"
@@ -327,6 +328,34 @@ TEST_F(DispatcherTest, TheProgramsActivationHilitesTheDocumentWindows) {
   process_modal_event(context, resume, nullptr, false);
   EXPECT_TRUE(active_layer);
   EXPECT_FALSE(doc->hilited);
+}
+
+// The framework's windows (the brush drawer) hide while another program is in front: whichever
+// backend sends the program's activation, its handlers hear it, also behind a dialog.
+std::vector<std::uint32_t> gApplicationKinds;
+int RecordApplication(platform::UiEvent& event, void*) {
+  gApplicationKinds.push_back(event.type.kind);
+  return platform::kEventNotHandled;
+}
+
+TEST_F(DispatcherTest, TheProgramsActivationReachesTheApplicationsHandlers) {
+  gApplicationKinds.clear();
+  const platform::HandlerRef handler = platform::applicationTarget().install(
+      RecordApplication,
+      {{platform::kClassApplication, platform::kApplicationActivated},
+       {platform::kClassApplication, platform::kApplicationDeactivated}},
+      nullptr);
+  Dispatch(testevents::Activation(false));
+  Dispatch(testevents::Activation(true));
+  Event suspend = testevents::Activation(false);
+  process_modal_event(context, suspend, nullptr, false);
+  Event resume = testevents::Activation(true);
+  process_modal_event(context, resume, nullptr, false);
+  Event window = testevents::Activation(false);  // a window's own activation is not the program's
+  window.window = b->window->id();
+  Dispatch(window);
+  platform::removeEventHandler(handler);
+  EXPECT_EQ(gApplicationKinds, (std::vector<std::uint32_t>{2, 1, 2, 1}));
 }
 
 std::vector<int> gProximity;

@@ -56,6 +56,8 @@ TEST(SplashAtStartUp, ShowsFromTheNameTablesToTheWorkspaceInterfaceAndLeavesNoWi
         EXPECT_EQ(frame.x, (screen.width() - frame.width) / 2) << "centred across";
         EXPECT_EQ(frame.y, (screen.height() - frame.height) / 2) << "centred down";
         EXPECT_EQ(splash->window()->layer(), platform::WindowLayer::Modal) << "above documents and palettes";
+        EXPECT_EQ(splash->textItem(CBrandedWindow::kMajorMessage).text, L"Starting\u2026");
+        EXPECT_EQ(splash->textItem(CBrandedWindow::kMinorMessage).text, L"");
       }
     }
   }

@@ -11,6 +11,7 @@
 #include "ControlsFixture.h"
 #include "framework/DataSourceNames.h"
 #include "framework/Messages.h"
+#include "framework/controls/BrushListHooks.h"
 #include "framework/mac/MacDrawer.h"
 #include "platform/Screen.h"
 
@@ -166,6 +167,34 @@ TEST_F(DrawerTest, APressOutsideAnOpenDrawerClosesItAndOneInsideDoesNot) {
     EXPECT_EQ(d->isOpened(), c.staysOpen);
     EXPECT_EQ(state.getValue(), c.staysOpen);
   }
+}
+
+// Every press, the drawer open or closed, inside it or not, is offered to the hidden selector
+// window, which goes when the press lies outside it.
+std::vector<platform::Point>* offered = nullptr;
+
+TEST_F(DrawerTest, EveryPressIsOfferedToTheHiddenSelectorWindow) {
+  ScopedRestore<BrushListHooks> kept{brush_list_hooks()};
+  std::vector<platform::Point> points;
+  offered = &points;
+  brush_list_hooks().hide_selector_window_outside = [](platform::Point where) { offered->push_back(where); };
+  std::vector<platform::Point> expected;
+  for (bool open : {false, true}) {
+    Mac::Drawer* d = make(open ? Attributes{{"state", "open"}} : Attributes{});
+    const platform::Rect b = d->getWindowRef()->bounds();
+    for (platform::Point where :
+         {platform::Point{b.x + 5, b.y + 5}, platform::Point{b.x + b.width + 40, 7}}) {
+      platform::UiEvent press;
+      press.type = {platform::kClassMouse, platform::kMouseDown};
+      press.source.where = where;
+      platform::monitorTarget().send(press);
+      runSlide();
+      expected.push_back(where);
+    }
+  }
+  drawer.reset();
+  EXPECT_EQ(points, expected);
+  offered = nullptr;
 }
 
 TEST_F(DrawerTest, AnotherProgramInFrontHidesTheDrawerWhateverItsState) {

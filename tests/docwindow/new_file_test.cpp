@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "ScopedRestore.h"
@@ -29,6 +31,7 @@
 #include "platform/DialogHost.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/PlatformLog.h"
+#include "scripting/SessionChannel.h"
 #include "workspace/ContentTypes.h"
 #include "workspace/DialogHooks.h"
 #include "workspace/NewDocumentDialogData.h"
@@ -128,10 +131,22 @@ TEST_F(NewFileCommand, OKOpensADocumentOfTheConfirmedSizeAndTheNextRunOffersIt) 
     typed.height.setValue(768 * kFixed);
     typed.resolution.setValue(150 * kFixed);
   }
+  SessionChannelPtr recording = open_memory_writer(true);
   host.script().push(platform::DialogAnswer::press("OK"));
   do_file_new(0);
   ASSERT_EQ(open_documents().size(), 1u);
   canvas* doc = open_documents().back();
+  // The document made is recorded as "new_3" (139, flags 9): 8 + 30 bytes and the name padded.
+  {
+    const std::span<const std::uint8_t> token = memory_stream_bytes(*recording);
+    const std::vector<std::uint8_t> header(token.begin(),
+                                           token.begin() + std::min<std::size_t>(token.size(), 8));
+    EXPECT_EQ(header, (std::vector<std::uint8_t>{0, 139, 0, 9, 0, 0, 0, 50}));
+    ASSERT_EQ(token.size(), 50u);
+    EXPECT_EQ(std::string(token.begin() + 8, token.begin() + 12), std::string("\x04\x00\x03\x00", 4));
+    // The fields typed above took "Untitled-1": the dialog offered the next name.
+    EXPECT_EQ(std::string(token.begin() + 38, token.end()), std::string("\x0aUntitled-2\x00", 12));
+  }
   EXPECT_EQ(doc->width, 1024);
   EXPECT_EQ(doc->height, 768);
   EXPECT_FLOAT_EQ(doc->resolution, 150.0f);
@@ -141,6 +156,8 @@ TEST_F(NewFileCommand, OKOpensADocumentOfTheConfirmedSizeAndTheNextRunOffersIt) 
   host.script().push(platform::DialogAnswer::press("Cancel"));
   do_file_new(0);
   EXPECT_EQ(open_documents().size(), 1u);
+  EXPECT_EQ(memory_stream_bytes(*recording).size(), 50u) << "nothing recorded for a Cancel";
+  recording.reset();
   restart();
   NewDocumentDialogData offered;
   EXPECT_EQ(offered.width.getValue(), 1024 * kFixed);

@@ -9,6 +9,7 @@
 
 #include "FloatingPalettes.h"
 #include "app/base/DispatcherHooks.h"
+#include "app/PaletteCommands.h"
 #include "app/hooks/PaletteVisibilityHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "workspace/PaletteVisibility.h"
@@ -59,15 +60,38 @@ class PaletteVisibilityCommands : public FloatingPalettes {
 
 TEST_F(PaletteVisibilityCommands, ShowingAPaletteTellsItsMenuCategorysSource) {
   const std::vector<palette*> fixed = fixedPalettes();
-  EXPECT_TRUE(PaletteVisibility::instance().isVisible(59));
-  EXPECT_TRUE(PaletteVisibility::instance().isVisible(60));
-  EXPECT_FALSE(PaletteVisibility::instance().isVisible(61));
+  // Each follows the source of its main palette: the Toolbox, the brush selector, the property bar.
+  EXPECT_TRUE(PaletteVisibility::instance().isVisible(131));
+  EXPECT_TRUE(PaletteVisibility::instance().isVisible(132));
+  EXPECT_FALSE(PaletteVisibility::instance().isVisible(0));
   palette* other = add(400, 200, 60, 60);  // number 6: no menu category tracks it
   EXPECT_EQ(palette_menu_category(other->index), -1);
   EXPECT_FALSE(PaletteVisibility::instance().isVisible(69));
 
-  PaletteVisibility::instance().source(60) = false;  // the source leads, the window follows
+  PaletteVisibility::instance().source(132) = false;  // the source leads, the window follows
   EXPECT_EQ(shown(fixed), (std::vector<bool>{true, false, false}));
+}
+
+// The Window menu's items toggle the main palettes' sources, and the windows follow; showing one
+// out of Hide Palettes shows just it, and the next Show Palettes every palette.
+TEST_F(PaletteVisibilityCommands, TheWindowMenusItemsShowAndHideTheirPalettes) {
+  const std::vector<palette*> fixed = fixedPalettes();
+  const struct {
+    short id;
+    std::vector<bool> after;
+  } cases[] = {{131, {false, true, false}}, {132, {true, false, false}}, {0, {true, true, true}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    ::toggle_palette(c.id);
+    EXPECT_EQ(shown(fixed), c.after);
+    ::toggle_palette(c.id);
+    EXPECT_EQ(shown(fixed), (std::vector<bool>{true, true, false}));
+  }
+  hide_all_palettes();
+  ::toggle_palette(131);
+  EXPECT_EQ(shown(fixed), (std::vector<bool>{true, false, false}));
+  show_all_palettes();
+  EXPECT_EQ(shown(fixed), (std::vector<bool>{true, true, true})) << "every palette, the closed one too";
 }
 
 TEST_F(PaletteVisibilityCommands, HidePalettesHidesWhatShowedAndShowPalettesBringsJustThatBack) {
@@ -126,13 +150,14 @@ TEST_F(PaletteVisibilityCommands, TheCloseBoxUpdatesTheSourceAndTheMenuCategory)
   const struct Case {
     short palette;
     short category;
-  } cases[] = {{1, 59}, {2, 60}};
+    short id;
+  } cases[] = {{1, 59, 131}, {2, 60, 132}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.palette);
     updates.clear();
     window_obj* obj = find_object(CPaletteMgr::GetAt(c.palette)->window);
     obj->go_away(obj);
-    EXPECT_FALSE(PaletteVisibility::instance().isVisible(c.category));
+    EXPECT_FALSE(PaletteVisibility::instance().isVisible(c.id));
     EXPECT_EQ(updates, (std::vector<std::pair<short, bool>>{{c.category, false}}));
   }
   EXPECT_FALSE(PaletteVisibility::instance().anyVisible());

@@ -318,3 +318,21 @@ TEST_F(WindowObjectsTest, WindowListLookups) {
 }
 
 }  // namespace
+
+// A press outside the shown selector window hides it; one inside, or with it hidden, changes
+// nothing; without a selector window nothing happens. The window spans 10..109 by 10..89.
+TEST_F(WindowObjectsTest, APressOutsideTheSelectorWindowHidesIt) {
+  hide_selector_window_outside({0, 0});  // none made yet
+  platform::Window& selector = NewWindow();
+  glSelectorWindow = &selector;
+  const struct {
+    platform::Point where;
+    bool shownBefore, shownAfter;
+  } cases[] = {{{10, 10}, true, true},  {{109, 89}, true, true}, {{110, 50}, true, false},
+               {{50, 90}, true, false}, {{9, 50}, true, false},  {{300, 150}, false, false}};
+  for (const auto& c : cases) {
+    selector.setVisible(c.shownBefore);
+    hide_selector_window_outside(c.where);
+    EXPECT_EQ(selector.visible(), c.shownAfter) << c.where.x << "," << c.where.y;
+  }
+}

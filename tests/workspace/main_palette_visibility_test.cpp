@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ScopedRestore.h"
 #include "ScratchRoot.h"
@@ -48,10 +50,17 @@ class MainPaletteVisibility : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(folder(), ec);
   }
-  // A run as start-up begins it: the service's palettes, then the stored values.
+  // A run as start-up begins it: the service's palettes, then the stored values; a window follows
+  // each palette's source.
   void start() {
     PaletteVisibility::instance().addMainPalettes();
     DataSourceRegistry::instance().initialize();
+    windows.clear();
+    for (const auto& row : workspace::kPaletteVisibilityRows) {
+      windows.push_back(std::make_unique<Window>());
+      PaletteVisibility::instance().source(row.id).registerForChangeNotifications(windows.back().get(),
+                                                                                  false);
+    }
   }
   // Quit (the service first, then the preferences are written) and start again.
   void restart() {
@@ -81,7 +90,13 @@ class MainPaletteVisibility : public ::testing::Test {
     return n;
   }
 
+  // A palette window that follows its source.
+  struct Window : Vonti::Tessary::Framework::IDataListener {
+    void onSourceChanged(const Vonti::Tessary::Framework::IDataSource*) override {}
+  };
+
   ScopedRestore<Vonti::Tessary::Framework::FrameworkHostHooks> hooks{framework_host_hooks()};
+  std::vector<std::unique_ptr<Window>> windows;
 };
 
 TEST_F(MainPaletteVisibility, SequencesOfHidingShowingAndToggling) {
@@ -114,16 +129,43 @@ TEST_F(MainPaletteVisibility, SequencesOfHidingShowingAndToggling) {
   }
 }
 
+// A source that no window follows stands for a palette that is not built: it shows nothing, so
+// it does not count as a palette shown, and Show Palettes is not refused because of it.
+TEST_F(MainPaletteVisibility, OnlyPalettesWithAWindowCountAsShown) {
+  PaletteVisibility& v = PaletteVisibility::instance();
+  for (const auto& row : workspace::kPaletteVisibilityRows) v.changeVisibility(row.id, false);
+  EXPECT_FALSE(v.anyVisible());
+  const struct {
+    const char* what;
+    std::size_t followed;  // rows whose window still follows, from the first
+    bool anyShown;
+  } cases[] = {{"every window follows", 7, true}, {"only the first", 1, true}, {"none", 0, false}};
+  for (const auto& c : cases) {
+    for (const auto& row : workspace::kPaletteVisibilityRows) v.changeVisibility(row.id, true);
+    for (std::size_t i = c.followed; i < windows.size(); ++i)
+      v.source(workspace::kPaletteVisibilityRows[i].id).unregisterForChangeNotifications(windows[i].get());
+    EXPECT_EQ(v.anyVisible(), c.anyShown) << c.what;
+  }
+  // No window shows, yet every source says shown: Show Palettes goes ahead (and stays harmless).
+  v.source(kColours).registerForChangeNotifications(windows[1].get(), false);
+  v.changeVisibility(kColours, false);
+  v.showAll();
+  EXPECT_TRUE(v.isVisible(kColours)) << "show-all brings the colours back";
+}
+
 TEST_F(MainPaletteVisibility, AnIdWithoutAPaletteIsIgnored) {
   PaletteVisibility& v = PaletteVisibility::instance();
   v.toggle(kMixer);
   v.changeVisibility(kMixer, true);
   EXPECT_FALSE(v.isVisible(kMixer));
-  EXPECT_EQ(shown(), allBut({}));
+  EXPECT_EQ(shown(), allBut({kColours})) << "the first run's visibility, untouched";
 }
 
 TEST_F(MainPaletteVisibility, VisibilitySurvivesARestartAndAQuitWhileAllAreHidden) {
+  // The first run: every palette but the temporal colour wheel shows.
+  EXPECT_EQ(shown(), allBut({kColours}));
   PaletteVisibility::instance().toggle(kLayers);
+  PaletteVisibility::instance().toggle(kColours);
   restart();
   EXPECT_EQ(shown(), allBut({kLayers}));
   // Quit while hidden-all: what is stored is the state before it.

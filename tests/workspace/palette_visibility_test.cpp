@@ -1,5 +1,6 @@
-// The palette visibility service: one Boolean source per menu category; hiding all remembers
-// what showed (once), showing all puts exactly that back, listeners hear each real change once.
+// The palette visibility service: one Boolean source per menu category, each followed by its
+// palette's window; hiding all remembers what showed (once), showing all puts exactly that back,
+// listeners hear each real change once.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -50,7 +51,11 @@ TEST_F(PaletteVisibilityService, HideAllAndShowAllSequences) {
     SCOPED_TRACE(c.what);
     PaletteVisibility::finalize();
     PaletteVisibility& v = PaletteVisibility::instance();
-    for (const auto& [category, visible] : start) v.source(category) = visible;
+    std::map<short, Counter> windows;
+    for (const auto& [category, visible] : start) {
+      v.source(category) = visible;
+      v.source(category).registerForChangeNotifications(&windows[category], false);
+    }
     for (char step : c.steps) step == 'h' ? v.hideAll() : v.showAll();
     EXPECT_EQ(values(categories), c.expected);
   }
@@ -60,8 +65,11 @@ TEST_F(PaletteVisibilityService, AnyVisibleAndUnknownCategories) {
   PaletteVisibility& v = PaletteVisibility::instance();
   EXPECT_FALSE(v.anyVisible()) << "no sources";
   EXPECT_FALSE(v.isVisible(59));
+  Counter windows[2];
   v.source(59) = false;
   v.source(61) = false;
+  v.source(59).registerForChangeNotifications(&windows[0], false);
+  v.source(61).registerForChangeNotifications(&windows[1], false);
   EXPECT_FALSE(v.anyVisible());
   v.source(61) = true;
   EXPECT_TRUE(v.anyVisible());

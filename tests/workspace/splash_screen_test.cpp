@@ -21,6 +21,7 @@
 #include "platform/Screen.h"
 #include "platform/WindowLook.h"
 #include "workspace/BrandedText.h"
+#include "workspace/ContentFiles.h"
 #include "workspace/SplashScreen.h"
 #include "workspace/WorkspaceHost.h"
 
@@ -354,6 +355,37 @@ TEST_F(SplashScreenTest, EmptyMessagesKeepWhatTheSplashShowed) {
   EXPECT_EQ(current_splash_screen(), nullptr);
   EXPECT_TRUE(backend.screen().windowsBackToFront().empty());
   set_splash_screen_info(L"nobody", L"listens");  // no splash: nothing happens
+}
+
+// The first run copies the shipped libraries into the user's folder: the splash names each file
+// as it is copied, and a copy already there leaves the line as it was.
+TEST_F(SplashScreenTest, AContentFileCopiedForTheUserIsNamedOnTheMinorLine) {
+  fs::copy_file(kShipped / "Splash Screen/Default/splash.layout",
+                root / "Splash Screen/Default/splash.layout");
+  std::ofstream(root / "Harbour Papers.dat") << "papers";
+  std::ofstream(root / "Harbour Nozzles.dat") << "nozzles";
+  const std::string user = (root / "user").string();
+  fs::create_directories(user);
+  ShowSplash();
+  CSplashScreen* splash = current_splash_screen();
+  ASSERT_NE(splash, nullptr);
+  set_splash_screen_info(L"Starting", L"");
+  DataFile papers, nozzles;
+  papers.Initialize(root.string(), -1, &user);
+  nozzles.Initialize(root.string(), -1, &user);
+  const struct {
+    DataFile* content;
+    const char* name;
+    const wchar_t* shownMinor;
+  } steps[] = {{&papers, "Harbour Papers.dat", L"Harbour Papers.dat"},
+               {&nozzles, "Harbour Nozzles.dat", L"Harbour Nozzles.dat"},
+               {&papers, "Harbour Papers.dat", L"Harbour Nozzles.dat"}};
+  for (const auto& s : steps) {
+    EXPECT_EQ(s.content->Open(s.name, 3, 0, false), kContentNoErr) << s.name;
+    EXPECT_EQ(splash->textItem(CBrandedWindow::kMajorMessage).text, L"Starting") << s.name;
+    EXPECT_EQ(splash->textItem(CBrandedWindow::kMinorMessage).text, s.shownMinor) << s.name;
+  }
+  EXPECT_TRUE(fs::exists(root / "user/Harbour Papers.dat"));
 }
 
 TEST_F(SplashScreenTest, WithoutAPictureStartUpGoesOnWithoutASplash) {

@@ -17,6 +17,7 @@
 #include "docwindow/ToolSwitch.h"
 #include "docwindow/TsryEditArea.h"
 #include "framework/controls/BrushListHooks.h"
+#include "palettes/WindowObjects.h"
 
 namespace app {
 namespace {
@@ -139,6 +140,7 @@ void installBrushListHooks() {
             if (CTool* tool = CToolSelector::GetCurrentTool())
               tool->EraseGhost(TsryEditArea::GetCurrent(), false);
           },
+      .hide_selector_window_outside = hide_selector_window_outside,
   };
   open_brush_drawer_sources();
 }

@@ -16,11 +16,11 @@ using workspace::PaletteVisibility;
 void HideAll() { PaletteVisibility::instance().hideAll(); }
 void ShowAll() { PaletteVisibility::instance().showAll(); }
 bool AnyVisible() { return PaletteVisibility::instance().anyVisible(); }
-void VisibilityChanged(short category, bool visible) {
-  PaletteVisibility::instance().source(category) = visible;
-}
+// A palette that showed or hid by itself (its close box): its source follows without leaving a
+// hide-all, which only the user's show does.
+void VisibilityChanged(short id, bool visible) { PaletteVisibility::instance().source(id) = visible; }
 
-// Shows or hides a palette's window as its menu category's visibility source says.
+// Shows or hides a palette's window as its main palette's visibility source says.
 class PaletteWindowFollower : public Vonti::Tessary::Framework::IDataListener {
  public:
   explicit PaletteWindowFollower(short index) : index_(index) {}
@@ -43,7 +43,7 @@ void FollowPaletteVisibility() {
   }();
   for (std::size_t i = 0; i < kCount; ++i)
     PaletteVisibility::instance()
-        .source(palettes::kPaletteMenuCategories[i].category)
+        .source(palettes::kPaletteMenuCategories[i].visibility)
         .registerForChangeNotifications(followers[i], false);
 }
 
@@ -56,6 +56,8 @@ void installPaletteVisibility(WindowObjectHooks& host) {
   host.visibility_changed = VisibilityChanged;
   dispatcher_hooks().hide_palettes = [] { palettes::hide_palettes(false); };
   dispatcher_hooks().show_palettes = [] { palettes::show_palettes(false); };
+  // Made before the data sources start, which read their stored values.
+  PaletteVisibility::instance().addMainPalettes();
   FollowPaletteVisibility();
 }
 

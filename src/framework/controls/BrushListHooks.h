@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 
+#include "base/Geometry.h"
+
 namespace Vonti::Tessary::Framework {
 
 class NativePicture;
@@ -89,6 +91,9 @@ struct BrushListHooks {
   void (*select_brush_tool)() = nullptr;
   // The current tool erases its brush ghost from the edit area with the focus.
   void (*erase_ghost)() = nullptr;
+  // A press at `where` (screen pixels): the hidden selector window (the list a selector drops
+  // down) goes when it shows and the press lies outside it.
+  void (*hide_selector_window_outside)(platform::Point where) = nullptr;
 };
 
 BrushListHooks& brush_list_hooks();

@@ -270,6 +270,7 @@ int Drawer::applicationEventHandler(platform::UiEvent& event) {
 }
 
 void Drawer::watchPress(const platform::UiEvent& event) {
+  if (auto hide = brush_list_hooks().hide_selector_window_outside) hide(event.source.where);
   platform::Window* w = liveWindow(window, windowId);
   if (isOpen && w && !w->bounds().contains(event.source.where)) deactivate();
 }
