@@ -36,6 +36,13 @@ void CMDTrackerClearAll(const CMDParams&) {
   }
 }
 
+void CMDTrackerClearSelected(const CMDParams&) {
+  if (BLTrackerBuddy* tracker = Tracker()) tracker->clearSelected();
+}
+void CMDTrackerLockSelected(const CMDParams&) {
+  if (BLTrackerBuddy* tracker = Tracker()) tracker->SelectedToggleLock();
+}
+
 }  // namespace
 
 void toggle_palette(short palette) {
@@ -87,4 +94,6 @@ void bind_palette_commands() {
   bind_command_handler("CMDSetBrush_Eraser", &CMDSetBrush<kQuillardEraser>);
   bind_command_handler("CMDSetBrush_Blender", &CMDSetBrush<kQuillardBlender>);
   bind_command_handler("CMDTrackerClearAll", &CMDTrackerClearAll);
+  bind_command_handler("CMDTrackerClearSelected", &CMDTrackerClearSelected);
+  bind_command_handler("CMDTrackerLockSelected", &CMDTrackerLockSelected);
 }

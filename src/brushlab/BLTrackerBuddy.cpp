@@ -182,6 +182,17 @@ void BLTrackerBuddy::Unlock(unsigned index) {
   NotifyUserInterface();
 }
 
+void BLTrackerBuddy::clearSelected() {
+  if (selected > 0) DeleteItem(selected);
+}
+
+void BLTrackerBuddy::SelectedToggleLock() {
+  BLTrackerItem* item = GetItem(selected);
+  if (!item) return;
+  if (item->IsLocked()) Unlock(selected);
+  else Lock(selected);
+}
+
 void BLTrackerBuddy::clearAll(bool all) {
   selected = 0;
   if (all) items.clear();

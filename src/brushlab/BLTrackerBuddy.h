@@ -48,6 +48,9 @@ class BLTrackerBuddy : public Vonti::Tessary::Framework::IBrushTrackerList {
   void Lock(unsigned index);
   void Unlock(unsigned index);
   void clearAll(bool all);
+  // The selected item (none selected: nothing): deleted, or its lock flipped.
+  void clearSelected();
+  void SelectedToggleLock();
 
   // The list file. LoadList is false when a file was there but could not be read whole.
   bool LoadList(bool notify) override;

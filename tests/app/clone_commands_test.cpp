@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AlertRecorder.h"
 #include "ScopedRestore.h"
 #include "app/CloneCommands.h"
 #include "app/CloneTokens.h"
@@ -174,6 +175,24 @@ TEST_F(CloneCommandsTest, CloneTakesOverFromItsSourceAndCopiesTheWholeComposite)
         ASSERT_EQ(copied[std::size_t(h)], row[std::size_t(h)] | 0xFF000000u) << v << "," << h;
     }
   }
+}
+
+// A clone that cannot be made (here: larger than any document may be) tells the user with stop
+// alert 73 and makes nothing; the source is still the clone source.
+TEST_F(CloneCommandsTest, ACloneThatCannotBeMadeShowsAlert73) {
+  AlertRecorder alerts;
+  SetAlertPresenter(&alerts);
+  canvas::main_buffer = doc;
+  const short height = doc->height;
+  doc->height = kMaxDocumentSide + 1;
+  canvas *clone = doc, *from = nullptr;
+  const bool made = create_clone(clone, from);
+  doc->height = height;
+  SetAlertPresenter(nullptr);
+  EXPECT_FALSE(made);
+  EXPECT_EQ(clone, nullptr);
+  EXPECT_EQ(alerts.shown, std::vector<short>{73});
+  EXPECT_EQ(clone_source, doc);
 }
 
 class CloneTokensTest : public CloneCommandsTest {

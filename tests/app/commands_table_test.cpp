@@ -375,17 +375,18 @@ TEST_F(CommandsRun, UnknownKeysAndNumbers) {
 TEST_F(CommandsRun, ARowWithAMissingFunctionIsNotAvailable) {
   const CMDParams params(0, 0, true);
   // Both functions missing; then only the handler; then only the update function.
-  EXPECT_EQ(execute_command("MenuUnknown|DeleteStroke", params), CommandStatus::not_available);
-  EXPECT_EQ(execute_command(821u, params), CommandStatus::not_available);
-  EXPECT_FALSE(CanExecute(*find_command_row("MenuUnknown|DeleteStroke")));
-  EXPECT_EQ(get_handler("MenuUnknown|DeleteStroke"), nullptr);
+  EXPECT_EQ(execute_command("BrushLab|SetBackgroundImage", params), CommandStatus::not_available);
+  EXPECT_EQ(execute_command(684u, params), CommandStatus::not_available);
+  EXPECT_FALSE(CanExecute(*find_command_row("BrushLab|SetBackgroundImage")));
+  EXPECT_EQ(get_handler("BrushLab|SetBackgroundImage"), nullptr);
   {
-    ScopedCommandHandler fade("CMDDeleteStroke", &CountingHandler);
-    EXPECT_EQ(execute_command("MenuUnknown|DeleteStroke", params), CommandStatus::not_available);
-    EXPECT_EQ(get_handler("MenuUnknown|DeleteStroke"), nullptr);
+    ScopedCommandHandler background("CMDSetBrushLabBackgroundImage", &CountingHandler);
+    EXPECT_EQ(execute_command("BrushLab|SetBackgroundImage", params), CommandStatus::not_available);
+    EXPECT_EQ(get_handler("BrushLab|SetBackgroundImage"), nullptr);
   }
-  EXPECT_EQ(execute_command("Toolbox|Brush_Line", params), CommandStatus::not_available);
-  EXPECT_FALSE(is_command_enabled("Toolbox|Brush_Line"));
+  // A tool that is not part of the program: its command is not bound.
+  EXPECT_EQ(execute_command("Toolbox|Cloner", params), CommandStatus::not_available);
+  EXPECT_FALSE(is_command_enabled("Toolbox|Cloner"));
   EXPECT_EQ(gRuns, 0);
 }
 

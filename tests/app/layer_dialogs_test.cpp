@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EventBuilders.h"
+#include "app/CommandsTable.h"
 #include "app/dialogs/AlignDialog.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/CommitLayersDialog.h"
@@ -258,7 +259,7 @@ TEST_F(LayerDialogsTest, AlignIsEnabledForMoreThanOneSelectedItem) {
   params.menuID = kMenu;
   params.item = 1;
   auto enabled = [&] {
-    CMDAlignUpdate(params);
+    bound_command_update("CMDAlignUpdate")(params);
     return menu.isItemEnabled(1);
   };
   layer* a = with_content("A", 0, 0, 10);
