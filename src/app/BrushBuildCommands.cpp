@@ -3,10 +3,10 @@
 #include "app/CommandsTable.h"
 #include "app/Prefs.h"
 #include "app/UpdateCategories.h"
-#include "app/VariantActivation.h"
 #include "app/dialogs/Cursor.h"
 #include "brushlibrary/BrushBuildTest.h"
 #include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/VariantSwitch.h"
 #include "scripting/Recorders.h"
 
 namespace {
@@ -20,7 +20,9 @@ void CMDToggleAutoBuildBrush(const CMDParams&) { toggle_auto_build_brush(); }
 }  // namespace
 
 short build_btn_proc() {
-  short result = build_brush(penpic_body, true);
+  // The engine's build, as the automatic builds reach it.
+  auto build = variant_switch_hooks().build_brush;
+  short result = build ? build(true) : 0;
   set_arrow_cursor();
   if (!pdef_modified()) {
     rec_short_parameter_change(kParameterBuild, 0);

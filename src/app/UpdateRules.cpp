@@ -9,6 +9,7 @@
 #include "app/ToggleTitles.h"
 #include "app/UpdateCategories.h"
 #include "app/commands/CommandsMenuState.h"
+#include "brushlab/BLTrackerBuddy.h"
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "docwindow/TsryEditArea.h"
 #include "framework/StringTable.h"
@@ -46,6 +47,12 @@ bool document_is_movie() {
 bool saved_strokes_listed() { return false; }
 int standard_colours_checked() { return (prefs.option_bits & kPrefPaletteStyleMask) == 0 ? 1 : 0; }
 int compact_colours_checked() { return (prefs.option_bits & kPrefPaletteStyleMask) == 0x20 ? 1 : 0; }
+// Without the recent brushes' list the mark stays as it is.
+template <short mode>
+int tracker_mode_checked() {
+  if (!*get_tracker_buddy("main")) return -1;
+  return get_list_mode() == mode ? 1 : 0;
+}
 int tracing_paper_checked() {
   if (!tracing_paper_usable()) return 0;
   return !canvas::main_buffer || get_update_cat_value(86) == 1 ? 1 : 0;

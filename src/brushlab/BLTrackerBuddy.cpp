@@ -59,6 +59,22 @@ std::string BLTrackerBuddy::filePath() const {
 
 void BLTrackerBuddy::NotifyUserInterface() { counter.setValue(counter.getValue() + 1); }
 
+bool BLTrackerBuddy::ChangeMode(short newMode) {
+  if (newMode < 1 || newMode > 3 || newMode == mode) return false;
+  mode = newMode;
+  NotifyUserInterface();
+  return true;
+}
+
+void set_list_mode(short mode) {
+  if (BLTrackerBuddy* list = *get_tracker_buddy("main")) list->ChangeMode(mode);
+}
+
+short get_list_mode() {
+  BLTrackerBuddy* list = *get_tracker_buddy("main");
+  return list ? list->GetMode() : 1;
+}
+
 void BLTrackerBuddy::addCurrentBrush() {
   // A tool painting with its own brush in place of the variant: that brush is not the user's pick.
   if (auto substitute = brush_library_hooks().substitution; substitute && substitute()) return;

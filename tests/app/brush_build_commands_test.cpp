@@ -7,6 +7,8 @@
 #include "app/CommandsTable.h"
 #include "app/Prefs.h"
 #include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/VariantSwitch.h"
+#include "picture/hooks/ScopedHook.h"
 
 namespace {
 
@@ -19,8 +21,18 @@ TEST(BrushBuildCommands, TheAutoBuildToggleFlipsItsPreference) {
   }
 }
 
+int g_builds = 0;
+short CountingBuild(bool interactive) {
+  EXPECT_TRUE(interactive);
+  ++g_builds;
+  built_bdef = bdef;
+  return 0;
+}
+
 TEST(BrushBuildCommands, BuildBrushIsOfferedUntilTheBrushIsBuilt) {
   ScopedRestore<BrushDefinition> brush(bdef), built(built_bdef);
+  ScopedHook<short (*)(bool)> build{variant_switch_hooks().build_brush, &CountingBuild};
+  g_builds = 0;
   bdef = BrushDefinition{};
   built_bdef = bdef;
   EXPECT_FALSE(is_command_enabled("MenuUnkown|BuildBrush")) << "nothing to build";
@@ -28,6 +40,7 @@ TEST(BrushBuildCommands, BuildBrushIsOfferedUntilTheBrushIsBuilt) {
   ASSERT_TRUE(pdef_modified());
   EXPECT_TRUE(is_command_enabled("MenuUnkown|BuildBrush"));
   ASSERT_EQ(execute_command("MenuUnkown|BuildBrush", CMDParams(0, 0, true)), CommandStatus::ran);
+  EXPECT_EQ(g_builds, 1);
   EXPECT_FALSE(pdef_modified());
   EXPECT_FALSE(is_command_enabled("MenuUnkown|BuildBrush"));
 }

@@ -30,6 +30,7 @@ using namespace picturetest;
 
 const unsigned char* Strings(short list, short index) {
   if (list == 1 && index == 5) return reinterpret_cast<const unsigned char*>("\x08%s Clone");
+  if (list == 1 && index == 73) return reinterpret_cast<const unsigned char*>("\x10No room to clone");
   return nullptr;
 }
 
@@ -191,7 +192,8 @@ TEST_F(CloneCommandsTest, ACloneThatCannotBeMadeShowsAlert73) {
   SetAlertPresenter(nullptr);
   EXPECT_FALSE(made);
   EXPECT_EQ(clone, nullptr);
-  EXPECT_EQ(alerts.shown, std::vector<short>{73});
+  ASSERT_EQ(alerts.shownTexts.size(), 1u);
+  EXPECT_EQ(alerts.shownTexts[0][0], "No room to clone");  // message 73 of the stop alert
   EXPECT_EQ(clone_source, doc);
 }
 

@@ -165,38 +165,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
     handlers.insert(std::string("CMDFloatersToggle") + size + "ThumbnailMode");
     handlers.insert(std::string("CMDMasksMenuToggle") + size + "ThumbnailMode");
   }
-  // Every tool command but the straight-line brush's.
-  for (const char* tool : {"Brush",
-                           "RubberStamp",
-                           "Cloner",
-                           "Eraser",
-                           "Dodge",
-                           "Burn",
-                           "Golden",
-                           "ProportionalGrid",
-                           "Point",
-                           "Crop",
-                           "Dropper",
-                           "PageRotate",
-                           "FloatingSelection",
-                           "Hand",
-                           "DirectSelection",
-                           "RectShape",
-                           "OvalShape",
-                           "Bucket",
-                           "Lasso",
-                           "Magnifier",
-                           "OvalSelection",
-                           "ShapesPen",
-                           "ShapesQuickCurve",
-                           "RectSelection",
-                           "PathAdjuster",
-                           "Text",
-                           "MagicWand",
-                           "RemovePoint",
-                           "CornerPoint",
-                           "Scissors",
-                           "PerspectiveGrid"})
+  // The commands of the tools the program has, the brush's straight-line style among them; the
+  // others wait for their tools.
+  for (const char* tool : {"Brush", "BrushLine", "MagicWand", "RectShape", "OvalShape", "Text", "Dropper"})
     handlers.insert(std::string("CMDSet") + tool + "Tool");
   const std::set<std::string> written = {"CMDGenericUpdate",
                                          "CMDAlignUpdate",
@@ -266,12 +237,15 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 #undef CARD_TOGGLE
   for (const char* window :
        {"CMDToggleControlsPalette", "CMDToggleToolsPalette", "CMDToggleBrushesPalette", "CMDToggleLayers",
-        "CMDToggleScrivelle", "CMDToggleCustomPalette", "CMDTrackerClearAll"})
+        "CMDToggleScrivelle", "CMDToggleCustomPalette", "CMDTrackerClearAll", "CMDTrackerClearSelected",
+        "CMDTrackerLockSelected", "CMDTrackerListMode", "CMDTrackerThumbMode", "CMDTrackerStrokeMode"})
     handlers.insert(window);
   for (const char* preset : {"Oil", "Acrylic", "Watercolor", "Pencil", "Chalk", "Pen", "Calligraphy",
                              "Marker", "Airbrush", "Eraser", "Blender"})
     handlers.insert(std::string("CMDSetBrush_") + preset);
   handlers.insert({"CMDClone", "CMDQuickClone"});
+  // Building the brush and the clone colour.
+  handlers.insert({"CMDBuildBrush", "CMDToggleAutoBuildBrush", "CMDToggleCloneColor"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);

@@ -266,6 +266,7 @@ TEST_F(LayerDialogsTest, AlignIsEnabledForMoreThanOneSelectedItem) {
   layer* b = with_content("B", 90, 100, 110);
   b->selected = false;
   fill(doc, {a, b});
+  set_floating_picture(doc, a);  // selecting makes a layer current
   EXPECT_FALSE(enabled()) << "one selected";
   b->selected = true;
   EXPECT_TRUE(enabled());

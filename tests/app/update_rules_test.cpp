@@ -23,6 +23,7 @@
 #include "app/UpdateFunctions.h"
 #include "app/UpdateRules.h"
 #include "app/commands/CommandsMenuState.h"
+#include "brushlab/BLTrackerBuddy.h"
 #include "brushlibrary/BrushVariables.h"
 #include "picture/model/Canvas.h"
 #include "picture/tree_fixture.h"
@@ -327,6 +328,47 @@ TEST_F(UpdateRulesTest, StateBeyondTheLayerListDecidesItsRows) {
   EXPECT_EQ(ask("CMDSaveUpdate"), '+');
   EXPECT_EQ(ask("CMDIterativeSaveUpdate"), '-');
   doc->changed = false;
+}
+
+// The tracker's mode items: the commands set the recent brushes' mode and the items are checked
+// by it; without the list the commands do nothing and the marks stay as they are.
+TEST_F(UpdateRulesTest, TrackerModeItemsFollowTheRecentBrushesMode) {
+  ScopedRestore<BLTrackerBuddy*> slot(*get_tracker_buddy("main"));
+  *get_tracker_buddy("main") = nullptr;
+  const char* const rules[] = {"CMDTrackerListModeUpdate", "CMDTrackerThumbModeUpdate",
+                               "CMDTrackerStrokeModeUpdate"};
+  CMDUpdateParams params;
+  params.flag = true;
+  params.menuID = kMenu;
+  params.item = 1;
+  const auto mark = [&](const char* rule, bool was) {
+    menu_->checkItem(1, was);
+    update_rules::update_function (*update_rules::find_rule(rule))(params);
+    return menu_->isItemChecked(1);
+  };
+  const CMDParams run(0, 0, true);
+  EXPECT_EQ(execute_command("MenuTrackerPal|Stroke", run), CommandStatus::ran);
+  for (const char* rule : rules)
+    for (bool was : {false, true}) EXPECT_EQ(mark(rule, was), was) << rule;
+
+  BLTrackerBuddy list("modes-under-test", "Modes.xml");
+  *get_tracker_buddy("main") = &list;
+  struct Case {
+    const char* key;
+    short mode;
+  } const cases[] = {{"MenuTrackerPal|Stroke", 3},
+                     {"MenuSelectionsPal|Thumbnails_Tracker", 2},
+                     {"MenuSelectionsPal|List_Tracker", 1}};
+  for (const Case& c : cases) {
+    const int before = list.changeCount();
+    ASSERT_EQ(execute_command(c.key, run), CommandStatus::ran) << c.key;
+    EXPECT_EQ(list.GetMode(), c.mode) << c.key;
+    EXPECT_EQ(list.changeCount(), before + 1) << c.key;
+    for (short m = 1; m <= 3; ++m) EXPECT_EQ(mark(rules[m - 1], true), m == c.mode) << c.key << " " << m;
+  }
+  const int before = list.changeCount();
+  EXPECT_EQ(execute_command("MenuSelectionsPal|List_Tracker", run), CommandStatus::ran);
+  EXPECT_EQ(list.changeCount(), before) << "the same mode again tells nobody";
 }
 
 // One letter a state, in this order: no document; a document with no layer selected; its

@@ -105,7 +105,7 @@ TEST_F(TrackerListTest, TheSelectedItemIsLockedUnlockedAndCleared) {
   list.SelectedToggleLock();
   EXPECT_EQ(keys(), "B*DCA");
   EXPECT_EQ(list.GetSelected(), 1u);
-  ASSERT_TRUE(list.SetSelected(4));  // "C"
+  ASSERT_TRUE(list.SetSelected(3));  // "C"
   list.SelectedToggleLock();
   EXPECT_EQ(keys(), "C*B*DA");
   list.SelectedToggleLock();  // and unlocked: below "B"

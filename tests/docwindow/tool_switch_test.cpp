@@ -279,7 +279,9 @@ TEST_F(ToolSwitch, ToolCommandsPickTheirTools) {
     ASSERT_EQ(Recorded().size(), 1u);
     EXPECT_EQ(Recorded()[0].values, std::vector<std::int16_t>{c.tool});
     EXPECT_EQ(CToolSelector::CurrentTool(), c.tool);
-    if (c.tool == 1) EXPECT_EQ(brush_stroke_state().straightLine, c.segmented);
+    if (c.tool == 1) {
+      EXPECT_EQ(brush_stroke_state().straightLine, c.segmented);
+    }
   }
   brush_stroke_state().straightLine = false;
   // Tools whose classes are not part of the program have no command to pick them.
