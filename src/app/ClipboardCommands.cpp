@@ -24,14 +24,3 @@ void CMDClear(const CMDParams&) {
   clear(canvas::main_buffer);
   menu_update();
 }
-
-void CMDCutUpdate(const CMDUpdateParams& params) { CMDUpdateEnabledWhen(params, cut_copy_paste_state().cut); }
-void CMDCopyUpdate(const CMDUpdateParams& params) {
-  CMDUpdateEnabledWhen(params, cut_copy_paste_state().copy);
-}
-void CMDPasteUpdate(const CMDUpdateParams& params) {
-  CMDUpdateEnabledWhen(params, cut_copy_paste_state().paste);
-}
-void CMDClearUpdate(const CMDUpdateParams& params) {
-  CMDUpdateEnabledWhen(params, canvas::main_buffer != nullptr);
-}

@@ -9,10 +9,3 @@ void CMDCopy(const CMDParams& params);
 void CMDPaste(const CMDParams& params);
 void CMDPasteInPlace(const CMDParams& params);
 void CMDClear(const CMDParams& params);
-
-// Copy with a selection or a current layer, Cut when Copy, Paste with a document and a scrap;
-// all disabled while a dialog is up.
-void CMDCutUpdate(const CMDUpdateParams& params);
-void CMDCopyUpdate(const CMDUpdateParams& params);
-void CMDPasteUpdate(const CMDUpdateParams& params);
-void CMDClearUpdate(const CMDUpdateParams& params);

@@ -5,13 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "app/CloneColourCommand.h"
 #include "app/CommandsTable.h"
 #include "app/Prefs.h"
+#include "app/ToggleTitles.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Progress.h"
 #include "brushengine/clone/CloneCorners.h"
+#include "brushlibrary/BrushVariables.h"
 #include "docwindow/Documents.h"
+#include "docwindow/ToolSwitch.h"
 #include "framework/IndexString.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
 #include "picture/model/Cruiser.h"
@@ -31,6 +36,7 @@ namespace {
 constexpr short kStringList = 1;
 constexpr short kCloneNameEntry = 5;
 constexpr short kCloningTitleEntry = 23;
+constexpr short kClonerTool = 24;
 constexpr short kAlertCannotMakePicture = 73;
 constexpr short kAlertOutOfMemory = 11;
 constexpr std::uint32_t kCloneSourceChanged = 64;
@@ -172,8 +178,11 @@ void quick_clone(bool clear_image, bool tracing_paper, bool switch_brush, bool c
     return;
   }
   make_edit_window(clone, false);
-  // Tracing paper, the cloner tool and the brush's clone colour join here with their features;
-  // with both brush options the cloner tool wins and the clone colour stays as it is.
+  if (tracing_paper && !tracing_paper_on())
+    if (auto toggle = picture_hooks().toggle_tracing_paper) toggle(false);
+  // With both brush options the cloner tool wins and the clone colour stays as it is.
+  if (switch_brush) set_tool(kClonerTool);
+  else if (clone_color && !bdef.clone_sample) toggle_use_clone_color();
   rec_quick_clone(clear_image, tracing_paper, switch_brush, clone_color);
 }
 

@@ -34,6 +34,8 @@ void bind_clone_commands();
 
 // Clone of the current document, shown in its own window; nothing without a current document.
 void do_clone();
+// A clone as do_clone makes it (left empty with `clear_image`), then tracing paper on, and either
+// the cloner tool (`switch_brush`) or the brush painting with the clone colour (`clone_color`).
 void quick_clone(bool clear_image, bool tracing_paper, bool switch_brush, bool clone_color);
 
 // Makes the current document the clone source and a new empty document of its size, name, folder,

@@ -1,9 +1,11 @@
 #include "app/CommandsBindings.h"
 
 #include "app/dialogs/AlignDialog.h"
+#include "app/BrushBuildCommands.h"
 #include "app/BrushControlBindings.h"
 #include "app/BrushSizeCommands.h"
 #include "app/ClipboardCommands.h"
+#include "app/CloneColourCommand.h"
 #include "app/CloneCommands.h"
 #include "app/ColorSetCommands.h"
 #include "app/CommandsGeneric.h"
@@ -29,6 +31,7 @@
 #include "app/UpdateFunctions.h"
 #include "app/ShortcutsDialog.h"
 #include "app/ThumbnailModeCommands.h"
+#include "app/ToolCommands.h"
 #include "app/WetMediaCommands.h"
 #include "app/WorkspaceCommands.h"
 #include "docwindow/ToolNameIdResolver.h"
@@ -37,12 +40,6 @@
 
 namespace {
 
-// A tool command: picks its tool.
-template <short id>
-void CMDSetToolOf(const CMDParams&) {
-  set_tool(id);
-}
-
 short ToolIndexByName(const std::string& name) {
   return ToolNameIdResolver::instance().getId(TKVDynamicString(name));
 }
@@ -50,40 +47,28 @@ short ToolIndexByName(const std::string& name) {
 }  // namespace
 
 void bind_landed_commands() {
-  bind_update_functions();
   bind_command_update("CMDGenericUpdate", &CMDGenericUpdate);
   bind_transform_commands();
   bind_color_set_commands();
   bind_command_handler("CMDQuit", &CMDQuit);
   bind_command_handler("CMDFunctionKeys", &CMDFunctionKeys);
-  bind_command_update("CMDFunctionKeysUpdate", &CMDFunctionKeysUpdate);
   bind_command_handler("CMDAlign", &CMDAlign);
-  bind_command_update("CMDAlignUpdate", &CMDAlignUpdate);
   bind_command_handler("CMDSave", &CMDSave);
   bind_command_handler("CMDOpenFile", &CMDOpenFile);
   bind_command_handler("CMDSaveAs", &CMDSaveAs);
   bind_command_handler("CMDIterativeSave", &CMDIterativeSave);
-  bind_command_update("CMDIterativeSaveUpdate", &CMDIterativeSaveUpdate);
   bind_command_handler("CMDRevert", &CMDRevert);
   bind_command_handler("CMDImportPage", &CMDImportPage);
   bind_command_handler("CMDExportPage", &CMDExportPage);
   bind_command_handler("CMDSaveBookAs", &CMDSaveBookAs);
   bind_command_update("CMDBookOpenUpdate", &CMDBookOpenUpdate);
-  bind_command_update("CMDRevertUpdate", &CMDRevertUpdate);
   bind_command_handler("CMDCut", &CMDCut);
-  bind_command_update("CMDCutUpdate", &CMDCutUpdate);
   bind_command_handler("CMDCopy", &CMDCopy);
-  bind_command_update("CMDCopyUpdate", &CMDCopyUpdate);
   bind_command_handler("CMDPaste", &CMDPaste);
   bind_command_handler("CMDPasteInPlace", &CMDPasteInPlace);
-  bind_command_update("CMDPasteUpdate", &CMDPasteUpdate);
   bind_command_handler("CMDClear", &CMDClear);
-  bind_command_update("CMDClearUpdate", &CMDClearUpdate);
-  bind_command_update("CMDSaveUpdate", &CMDGenericUpdate);
   bind_command_handler("CMDUndo", &CMDUndo);
-  bind_command_update("CMDUndoUpdate", &CMDUndoUpdate);
   bind_command_handler("CMDRedo", &CMDRedo);
-  bind_command_update("CMDRedoUpdate", &CMDRedoUpdate);
   bind_command_handler("CMDWetPaint", &CMDWetPaint);
   bind_command_handler("CMDDryWaterColorLayer", &CMDDryWaterColorLayer);
   bind_command_handler("CMDWetEntireWaterColorLayer", &CMDWetEntireWaterColorLayer);
@@ -91,13 +76,10 @@ void bind_landed_commands() {
   bind_command_handler("CMDDryCanvas", &CMDDryCanvas);
   bind_command_handler("CMDDiffuseDigitalWaterColor", &CMDDiffuseDigitalWaterColor);
   bind_command_handler("CMDRecordScript", &CMDRecordScript);
-  bind_command_update("CMDRecordScriptUpdate", &CMDRecordScriptUpdate);
   bind_command_handler("CMDOpenScriptLibrary", &CMDOpenScriptLibrary);
   bind_command_handler("CMDFill", &CMDFill);
-  bind_command_update("CMDFillUpdate", &CMDFillUpdate);
   bind_command_handler("CMDFlipHorizontal", &CMDFlipHorizontal);
   bind_command_handler("CMDFlipVertical", &CMDFlipVertical);
-  bind_command_update("CMDFlipUpdate", &CMDFlipUpdate);
   bind_command_handler("CMDFlipCanvasHoriz", &CMDFlipCanvasHoriz);
   bind_command_handler("CMDFlipCanvasVert", &CMDFlipCanvasVert);
   bind_command_handler("CMDMotionBlur", &CMDMotionBlur);
@@ -108,13 +90,9 @@ void bind_landed_commands() {
   bind_command_handler("CMDInvertMask", &CMDInvertMask);
   bind_command_handler("CMDFeatherMask", &CMDFeatherMask);
   bind_command_handler("CMDClearMask", &CMDClearMask);
-  bind_command_update("CMDNoDocumentUpdate", &CMDNoDocumentUpdate);
   bind_command_handler("CMDCaptureGrad", &CMDCaptureGrad);
-  bind_command_update("CMDCaptureUpdate", &CMDCaptureUpdate);
   bind_command_handler("CMDExpressInImage", &CMDExpressInImage);
-  bind_command_update("CMDEffectType3Update", &CMDEffectType3Update);
   bind_command_handler("CMDSaveGrad", &CMDSaveGrad);
-  bind_command_update("CMDSaveGradUpdate", &CMDSaveGradUpdate);
   bind_command_handler("CMDEditGradient", &CMDEditGradient);
   bind_command_handler("CMDCaptureTexture", &CMDCaptureTexture);
   bind_command_handler("CMDToggleInvertPaperGrain", &CMDToggleInvertPaperGrain);
@@ -123,20 +101,12 @@ void bind_landed_commands() {
   bind_command_handler("CMDOpenGradLibrary", &CMDOpenGradLibrary);
   bind_command_handler("CMDOpenDefaultGradLibrary", &CMDOpenDefaultGradLibrary);
   bind_command_handler("CMDConvertToFloater", &CMDConvertToFloater);
-  bind_command_update("CMDConvertToFloaterUpdate", &CMDConvertToFloaterUpdate);
   bind_command_handler("CMDConvertToSelection", &CMDConvertToSelection);
-  bind_command_update("CMDConvertToSelectionUpdate", &CMDConvertToSelectionUpdate);
   bind_command_handler("CMDSelectAll", &CMDSelectAll);
   bind_command_handler("CMDRemoveSelection", &CMDRemoveSelection);
   bind_command_handler("CMDInvertSelection", &CMDInvertSelection);
   bind_command_handler("CMDToggleSelectionMarquee", &CMDToggleSelectionMarquee);
-  bind_command_update("CMDNoDocumentUpdate", &CMDNoDocumentUpdate);
-  bind_command_update("CMDSelectionUpdate", &CMDSelectionUpdate);
-  bind_command_update("CMDToggleSelectionMarqueeUpdate", &CMDToggleSelectionMarqueeUpdate);
-#define TOOL(id, cls, name, command) \
-  if (*command) bind_command_handler(command, &CMDSetToolOf<id>);
-#include "docwindow/ToolIds.def"
-#undef TOOL
+  bind_tool_commands();
   bind_command_handler("CWorkspaceManager::CMDSelectWorkspace", &CMDSelectWorkspace);
   bind_thumbnail_mode_commands();
   bind_clone_commands();
@@ -146,6 +116,10 @@ void bind_landed_commands() {
   bind_plugin_commands();
   bind_brush_size_commands();
   bind_palette_commands();
+  bind_brush_build_commands();
+  bind_clone_colour_command();
+  // Last: where a rule of the update table names an update function, the rule decides.
+  bind_update_functions();
 }
 
 void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {

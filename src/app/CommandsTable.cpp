@@ -167,3 +167,8 @@ CommandHandler bound_command_handler(const std::string& name) {
   EnsureBound();
   return CurrentByName(name, &UIITEM_DATA::handlerName, &UIITEM_DATA::handler);
 }
+
+CommandUpdate bound_command_update(const std::string& name) {
+  EnsureBound();
+  return CurrentByName(name, &UIITEM_DATA::updateName, &UIITEM_DATA::update);
+}

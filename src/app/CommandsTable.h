@@ -77,3 +77,5 @@ class ScopedCommandUpdate {
 
 // The handler bound to the name a row gives it ("CMDSetClonerTool"), or null.
 CommandHandler bound_command_handler(const std::string& name);
+// The update function bound to the name rows give it ("CMDUndoUpdate"), or null.
+CommandUpdate bound_command_update(const std::string& name);

@@ -9,8 +9,3 @@
 void CMDUndo(const CMDParams& params);
 // "MenuEdit|Redo": redoes the step undone last.
 void CMDRedo(const CMDParams& params);
-
-// Enabled while the current layer is unlocked and the document's undo list (redo list) holds a
-// step; without a document the lists do not count. Disabled while a dialog is up.
-void CMDUndoUpdate(const CMDUpdateParams& params);
-void CMDRedoUpdate(const CMDUpdateParams& params);

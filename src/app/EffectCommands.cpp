@@ -10,11 +10,3 @@ void CMDFlipHorizontal(const CMDParams&) { do_flip_horizontal(); }
 void CMDFlipVertical(const CMDParams&) { do_flip_vertical(); }
 void CMDFlipCanvasHoriz(const CMDParams&) { do_flip_canvas_horizontal(false); }
 void CMDFlipCanvasVert(const CMDParams&) { do_flip_canvas_vertical(false); }
-
-void CMDFillUpdate(const CMDUpdateParams& params) {
-  canvas* doc = canvas::main_buffer;
-  CMDUpdateEnabledWhen(params, doc && !(doc->current_layer && kind_of(doc->current_layer).group));
-}
-void CMDFlipUpdate(const CMDUpdateParams& params) {
-  CMDUpdateEnabledWhen(params, canvas::main_buffer != nullptr);
-}

@@ -11,7 +11,3 @@ void CMDFlipVertical(const CMDParams& params);
 // "MenuCanvas|Flip_Canvas_Horizontal" and "…|Flip_Canvas_Vertical": the whole document.
 void CMDFlipCanvasHoriz(const CMDParams& params);
 void CMDFlipCanvasVert(const CMDParams& params);
-
-// Fill: with a document whose current layer is no group. Flips: with a document.
-void CMDFillUpdate(const CMDUpdateParams& params);
-void CMDFlipUpdate(const CMDUpdateParams& params);

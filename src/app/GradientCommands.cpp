@@ -123,13 +123,3 @@ void CMDExpressInImage(const CMDParams&) {
   if (!finished) undo(true);
   Redraw(doc);
 }
-
-void CMDCaptureUpdate(const CMDUpdateParams& params) {
-  CMDUpdateEnabledWhen(params, canvas::main_buffer != nullptr);
-}
-void CMDEffectType3Update(const CMDUpdateParams& params) {
-  CMDUpdateEnabledWhen(params, canvas::main_buffer != nullptr);
-}
-void CMDSaveGradUpdate(const CMDUpdateParams& params) {
-  CMDUpdateEnabledWhen(params, !gradient_state.global_ramp.empty() && GetRampRsrcid() != -1);
-}

@@ -12,8 +12,3 @@ void CMDSaveGrad(const CMDParams& params);
 // "MenuGradientsPal|Express_in_Image": the document (or the selection) recoloured through the
 // gradient by luminance, with the kept bias, as one undoable step.
 void CMDExpressInImage(const CMDParams& params);
-
-// Enabled with a document; Save Gradient with a current gradient.
-void CMDCaptureUpdate(const CMDUpdateParams& params);
-void CMDEffectType3Update(const CMDUpdateParams& params);
-void CMDSaveGradUpdate(const CMDUpdateParams& params);

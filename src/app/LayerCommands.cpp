@@ -24,39 +24,6 @@ namespace {
 constexpr short kLockCategory = 399;
 constexpr std::uint32_t kNewLayerFill = 0xFF000000;
 
-constexpr CategoryCondition nonzero(short category) { return {category, 0, false}; }
-constexpr CategoryCondition is(short category, short value) { return {category, value, true}; }
-
-// The enabling rules of the layer commands, by update function.
-constexpr LayerUpdateRule kRules[] = {
-    {"CMDFloaterUpdate", {nonzero(32)}, {}},
-    {"CMDDeleteUpdate", {nonzero(32), nonzero(120), nonzero(4)}, {}},
-    {"CMDMoveFloaterUpdate", {nonzero(32)}, {is(4, 0)}},
-    {"CMDGroupFloatersUpdate", {nonzero(32), nonzero(120)}, {nonzero(29), is(4, 0)}},
-    {"CMDUngroupFloatersUpdate", {nonzero(32), nonzero(120)}, {is(33, 0), is(4, 0)}},
-    {"CMDCollapseUpdate", {nonzero(32), nonzero(118)}, {is(4, 0), is(179, 0)}},
-    {"CMDPluginFloaterOptionsUpdate", {nonzero(2), nonzero(32)}, {is(43, 0)}},
-    {"CMDToggleFloaterLockUpdate", {nonzero(32)}, {}},
-};
-constexpr std::size_t kLockRule = std::size(kRules) - 1;
-
-bool holds(const CategoryCondition& c, short (*value_of)(short)) {
-  const short v = value_of(c.category);
-  return c.equal ? v == c.value : v != c.value;
-}
-
-short category_value(short category) { return get_update_cat_value(category); }
-
-template <std::size_t row>
-void CMDLayerRuleUpdate(const CMDUpdateParams& params) {
-  const bool enabled = layer_rule_enables(kRules[row], category_value);
-  CMDUpdateEnabledWhen(params, enabled);
-  // The lock item names what it will do; its text is left alone while disabled.
-  if (row == kLockRule && params.flag && enabled && !in_modal_menu_state)
-    if (platform::Menu* menu = platform::MenuList::instance().find(params.menuID))
-      menu->setItemText(params.item, lock_item_text());
-}
-
 cruiser* current_layer() {
   canvas* doc = canvas::main_buffer;
   return doc ? doc->current_layer : nullptr;
@@ -92,22 +59,7 @@ void CMDPluginFloaterOptions(const CMDParams&) {
   }
 }
 
-template <std::size_t... rows>
-void bind_rules(std::index_sequence<rows...>) {
-  (bind_command_update(kRules[rows].name, &CMDLayerRuleUpdate<rows>), ...);
-}
-
 }  // namespace
-
-std::span<const LayerUpdateRule> layer_update_rules() { return kRules; }
-
-bool layer_rule_enables(const LayerUpdateRule& rule, short (*value_of)(short category)) {
-  for (const CategoryCondition& c : rule.needs)
-    if (c.category >= 0 && !holds(c, value_of)) return false;
-  for (const CategoryCondition& c : rule.disables)
-    if (c.category >= 0 && holds(c, value_of)) return false;
-  return true;
-}
 
 const char* lock_item_text() {
   cruiser* item = current_layer();
@@ -139,5 +91,4 @@ void bind_layer_commands() {
   bind_command_handler("CMDMoveFloaterForwardsOneLayer", &CMDMoveFloaterForwardsOneLayer);
   bind_command_handler("CMDToggleFloaterLock", &CMDToggleFloaterLock);
   bind_command_handler("CMDPluginFloaterOptions", &CMDPluginFloaterOptions);
-  bind_rules(std::make_index_sequence<std::size(kRules)>());
 }

@@ -411,19 +411,9 @@ void CMDFloaterAttributes(const CMDParams&) {
   else do_floater_options(item);
 }
 
-void CMDFloaterAttributesUpdate(const CMDUpdateParams& params) {
-  canvas* doc = canvas::main_buffer;
-  cruiser* item = doc ? doc->current_layer : nullptr;
-  const bool dialog = item && !kind_of(item).plugin_item && !kind_of(item).text_item &&
-                      !kind_of(item).shape_item && kind_of(item).medium != LayerMedium::kLiquidInk;
-  CMDUpdateEnabledWhen(params, dialog);
-}
-
 }  // namespace
 
 void bind_layer_option_commands() {
   bind_command_handler("CMDGetInfo", &CMDGetInfo);
-  bind_command_update("CMDGetInfoUpdate", &CMDNoDocumentUpdate);
   bind_command_handler("CMDFloaterAttributes", &CMDFloaterAttributes);
-  bind_command_update("CMDFloaterAttributesUpdate", &CMDFloaterAttributesUpdate);
 }

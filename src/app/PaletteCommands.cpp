@@ -36,6 +36,17 @@ void CMDTrackerClearAll(const CMDParams&) {
   }
 }
 
+template <short mode>
+void CMDTrackerMode(const CMDParams&) {
+  set_list_mode(mode);
+}
+void CMDTrackerClearSelected(const CMDParams&) {
+  if (BLTrackerBuddy* tracker = Tracker()) tracker->clearSelected();
+}
+void CMDTrackerLockSelected(const CMDParams&) {
+  if (BLTrackerBuddy* tracker = Tracker()) tracker->SelectedToggleLock();
+}
+
 }  // namespace
 
 void toggle_palette(short palette) {
@@ -88,4 +99,9 @@ void bind_palette_commands() {
   bind_command_handler("CMDSetBrush_Eraser", &CMDSetBrush<kQuillardEraser>);
   bind_command_handler("CMDSetBrush_Blender", &CMDSetBrush<kQuillardBlender>);
   bind_command_handler("CMDTrackerClearAll", &CMDTrackerClearAll);
+  bind_command_handler("CMDTrackerClearSelected", &CMDTrackerClearSelected);
+  bind_command_handler("CMDTrackerListMode", &CMDTrackerMode<1>);
+  bind_command_handler("CMDTrackerThumbMode", &CMDTrackerMode<2>);
+  bind_command_handler("CMDTrackerStrokeMode", &CMDTrackerMode<3>);
+  bind_command_handler("CMDTrackerLockSelected", &CMDTrackerLockSelected);
 }

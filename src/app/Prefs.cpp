@@ -197,6 +197,8 @@ bool write_prefs_records() {
   return main && libs;
 }
 
+bool write_main_prefs_record() { return write_generic_prefs_record(kMainType, prefs); }
+
 bool get_prefs_preserve_transparency() { return prefs.preserve_transparency != 0; }
 void set_prefs_preserve_transparency(bool on) { prefs.preserve_transparency = on ? 1 : 0; }
 

@@ -45,6 +45,8 @@ void read_palettes_settings(palette_settings_record* settings);
 
 // Each returns whether its record reached the settings file.
 bool write_prefs_records();
+// The main record alone ('TSRP' 2).
+bool write_main_prefs_record();
 bool write_undo_levels();
 bool write_generic_prefs_record(platform::ResType type, const prefs_record& record);
 bool write_generic_prefs_record(platform::ResType type, const prefs_libs& record);

@@ -13,18 +13,6 @@ void CMDRecordScript(const CMDParams&) { toggle_full_recording(); }
 
 void CMDOpenScriptLibrary(const CMDParams&) { sessions_library_btn_proc(); }
 
-void CMDRecordScriptUpdate(const CMDUpdateParams& params) {
-  CMDGenericUpdate(params);
-  if (!params.flag || in_modal_menu_state) return;
-  platform::Menu* menu = platform::MenuList::instance().find(params.menuID);
-  if (!menu) return;
-  std::wstring label;
-  GetUIItemString(scripting_state().full_recording ? "MenuScriptsPal|Stop_Recording_Script"
-                                                   : "MenuScriptsPal|Record_Script",
-                  label);
-  menu->setItemText(params.item, w_to_mb(label));
-}
-
 void ScriptPlayButton(palettes::palette_obj*, bool on) { session_play_changeproc(on); }
 void ScriptPauseButton(palettes::palette_obj*, bool on) { session_pause_changeproc(on); }
 void ScriptStepButton(palettes::palette_obj*, bool on) { session_single_step_changeproc(on); }

@@ -10,8 +10,6 @@ class palette_obj;
 
 // "MenuScriptsPal|Record_Script": starts a recording, or ends the running one and asks its name.
 void CMDRecordScript(const CMDParams& params);
-// Titles the item "Stop Recording Script..." while a script is being recorded.
-void CMDRecordScriptUpdate(const CMDUpdateParams& params);
 // "MenuUnknown|OpenScriptLibrary": lets the user choose a script library and makes it current.
 void CMDOpenScriptLibrary(const CMDParams& params);
 

@@ -8,7 +8,3 @@ void CMDSelectAll(const CMDParams& params);
 void CMDRemoveSelection(const CMDParams& params);
 void CMDInvertSelection(const CMDParams& params);
 void CMDToggleSelectionMarquee(const CMDParams& params);
-// The document has a selection.
-void CMDSelectionUpdate(const CMDUpdateParams& params);
-// A document is open, whatever the modal state of the menus.
-void CMDToggleSelectionMarqueeUpdate(const CMDUpdateParams& params);

@@ -247,4 +247,3 @@ void CMDFunctionKeys(const CMDParams&) { do_sck_dialog(); }
 
 // Disabled only while the current edit area belongs to the Brush Creator, which this program
 // does not have.
-void CMDFunctionKeysUpdate(const CMDUpdateParams& params) { CMDUpdateEnabledWhen(params, true); }

@@ -121,4 +121,3 @@ short do_sck_dialog();
 
 // Edit > Preferences > Customize Keys.
 void CMDFunctionKeys(const CMDParams& params);
-void CMDFunctionKeysUpdate(const CMDUpdateParams& params);

@@ -5,10 +5,8 @@
 
 // "MenuOrientation|Free_Transform": the current image layer becomes a reference layer.
 void CMDFreeTransform(const CMDParams& params);
-void CMDFreeTransformUpdate(const CMDUpdateParams& params);
 // "MenuOrientation|Commit_Transform": the current reference layer is rendered into an image layer.
 void CMDCommitTransform(const CMDParams& params);
-void CMDCommitTransformUpdate(const CMDUpdateParams& params);
 
-// Binds the handlers and update functions above to their rows of the command table.
+// Binds the handlers above to their rows of the command table.
 void bind_transform_commands();

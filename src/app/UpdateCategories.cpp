@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "app/Prefs.h"
 #include "app/ToggleTitles.h"
 #include "app/base/ShellGlobals.h"
 #include "app/commands/CommandsMenuState.h"
@@ -12,6 +13,7 @@
 #include "colour/ColourPicker.h"
 #include "kvcore/KVString.h"
 #include "docwindow/TsryEditArea.h"
+#include "documents/Clipboard.h"
 #include "palettes/PaletteClicks.h"
 #include "palettes/PaletteDrawing.h"
 #include "palettes/PaletteObj.h"
@@ -122,7 +124,11 @@ short mask_kind_is(CategoryPass& p, bool (*test)(short)) {
   mask_entry* m = selected_mask(p);
   return m ? V(test(static_cast<short>(m->type))) : kNone;
 }
-bool image_layer_pending_transform(cruiser*) { return false; }  // no transforms are kept pending yet
+// A reference layer: an image layer drawn from its source through a transform not yet committed.
+bool image_layer_pending_transform(cruiser* c) {
+  const auto* l = dynamic_cast<const layer*>(c);
+  return l && l->reference_kind != 0;
+}
 
 short cat_3(CategoryPass&) { return V(!IsLayerLocked()); }
 short cat_4(CategoryPass& p) { return p.floating() ? V(p.stats().all_writable) : kNone; }
@@ -191,7 +197,9 @@ short cat_40(CategoryPass& p) {
   return V(p.layer_kind() != LayerClass::image || image_layer_pending_transform(p.layer));
 }
 short cat_41(CategoryPass& p) {
-  return p.doc && p.floating() && p.layer_kind() == LayerClass::plugin ? 0 : kNone;  // no plug-in flags yet
+  if (!p.doc || !p.floating() || p.layer_kind() != LayerClass::plugin) return kNone;
+  const auto* plugin = dynamic_cast<const cruiser_plugin*>(p.layer);
+  return V(plugin && (plugin->options & kPluginFromCurrent) != 0);
 }
 short cat_43(CategoryPass& p) {
   if (!p.doc || !p.floating()) return kNone;
@@ -219,7 +227,11 @@ short cat_60(CategoryPass&) { return palette_shown(2); }
 short cat_61(CategoryPass&) { return palette_shown(3); }
 short cat_69(CategoryPass&) { return V(!palettes::palettes_state.palettes_hidden); }
 short cat_70(CategoryPass&) { return V(!pdef_modified()); }
+short cat_71(CategoryPass&) { return V(prefs.auto_build_brush != 0); }
+short cat_74(CategoryPass&) { return V(is_cloning_brush(bdef)); }
 short cat_77(CategoryPass&) { return V(bdef.is_computed_brush()); }
+// Only layers are cut and copied here: no text is kept on the clipboard.
+short cat_79(CategoryPass&) { return V(clipboard_state.scrap_cruiser != nullptr); }
 short cat_80(CategoryPass& p) { return p.doc ? V(p.layer_kind() == LayerClass::watercolour) : kNone; }
 short cat_81(CategoryPass& p) {
   if (!p.doc) return kNone;
@@ -247,6 +259,7 @@ short cat_102(CategoryPass& p) {
 }
 short cat_103(CategoryPass& p) { return p.doc ? V(!emptyqueue(&p.doc->redo_list)) : kNone; }
 short cat_104(CategoryPass&) { return V(get_report_rgb() != 0); }
+short cat_105(CategoryPass&) { return V(bdef.clone_sample); }
 short cat_106(CategoryPass&) { return V(use_stroke_data); }
 short cat_107(CategoryPass& p) { return p.doc ? 0 : kNone; }   // documents keep no pattern flag yet
 short cat_109(CategoryPass& p) { return p.area ? 0 : kNone; }  // edit areas keep no mode flag yet
@@ -313,13 +326,13 @@ constexpr CategoryRow kCategoryRows[] = {
     {53, needs_doc_2}, {54, cat_54},       {55, always_0},    {56, always_0},    {57, always_0},
     {58, cat_58},      {59, cat_59},       {60, cat_60},      {61, cat_61},      {64, always_0},
     {65, always_0},    {66, always_0},     {68, always_0},    {69, cat_69},      {70, cat_70},
-    {71, always_0},    {72, always_0},     {73, always_0},    {74, always_0},    {75, always_0},
-    {76, always_0},    {77, cat_77},       {79, always_0},    {80, cat_80},      {81, cat_81},
+    {71, cat_71},      {72, always_0},     {73, always_0},    {74, cat_74},      {75, always_0},
+    {76, always_0},    {77, cat_77},       {79, cat_79},      {80, cat_80},      {81, cat_81},
     {82, cat_82},      {83, cat_83},       {84, cat_84},      {85, cat_85},      {86, cat_86},
     {87, cat_87},      {88, cat_88},       {89, cat_89},      {90, cat_90},      {91, cat_91},
     {92, cat_92},      {93, needs_doc_0},  {94, needs_doc_0}, {95, needs_doc_0}, {96, cat_96},
     {97, needs_doc_2}, {98, always_1},     {99, always_0},    {100, always_1},   {101, cat_101},
-    {102, cat_102},    {103, cat_103},     {104, cat_104},    {105, always_0},   {106, cat_106},
+    {102, cat_102},    {103, cat_103},     {104, cat_104},    {105, cat_105},    {106, cat_106},
     {107, cat_107},    {108, cat_108},     {109, cat_109},    {118, cat_118},    {119, cat_119},
     {120, cat_120},    {121, always_0},    {122, always_0},   {123, always_0},   {124, always_0},
     {125, always_0},   {169, cat_169},     {170, cat_170},    {171, always_0},   {172, always_0},

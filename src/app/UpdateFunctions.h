@@ -7,6 +7,6 @@
 // The card number's show or hide text on the item; the default step decides the enabling.
 void CMDCardToggleUpdate(short card, const CMDUpdateParams& params);
 
-// Binds every update function above whose name a command row carries. Runs before the bindings
-// of single commands, which keep the last word.
+// Binds every update function above whose name a command row carries. Runs after the bindings
+// of single commands, so a rule has the last word on the rows that name it.
 void bind_update_functions();

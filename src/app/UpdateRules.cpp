@@ -9,6 +9,7 @@
 #include "app/ToggleTitles.h"
 #include "app/UpdateCategories.h"
 #include "app/commands/CommandsMenuState.h"
+#include "brushlab/BLTrackerBuddy.h"
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "docwindow/TsryEditArea.h"
 #include "framework/StringTable.h"
@@ -38,8 +39,20 @@ bool current_layer_is_wet_medium() {
   const LayerMedium medium = kind_of(doc->current_layer).medium;
   return medium == LayerMedium::kWatercolour || medium == LayerMedium::kLiquidInk;
 }
+bool document_is_movie() {
+  const canvas* doc = canvas::main_buffer;
+  return doc && doc->frame_stack;
+}
+// Strokes are not saved under names yet, so no menu lists one to delete.
+bool saved_strokes_listed() { return false; }
 int standard_colours_checked() { return (prefs.option_bits & kPrefPaletteStyleMask) == 0 ? 1 : 0; }
 int compact_colours_checked() { return (prefs.option_bits & kPrefPaletteStyleMask) == 0x20 ? 1 : 0; }
+// Without the recent brushes' list the mark stays as it is.
+template <short mode>
+int tracker_mode_checked() {
+  if (!*get_tracker_buddy("main")) return -1;
+  return get_list_mode() == mode ? 1 : 0;
+}
 int tracing_paper_checked() {
   if (!tracing_paper_usable()) return 0;
   return !canvas::main_buffer || get_update_cat_value(86) == 1 ? 1 : 0;
@@ -104,14 +117,16 @@ constexpr Rule kRules[] = {
 #undef UPDATE_RULE
 constexpr std::size_t kRuleCount = std::size(kRules);
 
-bool all_hold(const Terms& terms) {
+short category_value(short category) { return get_update_cat_value(category); }
+
+bool all_hold(const Terms& terms, short (*value_of)(short) = category_value) {
   for (std::size_t i = 0; i < terms.count; ++i)
-    if (!holds(terms.terms[i], get_update_cat_value(terms.terms[i].category))) return false;
+    if (!holds(terms.terms[i], value_of(terms.terms[i].category))) return false;
   return true;
 }
-bool any_holds(const Terms& terms) {
+bool any_holds(const Terms& terms, short (*value_of)(short)) {
   for (std::size_t i = 0; i < terms.count; ++i)
-    if (holds(terms.terms[i], get_update_cat_value(terms.terms[i].category))) return true;
+    if (holds(terms.terms[i], value_of(terms.terms[i].category))) return true;
   return false;
 }
 
@@ -141,6 +156,10 @@ bool holds(const Term& term, short value) {
 
 std::span<const Rule> rules() { return kRules; }
 
+bool categories_enable(const Rule& rule, short (*value_of)(short category)) {
+  return all_hold(rule.enabled_if, value_of) && !any_holds(rule.disabled_if, value_of);
+}
+
 const Rule* find_rule(const std::string& name) {
   for (const Rule& rule : kRules)
     if (name == rule.name) return &rule;
@@ -158,8 +177,7 @@ void run_rule(const Rule& rule, const CMDUpdateParams& params) {
   if (!menu) return;
   if (in_modal_menu_state && !rule.ignores_modal && rule.enabling != Enabling::generic) return;
   if (rule.enabling == Enabling::rule) {
-    const bool enabled = all_hold(rule.enabled_if) && !any_holds(rule.disabled_if) &&
-                         (!rule.enabled_by || rule.enabled_by()) &&
+    const bool enabled = categories_enable(rule, category_value) && (!rule.enabled_by || rule.enabled_by()) &&
                          (!rule.disabled_by || !rule.disabled_by());
     if (enabled) menu->enableItem(params.item);
     else menu->disableItem(params.item);

@@ -78,6 +78,9 @@ struct Rule {
 };
 
 std::span<const Rule> rules();
+// Whether the two category columns of the rule let its item be enabled, each category's value read
+// through `value_of`.
+bool categories_enable(const Rule& rule, short (*value_of)(short category));
 const Rule* find_rule(const std::string& name);
 // The skeleton: the default step, then the rule on the item the parameters name.
 void run_rule(const Rule& rule, const CMDUpdateParams& params);

@@ -59,6 +59,22 @@ std::string BLTrackerBuddy::filePath() const {
 
 void BLTrackerBuddy::NotifyUserInterface() { counter.setValue(counter.getValue() + 1); }
 
+bool BLTrackerBuddy::ChangeMode(short newMode) {
+  if (newMode < 1 || newMode > 3 || newMode == mode) return false;
+  mode = newMode;
+  NotifyUserInterface();
+  return true;
+}
+
+void set_list_mode(short mode) {
+  if (BLTrackerBuddy* list = *get_tracker_buddy("main")) list->ChangeMode(mode);
+}
+
+short get_list_mode() {
+  BLTrackerBuddy* list = *get_tracker_buddy("main");
+  return list ? list->GetMode() : 1;
+}
+
 void BLTrackerBuddy::addCurrentBrush() {
   // A tool painting with its own brush in place of the variant: that brush is not the user's pick.
   if (auto substitute = brush_library_hooks().substitution; substitute && substitute()) return;
@@ -180,6 +196,17 @@ void BLTrackerBuddy::Unlock(unsigned index) {
   items.insert(items.begin() + (locked - 1), std::move(moved));
   if (selected == index) selected = locked;
   NotifyUserInterface();
+}
+
+void BLTrackerBuddy::clearSelected() {
+  if (selected > 0) DeleteItem(selected);
+}
+
+void BLTrackerBuddy::SelectedToggleLock() {
+  BLTrackerItem* item = GetItem(selected);
+  if (!item) return;
+  if (item->IsLocked()) Unlock(selected);
+  else Lock(selected);
 }
 
 void BLTrackerBuddy::clearAll(bool all) {

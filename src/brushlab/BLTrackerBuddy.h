@@ -48,6 +48,14 @@ class BLTrackerBuddy : public Vonti::Tessary::Framework::IBrushTrackerList {
   void Lock(unsigned index);
   void Unlock(unsigned index);
   void clearAll(bool all);
+  // The selected item (none selected: nothing): deleted, or its lock flipped.
+  void clearSelected();
+  void SelectedToggleLock();
+
+  // How the list shows its items: 1 a list, 2 thumbnails, 3 strokes. ChangeMode is true (and the
+  // views are told) when the mode changed; a mode outside 1..3 changes nothing.
+  short GetMode() const { return mode; }
+  bool ChangeMode(short newMode);
 
   // The list file. LoadList is false when a file was there but could not be read whole.
   bool LoadList(bool notify) override;
@@ -68,12 +76,17 @@ class BLTrackerBuddy : public Vonti::Tessary::Framework::IBrushTrackerList {
   bool allowDuplicates = false;
   bool readWhole = true;
   unsigned selected = 0;
+  short mode = 1;
   Vonti::Tessary::Framework::DataSource<int> counter;
 };
 
 // The process-wide slot of the named list: "main" for the recent brushes, "favorites" for the
 // favourites; any other name has a slot of its own. Callers may fill a slot themselves.
 BLTrackerBuddy** get_tracker_buddy(char const* name);
+
+// The display mode of the recent brushes ("main"); get_list_mode is 1 while there is no list.
+void set_list_mode(short mode);
+short get_list_mode();
 
 // The recent brushes ("main") from their file at start-up, and back to it at quit. Nothing to do
 // (true) while no list or no user's folder exists. A file that could not be read whole is not written over:

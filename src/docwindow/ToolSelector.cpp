@@ -77,6 +77,12 @@ std::unique_ptr<CTool> CToolSelector::CreateTool(short id) {
   return nullptr;
 }
 
+bool CToolSelector::HasTool(short id) {
+  for (ToolRow const& row : kTools)
+    if (row.id == id) return row.make != nullptr;
+  return false;
+}
+
 void CToolSelector::SetNewTool(short id) {
   if (current->GetToolId() == id) return;
   std::unique_ptr<CTool> next = CreateTool(id);

@@ -21,6 +21,8 @@ class CToolSelector {
   // A new tool of the id's class, its id set; none for an id whose tool is not
   // built, for 0 and for ids above 32.
   static std::unique_ptr<CTool> CreateTool(short id);
+  // Whether CreateTool makes a tool for the id.
+  static bool HasTool(short id);
   // Replaces the current tool for good; an id that makes no tool changes nothing.
   void SetNewTool(short id);
   // Suspends the current tool under a temporary one; an id that makes no tool

@@ -19,6 +19,7 @@
 #include "brushlibrary/VariantSwitch.h"
 #include "docwindow/Tool.h"
 #include "docwindow/ToolSelector.h"
+#include "picture/commands/LayerAttributeOps.h"
 #include "picture/hooks/ScopedHook.h"
 #include "scripting/SessionChannel.h"
 
@@ -200,6 +201,34 @@ TEST_F(BrushKeysTest, AToolWithoutABrushIgnoresOpacityAndGrain) {
     Run(key);
   EXPECT_EQ(OpacityPercent(), 30);
   EXPECT_EQ(global_grain, 0x8000);
+}
+
+// With the Layer Adjuster current the opacity keys set the layers' opacity instead, stepping
+// from the brush's opacity; a layer opacity of 0 is stored as fully opaque.
+TEST_F(BrushKeysTest, TheLayerAdjusterTakesTheOpacityKeysForTheLayers) {
+  const std::int32_t keptLayerOpacity = floater_opacity_value();
+  auto adjuster = std::make_unique<StillTool>();
+  adjuster->SetToolId(2);
+  CToolSelector::Instance().SwapCurrentTool(std::move(adjuster));
+  struct Case {
+    double brush;  // the brush's opacity
+    const char* key;
+    std::int32_t layer;  // 16.16
+  } const cases[] = {
+      {0.3, "MenuOther|Set_Opacity_to_50%", 0x8000},       {0.3, "MenuOther|Set_Opacity_to_100%", 0x10000},
+      {0.01, "MenuOther|Decrease_Brush_Opacity", 0x10000},  // 0 %: opaque
+      {0.05, "MenuOther|Decrease_Brush_Opacity", 2621},     // 4 %
+      {0.5, "MenuOther|Increase_Brush_Opacity", 39322},     // 60 %, rounded
+  };
+  for (const Case& c : cases) {
+    set_brush_opacity(std::lround(c.brush * 65536), false);
+    const long brush = global_opacity;
+    set_floater_opacity(0x4000);
+    Run(c.key);
+    EXPECT_EQ(floater_opacity_value(), c.layer) << c.key << " from " << c.brush;
+    EXPECT_EQ(global_opacity, brush) << "the brush keeps its opacity";
+  }
+  set_floater_opacity(keptLayerOpacity);
 }
 
 }  // namespace

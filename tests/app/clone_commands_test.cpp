@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AlertRecorder.h"
 #include "ScopedRestore.h"
 #include "app/CloneCommands.h"
 #include "app/CloneTokens.h"
@@ -29,6 +30,7 @@ using namespace picturetest;
 
 const unsigned char* Strings(short list, short index) {
   if (list == 1 && index == 5) return reinterpret_cast<const unsigned char*>("\x08%s Clone");
+  if (list == 1 && index == 73) return reinterpret_cast<const unsigned char*>("\x10No room to clone");
   return nullptr;
 }
 
@@ -174,6 +176,25 @@ TEST_F(CloneCommandsTest, CloneTakesOverFromItsSourceAndCopiesTheWholeComposite)
         ASSERT_EQ(copied[std::size_t(h)], row[std::size_t(h)] | 0xFF000000u) << v << "," << h;
     }
   }
+}
+
+// A clone that cannot be made (here: larger than any document may be) tells the user with stop
+// alert 73 and makes nothing; the source is still the clone source.
+TEST_F(CloneCommandsTest, ACloneThatCannotBeMadeShowsAlert73) {
+  AlertRecorder alerts;
+  SetAlertPresenter(&alerts);
+  canvas::main_buffer = doc;
+  const short height = doc->height;
+  doc->height = kMaxDocumentSide + 1;
+  canvas *clone = doc, *from = nullptr;
+  const bool made = create_clone(clone, from);
+  doc->height = height;
+  SetAlertPresenter(nullptr);
+  EXPECT_FALSE(made);
+  EXPECT_EQ(clone, nullptr);
+  ASSERT_EQ(alerts.shownTexts.size(), 1u);
+  EXPECT_EQ(alerts.shownTexts[0][0], "No room to clone");  // message 73 of the stop alert
+  EXPECT_EQ(clone_source, doc);
 }
 
 class CloneTokensTest : public CloneCommandsTest {

@@ -14,8 +14,10 @@
 #include "app/CommandsTable.h"
 #include "app/Prefs.h"
 #include "brushengine/core/BrushEngineState.h"
+#include "brushlibrary/BrushVariables.h"
 #include "docwindow/Documents.h"
 #include "docwindow/ToolSelector.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
 #include "picture/model/PictureState.h"
@@ -68,25 +70,37 @@ class CloneProgram : public ::testing::Test {
 };
 
 TEST_F(CloneProgram, CloneAndQuickCloneOpenTheCompositeOrThePaperInASecondWindow) {
+  ScopedRestore<BrushDefinition> brush(bdef);
+  ScopedRestore<PictureHooks> hooks(picture_hooks());
+  static int tracingTurnedOn = 0;
+  picture_hooks().toggle_tracing_paper = [](bool) { ++tracingTurnedOn; };
   struct Case {
     const char* command;
     std::uint8_t options;
     bool copied;
+    bool cloneColour;  // the brush paints with the clone colour afterwards
+    bool traced;       // tracing paper was turned on
   } const cases[] = {
-      {"MenuFile|Clone", 0, true},
-      {"MenuFile|Quick_Clone", 0, true},
-      {"MenuFile|Quick_Clone", kQuickCloneClearImage, false},
+      {"MenuFile|Clone", 0, true, false, false},
+      {"MenuFile|Quick_Clone", 0, true, false, false},
+      {"MenuFile|Quick_Clone", kQuickCloneClearImage, false, false, false},
+      {"MenuFile|Quick_Clone", kQuickCloneCloneColor, true, true, false},
+      {"MenuFile|Quick_Clone", kQuickCloneTracingPaper | kQuickCloneClearImage, false, false, true},
       // Both brush options: the clone is made the same; the cloner tool wins over clone colour.
-      {"MenuFile|Quick_Clone", kQuickCloneSwitchBrush | kQuickCloneCloneColor | kQuickCloneTracingPaper,
-       true},
+      {"MenuFile|Quick_Clone", kQuickCloneSwitchBrush | kQuickCloneCloneColor | kQuickCloneTracingPaper, true,
+       false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.command << " " << int(c.options));
     canvas::main_buffer = source;
     clone_source = nullptr;
     prefs.quick_clone_options = c.options;
+    bdef.clone_sample = false;
+    tracingTurnedOn = 0;
     const std::size_t windows = open_documents().size();
     Run(c.command);
+    EXPECT_EQ(bdef.clone_sample, c.cloneColour);
+    EXPECT_EQ(tracingTurnedOn, c.traced ? 1 : 0);
     ASSERT_EQ(open_documents().size(), windows + 1);
     canvas* clone = canvas::main_buffer;
     ASSERT_NE(clone, source);

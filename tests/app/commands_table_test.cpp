@@ -165,38 +165,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
     handlers.insert(std::string("CMDFloatersToggle") + size + "ThumbnailMode");
     handlers.insert(std::string("CMDMasksMenuToggle") + size + "ThumbnailMode");
   }
-  // Every tool command but the straight-line brush's.
-  for (const char* tool : {"Brush",
-                           "RubberStamp",
-                           "Cloner",
-                           "Eraser",
-                           "Dodge",
-                           "Burn",
-                           "Golden",
-                           "ProportionalGrid",
-                           "Point",
-                           "Crop",
-                           "Dropper",
-                           "PageRotate",
-                           "FloatingSelection",
-                           "Hand",
-                           "DirectSelection",
-                           "RectShape",
-                           "OvalShape",
-                           "Bucket",
-                           "Lasso",
-                           "Magnifier",
-                           "OvalSelection",
-                           "ShapesPen",
-                           "ShapesQuickCurve",
-                           "RectSelection",
-                           "PathAdjuster",
-                           "Text",
-                           "MagicWand",
-                           "RemovePoint",
-                           "CornerPoint",
-                           "Scissors",
-                           "PerspectiveGrid"})
+  // The commands of the tools the program has, the brush's straight-line style among them; the
+  // others wait for their tools.
+  for (const char* tool : {"Brush", "BrushLine", "MagicWand", "RectShape", "OvalShape", "Text", "Dropper"})
     handlers.insert(std::string("CMDSet") + tool + "Tool");
   const std::set<std::string> written = {"CMDGenericUpdate",
                                          "CMDAlignUpdate",
@@ -266,12 +237,15 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 #undef CARD_TOGGLE
   for (const char* window :
        {"CMDToggleControlsPalette", "CMDToggleToolsPalette", "CMDToggleBrushesPalette", "CMDToggleLayers",
-        "CMDToggleScrivelle", "CMDToggleCustomPalette", "CMDTrackerClearAll"})
+        "CMDToggleScrivelle", "CMDToggleCustomPalette", "CMDTrackerClearAll", "CMDTrackerClearSelected",
+        "CMDTrackerLockSelected", "CMDTrackerListMode", "CMDTrackerThumbMode", "CMDTrackerStrokeMode"})
     handlers.insert(window);
   for (const char* preset : {"Oil", "Acrylic", "Watercolor", "Pencil", "Chalk", "Pen", "Calligraphy",
                              "Marker", "Airbrush", "Eraser", "Blender"})
     handlers.insert(std::string("CMDSetBrush_") + preset);
   handlers.insert({"CMDClone", "CMDQuickClone"});
+  // Building the brush and the clone colour.
+  handlers.insert({"CMDBuildBrush", "CMDToggleAutoBuildBrush", "CMDToggleCloneColor"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -375,17 +349,18 @@ TEST_F(CommandsRun, UnknownKeysAndNumbers) {
 TEST_F(CommandsRun, ARowWithAMissingFunctionIsNotAvailable) {
   const CMDParams params(0, 0, true);
   // Both functions missing; then only the handler; then only the update function.
-  EXPECT_EQ(execute_command("MenuUnknown|DeleteStroke", params), CommandStatus::not_available);
-  EXPECT_EQ(execute_command(821u, params), CommandStatus::not_available);
-  EXPECT_FALSE(CanExecute(*find_command_row("MenuUnknown|DeleteStroke")));
-  EXPECT_EQ(get_handler("MenuUnknown|DeleteStroke"), nullptr);
+  EXPECT_EQ(execute_command("BrushLab|SetBackgroundImage", params), CommandStatus::not_available);
+  EXPECT_EQ(execute_command(684u, params), CommandStatus::not_available);
+  EXPECT_FALSE(CanExecute(*find_command_row("BrushLab|SetBackgroundImage")));
+  EXPECT_EQ(get_handler("BrushLab|SetBackgroundImage"), nullptr);
   {
-    ScopedCommandHandler fade("CMDDeleteStroke", &CountingHandler);
-    EXPECT_EQ(execute_command("MenuUnknown|DeleteStroke", params), CommandStatus::not_available);
-    EXPECT_EQ(get_handler("MenuUnknown|DeleteStroke"), nullptr);
+    ScopedCommandHandler background("CMDSetBrushLabBackgroundImage", &CountingHandler);
+    EXPECT_EQ(execute_command("BrushLab|SetBackgroundImage", params), CommandStatus::not_available);
+    EXPECT_EQ(get_handler("BrushLab|SetBackgroundImage"), nullptr);
   }
-  EXPECT_EQ(execute_command("Toolbox|Brush_Line", params), CommandStatus::not_available);
-  EXPECT_FALSE(is_command_enabled("Toolbox|Brush_Line"));
+  // A tool that is not part of the program: its command is not bound.
+  EXPECT_EQ(execute_command("Toolbox|Cloner", params), CommandStatus::not_available);
+  EXPECT_FALSE(is_command_enabled("Toolbox|Cloner"));
   EXPECT_EQ(gRuns, 0);
 }
 

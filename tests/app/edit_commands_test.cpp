@@ -103,7 +103,8 @@ TEST_F(EditCommandsTest, UpdateFunctionsFollowTheStacksTheLockAndTheModalState) 
       {"one of two undone", 2, 1, false, false, true, true, true},
       {"current layer locked", 2, 1, true, false, true, false, false},
       {"a dialog is up", 2, 1, false, true, true, false, false},
-      {"no document", 0, 0, false, false, false, true, true},
+      // Without a document no layer can be written: the rows are grey, so a shortcut runs nothing.
+      {"no document", 0, 0, false, false, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,8 +115,8 @@ TEST_F(EditCommandsTest, UpdateFunctionsFollowTheStacksTheLockAndTheModalState) 
     l->flags = c.locked ? (l->flags | kCruiserLocked) : (l->flags & ~kCruiserLocked);
     ScopedHook<bool> modal{in_modal_menu_state, c.modal};
     canvas::main_buffer = c.document ? doc : nullptr;
-    EXPECT_EQ(enabled(&CMDUndoUpdate, 1), c.undo);
-    EXPECT_EQ(enabled(&CMDRedoUpdate, 2), c.redo);
+    EXPECT_EQ(enabled(bound_command_update("CMDUndoUpdate"), 1), c.undo);
+    EXPECT_EQ(enabled(bound_command_update("CMDRedoUpdate"), 2), c.redo);
     canvas::main_buffer = doc;
     doc->current_layer = nullptr;
   }

@@ -8,6 +8,7 @@
 
 #include "app/CommandsTable.h"
 #include "app/LayerCommands.h"
+#include "app/UpdateRules.h"
 #include "picture/model/Canvas.h"
 #include "picture/tree/LayerQueries.h"
 #include "picture/tree_fixture.h"
@@ -21,12 +22,6 @@ std::map<short, short> g_values;
 short value_of(short category) {
   auto it = g_values.find(category);
   return it == g_values.end() ? 1 : it->second;
-}
-
-const LayerUpdateRule& rule(const std::string& name) {
-  for (const LayerUpdateRule& r : layer_update_rules())
-    if (name == r.name) return r;
-  throw std::out_of_range(name);
 }
 
 TEST(LayerUpdateRules, EachRuleReadsItsCategories) {
@@ -54,7 +49,10 @@ TEST(LayerUpdateRules, EachRuleReadsItsCategories) {
   };
   for (const Case& c : cases) {
     g_values = c.values;
-    EXPECT_EQ(layer_rule_enables(rule(c.rule), value_of), c.enabled) << c.rule << " " << c.values.size();
+    const update_rules::Rule* rule = update_rules::find_rule(c.rule);
+    ASSERT_NE(rule, nullptr) << c.rule;
+    EXPECT_EQ(update_rules::categories_enable(*rule, value_of), c.enabled)
+        << c.rule << " " << c.values.size();
   }
   g_values.clear();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EventBuilders.h"
+#include "app/CommandsTable.h"
 #include "app/dialogs/AlignDialog.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/CommitLayersDialog.h"
@@ -258,13 +259,14 @@ TEST_F(LayerDialogsTest, AlignIsEnabledForMoreThanOneSelectedItem) {
   params.menuID = kMenu;
   params.item = 1;
   auto enabled = [&] {
-    CMDAlignUpdate(params);
+    bound_command_update("CMDAlignUpdate")(params);
     return menu.isItemEnabled(1);
   };
   layer* a = with_content("A", 0, 0, 10);
   layer* b = with_content("B", 90, 100, 110);
   b->selected = false;
   fill(doc, {a, b});
+  set_floating_picture(doc, a);  // selecting makes a layer current
   EXPECT_FALSE(enabled()) << "one selected";
   b->selected = true;
   EXPECT_TRUE(enabled());

@@ -351,7 +351,7 @@ TEST(RecordScriptCommand, ItsItemSaysWhetherItStartsOrStopsARecording) {
   ScopedRestore<bool> recording(scripting_state().full_recording);
   for (const bool on : {true, false}) {
     scripting_state().full_recording = on;
-    CMDRecordScriptUpdate(params);
+    bound_command_update("CMDRecordScriptUpdate")(params);
     EXPECT_EQ(menu.item(1)->text, on ? "Stop Recording Script..." : "Record Script");
   }
   platform::MenuList::instance().remove(kMenu);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,12 +16,14 @@
 #include "app/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/Prefs.h"
+#include "documents/Clipboard.h"
 #include "app/commands/CommandsLabels.h"
 #include "kvcore/KVString.h"
 #include "app/LastEffect.h"
 #include "app/UpdateFunctions.h"
 #include "app/UpdateRules.h"
 #include "app/commands/CommandsMenuState.h"
+#include "brushlab/BLTrackerBuddy.h"
 #include "brushlibrary/BrushVariables.h"
 #include "picture/model/Canvas.h"
 #include "picture/tree_fixture.h"
@@ -260,6 +263,114 @@ TEST_F(LastEffectTest, TheItemsRunTheRememberedEffectsThroughTheirOwnRules) {
   EXPECT_TRUE(is_command_enabled("MenuEffects|Last_Effect"));
 }
 
+// The update functions written before the table are gone: every row names the table's rule.
+TEST(UpdateRuleTable, TheRuleDecidesEveryRowThatNamesIt) {
+  for (const update_rules::Rule& rule : update_rules::rules()) {
+    bool named = false;
+    for (const UIITEM_DATA& row : g_itemData)
+      if (row.updateName && std::string(row.updateName) == rule.name) named = true;
+    if (!named) continue;
+    EXPECT_EQ(bound_command_update(rule.name), update_rules::update_function(rule)) << rule.name;
+  }
+}
+
+// Categories the rules read from the clipboard, reference layers, plug-in layers, the auto-build
+// preference and movies.
+TEST_F(UpdateRulesTest, StateBeyondTheLayerListDecidesItsRows) {
+  ScopedRestore<cruiser*> scrap(clipboard_state.scrap_cruiser);
+  ScopedRestore<std::uint8_t> autoBuild(prefs.auto_build_brush);
+  ScopedRestore<void*> frames(doc->frame_stack);
+  const auto ask = [&](const char* rule) { return Ask(*update_rules::find_rule(rule)); };
+  const auto mark = [&](const char* rule) {
+    Ask(*update_rules::find_rule(rule));
+    return menu_->isItemChecked(1);
+  };
+
+  // Paste wants a scrap.
+  EXPECT_EQ(ask("CMDPasteUpdate"), '-');
+  EXPECT_EQ(ask("CMDClipboardUpdate"), '-');
+  std::unique_ptr<layer> held(leaf("Scrap"));
+  clipboard_state.scrap_cruiser = held.get();
+  EXPECT_EQ(ask("CMDPasteUpdate"), '+');
+  EXPECT_EQ(ask("CMDClipboardUpdate"), '+');
+  canvas* kept = canvas::main_buffer;
+  canvas::main_buffer = nullptr;
+  EXPECT_EQ(ask("CMDPasteUpdate"), '-') << "no document to paste into";
+  canvas::main_buffer = kept;
+  clipboard_state.scrap_cruiser = nullptr;
+
+  // Free Transform turns an image layer into a reference layer; Commit Transform turns it back.
+  Select("A");
+  auto* a = static_cast<layer*>(find(doc, "A"));
+  EXPECT_EQ(ask("CMDFreeTransformUpdate"), '+');
+  EXPECT_EQ(ask("CMDCommitTransformUpdate"), '-');
+  EXPECT_EQ(ask("CMDClearUpdate"), '-') << "one image layer selected";
+  a->reference_kind = 1;
+  EXPECT_EQ(ask("CMDFreeTransformUpdate"), '-');
+  EXPECT_EQ(ask("CMDCommitTransformUpdate"), '+');
+  EXPECT_EQ(ask("CMDSetTransformUpdate"), '+');
+  a->reference_kind = 0;
+
+  // The auto-build mark.
+  prefs.auto_build_brush = 1;
+  EXPECT_TRUE(mark("CMDToggleAutoBuildBrushUpdate"));
+  prefs.auto_build_brush = 0;
+  EXPECT_FALSE(mark("CMDToggleAutoBuildBrushUpdate"));
+
+  // Iterative Save: as Save, never for a movie.
+  doc->changed = false;
+  EXPECT_EQ(ask("CMDIterativeSaveUpdate"), '-');
+  doc->changed = true;
+  EXPECT_EQ(ask("CMDSaveUpdate"), '+');
+  EXPECT_EQ(ask("CMDIterativeSaveUpdate"), '+');
+  static int movie = 0;
+  doc->frame_stack = &movie;
+  EXPECT_EQ(ask("CMDSaveUpdate"), '+');
+  EXPECT_EQ(ask("CMDIterativeSaveUpdate"), '-');
+  doc->changed = false;
+}
+
+// The tracker's mode items: the commands set the recent brushes' mode and the items are checked
+// by it; without the list the commands do nothing and the marks stay as they are.
+TEST_F(UpdateRulesTest, TrackerModeItemsFollowTheRecentBrushesMode) {
+  ScopedRestore<BLTrackerBuddy*> slot(*get_tracker_buddy("main"));
+  *get_tracker_buddy("main") = nullptr;
+  const char* const rules[] = {"CMDTrackerListModeUpdate", "CMDTrackerThumbModeUpdate",
+                               "CMDTrackerStrokeModeUpdate"};
+  CMDUpdateParams params;
+  params.flag = true;
+  params.menuID = kMenu;
+  params.item = 1;
+  const auto mark = [&](const char* rule, bool was) {
+    menu_->checkItem(1, was);
+    update_rules::update_function (*update_rules::find_rule(rule))(params);
+    return menu_->isItemChecked(1);
+  };
+  const CMDParams run(0, 0, true);
+  EXPECT_EQ(execute_command("MenuTrackerPal|Stroke", run), CommandStatus::ran);
+  for (const char* rule : rules)
+    for (bool was : {false, true}) EXPECT_EQ(mark(rule, was), was) << rule;
+
+  BLTrackerBuddy list("modes-under-test", "Modes.xml");
+  *get_tracker_buddy("main") = &list;
+  struct Case {
+    const char* key;
+    short mode;
+  } const cases[] = {{"MenuTrackerPal|Stroke", 3},
+                     {"MenuSelectionsPal|Thumbnails_Tracker", 2},
+                     {"MenuSelectionsPal|List_Tracker", 1}};
+  for (const Case& c : cases) {
+    const int before = list.changeCount();
+    ASSERT_EQ(execute_command(c.key, run), CommandStatus::ran) << c.key;
+    EXPECT_EQ(list.GetMode(), c.mode) << c.key;
+    EXPECT_EQ(list.changeCount(), before + 1) << c.key;
+    for (short m = 1; m <= 3; ++m) EXPECT_EQ(mark(rules[m - 1], true), m == c.mode) << c.key << " " << m;
+  }
+  const int before = list.changeCount();
+  EXPECT_EQ(execute_command("MenuSelectionsPal|List_Tracker", run), CommandStatus::ran);
+  EXPECT_EQ(list.changeCount(), before) << "the same mode again tells nobody";
+}
+
 // One letter a state, in this order: no document; a document with no layer selected; its
 // current layer locked; two layers selected; the modal state with a document.
 std::map<std::string, std::string> Pinned();
@@ -296,6 +407,7 @@ std::map<std::string, std::string> Pinned() {
   return {
       {"CMDNoDocumentUpdate", "-+++-"},
       {"CMDSaveUpdate", "-----"},
+      {"CMDIterativeSaveUpdate", "-----"},
       {"CMDRevertUpdate", "-----"},
       {"CMDGetInfoUpdate", "-+++-"},
       {"CMDResizeUpdate", "-+++-"},
@@ -408,6 +520,7 @@ std::map<std::string, std::string> Pinned() {
       {"CMDTogglePlaybackStrokeUpdate", "-----"},
       {"CMDAutoPlaybackUpdate", "-----"},
       {"CMDSaveStrokeUpdate", "-----"},
+      {"CMDDeleteStrokeUpdate", "-----"},
       {"CMDToggleUseStrokeDataUpdate", "++++-"},
       {"CMDNoMovieUpdate", "-----"},
       {"CMDToggleClearNewFramesUpdate", "-----"},

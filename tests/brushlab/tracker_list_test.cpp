@@ -17,6 +17,7 @@
 #include "brushlab/BLTrackerBuddy.h"
 #include "brushlab/Base64.h"
 #include "brushlibrary/BrushLibraryHooks.h"
+#include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "framework/FrameworkHost.h"
 
@@ -83,6 +84,41 @@ TEST_F(TrackerListTest, TheFileNameIsGivenOrTheTrackersDefault) {
   BLTrackerBuddy favourites("favourites-under-test", "Favorites.xml");
   EXPECT_EQ(recent.filePath(), (folder / "Brush Tracker.xml").string());
   EXPECT_EQ(favourites.filePath(), (folder / "Favorites.xml").string());
+}
+
+// The selected item: its lock flips (locked to the top, unlocked below the locked ones, the
+// selection following it), and clearing it deletes just that item.
+TEST_F(TrackerListTest, TheSelectedItemIsLockedUnlockedAndCleared) {
+  ScopedRestore<BrushDefinition> brush(bdef);
+  BLTrackerBuddy list("selected-under-test", "S.xml");
+  list.clearSelected();  // nothing selected: nothing happens
+  list.SelectedToggleLock();
+  for (const char* key : {"A", "B", "C", "D"}) list.addTrackerItem(item(key, 0.4f), false, true, true);
+  const auto keys = [&] {
+    std::string out;
+    for (unsigned i = 1; i <= list.Count(); ++i)
+      out += list.GetItem(i)->getKey() + (list.GetItem(i)->IsLocked() ? "*" : "");
+    return out;
+  };
+  ASSERT_EQ(keys(), "DCBA");
+  ASSERT_TRUE(list.SetSelected(3));  // "B"
+  list.SelectedToggleLock();
+  EXPECT_EQ(keys(), "B*DCA");
+  EXPECT_EQ(list.GetSelected(), 1u);
+  ASSERT_TRUE(list.SetSelected(3));  // "C"
+  list.SelectedToggleLock();
+  EXPECT_EQ(keys(), "C*B*DA");
+  list.SelectedToggleLock();  // and unlocked: below "B"
+  EXPECT_EQ(keys(), "B*CDA");
+  EXPECT_EQ(list.GetSelected(), 2u);
+  const int before = list.changeCount();
+  list.clearSelected();
+  EXPECT_EQ(keys(), "B*DA");
+  EXPECT_GT(list.changeCount(), before);
+  ASSERT_TRUE(list.SetSelected(3));  // the last
+  list.clearSelected();
+  EXPECT_EQ(keys(), "B*D");
+  EXPECT_EQ(list.GetSelected(), 2u) << "the selection stays within the list";
 }
 
 TEST_F(TrackerListTest, AddingKeepsTwentyFiveBelowTheLockedItemsAndCountsEveryChange) {

@@ -259,19 +259,35 @@ TEST_F(ToolSwitch, ToolCommandsPickTheirTools) {
   struct Case {
     const char* command;
     short tool;
-  } const cases[] = {
-      {"CMDSetLassoTool", 5},   {"CMDSetFloatingSelectionTool", 2}, {"CMDSetPageRotateTool", 31},
-      {"CMDSetBucketTool", 28}, {"CMDSetPerspectiveGridTool", 23},  {"CMDSetBrushTool", 1}};
+    bool needsFlag;  // acts only when the caller's flag is set
+    bool segmented;  // the brush's draw style afterwards
+  } const cases[] = {{"CMDSetBrushTool", 1, false, false},     {"CMDSetBrushLineTool", 1, false, true},
+                     {"CMDSetMagicWandTool", 6, true, false},  {"CMDSetRectShapeTool", 11, true, false},
+                     {"CMDSetOvalShapeTool", 12, true, false}, {"CMDSetDropperTool", 27, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    MakeCurrent(7);
-    recording = open_memory_writer(true);
     CommandHandler handler = bound_command_handler(c.command);
     ASSERT_NE(handler, nullptr);
+    MakeCurrent(7);
+    recording = open_memory_writer(true);
+    brush_stroke_state().straightLine = !c.segmented;
+    handler(CMDParams(0, 0, false));
+    EXPECT_EQ(Recorded().empty(), c.needsFlag);
+    MakeCurrent(7);
+    recording = open_memory_writer(true);
     handler(CMDParams(0, 0, true));
     ASSERT_EQ(Recorded().size(), 1u);
     EXPECT_EQ(Recorded()[0].values, std::vector<std::int16_t>{c.tool});
+    EXPECT_EQ(CToolSelector::CurrentTool(), c.tool);
+    if (c.tool == 1) {
+      EXPECT_EQ(brush_stroke_state().straightLine, c.segmented);
+    }
   }
+  brush_stroke_state().straightLine = false;
+  // Tools whose classes are not part of the program have no command to pick them.
+  for (const char* command : {"CMDSetLassoTool", "CMDSetFloatingSelectionTool", "CMDSetPageRotateTool",
+                              "CMDSetBucketTool", "CMDSetPerspectiveGridTool", "CMDSetClonerTool"})
+    EXPECT_EQ(bound_command_handler(command), nullptr) << command;
 }
 
 }  // namespace

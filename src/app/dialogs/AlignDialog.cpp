@@ -104,12 +104,3 @@ void align() {
 }
 
 void CMDAlign(const CMDParams&) { align(); }
-
-void CMDAlignUpdate(const CMDUpdateParams& params) {
-  if (!params.flag) return;
-  platform::Menu* menu = platform::MenuList::instance().find(params.menuID);
-  if (!menu) return;
-  canvas* doc = canvas::main_buffer;
-  if (!in_modal_menu_state && doc && count_selected_floaters(doc) > 1) menu->enableItem(params.item);
-  else menu->disableItem(params.item);
-}

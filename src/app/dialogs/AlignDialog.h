@@ -37,4 +37,3 @@ void align();
 
 // "MenuObjects|Align": enabled while more than one layer is selected and no dialog is up.
 void CMDAlign(const CMDParams& params);
-void CMDAlignUpdate(const CMDUpdateParams& params);

@@ -1,0 +1,43 @@
+#include "app/BrushBuildCommands.h"
+
+#include "app/CommandsTable.h"
+#include "app/Prefs.h"
+#include "app/UpdateCategories.h"
+#include "app/dialogs/Cursor.h"
+#include "brushlibrary/BrushBuildTest.h"
+#include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/VariantSwitch.h"
+#include "scripting/Recorders.h"
+
+namespace {
+
+// The menu items that show the automatic-build preference.
+constexpr short kAutoBuildCategory = 71;
+
+void CMDBuildBrush(const CMDParams&) { build_btn_proc(); }
+void CMDToggleAutoBuildBrush(const CMDParams&) { toggle_auto_build_brush(); }
+
+}  // namespace
+
+short build_btn_proc() {
+  // The engine's build, as the automatic builds reach it.
+  auto build = variant_switch_hooks().build_brush;
+  short result = build ? build(true) : 0;
+  set_arrow_cursor();
+  if (!pdef_modified()) {
+    rec_short_parameter_change(kParameterBuild, 0);
+    result = standard_build_test(true);
+  }
+  return result;
+}
+
+void toggle_auto_build_brush() {
+  prefs.auto_build_brush = prefs.auto_build_brush ? 0 : 1;
+  update_menu_category(kAutoBuildCategory, prefs.auto_build_brush);
+  write_main_prefs_record();
+}
+
+void bind_brush_build_commands() {
+  bind_command_handler("CMDBuildBrush", &CMDBuildBrush);
+  bind_command_handler("CMDToggleAutoBuildBrush", &CMDToggleAutoBuildBrush);
+}
