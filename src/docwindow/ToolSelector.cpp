@@ -6,6 +6,7 @@
 #include "docwindow/ShapeTools.h"
 #include "docwindow/TextTool.h"
 #include "docwindow/TsryEditArea.h"
+#include "docwindow/ViewTools.h"
 
 namespace {
 
@@ -39,6 +40,18 @@ struct ToolMaker<CDropperTool> {
 template <>
 struct ToolMaker<CTextTool> {
   static constexpr MakeTool make = [] { return static_cast<CTool*>(new CTextTool); };
+};
+template <>
+struct ToolMaker<CHandTool> {
+  static constexpr MakeTool make = [] { return static_cast<CTool*>(new CHandTool); };
+};
+template <>
+struct ToolMaker<CMagnifierTool> {
+  static constexpr MakeTool make = [] { return static_cast<CTool*>(new CMagnifierTool); };
+};
+template <>
+struct ToolMaker<CRotateTool> {
+  static constexpr MakeTool make = [] { return static_cast<CTool*>(new CRotateTool); };
 };
 
 struct ToolRow {
