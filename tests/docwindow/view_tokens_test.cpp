@@ -1,0 +1,149 @@
+// The script tokens of the document window: "stroke_playback" (a click replaying the kept stroke)
+// written, read back and printed in both its forms, and "delay", which waits through the
+// playback's idle steps instead of holding the program.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/Clock.h"
+#include "docwindow/DelayToken.h"
+#include "docwindow/StrokePlaybackClick.h"
+#include "docwindow/ToolTokens.h"
+#include "scripting/Playback.h"
+#include "scripting/ScriptRegistry.h"
+#include "scripting/ScriptText.h"
+#include "scripting/SessionChannel.h"
+#include "scripting/TokenStream.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class ViewTokens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(initialize_scripts(tool_script_handlers()));
+    reset_script_parse_error();
+    recording_ = open_memory_writer(true);
+  }
+  void TearDown() override {
+    playback_globals().global_pbs = nullptr;
+    recording_.reset();
+    terminate_scripts();
+  }
+  static Bytes bytes(const session_channel& c) {
+    const auto s = memory_stream_bytes(c);
+    return Bytes(s.begin(), s.end());
+  }
+  Bytes recorded() const { return bytes(*recording_); }
+  static bool parse(std::string line, Bytes* out) {
+    auto writer = open_memory_writer(false);
+    line += "\r";
+    char* cursor = line.data();
+    skwhit(&cursor);
+    std::string keyword;
+    while (std::isalnum(static_cast<unsigned char>(*cursor)) || *cursor == '_') keyword += *cursor++;
+    const int index = find_keyword(keyword);
+    if (index < 0) return false;
+    const keyword_entry& entry = script_tables()->kw_table[std::size_t(index)];
+    const bool ok = entry.handler(kHandlerParseText, writer.get(), nullptr, &cursor, entry.alternate != 0);
+    *out = bytes(*writer);
+    return ok;
+  }
+  static bool run(const Bytes& stream, short mode, playback_state* state = nullptr) {
+    auto reader = open_memory_reader(stream);
+    token_header header;
+    while (session_get_bytes(reader.get(), &header, 8, kValueHeader) == kReadOk) {
+      const script_handler handler = handler_for_token(header);
+      if (!handler || !handler(mode, reader.get(), &header, as_handler_text(state), false)) return false;
+    }
+    return true;
+  }
+  static std::string print(const Bytes& stream) {
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    script_output_file() = out;
+    const bool ok = run(stream, kHandlerPrintText);
+    script_output_file() = nullptr;
+    std::fclose(out);
+    std::string printed(text, size);
+    std::free(text);
+    return ok ? printed : "(failed)";
+  }
+
+  SessionChannelPtr recording_;
+};
+
+TEST_F(ViewTokens, StrokePlaybackIsWrittenAndPrintedInBothForms) {
+  struct Case {
+    const char* line;
+    Bytes token;
+    const char* printed;
+  } const cases[] = {
+      {"stroke_playback x 12.5 y 3.25 centered",
+       {0, 71, 0, 0, 0, 0, 0, 18, 0x00, 0x0C, 0x80, 0x00, 0x00, 0x03, 0x40, 0x00, 0, 1},
+       "stroke_playback x   12.50000 y    3.25000 centered\n"},
+      {"stroke_playback x 12.5 y 3.25",
+       {0, 71, 0, 0, 0, 0, 0, 18, 0x00, 0x0C, 0x80, 0x00, 0x00, 0x03, 0x40, 0x00, 0, 0},
+       "stroke_playback x   12.50000 y    3.25000\n"},
+      {"stroke_playback x -1 y 0.5 centered",
+       {0, 71, 0, 0, 0, 0, 0, 18, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0, 1},
+       "stroke_playback x   -1.00000 y    0.50000 centered\n"},
+  };
+  for (auto const& c : cases) {
+    Bytes token;
+    ASSERT_TRUE(parse(c.line, &token)) << c.line;
+    EXPECT_EQ(token, c.token) << c.line;
+    EXPECT_EQ(print(token), c.printed) << c.line;
+  }
+}
+
+TEST_F(ViewTokens, AStrokePlaybackLineWithoutItsPointOrWithMoreIsRefused) {
+  for (const char* line :
+       {"stroke_playback x 12.5", "stroke_playback y 3 x 2", "stroke_playback x 1 y 2 centred"}) {
+    Bytes token;
+    EXPECT_FALSE(parse(line, &token)) << line;
+    EXPECT_TRUE(token.empty()) << line;
+  }
+}
+
+TEST_F(ViewTokens, ADamagedStrokePlaybackTokenIsRefusedNotMisread) {
+  // A token two bytes short of its values.
+  const Bytes shortToken = {0, 71, 0, 0, 0, 0, 0, 16, 0x00, 0x0C, 0x80, 0x00, 0x00, 0x03, 0x40, 0x00};
+  EXPECT_EQ(print(shortToken), "(failed)");
+}
+
+TEST_F(ViewTokens, PlayingAStrokePlaybackRecordsItAgain) {
+  const Bytes token = {0, 71, 0, 0, 0, 0, 0, 18, 0x00, 0x0C, 0x80, 0x00, 0x00, 0x03, 0x40, 0x00, 0, 1};
+  playback_state state;
+  ASSERT_TRUE(run(token, kHandlerPlayBack, &state));
+  EXPECT_EQ(recorded(), token);
+}
+
+TEST_F(ViewTokens, ADelayWaitsThroughTheIdleStepsAndIsRecordedAgain) {
+  platform::FakeClock clock{100000};  // tick 6000
+  platform::ClockOverride useClock{clock};
+  Bytes token;
+  ASSERT_TRUE(parse("delay 2", &token));
+  const Bytes delay2 = {0, 6, 0, 51, 0, 0, 0, 10, 0, 2};
+  ASSERT_EQ(token, delay2);
+  EXPECT_EQ(print(token), "delay 2\n");
+
+  playback_state state;
+  playback_globals().global_pbs = &state;
+  ASSERT_TRUE(run(token, kHandlerPlayBack, &state));
+  EXPECT_EQ(recorded(), delay2);
+  EXPECT_EQ(state.resume_tick, 6000u + 120u);
+  // Returning at once: the program's loop goes on; the playback does not step until then.
+  clock.advance(1983);  // tick 6118
+  EXPECT_TRUE(idle_playback_step());
+  EXPECT_EQ(playback_globals().global_pbs, &state);
+  EXPECT_EQ(clock.sleptMs(), 0u);
+}
+
+}  // namespace
