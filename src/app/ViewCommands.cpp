@@ -4,7 +4,6 @@
 #include "docwindow/Documents.h"
 #include "docwindow/TsryEditArea.h"
 #include "docwindow/ViewTools.h"
-#include "docwindow/ViewZoom.h"
 #include "picture/model/Canvas.h"
 
 namespace {
@@ -13,7 +12,6 @@ void zoomStep(bool out) {
   TsryEditArea* area = TsryEditArea::GetCurrent();
   if (!area || !area->GetCanvas()) return;
   zoom_window(area->GetNewScaleFactor(out), area, nullptr);
-  update_zoom_menus();
   area->Invalidate();
 }
 
@@ -28,14 +26,12 @@ void CMDZoomToFit(const CMDParams&) {
   if (!area || !area->GetCanvas()) return;
   zoom_to_fit(true);
   center_window(*area);
-  update_zoom_menus();
 }
 
 void CMDZoomToActual(const CMDParams&) {
   TsryEditArea* area = TsryEditArea::GetCurrent();
   if (!canvas::main_buffer || !area) return;
   zoom_window(0x10000, area, nullptr);
-  update_zoom_menus();
   area->Invalidate();
 }
 

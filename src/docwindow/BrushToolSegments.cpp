@@ -131,6 +131,7 @@ void remove_segment_origin(TsryEditArea& area) {
 
 bool CBrushTool::track_down_segmented(DocEvent const& event) {
   BrushStrokeState& s = brush_stroke_state();
+  if (!event.area) return false;
   TsryEditArea& area = *event.area;
   if (!s.segmentOriginSet) {
     Point at = Point(event.localPoint);
@@ -159,6 +160,7 @@ bool CBrushTool::track_down_segmented(DocEvent const& event) {
 
 void CBrushTool::track_move_segmented(DocEvent const& event) {
   BrushStrokeState& s = brush_stroke_state();
+  if (!event.area) return;
   TsryEditArea& area = *event.area;
   if (s.rubberDrawn) xorLine(area, s.rubber[0], s.rubber[1]);
   Point at = Point(event.localPoint);
@@ -174,6 +176,7 @@ void CBrushTool::track_up_segmented(DocEvent const& event) {
   BrushStrokeState& s = brush_stroke_state();
   active = false;
   s.tracking = false;
+  if (!event.area) return;
   TsryEditArea& area = *event.area;
   if (s.rubberDrawn) xorLine(area, s.rubber[0], s.rubber[1]);
   s.rubberDrawn = false;

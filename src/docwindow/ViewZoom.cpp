@@ -207,8 +207,6 @@ void HandleMouseWheel(int globalX, int globalY, std::uint32_t modifiers, long de
     }
     case WheelAction::kZoom:
       zoom_window(wheel_zoom_scale(doc->zoom, delta), area, nullptr);
-      update_zoom_menus();
-      refreshItem(kZoomUpdateItem);
       area->Invalidate();
       return;
   }
@@ -288,7 +286,6 @@ void mag_tool_hit(DocEvent const& e, bool zoomIn) {
     const DocPoint b = area->window_point_to_picture_point(WinPoint(x, y));
     const DocPoint centre((a.x + b.x) / 2, (a.y + b.y) / 2);
     zoom_window(scale, area, &centre);
-    update_zoom_menus();
     area->Invalidate();
     return;
   }
