@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "docwindow/DelayToken.h"
+#include "docwindow/EditWindowTokens.h"
 #include "docwindow/StrokePlaybackClick.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/ToolSubtools.h"
@@ -125,7 +125,7 @@ bool proc_subtool(short mode, session_channel* channel, token_header* header, ch
 }
 
 std::span<const script_handler> tool_script_handlers() {
-  static constexpr std::array<script_handler, 4> handlers = {proc_new_mode, proc_subtool,
-                                                             proc_a_stroke_playback, proc_delay};
+  static constexpr std::array<script_handler, 6> handlers = {
+      proc_new_mode, proc_subtool, proc_a_stroke_playback, proc_backspace, proc_delay, proc_view_mask};
   return handlers;
 }

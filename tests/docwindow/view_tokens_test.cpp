@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "base/Clock.h"
-#include "docwindow/DelayToken.h"
+#include "docwindow/EditWindowTokens.h"
 #include "docwindow/StrokePlaybackClick.h"
 #include "docwindow/ToolTokens.h"
+#include "picture/hooks/LayerControlHooks.h"
 #include "scripting/Playback.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
@@ -144,6 +145,77 @@ TEST_F(ViewTokens, ADelayWaitsThroughTheIdleStepsAndIsRecordedAgain) {
   EXPECT_TRUE(idle_playback_step());
   EXPECT_EQ(playback_globals().global_pbs, &state);
   EXPECT_EQ(clock.sleptMs(), 0u);
+}
+
+struct DeleteCall {
+  bool floatersOnly, deleteFloaters;
+};
+std::vector<DeleteCall>* gDeletes = nullptr;
+
+TEST_F(ViewTokens, DeleteAndDeleteButtonKeepTheirFlagAndPlayByTheScriptsVersion) {
+  struct Case {
+    const char* line;
+    Bytes token;
+    const char* printed;
+  } const cases[] = {
+      {"delete", {0, 49, 0, 0, 0, 0, 0, 8}, "delete\n"},
+      {"delete_btn", {0, 49, 0, 1, 0, 0, 0, 8}, "delete_btn\n"},
+  };
+  for (auto const& c : cases) {
+    Bytes token;
+    ASSERT_TRUE(parse(c.line, &token)) << c.line;
+    EXPECT_EQ(token, c.token) << c.line;
+    EXPECT_EQ(print(token), c.printed) << c.line;
+  }
+  Bytes refused;
+  EXPECT_FALSE(parse("delete now", &refused));
+  EXPECT_TRUE(refused.empty());
+
+  std::vector<DeleteCall> deletes;
+  gDeletes = &deletes;
+  LayerControlHooks saved = layer_control_hooks();
+  layer_control_hooks().do_pixel_delete = [](canvas*, bool layer, bool floaters) {
+    gDeletes->push_back({layer, floaters});
+  };
+  struct Play {
+    std::uint16_t version;
+    Bytes token;
+    DeleteCall call;
+  } const plays[] = {
+      {6, cases[1].token, {true, false}},
+      {6, cases[0].token, {false, false}},
+      // Older scripts knew one delete: the selected layers, or the pixels.
+      {5, cases[1].token, {false, true}},
+      {5, cases[0].token, {false, true}},
+  };
+  for (auto const& p : plays) {
+    deletes.clear();
+    recording_ = open_memory_writer(true);
+    playback_state state;
+    state.script_version = p.version;
+    ASSERT_TRUE(run(p.token, kHandlerPlayBack, &state));
+    ASSERT_EQ(deletes.size(), 1u);
+    EXPECT_EQ(deletes[0].floatersOnly, p.call.floatersOnly) << p.version;
+    EXPECT_EQ(deletes[0].deleteFloaters, p.call.deleteFloaters) << p.version;
+    EXPECT_EQ(recorded(), p.token) << p.version;
+  }
+  layer_control_hooks() = saved;
+  gDeletes = nullptr;
+}
+
+TEST_F(ViewTokens, ViewMaskIsReadAndPrintedButPlaysAsNothing) {
+  Bytes token;
+  ASSERT_TRUE(parse("view_mask is_on 1", &token));
+  const Bytes on = {0, 219, 0, 0, 0, 0, 0, 10, 0, 1};
+  EXPECT_EQ(token, on);
+  EXPECT_EQ(print(token), "view_mask is_on 1\n");
+  ASSERT_TRUE(parse("view_mask is_on 7", &token));  // held to 0 .. 1
+  EXPECT_EQ(token, on);
+  playback_state state;
+  EXPECT_TRUE(run(on, kHandlerPlayBack, &state));
+  EXPECT_TRUE(recorded().empty());
+  const Bytes damaged = {0, 219, 0, 0, 0, 0, 0, 12, 0, 1, 0, 0};
+  EXPECT_EQ(print(damaged), "(failed)");
 }
 
 }  // namespace
