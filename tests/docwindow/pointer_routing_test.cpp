@@ -156,7 +156,7 @@ TEST_F(PointerRouting, TheSpaceBarTakesTheHoverForTheViewTools) {
       {true, kDocCommandKey, 208, false},
       {true, kDocCommandKey | kDocOptionKey, 209, false},
       {true, kDocOptionKey, 140, false},
-      {true, 0, 0, true},  // the hand's hover (the current tool while no hand is built)
+      {true, 0, 205, false},  // the hand is entered for the space bar: its cursor
       {false, kDocCommandKey, 0, true},
   };
   for (const Case& c : cases) {

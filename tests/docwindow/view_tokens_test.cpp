@@ -135,16 +135,21 @@ TEST_F(ViewTokens, ADelayWaitsThroughTheIdleStepsAndIsRecordedAgain) {
   ASSERT_EQ(token, delay2);
   EXPECT_EQ(print(token), "delay 2\n");
 
-  playback_state state;
-  playback_globals().global_pbs = &state;
-  ASSERT_TRUE(run(token, kHandlerPlayBack, &state));
+  // Made as playback makes it: a step that ended the playback would free it.
+  auto* state = new playback_state;
+  playback_globals().global_pbs = state;
+  ASSERT_TRUE(run(token, kHandlerPlayBack, state));
   EXPECT_EQ(recorded(), delay2);
-  EXPECT_EQ(state.resume_tick, 6000u + 120u);
+  EXPECT_EQ(state->resume_tick, 6000u + 120u);
   // Returning at once: the program's loop goes on; the playback does not step until then.
   clock.advance(1983);  // tick 6118
   EXPECT_TRUE(idle_playback_step());
-  EXPECT_EQ(playback_globals().global_pbs, &state);
+  EXPECT_EQ(playback_globals().global_pbs, state);
   EXPECT_EQ(clock.sleptMs(), 0u);
+  if (playback_globals().global_pbs == state) {
+    playback_globals().global_pbs = nullptr;
+    delete state;
+  }
 }
 
 struct DeleteCall {
