@@ -1,11 +1,8 @@
 // The script tokens of the document window: "stroke_playback" (a click replaying the kept stroke)
-// written, read back and printed in both its forms, and "delay", which waits through the
+// in both its forms, "delete" and "delete_btn", "view_mask", and "delay", which waits through the
 // playback's idle steps instead of holding the program.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +11,7 @@
 #include "docwindow/StrokePlaybackClick.h"
 #include "docwindow/ToolTokens.h"
 #include "picture/hooks/LayerControlHooks.h"
+#include "picture/script_stream_support.h"
 #include "scripting/Playback.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
@@ -22,7 +20,7 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using picturetest::Bytes;
 
 class ViewTokens : public ::testing::Test {
  protected:
@@ -36,45 +34,20 @@ class ViewTokens : public ::testing::Test {
     recording_.reset();
     terminate_scripts();
   }
-  static Bytes bytes(const session_channel& c) {
-    const auto s = memory_stream_bytes(c);
-    return Bytes(s.begin(), s.end());
-  }
-  Bytes recorded() const { return bytes(*recording_); }
-  static bool parse(std::string line, Bytes* out) {
+  Bytes recorded() const { return picturetest::bytes_of(*recording_); }
+  // One line of script text as the importer hands it over; the tokens it writes.
+  static bool parse(std::string const& line, Bytes* out) {
     auto writer = open_memory_writer(false);
-    line += "\r";
-    char* cursor = line.data();
-    skwhit(&cursor);
-    std::string keyword;
-    while (std::isalnum(static_cast<unsigned char>(*cursor)) || *cursor == '_') keyword += *cursor++;
-    const int index = find_keyword(keyword);
-    if (index < 0) return false;
-    const keyword_entry& entry = script_tables()->kw_table[std::size_t(index)];
-    const bool ok = entry.handler(kHandlerParseText, writer.get(), nullptr, &cursor, entry.alternate != 0);
-    *out = bytes(*writer);
+    const bool ok = picturetest::parse_script_line(writer.get(), line);
+    *out = picturetest::bytes_of(*writer);
     return ok;
   }
-  static bool run(const Bytes& stream, short mode, playback_state* state = nullptr) {
-    auto reader = open_memory_reader(stream);
-    token_header header;
-    while (session_get_bytes(reader.get(), &header, 8, kValueHeader) == kReadOk) {
-      const script_handler handler = handler_for_token(header);
-      if (!handler || !handler(mode, reader.get(), &header, as_handler_text(state), false)) return false;
-    }
-    return true;
-  }
   static std::string print(const Bytes& stream) {
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    script_output_file() = out;
-    const bool ok = run(stream, kHandlerPrintText);
-    script_output_file() = nullptr;
-    std::fclose(out);
-    std::string printed(text, size);
-    std::free(text);
-    return ok ? printed : "(failed)";
+    const std::string printed = picturetest::print_stream(stream);
+    return printed.starts_with("(failed)") ? "(failed)" : printed;
+  }
+  static bool run(const Bytes& stream, short mode, playback_state* state) {
+    return picturetest::run_stream(stream, mode, state);
   }
 
   SessionChannelPtr recording_;
