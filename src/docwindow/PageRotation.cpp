@@ -119,14 +119,14 @@ void rotate_page_hit(DocEvent const& e) {
   const double r0 = doc->rotation / 65536.0;
   const bool quarterTurns = (e.modifiers & kDocShiftKey) != 0;
   const std::uint64_t t0 = platform::clock().ticks();
-  platform::Point const origin = platform::contentOrigin(*area->GetWindow());
+  platform::Rect const content = platform::contentRect(*area->GetWindow());
   // The angles are measured under the view at the press: the drag turns the page from there.
   const CanvasTransforms pressView = doc->transforms;
   const platform::Point released = platform::trackMouse(
       *backend, platform::Point{e.globalPoint.x, e.globalPoint.y}, [&](platform::Point p) {
         const CanvasTransforms shown = doc->transforms;
         doc->transforms = pressView;
-        const double a = pointerAngle(*area, WinPoint(p.x - origin.x, p.y - origin.y));
+        const double a = pointerAngle(*area, WinPoint(p.x - content.x, p.y - content.y));
         doc->transforms = shown;
         if (a == a0) return;
         set_page_rotation(doc, dragged_page_angle(r0, a0, a, quarterTurns));

@@ -59,8 +59,7 @@ void CHandTool::hand_down(DocEvent const& event) {
 
 void CHandTool::hand_move(DocEvent const& event) {
   if (!event.area || !event.area->GetWindow()) return;
-  platform::Point const origin = platform::contentOrigin(*event.area->GetWindow());
-  const WinPoint p(event.globalPoint.x - origin.x, event.globalPoint.y - origin.y);
+  const WinPoint p = event.localPoint;
   if (p == handLast) return;
   event.area->move_window(handLast.x - p.x, handLast.y - p.y);
   handLast = p;

@@ -74,7 +74,8 @@ void xorCircle(TsryEditArea& area, platform::Point c, int r) {
                       origin.y + c.y + int(std::lround(r * std::sin(a)))});
   }
   platform::Rect const content = platform::contentRect(*window);
-  window->overlay().drawPolyline(points, true, content);
+  window->overlay().drawPolyline(points, true,
+                                 platform::Rect{origin.x, origin.y, content.width, content.height});
 }
 
 void setCursor(int id) {
@@ -179,8 +180,8 @@ void HandleMouseWheel(int globalX, int globalY, std::uint32_t modifiers, long de
       if (!inBrushResizeScroll) {
         tool->EraseGhost(area, true);
         setCursor(kResizeCursor);
-        platform::Point const origin = platform::contentOrigin(*area->GetWindow());
-        circleCentre = {globalX - origin.x, globalY - origin.y};
+        platform::Rect const content = platform::contentRect(*area->GetWindow());
+        circleCentre = {globalX - content.x, globalY - content.y};
         radiusChange = 0;
         inBrushResizeScroll = true;
         circleRadius = -1;
@@ -248,17 +249,18 @@ void mag_tool_hit(DocEvent const& e, bool zoomIn) {
   platform::Backend* backend = window_object_hooks().backend;
   if (!area || !area->GetWindow() || !backend) return;
   platform::Window& window = *area->GetWindow();
-  platform::Point const origin = platform::contentOrigin(window);
+  platform::Point const origin = platform::contentOrigin(window);  // in the window's surface
+  platform::Rect const content = platform::contentRect(window);    // on the screen
   WinPoint const press = e.localPoint;
   bool dragging = false;
   std::vector<platform::Point> shown;
-  platform::Rect const content = platform::contentRect(window);
+  platform::Rect const clip{origin.x, origin.y, content.width, content.height};
   auto toggle = [&] {
-    if (!shown.empty()) window.overlay().drawPolyline(shown, true, content);
+    if (!shown.empty()) window.overlay().drawPolyline(shown, true, clip);
   };
   const platform::Point released = platform::trackMouse(
       *backend, platform::Point{e.globalPoint.x, e.globalPoint.y}, [&](platform::Point p) {
-        const int x = p.x - origin.x, y = p.y - origin.y;
+        const int x = p.x - content.x, y = p.y - content.y;
         if (!dragging && (std::abs(x - press.x) > 3 || std::abs(y - press.y) > 3)) {
           dragging = true;
           setCursor(kResizeCursor);
@@ -277,7 +279,7 @@ void mag_tool_hit(DocEvent const& e, bool zoomIn) {
   canvas* doc = area->GetCanvas();
   if (dragging) {
     toggle();
-    const int x = released.x - origin.x, y = released.y - origin.y;
+    const int x = released.x - content.x, y = released.y - content.y;
     const int w = std::abs(x - press.x) + 1, h = std::abs(y - press.y) + 1;
     Rect const port = area->GetImageRect();
     const int32_t scale = magnifier_rect_scale(w, h, port.right - port.left, port.bottom - port.top);
