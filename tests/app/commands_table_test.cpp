@@ -272,6 +272,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                              "Marker", "Airbrush", "Eraser", "Blender"})
     handlers.insert(std::string("CMDSetBrush_") + preset);
   handlers.insert({"CMDClone", "CMDQuickClone"});
+  handlers.insert({"CMDZoomIn", "CMDZoomOut", "CMDZoomToFit", "CMDZoomToActual"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
