@@ -29,6 +29,7 @@
 #include "app/ShapeCommands.h"
 #include "app/TransformCommands.h"
 #include "app/UpdateFunctions.h"
+#include "app/ViewCommands.h"
 #include "app/ShortcutsDialog.h"
 #include "app/ThumbnailModeCommands.h"
 #include "app/ToolCommands.h"
@@ -110,6 +111,7 @@ void bind_landed_commands() {
   bind_command_handler("CWorkspaceManager::CMDSelectWorkspace", &CMDSelectWorkspace);
   bind_thumbnail_mode_commands();
   bind_clone_commands();
+  bind_view_commands();
   bind_layer_option_commands();
   bind_layer_commands();
   bind_prefs_commands();

@@ -96,8 +96,11 @@ void CBrushTool::BeginTool(short) {
 }
 
 void CBrushTool::EndTool(short) {
-  // Clone markers hide and the straight-line origin goes here once they exist.
-  if (TsryEditArea* area = TsryEditArea::GetCurrent()) EraseGhost(area, true);
+  // Clone markers hide here once they exist.
+  if (TsryEditArea* area = TsryEditArea::GetCurrent()) {
+    EraseGhost(area, true);
+    remove_segment_origin(*area);
+  }
   EnableCategory(true, kCategory136);
   EnableCategory(true, kCategory4);
   ShowCategory(kCloneSampleCategory, false);

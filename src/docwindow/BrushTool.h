@@ -10,6 +10,7 @@
 
 #include "brushengine/core/BrushTracking.h"
 #include "docwindow/Tool.h"
+#include "raster/RasterTypes.h"
 #include "strokes/StrokeDriver.h"
 
 struct BrushDefinition;
@@ -45,6 +46,15 @@ struct BrushStrokeState {
   bool fromPackets = false;        // the spooler delivers this stroke's points; else the events do
   BrushSavePnt lastPacket = {};    // the last packet read, as the spooler gave it
   uint64_t lastLaidTicks = 0;      // when a packet was last laid, in the program's ticks
+
+  // The straight-line style: a polyline of straight segments, one a click.
+  bool segmentOriginSet = false;   // the polyline's first point is placed
+  Point rubber[2] = {};            // the rubber band shown: segment start and pointer, window
+  int32_t segmentOrigin[2] = {};   // 16.16 picture point of the first click
+  int32_t lastSegmentEnd[2] = {};  // 16.16 picture point where the last segment ended
+  Point originWindow = {};         // the origin marker's centre, window
+  bool rubberDrawn = false;
+  bool originMarkerDrawn = false;
 
   // The newest ring entry, and the one before it.
   BrushSavePnt& Newest() { return ring[(ringWrite + 3) % 4]; }
@@ -82,6 +92,9 @@ class CBrushTool : public CTool {
   void EndTool(short nextTool) override;
   void EraseGhost(TsryEditArea* area, bool redraw) override;
   void AbortAction() override;
+  void ResetAction() override;
+  // Closes a straight-line polyline back to its first click; false when none is open.
+  bool OnEnterKey() override;
   bool IsBrushingTool() override { return true; }
 
   // Starts a freehand stroke: true when one started.
@@ -90,6 +103,12 @@ class CBrushTool : public CTool {
   int track_move(DocEvent const& event);
   // Drains the packets, lays the tail on to where the button came up and ends the stroke.
   void track_up(DocEvent const& event);
+
+  // The straight-line style's twins: a click places the origin or starts a segment, the drag
+  // shows the rubber band, the release lays the segment.
+  bool track_down_segmented(DocEvent const& event);
+  void track_move_segmented(DocEvent const& event);
+  void track_up_segmented(DocEvent const& event);
 
   bool EraserDabSwitched() const { return eraserDab; }
 
@@ -116,6 +135,14 @@ class CBrushTool : public CTool {
 
 // The current brush: the substitute brush in force, else the current variant.
 BrushDefinition& brush_in_use();
+
+// The brush property bar's draw style: true for straight segments between clicks.
+void external_set_draw_style_brush(bool straight);
+bool get_draw_style_brush_value();
+// Holds the segment from `from` to `to` (window points) to the nearest multiple of 45 degrees.
+void constrain45(Point* from, Point* to);
+// Takes the straight-line origin marker off the window (when it shows).
+void remove_segment_origin(TsryEditArea& area);
 
 // In the brush creator's preview area: makes the right layer current for the brush in use.
 void activate_proper_layer(canvas* doc);

@@ -14,6 +14,7 @@
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/DrawPointProcessor.h"
 #include "docwindow/SnapToShape.h"
+#include "docwindow/StrokePlaybackClick.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
 #include "palettes/WindowObjects.h"
@@ -170,11 +171,14 @@ bool CBrushTool::track_down(DocEvent const& event) {
   // The substitute brush is put in force here once tools substitute brushes.
   set_drawing_buffer();
 
-  // Stroke playback and the straight-line style take the click here once they exist; until then
-  // such a click paints nothing.
-  if (stroke_playback || s.straightLine) {
+  if (stroke_playback) {
     RestoreEraserDab();
+    stroke_playback_click(event);
     return false;
+  }
+  if (s.straightLine) {
+    RestoreEraserDab();
+    return track_down_segmented(event);
   }
   CSpooler* spooler = CSpooler::getInstance();
   spooler->mouseDown(Point(event.localPoint), long(event.ticks));
@@ -316,8 +320,10 @@ void CBrushTool::LayTail(DocEvent const& event) {
 
 int CBrushTool::track_move(DocEvent const& event) {
   BrushStrokeState& s = brush_stroke_state();
-  // Not built yet: the straight-line style's moves.
-  if (s.straightLine) return 0;
+  if (s.straightLine) {
+    track_move_segmented(event);
+    return 0;
+  }
   const uint64_t now = platform::clock().ticks();
   BrushSavePnt p;
   int fresh = 0;
@@ -351,8 +357,8 @@ int CBrushTool::track_move(DocEvent const& event) {
 void CBrushTool::track_up(DocEvent const& event) {
   BrushStrokeState& s = brush_stroke_state();
   active = false;
+  if (s.straightLine) return track_up_segmented(event);
   s.tracking = false;
-  // The straight-line style ends its segment here once it exists.
   s.snapping = SnappingFor(event, event.modifiers, true);
 
   CSpooler* spooler = CSpooler::getInstance();

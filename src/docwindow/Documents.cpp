@@ -8,6 +8,8 @@
 #include "docwindow/MacEditArea.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
+#include "docwindow/ViewZoom.h"
+#include "palettes/UpdateTable.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"
 #include "palettes/WindowObjects.h"
@@ -25,6 +27,7 @@ namespace {
 
 constexpr int32_t kFixedOne = 0x10000;
 constexpr short kNoMemoryAlert = 11;
+constexpr short kZoomUpdateItem = 23;  // the zoom shown in the palettes
 
 std::vector<canvas*>& buffers() {
   static std::vector<canvas*> list;
@@ -177,6 +180,8 @@ void zoom_window(long scale, TsryEditArea* area, DocPoint const* centre) {
   } else {
     area->set_view_transform();
   }
+  palettes::update_void_dispatcher(kZoomUpdateItem, true);
+  update_zoom_menus();
   area->UpdateWindowTitle();
   if (auto update = docwindow_hooks().menu_update) update();
 }

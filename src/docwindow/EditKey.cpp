@@ -1,14 +1,14 @@
 #include "docwindow/EditKey.h"
 
+#include "base/Event.h"
 #include "base/hooks/HooksRegistry.h"
-#include "kvcore/KVTablet.h"
+#include "docwindow/Tool.h"
+#include "docwindow/ToolSelector.h"
+#include "picture/model/Canvas.h"
 
 namespace {
 
-TKVTabletEventData& LastProximity() {
-  static TKVTabletEventData data;
-  return data;
-}
+constexpr std::uint32_t kEnterCharacter = 3, kReturnCharacter = 13;
 
 }  // namespace
 
@@ -25,14 +25,24 @@ const char* edit_key_command(const KeyEvent& key) {
   return bound ? bound(key.key_code) : nullptr;
 }
 
+bool ProcessTextTool(const KeyEvent&) { return false; }
+
 bool edit_key(const KeyEvent& key) {
-  const char* command = edit_key_command(key);
-  if (!command) return false;
   const EditKeyHooks& h = edit_key_hooks();
+  // Typing goes to a focused field first, unless it is a shortcut with the command keys.
+  if (!(key.modifiers & (platform::kControl | platform::kCommand))) {
+    if (h.palette_edit && h.palette_edit(key)) return true;
+    if (ProcessTextTool(key)) return true;
+  }
+  const char* command = edit_key_command(key);
+  if (!command) {
+    const std::uint32_t c = key.message & 0xFF;
+    if ((c == kEnterCharacter || c == kReturnCharacter) && !key.is_auto_key && canvas::main_buffer) {
+      if (CToolSelector::GetCurrentTool()->OnEnterKey()) return true;
+      return h.edit_current_layer && h.edit_current_layer();
+    }
+    return false;
+  }
   if (h.is_command_enabled && !h.is_command_enabled(command)) return false;
   return h.run_handler && h.run_handler(command, key);
 }
-
-void process_KVTablet_event(const TKVTabletEventData& data) { LastProximity() = data; }
-
-const TKVTabletEventData& last_tablet_proximity() { return LastProximity(); }

@@ -17,6 +17,11 @@ struct EditKeyHooks {
   bool (*is_command_enabled)(const char* key) = nullptr;
   // Runs the command's handler with the key event; false when it did not run.
   bool (*run_handler)(const char* key, const KeyEvent& event) = nullptr;
+  // The palette control with the keyboard focus takes the key: true when it did. Enter and Return
+  // take the focus away and go on.
+  bool (*palette_edit)(const KeyEvent& event) = nullptr;
+  // Enter on a document's current layer opens the layer's own dialog: true when one opened.
+  bool (*edit_current_layer)() = nullptr;
 };
 EditKeyHooks& edit_key_hooks();
 
@@ -35,10 +40,12 @@ class ScopedEditKeyHooks {
 // The command key a key event stands for, or null when it stands for none (a held key repeating
 // stands for none: it does not repeat a command).
 const char* edit_key_command(const KeyEvent& key);
-// Hands the key to its command; false when it has none, the command is disabled, or it did not run.
+// A key typed over a document: the focused palette control, then the text tool, then the key's
+// command; without a command Enter and Return go to the current tool and then the current layer.
+// True when something took the key.
 bool edit_key(const KeyEvent& key);
+// The text tool's typing: false until the text tool takes keys.
+bool ProcessTextTool(const KeyEvent& key);
 
-// A pen entered or left the tablet's range: the tools keep the pointer kind.
+// A pen entered or left the tablet's range (PenEnds.h).
 void process_KVTablet_event(const TKVTabletEventData& data);
-// The last change handed over (the tools' pointer kind and tool id).
-const TKVTabletEventData& last_tablet_proximity();

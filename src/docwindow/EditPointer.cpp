@@ -6,6 +6,7 @@
 #include "docwindow/ToolHooks.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
+#include "docwindow/ViewZoom.h"
 #include "picture/model/Canvas.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
@@ -142,8 +143,14 @@ void EDI__track_cursor(DocEvent const& e) {
 
 bool HandleSpaceKey(DocEvent const& e) {
   if (!spaceDown()) return false;
-  if (e.modifiers & kDocCommandKey) return true;  // the magnifier, once it exists
-  if (e.modifiers & kDocOptionKey) return true;   // the page rotation, once it exists
+  if (e.modifiers & kDocCommandKey) {
+    mag_tool_hit(e, (e.modifiers & kDocOptionKey) == 0);
+    return true;
+  }
+  if (e.modifiers & kDocOptionKey) {
+    rotate_page_hit(e);
+    return true;
+  }
   if (e.modifiers & kDocShiftKey) {
     // The pattern shift of wrap-around documents comes here once it exists.
     CToolSelector::GetCurrentTool()->StopAction();

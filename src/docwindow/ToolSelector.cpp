@@ -6,6 +6,7 @@
 #include "docwindow/ShapeTools.h"
 #include "docwindow/TextTool.h"
 #include "docwindow/TsryEditArea.h"
+#include "docwindow/ViewTools.h"
 
 namespace {
 
@@ -16,30 +17,22 @@ template <typename Tool>
 struct ToolMaker {
   static constexpr MakeTool make = nullptr;
 };
-template <>
-struct ToolMaker<CBrushTool> {
-  static constexpr MakeTool make = [] { return static_cast<CTool*>(new CBrushTool); };
-};
-template <>
-struct ToolMaker<CShapeRectTool> {
-  static constexpr MakeTool make = [] { return static_cast<CTool*>(new CShapeRectTool); };
-};
-template <>
-struct ToolMaker<CMagicWandTool> {
-  static constexpr MakeTool make = [] { return static_cast<CTool*>(new CMagicWandTool); };
-};
-template <>
-struct ToolMaker<CShapeOvalTool> {
-  static constexpr MakeTool make = [] { return static_cast<CTool*>(new CShapeOvalTool); };
-};
-template <>
-struct ToolMaker<CDropperTool> {
-  static constexpr MakeTool make = [] { return static_cast<CTool*>(new CDropperTool); };
-};
-template <>
-struct ToolMaker<CTextTool> {
-  static constexpr MakeTool make = [] { return static_cast<CTool*>(new CTextTool); };
-};
+// The tools built so far.
+#define BUILT_TOOL(cls)                                                           \
+  template <>                                                                     \
+  struct ToolMaker<cls> {                                                         \
+    static constexpr MakeTool make = [] { return static_cast<CTool*>(new cls); }; \
+  };
+BUILT_TOOL(CBrushTool)
+BUILT_TOOL(CShapeRectTool)
+BUILT_TOOL(CMagicWandTool)
+BUILT_TOOL(CShapeOvalTool)
+BUILT_TOOL(CDropperTool)
+BUILT_TOOL(CTextTool)
+BUILT_TOOL(CHandTool)
+BUILT_TOOL(CMagnifierTool)
+BUILT_TOOL(CRotateTool)
+#undef BUILT_TOOL
 
 struct ToolRow {
   short id;

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "docwindow/EditWindowTokens.h"
+#include "docwindow/StrokePlaybackClick.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/ToolSubtools.h"
 #include "docwindow/ToolSwitch.h"
@@ -123,6 +125,7 @@ bool proc_subtool(short mode, session_channel* channel, token_header* header, ch
 }
 
 std::span<const script_handler> tool_script_handlers() {
-  static constexpr std::array<script_handler, 2> handlers = {proc_new_mode, proc_subtool};
+  static constexpr std::array<script_handler, 6> handlers = {
+      proc_new_mode, proc_subtool, proc_a_stroke_playback, proc_backspace, proc_delay, proc_view_mask};
   return handlers;
 }

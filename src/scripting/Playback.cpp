@@ -221,6 +221,8 @@ bool playback_session(short script, short mode) {
 bool idle_playback_step() {
   PlaybackGlobals& g = playback_globals();
   if (!g.global_pbs) return false;
+  // A delay waits here, step by step, rather than holding the program until it is over.
+  if (platform::clock().ticks() < g.global_pbs->resume_tick) return true;
   if (!playback_step(g.global_pbs, false)) playback_stop(true);
   if (!g.global_pbs) {
     session_finished();

@@ -32,7 +32,8 @@ struct playback_state {
   bool saved_suspend_broadcasting = false;
   std::uint16_t script_version = 0;
   bool stroke_playing = false;
-  bool frame_output = false;  // its frames go to a frame stack: the last one is kept when it stops
+  bool frame_output = false;      // its frames go to a frame stack: the last one is kept when it stops
+  std::uint64_t resume_tick = 0;  // a delay: the next step waits for this tick
 };
 
 struct PlaybackGlobals {

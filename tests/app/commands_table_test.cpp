@@ -246,6 +246,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert({"CMDClone", "CMDQuickClone"});
   // Building the brush and the clone colour.
   handlers.insert({"CMDBuildBrush", "CMDToggleAutoBuildBrush", "CMDToggleCloneColor"});
+  handlers.insert({"CMDZoomIn", "CMDZoomOut", "CMDZoomToFit", "CMDZoomToActual"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);

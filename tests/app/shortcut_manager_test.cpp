@@ -238,6 +238,8 @@ TEST_F(ShortcutManagerTest, TheShippedFilesPlaceEveryCommandOnceAndBindItsShortc
       {0x0100003D, "MenuWindow|Zoom_In"},
       {0x0300003D, "MenuWindow|Zoom_In"},
       {0x0100002D, "MenuWindow|Zoom_Out"},
+      {0x03000030, "MenuWindow|Zoom_To_Fit"},
+      {0x09000030, "MenuOther|Zoom_to_Actual_Pixels"},
       {0x5B, "MenuOther|Decrease_Brush_Size"},
       {0x5D, "MenuOther|Increase_Brush_Size"},
       {0x0200005B, "MenuOther|Decrease_Brush_Size_By10"},

@@ -37,7 +37,10 @@
 #include "docwindow/DrawPointProcessor.h"
 #include "docwindow/EditPointer.h"
 #include "docwindow/MacEditArea.h"
+#include "docwindow/PenEnds.h"
 #include "docwindow/ToolSelector.h"
+#include "docwindow/ToolSubtools.h"
+#include "kvcore/KVTablet.h"
 #include "framework/BundleResources.h"
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
@@ -68,14 +71,17 @@ using Vonti::Tessary::Tools::stroke_driver_sink;
 constexpr std::uint16_t kPenDevice = 12;
 platform::TPlatformTablet* gTablet = nullptr;
 std::string* gCalls = nullptr;
+std::vector<BrushSavePnt>* gPoints = nullptr;  // the points laid, when a test keeps them
 
 // The stroke driver's entries, noted on the way.
 void First(BrushSavePnt* p) {
   *gCalls += 'f';
+  if (gPoints) gPoints->push_back(*p);
   draw_first_point(p);
 }
 void Next(BrushSavePnt* p) {
   *gCalls += 'n';
+  if (gPoints) gPoints->push_back(*p);
   draw_next_point(p);
 }
 void End() {
@@ -170,6 +176,9 @@ class BrushToolPaint : public ::testing::Test {
     Vonti::Tessary::Framework::String::Table::finalize();
     gTablet = nullptr;
     gCalls = nullptr;
+    gPoints = nullptr;
+    external_set_draw_style_brush(false);
+    forget_end_states();
   }
   static bool RunStartUpStep(const char* name) {
     for (const app::StartupStep& step : app::startupSteps())
@@ -179,6 +188,27 @@ class BrushToolPaint : public ::testing::Test {
         return step.run(context, error);
       }
     return false;
+  }
+  // A click at picture point (x, y) with the platform's modifiers, dispatched as the program does.
+  void Click(int x, int y, std::uint16_t modifiers = 0) {
+    const WinPoint w = area->picture_point_to_window_point(DocPoint(x, y));
+    platform::Event down = Pointer(platform::EventType::MouseDown, w.x, w.y, -1);
+    platform::Event up = Pointer(platform::EventType::MouseUp, w.x, w.y, -1);
+    down.modifiers = up.modifiers = modifiers;
+    backend.inject(down);
+    backend.inject(up);
+    backend.events().take(platform::maskOf(platform::EventType::MouseDown));
+    area->OnControlClick(Point{short(content.y + w.y), short(content.x + w.x)}, doc_modifiers(modifiers));
+    // A click the tool did not track leaves its release behind.
+    backend.events().flush(platform::kMouseEvents);
+  }
+  // A pen end coming near the tablet.
+  static TKVTabletEventData Near(std::uint8_t type, std::uint64_t pen) {
+    TKVTabletEventData d;
+    d.state = TKVTabletEventData::kEntered;
+    d.cursor_type = type;
+    d.tool_id = pen;
+    return d;
   }
   platform::Event Pointer(platform::EventType type, int x, int y, float pressure) {
     platform::Event e;
@@ -281,6 +311,153 @@ TEST_F(BrushToolPaint, WhatAMoveLaidIsOnTheScreenBeforeTheNextMove) {
   EXPECT_NE(shown & 0x00FFFFFFu, 0x00FFFFFFu);
   tool->OnMouseUp(at(160, row));
   EXPECT_TRUE(alerts.shown.empty());
+}
+
+// Picture points of the segments laid, as (x0, y0, x1, y1) in whole pixels, with the time stamps.
+struct Segment {
+  int x0, y0, x1, y1;
+  int32_t t0, t1;
+};
+std::vector<Segment> Segments(std::vector<BrushSavePnt> const& points) {
+  std::vector<Segment> out;
+  for (size_t i = 0; i + 1 < points.size(); i += 2) {
+    auto px = [](int32_t v) { return int((v + 0x8000) >> 16); };
+    out.push_back({px(points[i].x), px(points[i].y), px(points[i + 1].x), px(points[i + 1].y),
+                   points[i].ticks, points[i + 1].ticks});
+  }
+  return out;
+}
+
+TEST_F(BrushToolPaint, StraightLineClicksLaySegmentsAndEnterClosesThePolyline) {
+  std::vector<BrushSavePnt> points;
+  gPoints = &points;
+  external_set_draw_style_brush(true);
+  EXPECT_TRUE(get_draw_style_brush_value());
+  Click(40, 40);  // the origin: nothing is painted yet
+  EXPECT_EQ(calls, "");
+  Click(120, 40);
+  Click(80, 100);
+  EXPECT_EQ(calls, "fnefne");
+  ASSERT_TRUE(CToolSelector::GetCurrentTool()->OnEnterKey());
+  EXPECT_EQ(calls, "fnefnefne");
+  // A second Enter has no polyline to close.
+  EXPECT_FALSE(CToolSelector::GetCurrentTool()->OnEnterKey());
+  const std::vector<Segment> got = Segments(points);
+  ASSERT_EQ(got.size(), 3u);
+  // Each segment starts at 1000 ticks and lasts its length in pixels plus one: 80, 72.1, 72.1.
+  const Segment want[] = {
+      {40, 40, 120, 40, 1000, 1081}, {120, 40, 80, 100, 1000, 1073}, {80, 100, 40, 40, 1000, 1073}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(got[i].x0, want[i].x0) << i;
+    EXPECT_EQ(got[i].y0, want[i].y0) << i;
+    EXPECT_EQ(got[i].x1, want[i].x1) << i;
+    EXPECT_EQ(got[i].y1, want[i].y1) << i;
+    EXPECT_EQ(got[i].t0, want[i].t0) << i;
+    EXPECT_EQ(got[i].t1, want[i].t1) << i;
+    EXPECT_EQ(points[2 * i].pressure, 65536) << i;
+    EXPECT_EQ(points[2 * i].tilt, 0) << i;
+  }
+  EXPECT_FALSE(CToolSelector::GetCurrentTool()->IsActive());
+  EXPECT_TRUE(alerts.shown.empty());
+}
+
+TEST_F(BrushToolPaint, AStraightSegmentOfNoLengthPaintsNothingAndShiftHoldsItTo45Degrees) {
+  std::vector<BrushSavePnt> points;
+  gPoints = &points;
+  external_set_draw_style_brush(true);
+  Click(40, 40);
+  Click(40, 40);  // released on its own start
+  EXPECT_EQ(calls, "");
+  // 60 across and 50 down with Shift: the diagonal, 55 each way.
+  Click(100, 90, platform::kShift);
+  const std::vector<Segment> got = Segments(points);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].x0, 40);
+  EXPECT_EQ(got[0].y0, 40);
+  EXPECT_EQ(got[0].x1, 95);
+  EXPECT_EQ(got[0].y1, 95);
+  // The next segment starts where the held one ended.
+  Click(95, 20);
+  const std::vector<Segment> more = Segments(points);
+  ASSERT_EQ(more.size(), 2u);
+  EXPECT_EQ(more[1].x0, 95);
+  EXPECT_EQ(more[1].y0, 95);
+}
+
+TEST_F(BrushToolPaint, SwitchingTheStraightLineStyleOnAgainStartsANewPolyline) {
+  std::vector<BrushSavePnt> points;
+  gPoints = &points;
+  external_set_draw_style_brush(true);
+  Click(40, 40);
+  // The origin marker shows in the window: white in its middle, over the white paper a black cross.
+  const WinPoint o = area->picture_point_to_window_point(DocPoint(40, 40));
+  EXPECT_EQ(area->GetWindow()->surface().pixel(content.x + o.x + 5, content.y + o.y) & 0xFFFFFFu, 0u);
+  external_set_draw_style_brush(true);
+  Click(120, 40);  // a new origin, not a segment
+  EXPECT_EQ(calls, "");
+  Click(120, 100);
+  const std::vector<Segment> got = Segments(points);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].x0, 120);
+  EXPECT_EQ(got[0].y0, 40);
+  EXPECT_EQ(got[0].y1, 100);
+  // Freehand again: the same clicks paint strokes of their own.
+  external_set_draw_style_brush(false);
+  EXPECT_FALSE(get_draw_style_brush_value());
+  EXPECT_FALSE(CToolSelector::GetCurrentTool()->OnEnterKey());
+}
+
+TEST_F(BrushToolPaint, EachPenEndBringsBackItsOwnColoursAndVariant) {
+  forget_end_states();
+  constexpr std::uint64_t kPen = 0x5A;
+  constexpr std::uint8_t kTip = 1, kAirbrush = 5, kPuck = 3;
+  process_KVTablet_event(Near(kTip, kPen));
+  ASSERT_EQ(end_state_count(), 1);
+  EXPECT_EQ(installed_category, "Scrivelle");
+  EXPECT_EQ(installed_variant, "Pencil");
+  fore_rgb_color = 0x00112233u;
+  process_KVTablet_event(Near(kAirbrush, kPen));
+  ASSERT_EQ(end_state_count(), 2);
+  EXPECT_EQ(installed_variant, "Airbrush");
+  EXPECT_EQ(fore_rgb_color, 0x00112233u);  // a new end starts with the colours in use
+  fore_rgb_color = 0x00445566u;
+  process_KVTablet_event(Near(kTip, kPen));
+  EXPECT_EQ(end_state_count(), 2);
+  EXPECT_EQ(current_end_state(), 0);
+  EXPECT_EQ(installed_variant, "Pencil");
+  EXPECT_EQ(fore_rgb_color, 0x00112233u);
+  process_KVTablet_event(Near(kAirbrush, kPen));
+  EXPECT_EQ(installed_variant, "Airbrush");
+  EXPECT_EQ(fore_rgb_color, 0x00445566u);
+  EXPECT_EQ(CToolSelector::CurrentTool(), 1);
+
+  // The end already current: nothing saved, nothing applied.
+  fore_rgb_color = 0x00778899u;
+  process_KVTablet_event(Near(kAirbrush, kPen));
+  EXPECT_EQ(fore_rgb_color, 0x00778899u);
+  EXPECT_EQ(stored_end_state(1).mainColour, 0x00445566u);
+
+  // A puck keeps nothing of its own: the current end is saved and none is current.
+  process_KVTablet_event(Near(kPuck, kPen));
+  EXPECT_EQ(current_end_state(), -1);
+  EXPECT_EQ(stored_end_state(1).mainColour, 0x00778899u);
+  EXPECT_EQ(fore_rgb_color, 0x00778899u);
+  EXPECT_EQ(installed_variant, "Airbrush");
+}
+
+TEST_F(BrushToolPaint, TheHundredAndFirstPenEndGetsNoStateAndChangesNothing) {
+  forget_end_states();
+  for (std::uint64_t pen = 1; pen <= 100; ++pen) process_KVTablet_event(Near(1, pen));
+  ASSERT_EQ(end_state_count(), 100);
+  EXPECT_EQ(current_end_state(), 99);
+  fore_rgb_color = 0x00ABCDEFu;
+  process_KVTablet_event(Near(5, 1));  // an airbrush: a new end, but no room
+  EXPECT_EQ(end_state_count(), 100);
+  EXPECT_EQ(current_end_state(), -1);
+  EXPECT_EQ(installed_variant, "Pencil");
+  EXPECT_EQ(fore_rgb_color, 0x00ABCDEFu);
+  // The end that was current kept what was in use when it was left.
+  EXPECT_EQ(stored_end_state(99).mainColour, 0x00ABCDEFu);
 }
 
 }  // namespace

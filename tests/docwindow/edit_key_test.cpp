@@ -9,6 +9,7 @@
 #include "EventBuilders.h"
 #include "base/Event.h"
 #include "docwindow/EditKey.h"
+#include "picture/model/Canvas.h"
 
 namespace {
 
@@ -93,6 +94,55 @@ TEST(EditKey, WithoutTheTablesNothingRuns) {
   ScopedEditKeyHooks host(noHandler);
   EXPECT_FALSE(edit_key(KeyEvent(testevents::Key('q', platform::kControl, U'q'))));
   EXPECT_TRUE(gRan.empty());
+}
+
+// A focused palette field takes plain typing before the key table; Enter and Return without a
+// command go to the current tool and then to the current layer's dialog, and only over a document.
+std::vector<std::string> gOrder;
+
+TEST(EditKey, TypingGoesToTheFocusedFieldAndEnterToTheToolThenTheLayer) {
+  EditKeyHooks hooks = TableHooks();
+  hooks.palette_edit = [](const KeyEvent& key) {
+    gOrder.push_back("palette");
+    return (key.message & 0xFF) == 'q';  // the field takes q only
+  };
+  hooks.edit_current_layer = [] {
+    gOrder.push_back("layer");
+    return true;
+  };
+  ScopedEditKeyHooks host(hooks);
+  canvas doc;
+  struct Case {
+    Event event;
+    bool withDocument;
+    bool taken;
+    std::vector<std::string> order;
+    std::vector<std::string> ran;
+  } cases[] = {
+      {testevents::Key('q', 0, U'q'), true, true, {"palette"}, {}},
+      // With Ctrl the field is not asked: the shortcut runs.
+      {testevents::Key('q', platform::kControl, U'q'), true, true, {}, {"MenuFile|Quit"}},
+      // With Super neither.
+      {testevents::Key('q', platform::kCommand, U'q'), true, false, {}, {}},
+      {testevents::Key('w', 0, U'w'), true, false, {"palette"}, {}},
+      // Return: the field lets it pass, the brush takes no Enter, the layer's dialog opens.
+      {testevents::Key(platform::kKeyReturn, 0, U'\r'), true, true, {"palette", "layer"}, {}},
+      // Without a document Return goes nowhere.
+      {testevents::Key(platform::kKeyReturn, 0, U'\r'), false, false, {"palette"}, {}},
+      // A held Return does not open the dialog again and again.
+      {testevents::Key(platform::kKeyReturn, 0, U'\r', EventType::AutoKey), true, false, {"palette"}, {}},
+  };
+  for (Case const& c : cases) {
+    gRan.clear();
+    gOrder.clear();
+    canvas* saved = canvas::main_buffer;
+    canvas::main_buffer = c.withDocument ? &doc : nullptr;
+    EXPECT_EQ(edit_key(KeyEvent(c.event)), c.taken)
+        << std::hex << c.event.keyCode << " " << c.event.modifiers;
+    canvas::main_buffer = saved;
+    EXPECT_EQ(gOrder, c.order) << std::hex << c.event.keyCode << " " << c.event.modifiers;
+    EXPECT_EQ(gRan, c.ran) << std::hex << c.event.keyCode << " " << c.event.modifiers;
+  }
 }
 
 }  // namespace

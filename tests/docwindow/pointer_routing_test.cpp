@@ -15,6 +15,7 @@
 #include "docwindow/EditPointer.h"
 #include "docwindow/MacEditArea.h"
 #include "docwindow/ToolSelector.h"
+#include "docwindow/ViewZoom.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
 #include "picture/hooks/ScopedHook.h"
@@ -156,7 +157,7 @@ TEST_F(PointerRouting, TheSpaceBarTakesTheHoverForTheViewTools) {
       {true, kDocCommandKey, 208, false},
       {true, kDocCommandKey | kDocOptionKey, 209, false},
       {true, kDocOptionKey, 140, false},
-      {true, 0, 0, true},  // the hand's hover (the current tool while no hand is built)
+      {true, 0, 205, false},  // the hand is entered for the space bar: its cursor
       {false, kDocCommandKey, 0, true},
   };
   for (const Case& c : cases) {
@@ -181,6 +182,112 @@ TEST_F(PointerRouting, APressWhileTheToolIsBusyOrOffThePictureAreaIsNotTheTools)
   EXPECT_TRUE(steps.empty());
   EDI__mouse_down_event(press);
   EXPECT_EQ(steps.size(), 1u);
+}
+
+// The wheel over a document: a notch zooms by 10/9 (9/10 down); only the exact modifier words
+// do something else, and with a tool that is not a brush those do nothing here.
+TEST_F(PointerRouting, TheWheelZoomsByATenthAndOnlyTheExactWordsDoOtherThings) {
+  zoom_window(0x10000, area, nullptr);
+  struct Case {
+    std::uint32_t modifiers;
+    long delta;
+    int32_t zoom;
+  } const cases[] = {
+      {0, 1, 72817},                                                  // 655360 / 9
+      {kDocCapsLockKey, 1, 80907},                                    // Caps Lock zooms too
+      {kDocCommandKey | kDocOptionKey, 3, 80907},                     // the brush's size: no brush
+      {kDocCommandKey | kDocShiftKey | kDocOptionKey, 1, 80907},      // the brush's opacity
+      {kDocCommandKey, 1, 80907},                                     // the layer's opacity: none
+      {kDocShiftKey, -1, 80907},                                      // the next layer: none
+      {kDocCommandKey | kDocOptionKey | kDocCapsLockKey, -1, 72816},  // 728163 / 10
+      {kDocCommandKey | kDocShiftKey, -1, 65534},                     // 655344 / 10
+  };
+  for (auto const& c : cases) {
+    HandleMouseWheel(content.x + 100, content.y + 100, c.modifiers, c.delta);
+    EXPECT_EQ(doc->zoom, c.zoom) << std::hex << c.modifiers;
+  }
+  // While the tool is busy the wheel does nothing.
+  CToolSelector::GetCurrentTool()->SetActive(true);
+  HandleMouseWheel(content.x + 100, content.y + 100, 0, 1);
+  EXPECT_EQ(doc->zoom, 65534);
+  CToolSelector::GetCurrentTool()->SetActive(false);
+}
+
+// Ctrl+Space clicks zoom a quarter in (Alt: out) and keep the clicked picture point under the
+// pointer.
+TEST_F(PointerRouting, CtrlSpaceClicksZoomAboutTheClick) {
+  static bool space = false;
+  edit_pointer_hooks().space_bar_down = [] { return space; };
+  zoom_window(0x10000, area, nullptr);
+  space = true;
+  struct Case {
+    std::uint32_t modifiers;
+    int32_t zoom;
+  } const cases[] = {
+      {kDocCommandKey, 81920}, {kDocCommandKey, 98304}, {kDocCommandKey | kDocOptionKey, 81920}};
+  for (auto const& c : cases) {
+    const WinPoint at(200, 150);
+    const DocPoint under = area->window_point_to_picture_point(at);
+    queue(platform::EventType::MouseUp, content.x + at.x, content.y + at.y);
+    EDI__mouse_down_event(DocEvent(area->GetWindow(), at, true, c.modifiers));
+    EXPECT_EQ(doc->zoom, c.zoom);
+    const DocPoint now = area->window_point_to_picture_point(at);
+    EXPECT_NEAR(now.x, under.x, 1);
+    EXPECT_NEAR(now.y, under.y, 1);
+  }
+  EXPECT_TRUE(steps.empty()) << "the tool never saw the clicks";
+  space = false;
+}
+
+// Alt+Space drags turn the page about the view's centre; with Shift only by quarter turns. A
+// quick click on a turned page turns it back.
+TEST_F(PointerRouting, AltSpaceDragsTurnThePageAndAQuickClickTurnsItBack) {
+  static bool space = false;
+  edit_pointer_hooks().space_bar_down = [] { return space; };
+  space = true;
+  Point c{};
+  area->picture_fixed_to_window_point(doc->picture_center, &c);
+  // From below the centre to nearly right of it: the pointer turns back a quarter.
+  queue(platform::EventType::MouseMoved, content.x + c.h + 100, content.y + c.v + 5);
+  queue(platform::EventType::MouseUp, content.x + c.h + 100, content.y + c.v + 5);
+  EDI__mouse_down_event(
+      DocEvent(area->GetWindow(), WinPoint(c.h, c.v + 100), true, kDocOptionKey | kDocShiftKey));
+  EXPECT_EQ(doc->rotation, 102944);  // pi / 2
+  const int32_t quarter[4] = {0, 65536, -65536, 0};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(doc->rotation_matrix[i], quarter[i]) << i;
+  // The quick click.
+  queue(platform::EventType::MouseUp, content.x + c.h + 50, content.y + c.v + 1);
+  EDI__mouse_down_event(DocEvent(area->GetWindow(), WinPoint(c.h + 50, c.v), true, kDocOptionKey));
+  EXPECT_EQ(doc->rotation, 0);
+  const int32_t upright[4] = {65536, 0, 0, 65536};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(doc->rotation_matrix[i], upright[i]) << i;
+  EXPECT_TRUE(steps.empty());
+  space = false;
+}
+
+// A Space drag pans with the hand; a quick Space click puts the picture's middle in the middle.
+TEST_F(PointerRouting, SpaceDragsPanAndAQuickSpaceClickCentres) {
+  static bool space = false;
+  edit_pointer_hooks().space_bar_down = [] { return space; };
+  zoom_window(0x20000, area, nullptr);
+  space = true;
+  EDI__track_cursor(DocEvent(area->GetWindow(), WinPoint(100, 100), true, 0));  // the hand comes
+  ASSERT_EQ(CToolSelector::CurrentTool(), 30);
+  const int32_t before[2] = {doc->picture_center[0], doc->picture_center[1]};
+  queue(platform::EventType::MouseMoved, content.x + 130, content.y + 110);
+  queue(platform::EventType::MouseUp, content.x + 130, content.y + 110);
+  area->OnControlClick(Point{short(content.y + 100), short(content.x + 100)}, 0);
+  // 30 and 10 window pixels at 200 %: 15 and 5 picture pixels, the picture following the hand.
+  EXPECT_EQ(doc->picture_center[0], before[0] - 15 * 65536);
+  EXPECT_EQ(doc->picture_center[1], before[1] - 5 * 65536);
+  queue(platform::EventType::MouseUp, content.x + 100, content.y + 100);
+  area->OnControlClick(Point{short(content.y + 100), short(content.x + 100)}, 0);
+  EXPECT_NEAR(doc->picture_center[0], 300 * 65536, 65536);
+  EXPECT_NEAR(doc->picture_center[1], 200 * 65536, 65536);
+  EXPECT_TRUE(steps.empty()) << "the tool never saw the drags";
+  space = false;
+  EDI__track_cursor(DocEvent(area->GetWindow(), WinPoint(100, 100), true, 0));  // the tool is back
+  EXPECT_EQ(CToolSelector::CurrentTool(), 3);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "scripting/Playback.h"
+#include "scripting/ScriptHandler.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "scripting/SessionChannel.h"
@@ -36,13 +38,14 @@ inline bool parse_script_line(session_channel* channel, std::string line) {
   return entry.handler(kHandlerParseText, channel, nullptr, &cursor, entry.alternate != 0);
 }
 
-// Hands every token of `stream` to its handler in `mode`; false at the first that fails.
-inline bool run_stream(Bytes const& stream, short mode) {
+// Hands every token of `stream` to its handler in `mode` (played back as `state`, when given);
+// false at the first that fails.
+inline bool run_stream(Bytes const& stream, short mode, playback_state* state = nullptr) {
   auto reader = open_memory_reader(stream);
   token_header header;
   while (session_get_bytes(reader.get(), &header, 8, kValueHeader) == kReadOk) {
     script_handler const handler = handler_for_token(header);
-    if (!handler || !handler(mode, reader.get(), &header, nullptr, false)) return false;
+    if (!handler || !handler(mode, reader.get(), &header, as_handler_text(state), false)) return false;
   }
   return true;
 }
