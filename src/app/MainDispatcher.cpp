@@ -15,12 +15,14 @@
 #include "app/MenuChoices.h"
 #include "app/Quit.h"
 #include "app/base/Tablet.h"
+#include "docwindow/DocEvent.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/Documents.h"
 #include "docwindow/EditKey.h"
 #include "docwindow/TextTool.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
+#include "docwindow/ViewZoom.h"
 #include "picture/model/Canvas.h"
 #include "kvcore/KVTablet.h"
 #include "palettes/PaletteClicks.h"
@@ -262,6 +264,9 @@ int MainDispatcher::Dispatch(app::AppContext& context, Event event, IdleStatePar
       break;
     case EventType::ScreenChanged:
       screen_changed(context);
+      break;
+    case EventType::MouseWheel:
+      HandleMouseWheel(event.where.x, event.where.y, doc_modifiers(event.modifiers), event.wheelNotches);
       break;
     default:
       break;

@@ -27,8 +27,9 @@ enum class EventType : std::uint8_t {
   ScreenChanged,  // the screen took a new size (the window that shows it was resized)
   AppleEvent,     // one of the program's own requests, posted to itself: `eventClass`, `eventId`
   PowerNotice,    // the system is about to sleep, or asks whether it may: `powerMessage`
+  MouseWheel,     // the wheel turned `wheelNotches` whole notches (up positive) over `where`
 };
-constexpr int kEventTypeCount = 14;
+constexpr int kEventTypeCount = 15;
 
 using EventMask = std::uint32_t;
 constexpr EventMask maskOf(EventType type) { return EventMask{1} << static_cast<int>(type); }
@@ -127,6 +128,7 @@ struct Event {
   std::uint32_t eventId = 0;
   std::optional<std::vector<std::uint8_t>> parameter;  // their direct parameter, when they have one
   std::uint32_t powerMessage = 0;                      // power notices: kPowerCanSleep or kPowerWillSleep
+  int wheelNotches = 0;                                // wheel events: up positive; horizontal turns none
 };
 
 // The power notices' messages: may the system sleep; it will sleep now.

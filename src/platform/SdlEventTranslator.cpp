@@ -142,6 +142,22 @@ void SdlEventTranslator::postPointer(EventType type, Point where, int button, Pe
   queue_.post(e);
 }
 
+void SdlEventTranslator::postWheel(const SDL_MouseWheelEvent& wheel) {
+  float turned = wheel.preciseY;
+  if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turned = -turned;
+  wheelTurned_ += turned;
+  const int notches = static_cast<int>(wheelTurned_);  // whole notches, toward zero
+  if (notches == 0) return;
+  wheelTurned_ -= static_cast<float>(notches);
+  Event e;
+  e.type = EventType::MouseWheel;
+  e.where = {wheel.mouseX, wheel.mouseY};  // the SDL window shows the whole screen
+  e.buttons = buttonsHeld_;
+  e.wheelNotches = notches;
+  e.modifiers = modifiersFromSdl(static_cast<Uint16>(SDL_GetModState()));
+  queue_.post(e);
+}
+
 // A drop of several files comes as begin, one event per file, complete; a
 // file dropped without a begin stands alone.
 void SdlEventTranslator::handleDrop(const SDL_DropEvent& drop) {
@@ -193,6 +209,10 @@ SdlEventTranslator::Effect SdlEventTranslator::translate(const SDL_Event& event)
       if (event.button.which == SDL_TOUCH_MOUSEID) break;
       postPointer(event.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseDown : EventType::MouseUp,
                   {event.button.x, event.button.y}, event.button.button, PenState{});
+      break;
+    case SDL_MOUSEWHEEL:
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+      postWheel(event.wheel);
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;

@@ -45,12 +45,15 @@ class SdlEventTranslator {
   void postText(const char* utf8);
   void postPointer(EventType type, Point where, int button, PenState pen);
   void handleDrop(const SDL_DropEvent& drop);
+  // Smooth scrolling comes in fractions of a notch: they add up until a whole notch is turned.
+  void postWheel(const SDL_MouseWheelEvent& wheel);
 
   EventQueue& queue_;
   TouchMapper touchMapper_;
   std::optional<Event> pendingKey_;
   std::optional<Event> pendingDrop_;  // files of a drop that has begun
   std::optional<SDL_FingerID> activeFinger_;
+  float wheelTurned_ = 0;          // the part of a notch turned and not yet posted
   std::uint16_t buttonsHeld_ = 0;  // PointerButton bits, so that a drag is told from a move
 };
 

@@ -1,7 +1,8 @@
 // What a newcomer meets in a first session, on the program started in process: quitting with a
 // changed page asks first and Cancel keeps the painting; the close box's Discard closes the window
 // and, the last one gone, quits; alerts take Return, keypad Enter, Escape and Control-period; a
-// resized screen keeps the zoom; documents asked for are named in alerts.
+// resized screen keeps the zoom; the wheel zooms the page under the pointer; documents asked for
+// are named in alerts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -221,6 +222,25 @@ TEST_F(FirstSession, DocumentsAskedForAreNamedInAlerts) {
             std::string::npos)
       << missing.allStaticText();
   EXPECT_FALSE(gDoneTessary);
+}
+
+// A notch of the wheel over the page zooms in by a ninth, two notches down from there zoom out by
+// a tenth each; the window's title follows.
+TEST_F(FirstSession, TheWheelOverThePageZoomsIt) {
+  canvas* page = canvas::main_buffer;
+  ASSERT_EQ(page->zoom, 65536) << "a first page shows at 100 %";
+  const platform::Point centre = program.ScreenPoint(page->width / 2, page->height / 2);
+  Event turn;
+  turn.type = EventType::MouseWheel;
+  turn.where = centre;
+  turn.wheelNotches = 1;
+  Queue({turn});
+  EXPECT_NEAR(page->zoom, 65536 * 10 / 9, 2);
+  EXPECT_NE(program.Area()->GetWindow()->title().find("111%"), std::string::npos)
+      << program.Area()->GetWindow()->title();
+  turn.wheelNotches = -2;
+  Queue({turn});
+  EXPECT_NEAR(page->zoom, 65536 * 10 / 9 * 81 / 100, 4);
 }
 
 // The screen took a new size (the window showing it was resized): the page's window covers it

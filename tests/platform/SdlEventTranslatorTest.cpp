@@ -60,6 +60,18 @@ SDL_Event drop(Uint32 type, const char* file = nullptr) {
   return e;
 }
 
+SDL_Event wheel(float preciseY, Uint32 direction = SDL_MOUSEWHEEL_NORMAL, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.which = which;
+  e.wheel.preciseY = preciseY;
+  e.wheel.y = int(preciseY);
+  e.wheel.direction = direction;
+  e.wheel.mouseX = 12;
+  e.wheel.mouseY = 34;
+  return e;
+}
+
 class SdlEventTranslatorTest : public ::testing::Test {
  protected:
   std::vector<Event> run(std::initializer_list<SDL_Event> events) {
@@ -176,6 +188,33 @@ TEST_F(SdlEventTranslatorTest, DroppedFilesAskToOpenDocumentsOncePerDrop) {
   EXPECT_EQ(out[0].documents, (std::vector<std::string>{"/home/ann/one.jot", "/home/ann/two words.png"}));
   EXPECT_EQ(out[1].type, EventType::OpenDocuments);
   EXPECT_EQ(out[1].documents, std::vector<std::string>{"/tmp/alone.jot"});
+}
+
+TEST_F(SdlEventTranslatorTest, WheelTurnsBecomeWholeNotchesAtThePointer) {
+  struct Case {
+    std::vector<SDL_Event> in;
+    std::vector<int> notches;  // one wheel event each
+  } cases[] = {
+      {{wheel(1)}, {1}},
+      {{wheel(-2)}, {-2}},
+      {{wheel(1, SDL_MOUSEWHEEL_FLIPPED)}, {-1}},
+      // Smooth scrolling: fractions add up to a notch, the rest waits for the next turn.
+      {{wheel(0.4f), wheel(0.4f), wheel(0.4f)}, {1}},
+      {{wheel(0.5f), wheel(-0.5f)}, {}},
+      {{wheel(3, 0, SDL_TOUCH_MOUSEID)}, {}},  // a touch pad's copy of a finger
+  };
+  for (const Case& c : cases) {
+    SdlEventTranslator fresh{queue, [](SDL_TouchID, float, float) { return std::optional<Point>(); }};
+    for (const SDL_Event& e : c.in) fresh.translate(e);
+    fresh.finishBatch();
+    std::vector<int> got;
+    while (auto e = queue.take(kEveryEvent)) {
+      EXPECT_EQ(e->type, EventType::MouseWheel);
+      EXPECT_EQ(e->where, (Point{12, 34}));
+      got.push_back(e->wheelNotches);
+    }
+    EXPECT_EQ(got, c.notches) << c.in.size() << " turns";
+  }
 }
 
 }  // namespace
