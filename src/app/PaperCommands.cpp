@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/FunctionDispatcherFunctions.h"
 #include "app/dialogs/DialogServices.h"
 #include "materials/MaterialHooks.h"
 #include "materials/MaterialStrings.h"
@@ -157,3 +158,20 @@ void do_capture_texture() {
 void CMDCaptureTexture(const CMDParams&) { do_capture_texture(); }
 
 void CMDToggleInvertPaperGrain(const CMDParams&) { toggle_invert_grain(); }
+
+namespace {
+// The setters take the control's 16.16 value as the legacy operations hand it.
+void set_scale_value(long value) { set_paper_scale(std::int32_t(value)); }
+void set_contrast_value(long value) { set_paper_contrast(std::int32_t(value)); }
+void set_brightness_value(long value) { set_paper_brightness(std::int32_t(value)); }
+}  // namespace
+
+void bind_paper_palette_functions(DispatcherFunctions& functions) {
+  functions.bind("set_paper_scale", &set_scale_value);
+  functions.bind("set_paper_contrast", &set_contrast_value);
+  functions.bind("set_paper_brightness", &set_brightness_value);
+  functions.bind("pp_scale_respond", &pp_scale_respond);
+  functions.bind("pp_contrast_respond", &pp_contrast_respond);
+  functions.bind("pp_brightness_respond", &pp_brightness_respond);
+  functions.bind("toggle_directional_paper_grain", &toggle_directional_paper_grain);
+}
