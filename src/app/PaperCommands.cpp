@@ -34,7 +34,8 @@ constexpr int kCancel = 2;
 constexpr int kNameField = 3;
 constexpr int kCrossfade = 4;
 constexpr int kMostCrossfade = 100;
-constexpr int kTrackLeft = 90, kTrackRight = 300, kTrackTop = 14;
+// The track ends where the value, as wide as "100.00", still fits inside the item.
+constexpr int kTrackLeft = 90, kTrackRight = 270, kTrackTop = 14;
 constexpr short kAlertNoMemory = 11;
 
 int slider_value = kFirstCrossfade;

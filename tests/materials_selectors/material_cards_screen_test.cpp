@@ -36,6 +36,8 @@
 #include "palettes/ScoreCards.h"
 #include "palettes/StandardCards.h"
 #include "palettes/UpdateTable.h"
+#include "picture/pixels/PicBuffers.h"
+#include "raster/MemoryHelpers.h"
 #include "text/outline/OutlineState.h"
 
 namespace {
@@ -190,6 +192,15 @@ TEST_F(MaterialCards, DraggingThePreviewMovesOnlyThePreview) {
   ASSERT_NE(preview, nullptr);
   grain_row_org = 3;
   grain_col_org = 5;
+  auto preview_now = [&] {
+    char** pic = make_new_pic(32, 64);
+    Rect r{0, 0, 32, 64};
+    compute_paper_square(pic, &r, 2);
+    std::vector<uint32_t> pixels(pic_pixels(pic), pic_pixels(pic) + 32 * 64);
+    FullDisposeHandle(pic);
+    return pixels;
+  };
+  const std::vector<uint32_t> before = preview_now();
   const Point start{short(preview->rect.top + 10), short(preview->rect.left + 10)};
   backend.inject(on_screen(platform::EventType::MouseMoved, Point{short(start.v + 4), short(start.h + 7)}));
   backend.inject(on_screen(platform::EventType::MouseMoved, Point{short(start.v + 9), short(start.h + 12)}));
@@ -199,6 +210,12 @@ TEST_F(MaterialCards, DraggingThePreviewMovesOnlyThePreview) {
   EXPECT_EQ(local_paper_org.y, 9) << "the pointer's way down";
   EXPECT_EQ(grain_row_org, 3) << "painting keeps its grain origin";
   EXPECT_EQ(grain_col_org, 5);
+  // The paper follows the pointer: what was at (row, column) is now 9 rows down, 12 columns right.
+  const std::vector<uint32_t> after = preview_now();
+  for (int row : {9, 20, 31})
+    for (int column : {12, 30, 63})
+      EXPECT_EQ(after[size_t(row * 64 + column)], before[size_t((row - 9) * 64 + column - 12)])
+          << row << "," << column;
   Draw();
   referencescreens::ExpectLikeReference(backend.screen().surface(), "material-cards-dragged.png", 24);
 }

@@ -110,14 +110,10 @@ void compute_paper_square(char** picture, Rect*, short mode) {
   if (mode != kPreviewMode || !picture) return;
   const short rows = pic_rows(picture), columns = pic_columns(picture);
   std::uint32_t* pixels = pic_pixels(picture);
-  // The preview's own origin, for the moment only: painting keeps the grain's.
-  const short keptRow = grain_row_org, keptColumn = grain_col_org;
-  grain_row_org = local_paper_org.y;
-  grain_col_org = local_paper_org.x;
+  // The preview's own origin: the grain's, that painting uses, stays where it is.
   for (short y = 0; y < rows; ++y)
-    grain_get_expanded(y, 0, columns, pixels + std::size_t(y) * std::size_t(columns));
-  grain_row_org = keptRow;
-  grain_col_org = keptColumn;
+    grain_get_expanded(short(y - local_paper_org.y), short(-local_paper_org.x), columns,
+                       pixels + std::size_t(y) * std::size_t(columns));
 }
 
 void paper_square_hit(palettes::palette_obj* object, const platform::Event* event) {
