@@ -21,6 +21,7 @@
 #include "picture/model/Canvas.h"
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"
+#include "platform/Font.h"
 #include "platform/Frame.h"
 #include "raster/PictureDatabase.h"
 #include "selection/SelectionEffect.h"
@@ -46,8 +47,7 @@ void GT_draw_item_proc(platform::Dialog& dialog, int item, cairo_t* cr) {
   cairo_set_source_rgb(cr, 0.925, 0.925, 0.925);
   cairo_rectangle(cr, r.x, r.y, r.width, r.height);
   cairo_fill(cr);
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 11);
+  platform::setUiFont(cr, platform::FontSpec{11.0});
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_move_to(cr, r.x, r.y + kTrackTop + 4);
   cairo_show_text(cr, "Crossfade");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fontconfig/fontconfig.h>
+
 #include <string>
 
 #include "ReferenceScreens.h"
@@ -23,7 +25,11 @@ class CapturePaperDialog : public ::testing::Test {
     ASSERT_GE(store.OpenFile(BinaryDir() + "/resources/Jotterine.rsrc", platform::kResPermRead), 0);
     platform::DialogHost::setCurrent(&host);
   }
-  void TearDown() override { platform::DialogHost::setCurrent(nullptr); }
+  void TearDown() override {
+    platform::DialogHost::setCurrent(nullptr);
+    FcConfigSetCurrent(
+        nullptr);  // the slider's text made a font configuration; it is made again when asked for
+  }
 
   platform::HeadlessBackend backend{480, 240};
   platform::ResourceStore store;
