@@ -22,12 +22,6 @@ constexpr short kLabelGap = 4;
 constexpr std::int32_t kBuilt = 0x10000;
 constexpr std::uint32_t kTick = 0x202020, kInactiveTick = 0xA8A8A8;
 
-void set_name(unsigned char (&to)[64], const char* text) {
-  const std::size_t n = std::min<std::size_t>(text ? std::strlen(text) : 0, 63);
-  to[0] = static_cast<unsigned char>(n);
-  if (n) std::memcpy(to + 1, text, n);
-}
-
 bool meets(const Rect& a, const Rect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }

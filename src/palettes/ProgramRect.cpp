@@ -20,12 +20,6 @@ constexpr std::uint64_t kDoubleClickTicks = 16;
 constexpr short kDoubleClickSlop = 3;
 constexpr short kComputePass = 2;
 
-void set_name(unsigned char (&to)[64], const char* text) {
-  const std::size_t n = std::min<std::size_t>(text ? std::strlen(text) : 0, 63);
-  to[0] = static_cast<unsigned char>(n);
-  if (n) std::memcpy(to + 1, text, n);
-}
-
 // The part of `a` inside `b`; empty when they do not meet.
 Rect section(const Rect& a, const Rect& b) {
   return Rect{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
