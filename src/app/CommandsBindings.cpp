@@ -133,4 +133,5 @@ void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
   functions.bind("session_stop_changeproc", &ScriptStopButton);
   functions.bind("toggle_full_recording", &toggle_full_recording);
   bind_brush_control_functions(functions);
+  bind_paper_palette_functions(functions);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/FunctionDispatcherFunctions.h"
 #include "app/dialogs/DialogServices.h"
 #include "materials/MaterialHooks.h"
 #include "materials/MaterialStrings.h"
@@ -20,6 +21,7 @@
 #include "picture/model/Canvas.h"
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"
+#include "platform/Font.h"
 #include "platform/Frame.h"
 #include "raster/PictureDatabase.h"
 #include "selection/SelectionEffect.h"
@@ -33,7 +35,8 @@ constexpr int kCancel = 2;
 constexpr int kNameField = 3;
 constexpr int kCrossfade = 4;
 constexpr int kMostCrossfade = 100;
-constexpr int kTrackLeft = 90, kTrackRight = 300, kTrackTop = 14;
+// The track ends where the value, as wide as "100.00", still fits inside the item.
+constexpr int kTrackLeft = 90, kTrackRight = 270, kTrackTop = 14;
 constexpr short kAlertNoMemory = 11;
 
 int slider_value = kFirstCrossfade;
@@ -44,8 +47,7 @@ void GT_draw_item_proc(platform::Dialog& dialog, int item, cairo_t* cr) {
   cairo_set_source_rgb(cr, 0.925, 0.925, 0.925);
   cairo_rectangle(cr, r.x, r.y, r.width, r.height);
   cairo_fill(cr);
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 11);
+  platform::setUiFont(cr, platform::FontSpec{11.0});
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_move_to(cr, r.x, r.y + kTrackTop + 4);
   cairo_show_text(cr, "Crossfade");
@@ -157,3 +159,20 @@ void do_capture_texture() {
 void CMDCaptureTexture(const CMDParams&) { do_capture_texture(); }
 
 void CMDToggleInvertPaperGrain(const CMDParams&) { toggle_invert_grain(); }
+
+namespace {
+// The setters take the control's 16.16 value as the legacy operations hand it.
+void set_scale_value(long value) { set_paper_scale(std::int32_t(value)); }
+void set_contrast_value(long value) { set_paper_contrast(std::int32_t(value)); }
+void set_brightness_value(long value) { set_paper_brightness(std::int32_t(value)); }
+}  // namespace
+
+void bind_paper_palette_functions(DispatcherFunctions& functions) {
+  functions.bind("set_paper_scale", &set_scale_value);
+  functions.bind("set_paper_contrast", &set_contrast_value);
+  functions.bind("set_paper_brightness", &set_brightness_value);
+  functions.bind("pp_scale_respond", &pp_scale_respond);
+  functions.bind("pp_contrast_respond", &pp_contrast_respond);
+  functions.bind("pp_brightness_respond", &pp_brightness_respond);
+  functions.bind("toggle_directional_paper_grain", &toggle_directional_paper_grain);
+}

@@ -21,3 +21,8 @@ void do_capture_texture();
 // "MenuPapersPal|Capture_Paper" and "MenuPapersPal|Invert_Paper".
 void CMDCaptureTexture(const CMDParams& params);
 void CMDToggleInvertPaperGrain(const CMDParams& params);
+
+class DispatcherFunctions;
+// The paper palette's functions under the names the legacy operations use: the sliders' setters
+// and the procedures that run on their release, and the directional toggle.
+void bind_paper_palette_functions(DispatcherFunctions& functions);

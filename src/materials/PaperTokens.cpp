@@ -14,6 +14,8 @@
 #include "scripting/DataBlocks.h"
 #include "scripting/Playback.h"
 #include "scripting/ScriptLines.h"
+#include "scripting/ScriptPrinters.h"
+#include "scripting/ScriptTokenTable.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
@@ -279,8 +281,94 @@ bool proc_paper_body(short mode, session_channel* channel, token_header* header,
   }
 }
 
+namespace {
+
+// The paper's settings as parameter changes: the two toggles carry 0 or 1, the three sliders a
+// 16.16 value that is printed as a decimal number.
+struct PaperParameter {
+  short number;
+  const char* keyword;
+  bool is_long;
+  void (*apply)(std::int32_t value, char** text);
+};
+
+void reload_grain() { load_fill_pattern(GetCurrentGrainName()); }
+
+void apply_inverted(std::int32_t value, char**) { set_grain_inverted(short(value)); }
+void apply_directional(std::int32_t value, char**) { set_directional_grain(value != 0); }
+void apply_scale(std::int32_t value, char** text) {
+  // A script played back scaled paints on a canvas of another size: the paper scales with it.
+  const playback_state* state = playback_of(text);
+  if (state && state->map_coordinates) value = std::int32_t(std::int64_t(value) * state->scale_x / 65536);
+  set_paper_scale(value);
+  reload_grain();
+}
+void apply_contrast(std::int32_t value, char**) {
+  set_paper_contrast(value);
+  reload_grain();
+}
+void apply_brightness(std::int32_t value, char**) {
+  set_paper_brightness(value);
+  reload_grain();
+}
+
+constexpr PaperParameter kPaperParameters[] = {
+    {kParameterGrainInverted, "grain_inverted", false, apply_inverted},
+    {kParameterDirectionalGrain, "directional_grain", false, apply_directional},
+    {kParameterPaperScale, "scale_slider", true, apply_scale},
+    {kParameterPaperContrast, "paper_contrast_slider", true, apply_contrast},
+    {kParameterPaperBrightness, "paper_brightness_slider", true, apply_brightness},
+};
+
+bool handle_parameter(const PaperParameter& p, script_handler self, short mode, session_channel* channel,
+                      char** text) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_parameter_row(p.number, self);
+      return true;
+    case kHandlerParseText:
+      return p.is_long ? input_long_parameter(channel, *text, p.number, kSliderDecimal)
+                       : input_checkbox(channel, *text, p.number);
+    case kHandlerPrintText:
+    case kHandlerPlayBack: {
+      std::int32_t value = 0;
+      if (p.is_long) {
+        std::uint32_t raw = 0;
+        if (session_get_long(channel, &raw) != kReadOk) return false;
+        value = std::int32_t(raw);
+      } else {
+        std::int16_t raw = 0;
+        if (session_get_short(channel, &raw) != kReadOk) return false;
+        value = raw;
+      }
+      if (mode == kHandlerPrintText) {
+        p.is_long ? output_slider_change(p.keyword, value, kSliderDecimal)
+                  : output_check_box(p.keyword, short(value));
+        return true;
+      }
+      p.apply(value, text);
+      // Recorded again with what the paper now holds.
+      if (p.is_long) rec_long_parameter_change(p.number, value);
+      else rec_short_parameter_change(std::uint16_t(p.number), std::int16_t(value));
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+template <std::size_t I>
+bool proc_paper_parameter(short mode, session_channel* channel, token_header*, char** text, bool) {
+  return handle_parameter(kPaperParameters[I], proc_paper_parameter<I>, mode, channel, text);
+}
+
+}  // namespace
+
 std::span<const script_handler> paper_script_handlers() {
-  static constexpr script_handler kHandlers[] = {proc_grain_position_change, proc_paper_change,
-                                                 proc_paper_body};
+  static constexpr script_handler kHandlers[] = {
+      proc_grain_position_change, proc_paper_change,       proc_paper_body,         proc_paper_parameter<0>,
+      proc_paper_parameter<1>,    proc_paper_parameter<2>, proc_paper_parameter<3>, proc_paper_parameter<4>,
+  };
+  static_assert(std::size(kPaperParameters) == 5);
   return kHandlers;
 }

@@ -1,4 +1,6 @@
-// The paper's script tokens that this library plays: the grain's position.
+// The paper's script tokens that this library plays: the grain's position, the paper chosen, its
+// whole data, and its settings as parameter changes ("grain_inverted", "directional_grain" and the
+// scale, contrast and brightness sliders).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,12 @@
 constexpr short kTokenGrainPosition = 86;
 constexpr short kTokenPaperBody = 165;
 constexpr short kTokenPaperChange = 8;
+// The paper's settings as parameter changes.
+constexpr short kParameterGrainInverted = 4;
+constexpr short kParameterPaperScale = 7;
+constexpr short kParameterPaperContrast = 124;
+constexpr short kParameterPaperBrightness = 125;
+constexpr short kParameterDirectionalGrain = 151;
 // The largest paper body a script may carry.
 constexpr long kPaperBodyLimit = 1000000;
 

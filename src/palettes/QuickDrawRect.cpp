@@ -20,12 +20,6 @@ namespace {
 constexpr short kResizeCursor = 119;
 constexpr const char* kResizableLists[] = {"Color Set List", "Floater List", "Mask List", "Tracker"};
 
-void set_name(unsigned char (&to)[64], const char* text) {
-  const std::size_t n = std::min<std::size_t>(text ? std::strlen(text) : 0, 63);
-  to[0] = static_cast<unsigned char>(n);
-  if (n) std::memcpy(to + 1, text, n);
-}
-
 bool meets(const Rect& a, const Rect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }

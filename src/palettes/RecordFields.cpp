@@ -31,4 +31,10 @@ void write_name(platform::ByteWriter& out, const unsigned char (&from)[64]) {
   out.writeBytes(raw, 64);
 }
 
+void set_name(unsigned char (&to)[64], const char* text) {
+  const std::size_t n = std::min<std::size_t>(text ? std::strlen(text) : 0, 63);
+  to[0] = static_cast<unsigned char>(n);
+  if (n) std::memcpy(to + 1, text, n);
+}
+
 }  // namespace palettes

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "palettes/CheckBox.h"
 #include "palettes/PaletteScrollBar.h"
+#include "palettes/ProgramRect.h"
 #include "palettes/QuickDrawRect.h"
 #include "palettes/ScoreCardPalettes.h"
 #include "palettes/SliderControl.h"
@@ -74,6 +76,20 @@ void add_rect(const StandardRect& r, short& id, palette* owner, palette_state* s
   state->objects.PushBack(rect);
 }
 
+void add_picture(const StandardPicture& pic, short id, palette* owner, palette_state* state) {
+  auto* o = new rect_program_object(id, kClickable | kLeftStays | kTopStays, owner, state, pic.rect,
+                                    pic.category, pic.command, pic.compute, pic.tool_tip);
+  o->state_number = state->number;
+  state->objects.PushBack(o);
+}
+
+void add_check(const StandardCheck& c, short id, palette* owner, palette_state* state) {
+  auto* o = new check_box_object(id, kClickable | kLeftStays | kTopStays, owner, state, c.rect, c.label,
+                                 c.category, c.procedure, c.tool_tip);
+  o->state_number = state->number;
+  state->objects.PushBack(o);
+}
+
 }  // namespace
 
 palette* build_standard_card_states() {
@@ -94,6 +110,8 @@ palette* build_standard_card_states() {
       if (slider_object* o = make_slider_object(s, id++, p, state)) state->objects.PushBack(o);
     for (const StandardList& l : card.lists) add_list(l, id, p, state);
     for (const StandardRect& r : card.rects) add_rect(r, id, p, state);
+    for (const StandardPicture& pic : card.pictures) add_picture(pic, id++, p, state);
+    for (const StandardCheck& c : card.checks) add_check(c, id++, p, state);
     p->states.PushBack(state);
   }
   CPaletteMgr::SetAt(kStandardCardSource, p);

@@ -38,6 +38,26 @@ struct StandardRect {
   const char* tool_tip;
 };
 
+// A picture of a standard card that program code computes (a preview): the procedure of
+// `compute` fills it, the procedures of `command` take its clicks, `category` redraws it.
+struct StandardPicture {
+  const char* category;
+  const char* command;
+  const char* compute;
+  Rect rect;
+  const char* tool_tip;
+};
+
+// A check box of a standard card: its label, the update category that checks it and the
+// procedure its clicks run.
+struct StandardCheck {
+  const char* label;
+  const char* category;
+  const char* procedure;
+  Rect rect;
+  const char* tool_tip;
+};
+
 struct StandardCard {
   short number;
   const char* title;
@@ -45,6 +65,8 @@ struct StandardCard {
   std::span<const StandardSlider> sliders;
   std::span<const StandardList> lists = {};
   std::span<const StandardRect> rects = {};
+  std::span<const StandardPicture> pictures = {};
+  std::span<const StandardCheck> checks = {};
 };
 
 inline constexpr StandardSlider kLayersCardSliders[] = {
@@ -63,7 +85,8 @@ inline constexpr StandardList kLayersCardLists[] = {
     {"Floater List", {34, 4, 222, 181}, {34, 181, 222, 196}, "The layers of the current document"},
 };
 
-// Papers: the selector of the library's papers and the paper's scale, contrast and brightness.
+// Papers: the selector of the library's papers, the preview a drag moves over the paper, the
+// paper's scale, contrast and brightness, and its Invert and Directional toggles.
 inline constexpr StandardSlider kPapersCardSliders[] = {
     {"Scale", {44, 8, 60, 192}, 1 << 14, 4 << 16, 1 << 10, "Set Paper Scale", 3, "The paper's scale"},
     {"Contrast",
@@ -86,15 +109,35 @@ inline constexpr StandardSlider kPapersCardSliders[] = {
 inline constexpr StandardRect kPapersCardRects[] = {
     {"Current Paper", {6, 8, 36, 58}, "Choose a paper"},
 };
-// Gradients: the selector of the library's gradients.
+inline constexpr StandardPicture kPapersCardPictures[] = {
+    {"Paper Preview",
+     "Adjust Grain Origin",
+     "Current Paper",
+     {5, 66, 37, 192},
+     "Drag to move over the paper"},
+};
+inline constexpr StandardCheck kPapersCardChecks[] = {
+    {"Invert", "Paper Invert Grain", "Toggle Invert Paper Grain", {110, 8, 128, 96}, "Invert the paper"},
+    {"Directional",
+     "Paper Directional Grain",
+     "Toggle Directional Paper Grain",
+     {110, 100, 128, 192},
+     "Grain that follows the stroke's direction"},
+};
+// Gradients: the selector of the library's gradients, the square that shows the gradient at its
+// angle (held down, a spiral turns), and the bar of its colours.
 inline constexpr StandardRect kGradientsCardRects[] = {
     {"Current Grad", {6, 8, 36, 58}, "Choose a gradient"},
+};
+inline constexpr StandardPicture kGradientsCardPictures[] = {
+    {"Grad Preview", "Animate Grad Square", "Current Grad", {6, 66, 70, 130}, "The gradient at its angle"},
+    {"Linear Grad", "", "Linear Grad", {78, 8, 94, 192}, "The gradient's colours"},
 };
 
 inline constexpr StandardCard kStandardCards[] = {
     {30, "Layers", 228, kLayersCardSliders, kLayersCardLists},
-    {3, "Papers", 112, kPapersCardSliders, {}, kPapersCardRects},
-    {4, "Gradients", 44, {}, {}, kGradientsCardRects},
+    {3, "Papers", 134, kPapersCardSliders, {}, kPapersCardRects, kPapersCardPictures, kPapersCardChecks},
+    {4, "Gradients", 100, {}, {}, kGradientsCardRects, kGradientsCardPictures},
 };
 
 // Makes palette 4 with a state for each standard card (its objects built); the palette is listed

@@ -14,6 +14,10 @@
 #include "app/FunctionDispatcher.h"
 #include "app/FunctionDispatcherFunctions.h"
 #include "app/Prefs.h"
+#include "ScopedRestore.h"
+#include "materials/PaperGrain.h"
+#include "scripting/SessionChannel.h"
+#include "scripting/TokenStream.h"
 #include "palettes/PaletteObj.h"
 #include "platform/Menu.h"
 
@@ -41,6 +45,8 @@ class Control : public palette_obj {
   }
   void SetBool(bool value, bool) override { boolValue = value; }
 };
+
+using Bytes = std::vector<std::uint8_t>;
 
 // The calls the bound test functions saw, in order.
 std::vector<std::string> gCalls;
@@ -375,6 +381,37 @@ TEST_F(Dispatcher, TheStopScriptButtonGoesBackToOffOnceItActed) {
     EXPECT_EQ(Dispatch(name, &button).status, DispatchStatus::ran) << name;
     EXPECT_EQ(button.boolValue, std::optional<bool>(false)) << name;
   }
+}
+
+// A paper slider let go sets its value and records it; the directional toggle flips and records.
+TEST_F(Dispatcher, PaperSlidersAreRecordedOnRelease) {
+  ScopedRestore<MaterialsState> keep{materials_state};
+  struct Case {
+    const char* name;
+    long value;
+    Bytes token;
+    int32_t (*read)();
+  } const cases[] = {
+      {"Set Paper Scale", 98304, {0, 5, 0, 7, 0, 0, 0, 12, 0, 1, 0x80, 0}, GetPaperScale},
+      {"Set Paper Contrast", 49152, {0, 5, 0, 124, 0, 0, 0, 12, 0, 0, 0xC0, 0}, GetPaperContrast},
+      {"Set Paper Brightness", 16384, {0, 5, 0, 125, 0, 0, 0, 12, 0, 0, 0x40, 0}, GetPaperBrightness},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Control slider;
+    slider.fixed = c.value;
+    auto recording = open_memory_writer(true);
+    EXPECT_EQ(Dispatch(c.name, &slider).status, DispatchStatus::ran);
+    EXPECT_EQ(c.read(), c.value);
+    const auto bytes = memory_stream_bytes(*recording);
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), c.token);
+  }
+  set_directional_grain(false);
+  auto recording = open_memory_writer(true);
+  EXPECT_EQ(Dispatch("Toggle Directional Paper Grain").status, DispatchStatus::ran);
+  EXPECT_TRUE(GetDirectionalGrain());
+  const auto bytes = memory_stream_bytes(*recording);
+  EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), (Bytes{0, 6, 0, 151, 0, 0, 0, 10, 0, 1}));
 }
 
 }  // namespace

@@ -226,3 +226,97 @@ TEST_F(PaperBodies, TextureTokensChooseTheirPaperAndRecordAgain) {
 }
 
 }  // namespace
+
+// The paper's settings travel as parameter changes: each reads from its line, prints back to the
+// same line, and playing it sets the paper and records the change again.
+namespace {
+
+class PaperParameters : public PaperTokens {
+ protected:
+  void SetUp() override {
+    PaperTokens::SetUp();
+    terminate_scripts();
+    ASSERT_TRUE(initialize_scripts(paper_script_handlers()));
+  }
+  bool Play(const Bytes& stream, playback_state* state) {
+    auto reader = open_memory_reader(stream);
+    token_header header;
+    if (session_get_bytes(reader.get(), &header, 8, kValueHeader) != kReadOk) return false;
+    script_handler h = handler_for_token(header);
+    return h && h(kHandlerPlayBack, reader.get(), &header, reinterpret_cast<char**>(state), false);
+  }
+};
+
+TEST_F(PaperParameters, EachSettingReadsPrintsAndPlaysBack) {
+  struct Case {
+    const char* line;
+    Bytes token;
+    const char* printed;
+    int32_t (*read)();
+    int32_t expected;
+  } const cases[] = {
+      {"grain_inverted checked\r",
+       {0, 6, 0, 4, 0, 0, 0, 10, 0, 1},
+       "grain_inverted checked\n",
+       [] { return int32_t(GetGrainInverted()); },
+       1},
+      {"directional_grain checked\r",
+       {0, 6, 0, 151, 0, 0, 0, 10, 0, 1},
+       "directional_grain checked\n",
+       [] { return int32_t(GetDirectionalGrain()); },
+       1},
+      {"scale_slider 1.5\r",
+       {0, 5, 0, 7, 0, 0, 0, 12, 0, 1, 0x80, 0},
+       "scale_slider    1.50000\n",
+       GetPaperScale,
+       98304},
+      {"paper_contrast_slider 0.75\r",
+       {0, 5, 0, 124, 0, 0, 0, 12, 0, 0, 0xC0, 0},
+       "paper_contrast_slider    0.75000\n",
+       GetPaperContrast,
+       49152},
+      {"paper_brightness_slider 0.25\r",
+       {0, 5, 0, 125, 0, 0, 0, 12, 0, 0, 0x40, 0},
+       "paper_brightness_slider    0.25000\n",
+       GetPaperBrightness,
+       16384},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    set_grain_inverted(0);
+    set_directional_grain(false);
+    auto writer = open_memory_writer(false);
+    ASSERT_TRUE(Parse(c.line, writer.get()));
+    EXPECT_EQ(bytes_of(*writer), c.token);
+    const std::string printed = Print(c.token);
+    EXPECT_EQ(printed, c.printed);
+    auto again = open_memory_writer(false);
+    ASSERT_TRUE(Parse(printed.substr(0, printed.size() - 1) + "\r", again.get()));
+    EXPECT_EQ(bytes_of(*again), c.token);
+    auto recording = open_memory_writer(true);
+    ASSERT_TRUE(Play(c.token, nullptr));
+    EXPECT_EQ(c.read(), c.expected);
+    EXPECT_EQ(bytes_of(*recording), c.token) << "recorded again";
+  }
+}
+
+TEST_F(PaperParameters, UncheckedTogglesClearAndOnlyTheScaleFollowsAScaledPlayback) {
+  set_grain_inverted(1);
+  set_directional_grain(true);
+  ASSERT_TRUE(Play({0, 6, 0, 4, 0, 0, 0, 10, 0, 0}, nullptr));
+  ASSERT_TRUE(Play({0, 6, 0, 151, 0, 0, 0, 10, 0, 0}, nullptr));
+  EXPECT_FALSE(GetGrainInverted());
+  EXPECT_FALSE(GetDirectionalGrain());
+  playback_state scaled;
+  scaled.map_coordinates = true;
+  scaled.scale_x = 2 << 16;
+  ASSERT_TRUE(Play({0, 5, 0, 7, 0, 0, 0, 12, 0, 1, 0x80, 0}, &scaled));
+  EXPECT_EQ(GetPaperScale(), 3 << 16) << "1.5 played at twice the size";
+  ASSERT_TRUE(Play({0, 5, 0, 124, 0, 0, 0, 12, 0, 0, 0xC0, 0}, &scaled));
+  EXPECT_EQ(GetPaperContrast(), 49152) << "contrast does not scale";
+  scaled.map_coordinates = false;
+  ASSERT_TRUE(Play({0, 5, 0, 7, 0, 0, 0, 12, 0, 1, 0x80, 0}, &scaled));
+  EXPECT_EQ(GetPaperScale(), 98304) << "not mapped: as recorded";
+}
+
+}  // namespace

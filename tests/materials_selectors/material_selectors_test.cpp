@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ScopedRestore.h"
+#include "SelectorLibraries.h"
 #include "TestPaths.h"
 #include "base/ResourceStore.h"
 #include "materials/MaterialAlerts.h"
@@ -29,32 +30,9 @@ namespace {
 
 using platform::ResourceStore;
 
-std::vector<uint8_t> Paper(uint8_t grey) {
-  std::vector<uint8_t> pixels(16, grey);
-  return make_paper_item(4, 4, pixels.data());
-}
-
-std::vector<uint8_t> Ramp(uint32_t from, uint32_t to) {
-  GradientRecord r;
-  r.kind = kGradientPoints;
-  r.points = {{0, 0, from, 0}, {0, 65536, to, 0}};
-  r.transitions = {{kTransitionStraight, kMixRgb, 32768}};
-  r.count = 2;
-  return gradient_record_bytes(r);
-}
-
-// A library file of items (name, data) of one type.
-void WriteLibrary(const std::string& path, platform::ResType type,
-                  const std::vector<std::pair<std::string, std::vector<uint8_t>>>& items) {
-  ResourceStore& store = ResourceStore::Instance();
-  platform::CurrentResourceFileScope keep;
-  ASSERT_EQ(store.CreateFile(path), platform::kResOK);
-  const std::int16_t file = store.OpenFile(path, platform::kResPermReadWrite);
-  ASSERT_NE(file, -1);
-  std::int16_t id = 128;
-  for (const auto& [name, data] : items) store.Add(data, type, id++, name);
-  ASSERT_EQ(store.CloseFile(file), platform::kResOK);
-}
+using selectortest::Paper;
+using selectortest::Ramp;
+using selectortest::WriteLibrary;
 
 class MaterialSelectorsTest : public ::testing::Test {
  protected:

@@ -6,10 +6,12 @@
 #include "effects/Fill.h"
 #include "materials/Gradient.h"
 #include "materials/GradientLibrary.h"
+#include "materials/GradientPreviews.h"
 #include "materials/MaterialSelectors.h"
 #include "materials/PaperChoice.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"
+#include "materials/selectors/GradientPalette.h"
 #include "materials/selectors/LibraryCommands.h"
 #include "materials/selectors/PaperPalette.h"
 #include "palettes/ControlProcedures.h"
@@ -229,7 +231,10 @@ void install_material_selectors() {
   palettes::register_control_procedure<ProcSlot::paper_selector_hit>(selector_hit<CPaperSelector>);
   palettes::register_control_procedure<ProcSlot::draw_grad_selector>(draw_selector<CGradSelector>);
   palettes::register_control_procedure<ProcSlot::grad_selector_hit>(selector_hit<CGradSelector>);
+  palettes::register_control_procedure<ProcSlot::compute_grad_square>(compute_grad_square);
+  palettes::register_control_procedure<ProcSlot::compute_linear_grad>(compute_linear_grad);
   install_paper_palette_procedures();
+  install_gradient_palette_procedures();
 }
 
 void finalize_material_selectors() {

@@ -3,6 +3,7 @@
 #include "base/Event.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"
+#include "materials/PaperTokens.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"
@@ -17,11 +18,6 @@ PaperPreviewOrigin local_paper_org;
 
 namespace {
 
-constexpr short kParameterScale = 7;
-constexpr short kParameterContrast = 124;
-constexpr short kParameterBrightness = 125;
-constexpr short kParameterInverted = 4;
-constexpr short kParameterDirectional = 151;
 constexpr short kPreviewMode = 2;
 constexpr long kQuarter = 16384, kFour = 4 * 65536;
 
@@ -82,53 +78,54 @@ void pp_brightness_changeproc() {
 void pp_scale_respond() {
   reload_grain();
   tell(kUpdatePaperPreview, false);
-  rec_long_parameter_change(kParameterScale, GetPaperScale());
+  rec_long_parameter_change(kParameterPaperScale, GetPaperScale());
 }
 
 void pp_contrast_respond() {
   reload_grain();
   tell(kUpdatePaperPreview, false);
-  rec_long_parameter_change(kParameterContrast, GetPaperContrast());
+  rec_long_parameter_change(kParameterPaperContrast, GetPaperContrast());
 }
 
 void pp_brightness_respond() {
   reload_grain();
   tell(kUpdatePaperPreview, false);
-  rec_long_parameter_change(kParameterBrightness, GetPaperBrightness());
+  rec_long_parameter_change(kParameterPaperBrightness, GetPaperBrightness());
 }
 
 void toggle_invert_grain() {
   set_grain_inverted(GetGrainInverted() ? 0 : 1);
   tell(kUpdatePaperPreview, false);
   palette_update_bool(kUpdateGrainInverted, GetGrainInverted(), false);
-  rec_short_parameter_change(kParameterInverted, GetGrainInverted() ? 1 : 0);
+  rec_short_parameter_change(kParameterGrainInverted, GetGrainInverted() ? 1 : 0);
 }
 
 void toggle_directional_paper_grain() {
   set_directional_grain(!GetDirectionalGrain());
   palette_update_bool(kUpdateDirectionalGrain, GetDirectionalGrain(), false);
-  rec_short_parameter_change(kParameterDirectional, GetDirectionalGrain() ? 1 : 0);
+  rec_short_parameter_change(kParameterDirectionalGrain, GetDirectionalGrain() ? 1 : 0);
 }
 
 void compute_paper_square(char** picture, Rect*, short mode) {
   if (mode != kPreviewMode || !picture) return;
   const short rows = pic_rows(picture), columns = pic_columns(picture);
   std::uint32_t* pixels = pic_pixels(picture);
-  // The preview's own origin, for the moment only: painting keeps the grain's.
-  const short keptRow = grain_row_org, keptColumn = grain_col_org;
-  grain_row_org = local_paper_org.y;
-  grain_col_org = local_paper_org.x;
+  // The preview's own origin: the grain's, that painting uses, stays where it is.
   for (short y = 0; y < rows; ++y)
-    grain_get_expanded(y, 0, columns, pixels + std::size_t(y) * std::size_t(columns));
-  grain_row_org = keptRow;
-  grain_col_org = keptColumn;
+    grain_get_expanded(short(y - local_paper_org.y), short(-local_paper_org.x), columns,
+                       pixels + std::size_t(y) * std::size_t(columns));
 }
 
-void paper_square_hit(palettes::palette_obj*, const platform::Event* event) {
+void paper_square_hit(palettes::palette_obj* object, const platform::Event* event) {
   platform::Backend* backend = window_object_hooks().backend;
   if (!event || !backend) return;
   if (auto setCursor = window_object_hooks().set_cursor) setCursor(205);
+  // The click comes in the palette's content; the drag's moves come on the screen.
   platform::Point last = event->where;
+  if (object && object->palette && object->palette->window) {
+    const platform::Rect content = platform::contentRect(*object->palette->window);
+    last = platform::Point{content.x + last.x, content.y + last.y};
+  }
   platform::trackMouse(*backend, event->where, [&](platform::Point at) {
     local_paper_org.x = short(local_paper_org.x + (at.x - last.x));
     local_paper_org.y = short(local_paper_org.y + (at.y - last.y));

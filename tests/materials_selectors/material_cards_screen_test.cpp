@@ -1,0 +1,256 @@
+// The Papers and Gradients cards in a palette of cards on a headless screen: the selectors, the
+// paper's preview and sliders with Invert and Directional, the gradient's square and bar. A drag
+// over the paper's preview moves only the preview; a click on a check box flips the paper's
+// setting. Run with JOT_WRITE_REFERENCES=1 to write the images anew (then look at them).
+
+#include <gtest/gtest.h>
+
+#include <fontconfig/fontconfig.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "materials/MaterialAlerts.h"
+#include "materials/MaterialScratch.h"
+#include "ReferenceScreens.h"
+#include "ScopedRestore.h"
+#include "SelectorLibraries.h"
+#include "kvcore/KVString.h"
+#include "materials/Gradient.h"
+#include "materials/GradientLibrary.h"
+#include "materials/MaterialSelectors.h"
+#include "materials/PaperChoice.h"
+#include "materials/PaperGrain.h"
+#include "materials/PaperLibrary.h"
+#include "materials/selectors/MaterialSelectors.h"
+#include "materials/selectors/PaperPalette.h"
+#include "palettes/CheckBox.h"
+#include "palettes/ControlProcedures.h"
+#include "palettes/PaletteDrawing.h"
+#include "palettes/PaletteDrawingFixture.h"
+#include "palettes/PaletteLayoutHooks.h"
+#include "palettes/PaletteLayouts.h"
+#include "palettes/ProgramRect.h"
+#include "palettes/ScoreCardPalettes.h"
+#include "palettes/ScoreCards.h"
+#include "palettes/StandardCards.h"
+#include "palettes/UpdateTable.h"
+#include "picture/pixels/PicBuffers.h"
+#include "raster/MemoryHelpers.h"
+#include "text/outline/OutlineState.h"
+
+namespace {
+
+using namespace palettes;
+using selectortest::Ramp;
+using selectortest::WriteLibrary;
+
+// A 32 x 32 paper: `kind` 0 diagonal stripes, 1 a checkerboard of 8-pixel squares, 2 rings.
+std::vector<uint8_t> PatternedPaper(int kind) {
+  std::vector<uint8_t> pixels(32 * 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      int v = 0;
+      if (kind == 0) v = ((x + y) % 8) * 32;
+      else if (kind == 1) v = ((x / 8 + y / 8) % 2) ? 230 : 40;
+      else v = (((x - 16) * (x - 16) + (y - 16) * (y - 16)) / 24 % 2) ? 220 : 60;
+      pixels[size_t(y * 32 + x)] = uint8_t(v);
+    }
+  return make_paper_item(32, 32, pixels.data());
+}
+
+class MaterialCards : public PaletteDrawingFixture {
+ protected:
+  void SetUp() override {
+    PaletteDrawingFixture::SetUp();
+    std::string error;
+    ASSERT_TRUE(init_object_procs(TKVDynamicString("DejaVu Sans"), error)) << error;
+    if (!UI_font) GTEST_SKIP() << "DejaVu Sans is not installed";
+    palette_layout_hooks() = PaletteLayoutHooks{};
+    palette_layout_state = {};
+    window_object_hooks().run_procedure = [](const unsigned char* name, palette_obj*, long, short) {
+      ran.emplace_back(reinterpret_cast<const char*>(name + 1), name[0]);
+    };
+    // The sliders find their procedures by their commands' numbers.
+    window_object_hooks().name_to_command = [](const char* name) {
+      const std::string n = name;
+      return n == "Set Paper Brightness" ? 447
+             : n == "Set Paper Contrast" ? 449
+             : n == "Set Paper Scale"    ? 450
+                                         : -1;
+    };
+    ran.clear();
+    set_background(0xE6E6E6);
+    backend.screen().setDesktopColor(0xFF5A6470);
+
+    set_paper_working_copy(scratch.folder(), "Papers");
+    install_material_selectors();
+    WriteLibrary(
+        scratch.path("Papers"), kPaperItemType,
+        {{"Stripes", PatternedPaper(0)}, {"Squares", PatternedPaper(1)}, {"Rings", PatternedPaper(2)}});
+    ASSERT_TRUE(open_grain_file(scratch.path("Papers")));
+    build_paper_icons();
+    goto_texture_by_key("Stripes");
+    WriteLibrary(scratch.path("Gradients"), kGradientItemType,
+                 {{"Red to blue", Ramp(0xFF0000, 0x0000FF)}, {"Black to white", Ramp(0x000000, 0xFFFFFF)}});
+    ASSERT_TRUE(open_ramp_file(scratch.path("Gradients")));
+    build_ramp_icons();
+    goto_ramp_by_name("Red to blue");
+
+    ASSERT_NE(build_standard_card_states(), nullptr);
+    score_card_element_descriptor papers, gradients;
+    papers.card_number = 3;
+    gradients.card_number = 4;
+    papers.open = gradients.open = true;
+    const score_card_element_descriptor cards[] = {papers, gradients};
+    p = build_new_score_card_palette(6, cards);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->window, nullptr);
+    p->window->moveTo({40, 30});
+    p->window->setVisible(true);
+  }
+  void TearDown() override {
+    if (p) DisposePalette(p);
+    dispose_all_score_cards();
+    dispose_standard_card_states();
+    finalize_material_selectors();
+    if (UI_font) term_object_procs();
+    FcConfigSetCurrent(nullptr);
+    PaletteDrawingFixture::TearDown();
+  }
+
+  template <class T>
+  T* find(short type, const char* name) {
+    T* found = nullptr;
+    each_object(p, [&](palette_obj* o) {
+      if (o->type != type) return;
+      const unsigned char* label =
+          type == kCheckBoxType ? o->name : static_cast<rect_program_object*>(o)->category;
+      if (std::string(reinterpret_cast<const char*>(label + 1), label[0]) == name) found = static_cast<T*>(o);
+    });
+    return found;
+  }
+  // Every object of the palette's cards.
+  template <class F>
+  static void each_object(palette* pal, F f) {
+    for (TQueue* q = pal->objects.Begin(); q != &pal->objects; q = q->next) {
+      auto* o = static_cast<palette_obj*>(q);
+      f(o);
+      if (o->type == kScoreCardType) {
+        auto* card = static_cast<score_card_object*>(o);
+        for (TQueue* c = card->children.Begin(); c != &card->children; c = c->next)
+          f(static_cast<palette_obj*>(c));
+      }
+    }
+  }
+  platform::Event press(Point at) const {
+    platform::Event e;
+    e.type = platform::EventType::MouseDown;
+    e.where = {at.h, at.v};  // palette clicks come in content coordinates
+    e.when = 5000;
+    e.button = 1;
+    return e;
+  }
+  platform::Event on_screen(platform::EventType type, Point at) const {
+    const platform::Rect c = platform::contentRect(*p->window);
+    platform::Event e;
+    e.type = type;
+    e.where = {c.x + at.h, c.y + at.v};
+    e.button = 1;
+    e.buttons = type == platform::EventType::MouseUp ? 0 : platform::kLeftButton;
+    return e;
+  }
+  void Draw() {
+    platform::drawFrame(*p->window, true);
+    draw_palette(p, nullptr, 0);
+    backend.screen().compose();
+  }
+
+  static inline std::vector<std::string> ran;
+  MaterialScratch scratch;
+  MaterialAlerts alerts;
+  ScopedRestore<MaterialSelectors> keepHooks{material_selectors()};
+  ScopedRestore<ControlProcTable> keepProcs{control_procedures()};
+  ScopedRestore<MaterialsState> keepGrain{materials_state};
+  ScopedRestore<GradientState> keepGradient{gradient_state};
+  ScopedRestore<PaperPreviewOrigin> keepPreview{local_paper_org};
+  ScopedRestore<PaletteLayoutHooks> keepLayoutHooks{palette_layout_hooks()};
+  ScopedRestore<PaletteLayoutState> keepLayout{palette_layout_state};
+  palette* p = nullptr;
+};
+
+TEST_F(MaterialCards, BothCardsDrawAsTheReferenceShows) {
+  Draw();
+  referencescreens::ExpectLikeReference(backend.screen().surface(), "material-cards.png", 24);
+}
+
+TEST_F(MaterialCards, DraggingThePreviewMovesOnlyThePreview) {
+  goto_texture_by_key("Rings");
+  ASSERT_EQ(GetCurrentGrainName(), "Rings");
+  auto* preview = find<rect_program_object>(kProgramRectType, "Paper Preview");
+  ASSERT_NE(preview, nullptr);
+  grain_row_org = 3;
+  grain_col_org = 5;
+  auto preview_now = [&] {
+    char** pic = make_new_pic(32, 64);
+    Rect r{0, 0, 32, 64};
+    compute_paper_square(pic, &r, 2);
+    std::vector<uint32_t> pixels(pic_pixels(pic), pic_pixels(pic) + 32 * 64);
+    FullDisposeHandle(pic);
+    return pixels;
+  };
+  const std::vector<uint32_t> before = preview_now();
+  const Point start{short(preview->rect.top + 10), short(preview->rect.left + 10)};
+  backend.inject(on_screen(platform::EventType::MouseMoved, Point{short(start.v + 4), short(start.h + 7)}));
+  backend.inject(on_screen(platform::EventType::MouseMoved, Point{short(start.v + 9), short(start.h + 12)}));
+  backend.inject(on_screen(platform::EventType::MouseUp, Point{short(start.v + 9), short(start.h + 12)}));
+  EXPECT_TRUE(preview->hit(press(start)));
+  EXPECT_EQ(local_paper_org.x, 12) << "the pointer's way across";
+  EXPECT_EQ(local_paper_org.y, 9) << "the pointer's way down";
+  EXPECT_EQ(grain_row_org, 3) << "painting keeps its grain origin";
+  EXPECT_EQ(grain_col_org, 5);
+  // The paper follows the pointer: what was at (row, column) is now 9 rows down, 12 columns right.
+  const std::vector<uint32_t> after = preview_now();
+  for (int row : {9, 20, 31})
+    for (int column : {12, 30, 63})
+      EXPECT_EQ(after[size_t(row * 64 + column)], before[size_t((row - 9) * 64 + column - 12)])
+          << row << "," << column;
+  Draw();
+  referencescreens::ExpectLikeReference(backend.screen().surface(), "material-cards-dragged.png", 24);
+}
+
+TEST_F(MaterialCards, CheckBoxesFlipAndRunTheirCommandsAndFollowThePaper) {
+  struct Case {
+    const char* label;
+    const char* command;
+    short category;
+  } const cases[] = {
+      {"Invert", "Toggle Invert Paper Grain", kUpdateGrainInverted},
+      {"Directional", "Toggle Directional Paper Grain", kUpdateDirectionalGrain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto* box = find<check_box_object>(kCheckBoxType, c.label);
+    ASSERT_NE(box, nullptr);
+    ran.clear();
+    const Point at{short(box->rect.top + 5), short(box->rect.left + 5)};
+    backend.inject(on_screen(platform::EventType::MouseUp, at));
+    EXPECT_TRUE(box->hit(press(at)));
+    EXPECT_TRUE(box->GetBool());
+    EXPECT_EQ(ran, std::vector<std::string>{c.command});
+    // Released outside: nothing changes, nothing runs.
+    ran.clear();
+    backend.inject(on_screen(platform::EventType::MouseUp, Point{short(box->rect.bottom + 30), at.h}));
+    EXPECT_FALSE(box->hit(press(at)));
+    EXPECT_TRUE(box->GetBool());
+    EXPECT_TRUE(ran.empty());
+    // The paper's setting reaches the box through its category.
+    update_bool_dispatcher(c.category, false, false);
+    EXPECT_FALSE(box->GetBool());
+    box->SetShort(5, false);
+    EXPECT_TRUE(box->GetBool());
+  }
+}
+
+}  // namespace
