@@ -8,6 +8,7 @@
 #include "app/FileCommands.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/TsryEditArea.h"
+#include "scripting/BareToken.h"
 #include "documents/DocumentCommands.h"
 #include "documents/ReadFile.h"
 #include "documents/RiffOpen.h"
@@ -176,44 +177,24 @@ bool proc_open(short mode, session_channel* channel, token_header* header, char*
   }
 }
 
-bool proc_revert(short mode, session_channel* channel, token_header* header, char** text, bool) {
-  switch (mode) {
-    case kHandlerRegister:
-      register_token_row(kRevertToken, proc_revert);
-      return true;
-    case kHandlerParseText:
-      if (!assure_eol(text)) return false;
-      rec_token_direct(channel, kRevertToken);
-      return true;
-    case kHandlerPrintText:
-      script_output("revert\n");
-      return true;
-    case kHandlerPlayBack:
-      revert_document(true);
-      return true;
-    default:
-      return skip_token(channel, header) == kReadOk;
+// Revert and close carry nothing but their keyword; they register with their rows' flags.
+constexpr BareToken kRevert{"revert", kRevertToken, 0, "revert\n", [] { revert_document(true); }};
+constexpr BareToken kClose{"close", kCloseToken, 0, "close\n", CloseCurrentDocument};
+
+bool proc_revert(short mode, session_channel* channel, token_header*, char** text, bool) {
+  if (mode == kHandlerRegister) {
+    register_token_row(kRevertToken, proc_revert);
+    return true;
   }
+  return handle_bare_token(kRevert, proc_revert, mode, channel, text);
 }
 
-bool proc_close(short mode, session_channel* channel, token_header* header, char** text, bool) {
-  switch (mode) {
-    case kHandlerRegister:
-      register_token_row(kCloseToken, proc_close);
-      return true;
-    case kHandlerParseText:
-      if (!assure_eol(text)) return false;
-      rec_token_direct(channel, kCloseToken);
-      return true;
-    case kHandlerPrintText:
-      script_output("close\n");
-      return true;
-    case kHandlerPlayBack:
-      CloseCurrentDocument();
-      return true;
-    default:
-      return skip_token(channel, header) == kReadOk;
+bool proc_close(short mode, session_channel* channel, token_header*, char** text, bool) {
+  if (mode == kHandlerRegister) {
+    register_token_row(kCloseToken, proc_close);
+    return true;
   }
+  return handle_bare_token(kClose, proc_close, mode, channel, text);
 }
 
 bool proc_save(short mode, session_channel* channel, token_header* header, char** text, bool) {

@@ -271,7 +271,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   for (const char* preset : {"Oil", "Acrylic", "Watercolor", "Pencil", "Chalk", "Pen", "Calligraphy",
                              "Marker", "Airbrush", "Eraser", "Blender"})
     handlers.insert(std::string("CMDSetBrush_") + preset);
-  handlers.insert({"CMDClone", "CMDQuickClone"});
+  handlers.insert({"CMDClone", "CMDQuickClone", "CMDCloneOpen"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);

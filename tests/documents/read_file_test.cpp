@@ -36,17 +36,6 @@ using namespace doctest;
 
 constexpr std::uint32_t Code(char const (&c)[5]) { return platform::fourCharCode(c); }
 
-std::uint32_t TypeFromExtension(std::string const& name) {
-  auto ends = [&](std::string const& ext) {
-    return name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0;
-  };
-  if (ends(".jpg")) return Code("JPEG");
-  if (ends(".png")) return Code("PNGf");
-  if (ends(".pct")) return Code("PICT");
-  if (ends(".rif")) return Code("RIFF");
-  return 0;
-}
-
 TKVStringUTF8 U(std::string const& s) {
   TKVStringUTF8 out;
   out.FromCPtr(s.c_str());
