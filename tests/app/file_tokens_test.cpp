@@ -19,6 +19,11 @@
 #include "documents/DocumentsHooks.h"
 #include "documents/ReadFile.h"
 #include "documents/RiffOpen.h"
+#include "documents/RiffStream.h"
+#include "documents/SaveOptions.h"
+#include "framework/DataSource.h"
+#include "framework/FrameworkHost.h"
+#include "workspace/ContentTypes.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/Canvas.h"
@@ -215,6 +220,43 @@ TEST_F(FileTokensTest, OpenRecentOpensItsEntryAndMarksItWhileOpening) {
   EXPECT_FALSE(open_recent_document(-1));
   EXPECT_EQ(recent_, (std::vector<std::string>{At("dot.png") + " while opening entry 1", "dropped 0"}));
   EXPECT_EQ(current_recent_document, -1);
+}
+
+TEST_F(FileTokensTest, IterativeSaveKeepsOnlyTheNewestNumberedFileInTheRecentList) {
+  namespace fw = Vonti::Tessary::Framework;
+  ScopedRestore<fw::FrameworkHostHooks> host{fw::framework_host_hooks()};
+  fw::framework_host_hooks() = {
+      .user_folder = [] { return *g_folder; },
+      .default_file_name =
+          [](std::string& out, short type) {
+            out = type == kContentUserPrefs ? "UserPrefs.xml" : "";
+            return !out.empty();
+          },
+  };
+  ScopedRestore<RecentDocumentsRecord> list{global_recent_documents};
+  ASSERT_TRUE(riff_init());  // the writer's coder
+  reset_recent_documents_state();
+  fw::DataSourceRegistry::instance().initialize();
+  canvas* const doc = canvas::main_buffer;
+  ASSERT_NE(doc, nullptr);
+  doc->setPathPOSIX(TKVStringUTF8(folder_ + "/"));
+  doc->setFileName(TKVStringUTF8("Study.png"));
+  set_document_save_type(doc, kSavePng);
+  doc->has_been_saved = 1;
+  add_file_to_recent_documents_list(TKVStringUTF8(At("Other.png")), L"Other.png", false);
+  add_file_to_recent_documents_list(TKVStringUTF8(At("Study.png")), L"Study.png", false);
+  for (const char* written : {"Study_001.png", "Study_002.png"}) {
+    SCOPED_TRACE(written);
+    doc->changed = true;
+    CMDIterativeSave(CMDParams(0, 0, true));
+    EXPECT_TRUE(fs::exists(At(written)));
+    ASSERT_EQ(global_recent_documents.count, 2);
+    EXPECT_EQ(TKVStringUTF8(global_recent_documents.paths[0]).ToUTF8(), At(written));
+    EXPECT_EQ(TKVStringUTF8(global_recent_documents.titles[0]).ToUTF8(), written);
+    EXPECT_EQ(TKVStringUTF8(global_recent_documents.paths[1]).ToUTF8(), At("Other.png"));
+  }
+  fw::DataSourceRegistry::instance().finalize();
+  reset_recent_documents_state();
 }
 
 }  // namespace
