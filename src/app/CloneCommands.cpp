@@ -15,6 +15,7 @@
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/Documents.h"
 #include "docwindow/ToolSwitch.h"
+#include "documents/ReadFile.h"
 #include "framework/IndexString.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
@@ -186,11 +187,23 @@ void quick_clone(bool clear_image, bool tracing_paper, bool switch_brush, bool c
   rec_quick_clone(clear_image, tracing_paper, switch_brush, clone_color);
 }
 
-void CMDClone(const CMDParams& params) {
-  // With Option the document to paint into is opened from disk; that joins with the opener.
-  if (params.keyEvent.modifiers & platform::kAlt) return;
-  do_clone();
+bool clone_open(const TKVStringUTF8* file, bool from_script) {
+  // The source switches first and stays switched when nothing is opened.
+  clone_source = canvas::main_buffer;
+  changed_mask() |= kCloneSourceChanged;
+  set_clone_src_cp_to_corners();
+  if (!open_file(file ? *file : TKVStringUTF8(), from_script, true, true)) return false;
+  if (canvas::main_buffer) rec_clone_open(canvas::main_buffer->getFileName());
+  return true;
 }
+
+void CMDClone(const CMDParams& params) {
+  // With Option the document to paint into is opened from disk.
+  if (params.keyEvent.modifiers & platform::kAlt) clone_open(nullptr, false);
+  else do_clone();
+}
+
+void CMDCloneOpen(const CMDParams&) { clone_open(nullptr, false); }
 
 void CMDQuickClone(const CMDParams&) {
   const std::uint8_t options = prefs.quick_clone_options;
@@ -201,6 +214,7 @@ void CMDQuickClone(const CMDParams&) {
 void bind_clone_commands() {
   bind_command_handler("CMDClone", &CMDClone);
   bind_command_handler("CMDQuickClone", &CMDQuickClone);
+  bind_command_handler("CMDCloneOpen", &CMDCloneOpen);
 }
 
 void rec_clone() { rec_token(kCloneToken); }

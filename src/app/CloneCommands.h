@@ -30,10 +30,17 @@ enum : std::uint8_t {
 
 void CMDClone(const CMDParams& params);
 void CMDQuickClone(const CMDParams& params);
+// Clone with Option: the current document becomes the clone source and a file chosen in the open
+// dialog opens as the document to paint into.
+void CMDCloneOpen(const CMDParams& params);
 void bind_clone_commands();
 
 // Clone of the current document, shown in its own window; nothing without a current document.
 void do_clone();
+// The current document (or none) becomes the clone source, then `file` (or one chosen in the open
+// dialog) opens in a window; true when it did, and then "clone_open" with its name is recorded.
+bool clone_open(const TKVStringUTF8* file, bool from_script);
+
 // A clone as do_clone makes it (left empty with `clear_image`), then tracing paper on, and either
 // the cloner tool (`switch_brush`) or the brush painting with the clone colour (`clone_color`).
 void quick_clone(bool clear_image, bool tracing_paper, bool switch_brush, bool clone_color);

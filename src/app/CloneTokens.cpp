@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/CloneCommands.h"
+#include "documents/DocumentsHooks.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptText.h"
@@ -24,6 +25,16 @@ void WriteQuickClone(session_channel* channel, const std::int16_t (&values)[4]) 
 }
 
 }  // namespace
+
+bool local_file_of(const std::string& name, TKVStringUTF8& out) {
+  // The name comes from a script: it names a file of the folder, never a way out of it.
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
+  const auto folder = documents_hooks().user_folder;
+  const std::string base = folder ? folder() : std::string();
+  if (base.empty()) return false;
+  out.FromCPtr((base + "/" + name).c_str());
+  return true;
+}
 
 bool proc_clone(short mode, session_channel* channel, token_header* header, char** text, bool) {
   switch (mode) {
@@ -66,10 +77,15 @@ bool proc_clone_open(short mode, session_channel* channel, token_header* header,
       script_output(line.c_str());
       return true;
     }
-    case kHandlerPlayBack:
+    case kHandlerPlayBack: {
+      unsigned char name[256];
+      if (session_get_pstring(channel, header, name) != kReadOk) return false;
+      TKVStringUTF8 file;
+      if (!local_file_of(std::string(reinterpret_cast<const char*>(name + 1), name[0]), file)) return false;
+      return clone_open(&file, true);
+    }
     case kHandlerEditorElement: {
-      // Opening the named file into a clone joins with the document opener; the list editor (a
-      // string with label 93) with the editor.
+      // The list editor's string element (label 93) joins with the editor.
       unsigned char name[256];
       return session_get_pstring(channel, header, name) == kReadOk;
     }

@@ -5,11 +5,14 @@
 
 #include <sys/stat.h>
 
+#include "app/CommandBarMenus.h"
 #include "app/CommandsGeneric.h"
+#include "app/FileTokens.h"
 #include "app/dialogs/Alerts.h"
 #include "base/ParamText.h"
 #include "documents/DocumentCommands.h"
 #include "documents/OpenFiles.h"
+#include "documents/ReadFile.h"
 #include "documents/SaveCommands.h"
 #include "documents/SafeSave.h"
 #include "documents/SaveOptions.h"
@@ -20,6 +23,7 @@
 #include "picture/model/Canvas.h"
 #include "scripting/Recorders.h"
 #include "sketchbook/Sketchbook.h"
+#include "workspace/RecentDocuments.h"
 
 namespace fw = Vonti::Tessary::Framework;
 using Vonti::Tessary::Quillard::Sketchbook;
@@ -31,7 +35,6 @@ constexpr short kAlertIterationExists = 146;
 constexpr short kIterationExistsList = 400;
 constexpr short kIterationExistsEntry = 228;
 constexpr short kAlertRevert = 34;
-constexpr std::uint16_t kRevertToken = 230;
 constexpr std::size_t kLongestIterativeBase = 100;
 
 std::string Text(char const* key) {
@@ -49,11 +52,18 @@ bool Exists(std::string const& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+// A file written joins the recent documents (an entry already there stays where it is).
+void AddToRecent(canvas* doc) {
+  add_file_to_recent_documents_list(std::wstring(doc->getFullPathPOSIX()), std::wstring(doc->getFileName()),
+                                    false);
+}
+
 // Save As of the current document; true when it was saved.
 bool SaveCurrentAs(canvas* doc) {
   if (!write_file(doc, true, false, true)) return false;
   doc->UpdateWindowTitle();
   doc->changed = false;
+  AddToRecent(doc);
   return true;
 }
 
@@ -146,30 +156,48 @@ void CMDIterativeSave(const CMDParams&) {
   }
   if (write_file(doc, false, false, true)) {
     doc->UpdateWindowTitle();
+    // The list keeps the newest of the numbered files only.
+    remove_iterations_from_recent_documents_list(std::wstring(doc->getPathPOSIX() + oldName));
+    AddToRecent(doc);
   } else if (doc->changed) {
     doc->setFileName(oldName);
   }
 }
 
-void CMDIterativeSaveUpdate(const CMDUpdateParams& params) {
-  CMDUpdateEnabledWhen(params, canvas::main_buffer && canvas::main_buffer->changed);
-}
-
-void CMDRevert(const CMDParams&) {
+bool revert_document(bool playback) {
   canvas* doc = canvas::main_buffer;
-  if (!doc || !doc->has_been_saved) return;
-  if (caution_alrt(kAlertRevert) != 1) return;
-  canvas* reverted = nullptr;
-  if (!open_and_read_buffer(doc->getFullPathPOSIX(), true, true, &reverted, nullptr, false, false, false,
-                            true))
-    return;
-  doc->changed = false;
-  doc->Invalidate();
-  rec_token(kRevertToken);
+  if (!doc || !doc->has_been_saved) return false;
+  if (!playback && caution_alrt(kAlertRevert) != 1) return false;
+  TKVStringUTF8 file = doc->getFullPathPOSIX();
+  if (!read_file(&file, true, false, false, false, false, false, true, false, nullptr, nullptr)) return false;
+  rec_revert();
+  return true;
 }
 
-void CMDRevertUpdate(const CMDUpdateParams& params) {
-  CMDUpdateEnabledWhen(params, canvas::main_buffer && canvas::main_buffer->has_been_saved);
+void CMDRevert(const CMDParams&) { revert_document(false); }
+
+bool open_recent_document(std::int16_t index) {
+  if (index < 0 || index >= global_recent_documents.count) return false;
+  std::wstring const path = global_recent_documents.paths[index];
+  current_recent_document = index;
+  bool opened = false;
+  if (Sketchbook::validateBookPath(path)) {
+    Sketchbook::openBook(path);
+    opened = true;
+  } else {
+    // A file that cannot be read leaves the list (the reader drops the entry being opened).
+    TKVStringUTF8 const file(path);
+    opened = file.Length() > 0 && open_file(file, false, true, true);
+  }
+  current_recent_document = -1;
+  return opened;
+}
+
+void CMDOpenRecent(const CMDParams& params) {
+  // Only the items of the recent submenu carry an entry.
+  auto const recent = g_menuMap.find(kRecentMenuKey);
+  if (recent == g_menuMap.end() || !recent->second.menu || params.menuID != recent->second.id) return;
+  open_recent_document(std::int16_t(params.item - current_recent_document_menu_index - 1));
 }
 
 void CMDImportPage(const CMDParams&) {

@@ -13,10 +13,16 @@ void CMDOpenFile(const CMDParams& params);
 void CMDSaveAs(const CMDParams& params);
 // "MenuFile|Iterative_Save": the current document under its name with the next number.
 void CMDIterativeSave(const CMDParams& params);
-void CMDIterativeSaveUpdate(const CMDUpdateParams& params);
-// "MenuFile|Revert": the current document read again from its file.
+// "MenuFile|Revert": the current document read again from its file, after asking (not when a
+// script plays it back); true when it was read.
 void CMDRevert(const CMDParams& params);
-void CMDRevertUpdate(const CMDUpdateParams& params);
+bool revert_document(bool playback);
+
+// "MenuFile|OpenRecent", chosen from the recent submenu: its entry opened, a book by the
+// sketchbook, any other file in a window of its own; true when it opened.
+void CMDOpenRecent(const CMDParams& params);
+bool open_recent_document(std::int16_t index);
+inline constexpr char const* kRecentMenuKey = "MenuFile|Recent";
 
 // "MenuFile|Import_Page": an image file chosen in the open dialog becomes a new page of the book.
 void CMDImportPage(const CMDParams& params);

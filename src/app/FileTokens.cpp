@@ -1,9 +1,16 @@
 #include "app/FileTokens.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
+#include "app/DocumentTokens.h"
+#include "app/FileCommands.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/TsryEditArea.h"
+#include "scripting/BareToken.h"
 #include "documents/DocumentCommands.h"
+#include "documents/ReadFile.h"
 #include "documents/RiffOpen.h"
 #include "documents/SaveCommands.h"
 #include "documents/SaveOptions.h"
@@ -64,6 +71,37 @@ bool ReadSaveAs(session_channel* channel, SaveAsToken& out) {
   return true;
 }
 
+struct OpenToken {
+  short convertPaths = 0;
+  std::string path;
+};
+
+bool ReadOpen(session_channel* channel, token_header const* header, OpenToken& out) {
+  if (header && (header->second & 1)) {
+    std::int16_t value = 0;
+    if (session_get_bytes(channel, &value, sizeof value, kValueShorts) != kReadOk) return false;
+    out.convertPaths = value;
+  }
+  unsigned char path[256];
+  if (session_get_pstring2(channel, path) != kReadOk) return false;
+  out.path.assign(reinterpret_cast<char const*>(path + 1), path[0]);
+  return true;
+}
+
+std::vector<std::uint8_t> OpenPayload(short convertPaths, std::string const& path) {
+  std::vector<std::uint8_t> payload;
+  AppendShort(payload, convertPaths);
+  if (!AppendPadded(payload, path)) return {};
+  return payload;
+}
+
+// The current document's window closed; a changed document asks first.
+void CloseCurrentDocument() {
+  canvas* doc = canvas::main_buffer;
+  TsryDocWindow* window = doc && doc->edit_area ? doc->edit_area->GetDocWindow() : nullptr;
+  if (window) window->CloseFile(true);
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> save_as_payload(TKVStringUTF8 const& path, short saveType, short options) {
@@ -82,9 +120,81 @@ void rec_save_as(TKVStringUTF8 const& path, short saveType, short options) {
 }
 
 void rec_open(TKVStringUTF8 const& path) {
-  std::vector<std::uint8_t> payload;
-  AppendShort(payload, convert_paths_reply);
-  if (AppendPadded(payload, path.ToUTF8())) Record(kOpenToken, 1, payload);
+  std::vector<std::uint8_t> const payload = OpenPayload(convert_paths_reply, path.ToUTF8());
+  if (!payload.empty()) Record(kOpenToken, 1, payload);
+}
+
+void rec_revert() { rec_token(kRevertToken); }
+
+void rec_close(bool with_name, TKVStringUTF8 const& name) {
+  if (with_name) {
+    std::string const text = name.ToUTF8();
+    unsigned char pascal[256];
+    std::size_t const n = std::min<std::size_t>(text.size(), 255);
+    pascal[0] = static_cast<unsigned char>(n);
+    std::copy_n(text.data(), n, pascal + 1);
+    rec_pascal_string(std::uint16_t(kChangeFileToken), pascal);
+  }
+  rec_token(kCloseToken);
+}
+
+bool proc_open(short mode, session_channel* channel, token_header* header, char** text, bool alternate) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_token_row(kOpenToken, proc_open);
+      return true;
+    case kHandlerParseText: {
+      std::int32_t convertPaths = 0;
+      if (alternate && !kw_long_within(text, "convert_paths", &convertPaths, 0, 2)) return false;
+      unsigned char path[256];
+      if (!input_qstring(text, path) || !assure_eol(text)) return false;
+      std::vector<std::uint8_t> const payload =
+          OpenPayload(short(convertPaths), std::string(reinterpret_cast<char const*>(path + 1), path[0]));
+      if (payload.empty()) return false;
+      Record(kOpenToken, 1, payload, channel);
+      return true;
+    }
+    case kHandlerPrintText: {
+      OpenToken t;
+      if (!ReadOpen(channel, header, t)) return false;
+      script_output(
+          ("tessary5_open convert_paths " + std::to_string(t.convertPaths) + " \"" + t.path + "\"\n")
+              .c_str());
+      return true;
+    }
+    case kHandlerPlayBack: {
+      OpenToken t;
+      if (!ReadOpen(channel, header, t)) return false;
+      convert_paths_reply = t.convertPaths;
+      TKVStringUTF8 path;
+      path.FromCPtr(t.path.c_str());
+      bool const opened = t.path.size() && open_file(path, true, true, true);
+      if (opened) rec_open(path);
+      return opened;
+    }
+    default:
+      return skip_token(channel, header) == kReadOk;
+  }
+}
+
+// Revert and close carry nothing but their keyword; they register with their rows' flags.
+constexpr BareToken kRevert{"revert", kRevertToken, 0, "revert\n", [] { revert_document(true); }};
+constexpr BareToken kClose{"close", kCloseToken, 0, "close\n", CloseCurrentDocument};
+
+bool proc_revert(short mode, session_channel* channel, token_header*, char** text, bool) {
+  if (mode == kHandlerRegister) {
+    register_token_row(kRevertToken, proc_revert);
+    return true;
+  }
+  return handle_bare_token(kRevert, proc_revert, mode, channel, text);
+}
+
+bool proc_close(short mode, session_channel* channel, token_header*, char** text, bool) {
+  if (mode == kHandlerRegister) {
+    register_token_row(kCloseToken, proc_close);
+    return true;
+  }
+  return handle_bare_token(kClose, proc_close, mode, channel, text);
 }
 
 bool proc_save(short mode, session_channel* channel, token_header* header, char** text, bool) {
@@ -157,6 +267,7 @@ bool proc_save_as(short mode, session_channel* channel, token_header* header, ch
 }
 
 std::span<const script_handler> file_script_handlers() {
-  static constexpr std::array<script_handler, 2> handlers = {proc_save, proc_save_as};
+  static constexpr std::array<script_handler, 5> handlers = {proc_save, proc_save_as, proc_open, proc_revert,
+                                                             proc_close};
   return handlers;
 }

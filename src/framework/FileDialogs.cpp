@@ -57,6 +57,8 @@ void FileLocationMgr::setDefaultFolder(std::string const& folder) {
   locations().defaultFolder = WithSlash(folder);
 }
 
+std::string FileLocationMgr::defaultFolder() { return locations().defaultFolder; }
+
 void FileLocationMgr::reset() { locations() = Locations{}; }
 
 FileTypeNaming& file_type_naming() {
@@ -79,20 +81,24 @@ bool FileDialogBase::finish(std::string const& path, std::uint32_t type) {
   return true;
 }
 
+bool FileOpenDialog::lists(std::string const& path) const {
+  if (filter_) return filter_(path);
+  auto const& typeOf = file_type_naming().typeOfFile;
+  return offers(typeOf ? typeOf(path) : 0);
+}
+
 bool FileOpenDialog::run() {
   platform::FileDialogRequest request;
   request.title = title_;
   request.folder = folder_;
-  request.show = [this](std::string const& path, bool folder) {
-    if (folder) return true;
-    auto const& typeOf = file_type_naming().typeOfFile;
-    return offers(typeOf ? typeOf(path) : 0);
-  };
-  std::string const path = platform::RunFileDialog(request);
-  if (path.empty()) return false;
+  request.multiple = multiple_;
+  request.show = [this](std::string const& path, bool folder) { return folder || lists(path); };
+  std::vector<std::string> const paths = platform::RunFileDialogSelection(request);
+  if (paths.empty()) return false;
+  chosenPaths_ = paths;
   auto const& typeOf = file_type_naming().typeOfFile;
-  std::uint32_t const type = typeOf ? typeOf(path) : 0;
-  return finish(path, offers(type) ? type : defaultType_);
+  std::uint32_t const type = typeOf ? typeOf(paths.front()) : 0;
+  return finish(paths.front(), offers(type) ? type : defaultType_);
 }
 
 std::string FileSaveDialog::nameForType(std::string const& name, std::uint32_t type) {

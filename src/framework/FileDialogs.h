@@ -21,6 +21,8 @@ class FileLocationMgr {
   // Remembers a folder (a path ending in "/" is kept as it is; one without gets it).
   static void remember(Location where, std::string const& folder);
   static void setDefaultFolder(std::string const& folder);
+  // The default folder (ending in "/"); empty while none was set.
+  static std::string defaultFolder();
   // Forgets every remembered folder and the default.
   static void reset();
 };
@@ -78,8 +80,21 @@ class FileDialogBase {
 
 class FileOpenDialog : public FileDialogBase {
  public:
-  // True when the user chose a file of an offered type.
+  // Which files the dialog lists instead of the offered types; folders are always listed.
+  void setFilter(std::function<bool(std::string const& path)> filter) { filter_ = std::move(filter); }
+  // The user may choose several files.
+  void allowMultiple() { multiple_ = true; }
+  // True when the user chose a file of an offered type (one the filter lists).
   bool run();
+  // Every file chosen, in order, the first the one of folder() and fileName().
+  std::vector<std::string> const& chosenPaths() const { return chosenPaths_; }
+
+ private:
+  bool lists(std::string const& path) const;
+
+  std::function<bool(std::string const& path)> filter_;
+  bool multiple_ = false;
+  std::vector<std::string> chosenPaths_;
 };
 
 class FileSaveDialog : public FileDialogBase {

@@ -21,8 +21,8 @@ std::string HomeFolder() {
   return home && *home ? home : "/";
 }
 
-// The answer the script gives: the path chosen, or empty for Cancel.
-std::string Answer(DialogHost& host, std::uint64_t serial, const FileDialogRequest& request) {
+// The answer the script gives: the paths chosen, or none for Cancel.
+std::vector<std::string> Answer(DialogHost& host, std::uint64_t serial, const FileDialogRequest& request) {
   DialogRecord* record = host.recorder().find(serial);
   const std::optional<DialogAnswer> answer = host.script().take();
   if (!answer || answer->hits.empty() || answer->hits.front() != kFileDialogChoose) {
@@ -32,21 +32,39 @@ std::string Answer(DialogHost& host, std::uint64_t serial, const FileDialogReque
   std::string typed;
   for (const auto& [item, text] : answer->typing)
     if (item == kFileDialogPath) typed = text;
-  fs::path path = typed.empty()
-                      ? fs::path(request.folder.empty() ? HomeFolder() : request.folder) / request.saveName
-                      : fs::path(typed);
-  if (request.save && request.editName)
-    path = path.parent_path() / request.editName(path.filename().string());
+  std::vector<std::string> lines;
+  if (request.multiple && !request.save) {
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = typed.find('\n', start)) != std::string::npos; start = nl + 1)
+      lines.push_back(typed.substr(start, nl - start));
+    lines.push_back(typed.substr(start));
+    std::erase(lines, std::string());
+  } else {
+    lines.push_back(typed);
+  }
+  if (lines.empty()) lines.emplace_back();
+  std::vector<std::string> chosen;
+  std::string shown;
+  for (const std::string& line : lines) {
+    fs::path path = line.empty()
+                        ? fs::path(request.folder.empty() ? HomeFolder() : request.folder) / request.saveName
+                        : fs::path(line);
+    if (request.save && request.editName)
+      path = path.parent_path() / request.editName(path.filename().string());
+    shown += (shown.empty() ? "" : "\n") + path.string();
+    chosen.push_back(path.string());
+  }
   if (record) {
-    record->editTexts = {{kFileDialogPath, path.string()}};
+    record->editTexts = {{kFileDialogPath, shown}};
     record->itemHit = kFileDialogChoose;
     ++record->automaticAnswers;
   }
-  if (!FileDialogAccepts(request, path.string())) {
-    if (record && !request.save) record->itemHit = kFileDialogCancel;
-    return {};
-  }
-  return path.string();
+  for (const std::string& path : chosen)
+    if (!FileDialogAccepts(request, path)) {
+      if (record && !request.save) record->itemHit = kFileDialogCancel;
+      return {};
+    }
+  return chosen;
 }
 
 }  // namespace
@@ -77,13 +95,17 @@ std::vector<FileDialogEntry> FileDialogListing(const std::string& folder, const 
   return entries;
 }
 
-std::string RunFileDialog(const FileDialogRequest& request) {
+std::vector<std::string> RunFileDialogSelection(const FileDialogRequest& request) {
   DialogHost* host = DialogHost::current();
   if (!host) {
     platform_log("The file dialog \"" + request.title + "\" has no screen to show on; cancelled.");
     return {};
   }
-  if (!host->answersAutomatically()) return RunLiveFileDialog(*host, request);
+  if (!host->answersAutomatically()) {
+    std::string path = RunLiveFileDialog(*host, request);
+    if (path.empty()) return {};
+    return {std::move(path)};
+  }
   DialogRecord record;
   record.templateId = request.save ? kSaveFileDialogId : kOpenFileDialogId;
   record.title = request.title;
@@ -95,9 +117,16 @@ std::string RunFileDialog(const FileDialogRequest& request) {
     record.editTexts = {
         {kFileDialogPath, request.editName ? request.editName(request.saveName) : request.saveName}};
   const std::uint64_t serial = host->recorder().open(std::move(record));
-  const std::string chosen = Answer(*host, serial, request);
+  std::vector<std::string> chosen = Answer(*host, serial, request);
   if (DialogRecord* r = host->recorder().find(serial)) r->closed = true;
   return chosen;
+}
+
+std::string RunFileDialog(const FileDialogRequest& request) {
+  FileDialogRequest one = request;
+  one.multiple = false;
+  std::vector<std::string> chosen = RunFileDialogSelection(one);
+  return chosen.empty() ? std::string() : std::move(chosen.front());
 }
 
 }  // namespace platform

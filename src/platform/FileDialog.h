@@ -42,6 +42,8 @@ struct FileDialogRequest {
   FileDialogFilter show;
   // How the name field shows a name typed (a save name too long is shortened); none: as typed.
   std::function<std::string(const std::string&)> editName;
+  // An open dialog may give several files; answered by a script, one path a line.
+  bool multiple = false;
 };
 
 // Whether a path may be the dialog's answer: when saving, a plain name in a folder that exists;
@@ -51,5 +53,8 @@ bool FileDialogAccepts(const FileDialogRequest& request, const std::string& path
 // The chosen file's path, or empty after Cancel. An open answer that names no listed file (gone,
 // a folder, hidden or filtered out) is refused like Cancel.
 std::string RunFileDialog(const FileDialogRequest& request);
+// The chosen files in the order given (one unless the request allows several), or none after
+// Cancel; when any of them names no listed file the whole answer is refused like Cancel.
+std::vector<std::string> RunFileDialogSelection(const FileDialogRequest& request);
 
 }  // namespace platform

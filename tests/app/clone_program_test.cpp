@@ -5,11 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "AlertRecorder.h"
 #include "InProcessProgram.h"
 #include "ScopedRestore.h"
+#include "ScratchRoot.h"
+#include "DotPng.h"
 #include "app/CloneCommands.h"
 #include "app/CommandsTable.h"
 #include "app/Prefs.h"
@@ -23,6 +30,8 @@
 #include "picture/model/PictureState.h"
 #include "picture/script_stream_support.h"
 #include "picture/tree/LayerCreate.h"
+#include "platform/DialogHost.h"
+#include "platform/FileDialog.h"
 
 namespace {
 
@@ -134,11 +143,30 @@ TEST_F(CloneProgram, WithoutEvenOnePixelOfBufferTheUserIsToldAndNoWindowOpens) {
   EXPECT_EQ(clone_source, source);  // switched before the copy was tried
 }
 
-TEST_F(CloneProgram, CloneWithAltOpensNothingUntilFilesCanBeOpenedIntoIt) {
+TEST_F(CloneProgram, CloneWithAltOpensTheChosenFileWithTheDocumentAsSource) {
+  const std::string folder =
+      (std::filesystem::canonical(ScratchRoot()) / ("jot-cloneopen-" + std::to_string(::getpid()))).string();
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/dot.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(kDotPng), sizeof kDotPng);
   const std::size_t windows = open_documents().size();
+  // Cancelled: nothing opens, but the document has become the clone source.
+  clone_source = nullptr;
+  program.context.dialogs->script().push(platform::DialogAnswer::hit(platform::kFileDialogCancel));
   Run("MenuFile|Clone", platform::kAlt);
   EXPECT_EQ(open_documents().size(), windows);
   EXPECT_EQ(canvas::main_buffer, source);
+  EXPECT_EQ(clone_source, source);
+  program.context.dialogs->script().push(platform::DialogAnswer::hit(platform::kFileDialogChoose)
+                                             .type(platform::kFileDialogPath, folder + "/dot.png"));
+  Run("MenuFile|Clone", platform::kAlt);
+  EXPECT_EQ(open_documents().size(), windows + 1);
+  ASSERT_NE(canvas::main_buffer, source);
+  EXPECT_EQ(canvas::main_buffer->getFileName().ToUTF8(), "dot.png");
+  EXPECT_EQ(canvas::main_buffer->width, 3);
+  EXPECT_EQ(clone_source, source);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
 }
 
 TEST_F(CloneProgram, ClonesPlayBackFromScriptText) {

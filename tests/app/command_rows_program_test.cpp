@@ -23,8 +23,9 @@ TEST(CommandRowsProgram, RowsFollowTheirRuleOnlyWhenTheirHandlerIsBound) {
       {"MenuFile|Clone", true},
       {"MenuFile|Quick_Clone", true},
       {"MenuFocus|Super_Soften", true},
-      // Opening a file into a clone has no handler yet, though its rule allows it.
-      {"MenuOther|Clone_Forwarding", false},
+      {"MenuOther|Clone_Forwarding", true},
+      // Placing a file has no handler yet, though its rule allows it.
+      {"MenuFile|Place", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

@@ -243,7 +243,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   for (const char* preset : {"Oil", "Acrylic", "Watercolor", "Pencil", "Chalk", "Pen", "Calligraphy",
                              "Marker", "Airbrush", "Eraser", "Blender"})
     handlers.insert(std::string("CMDSetBrush_") + preset);
-  handlers.insert({"CMDClone", "CMDQuickClone"});
+  handlers.insert({"CMDClone", "CMDQuickClone", "CMDCloneOpen"});
   // Building the brush and the clone colour.
   handlers.insert({"CMDBuildBrush", "CMDToggleAutoBuildBrush", "CMDToggleCloneColor"});
   handlers.insert({"CMDZoomIn", "CMDZoomOut", "CMDZoomToFit", "CMDZoomToActual"});

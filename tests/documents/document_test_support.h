@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/BigEndian.h"
 #include "documents/RiffStream.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
@@ -139,6 +140,19 @@ inline std::vector<std::size_t> Records(Bytes const& b) {
   std::vector<std::size_t> starts{0};
   while (BE32(b, starts.back() + 56) != 0) starts.push_back(starts.back() + BE32(b, starts.back() + 56));
   return starts;
+}
+
+// The extensions the program's file-type table knows, as far as the opening tests need them.
+inline std::uint32_t TypeFromExtension(std::string const& name) {
+  auto ends = [&](std::string const& ext) {
+    return name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0;
+  };
+  if (ends(".jpg")) return platform::fourCharCode("JPEG");
+  if (ends(".tif")) return platform::fourCharCode("TIFF");
+  if (ends(".png")) return platform::fourCharCode("PNGf");
+  if (ends(".pct")) return platform::fourCharCode("PICT");
+  if (ends(".rif")) return platform::fourCharCode("RIFF");
+  return 0;
 }
 
 }  // namespace doctest

@@ -31,26 +31,14 @@ using namespace doctest;
 
 constexpr std::uint32_t Code(char const (&c)[5]) { return platform::fourCharCode(c); }
 
-std::vector<short>* g_alerts = nullptr;
-std::vector<std::string>* g_messages = nullptr;
-
-// The extensions the program's file-type table knows, as far as these tests need them.
-std::uint32_t TypeFromExtension(std::string const& name) {
-  auto ends = [&](std::string const& ext) {
-    return name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0;
-  };
-  if (ends(".jpg")) return Code("JPEG");
-  if (ends(".tif")) return Code("TIFF");
-  if (ends(".pct")) return Code("PICT");
-  if (ends(".rif")) return Code("RIFF");
-  return 0;
-}
-
 TKVStringUTF8 U(std::string const& s) {
   TKVStringUTF8 out;
   out.FromCPtr(s.c_str());
   return out;
 }
+
+std::vector<short>* g_alerts = nullptr;
+std::vector<std::string>* g_messages = nullptr;
 
 TEST(FileTypes, TheFirstBytesShowTheFormat) {
   struct Case {

@@ -29,6 +29,7 @@
 #include "app/dialogs/Progress.h"
 #include "documents/Clipboard.h"
 #include "documents/DocumentCommands.h"
+#include "documents/ReadFile.h"
 #include "documents/SaveCommands.h"
 #include "app/FileTokens.h"
 #include "picture/commands/LayerSelect.h"
@@ -218,8 +219,31 @@ void closeDocumentWindows() {
   }
 }
 
+namespace {
+
+// Documents opened from files get their windows and join the recent-documents list.
+void InstallOpenFileHooks() {
+  OpenFileHooks& opening = open_file_hooks();
+  opening.documents_with_windows = [] { return open_documents(); };
+  opening.make_active = make_buffer_active;
+  opening.make_edit_window = [](canvas* doc) { return make_edit_window(doc, false); };
+  opening.document_opened = [](canvas*, bool) { menu_update(); };
+  opening.document_reverted = [](canvas* doc) {
+    if (doc->edit_area) doc->edit_area->UpdateWindowTitle();
+    inval_picture_rect(doc, nullptr);
+    menu_update();
+  };
+  opening.add_to_recent = [](TKVStringUTF8 const& path, TKVStringUTF8 const& title) {
+    add_file_to_recent_documents_list(std::wstring(path), std::wstring(title), false);
+  };
+  opening.remove_current_from_recent = remove_current_file_from_recent_documents_list;
+}
+
+}  // namespace
+
 bool openSketchbook(AppContext&, std::string& error) {
   sketchbook_hooks().save_book = Sketchbook::saveBook;
+  InstallOpenFileHooks();
   SaveCommandHooks& saving = save_command_hooks();
   saving.record_save = rec_save;
   saving.record_save_as = rec_save_as;

@@ -27,6 +27,7 @@
 #include "docwindow/ToolHooks.h"
 #include "documents/DocumentsHooks.h"
 #include "documents/PluginLayerState.h"
+#include "documents/ReadFile.h"
 #include "documents/SaveCommands.h"
 #include "effects/EffectsHost.h"
 #include "framework/FrameworkHost.h"

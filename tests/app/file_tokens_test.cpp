@@ -1,0 +1,262 @@
+// The open, revert and close script lines, and the commands that open a file into a window of
+// its own: Clone with Option and Open Recent.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "ScopedRestore.h"
+#include "ScratchRoot.h"
+#include "DotPng.h"
+#include "app/CloneCommands.h"
+#include "app/CloneTokens.h"
+#include "app/FileCommands.h"
+#include "app/FileTokens.h"
+#include "documents/DocumentsHooks.h"
+#include "documents/ReadFile.h"
+#include "documents/RiffOpen.h"
+#include "documents/RiffStream.h"
+#include "documents/SaveOptions.h"
+#include "framework/DataSource.h"
+#include "framework/FrameworkHost.h"
+#include "workspace/ContentTypes.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/PictureState.h"
+#include "picture/script_stream_support.h"
+#include "picture/undo_test_support.h"
+#include "scripting/ScriptRegistry.h"
+#include "scripting/StreamHelpers.h"
+#include "workspace/RecentDocuments.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace picturetest;
+
+std::vector<canvas*>* g_windows = nullptr;
+std::vector<std::string>* g_recent = nullptr;
+std::string* g_folder = nullptr;
+
+Bytes Parsed(const std::string& line) {
+  auto stream = open_memory_writer(false);
+  if (!parse_script_line(stream.get(), line)) return {};
+  return picturetest::bytes_of(*stream);
+}
+
+class FileTokensTest : public UndoTest {
+ protected:
+  void SetUp() override {
+    UndoTest::SetUp();
+    ASSERT_TRUE(initialize_scripts(file_script_handlers()));
+    folder_ = (fs::canonical(ScratchRoot()) / ("jot-filetokens-" + std::to_string(::getpid()))).string();
+    fs::create_directories(folder_);
+    std::ofstream(folder_ + "/dot.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(kDotPng), sizeof kDotPng);
+    g_windows = &windows_;
+    g_recent = &recent_;
+    g_folder = &folder_;
+  }
+  void TearDown() override {
+    for (canvas* d : windows_) delete d;
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+    UndoTest::TearDown();
+  }
+  std::string At(const std::string& name) const { return folder_ + "/" + name; }
+
+  std::string folder_;
+  std::vector<canvas*> windows_;
+  std::vector<std::string> recent_;
+  ScopedRestore<short> convert_{convert_paths_reply};
+  ScopedRestore<picture*> source_{clone_source};
+  ScopedHook<void (*)(short)> alert_{picture_hooks().stop_alert, [](short) {}};
+  ScopedHook<short (*)(std::string const&, MessageBoxType)> box_{
+      documents_hooks().message_box, [](std::string const&, MessageBoxType) -> short { return 1; }};
+  ScopedHook<std::string (*)()> user_{documents_hooks().user_folder, [] { return *g_folder; }};
+  ScopedHook<bool (*)(canvas*)> window_{open_file_hooks().make_edit_window, [](canvas* doc) {
+                                          g_windows->push_back(doc);
+                                          canvas::main_buffer = doc;
+                                          return true;
+                                        }};
+  ScopedHook<void (*)(TKVStringUTF8 const&, TKVStringUTF8 const&)> recentHook_{
+      open_file_hooks().add_to_recent, [](TKVStringUTF8 const& path, TKVStringUTF8 const&) {
+        g_recent->push_back(path.ToUTF8() + " while opening entry " +
+                            std::to_string(current_recent_document));
+      }};
+  ScopedHook<void (*)()> drop_{open_file_hooks().remove_current_from_recent, [] {
+                                 g_recent->push_back("dropped " + std::to_string(current_recent_document));
+                               }};
+};
+
+TEST_F(FileTokensTest, LinesParseIntoTheirTokensAndPrintBack) {
+  struct Case {
+    const char* line;
+    Bytes bytes;
+    const char* printed;
+  } const cases[] = {
+      // "open" alone carries the answer 0; an odd-length path gets one zero byte.
+      {"open \"/a.rif\"",
+       {0, 55, 0, 1, 0, 0, 0, 18, 0, 0, 6, '/', 'a', '.', 'r', 'i', 'f', 0},
+       "tessary5_open convert_paths 0 \"/a.rif\"\n"},
+      {"tessary5_open convert_paths 2 \"/ab\"",
+       {0, 55, 0, 1, 0, 0, 0, 14, 0, 2, 3, '/', 'a', 'b'},
+       "tessary5_open convert_paths 2 \"/ab\"\n"},
+      {"revert", {0, 230, 0, 0, 0, 0, 0, 8}, "revert\n"},
+      {"close", {0, 57, 0, 0, 0, 0, 0, 8}, "close\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Bytes bytes = Parsed(c.line);
+    EXPECT_EQ(bytes, c.bytes);
+    EXPECT_EQ(print_stream(bytes), c.printed);
+  }
+  for (const char* bad : {"tessary5_open convert_paths 3 \"/a\"", "tessary5_open convert_paths -1 \"/a\"",
+                          "tessary5_open \"/a\"", "open", "open \"/a\" more", "revert now", "close 1"})
+    EXPECT_TRUE(Parsed(bad).empty()) << bad;
+}
+
+TEST_F(FileTokensTest, RecordersWriteWhatTheParserWrites) {
+  struct Case {
+    void (*record)();
+    const char* lines;
+  } const cases[] = {
+      {[] {
+         convert_paths_reply = 1;
+         rec_open(TKVStringUTF8("/pictures/Study.rif"));
+       },
+       "tessary5_open convert_paths 1 \"/pictures/Study.rif\""},
+      {[] { rec_revert(); }, "revert"},
+      {[] { rec_close(false, TKVStringUTF8("ignored")); }, "close"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    SessionChannelPtr recording = open_memory_writer(true);
+    c.record();
+    EXPECT_EQ(picturetest::bytes_of(*recording), Parsed(c.lines));
+  }
+  // With a name, the document closed is named first.
+  SessionChannelPtr recording = open_memory_writer(true);
+  rec_close(true, TKVStringUTF8("Study.rif"));
+  const Bytes bytes = picturetest::bytes_of(*recording);
+  ASSERT_GE(bytes.size(), 8u);
+  EXPECT_EQ((bytes[0] << 8) | bytes[1], 59);
+  EXPECT_EQ(Bytes(bytes.end() - 8, bytes.end()), (Bytes{0, 57, 0, 0, 0, 0, 0, 8}));
+}
+
+TEST_F(FileTokensTest, PlayingOpenOpensTheFileAndRecordsItOnlyWhenItOpened) {
+  {
+    SessionChannelPtr recording = open_memory_writer(true);
+    EXPECT_TRUE(
+        run_stream(Parsed("tessary5_open convert_paths 1 \"" + At("dot.png") + "\""), kHandlerPlayBack));
+    ASSERT_EQ(windows_.size(), 1u);
+    EXPECT_EQ(windows_[0]->width, 3);
+    EXPECT_EQ(windows_[0]->height, 2);
+    EXPECT_EQ(convert_paths_reply, 1);
+    EXPECT_EQ(picturetest::bytes_of(*recording),
+              Parsed("tessary5_open convert_paths 1 \"" + At("dot.png") + "\""));
+  }
+  SessionChannelPtr recording = open_memory_writer(true);
+  EXPECT_FALSE(run_stream(Parsed("open \"" + At("gone.png") + "\""), kHandlerPlayBack));
+  EXPECT_TRUE(picturetest::bytes_of(*recording).empty());
+  EXPECT_EQ(windows_.size(), 1u);
+}
+
+TEST_F(FileTokensTest, CloneOpenSwitchesTheSourceAndRecordsTheDocumentOpened) {
+  ASSERT_TRUE(initialize_scripts(clone_script_handlers()));
+  canvas* const source = canvas::main_buffer;
+  ASSERT_NE(source, nullptr);
+  SessionChannelPtr recording = open_memory_writer(true);
+  const TKVStringUTF8 file(At("dot.png"));
+  EXPECT_TRUE(clone_open(&file, true));
+  EXPECT_EQ(clone_source, source);
+  ASSERT_EQ(windows_.size(), 1u);
+  EXPECT_EQ(canvas::main_buffer, windows_[0]);
+  EXPECT_EQ(picturetest::bytes_of(*recording), Bytes(Parsed("clone_open \"dot.png\"")));
+  // Nothing opened: the source has switched all the same, and nothing is recorded.
+  canvas::main_buffer = source;
+  clone_source = nullptr;
+  SessionChannelPtr second = open_memory_writer(true);
+  const TKVStringUTF8 gone(At("gone.png"));
+  EXPECT_FALSE(clone_open(&gone, true));
+  EXPECT_EQ(clone_source, source);
+  EXPECT_TRUE(picturetest::bytes_of(*second).empty());
+}
+
+TEST_F(FileTokensTest, PlayingCloneOpenReadsTheNamedFileOfTheContentsFolderOnly) {
+  ASSERT_TRUE(initialize_scripts(clone_script_handlers()));
+  EXPECT_TRUE(run_stream(Parsed("clone_open \"dot.png\""), kHandlerPlayBack));
+  EXPECT_EQ(windows_.size(), 1u);
+  struct Case {
+    const char* name;
+    bool taken;
+  } const cases[] = {{"dot.png", true}, {"", false},           {".", false},
+                     {"..", false},     {"../dot.png", false}, {"/etc/passwd", false}};
+  for (const Case& c : cases) {
+    TKVStringUTF8 file;
+    EXPECT_EQ(local_file_of(c.name, file), c.taken) << c.name;
+    if (c.taken) {
+      EXPECT_EQ(file.ToUTF8(), At(c.name));
+    }
+  }
+}
+
+TEST_F(FileTokensTest, OpenRecentOpensItsEntryAndMarksItWhileOpening) {
+  ScopedRestore<RecentDocumentsRecord> list{global_recent_documents};
+  global_recent_documents = RecentDocumentsRecord{};
+  global_recent_documents.count = 2;
+  global_recent_documents.paths[0] = TKVStringUTF8(At("gone.png"));
+  global_recent_documents.paths[1] = TKVStringUTF8(At("dot.png"));
+  EXPECT_TRUE(open_recent_document(1));
+  EXPECT_EQ(windows_.size(), 1u);
+  EXPECT_FALSE(open_recent_document(0));
+  EXPECT_FALSE(open_recent_document(2));
+  EXPECT_FALSE(open_recent_document(-1));
+  EXPECT_EQ(recent_, (std::vector<std::string>{At("dot.png") + " while opening entry 1", "dropped 0"}));
+  EXPECT_EQ(current_recent_document, -1);
+}
+
+TEST_F(FileTokensTest, IterativeSaveKeepsOnlyTheNewestNumberedFileInTheRecentList) {
+  namespace fw = Vonti::Tessary::Framework;
+  ScopedRestore<fw::FrameworkHostHooks> host{fw::framework_host_hooks()};
+  fw::framework_host_hooks() = {
+      .user_folder = [] { return *g_folder; },
+      .default_file_name =
+          [](std::string& out, short type) {
+            out = type == kContentUserPrefs ? "UserPrefs.xml" : "";
+            return !out.empty();
+          },
+  };
+  ScopedRestore<RecentDocumentsRecord> list{global_recent_documents};
+  ASSERT_TRUE(riff_init());  // the writer's coder
+  reset_recent_documents_state();
+  fw::DataSourceRegistry::instance().initialize();
+  canvas* const doc = canvas::main_buffer;
+  ASSERT_NE(doc, nullptr);
+  doc->setPathPOSIX(TKVStringUTF8(folder_ + "/"));
+  doc->setFileName(TKVStringUTF8("Study.png"));
+  set_document_save_type(doc, kSavePng);
+  doc->has_been_saved = 1;
+  add_file_to_recent_documents_list(TKVStringUTF8(At("Other.png")), L"Other.png", false);
+  add_file_to_recent_documents_list(TKVStringUTF8(At("Study.png")), L"Study.png", false);
+  for (const char* written : {"Study_001.png", "Study_002.png"}) {
+    SCOPED_TRACE(written);
+    doc->changed = true;
+    CMDIterativeSave(CMDParams(0, 0, true));
+    EXPECT_TRUE(fs::exists(At(written)));
+    ASSERT_EQ(global_recent_documents.count, 2);
+    EXPECT_EQ(TKVStringUTF8(global_recent_documents.paths[0]).ToUTF8(), At(written));
+    EXPECT_EQ(TKVStringUTF8(global_recent_documents.titles[0]).ToUTF8(), written);
+    EXPECT_EQ(TKVStringUTF8(global_recent_documents.paths[1]).ToUTF8(), At("Other.png"));
+  }
+  fw::DataSourceRegistry::instance().finalize();
+  reset_recent_documents_state();
+}
+
+}  // namespace
