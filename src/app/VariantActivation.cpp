@@ -16,6 +16,7 @@
 #include "brushlibrary/VariantSwitch.h"
 #include "colour/CurrentColors.h"
 #include "kvcore/KVStringUTF8.h"
+#include "plugins/PluginLayerCommands.h"
 #include "strokes/CaptureState.h"
 #include "strokes/CloneType.h"
 
@@ -51,7 +52,8 @@ void build_current_variant(bool interactive) {
   zap_penpic();
   // A missing or unreadable picture leaves none; the engine's build then says so.
   if (bdef.dab_type == kCapturedDab) try_reuse_dab_from_current_variant();
-  // Not built yet: plug-in brush and floater data, once plug-in brushes load.
+  // Not built yet: plug-in brush data, once plug-in brushes load.
+  pf_variant_load(&bdef);
   set_clone_type(bdef.clone_type, true, false);
   if (interactive) reset_interface();
   else update_brush_globals();

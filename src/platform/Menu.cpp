@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "base/MenuTemplate.h"
+#include "base/ResourceStore.h"
+#include "platform/PlatformLog.h"
+#include "platform/PopupMenu.h"
+
 namespace platform {
 
 short Menu::appendItem(std::string text) {
@@ -78,6 +83,20 @@ Menu* MenuList::find(short id) {
   return nullptr;
 }
 
+Menu* MenuList::load(short id, Placement placement) {
+  if (Menu* listed = find(id)) return listed;
+  const ResourceHandle resource = ResourceStore::Instance().Get(MakeResType("MENU"), id);
+  if (!resource) return nullptr;
+  MenuTemplate stored;
+  std::string error;
+  if (!decodeMenuTemplate(resource->data.data(), resource->data.size(), stored, error)) {
+    platform_log("menu " + std::to_string(id) + ": " + error);
+    return nullptr;
+  }
+  menus_.push_back(Entry{menuFromTemplate(id, stored), placement});
+  return menus_.back().menu.get();
+}
+
 bool MenuList::isHierarchical(short id) const {
   for (const Entry& e : menus_)
     if (e.menu->id() == id) return e.placement == Placement::Hierarchical;
@@ -102,6 +121,22 @@ std::vector<Menu*> MenuList::barMenus() {
   for (Entry& e : menus_)
     if (e.placement == Placement::Bar) bar.push_back(e.menu.get());
   return bar;
+}
+
+std::unique_ptr<Menu> menuFromTemplate(short id, const MenuTemplate& stored) {
+  auto menu = std::make_unique<Menu>(id, stored.title);
+  menu->setEnabled(stored.enabled);
+  for (const MenuTemplateItem& from : stored.items) {
+    MenuItem& item = *menu->item(menu->appendItem(from.text));
+    item.enabled = from.enabled;
+    item.commandChar = from.key;
+    item.shortcutModifiers = from.modifiers;
+    if (from.submenu) {
+      item.commandChar = kSubmenuCommand;
+      item.mark = static_cast<char>(from.submenu);
+    }
+  }
+  return menu;
 }
 
 void Menu::setItemMark(short index, char mark) {

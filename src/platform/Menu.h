@@ -11,6 +11,8 @@
 
 namespace platform {
 
+struct MenuTemplate;
+
 // A value a program keeps on a menu item under its creator's code and a tag of its own.
 struct MenuItemProperty {
   std::uint32_t creator = 0;
@@ -93,6 +95,10 @@ class Menu {
 
 using MenuRef = Menu*;
 
+// A menu made from a stored one: an item that opens a submenu carries the submenu command
+// character and the submenu's id as its mark.
+std::unique_ptr<Menu> menuFromTemplate(short id, const MenuTemplate& stored);
+
 // The program's menus. Ids are unique: inserting an id that is already there
 // gives the menu that has it.
 class MenuList {
@@ -106,6 +112,9 @@ class MenuList {
   // it has, and the one offered comes back to the caller.
   std::unique_ptr<Menu> adopt(std::unique_ptr<Menu> menu, Placement placement);
   Menu* find(short id);
+  // The menu with this id: the one listed, else menu `id` of the resource file ('MENU') inserted
+  // with `placement`. Null when neither exists or the resource is damaged.
+  Menu* load(short id, Placement placement);
   bool isHierarchical(short id) const;
   // Moves the menu to the end of the list with the new placement; nothing for an id not listed.
   void place(short id, Placement placement);

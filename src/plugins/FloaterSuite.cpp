@@ -23,6 +23,8 @@
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/RectFunctions.h"
+#include "selection/FloatSelection.h"
+#include "selection/FloaterSelection.h"
 #include "selection/SelectionQueries.h"
 #include "selection/SelectionViewHooks.h"
 
@@ -55,6 +57,14 @@ std::string PascalName(const unsigned char* name) {
 // The one base a layer made from the current layer or selection may have; 0 or a result code.
 int32_t ChooseBase(canvas* doc, layer*& base) {
   base = nullptr;
+  if (!is_floating(doc)) {
+    // Nothing floats: the selection is lifted into a layer of its own, which becomes the base.
+    bool rectangular = false;
+    if (!is_selection(doc, &rectangular)) return kPluginCannot;
+    if (!float_selection(doc, doc, false, false, false, true) || !doc->current_layer) return kPluginCannot;
+    base = static_cast<layer*>(doc->current_layer);
+    return kPluginOK;
+  }
   int groups = 0, shapes = 0, images = 0;
   CruiserIterator walk(&doc->members, true, false);
   for (cruiser* item = walk.next_item(); item; item = walk.next_item()) {
@@ -65,7 +75,6 @@ int32_t ChooseBase(canvas* doc, layer*& base) {
     else if (k.real_picture) ++images;
   }
   if (groups + shapes + images > 1 || groups == 1) return kPluginCannot;
-  if (!doc->current_layer) return kPluginCannot;  // floating the selection is left to the selection tools
   if (images == 1) {
     if (static_cast<layer*>(doc->current_layer)->reference_kind != 0) commit_to_floater(doc->current_layer);
   } else if (!commit_to_floater_dialog(doc->current_layer)) {
@@ -177,7 +186,10 @@ int32_t kdwNewFloater(_t_AIPluginOpaque*, void** out, const TKVStringUTF8& name,
     height = Height(size), width = Width(size);
   }
   if (base) {
-    if (!make_picture_scrap(l, base->height, base->width, kEmptyLayerFill)) return kPluginNoMemory;
+    if (!make_picture_scrap(l, base->height, base->width, kEmptyLayerFill)) {
+      dispose_picture(l);
+      return kPluginNoMemory;
+    }
     l->selected = base->selected;
     l->origin_h = base->origin_h, l->origin_v = base->origin_v;
     l->bounds = base->bounds;
@@ -232,7 +244,8 @@ int32_t kdwNewFloater(_t_AIPluginOpaque*, void** out, const TKVStringUTF8& name,
     insqueue(base->prev, l);
     add_undo_delete(base, doc);
     if (base->next) remqueue(base);
-    ++base->ref_count;  // the undo step that put it back and the layer both hold it
+    // The undo step that puts it back and the layer both hold it (a count of 0 or 1 is one holder).
+    base->ref_count = short(std::max<short>(base->ref_count, 1) + 1);
     l->base_picture = base;
   } else {
     make_plugin_floater_name(l, name);

@@ -123,7 +123,9 @@ void pf_private_undo(undo_record* rec, bool redo) {
 }
 
 AI_plugin_instance* lookup_plugin_floater(const unsigned char* identifier) {
-  if (!identifier) return nullptr;
+  // Stored identifiers hold at most 31 characters: a longer one matches none, and is not compared
+  // past the stored ones' end.
+  if (!identifier || identifier[0] > kPluginIdentifierChars) return nullptr;
   for (AI_plugin_instance* p : plugin_registry().plugin_floater_pcps)
     if (std::memcmp(p->identifier, identifier, size_t(identifier[0]) + 1) == 0) return p;
   return nullptr;

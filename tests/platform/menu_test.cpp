@@ -1,8 +1,16 @@
 // The menu model: numbered items and their state, and which menus make the bar.
 
+#include "ScratchRoot.h"
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "TestPaths.h"
+#include "base/ResourceStore.h"
 #include "platform/Menu.h"
+#include "platform/PopupMenu.h"
 
 namespace {
 
@@ -64,6 +72,85 @@ TEST(MenuList, HierarchicalMenusAreNotOnTheBar) {
   EXPECT_EQ(list.find(9002), &hidden);
   for (short id : {9001, 9002, 9003}) list.remove(id);
   EXPECT_EQ(list.find(9002), nullptr);
+}
+
+// Menus read from a resource file: the build's round-trip file holds menu 207, and a scratch
+// file holds a damaged one as menu 208.
+class StoredMenus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& store = platform::ResourceStore::Instance();
+    compiled_ = store.OpenFile(BinaryDir() + "/tests/rescomp/roundtrip.rsrc", platform::kResPermRead);
+    ASSERT_GT(compiled_, 0) << store.LastError();
+    platform::ResourceFileImage image;
+    image.entries.push_back({platform::MakeResType("MENU"), 208, 0, std::nullopt, {0, 1, 0, 3, 'M'}});
+    std::vector<std::uint8_t> bytes;
+    ASSERT_EQ(platform::SerializeResourceFile(image, bytes), platform::kResOK);
+    path_ = ScratchRoot() / ("menu-test-" + std::to_string(::getpid()) + ".rsrc");
+    std::ofstream(path_, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    damaged_ = store.OpenFile(path_.string(), platform::kResPermRead);
+    ASSERT_GT(damaged_, 0) << store.LastError();
+  }
+  void TearDown() override {
+    for (short id : {207, 208}) MenuList::instance().remove(id);
+    auto& store = platform::ResourceStore::Instance();
+    if (damaged_ > 0) store.CloseFile(damaged_);
+    if (compiled_ > 0) store.CloseFile(compiled_);
+    std::filesystem::remove(path_);
+  }
+  std::int16_t compiled_ = -1, damaged_ = -1;
+  std::filesystem::path path_;
+};
+
+TEST_F(StoredMenus, ItemsKeysSeparatorsAndSubmenusComeFromTheResource) {
+  MenuList& list = MenuList::instance();
+  Menu* menu = list.load(207, MenuList::Placement::Hierarchical);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->title(), "Tools");
+  EXPECT_TRUE(list.isHierarchical(207));
+  ASSERT_EQ(menu->itemCount(), 5);
+  struct Expected {
+    const char* text;
+    bool enabled;
+    char command;
+    std::uint8_t modifiers;
+    short submenu;
+  };
+  const Expected expected[] = {
+      {"Brush", true, 'B', 0, 0},
+      {"Eraser", true, 'E', platform::kMenuShiftModifier | platform::kMenuOptionModifier, 0},
+      {"-", false, 0, 0, 0},
+      {"Locked", false, 0, 0, 0},
+      {"More", true, platform::kSubmenuCommand, 0, 208},
+  };
+  for (short i = 1; i <= 5; ++i) {
+    const Expected& e = expected[i - 1];
+    const platform::MenuItem& item = *menu->item(i);
+    EXPECT_EQ(item.text, e.text) << i;
+    EXPECT_EQ(item.enabled, e.enabled) << i;
+    EXPECT_EQ(item.commandChar, e.command) << i;
+    EXPECT_EQ(item.shortcutModifiers, e.modifiers) << i;
+    EXPECT_EQ(platform::submenuIdOf(item), e.submenu) << i;
+    EXPECT_FALSE(item.checked) << i;
+  }
+  EXPECT_TRUE(platform::isMenuSeparator(*menu->item(3)));
+  // Loaded once: a second load is the listed menu, with what the program changed in it.
+  menu->appendItem("Added");
+  EXPECT_EQ(list.load(207, MenuList::Placement::Bar), menu);
+  EXPECT_EQ(menu->itemCount(), 6);
+  EXPECT_TRUE(list.isHierarchical(207));
+}
+
+TEST_F(StoredMenus, MissingOrDamagedMenusAreNotListed) {
+  MenuList& list = MenuList::instance();
+  EXPECT_EQ(list.load(209, MenuList::Placement::Off), nullptr);
+  EXPECT_EQ(list.load(208, MenuList::Placement::Off), nullptr);  // its title runs past the end
+  EXPECT_EQ(list.find(208), nullptr);
+  EXPECT_EQ(list.find(209), nullptr);
+  // A menu the program made is found whether or not the resources hold one.
+  Menu& made = list.insert(208, "Made", MenuList::Placement::Off);
+  EXPECT_EQ(list.load(208, MenuList::Placement::Off), &made);
 }
 
 }  // namespace

@@ -154,6 +154,29 @@ TEST_F(PluginLayers, AFailedMakeLeavesThePluginNoLayer) {
   EXPECT_FALSE(doc->has_members());
 }
 
+TEST_F(PluginLayers, WithNothingFloatingTheSelectionIsLiftedIntoTheBase) {
+  picturetest::set_pixel(doc, kColourPlane, 15, 25, 0x00123456);
+  doc->selection_active = true;
+  doc->rectangle_selection = true;
+  doc->selection_bounds = Rect{10, 20, 30, 50};
+  ASSERT_EQ(doc->current_layer, nullptr);
+  int32_t result = -1;
+  cruiser_plugin* l = Make(tint, kPluginFromCurrent, 0, 0, &result);
+  ASSERT_EQ(result, kPluginOK);
+  ASSERT_NE(l, nullptr);
+  // The lifted layer is the base: out of the list, its place and size taken by the new layer.
+  ASSERT_NE(l->base_picture, nullptr);
+  picture* base = l->base_picture;
+  EXPECT_EQ(get_pixel(base, kColourPlane, base->content_top + 5, base->content_left + 5) & 0x00FFFFFFu,
+            0x00123456u);
+  EXPECT_EQ((std::vector<short>{l->bounds.top, l->bounds.left, l->bounds.bottom, l->bounds.right}),
+            (std::vector<short>{10, 20, 30, 50}));
+  EXPECT_EQ(doc->first_member(), l);
+  EXPECT_EQ(l->next, static_cast<queue*>(&doc->members)) << "the only layer";
+  // The undo step that would put the base back and the layer each hold it: both go safely.
+  EXPECT_GE(base->ref_count, 2);
+}
+
 TEST_F(PluginLayers, RenderTakesOnlyAWholeBlock) {
   cruiser_plugin* l = Make(tint, 0, 3, 4);
   ASSERT_NE(l, nullptr);

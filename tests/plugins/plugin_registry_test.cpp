@@ -4,6 +4,7 @@
 // names becomes, and menu items run by position.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "plugins/PluginResults.h"
 #include "plugins/PluginRuns.h"
 #include "ScopedRestore.h"
+#include "TestPaths.h"
+#include "base/ResourceStore.h"
 
 using namespace plugintest;
 
@@ -75,6 +78,54 @@ TEST_F(Registry, CategoriesComeFromMenu81AndTheDefaultTakesTheRest) {
   Filter(U"One too many", U"Overflow");
   EXPECT_EQ(Names(plugin_registry().plugin_AIfilters[0]), (std::vector<std::string>{"Overflow", "Plain"}));
   EXPECT_EQ(plugin_registry().max_AIfilter_menu_id, 99);
+}
+
+// The menus plug-ins fill come from the program's resources, empty and titled; the method-brush
+// menu is hierarchical, the others wait off the bar until the Effects menu takes them.
+TEST_F(Registry, ThePluginMenusComeFromTheProgramsResources) {
+  auto& store = platform::ResourceStore::Instance();
+  const std::int16_t file = store.OpenFile(BinaryDir() + "/resources/Jotterine.rsrc", platform::kResPermRead);
+  ASSERT_GT(file, 0);
+  auto& menus = platform::MenuList::instance();
+  platform::Menu effects(9400, "Effects");
+  static platform::Menu* effects_menu = nullptr;
+  effects_menu = &effects;
+  {
+    ScopedRestore host(plugin_host());
+    plugin_host().load_menu = [](short id, bool hierarchical) {
+      using Placement = platform::MenuList::Placement;
+      return platform::MenuList::instance().load(id, hierarchical ? Placement::Hierarchical : Placement::Off);
+    };
+    plugin_host().find_menu_by_key = [](const char* key) {
+      return std::string(key) == "MenuEffects|Effects" ? effects_menu : nullptr;
+    };
+    before_install_plugins();
+    PluginRegistry const& r = plugin_registry();
+    struct Expected {
+      platform::Menu* menu;
+      short id;
+      const char* title;
+      bool hierarchical;
+    };
+    for (Expected const& e : {Expected{r.filter_menus[0], 60, "Plug-in Filters", false},
+                              Expected{r.AIfilter_menus[0], 80, "Plug-ins", false},
+                              Expected{r.stroke_brush_menu, 187, "Plug-in Strokes", false},
+                              Expected{r.method_brush_menu, 2159, "Plug-in Brushes", true}}) {
+      ASSERT_NE(e.menu, nullptr) << e.id;
+      EXPECT_EQ(e.menu->id(), e.id);
+      EXPECT_EQ(e.menu->title(), e.title);
+      EXPECT_EQ(e.menu->itemCount(), 0) << e.id;
+      EXPECT_EQ(menus.isHierarchical(e.id), e.hierarchical) << e.id;
+      auto const bar = menus.barMenus();
+      EXPECT_EQ(std::find(bar.begin(), bar.end(), e.menu), bar.end()) << e.id;
+    }
+    // A filter without a category goes into the default category's menu.
+    Filter(U"", U"Plain");
+    EXPECT_EQ(Items(80), (std::vector<std::string>{"Plain"}));
+  }
+  for (short id : {60, 80, 187, 2159}) menus.remove(id);
+  store.CloseFile(file);
+  effects_menu = nullptr;
 }
 
 TEST_F(Registry, LayerKindsAreListedNewestFirst) {

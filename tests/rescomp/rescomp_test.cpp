@@ -103,6 +103,16 @@ TEST_F(CompiledRoundTrip, HexAndRecordSources) {
   EXPECT_EQ(res->name(), "");
 }
 
+TEST_F(CompiledRoundTrip, MenuSource) {
+  const Bytes menu = {0, 1,   0, 5, 'T', 'o', 'o', 'l', 's', 0,   5,    // version, enabled, title, 5 items
+                      0, 'B', 0, 0, 0,   5,   'B', 'r', 'u', 's', 'h',  // key B
+                      0, 'E', 3, 0, 0,   6,   'E', 'r', 'a', 's', 'e', 'r',  // Shift and Option with E
+                      1, 0,   0, 0, 0,   1,   '-',                           // separator
+                      1, 0,   0, 0, 0,   6,   'L', 'o', 'c', 'k', 'e', 'd',  // disabled
+                      0, 0,   0, 0, 208, 4,   'M', 'o', 'r', 'e'};           // opens menu 208
+  EXPECT_EQ(Data("MENU", 207), menu);
+}
+
 TEST(Rescomp, OutputDoesNotDependOnLineOrder) {
   TempDir dir;
   dir.Write("a.hex", "01");
@@ -162,6 +172,25 @@ TEST(Rescomp, BadInputIsReportedWithItsPlace) {
       {"CURS 1 - src.png", "not a png", "src.png", "hotspot=x,y"},
       {"CURS 1 - src.png hotspot=1,1", "not a png", "src.png", "not a readable PNG"},
       {"PNGI 1 - src.png", "\x89PNG\r\n\x1a\n", "src.png", "not a readable PNG"},
+      {"DATA 1 - src.menu", "title \"A\"", "src.menu", "compiled as type MENU"},
+      {"MENU 1 - src.menu", "", "src.menu", "a menu needs a title"},
+      {"MENU 1 - src.menu", "# none\nitem \"A\"", "src.menu", "line 2: a menu starts with its title"},
+      {"MENU 1 - src.menu", "title A", "src.menu", "line 1: expected a string in double quotes"},
+      {"MENU 1 - src.menu", "title \"A\"\ntitle \"B\"", "src.menu", "line 2: a menu has one title"},
+      {"MENU 1 - src.menu", "title \"A\" hidden", "src.menu", "unknown title option 'hidden'"},
+      {"MENU 1 - src.menu", "title \"A\"\nitem \"B\" bold", "src.menu", "line 2: unknown item option 'bold'"},
+      {"MENU 1 - src.menu", "title \"A\"\nitem \"B\" key=BC", "src.menu", "key= takes one character"},
+      {"MENU 1 - src.menu", "title \"A\"\nitem \"B\" key=\x01", "src.menu", "a printable character"},
+      {"MENU 1 - src.menu", "title \"A\"\nitem \"B\" submenu=256", "src.menu", "a submenu id is 1 to 255"},
+      {"MENU 1 - src.menu", "title \"A\"\nitem \"B\" submenu=0", "src.menu", "a submenu id is 1 to 255"},
+      {"MENU 1 - src.menu", "title \"A\"\nitem \"B\" submenu=7x", "src.menu", "a submenu id is 1 to 255"},
+      {"MENU 1 - src.menu", "title \"A\"\nitem \"B\"\nitem \"C\" key=C submenu=9", "src.menu",
+       "line 3: item 2: an item that opens a submenu has no key equivalent"},
+      {"MENU 1 - src.menu", "title \"A\"\nitem \"B\" shift", "src.menu", "modifier keys without a key"},
+      {"MENU 1 - src.menu", "title \"A\"\nitem \"-\"", "src.menu", "a separator is written 'separator'"},
+      {"MENU 1 - src.menu", "title \"A\"\nseparator x", "src.menu", "a separator takes no options"},
+      {"MENU 1 - src.menu", "title \"A\"\nheading \"B\"", "src.menu", "unknown menu line 'heading'"},
+      {"MENU 1 - src.menu hotspot=1,1", "title \"A\"", "src.menu", "unknown option 'hotspot'"},
   };
   for (const Case& c : cases) {
     TempDir dir;

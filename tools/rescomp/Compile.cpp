@@ -68,6 +68,11 @@ Result CompileSource(const ManifestLine& line, const std::string& extension, con
     if (Result r = refuseOptions(); !r.ok) return r;
     return CompileDialogTemplate(bytes, line.type, data);
   }
+  if (extension == ".menu") {
+    if (Result r = refuseOptions(); !r.ok) return r;
+    if (line.type != MakeResType("MENU")) return Result::Fail("a menu source is compiled as type MENU");
+    return CompileMenu(bytes, data);
+  }
   if (extension == ".rec") {
     if (Result r = refuseOptions(); !r.ok) return r;
     return CompileRecord(bytes, data);

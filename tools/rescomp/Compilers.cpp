@@ -27,17 +27,6 @@ int HexDigit(char c) {
   return -1;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 // Decodes a PNG into 8-bit RGBA rows. Pictures and icons have at most
 // platform::kResourceImageMaxPixels pixels, the program's own limit; a larger header is
 // refused before any pixel memory is taken.
@@ -65,7 +54,42 @@ Result DecodePng(const std::vector<std::uint8_t>& png, std::vector<std::uint8_t>
   return {};
 }
 
-// Reads a double-quoted string with \" \\ \n \t \xHH escapes from s at i.
+struct IntField {
+  const char* name;
+  int bytes;
+  bool isSigned;
+};
+constexpr IntField kIntFields[] = {
+    {"u8", 1, false}, {"i8", 1, true},   {"u16", 2, false},
+    {"i16", 2, true}, {"u32", 4, false}, {"i32", 4, true},
+};
+
+Result ParseInteger(const std::string& word, const IntField& field, std::uint64_t& out) {
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(word.c_str(), &end, 0);
+  if (word.empty() || *end != '\0' || errno != 0) return Result::Fail("bad number '" + word + "'");
+  const long long bits = 8LL * field.bytes;
+  const long long lo = field.isSigned ? -(1LL << (bits - 1)) : 0;
+  const long long hi = field.isSigned ? (1LL << (bits - 1)) - 1 : (1LL << bits) - 1;
+  if (v < lo || v > hi) return Result::Fail("'" + word + "' does not fit in " + field.name);
+  out = static_cast<std::uint64_t>(v);
+  return {};
+}
+
+}  // namespace
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 Result QuotedString(const std::string& s, std::size_t& i, std::string& out) {
   if (i >= s.size() || s[i] != '"') return Result::Fail("expected a string in double quotes");
   ++i;
@@ -106,31 +130,6 @@ Result QuotedString(const std::string& s, std::size_t& i, std::string& out) {
   ++i;
   return {};
 }
-
-struct IntField {
-  const char* name;
-  int bytes;
-  bool isSigned;
-};
-constexpr IntField kIntFields[] = {
-    {"u8", 1, false}, {"i8", 1, true},   {"u16", 2, false},
-    {"i16", 2, true}, {"u32", 4, false}, {"i32", 4, true},
-};
-
-Result ParseInteger(const std::string& word, const IntField& field, std::uint64_t& out) {
-  errno = 0;
-  char* end = nullptr;
-  long long v = std::strtoll(word.c_str(), &end, 0);
-  if (word.empty() || *end != '\0' || errno != 0) return Result::Fail("bad number '" + word + "'");
-  const long long bits = 8LL * field.bytes;
-  const long long lo = field.isSigned ? -(1LL << (bits - 1)) : 0;
-  const long long hi = field.isSigned ? (1LL << (bits - 1)) - 1 : (1LL << bits) - 1;
-  if (v < lo || v > hi) return Result::Fail("'" + word + "' does not fit in " + field.name);
-  out = static_cast<std::uint64_t>(v);
-  return {};
-}
-
-}  // namespace
 
 Result CompileStringList(const std::string& text, std::vector<std::uint8_t>& out) {
   std::vector<std::string> lines = Lines(text);

@@ -21,6 +21,7 @@
 //   .hex  bytes written as hex digits (white space and # comments ignored)
 //   .rec  a typed record, one field a line (see CompileRecord)
 //   .xml  with type DLOG or ALRT: a dialog or alert template (see DialogTemplateXml.h)
+//   .menu with type MENU: a menu, one line its title and one line each item (see CompileMenu)
 
 #include <cstdint>
 #include <optional>
@@ -60,11 +61,25 @@ Result CheckMerged(const std::vector<ManifestLine>& lines);
 Result CompileStringList(const std::string& text, std::vector<std::uint8_t>& out);
 Result CompileHex(const std::string& text, std::vector<std::uint8_t>& out);
 Result CompileRecord(const std::string& text, std::vector<std::uint8_t>& out);
+// A menu source, one line each ('#' starts a comment line):
+//   title "Filters" [disabled]       first: the title; "disabled" greys the whole menu
+//   item "Blur" [options]            an item; options in any order:
+//       key=B                        its key equivalent, a printable character
+//       shift option control         keys held with it besides the command key
+//       disabled                     it cannot be chosen
+//       submenu=60                   it opens menu 60 (1 to 255)
+//   separator                        a dividing line ("-", never chosen)
+Result CompileMenu(const std::string& text, std::vector<std::uint8_t>& out);
 Result CompileCursor(const std::vector<std::uint8_t>& png, int hotX, int hotY,
                      std::vector<std::uint8_t>& out);
 Result CompileColourCursor(const std::vector<std::uint8_t>& png, int hotX, int hotY,
                            std::vector<std::uint8_t>& out);
 Result CheckPng(const std::vector<std::uint8_t>& png, bool squareIcon);
+
+// Shared by the compilers: the lines of a text, without line ends; a double-quoted string with
+// \" \\ \n \t \xHH escapes read from s at i (i ends past the closing quote).
+std::vector<std::string> Lines(const std::string& text);
+Result QuotedString(const std::string& s, std::size_t& i, std::string& out);
 
 // Compiles everything the manifests name into a resource file image; resources
 // are sorted by type and id so the output does not depend on line or manifest

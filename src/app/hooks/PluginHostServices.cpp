@@ -1,0 +1,169 @@
+#include "app/hooks/PluginHostServices.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandBarMenus.h"
+#include "app/FileDialogs.h"
+#include "app/FunctionDispatcherFunctions.h"
+#include "app/MenuTable.h"
+#include "app/Prefs.h"
+#include "app/WaitingList.h"
+#include "app/commands/CommandsNames.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/DialogServices.h"
+#include "app/dialogs/Progress.h"
+#include "base/ParamText.h"
+#include "docwindow/NewFile.h"
+#include "docwindow/TsryEditArea.h"
+#include "documents/NewDocumentSettings.h"
+#include "documents/SavedSFState.h"
+#include "kvcore/KVString.h"
+#include "picture/display/BandImaging.h"
+#include "picture/hooks/CanvasHooks.h"
+#include "picture/model/Canvas.h"
+#include "platform/Backend.h"
+#include "platform/DialogHost.h"
+#include "platform/Menu.h"
+#include "plugins/CommitLayer.h"
+#include "plugins/PluginHost.h"
+#include "plugins/PluginLayerCommands.h"
+#include "plugins/PluginRegistry.h"
+#include "plugins/PluginRuns.h"
+#include "workspace/SplashScreen.h"
+
+namespace app {
+
+namespace {
+
+platform::Backend* the_backend = nullptr;
+
+// The question before one layer is committed (dialog 155); 1 OK, 2 Cancel, 0 without a dialog.
+short AskCommit(const std::string& question, bool (*toggle)()) {
+  constexpr int kOk = 1, kCancel = 2, kDontAsk = 4;
+  platform::DialogHost* host = platform::DialogHost::current();
+  if (!host) return 0;
+  platform::setParamText(0, question);
+  std::unique_ptr<platform::Dialog> dialog = GetCenterDialogNoShow(*host, kCommitQuestionDialog);
+  if (!dialog) return 0;
+  dialog->setItemValue(kDontAsk, 0);
+  dialog->show();
+  for (;;) {
+    int const hit = dialog->modal(StandardModalFilter());
+    if (hit == kOk || hit == kCancel) return short(hit);
+    // The preference changes at once, and stays changed whatever the answer.
+    if (hit == kDontAsk) dialog->setItemValue(kDontAsk, toggle() ? 1 : 0);
+  }
+}
+
+void PluginStopAlert(short id, const char* first, const char* second) {
+  platform::setParamText(0, first ? first : "");
+  platform::setParamText(1, second ? second : "");
+  stop_alert(id);
+}
+
+platform::Menu* LoadMenu(short id, bool hierarchical) {
+  using Placement = platform::MenuList::Placement;
+  return platform::MenuList::instance().load(id, hierarchical ? Placement::Hierarchical : Placement::Off);
+}
+
+bool ChooseSaveFile(const std::string& prompt, const std::string& default_name, uint32_t type,
+                    std::string& chosen) {
+  return PSaveFileDialog(&chosen, prompt, default_name, type, SavedSFState::SaveAs());
+}
+
+// A zero type stands for no second type: it is not listed.
+bool ChooseOpenFile(const std::string& prompt, const std::vector<uint32_t>& types, std::string& chosen) {
+  std::vector<uint32_t> listed;
+  for (uint32_t type : types)
+    if (type != 0) listed.push_back(type);
+  uint32_t type_chosen = 0;
+  return POpenFileDialog(&chosen, type_chosen, prompt, int(listed.size()), listed.data(),
+                         SavedSFState::Open());
+}
+
+// With the new-document settings for resolution, units and paper; the new document is current.
+canvas* NewDocument(short width, short height) {
+  NewDocumentSettings const& s = new_document_settings;
+  if (!new_file(width, height, s.new_picture_dpu, s.new_picture_width_unit, s.new_picture_height_unit,
+                s.new_picture_resol_unit, s.new_picture_paper_color, 0, nullptr))
+    return nullptr;
+  return canvas::main_buffer;
+}
+
+bool FrontDocumentName(std::string& name) {
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  if (!area || !area->GetCanvas()) return false;
+  name = area->GetCanvas()->getFileName().ToUTF8();
+  return true;
+}
+
+// The legacy operations' signatures.
+void InvokePluginFromMenu(short list, short item, short menu) { invoke_plugin(list, item, menu, nullptr); }
+void InvokeAIFilterFromMenu(short item, short menu) { invoke_AIplugin_filter(item, menu); }
+bool HasOpenDocument() { return canvas::main_buffer != nullptr; }
+
+}  // namespace
+
+void register_plugin_menu_command(short command, short menu_id, short item) {
+  const char* name = nullptr;
+  for (const LegacyName& n : legacy_command_names())
+    if (n.number == command) name = n.name;
+  platform::Menu* menu = platform::MenuList::instance().find(menu_id);
+  if (!name || !menu) return;
+  if (!get_menu_table_item(menu_id)) insert_menu_in_menu_table(menu, short(menu->itemCount() - 1));
+  insert_menu_item_rec(menu_id, item, name);
+}
+
+void install_plugin_host_services(AppContext& context) {
+  the_backend = context.backend.get();
+  PluginHost& host = plugin_host();
+  host.plugin_alert = [](short index, int32_t result, const char* detail) {
+    note_alert_plugin(index, result, detail);
+  };
+  host.stop_alert = PluginStopAlert;
+  host.error_report = [](const char* text) { error(text); };
+  host.set_splash_info = [](const char* first, const char* second) {
+    set_splash_screen_info(utf8_to_w(first ? first : ""), utf8_to_w(second ? second : ""));
+  };
+  host.close_progress = wk_done;
+  host.find_menu_by_key = [](const char* key) -> platform::Menu* { return GetMenuInfo(key).menu; };
+  host.load_menu = LoadMenu;
+  host.register_menu_command = register_plugin_menu_command;
+  host.add_layer_icon = [](void*, bool flag, const unsigned char* name) {
+    // Plug-ins hand icons over as pictures of their own; the program's default icon stands for them.
+    add_icon_to_waiting_list(nullptr, flag, name);
+  };
+  host.control_key_down = [] {
+    return the_backend && (the_backend->modifierState() & platform::kControl) != 0;
+  };
+  host.choose_save_file = ChooseSaveFile;
+  host.choose_open_file = ChooseOpenFile;
+  host.new_document = NewDocument;
+  host.front_document_name = FrontDocumentName;
+  host.redraw_document = [](canvas* doc) {
+    if (auto invalidate = canvas_hooks().invalidate_edit_area; invalidate && doc && doc->edit_area)
+      invalidate(doc->edit_area, nullptr);
+  };
+  host.drag_offset = [](short& dh, short& dv) {
+    dh = drag_delta_x;
+    dv = drag_delta_y;
+  };
+  host.ask_commit = AskCommit;
+  host.commit_without_asking = [] { return prefs.commit_question_answer != 0; };
+  host.set_commit_without_asking = [](bool on) { prefs.commit_question_answer = on ? 1 : 0; };
+
+  DispatcherFunctions& functions = DispatcherFunctions::instance();
+  functions.bind("invoke_plugin", &InvokePluginFromMenu);
+  functions.bind("invoke_AIplugin_filter", &InvokeAIFilterFromMenu);
+  if (!functions.find<bool()>("has_open_document")) functions.bind("has_open_document", &HasOpenDocument);
+  functions.bind("pf_backwards_btn_proc", &pf_backwards_btn_proc);
+  functions.bind("pf_forwards_btn_proc", &pf_forwards_btn_proc);
+  functions.bind("pf_back_btn_proc", &pf_back_btn_proc);
+  functions.bind("pf_front_btn_proc", &pf_front_btn_proc);
+  functions.bind("pf_set_opacity", &pf_set_opacity);
+  functions.bind("pf_set_composite_method", &pf_set_composite_method);
+}
+
+}  // namespace app
