@@ -6,6 +6,7 @@
 #include "app/ClipboardCommands.h"
 #include "app/CloneCommands.h"
 #include "app/ColorSetCommands.h"
+#include "app/ColorSetPaletteCommands.h"
 #include "app/CommandsGeneric.h"
 #include "app/CommandsTable.h"
 #include "app/EditCommands.h"
@@ -54,6 +55,7 @@ void bind_landed_commands() {
   bind_command_update("CMDGenericUpdate", &CMDGenericUpdate);
   bind_transform_commands();
   bind_color_set_commands();
+  bind_color_set_palette_commands();
   bind_command_handler("CMDQuit", &CMDQuit);
   bind_command_handler("CMDFunctionKeys", &CMDFunctionKeys);
   bind_command_update("CMDFunctionKeysUpdate", &CMDFunctionKeysUpdate);
@@ -157,4 +159,5 @@ void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
   functions.bind("session_stop_changeproc", &ScriptStopButton);
   functions.bind("toggle_full_recording", &toggle_full_recording);
   bind_brush_control_functions(functions);
+  bind_color_set_palette_functions(functions);
 }
