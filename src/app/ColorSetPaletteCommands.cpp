@@ -104,7 +104,7 @@ void delete_color_from_color_set() {
   }
   const short index = color_set_view().swatch_select_index;
   if (index < 0 || index >= color_count()) return;
-  if (caution_alert(kAskDelete) == kCancel) return;
+  if (caution_alrt(kAskDelete) == kCancel) return;
   if (!delete_color_at(index)) return;
   redo_window_list();
   ShowEntry(short(index > 0 ? index - 1 : 0));

@@ -109,7 +109,7 @@ TEST_F(ColorSetEffects, ColoursOfTheImageTheSelectionAndNoDocument) {
     palette.fill(0x123456);
     create_color_set_from_image(c.mode, palette);
     EXPECT_EQ(palette[0], c.first);
-    if (c.mode == 2) EXPECT_EQ(palette[1], 0u) << "one colour, the rest cleared";
+    EXPECT_EQ(palette[1], 0u) << "one colour, the rest cleared";
   }
   canvas::main_buffer = nullptr;
   ColorPalette none;
