@@ -62,7 +62,6 @@ void CMDMakeImageColorSet(const CMDParams&) { make_set(1); }
 void CMDMakeSelectionColorSet(const CMDParams&) { make_set(2); }
 void CMDMakeLayerColorSet(const CMDParams&) { make_set(3); }
 void CMDPosterizeUsingColorSet(const CMDParams&) { spot_color_separation(false); }
-void CMDSwapTolvaneColors(const CMDParams&) { swap_colors_in_document(); }
 
 void set_cs_text_function(bool on) { set_cs_text(on); }
 void set_cs_spacing_function(bool on) { set_cs_spacing(on); }
@@ -130,7 +129,6 @@ void bind_color_set_palette_commands() {
   bind_command_handler("CMDMakeSelectionColorSet", &CMDMakeSelectionColorSet);
   bind_command_handler("CMDMakeLayerColorSet", &CMDMakeLayerColorSet);
   bind_command_handler("CMDPosterizeUsingColorSet", &CMDPosterizeUsingColorSet);
-  bind_command_handler("CMDSwapTolvaneColors", &CMDSwapTolvaneColors);
 }
 
 void bind_color_set_palette_functions(DispatcherFunctions& functions) {

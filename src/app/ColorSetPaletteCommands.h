@@ -1,6 +1,6 @@
 // The colour-set palette's commands: swatch sizes, the grid and names, the sort orders, the lock,
 // deleting a swatch, new sets from the document's colours (image, selection, layer, clone
-// source), posterizing through the set and the colour swap; and the dispatcher functions the
+// source) and posterizing through the set; and the dispatcher functions the
 // palette's controls call by name.
 #pragma once
 
