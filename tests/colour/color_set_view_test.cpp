@@ -71,6 +71,7 @@ TEST_F(ColorSetView, CellsPerRowAndTheEntryUnderAPoint) {
   color_set_view().list_area_height = 100;
   SwatchGrid g = swatch_grid();
   EXPECT_EQ(g.per_row, 6);
+  EXPECT_EQ(GetSwatchIndex(0, 0, g.per_row, 32, 32), 0) << "the first pixel is the first entry's";
   // Entry 13 lies in row 2, column 1.
   EXPECT_EQ(GetSwatchIndex(1 * 32 + 5, 2 * 32 + 5, g.per_row, 32, 32), 13);
   // Right of the last full column: no entry.
@@ -344,6 +345,11 @@ TEST_F(ColorSetView, VariedSwatchColours) {
     white |= c == 0xFFFFFF;
   }
   EXPECT_TRUE(black && white);
+  // A hue variability moves the hue of a pure red.
+  add_color_to_set("", 0xFF0000, kNoAltColor, true, true, 0.5f, 0, 0);
+  bool moved = false;
+  for (int i = 0; i < 50; ++i) moved |= var_pixel(2) != red;
+  EXPECT_TRUE(moved);
 }
 
 }  // namespace
