@@ -228,24 +228,7 @@ void colorset_scroll_hit(palette_obj* object, const platform::Event* event) {
   const SwatchScroll s = colorset_scroll_values();
   const short step = colorset_page_step(s.maximum, s.page);
   short delta = 0;
-  switch (part) {
-    case platform::ScrollBar::kUpArrow:
-      delta = -1;
-      break;
-    case platform::ScrollBar::kDownArrow:
-      delta = 1;
-      break;
-    case platform::ScrollBar::kPageUp:
-      delta = short(-step);
-      break;
-    case platform::ScrollBar::kPageDown:
-      delta = step;
-      break;
-    case platform::ScrollBar::kThumb:
-      break;
-    default:
-      return;
-  }
+  if (!scroll_part_delta(part, step, &delta)) return;
   track = ScrollTrack{short(control.value()), delta, part};
   const bool thumb = part == platform::ScrollBar::kThumb;
   if (!thumb) control.action = colorset_scroll;
