@@ -7,6 +7,12 @@
 #include "app/CommandsTable.h"
 #include "app/FileDialogs.h"
 #include "app/dialogs/Alerts.h"
+#include "app/dialogs/DialogServices.h"
+#include "platform/DialogHost.h"
+#include "colour/ColorSetView.h"
+#include "colour/ColourHooks.h"
+#include "colour/ColourPicker.h"
+#include "colour/CurrentColors.h"
 #include "base/ResourceStore.h"
 #include "colour/ColorSetHooks.h"
 #include "colour/ColorSetTokens.h"
@@ -118,7 +124,99 @@ void CMDNewColorSet(const CMDParams&) {
   if (make_new_color_set()) rec_new_color_set();
 }
 
+namespace {
+
+constexpr short kNameDialog = 115, kFindDialog = 133;
+constexpr short kAlertLocked = 287;
+constexpr int kOk = 1, kCancel = 2;
+constexpr int kNameField = 3;
+constexpr int kByName = 3, kByColour = 4, kFindField = 5, kFind = 6, kFound = 7;
+
+// The entry the Find dialog finds: by name, or the nearest to the edited colour.
+short found_entry(bool by_name, const std::string& text) {
+  if (by_name) return find_color_by_name(text);
+  bool exact = false;
+  const uint32_t edited =
+      colour_state.cur_rgb_color ? *colour_state.cur_rgb_color : colour_state.fore_rgb_color;
+  return lookup_color2(edited, &exact);
+}
+
+}  // namespace
+
+void set_color_name(short index) {
+  if (!color_at(index)) return;
+  if (color_set_state().color_set_locked) {
+    stop_alert(kAlertLocked);
+    return;
+  }
+  platform::DialogHost* host = platform::DialogHost::current();
+  if (!host) return;
+  std::unique_ptr<platform::Dialog> dialog = GetCenterDialogNoShow(*host, kNameDialog);
+  if (!dialog) return;
+  dialog->setItemText(kNameField, std::string(color_name(index)));
+  dialog->selectText(kNameField, 0, 32767);
+  dialog->show();
+  for (;;) {
+    const int hit = dialog->modal(StandardModalFilter());
+    if (hit == kCancel || hit <= 0) return;
+    if (hit != kOk) continue;
+    if (!set_color_name_at(index, dialog->itemText(kNameField))) stop_alert(11);
+    if (auto f = colour_hooks().update_void) f("Color Set List", true);
+    return;
+  }
+}
+
+void find_color() {
+  platform::DialogHost* host = platform::DialogHost::current();
+  if (!host) return;
+  std::unique_ptr<platform::Dialog> dialog = GetCenterDialogNoShow(*host, kFindDialog);
+  if (!dialog) return;
+  bool by_name = false;
+  short found = -1;
+  auto show_mode = [&] {
+    dialog->setItemValue(kByName, by_name ? 1 : 0);
+    dialog->setItemValue(kByColour, by_name ? 0 : 1);
+  };
+  show_mode();
+  dialog->setItemText(kFindField, "");
+  dialog->selectText(kFindField, 0, 32767);
+  dialog->setItemEnabled(kOk, false);
+  dialog->show();
+  for (;;) {
+    const int hit = dialog->modal(StandardModalFilter());
+    if (hit == kCancel || hit <= 0) return;
+    if (hit == kByName || hit == kFindField || hit == kByColour) {
+      by_name = hit != kByColour;
+      show_mode();
+    } else if (hit == kFind) {
+      found = has_color_set() ? found_entry(by_name, dialog->itemText(kFindField)) : short(-1);
+      dialog->setItemText(kFound, found >= 0 ? std::string(color_name(found)) : std::string());
+      dialog->setItemEnabled(kOk, found >= 0);
+    } else if (hit == kOk && found >= 0 && color_at(found)) {
+      uint32_t& edited =
+          colour_state.cur_rgb_color ? *colour_state.cur_rgb_color : colour_state.fore_rgb_color;
+      edited = color_at(found)->color;
+      total_rgb_change(kEditedColour);
+      ShowEntry(found);
+      return;
+    }
+  }
+}
+
+void CMDFindColor(const CMDParams&) { find_color(); }
+
+bool open_startup_color_set() {
+  const std::string path = default_file();
+  std::string text;
+  // A workspace without its colour set starts with none; the first save makes the file.
+  if (path.empty() || !slurp(path, text)) return true;
+  if (!report(read_color_set_text(text), path)) return false;
+  color_set_view().swatch_row_scroll = 0;
+  return true;
+}
+
 void bind_color_set_commands() {
+  bind_command_handler("CMDFindColor", &CMDFindColor);
   bind_command_handler("CMDOpenColorSet", &CMDOpenColorSet);
   bind_command_handler("CMDAppendColorSet", &CMDAppendColorSet);
   bind_command_handler("CMDSaveSwatchSet", &CMDSaveSwatchSet);

@@ -21,3 +21,13 @@ void CMDSaveSwatchSet(const CMDParams& params);
 void CMDNewColorSet(const CMDParams& params);
 
 void bind_color_set_commands();
+
+// Renames entry `index` (dialog 115); a locked set refuses with alert 287.
+void set_color_name(short index);
+// The Find dialog (133): by name or nearest to the edited colour; OK makes the found entry's
+// colour the edited colour and shows it.
+void find_color();
+void CMDFindColor(const CMDParams& params);
+// At workspace start-up: the default colour set of the colours folder, when there is one; false
+// when it is there but cannot be read (the reason shown).
+bool open_startup_color_set();

@@ -8,6 +8,7 @@
 #include "app/CloneColourCommand.h"
 #include "app/CloneCommands.h"
 #include "app/ColorSetCommands.h"
+#include "app/ColorSetPaletteCommands.h"
 #include "app/CommandsGeneric.h"
 #include "app/CommandsTable.h"
 #include "app/EditCommands.h"
@@ -51,6 +52,7 @@ void bind_landed_commands() {
   bind_command_update("CMDGenericUpdate", &CMDGenericUpdate);
   bind_transform_commands();
   bind_color_set_commands();
+  bind_color_set_palette_commands();
   bind_command_handler("CMDQuit", &CMDQuit);
   bind_command_handler("CMDFunctionKeys", &CMDFunctionKeys);
   bind_command_handler("CMDAlign", &CMDAlign);
@@ -134,4 +136,5 @@ void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
   functions.bind("toggle_full_recording", &toggle_full_recording);
   bind_brush_control_functions(functions);
   bind_paper_palette_functions(functions);
+  bind_color_set_palette_functions(functions);
 }

@@ -1,6 +1,7 @@
 #include "effects/EffectScripts.h"
 
 #include "effects/AutoSelect.h"
+#include "effects/ColorSetEffects.h"
 #include "effects/DiscFilterCommands.h"
 #include "effects/Fill.h"
 #include "effects/Flips.h"
@@ -25,6 +26,7 @@ std::span<const script_handler> effect_script_handlers() {
       proc_clear_mask,
       proc_feather_mask,
       proc_generate_mask,
+      proc_posterize_using_color_set,
   };
   return kHandlers;
 }

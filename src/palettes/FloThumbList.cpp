@@ -708,24 +708,7 @@ void flo_scroll_hit(palette_obj* object, const platform::Event* event) {
   const platform::ControlPart part = control.hitPart(at);
   const short page = flo_page_step(short(control.maximum()), CFloThumbList::VisibleRows());
   short delta = 0;
-  switch (part) {
-    case platform::ScrollBar::kUpArrow:
-      delta = -1;
-      break;
-    case platform::ScrollBar::kDownArrow:
-      delta = 1;
-      break;
-    case platform::ScrollBar::kPageUp:
-      delta = short(-page);
-      break;
-    case platform::ScrollBar::kPageDown:
-      delta = page;
-      break;
-    case platform::ScrollBar::kThumb:
-      break;
-    default:
-      return;
-  }
+  if (!scroll_part_delta(part, page, &delta)) return;
   track.current = short(control.value());
   track.part = part;
   track.delta = delta;

@@ -140,4 +140,26 @@ void scroll_bar_object::MoveToPalette(palettes::palette* p) {
 
 void scroll_bar_object::AddRemoveUpdateTable(bool add) { update_table_manager(add, category, this); }
 
+bool scroll_part_delta(int part, short page, short* delta) {
+  switch (part) {
+    case platform::ScrollBar::kUpArrow:
+      *delta = -1;
+      return true;
+    case platform::ScrollBar::kDownArrow:
+      *delta = 1;
+      return true;
+    case platform::ScrollBar::kPageUp:
+      *delta = short(-page);
+      return true;
+    case platform::ScrollBar::kPageDown:
+      *delta = page;
+      return true;
+    case platform::ScrollBar::kThumb:
+      *delta = 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace palettes

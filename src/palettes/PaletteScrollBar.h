@@ -56,6 +56,10 @@ class scroll_bar_object : public palette_obj {
   void place_control(bool resize);
 };
 
+// The rows a press on a part of a list's scroll bar moves: an arrow one, a page part `page`, the
+// thumb none (it applies where it is let go); false for a press on no part.
+bool scroll_part_delta(int part, short page, short* delta);
+
 }  // namespace palettes
 
 using palettes::scroll_bar_object;

@@ -8,9 +8,12 @@
 #include <sstream>
 #include <string>
 
+#include "RecordedDialogs.h"
 #include "ScopedRestore.h"
 #include "ScratchRoot.h"
 #include "app/ColorSetCommands.h"
+#include "app/ColorSetPaletteCommands.h"
+#include "colour/ColorSetView.h"
 #include "colour/ColorSetHooks.h"
 #include "colour/ColorSets.h"
 #include "colour/CurrentColors.h"
@@ -101,6 +104,58 @@ TEST_F(ColorSetCommands, ADamagedFileLeavesTheSetAsItWas) {
   EXPECT_FALSE(read_color_set_file(Mine("missing.txt")));
   ASSERT_EQ(color_count(), 1);
   EXPECT_EQ(color_name(0), "Kept");
+}
+
+// The dialogs from the program's resource file, answered from the script.
+class ColorSetDialogs : public ColorSetCommands {
+ protected:
+  void SetUp() override {
+    ColorSetCommands::SetUp();
+    ASSERT_TRUE(dialogs.ready()) << "the program's resource file is missing";
+    platform::DialogHost::setCurrent(&dialogs.host);
+  }
+  RecordedDialogs dialogs;
+  platform::DialogHost& host_ = dialogs.host;
+};
+
+TEST_F(ColorSetDialogs, RenameAndFindThroughTheirDialogs) {
+  ASSERT_FALSE(
+      read_color_set_text("R:200,G:40,B:20 Brick\nR:240,G:160,B:20 Amber\nR:20,G:60,B:200 Cobalt Amber\n"));
+  host_.script().push(platform::DialogAnswer::hit(1, 115).type(3, "Crimson"));
+  set_color_name(0);
+  EXPECT_EQ(color_name(0), "Crimson");
+  EXPECT_TRUE(color_set_state().color_set_changes);
+  host_.script().push(platform::DialogAnswer::hit(2, 115).type(3, "Dropped"));
+  set_color_name(1);
+  EXPECT_EQ(color_name(1), "Amber") << "Cancel keeps the name";
+
+  // By name: the shortest name holding the text.
+  host_.script().push(platform::DialogAnswer::hit(5, 133).type(5, "Amber").thenHit(6).thenHit(1));
+  find_color();
+  EXPECT_EQ(colour_state.fore_rgb_color, 0xF0A014u);
+  EXPECT_EQ(color_set_view().swatch_select_index, 1);
+  // By colour: the nearest to the edited colour.
+  colour_state.fore_rgb_color = 0x1040C0;
+  host_.script().push(platform::DialogAnswer::hit(6, 133).thenHit(1));
+  find_color();
+  EXPECT_EQ(colour_state.fore_rgb_color, 0x143CC8u);
+  EXPECT_EQ(color_set_view().swatch_select_index, 2);
+}
+
+TEST_F(ColorSetCommands, SortingAndTheLock) {
+  ASSERT_FALSE(read_color_set_text("R:255,G:255,B:255 white\nR:0,G:0,B:0 black\nR:128,G:128,B:128 grey\n"));
+  sort_colors(2);  // by luminance first
+  EXPECT_EQ(color_name(0), "black");
+  EXPECT_EQ(color_name(2), "white");
+  EXPECT_EQ(color_set_state().global_sorttype, 2);
+  toggle_color_set_lock();
+  EXPECT_TRUE(color_set_state().color_set_locked);
+  sort_colors(0);
+  EXPECT_EQ(color_name(0), "black") << "a locked set keeps its order";
+  EXPECT_EQ(color_set_state().global_sorttype, 2);
+  toggle_color_set_lock();
+  sort_colors(0);
+  EXPECT_EQ(color_name(0), "white") << "saved order again";
 }
 
 }  // namespace

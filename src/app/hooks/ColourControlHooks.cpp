@@ -6,12 +6,15 @@
 #include "app/dialogs/Cursor.h"
 #include "app/dialogs/SysBeep.h"
 #include "brushengine/clone/CanvasLoading.h"
+#include "app/ColorSetCommands.h"
 #include "colour/ColorSetHooks.h"
+#include "colour/ColorSets.h"
 #include "colour/Dropper.h"
 #include "colour/PickerControls.h"
 #include "colour/PickerHooks.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/ToolHooks.h"
+#include "palettes/ColorSetList.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/OutlineText.h"
 #include "platform/Backend.h"
@@ -86,6 +89,8 @@ void installPickerHooks(AppContext& context) {
     stop_alert(id);
   };
   sets.beep = [] { SysBeep(1); };
+  sets.test_color_set_changes = [] { return !color_set_state().color_set_changes || save_color_set(true); };
+  sets.rename_entry = set_color_name;
 }
 
 void registerColourProcedures() {
@@ -102,6 +107,7 @@ void registerColourProcedures() {
   });
   register_control_procedure<ProcSlot::show_color_palette>(
       [](palettes::palette_obj*, const platform::Event*) { show_color_palette(); });
+  palettes::register_color_set_list_procedures();
 }
 
 void installDropperHooks() {

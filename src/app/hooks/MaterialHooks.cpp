@@ -1,5 +1,6 @@
 #include "app/hooks/MaterialHooks.h"
 
+#include "app/ColorSetCommands.h"
 #include "app/MaterialLibraryCommands.h"
 #include "app/dialogs/Alerts.h"
 #include "brushengine/clone/CloneReads.h"
@@ -61,6 +62,7 @@ bool startArtMaterials(AppContext&, std::string&) {
   // The workspace's papers and gradients: the user's libraries and their first items.
   const bool ok = CWorkspaceManager::InitWorkspaceMaterials();
   open_kept_gradient_library();
+  open_startup_color_set();
   return ok;
 }
 
