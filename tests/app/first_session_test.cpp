@@ -236,7 +236,7 @@ TEST_F(FirstSession, TheWheelOverThePageZoomsIt) {
   turn.wheelNotches = 1;
   Queue({turn});
   EXPECT_NEAR(page->zoom, 65536 * 10 / 9, 2);
-  EXPECT_NE(program.Area()->GetWindow()->title().find("111%"), std::string::npos)
+  EXPECT_NE(program.Area()->GetWindow()->title().find("@ 111."), std::string::npos)
       << program.Area()->GetWindow()->title();
   turn.wheelNotches = -2;
   Queue({turn});

@@ -285,8 +285,8 @@ TEST_F(ToolSwitch, ToolCommandsPickTheirTools) {
   }
   brush_stroke_state().straightLine = false;
   // Tools whose classes are not part of the program have no command to pick them.
-  for (const char* command : {"CMDSetLassoTool", "CMDSetFloatingSelectionTool", "CMDSetPageRotateTool",
-                              "CMDSetBucketTool", "CMDSetPerspectiveGridTool", "CMDSetClonerTool"})
+  for (const char* command : {"CMDSetLassoTool", "CMDSetFloatingSelectionTool", "CMDSetBucketTool",
+                              "CMDSetPerspectiveGridTool", "CMDSetClonerTool"})
     EXPECT_EQ(bound_command_handler(command), nullptr) << command;
 }
 

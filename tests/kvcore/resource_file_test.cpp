@@ -200,6 +200,11 @@ TEST_F(ResourceFileTest, DamagedFilesGiveAnErrorAndNoObject) {
     return (std::uint32_t(b[i]) << 24) | (std::uint32_t(b[i + 1]) << 16) | (std::uint32_t(b[i + 2]) << 8) |
            b[i + 3];
   };
+  // The type list holds its count less one, then eight bytes a type.
+  auto firstReference = [&](const Bytes& b) {
+    const std::size_t types = ((std::size_t(b[at32(b, 4) + 28]) << 8) | b[at32(b, 4) + 29]) + 1;
+    return at32(b, 4) + 28 + 2 + 8 * types;
+  };
   struct Case {
     const char* what;
     std::function<void(Bytes&)> damage;
@@ -210,9 +215,9 @@ TEST_F(ResourceFileTest, DamagedFilesGiveAnErrorAndNoObject) {
       {"data length past the end", [](Bytes& b) { b[8] = 0x7f; }},
       {"type list outside the map", [&](Bytes& b) { b[at32(b, 4) + 24] = 0x7f; }},
       {"reference list outside the map", [&](Bytes& b) { b[at32(b, 4) + 28 + 2 + 6] = 0x7f; }},
-      // Six types; the first reference list follows the type list.
-      {"data offset outside the data area", [&](Bytes& b) { b[at32(b, 4) + 28 + 2 + 8 * 6 + 5] = 0x7f; }},
-      {"name offset outside the names", [&](Bytes& b) { b[at32(b, 4) + 28 + 2 + 8 * 6 + 2] = 0x7f; }},
+      // The first reference list follows the type list.
+      {"data offset outside the data area", [&](Bytes& b) { b[firstReference(b) + 5] = 0x7f; }},
+      {"name offset outside the names", [&](Bytes& b) { b[firstReference(b) + 2] = 0x7f; }},
       // The first resource (sorted: 'CURS' 202) starts the data area: claim a huge length.
       {"resource length past the data area", [](Bytes& b) { b[256] = 0x40; }},
   };

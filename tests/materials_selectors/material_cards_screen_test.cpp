@@ -64,6 +64,9 @@ class MaterialCards : public PaletteDrawingFixture {
  protected:
   void SetUp() override {
     PaletteDrawingFixture::SetUp();
+    // The fake clock starts at the same tick in every case: an earlier case's click would pair
+    // with this one's into a double click.
+    palettes::last_rect_prog_mouse_up() = {};
     std::string error;
     ASSERT_TRUE(init_object_procs(TKVDynamicString("DejaVu Sans"), error)) << error;
     if (!UI_font) GTEST_SKIP() << "DejaVu Sans is not installed";
