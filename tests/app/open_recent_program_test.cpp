@@ -7,48 +7,24 @@
 #include <filesystem>
 
 #include "InProcessProgram.h"
+#include "MenuBarPointing.h"
 #include "app/CommandBarMenus.h"
-#include "app/MenuChoices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/Documents.h"
 #include "docwindow/TsryEditArea.h"
 #include "documents/ReadFile.h"
 #include "kvcore/KVStringUTF8.h"
-#include "platform/Menu.h"
-#include "platform/MenuBar.h"
-#include "platform/PopupMenu.h"
 #include "workspace/RecentDocuments.h"
 
 namespace {
 
 using namespace inprocess;
-
-short ItemOf(platform::Menu& menu, const std::string& key) {
-  for (short i = 1; i <= menu.itemCount(); ++i)
-    if (command_key_of(menu.item(i)) == key) return i;
-  return 0;
-}
+using namespace menubar;
 
 short ItemTitled(platform::Menu& menu, const std::string& text) {
   for (short i = 1; i <= menu.itemCount(); ++i)
     if (menu.item(i)->text == text) return i;
   return 0;
-}
-
-platform::Rect TitleOf(const platform::Menu& menu) {
-  for (const platform::MenuBarTitle& t : platform::menuBarTitles())
-    if (t.menu == &menu) return t.rect;
-  ADD_FAILURE() << "no title for " << menu.title();
-  return {};
-}
-
-// The middle of item `item` of a menu shown with its top left at `topLeft`, and that menu's bounds.
-platform::Rect MenuAt(platform::Backend& backend, const platform::Menu& menu, platform::Point topLeft) {
-  return platform::droppedMenuBounds(backend.screen(), menu, topLeft);
-}
-platform::Point ItemPoint(const platform::Rect& bounds, short item) {
-  return {bounds.x + 24,
-          bounds.y + 1 + (item - 1) * platform::kPopupItemHeight + platform::kPopupItemHeight / 2};
 }
 
 // A small picture file to open, written where the test's data home is.
@@ -89,25 +65,12 @@ class OpenRecentProgram : public ::testing::Test {
     const short entry = ItemTitled(*recent, title);
     ASSERT_GT(opener, 0);
     ASSERT_GT(entry, 0) << title << " is not in the submenu";
-    const platform::Rect titleRect = TitleOf(*file);
-    const platform::Rect fileBounds = MenuAt(backend, *file, {titleRect.x, platform::kMenuBarHeight});
-    const platform::Rect recentBounds = MenuAt(
-        backend, *recent,
+    // A submenu opens beside its item, as the menu bar places it.
+    const platform::Rect fileBounds = DroppedBounds(backend, *file);
+    const platform::Rect recentBounds = platform::droppedMenuBounds(
+        backend.screen(), *recent,
         {fileBounds.x + fileBounds.width - 2, fileBounds.y + (opener - 1) * platform::kPopupItemHeight});
-    Event down;
-    down.type = EventType::MouseDown;
-    down.where = {titleRect.x + titleRect.width / 2, titleRect.height / 2};
-    down.button = 1;
-    down.buttons = platform::kLeftButton;
-    Event toOpener = down;
-    toOpener.type = EventType::MouseMoved;
-    toOpener.where = ItemPoint(fileBounds, opener);
-    Event toEntry = toOpener;
-    toEntry.where = ItemPoint(recentBounds, entry);
-    Event up = toEntry;
-    up.type = EventType::MouseUp;
-    up.buttons = 0;
-    for (const Event& e : {down, toOpener, toEntry, up}) backend.events().post(e);
+    QueueChoice(backend, {OnTitle(*file), ItemPoint(fileBounds, opener), ItemPoint(recentBounds, entry)});
     program.Settle();
     EXPECT_EQ(platform::menuBarHilite(), 0) << "the menus closed";
   }
