@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "InProcessProgram.h"
+#include "MenuBarPointing.h"
 #include "app/CommandBarMenus.h"
 #include "app/CommandsTable.h"
 #include "app/MenuChoices.h"
@@ -16,12 +17,7 @@
 namespace {
 
 using namespace inprocess;
-
-short ItemOf(platform::Menu& menu, const std::string& key) {
-  for (short i = 1; i <= menu.itemCount(); ++i)
-    if (command_key_of(menu.item(i)) == key) return i;
-  return 0;
-}
+using menubar::ItemOf;
 
 TEST(CommandMenusProgram, TheMenuBarUndoAndTheShortcutsDialog) {
   Program program;

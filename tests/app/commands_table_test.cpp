@@ -134,6 +134,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDOpenFile",
                                     "CMDSaveAs",
                                     "CMDIterativeSave",
+                                    "CMDOpenRecent",
                                     "CMDRevert",
                                     "CMDImportPage",
                                     "CMDExportPage",

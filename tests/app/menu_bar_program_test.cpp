@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "InProcessProgram.h"
+#include "MenuBarPointing.h"
 #include "ReferenceScreens.h"
 #include "app/CommandBarMenus.h"
 #include "app/CommandsShortcuts.h"
@@ -23,33 +24,9 @@
 namespace {
 
 using namespace inprocess;
+using namespace menubar;
 
 constexpr int kTolerance = 40;  // text antialiasing
-
-short ItemOf(platform::Menu& menu, const std::string& key) {
-  for (short i = 1; i <= menu.itemCount(); ++i)
-    if (command_key_of(menu.item(i)) == key) return i;
-  return 0;
-}
-
-platform::Rect TitleOf(const platform::Menu& menu) {
-  for (const platform::MenuBarTitle& t : platform::menuBarTitles())
-    if (t.menu == &menu) return t.rect;
-  ADD_FAILURE() << "no title for " << menu.title();
-  return {};
-}
-
-platform::Point OnTitle(const platform::Menu& menu) {
-  const platform::Rect r = TitleOf(menu);
-  return {r.x + r.width / 2, r.height / 2};
-}
-
-// The screen point of an item of a menu dropped from the bar.
-platform::Point OnItem(platform::Backend& backend, const platform::Menu& menu, short item) {
-  const platform::Rect b =
-      platform::droppedMenuBounds(backend.screen(), menu, {TitleOf(menu).x, platform::kMenuBarHeight});
-  return {b.x + 24, b.y + 1 + (item - 1) * platform::kPopupItemHeight + platform::kPopupItemHeight / 2};
-}
 
 // The first enabled item of a dropped menu that opens a submenu and shows whole on a screen of that
 // height; 0 when none does.
@@ -113,18 +90,7 @@ TEST(MenuBarProgram, TheBarItsMenusAndUndoChosenFromIt) {
   }
 
   // Undo chosen with the pointer: a press on Edit's title, a move to Undo, the release there.
-  Event down;
-  down.type = EventType::MouseDown;
-  down.where = OnTitle(*edit);
-  down.button = 1;
-  down.buttons = platform::kLeftButton;
-  Event move = down;
-  move.type = EventType::MouseMoved;
-  move.where = OnItem(backend, *edit, undo);
-  Event up = move;
-  up.type = EventType::MouseUp;
-  up.buttons = 0;
-  for (const Event& e : {down, move, up}) backend.events().post(e);
+  QueueChoice(backend, {OnTitle(*edit), OnItem(backend, *edit, undo)});
   program.Settle();
   EXPECT_LT(platform::countDifferingPixels(blank, program.Screen(), 0), stroke / 10) << "Undo from the bar";
   EXPECT_EQ(platform::menuBarHilite(), 0);

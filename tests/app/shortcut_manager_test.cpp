@@ -197,10 +197,14 @@ TEST_F(ShortcutManagerTest, TheShippedFilesPlaceEveryCommandOnceAndBindItsShortc
   std::map<std::string, int> placed;
   for (const BarData* bar : CSCKManager::GetBarList())
     for (const std::string& key : bar->items) ++placed[key];
+  // Open Recent stands in no bar: the recent documents' items, put into their submenu at start-up,
+  // carry it.
+  const std::set<std::string> carriedByListedItems = {"MenuFile|OpenRecent"};
   for (const UIITEM_DATA& row : g_itemData) {
     EXPECT_NE(CSCKManager::GetItem(row.key), nullptr) << row.key;
-    EXPECT_EQ(placed[row.key], 1) << row.key;
+    EXPECT_EQ(placed[row.key], carriedByListedItems.contains(row.key) ? 0 : 1) << row.key;
   }
+  EXPECT_EQ(placed["MenuFile|Recent"], 1);
   // Every flyout names a bar, and the menu bar's menus are File to Help.
   for (const BarData* bar : CSCKManager::GetBarList())
     for (const std::string& key : bar->items) {

@@ -1,0 +1,69 @@
+// Where things are in the menu bar of the program started in process: a menu's item by command
+// key, its title on the bar, and the screen points a pointer goes to for a title or an item.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "app/MenuChoices.h"
+#include "platform/Backend.h"
+#include "platform/Menu.h"
+#include "platform/MenuBar.h"
+#include "platform/PopupMenu.h"
+
+namespace menubar {
+
+// The item that runs the command of that key; 0 when none does.
+inline short ItemOf(platform::Menu& menu, const std::string& key) {
+  for (short i = 1; i <= menu.itemCount(); ++i)
+    if (command_key_of(menu.item(i)) == key) return i;
+  return 0;
+}
+
+inline platform::Rect TitleOf(const platform::Menu& menu) {
+  for (const platform::MenuBarTitle& t : platform::menuBarTitles())
+    if (t.menu == &menu) return t.rect;
+  ADD_FAILURE() << "no title for " << menu.title();
+  return {};
+}
+
+inline platform::Point OnTitle(const platform::Menu& menu) {
+  const platform::Rect r = TitleOf(menu);
+  return {r.x + r.width / 2, r.height / 2};
+}
+
+// The middle of an item of a menu shown in `bounds`.
+inline platform::Point ItemPoint(const platform::Rect& bounds, short item) {
+  return {bounds.x + 24,
+          bounds.y + 1 + (item - 1) * platform::kPopupItemHeight + platform::kPopupItemHeight / 2};
+}
+
+// Where a menu dropped from the bar shows.
+inline platform::Rect DroppedBounds(platform::Backend& backend, const platform::Menu& menu) {
+  return platform::droppedMenuBounds(backend.screen(), menu, {TitleOf(menu).x, platform::kMenuBarHeight});
+}
+
+// The screen point of an item of a menu dropped from the bar.
+inline platform::Point OnItem(platform::Backend& backend, const platform::Menu& menu, short item) {
+  return ItemPoint(DroppedBounds(backend, menu), item);
+}
+
+// Queues a press at the first point, the button held through the points between, and its release
+// at the last: a choice from the bar as a hand makes it.
+inline void QueueChoice(platform::Backend& backend, std::initializer_list<platform::Point> path) {
+  platform::Event e;
+  e.button = 1;
+  for (const platform::Point& p : path) {
+    e.type = &p == path.begin() ? platform::EventType::MouseDown : platform::EventType::MouseMoved;
+    e.where = p;
+    e.buttons = platform::kLeftButton;
+    backend.events().post(e);
+  }
+  e.type = platform::EventType::MouseUp;
+  e.buttons = 0;
+  backend.events().post(e);
+}
+
+}  // namespace menubar
