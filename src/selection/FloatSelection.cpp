@@ -38,6 +38,17 @@ void MoveItem(cruiser* item, short dh, short dv) {
   }
 }
 
+// A row buffer of `width` pixels; false after stop alert 11 when memory is short.
+bool MakeRow(std::vector<uint32_t>& row, short width) {
+  try {
+    row.resize(size_t(width));
+  } catch (const std::bad_alloc&) {
+    host_stop_alert(kAlertOutOfMemoryHere);
+    return false;
+  }
+  return true;
+}
+
 // Moves every point, control point and bound of the paths by (dx, dy), 16.16.
 void TranslatePaths(queue* q, int32_t dx, int32_t dy) {
   for (queue* e = q->next; e && e != q; e = e->next) {
@@ -85,12 +96,7 @@ bool float_selection(canvas* c, picture* source, bool rectangle_only, bool copy,
   if (r.bottom <= r.top || r.right <= r.left) return false;
   const short width = short(r.right - r.left);
   std::vector<uint32_t> row;
-  try {
-    row.resize(size_t(width));
-  } catch (const std::bad_alloc&) {
-    host_stop_alert(kAlertOutOfMemoryHere);
-    return false;
-  }
+  if (!MakeRow(row, width)) return false;
   layer* f = make_floating_picture(c, &r, kTransparent);
   if (!f) {
     host_stop_alert(kAlertLayerOutOfMemory);
@@ -164,12 +170,7 @@ bool ChangeFloaterRows(canvas* c, Rect const* r, Change change) {
   if (area.bottom <= area.top || area.right <= area.left) return true;
   const short width = short(area.right - area.left);
   std::vector<uint32_t> row;
-  try {
-    row.resize(size_t(width));
-  } catch (const std::bad_alloc&) {
-    host_stop_alert(kAlertOutOfMemoryHere);
-    return false;
-  }
+  if (!MakeRow(row, width)) return false;
   for (short y = area.top; y < area.bottom; ++y) {
     f->color_db->pb_get(y, area.left, width, row.data());
     for (uint32_t& p : row) p = change(p);
