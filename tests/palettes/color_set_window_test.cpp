@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "FloatingPalettes.h"
+#include "DefaultColorSetFixture.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "TestPaths.h"
@@ -62,35 +62,11 @@ TEST(ColorSetWindowGeometry, ColumnsFitTheScreenAndCellsHoldTheName) {
   }
 }
 
-std::vector<short> renamed;
-
-class ColorSetWindow : public FloatingPalettes {
+class ColorSetWindow : public DefaultColorSetFixture {
  protected:
-  BrushStateRec brush_;
-  ScopedRestore<ColourState> colours_{colour_state};
-  ScopedRestore<ColorSetHooks> set_hooks_{color_set_hooks()};
-  ScopedRestore<ColourHooks> hooks_{colour_hooks()};
-  ScopedRestore<ColorSetViewState> view_{color_set_view()};
-  ScopedRestore<BrushStateRec*> brush_pointer_{pBSR};
-
-  void SetUp() override {
-    FloatingPalettes::SetUp();
-    color_set_state() = ColorSetState{};
-    color_set_hooks() = {};
-    colour_hooks() = {};
-    renamed.clear();
-    color_set_hooks().rename_entry = [](short index) { renamed.push_back(index); };
-    pBSR = &brush_;
-    std::ifstream in(SourceDir() + "/contents/colors/Colors.txt", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    ASSERT_FALSE(read_color_set_text(text.str()));
-  }
   void TearDown() override {
     dispose_csw();
-    color_set_state() = ColorSetState{};
-    colour_state.color_set_handle = nullptr;
-    FloatingPalettes::TearDown();
+    DefaultColorSetFixture::TearDown();
   }
   // 20-pixel swatches without names or spacing, 5 to a row.
   void small_swatches() {
@@ -131,7 +107,7 @@ TEST_F(ColorSetWindow, EachItemPressDoesWhatItSays) {
     make_csw();
     ASSERT_NE(color_set_window().object, nullptr);
     color_set_state().color_set_changes = false;
-    renamed.clear();
+    renamed().clear();
     const std::uint32_t sentinel = 0x010203;
     colour_state.fore_rgb_color = sentinel;
     brush_.cur_color = 0x123456;
@@ -156,7 +132,7 @@ TEST_F(ColorSetWindow, EachItemPressDoesWhatItSays) {
       EXPECT_EQ(color_at(i)->color, i == c.stored ? 0x123456u : before[std::size_t(i)])
           << c.what << " entry " << i;
     EXPECT_EQ(color_set_state().color_set_changes, c.stored >= 0) << c.what;
-    EXPECT_EQ(renamed, c.renamed >= 0 ? std::vector<short>{c.renamed} : std::vector<short>{}) << c.what;
+    EXPECT_EQ(renamed(), c.renamed >= 0 ? std::vector<short>{c.renamed} : std::vector<short>{}) << c.what;
     dispose_csw();
   }
 }
@@ -189,7 +165,7 @@ TEST_F(ColorSetWindow, ShowsHidesAndFollowsTheLayout) {
   platform::Event e;
   e.where = {5, 5};
   CSW__process_item(color_set_window().object, 1, e);  // no list: nothing to press
-  EXPECT_EQ(renamed.size(), 0u);
+  EXPECT_EQ(renamed().size(), 0u);
 }
 
 TEST_F(ColorSetWindow, TheDefaultSetWithNames) {
