@@ -54,8 +54,13 @@ void CSW__update_event(window_obj*, const platform::Event*) { color_draw_item_pr
 
 void CSW__mouse_down_event(window_obj* obj, const platform::Event& event) {
   WOI__mouse_down_event(obj, event);
-  const CswList& list = color_set_window().list;
-  const Rect& r = list.geometry.list;
+  ColorSetWindowState& s = color_set_window();
+  if (s.scroll_bar && s.scroll_bar->hitPart(event.where))
+    if (platform::Backend* backend = window_object_hooks().backend; backend && obj->window) {
+      s.scroll_bar->track(*backend, *obj->window, event.where);
+      return;
+    }
+  const Rect& r = s.list.geometry.list;
   const Point p{short(event.where.y), short(event.where.x)};
   if (color_set_window().list_made && p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom)
     if (auto* w = static_cast<windoid_obj*>(obj); w->process_item)
@@ -65,6 +70,11 @@ void CSW__mouse_down_event(window_obj* obj, const platform::Event& event) {
 void free_list() {
   color_set_window().list = CswList{};
   color_set_window().list_made = false;
+  color_set_window().scroll_bar.reset();
+}
+
+short visible_rows(const CswListGeometry& g) {
+  return g.cell_height > 0 ? short((g.list.bottom - g.list.top) / g.cell_height) : short(0);
 }
 
 }  // namespace
@@ -121,6 +131,45 @@ void init_csw_list() {
   list.cells.resize(std::size_t(std::max<short>(count, 0)));
   for (short i = 0; i < count; ++i) list.cells[std::size_t(i)] = i;
   color_set_window().list_made = true;
+  const Rect port = port_bounds(*w);
+  const Rect& r = list.geometry.list;
+  auto bar = std::make_unique<platform::ScrollBar>(
+      platform::Rect{r.right, port.top + 1, short(platform::kScrollBarWidth), port.bottom - port.top - 2});
+  bar->setMaximum(csw_scroll_maximum(list.geometry));
+  bar->setViewSize(visible_rows(list.geometry));
+  bar->action = csw_scroll_action;
+  color_set_window().scroll_bar = std::move(bar);
+}
+
+short csw_scroll_maximum(const CswListGeometry& g) { return short(std::max(0, g.rows - visible_rows(g))); }
+
+void csw_scroll_to(short row) {
+  ColorSetWindowState& s = color_set_window();
+  if (!s.list_made) return;
+  const short top = short(std::clamp<int>(row, 0, csw_scroll_maximum(s.list.geometry)));
+  if (s.scroll_bar) s.scroll_bar->setValue(top);
+  if (top == s.list.scroll) return;
+  s.list.scroll = top;
+  color_draw_item_proc(kColorSetListItem);
+}
+
+void csw_scroll_action(platform::ScrollBar& bar, platform::ControlPart part) {
+  const short now = color_set_window().list.scroll;
+  const short page = short(std::max(1, visible_rows(color_set_window().list.geometry) - 1));
+  switch (part) {
+    case platform::ScrollBar::kUpArrow:
+      return csw_scroll_to(short(now - 1));
+    case platform::ScrollBar::kDownArrow:
+      return csw_scroll_to(short(now + 1));
+    case platform::ScrollBar::kPageUp:
+      return csw_scroll_to(short(now - page));
+    case platform::ScrollBar::kPageDown:
+      return csw_scroll_to(short(now + page));
+    case platform::ScrollBar::kThumb:
+      return csw_scroll_to(short(bar.value()));
+    default:
+      return;
+  }
 }
 
 void redo_csw_list() {
@@ -199,6 +248,8 @@ void color_draw_item_proc(short item) {
     draw_color_thumbnail(cr, list.cells[i], cell, short(i) == list.selected);
   }
   cairo_restore(cr);
+  if (color_set_window().scroll_bar)
+    color_set_window().scroll_bar->draw(w->surface(), platform::contentOrigin(*w));
   w->invalidate();
 }
 

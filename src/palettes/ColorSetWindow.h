@@ -6,10 +6,12 @@
 
 #include <cairo.h>
 
+#include <memory>
 #include <vector>
 
 #include "base/Event.h"
 #include "colour/ColorSets.h"
+#include "platform/ScrollBar.h"
 #include "raster/RasterTypes.h"
 
 struct window_obj;
@@ -51,7 +53,17 @@ struct ColorSetWindowState {
   color_set_window_object* object = nullptr;
   CswList list;
   bool list_made = false;
+  // Scrolls the list by rows, in the window's right column.
+  std::unique_ptr<platform::ScrollBar> scroll_bar;
 };
+
+// The rows the list can scroll past: all rows less those the list shows whole.
+short csw_scroll_maximum(const CswListGeometry& g);
+// Moves the first visible row (kept within 0 and the maximum) and redraws the list.
+void csw_scroll_to(short row);
+// What a held scroll-bar part does: an arrow moves a row, the track a page of the visible rows
+// less one (at least one), the thumb goes where it was dragged.
+void csw_scroll_action(platform::ScrollBar& bar, platform::ControlPart part);
 ColorSetWindowState& color_set_window();
 
 // Makes the window (hidden unless the saved layout shows it) or, when it exists, takes its list

@@ -168,6 +168,51 @@ TEST_F(ColorSetWindow, ShowsHidesAndFollowsTheLayout) {
   EXPECT_EQ(renamed().size(), 0u);
 }
 
+TEST_F(ColorSetWindow, TheScrollBarMovesTheRows) {
+  ColorSetLayout& l = color_set_state().layout;
+  l.width = 20;
+  l.height = 40;
+  l.textheight = l.spacing = 0;
+  l.cols = 5;
+  toggle_color_set_palette();
+  ASSERT_TRUE(color_set_window().list_made);
+  // The window's content is 200 high: the list shows 198 / 40 = 4 rows whole; a page is 3 rows.
+  const short rows = short((color_count() + 4) / 5);
+  const short last = short(rows - 4);
+  ASSERT_GT(last, 4);
+  EXPECT_EQ(csw_scroll_maximum(color_set_window().list.geometry), last);
+  struct Case {
+    const char* what;
+    short from;
+    platform::ControlPart part;
+    short to;
+  } const cases[] = {
+      {"up at the top stays", 0, platform::ScrollBar::kUpArrow, 0},
+      {"down a row", 0, platform::ScrollBar::kDownArrow, 1},
+      {"up a row", 2, platform::ScrollBar::kUpArrow, 1},
+      {"a page down", 0, platform::ScrollBar::kPageDown, 3},
+      {"a page up", 4, platform::ScrollBar::kPageUp, 1},
+      {"a page up stops at the top", 1, platform::ScrollBar::kPageUp, 0},
+      {"down at the last row stays", last, platform::ScrollBar::kDownArrow, last},
+      {"a page down stops at the last row", short(last - 1), platform::ScrollBar::kPageDown, last},
+      {"the thumb goes where it was dragged", 0, platform::ScrollBar::kThumb, 2},
+  };
+  platform::ScrollBar& bar = *color_set_window().scroll_bar;
+  for (const Case& c : cases) {
+    csw_scroll_to(c.from);
+    if (c.part == platform::ScrollBar::kThumb) bar.setValue(2);
+    csw_scroll_action(bar, c.part);
+    EXPECT_EQ(color_set_window().list.scroll, c.to) << c.what;
+    EXPECT_EQ(bar.value(), c.to) << c.what;
+  }
+  // Scrolled two rows down, the top left swatch is entry 10.
+  csw_scroll_to(2);
+  platform::Event e;
+  e.where = {1 + 5, 1 + 5};
+  CSW__process_item(color_set_window().object, 1, e);
+  EXPECT_EQ(colour_state.fore_rgb_color, color_at(10)->color);
+}
+
 TEST_F(ColorSetWindow, TheDefaultSetWithNames) {
   ColorSetLayout& l = color_set_state().layout;
   l.width = 36;
