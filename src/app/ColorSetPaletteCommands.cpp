@@ -12,6 +12,7 @@
 #include "colour/ColorSets.h"
 #include "colour/ColourHooks.h"
 #include "effects/ColorSetEffects.h"
+#include "palettes/ColorSetWindow.h"
 #include "palettes/UpdateCategoryNames.h"
 #include "palettes/UpdateTable.h"
 
@@ -137,5 +138,6 @@ void bind_color_set_palette_functions(DispatcherFunctions& functions) {
   functions.bind("set_cs_spacing", &set_cs_spacing_function);
   functions.bind("sort_colors", &sort_colors);
   functions.bind("toggle_color_set_lock", &toggle_color_set_lock);
+  functions.bind("toggle_color_set_palette", &palettes::toggle_color_set_palette);
   functions.bind("delete_color_from_color_set", &delete_color_from_color_set);
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "FloatingPalettes.h"
+#include "DefaultColorSetFixture.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "TestPaths.h"
@@ -29,40 +29,16 @@ using namespace palettes;
 
 constexpr int kTolerance = 24;  // anti-aliased text
 
-std::vector<short> renamed;
-
-class ColorSetList : public FloatingPalettes {
+class ColorSetList : public DefaultColorSetFixture {
  protected:
   palette* p = nullptr;
   palette_obj list;
-  BrushStateRec brush_;
-  ScopedRestore<ColourState> colours_{colour_state};
-  ScopedRestore<ColorSetHooks> set_hooks_{color_set_hooks()};
-  ScopedRestore<ColourHooks> hooks_{colour_hooks()};
-  ScopedRestore<ColorSetViewState> view_{color_set_view()};
-  ScopedRestore<BrushStateRec*> brush_pointer_{pBSR};
 
   void SetUp() override {
-    FloatingPalettes::SetUp();
-    color_set_state() = ColorSetState{};
-    color_set_view() = ColorSetViewState{};
-    color_set_hooks() = {};
-    colour_hooks() = {};
-    renamed.clear();
-    color_set_hooks().rename_entry = [](short index) { renamed.push_back(index); };
-    pBSR = &brush_;
-    std::ifstream in(SourceDir() + "/contents/colors/Colors.txt", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    ASSERT_FALSE(read_color_set_text(text.str()));
+    DefaultColorSetFixture::SetUp();
     p = add(20, 20, 220, 180);
     list.palette = p;
     list.rect = Rect{0, 0, 161, 201};  // a 200 x 160 area inside the frame
-  }
-  void TearDown() override {
-    color_set_state() = ColorSetState{};
-    colour_state.color_set_handle = nullptr;
-    FloatingPalettes::TearDown();
   }
   void look(const std::string& name) {
     p->window->surface().fill(0xFFFF00FF);  // what the list does not paint shows up magenta
@@ -111,9 +87,9 @@ TEST_F(ColorSetList, PressesLoadStoreAndRename) {
   press(1 + 2 * 20 + 5, 1 + 5);
   EXPECT_EQ(color_set_view().swatch_select_index, 2);
   EXPECT_EQ(colour_state.fore_rgb_color, color_at(2)->color) << "the swatch's colour is the edited colour";
-  EXPECT_TRUE(renamed.empty());
+  EXPECT_TRUE(renamed().empty());
   press(1 + 2 * 20 + 6, 1 + 6, 0, 1010);
-  EXPECT_EQ(renamed, std::vector<short>{2}) << "a double press renames";
+  EXPECT_EQ(renamed(), std::vector<short>{2}) << "a double press renames";
 
   brush_.cur_color = 0x123456;
   press(1 + 5, 1 + 5, platform::kCommand, 2000);

@@ -15,6 +15,7 @@
 #include "docwindow/DocEvent.h"
 #include "docwindow/ToolHooks.h"
 #include "palettes/ColorSetList.h"
+#include "palettes/ColorSetWindow.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/OutlineText.h"
 #include "platform/Backend.h"
@@ -91,6 +92,7 @@ void installPickerHooks(AppContext& context) {
   sets.beep = [] { SysBeep(1); };
   sets.test_color_set_changes = [] { return !color_set_state().color_set_changes || save_color_set(true); };
   sets.rename_entry = set_color_name;
+  sets.redo_window_list = palettes::redo_csw_list;
 }
 
 void registerColourProcedures() {
