@@ -137,5 +137,6 @@ void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
   functions.bind("toggle_full_recording", &toggle_full_recording);
   bind_brush_control_functions(functions);
   bind_paper_palette_functions(functions);
+  bind_gradient_palette_functions(functions);
   bind_color_set_palette_functions(functions);
 }

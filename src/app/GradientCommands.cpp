@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "app/CommandsGeneric.h"
+#include "app/FunctionDispatcherFunctions.h"
 #include "app/commands/CommandsMenuState.h"
 #include "docwindow/TsryEditArea.h"
+#include "effects/Fill.h"
 #include "materials/Gradient.h"
 #include "materials/GradientExpress.h"
 #include "materials/GradientLibrary.h"
@@ -122,4 +124,21 @@ void CMDExpressInImage(const CMDParams&) {
   // A cancel in the progress window takes back what was done.
   if (!finished) undo(true);
   Redraw(doc);
+}
+
+namespace {
+constexpr short kFillWithGradient = 1;
+void set_gradient_type(short type) {
+  fill_with = kFillWithGradient;
+  external_set_ramp_type(type);
+}
+void set_gradient_order(short order) {
+  fill_with = kFillWithGradient;
+  external_set_ramp_grad_order(order);
+}
+}  // namespace
+
+void bind_gradient_palette_functions(DispatcherFunctions& functions) {
+  functions.bind("external_set_ramp_type", &set_gradient_type);
+  functions.bind("external_set_ramp_grad_order", &set_gradient_order);
 }

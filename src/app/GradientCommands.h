@@ -12,3 +12,8 @@ void CMDSaveGrad(const CMDParams& params);
 // "MenuGradientsPal|Express_in_Image": the document (or the selection) recoloured through the
 // gradient by luminance, with the kept bias, as one undoable step.
 void CMDExpressInImage(const CMDParams& params);
+
+class DispatcherFunctions;
+// The Gradients palette's type and order pop-ups under the names the legacy operations use: the
+// gradient takes the value and becomes what fills paint with.
+void bind_gradient_palette_functions(DispatcherFunctions& functions);

@@ -344,3 +344,29 @@ int16_t get_global_ramp_grad_order() {
   const GradientRecord* r = CurrentRecord();
   return r ? r->order : 1;
 }
+
+namespace {
+// Writes a 16-bit field of the current record's header and sends what follows a change of it.
+void SetHeaderField(int offset, int16_t value, short category) {
+  GradientState& g = gradient_state;
+  if (g.global_ramp.empty()) init_global_ramp();  // it would also replace a two-colour one
+  if (g.global_ramp.size() < size_t(kGradientHeader)) return;
+  std::memcpy(g.global_ramp.data() + offset, &value, sizeof value);
+  g.ramp_changed = true;
+  for (short c : {207, 140, 138}) Notify(c);
+  palette_update_short(category, value, true);
+  Notify(181);
+}
+}  // namespace
+
+void external_set_ramp_type(int16_t type) {
+  gradient_state.ramp_type_index = type;
+  SetHeaderField(2, type, 209);
+}
+
+void external_set_ramp_grad_order(int16_t order) { SetHeaderField(6, order, 206); }
+
+void init_grads() {
+  palette_update_short(209, get_global_ramp_type(), true);
+  palette_update_short(206, get_global_ramp_grad_order(), true);
+}

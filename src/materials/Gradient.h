@@ -107,3 +107,10 @@ void init_global_ramp();
 void update_global_ramp();
 int16_t get_global_ramp_type();
 int16_t get_global_ramp_grad_order();
+// The type (0 linear .. 3 spiral) and the order (0 .. 5) the palette and scripts set: a two-colour
+// gradient is made when there is none, the value goes into the current record (the type also
+// into the painting type), the table is marked and the gradient's controls told.
+void external_set_ramp_type(int16_t type);
+void external_set_ramp_grad_order(int16_t order);
+// Tells the gradient's type and order controls the current gradient's values.
+void init_grads();

@@ -43,7 +43,9 @@ std::vector<std::uint8_t> GradientIcon() {
 }
 
 void AfterChoice() {
-  for (short category : {205, 206, 209, 207, 140, 181, 138}) palette_update_void(category, true);
+  palette_update_void(205, true);
+  init_grads();  // the type and order pop-ups show the chosen gradient's
+  for (short category : {207, 140, 181, 138}) palette_update_void(category, true);
 }
 
 }  // namespace

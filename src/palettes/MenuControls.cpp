@@ -164,6 +164,21 @@ popup_object::popup_object(short id_, short type_, std::int32_t flags_, palettes
   popup.item_rect.left = short(rect.left + width + 4);
 }
 
+popup_object::popup_object(short id_, std::int32_t flags_, palettes::palette* owner, palette_state* state_,
+                           const Rect& r, short menu_id, const char* category_, const char* procedure_,
+                           const char* tool_tip_)
+    : menu_control(id_, kPopupType, flags_ | kBuiltControl, owner, state_, &r, nullptr) {
+  platform::Menu* menu =
+      menu_id > 0 ? platform::MenuList::instance().load(menu_id, platform::MenuList::Placement::Off)
+                  : nullptr;
+  popup_install(&popup, owner ? owner->window : nullptr, menu_id, menu, 1);
+  popup.item_rect = rect;
+  set_name(category, category_);
+  set_name(procedure, procedure_);
+  set_name(tool_tip, tool_tip_);
+  update_table_manager(true, category, this);
+}
+
 bool popup_object::draw(char**, const Rect* area, short pass) {
   if (pass != 3 || !meets(update_rect, area) || !palette || !palette->window) return false;
   platform::Window* saved = platform::currentPort();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "palettes/CheckBox.h"
+#include "palettes/MenuControls.h"
 #include "palettes/PaletteScrollBar.h"
 #include "palettes/ProgramRect.h"
 #include "palettes/QuickDrawRect.h"
@@ -90,6 +91,13 @@ void add_check(const StandardCheck& c, short id, palette* owner, palette_state* 
   state->objects.PushBack(o);
 }
 
+void add_popup(const StandardPopup& m, short id, palette* owner, palette_state* state) {
+  auto* o = new popup_object(id, kClickable | kLeftStays | kTopStays, owner, state, m.rect, m.menu,
+                             m.category, m.procedure, m.tool_tip);
+  o->state_number = state->number;
+  state->objects.PushBack(o);
+}
+
 }  // namespace
 
 palette* build_standard_card_states() {
@@ -112,6 +120,7 @@ palette* build_standard_card_states() {
     for (const StandardRect& r : card.rects) add_rect(r, id, p, state);
     for (const StandardPicture& pic : card.pictures) add_picture(pic, id++, p, state);
     for (const StandardCheck& c : card.checks) add_check(c, id++, p, state);
+    for (const StandardPopup& m : card.popups) add_popup(m, id++, p, state);
     p->states.PushBack(state);
   }
   CPaletteMgr::SetAt(kStandardCardSource, p);

@@ -58,6 +58,16 @@ struct StandardCheck {
   const char* tool_tip;
 };
 
+// A pop-up of a standard card: menu `menu` of the program's resources, whose item n stands for
+// the value n - 1 that its procedure takes and its update category sets.
+struct StandardPopup {
+  const char* category;
+  const char* procedure;
+  short menu;
+  Rect rect;
+  const char* tool_tip;
+};
+
 struct StandardCard {
   short number;
   const char* title;
@@ -67,6 +77,7 @@ struct StandardCard {
   std::span<const StandardRect> rects = {};
   std::span<const StandardPicture> pictures = {};
   std::span<const StandardCheck> checks = {};
+  std::span<const StandardPopup> popups = {};
 };
 
 inline constexpr StandardSlider kLayersCardSliders[] = {
@@ -125,7 +136,7 @@ inline constexpr StandardCheck kPapersCardChecks[] = {
      "Grain that follows the stroke's direction"},
 };
 // Gradients: the selector of the library's gradients, the square that shows the gradient at its
-// angle (held down, a spiral turns), and the bar of its colours.
+// angle (held down, a spiral turns), the bar of its colours, and its type and order.
 inline constexpr StandardRect kGradientsCardRects[] = {
     {"Current Grad", {6, 8, 36, 58}, "Choose a gradient"},
 };
@@ -133,11 +144,22 @@ inline constexpr StandardPicture kGradientsCardPictures[] = {
     {"Grad Preview", "Animate Grad Square", "Current Grad", {6, 66, 70, 130}, "The gradient at its angle"},
     {"Linear Grad", "", "Linear Grad", {78, 8, 94, 192}, "The gradient's colours"},
 };
+// Below the bar: the gradient's type and the order its colours run in.
+inline constexpr short kGradientTypeMenu = 2173;
+inline constexpr short kGradientOrderMenu = 2174;
+inline constexpr StandardPopup kGradientsCardPopups[] = {
+    {"Grad Type", "Set Grad Type", kGradientTypeMenu, {100, 8, 120, 192}, "The gradient's type"},
+    {"Grad Order",
+     "Set Grad Order",
+     kGradientOrderMenu,
+     {124, 8, 144, 192},
+     "The order of the gradient's colours"},
+};
 
 inline constexpr StandardCard kStandardCards[] = {
     {30, "Layers", 228, kLayersCardSliders, kLayersCardLists},
     {3, "Papers", 134, kPapersCardSliders, {}, kPapersCardRects, kPapersCardPictures, kPapersCardChecks},
-    {4, "Gradients", 100, {}, {}, kGradientsCardRects, kGradientsCardPictures},
+    {4, "Gradients", 150, {}, {}, kGradientsCardRects, kGradientsCardPictures, {}, kGradientsCardPopups},
 };
 
 // Makes palette 4 with a state for each standard card (its objects built); the palette is listed

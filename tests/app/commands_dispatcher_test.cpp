@@ -15,6 +15,8 @@
 #include "app/FunctionDispatcherFunctions.h"
 #include "app/Prefs.h"
 #include "ScopedRestore.h"
+#include "effects/Fill.h"
+#include "materials/Gradient.h"
 #include "materials/PaperGrain.h"
 #include "scripting/SessionChannel.h"
 #include "scripting/TokenStream.h"
@@ -412,6 +414,33 @@ TEST_F(Dispatcher, PaperSlidersAreRecordedOnRelease) {
   EXPECT_TRUE(GetDirectionalGrain());
   const auto bytes = memory_stream_bytes(*recording);
   EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), (Bytes{0, 6, 0, 151, 0, 0, 0, 10, 0, 1}));
+}
+
+// The Gradients card's pop-ups hand their item's value to the current gradient (made when there is
+// none), and make the gradient what fills paint with.
+TEST_F(Dispatcher, GradientPopupsSetTheTypeAndOrderAndFillWithTheGradient) {
+  ScopedRestore<GradientState> keepGradient{gradient_state};
+  ScopedRestore<short> keepFill{fill_with};
+  gradient_state = GradientState{};
+  struct Case {
+    const char* name;
+    short value;
+    int16_t type, order;  // the current gradient's afterwards
+  } const cases[] = {
+      {"Set Grad Type", 2, 2, 0},  {"Set Grad Order", 5, 2, 5}, {"Set Grad Type", 3, 3, 5},
+      {"Set Grad Order", 0, 3, 0}, {"Set Grad Type", 0, 0, 0},  {"Set Grad Order", 3, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.value));
+    fill_with = 0;
+    Control popup;
+    popup.shortValue = c.value;
+    EXPECT_EQ(Dispatch(c.name, &popup).status, DispatchStatus::ran);
+    EXPECT_EQ(get_global_ramp_type(), c.type);
+    EXPECT_EQ(get_global_ramp_grad_order(), c.order);
+    EXPECT_EQ(gradient_state.ramp_type_index, c.type) << "painting uses the type";
+    EXPECT_EQ(fill_with, 1);
+  }
 }
 
 }  // namespace

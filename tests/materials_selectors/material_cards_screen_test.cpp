@@ -14,6 +14,8 @@
 #include "materials/MaterialAlerts.h"
 #include "materials/MaterialScratch.h"
 #include "ReferenceScreens.h"
+#include "EventBuilders.h"
+#include "TestPaths.h"
 #include "ScopedRestore.h"
 #include "SelectorLibraries.h"
 #include "kvcore/KVString.h"
@@ -26,6 +28,7 @@
 #include "materials/selectors/MaterialSelectors.h"
 #include "materials/selectors/PaperPalette.h"
 #include "palettes/CheckBox.h"
+#include "palettes/MenuControls.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/PaletteDrawing.h"
 #include "palettes/PaletteDrawingFixture.h"
@@ -36,7 +39,10 @@
 #include "palettes/ScoreCards.h"
 #include "palettes/StandardCards.h"
 #include "palettes/UpdateTable.h"
+#include "picture/hooks/PaletteHooks.h"
 #include "picture/pixels/PicBuffers.h"
+#include "platform/Menu.h"
+#include "platform/PopupMenu.h"
 #include "raster/MemoryHelpers.h"
 #include "text/outline/OutlineState.h"
 
@@ -87,6 +93,9 @@ class MaterialCards : public PaletteDrawingFixture {
     set_background(0xE6E6E6);
     backend.screen().setDesktopColor(0xFF5A6470);
 
+    // The pop-ups' menus come from the program's resources.
+    resources = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
+    ASSERT_NE(resources, -1) << "the program's resource file is missing";
     set_paper_working_copy(scratch.folder(), "Papers");
     install_material_selectors();
     WriteLibrary(
@@ -118,6 +127,8 @@ class MaterialCards : public PaletteDrawingFixture {
     dispose_all_score_cards();
     dispose_standard_card_states();
     finalize_material_selectors();
+    for (short menu : {kGradientTypeMenu, kGradientOrderMenu}) platform::MenuList::instance().remove(menu);
+    if (resources != -1) platform::ResourceStore::Instance().CloseFile(resources);
     if (UI_font) term_object_procs();
     FcConfigSetCurrent(nullptr);
     PaletteDrawingFixture::TearDown();
@@ -128,8 +139,9 @@ class MaterialCards : public PaletteDrawingFixture {
     T* found = nullptr;
     each_object(p, [&](palette_obj* o) {
       if (o->type != type) return;
-      const unsigned char* label =
-          type == kCheckBoxType ? o->name : static_cast<rect_program_object*>(o)->category;
+      const unsigned char* label = type == kCheckBoxType ? o->name
+                                   : type == kPopupType  ? static_cast<popup_object*>(o)->category
+                                                         : static_cast<rect_program_object*>(o)->category;
       if (std::string(reinterpret_cast<const char*>(label + 1), label[0]) == name) found = static_cast<T*>(o);
     });
     return found;
@@ -181,6 +193,7 @@ class MaterialCards : public PaletteDrawingFixture {
   ScopedRestore<PaletteLayoutHooks> keepLayoutHooks{palette_layout_hooks()};
   ScopedRestore<PaletteLayoutState> keepLayout{palette_layout_state};
   palette* p = nullptr;
+  std::int16_t resources = -1;
 };
 
 TEST_F(MaterialCards, BothCardsDrawAsTheReferenceShows) {
@@ -254,6 +267,95 @@ TEST_F(MaterialCards, CheckBoxesFlipAndRunTheirCommandsAndFollowThePaper) {
     box->SetShort(5, false);
     EXPECT_TRUE(box->GetBool());
   }
+}
+
+// Presses the pop-up's box and lets go over item `item` of the menu that drops there.
+bool ChooseItem(platform::HeadlessBackend& backend, palette* p, popup_object& popup, short item) {
+  const platform::Rect content = platform::contentRect(*p->window);
+  const Rect& box = popup.popup.item_rect;
+  const platform::Rect menu = platform::popupMenuBounds(
+      backend.screen(), *popup.popup.menu, {content.x + box.left, content.y + box.top}, popup.popup.value);
+  const platform::Point over{menu.x + 20, menu.y + 1 + (item - 1) * platform::kPopupItemHeight + 5};
+  platform::Event down = testevents::PressQueuingRelease(
+      backend.events(), {content.x + box.left + 10, content.y + box.top + 5}, over);
+  down.where = {short(box.left + 10), short(box.top + 5)};
+  return popup.hit(down);
+}
+
+std::string ShownText(const popup_object& popup) {
+  unsigned char text[256];
+  popup.GetString(text);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+TEST_F(MaterialCards, ChoosingEachItemOfTheGradientPopupsSetsTheTypeAndOrder) {
+  // The app runs the pop-ups' procedures through its legacy operations 410 and 409.
+  window_object_hooks().run_procedure = [](const unsigned char* name, palette_obj* control, long, short) {
+    const std::string n(reinterpret_cast<const char*>(name + 1), name[0]);
+    ran.push_back(n);
+    if (n == "Set Grad Type") external_set_ramp_type(control->GetShort());
+    if (n == "Set Grad Order") external_set_ramp_grad_order(control->GetShort());
+  };
+  auto* type = find<popup_object>(kPopupType, "Grad Type");
+  auto* order = find<popup_object>(kPopupType, "Grad Order");
+  ASSERT_NE(type, nullptr);
+  ASSERT_NE(order, nullptr);
+  ASSERT_NE(type->popup.menu, nullptr) << "menu 2173 is not among the program's resources";
+  ASSERT_NE(order->popup.menu, nullptr) << "menu 2174 is not among the program's resources";
+  EXPECT_EQ(type->popup.menu->itemCount(), 4);
+  EXPECT_EQ(order->popup.menu->itemCount(), 6);
+  struct Case {
+    bool is_type;
+    short item;
+    const char* shown;
+    int16_t type, order;  // the current gradient's afterwards
+  } const cases[] = {
+      {true, 2, "Circular", 1, 0},
+      {true, 4, "Spiral", 3, 0},
+      {true, 3, "Radial", 2, 0},
+      {false, 2, "There and Back", 2, 1},
+      {false, 3, "Twice", 2, 2},
+      {false, 4, "Reversed", 2, 3},
+      {false, 5, "Reversed There and Back", 2, 4},
+      {false, 6, "Reversed Twice", 2, 5},
+      {false, 1, "Once", 2, 0},
+      {true, 1, "Linear", 0, 0},
+  };
+  for (const Case& c : cases) {
+    popup_object& popup = c.is_type ? *type : *order;
+    SCOPED_TRACE(c.shown);
+    ran.clear();
+    EXPECT_TRUE(ChooseItem(backend, p, popup, c.item));
+    EXPECT_EQ(ran, std::vector<std::string>{c.is_type ? "Set Grad Type" : "Set Grad Order"});
+    EXPECT_EQ(ShownText(popup), c.shown);
+    EXPECT_EQ(get_global_ramp_type(), c.type);
+    EXPECT_EQ(gradient_state.ramp_type_index, c.type);
+    EXPECT_EQ(get_global_ramp_grad_order(), c.order);
+    EXPECT_EQ(gradient_state.global_ramp_name, "Red to blue") << "the gradient is changed, not replaced";
+  }
+  // The current item again: nothing runs.
+  ran.clear();
+  EXPECT_TRUE(ChooseItem(backend, p, *type, 1));
+  EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(MaterialCards, TheGradientPopupsShowTheChosenGradientsTypeAndOrder) {
+  ScopedRestore<PaletteHooks> keepPaletteHooks{palette_hooks()};
+  palette_hooks().update_short_dispatcher = update_short_dispatcher;
+  std::vector<uint8_t> spiral = Ramp(0x00FF00, 0xFFFF00);
+  const int16_t type = kRampSpiral, order = 4;
+  std::memcpy(spiral.data() + 2, &type, 2);
+  std::memcpy(spiral.data() + 6, &order, 2);
+  WriteLibrary(scratch.path("Spirals"), kGradientItemType, {{"Green spiral", spiral}});
+  ASSERT_TRUE(open_ramp_file(scratch.path("Spirals")));
+  ASSERT_TRUE(set_ramp("Green spiral"));
+  ASSERT_EQ(gradient_state.global_ramp_name, "Green spiral");
+  auto* type_popup = find<popup_object>(kPopupType, "Grad Type");
+  auto* order_popup = find<popup_object>(kPopupType, "Grad Order");
+  ASSERT_NE(type_popup, nullptr);
+  ASSERT_NE(order_popup, nullptr);
+  EXPECT_EQ(ShownText(*type_popup), "Spiral");
+  EXPECT_EQ(ShownText(*order_popup), "Reversed There and Back");
 }
 
 }  // namespace

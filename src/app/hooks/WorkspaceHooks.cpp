@@ -19,6 +19,7 @@
 #include "app/base/ResourceFiles.h"
 #include "app/base/ShellGlobals.h"
 #include "docwindow/SnapToShape.h"
+#include "materials/Gradient.h"
 #include "picture/model/UndoFrame.h"
 #include "workspace/ContentKeys.h"
 #include "workspace/ContentsManager.h"
@@ -61,6 +62,7 @@ void install_workspace_host_hooks(AppContext& context) {
   steps.build_palettes = [] {
     palettes::build_new_brush_controls_palette();
     if (!palettes::palette_layout_state.bCallCleanupPalettes) palettes::restore_palette_layout();
+    init_grads();
     return true;
   };
   steps.init_shortcut_keys = [] {
