@@ -3,13 +3,17 @@
 #include <cstring>
 #include <vector>
 
+#include "base/ByteWriter.h"
 #include "palettes/CheckBox.h"
+#include "palettes/MenuControls.h"
 #include "palettes/PaletteScrollBar.h"
 #include "palettes/ProgramRect.h"
 #include "palettes/QuickDrawRect.h"
 #include "palettes/ScoreCardPalettes.h"
 #include "palettes/SliderControl.h"
+#include "palettes/RecordFields.h"
 #include "palettes/UpdateTable.h"
+#include "platform/Menu.h"
 
 namespace palettes {
 namespace {
@@ -90,6 +94,48 @@ void add_check(const StandardCheck& c, short id, palette* owner, palette_state* 
   state->objects.PushBack(o);
 }
 
+// A pop-up as its stored record would make it, untitled, its menu loaded first so that the pop-up
+// finds it; the category names the object so that its stuffing procedure fills it.
+popup_object* make_popup_object(const StandardPopup& pop, short id, palette* owner, palette_state* state) {
+  platform::MenuList::instance().load(pop.menu, platform::MenuList::Placement::Hierarchical);
+  palette_obj form;
+  form.id = id;
+  form.type = kPopupType;
+  form.flags = kClickable | kLeftStays | kTopStays;
+  form.state_number = state->number;
+  form.rect = form.update_rect = form.ro_rect = pop.rect;
+  set_text(form.name, sizeof form.name, pop.category);
+  std::vector<std::uint8_t> bytes;
+  form.pack_header(bytes);
+  unsigned char tool_tip[64] = {}, procedure[64] = {}, category[64] = {};
+  set_text(tool_tip, sizeof tool_tip, pop.tool_tip);
+  set_text(procedure, sizeof procedure, pop.procedure);
+  set_text(category, sizeof category, pop.category);
+  platform::ByteWriter out(bytes);
+  out.write(short(-1));  // no dialog item
+  out.write(short(-1));  // no title
+  write_rect(out, pop.rect);
+  write_rect(out, Rect{});
+  out.write(pop.menu);
+  out.write(std::uint8_t(1));  // active
+  out.write(std::uint8_t(0));
+  out.write(short(-1));  // filled by the stuffing procedure of its name
+  out.write(std::uint8_t(0));
+  out.write(std::uint8_t(0));
+  write_name(out, tool_tip);
+  write_name(out, procedure);
+  write_name(out, category);
+  const std::uint8_t* cursor = bytes.data();
+  bool ok = false;
+  auto* made = new popup_object(cursor, bytes.size(), owner, &ok);
+  if (!ok) {
+    delete made;
+    return nullptr;
+  }
+  made->state = state;
+  return made;
+}
+
 }  // namespace
 
 palette* build_standard_card_states() {
@@ -112,6 +158,8 @@ palette* build_standard_card_states() {
     for (const StandardRect& r : card.rects) add_rect(r, id, p, state);
     for (const StandardPicture& pic : card.pictures) add_picture(pic, id++, p, state);
     for (const StandardCheck& c : card.checks) add_check(c, id++, p, state);
+    for (const StandardPopup& pop : card.popups)
+      if (popup_object* o = make_popup_object(pop, id++, p, state)) state->objects.PushBack(o);
     p->states.PushBack(state);
   }
   CPaletteMgr::SetAt(kStandardCardSource, p);

@@ -58,6 +58,17 @@ struct StandardCheck {
   const char* tool_tip;
 };
 
+// A pop-up of a standard card: menu `menu` of the program's menus (loaded from the resources when
+// not listed yet), named by the update category that sets its item (and whose stuffing procedure,
+// if any, fills it), and the procedure a new choice runs.
+struct StandardPopup {
+  const char* category;
+  Rect rect;
+  short menu;
+  const char* procedure;
+  const char* tool_tip;
+};
+
 struct StandardCard {
   short number;
   const char* title;
@@ -67,6 +78,7 @@ struct StandardCard {
   std::span<const StandardRect> rects = {};
   std::span<const StandardPicture> pictures = {};
   std::span<const StandardCheck> checks = {};
+  std::span<const StandardPopup> popups = {};
 };
 
 inline constexpr StandardSlider kLayersCardSliders[] = {
@@ -80,9 +92,26 @@ inline constexpr StandardSlider kLayersCardSliders[] = {
      "The current layer's opacity"},
 };
 
-// The layers, top first, below the slider; the list grows with the card.
+// The composite method and the masking of the current layer, below the slider: item n + 1 of
+// either menu is value n.
+inline constexpr short kCompositeMethodMenu = 179;
+inline constexpr short kLayerMaskingMenu = 194;
+inline constexpr StandardPopup kLayersCardPopups[] = {
+    {"Floater Composite Method",
+     {30, 8, 50, 118},
+     kCompositeMethodMenu,
+     "Set Floater Composite Method",
+     "How the current layer combines with what is below it"},
+    {"Floater Mask View Mode",
+     {30, 122, 50, 192},
+     kLayerMaskingMenu,
+     "Set Floater Mask View Mode",
+     "Where the current layer's mask lets it show"},
+};
+
+// The layers, top first, below the pop-ups; the list grows with the card.
 inline constexpr StandardList kLayersCardLists[] = {
-    {"Floater List", {34, 4, 222, 181}, {34, 181, 222, 196}, "The layers of the current document"},
+    {"Floater List", {56, 4, 244, 181}, {56, 181, 244, 196}, "The layers of the current document"},
 };
 
 // Papers: the selector of the library's papers, the preview a drag moves over the paper, the
@@ -135,7 +164,7 @@ inline constexpr StandardPicture kGradientsCardPictures[] = {
 };
 
 inline constexpr StandardCard kStandardCards[] = {
-    {30, "Layers", 228, kLayersCardSliders, kLayersCardLists},
+    {30, "Layers", 250, kLayersCardSliders, kLayersCardLists, {}, {}, {}, kLayersCardPopups},
     {3, "Papers", 134, kPapersCardSliders, {}, kPapersCardRects, kPapersCardPictures, kPapersCardChecks},
     {4, "Gradients", 100, {}, {}, kGradientsCardRects, kGradientsCardPictures},
 };
