@@ -92,18 +92,18 @@ inline constexpr StandardSlider kLayersCardSliders[] = {
      "The current layer's opacity"},
 };
 
-// The composite method and the masking of the current layer, below the slider: item n + 1 of
-// either menu is value n.
+// The composite method and the masking of the current layer, one above the other below the
+// slider: item n + 1 of either menu is value n.
 inline constexpr short kCompositeMethodMenu = 179;
 inline constexpr short kLayerMaskingMenu = 194;
 inline constexpr StandardPopup kLayersCardPopups[] = {
     {"Floater Composite Method",
-     {30, 8, 50, 118},
+     {30, 8, 50, 192},
      kCompositeMethodMenu,
      "Set Floater Composite Method",
      "How the current layer combines with what is below it"},
     {"Floater Mask View Mode",
-     {30, 122, 50, 192},
+     {54, 8, 74, 192},
      kLayerMaskingMenu,
      "Set Floater Mask View Mode",
      "Where the current layer's mask lets it show"},
@@ -111,7 +111,7 @@ inline constexpr StandardPopup kLayersCardPopups[] = {
 
 // The layers, top first, below the pop-ups; the list grows with the card.
 inline constexpr StandardList kLayersCardLists[] = {
-    {"Floater List", {56, 4, 244, 181}, {56, 181, 244, 196}, "The layers of the current document"},
+    {"Floater List", {80, 4, 268, 181}, {80, 181, 268, 196}, "The layers of the current document"},
 };
 
 // Papers: the selector of the library's papers, the preview a drag moves over the paper, the
@@ -164,7 +164,7 @@ inline constexpr StandardPicture kGradientsCardPictures[] = {
 };
 
 inline constexpr StandardCard kStandardCards[] = {
-    {30, "Layers", 250, kLayersCardSliders, kLayersCardLists, {}, {}, {}, kLayersCardPopups},
+    {30, "Layers", 274, kLayersCardSliders, kLayersCardLists, {}, {}, {}, kLayersCardPopups},
     {3, "Papers", 134, kPapersCardSliders, {}, kPapersCardRects, kPapersCardPictures, kPapersCardChecks},
     {4, "Gradients", 100, {}, {}, kGradientsCardRects, kGradientsCardPictures},
 };

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "EventBuilders.h"
-#include "FloatingPalettes.h"
+#include "PaletteDrawingFixture.h"
+#include "ReferenceScreens.h"
 #include "TestPaths.h"
 #include "app/FunctionDispatcher.h"
 #include "app/hooks/PaletteHooks.h"
 #include "base/ResourceStore.h"
 #include "palettes/MenuControls.h"
+#include "palettes/PaletteDrawing.h"
 #include "palettes/ScoreCardPalettes.h"
 #include "palettes/StandardCards.h"
 #include "picture/commands/FloaterAttributes.h"
@@ -29,7 +31,7 @@ namespace {
 using namespace palettes;
 using namespace picturetest;
 
-class LayersCardPopups : public FloatingPalettes {
+class LayersCardPopups : public PaletteDrawingFixture {
  protected:
   HostLog log;
   ScopedRestore<canvas*> current_{canvas::main_buffer};
@@ -40,7 +42,7 @@ class LayersCardPopups : public FloatingPalettes {
   palette* card = nullptr;
 
   void SetUp() override {
-    FloatingPalettes::SetUp();
+    PaletteDrawingFixture::SetUp();
     resources = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
     ASSERT_NE(resources, -1) << "the program's resource file holds the pop-ups' menus";
     ASSERT_TRUE(init_undo_vector(kUndoPoolCapacity));
@@ -69,7 +71,7 @@ class LayersCardPopups : public FloatingPalettes {
     release_undo_vector();
     ITileManager::instance()->free_mem(std::int64_t(1) << 40);
     if (resources != -1) platform::ResourceStore::Instance().CloseFile(resources);
-    FloatingPalettes::TearDown();
+    PaletteDrawingFixture::TearDown();
   }
 
   popup_object* popup(const char* category) {
@@ -182,6 +184,19 @@ TEST_F(LayersCardPopups, AMaskingChoiceSetsTheCurrentLayersMaskFlagsAndUndoGives
   choose(masking, 3);
   EXPECT_EQ(current->use_mask, 1);
   EXPECT_EQ(frames(), before);
+}
+
+TEST_F(LayersCardPopups, TheCardShowsTheChosenMethodAndMasking) {
+  set_background(0xE6E6E6);
+  backend.screen().setDesktopColor(0xFF5A6470);
+  ASSERT_TRUE(choose(popup("Floater Composite Method"), 12));
+  ASSERT_TRUE(choose(popup("Floater Mask View Mode"), 2));
+  card->window->moveTo({40, 30});
+  card->window->setVisible(true);
+  platform::drawFrame(*card->window, true);
+  draw_palette(card, nullptr, 0);
+  backend.screen().compose();
+  referencescreens::ExpectLikeReference(backend.screen().surface(), "layers-card-popups.png", 24);
 }
 
 }  // namespace
