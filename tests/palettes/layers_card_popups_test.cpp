@@ -125,6 +125,10 @@ TEST_F(LayersCardPopups, TheMethodMenuListsTheMethodsInNumberOrder) {
   ASSERT_NE(masking, nullptr);
   ASSERT_NE(masking->popup.menu, nullptr);
   EXPECT_EQ(masking->popup.menu->itemCount(), 3);
+  // Item n + 1 is masking mode n: off, inverted (the layer shows outside its mask), on.
+  const char* const modes[] = {"No Masking", "Outside the Mask", "Inside the Mask"};
+  for (short item = 1; item <= 3; ++item)
+    EXPECT_EQ(masking->popup.menu->item(item)->text, modes[item - 1]) << item;
 }
 
 TEST_F(LayersCardPopups, AMethodChoiceSetsTheCurrentLayersMethodAndUndoGivesItBack) {
