@@ -37,6 +37,8 @@
 #include "app/WetMediaCommands.h"
 #include "app/WorkspaceCommands.h"
 #include "docwindow/ToolNameIdResolver.h"
+#include "picture/commands/FloaterAttributes.h"
+#include "picture/commands/LayerAttributeOps.h"
 #include "docwindow/ToolSwitch.h"
 #include "scripting/ScriptControls.h"
 
@@ -139,4 +141,8 @@ void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
   bind_paper_palette_functions(functions);
   bind_gradient_palette_functions(functions);
   bind_color_set_palette_functions(functions);
+  // The Layers card's pop-ups.
+  functions.bind("set_composite_method", &set_composite_method);
+  functions.bind("respond_composite_menu", &respond_composite_menu);
+  functions.bind("external_set_item_mask", &external_set_item_mask);
 }

@@ -173,6 +173,10 @@ popup_object::popup_object(short id_, std::int32_t flags_, palettes::palette* ow
                   : nullptr;
   popup_install(&popup, owner ? owner->window : nullptr, menu_id, menu, 1);
   popup.item_rect = rect;
+  // Named by its category, as a stored pop-up is, so that the category's stuffing procedure fills it.
+  const std::size_t named = std::min(std::strlen(category_ ? category_ : ""), sizeof name - 1);
+  name[0] = static_cast<unsigned char>(named);
+  if (named) std::memcpy(name + 1, category_, named);
   set_name(category, category_);
   set_name(procedure, procedure_);
   set_name(tool_tip, tool_tip_);

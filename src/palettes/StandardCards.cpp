@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/ByteWriter.h"
 #include "palettes/CheckBox.h"
 #include "palettes/MenuControls.h"
 #include "palettes/PaletteScrollBar.h"
@@ -10,7 +11,9 @@
 #include "palettes/QuickDrawRect.h"
 #include "palettes/ScoreCardPalettes.h"
 #include "palettes/SliderControl.h"
+#include "palettes/RecordFields.h"
 #include "palettes/UpdateTable.h"
+#include "platform/Menu.h"
 
 namespace palettes {
 namespace {

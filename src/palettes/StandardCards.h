@@ -91,9 +91,26 @@ inline constexpr StandardSlider kLayersCardSliders[] = {
      "The current layer's opacity"},
 };
 
-// The layers, top first, below the slider; the list grows with the card.
+// The composite method and the masking of the current layer, one above the other below the
+// slider: item n + 1 of either menu is value n.
+inline constexpr short kCompositeMethodMenu = 179;
+inline constexpr short kLayerMaskingMenu = 194;
+inline constexpr StandardPopup kLayersCardPopups[] = {
+    {"Floater Composite Method",
+     "Set Floater Composite Method",
+     kCompositeMethodMenu,
+     {30, 8, 50, 192},
+     "How the current layer combines with what is below it"},
+    {"Floater Mask View Mode",
+     "Set Floater Mask View Mode",
+     kLayerMaskingMenu,
+     {54, 8, 74, 192},
+     "Where the current layer's mask lets it show"},
+};
+
+// The layers, top first, below the pop-ups; the list grows with the card.
 inline constexpr StandardList kLayersCardLists[] = {
-    {"Floater List", {34, 4, 222, 181}, {34, 181, 222, 196}, "The layers of the current document"},
+    {"Floater List", {80, 4, 268, 181}, {80, 181, 268, 196}, "The layers of the current document"},
 };
 
 // Papers: the selector of the library's papers, the preview a drag moves over the paper, the
@@ -157,7 +174,7 @@ inline constexpr StandardPopup kGradientsCardPopups[] = {
 };
 
 inline constexpr StandardCard kStandardCards[] = {
-    {30, "Layers", 228, kLayersCardSliders, kLayersCardLists},
+    {30, "Layers", 274, kLayersCardSliders, kLayersCardLists, {}, {}, {}, kLayersCardPopups},
     {3, "Papers", 134, kPapersCardSliders, {}, kPapersCardRects, kPapersCardPictures, kPapersCardChecks},
     {4, "Gradients", 150, {}, {}, kGradientsCardRects, kGradientsCardPictures, {}, kGradientsCardPopups},
 };

@@ -178,7 +178,8 @@ TEST_F(LayersCard, TheLayersCardHoldsTheListBesideItsBar) {
   std::vector<short> types;
   for (TQueue* q = state->objects.Begin(); q != &state->objects; q = q->next)
     types.push_back(static_cast<palette_obj*>(q)->type);
-  EXPECT_EQ(types, (std::vector<short>{kSliderType, kQuickDrawRectType, kScrollBarType}));
+  EXPECT_EQ(types,
+            (std::vector<short>{kSliderType, kQuickDrawRectType, kScrollBarType, kPopupType, kPopupType}));
   EXPECT_NE(flo_list_control(), nullptr);
   dispose_standard_card_states();
   EXPECT_EQ(flo_list_control(), nullptr);

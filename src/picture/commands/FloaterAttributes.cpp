@@ -208,8 +208,6 @@ void rec_shape_fill(bool on) {
   token_put(&value, 2, kValueShorts);
 }
 
-short protect_mode(bool on, bool inverted) { return !on ? 0 : inverted ? 1 : 2; }
-
 void mode_to_bools(short mode, bool* on, bool* inverted) {
   if (mode < 0 || mode > 2) return;
   *on = mode != 0;

@@ -8,6 +8,7 @@
 
 #include "framework/DataSource.h"
 #include "kvcore/KVStringUTF8.h"
+#include "picture/model/Picture.h"
 
 class cruiser;
 class layer;
@@ -61,8 +62,7 @@ void change_fill_proc(cruiser* item);
 void shape_fill_changeproc(short control, bool on);
 void rec_shape_fill(bool on);
 
-// Item masking: mode 0 off, 1 on and inverted, 2 on; the pop-up shows mode + 1.
-short protect_mode(bool on, bool inverted);
+// Item masking: mode 0 off, 1 on and inverted, 2 on (`protect_mode`); the pop-up shows mode + 1.
 void mode_to_bools(short mode, bool* on, bool* inverted);
 // The current layer's masking mode (loading it into the module state); 0 for other items.
 short get_item_mask_value();

@@ -75,6 +75,8 @@ picture_database const* picture::plane_handle(PictureLayerType t) const {
   }
 }
 
+short protect_mode(bool on, bool inverted) { return !on ? 0 : inverted ? 1 : 2; }
+
 layer::~layer() {
   // Only a floating layer owns its reference source.
   if (!floating) return;

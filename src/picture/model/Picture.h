@@ -130,6 +130,9 @@ class layer : public picture {
   bool changed = false;  // the pixels changed since the layer's last undo frame opened
 };
 
+// A layer's item masking as one mode: 0 off, 1 on and inverted, 2 on.
+short protect_mode(bool on, bool inverted);
+
 // Bits of cruiser_plugin::options, set by the plug-in that makes the layer.
 constexpr uint32_t kPluginFromCurrent = 0x01;  // made from the current layer or selection: the base
 constexpr uint32_t kPluginOwnBase = 0x02;      // a base picture of the layer's own size

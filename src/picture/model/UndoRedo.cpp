@@ -10,6 +10,7 @@
 #include "picture/model/GroupBounds.h"
 #include "picture/model/LayerMask.h"
 #include "picture/model/Picture.h"
+#include "picture/hooks/PaletteHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Shape.h"
 #include "picture/hooks/UndoHooks.h"
@@ -363,7 +364,10 @@ void reverse_layer_attributes(undo_stack_entry* f) {
         pl->mask_inverted = uint8_t(f->saved_value_2 != 0);
         f->saved_value_1 = a;
         f->saved_value_2 = b;
-        host_update_void(kUpdateItemMasking);
+        // The masking pop-up shows the current layer's mode, which is this layer's when it is current.
+        if (f->document && f->document->current_layer == pl)
+          palette_update_short(kUpdateItemMasking, protect_mode(pl->use_mask != 0, pl->mask_inverted != 0),
+                               false);
       }
       break;
     case kUndoOpacity:
