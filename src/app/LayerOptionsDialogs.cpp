@@ -285,14 +285,7 @@ bool liquid_ink_layer_name_dialog(platform::DialogHost& host, cruiser* item, Lay
                        [s = by_item[i]](platform::Dialog&, int, cairo_t*) { palettes::draw_slider(s); });
   // A press on a slider is tracked from where it landed.
   Point press{0, 0};
-  const platform::ModalFilter keys = StandardModalFilter();
-  auto filter = [&keys, &press](platform::Dialog& dlg, platform::Event& e, int& hit) {
-    if (e.type == platform::EventType::MouseDown) {
-      const platform::Rect content = dlg.contentBounds();
-      press = Point{short(e.where.y - content.y), short(e.where.x - content.x)};
-    }
-    return keys(dlg, e, hit);
-  };
+  const platform::ModalFilter filter = PressNotingModalFilter(press);
   modal_menu_state(true);
   bool ok = false;
   for (;;) {

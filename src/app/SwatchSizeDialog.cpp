@@ -79,14 +79,7 @@ void customize_swatch_size(platform::DialogHost& host) {
                      [height](platform::Dialog&, int, cairo_t*) { palettes::draw_slider(height); });
   show_numbers(*d, sizes.width, sizes.height);
   Point press{0, 0};
-  const platform::ModalFilter keys = StandardModalFilter();
-  auto filter = [&keys, &press](platform::Dialog& dlg, platform::Event& e, int& hit) {
-    if (e.type == platform::EventType::MouseDown) {
-      const platform::Rect content = dlg.contentBounds();
-      press = Point{short(e.where.y - content.y), short(e.where.x - content.x)};
-    }
-    return keys(dlg, e, hit);
-  };
+  const platform::ModalFilter filter = PressNotingModalFilter(press);
   d->show();
   bool ok = false;
   for (;;) {

@@ -189,6 +189,17 @@ platform::ModalFilter StandardModalFilter() {
   };
 }
 
+platform::ModalFilter PressNotingModalFilter(Point& press) {
+  return
+      [keys = StandardModalFilter(), &press](platform::Dialog& dialog, platform::Event& event, int& itemHit) {
+        if (event.type == platform::EventType::MouseDown) {
+          const platform::Rect content = dialog.contentBounds();
+          press = Point{short(event.where.y - content.y), short(event.where.x - content.x)};
+        }
+        return keys(dialog, event, itemHit);
+      };
+}
+
 bool myDialogSelect(const platform::Event& event, platform::Dialog& dialog, short* item) {
   // A key that goes to the focused field (or Tab to the next) counts as taken.
   const bool typing =

@@ -8,6 +8,7 @@
 #include "app/dialogs/Progress.h"
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"
+#include "raster/RasterTypes.h"
 #include "resources/ResourceIds.h"
 
 // --- Placement on the screen ---------------------------------------------------
@@ -31,6 +32,9 @@ void frame_the_titled_box(platform::Dialog& dialog, cairo_t* cr, platform::Rect 
 
 // The standard key filter of modal dialogs (modal_event_filter) for Dialog::modal.
 platform::ModalFilter StandardModalFilter();
+// The standard filter that also notes where in the content each press lands, so that a slider's
+// drag can be tracked from there.
+platform::ModalFilter PressNotingModalFilter(Point& press);
 
 // Handles one event for a modal dialog the way its own loop does (clicks,
 // typing, Tab between fields, updates); true with `item` set when an item was
