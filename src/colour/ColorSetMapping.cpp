@@ -18,13 +18,6 @@ constexpr short kBits = 5;
 constexpr short kColours = 256;
 constexpr short kRowLimit = 32;
 
-long distance(uint32_t a, uint32_t b) {
-  const long dr = long(a >> 16 & 0xFF) - long(b >> 16 & 0xFF);
-  const long dg = long(a >> 8 & 0xFF) - long(b >> 8 & 0xFF);
-  const long db = long(a & 0xFF) - long(b & 0xFF);
-  return dr * dr + dg * dg + db * db;
-}
-
 void push_short(const char* category, short value) {
   if (auto f = colour_hooks().update_short) f(category, value, true);
 }
@@ -94,12 +87,8 @@ uint32_t PosterizeCache::map(uint32_t colour) {
       ++slots_[std::size_t(i)].uses;
       return slots_[std::size_t(i)].mapped;
     }
-  uint32_t mapped = colour;
-  long best = -1;
-  for (short i = 0; i < color_count(); ++i) {
-    const long d = distance(color_at(i)->color, colour);
-    if (best < 0 || d < best) best = d, mapped = color_at(i)->color & 0xFFFFFF;
-  }
+  const short nearest = lookup_color2(colour, nullptr);
+  const uint32_t mapped = nearest < 0 ? colour : color_at(nearest)->color & 0xFFFFFF;
   std::size_t slot = std::size_t(used_);
   if (used_ < int(slots_.size())) {
     ++used_;
