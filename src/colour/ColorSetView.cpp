@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "colour/ColorSetHooks.h"
 #include "colour/ColorSetTokens.h"
@@ -38,9 +39,15 @@ void redo_window_list() {
   if (auto f = color_set_hooks().redo_window_list) f();
 }
 
-// What follows every change of the layout: the window's list, the top row, the palette's list.
-void after_layout_change() {
+// What follows every change of the layout: the window's list, the changed values into their
+// categories, the top row, the palette's list.
+struct Pushed {
+  const char* category;
+  short value;
+};
+void after_layout_change(std::initializer_list<Pushed> pushed = {}) {
   redo_window_list();
+  for (const Pushed& p : pushed) push_short(p.category, p.value);
   color_set_view().swatch_row_scroll = 0;
   refresh_list();
   color_set_state().color_set_changes = true;
@@ -180,11 +187,7 @@ void change_swatch_layout(SwatchDimension d, SwatchStep s) {
   const short next = stepped_layout_value(d, s, value);
   if (next == value) return;
   value = next;
-  redo_window_list();
-  push_short(row.category, value);
-  color_set_view().swatch_row_scroll = 0;
-  refresh_list();
-  color_set_state().color_set_changes = true;
+  after_layout_change({{row.category, value}});
 }
 
 const SwatchLayoutCommand kSwatchLayoutCommands[16] = {
@@ -252,12 +255,8 @@ bool colorset_name_shown() { return layout().names; }
 void colorset_set_swatch_size(short width, short height) {
   layout().width = width;
   layout().height = height;
-  redo_window_list();
-  push_short("Color Set Square Width", width);
-  push_short("Color Set Square Height", height);
-  color_set_view().swatch_row_scroll = 0;
-  refresh_list();
-  color_set_state().color_set_changes = true;
+  after_layout_change({{row_of(SwatchDimension::kWidth).category, width},
+                       {row_of(SwatchDimension::kHeight).category, height}});
 }
 
 short find_color_by_name(std::string_view text) {
