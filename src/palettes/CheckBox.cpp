@@ -14,6 +14,7 @@
 #include "platform/CurrentPort.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
+#include "raster/RectFunctions.h"
 
 namespace palettes {
 namespace {
@@ -21,10 +22,6 @@ namespace {
 constexpr short kLabelGap = 4;
 constexpr std::int32_t kBuilt = 0x10000;
 constexpr std::uint32_t kTick = 0x202020, kInactiveTick = 0xA8A8A8;
-
-bool meets(const Rect& a, const Rect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
 
 Rect box_of(const Rect& r) {
   const short top = short(r.top + (r.bottom - r.top - kCheckBoxSize) / 2);
@@ -47,7 +44,7 @@ check_box_object::check_box_object(short id_, std::int32_t flags_, palettes::pal
 }
 
 bool check_box_object::draw(char**, const Rect* area, short pass) {
-  if (pass != 3 || (area && !meets(update_rect, *area)) || !palette || !palette->window) return false;
+  if (pass != 3 || (area && !rects_overlap(update_rect, *area)) || !palette || !palette->window) return false;
   const Rect box = box_of(rect);
   {
     PalettePort cr(*palette->window);

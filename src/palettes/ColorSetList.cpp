@@ -18,6 +18,7 @@
 #include "platform/Backend.h"
 #include "platform/Font.h"
 #include "platform/ScrollBar.h"
+#include "raster/RectFunctions.h"
 
 namespace palettes {
 
@@ -69,9 +70,7 @@ void redraw_list() { update_void_dispatcher(kListCategory, true); }
 }  // namespace
 
 void draw_color_thumbnail2(cairo_t* cr, short index, const Rect& cell, const Rect& list) {
-  const bool meets =
-      cell.left < list.right && cell.right > list.left && cell.top < list.bottom && cell.bottom > list.top;
-  if (!meets) return;
+  if (!rects_overlap(cell, list)) return;
   cairo_save(cr);
   cairo_rectangle(cr, list.left, list.top, list.right - list.left, list.bottom - list.top);
   cairo_clip(cr);

@@ -1,6 +1,5 @@
 #include "palettes/ProgramRect.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +10,7 @@
 #include "palettes/UpdateTable.h"
 #include "picture/pixels/PicBuffers.h"
 #include "raster/MemoryHelpers.h"
+#include "raster/RectFunctions.h"
 
 namespace palettes {
 namespace {
@@ -19,13 +19,6 @@ constexpr std::int32_t kNoOffscreenDrawing = 0x2000000;
 constexpr std::uint64_t kDoubleClickTicks = 16;
 constexpr short kDoubleClickSlop = 3;
 constexpr short kComputePass = 2;
-
-// The part of `a` inside `b`; empty when they do not meet.
-Rect section(const Rect& a, const Rect& b) {
-  return Rect{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
-              std::min(a.right, b.right)};
-}
-bool empty(const Rect& r) { return r.top >= r.bottom || r.left >= r.right; }
 
 Point local(const platform::Event& event) { return Point{short(event.where.y), short(event.where.x)}; }
 
@@ -63,9 +56,10 @@ rect_program_object::~rect_program_object() {
 
 bool rect_program_object::draw(char** offscreen, const Rect* area, short pass) {
   if (!area || (pass != 2 && pass != 3)) return false;
-  if (empty(section(update_rect, *area))) return false;
-  const Rect dst = section(rect, *area);
-  if (empty(dst)) return true;
+  if (!rects_overlap(update_rect, *area)) return false;
+  if (!rects_overlap(rect, *area)) return true;
+  Rect dst = *area;
+  intersect_rect(rect, dst);
   ComputeProc compute = compute_proc_dispatcher(compute_name);
   if (pass == 3) {
     Rect r = rect;
