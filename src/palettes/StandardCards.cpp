@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "base/ByteWriter.h"
 #include "palettes/CheckBox.h"
 #include "palettes/MenuControls.h"
 #include "palettes/PaletteScrollBar.h"
@@ -11,9 +10,7 @@
 #include "palettes/QuickDrawRect.h"
 #include "palettes/ScoreCardPalettes.h"
 #include "palettes/SliderControl.h"
-#include "palettes/RecordFields.h"
 #include "palettes/UpdateTable.h"
-#include "platform/Menu.h"
 
 namespace palettes {
 namespace {
@@ -80,23 +77,9 @@ void add_rect(const StandardRect& r, short& id, palette* owner, palette_state* s
   state->objects.PushBack(rect);
 }
 
-void add_picture(const StandardPicture& pic, short id, palette* owner, palette_state* state) {
-  auto* o = new rect_program_object(id, kClickable | kLeftStays | kTopStays, owner, state, pic.rect,
-                                    pic.category, pic.command, pic.compute, pic.tool_tip);
-  o->state_number = state->number;
-  state->objects.PushBack(o);
-}
-
-void add_check(const StandardCheck& c, short id, palette* owner, palette_state* state) {
-  auto* o = new check_box_object(id, kClickable | kLeftStays | kTopStays, owner, state, c.rect, c.label,
-                                 c.category, c.procedure, c.tool_tip);
-  o->state_number = state->number;
-  state->objects.PushBack(o);
-}
-
-void add_popup(const StandardPopup& m, short id, palette* owner, palette_state* state) {
-  auto* o = new popup_object(id, kClickable | kLeftStays | kTopStays, owner, state, m.rect, m.menu,
-                             m.category, m.procedure, m.tool_tip);
+// An object that keeps its place at the card's top left, in the card's state.
+constexpr std::int32_t kFixedCardObject = kClickable | kLeftStays | kTopStays;
+void add_fixed(palette_obj* o, palette_state* state) {
   o->state_number = state->number;
   state->objects.PushBack(o);
 }
@@ -121,9 +104,18 @@ palette* build_standard_card_states() {
       if (slider_object* o = make_slider_object(s, id++, p, state)) state->objects.PushBack(o);
     for (const StandardList& l : card.lists) add_list(l, id, p, state);
     for (const StandardRect& r : card.rects) add_rect(r, id, p, state);
-    for (const StandardPicture& pic : card.pictures) add_picture(pic, id++, p, state);
-    for (const StandardCheck& c : card.checks) add_check(c, id++, p, state);
-    for (const StandardPopup& m : card.popups) add_popup(m, id++, p, state);
+    for (const StandardPicture& pic : card.pictures)
+      add_fixed(new rect_program_object(id++, kFixedCardObject, p, state, pic.rect, pic.category, pic.command,
+                                        pic.compute, pic.tool_tip),
+                state);
+    for (const StandardCheck& c : card.checks)
+      add_fixed(new check_box_object(id++, kFixedCardObject, p, state, c.rect, c.label, c.category,
+                                     c.procedure, c.tool_tip),
+                state);
+    for (const StandardPopup& m : card.popups)
+      add_fixed(new popup_object(id++, kFixedCardObject, p, state, m.rect, m.menu, m.category, m.procedure,
+                                 m.tool_tip),
+                state);
     p->states.PushBack(state);
   }
   CPaletteMgr::SetAt(kStandardCardSource, p);
