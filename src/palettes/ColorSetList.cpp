@@ -67,6 +67,13 @@ void draw_name(cairo_t* cr, std::string_view name, const Rect& cell) {
 
 void redraw_list() { update_void_dispatcher(kListCategory, true); }
 
+// The entry under a point of the palette (the count for none): presses and tool tips agree.
+short swatch_under(const Rect& list, Point where) {
+  const SwatchGrid g = swatch_grid();
+  return GetSwatchIndex(short(where.h - list.left - 1), short(where.v - list.top - 1), g.per_row,
+                        g.cell_width, g.cell_height);
+}
+
 }  // namespace
 
 void draw_color_thumbnail2(cairo_t* cr, short index, const Rect& cell, const Rect& list) {
@@ -143,9 +150,7 @@ void colorset_list_hit(palette_obj* object, const platform::Event* event) {
   const Rect list = object->rect;
   note_area(list);
   const Point where{short(event->where.y), short(event->where.x)};
-  const SwatchGrid g = swatch_grid();
-  const short index = GetSwatchIndex(short(where.h - list.left - 1), short(where.v - list.top - 1), g.per_row,
-                                     g.cell_width, g.cell_height);
+  const short index = swatch_under(list, where);
   const bool on_entry = index < color_count();
   color_set_view().swatch_select_index = index;
   const bool twice =
@@ -166,13 +171,9 @@ bool colorset_tool_tip(const Rect& list, const Point& where, unsigned char* text
   if (!text) return false;
   text[0] = 0;
   note_area(list);
-  const SwatchGrid g = swatch_grid();
-  if (g.cell_width < 1 || g.cell_height < 1 || where.h < list.left || where.v < list.top) return false;
-  const long index =
-      (where.h - list.left) / g.cell_width +
-      long(g.per_row) * ((where.v - list.top) / g.cell_height + color_set_view().swatch_row_scroll);
+  const short index = swatch_under(list, where);
   if (index >= color_count()) return false;
-  const std::string_view name = color_name(short(index));
+  const std::string_view name = color_name(index);
   const std::size_t n = std::min<std::size_t>(name.size(), 255);
   text[0] = static_cast<unsigned char>(n);
   std::memcpy(text + 1, name.data(), n);

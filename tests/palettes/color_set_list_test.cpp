@@ -121,6 +121,16 @@ TEST_F(ColorSetList, ScrollMetricsAndToolTips) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), std::string(color_name(12)));
   EXPECT_FALSE(colorset_tool_tip(list.rect, Point{150, 5}, text)) << "below the last entry";
   EXPECT_EQ(text[0], 0);
+
+  // A tip names the entry a press there would take: cells start inside the list's frame, and
+  // the strip right of the last full column holds none.
+  color_set_view().swatch_row_scroll = 0;
+  ASSERT_TRUE(colorset_tool_tip(list.rect, Point{5, 20}, text)) << "the last pixel of the first cell";
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), std::string(color_name(0)));
+  l.width = 30;  // six columns of 30 in the 200-wide area leave a strip of 20
+  EXPECT_FALSE(colorset_tool_tip(list.rect, Point{5, 1 + 6 * 30 + 5}, text))
+      << "right of the last full column";
+  EXPECT_EQ(text[0], 0);
 }
 
 }  // namespace
