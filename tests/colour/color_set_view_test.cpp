@@ -174,6 +174,8 @@ TEST_F(ColorSetView, ShowingAnEntryScrollsItsRowIntoView) {
   l.height = 0;
   colorset_scroll_values();
   EXPECT_EQ(l.height, 8) << "a swatch height of 0 becomes 8";
+  l.textheight = 12;
+  EXPECT_EQ(colorset_scroll_values().maximum, color_count()) << "with names, one entry a row";
 
   struct Step {
     short maximum, visible, step;
