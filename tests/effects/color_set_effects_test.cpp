@@ -60,6 +60,10 @@ TEST_F(ColorSetEffects, PosterizeInsideASelectionChangesOnlySelectedPixels) {
 }
 
 TEST_F(ColorSetEffects, AnEmptySetIsRefused) {
+  ASSERT_FALSE(has_color_set());
+  spot_color_separation(true);
+  EXPECT_TRUE(log.alerts.empty()) << "no set at all: nothing to say";
+  EXPECT_EQ(Frames(), 0);
   ASSERT_TRUE(make_new_color_set());
   Paint();
   const std::vector<uint32_t> before = All();
@@ -82,6 +86,8 @@ TEST_F(ColorSetEffects, TheSwapTakesAlternateColoursUndoably) {
   EXPECT_TRUE(bool(doc->changed));
   undo(true);
   EXPECT_EQ(All(), before);
+  swap_rgb_colors(doc, Rect{0, 10, 5, 5});
+  EXPECT_EQ(All(), before) << "a rectangle turned inside out swaps nothing";
 }
 
 TEST_F(ColorSetEffects, ColoursOfTheImageTheSelectionAndNoDocument) {
@@ -111,6 +117,16 @@ TEST_F(ColorSetEffects, ColoursOfTheImageTheSelectionAndNoDocument) {
     EXPECT_EQ(palette[0], c.first);
     EXPECT_EQ(palette[1], 0u) << "one colour, the rest cleared";
   }
+  // A selection below the top reads its own rows.
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) Put(x, y, y < 20 ? 0x00808080u : 0x00FFFFFFu);
+  doc->selection_active = 0;
+  SelectRectangle(Rect{25, 0, 35, kWidth});
+  ColorPalette lower;
+  create_color_set_from_image(2, lower);
+  EXPECT_EQ(lower[0], 0xFFFFFFu);
+  EXPECT_EQ(lower[1], 0u) << "rows 25 to 34 hold only white";
+
   canvas::main_buffer = nullptr;
   ColorPalette none;
   none.fill(0x123456);
