@@ -132,13 +132,16 @@ constexpr int kOk = 1, kCancel = 2;
 constexpr int kNameField = 3;
 constexpr int kByName = 3, kByColour = 4, kFindField = 5, kFind = 6, kFound = 7;
 
+// The colour the picker edits: the foreground until one is chosen.
+uint32_t& edited_colour() {
+  return colour_state.cur_rgb_color ? *colour_state.cur_rgb_color : colour_state.fore_rgb_color;
+}
+
 // The entry the Find dialog finds: by name, or the nearest to the edited colour.
 short found_entry(bool by_name, const std::string& text) {
   if (by_name) return find_color_by_name(text);
   bool exact = false;
-  const uint32_t edited =
-      colour_state.cur_rgb_color ? *colour_state.cur_rgb_color : colour_state.fore_rgb_color;
-  return lookup_color2(edited, &exact);
+  return lookup_color2(edited_colour(), &exact);
 }
 
 }  // namespace
@@ -193,9 +196,7 @@ void find_color() {
       dialog->setItemText(kFound, found >= 0 ? std::string(color_name(found)) : std::string());
       dialog->setItemEnabled(kOk, found >= 0);
     } else if (hit == kOk && found >= 0 && color_at(found)) {
-      uint32_t& edited =
-          colour_state.cur_rgb_color ? *colour_state.cur_rgb_color : colour_state.fore_rgb_color;
-      edited = color_at(found)->color;
+      edited_colour() = color_at(found)->color;
       total_rgb_change(kEditedColour);
       ShowEntry(found);
       return;

@@ -26,7 +26,12 @@ constexpr std::size_t kMaxMenuTemplateItems = 1000;
 constexpr std::size_t kMaxMenuTextBytes = 255;
 // A submenu is named by its item's mark, one byte.
 constexpr int kMaxSubmenuId = 255;
-constexpr std::uint8_t kMenuTemplateModifierMask = 7;
+// The keys a shortcut needs besides the command key.
+inline constexpr std::uint8_t kMenuShiftModifier = 1;
+inline constexpr std::uint8_t kMenuOptionModifier = 2;
+inline constexpr std::uint8_t kMenuControlModifier = 4;
+constexpr std::uint8_t kMenuTemplateModifierMask =
+    kMenuShiftModifier | kMenuOptionModifier | kMenuControlModifier;
 
 struct MenuTemplateItem {
   std::string text;

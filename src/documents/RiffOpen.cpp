@@ -254,19 +254,20 @@ Stop ReadPictureLayer(Reader& r) {
   // A plug-in layer's own pixels go into the restored layer itself; its base stands apart.
   bool const plugin_pixels = r.plugin.pixels;
   bool const plugin_base = !plugin_pixels && r.plugin.base;
-  cruiser_plugin* const plugin = r.plugin.layer;
+  // The restored layer is read below, or disposed of on failure; null when it is kept as pixels.
+  cruiser_plugin* const restored = plugin_pixels ? r.plugin.layer : nullptr;
   if (plugin_pixels) {
     r.plugin.pixels = false;
-    if (plugin) r.plugin.layer = nullptr;  // the layer is read below, or disposed on failure
+    r.plugin.layer = nullptr;
   } else if (plugin_base) {
     r.plugin.base = false;
   }
   bool const is_source = r.reference != nullptr || plugin_base;
   bool skipped = false;
   layer* l = nullptr;
-  if (plugin_pixels && plugin) {
-    plugin->parent_canvas = r.doc;
-    l = make_picture_scrap(plugin, short(bounds.bottom - bounds.top), short(bounds.right - bounds.left),
+  if (restored) {
+    restored->parent_canvas = r.doc;
+    l = make_picture_scrap(restored, short(bounds.bottom - bounds.top), short(bounds.right - bounds.left),
                            0xFF000000);
     if (l) {
       l->bounds = bounds;
@@ -320,12 +321,12 @@ Stop ReadPictureLayer(Reader& r) {
     // The base belongs to a restored layer; a layer kept as its pixels has no use for it.
     cruiser_plugin* owner = r.plugin.base_owner;
     r.plugin = PendingPlugin{};
-    if (!owner) {
+    if (owner) {
+      owner->base_picture = l;
+    } else {
       dispose_mask_params(l);
       l->Dispose();
-      return Stop::kNone;
     }
-    owner->base_picture = l;
     return Stop::kNone;
   }
   if (is_source) {
@@ -354,13 +355,12 @@ Stop ReadPictureLayer(Reader& r) {
   Nest(r, l, level);
   // In extended files an image layer holds the items that follow it at a deeper level.
   if (r.extended && kind_of(l).real_picture) r.containers.push_back(l);
-  if (plugin_pixels && plugin) {
+  if (restored) {
     // Its base comes next: the layer is kept at hand to take it.
-    if (r.plugin.base) r.plugin.base_owner = plugin;
-    r.last_item = l;
-    return whole ? Stop::kNone : Stop::kPartialKept;
+    if (r.plugin.base) r.plugin.base_owner = restored;
+  } else {
+    normalize_orphan_layer_border(l, r.doc->height, r.doc->width);
   }
-  normalize_orphan_layer_border(l, r.doc->height, r.doc->width);
   r.last_item = l;
   return whole ? Stop::kNone : Stop::kPartialKept;
 }

@@ -16,11 +16,6 @@ namespace fs = std::filesystem;
 
 bool Hidden(const std::string& name) { return !name.empty() && name.front() == '.'; }
 
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  return home && *home ? home : "/";
-}
-
 // The answer the script gives: the paths chosen, or none for Cancel.
 std::vector<std::string> Answer(DialogHost& host, std::uint64_t serial, const FileDialogRequest& request) {
   DialogRecord* record = host.recorder().find(serial);
@@ -46,9 +41,10 @@ std::vector<std::string> Answer(DialogHost& host, std::uint64_t serial, const Fi
   std::vector<std::string> chosen;
   std::string shown;
   for (const std::string& line : lines) {
-    fs::path path = line.empty()
-                        ? fs::path(request.folder.empty() ? HomeFolder() : request.folder) / request.saveName
-                        : fs::path(line);
+    fs::path path =
+        line.empty()
+            ? fs::path(request.folder.empty() ? FileDialogHomeFolder() : request.folder) / request.saveName
+            : fs::path(line);
     if (request.save && request.editName)
       path = path.parent_path() / request.editName(path.filename().string());
     shown += (shown.empty() ? "" : "\n") + path.string();
@@ -68,6 +64,11 @@ std::vector<std::string> Answer(DialogHost& host, std::uint64_t serial, const Fi
 }
 
 }  // namespace
+
+std::string FileDialogHomeFolder() {
+  const char* home = std::getenv("HOME");
+  return home && *home ? home : "/";
+}
 
 bool FileDialogAccepts(const FileDialogRequest& request, const std::string& chosen) {
   const fs::path path(chosen);
@@ -109,7 +110,7 @@ std::vector<std::string> RunFileDialogSelection(const FileDialogRequest& request
   DialogRecord record;
   record.templateId = request.save ? kSaveFileDialogId : kOpenFileDialogId;
   record.title = request.title;
-  const std::string folder = request.folder.empty() ? HomeFolder() : request.folder;
+  const std::string folder = request.folder.empty() ? FileDialogHomeFolder() : request.folder;
   int item = kFileDialogFirstEntry;
   for (const FileDialogEntry& entry : FileDialogListing(folder, request.show))
     record.staticTexts.emplace_back(item++, entry.folder ? entry.name + "/" : entry.name);

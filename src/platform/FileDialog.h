@@ -46,6 +46,9 @@ struct FileDialogRequest {
   bool multiple = false;
 };
 
+// The folder a dialog with none given starts in: $HOME, else "/".
+std::string FileDialogHomeFolder();
+
 // Whether a path may be the dialog's answer: when saving, a plain name in a folder that exists;
 // when opening, a file that exists, is not hidden and that the request's filter shows.
 bool FileDialogAccepts(const FileDialogRequest& request, const std::string& path);

@@ -48,11 +48,6 @@ DialogTemplate Template(const FileDialogRequest& request) {
   return t;
 }
 
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  return home && *home ? home : "/";
-}
-
 // What the window shows and how the pointer last pressed in the list.
 struct LiveState {
   std::string folder;
@@ -91,12 +86,12 @@ std::string RunLiveFileDialog(DialogHost& host, const FileDialogRequest& request
     state.lastRow = 0;
     state.clicks = 0;
     dialog.setItemText(kLiveFileFolder, folder);
-    std::error_code ec;
     dialog.setItemEnabled(kLiveFileUp, fs::path(folder).has_relative_path());
     dialog.drawItem(kLiveFileList);
   };
   std::error_code ec;
-  showFolder(!request.folder.empty() && fs::is_directory(request.folder, ec) ? request.folder : HomeFolder());
+  showFolder(!request.folder.empty() && fs::is_directory(request.folder, ec) ? request.folder
+                                                                             : FileDialogHomeFolder());
   if (request.save)
     dialog.setItemText(kLiveFileName,
                        request.editName ? request.editName(request.saveName) : request.saveName);

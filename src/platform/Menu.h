@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+#include "base/MenuTemplate.h"
 
-struct MenuTemplate;
+namespace platform {
 
 // A value a program keeps on a menu item under its creator's code and a tag of its own.
 struct MenuItemProperty {
@@ -32,11 +32,8 @@ struct MenuItem {
   std::vector<MenuItemProperty> properties{};
 };
 
-// The keys a shortcut needs besides the command key.
-inline constexpr std::uint8_t kMenuShiftModifier = 1;
-inline constexpr std::uint8_t kMenuOptionModifier = 2;
-inline constexpr std::uint8_t kMenuControlModifier = 4;
-// The shortcut goes without the command key.
+// Beside the shortcut's keys (kMenuShiftModifier... in base/MenuTemplate.h): the shortcut goes
+// without the command key.
 inline constexpr std::uint8_t kMenuNoCommandModifier = 8;
 
 class Menu {

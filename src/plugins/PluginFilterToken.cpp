@@ -22,7 +22,6 @@ namespace {
 constexpr char kKeyword[] = "plugin_filter";
 constexpr std::int32_t kLongestBlock = 16000000;
 constexpr std::uint16_t kLongSize = 0xFFFF;  // the size field's marker for a 32-bit length
-constexpr std::size_t kPiece = 30000;        // the most bytes handed to the stream at once
 constexpr short kAlertNoMemory = 11;
 constexpr short kAlertNoSuchFilter = 132;
 constexpr short kRequirements = 514;
@@ -35,19 +34,14 @@ void AppendName(std::vector<std::uint8_t>& out, const std::string& name) {
   std::size_t const n = std::min<std::size_t>(name.size(), 255);
   out.push_back(std::uint8_t(n));
   out.insert(out.end(), name.begin(), name.begin() + long(n));
-  if ((n + 1) & 1) out.push_back(0);
-}
-
-void Put(session_channel* channel, const void* data, std::size_t size, short kind) {
-  if (channel) token_put_inner(channel, data, std::int32_t(size), kind);
-  else token_put(data, std::int32_t(size), kind);
+  out.resize(out.size() + padded_name_size(n) - (n + 1));
 }
 
 void WriteToken(session_channel* channel, const std::vector<std::uint8_t>& body) {
   token_header const h{std::uint16_t(kTokenPluginFilter), 0, std::uint32_t(kTokenHeaderSize + body.size())};
-  Put(channel, &h, sizeof h, kValueHeader);
-  for (std::size_t at = 0; at < body.size(); at += kPiece)
-    Put(channel, body.data() + at, std::min(kPiece, body.size() - at), kValueBytes);
+  if (channel) token_put_inner(channel, &h, sizeof h, kValueHeader);
+  else token_put(&h, sizeof h, kValueHeader);
+  put_body_bytes(channel, body);
 }
 
 // A token's fields, as read back.
@@ -56,13 +50,6 @@ struct FilterRun {
   std::string item;
   std::vector<std::uint8_t> data;
 };
-
-bool TakeName(const std::vector<std::uint8_t>& b, std::size_t& at, std::string& name) {
-  if (at >= b.size() || at + 1 + b[at] > b.size()) return false;
-  name.assign(reinterpret_cast<const char*>(b.data() + at + 1), b[at]);
-  at += (std::size_t(b[at]) + 2) & ~std::size_t(1);
-  return true;
-}
 
 // The body of a token; false when its fields run past its length.
 bool ParseBody(const std::vector<std::uint8_t>& b, FilterRun& run) {
@@ -74,9 +61,12 @@ bool ParseBody(const std::vector<std::uint8_t>& b, FilterRun& run) {
     n = std::size_t(b[2]) << 24 | std::size_t(b[3]) << 16 | std::size_t(b[4]) << 8 | b[5];
     at = 6;
   }
-  if (n > std::size_t(kLongestBlock) || !TakeName(b, at, run.menu) || !TakeName(b, at, run.item) ||
+  std::string names[2];
+  if (n > std::size_t(kLongestBlock) || !take_padded_names(b, at, names) ||
       n > b.size() - std::min(at, b.size()))
     return false;
+  run.menu = std::move(names[0]);
+  run.item = std::move(names[1]);
   run.data.assign(b.begin() + long(at), b.begin() + long(at + n));
   return true;
 }
@@ -84,17 +74,9 @@ bool ParseBody(const std::vector<std::uint8_t>& b, FilterRun& run) {
 bool ReadToken(session_channel* channel, const token_header* header, FilterRun& run) {
   if (!header || header->length < kTokenHeaderSize || header->length >= kTokenLengthLimit) return false;
   std::vector<std::uint8_t> body;
-  try {
-    body.resize(header->length - kTokenHeaderSize);
-  } catch (const std::bad_alloc&) {
-    StopAlert(kAlertNoMemory);
-    return false;
-  }
-  for (std::size_t at = 0; at < body.size(); at += kPiece) {
-    auto const piece = std::int32_t(std::min(kPiece, body.size() - at));
-    if (session_get_bytes(channel, body.data() + at, piece, kValueBytes) != kReadOk) return false;
-  }
-  return ParseBody(body, run);
+  const int result = session_get_body(channel, header->length - kTokenHeaderSize, body);
+  if (result == kBodyNoMemory) StopAlert(kAlertNoMemory);
+  return result == kReadOk && ParseBody(body, run);
 }
 
 bool ReadQuoted(char** text, std::string& out) {

@@ -119,6 +119,40 @@ TEST_F(TrackerListTest, TheSelectedItemIsLockedUnlockedAndCleared) {
   list.clearSelected();
   EXPECT_EQ(keys(), "B*D");
   EXPECT_EQ(list.GetSelected(), 2u) << "the selection stays within the list";
+  ASSERT_TRUE(list.SetSelected(1));  // the first, locked
+  list.clearSelected();
+  EXPECT_EQ(keys(), "D");
+}
+
+// The display mode: 1 a list, 2 thumbnails, 3 strokes. Only a change to another valid mode takes,
+// and only a change tells the views; the recent brushes' mode reads 1 while there is no list.
+TEST_F(TrackerListTest, TheDisplayModeTakesOneToThreeAndOnlyAChangeTellsTheViews) {
+  BLTrackerBuddy list("mode-under-test", "M.xml");
+  EXPECT_EQ(list.GetMode(), 1);
+  struct Case {
+    short asked;
+    bool changed;
+    short mode;  // after
+  } const cases[] = {
+      {2, true, 2}, {2, false, 2}, {3, true, 3}, {4, false, 3}, {0, false, 3}, {1, true, 1}, {-1, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    const int before = list.changeCount();
+    EXPECT_EQ(list.ChangeMode(c.asked), c.changed);
+    EXPECT_EQ(list.GetMode(), c.mode);
+    EXPECT_EQ(list.changeCount(), before + (c.changed ? 1 : 0));
+  }
+
+  ScopedRestore<BLTrackerBuddy*> slot(*get_tracker_buddy("main"));
+  *get_tracker_buddy("main") = nullptr;
+  set_list_mode(3);  // no list: nothing to change
+  EXPECT_EQ(get_list_mode(), 1);
+  *get_tracker_buddy("main") = &list;
+  set_list_mode(3);
+  EXPECT_EQ(list.GetMode(), 3);
+  EXPECT_EQ(get_list_mode(), 3);
+  *get_tracker_buddy("main") = nullptr;
 }
 
 TEST_F(TrackerListTest, AddingKeepsTwentyFiveBelowTheLockedItemsAndCountsEveryChange) {

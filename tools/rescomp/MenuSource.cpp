@@ -9,13 +9,13 @@ namespace rescomp {
 
 namespace {
 
-constexpr std::uint8_t kShift = 1, kOption = 2, kControl = 4;
-
 struct ModifierWord {
   const char* word;
   std::uint8_t bit;
 };
-constexpr ModifierWord kModifierWords[] = {{"shift", kShift}, {"option", kOption}, {"control", kControl}};
+constexpr ModifierWord kModifierWords[] = {{"shift", platform::kMenuShiftModifier},
+                                           {"option", platform::kMenuOptionModifier},
+                                           {"control", platform::kMenuControlModifier}};
 
 // The words after a quoted text, split at white space.
 std::vector<std::string> Words(const std::string& rest) {
