@@ -3,12 +3,12 @@
 #include "brushengine/core/BrushUsePredicates.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindowHooks.h"
+#include "docwindow/ToolCursors.h"
 #include "docwindow/ToolHooks.h"
 #include "docwindow/TsryEditArea.h"
 
 namespace {
 
-constexpr short kDropperCursor = 204;
 constexpr std::uint32_t kModifierSet = kDocCommandKey | kDocShiftKey | kDocOptionKey | kDocControlKey;
 
 bool command_combination(std::uint32_t modifiers) {
@@ -37,5 +37,5 @@ void CDropperTool::OnTrackCursor(DocEvent const& event) {
     TrackFloaterAdjuster(event);
     return;
   }
-  if (auto f = docwindow_hooks().set_cursor) f(kDropperCursor);
+  show_tool_cursor(kDropperCursor);
 }

@@ -3,6 +3,7 @@
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
+#include "docwindow/ToolCursors.h"
 #include "docwindow/ToolHooks.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
@@ -16,17 +17,12 @@
 namespace {
 
 constexpr short kBrushTool = 1, kTextTool = 13, kDropperTool = 27, kBucketTool = 28, kHandTool = 30;
-constexpr short kDropperCursor = 204, kZoomInCursor = 208, kZoomOutCursor = 209, kRotateCursor = 140;
 constexpr std::uint32_t kModifierMask = kDocCommandKey | kDocShiftKey | kDocOptionKey | kDocControlKey;
 
 // The last pointer position shown in the Info palette (16.16 picture point).
 int32_t last_mouse_pt[2] = {-1, -1};
 
 bool spaceDown() { return edit_pointer_hooks().space_bar_down && edit_pointer_hooks().space_bar_down(); }
-
-void setCursor(int id) {
-  if (auto f = docwindow_hooks().set_cursor) f(id);
-}
 
 // Where a press or a hover counts as on the picture: the window's content less the scroll bars
 // (unless full screen) and less the rulers when they show.
@@ -118,7 +114,7 @@ void EDI__track_cursor(DocEvent const& e) {
       const bool optionAlone = (e.modifiers & kModifierMask) == kDocOptionKey;
       pick = in && (tool == kDropperTool || ((tool == kBrushTool || tool == kBucketTool) && optionAlone));
     }
-    setCursor(pick ? kDropperCursor : -1);
+    show_tool_cursor(pick ? kDropperCursor : -1);
     return;
   }
   TsryDocWindow* docWindow = e.area->GetDocWindow();
@@ -136,7 +132,7 @@ void EDI__track_cursor(DocEvent const& e) {
     }
     CToolSelector::GetCurrentTool()->OnTrackCursor(e);
   } else {
-    setCursor(-1);
+    show_tool_cursor(-1);
     CToolSelector::GetCurrentTool()->EraseGhost(e.area, true);
   }
 }
@@ -167,11 +163,11 @@ bool TrackSpaceKey(DocEvent const& e) {
     return false;
   }
   if (e.modifiers & kDocCommandKey) {
-    setCursor(e.modifiers & kDocOptionKey ? kZoomOutCursor : kZoomInCursor);
+    show_tool_cursor(e.modifiers & kDocOptionKey ? kZoomOutCursor : kZoomInCursor);
     return true;
   }
   if (e.modifiers & kDocOptionKey) {
-    setCursor(kRotateCursor);
+    show_tool_cursor(kRotateCursor);
     return true;
   }
   if (CToolSelector::CurrentTool() != kHandTool) selector.EnterTool(kHandTool);

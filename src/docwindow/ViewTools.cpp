@@ -7,6 +7,7 @@
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
+#include "docwindow/ToolCursors.h"
 #include "docwindow/TsryEditArea.h"
 #include "docwindow/ViewZoom.h"
 #include "palettes/WindowObjects.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr short kHandCursor = 205, kZoomInCursor = 208, kZoomOutCursor = 209, kRotateCursor = 140;
 constexpr std::uint32_t kViewModifiers = kDocCommandKey | kDocShiftKey | kDocOptionKey | kDocControlKey;
 constexpr std::uint64_t kHandClickTicks = 29;
 constexpr int kHandClickReach = 2;
@@ -25,10 +25,6 @@ constexpr int kHandClickReach = 2;
 // The hand's drag, shared by every hand: where it started, where it last was (window) and when.
 WinPoint handPress, handLast;
 std::uint64_t handPressTicks = 0;
-
-void setCursor(int id) {
-  if (auto f = docwindow_hooks().set_cursor) f(id);
-}
 
 std::uint32_t viewModifiers(DocEvent const& e) { return e.modifiers & kViewModifiers; }
 
@@ -52,7 +48,7 @@ void center_window(TsryEditArea& area) {
 
 void CHandTool::hand_down(DocEvent const& event) {
   handPress = handLast = event.localPoint;
-  setCursor(kHandCursor);
+  show_tool_cursor(kHandCursor);
   dragging = true;
   handPressTicks = platform::clock().ticks();
 }
@@ -97,9 +93,9 @@ void CHandTool::OnMouseUp(DocEvent const& event) {
 
 void CHandTool::OnTrackCursor(DocEvent const& event) {
   const std::uint32_t m = viewModifiers(event);
-  setCursor(m == kDocCommandKey                     ? kZoomInCursor
-            : m == (kDocCommandKey | kDocOptionKey) ? kZoomOutCursor
-                                                    : kHandCursor);
+  show_tool_cursor(m == kDocCommandKey                     ? kZoomInCursor
+                   : m == (kDocCommandKey | kDocOptionKey) ? kZoomOutCursor
+                                                           : kHandCursor);
 }
 
 void CHandTool::UseTool(DocEvent const& event) {
@@ -114,7 +110,7 @@ void CHandTool::UseTool(DocEvent const& event) {
                          backend->present();
                        });
   hand_up(moving);
-  setCursor(-1);
+  show_tool_cursor(-1);
   event.area->Invalidate();
 }
 
@@ -139,7 +135,7 @@ void CMagnifierTool::OnTrackCursor(DocEvent const& event) {
     TrackFloaterAdjuster(event);
     return;
   }
-  setCursor(m & kDocOptionKey ? kZoomOutCursor : kZoomInCursor);
+  show_tool_cursor(m & kDocOptionKey ? kZoomOutCursor : kZoomInCursor);
 }
 
 void CRotateTool::OnMouseDown(DocEvent const& event) {
@@ -147,4 +143,4 @@ void CRotateTool::OnMouseDown(DocEvent const& event) {
   rotate_page_hit(event);
 }
 
-void CRotateTool::OnTrackCursor(DocEvent const&) { setCursor(kRotateCursor); }
+void CRotateTool::OnTrackCursor(DocEvent const&) { show_tool_cursor(kRotateCursor); }
