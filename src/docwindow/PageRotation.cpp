@@ -6,6 +6,7 @@
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
+#include "docwindow/ToolCursors.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
 #include "docwindow/ViewZoom.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr double kTwoPi = 2 * M_PI;
 // Within this of a whole turn the page is upright.
 constexpr double kUprightReach = 0.03 * M_PI;
-constexpr short kRotateCursor = 140, kRotationUpdateItem = 96;
+constexpr short kRotationUpdateItem = 96;
 // A press this short and this still is a click.
 constexpr std::uint64_t kClickTicks = 30;
 constexpr int kClickReach = 2;
@@ -45,10 +46,13 @@ double pointerAngle(TsryEditArea& area, WinPoint p) {
   return std::atan2(double(at[1] - doc->picture_center[1]), double(at[0] - doc->picture_center[0]));
 }
 
-void redraw(TsryEditArea& area) {
+// The area's document turned to `radians`, the view redrawn and the rotation field updated.
+void turnTo(TsryEditArea& area, double radians, bool record) {
+  set_page_rotation(area.GetCanvas(), radians);
   area.set_view_transform();
   if (TsryDocWindow* dw = area.GetDocWindow()) dw->UpdateScrollBarPositions();
   area.Invalidate();
+  rot_angle_update_proc(record);
 }
 
 }  // namespace
@@ -83,9 +87,7 @@ void set_page_rotation(canvas* doc, double radians) {
 void rotate_canvas(double radians) {
   TsryEditArea* area = TsryEditArea::GetCurrent();
   if (!area || !area->GetCanvas()) return;
-  set_page_rotation(area->GetCanvas(), radians);
-  redraw(*area);
-  rot_angle_update_proc(true);
+  turnTo(*area, radians, true);
 }
 
 int32_t rotation_field_angle() { return rotationField; }
@@ -110,7 +112,7 @@ void rotate_page_hit(DocEvent const& e) {
   platform::Backend* backend = window_object_hooks().backend;
   if (!area || !area->GetWindow() || !backend) return;
   canvas* doc = area->GetCanvas();
-  if (auto f = docwindow_hooks().set_cursor) f(kRotateCursor);
+  show_tool_cursor(kRotateCursor);
   Point press = Point(e.localPoint);
   int32_t at[2] = {};
   area->window_point_to_picture_fixed(&press, at);
@@ -129,16 +131,10 @@ void rotate_page_hit(DocEvent const& e) {
         const double a = pointerAngle(*area, WinPoint(p.x - content.x, p.y - content.y));
         doc->transforms = shown;
         if (a == a0) return;
-        set_page_rotation(doc, dragged_page_angle(r0, a0, a, quarterTurns));
-        redraw(*area);
-        rot_angle_update_proc(true);
+        turnTo(*area, dragged_page_angle(r0, a0, a, quarterTurns), true);
         backend->present();
       });
   const bool still = std::abs(released.x - e.globalPoint.x) <= kClickReach &&
                      std::abs(released.y - e.globalPoint.y) <= kClickReach;
-  if (still && platform::clock().ticks() - t0 < kClickTicks && doc->rotation != 0) {
-    set_page_rotation(doc, 0);
-    redraw(*area);
-    rot_angle_update_proc(false);
-  }
+  if (still && platform::clock().ticks() - t0 < kClickTicks && doc->rotation != 0) turnTo(*area, 0, false);
 }
