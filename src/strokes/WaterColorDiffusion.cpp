@@ -233,6 +233,14 @@ struct SettleRule {
   float pickup, evaporation, dry_rate, soak;
 };
 
+// The lanes of a comparison that hold, as bits (lane j at bit j).
+[[gnu::always_inline]] inline uint32_t lane_bits(LaneInts v) {
+  uint32_t bits = 0;
+  for (int j = 0; j < kLanes; ++j) bits |= uint32_t(v[j] != 0) << j;
+  return bits;
+}
+constexpr uint32_t kAllLanes = (1u << kLanes) - 1;
+
 // A dye field as StoreLimit keeps it: 1023 for a value of 1024 or more or below 0.
 [[gnu::always_inline]] inline LaneInts limit_field(LaneInts v) { return (v < 0) | (v > 1023) ? 1023 : v; }
 [[gnu::always_inline]] inline LaneWords pack_fields(const LaneInts* v) {
@@ -246,9 +254,7 @@ struct SettleRule {
   LaneFloats w;
   std::memcpy(&w, water, sizeof w);
   const LaneInts active = w > 0;
-  bool any = false;
-  for (int j = 0; j < kLanes; ++j) any = any || active[j] != 0;
-  if (!any) return 0;
+  if (!lane_bits(active)) return 0;
   LaneWords P, S;
   std::memcpy(&P, paper, sizeof P);
   std::memcpy(&S, sus, sizeof S);
@@ -295,10 +301,7 @@ struct SettleRule {
   left = left < 0 ? 0 : left;
   const LaneFloats new_water = active ? left : w;
   std::memcpy(water, &new_water, sizeof new_water);
-  const LaneInts wet = active & (left > 0);
-  uint32_t bits = 0;
-  for (int j = 0; j < kLanes; ++j) bits |= uint32_t(wet[j] != 0) << j;
-  return bits;
+  return lane_bits(active & (left > 0));
 }
 
 // The deposit of a row's first n pixels, eight at a time (n a multiple of eight); the first and
@@ -615,10 +618,7 @@ template <int count, bool grained, bool windy>
   while (i < to) {
     if (by_lanes && i + kLanes <= to) {
       const LaneFloats W = load_floats(water + i);
-      const LaneInts wet = W > 0;
-      bool all_wet = true;
-      for (int j = 0; j < kLanes; ++j) all_wet = all_wet && wet[j] != 0;
-      if (all_wet) {
+      if (lane_bits(W > 0) == kAllLanes) {
         if (const float* r = RandomBuffer::Take(kLanes * count)) {
           choose_lanes<count, grained, windy>(in, k, i, W, grain, r, share, choice, amount, fraction);
           i += kLanes;
