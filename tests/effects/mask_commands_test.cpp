@@ -2,7 +2,8 @@
 // limits the inversion, clearing a channel; the value of each source with its fallbacks, a white
 // canvas selecting nothing, a layer's transparency kept out of the selection, a new channel that
 // one Undo removes, and a stop that removes only that channel; a layer's own transparency cleared
-// and inverted in the layer's own coordinates, its bounds following the paint.
+// and inverted in the layer's own coordinates, its bounds following the paint; a layer filled
+// with a colour over a part or all of it, its transparency kept.
 #include <gtest/gtest.h>
 
 #include "ScopedRestore.h"
@@ -14,6 +15,7 @@
 #include "picture/model/LayerKinds.h"
 #include "picture/model/PictureState.h"
 #include "raster/Queue.h"
+#include "selection/FloatSelection.h"
 #include "selection/MarqueeEdges.h"
 #include "selection/MaskList.h"
 #include "selection/MaskStore.h"
@@ -262,6 +264,25 @@ TEST_F(LayerTransparencyTest, InvertingMovesTheLayersBoundsToItsNewPaint) {
   EXPECT_EQ(l->bounds.top, 10);
   EXPECT_EQ(l->bounds.bottom, 20);
   EXPECT_TRUE(l->painted_mask);
+}
+
+TEST_F(LayerTransparencyTest, FillingTheLayerRecoloursItAndKeepsItsTransparency) {
+  // A part of the layer, in its own coordinates: document columns 15-24 of rows 12-13.
+  const Rect part{short(12 - l->origin_v), short(15 - l->origin_h), short(14 - l->origin_v),
+                  short(25 - l->origin_h)};
+  ASSERT_TRUE(fill_floating_selection(doc, &part, 0x120000FFu));
+  EXPECT_EQ(LayerAt(16, 12), 0x000000FFu) << "opaque paint takes the colour, not its top byte";
+  EXPECT_EQ(LayerAt(24, 13), 0xFF0000FFu) << "a clear pixel takes the colour and stays clear";
+  EXPECT_EQ(LayerAt(14, 12), 0x00FF0000u) << "left of the part";
+  EXPECT_EQ(LayerAt(16, 14), 0x00FF0000u) << "below the part";
+  // Without a rectangle the whole layer; clearing its mask then leaves every pixel opaque.
+  ASSERT_TRUE(fill_floating_selection(doc, nullptr, 0x00008000u));
+  EXPECT_EQ(LayerAt(10, 10), 0x00008000u);
+  EXPECT_EQ(LayerAt(29, 19), 0xFF008000u);
+  ASSERT_TRUE(clear_floating_selection_mask(doc, nullptr));
+  EXPECT_EQ(LayerAt(29, 19), 0x00008000u);
+  doc->current_layer = nullptr;
+  EXPECT_FALSE(fill_floating_selection(doc, nullptr, 0)) << "no image layer to fill";
 }
 
 TEST_F(MaskCommandsTest, AutoMaskMakesAChannelThatOneUndoRemoves) {
