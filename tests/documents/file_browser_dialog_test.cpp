@@ -148,16 +148,23 @@ class FileBrowserDialog : public ::testing::Test {
   // bar's down arrow sits at the foot of the bar right of the grid.
   static platform::Point Cell(int row, int column) { return {51 + column * 127 + 63, 68 + row * 161 + 80}; }
   static constexpr platform::Point kDownArrow{50 + 510 + 7, 67 + 1 + 322 - 7};
-  void Click(platform::Point at) {
+  static constexpr platform::Point kUpArrow{50 + 510 + 7, 67 + 1 + 7};
+  // A press at `at` released at `released`, moving there first.
+  void Press(platform::Point at, platform::Point released) {
     platform::Event down;
     down.type = platform::EventType::MouseDown;
     down.button = 1;
     down.where = at;
-    platform::Event up = down;
+    platform::Event move = down;
+    move.type = platform::EventType::MouseMoved;
+    move.where = released;
+    platform::Event up = move;
     up.type = platform::EventType::MouseUp;
     backend.events().post(down);
+    if (released.x != at.x || released.y != at.y) backend.events().post(move);
     backend.events().post(up);
   }
+  void Click(platform::Point at) { Press(at, at); }
   void Key(std::uint32_t key) { backend.events().post(testevents::Key(key, 0, char32_t(key))); }
 
   platform::HeadlessBackend backend{640, 480};
@@ -185,15 +192,31 @@ TEST_F(FileBrowserDialog, PreviewsComeFromSavedDocumentsOnly) {
   EXPECT_EQ(extract_thumbnail((folder / "Short.rif").string()), nullptr) << "a damaged document";
 }
 
+// Ten files in rows of four, two rows shown: each part of the scroll bar brings the last two rows
+// up, after which the second cell is page 5.
 TEST_F(FileBrowserDialog, TheScrollBarAClickAndReturnChooseAFile) {
   for (int i = 0; i < 10; ++i)
     Save("page " + std::to_string(i) + ".rif", 30, 20, 0xFF000000u | std::uint32_t(i));
-  Click(kDownArrow);  // the second and third rows shown
-  Click(Cell(0, 1));  // page 5
-  Key(platform::kKeyReturn);
-  std::string chosen;
-  ASSERT_TRUE(browser(folder.string(), chosen, false));
-  EXPECT_EQ(chosen, "page 5.rif");
+  platform::Point const thumb{kDownArrow.x, 67 + 1 + 15 + 20}, underThumb{kDownArrow.x, kDownArrow.y - 15};
+  struct Case {
+    char const* what;
+    std::vector<std::pair<platform::Point, platform::Point>> presses;  // pressed at, released at
+    std::string chosen;
+  } const cases[] = {
+      {"nothing scrolled", {}, "page 1.rif"},
+      {"the down arrow", {{kDownArrow, kDownArrow}}, "page 5.rif"},
+      {"the down arrow, then the up arrow", {{kDownArrow, kDownArrow}, {kUpArrow, kUpArrow}}, "page 1.rif"},
+      {"the track under the thumb", {{underThumb, underThumb}}, "page 5.rif"},
+      {"the thumb dragged down", {{thumb, {thumb.x, thumb.y + 200}}}, "page 5.rif"},
+  };
+  for (Case const& c : cases) {
+    for (auto const& [at, released] : c.presses) Press(at, released);
+    Click(Cell(0, 1));
+    Key(platform::kKeyReturn);
+    std::string chosen;
+    ASSERT_TRUE(browser(folder.string(), chosen, false)) << c.what;
+    EXPECT_EQ(chosen, c.chosen) << c.what;
+  }
   ASSERT_NE(host.recorder().last(), nullptr);
   EXPECT_EQ(host.recorder().last()->templateId, kFileBrowserDialog);
 }
