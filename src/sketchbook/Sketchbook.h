@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/DataSource.h"
+#include "framework/Events.h"
 #include "kvcore/KVStringUTF8.h"
 #include "sketchbook/SketchbookHost.h"
 #include "sketchbook/SketchbookIO.h"
@@ -101,6 +102,17 @@ class Sketchbook : private SketchbookSQLiteIO {
   void setMRUSource(Framework::DataSource<std::wstring>* source) { mru = source; }
 
  private:
+  // "onSketchbookNavigatePage": a click on a page's thumbnail (a button whose user data is the
+  // page key) opens that page.
+  class SketchbookNavigationResponder : public Framework::EventResponder {
+   public:
+    explicit SketchbookNavigationResponder(Sketchbook& book);
+    void onClick(Framework::Object const* sender) override;
+
+   private:
+    Sketchbook& book;
+  };
+
   class SketchbookListBinding : public Framework::IDataListener {
    public:
     explicit SketchbookListBinding(Sketchbook* book);
@@ -118,6 +130,7 @@ class Sketchbook : private SketchbookSQLiteIO {
   // What the instance owns from start-up on.
   std::unique_ptr<Framework::DataSource<std::wstring>> ownMru;
   std::unique_ptr<SketchPageMoreThanOne> moreThanOnePage;
+  std::unique_ptr<SketchbookNavigationResponder> navigationResponder;
 };
 
 }  // namespace Vonti::Tessary::Quillard

@@ -141,7 +141,7 @@ TEST_F(BookModel, NavigatingStopsAtTheEndsWithoutTheNewPageDialog) {
   auto book = BookOf(2);
   book->navigatePage(true);
   EXPECT_EQ(book->currentPageKey().getKey(), TKVStringUTF8("2"));
-  book->navigatePage(true);  // a new page needs its dialog, which cannot be had yet
+  book->navigatePage(true);  // without its description the New Page dialog counts as cancelled
   EXPECT_EQ(book->pageList().getValue(), (Keys{"1", "2"}));
   EXPECT_EQ(book->currentPageKey().getKey(), TKVStringUTF8("2"));
   book->navigatePage(false);
