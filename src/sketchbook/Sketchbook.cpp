@@ -170,7 +170,7 @@ bool Sketchbook::initInstance(short mode) {
 bool Sketchbook::openSomePage() {
   if (openCurrentPage()) return true;
   // A page that cannot be read stays in the book as it is; the next one that can be read opens.
-  for (TKVStringUTF8 const& key : std::vector<TKVStringUTF8>(pages.getValue()))
+  for (TKVStringUTF8 const& key : std::vector<TKVStringUTF8>(pages.keys()))
     if (!(key == currentPage.getKey()) && openPage(key)) return true;
   return openPage(getFreePageName());
 }
@@ -348,10 +348,10 @@ bool Sketchbook::openPage(TKVStringUTF8 const& key) {
   if (isNew) makePageActive(page);
   currentPage.setPage(key);
   setCurrentPage(page);
-  std::vector<TKVStringUTF8> keys = pages.getValue();
+  std::vector<TKVStringUTF8> keys = pages.keys();
   if (find(keys, key) == keys.end()) {
     keys.push_back(key);
-    pages.setValue(keys);
+    pages.setKeys(keys);
   }
   if (isNew && sketchbook_host().update_window_title) sketchbook_host().update_window_title(page);
   saveAll(true);
@@ -370,13 +370,13 @@ bool Sketchbook::newPage(bool after, bool noDialog) {
       TKVStringUTF8 const key = getFreePageName();
       bool isNew = false;
       if (canvas* page = createPage(key, isNew)) {
-        std::vector<TKVStringUTF8> keys = pages.getValue();
+        std::vector<TKVStringUTF8> keys = pages.keys();
         auto const at = find(keys, currentPage.getKey());
         if (at != keys.end()) {
           currentPage.setPage(key);
           keys.insert(after ? at + 1 : at, key);
         }
-        pages.setValue(keys);
+        pages.setKeys(keys);
         if (isNew) makePageActive(page);
         currentPage.setPage(key);
         setCurrentPage(page);
@@ -390,7 +390,7 @@ bool Sketchbook::newPage(bool after, bool noDialog) {
 
 void Sketchbook::navigatePage(bool forward) {
   savePage(currentPageCanvas, TKVStringUTF8(), true);
-  std::vector<TKVStringUTF8> const keys = pages.getValue();
+  std::vector<TKVStringUTF8> const keys = pages.keys();
   auto const at = find(keys, currentPage.getKey());
   if (at != keys.end()) {
     if (forward) {
@@ -409,7 +409,7 @@ void Sketchbook::insertPage(canvas* page) {
   if (!page) return;
   TKVStringUTF8 const key = getFreePageName();
   savePage(page, key, true);
-  std::vector<TKVStringUTF8> keys = pages.getValue();
+  std::vector<TKVStringUTF8> keys = pages.keys();
   auto const at = find(keys, currentPage.getKey());
   if (at != keys.end()) {
     currentPage.setPage(key);
@@ -418,7 +418,7 @@ void Sketchbook::insertPage(canvas* page) {
     keys.push_back(currentPage.getKey());
   }
   setCurrentPage(page);
-  pages.setValue(keys);
+  pages.setKeys(keys);
   makePageActive(page);
   saveAll(true);
 }
@@ -433,16 +433,16 @@ void Sketchbook::removeCurrentPage(bool ask) {
   if (pages.size() <= 1) return;
   if (ask && show_message_box("Message Boxes|Remove Page", kMessageQuestion) != 2) return;
   TKVStringUTF8 const key = currentPage.getKey();
-  std::vector<TKVStringUTF8> keys = pages.getValue();
+  std::vector<TKVStringUTF8> keys = pages.keys();
   auto const at = find(keys, key);
   if (at == keys.end()) return;
   openPage(at + 1 == keys.end() ? *(at - 1) : *(at + 1));
-  keys = pages.getValue();
+  keys = pages.keys();
   keys.erase(find(keys, key));
   deletePage(key);
   if (currentPageCanvas && currentPageCanvas->edit_area && sketchbook_host().update_window_title)
     sketchbook_host().update_window_title(currentPageCanvas);
-  pages.setValue(keys);
+  pages.setKeys(keys);
   saveAll(true);
 }
 
@@ -450,7 +450,7 @@ std::wstring Sketchbook::getPageName(TKVStringUTF8 const& key) const {
   std::wstring name = Table::instance().getString(kSketchbookStrings, L"Default_Pagename_Format");
   // Before any book is open, pages go by the name the first new book would get.
   replaceAll(name, L"{0}", getBookName().empty() ? getUntitledSketchbookName(false) : getBookName());
-  std::vector<TKVStringUTF8> const& keys = pages.getValue();
+  std::vector<TKVStringUTF8> const& keys = pages.keys();
   auto const at = find(keys, key);
   if (at != keys.end()) replaceAll(name, L"{1}", std::to_wstring(at - keys.begin() + 1));
   return name;

@@ -202,7 +202,7 @@ TEST_F(NewDialogs, OKMakesTheBookAndKeepsTheChoicesCancelMakesNothing) {
   EXPECT_EQ(book->getCurrentPage()->height, 480);
   EXPECT_FLOAT_EQ(book->getCurrentPage()->resolution, 150.0f);
   EXPECT_EQ(book->getCurrentPage()->width_unit, 1);
-  EXPECT_EQ(book->pageList().getValue(), Keys{"1"});
+  EXPECT_EQ(book->pageList().keys(), Keys{"1"});
   {
     OtherConnection other(made);
     EXPECT_EQ(other.scalar("select count(*) from image_data where page_id=1"), "1");
@@ -273,7 +273,7 @@ TEST_F(NewDialogs, ANewPageTakesTheDialogsValuesAndGoesBesideTheCurrentOne) {
     if (c.button) host.script().push(platform::DialogAnswer::press(c.button));
     EXPECT_EQ(book->newPage(c.after, c.noDialog), c.width != 0);
     EXPECT_TRUE(host.script().empty());
-    EXPECT_EQ(book->pageList().getValue(), c.pages);
+    EXPECT_EQ(book->pageList().keys(), c.pages);
     EXPECT_EQ(book->currentPageKey().getKey(), TKVStringUTF8(c.current));
     if (c.width) {
       ASSERT_NE(book->getCurrentPage(), nullptr);
@@ -296,7 +296,7 @@ TEST_F(NewDialogs, NextPageOnTheLastPageAsksForANewPage) {
   EXPECT_EQ(book->currentPageKey().getKey(), TKVStringUTF8("2"));
   host.script().push(platform::DialogAnswer::press("OK"));
   book->navigatePage(true);
-  EXPECT_EQ(book->pageList().getValue(), (Keys{"1", "2", "3"}));
+  EXPECT_EQ(book->pageList().keys(), (Keys{"1", "2", "3"}));
   EXPECT_EQ(book->currentPageKey().getKey(), TKVStringUTF8("3"));
 }
 
