@@ -186,6 +186,21 @@ TEST_F(CanvasSizeTest, TheDocumentsLayersPathsAndChannelsMoveWithItsContent) {
   EXPECT_EQ(Sides(l->bounds), (std::vector<short>{7, 10, 12, 15}));
   EXPECT_EQ(channelAt(5, 3), 0x7Fu);
   undo(false);
+
+  // One margin alone moves everything along that side only.
+  canvas_size(true, 0, 4, 0, 0);
+  EXPECT_EQ(Sides(l->bounds), (std::vector<short>{5, 11, 10, 16}));
+  EXPECT_EQ(path->points[0], 8 << 16);
+  EXPECT_EQ(path->points[1], 6 << 16);
+  undo(false);
+
+  // A cut at the top and rows added at the bottom: the added rows are empty, not a copy of the
+  // last kept one.
+  for (int x = 0; x < kWidth; ++x) put_mask_span(channel, short(kHeight - 1), short(x), 1, &v, 3);
+  canvas_size(true, -1, 0, 1, 0);
+  EXPECT_EQ(channelAt(0, kHeight - 2), 0x7Fu);
+  EXPECT_EQ(channelAt(0, kHeight - 1), 0u);
+  undo(false);
   doc->selected_mask = nullptr;
 }
 
