@@ -9,15 +9,9 @@
 #include <string>
 
 #include "ScopedRestore.h"
-#include "TestPaths.h"
-#include "app/dialogs/Alerts.h"
-#include "app/dialogs/DialogServices.h"
-#include "app/hooks/EffectHooks.h"
-#include "base/ResourceStore.h"
 #include "effect_document.h"
-#include "effects/EffectsHost.h"
 #include "effects/RowBuffer.h"
-#include "platform/HeadlessBackend.h"
+#include "headless_dialogs.h"
 #include "effects/CanvasSize.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/hooks/UndoHooks.h"
@@ -341,27 +335,13 @@ class CanvasSizeDialogTest : public CanvasSizeTest {
  protected:
   void SetUp() override {
     CanvasSizeTest::SetUp();
-    resources = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
-    ASSERT_NE(resources, -1);
-    SetAlertPresenter(&presenter);
-    platform::DialogHost::setCurrent(&host);
-    app::installEffectsHost();
-  }
-  void TearDown() override {
-    platform::DialogHost::setCurrent(nullptr);
-    SetAlertPresenter(nullptr);
-    platform::ResourceStore::Instance().CloseFile(resources);
-    CanvasSizeTest::TearDown();
+    ASSERT_TRUE(dialogs.ready());
   }
   void Answer(int button, const char* top, const char* left, const char* bottom, const char* right) {
-    host.script().push(
+    dialogs.host.script().push(
         platform::DialogAnswer::hit(button, 163).type(5, top).type(6, left).type(7, bottom).type(8, right));
   }
-  ScopedRestore<EffectsHost> host_{effects_host()};
-  platform::HeadlessBackend backend{1024, 768};
-  platform::DialogHost host{backend};
-  DialogAlertPresenter presenter{host};
-  std::int16_t resources = -1;
+  HeadlessDialogs dialogs;
 };
 
 TEST_F(CanvasSizeDialogTest, TheDialogGivesTheMarginsAndKeepsOneRowOfTheDocument) {
@@ -389,8 +369,8 @@ TEST_F(CanvasSizeDialogTest, TheDialogGivesTheMarginsAndKeepsOneRowOfTheDocument
     if (c.button == 1) undo(false);
     while (undo_stack_entry* f = top_undo_frame(doc)) unlink_and_dispose_undo(f);
   }
-  ASSERT_FALSE(host.recorder().records().empty());
-  EXPECT_EQ(host.recorder().records().front().title, EntryText(1, 371)) << "the document's title";
+  ASSERT_FALSE(dialogs.host.recorder().records().empty());
+  EXPECT_EQ(dialogs.host.recorder().records().front().title, EntryText(1, 371)) << "the document's title";
 }
 
 }  // namespace
