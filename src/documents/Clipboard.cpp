@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "picture/hooks/PictureHooks.h"
+#include "platform/ClipboardText.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/LayerKinds.h"
@@ -253,3 +254,7 @@ CutCopyPasteState cut_copy_paste_state() {
 }
 
 void dispose_scrap() { replaceScrap(nullptr); }
+
+bool write_text_scrap(char const* text) { return platform::SetClipboardText(text ? text : ""); }
+
+std::string read_text_scrap() { return platform::ClipboardText(); }

@@ -2,6 +2,8 @@
 // owns; pasting puts a copy of it into the current document. The scrap stays within the program.
 #pragma once
 
+#include <string>
+
 class canvas;
 class cruiser;
 class picture;
@@ -40,5 +42,9 @@ struct CutCopyPasteState {
   bool cut = false, copy = false, paste = false;
 };
 CutCopyPasteState cut_copy_paste_state();
+// The text layer's text on the system clipboard: written up to its terminating zero (false when
+// the clipboard refused it), and read back as a copy (empty when it holds no text).
+bool write_text_scrap(char const* text);
+std::string read_text_scrap();
 // Lets the scrap go (at quit).
 void dispose_scrap();
