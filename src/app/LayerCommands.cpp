@@ -17,6 +17,7 @@
 #include "picture/tree/LayerOrder.h"
 #include "picture/tree/LayerVisitors.h"
 #include "platform/Menu.h"
+#include "selection/FloaterDuplicate.h"
 #include "selection/FloaterSelection.h"
 
 namespace {
@@ -39,6 +40,7 @@ void CMDCollapse(const CMDParams& params) {
 void CMDDeselectAllFloaters(const CMDParams&) {
   if (canvas* doc = canvas::main_buffer) deselect_floater(doc, true);
 }
+void CMDDuplicateFloater(const CMDParams&) { duplicate_selected_floater(); }
 void CMDMoveFloaterToBack(const CMDParams&) { back_btn_proc(); }
 void CMDMoveFloaterToFront(const CMDParams&) { front_btn_proc(); }
 void CMDMoveFloaterBackOneLayer(const CMDParams&) { backwards_btn_proc(); }
@@ -85,6 +87,7 @@ void bind_layer_commands() {
   bind_command_handler("CMDUngroupFloaters", &CMDUngroupFloaters);
   bind_command_handler("CMDCollapse", &CMDCollapse);
   bind_command_handler("CMDDeselectAllFloaters", &CMDDeselectAllFloaters);
+  bind_command_handler("CMDDuplicateFloater", &CMDDuplicateFloater);
   bind_command_handler("CMDMoveFloaterToBack", &CMDMoveFloaterToBack);
   bind_command_handler("CMDMoveFloaterToFront", &CMDMoveFloaterToFront);
   bind_command_handler("CMDMoveFloaterBackOneLayer", &CMDMoveFloaterBackOneLayer);
