@@ -8,6 +8,7 @@
 #include "app/UpdateCategories.h"
 #include "palettes/UpdateTable.h"
 #include "picture/commands/LayerDelete.h"
+#include "picture/commands/LayerDisplaySettings.h"
 #include "picture/commands/LayerGroupCommands.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/model/Canvas.h"
@@ -41,6 +42,16 @@ void CMDDeselectAllFloaters(const CMDParams&) {
   if (canvas* doc = canvas::main_buffer) deselect_floater(doc, true);
 }
 void CMDDuplicateFloater(const CMDParams&) { duplicate_selected_floater(); }
+void CMDDrop(const CMDParams&) { drop_btn_proc(); }
+void CMDDropAllFloaters(const CMDParams&) { drop_all_btn_proc(); }
+// The drop keeps the layers' transparency as the selection; the option goes back to what the
+// user had set, not to off.
+void CMDDropFloaterWithMask(const CMDParams&) {
+  const bool was = drop_store_mask;
+  store_on_drop_changeproc(0, true);
+  drop_btn_proc();
+  store_on_drop_changeproc(0, was);
+}
 void CMDMoveFloaterToBack(const CMDParams&) { back_btn_proc(); }
 void CMDMoveFloaterToFront(const CMDParams&) { front_btn_proc(); }
 void CMDMoveFloaterBackOneLayer(const CMDParams&) { backwards_btn_proc(); }
@@ -88,6 +99,9 @@ void bind_layer_commands() {
   bind_command_handler("CMDCollapse", &CMDCollapse);
   bind_command_handler("CMDDeselectAllFloaters", &CMDDeselectAllFloaters);
   bind_command_handler("CMDDuplicateFloater", &CMDDuplicateFloater);
+  bind_command_handler("CMDDrop", &CMDDrop);
+  bind_command_handler("CMDDropAllFloaters", &CMDDropAllFloaters);
+  bind_command_handler("CMDDropFloaterWithMask", &CMDDropFloaterWithMask);
   bind_command_handler("CMDMoveFloaterToBack", &CMDMoveFloaterToBack);
   bind_command_handler("CMDMoveFloaterToFront", &CMDMoveFloaterToFront);
   bind_command_handler("CMDMoveFloaterBackOneLayer", &CMDMoveFloaterBackOneLayer);
