@@ -1,5 +1,8 @@
 #include "selection/FloaterDuplicate.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "picture/commands/LayerSelect.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/SelectionPathHooks.h"
@@ -21,6 +24,16 @@ constexpr int kCursorBusy = 4;
 
 // The user stopped a copy's progress window during the current command.
 bool copy_aborted = false;
+// The layers holding members that the current command copied whole: the walk over the selection
+// goes on into their members at every depth, which the copies carry already.
+std::vector<cruiser*> copied_holders;
+
+bool inside_copied_holder(canvas* doc, cruiser* item) {
+  for (cruiser_group* holder = find_tightest_enclosing_group(doc, item); holder && holder != doc;
+       holder = find_tightest_enclosing_group(doc, holder))
+    if (std::find(copied_holders.begin(), copied_holders.end(), holder) != copied_holders.end()) return true;
+  return false;
+}
 
 void link_copy(canvas* doc, cruiser* item, cruiser* copy) {
   insqueue(item, copy);
@@ -44,6 +57,7 @@ constexpr BareToken kDuplicateToken{"floating_duplicate_selection", kTokenFloatD
 void option_copy_proc(cruiser* item) {
   canvas* doc = canvas::main_buffer;
   if (!doc || !item || copy_memory_error || copy_aborted) return;
+  if (inside_copied_holder(doc, item)) return;
   cruiser* copy = duplicate_cruiser(item, &item->bounds);
   if (!copy) {
     // A stopped progress window leaves no copy either; that is no shortage of memory.
@@ -57,6 +71,7 @@ void option_copy_proc(cruiser* item) {
     wet_copy->digital_wet = source->digital_wet->MakeFor(wet_copy, false);
   }
   link_copy(doc, item, copy);
+  if (kind_of(item).carries_members) copied_holders.push_back(item);
 }
 
 void duplicate_selected_floater() {
@@ -65,11 +80,13 @@ void duplicate_selected_floater() {
   host_set_cursor(kCursorBusy);
   copy_memory_error = false;
   copy_aborted = false;
+  copied_holders.clear();
   if (!init_operations_undo(kMenuTextDuplicateLayer)) {
     host_stop_alert(kAlertUndoPlaneCopy);
     return;
   }
   for_all_selected_floaters(option_copy_proc);
+  copied_holders.clear();
   if (copy_aborted) {
     // Recording or changing anything more would keep a step the user took back.
     undo(true);

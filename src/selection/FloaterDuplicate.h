@@ -21,7 +21,8 @@ extern bool copy_memory_error;
 // becomes current. Does nothing once memory ran out or the user stopped.
 void option_copy_proc(cruiser* item);
 
-// With a current layer: duplicates every selected layer in one undo step and records token 96.
+// With a current layer: duplicates every selected layer in one undo step and records token 96. A
+// layer holding floating selections is copied with them, and they are not copied again inside it.
 // Stopped by the user, the step is rolled back and nothing is recorded; when memory ran out the
 // copies made so far stay and stop alert 11 tells why the rest are missing.
 void duplicate_selected_floater();

@@ -138,6 +138,25 @@ TEST_F(FloaterDuplicate, EverySelectedLayerIsCopiedAboveItsOwnOriginalInOneStep)
   EXPECT_EQ(shape_of(doc), "A A B G(M M N) C C");
 }
 
+TEST_F(FloaterDuplicate, ALayerHoldingFloatingSelectionsIsCopiedWholeAndLeftAsItWas) {
+  layer* l = add_layer("L", 0, 0, 20, 20, 0x00000011);
+  layer* m = picturetest::make_layer(2, 2, 5, 5, 0x00000022);
+  m->name = TKVStringUTF8("M");
+  layer* n = picturetest::make_layer(4, 4, 5, 5, 0x00000033);
+  n->name = TKVStringUTF8("N");
+  insqueue(l->members.prev, m);
+  insqueue(m->members.prev, n);
+  set_floating_picture(doc, l);
+
+  duplicate_selected_floater();
+
+  EXPECT_EQ(shape_of(doc), "L(M(N)) L(M(N))") << "the copy carries the selections; the original gains none";
+  EXPECT_EQ(doc->current_layer, l->next);
+  picturetest::expect_tree_consistent(doc);
+  undo(false);
+  EXPECT_EQ(shape_of(doc), "L(M(N))");
+}
+
 TEST_F(FloaterDuplicate, StoppingTheProgressTakesEveryCopyBackAndRecordsNothing) {
   add_layer("A", 0, 0, 10, 10, 0x00000011)->selected = true;
   layer* b = add_layer("B", 0, 0, 10, 10, 0x00000022);
