@@ -1,5 +1,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "base/hooks/HooksRegistry.h"
+#include "picture/hooks/CanvasHooks.h"
+#include "picture/model/Picture.h"
 
 JOT_HOOKS_RECORD(PictureHooks, picture_hooks)
 
@@ -28,6 +30,13 @@ void host_floater_inval(cruiser* item) {
   if (auto f = picture_hooks().do_floater_inval) f(item);
 }
 void host_inval_floating_selection(canvas* doc, cruiser* item) {
+  // Redrawing an item is redrawing what lies behind it: lens layers from the item up take in the
+  // change (a moved lens renders its new place), the window the rest.
+  if (auto inval = canvas_hooks().inval_back; inval && doc) {
+    bool const whole = !item || item == doc;
+    Rect area = whole ? Rect{0, 0, doc->height, doc->width} : item->bounds;
+    inval(doc, &area, whole ? nullptr : item, true, true);
+  }
   if (auto f = picture_hooks().inval_floating_selection) f(doc, item);
 }
 void host_mask_list_reset() {

@@ -64,6 +64,8 @@ void host_update_void(short category);
 void host_menu_update();
 void host_flo_reset(bool full);
 void host_floater_inval(cruiser* item);
+// Redraws an item's area (all of `doc` for the document or none) with what lies behind it: the
+// lens layers from the item up through the canvas's inval_back, then the window.
 void host_inval_floating_selection(canvas* doc, cruiser* item);
 void host_mask_list_reset();
 // Without a progress hook nothing shows and nothing asks to stop.
