@@ -90,6 +90,7 @@ void bind_landed_commands() {
   bind_command_handler("CMDFlipHorizontal", &CMDFlipHorizontal);
   bind_command_handler("CMDFlipVertical", &CMDFlipVertical);
   bind_command_handler("CMDFlipCanvasHoriz", &CMDFlipCanvasHoriz);
+  bind_command_handler("CMDCanvasSize", &CMDCanvasSize);
   bind_command_handler("CMDFlipCanvasVert", &CMDFlipCanvasVert);
   bind_command_handler("CMDMotionBlur", &CMDMotionBlur);
   bind_command_handler("CMDSuperSoften", &CMDSuperSoften);

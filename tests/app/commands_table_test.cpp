@@ -153,6 +153,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDFlipVertical",
                                     "CMDFlipCanvasHoriz",
                                     "CMDFlipCanvasVert",
+                                    "CMDCanvasSize",
                                     "CMDMotionBlur",
                                     "CMDSuperSoften",
                                     "CMDFeatherSelect",
