@@ -102,6 +102,34 @@ TEST_F(Masked24Object, ThePictureShowsThroughItsMaskAndHalfWhileDisabled) {
   EXPECT_EQ(at(12, 12), kWhite);
 }
 
+TEST_F(Masked24Object, APictureSmallerThanItsRectanglePaintsOnlyItsOwnPixels) {
+  char** pic = Picture(1, 1, {0x00000000});
+  masked_24_bit_object o(1, kMasked24Type, kClickable, nullptr, nullptr, pic, Rect{12, 12, 14, 14}, false);
+  FullDisposeHandle(pic);
+  EXPECT_TRUE(o.draw(offscreen, &area, 2));
+  EXPECT_EQ(at(12, 12), 0x000000u);
+  for (const Point p : {Point{12, 13}, Point{13, 12}, Point{13, 13}}) {
+    EXPECT_EQ(at(p.v, p.h), kWhite) << p.v << "," << p.h;
+    EXPECT_FALSE(o.in_shape(p)) << p.v << "," << p.h;
+  }
+}
+
+TEST_F(Masked24Object, TheRingMarkerShowsOnlyItsRing) {
+  EXPECT_EQ(make_ring_marker(0), nullptr);
+  char** one = make_ring_marker(1);
+  ASSERT_NE(one, nullptr);
+  FullDisposeHandle(one);
+  char** m = make_ring_marker(9);
+  ASSERT_NE(m, nullptr);
+  const std::uint32_t* p = pic_pixels(m);
+  EXPECT_EQ(p[0] >> 24, 255u) << "a corner is outside";
+  EXPECT_EQ(p[4 * 9 + 4] >> 24, 255u) << "the centre is outside: the control shows through";
+  EXPECT_LE(p[4 * 9 + 0] >> 24, 128u) << "the ring's left edge shows, half covered";
+  EXPECT_EQ(p[4 * 9 + 0] & 0xFFFFFF, 0u) << "black outside";
+  EXPECT_EQ(p[4 * 9 + 2] & 0xFFFFFF, 0xFFFFFFu) << "white inside";
+  FullDisposeHandle(m);
+}
+
 TEST_F(Masked24Object, TheIndicatorAndTheDimmedOverlay) {
   char** pic = Picture(1, 1, {0x00000000});
   masked_24_bit_object o(1, kMasked24Type, kClickable, nullptr, nullptr, pic, Rect{12, 12, 13, 13}, false);
@@ -133,6 +161,7 @@ TEST_F(Masked24Object, PressesAndDrawingGoToTheProceduresOfItsName) {
   EXPECT_EQ(at(12, 13), kWhite);
   EXPECT_TRUE(o.in_shape(Point{12, 12}));
   EXPECT_FALSE(o.in_shape(Point{12, 13}));
+  EXPECT_FALSE(o.in_shape(Point{13, 12})) << "the row below the painted pixel";
   EXPECT_FALSE(o.in_shape(Point{14, 12})) << "below its rectangle";
   EXPECT_TRUE(o.hit(press(12, 12)));
   EXPECT_EQ(gHits, 1);
