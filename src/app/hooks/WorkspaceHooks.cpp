@@ -145,7 +145,10 @@ bool savePaletteArrangement() {
   return palettes::save_palette_arrangement();
 }
 
-void disposePalettesOfCards() { palettes::dispose_palettes_of_cards(); }
+void disposePalettesOfCards() {
+  palettes::dispose_csw();  // its place went into the arrangement saved before
+  palettes::dispose_palettes_of_cards();
+}
 
 bool savePrefsRecords() {
   if (settingsKnownUnwritable()) return true;
