@@ -74,7 +74,7 @@ void change_marks(session_channel* channel, const script_list_element* element, 
     return;
   }
   header.second = static_cast<std::uint16_t>((header.second | set) & ~clear);
-  if (flip_open) header.second = static_cast<std::uint16_t>(header.second + kTokenOpenMark);
+  if (flip_open) header.second = static_cast<std::uint16_t>(header.second ^ kTokenOpenMark);
   if (!session_address(channel, element->offset)) show_scripting_error(kScriptErrorMarkPosition);
   if (session_put_bytes(channel, &header, sizeof header, kValueHeader) != kReadOk)
     show_scripting_error(kScriptErrorMarkWrite);

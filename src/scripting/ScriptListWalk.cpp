@@ -101,10 +101,8 @@ script_handler list_token(const token_header& header, std::int32_t at, short bas
 // The values of an open token, one level deeper, described by its handler.
 bool list_values(session_channel* channel, token_header header, script_handler handler) {
   ScriptListModel& model = script_list_model();
-  const bool parameter =
-      header.token == kTokenLongParameterChange || header.token == kTokenShortParameterChange;
-  header.second = parameter ? static_cast<std::uint16_t>(header.second & 0xFF)
-                            : static_cast<std::uint16_t>(header.second & ~kTokenEditorMarks);
+  // A handler reads its token's own flags (or parameter number) without the list's marks.
+  header.second = static_cast<std::uint16_t>(header.second & ~kTokenEditorMarks);
   ++model.script_group_level;
   list_level(model.script_group_level, true);
   const bool described = handler(kHandlerEditorElement, channel, &header, nullptr, false);

@@ -469,6 +469,16 @@ TEST_F(ScriptListTest, SelectingMarksTheTokenInTheScriptItself) {
   set_selected(&rows()[1]);
   const Bytes after = stored(script);
   EXPECT_EQ(after, join({bare(), bare(kTokenSelectedMark)}));
+
+  script_list_element value = rows()[1];
+  value.kind = kSlCheckBox;
+  toggle_open(&value);
+  EXPECT_EQ(stored(script), after) << "a value row carries no marks";
+  script_list_model().current_script = 99;
+  toggle_open(&rows()[0]);
+  set_selected(&rows()[0]);
+  script_list_model().current_script = static_cast<std::uint16_t>(script);
+  EXPECT_EQ(stored(script), after) << "no script to mark";
 }
 
 TEST_F(ScriptListTest, DamagedOrUnknownTokensEndTheList) {
