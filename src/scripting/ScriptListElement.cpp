@@ -64,6 +64,19 @@ short slider_row(short kind, short label, long offset, long size, std::int32_t l
   return add_sl_term(&element);
 }
 
+// A slider of real values: the range both in 16.16 and as it is.
+short real_slider_row(short kind, short label, long offset, long size, double min, double max,
+                      short display) {
+  script_list_element element = value_row(label, offset, size, kind);
+  element.first_extra = static_cast<std::uint16_t>(label);
+  element.second_extra = static_cast<std::uint16_t>(display);
+  element.low_limit = to_fixed(min);
+  element.high_limit = to_fixed(max);
+  element.low_limit_real = min;
+  element.high_limit_real = max;
+  return add_sl_term(&element);
+}
+
 short range_row(short kind, short label, long offset, long size, std::int32_t low, std::int32_t high) {
   script_list_element element = value_row(label, offset, size, kind);
   element.low_limit = low;
@@ -168,25 +181,11 @@ short add_sl_slider_fixed(short label, long offset, long min, long max, long /*s
 }
 
 short add_sl_slider_double(short label, long offset, double min, double max, double /*step*/, short display) {
-  script_list_element element = value_row(label, offset, kSaneDoubleSize, kSlSliderDouble);
-  element.first_extra = static_cast<std::uint16_t>(label);
-  element.second_extra = static_cast<std::uint16_t>(display);
-  element.low_limit = to_fixed(min);
-  element.high_limit = to_fixed(max);
-  element.low_limit_real = min;
-  element.high_limit_real = max;
-  return add_sl_term(&element);
+  return real_slider_row(kSlSliderDouble, label, offset, kSaneDoubleSize, min, max, display);
 }
 
 short add_sl_slider_float(short label, long offset, float min, float max, float /*step*/, short display) {
-  script_list_element element = value_row(label, offset, 4, kSlSliderFloat);
-  element.first_extra = static_cast<std::uint16_t>(label);
-  element.second_extra = static_cast<std::uint16_t>(display);
-  element.low_limit = to_fixed(min);
-  element.high_limit = to_fixed(max);
-  element.low_limit_real = min;
-  element.high_limit_real = max;
-  return add_sl_term(&element);
+  return real_slider_row(kSlSliderFloat, label, offset, 4, min, max, display);
 }
 
 short add_sl_slider_short(short label, long offset, short min, short max, short display) {
