@@ -31,6 +31,7 @@
 #include "app/TransformCommands.h"
 #include "app/UpdateFunctions.h"
 #include "app/ViewCommands.h"
+#include "app/ArrowKeyCommands.h"
 #include "app/ShortcutsDialog.h"
 #include "app/ThumbnailModeCommands.h"
 #include "app/ToolCommands.h"
@@ -117,6 +118,7 @@ void bind_landed_commands() {
   bind_thumbnail_mode_commands();
   bind_clone_commands();
   bind_view_commands();
+  bind_arrow_key_commands();
   bind_layer_option_commands();
   bind_layer_commands();
   bind_prefs_commands();

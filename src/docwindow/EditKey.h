@@ -38,7 +38,7 @@ class ScopedEditKeyHooks {
 };
 
 // The command key a key event stands for, or null when it stands for none (a held key repeating
-// stands for none: it does not repeat a command).
+// stands for none, but for the arrow keys' moves, which go on while the key is held).
 const char* edit_key_command(const KeyEvent& key);
 // A key typed over a document: the focused palette control, then the text tool, then the key's
 // command; without a command Enter and Return go to the current tool and then the current layer.

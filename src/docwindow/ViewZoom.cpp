@@ -18,7 +18,14 @@
 #include "docwindow/TsryEditArea.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
+#include "picture/commands/LayerAttributeOps.h"
+#include "picture/commands/LayerSelect.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/Picture.h"
+#include "picture/tree/LayerVisitors.h"
+#include "selection/FloaterSelection.h"
+#include "selection/KillFloater.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
@@ -105,6 +112,44 @@ void zoomKeeping(TsryEditArea& area, int32_t scale, WinPoint at) {
   area.UpdateWindowTitle();
   update_zoom_menus();
   refreshItem(kZoomUpdateItem);
+}
+
+// The wheel steps the current layer: down to the one below it, up to the one above it (or, with
+// none current, to the top of the list).
+void stepLayer(canvas* doc, long delta) {
+  if (doc->members.next == &doc->members) return;
+  cruiser* current = doc->current_layer;
+  cruiser* found = nullptr;
+  if (delta < 0) {
+    if (current) found = find_next_floater(doc, current);
+  } else if (current) {
+    cruiser_group* list = find_tightest_enclosing_group(doc, current);
+    if (list && current->next != &list->members) found = static_cast<cruiser*>(current->next);
+  } else {
+    found = static_cast<cruiser*>(doc->members.prev);
+  }
+  if (!found) return;
+  if (current) {
+    dont_flo_reset = true;
+    current->selected = false;
+    dont_flo_reset = false;
+  }
+  doc->selected = false;
+  select_floater(doc, found, false, false, false);
+  host_mask_list_reset();
+  host_flo_reset(true);
+  host_menu_update();
+}
+
+// The wheel turns the current layer's opacity a hundredth a notch.
+void turnLayerOpacity(canvas* doc, long delta) {
+  cruiser* item = doc->current_layer;
+  if (!item) return;
+  auto const* l = dynamic_cast<layer const*>(item);
+  const double was = l ? double(l->opacity) / 65535.0 : double(floater_opacity_value()) / kFixedOne;
+  const double opacity = std::clamp(was + double(delta) * 0.01, 0.0, 1.0);
+  set_floater_opacity(toFixed(opacity));
+  opacity_floating_respond_proc();
 }
 
 }  // namespace
@@ -195,10 +240,10 @@ void HandleMouseWheel(int globalX, int globalY, std::uint32_t modifiers, long de
       return;
     }
     case WheelAction::kLayerStep:
-      // Stepping through the layers comes with the layer list's walk.
+      stepLayer(doc, delta);
       return;
     case WheelAction::kLayerOpacity:
-      // The current layer's opacity comes with the layer controls' wheel entry.
+      turnLayerOpacity(doc, delta);
       return;
     case WheelAction::kBrushOpacity: {
       if (!tool->IsBrushingTool()) return;

@@ -23,6 +23,9 @@ const std::map<std::uint32_t, std::string> kTable = {
     {0x0100007A, "MenuEdit|Undo"},
     {0x0300007A, "MenuEdit|Redo"},
     {0x01000070, "MenuFile|Print"},
+    {0x7C1D, "MenuOther|Nudge_Selection_Right"},
+    {0x02007C1D, "MenuOther|Move_Selection_Right"},
+    {0x757F, "MenuOther|Delete_SelectionNode"},
 };
 
 std::vector<std::string> gRan;
@@ -65,6 +68,14 @@ TEST(EditKey, EachKeyRunsTheCommandItsKeyCodeIsBoundTo) {
       {testevents::Key('z', platform::kControl | platform::kShift, U'Z', EventType::AutoKey), nullptr},
       // Bound but disabled: nothing runs.
       {testevents::Key('p', platform::kControl, U'p'), nullptr},
+      // The arrow keys go on moving while they are held; a held Delete deletes once.
+      {testevents::Key(platform::kKeyArrowRight, 0, 0), "MenuOther|Nudge_Selection_Right"},
+      {testevents::Key(platform::kKeyArrowRight, 0, 0, EventType::AutoKey), "MenuOther|Nudge_Selection_Right"},
+      {testevents::Key(platform::kKeyArrowRight, platform::kShift, 0, EventType::AutoKey),
+       "MenuOther|Move_Selection_Right"},
+      {testevents::Key(platform::kKeyArrowRight, platform::kControl, 0), nullptr},
+      {testevents::Key(platform::kKeyDelete, 0, 0x7F), "MenuOther|Delete_SelectionNode"},
+      {testevents::Key(platform::kKeyDelete, 0, 0x7F, EventType::AutoKey), nullptr},
   };
   for (const Case& c : cases) {
     gRan.clear();

@@ -1,0 +1,168 @@
+// The arrow keys and the Delete key over a document: a nudge moves the selected layers one screen
+// pixel (at least one picture pixel), Shift ten; a held key is one undo step; Delete takes the
+// selected layers, and with nothing selected changes nothing.
+#include <gtest/gtest.h>
+
+#include "app/ArrowKeyCommands.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocumentWindow.h"
+#include "docwindow/Documents.h"
+#include "docwindow/EditKeyActions.h"
+#include "docwindow/MacEditArea.h"
+#include "docwindow/ViewZoom.h"
+#include "palettes/WindowObjects.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/Picture.h"
+#include "picture/model/UndoRedo.h"
+#include "picture/model/UndoSave.h"
+#include "platform/HeadlessBackend.h"
+#include "selection/FloaterSelection.h"
+
+namespace {
+
+class ArrowKeys : public ::testing::Test {
+ protected:
+  platform::HeadlessBackend backend{640, 480};
+  ScopedWindowObjectHooks host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
+  canvas* doc = nullptr;
+  TsryEditArea* area = nullptr;
+
+  void SetUp() override {
+    ASSERT_TRUE(init_undo_vector(8));
+    make_window_queue();
+    doc = make_picture(400, 600, "nudged", 0x00FFFFFF, false);
+    ASSERT_TRUE(make_edit_window(doc));
+    area = doc->edit_area;
+    ASSERT_EQ(canvas::main_buffer, doc);
+  }
+  void TearDown() override {
+    while (!open_documents().empty()) open_documents().front()->edit_area->GetDocWindow()->CloseFile(false);
+    reset_window_queue();
+    release_undo_vector();
+  }
+  // An opaque image layer of 40 x 30 pixels at (top, left), made current and selected.
+  layer* addLayer(short top, short left) {
+    layer* l = make_picture_scrap(40, 30, 0x00336699);
+    l->origin_v = top;
+    l->origin_h = left;
+    l->bounds = {top, left, short(top + 40), short(left + 30)};
+    l->opacity = 65535;
+    insqueue(doc->members.prev, l);
+    select_floater(doc, l, true, false, false);
+    return l;
+  }
+  static KeyEvent press(bool repeating = false) {
+    KeyEvent k;
+    k.is_auto_key = repeating;
+    return k;
+  }
+  int layerCount() const {
+    int n = 0;
+    for (queue const* q = doc->members.next; q != &doc->members; q = q->next) ++n;
+    return n;
+  }
+};
+
+TEST_F(ArrowKeys, ANudgeIsOneScreenPixelAndAtLeastOnePicturePixelAMoveTen) {
+  using Command = void (*)(const CMDParams&);
+  struct Case {
+    int32_t zoom;
+    Command command;
+    short dh, dv;
+  } const cases[] = {
+      {0x10000, CMDNudgeSelectionRight, 1, 0},  {0x10000, CMDNudgeSelectionLeft, -1, 0},
+      {0x10000, CMDNudgeSelectionUp, 0, -1},    {0x10000, CMDNudgeSelectionDown, 0, 1},
+      {0x10000, CMDMoveSelectionRight, 10, 0},  {0x10000, CMDMoveSelectionUp, 0, -10},
+      {0x8000, CMDNudgeSelectionRight, 2, 0},   // one window pixel at 50 %
+      {0x8000, CMDMoveSelectionDown, 0, 20},    //
+      {0x20000, CMDNudgeSelectionLeft, -1, 0},  // half a pixel at 200 %: one whole pixel
+      {0x20000, CMDMoveSelectionLeft, -10, 0},  //
+  };
+  layer* l = addLayer(50, 60);
+  for (Case const& c : cases) {
+    zoom_window(c.zoom, area, nullptr);
+    const short h = l->origin_h, v = l->origin_v;
+    CMDParams params(0, 0, true);
+    c.command(params);
+    EXPECT_EQ(l->origin_h - h, c.dh) << c.zoom;
+    EXPECT_EQ(l->origin_v - v, c.dv) << c.zoom;
+    EXPECT_EQ(l->bounds.left - l->origin_h, 0) << "the bounds move with the layer";
+    EXPECT_EQ(l->bounds.bottom - l->origin_v, 40);
+  }
+}
+
+// Every selected layer moves, not only the current one.
+TEST_F(ArrowKeys, EverySelectedLayerMoves) {
+  layer* a = addLayer(10, 10);
+  layer* b = addLayer(100, 200);
+  layer* unselected = addLayer(5, 5);
+  unselected->selected = false;
+  zoom_window(0x10000, area, nullptr);
+  ProcessArrowKeys(press(), 0x10000, 0, true);
+  EXPECT_EQ(a->origin_h, 20);
+  EXPECT_EQ(b->origin_h, 210);
+  EXPECT_EQ(unselected->origin_h, 5);
+}
+
+// A key held down and repeating is one step: one undo puts the layer back where the press found
+// it; the next press is a step of its own.
+TEST_F(ArrowKeys, AHeldKeyIsUndoneAtOnce) {
+  layer* l = addLayer(50, 60);
+  zoom_window(0x10000, area, nullptr);
+  ProcessArrowKeys(press(), 0x10000, 0, false);
+  for (int i = 0; i < 3; ++i) ProcessArrowKeys(press(true), 0x10000, 0, false);
+  EXPECT_EQ(l->origin_h, 64);
+  ProcessArrowKeys(press(), 0, 0x10000, true);
+  EXPECT_EQ(l->origin_v, 60);
+  undo(false);
+  EXPECT_EQ(std::make_pair(l->origin_h, l->origin_v), std::make_pair(short(64), short(50)));
+  undo(false);
+  EXPECT_EQ(std::make_pair(l->origin_h, l->origin_v), std::make_pair(short(60), short(50)));
+  EXPECT_EQ(l->bounds.left, 60);
+  redo();
+  EXPECT_EQ(l->origin_h, 64);
+}
+
+// Without a layer and a selection the arrow keys and Delete change nothing and add no undo step.
+TEST_F(ArrowKeys, WithNothingSelectedNothingChanges) {
+  layer* l = addLayer(50, 60);
+  deselect_floater(doc, false);
+  l->selected = false;
+  undo_stack_entry* before = top_undo_frame(doc);
+  ProcessArrowKeys(press(), 0x10000, 0, false);
+  CMDParams params(0, 0, true);
+  CMDSelectionDelete(params);
+  do_pixel_delete(doc, false, false);
+  EXPECT_EQ(l->origin_h, 60);
+  EXPECT_EQ(layerCount(), 1);
+  EXPECT_EQ(top_undo_frame(doc), before);
+}
+
+// Delete takes the selected layers in one step, and undo brings them all back.
+TEST_F(ArrowKeys, DeleteTakesTheSelectedLayersInOneStep) {
+  addLayer(10, 10);
+  addLayer(100, 200);
+  layer* kept = addLayer(5, 5);
+  kept->selected = false;
+  select_floater(doc, static_cast<cruiser*>(doc->members.next), true, false, false);
+  ASSERT_EQ(layerCount(), 3);
+  CMDParams params(0, 0, true);
+  CMDSelectionDelete(params);
+  EXPECT_EQ(layerCount(), 1);
+  EXPECT_EQ(static_cast<cruiser*>(doc->members.next), kept);
+  undo(false);
+  EXPECT_EQ(layerCount(), 3);
+}
+
+// The current layer alone: Delete takes it and undo puts it back.
+TEST_F(ArrowKeys, DeleteTakesTheCurrentLayer) {
+  layer* l = addLayer(10, 10);
+  do_pixel_delete(doc, false, false);
+  EXPECT_EQ(layerCount(), 0);
+  EXPECT_EQ(doc->current_layer, nullptr);
+  undo(false);
+  ASSERT_EQ(layerCount(), 1);
+  EXPECT_EQ(static_cast<cruiser*>(doc->members.next), l);
+}
+
+}  // namespace
