@@ -15,9 +15,9 @@ constexpr std::uint32_t kEnterCharacter = 3, kReturnCharacter = 13;
 // The commands a held key runs again as it repeats: the arrow keys' moves, a run of them one
 // undo step.
 constexpr std::string_view kRepeatingCommands[] = {
-    "MenuOther|Move_Selection_Left",  "MenuOther|Move_Selection_Right", "MenuOther|Move_Selection_Up",
-    "MenuOther|Move_Selection_Down",  "MenuOther|Nudge_Selection_Left", "MenuOther|Nudge_Selection_Right",
-    "MenuOther|Nudge_Selection_Up",   "MenuOther|Nudge_Selection_Down",
+    "MenuOther|Move_Selection_Left", "MenuOther|Move_Selection_Right", "MenuOther|Move_Selection_Up",
+    "MenuOther|Move_Selection_Down", "MenuOther|Nudge_Selection_Left", "MenuOther|Nudge_Selection_Right",
+    "MenuOther|Nudge_Selection_Up",  "MenuOther|Nudge_Selection_Down",
 };
 
 bool repeats(const char* command) {

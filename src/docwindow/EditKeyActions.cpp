@@ -131,12 +131,14 @@ void do_pixel_delete(canvas* doc, bool floatersOnly, bool deleteFloaters) {
                short(r.bottom - layer->origin_v), short(r.right - layer->origin_h)};
       auto* p = static_cast<picture*>(layer);
       if (save_floating_for_undo(doc, layer, &own, kDeleteUndoText)) {
-        if (pref_preserve_transparency()) fill_picture_rect_mask(p, &own, doc->paper_color & kColourBytes, true, false);
+        if (pref_preserve_transparency())
+          fill_picture_rect_mask(p, &own, doc->paper_color & kColourBytes, true, false);
         else clear_floater_mask_frisket(p, &own, false);
       }
       host_floater_inval(layer);
     } else {
-      if (save_for_undo(doc, &r, kDeleteUndoText)) fill_picture_rect_mask(doc, &r, doc->paper_color & kColourBytes, true, false);
+      if (save_for_undo(doc, &r, kDeleteUndoText))
+        fill_picture_rect_mask(doc, &r, doc->paper_color & kColourBytes, true, false);
       inval_picture_rect(doc, &r);
     }
     done_with_undo();
@@ -153,7 +155,8 @@ void do_pixel_delete(canvas* doc, bool floatersOnly, bool deleteFloaters) {
 void canvas_clear(canvas* doc) {
   if (!doc) return;
   Rect all{0, 0, doc->height, doc->width};
-  if (save_for_undo(doc, &all, kDeleteUndoText)) fill_picture_rect_mask(doc, &all, doc->paper_color & kColourBytes, false, false);
+  if (save_for_undo(doc, &all, kDeleteUndoText))
+    fill_picture_rect_mask(doc, &all, doc->paper_color & kColourBytes, false, false);
   done_with_undo();
   do_selection_none(doc);
   inval_picture_rect(doc, &all);

@@ -146,7 +146,7 @@ void turnLayerOpacity(canvas* doc, long delta) {
   cruiser* item = doc->current_layer;
   if (!item) return;
   auto const* l = dynamic_cast<layer const*>(item);
-  const double was = l ? double(l->opacity) / 65535.0 : double(floater_opacity_value()) / kFixedOne;
+  const double was = double(l ? l->opacity : floater_opacity_value()) / kFixedOne;
   const double opacity = std::clamp(was + double(delta) * 0.01, 0.0, 1.0);
   set_floater_opacity(toFixed(opacity));
   opacity_floating_respond_proc();

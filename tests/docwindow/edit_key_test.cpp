@@ -70,7 +70,8 @@ TEST(EditKey, EachKeyRunsTheCommandItsKeyCodeIsBoundTo) {
       {testevents::Key('p', platform::kControl, U'p'), nullptr},
       // The arrow keys go on moving while they are held; a held Delete deletes once.
       {testevents::Key(platform::kKeyArrowRight, 0, 0), "MenuOther|Nudge_Selection_Right"},
-      {testevents::Key(platform::kKeyArrowRight, 0, 0, EventType::AutoKey), "MenuOther|Nudge_Selection_Right"},
+      {testevents::Key(platform::kKeyArrowRight, 0, 0, EventType::AutoKey),
+       "MenuOther|Nudge_Selection_Right"},
       {testevents::Key(platform::kKeyArrowRight, platform::kShift, 0, EventType::AutoKey),
        "MenuOther|Move_Selection_Right"},
       {testevents::Key(platform::kKeyArrowRight, platform::kControl, 0), nullptr},

@@ -1,9 +1,11 @@
-// The arrow keys and the Delete key over a document: a nudge moves the selected layers one screen
+// The keys and the wheel over a document's layers: a nudge moves the selected layers one screen
 // pixel (at least one picture pixel), Shift ten; a held key is one undo step; Delete takes the
-// selected layers, and with nothing selected changes nothing.
+// selected layers, and with nothing selected changes nothing; Shift+wheel steps through the
+// layers, Ctrl+wheel turns the current layer's opacity.
 #include <gtest/gtest.h>
 
 #include "app/ArrowKeyCommands.h"
+#include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/Documents.h"
@@ -20,7 +22,7 @@
 
 namespace {
 
-class ArrowKeys : public ::testing::Test {
+class LayerKeys : public ::testing::Test {
  protected:
   platform::HeadlessBackend backend{640, 480};
   ScopedWindowObjectHooks host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
@@ -63,16 +65,16 @@ class ArrowKeys : public ::testing::Test {
   }
 };
 
-TEST_F(ArrowKeys, ANudgeIsOneScreenPixelAndAtLeastOnePicturePixelAMoveTen) {
+TEST_F(LayerKeys, ANudgeIsOneScreenPixelAndAtLeastOnePicturePixelAMoveTen) {
   using Command = void (*)(const CMDParams&);
   struct Case {
     int32_t zoom;
     Command command;
     short dh, dv;
   } const cases[] = {
-      {0x10000, CMDNudgeSelectionRight, 1, 0},  {0x10000, CMDNudgeSelectionLeft, -1, 0},
-      {0x10000, CMDNudgeSelectionUp, 0, -1},    {0x10000, CMDNudgeSelectionDown, 0, 1},
-      {0x10000, CMDMoveSelectionRight, 10, 0},  {0x10000, CMDMoveSelectionUp, 0, -10},
+      {0x10000, CMDNudgeSelectionRight, 1, 0}, {0x10000, CMDNudgeSelectionLeft, -1, 0},
+      {0x10000, CMDNudgeSelectionUp, 0, -1},   {0x10000, CMDNudgeSelectionDown, 0, 1},
+      {0x10000, CMDMoveSelectionRight, 10, 0}, {0x10000, CMDMoveSelectionUp, 0, -10},
       {0x8000, CMDNudgeSelectionRight, 2, 0},   // one window pixel at 50 %
       {0x8000, CMDMoveSelectionDown, 0, 20},    //
       {0x20000, CMDNudgeSelectionLeft, -1, 0},  // half a pixel at 200 %: one whole pixel
@@ -92,7 +94,7 @@ TEST_F(ArrowKeys, ANudgeIsOneScreenPixelAndAtLeastOnePicturePixelAMoveTen) {
 }
 
 // Every selected layer moves, not only the current one.
-TEST_F(ArrowKeys, EverySelectedLayerMoves) {
+TEST_F(LayerKeys, EverySelectedLayerMoves) {
   layer* a = addLayer(10, 10);
   layer* b = addLayer(100, 200);
   layer* unselected = addLayer(5, 5);
@@ -106,7 +108,7 @@ TEST_F(ArrowKeys, EverySelectedLayerMoves) {
 
 // A key held down and repeating is one step: one undo puts the layer back where the press found
 // it; the next press is a step of its own.
-TEST_F(ArrowKeys, AHeldKeyIsUndoneAtOnce) {
+TEST_F(LayerKeys, AHeldKeyIsUndoneAtOnce) {
   layer* l = addLayer(50, 60);
   zoom_window(0x10000, area, nullptr);
   ProcessArrowKeys(press(), 0x10000, 0, false);
@@ -124,7 +126,7 @@ TEST_F(ArrowKeys, AHeldKeyIsUndoneAtOnce) {
 }
 
 // Without a layer and a selection the arrow keys and Delete change nothing and add no undo step.
-TEST_F(ArrowKeys, WithNothingSelectedNothingChanges) {
+TEST_F(LayerKeys, WithNothingSelectedNothingChanges) {
   layer* l = addLayer(50, 60);
   deselect_floater(doc, false);
   l->selected = false;
@@ -139,7 +141,7 @@ TEST_F(ArrowKeys, WithNothingSelectedNothingChanges) {
 }
 
 // Delete takes the selected layers in one step, and undo brings them all back.
-TEST_F(ArrowKeys, DeleteTakesTheSelectedLayersInOneStep) {
+TEST_F(LayerKeys, DeleteTakesTheSelectedLayersInOneStep) {
   addLayer(10, 10);
   addLayer(100, 200);
   layer* kept = addLayer(5, 5);
@@ -155,7 +157,7 @@ TEST_F(ArrowKeys, DeleteTakesTheSelectedLayersInOneStep) {
 }
 
 // The current layer alone: Delete takes it and undo puts it back.
-TEST_F(ArrowKeys, DeleteTakesTheCurrentLayer) {
+TEST_F(LayerKeys, DeleteTakesTheCurrentLayer) {
   layer* l = addLayer(10, 10);
   do_pixel_delete(doc, false, false);
   EXPECT_EQ(layerCount(), 0);
@@ -163,6 +165,51 @@ TEST_F(ArrowKeys, DeleteTakesTheCurrentLayer) {
   undo(false);
   ASSERT_EQ(layerCount(), 1);
   EXPECT_EQ(static_cast<cruiser*>(doc->members.next), l);
+}
+
+// Shift+wheel: down to the layer below, up to the one above; with none current only an upward
+// notch does something, and it takes the top layer.
+TEST_F(LayerKeys, ShiftWheelStepsThroughTheLayers) {
+  layer* bottom = addLayer(10, 10);
+  layer* middle = addLayer(20, 20);
+  layer* top = addLayer(30, 30);
+  deselect_floater(doc, false);
+  struct Case {
+    long delta;
+    layer* current;
+  } const cases[] = {
+      {-1, nullptr}, {1, top}, {1, top}, {-1, middle}, {-1, bottom}, {-1, bottom}, {1, middle},
+  };
+  for (Case const& c : cases) {
+    HandleMouseWheel(0, 0, kDocShiftKey, c.delta);
+    EXPECT_EQ(doc->current_layer, c.current) << c.delta;
+    int selected = 0;
+    for (layer* l : {bottom, middle, top}) selected += l->selected ? 1 : 0;
+    EXPECT_EQ(selected, c.current ? 1 : 0) << "the old layer is deselected";
+  }
+}
+
+// Ctrl+wheel: a hundredth of opacity a notch, held to 0 .. 1; without a current layer nothing.
+TEST_F(LayerKeys, CtrlWheelTurnsTheCurrentLayersOpacity) {
+  layer* l = addLayer(10, 10);
+  struct Case {
+    long delta;
+    std::uint16_t opacity;
+  } const cases[] = {
+      {1, 65535},    // full stays full
+      {-1, 64880},   // 65535 - 655.36, rounded
+      {-10, 58326},  // 64880 - 6553.6
+      {-200, 0},     // held at 0
+      {3, 1966},     // 3 x 655.36
+  };
+  for (Case const& c : cases) {
+    HandleMouseWheel(0, 0, kDocCommandKey, c.delta);
+    EXPECT_EQ(l->opacity, c.opacity) << c.delta;
+  }
+  EXPECT_EQ(doc->zoom, 0x10000) << "the wheel did not zoom";
+  deselect_floater(doc, false);
+  HandleMouseWheel(0, 0, kDocCommandKey, 5);
+  EXPECT_EQ(l->opacity, 1966);
 }
 
 }  // namespace
