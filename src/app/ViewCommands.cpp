@@ -1,12 +1,16 @@
 #include "app/ViewCommands.h"
 
 #include "app/CommandsTable.h"
+#include "app/UpdateCategories.h"
 #include "docwindow/Documents.h"
 #include "docwindow/TsryEditArea.h"
+#include "docwindow/ViewToggles.h"
 #include "docwindow/ViewTools.h"
 #include "picture/model/Canvas.h"
 
 namespace {
+
+constexpr short kTracingPaperCategory = 11;
 
 void zoomStep(bool out) {
   TsryEditArea* area = TsryEditArea::GetCurrent();
@@ -35,9 +39,26 @@ void CMDZoomToActual(const CMDParams&) {
   area->Invalidate();
 }
 
+void CMDToggleTracingPaper(const CMDParams&) {
+  toggle_tracing_paper(false);
+  update_menu_category(kTracingPaperCategory, tracing_paper_shown() ? 1 : 0);
+}
+
+void CMDTracingPaper(const CMDParams&) {
+  canvas* doc = canvas::main_buffer;
+  // A clone-source layer is its own tracing: there is nothing under it to show.
+  if (doc && doc->current_layer && (doc->current_layer->flags & kCruiserCloneSource)) return;
+  toggle_tracing_paper(true);
+}
+
+void CMDToggleRenderImpasto(const CMDParams&) { toggle_impasto(); }
+
 void bind_view_commands() {
   bind_command_handler("CMDZoomIn", &CMDZoomIn);
   bind_command_handler("CMDZoomOut", &CMDZoomOut);
   bind_command_handler("CMDZoomToFit", &CMDZoomToFit);
   bind_command_handler("CMDZoomToActual", &CMDZoomToActual);
+  bind_command_handler("CMDToggleTracingPaper", &CMDToggleTracingPaper);
+  bind_command_handler("CMDTracingPaper", &CMDTracingPaper);
+  bind_command_handler("CMDToggleRenderImpasto", &CMDToggleRenderImpasto);
 }

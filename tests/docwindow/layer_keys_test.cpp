@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ArrowKeyCommands.h"
+#include "document_fixture.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocumentWindow.h"
@@ -22,26 +23,8 @@
 
 namespace {
 
-class LayerKeys : public ::testing::Test {
+class LayerKeys : public OpenDocument {
  protected:
-  platform::HeadlessBackend backend{640, 480};
-  ScopedWindowObjectHooks host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
-  canvas* doc = nullptr;
-  TsryEditArea* area = nullptr;
-
-  void SetUp() override {
-    ASSERT_TRUE(init_undo_vector(8));
-    make_window_queue();
-    doc = make_picture(400, 600, "nudged", 0x00FFFFFF, false);
-    ASSERT_TRUE(make_edit_window(doc));
-    area = doc->edit_area;
-    ASSERT_EQ(canvas::main_buffer, doc);
-  }
-  void TearDown() override {
-    while (!open_documents().empty()) open_documents().front()->edit_area->GetDocWindow()->CloseFile(false);
-    reset_window_queue();
-    release_undo_vector();
-  }
   // An opaque image layer of 40 x 30 pixels at (top, left), made current and selected.
   layer* addLayer(short top, short left) {
     layer* l = make_picture_scrap(40, 30, 0x00336699);
