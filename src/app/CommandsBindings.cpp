@@ -32,6 +32,7 @@
 #include "app/UpdateFunctions.h"
 #include "app/ViewCommands.h"
 #include "app/ArrowKeyCommands.h"
+#include "docwindow/SelectionModes.h"
 #include "app/ShortcutsDialog.h"
 #include "app/ThumbnailModeCommands.h"
 #include "app/ToolCommands.h"
@@ -147,4 +148,5 @@ void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
   functions.bind("set_composite_method", &set_composite_method);
   functions.bind("respond_composite_menu", &respond_composite_menu);
   functions.bind("external_set_item_mask", &external_set_item_mask);
+  functions.bind("SetSelectionMode", &SetSelectionMode);
 }
