@@ -46,6 +46,7 @@ bool ProcessTextTool(const KeyEvent&) { return false; }
 
 bool edit_key(const KeyEvent& key) {
   const EditKeyHooks& h = edit_key_hooks();
+  if (h.key_is_single && !h.key_is_single((unsigned char)(key.message & 0xFF))) return false;
   // Typing goes to a focused field first, unless it is a shortcut with the command keys.
   if (!(key.modifiers & (platform::kControl | platform::kCommand))) {
     if (h.palette_edit && h.palette_edit(key)) return true;

@@ -22,6 +22,9 @@ struct EditKeyHooks {
   bool (*palette_edit)(const KeyEvent& event) = nullptr;
   // Enter on a document's current layer opens the layer's own dialog: true when one opened.
   bool (*edit_current_layer)() = nullptr;
+  // The keyboard monitor sees every typed byte: false for a byte that is half of a two-byte
+  // character, which goes no further.
+  bool (*key_is_single)(unsigned char byte) = nullptr;
 };
 EditKeyHooks& edit_key_hooks();
 

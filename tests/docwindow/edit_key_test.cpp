@@ -157,4 +157,26 @@ TEST(EditKey, TypingGoesToTheFocusedFieldAndEnterToTheToolThenTheLayer) {
   }
 }
 
+// The keyboard monitor sees every key first, the focused field's keys too; a byte it calls half
+// of a two-byte character goes nowhere.
+TEST(EditKey, HalfACharacterGoesNowhere) {
+  static std::vector<unsigned char> seen;
+  seen.clear();
+  EditKeyHooks hooks = TableHooks();
+  hooks.palette_edit = [](const KeyEvent&) { return true; };
+  hooks.key_is_single = [](unsigned char byte) {
+    seen.push_back(byte);
+    return byte != 0x82;
+  };
+  ScopedEditKeyHooks host(hooks);
+  gRan.clear();
+  EXPECT_TRUE(edit_key(KeyEvent(testevents::Key('q', platform::kControl, U'q'))));
+  EXPECT_TRUE(edit_key(KeyEvent(testevents::Key('w', 0, U'w'))));  // the field's
+  KeyEvent half(testevents::Key('q', platform::kControl, U'q'));
+  half.message = 0x82;
+  EXPECT_FALSE(edit_key(half));
+  EXPECT_EQ(gRan, std::vector<std::string>{"MenuFile|Quit"});
+  EXPECT_EQ(seen, (std::vector<unsigned char>{'q', 'w', 0x82}));
+}
+
 }  // namespace
