@@ -1,5 +1,5 @@
 // Window > Zoom In, Zoom Out, Zoom to Fit and Zoom to Actual Pixels: the current document's view;
-// the tracing paper and impasto switches.
+// the tracing paper, impasto and colour-management switches.
 #pragma once
 
 #include "app/commands/CommandsTypes.h"
@@ -11,4 +11,7 @@ void CMDZoomToActual(const CMDParams& params);
 void CMDToggleTracingPaper(const CMDParams& params);
 void CMDTracingPaper(const CMDParams& params);
 void CMDToggleRenderImpasto(const CMDParams& params);
+// Output preview through the colour profiles on or off, every document redrawn.
+void toggle_color_management();
+void CMDToggleColorManagement(const CMDParams& params);
 void bind_view_commands();
