@@ -7,6 +7,7 @@
 #include "brushengine/stores/PenTypes.h"
 #include "brushlibrary/BrushObjectHooks.h"
 #include "brushlibrary/BrushDefinition.h"
+#include "raster/BrushState.h"
 
 namespace {
 IRIP* kept_rip = nullptr;
@@ -27,12 +28,24 @@ void WriteMinimalVariant(BrushDefinition& d) {
   d.radius_log = 1.01f;
   d.thinness = 1.0f;
 }
+
+// The brush state's start values, as a new process has them. A program started again in the same
+// process would otherwise paint with what the last one left there: the rake carries the state's
+// grain and opacity into each bristle's first dab. The tables installed into it stay.
+void ResetBrushState(BrushStateRec& s) {
+  BrushStateRec start;
+  start.absorption_table = s.absorption_table;
+  start.density_table = s.density_table;
+  start.mask_table = s.mask_table;
+  s = start;
+}
 }  // namespace
 
 IRIP* brush_engine_rip() { return kept_rip; }
 
 bool BrushEngine_brush_init(IRIP& rip) {
   kept_rip = &rip;
+  if (pBSR) ResetBrushState(*pBSR);
   // The bristle array, the speckle table and the brush objects; each can fail the start-up.
   if (!init_bristles()) return false;
   if (!install_speckle_fpu()) return false;

@@ -2,7 +2,8 @@
 // (InProcessProgram.h), picked by category and variant as the brush selectors pick them: a drag
 // across stripes laid with the pen moves their paint along the stroke, the rake lays its bristles'
 // tracks through a half circle. The screens are compared with reviewed references, and one undo
-// gives back the screen before the stroke exactly.
+// gives back the screen before the stroke exactly. A program started after another in the same
+// process paints as the first program of a new process would.
 // Run with JOT_WRITE_REFERENCES=1 to write the references anew (then look at them before keeping
 // them).
 #include <gtest/gtest.h>
@@ -11,12 +12,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
 #include "StrokePath.h"
+#include "app/Quit.h"
 #include "app/commands/CommandsCurrentBrush.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
@@ -66,21 +69,58 @@ std::vector<Sample> HalfCircle(double h, double v, double radius, int samples) {
 class BlenderRakeEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(program.started) << program.failure;
-    ASSERT_NE(program.Area(), nullptr);
+    Start();
     kept_seeds = {rnd_seed(), eng_rnd_seed()};
     SeedGenerators();
   }
   void TearDown() override { rnd_seed() = kept_seeds[0], eng_rnd_seed() = kept_seeds[1]; }
+  void Start() {
+    program = std::make_unique<Program>();
+    ASSERT_TRUE(program->started) << program->failure;
+    ASSERT_NE(program->Area(), nullptr);
+  }
+  // The user quits (no question asked, the changed page dropped) and starts the program again in
+  // the same process.
+  void Restart() {
+    can_quit = true;  // the main loop between two events
+    ASSERT_TRUE(quit_check_unattended());
+    program.reset();
+    Start();
+  }
   void Pick(const char* category, const char* variant) {
     goto_brush_by_key(category, variant);
-    program.Settle();
+    program->Settle();
     ASSERT_EQ(installed_category, category);
     ASSERT_EQ(installed_variant, variant);
   }
-  void Paint(const std::vector<Sample>& path) { program.Stroke(StrokeEvents(program, path, false)); }
+  void Paint(const std::vector<Sample>& path) { program->Stroke(StrokeEvents(*program, path, false)); }
 
-  Program program;
+  // The rake lays several parallel tracks through the half circle, one per bristle in contact,
+  // exactly as on the reviewed screen, and undo gives back the blank page.
+  void ExpectTheRakesTracksAndUndo() {
+    const platform::Surface blank = program->Screen();
+    Pick("Bristles", "Rake");
+    EXPECT_EQ(bdef.stroke_type, 2);
+    SeedGenerators();
+    Paint(HalfCircle(190, 200, 100, 60));
+    const platform::Surface raked = program->Screen();
+    EXPECT_GT(Differing(blank, raked), 500) << "the rake paints";
+    // Across the top of the half circle the tracks cross a vertical line as separate runs of paint.
+    const platform::Point top = program->ScreenPoint(190, 100);
+    int runs = 0;
+    bool inside = false;
+    for (int y = top.y - 30; y <= top.y + 30; ++y) {
+      const bool painted = raked.pixel(top.x, y) != blank.pixel(top.x, y);
+      runs += painted && !inside;
+      inside = painted;
+    }
+    EXPECT_GE(runs, 2) << "separate bristle tracks";
+    referencescreens::ExpectLikeReference(raked, "rake-half-circle.png", 0);
+    program->Key('z', platform::kControl);
+    EXPECT_EQ(Differing(blank, program->Screen()), 0) << "undone exactly";
+  }
+
+  std::unique_ptr<Program> program;
   std::array<int32_t, 2> kept_seeds{};
 };
 
@@ -93,7 +133,7 @@ TEST_F(BlenderRakeEndToEnd, TheBlendersDragTheStripesAlongAndUndoExactly) {
   } cases[] = {{"Drag", "drag-stripes.png"}, {"Grainy Drag", "grainy-drag-stripes.png"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.variant);
-    Program& p = program;
+    Program& p = *program;
     const platform::Surface blank = p.Screen();
     Pick("Scrivelle", "Pen");
     for (int h = 80; h <= 280; h += 40) Paint(Line(h, 60, h, 200, 20));
@@ -115,38 +155,26 @@ TEST_F(BlenderRakeEndToEnd, TheBlendersDragTheStripesAlongAndUndoExactly) {
   }
 }
 
-// The rake lays several parallel tracks through the half circle, one per bristle in contact, and
-// undo gives back the blank page.
 TEST_F(BlenderRakeEndToEnd, TheRakeLaysItsTracksThroughAHalfCircleAndUndoesExactly) {
-  const platform::Surface blank = program.Screen();
-  Pick("Bristles", "Rake");
-  EXPECT_EQ(bdef.stroke_type, 2);
-  SeedGenerators();
-  Paint(HalfCircle(190, 200, 100, 60));
-  const platform::Surface raked = program.Screen();
-  EXPECT_GT(Differing(blank, raked), 500) << "the rake paints";
-  // Across the top of the half circle the tracks cross a vertical line as separate runs of paint.
-  const platform::Point top = program.ScreenPoint(190, 100);
-  int runs = 0;
-  bool inside = false;
-  for (int y = top.y - 30; y <= top.y + 30; ++y) {
-    const bool painted = raked.pixel(top.x, y) != blank.pixel(top.x, y);
-    runs += painted && !inside;
-    inside = painted;
+  ExpectTheRakesTracksAndUndo();
+}
+
+// Each brush paints in one program, which quits; the rake in the next program lays the same tracks
+// as in a new process. The blenders leave their grain and opacity in the brush state, which the
+// bristles' first dabs read.
+TEST_F(BlenderRakeEndToEnd, TheRakeInTheNextProgramPaintsAsInANewProcess) {
+  const struct {
+    const char* category;
+    const char* variant;
+  } before[] = {{"Blenders", "Drag"}, {"Blenders", "Grainy Drag"}, {"Scrivelle", "Pen"}};
+  for (const auto& c : before) {
+    SCOPED_TRACE(c.variant);
+    Pick(c.category, c.variant);
+    SeedGenerators();
+    Paint(Line(50, 130, 310, 130, 52));
+    Restart();
+    ExpectTheRakesTracksAndUndo();
   }
-  EXPECT_GE(runs, 2) << "separate bristle tracks";
-  // A few rim pixels of the tracks still follow what an earlier program in the same process left
-  // behind; the tracks themselves must match.
-  if (std::getenv("JOT_WRITE_REFERENCES")) {
-    referencescreens::ExpectLikeReference(raked, "rake-half-circle.png", kTolerance);
-  } else {
-    std::string error;
-    const platform::Surface reference = platform::readPng(TestDataDir() + "/rake-half-circle.png", error);
-    ASSERT_FALSE(reference.empty()) << error;
-    EXPECT_LE(Differing(reference, raked, kTolerance), 64);
-  }
-  program.Key('z', platform::kControl);
-  EXPECT_EQ(Differing(blank, program.Screen()), 0) << "undone exactly";
 }
 
 }  // namespace

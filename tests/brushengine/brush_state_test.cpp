@@ -180,4 +180,38 @@ TEST(BrushEngineInit, WritesTheMinimalVariant) {
   EXPECT_FLOAT_EQ(d.thinness, 1.0f);
 }
 
+// A program started again in the same process starts the engine again: the state a stroke of the
+// last program left (a blender's grain and opacity, which the rake's first dabs read) goes back to
+// its start values, and the tables installed into the state stay.
+TEST(BrushEngineInit, StartsTheBrushStateFromItsStartValuesKeepingItsTables) {
+  DabHost host;
+  OpenResourceFile resources(kProgramResources);
+  host.application_rsrcid = resources.ref();
+  short absorption[256] = {};
+  unsigned char density[256] = {};
+  uint32_t mask[256] = {};
+  BrushStateRec& s = host.bsr;
+  s.absorption_table = absorption;
+  s.density_table = density;
+  s.mask_table = mask;
+  s.grain = 0x5800;
+  s.grain_x16447 = 5654;
+  s.opacity = 0;
+  s.opacity_x16447 = s.opacity_x257 = 0;
+  s.depth = 0x8000;
+  s.depth8 = 128;
+  s.selection_mode = 3;
+  ASSERT_TRUE(BrushEngine_brush_init(*RIP_instance()));
+  ExpectForms({0x10000, 16447, 516, 258, 65535, 257}, s.grain, s.grain_x16447, s.grain_x516, s.grain_x258,
+              s.grain_clamped, s.grain_x257);
+  ExpectForms({0x10000, 16447, 516, 258, 65535, 257}, s.opacity, s.opacity_x16447, s.opacity_x516,
+              s.opacity_x258, s.opacity_clamped, s.opacity_x257);
+  EXPECT_EQ(s.depth, 0x10000);
+  EXPECT_EQ(s.depth8, 256);
+  EXPECT_EQ(s.selection_mode, 1);
+  EXPECT_EQ(s.absorption_table, absorption);
+  EXPECT_EQ(s.density_table, density);
+  EXPECT_EQ(s.mask_table, mask);
+}
+
 }  // namespace
