@@ -11,6 +11,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoSave.h"
+#include "picture/records/CanvasRecords.h"
 #include "picture/tree/LayerQueries.h"
 #include "picture/tree/LayerVisitors.h"
 #include "selection/FloatSelection.h"
@@ -41,6 +42,10 @@ std::vector<cruiser*> selectedItems(canvas* doc) {
   gCollected = nullptr;
   return items;
 }
+
+// A mask channel of the document or of its current layer, rather than the selection itself or a
+// layer's own transparency.
+bool isMaskChannel(mask_entry const* m) { return m && (m->type == kMaskUser || m->type == kMaskFloaterUser); }
 
 void layersChanged(canvas* doc) {
   doc->changed = true;
@@ -90,7 +95,7 @@ void ProcessArrowKeys(KeyEvent const& key, long dx, long dy, bool bigStep) {
   }
   const short tool = CToolSelector::GetCurrentTool()->GetToolId();
   // The shape tools nudge their selected control points, which they do not keep yet.
-  if (tool != kLayerAdjusterId && shows_control_points(short(tool - 1))) return;
+  if (tool != kLayerAdjusterId && shows_control_points(tool)) return;
   if (is_floating(doc)) {
     // The first press of a run opens the step; its repeats add to it.
     if (!key.is_auto_key && !init_operations_undo(kNudgeUndoText)) return;
@@ -114,7 +119,7 @@ void do_pixel_delete(canvas* doc, bool floatersOnly, bool deleteFloaters) {
   }
   bool rectangular = false;
   const bool selection = is_selection(doc, &rectangular);
-  if (selection && doc->selected_mask) {
+  if (selection && isMaskChannel(doc->selected_mask)) {
     if (save_for_undo(doc, &doc->selection_bounds, kClearMaskUndoText))
       clear_mask_frisket(doc->selected_mask, &doc->selection_bounds, false);
     done_with_undo();

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/ArrowKeyCommands.h"
+#include "docwindow/Tool.h"
+#include "docwindow/ToolSelector.h"
+#include "raster/PictureDatabase.h"
 #include "document_fixture.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
@@ -193,6 +196,62 @@ TEST_F(LayerKeys, CtrlWheelTurnsTheCurrentLayersOpacity) {
   deselect_floater(doc, false);
   HandleMouseWheel(0, 0, kDocCommandKey, 5);
   EXPECT_EQ(l->opacity, 1966);
+}
+
+// Under the shape tools the arrow keys are the control points' (which the shapes keep); under any
+// other tool, the layer adjuster too, they move the layers.
+TEST_F(LayerKeys, TheShapeToolsKeepTheArrowKeys) {
+  layer* l = addLayer(50, 60);
+  struct Case {
+    short tool;
+    short moved;
+  } const cases[] = {{1, 1}, {2, 1}, {3, 1}, {9, 0}, {10, 0}, {14, 0}, {18, 0}, {19, 1}, {27, 1}};
+  for (Case const& c : cases) {
+    auto tool = std::make_unique<CTool>();
+    tool->SetToolId(c.tool);
+    auto saved = CToolSelector::Instance().SwapCurrentTool(std::move(tool));
+    const short h = l->origin_h;
+    ProcessArrowKeys(press(), 0x10000, 0, false);
+    CToolSelector::Instance().SwapCurrentTool(std::move(saved));
+    EXPECT_EQ(l->origin_h - h, c.moved) << c.tool;
+  }
+}
+
+// Delete over a selection of the document itself: the paper colour fills the selection and the
+// selection goes; undo brings the pixels back.
+TEST_F(LayerKeys, DeleteFillsTheSelectionWithThePaper) {
+  doc->paper_color = 0x00C08040;
+  const Rect r{10, 20, 30, 50};
+  doc->selection_active = 1;
+  doc->rectangle_selection = 1;
+  doc->selection_bounds = doc->effect_rect = r;
+  const auto colour = [&](short v, short h) {
+    uint32_t p = 0;
+    doc->color_db->pb_get(v, h, 1, &p);
+    return p & 0x00FFFFFFu;
+  };
+  do_pixel_delete(doc, false, false);
+  EXPECT_EQ(colour(10, 20), 0x00C08040u);
+  EXPECT_EQ(colour(29, 49), 0x00C08040u);
+  EXPECT_EQ(colour(9, 20), 0x00FFFFFFu);
+  EXPECT_EQ(colour(10, 50), 0x00FFFFFFu);
+  EXPECT_FALSE(doc->selection_active) << "the selection goes";
+  undo(false);
+  EXPECT_EQ(colour(10, 20), 0x00FFFFFFu);
+}
+
+// With layers only, a selection does not matter: the layer goes, the document's pixels stay.
+TEST_F(LayerKeys, DeletingLayersOnlyLeavesThePixels) {
+  addLayer(0, 0);
+  doc->paper_color = 0x00C08040;
+  doc->selection_active = 1;
+  doc->rectangle_selection = 1;
+  doc->selection_bounds = doc->effect_rect = Rect{0, 0, 40, 40};
+  do_pixel_delete(doc, true, false);
+  EXPECT_EQ(layerCount(), 0);
+  uint32_t p = 0;
+  doc->color_db->pb_get(5, 5, 1, &p);
+  EXPECT_EQ(p & 0x00FFFFFFu, 0x00FFFFFFu);
 }
 
 }  // namespace
