@@ -49,6 +49,8 @@ void CMDSelectionDelete(const CMDParams&) {
   }
 }
 
+void CMDClearCurrentCanvas(const CMDParams&) { canvas_clear(canvas::main_buffer); }
+
 void bind_arrow_key_commands() {
   bind_command_handler("CMDMoveSelectionLeft", &CMDMoveSelectionLeft);
   bind_command_handler("CMDMoveSelectionRight", &CMDMoveSelectionRight);
@@ -59,4 +61,5 @@ void bind_arrow_key_commands() {
   bind_command_handler("CMDNudgeSelectionUp", &CMDNudgeSelectionUp);
   bind_command_handler("CMDNudgeSelectionDown", &CMDNudgeSelectionDown);
   bind_command_handler("CMDSelectionDelete", &CMDSelectionDelete);
+  bind_command_handler("CMDClearCurrentCanvas", &CMDClearCurrentCanvas);
 }

@@ -1,6 +1,6 @@
 // The keys that act on the current document's selection and layers: the arrow keys move them a
 // step (a screen pixel, at least a picture pixel for layers), Shift with them ten steps, and the
-// Delete key deletes the selected pixels or layers.
+// Delete key deletes the selected pixels or layers; File > Clear empties the whole document.
 #pragma once
 
 #include "app/commands/CommandsTypes.h"
@@ -14,4 +14,5 @@ void CMDNudgeSelectionRight(const CMDParams& params);
 void CMDNudgeSelectionUp(const CMDParams& params);
 void CMDNudgeSelectionDown(const CMDParams& params);
 void CMDSelectionDelete(const CMDParams& params);
+void CMDClearCurrentCanvas(const CMDParams& params);
 void bind_arrow_key_commands();

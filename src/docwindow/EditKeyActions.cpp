@@ -158,10 +158,12 @@ void do_pixel_delete(canvas* doc, bool floatersOnly, bool deleteFloaters) {
 }
 
 void canvas_clear(canvas* doc) {
-  if (!doc) return;
+  if (!doc || !doc->color_db.valid()) return;
   Rect all{0, 0, doc->height, doc->width};
-  if (save_for_undo(doc, &all, kDeleteUndoText))
-    fill_picture_rect_mask(doc, &all, doc->paper_color & kColourBytes, false, false);
+  if (!save_for_undo(doc, &all, kDeleteUndoText)) return;
+  // Everything selected and filled with the paper: every pixel the paper colour, its mask byte 0.
+  std::vector<std::uint32_t> row(std::size_t(doc->width), doc->paper_color & kColourBytes);
+  for (short y = 0; y < doc->height; ++y) doc->color_db->pb_put(y, 0, doc->width, row.data());
   done_with_undo();
   do_selection_none(doc);
   inval_picture_rect(doc, &all);

@@ -20,5 +20,6 @@ void ProcessArrowKeys(KeyEvent const& key, long dx, long dy, bool bigStep);
 // selection the selected layers are deleted. With `floatersOnly` only layers are deleted; with
 // `deleteFloaters` a current layer is deleted whatever is selected.
 void do_pixel_delete(canvas* doc, bool floatersOnly, bool deleteFloaters);
-// Clear: the whole document filled with its paper colour, the selection dropped.
+// Clear: the whole document filled with its paper colour, whatever was selected, as one undo step;
+// the selection is dropped.
 void canvas_clear(canvas* doc);

@@ -271,8 +271,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert({"CMDMoveSelectionLeft", "CMDMoveSelectionRight", "CMDMoveSelectionUp",
                    "CMDMoveSelectionDown", "CMDNudgeSelectionLeft", "CMDNudgeSelectionRight",
                    "CMDNudgeSelectionUp", "CMDNudgeSelectionDown", "CMDSelectionDelete",
-                   "CMDToggleTracingPaper", "CMDTracingPaper", "CMDToggleRenderImpasto",
-                   "CMDToggleColorManagement"});
+                   "CMDClearCurrentCanvas", "CMDToggleTracingPaper", "CMDTracingPaper",
+                   "CMDToggleRenderImpasto", "CMDToggleColorManagement"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);

@@ -254,4 +254,24 @@ TEST_F(LayerKeys, DeletingLayersOnlyLeavesThePixels) {
   EXPECT_EQ(p & 0x00FFFFFFu, 0x00FFFFFFu);
 }
 
+// Clear: the whole document is the paper whatever was selected, in one undo step.
+TEST_F(LayerKeys, ClearFillsTheWholeDocumentWithThePaper) {
+  doc->paper_color = 0x00C08040;
+  doc->selection_active = 1;
+  doc->rectangle_selection = 1;
+  doc->selection_bounds = doc->effect_rect = Rect{10, 10, 20, 20};
+  const auto colour = [&](short v, short h) {
+    uint32_t p = 0;
+    doc->color_db->pb_get(v, h, 1, &p);
+    return p & 0x00FFFFFFu;
+  };
+  canvas_clear(doc);
+  for (auto [v, h] : {std::pair<short, short>{0, 0}, {15, 15}, {399, 599}, {200, 0}})
+    EXPECT_EQ(colour(v, h), 0x00C08040u) << v << " " << h;
+  EXPECT_FALSE(doc->selection_active);
+  undo(false);
+  EXPECT_EQ(colour(0, 0), 0x00FFFFFFu);
+  EXPECT_EQ(colour(399, 599), 0x00FFFFFFu);
+}
+
 }  // namespace
