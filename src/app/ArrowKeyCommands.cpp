@@ -6,11 +6,12 @@
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/Cruiser.h"
 #include "selection/SelectionQueries.h"
 
 namespace {
 
-constexpr short kSelectionAdjusterId = 8;
+constexpr short kSelectionAdjusterId = 8, kPenId = 9, kQuickCurveId = 10, kDirectSelectionId = 14;
 
 // One step of the arrow keys to the left, right, up or down.
 enum class Way { kLeft, kRight, kUp, kDown };
@@ -40,9 +41,14 @@ void CMDSelectionDelete(const CMDParams&) {
   TsryEditArea* area = TsryEditArea::GetCurrent();
   canvas* doc = area ? area->GetCanvas() : nullptr;
   if (!doc) return;
-  // The shape tools' points and the selection adjuster's paths are deleted with those tools.
+  // The shape tools' points and the selection adjuster's paths are deleted by those tools, which
+  // keep none yet: Delete leaves the shapes and the paths alone.
   const short tool = CToolSelector::GetCurrentTool()->GetToolId();
-  if (tool == kSelectionAdjusterId) return;
+  if (tool == kSelectionAdjusterId || tool == kDirectSelectionId) return;
+  const cruiser* layer = doc->current_layer;
+  if ((tool == kPenId || tool == kQuickCurveId) && layer &&
+      (kind_of(layer).shape_item || kind_of(layer).text_item))
+    return;
   if (is_selection(doc, nullptr) || doc->current_layer) {
     do_pixel_delete(doc, false, false);
     rec_backspace(false);

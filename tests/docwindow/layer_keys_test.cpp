@@ -274,4 +274,27 @@ TEST_F(LayerKeys, ClearFillsTheWholeDocumentWithThePaper) {
   EXPECT_EQ(colour(399, 599), 0x00FFFFFFu);
 }
 
+// Delete leaves a layer alone under the direct-selection tool and the selection adjuster; under the
+// pen it takes an image layer but not a shape, whose points are the pen's.
+TEST_F(LayerKeys, TheShapeAndPathToolsKeepDeleteForTheirPoints) {
+  struct Case {
+    short tool;
+    unsigned short kind;
+    bool deleted;
+  } const cases[] = {{14, 0, false}, {8, 0, false}, {9, 0, true}, {9, 2, false}, {10, 2, false}};
+  for (Case const& c : cases) {
+    layer* l = addLayer(10, 10);
+    l->kind = c.kind;
+    auto tool = std::make_unique<CTool>();
+    tool->SetToolId(c.tool);
+    auto saved = CToolSelector::Instance().SwapCurrentTool(std::move(tool));
+    CMDParams params(0, 0, true);
+    CMDSelectionDelete(params);
+    CToolSelector::Instance().SwapCurrentTool(std::move(saved));
+    EXPECT_EQ(layerCount() == 0, c.deleted) << c.tool << " " << c.kind;
+    l->kind = 0;
+    while (doc->current_layer) do_pixel_delete(doc, true, false);
+  }
+}
+
 }  // namespace
