@@ -1,5 +1,6 @@
 #include "app/hooks/PaletteLayoutHooks.h"
 
+#include "app/CommandBarMenus.h"
 #include "app/Prefs.h"
 #include "app/dialogs/Alerts.h"
 #include "app/prefs/PrefsRecords.h"
@@ -48,7 +49,8 @@ void installPaletteLayoutHooks() {
     if (!CStringSubstitution::getInstance().getDisplayString(text, display)) return text;
     return display;
   };
-  h.menu_for_id = nullptr;
+  // A card's menu arrow drops the palette menu its saved layout names by number.
+  h.menu_for_id = [](short number) -> platform::Menu* { return GetPaletteMenuHandle(number); };
   h.toolbox_default_height = nullptr;
   // Palettes keep their title bars below the menu bar, where the pointer can reach them.
   h.menu_bar_height = [] { return short(platform::menuBarShown() ? platform::kMenuBarHeight : 0); };
