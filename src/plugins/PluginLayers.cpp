@@ -152,6 +152,8 @@ void pf_release_layer(cruiser_plugin* l) {
 void inval_back(canvas* doc, cruiser* from, Rect* given, bool invalidate_screen, bool include_from) {
   if (!doc) doc = canvas::main_buffer;
   if (!doc) return;
+  // The document standing for itself has no layers below it: the whole of it is meant.
+  if (from == doc) from = nullptr;
   Rect area = given ? *given : from ? from->bounds : Rect{0, 0, doc->height, doc->width};
   if (lensCount != 0) {
     CruiserIterator walk(&doc->members, false, false);

@@ -77,9 +77,12 @@ void InvalidateEditArea(TsryEditArea* area, TKVRect const* r) {
 }
 
 // A picture rectangle of a document to redisplay: its window rectangle, or the whole view.
-void InvalBack(canvas* doc, Rect* r, cruiser*, bool, bool) {
+void InvalBack(canvas* doc, Rect* r, cruiser* from, bool, bool) {
   TsryEditArea* area = doc ? doc->edit_area : nullptr;
   if (!area) return;
+  // Without a rectangle a layer's own bounds are meant; without either, the whole document.
+  Rect bounds{};
+  if (!r && from && from != doc) bounds = from->bounds, r = &bounds;
   if (!r) return area->Invalidate();
   Rect inWindow{};
   area->picture_rect_to_window_rect(r, &inWindow);

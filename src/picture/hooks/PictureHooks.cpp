@@ -1,7 +1,6 @@
 #include "picture/hooks/PictureHooks.h"
 #include "base/hooks/HooksRegistry.h"
 #include "picture/hooks/CanvasHooks.h"
-#include "picture/model/Picture.h"
 
 JOT_HOOKS_RECORD(PictureHooks, picture_hooks)
 
@@ -31,12 +30,8 @@ void host_floater_inval(cruiser* item) {
 }
 void host_inval_floating_selection(canvas* doc, cruiser* item) {
   // Redrawing an item is redrawing what lies behind it: lens layers from the item up take in the
-  // change (a moved lens renders its new place), the window the rest.
-  if (auto inval = canvas_hooks().inval_back; inval && doc) {
-    bool const whole = !item || item == doc;
-    Rect area = whole ? Rect{0, 0, doc->height, doc->width} : item->bounds;
-    inval(doc, &area, whole ? nullptr : item, true, true);
-  }
+  // change (a moved lens renders its new place), the window the rest. No area: the item's bounds.
+  if (auto inval = canvas_hooks().inval_back; inval && doc) inval(doc, nullptr, item, true, true);
   if (auto f = picture_hooks().inval_floating_selection) f(doc, item);
 }
 void host_mask_list_reset() {
