@@ -7,6 +7,7 @@
 #include "documents/NewDocumentSettings.h"
 #include "kvcore/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
+#include "scripting/Recorders.h"
 #include "scripting/SaneDouble.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptText.h"
@@ -56,15 +57,9 @@ namespace {
 void PutToken(NewFileTokenValues const& values, session_channel* channel) {
   const std::vector<std::uint8_t> payload = new_file_token_payload(values);
   const ScriptTokenRow* row = script_token_row(kNewFile3Token);
-  const token_header header{kNewFile3Token, row ? row->flags : std::uint16_t(0),
-                            std::uint32_t(kTokenHeaderSize + payload.size())};
-  if (channel) {
-    token_put_inner(channel, &header, sizeof header, kValueHeader);
-    token_put_inner(channel, payload.data(), std::int32_t(payload.size()), kValueBytes);
-    return;
-  }
-  token_put(&header, sizeof header, kValueHeader);
-  token_put(payload.data(), std::int32_t(payload.size()), kValueBytes);
+  const std::uint16_t flags = row ? row->flags : std::uint16_t(0);
+  if (channel) rec_token_bytes_direct(channel, kNewFile3Token, flags, payload);
+  else rec_token_bytes(kNewFile3Token, flags, payload);
 }
 
 // The payload of a token whose header was just read. The name field is as long as the token
