@@ -52,6 +52,7 @@
 #include "docwindow/ToolSelector.h"
 #include "documents/Thumbnail.h"
 #include "materials/LibraryBrowser.h"
+#include "docwindow/NewFileToken.h"
 #include "docwindow/ToolTokens.h"
 #include "app/hooks/ReferenceLayerHooks.h"
 
@@ -180,6 +181,7 @@ std::span<const script_handler> program_script_handlers() {
       all.push_back(h);
     for (script_handler h : {proc_commit_to_floater, proc_revert_to_original}) all.push_back(h);
     all.push_back(proc_plugin);
+    all.push_back(proc_new_file_tessary3);
     for (script_handler h : transform_script_handlers()) all.push_back(h);
     for (script_handler h : shape_handle_script_handlers()) all.push_back(h);
     for (script_handler h : effect_script_handlers()) all.push_back(h);
