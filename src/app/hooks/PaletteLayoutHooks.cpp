@@ -1,5 +1,6 @@
 #include "app/hooks/PaletteLayoutHooks.h"
 
+#include "app/CommandBarMenus.h"
 #include "app/Prefs.h"
 #include "app/dialogs/Alerts.h"
 #include "app/prefs/PrefsRecords.h"
@@ -48,7 +49,9 @@ void installPaletteLayoutHooks() {
     if (!CStringSubstitution::getInstance().getDisplayString(text, display)) return text;
     return display;
   };
-  h.menu_for_id = nullptr;
+  // Cards keep the palette number of their menu in the saved arrangement: it stays the same from
+  // run to run, where the built menus' ids follow the order of the command bars.
+  h.menu_for_id = [](short id) { return GetPaletteMenuHandle(id); };
   h.toolbox_default_height = nullptr;
   // Palettes keep their title bars below the menu bar, where the pointer can reach them.
   h.menu_bar_height = [] { return short(platform::menuBarShown() ? platform::kMenuBarHeight : 0); };
