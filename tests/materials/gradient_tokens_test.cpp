@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,18 +12,13 @@
 #include "materials/Gradient.h"
 #include "materials/GradientTokens.h"
 #include "materials/MaterialHooks.h"
+#include "picture/script_stream_support.h"
 #include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/SessionChannel.h"
-#include "scripting/TokenStream.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-Bytes bytes_of(const session_channel& channel) {
-  const auto span = memory_stream_bytes(channel);
-  return Bytes(span.begin(), span.end());
-}
+using picturetest::Bytes;
+using picturetest::bytes_of;
 
 // type 3, order 1, angle 90 degrees = 102944 (0x19220), spirality -1.5 = -98303 (0xFFFE8001).
 const Bytes kSpiralToken = {0, 121, 0, 0, 0, 0, 0, 20, 0, 3, 0, 1, 0, 1, 0x92, 0x20, 0xFF, 0xFE, 0x80, 0x01};
@@ -39,36 +31,11 @@ class GradientTokens : public ::testing::Test {
   }
   void TearDown() override { terminate_scripts(); }
 
-  bool Parse(std::string line, session_channel* to) {
-    char* cursor = line.data();
-    skwhit(&cursor);
-    std::string keyword;
-    while (std::isalnum(static_cast<unsigned char>(*cursor)) || *cursor == '_') keyword += *cursor++;
-    const int index = find_keyword(keyword);
-    if (index < 0) return false;
-    return script_tables()->kw_table[size_t(index)].handler(kHandlerParseText, to, nullptr, &cursor, false);
+  static bool Parse(const std::string& line, session_channel* to) {
+    return picturetest::parse_script_line(to, line);
   }
-  bool Run(const Bytes& stream, short mode) {
-    auto reader = open_memory_reader(stream);
-    token_header header;
-    while (session_get_bytes(reader.get(), &header, 8, kValueHeader) == kReadOk) {
-      script_handler h = handler_for_token(header);
-      if (!h || !h(mode, reader.get(), &header, nullptr, false)) return false;
-    }
-    return true;
-  }
-  std::string Print(const Bytes& stream) {
-    char* text = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    script_output_file() = out;
-    EXPECT_TRUE(Run(stream, kHandlerPrintText));
-    script_output_file() = nullptr;
-    std::fclose(out);
-    std::string s(text, size);
-    std::free(text);
-    return s;
-  }
+  static bool Run(const Bytes& stream, short mode) { return picturetest::run_stream(stream, mode); }
+  static std::string Print(const Bytes& stream) { return picturetest::print_stream(stream); }
   void MakeGradient() {
     GradientRecord r;
     r.kind = kGradientColourTable;
@@ -83,17 +50,17 @@ class GradientTokens : public ::testing::Test {
 
 TEST_F(GradientTokens, ALineReadsPrintsAndReadsBackToTheSameToken) {
   auto writer = open_memory_writer(false);
-  ASSERT_TRUE(Parse("gradation_options type 3 order 1 angle 90 spirality -1.5\r", writer.get()));
+  ASSERT_TRUE(Parse("gradation_options type 3 order 1 angle 90 spirality -1.5", writer.get()));
   EXPECT_EQ(bytes_of(*writer), kSpiralToken);
   const std::string printed = Print(kSpiralToken);
   EXPECT_EQ(printed, "gradation_options type 3 order 1 angle   90.00 spirality -1.500\n");
   auto again = open_memory_writer(false);
-  ASSERT_TRUE(Parse(printed.substr(0, printed.size() - 1) + "\r", again.get()));
+  ASSERT_TRUE(Parse(printed.substr(0, printed.size() - 1) + "", again.get()));
   EXPECT_EQ(bytes_of(*again), kSpiralToken);
 
-  for (const char* bad : {"gradation_options type 3 order 1 angle 90\r",
-                          "gradation_options type 3 order 1 angle 90 spirality 1 more\r",
-                          "gradation_options order 1 type 3 angle 90 spirality 1\r"}) {
+  for (const char* bad : {"gradation_options type 3 order 1 angle 90",
+                          "gradation_options type 3 order 1 angle 90 spirality 1 more",
+                          "gradation_options order 1 type 3 angle 90 spirality 1"}) {
     SCOPED_TRACE(bad);
     auto refused = open_memory_writer(false);
     EXPECT_FALSE(Parse(bad, refused.get()));
