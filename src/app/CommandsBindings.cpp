@@ -64,6 +64,7 @@ void bind_landed_commands() {
   bind_command_handler("CMDIterativeSave", &CMDIterativeSave);
   bind_command_handler("CMDOpenRecent", &CMDOpenRecent);
   bind_command_handler("CMDRevert", &CMDRevert);
+  bind_command_handler("CMDClose", &CMDClose);
   bind_command_handler("CMDImportPage", &CMDImportPage);
   bind_command_handler("CMDExportPage", &CMDExportPage);
   bind_command_handler("CMDSaveBookAs", &CMDSaveBookAs);

@@ -17,6 +17,10 @@
 #include "documents/SafeSave.h"
 #include "documents/SaveOptions.h"
 #include "documents/ShortenFileName.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHooks.h"
+#include "docwindow/Documents.h"
+#include "docwindow/TsryEditArea.h"
 #include "framework/FileDialogs.h"
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
@@ -175,6 +179,26 @@ bool revert_document(bool playback) {
 }
 
 void CMDRevert(const CMDParams&) { revert_document(false); }
+
+bool close_file(bool ask) {
+  canvas* doc = canvas::main_buffer;
+  TsryEditArea* area = doc ? doc->edit_area : nullptr;
+  TsryDocWindow* window = area ? area->GetDocWindow() : nullptr;
+  if (!window) return false;
+  // Noted before the window goes, with the document.
+  bool const notCurrent = !area->IsCurrent();
+  TKVStringUTF8 const name = doc->getFileName();
+  if (!window->CloseFile(ask)) return false;
+  rec_close(notCurrent, name);
+  return true;
+}
+
+void CMDClose(const CMDParams&) {
+  if (!close_file(true)) return;
+  // As with the close box: the program lives in its document windows.
+  if (open_documents().empty())
+    if (auto const closed = docwindow_hooks().last_window_closed) closed();
+}
 
 bool open_recent_document(std::int16_t index) {
   if (index < 0 || index >= global_recent_documents.count) return false;

@@ -1,6 +1,6 @@
 #pragma once
 // The File menu's commands: the sketchbook's Open and Save, and Save As, Iterative Save and
-// Revert of the current document.
+// Revert and Close of the current document.
 
 #include "app/commands/CommandsTypes.h"
 #include "kvcore/KVStringUTF8.h"
@@ -17,6 +17,12 @@ void CMDIterativeSave(const CMDParams& params);
 // script plays it back); true when it was read.
 void CMDRevert(const CMDParams& params);
 bool revert_document(bool playback);
+// "MenuFile|Close": the current document's window closed, a changed document asking first; the
+// close is recorded. Closing the last window asks the program to quit, as its close box does.
+void CMDClose(const CMDParams& params);
+// Closes the current document's window (asking first for a changed one when `ask`) and records
+// the close; false when there is no such window or the user kept it.
+bool close_file(bool ask);
 
 // "MenuFile|OpenRecent", chosen from the recent submenu: its entry opened, a book by the
 // sketchbook, any other file in a window of its own; true when it opened.

@@ -6,8 +6,6 @@
 
 #include "app/DocumentTokens.h"
 #include "app/FileCommands.h"
-#include "docwindow/DocWindow.h"
-#include "docwindow/TsryEditArea.h"
 #include "scripting/BareToken.h"
 #include "documents/DocumentCommands.h"
 #include "documents/ReadFile.h"
@@ -95,13 +93,6 @@ std::vector<std::uint8_t> OpenPayload(short convertPaths, std::string const& pat
   return payload;
 }
 
-// The current document's window closed; a changed document asks first.
-void CloseCurrentDocument() {
-  canvas* doc = canvas::main_buffer;
-  TsryDocWindow* window = doc && doc->edit_area ? doc->edit_area->GetDocWindow() : nullptr;
-  if (window) window->CloseFile(true);
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> save_as_payload(TKVStringUTF8 const& path, short saveType, short options) {
@@ -179,7 +170,7 @@ bool proc_open(short mode, session_channel* channel, token_header* header, char*
 
 // Revert and close carry nothing but their keyword; they register with their rows' flags.
 constexpr BareToken kRevert{"revert", kRevertToken, 0, "revert\n", [] { revert_document(true); }};
-constexpr BareToken kClose{"close", kCloseToken, 0, "close\n", CloseCurrentDocument};
+constexpr BareToken kClose{"close", kCloseToken, 0, "close\n", [] { close_file(true); }};
 
 bool proc_revert(short mode, session_channel* channel, token_header*, char** text, bool) {
   if (mode == kHandlerRegister) {

@@ -36,7 +36,7 @@ bool proc_save_as(short mode, session_channel* channel, token_header* header, ch
 // the answer to the paths question, 0 to 2); playing it records it again when the file opened.
 bool proc_open(short mode, session_channel* channel, token_header* header, char** text, bool alternate);
 // "revert": the current document read again, without asking; "close": the current document's
-// window closed (a changed document asks first).
+// window closed through File ▸ Close (a changed document asks first), which records it again.
 bool proc_revert(short mode, session_channel* channel, token_header* header, char** text, bool alternate);
 bool proc_close(short mode, session_channel* channel, token_header* header, char** text, bool alternate);
 std::span<const script_handler> file_script_handlers();

@@ -5,6 +5,7 @@
 #include "base/hooks/HooksRegistry.h"
 #include "documents/NewDocumentSettings.h"
 #include "documents/DocumentsState.h"
+#include "documents/FileBrowserDialog.h"
 #include "documents/OpenFiles.h"
 #include "documents/SafeSave.h"
 #include "documents/SaveOptions.h"
@@ -138,6 +139,14 @@ canvas* import_page(TKVStringUTF8 const* path) {
     dialog.setTitle(
         TKVStringUTF8(fw::String::Table::instance().getString(std::string(kImportPageTitleKey))).ToUTF8());
     dialog.setInitialFolder(fw::FileLocationMgr::get(fw::FileLocationMgr::FileOpen));
+    // "Browse…" shows the folder's pictures by their previews.
+    dialog.setBrowse(
+        TKVStringUTF8(fw::String::Table::instance().getString(std::string(kBrowseButtonKey))).ToUTF8(),
+        [](std::string const& folder) {
+          std::string name;
+          if (!browser(folder, name, false)) return std::string();
+          return (folder.empty() || folder.back() == '/' ? folder : folder + "/") + name;
+        });
     if (!dialog.run()) return nullptr;
     fw::FileLocationMgr::remember(fw::FileLocationMgr::FileOpen, dialog.folder());
     chosen.FromCPtr((dialog.folder() + dialog.fileName()).c_str());

@@ -24,10 +24,12 @@ void auto_open_file(TKVStringUTF8 const& path);
 
 // Reads an image file into a new document for the sketchbook to keep as a page: the file at
 // `path`, or with none the one the user picks. Files of other formats than the native one get the
-// paper colour of new pictures; layers this program cannot edit are locked. None on cancel or
+// paper colour of new pictures; layers this program cannot edit are locked. The dialog offers
+// "Browse…", the folder's pictures by their previews. None on cancel or
 // when the file cannot be read (the reader has said why).
 canvas* import_page(TKVStringUTF8 const* path);
 constexpr char const* kImportPageTitleKey = "SaveOpen Dialog|Import Page Title";
+constexpr char const* kBrowseButtonKey = "SaveOpen Dialog|Browse Button";
 
 // What these commands call of the levels above: the script recorder and the sketchbook.
 struct SaveCommandHooks {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "kvcore/KVStringUTF8.h"
+
 class canvas;
 
 struct DocWindowHooks {
@@ -16,5 +18,8 @@ struct DocWindowHooks {
   void (*handle_update_events)() = nullptr;
   // The user closed the last document window.
   void (*last_window_closed)() = nullptr;
+  // The user closed a document's window with its close box; `notCurrent` when it was not the
+  // current document's, `name` the document's file name.
+  void (*window_closed)(bool notCurrent, TKVStringUTF8 const& name) = nullptr;
 };
 DocWindowHooks& docwindow_hooks();

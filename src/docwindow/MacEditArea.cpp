@@ -206,7 +206,12 @@ void TsryMacDocWindow::OnCursorChange(Point global, std::uint32_t) {
 }
 
 void TsryMacDocWindow::OnClose() {
+  // Noted while the window and its document are still there.
+  const bool notCurrent = !(editArea && editArea->IsCurrent());
+  const canvas* doc = editArea ? editArea->GetCanvas() : nullptr;
+  const TKVStringUTF8 name = doc ? doc->getFileName() : TKVStringUTF8();
   if (!CloseFile(true)) return;  // `this` is gone from here on
+  if (auto closed = docwindow_hooks().window_closed) closed(notCurrent, name);
   if (open_documents().empty())
     if (auto closed = docwindow_hooks().last_window_closed) closed();
 }

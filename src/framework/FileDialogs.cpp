@@ -92,6 +92,10 @@ bool FileOpenDialog::run() {
   request.title = title_;
   request.folder = folder_;
   request.multiple = multiple_;
+  if (browse_) {
+    request.extraButton = browseCaption_;
+    request.extraAction = browse_;
+  }
   request.show = [this](std::string const& path, bool folder) { return folder || lists(path); };
   std::vector<std::string> const paths = platform::RunFileDialogSelection(request);
   if (paths.empty()) return false;

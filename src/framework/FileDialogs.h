@@ -84,6 +84,12 @@ class FileOpenDialog : public FileDialogBase {
   void setFilter(std::function<bool(std::string const& path)> filter) { filter_ = std::move(filter); }
   // The user may choose several files.
   void allowMultiple() { multiple_ = true; }
+  // A button beside the listing that finds a file another way (say, by its preview): given the
+  // folder shown, it answers the path chosen, or nothing to stay in the dialog.
+  void setBrowse(std::string caption, std::function<std::string(std::string const& folder)> browse) {
+    browseCaption_ = std::move(caption);
+    browse_ = std::move(browse);
+  }
   // True when the user chose a file of an offered type (one the filter lists).
   bool run();
   // Every file chosen, in order, the first the one of folder() and fileName().
@@ -94,6 +100,8 @@ class FileOpenDialog : public FileDialogBase {
 
   std::function<bool(std::string const& path)> filter_;
   bool multiple_ = false;
+  std::string browseCaption_;
+  std::function<std::string(std::string const& folder)> browse_;
   std::vector<std::string> chosenPaths_;
 };
 

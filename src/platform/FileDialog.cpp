@@ -18,9 +18,26 @@ bool Hidden(const std::string& name) { return !name.empty() && name.front() == '
 
 // The answer the script gives: the paths chosen, or none for Cancel.
 std::vector<std::string> Answer(DialogHost& host, std::uint64_t serial, const FileDialogRequest& request) {
-  DialogRecord* record = host.recorder().find(serial);
   const std::optional<DialogAnswer> answer = host.script().take();
-  if (!answer || answer->hits.empty() || answer->hits.front() != kFileDialogChoose) {
+  // The extra button, as often as it is hit first: a file its action gives is the answer.
+  std::size_t hit = 0;
+  for (; answer && hit < answer->hits.size() && answer->hits[hit] == kFileDialogExtra; ++hit) {
+    if (!request.extraAction) break;
+    const std::string folder = request.folder.empty() ? FileDialogHomeFolder() : request.folder;
+    const std::string picked = request.extraAction(folder);
+    if (picked.empty()) continue;
+    DialogRecord* record = host.recorder().find(serial);
+    const bool accepted = FileDialogAccepts(request, picked);
+    if (record) {
+      record->editTexts = {{kFileDialogPath, picked}};
+      record->itemHit = accepted ? kFileDialogExtra : kFileDialogCancel;
+      ++record->automaticAnswers;
+    }
+    if (!accepted) return {};
+    return {picked};
+  }
+  DialogRecord* record = host.recorder().find(serial);
+  if (!answer || hit >= answer->hits.size() || answer->hits[hit] != kFileDialogChoose) {
     if (record) record->itemHit = kFileDialogCancel;
     return {};
   }
@@ -114,6 +131,8 @@ std::vector<std::string> RunFileDialogSelection(const FileDialogRequest& request
   int item = kFileDialogFirstEntry;
   for (const FileDialogEntry& entry : FileDialogListing(folder, request.show))
     record.staticTexts.emplace_back(item++, entry.folder ? entry.name + "/" : entry.name);
+  if (!request.save && !request.extraButton.empty())
+    record.staticTexts.emplace_back(kFileDialogExtra, request.extraButton);
   if (request.save)
     record.editTexts = {
         {kFileDialogPath, request.editName ? request.editName(request.saveName) : request.saveName}};

@@ -20,6 +20,9 @@ inline constexpr int kFileDialogCancel = 2;
 inline constexpr int kFileDialogPath = 1;  // the edit item that holds the path (or name) typed
 // Entries of the listing are recorded as static texts from this item number on ("name/" folders).
 inline constexpr int kFileDialogFirstEntry = 10;
+// An open dialog's extra button (recorded as a static text with its caption); a scripted hit of it
+// runs its action, whose own dialogs take the next scripted answers.
+inline constexpr int kFileDialogExtra = 3;
 
 struct FileDialogEntry {
   std::string name;
@@ -44,6 +47,10 @@ struct FileDialogRequest {
   std::function<std::string(const std::string&)> editName;
   // An open dialog may give several files; answered by a script, one path a line.
   bool multiple = false;
+  // An open dialog's extra button (a caption, none when empty): pressed, its action gets the
+  // folder shown and answers a file to choose, or nothing to stay in the dialog.
+  std::string extraButton;
+  std::function<std::string(const std::string& folder)> extraAction;
 };
 
 // The folder a dialog with none given starts in: $HOME, else "/".

@@ -45,6 +45,8 @@ DialogTemplate Template(const FileDialogRequest& request) {
       Item(DialogItemType::StaticText, 16, 284, 48, 18, "Name:"),
       Item(DialogItemType::EditText, 66, 282, kWidth - 82, 22),
   };
+  if (!request.save && !request.extraButton.empty())
+    t.items.push_back(Item(DialogItemType::Button, 16, kHeight - 36, 100, 24, request.extraButton));
   return t;
 }
 
@@ -116,6 +118,11 @@ std::string RunLiveFileDialog(DialogHost& host, const FileDialogRequest& request
   for (;;) {
     const int hit = dialog.modal(filter);
     if (hit == kLiveFileCancel) return {};
+    if (hit == kLiveFileExtra && request.extraAction) {
+      const std::string picked = request.extraAction(state.folder);
+      if (!picked.empty() && FileDialogAccepts(request, picked)) return picked;
+      continue;
+    }
     if (hit == kLiveFileUp) {
       showFolder(fs::path(state.folder).parent_path().string());
       continue;

@@ -19,6 +19,7 @@ inline constexpr int kLiveFileFolder = 3;  // the folder shown, as text
 inline constexpr int kLiveFileUp = 4;
 inline constexpr int kLiveFileList = 5;
 inline constexpr int kLiveFileName = 7;
+inline constexpr int kLiveFileExtra = 8;  // the request's extra button, when it has one
 
 // Where the window's content starts: centred across the screen, a third of the way down.
 Point LiveFileDialogOrigin(int screenWidth, int screenHeight);

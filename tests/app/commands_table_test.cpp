@@ -136,6 +136,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDIterativeSave",
                                     "CMDOpenRecent",
                                     "CMDRevert",
+                                    "CMDClose",
                                     "CMDImportPage",
                                     "CMDExportPage",
                                     "CMDSaveBookAs",

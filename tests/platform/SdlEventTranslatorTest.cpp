@@ -217,5 +217,20 @@ TEST_F(SdlEventTranslatorTest, WheelTurnsBecomeWholeNotchesAtThePointer) {
   }
 }
 
+TEST_F(SdlEventTranslatorTest, AWheelTurnCarriesTheModifiersHeld) {
+  // Shift and Control change what the wheel does over a page, so the turn must say which are down.
+  struct Case {
+    SDL_Keymod held;
+    std::uint16_t modifiers;
+  } cases[] = {{KMOD_NONE, 0}, {KMOD_LSHIFT, kShift}, {KMOD_RCTRL, kControl}, {KMOD_LALT, kAlt}};
+  for (const Case& c : cases) {
+    SDL_SetModState(c.held);
+    const auto out = run({wheel(1)});
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].modifiers, c.modifiers) << int(c.held);
+  }
+  SDL_SetModState(KMOD_NONE);
+}
+
 }  // namespace
 }  // namespace platform

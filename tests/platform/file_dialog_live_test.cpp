@@ -1,10 +1,12 @@
 // The file dialog on a screen with someone at it: typing a name, clicking and double-clicking in
-// the listing, the enclosing-folder button, Cancel, and names the dialog refuses.
+// the listing, the enclosing-folder button, Cancel, names the dialog refuses, and an extra button
+// that finds the file another way.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "DialogTestSupport.h"
 #include "platform/FileDialogLive.h"
@@ -124,6 +126,32 @@ TEST_F(LiveFileDialog, SavingOffersTheNameAndTakesANewFile) {
 TEST_F(LiveFileDialog, CancelAnswersNothing) {
   click(itemAt(kLiveFileCancel));
   EXPECT_EQ(RunLiveFileDialog(host_, openPngs()), "");
+}
+
+// The extra button hands its action the folder shown; a file it gives is the answer, nothing
+// leaves the dialog running.
+TEST_F(LiveFileDialog, TheExtraButtonChoosesWhatItsActionGives) {
+  static std::vector<std::string> asked;
+  static std::string given;
+  asked.clear();
+  FileDialogRequest r = openPngs();
+  r.extraButton = "Browse…";
+  r.extraAction = [](const std::string& folder) {
+    asked.push_back(folder);
+    return given;
+  };
+  const Point o = LiveFileDialogOrigin(640, 480);
+  const Point extra{o.x + 16 + 50, o.y + 324 + 12};
+  given = (folder_ / "b.png").string();
+  click(extra);
+  EXPECT_EQ(RunLiveFileDialog(host_, r), given);
+  EXPECT_EQ(asked, std::vector<std::string>{folder_.string()});
+
+  given.clear();
+  click(extra);
+  click(itemAt(kLiveFileCancel));
+  EXPECT_EQ(RunLiveFileDialog(host_, r), "");
+  EXPECT_EQ(asked.size(), 2u);
 }
 
 }  // namespace

@@ -176,6 +176,7 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
     if (gContext) MainDispatcher::HandleOldUpdateEvents(*gContext);
   };
   host.last_window_closed = RequestQuit;
+  host.window_closed = rec_close;
   add_quit_question(AskAboutChangedDocuments);
   edit_pointer_hooks().space_bar_down = [] { return Backend() && Backend()->isKeyDown(' '); };
   install_floater_handle_hooks();
