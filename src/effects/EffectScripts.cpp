@@ -1,6 +1,7 @@
 #include "effects/EffectScripts.h"
 
 #include "effects/AutoSelect.h"
+#include "effects/CanvasSize.h"
 #include "effects/ColorSetEffects.h"
 #include "effects/DiscFilterCommands.h"
 #include "effects/Fill.h"
@@ -27,6 +28,8 @@ std::span<const script_handler> effect_script_handlers() {
       proc_feather_mask,
       proc_generate_mask,
       proc_posterize_using_color_set,
+      proc_canvas_size,
+      proc_crop,
   };
   return kHandlers;
 }

@@ -11,6 +11,7 @@
 #include "raster/RasterTypes.h"
 
 class canvas;
+class cruiser;
 class picture;
 struct _cairo;
 
@@ -98,6 +99,10 @@ struct EffectsHost {
   void (*flip_layout_grid)(canvas* doc, bool horizontal) = nullptr;
   // The document's layer thumbnails are stale.
   void (*empty_thumbnails)(canvas* doc) = nullptr;
+
+  // --- Canvas size ------------------------------------------------------------------------------
+  // A plug-in layer's plug-in is told the margins it was resized by.
+  void (*pf_resize)(cruiser* item, short top, short left, short bottom, short right) = nullptr;
 };
 
 EffectsHost& effects_host();

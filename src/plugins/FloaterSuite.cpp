@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "picture/commands/LayerListCommands.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/hooks/PictureHooks.h"
@@ -388,9 +389,18 @@ int32_t kdwGetBaseFloaterRect(void* layer, Rect* r, PFloaterPicture* block) {
   return kPluginOK;
 }
 
-int32_t kdwSetSize(void* layer, Rect*) {
-  // Resizing a layer for its plug-in waits for the document-size operation on layers.
-  return Checked(layer) ? kPluginNotImplemented : kPluginBadParameter;
+int32_t kdwSetSize(void* layer, Rect* margins) {
+  cruiser_plugin* l = Checked(layer);
+  if (!l || !margins) return kPluginBadParameter;
+  auto resize = layer_command_hooks().canvas_size;
+  if (!resize) return kPluginNotImplemented;
+  // The plug-in asks for it: the flag that keeps the host from resizing the layer is set aside.
+  uint32_t const fixed = l->options & kPluginResizing;
+  l->options &= ~kPluginResizing;
+  resize(true, margins->top, margins->left, margins->bottom, margins->right);
+  l->options |= fixed;
+  if (l->parent_canvas) l->parent_canvas->changed = true;
+  return kPluginOK;
 }
 
 int32_t kdwGetSize(void* layer, Rect* r) {

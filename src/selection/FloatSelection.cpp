@@ -49,8 +49,9 @@ bool MakeRow(std::vector<uint32_t>& row, short width) {
   return true;
 }
 
-// Moves every point, control point and bound of the paths by (dx, dy), 16.16.
-void TranslatePaths(queue* q, int32_t dx, int32_t dy) {
+}  // namespace
+
+void translate_frisket_queue(queue* q, int32_t dx, int32_t dy) {
   for (queue* e = q->next; e && e != q; e = e->next) {
     auto* f = static_cast<frisket*>(e);
     for (int i = 0; f->points && i <= f->npoints; ++i) {
@@ -72,11 +73,9 @@ void TranslatePaths(queue* q, int32_t dx, int32_t dy) {
       f->bounds.min_b += dy;
       f->bounds.max_b += dy;
     }
-    TranslatePaths(&f->holes, dx, dy);
+    translate_frisket_queue(&f->holes, dx, dy);
   }
 }
-
-}  // namespace
 
 void translate_floater(cruiser* item) {
   if (!item || (tran_xoff == 0 && tran_yoff == 0)) return;
@@ -147,7 +146,7 @@ bool float_selection(canvas* c, picture* source, bool rectangle_only, bool copy,
   f->mask_selection = masked ? c->mask_selection : 0;
   // The layer keeps its paths in its own coordinates.
   if (masked && copy_rendered_friskets(&c->friskets, &f->friskets))
-    TranslatePaths(&f->friskets, -int32_t(r.left) * 65536, -int32_t(r.top) * 65536);
+    translate_frisket_queue(&f->friskets, -int32_t(r.left) * 65536, -int32_t(r.top) * 65536);
   select_floater(c, f, false, false, false);
   if (undoable && !copy) done_with_undo();
   host_mask_list_reset();

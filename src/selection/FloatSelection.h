@@ -8,10 +8,14 @@ class canvas;
 class cruiser;
 class picture;
 struct Rect;
+struct queue;
 
 // The offset translate_floater moves by, in document pixels.
 extern short tran_xoff;
 extern short tran_yoff;
+
+// Moves every point, control point and bound of the selection paths by (dx, dy), 16.16.
+void translate_frisket_queue(queue* q, int32_t dx, int32_t dy);
 
 // Moves the layer by (tran_xoff, tran_yoff): its bounds and position, its layer mask with it; a
 // group moves every member. The move is recorded in the open undo frame.

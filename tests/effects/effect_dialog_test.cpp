@@ -5,34 +5,16 @@
 
 #include <memory>
 
-#include "ScopedRestore.h"
-#include "TestPaths.h"
-#include "app/dialogs/Alerts.h"
-#include "app/dialogs/DialogServices.h"
-#include "app/hooks/EffectHooks.h"
-#include "base/ResourceStore.h"
 #include "effects/EffectDialog.h"
 #include "effects/EffectsHost.h"
-#include "platform/Dialog.h"
-#include "platform/HeadlessBackend.h"
+#include "headless_dialogs.h"
 #include "resources/ResourceIds.h"
 
 namespace {
 
 class EffectDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    resources = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
-    ASSERT_NE(resources, -1);
-    SetAlertPresenter(&presenter);
-    platform::DialogHost::setCurrent(&host);
-    app::installEffectsHost();
-  }
-  void TearDown() override {
-    platform::DialogHost::setCurrent(nullptr);
-    SetAlertPresenter(nullptr);
-    platform::ResourceStore::Instance().CloseFile(resources);
-  }
+  void SetUp() override { ASSERT_TRUE(dialogs.ready()); }
   // Stop alerts showing message `index` of the alert texts.
   int Alerts(short index) {
     const std::string message = EntryText(1, index);
@@ -41,11 +23,8 @@ class EffectDialogTest : public ::testing::Test {
       n += r.kind == platform::DialogKind::Stop && r.allStaticText().find(message) != std::string::npos;
     return n;
   }
-  ScopedRestore<EffectsHost> host_{effects_host()};
-  platform::HeadlessBackend backend{1024, 768};
-  platform::DialogHost host{backend};
-  DialogAlertPresenter presenter{host};
-  std::int16_t resources = -1;
+  effecttest::HeadlessDialogs dialogs;
+  platform::DialogHost& host = dialogs.host;
 };
 
 // Any dialog with edit texts serves: the selection rectangle's fields 3 and 4.

@@ -1,7 +1,7 @@
 // Plug-in layers of the fixture's kinds: made through the suite where the view or the document
 // puts them, numbered names, rendered from whole blocks only, held lens layers that keep their
 // plug-in loaded, copies, the 'PGFL' chunk with its damaged forms, undo texts, and named defaults
-// that survive a failed write.
+// that survive a failed write, and a layer its plug-in resizes.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "effects/CanvasSize.h"
+#include "effects/EffectsHost.h"
+#include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/CanvasHooks.h"
+#include "picture/hooks/LayerSelectionHooks.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/hooks/UndoHooks.h"
 #include "picture/model/UndoFrame.h"
@@ -377,6 +382,64 @@ TEST_F(PluginLayers, DefaultsSurviveAFailedWrite) {
   EXPECT_EQ(kdwGetDefaults(never.data(), &back), kPluginNoCode);
   EXPECT_EQ(back, nullptr);
   FullDisposeHandle(data);
+}
+
+TEST_F(PluginLayers, APluginResizesItsLayerAsOneUndoableStepAndIsToldTheMargins) {
+  static std::vector<short> alerts;
+  alerts.clear();
+  ScopedHook<void (*)(short)> alert{picture_hooks().stop_alert, [](short id) { alerts.push_back(id); }};
+  ScopedHook<bool (*)(canvas*)> floating{layer_selection_hooks().is_floating,
+                                         [](canvas* c) { return c && c->current_layer != nullptr; }};
+  ScopedHook<void (*)(bool, short, short, short, short)> command{layer_command_hooks().canvas_size,
+                                                                 canvas_size};
+  ScopedHook<void (*)(cruiser*, short, short, short, short)> told{
+      effects_host().pf_resize, [](cruiser* item, short t, short l, short b, short r) {
+        pf_resize(static_cast<cruiser_plugin*>(item), t, l, b, r);
+      }};
+  static std::vector<int16_t> margins;
+  margins.clear();
+  fixture().actions[kSelFloaterResize] = [](void* m) {
+    int16_t values[4];
+    std::memcpy(values, &static_cast<PFloaterMessage*>(m)->words[0], sizeof values);
+    margins.assign(values, values + 4);
+    return int32_t(0);
+  };
+  cruiser_plugin* l = Make(tint, 0, 20, 30);
+  ASSERT_NE(l, nullptr);
+  doc->current_layer = l;
+  Rect const before = l->bounds;
+  uint32_t corner = 0x00ABCDEF;
+  l->color_db->pb_put(0, 0, 1, &corner);
+  doc->changed = false;
+  // The plug-in may resize a layer the host may not: its flag is set aside for the call.
+  l->options |= kPluginResizing;
+  Rect grow{1, 2, 3, 4};
+  EXPECT_EQ(kdwSetSize(l, &grow), kPluginOK);
+  EXPECT_EQ((std::vector<short>{l->bounds.top, l->bounds.left, l->bounds.bottom, l->bounds.right}),
+            (std::vector<short>{short(before.top - 1), short(before.left - 2), short(before.bottom + 3),
+                                short(before.right + 4)}));
+  EXPECT_EQ(l->height, 24);
+  EXPECT_EQ(l->width, 36);
+  EXPECT_EQ(get_pixel(l, kColourPlane, 1, 2), 0x00ABCDEFu) << "the old corner, moved in by the margins";
+  EXPECT_EQ(l->options & kPluginResizing, kPluginResizing) << "the flag comes back";
+  EXPECT_TRUE(doc->changed);
+  EXPECT_EQ(margins, (std::vector<int16_t>{1, 3, 4, 2})) << "top, bottom, right, left in the message";
+  ASSERT_NE(top_undo_frame(doc), nullptr);
+  EXPECT_EQ(top_undo_frame(doc)->kind, kUndoCanvasSize);
+  undo(false);
+  EXPECT_EQ((std::vector<short>{l->bounds.top, l->bounds.left, l->bounds.bottom, l->bounds.right}),
+            (std::vector<short>{before.top, before.left, before.bottom, before.right}));
+  EXPECT_EQ(get_pixel(l, kColourPlane, 0, 0), 0x00ABCDEFu);
+  // The host's own command respects the flag.
+  margins.clear();
+  canvas_size(true, 5, 5, 5, 5);
+  EXPECT_EQ(alerts, (std::vector<short>{kAlertLayerNotResizable}));
+  EXPECT_EQ(l->height, 20);
+  EXPECT_TRUE(margins.empty());
+  Rect none{};
+  EXPECT_EQ(kdwSetSize(l, nullptr), kPluginBadParameter);
+  EXPECT_EQ(kdwSetSize(nullptr, &none), kPluginBadParameter);
+  fixture().actions.erase(kSelFloaterResize);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "palettes/SliderProcedures.h"
 #include "palettes/UpdateTable.h"
 #include "picture/model/Picture.h"
+#include "plugins/PluginLayers.h"
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"
 #include "platform/Frame.h"
@@ -164,6 +165,9 @@ void installEffectsHost() {
   host.clone_get = clone_get;
   host.clone_get_lum = clone_get_lum;
   host.clone_source_is_pattern = CloneSourceIsPattern;
+  host.pf_resize = [](cruiser* item, short top, short left, short bottom, short right) {
+    if (is_plugin_layer(item)) pf_resize(static_cast<cruiser_plugin*>(item), top, left, bottom, right);
+  };
 }
 
 }  // namespace app

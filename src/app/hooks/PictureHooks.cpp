@@ -11,6 +11,7 @@
 #include "app/dialogs/Cursor.h"
 #include "app/hooks/DocumentHooks.h"
 #include "app/hooks/LayersPaletteHooks.h"
+#include "effects/CanvasSize.h"
 #include "app/hooks/PaletteHooks.h"
 #include "app/hooks/ReferenceLayerHooks.h"
 #include "app/hooks/PluginHooks.h"
@@ -90,6 +91,7 @@ void installPictureHooks() {
   install_undo_selection_hooks();
   install_mask_hooks();
   undo_hooks().undo_paste_enables = undo_paste_enables;
+  undo_hooks().canvas_size_picture_translate = undo_canvas_size_translate;
   install_reference_layer_model_hooks();
   install_plugin_layer_model_hooks();
   install_marquee_hooks();

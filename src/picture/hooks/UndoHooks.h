@@ -44,6 +44,10 @@ struct UndoHooks {
   void (*swap_shape_attributes)(struct undo_shape_attr* rec) = nullptr;
   void (*swap_shape_data)(struct undo_shape_data* rec) = nullptr;  // the point handle and words
   void (*shape_trans_fixed)(cruiser* shape, int32_t dh, int32_t dv) = nullptr;
+  // A canvas size taken back or done again: the picture's stores and size are exchanged already;
+  // moves what lives in its coordinates (paths, annotations; for the document its layers and
+  // selection) by the margins left (dh) and top (dv).
+  void (*canvas_size_picture_translate)(picture* p, short dh, short dv, bool document) = nullptr;
   // A reference layer redraws from its changed transform.
   void (*redo_reference)(cruiser* item) = nullptr;
   // A plug-in layer's pack data was exchanged by the record: the plug-in undoes (redo false) or

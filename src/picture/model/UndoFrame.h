@@ -208,6 +208,12 @@ struct picture_data_swap : queue {
   short offset_v = 0;
   Rect bounds{0, 0, 0, 0};
   DigitalWet* wet_state = nullptr;  // owned
+  // A layer whose stores were replaced by ones of another layout (a canvas size) also exchanges
+  // where its content begins in them and its floating margin.
+  bool keeps_content = false;
+  short content_left = 0;
+  short content_top = 0;
+  uint8_t floating = 0;
 };
 
 struct undo_stack_entry : queue {

@@ -557,6 +557,14 @@ void reverse_geometry(undo_stack_entry* f) {
       std::swap(p->wet_db, s->wet);
       std::swap(p->mask_db, s->second);
       if (s->wet_state) std::swap(p->digital_wet, s->wet_state);
+      if (s->keeps_content) {
+        std::swap(p->content_left, s->content_left);
+        std::swap(p->content_top, s->content_top);
+        std::swap(p->floating, s->floating);
+      }
+      // The margins (already reversed) move what lives in the picture's coordinates back.
+      if (f->kind == kUndoCanvasSize && undo_hooks().canvas_size_picture_translate)
+        undo_hooks().canvas_size_picture_translate(p, s->dh, s->dv, s->is_document);
     }
     if (s->is_document && undo_hooks().update_grid_controls) undo_hooks().update_grid_controls(true);
   }

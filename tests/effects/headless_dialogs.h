@@ -1,0 +1,43 @@
+// The effects' dialogs answered headless from the program's resources: while it lives, the
+// resource file is open, its dialog host and alert presenter are current and the effects host is
+// the program's (the one before comes back afterwards).
+#pragma once
+
+#include <cstdint>
+
+#include "ScopedRestore.h"
+#include "TestPaths.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/DialogServices.h"
+#include "app/hooks/EffectHooks.h"
+#include "base/ResourceStore.h"
+#include "effects/EffectsHost.h"
+#include "platform/Dialog.h"
+#include "platform/HeadlessBackend.h"
+
+namespace effecttest {
+
+struct HeadlessDialogs {
+  HeadlessDialogs() {
+    resources = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
+    SetAlertPresenter(&presenter);
+    platform::DialogHost::setCurrent(&host);
+    app::installEffectsHost();
+  }
+  ~HeadlessDialogs() {
+    platform::DialogHost::setCurrent(nullptr);
+    SetAlertPresenter(nullptr);
+    platform::ResourceStore::Instance().CloseFile(resources);
+  }
+  HeadlessDialogs(const HeadlessDialogs&) = delete;
+  HeadlessDialogs& operator=(const HeadlessDialogs&) = delete;
+  bool ready() const { return resources != -1; }
+
+  ScopedRestore<EffectsHost> savedHost{effects_host()};
+  platform::HeadlessBackend backend{1024, 768};
+  platform::DialogHost host{backend};
+  DialogAlertPresenter presenter{host};
+  std::int16_t resources = -1;
+};
+
+}  // namespace effecttest
