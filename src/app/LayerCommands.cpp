@@ -8,6 +8,7 @@
 #include "app/UpdateCategories.h"
 #include "palettes/UpdateTable.h"
 #include "picture/commands/LayerDelete.h"
+#include "picture/commands/LayerDisplaySettings.h"
 #include "picture/commands/LayerGroupCommands.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/model/Canvas.h"
@@ -17,6 +18,7 @@
 #include "picture/tree/LayerOrder.h"
 #include "picture/tree/LayerVisitors.h"
 #include "platform/Menu.h"
+#include "selection/FloaterDuplicate.h"
 #include "selection/FloaterSelection.h"
 
 namespace {
@@ -38,6 +40,17 @@ void CMDCollapse(const CMDParams& params) {
 }
 void CMDDeselectAllFloaters(const CMDParams&) {
   if (canvas* doc = canvas::main_buffer) deselect_floater(doc, true);
+}
+void CMDDuplicateFloater(const CMDParams&) { duplicate_selected_floater(); }
+void CMDDrop(const CMDParams&) { drop_btn_proc(); }
+void CMDDropAllFloaters(const CMDParams&) { drop_all_btn_proc(); }
+// The drop keeps the layers' transparency as the selection; the option goes back to what the
+// user had set, not to off.
+void CMDDropFloaterWithMask(const CMDParams&) {
+  const bool was = drop_store_mask;
+  store_on_drop_changeproc(0, true);
+  drop_btn_proc();
+  store_on_drop_changeproc(0, was);
 }
 void CMDMoveFloaterToBack(const CMDParams&) { back_btn_proc(); }
 void CMDMoveFloaterToFront(const CMDParams&) { front_btn_proc(); }
@@ -85,6 +98,10 @@ void bind_layer_commands() {
   bind_command_handler("CMDUngroupFloaters", &CMDUngroupFloaters);
   bind_command_handler("CMDCollapse", &CMDCollapse);
   bind_command_handler("CMDDeselectAllFloaters", &CMDDeselectAllFloaters);
+  bind_command_handler("CMDDuplicateFloater", &CMDDuplicateFloater);
+  bind_command_handler("CMDDrop", &CMDDrop);
+  bind_command_handler("CMDDropAllFloaters", &CMDDropAllFloaters);
+  bind_command_handler("CMDDropFloaterWithMask", &CMDDropFloaterWithMask);
   bind_command_handler("CMDMoveFloaterToBack", &CMDMoveFloaterToBack);
   bind_command_handler("CMDMoveFloaterToFront", &CMDMoveFloaterToFront);
   bind_command_handler("CMDMoveFloaterBackOneLayer", &CMDMoveFloaterBackOneLayer);

@@ -13,6 +13,7 @@
 #include "palettes/WindowObjects.h"
 #include "platform/Frame.h"
 #include "platform/Menu.h"
+#include "platform/MenuBar.h"
 #include "platform/Window.h"
 #include "strokes/BrushCautionIcon.h"
 #include "text/outline/OutlineState.h"
@@ -120,6 +121,8 @@ bool score_card_object::hit(const platform::Event& event) {
   const Rect arrow{short(rect.top + 1), short(rect.right - 12), short(rect.bottom - 1),
                    short(rect.right - 1)};
   if (menu_id != kNoMenu && contains(arrow, pt)) {
+    // Its commands show whether they can run now, as in a menu dropped from the bar.
+    if (menu) platform::bringMenuUpToDate(*menu);
     const short chosen =
         menu ? pop_up_palette_menu(palette, *menu, short(rect.right - 13), rect.bottom, 1) : short(0);
     if (chosen > 0) {

@@ -88,6 +88,7 @@ void drawMenuBar(cairo_t* cr, int screenWidth, short hilited) {
 }
 
 void setMenuOpening(MenuOpening o) { opening() = std::move(o); }
+void bringMenuUpToDate(Menu& menu) { bringUpToDate(menu); }
 
 Rect droppedMenuBounds(const Screen& screen, const Menu& menu, Point topLeft) {
   Rect bounds = popupMenuBounds(screen, menu, topLeft, 0);

@@ -42,6 +42,8 @@ void drawMenuBar(cairo_t* cr, int screenWidth, short hilited);
 // Called before a menu shows (a bar menu or a submenu): the program brings its items up to date.
 using MenuOpening = std::function<void(Menu&)>;
 void setMenuOpening(MenuOpening opening);
+// The same for a menu the program drops itself (a palette card's menu).
+void bringMenuUpToDate(Menu& menu);
 
 // Where a menu dropped from the bar (its top left at `topLeft`) or a submenu goes: on the screen,
 // below the bar.

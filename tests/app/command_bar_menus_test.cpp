@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ScopedRestore.h"
 #include "ShortcutTestSupport.h"
@@ -11,6 +12,7 @@
 #include "app/CommandBarMenus.h"
 #include "app/CommandsGeneric.h"
 #include "app/CommandsShortcuts.h"
+#include "app/CommandsTable.h"
 #include "app/MenuChoices.h"
 #include "framework/FrameworkHost.h"
 #include "framework/controls/Menu.h"
@@ -207,6 +209,51 @@ TEST_F(CommandBarMenusTest, TheShippedBarsGiveTheMenuBar) {
       EXPECT_EQ(edit->itemCommand(i), 'Z');
     }
   EXPECT_TRUE(undoFound);
+}
+
+TEST_F(CommandBarMenusTest, TheLayersPaletteMenuHoldsTheLayerCommandsAndTheThumbnailSizes) {
+  ScopedShippedShortcuts shipped;
+  LoadCommandMenus();
+  platform::Menu* layers = GetPaletteMenuHandle(28);
+  ASSERT_NE(layers, nullptr);
+  std::vector<std::string> keys;
+  for (short i = 1; i <= layers->itemCount(); ++i) keys.push_back(command_key_of(layers->item(i)));
+  const std::vector<std::string> expected{"MenuLayersPal|New_Layer",
+                                          "MenuLayersPal|New_Watercolor_Layer",
+                                          "MenuLayersPal|New_Liquid_Ink_Layer",
+                                          "MenuLayersPal|Duplicate_Layer",
+                                          "MenuLayersPal|Delete_Layer",
+                                          "",
+                                          "MenuLayersPal|Group",
+                                          "MenuLayersPal|Ungroup",
+                                          "MenuLayersPal|Collapse",
+                                          "",
+                                          "MenuLayersPal|Drop",
+                                          "MenuLayersPal|Drop_All",
+                                          "MenuLayersPal|Drop_and_Select",
+                                          "MenuLayersPal|Deselect",
+                                          "",
+                                          "MenuLayersPal|Move_to_Top",
+                                          "MenuLayersPal|Move_Up_One_Layer",
+                                          "MenuLayersPal|Move_Down_One_Layer",
+                                          "MenuLayersPal|Move_to_Bottom",
+                                          "",
+                                          "MenuLayersPal|Lock",
+                                          "MenuLayersPal|Layer_Attributes",
+                                          "MenuLayersPal|Options",
+                                          "",
+                                          "MenuLayersPal|No_Thumbnail_Layer",
+                                          "MenuLayersPal|Small_Thumbnail_Layer",
+                                          "MenuLayersPal|Medium_Thumbnail_Layer",
+                                          "MenuLayersPal|Large_Thumbnail_Layer"};
+  EXPECT_EQ(keys, expected);
+  // Every command of the menu has a row of the command table.
+  for (const std::string& key : keys) {
+    if (key.empty()) continue;
+    SCOPED_TRACE(key);
+    UIITEM_DATA* row = find_command_row(key);
+    ASSERT_NE(row, nullptr);
+  }
 }
 
 }  // namespace

@@ -29,12 +29,12 @@ TEST(CommandRows, CountsOfTheShippedTable) {
     (row.number == 7777 ? unnumbered : numbered)++;
     if (std::string(row.updateName) == "CMDGenericUpdate") ++generic;
   }
-  EXPECT_EQ(std::size(g_itemData), 552u);
-  EXPECT_EQ(keys.size(), 552u);  // no two rows share a key
-  EXPECT_EQ(g_UIItemMap.size(), 552u);
-  EXPECT_EQ(groups.size(), 48u);
+  EXPECT_EQ(std::size(g_itemData), 575u);
+  EXPECT_EQ(keys.size(), 575u);  // no two rows share a key
+  EXPECT_EQ(g_UIItemMap.size(), 575u);
+  EXPECT_EQ(groups.size(), 49u);
   EXPECT_EQ(numbered, 407);
-  EXPECT_EQ(unnumbered, 145);
+  EXPECT_EQ(unnumbered, 168);
   EXPECT_EQ(generic, 193);
 }
 
@@ -172,7 +172,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
        {"CMDNewLayer", "CMDDelete", "CMDDeleteLayer", "CMDGroupFloaters", "CMDUngroupFloaters", "CMDCollapse",
         "CMDDeselectAllFloaters", "CMDMoveFloaterToBack", "CMDMoveFloaterToFront",
         "CMDMoveFloaterBackOneLayer", "CMDMoveFloaterForwardsOneLayer", "CMDToggleFloaterLock",
-        "CMDPluginFloaterOptions"})
+        "CMDPluginFloaterOptions", "CMDDuplicateFloater", "CMDDrop", "CMDDropAllFloaters",
+        "CMDDropFloaterWithMask"})
     handlers.insert(layers);
   // Plug-in layers: commit, revert, and the current kind's item.
   for (const char* plugins :

@@ -5,10 +5,16 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/CommandsTable.h"
 #include "app/LayerCommands.h"
+#include "ScopedRestore.h"
 #include "app/UpdateRules.h"
+#include "picture/commands/LayerDisplaySettings.h"
+#include "picture/commands/LayerListCommands.h"
+#include "picture/hooks/LayerSelectionHooks.h"
+#include "picture/hooks/ScopedHook.h"
 #include "picture/model/Canvas.h"
 #include "picture/tree/LayerQueries.h"
 #include "picture/tree_fixture.h"
@@ -129,6 +135,34 @@ TEST_F(LayerCommandsTest, NewLayerIsOneStep) {
   EXPECT_EQ(number_of_floating_pictures(doc), before);
   redo();
   EXPECT_EQ(number_of_floating_pictures(doc), before + 1);
+}
+
+TEST_F(LayerCommandsTest, DuplicateFromTheMenuAndThePaletteMenuIsOneStepEach) {
+  make_current("A");
+  for (const char* key : {"MenuLayers|Duplicate_Layer", "MenuLayersPal|Duplicate_Layer"}) {
+    SCOPED_TRACE(key);
+    run(key);
+    EXPECT_EQ(shape_of(doc), "A A G(B C) D");
+    undo(false);
+    EXPECT_EQ(shape_of(doc), "A G(B C) D");
+  }
+}
+
+std::vector<bool> g_store_mask_while_dropping;
+
+TEST_F(LayerCommandsTest, DropAndSelectKeepsTheMaskWhileDroppingAndLeavesTheOptionAsItWas) {
+  ScopedRestore<bool> option{drop_store_mask};
+  ScopedHook floating(layer_selection_hooks().is_floating, [](canvas* d) { return d && d->current_layer; });
+  ScopedHook dropping(layer_command_hooks().drop,
+                      [](canvas*, bool) { g_store_mask_while_dropping.push_back(drop_store_mask); });
+  g_store_mask_while_dropping.clear();
+  make_current("A");
+  for (bool was : {false, true}) {
+    drop_store_mask = was;
+    run("MenuLayers|Drop_and_Select");
+    EXPECT_EQ(drop_store_mask, was);
+  }
+  EXPECT_EQ(g_store_mask_while_dropping, (std::vector<bool>{true, true}));
 }
 
 }  // namespace

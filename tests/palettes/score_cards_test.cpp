@@ -19,6 +19,7 @@
 #include "palettes/ScoreCards.h"
 #include "platform/Frame.h"
 #include "platform/Menu.h"
+#include "platform/MenuBar.h"
 #include "platform/PopupMenu.h"
 #include "platform/Surface.h"
 #include "strokes/BrushCautionIcon.h"
@@ -282,6 +283,10 @@ TEST_F(ScoreCards, TheMenuArrowRunsTheChoiceAndAlsoHandsItBackWhileKeysAreCustom
   auto c = card(p, 0, 2);
   c->menu_id = kMenu;
   c->menu = &menu;
+  // The program brings the card's items up to date before the menu drops, as for the bar's menus.
+  static std::vector<short> brought_up_to_date;
+  brought_up_to_date.clear();
+  platform::setMenuOpening([](platform::Menu& m) { brought_up_to_date.push_back(m.id()); });
   for (bool customizing : {false, true}) {
     capturing = customizing;
     menus_run.clear();
@@ -302,6 +307,8 @@ TEST_F(ScoreCards, TheMenuArrowRunsTheChoiceAndAlsoHandsItBackWhileKeysAreCustom
     EXPECT_TRUE(menus_run[0].marker_cleared);
     EXPECT_EQ(handed_back, customizing ? selection : 0);
   }
+  platform::setMenuOpening(nullptr);
+  EXPECT_EQ(brought_up_to_date, (std::vector<short>{kMenu, kMenu}));
   capturing = false;
   platform::MenuList::instance().remove(kMenu);
 }

@@ -49,9 +49,8 @@ void installPaletteLayoutHooks() {
     if (!CStringSubstitution::getInstance().getDisplayString(text, display)) return text;
     return display;
   };
-  // Cards keep the palette number of their menu in the saved arrangement: it stays the same from
-  // run to run, where the built menus' ids follow the order of the command bars.
-  h.menu_for_id = [](short id) { return GetPaletteMenuHandle(id); };
+  // A card's menu arrow drops the palette menu its saved layout names by number.
+  h.menu_for_id = [](short number) -> platform::Menu* { return GetPaletteMenuHandle(number); };
   h.toolbox_default_height = nullptr;
   // Palettes keep their title bars below the menu bar, where the pointer can reach them.
   h.menu_bar_height = [] { return short(platform::menuBarShown() ? platform::kMenuBarHeight : 0); };
