@@ -68,6 +68,8 @@ void bind_landed_commands() {
   bind_command_handler("CMDImportPage", &CMDImportPage);
   bind_command_handler("CMDExportPage", &CMDExportPage);
   bind_command_handler("CMDSaveBookAs", &CMDSaveBookAs);
+  bind_command_handler("CMDNewFile", &CMDNewFile);
+  bind_command_handler("CMDNewPage", &CMDNewPage);
   bind_command_update("CMDBookOpenUpdate", &CMDBookOpenUpdate);
   bind_command_handler("CMDCut", &CMDCut);
   bind_command_handler("CMDCopy", &CMDCopy);

@@ -245,6 +245,17 @@ void CMDExportPage(const CMDParams&) {
 
 void CMDSaveBookAs(const CMDParams&) { save_sketchbook_as(); }
 
+void CMDNewFile(const CMDParams&) { Sketchbook::newBook(); }
+
+void CMDNewPage(const CMDParams& params) {
+  // Of Command, Shift, Option and Control, Shift alone skips the dialog.
+  constexpr std::uint32_t kPageModifiers =
+      platform::kShift | platform::kControl | platform::kAlt | platform::kCommand;
+  Sketchbook* book = Sketchbook::getInstance();
+  if (!book || !book->isBookOpen()) return;
+  book->newPage(true, (params.keyEvent.modifiers & kPageModifiers) == platform::kShift);
+}
+
 void CMDBookOpenUpdate(const CMDUpdateParams& params) {
   Sketchbook* book = Sketchbook::getInstance();
   CMDUpdateEnabledWhen(params, book && book->isBookOpen());

@@ -35,6 +35,11 @@ void CMDImportPage(const CMDParams& params);
 // "MenuFile|Export_Page": a copy of the current page in a format chosen in the save dialog; the
 // page keeps its own name and type.
 void CMDExportPage(const CMDParams& params);
+// "MenuFile|New": a new sketchbook made in the New Book dialog.
+void CMDNewFile(const CMDParams& params);
+// "MenuPage|New_Page": a new page after the current one; with Shift alone (no Command, Option or
+// Control) at once with the book's parameters, else through the New Page dialog.
+void CMDNewPage(const CMDParams& params);
 // "MenuFile|Save_Book_As": the open book under a new name.
 void CMDSaveBookAs(const CMDParams& params);
 void CMDBookOpenUpdate(const CMDUpdateParams& params);

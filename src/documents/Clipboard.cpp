@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "picture/hooks/PictureHooks.h"
+#include "platform/ClipboardText.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/LayerKinds.h"
@@ -213,18 +214,19 @@ bool paste(bool at_position, short left, short top) {
   return true;
 }
 
-void clear(canvas* doc) {
-  if (!doc) return;
+bool clear(canvas* doc) {
+  if (!doc) return false;
   const Target t = targetOf(doc);
-  if (!t.selection) return;
+  if (!t.selection) return false;
   cruiser* item = t.onLayer ? t.layer : nullptr;
-  if (item && !kind_of(item).real_picture) return;
+  if (item && !kind_of(item).real_picture) return false;
   const Rect r = selectionRect(doc);
   if (saveAreaForUndo(doc, item, r, kUndoClear)) emptySelection(doc, item, r, t.rectangular);
   done_with_undo();
   doc->changed = true;
   if (item) host_floater_inval(item);
   else inval_picture_rect(doc, nullptr);
+  return item != nullptr;
 }
 
 void clear_selmask_rect(picture* p, Rect const* r) {
@@ -252,3 +254,7 @@ CutCopyPasteState cut_copy_paste_state() {
 }
 
 void dispose_scrap() { replaceScrap(nullptr); }
+
+bool write_text_scrap(char const* text) { return platform::SetClipboardText(text ? text : ""); }
+
+std::string read_text_scrap() { return platform::ClipboardText(); }

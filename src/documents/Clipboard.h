@@ -2,6 +2,8 @@
 // owns; pasting puts a copy of it into the current document. The scrap stays within the program.
 #pragma once
 
+#include <string>
+
 class canvas;
 class cruiser;
 class picture;
@@ -30,8 +32,9 @@ bool cut();
 // A copy of the scrap into the current document: at (left, top) when `at_position`, at its own
 // place during Paste in Place, else centred in the view. False without a document or a scrap.
 bool paste(bool at_position, short left, short top);
-// The selected area made empty without copying it; undoable.
-void clear(canvas* doc);
+// The selected area made empty without copying it; undoable. True when it was a layer's area
+// (clearing the canvas's selection is no script step of its own).
+bool clear(canvas* doc);
 // Makes every pixel of `r` (clipped to the picture) transparent.
 void clear_selmask_rect(picture* p, Rect const* r);
 // Whether Cut, Copy and Paste can run now.
@@ -39,5 +42,9 @@ struct CutCopyPasteState {
   bool cut = false, copy = false, paste = false;
 };
 CutCopyPasteState cut_copy_paste_state();
+// The text layer's text on the system clipboard: written up to its terminating zero (false when
+// the clipboard refused it), and read back as a copy (empty when it holds no text).
+bool write_text_scrap(char const* text);
+std::string read_text_scrap();
 // Lets the scrap go (at quit).
 void dispose_scrap();

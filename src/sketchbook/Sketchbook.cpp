@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "base/hooks/HooksRegistry.h"
@@ -10,8 +11,11 @@
 #include "documents/RiffOpen.h"
 #include "framework/DataSourceNames.h"
 #include "framework/StringTable.h"
+#include "framework/controls/Button.h"
+#include "framework/controls/Dialog.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
+#include "sketchbook/NewPageBookDialogData.h"
 #include "sketchbook/SketchbookDefaults.h"
 #include "sketchbook/SketchbookText.h"
 
@@ -35,6 +39,16 @@ std::wstring withBookExtension(std::wstring path, std::wstring const& extension)
       path.compare(path.size() - extension.size(), extension.size(), extension) == 0)
     path.erase(path.size() - extension.size());
   return path + extension;
+}
+
+// Loads the New Page or New Book dialog and, with `run`, runs it modally. False when it cannot be
+// loaded or something other than its OK button ended it; true unrun.
+bool ConfirmNewDialog(char const* dialogName, bool run = true) {
+  std::unique_ptr<Framework::Dialog> dialog(Framework::Dialog::load(TKVStringUTF8(dialogName)));
+  if (!dialog) return false;
+  if (!run) return true;
+  Framework::Button const* ended = dialog->doModal();
+  return ended && ended == dialog->getOKButton();
 }
 
 std::vector<TKVStringUTF8>::const_iterator find(std::vector<TKVStringUTF8> const& keys,
@@ -64,6 +78,22 @@ Sketchbook::SketchbookListBinding::SketchbookListBinding(Sketchbook* owner) : bo
 
 void Sketchbook::SketchbookListBinding::onSourceChanged(IDataSource const*) { saveBook(true); }
 
+// --- the navigation responder: a click on a page's thumbnail
+
+Sketchbook::SketchbookNavigationResponder::SketchbookNavigationResponder(Sketchbook& owner)
+    : EventResponder(Framework::EventResponderNames::kSketchbookNavigatePageEvent), book(owner) {}
+
+void Sketchbook::SketchbookNavigationResponder::onClick(Framework::Object const* sender) {
+  auto const* button = dynamic_cast<Framework::Button const*>(sender);
+  auto const* key = button ? static_cast<std::wstring const*>(button->getUserData()) : nullptr;
+  if (!key) return;
+  canvas* shown = book.currentPageCanvas;
+  if (shown && shown->changed) book.savePage(shown, shown->getFileName(), true);
+  book.saveAll(true);
+  // A page that cannot be opened leaves the page shown current.
+  if (!book.openPage(TKVStringUTF8(*key)) && shown) book.currentPage.setPage(shown->getFileName());
+}
+
 // --- construction
 
 Sketchbook::Sketchbook(bool noBook) : SketchbookSQLiteIO(getScrivelleExtension()) {
@@ -75,6 +105,7 @@ Sketchbook::Sketchbook(std::wstring const& path) : SketchbookSQLiteIO(getScrivel
 }
 
 Sketchbook::~Sketchbook() {
+  navigationResponder.reset();
   setCurrentPage(nullptr);
   saveAll(true);
 }
@@ -108,6 +139,7 @@ bool Sketchbook::initInstance(short mode) {
   // A run works out its defaults afresh, now that the string tables and the screens are there.
   resetSketchbookDefaults();
   book->bookExtension = getScrivelleExtension();
+  book->navigationResponder = std::make_unique<SketchbookNavigationResponder>(*book);
   book->pages.makeNamed(Framework::DataSourceNames::kSketchbookPagesThumbnailSource);
   book->moreThanOnePage = std::make_unique<SketchPageMoreThanOne>();
   book->pages.registerForChangeNotifications(book->moreThanOnePage.get(), true);
@@ -138,7 +170,7 @@ bool Sketchbook::initInstance(short mode) {
 bool Sketchbook::openSomePage() {
   if (openCurrentPage()) return true;
   // A page that cannot be read stays in the book as it is; the next one that can be read opens.
-  for (TKVStringUTF8 const& key : std::vector<TKVStringUTF8>(pages.getValue()))
+  for (TKVStringUTF8 const& key : std::vector<TKVStringUTF8>(pages.keys()))
     if (!(key == currentPage.getKey()) && openPage(key)) return true;
   return openPage(getFreePageName());
 }
@@ -164,9 +196,28 @@ bool Sketchbook::CreateFromMRU() {
 // --- books
 
 bool Sketchbook::newBook() {
-  // The New Book dialog comes with the interface's dialogs: a dialog that cannot be loaded
-  // counts as not confirmed.
-  return false;
+  Sketchbook* instance = getInstance();
+  NewPageBookDialogData data(nullptr);
+  for (;;) {
+    std::wstring const remembered = data.saveLocation.getValue();
+    if (!ConfirmNewDialog("New Scrivelle Dialog")) return false;
+    try {
+      instance->saveAll(true);
+      std::wstring const path =
+          withBookExtension(data.saveLocation.getValue() + data.name.getValue(), instance->bookExtension);
+      instance->tellBookUsed();
+      Sketchbook other(path);
+      data.applyTo(other.params);
+      other.finalizeIO();
+      instance->copyFrom(other);
+      instance->openSomePage();
+      instance->saveAll(true);
+      return true;
+    } catch (CppSQLite3Exception const&) {
+      show_message_box("Message Boxes|Scrivelle Location Is Not Valid", kMessageInformation);
+      data.saveLocation.setValue(remembered);
+    }
+  }
 }
 
 bool Sketchbook::validateBookPath(std::wstring const& path) {
@@ -234,8 +285,10 @@ bool Sketchbook::saveAs(std::wstring const& path) {
 }
 
 void Sketchbook::finalize() {
+  tellBookUsed();
   setCurrentPage(nullptr);
   if (mru) mru->setValue(getBookURL());
+  navigationResponder.reset();
   cleanUp();
 }
 
@@ -295,10 +348,10 @@ bool Sketchbook::openPage(TKVStringUTF8 const& key) {
   if (isNew) makePageActive(page);
   currentPage.setPage(key);
   setCurrentPage(page);
-  std::vector<TKVStringUTF8> keys = pages.getValue();
+  std::vector<TKVStringUTF8> keys = pages.keys();
   if (find(keys, key) == keys.end()) {
     keys.push_back(key);
-    pages.setValue(keys);
+    pages.setKeys(keys);
   }
   if (isNew && sketchbook_host().update_window_title) sketchbook_host().update_window_title(page);
   saveAll(true);
@@ -306,15 +359,38 @@ bool Sketchbook::openPage(TKVStringUTF8 const& key) {
   return true;
 }
 
-bool Sketchbook::newPage(bool, bool) {
-  // The New Page dialog comes with the interface's dialogs; without it no page is made.
+bool Sketchbook::newPage(bool after, bool noDialog) {
+  bool confirmed = false;
+  {
+    NewPageBookDialogData data(this);
+    confirmed = ConfirmNewDialog("New Page Dialog", !noDialog);
+    if (confirmed) {
+      savePage(currentPageCanvas, TKVStringUTF8(), true);
+      data.applyTo(params);  // the defaults of the next page too
+      TKVStringUTF8 const key = getFreePageName();
+      bool isNew = false;
+      if (canvas* page = createPage(key, isNew)) {
+        std::vector<TKVStringUTF8> keys = pages.keys();
+        auto const at = find(keys, currentPage.getKey());
+        if (at != keys.end()) {
+          currentPage.setPage(key);
+          keys.insert(after ? at + 1 : at, key);
+        }
+        pages.setKeys(keys);
+        if (isNew) makePageActive(page);
+        currentPage.setPage(key);
+        setCurrentPage(page);
+        if (isNew && sketchbook_host().update_window_title) sketchbook_host().update_window_title(page);
+      }
+    }
+  }
   saveAll(true);
-  return false;
+  return confirmed;
 }
 
 void Sketchbook::navigatePage(bool forward) {
   savePage(currentPageCanvas, TKVStringUTF8(), true);
-  std::vector<TKVStringUTF8> const keys = pages.getValue();
+  std::vector<TKVStringUTF8> const keys = pages.keys();
   auto const at = find(keys, currentPage.getKey());
   if (at != keys.end()) {
     if (forward) {
@@ -333,7 +409,7 @@ void Sketchbook::insertPage(canvas* page) {
   if (!page) return;
   TKVStringUTF8 const key = getFreePageName();
   savePage(page, key, true);
-  std::vector<TKVStringUTF8> keys = pages.getValue();
+  std::vector<TKVStringUTF8> keys = pages.keys();
   auto const at = find(keys, currentPage.getKey());
   if (at != keys.end()) {
     currentPage.setPage(key);
@@ -342,7 +418,7 @@ void Sketchbook::insertPage(canvas* page) {
     keys.push_back(currentPage.getKey());
   }
   setCurrentPage(page);
-  pages.setValue(keys);
+  pages.setKeys(keys);
   makePageActive(page);
   saveAll(true);
 }
@@ -357,16 +433,16 @@ void Sketchbook::removeCurrentPage(bool ask) {
   if (pages.size() <= 1) return;
   if (ask && show_message_box("Message Boxes|Remove Page", kMessageQuestion) != 2) return;
   TKVStringUTF8 const key = currentPage.getKey();
-  std::vector<TKVStringUTF8> keys = pages.getValue();
+  std::vector<TKVStringUTF8> keys = pages.keys();
   auto const at = find(keys, key);
   if (at == keys.end()) return;
   openPage(at + 1 == keys.end() ? *(at - 1) : *(at + 1));
-  keys = pages.getValue();
+  keys = pages.keys();
   keys.erase(find(keys, key));
   deletePage(key);
   if (currentPageCanvas && currentPageCanvas->edit_area && sketchbook_host().update_window_title)
     sketchbook_host().update_window_title(currentPageCanvas);
-  pages.setValue(keys);
+  pages.setKeys(keys);
   saveAll(true);
 }
 
@@ -374,7 +450,7 @@ std::wstring Sketchbook::getPageName(TKVStringUTF8 const& key) const {
   std::wstring name = Table::instance().getString(kSketchbookStrings, L"Default_Pagename_Format");
   // Before any book is open, pages go by the name the first new book would get.
   replaceAll(name, L"{0}", getBookName().empty() ? getUntitledSketchbookName(false) : getBookName());
-  std::vector<TKVStringUTF8> const& keys = pages.getValue();
+  std::vector<TKVStringUTF8> const& keys = pages.keys();
   auto const at = find(keys, key);
   if (at != keys.end()) replaceAll(name, L"{1}", std::to_wstring(at - keys.begin() + 1));
   return name;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/DataSource.h"
+#include "framework/Events.h"
 #include "kvcore/KVStringUTF8.h"
 #include "sketchbook/SketchbookHost.h"
 #include "sketchbook/SketchbookIO.h"
@@ -79,6 +80,8 @@ class Sketchbook : private SketchbookSQLiteIO {
 
   // "Sketchbook Strings|Default_Pagename_Format" with the book name and the page's place.
   std::wstring getPageName(TKVStringUTF8 const& key) const;
+  // A page thumbnail's name is the page's name.
+  std::wstring getReadableString(TKVStringUTF8 const& key) const override { return getPageName(key); }
   std::wstring getSketchbookFileName() const { return getBookName() + bookExtension; }
   TKVStringUTF8 getPageByIndex(long index) const { return allocatePageByIndex((unsigned long)index); }
   canvas* getCurrentPage() const { return currentPageCanvas; }
@@ -101,6 +104,17 @@ class Sketchbook : private SketchbookSQLiteIO {
   void setMRUSource(Framework::DataSource<std::wstring>* source) { mru = source; }
 
  private:
+  // "onSketchbookNavigatePage": a click on a page's thumbnail (a button whose user data is the
+  // page key) opens that page.
+  class SketchbookNavigationResponder : public Framework::EventResponder {
+   public:
+    explicit SketchbookNavigationResponder(Sketchbook& book);
+    void onClick(Framework::Object const* sender) override;
+
+   private:
+    Sketchbook& book;
+  };
+
   class SketchbookListBinding : public Framework::IDataListener {
    public:
     explicit SketchbookListBinding(Sketchbook* book);
@@ -118,6 +132,7 @@ class Sketchbook : private SketchbookSQLiteIO {
   // What the instance owns from start-up on.
   std::unique_ptr<Framework::DataSource<std::wstring>> ownMru;
   std::unique_ptr<SketchPageMoreThanOne> moreThanOnePage;
+  std::unique_ptr<SketchbookNavigationResponder> navigationResponder;
 };
 
 }  // namespace Vonti::Tessary::Quillard

@@ -69,9 +69,29 @@ void SketchPage::makeNamed(std::string const& name) {
 }
 
 void SketchPages::makeNamed(std::string const& name) {
-  std::vector<TKVStringUTF8> const keep = getValue();
+  Framework::NativePicturePromiseList const keep = getValue();
   construct(name, {});
   setValue(keep);
+}
+
+std::vector<TKVStringUTF8> SketchPages::keys() const {
+  std::vector<TKVStringUTF8> out;
+  out.reserve(size());
+  for (Framework::NativePicturePromise const& page : getValue()) out.emplace_back(page.getKey());
+  return out;
+}
+
+void SketchPages::setKeys(std::vector<TKVStringUTF8> const& keys) {
+  Framework::NativePicturePromiseList list;
+  list.reserve(keys.size());
+  for (TKVStringUTF8 const& key : keys) list.emplace_back(std::wstring(key), keeper);
+  setValue(list);
+}
+
+void SketchPages::flush(TKVStringUTF8 const& key) {
+  std::wstring const wide(key);
+  for (Framework::NativePicturePromise& page : *operator->())
+    if (page.getKey() == wide) page.Flush();
 }
 
 SketchbookSQLiteIO::SketchbookSQLiteIO(std::wstring extension) : ISketchbookIO(std::move(extension)) {}
@@ -195,7 +215,7 @@ void SketchbookSQLiteIO::loadSketchbook() {
         currentFound = true;
       }
     }
-    pages.setValue(keys);
+    pages.setKeys(keys);
     if (!currentFound) currentPage.setPage(getFreePageName());
   } catch (CppSQLite3Exception const&) {
     readOnlySketchbook();
@@ -221,7 +241,7 @@ bool SketchbookSQLiteIO::saveSketchbook() {
     bool allChanged = update.execDML() == 1;
     if (allChanged) {
       db.execDML("delete from page_order");
-      for (TKVStringUTF8 const& key : pages.getValue()) {
+      for (TKVStringUTF8 const& key : pages.keys()) {
         CppSQLite3Statement insert = db.compileStatement("insert into page_order values( ? );");
         insert.bind(1, key.ToUTF8().c_str());
         if (insert.execDML() != 1) {
@@ -435,7 +455,7 @@ void SketchbookSQLiteIO::copyFrom(SketchbookSQLiteIO const& other) {
   bookPath = other.bookPath;
   bookName = other.bookName;
   db.open(bookPath);
-  pages.setValue(other.pages.getValue());
+  pages.setKeys(other.pages.keys());
   currentPage.setPage(other.currentPage.getKey());
 }
 

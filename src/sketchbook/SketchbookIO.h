@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "framework/DataSource.h"
+#include "framework/NativePicture.h"
+#include "framework/controls/NativePicturePromise.h"
 #include "kvcore/KVStringUTF8.h"
 #include "sketchbook/CppSQLite3.h"
 #include "sketchbook/SketchbookPersistentData.h"
@@ -35,14 +37,23 @@ class SketchPage : public Framework::DataSource<TKVStringUTF8> {
   void makeNamed(std::string const& name);
 };
 
-// The page keys in page order: empty and unnamed at first. Each key also names the page's
-// thumbnail, which the storage keeps.
-class SketchPages : public Framework::DataSource<std::vector<TKVStringUTF8>> {
+// The pages in page order as promises of their thumbnails, each named by its page key: empty and
+// unnamed at first. The storage that owns the list keeps the thumbnails.
+class SketchPages : public Framework::DataSource<Framework::NativePicturePromiseList> {
  public:
-  SketchPages() : DataSource(std::vector<TKVStringUTF8>()) {}
+  explicit SketchPages(Framework::NativePicturePromiseKeeper* thumbnails)
+      : DataSource(Framework::NativePicturePromiseList()), keeper(thumbnails) {}
   std::size_t size() const { return getValue().size(); }
-  TKVStringUTF8 operator[](std::size_t index) const { return getValue()[index]; }
+  TKVStringUTF8 operator[](std::size_t index) const { return TKVStringUTF8(getValue()[index].getKey()); }
+  std::vector<TKVStringUTF8> keys() const;
+  // The pages by their keys; the listeners are told when the order or the keys change.
+  void setKeys(std::vector<TKVStringUTF8> const& keys);
+  // The next thumbnail asked for of the page is made afresh.
+  void flush(TKVStringUTF8 const& key);
   void makeNamed(std::string const& name);
+
+ private:
+  Framework::NativePicturePromiseKeeper* keeper;
 };
 
 // What every storage keeps: the book parameters, the book file extension and path, the page list
@@ -52,6 +63,11 @@ class ISketchbookIO {
  public:
   explicit ISketchbookIO(std::wstring extension) : bookExtension(std::move(extension)) {}
   virtual ~ISketchbookIO() = default;
+  ISketchbookIO(ISketchbookIO const&) = delete;
+  ISketchbookIO& operator=(ISketchbookIO const&) = delete;
+
+  // What a page's thumbnail shows as its name.
+  virtual std::wstring getReadableString(TKVStringUTF8 const& key) const { return std::wstring(key); }
 
   SketchbookPersistentData& getParams() { return params; }
   SketchbookPersistentData const& getParams() const { return params; }
@@ -72,19 +88,45 @@ class ISketchbookIO {
   }
   bool hasCachedThumbnail(TKVStringUTF8 const& key) const { return thumbnails.count(std::wstring(key)) != 0; }
   // Gives every cached thumbnail back.
-  void cleanUp() { thumbnails.clear(); }
+  void cleanUp() {
+    thumbnails.clear();
+    pictures.cleanUp();
+  }
 
  protected:
-  void flushThumbnail(std::wstring const& key) { thumbnails.erase(key); }
+  void flushThumbnail(std::wstring const& key) {
+    thumbnails.erase(key);
+    pages.flush(TKVStringUTF8(key));
+  }
 
+ private:
+  // The thumbnails' pictures, decoded from the previews the storage keeps.
+  class PageThumbnails : public Framework::NativePicturePromiseKeeper {
+   public:
+    explicit PageThumbnails(ISketchbookIO& owner) : io(owner) {}
+    std::wstring getReadableString(std::wstring const& key) override {
+      return io.getReadableString(TKVStringUTF8(key));
+    }
+
+   protected:
+    Framework::NativePicture* createPicture(std::wstring const& key) override {
+      PreviewBytes const* jpeg = io.retrievePicture(TKVStringUTF8(key));
+      return jpeg ? Framework::NativePicture::Load(jpeg->data(), int(jpeg->size()), 0, 0, 0) : nullptr;
+    }
+
+   private:
+    ISketchbookIO& io;
+  };
+
+  std::map<std::wstring, PreviewBytes> thumbnails;
+  PageThumbnails pictures{*this};
+
+ protected:
   SketchbookPersistentData params;
   std::wstring bookExtension;
   std::wstring bookPath;
-  SketchPages pages;
+  SketchPages pages{&pictures};
   SketchPage currentPage;
-
- private:
-  std::map<std::wstring, PreviewBytes> thumbnails;
 };
 
 class SketchbookSQLiteIO : protected ISketchbookIO<SketchbookSQLiteIO> {

@@ -140,6 +140,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDImportPage",
                                     "CMDExportPage",
                                     "CMDSaveBookAs",
+                                    "CMDNewFile",
+                                    "CMDNewPage",
                                     "CMDCut",
                                     "CMDCopy",
                                     "CMDPaste",

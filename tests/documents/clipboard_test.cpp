@@ -140,3 +140,28 @@ TEST_F(ClipboardTest, ClearOnALayerMakesTheSelectionTransparent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClipboardText, TextGoesToTheClipboardUpToItsEndAndComesBackAsACopy) {
+  const struct {
+    const char* written;
+    std::string read;
+  } cases[] = {
+      {"Harbour at dusk", "Harbour at dusk"},
+      {"two\nlines – with a dash", "two\nlines – with a dash"},
+      {"", ""},
+      {nullptr, ""},  // no text clears it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.read);
+    ASSERT_TRUE(write_text_scrap("something before"));
+    EXPECT_TRUE(write_text_scrap(c.written));
+    EXPECT_EQ(read_text_scrap(), c.read);
+  }
+  const char withZero[] = "stops\0here";
+  ASSERT_TRUE(write_text_scrap(withZero));
+  EXPECT_EQ(read_text_scrap(), "stops");
+}
+
+}  // namespace

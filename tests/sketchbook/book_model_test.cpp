@@ -10,6 +10,7 @@
 #include "documents/document_test_support.h"
 #include "framework/DataSource.h"
 #include "picture/hooks/PictureHooks.h"
+#include "framework/NativePicture.h"
 #include "picture/model/Canvas.h"
 #include "sketchbook/Sketchbook.h"
 #include "sketchbook/SketchbookDefaults.h"
@@ -66,7 +67,7 @@ class BookModel : public ::testing::Test {
 
 TEST_F(BookModel, PageNamesTellTheBookAndThePlace) {
   auto book = BookOf(3);
-  book->pageList().setValue({"3", "1", "2"});
+  book->pageList().setKeys({"3", "1", "2"});
   const struct {
     const char* key;
     const wchar_t* name;
@@ -88,7 +89,7 @@ TEST_F(BookModel, ANewPageTakesTheBooksSizeAndIsStoredAtOnce) {
   EXPECT_EQ(page->height, 240);
   EXPECT_FLOAT_EQ(page->resolution, 96.0f);
   EXPECT_EQ(Windows::opened, std::vector<canvas*>{page});
-  EXPECT_EQ(book->pageList().getValue(), Keys{"1"});
+  EXPECT_EQ(book->pageList().keys(), Keys{"1"});
   OtherConnection other(BookPath());
   EXPECT_EQ(other.scalar("select count(*) from image_data where page_id=1"), "1");
   EXPECT_EQ(other.scalar("select group_concat(page_id) from page_order"), "1");
@@ -98,11 +99,11 @@ TEST_F(BookModel, ANewPageTakesTheBooksSizeAndIsStoredAtOnce) {
 TEST_F(BookModel, InsertingAndDuplicatingPutTheNewPageAfterTheCurrentOne) {
   auto book = BookOf(2);
   book->duplicatePage(book->getCurrentPage());
-  EXPECT_EQ(book->pageList().getValue(), (Keys{"1", "3", "2"}));
+  EXPECT_EQ(book->pageList().keys(), (Keys{"1", "3", "2"}));
   EXPECT_EQ(book->currentPageKey().getKey(), TKVStringUTF8("3"));
   canvas* inserted = doctest::MakeDocument(10, 10, [](short, short) { return 0x00123456u; });
   book->insertPage(inserted);
-  EXPECT_EQ(book->pageList().getValue(), (Keys{"1", "3", "4", "2"}));
+  EXPECT_EQ(book->pageList().keys(), (Keys{"1", "3", "4", "2"}));
   EXPECT_EQ(book->getCurrentPage(), inserted);
   OtherConnection other(BookPath());
   EXPECT_EQ(other.scalar("select group_concat(page_id) from page_order"), "1,3,4,2");
@@ -130,19 +131,44 @@ TEST_F(BookModel, RemovingAPageOpensItsNeighbour) {
     ASSERT_TRUE(book->openPage(c.current));
     EXPECT_EQ(book->isAllowedToRemoveCurrentPage(), c.pages > 1);
     book->removeCurrentPage(true);
-    EXPECT_EQ(book->pageList().getValue(), c.after);
+    EXPECT_EQ(book->pageList().keys(), c.after);
     EXPECT_EQ(book->currentPageKey().getKey(), TKVStringUTF8(c.nowCurrent));
     EXPECT_EQ(book->getCurrentPage()->getFileName(), TKVStringUTF8(c.nowCurrent));
     EXPECT_EQ(answers.count("Message Boxes|Remove Page"), c.pages > 1 ? 1u : 0u);
   }
 }
 
+TEST_F(BookModel, ThePageListPromisesEachPagesThumbnailUnderItsName) {
+  auto book = BookOf(2);
+  const Vonti::Tessary::Framework::NativePicturePromiseList& list = book->pageList().getValue();
+  ASSERT_EQ(list.size(), 2u);
+  const struct {
+    std::size_t index;
+    const wchar_t* key;
+    const wchar_t* name;
+  } cases[] = {{0, L"1", L"Trip – Page 1"}, {1, L"2", L"Trip – Page 2"}};
+  for (const auto& c : cases) {
+    const Vonti::Tessary::Framework::NativePicturePromise& page = list[c.index];
+    EXPECT_EQ(page.getKey(), c.key);
+    EXPECT_EQ(page.getDisplay(), c.name);
+    Vonti::Tessary::Framework::NativePicture* picture = page.getPicture();
+    ASSERT_NE(picture, nullptr) << "decoded from the page's preview";
+    EXPECT_GT(picture->getWidth(), picture->getHeight()) << "the 300 x 240 page lies wide";
+  }
+  // A page saved anew gives its thumbnail back; the next request makes it from the new preview.
+  book->getCurrentPage()->changed = true;
+  book->saveAll(true);
+  EXPECT_FALSE(book->pageList().getValue()[0].holdsPicture());
+  EXPECT_TRUE(book->pageList().getValue()[1].holdsPicture());
+  EXPECT_NE(book->pageList().getValue()[0].getPicture(), nullptr);
+}
+
 TEST_F(BookModel, NavigatingStopsAtTheEndsWithoutTheNewPageDialog) {
   auto book = BookOf(2);
   book->navigatePage(true);
   EXPECT_EQ(book->currentPageKey().getKey(), TKVStringUTF8("2"));
-  book->navigatePage(true);  // a new page needs its dialog, which cannot be had yet
-  EXPECT_EQ(book->pageList().getValue(), (Keys{"1", "2"}));
+  book->navigatePage(true);  // without its description the New Page dialog counts as cancelled
+  EXPECT_EQ(book->pageList().keys(), (Keys{"1", "2"}));
   EXPECT_EQ(book->currentPageKey().getKey(), TKVStringUTF8("2"));
   book->navigatePage(false);
   EXPECT_EQ(book->currentPageKey().getKey(), TKVStringUTF8("1"));
@@ -166,7 +192,7 @@ TEST_F(BookModel, APageThatCannotBeReadIsSkippedAndKept) {
   sAlerts = nullptr;
   EXPECT_FALSE(alerts.empty()) << "the damaged page's alert";
   EXPECT_EQ(book->currentPageKey().getKey(), TKVStringUTF8("2"));
-  EXPECT_EQ(book->pageList().getValue(), (Keys{"1", "2", "3"}));
+  EXPECT_EQ(book->pageList().keys(), (Keys{"1", "2", "3"}));
   OtherConnection other(BookPath());
   EXPECT_EQ(other.scalar("select hex(riff_blob) from image_data where page_id=1"), garbage)
       << "the damaged page is never written over";

@@ -117,18 +117,18 @@ TEST_F(BookStorage, PagesAndTheirOrderComeBackAsSaved) {
       EXPECT_EQ(page->getFileName(), key);
       dispose_picture(page);
       keys.push_back(key);
-      book->pageList().setValue(keys);
+      book->pageList().setKeys(keys);
       ASSERT_TRUE(book->saveSketchbook());
     }
     EXPECT_EQ(keys, (std::vector<TKVStringUTF8>{"1", "2", "3"}));
     // Stored in another order, with the second page current.
-    book->pageList().setValue({"3", "1", "2"});
+    book->pageList().setKeys({"3", "1", "2"});
     book->currentPageKey().setPage("1");
     book->getParams() = Params(500, 400, 300);
     ASSERT_TRUE(book->saveSketchbook());
   }
   auto book = Open();
-  EXPECT_EQ(book->pageList().getValue(), (std::vector<TKVStringUTF8>{"3", "1", "2"}));
+  EXPECT_EQ(book->pageList().keys(), (std::vector<TKVStringUTF8>{"3", "1", "2"}));
   EXPECT_EQ(book->currentPageKey().getKey(), TKVStringUTF8("1"));
   EXPECT_EQ(book->getParams(), Params(500, 400, 300)) << "a book's parameters are its own";
   for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -193,7 +193,7 @@ TEST_F(BookStorage, RemovingAPageSendsItsDataToTheTrashAndFreesTheHighestKey) {
     ASSERT_TRUE(book->savePage(page, key, false));
     dispose_picture(page);
   }
-  book->pageList().setValue({"1", "2"});
+  book->pageList().setKeys({"1", "2"});
   ASSERT_TRUE(book->saveSketchbook());
   const std::string blob = Scalar("select hex(riff_blob) from image_data where page_id=2");
   book->deletePage("2");
@@ -282,7 +282,7 @@ TEST_F(BookStorage, ALockedBookReportsOnceAndKeepsTheEdits) {
   canvas* page = Page(30, 30, 0x00FFFFFF);
   ASSERT_TRUE(book->savePage(page, "1", false));
   const std::string stored = Scalar("select hex(riff_blob) from image_data");
-  book->pageList().setValue({"1"});
+  book->pageList().setKeys({"1"});
   ASSERT_TRUE(book->saveSketchbook());
 
   OtherConnection other(BookPath());

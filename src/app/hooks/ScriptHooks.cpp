@@ -3,6 +3,7 @@
 #include "app/BrushControlBindings.h"
 #include "plugins/CommitLayer.h"
 #include "plugins/PluginFilterToken.h"
+#include "app/ClipboardTokens.h"
 #include "app/CloneTokens.h"
 #include "app/DocumentTokens.h"
 #include "app/FileTokens.h"
@@ -170,7 +171,8 @@ std::span<const script_handler> program_script_handlers() {
     std::vector<script_handler> all;
     for (auto list : {session_script_handlers(), stroke_script_handlers(), tool_script_handlers(),
                       layer_script_handlers(), layer_list_script_handlers(), water_color_script_handlers(),
-                      colour_script_handlers(), document_script_handlers(), file_script_handlers()})
+                      colour_script_handlers(), document_script_handlers(), file_script_handlers(),
+                      clipboard_script_handlers()})
       all.insert(all.end(), list.begin(), list.end());
     for (script_handler h :
          {proc_undo, proc_redo, proc_create_floater, proc_convert_to_floater, proc_align, proc_make_shape,

@@ -1,0 +1,103 @@
+// The clipboard's script lines: "cut", "copy", "paste" (bare, or at a left and top) and "clear"
+// parsed into their tokens and printed back, and played back: each runs its operation again and
+// is recorded only when it did something.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ScopedRestore.h"
+#include "app/ClipboardTokens.h"
+#include "documents/Clipboard.h"
+#include "picture/model/Canvas.h"
+#include "picture/script_stream_support.h"
+#include "picture/undo_test_support.h"
+#include "scripting/ScriptRegistry.h"
+
+namespace {
+
+using namespace picturetest;
+
+Bytes Parsed(const std::string& line) {
+  auto stream = open_memory_writer(false);
+  if (!parse_script_line(stream.get(), line)) return {};
+  return bytes_of(*stream);
+}
+
+class ClipboardTokens : public UndoTest {
+ protected:
+  void SetUp() override {
+    UndoTest::SetUp();
+    ASSERT_TRUE(initialize_scripts(clipboard_script_handlers()));
+    canvas::main_buffer = doc;
+  }
+  void TearDown() override {
+    dispose_scrap();
+    UndoTest::TearDown();
+  }
+  void SelectRectangle(Rect r) {
+    doc->selection_active = true;
+    doc->rectangle_selection = 1;
+    doc->effect_rect = r;
+  }
+  // What playing the line back recorded.
+  Bytes Played(const std::string& line) {
+    SessionChannelPtr recording = open_memory_writer(true);
+    EXPECT_TRUE(run_stream(Parsed(line), kHandlerPlayBack)) << line;
+    return bytes_of(*recording);
+  }
+
+  ScopedRestore<ClipboardState> scrap{clipboard_state};
+};
+
+TEST_F(ClipboardTokens, LinesParseIntoTheirTokensAndPrintBack) {
+  struct Case {
+    const char* line;
+    Bytes bytes;
+    const char* printed;
+  } const cases[] = {
+      {"cut", {0, 37, 0, 0, 0, 0, 0, 8}, "cut\n"},
+      {"copy", {0, 38, 0, 0, 0, 0, 0, 8}, "copy\n"},
+      {"clear", {0, 41, 0, 0, 0, 0, 0, 8}, "clear\n"},
+      {"paste", {0, 39, 0, 0, 0, 0, 0, 8}, "paste\n"},
+      {"paste left 5 top -7", {0, 39, 0, 0, 0, 0, 0, 12, 0, 5, 0xFF, 0xF9}, "paste left 5 top -7\n"},
+      // Kept within -32000..32000.
+      {"paste left 40000 top -40000",
+       {0, 39, 0, 0, 0, 0, 0, 12, 0x7D, 0x00, 0x83, 0x00},
+       "paste left 32000 top -32000\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Bytes bytes = Parsed(c.line);
+    EXPECT_EQ(bytes, c.bytes);
+    EXPECT_EQ(print_stream(bytes), c.printed);
+  }
+  for (const char* bad : {"cut now", "copy 1", "paste left 5", "paste top 5 left 5", "paste left 5 top 7 8"})
+    EXPECT_TRUE(Parsed(bad).empty()) << bad;
+}
+
+TEST_F(ClipboardTokens, PlayingBackRunsTheOperationAndRecordsWhatItDid) {
+  EXPECT_TRUE(Played("copy").empty()) << "nothing selected: nothing copied, nothing recorded";
+  EXPECT_EQ(clipboard_state.scrap_cruiser, nullptr);
+  SelectRectangle({10, 20, 30, 60});
+  EXPECT_EQ(Played("copy"), (Bytes{0, 38, 0, 0, 0, 0, 0, 8}));
+  ASSERT_NE(clipboard_state.scrap_cruiser, nullptr);
+  // A positioned paste goes where it says, and is recorded there.
+  EXPECT_EQ(Played("paste left 5 top 7"), (Bytes{0, 39, 0, 0, 0, 0, 0, 12, 0, 5, 0, 7}));
+  cruiser* pasted = doc->current_layer;
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(pasted->origin_h, 5);
+  EXPECT_EQ(pasted->origin_v, 7);
+  // A bare paste is centred on the view and recorded with the place it took.
+  doc->picture_center[0] = 100 << 16;
+  doc->picture_center[1] = 50 << 16;
+  EXPECT_EQ(Played("paste"), (Bytes{0, 39, 0, 0, 0, 0, 0, 12, 0, 80, 0, 40}));
+  // Clearing the canvas's selection is no step of its own; clearing a layer's is.
+  doc->current_layer = nullptr;
+  EXPECT_TRUE(Played("clear").empty());
+  SelectRectangle({0, 0, 10, 10});
+  doc->current_layer = pasted;
+  EXPECT_EQ(Played("clear"), (Bytes{0, 41, 0, 0, 0, 0, 0, 8}));
+  EXPECT_EQ(Played("cut"), (Bytes{0, 37, 0, 0, 0, 0, 0, 8}));
+}
+
+}  // namespace
