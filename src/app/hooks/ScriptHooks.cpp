@@ -15,6 +15,7 @@
 
 #include "app/dialogs/Alerts.h"
 #include "effects/EffectScripts.h"
+#include "materials/GradientTokens.h"
 #include "materials/PaperTokens.h"
 #include "app/dialogs/Progress.h"
 #include "app/dialogs/ScriptNameDialog.h"
@@ -186,6 +187,7 @@ std::span<const script_handler> program_script_handlers() {
     for (script_handler h : shape_handle_script_handlers()) all.push_back(h);
     for (script_handler h : effect_script_handlers()) all.push_back(h);
     for (script_handler h : paper_script_handlers()) all.push_back(h);
+    for (script_handler h : gradient_script_handlers()) all.push_back(h);
     for (script_handler h : clone_script_handlers()) all.push_back(h);
     for (script_handler h : brush_control_script_handlers()) all.push_back(h);
     return all;
