@@ -208,9 +208,11 @@ void CMDFindColor(const CMDParams&) { find_color(); }
 
 bool open_startup_color_set() {
   const std::string path = default_file();
+  // Without a colours folder there is nothing to open.
+  if (path.empty()) return true;
+  // The workspace's default set that cannot be read stops its set-up (alert 605 names it).
   std::string text;
-  // A workspace without its colour set starts with none; the first save makes the file.
-  if (path.empty() || !slurp(path, text)) return true;
+  if (!file_text(path, text)) return false;
   if (!report(read_color_set_text(text), path)) return false;
   color_set_view().swatch_row_scroll = 0;
   return true;

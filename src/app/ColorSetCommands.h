@@ -28,6 +28,6 @@ void set_color_name(short index);
 // colour the edited colour and shows it.
 void find_color();
 void CMDFindColor(const CMDParams& params);
-// At workspace start-up: the default colour set of the colours folder, when there is one; false
-// when it is there but cannot be read (the reason shown).
+// At workspace start-up: the default colour set of the colours folder; false, the reason shown,
+// when it is missing or cannot be read, which stops the workspace's set-up.
 bool open_startup_color_set();

@@ -31,6 +31,8 @@
 #include "app/TransformCommands.h"
 #include "app/UpdateFunctions.h"
 #include "app/ViewCommands.h"
+#include "app/ArrowKeyCommands.h"
+#include "docwindow/SelectionModes.h"
 #include "app/ShortcutsDialog.h"
 #include "app/ThumbnailModeCommands.h"
 #include "app/ToolCommands.h"
@@ -90,6 +92,7 @@ void bind_landed_commands() {
   bind_command_handler("CMDFlipHorizontal", &CMDFlipHorizontal);
   bind_command_handler("CMDFlipVertical", &CMDFlipVertical);
   bind_command_handler("CMDFlipCanvasHoriz", &CMDFlipCanvasHoriz);
+  bind_command_handler("CMDCanvasSize", &CMDCanvasSize);
   bind_command_handler("CMDFlipCanvasVert", &CMDFlipCanvasVert);
   bind_command_handler("CMDMotionBlur", &CMDMotionBlur);
   bind_command_handler("CMDSuperSoften", &CMDSuperSoften);
@@ -120,6 +123,7 @@ void bind_landed_commands() {
   bind_thumbnail_mode_commands();
   bind_clone_commands();
   bind_view_commands();
+  bind_arrow_key_commands();
   bind_layer_option_commands();
   bind_layer_commands();
   bind_prefs_commands();
@@ -148,4 +152,5 @@ void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
   functions.bind("set_composite_method", &set_composite_method);
   functions.bind("respond_composite_menu", &respond_composite_menu);
   functions.bind("external_set_item_mask", &external_set_item_mask);
+  functions.bind("SetSelectionMode", &SetSelectionMode);
 }

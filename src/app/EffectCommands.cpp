@@ -1,6 +1,7 @@
 #include "app/EffectCommands.h"
 
 #include "app/CommandsGeneric.h"
+#include "effects/CanvasSize.h"
 #include "effects/Fill.h"
 #include "effects/Flips.h"
 #include "picture/model/Picture.h"
@@ -10,3 +11,4 @@ void CMDFlipHorizontal(const CMDParams&) { do_flip_horizontal(); }
 void CMDFlipVertical(const CMDParams&) { do_flip_vertical(); }
 void CMDFlipCanvasHoriz(const CMDParams&) { do_flip_canvas_horizontal(false); }
 void CMDFlipCanvasVert(const CMDParams&) { do_flip_canvas_vertical(false); }
+void CMDCanvasSize(const CMDParams&) { canvas_size(false, 0, 0, 0, 0); }

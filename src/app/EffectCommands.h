@@ -1,5 +1,5 @@
 #pragma once
-// The Effects ▸ Fill command and the flips of the Orientation and Canvas menus.
+// The Effects ▸ Fill command, the flips of the Orientation and Canvas menus and Canvas ▸ Canvas Size.
 
 #include "app/commands/CommandsTypes.h"
 
@@ -11,3 +11,6 @@ void CMDFlipVertical(const CMDParams& params);
 // "MenuCanvas|Flip_Canvas_Horizontal" and "…|Flip_Canvas_Vertical": the whole document.
 void CMDFlipCanvasHoriz(const CMDParams& params);
 void CMDFlipCanvasVert(const CMDParams& params);
+// "MenuCanvas|Canvas_Size": the margins asked in the Canvas Size dialog, added to the current layer,
+// group or the document.
+void CMDCanvasSize(const CMDParams& params);

@@ -13,9 +13,12 @@
 #include "documents/SaveCommands.h"
 #include "documents/SaveOptions.h"
 #include "picture/model/Canvas.h"
+#include "scripting/DataBlocks.h"
+#include "scripting/ScriptListElement.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptText.h"
 #include "scripting/ScriptTokenTable.h"
+#include "scripting/Sessions.h"
 #include "scripting/Recorders.h"
 #include "scripting/TokenHeader.h"
 #include "scripting/TokenStream.h"
@@ -23,6 +26,8 @@
 namespace {
 
 constexpr std::size_t kLongestPath = 255;
+// The script list's labels of an open step: the convert-paths buttons (435 to 437) and the path.
+constexpr short kConvertPathsLabel = 435, kPathLabel = 93;
 
 // A length byte, the bytes, and a zero byte when the two make an odd size.
 bool AppendPadded(std::vector<std::uint8_t>& out, std::string const& text) {
@@ -84,6 +89,21 @@ bool ReadOpen(session_channel* channel, token_header const* header, OpenToken& o
   if (session_get_pstring2(channel, path) != kReadOk) return false;
   out.path.assign(reinterpret_cast<char const*>(path + 1), path[0]);
   return true;
+}
+
+// The script list's rows: the convert-paths answer as three buttons when the token has one, then
+// the path.
+bool DescribeOpen(session_channel* channel, token_header const* header) {
+  if (header && (header->second & 1)) {
+    add_sl_radio_buttons(kConvertPathsLabel, get_session_offset(channel), 3);
+    if (session_get_bytes(channel, nullptr, 2, kValueShorts) != kReadOk) return false;
+  }
+  std::int32_t const at = get_session_offset(channel);
+  std::uint8_t length = 0;
+  if (session_get_bytes(channel, &length, 1, kValueBytes) != kReadOk) return false;
+  std::int32_t const stored = std::int32_t(padded_name_size(length));
+  add_sl_pascal_string(kPathLabel, at, short(stored));
+  return session_get_bytes(channel, nullptr, stored - 1, kValueBytes) == kReadOk;
 }
 
 std::vector<std::uint8_t> OpenPayload(short convertPaths, std::string const& path) {
@@ -153,6 +173,8 @@ bool proc_open(short mode, session_channel* channel, token_header* header, char*
               .c_str());
       return true;
     }
+    case kHandlerEditorElement:
+      return DescribeOpen(channel, header);
     case kHandlerPlayBack: {
       OpenToken t;
       if (!ReadOpen(channel, header, t)) return false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/base/ResourceFiles.h"
+#include "app/dialogs/Cursor.h"
 #include "app/Subsystems.h"
 #include "base/ResourceStore.h"
 #include "workspace/ContentsManager.h"
@@ -201,6 +202,16 @@ bool write_main_prefs_record() { return write_generic_prefs_record(kMainType, pr
 
 bool get_prefs_preserve_transparency() { return prefs.preserve_transparency != 0; }
 void set_prefs_preserve_transparency(bool on) { prefs.preserve_transparency = on ? 1 : 0; }
+
+void set_painting_cursor() {
+  if (prefs.painting_cursor_index > 8 || prefs.painting_cursor_index < 0) prefs.painting_cursor_index = 0;
+  if (prefs.enhanced_brush_cursor) {
+    CCursor::set_cursor(CCursor::kPainting, false);
+    return;
+  }
+  const unsigned long colour = prefs.cursor_color;
+  CCursor::set_cursor(int(paint_cursors[prefs.painting_cursor_index]), true, &colour);
+}
 
 void init_cursors() { set_paint_brush_cursor(static_cast<short>(prefs.brush_cursor_kind)); }
 

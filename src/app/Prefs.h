@@ -55,3 +55,7 @@ bool get_prefs_preserve_transparency();
 void set_prefs_preserve_transparency(bool on);
 void init_cursors();
 void set_paint_brush_cursor(short kind);
+// Shows the painting cursor the preferences choose: the brush outline's cursor (155) when the
+// enhanced brush cursor is on, else the chosen kind's cursor in the preferences' cursor colour. A
+// kind above 8 goes back to 0.
+void set_painting_cursor();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "colour/ColourPicker.h"
+#include "docwindow/ViewToggles.h"
 #include "framework/StringTable.h"
 #include "kvcore/KVString.h"
 #include "palettes/PaletteObj.h"
@@ -16,8 +17,8 @@
 #include "scripting/ScriptingState.h"
 #include "workspace/PaletteVisibility.h"
 
-bool tracing_paper_usable() { return false; }
-bool tracing_paper_on() { return false; }
+bool tracing_paper_usable() { return can_use_tracing_paper(canvas::main_buffer); }
+bool tracing_paper_on() { return tracing_paper_shown(); }
 bool selection_marquee_shown() { return true; }
 bool grid_shown() { return false; }
 

@@ -41,8 +41,7 @@ bool toggle_title(short category, std::wstring& title);
 // A palette button's titles: at most 63 characters as its title, 31 as its short title.
 void set_palette_object_titles(palettes::palette_obj* object, const std::wstring& title);
 
-// The shared states the titles and the update categories read. Tracing paper needs the cloning
-// of the stroke engine, which cannot use it yet.
+// The shared states the titles and the update categories read.
 bool tracing_paper_usable();
 bool tracing_paper_on();
 // There is no hiding of the selection marquee yet: it always shows.

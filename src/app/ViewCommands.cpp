@@ -1,12 +1,22 @@
 #include "app/ViewCommands.h"
 
 #include "app/CommandsTable.h"
+#include "app/Prefs.h"
+#include "app/commands/CommandsMenuState.h"
+#include "app/hooks/DisplayHooks.h"
+#include "app/UpdateCategories.h"
 #include "docwindow/Documents.h"
 #include "docwindow/TsryEditArea.h"
+#include "docwindow/ViewToggles.h"
 #include "docwindow/ViewTools.h"
+#include "palettes/UpdateTable.h"
 #include "picture/model/Canvas.h"
 
 namespace {
+
+constexpr short kTracingPaperCategory = 11;
+// The colour squares' and the colour-management switches' update items.
+constexpr short kColourSquaresItem = 207, kColourManagementItem = 140;
 
 void zoomStep(bool out) {
   TsryEditArea* area = TsryEditArea::GetCurrent();
@@ -35,9 +45,42 @@ void CMDZoomToActual(const CMDParams&) {
   area->Invalidate();
 }
 
+void CMDToggleTracingPaper(const CMDParams&) {
+  toggle_tracing_paper(false);
+  update_menu_category(kTracingPaperCategory, tracing_paper_shown() ? 1 : 0);
+}
+
+void CMDTracingPaper(const CMDParams&) {
+  canvas* doc = canvas::main_buffer;
+  // A clone-source layer is its own tracing: there is nothing under it to show.
+  if (doc && doc->current_layer && (doc->current_layer->flags & kCruiserCloneSource)) return;
+  toggle_tracing_paper(true);
+}
+
+void CMDToggleRenderImpasto(const CMDParams&) { toggle_impasto(); }
+
+void toggle_color_management() {
+  prefs.color_management_on = prefs.color_management_on ? 0 : 1;
+  app::pushDisplaySettings(prefs);
+  palettes::update_void_dispatcher(kColourSquaresItem, true);
+  palettes::update_void_dispatcher(kColourManagementItem, true);
+  menu_update();
+  for (canvas* doc : open_documents())
+    if (TsryEditArea* area = doc->GetEditArea()) {
+      area->Invalidate();
+      area->UpdateWindowTitle();
+    }
+}
+
+void CMDToggleColorManagement(const CMDParams&) { toggle_color_management(); }
+
 void bind_view_commands() {
   bind_command_handler("CMDZoomIn", &CMDZoomIn);
   bind_command_handler("CMDZoomOut", &CMDZoomOut);
   bind_command_handler("CMDZoomToFit", &CMDZoomToFit);
   bind_command_handler("CMDZoomToActual", &CMDZoomToActual);
+  bind_command_handler("CMDToggleTracingPaper", &CMDToggleTracingPaper);
+  bind_command_handler("CMDTracingPaper", &CMDTracingPaper);
+  bind_command_handler("CMDToggleRenderImpasto", &CMDToggleRenderImpasto);
+  bind_command_handler("CMDToggleColorManagement", &CMDToggleColorManagement);
 }

@@ -1,4 +1,5 @@
-// Window > Zoom In, Zoom Out, Zoom to Fit and Zoom to Actual Pixels: the current document's view.
+// Window > Zoom In, Zoom Out, Zoom to Fit and Zoom to Actual Pixels: the current document's view;
+// the tracing paper, impasto and colour-management switches.
 #pragma once
 
 #include "app/commands/CommandsTypes.h"
@@ -7,4 +8,10 @@ void CMDZoomIn(const CMDParams& params);
 void CMDZoomOut(const CMDParams& params);
 void CMDZoomToFit(const CMDParams& params);
 void CMDZoomToActual(const CMDParams& params);
+void CMDToggleTracingPaper(const CMDParams& params);
+void CMDTracingPaper(const CMDParams& params);
+void CMDToggleRenderImpasto(const CMDParams& params);
+// Output preview through the colour profiles on or off, every document redrawn.
+void toggle_color_management();
+void CMDToggleColorManagement(const CMDParams& params);
 void bind_view_commands();

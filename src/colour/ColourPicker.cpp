@@ -73,8 +73,8 @@ void edited_to_brush_state(bool background) {
   else set_brush_cur(rgb);
 }
 
-void store_slider(int32_t& slot, uint32_t component, const char* category) {
-  const int32_t value = int32_t(component << 16);
+void store_slider(long& slot, uint32_t component, const char* category) {
+  const long value = long(component << 16);
   if (slot == value) return;
   slot = value;
   update_fixed(category, value, false);
@@ -176,8 +176,8 @@ bool swap_colors() {
 
 namespace {
 
-bool color_hit(bool foreground) {
-  if (foreground_edited() == foreground && colour_state.cur_rgb_color) return true;
+// The pair becomes the edited one and the controls show it.
+void make_edited(bool foreground) {
   point_edited_at(foreground);
   if (!foreground) unpack_rgb_fixed();
   update_void("Current Color", !foreground);
@@ -185,6 +185,27 @@ bool color_hit(bool foreground) {
   update_void("Background Color", false);
   update_pixel("Current Color", edited_rgb(), false);
   total_rgb_change(kEditedColour);
+}
+
+bool color_hit(bool foreground) {
+  if (foreground_edited() == foreground && colour_state.cur_rgb_color) return true;
+  make_edited(foreground);
+  return true;
+}
+
+// The chooser on the pair's colour; a new colour is stored in both forms and edited.
+bool color_dblclick(bool foreground) {
+  ColourState& s = colour_state;
+  uint32_t& rgb = foreground ? s.fore_rgb_color : s.back_rgb_color;
+  uint32_t& hsv = foreground ? s.fore_hsv_color : s.back_hsv_color;
+  uint32_t chosen = rgb;
+  if (!hooks().choose_local_color || !hooks().choose_local_color(rgb, &chosen)) return false;
+  chosen &= 0xFFFFFF;
+  if (chosen == rgb) return true;
+  rgb = chosen;
+  hsv = rgb2hsv(chosen);
+  if (foreground) sync_fore_hsv_view();
+  make_edited(foreground);
   return true;
 }
 
@@ -192,6 +213,8 @@ bool color_hit(bool foreground) {
 
 bool cur_color_hit() { return color_hit(true); }
 bool bkg_color_hit() { return color_hit(false); }
+bool cur_color_dblclick() { return color_dblclick(true); }
+bool bkg_color_dblclick() { return color_dblclick(false); }
 
 void unpack_rgb_fixed() {
   ColourState& s = colour_state;
@@ -204,22 +227,22 @@ void unpack_rgb_fixed() {
 }
 
 void set_red_fixed(long value) {
-  colour_state.red_fixed = int32_t(value);
+  colour_state.red_fixed = value;
   update_fixed(kSliderCategories[0], value, false);
 }
 void set_green_fixed(long value) {
-  colour_state.green_fixed = int32_t(value);
+  colour_state.green_fixed = value;
   update_fixed(kSliderCategories[1], value, false);
 }
 void set_blue_fixed(long value) {
-  colour_state.blue_fixed = int32_t(value);
+  colour_state.blue_fixed = value;
   update_fixed(kSliderCategories[2], value, false);
 }
 
 void rgb_respond() {
   const ColourState& s = colour_state;
   // Half up; a slider never leaves 0..255, but a stray value is held to a byte.
-  auto round = [](int32_t v) {
+  auto round = [](long v) {
     return uint32_t(std::clamp((int64_t(v) + 0x8000) >> 16, int64_t{0}, int64_t{255}));
   };
   const uint32_t a = round(s.red_fixed), b = round(s.green_fixed), c = round(s.blue_fixed);
@@ -270,7 +293,8 @@ void UpdateCurrentColorDataSource(uint32_t value, bool is_hls) {
     edited_rgb() = hsv2rgb(value);
   } else {
     edited_rgb() = value;
-    edited_hsv() = rgb2hsv(value);
+    // An HLS that already gives this RGB stays: a grey keeps the hue the ring and triangle show.
+    if ((hsv2rgb(edited_hsv()) & 0xFFFFFF) != (value & 0xFFFFFF)) edited_hsv() = rgb2hsv(value);
   }
   sync_fore_hsv_view();
   current_color_source() = edited_hsv();

@@ -27,6 +27,10 @@ void total_rgb_change(e_color_selector selector);
 bool swap_colors();
 bool cur_color_hit();
 bool bkg_color_hit();
+// A double press on a swatch opens the colour chooser on its colour: false on Cancel, true
+// otherwise; a new colour becomes the edited one (no colour-change token).
+bool cur_color_dblclick();
+bool bkg_color_dblclick();
 
 // The sliders: their 16.16 values, bound to the categories "Color Red", "Color Green", "Color Blue".
 void unpack_rgb_fixed();

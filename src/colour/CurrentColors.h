@@ -29,7 +29,8 @@ struct ColourState {
   HSVColor fore_hsv_view;
 
   bool bColorInfoHSV = false;  // the sliders show hue, saturation, lightness (else red, green, blue)
-  int32_t red_fixed = 0, green_fixed = 0, blue_fixed = 0;  // slider values, component << 16
+  // The sliders' values, component << 16; the colour card's sliders move them in place.
+  long red_fixed = 0, green_fixed = 0, blue_fixed = 0;
   short report_rgb = 0;        // the square's text: 0 HLS percent, 1 RGB decimal, 2 RGB hexadecimal
   bool picking_color = false;  // a drag in the hue bar, ring or triangle with the foreground edited
   uint32_t last_picked_color = 0;

@@ -425,6 +425,27 @@ bool triangle_calc(char** picture, uint8_t hue) {
   return true;
 }
 
+uint32_t edited_hls() { return edited_hsv(); }
+
+bool hue_ring_calc(char** picture) {
+  if (!picture || !*picture) return false;
+  const int n = pic_rows(picture), m = pic_columns(picture);
+  if (n < 1 || m < 1) return false;
+  constexpr double kBand = 16;
+  const short cx = short(m / 2), cy = short(n / 2);
+  const double outer = std::min(m, n) / 2.0 - 1, inner = outer - kBand;
+  uint32_t* pixels = pic_pixels(picture);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < m; ++x) {
+      const double d = std::hypot(x + 0.5 - m / 2.0, y + 0.5 - n / 2.0);
+      const double cover = std::clamp(outer - d + 0.5, 0.0, 1.0) * std::clamp(d - inner + 0.5, 0.0, 1.0);
+      const auto mask = uint32_t(std::lround(255 * (1 - cover)));
+      const uint32_t hue = ring_hue_at(cx, cy, short(x), short(y));
+      pixels[long(y) * m + x] = mask << 24 | (hsv2rgb(hue << 24 | 255u << 16 | 128u << 8) & 0xFFFFFF);
+    }
+  return true;
+}
+
 bool hue_picker_hit(const PickerShape& control, Point press) {
   return drag_picker(control, press, Drag::kBar, [&](Point p, bool) {
     return (edited_hsv() & 0x00FFFFFF) | uint32_t(hue_bar_value(control.bounds, p)) << 24;

@@ -42,6 +42,9 @@ void color_V_text_proc(unsigned char* out);
 bool hsv_square_hit(uint16_t modifiers);
 bool show_color_palette();
 
+// The edited colour as packed hue, saturation and lightness (what the indicators show).
+uint32_t edited_hls();
+
 // Indicators: the indicator rectangle `ind` moved for the control's bounds and the edited colour.
 Rect hue_picker_ind_rect(const Rect& bounds, const Rect& ind, uint8_t hue);
 Rect color_ring_ind_rect(const Rect& bounds, const Rect& ind, uint8_t hue);
@@ -58,6 +61,10 @@ struct SatLight {
 SatLight triangle_value(int x, int y, int n, int m);
 // Fills the triangle's pic buffer for a hue (rows n, columns m of the buffer).
 bool triangle_calc(char** picture, uint8_t hue);
+// Fills the hue ring's pic buffer: a band 16 pixels wide inside the buffer's edge, each pixel the
+// full colour of the hue a press there gives; the top byte is the shape's mask (255 outside,
+// between at the band's anti-aliased edges).
+bool hue_ring_calc(char** picture);
 
 // A masked control: its bounds and its shape (one byte a pixel of the bounds, 255 outside);
 // without a shape every point of the bounds is inside.

@@ -50,7 +50,9 @@ void CBrushTool::OnTrackCursor(DocEvent const& event) {
     case BrushClickAction::kCloneDest:
       return SetCursor(kCrossCursor);
     case BrushClickAction::kPaint:
-      return SetCursor(IsLayerLocked() ? kLockedLayerCursor : kPaintingCursor);
+      if (IsLayerLocked()) return SetCursor(kLockedLayerCursor);
+      if (auto f = docwindow_hooks().set_painting_cursor) return f();
+      return SetCursor(kPaintingCursor);
   }
 }
 

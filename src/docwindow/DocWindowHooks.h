@@ -14,6 +14,8 @@ struct DocWindowHooks {
   // The menus follow the current document.
   void (*menu_update)() = nullptr;
   void (*set_cursor)(int id) = nullptr;  // -1 the arrow
+  // The painting cursor the preferences choose.
+  void (*set_painting_cursor)() = nullptr;
   // Redraws the windows that wait for it (while a tool other than the brush drags).
   void (*handle_update_events)() = nullptr;
   // The user closed the last document window.

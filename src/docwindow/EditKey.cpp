@@ -1,5 +1,7 @@
 #include "docwindow/EditKey.h"
 
+#include <string_view>
+
 #include "base/Event.h"
 #include "base/hooks/HooksRegistry.h"
 #include "docwindow/Tool.h"
@@ -9,6 +11,20 @@
 namespace {
 
 constexpr std::uint32_t kEnterCharacter = 3, kReturnCharacter = 13;
+
+// The commands a held key runs again as it repeats: the arrow keys' moves, a run of them one
+// undo step.
+constexpr std::string_view kRepeatingCommands[] = {
+    "MenuOther|Move_Selection_Left", "MenuOther|Move_Selection_Right", "MenuOther|Move_Selection_Up",
+    "MenuOther|Move_Selection_Down", "MenuOther|Nudge_Selection_Left", "MenuOther|Nudge_Selection_Right",
+    "MenuOther|Nudge_Selection_Up",  "MenuOther|Nudge_Selection_Down",
+};
+
+bool repeats(const char* command) {
+  for (std::string_view r : kRepeatingCommands)
+    if (r == command) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -20,15 +36,17 @@ ScopedEditKeyHooks::ScopedEditKeyHooks(const EditKeyHooks& host) : saved_(edit_k
 ScopedEditKeyHooks::~ScopedEditKeyHooks() { edit_key_hooks() = saved_; }
 
 const char* edit_key_command(const KeyEvent& key) {
-  if (key.is_auto_key || key.key_code == 0) return nullptr;
   auto bound = edit_key_hooks().bound_command;
-  return bound ? bound(key.key_code) : nullptr;
+  if (key.key_code == 0 || !bound) return nullptr;
+  const char* command = bound(key.key_code);
+  return command && key.is_auto_key && !repeats(command) ? nullptr : command;
 }
 
 bool ProcessTextTool(const KeyEvent&) { return false; }
 
 bool edit_key(const KeyEvent& key) {
   const EditKeyHooks& h = edit_key_hooks();
+  if (h.key_is_single && !h.key_is_single((unsigned char)(key.message & 0xFF))) return false;
   // Typing goes to a focused field first, unless it is a shortcut with the command keys.
   if (!(key.modifiers & (platform::kControl | platform::kCommand))) {
     if (h.palette_edit && h.palette_edit(key)) return true;

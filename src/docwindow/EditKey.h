@@ -22,6 +22,9 @@ struct EditKeyHooks {
   bool (*palette_edit)(const KeyEvent& event) = nullptr;
   // Enter on a document's current layer opens the layer's own dialog: true when one opened.
   bool (*edit_current_layer)() = nullptr;
+  // The keyboard monitor sees every typed byte: false for a byte that is half of a two-byte
+  // character, which goes no further.
+  bool (*key_is_single)(unsigned char byte) = nullptr;
 };
 EditKeyHooks& edit_key_hooks();
 
@@ -38,7 +41,7 @@ class ScopedEditKeyHooks {
 };
 
 // The command key a key event stands for, or null when it stands for none (a held key repeating
-// stands for none: it does not repeat a command).
+// stands for none, but for the arrow keys' moves, which go on while the key is held).
 const char* edit_key_command(const KeyEvent& key);
 // A key typed over a document: the focused palette control, then the text tool, then the key's
 // command; without a command Enter and Return go to the current tool and then the current layer.

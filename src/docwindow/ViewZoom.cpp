@@ -18,7 +18,15 @@
 #include "docwindow/TsryEditArea.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
+#include "picture/commands/LayerAttributeOps.h"
+#include "picture/commands/LayerSelect.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/Picture.h"
+#include "picture/tree/LayerVisitors.h"
+#include "selection/FloaterSelection.h"
+#include "selection/KillFloater.h"
+#include "base/Clock.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
@@ -29,6 +37,8 @@ namespace {
 constexpr int32_t kFixedOne = 0x10000;
 constexpr short kZoomUpdateItem = 23, kZoomMenuUpdateItem = 358;
 constexpr short kResizeCursor = 2;
+// A magnifier press held this long without dragging zooms on and on.
+constexpr std::uint64_t kMagnifierHoldTicks = 20;
 constexpr std::int16_t kBrushSizeParameter = 105;
 constexpr float kMatchTolerance = 0.0005f;
 
@@ -82,15 +92,16 @@ void setCursor(int id) {
   if (auto f = docwindow_hooks().set_cursor) f(id);
 }
 
-// The view rebuilt at `scale` with the picture point under window point `at` kept there.
-void zoomKeeping(TsryEditArea& area, int32_t scale, WinPoint at) {
+// The view rebuilt at `scale` with the picture point under window point `from` brought under `to`.
+void zoomKeeping(TsryEditArea& area, int32_t scale, WinPoint from, WinPoint to) {
   canvas* doc = area.GetCanvas();
   int32_t beforeFixed[2] = {};
-  Point w = Point(at);
+  Point w = Point(from);
   area.window_point_to_picture_fixed(&w, beforeFixed);
   doc->zoom = scale;
   area.set_view_transform();
   int32_t afterFixed[2] = {};
+  w = Point(to);
   area.window_point_to_picture_fixed(&w, afterFixed);
   doc->picture_center[0] += beforeFixed[0] - afterFixed[0];
   doc->picture_center[1] += beforeFixed[1] - afterFixed[1];
@@ -105,6 +116,44 @@ void zoomKeeping(TsryEditArea& area, int32_t scale, WinPoint at) {
   area.UpdateWindowTitle();
   update_zoom_menus();
   refreshItem(kZoomUpdateItem);
+}
+
+// The wheel steps the current layer: down to the one below it, up to the one above it (or, with
+// none current, to the top of the list).
+void stepLayer(canvas* doc, long delta) {
+  if (doc->members.next == &doc->members) return;
+  cruiser* current = doc->current_layer;
+  cruiser* found = nullptr;
+  if (delta < 0) {
+    if (current) found = find_next_floater(doc, current);
+  } else if (current) {
+    cruiser_group* list = find_tightest_enclosing_group(doc, current);
+    if (list && current->next != &list->members) found = static_cast<cruiser*>(current->next);
+  } else {
+    found = static_cast<cruiser*>(doc->members.prev);
+  }
+  if (!found) return;
+  if (current) {
+    dont_flo_reset = true;
+    current->selected = false;
+    dont_flo_reset = false;
+  }
+  doc->selected = false;
+  select_floater(doc, found, false, false, false);
+  host_mask_list_reset();
+  host_flo_reset(true);
+  host_menu_update();
+}
+
+// The wheel turns the current layer's opacity a hundredth a notch.
+void turnLayerOpacity(canvas* doc, long delta) {
+  cruiser* item = doc->current_layer;
+  if (!item) return;
+  auto const* l = dynamic_cast<layer const*>(item);
+  const double was = double(l ? l->opacity : floater_opacity_value()) / kFixedOne;
+  const double opacity = std::clamp(was + double(delta) * 0.01, 0.0, 1.0);
+  set_floater_opacity(toFixed(opacity));
+  opacity_floating_respond_proc();
 }
 
 }  // namespace
@@ -195,10 +244,10 @@ void HandleMouseWheel(int globalX, int globalY, std::uint32_t modifiers, long de
       return;
     }
     case WheelAction::kLayerStep:
-      // Stepping through the layers comes with the layer list's walk.
+      stepLayer(doc, delta);
       return;
     case WheelAction::kLayerOpacity:
-      // The current layer's opacity comes with the layer controls' wheel entry.
+      turnLayerOpacity(doc, delta);
       return;
     case WheelAction::kBrushOpacity: {
       if (!tool->IsBrushingTool()) return;
@@ -252,30 +301,58 @@ void mag_tool_hit(DocEvent const& e, bool zoomIn) {
   platform::Point const origin = platform::contentOrigin(window);  // in the window's surface
   platform::Rect const content = platform::contentRect(window);    // on the screen
   WinPoint const press = e.localPoint;
-  bool dragging = false;
+  bool dragging = false, held = false;
   std::vector<platform::Point> shown;
   platform::Rect const clip{origin.x, origin.y, content.width, content.height};
   auto toggle = [&] {
     if (!shown.empty()) window.overlay().drawPolyline(shown, true, clip);
   };
-  const platform::Point released = platform::trackMouse(
-      *backend, platform::Point{e.globalPoint.x, e.globalPoint.y}, [&](platform::Point p) {
-        const int x = p.x - content.x, y = p.y - content.y;
-        if (!dragging && (std::abs(x - press.x) > 3 || std::abs(y - press.y) > 3)) {
-          dragging = true;
-          setCursor(kResizeCursor);
-        }
-        if (!dragging) return;
-        toggle();
-        const int l = std::min(x, press.x), r = std::max(x, press.x) + 1;
-        const int t = std::min(y, press.y), b = std::max(y, press.y) + 1;
-        shown = {{origin.x + l, origin.y + t},
-                 {origin.x + r, origin.y + t},
-                 {origin.x + r, origin.y + b},
-                 {origin.x + l, origin.y + b}};
-        toggle();
-        backend->present();
-      });
+  const std::uint64_t t0 = e.ticks ? e.ticks : platform::clock().ticks();
+  WinPoint lastStep = press;
+  // Each pointer position while the button is down, at tick `now`.
+  auto follow = [&](platform::Point p, std::uint64_t now) {
+    const int x = p.x - content.x, y = p.y - content.y;
+    const bool stillHeld = now - t0 >= kMagnifierHoldTicks;
+    if (!dragging && !held && !stillHeld && (std::abs(x - press.x) > 3 || std::abs(y - press.y) > 3)) {
+      dragging = true;
+      setCursor(kResizeCursor);
+    }
+    if (!dragging && stillHeld) {
+      // Held still: zoom on, the picture following the pointer.
+      held = true;
+      // The steps of a held press are a click's, without the scratch pad's limits.
+      const int32_t scale = magnifier_click_scale(area->GetCanvas()->zoom, zoomIn, false);
+      if (scale != area->GetCanvas()->zoom) zoomKeeping(*area, scale, lastStep, WinPoint(x, y));
+      lastStep = WinPoint(x, y);
+      backend->present();
+      return;
+    }
+    if (!dragging) return;
+    toggle();
+    const int l = std::min(x, press.x), r = std::max(x, press.x) + 1;
+    const int t = std::min(y, press.y), b = std::max(y, press.y) + 1;
+    shown = {{origin.x + l, origin.y + t},
+             {origin.x + r, origin.y + t},
+             {origin.x + r, origin.y + b},
+             {origin.x + l, origin.y + b}};
+    toggle();
+    backend->present();
+  };
+  platform::Point released{e.globalPoint.x, e.globalPoint.y};
+  const bool live = backend->deliversLiveInput();
+  for (;;) {
+    const platform::Event ev = backend->waitNextEvent(platform::kMouseEvents, live ? 1 : 0);
+    if (ev.type == platform::EventType::Null) {
+      if (!live) break;
+      follow(released, platform::clock().ticks());
+      continue;
+    }
+    if (ev.type == platform::EventType::MouseDown) continue;
+    released = ev.where;
+    if (ev.type == platform::EventType::MouseUp) break;
+    follow(released, ev.when);
+  }
+  if (held) return;
   canvas* doc = area->GetCanvas();
   if (dragging) {
     toggle();
@@ -293,5 +370,5 @@ void mag_tool_hit(DocEvent const& e, bool zoomIn) {
   }
   const int32_t scale = magnifier_click_scale(doc->zoom, zoomIn, area->IsBrushLab());
   if (scale == doc->zoom) return;
-  zoomKeeping(*area, scale, press);
+  zoomKeeping(*area, scale, press, press);
 }

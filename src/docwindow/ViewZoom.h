@@ -43,7 +43,7 @@ void CompleteBrushResizeWheel();
 bool brush_resize_scrolling();
 
 // The magnifier (and Ctrl+Space): a click zooms one step keeping the clicked point under the
-// pointer, a drag zooms to the rectangle.
+// pointer, a drag zooms to the rectangle, a press held still zooms on while it is held.
 void mag_tool_hit(DocEvent const& e, bool zoomIn);
 // The scale after one magnifier click from `scale`; `brushLab` holds it to 1/4 .. 8.
 int32_t magnifier_click_scale(int32_t scale, bool zoomIn, bool brushLab);

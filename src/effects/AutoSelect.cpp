@@ -21,9 +21,11 @@
 #include "picture/pixels/SelectionWrites.h"
 #include "platform/Dialog.h"
 #include "platform/Menu.h"
+#include "scripting/ScriptListElement.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
+#include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
 #include "selection/Drop.h"
 #include "selection/FrisketSet.h"
@@ -42,6 +44,9 @@ constexpr short kTitleGenerate = 228;
 constexpr short kMaskTitles = 400, kTitleAutoMask = 62, kTitleAutoSelect = 63;
 constexpr short kMenuTextNewChannel = 269;
 constexpr short kSourceMenu = 99;  // its texts are entries 1 to 6 of string list 99
+// The script list shows the source with its own menu of the same six items, and the flag.
+constexpr short kListedSourceMenu = 127;
+constexpr short kInvertedLabel = 103;
 constexpr int kOk = 1, kCancel = 2, kSelectNote = 3, kSourceItem = 4, kInvertedItem = 5;
 
 bool HasCloneSource() { return effects_host().has_clone_source && effects_host().has_clone_source(); }
@@ -429,11 +434,16 @@ bool proc_generate_mask(short op, session_channel* channel, token_header* header
       token_put_inner(channel, values, sizeof values, kValueShorts);
       return true;
     }
+    case kHandlerEditorElement:
+      add_sl_popup(kListedSourceMenu, get_session_offset(channel), 0);
+      if (session_get_bytes(channel, nullptr, 2, kValueShorts)) return false;
+      add_sl_check_box(kInvertedLabel, get_session_offset(channel));
+      return session_get_bytes(channel, nullptr, 2, kValueShorts) == kReadOk;
     case kHandlerPrintText:
     case kHandlerPlayBack: {
       short values[2] = {0, 0};
       if (!header || session_get_bytes(channel, values, sizeof values, kValueShorts)) return false;
-      const bool mask = header->second != 0;
+      const bool mask = (header->second & kTokenAlternateSpelling) != 0;
       if (op == kHandlerPrintText) {
         std::string line =
             std::string(mask ? "generate_mask " : "generate_selection ") + std::to_string(values[0]);

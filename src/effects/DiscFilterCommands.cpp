@@ -18,9 +18,11 @@
 #include "picture/model/UndoSave.h"
 #include "platform/Dialog.h"
 #include "raster/RectFunctions.h"
+#include "scripting/ScriptListElement.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
+#include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
 #include "selection/SelectionQueries.h"
 
@@ -303,19 +305,31 @@ namespace {
 
 struct FieldRange {
   const char* name;
-  float min, max;
+  float min, max;  // what the text form accepts
+};
+// How the script list shows a field: a float slider with its label, range, step and readout.
+struct FieldSlider {
+  short label;
+  float min, max, step;
+  short display;
 };
 struct TokenForm {
   short kind;
   FieldRange fields[3];
+  FieldSlider sliders[3];
   short count;
 };
+constexpr FieldSlider kRadiusSlider{183, 1.0f, 100.0f, 0.5f, 3};
 constexpr TokenForm kForms[] = {
-    {kDiscSoften, {{"radius", 0.0999f, 200.0f}}, 1},
-    {kDiscHighPass, {{"radius", 1.0f, 100.0f}}, 1},
-    {kDiscSharpen, {{"radius", 1.0f, 100.0f}, {"highlight", 0.0f, 1.0f}, {"shadow", 0.0f, 1.0f}}, 3},
+    {kDiscSoften, {{"radius", 0.0999f, 200.0f}}, {kRadiusSlider}, 1},
+    {kDiscHighPass, {{"radius", 1.0f, 100.0f}}, {kRadiusSlider}, 1},
+    {kDiscSharpen,
+     {{"radius", 1.0f, 100.0f}, {"highlight", 0.0f, 1.0f}, {"shadow", 0.0f, 1.0f}},
+     {kRadiusSlider, {184, 0.0f, 1.0f, 0.01f, 0}, {185, 0.0f, 1.0f, 0.01f, 0}},
+     3},
     {kDiscMotionBlur,
      {{"radius", 1.0f, 100.0f}, {"angle", 0.0f, 3.142592653589793f}, {"thinness", 0.0099f, 1.0f}},
+     {kRadiusSlider, {186, 0.0f, 3.14159265f, 0.017453292f, 5}, {187, 0.01f, 1.0f, 0.01f, 0}},
      3},
 };
 
@@ -351,6 +365,14 @@ bool Handle(short kind, short op, session_channel* channel, char** text) {
       for (int i = 0; i < f.count; ++i) token_put_inner(channel, &v[i], 4, kValueLongs4);
       return true;
     }
+    case kHandlerEditorElement:
+      // Listing a token leaves the command's settings as they are: they are the next dialog's.
+      for (int i = 0; i < f.count; ++i) {
+        const FieldSlider& s = f.sliders[i];
+        add_sl_slider_float(s.label, get_session_offset(channel), s.min, s.max, s.step, s.display);
+        if (session_get_bytes(channel, nullptr, 4, kValueLongs4)) return false;
+      }
+      return true;
     case kHandlerPrintText:
     case kHandlerPlayBack: {
       float v[3] = {0, 0, 0};

@@ -17,9 +17,12 @@
 #include "picture/model/UndoSave.h"
 #include "picture/pixels/SelectionWrites.h"
 #include "platform/Dialog.h"
+#include "effects/ListedRadius.h"
+#include "scripting/ScriptListElement.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
+#include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
 #include "selection/Drop.h"
 #include "selection/FloatSelection.h"
@@ -355,11 +358,15 @@ bool proc_feather_mask(short op, session_channel* channel, token_header* header,
       token_put_inner(channel, &amount, sizeof amount, kValueLongs);
       return true;
     }
+    case kHandlerEditorElement:
+      add_sl_slider_fixed(kFeatherRadiusLabel, get_session_offset(channel), 0, kListedRadiusMax,
+                          kListedRadiusStep, kListedRadiusDisplay);
+      return session_get_bytes(channel, nullptr, 4, kValueLongs) == kReadOk;
     case kHandlerPrintText:
     case kHandlerPlayBack: {
       int32_t amount = 0;
       if (!header || session_get_bytes(channel, &amount, sizeof amount, kValueLongs)) return false;
-      const bool mask = header->second != 0;
+      const bool mask = (header->second & kTokenAlternateSpelling) != 0;
       if (op == kHandlerPrintText) {
         char line[64];
         std::snprintf(line, sizeof line, "%s feather %7.3f\n", mask ? "feather_mask" : "feather_selection",

@@ -17,9 +17,12 @@
 #include "picture/model/UndoSave.h"
 #include "platform/Dialog.h"
 #include "raster/RIP.h"
+#include "effects/ListedRadius.h"
+#include "scripting/ScriptListElement.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
+#include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
 
 long soften_amount = 3 * 0x10000;
@@ -29,6 +32,7 @@ namespace {
 
 constexpr short kTitleSoften = 169;
 constexpr int kRadiusItem = 3, kWrapsItem = 4;
+constexpr short kWrapsLabel = 105;  // the script list's check box for the wrap flag
 
 Rect Grown(const Rect& r, int by) {
   return Rect{short(r.top - by), short(r.left - by), short(r.bottom + by), short(r.right + by)};
@@ -177,6 +181,12 @@ bool proc_super_soften(short op, session_channel* channel, token_header*, char**
       token_put_inner(channel, &radius, sizeof radius, kValueLongs);
       return true;
     }
+    case kHandlerEditorElement:
+      add_sl_check_box(kWrapsLabel, get_session_offset(channel));
+      if (session_get_bytes(channel, nullptr, 2, kValueShorts)) return false;
+      add_sl_slider_fixed(kFeatherRadiusLabel, get_session_offset(channel), 0, kListedRadiusMax,
+                          kListedRadiusStep, kListedRadiusDisplay);
+      return session_get_bytes(channel, nullptr, 4, kValueLongs) == kReadOk;
     case kHandlerPrintText:
     case kHandlerPlayBack: {
       short wraps = 0;

@@ -314,6 +314,15 @@ void make_csw() {
   }
 }
 
+bool csw_place(Rect& content, bool& shown) {
+  const color_set_window_object* o = color_set_window().object;
+  if (!o || !o->window) return false;
+  const platform::Rect c = platform::contentRect(*o->window);
+  content = Rect{short(c.y), short(c.x), short(c.y + c.height), short(c.x + c.width)};
+  shown = o->window->visible();
+  return true;
+}
+
 void toggle_color_set_palette() {
   // The window is made the first time it is asked for; shown by the saved layout, that is all.
   if (!color_set_window().object) {

@@ -76,6 +76,9 @@ void draw_color_thumbnail(cairo_t* cr, short index, const Rect& cell, bool selec
 void color_draw_item_proc(short item);
 void CSW__process_item(window_obj* obj, short item, const platform::Event& event);
 void CSW__go_away(window_obj* obj);
+// Where the window stands (its content, global) and whether it shows, for the saved layout; false,
+// nothing changed, without the window.
+bool csw_place(Rect& content, bool& shown);
 // The "Toggle Color Set Palette" command: shows or hides the window.
 void toggle_color_set_palette();
 // Takes the window and its object down (quit, tests).

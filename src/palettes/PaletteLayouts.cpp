@@ -5,6 +5,7 @@
 #include "base/hooks/HooksRegistry.h"
 #include "base/ResourceStore.h"
 #include "palettes/BrushControlsPalette.h"
+#include "palettes/ColorSetWindow.h"
 #include "palettes/PaletteClicks.h"
 #include "palettes/PaletteLayoutHooks.h"
 #include "palettes/PaletteMgr.h"
@@ -198,7 +199,10 @@ void get_frame_stack_rect(Rect& rect) {
 
 PaletteLayout pack_interface_data() {
   PaletteLayout layout;
-  // No colour-set or frame-stack window exists in this program yet: their fields stay zero.
+  // The colour-set window where it stands; one never made keeps the place it was saved with. No
+  // frame-stack window exists in this program yet: its fields stay zero.
+  if (!csw_place(layout.color_set, layout.color_set_visible))
+    get_color_set_rect(layout.color_set, layout.color_set_visible);
   layout.palettes_hidden = palettes_state.palettes_hidden;
   layout.colour_form = colour_form();
   each_palette([&](palette* p) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "palettes/CheckBox.h"
+#include "palettes/Masked24Object.h"
 #include "palettes/MenuControls.h"
 #include "palettes/PaletteScrollBar.h"
 #include "palettes/ProgramRect.h"
@@ -37,6 +38,7 @@ slider_object* make_slider_object(const StandardSlider& s, short id, palette* ow
   form.report_number = s.report;
   set_text(form.procedure, sizeof form.procedure, s.procedure);
   set_text(form.tool_tip, sizeof form.tool_tip, s.tool_tip);
+  if (s.category) set_text(form.category, sizeof form.category, s.category);
   std::vector<std::uint8_t> bytes;
   form.pack_header(bytes);
   form.packdeep(bytes, 1);
@@ -84,6 +86,23 @@ void add_fixed(palette_obj* o, palette_state* state) {
   state->objects.PushBack(o);
 }
 
+// A masked picture computed by its procedures, with its marker centred on its top left until the
+// indicator procedure places it.
+void add_masked(const StandardMasked& m, short& id, palette* owner, palette_state* state) {
+  auto* o =
+      new masked_24_bit_object(id++, kMasked24Type, kFixedCardObject, owner, state, nullptr, m.rect, true);
+  o->set_procedures(m.procedures, m.procedures);
+  o->set_category(m.category);
+  set_text(o->tool_tip, sizeof o->tool_tip, m.tool_tip);
+  if (m.marker > 0) {
+    const short r = short(m.marker / 2);
+    o->set_indicator(make_ring_marker(m.marker),
+                     Rect{short(m.rect.top - r), short(m.rect.left - r), short(m.rect.top - r + m.marker),
+                          short(m.rect.left - r + m.marker)});
+  }
+  add_fixed(o, state);
+}
+
 }  // namespace
 
 palette* build_standard_card_states() {
@@ -116,6 +135,7 @@ palette* build_standard_card_states() {
       add_fixed(new popup_object(id++, kFixedCardObject, p, state, m.rect, m.menu, m.category, m.procedure,
                                  m.tool_tip),
                 state);
+    for (const StandardMasked& m : card.masked) add_masked(m, id, p, state);
     p->states.PushBack(state);
   }
   CPaletteMgr::SetAt(kStandardCardSource, p);

@@ -19,6 +19,7 @@ struct StandardSlider {
   const char* procedure;
   short report;
   const char* tool_tip;
+  const char* category = nullptr;  // the update category that moves it, if any
 };
 
 // A list of a standard card: the rectangle its buddy draws in, named by the update category that
@@ -68,6 +69,17 @@ struct StandardPopup {
   const char* tool_tip;
 };
 
+// A masked picture of a standard card: its hit, drawing and indicator procedures are found by
+// `procedures`; it recomputes its picture at each draw and carries a ring marker of `marker`
+// pixels (0: none); the update category `category` refreshes it.
+struct StandardMasked {
+  const char* procedures;
+  const char* category;
+  Rect rect;
+  short marker;
+  const char* tool_tip;
+};
+
 struct StandardCard {
   short number;
   const char* title;
@@ -78,6 +90,7 @@ struct StandardCard {
   std::span<const StandardPicture> pictures = {};
   std::span<const StandardCheck> checks = {};
   std::span<const StandardPopup> popups = {};
+  std::span<const StandardMasked> masked = {};
 };
 
 inline constexpr StandardSlider kLayersCardSliders[] = {
@@ -173,10 +186,50 @@ inline constexpr StandardPopup kGradientsCardPopups[] = {
      "The order of the gradient's colours"},
 };
 
+// Color Info: the hue ring with the lightness-saturation triangle inside it, the foreground and
+// background swatches and the text square beside them, and the edited colour's three components.
+inline constexpr short kColorInfoCard = 8;
+inline constexpr StandardMasked kColorInfoMasked[] = {
+    {"Color Hue Ring", "Current Color", {6, 4, 146, 144}, 11, "Drag around the ring to choose the hue"},
+    {"Color Triangle",
+     "Current Color",
+     {33, 49, 120, 125},
+     9,
+     "Drag in the triangle to choose saturation and lightness"},
+};
+inline constexpr StandardPicture kColorInfoPictures[] = {
+    {"Current Color", "Set Current Color", "Current Color", {8, 152, 36, 194}, "The main colour"},
+    {"Background Color",
+     "Set Background Color",
+     "Background Color",
+     {40, 152, 62, 194},
+     "The background colour"},
+    {"Current Color 2",
+     "Toggle HSV RGB Square",
+     "HSV Square",
+     {70, 152, 104, 194},
+     "The colour as text; press to change how"},
+};
+inline constexpr StandardSlider kColorInfoSliders[] = {
+    {"Red", {154, 8, 170, 192}, 0, 255 << 16, 1 << 16, "Set Red", 6, "The colour's red", "Color Red"},
+    {"Green", {176, 8, 192, 192}, 0, 255 << 16, 1 << 16, "Set Green", 6, "The colour's green", "Color Green"},
+    {"Blue", {198, 8, 214, 192}, 0, 255 << 16, 1 << 16, "Set Blue", 6, "The colour's blue", "Color Blue"},
+};
+
 inline constexpr StandardCard kStandardCards[] = {
     {30, "Layers", 274, kLayersCardSliders, kLayersCardLists, {}, {}, {}, kLayersCardPopups},
     {3, "Papers", 134, kPapersCardSliders, {}, kPapersCardRects, kPapersCardPictures, kPapersCardChecks},
     {4, "Gradients", 150, {}, {}, kGradientsCardRects, kGradientsCardPictures, {}, kGradientsCardPopups},
+    {kColorInfoCard,
+     "Color Info",
+     222,
+     kColorInfoSliders,
+     {},
+     {},
+     kColorInfoPictures,
+     {},
+     {},
+     kColorInfoMasked},
 };
 
 // Makes palette 4 with a state for each standard card (its objects built); the palette is listed

@@ -11,9 +11,11 @@
 #include "raster/MemoryHelpers.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/ScriptLines.h"
+#include "scripting/ScriptListElement.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
+#include "scripting/Sessions.h"
 #include "scripting/TokenHeader.h"
 #include "scripting/TokenStream.h"
 
@@ -25,6 +27,8 @@ constexpr std::uint16_t kLongSize = 0xFFFF;  // the size field's marker for a 32
 constexpr short kAlertNoMemory = 11;
 constexpr short kAlertNoSuchFilter = 132;
 constexpr short kRequirements = 514;
+// The labels of the rows the script list shows for the names and the size.
+constexpr short kMenuNameLabel = 447, kItemNameLabel = 448, kSizeLabel = 449;
 
 void StopAlert(short id, const char* first = nullptr, const char* second = nullptr) {
   if (auto alert = plugin_host().stop_alert) alert(id, first, second);
@@ -104,6 +108,32 @@ bool Compile(session_channel* channel, char** text) {
   return true;
 }
 
+// The script list's rows: the size (short, or long behind its marker), the two names; the data
+// has no row.
+bool Describe(session_channel* channel, const token_header* header) {
+  if (!header || header->length < kTokenHeaderSize) return false;
+  std::int32_t const end = get_session_offset(channel) + std::int32_t(header->length - kTokenHeaderSize);
+  std::int32_t at = get_session_offset(channel);
+  std::uint16_t size = 0;
+  if (session_get_bytes(channel, &size, 2, kValueShorts) != kReadOk) return false;
+  if (size == kLongSize) {
+    add_sl_long(kSizeLabel, get_session_offset(channel), 0, kLongestBlock);
+    if (session_get_bytes(channel, nullptr, 4, kValueLongs) != kReadOk) return false;
+  } else {
+    add_sl_short(kSizeLabel, at, 0, 32767);
+  }
+  for (short label : {kMenuNameLabel, kItemNameLabel}) {
+    at = get_session_offset(channel);
+    std::uint8_t length = 0;
+    if (session_get_bytes(channel, &length, 1, kValueBytes) != kReadOk) return false;
+    std::int32_t const stored = std::int32_t(padded_name_size(length));
+    if (at + stored > end) return false;
+    add_sl_pascal_string(label, at, short(stored));
+    if (session_get_bytes(channel, nullptr, stored - 1, kValueBytes) != kReadOk) return false;
+  }
+  return session_get_bytes(channel, nullptr, end - get_session_offset(channel), kValueBytes) == kReadOk;
+}
+
 void Print(const FilterRun& run) {
   char line[640];
   std::snprintf(line, sizeof line, "%s \"%s\" \"%s\" size %ld\n", kKeyword, run.menu.c_str(),
@@ -174,6 +204,8 @@ bool proc_plugin(short mode, session_channel* channel, token_header* header, cha
       return true;
     case kHandlerParseText:
       return Compile(channel, text);
+    case kHandlerEditorElement:
+      return Describe(channel, header);
     case kHandlerPrintText:
     case kHandlerPlayBack: {
       FilterRun run;

@@ -155,6 +155,9 @@ bool playback_step(playback_state* state, bool redraw) {
     }
     return handler(kHandlerPlayBack, state->channel, &header, as_handler_text(state), false);
   }
+  // The list editor's marks say nothing about the action: a token flagged by its keyword plays
+  // the same whether or not its row is open or selected.
+  header.second = static_cast<std::uint16_t>(header.second & ~kTokenEditorMarks);
   // Scripts applied to the frames of a movie, and playbacks written to a frame stack, work on
   // that document only.
   if ((entry.flags & kTokenReplacesDocument) && (state->mode == 3 || g.save_frames_on_playback)) {

@@ -26,5 +26,16 @@ constexpr short kScriptErrorNotAScriptFile = 27;
 // A played make_shape step names a type that no shape tool makes.
 constexpr short kScriptErrorBadShapeType = 28;
 
+// Codes of the script list: a parameter change whose parameter has no handler (long, short), a
+// token without handler, a handler that cannot describe its values, and a token header that
+// cannot be reached, read or rewritten while marking it.
+constexpr short kScriptErrorLongParameterUnknown = 17;
+constexpr short kScriptErrorShortParameterUnknown = 18;
+constexpr short kScriptErrorTokenUnknown = 19;
+constexpr short kScriptErrorValuesUnreadable = 20;
+constexpr short kScriptErrorMarkPosition = 22;
+constexpr short kScriptErrorMarkRead = 23;
+constexpr short kScriptErrorMarkWrite = 24;
+
 // Shows the scripting error alert with the text of `code`.
 void show_scripting_error(short code);

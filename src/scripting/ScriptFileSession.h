@@ -29,6 +29,8 @@ class ScriptFileSession : public ScriptFileIo {
   bool play_init(short index, unsigned char* name);
   // Ends the script at the current position.
   void truncate();
+  // The script's length in bytes.
+  std::uint32_t size() const { return script_size(); }
   // Saves the page buffer when changed; false when the write failed.
   bool flush_modified();
 

@@ -8,6 +8,7 @@
 
 struct session_channel;
 struct playback_state;
+struct script_list_element;
 
 struct ScriptingHost {
   // Whether a document is open.
@@ -47,6 +48,8 @@ struct ScriptingHost {
   bool (*frame_page_up)(bool fill) = nullptr;
   void (*new_frame_select_all)() = nullptr;
   void (*start_undo_for_painting)(short kind) = nullptr;
+  // Draws a row of the script list editor again after its selection changed.
+  void (*draw_script_element)(const script_list_element* element, short index) = nullptr;
 };
 
 ScriptingHost& scripting_host();

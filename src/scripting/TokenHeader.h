@@ -18,6 +18,16 @@ constexpr std::uint16_t kTokenShortParameterChange = 6;
 constexpr std::uint32_t kTokenHeaderSize = 8;
 constexpr std::uint32_t kTokenLengthLimit = 16u << 20;  // every length stays below this
 
+// The list editor keeps its own marks in the flag word of a token header; they mean nothing to
+// the token itself.
+constexpr std::uint16_t kTokenOpenMark = 0x8000;      // the token's values are listed
+constexpr std::uint16_t kTokenSelectedMark = 0x4000;  // the token's row is selected
+constexpr std::uint16_t kTokenEditorMarks = kTokenOpenMark | kTokenSelectedMark;
+constexpr std::uint16_t kTokenAlternateSpelling = 0x0001;  // recorded under its second keyword
+// A stroke stands in the list as one group from its start token to its end token.
+constexpr std::uint16_t kTokenGroupStart = 1;
+constexpr std::uint16_t kTokenGroupEnd = 3;
+
 // The kinds of value the writer and the reader convert (the last argument of both). Any other
 // number is written and read as plain bytes.
 enum ValueKind : short {

@@ -264,8 +264,8 @@ int session_get_bytes(session_channel* channel, void* dest, std::int32_t size, s
 
 int session_put_bytes(session_channel* channel, const void* data, std::int32_t size, short kind) {
   if (!channel || channel->storage != kStorageScriptFile || !channel->script_file) return kReadOk;
-  channel->script_file->overwrite_bytes(to_stored(data, size, kind));
-  return kReadOk;
+  // The list editor rewrites headers in place and has to know when that failed.
+  return channel->script_file->overwrite_bytes(to_stored(data, size, kind)) ? kReadOk : kReadInvalid;
 }
 
 int skip_token(session_channel* channel, const token_header* header) {

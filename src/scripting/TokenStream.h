@@ -28,7 +28,8 @@ constexpr int kReadInvalid = -1;  // a header (or a string) that cannot be right
 // Reads one value of `kind` into `dest` (null: the bytes are skipped). A header read with kind 6
 // is checked: a token number or length that cannot be right shows an error and gives -1.
 int session_get_bytes(session_channel* channel, void* dest, std::int32_t size, short kind);
-// Overwrites a value at the channel's position; only a script-file session can.
+// Overwrites a value at the channel's position; only a script-file session can. -1 when its
+// writer refused (a reading channel, a page that could not be stored).
 int session_put_bytes(session_channel* channel, const void* data, std::int32_t size, short kind);
 
 // Reads past the payload of the token whose header was just read.

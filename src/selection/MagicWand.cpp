@@ -12,9 +12,11 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoSave.h"
 #include "picture/records/TransparencyWord.h"
+#include "scripting/ScriptListElement.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
+#include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
 #include "selection/Drop.h"
 #include "selection/FloodFill.h"
@@ -718,9 +720,27 @@ bool proc_magic_wand_options(short mode, session_channel* channel, token_header*
       write_options(channel, tolerance << 16, feather << 16, int16_t(options), int16_t(style));
       return true;
     }
-    case kHandlerPrintText:
-    case kHandlerPlayBack:
     case kHandlerEditorElement: {
+      // Tolerance and feather in 16.16 levels, the option bits, the selection style.
+      struct Field {
+        short label;
+        bool fixed;
+        int32_t min, max;
+      };
+      static constexpr Field kFields[] = {
+          {407, true, 0, 255 << 16}, {408, true, 0, 255 << 16}, {409, false, 0, 3}, {426, false, 0, 2}};
+      for (Field const& f : kFields) {
+        int32_t const at = get_session_offset(channel);
+        if (f.fixed) add_sl_Fixed(f.label, at, f.min, f.max);
+        else add_sl_short(f.label, at, short(f.min), short(f.max));
+        if (session_get_bytes(channel, nullptr, f.fixed ? 4 : 2, f.fixed ? kValueLongs : kValueShorts) !=
+            kReadOk)
+          return false;
+      }
+      return true;
+    }
+    case kHandlerPrintText:
+    case kHandlerPlayBack: {
       int32_t fixed[2] = {0, 0};
       int16_t shorts[2] = {0, 0};
       if (session_get_bytes(channel, fixed, sizeof fixed, kValueLongs) != kReadOk ||
@@ -735,7 +755,6 @@ bool proc_magic_wand_options(short mode, session_channel* channel, token_header*
         script_output(line);
         return true;
       }
-      if (mode == kHandlerEditorElement) return true;  // labels 407, 408, 409 and 426 once the editor exists
       state.wand_tolerance = fixed[0];
       state.wand_feather = fixed[1];
       state.wand_antialias = (shorts[0] & 1) != 0;

@@ -15,9 +15,11 @@
 #include "picture/tree/LayerListOps.h"
 #include "scripting/Playback.h"
 #include "scripting/Recorders.h"
+#include "scripting/ScriptListElement.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
+#include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
 #include "selection/Drop.h"
 #include "selection/FloaterSelection.h"
@@ -38,6 +40,7 @@ constexpr short kPathAdjusterTool = 8;
 constexpr short kTextTool = 13;
 constexpr unsigned short kTextKind = 6;
 constexpr short kRectSelectionLength = 18;
+constexpr short kStyleLabel = 430;  // the script list's three style buttons: labels 430 to 432
 constexpr short kOldRectSelectionLength = 16;
 // Scripts up to this version deselected the layer along with the selection.
 constexpr short kLastCombinedDeselectVersion = 5;
@@ -350,9 +353,19 @@ bool proc_rect_selection(short mode, session_channel* channel, token_header* hea
       write_rect_selection(channel, Rect{short(v[0]), short(v[1]), short(v[2]), short(v[3])}, short(v[4]));
       return true;
     }
-    case kHandlerPrintText:
-    case kHandlerPlayBack:
     case kHandlerEditorElement: {
+      if (!header || (header->length != kRectSelectionLength && header->length != kOldRectSelectionLength))
+        return false;
+      for (short label = 82; label <= 85; ++label) {
+        add_sl_short(label, get_session_offset(channel), -32767, 32767);
+        if (session_get_bytes(channel, nullptr, 2, kValueShorts) != kReadOk) return false;
+      }
+      if (header->length != kRectSelectionLength) return true;
+      add_sl_radio_buttons(kStyleLabel, get_session_offset(channel), 3);
+      return session_get_bytes(channel, nullptr, 2, kValueShorts) == kReadOk;
+    }
+    case kHandlerPrintText:
+    case kHandlerPlayBack: {
       bool const styled = !header || header->length == kRectSelectionLength;
       if (header && header->length != kRectSelectionLength && header->length != kOldRectSelectionLength)
         return false;
@@ -370,7 +383,6 @@ bool proc_rect_selection(short mode, session_channel* channel, token_header* hea
         script_output(line);
         return true;
       }
-      if (mode == kHandlerEditorElement) return true;  // labels 82 to 85 and 430 once the editor exists
       canvas* doc = canvas::main_buffer;
       if (!doc) return false;
       if (playback_state const* state = playback_of(text)) xform_Rect(state, v);

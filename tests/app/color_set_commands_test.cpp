@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "AlertRecorder.h"
 #include "RecordedDialogs.h"
 #include "ScopedRestore.h"
 #include "ScratchRoot.h"
@@ -140,6 +141,29 @@ TEST_F(ColorSetDialogs, RenameAndFindThroughTheirDialogs) {
   find_color();
   EXPECT_EQ(colour_state.fore_rgb_color, 0x143CC8u);
   EXPECT_EQ(color_set_view().swatch_select_index, 2);
+}
+
+TEST_F(ColorSetCommands, TheStartUpSetMissingOrMalformedStopsTheWorkspace) {
+  AlertRecorder alerts;
+  SetAlertPresenter(&alerts);
+  const std::string path = colours_folder + "Colors";
+  // Missing: message 605 names it and the set-up stops.
+  EXPECT_FALSE(open_startup_color_set());
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  EXPECT_EQ(alerts.shownTexts[0][3], "Colors");
+  EXPECT_EQ(color_count(), 0);
+  // Malformed: message 294 gives the line.
+  std::ofstream(path) << "R:1,G:2,B:3 one\nnot a colour\n";
+  EXPECT_FALSE(open_startup_color_set());
+  ASSERT_EQ(alerts.shown.size(), 2u);
+  EXPECT_EQ(alerts.shownTexts[1][1], "2");
+  // Readable: opened, nothing said.
+  std::ofstream(path) << "R:1,G:2,B:3 one\nR:4,G:5,B:6 two\n";
+  EXPECT_TRUE(open_startup_color_set());
+  EXPECT_EQ(color_count(), 2);
+  EXPECT_EQ(color_name(1), "two");
+  EXPECT_EQ(alerts.shown.size(), 2u);
+  SetAlertPresenter(nullptr);
 }
 
 TEST_F(ColorSetCommands, SortingAndTheLock) {

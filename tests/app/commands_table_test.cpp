@@ -153,6 +153,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDFlipVertical",
                                     "CMDFlipCanvasHoriz",
                                     "CMDFlipCanvasVert",
+                                    "CMDCanvasSize",
                                     "CMDMotionBlur",
                                     "CMDSuperSoften",
                                     "CMDFeatherSelect",
@@ -271,6 +272,12 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // Building the brush and the clone colour.
   handlers.insert({"CMDBuildBrush", "CMDToggleAutoBuildBrush", "CMDToggleCloneColor"});
   handlers.insert({"CMDZoomIn", "CMDZoomOut", "CMDZoomToFit", "CMDZoomToActual"});
+  // The arrow keys, the Delete key and the view switches.
+  handlers.insert({"CMDMoveSelectionLeft", "CMDMoveSelectionRight", "CMDMoveSelectionUp",
+                   "CMDMoveSelectionDown", "CMDNudgeSelectionLeft", "CMDNudgeSelectionRight",
+                   "CMDNudgeSelectionUp", "CMDNudgeSelectionDown", "CMDSelectionDelete",
+                   "CMDClearCurrentCanvas", "CMDToggleTracingPaper", "CMDTracingPaper",
+                   "CMDToggleRenderImpasto", "CMDToggleColorManagement"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "ScopedRestore.h"
+#include "ScriptListRows.h"
 #include "ScratchRoot.h"
 #include "DotPng.h"
 #include "app/CloneCommands.h"
@@ -120,6 +121,29 @@ TEST_F(FileTokensTest, LinesParseIntoTheirTokensAndPrintBack) {
   for (const char* bad : {"tessary5_open convert_paths 3 \"/a\"", "tessary5_open convert_paths -1 \"/a\"",
                           "tessary5_open \"/a\"", "open", "open \"/a\" more", "revert now", "close 1"})
     EXPECT_TRUE(Parsed(bad).empty()) << bad;
+}
+
+// Opened in the script list, an open step shows its convert-paths answer as three buttons (when it
+// has one) and its path with the path's padded size.
+TEST_F(FileTokensTest, AnOpenStepListsItsAnswerAndPath) {
+  ScriptListRows listed;
+  auto const& rows = ScriptListRows::rows();
+  ASSERT_TRUE(ScriptListRows::describe(
+      proc_open, Bytes{0, 55, 0, 1, 0, 0, 0, 18, 0, 0, 6, '/', 'a', '.', 'r', 'i', 'f', 0}));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].kind, kSlRadioButtons);
+  EXPECT_EQ(rows[0].offset, 8);
+  EXPECT_EQ(rows[0].first_extra, 435);
+  EXPECT_EQ(rows[0].second_extra, 3);
+  EXPECT_EQ(rows[1].kind, kSlPascalString);
+  EXPECT_EQ(rows[1].offset, 10);
+  EXPECT_EQ(rows[1].size, 8);
+  ASSERT_TRUE(ScriptListRows::describe(proc_open, Bytes{0, 55, 0, 0, 0, 0, 0, 12, 3, '/', 'a', 'b'}));
+  ASSERT_EQ(rows.size(), 1u) << "an old step without the answer";
+  EXPECT_EQ(rows[0].offset, 8);
+  EXPECT_EQ(rows[0].size, 4);
+  EXPECT_FALSE(ScriptListRows::describe(proc_open, Bytes{0, 55, 0, 1, 0, 0, 0, 14, 0, 2, 9, '/', 'a', 'b'}))
+      << "a path longer than the step";
 }
 
 TEST_F(FileTokensTest, RecordersWriteWhatTheParserWrites) {

@@ -86,17 +86,19 @@ TEST_F(LayerHooksTest, WetLayersDuplicateWithTheirPlanesAndSettings) {
   dispose_picture_scrap(ink);
 }
 
-TEST_F(LayerHooksTest, TheDeleteCommandTakesTheCurrentLayerOnly) {
-  layer* l = picturetest::make_layer(0, 0, 4, 4, 0);
-  insqueue(doc->members.prev, l);
-  set_floating_picture(doc, l);
+// The layers palette's delete takes the current layer; the Delete key, with no selection to empty,
+// takes it too.
+TEST_F(LayerHooksTest, TheDeleteCommandTakesTheCurrentLayer) {
   auto remove = layer_command_hooks().do_pixel_delete;
   ASSERT_NE(remove, nullptr);
-  remove(doc, false, false);
-  EXPECT_TRUE(doc->has_members()) << "pixels are not a layer";
-  remove(doc, true, false);
-  EXPECT_FALSE(doc->has_members());
-  EXPECT_EQ(top_undo_frame(doc)->kind, kUndoLayerRemoved);
+  for (bool layersOnly : {true, false}) {
+    layer* l = picturetest::make_layer(0, 0, 4, 4, 0);
+    insqueue(doc->members.prev, l);
+    set_floating_picture(doc, l);
+    remove(doc, layersOnly, false);
+    EXPECT_FALSE(doc->has_members()) << layersOnly;
+    EXPECT_EQ(top_undo_frame(doc)->kind, kUndoLayerRemoved) << layersOnly;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "TempDataHome.h"
 #include "base/ResourceMap.h"
 #include "app/Prefs.h"
+#include "app/dialogs/Cursor.h"
 #include "base/ResourceStore.h"
 #include "workspace/ContentsManager.h"
 
@@ -456,6 +457,30 @@ TEST(PaintCursors, EachKindSelectsItsSet) {
     EXPECT_EQ(paint_cursors[2], c.second) << c.kind;
     EXPECT_EQ(paint_cursors[8], c.last) << c.kind;
   }
+}
+
+// The painting cursor: the chosen kind's cursor of the set, the outline's cursor with the
+// enhanced brush cursor; a kind out of range goes back to the first.
+TEST(PaintCursors, ThePaintingCursorFollowsThePreferences) {
+  const prefs_record saved = prefs;
+  set_paint_brush_cursor(0);
+  struct Case {
+    std::int16_t index;
+    std::uint8_t enhanced;
+    int cursor;
+    std::int16_t indexAfter;
+  } const cases[] = {
+      {0, 0, 128, 0}, {1, 0, 213, 1},  {2, 0, 132, 2}, {5, 0, 129, 5},  {8, 0, 133, 8},
+      {9, 0, 128, 0}, {-3, 0, 128, 0}, {4, 1, 155, 4}, {12, 1, 155, 0},
+  };
+  for (const Case& c : cases) {
+    prefs.painting_cursor_index = c.index;
+    prefs.enhanced_brush_cursor = c.enhanced;
+    set_painting_cursor();
+    EXPECT_EQ(CCursor::current(), c.cursor) << c.index << " " << int(c.enhanced);
+    EXPECT_EQ(prefs.painting_cursor_index, c.indexAfter) << c.index;
+  }
+  prefs = saved;
 }
 
 }  // namespace

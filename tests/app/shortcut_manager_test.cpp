@@ -251,6 +251,17 @@ TEST_F(ShortcutManagerTest, TheShippedFilesPlaceEveryCommandOnceAndBindItsShortc
       {0x01000031, "MenuOther|Set_Opacity_to_10%"},
       {0x01000039, "MenuOther|Set_Opacity_to_90%"},
       {0x01000030, "MenuOther|Set_Opacity_to_100%"},
+      // The arrow keys nudge a step, with Shift ten; Delete and Backspace delete.
+      {0x7B1C, "MenuOther|Nudge_Selection_Left"},
+      {0x7C1D, "MenuOther|Nudge_Selection_Right"},
+      {0x7E1E, "MenuOther|Nudge_Selection_Up"},
+      {0x7D1F, "MenuOther|Nudge_Selection_Down"},
+      {0x02007B1C, "MenuOther|Move_Selection_Left"},
+      {0x02007C1D, "MenuOther|Move_Selection_Right"},
+      {0x02007E1E, "MenuOther|Move_Selection_Up"},
+      {0x02007D1F, "MenuOther|Move_Selection_Down"},
+      {0x757F, "MenuOther|Delete_SelectionNode"},
+      {0x3308, "MenuOther|Delete_SelectionNode"},
   };
   for (const auto& k : keys) EXPECT_EQ(CSCKManager::GetSCKGuid(k.code), k.command) << std::hex << k.code;
   // Unmodified letters are left to the tools.

@@ -5,6 +5,9 @@
 #include "InProcessProgram.h"
 #include "app/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
+#include "docwindow/Documents.h"
+#include "docwindow/TsryEditArea.h"
+#include "picture/model/Canvas.h"
 #include "platform/DialogHost.h"
 #include "platform/DialogRecorder.h"
 #include "platform/ImageCompare.h"
@@ -45,6 +48,36 @@ TEST(ShortcutProgram, UndoRedoAndQuitGoThroughTheKeyTable) {
   program.context.dialogs->script().push(platform::DialogAnswer::hit(1, resources::kAlrtDiscardChanges));
   program.Key('q', platform::kControl);
   EXPECT_TRUE(gDoneTessary);
+}
+
+// The arrow keys over a new layer at 100 %: a nudge is a pixel, Shift ten; a held key's repeats
+// are one step with its press, undone at once; Delete takes the layer.
+TEST(ShortcutProgram, ArrowKeysNudgeALayerAndDeleteTakesIt) {
+  Program program;
+  ASSERT_TRUE(program.started) << program.failure;
+  ASSERT_EQ(execute_command("MenuLayers|New_Layer", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  canvas* doc = canvas::main_buffer;
+  ASSERT_NE(doc, nullptr);
+  cruiser* l = doc->current_layer;
+  ASSERT_NE(l, nullptr);
+  zoom_window(0x10000, doc->edit_area, nullptr);
+  const short h = l->origin_h, v = l->origin_v;
+  program.Deliver(testevents::Key(platform::kKeyArrowRight, 0, 0));
+  program.Deliver(testevents::Key(platform::kKeyArrowRight, 0, 0, platform::EventType::AutoKey));
+  program.Deliver(testevents::Key(platform::kKeyArrowRight, 0, 0, platform::EventType::AutoKey));
+  program.Deliver(testevents::Key(platform::kKeyArrowDown, platform::kShift, 0));
+  program.Settle();
+  EXPECT_EQ(l->origin_h - h, 3);
+  EXPECT_EQ(l->origin_v - v, 10);
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(std::make_pair(l->origin_h - h, l->origin_v - v), std::make_pair(3, 0));
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(std::make_pair(l->origin_h - h, l->origin_v - v), std::make_pair(0, 0));
+  program.Deliver(testevents::Key(platform::kKeyDelete, 0, 0x7F));
+  program.Settle();
+  EXPECT_EQ(doc->current_layer, nullptr);
+  EXPECT_FALSE(doc->has_members());
 }
 
 }  // namespace

@@ -120,6 +120,17 @@ TEST_F(CurrentColours, SlidersInHlsModeSetTheHlsColour) {
   EXPECT_EQ(fore_rgb_color, hsv2rgb(0x55FF8000u));
 }
 
+TEST_F(CurrentColours, AnRgbThatTheEditedHlsGivesKeepsItsHue) {
+  // White with hue 0x20 (a drag in the triangle to its top corner): the RGB pass keeps the hue.
+  fore_hsv_color = 0x2000FF00;
+  UpdateCurrentColorDataSource(hsv2rgb(0x2000FF00) & 0xFFFFFF, false);
+  EXPECT_EQ(fore_hsv_color, 0x2000FF00u);
+  // Another RGB takes its own HLS.
+  UpdateCurrentColorDataSource(0x0C2238, false);
+  EXPECT_EQ(fore_hsv_color, rgb2hsv(0x0C2238));
+  EXPECT_EQ(fore_rgb_color, 0x0C2238u);
+}
+
 TEST_F(CurrentColours, SwappingTwiceRestoresEverything) {
   set_fg_bg_colors(0x102030, 0xC0B0A0);
   const ColourState before = colour_state;

@@ -27,7 +27,15 @@
 #include "brushlibrary/BrushObjectHooks.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
+#include "ScopedRestore.h"
+#include "app/hooks/ColourControlHooks.h"
+#include "app/hooks/ColourPickerHooks.h"
+#include "colour/ColourHooks.h"
+#include "colour/ColourPicker.h"
 #include "colour/CurrentColors.h"
+#include "colour/Dropper.h"
+#include "colour/PickerHooks.h"
+#include "docwindow/ToolHooks.h"
 #include "docwindow/BrushTool.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
@@ -458,6 +466,42 @@ TEST_F(BrushToolPaint, TheHundredAndFirstPenEndGetsNoStateAndChangesNothing) {
   EXPECT_EQ(fore_rgb_color, 0x00ABCDEFu);
   // The end that was current kept what was in use when it was left.
   EXPECT_EQ(stored_end_state(99).mainColour, 0x00ABCDEFu);
+}
+
+// An Alt-press with the brush tool on a red patch picks red through the dropper, and the next
+// stroke paints red.
+TEST_F(BrushToolPaint, AnAltPressOnARedPatchPicksRedForTheNextStroke) {
+  ScopedRestore<ToolHooks> tools{tool_hooks()};
+  ScopedRestore<ColourState> colours{colour_state};
+  ScopedRestore<ColourHooks> colourHooks{colour_hooks()};
+  ScopedRestore<PickerHooks> pickerHooks{picker_hooks()};
+  ScopedRestore<DropperState> dropper{dropper_state()};
+  app::installColourHooks();
+  app::installDropperHooks();
+  colour_state.cur_rgb_color = colour_state.cur_hsv_color = nullptr;
+  init_color_picker();
+  set_color_rgb(0x00203040, false);
+  // A red patch at picture columns 100 - 119, rows 10 - 29.
+  const std::vector<uint32_t> red(20, 0x00FF0000);
+  for (short v = 10; v < 30; ++v) doc->color_db->pb_put(v, 100, 20, red.data());
+  Click(110, 20, platform::kAlt);
+  EXPECT_EQ(fore_rgb_color, 0x00FF0000u) << std::hex << fore_rgb_color;
+  EXPECT_FALSE(dropper_state().droppering) << "the release ended the pick";
+  // A stroke across the white below: where it paints, the pixels are red.
+  const std::vector<uint32_t> before = Pixels(doc);
+  Drag(100, 40, 200, -1, -1);
+  const std::vector<uint32_t> after = Pixels(doc);
+  size_t changed = 0, not_red = 0, deep = 0;
+  for (size_t i = 0; i < after.size(); ++i) {
+    if (after[i] == before[i]) continue;
+    ++changed;
+    const uint32_t r = (after[i] >> 16) & 0xFF, g = (after[i] >> 8) & 0xFF, b = after[i] & 0xFF;
+    not_red += !(r == 0xFF && g == b);  // red over white: full red, green and blue alike
+    deep += g < 0x40;
+  }
+  EXPECT_GT(changed, 100u);
+  EXPECT_EQ(not_red, 0u);
+  EXPECT_GT(deep, 0u) << "the stroke's middle is near pure red";
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ const std::map<std::uint32_t, std::string> kTable = {
     {0x0100007A, "MenuEdit|Undo"},
     {0x0300007A, "MenuEdit|Redo"},
     {0x01000070, "MenuFile|Print"},
+    {0x7C1D, "MenuOther|Nudge_Selection_Right"},
+    {0x02007C1D, "MenuOther|Move_Selection_Right"},
+    {0x757F, "MenuOther|Delete_SelectionNode"},
 };
 
 std::vector<std::string> gRan;
@@ -65,6 +68,15 @@ TEST(EditKey, EachKeyRunsTheCommandItsKeyCodeIsBoundTo) {
       {testevents::Key('z', platform::kControl | platform::kShift, U'Z', EventType::AutoKey), nullptr},
       // Bound but disabled: nothing runs.
       {testevents::Key('p', platform::kControl, U'p'), nullptr},
+      // The arrow keys go on moving while they are held; a held Delete deletes once.
+      {testevents::Key(platform::kKeyArrowRight, 0, 0), "MenuOther|Nudge_Selection_Right"},
+      {testevents::Key(platform::kKeyArrowRight, 0, 0, EventType::AutoKey),
+       "MenuOther|Nudge_Selection_Right"},
+      {testevents::Key(platform::kKeyArrowRight, platform::kShift, 0, EventType::AutoKey),
+       "MenuOther|Move_Selection_Right"},
+      {testevents::Key(platform::kKeyArrowRight, platform::kControl, 0), nullptr},
+      {testevents::Key(platform::kKeyDelete, 0, 0x7F), "MenuOther|Delete_SelectionNode"},
+      {testevents::Key(platform::kKeyDelete, 0, 0x7F, EventType::AutoKey), nullptr},
   };
   for (const Case& c : cases) {
     gRan.clear();
@@ -143,6 +155,28 @@ TEST(EditKey, TypingGoesToTheFocusedFieldAndEnterToTheToolThenTheLayer) {
     EXPECT_EQ(gOrder, c.order) << std::hex << c.event.keyCode << " " << c.event.modifiers;
     EXPECT_EQ(gRan, c.ran) << std::hex << c.event.keyCode << " " << c.event.modifiers;
   }
+}
+
+// The keyboard monitor sees every key first, the focused field's keys too; a byte it calls half
+// of a two-byte character goes nowhere.
+TEST(EditKey, HalfACharacterGoesNowhere) {
+  static std::vector<unsigned char> seen;
+  seen.clear();
+  EditKeyHooks hooks = TableHooks();
+  hooks.palette_edit = [](const KeyEvent&) { return true; };
+  hooks.key_is_single = [](unsigned char byte) {
+    seen.push_back(byte);
+    return byte != 0x82;
+  };
+  ScopedEditKeyHooks host(hooks);
+  gRan.clear();
+  EXPECT_TRUE(edit_key(KeyEvent(testevents::Key('q', platform::kControl, U'q'))));
+  EXPECT_TRUE(edit_key(KeyEvent(testevents::Key('w', 0, U'w'))));  // the field's
+  KeyEvent half(testevents::Key('q', platform::kControl, U'q'));
+  half.message = 0x82;
+  EXPECT_FALSE(edit_key(half));
+  EXPECT_EQ(gRan, std::vector<std::string>{"MenuFile|Quit"});
+  EXPECT_EQ(seen, (std::vector<unsigned char>{'q', 'w', 0x82}));
 }
 
 }  // namespace

@@ -213,6 +213,39 @@ TEST_F(PointerRouting, TheWheelZoomsByATenthAndOnlyTheExactWordsDoOtherThings) {
   CToolSelector::GetCurrentTool()->SetActive(false);
 }
 
+// A magnifier press held still for 20 ticks zooms on by a quarter each step, the picture point
+// under the pointer kept there, and the release adds no click; a press let go sooner is a click.
+TEST_F(PointerRouting, AMagnifierPressHeldStillZoomsOn) {
+  platform::FakeClock fake(1000 * 1000);
+  platform::ClockOverride clock(fake);
+  struct Case {
+    std::vector<std::uint64_t> movesAfterMs;  // pointer reports at the press point
+    bool zoomIn;
+    int32_t zoom;
+  } const cases[] = {
+      {{}, true, 81920},                // a click: a quarter in
+      {{300}, true, 81920},             // 18 ticks: still a click
+      {{400}, true, 81920},             // 24 ticks: one held step, no click after it
+      {{400, 100, 100}, true, 114688},  // three held steps
+      {{400, 100}, false, 32768},       // zooming out
+  };
+  const WinPoint at(200, 150);
+  for (Case const& c : cases) {
+    zoom_window(0x10000, area, nullptr);
+    const DocPoint under = area->window_point_to_picture_point(at);
+    DocEvent press(area->GetWindow(), at, true, 0);
+    press.ticks = std::uint32_t(platform::clock().ticks());
+    for (std::uint64_t ms : c.movesAfterMs) {
+      fake.advance(ms);
+      queue(platform::EventType::MouseMoved, content.x + at.x, content.y + at.y);
+    }
+    queue(platform::EventType::MouseUp, content.x + at.x, content.y + at.y);
+    mag_tool_hit(press, c.zoomIn);
+    EXPECT_EQ(doc->zoom, c.zoom) << c.movesAfterMs.size();
+    EXPECT_EQ(area->window_point_to_picture_point(at), under) << c.movesAfterMs.size();
+  }
+}
+
 // Ctrl+Space clicks zoom a quarter in (Alt: out) and keep the clicked picture point under the
 // pointer.
 TEST_F(PointerRouting, CtrlSpaceClicksZoomAboutTheClick) {

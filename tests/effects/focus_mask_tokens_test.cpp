@@ -8,14 +8,18 @@
 #include <cstdlib>
 #include <string>
 
+#include "TestPaths.h"
+#include "base/ResourceStore.h"
 #include "effect_document.h"
 #include "effects/AutoSelect.h"
 #include "effects/DiscFilterCommands.h"
 #include "effects/MaskCommands.h"
 #include "effects/SuperSoften.h"
+#include "scripting/ScriptListElement.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
+#include "scripting/Sessions.h"
 
 namespace effecttest {
 namespace {
@@ -123,6 +127,130 @@ TEST_F(FocusMaskTokensTest, BadLinesAreRefusedAndWriteNothing) {
     EXPECT_FALSE(Parse(line, writer.get()));
     EXPECT_TRUE(bytes_of(*writer).empty());
   }
+}
+
+std::vector<script_list_element>& ListedRows() {
+  static std::vector<script_list_element> rows;
+  return rows;
+}
+short CollectRow(script_list_element* element, short) {
+  ListedRows().push_back(*element);
+  return 0;
+}
+
+// The values each token shows in the script list, as the handler describes them when its row is
+// opened: kind, place in the token, label (or menu), and range.
+TEST_F(FocusMaskTokensTest, OpenedTokensDescribeTheirValuesToTheScriptList) {
+  struct Row {
+    uint16_t kind;
+    int32_t offset;
+    uint16_t first, second;
+    int32_t low, high;
+    double low_real, high_real;
+  };
+  constexpr int32_t kPi = 205887;  // pi in 16.16
+  const Row radius{kSlSliderFloat, 8, 183, 3, 65536, 100 << 16, 1.0, 100.0};
+  struct Case {
+    const char* line;
+    std::vector<Row> rows;
+  } const cases[] = {
+      {"soften radius 3\r", {radius}},
+      {"highpass radius 3\r", {radius}},
+      {"sharpen radius 2 highlight 0.5 shadow 0.25\r",
+       {radius,
+        {kSlSliderFloat, 12, 184, 0, 0, 65536, 0.0, 1.0},
+        {kSlSliderFloat, 16, 185, 0, 0, 65536, 0.0, 1.0}}},
+      {"motion_blur radius 4.5 angle 0.5 thinness 0.25\r",
+       {radius,
+        {kSlSliderFloat, 12, 186, 5, 0, kPi, 0.0, double(3.14159265f)},
+        {kSlSliderFloat, 16, 187, 0, 655, 65536, double(0.01f), 1.0}}},
+      {"super_soften radius 2.5 wraps 1\r",
+       {{kSlCheckBox, 8, 0, 0, 0, 0, 0, 0}, {kSlSliderFixed, 10, 104, 2, 0, 127 << 16, 0, 0}}},
+      {"invert_the_mask\r", {}},
+      {"clear_the_mask\r", {}},
+      {"feather_selection feather 3\r", {{kSlSliderFixed, 8, 104, 2, 0, 127 << 16, 0, 0}}},
+      {"feather_mask feather 3\r", {{kSlSliderFixed, 8, 104, 2, 0, 127 << 16, 0, 0}}},
+      {"generate_mask 6 inverted\r",
+       {{kSlPopup, 8, 127, 0, 0, 0, 0, 0}, {kSlCheckBox, 10, 0, 0, 0, 0, 0, 0}}},
+  };
+  ScriptListModel& model = script_list_model();
+  const ScriptListModel saved = model;
+  model.script_group_level = 2;
+  model.display_element[2] = true;
+  model.sl_elt_proc = CollectRow;
+  motion_angle = 1.25f;
+  motion_thinness = 0.75f;
+  sharpen_highlight = 0.125f;
+  sharpen_shadow = 0.375f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto writer = open_memory_writer(false);
+    ASSERT_TRUE(Parse(c.line, writer.get()));
+    const Bytes token = bytes_of(*writer);
+    auto reader = open_memory_reader(token);
+    token_header header;
+    ASSERT_EQ(session_get_bytes(reader.get(), &header, 8, kValueHeader), kReadOk);
+    ListedRows().clear();
+    script_handler h = handler_for_token(header);
+    ASSERT_TRUE(h && h(kHandlerEditorElement, reader.get(), &header, nullptr, false));
+    EXPECT_EQ(get_session_offset(reader.get()), int32_t(header.length)) << "every value is read past";
+    ASSERT_EQ(ListedRows().size(), c.rows.size());
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      const script_list_element& e = ListedRows()[i];
+      const Row& want = c.rows[i];
+      EXPECT_EQ(e.kind, want.kind) << i;
+      EXPECT_EQ(e.offset, want.offset) << i;
+      EXPECT_EQ(e.level, 2) << i;
+      EXPECT_EQ(e.first_extra, want.first) << i;
+      EXPECT_EQ(e.second_extra, want.second) << i;
+      EXPECT_EQ(e.low_limit, want.low) << i;
+      EXPECT_EQ(e.high_limit, want.high) << i;
+      EXPECT_EQ(e.low_limit_real, want.low_real) << i;
+      EXPECT_EQ(e.high_limit_real, want.high_real) << i;
+    }
+    if (!c.rows.empty()) {
+      auto cut = open_memory_reader(Bytes(token.begin(), token.end() - 2));
+      ASSERT_EQ(session_get_bytes(cut.get(), &header, 8, kValueHeader), kReadOk);
+      EXPECT_FALSE(h(kHandlerEditorElement, cut.get(), &header, nullptr, false)) << "cut short";
+    }
+  }
+  // Listing a token leaves the settings the next dialog starts from.
+  EXPECT_EQ(motion_angle, 1.25f);
+  EXPECT_EQ(motion_thinness, 0.75f);
+  EXPECT_EQ(sharpen_highlight, 0.125f);
+  EXPECT_EQ(sharpen_shadow, 0.375f);
+  model = saved;
+}
+
+// Auto Select's source is listed with the menu of the six sources, named after that menu.
+TEST_F(FocusMaskTokensTest, TheSourceRowIsNamedAfterItsMenu) {
+  auto& store = platform::ResourceStore::Instance();
+  const std::int16_t resources = store.OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
+  ASSERT_NE(resources, -1) << "the program's resource file is missing";
+  ScriptListModel& model = script_list_model();
+  const ScriptListModel saved = model;
+  model.script_group_level = 2;
+  model.display_element[2] = true;
+  model.sl_elt_proc = CollectRow;
+  ListedRows().clear();
+  auto reader = open_memory_reader(Bytes{0, 104, 0, 1, 0, 0, 0, 12, 0, 3, 0, 1});
+  token_header header;
+  ASSERT_EQ(session_get_bytes(reader.get(), &header, 8, kValueHeader), kReadOk);
+  EXPECT_TRUE(proc_generate_mask(kHandlerEditorElement, reader.get(), &header, nullptr, false));
+  model = saved;
+  store.CloseFile(resources);
+  ASSERT_EQ(ListedRows().size(), 2u);
+  const script_list_element& source = ListedRows()[0];
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(source.label + 1), source.label[0]),
+            "Auto Select Source");
+  EXPECT_EQ(source.second_extra, 6) << "its number of items";
+}
+
+// The editor keeps its marks in the flag word; the keyword a token was recorded under is bit 0.
+TEST_F(FocusMaskTokensTest, MarkedTokensPrintUnderTheKeywordTheyWereRecordedWith) {
+  EXPECT_EQ(Print(Bytes{0, 112, 0x40, 0, 0, 0, 0, 12, 0, 3, 0, 0}), "feather_selection feather   3.000\n");
+  EXPECT_EQ(Print(Bytes{0, 112, 0xC0, 1, 0, 0, 0, 12, 0, 3, 0, 0}), "feather_mask feather   3.000\n");
+  EXPECT_EQ(Print(Bytes{0, 104, 0x80, 0, 0, 0, 0, 12, 0, 2, 0, 0}), "generate_selection 2\n");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "colour/ColourHooks.h"
 #include "colour/CurrentColors.h"
 #include "palettes/ColorSetWindow.h"
+#include "palettes/PaletteLayouts.h"
 #include "platform/Frame.h"
 #include "raster/BrushState.h"
 
@@ -238,6 +239,37 @@ TEST_F(ColorSetWindow, TheDefaultSetWithNames) {
   EXPECT_EQ(shot.pixel(1 + 38, 1 + 10) & 0xFFFFFF, frame);
   EXPECT_EQ(shot.pixel(1 + 38 + 1, 1 + 10) & 0xFFFFFF, frame);
   EXPECT_EQ(shot.pixel(1 + 38 + 2, 1 + 10) & 0xFFFFFF, color_at(1)->color & 0xFFFFFF);
+}
+
+TEST_F(ColorSetWindow, TheSavedLayoutPlacesItAndKeepsWhereItIs) {
+  ScopedRestore<PaletteLayoutState> layouts{palette_layout_state};
+  PaletteLayout saved;
+  saved.color_set = Rect{100, 60, 260, 360};
+  saved.color_set_visible = true;
+  palette_layout_state.interface_data = saved;
+  // Never made: the layout keeps the place it was read with.
+  PaletteLayout packed = pack_interface_data();
+  EXPECT_EQ(packed.color_set.top, 100);
+  EXPECT_EQ(packed.color_set.right, 360);
+  EXPECT_TRUE(packed.color_set_visible);
+  // Made from the layout: there, and shown.
+  make_csw();
+  ASSERT_NE(window(), nullptr);
+  EXPECT_TRUE(window()->visible());
+  const platform::Rect content = platform::contentRect(*window());
+  EXPECT_EQ(content.x, 60);
+  EXPECT_EQ(content.y, 100);
+  EXPECT_EQ(content.width, 300);
+  EXPECT_EQ(content.height, 160);
+  // Moved and hidden: the layout written at quit says so.
+  window()->moveTo({window()->bounds().x + 40, window()->bounds().y + 10});
+  toggle_color_set_palette();
+  ASSERT_FALSE(window()->visible());
+  packed = pack_interface_data();
+  EXPECT_EQ(packed.color_set.left, 100);
+  EXPECT_EQ(packed.color_set.top, 110);
+  EXPECT_EQ(packed.color_set.right - packed.color_set.left, 300);
+  EXPECT_FALSE(packed.color_set_visible);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ScopedRestore.h"
+#include "ScriptListRows.h"
 #include "platform/Menu.h"
 #include "plugins/PluginFilterToken.h"
 #include "plugins/PluginHost.h"
@@ -146,6 +147,50 @@ TEST_F(PluginFilterToken, SizesNamesAndDataKeepTheirFormsThroughText) {
 }
 
 // A recorded run is the token its text compiles to; a run without a block records size 0.
+// Opened in the script list: the size as a short, or as a long behind its marker, then the menu
+// and item names with their padded sizes; the data has no row.
+TEST_F(PluginFilterToken, TheScriptListShowsTheSizeAndBothNames) {
+  struct Row {
+    uint16_t kind;
+    int32_t offset, size;
+  };
+  struct Case {
+    const char* what;
+    Bytes token;
+    Row rows[3];
+    int32_t low, high;  // of the size row
+  };
+  Case const cases[] = {
+      {"short form",
+       Token("Sharpen", "More", "\x01\xAB\x7F"),
+       {{kSlShort, 8, 2}, {kSlPascalString, 10, 8}, {kSlPascalString, 18, 6}},
+       0,
+       32767},
+      {"long form",
+       Token("Blur", "Soft", std::string(33000, 'Z')),
+       {{kSlLong, 10, 4}, {kSlPascalString, 14, 6}, {kSlPascalString, 20, 6}},
+       0,
+       16000000},
+  };
+  ScriptListRows listed;
+  auto const& rows = ScriptListRows::rows();
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(ScriptListRows::describe(proc_plugin, c.token));
+    ASSERT_EQ(rows.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(rows[i].kind, c.rows[i].kind) << i;
+      EXPECT_EQ(rows[i].offset, c.rows[i].offset) << i;
+      EXPECT_EQ(rows[i].size, c.rows[i].size) << i;
+    }
+    EXPECT_EQ(rows[0].kind == kSlShort ? int16_t(rows[0].first_extra) : rows[0].low_limit, c.low);
+    EXPECT_EQ(rows[0].kind == kSlShort ? int16_t(rows[0].second_extra) : rows[0].high_limit, c.high);
+  }
+  Bytes damaged = Token("Blur", "Soft", "");
+  damaged[10] = 200;  // a menu name longer than the token
+  EXPECT_FALSE(ScriptListRows::describe(proc_plugin, damaged));
+}
+
 TEST_F(PluginFilterToken, RecordedRunsMatchTheirCompiledText) {
   struct Case {
     const char* what;

@@ -31,6 +31,10 @@ std::vector<int>& played() {
   static std::vector<int> list;
   return list;
 }
+std::vector<int>& flag_words() {
+  static std::vector<int> list;
+  return list;
+}
 
 // Tokens 2 (needs a document) and 33 (needs a floating layer) note that they played.
 bool proc_note(short mode, session_channel* channel, token_header* header, char**, bool) {
@@ -42,6 +46,7 @@ bool proc_note(short mode, session_channel* channel, token_header* header, char*
     return true;
   }
   played().push_back(header->token);
+  flag_words().push_back(header->second);
   return skip_token(channel, header) == kReadOk;
 }
 
@@ -62,6 +67,7 @@ class Playback : public ::testing::Test {
  protected:
   void SetUp() override {
     played().clear();
+    flag_words().clear();
     document = true;
     floating = false;
     ScriptingHost h;
@@ -576,3 +582,14 @@ TEST(PlaybackMapping, RecordedPointsLandInTheCurrentRectangle) {
 }
 
 }  // namespace
+
+TEST_F(Playback, TheListEditorsMarksDoNotReachTheHandler) {
+  std::vector<std::uint8_t> open_selected_flagged = token(2);
+  open_selected_flagged[2] = 0xC0;
+  open_selected_flagged[3] = 0x01;
+  const short index = add_script("paint", {open_selected_flagged, token(2)});
+  ASSERT_TRUE(playback_init(index, 1));
+  run();
+  EXPECT_EQ(played(), (std::vector<int>{2, 2}));
+  EXPECT_EQ(flag_words(), (std::vector<int>{1, 0})) << "the token's own flag stays";
+}

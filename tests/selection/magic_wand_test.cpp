@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ScopedRestore.h"
+#include "ScriptListRows.h"
 #include "picture/picture_test_support.h"
 #include "picture/script_stream_support.h"
 #include "picture/undo_test_support.h"
@@ -265,6 +266,37 @@ TEST_F(MagicWandSteps, TextTokensAndPrintAgree) {
     EXPECT_FALSE(picturetest::parse_script_line(refused.get(), bad)) << bad;
     EXPECT_TRUE(picturetest::bytes_of(*refused).empty()) << bad;
   }
+}
+
+// Opened in the script list, the options show tolerance and feather as 16.16 values up to 255,
+// the option bits and the selection style; a click shows nothing.
+TEST_F(MagicWandSteps, TheOptionsListTheirFourValues) {
+  ScriptListRows listed;
+  Bytes const options = {1, 12, 0, 0, 0, 0, 0, 20, 0, 40, 0, 0, 0, 10, 0, 0, 0, 3, 0, 1};
+  ASSERT_TRUE(ScriptListRows::describe(proc_magic_wand_options, options));
+  auto const& rows = ScriptListRows::rows();
+  ASSERT_EQ(rows.size(), 4u);
+  struct Want {
+    uint16_t kind;
+    int32_t offset;
+    uint16_t first, second;
+    int32_t low, high;
+  } const want[] = {{kSlFixed, 8, 0, 0, 0, 255 << 16},
+                    {kSlFixed, 12, 0, 0, 0, 255 << 16},
+                    {kSlShort, 16, 0, 3, 0, 0},
+                    {kSlShort, 18, 0, 2, 0, 0}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(rows[i].kind, want[i].kind) << i;
+    EXPECT_EQ(rows[i].offset, want[i].offset) << i;
+    EXPECT_EQ(rows[i].first_extra, want[i].first) << i;
+    EXPECT_EQ(rows[i].second_extra, want[i].second) << i;
+    EXPECT_EQ(rows[i].low_limit, want[i].low) << i;
+    EXPECT_EQ(rows[i].high_limit, want[i].high) << i;
+  }
+  EXPECT_FALSE(ScriptListRows::describe(proc_magic_wand_options, Bytes(options.begin(), options.end() - 2)));
+  ASSERT_TRUE(ScriptListRows::describe(proc_magic_wand_down,
+                                       Bytes{1, 11, 0, 0, 0, 0, 0, 16, 0, 0, 0, 7, 0, 0, 1, 44}));
+  EXPECT_TRUE(ScriptListRows::rows().empty());
 }
 
 TEST_F(MagicWandSteps, AClickIsRecordedAndPlaysBackToTheSameSelection) {

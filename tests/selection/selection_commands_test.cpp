@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ScopedRestore.h"
+#include "ScriptListRows.h"
 #include "app/hooks/SelectionHooks.h"
 #include "framework/IndexString.h"
 #include "picture/hooks/PictureHooks.h"
@@ -186,6 +187,35 @@ TEST_F(SelectionCommands, TheVisibleWindowIsSelectedUnlessTheViewIsRotated) {
   sel_window();
   EXPECT_EQ(selection(), rect_rows(Rect{0, 0, 25, 35})) << "the window's size kept, moved onto the page";
   EXPECT_EQ(doc->rectangle_selection, 1);
+}
+
+// Opened in the script list, a rectangle selection shows its four sides and, when it was recorded
+// with one, the style as three buttons.
+TEST_F(SelectionCommands, ARectangleSelectionListsItsSidesAndStyle) {
+  ScriptListRows listed;
+  auto const& rows = ScriptListRows::rows();
+  for (bool styled : {true, false}) {
+    SCOPED_TRACE(styled);
+    Bytes token = {0, 25, 0, 0, 0, 0, 0, uint8_t(styled ? 18 : 16), 0, 1, 0, 2, 0, 30, 0, 40};
+    if (styled) token.insert(token.end(), {0, 2});
+    ASSERT_TRUE(ScriptListRows::describe(proc_rect_selection, token));
+    ASSERT_EQ(rows.size(), styled ? 5u : 4u);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(rows[size_t(i)].kind, kSlShort);
+      EXPECT_EQ(rows[size_t(i)].offset, 8 + 2 * i);
+      EXPECT_EQ(int16_t(rows[size_t(i)].first_extra), -32767);
+      EXPECT_EQ(int16_t(rows[size_t(i)].second_extra), 32767);
+    }
+    if (styled) {
+      EXPECT_EQ(rows[4].kind, kSlRadioButtons);
+      EXPECT_EQ(rows[4].offset, 16);
+      EXPECT_EQ(rows[4].first_extra, 430);
+      EXPECT_EQ(rows[4].second_extra, 3);
+    }
+  }
+  EXPECT_FALSE(
+      ScriptListRows::describe(proc_rect_selection, Bytes{0, 25, 0, 0, 0, 0, 0, 14, 0, 1, 0, 2, 0, 3}))
+      << "a length of neither form";
 }
 
 TEST_F(SelectionCommands, StepsParsePrintAndRefuseBadText) {

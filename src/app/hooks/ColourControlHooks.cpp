@@ -1,6 +1,8 @@
 #include "app/GradientEditorDialog.h"
 #include "app/hooks/ColourControlHooks.h"
 
+#include <vector>
+
 #include "app/base/AppContext.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
@@ -10,6 +12,8 @@
 #include "colour/ColorSetHooks.h"
 #include "colour/ColorSets.h"
 #include "colour/Dropper.h"
+#include "colour/ColourPicker.h"
+#include "colour/CurrentColors.h"
 #include "colour/PickerControls.h"
 #include "colour/PickerHooks.h"
 #include "docwindow/DocEvent.h"
@@ -17,6 +21,10 @@
 #include "palettes/ColorSetList.h"
 #include "palettes/ColorSetWindow.h"
 #include "palettes/ControlProcedures.h"
+#include "palettes/Masked24Object.h"
+#include "palettes/SliderProcedures.h"
+#include "palettes/LegacySlider.h"
+#include "picture/pixels/PicBuffers.h"
 #include "palettes/OutlineText.h"
 #include "platform/Backend.h"
 #include "workspace/ContentsManager.h"
@@ -57,6 +65,55 @@ bool track_mouse(Point* where) {
     *where = Point{short(e.where.y), short(e.where.x)};
     return e.type != platform::EventType::MouseUp;
   }
+}
+
+// A masked picture as the picker's controls see it: its bounds and its shape, one byte a pixel.
+struct MaskedShape {
+  PickerShape shape;
+  std::vector<uint8_t> mask;
+};
+MaskedShape shape_of(const palettes::masked_24_bit_object& o) {
+  MaskedShape out;
+  out.shape.bounds = o.rect;
+  if (char** pic = o.picture) {
+    const long count = long(pic_rows(pic)) * pic_columns(pic);
+    const long wanted = long(o.rect.bottom - o.rect.top) * (o.rect.right - o.rect.left);
+    if (count == wanted) {
+      out.mask.resize(std::size_t(count));
+      const uint32_t* pixels = pic_pixels(pic);
+      for (long i = 0; i < count; ++i) out.mask[std::size_t(i)] = uint8_t(pixels[i] >> 24);
+      out.shape.mask = out.mask.data();
+    }
+  }
+  return out;
+}
+
+// A press on a masked control goes to the picker's procedure with the control's shape.
+template <bool (*Hit)(const PickerShape&, Point)>
+void masked_hit(palettes::palette_obj* control, const platform::Event* e) {
+  auto* o = dynamic_cast<palettes::masked_24_bit_object*>(control);
+  if (!o || !e) return;
+  const MaskedShape s = shape_of(*o);
+  Hit(s.shape, Point{short(e->where.y), short(e->where.x)});
+}
+
+// The three sliders of the colour card move the edited colour's components (16.16) in place.
+long* component(int i) {
+  long* const fixed[3] = {&colour_state.red_fixed, &colour_state.green_fixed, &colour_state.blue_fixed};
+  return fixed[i];
+}
+template <int I>
+void component_stuffer(slider* s) {
+  if (!s) return;
+  s->value = component(I);
+  s->min = 0;
+  s->max = 255L << 16;
+}
+template <int I>
+void component_changeproc() {
+  void (*const set[3])(long) = {set_red_fixed, set_green_fixed, set_blue_fixed};
+  set[I](*component(I));
+  rgb_respond();
 }
 
 Point point_of(WinPoint p) { return Point{short(p.y), short(p.x)}; }
@@ -110,6 +167,39 @@ void registerColourProcedures() {
   register_control_procedure<ProcSlot::show_color_palette>(
       [](palettes::palette_obj*, const platform::Event*) { show_color_palette(); });
   palettes::register_color_set_list_procedures();
+
+  // A press on a swatch makes its colour the edited one.
+  register_control_procedure<ProcSlot::cur_color_hit>(
+      [](palettes::palette_obj*, const platform::Event*) { cur_color_hit(); });
+  register_control_procedure<ProcSlot::bkg_color_hit>(
+      [](palettes::palette_obj*, const platform::Event*) { bkg_color_hit(); });
+  // A double press opens the colour chooser on it.
+  register_control_procedure<ProcSlot::cur_color_dblclick>([] { cur_color_dblclick(); });
+  register_control_procedure<ProcSlot::bkg_color_dblclick>([] { bkg_color_dblclick(); });
+  register_control_procedure<ProcSlot::color_ring_hit>(masked_hit<color_ring_hit>);
+  register_control_procedure<ProcSlot::triangle_hit>(masked_hit<triangle_hit>);
+  register_control_procedure<ProcSlot::hue_picker_hit>(masked_hit<hue_picker_hit>);
+  // Indicators follow the edited colour; the triangle's picture follows its hue.
+  register_control_procedure<ProcSlot::color_ring_ind_proc>([](palettes::palette_obj* o) {
+    o->extra_rect = color_ring_ind_rect(o->rect, o->extra_rect, uint8_t(edited_hls() >> 24));
+  });
+  register_control_procedure<ProcSlot::hue_picker_ind_proc>([](palettes::palette_obj* o) {
+    o->extra_rect = hue_picker_ind_rect(o->rect, o->extra_rect, uint8_t(edited_hls() >> 24));
+  });
+  register_control_procedure<ProcSlot::triangle_ind_proc>([](palettes::palette_obj* o) {
+    const uint32_t hls = edited_hls();
+    o->extra_rect = triangle_ind_rect(o->rect, o->extra_rect, uint8_t(hls >> 16), uint8_t(hls >> 8));
+  });
+  register_control_procedure<ProcSlot::triangle_calc>([](palettes::palette_obj* o) {
+    if (auto* m = dynamic_cast<palettes::masked_24_bit_object*>(o))
+      triangle_calc(m->picture, uint8_t(edited_hls() >> 24));
+  });
+  register_control_procedure<ProcSlot::hue_ring_calc>([](palettes::palette_obj* o) {
+    if (auto* m = dynamic_cast<palettes::masked_24_bit_object*>(o)) hue_ring_calc(m->picture);
+  });
+  palettes::set_slider_procedures("Set Red", component_changeproc<0>, component_stuffer<0>);
+  palettes::set_slider_procedures("Set Green", component_changeproc<1>, component_stuffer<1>);
+  palettes::set_slider_procedures("Set Blue", component_changeproc<2>, component_stuffer<2>);
 }
 
 void installDropperHooks() {

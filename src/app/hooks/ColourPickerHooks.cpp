@@ -3,6 +3,7 @@
 #include "app/hooks/ColourControlHooks.h"
 
 #include "textui/TextSettings.h"
+#include "app/ChooseColorDialog.h"
 #include "app/Prefs.h"
 #include "brushengine/core/BrushStateSetters.h"
 #include "colour/ColourHooks.h"
@@ -54,6 +55,7 @@ void installColourHooks() {
   h.set_slider_tool_tip = [](const char* name, const unsigned char* text) {
     palettes::set_slider_tt_in_updt_cat(Category(name), text);
   };
+  h.choose_local_color = [](uint32_t rgb, uint32_t* out) { return choose_local_color(rgb, out); };
 }
 
 bool startColourPicker(AppContext& context, std::string&) {

@@ -1,5 +1,7 @@
 #include "app/hooks/DocumentHooks.h"
 
+#include "app/Prefs.h"
+
 #include <filesystem>
 
 #include "app/hooks/ColourControlHooks.h"
@@ -172,6 +174,7 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   host.discard_changes_alert = DiscardChanges;
   host.menu_update = menu_update;
   host.set_cursor = [](int id) { CCursor::set_cursor(short(id)); };
+  host.set_painting_cursor = set_painting_cursor;
   host.handle_update_events = [] {
     if (gContext) MainDispatcher::HandleOldUpdateEvents(*gContext);
   };

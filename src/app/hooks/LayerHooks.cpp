@@ -7,6 +7,7 @@
 #include "app/hooks/PluginHooks.h"
 #include "app/hooks/SelectionHooks.h"
 #include "app/hooks/ShapeHooks.h"
+#include "docwindow/EditKeyActions.h"
 #include "docwindow/TsryEditArea.h"
 #include "effects/CanvasSize.h"
 #include "picture/hooks/LayerControlHooks.h"
@@ -52,10 +53,6 @@ canvas* EditAreaDocument() {
   return area ? area->GetCanvas() : nullptr;
 }
 
-void DeleteLayer(canvas* doc, bool layer, bool) {
-  if (layer) delete_current_floater(doc);
-}
-
 bool CommitWaterColour(cruiser* item) {
   auto* l = dynamic_cast<water_color_layer*>(item);
   return l && l->Commit();
@@ -73,7 +70,7 @@ void installLayerHooks() {
   layer_collapse_hooks().create_impasto_db = create_impasto_db;
   LayerCommandHooks& commands = layer_command_hooks();
   commands.edit_area_document = EditAreaDocument;
-  commands.do_pixel_delete = DeleteLayer;
+  commands.do_pixel_delete = do_pixel_delete;
   commands.canvas_size = canvas_size;
   commands.update_menu_category = [](short category, bool value) {
     update_menu_category(category, value ? 1 : 0);
@@ -83,7 +80,7 @@ void installLayerHooks() {
   install_floater_selection_hooks();
   LayerControlHooks& controls = layer_control_hooks();
   controls.find_next_floater = find_next_floater;
-  controls.do_pixel_delete = DeleteLayer;
+  controls.do_pixel_delete = do_pixel_delete;
   layer_convert_hooks().commit_watercolour = CommitWaterColour;
   install_reference_layer_command_hooks();
   install_plugin_layer_command_hooks();

@@ -62,8 +62,8 @@ bool startArtMaterials(AppContext&, std::string&) {
   // The workspace's papers and gradients: the user's libraries and their first items.
   const bool ok = CWorkspaceManager::InitWorkspaceMaterials();
   open_kept_gradient_library();
-  open_startup_color_set();
-  return ok;
+  const bool colours = open_startup_color_set();
+  return ok && colours;
 }
 
 void finalizeArtMaterials() {

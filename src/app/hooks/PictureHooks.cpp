@@ -1,5 +1,6 @@
 #include "app/hooks/PictureHooks.h"
 
+#include "docwindow/ViewToggles.h"
 #include "app/MenuChoices.h"
 #include "picture/hooks/UndoHooks.h"
 #include "app/UpdateCategories.h"
@@ -74,6 +75,8 @@ void installPictureHooks() {
   picture.set_cursor = [](int id) { CCursor::set_cursor(id); };
   // The layer controls and the layers list follow the current layer through these.
   picture.flo_reset = flo_reset;
+  picture.toggle_tracing_paper = toggle_tracing_paper;
+  picture.clone_tracing = tracing_paper_shown;
   picture.init_flo_list = init_flo_list;
   canvas_hooks().units_preference = UnitsPreference;
   install_canvas_window_hooks();

@@ -1,6 +1,8 @@
 #include "app/hooks/TextHooks.h"
 #include "app/hooks/WindowHooks.h"
 
+#include "app/SmallUtilities.h"
+
 #include "app/hooks/PaletteLayoutHooks.h"
 #include "palettes/ToolTips.h"
 
@@ -65,7 +67,10 @@ bool RunHandler(const char* key, const KeyEvent& event) {
 }  // namespace
 
 EditKeyHooks editKeyHooks() {
-  return {.bound_command = BoundCommand, .is_command_enabled = IsCommandEnabled, .run_handler = RunHandler};
+  return {.bound_command = BoundCommand,
+          .is_command_enabled = IsCommandEnabled,
+          .run_handler = RunHandler,
+          .key_is_single = [](unsigned char byte) { return CKeyMonitor::instance().isSingle(byte); }};
 }
 
 void installSliderProcedures() {

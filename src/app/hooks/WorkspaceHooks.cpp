@@ -1,5 +1,6 @@
 #include "app/hooks/WorkspaceHooks.h"
 
+#include "palettes/ColorSetWindow.h"
 #include "palettes/BrushControlsPalette.h"
 #include "palettes/PaletteLayouts.h"
 #include "palettes/ScoreCardLayout.h"
@@ -62,6 +63,7 @@ void install_workspace_host_hooks(AppContext& context) {
   steps.build_palettes = [] {
     palettes::build_new_brush_controls_palette();
     if (!palettes::palette_layout_state.bCallCleanupPalettes) palettes::restore_palette_layout();
+    palettes::make_csw();  // where the saved layout puts it, shown when it was
     init_grads();
     return true;
   };
@@ -143,7 +145,10 @@ bool savePaletteArrangement() {
   return palettes::save_palette_arrangement();
 }
 
-void disposePalettesOfCards() { palettes::dispose_palettes_of_cards(); }
+void disposePalettesOfCards() {
+  palettes::dispose_csw();  // its place went into the arrangement saved before
+  palettes::dispose_palettes_of_cards();
+}
 
 bool savePrefsRecords() {
   if (settingsKnownUnwritable()) return true;

@@ -1,0 +1,54 @@
+#include "docwindow/ViewToggles.h"
+
+#include "docwindow/Documents.h"
+#include "docwindow/TsryEditArea.h"
+#include "palettes/UpdateTable.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/PictureState.h"
+#include "strokes/EmapImpasto.h"
+
+namespace {
+
+constexpr short kTracingPaperItem = 484, kTracingSourceItem = 481;
+
+bool clone_tracing = false;
+
+void redrawAll() {
+  for (canvas* doc : open_documents())
+    if (TsryEditArea* area = doc->GetEditArea()) area->Invalidate();
+}
+
+}  // namespace
+
+bool can_use_tracing_paper(canvas const* doc) {
+  if (!doc) return false;
+  picture const* source = doc->embedded_clone_source ? doc->embedded_clone_source : clone_source;
+  if (!source || source == doc) return false;
+  return !(doc->current_layer && (doc->current_layer->flags & kCruiserCloneSource));
+}
+
+bool tracing_paper_shown() { return clone_tracing; }
+
+void toggle_tracing_paper(bool force) {
+  if (!force && !can_use_tracing_paper(canvas::main_buffer)) return;
+  clone_tracing = !clone_tracing;
+  palettes::update_bool_dispatcher(kTracingPaperItem, clone_tracing, true);
+  palettes::update_void_dispatcher(kTracingSourceItem, true);
+  host_menu_update();
+  redrawAll();
+}
+
+void toggle_impasto() {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return;
+  const bool had = doc->impasto && doc->plane_valid(kDepthPlane);
+  if (!had) {
+    if (!create_impasto_db(doc)) return;
+    if (!doc->impasto) doc->impasto = new emap_impasto;
+  }
+  doc->show_impasto = doc->show_impasto ? 0 : 1;
+  if (had)
+    if (TsryEditArea* area = doc->GetEditArea()) area->Invalidate();
+  host_menu_update();
+}

@@ -1,0 +1,15 @@
+// The document views that a key or a menu item switches on and off: tracing paper (the clone
+// source shown faintly under the document) and the impasto relief.
+#pragma once
+
+class canvas;
+
+// Tracing paper needs a clone source that is another document, and no clone-source layer current.
+bool can_use_tracing_paper(canvas const* doc);
+// Tracing paper is shown.
+bool tracing_paper_shown();
+// Turns tracing paper on or off for every document; unless `force`, only where it can be used.
+void toggle_tracing_paper(bool force);
+// Shows or hides the current document's impasto relief, giving it a depth plane and a lighting
+// when it has none.
+void toggle_impasto();

@@ -1,0 +1,77 @@
+// Tracing paper shows only where the document has another document as its clone source (or when
+// forced) and not over a clone-source layer; impasto shows and hides, the document given a depth
+// plane and a lighting the first time.
+#include <gtest/gtest.h>
+
+#include "document_fixture.h"
+#include "docwindow/ViewToggles.h"
+#include "picture/model/Picture.h"
+#include "picture/model/PictureState.h"
+
+namespace {
+
+class ViewToggles : public OpenDocument {
+ protected:
+  picture* savedSource = nullptr;
+  void SetUp() override {
+    OpenDocument::SetUp();
+    savedSource = clone_source;
+    if (tracing_paper_shown()) toggle_tracing_paper(true);
+  }
+  void TearDown() override {
+    if (tracing_paper_shown()) toggle_tracing_paper(true);
+    clone_source = savedSource;
+    OpenDocument::TearDown();
+  }
+};
+
+TEST_F(ViewToggles, TracingPaperNeedsAnotherDocumentAsItsSource) {
+  canvas other;
+  struct Case {
+    picture* source;
+    bool force;
+    bool shown;
+  } const cases[] = {
+      {nullptr, false, false},  // no clone source
+      {doc, false, false},      // the document itself
+      {&other, false, true},    // another document
+      {&other, false, false},   // and off again
+      {nullptr, true, true},    // forced: whatever the source
+      {nullptr, true, false},
+  };
+  for (Case const& c : cases) {
+    clone_source = c.source;
+    toggle_tracing_paper(c.force);
+    EXPECT_EQ(tracing_paper_shown(), c.shown) << c.force;
+  }
+}
+
+TEST_F(ViewToggles, NotOverACloneSourceLayer) {
+  canvas other;
+  clone_source = &other;
+  EXPECT_TRUE(can_use_tracing_paper(doc));
+  layer* l = make_picture_scrap(10, 10, 0);
+  insqueue(doc->members.prev, l);
+  set_floating_picture(doc, l);
+  EXPECT_TRUE(can_use_tracing_paper(doc));
+  l->flags |= kCruiserCloneSource;
+  EXPECT_FALSE(can_use_tracing_paper(doc));
+  toggle_tracing_paper(false);
+  EXPECT_FALSE(tracing_paper_shown());
+  EXPECT_FALSE(can_use_tracing_paper(nullptr));
+}
+
+TEST_F(ViewToggles, ImpastoShowsAndHides) {
+  ASSERT_FALSE(doc->plane_valid(kDepthPlane));
+  ASSERT_EQ(doc->show_impasto, 0);
+  toggle_impasto();
+  EXPECT_TRUE(doc->plane_valid(kDepthPlane));
+  EXPECT_NE(doc->impasto, nullptr);
+  EXPECT_EQ(doc->show_impasto, 1);
+  CEmap* lighting = doc->impasto;
+  toggle_impasto();
+  EXPECT_EQ(doc->show_impasto, 0);
+  EXPECT_EQ(doc->impasto, lighting) << "made once";
+}
+
+}  // namespace
