@@ -47,14 +47,8 @@ void AppendShort(std::vector<std::uint8_t>& out, short value) {
 // with a channel to that one.
 void Record(std::uint16_t token, std::uint16_t flags, std::vector<std::uint8_t> const& payload,
             session_channel* channel = nullptr) {
-  token_header const header{token, flags, std::uint32_t(kTokenHeaderSize + payload.size())};
-  if (channel) {
-    token_put_inner(channel, &header, sizeof header, kValueHeader);
-    token_put_inner(channel, payload.data(), std::int32_t(payload.size()), kValueBytes);
-    return;
-  }
-  token_put(&header, sizeof header, kValueHeader);
-  token_put(payload.data(), std::int32_t(payload.size()), kValueBytes);
+  if (channel) rec_token_bytes_direct(channel, token, flags, payload);
+  else rec_token_bytes(token, flags, payload);
 }
 
 struct SaveAsToken {

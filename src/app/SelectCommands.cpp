@@ -2,14 +2,16 @@
 
 #include "app/CommandsGeneric.h"
 #include "picture/model/Canvas.h"
+#include "selection/RemoveSelection.h"
 #include "selection/SelectionCommands.h"
 #include "selection/SelectionQueries.h"
 
 // The perform flag clear asks for the layers to be dropped first.
 void CMDSelectAll(const CMDParams& params) { do_selection_all(!params.flag); }
 
+// Select ▸ None takes the selection away as its own undo step; Reselect can bring it back.
 void CMDRemoveSelection(const CMDParams&) {
-  if (canvas* doc = canvas::main_buffer) do_selection_none(doc);
+  if (canvas* doc = canvas::main_buffer) do_selection_remove(doc);
 }
 
 void CMDInvertSelection(const CMDParams&) { invert_selection(true); }

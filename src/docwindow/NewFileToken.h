@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "scripting/ScriptHandler.h"
+
 inline constexpr std::uint16_t kNewFile3Token = 139;
 
 // What the token says of one document.
@@ -27,3 +29,9 @@ std::vector<std::uint8_t> new_file_token_payload(NewFileTokenValues const& value
 // Records "new_3" for the current document (with the movie flag and frame count of the
 // new-document settings); nothing without one.
 void rec_new_file_tessary3();
+
+// "new_3": the text line with the quoted name first, then every value after its keyword; played
+// back, a document of the recorded size and name is made (a movie is not: frame stacks are not
+// made here) and recorded again. A document that cannot be made lets playback go on.
+bool proc_new_file_tessary3(short mode, session_channel* channel, token_header* header, char** text,
+                            bool alternate);

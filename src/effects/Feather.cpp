@@ -22,6 +22,10 @@ Rect Grown(const Rect& r, int by) {
 short W(const Rect& r) { return short(r.right - r.left); }
 short H(const Rect& r) { return short(r.bottom - r.top); }
 
+// Columns go through in strips this many wide, read and written as row spans: a mask channel's
+// store answers a column one pixel at a time.
+constexpr short kStrip = 32;
+
 void Feather(const RowAccess& a, Rect* rect, long feather, short height, short width) {
   const FeatherReach reach = feather_reach(feather);
   const Rect R0 = Grown(*rect, reach.rf), R1 = Grown(R0, reach.h1), R2 = Grown(R1, reach.h2);
@@ -32,10 +36,14 @@ void Feather(const RowAccess& a, Rect* rect, long feather, short height, short w
     host_stop_alert(kAlertEffectOutOfMemory);
     return;
   }
+  // Without room for a strip the columns go one at a time.
+  effects::RowBuffer strip(size_t(H(R2)) * kStrip);
   host_set_cursor(4);
   effects::wk_start(kTitleFeather);
   const long total = H(R0) + W(R1) + (reach.h2 > 0 ? H(R1) + W(R2) : 0);
   long index = 0;
+  // Every line reports its progress; false once a stop is asked for.
+  auto lineDone = [&] { return !effects::wk_fraction((index++ << 16) / std::max(total, 1L), true); };
   auto sweep = [&](bool columns, const Rect& lines, const Rect& over, int box) {
     const short first = columns ? lines.left : lines.top, last = columns ? lines.right : lines.bottom;
     const short start = columns ? over.top : over.left, count = columns ? H(over) : W(over);
@@ -45,14 +53,37 @@ void Feather(const RowAccess& a, Rect* rect, long feather, short height, short w
       feather_1d(in.data(), out.data(), count, short(box), table.data());
       if (columns) a.put_column(i, start, count, out.data());
       else a.put(i, start, count, out.data());
-      if (effects::wk_fraction((index++ << 16) / std::max(total, 1L), true)) return false;
+      if (!lineDone()) return false;
+    }
+    return true;
+  };
+  // The columns of `lines` over its rows, a strip at a time: the rows outside the store repeat
+  // its edge as a column's read does, and a stop writes back the columns finished so far.
+  auto columnStrips = [&](const Rect& lines, int box) {
+    if (!strip) return sweep(true, lines, lines, box);
+    const short count = H(lines);
+    uint32_t* block = strip.data();
+    for (short first = lines.left; first < lines.right; first = short(first + kStrip)) {
+      const short n = std::min<short>(kStrip, short(lines.right - first));
+      for (short y = 0; y < count; ++y) a.get(short(lines.top + y), first, n, block + y * n);
+      short done = 0;
+      bool going = true;
+      while (going && done < n) {
+        for (short y = 0; y < count; ++y) in[size_t(y)] = block[y * n + done];
+        feather_1d(in.data(), out.data(), count, short(box), table.data());
+        for (short y = 0; y < count; ++y) block[y * n + done] = out[size_t(y)];
+        ++done;
+        going = lineDone();
+      }
+      for (short y = 0; y < count; ++y) a.put(short(lines.top + y), first, done, block + y * n);
+      if (!going) return false;
     }
     return true;
   };
   const int box1 = 2 * reach.h1 + 1, box2 = 2 * reach.h2 + 1;
   // The second pass's box equals the first's, so one table serves both.
-  (void)(sweep(false, R0, R1, box1) && sweep(true, R1, R1, box1) &&
-         (reach.h2 == 0 || (sweep(false, R1, R2, box2) && sweep(true, R2, R2, box2))));
+  (void)(sweep(false, R0, R1, box1) && columnStrips(R1, box1) &&
+         (reach.h2 == 0 || (sweep(false, R1, R2, box2) && columnStrips(R2, box2))));
   effects::wk_done();
   host_set_cursor(-1);
   rect->top = std::max<short>(R2.top, 0);

@@ -4,6 +4,8 @@
 #include <new>
 
 #include "colour/CurrentColors.h"
+#include "materials/GradientTokens.h"
+#include "materials/MaterialHooks.h"
 #include "materials/MaterialStrings.h"
 #include "materials/PaperGrain.h"
 #include "picture/hooks/PaletteHooks.h"
@@ -346,6 +348,9 @@ int16_t get_global_ramp_grad_order() {
 }
 
 namespace {
+// The menu items that follow the gradient.
+constexpr short kMenuCategoryGradient = 98;
+
 // Writes a 16-bit field of the current record's header and sends what follows a change of it.
 void SetHeaderField(int offset, int16_t value, short category) {
   GradientState& g = gradient_state;
@@ -356,6 +361,8 @@ void SetHeaderField(int offset, int16_t value, short category) {
   for (short c : {207, 140, 138}) Notify(c);
   palette_update_short(category, value, true);
   Notify(181);
+  material_update_menu_category(kMenuCategoryGradient);
+  rec_gradation_options();
 }
 }  // namespace
 

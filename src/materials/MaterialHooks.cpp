@@ -22,3 +22,7 @@ bool material_legacy_key(short group, const std::string& name, std::string& key)
   auto f = material_hooks().legacy_key;
   return f && f(group, name, key);
 }
+
+void material_update_menu_category(short category) {
+  if (auto f = material_hooks().update_menu_category) f(category);
+}

@@ -16,6 +16,8 @@ struct MaterialHooks {
   // The current key of a legacy display string of string-substitution group `group`; false when
   // the name is not one.
   bool (*legacy_key)(short group, const std::string& name, std::string& key) = nullptr;
+  // Brings the menu items and palette buttons of a menu update category up to date.
+  void (*update_menu_category)(short category) = nullptr;
 };
 
 MaterialHooks& material_hooks();
@@ -25,3 +27,4 @@ short material_stop_alert(short id, const std::string& text = {});
 short material_caution_alert(short id, const std::string& text0 = {}, const std::string& text1 = {});
 void material_message_box(const std::string& group, const std::string& key, const std::string& parameter);
 bool material_legacy_key(short group, const std::string& name, std::string& key);
+void material_update_menu_category(short category);

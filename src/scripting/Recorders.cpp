@@ -52,6 +52,12 @@ void record_c_string(session_channel* channel, std::uint16_t token, const std::s
   put_string_token(channel, token, reinterpret_cast<const unsigned char*>(s.c_str()), s.size() + 1);
 }
 
+void record_bytes(session_channel* channel, std::uint16_t token, std::uint16_t flags,
+                  std::span<const std::uint8_t> payload) {
+  put_header(channel, token, flags, static_cast<std::uint32_t>(kTokenHeaderSize + payload.size()));
+  put(channel, payload.data(), static_cast<std::int32_t>(payload.size()), kValueBytes);
+}
+
 }  // namespace
 
 void rec_token(std::uint16_t token) { record_token(nullptr, token, 0); }
@@ -64,6 +70,9 @@ void rec_long_parameter_change(std::int16_t parameter, std::int32_t value) {
 }
 void rec_pascal_string(std::uint16_t token, const unsigned char* s) { record_pascal(nullptr, token, s); }
 void rec_c_string(std::uint16_t token, const std::string& s) { record_c_string(nullptr, token, s); }
+void rec_token_bytes(std::uint16_t token, std::uint16_t flags, std::span<const std::uint8_t> payload) {
+  record_bytes(nullptr, token, flags, payload);
+}
 
 // The direct forms of a null channel write nowhere, as a channel without a buffer does.
 void rec_token_direct(session_channel* channel, std::uint16_t token) {
@@ -84,4 +93,8 @@ void rec_pascal_string_direct(session_channel* channel, std::uint16_t token, con
 }
 void rec_c_string_direct(session_channel* channel, std::uint16_t token, const std::string& s) {
   if (channel) record_c_string(channel, token, s);
+}
+void rec_token_bytes_direct(session_channel* channel, std::uint16_t token, std::uint16_t flags,
+                            std::span<const std::uint8_t> payload) {
+  if (channel) record_bytes(channel, token, flags, payload);
 }

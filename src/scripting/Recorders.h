@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "scripting/SessionChannel.h"
@@ -15,6 +16,8 @@ void rec_long_parameter_change(std::int16_t parameter, std::int32_t value);
 void rec_pascal_string(std::uint16_t token, const unsigned char* s);
 // The payload is the text with its terminating zero, padded to an even size.
 void rec_c_string(std::uint16_t token, const std::string& s);
+// A payload already in its stored form (every word big-endian), after a header of `flags`.
+void rec_token_bytes(std::uint16_t token, std::uint16_t flags, std::span<const std::uint8_t> payload);
 
 void rec_token_direct(session_channel* channel, std::uint16_t token);
 void rec_token_and_flags_direct(session_channel* channel, std::uint16_t token, std::uint16_t flags);
@@ -22,3 +25,5 @@ void rec_short_parameter_change_direct(session_channel* channel, std::uint16_t p
 void rec_long_parameter_change_direct(session_channel* channel, std::int16_t parameter, std::int32_t value);
 void rec_pascal_string_direct(session_channel* channel, std::uint16_t token, const unsigned char* s);
 void rec_c_string_direct(session_channel* channel, std::uint16_t token, const std::string& s);
+void rec_token_bytes_direct(session_channel* channel, std::uint16_t token, std::uint16_t flags,
+                            std::span<const std::uint8_t> payload);

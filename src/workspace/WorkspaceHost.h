@@ -47,6 +47,10 @@ struct WorkspaceStepHooks {
   // Builds the palettes of cards from it and, unless no usable arrangement was found, restores it
   // (the workspace user-interface step).
   bool (*build_palettes)() = nullptr;
+  // Makes the library selectors (the interface step), and reads their libraries again (with
+  // `alsoWorkspaceLists` after a switch of workspace, the workspace's own lists too).
+  void (*init_selectors)() = nullptr;
+  void (*reset_selectors)(bool alsoWorkspaceLists) = nullptr;
   // Reads the command items, command bars and key tables; false fails start-up.
   bool (*init_shortcut_keys)() = nullptr;
   // Moves the palettes that lie off the screen back onto it (after a switch of workspace).

@@ -140,7 +140,13 @@ bool CWorkspaceManager::InitWorkspacePalettes() {
 
 bool CWorkspaceManager::InitWorkspaceUI() {
   auto build = workspace_step_hooks().build_palettes;
-  return !build || build();
+  if (build && !build()) return false;
+  Run(workspace_step_hooks().init_selectors);
+  return true;
+}
+
+void CWorkspaceManager::ResetSelectors(bool alsoWorkspaceLists) {
+  if (auto reset = workspace_step_hooks().reset_selectors) reset(alsoWorkspaceLists);
 }
 bool CWorkspaceManager::InitWorkspacePresets() { return true; }
 
@@ -248,6 +254,7 @@ bool CWorkspaceManager::SwitchTo(const std::string& name) {
   ok = InitWorkspaceUI() && ok;
   ok = InitWorkspacePresets() && ok;
   ok = InitWorkspaceMaterials() && ok;
+  ResetSelectors(true);
   ResetBrushes();
   Run(workspace_step_hooks().open_brushes);
   BuildMenu();

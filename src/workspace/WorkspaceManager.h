@@ -32,6 +32,10 @@ class CWorkspaceManager {
   // cannot be had leave no gradient; start-up goes on.
   static bool InitWorkspaceMaterials();
 
+  // Reads the lists of every library selector again under the workspace's settings (with
+  // `alsoWorkspaceLists` the lists of the workspace's own instances too).
+  static void ResetSelectors(bool alsoWorkspaceLists);
+
   // Takes the Workspace menu (none until the menus are made), fills it and loads the current
   // workspace's settings.
   void Initialize(platform::MenuRef menu);

@@ -96,7 +96,10 @@ class TestBackend final : public platform::Backend {
 // loop would, on a screen of the stroke tests' size unless another is asked for.
 class Program {
  public:
-  explicit Program(int screenWidth = kScreenWidth, int screenHeight = kScreenHeight) {
+  // `sharedHome` keeps the user's folders of an earlier program (a restart); else it has its own.
+  explicit Program(int screenWidth = kScreenWidth, int screenHeight = kScreenHeight,
+                   std::shared_ptr<TempDataHome> sharedHome = nullptr)
+      : keptHome(sharedHome ? std::move(sharedHome) : std::make_shared<TempDataHome>()), home(*keptHome) {
     // A new process holds none of the singletons that tests before may have left filled in.
     finalize_application(false);
     setenv("JOTTERINE_RESOURCES", (BinaryDir() + "/resources").c_str(), 1);
@@ -170,7 +173,8 @@ class Program {
     return {content.x + window.h, content.y + window.v};
   }
 
-  TempDataHome home;
+  std::shared_ptr<TempDataHome> keptHome;
+  TempDataHome& home;
   platform::FakeClock clock{1000};
   platform::ClockOverride useClock{clock};
   app::AppContext context;

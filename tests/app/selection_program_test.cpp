@@ -1,8 +1,9 @@
 // The selection commands and the magic wand on the program started in process: Select > All
 // shows the marching ants along the page's edge; a wand click on a flat patch selects exactly the
 // patch, Shift adding a second patch and Alt taking it away again; Invert and None change the
-// selection and undo. The screens are compared with reviewed references. Run with
-// JOT_WRITE_REFERENCES=1 to write them anew (then look at them before keeping them).
+// selection and undo, None as one step of its own. The screens are compared with reviewed
+// references. Run with JOT_WRITE_REFERENCES=1 to write them anew (then look at them before
+// keeping them).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -103,7 +104,13 @@ TEST_F(SelectionProgram, SelectAllShowsTheAntsAtThePageEdgeAndInvertAndNoneUndo)
   Run("MenuSelect|None");
   EXPECT_FALSE(doc->selection_active);
   EXPECT_EQ(doc->selection_marquee_flag, 0);
+  EXPECT_TRUE(SelectedExactly({})) << "the mask goes with the selection";
   Look("select-none.png");
+  program.Key('z', platform::kControl);
+  EXPECT_TRUE(SelectedExactly({page})) << "None is one undo step";
+  EXPECT_TRUE(doc->selection_active);
+  EXPECT_EQ(doc->selection_marquee_flag, 1);
+  EXPECT_EQ(doc->drawing_mode(), 2);
 }
 
 TEST_F(SelectionProgram, AWandClickSelectsAFlatPatchShiftAddsAndAltSubtracts) {

@@ -17,6 +17,7 @@
 #include "docwindow/Documents.h"
 #include "docwindow/MacEditArea.h"
 #include "docwindow/NewFile.h"
+#include "docwindow/NewFileToken.h"
 #include "docwindow/UntitledName.h"
 #include "documents/NewDocumentSettings.h"
 #include "framework/BundleResources.h"
@@ -31,6 +32,8 @@
 #include "platform/DialogHost.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/PlatformLog.h"
+#include "picture/script_stream_support.h"
+#include "scripting/ScriptRegistry.h"
 #include "scripting/SessionChannel.h"
 #include "workspace/ContentTypes.h"
 #include "workspace/DialogHooks.h"
@@ -173,6 +176,46 @@ TEST_F(NewFileCommand, UntitledNamesCountUpAndAGivenNameIsKept) {
   EXPECT_EQ(open_documents().size(), 1u);
   EXPECT_FALSE(new_file(0, 30, 72, 0, 0, 0, 0x00FFFFFF, 0, &name)) << "no picture of width 0";
   EXPECT_EQ(open_documents().size(), 1u);
+}
+
+// A played "new_3" makes the document it records, under its name, and is recorded again; one
+// that cannot be made (width 0, or a movie: frame stacks are not made) lets playback go on.
+TEST_F(NewFileCommand, PlayedNewTokenMakesTheDocumentItRecords) {
+  const script_handler handlers[] = {proc_new_file_tessary3};
+  ASSERT_TRUE(initialize_scripts(handlers));
+  const auto line = [](const char* name, int width, int movie) {
+    return "new_3 \"" + std::string(name) + "\" width " + std::to_string(width) +
+           " height 480 resolution 300 width_unit 1 height_unit 1 resolution_unit 1 paper_color red 18 "
+           "green 52 blue 86 movie " +
+           std::to_string(movie) + " frames 12";
+  };
+  const auto parsed = [](const std::string& text) {
+    SessionChannelPtr stream = open_memory_writer(false);
+    EXPECT_TRUE(picturetest::parse_script_line(stream.get(), text)) << text;
+    return picturetest::bytes_of(*stream);
+  };
+  const picturetest::Bytes harbour = parsed(line("Harbour", 640, 0));
+  {
+    SessionChannelPtr recording = open_memory_writer(true);
+    EXPECT_TRUE(picturetest::run_stream(harbour, kHandlerPlayBack));
+    ASSERT_EQ(open_documents().size(), 1u);
+    canvas* doc = open_documents().back();
+    EXPECT_EQ(canvas::main_buffer, doc);
+    EXPECT_EQ(doc->width, 640);
+    EXPECT_EQ(doc->height, 480);
+    EXPECT_FLOAT_EQ(doc->resolution, 300.0f);
+    EXPECT_EQ(doc->paper_color & 0x00FFFFFFu, 0x00123456u);
+    EXPECT_EQ(doc->getFileName().ToUTF8(), "Harbour");
+    EXPECT_EQ(new_document_settings.new_picture_width, 640) << "the next New offers the size played";
+    EXPECT_EQ(picturetest::bytes_of(*recording), harbour) << "recorded again as it was played";
+  }
+  for (const std::string& unmade : {line("Nothing", 0, 0), line("Reel", 640, 1)}) {
+    SessionChannelPtr recording = open_memory_writer(true);
+    EXPECT_TRUE(picturetest::run_stream(parsed(unmade), kHandlerPlayBack)) << unmade;
+    EXPECT_EQ(open_documents().size(), 1u) << unmade;
+    EXPECT_TRUE(picturetest::bytes_of(*recording).empty()) << unmade;
+  }
+  terminate_scripts();
 }
 
 }  // namespace

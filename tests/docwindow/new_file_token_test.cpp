@@ -1,6 +1,6 @@
 // The "new_3" token's payload: words big-endian, the resolution as a 12-byte extended real (six
 // little-endian words: exponent twice, then the significand), the name padded to an even size
-// and cut at 255 bytes.
+// and cut at 255 bytes. Its text line: parsed into the token, clamped, refused, printed back.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "docwindow/NewFileToken.h"
+#include "picture/script_stream_support.h"
+#include "scripting/ScriptRegistry.h"
 
 namespace {
 
@@ -64,6 +66,112 @@ TEST(NewFileToken, PayloadCarriesEveryValueInItsStoredForm) {
     const Bytes payload = new_file_token_payload(c.values);
     EXPECT_EQ(payload, c.expected) << c.what;
     EXPECT_EQ(payload.size() % 2, 0u) << c.what;
+  }
+}
+
+class NewFileTokenText : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const script_handler handlers[] = {proc_new_file_tessary3};
+    ASSERT_TRUE(initialize_scripts(handlers));
+  }
+  void TearDown() override { terminate_scripts(); }
+
+  static Bytes Parsed(const std::string& line) {
+    auto stream = open_memory_writer(false);
+    if (!picturetest::parse_script_line(stream.get(), line)) return {};
+    return picturetest::bytes_of(*stream);
+  }
+};
+
+const Bytes kR300 = {0x07, 0x40, 0x07, 0x40, 0x00, 0x96, 0, 0, 0, 0, 0, 0};
+const Bytes kR1 = {0xFF, 0x3F, 0xFF, 0x3F, 0x00, 0x80, 0, 0, 0, 0, 0, 0};
+
+TEST_F(NewFileTokenText, LinesParseIntoTheTokenAndPrintBack) {
+  const struct {
+    const char* line;
+    Bytes bytes;
+    const char* printed;
+  } cases[] = {
+      {"new_3 \"Pond\" width 640 height 480 resolution 300 width_unit 2 height_unit 3 resolution_unit 2 "
+       "paper_color red 18 green 52 blue 86 movie 1 frames 12",
+       Concat({{0, 139, 0, 9, 0, 0, 0, 44, 0x02, 0x80, 0x01, 0xE0},
+               kR300,
+               {0, 2, 0, 3, 0, 2, 0x00, 0x12, 0x34, 0x56, 0, 1, 0, 12},
+               {4},
+               Text("Pond"),
+               {0}}),
+       "new_3 \"Pond\" width 640 height 480 resolution  300.00000 width_unit 2 height_unit 3 "
+       "resolution_unit 2 paper_color red 18 green 52 blue 86 movie 1 frames 12\n"},
+      // Values outside their ranges are clamped; each colour channel stays within 0..255, so a
+      // red of 300 cannot spill into the byte above the colour.
+      {"new_3 \"\" width -5 height 1 resolution 0.5 width_unit -1 height_unit 0 resolution_unit 1 "
+       "paper_color red 300 green -2 blue 255 movie 7 frames -3",
+       Concat({{0, 139, 0, 9, 0, 0, 0, 40, 0, 0, 0, 1},
+               kR1,
+               {0, 0, 0, 0, 0, 1, 0x00, 0xFF, 0x00, 0xFF, 0, 1, 0, 0},
+               {0, 0}}),
+       "new_3 \"\" width 0 height 1 resolution    1.00000 width_unit 0 height_unit 0 resolution_unit 1 "
+       "paper_color red 255 green 0 blue 255 movie 1 frames 0\n"},
+      {"new_3 \"Sea\" width 32767 height 2 resolution 20000 width_unit 40 height_unit 7 resolution_unit 9 "
+       "paper_color red 0 green 0 blue 0 movie 0 frames 1",
+       Concat({{0, 139, 0, 9, 0, 0, 0, 42, 0x7F, 0xFF, 0, 2},
+               {0x0C, 0x40, 0x0C, 0x40, 0x40, 0x9C, 0, 0, 0, 0, 0, 0},
+               {0, 40, 0, 7, 0, 9, 0, 0, 0, 0, 0, 0, 0, 1},
+               {3},
+               Text("Sea")}),
+       "new_3 \"Sea\" width 32767 height 2 resolution 10000.00000 width_unit 40 height_unit 7 "
+       "resolution_unit 9 paper_color red 0 green 0 blue 0 movie 0 frames 1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Bytes bytes = Parsed(c.line);
+    EXPECT_EQ(bytes, c.bytes);
+    EXPECT_EQ(picturetest::print_stream(bytes), c.printed);
+    // The printed line parses into the same token.
+    std::string printed = c.printed;
+    printed.pop_back();
+    EXPECT_EQ(Parsed(printed), c.bytes);
+  }
+}
+
+TEST_F(NewFileTokenText, MalformedLinesAreRefused) {
+  const std::string tail =
+      " width 1 height 1 resolution 72 width_unit 1 height_unit 1 resolution_unit 1 paper_color red 0 green "
+      "0 "
+      "blue 0 movie 0 frames 1";
+  ASSERT_FALSE(Parsed("new_3 \"a\"" + tail).empty()) << "the well-formed line the others break";
+  const std::string bad[] = {
+      "new_3" + tail,                                    // no name
+      "new_3 \"a" + tail,                                // the quote never closes
+      "new_3 \"" + std::string(256, 'n') + "\"" + tail,  // longer than a name can be
+      "new_3 \"a\" height 1 width 1 resolution 72 width_unit 1 height_unit 1 resolution_unit 1 paper_color "
+      "red 0 green 0 blue 0 movie 0 frames 1",  // keywords out of order
+      "new_3 \"a\" width 1 height 1 resolution 72 width_unit 1 height_unit 1 resolution_unit 1 red 0 green 0 "
+      "blue 0 movie 0 frames 1",  // no paper_color
+      "new_3 \"a\" width 1 height 1 resolution 72 width_unit 1 height_unit 1 resolution_unit 1 paper_color "
+      "red 0 green 0 blue 0 movie 0",  // no frames
+      "new_3 \"a\"" + tail + " more",  // text after the last value
+      "new_3 \"a\" width wide height 1 resolution 72 width_unit 1 height_unit 1 resolution_unit 1 "
+      "paper_color red 0 green 0 blue 0 movie 0 frames 1",  // not a number
+  };
+  for (const std::string& line : bad) EXPECT_TRUE(Parsed(line).empty()) << line;
+}
+
+TEST_F(NewFileTokenText, TokensWhoseNameFieldDoesNotHoldTheNameAreRefused) {
+  const Bytes values = Concat({{0, 1, 0, 1}, kR1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}});
+  const struct {
+    const char* what;
+    Bytes token;
+  } cases[] = {
+      {"no name field", Concat({{0, 139, 0, 9, 0, 0, 0, 38}, values})},
+      {"a length byte past the field", Concat({{0, 139, 0, 9, 0, 0, 0, 40}, values, {5, 'a'}})},
+      {"a field longer than a name can be",
+       Concat({{0, 139, 0, 9, 0, 0, 0x01, 0x28}, values, Bytes(258, 0)})},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(picturetest::print_stream(c.token).rfind("(failed)", 0), 0u) << c.what;
+    EXPECT_FALSE(picturetest::run_stream(c.token, kHandlerPlayBack)) << c.what;
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "ScopedRestore.h"
 #include "effect_document.h"
+#include "effects/BoxMean.h"
 #include "effects/EffectFrame.h"
 #include "effects/Feather.h"
 #include "effects/RowBuffer.h"
@@ -98,6 +99,100 @@ TEST_F(SoftenFeatherTest, FeatheringAChannelReachesAsFarAsItsPasses) {
     delete_mask(doc, row);
   }
   EXPECT_TRUE(log.alerts.empty());
+}
+
+// Feathering done one line at a time over a copy of a channel (values in the top bytes, `w` by
+// `h`): rows, then columns, each read with the edges repeated and written where it lies inside,
+// stopping after `lines` lines.
+std::vector<uint32_t> FeatherLineByLine(std::vector<uint32_t> v, int w, int h, Rect r, long feather,
+                                        long lines) {
+  const FeatherReach reach = feather_reach(feather);
+  auto grown = [](Rect g, int by) {
+    return Rect{short(g.top - by), short(g.left - by), short(g.bottom + by), short(g.right + by)};
+  };
+  const Rect r0 = grown(r, reach.rf), r1 = grown(r0, reach.h1), r2 = grown(r1, reach.h2);
+  const effects::BoxMeanTable table(2 * reach.h1 + 1);
+  std::vector<uint32_t> in(1000), out(1000);
+  auto at = [&](int y, int x) -> uint32_t& {
+    return v[size_t(std::clamp(y, 0, h - 1) * w + std::clamp(x, 0, w - 1))];
+  };
+  auto pass = [&](bool columns, const Rect& ls, const Rect& over, int box) {
+    const int first = columns ? ls.left : ls.top, last = columns ? ls.right : ls.bottom;
+    const int start = columns ? over.top : over.left,
+              count = columns ? over.bottom - over.top : over.right - over.left;
+    for (int i = first; i < last && lines > 0; ++i, --lines) {
+      for (int k = 0; k < count; ++k) in[size_t(k)] = columns ? at(start + k, i) : at(i, start + k);
+      feather_1d(in.data(), out.data(), short(count), short(box), table.data());
+      for (int k = 0; k < count; ++k) {
+        const int y = columns ? start + k : i, x = columns ? i : start + k;
+        if (y >= 0 && y < h && x >= 0 && x < w) at(y, x) = out[size_t(k)];
+      }
+    }
+  };
+  pass(false, r0, r1, 2 * reach.h1 + 1);
+  pass(true, r1, r1, 2 * reach.h1 + 1);
+  if (reach.h2 > 0) {
+    pass(false, r1, r2, 2 * reach.h2 + 1);
+    pass(true, r2, r2, 2 * reach.h2 + 1);
+  }
+  return v;
+}
+
+TEST_F(SoftenFeatherTest, FeatheringAChannelMatchesFeatheringItLineByLine) {
+  // Odd sizes, so the last strip of columns is a partial one.
+  constexpr short kRows = 101, kColumns = 77;
+  const Rect rect{23, 41, 58, 66};
+  struct Case {
+    double width;
+    int stop_after;  // progress reports before a stop, or -1
+  } const cases[] = {
+      {2.5, -1},
+      {10.0, -1},
+      // Rows 13-67 of the first pass, then 41 of its columns: a stop in the middle of a strip.
+      {10.0, 55 + 40},
+      // Reaching past every edge of the document.
+      {30.0, -1},
+  };
+  canvas* const shared = doc;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " stop " << c.stop_after);
+    doc = make_picture(kRows, kColumns, TKVStringUTF8(), 0x00FFFFFF, false);
+    ASSERT_NE(doc, nullptr);
+    doc->is_document = true;
+    canvas::main_buffer = doc;
+    user_mask* channel = new_user_mask(doc, doc, nullptr);
+    ASSERT_NE(channel, nullptr);
+    select_mask(doc, new_mask(doc, doc, kMaskUser, nullptr, channel));
+    std::mt19937 random(88);
+    std::vector<uint32_t> values(size_t(kRows * kColumns));
+    for (uint32_t& v : values) v = random() & 0xFF;
+    for (short y = 0; y < kRows; ++y) put_mask_span(channel, y, 0, kColumns, values.data() + y * kColumns, 0);
+    std::vector<uint32_t> tops(values);
+    for (uint32_t& v : tops) v <<= 24;
+    const long feather = long(c.width * 65536);
+    const long lines = c.stop_after < 0 ? 1L << 30 : c.stop_after + 1;
+    std::vector<uint32_t> expected = FeatherLineByLine(tops, kColumns, kRows, rect, feather, lines);
+    for (uint32_t& v : expected) v >>= 24;
+
+    log.reports = 0;
+    log.stopAfter = c.stop_after;
+    Rect r = rect;
+    feather_user_mask(doc, &r, feather);
+    EXPECT_EQ(effects::aborted, c.stop_after >= 0);
+    effects::aborted = false;
+    log.stopAfter = -1;
+    std::vector<uint32_t> got(values.size());
+    for (short y = 0; y < kRows; ++y) get_mask_span(channel, y, 0, kColumns, got.data() + y * kColumns, 0);
+    EXPECT_NE(got, values);
+    EXPECT_EQ(got, expected);
+
+    doc->selected_mask = nullptr;
+    free_mask_list(doc);
+    dispose_mask_params(doc);
+    delete doc;
+  }
+  doc = shared;
+  canvas::main_buffer = doc;
 }
 
 TEST_F(SoftenFeatherTest, FeatheringTheSelectionBytesKeepsTheColour) {

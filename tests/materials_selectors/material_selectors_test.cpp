@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "palettes/ControlProcedures.h"
 #include "platform/DialogHost.h"
 #include "platform/HeadlessBackend.h"
+#include "workspace/WorkspaceManager.h"
 
 namespace {
 
@@ -211,6 +213,89 @@ TEST_F(LibraryButtons, AnotherGradientLibraryIsOpenedAndItsPathGiven) {
   EXPECT_FALSE(ramp_library_btn_proc(chosen));
   EXPECT_EQ(chosen, "");
   EXPECT_EQ(GetRampFileName(), "More");
+}
+
+// The workspace's settings of the current workspace: which papers and gradients show, in which
+// order and under which names.
+class WorkspaceFilter : public MaterialSelectorsTest {
+ protected:
+  void SetUp() override {
+    MaterialSelectorsTest::SetUp();
+    CWorkspaceManager::finalize();
+    CWorkspaceManager& manager = CWorkspaceManager::GetInstance();
+    manager.SetWorkspacesFolder(scratch.path("Workspaces"));
+    const std::string file = manager.GetCurrentWorkspaceSettingsFileName();
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+                           "<document key=\"Root\" visible=\"1\" name=\"\">\n"
+                           " <libraries key=\"Libraries\" visible=\"1\" name=\"\">\n"
+                           "  <papers key=\"Papers\" visible=\"1\" name=\"\">\n"
+                           "   <paper key=\"Fine\" visible=\"1\" name=\"Very Fine\"></paper>\n"
+                           "   <paper key=\"Gone\" visible=\"1\" name=\"\"></paper>\n"
+                           "   <paper key=\"Coarse\" visible=\"0\" name=\"\"></paper>\n"
+                           "  </papers>\n"
+                           "  <gradients key=\"Gradients\" visible=\"1\" name=\"\">\n"
+                           "   <gradient key=\"Black to white\" visible=\"0\" name=\"\"></gradient>\n"
+                           "   <gradient key=\"Red to blue\" visible=\"0\" name=\"\"></gradient>\n"
+                           "  </gradients>\n"
+                           " </libraries>\n"
+                           "</document>\n";
+    manager.LoadCurrentWorkspaceSettings();
+  }
+  void TearDown() override {
+    CWorkspaceManager::finalize();
+    MaterialSelectorsTest::TearDown();
+  }
+  static std::string Shown(const CMaterialSelector& selector) {
+    std::string out;
+    for (int i = 0; i < selector.GetCellCount(); ++i) {
+      const std::string key = selector.GetKey(i), name = selector.GetDisplayName(i);
+      out += (out.empty() ? "" : " ") + key + (name.empty() || name == key ? "" : "=" + name);
+    }
+    return out;
+  }
+};
+
+TEST_F(WorkspaceFilter, TheDisplayedListFollowsTheWorkspaceAndTheWorkspaceListHasEverything) {
+  OpenPapers("Papers", {{"Coarse", 40}, {"Linen", 60}, {"Fine", 120}, {"Rice", 90}});
+  CPaperSelector& papers = CPaperSelector::getInstance();
+  EXPECT_EQ(Shown(papers), "Fine=Very Fine Linen Rice") << "hidden out, the rest after the named ones";
+  EXPECT_EQ(papers.GetSelectedKey(), "Fine");
+  EXPECT_EQ(GetCurrentGrainName(), "Fine") << "the first shown paper is chosen";
+  EXPECT_EQ(Shown(CPaperSelector::getWorkspaceInstance()), "Coarse Linen Fine Rice");
+
+  // Every gradient hidden: the first one hidden stays, so that the list is never empty.
+  OpenGradients({{"Red to blue", Ramp(0xFF0000, 0x0000FF)}, {"Black to white", Ramp(0x000000, 0xFFFFFF)}});
+  EXPECT_EQ(Shown(CGradSelector::getInstance()), "Black to white");
+  EXPECT_EQ(CGradSelector::getInstance().GetSelectedIndex(), 0);
+}
+
+TEST_F(MaterialSelectorsTest, InitSelectorsMakesTheListsAndResetSelectorsReadsTheLibrariesAgain) {
+  OpenPapers("Papers", {{"Coarse", 40}, {"Fine", 120}});
+  OpenGradients({{"Black to white", Ramp(0x000000, 0xFFFFFF)}, {"Red to blue", Ramp(0xFF0000, 0x0000FF)}});
+  gradient_state.global_ramp_name.clear();
+  const std::string flat = GetCurrentGrainName();
+  InitSelectors();
+  EXPECT_EQ(CGradSelector::getWorkspaceInstance().GetCellCount(), 2);
+  EXPECT_EQ(CPaperSelector::getWorkspaceInstance().GetCellCount(), 2);
+  EXPECT_EQ(gradient_state.global_ramp_name, "Black to white") << "the shown gradient applies";
+  EXPECT_EQ(GetCurrentGrainName(), flat) << "painting starts on the paper it had";
+
+  // Another library: without the workspace's lists only the shown lists follow.
+  OpenPapers("More Papers", {{"Linen", 60}, {"Felt", 80}, {"Rice", 90}});
+  CPaperSelector::getInstance();
+  WriteLibrary(scratch.path("More Gradients"), kGradientItemType, {{"Sunset", Ramp(0xFF8000, 0x400080)}});
+  ASSERT_TRUE(open_ramp_file(scratch.path("More Gradients")));
+  build_ramp_icons();
+  ResetSelectors(false);
+  EXPECT_EQ(CGradSelector::getInstance().GetKey(0), "Sunset");
+  EXPECT_EQ(gradient_state.global_ramp_name, "Sunset");
+  EXPECT_EQ(CPaperSelector::getInstance().GetCellCount(), 3);
+  EXPECT_EQ(CGradSelector::getWorkspaceInstance().GetCellCount(), 2);
+  EXPECT_EQ(CPaperSelector::getWorkspaceInstance().GetCellCount(), 2);
+  ResetSelectors(true);
+  EXPECT_EQ(CGradSelector::getWorkspaceInstance().GetCellCount(), 1);
+  EXPECT_EQ(CPaperSelector::getWorkspaceInstance().GetKey(2), "Rice");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "scripting/ScriptRegistry.h"
 #include "selection/FrisketSet.h"
 #include "selection/MarqueeEdges.h"
+#include "selection/RemoveSelection.h"
 #include "selection/SelectionCommands.h"
 #include "selection/SelectionShapeHooks.h"
 #include "selection/SelectionViewHooks.h"
@@ -46,11 +47,13 @@ class SelectionCommands : public picturetest::UndoTest {
     app::install_undo_selection_hooks();
     selection_shape_hooks().make_shape = make_shape;
     selection_shape_hooks().shape_to_selection = shape_to_selection;
-    static script_handler const handlers[] = {proc_rect_selection, proc_deselect, proc_marquee_state,
-                                              proc_invert_selection, proc_transform_selection};
+    static script_handler const handlers[] = {proc_rect_selection,      proc_deselect,
+                                              proc_marquee_state,       proc_invert_selection,
+                                              proc_transform_selection, proc_remove_selection};
     ASSERT_TRUE(initialize_scripts(handlers));
   }
   void TearDown() override {
+    destroy_selection_backup(doc);
     terminate_scripts();
     delete_all_friskets(doc);
     cleanup_edges(doc);
@@ -59,6 +62,7 @@ class SelectionCommands : public picturetest::UndoTest {
     SetIndexStringSource(nullptr);
     UndoTest::TearDown();
   }
+  static std::vector<short> sides(Rect const& r) { return {r.top, r.left, r.bottom, r.right}; }
   uint32_t mask(int v, int h) { return picturetest::get_pixel(doc, kColourPlane, v, h) >> 24; }
   // The mask as rows: 's' selected, '.' not.
   std::vector<std::string> selection() {
@@ -229,6 +233,8 @@ TEST_F(SelectionCommands, StepsParsePrintAndRefuseBadText) {
       {"sel_none", "sel_none\n"},
       {"invert_selection", "invert_selection\n"},
       {"transform_selection", "transform_selection\n"},
+      {"remove_selection", "remove_selection\n"},
+      {"remove_selection   ", "remove_selection\n"},
   };
   for (Case const& c : cases) {
     auto writer = open_memory_writer(false);
@@ -238,11 +244,106 @@ TEST_F(SelectionCommands, StepsParsePrintAndRefuseBadText) {
   for (char const* bad : {"rectangle_selection top 1 left 2 bottom 30",
                           "rectangle_selection top 1 left 2 bottom 30 right 40000",
                           "rectangle_selection top 1 left 2 bottom 30 right 40 style 3",
-                          "rectangle_selection top 1 left 2 bottom 30 right 40 style 1 x", "sel_none now"}) {
+                          "rectangle_selection top 1 left 2 bottom 30 right 40 style 1 x", "sel_none now",
+                          "remove_selection all"}) {
     auto refused = open_memory_writer(false);
     EXPECT_FALSE(picturetest::parse_script_line(refused.get(), bad)) << bad;
     EXPECT_TRUE(picturetest::bytes_of(*refused).empty()) << bad;
   }
+}
+
+TEST_F(SelectionCommands, RemovingWithoutASelectionChangesAndRecordsNothing) {
+  static int refreshed = 0;
+  refreshed = 0;
+  undo_hooks().update_cut_copy_paste_state = [] { ++refreshed; };
+  auto const frames = stacks(doc);
+  auto recording = open_memory_writer(true);
+  do_selection_remove(doc);
+  EXPECT_TRUE(picturetest::bytes_of(*recording).empty());
+  EXPECT_EQ(stacks(doc), frames) << "no undo step";
+  EXPECT_EQ(reselect_backup(doc), nullptr);
+  EXPECT_EQ(refreshed, 1) << "the cut, copy and paste state is refreshed all the same";
+
+  Rect const r{2, 3, 10, 12};
+  ASSERT_TRUE(make_new_rect_selection(doc, &r, false));
+  do_selection_none(doc);
+  auto after_deselect = open_memory_writer(true);
+  do_selection_remove(doc);
+  EXPECT_TRUE(picturetest::bytes_of(*after_deselect).empty()) << "a deselected selection is no selection";
+  EXPECT_EQ(selection(), rect_rows(r)) << "its mask stays";
+}
+
+TEST_F(SelectionCommands, RemovingIsOneUndoStepThatBringsTheWholeSelectionBack) {
+  Rect const r{4, 5, 12, 30};
+  ASSERT_TRUE(make_new_rect_selection(doc, &r, true));
+  ASSERT_FALSE(emptyqueue(&doc->friskets));
+  auto const frames = stacks(doc);
+  auto recording = open_memory_writer(true);
+  do_selection_remove(doc);
+  EXPECT_EQ(picturetest::print_stream(picturetest::bytes_of(*recording)), "remove_selection\n");
+  EXPECT_EQ(stacks(doc), std::make_pair(frames.first + 1, 0));
+  EXPECT_EQ(selection(), rect_rows(Rect{0, 0, 0, 0})) << "the mask under the selection cleared";
+  EXPECT_TRUE(emptyqueue(&doc->friskets));
+  EXPECT_EQ(sides(doc->selection_bounds), sides(Rect{0, 0, 0, 0}));
+  EXPECT_EQ(doc->selection_active, 0);
+  EXPECT_EQ(doc->rectangle_selection, 0);
+  EXPECT_EQ(doc->drawing_mode(), 0);
+
+  undo(false);
+  EXPECT_EQ(selection(), rect_rows(r)) << "one undo brings the mask back";
+  EXPECT_FALSE(emptyqueue(&doc->friskets)) << "and the paths";
+  EXPECT_EQ(sides(doc->selection_bounds), sides(r));
+  EXPECT_EQ(doc->selection_active, 1);
+  EXPECT_EQ(doc->rectangle_selection, 1);
+  EXPECT_EQ(doc->drawing_mode(), 2);
+  EXPECT_EQ(stacks(doc), std::make_pair(frames.first, 1));
+
+  redo();
+  EXPECT_EQ(selection(), rect_rows(Rect{0, 0, 0, 0})) << "redone: taken away again";
+  EXPECT_TRUE(emptyqueue(&doc->friskets));
+  EXPECT_EQ(sides(doc->selection_bounds), sides(Rect{0, 0, 0, 0}));
+  EXPECT_EQ(doc->selection_active, 0);
+  EXPECT_EQ(doc->rectangle_selection, 0);
+}
+
+TEST_F(SelectionCommands, TheRemovedSelectionIsKeptForReselect) {
+  Rect const r{4, 5, 12, 30};
+  ASSERT_TRUE(make_new_rect_selection(doc, &r, false));
+  // A partly selected pixel keeps its exact mask byte in the copy.
+  picturetest::set_pixel(doc, kColourPlane, 6, 7, 0x40808080);
+  doc->mask_selection = 1;
+  do_selection_remove(doc);
+  frisket_backup* kept = reselect_backup(doc);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_TRUE(kept->rectangle_selection);
+  EXPECT_TRUE(kept->mask_selection);
+  EXPECT_EQ(sides(kept->bounds), sides(r));
+  EXPECT_EQ(sides(kept->mask_rect), sides(r));
+  EXPECT_TRUE(kept->can_reselect());
+  EXPECT_FALSE(emptyqueue(&kept->paths));
+  kept->restore();
+  EXPECT_EQ(selection(), rect_rows(r));
+  EXPECT_EQ(mask(6, 7), 0x40u);
+  EXPECT_EQ(picturetest::get_pixel(doc, kColourPlane, 6, 7) & 0xFFFFFFu, 0x808080u) << "colours stay";
+  EXPECT_FALSE(emptyqueue(&doc->friskets));
+  EXPECT_EQ(sides(doc->selection_bounds), sides(r));
+
+  Rect const s{0, 0, 3, 3};
+  ASSERT_TRUE(make_new_rect_selection(doc, &s, false));
+  do_selection_remove(doc);
+  EXPECT_EQ(sides(reselect_backup(doc)->bounds), sides(s)) << "a new removal replaces the copy";
+}
+
+TEST_F(SelectionCommands, ARemoveStepPlaysOnTheCurrentDocument) {
+  Rect const r{2, 3, 10, 12};
+  ASSERT_TRUE(make_new_rect_selection(doc, &r, false));
+  Bytes const step{0x01, 0x47, 0, 0, 0, 0, 0, 8};
+  EXPECT_EQ(picturetest::print_stream(step), "remove_selection\n");
+  ASSERT_TRUE(picturetest::run_stream(step, kHandlerPlayBack));
+  EXPECT_EQ(selection(), rect_rows(Rect{0, 0, 0, 0}));
+  EXPECT_EQ(doc->selection_active, 0);
+  undo(false);
+  EXPECT_EQ(selection(), rect_rows(r)) << "played as its own undo step";
 }
 
 TEST_F(SelectionCommands, AnOlderRectangleStepPlaysAsANewRectangle) {

@@ -2,6 +2,7 @@
 
 #include "app/ColorSetCommands.h"
 #include "app/MaterialLibraryCommands.h"
+#include "app/UpdateCategories.h"
 #include "app/dialogs/Alerts.h"
 #include "brushengine/clone/CloneReads.h"
 #include "framework/StringTable.h"
@@ -50,6 +51,9 @@ bool startArtMaterials(AppContext&, std::string&) {
   hooks.caution_alert = CautionAlert;
   hooks.message_box = ShowMessage;
   hooks.legacy_key = LegacyKey;
+  hooks.update_menu_category = [](short category) {
+    update_menu_category(category, get_update_cat_value(category));
+  };
   FillSources& fill = fill_sources();
   fill.test_update_ramp = test_update_ramp;
   fill.set_gradient_area = set_ramp_fill_area;

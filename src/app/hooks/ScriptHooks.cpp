@@ -15,6 +15,7 @@
 
 #include "app/dialogs/Alerts.h"
 #include "effects/EffectScripts.h"
+#include "materials/GradientTokens.h"
 #include "materials/PaperTokens.h"
 #include "app/dialogs/Progress.h"
 #include "app/dialogs/ScriptNameDialog.h"
@@ -35,6 +36,7 @@
 #include "scripting/Playback.h"
 #include "selection/FloaterDuplicate.h"
 #include "selection/MagicWand.h"
+#include "selection/RemoveSelection.h"
 #include "selection/SelectionCommands.h"
 #include "shapes/ShapeHandleTokens.h"
 #include "shapes/MakeShapeToken.h"
@@ -52,6 +54,7 @@
 #include "docwindow/ToolSelector.h"
 #include "documents/Thumbnail.h"
 #include "materials/LibraryBrowser.h"
+#include "docwindow/NewFileToken.h"
 #include "docwindow/ToolTokens.h"
 #include "app/hooks/ReferenceLayerHooks.h"
 
@@ -176,14 +179,17 @@ std::span<const script_handler> program_script_handlers() {
     for (script_handler h :
          {proc_undo, proc_redo, proc_create_floater, proc_convert_to_floater, proc_align, proc_make_shape,
           proc_convert_sel, proc_rect_selection, proc_deselect, proc_marquee_state, proc_invert_selection,
-          proc_transform_selection, proc_magic_wand_options, proc_magic_wand_down, proc_float_duplicate})
+          proc_remove_selection, proc_transform_selection, proc_magic_wand_options, proc_magic_wand_down,
+          proc_float_duplicate})
       all.push_back(h);
     for (script_handler h : {proc_commit_to_floater, proc_revert_to_original}) all.push_back(h);
     all.push_back(proc_plugin);
+    all.push_back(proc_new_file_tessary3);
     for (script_handler h : transform_script_handlers()) all.push_back(h);
     for (script_handler h : shape_handle_script_handlers()) all.push_back(h);
     for (script_handler h : effect_script_handlers()) all.push_back(h);
     for (script_handler h : paper_script_handlers()) all.push_back(h);
+    for (script_handler h : gradient_script_handlers()) all.push_back(h);
     for (script_handler h : clone_script_handlers()) all.push_back(h);
     for (script_handler h : brush_control_script_handlers()) all.push_back(h);
     return all;

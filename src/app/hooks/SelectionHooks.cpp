@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/FunctionDispatcherFunctions.h"
 #include "app/base/DispatcherHooks.h"
 #include "docwindow/TsryEditArea.h"
 #include "effects/Feather.h"
@@ -22,7 +23,9 @@
 #include "selection/FrisketRendering.h"
 #include "selection/FrisketSet.h"
 #include "selection/LayerMasks.h"
+#include "selection/MagicWand.h"
 #include "selection/MaskDisplay.h"
+#include "selection/RemoveSelection.h"
 #include "selection/SelectionEffectsHooks.h"
 #include "transform/ResizePic.h"
 #include "selection/MaskList.h"
@@ -61,6 +64,11 @@ bool PutCurrentMarquee(bool animate) {
 
 void install_marquee_hooks() {
   canvas_hooks().cleanup_edges = cleanup_edges;
+  // Crop and ghost keep nothing on a document yet: the wand's map and the saved selection go.
+  canvas_hooks().dispose_document_states = [](canvas* doc) {
+    destroy_wand_info(doc);
+    destroy_selection_backup(doc);
+  };
   undo_hooks().inval_marquee_bits = [](canvas*) { inval_marquee_bits(); };
   dispatcher_hooks().put_marquee = PutCurrentMarquee;
 }
@@ -136,6 +144,7 @@ bool startSelectionPaths(AppContext&, std::string& error) {
   selection_effects().feather_frisket_rendering = feather_frisket_rendering;
   selection_effects().flood_fill = flood_fill;
   selection_effects().abort_flood = abort_flood;
+  DispatcherFunctions::instance().bind("do_selection_remove", &remove_current_selection);
   if (!frisket_init()) error = "not enough memory for the selection paths";
   return error.empty();
 }

@@ -21,6 +21,7 @@
 #include "app/base/ShellGlobals.h"
 #include "docwindow/SnapToShape.h"
 #include "materials/Gradient.h"
+#include "materials/selectors/MaterialSelectors.h"
 #include "picture/model/UndoFrame.h"
 #include "workspace/ContentKeys.h"
 #include "workspace/ContentsManager.h"
@@ -67,6 +68,8 @@ void install_workspace_host_hooks(AppContext& context) {
     init_grads();
     return true;
   };
+  steps.init_selectors = InitSelectors;
+  steps.reset_selectors = ResetSelectors;
   steps.init_shortcut_keys = [] {
     if (!CSCKManager::InitSCKHandlers()) return false;
     // The factory set follows the shipped files; the set the user chose replaces their keys.

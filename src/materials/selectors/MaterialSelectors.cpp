@@ -17,6 +17,7 @@
 #include "palettes/ControlProcedures.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"
+#include "palettes/WindowObjects.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "platform/Frame.h"
 #include "workspace/WorkspaceManager.h"
@@ -51,6 +52,17 @@ std::vector<std::uint8_t> make_picture(short width, short height, Pixel pixel) {
   return picture;
 }
 
+// Reads the library and applies the workspace's filter. The list is read unfiltered first, and
+// reading applies its selected item: when the filter leaves another item selected (the first
+// one hidden or moved), that one is applied, so that the item shown is the item in use.
+template <class Selector>
+void read_filtered(Selector& selector) {
+  selector.ResetData();
+  const std::string applied = selector.GetSelectedKey();
+  selector.ApplyFilter();
+  if (selector.GetSelectedKey() != applied) selector.OnSelectionChanged();
+}
+
 }  // namespace
 
 // ---- papers ---------------------------------------------------------------------------------
@@ -60,8 +72,7 @@ CPaperSelector& CPaperSelector::getInstance() {
   if (!made) {
     made.reset(new CPaperSelector);
     made->display_ = true;
-    made->ResetData();
-    made->ApplyFilter();
+    read_filtered(*made);
   }
   return *made;
 }
@@ -109,8 +120,7 @@ CGradSelector& CGradSelector::getInstance() {
   if (!made) {
     made.reset(new CGradSelector);
     made->display_ = true;
-    made->ResetData();
-    made->ApplyFilter();
+    read_filtered(*made);
   }
   return *made;
 }
@@ -171,13 +181,37 @@ void reload_selector(bool reloadWorkspace) {
     element->loadChildren();
     manager.LoadCurrentWorkspaceSettings();
   }
-  Selector& display = Selector::getInstance();
-  display.ResetData();
-  display.ApplyFilter();
+  read_filtered(Selector::getInstance());
 }
 
 template void reload_selector<CPaperSelector>(bool);
 template void reload_selector<CGradSelector>(bool);
+
+void InitSelectors() {
+  CPaperSelector::getWorkspaceInstance();
+  // The paper's display instance applies its selected paper when made: it waits for its first
+  // use (the Papers card shown, a paper chosen), so that painting starts on the flat paper.
+  CGradSelector::getInstance();
+  CGradSelector::getWorkspaceInstance();
+}
+
+namespace {
+// A display instance not made yet reads its library when it is.
+template <class Selector>
+void reset_selector(bool alsoWorkspaceList) {
+  if (Selector* display = Instances<Selector>::display().get()) {
+    if (alsoWorkspaceList) display->CloseList();
+    read_filtered(*display);
+  }
+  if (alsoWorkspaceList) Selector::getWorkspaceInstance().ResetData();
+}
+}  // namespace
+
+void ResetSelectors(bool alsoWorkspaceLists) {
+  if (alsoWorkspaceLists && glSelectorWindow) glSelectorWindow->setVisible(false);
+  reset_selector<CPaperSelector>(alsoWorkspaceLists);
+  reset_selector<CGradSelector>(alsoWorkspaceLists);
+}
 
 // ---- hooks and procedures -------------------------------------------------------------------
 

@@ -49,6 +49,15 @@ class CGradSelector : public CMaterialSelector {
 template <class Selector>
 void reload_selector(bool reloadWorkspace);
 
+// Makes the selectors (the workspace's interface step): the workspace instances and the
+// gradient's display instance, which applies its selected gradient. The paper's display instance
+// is made on first use, so that painting starts on the flat paper.
+void InitSelectors();
+// Reads the library of every display instance made so far again under the workspace's filter;
+// with `alsoWorkspaceLists` the open grid closes first and the workspace instances read theirs
+// too (a switch of workspace).
+void ResetSelectors(bool alsoWorkspaceLists);
+
 // Installs the selectors into the materials' hooks and their procedures into the palettes'.
 void install_material_selectors();
 // Both instances of every selector go (at quit).

@@ -260,6 +260,11 @@ struct undo_stack_entry : queue {
   Rect saved_bounds{0, 0, 0, 0};
   Rect saved_selection_rect{0, 0, 0, 0};
   Rect saved_frisket_bounds{0, 0, 0, 0};
+  // A step that took the selection away as a whole keeps what said there was one: the
+  // selection's flags and bounds, exchanged with the document's on undo and on redo.
+  bool swaps_selection_state = false;
+  uint8_t saved_selection_flags[6] = {0, 0, 0, 0, 0, 0};
+  Rect saved_selection_state_bounds{0, 0, 0, 0};
   queue held_layers;
   queue membership;
   queue data_swaps;

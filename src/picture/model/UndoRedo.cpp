@@ -169,8 +169,18 @@ void reverse_document_pixels(undo_stack_entry* f) {
   if (p != doc) offset_rect(undo_redraw, p->origin_h, p->origin_v);
 }
 
+void swap_selection_state(undo_stack_entry* f) {
+  canvas* doc = f->document;
+  uint8_t* flags[6] = {&doc->selection_active,       &doc->selection_rendered,
+                       &doc->mask_selection,         &doc->rectangle_selection,
+                       &doc->selection_marquee_flag, &doc->selection_limits_drawing};
+  for (int i = 0; i < 6; ++i) std::swap(*flags[i], f->saved_selection_flags[i]);
+  std::swap(doc->selection_bounds, f->saved_selection_state_bounds);
+}
+
 void reverse_pixels(undo_stack_entry* f) {
   canvas* doc = f->document;
+  if (f->swaps_selection_state) swap_selection_state(f);
   if (!empty_rect(f->saved_selection_rect)) std::swap(f->saved_selection_rect, doc->selection_rect);
   if (!empty_rect(f->saved_frisket_bounds)) std::swap(f->saved_frisket_bounds, doc->selection_bounds);
   if (!f->target) return;

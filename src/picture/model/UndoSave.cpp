@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -410,6 +411,20 @@ bool save_selection_undo(canvas* doc, Rect const* r, short menu_text_id) {
   if (!emptyqueue(&doc->friskets)) save_frisket_undo(doc);
   save_selection_rect(doc);
   return true;
+}
+
+void save_selection_state_undo(canvas* doc) {
+  undo_stack_entry* f = doc ? top_undo_frame(doc) : nullptr;
+  if (!f) return;
+  f->swaps_selection_state = true;
+  uint8_t const flags[6] = {doc->selection_active,       doc->selection_rendered,
+                            doc->mask_selection,         doc->rectangle_selection,
+                            doc->selection_marquee_flag, doc->selection_limits_drawing};
+  std::copy(std::begin(flags), std::end(flags), f->saved_selection_flags);
+  f->saved_selection_state_bounds = doc->selection_bounds;
+  // The bounds go back and forth with the flags: the plain exchange skips empty bounds, so a
+  // redo would leave the old bounds behind.
+  f->saved_frisket_bounds = Rect{0, 0, 0, 0};
 }
 
 bool save_user_masks_for_undo(canvas* doc) {

@@ -47,6 +47,9 @@ void done_with_undo();
 void save_frisket_undo(canvas* doc);
 bool save_frisket_only_undo(canvas* doc, short menu_text_id);
 bool save_selection_undo(canvas* doc, Rect const* r, short menu_text_id);
+// The top frame also keeps the selection's flags (active, paths drawn, mask, rectangle, marquee
+// shown, drawing mode) and bounds, so that undo brings back a selection taken away whole.
+void save_selection_state_undo(canvas* doc);
 // Whole-document copies before a rotation or flip. False (and nothing queued) on failure.
 bool save_user_masks_for_undo(canvas* doc);
 bool save_flip_undo(canvas* doc);

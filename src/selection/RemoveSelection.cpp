@@ -1,0 +1,164 @@
+#include "selection/RemoveSelection.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "picture/hooks/PictureHooks.h"
+#include "picture/hooks/UndoHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/UndoSave.h"
+#include "scripting/Recorders.h"
+#include "scripting/ScriptRegistry.h"
+#include "scripting/ScriptText.h"
+#include "scripting/TokenStream.h"
+#include "selection/Drop.h"
+#include "selection/FrisketQueues.h"
+#include "selection/SelectionCommands.h"
+#include "selection/SelectionEffect.h"
+#include "selection/SelectionQueries.h"
+#include "selection/SelectionViewHooks.h"
+
+namespace {
+
+Rect clipped(canvas const* doc, Rect r) {
+  r.top = std::max<short>(r.top, 0);
+  r.left = std::max<short>(r.left, 0);
+  r.bottom = std::min(r.bottom, doc->height);
+  r.right = std::min(r.right, doc->width);
+  return r;
+}
+
+bool has_width(Rect const& r) { return r.right > r.left && r.bottom > r.top; }
+
+void refresh_cut_copy_paste() {
+  if (auto f = undo_hooks().update_cut_copy_paste_state) f();
+}
+
+void apply_underpainting() {
+  if (auto f = undo_hooks().apply_underpainting) f();
+}
+
+// Drawing mode 0 on `doc`, whichever document is current.
+void draw_anywhere(canvas* doc) {
+  canvas* const current = canvas::main_buffer;
+  canvas::main_buffer = doc;
+  external_set_pencil(0);
+  canvas::main_buffer = current;
+}
+
+}  // namespace
+
+frisket_backup::frisket_backup(canvas* c, bool whole_canvas) : doc(c) {
+  initqueue(&paths);
+  if (!doc) return;
+  path_rendered = doc->selection_rendered != 0;
+  mask_selection = doc->mask_selection != 0;
+  rectangle_selection = doc->rectangle_selection != 0;
+  bounds = mask_rect = doc->selection_bounds;
+  // A failed copy leaves no paths; the flags and bounds are kept all the same.
+  if (!emptyqueue(&doc->friskets)) copy_frisket_queue(&paths, &doc->friskets);
+  mask_rect = whole_canvas ? Rect{0, 0, doc->height, doc->width} : clipped(doc, mask_rect);
+  if (!has_width(mask_rect) || !doc->color_db.valid()) return;
+  short const w = short(mask_rect.right - mask_rect.left), h = short(mask_rect.bottom - mask_rect.top);
+  std::vector<uint32_t> row;
+  try {
+    row.resize(size_t(w));
+  } catch (std::bad_alloc const&) {
+    return;
+  }
+  if (!picture_database::new_database(mask_store, nullptr, w, h, 0xFF000000u, kTileDataColour, false, 0, 0))
+    return;
+  for (int v = 0; v < h; ++v) {
+    doc->color_db->pb_get(mask_rect.top + v, mask_rect.left, w, row.data());
+    mask_store->pb_put_alpha(v, 0, w, row.data());
+  }
+}
+
+frisket_backup::~frisket_backup() {
+  mask_store.dispose();
+  free_frisket_queue(&paths);
+}
+
+void frisket_backup::restore() {
+  if (!doc) return;
+  doc->selection_rendered = path_rendered ? 1 : 0;
+  doc->mask_selection = mask_selection ? 1 : 0;
+  doc->rectangle_selection = rectangle_selection ? 1 : 0;
+  doc->selection_bounds = bounds;
+  if (!emptyqueue(&doc->friskets)) free_frisket_queue(&doc->friskets);
+  initqueue(&doc->friskets);
+  if (!emptyqueue(&paths)) copy_frisket_queue(&doc->friskets, &paths);
+  Rect const r = clipped(doc, mask_rect);
+  if (!has_width(r) || !mask_store.valid() || !doc->color_db.valid()) return;
+  // The document may have shrunk since: only what still lies on it goes back.
+  short const w = short(r.right - r.left);
+  std::vector<uint32_t> row(static_cast<size_t>(w));
+  for (int v = r.top; v < r.bottom; ++v) {
+    mask_store->pb_get(v - mask_rect.top, r.left - mask_rect.left, w, row.data());
+    doc->color_db->pb_put_alpha(v, r.left, w, row.data());
+  }
+}
+
+bool frisket_backup::can_reselect() const { return !emptyqueue(&paths) || mask_selection; }
+
+frisket_backup* reselect_backup(canvas const* doc) {
+  return doc ? static_cast<frisket_backup*>(doc->selection_backup) : nullptr;
+}
+
+void destroy_selection_backup(canvas* doc) {
+  if (!doc) return;
+  delete reselect_backup(doc);
+  doc->selection_backup = nullptr;
+}
+
+void do_selection_remove(canvas* doc) {
+  if (doc && is_selection(doc, nullptr)) {
+    apply_underpainting();
+    destroy_selection_backup(doc);
+    doc->selection_backup = new (std::nothrow) frisket_backup(doc, false);
+    Rect const saved = clipped(doc, doc->selection_bounds);
+    // Without a frame the selection still goes; only undo is lost.
+    bool const undoable =
+        save_selection_undo(doc, has_width(saved) ? &saved : nullptr, kRemoveSelectionMenuText);
+    if (undoable) save_selection_state_undo(doc);
+    draw_anywhere(doc);
+    doc->selection_active = 0;
+    if (doc->GetEditArea()) set_marquee_state(doc, false);
+    clear_selection(doc);
+    update_rt_corner_info(false);
+    if (doc->GetEditArea()) {
+      Rect shown = saved;
+      inval_picture_rect(doc, &shown);
+    }
+    if (undoable) done_with_undo();
+    rec_remove_selection();
+  }
+  refresh_cut_copy_paste();
+}
+
+void remove_current_selection() { do_selection_remove(canvas::main_buffer); }
+
+void rec_remove_selection() { rec_token(kTokenRemoveSelection); }
+
+bool proc_remove_selection(short mode, session_channel* channel, token_header*, char** text, bool) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_keyword("remove_selection", proc_remove_selection);
+      register_token(kTokenRemoveSelection, proc_remove_selection, kNeedsDocument);
+      return true;
+    case kHandlerParseText:
+      if (!assure_eol(text)) return false;
+      rec_token_direct(channel, kTokenRemoveSelection);
+      return true;
+    case kHandlerPrintText:
+      script_output("remove_selection\n");
+      return true;
+    case kHandlerPlayBack:
+      if (!canvas::main_buffer) return false;
+      do_selection_remove(canvas::main_buffer);
+      return true;
+    default:
+      return true;
+  }
+}

@@ -1,0 +1,133 @@
+// The paper and gradient libraries in the started program, answered through scripted dialogs:
+// Capture Paper makes a seamless paper of the selection, adds it to the user's library and
+// chooses it; a gradient library the user opened is the one open after a restart.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "InProcessProgram.h"
+#include "ScopedRestore.h"
+#include "app/PaperCommands.h"
+#include "app/Quit.h"
+#include "app/CommandsTable.h"
+#include "base/ResourceStore.h"
+#include "materials/Gradient.h"
+#include "materials/GradientLibrary.h"
+#include "materials/PaperChoice.h"
+#include "materials/PaperGrain.h"
+#include "materials/PaperLibrary.h"
+#include "materials/selectors/MaterialSelectors.h"
+#include "picture/model/Canvas.h"
+#include "platform/DialogHost.h"
+#include "selection/SelectionCommands.h"
+
+namespace {
+
+using inprocess::Program;
+
+void RunCommand(Program& program, const char* command) {
+  CMDParams params(0, 0, true);
+  EXPECT_EQ(execute_command(command, params), CommandStatus::ran) << command;
+  program.Settle();
+}
+
+TEST(MaterialLibrariesProgram, CapturePaperMakesASeamlessPaperOfTheSelectionAndChoosesIt) {
+  Program program;
+  ASSERT_TRUE(program.started) << program.failure;
+  canvas* doc = canvas::main_buffer;
+  ASSERT_NE(doc, nullptr);
+  ASSERT_GE(doc->width, 130);
+  ASSERT_GE(doc->height, 80);
+  const Rect area{10, 20, 70, 120};  // 100 wide, 60 high
+  ASSERT_TRUE(make_new_rect_selection(doc, &area, false));
+  ScopedRestore<int> keepCrossfade{capture_crossfade};
+  capture_crossfade = 40;
+  const std::vector<std::string> before = paper_names();
+  ASSERT_FALSE(before.empty());
+
+  program.context.dialogs->script().push(
+      platform::DialogAnswer::hit(1, kCapturePaperDialog).type(3, "Linen"));
+  RunCommand(program, "MenuPapersPal|Capture_Paper");
+  std::vector<std::string> expected = before;
+  expected.push_back("Linen");
+  EXPECT_EQ(paper_names(), expected);
+  EXPECT_EQ(GetCurrentGrainName(), "Linen");
+  EXPECT_EQ(CPaperSelector::getInstance().GetSelectedKey(), "Linen");
+  EXPECT_EQ(CPaperSelector::getWorkspaceInstance().GetIndexByKey("Linen"), int(expected.size()) - 1);
+  // The crossfade is cut to half the shorter side: 30 columns and rows fade into the other edge.
+  EXPECT_EQ(grain_ncols, 70);
+  EXPECT_EQ(grain_nrows, 30);
+
+  // Cancelled: nothing is added.
+  program.context.dialogs->script().push(platform::DialogAnswer::hit(2, kCapturePaperDialog).type(3, "Felt"));
+  RunCommand(program, "MenuPapersPal|Capture_Paper");
+  EXPECT_EQ(paper_names(), expected);
+  EXPECT_EQ(GetCurrentGrainName(), "Linen");
+}
+
+// Two gradients in a library file of their own, with their icons.
+void WriteGradients(const std::string& path) {
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  const std::string open = gradient_library.path;
+  {
+    platform::CurrentResourceFileScope keep;
+    ASSERT_EQ(store.CreateFile(path), platform::kResOK);
+    const std::int16_t file = store.OpenFile(path, platform::kResPermReadWrite);
+    ASSERT_NE(file, -1);
+    std::int16_t id = 128;
+    for (const auto& [name, colours] : {std::pair{"Sunset", std::vector<uint32_t>{0xFF8000, 0x400080}},
+                                        std::pair{"Sea", std::vector<uint32_t>{0x004080, 0x80FFFF}}}) {
+      GradientRecord r;
+      r.kind = kGradientColourTable;
+      r.colors = colours;
+      r.count = std::int16_t(colours.size());
+      store.Add(gradient_record_bytes(r), kGradientItemType, id++, name);
+    }
+    ASSERT_EQ(store.CloseFile(file), platform::kResOK);
+  }
+  ASSERT_TRUE(open_ramp_file(path));
+  build_ramp_icons();
+  ASSERT_TRUE(open_ramp_file(open));
+}
+
+TEST(MaterialLibrariesProgram, TheGradientLibraryOpenedIsOpenAgainAfterARestart) {
+  auto home = std::make_shared<TempDataHome>();
+  const std::string more = home->root() + "/More Gradients";
+  std::string shipped;
+  {
+    Program program(inprocess::kScreenWidth, inprocess::kScreenHeight, home);
+    ASSERT_TRUE(program.started) << program.failure;
+    shipped = gradient_library.path;
+    ASSERT_NE(shipped, "");
+    WriteGradients(more);
+    program.context.dialogs->script().push(platform::DialogAnswer{}.type(3, more).thenHit(1));
+    RunCommand(program, "MenuGradientsPal|Open_Grad_Library");
+    ASSERT_EQ(gradient_library.path, more);
+    can_quit = true;
+    ASSERT_TRUE(quit_check_unattended());
+  }
+  {
+    Program program(inprocess::kScreenWidth, inprocess::kScreenHeight, home);
+    ASSERT_TRUE(program.started) << program.failure;
+    EXPECT_EQ(gradient_library.path, more);
+    EXPECT_EQ(GetRampFileName(), "More Gradients");
+    EXPECT_EQ(gradient_state.global_ramp_name, "Sunset");
+    CGradSelector& selector = CGradSelector::getInstance();
+    ASSERT_EQ(selector.GetCellCount(), 2);
+    EXPECT_EQ(selector.GetKey(1), "Sea");
+
+    // The default library comes back, after the caution, and the next run keeps it.
+    program.context.dialogs->script().push(platform::DialogAnswer::hit(1));
+    RunCommand(program, "MenuUnknown|OpenDefaultGradLibrary");
+    EXPECT_EQ(gradient_library.path, shipped);
+    can_quit = true;
+    ASSERT_TRUE(quit_check_unattended());
+  }
+  Program program(inprocess::kScreenWidth, inprocess::kScreenHeight, home);
+  ASSERT_TRUE(program.started) << program.failure;
+  EXPECT_EQ(gradient_library.path, shipped);
+}
+
+}  // namespace
