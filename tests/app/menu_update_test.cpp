@@ -226,6 +226,27 @@ TEST_F(MenuUpdateTest, TheEditMenuNamesTheStepsUndoAndRedoTake) {
   platform::MenuList::instance().remove(950);
 }
 
+TEST_F(MenuUpdateTest, TheUndoItemNamesEachKindOfStep) {
+  platform::Menu& edit =
+      platform::MenuList::instance().insert(950, "Edit", platform::MenuList::Placement::Bar);
+  edit.appendItem("Undo");
+  edit.appendItem("Redo");
+  const struct {
+    short token;
+    const char* name;
+  } cases[] = {{96, "Undo Duplicate Layer"},
+               {135, "Undo Canvas Size"},
+               {265, "Undo Crop"},
+               {327, "Undo Remove Selection"}};
+  Rect r{10, 10, 60, 60};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(save_for_undo(doc, &r, c.token));
+    done_with_undo();
+    undo_paste_enables();
+    EXPECT_EQ(edit.item(1)->text, c.name) << c.token;
+  }
+}
+
 TEST(PaletteButtonTitles, ALongTitleIsCutToSixtyThreeAndThirtyOneCharacters) {
   Button button;
   const std::wstring seventy(70, L'x');
