@@ -8,6 +8,7 @@
 #include "picture/hooks/UndoHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoSave.h"
+#include "scripting/BareToken.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
@@ -142,23 +143,7 @@ void remove_current_selection() { do_selection_remove(canvas::main_buffer); }
 void rec_remove_selection() { rec_token(kTokenRemoveSelection); }
 
 bool proc_remove_selection(short mode, session_channel* channel, token_header*, char** text, bool) {
-  switch (mode) {
-    case kHandlerRegister:
-      register_keyword("remove_selection", proc_remove_selection);
-      register_token(kTokenRemoveSelection, proc_remove_selection, kNeedsDocument);
-      return true;
-    case kHandlerParseText:
-      if (!assure_eol(text)) return false;
-      rec_token_direct(channel, kTokenRemoveSelection);
-      return true;
-    case kHandlerPrintText:
-      script_output("remove_selection\n");
-      return true;
-    case kHandlerPlayBack:
-      if (!canvas::main_buffer) return false;
-      do_selection_remove(canvas::main_buffer);
-      return true;
-    default:
-      return true;
-  }
+  static constexpr BareToken kRemove{"remove_selection", kTokenRemoveSelection, kNeedsDocument,
+                                     "remove_selection\n", [] { do_selection_remove(canvas::main_buffer); }};
+  return handle_bare_token(kRemove, proc_remove_selection, mode, channel, text);
 }

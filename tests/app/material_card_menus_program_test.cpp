@@ -1,6 +1,7 @@
 // The started program's Papers and Gradients cards offer the menus of their palettes: the saved
 // arrangement names each card's menu by its palette's number, and the arrow on the card's title
-// bar drops that menu and runs what is chosen.
+// bar drops that menu and runs what is chosen. A paper inverted in one program is not inverted in
+// the next one started in the same process.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,6 +86,18 @@ TEST(MaterialCardMenus, InvertPaperChosenFromThePapersCardInvertsThePaper) {
   queue.post(up);
   program.Settle();
   EXPECT_EQ(materials_state.grain_inverted, !before);
+}
+
+TEST(MaterialCardMenus, TheNextProgramStartsOnTheFlatPaperAgain) {
+  {
+    Program first;
+    ASSERT_TRUE(first.started) << first.failure;
+    set_grain_inverted(1);
+    ASSERT_TRUE(materials_state.grain_inverted);
+  }
+  Program next;
+  ASSERT_TRUE(next.started) << next.failure;
+  EXPECT_FALSE(materials_state.grain_inverted) << "the last program's paper setting outlived its quit";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "materials/Gradient.h"
 #include "materials/MaterialHooks.h"
 #include "materials/PaperChoice.h"
+#include "materials/PaperGrain.h"
 #include "materials/RampScan.h"
 #include "materials/selectors/MaterialSelectors.h"
 #include "picture/model/Picture.h"
@@ -46,6 +47,9 @@ bool LegacyKey(short group, const std::string& name, std::string& key) {
 }  // namespace
 
 bool startArtMaterials(AppContext&, std::string&) {
+  // A program starts on the flat paper with the start settings, as a new process does, whatever
+  // a program that ran before it in this process left.
+  materials_state = MaterialsState{};
   MaterialHooks& hooks = material_hooks();
   hooks.stop_alert = StopAlert;
   hooks.caution_alert = CautionAlert;
