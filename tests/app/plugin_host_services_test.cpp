@@ -1,12 +1,17 @@
 // The shell's side of plug-in menu items: each item a plug-in adds runs its legacy command by
 // name, items inserted before earlier ones move those names down, and a command number without a
-// name or a menu not listed binds nothing.
+// name or a menu not listed binds nothing. The commit question: Cancel after ticking its box keeps
+// the preference the tick set.
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
+#include "RecordedDialogs.h"
 #include "app/MenuTable.h"
 #include "app/hooks/PluginHostServices.h"
+#include "platform/DialogHost.h"
 #include "platform/Menu.h"
+#include "plugins/CommitLayer.h"
+#include "plugins/PluginHost.h"
 
 namespace {
 
@@ -46,6 +51,23 @@ TEST_F(PluginMenuCommands, NothingIsBoundWithoutACommandNameOrAMenu) {
   app::register_plugin_menu_command(171, 9482, 1);  // no such menu
   EXPECT_EQ(get_menu_table_item(9482), nullptr);
   EXPECT_EQ(menu.itemCount(), 1);
+}
+
+TEST(CommitQuestion, CancelAfterTickingTheBoxKeepsWhatTheTickSet) {
+  RecordedDialogs dialogs;
+  ASSERT_TRUE(dialogs.ready());
+  platform::DialogHost* saved = platform::DialogHost::current();
+  platform::DialogHost::setCurrent(&dialogs.host);
+  app::AppContext context;
+  app::install_plugin_host_services(context);
+  constexpr int kCancel = 2, kDontAsk = 4;
+  dialogs.host.script().push(platform::DialogAnswer::hit(kDontAsk, kCommitQuestionDialog).thenHit(kCancel));
+  static bool dont_ask = false;
+  dont_ask = false;
+  const short answer = plugin_host().ask_commit("Commit the layer?", [] { return dont_ask = !dont_ask; });
+  EXPECT_EQ(answer, kCancel);
+  EXPECT_TRUE(dont_ask) << "the tick counts whatever the answer";
+  platform::DialogHost::setCurrent(saved);
 }
 
 }  // namespace
