@@ -245,6 +245,7 @@ TEST_F(MenuUpdateTest, TheUndoItemNamesEachKindOfStep) {
     undo_paste_enables();
     EXPECT_EQ(edit.item(1)->text, c.name) << c.token;
   }
+  platform::MenuList::instance().remove(950);
 }
 
 TEST(PaletteButtonTitles, ALongTitleIsCutToSixtyThreeAndThirtyOneCharacters) {
