@@ -26,6 +26,27 @@ short H(const Rect& r) { return short(r.bottom - r.top); }
 // store answers a column one pixel at a time.
 constexpr short kStrip = 32;
 
+// feather_1d down each of the `n` columns of a block of `count` rows, all columns at once so that
+// the sums run along the block's rows; `copy` holds the block as it was.
+void feather_columns(uint32_t* block, uint32_t* copy, short count, short n, short box, const uint8_t* table) {
+  if (!table || box < 1 || count < box) return;
+  const size_t cells = size_t(count) * size_t(n);
+  std::copy_n(block, cells, copy);
+  const int half = box / 2;
+  uint32_t sums[kStrip] = {};
+  for (int i = 0; i < box; ++i)
+    for (short x = 0; x < n; ++x) sums[x] += copy[size_t(i) * n + x] >> 24;
+  for (int p = half; p < count - half; ++p) {
+    uint32_t* row = block + size_t(p) * n;
+    for (short x = 0; x < n; ++x) row[x] = (row[x] & 0x00FFFFFFu) | uint32_t(table[sums[x]]) << 24;
+    if (p - half + box < count) {
+      const uint32_t* enter = copy + size_t(p - half + box) * n;
+      const uint32_t* leave = copy + size_t(p - half) * n;
+      for (short x = 0; x < n; ++x) sums[x] += (enter[x] >> 24) - (leave[x] >> 24);
+    }
+  }
+}
+
 void Feather(const RowAccess& a, Rect* rect, long feather, short height, short width) {
   const FeatherReach reach = feather_reach(feather);
   const Rect R0 = Grown(*rect, reach.rf), R1 = Grown(R0, reach.h1), R2 = Grown(R1, reach.h2);
@@ -36,8 +57,8 @@ void Feather(const RowAccess& a, Rect* rect, long feather, short height, short w
     host_stop_alert(kAlertEffectOutOfMemory);
     return;
   }
-  // Without room for a strip the columns go one at a time.
-  effects::RowBuffer strip(size_t(H(R2)) * kStrip);
+  // Without room for a strip and its copy the columns go one at a time.
+  effects::RowBuffer strip(size_t(H(R2)) * kStrip), copy(size_t(H(R2)) * kStrip);
   host_set_cursor(4);
   effects::wk_start(kTitleFeather);
   const long total = H(R0) + W(R1) + (reach.h2 > 0 ? H(R1) + W(R2) : 0);
@@ -60,18 +81,17 @@ void Feather(const RowAccess& a, Rect* rect, long feather, short height, short w
   // The columns of `lines` over its rows, a strip at a time: the rows outside the store repeat
   // its edge as a column's read does, and a stop writes back the columns finished so far.
   auto columnStrips = [&](const Rect& lines, int box) {
-    if (!strip) return sweep(true, lines, lines, box);
+    if (!strip || !copy) return sweep(true, lines, lines, box);
     const short count = H(lines);
     uint32_t* block = strip.data();
     for (short first = lines.left; first < lines.right; first = short(first + kStrip)) {
       const short n = std::min<short>(kStrip, short(lines.right - first));
       for (short y = 0; y < count; ++y) a.get(short(lines.top + y), first, n, block + y * n);
+      feather_columns(block, copy.data(), count, n, short(box), table.data());
+      // Each column reports as it would alone; a stop keeps the columns reported so far.
       short done = 0;
       bool going = true;
       while (going && done < n) {
-        for (short y = 0; y < count; ++y) in[size_t(y)] = block[y * n + done];
-        feather_1d(in.data(), out.data(), count, short(box), table.data());
-        for (short y = 0; y < count; ++y) block[y * n + done] = out[size_t(y)];
         ++done;
         going = lineDone();
       }

@@ -186,23 +186,29 @@ bool IPictureDatabase::mask_row_run(MaskOp op, int v, int h, int n, void* vbuf, 
       }
       p = reinterpret_cast<uint8_t*>(t->data) + r * kTileRowBytes + start;
     }
-    for (int k = 0, i = done; k < len; ++k, ++i) {
-      switch (op) {
-        case MaskOp::GetWord: {
-          uint8_t m = uint8_t((constant ? ConstByte(c->constant, start + k) : p[k]) ^ flip);
-          words[i] = (words[i] & keep) | (uint32_t(m) << shift);
-          break;
-        }
-        case MaskOp::GetByte:
-          bytes[i] = uint8_t((constant ? ConstByte(c->constant, start + k) : p[k]) ^ flip);
-          break;
-        case MaskOp::PutWord:
-          p[k] = uint8_t(uint8_t(words[i] >> shift) ^ flip);
-          break;
-        case MaskOp::PutByte:
-          p[k] = bytes[i];
-          break;
+    // One loop per kind of run, so that each is a plain copy the compiler can widen.
+    if (constant) {
+      for (int k = 0, i = done; k < len; ++k, ++i) {
+        uint8_t m = uint8_t(ConstByte(c->constant, start + k) ^ flip);
+        if (packed) bytes[i] = m;
+        else words[i] = (words[i] & keep) | (uint32_t(m) << shift);
       }
+      return;
+    }
+    switch (op) {
+      case MaskOp::GetWord:
+        for (int k = 0; k < len; ++k)
+          words[done + k] = (words[done + k] & keep) | (uint32_t(uint8_t(p[k] ^ flip)) << shift);
+        break;
+      case MaskOp::GetByte:
+        for (int k = 0; k < len; ++k) bytes[done + k] = uint8_t(p[k] ^ flip);
+        break;
+      case MaskOp::PutWord:
+        for (int k = 0; k < len; ++k) p[k] = uint8_t(uint8_t(words[done + k] >> shift) ^ flip);
+        break;
+      case MaskOp::PutByte:
+        std::copy_n(bytes + done, len, p);
+        break;
     }
   });
   return ok;
