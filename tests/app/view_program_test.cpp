@@ -14,6 +14,7 @@
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "brushlibrary/BrushDefinition.h"
+#include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "colour/CurrentColors.h"
 #include "docwindow/BrushTool.h"
@@ -107,7 +108,9 @@ TEST_F(ViewProgram, TheWheelAndTheZoomKeys) {
   program.Key('-', platform::kControl);
   EXPECT_LT(doc->zoom, in);
   Look("view-zoom-out.png");
+  const int32_t out = doc->zoom;
   program.Deliver(testevents::Key('0', platform::kControl | platform::kShift, U')'));
+  EXPECT_NE(doc->zoom, out);
   Look("view-fit.png");
 }
 
@@ -138,7 +141,7 @@ TEST_F(ViewProgram, TurningThePageAndPanningIt) {
   Look("view-panned.png");
 }
 
-TEST_F(ViewProgram, BrushLinesCloseWithEnterAndHoldTo45DegreesWithShift) {
+TEST_F(ViewProgram, ThreeBrushLineClicksAndEnterCloseATriangle) {
   program.Key('v', 0);
   ASSERT_TRUE(brush_stroke_state().straightLine);
   Click(80, 200);
@@ -146,10 +149,24 @@ TEST_F(ViewProgram, BrushLinesCloseWithEnterAndHoldTo45DegreesWithShift) {
   Click(320, 200);
   program.Deliver(testevents::Key(platform::kKeyReturn, 0, U'\r'));
   Look("view-line-triangle.png");
-  Click(80, 260);
-  Click(200, 250, platform::kShift);  // held to the nearest eighth of a turn: level
-  Click(300, 330, platform::kShift);  // down the diagonal
+}
+
+// Shift holds each segment to the nearest eighth of a turn: level, then up the diagonal; Enter
+// closes back to the first click.
+TEST_F(ViewProgram, ShiftHoldsBrushLinesTo45Degrees) {
+  program.Key('v', 0);
+  Click(60, 200);
+  Click(180, 190, platform::kShift);  // level: (180, 200)
+  Click(260, 140, platform::kShift);  // 80 across, 60 up: the diagonal to (250, 130)
   program.Deliver(testevents::Key(platform::kKeyReturn, 0, U'\r'));
+  const platform::Surface screen = program.Screen();
+  auto inked = [&](double h, double v) {
+    const platform::Point p = program.ScreenPoint(h, v);
+    return (screen.pixel(p.x, p.y) & 0xFF) < 0x80;
+  };
+  EXPECT_TRUE(inked(120, 200)) << "the level segment";
+  EXPECT_TRUE(inked(215, 165)) << "the diagonal";
+  EXPECT_FALSE(inked(240, 155)) << "not the pointer's own line";
   Look("view-line-45.png");
 }
 

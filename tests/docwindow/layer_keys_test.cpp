@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "ScopedRestore.h"
 #include "app/ArrowKeyCommands.h"
 #include "docwindow/Tool.h"
 #include "docwindow/ToolSelector.h"
@@ -23,10 +24,12 @@
 #include "picture/model/Picture.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
+#include "picture/hooks/UndoHooks.h"
 #include "platform/HeadlessBackend.h"
 #include "picture/records/Frisket.h"
 #include "picture/script_stream_support.h"
 #include "selection/FloaterSelection.h"
+#include "selection/FrisketQueues.h"
 #include "selection/FrisketRendering.h"
 #include "selection/FrisketSet.h"
 #include "selection/frisket_test_support.h"
@@ -134,6 +137,17 @@ TEST_F(LayerKeys, ALayerNudgeIsRecordedAsItsDelta) {
 // 200 % is half a picture pixel; the selection is drawn again there, one undo step puts it back
 // and the move is recorded as the selection it leaves.
 TEST_F(LayerKeys, SelectionPathsMoveByAWindowPixel) {
+  // Undo keeps copies of the paths and draws them again, as the program has it do.
+  ScopedRestore<UndoHooks> undoHooks{undo_hooks()};
+  undo_hooks().copy_frisket_queue = [](queue const* from, queue* to) {
+    return copy_frisket_queue(to, const_cast<queue*>(from));
+  };
+  undo_hooks().free_frisket_queue = free_frisket_queue;
+  undo_hooks().rerender_friskets = [](picture* p) {
+    Rect r = p->selection_bounds;
+    clear_friskets(p, &r, false);
+    render_frisket_queue(p, &p->friskets, &r);
+  };
   struct Case {
     int32_t zoom;
     void (*command)(const CMDParams&);
