@@ -152,20 +152,24 @@ TEST_F(LayerKeys, SelectionPathsMoveByAWindowPixel) {
     int32_t zoom;
     void (*command)(const CMDParams&);
     double dx, dy;
+    short probeH, probeV;  // a pixel the moved path takes in that the path did not
   } const cases[] = {
-      {0x8000, CMDNudgeSelectionRight, 2, 0},
-      {0x10000, CMDNudgeSelectionDown, 0, 1},
-      {0x20000, CMDNudgeSelectionLeft, -0.5, 0},
-      {0x10000, CMDMoveSelectionUp, 0, -10},
+      {0x8000, CMDNudgeSelectionRight, 2, 0, 61, 35},
+      {0x10000, CMDNudgeSelectionDown, 0, 1, 40, 50},
+      {0x20000, CMDNudgeSelectionLeft, -0.5, 0, 19, 35},  // half of it
+      {0x10000, CMDMoveSelectionUp, 0, -10, 40, 10},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.zoom);
     frisket* path =
         frisket_test::Outline({{20, 20}, {60, 20}, {60, 50}, {20, 50}}, kFrisketRendered | kFrisketSelected);
     insqueue(doc->friskets.prev, path);
+    Rect all{0, 0, doc->height, doc->width};
+    clear_friskets(doc, &all, false);
     Rect drawn{0, 0, 0, 0};
     ASSERT_TRUE(render_frisket_queue(doc, &doc->friskets, &drawn));
     doc->selection_active = 1;
+    ASSERT_EQ(doc->color_db->GetPixel(c.probeV, c.probeH) >> 24, 255u);
     zoom_window(c.zoom, area, nullptr);
     undo_stack_entry* before = top_undo_frame(doc);
     auto recording = open_memory_writer(true);
@@ -174,9 +178,8 @@ TEST_F(LayerKeys, SelectionPathsMoveByAWindowPixel) {
     ASSERT_NE(moved, reinterpret_cast<frisket*>(&doc->friskets));
     EXPECT_EQ(moved->points[0], frisket_test::Fx(20 + c.dx));
     EXPECT_EQ(moved->points[1], frisket_test::Fx(20 + c.dy));
-    // The mask follows: a pixel just inside the moved path's far corner is selected.
-    const int h = int(std::ceil(20 + c.dx)) + 1, v = int(std::ceil(20 + c.dy)) + 1;
-    EXPECT_EQ(doc->color_db->GetPixel(short(v), short(h)) >> 24, 0u) << h << "," << v;
+    // The mask follows the path.
+    EXPECT_LT(doc->color_db->GetPixel(c.probeV, c.probeH) >> 24, 255u);
     EXPECT_NE(top_undo_frame(doc), before);
     const picturetest::Bytes written = picturetest::bytes_of(*recording);
     ASSERT_GE(written.size(), 20u);
