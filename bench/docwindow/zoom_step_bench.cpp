@@ -63,7 +63,7 @@ cairo_surface_t* fill(picture* p, int width, int height, uint32_t (*pixel)(int, 
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   auto* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
-  std::vector<uint32_t> row(std::size_t(width));
+  std::vector<uint32_t> row(static_cast<std::size_t>(width));
   for (int v = 0; v < height; ++v) {
     auto* out = reinterpret_cast<uint32_t*>(data + std::ptrdiff_t(v) * stride);
     for (int h = 0; h < width; ++h) {
