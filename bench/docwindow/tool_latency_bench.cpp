@@ -30,6 +30,7 @@
 #include "bench_app.h"
 #include "brushengine/dabs/DabBuild.h"
 #include "brushengine/core/HostRecords.h"
+#include "brushlibrary/BrushSizeSettings.h"
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/TsryEditArea.h"
 #include "picture/model/Canvas.h"

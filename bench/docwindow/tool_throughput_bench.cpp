@@ -18,6 +18,7 @@
 #include "brushengine/dabs/DabBuild.h"
 #include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
+#include "brushlibrary/BrushSizeSettings.h"
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/Documents.h"

@@ -8,6 +8,7 @@
 #include "docwindow/DrawPointProcessor.h"
 #include "docwindow/ToolHooks.h"
 #include "docwindow/TsryEditArea.h"
+#include "docwindow/ViewZoom.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
 #include "picture/hooks/PictureHooks.h"
@@ -45,7 +46,8 @@ void CBrushTool::OnMouseDown(DocEvent const& event) {
   // Layer-palette updates are suspended here until the release once the layers palette takes it.
   const BrushClickAction action = classify_brush_click(event.modifiers, is_cloning_brush(brush_in_use()),
                                                        toolId, event.area && event.area->IsBrushLab());
-  // A wheel resize still open is completed here once brush resizing exists.
+  // A wheel resize still open takes effect before the click does anything.
+  if (brush_resize_scrolling()) CompleteBrushResizeWheel();
   switch (action) {
     case BrushClickAction::kLayerAdjust: {
       layerAdjust = true;

@@ -4,6 +4,7 @@
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/TsryEditArea.h"
+#include "docwindow/ViewZoom.h"
 #include "picture/hooks/ToolTrackingHooks.h"
 #include "strokes/DrawingTarget.h"
 
@@ -25,7 +26,8 @@ void CBrushTool::OnTrackCursor(DocEvent const& event) {
   const bool inPreview = event.area && event.area->IsBrushLab();
   const BrushClickAction state =
       classify_brush_click(event.modifiers, is_cloning_brush(brush_in_use()), toolId, inPreview);
-  // A pending wheel resize is completed here (unless resizing) once brush resizing exists.
+  // The resize keys let go: a wheel resize still open takes effect.
+  if (state != BrushClickAction::kResize && brush_resize_scrolling()) CompleteBrushResizeWheel();
   if (state == BrushClickAction::kPaint && !inPreview) {
     const bool toggle = brush_tool_hooks().toggle_to_path && brush_tool_hooks().toggle_to_path();
     if (!toggle)

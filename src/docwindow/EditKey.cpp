@@ -7,6 +7,8 @@
 #include "docwindow/Tool.h"
 #include "docwindow/ToolSelector.h"
 #include "picture/model/Canvas.h"
+#include "platform/ShortcutKeys.h"
+#include "selection/DrawMode.h"
 
 namespace {
 
@@ -19,6 +21,17 @@ constexpr std::string_view kRepeatingCommands[] = {
     "MenuOther|Move_Selection_Down", "MenuOther|Nudge_Selection_Left", "MenuOther|Nudge_Selection_Right",
     "MenuOther|Nudge_Selection_Up",  "MenuOther|Nudge_Selection_Down",
 };
+
+// The top row's 1, 2 and 3 keys under a layout that gives them no digit choose the selection
+// drawing mode 0, 1 or 2; -1 for any other key.
+short topRowDrawMode(const KeyEvent& key) {
+  // No special key has one of these virtual key codes.
+  const std::uint32_t place = (key.message >> 8) & 0xFF;
+  if (place < platform::kVirtualKeyTopRow1 || place > platform::kVirtualKeyTopRow3) return -1;
+  const std::uint32_t c = key.key_code & 0xFF;
+  if (c >= '0' && c <= '3') return -1;
+  return short(place - platform::kVirtualKeyTopRow1);
+}
 
 bool repeats(const char* command) {
   for (std::string_view r : kRepeatingCommands)
@@ -51,6 +64,10 @@ bool edit_key(const KeyEvent& key) {
   if (!(key.modifiers & (platform::kControl | platform::kCommand))) {
     if (h.palette_edit && h.palette_edit(key)) return true;
     if (ProcessTextTool(key)) return true;
+  }
+  if (const short mode = topRowDrawMode(key); mode >= 0) {
+    if (canvas::main_buffer) frisket_draw_select(mode);
+    return true;
   }
   const char* command = edit_key_command(key);
   if (!command) {

@@ -14,7 +14,15 @@
 #include "picture/records/CanvasRecords.h"
 #include "picture/tree/LayerQueries.h"
 #include "picture/tree/LayerVisitors.h"
+#include "selection/FloatMoveToken.h"
 #include "selection/FloatSelection.h"
+#include "selection/FrisketGeometry.h"
+#include "selection/FrisketRendering.h"
+#include "selection/FrisketSelectionRecorder.h"
+#include "selection/FrisketSet.h"
+#include "selection/SelectionQueries.h"
+#include "selection/SelectionViewHooks.h"
+#include "docwindow/TsryEditArea.h"
 #include "selection/FloaterSelection.h"
 #include "selection/KillFloater.h"
 #include "selection/MaskedFills.h"
@@ -22,7 +30,9 @@
 
 namespace {
 
-constexpr short kLayerAdjusterId = 2;
+constexpr short kLayerAdjusterId = 2, kSelectionAdjusterId = 8;
+// The undo text of a move of the selection paths.
+constexpr short kPathNudgeUndoText = 240;
 constexpr short kClearMaskUndoText = 41;
 constexpr long kFixedOne = 0x10000;
 // The colour bytes of a pixel; its top byte is the selection (document) or transparency (layer),
@@ -84,6 +94,25 @@ void deleteSelectedLayers(canvas* doc) {
   layersChanged(doc);
 }
 
+// Moves the selected selection paths by (dx, dy) in 16.16, drawing the selection again, as one
+// undo step of the selection; the move is recorded as the selection it leaves.
+void movePaths(canvas* doc, int32_t dx, int32_t dy) {
+  save_frisket_only_undo(doc, kPathNudgeUndoText);
+  clear_friskets(doc, &doc->selection_bounds, false);
+  const bool adjusting = CToolSelector::GetCurrentTool()->GetToolId() == kSelectionAdjusterId;
+  if (adjusting) view_set_frisket_hotspot_display(doc, false);
+  translate_selected_friskets(&doc->friskets, dx, dy);
+  frisket_bounds_queue(&doc->friskets, false);
+  Rect changed{0, 0, 0, 0};
+  render_frisket_queue(doc, &doc->friskets, &changed);
+  if (adjusting) view_set_frisket_hotspot_display(doc, true);
+  if (TsryEditArea* area = doc->GetEditArea()) area->Invalidate();
+  doc->changed = true;
+  fri_reset(true);
+  rec_frisket_selection(true);
+  if (auto f = picture_hooks().update_layer_corner_info) f(false);
+}
+
 }  // namespace
 
 void ProcessArrowKeys(KeyEvent const& key, long dx, long dy, bool bigStep) {
@@ -102,11 +131,13 @@ void ProcessArrowKeys(KeyEvent const& key, long dx, long dy, bool bigStep) {
     tran_xoff = wholePixels(dx);
     tran_yoff = wholePixels(dy);
     for (cruiser* item : selectedItems(doc)) translate_floater(item);
+    if (tran_xoff || tran_yoff) rec_float_delta_move(tran_xoff, tran_yoff);
     tran_xoff = tran_yoff = 0;
     doc->changed = true;
     if (auto f = picture_hooks().update_layer_corner_info) f(false);
     return;
   }
+  if (are_selected_friskets(doc)) movePaths(doc, int32_t(dx), int32_t(dy));
 }
 
 void do_pixel_delete(canvas* doc, bool floatersOnly, bool deleteFloaters) {

@@ -7,6 +7,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/PictureState.h"
 #include "strokes/EmapImpasto.h"
+#include "strokes/ImpastoToggleToken.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void toggle_impasto() {
     if (!doc->impasto) doc->impasto = new emap_impasto;
   }
   doc->show_impasto = doc->show_impasto ? 0 : 1;
+  rec_impasto_toggle(doc->show_impasto != 0);
   if (had)
     if (TsryEditArea* area = doc->GetEditArea()) area->Invalidate();
   host_menu_update();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/ShortcutKeys.h"
+
 namespace platform {
 namespace {
 
@@ -22,6 +24,8 @@ constexpr KeyMapping kKeyMappings[] = {
     {SDLK_PAGEDOWN, kKeyPageDown},
     {SDLK_INSERT, kKeyInsert},
     {SDLK_KP_ENTER, kKeyEnter},
+    {SDLK_KP_PLUS, '+'},
+    {SDLK_KP_MINUS, '-'},
     {SDLK_F1, kKeyF1},
     {SDLK_F2, kKeyF2},
     {SDLK_F3, kKeyF3},
@@ -80,6 +84,20 @@ std::uint32_t keyCodeFromSdl(SDL_Keycode key) {
   return it == std::end(kKeyMappings) ? kKeyNone : it->key;
 }
 
+std::uint8_t virtualKeyFromSdl(SDL_Scancode scancode) {
+  // The top row's 1, 2 and 3 keys, wherever the layout puts their digits.
+  switch (scancode) {
+    case SDL_SCANCODE_1:
+      return kVirtualKeyTopRow1;
+    case SDL_SCANCODE_2:
+      return kVirtualKeyTopRow2;
+    case SDL_SCANCODE_3:
+      return kVirtualKeyTopRow3;
+    default:
+      return 0;
+  }
+}
+
 std::uint16_t modifiersFromSdl(Uint16 mod) {
   std::uint16_t result = 0;
   for (const ModifierMapping& m : kModifierMappings)
@@ -99,6 +117,10 @@ void SdlEventTranslator::postKey(const SDL_KeyboardEvent& key) {
            : key.repeat              ? EventType::AutoKey
                                      : EventType::KeyDown;
   e.keyCode = keyCodeFromSdl(key.keysym.sym);
+  // The top row's 1 to 3 keys without their digits under this layout are known by their place.
+  if (const std::uint8_t place = virtualKeyFromSdl(key.keysym.scancode);
+      place && !(e.keyCode >= '0' && e.keyCode <= '9'))
+    e.keyCode = PlaceKey(place);
   e.modifiers = modifiersFromSdl(key.keysym.mod);
   e.where = queue_.lastPointer();
   // Until text arrives, a character key stands for itself (as with Ctrl+Q,

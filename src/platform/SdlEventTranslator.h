@@ -21,6 +21,8 @@ namespace platform {
 
 // Maps an SDL key code to ours (see Key in Event.h); 0 when we have no name for it.
 std::uint32_t keyCodeFromSdl(SDL_Keycode key);
+// The virtual key code of a key known by its place (ShortcutKeys.h); 0 for any other key.
+std::uint8_t virtualKeyFromSdl(SDL_Scancode scancode);
 std::uint16_t modifiersFromSdl(Uint16 mod);
 
 class SdlEventTranslator {

@@ -35,6 +35,7 @@ const SpecialKey* FindSpecialKey(std::uint32_t key) {
 }
 
 std::uint32_t KeyMessage(std::uint32_t keyCode, char32_t character) {
+  if ((keyCode & ~0xFFu) == kKeyPlace) return (keyCode & 0xFF) << 8 | (character < 0x100 ? character : 0);
   if (const SpecialKey* special = FindSpecialKey(keyCode))
     return std::uint32_t(special->virtualKey) << 8 | special->character;
   const std::uint32_t c = character ? std::uint32_t(character) : keyCode;

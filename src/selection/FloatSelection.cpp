@@ -11,6 +11,7 @@
 #include "picture/model/UndoSave.h"
 #include "picture/records/Frisket.h"
 #include "selection/FloaterSelection.h"
+#include "selection/FrisketGeometry.h"
 #include "selection/FrisketQueues.h"
 
 short tran_xoff = 0;
@@ -51,30 +52,51 @@ bool MakeRow(std::vector<uint32_t>& row, short width) {
 
 }  // namespace
 
+namespace {
+
+void translateOne(frisket* f, int32_t dx, int32_t dy) {
+  for (int i = 0; f->points && i <= f->npoints; ++i) {
+    f->points[2 * i] += dx;
+    f->points[2 * i + 1] += dy;
+  }
+  for (int i = 0; f->bez && i < f->nbez; ++i)
+    for (std::size_t at : {kBezierAnchorAt, kBezierFirstControlAt, kBezierSecondControlAt}) {
+      uint8_t* p = f->bez + std::size_t(i) * kBezierRecordBytes + at;
+      int32_t xy[2];
+      std::memcpy(xy, p, sizeof xy);
+      xy[0] += dx;
+      xy[1] += dy;
+      std::memcpy(p, xy, sizeof xy);
+    }
+  if (f->bounds.min_a <= f->bounds.max_a) {
+    f->bounds.min_a += dx;
+    f->bounds.max_a += dx;
+    f->bounds.min_b += dy;
+    f->bounds.max_b += dy;
+  }
+  translate_frisket_queue(&f->holes, dx, dy);
+}
+
+}  // namespace
+
 void translate_frisket_queue(queue* q, int32_t dx, int32_t dy) {
+  for (queue* e = q->next; e && e != q; e = e->next) translateOne(static_cast<frisket*>(e), dx, dy);
+}
+
+bool translate_selected_friskets(queue* q, int32_t dx, int32_t dy) {
+  bool moved = false;
   for (queue* e = q->next; e && e != q; e = e->next) {
     auto* f = static_cast<frisket*>(e);
-    for (int i = 0; f->points && i <= f->npoints; ++i) {
-      f->points[2 * i] += dx;
-      f->points[2 * i + 1] += dy;
+    if (f->flags & kFrisketSelected) {
+      translateOne(f, dx, dy);
+      moved = true;
+    } else if (f->group && translate_selected_friskets(&f->holes, dx, dy)) {
+      // The group's bounds take in its moved members.
+      frisket_bounds(f);
+      moved = true;
     }
-    for (int i = 0; f->bez && i < f->nbez; ++i)
-      for (std::size_t at : {kBezierAnchorAt, kBezierFirstControlAt, kBezierSecondControlAt}) {
-        uint8_t* p = f->bez + std::size_t(i) * kBezierRecordBytes + at;
-        int32_t xy[2];
-        std::memcpy(xy, p, sizeof xy);
-        xy[0] += dx;
-        xy[1] += dy;
-        std::memcpy(p, xy, sizeof xy);
-      }
-    if (f->bounds.min_a <= f->bounds.max_a) {
-      f->bounds.min_a += dx;
-      f->bounds.max_a += dx;
-      f->bounds.min_b += dy;
-      f->bounds.max_b += dy;
-    }
-    translate_frisket_queue(&f->holes, dx, dy);
   }
+  return moved;
 }
 
 void translate_floater(cruiser* item) {

@@ -16,6 +16,9 @@ extern short tran_yoff;
 
 // Moves every point, control point and bound of the selection paths by (dx, dy), 16.16.
 void translate_frisket_queue(queue* q, int32_t dx, int32_t dy);
+// Moves the selected paths of the queue, and the selected members of its groups, by (dx, dy) in
+// 16.16; true when one moved.
+bool translate_selected_friskets(queue* q, int32_t dx, int32_t dy);
 
 // Moves the layer by (tran_xoff, tran_yoff): its bounds and position, its layer mask with it; a
 // group moves every member. The move is recorded in the open undo frame.

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ShortcutTestSupport.h"
@@ -242,6 +243,8 @@ TEST_F(ShortcutManagerTest, TheShippedFilesPlaceEveryCommandOnceAndBindItsShortc
       {0x0100003D, "MenuWindow|Zoom_In"},
       {0x0300003D, "MenuWindow|Zoom_In"},
       {0x0100002D, "MenuWindow|Zoom_Out"},
+      {0x2B, "MenuWindow|Zoom_In"},  // the keypad's + and -
+      {0x2D, "MenuWindow|Zoom_Out"},
       {0x03000030, "MenuWindow|Zoom_To_Fit"},
       {0x09000030, "MenuOther|Zoom_to_Actual_Pixels"},
       {0x5B, "MenuOther|Decrease_Brush_Size"},
@@ -264,8 +267,18 @@ TEST_F(ShortcutManagerTest, TheShippedFilesPlaceEveryCommandOnceAndBindItsShortc
       {0x3308, "MenuOther|Delete_SelectionNode"},
   };
   for (const auto& k : keys) EXPECT_EQ(CSCKManager::GetSCKGuid(k.code), k.command) << std::hex << k.code;
-  // Unmodified letters are left to the tools.
-  for (char c = 'a'; c <= 'z'; ++c) EXPECT_EQ(CSCKManager::GetSCKGuid(std::uint32_t(c)), "") << c;
+  // Unmodified letters are left to the tools; five of them pick one.
+  const std::pair<char, const char*> toolLetters[] = {{'h', "Toolbox|Grabber"},
+                                                      {'z', "Toolbox|Magnifier"},
+                                                      {'r', "Toolbox|Rotate_Page"},
+                                                      {'b', "Toolbox|Brush"},
+                                                      {'v', "Toolbox|Brush_Line"}};
+  for (char c = 'a'; c <= 'z'; ++c) {
+    std::string expected;
+    for (const auto& [letter, command] : toolLetters)
+      if (letter == c) expected = command;
+    EXPECT_EQ(CSCKManager::GetSCKGuid(std::uint32_t(c)), expected) << c;
+  }
 }
 
 }  // namespace

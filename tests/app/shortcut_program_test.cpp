@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "InProcessProgram.h"
+#include "ScopedRestore.h"
 #include "app/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
+#include "docwindow/BrushTool.h"
 #include "docwindow/Documents.h"
+#include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
 #include "picture/model/Canvas.h"
 #include "platform/DialogHost.h"
 #include "platform/DialogRecorder.h"
 #include "platform/ImageCompare.h"
+#include "platform/ShortcutKeys.h"
 #include "resources/ResourceIds.h"
+#include "selection/SelectionCommands.h"
 
 namespace {
 
@@ -34,7 +39,7 @@ TEST(ShortcutProgram, UndoRedoAndQuitGoThroughTheKeyTable) {
   EXPECT_TRUE(near(blank)) << "Ctrl+Z undoes";
   program.Deliver(testevents::Key('z', platform::kControl | platform::kShift, U'Z'));
   EXPECT_TRUE(near(painted)) << "Ctrl+Shift+Z redoes";
-  program.Key('z', 0);  // an unmodified letter is the tools'
+  program.Key('q', 0);  // an unmodified letter without a tool of its own
   EXPECT_TRUE(near(painted));
 
   // A bound key whose command the program does not have yet does nothing.
@@ -78,6 +83,55 @@ TEST(ShortcutProgram, ArrowKeysNudgeALayerAndDeleteTakesIt) {
   program.Settle();
   EXPECT_EQ(doc->current_layer, nullptr);
   EXPECT_FALSE(doc->has_members());
+}
+
+}  // namespace
+
+namespace {
+
+// Five plain letters pick tools (V the brush drawing straight segments), the keypad's + and -
+// zoom, and the top row's 1 to 3 keys under a layout that gives them no digits choose the
+// selection drawing mode; with their digits they stay shortcut keys.
+TEST(ShortcutProgram, ToolLettersTheKeypadAndTheTopRowKeys) {
+  Program program;
+  ASSERT_TRUE(program.started) << program.failure;
+  canvas* doc = canvas::main_buffer;
+  ASSERT_NE(doc, nullptr);
+  ScopedRestore<BrushStrokeState> strokeState{brush_stroke_state()};
+  struct ToolCase {
+    char letter;
+    short tool;
+    bool straightLine;
+  } const tools[] = {{'h', 30, false}, {'z', 29, false}, {'r', 31, false}, {'v', 1, true}, {'b', 1, false}};
+  for (const ToolCase& c : tools) {
+    program.Key(c.letter, 0);
+    EXPECT_EQ(CToolSelector::CurrentTool(), c.tool) << c.letter;
+    EXPECT_EQ(brush_stroke_state().straightLine, c.straightLine) << c.letter;
+  }
+
+  const int32_t zoom = doc->zoom;
+  program.Deliver(testevents::Key('+', 0, U'+'));
+  EXPECT_GT(doc->zoom, zoom) << "keypad +";
+  program.Deliver(testevents::Key('-', 0, U'-'));
+  EXPECT_EQ(doc->zoom, zoom) << "keypad -";
+
+  struct RowCase {
+    std::uint32_t key;     // the top row's keys under a layout without their digits come by place
+    char32_t character;    // what the layout gives the key
+    bool limits, outside;  // the drawing mode afterwards
+  } const rows[] = {
+      {platform::PlaceKey(platform::kVirtualKeyTopRow3), U'\"', true, true},
+      {platform::PlaceKey(platform::kVirtualKeyTopRow1), U'&', false, true},
+      {'2', U'2', false, true},  // a digit: no mode, and no command either
+      {platform::PlaceKey(platform::kVirtualKeyTopRow2), U'\xe9', true, false},
+      {'4', U'4', true, false},
+  };
+  for (const RowCase& c : rows) {
+    program.Deliver(testevents::Key(c.key, 0, c.character));
+    EXPECT_EQ(bool(doc->selection_limits_drawing), c.limits) << std::uint32_t(c.character);
+    EXPECT_EQ(bool(doc->draw_outside_selection), c.outside) << std::uint32_t(c.character);
+  }
+  external_set_pencil(0);
 }
 
 }  // namespace

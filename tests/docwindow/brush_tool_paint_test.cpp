@@ -453,6 +453,32 @@ TEST_F(BrushToolPaint, EachPenEndBringsBackItsOwnColoursAndVariant) {
   EXPECT_EQ(installed_variant, "Airbrush");
 }
 
+// The eraser end asks for the eraser tool, which the selector does not make yet: the brush stays,
+// with the colours in use; the two airbrush ends take the variants of their list entries.
+TEST_F(BrushToolPaint, EachNewPenEndStartsWithItsOwnToolAndVariant) {
+  forget_end_states();
+  struct Case {
+    std::uint8_t type;
+    short storedTool;
+    const char* variant;  // the brush in use afterwards
+  } const cases[] = {
+      {1, 1, "Pencil"},
+      {2, 26, "Pencil"},
+      {5, 1, "Airbrush"},
+      {6, 1, "Eraser"},
+  };
+  fore_rgb_color = 0x00102030u;
+  for (Case const& c : cases) {
+    SCOPED_TRACE(int(c.type));
+    process_KVTablet_event(Near(c.type, 7));
+    ASSERT_EQ(current_end_state(), end_state_count() - 1);
+    EXPECT_EQ(stored_end_state(current_end_state()).tool, c.storedTool);
+    EXPECT_EQ(CToolSelector::CurrentTool(), 1);
+    EXPECT_EQ(installed_variant, c.variant);
+    EXPECT_EQ(fore_rgb_color, 0x00102030u);
+  }
+}
+
 TEST_F(BrushToolPaint, TheHundredAndFirstPenEndGetsNoStateAndChangesNothing) {
   forget_end_states();
   for (std::uint64_t pen = 1; pen <= 100; ++pen) process_KVTablet_event(Near(1, pen));

@@ -4,6 +4,9 @@
 // layers, Ctrl+wheel turns the current layer's opacity.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "ScopedRestore.h"
 #include "app/ArrowKeyCommands.h"
 #include "docwindow/Tool.h"
 #include "docwindow/ToolSelector.h"
@@ -21,8 +24,15 @@
 #include "picture/model/Picture.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
+#include "picture/hooks/UndoHooks.h"
 #include "platform/HeadlessBackend.h"
+#include "picture/records/Frisket.h"
+#include "picture/script_stream_support.h"
 #include "selection/FloaterSelection.h"
+#include "selection/FrisketQueues.h"
+#include "selection/FrisketRendering.h"
+#include "selection/FrisketSet.h"
+#include "selection/frisket_test_support.h"
 
 namespace {
 
@@ -112,6 +122,77 @@ TEST_F(LayerKeys, AHeldKeyIsUndoneAtOnce) {
 }
 
 // Without a layer and a selection the arrow keys and Delete change nothing and add no undo step.
+// A nudge of a layer is recorded as the delta it moved by.
+TEST_F(LayerKeys, ALayerNudgeIsRecordedAsItsDelta) {
+  addLayer(50, 60);
+  zoom_window(0x8000, area, nullptr);
+  auto recording = open_memory_writer(true);
+  CMDParams params(0, 0, true);
+  CMDNudgeSelectionUp(params);
+  EXPECT_EQ(picturetest::bytes_of(*recording),
+            (picturetest::Bytes{0, 32, 0, 1, 0, 0, 0, 12, 0, 0, 0xFF, 0xFE}));
+}
+
+// Without a layer the arrows move the selected selection paths by one window pixel, which at
+// 200 % is half a picture pixel; the selection is drawn again there, one undo step puts it back
+// and the move is recorded as the selection it leaves.
+TEST_F(LayerKeys, SelectionPathsMoveByAWindowPixel) {
+  // Undo keeps copies of the paths and draws them again, as the program has it do.
+  ScopedRestore<UndoHooks> undoHooks{undo_hooks()};
+  undo_hooks().copy_frisket_queue = [](queue const* from, queue* to) {
+    return copy_frisket_queue(to, const_cast<queue*>(from));
+  };
+  undo_hooks().free_frisket_queue = free_frisket_queue;
+  undo_hooks().rerender_friskets = [](picture* p) {
+    Rect r = p->selection_bounds;
+    clear_friskets(p, &r, false);
+    render_frisket_queue(p, &p->friskets, &r);
+  };
+  struct Case {
+    int32_t zoom;
+    void (*command)(const CMDParams&);
+    double dx, dy;
+    short probeH, probeV;  // a pixel the moved path takes in that the path did not
+  } const cases[] = {
+      {0x8000, CMDNudgeSelectionRight, 2, 0, 61, 35},
+      {0x10000, CMDNudgeSelectionDown, 0, 1, 40, 50},
+      {0x20000, CMDNudgeSelectionLeft, -0.5, 0, 19, 35},  // half of it
+      {0x10000, CMDMoveSelectionUp, 0, -10, 40, 10},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    frisket* path =
+        frisket_test::Outline({{20, 20}, {60, 20}, {60, 50}, {20, 50}}, kFrisketRendered | kFrisketSelected);
+    insqueue(doc->friskets.prev, path);
+    Rect all{0, 0, doc->height, doc->width};
+    clear_friskets(doc, &all, false);
+    Rect drawn{0, 0, 0, 0};
+    ASSERT_TRUE(render_frisket_queue(doc, &doc->friskets, &drawn));
+    doc->selection_active = 1;
+    ASSERT_EQ(doc->color_db->GetPixel(c.probeV, c.probeH) >> 24, 255u);
+    zoom_window(c.zoom, area, nullptr);
+    undo_stack_entry* before = top_undo_frame(doc);
+    auto recording = open_memory_writer(true);
+    c.command(CMDParams(0, 0, true));
+    auto* moved = static_cast<frisket*>(doc->friskets.next);
+    ASSERT_NE(moved, reinterpret_cast<frisket*>(&doc->friskets));
+    EXPECT_EQ(moved->points[0], frisket_test::Fx(20 + c.dx));
+    EXPECT_EQ(moved->points[1], frisket_test::Fx(20 + c.dy));
+    // The mask follows the path.
+    EXPECT_LT(doc->color_db->GetPixel(c.probeV, c.probeH) >> 24, 255u);
+    EXPECT_NE(top_undo_frame(doc), before);
+    const picturetest::Bytes written = picturetest::bytes_of(*recording);
+    ASSERT_GE(written.size(), 20u);
+    EXPECT_EQ(picturetest::Bytes(written.begin(), written.begin() + 4), (picturetest::Bytes{0, 26, 1, 0}));
+    undo(false);
+    auto* back = static_cast<frisket*>(doc->friskets.next);
+    ASSERT_NE(back, reinterpret_cast<frisket*>(&doc->friskets));
+    EXPECT_EQ(back->points[0], frisket_test::Fx(20));
+    EXPECT_EQ(back->points[1], frisket_test::Fx(20));
+    delete_all_friskets(doc);
+  }
+}
+
 TEST_F(LayerKeys, WithNothingSelectedNothingChanges) {
   layer* l = addLayer(50, 60);
   deselect_floater(doc, false);

@@ -69,6 +69,10 @@ TEST(ShortcutKeys, KeyMessagesCarryTheTypedCharacter) {
   EXPECT_EQ(KeyMessage('a', 0), 0x61u);
   EXPECT_EQ(KeyMessage(kKeyF4, 0), 0x7610u);
   EXPECT_EQ(KeyMessage('e', U'\u20AC'), 0u);  // beyond one byte
+  // A key known by its place keeps its virtual key code beside what it typed.
+  EXPECT_EQ(KeyMessage(PlaceKey(kVirtualKeyTopRow2), U'\u00E9'), 0x13E9u);
+  EXPECT_EQ(KeyMessage(PlaceKey(kVirtualKeyTopRow1), U'\u20AC'), 0x1200u);
+  EXPECT_EQ(ShortcutKeyCode('+', 0), 0x2Bu);  // the keypad's plus is its character
 }
 
 }  // namespace

@@ -17,6 +17,9 @@
 #include "scripting/ScriptText.h"
 #include "scripting/SessionChannel.h"
 #include "scripting/TokenStream.h"
+#include "selection/DrawMode.h"
+#include "selection/FloatMoveToken.h"
+#include "strokes/ImpastoToggleToken.h"
 
 namespace {
 
@@ -194,6 +197,63 @@ TEST_F(ViewTokens, ViewMaskIsReadAndPrintedButPlaysAsNothing) {
   EXPECT_TRUE(recorded().empty());
   const Bytes damaged = {0, 219, 0, 0, 0, 0, 0, 12, 0, 1, 0, 0};
   EXPECT_EQ(print(damaged), "(failed)");
+}
+
+// The tokens the arrow keys, the top-row keys and the impasto view record: each line is written,
+// printed back and, played, recorded again; out-of-range values are held in range where the
+// token clamps and refused where it does not.
+TEST_F(ViewTokens, LayerMoveDrawModeAndImpastoTokensReadPrintAndRecordAgain) {
+  terminate_scripts();
+  const std::vector<script_handler> handlers = {proc_frisket_draw_mode, proc_float_delta_move,
+                                                proc_impasto_toggle};
+  ASSERT_TRUE(initialize_scripts(handlers));
+  struct Case {
+    const char* line;
+    Bytes token;  // empty: the line is refused
+    const char* printed;
+  } const cases[] = {
+      {"frisket_draw_mode 1", {0, 28, 0, 0, 0, 0, 0, 10, 0, 1}, "frisket_draw_mode 1\n"},
+      {"frisket_draw_mode 9", {0, 28, 0, 0, 0, 0, 0, 10, 0, 2}, "frisket_draw_mode 2\n"},
+      {"frisket_draw_mode -4", {0, 28, 0, 0, 0, 0, 0, 10, 0, 0}, "frisket_draw_mode 0\n"},
+      {"frisket_draw_mode", {}, nullptr},
+      {"frisket_draw_mode 1 2", {}, nullptr},
+      {"float_move_delta x -3 y 10",
+       {0, 32, 0, 1, 0, 0, 0, 12, 0xFF, 0xFD, 0, 10},
+       "float_move_delta x -3 y 10\n"},
+      {"float_move top 5 left -6 bottom 20 right 30",
+       {0, 32, 0, 0, 0, 0, 0, 16, 0, 5, 0xFF, 0xFA, 0, 20, 0, 30},
+       "float_move top 5 left -6 bottom 20 right 30\n"},
+      {"float_move_delta x 40000 y 0", {}, nullptr},
+      {"float_move_delta x 1", {}, nullptr},
+      {"float_move top 1 left 2 bottom 3", {}, nullptr},
+      {"impasto_toggle visible 1", {0x01, 0x2A, 0, 0, 0, 0, 0, 10, 0, 1}, "impasto_toggle visible 1\n"},
+      {"impasto_toggle visible 5", {0x01, 0x2A, 0, 0, 0, 0, 0, 10, 0, 1}, "impasto_toggle visible 1\n"},
+      {"impasto_toggle", {}, nullptr},
+  };
+  for (auto const& c : cases) {
+    Bytes token;
+    const bool read = parse(c.line, &token);
+    if (c.token.empty()) {
+      EXPECT_FALSE(read) << c.line;
+      EXPECT_TRUE(token.empty()) << c.line;
+      continue;
+    }
+    ASSERT_TRUE(read) << c.line;
+    EXPECT_EQ(token, c.token) << c.line;
+    EXPECT_EQ(print(token), c.printed) << c.line;
+  }
+  // A token of the wrong length prints nothing.
+  EXPECT_EQ(print({0, 32, 0, 1, 0, 0, 0, 14, 0, 1, 0, 2, 0, 3}), "(failed)");
+  EXPECT_EQ(print({0, 28, 0, 0, 0, 0, 0, 8}), "(failed)");
+
+  // Without a document a draw mode still plays, and is recorded again; a move has nothing to move.
+  recording_ = open_memory_writer(true);
+  playback_state state;
+  ASSERT_TRUE(run(cases[0].token, kHandlerPlayBack, &state));
+  EXPECT_EQ(recorded(), cases[0].token);
+  recording_ = open_memory_writer(true);
+  EXPECT_FALSE(run(cases[5].token, kHandlerPlayBack, &state));
+  EXPECT_TRUE(recorded().empty());
 }
 
 }  // namespace

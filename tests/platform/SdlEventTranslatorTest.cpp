@@ -1,5 +1,6 @@
 #include "base/Clock.h"
 #include "platform/SdlEventTranslator.h"
+#include "platform/ShortcutKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,10 @@
 namespace platform {
 namespace {
 
-SDL_Event key(Uint32 type, SDL_Keycode sym, Uint16 mod = 0, Uint8 repeat = 0) {
+SDL_Event key(Uint32 type, SDL_Keycode sym, Uint16 mod = 0, Uint8 repeat = 0,
+              SDL_Scancode place = SDL_SCANCODE_UNKNOWN) {
   SDL_Event e{};
+  e.key.keysym.scancode = place;
   e.type = type;
   e.key.state = type == SDL_KEYUP ? SDL_RELEASED : SDL_PRESSED;
   e.key.repeat = repeat;
@@ -108,6 +111,26 @@ TEST_F(SdlEventTranslatorTest, KeysBecomeKeyEventsWithCodeCharacterAndModifiers)
       {{key(SDL_KEYDOWN, SDLK_b, 0, 1), text("b")}, EventType::AutoKey, 'b', U'b', 0},
       {{key(SDL_KEYUP, SDLK_b, KMOD_CAPS)}, EventType::KeyUp, 'b', U'b', kCapsLock},
       {{text("\xE2\x82\xAC")}, EventType::KeyDown, 0, U'\u20AC', 0},  // from an input method
+      {{key(SDL_KEYDOWN, SDLK_KP_PLUS), text("+")}, EventType::KeyDown, '+', U'+', 0},
+      {{key(SDL_KEYDOWN, SDLK_KP_MINUS), text("-")}, EventType::KeyDown, '-', U'-', 0},
+      // The top row's first keys: by their digit where the layout gives one, else by their place.
+      {{key(SDL_KEYDOWN, SDLK_1, 0, 0, SDL_SCANCODE_1), text("1")}, EventType::KeyDown, '1', U'1', 0},
+      {{key(SDL_KEYDOWN, SDLK_AMPERSAND, 0, 0, SDL_SCANCODE_1), text("&")},
+       EventType::KeyDown,
+       PlaceKey(kVirtualKeyTopRow1),
+       U'&',
+       0},
+      {{key(SDL_KEYDOWN, 0xE9, 0, 0, SDL_SCANCODE_2), text("\xC3\xA9")},
+       EventType::KeyDown,
+       PlaceKey(kVirtualKeyTopRow2),
+       U'\u00E9',
+       0},
+      {{key(SDL_KEYDOWN, SDLK_QUOTEDBL, 0, 0, SDL_SCANCODE_3), text("\"")},
+       EventType::KeyDown,
+       PlaceKey(kVirtualKeyTopRow3),
+       U'"',
+       0},
+      {{key(SDL_KEYDOWN, SDLK_4, 0, 0, SDL_SCANCODE_4), text("4")}, EventType::KeyDown, '4', U'4', 0},
   };
   for (const Case& c : cases) {
     for (const SDL_Event& e : c.in) translator.translate(e);
