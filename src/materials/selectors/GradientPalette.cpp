@@ -97,6 +97,9 @@ void grad_ring_calc(palettes::palette_obj* object) {
       pixels[std::size_t(y) * columns + x] =
           std::uint32_t(std::lround(255 * (1 - cover))) << 24 | level << 16 | level << 8 | level;
     }
+  // The marker is placed at every drawing too, so that it stands at the angle before any change of
+  // the angle was sent.
+  grad_ring_ind_proc(object);
 }
 
 void grad_ring_ind_proc(palettes::palette_obj* object) {
