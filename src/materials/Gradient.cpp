@@ -1,9 +1,12 @@
 #include "materials/Gradient.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "colour/CurrentColors.h"
+#include "framework/NumberLocale.h"
 #include "materials/GradientTokens.h"
 #include "materials/MaterialHooks.h"
 #include "materials/MaterialStrings.h"
@@ -373,7 +376,40 @@ void external_set_ramp_type(int16_t type) {
 
 void external_set_ramp_grad_order(int16_t order) { SetHeaderField(6, order, 206); }
 
+int grad_angle_degrees(int32_t angle) {
+  // 3754925 / 65536 turns 16.16 radians into 16.16 degrees.
+  const int64_t degrees = (int64_t(angle) * 3754925 / 65536 + 32768) >> 16;
+  return int(std::clamp<int64_t>(degrees, 0, 359));
+}
+
+std::string grad_angle_text(int32_t angle) {
+  const std::string format = material_string(400, 106, "%d\u00B0");
+  // The format comes from the string tables: only one whole number may go into it.
+  const std::string::size_type at = format.find("%d");
+  const std::string number = std::to_string(grad_angle_degrees(angle));
+  return at == std::string::npos ? number : format.substr(0, at) + number + format.substr(at + 2);
+}
+
+void grad_angle_update_proc(bool tracking) {
+  const GradientState& g = gradient_state;
+  constexpr short kUpdateGradAngle = 202;
+  if (g.spiral_tracking) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%4.1f", g.ramp_spirality / 65536.0);
+    std::string shown = text;
+    const wchar_t point = Vonti::Tessary::Framework::userDecimalPoint();
+    if (const std::string::size_type dot = shown.find('.'); dot != std::string::npos && point < 0x80)
+      shown[dot] = char(point);
+    palette_update_fixed(kUpdateGradAngle, g.ramp_spirality, tracking);
+    palette_update_text(kUpdateGradAngle, shown, tracking);
+    return;
+  }
+  palette_update_fixed(kUpdateGradAngle, long(grad_angle_degrees(g.ramp_angle)) << 16, tracking);
+  palette_update_text(kUpdateGradAngle, grad_angle_text(g.ramp_angle), tracking);
+}
+
 void init_grads() {
+  grad_angle_update_proc(false);
   palette_update_short(209, get_global_ramp_type(), true);
   palette_update_short(206, get_global_ramp_grad_order(), true);
 }

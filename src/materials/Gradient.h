@@ -77,6 +77,10 @@ struct GradientState {
   uint32_t ramp_fg_color = 0;
   uint32_t ramp_bg_color = 0;
   int16_t ramp_grad_order = 0;
+  // The angle ring turns the spirality (Command or Ctrl held over a spiral) instead of the angle;
+  // its marker then follows the pointer's angle (16.16 radians).
+  bool spiral_tracking = false;
+  int32_t spiral_angle = 0;
 };
 
 extern GradientState gradient_state;
@@ -112,5 +116,12 @@ int16_t get_global_ramp_grad_order();
 // into the painting type), the table is marked and the gradient's controls told.
 void external_set_ramp_type(int16_t type);
 void external_set_ramp_grad_order(int16_t order);
-// Tells the gradient's type and order controls the current gradient's values.
+// Tells the gradient's angle display, type and order controls the current gradient's values.
 void init_grads();
+// The angle display (category 202): while the ring turns the spirality, the spirality ("%4.1f",
+// the user's decimal point) and its value; otherwise the angle in whole degrees (0 .. 359), as
+// text and as a 16.16 value.
+void grad_angle_update_proc(bool tracking);
+// The display's text for an angle in 16.16 radians, and the whole degrees it shows.
+int grad_angle_degrees(int32_t angle);
+std::string grad_angle_text(int32_t angle);

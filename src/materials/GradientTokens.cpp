@@ -68,6 +68,7 @@ void apply(const GradationOptions& o) {
   palette_update_short(206, o.order, true);
   palette_update_short(209, o.type, true);
   for (short category : {139, 207, 140}) palette_update_void(category, true);
+  grad_angle_update_proc(true);  // the ring's marker
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <string>
 
 // The kinds of library files.
+constexpr short kLibraryKindPapers = 1;
 constexpr short kLibraryKindScripts = 4;
+constexpr short kLibraryKindGradients = 6;
 
 // The dialog of the library file dialog.
 constexpr short kLibraryBrowserDialog = 760;
@@ -14,3 +16,15 @@ constexpr short kLibraryBrowserDialog = 760;
 // file); true with the chosen file's path in `path`, false (path as it was) when cancelled or
 // when there is no dialog to ask in. Paper, script and gradient libraries are offered.
 bool library_browser(short kind, std::string& path);
+
+// The dialog of an item a script names and the current library lacks.
+constexpr short kLostItemDialog = 152;
+
+// Tells the user that the library item `item` of library kind `kind` (1 papers) is missing and
+// asks whether the script goes on: true for the first button, false for the second or when
+// there is no dialog to ask in. Mode 0 or 1 chooses the texts.
+bool handle_lost_lib_item(short kind, const std::string& item, short mode);
+// The message it shows: `format` with its three "%s" filled by the kind's name, the item's name
+// and the kind's name again.
+std::string lost_item_message(const std::string& format, const std::string& kindName,
+                              const std::string& item);

@@ -7,10 +7,13 @@
 #include <new>
 
 #include "documents/ResourceByteOrder.h"
+#include "materials/LibraryBrowser.h"
 #include "materials/MaterialHooks.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperChoice.h"
 #include "materials/PaperLibrary.h"
+#include "raster/HandleSize.h"
+#include "raster/MemoryHelpers.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/Playback.h"
 #include "scripting/ScriptLines.h"
@@ -20,6 +23,7 @@
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
+#include "scripting/ScriptingState.h"
 #include "scripting/TokenStream.h"
 
 namespace {
@@ -167,6 +171,22 @@ void rec_paper_change_direct(session_channel* channel, const std::string& librar
 }
 
 void rec_paper_change(const std::string& library, const std::string& paper) {
+  if (scripting_state().script_fully_self_contained) {
+    const std::vector<std::string> names = paper_names();
+    // A paper the library lacks is recorded by name alone.
+    if (std::find(names.begin(), names.end(), paper) != names.end()) {
+      char** item = get_paper_handle_by_name(paper);
+      if (!item) {
+        material_stop_alert(kAlertNoMemory);
+        return;
+      }
+      const std::vector<std::uint8_t> bytes(*item, *item + GetHandleSize(item));
+      FullDisposeHandle(item);
+      std::string name = library;
+      Common2Mac_grain_library(name);
+      rec_paper_body(nullptr, name, paper, bytes);
+    }
+  }
   rec_paper_change_direct(nullptr, library, paper);
 }
 
@@ -198,7 +218,11 @@ bool proc_paper_change(short mode, session_channel* channel, token_header* heade
       if (version_of(text) < kNamedScriptVersion) return stop_playback();
       const std::string folder = std::filesystem::path(paper_library.path).parent_path().string();
       std::string paper = names[1];
-      if (!assure_paper(true, names[0], folder, paper, {})) return stop_playback();
+      if (!assure_paper(true, names[0], folder, paper, {})) {
+        // The user may go on with the paper that is current.
+        if (!handle_lost_lib_item(kLibraryKindPapers, paper, 0)) return stop_playback();
+        return true;
+      }
       is_legacy_paper(paper);
       std::string wanted = names[0], open = GetGrainFileName();
       Mac2Common_grain_library(wanted);

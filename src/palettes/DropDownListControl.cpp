@@ -9,6 +9,8 @@
 #include "palettes/PaletteTheme.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
+#include "platform/Menu.h"
+#include "platform/PopupMenu.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
 
@@ -22,6 +24,8 @@ constexpr std::uint32_t kCellFrame = 0x999999;
 constexpr std::uint32_t kHighlight = 0x3875D7;
 constexpr std::uint32_t kScrollTrack = 0xE5E5E5;
 constexpr std::uint32_t kScrollThumb = 0x8D8D8D;
+// The theme font of the rows' names.
+constexpr unsigned short kRowFont = 6;
 
 selector_window_obj* selector_object() {
   return glSelectorWindow ? static_cast<selector_window_obj*>(find_object(glSelectorWindow)) : nullptr;
@@ -187,10 +191,10 @@ void CDropDownListControl::OnDraw() {
 
 // ---- the grid -------------------------------------------------------------------------------
 
-int CDropDownListControl::GridRows() const { return (GetCellCount() + kGridColumns - 1) / kGridColumns; }
+int CDropDownListControl::GridRows() const { return (GetCellCount() + Columns() - 1) / Columns(); }
 
 void CDropDownListControl::ScrollRows(int delta) {
-  const int last = std::max(0, GridRows() - kGridRows);
+  const int last = std::max(0, GridRows() - VisibleRows());
   m_firstRow = std::clamp(m_firstRow + delta, 0, last);
 }
 
@@ -199,27 +203,40 @@ void CDropDownListControl::SelectorMouseDown(const Rect& controlRect, const plat
   ShowListWindow(controlRect);
 }
 
+void CDropDownListControl::LayOut() {
+  const short shown = m_mode == kRowMode ? kRowModeRows : kGridRows;
+  const short w = short(Columns() * CellWidth()), h = short(shown * CellHeight());
+  m_listRect = Rect{4, 4, short(4 + h), short(4 + w)};
+  m_menuRect = Rect{4, short(w + 21), 15, short(w + 32)};
+}
+
+void CDropDownListControl::SizeWindow() {
+  if (!glSelectorWindow) return;
+  // The list with its scroll bar, the menu button's column and a margin.
+  platform::Window& window = *glSelectorWindow;
+  const platform::FrameStyle style = platform::frameStyle(window);
+  const platform::Rect structure =
+      platform::structureForContent(style, {0, 0, short(m_menuRect.right + 5), short(m_listRect.bottom + 5)});
+  window.resize(short(structure.width), short(structure.height));
+}
+
 void CDropDownListControl::ShowListWindow(const Rect& anchor) {
   selector_window_obj* s = selector_object();
   if (!s || !glSelectorWindow) return;
   m_open = true;
   s->control = this;
-  m_listRect = Rect{4, 4, short(4 + kGridRows * kGridCell), short(4 + kGridColumns * kGridCell)};
+  LayOut();
   // The selected cell's row in view.
   if (m_selected >= 0) {
-    const int row = m_selected / kGridColumns;
+    const int row = m_selected / Columns();
     if (row < m_firstRow) m_firstRow = row;
-    if (row >= m_firstRow + kGridRows) m_firstRow = row - kGridRows + 1;
+    if (row >= m_firstRow + VisibleRows()) m_firstRow = row - VisibleRows() + 1;
   }
   ScrollRows(0);
-  // The window holds the list with its scroll bar, the view-menu button's column and a margin.
-  const short listWidth = short(m_listRect.right - m_listRect.left);
-  const short width = short(listWidth + 32 + 5), height = short(m_listRect.bottom + 5);
   platform::Window& window = *glSelectorWindow;
   window.setTitleBar(false);  // a list, not a palette
-  const platform::FrameStyle style = platform::frameStyle(window);
-  const platform::Rect structure = platform::structureForContent(style, {0, 0, width, height});
-  const short w = short(structure.width), h = short(structure.height);
+  SizeWindow();
+  const short w = short(window.bounds().width), h = short(window.bounds().height);
   short sw = 32767, sh = 32767;
   if (platform::Backend* b = window_object_hooks().backend) {
     sw = short(b->screen().width());
@@ -239,12 +256,25 @@ void CDropDownListControl::ShowListWindow(const Rect& anchor) {
       place = fit_to_screen(place, sw, sh);
     }
   }
-  window.resize(w, h);
   window.moveTo({place.left, place.top});
   window.setVisible(true);
   if (platform::Backend* b = window_object_hooks().backend) b->screen().bringToFront(window.id());
   DrawGrid(window);
   if (m_controlWindow) OnDraw();
+}
+
+long CDropDownListControl::RedoList(long mode) {
+  if (mode != 0 && mode != kRowMode && mode != kGridMode) return 0;
+  if (mode == m_mode || (m_open && GetCellCount() == 0)) return m_mode;
+  if (mode != 0) m_mode = mode;
+  if (!m_open || !glSelectorWindow) return m_mode;
+  LayOut();
+  SizeWindow();
+  m_firstRow = 0;
+  if (m_selected >= 0) m_firstRow = m_selected / Columns() - VisibleRows() + 1;
+  ScrollRows(0);
+  DrawGrid(*glSelectorWindow);
+  return m_mode;
 }
 
 void CDropDownListControl::CloseList() {
@@ -260,48 +290,101 @@ void CDropDownListControl::CloseList() {
 int CDropDownListControl::map_point_to_cell(Point where) const {
   const Rect& L = m_listRect;
   if (where.h < L.left || where.v < L.top || where.h >= L.right || where.v >= L.bottom) return -1;
-  const int column = (where.h - L.left) / kGridCell, row = (where.v - L.top) / kGridCell;
-  const int index = kGridColumns * (row + m_firstRow) + column;
+  const int column = (where.h - L.left) / CellWidth(), row = (where.v - L.top) / CellHeight();
+  if (column >= Columns() || row >= VisibleRows()) return -1;
+  const int index = Columns() * (row + m_firstRow) + column;
   return index < GetCellCount() ? index : -1;
+}
+
+void CDropDownListControl::DrawCell(cairo_t* cr, int index, const Rect& cellRect) {
+  if (index >= GetCellCount()) {
+    fill_rect(cr, cellRect, 0xFFFFFF);
+    return;
+  }
+  const bool selected = index == m_selected;
+  frame_rect(cr, cellRect, kCellFrame);
+  fill_rect(cr, inset(cellRect, 1), 0xFFFFFF);
+  if (selected) {
+    if (m_mode == kRowMode) {
+      // A row shows its selection as a band of the highlight, lighter at the top.
+      const Rect band = inset(cellRect, 1);
+      cairo_pattern_t* shade = cairo_pattern_create_linear(0, band.top, 0, band.bottom);
+      cairo_pattern_add_color_stop_rgb(shade, 0, 0.75, 0.84, 0.97);
+      cairo_pattern_add_color_stop_rgb(shade, 1, 0.45, 0.62, 0.89);
+      cairo_rectangle(cr, band.left, band.top, band.right - band.left, band.bottom - band.top);
+      cairo_set_source(cr, shade);
+      cairo_fill(cr);
+      cairo_pattern_destroy(shade);
+    }
+    frame_rect(cr, inset(cellRect, 1), kHighlight);
+  }
+  const CellInfo* cell = GetCell(index);
+  if (!cell) return;
+  const Rect inner = inset(cellRect, 3);
+  const short side = short(CellHeight() - 5);
+  draw_pic_buffer(cr, cell->icon,
+                  Rect{inner.top, inner.left, short(inner.top + side), short(inner.left + side)});
+  if (m_mode != kRowMode) return;
+  const Rect text{short(inner.top + 2), short(inner.left + side + 3), inner.bottom, inner.right};
+  palettes::draw_theme_text(cr, GetDisplayName(index).c_str(), text, kRowFont, 0, 0x000000);
+}
+
+void CDropDownListControl::DrawMenuButton(cairo_t* cr, bool pressed) {
+  if (!m_viewMenuId) return;
+  const Rect& b = m_menuRect;
+  palettes::draw_theme_bevel(cr, b, palettes::kThemeStateActive, pressed);
+  paint_arrow(cr, short(b.left + 3), short(b.right - 4), short(b.top + 4), 0x000000);
 }
 
 void CDropDownListControl::DrawGrid(platform::Window& window) {
   palettes::PalettePort cr(window);
   const platform::Rect content = platform::contentRect(window);
   fill_rect(cr, Rect{0, 0, short(content.height), short(content.width)}, 0xECECEC);
-  for (int row = 0; row < kGridRows; ++row)
-    for (int column = 0; column < kGridColumns; ++column) {
-      const int index = (row + m_firstRow) * kGridColumns + column;
-      const Rect cellRect{short(m_listRect.top + row * kGridCell),
-                          short(m_listRect.left + column * kGridCell),
-                          short(m_listRect.top + (row + 1) * kGridCell + 1),
-                          short(m_listRect.left + (column + 1) * kGridCell + 1)};
-      if (index >= GetCellCount()) {
-        fill_rect(cr, cellRect, 0xFFFFFF);
-        continue;
-      }
-      frame_rect(cr, cellRect, kCellFrame);
-      fill_rect(cr, inset(cellRect, 1), 0xFFFFFF);
-      if (index == m_selected) frame_rect(cr, inset(cellRect, 1), kHighlight);
-      if (const CellInfo* cell = GetCell(index)) {
-        const Rect inner = inset(cellRect, 3);
-        const short side = short(kGridCell - 5);
-        draw_pic_buffer(cr, cell->icon,
-                        Rect{inner.top, inner.left, short(inner.top + side), short(inner.left + side)});
-      }
+  const short ch = CellHeight(), cw = CellWidth();
+  for (int row = 0; row < VisibleRows(); ++row)
+    for (int column = 0; column < Columns(); ++column) {
+      const int index = (row + m_firstRow) * Columns() + column;
+      const Rect cellRect{short(m_listRect.top + row * ch), short(m_listRect.left + column * cw),
+                          short(m_listRect.top + (row + 1) * ch + 1),
+                          short(m_listRect.left + (column + 1) * cw + 1)};
+      DrawCell(cr, index, cellRect);
     }
   // The scroll bar at the list's right: a track and a thumb over the rows in view.
   const Rect track{m_listRect.top, m_listRect.right, m_listRect.bottom,
                    short(m_listRect.right + kScrollBarWidth)};
   fill_rect(cr, track, kScrollTrack);
   frame_rect(cr, track, kCellFrame);
-  const int rows = std::max(GridRows(), int(kGridRows));
+  const int rows = std::max(GridRows(), VisibleRows());
   const int span = track.bottom - track.top - 2;
   const short top = short(track.top + 1 + span * m_firstRow / rows);
-  const short bottom = short(track.top + 1 + span * std::min(rows, m_firstRow + kGridRows) / rows);
-  if (GridRows() > kGridRows)
+  const short bottom = short(track.top + 1 + span * std::min(rows, m_firstRow + VisibleRows()) / rows);
+  if (GridRows() > VisibleRows())
     fill_rect(cr, Rect{top, short(track.left + 2), bottom, short(track.right - 2)}, kScrollThumb);
+  DrawMenuButton(cr, false);
   window.invalidate();
+}
+
+void CDropDownListControl::MenuButtonHit(const platform::Event& event) {
+  platform::Menu* menu =
+      platform::MenuList::instance().load(m_viewMenuId, platform::MenuList::Placement::Off);
+  platform::Backend* backend = window_object_hooks().backend;
+  if (!menu || !backend || !glSelectorWindow) return;
+  {
+    palettes::PalettePort cr(*glSelectorWindow);
+    DrawMenuButton(cr, true);
+  }
+  for (short item = 1; item <= menu->itemCount(); ++item)
+    menu->checkItem(item, item - m_viewMenuBase == m_mode);
+  const platform::Rect content = platform::contentRect(*glSelectorWindow);
+  const platform::Point at{content.x + m_menuRect.left, content.y + m_menuRect.bottom};
+  const short chosen = platform::popUpMenuSelect(*backend, *menu, at, 0, event.where);
+  {
+    palettes::PalettePort cr(*glSelectorWindow);
+    DrawMenuButton(cr, false);
+  }
+  glSelectorWindow->invalidate();
+  // An item that names no view closes the list.
+  if (chosen > 0 && RedoList(chosen - m_viewMenuBase) == 0) CloseList();
 }
 
 void CDropDownListControl::update_event(const platform::Event*) {
@@ -312,6 +395,11 @@ void CDropDownListControl::mouse_down_event(const platform::Event& event) {
   if (!m_open || !glSelectorWindow) return;
   const platform::Rect content = platform::contentRect(*glSelectorWindow);
   const Point where{short(event.where.y - content.y), short(event.where.x - content.x)};
+  if (m_viewMenuId && where.h >= m_menuRect.left && where.h < m_menuRect.right && where.v >= m_menuRect.top &&
+      where.v < m_menuRect.bottom) {
+    MenuButtonHit(event);
+    return;
+  }
   if (where.h >= m_listRect.right && where.h < m_listRect.right + kScrollBarWidth &&
       where.v >= m_listRect.top && where.v < m_listRect.bottom) {
     ScrollRows(where.v < (m_listRect.top + m_listRect.bottom) / 2 ? -1 : 1);

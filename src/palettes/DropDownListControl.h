@@ -46,6 +46,13 @@ class CDropDownListControl : public CSelectorWindow {
   static constexpr short kGridRows = 4;
   static constexpr short kIconSide = 30;
   static constexpr short kScrollBarWidth = 15;
+  // The row mode's: a row of a small icon and the name.
+  static constexpr short kRowHeight = 21;
+  static constexpr short kRowWidth = 175;
+  static constexpr short kRowModeRows = 20;
+  // The view modes.
+  static constexpr long kRowMode = 1;
+  static constexpr long kGridMode = 2;
 
   CDropDownListControl();
   ~CDropDownListControl() override;
@@ -89,11 +96,23 @@ class CDropDownListControl : public CSelectorWindow {
   bool IsOpen() const { return m_open; }
   void SetUnavailable(bool unavailable) { m_unavailable = unavailable; }
 
-  // The open grid, in the selector window's content coordinates.
+  // The open list, in the selector window's content coordinates.
   int map_point_to_cell(Point where) const;  // -1 when the point is on no cell
   const Rect& ListRect() const { return m_listRect; }
+  const Rect& MenuButtonRect() const { return m_menuRect; }
   int FirstVisibleRow() const { return m_firstRow; }
   void ScrollRows(int delta);
+
+  // The view: 1 rows with names, 2 the grid of icons. Switching rebuilds an open list in the new
+  // mode (0 rebuilds it as it is); the mode now in force, or 0 for a mode that is neither.
+  long RedoList(long mode);
+  long ViewMode() const { return m_mode; }
+  // The menu the list's menu button drops (menu `id` of the program's resources; 0 none): its
+  // item base + m shows view mode m.
+  void SetViewMenu(short id, long base = 0) {
+    m_viewMenuId = id;
+    m_viewMenuBase = base;
+  }
 
   // The selector window's events while the grid shows.
   void update_event(const platform::Event* event) override;
@@ -107,7 +126,17 @@ class CDropDownListControl : public CSelectorWindow {
   virtual void FilterCells(Cells& cells) { (void)cells; }
   void ClearCells() { m_cells.clear(); }
   void DrawGrid(platform::Window& window);
-  int GridRows() const;
+  void DrawCell(cairo_t* cr, int index, const Rect& cellRect);
+  void DrawMenuButton(cairo_t* cr, bool pressed);
+  void MenuButtonHit(const platform::Event& event);
+  // The list's rectangle and menu button for the view mode.
+  void LayOut();
+  void SizeWindow();
+  int GridRows() const;  // the rows the cells fill
+  int Columns() const { return m_mode == kRowMode ? 1 : kGridColumns; }
+  short CellHeight() const { return m_mode == kRowMode ? kRowHeight : kGridCell; }
+  short CellWidth() const { return m_mode == kRowMode ? kRowWidth : kGridCell; }
+  int VisibleRows() const { return (m_listRect.bottom - m_listRect.top) / CellHeight(); }
 
   Cells m_cells;
   int m_selected = -1;
@@ -115,6 +144,9 @@ class CDropDownListControl : public CSelectorWindow {
   std::uint8_t m_kind = 0;
   long m_mode = 2;  // the icon grid
   Rect m_listRect{4, 4, short(4 + kGridRows * kGridCell), short(4 + kGridColumns * kGridCell)};
+  Rect m_menuRect{4, short(kGridColumns* kGridCell + 21), 15, short(kGridColumns* kGridCell + 32)};
+  short m_viewMenuId = 0;
+  long m_viewMenuBase = 0;
   Rect m_controlRect{0, 0, 0, 0};
   platform::Window* m_controlWindow = nullptr;
   bool m_open = false;

@@ -174,6 +174,14 @@ inline constexpr StandardPicture kGradientsCardPictures[] = {
     {"Grad Preview", "Animate Grad Square", "Current Grad", {6, 66, 70, 130}, "The gradient at its angle"},
     {"Linear Grad", "", "Linear Grad", {78, 8, 94, 192}, "The gradient's colours"},
 };
+// Beside the square: the ring around which the gradient's angle is dragged, its marker at the angle.
+inline constexpr StandardMasked kGradientsCardMasked[] = {
+    {"Grad Angle Ring",
+     "Grad Angle",
+     {10, 140, 64, 194},
+     9,
+     "Drag around the ring to set the angle; with Ctrl, a spiral's twist"},
+};
 // Below the bar: the gradient's type and the order its colours run in.
 inline constexpr short kGradientTypeMenu = 2173;
 inline constexpr short kGradientOrderMenu = 2174;
@@ -219,7 +227,16 @@ inline constexpr StandardSlider kColorInfoSliders[] = {
 inline constexpr StandardCard kStandardCards[] = {
     {30, "Layers", 274, kLayersCardSliders, kLayersCardLists, {}, {}, {}, kLayersCardPopups},
     {3, "Papers", 134, kPapersCardSliders, {}, kPapersCardRects, kPapersCardPictures, kPapersCardChecks},
-    {4, "Gradients", 150, {}, {}, kGradientsCardRects, kGradientsCardPictures, {}, kGradientsCardPopups},
+    {4,
+     "Gradients",
+     150,
+     {},
+     {},
+     kGradientsCardRects,
+     kGradientsCardPictures,
+     {},
+     kGradientsCardPopups,
+     kGradientsCardMasked},
     {kColorInfoCard,
      "Color Info",
      222,

@@ -13,6 +13,9 @@ struct ScriptingState {
   unsigned char cur_session_name[256] = {};  // length-prefixed
   bool record_state = true;                  // a recording starts with a snapshot of the settings
   bool full_recording = false;
+  // Recorded material changes carry their items' whole data, so that a script plays back where
+  // the libraries lack them.
+  bool script_fully_self_contained = false;
   session_channel* rec_chan = nullptr;
   bool full_playback = false;
   bool play_paused = false;

@@ -130,4 +130,43 @@ TEST(MaterialLibrariesProgram, TheGradientLibraryOpenedIsOpenAgainAfterARestart)
   EXPECT_EQ(gradient_library.path, shipped);
 }
 
+TEST(MaterialLibrariesProgram, EachPapersSettingsAreKeptAcrossARestart) {
+  auto home = std::make_shared<TempDataHome>();
+  std::string first, second;
+  {
+    Program program(inprocess::kScreenWidth, inprocess::kScreenHeight, home);
+    ASSERT_TRUE(program.started) << program.failure;
+    const std::vector<std::string> names = paper_names();
+    ASSERT_GE(names.size(), 2u);
+    first = names[0];
+    second = names[1];
+    goto_texture_by_key(first);
+    set_paper_scale(2 << 16);
+    set_paper_contrast(3 << 15);
+    materials_state.grain_inverted = true;
+    // The second paper keeps settings of its own.
+    goto_texture_by_key(second);
+    set_paper_scale(1 << 15);
+    goto_texture_by_key(first);
+    EXPECT_EQ(materials_state.paper_scale, 2 << 16) << "kept while the program runs";
+    can_quit = true;
+    ASSERT_TRUE(quit_check_unattended());
+  }
+  Program program(inprocess::kScreenWidth, inprocess::kScreenHeight, home);
+  ASSERT_TRUE(program.started) << program.failure;
+  struct Case {
+    const std::string& paper;
+    std::int32_t scale, contrast;
+    bool inverted;
+  } const cases[] = {{first, 2 << 16, 3 << 15, true}, {second, 1 << 15, 1 << 16, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paper);
+    goto_texture_by_key(c.paper);
+    EXPECT_EQ(GetCurrentGrainName(), c.paper);
+    EXPECT_EQ(materials_state.paper_scale, c.scale);
+    EXPECT_EQ(materials_state.paper_contrast, c.contrast);
+    EXPECT_EQ(materials_state.grain_inverted, c.inverted);
+  }
+}
+
 }  // namespace

@@ -217,6 +217,33 @@ TEST_F(PaperLibrary, AssurePaperInBothModes) {
   EXPECT_EQ(ResourceStore::Instance().CountOne(kPaperItemType), 2);
 }
 
+TEST_F(PaperLibrary, AnOldScriptsDisplayNameFindsThePaperByItsKey) {
+  MakeWorkingCopy({{"Mine", 10}});
+  // The string substitution knows one legacy display name of the papers' group.
+  material_hooks().legacy_key = [](short group, const std::string& name, std::string& key) {
+    if (group != kLegacyPaperGroup || name != "Old Name Of Mine") return false;
+    key = "Mine";
+    return true;
+  };
+  struct Case {
+    const char* name;
+    bool check_only, found;
+    const char* becomes;  // is_legacy_paper's answer
+  } const cases[] = {
+      {"Old Name Of Mine", true, true, "Mine"},
+      {"Mine", true, true, "Mine"},
+      {"Never Heard Of", true, false, "Never Heard Of"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(assure_paper(c.check_only, "Papers", scratch.folder(), c.name, {}), c.found);
+    std::string name = c.name;
+    is_legacy_paper(name);
+    EXPECT_EQ(name, c.becomes);
+  }
+  EXPECT_EQ(paper_names(), std::vector<std::string>{"Mine"}) << "nothing is added in check-only mode";
+}
+
 TEST_F(PaperLibrary, LibraryNamesFromScriptsStayInTheirFolder) {
   const std::vector<uint8_t> item = Paper(4, 4, 1);
   fs::create_directories(scratch.path("inner"));

@@ -320,3 +320,91 @@ TEST_F(PaperParameters, UncheckedTogglesClearAndOnlyTheScaleFollowsAScaledPlayba
 }
 
 }  // namespace
+
+// A recording that carries its papers whole; a script that names a paper the library lacks asks
+// the user whether to go on.
+#include "ScopedRestore.h"
+#include "TestPaths.h"
+#include "materials/LibraryBrowser.h"
+#include "platform/DialogHost.h"
+#include "platform/HeadlessBackend.h"
+#include "scripting/ScriptingState.h"
+
+namespace {
+
+TEST_F(PaperBodies, SelfContainedRecordingsPutTheBodyBeforeTheChange) {
+  ScopedRestore<ScriptingState> keepScripting{scripting_state()};
+  struct Case {
+    const char* what;
+    bool self_contained;
+    const char* paper;
+    bool body;
+  } const cases[] = {
+      {"self-contained, a paper of the library", true, "Mine", true},
+      {"self-contained, a paper the library lacks", true, "Gone", false},
+      {"by name", false, "Mine", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scripting_state().script_fully_self_contained = c.self_contained;
+    auto recording = open_memory_writer(true);
+    rec_paper_change("Papers", c.paper);
+    auto change = open_memory_writer(false);
+    rec_paper_change_direct(change.get(), "Papers", c.paper);
+    Bytes expected = c.body ? Body(c.paper, Item(9)) : Bytes{};
+    const Bytes tail = bytes_of(*change);
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    EXPECT_EQ(bytes_of(*recording), expected);
+  }
+  EXPECT_TRUE(alerts.messages.empty()) << "a missing paper is not reported while recording";
+}
+
+TEST_F(PaperBodies, AMissingPaperAsksWhetherTheScriptGoesOn) {
+  ScopedRestore<short> keepVersion{playback_script_version()};
+  ScopedRestore<PlaybackGlobals> keepPlayback{playback_globals()};
+  const short resources =
+      platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
+  ASSERT_NE(resources, -1) << "the program's resource file is missing";
+  platform::HeadlessBackend backend{640, 480};
+  platform::DialogHost dialogs{backend};
+  platform::DialogHost::setCurrent(&dialogs);
+  playback_script_version() = 7;
+  struct Case {
+    const char* what;
+    int answer;
+    bool plays;
+  } const cases[] = {{"go on", 1, true}, {"stop", 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_paper("Mine");
+    playback_globals().aborted = false;
+    dialogs.script().push(platform::DialogAnswer{}.thenHit(c.answer));
+    auto token = open_memory_writer(false);
+    rec_paper_change_direct(token.get(), "Papers", "Gone");
+    EXPECT_EQ(Run(bytes_of(*token), kHandlerPlayBack), c.plays);
+    EXPECT_EQ(playback_globals().aborted, !c.plays);
+    EXPECT_EQ(GetCurrentGrainName(), "Mine") << "the current paper stays";
+    ASSERT_NE(dialogs.recorder().last(), nullptr);
+    EXPECT_EQ(dialogs.recorder().last()->templateId, kLostItemDialog);
+    EXPECT_NE(dialogs.recorder().last()->allStaticText().find("paper \u201CGone\u201D"), std::string::npos)
+        << dialogs.recorder().last()->allStaticText();
+    dialogs.script().clear();
+  }
+  platform::DialogHost::setCurrent(nullptr);
+  platform::ResourceStore::Instance().CloseFile(resources);
+}
+
+TEST(LostItemMessage, FillsOnlyThreeStrings) {
+  struct Case {
+    const char* format;
+    const char* shown;
+  } const cases[] = {
+      {"The %s \"%s\" is gone; keep the %s?", "The paper \"Rough\" is gone; keep the paper?"},
+      {"%s %s %s %s %d", "paper Rough paper %s %d"},
+      {"no fields", "no fields"},
+      {"ends in %", "ends in %"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lost_item_message(c.format, "paper", "Rough"), c.shown) << c.format;
+}
+
+}  // namespace

@@ -25,7 +25,15 @@
 #include "materials/PaperChoice.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"
+#include "materials/selectors/GradientPalette.h"
 #include "materials/selectors/MaterialSelectors.h"
+#include "effects/Fill.h"
+#include "palettes/Masked24Object.h"
+#include "palettes/QuickDrawRect.h"
+#include "palettes/WindowObjects.h"
+#include "platform/Frame.h"
+#include "scripting/SessionChannel.h"
+#include "scripting/TokenStream.h"
 #include "materials/selectors/PaperPalette.h"
 #include "palettes/CheckBox.h"
 #include "palettes/MenuControls.h"
@@ -356,6 +364,193 @@ TEST_F(MaterialCards, TheGradientPopupsShowTheChosenGradientsTypeAndOrder) {
   ASSERT_NE(order_popup, nullptr);
   EXPECT_EQ(ShownText(*type_popup), "Spiral");
   EXPECT_EQ(ShownText(*order_popup), "Reversed There and Back");
+}
+
+masked_24_bit_object* FindRing(palette* p) {
+  masked_24_bit_object* ring = nullptr;
+  for (TQueue* q = p->objects.Begin(); q != &p->objects; q = q->next) {
+    auto* o = static_cast<palette_obj*>(q);
+    if (o->type != kScoreCardType) continue;
+    auto* card = static_cast<score_card_object*>(o);
+    for (TQueue* c = card->children.Begin(); c != &card->children; c = c->next)
+      if (auto* m = dynamic_cast<masked_24_bit_object*>(static_cast<palette_obj*>(c)))
+        if (std::string(reinterpret_cast<const char*>(m->hit_name + 1), m->hit_name[0]) == "Grad Angle Ring")
+          ring = m;
+  }
+  return ring;
+}
+
+constexpr std::int32_t kQuarterTurn = 102944;
+
+// A point `radius` pixels from the ring's centre in a direction (0 right, 1 up, 2 left, 3 down).
+Point OnRing(const Rect& r, int direction, int radius) {
+  const short cx = short((r.left + r.right) / 2), cy = short((r.top + r.bottom) / 2);
+  const short dx[] = {1, 0, -1, 0}, dy[] = {0, -1, 0, 1};
+  return Point{short(cy + dy[direction] * radius), short(cx + dx[direction] * radius)};
+}
+
+TEST_F(MaterialCards, TheRingTakesTheAngleFromWherePressedAndDragged) {
+  masked_24_bit_object* ring = FindRing(p);
+  ASSERT_NE(ring, nullptr);
+  Draw();  // the ring's picture is made as it is drawn
+  const int band = (ring->rect.right - ring->rect.left) / 2 - 6;
+  ScopedRestore<short> keepFill{fill_with};
+  struct Case {
+    const char* what;
+    std::vector<int> directions;  // the press, then each move
+    bool taken;
+    std::int32_t angle;  // afterwards, 16.16 radians
+  } const cases[] = {
+      {"a press right of the centre", {0}, true, 0},
+      {"a press above it", {1}, true, kQuarterTurn},
+      {"left, then dragged down", {2, 3}, true, 3 * kQuarterTurn},
+      {"dragged round three quarters", {0, 1, 2, 3}, true, 3 * kQuarterTurn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_ramp("Red to blue");
+    gradient_state.ramp_angle = 12345;
+    gradient_state.ramp_changed = false;
+    fill_with = 0;
+    auto recording = open_memory_writer(true);
+    for (std::size_t i = 1; i < c.directions.size(); ++i)
+      backend.inject(on_screen(platform::EventType::MouseMoved, OnRing(ring->rect, c.directions[i], band)));
+    backend.inject(on_screen(platform::EventType::MouseUp, OnRing(ring->rect, c.directions.back(), band)));
+    EXPECT_TRUE(ring->hit(press(OnRing(ring->rect, c.directions.front(), band))));
+    EXPECT_NEAR(gradient_state.ramp_angle, c.angle, 2);
+    std::int32_t stored = 0;
+    std::memcpy(&stored, gradient_state.global_ramp.data() + 8, 4);
+    EXPECT_EQ(stored, gradient_state.ramp_angle) << "the gradient keeps its angle";
+    EXPECT_TRUE(gradient_state.ramp_changed);
+    EXPECT_EQ(fill_with, 1) << "the gradient fills";
+    const auto recorded = memory_stream_bytes(*recording);
+    ASSERT_GE(recorded.size(), 8u);
+    EXPECT_EQ(recorded[1], 121) << "the gradient's options are recorded at release";
+    EXPECT_FALSE(gradient_state.spiral_tracking);
+  }
+  // The centre and the corners lie outside the band: nothing changes there.
+  for (Point outside :
+       {OnRing(ring->rect, 0, 0), Point{short(ring->rect.top + 1), short(ring->rect.left + 1)},
+        OnRing(ring->rect, 1, band - 12)}) {
+    gradient_state.ramp_angle = 12345;
+    backend.inject(on_screen(platform::EventType::MouseUp, outside));
+    ring->hit(press(outside));
+    EXPECT_EQ(gradient_state.ramp_angle, 12345) << outside.h << "," << outside.v;
+    backend.events().flush(platform::kEveryEvent);
+  }
+}
+
+TEST_F(MaterialCards, WithCtrlTheRingTwistsASpiralAndLeavesItsAngle) {
+  masked_24_bit_object* ring = FindRing(p);
+  ASSERT_NE(ring, nullptr);
+  Draw();
+  const int band = (ring->rect.right - ring->rect.left) / 2 - 6;
+  struct Case {
+    const char* what;
+    std::int16_t type;
+    std::vector<int> directions;
+    std::int32_t angle, spirality;  // afterwards
+  } const cases[] = {
+      {"half a turn anticlockwise adds 0.5", kRampSpiral, {0, 1, 2}, 7000, 65536 + 32768},
+      {"a quarter clockwise takes 0.25", kRampSpiral, {0, 3}, 7000, 65536 - 16384},
+      // Across the zero direction the short way round counts, not the long one.
+      {"across the start, anticlockwise", kRampSpiral, {3, 0, 1}, 7000, 65536 + 32768},
+      {"a linear gradient turns its angle", kRampLinear, {0, 1}, kQuarterTurn, 65536},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_ramp("Red to blue");
+    external_set_ramp_type(c.type);
+    gradient_state.ramp_angle = 7000;
+    gradient_state.ramp_spirality = 65536;
+    for (std::size_t i = 1; i < c.directions.size(); ++i)
+      backend.inject(on_screen(platform::EventType::MouseMoved, OnRing(ring->rect, c.directions[i], band)));
+    backend.inject(on_screen(platform::EventType::MouseUp, OnRing(ring->rect, c.directions.back(), band)));
+    platform::Event down = press(OnRing(ring->rect, c.directions.front(), band));
+    down.modifiers = platform::kControl;
+    EXPECT_TRUE(ring->hit(down));
+    EXPECT_NEAR(gradient_state.ramp_angle, c.angle, 2);
+    EXPECT_NEAR(gradient_state.ramp_spirality, c.spirality, 2);
+    EXPECT_FALSE(gradient_state.spiral_tracking);
+  }
+}
+
+TEST(GradientRing, TheMarkerAndTheDisplayFollowTheAngle) {
+  const Rect ring{10, 140, 64, 194};  // centre (167, 37), the marker 21 pixels out
+  const Rect marker{0, 0, 9, 9};
+  struct Case {
+    std::int32_t angle;
+    short h, v;  // the marker's centre
+    int degrees;
+  } const cases[] = {
+      {0, 188, 37, 0},
+      {kQuarterTurn, 167, 16, 90},
+      {2 * kQuarterTurn, 146, 37, 180},
+      {3 * kQuarterTurn, 167, 58, 270},
+      {4 * kQuarterTurn - 10, 188, 37, 359},  // rounds to 360, shown as 359
+      {-1000, 188, 37, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    const Rect at = grad_ring_marker_rect(ring, marker, c.angle);
+    EXPECT_EQ(at.right - at.left, 9);
+    EXPECT_EQ(at.left + 4, c.h);
+    EXPECT_EQ(at.top + 4, c.v);
+    EXPECT_EQ(grad_angle_degrees(c.angle), c.degrees);
+    EXPECT_EQ(grad_angle_text(c.angle), std::to_string(c.degrees) + "\u00B0");
+  }
+  // A press's angle reads back as the marker's place.
+  for (int direction = 0; direction < 4; ++direction) {
+    const Point p = OnRing(ring, direction, 20);
+    EXPECT_NEAR(ring_angle_at(ring, p), direction * kQuarterTurn, 2) << direction;
+  }
+}
+
+TEST_F(MaterialCards, ThePaperSelectorOpensItsGridAndAPickChangesThePreview) {
+  // The shared selector window of the floating layer, where the grid opens.
+  ScopedRestore<platform::Window*> keepSelector{glSelectorWindow};
+  platform::Window& window =
+      backend.screen().createWindow(platform::WindowLayer::Floating, "", {0, 0, 200, 240}, false);
+  window.setFrameBoxes(false, false);
+  selector_window_obj selector;
+  blessD(&selector, kSelectorWindowKind);
+  selector.Init(&selector, &window);
+  glSelectorWindow = &window;
+
+  quickdraw_rect_object* control = nullptr;
+  each_object(p, [&](palette_obj* o) {
+    if (o->type != kQuickDrawRectType) return;
+    auto* q = static_cast<quickdraw_rect_object*>(o);
+    if (std::string(reinterpret_cast<const char*>(q->category + 1), q->category[0]) == "Current Paper")
+      control = q;
+  });
+  ASSERT_NE(control, nullptr);
+  CPaperSelector& papers = CPaperSelector::getInstance();
+  ASSERT_EQ(papers.GetCellCount(), 3);
+  EXPECT_TRUE(control->hit(press(Point{short(control->rect.top + 5), short(control->rect.left + 5)})));
+  ASSERT_TRUE(papers.IsOpen());
+  // The grid opens below the control's bottom left, in the screen's coordinates.
+  const platform::Rect content = platform::contentRect(*p->window);
+  const platform::Rect grid = platform::contentRect(window);
+  EXPECT_GT(grid.y, content.y + control->rect.bottom - 1);
+  EXPECT_NEAR(grid.x, content.x + control->rect.left + 1, 2);
+  Draw();
+  window.invalidate();
+  backend.screen().compose();
+  referencescreens::ExpectLikeReference(backend.screen().surface(), "material-cards-grid-open.png", 24);
+
+  // The third cell of the first row: Rings becomes the paper, the grid closes.
+  platform::Event pick;
+  pick.type = platform::EventType::MouseDown;
+  const Rect& list = papers.ListRect();
+  pick.where = {grid.x + list.left + 2 * CDropDownListControl::kGridCell + 10, grid.y + list.top + 10};
+  papers.mouse_down_event(pick);
+  EXPECT_FALSE(papers.IsOpen());
+  EXPECT_EQ(papers.GetSelectedKey(), "Rings");
+  EXPECT_EQ(GetCurrentGrainName(), "Rings");
+  Draw();
+  referencescreens::ExpectLikeReference(backend.screen().surface(), "material-cards-third-paper.png", 24);
+  selector.Destroy(&selector);
 }
 
 }  // namespace

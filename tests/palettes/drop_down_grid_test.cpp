@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "EventBuilders.h"
 #include "ScopedRestore.h"
+#include "platform/Menu.h"
+#include "platform/PopupMenu.h"
 #include "palettes/DropDownListControl.h"
 #include "palettes/WindowObjects.h"
 #include "platform/Frame.h"
@@ -201,6 +204,75 @@ TEST_F(DropDownGrid, AListThatGoesLeavesTheSelectorWindowWithoutIt) {
   }
   EXPECT_EQ(selector.control, nullptr);
   EXPECT_FALSE(window->visible());
+}
+
+TEST_F(DropDownGrid, TheViewSwitchesBetweenRowsAndTheGrid) {
+  TestList list(30);
+  struct Case {
+    long asked, answer, after;
+  } const closed[] = {{1, 1, 1}, {3, 0, 1}, {-1, 0, 1}, {0, 1, 1}, {2, 2, 2}, {2, 2, 2}};
+  for (const Case& c : closed) {
+    EXPECT_EQ(list.RedoList(c.asked), c.answer) << c.asked;
+    EXPECT_EQ(list.ViewMode(), c.after) << c.asked;
+  }
+  EXPECT_FALSE(window->visible()) << "closed, only the mode is kept";
+
+  list.SelectByIndex(27);
+  list.ShowListWindow({10, 10, 40, 60});
+  ASSERT_EQ(list.RedoList(1), 1);
+  // Twenty rows of one name each; the window follows the rows' width.
+  EXPECT_EQ(list.ListRect().bottom, 4 + 20 * 21);
+  EXPECT_EQ(list.ListRect().right, 4 + 175);
+  EXPECT_EQ(window->bounds().width, 175 + 37 + 2);
+  EXPECT_EQ(window->bounds().height, 4 + 20 * 21 + 5 + 2);
+  EXPECT_EQ(list.FirstVisibleRow(), 8) << "the selected row in view";
+  EXPECT_EQ(list.map_point_to_cell({4, 170}), 8);
+  EXPECT_EQ(list.map_point_to_cell({4 + 21, 4}), 9);
+  EXPECT_EQ(list.map_point_to_cell({4, 4 + 175}), -1) << "the scroll bar";
+  list.mouse_down_event(PressAt(100, 4 + 21 * 19 + 3));
+  EXPECT_EQ(list.GetSelectedIndex(), 27);
+  EXPECT_EQ(list.picks, 1);
+
+  // Back to the grid with fewer cells than four rows' worth: still four rows.
+  TestList few(3);
+  few.RedoList(1);
+  few.ShowListWindow({10, 10, 40, 60});
+  ASSERT_EQ(few.RedoList(2), 2);
+  EXPECT_EQ(few.ListRect().bottom - few.ListRect().top, 4 * 35);
+  EXPECT_EQ(window->bounds().width, 212 + 2);
+}
+
+TEST_F(DropDownGrid, TheMenuButtonChoosesTheViewOrClosesTheList) {
+  constexpr short kMenu = 30911;
+  platform::Menu& menu =
+      platform::MenuList::instance().insert(kMenu, "View", platform::MenuList::Placement::Off);
+  for (const char* text : {"Names", "Icons", "Something Else"}) menu.appendItem(text);
+  struct Case {
+    short item;
+    long mode;
+    bool open;
+  } const cases[] = {{1, 1, true}, {2, 2, true}, {3, 2, false}, {0, 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    TestList list(8);
+    list.SetViewMenu(kMenu);
+    list.ShowListWindow({10, 10, 40, 60});
+    const Rect button = list.MenuButtonRect();
+    const platform::Rect content = platform::contentRect(*window);
+    const platform::Point at{content.x + button.left + 3, content.y + button.top + 3};
+    const platform::Rect dropped = platform::popupMenuBounds(
+        backend.screen(), menu, {content.x + button.left, content.y + button.bottom}, 0);
+    const platform::Point over =
+        c.item
+            ? platform::Point{dropped.x + 20, dropped.y + 1 + (c.item - 1) * platform::kPopupItemHeight + 5}
+            : platform::Point{dropped.x - 40, dropped.y - 40};
+    list.mouse_down_event(testevents::PressQueuingRelease(backend.events(), at, over));
+    EXPECT_EQ(list.ViewMode(), c.mode);
+    EXPECT_EQ(list.IsOpen(), c.open);
+    EXPECT_TRUE(menu.isItemChecked(2)) << "the view when it dropped was checked";
+    EXPECT_EQ(list.picks, 0) << "the menu picks no cell";
+  }
+  platform::MenuList::instance().remove(kMenu);
 }
 
 }  // namespace

@@ -5,9 +5,8 @@
 
 #include <string>
 
-// The library file dialog's kinds of these libraries.
-constexpr short kLibraryKindPapers = 1;
-constexpr short kLibraryKindGradients = 6;
+#include "materials/LibraryBrowser.h"
+
 constexpr short kAlertOpenDefaultLibrary = 322;
 
 // Papers: when the user's library has changes, caution alert 545 first (Cancel ends, false).

@@ -6,6 +6,7 @@
 CMaterialSelector::CMaterialSelector(const MaterialSelectorRow& row) : m_row(row) {
   m_settingsID = row.settingsId;
   m_kind = row.kind;
+  SetViewMenu(row.viewMenu);
 }
 
 void CMaterialSelector::FilterCells(Cells& cells) {

@@ -20,13 +20,14 @@ struct MaterialSelectorRow {
   short bodyTokenNumber;
   std::uint32_t iconType;  // the icon resources' type; 0: the icons of a portfolio file
   std::string_view command;
+  short viewMenu = 0;  // the menu of the open list's button: item m shows view m; 0: none
 };
 
 inline constexpr MaterialSelectorRow kMaterialSelectorRows[] = {
     {"paper", "CPaperSelector", "papers", 4, 2, 3, 1, 7, "texture", 8, "paper_body", 165, 0x515A5049,
-     "Vonti::Tessary::Commands::CCmdSetPaper"},
+     "Vonti::Tessary::Commands::CCmdSetPaper", 2175},
     {"gradient", "CGradSelector", "gradients", 7, 2, 6, 6, 4, "gradation", 107, "gradation_body", 166,
-     0x515A5249, "Vonti::Tessary::Commands::CCmdSetGrad"},
+     0x515A5249, "Vonti::Tessary::Commands::CCmdSetGrad", 2176},
     {"weave", "CWeaveSelector", "weaves", 8, 2, 5, 7, 13, "weaving", 108, "weave_body", 168, 0x515A5749,
      "Vonti::Tessary::Commands::CCmdSetWeave"},
     {"pattern", "CPatternSelector", "patterns", 5, 2, 4, 9, 12, "pattern_change", 163, "pattern_body", 167, 0,
