@@ -24,11 +24,17 @@ TEST_F(PadTest, SetUpMakesABarePadWithThePaintToolSelected) {
 TEST_F(PadTest, ZoomStepsStopAtEightAndAQuarterAndClearingResetsTheScale) {
   pad().EnsureSetUp();
   const float ins[] = {2, 4, 8, 8};
-  for (float want : ins) DoMixerPaletteZoomIn(), EXPECT_FLOAT_EQ(pad().Scale(), want);
+  for (float want : ins) {
+    DoMixerPaletteZoomIn();
+    EXPECT_FLOAT_EQ(pad().Scale(), want);
+  }
   DoMixerPaletteClear(true);
   EXPECT_FLOAT_EQ(pad().Scale(), 1);
   const float outs[] = {0.5f, 0.25f, 0.25f};
-  for (float want : outs) DoMixerPaletteZoomOut(), EXPECT_FLOAT_EQ(pad().Scale(), want);
+  for (float want : outs) {
+    DoMixerPaletteZoomOut();
+    EXPECT_FLOAT_EQ(pad().Scale(), want);
+  }
   // Every step asks for a redraw, even one that changed nothing.
   EXPECT_EQ(ScriptedPointer::refreshes.back().first, "Mixer Palette Update");
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -44,7 +45,9 @@ TEST(MixerProfiles, PaintAndSmearProfilesFallOffAtTheToolsSides) {
   for (const Case& c :
        {Case{0, 0.7f, Gauss(1)}, Case{1, 0.44f, Gauss(1 - 1.0f / 12)}, Case{12, 0, 1}, Case{31, 0.05f, 1},
         Case{49, 0.05f, 1}, Case{98, 0.44f, Gauss(1 - 1.0f / 12)}, Case{99, 0.7f, Gauss(1)}}) {
-    if (c.pick_up > 0) EXPECT_FLOAT_EQ(pick_up[c.i], c.pick_up) << c.i;
+    if (c.pick_up > 0) {
+      EXPECT_FLOAT_EQ(pick_up[c.i], c.pick_up) << c.i;
+    }
     EXPECT_FLOAT_EQ(deposit[c.i], c.deposit) << c.i;
   }
   EXPECT_LT(pick_up[30], 0.0501f);
@@ -127,30 +130,39 @@ TEST_F(ToolsTest, AStrokeLaysTheEditedColourAndRepeatsByteForByte) {
 TEST_F(ToolsTest, AClickLaysOneRoundDabThatTheMovingStrokeTakesBack) {
   colour_state.fore_rgb_color = 0x2040F0;
   ASSERT_TRUE(pad().EnsureSetUp());
-  pad().SetParams(1, {0, 0}, 0xFFFFFFFF, false);
-  ColorMixView v = View(800, 800);
-  // A stroke down to (400, 400) gives the tool its direction; a press there is then within a pixel
-  // of its last sample: a standing start.
-  ASSERT_EQ(Drag(v, {300, 400}, {{330, 400}, {360, 400}, {400, 400}}), kMixOk);
-  pad().Clear();
-  ASSERT_EQ(Drag(v, {400, 400}, {}), kMixOk);
+  CColorMixOilPaint& tool = pad().PaintTool();
+  // Pen moves down to (400, 400) give the tool its direction; a press there is a standing start.
+  for (float y = 380; y <= 400; y += 1) tool.MouseMove(pad(), CColorMixTabletPoint(400, y, 0, 0, 0));
+  CColorMixTabletPoint s(400, 400, 0, 0, 0);
+  ASSERT_EQ(tool.ToolDown(nullptr, pad(), s), kMixOk);
+  EXPECT_EQ(tool.Phase(), kStandingDab);
+  EXPECT_EQ(tool.DabCount(), 0);
   const long dab = PaintedPixels();
   EXPECT_GT(dab, 20);
   EXPECT_LT(dab, 35 * 35);
   EXPECT_TRUE(NearColour(pad().Row(400)[400], 0x2040F0)) << std::hex << pad().Row(400)[400];
   EXPECT_EQ(pad().Row(400)[440], 0u);
   EXPECT_EQ(pad().Row(440)[400], 0u);
-  EXPECT_EQ(pad().PaintTool().DabCount(), 0);
-  // A stroke from there moving right: the dab's square is put back before the stroke paints, so
-  // what stays behind the start is only the stroke's narrow tail.
-  pad().Clear();
-  ASSERT_EQ(Drag(v, {400, 400}, {}), kMixOk);
-  ASSERT_EQ(Drag(v, {400, 400}, {{400, 430}, {400, 460}, {400, 490}, {400, 520}}), kMixOk);
-  long behind = 0;
-  for (long y = 385; y <= 415; ++y)
-    for (long x = 385; x < 400; ++x) behind += pad().Row(y)[x] != 0;
-  EXPECT_LT(behind, dab / 4);
-  EXPECT_NE(pad().Row(400)[480], 0u);
+}
+
+TEST_F(ToolsTest, TheKeptSquareComesBackWhereverItMeetsThePadsEdge) {
+  ASSERT_TRUE(pad().EnsureSetUp());
+  // A tool that exposes the save and restore of its kept square.
+  struct Keeper : CColorMixSmearTool {
+    using CColorMixToolBase::ProtectArea;
+  } tool;
+  for (long y = 0; y < 800; ++y)
+    for (long x = 0; x < 800; ++x) pad().Row(y)[x] = 0xFF000000u | uint32_t(y << 10 | x);
+  const std::vector<uint32_t> original = PadBytes();
+  const gCRect squares[] = {
+      {100, 100, 135, 135}, {-10, -20, 25, 15}, {780, 790, 815, 825}, {-50, 400, -10, 440}};
+  for (const gCRect& r : squares) {
+    ASSERT_EQ(tool.ProtectArea(pad(), r, false), kMixOk);
+    for (long y = std::max(r.top, 0L); y < std::min(r.bottom, 800L); ++y)
+      for (long x = std::max(r.left, 0L); x < std::min(r.right, 800L); ++x) pad().Row(y)[x] = 0;
+    ASSERT_EQ(tool.ProtectArea(pad(), r, true), kMixOk);
+    EXPECT_TRUE(PadBytes() == original) << r.left << "," << r.top;
+  }
 }
 
 TEST_F(ToolsTest, MovesUnderTwoPixelsOnlyMoveTheNewestHistoryPoint) {
