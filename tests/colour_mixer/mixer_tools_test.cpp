@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -183,6 +184,21 @@ TEST_F(ToolsTest, MovesUnderTwoPixelsOnlyMoveTheNewestHistoryPoint) {
   EXPECT_EQ(tool.DabCount(), 0);
   EXPECT_FLOAT_EQ(tool.History()[0].x, 400.5f);
   EXPECT_EQ(PaintedPixels(), painted);
+}
+
+TEST_F(ToolsTest, ASmoothedStepOfNoLengthKeepsTheDirection) {
+  ASSERT_TRUE(pad().EnsureSetUp());
+  CColorMixOilPaint& tool = pad().PaintTool();
+  // A fresh tool's first sample just over 0.9 pixel from its last one, then jitter back and forth.
+  const CColorMixTabletPoint samples[] = {{400.95f, 400, 0, 0, 0},
+                                          {402, 400, 0, 0, 0},
+                                          {403, 400, 0, 0, 0},
+                                          {402, 400, 0, 0, 0},
+                                          {403, 400, 0, 0, 0}};
+  for (const CColorMixTabletPoint& s : samples) {
+    ASSERT_EQ(tool.MouseMove(pad(), s), kMixOk);
+    EXPECT_TRUE(std::isfinite(tool.Direction().x) && std::isfinite(tool.Direction().y)) << s.x;
+  }
 }
 
 TEST_F(ToolsTest, ThePadEdgesClipEveryQuadAndPickUp) {
