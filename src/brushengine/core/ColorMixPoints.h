@@ -59,13 +59,14 @@ class gCRPoint {
     const float k = 1.0f / Length();
     x *= k, y *= k;
   }
-  // The Catmull-Rom point between p1 and p2 at t.
+  // The Catmull-Rom point between p1 and p2 at t, its cubic taken in Horner's form.
   static gCRPoint Spline(const gCRPoint& p0, const gCRPoint& p1, const gCRPoint& p2, const gCRPoint& p3,
                          float t) {
-    const float t2 = t * t, t3 = t2 * t;
-    return (p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 +
-            (p1 * 3.0f - p2 * 3.0f - p0 + p3) * t3) *
-           0.5f;
+    const gCRPoint a = (p1 - p2) * 3.0f - p0 + p3;
+    const gCRPoint b = p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3;
+    const gCRPoint c = p2 - p0;
+    const gCRPoint d = p1 * 2.0f;
+    return (((a * t + b) * t + c) * t + d) * 0.5f;
   }
 
   float x = 0, y = 0;
