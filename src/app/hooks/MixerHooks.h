@@ -1,0 +1,12 @@
+// The colour mixer in the program's life: brush loading on from the start, and the mixer's files
+// kept in the user's folder at quit.
+#pragma once
+
+#include <string>
+
+struct AppContext;
+
+bool startColourMixer(AppContext& context, std::string& error);
+bool saveColourMixerAtQuit();
+// The user's contents folder ending in "/", empty when there is none.
+std::string mixer_user_folder();
