@@ -12,7 +12,9 @@
 #include "colour/MixerPaletteRules.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVStringUTF8.h"
+#include "app/FunctionDispatcherFunctions.h"
 #include "palettes/ControlProcedures.h"
+#include "palettes/SliderProcedures.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/UpdateTable.h"
 #include "picture/pixels/PicBuffers.h"
@@ -62,14 +64,14 @@ void MixerBrushSize_respond_proc() {
   palettes::update_fixed_dispatcher(kBrushSizeCategory, global_MixerBrushSize(), false);
 }
 
-void MixerBrushSize_stuffer(long slider_value) { global_MixerBrushSize() = slider_value; }
+void MixerBrushSize_stuffer(slider* s) {
+  if (s) s->value = &global_MixerBrushSize();
+}
 
 void DoMixerPaletteClear() {
   mark_changed();
   mixer_pad::clear(true);
 }
-
-void DoMixerColorSet() { mixer_pad::make_color_set(); }
 
 void reset_mixer_swatches() {
   mark_changed();
@@ -81,17 +83,15 @@ void mixer_toggle_mixing_mode() {
   mixer_pad::toggle_mixing_mode();
 }
 
-void DoMixerPaletteZoomIn() {
+void mixer_palette_zoom_in() {
   mark_changed();
   mixer_pad::zoom_in();
 }
 
-void DoMixerPaletteZoomOut() {
+void mixer_palette_zoom_out() {
   mark_changed();
   mixer_pad::zoom_out();
 }
-
-void DoMixerPaletteSetTool(long n) { mixer_pad::select_tool(n); }
 
 void DoMixerPaletteToolDoubleClick(long n) {
   if (n == kMixerZoom) mixer_pad::reset_scale();
@@ -151,7 +151,7 @@ short mixer_palette_cursor(bool option, bool command, bool space) {
   static unsigned long save_tool = kNoSavedTool;
   const MixerCursorStep step =
       mixer_cursor_step({option, command, space}, mixer_pad::selected_tool(), save_tool);
-  if (step.select >= 0) DoMixerPaletteSetTool(step.select);
+  if (step.select >= 0) mixer_pad::select_tool(step.select);
   return step.cursor ? step.cursor : mixer_pad::tool_cursor(command);
 }
 
@@ -219,7 +219,7 @@ void CMDToggleMixerBrushLoading(const CMDParams&) { ToggleUseMixerBrushLoading()
 void CMDToggleMixerBrushLoadingUpdate(const CMDUpdateParams& params) {
   checked_update(params, mixer_pad::brush_loading());
 }
-void CMDMakeMixerColorSet(const CMDParams&) { DoMixerColorSet(); }
+void CMDMakeMixerColorSet(const CMDParams&) { mixer_pad::make_color_set(); }
 void CMDAddSwatchToColorSet(const CMDParams&) { add_mixer_swatch_to_colset(); }
 void CMDLoadMixerColors(const CMDParams&) { load_mixer_colors({}, {}); }
 void CMDSaveMixerColors(const CMDParams&) { save_mixer_colors(); }
@@ -268,9 +268,20 @@ void register_mixer_control_procedures() {
   register_control_procedure<ProcSlot::compute_mixer_swatch11>(compute_mixer_swatch<11>);
   register_control_procedure<ProcSlot::mixer_swatch_hit>(swatch_hit);
   register_control_procedure<ProcSlot::DoMixerPaletteToolDoubleClick>(tool_double_click);
+  palettes::set_slider_procedures("Set Mixer Brush Size", MixerBrushSize_changeproc, MixerBrushSize_stuffer);
 }
 
+namespace {
+void set_tool(short n) { mixer_pad::select_tool(n); }
+}  // namespace
+
 void bind_mixer_commands() {
+  DispatcherFunctions& functions = DispatcherFunctions::instance();
+  functions.bind("SetMixerBrushSize", &SetMixerBrushSize);
+  functions.bind("MixerBrushSize_respond_proc", &MixerBrushSize_respond_proc);
+  functions.bind("DoMixerPaletteSetTool", &set_tool);
+  functions.bind("DoMixerPaletteZoomIn", &mixer_palette_zoom_in);
+  functions.bind("DoMixerPaletteZoomOut", &mixer_palette_zoom_out);
   bind_command_handler("CMDToggleMixerBrushLoading", &CMDToggleMixerBrushLoading);
   bind_command_update("CMDToggleMixerBrushLoadingUpdate", &CMDToggleMixerBrushLoadingUpdate);
   bind_command_handler("CMDMakeMixerColorSet", &CMDMakeMixerColorSet);

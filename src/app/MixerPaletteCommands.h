@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "picture/hooks/PaletteHooks.h"
 #include "scripting/ScriptHandler.h"
 
 // The brush size slider's value, 16.16 pad pixels.
@@ -18,15 +19,14 @@ void SetMixerBrushSize(long value);
 void MixerBrushSize_changeproc();
 // After the user moved the slider: sets the size and records it.
 void MixerBrushSize_respond_proc();
-void MixerBrushSize_stuffer(long slider_value);
+// Points the slider at the size.
+void MixerBrushSize_stuffer(slider* s);
 
 void DoMixerPaletteClear();
-void DoMixerColorSet();
 void reset_mixer_swatches();
 void mixer_toggle_mixing_mode();
-void DoMixerPaletteZoomIn();
-void DoMixerPaletteZoomOut();
-void DoMixerPaletteSetTool(long n);
+void mixer_palette_zoom_in();
+void mixer_palette_zoom_out();
 // A double press on a tool button: the zoom tool's sets the scale back to 1.
 void DoMixerPaletteToolDoubleClick(long n);
 void ToggleUseMixerBrushLoading();

@@ -12,9 +12,12 @@
 #include "AlertRecorder.h"
 #include "ScopedRestore.h"
 #include "ScratchRoot.h"
+#include "TestPaths.h"
 #include "app/MixerFileCommands.h"
 #include "app/MixerPadAccess.h"
 #include "documents/SavedSFState.h"
+#include "framework/BundleResources.h"
+#include "framework/StringTable.h"
 #include "platform/DialogHost.h"
 #include "platform/FileDialog.h"
 #include "platform/HeadlessBackend.h"
@@ -31,6 +34,9 @@ class MixerFileCommands : public ::testing::Test {
     std::string pattern = (ScratchRoot() / "mixerfiles-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
+    // The names and messages as the program reads them from beside itself.
+    Vonti::Tessary::Framework::SetBundleResourceFolder(BinaryDir() + "/resources");
+    Vonti::Tessary::Framework::String::Table::finalize();
     folder_ = root_.string() + "/";
     for (int i = 0; i < kMixerSwatchCount; ++i) swatches_[i] = mixer_pad::swatch(i);
     settings_ = mixer_pad::settings();
@@ -49,6 +55,8 @@ class MixerFileCommands : public ::testing::Test {
     mixer_pad::clear(false);
     mixer_pad::set_params(settings_.scale, settings_.pan_x, settings_.pan_y, settings_.background, false);
     fs::remove_all(root_);
+    Vonti::Tessary::Framework::SetBundleResourceFolder("");
+    Vonti::Tessary::Framework::String::Table::finalize();
   }
 
   static std::uint32_t* Pixels() {

@@ -12,6 +12,7 @@
 
 #include "ScopedRestore.h"
 #include "ScratchRoot.h"
+#include "TestPaths.h"
 #include "app/MixerFileCommands.h"
 #include "app/MixerPadAccess.h"
 #include "app/MixerPaletteCommands.h"
@@ -19,6 +20,8 @@
 #include "picture/pixels/PicBuffers.h"
 #include "raster/MemoryHelpers.h"
 #include "colour/CurrentColors.h"
+#include "framework/BundleResources.h"
+#include "framework/StringTable.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "scripting/SessionChannel.h"
@@ -34,6 +37,9 @@ class MixerPaletteCommands : public ::testing::Test {
     std::string pattern = (ScratchRoot() / "mixerpalette-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
+    // The names and messages as the program reads them from beside itself.
+    Vonti::Tessary::Framework::SetBundleResourceFolder(BinaryDir() + "/resources");
+    Vonti::Tessary::Framework::String::Table::finalize();
     folder_ = root_.string() + "/";
     for (int i = 0; i < kMixerSwatchCount; ++i) swatches_[i] = mixer_pad::swatch(i);
     settings_ = mixer_pad::settings();
@@ -44,6 +50,8 @@ class MixerPaletteCommands : public ::testing::Test {
     mixer_pad::clear(false);
     mixer_pad::set_params(settings_.scale, settings_.pan_x, settings_.pan_y, settings_.background, false);
     fs::remove_all(root_);
+    Vonti::Tessary::Framework::SetBundleResourceFolder("");
+    Vonti::Tessary::Framework::String::Table::finalize();
   }
   bool Exists(const std::string& name) const { return fs::exists(root_ / name); }
 
@@ -64,7 +72,7 @@ TEST_F(MixerPaletteCommands, QuitWritesOnlyWhatChanged) {
 
   // Each user change marks the mixer changed, and quit then writes both files once.
   void (*const changes[])() = {DoMixerPaletteClear, reset_mixer_swatches, mixer_toggle_mixing_mode,
-                               DoMixerPaletteZoomIn, DoMixerPaletteZoomOut};
+                               mixer_palette_zoom_in, mixer_palette_zoom_out};
   for (auto change : changes) {
     mixer_flags().something_changed = false;
     change();
@@ -124,7 +132,7 @@ TEST_F(MixerPaletteCommands, TheFilesLoadOnceFromTheUserFolderThenTheResources) 
 }
 
 TEST_F(MixerPaletteCommands, TheModifierKeysCallUpToolsAndTheirCursors) {
-  DoMixerPaletteSetTool(1);
+  mixer_pad::select_tool(1);
   EXPECT_EQ(mixer_palette_cursor(false, false, false), 215);
   EXPECT_EQ(mixer_palette_cursor(true, false, false), 204) << "option: the sampler";
   EXPECT_EQ(mixer_pad::selected_tool(), 2);

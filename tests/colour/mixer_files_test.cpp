@@ -66,7 +66,7 @@ TEST(MixerColoursFile, WritesTheCountLineThenOneLinePerSwatchAndReadsBack) {
   const MixerSwatches written = {0xE01D2D, 0xF1A710, 0xFAF003, 0x8ECB2E, 0x039940, 0x59B3D0,
                                  0x354F97, 0x3C0A4F, 0x070707, 0xB7B7B7, 0xFFFFFF};
   const std::string text = mixer_colors_text(written);
-  EXPECT_EQ(text.substr(0, 38), "Swatches: 11\nR: 224, G: 29, B: 45\nR: ");
+  EXPECT_EQ(text.substr(0, 37), "Swatches: 11\nR: 224, G: 29, B: 45\nR: ");
   EXPECT_EQ(text.substr(text.size() - 23), "R: 255, G: 255, B: 255\n");
   MixerSwatches read = kUnset;
   EXPECT_EQ(read_mixer_colors_text(text, read), 11);

@@ -3,6 +3,8 @@
 #include "app/MixerPaletteCommands.h"
 #include "workspace/ContentsManager.h"
 
+namespace app {
+
 std::string mixer_user_folder() {
   const std::string& folder = ContentsManager::GetInstance().GetUserContentsFolder();
   return folder.empty() ? std::string() : folder + "/";
@@ -19,3 +21,5 @@ bool saveColourMixerAtQuit() {
   // Without a folder the files have nowhere to go; the mixer stays as it is.
   return folder.empty() || ColorMixPersistData(folder);
 }
+
+}  // namespace app

@@ -4,9 +4,13 @@
 
 #include <string>
 
+namespace app {
+
 struct AppContext;
 
 bool startColourMixer(AppContext& context, std::string& error);
 bool saveColourMixerAtQuit();
 // The user's contents folder ending in "/", empty when there is none.
 std::string mixer_user_folder();
+
+}  // namespace app
