@@ -16,6 +16,7 @@
 #include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushVariables.h"
 #include "colour/CurrentColors.h"
+#include "colour/mixer/ColorMixCanvas.h"
 #include "materials/PaperGrain.h"
 #include "picture/model/LayerCombineSetup.h"
 #include "picture/model/PictureState.h"
@@ -180,6 +181,12 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   f.RIP_memory_prep = RIP_memory_prep;
   f.touch_tile = touch_tile;
   f.try_reuse_dab_from_current_variant = try_reuse_dab_from_current_variant;
+  f.InvalidateMixerWells = InvalidateMixerWells;
+  f.GetMixerBrushWells = GetMixerBrushWells;
+  f.CopyToMixerBrushWells = CopyToMixerBrushWells;
+  f.CopyTo2DMixerBrushWells = CopyTo2DMixerBrushWells;
+  f.ChargeWellFromMixer = ChargeWellFromMixer;
+  f.MixerWellColor = MixerWellColor;
   return f;
 }
 

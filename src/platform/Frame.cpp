@@ -251,6 +251,26 @@ Point trackMouse(Backend& backend, Point start, const std::function<void(Point)>
   }
 }
 
+TrackStep trackMouseStep(Backend& backend, std::uint64_t timeoutTicks, Point* where) {
+  const bool live = backend.deliversLiveInput();
+  for (;;) {
+    const Event e = backend.waitNextEvent(kMouseEvents, live ? timeoutTicks : 0);
+    if (e.type == EventType::Null) {
+      if (where) *where = backend.pointerNow();
+      return live ? TrackStep::Moved : TrackStep::Released;
+    }
+    if (e.type == EventType::MouseDown) continue;
+    backend.notePointerTaken(e.where);
+    if (where) *where = e.where;
+    return e.type == EventType::MouseUp ? TrackStep::Released : TrackStep::Moved;
+  }
+}
+
+void flushKeyEvents(Backend& backend) {
+  while (backend.waitNextEvent(kKeyEvents, 0).type != EventType::Null) {
+  }
+}
+
 Point trackMouseWhileHeld(Backend& backend, Point start, std::uint64_t repeatTicks,
                           const std::function<void(Point)>& whileHeld) {
   Point last = start;

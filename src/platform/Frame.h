@@ -85,6 +85,15 @@ class ContentContext {
 // position the pointer moves to; returns where it was released.
 Point trackMouse(Backend& backend, Point start, const std::function<void(Point)>& onMove);
 
+// One step of following a press: waits at most `timeoutTicks` for the next mouse event. Moved
+// for a move, or when the time ran out with the button still held; Released with the release's
+// place. A backend that delivers no live input answers Released once no event is queued.
+enum class TrackStep { Failed, Moved, Released };
+TrackStep trackMouseStep(Backend& backend, std::uint64_t timeoutTicks, Point* where);
+
+// Drops the key-down, key-up and auto-key events waiting in the queue.
+void flushKeyEvents(Backend& backend);
+
 // Like trackMouse, and also calls `whileHeld` at the press, at every move and every
 // `repeatTicks` while the button stays down (a held scroll arrow repeats).
 Point trackMouseWhileHeld(Backend& backend, Point start, std::uint64_t repeatTicks,

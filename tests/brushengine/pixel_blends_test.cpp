@@ -80,13 +80,13 @@ TEST(PixelBlends, HalfRedOverHalfBlueIsThreeQuartersAndTwoToOne) {
   EXPECT_NEAR(red, 2 * blue, 2);
 }
 
-TEST(PixelBlends, RealPixelIsTheFourBytes) {
+TEST(PixelBlends, RealPixelIsTheFourBytesAsFractions) {
   float a, r, g, b;
   GetRealPixel(0x80FF0102, &a, &r, &g, &b);
-  EXPECT_EQ(a, 128.0f);
-  EXPECT_EQ(r, 255.0f);
-  EXPECT_EQ(g, 1.0f);
-  EXPECT_EQ(b, 2.0f);
+  EXPECT_FLOAT_EQ(a, 128.0f / 255);
+  EXPECT_FLOAT_EQ(r, 1.0f);
+  EXPECT_FLOAT_EQ(g, 1.0f / 255);
+  EXPECT_FLOAT_EQ(b, 2.0f / 255);
 }
 
 }  // namespace

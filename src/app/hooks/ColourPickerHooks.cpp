@@ -1,5 +1,6 @@
 #include "app/hooks/ColourPickerHooks.h"
 
+#include "app/hooks/ColorMixHooks.h"
 #include "app/hooks/ColourControlHooks.h"
 
 #include "textui/TextSettings.h"
@@ -61,6 +62,7 @@ void installColourHooks() {
 bool startColourPicker(AppContext& context, std::string&) {
   installColourHooks();
   installPickerHooks(context);
+  installColorMixHooks(context);
   init_color_picker();
   return true;
 }

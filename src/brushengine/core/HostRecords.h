@@ -181,8 +181,10 @@ struct TessaryGlobalFunctions {
   // True when the colour mixer holds brush wells: their 100 colours went into both arrays.
   bool (*GetMixerBrushWells)(uint32_t* colours, uint32_t* colours2, bool* flag);
   void (*CopyToMixerBrushWells)(uint32_t* colours, bool flag);
+  // The 100 x 100 grid of the bristle-blend brush, its element i x 100 + j for cell (i, j).
   void (*CopyTo2DMixerBrushWells)(uint32_t* colours);
-  void (*ChargeWellFromMixer)();
+  // True when the mixer's grid holds colours.
+  bool (*ChargeWellFromMixer)();
   uint32_t (*MixerWellColor)(float x, float y);
   bool (*RIP_memory_prep)(unsigned long long bytes);
   void (*finish_batch_draw)();

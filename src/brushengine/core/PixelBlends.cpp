@@ -29,8 +29,8 @@ uint32_t gPixelAlphaBlend(uint32_t src, uint32_t dst) {
 }
 
 void GetRealPixel(uint32_t pixel, float* a, float* r, float* g, float* b) {
-  *a = float(pixel >> 24);
-  *r = float((pixel >> 16) & 255);
-  *g = float((pixel >> 8) & 255);
-  *b = float(pixel & 255);
+  *a = float(pixel >> 24) / 255.0f;
+  *r = float((pixel >> 16) & 255) / 255.0f;
+  *g = float((pixel >> 8) & 255) / 255.0f;
+  *b = float(pixel & 255) / 255.0f;
 }

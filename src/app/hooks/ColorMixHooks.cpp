@@ -1,0 +1,57 @@
+#include "app/hooks/ColorMixHooks.h"
+
+#include <cmath>
+
+#include "app/base/AppContext.h"
+#include "colour/mixer/ColorMixHooks.h"
+#include "kvcore/KVPlatformUtilities.h"
+#include "platform/Backend.h"
+#include "platform/Frame.h"
+
+namespace app {
+namespace {
+
+AppContext* gContext = nullptr;
+platform::Backend* backend() { return gContext ? gContext->backend.get() : nullptr; }
+
+// A screen point made local to the view's window.
+Point local(const ColorMixView& view, platform::Point p) {
+  return Point{short(p.y - view.global_origin.v), short(p.x - view.global_origin.h)};
+}
+
+Point mouse_location(const ColorMixView& view) {
+  platform::Backend* b = backend();
+  return b ? local(view, b->pointerNow()) : Point{0, 0};
+}
+
+ColorMixTrack track_mouse(const ColorMixView& view, double timeout, Point* where) {
+  platform::Backend* b = backend();
+  if (!b) return kTrackFailed;
+  platform::Point at{};
+  const auto ticks = std::uint64_t(std::lround(timeout * 60));
+  switch (platform::trackMouseStep(*b, ticks, &at)) {
+    case platform::TrackStep::Moved:
+      *where = local(view, at);
+      return kTrackMoved;
+    case platform::TrackStep::Released:
+      *where = local(view, at);
+      return kTrackReleased;
+    default:
+      return kTrackFailed;
+  }
+}
+
+}  // namespace
+
+void installColorMixHooks(AppContext& context) {
+  gContext = &context;
+  ColorMixHooks& h = color_mix_hooks();
+  h.mouse_location = mouse_location;
+  h.track_mouse = track_mouse;
+  h.flush_key_events = [] {
+    if (platform::Backend* b = backend()) platform::flushKeyEvents(*b);
+  };
+  h.ticks = [] { return long(TKVPlatformUtilities::TickCount()); };
+}
+
+}  // namespace app
