@@ -1,16 +1,10 @@
-// The mixer pad and its swatches as the mixer's files and commands reach them, and the two flags
-// of the mixer's bookkeeping: changed since the last save or reset, and files loaded once.
+// The mixer pad and its swatches as the mixer's files and commands reach them.
 #pragma once
 
 #include <cstdint>
 
 #include "colour/MixerFiles.h"
-
-struct MixerFlags {
-  bool something_changed = false;
-  bool loaded_prefs = false;
-};
-MixerFlags& mixer_flags();
+#include "colour/MixerFlags.h"
 
 namespace mixer_pad {
 

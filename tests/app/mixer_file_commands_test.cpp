@@ -15,6 +15,7 @@
 #include "TestPaths.h"
 #include "app/MixerFileCommands.h"
 #include "app/MixerPadAccess.h"
+#include "colour/mixer/ColorMixCanvas.h"
 #include "documents/SavedSFState.h"
 #include "framework/BundleResources.h"
 #include "framework/StringTable.h"
@@ -39,7 +40,7 @@ class MixerFileCommands : public ::testing::Test {
     Vonti::Tessary::Framework::String::Table::finalize();
     folder_ = root_.string() + "/";
     for (int i = 0; i < kMixerSwatchCount; ++i) swatches_[i] = mixer_pad::swatch(i);
-    settings_ = mixer_pad::settings();
+    current_ = CColorMixCanvas::CurrentSwatch();
     mixer_pad::clear(false);
     SetAlertPresenter(&alerts_);
     SavedSFState::finalize();
@@ -52,8 +53,8 @@ class MixerFileCommands : public ::testing::Test {
     SavedSFState::finalize();
     SetAlertPresenter(nullptr);
     for (int i = 0; i < kMixerSwatchCount; ++i) mixer_pad::set_swatch_colour(i, swatches_[i]);
-    mixer_pad::clear(false);
-    mixer_pad::set_params(settings_.scale, settings_.pan_x, settings_.pan_y, settings_.background, false);
+    CColorMixCanvas::m_nCurrentSwatch = current_;
+    color_mix_canvas().ResetForTest();
     fs::remove_all(root_);
     Vonti::Tessary::Framework::SetBundleResourceFolder("");
     Vonti::Tessary::Framework::String::Table::finalize();
@@ -93,7 +94,7 @@ class MixerFileCommands : public ::testing::Test {
   fs::path root_;
   std::string folder_;
   MixerSwatches swatches_{};
-  MixerPadHeader settings_;
+  unsigned long current_ = 0;
   AlertRecorder alerts_;
   platform::HeadlessBackend backend_{100, 100};
   platform::DialogHost host_{backend_};
@@ -198,6 +199,16 @@ TEST_F(MixerFileCommands, DamagedPadFilesChangeOnlyWhatTheyMay) {
   Write("full.mxs", pad_file("Mixer Width: 800,  Mixer Height: 800", kPadBytes));
   EXPECT_TRUE(load_mixer_scratch("full.mxs", folder_));
   EXPECT_EQ(Pixels()[799 * 800 + 799], 0x7F7F7F7Fu);
+}
+
+TEST_F(MixerFileCommands, APadNeverDrawnGetsItsPixelsFromTheFile) {
+  Write("full.mxs", pad_file("Mixer Width: 800,  Mixer Height: 800", kPadBytes));
+  color_mix_canvas().ResetForTest();
+  ASSERT_FALSE(mixer_pad::has_pixels());
+  ASSERT_TRUE(load_mixer_scratch("full.mxs", folder_));
+  ASSERT_TRUE(mixer_pad::has_pixels());
+  EXPECT_EQ(Pixels()[0], 0x7F7F7F7Fu);
+  EXPECT_EQ(mixer_pad::settings().background, 0xFF010203u);
 }
 
 TEST_F(MixerFileCommands, TheDialogsSaveAndOpenInTheirOwnFolders) {

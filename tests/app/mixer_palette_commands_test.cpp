@@ -15,6 +15,7 @@
 #include "TestPaths.h"
 #include "app/MixerFileCommands.h"
 #include "app/MixerPadAccess.h"
+#include "colour/mixer/ColorMixCanvas.h"
 #include "app/MixerPaletteCommands.h"
 #include "base/Event.h"
 #include "picture/pixels/PicBuffers.h"
@@ -42,13 +43,13 @@ class MixerPaletteCommands : public ::testing::Test {
     Vonti::Tessary::Framework::String::Table::finalize();
     folder_ = root_.string() + "/";
     for (int i = 0; i < kMixerSwatchCount; ++i) swatches_[i] = mixer_pad::swatch(i);
-    settings_ = mixer_pad::settings();
+    current_ = CColorMixCanvas::CurrentSwatch();
     mixer_flags() = {};
   }
   void TearDown() override {
     for (int i = 0; i < kMixerSwatchCount; ++i) mixer_pad::set_swatch_colour(i, swatches_[i]);
-    mixer_pad::clear(false);
-    mixer_pad::set_params(settings_.scale, settings_.pan_x, settings_.pan_y, settings_.background, false);
+    CColorMixCanvas::m_nCurrentSwatch = current_;
+    color_mix_canvas().ResetForTest();
     fs::remove_all(root_);
     Vonti::Tessary::Framework::SetBundleResourceFolder("");
     Vonti::Tessary::Framework::String::Table::finalize();
@@ -58,7 +59,7 @@ class MixerPaletteCommands : public ::testing::Test {
   fs::path root_;
   std::string folder_;
   MixerSwatches swatches_{};
-  MixerPadHeader settings_;
+  unsigned long current_ = 0;
   ScopedRestore<MixerFlags> flags_{mixer_flags()};
   ScopedRestore<ColourState> colours_{colour_state};
   ScopedRestore<long> size_{global_MixerBrushSize()};

@@ -10,6 +10,8 @@ struct AppContext;
 
 bool startColourMixer(AppContext& context, std::string& error);
 bool saveColourMixerAtQuit();
+// The pad view's press and drawing procedures.
+void register_mixer_pad_procedures();
 // The user's contents folder ending in "/", empty when there is none.
 std::string mixer_user_folder();
 
