@@ -39,7 +39,7 @@ TEST(ColorMixPoints, ArithmeticCoversAllFiveValuesAndSplinesPassTheirPoints) {
 TEST(ColorMixRandom, NoiseMeetsItsHashesAndStaysInRange) {
   const gCRandom g(0), h(99);
   // At whole positions the noise is the hash itself; between them it stays between the two.
-  for (unsigned long i : {0ul, 1ul, 17ul, 100000ul}) {
+  for (unsigned long i : {0ul, 1ul, 17ul, 60000ul}) {  // 16.16 positions are 32-bit words
     EXPECT_EQ(g.SNoise(i << 16), g.Rand(long(i)));
     const uint32_t lo = std::min(g.Rand(long(i)), g.Rand(long(i) + 1)),
                    hi = std::max(g.Rand(long(i)), g.Rand(long(i) + 1));

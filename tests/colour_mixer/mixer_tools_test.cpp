@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -158,10 +159,17 @@ TEST_F(ToolsTest, TheKeptSquareComesBackWhereverItMeetsThePadsEdge) {
       {100, 100, 135, 135}, {-10, -20, 25, 15}, {780, 790, 815, 825}, {-50, 400, -10, 440}};
   for (const gCRect& r : squares) {
     ASSERT_EQ(tool.ProtectArea(pad(), r, false), kMixOk);
-    for (long y = std::max(r.top, 0L); y < std::min(r.bottom, 800L); ++y)
-      for (long x = std::max(r.left, 0L); x < std::min(r.right, 800L); ++x) pad().Row(y)[x] = 0;
+    pad().Clear();
     ASSERT_EQ(tool.ProtectArea(pad(), r, true), kMixOk);
-    EXPECT_TRUE(PadBytes() == original) << r.left << "," << r.top;
+    // The square's part on the pad comes back, and nothing else is written.
+    long wrong = 0;
+    for (long y = 0; y < 800; ++y)
+      for (long x = 0; x < 800; ++x) {
+        const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        wrong += pad().Row(y)[x] != (inside ? original[size_t(y * 800 + x)] : 0u);
+      }
+    EXPECT_EQ(wrong, 0) << r.left << "," << r.top;
+    for (long y = 0; y < 800; ++y) std::copy_n(original.data() + y * 800, 800, pad().Row(y));
   }
 }
 
@@ -176,6 +184,21 @@ TEST_F(ToolsTest, MovesUnderTwoPixelsOnlyMoveTheNewestHistoryPoint) {
   EXPECT_EQ(tool.DabCount(), 0);
   EXPECT_FLOAT_EQ(tool.History()[0].x, 400.5f);
   EXPECT_EQ(PaintedPixels(), painted);
+}
+
+TEST_F(ToolsTest, ASmoothedStepOfNoLengthKeepsTheDirection) {
+  ASSERT_TRUE(pad().EnsureSetUp());
+  CColorMixOilPaint& tool = pad().PaintTool();
+  // A fresh tool's first sample just over 0.9 pixel from its last one, then jitter back and forth.
+  const CColorMixTabletPoint samples[] = {{400.95f, 400, 0, 0, 0},
+                                          {402, 400, 0, 0, 0},
+                                          {403, 400, 0, 0, 0},
+                                          {402, 400, 0, 0, 0},
+                                          {403, 400, 0, 0, 0}};
+  for (const CColorMixTabletPoint& s : samples) {
+    ASSERT_EQ(tool.MouseMove(pad(), s), kMixOk);
+    EXPECT_TRUE(std::isfinite(tool.Direction().x) && std::isfinite(tool.Direction().y)) << s.x;
+  }
 }
 
 TEST_F(ToolsTest, ThePadEdgesClipEveryQuadAndPickUp) {
@@ -204,6 +227,18 @@ TEST_F(ToolsTest, TheSmearToolOnBarePadChangesNothingAndCarriesPaintAcross) {
   const uint32_t carried = pad().Row(200)[380];
   EXPECT_GT(carried >> 24, 0u);
   EXPECT_EQ(carried & 0x00FFFF, 0u);
+}
+
+TEST_F(ToolsTest, ASmearStrokeLeavesPaintFarFromItAlone) {
+  ASSERT_TRUE(pad().EnsureSetUp());
+  pad().SetParams(1, {0, 0}, 0xFFFFFFFF, false);
+  for (long y = 0; y < 40; ++y)
+    for (long x = 0; x < 40; ++x) pad().Row(y)[x] = 0xFF804020;
+  const std::vector<uint32_t> before = PadBytes();
+  pad().SelectTool(kMixSmear);
+  ColorMixView v = View(800, 800);
+  ASSERT_EQ(Drag(v, {400, 400}, {{400, 430}, {400, 460}, {400, 490}}), kMixOk);
+  EXPECT_TRUE(PadBytes() == before);
 }
 
 TEST_F(ToolsTest, AStrokeThatDoublesBackMirrorsTheLoad) {

@@ -1,63 +1,120 @@
 #!/usr/bin/env python3
-"""Draws the colour mixer's cursors as 16 x 16 PNGs in the document cursors' style (black
-strokes, a white outline, a clear ground), with the drawing helpers of that script. Run it here
-after changing a shape."""
-import importlib.util
-import os
+"""Draws the colour mixer pad's own cursors (pan, paint, smear, brush loader) as 16 x 16 PNGs from the shapes below: '#' black ink,
+the ink gets a one-pixel white outline on a clear ground. Run it here after changing a shape."""
+import struct
+import zlib
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location(
-    "doc_cursors", os.path.join(HERE, "..", "..", "docwindow", "cursors", "make-cursors.py"))
-doc = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(doc)
+N = 16
 
-
-def hand(c, closed):  # the pan tool: fingers up when open, curled when it holds the pad
-    top = 6 if closed else 2
-    for x in (4, 7, 10):
-        c.line(x, top, x, 9)
-        c.line(x + 2, top, x + 2, 9)
-        c.line(x, top - 1, x + 2, top - 1) if not closed else c.line(x, top, x + 2, top)
-    c.line(2, 8, 4, 11) if not closed else c.line(3, 8, 4, 10)
-    c.line(4, 11, 5, 14)
-    c.line(5, 14, 12, 14)
-    c.line(12, 14, 13, 9)
-
-
-def brush(c):  # the paint tool: a round brush whose tip is the hot spot
-    c.line(1, 14, 4, 11)
-    c.line(2, 14, 4, 12)
-    c.line(1, 13, 3, 11)
-    c.line(4, 11, 6, 9)
-    c.line(6, 9, 14, 1)
-    c.line(7, 10, 15, 2)
-
-
-def finger(c):  # the smear tool: a pointing finger dragging through paint
-    c.line(1, 1, 6, 6)
-    c.line(3, 0, 8, 5)
-    c.line(0, 3, 5, 8)
-    c.line(5, 8, 9, 12)
-    c.line(8, 5, 12, 9)
-    c.line(9, 12, 14, 12)
-    c.line(12, 9, 14, 12)
-
-
-def loader(c):  # the brush loader: a brush dipped into a well
-    brush(c)
-    c.circle(11, 12, 3)
-
-
-CURSORS = {
-    "pan-hand.png": lambda c: hand(c, False),
-    "pan-hand-closed.png": lambda c: hand(c, True),
-    "mixer-brush.png": brush,
-    "mixer-smear.png": finger,
-    "brush-loader.png": loader,
+SHAPES = {
+    # The pan tool: an open hand.
+    "mixer-pan.png": [
+        "                ",
+        "      ##        ",
+        "   ## # # ##    ",
+        "   # ## # # #   ",
+        "   #  # # # #   ",
+        "    # # # # #   ",
+        " ## # # # # #   ",
+        " #  #       #   ",
+        " #          #   ",
+        "  #         #   ",
+        "  #        #    ",
+        "   #       #    ",
+        "    #     #     ",
+        "     #    #     ",
+        "     ######     ",
+        "                ",
+    ],
+    # The paint tool: a loaded brush, its tip at the bottom left.
+    "mixer-paint.png": [
+        "             ## ",
+        "            ### ",
+        "           ###  ",
+        "          ###   ",
+        "         ###    ",
+        "        ###     ",
+        "       ###      ",
+        "      # #       ",
+        "     #  #       ",
+        "    ###         ",
+        "   #####        ",
+        "  ######        ",
+        "  #####         ",
+        " #####          ",
+        " ###            ",
+        "##              ",
+    ],
+    # The smear tool: a finger pushing paint, its tip at the bottom left.
+    "mixer-smear.png": [
+        "          ###   ",
+        "         #   #  ",
+        "        #     # ",
+        "       #     #  ",
+        "      #     #   ",
+        "     #     #    ",
+        "    #     #     ",
+        "   #     #      ",
+        "  #     #       ",
+        " #     #        ",
+        " #    #         ",
+        "  ####          ",
+        "                ",
+        " ## # ## #      ",
+        "# ## # ## #     ",
+        "                ",
+    ],
+    # The brush loader: a brush over a square of the pad it loads from.
+    "mixer-loader.png": [
+        "             ## ",
+        "            ### ",
+        "           ###  ",
+        "          ###   ",
+        "         ###    ",
+        "        # #     ",
+        "       #  #     ",
+        "      ###       ",
+        "     ####       ",
+        "########        ",
+        "#  ##  #        ",
+        "#      #        ",
+        "#      #        ",
+        "#      #        ",
+        "#      #        ",
+        "########        ",
+    ],
 }
 
-if __name__ == "__main__":
-    for name, draw in CURSORS.items():
-        canvas = doc.Canvas()
-        draw(canvas)
-        doc.write_png(os.path.join(HERE, name), canvas.pixels())
+
+def pixels(shape):
+    ink = [[shape[y][x] == "#" for x in range(N)] for y in range(N)]
+    out = []
+    for y in range(N):
+        row = []
+        for x in range(N):
+            if ink[y][x]:
+                row.append((0, 0, 0, 255))
+            elif any(0 <= y + dy < N and 0 <= x + dx < N and ink[y + dy][x + dx]
+                     for dy in (-1, 0, 1) for dx in (-1, 0, 1)):
+                row.append((255, 255, 255, 255))
+            else:
+                row.append((0, 0, 0, 0))
+        out.append(row)
+    return out
+
+
+def write_png(path, rows):
+    raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in rows)
+
+    def chunk(tag, data):
+        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", N, N, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+for name, shape in SHAPES.items():
+    assert len(shape) == N and all(len(r) == N for r in shape), name
+    write_png(name, pixels(shape))

@@ -69,7 +69,9 @@ unsigned char CColorMixToolBase::MouseMove(CColorMixCanvas&, const CColorMixTabl
       d = history[0] - history[2];
     }
     last_sample.SetPosition(history[1]);
-    direction = d / d.Length();
+    // Smoothing can fold the step to nothing (a first sample, or jitter back and forth); the
+    // tool then keeps its direction rather than taking 0 / 0.
+    if (d.Length() > 0) direction = d / d.Length();
   }
   dab_direction = direction;
   return kMixOk;
