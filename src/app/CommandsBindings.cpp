@@ -37,6 +37,7 @@
 #include "app/ThumbnailModeCommands.h"
 #include "app/ToolCommands.h"
 #include "app/WetMediaCommands.h"
+#include "app/MixerPaletteCommands.h"
 #include "app/WorkspaceCommands.h"
 #include "docwindow/ToolNameIdResolver.h"
 #include "picture/commands/FloaterAttributes.h"
@@ -57,6 +58,7 @@ void bind_landed_commands() {
   bind_transform_commands();
   bind_color_set_commands();
   bind_color_set_palette_commands();
+  bind_mixer_commands();
   bind_command_handler("CMDQuit", &CMDQuit);
   bind_command_handler("CMDFunctionKeys", &CMDFunctionKeys);
   bind_command_handler("CMDAlign", &CMDAlign);

@@ -10,6 +10,7 @@
 #include "app/hooks/BrushSystemHooks.h"
 #include "app/hooks/ColourPickerHooks.h"
 #include "app/hooks/MenuHooks.h"
+#include "app/hooks/MixerHooks.h"
 #include "app/hooks/DisplayHooks.h"
 #include "app/hooks/DocumentFormatHooks.h"
 #include "app/hooks/DocumentHooks.h"
@@ -136,6 +137,8 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"workspace presets", initWorkspacePresets}},
     // The brushes and the workspace are ready: the stored preset is selected again.
     {Init2, {"current brush again", selectPresetBrushAgain}},
+    // Brush loading from the mixer starts on; the mixer's files are kept at quit.
+    {Init2, {"colour mixer", startColourMixer}, {.save = saveColourMixerAtQuit}},
     // Saved at quit before the document windows close and the picture model goes.
     {Init2, {"sketchbook", openSketchbook}, {.save = saveSketchbookAtQuit, .shutDown = closeSketchbook}},
     // Last: every hooks record is as its table says (installed, or listed as not built).

@@ -109,12 +109,17 @@ bool is_plain_leaf_name(const std::string& name) {
 }
 
 bool add_color_to_color_set() {
+  if (!add_color_to_color_set(brush_colour())) return false;
+  rec_add_color_to_color_set();
+  return true;
+}
+
+bool add_color_to_color_set(uint32_t colour) {
   if (!has_color_set()) return false;
   if (color_set_state().color_set_locked && !playing_back()) {
     alert(kAlertLocked);
     return false;
   }
-  const uint32_t colour = brush_colour();
   if (search_cset_by_color(colour, nullptr)) {
     if (auto f = color_set_hooks().beep) f();
     return false;
@@ -127,7 +132,6 @@ bool add_color_to_color_set() {
   }
   apply_layout_rule(color_count());
   color_set_state().color_set_changes = true;
-  rec_add_color_to_color_set();
   return true;
 }
 

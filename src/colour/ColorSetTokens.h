@@ -27,6 +27,8 @@ bool is_plain_leaf_name(const std::string& name);
 // Adds the brush's current colour (refused while locked unless a script plays, a beep when the
 // set holds it already); records token 119.
 bool add_color_to_color_set();
+// The same for a given colour (the mixer's swatches), recording nothing.
+bool add_color_to_color_set(uint32_t colour);
 // Stores the brush's current colour into entry `index`; false, writing nothing, outside the set.
 bool add_color_to_color_set_index(short index);
 

@@ -55,6 +55,9 @@ struct WorkspaceStepHooks {
   bool (*init_shortcut_keys)() = nullptr;
   // Moves the palettes that lie off the screen back onto it (after a switch of workspace).
   void (*insure_palettes_visibility)() = nullptr;
+  // The colour mixer back to its default swatches and a bare pad; its files load again at the
+  // next drawing of the pad (after a switch of workspace).
+  void (*reset_color_mixer)() = nullptr;
 };
 
 WorkspaceStepHooks& workspace_step_hooks();

@@ -255,6 +255,7 @@ bool CWorkspaceManager::SwitchTo(const std::string& name) {
   ok = InitWorkspacePresets() && ok;
   ok = InitWorkspaceMaterials() && ok;
   ResetSelectors(true);
+  Run(workspace_step_hooks().reset_color_mixer);
   ResetBrushes();
   Run(workspace_step_hooks().open_brushes);
   BuildMenu();

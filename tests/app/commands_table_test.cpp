@@ -278,6 +278,12 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                    "CMDNudgeSelectionUp", "CMDNudgeSelectionDown", "CMDSelectionDelete",
                    "CMDClearCurrentCanvas", "CMDToggleTracingPaper", "CMDTracingPaper",
                    "CMDToggleRenderImpasto", "CMDToggleColorManagement"});
+  // The mixer palette's menu.
+  handlers.insert({"CMDToggleMixerBrushLoading", "CMDMakeMixerColorSet", "CMDAddSwatchToColorSet",
+                   "CMDLoadMixerColors", "CMDSaveMixerColors", "CMDSubtractiveColorMixing",
+                   "CMDResetMixerColors", "CMDLoadMixerScratch", "CMDSaveMixerScratch",
+                   "CMDMixerPaletteClear", "CMDChangeMixerBack"});
+  updates.insert({"CMDToggleMixerBrushLoadingUpdate", "CMDSubtractiveColorMixingUpdate"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);

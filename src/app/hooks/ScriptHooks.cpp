@@ -1,6 +1,7 @@
 #include "app/hooks/ScriptHooks.h"
 
 #include "app/BrushControlBindings.h"
+#include "app/MixerPaletteCommands.h"
 #include "plugins/CommitLayer.h"
 #include "plugins/PluginFilterToken.h"
 #include "app/ClipboardTokens.h"
@@ -194,6 +195,7 @@ std::span<const script_handler> program_script_handlers() {
     for (script_handler h : gradient_script_handlers()) all.push_back(h);
     for (script_handler h : clone_script_handlers()) all.push_back(h);
     for (script_handler h : brush_control_script_handlers()) all.push_back(h);
+    all.push_back(proc_MixerBrushSize_slider);
     return all;
   }();
   return handlers;

@@ -9,6 +9,7 @@
 #include "app/AppleEvents.h"
 #include "app/CommandsShortcuts.h"
 #include "app/MenuChoices.h"
+#include "app/MixerPaletteCommands.h"
 #include "app/UpdateCategories.h"
 #include "app/Prefs.h"
 #include "app/Subsystems.h"
@@ -70,6 +71,7 @@ void install_workspace_host_hooks(AppContext& context) {
   };
   steps.init_selectors = InitSelectors;
   steps.reset_selectors = ResetSelectors;
+  steps.reset_color_mixer = ResetColorMixer;
   steps.init_shortcut_keys = [] {
     if (!CSCKManager::InitSCKHandlers()) return false;
     // The factory set follows the shipped files; the set the user chose replaces their keys.

@@ -1,0 +1,93 @@
+#include "app/hooks/MixerHooks.h"
+
+#include "app/MixerPaletteCommands.h"
+#include "base/Event.h"
+#include "brushlab/MixerPadClick.h"
+#include "colour/mixer/ColorMixCanvas.h"
+#include "palettes/ControlProcedures.h"
+#include "palettes/Masked24Object.h"
+#include "palettes/PaletteRecords.h"
+#include "picture/pixels/PicBuffers.h"
+#include "platform/DialogHost.h"
+#include "platform/Window.h"
+#include "workspace/ContentsManager.h"
+
+namespace app {
+
+std::string mixer_user_folder() {
+  const std::string& folder = ContentsManager::GetInstance().GetUserContentsFolder();
+  return folder.empty() ? std::string() : folder + "/";
+}
+
+bool startColourMixer(AppContext&, std::string&) {
+  register_mixer_control_procedures();
+  register_mixer_pad_procedures();
+  ToggleUseMixerBrushLoading();
+  return true;
+}
+
+bool saveColourMixerAtQuit() {
+  const std::string folder = mixer_user_folder();
+  // Without a folder the files have nowhere to go; the mixer stays as it is.
+  return folder.empty() || ColorMixPersistData(folder);
+}
+
+}  // namespace app
+
+namespace app {
+namespace {
+
+// The pad view as the pad draws into it and reads presses from it.
+ColorMixView view_of(palettes::palette_obj* control) {
+  ColorMixView v;
+  auto* o = dynamic_cast<palettes::masked_24_bit_object*>(control);
+  if (!o) return v;
+  if (o->picture) {
+    v.pixels = pic_pixels(o->picture);
+    v.width = pic_columns(o->picture);
+    v.height = pic_rows(o->picture);
+    v.row_pixels = v.width;
+  }
+  v.control = o->rect;
+  if (o->palette && o->palette->window) {
+    const platform::Rect b = o->palette->window->bounds();
+    v.global_origin = Point{short(b.y), short(b.x)};
+    v.window = o->palette->window;
+  }
+  return v;
+}
+
+bool key_held(std::uint32_t key) {
+  platform::DialogHost* host = platform::DialogHost::current();
+  return host && host->backend().isKeyDown(key);
+}
+
+// The legacy modifier bits of a press: command 0x100, option 0x800.
+short legacy_modifiers(std::uint16_t modifiers) {
+  short bits = 0;
+  if (modifiers & (platform::kCommand | platform::kControl)) bits |= kMixerCommandKey;
+  if (modifiers & platform::kAlt) bits |= kMixerOptionKey;
+  return bits;
+}
+
+void pad_press(palettes::palette_obj* control, const platform::Event* event) {
+  if (!event) return;
+  const ColorMixView view = view_of(control);
+  MixerLButtonDown(view, Point{short(event->where.y), short(event->where.x)},
+                   legacy_modifiers(event->modifiers), key_held(' '), long(event->when));
+}
+
+void pad_redraw(palettes::palette_obj* control) {
+  load_mixer_files_once(mixer_user_folder(), ContentsManager::GetInstance().GetDomainFolder(1) + "/");
+  const ColorMixView view = view_of(control);
+  color_mix_canvas().RedrawCanvas(&view);
+}
+
+}  // namespace
+
+void register_mixer_pad_procedures() {
+  palettes::register_control_procedure<palettes::ProcSlot::MixerLButtonDown>(pad_press);
+  palettes::register_control_procedure<palettes::ProcSlot::MixerRedraw>(pad_redraw);
+}
+
+}  // namespace app

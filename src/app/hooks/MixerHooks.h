@@ -1,0 +1,18 @@
+// The colour mixer in the program's life: brush loading on from the start, and the mixer's files
+// kept in the user's folder at quit.
+#pragma once
+
+#include <string>
+
+namespace app {
+
+struct AppContext;
+
+bool startColourMixer(AppContext& context, std::string& error);
+bool saveColourMixerAtQuit();
+// The pad view's press and drawing procedures.
+void register_mixer_pad_procedures();
+// The user's contents folder ending in "/", empty when there is none.
+std::string mixer_user_folder();
+
+}  // namespace app

@@ -1,0 +1,6 @@
+#include "colour/MixerFlags.h"
+
+MixerFlags& mixer_flags() {
+  static MixerFlags flags;
+  return flags;
+}
