@@ -151,7 +151,11 @@ void do_selection_reselect(canvas* doc) {
   if (!kept && !activates) return;
   Rect const saved = clipped(doc, kept ? kept->mask_rect : doc->selection_bounds);
   bool const undoable = save_selection_undo(doc, has_width(saved) ? &saved : nullptr, kReselectMenuText);
-  if (undoable) save_selection_state_undo(doc);
+  if (undoable) {
+    // The paths the copy brings back go again on undo, even when the document has none now.
+    if (kept) save_frisket_undo(doc);
+    save_selection_state_undo(doc);
+  }
   if (kept) {
     apply_underpainting();
     kept->restore();

@@ -36,11 +36,8 @@
 namespace {
 
 constexpr short kStringList = 1;
-constexpr short kShapeRectangle = 101;
-constexpr short kShapeOval = 102;
 constexpr short kPathAdjusterTool = 8;
 constexpr short kTextTool = 13;
-constexpr unsigned short kTextKind = 6;
 constexpr short kRectSelectionLength = 18;
 constexpr short kStyleLabel = 430;  // the script list's three style buttons: labels 430 to 432
 constexpr short kOldRectSelectionLength = 16;
@@ -250,7 +247,7 @@ void do_selection_all(bool drop_layers_first) {
   if (drop_layers_first) drop_all(doc);
   // Under the text tool a selected text layer selects all its characters instead.
   if (view_current_tool() == kTextTool && doc->current_layer && doc->current_layer->selected &&
-      doc->current_layer->kind == kTextKind) {
+      doc->current_layer->kind == kCruiserText) {
     auto* item = static_cast<text_cruiser*>(doc->current_layer);
     if (auto select_all = text_renderer_hooks().select_all; select_all && item->text) select_all(item->text);
     return;

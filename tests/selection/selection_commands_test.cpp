@@ -403,9 +403,9 @@ TEST_F(SelectionCommands, ReselectBringsTheRemovedSelectionBackAsOneUndoStep) {
   std::vector<std::string> const before = selection();
   do_selection_remove(doc);
   ASSERT_EQ(doc->selection_active, 0);
-  auto const frames = stacks(doc);
 
   for (int round = 0; round < 2; ++round) {
+    auto const frames = stacks(doc);
     auto recording = open_memory_writer(true);
     do_selection_reselect(doc);
     EXPECT_EQ(picturetest::print_stream(picturetest::bytes_of(*recording)), "reselect\n") << round;

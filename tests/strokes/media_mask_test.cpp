@@ -101,13 +101,13 @@ TEST_F(MediaMask, ACutThroughTheSelectionTakesAWatercolourLayersDyeAndRedrawsIt)
   ASSERT_NE(w, nullptr);
   std::vector<uint32_t> dyes(6, Dye(300, 600, 900));
   for (short v = 0; v < 4; ++v) w->paper_dye_put(v, 0, 6, dyes.data());
-  w->draw_R(nullptr, false);
+  Rect const all{0, 0, 4, 6};
+  w->draw_R(&all, false);
   uint32_t const painted = at(w->color_db, 0, 0);
   ASSERT_NE(painted, 0xFFFFFFFFu);
 
   ScopedHook<SelectionMediaHooks> hooks{selection_media_hooks(),
                                         SelectionMediaHooks{media_planes_follow_mask, media_layer_redraw}};
-  Rect const all{0, 0, 4, 6};
   fill_picture_rect_mask(w, &all, 0xFF000000, true, false);
   EXPECT_EQ(at(w->depth_db, 1, 2), 0u) << "the selected pixel's dye is gone";
   EXPECT_EQ(at(w->color_db, 1, 2), 0xFFFFFFFFu) << "and it is drawn as bare paper";
