@@ -9,7 +9,9 @@
 #include "ScriptListRows.h"
 #include "app/hooks/SelectionHooks.h"
 #include "framework/IndexString.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/TextCruiser.h"
 #include "picture/picture_test_support.h"
@@ -212,6 +214,19 @@ TEST_F(SelectionCommands, SelectAllUnderTheTextToolSelectsTheTextLayersCharacter
     do_selection_remove(doc);
   }
   tool = 13;
+}
+
+TEST_F(SelectionCommands, ARevertedDocumentKeepsNoActiveSelection) {
+  ScopedHook keep(canvas_hooks(), canvas_hooks());
+  app::install_marquee_hooks();
+  Rect const r{4, 5, 12, 30};
+  ASSERT_TRUE(make_new_rect_selection(doc, &r, false));
+  ASSERT_EQ(doc->selection_active, 1);
+  canvas::main_buffer = doc;
+  ASSERT_EQ(revert_picture(doc->height, doc->width, true), doc);
+  EXPECT_EQ(doc->selection_active, 0);
+  EXPECT_EQ(doc->drawing_mode(), 0);
+  EXPECT_TRUE(emptyqueue(&doc->friskets));
 }
 
 TEST_F(SelectionCommands, WithoutARowTheInversionWarnsAndChangesNothing) {
