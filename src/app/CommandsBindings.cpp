@@ -118,6 +118,7 @@ void bind_landed_commands() {
   bind_command_handler("CMDConvertToSelection", &CMDConvertToSelection);
   bind_command_handler("CMDSelectAll", &CMDSelectAll);
   bind_command_handler("CMDRemoveSelection", &CMDRemoveSelection);
+  bind_command_handler("CMDReselect", &CMDReselect);
   bind_command_handler("CMDInvertSelection", &CMDInvertSelection);
   bind_command_handler("CMDToggleSelectionMarquee", &CMDToggleSelectionMarquee);
   bind_tool_commands();

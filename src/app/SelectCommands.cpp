@@ -14,6 +14,10 @@ void CMDRemoveSelection(const CMDParams&) {
   if (canvas* doc = canvas::main_buffer) do_selection_remove(doc);
 }
 
+void CMDReselect(const CMDParams&) {
+  if (canvas* doc = canvas::main_buffer) do_selection_reselect(doc);
+}
+
 void CMDInvertSelection(const CMDParams&) { invert_selection(true); }
 
 void CMDToggleSelectionMarquee(const CMDParams&) {

@@ -1,10 +1,11 @@
 #pragma once
-// The Select menu's whole-selection commands: All ("MenuSelect|All"), None, Invert and the
+// The Select menu's whole-selection commands: All ("MenuSelect|All"), None, Reselect, Invert and the
 // marquee shown or hidden ("MenuSelect|ShowHide_Marquee").
 
 #include "app/commands/CommandsTypes.h"
 
 void CMDSelectAll(const CMDParams& params);
 void CMDRemoveSelection(const CMDParams& params);
+void CMDReselect(const CMDParams& params);
 void CMDInvertSelection(const CMDParams& params);
 void CMDToggleSelectionMarquee(const CMDParams& params);

@@ -14,6 +14,7 @@
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"
 #include "resources/ResourceIds.h"
+#include "selection/RemoveSelection.h"
 
 bool sel_rect_acceptable(const Rect& r, short doc_height, short doc_width) {
   if (r.bottom - r.top < 1 || r.right - r.left < 1) return false;
@@ -24,6 +25,8 @@ bool sel_rect_acceptable(const Rect& r, short doc_height, short doc_width) {
 bool can_reselect() {
   canvas* doc = canvas::main_buffer;
   if (!doc || doc->selection_active) return false;
+  // A selection taken away is what Reselect brings back; without one, a deselected selection.
+  if (frisket_backup const* kept = reselect_backup(doc)) return kept->can_reselect();
   return !emptyqueue(&doc->friskets) || doc->mask_selection;
 }
 

@@ -16,6 +16,7 @@
 #include "selection/MagicWand.h"
 #include "selection/MaskStore.h"
 #include "selection/SelectionEffectsHooks.h"
+#include "selection/SelectionMemory.h"
 
 FillValues fill_values;
 uint32_t vis_mask_xlate[256];
@@ -382,10 +383,10 @@ bool zerobitset() {
   size_t const bytes = size_t(f.bitrowbytes) * size_t(p->height);
   RIP_memory_prep(int64_t(bytes));
   disposebitset();
-  f.bitset = static_cast<uint8_t*>(std::calloc(bytes, 1));
+  f.bitset = static_cast<uint8_t*>(take_selection_memory(bytes));
   if (!f.bitset) return false;
   if (!stack_init()) {
-    std::free(f.bitset);
+    give_selection_memory(f.bitset);
     f.bitset = nullptr;
     return false;
   }
@@ -395,7 +396,7 @@ bool zerobitset() {
 }
 
 void disposebitset() {
-  std::free(fill_values.bitset);
+  give_selection_memory(fill_values.bitset);
   fill_values.bitset = nullptr;
   stack_term();
   tile_cache.reset(nullptr);

@@ -463,6 +463,10 @@ void wand_fill(canvas* doc, bool force_contiguous) {
   host_set_cursor(kBusyCursor);
   if (!zerobitset()) {
     host_stop_alert(kAlertOutOfMemory);
+    // The selection stands as the clearing left it, one undo step like any click.
+    dirty_selection(nullptr);
+    done_with_undo();
+    host_menu_update();
     return;
   }
   FillValues& f = fill_values;

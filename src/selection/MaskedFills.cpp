@@ -11,6 +11,7 @@
 #include "raster/ColourMix.h"
 #include "raster/HostInfo.h"
 #include "selection/MaskStore.h"
+#include "selection/SelectionMediaHooks.h"
 
 namespace {
 
@@ -134,6 +135,8 @@ void fill_picture_rect_mask(picture* p, Rect const* r, uint32_t colour, bool thr
   Progress shown(progress, area);
   bool const on_document = is_current_document(p);
   uint32_t const t = top(colour);
+  auto const follow_media = on_document ? nullptr : selection_media_hooks().planes_follow_mask;
+  bool media = false;
   for (int y = area.top; y < area.bottom; ++y) {
     uint32_t* A = rows.a.data();
     uint32_t* B = rows.b.data();
@@ -163,12 +166,16 @@ void fill_picture_rect_mask(picture* p, Rect const* r, uint32_t colour, bool thr
       restore_frisket_mask(p, short(y), area.left, short(n), A, B, false);
     }
     p->color_db->pb_put(short(y), area.left, short(n), A);
-    if (p->depth_db.valid() || p->wet_db.valid()) {
+    if (follow_media || p->depth_db.valid() || p->wet_db.valid()) {
       read_document_under(p, y, area.left, n, B);
-      planes_follow_mask(p, y, area.left, n, B, rows.c);
+      // A wet-media layer's planes are dye, water or ink: rules of their own.
+      bool const own = follow_media && follow_media(p, y, area.left, n, B);
+      media = media || own;
+      if (!own) planes_follow_mask(p, y, area.left, n, B, rows.c);
     }
     shown.row(y);
   }
+  if (auto redraw = selection_media_hooks().redraw; media && redraw) redraw(p, area);
 }
 
 namespace {

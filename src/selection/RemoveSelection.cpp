@@ -15,6 +15,7 @@
 #include "scripting/TokenStream.h"
 #include "selection/Drop.h"
 #include "selection/FrisketQueues.h"
+#include "selection/MarqueeEdges.h"
 #include "selection/SelectionCommands.h"
 #include "selection/SelectionEffect.h"
 #include "selection/SelectionQueries.h"
@@ -40,13 +41,14 @@ void apply_underpainting() {
   if (auto f = undo_hooks().apply_underpainting) f();
 }
 
-// Drawing mode 0 on `doc`, whichever document is current.
-void draw_anywhere(canvas* doc) {
+// Drawing mode `mode` on `doc`, whichever document is current.
+void set_pencil_on(canvas* doc, short mode) {
   canvas* const current = canvas::main_buffer;
   canvas::main_buffer = doc;
-  external_set_pencil(0);
+  external_set_pencil(mode);
   canvas::main_buffer = current;
 }
+void draw_anywhere(canvas* doc) { set_pencil_on(doc, 0); }
 
 }  // namespace
 
@@ -138,9 +140,54 @@ void do_selection_remove(canvas* doc) {
   refresh_cut_copy_paste();
 }
 
+void do_selection_reselect(canvas* doc) {
+  if (!doc) return;
+  frisket_backup* const kept = reselect_backup(doc);
+  // Whether the selection, as it will be, becomes active again: a selection that already limits
+  // drawing stays as it is.
+  bool const drawn = kept ? kept->path_rendered || kept->mask_selection
+                          : doc->selection_rendered != 0 || doc->mask_selection != 0;
+  bool const activates = drawn && !doc->selection_limits_drawing;
+  if (!kept && !activates) return;
+  Rect const saved = clipped(doc, kept ? kept->mask_rect : doc->selection_bounds);
+  bool const undoable = save_selection_undo(doc, has_width(saved) ? &saved : nullptr, kReselectMenuText);
+  if (undoable) {
+    // The paths the copy brings back go again on undo, even when the document has none now.
+    if (kept) save_frisket_undo(doc);
+    save_selection_state_undo(doc);
+  }
+  if (kept) {
+    apply_underpainting();
+    kept->restore();
+    // The ants follow the mask put back.
+    recycle_outline(doc);
+    trace_marquee(doc->plane(kColourPlane), clipped(doc, doc->selection_bounds), mask_outline(doc));
+    release_idle_edge_chunks(doc);
+  }
+  if (activates) {
+    if (doc->rectangle_selection) doc->effect_rect = doc->selection_bounds;
+    set_pencil_on(doc, 2);
+    update_rt_corner_info(false);
+  }
+  if (doc->GetEditArea()) {
+    Rect shown = clipped(doc, doc->selection_bounds);
+    if (has_width(shown)) inval_picture_rect(doc, &shown);
+  }
+  if (undoable) done_with_undo();
+  if (activates) rec_reselect();
+  refresh_cut_copy_paste();
+}
+
 void remove_current_selection() { do_selection_remove(canvas::main_buffer); }
 
 void rec_remove_selection() { rec_token(kTokenRemoveSelection); }
+void rec_reselect() { rec_token(kTokenReselect); }
+
+bool proc_reselect(short mode, session_channel* channel, token_header*, char** text, bool) {
+  static constexpr BareToken kReselect{"reselect", kTokenReselect, kNeedsDocument, "reselect\n",
+                                       [] { do_selection_reselect(canvas::main_buffer); }};
+  return handle_bare_token(kReselect, proc_reselect, mode, channel, text);
+}
 
 bool proc_remove_selection(short mode, session_channel* channel, token_header*, char** text, bool) {
   static constexpr BareToken kRemove{"remove_selection", kTokenRemoveSelection, kNeedsDocument,

@@ -10,8 +10,10 @@
 class canvas;
 
 constexpr short kTokenRemoveSelection = 327;
-// The undo step is named after the script step.
+constexpr short kTokenReselect = 328;
+// The undo steps are named after the script steps.
 constexpr short kRemoveSelectionMenuText = kTokenRemoveSelection;
+constexpr short kReselectMenuText = kTokenReselect;
 
 // A copy of a document's selection: its three kind flags, bounds, the mask bytes under the bounds
 // (clipped to the document) and its paths.
@@ -49,6 +51,13 @@ void do_selection_remove(canvas* doc);
 // The same for the current document.
 void remove_current_selection();
 
+// Puts the kept selection back (when there is one) and, unless the selection already limits
+// drawing, makes it the active selection again, as one undo step, and records the step. The copy
+// stays, so the same selection can be brought back again.
+void do_selection_reselect(canvas* doc);
+
 void rec_remove_selection();
+void rec_reselect();
+bool proc_reselect(short mode, session_channel* channel, token_header* header, char** text, bool alternate);
 bool proc_remove_selection(short mode, session_channel* channel, token_header* header, char** text,
                            bool alternate);

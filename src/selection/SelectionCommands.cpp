@@ -27,6 +27,8 @@
 #include "selection/MarqueeDrawing.h"
 #include "selection/MarqueeEdges.h"
 #include "selection/MaskList.h"
+#include "picture/model/TextCruiser.h"
+#include "selection/SelectionMemory.h"
 #include "selection/SelectionQueries.h"
 #include "selection/SelectionShapeHooks.h"
 #include "selection/SelectionViewHooks.h"
@@ -34,11 +36,8 @@
 namespace {
 
 constexpr short kStringList = 1;
-constexpr short kShapeRectangle = 101;
-constexpr short kShapeOval = 102;
 constexpr short kPathAdjusterTool = 8;
 constexpr short kTextTool = 13;
-constexpr unsigned short kTextKind = 6;
 constexpr short kRectSelectionLength = 18;
 constexpr short kStyleLabel = 430;  // the script list's three style buttons: labels 430 to 432
 constexpr short kOldRectSelectionLength = 16;
@@ -154,7 +153,8 @@ bool invert_selection(bool undoable) {
     }
   }
   short const width = doc->width;
-  uint32_t* row = new (std::nothrow) uint32_t[size_t(std::max<short>(width, 1))];
+  auto* row =
+      static_cast<uint32_t*>(take_selection_memory(sizeof(uint32_t) * size_t(std::max<short>(width, 1))));
   if (!row) {
     host_stop_alert(kAlertOutOfMemory);
     if (undoable) undo(true);
@@ -174,11 +174,11 @@ bool invert_selection(bool undoable) {
     // Without a frame to roll back, the rows already done are turned back by hand.
     if (undoable) undo(true);
     else invert_rows(db, 0, done, width, row);
-    delete[] row;
+    give_selection_memory(row);
     clear_aborted();
     return false;
   }
-  delete[] row;
+  give_selection_memory(row);
   dirty_selection(nullptr);
   doc->rectangle_selection = 0;
   doc->changed = true;
@@ -245,10 +245,13 @@ void do_selection_all(bool drop_layers_first) {
   canvas* doc = canvas::main_buffer;
   if (!doc) return;
   if (drop_layers_first) drop_all(doc);
-  // Selecting all the characters of a text layer joins with the text tool.
+  // Under the text tool a selected text layer selects all its characters instead.
   if (view_current_tool() == kTextTool && doc->current_layer && doc->current_layer->selected &&
-      doc->current_layer->kind == kTextKind)
+      doc->current_layer->kind == kCruiserText) {
+    auto* item = static_cast<text_cruiser*>(doc->current_layer);
+    if (auto select_all = text_renderer_hooks().select_all; select_all && item->text) select_all(item->text);
     return;
+  }
   if (is_selection(doc, nullptr)) do_selection_none(doc);
   Rect const all = whole(doc);
   make_rect_selection(doc, &all, kSelectionNew, true);

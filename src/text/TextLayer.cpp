@@ -269,6 +269,7 @@ void install_text_renderer_hooks() {
   text_renderer_hooks().draw_bounds = DrawBoundsHook;
   text_renderer_hooks().dispose = dispose_text_object;
   text_renderer_hooks().point_inside_text_box = PointInsideHook;
+  text_renderer_hooks().select_all = [](CText* text) { text->SelectAll(); };
   undo_hooks().text_record = text_record;
   undo_hooks().text_undo_hook = [](undo_stack_entry*, bool) {};
 }

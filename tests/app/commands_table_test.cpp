@@ -164,6 +164,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDClearMask",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
+                                    "CMDReselect",
                                     "CMDInvertSelection",
                                     "CMDToggleSelectionMarquee",
                                     "CMDFreeTransform",

@@ -237,7 +237,8 @@ TEST_F(MenuUpdateTest, TheUndoItemNamesEachKindOfStep) {
   } cases[] = {{96, "Undo Duplicate Layer"},
                {135, "Undo Canvas Size"},
                {265, "Undo Crop"},
-               {327, "Undo Remove Selection"}};
+               {327, "Undo Remove Selection"},
+               {328, "Undo Reselect"}};
   Rect r{10, 10, 60, 60};
   for (const auto& c : cases) {
     ASSERT_TRUE(save_for_undo(doc, &r, c.token));

@@ -113,6 +113,24 @@ TEST_F(SelectionProgram, SelectAllShowsTheAntsAtThePageEdgeAndInvertAndNoneUndo)
   EXPECT_EQ(doc->drawing_mode(), 2);
 }
 
+TEST_F(SelectionProgram, ReselectBringsBackWhatNoneTookAway) {
+  canvas* doc = canvas::main_buffer;
+  Rect const page{0, 0, doc->height, doc->width};
+  Run("MenuSelect|All");
+  Run("MenuSelect|None");
+  ASSERT_TRUE(SelectedExactly({}));
+  Run("MenuSelect|Reselect");
+  EXPECT_TRUE(SelectedExactly({page}));
+  EXPECT_TRUE(doc->selection_active);
+  Look("select-all.png");
+  program.Key('z', platform::kControl);
+  EXPECT_TRUE(SelectedExactly({})) << "Reselect is one undo step";
+  EXPECT_FALSE(doc->selection_active);
+  Run("MenuSelect|Reselect");
+  EXPECT_TRUE(SelectedExactly({page})) << "the kept selection serves again";
+  Run("MenuSelect|None");
+}
+
 TEST_F(SelectionProgram, AWandClickSelectsAFlatPatchShiftAddsAndAltSubtracts) {
   Rect const a{40, 60, 90, 140}, b{120, 200, 160, 260};
   Paint(a, kPatch);

@@ -15,6 +15,8 @@
 #include "selection/FloodFill.h"
 #include "selection/MagicWand.h"
 #include "selection/MarqueeEdges.h"
+#include "selection/SelectionMemory.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/records/TransparencyWord.h"
 
 namespace {
@@ -145,6 +147,32 @@ TEST_F(MagicWand, ANewClickReplacesTheSelectionWithTheContiguousRegion) {
   undo(false);
   EXPECT_EQ(mask(0, 12), 0u) << "undone: the old selection is back";
   EXPECT_EQ(mask(3, 3), 255u);
+}
+
+TEST_F(MagicWand, WithoutMemoryForTheMarksAClickWarnsAndUndoesLikeAnyOther) {
+  static std::vector<short> alerts;
+  alerts.clear();
+  ScopedRestore keep_alert(picture_hooks().stop_alert);
+  picture_hooks().stop_alert = [](short id) { alerts.push_back(id); };
+  ScopedRestore keep_memory(selection_memory().source);
+  paint(Rect{2, 2, 5, 6}, rgb(10, 20, 30));
+  set_mask(Rect{0, 12, 2, 16}, 0);
+  doc->selection_bounds = Rect{0, 12, 2, 16};
+  doc->mask_selection = doc->selection_active = 1;
+  auto const frames = stacks(doc);
+  selection_memory().source = [](std::size_t) -> void* { return nullptr; };
+  click(3, 3, 0);
+  selection_memory().source = nullptr;
+  EXPECT_EQ(alerts, std::vector<short>{11});
+  EXPECT_EQ(selection(), std::vector<std::string>(12, std::string(16, '.')))
+      << "the old selection was cleared";
+  EXPECT_LE(doc->selection_bounds.bottom, doc->selection_bounds.top) << "and its bounds";
+  EXPECT_EQ(fill_values.bitset, nullptr);
+  EXPECT_EQ(stacks(doc), std::make_pair(frames.first + 1, 0)) << "one step, closed";
+  undo(false);
+  EXPECT_EQ(mask(0, 12), 0u) << "undone: the old selection is back";
+  click(3, 3, 0);
+  EXPECT_EQ(mask(3, 3), 0u) << "with memory again the next click selects";
 }
 
 TEST_F(MagicWand, AddingAndSubtractingCombineWithTheSelection) {

@@ -9,8 +9,11 @@
 #include "ScriptListRows.h"
 #include "app/hooks/SelectionHooks.h"
 #include "framework/IndexString.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
 #include "picture/hooks/ScopedHook.h"
+#include "picture/model/TextCruiser.h"
 #include "picture/picture_test_support.h"
 #include "picture/script_stream_support.h"
 #include "picture/undo_test_support.h"
@@ -19,6 +22,7 @@
 #include "selection/MarqueeEdges.h"
 #include "selection/RemoveSelection.h"
 #include "selection/SelectionCommands.h"
+#include "selection/SelectionMemory.h"
 #include "selection/SelectionShapeHooks.h"
 #include "selection/SelectionViewHooks.h"
 #include "shapes/ShapeCreate.h"
@@ -47,9 +51,9 @@ class SelectionCommands : public picturetest::UndoTest {
     app::install_undo_selection_hooks();
     selection_shape_hooks().make_shape = make_shape;
     selection_shape_hooks().shape_to_selection = shape_to_selection;
-    static script_handler const handlers[] = {proc_rect_selection,      proc_deselect,
-                                              proc_marquee_state,       proc_invert_selection,
-                                              proc_transform_selection, proc_remove_selection};
+    static script_handler const handlers[] = {
+        proc_rect_selection,      proc_deselect,         proc_marquee_state, proc_invert_selection,
+        proc_transform_selection, proc_remove_selection, proc_reselect};
     ASSERT_TRUE(initialize_scripts(handlers));
   }
   void TearDown() override {
@@ -175,6 +179,77 @@ TEST_F(SelectionCommands, ACancelledInversionLeavesMaskAndHistoryAsTheyWere) {
   }
 }
 
+TEST_F(SelectionCommands, SelectAllUnderTheTextToolSelectsTheTextLayersCharacters) {
+  static CText* selected_text = nullptr;
+  selected_text = nullptr;
+  ScopedRestore keep_select(text_renderer_hooks().select_all);
+  text_renderer_hooks().select_all = [](CText* text) { selected_text = text; };
+  static short tool = 13;
+  ScopedRestore keep_tool(selection_view_hooks().current_tool);
+  selection_view_hooks().current_tool = [] { return tool; };
+  text_cruiser item;
+  item.selected = true;
+  ScopedRestore keep_layer(doc->current_layer);
+  doc->current_layer = &item;
+  auto const frames = stacks(doc);
+  canvas::main_buffer = doc;
+
+  do_selection_all(false);
+  EXPECT_EQ(selected_text, item.text) << "all of its characters";
+  EXPECT_EQ(selection(), rect_rows(Rect{0, 0, 0, 0})) << "and no selection";
+  EXPECT_EQ(stacks(doc), frames);
+
+  struct Case {
+    short tool;
+    bool selected;
+    char const* what;
+  } const cases[] = {{1, true, "another tool"}, {13, false, "a text layer not selected"}};
+  for (Case const& c : cases) {
+    selected_text = nullptr;
+    tool = c.tool;
+    item.selected = c.selected;
+    do_selection_all(false);
+    EXPECT_EQ(selected_text, nullptr) << c.what;
+    EXPECT_EQ(selection(), rect_rows(Rect{0, 0, 30, 40})) << c.what << ": the whole page instead";
+    do_selection_remove(doc);
+  }
+  tool = 13;
+}
+
+TEST_F(SelectionCommands, ARevertedDocumentKeepsNoActiveSelection) {
+  ScopedHook keep(canvas_hooks(), canvas_hooks());
+  app::install_marquee_hooks();
+  Rect const r{4, 5, 12, 30};
+  ASSERT_TRUE(make_new_rect_selection(doc, &r, false));
+  ASSERT_EQ(doc->selection_active, 1);
+  canvas::main_buffer = doc;
+  ASSERT_EQ(revert_picture(doc->height, doc->width, true), doc);
+  EXPECT_EQ(doc->selection_active, 0);
+  EXPECT_EQ(doc->drawing_mode(), 0);
+  EXPECT_TRUE(emptyqueue(&doc->friskets));
+}
+
+TEST_F(SelectionCommands, WithoutARowTheInversionWarnsAndChangesNothing) {
+  Rect const r{4, 5, 12, 30};
+  ASSERT_TRUE(make_new_rect_selection(doc, &r, true));
+  std::vector<std::string> const before = selection();
+  static std::vector<short> alerts;
+  ScopedRestore keep_alert(picture_hooks().stop_alert);
+  picture_hooks().stop_alert = [](short id) { alerts.push_back(id); };
+  ScopedRestore keep_memory(selection_memory().source);
+  selection_memory().source = [](std::size_t) -> void* { return nullptr; };
+  for (bool undoable : {true, false}) {
+    alerts.clear();
+    auto const frames = stacks(doc);
+    auto recording = open_memory_writer(true);
+    EXPECT_FALSE(invert_selection(undoable)) << undoable;
+    EXPECT_EQ(alerts, std::vector<short>{11}) << undoable;
+    EXPECT_EQ(selection(), before) << undoable;
+    EXPECT_EQ(stacks(doc), frames) << undoable;
+    EXPECT_TRUE(picturetest::bytes_of(*recording).empty());
+  }
+}
+
 TEST_F(SelectionCommands, TheVisibleWindowIsSelectedUnlessTheViewIsRotated) {
   selection_view_hooks().visible_picture_rect = [](canvas*, Rect* out) {
     *out = Rect{-5, -10, 20, 25};
@@ -235,6 +310,7 @@ TEST_F(SelectionCommands, StepsParsePrintAndRefuseBadText) {
       {"transform_selection", "transform_selection\n"},
       {"remove_selection", "remove_selection\n"},
       {"remove_selection   ", "remove_selection\n"},
+      {"reselect", "reselect\n"},
   };
   for (Case const& c : cases) {
     auto writer = open_memory_writer(false);
@@ -245,7 +321,7 @@ TEST_F(SelectionCommands, StepsParsePrintAndRefuseBadText) {
                           "rectangle_selection top 1 left 2 bottom 30 right 40000",
                           "rectangle_selection top 1 left 2 bottom 30 right 40 style 3",
                           "rectangle_selection top 1 left 2 bottom 30 right 40 style 1 x", "sel_none now",
-                          "remove_selection all"}) {
+                          "remove_selection all", "reselect 1"}) {
     auto refused = open_memory_writer(false);
     EXPECT_FALSE(picturetest::parse_script_line(refused.get(), bad)) << bad;
     EXPECT_TRUE(picturetest::bytes_of(*refused).empty()) << bad;
@@ -332,6 +408,81 @@ TEST_F(SelectionCommands, TheRemovedSelectionIsKeptForReselect) {
   ASSERT_TRUE(make_new_rect_selection(doc, &s, false));
   do_selection_remove(doc);
   EXPECT_EQ(sides(reselect_backup(doc)->bounds), sides(s)) << "a new removal replaces the copy";
+}
+
+TEST_F(SelectionCommands, ReselectBringsTheRemovedSelectionBackAsOneUndoStep) {
+  Rect const r{4, 5, 12, 30};
+  ASSERT_TRUE(make_new_rect_selection(doc, &r, false));
+  picturetest::set_pixel(doc, kColourPlane, 6, 7, 0x40808080);
+  doc->mask_selection = 1;
+  std::vector<std::string> const before = selection();
+  do_selection_remove(doc);
+  ASSERT_EQ(doc->selection_active, 0);
+
+  for (int round = 0; round < 2; ++round) {
+    auto const frames = stacks(doc);
+    auto recording = open_memory_writer(true);
+    do_selection_reselect(doc);
+    EXPECT_EQ(picturetest::print_stream(picturetest::bytes_of(*recording)), "reselect\n") << round;
+    EXPECT_EQ(selection(), before) << round;
+    EXPECT_EQ(mask(6, 7), 0x40u) << "a partly selected pixel as it was";
+    EXPECT_FALSE(emptyqueue(&doc->friskets)) << "the paths are back";
+    EXPECT_EQ(sides(doc->selection_bounds), sides(r));
+    EXPECT_EQ(doc->rectangle_selection, 1);
+    EXPECT_EQ(doc->mask_selection, 1);
+    EXPECT_EQ(doc->selection_active, 1);
+    EXPECT_EQ(doc->drawing_mode(), 2);
+    EXPECT_EQ(sides(doc->effect_rect), sides(r)) << "a rectangle is the working rectangle again";
+    EXPECT_EQ(stacks(doc), std::make_pair(frames.first + 1, 0)) << "one step";
+
+    undo(false);
+    EXPECT_EQ(selection(), rect_rows(Rect{0, 0, 0, 0})) << "undone: taken away again";
+    EXPECT_TRUE(emptyqueue(&doc->friskets));
+    EXPECT_EQ(doc->selection_active, 0);
+    EXPECT_EQ(doc->drawing_mode(), 0);
+    redo();
+    EXPECT_EQ(selection(), before) << "redone";
+    EXPECT_EQ(doc->selection_active, 1);
+    // Taken away once more: the same copy serves the next round.
+    do_selection_remove(doc);
+    ASSERT_NE(reselect_backup(doc), nullptr);
+  }
+}
+
+TEST_F(SelectionCommands, ReselectUnderALimitingSelectionOnlyPutsTheCopyBack) {
+  Rect const r{4, 5, 12, 30};
+  ASSERT_TRUE(make_new_rect_selection(doc, &r, false));
+  do_selection_remove(doc);
+  // Another selection limits drawing meanwhile.
+  Rect const s{0, 0, 3, 3};
+  ASSERT_TRUE(make_new_rect_selection(doc, &s, false));
+  doc->draw_outside_selection = 0;
+  auto recording = open_memory_writer(true);
+  do_selection_reselect(doc);
+  EXPECT_TRUE(picturetest::bytes_of(*recording).empty()) << "nothing recorded";
+  EXPECT_EQ(doc->drawing_mode(), 1) << "the drawing mode stays";
+  EXPECT_EQ(sides(doc->selection_bounds), sides(r)) << "the copy is back all the same";
+  std::vector<std::string> expected = rect_rows(r);
+  for (int v = 0; v < 3; ++v)
+    for (int h = 0; h < 3; ++h) expected[size_t(v)][size_t(h)] = 's';
+  EXPECT_EQ(selection(), expected) << "mask bytes outside the copy's rectangle stay";
+}
+
+TEST_F(SelectionCommands, ReselectWithNothingToBringBackDoesNothing) {
+  auto const frames = stacks(doc);
+  auto recording = open_memory_writer(true);
+  do_selection_reselect(doc);
+  EXPECT_TRUE(picturetest::bytes_of(*recording).empty());
+  EXPECT_EQ(stacks(doc), frames) << "no undo step";
+  EXPECT_EQ(doc->selection_active, 0);
+
+  // A selection that is neither paths nor a mask leaves nothing to reselect.
+  doc->selection_active = 1;
+  doc->rectangle_selection = 1;
+  doc->selection_bounds = Rect{1, 1, 5, 5};
+  do_selection_remove(doc);
+  ASSERT_NE(reselect_backup(doc), nullptr);
+  EXPECT_FALSE(reselect_backup(doc)->can_reselect());
 }
 
 TEST_F(SelectionCommands, ARemoveStepPlaysOnTheCurrentDocument) {

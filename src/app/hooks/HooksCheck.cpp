@@ -67,6 +67,7 @@
 #include "selection/FillSources.h"
 #include "shapes/ShapePluginTouch.h"
 #include "shapes/ShapeMemory.h"
+#include "selection/SelectionMediaHooks.h"
 #include "selection/SelectionShapeHooks.h"
 #include "selection/SelectionViewHooks.h"
 #include "shapes/float/FloatMemory.h"

@@ -26,6 +26,7 @@
 #include "selection/MagicWand.h"
 #include "selection/MaskDisplay.h"
 #include "selection/RemoveSelection.h"
+#include "selection/SelectionCommands.h"
 #include "selection/SelectionEffectsHooks.h"
 #include "transform/ResizePic.h"
 #include "selection/MaskList.h"
@@ -64,6 +65,8 @@ bool PutCurrentMarquee(bool animate) {
 
 void install_marquee_hooks() {
   canvas_hooks().cleanup_edges = cleanup_edges;
+  // A document rebuilt by revert keeps no active selection.
+  canvas_hooks().selection_none = do_selection_none;
   // Crop and ghost keep nothing on a document yet: the wand's map and the saved selection go.
   canvas_hooks().dispose_document_states = [](canvas* doc) {
     destroy_wand_info(doc);

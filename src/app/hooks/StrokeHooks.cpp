@@ -13,9 +13,11 @@
 #include "picture/hooks/LayerOpsHooks.h"
 #include "platform/Dialog.h"
 #include "scripting/ScriptingState.h"
+#include "selection/SelectionMediaHooks.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/EmapImpasto.h"
 #include "strokes/MediaLayers.h"
+#include "strokes/MediaMask.h"
 #include "strokes/StrokeBuffer.h"
 #include "strokes/StrokeHooks.h"
 #include "strokes/WaterColorRandom.h"
@@ -75,6 +77,9 @@ bool connectStrokeDriver(AppContext& context, std::string& error) {
   // The watercolour diffusion's random ring, from the engine's seed, before anything paints.
   RandomBuffer::Init(kWaterColorRandomValues);
   dispatcher_hooks().water_color_step = water_color_step;
+  // A fill through the selection thins a wet-media layer's dye, water and ink as well.
+  selection_media_hooks().planes_follow_mask = media_planes_follow_mask;
+  selection_media_hooks().redraw = media_layer_redraw;
   return true;
 }
 

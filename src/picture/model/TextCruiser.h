@@ -235,6 +235,8 @@ struct TextRendererHooks {
   void (*dispose)(CText* text) = nullptr;
   // Whether a document point (pixels) lies in the text's box.
   bool (*point_inside_text_box)(CText* text, short h, short v) = nullptr;
+  // Selects all the characters of the text (Select All under the text tool).
+  void (*select_all)(CText* text) = nullptr;
 };
 // The one record of the process.
 TextRendererHooks& text_renderer_hooks();
