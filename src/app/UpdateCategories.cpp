@@ -14,6 +14,7 @@
 #include "kvcore/KVString.h"
 #include "docwindow/TsryEditArea.h"
 #include "documents/Clipboard.h"
+#include "palettes/ColorSetWindow.h"
 #include "palettes/PaletteClicks.h"
 #include "palettes/PaletteDrawing.h"
 #include "palettes/PaletteObj.h"
@@ -225,6 +226,7 @@ short palette_shown(short index) {
 short cat_59(CategoryPass&) { return palette_shown(1); }
 short cat_60(CategoryPass&) { return palette_shown(2); }
 short cat_61(CategoryPass&) { return palette_shown(3); }
+short cat_67(CategoryPass&) { return palettes::csw_shown_value(); }
 short cat_69(CategoryPass&) { return V(!palettes::palettes_state.palettes_hidden); }
 short cat_70(CategoryPass&) { return V(!pdef_modified()); }
 short cat_71(CategoryPass&) { return V(prefs.auto_build_brush != 0); }
@@ -325,7 +327,7 @@ constexpr CategoryRow kCategoryRows[] = {
     {48, cat_48},      {49, always_0},     {50, needs_doc_2}, {51, needs_doc_2}, {52, needs_doc_2},
     {53, needs_doc_2}, {54, cat_54},       {55, always_0},    {56, always_0},    {57, always_0},
     {58, cat_58},      {59, cat_59},       {60, cat_60},      {61, cat_61},      {64, always_0},
-    {65, always_0},    {66, always_0},     {68, always_0},    {69, cat_69},      {70, cat_70},
+    {65, always_0},    {66, always_0},     {67, cat_67},      {68, always_0},    {69, cat_69},      {70, cat_70},
     {71, cat_71},      {72, always_0},     {73, always_0},    {74, cat_74},      {75, always_0},
     {76, always_0},    {77, cat_77},       {79, cat_79},      {80, cat_80},      {81, cat_81},
     {82, cat_82},      {83, cat_83},       {84, cat_84},      {85, cat_85},      {86, cat_86},
