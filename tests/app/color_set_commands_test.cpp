@@ -200,8 +200,8 @@ class AnsweringAlerts : public AlertRecorder {
 
 TEST_F(ColorSetCommands, AChangedSetIsSavedAndAskedAboutBeforeAFileReplacesIt) {
   std::ofstream(Mine("other.txt")) << "R:9,G:9,B:9 Other
-";
-  struct Case {
+                                      ";
+      struct Case {
     short answer;
     bool result;
     std::vector<std::string> names;  // the set afterwards
@@ -243,9 +243,14 @@ std::vector<std::pair<std::string, int>> pushed;
 
 TEST_F(ColorSetCommands, OpeningASetShowsItsLayoutInThePalette) {
   ScopedRestore<ColourHooks> colour_hooks_{colour_hooks()};
-  colour_hooks().update_short = [](const char* category, short value, bool) { pushed.emplace_back(category, value); };
-  colour_hooks().update_bool = [](const char* category, bool value, bool) { pushed.emplace_back(category, value); };
-  std::ofstream(Mine("laid.txt")) << "ROWS 3\nCOLS 4\nWIDTH 20\nHEIGHT 12\nTEXTHEIGHT 0\nSPACING 1\nR:1,G:2,B:3\n";
+  colour_hooks().update_short = [](const char* category, short value, bool) {
+    pushed.emplace_back(category, value);
+  };
+  colour_hooks().update_bool = [](const char* category, bool value, bool) {
+    pushed.emplace_back(category, value);
+  };
+  std::ofstream(Mine("laid.txt"))
+      << "ROWS 3\nCOLS 4\nWIDTH 20\nHEIGHT 12\nTEXTHEIGHT 0\nSPACING 2\nR:1,G:2,B:3\n";
   ASSERT_FALSE(read_color_set_text("R:1,G:2,B:3 a\nR:4,G:5,B:6 b\n"));
   color_set_state().color_set_locked = true;
   color_set_state().global_sorttype = 2;
@@ -259,9 +264,9 @@ TEST_F(ColorSetCommands, OpeningASetShowsItsLayoutInThePalette) {
     return value;
   };
   const std::pair<const char*, int> want[] = {
-      {"Color Set Rows", 3},         {"Color Set Columns", 4},        {"Color Set Square Width", 20},
+      {"Color Set Rows", 3},           {"Color Set Columns", 4},      {"Color Set Square Width", 20},
       {"Color Set Square Height", 12}, {"Color Set Display Text", 0}, {"Color Set Display Grid", 1},
-      {"Color Set Sort Type", 0},    {"Color Set Lock", 0},
+      {"Color Set Sort Type", 0},      {"Color Set Lock", 0},
   };
   for (const auto& [category, value] : want) EXPECT_EQ(value_of(category), value) << category;
   EXPECT_FALSE(color_set_state().color_set_locked) << "an opened set is unlocked";

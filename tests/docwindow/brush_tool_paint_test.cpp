@@ -37,6 +37,8 @@
 #include "colour/Dropper.h"
 #include "colour/PickerHooks.h"
 #include "docwindow/ToolHooks.h"
+#include "selection/MaskList.h"
+#include "selection/MaskStore.h"
 #include "docwindow/BrushTool.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
@@ -259,7 +261,8 @@ class BrushToolPaint : public ::testing::Test {
     const WinPoint a = area->picture_point_to_window_point(DocPoint(x0, y));
     const WinPoint b = area->picture_point_to_window_point(DocPoint(x1, y));
     for (int x = a.x; x <= b.x; x += 4) {
-      platform::Event e = Pointer(x == a.x ? platform::EventType::MouseDown : platform::EventType::MouseMoved, x, a.y, -1);
+      platform::Event e =
+          Pointer(x == a.x ? platform::EventType::MouseDown : platform::EventType::MouseMoved, x, a.y, -1);
       e.modifiers = platform::kAlt;
       backend.inject(e);
     }
@@ -267,7 +270,8 @@ class BrushToolPaint : public ::testing::Test {
     up.modifiers = platform::kAlt;
     backend.inject(up);
     backend.events().take(platform::maskOf(platform::EventType::MouseDown));
-    area->OnControlClick(Point{short(content.y + a.y), short(content.x + a.x)}, doc_modifiers(platform::kAlt));
+    area->OnControlClick(Point{short(content.y + a.y), short(content.x + a.x)},
+                         doc_modifiers(platform::kAlt));
     backend.events().flush(platform::kMouseEvents);
   }
 };
@@ -581,9 +585,49 @@ TEST_F(BrushToolPaint, TheColourSetAndTheSwatchesReachTheVariantsColourVariabili
   app::set_brush_colour_variability(0.0f, 0.0f, 0.5f);
   uint32_t hsv = 0x00808000;  // grey, value 0x80
   bool changed = false;
-  for (int i = 0; i < 8 && !changed; ++i) changed = app::brush_colour_modifier(3, &hsv) && (hsv >> 8 & 0xFF) != 0x80;
+  for (int i = 0; i < 8 && !changed; ++i)
+    changed = app::brush_colour_modifier(3, &hsv) && (hsv >> 8 & 0xFF) != 0x80;
   EXPECT_TRUE(changed) << "a value variability of one half moves the value";
   app::set_brush_colour_variability(old_h, old_s, old_v);
+}
+
+TEST_F(BrushToolPaint, TheDropperWithShiftOnASelectedChannelPicksItsGrey) {
+  ScopedRestore<ToolHooks> tools{tool_hooks()};
+  ScopedRestore<ColourState> colours{colour_state};
+  ScopedRestore<ColourHooks> colourHooks{colour_hooks()};
+  ScopedRestore<PickerHooks> pickerHooks{picker_hooks()};
+  ScopedRestore<DropperState> dropper{dropper_state()};
+  app::installColourHooks();
+  app::installDropperHooks();
+  colour_state.cur_rgb_color = colour_state.cur_hsv_color = nullptr;
+  init_color_picker();
+  const std::vector<uint32_t> red(20, 0x00FF0000);
+  for (short v = 10; v < 30; ++v) doc->color_db->pb_put(v, 100, 20, red.data());
+  // A channel holding 0x40 over the whole document, selected.
+  user_mask* channel = new_user_mask(doc, doc, nullptr);
+  ASSERT_NE(channel, nullptr);
+  const std::vector<uint32_t> quarter(doc->width, 0x40000000u);
+  for (short y = 0; y < doc->height; ++y) put_mask_span(channel, y, 0, doc->width, quarter.data(), 3);
+  mask_entry* entry = new_mask(doc, doc, kMaskUser, nullptr, channel);
+  ASSERT_NE(entry, nullptr);
+  select_mask(doc, entry);
+  std::unique_ptr<CTool> brush = CToolSelector::Instance().SwapCurrentTool(CToolSelector::CreateTool(27));
+  struct Case {
+    const char* what;
+    std::uint16_t modifiers;
+    uint32_t picked;
+  } const cases[] = {
+      {"Shift: the channel's value as grey", platform::kShift, 0x00404040},
+      {"no key: the image's red", 0, 0x00FF0000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_color_rgb(0x00203040, false);
+    Click(110, 20, c.modifiers);
+    EXPECT_EQ(fore_rgb_color, c.picked) << std::hex << fore_rgb_color;
+  }
+  CToolSelector::Instance().SwapCurrentTool(std::move(brush));
+  doc->selected_mask = nullptr;
 }
 
 }  // namespace

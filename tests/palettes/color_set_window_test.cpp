@@ -187,7 +187,8 @@ TEST_F(ColorSetWindow, TheWindowMenuFollowsItAndARebuildShowsTheWatch) {
   window_object_hooks().set_cursor = [](short id) { cursors_shown.push_back(id); };
   cursors_shown.clear();
   redo_csw_list();
-  EXPECT_EQ(cursors_shown, (std::vector<short>{4, -1})) << "the watch while the list is rebuilt, then the arrow";
+  EXPECT_EQ(cursors_shown, (std::vector<short>{4, -1}))
+      << "the watch while the list is rebuilt, then the arrow";
   dispose_csw();
   cursors_shown.clear();
   redo_csw_list();
