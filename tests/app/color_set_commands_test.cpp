@@ -199,9 +199,8 @@ class AnsweringAlerts : public AlertRecorder {
 };
 
 TEST_F(ColorSetCommands, AChangedSetIsSavedAndAskedAboutBeforeAFileReplacesIt) {
-  std::ofstream(Mine("other.txt")) << "R:9,G:9,B:9 Other
-                                      ";
-      struct Case {
+  std::ofstream(Mine("other.txt")) << "R:9,G:9,B:9 Other\n";
+  struct Case {
     short answer;
     bool result;
     std::vector<std::string> names;  // the set afterwards

@@ -256,22 +256,21 @@ class BrushToolPaint : public ::testing::Test {
     backend.events().take(platform::maskOf(platform::EventType::MouseDown));
     area->OnControlClick(Point{short(content.y + y), short(content.x + x0)}, 0);
   }
-  // The mouse dragged along picture row y with Alt held throughout.
-  void AltDrag(int y, int x0, int x1) {
+  // The mouse dragged along picture row y with `modifiers` held throughout.
+  void DragWith(std::uint16_t modifiers, int y, int x0, int x1) {
     const WinPoint a = area->picture_point_to_window_point(DocPoint(x0, y));
     const WinPoint b = area->picture_point_to_window_point(DocPoint(x1, y));
     for (int x = a.x; x <= b.x; x += 4) {
       platform::Event e =
           Pointer(x == a.x ? platform::EventType::MouseDown : platform::EventType::MouseMoved, x, a.y, -1);
-      e.modifiers = platform::kAlt;
+      e.modifiers = modifiers;
       backend.inject(e);
     }
     platform::Event up = Pointer(platform::EventType::MouseUp, b.x, a.y, -1);
-    up.modifiers = platform::kAlt;
+    up.modifiers = modifiers;
     backend.inject(up);
     backend.events().take(platform::maskOf(platform::EventType::MouseDown));
-    area->OnControlClick(Point{short(content.y + a.y), short(content.x + a.x)},
-                         doc_modifiers(platform::kAlt));
+    area->OnControlClick(Point{short(content.y + a.y), short(content.x + a.x)}, doc_modifiers(modifiers));
     backend.events().flush(platform::kMouseEvents);
   }
 };
@@ -525,7 +524,7 @@ TEST_F(BrushToolPaint, AnAltPressOnARedPatchPicksRedForTheNextStroke) {
   EXPECT_GT(deep, 0u) << "the stroke's middle is near pure red";
 }
 
-TEST_F(BrushToolPaint, AnAltDragPicksAlongItsWayUnlessTheBrushLoadsManyColours) {
+TEST_F(BrushToolPaint, ADropperDragPicksAlongItsWayUnlessTheBrushLoadsManyColours) {
   ScopedRestore<ToolHooks> tools{tool_hooks()};
   ScopedRestore<ColourState> colours{colour_state};
   ScopedRestore<ColourHooks> colourHooks{colour_hooks()};
@@ -539,6 +538,8 @@ TEST_F(BrushToolPaint, AnAltDragPicksAlongItsWayUnlessTheBrushLoadsManyColours) 
   init_color_picker();
   const std::vector<uint32_t> red(20, 0x00FF0000);
   for (short v = 10; v < 30; ++v) doc->color_db->pb_put(v, 100, 20, red.data());
+  // The dropper tool follows the drag (the brush tool's Alt-pick takes the press alone).
+  std::unique_ptr<CTool> brush = CToolSelector::Instance().SwapCurrentTool(CToolSelector::CreateTool(27));
   struct Case {
     const char* what;
     bool many_colours;
@@ -552,10 +553,11 @@ TEST_F(BrushToolPaint, AnAltDragPicksAlongItsWayUnlessTheBrushLoadsManyColours) 
     set_color_rgb(0x00203040, false);
     if (c.many_colours) glbTessary.bdef->behavior_flags |= kMultiColorBrush;
     else glbTessary.bdef->behavior_flags &= ~kMultiColorBrush;
-    AltDrag(20, 110, 160);
+    DragWith(0, 20, 110, 160);
     EXPECT_EQ(fore_rgb_color, c.picked) << std::hex << fore_rgb_color;
     EXPECT_FALSE(dropper_state().droppering);
   }
+  CToolSelector::Instance().SwapCurrentTool(std::move(brush));
 }
 
 TEST_F(BrushToolPaint, TheColourSetAndTheSwatchesReachTheVariantsColourVariability) {
@@ -606,7 +608,7 @@ TEST_F(BrushToolPaint, TheDropperWithShiftOnASelectedChannelPicksItsGrey) {
   // A channel holding 0x40 over the whole document, selected.
   user_mask* channel = new_user_mask(doc, doc, nullptr);
   ASSERT_NE(channel, nullptr);
-  const std::vector<uint32_t> quarter(doc->width, 0x40000000u);
+  std::vector<uint32_t> quarter(doc->width, 0x40000000u);
   for (short y = 0; y < doc->height; ++y) put_mask_span(channel, y, 0, doc->width, quarter.data(), 3);
   mask_entry* entry = new_mask(doc, doc, kMaskUser, nullptr, channel);
   ASSERT_NE(entry, nullptr);
