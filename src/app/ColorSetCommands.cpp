@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/ColorSetPaletteCommands.h"
 #include "app/CommandsTable.h"
 #include "app/FileDialogs.h"
 #include "app/dialogs/Alerts.h"
@@ -20,11 +21,17 @@
 #include "documents/SavedSFState.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVStringUTF8.h"
+#include "scripting/ScriptingState.h"
 
 namespace {
 
 constexpr short kStringList = 1, kSavePrompt = 226, kOpenPrompt = 227;
 constexpr short kAlertMalformed = 294, kAlertCannotOpen = 605;
+// Asked before a changed set is replaced: 1 replaces it, 2 cancels, 3 appends the file instead.
+constexpr short kAlertSetChanged = 546;
+constexpr short kCancelAnswer = 2, kAppendAnswer = 3;
+// The label of the open-colour-set token names what changed.
+constexpr short kTokenLabels = 22, kOpenSetLabel = 122;
 constexpr std::uint32_t kTextType = 0x54455854;  // 'TEXT'
 
 std::string prompt(short index) {
@@ -76,6 +83,36 @@ bool report(const ColorSetReport& r, const std::string& path) {
   return false;
 }
 
+void refresh_list() {
+  if (auto f = colour_hooks().update_void) f("Color Set List", true);
+}
+void redo_window_list() {
+  if (auto f = color_set_hooks().redo_window_list) f();
+}
+
+// The set's layout and sort order into the palette's controls.
+void push_layout() {
+  const ColorSetState& s = color_set_state();
+  const ColorSetLayout& l = s.layout;
+  if (auto f = colour_hooks().update_short) {
+    f("Color Set Square Height", l.height, true);
+    f("Color Set Square Width", l.width, true);
+    f("Color Set Rows", l.rows, true);
+    f("Color Set Columns", l.cols, true);
+    f("Color Set Sort Type", s.global_sorttype, true);
+  }
+  if (auto f = colour_hooks().update_bool) {
+    f("Color Set Display Text", l.textheight != 0, true);
+    f("Color Set Display Grid", l.spacing != 0, true);
+  }
+}
+
+// The name the alerts give the current set.
+std::string current_set_name() {
+  const ColorSetHooks& h = color_set_hooks();
+  return h.default_set_name ? h.default_set_name() : std::string();
+}
+
 bool write_text(const std::string& path) {
   const std::string text = write_color_set_text();
   return platform::WriteFileAtomically(path, std::vector<std::uint8_t>(text.begin(), text.end())) == 0;
@@ -94,24 +131,49 @@ bool save_color_set(bool to_default) {
   }
   if (path.empty() || !write_text(path)) return false;
   color_set_state().global_sorttype = 0;
+  push_layout();
+  refresh_list();
   return true;
 }
 
 bool read_color_set_file(const std::string& path) {
+  const bool playing = scripting_state().full_playback;
   // A set with changes is kept in the default file before it is replaced.
-  if (color_set_state().color_set_changes) save_color_set(true);
+  if (!playing && color_set_state().color_set_changes && !save_color_set(true)) return false;
+  if (color_set_state().color_set_changes) {
+    ParamText(EntryText(kTokenLabels, kOpenSetLabel).c_str(), current_set_name().c_str(), nullptr, nullptr);
+    const short answer = caution_alrt(kAlertSetChanged);
+    if (answer == kCancelAnswer) return false;
+    if (answer == kAppendAnswer) {
+      append_color_set_file({});
+      return true;
+    }
+  }
   std::string text;
   if (!file_text(path, text)) return false;
   if (!report(read_color_set_text(text), path)) return false;
+  redo_window_list();
   if (path.empty()) save_color_set(true);  // the set opened from the dialog becomes the default set
+  push_layout();
+  update_color_set_lock();
+  color_set_view().swatch_row_scroll = 0;
+  refresh_list();
   return true;
 }
 
 bool append_color_set_file(const std::string& path) {
-  if (color_set_state().color_set_locked) return false;
+  if (color_set_state().color_set_locked && !scripting_state().full_playback) return false;
   std::string text;
   if (!file_text(path, text)) return false;
-  return report(append_color_set_text(text), path);
+  int added = 0;
+  const ColorSetReport r = append_color_set_text(text, &added);
+  for (int i = 0; i < added; ++i) rec_add_color_to_color_set();
+  if (!report(r, path)) return false;
+  redo_window_list();
+  push_layout();
+  update_color_set_lock();
+  refresh_list();
+  return true;
 }
 
 void CMDOpenColorSet(const CMDParams&) {

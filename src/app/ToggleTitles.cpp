@@ -7,6 +7,7 @@
 #include "docwindow/ViewToggles.h"
 #include "framework/StringTable.h"
 #include "kvcore/KVString.h"
+#include "palettes/ColorSetWindow.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/PalettesState.h"
@@ -75,7 +76,11 @@ void reset_show_hide_layers(std::wstring& title) {
 void reset_show_hide_scrivelle(std::wstring& title) {
   pick(title, palette_visible(134), L"Hide Scrivelle", L"Show Scrivelle");
 }
-void reset_show_hide_cset(std::wstring&) {}  // there is no colour-set window yet
+void reset_show_hide_cset(std::wstring& title) {
+  const short shown = palettes::csw_shown_value();
+  if (shown == 2) title.clear();  // not made yet: no title
+  else pick(title, shown == 1, L"Hide Color Set", L"Show Color Set");
+}
 void reset_show_hide_palettes(std::wstring& title) {
   pick(title, palettes::palettes_state.palettes_hidden, L"Show Palettes", L"Hide Palettes");
 }

@@ -14,6 +14,7 @@
 #include "kvcore/KVString.h"
 #include "docwindow/TsryEditArea.h"
 #include "documents/Clipboard.h"
+#include "palettes/ColorSetWindow.h"
 #include "palettes/PaletteClicks.h"
 #include "palettes/PaletteDrawing.h"
 #include "palettes/PaletteObj.h"
@@ -225,6 +226,7 @@ short palette_shown(short index) {
 short cat_59(CategoryPass&) { return palette_shown(1); }
 short cat_60(CategoryPass&) { return palette_shown(2); }
 short cat_61(CategoryPass&) { return palette_shown(3); }
+short cat_67(CategoryPass&) { return palettes::csw_shown_value(); }
 short cat_69(CategoryPass&) { return V(!palettes::palettes_state.palettes_hidden); }
 short cat_70(CategoryPass&) { return V(!pdef_modified()); }
 short cat_71(CategoryPass&) { return V(prefs.auto_build_brush != 0); }
@@ -325,19 +327,19 @@ constexpr CategoryRow kCategoryRows[] = {
     {48, cat_48},      {49, always_0},     {50, needs_doc_2}, {51, needs_doc_2}, {52, needs_doc_2},
     {53, needs_doc_2}, {54, cat_54},       {55, always_0},    {56, always_0},    {57, always_0},
     {58, cat_58},      {59, cat_59},       {60, cat_60},      {61, cat_61},      {64, always_0},
-    {65, always_0},    {66, always_0},     {68, always_0},    {69, cat_69},      {70, cat_70},
-    {71, cat_71},      {72, always_0},     {73, always_0},    {74, cat_74},      {75, always_0},
-    {76, always_0},    {77, cat_77},       {79, cat_79},      {80, cat_80},      {81, cat_81},
-    {82, cat_82},      {83, cat_83},       {84, cat_84},      {85, cat_85},      {86, cat_86},
-    {87, cat_87},      {88, cat_88},       {89, cat_89},      {90, cat_90},      {91, cat_91},
-    {92, cat_92},      {93, needs_doc_0},  {94, needs_doc_0}, {95, needs_doc_0}, {96, cat_96},
-    {97, needs_doc_2}, {98, always_1},     {99, always_0},    {100, always_1},   {101, cat_101},
-    {102, cat_102},    {103, cat_103},     {104, cat_104},    {105, cat_105},    {106, cat_106},
-    {107, cat_107},    {108, cat_108},     {109, cat_109},    {118, cat_118},    {119, cat_119},
-    {120, cat_120},    {121, always_0},    {122, always_0},   {123, always_0},   {124, always_0},
-    {125, always_0},   {169, cat_169},     {170, cat_170},    {171, always_0},   {172, always_0},
-    {173, cat_173},    {174, cat_174},     {175, cat_175},    {176, cat_176},    {177, cat_177},
-    {179, cat_179},    {180, always_0},
+    {65, always_0},    {66, always_0},     {67, cat_67},      {68, always_0},    {69, cat_69},
+    {70, cat_70},      {71, cat_71},       {72, always_0},    {73, always_0},    {74, cat_74},
+    {75, always_0},    {76, always_0},     {77, cat_77},      {79, cat_79},      {80, cat_80},
+    {81, cat_81},      {82, cat_82},       {83, cat_83},      {84, cat_84},      {85, cat_85},
+    {86, cat_86},      {87, cat_87},       {88, cat_88},      {89, cat_89},      {90, cat_90},
+    {91, cat_91},      {92, cat_92},       {93, needs_doc_0}, {94, needs_doc_0}, {95, needs_doc_0},
+    {96, cat_96},      {97, needs_doc_2},  {98, always_1},    {99, always_0},    {100, always_1},
+    {101, cat_101},    {102, cat_102},     {103, cat_103},    {104, cat_104},    {105, cat_105},
+    {106, cat_106},    {107, cat_107},     {108, cat_108},    {109, cat_109},    {118, cat_118},
+    {119, cat_119},    {120, cat_120},     {121, always_0},   {122, always_0},   {123, always_0},
+    {124, always_0},   {125, always_0},    {169, cat_169},    {170, cat_170},    {171, always_0},
+    {172, always_0},   {173, cat_173},     {174, cat_174},    {175, cat_175},    {176, cat_176},
+    {177, cat_177},    {179, cat_179},     {180, always_0},
 };
 
 // The table by number, 0 to 180, derived from the rows.

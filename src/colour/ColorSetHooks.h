@@ -23,6 +23,9 @@ struct ColorSetHooks {
   void (*rename_entry)(short index) = nullptr;
   // Before the set is replaced: a changed set is saved to the default file; false stops.
   bool (*test_color_set_changes)() = nullptr;
+  // Replaces the set with a file as the Open command does (a changed set saved and asked about
+  // first, the palette brought up to date); false when nothing was read, the reason shown.
+  bool (*read_color_set)(const std::string& path) = nullptr;
 };
 
 ColorSetHooks& color_set_hooks();

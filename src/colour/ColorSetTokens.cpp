@@ -212,9 +212,15 @@ bool proc_open_color_set(short mode, session_channel* channel, token_header* hea
       std::string name;
       if (!read_name(channel, header, name) || !is_plain_leaf_name(name)) return false;
       auto folder = color_set_hooks().colours_folder;
-      std::string contents;
-      if (!folder || folder().empty() || !slurp(folder() + name, contents)) return false;
-      if (read_color_set_text(contents)) return false;
+      if (!folder || folder().empty()) return false;
+      const std::string path = folder() + name;
+      if (auto read = color_set_hooks().read_color_set) {
+        if (!read(path)) return false;
+      } else {
+        // Without the program's reader (tools, tests) the file is read as it is.
+        std::string contents;
+        if (!slurp(path, contents) || read_color_set_text(contents)) return false;
+      }
       rec_color_set_change();
       return true;
     }

@@ -1,5 +1,6 @@
 #include "docwindow/EditPointer.h"
 
+#include "brushengine/core/BrushUsePredicates.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
@@ -87,14 +88,15 @@ bool droppering() {
 
 void EDI__null_event(DocEvent const& e) {
   CToolSelector::GetCurrentTool()->OnMouseMove(e);
-  if (droppering() && tool_hooks().dropper_move) tool_hooks().dropper_move(e, false);
+  // With multi-colour loading the drag only follows the pointer; no colour is sampled.
+  if (droppering() && tool_hooks().dropper_move) tool_hooks().dropper_move(e, use_multi_color_loading());
   // A selection adjustment follows the pointer here once it exists.
 }
 
 void EDI__mouse_up_event(DocEvent const& e) {
   CTool* tool = CToolSelector::GetCurrentTool();
   tool->OnMouseUp(e);
-  if (droppering() && tool_hooks().dropper_up) tool_hooks().dropper_up(e, false);
+  if (droppering() && tool_hooks().dropper_up) tool_hooks().dropper_up(e, use_multi_color_loading());
   // A selection adjustment in progress ends here once it exists.
   CToolSelector::GetCurrentTool()->StopAction();
   showModifiedMark(e.doc);

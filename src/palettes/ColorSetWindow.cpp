@@ -30,8 +30,10 @@ platform::Window* csw_window() {
   return color_set_window().object ? color_set_window().object->window : nullptr;
 }
 
-void arrow_cursor() {
-  if (auto f = window_object_hooks().set_cursor) f(-1);
+constexpr short kWatchCursor = 4, kArrowCursor = -1;
+
+void show_cursor(short id) {
+  if (auto f = window_object_hooks().set_cursor) f(id);
 }
 
 short screen_width() {
@@ -175,8 +177,9 @@ void csw_scroll_action(platform::ScrollBar& bar, platform::ControlPart part) {
 void redo_csw_list() {
   platform::Window* w = csw_window();
   if (!w) return;
+  show_cursor(kWatchCursor);  // a large set takes a moment to lay out
   init_csw_list();
-  arrow_cursor();
+  show_cursor(kArrowCursor);
   w->invalidate();
   color_draw_item_proc(kColorSetListItem);
 }
@@ -270,7 +273,7 @@ void CSW__process_item(window_obj*, short item, const platform::Event& event) {
     }
     color_draw_item_proc(kColorSetListItem);
   }
-  arrow_cursor();
+  show_cursor(kArrowCursor);
 }
 
 void CSW__go_away(window_obj* obj) {
@@ -321,6 +324,13 @@ bool csw_place(Rect& content, bool& shown) {
   content = Rect{short(c.y), short(c.x), short(c.y + c.height), short(c.x + c.width)};
   shown = o->window->visible();
   return true;
+}
+
+short csw_shown_value() {
+  Rect content{};
+  bool shown = false;
+  if (!csw_place(content, shown)) return 2;
+  return shown ? 1 : 0;
 }
 
 void toggle_color_set_palette() {

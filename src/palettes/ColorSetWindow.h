@@ -79,6 +79,9 @@ void CSW__go_away(window_obj* obj);
 // Where the window stands (its content, global) and whether it shows, for the saved layout; false,
 // nothing changed, without the window.
 bool csw_place(Rect& content, bool& shown);
+// 1 while the window shows, 0 while it is hidden, 2 (no value) before it is made: the Window
+// menu's item follows this.
+short csw_shown_value();
 // The "Toggle Color Set Palette" command: shows or hides the window.
 void toggle_color_set_palette();
 // Takes the window and its object down (quit, tests).

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AlertRecorder.h"
 #include "RecordedDialogs.h"
@@ -17,6 +19,7 @@
 #include "colour/ColorSetView.h"
 #include "colour/ColorSetHooks.h"
 #include "colour/ColorSets.h"
+#include "colour/ColourHooks.h"
 #include "colour/CurrentColors.h"
 #include "documents/SavedSFState.h"
 #include "platform/DialogHost.h"
@@ -180,6 +183,93 @@ TEST_F(ColorSetCommands, SortingAndTheLock) {
   toggle_color_set_lock();
   sort_colors(0);
   EXPECT_EQ(color_name(0), "white") << "saved order again";
+}
+
+// Answers every alert with one item and notes them.
+class AnsweringAlerts : public AlertRecorder {
+ public:
+  explicit AnsweringAlerts(short answer) : answer_(answer) {}
+  short show(AlertKind kind, short id, const AlertTexts& texts) override {
+    AlertRecorder::show(kind, id, texts);
+    return answer_;
+  }
+
+ private:
+  short answer_;
+};
+
+TEST_F(ColorSetCommands, AChangedSetIsSavedAndAskedAboutBeforeAFileReplacesIt) {
+  std::ofstream(Mine("other.txt")) << "R:9,G:9,B:9 Other\n";
+  struct Case {
+    short answer;
+    bool result;
+    std::vector<std::string> names;  // the set afterwards
+  } const cases[] = {
+      {1, true, {"Other"}},
+      {2, false, {"Mine"}},
+      {3, true, {"Mine", "Other"}},  // appended, the append dialog picking the same file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    ASSERT_FALSE(read_color_set_text("R:1,G:2,B:3 Mine\n"));
+    color_set_state().color_set_changes = true;
+    fs::remove(folder_ / "colours" / "Colors");
+    AnsweringAlerts alerts(c.answer);
+    AlertPresenter* saved = GetAlertPresenter();
+    SetAlertPresenter(&alerts);
+    if (c.answer == 3) AnswerWith(Mine("other.txt"));
+    EXPECT_EQ(read_color_set_file(Mine("other.txt")), c.result);
+    SetAlertPresenter(saved);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0], 546);
+    EXPECT_EQ(alerts.shownTexts[0][1], "Colors") << "the set's name";
+    EXPECT_NE(Read(folder_ / "colours" / "Colors").find("Mine"), std::string::npos)
+        << "the changes were kept in the default file before asking";
+    ASSERT_EQ(color_count(), short(c.names.size()));
+    for (short e = 0; e < color_count(); ++e) EXPECT_EQ(color_name(e), c.names[e]);
+  }
+  // An unchanged set is replaced without a question.
+  AnsweringAlerts alerts(2);
+  AlertPresenter* saved = GetAlertPresenter();
+  SetAlertPresenter(&alerts);
+  color_set_state().color_set_changes = false;
+  EXPECT_TRUE(read_color_set_file(Mine("other.txt")));
+  SetAlertPresenter(saved);
+  EXPECT_TRUE(alerts.shown.empty());
+}
+
+std::vector<std::pair<std::string, int>> pushed;
+
+TEST_F(ColorSetCommands, OpeningASetShowsItsLayoutInThePalette) {
+  ScopedRestore<ColourHooks> colour_hooks_{colour_hooks()};
+  colour_hooks().update_short = [](const char* category, short value, bool) {
+    pushed.emplace_back(category, value);
+  };
+  colour_hooks().update_bool = [](const char* category, bool value, bool) {
+    pushed.emplace_back(category, value);
+  };
+  std::ofstream(Mine("laid.txt"))
+      << "ROWS 3\nCOLS 4\nWIDTH 20\nHEIGHT 12\nTEXTHEIGHT 0\nSPACING 2\nR:1,G:2,B:3\n";
+  ASSERT_FALSE(read_color_set_text("R:1,G:2,B:3 a\nR:4,G:5,B:6 b\n"));
+  color_set_state().color_set_locked = true;
+  color_set_state().global_sorttype = 2;
+  color_set_view().swatch_row_scroll = 1;
+  pushed.clear();
+  ASSERT_TRUE(read_color_set_file(Mine("laid.txt")));
+  auto value_of = [](const std::string& category) {
+    int value = -1;
+    for (const auto& [name, v] : pushed)
+      if (name == category) value = v;
+    return value;
+  };
+  const std::pair<const char*, int> want[] = {
+      {"Color Set Rows", 3},           {"Color Set Columns", 4},      {"Color Set Square Width", 20},
+      {"Color Set Square Height", 12}, {"Color Set Display Text", 0}, {"Color Set Display Grid", 1},
+      {"Color Set Sort Type", 0},      {"Color Set Lock", 0},
+  };
+  for (const auto& [category, value] : want) EXPECT_EQ(value_of(category), value) << category;
+  EXPECT_FALSE(color_set_state().color_set_locked) << "an opened set is unlocked";
+  EXPECT_EQ(color_set_view().swatch_row_scroll, 0);
 }
 
 }  // namespace

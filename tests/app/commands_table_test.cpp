@@ -106,6 +106,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDMakeSelectionColorSet",
                                     "CMDMakeLayerColorSet",
                                     "CMDPosterizeUsingColorSet",
+                                    "CMDSwapQuorvaleColors",
                                     "CMDFunctionKeys",
                                     "CMDAlign",
                                     "CMDConvertToFloater",

@@ -153,4 +153,38 @@ TEST_F(ColorSetTokens, OnlyAPlainFileOfTheColoursFolderIsOpened) {
   }
 }
 
+std::vector<std::string> paths_read;
+
+TEST_F(ColorSetTokens, PlaybackOpensThroughTheProgramsReaderWhenThereIsOne) {
+  color_set_hooks().colours_folder = [] { return folder_text_; };
+  struct Case {
+    const char* name;
+    bool reader_succeeds;
+    bool played;
+    const char* path_read;  // under the colours folder; empty: the reader is not asked
+  } const cases[] = {
+      {"Pastels.txt", true, true, "Pastels.txt"},
+      {"Pastels.txt", false, false, "Pastels.txt"},
+      {"../Pastels.txt", true, false, ""},
+  };
+  for (const Case& c : cases) {
+    paths_read.clear();
+    color_set_hooks().read_color_set = c.reader_succeeds ? +[](const std::string& path) {
+      paths_read.push_back(path);
+      return true;
+    } : +[](const std::string& path) {
+      paths_read.push_back(path);
+      return false;
+    };
+    const std::string line = std::string("\"") + c.name + "\"\r";
+    EXPECT_EQ(play(parse(proc_open_color_set, line), proc_open_color_set), c.played) << c.name;
+    if (*c.path_read) {
+      ASSERT_EQ(paths_read.size(), 1u) << c.name;
+      EXPECT_EQ(paths_read[0], folder_text_ + c.path_read);
+    } else {
+      EXPECT_TRUE(paths_read.empty()) << c.name;
+    }
+  }
+}
+
 }  // namespace

@@ -25,6 +25,7 @@
 #include "brushengine/core/HostRecords.h"
 #include "brushes/BrushInit.h"
 #include "brushlibrary/BrushObjectHooks.h"
+#include "brushlibrary/BrushSizeSettings.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "ScopedRestore.h"
@@ -36,6 +37,8 @@
 #include "colour/Dropper.h"
 #include "colour/PickerHooks.h"
 #include "docwindow/ToolHooks.h"
+#include "selection/MaskList.h"
+#include "selection/MaskStore.h"
 #include "docwindow/BrushTool.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
@@ -252,6 +255,23 @@ class BrushToolPaint : public ::testing::Test {
     backend.inject(Pointer(platform::EventType::MouseUp, x0 + 4 * steps, y, p0 < 0 ? -1 : p1));
     backend.events().take(platform::maskOf(platform::EventType::MouseDown));
     area->OnControlClick(Point{short(content.y + y), short(content.x + x0)}, 0);
+  }
+  // The mouse dragged along picture row y with `modifiers` held throughout.
+  void DragWith(std::uint16_t modifiers, int y, int x0, int x1) {
+    const WinPoint a = area->picture_point_to_window_point(DocPoint(x0, y));
+    const WinPoint b = area->picture_point_to_window_point(DocPoint(x1, y));
+    for (int x = a.x; x <= b.x; x += 4) {
+      platform::Event e =
+          Pointer(x == a.x ? platform::EventType::MouseDown : platform::EventType::MouseMoved, x, a.y, -1);
+      e.modifiers = modifiers;
+      backend.inject(e);
+    }
+    platform::Event up = Pointer(platform::EventType::MouseUp, b.x, a.y, -1);
+    up.modifiers = modifiers;
+    backend.inject(up);
+    backend.events().take(platform::maskOf(platform::EventType::MouseDown));
+    area->OnControlClick(Point{short(content.y + a.y), short(content.x + a.x)}, doc_modifiers(modifiers));
+    backend.events().flush(platform::kMouseEvents);
   }
 };
 
@@ -528,6 +548,114 @@ TEST_F(BrushToolPaint, AnAltPressOnARedPatchPicksRedForTheNextStroke) {
   EXPECT_GT(changed, 100u);
   EXPECT_EQ(not_red, 0u);
   EXPECT_GT(deep, 0u) << "the stroke's middle is near pure red";
+}
+
+TEST_F(BrushToolPaint, ADropperDragPicksAlongItsWayUnlessTheBrushLoadsManyColours) {
+  ScopedRestore<ToolHooks> tools{tool_hooks()};
+  ScopedRestore<ColourState> colours{colour_state};
+  ScopedRestore<ColourHooks> colourHooks{colour_hooks()};
+  ScopedRestore<PickerHooks> pickerHooks{picker_hooks()};
+  ScopedRestore<DropperState> dropper{dropper_state()};
+  ASSERT_NE(glbTessary.bdef, nullptr);
+  ScopedRestore<uint32_t> flags{glbTessary.bdef->behavior_flags};
+  app::installColourHooks();
+  app::installDropperHooks();
+  colour_state.cur_rgb_color = colour_state.cur_hsv_color = nullptr;
+  init_color_picker();
+  const std::vector<uint32_t> red(20, 0x00FF0000);
+  for (short v = 10; v < 30; ++v) doc->color_db->pb_put(v, 100, 20, red.data());
+  // The dropper tool follows the drag (the brush tool's Alt-pick takes the press alone).
+  std::unique_ptr<CTool> brush = CToolSelector::Instance().SwapCurrentTool(CToolSelector::CreateTool(27));
+  struct Case {
+    const char* what;
+    bool many_colours;
+    uint32_t picked;
+  } const cases[] = {
+      {"one colour: the white where the drag ends", false, 0x00FFFFFF},
+      {"many colours: the drag samples nothing", true, 0x00203040},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_color_rgb(0x00203040, false);
+    if (c.many_colours) glbTessary.bdef->behavior_flags |= kMultiColorBrush;
+    else glbTessary.bdef->behavior_flags &= ~kMultiColorBrush;
+    DragWith(0, 20, 110, 160);
+    EXPECT_EQ(fore_rgb_color, c.picked) << std::hex << fore_rgb_color;
+    EXPECT_FALSE(dropper_state().droppering);
+  }
+  CToolSelector::Instance().SwapCurrentTool(std::move(brush));
+}
+
+TEST_F(BrushToolPaint, TheColourSetAndTheSwatchesReachTheVariantsColourVariability) {
+  float old_h = 0, old_s = 0, old_v = 0;
+  app::brush_colour_variability(&old_h, &old_s, &old_v);
+  struct Case {
+    float h, s, v;
+    long global_h;  // the hue slider's value, 16.16
+    bool on;
+  } const cases[] = {
+      {0.5f, 0.25f, 0.0f, 32768, true},
+      {0.0f, 0.0f, 0.125f, 0, true},
+      {0.0f, 0.0f, 0.0f, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.h + c.s + c.v);
+    app::set_brush_colour_variability(c.h, c.s, c.v);
+    float h = -1, s = -1, v = -1;
+    app::brush_colour_variability(&h, &s, &v);
+    EXPECT_FLOAT_EQ(h, c.h);
+    EXPECT_FLOAT_EQ(s, c.s);
+    EXPECT_FLOAT_EQ(v, c.v);
+    EXPECT_FLOAT_EQ(bdef.h_jitter, c.h);
+    EXPECT_EQ(global_h_jitter, c.global_h);
+    EXPECT_EQ(app::brush_colour_modifier(2, nullptr), c.on) << "variability on";
+  }
+  app::set_brush_colour_variability(0.0f, 0.0f, 0.5f);
+  uint32_t hsv = 0x00808000;  // grey, value 0x80
+  bool changed = false;
+  for (int i = 0; i < 8 && !changed; ++i)
+    changed = app::brush_colour_modifier(3, &hsv) && (hsv >> 8 & 0xFF) != 0x80;
+  EXPECT_TRUE(changed) << "a value variability of one half moves the value";
+  app::set_brush_colour_variability(old_h, old_s, old_v);
+}
+
+TEST_F(BrushToolPaint, TheDropperWithShiftOnASelectedChannelPicksItsGrey) {
+  ScopedRestore<ToolHooks> tools{tool_hooks()};
+  ScopedRestore<ColourState> colours{colour_state};
+  ScopedRestore<ColourHooks> colourHooks{colour_hooks()};
+  ScopedRestore<PickerHooks> pickerHooks{picker_hooks()};
+  ScopedRestore<DropperState> dropper{dropper_state()};
+  app::installColourHooks();
+  app::installDropperHooks();
+  colour_state.cur_rgb_color = colour_state.cur_hsv_color = nullptr;
+  init_color_picker();
+  const std::vector<uint32_t> red(20, 0x00FF0000);
+  for (short v = 10; v < 30; ++v) doc->color_db->pb_put(v, 100, 20, red.data());
+  // A channel holding 0x40 over the whole document, selected.
+  user_mask* channel = new_user_mask(doc, doc, nullptr);
+  ASSERT_NE(channel, nullptr);
+  std::vector<uint32_t> quarter(doc->width, 0x40000000u);
+  for (short y = 0; y < doc->height; ++y) put_mask_span(channel, y, 0, doc->width, quarter.data(), 3);
+  mask_entry* entry = new_mask(doc, doc, kMaskUser, nullptr, channel);
+  ASSERT_NE(entry, nullptr);
+  select_mask(doc, entry);
+  std::unique_ptr<CTool> brush = CToolSelector::Instance().SwapCurrentTool(CToolSelector::CreateTool(27));
+  struct Case {
+    const char* what;
+    std::uint16_t modifiers;
+    uint32_t picked;
+  } const cases[] = {
+      {"Shift: the channel's value as grey", platform::kShift, 0x00404040},
+      {"no key: the image's red", 0, 0x00FF0000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_color_rgb(0x00203040, false);
+    Click(110, 20, c.modifiers);
+    EXPECT_EQ(fore_rgb_color, c.picked) << std::hex << fore_rgb_color;
+  }
+  CToolSelector::Instance().SwapCurrentTool(std::move(brush));
+  doc->selected_mask = nullptr;
 }
 
 }  // namespace

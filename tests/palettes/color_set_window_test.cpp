@@ -20,6 +20,7 @@
 #include "colour/CurrentColors.h"
 #include "palettes/ColorSetWindow.h"
 #include "palettes/PaletteLayouts.h"
+#include "palettes/WindowObjects.h"
 #include "platform/Frame.h"
 #include "raster/BrushState.h"
 
@@ -167,6 +168,31 @@ TEST_F(ColorSetWindow, ShowsHidesAndFollowsTheLayout) {
   e.where = {5, 5};
   CSW__process_item(color_set_window().object, 1, e);  // no list: nothing to press
   EXPECT_EQ(renamed().size(), 0u);
+}
+
+std::vector<short> cursors_shown;
+
+TEST_F(ColorSetWindow, TheWindowMenuFollowsItAndARebuildShowsTheWatch) {
+  small_swatches();
+  EXPECT_EQ(csw_shown_value(), 2) << "no window yet: no value";
+  toggle_color_set_palette();
+  EXPECT_EQ(csw_shown_value(), 1);
+  toggle_color_set_palette();
+  EXPECT_EQ(csw_shown_value(), 0);
+  toggle_color_set_palette();
+  color_set_window().object->go_away(color_set_window().object);
+  EXPECT_EQ(csw_shown_value(), 0) << "the close box hides it";
+
+  ScopedRestore<WindowObjectHooks> hooks{window_object_hooks()};
+  window_object_hooks().set_cursor = [](short id) { cursors_shown.push_back(id); };
+  cursors_shown.clear();
+  redo_csw_list();
+  EXPECT_EQ(cursors_shown, (std::vector<short>{4, -1}))
+      << "the watch while the list is rebuilt, then the arrow";
+  dispose_csw();
+  cursors_shown.clear();
+  redo_csw_list();
+  EXPECT_TRUE(cursors_shown.empty()) << "nothing to rebuild without the window";
 }
 
 TEST_F(ColorSetWindow, TheScrollBarMovesTheRows) {

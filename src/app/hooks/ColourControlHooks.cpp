@@ -1,13 +1,18 @@
 #include "app/GradientEditorDialog.h"
 #include "app/hooks/ColourControlHooks.h"
 
+#include <cmath>
 #include <vector>
 
 #include "app/base/AppContext.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
 #include "app/dialogs/SysBeep.h"
+#include "brushengine/ColourJitter.h"
 #include "brushengine/clone/CanvasLoading.h"
+#include "brushengine/core/HostRecords.h"
+#include "brushlibrary/BrushSizeSettings.h"
+#include "brushlibrary/BrushVariables.h"
 #include "app/ColorSetCommands.h"
 #include "colour/ColorSetHooks.h"
 #include "colour/ColorSets.h"
@@ -121,6 +126,24 @@ Point point_of(DocPoint p) { return Point{short(p.y), short(p.x)}; }
 
 }  // namespace
 
+void brush_colour_variability(float* hue, float* saturation, float* value) {
+  *hue = bdef.h_jitter;
+  *saturation = bdef.s_jitter;
+  *value = bdef.v_jitter;
+}
+void set_brush_colour_variability(float hue, float saturation, float value) {
+  // Through the sliders' setters, so the variant, its controls and the engine follow.
+  set_cvar_h(std::lround(double(hue) * 65536));
+  set_cvar_s(std::lround(double(saturation) * 65536));
+  set_cvar_v(std::lround(double(value) * 65536));
+}
+
+bool brush_colour_modifier(short command, uint32_t* colour) {
+  BrushProc* slot = glbTessary.standard_colormodifyproc;
+  const ColorModifyProc proc = slot && *slot ? as_color_modify_proc(*slot) : nullptr;
+  return proc && proc(BrushCMPMessage(command), nullptr, colour);
+}
+
 void installPickerHooks(AppContext& context) {
   gContext = &context;
   PickerHooks& h = picker_hooks();
@@ -129,6 +152,7 @@ void installPickerHooks(AppContext& context) {
   h.key_down = key_down;
   h.set_cursor = [](short id) { CCursor::set_cursor(id); };
   h.ramp_editor_update = ramp_editor_update;
+  h.color_modifier = brush_colour_modifier;
 
   ColorSetHooks& sets = color_set_hooks();
   sets.colours_folder = [] {
@@ -149,6 +173,9 @@ void installPickerHooks(AppContext& context) {
   sets.beep = [] { SysBeep(1); };
   sets.test_color_set_changes = [] { return !color_set_state().color_set_changes || save_color_set(true); };
   sets.rename_entry = set_color_name;
+  sets.read_color_set = read_color_set_file;
+  sets.brush_variability = brush_colour_variability;
+  sets.set_brush_variability = set_brush_colour_variability;
   sets.redo_window_list = palettes::redo_csw_list;
 }
 

@@ -1,0 +1,51 @@
+// The Swap Colors command: pixels that are exactly a swatch's colour take its alternate colour,
+// the mask byte kept, in one undoable step; without a document it does nothing.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "app/CommandsTable.h"
+#include "colour/ColorSets.h"
+#include "colour/CurrentColors.h"
+#include "picture/model/Canvas.h"
+#include "picture/picture_test_support.h"
+#include "picture/pixels/PicBuffers.h"
+#include "picture/undo_test_support.h"
+#include "ScopedRestore.h"
+
+namespace {
+
+using namespace picturetest;
+
+class SwapColorsCommand : public UndoTest {
+ protected:
+  void TearDown() override {
+    color_set_state() = ColorSetState{};
+    colour_state.color_set_handle = nullptr;
+    UndoTest::TearDown();
+  }
+  uint32_t At(short x, short y) {
+    uint32_t p = 0;
+    doc->color_db->pb_get(y, x, 1, &p);
+    return p;
+  }
+  void Put(short x, short y, uint32_t p) { doc->color_db->pb_put(y, x, 1, &p); }
+  ScopedRestore<ColourState> colours_{colour_state};
+};
+
+TEST_F(SwapColorsCommand, TheCommandSwapsTheDocumentsSwatchColours) {
+  ASSERT_FALSE(read_color_set_text("R:0,G:0,B:255,AR:0,AG:255,AB:0 blue to green\n"));
+  Put(3, 4, 0x400000FF);
+  Put(5, 6, 0x000000FE);
+  canvas* const open = canvas::main_buffer;
+  canvas::main_buffer = nullptr;
+  ASSERT_EQ(execute_command("MenuUnknown|SwapQuorvaleColors", CMDParams(0, 0, true)), CommandStatus::ran);
+  EXPECT_EQ(At(3, 4), 0x400000FFu) << "no document open: nothing changes";
+  canvas::main_buffer = open;
+  ASSERT_EQ(execute_command("MenuUnknown|SwapQuorvaleColors", CMDParams(0, 0, true)), CommandStatus::ran);
+  EXPECT_EQ(At(3, 4), 0x4000FF00u) << "the swatch's alternate colour, its mask byte kept";
+  EXPECT_EQ(At(5, 6), 0x000000FEu) << "a colour near a swatch's is not the swatch's";
+  EXPECT_EQ(stacks(doc).first, 1) << "one undo frame";
+}
+
+}  // namespace
