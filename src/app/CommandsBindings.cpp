@@ -5,6 +5,7 @@
 #include "app/BrushControlBindings.h"
 #include "app/BrushSizeCommands.h"
 #include "app/ClipboardCommands.h"
+#include "app/GrabVideo.h"
 #include "app/CloneColourCommand.h"
 #include "app/CloneCommands.h"
 #include "app/ColorSetCommands.h"
@@ -78,6 +79,9 @@ void bind_landed_commands() {
   bind_command_handler("CMDPaste", &CMDPaste);
   bind_command_handler("CMDPasteInPlace", &CMDPasteInPlace);
   bind_command_handler("CMDClear", &CMDClear);
+  bind_command_handler("CMDPasteInNewImage", &CMDPasteInNewImage);
+  bind_command_handler("CMDGrabVideo1", &CMDGrabVideo1);
+  bind_command_handler("CMDGrabVideo2", &CMDGrabVideo2);
   bind_command_handler("CMDUndo", &CMDUndo);
   bind_command_handler("CMDRedo", &CMDRedo);
   bind_command_handler("CMDWetPaint", &CMDWetPaint);

@@ -2,7 +2,10 @@
 // owns; pasting puts a copy of it into the current document. The scrap stays within the program.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "kvcore/KVStringUTF8.h"
 
 class canvas;
 class cruiser;
@@ -16,6 +19,8 @@ constexpr short kUndoClear = 41;
 // Stop alerts: no memory for a copy, no layer for the scrap.
 constexpr short kAlertClipboardNoMemory = 11;
 constexpr short kAlertScrapNotMade = 249;
+// Stop alert: no document could be built from the scrap.
+constexpr short kAlertPictureNotBuilt = 64;
 
 struct ClipboardState {
   cruiser* scrap_cruiser = nullptr;  // owned; none when empty
@@ -46,5 +51,17 @@ CutCopyPasteState cut_copy_paste_state();
 // the clipboard refused it), and read back as a copy (empty when it holds no text).
 bool write_text_scrap(char const* text);
 std::string read_text_scrap();
+// Whether the scrap can become a document of its own: an image or wet-media layer.
+bool scrap_makes_picture();
+// A new document of the scrap's size named by `path` (no window yet): the new-document paper
+// colour with the scrap combined over it, each pixel keeping the scrap's transparency as its mask,
+// with an image layer's depth plane. None without such a scrap; none after stop alert 64 when the
+// document cannot be made.
+canvas* picture_from_scrap(TKVStringUTF8 const& path);
+// A grabbed video frame (0x00RRGGBB rows) as the scrap, an opaque image layer of its size. The old
+// scrap goes in any case; a frame narrower or lower than 2 pixels, or of more than 16,000,000, is
+// dropped without a word (false); stop alert 64 when the layer cannot be made.
+constexpr std::int64_t kLargestGrabbedFrame = 16000000;
+bool scrap_from_frame(int width, int height, std::uint32_t const* rgb);
 // Lets the scrap go (at quit).
 void dispose_scrap();
