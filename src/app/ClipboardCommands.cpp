@@ -4,7 +4,7 @@
 #include "app/CommandsGeneric.h"
 #include "app/commands/CommandsMenuState.h"
 #include "documents/Clipboard.h"
-#include "docwindow/Documents.h"
+#include "documents/ReadFile.h"
 #include "docwindow/UntitledName.h"
 #include "kvcore/KVString.h"
 #include "picture/model/Canvas.h"
@@ -16,7 +16,13 @@ bool paste_into_new_picture() {
   const std::string folder = ContentsManager::GetInstance().GetUserContentsFolder();
   canvas* doc = picture_from_scrap(TKVStringUTF8(folder.empty() ? title : folder + "/" + title));
   if (!doc) return false;
-  if (!make_edit_window(doc, false)) return false;
+  // The window hook disposes of a document it cannot show.
+  auto const window = open_file_hooks().make_edit_window;
+  if (!window) {
+    dispose_picture(doc);
+    return false;
+  }
+  if (!window(doc)) return false;
   doc->changed = true;
   return true;
 }

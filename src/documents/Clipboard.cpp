@@ -21,6 +21,8 @@
 #include "raster/Queue.h"
 #include "selection/FloaterSelection.h"
 #include "selection/KillFloater.h"
+#include "selection/MaskStore.h"
+#include "picture/records/CanvasRecords.h"
 #include "selection/SelectionEffect.h"
 #include "selection/SelectionQueries.h"
 
@@ -301,6 +303,14 @@ bool paste(bool at_position, short left, short top) {
 
 bool clear(canvas* doc) {
   if (!doc) return false;
+  // A mask channel or layer mask being edited is cleared instead of the pixels.
+  if (mask_entry* row = doc->selected_mask; row && row->mask && mask_type_has_store(row->type)) {
+    Rect whole{0, 0, doc->height, doc->width};
+    clear_mask_rect(row, &whole);
+    doc->changed = true;
+    inval_picture_rect(doc, nullptr);
+    return false;
+  }
   const Target t = targetOf(doc);
   if (!t.selection) return false;
   cruiser* item = t.onLayer ? t.layer : nullptr;

@@ -37,8 +37,9 @@ bool cut();
 // A copy of the scrap into the current document: at (left, top) when `at_position`, at its own
 // place during Paste in Place, else centred in the view. False without a document or a scrap.
 bool paste(bool at_position, short left, short top);
-// The selected area made empty without copying it; undoable. True when it was a layer's area
-// (clearing the canvas's selection is no script step of its own).
+// The selected area made empty without copying it; undoable. With a mask channel or layer mask
+// selected in the mask list, that mask is cleared instead. True when it was a layer's area
+// (clearing the canvas's selection or a mask is no script step of its own).
 bool clear(canvas* doc);
 // Makes every pixel of `r` (clipped to the picture) transparent.
 void clear_selmask_rect(picture* p, Rect const* r);

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "ScopedRestore.h"
 #include "documents/Clipboard.h"
 #include "documents/NewDocumentSettings.h"
 #include "picture/model/LayerKinds.h"
+#include "picture/records/CanvasRecords.h"
+#include "selection/MaskStore.h"
 #include "documents/document_test_support.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoRedo.h"
@@ -270,6 +273,71 @@ TEST_F(ClipboardTest, PictureFromTheScrapIsThePaperWithTheScrapOverIt) {
   EXPECT_GT(half & 0xFF, 0x40u) << "blue over the paper";
   EXPECT_LT(half & 0xFF, 0xFFu);
   dispose_picture(made);
+}
+
+// A grabbed frame: too narrow, too low or too big frames are dropped without a word, and the old
+// scrap goes in every case.
+TEST_F(ClipboardTest, AGrabbedFrameBecomesAnOpaqueScrapWithinItsLimits) {
+  const std::vector<std::uint32_t> pixels(4 * 3, 0x00336699);
+  const struct {
+    const char* what;
+    int width, height;
+    bool pixelsGiven, made;
+  } cases[] = {
+      {"one pixel wide", 1, 500, true, false},
+      {"one pixel high", 500, 1, true, false},
+      {"more than 16,000,000 pixels", 4001, 4000, true, false},
+      {"no pixels", 4, 3, false, false},
+      {"the smallest frame", 2, 2, true, true},
+      {"a frame", 4, 3, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clipboard_state.scrap_cruiser = make_picture_scrap(2, 2, 0xFF000000);
+    EXPECT_EQ(scrap_from_frame(c.width, c.height, c.pixelsGiven ? pixels.data() : nullptr), c.made);
+    if (!c.made) {
+      EXPECT_EQ(clipboard_state.scrap_cruiser, nullptr) << "the old scrap went";
+      continue;
+    }
+    ASSERT_NE(Scrap(), nullptr);
+    EXPECT_EQ(Scrap()->bounds.right, c.width);
+    EXPECT_EQ(Scrap()->bounds.bottom, c.height);
+    EXPECT_EQ(PixelOf(Scrap(), short(c.height - 1), short(c.width - 1)), 0x00336699u) << "opaque";
+    dispose_scrap();
+  }
+}
+
+// With a mask row selected, Clear empties that mask over the whole document; the pixels and the
+// selection's row kinds are left alone.
+TEST_F(ClipboardTest, ClearWithAMaskRowSelectedClearsTheMask) {
+  const struct {
+    const char* what;
+    mask_type type;
+    bool cleared;
+  } cases[] = {
+      {"a mask channel of the document", kMaskUser, true},
+      {"a mask channel of the layer", kMaskFloaterUser, true},
+      {"the selection's row", kMaskCanvas, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    user_mask* channel =
+        doctest::AddMaskChannel(doc, doc->height, doc->width, 0, [](short, short) { return 0; });
+    mask_entry row;
+    row.type = c.type;
+    row.mask = channel;
+    doc->selected_mask = &row;
+    SelectRectangle({0, 0, 10, 10});
+    const bool wasLayer = clear(doc);
+    doc->selected_mask = nullptr;
+    EXPECT_FALSE(wasLayer) << "no step of its own";
+    std::uint8_t sample = 0;
+    get_mask_span_packed(channel, 70, 90, 1, &sample);
+    EXPECT_EQ(sample, c.cleared ? 255 : 0);
+    EXPECT_EQ(PixelOf(doc, 70, 90) & 0xFFFFFF, std::uint32_t(70 << 8 | 90)) << "pixels stay";
+    doctest::FreeMaskChannels(doc);
+    doc->selection_active = false;
+  }
 }
 
 TEST_F(ClipboardTest, OnlyPixelLayersBecomePictures) {
