@@ -66,6 +66,7 @@ void bind_landed_commands() {
   bind_command_handler("CMDSaveAs", &CMDSaveAs);
   bind_command_handler("CMDIterativeSave", &CMDIterativeSave);
   bind_command_handler("CMDOpenRecent", &CMDOpenRecent);
+  bind_command_handler("CMDPlaceFile", &CMDPlaceFile);
   bind_command_handler("CMDRevert", &CMDRevert);
   bind_command_handler("CMDClose", &CMDClose);
   bind_command_handler("CMDImportPage", &CMDImportPage);
