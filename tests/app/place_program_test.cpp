@@ -46,6 +46,7 @@ class PlaceProgram : public ::testing::Test {
 
   std::string folder =
       (std::filesystem::canonical(ScratchRoot()) / ("jot-place-" + std::to_string(::getpid()))).string();
+  Program program;
   canvas* doc = nullptr;
 };
 
