@@ -80,11 +80,12 @@ void readPlaneRow(picture* source, PictureLayerType t, Rect const& r, int v, sho
   if (w > 0 && h > 0) RIP_pb_get(source->plane(t), sv, sh, w, row + th);
 }
 
-// An impasto depth value taken toward the plane's constant by a selection mask byte m (0 inside).
+// An impasto depth value taken toward the plane's constant by a selection mask byte m (0 inside,
+// 255 outside), in proportion and rounded: a pixel wholly inside keeps its value exactly.
 std::uint32_t depthToward(std::uint32_t value, std::uint32_t constant, std::uint32_t m) {
   const std::uint64_t outside = std::uint64_t(m) * 257;
-  return std::uint32_t(
-      (std::uint64_t(value) * (65535 - outside) + std::uint64_t(constant) * outside + 32768) >> 16);
+  return std::uint32_t((std::uint64_t(value) * (65535 - outside) + std::uint64_t(constant) * outside + 32767) /
+                       65535);
 }
 
 // Copies one auxiliary plane of `source` over `r` into a matching plane of `scrap`. Outside a
@@ -132,7 +133,6 @@ layer* copySelection(canvas* doc, picture* source, cruiser* sourceItem, Rect con
   scrap->bounds = r;
   scrap->use_mask = 1;
   scrap->opacity = 65535;
-  scrap->resolution = doc->resolution;
   const short dv = sourceItem ? sourceItem->origin_v : 0, dh = sourceItem ? sourceItem->origin_h : 0;
   const auto columns = static_cast<std::size_t>(width);
   std::vector<std::uint32_t> row(columns, kTransparent), selection(columns);
@@ -223,6 +223,13 @@ bool copy() {
   }
   if (!fresh) return false;
   fresh->selected = false;
+  // A new picture made of the scrap takes the resolution of the document it came from.
+  if (auto* l = dynamic_cast<layer*>(fresh)) {
+    l->resolution = doc->resolution;
+    l->resolution_unit = doc->resolution_unit;
+    l->width_unit = doc->width_unit;
+    l->height_unit = doc->height_unit;
+  }
   replaceScrap(fresh);
   return true;
 }

@@ -9,6 +9,8 @@
 #include "ScopedRestore.h"
 #include "documents/Clipboard.h"
 #include "documents/NewDocumentSettings.h"
+#include "picture/hooks/LayerCopyHooks.h"
+#include "picture/hooks/ScopedHook.h"
 #include "picture/model/LayerKinds.h"
 #include "picture/records/CanvasRecords.h"
 #include "selection/MaskStore.h"
@@ -209,7 +211,7 @@ TEST_F(ClipboardTest, AnyShapedSelectionFadesOrDropsTheAuxiliaryPlanes) {
   } cases[] = {
       {0, 50000, 99, 0},
       {255, 1000, 7, 255},
-      {128, (50000u * (65535 - 128 * 257) + 1000u * 128 * 257 + 32768) >> 16, 99, 128},
+      {128, (50000u * (65535 - 128 * 257) + 1000u * 128 * 257 + 32767) / 65535, 99, 128},
   };
   for (short h = 0; h < 3; ++h) {
     PutPlaneValue(l, kDepthPlane, 2, h, 50000);
@@ -218,7 +220,8 @@ TEST_F(ClipboardTest, AnyShapedSelectionFadesOrDropsTheAuxiliaryPlanes) {
   }
   doc->selection_active = true;
   doc->rectangle_selection = 0;
-  doc->effect_rect = {2, 0, 3, 3};
+  doc->mask_selection = 1;
+  doc->selection_bounds = {2, 0, 3, 3};
   ASSERT_TRUE(copy());
   layer* scrap = Scrap();
   ASSERT_NE(scrap, nullptr);
@@ -233,12 +236,20 @@ TEST_F(ClipboardTest, AnyShapedSelectionFadesOrDropsTheAuxiliaryPlanes) {
 }
 
 TEST_F(ClipboardTest, CutOfAWetMediaLayerEmptiesItAndKeepsIt) {
+  // The wet-media engine makes its layers; here a plain one of the kind stands in.
+  ScopedHook<layer* (*)(unsigned short, canvas*, Rect const&)> media{
+      layer_copy_hooks().make_media_layer, [](unsigned short kind, canvas* d, Rect const& r) {
+        layer* made = make_floating_picture(d, &r, 0xFF000000);
+        if (made) made->kind = kind;
+        return made;
+      }};
   layer* l = AddLayer(doc, 3, 3, 10, 10, 0x00AA5500);
   l->kind = kCruiserWatercolour;
   doc->current_layer = l;
   ASSERT_TRUE(cut());
   ASSERT_NE(Scrap(), nullptr);
-  EXPECT_EQ(PixelOf(Scrap(), 5, 5), 0x00AA5500u) << "the scrap holds what the layer held";
+  EXPECT_EQ(PixelOf(Scrap(), short(Scrap()->content_top + 5), short(Scrap()->content_left + 5)), 0x00AA5500u)
+      << "the scrap holds what the layer held";
   ASSERT_EQ(doc->current_layer, l) << "the layer stays in the document";
   EXPECT_EQ(PixelOf(l, 5, 5) >> 24, 0xFFu) << "emptied";
   EXPECT_TRUE(doc->changed);
@@ -255,7 +266,7 @@ TEST_F(ClipboardTest, PictureFromTheScrapIsThePaperWithTheScrapOverIt) {
   layer* l = AddLayer(doc, 10, 20, 6, 8, 0xFF000000);
   PutPlaneValue(l, kColourPlane, 1, 2, 0x00FF0000);  // opaque red
   PutPlaneValue(l, kColourPlane, 4, 6, 0x800000FF);  // half blue
-  l->resolution = 150;
+  doc->resolution = 150;
   doc->current_layer = l;
   ASSERT_TRUE(copy());
   ASSERT_TRUE(scrap_makes_picture());
@@ -264,7 +275,7 @@ TEST_F(ClipboardTest, PictureFromTheScrapIsThePaperWithTheScrapOverIt) {
   EXPECT_EQ(made->width, 8);
   EXPECT_EQ(made->height, 6);
   EXPECT_EQ(made->paper_color, 0x00203040u);
-  EXPECT_FLOAT_EQ(made->resolution, 150.0f);
+  EXPECT_FLOAT_EQ(made->resolution, 150.0f) << "the resolution of the document copied from";
   EXPECT_TRUE(made->changed);
   EXPECT_EQ(PixelOf(made, 0, 0), 0xFF203040u) << "paper where the scrap is transparent";
   EXPECT_EQ(PixelOf(made, 1, 2), 0x00FF0000u) << "the scrap where it is opaque";
