@@ -21,7 +21,7 @@ constexpr std::uint16_t kNeedsSelectionOrLayer = 10;
 constexpr std::uint16_t kNeedsDocumentAndScrap = 34;
 constexpr std::uint16_t kNeedsScrap = 32;
 // The flags a new document's step carries.
-constexpr short kMakesDocumentFlags = 1;
+constexpr std::uint16_t kMakesDocumentFlags = 1;
 // A pasted position is kept within these.
 constexpr short kFarthest = 32000;
 
@@ -63,9 +63,20 @@ constexpr BareToken kPasteIntoPicture{"paste_into_new_picture", kPasteIntoPictur
                                       "paste_into_new_picture\n",
                                       [] { paste_into_new_picture_and_record(); }};
 
+// A bare step whose header carries the flags of a step that makes a document.
 bool proc_paste_into_picture(short mode, session_channel* channel, token_header*, char** text, bool) {
-  if (mode == kHandlerRegister) register_token_flags(short(kPasteIntoPictureToken), kMakesDocumentFlags);
-  return handle_bare_token(kPasteIntoPicture, proc_paste_into_picture, mode, channel, text);
+  switch (mode) {
+    case kHandlerRegister:
+      handle_bare_token(kPasteIntoPicture, proc_paste_into_picture, mode, channel, text);
+      register_token_flags(short(kPasteIntoPictureToken), short(kMakesDocumentFlags));
+      return true;
+    case kHandlerParseText:
+      if (!assure_eol(text)) return false;
+      rec_token_bytes_direct(channel, kPasteIntoPictureToken, kMakesDocumentFlags, {});
+      return true;
+    default:
+      return handle_bare_token(kPasteIntoPicture, proc_paste_into_picture, mode, channel, text);
+  }
 }
 bool proc_clear(short mode, session_channel* channel, token_header*, char** text, bool) {
   return handle_bare_token(kClear, proc_clear, mode, channel, text);
@@ -116,7 +127,7 @@ bool proc_paste(short mode, session_channel* channel, token_header* header, char
 void rec_cut() { rec_token(kCutToken); }
 void rec_copy() { rec_token(kCopyToken); }
 void rec_paste(short left, short top) { RecordPaste(left, top, nullptr); }
-void rec_paste_into_picture() { rec_token(kPasteIntoPictureToken); }
+void rec_paste_into_picture() { rec_token_bytes(kPasteIntoPictureToken, kMakesDocumentFlags, {}); }
 void rec_clear() { rec_token(kClearToken); }
 
 bool cut_and_record() {

@@ -79,8 +79,13 @@ layer* floater_to_reference() {
 
 layer* place_image_reference(canvas* doc, picture* source, unsigned char const* path) {
   if (!doc || !source || source->width < 1 || source->height < 1) return nullptr;
+  // The picture's own top left goes to the place that centres it.
+  if (source->bounds.right <= source->bounds.left || source->bounds.bottom <= source->bounds.top)
+    source->bounds = Rect{0, 0, source->height, source->width};
   const int left = (doc->width - source->width) / 2, top = (doc->height - source->height) / 2;
-  ref_trans const t = identity_ref_trans(left * 65536, top * 65536);
+  ref_trans t = identity_ref_trans(source->bounds.left * 65536, source->bounds.top * 65536);
+  t.dest_x = left * 65536;
+  t.dest_y = top * 65536;
   layer* made = create_reference(source, &t, false, false);
   if (!made) {
     host_stop_alert(kAlertOutOfMemory);
