@@ -318,8 +318,8 @@ TEST_F(ClipboardTest, AGrabbedFrameBecomesAnOpaqueScrapWithinItsLimits) {
   }
 }
 
-// With a mask row selected, Clear empties that mask over the whole document; the pixels and the
-// selection's row kinds are left alone.
+// With a mask row selected, Clear empties that mask over the whole document and leaves the pixels;
+// with the selection's own row selected it clears the selected pixels as ever.
 TEST_F(ClipboardTest, ClearWithAMaskRowSelectedClearsTheMask) {
   const struct {
     const char* what;
@@ -345,7 +345,9 @@ TEST_F(ClipboardTest, ClearWithAMaskRowSelectedClearsTheMask) {
     std::uint8_t sample = 0;
     get_mask_span_packed(channel, 70, 90, 1, &sample);
     EXPECT_EQ(sample, c.cleared ? 255 : 0);
-    EXPECT_EQ(PixelOf(doc, 70, 90) & 0xFFFFFF, std::uint32_t(70 << 8 | 90)) << "pixels stay";
+    EXPECT_EQ(PixelOf(doc, 70, 90) & 0xFFFFFF, std::uint32_t(70 << 8 | 90)) << "outside the selection";
+    EXPECT_EQ(PixelOf(doc, 5, 5) & 0xFFFFFF, c.cleared ? std::uint32_t(5 << 8 | 5) : 0xFFFFFFu)
+        << "the selected pixels are cleared only when no mask is";
     doctest::FreeMaskChannels(doc);
     doc->selection_active = false;
   }
