@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "app/ClipboardCommands.h"
 #include "documents/Clipboard.h"
 #include "picture/model/Canvas.h"
 #include "scripting/BareToken.h"
@@ -18,6 +19,9 @@ namespace {
 // What playback needs (the requirement masks of the token table).
 constexpr std::uint16_t kNeedsSelectionOrLayer = 10;
 constexpr std::uint16_t kNeedsDocumentAndScrap = 34;
+constexpr std::uint16_t kNeedsScrap = 32;
+// The flags a new document's step carries.
+constexpr std::uint16_t kMakesDocumentFlags = 1;
 // A pasted position is kept within these.
 constexpr short kFarthest = 32000;
 
@@ -54,6 +58,25 @@ bool proc_cut(short mode, session_channel* channel, token_header*, char** text, 
 }
 bool proc_copy(short mode, session_channel* channel, token_header*, char** text, bool) {
   return handle_bare_token(kCopy, proc_copy, mode, channel, text);
+}
+constexpr BareToken kPasteIntoPicture{"paste_into_new_picture", kPasteIntoPictureToken, kNeedsScrap,
+                                      "paste_into_new_picture\n",
+                                      [] { paste_into_new_picture_and_record(); }};
+
+// A bare step whose header carries the flags of a step that makes a document.
+bool proc_paste_into_picture(short mode, session_channel* channel, token_header*, char** text, bool) {
+  switch (mode) {
+    case kHandlerRegister:
+      handle_bare_token(kPasteIntoPicture, proc_paste_into_picture, mode, channel, text);
+      register_token_flags(short(kPasteIntoPictureToken), short(kMakesDocumentFlags));
+      return true;
+    case kHandlerParseText:
+      if (!assure_eol(text)) return false;
+      rec_token_bytes_direct(channel, kPasteIntoPictureToken, kMakesDocumentFlags, {});
+      return true;
+    default:
+      return handle_bare_token(kPasteIntoPicture, proc_paste_into_picture, mode, channel, text);
+  }
 }
 bool proc_clear(short mode, session_channel* channel, token_header*, char** text, bool) {
   return handle_bare_token(kClear, proc_clear, mode, channel, text);
@@ -104,6 +127,7 @@ bool proc_paste(short mode, session_channel* channel, token_header* header, char
 void rec_cut() { rec_token(kCutToken); }
 void rec_copy() { rec_token(kCopyToken); }
 void rec_paste(short left, short top) { RecordPaste(left, top, nullptr); }
+void rec_paste_into_picture() { rec_token_bytes(kPasteIntoPictureToken, kMakesDocumentFlags, {}); }
 void rec_clear() { rec_token(kClearToken); }
 
 bool cut_and_record() {
@@ -126,12 +150,19 @@ bool paste_and_record(bool at_position, short left, short top) {
   return true;
 }
 
+bool paste_into_new_picture_and_record() {
+  if (!paste_into_new_picture()) return false;
+  rec_paste_into_picture();
+  return true;
+}
+
 void clear_and_record() {
   // Clearing the canvas's selection is undoable but no step of its own.
   if (clear(canvas::main_buffer)) rec_clear();
 }
 
 std::span<const script_handler> clipboard_script_handlers() {
-  static constexpr std::array<script_handler, 4> handlers = {proc_cut, proc_copy, proc_paste, proc_clear};
+  static constexpr std::array<script_handler, 5> handlers = {proc_cut, proc_copy, proc_paste,
+                                                             proc_paste_into_picture, proc_clear};
   return handlers;
 }

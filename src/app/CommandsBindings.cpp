@@ -5,6 +5,7 @@
 #include "app/BrushControlBindings.h"
 #include "app/BrushSizeCommands.h"
 #include "app/ClipboardCommands.h"
+#include "app/GrabVideo.h"
 #include "app/CloneColourCommand.h"
 #include "app/CloneCommands.h"
 #include "app/ColorSetCommands.h"
@@ -67,6 +68,7 @@ void bind_landed_commands() {
   bind_command_handler("CMDSaveAs", &CMDSaveAs);
   bind_command_handler("CMDIterativeSave", &CMDIterativeSave);
   bind_command_handler("CMDOpenRecent", &CMDOpenRecent);
+  bind_command_handler("CMDPlaceFile", &CMDPlaceFile);
   bind_command_handler("CMDRevert", &CMDRevert);
   bind_command_handler("CMDClose", &CMDClose);
   bind_command_handler("CMDImportPage", &CMDImportPage);
@@ -80,6 +82,9 @@ void bind_landed_commands() {
   bind_command_handler("CMDPaste", &CMDPaste);
   bind_command_handler("CMDPasteInPlace", &CMDPasteInPlace);
   bind_command_handler("CMDClear", &CMDClear);
+  bind_command_handler("CMDPasteInNewImage", &CMDPasteInNewImage);
+  bind_command_handler("CMDGrabVideo1", &CMDGrabVideo1);
+  bind_command_handler("CMDGrabVideo2", &CMDGrabVideo2);
   bind_command_handler("CMDUndo", &CMDUndo);
   bind_command_handler("CMDRedo", &CMDRedo);
   bind_command_handler("CMDWetPaint", &CMDWetPaint);

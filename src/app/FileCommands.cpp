@@ -1,5 +1,6 @@
 #include "app/FileCommands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -26,6 +27,7 @@
 #include "framework/StringTable.h"
 #include "picture/model/Canvas.h"
 #include "scripting/Recorders.h"
+#include "transform/layers/ReferenceLayers.h"
 #include "sketchbook/Sketchbook.h"
 #include "workspace/RecentDocuments.h"
 
@@ -242,6 +244,33 @@ void CMDExportPage(const CMDParams&) {
   // The page stays the page it was: its own name, folder, type and changed state.
   options.applyInitial(doc);
 }
+
+bool do_file_place() {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return false;
+  TKVStringUTF8 file, name;
+  if (read_file(&file, false, false, true, false, false, false, false, false, &name, nullptr) !=
+      kFileChosenOnly)
+    return false;
+  std::uint32_t type = 0;
+  if (!get_cfs_type(file, &type, false)) return false;
+  // The token carries the path with a length byte: a longer path cannot be placed again.
+  std::string const path = file.ToUTF8();
+  if (path.size() > 255) return false;
+  canvas* source = nullptr;
+  short saveType = 0;
+  if (!open_and_read_buffer(file, false, false, &source, &saveType, false, false, false, false) || !source)
+    return false;
+  unsigned char counted[256];
+  counted[0] = static_cast<unsigned char>(path.size());
+  std::copy(path.begin(), path.end(), counted + 1);
+  // The picture read is the layer's from now on; unplaced, it goes.
+  if (place_image_reference(doc, source, counted)) return true;
+  dispose_picture(source);
+  return false;
+}
+
+void CMDPlaceFile(const CMDParams&) { do_file_place(); }
 
 void CMDSaveBookAs(const CMDParams&) { save_sketchbook_as(); }
 

@@ -30,6 +30,11 @@ void CMDOpenRecent(const CMDParams& params);
 bool open_recent_document(std::int16_t index);
 inline constexpr char const* kRecentMenuKey = "MenuFile|Recent";
 
+// "MenuFile|Place": an image file chosen in the open dialog placed into the current document as a
+// reference layer; true when it was placed. Cancelling or any failure ends it silently.
+void CMDPlaceFile(const CMDParams& params);
+bool do_file_place();
+
 // "MenuFile|Import_Page": an image file chosen in the open dialog becomes a new page of the book.
 void CMDImportPage(const CMDParams& params);
 // "MenuFile|Export_Page": a copy of the current page in a format chosen in the save dialog; the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "picture/commands/LayerBounds.h"
 #include "picture/hooks/PictureHooks.h"
 #include "platform/ClipboardText.h"
 #include "picture/model/Canvas.h"
@@ -10,12 +11,18 @@
 #include "picture/model/LayerKinds.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoSave.h"
+#include "picture/tree/LayerCollapseHooks.h"
+#include "picture/model/LayerCombineSetup.h"
+#include "raster/RIP.h"
+#include "documents/NewDocumentSettings.h"
 #include "picture/tree/LayerDuplicate.h"
 #include "picture/tree/LayerNaming.h"
 #include "raster/PictureDatabase.h"
 #include "raster/Queue.h"
 #include "selection/FloaterSelection.h"
 #include "selection/KillFloater.h"
+#include "selection/MaskStore.h"
+#include "picture/records/CanvasRecords.h"
 #include "selection/SelectionEffect.h"
 #include "selection/SelectionQueries.h"
 
@@ -54,7 +61,62 @@ Rect selectionRect(canvas* doc) {
   return r;
 }
 
-// A new layer holding the selected pixels of `source` (the document or an image layer).
+// The layer kinds whose pixels a selection copies row by row: image and wet-media layers.
+bool copiesPixels(cruiser const* item) {
+  LayerKind const& k = kind_of(item);
+  return k.real_picture || k.medium != LayerMedium::kNone;
+}
+
+// The auxiliary planes a scrap takes along with the colour plane.
+constexpr PictureLayerType kAuxiliaryPlanes[] = {kMaskPlane, kWetPlane, kDepthPlane};
+
+// Row `v` of `r` (document coordinates) from a plane of a picture placed at (dv, dh); the part
+// outside the picture is left as it was in `row`.
+void readPlaneRow(picture* source, PictureLayerType t, Rect const& r, int v, short dv, short dh,
+                  std::uint32_t* row) {
+  const int width = r.right - r.left;
+  int sh = r.left - dh, sv = r.top + v - dv, w = width, h = 1, th = 0, tv = 0;
+  clip_boxes(sh, sv, w, h, th, tv, source->width, source->height, width, 1);
+  if (w > 0 && h > 0) RIP_pb_get(source->plane(t), sv, sh, w, row + th);
+}
+
+// An impasto depth value taken toward the plane's constant by a selection mask byte m (0 inside,
+// 255 outside), in proportion and rounded: a pixel wholly inside keeps its value exactly.
+std::uint32_t depthToward(std::uint32_t value, std::uint32_t constant, std::uint32_t m) {
+  const std::uint64_t outside = std::uint64_t(m) * 257;
+  return std::uint32_t((std::uint64_t(value) * (65535 - outside) + std::uint64_t(constant) * outside + 32767) /
+                       65535);
+}
+
+// Copies one auxiliary plane of `source` over `r` into a matching plane of `scrap`. Outside a
+// selection that is not rectangular the plane's constant stands in for its pixels (a layered depth
+// plane fades toward it with the selection mask). False when the plane cannot be made.
+bool copyAuxiliaryPlane(canvas* doc, picture* source, short dv, short dh, layer* scrap, PictureLayerType t,
+                        Rect const& r, bool rectangular) {
+  IPictureDatabase* from = source->plane(t);
+  const std::uint32_t constant = from->GetConstValue();
+  const bool layered = t == kDepthPlane && from->GetType() == kTileDataInt;
+  if (!make_picture_plane(scrap, t, constant, from->GetType())) return false;
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  std::vector<std::uint32_t> row(static_cast<std::size_t>(width)), selection(static_cast<std::size_t>(width));
+  for (int v = 0; v < height; ++v) {
+    std::fill(row.begin(), row.end(), constant);
+    readPlaneRow(source, t, r, v, dv, dh, row.data());
+    if (!rectangular) {
+      RIP_pb_get(doc->plane(kColourPlane), r.top + v, r.left, width, selection.data());
+      for (std::size_t i = 0; i < row.size(); ++i) {
+        const std::uint32_t m = maskOf(selection[i]);
+        if (layered) row[i] = depthToward(row[i], constant, m);
+        else if (m == 255) row[i] = constant;
+      }
+    }
+    RIP_pb_put(scrap->plane(t), v, 0, width, row.data());
+  }
+  return true;
+}
+
+// A new layer holding the selected pixels of `source` (the document, an image layer or a wet-media
+// layer, whose kind and auxiliary planes the scrap takes).
 layer* copySelection(canvas* doc, picture* source, cruiser* sourceItem, Rect const& r, bool rectangular) {
   const int width = r.right - r.left, height = r.bottom - r.top;
   if (width <= 0 || height <= 0) return nullptr;
@@ -63,21 +125,20 @@ layer* copySelection(canvas* doc, picture* source, cruiser* sourceItem, Rect con
     host_stop_alert(kAlertScrapNotMade);
     return nullptr;
   }
-  if (sourceItem) scrap->kind = sourceItem->kind;
+  if (sourceItem) {
+    scrap->kind = sourceItem->kind;
+    scrap->layer_composite_method = static_cast<layer*>(sourceItem)->layer_composite_method;
+  }
   scrap->origin_v = r.top, scrap->origin_h = r.left;
   scrap->bounds = r;
   scrap->use_mask = 1;
   scrap->opacity = 65535;
-  scrap->resolution = doc->resolution;
   const short dv = sourceItem ? sourceItem->origin_v : 0, dh = sourceItem ? sourceItem->origin_h : 0;
   const auto columns = static_cast<std::size_t>(width);
   std::vector<std::uint32_t> row(columns, kTransparent), selection(columns);
   for (int v = 0; v < height; ++v) {
     std::fill(row.begin(), row.end(), kTransparent);
-    // The part of the row the source covers.
-    int sh = r.left - dh, sv = r.top + v - dv, w = width, h = 1, th = 0, tv = 0;
-    clip_boxes(sh, sv, w, h, th, tv, source->width, source->height, width, 1);
-    if (w > 0 && h > 0) RIP_pb_get(source->plane(kColourPlane), sv, sh, w, row.data() + th);
+    readPlaneRow(source, kColourPlane, r, v, dv, dh, row.data());
     if (sourceItem && !rectangular) {
       // A layer's pixel outside the selection is not copied: the larger transparency wins.
       RIP_pb_get(doc->plane(kColourPlane), r.top + v, r.left, width, selection.data());
@@ -87,6 +148,15 @@ layer* copySelection(canvas* doc, picture* source, cruiser* sourceItem, Rect con
       }
     }
     RIP_pb_put(scrap->plane(kColourPlane), v, 0, width, row.data());
+  }
+  for (PictureLayerType t : kAuxiliaryPlanes) {
+    // The document's own mask plane is no layer mask: a scrap from the document leaves it.
+    if (!source->plane_valid(t) || (!sourceItem && t == kMaskPlane)) continue;
+    if (!copyAuxiliaryPlane(doc, source, dv, dh, scrap, t, r, rectangular)) {
+      dispose_picture_scrap(scrap);
+      host_stop_alert(kAlertClipboardNoMemory);
+      return nullptr;
+    }
   }
   return scrap;
 }
@@ -114,6 +184,12 @@ void emptySelection(canvas* doc, cruiser* item, Rect const& r, bool rectangular)
   }
 }
 
+// Every pixel of the picture made transparent.
+void emptyPicture(picture* p) {
+  std::vector<std::uint32_t> row(static_cast<std::size_t>(std::max<short>(p->width, 0)), kTransparent);
+  for (int v = 0; v < p->height; ++v) RIP_pb_put(p->plane(kColourPlane), v, 0, p->width, row.data());
+}
+
 bool saveAreaForUndo(canvas* doc, cruiser* item, Rect const& r, short text) {
   if (!item) return save_for_undo(doc, &r, text);
   Rect local = r;
@@ -136,7 +212,7 @@ bool copy() {
   if (!t.selection && !t.onLayer) return false;
   // The new scrap is made first: a copy that fails keeps the old one.
   cruiser* fresh = nullptr;
-  const bool pixelCopy = t.selection && (!t.onLayer || kind_of(t.layer).real_picture);
+  const bool pixelCopy = t.selection && (!t.onLayer || copiesPixels(t.layer));
   if (pixelCopy) {
     layer* source = t.onLayer ? static_cast<layer*>(t.layer) : nullptr;
     fresh = copySelection(doc, source ? static_cast<picture*>(source) : doc, source, selectionRect(doc),
@@ -147,6 +223,13 @@ bool copy() {
   }
   if (!fresh) return false;
   fresh->selected = false;
+  // A new picture made of the scrap takes the resolution of the document it came from.
+  if (auto* l = dynamic_cast<layer*>(fresh)) {
+    l->resolution = doc->resolution;
+    l->resolution_unit = doc->resolution_unit;
+    l->width_unit = doc->width_unit;
+    l->height_unit = doc->height_unit;
+  }
   replaceScrap(fresh);
   return true;
 }
@@ -168,6 +251,17 @@ bool cut() {
   }
   if (!t.onLayer || kind_of(t.layer).real_picture) return false;
   if (!copy()) return false;
+  if (kind_of(t.layer).medium != LayerMedium::kNone) {
+    // A wet-media layer stays where it is, emptied.
+    layer* l = static_cast<layer*>(t.layer);
+    const Rect whole{0, 0, l->height, l->width};
+    if (save_floating_for_undo(doc, l, &whole, kUndoCut)) emptyPicture(l);
+    done_with_undo();
+    recompute_mask_bounds(l, false);
+    doc->changed = true;
+    host_floater_inval(l);
+    return true;
+  }
   kill_floating_selection(doc, t.layer, true);
   doc->changed = true;
   host_mask_list_reset();
@@ -216,6 +310,14 @@ bool paste(bool at_position, short left, short top) {
 
 bool clear(canvas* doc) {
   if (!doc) return false;
+  // A mask channel or layer mask being edited is cleared instead of the pixels.
+  if (mask_entry* row = doc->selected_mask; row && row->mask && mask_type_has_store(row->type)) {
+    Rect whole{0, 0, doc->height, doc->width};
+    clear_mask_rect(row, &whole);
+    doc->changed = true;
+    inval_picture_rect(doc, nullptr);
+    return false;
+  }
   const Target t = targetOf(doc);
   if (!t.selection) return false;
   cruiser* item = t.onLayer ? t.layer : nullptr;
@@ -251,6 +353,81 @@ CutCopyPasteState cut_copy_paste_state() {
   s.cut = s.copy;
   s.paste = clipboard_state.scrap_cruiser != nullptr;
   return s;
+}
+
+bool scrap_makes_picture() {
+  cruiser const* scrap = clipboard_state.scrap_cruiser;
+  return scrap && copiesPixels(scrap);
+}
+
+canvas* picture_from_scrap(TKVStringUTF8 const& path) {
+  if (!scrap_makes_picture()) return nullptr;
+  layer* scrap = static_cast<layer*>(clipboard_state.scrap_cruiser);
+  const Rect r = scrap->bounds;
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  const std::uint32_t paper = new_document_settings.new_picture_paper_color & ~kMaskByte;
+  canvas* doc = width > 0 && height > 0
+                    ? make_picture(short(height), short(width), path, paper | kMaskByte, false)
+                    : nullptr;
+  if (!doc) {
+    host_stop_alert(kAlertPictureNotBuilt);
+    return nullptr;
+  }
+  // Each row: the paper with the scrap combined over it as the layer shows, the scrap's own
+  // transparency kept as the document's mask.
+  float_combine_setup(scrap, false);
+  IRIP* rip = RIP_instance();
+  const FloatCombineProc combine = rip->GetFloatCombineProc();
+  const auto columns = static_cast<std::size_t>(width);
+  std::vector<std::uint32_t> under(columns), row(columns);
+  for (int v = 0; v < height; ++v) {
+    std::fill(row.begin(), row.end(), kTransparent);
+    readPlaneRow(scrap, kColourPlane, r, v, scrap->origin_v, scrap->origin_h, row.data());
+    std::fill(under.begin(), under.end(), paper);
+    rip->SetCombineCoordinates(0, v);
+    if (combine) combine(under.data(), row.data(), short(width));
+    for (std::size_t i = 0; i < columns; ++i) under[i] = (under[i] & ~kMaskByte) | (row[i] & kMaskByte);
+    RIP_pb_put(doc->plane(kColourPlane), v, 0, width, under.data());
+  }
+  // An image layer's relief comes along; wet media keep theirs in their own planes.
+  auto const makeDepth = layer_collapse_hooks().create_impasto_db;
+  if (kind_of(scrap).real_picture && scrap->plane_valid(kDepthPlane) && makeDepth && makeDepth(doc)) {
+    for (int v = 0; v < height; ++v) {
+      std::fill(row.begin(), row.end(), doc->plane(kDepthPlane)->GetConstValue());
+      readPlaneRow(scrap, kDepthPlane, r, v, scrap->origin_v, scrap->origin_h, row.data());
+      RIP_pb_put(doc->plane(kDepthPlane), v, 0, width, row.data());
+    }
+  }
+  doc->resolution = scrap->resolution > 0 ? scrap->resolution : doc->resolution;
+  doc->resolution_unit = scrap->resolution_unit;
+  doc->width_unit = scrap->width_unit;
+  doc->height_unit = scrap->height_unit;
+  doc->paper_color = paper;
+  doc->changed = true;
+  return doc;
+}
+
+bool scrap_from_frame(int width, int height, std::uint32_t const* rgb) {
+  replaceScrap(nullptr);
+  if (!rgb || width < 2 || height < 2 || std::int64_t(width) * height > kLargestGrabbedFrame) return false;
+  layer* scrap = make_picture_scrap(short(height), short(width), kTransparent);
+  if (!scrap) {
+    host_stop_alert(kAlertPictureNotBuilt);
+    return false;
+  }
+  // The frame is opaque: drawn over white, every pixel covers.
+  std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
+  for (int v = 0; v < height; ++v) {
+    std::uint32_t const* from = rgb + std::size_t(v) * std::size_t(width);
+    for (std::size_t i = 0; i < row.size(); ++i) row[i] = from[i] & ~kMaskByte;
+    RIP_pb_put(scrap->plane(kColourPlane), v, 0, width, row.data());
+  }
+  scrap->origin_v = 0, scrap->origin_h = 0;
+  scrap->bounds = Rect{0, 0, short(height), short(width)};
+  scrap->use_mask = 1;
+  scrap->opacity = 65535;
+  replaceScrap(scrap);
+  return true;
 }
 
 void dispose_scrap() { replaceScrap(nullptr); }

@@ -2,7 +2,10 @@
 // owns; pasting puts a copy of it into the current document. The scrap stays within the program.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "kvcore/KVStringUTF8.h"
 
 class canvas;
 class cruiser;
@@ -16,6 +19,8 @@ constexpr short kUndoClear = 41;
 // Stop alerts: no memory for a copy, no layer for the scrap.
 constexpr short kAlertClipboardNoMemory = 11;
 constexpr short kAlertScrapNotMade = 249;
+// Stop alert: no document could be built from the scrap.
+constexpr short kAlertPictureNotBuilt = 64;
 
 struct ClipboardState {
   cruiser* scrap_cruiser = nullptr;  // owned; none when empty
@@ -32,8 +37,9 @@ bool cut();
 // A copy of the scrap into the current document: at (left, top) when `at_position`, at its own
 // place during Paste in Place, else centred in the view. False without a document or a scrap.
 bool paste(bool at_position, short left, short top);
-// The selected area made empty without copying it; undoable. True when it was a layer's area
-// (clearing the canvas's selection is no script step of its own).
+// The selected area made empty without copying it; undoable. With a mask channel or layer mask
+// selected in the mask list, that mask is cleared instead. True when it was a layer's area
+// (clearing the canvas's selection or a mask is no script step of its own).
 bool clear(canvas* doc);
 // Makes every pixel of `r` (clipped to the picture) transparent.
 void clear_selmask_rect(picture* p, Rect const* r);
@@ -46,5 +52,17 @@ CutCopyPasteState cut_copy_paste_state();
 // the clipboard refused it), and read back as a copy (empty when it holds no text).
 bool write_text_scrap(char const* text);
 std::string read_text_scrap();
+// Whether the scrap can become a document of its own: an image or wet-media layer.
+bool scrap_makes_picture();
+// A new document of the scrap's size named by `path` (no window yet): the new-document paper
+// colour with the scrap combined over it, each pixel keeping the scrap's transparency as its mask,
+// with an image layer's depth plane. None without such a scrap; none after stop alert 64 when the
+// document cannot be made.
+canvas* picture_from_scrap(TKVStringUTF8 const& path);
+// A grabbed video frame (0x00RRGGBB rows) as the scrap, an opaque image layer of its size. The old
+// scrap goes in any case; a frame narrower or lower than 2 pixels, or of more than 16,000,000, is
+// dropped without a word (false); stop alert 64 when the layer cannot be made.
+constexpr std::int64_t kLargestGrabbedFrame = 16000000;
+bool scrap_from_frame(int width, int height, std::uint32_t const* rgb);
 // Lets the scrap go (at quit).
 void dispose_scrap();

@@ -152,7 +152,110 @@ void PlayBack(NewFileTokenValues const& v) {
     rec_new_file_tessary3();
 }
 
+// "new" (19): the values of "new_3" without the movie, the frame count and the name.
+constexpr std::uint32_t kPlainLength = kTokenHeaderSize + 26;
+constexpr std::size_t kPlainPayload = kPlainLength - kTokenHeaderSize;
+
+void PutPlainToken(NewFileTokenValues const& values, session_channel* channel) {
+  std::vector<std::uint8_t> payload = new_file_token_payload(values);
+  payload.resize(kPlainPayload);
+  const ScriptTokenRow* row = script_token_row(kNewFileToken);
+  const std::uint16_t flags = row ? row->flags : std::uint16_t(0);
+  if (channel) rec_token_bytes_direct(channel, kNewFileToken, flags, payload);
+  else rec_token_bytes(kNewFileToken, flags, payload);
+}
+
+bool ReadPlainToken(session_channel* channel, token_header const& header, NewFileTokenValues& out) {
+  if (header.length != kPlainLength) {
+    skip_token(channel, &header);
+    return false;
+  }
+  std::int16_t size[2] = {0, 0};
+  std::int16_t units[3] = {0, 0, 0};
+  std::int32_t paper = 0;
+  if (session_get_bytes(channel, size, sizeof size, kValueShorts) != kReadOk ||
+      session_get_bytes(channel, &out.resolution, sizeof out.resolution, kValueExtended) != kReadOk ||
+      session_get_bytes(channel, units, sizeof units, kValueShorts) != kReadOk ||
+      session_get_bytes(channel, &paper, sizeof paper, kValueLongs) != kReadOk)
+    return false;
+  out.width = size[0];
+  out.height = size[1];
+  out.widthUnit = units[0];
+  out.heightUnit = units[1];
+  out.resolutionUnit = units[2];
+  out.paperColour = std::uint32_t(paper) & 0x00FFFFFFu;
+  return true;
+}
+
+std::string PlainTextLine(NewFileTokenValues const& v) {
+  char line[320];
+  std::snprintf(line, sizeof line,
+                "new width %d height %d resolution %10.5f width_unit %d height_unit %d resolution_unit %d "
+                "paper_color red %d green %d blue %d\n",
+                v.width, v.height, v.resolution, v.widthUnit, v.heightUnit, v.resolutionUnit,
+                int(v.paperColour >> 16 & 0xFF), int(v.paperColour >> 8 & 0xFF), int(v.paperColour & 0xFF));
+  return line;
+}
+
+// The older line has tighter ranges: a size of at least 1, the units the New dialog offers.
+bool ParsePlainLine(char** text, NewFileTokenValues& out) {
+  short width = 0, height = 0, widthUnit = 0, heightUnit = 0, resolutionUnit = 0;
+  short red = 0, green = 0, blue = 0;
+  if (!kw_short(text, "width", &width, 1, 32767) || !kw_short(text, "height", &height, 1, 32767) ||
+      !kw_double(text, "resolution", &out.resolution, 1.0, 10000.0) ||
+      !kw_short(text, "width_unit", &widthUnit, 1, 7) || !kw_short(text, "height_unit", &heightUnit, 1, 7) ||
+      !kw_short(text, "resolution_unit", &resolutionUnit, 1, 2) || !kw_next(text, "paper_color") ||
+      !kw_short(text, "red", &red, 0, 255) || !kw_short(text, "green", &green, 0, 255) ||
+      !kw_short(text, "blue", &blue, 0, 255) || !assure_eol(text))
+    return false;
+  out.width = width;
+  out.height = height;
+  out.widthUnit = widthUnit;
+  out.heightUnit = heightUnit;
+  out.resolutionUnit = resolutionUnit;
+  out.paperColour = std::uint32_t(red) << 16 | std::uint32_t(green) << 8 | std::uint32_t(blue);
+  return true;
+}
+
+// The settings take the values; the document made is an untitled one, recorded in the newer form.
+void PlayBackPlain(NewFileTokenValues const& v) {
+  NewDocumentSettings& s = new_document_settings;
+  s.new_picture_width = v.width;
+  s.new_picture_height = v.height;
+  s.new_picture_dpu = v.resolution;
+  s.new_picture_width_unit = v.widthUnit;
+  s.new_picture_height_unit = v.heightUnit;
+  s.new_picture_resol_unit = v.resolutionUnit;
+  s.new_picture_paper_color = v.paperColour;
+  if (new_file(v.width, v.height, v.resolution, v.widthUnit, v.heightUnit, v.resolutionUnit, v.paperColour, 0,
+               nullptr))
+    rec_new_file_tessary3();
+}
+
 }  // namespace
+
+bool proc_new_file(short mode, session_channel* channel, token_header* header, char** text, bool) {
+  NewFileTokenValues values;
+  switch (mode) {
+    case kHandlerRegister:
+      register_token_row(kNewFileToken, proc_new_file);
+      return true;
+    case kHandlerParseText:
+      if (!ParsePlainLine(text, values)) return false;
+      PutPlainToken(values, channel);
+      return true;
+    case kHandlerPrintText:
+      if (!ReadPlainToken(channel, *header, values)) return false;
+      script_output(PlainTextLine(values).c_str());
+      return true;
+    case kHandlerPlayBack:
+      if (!ReadPlainToken(channel, *header, values)) return false;
+      PlayBackPlain(values);
+      return true;
+    default:
+      return skip_token(channel, header) == kReadOk;
+  }
+}
 
 void rec_new_file_tessary3() {
   const canvas* doc = canvas::main_buffer;

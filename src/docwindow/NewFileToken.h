@@ -8,6 +8,7 @@
 
 #include "scripting/ScriptHandler.h"
 
+inline constexpr std::uint16_t kNewFileToken = 19;
 inline constexpr std::uint16_t kNewFile3Token = 139;
 
 // What the token says of one document.
@@ -35,3 +36,7 @@ void rec_new_file_tessary3();
 // made here) and recorded again. A document that cannot be made lets playback go on.
 bool proc_new_file_tessary3(short mode, session_channel* channel, token_header* header, char** text,
                             bool alternate);
+
+// "new" (19), the older form: size, resolution, units and paper colour only. Played back, an
+// untitled document of that size is made and recorded as "new_3".
+bool proc_new_file(short mode, session_channel* channel, token_header* header, char** text, bool alternate);

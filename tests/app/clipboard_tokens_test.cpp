@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ScopedRestore.h"
 #include "app/ClipboardTokens.h"
+#include "documents/ReadFile.h"
+#include "picture/hooks/ScopedHook.h"
 #include "documents/Clipboard.h"
 #include "picture/model/Canvas.h"
 #include "picture/script_stream_support.h"
@@ -59,6 +62,7 @@ TEST_F(ClipboardTokens, LinesParseIntoTheirTokensAndPrintBack) {
       {"copy", {0, 38, 0, 0, 0, 0, 0, 8}, "copy\n"},
       {"clear", {0, 41, 0, 0, 0, 0, 0, 8}, "clear\n"},
       {"paste", {0, 39, 0, 0, 0, 0, 0, 8}, "paste\n"},
+      {"paste_into_new_picture", {0, 40, 0, 1, 0, 0, 0, 8}, "paste_into_new_picture\n"},
       {"paste left 5 top -7", {0, 39, 0, 0, 0, 0, 0, 12, 0, 5, 0xFF, 0xF9}, "paste left 5 top -7\n"},
       // Kept within -32000..32000.
       {"paste left 40000 top -40000",
@@ -71,7 +75,8 @@ TEST_F(ClipboardTokens, LinesParseIntoTheirTokensAndPrintBack) {
     EXPECT_EQ(bytes, c.bytes);
     EXPECT_EQ(print_stream(bytes), c.printed);
   }
-  for (const char* bad : {"cut now", "copy 1", "paste left 5", "paste top 5 left 5", "paste left 5 top 7 8"})
+  for (const char* bad : {"cut now", "paste_into_new_picture 1", "copy 1", "paste left 5",
+                          "paste top 5 left 5", "paste left 5 top 7 8"})
     EXPECT_TRUE(Parsed(bad).empty()) << bad;
 }
 
@@ -98,6 +103,32 @@ TEST_F(ClipboardTokens, PlayingBackRunsTheOperationAndRecordsWhatItDid) {
   doc->current_layer = pasted;
   EXPECT_EQ(Played("clear"), (Bytes{0, 41, 0, 0, 0, 0, 0, 8}));
   EXPECT_EQ(Played("cut"), (Bytes{0, 37, 0, 0, 0, 0, 0, 8}));
+}
+
+TEST_F(ClipboardTokens, PasteIntoNewPictureMakesAWindowedDocumentAndIsRecorded) {
+  static std::vector<canvas*> shown;
+  shown.clear();
+  ScopedHook<bool (*)(canvas*)> window{open_file_hooks().make_edit_window, [](canvas* made) {
+                                         shown.push_back(made);
+                                         return true;
+                                       }};
+  EXPECT_TRUE(Played("paste_into_new_picture").empty()) << "no scrap: no document";
+  EXPECT_TRUE(shown.empty());
+  SelectRectangle({10, 20, 30, 60});
+  ASSERT_TRUE(copy());
+  EXPECT_EQ(Played("paste_into_new_picture"), (Bytes{0, 40, 0, 1, 0, 0, 0, 8}));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]->width, 40);
+  EXPECT_EQ(shown[0]->height, 20);
+  EXPECT_TRUE(shown[0]->changed);
+  {
+    ScopedHook<bool (*)(canvas*)> refused{open_file_hooks().make_edit_window, [](canvas* made) {
+                                            dispose_picture(made);
+                                            return false;
+                                          }};
+    EXPECT_TRUE(Played("paste_into_new_picture").empty()) << "no window: nothing recorded";
+  }
+  for (canvas* made : shown) dispose_picture(made);
 }
 
 }  // namespace

@@ -24,8 +24,9 @@ TEST(CommandRowsProgram, RowsFollowTheirRuleOnlyWhenTheirHandlerIsBound) {
       {"MenuFile|Quick_Clone", true},
       {"MenuFocus|Super_Soften", true},
       {"MenuOther|Clone_Forwarding", true},
-      // Placing a file has no handler yet, though its rule allows it.
-      {"MenuFile|Place", false},
+      {"MenuFile|Place", true},
+      // Adding to the nozzle library has no handler yet, though the same rule allows it.
+      {"MenuOther|Add_Nozzle_To_Library", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

@@ -4,9 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "ScopedRestore.h"
 #include "documents/Clipboard.h"
+#include "documents/NewDocumentSettings.h"
+#include "picture/hooks/LayerCopyHooks.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/model/LayerKinds.h"
+#include "picture/records/CanvasRecords.h"
+#include "selection/MaskStore.h"
 #include "documents/document_test_support.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoRedo.h"
@@ -137,6 +144,221 @@ TEST_F(ClipboardTest, ClearOnALayerMakesTheSelectionTransparent) {
   EXPECT_EQ(PixelOf(l, 6, 6) >> 24, 0xFFu) << "transparent inside";
   EXPECT_EQ(PixelOf(l, 20, 20), 0x00112233u) << "outside untouched";
   EXPECT_EQ(clipboard_state.scrap_cruiser, nullptr) << "Clear copies nothing";
+}
+
+std::uint32_t PlaneValue(picture* p, PictureLayerType t, short v, short h) {
+  std::uint32_t value = 0;
+  RIP_pb_get(p->plane(t), v, h, 1, &value);
+  return value;
+}
+
+void PutPlaneValue(picture* p, PictureLayerType t, short v, short h, std::uint32_t value) {
+  RIP_pb_put(p->plane(t), v, h, 1, &value);
+}
+
+// A layer of each kind whose selected pixels Copy takes row by row; the wet-media kinds carry the
+// plane of their medium.
+TEST_F(ClipboardTest, CopyOfASelectionKeepsTheLayerKindAndItsPlanes) {
+  const struct {
+    const char* what;
+    unsigned short kind;
+    bool mediumPlane;
+  } cases[] = {
+      {"image layer", kCruiserImageLayer, false},
+      {"watercolour layer", kCruiserWatercolour, true},
+      {"liquid-ink layer", kCruiserLiquidInk, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    layer* l = AddLayer(doc, 4, 6, 30, 40, 0x00445566);
+    l->kind = c.kind;
+    if (c.mediumPlane) {
+      ASSERT_TRUE(make_picture_plane(l, kMaskPlane, 0xFFFFFFFF, kTileDataColour));
+      PutPlaneValue(l, kMaskPlane, 8, 10, 0x12345678);  // document (12, 16)
+    }
+    doc->current_layer = l;
+    SelectRectangle({12, 16, 22, 36});
+    ASSERT_TRUE(copy());
+    layer* scrap = Scrap();
+    ASSERT_NE(scrap, nullptr);
+    EXPECT_EQ(scrap->kind, c.kind);
+    EXPECT_EQ(scrap->width, 20);
+    EXPECT_EQ(scrap->height, 10);
+    EXPECT_EQ(PixelOf(scrap, 0, 0), 0x00445566u);
+    EXPECT_EQ(scrap->plane_valid(kMaskPlane), c.mediumPlane);
+    if (c.mediumPlane) {
+      EXPECT_EQ(PlaneValue(scrap, kMaskPlane, 0, 0), 0x12345678u) << "the medium's plane comes along";
+      EXPECT_EQ(PlaneValue(scrap, kMaskPlane, 5, 5), 0xFFFFFFFFu);
+    }
+    doc->current_layer = nullptr;
+    doc->selection_active = false;
+    remqueue(l);
+    dispose_picture(l);
+  }
+}
+
+// A selection of any shape: each pixel's selection mask byte (0 inside, 255 outside) decides what
+// an auxiliary plane keeps. A plain plane takes its constant outside; a layered depth plane fades
+// toward its constant in proportion to the mask.
+TEST_F(ClipboardTest, AnyShapedSelectionFadesOrDropsTheAuxiliaryPlanes) {
+  layer* l = AddLayer(doc, 0, 0, 20, 20, 0x00102030);
+  ASSERT_TRUE(make_picture_plane(l, kDepthPlane, 1000, kTileDataInt));
+  ASSERT_TRUE(make_picture_plane(l, kWetPlane, 7, kTileDataColour));
+  doc->current_layer = l;
+  const struct {
+    std::uint32_t mask;  // the document's selection byte at the pixel
+    std::uint32_t depth, wet, colourMask;
+  } cases[] = {
+      {0, 50000, 99, 0},
+      {255, 1000, 7, 255},
+      {128, (50000u * (65535 - 128 * 257) + 1000u * 128 * 257 + 32767) / 65535, 99, 128},
+  };
+  for (short h = 0; h < 3; ++h) {
+    PutPlaneValue(l, kDepthPlane, 2, h, 50000);
+    PutPlaneValue(l, kWetPlane, 2, h, 99);
+    PutPlaneValue(doc, kColourPlane, 2, h, cases[h].mask << 24 | 0x000102);
+  }
+  doc->selection_active = true;
+  doc->rectangle_selection = 0;
+  doc->mask_selection = 1;
+  doc->selection_bounds = {2, 0, 3, 3};
+  ASSERT_TRUE(copy());
+  layer* scrap = Scrap();
+  ASSERT_NE(scrap, nullptr);
+  ASSERT_TRUE(scrap->plane_valid(kDepthPlane));
+  ASSERT_TRUE(scrap->plane_valid(kWetPlane));
+  for (short h = 0; h < 3; ++h) {
+    SCOPED_TRACE(h);
+    EXPECT_EQ(PlaneValue(scrap, kDepthPlane, 0, h), cases[h].depth);
+    EXPECT_EQ(PlaneValue(scrap, kWetPlane, 0, h), cases[h].wet);
+    EXPECT_EQ(PixelOf(scrap, 0, h) >> 24, cases[h].colourMask) << "the larger transparency wins";
+  }
+}
+
+TEST_F(ClipboardTest, CutOfAWetMediaLayerEmptiesItAndKeepsIt) {
+  // The wet-media engine makes its layers; here a plain one of the kind stands in.
+  ScopedHook<layer* (*)(unsigned short, canvas*, Rect const&)> media{
+      layer_copy_hooks().make_media_layer, [](unsigned short kind, canvas* d, Rect const& r) {
+        layer* made = make_floating_picture(d, &r, 0xFF000000);
+        if (made) made->kind = kind;
+        return made;
+      }};
+  layer* l = AddLayer(doc, 3, 3, 10, 10, 0x00AA5500);
+  l->kind = kCruiserWatercolour;
+  doc->current_layer = l;
+  ASSERT_TRUE(cut());
+  ASSERT_NE(Scrap(), nullptr);
+  EXPECT_EQ(PixelOf(Scrap(), short(Scrap()->content_top + 5), short(Scrap()->content_left + 5)), 0x00AA5500u)
+      << "the scrap holds what the layer held";
+  ASSERT_EQ(doc->current_layer, l) << "the layer stays in the document";
+  EXPECT_EQ(PixelOf(l, 5, 5) >> 24, 0xFFu) << "emptied";
+  EXPECT_TRUE(doc->changed);
+  undo(false);
+  EXPECT_EQ(PixelOf(l, 5, 5), 0x00AA5500u) << "undo gives the pixels back";
+}
+
+// Paste into New Image: the paper colour of new documents under the scrap, the scrap's own
+// transparency kept as the new document's mask.
+TEST_F(ClipboardTest, PictureFromTheScrapIsThePaperWithTheScrapOverIt) {
+  ScopedRestore<NewDocumentSettings> settings{new_document_settings};
+  new_document_settings.new_picture_paper_color = 0x00203040;
+  EXPECT_EQ(picture_from_scrap(TKVStringUTF8("none")), nullptr) << "no scrap";
+  layer* l = AddLayer(doc, 10, 20, 6, 8, 0xFF000000);
+  PutPlaneValue(l, kColourPlane, 1, 2, 0x00FF0000);  // opaque red
+  PutPlaneValue(l, kColourPlane, 4, 6, 0x800000FF);  // half blue
+  doc->resolution = 150;
+  doc->current_layer = l;
+  ASSERT_TRUE(copy());
+  ASSERT_TRUE(scrap_makes_picture());
+  canvas* made = picture_from_scrap(TKVStringUTF8("Pasted"));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->width, 8);
+  EXPECT_EQ(made->height, 6);
+  EXPECT_EQ(made->paper_color, 0x00203040u);
+  EXPECT_FLOAT_EQ(made->resolution, 150.0f) << "the resolution of the document copied from";
+  EXPECT_TRUE(made->changed);
+  EXPECT_EQ(PixelOf(made, 0, 0), 0xFF203040u) << "paper where the scrap is transparent";
+  EXPECT_EQ(PixelOf(made, 1, 2), 0x00FF0000u) << "the scrap where it is opaque";
+  const std::uint32_t half = PixelOf(made, 4, 6);
+  EXPECT_EQ(half >> 24, 0x80u);
+  EXPECT_GT(half & 0xFF, 0x40u) << "blue over the paper";
+  EXPECT_LT(half & 0xFF, 0xFFu);
+  dispose_picture(made);
+}
+
+// A grabbed frame: too narrow, too low or too big frames are dropped without a word, and the old
+// scrap goes in every case.
+TEST_F(ClipboardTest, AGrabbedFrameBecomesAnOpaqueScrapWithinItsLimits) {
+  const std::vector<std::uint32_t> pixels(4 * 3, 0x00336699);
+  const struct {
+    const char* what;
+    int width, height;
+    bool pixelsGiven, made;
+  } cases[] = {
+      {"one pixel wide", 1, 500, true, false},
+      {"one pixel high", 500, 1, true, false},
+      {"more than 16,000,000 pixels", 4001, 4000, true, false},
+      {"no pixels", 4, 3, false, false},
+      {"the smallest frame", 2, 2, true, true},
+      {"a frame", 4, 3, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clipboard_state.scrap_cruiser = make_picture_scrap(2, 2, 0xFF000000);
+    EXPECT_EQ(scrap_from_frame(c.width, c.height, c.pixelsGiven ? pixels.data() : nullptr), c.made);
+    if (!c.made) {
+      EXPECT_EQ(clipboard_state.scrap_cruiser, nullptr) << "the old scrap went";
+      continue;
+    }
+    ASSERT_NE(Scrap(), nullptr);
+    EXPECT_EQ(Scrap()->bounds.right, c.width);
+    EXPECT_EQ(Scrap()->bounds.bottom, c.height);
+    EXPECT_EQ(PixelOf(Scrap(), short(c.height - 1), short(c.width - 1)), 0x00336699u) << "opaque";
+    dispose_scrap();
+  }
+}
+
+// With a mask row selected, Clear empties that mask over the whole document and leaves the pixels;
+// with the selection's own row selected it clears the selected pixels as ever.
+TEST_F(ClipboardTest, ClearWithAMaskRowSelectedClearsTheMask) {
+  const struct {
+    const char* what;
+    mask_type type;
+    bool cleared;
+  } cases[] = {
+      {"a mask channel of the document", kMaskUser, true},
+      {"a mask channel of the layer", kMaskFloaterUser, true},
+      {"the selection's row", kMaskCanvas, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    user_mask* channel =
+        doctest::AddMaskChannel(doc, doc->height, doc->width, 0, [](short, short) { return 0; });
+    mask_entry row;
+    row.type = c.type;
+    row.mask = channel;
+    doc->selected_mask = &row;
+    SelectRectangle({0, 0, 10, 10});
+    const bool wasLayer = clear(doc);
+    doc->selected_mask = nullptr;
+    EXPECT_FALSE(wasLayer) << "no step of its own";
+    std::uint8_t sample = 0;
+    get_mask_span_packed(channel, 70, 90, 1, &sample);
+    EXPECT_EQ(sample, c.cleared ? 255 : 0);
+    EXPECT_EQ(PixelOf(doc, 70, 90) & 0xFFFFFF, std::uint32_t(70 << 8 | 90)) << "outside the selection";
+    EXPECT_EQ(PixelOf(doc, 5, 5) & 0xFFFFFF, c.cleared ? std::uint32_t(5 << 8 | 5) : 0xFFFFFFu)
+        << "the selected pixels are cleared only when no mask is";
+    doctest::FreeMaskChannels(doc);
+    doc->selection_active = false;
+  }
+}
+
+TEST_F(ClipboardTest, OnlyPixelLayersBecomePictures) {
+  auto* group = new cruiser_group;
+  group->kind = kCruiserGroup;
+  clipboard_state.scrap_cruiser = group;
+  EXPECT_FALSE(scrap_makes_picture());
+  EXPECT_EQ(picture_from_scrap(TKVStringUTF8("Group")), nullptr);
 }
 
 }  // namespace

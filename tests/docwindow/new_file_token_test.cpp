@@ -72,7 +72,7 @@ TEST(NewFileToken, PayloadCarriesEveryValueInItsStoredForm) {
 class NewFileTokenText : public ::testing::Test {
  protected:
   void SetUp() override {
-    const script_handler handlers[] = {proc_new_file_tessary3};
+    const script_handler handlers[] = {proc_new_file, proc_new_file_tessary3};
     ASSERT_TRUE(initialize_scripts(handlers));
   }
   void TearDown() override { terminate_scripts(); }
@@ -173,6 +173,44 @@ TEST_F(NewFileTokenText, TokensWhoseNameFieldDoesNotHoldTheNameAreRefused) {
     EXPECT_EQ(picturetest::print_stream(c.token).rfind("(failed)", 0), 0u) << c.what;
     EXPECT_FALSE(picturetest::run_stream(c.token, kHandlerPlayBack)) << c.what;
   }
+}
+
+// The older "new" line: no name, movie or frames, and tighter ranges (a size of at least 1, units
+// of the New dialog).
+TEST_F(NewFileTokenText, OlderNewLinesParseClampedAndPrintBack) {
+  const struct {
+    const char* line;
+    Bytes bytes;
+    const char* printed;
+  } cases[] = {
+      {"new width 640 height 480 resolution 300 width_unit 2 height_unit 3 resolution_unit 2 "
+       "paper_color red 18 green 52 blue 86",
+       Concat({{0, 19, 0, 9, 0, 0, 0, 34, 0x02, 0x80, 0x01, 0xE0},
+               kR300,
+               {0, 2, 0, 3, 0, 2, 0x00, 0x12, 0x34, 0x56}}),
+       "new width 640 height 480 resolution  300.00000 width_unit 2 height_unit 3 resolution_unit 2 "
+       "paper_color red 18 green 52 blue 86\n"},
+      {"new width 0 height -4 resolution 0.5 width_unit 0 height_unit 9 resolution_unit 5 "
+       "paper_color red 300 green -1 blue 7",
+       Concat({{0, 19, 0, 9, 0, 0, 0, 34, 0, 1, 0, 1}, kR1, {0, 1, 0, 7, 0, 2, 0x00, 0xFF, 0x00, 0x07}}),
+       "new width 1 height 1 resolution    1.00000 width_unit 1 height_unit 7 resolution_unit 2 "
+       "paper_color red 255 green 0 blue 7\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Bytes bytes = Parsed(c.line);
+    EXPECT_EQ(bytes, c.bytes);
+    EXPECT_EQ(picturetest::print_stream(bytes), c.printed);
+  }
+  const std::string bad[] = {
+      "new width 1 height 1 resolution 72 width_unit 1 height_unit 1 resolution_unit 1 paper_color red 0 "
+      "green 0",  // no blue
+      "new width 1 height 1 resolution 72 width_unit 1 height_unit 1 resolution_unit 1 paper_color red 0 "
+      "green 0 blue 0 movie 0",  // the newer form's tail
+  };
+  for (const std::string& line : bad) EXPECT_TRUE(Parsed(line).empty()) << line;
+  const Bytes tooLong = Concat({{0, 19, 0, 9, 0, 0, 0, 36, 0, 1, 0, 1}, kR1, Bytes(12, 0)});
+  EXPECT_EQ(picturetest::print_stream(tooLong).rfind("(failed)", 0), 0u) << "a token of another length";
 }
 
 }  // namespace

@@ -187,6 +187,7 @@ std::span<const script_handler> program_script_handlers() {
       all.push_back(h);
     for (script_handler h : {proc_commit_to_floater, proc_revert_to_original}) all.push_back(h);
     all.push_back(proc_plugin);
+    all.push_back(proc_new_file);
     all.push_back(proc_new_file_tessary3);
     for (script_handler h : transform_script_handlers()) all.push_back(h);
     for (script_handler h : shape_handle_script_handlers()) all.push_back(h);

@@ -6,6 +6,8 @@
 #include "picture/model/UndoSave.h"
 #include "picture/records/DigitalWet.h"
 #include "picture/tree/LayerDuplicate.h"
+#include "picture/tree/LayerNaming.h"
+#include "selection/FloaterSelection.h"
 #include "transform/ReferenceMapping.h"
 #include "transform/layers/ReferenceLayers.h"
 #include "transform/layers/TransformTokens.h"
@@ -71,6 +73,34 @@ layer* floater_to_reference() {
   made->feather = old->feather;
   finish(doc, made);
   rec_free_transform();
+  refresh_controls();
+  return made;
+}
+
+layer* place_image_reference(canvas* doc, picture* source, unsigned char const* path) {
+  if (!doc || !source || source->width < 1 || source->height < 1) return nullptr;
+  // The picture's own top left goes to the place that centres it.
+  if (source->bounds.right <= source->bounds.left || source->bounds.bottom <= source->bounds.top)
+    source->bounds = Rect{0, 0, source->height, source->width};
+  const int left = (doc->width - source->width) / 2, top = (doc->height - source->height) / 2;
+  ref_trans t = identity_ref_trans(source->bounds.left * 65536, source->bounds.top * 65536);
+  t.dest_x = left * 65536;
+  t.dest_y = top * 65536;
+  layer* made = create_reference(source, &t, false, false);
+  if (!made) {
+    host_stop_alert(kAlertOutOfMemory);
+    return nullptr;
+  }
+  made->opacity = 65535;
+  init_operations_undo(kTokenPlace);
+  if (doc->current_layer) deselect_floater(doc, false);
+  insqueue(doc->members.prev, made);
+  add_undo_insert(made, doc);
+  done_with_undo();
+  name_this_layer(made);
+  select_floater(doc, made, false, false, true);
+  finish(doc, made);
+  rec_place(path, &t, false, false);
   refresh_controls();
   return made;
 }

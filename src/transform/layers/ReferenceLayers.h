@@ -50,6 +50,11 @@ bool redo_reference(layer* l);
 // Null, nothing changed, when the layer or the pyramid cannot be made.
 layer* create_reference(picture* source, ref_trans const* t, bool retain_mask, bool make_pyramid);
 
+// A picture read from `path` placed into `doc` as a new reference layer, centred on the document,
+// selected and current: one undo step and the "place" token. The layer holds its own reference to
+// the source. Null (a stop alert when memory ran out) when nothing was placed.
+layer* place_image_reference(canvas* doc, picture* source, unsigned char const* path);
+
 // The commands. Free Transform turns the current image layer into a reference layer; Commit
 // Transform renders a reference layer into an ordinary one; each is one undo step and one token.
 // Both answer the layer made, null when nothing was done.
