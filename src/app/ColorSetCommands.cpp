@@ -25,7 +25,8 @@
 
 namespace {
 
-constexpr short kStringList = 1, kSavePrompt = 226, kOpenPrompt = 227;
+// 226 of the list is the alert text of a brush that covers; the save prompt has a number of its own.
+constexpr short kStringList = 1, kSavePrompt = 229, kOpenPrompt = 227;
 constexpr short kAlertMalformed = 294, kAlertCannotOpen = 605;
 // Asked before a changed set is replaced: 1 replaces it, 2 cancels, 3 appends the file instead.
 constexpr short kAlertSetChanged = 546;

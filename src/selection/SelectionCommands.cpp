@@ -10,6 +10,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/SelectionPathHooks.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/LayerKinds.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "picture/tree/LayerListOps.h"
@@ -247,7 +248,7 @@ void do_selection_all(bool drop_layers_first) {
   if (drop_layers_first) drop_all(doc);
   // Under the text tool a selected text layer selects all its characters instead.
   if (view_current_tool() == kTextTool && doc->current_layer && doc->current_layer->selected &&
-      doc->current_layer->kind == kCruiserText) {
+      kind_of(doc->current_layer).text_item) {
     auto* item = static_cast<text_cruiser*>(doc->current_layer);
     if (auto select_all = text_renderer_hooks().select_all; select_all && item->text) select_all(item->text);
     return;

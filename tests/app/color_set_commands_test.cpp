@@ -83,6 +83,8 @@ TEST_F(ColorSetCommands, OpenAppendAndSaveThroughTheDialogs) {
 
   AnswerWith(Mine("warm.txt"));
   ASSERT_TRUE(read_color_set_file(""));
+  ASSERT_NE(host_.recorder().last(), nullptr);
+  EXPECT_EQ(host_.recorder().last()->title, "Open a swatch set");
   EXPECT_EQ(color_count(), 2);
   EXPECT_EQ(SavedSFState::ColorSets()->path, (folder_ / "mine").string() + "/") << "the folder is remembered";
   EXPECT_NE(Read(folder_ / "colours" / "Colors").find("Amber"), std::string::npos)
@@ -95,6 +97,9 @@ TEST_F(ColorSetCommands, OpenAppendAndSaveThroughTheDialogs) {
 
   AnswerWith(Mine("saved.txt"));
   ASSERT_TRUE(save_color_set(false));
+  ASSERT_NE(host_.recorder().last(), nullptr);
+  EXPECT_EQ(host_.recorder().last()->title, "Save the swatch set as")
+      << "the save prompt is not the covering brush's alert text, which shares the list";
   ASSERT_FALSE(read_color_set_text(Read(Mine("saved.txt"))));
   EXPECT_EQ(color_count(), 3);
   EXPECT_EQ(color_name(0), "Brick");
