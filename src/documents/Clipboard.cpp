@@ -84,8 +84,8 @@ void readPlaneRow(picture* source, PictureLayerType t, Rect const& r, int v, sho
 // 255 outside), in proportion and rounded: a pixel wholly inside keeps its value exactly.
 std::uint32_t depthToward(std::uint32_t value, std::uint32_t constant, std::uint32_t m) {
   const std::uint64_t outside = std::uint64_t(m) * 257;
-  return std::uint32_t((std::uint64_t(value) * (65535 - outside) + std::uint64_t(constant) * outside + 32767) /
-                       65535);
+  return std::uint32_t(
+      (std::uint64_t(value) * (65535 - outside) + std::uint64_t(constant) * outside + 32767) / 65535);
 }
 
 // Copies one auxiliary plane of `source` over `r` into a matching plane of `scrap`. Outside a
