@@ -22,6 +22,8 @@
 #include "colour/ColourHooks.h"
 #include "colour/CurrentColors.h"
 #include "documents/SavedSFState.h"
+#include "framework/IndexString.h"
+#include "kvcore/KVStringUTF8.h"
 #include "platform/DialogHost.h"
 #include "platform/FileDialog.h"
 #include "platform/HeadlessBackend.h"
@@ -61,6 +63,12 @@ class ColorSetCommands : public ::testing::Test {
     host_.script().push(
         platform::DialogAnswer::hit(platform::kFileDialogChoose).type(platform::kFileDialogPath, path));
   }
+  // A string of list 1, where the colour-set prompts are.
+  static std::string ListString(short index) {
+    TKVStringUTF8 text;
+    GetIndexString(text, 1, index);
+    return text.ToUTF8();
+  }
   std::string Mine(const std::string& name) const { return (folder_ / "mine" / name).string(); }
   static std::string Read(const fs::path& path) {
     std::ifstream in(path);
@@ -84,7 +92,7 @@ TEST_F(ColorSetCommands, OpenAppendAndSaveThroughTheDialogs) {
   AnswerWith(Mine("warm.txt"));
   ASSERT_TRUE(read_color_set_file(""));
   ASSERT_NE(host_.recorder().last(), nullptr);
-  EXPECT_EQ(host_.recorder().last()->title, "Open a swatch set");
+  EXPECT_EQ(host_.recorder().last()->title, ListString(227));
   EXPECT_EQ(color_count(), 2);
   EXPECT_EQ(SavedSFState::ColorSets()->path, (folder_ / "mine").string() + "/") << "the folder is remembered";
   EXPECT_NE(Read(folder_ / "colours" / "Colors").find("Amber"), std::string::npos)
@@ -98,7 +106,8 @@ TEST_F(ColorSetCommands, OpenAppendAndSaveThroughTheDialogs) {
   AnswerWith(Mine("saved.txt"));
   ASSERT_TRUE(save_color_set(false));
   ASSERT_NE(host_.recorder().last(), nullptr);
-  EXPECT_EQ(host_.recorder().last()->title, "Save the swatch set as")
+  EXPECT_EQ(host_.recorder().last()->title, ListString(229));
+  EXPECT_NE(host_.recorder().last()->title, ListString(226))
       << "the save prompt is not the covering brush's alert text, which shares the list";
   ASSERT_FALSE(read_color_set_text(Read(Mine("saved.txt"))));
   EXPECT_EQ(color_count(), 3);

@@ -656,6 +656,8 @@ TEST_F(BrushToolPaint, TheDropperWithShiftOnASelectedChannelPicksItsGrey) {
   }
   CToolSelector::Instance().SwapCurrentTool(std::move(brush));
   doc->selected_mask = nullptr;
+  free_mask_list(doc);
+  dispose_mask_params(doc);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
+#include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "picture/hooks/UndoHooks.h"
@@ -191,6 +192,8 @@ TEST_F(LayerKeys, SelectionPathsMoveByAWindowPixel) {
     EXPECT_EQ(back->points[1], frisket_test::Fx(20));
     delete_all_friskets(doc);
   }
+  // The redo step holds the moved paths; it frees them through the hooks set above.
+  empty_redo_stack(doc);
 }
 
 TEST_F(LayerKeys, WithNothingSelectedNothingChanges) {
