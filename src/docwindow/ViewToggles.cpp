@@ -3,6 +3,7 @@
 #include "docwindow/Documents.h"
 #include "docwindow/TsryEditArea.h"
 #include "palettes/UpdateTable.h"
+#include "palettes/WindowObjects.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/PictureState.h"
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr short kTracingPaperItem = 484, kTracingSourceItem = 481;
+// The menu items that follow whether the impasto relief shows.
+constexpr short kImpastoShownCategory = 10;
 
 bool clone_tracing = false;
 
@@ -53,4 +56,6 @@ void toggle_impasto() {
   if (had)
     if (TsryEditArea* area = doc->GetEditArea()) area->Invalidate();
   host_menu_update();
+  if (auto update = window_object_hooks().update_menu_category)
+    update(kImpastoShownCategory, doc->show_impasto != 0);
 }

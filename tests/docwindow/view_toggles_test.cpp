@@ -3,10 +3,15 @@
 // plane and a lighting the first time.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "document_fixture.h"
 #include "docwindow/ViewToggles.h"
 #include "picture/model/Picture.h"
+#include "palettes/WindowObjects.h"
 #include "picture/model/PictureState.h"
+#include "ScopedRestore.h"
 
 namespace {
 
@@ -61,7 +66,15 @@ TEST_F(ViewToggles, NotOverACloneSourceLayer) {
   EXPECT_FALSE(can_use_tracing_paper(nullptr));
 }
 
+// The menu items of the impasto category hear each toggle's new state.
+std::vector<std::pair<short, bool>> gPushed;
+
 TEST_F(ViewToggles, ImpastoShowsAndHides) {
+  ScopedRestore hook(window_object_hooks().update_menu_category);
+  window_object_hooks().update_menu_category = [](short category, bool on) {
+    gPushed.emplace_back(category, on);
+  };
+  gPushed.clear();
   ASSERT_FALSE(doc->plane_valid(kDepthPlane));
   ASSERT_EQ(doc->show_impasto, 0);
   toggle_impasto();
@@ -72,6 +85,8 @@ TEST_F(ViewToggles, ImpastoShowsAndHides) {
   toggle_impasto();
   EXPECT_EQ(doc->show_impasto, 0);
   EXPECT_EQ(doc->impasto, lighting) << "made once";
+  const std::vector<std::pair<short, bool>> pushed{{10, true}, {10, false}};
+  EXPECT_EQ(gPushed, pushed);
 }
 
 }  // namespace

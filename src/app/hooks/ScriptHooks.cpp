@@ -39,6 +39,7 @@
 #include "selection/MagicWand.h"
 #include "selection/RemoveSelection.h"
 #include "selection/DrawMode.h"
+#include "selection/FrisketSelectionToken.h"
 #include "selection/FloatMoveToken.h"
 #include "selection/SelectionCommands.h"
 #include "shapes/ShapeHandleTokens.h"
@@ -179,11 +180,26 @@ std::span<const script_handler> program_script_handlers() {
                       colour_script_handlers(), document_script_handlers(), file_script_handlers(),
                       clipboard_script_handlers()})
       all.insert(all.end(), list.begin(), list.end());
-    for (script_handler h :
-         {proc_undo, proc_redo, proc_create_floater, proc_convert_to_floater, proc_align, proc_make_shape,
-          proc_convert_sel, proc_rect_selection, proc_deselect, proc_marquee_state, proc_invert_selection,
-          proc_remove_selection, proc_reselect, proc_transform_selection, proc_magic_wand_options,
-          proc_magic_wand_down, proc_float_duplicate, proc_frisket_draw_mode, proc_float_delta_move})
+    for (script_handler h : {proc_undo,
+                             proc_redo,
+                             proc_create_floater,
+                             proc_convert_to_floater,
+                             proc_align,
+                             proc_make_shape,
+                             proc_convert_sel,
+                             proc_rect_selection,
+                             proc_deselect,
+                             proc_marquee_state,
+                             proc_invert_selection,
+                             proc_remove_selection,
+                             proc_reselect,
+                             proc_transform_selection,
+                             proc_magic_wand_options,
+                             proc_magic_wand_down,
+                             proc_float_duplicate,
+                             proc_frisket_draw_mode,
+                             proc_float_delta_move,
+                             proc_frisket_selection})
       all.push_back(h);
     for (script_handler h : {proc_commit_to_floater, proc_revert_to_original}) all.push_back(h);
     all.push_back(proc_plugin);
