@@ -203,7 +203,9 @@ TEST_F(FrisketSelectionToken, DamagedTextIsRefusedAndWritesNothing) {
        head + "frisket points 2 holes 0\nfrisket_start_points\n  fpnt x 1 y 1\nfrisket_end_points\n"
               "end_frisket\nfrisket_selection_end\n"},
       {"a hole line without its number",
-       head + "frisket points 0 holes 1\nfrisket_start_points\nfrisket_end_points\nfrisket_hole\n"},
+       head + "frisket points 0 holes 1\nfrisket_start_points\nfrisket_end_points\nfrisket_hole\n"
+              "frisket points 0 holes 0\nfrisket_start_points\nfrisket_end_points\nend_frisket\n"
+              "frisket_end_hole 0\nend_frisket\nfrisket_selection_end\n"},
       {"a point count beyond the limit", head + "frisket points 20000000 holes 0\n"},
       {"something behind the end line", head + path + "end_frisket\nfrisket_selection_end 1\n"},
   };
