@@ -514,18 +514,25 @@ TEST_F(BrushToolPaint, TheHundredAndFirstPenEndGetsNoStateAndChangesNothing) {
   EXPECT_EQ(stored_end_state(99).mainColour, 0x00ABCDEFu);
 }
 
-// An Alt-press with the brush tool on a red patch picks red through the dropper, and the next
-// stroke paints red.
-TEST_F(BrushToolPaint, AnAltPressOnARedPatchPicksRedForTheNextStroke) {
+// The program's colour and dropper hooks over a fresh picker, all put back when the case ends.
+struct PickingSetUp {
   ScopedRestore<ToolHooks> tools{tool_hooks()};
   ScopedRestore<ColourState> colours{colour_state};
   ScopedRestore<ColourHooks> colourHooks{colour_hooks()};
   ScopedRestore<PickerHooks> pickerHooks{picker_hooks()};
   ScopedRestore<DropperState> dropper{dropper_state()};
-  app::installColourHooks();
-  app::installDropperHooks();
-  colour_state.cur_rgb_color = colour_state.cur_hsv_color = nullptr;
-  init_color_picker();
+  PickingSetUp() {
+    app::installColourHooks();
+    app::installDropperHooks();
+    colour_state.cur_rgb_color = colour_state.cur_hsv_color = nullptr;
+    init_color_picker();
+  }
+};
+
+// An Alt-press with the brush tool on a red patch picks red through the dropper, and the next
+// stroke paints red.
+TEST_F(BrushToolPaint, AnAltPressOnARedPatchPicksRedForTheNextStroke) {
+  PickingSetUp picking;
   set_color_rgb(0x00203040, false);
   // A red patch at picture columns 100 - 119, rows 10 - 29.
   const std::vector<uint32_t> red(20, 0x00FF0000);
@@ -551,17 +558,9 @@ TEST_F(BrushToolPaint, AnAltPressOnARedPatchPicksRedForTheNextStroke) {
 }
 
 TEST_F(BrushToolPaint, ADropperDragPicksAlongItsWayUnlessTheBrushLoadsManyColours) {
-  ScopedRestore<ToolHooks> tools{tool_hooks()};
-  ScopedRestore<ColourState> colours{colour_state};
-  ScopedRestore<ColourHooks> colourHooks{colour_hooks()};
-  ScopedRestore<PickerHooks> pickerHooks{picker_hooks()};
-  ScopedRestore<DropperState> dropper{dropper_state()};
+  PickingSetUp picking;
   ASSERT_NE(glbTessary.bdef, nullptr);
   ScopedRestore<uint32_t> flags{glbTessary.bdef->behavior_flags};
-  app::installColourHooks();
-  app::installDropperHooks();
-  colour_state.cur_rgb_color = colour_state.cur_hsv_color = nullptr;
-  init_color_picker();
   const std::vector<uint32_t> red(20, 0x00FF0000);
   for (short v = 10; v < 30; ++v) doc->color_db->pb_put(v, 100, 20, red.data());
   // The dropper tool follows the drag (the brush tool's Alt-pick takes the press alone).
@@ -620,15 +619,7 @@ TEST_F(BrushToolPaint, TheColourSetAndTheSwatchesReachTheVariantsColourVariabili
 }
 
 TEST_F(BrushToolPaint, TheDropperWithShiftOnASelectedChannelPicksItsGrey) {
-  ScopedRestore<ToolHooks> tools{tool_hooks()};
-  ScopedRestore<ColourState> colours{colour_state};
-  ScopedRestore<ColourHooks> colourHooks{colour_hooks()};
-  ScopedRestore<PickerHooks> pickerHooks{picker_hooks()};
-  ScopedRestore<DropperState> dropper{dropper_state()};
-  app::installColourHooks();
-  app::installDropperHooks();
-  colour_state.cur_rgb_color = colour_state.cur_hsv_color = nullptr;
-  init_color_picker();
+  PickingSetUp picking;
   const std::vector<uint32_t> red(20, 0x00FF0000);
   for (short v = 10; v < 30; ++v) doc->color_db->pb_put(v, 100, 20, red.data());
   // A channel holding 0x40 over the whole document, selected.
