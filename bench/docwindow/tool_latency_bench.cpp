@@ -250,8 +250,8 @@ void WatchDab(Rect* r, short update, bool force) {
 }
 
 // The recorded stroke on the screen: a serpentine over the part of the document the window
-// shows, clear of its edges by more than the largest radius.
-std::vector<PenSample> ScreenStroke(TsryEditArea& area) {
+// shows and no palette covers, clear of its edges by more than the largest radius.
+std::vector<PenSample> ScreenStroke(TsryEditArea& area, platform::Screen const& screen) {
   platform::Rect const content = platform::contentRect(*area.GetWindow());
   canvas const* doc = area.GetCanvas();
   Rect page{0, 0, doc->height, doc->width}, shown{};
@@ -260,6 +260,23 @@ std::vector<PenSample> ScreenStroke(TsryEditArea& area) {
   shown = {std::max(shown.top, image.top), std::max(shown.left, image.left),
            std::min(shown.bottom, image.bottom), std::min(shown.right, image.right)};
   constexpr double kMargin = 80;
+  // The palettes start-up opens float over the window's sides: the pen goes down beside them,
+  // as an artist's would, not on them.
+  platform::Window const* window = area.GetWindow();
+  int from = content.x + shown.left, to = content.x + shown.right;
+  bool in_front = false;
+  for (platform::Window const* w : screen.windowsBackToFront()) {
+    in_front = in_front || w == window;
+    if (w == window || !in_front || !w->visible()) continue;
+    platform::Rect const b = w->bounds();
+    if (b.x + b.width <= from || b.x >= to || b.y >= content.y + shown.bottom ||
+        b.y + b.height <= content.y + shown.top)
+      continue;
+    if (b.x + b.width / 2 < (from + to) / 2) from = std::max(from, b.x + b.width);
+    else to = std::min(to, b.x);
+  }
+  shown.left = short(from - content.x);
+  shown.right = short(to - content.x);
   double const left = content.x + shown.left + kMargin, top = content.y + shown.top + kMargin;
   double const width = shown.right - shown.left - 2 * kMargin;
   double const height = shown.bottom - shown.top - 2 * kMargin;
@@ -304,7 +321,7 @@ void BM_ToolLatency(benchmark::State& state) {
   size_t unshown = 0, unchanged = 0, samples = 0, early = 0, unpainted = 0;
   double lateMs = 0;
   for (auto _ : state) {
-    std::vector<PenSample> const stroke = ScreenStroke(*app->area());
+    std::vector<PenSample> const stroke = ScreenStroke(*app->area(), app->backend().screen());
     app->backend().stop();  // the last stroke's samples no longer count as delivered
     LatencyProbe probe(stroke, *app->area(), app->backend().screen().surface());
     gProbe = &probe;
