@@ -73,7 +73,9 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"utilities", initUtilities}, {.shutDown = term_utility}},
     {Init2, {"compositing", initCompositing, kStartFailCompositing}},
     {Init2, {"workspace files", initWorkspaceFiles}, {.save = saveUndoLevels}},
-    {Init2, {"document reader", startDocumentReader, kStartFailDocumentReader}},
+    {Init2,
+     {"document reader", startDocumentReader, kStartFailDocumentReader},
+     {.shutDown = stopDocumentReader}},
     {Init2, {"early events", flushEarlyEvents}},
     {Init2, {"document windows", connectDocumentWindows}, {.shutDown = closeDocumentWindows}},
     // Its scrap is a layer: it goes at quit before the picture model and the raster engine.

@@ -91,4 +91,8 @@ bool startDocumentReader(AppContext&, std::string& error) {
   return false;
 }
 
+// The choices' data sources convert their names when they go; they must go while
+// the text converter still exists, not among the static destructors.
+void stopDocumentReader() { gSaveDialogChoices.reset(); }
+
 }  // namespace app

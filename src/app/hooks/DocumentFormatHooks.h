@@ -11,5 +11,6 @@ namespace app {
 
 bool installResourceFlippers(AppContext& context, std::string& error);
 bool startDocumentReader(AppContext& context, std::string& error);
+void stopDocumentReader();
 
 }  // namespace app
