@@ -120,7 +120,7 @@ struct Ours {
         sc->AddEdge(float(a.x), float(a.y), float(b.x), float(b.y));
       }
     MaskSpanContext context{&mask, 0x10000};
-    sc->Render(&context, &scanprocmask8);
+    sc->RenderRuns(&context, mask8_run_procs);
   }
   double Total() const {
     double t = 0;
