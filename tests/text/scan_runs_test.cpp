@@ -156,6 +156,27 @@ TEST_F(RunsTest, RunsRaiseMaskBytesAsWholeRowsDo) {
       }
 }
 
+// A run's value alone raises every byte of the run as the same value given byte by byte does.
+TEST(MaskRuns, RunValueRaisesEachByteAsItsCoverageWould) {
+  const int32_t values[] = {-300, 0, 1, 32768, 49152, 65535, 65536, 90000, 131072};
+  const int32_t opacities[] = {0x10000, 0x8000, 0x4000, 0};
+  constexpr long kCount = 40;  // past the width the byte loops take in blocks
+  for (int32_t value : values)
+    for (int32_t opacity : opacities) {
+      SCOPED_TRACE(testing::Message() << "value " << value << " opacity " << opacity);
+      std::vector<unsigned char> byRun(kCount), byValues(kCount);
+      for (long i = 0; i < kCount; ++i)
+        byRun[size_t(i)] = byValues[size_t(i)] = (unsigned char)(i * 61 % 256);
+      CMask8 mask;
+      mask.Init(kCount, 1, byRun.data());
+      MaskSpanContext context{&mask, opacity};
+      scanrunmask8(&context, 0, 2, kCount - 4, value);
+      std::vector<int32_t> coverage(kCount - 4, value);
+      composite_mask8(opacity, byValues.data() + 2, coverage.data(), short(kCount - 4));
+      EXPECT_EQ(byRun, byValues);
+    }
+}
+
 TEST_F(RunsTest, RenderingInRunsLeavesTheConverterClean) {
   const Loops circle = {Circle(45, 35, 30.3, 300)};
   std::unique_ptr<CScanConverter> fresh(CScanConverter::Create());
