@@ -32,6 +32,15 @@ void FillRun(int32_t* from, int32_t* to, int32_t value) {
   words[at >> 12] |= uint64_t(1) << ((at >> 6) & 63);
 }
 
+// Touch for every column from first to last, inclusive.
+void TouchRange(uint64_t* touched, uint64_t* words, uint32_t first, uint32_t last) {
+  for (uint32_t word = first >> 6; word <= last >> 6; ++word) {
+    const uint32_t from = word == first >> 6 ? first & 63 : 0, to = word == last >> 6 ? last & 63 : 63;
+    touched[word] |= (~uint64_t(0) >> (63 - to)) & (~uint64_t(0) << from);
+    words[word >> 6] |= uint64_t(1) << (word & 63);
+  }
+}
+
 // Calls visit(column) for every touched column from word first to word last of touched, in
 // increasing order, and clears the bits it visits.
 template <typename Visit>
@@ -133,7 +142,10 @@ bool CScanConverter::AddEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   if (edges_.GetElemCount() >= kMaxEdges) return false;
   const int32_t clampedFirst = std::max(firstRow, 0);
 
-  _ssegment e{};
+  // Filled in place: a record built aside and copied in stalls on reading back its narrow fields.
+  const uint32_t index = edges_.GetElemCount();
+  if (!edges_.AddElemCount(1)) return false;
+  _ssegment& e = *edges_.Pointer(index);
   e.firstRow = int16_t(std::max<int32_t>(firstRow, -32768));
   e.lastRow = int16_t(std::min<int32_t>(lastRow, 32767));
   e.direction = down ? 1 : 0;
@@ -162,8 +174,6 @@ bool CScanConverter::AddEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 
   TBucket& bucket = *buckets_.Pointer(uint32_t(clampedFirst));
   e.next.index = bucket.firstEdge;
-  const uint32_t index = edges_.GetElemCount();
-  if (!edges_.AddElem(e)) return false;
   bucket.firstEdge = index;
   bucket.event = 1;
   if (lastRow < height_) buckets_.Pointer(uint32_t(lastRow))->event = 1;
@@ -226,7 +236,8 @@ void CScanConverter::FinishRender() {
   if (column >= extentEnd_) extentEnd_ = int16_t(column + 1);
 }
 
-void CScanConverter::AccountPiece(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int sign) {
+[[gnu::always_inline]] inline void CScanConverter::AccountPiece(int64_t xa, int64_t ya, int64_t xb,
+                                                                int64_t yb, int sign) {
   if (xa == xb) return;  // a vertical piece covers no area of its own
   if (xa > xb) {
     std::swap(xa, xb);
@@ -253,7 +264,14 @@ void CScanConverter::AccountPiece(int64_t xa, int64_t ya, int64_t xb, int64_t yb
   const int64_t run = xb - xa, rise = yb > ya ? yb - ya : ya - yb;
   int64_t quotient = 0, remainder = -1;          // -1: the first boundary is still to come
   int64_t stepQuotient = 0, stepRemainder = -1;  // -1: not needed yet
-  for (long column = long(x >> 15); x < end; ++column) {
+  // Every column the loop visits lies on the raster. Each one's amount goes in as the change from
+  // the column before, the last one's ending after it: what AddToColumn would leave, one entry a
+  // column.
+  int32_t* differences = differences_.Pointer(0);
+  const long firstColumn = long(x >> 15);
+  long column = firstColumn;
+  int32_t previous = 0;
+  for (; x < end; ++column) {
     const int64_t boundary = std::min(xb, (int64_t(column) + 1) << 15);
     int64_t yEnd = yb;
     if (boundary != xb) {
@@ -276,10 +294,16 @@ void CScanConverter::AccountPiece(int64_t xa, int64_t ya, int64_t xb, int64_t yb
     }
     // (1 - mean y) x width, in 1/32768 of a pixel's area, rounded.
     const int64_t area = ((2 * int64_t(kOne) - y - yEnd) * (boundary - x) + 32768) >> 16;
-    AddToColumn(column, int32_t(sign * area));
+    const auto amount = int32_t(sign * area);
+    differences[column] += amount - previous;
+    previous = amount;
     x = boundary;
     y = yEnd;
   }
+  differences[column] -= previous;
+  TouchRange(touched_.Pointer(0), touchedWords_.Pointer(0), uint32_t(firstColumn), uint32_t(column));
+  if (firstColumn < extentStart_) extentStart_ = int16_t(firstColumn);
+  if (column > extentEnd_) extentEnd_ = int16_t(column);
 }
 
 void CScanConverter::AccountSlice(_ssegment const& e) {
@@ -333,7 +357,7 @@ void CScanConverter::SumRow() {
 
 void CScanConverter::SumRowRuns(void* context, ScanRunProcs const& procs) {
   // A run this long goes over as its value; shorter ones join the varying piece around them.
-  constexpr int32_t kLongRun = 16;
+  constexpr int32_t kLongRun = 32;
   const long rowNumber = currentRow_ - 1;
   const int32_t start = extentStart_, end = extentEnd_;
   int32_t* row = coverage_.Pointer(0);
