@@ -368,9 +368,9 @@ void CScanConverter::SumRowRuns(void* context, ScanRunProcs const& procs) {
     if (piece >= 0 && to > piece) procs.varying(context, rowNumber, piece, to - piece, row + piece);
     piece = -1;
   };
+  // Every touched column lies between the extent's start and its end (inclusive): no run needs
+  // cutting to the extent.
   const auto run = [&](int32_t from, int32_t to, int32_t value) {
-    from = std::max(from, start);
-    to = std::min(to, end);
     if (from >= to) return;
     if (to - from >= kLongRun) {
       flush(from);
