@@ -1,6 +1,7 @@
-// The scan converter filling outlines into an 8-bit mask against cairo filling the same paths,
-// anti-aliased, into an A8 surface, both on a 1024 x 1024 raster cleared before every fill: a
-// flattened circle, a 200-point star under both fill rules, and a page of DejaVu Sans glyphs.
+// The scan converter filling outlines into an 8-bit mask, its rows handed over in runs as the
+// program's mask rendering takes them, against cairo filling the same paths, anti-aliased, into an
+// A8 surface, both on a 1024 x 1024 raster cleared before every fill: a flattened circle, a
+// 200-point star under both fill rules, and a page of DejaVu Sans glyphs.
 // Before timing, each pair's total coverage is compared: within 0.5 % for the circle and the
 // glyphs; within 5 % for the star, whose arms cross inside rows, where the converter applies the
 // fill rule at the rows' top boundaries only (cairo applies it on sub-rows).
@@ -120,7 +121,7 @@ struct Ours {
         sc->AddEdge(float(a.x), float(a.y), float(b.x), float(b.y));
       }
     MaskSpanContext context{&mask, 0x10000};
-    sc->Render(&context, &scanprocmask8);
+    sc->RenderRuns(&context, mask8_run_procs);
   }
   double Total() const {
     double t = 0;

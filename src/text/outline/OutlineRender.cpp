@@ -107,6 +107,20 @@ JOT_FC_CLONES void RaiseMask8(unsigned char* row, int32_t const* coverage, short
   for (; i < count; ++i) row[i] = Raised(row[i], coverage[i]);
 }
 
+// A run of one coverage value: a full one simply sets the bytes.
+JOT_FC_CLONES void RaiseRun8(unsigned char* row, int32_t value, long count) {
+  if (value >= 65536) {
+    std::memset(row, 255, size_t(count));
+    return;
+  }
+  for (long i = 0; i < count; ++i) row[i] = Raised(row[i], value);
+}
+
+// The amount mixmask8 raises a byte by for a coverage value at an opacity other than full.
+long MaskAmount(int32_t coverage, long opacity) {
+  return long((int64_t(coverage >> 1) * (opacity >> 1)) >> 14);
+}
+
 }  // namespace
 
 void BezierBounds(TControlPoint* start, TControlPoint* end, CBounds* bounds) {
@@ -166,6 +180,18 @@ void scanprocmask8(void* context, long row, long x, long count, int32_t* coverag
   composite_mask8(c->opacity, c->mask->RowPointer(short(row)) + x, coverage, short(count));
 }
 
+void scanrunmask8(void* context, long row, long x, long count, int32_t value) {
+  auto* c = static_cast<MaskSpanContext*>(context);
+  if (c->opacity == 0) return;
+  unsigned char* bytes = c->mask->RowPointer(short(row)) + x;
+  if (c->opacity == 0x10000) {
+    RaiseRun8(bytes, value, count);
+    return;
+  }
+  const long amount = MaskAmount(value, c->opacity);
+  for (long i = 0; i < count; ++i) bytes[i] = mixmask8(bytes[i], amount);
+}
+
 unsigned char mixmask8(unsigned char value, long amount) {
   if (amount > 65535) return 255;
   if (amount < 1) return value;
@@ -176,11 +202,13 @@ unsigned char mixmask8(unsigned char value, long amount) {
 void composite_mask8(long opacity, unsigned char* row, int32_t* coverage, short count) {
   if (opacity == 0) return;
   if (opacity == 0x10000) {
-    RaiseMask8(row, coverage, count);
+    // The few columns an edge crosses are raised here; wider runs where the vectors pay.
+    if (count < 32)
+      for (short i = 0; i < count; ++i) row[i] = Raised(row[i], coverage[i]);
+    else RaiseMask8(row, coverage, count);
     return;
   }
-  for (short i = 0; i < count; ++i)
-    row[i] = mixmask8(row[i], long((int64_t(coverage[i] >> 1) * (opacity >> 1)) >> 14));
+  for (short i = 0; i < count; ++i) row[i] = mixmask8(row[i], MaskAmount(coverage[i], opacity));
 }
 
 void RenderShapeIntoPicture(CScanConverterBase* converter, CShape* shape, short method, CAffine2D* transform,
@@ -209,7 +237,7 @@ void RenderShapeIntoMask8(CScanConverterBase* converter, CShape* shape, CAffine2
   if (converter->StartRender(!(shape->flags & kShapeFillEvenOdd), r.right - r.left, r.bottom - r.top)) {
     ShapeSegments(converter, shared_bezier_evaluator(), shape, transform, &r);
     MaskSpanContext context{&sub, 0x10000};
-    converter->Render(&context, &scanprocmask8);
+    converter->RenderRuns(&context, mask8_run_procs);
   }
   shape->opacity = opacity;
 }

@@ -46,6 +46,10 @@ struct MaskSpanContext {
 };
 void scanproc(void* context, long row, long x, long count, int32_t* coverage);
 void scanprocmask8(void* context, long row, long x, long count, int32_t* coverage);
+// A run of one coverage value raising a mask, as scanprocmask8 would raise it value by value.
+void scanrunmask8(void* context, long row, long x, long count, int32_t value);
+// Both mask procedures, for RenderRuns.
+inline constexpr ScanRunProcs mask8_run_procs{&scanprocmask8, &scanrunmask8};
 
 // Raises a run of mask bytes by coverage values (16.16), the union of each byte with its coverage.
 void composite_mask8(long opacity, unsigned char* row, int32_t* coverage, short count);

@@ -27,7 +27,40 @@ void FillRun(int32_t* from, int32_t* to, int32_t value) {
     for (; from < to; ++from) *from = value;
 }
 
-void Touch(uint64_t* touched, uint32_t at) { touched[at >> 6] |= uint64_t(1) << (at & 63); }
+[[gnu::always_inline]] inline void Touch(uint64_t* touched, uint64_t* words, uint32_t at) {
+  touched[at >> 6] |= uint64_t(1) << (at & 63);
+  words[at >> 12] |= uint64_t(1) << ((at >> 6) & 63);
+}
+
+// Touch for every column from first to last, inclusive.
+void TouchRange(uint64_t* touched, uint64_t* words, uint32_t first, uint32_t last) {
+  for (uint32_t word = first >> 6; word <= last >> 6; ++word) {
+    const uint32_t from = word == first >> 6 ? first & 63 : 0, to = word == last >> 6 ? last & 63 : 63;
+    touched[word] |= (~uint64_t(0) >> (63 - to)) & (~uint64_t(0) << from);
+    words[word >> 6] |= uint64_t(1) << (word & 63);
+  }
+}
+
+// Calls visit(column) for every touched column from word first to word last of touched, in
+// increasing order, and clears the bits it visits.
+template <typename Visit>
+[[gnu::always_inline]] inline void WalkTouched(uint64_t* touched, uint64_t* words, int32_t first,
+                                               int32_t last, Visit visit) {
+  for (int32_t group = first >> 6; group <= last >> 6; ++group) {
+    uint64_t present = words[group];
+    words[group] = 0;
+    while (present) {
+      const int32_t word = group * 64 + std::countr_zero(present);
+      present &= present - 1;
+      uint64_t bits = touched[word];
+      touched[word] = 0;
+      while (bits) {
+        visit(word * 64 + std::countr_zero(bits));
+        bits &= bits - 1;
+      }
+    }
+  }
+}
 
 // Grows a table to at least count entries, the new ones zero.
 template <typename T>
@@ -53,6 +86,7 @@ CScanConverter::CScanConverter() {
   UseLargeSteps(coverage_);
   UseLargeSteps(differences_);
   UseLargeSteps(touched_);
+  UseLargeSteps(touchedWords_);
 }
 
 CScanConverter* CScanConverter::Create() { return new (std::nothrow) CScanConverter(); }
@@ -67,7 +101,8 @@ bool CScanConverter::AllocBuckets(long height, long width) {
   endRow_ = INT32_MIN;
   // One difference more than columns: the last column's contributions end after it.
   if (!GrowCleared(coverage_, uint32_t(width)) || !GrowCleared(differences_, uint32_t(width) + 1) ||
-      !GrowCleared(touched_, (uint32_t(width) + 64) / 64))
+      !GrowCleared(touched_, (uint32_t(width) + 64) / 64) ||
+      !GrowCleared(touchedWords_, (uint32_t(width) + 64) / 64 / 64 + 1))
     return false;
   extentStart_ = int16_t(width);
   extentEnd_ = 0;
@@ -107,7 +142,10 @@ bool CScanConverter::AddEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   if (edges_.GetElemCount() >= kMaxEdges) return false;
   const int32_t clampedFirst = std::max(firstRow, 0);
 
-  _ssegment e{};
+  // Filled in place: a record built aside and copied in stalls on reading back its narrow fields.
+  const uint32_t index = edges_.GetElemCount();
+  if (!edges_.AddElemCount(1)) return false;
+  _ssegment& e = *edges_.Pointer(index);
   e.firstRow = int16_t(std::max<int32_t>(firstRow, -32768));
   e.lastRow = int16_t(std::min<int32_t>(lastRow, 32767));
   e.direction = down ? 1 : 0;
@@ -118,9 +156,14 @@ bool CScanConverter::AddEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   const int64_t rowTop = int64_t(clampedFirst) << 15;
   if (ty != by) {
     e.slope = ZFixDiv(2L * (int64_t(bx) - tx), 2L * (int64_t(by) - ty)) >> 1;
-    const __int128 dx = __int128(bx) - tx, dy = __int128(by) - ty;
-    e.preciseSlope = int64_t(dx * (__int128(kOne) << 16) / dy);
-    e.preciseX = (int64_t(tx) << 16) + int64_t(dx * ((__int128(rowTop) - ty) << 16) / dy);
+    const int64_t dx = int64_t(bx) - tx, dy = int64_t(by) - ty, above = rowTop - ty;
+    // Coordinates are halved 32-bit values, so |dx| < 2^31 and the slope's product fits 64 bits;
+    // the start's does too unless the edge begins far above the raster.
+    e.preciseSlope = dx * (int64_t(kOne) << 16) / dy;
+    const int64_t offset = above >= -kOne && above <= kOne
+                               ? dx * (above << 16) / dy
+                               : int64_t(__int128(dx) * (__int128(above) << 16) / dy);
+    e.preciseX = (int64_t(tx) << 16) + offset;
   } else {
     e.slope = 0;
     e.preciseSlope = 0;
@@ -131,8 +174,6 @@ bool CScanConverter::AddEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 
   TBucket& bucket = *buckets_.Pointer(uint32_t(clampedFirst));
   e.next.index = bucket.firstEdge;
-  const uint32_t index = edges_.GetElemCount();
-  if (!edges_.AddElem(e)) return false;
   bucket.firstEdge = index;
   bucket.event = 1;
   if (lastRow < height_) buckets_.Pointer(uint32_t(lastRow))->event = 1;
@@ -154,34 +195,49 @@ bool CScanConverter::Render(void* context, ScanSpanProc proc) {
     return false;
   }
   while (GetScan())
-    if (extentStart_ < extentEnd_)
+    if (extentStart_ < extentEnd_) {
+      SumRow();
       proc(context, currentRow_ - 1, extentStart_, extentEnd_ - extentStart_,
            coverage_.Pointer(uint32_t(extentStart_)));
-  edges_.SetElemCount(0);
-  twiceArea_ = 0;
+    }
+  FinishRender();
   return true;
 }
 
-void CScanConverter::AddDifference(int32_t column, int32_t amount) {
+bool CScanConverter::RenderRuns(void* context, ScanRunProcs const& procs) {
+  if (edges_.GetElemCount() < 2) return Render(context, procs.varying);
+  while (GetScan())
+    if (extentStart_ < extentEnd_) SumRowRuns(context, procs);
+  FinishRender();
+  return true;
+}
+
+void CScanConverter::FinishRender() {
+  edges_.SetElemCount(0);
+  twiceArea_ = 0;
+}
+
+[[gnu::always_inline]] inline void CScanConverter::AddDifference(int32_t column, int32_t amount) {
   if (column > width_) return;
   // Whatever lies left of the raster reaches column 0 through the running sum.
   const uint32_t at = uint32_t(std::max(column, 0));
   *differences_.Pointer(at) += amount;
-  Touch(touched_.Pointer(0), at);
+  Touch(touched_.Pointer(0), touchedWords_.Pointer(0), at);
 }
 
-void CScanConverter::AddToColumn(long column, int32_t amount) {
+[[gnu::always_inline]] inline void CScanConverter::AddToColumn(long column, int32_t amount) {
   if (column < 0 || column >= width_) return;
   int32_t* differences = differences_.Pointer(uint32_t(column));
   differences[0] += amount;
   differences[1] -= amount;
-  Touch(touched_.Pointer(0), uint32_t(column));
-  Touch(touched_.Pointer(0), uint32_t(column) + 1);
+  Touch(touched_.Pointer(0), touchedWords_.Pointer(0), uint32_t(column));
+  Touch(touched_.Pointer(0), touchedWords_.Pointer(0), uint32_t(column) + 1);
   if (column < extentStart_) extentStart_ = int16_t(column);
   if (column >= extentEnd_) extentEnd_ = int16_t(column + 1);
 }
 
-void CScanConverter::AccountPiece(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int sign) {
+[[gnu::always_inline]] inline void CScanConverter::AccountPiece(int64_t xa, int64_t ya, int64_t xb,
+                                                                int64_t yb, int sign) {
   if (xa == xb) return;  // a vertical piece covers no area of its own
   if (xa > xb) {
     std::swap(xa, xb);
@@ -190,6 +246,11 @@ void CScanConverter::AccountPiece(int64_t xa, int64_t ya, int64_t xb, int64_t yb
   }
   const int64_t right = int64_t(width_) << 15;
   if (xb <= 0 || xa >= right) return;  // wholly outside the raster: every contribution would drop
+  if (xa >= 0 && (xa >> 15) == ((xb - 1) >> 15)) {
+    // Inside one column, as most pieces are: the loop below without its boundaries.
+    AddToColumn(long(xa >> 15), int32_t(sign * (((2 * int64_t(kOne) - ya - yb) * (xb - xa) + 32768) >> 16)));
+    return;
+  }
   // Heights at column boundaries always come from the piece's own ends, so that a piece cut by the
   // raster's sides gives the columns inside exactly what it gives them uncut.
   int64_t x = xa, y = ya;
@@ -198,15 +259,51 @@ void CScanConverter::AccountPiece(int64_t xa, int64_t ya, int64_t xb, int64_t yb
     y = YAt(xa, ya, xb, yb, 0);
   }
   const int64_t end = std::min(xb, right);
-  for (long column = long(x >> 15); x < end; ++column) {
+  // The heights at successive column boundaries, YAt's quotient carried from one to the next with
+  // its remainder instead of divided anew: (yb - ya) x (boundary - xa) / (xb - xa), truncated.
+  const int64_t run = xb - xa, rise = yb > ya ? yb - ya : ya - yb;
+  int64_t quotient = 0, remainder = -1;          // -1: the first boundary is still to come
+  int64_t stepQuotient = 0, stepRemainder = -1;  // -1: not needed yet
+  // Every column the loop visits lies on the raster. Each one's amount goes in as the change from
+  // the column before, the last one's ending after it: what AddToColumn would leave, one entry a
+  // column.
+  int32_t* differences = differences_.Pointer(0);
+  const long firstColumn = long(x >> 15);
+  long column = firstColumn;
+  int32_t previous = 0;
+  for (; x < end; ++column) {
     const int64_t boundary = std::min(xb, (int64_t(column) + 1) << 15);
-    const int64_t yEnd = boundary == xb ? yb : YAt(xa, ya, xb, yb, boundary);
+    int64_t yEnd = yb;
+    if (boundary != xb) {
+      if (remainder < 0) {
+        quotient = rise * (boundary - xa) / run;
+        remainder = rise * (boundary - xa) % run;
+      } else {
+        if (stepRemainder < 0) {
+          stepQuotient = rise * kOne / run;
+          stepRemainder = rise * kOne % run;
+        }
+        quotient += stepQuotient;
+        remainder += stepRemainder;
+        if (remainder >= run) {
+          remainder -= run;
+          ++quotient;
+        }
+      }
+      yEnd = yb > ya ? ya + quotient : ya - quotient;
+    }
     // (1 - mean y) x width, in 1/32768 of a pixel's area, rounded.
     const int64_t area = ((2 * int64_t(kOne) - y - yEnd) * (boundary - x) + 32768) >> 16;
-    AddToColumn(column, int32_t(sign * area));
+    const auto amount = int32_t(sign * area);
+    differences[column] += amount - previous;
+    previous = amount;
     x = boundary;
     y = yEnd;
   }
+  differences[column] -= previous;
+  TouchRange(touched_.Pointer(0), touchedWords_.Pointer(0), uint32_t(firstColumn), uint32_t(column));
+  if (firstColumn < extentStart_) extentStart_ = int16_t(firstColumn);
+  if (column > extentEnd_) extentEnd_ = int16_t(column);
 }
 
 void CScanConverter::AccountSlice(_ssegment const& e) {
@@ -248,20 +345,50 @@ void CScanConverter::SumRow() {
   int32_t* differences = differences_.Pointer(0);
   uint64_t* touched = touched_.Pointer(0);
   int32_t running = 0, from = start;
-  for (int32_t word = start >> 6; word <= end >> 6; ++word) {
-    uint64_t bits = touched[word];
-    touched[word] = 0;
-    while (bits) {
-      const int32_t at = word * 64 + std::countr_zero(bits);
-      bits &= bits - 1;
-      // Doubled: from 1/32768 to 1/65536 of a pixel.
-      FillRun(row + from, row + at, running * 2);
-      running += differences[at];
-      differences[at] = 0;
-      from = at;
-    }
-  }
+  WalkTouched(touched, touchedWords_.Pointer(0), start >> 6, end >> 6, [&](int32_t at) {
+    // Doubled: from 1/32768 to 1/65536 of a pixel.
+    FillRun(row + from, row + at, running * 2);
+    running += differences[at];
+    differences[at] = 0;
+    from = at;
+  });
   FillRun(row + from, row + end, running * 2);
+}
+
+void CScanConverter::SumRowRuns(void* context, ScanRunProcs const& procs) {
+  // A run this long goes over as its value; shorter ones join the varying piece around them.
+  constexpr int32_t kLongRun = 32;
+  const long rowNumber = currentRow_ - 1;
+  const int32_t start = extentStart_, end = extentEnd_;
+  int32_t* row = coverage_.Pointer(0);
+  int32_t* differences = differences_.Pointer(0);
+  uint64_t* touched = touched_.Pointer(0);
+  int32_t piece = -1;  // first column of the varying piece being gathered, -1 for none
+  const auto flush = [&](int32_t to) {
+    if (piece >= 0 && to > piece) procs.varying(context, rowNumber, piece, to - piece, row + piece);
+    piece = -1;
+  };
+  // Every touched column lies between the extent's start and its end (inclusive): no run needs
+  // cutting to the extent.
+  const auto run = [&](int32_t from, int32_t to, int32_t value) {
+    if (from >= to) return;
+    if (to - from >= kLongRun) {
+      flush(from);
+      if (value != 0) procs.constant(context, rowNumber, from, to - from, value);
+      return;
+    }
+    if (piece < 0) piece = from;
+    for (int32_t x = from; x < to; ++x) row[x] = value;
+  };
+  int32_t running = 0, from = start;
+  WalkTouched(touched, touchedWords_.Pointer(0), start >> 6, end >> 6, [&](int32_t at) {
+    run(from, at, running * 2);
+    running += differences[at];
+    differences[at] = 0;
+    from = at;
+  });
+  run(from, end, running * 2);
+  flush(end);
 }
 
 void CScanConverter::SortCrossings() {
@@ -282,9 +409,14 @@ void CScanConverter::SortCrossings() {
 }
 
 void CScanConverter::FindSpans() {
-  SortCrossings();
   _ssegment** c = crossings_.Pointer(0);
   const uint32_t n = crossings_.GetElemCount();
+  if (n == 2) {
+    // Two crossings make one span under either rule (non-zero ends an open winding at the last).
+    RenderInside(std::min(c[0]->currentX, c[1]->currentX), std::max(c[0]->currentX, c[1]->currentX));
+    return;
+  }
+  SortCrossings();
   if (!nonZero_) {
     for (uint32_t i = 0; i + 1 < n; i += 2) RenderInside(c[i]->currentX, c[i + 1]->currentX);
     return;
@@ -336,9 +468,19 @@ bool CScanConverter::GetScan() {
       active_ = first;
     }
     bucket = {kNoEdge, 0};
-    for (_ssegment* e = active_; e; e = e->next.ptr) {
+  }
+  const bool anyActive = active_ != nullptr;
+  // One walk accounts each edge, moves it down to the next row and drops it after its last row;
+  // the crossings keep what the spans need of a dropped edge.
+  for (_ssegment** link = &active_; *link;) {
+    _ssegment* e = *link;
+    e->currentX = int32_t(e->preciseX >> 16);
+    if (!event) {
+      e->rowState = 0;
+      AccountSlice(*e);
+      crossings_.AddElem(e);
+    } else {
       e->rowState = uint16_t((e->firstRow == currentRow_ ? 1 : 0) + (e->lastRow == currentRow_ ? 2 : 0));
-      e->currentX = int32_t(e->preciseX >> 16);
       switch (e->rowState) {
         case 0:
           AccountSlice(*e);
@@ -356,26 +498,12 @@ bool CScanConverter::GetScan() {
           break;
       }
     }
-  } else {
-    for (_ssegment* e = active_; e; e = e->next.ptr) {
-      e->rowState = 0;
-      e->currentX = int32_t(e->preciseX >> 16);
-      AccountSlice(*e);
-      crossings_.AddElem(e);
-    }
+    e->preciseX += e->preciseSlope;
+    if (event && e->lastRow <= currentRow_) *link = e->next.ptr;
+    else link = &e->next.ptr;
   }
   if (crossings_.GetElemCount() & 1) crossings_.SetElemCount(crossings_.GetElemCount() - 1);
-  if (crossings_.GetElemCount() != 0 && active_) FindSpans();
-
-  if (event) {
-    _ssegment** link = &active_;
-    while (*link) {
-      if ((*link)->lastRow <= currentRow_) *link = (*link)->next.ptr;
-      else link = &(*link)->next.ptr;
-    }
-  }
-  if (extentStart_ < extentEnd_) SumRow();
-  for (_ssegment* e = active_; e; e = e->next.ptr) e->preciseX += e->preciseSlope;
+  if (crossings_.GetElemCount() != 0 && anyActive) FindSpans();
   ++currentRow_;
   return true;
 }

@@ -12,6 +12,14 @@
 // 1/65536 of the pixel (65536 full). Values may stray slightly outside 0 .. 65536.
 using ScanSpanProc = void (*)(void* context, long row, long x, long count, int32_t* coverage);
 
+// A row's coverage in pieces, left to right: a run of one value as wide as the inside of an
+// outline comes as that value alone (constant), what lies between such runs as coverage values
+// (varying). Runs of zero coverage may be left out. The values are those Render gives.
+struct ScanRunProcs {
+  ScanSpanProc varying;
+  void (*constant)(void* context, long row, long x, long count, int32_t value);
+};
+
 class CScanConverterBase {
  public:
   virtual bool StartRender(bool nonZeroWinding, long width, long height) = 0;
@@ -19,6 +27,8 @@ class CScanConverterBase {
   virtual bool AddEdge(float x0, float y0, float x1, float y1) = 0;
   virtual bool Render(void* context, ScanSpanProc proc) = 0;
   virtual ~CScanConverterBase() = default;
+  // Render with the rows in pieces; a converter that cannot split them hands whole rows over.
+  virtual bool RenderRuns(void* context, ScanRunProcs const& procs) { return Render(context, procs.varying); }
 };
 
 // The edge record. Coordinates are 17.15 (one pixel is 32768).
@@ -66,13 +76,17 @@ class CScanConverter : public CScanConverterBase {
   bool AddEdge(float x0, float y0, float x1, float y1) override;
   // True when at least two edges were added; always leaves the row tables clear.
   bool Render(void* context, ScanSpanProc proc) override;
+  // As Render, without writing the coverage of long runs of one value.
+  bool RenderRuns(void* context, ScanRunProcs const& procs) override;
 
   uint32_t EdgeCount() const { return edges_.GetElemCount(); }
 
  private:
   CScanConverter();
   bool AllocBuckets(long height, long width);
+  // Accounts one row; its coverage is then summed by SumRow or SumRowRuns.
   bool GetScan();
+  void FinishRender();
   void ClearBuckets();
   void FindSpans();
   void SortCrossings();
@@ -90,6 +104,8 @@ class CScanConverter : public CScanConverterBase {
   void AddDifference(int32_t column, int32_t amount);
   // Turns the row's differences into its coverage over the extent, doubled, and clears them.
   void SumRow();
+  // The same sums handed to procs in pieces, the differences cleared.
+  void SumRowRuns(void* context, ScanRunProcs const& procs);
 
   TKVArray<_ssegment> edges_;
   TKVArray<_ssegment*> crossings_;
@@ -105,6 +121,9 @@ class CScanConverter : public CScanConverterBase {
   TKVArray<int32_t> coverage_;
   TKVArray<int32_t> differences_;
   TKVArray<uint64_t> touched_;
+  // One bit per word of touched_ that may be non-zero, so that a row skips the empty words
+  // between its outline's two sides.
+  TKVArray<uint64_t> touchedWords_;
   int16_t height_ = 0;
   int16_t width_ = 0;
   bool nonZero_ = true;
