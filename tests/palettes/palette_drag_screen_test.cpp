@@ -13,6 +13,7 @@
 #include "RecordingControl.h"
 #include "ScopedRestore.h"
 #include "TestPaths.h"
+#include "palettes/PaletteClicks.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteSnapping.h"
 #include "palettes/PaletteWindows.h"
@@ -140,6 +141,52 @@ TEST_F(PaletteDrag, AContentClickReachesTheObjectUnderIt) {
   click.where = {20, 15};  // local to the content, as the dispatcher hands it on
   obj->mouse_down_event(obj, click);
   EXPECT_EQ(control.told, (std::vector<Told>{{"hit", 0, false}}));
+  TQueue::Remove(&control);
+}
+
+std::vector<short>* cursors_set = nullptr;
+
+// A press that no object takes ends the focus; in a score-card palette it then drags the cards by
+// hand (the hand cursor shows until the button is released).
+TEST_F(PaletteDrag, APressNoObjectTakesDragsTheCardsOfAScoreCardPalette) {
+  std::vector<short> cursors;
+  ScopedRestore<std::vector<short>*> recorder(cursors_set);
+  cursors_set = &cursors;
+  window_object_hooks().set_cursor = [](short id) { cursors_set->push_back(id); };
+  palette* p = add(100, 100, 120, 90);
+  RecordingControl control(4);
+  control.rect = {10, 10, 30, 60};
+  control.flags = kClickable;
+  p->objects.PushBack(&control);
+  palette_obj focused;
+  const struct Case {
+    const char* what;
+    std::uint32_t flags;
+    platform::Point at;  // local to the content
+    bool takes;
+    std::vector<short> cursors;
+  } cases[] = {
+      {"score-card palette, on nothing", kScoreCardPalette, {80, 60}, false, {205, -1}},
+      {"score-card palette, on an object that passes it on", kScoreCardPalette, {20, 15}, false, {205, -1}},
+      {"score-card palette, on an object that takes it", kScoreCardPalette, {20, 15}, true, {}},
+      {"other palette, on nothing", 0, {80, 60}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cursors.clear();
+    p->flags = c.flags;
+    control.takes_clicks = c.takes;
+    set_obj_with_focus(&focused);
+    const platform::Rect content = platform::contentRect(*p->window);
+    const platform::Point screen{content.x + c.at.x, content.y + c.at.y};
+    platform::Event click =
+        testevents::PressQueuingRelease(backend.events(), screen, {screen.x, screen.y + 8});
+    click.where = c.at;
+    palette_mouse_down(p, click);
+    EXPECT_EQ(cursors, c.cursors);
+    EXPECT_EQ(get_obj_with_focus(), c.takes ? &focused : nullptr);
+    backend.events().flush(platform::kEveryEvent);
+  }
   TQueue::Remove(&control);
 }
 
