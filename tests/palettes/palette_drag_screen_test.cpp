@@ -190,4 +190,71 @@ TEST_F(PaletteDrag, APressNoObjectTakesDragsTheCardsOfAScoreCardPalette) {
   TQueue::Remove(&control);
 }
 
+bool modal_running = false;
+
+// The cursor over a palette is the first one that an object under the point asks for, topmost
+// first, among the objects of the palette's current state; while a movable modal dialog runs only
+// the Toolbox's tool rectangles keep theirs, any other object there showing the modal cursor.
+TEST_F(PaletteDrag, TheCursorComesFromTheTopmostObjectThatAsksForOne) {
+  std::vector<short> cursors;
+  ScopedRestore<std::vector<short>*> recorder(cursors_set);
+  ScopedRestore<bool> modal(modal_running);
+  cursors_set = &cursors;
+  window_object_hooks().set_cursor = [](short id) { cursors_set->push_back(id); };
+  window_object_hooks().in_moveable_modal = [] { return modal_running; };
+  struct Asking : palette_obj {
+    Asking(short type_, short cursor_, Rect r) : cursor(cursor_) {
+      type = type_;
+      rect = update_rect = r;
+    }
+    short GetCursor(const platform::Event&) override { return cursor; }
+    short cursor;
+  };
+  palette* toolbox = add(40, 40, 120, 90, 1);
+  palette* other = add(300, 40, 120, 90);
+  // Below: a tool rectangle asking for cursor 30; above it, a label that asks for none, and a
+  // control of another state.
+  Asking tool(kQuickDrawRectType, 30, {0, 0, 40, 60});
+  Asking label(11, -1, {0, 0, 20, 60});
+  Asking elsewhere(11, 44, {0, 0, 40, 60});
+  elsewhere.state_number = 2;
+  Asking plain(11, 12, {50, 0, 70, 60});
+  Asking tool2(11, 31, {0, 0, 40, 60});
+  for (palette_obj* o : {static_cast<palette_obj*>(&tool), static_cast<palette_obj*>(&label),
+                         static_cast<palette_obj*>(&elsewhere), static_cast<palette_obj*>(&plain)})
+    toolbox->objects.PushBack(o);
+  other->objects.PushBack(&tool2);
+  const struct Case {
+    const char* what;
+    palette* p;
+    platform::Point at;  // local to the content
+    bool modal;
+    short cursor;
+  } cases[] = {
+      {"the label asks for none: the tool's below it", toolbox, {10, 10}, false, 30},
+      {"the other state's control is passed over", toolbox, {10, 30}, false, 30},
+      {"an object asking for its own", toolbox, {10, 60}, false, 12},
+      {"over nothing: the arrow", toolbox, {100, 80}, false, -1},
+      {"modal: the label in the Toolbox shows the modal cursor", toolbox, {10, 10}, true, 154},
+      {"modal: a tool rectangle keeps its own", toolbox, {10, 30}, true, 30},
+      {"modal: other objects of the Toolbox show the modal cursor", toolbox, {10, 60}, true, 154},
+      {"modal: other palettes keep their own", other, {10, 10}, true, 31},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cursors.clear();
+    modal_running = c.modal;
+    platform::Event moved;
+    moved.type = platform::EventType::MouseMoved;
+    moved.where = c.at;
+    window_obj* obj = find_object(c.p->window);
+    obj->track_cursor(obj, moved);
+    EXPECT_EQ(cursors, std::vector<short>{c.cursor});
+  }
+  for (palette_obj* o : {static_cast<palette_obj*>(&tool), static_cast<palette_obj*>(&label),
+                         static_cast<palette_obj*>(&elsewhere), static_cast<palette_obj*>(&plain),
+                         static_cast<palette_obj*>(&tool2)})
+    TQueue::Remove(o);
+}
+
 }  // namespace
