@@ -257,4 +257,46 @@ TEST_F(PaletteDrag, TheCursorComesFromTheTopmostObjectThatAsksForOne) {
     TQueue::Remove(o);
 }
 
+// Pressing a button: it shows pressed while the pointer is over it, redrawn at each crossing of
+// its edge, and the press counts only when released over it.
+TEST_F(PaletteDrag, APressCountsOnlyWhenReleasedOverTheObject) {
+  struct Button : palette_obj {
+    void Update(bool now) override { looks.push_back(pressed && now); }
+    bool pressed = false;
+    std::vector<bool> looks;  // pressed or not at each redraw
+  };
+  palette* p = add(100, 100, 120, 90);
+  const platform::Rect content = platform::contentRect(*p->window);
+  const platform::Point inside{content.x + 30, content.y + 20}, outside{content.x + 90, content.y + 20};
+  const struct Case {
+    const char* what;
+    std::vector<platform::Point> moves;  // the last is where the button is released
+    bool counts;
+    std::vector<bool> looks;
+  } cases[] = {
+      {"released where pressed", {inside}, true, {true}},
+      {"dragged off and released outside", {outside, outside}, false, {true, false}},
+      {"off and back on", {outside, inside, inside}, true, {true, false, true}},
+      {"off, on and off again", {outside, inside, outside, outside}, false, {true, false, true, false}},
+      {"released outside without a move first", {outside}, false, {true, false}},
+      {"back on only where released: it counts", {outside, inside}, true, {true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Button button;
+    button.palette = p;
+    button.rect = button.update_rect = {10, 10, 30, 60};
+    for (std::size_t i = 0; i < c.moves.size(); ++i) {
+      platform::Event e;
+      e.type = i + 1 == c.moves.size() ? platform::EventType::MouseUp : platform::EventType::MouseMoved;
+      e.where = c.moves[i];
+      backend.events().post(e);
+    }
+    EXPECT_EQ(track_press(button, button.pressed, inside), c.counts);
+    EXPECT_FALSE(button.pressed && !c.counts) << "a press that does not count leaves it unpressed";
+    EXPECT_EQ(button.looks, c.looks);
+    backend.events().flush(platform::kEveryEvent);
+  }
+}
+
 }  // namespace
