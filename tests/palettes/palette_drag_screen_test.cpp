@@ -82,6 +82,20 @@ TEST_F(PaletteDrag, TopsAlignWhenWithinReach) {
   expectScreenLike("palettes-tops-aligned.png");
 }
 
+// A palette with its title bar down the left side snaps by its whole frame, bar included.
+TEST_F(PaletteDrag, ASideTitledPaletteSnapsByItsFrame) {
+  palette* target = add(400, 100, 120, 90);
+  palette* moving = add(100, 100, 120, 90, -1, true);
+  const platform::Rect bounds = moving->window->bounds(), content = platform::contentRect(*moving->window);
+  EXPECT_EQ(content.x - bounds.x, 15) << "the bar is on the left";
+  EXPECT_EQ(content.y - bounds.y, 1) << "only the border above";
+  drag(moving, left(target) - right(moving) - 12, 0);
+  EXPECT_EQ(right(moving), left(target));
+  // Tops 14 apart and bottoms level: both in reach, the bottoms (weighed last) stay aligned.
+  EXPECT_EQ(top(moving) + moving->window->bounds().height, top(target) + target->window->bounds().height);
+  EXPECT_EQ(top(target) - top(moving), -14);
+}
+
 TEST_F(PaletteDrag, ShiftDragMovesTheSnappedGroup) {
   const PaletteFrame f = palette_frame();
   const int vgap = f.top + f.bottom + f.v_gap;
