@@ -271,6 +271,63 @@ TEST_F(PaletteDrag, TheCursorComesFromTheTopmostObjectThatAsksForOne) {
     TQueue::Remove(o);
 }
 
+// While a movable modal dialog runs, a click in the Toolbox's current state reaches only its tool
+// rectangles: any other object there ends the walk unhit. Its base state and other palettes are
+// not held back.
+TEST_F(PaletteDrag, DuringAModalDialogOnlyTheToolboxsToolRectanglesTakeClicks) {
+  ScopedRestore<bool> modal(modal_running);
+  window_object_hooks().in_moveable_modal = [] { return modal_running; };
+  palette* toolbox = add(40, 40, 120, 90, 1);
+  palette* other = add(300, 40, 120, 90);
+  palette_state tools;
+  tools.number = 1;
+  tools.palette = toolbox;
+  toolbox->states.PushBack(&tools);
+  toolbox->state = 1;
+  toolbox->current_state = &tools;
+  RecordingControl tool(1, kQuickDrawRectType), label(2, 11), base(3, 11), elsewhere(4, 11);
+  tool.rect = {0, 0, 40, 60};
+  label.rect = {0, 0, 20, 60};  // over the upper half of the tool
+  base.rect = {50, 0, 70, 60};
+  elsewhere.rect = {0, 0, 40, 60};
+  for (RecordingControl* o : {&tool, &label, &base, &elsewhere}) o->flags = kClickable;
+  tools.objects.PushBack(&tool);
+  tools.objects.PushBack(&label);
+  toolbox->objects.PushBack(&base);
+  other->objects.PushBack(&elsewhere);
+  const struct Case {
+    const char* what;
+    palette* p;
+    platform::Point at;
+    bool modal;
+    std::vector<short> hit;
+  } cases[] = {
+      {"no dialog: the label over the tool", toolbox, {10, 10}, false, {2}},
+      {"dialog: the label ends the walk, the tool below stays unhit", toolbox, {10, 10}, true, {}},
+      {"dialog: the tool where no label covers it", toolbox, {10, 30}, true, {1}},
+      {"dialog: the Toolbox's base state", toolbox, {10, 60}, true, {3}},
+      {"dialog: another palette", other, {10, 10}, true, {4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    modal_running = c.modal;
+    for (RecordingControl* o : {&tool, &label, &base, &elsewhere}) o->told.clear();
+    platform::Event click;
+    click.type = platform::EventType::MouseDown;
+    click.where = c.at;
+    palette_mouse_down(c.p, click);
+    std::vector<short> hit;
+    for (RecordingControl* o : {&tool, &label, &base, &elsewhere})
+      if (!o->told.empty()) hit.push_back(o->id);
+    EXPECT_EQ(hit, c.hit);
+  }
+  for (palettes::TQueue* q :
+       std::initializer_list<palettes::TQueue*>{&tool, &label, &base, &elsewhere, &tools})
+    TQueue::Remove(q);
+  toolbox->current_state = nullptr;
+  toolbox->state = 0;
+}
+
 // Pressing a button: it shows pressed while the pointer is over it, redrawn at each crossing of
 // its edge, and the press counts only when released over it.
 TEST_F(PaletteDrag, APressCountsOnlyWhenReleasedOverTheObject) {
