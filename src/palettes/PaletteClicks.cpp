@@ -1,7 +1,9 @@
 #include "palettes/PaletteClicks.h"
 
 #include "palettes/Buttons.h"
+#include "palettes/CheckBox.h"
 #include "palettes/Fields.h"
+#include "palettes/MenuControls.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteObjectIterator.h"
 #include "palettes/PaletteResizing.h"
@@ -70,6 +72,8 @@ void palette_mouse_down(palette* p, const platform::Event& event) {
       offer_click(p, p->current_state, event, p->index == kToolbox && in_moveable_modal()))
     return;
   deactivate_obj_with_focus();
+  // Between the cards and below them, a press drags the cards by hand.
+  if (p->flags & kScoreCardPalette) score_card_hand(p, event);
 }
 
 bool check_handles_option_key(palette* p, const platform::Event& event) {
@@ -121,6 +125,16 @@ std::string get_object_function(const palette_obj* object) {
       break;
     case kEditTextType:
       if (const auto* field = dynamic_cast<const edit_text_object*>(object)) procedure = field->procedure;
+      break;
+    case kPopupType:
+      if (const auto* popup = dynamic_cast<const popup_object*>(object)) procedure = popup->procedure;
+      break;
+    case kCheckBoxType:
+      if (const auto* box = dynamic_cast<const check_box_object*>(object)) procedure = box->procedure;
+      break;
+    case kPictureMenuType:
+      if (const auto* menu = dynamic_cast<const rect_picture_menu_object*>(object))
+        procedure = menu->procedure;
       break;
     default:
       break;

@@ -15,7 +15,8 @@ class palette_obj;
 constexpr short kPaletteScrollBarSize = 15;
 
 // `event.where` is local to the palette's content. The grow box takes its clicks first; then the
-// base state's objects and the current state's, topmost first, until one takes the click.
+// base state's objects and the current state's, topmost first, until one takes the click. A click
+// none takes ends the focus; in a score-card palette it then drags the cards by hand.
 void palette_mouse_down(palette* p, const platform::Event& event);
 // The answer of the topmost clickable base-state object under the point; false when none.
 bool check_handles_option_key(palette* p, const platform::Event& event);

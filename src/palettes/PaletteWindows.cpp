@@ -9,6 +9,7 @@
 #include "palettes/PaletteObjectIterator.h"
 #include "palettes/PaletteSnapping.h"
 #include "palettes/PalettesState.h"
+#include "palettes/ScoreCardLayout.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
@@ -165,6 +166,7 @@ void CPI__go_away(window_obj* obj) {
   m->shown = false;
   if (p) {
     tell_visibility_service(p->index, false);
+    if (p->flags & kScoreCardPalette) score_card_palette_update_menu(p);
     if (const short category = palette_menu_category(p->index); category >= 0)
       update_menu_category(category, false);
   }
@@ -253,6 +255,7 @@ void hide_all_palettes() {
   hide_palettes(true);
   hide_untracked_palettes();
   palettes_state.palettes_hidden = true;
+  score_card_update_all_menus();
   update_palette_menu_categories();
 }
 
@@ -260,6 +263,7 @@ void show_all_palettes() {
   show_palettes(true);
   show_untracked_palettes();
   palettes_state.palettes_hidden = false;
+  score_card_update_all_menus();
   update_palette_menu_categories();
 }
 

@@ -11,7 +11,9 @@
 #include "RecordingControl.h"
 #include "ScopedRestore.h"
 #include "palettes/Buttons.h"
+#include "palettes/CheckBox.h"
 #include "palettes/Fields.h"
+#include "palettes/MenuControls.h"
 #include "palettes/PaletteClicks.h"
 #include "palettes/PaletteMgr.h"
 #include "palettes/UpdateTable.h"
@@ -115,7 +117,13 @@ TEST_F(PaletteFocus, TheNamedProcedureOfEachKindOfControl) {
   set_pstring(slider.procedure, "Brush Size");
   edit_text_object field;
   set_pstring(field.procedure, "Canvas Width");
-  palette_obj popup(1, kPopupType, 0, nullptr, nullptr, nullptr, nullptr);  // its class keeps none yet
+  const Rect box{0, 0, 16, 80};
+  popup_object popup(1, 0, nullptr, nullptr, box, 0, "", "Set Grain Method", "");
+  check_box_object check(2, 0, nullptr, nullptr, box, "Invert", "", "Invert Paper", "");
+  rect_picture_menu_object picture_menu(4, 0, nullptr, box, nullptr, nullptr,
+                                        (const unsigned char*)"\x0D"
+                                                              "Paper Library");
+  palette_obj two_state(5, 6, 0, nullptr, nullptr, nullptr, nullptr);  // its class is not built yet
   RecordingControl other(3, 11);
   const struct Case {
     const char* what;
@@ -127,7 +135,10 @@ TEST_F(PaletteFocus, TheNamedProcedureOfEachKindOfControl) {
       {"edit field", &field, "Canvas Width"},
       {"text label", &other, ""},
       {"no object", nullptr, ""},
-      {"pop-up without its class", &popup, ""},
+      {"pop-up", &popup, "Set Grain Method"},
+      {"check box", &check, "Invert Paper"},
+      {"picture menu", &picture_menu, "Paper Library"},
+      {"two-state button without its class", &two_state, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(get_object_function(c.object), c.expected) << c.what;
 }

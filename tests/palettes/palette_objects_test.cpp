@@ -174,6 +174,46 @@ TEST(PaletteObjectBase, DefaultsAndReadOutHits) {
   EXPECT_EQ(plain.FindObject(Point{10, 50}), nullptr) << "bottom edge is outside";
 }
 
+// A copy takes the source's number, type, flags, owners, state, hilite id, name and first three
+// rectangles; it is a list of its own, not linked where the source is, and carries no command.
+TEST(PaletteObjectBase, ACopyTakesAllButTheLinksTheFourthRectangleAndTheCommand) {
+  palette owner;
+  palette_state state;
+  palettes::score_card_object card;
+  palette_obj source(7, 12, 0x8000A00, &owner, &state, nullptr, (const unsigned char*)"\x04Size");
+  source.score_card = &card;
+  source.state_number = 3;
+  source.hilite_id = 5;
+  source.rect = {1, 2, 3, 4};
+  source.update_rect = {0, 1, 4, 5};
+  source.ro_rect = {10, 20, 30, 40};
+  source.extra_rect = {50, 60, 70, 80};
+  owner.objects.PushBack(&source);
+
+  const palette_obj copy(&source);
+  EXPECT_EQ(copy.id, 7);
+  EXPECT_EQ(copy.type, 12);
+  EXPECT_EQ(copy.flags, 0x8000A00);
+  EXPECT_EQ(copy.palette, &owner);
+  EXPECT_EQ(copy.state, &state);
+  EXPECT_EQ(copy.score_card, &card);
+  EXPECT_EQ(copy.state_number, 3);
+  EXPECT_EQ(copy.hilite_id, 5);
+  EXPECT_EQ(std::memcmp(copy.name, "\x04Size", 5), 0);
+  for (auto [got, want] : {std::pair{copy.rect, source.rect}, std::pair{copy.update_rect, source.update_rect},
+                           std::pair{copy.ro_rect, source.ro_rect}})
+    EXPECT_EQ((std::array<short, 4>{got.top, got.left, got.bottom, got.right}),
+              (std::array<short, 4>{want.top, want.left, want.bottom, want.right}));
+  EXPECT_EQ(copy.extra_rect.bottom, 0) << "the class's own rectangle is not copied";
+  EXPECT_EQ(copy.next, &copy) << "not linked into the source's list";
+  EXPECT_EQ(owner.objects.Count(), 1);
+  EXPECT_EQ(copy.command, nullptr);
+  palettes::TQueue::Remove(&source);
+
+  const palette_obj none(static_cast<const palette_obj*>(nullptr));
+  EXPECT_EQ(none.type, 0);
+}
+
 TEST(PaletteObjectBase, AnchoringOnParentResize) {
   struct Case {
     std::int32_t flags;

@@ -123,6 +123,19 @@ TEST_F(PaletteResizing, TheGrowBoxHoldsTheSizeWithinItsLimits) {
   }
 }
 
+// Only a drag snaps: a grow box that ends 10 pixels short of another palette's edge leaves the
+// size where the pointer put it.
+TEST_F(PaletteResizing, ResizingNextToAnotherPaletteIsNeverSnapped) {
+  palette* p = add(20, 30, 200, 100);
+  p->flags = kPaletteGrowBox;
+  const int right_after = p->window->bounds().x + p->window->bounds().width - 60;
+  const int bottom_after = p->window->bounds().y + p->window->bounds().height - 20;
+  add(right_after + 10 + 1, 30, 100, 100);   // its structure starts 10 pixels further right
+  add(20, bottom_after + 10 + 15, 200, 50);  // and one 10 pixels below its title bar
+  dragGrowBox(p, {{-60, -20}});
+  EXPECT_EQ(contentSize(p), std::make_pair(140, 80));
+}
+
 TEST_F(PaletteResizing, AStateKeepsItsOwnSize) {
   palette* p = add(20, 30, 200, 100);
   p->flags = kPaletteGrowBox;

@@ -154,6 +154,45 @@ TEST_F(PaletteStates, HilitingAGroup) {
   EXPECT_EQ(inOne.flags & kHilited, 0);
 }
 
+// With redraw the palette is drawn, but only when the state is the palette's current one and some
+// object of the group was found.
+TEST_F(PaletteStates, HilitingRedrawsOnlyTheCurrentState) {
+  struct Drawn : RecordingControl {
+    using RecordingControl::RecordingControl;
+    bool draw(char**, const Rect*, short pass) override {
+      told.push_back({"draw", pass, false});
+      return false;
+    }
+  } inOneDrawn(6), inTwoDrawn(7);
+  inOneDrawn.hilite_id = inTwoDrawn.hilite_id = 4;
+  inOneDrawn.rect = inOneDrawn.update_rect = inTwoDrawn.rect = inTwoDrawn.update_rect = {0, 0, 20, 20};
+  one.objects.PushBack(&inOneDrawn);
+  two.objects.PushBack(&inTwoDrawn);
+  change_palette_state(&p, 1, false);
+  const struct Case {
+    const char* what;
+    palette_state* state;
+    short group;
+    bool redraw;
+    bool drawn;
+  } cases[] = {
+      {"current state, redraw", &one, 4, true, true},
+      {"current state, no redraw", &one, 4, false, false},
+      {"current state, no object of the group", &one, 9, true, false},
+      {"another state", &two, 4, true, false},
+  };
+  for (const Case& c : cases) {
+    inOneDrawn.told.clear();
+    update_hilite(c.state, c.group, 0, true, c.redraw);
+    bool drew = false;
+    for (const Told& t : inOneDrawn.told) drew = drew || t.call == "draw";
+    EXPECT_EQ(drew, c.drawn) << c.what;
+  }
+  EXPECT_NE(inTwoDrawn.flags & kHilited, 0) << "a state that is not current is still marked";
+  TQueue::Remove(&inOneDrawn);
+  TQueue::Remove(&inTwoDrawn);
+}
+
 // A click in the grow box of a palette that has one never reaches the object under it; other
 // clicks go to the topmost clickable object that takes them.
 TEST_F(PaletteStates, ClicksGoTopmostFirstAndNeverThroughTheGrowBox) {

@@ -51,6 +51,19 @@ class PaletteVisibilityCommands : public FloatingPalettes {
     return fixed;
   }
 
+  // The updates of the menu categories other than the cards' (126 to 168), in order; and how
+  // many card categories were updated.
+  std::vector<std::pair<short, bool>> paletteUpdates(int* card_categories = nullptr) const {
+    std::vector<std::pair<short, bool>> out;
+    int cards = 0;
+    for (auto u : updates) {
+      if (u.first >= 126 && u.first <= 168) ++cards;
+      else out.push_back(u);
+    }
+    if (card_categories) *card_categories = cards;
+    return out;
+  }
+
   static std::vector<bool> shown(const std::vector<palette*>& ps) {
     std::vector<bool> out;
     for (const palette* p : ps) out.push_back(is_palette_visible(p));
@@ -100,15 +113,19 @@ TEST_F(PaletteVisibilityCommands, HidePalettesHidesWhatShowedAndShowPalettesBrin
   toggle_all_palettes();
   EXPECT_EQ(shown(fixed), (std::vector<bool>{false, false, false}));
   EXPECT_TRUE(palettes_state.palettes_hidden);
-  EXPECT_EQ(updates,
+  int card_categories = 0;
+  EXPECT_EQ(paletteUpdates(&card_categories),
             (std::vector<std::pair<short, bool>>{{59, false}, {60, false}, {61, false}, {69, true}}));
+  EXPECT_EQ(card_categories, 43) << "every card's item too";
   EXPECT_FALSE(PaletteVisibility::instance().anyVisible());
 
   updates.clear();
   toggle_all_palettes();
   EXPECT_EQ(shown(fixed), (std::vector<bool>{true, true, false})) << "the closed palette stays closed";
   EXPECT_FALSE(palettes_state.palettes_hidden);
-  EXPECT_EQ(updates, (std::vector<std::pair<short, bool>>{{59, true}, {60, true}, {61, false}, {69, false}}));
+  EXPECT_EQ(paletteUpdates(&card_categories),
+            (std::vector<std::pair<short, bool>>{{59, true}, {60, true}, {61, false}, {69, false}}));
+  EXPECT_EQ(card_categories, 43);
   auto* toolbox = static_cast<compiled_interface_object*>(find_object(fixed[0]->window));
   EXPECT_TRUE(toolbox->shown);
 }

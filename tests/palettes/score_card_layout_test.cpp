@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "ScoreCardFixture.h"
 #include "palettes/PaletteClicks.h"
@@ -272,6 +274,47 @@ TEST_F(ScoreCardLayout, MenuCategoriesReadSection402) {
   int gaps = 0;
   for (short n : arMenuCmdMap) gaps += n == -1;
   EXPECT_EQ(gaps, 2);
+}
+
+std::vector<std::pair<short, bool>>* menu_updates = nullptr;
+
+// The Window menu's item of a standard card (card 1: category 126) follows its palette when the
+// close box hides it and when every palette hides and shows again.
+TEST_F(ScoreCardLayout, TheCardsMenuItemsFollowTheCloseBoxAndHideAll) {
+  std::vector<std::pair<short, bool>> updates;
+  ScopedRestore<std::vector<std::pair<short, bool>>*> recorder(menu_updates);
+  menu_updates = &updates;
+  window_object_hooks().update_menu_category = [](short category, bool checked) {
+    menu_updates->push_back({category, checked});
+  };
+  add_state(1, 40);
+  const score_card_element_descriptor list[] = {card(1)};
+  palette* p = build_new_score_card_palette(6, list);
+  ASSERT_NE(p, nullptr);
+  ShowHidePaletteWindow(p, true, true, false);
+  auto told = [&](short category) {
+    std::vector<bool> out;
+    for (auto [c, checked] : updates)
+      if (c == category) out.push_back(checked);
+    return out;
+  };
+
+  updates.clear();
+  window_obj* obj = find_object(p->window);
+  ASSERT_NE(obj, nullptr);
+  obj->go_away(obj);
+  EXPECT_EQ(told(126), std::vector<bool>{false}) << "the close box";
+  EXPECT_TRUE(told(127).empty()) << "only the palette's own cards";
+
+  ShowHidePaletteWindow(p, true, true, false);
+  updates.clear();
+  hide_all_palettes();
+  EXPECT_EQ(told(126), std::vector<bool>{false}) << "Hide Palettes";
+  EXPECT_EQ(told(127), std::vector<bool>{false}) << "every card category";
+  updates.clear();
+  show_all_palettes();
+  EXPECT_TRUE(is_palette_visible(p));
+  EXPECT_EQ(told(126), std::vector<bool>{true}) << "Show Palettes";
 }
 
 TEST_F(ScoreCardLayout, OneCardResizesWithItsPaletteUpTo16000Wide) {

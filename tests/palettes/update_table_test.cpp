@@ -273,6 +273,90 @@ TEST_F(RadioGroup, SelectingAValue) {
   EXPECT_EQ(group.selected, &buttons[2]);
 }
 
+// Icon buttons: types 2 and 30 in an ordinary palette, only type 2 in a score-card palette; a
+// mirror group matches the value itself as the id; a button with a mirror group selects itself
+// there too.
+TEST(IconGroup, FindsTheButtonByKindOfGroupAndPalette) {
+  ScopedRestore<PalettesState> state(palettes_state);
+  struct Icon : radio_btn_object {
+    Icon(short id_, short type_) {
+      id = id_;
+      type = type_;
+    }
+    void Update(bool) override {}
+  };
+  const struct Case {
+    const char* what;
+    short group_kind;
+    std::uint32_t palette_flags;
+    short value;
+    int selected;  // index into the buttons below; -1: none found
+  } cases[] = {
+      {"icon group: a type-2 button", 0, 0, 1, 1},
+      {"icon group: a type-30 button", 0, 0, 2, 2},
+      {"icon group in a score-card palette: type 30 is passed over", 0, kScoreCardPalette, 2, 3},
+      {"icon group in a score-card palette: type 2", 0, kScoreCardPalette, 1, 1},
+      {"mirror group: the value is the id itself", kMirrorGroup, 0, 22, 3},
+      {"mirror group: no first id added", kMirrorGroup, 0, 2, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    palette owner;
+    owner.flags = c.palette_flags;
+    rb_group group;
+    group.first_id = 20;
+    group.group_kind = c.group_kind;
+    // ids 20, 21, 22 for values 0, 1, 2 of the ordinary group; 22 also the mirror group's value.
+    Icon buttons[] = {
+        {20, kIconButtonType}, {21, kIconButtonType}, {22, kIconButtonXType}, {22, kIconButtonType}};
+    for (Icon& b : buttons) {
+      b.palette = &owner;
+      b.group = &group;
+      owner.objects.PushBack(&b);
+    }
+    buttons[0].selected = true;
+    group.selected = &buttons[0];
+    update_rb_group(&group, c.value, false);
+    EXPECT_FALSE(buttons[0].selected);
+    if (c.selected < 0) {
+      EXPECT_EQ(group.selected, &buttons[0]) << "nothing found: the group keeps its button";
+      EXPECT_EQ(group.value, 0);
+    } else {
+      EXPECT_EQ(group.selected, &buttons[c.selected]);
+      EXPECT_TRUE(buttons[c.selected].selected);
+      EXPECT_EQ(group.value, c.value);
+    }
+    for (Icon& b : buttons) TQueue::Remove(&b);
+  }
+}
+
+TEST(IconGroup, ASelectedButtonBecomesItsMirrorGroupsToo) {
+  struct Icon : radio_btn_object {
+    void Update(bool) override {}
+  } first, second, mirrored;
+  palette owner;
+  rb_group group, mirror;
+  group.first_id = 40;
+  group.group_kind = 0;
+  first.id = 40;
+  second.id = 41;
+  for (Icon* b : {&first, &second}) {
+    b->type = kIconButtonType;
+    b->palette = &owner;
+    b->group = &group;
+    b->mirror = &mirror;
+    owner.objects.PushBack(b);
+  }
+  first.selected = true;
+  group.selected = &first;
+  mirror.selected = &mirrored;
+  mirror.value = 7;
+  update_rb_group(&group, 1, false);
+  EXPECT_EQ(mirror.selected, &second);
+  EXPECT_EQ(mirror.value, 41) << "the mirror group's value is the button's id";
+  for (Icon* b : {&first, &second}) TQueue::Remove(b);
+}
+
 TEST_F(RadioGroup, EnablingTouchesOnlyButtonsThatChange) {
   buttons[1].disabled = true;
   enable_disable_rb_group(true, &group, false);
