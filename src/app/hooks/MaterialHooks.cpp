@@ -1,5 +1,8 @@
 #include "app/hooks/MaterialHooks.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "app/ColorSetCommands.h"
 #include "app/MaterialLibraryCommands.h"
 #include "app/UpdateCategories.h"
@@ -13,6 +16,7 @@
 #include "materials/PaperGrain.h"
 #include "materials/RampScan.h"
 #include "materials/selectors/MaterialSelectors.h"
+#include "palettes/UpdateTable.h"
 #include "picture/model/Picture.h"
 #include "selection/FillSources.h"
 #include "workspace/MessageBox.h"
@@ -57,6 +61,12 @@ bool startArtMaterials(AppContext&, std::string&) {
   hooks.legacy_key = LegacyKey;
   hooks.update_menu_category = [](short category) {
     update_menu_category(category, get_update_cat_value(category));
+  };
+  hooks.update_text = [](short category, const std::string& text) {
+    unsigned char counted[256] = {};
+    counted[0] = static_cast<unsigned char>(std::min<std::size_t>(text.size(), 255));
+    std::memcpy(counted + 1, text.data(), counted[0]);
+    palettes::update_text_dispatcher(category, counted, true);
   };
   FillSources& fill = fill_sources();
   fill.test_update_ramp = test_update_ramp;
