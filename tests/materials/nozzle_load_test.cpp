@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +25,7 @@
 #include "documents/SavedSFState.h"
 #include "kvcore/KVByteStreams.h"
 #include "materials/NozzleLoad.h"
+#include "materials/NozzleTokens.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
@@ -30,6 +34,10 @@
 #include "platform/FileDialog.h"
 #include "platform/HeadlessBackend.h"
 #include "raster/RIP.h"
+#include "scripting/ScriptRegistry.h"
+#include "scripting/ScriptText.h"
+#include "scripting/SessionChannel.h"
+#include "scripting/TokenStream.h"
 
 namespace {
 
@@ -283,6 +291,45 @@ TEST_F(NozzleLoad, DocumentsThatAreNoNozzleAreRefusedAndLeaveNoneLoaded) {
     EXPECT_EQ(!g_document_alerts.empty(), c.reader_alerts);
   }
   fs::remove(folder_.parent_path() / "six.rif");
+}
+
+// The recorded load: its line reads into the token and prints back, and playing it loads the
+// nozzle it names from the image hoses' folder.
+TEST_F(NozzleLoad, TheLoadNozzleLineReadsPrintsAndPlaysBack) {
+  script_handler const handlers[] = {proc_nozzle_load};
+  ASSERT_TRUE(initialize_scripts(handlers));
+  reset_script_parse_error();
+  Write("six.rif", Document(40, 60, "image hose 6 items (height 20, width 20)"));
+  std::string line = "load_nozzle \"six.rif\"\r";
+  char* cursor = line.data() + std::strlen("load_nozzle");
+  auto writer = open_memory_writer(false);
+  ASSERT_TRUE(proc_nozzle_load(kHandlerParseText, writer.get(), nullptr, &cursor, false));
+  const auto span = memory_stream_bytes(*writer);
+  const std::vector<uint8_t> token(span.begin(), span.end());
+  // Token 114, its length, and the name as a counted string.
+  const std::vector<uint8_t> expected = {0, 114, 0, 0, 0, 0, 0, 16, 7, 's', 'i', 'x', '.', 'r', 'i', 'f'};
+  EXPECT_EQ(token, expected);
+
+  auto run = [&](short mode) {
+    auto reader = open_memory_reader(token);
+    token_header header;
+    EXPECT_EQ(session_get_bytes(reader.get(), &header, 8, kValueHeader), kReadOk);
+    return proc_nozzle_load(mode, reader.get(), &header, nullptr, false);
+  };
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  script_output_file() = out;
+  EXPECT_TRUE(run(kHandlerPrintText));
+  script_output_file() = nullptr;
+  std::fclose(out);
+  EXPECT_EQ(std::string(text, size), "load_nozzle \"six.rif\"\n");
+  std::free(text);
+
+  EXPECT_TRUE(run(kHandlerPlayBack));
+  ASSERT_NE(nozzle_state.nozzle, nullptr);
+  EXPECT_EQ(nozzle_state.rank_items[0], 6);
+  terminate_scripts();
 }
 
 }  // namespace
