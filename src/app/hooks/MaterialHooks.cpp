@@ -12,6 +12,7 @@
 #include "kvcore/KVStringUTF8.h"
 #include "materials/Gradient.h"
 #include "materials/MaterialHooks.h"
+#include "materials/NozzleLoad.h"
 #include "materials/PaperChoice.h"
 #include "materials/PaperGrain.h"
 #include "materials/RampScan.h"
@@ -87,6 +88,7 @@ bool startArtMaterials(AppContext&, std::string&) {
 void finalizeArtMaterials() {
   GrainStateArchiver::finalize();
   finalize_material_selectors();
+  ResetSCloneGlobals();  // the loaded nozzle's document goes with the program
 }
 
 }  // namespace app
