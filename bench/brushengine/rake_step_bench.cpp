@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "brushengine/Rake.h"
 #include "brushengine/StrokeOutput.h"
 #include "brushengine/core/BrushEngineState.h"
 #include "brushlibrary/BrushVariables.h"
@@ -27,7 +28,13 @@ BrushSavePnt At(double x, double y) {
 }
 
 void BM_RakeStep10(benchmark::State& state) {
-  const bool chosen = choose_brush(4, 6, fresh_sheet(SheetKind::kOpaqueWhite), true, [] {
+  // The bristle block is made by the engine's start-up, which the benchmark does not run.
+  if (!init_bristles()) {
+    state.SkipWithError("no bristle block");
+    return;
+  }
+  layer* sheet = fresh_sheet(SheetKind::kOpaqueWhite);
+  const bool chosen = choose_brush(4, 6, sheet, true, [] {
     bdef.stroke_type = 2;
     bdef.njitter = 10;
     bdef.bristle_scale = 2;
@@ -71,6 +78,9 @@ void BM_RakeStep10(benchmark::State& state) {
     finish_batch_draw();
     done_with_undo();
   }
+  // A rake that lays nothing would time only the walk's arithmetic.
+  if (changed_pixels(sheet, sheet_fill(SheetKind::kOpaqueWhite)) == 0)
+    state.SkipWithError("the rake laid nothing");
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RakeStep10)->Unit(benchmark::kNanosecond);

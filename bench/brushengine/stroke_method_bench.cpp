@@ -61,7 +61,7 @@ struct MaskChannel {
     canvas* doc = surfaces().document;
     picture_database::new_database(channel.database, doc, packed_mask_width(kStrokeSide), kStrokeSide, 0,
                                    kTileDataColour, false, 0, 0);
-    entry.type = ::kMaskUser;
+    entry.type = mask_type::kMaskUser;
     entry.mask = &channel;
   }
   user_mask channel;

@@ -119,6 +119,7 @@ void bind_landed_commands() {
   bind_command_handler("CMDOpenDefaultPaperLibrary", &CMDOpenDefaultPaperLibrary);
   bind_command_handler("CMDOpenGradLibrary", &CMDOpenGradLibrary);
   bind_command_handler("CMDOpenDefaultGradLibrary", &CMDOpenDefaultGradLibrary);
+  bind_command_handler("CMDLoadNozzle", &CMDLoadNozzle);
   bind_command_handler("CMDConvertToFloater", &CMDConvertToFloater);
   bind_command_handler("CMDConvertToSelection", &CMDConvertToSelection);
   bind_command_handler("CMDSelectAll", &CMDSelectAll);

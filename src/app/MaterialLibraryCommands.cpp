@@ -6,6 +6,7 @@
 #include "app/Prefs.h"
 #include "app/dialogs/Alerts.h"
 #include "materials/GradientLibrary.h"
+#include "materials/NozzleLoad.h"
 #include "materials/selectors/LibraryButtons.h"
 
 namespace {
@@ -41,6 +42,8 @@ void CMDOpenDefaultGradLibrary(const CMDParams&) {
   if (stop_cancel_alert(kAlertOpenDefaultLibrary) != kReplaceAnswer) return;
   if (ramp_library_default_proc()) keep_gradient_path({});
 }
+
+void CMDLoadNozzle(const CMDParams&) { structured_clone_open(); }
 
 void open_kept_gradient_library() {
   const char* slot = gradient_slot();

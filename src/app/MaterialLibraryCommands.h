@@ -8,6 +8,8 @@ void CMDOpenPaperLibrary(const CMDParams& params);
 void CMDOpenDefaultPaperLibrary(const CMDParams& params);
 void CMDOpenGradLibrary(const CMDParams& params);
 void CMDOpenDefaultGradLibrary(const CMDParams& params);
+// Load Nozzle: a nozzle document chosen in the open dialog becomes the image hose's nozzle.
+void CMDLoadNozzle(const CMDParams& params);
 
 // The gradient library the preferences keep, opened at start-up in place of the user's copy of the
 // shipped one; nothing when none is kept or it cannot be opened.

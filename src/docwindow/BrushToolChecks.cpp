@@ -4,6 +4,7 @@
 #include "docwindow/DocEvent.h"
 #include "docwindow/SnapToShape.h"
 #include "docwindow/TsryEditArea.h"
+#include "materials/NozzleLoad.h"
 #include "picture/hooks/BandImagingHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/records/CanvasRecords.h"
@@ -91,9 +92,9 @@ bool CBrushTool::PaintChecks(DocEvent const& event) {
   if (brush.is_digital_wet_brush() && IsMaskKind(mask)) return StopMessage(kAlertDigitalWetMask);
   if (mask != 1 && mask != 4 && !mask_is_visible(doc, doc->selected_mask))
     return StopMessage(kAlertHiddenMask);
-  if (brush.stroke_type == kStrokeImageHose) {
-    // No nozzle can be loaded yet: the nozzle-building command joins the confirmation here.
-    if (host.caution_alrt) host.caution_alrt(kAlertNoNozzle);
+  if (brush.stroke_type == kStrokeImageHose && !nozzle_state.nozzle) {
+    // The click only offers to load a nozzle; the next one paints with it.
+    if (host.caution_alrt && host.caution_alrt(kAlertNoNozzle) == 1) structured_clone_open();
     return false;
   }
   if (CurrentKind(doc).group) return StopTemplate(kAlertGroupLayer);

@@ -26,3 +26,7 @@ bool material_legacy_key(short group, const std::string& name, std::string& key)
 void material_update_menu_category(short category) {
   if (auto f = material_hooks().update_menu_category) f(category);
 }
+
+void material_update_text(short category, const std::string& text) {
+  if (auto f = material_hooks().update_text) f(category, text);
+}

@@ -18,6 +18,8 @@ struct MaterialHooks {
   bool (*legacy_key)(short group, const std::string& name, std::string& key) = nullptr;
   // Brings the menu items and palette buttons of a menu update category up to date.
   void (*update_menu_category)(short category) = nullptr;
+  // Shows a text in the palette objects of update category `category` (the nozzle's name).
+  void (*update_text)(short category, const std::string& text) = nullptr;
 };
 
 MaterialHooks& material_hooks();
@@ -28,3 +30,4 @@ short material_caution_alert(short id, const std::string& text0 = {}, const std:
 void material_message_box(const std::string& group, const std::string& key, const std::string& parameter);
 bool material_legacy_key(short group, const std::string& name, std::string& key);
 void material_update_menu_category(short category);
+void material_update_text(short category, const std::string& text);

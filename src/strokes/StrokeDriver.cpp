@@ -21,7 +21,7 @@
 #include "selection/LayerMasks.h"
 #include "selection/StrokeSelection.h"
 #include "strokes/DrawingTarget.h"
-#include "strokes/NozzleState.h"
+#include "strokes/NozzleParams.h"
 #include "strokes/StrokeBuffer.h"
 #include "strokes/StrokeHooks.h"
 #include "strokes/StrokePoints.h"

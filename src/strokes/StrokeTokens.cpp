@@ -7,6 +7,7 @@
 #include "brushengine/stores/PenTypes.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "brushlibrary/BrushVariables.h"
+#include "materials/NozzleLoad.h"
 #include "strokes/ImpastoToggleToken.h"
 #include "picture/hooks/BandImagingHooks.h"
 #include "picture/hooks/PictureHooks.h"
@@ -32,6 +33,7 @@ namespace {
 // The checks of a played stroke's start show these alerts.
 constexpr short kAlertNoBrushBuffers = 11;
 constexpr short kAlertNotOnWatercolour = 130;
+constexpr short kAlertNoNozzle = 136;  // caution: load a nozzle now?
 constexpr short kAlertWatercolourMask = 218;
 constexpr short kAlertGroupLayer = 219;
 constexpr short kAlertHiddenMask = 301;
@@ -119,10 +121,9 @@ bool stroke_start_playback(playback_state* state) {
   }
   if (bdef.is_digital_wet_brush() && is_mask_kind(mask)) return refuse(kAlertDigitalWetMask);
   if (mask != 1 && !mask_is_visible(doc, doc->selected_mask)) return refuse(kAlertHiddenMask);
-  // The image hose joins here with its nozzles: without one it paints nothing.
-  if (bdef.stroke_type == kStrokeImageHose) {
-    begin(state, true);
-    return true;
+  // The image hose asks for a nozzle when none is loaded; without one the script stops.
+  if (bdef.stroke_type == kStrokeImageHose && !nozzle_state.nozzle) {
+    if (stop_template(kAlertNoNozzle) != 1 || !structured_clone_open()) return false;
   }
   if (current_kind(doc).group) return stop_template(kAlertGroupLayer), false;
   if (!set_drawing_buffer()) return refuse(kAlertLockedLayer);

@@ -131,6 +131,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDOpenDefaultPaperLibrary",
                                     "CMDOpenGradLibrary",
                                     "CMDOpenDefaultGradLibrary",
+                                    "CMDLoadNozzle",
                                     "CMDSave",
                                     "CMDOpenFile",
                                     "CMDSaveAs",

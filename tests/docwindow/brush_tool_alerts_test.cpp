@@ -24,6 +24,9 @@
 #include "docwindow/TsryEditArea.h"
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
+#include "materials/NozzleState.h"
+#include "platform/FileDialog.h"
+#include "ScopedRestore.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
@@ -135,6 +138,54 @@ TEST_F(BrushToolAlerts, EachRefusalShowsItsAlertAndLeavesNoStroke) {
     item->kind = kCruiserImageLayer;
     item->flags &= ~kCruiserLocked;
   }
+}
+
+// The image hose paints only with a nozzle: without one the press asks (caution alert 136) and
+// ends; OK opens the dialog that loads one. With a nozzle loaded nothing is asked.
+TEST_F(BrushToolAlerts, AnImageHosePressWithoutANozzleOffersToLoadOne) {
+  ScopedRestore<NozzleState> const keepNozzle{nozzle_state};
+  ScopedRestore<int16_t> const keepType{bdef.stroke_type};
+  bdef.stroke_type = kStrokeImageHose;
+  nozzle_state = NozzleState{};
+  // The file dialog answers from the same script and recorder as the alerts.
+  platform::DialogHost* const saved = platform::DialogHost::current();
+  platform::DialogHost::setCurrent(&dialogs);
+
+  dialogs.recorder().clear();
+  dialogs.script().push(platform::DialogAnswer::hit(2));
+  Press();
+  ASSERT_EQ(dialogs.recorder().records().size(), 1u);
+  EXPECT_EQ(dialogs.recorder().records()[0].templateId, 136);
+  EXPECT_EQ(dialogs.recorder().records()[0].kind, platform::DialogKind::Caution);
+  EXPECT_FALSE(CToolSelector::GetCurrentTool()->IsActive());
+  EXPECT_EQ(gPoints, 0);
+
+  // OK: the open dialog, cancelled; still no nozzle and no stroke.
+  dialogs.recorder().clear();
+  dialogs.script().push(platform::DialogAnswer::hit(1));
+  Press();
+  ASSERT_EQ(dialogs.recorder().records().size(), 2u);
+  EXPECT_EQ(dialogs.recorder().records()[1].templateId, platform::kOpenFileDialogId);
+  EXPECT_EQ(nozzle_state.nozzle, nullptr);
+  EXPECT_FALSE(CToolSelector::GetCurrentTool()->IsActive());
+  EXPECT_EQ(gPoints, 0);
+
+  // With a nozzle the press goes on to the next check: a locked layer refuses it.
+  std::unique_ptr<layer, void (*)(layer*)> const nozzle(make_picture_scrap(8, 16, 0),
+                                                        [](layer* l) { dispose_picture_scrap(l); });
+  std::unique_ptr<layer, void (*)(layer*)> const locked(make_picture_scrap(20, 20, 0x00FFFFFF),
+                                                        [](layer* l) { dispose_picture_scrap(l); });
+  locked->flags |= kCruiserLocked;
+  doc->current_layer = locked.get();
+  nozzle_state.nozzle = nozzle.get();
+  dialogs.recorder().clear();
+  Press();
+  ASSERT_EQ(dialogs.recorder().records().size(), 1u);
+  EXPECT_EQ(dialogs.recorder().records()[0].templateId, kGenericAlert);
+  EXPECT_FALSE(CToolSelector::GetCurrentTool()->IsActive());
+  doc->current_layer = nullptr;
+  nozzle_state.nozzle = nullptr;
+  platform::DialogHost::setCurrent(saved);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "brushengine/ImageHose.h"
 #include "brushengine/core/BrushEngineState.h"
 #include "raster/CombineSetup.h"
-#include "strokes/NozzleState.h"
+#include "strokes/NozzleParams.h"
 
 namespace {
 

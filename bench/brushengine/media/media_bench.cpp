@@ -39,8 +39,16 @@ constexpr int32_t kOne = 0x10000;
 
 uint8_t PaperAt(int x, int y) { return uint8_t(128 + 100 * std::sin(x * 0.7) * std::cos(y * 0.45)); }
 
+// The paper's grain_get: a wrapped copy from a 64 x 64 paper, as the art materials' one is.
 void PaperRow(short row, short column, short count, uint8_t* out) {
-  for (int i = 0; i < count; ++i) out[i] = PaperAt(column + i, row);
+  static const std::vector<uint8_t> paper = [] {
+    std::vector<uint8_t> texels(64 * 64);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) texels[size_t(y * 64 + x)] = PaperAt(x, y);
+    return texels;
+  }();
+  const uint8_t* line = &paper[size_t((row & 63) * 64)];
+  for (int i = 0; i < count; ++i) out[i] = line[(column + i) & 63];
 }
 
 // The engine's host: a document of a busy pattern, the picture access of the plug-in host, the
@@ -260,20 +268,22 @@ struct Source {
   }
   std::vector<uint32_t> pixels;
 };
+// Two 8-bit channels at once, in the lanes of 0x00FF00FF: each lane stays below 65536.
+inline uint32_t LerpLanes(uint32_t a, uint32_t b, uint32_t f) {
+  return ((a * (256 - f) + b * f) >> 8) & 0x00FF00FFu;
+}
 void BilinearPixel(void* data, uint32_t* pixel, float u, float v, short, short, short, short, picture*) {
   const auto& s = static_cast<Source*>(data)->pixels;
   const int x = std::clamp(int(u), 0, 510), y = std::clamp(int(v), 0, 510);
   const uint32_t fx = uint32_t(std::clamp(u - float(x), 0.0f, 1.0f) * 256),
                  fy = uint32_t(std::clamp(v - float(y), 0.0f, 1.0f) * 256);
   const uint32_t* p = &s[size_t(y) * 512 + size_t(x)];
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const uint32_t a = p[0] >> shift & 0xFF, b = p[1] >> shift & 0xFF, c = p[512] >> shift & 0xFF,
-                   d = p[513] >> shift & 0xFF;
-    const uint32_t top = a * (256 - fx) + b * fx, bottom = c * (256 - fx) + d * fx;
-    out |= ((top * (256 - fy) + bottom * fy) >> 16 & 0xFF) << shift;
-  }
-  *pixel = out;
+  constexpr uint32_t kLanes = 0x00FF00FFu;
+  const uint32_t rb = LerpLanes(LerpLanes(p[0] & kLanes, p[1] & kLanes, fx),
+                                LerpLanes(p[512] & kLanes, p[513] & kLanes, fx), fy);
+  const uint32_t ag = LerpLanes(LerpLanes(p[0] >> 8 & kLanes, p[1] >> 8 & kLanes, fx),
+                                LerpLanes(p[512] >> 8 & kLanes, p[513] >> 8 & kLanes, fx), fy);
+  *pixel = rb | ag << 8;
 }
 void BilinearPixel8(void*, uint8_t*, float, float, short, short, short, short, picture*) {}
 

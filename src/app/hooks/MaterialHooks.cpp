@@ -1,5 +1,8 @@
 #include "app/hooks/MaterialHooks.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "app/ColorSetCommands.h"
 #include "app/MaterialLibraryCommands.h"
 #include "app/UpdateCategories.h"
@@ -9,10 +12,12 @@
 #include "kvcore/KVStringUTF8.h"
 #include "materials/Gradient.h"
 #include "materials/MaterialHooks.h"
+#include "materials/NozzleLoad.h"
 #include "materials/PaperChoice.h"
 #include "materials/PaperGrain.h"
 #include "materials/RampScan.h"
 #include "materials/selectors/MaterialSelectors.h"
+#include "palettes/UpdateTable.h"
 #include "picture/model/Picture.h"
 #include "selection/FillSources.h"
 #include "workspace/MessageBox.h"
@@ -58,6 +63,12 @@ bool startArtMaterials(AppContext&, std::string&) {
   hooks.update_menu_category = [](short category) {
     update_menu_category(category, get_update_cat_value(category));
   };
+  hooks.update_text = [](short category, const std::string& text) {
+    unsigned char counted[256] = {};
+    counted[0] = static_cast<unsigned char>(std::min<std::size_t>(text.size(), 255));
+    std::memcpy(counted + 1, text.data(), counted[0]);
+    palettes::update_text_dispatcher(category, counted, true);
+  };
   FillSources& fill = fill_sources();
   fill.test_update_ramp = test_update_ramp;
   fill.set_gradient_area = set_ramp_fill_area;
@@ -77,6 +88,7 @@ bool startArtMaterials(AppContext&, std::string&) {
 void finalizeArtMaterials() {
   GrainStateArchiver::finalize();
   finalize_material_selectors();
+  ResetSCloneGlobals();  // the loaded nozzle's document goes with the program
 }
 
 }  // namespace app

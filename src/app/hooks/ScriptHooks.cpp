@@ -17,6 +17,8 @@
 #include "app/dialogs/Alerts.h"
 #include "effects/EffectScripts.h"
 #include "materials/GradientTokens.h"
+#include "materials/NozzleState.h"
+#include "materials/NozzleTokens.h"
 #include "materials/PaperTokens.h"
 #include "app/dialogs/Progress.h"
 #include "app/dialogs/ScriptNameDialog.h"
@@ -121,6 +123,10 @@ void RecordPickUpUnderlyingColor(session_channel* channel) {
     RecordShort(channel, kParameterPickUpUnderlyingColor, *painting_preferences().pick_up_underlying_color);
 }
 
+void RecordNozzle(session_channel* channel) {
+  if (nozzle_state.nozzle) rec_nozzle_load_direct(channel, nozzle_state.file_name);
+}
+
 // The painting state a recording starts with, in its order. An entry of a subsystem that is not
 // built yet records nothing.
 struct StateEntry {
@@ -131,7 +137,7 @@ constexpr StateEntry kStateSnapshot[] = {
     {"the complete current brush variant", nullptr},
     {"the paper: file, name, parameters 4, 151, 7, 125 and 124", nullptr},
     {"the portfolio, gradient, weave, pattern and selection-path libraries", nullptr},
-    {"the nozzle", nullptr},
+    {"the nozzle", RecordNozzle},
     {"parameter 55: the brush grid", nullptr},
     {"the current tool", RecordTool},
     {"the gradient and pattern options", nullptr},
@@ -210,6 +216,7 @@ std::span<const script_handler> program_script_handlers() {
     for (script_handler h : effect_script_handlers()) all.push_back(h);
     for (script_handler h : paper_script_handlers()) all.push_back(h);
     for (script_handler h : gradient_script_handlers()) all.push_back(h);
+    for (script_handler h : nozzle_script_handlers()) all.push_back(h);
     for (script_handler h : clone_script_handlers()) all.push_back(h);
     for (script_handler h : brush_control_script_handlers()) all.push_back(h);
     all.push_back(proc_MixerBrushSize_slider);

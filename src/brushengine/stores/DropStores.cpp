@@ -126,8 +126,9 @@ void MoveSpan(DropContext& c, PictureLayerType plane, const uint8_t* coverage, s
     if (cov == 0) continue;
     const int32_t w = Weight(c, cov, grain ? grain[i] : 0, sel ? sel[i] : 0);
     if (w < 0) continue;
-    const auto sx = int32_t(double(x) - std::trunc(double(w) * c.step_h / 65536.0));
-    const auto sy = int32_t(double(c.y) - std::trunc(double(w) * c.step_v / 65536.0));
+    // The displacement w x step / 65536 truncated towards zero: exact in 64-bit integers.
+    const auto sx = int32_t(int64_t(x) - int64_t(w) * c.step_h / 65536);
+    const auto sy = int32_t(int64_t(c.y) - int64_t(w) * c.step_v / 65536);
     uint32_t pixel = Source(c, plane, sx, sy);
     if (colour) {
       pixel = MixTowardsColour(c, pixel, cov, w);

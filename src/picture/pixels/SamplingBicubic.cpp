@@ -2,26 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "picture/model/PictureWrap.h"
 
 namespace {
-
-std::array<CubicWeights, kCubicTableSize> build_table() {
-  std::array<CubicWeights, kCubicTableSize> table{};
-  for (int i = 0; i < kCubicTableSize; ++i) {
-    const double t = i / double(kCubicTableSize);
-    table[size_t(i)] = {
-        static_cast<float>(-t * (t - 1) * (t - 2) / 6), static_cast<float>((t + 1) * (t - 1) * (t - 2) / 2),
-        static_cast<float>(-(t + 1) * t * (t - 2) / 2), static_cast<float>((t + 1) * t * (t - 1) / 6)};
-  }
-  return table;
-}
-
-const std::array<CubicWeights, kCubicTableSize>& table() {
-  static const std::array<CubicWeights, kCubicTableSize> weights = build_table();
-  return weights;
-}
 
 // The sum over columns of wx[c] x (sum over rows of wy[r] x value(r, c)).
 template <typename Value>
@@ -37,26 +24,35 @@ double cubic_sum(const uint32_t* const rows[4], unsigned short fx, unsigned shor
   return sum;
 }
 
-bool wraps(const picture_wrap& w) { return w.enabled && w.mode >= 1 && w.mode <= 3; }
+constexpr std::array<CubicWeights, kCubicTableSize> BuildTable() {
+  std::array<CubicWeights, kCubicTableSize> table{};
+  for (int i = 0; i < kCubicTableSize; ++i) {
+    const double t = i / double(kCubicTableSize);
+    table[size_t(i)] = {
+        static_cast<float>(-t * (t - 1) * (t - 2) / 6), static_cast<float>((t + 1) * (t - 1) * (t - 2) / 2),
+        static_cast<float>(-(t + 1) * t * (t - 2) / 2), static_cast<float>((t + 1) * t * (t - 1) / 6)};
+  }
+  return table;
+}
 
 }  // namespace
 
-const CubicWeights& cubic_weights(int index) {
-  return table()[size_t(std::clamp(index, 0, kCubicTableSize - 1))];
-}
+// Worked out by the compiler: the table is there before any code runs.
+constinit const std::array<CubicWeights, kCubicTableSize> kCubicWeightTable = BuildTable();
 
-void build_cubic_weights() { (void)table(); }
+void build_cubic_weights() {}
 
 void pb_get_tmap_4x4_neighborhood(picture* p, PictureLayerType plane, long x, long y, uint32_t* row0,
                                   uint32_t* row1, uint32_t* row2, uint32_t* row3, unsigned short* fx,
                                   unsigned short* fy, const FixRect* bounds, long shift) {
   if (!p || p->width < 1 || p->height < 1 || !p->plane_valid(plane)) return;
-  const picture_wrap w = wrap_of(p);
   const FixRect r = bounds ? *bounds : FixRect{0, 0, int32_t(p->width) << 16, int32_t(p->height) << 16};
   long px = x - 0x18000, py = y - 0x18000;
-  const bool wrapping = wraps(w) && r.right > r.left && r.bottom > r.top;
+  // Read straight from the picture: this runs for every pixel of an interpolated dab.
+  const bool wrapping =
+      p->wrap_enabled && p->wrap_mode >= 1 && p->wrap_mode <= 3 && r.right > r.left && r.bottom > r.top;
   if (wrapping) {
-    clip_pixel_coords(p, px, py, &r, bounds ? shift : long(w.shift) * 65536);
+    clip_pixel_coords(p, px, py, &r, bounds ? shift : long(p->wrap_shift) * 65536);
   } else {
     auto keep = [](long v, long lo, long hi) {
       v = std::max(v, lo);
@@ -100,14 +96,50 @@ void pb_get_tmap_4x4_neighborhood(picture* p, PictureLayerType plane, long x, lo
 
 uint32_t interpolate_4x4_neighborhood(const uint32_t* row0, const uint32_t* row1, const uint32_t* row2,
                                       const uint32_t* row3, unsigned short fx, unsigned short fy) {
+  // cubic_sum's sums for the four channels side by side, in its order: the same results, and
+  // the weights looked up once for all four.
   const uint32_t* rows[4] = {row0, row1, row2, row3};
+  const CubicWeights& wx = cubic_weights(fx >> 4);
+  const CubicWeights& wy = cubic_weights(fy >> 4);
+#if defined(__SSE2__)
+  // One lane per channel: the same products and sums, in the same order, as the plain loop.
+  const __m128i zero = _mm_setzero_si128();
+  __m128 total = _mm_setzero_ps();
+  for (int c = 0; c < 4; ++c) {
+    __m128 column = _mm_setzero_ps();
+    for (int r = 0; r < 4; ++r) {
+      const __m128i bytes = _mm_cvtsi32_si128(int(rows[r][c]));
+      const __m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero);
+      column = _mm_add_ps(column, _mm_mul_ps(_mm_set1_ps(wy[size_t(r)]), _mm_cvtepi32_ps(lanes)));
+    }
+    total = _mm_add_ps(total, _mm_mul_ps(_mm_set1_ps(wx[size_t(c)]), column));
+  }
+  // Each channel as below: in double, plus a half, kept to 0..255 and truncated.
+  const __m128d half = _mm_set1_pd(0.5), low = _mm_setzero_pd(), high = _mm_set1_pd(255.0);
+  const __m128d v01 = _mm_min_pd(_mm_max_pd(_mm_add_pd(_mm_cvtps_pd(total), half), low), high);
+  const __m128d v23 =
+      _mm_min_pd(_mm_max_pd(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(total, total)), half), low), high);
+  const __m128i ints = _mm_unpacklo_epi64(_mm_cvttpd_epi32(v01), _mm_cvttpd_epi32(v23));
+  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(ints, zero), zero);
+  return uint32_t(_mm_cvtsi128_si32(bytes));
+#else
+  float sum[4] = {0, 0, 0, 0};
+  for (int c = 0; c < 4; ++c) {
+    float column[4] = {0, 0, 0, 0};
+    for (int r = 0; r < 4; ++r) {
+      const uint32_t px = rows[r][c];
+      for (int k = 0; k < 4; ++k) column[k] += wy[size_t(r)] * float((px >> (8 * k)) & 0xFF);
+    }
+    for (int k = 0; k < 4; ++k) sum[k] += wx[size_t(c)] * column[k];
+  }
   uint32_t result = 0;
-  for (int s = 0; s < 32; s += 8) {
-    const double v = cubic_sum(rows, fx, fy, [s](uint32_t px) { return float((px >> s) & 0xFF); }) + 0.5;
+  for (int k = 0; k < 4; ++k) {
+    const double v = double(sum[k]) + 0.5;
     const uint32_t c = v > 255 ? 255u : v < 0 ? 0u : static_cast<uint32_t>(v);
-    result |= c << s;
+    result |= c << (8 * k);
   }
   return result;
+#endif
 }
 
 uint32_t interpolate_4x4_neighborhood_dyes(const uint32_t* row0, const uint32_t* row1, const uint32_t* row2,

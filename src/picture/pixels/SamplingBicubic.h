@@ -10,9 +10,12 @@
 // Entry i holds the four weights for t = i / 4096; a 16-bit fraction f selects entry f >> 4.
 using CubicWeights = std::array<float, 4>;
 constexpr int kCubicTableSize = 4096;
-const CubicWeights& cubic_weights(int index);
-// Builds the table; done by the start-up step of the transforms, and also by the first sample that
-// needs it.
+extern const std::array<CubicWeights, kCubicTableSize> kCubicWeightTable;
+// Inline: every interpolated pixel looks up two entries.
+inline const CubicWeights& cubic_weights(int index) {
+  return kCubicWeightTable[size_t(index < 0 ? 0 : index >= kCubicTableSize ? kCubicTableSize - 1 : index)];
+}
+// Kept for the start-up step of the transforms; the table is built at compile time.
 void build_cubic_weights();
 
 // The 4 x 4 block whose second row and column hold the position (rows top to bottom, each left to

@@ -1,10 +1,4 @@
-#include "strokes/NozzleState.h"
-
-#include <initializer_list>
-
-#include "raster/MemoryHelpers.h"
-
-NozzleState nozzle_state;
+#include "strokes/NozzleParams.h"
 
 StructuredCloneParams structured_clone_params(NozzleState& state) {
   StructuredCloneParams p;
@@ -25,12 +19,4 @@ StructuredCloneParams structured_clone_params(NozzleState& state) {
   p.last_rank3 = &state.last_rank[2];
   p.source = state.nozzle;
   return p;
-}
-
-void release_nozzle_buffers(NozzleState& state) {
-  for (uint32_t** b : {&state.buf, &state.buf_2, &state.buf_3}) {
-    SMmfree(reinterpret_cast<char*>(*b));
-    *b = nullptr;
-  }
-  state.buffer_width = 0;
 }

@@ -1,17 +1,18 @@
-// The current nozzle as the stroke driver knows it: the picture of items, how they are laid out
-// and indexed, the image hose's row buffers and the counters of its sequential ranks. Loading a
-// nozzle from a file fills it; the driver hands it to the engine as StructuredCloneParams.
+// The current nozzle: the picture of items the image hose paints from, how its items are laid out
+// and indexed, the hose's row buffers and the counters of its sequential ranks. Loading a nozzle
+// document fills it (NozzleLoad.h); the stroke driver hands it to the engine (strokes/NozzleParams.h).
 #pragma once
 
 #include <cstdint>
-
-#include "brushengine/clone/StructuredCloneParams.h"
+#include <string>
 
 class picture;
 
 struct NozzleState {
   picture* nozzle = nullptr;  // none until a nozzle is loaded
+  std::string file_name;      // of the nozzle document, as a recorded load names it
   int16_t cols = 0;           // items per row of the nozzle picture
+  int16_t rows = 0;           // rows of items
   int16_t item_width = 0;
   int16_t item_height = 0;
   uint16_t rank_items[3] = {0, 0, 0};
@@ -27,10 +28,6 @@ struct NozzleState {
 };
 
 extern NozzleState nozzle_state;
-
-// The engine's view of the nozzle: its layout and pointers to the state's buffers and counters,
-// so that what the engine grows or steps stays with the state.
-StructuredCloneParams structured_clone_params(NozzleState& state);
 
 // Gives back the row buffers (the engine grows them again when it needs them).
 void release_nozzle_buffers(NozzleState& state);
