@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <vector>
 
 #include "picture/display/TileRasterizer.h"
+#include "raster/CombineTargets.h"
 #include "raster/RIP.h"
 #include "raster/Tile.h"
 
@@ -138,15 +140,63 @@ uint32_t plain_mean(uint32_t blue_red, uint32_t green_top, Reciprocals const& q)
   }
 }
 
+// The general mean of one block, each pixel weighed by its opacity.
+template <int N>
+uint32_t weighed_mean(uint32_t const* block, int stride, Reciprocals const& q) {
+  BlockSum s;
+  for (int yy = 0; yy < N; ++yy, block += stride)
+    for (int xx = 0; xx < N; ++xx) s.add(block[xx], false);
+  return s.result(q.Divide(s.tops, uint32_t(N * N)), q);
+}
+
+// The lane helpers are inlined: no vector crosses a call between the AVX2 and the plain builds.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef uint32_t BlockLanes __attribute__((vector_size(32)));
+constexpr int kBlockLanes = 8;
+
+[[gnu::always_inline]] inline BlockLanes load_block_lanes(uint32_t const* p) {
+  BlockLanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Eight 2 x 2 blocks side by side, from rows `upper` and `lower` (16 pixels each), into out[0..7]:
+// the plain means where the blocks' pixels weigh alike, the weighed ones where they do not.
+JOT_FC_CLONES void reduce_eight_pairs(uint32_t const* upper, uint32_t const* lower, int stride, uint32_t* out,
+                                      bool ignoreAlpha, Reciprocals const& q) {
+  const BlockLanes u0 = load_block_lanes(upper), u1 = load_block_lanes(upper + kBlockLanes);
+  const BlockLanes l0 = load_block_lanes(lower), l1 = load_block_lanes(lower + kBlockLanes);
+  const BlockLanes ul = __builtin_shufflevector(u0, u1, 0, 2, 4, 6, 8, 10, 12, 14);
+  const BlockLanes ur = __builtin_shufflevector(u0, u1, 1, 3, 5, 7, 9, 11, 13, 15);
+  const BlockLanes ll = __builtin_shufflevector(l0, l1, 0, 2, 4, 6, 8, 10, 12, 14);
+  const BlockLanes lr = __builtin_shufflevector(l0, l1, 1, 3, 5, 7, 9, 11, 13, 15);
+  const uint32_t kPair = 0x00FF00FFu, kTop = 0xFF000000u;
+  const BlockLanes blue_red = (ul & kPair) + (ur & kPair) + (ll & kPair) + (lr & kPair);
+  const BlockLanes green_top = (ul >> 8 & kPair) + (ur >> 8 & kPair) + (ll >> 8 & kPair) + (lr >> 8 & kPair);
+  const BlockLanes top = ul & kTop;
+  const BlockLanes differ = ((ur & kTop) ^ top) | ((ll & kTop) ^ top) | ((lr & kTop) ^ top);
+  BlockLanes mean = (blue_red >> 2 & kPair) | (green_top >> 2 & kPair) << 8;
+  if (!ignoreAlpha) mean = top == kTop ? BlockLanes{} + 0xFFFFFFFFu : mean;
+  std::memcpy(out, &mean, sizeof mean);
+  if (ignoreAlpha) return;
+  for (int k = 0; k < kBlockLanes; ++k)
+    if (differ[k]) out[k] = weighed_mean<2>(upper + 2 * k, stride, q);
+}
+
 // Averages the n x n blocks [by0, by1) x [bx0, bx1) (tile pixels, whole blocks) into `out`.
 template <int N>
 void reduce_blocks(uint32_t const* src, int stride, uint32_t* out, int out_stride, int by0, int by1, int bx0,
                    int bx1, bool ignoreAlpha, Reciprocals const& q) {
   static_assert(N * N <= 256, "a block's channel sums must fit 16 bits");
-  constexpr uint32_t kArea = uint32_t(N * N);
   for (int by = by0; by < by1; by += N) {
     uint32_t* row_out = out + long(by / N) * out_stride;
-    for (int bx = bx0; bx < bx1; bx += N) {
+    int bx = bx0;
+    if constexpr (N == 2) {
+      uint32_t const* upper = src + long(by) * stride;
+      for (; bx + 2 * kBlockLanes <= bx1; bx += 2 * kBlockLanes)
+        reduce_eight_pairs(upper + bx, upper + stride + bx, stride, row_out + bx / 2, ignoreAlpha, q);
+    }
+    for (; bx < bx1; bx += N) {
       uint32_t const* block = src + long(by) * stride + bx;
       const uint32_t top = block[0] & 0xFF000000u;
       uint32_t tops_differ = 0, blue_red = 0, green_top = 0;
@@ -159,15 +209,9 @@ void reduce_blocks(uint32_t const* src, int stride, uint32_t* out, int out_strid
         }
       }
       uint32_t& o = row_out[bx / N];
-      if (ignoreAlpha || !tops_differ) {
+      if (ignoreAlpha || !tops_differ)
         o = !ignoreAlpha && top == 0xFF000000u ? 0xFFFFFFFFu : plain_mean<N>(blue_red, green_top, q);
-        continue;
-      }
-      BlockSum s;
-      p = block;
-      for (int yy = 0; yy < N; ++yy, p += stride)
-        for (int xx = 0; xx < N; ++xx) s.add(p[xx], false);
-      o = s.result(q.Divide(s.tops, kArea), q);
+      else o = weighed_mean<N>(block, stride, q);
     }
   }
 }
