@@ -13,6 +13,8 @@
 photvecent rtP = {{0.4f, 0.6f, 0.0f}, {1.0f, 1.0f, 1.0f}, {1638, 2458, 0, 0},
                   0x00FFFFFF,         {4096, 4096, 4096}, {}};
 
+RepeatedRows const* repeated_rows = nullptr;
+
 RasterizerSettings& rasterizer_settings() {
   static RasterizerSettings settings;
   return settings;
