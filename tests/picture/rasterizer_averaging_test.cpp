@@ -239,9 +239,10 @@ TEST_F(AveragingTest, APartOfTheTileReducesAsTheWholeTileDoes) {
           ++sampled;
           ASSERT_EQ(got, whole.pixels[size_t(row) * part.stride + column])
               << k.name << " alpha ignored " << ignore_alpha << " at " << row << "," << column;
-          if (k.block)
+          if (k.block) {
             ASSERT_EQ(got, block_mean(tile, k.block, row, column, ignore_alpha))
                 << k.name << " alpha ignored " << ignore_alpha << " at " << row << "," << column;
+          }
         }
       }
       EXPECT_GT(sampled, 0) << k.name;
