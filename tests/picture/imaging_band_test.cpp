@@ -365,7 +365,7 @@ TEST_F(BandImaging, RepeatedRowsShowWhatOneRowBandsShow) {
     paint_plane(under,
                 [](int x, int y) { return uint32_t((x / 3 + y / 5) % 4) * 0x40000000u | layer_pixel(x, y); });
     under->opacity = 32768;
-    layer* over = add(doc, make_layer(40, 5, 120, 250, 0));
+    layer* over = add(doc, make_layer(95, 5, 120, 250, 0));
     paint_plane(over,
                 [](int x, int y) { return uint32_t((x + y) % 3) * 0x50000000u | uint32_t(x * 7 + y) << 4; });
     over->layer_composite_method = c.top_method;
