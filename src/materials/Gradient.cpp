@@ -288,6 +288,8 @@ void test_update_ramp() {
   for (int i = 0; i <= kRampSteps; ++i) table[i] = record_colour_at(*r, 16 * i, true);
   const uint32_t end = record_colour_at(*r, 65536, true);
   for (int i = kRampSteps + 1; i < kRampTableSize; ++i) table[i] = end;
+  static uint64_t builds = 0;
+  g.table_generation = ++builds;
   g.ramp_changed = false;
   g.ramp_redone = true;
   g.ramp_current_color = r->kind == kGradientTwoColour;

@@ -243,6 +243,8 @@ bool proc_gradation_body(short mode, session_channel* channel, token_header* hea
         output_hex_data(data);
         return true;
       }
+      // Without an open library there is no folder to add the gradient to.
+      if (gradient_library.path.empty()) return false;
       ByteSwapper(1, kGradientItemCode, long(data.size()), reinterpret_cast<char*>(data.data()));
       std::string common = names[0];
       Preprocess_ramp_library(common);

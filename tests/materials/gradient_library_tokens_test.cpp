@@ -148,6 +148,11 @@ TEST_F(GradientLibraryTokens, BodiesAddOnlySoundGradientsInsideTheFolder) {
   }
   EXPECT_EQ(read_ramp("Mine"), Table({0x112233, 0x445566})) << "the library's own gradient stays";
   EXPECT_FALSE(fs::exists(scratch.path("../Escaped")));
+
+  // With no library open there is no folder to add to (not the root of the file system).
+  platform::ResourceStore::Instance().CloseFile(gradient_library.file);
+  gradient_library = GradientLibraryState{};
+  EXPECT_FALSE(Run(Body("Gradients", "Sea", Table({7})), kHandlerPlayBack));
 }
 
 TEST_F(GradientLibraryTokens, ChangesChooseTheirGradientAndRecordAgain) {

@@ -192,6 +192,45 @@ TEST_F(Gradients, ALinearScanIsPinned) {
   EXPECT_EQ(std::vector<uint32_t>(row.begin() + 200, row.end()), tail);
 }
 
+// A fill across the rows copies the row before; the copy must follow a new table, a new fill and
+// a gradient that changes down the area.
+TEST_F(Gradients, LinearRowsFollowTheTableTheFillAndTheAngle) {
+  auto Fill = [](short rows, short width) {
+    std::vector<std::vector<uint32_t>> out(size_t(rows), std::vector<uint32_t>(size_t(width)));
+    for (short y = 0; y < rows; ++y) ramp_scan(out[size_t(y)].data(), 0, y, width);
+    return out;
+  };
+  MakeGreyRamp(kRampLinear, 0);
+  set_ramp_fill_area(Rect{0, 0, 3, 64}, 0, 0);
+  ASSERT_NE(rectextents(), 0);
+  const auto across = Fill(3, 64);
+  EXPECT_EQ(across[1], across[0]);
+  EXPECT_EQ(across[2], across[0]);
+  EXPECT_EQ(across[0][32], 0x808080u);
+
+  // The same gradient reversed: the table is built anew in the same place.
+  GradientRecord reversed = Points({{0, 0xFFFFFF}, {65536, 0x000000}}, kTransitionStraight, kMixRgb);
+  MakeCurrent(reversed);
+  gradient_state.ramp_type_index = kRampLinear;
+  test_update_ramp();
+  EXPECT_EQ(Fill(1, 64)[0][0], 0xFFFFFFu) << "the new table, not the copied row";
+
+  // A narrower fill stretches the gradient over its own width.
+  const std::vector<uint32_t> wide = Fill(1, 64)[0];
+  set_ramp_fill_area(Rect{0, 0, 3, 32}, 0, 0);
+  ASSERT_NE(rectextents(), 0);
+  const std::vector<uint32_t> narrow = Fill(1, 32)[0];
+  EXPECT_EQ(narrow[0], wide[0]);
+  EXPECT_EQ(narrow[16], wide[32]);
+
+  // At 90 degrees each row has its own colour.
+  gradient_state.ramp_angle = kQuarterTurn;
+  set_ramp_fill_area(Rect{0, 0, 64, 4}, 0, 0);
+  ASSERT_NE(rectextents(), 0);
+  const auto down = Fill(64, 4);
+  EXPECT_NE(down[0], down[40]);
+}
+
 TEST_F(Gradients, AnAreaWithoutLengthAlongTheGradientTakesTheFirstColour) {
   MakeGreyRamp(kRampLinear, kQuarterTurn);
   // One row of set bits at 90 degrees: every point projects to the same place.
