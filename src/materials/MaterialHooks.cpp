@@ -26,3 +26,7 @@ bool material_legacy_key(short group, const std::string& name, std::string& key)
 void material_update_menu_category(short category) {
   if (auto f = material_hooks().update_menu_category) f(category);
 }
+
+void update_paper_tracker(const std::string& name) {
+  if (auto f = material_hooks().paper_tracker) f(name);
+}

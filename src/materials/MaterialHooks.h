@@ -18,6 +18,8 @@ struct MaterialHooks {
   bool (*legacy_key)(short group, const std::string& name, std::string& key) = nullptr;
   // Brings the menu items and palette buttons of a menu update category up to date.
   void (*update_menu_category)(short category) = nullptr;
+  // The current paper is now `name`: what shows the current paper follows it.
+  void (*paper_tracker)(const std::string& name) = nullptr;
 };
 
 MaterialHooks& material_hooks();
@@ -28,3 +30,4 @@ short material_caution_alert(short id, const std::string& text0 = {}, const std:
 void material_message_box(const std::string& group, const std::string& key, const std::string& parameter);
 bool material_legacy_key(short group, const std::string& name, std::string& key);
 void material_update_menu_category(short category);
+void update_paper_tracker(const std::string& name);

@@ -108,6 +108,7 @@ void reset_paper_palette_UI(const std::string& name) {
 void set_paper(const std::string& name) {
   reset_paper_palette_UI(name);
   if (!materials_state.recovering_grain) rec_paper_change(GetGrainFileName(), materials_state.cur_grain_name);
+  update_paper_tracker(name);
 }
 
 void new_paper_grain(const std::string& name) {

@@ -234,7 +234,8 @@ void ramp_scan(uint32_t* dest, short x, short y, short count) {
       // Rows of a gradient that runs across them are alike: the last one is copied.
       RowCache& last = row_cache;
       const bool same = last.valid && last.generation == g.table_generation && last.table == table &&
-                        last.start == q && last.step == uint32_t(s.ramp_c1) && last.row.size() == size_t(count);
+                        last.start == q && last.step == uint32_t(s.ramp_c1) &&
+                        last.row.size() == size_t(count);
       if (same) {
         std::memcpy(dest, last.row.data(), size_t(count) * sizeof *dest);
         return;
