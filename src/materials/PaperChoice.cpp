@@ -6,6 +6,7 @@
 #include "base/hooks/HooksRegistry.h"
 #include "base/ResourceStore.h"
 #include "materials/MaterialFiles.h"
+#include "materials/MaterialHooks.h"
 #include "materials/MaterialSelectors.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"

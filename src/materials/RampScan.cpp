@@ -20,6 +20,18 @@ std::unique_ptr<uint16_t[]>& AtanTable() {
   return table;
 }
 
+// The last row of a linear fill whose colours do not change down the area; a new fill (its
+// extents measured) or a new table makes it stale.
+struct RowCache {
+  bool valid = false;
+  uint64_t generation = 0;
+  const uint32_t* table = nullptr;
+  uint32_t start = 0;
+  uint32_t step = 0;
+  std::vector<uint32_t> row;
+};
+RowCache row_cache;
+
 void BeginExtents() {
   RampScanState& s = ramp_scan_state;
   const GradientState& g = gradient_state;
@@ -50,18 +62,6 @@ void EndExtents() {
       gradient_state.ramp_type_index < 0)
     compute_linear_fractions();
 }
-
-// The last row of a linear fill whose colours do not change down the area; a new fill (its
-// extents measured) or a new table makes it stale.
-struct RowCache {
-  bool valid = false;
-  uint64_t generation = 0;
-  const uint32_t* table = nullptr;
-  uint32_t start = 0;
-  uint32_t step = 0;
-  std::vector<uint32_t> row;
-};
-RowCache row_cache;
 
 bool IsLinear() {
   const int16_t t = gradient_state.ramp_type_index;

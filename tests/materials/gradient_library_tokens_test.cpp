@@ -134,12 +134,12 @@ TEST_F(GradientLibraryTokens, BodiesAddOnlySoundGradientsInsideTheFolder) {
     std::vector<std::string> names;  // of the open library afterwards
   } const cases[] = {
       {"a new gradient", "Gradients", "Sea", Table({7, 8}), true, {"Mine", "Sea"}},
-      {"one the library has", "Gradients", "Mine", Table({9}), true, {"Mine"}},
-      {"a table of no colours", "Gradients", "Empty", emptyTable, false, {"Mine"}},
-      {"a table cut short", "Gradients", "Short", shortTable, false, {"Mine"}},
-      {"too many points", "Gradients", "Many", gradient_record_bytes(manyPoints), false, {"Mine"}},
-      {"a library above the folder", "../Escaped", "Sea", Table({7}), false, {"Mine"}},
-      {"a library named '..'", "..", "Sea", Table({7}), false, {"Mine"}},
+      {"one the library has", "Gradients", "Mine", Table({9}), true, {"Mine", "Sea"}},
+      {"a table of no colours", "Gradients", "Empty", emptyTable, false, {"Mine", "Sea"}},
+      {"a table cut short", "Gradients", "Short", shortTable, false, {"Mine", "Sea"}},
+      {"too many points", "Gradients", "Many", gradient_record_bytes(manyPoints), false, {"Mine", "Sea"}},
+      {"a library above the folder", "../Escaped", "Far", Table({7}), false, {"Mine", "Sea"}},
+      {"a library named '..'", "..", "Far", Table({7}), false, {"Mine", "Sea"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

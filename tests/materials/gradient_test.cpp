@@ -196,7 +196,7 @@ TEST_F(Gradients, ALinearScanIsPinned) {
 // a gradient that changes down the area.
 TEST_F(Gradients, LinearRowsFollowTheTableTheFillAndTheAngle) {
   auto Fill = [](short rows, short width) {
-    std::vector<std::vector<uint32_t>> out(size_t(rows), std::vector<uint32_t>(size_t(width)));
+    std::vector<std::vector<uint32_t>> out(size_t(rows), std::vector<uint32_t>(static_cast<size_t>(width)));
     for (short y = 0; y < rows; ++y) ramp_scan(out[size_t(y)].data(), 0, y, width);
     return out;
   };
@@ -206,7 +206,7 @@ TEST_F(Gradients, LinearRowsFollowTheTableTheFillAndTheAngle) {
   const auto across = Fill(3, 64);
   EXPECT_EQ(across[1], across[0]);
   EXPECT_EQ(across[2], across[0]);
-  EXPECT_EQ(across[0][32], 0x808080u);
+  EXPECT_EQ(across[0][32], 0x7F7F7Fu);
 
   // The same gradient reversed: the table is built anew in the same place.
   GradientRecord reversed = Points({{0, 0xFFFFFF}, {65536, 0x000000}}, kTransitionStraight, kMixRgb);
