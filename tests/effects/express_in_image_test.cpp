@@ -15,6 +15,7 @@
 #include "TestPaths.h"
 #include "app/GradientCommandTokens.h"
 #include "app/GradientCommands.h"
+#include "app/PreviewPane.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"
 #include "app/hooks/EffectHooks.h"
@@ -65,6 +66,13 @@ platform::Dialog* LoadAndPress(short id) {
   return d;
 }
 int redraws = 0;
+// The pane's image each time the dialog wrote it.
+std::vector<std::vector<uint32_t>> panes;
+void (*realWriteEnd)(uint32_t*, short) = nullptr;
+void SeeWriteEnd(uint32_t* rows, short count) {
+  realWriteEnd(rows, count);
+  panes.push_back(preview_displayed());
+}
 void (*realInval)() = nullptr;
 void CountInval() {
   ++redraws;
@@ -84,7 +92,10 @@ class ExpressInImageTest : public EffectDocument {
     effects_host().load_dialog = LoadAndPress;
     realInval = effects_host().preview_inval;
     effects_host().preview_inval = CountInval;
+    realWriteEnd = effects_host().preview_write_end;
+    effects_host().preview_write_end = SeeWriteEnd;
     redraws = 0;
+    panes.clear();
     set_current_gradient(ThreeColours(), "Three");
     ei_thresh1 = 0;
     // Black on the left half, white on the right.
@@ -146,6 +157,12 @@ TEST_F(ExpressInImageTest, TheSliderRedrawsThePreviewAndOkTakesItsValue) {
   EXPECT_GT(redraws, 0) << "the preview follows the slider";
   EXPECT_GT(ei_thresh1, 0.3);
   EXPECT_LT(ei_thresh1, 0.7);
+  // The pane showed the document expressed: first at the bias the dialog opened with, last at the
+  // slider's (black then no longer the first colour).
+  ASSERT_GE(panes.size(), 2u);
+  ASSERT_FALSE(panes.front().empty());
+  EXPECT_EQ(panes.front().front() & 0xFFFFFF, kBlue);
+  EXPECT_EQ(panes.back().front() & 0xFFFFFF, Black());
   // Turned about half way round, black takes a colour from the middle of the gradient.
   EXPECT_NE(Black(), kBlue);
   EXPECT_EQ(Frames(), 1);
