@@ -62,7 +62,8 @@ uint32_t PointColour(const GradientRecord& r, int32_t f) {
   const GradientPoint& p = r.points[size_t(i)];
   if (i == n - 1 || f <= p.position) return p.color & kRgb;
   const GradientPoint& q = r.points[size_t(i + 1)];
-  int32_t t = int32_t(double(f - p.position) / double(q.position - p.position) * 65536.0);
+  // Positions come from files and scripts: any 32-bit values, so the differences are taken wide.
+  int32_t t = int32_t(double(int64_t(f) - p.position) / double(int64_t(q.position) - p.position) * 65536.0);
   const GradientTransition& between = r.transitions[size_t(i)];
   if (!(between.flags & kTransitionStraight)) t = shape_transition(t, p.slope, q.slope);
   if (t > 65535) return q.color & kRgb;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -75,6 +76,17 @@ TEST_F(Gradients, DamagedRecordsAreRefusedWithAReason) {
   set_current_gradient(shortTable, "damaged");
   test_update_ramp();
   EXPECT_EQ(ramp_table(), nullptr);
+}
+
+// Point positions from a file may be any 32-bit values: the widest pair still blends.
+TEST_F(Gradients, PointsAtTheEndsOfTheRangeBlend) {
+  MakeCurrent(Points({{INT32_MIN, 0x000000}, {INT32_MAX, 0xFEFEFE}}, kTransitionStraight, kMixRgb));
+  test_update_ramp();
+  const uint32_t* table = ramp_table();
+  ASSERT_NE(table, nullptr);
+  const uint32_t middle = table[kRampSteps / 2] & 0xFF;
+  EXPECT_GE(middle, 0x7Eu);
+  EXPECT_LE(middle, 0x80u);
 }
 
 TEST_F(Gradients, OrdersMapTheFraction) {
