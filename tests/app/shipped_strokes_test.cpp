@@ -58,6 +58,7 @@
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"
 #include "platform/Surface.h"
+#include "transform/CubicTables.h"
 
 namespace {
 
@@ -353,20 +354,20 @@ TEST(ShippedStrokes, ChalkAndPencilShowTheFirstPapersTooth) {
   ScopedRestore<PaperLibraryState> keepLibrary{paper_library};
   ScopedRestore<MaterialsState> keepGrain{materials_state};
   paper_library = PaperLibraryState{};
-  // Unevenness along the middle rows of a level stroke: the spread of the pixels' brightness.
-  auto Spread = [](const std::vector<uint32_t>& pixels) {
-    double sum = 0, squares = 0;
+  // Unevenness along the middle rows of a level stroke: how much neighbouring pixels differ.
+  auto Tooth = [](const std::vector<uint32_t>& pixels) {
+    double sum = 0;
     int n = 0;
-    for (int v = 96; v <= 104; ++v)
+    for (int v = 99; v <= 101; ++v)
       for (int h = 60; h < 240; ++h) {
-        const uint32_t p = pixels[size_t(v) * kCols + size_t(h)];
-        const double grey = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
-        sum += grey;
-        squares += grey * grey;
+        auto grey = [&](int at) {
+          const uint32_t p = pixels[size_t(v) * kCols + size_t(at)];
+          return int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF);
+        };
+        sum += std::abs(grey(h + 1) - grey(h));
         ++n;
       }
-    const double mean = sum / n;
-    return std::sqrt(std::max(0.0, squares / n - mean * mean));
+    return sum / n;
   };
   struct Case {
     const char* variant;
@@ -388,21 +389,24 @@ TEST(ShippedStrokes, ChalkAndPencilShowTheFirstPapersTooth) {
       for (int v = 0; v < kRows; ++v) host.doc->plane(kColourPlane)->pb_put(v, 0, kCols, white.data());
       materials_state = MaterialsState{};  // the flat paper
       if (k == 1) {
+        ASSERT_TRUE(init_cubic_tables());  // as start-up builds them before the papers
         ASSERT_TRUE(open_grain_file(BinaryDir() + "/resources/Papers"));
         ASSERT_TRUE(choose_first_paper());
         set_paper_scale(c.scale * 65536);
         ASSERT_TRUE(load_fill_pattern(GetCurrentGrainName()));
+        // The paper's 128 texels a side, resampled for the scale.
+        EXPECT_EQ(grain_ncols, 128 * c.scale);
       }
       host.Activate("Scrivelle", c.variant);
       fore_rgb_color = 0x00302820u;
-      host.Line(40, 100, 260, 100, 60, 0.7);
+      host.Line(40, 100, 260, 100, 60, 0.35);
       const std::vector<uint32_t> after = Snapshot(host.doc);
-      spread[k] = Spread(after);
+      spread[k] = Tooth(after);
       if (k == 1) onPaper = after;
       if (paper_library.file != -1) platform::ResourceStore::Instance().CloseFile(paper_library.file);
       paper_library = PaperLibraryState{};
     }
-    EXPECT_GT(spread[1], spread[0] * 1.5 + 4) << "flat " << spread[0] << ", paper " << spread[1];
+    EXPECT_GT(spread[1], spread[0] * 2 + 3) << "flat " << spread[0] << ", paper " << spread[1];
     platform::Surface picture(kCols, kRows);
     for (int v = 0; v < kRows; ++v)
       for (int h = 0; h < kCols; ++h)
