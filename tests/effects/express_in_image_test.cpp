@@ -2,7 +2,7 @@
 // document through the gradient by luminance as one undoable step and records the bias, Cancel
 // changes nothing and keeps the bias, a press on the bias slider redraws the preview and OK takes
 // the slider's value; the script steps play back without a dialog, and a captured gradient comes
-// from the document's top row.
+// from the document's top row, or its left column when the area is higher than wide.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
@@ -195,7 +195,7 @@ TEST_F(ExpressInImageTest, ScriptStepsPlayWithoutADialog) {
   terminate_scripts();
 }
 
-TEST_F(ExpressInImageTest, CapturedGradientsComeFromTheTopRow) {
+TEST_F(ExpressInImageTest, CapturedGradientsComeFromTheTopRowOrTheLeftColumn) {
   const std::filesystem::path folder = ScratchRoot() / ("jot-express-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "Gradients").string();
@@ -221,6 +221,14 @@ TEST_F(ExpressInImageTest, CapturedGradientsComeFromTheTopRow) {
   EXPECT_EQ(r.colors[5] & 0xFFFFFF, 5u);
   EXPECT_EQ(ramp_names(), std::vector<std::string>{"Row"});
   EXPECT_EQ(bytes_of(*again), token) << "recorded again";
+  // Higher than wide: the left column, from the top.
+  for (int y = 0; y < kHeight; ++y) Put(3, y, uint32_t(100 + y));
+  SelectRectangle(Rect{0, 3, short(kHeight), 5});
+  ASSERT_TRUE(capture_gradient("Column", false));
+  const GradientRecord column =
+      gradient_record_parse(gradient_state.global_ramp.data(), long(gradient_state.global_ramp.size()));
+  ASSERT_EQ(column.colors.size(), size_t(kHeight));
+  EXPECT_EQ(column.colors[7] & 0xFFFFFF, 107u);
   terminate_scripts();
   store.CloseFile(gradient_library.file);
   std::filesystem::remove_all(folder);
