@@ -1,18 +1,48 @@
-// Paper items and gradient records from outside: the first byte chooses which, the rest is the
-// item. A paper item is loaded into the grain (at the paper scale the second byte gives) and read
-// back; a gradient record that passes the checks becomes current, its table is built and every
-// type of scan runs over a small area.
+// Paper items, gradient records and script tokens from outside: the first byte chooses which, the
+// rest is the item. A paper item is loaded into the grain (at the paper scale the second byte
+// gives) and read back; a gradient record that passes the checks becomes current, its table is
+// built and every type of scan runs over a small area; with the first byte's high bit the rest is
+// a stream of script tokens (paper and gradient changes and bodies among them), printed.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "materials/Gradient.h"
+#include "materials/GradientTokens.h"
 #include "materials/PaperGrain.h"
+#include "materials/PaperTokens.h"
 #include "materials/RampScan.h"
 #include "raster/MemoryHelpers.h"
+#include "scripting/ScriptRegistry.h"
+#include "scripting/ScriptText.h"
+#include "scripting/TokenStream.h"
 #include "transform/CubicTables.h"
+
+namespace {
+
+// Prints every token of the stream; printing reads a token whole without touching any file.
+void PrintTokens(const uint8_t* data, size_t size) {
+  static const bool registered = [] {
+    std::vector<script_handler> handlers;
+    for (script_handler h : paper_script_handlers()) handlers.push_back(h);
+    for (script_handler h : gradient_script_handlers()) handlers.push_back(h);
+    script_output_file() = std::fopen("/dev/null", "w");
+    return initialize_scripts(handlers);
+  }();
+  if (!registered) return;
+  auto reader = open_memory_reader(std::span<const uint8_t>(data, size));
+  token_header header;
+  while (session_get_bytes(reader.get(), &header, 8, kValueHeader) == kReadOk) {
+    script_handler const handler = handler_for_token(header);
+    if (!handler || !handler(kHandlerPrintText, reader.get(), &header, nullptr, false)) return;
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
@@ -22,6 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t scale = data[1];
   data += 2;
   size -= 2;
+  if (choice & 0x80) {
+    PrintTokens(data, size);
+    return 0;
+  }
   if (choice & 1) {
     std::string why;
     if (!gradient_record_check(data, long(size), why)) return 0;

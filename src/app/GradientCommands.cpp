@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/CommandsGeneric.h"
+#include "app/ExpressInImageDialog.h"
+#include "app/GradientCommandTokens.h"
 #include "app/FunctionDispatcherFunctions.h"
 #include "app/commands/CommandsMenuState.h"
 #include "docwindow/TsryEditArea.h"
@@ -30,6 +32,7 @@ constexpr int kOk = 1;
 constexpr int kCancel = 2;
 constexpr int kNameField = 3;
 constexpr short kUndoExpressInImage = 148;
+constexpr short kUndoExpressInImageOld = 125;
 
 // Asks for a gradient name, pre-filled with `name`: OK only with a name, and a name of 32 or
 // more characters is refused (alert 335) with the dialog left up. False when cancelled or when
@@ -77,26 +80,35 @@ void Redraw(canvas* doc) {
 
 }  // namespace
 
-void CMDCaptureGrad(const CMDParams&) {
+bool capture_gradient(const std::string& name, bool interactive) {
   canvas* doc = canvas::main_buffer;
-  if (!doc) return;
+  if (!doc) return false;
   Rect area{};
   bool useMask = false;
-  if (!EffectArea(doc, area, useMask)) return;
+  if (!EffectArea(doc, area, useMask)) return false;
   // Only the row or column the gradient is taken from is read.
   const int width = area.right - area.left, height = area.bottom - area.top;
   const Rect line = width > height ? Rect{area.top, area.left, short(area.top + 1), area.right}
                                    : Rect{area.top, area.left, area.bottom, short(area.left + 1)};
   const int count = width > height ? width : height;
   std::vector<uint32_t> pixels(static_cast<size_t>(count));
-  if (!pb_get_rect(doc->color_db, &line, pixels.data())) return;
+  if (!pb_get_rect(doc->color_db, &line, pixels.data())) return false;
+  const Rect local{0, 0, short(line.bottom - line.top), short(line.right - line.left)};
+  if (!capture_ramp_from(pixels.data(), local.right, local, name, interactive)) return false;
+  build_ramp_icons();
+  update_grad_selector();
+  ramp_choice_quiet = true;
+  goto_ramp_by_name(name);
+  ramp_choice_quiet = false;
+  rec_capture_gradation(name);
+  return true;
+}
+
+void CMDCaptureGrad(const CMDParams&) {
+  if (!canvas::main_buffer) return;
   std::string name = material_string(1, 267, "New Gradient");
   if (!AskGradientName(name)) return;
-  const Rect local{0, 0, short(line.bottom - line.top), short(line.right - line.left)};
-  if (capture_ramp_from(pixels.data(), local.right, local, name, true)) {
-    update_grad_selector();
-    goto_ramp_by_name(name);
-  }
+  capture_gradient(name, true);
 }
 
 void CMDSaveGrad(const CMDParams&) {
@@ -109,22 +121,53 @@ void CMDSaveGrad(const CMDParams&) {
   }
 }
 
-void CMDExpressInImage(const CMDParams&) {
+bool do_grad_express(bool fromScript) {
   canvas* doc = canvas::main_buffer;
-  if (!doc) return;
+  if (!doc) return false;
   Rect area{};
   bool useMask = false;
-  if (!EffectArea(doc, area, useMask)) return;
+  if (!EffectArea(doc, area, useMask)) return false;
   init_global_ramp();
   test_update_ramp();
-  if (!ramp_table()) return;
+  if (!ramp_table()) return false;
+  if (!fromScript && !express_in_image_settings(doc, area, useMask, ei_thresh1)) return false;
   save_for_undo(doc, &area, kUndoExpressInImage);
   const bool finished = grad_express(doc, area, useMask, ei_thresh1, true);
   done_with_undo();
   // A cancel in the progress window takes back what was done.
-  if (!finished) undo(true);
+  if (!finished) {
+    undo(true);
+    Redraw(doc);
+    return false;
+  }
+  rec_new_express_in_image(ei_thresh1);
   Redraw(doc);
+  return true;
 }
+
+bool express_image_in_ramp() {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return false;
+  Rect area{};
+  bool useMask = false;
+  if (!EffectArea(doc, area, useMask)) return false;
+  init_global_ramp();
+  test_update_ramp();
+  if (!ramp_table()) return false;
+  save_for_undo(doc, &area, kUndoExpressInImageOld);
+  const bool finished = grad_express_plain(doc, area, useMask);
+  done_with_undo();
+  if (!finished) {
+    undo(true);
+    Redraw(doc);
+    return false;
+  }
+  rec_express_in_image();
+  Redraw(doc);
+  return true;
+}
+
+void CMDExpressInImage(const CMDParams&) { do_grad_express(false); }
 
 namespace {
 constexpr short kFillWithGradient = 1;

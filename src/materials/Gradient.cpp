@@ -62,7 +62,8 @@ uint32_t PointColour(const GradientRecord& r, int32_t f) {
   const GradientPoint& p = r.points[size_t(i)];
   if (i == n - 1 || f <= p.position) return p.color & kRgb;
   const GradientPoint& q = r.points[size_t(i + 1)];
-  int32_t t = int32_t(double(f - p.position) / double(q.position - p.position) * 65536.0);
+  // Positions come from files and scripts: any 32-bit values, so the differences are taken wide.
+  int32_t t = int32_t(double(int64_t(f) - p.position) / double(int64_t(q.position) - p.position) * 65536.0);
   const GradientTransition& between = r.transitions[size_t(i)];
   if (!(between.flags & kTransitionStraight)) t = shape_transition(t, p.slope, q.slope);
   if (t > 65535) return q.color & kRgb;
@@ -288,6 +289,8 @@ void test_update_ramp() {
   for (int i = 0; i <= kRampSteps; ++i) table[i] = record_colour_at(*r, 16 * i, true);
   const uint32_t end = record_colour_at(*r, 65536, true);
   for (int i = kRampSteps + 1; i < kRampTableSize; ++i) table[i] = end;
+  static uint64_t builds = 0;
+  g.table_generation = ++builds;
   g.ramp_changed = false;
   g.ramp_redone = true;
   g.ramp_current_color = r->kind == kGradientTwoColour;

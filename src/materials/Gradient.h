@@ -70,6 +70,7 @@ struct GradientState {
   int32_t ramp_angle = 0;
   int32_t ramp_spirality = 0;
   std::shared_ptr<uint32_t[]> table;  // kRampTableSize colours once built
+  uint64_t table_generation = 0;      // a new number each time the table is built
   bool ramp_changed = true;
   bool ramp_redone = false;
   // What a table of a two-colour gradient was built from.

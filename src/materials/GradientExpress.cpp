@@ -14,7 +14,10 @@
 
 double ei_thresh1 = 0;
 
-bool grad_express(picture* p, const Rect& area, bool useMask, double bias, bool progress) {
+namespace {
+
+template <class RowFn>
+bool express_rows(picture* p, const Rect& area, bool useMask, bool progress, RowFn express) {
   const int width = area.right - area.left;
   if (!p || width <= 0 || area.bottom <= area.top) return false;
   test_update_ramp();
@@ -36,7 +39,7 @@ bool grad_express(picture* p, const Rect& area, bool useMask, double bias, bool 
     const Rect line{y, area.left, short(y + 1), area.right};
     if (!pb_get_rect(p->color_db, &line, row.data())) continue;
     if (useMask) old = row;
-    grad_express_row(row.data(), width, bias);
+    express(row.data(), width);
     if (useMask) restore_frisket_mask(p, y, area.left, short(width), row.data(), old.data(), false);
     pb_put_rect(p->color_db, &line, row.data());
     if (progress && hooks.progress_fraction &&
@@ -47,4 +50,15 @@ bool grad_express(picture* p, const Rect& area, bool useMask, double bias, bool 
   }
   if (progress && hooks.progress_done) hooks.progress_done();
   return finished;
+}
+
+}  // namespace
+
+bool grad_express(picture* p, const Rect& area, bool useMask, double bias, bool progress) {
+  return express_rows(p, area, useMask, progress,
+                      [bias](uint32_t* row, int count) { grad_express_row(row, count, bias); });
+}
+
+bool grad_express_plain(picture* p, const Rect& area, bool useMask) {
+  return express_rows(p, area, useMask, true, grad_express_row_plain);
 }

@@ -13,3 +13,5 @@ extern double ei_thresh1;
 // cancel there ends the work early: false, the rows done so far stay for the caller's undo.
 // False too without a gradient or memory.
 bool grad_express(picture* p, const Rect& area, bool useMask, double bias, bool progress);
+// The older Express in Image (grad_express_row_plain), with the progress window.
+bool grad_express_plain(picture* p, const Rect& area, bool useMask);

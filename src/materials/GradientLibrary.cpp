@@ -1,4 +1,5 @@
 #include "materials/GradientLibrary.h"
+#include "materials/GradientLibraryTokens.h"
 
 #include <cmath>
 #include <cstring>
@@ -49,6 +50,8 @@ void AfterChoice() {
 }
 
 }  // namespace
+
+bool ramp_choice_quiet = false;
 
 bool open_ramp_file(const std::string& path) {
   ResourceStore& store = Store();
@@ -104,6 +107,7 @@ bool set_ramp(const std::string& name) {
   if (record.empty()) return false;
   set_current_gradient(std::move(record), name);
   AfterChoice();
+  if (!ramp_choice_quiet) rec_gradation_change(GetRampFileName(), name);
   return true;
 }
 
@@ -244,6 +248,17 @@ void grad_express_row(uint32_t* row, int count, double bias) {
     int64_t u = luminance * 65536 / 25500;
     if (offset != 0) u = (u + offset) % 65536;
     row[i] = (p & 0xFF000000u) | (table[u >> 4] & 0xFFFFFF);
+  }
+}
+
+void grad_express_row_plain(uint32_t* row, int count) {
+  test_update_ramp();
+  const uint32_t* table = ramp_table();
+  if (!table) return;
+  for (int i = 0; i < count; ++i) {
+    const uint32_t p = row[i];
+    const int64_t luminance = 30 * ((p >> 16) & 255) + 59 * ((p >> 8) & 255) + 11 * (p & 255);
+    row[i] = (p & 0xFF000000u) | (table[luminance * 4096 / 25500] & 0xFFFFFF);
   }
 }
 

@@ -40,9 +40,13 @@ std::string GetRampFileName();
 
 // The named record, checked; empty when it is missing or damaged (damaged: the reason in `why`).
 std::vector<std::uint8_t> read_ramp(const std::string& name, std::string* why = nullptr);
+// While set, choosing a gradient is not recorded: playback records its step itself.
+extern bool ramp_choice_quiet;
+
 // Makes the named gradient current; a missing or damaged one changes nothing (false).
 bool load_ramp(const std::string& name);
-// As load_ramp, then its type, angle and spirality are the painting ones and the palette is told.
+// As load_ramp, then its type, angle and spirality are the painting ones and the palette is told;
+// the choice is recorded.
 bool set_ramp(const std::string& name);
 void set_ramp_by_index(int index);
 void goto_ramp_by_name(const std::string& name);
@@ -68,6 +72,8 @@ bool capture_ramp_from(const uint32_t* pixels, long rowWords, const Rect& area, 
 // Express in Image over a row: each pixel's luminance picks its colour from the table, the bias
 // (0 .. 1) turning the ramp round; the top byte is kept.
 void grad_express_row(uint32_t* row, int count, double bias);
+// The older form: entry floor(L x 4096 / 25500) of the table, no bias.
+void grad_express_row_plain(uint32_t* row, int count);
 
 // Library names across platforms.
 void Preprocess_ramp_library(std::string& name);

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "materials/Gradient.h"
+#include "materials/GradientLibraryTokens.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/ScriptReaders.h"
@@ -119,6 +120,7 @@ bool proc_gradation_options(short mode, session_channel* channel, token_header*,
 }
 
 std::span<const script_handler> gradient_script_handlers() {
-  static constexpr script_handler kHandlers[] = {proc_gradation_options};
+  static constexpr script_handler kHandlers[] = {proc_gradation_options, proc_gradation_change,
+                                                 proc_gradation_body};
   return kHandlers;
 }

@@ -30,3 +30,7 @@ void material_update_menu_category(short category) {
 void material_update_text(short category, const std::string& text) {
   if (auto f = material_hooks().update_text) f(category, text);
 }
+
+void update_paper_tracker(const std::string& name) {
+  if (auto f = material_hooks().paper_tracker) f(name);
+}

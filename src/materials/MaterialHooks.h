@@ -20,6 +20,8 @@ struct MaterialHooks {
   void (*update_menu_category)(short category) = nullptr;
   // Shows a text in the palette objects of update category `category` (the nozzle's name).
   void (*update_text)(short category, const std::string& text) = nullptr;
+  // The current paper is now `name`: what shows the current paper follows it.
+  void (*paper_tracker)(const std::string& name) = nullptr;
 };
 
 MaterialHooks& material_hooks();
@@ -31,3 +33,4 @@ void material_message_box(const std::string& group, const std::string& key, cons
 bool material_legacy_key(short group, const std::string& name, std::string& key);
 void material_update_menu_category(short category);
 void material_update_text(short category, const std::string& text);
+void update_paper_tracker(const std::string& name);

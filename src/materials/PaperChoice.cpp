@@ -6,6 +6,7 @@
 #include "base/hooks/HooksRegistry.h"
 #include "base/ResourceStore.h"
 #include "materials/MaterialFiles.h"
+#include "materials/MaterialHooks.h"
 #include "materials/MaterialSelectors.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"
@@ -108,6 +109,7 @@ void reset_paper_palette_UI(const std::string& name) {
 void set_paper(const std::string& name) {
   reset_paper_palette_UI(name);
   if (!materials_state.recovering_grain) rec_paper_change(GetGrainFileName(), materials_state.cur_grain_name);
+  update_paper_tracker(name);
 }
 
 void new_paper_grain(const std::string& name) {

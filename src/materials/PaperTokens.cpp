@@ -295,6 +295,8 @@ bool proc_paper_body(short mode, session_channel* channel, token_header* header,
         output_hex_data(data);
         return true;
       }
+      // Without an open library there is no folder to add the paper to.
+      if (paper_library.path.empty()) return false;
       ByteSwapper(1, kPaperItemCode, long(data.size()), reinterpret_cast<char*>(data.data()));
       const std::string folder = std::filesystem::path(paper_library.path).parent_path().string();
       // assure_paper checks the item as loading does: a damaged one adds nothing and fails the token.

@@ -1,7 +1,9 @@
 #include "materials/RampScan.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "materials/Gradient.h"
 #include "raster/FixedMath.h"
@@ -17,6 +19,18 @@ std::unique_ptr<uint16_t[]>& AtanTable() {
   static std::unique_ptr<uint16_t[]> table;
   return table;
 }
+
+// The last row of a linear fill whose colours do not change down the area; a new fill (its
+// extents measured) or a new table makes it stale.
+struct RowCache {
+  bool valid = false;
+  uint64_t generation = 0;
+  const uint32_t* table = nullptr;
+  uint32_t start = 0;
+  uint32_t step = 0;
+  std::vector<uint32_t> row;
+};
+RowCache row_cache;
 
 void BeginExtents() {
   RampScanState& s = ramp_scan_state;
@@ -43,6 +57,7 @@ void BeginExtents() {
 }
 
 void EndExtents() {
+  row_cache.valid = false;
   if (gradient_state.ramp_type_index == kRampLinear || gradient_state.ramp_type_index > kRampSpiral ||
       gradient_state.ramp_type_index < 0)
     compute_linear_fractions();
@@ -216,8 +231,26 @@ void ramp_scan(uint32_t* dest, short x, short y, short count) {
       // The fraction times 2^30, one addition a pixel; wrapping as 32-bit arithmetic does.
       uint32_t q = uint32_t(x - s.totrect.left) * uint32_t(s.ramp_c1) +
                    uint32_t(y - s.totrect.top) * uint32_t(s.ramp_c2) + uint32_t(s.ramp_c3);
+      // Rows of a gradient that runs across them are alike: the last one is copied.
+      RowCache& last = row_cache;
+      const bool same = last.valid && last.generation == g.table_generation && last.table == table &&
+                        last.start == q && last.step == uint32_t(s.ramp_c1) &&
+                        last.row.size() == size_t(count);
+      if (same) {
+        std::memcpy(dest, last.row.data(), size_t(count) * sizeof *dest);
+        return;
+      }
+      const uint32_t start = q;
       for (short j = 0; j < count; ++j, q += uint32_t(s.ramp_c1))
         dest[j] = table[(int32_t(q) >> 18) & 0x1FFF];
+      if (s.ramp_c2 == 0) {
+        last.row.assign(dest, dest + count);
+        last.valid = true;
+        last.generation = g.table_generation;
+        last.table = table;
+        last.start = start;
+        last.step = uint32_t(s.ramp_c1);
+      }
       return;
     }
   }

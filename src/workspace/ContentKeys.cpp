@@ -71,6 +71,15 @@ std::vector<KeyedFile> BrushLibraryFiles(const std::string& brushesFolder) {
   return files;
 }
 
+std::vector<KeyedFile> PaperLibraryFiles(const std::string& resourceFolder) {
+  std::string name;
+  ContentsManager::GetDefaultFileName(name, kContentPapers);
+  const std::string path = resourceFolder + "/" + name;
+  std::error_code ec;
+  if (name.empty() || !fs::is_regular_file(path, ec)) return {};
+  return {{name, path}};
+}
+
 std::optional<FileDigest> GetNamedKey(const std::string& name, std::int16_t file) {
   if (name.empty() || file == -1) return std::nullopt;
   platform::CurrentResourceFileScope scope(file);
@@ -114,4 +123,9 @@ bool CheckBrushKeys() {
   const std::string resources = ContentsManager::GetInstance().GetDomainFolder(kDomainResources);
   if (resources.empty()) return true;
   return CheckAll(BrushLibraryFiles(resources + "/" + name));
+}
+
+bool CheckPaperKeys() {
+  const std::string resources = ContentsManager::GetInstance().GetDomainFolder(kDomainResources);
+  return resources.empty() || CheckAll(PaperLibraryFiles(resources));
 }

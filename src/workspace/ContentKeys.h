@@ -25,6 +25,10 @@ std::vector<KeyedFile> UIFrameworkFiles(const std::string& interfaceFolder);
 // "<library>_<file>"; the variant files in the categories are the brush tracker's.
 std::vector<KeyedFile> BrushLibraryFiles(const std::string& brushesFolder);
 
+// The shipped paper library of the resource folder, keyed by its file name; none when it is not
+// there.
+std::vector<KeyedFile> PaperLibraryFiles(const std::string& resourceFolder);
+
 // The digest stored under `name` in the resource file `file` alone; none when it has none.
 std::optional<FileDigest> GetNamedKey(const std::string& name, std::int16_t file);
 // True only when both digests exist and are equal.
@@ -37,3 +41,5 @@ bool CheckFrameworkFolder(const std::string& folder);
 bool CheckUIFrameworkKeys();
 // The category files of the shipped brush libraries.
 bool CheckBrushKeys();
+// The shipped paper library (a missing one passes).
+bool CheckPaperKeys();

@@ -124,7 +124,7 @@ bool CWorkspaceManager::InitWorkspacePrefs() {
   std::string brushes;
   ContentsManager::GetDefaultFileName(brushes, kContentBrushesFolder);
   const bool brushesFolder = contents.GetBrushesFolder().Open(brushes, 3, 0, true) == kContentNoErr;
-  if (!CheckUIFrameworkKeys() || !CheckBrushKeys()) {
+  if (!CheckUIFrameworkKeys() || !CheckBrushKeys() || !CheckPaperKeys()) {
     MessageBox::Show(ErrorText("Hashing Mismatch"), std::string("Scrivelle"));
     return false;
   }
@@ -156,8 +156,9 @@ bool CWorkspaceManager::InitWorkspaceMaterials() {
   ContentsManager::GetDefaultFileName(name, kContentPapers);
   set_paper_working_copy(contents.GetUserContentsFolder(), name);
   ResourceFile& papers = contents.GetPaperTextures();
-  // The paper stays the flat one until a paper is chosen.
-  if (papers.Open(name, 3, kPaperFileType, false) == kContentNoErr) open_grain_file(papers.GetPath());
+  // Painting starts on the library's first paper; the paper selector changes it when it is made.
+  if (papers.Open(name, 3, kPaperFileType, false) == kContentNoErr && open_grain_file(papers.GetPath()))
+    choose_first_paper();
   ContentsManager::GetDefaultFileName(name, kContentGradients);
   ResourceFile& gradients = contents.GetTessaryGradients();
   if (gradients.Open(name, 3, kGradientFileType, false) == kContentNoErr &&

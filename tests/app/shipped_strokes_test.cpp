@@ -51,6 +51,14 @@
 #include "workspace/ContentsManager.h"
 #include "app/hooks/BrushEngineHooks.h"
 #include "TestPaths.h"
+#include "ReferenceScreens.h"
+#include "ScopedRestore.h"
+#include "base/ResourceStore.h"
+#include "materials/PaperChoice.h"
+#include "materials/PaperGrain.h"
+#include "materials/PaperLibrary.h"
+#include "platform/Surface.h"
+#include "transform/CubicTables.h"
 
 namespace {
 
@@ -338,6 +346,75 @@ TEST(ShippedStrokes, TheHardClonerCopiesTheNeighbouringStripeWhole) {
     if (c.copies_whole) EXPECT_GT(swapped, changed * 9 / 10);  // all but the dab's rim
     else EXPECT_EQ(swapped, 0u);
   }
+}
+
+// Chalk and Pencil on the first shipped paper, at scale 1 and 2: the paper's tooth breaks the
+// stroke up where the flat paper leaves it smooth, and each stroke looks as its reviewed picture.
+TEST(ShippedStrokes, ChalkAndPencilShowTheFirstPapersTooth) {
+  ScopedRestore<PaperLibraryState> keepLibrary{paper_library};
+  ScopedRestore<MaterialsState> keepGrain{materials_state};
+  paper_library = PaperLibraryState{};
+  // Unevenness along the middle rows of a level stroke: how much neighbouring pixels differ.
+  auto Tooth = [](const std::vector<uint32_t>& pixels) {
+    double sum = 0;
+    int n = 0;
+    for (int v = 99; v <= 101; ++v)
+      for (int h = 60; h < 240; ++h) {
+        auto grey = [&](int at) {
+          const uint32_t p = pixels[size_t(v) * kCols + size_t(at)];
+          return int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF);
+        };
+        sum += std::abs(grey(h + 1) - grey(h));
+        ++n;
+      }
+    return sum / n;
+  };
+  struct Case {
+    const char* variant;
+    int scale;  // of the paper, in whole units
+    const char* reference;
+  } const cases[] = {
+      {"Chalk", 1, "chalk-paper-scale-1.png"},
+      {"Chalk", 2, "chalk-paper-scale-2.png"},
+      {"Pencil", 1, "pencil-paper-scale-1.png"},
+      {"Pencil", 2, "pencil-paper-scale-2.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variant) + " at scale " + std::to_string(c.scale));
+    double spread[2] = {0, 0};
+    std::vector<uint32_t> onPaper;
+    for (int k = 0; k < 2; ++k) {
+      StripedHost host;
+      std::vector<uint32_t> white(kCols, 0x00FFFFFFu);
+      for (int v = 0; v < kRows; ++v) host.doc->plane(kColourPlane)->pb_put(v, 0, kCols, white.data());
+      materials_state = MaterialsState{};  // the flat paper
+      if (k == 1) {
+        ASSERT_TRUE(init_cubic_tables());  // as start-up builds them before the papers
+        ASSERT_TRUE(open_grain_file(BinaryDir() + "/resources/Papers"));
+        ASSERT_TRUE(choose_first_paper());
+        set_paper_scale(c.scale * 65536);
+        ASSERT_TRUE(load_fill_pattern(GetCurrentGrainName()));
+        // The paper's 128 texels a side, resampled for the scale.
+        EXPECT_EQ(grain_ncols, 128 * c.scale);
+      }
+      host.Activate("Scrivelle", c.variant);
+      fore_rgb_color = 0x00302820u;
+      host.Line(40, 100, 260, 100, 60, 0.35);
+      const std::vector<uint32_t> after = Snapshot(host.doc);
+      spread[k] = Tooth(after);
+      if (k == 1) onPaper = after;
+      if (paper_library.file != -1) platform::ResourceStore::Instance().CloseFile(paper_library.file);
+      paper_library = PaperLibraryState{};
+    }
+    EXPECT_GT(spread[1], spread[0] * 2 + 3) << "flat " << spread[0] << ", paper " << spread[1];
+    platform::Surface picture(kCols, kRows);
+    for (int v = 0; v < kRows; ++v)
+      for (int h = 0; h < kCols; ++h)
+        picture.row(v)[h] = 0xFF000000u | onPaper[size_t(v) * kCols + size_t(h)];
+    picture.markDirty();
+    referencescreens::ExpectLikeReference(picture, c.reference, 2);
+  }
+  materials_state = MaterialsState{};
 }
 
 }  // namespace

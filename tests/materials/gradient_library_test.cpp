@@ -149,6 +149,11 @@ TEST_F(GradientLibrary, ExpressInImageMapsLuminanceThroughTheRamp) {
     EXPECT_EQ(row[0], 0x80000000u | c.black) << "black at bias " << c.bias << ", the top byte kept";
     EXPECT_EQ(row[1], 0x12000000u | c.white) << "white at bias " << c.bias;
   }
+  // The older form of old scripts has no bias: black takes the first colour, white the last.
+  uint32_t row[2] = {0x80000000, 0x12FFFFFF};
+  grad_express_row_plain(row, 2);
+  EXPECT_EQ(row[0], 0x800000FFu);
+  EXPECT_EQ(row[1], 0x12FF0000u);
 }
 
 TEST_F(GradientLibrary, AssureGradationInBothModes) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -75,6 +76,17 @@ TEST_F(Gradients, DamagedRecordsAreRefusedWithAReason) {
   set_current_gradient(shortTable, "damaged");
   test_update_ramp();
   EXPECT_EQ(ramp_table(), nullptr);
+}
+
+// Point positions from a file may be any 32-bit values: the widest pair still blends.
+TEST_F(Gradients, PointsAtTheEndsOfTheRangeBlend) {
+  MakeCurrent(Points({{INT32_MIN, 0x000000}, {INT32_MAX, 0xFEFEFE}}, kTransitionStraight, kMixRgb));
+  test_update_ramp();
+  const uint32_t* table = ramp_table();
+  ASSERT_NE(table, nullptr);
+  const uint32_t middle = table[kRampSteps / 2] & 0xFF;
+  EXPECT_GE(middle, 0x7Eu);
+  EXPECT_LE(middle, 0x80u);
 }
 
 TEST_F(Gradients, OrdersMapTheFraction) {
@@ -190,6 +202,45 @@ TEST_F(Gradients, ALinearScanIsPinned) {
   std::vector<uint32_t> tail(56);
   ramp_scan(tail.data(), 200, 0, 56);
   EXPECT_EQ(std::vector<uint32_t>(row.begin() + 200, row.end()), tail);
+}
+
+// A fill across the rows copies the row before; the copy must follow a new table, a new fill and
+// a gradient that changes down the area.
+TEST_F(Gradients, LinearRowsFollowTheTableTheFillAndTheAngle) {
+  auto Fill = [](short rows, short width) {
+    std::vector<std::vector<uint32_t>> out(size_t(rows), std::vector<uint32_t>(static_cast<size_t>(width)));
+    for (short y = 0; y < rows; ++y) ramp_scan(out[size_t(y)].data(), 0, y, width);
+    return out;
+  };
+  MakeGreyRamp(kRampLinear, 0);
+  set_ramp_fill_area(Rect{0, 0, 3, 64}, 0, 0);
+  ASSERT_NE(rectextents(), 0);
+  const auto across = Fill(3, 64);
+  EXPECT_EQ(across[1], across[0]);
+  EXPECT_EQ(across[2], across[0]);
+  EXPECT_EQ(across[0][32], 0x7F7F7Fu);
+
+  // The same gradient reversed: the table is built anew in the same place.
+  GradientRecord reversed = Points({{0, 0xFFFFFF}, {65536, 0x000000}}, kTransitionStraight, kMixRgb);
+  MakeCurrent(reversed);
+  gradient_state.ramp_type_index = kRampLinear;
+  test_update_ramp();
+  EXPECT_EQ(Fill(1, 64)[0][0], 0xFFFFFFu) << "the new table, not the copied row";
+
+  // A narrower fill stretches the gradient over its own width.
+  const std::vector<uint32_t> wide = Fill(1, 64)[0];
+  set_ramp_fill_area(Rect{0, 0, 3, 32}, 0, 0);
+  ASSERT_NE(rectextents(), 0);
+  const std::vector<uint32_t> narrow = Fill(1, 32)[0];
+  EXPECT_EQ(narrow[0], wide[0]);
+  EXPECT_EQ(narrow[16], wide[32]);
+
+  // At 90 degrees each row has its own colour.
+  gradient_state.ramp_angle = kQuarterTurn;
+  set_ramp_fill_area(Rect{0, 0, 64, 4}, 0, 0);
+  ASSERT_NE(rectextents(), 0);
+  const auto down = Fill(64, 4);
+  EXPECT_NE(down[0], down[40]);
 }
 
 TEST_F(Gradients, AnAreaWithoutLengthAlongTheGradientTakesTheFirstColour) {

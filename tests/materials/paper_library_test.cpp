@@ -11,6 +11,7 @@
 #include "base/ResourceStore.h"
 #include "MaterialAlerts.h"
 #include "MaterialScratch.h"
+#include "materials/MaterialHooks.h"
 #include "materials/PaperChoice.h"
 #include "materials/PaperItem.h"
 #include "materials/PaperLibrary.h"
@@ -174,7 +175,12 @@ TEST_F(PaperLibrary, IconsFollowThePapers) {
 
 TEST_F(PaperLibrary, PerPaperSettingsLastAcrossRuns) {
   MakeWorkingCopy({{"Rough", 10}, {"Smooth", 200}});
+  static std::vector<std::string> tracked;
+  tracked.clear();
+  ScopedRestore<MaterialHooks> keepHooks{material_hooks()};
+  material_hooks().paper_tracker = [](const std::string& name) { tracked.push_back(name); };
   set_paper("Rough");
+  EXPECT_EQ(tracked, std::vector<std::string>{"Rough"}) << "what shows the current paper is told";
   set_paper_contrast(3 * 65536 / 2);
   set_paper_scale(2 * 65536);
   materials_state.grain_inverted = true;

@@ -201,3 +201,32 @@ TEST_F(PaperLoad, AnEmptyGrainWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Old-style items ('QZFP') keep the byte order they were written in: big-endian header fields and
+// a word a pixel; they read as the same paper as a current item of the same greys.
+TEST(PaperItems, OldStyleItemsReadAsWritten) {
+  const uint8_t greys[6] = {0, 30, 90, 150, 210, 255};
+  const std::vector<uint8_t> current = make_paper_item(3, 2, greys);
+  std::vector<uint8_t> old(kPaperItemHeader, 0);
+  old[3] = 3;                  // width
+  old[5] = 2;                  // height
+  old[21] = kPaperItemHeader;  // the pixels' offset
+  for (uint8_t g : greys) old.insert(old.end(), {0xFF, g, g, g});
+  PaperItemView a, b;
+  ASSERT_TRUE(paper_item_view(current.data(), long(current.size()), false, a));
+  ASSERT_TRUE(paper_item_view(old.data(), long(old.size()), true, b));
+  ASSERT_EQ(b.width, 3);
+  ASSERT_EQ(b.height, 2);
+  for (int row = 0; row < 2; ++row)
+    for (int column = 0; column < 3; ++column)
+      EXPECT_EQ(paper_item_grey(b, row, column), paper_item_grey(a, row, column)) << row << ", " << column;
+  // Read in the current order its header makes no sense: refused, not read past its end.
+  EXPECT_FALSE(paper_item_view(old.data(), long(old.size()), false, b));
+  // One word short.
+  old.resize(old.size() - 4);
+  EXPECT_FALSE(paper_item_view(old.data(), long(old.size()), true, b));
+}
+
+}  // namespace

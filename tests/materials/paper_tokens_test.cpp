@@ -181,6 +181,12 @@ TEST_F(PaperBodies, PlayingAddsAMissingPaperOnceAndADamagedOneNever) {
   rec_paper_body(writer.get(), "Elsewhere", "Torn", damaged);
   EXPECT_FALSE(Run(bytes_of(*writer), kHandlerPlayBack));
   EXPECT_FALSE(std::filesystem::exists(scratch.path("Elsewhere"))) << "no library made for it";
+
+  // With no library open there is no folder to add to (not the root of the file system).
+  platform::ResourceStore::Instance().CloseFile(paper_library.file);
+  paper_library.file = -1;
+  paper_library.path.clear();
+  EXPECT_FALSE(Run(Body("Linen2", Item(200)), kHandlerPlayBack));
 }
 
 }  // namespace

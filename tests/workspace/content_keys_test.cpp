@@ -111,6 +111,7 @@ class ShippedDigestsTest : public ::testing::Test {
     Write(resources + "/interface/More/Deeper.xml", "<not-checked/>");
     Write(resources + "/Brushes/Brushes/Lookup.xml", "<brush-category-lookup/>");
     Write(resources + "/Brushes/Brushes/Pens/Ink.xml", "<variant/>");  // the tracker's, not these
+    Write(resources + "/Papers", "the shipped paper library");
     Vonti::Tessary::Framework::SetBundleResourceFolder(resources);
     Vonti::Tessary::Framework::String::Table::finalize();
     shown.clear();
@@ -157,7 +158,8 @@ TEST_F(ShippedDigestsTest, TheFilesAsBuiltPass) {
   std::vector<std::string> keys;
   for (const KeyedFile& file : UIFrameworkFiles(resources + "/interface")) keys.push_back(file.key);
   for (const KeyedFile& file : BrushLibraryFiles(resources + "/Brushes")) keys.push_back(file.key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"Palette.xml", "Upper.XML", "Brushes_Lookup.xml"}));
+  for (const KeyedFile& file : PaperLibraryFiles(resources)) keys.push_back(file.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"Palette.xml", "Upper.XML", "Brushes_Lookup.xml", "Papers"}));
 }
 
 TEST_F(ShippedDigestsTest, AnAlteredShippedFileStopsStartUpWithTheMessage) {
@@ -166,10 +168,14 @@ TEST_F(ShippedDigestsTest, AnAlteredShippedFileStopsStartUpWithTheMessage) {
     const char* file;
     bool stops;
   } cases[] = {
-      {"/interface/Palette.xml", true},      {"/interface/Upper.XML", true},
+      {"/interface/Palette.xml", true},
+      {"/interface/Upper.XML", true},
       {"/interface/Dialogs/New.xml", true},  // a dialog the keys do not know
-      {"/Brushes/Brushes/Lookup.xml", true}, {"/interface/notes.txt", false},
-      {"/interface/More/Deeper.xml", false}, {"/Brushes/Brushes/Pens/Ink.xml", false},
+      {"/Brushes/Brushes/Lookup.xml", true},
+      {"/interface/notes.txt", false},
+      {"/interface/More/Deeper.xml", false},
+      {"/Brushes/Brushes/Pens/Ink.xml", false},
+      {"/Papers", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -1,7 +1,7 @@
 // Writes the content-keys file: the digest of each shipped description file that start-up checks
-// (the interface folder and its dialogs, the brush libraries' category files, the command items of
-// "ItemData.xml"), stored under the file's key, from the same walks the checks make. The file is
-// rewritten only when its digests change.
+// (the interface folder and its dialogs, the brush libraries' category files, the shipped paper
+// library, the command items of "ItemData.xml"), stored under the file's key, from the same walks the checks
+// make. The file is rewritten only when its digests change.
 //
 //   contentkeys <resource folder> <keys file>
 #include <cstdio>
@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
   const std::string output = argv[2];
   std::vector<KeyedFile> files = UIFrameworkFiles(resources + "/" + ContentsManager::kInterfaceFolderName);
   for (KeyedFile& file : BrushLibraryFiles(resources + "/Brushes")) files.push_back(std::move(file));
+  // The paper library the first painting is done on.
+  for (KeyedFile& file : PaperLibraryFiles(resources)) files.push_back(std::move(file));
   // The command items the menus and shortcuts are made of.
   files.push_back({"ItemData.xml", resources + "/locale/en/ItemData.xml"});
 

@@ -8,6 +8,8 @@
 #include "app/UpdateCategories.h"
 #include "app/dialogs/Alerts.h"
 #include "brushengine/clone/CloneReads.h"
+#include "framework/DataSource.h"
+#include "framework/DataSourceNames.h"
 #include "framework/StringTable.h"
 #include "kvcore/KVStringUTF8.h"
 #include "materials/Gradient.h"
@@ -49,6 +51,13 @@ bool LegacyKey(short group, const std::string& name, std::string& key) {
   return CStringSubstitution::getInstance().getKeyFromLegacyString(name, group, key);
 }
 
+// The current paper's name, for the description files that show it; empty until a paper is chosen.
+Vonti::Tessary::Framework::DataSource<TKVStringUTF8>& CurrentTexturePreview() {
+  static Vonti::Tessary::Framework::DataSource<TKVStringUTF8> source(
+      Vonti::Tessary::Framework::DataSourceNames::kCurrentTexturePreview, TKVStringUTF8());
+  return source;
+}
+
 }  // namespace
 
 bool startArtMaterials(AppContext&, std::string&) {
@@ -77,6 +86,10 @@ bool startArtMaterials(AppContext&, std::string&) {
   fill.ramp_scan = ramp_scan;
   fill.clone_get = clone_get;
   fill.has_clone_source = [] { return clone_source != nullptr; };
+  CurrentTexturePreview().setValue(TKVStringUTF8());
+  hooks.paper_tracker = [](const std::string& name) {
+    CurrentTexturePreview().setValue(TKVStringUTF8(name));
+  };
   install_material_selectors();
   // The workspace's papers and gradients: the user's libraries and their first items.
   const bool ok = CWorkspaceManager::InitWorkspaceMaterials();

@@ -1,4 +1,5 @@
 #include "app/hooks/ScriptHooks.h"
+#include "app/GradientCommandTokens.h"
 
 #include "app/BrushControlBindings.h"
 #include "app/MixerPaletteCommands.h"
@@ -217,6 +218,7 @@ std::span<const script_handler> program_script_handlers() {
     for (script_handler h : paper_script_handlers()) all.push_back(h);
     for (script_handler h : gradient_script_handlers()) all.push_back(h);
     for (script_handler h : nozzle_script_handlers()) all.push_back(h);
+    for (script_handler h : gradient_command_script_handlers()) all.push_back(h);
     for (script_handler h : clone_script_handlers()) all.push_back(h);
     for (script_handler h : brush_control_script_handlers()) all.push_back(h);
     all.push_back(proc_MixerBrushSize_slider);

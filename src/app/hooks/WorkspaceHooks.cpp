@@ -130,7 +130,8 @@ bool initWorkspacePrefs(AppContext&, std::string& error) {
   if (CWorkspaceManager::InitWorkspacePrefs()) return true;
   // A user folder that cannot be had was said once already: the program runs on with the
   // shipped brushes, as long as what came with it is intact.
-  if (settingsKnownUnwritable() && CheckUIFrameworkKeys() && CheckBrushKeys()) return true;
+  if (settingsKnownUnwritable() && CheckUIFrameworkKeys() && CheckBrushKeys() && CheckPaperKeys())
+    return true;
   error = "a file that came with Jotterine was changed, or the workspace's brushes folder cannot be made";
   return false;
 }

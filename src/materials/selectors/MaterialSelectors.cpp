@@ -190,7 +190,8 @@ template void reload_selector<CGradSelector>(bool);
 void InitSelectors() {
   CPaperSelector::getWorkspaceInstance();
   // The paper's display instance applies its selected paper when made: it waits for its first
-  // use (the Papers card shown, a paper chosen), so that painting starts on the flat paper.
+  // use (the Papers card shown, a paper chosen), so that painting starts on the paper the
+  // workspace made current.
   CGradSelector::getInstance();
   CGradSelector::getWorkspaceInstance();
 }

@@ -1,0 +1,258 @@
+#include "materials/GradientLibraryTokens.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <new>
+
+#include "documents/ResourceByteOrder.h"
+#include "materials/Gradient.h"
+#include "materials/GradientLibrary.h"
+#include "materials/LibraryBrowser.h"
+#include "materials/MaterialHooks.h"
+#include "materials/PaperLibrary.h"
+#include "scripting/ChangedMask.h"
+#include "scripting/DataBlocks.h"
+#include "scripting/Playback.h"
+#include "scripting/ScriptReaders.h"
+#include "scripting/ScriptRegistry.h"
+#include "scripting/ScriptText.h"
+#include "scripting/ScriptingState.h"
+#include "scripting/TokenStream.h"
+
+namespace {
+
+constexpr short kRequirementsChange = 0x201, kRequirementsBody = 0x1;
+constexpr unsigned long kGradientItemCode = 0x515A5241;  // 'QZRA'
+// A colour table of a whole row of the largest document, with room to spare.
+constexpr std::int32_t kGradientBodyLimit = 262144;
+constexpr std::uint16_t kNamedScriptVersion = 7;
+// The bit of the application's changed mask that says the gradient changed.
+constexpr std::uint32_t kGradientChangedBit = 1u << 8;
+
+void put(session_channel* channel, const void* data, std::size_t size, short kind) {
+  if (channel) token_put_inner(channel, data, std::int32_t(size), kind);
+  else token_put(data, std::int32_t(size), kind);
+}
+
+std::uint32_t names_size(const std::string& a, const std::string& b) {
+  return padded_name_size(std::min<std::size_t>(a.size(), 255)) +
+         padded_name_size(std::min<std::size_t>(b.size(), 255));
+}
+
+void put_padded(session_channel* channel, const std::string& s) {
+  unsigned char p[257] = {};
+  const std::size_t n = std::min<std::size_t>(s.size(), 255);
+  p[0] = static_cast<unsigned char>(n);
+  std::memcpy(p + 1, s.data(), n);
+  put(channel, p, padded_name_size(n), kValueBytes);
+}
+
+bool read_quoted(char** text, std::string& out) {
+  unsigned char p[256] = {};
+  if (!input_qstring(text, p)) return false;
+  out.assign(reinterpret_cast<const char*>(p + 1), p[0]);
+  return true;
+}
+
+void put_change(session_channel* channel, const std::string& library, const std::string& name) {
+  const token_header h{kTokenGradation, 0, kTokenHeaderSize + names_size(library, name)};
+  put(channel, &h, sizeof h, kValueHeader);
+  put_padded(channel, library);
+  put_padded(channel, name);
+}
+
+void put_body(session_channel* channel, const std::string& library, const std::string& name,
+              const std::vector<std::uint8_t>& fileOrder) {
+  const std::uint32_t n = names_size(library, name);
+  const token_header h{kTokenGradationBody, 0,
+                       std::uint32_t(kTokenHeaderSize + 2 + n + fileOrder.size() + (fileOrder.size() & 1))};
+  put(channel, &h, sizeof h, kValueHeader);
+  const std::uint16_t names = std::uint16_t(n);
+  put(channel, &names, 2, kValueShorts);
+  put_padded(channel, library);
+  put_padded(channel, name);
+  put_body_bytes(channel, fileOrder);
+  if (fileOrder.size() & 1) {
+    const unsigned char zero = 0;
+    put(channel, &zero, 1, kValueBytes);
+  }
+}
+
+bool read_payload(session_channel* channel, const token_header* header, std::vector<std::uint8_t>& out) {
+  if (!header || header->length < kTokenHeaderSize ||
+      header->length - kTokenHeaderSize > std::uint32_t(kGradientBodyLimit) + 1024)
+    return false;
+  const int result = session_get_body(channel, header->length - kTokenHeaderSize, out);
+  if (result == kBodyNoMemory) material_stop_alert(kAlertGradientNoMemory);
+  return result == kReadOk;
+}
+
+bool stop_playback() {
+  playback_globals().aborted = true;
+  return false;
+}
+
+std::uint16_t version_of(char** text) {
+  const playback_state* state = playback_of(text);
+  return state ? state->script_version : std::uint16_t(playback_script_version());
+}
+
+std::string library_folder() { return std::filesystem::path(gradient_library.path).parent_path().string(); }
+
+// Opens the library `wanted` (platform form) beside the open one when it is not the open one.
+bool open_wanted_library(const std::string& wanted) {
+  std::string common = wanted, open = GetRampFileName();
+  Preprocess_ramp_library(common);
+  Mac2Common_ramp_library(common);
+  Mac2Common_ramp_library(open);
+  if (common == open) return true;
+  const std::string previous = gradient_library.path;
+  if (library_name_is_safe(common) && open_ramp_file(library_folder() + "/" + common)) {
+    update_grad_selector();
+    return true;
+  }
+  if (!previous.empty() && previous != gradient_library.path) open_ramp_file(previous);
+  material_stop_alert(kAlertScriptLibraryNotOpened, common);
+  return false;
+}
+
+bool play_change(const std::string& library, std::string name, char** text) {
+  const bool present = assure_gradation(true, library, library_folder(), name, {});
+  if (!present && version_of(text) < kNamedScriptVersion) return stop_playback();
+  if (!present) {
+    // The user may go on with the gradient that is current.
+    if (!handle_lost_lib_item(kLibraryKindGradients, name, 0)) return stop_playback();
+    rec_gradation_change(GetRampFileName(), gradient_state.global_ramp_name);
+    return true;
+  }
+  is_legacy_gradation(name);
+  if (!open_wanted_library(library)) return stop_playback();
+  if (read_ramp(name).empty()) {
+    material_stop_alert(kAlertScriptGradientMissing, name + "\t" + GetRampFileName());
+    choose_first_gradient();
+    return stop_playback();
+  }
+  ramp_choice_quiet = true;
+  goto_ramp_by_name(name);
+  ramp_choice_quiet = false;
+  rec_gradation_change(GetRampFileName(), gradient_state.global_ramp_name);
+  return true;
+}
+
+}  // namespace
+
+void rec_gradation_change_direct(session_channel* channel, const std::string& library,
+                                 const std::string& name) {
+  std::string platformName = library;
+  Common2Mac_ramp_library(platformName);
+  put_change(channel, platformName, name);
+}
+
+void rec_gradation_change(const std::string& library, const std::string& name) {
+  if (scripting_state().script_fully_self_contained) {
+    const std::vector<std::uint8_t> record = read_ramp(name);
+    std::string platformName = library;
+    Common2Mac_ramp_library(platformName);
+    // A gradient the library lacks is recorded by name alone.
+    if (!record.empty()) rec_gradation_body(nullptr, platformName, name, record);
+  }
+  changed_mask() |= kGradientChangedBit;
+  rec_gradation_change_direct(nullptr, library, name);
+}
+
+void rec_gradation_body(session_channel* channel, const std::string& library, const std::string& name,
+                        const std::vector<std::uint8_t>& record) {
+  std::vector<std::uint8_t> fileOrder = record;
+  ByteSwapper(0, kGradientItemCode, long(fileOrder.size()), reinterpret_cast<char*>(fileOrder.data()));
+  put_body(channel, library, name, fileOrder);
+}
+
+bool proc_gradation_change(short mode, session_channel* channel, token_header* header, char** text, bool) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_keyword("gradation", proc_gradation_change);
+      register_token(kTokenGradation, proc_gradation_change, kRequirementsChange);
+      return true;
+    case kHandlerParseText: {
+      std::string library, name;
+      if (!read_quoted(text, library) || !read_quoted(text, name) || !assure_eol(text)) return false;
+      Common2Mac_ramp_library(library);
+      put_change(channel, library, name);
+      return true;
+    }
+    case kHandlerPrintText:
+    case kHandlerPlayBack: {
+      std::vector<std::uint8_t> payload;
+      if (!read_payload(channel, header, payload)) return false;
+      std::string names[2];
+      std::size_t at = 0;
+      if (!take_padded_names(payload, at, names)) return false;
+      if (mode == kHandlerPrintText) {
+        const std::string line = "gradation \"" + names[0] + "\" \"" + names[1] + "\"\n";
+        script_output(line.c_str());
+        return true;
+      }
+      return play_change(names[0], names[1], text);
+    }
+    default:
+      return true;
+  }
+}
+
+bool proc_gradation_body(short mode, session_channel* channel, token_header* header, char** text, bool) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_keyword("gradation_body", proc_gradation_body);
+      register_token(kTokenGradationBody, proc_gradation_body, kRequirementsBody);
+      return true;
+    case kHandlerParseText: {
+      std::string library, name;
+      std::int32_t size = 0;
+      if (!read_quoted(text, library) || !read_quoted(text, name) ||
+          !kw_long_within(text, "size", &size, 0, kGradientBodyLimit) || !assure_eol(text))
+        return false;
+      std::vector<std::uint8_t> data;
+      try {
+        data.reserve(std::size_t(size));
+      } catch (const std::bad_alloc&) {
+        material_stop_alert(kAlertGradientNoMemory);
+        return false;
+      }
+      if (!input_hex_data(std::size_t(size), data)) return false;
+      Common2Mac_ramp_library(library);
+      put_body(channel, library, name, data);
+      return true;
+    }
+    case kHandlerPrintText:
+    case kHandlerPlayBack: {
+      std::vector<std::uint8_t> payload;
+      if (!read_payload(channel, header, payload) || payload.size() < 2) return false;
+      // The names' size comes from the script: it must leave the names inside the token.
+      const std::size_t n = std::size_t(payload[0]) << 8 | payload[1];
+      if (n > payload.size() - 2) return false;
+      const std::vector<std::uint8_t> nameBytes(payload.begin() + 2, payload.begin() + 2 + std::ptrdiff_t(n));
+      std::string names[2];
+      std::size_t at = 0;
+      if (!take_padded_names(nameBytes, at, names) || at != n) return false;
+      std::vector<std::uint8_t> data(payload.begin() + 2 + std::ptrdiff_t(n), payload.end());
+      if (mode == kHandlerPrintText) {
+        const std::string first = "gradation_body \"" + names[0] + "\" \"" + names[1] + "\" size " +
+                                  std::to_string(data.size()) + "\n";
+        script_output(first.c_str());
+        output_hex_data(data);
+        return true;
+      }
+      // Without an open library there is no folder to add the gradient to.
+      if (gradient_library.path.empty()) return false;
+      ByteSwapper(1, kGradientItemCode, long(data.size()), reinterpret_cast<char*>(data.data()));
+      std::string common = names[0];
+      Preprocess_ramp_library(common);
+      Mac2Common_ramp_library(common);
+      // assure_gradation checks the record as loading does: a damaged one adds nothing.
+      return assure_gradation(false, common, library_folder(), names[1], data);
+    }
+    default:
+      return true;
+  }
+}

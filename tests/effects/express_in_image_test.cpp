@@ -1,0 +1,238 @@
+// Express in Image as a user and a script meet it, headless: the dialog's OK recolours the
+// document through the gradient by luminance as one undoable step and records the bias, Cancel
+// changes nothing and keeps the bias, a press on the bias slider redraws the preview and OK takes
+// the slider's value; the script steps play back without a dialog, and a captured gradient comes
+// from the document's top row, or its left column when the area is higher than wide.
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "ScopedRestore.h"
+#include "ScratchRoot.h"
+#include "TestPaths.h"
+#include "app/GradientCommandTokens.h"
+#include "app/GradientCommands.h"
+#include "app/PreviewPane.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/DialogServices.h"
+#include "app/hooks/EffectHooks.h"
+#include "base/ResourceStore.h"
+#include "effect_document.h"
+#include "effects/EffectsHost.h"
+#include "materials/Gradient.h"
+#include "materials/GradientExpress.h"
+#include "materials/GradientLibrary.h"
+#include "platform/Dialog.h"
+#include "platform/HeadlessBackend.h"
+#include "picture/script_stream_support.h"
+#include "scripting/ScriptRegistry.h"
+
+namespace effecttest {
+namespace {
+
+constexpr short kExpressDialog = 38;
+constexpr int kOk = 1, kCancel = 2, kBiasItem = 4;
+constexpr uint32_t kBlue = 0x0000FF, kGreen = 0x00FF00, kRed = 0xFF0000;
+
+std::vector<uint8_t> ThreeColours() {
+  GradientRecord r;
+  r.kind = kGradientColourTable;
+  r.colors = {kBlue, kGreen, kRed};
+  r.count = 3;
+  return gradient_record_bytes(r);
+}
+
+// A press at `fraction` of the bias slider's width, queued when the dialog is loaded.
+platform::HeadlessBackend* pressOn = nullptr;
+double pressAt = 0.5;
+platform::Dialog* (*realLoad)(short) = nullptr;
+platform::Dialog* LoadAndPress(short id) {
+  platform::Dialog* d = realLoad(id);
+  if (d && pressOn) {
+    const platform::Rect content = d->contentBounds(), slider = d->itemRect(kBiasItem);
+    platform::Event down;
+    down.type = platform::EventType::MouseDown;
+    down.button = 1;
+    down.where = {content.x + slider.x + int(slider.width * pressAt),
+                  content.y + slider.y + slider.height / 2};
+    pressOn->inject(down);
+    platform::Event up = down;
+    up.type = platform::EventType::MouseUp;
+    pressOn->inject(up);
+  }
+  return d;
+}
+int redraws = 0;
+// The pane's image each time the dialog wrote it.
+std::vector<std::vector<uint32_t>> panes;
+void (*realWriteEnd)(uint32_t*, short) = nullptr;
+void SeeWriteEnd(uint32_t* rows, short count) {
+  realWriteEnd(rows, count);
+  panes.push_back(preview_displayed());
+}
+void (*realInval)() = nullptr;
+void CountInval() {
+  ++redraws;
+  realInval();
+}
+
+class ExpressInImageTest : public EffectDocument {
+ protected:
+  void SetUp() override {
+    EffectDocument::SetUp();
+    resources = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
+    ASSERT_NE(resources, -1) << "the program's resource file is missing";
+    SetAlertPresenter(&presenter);
+    platform::DialogHost::setCurrent(&host);
+    app::installEffectsHost();
+    realLoad = effects_host().load_dialog;
+    effects_host().load_dialog = LoadAndPress;
+    realInval = effects_host().preview_inval;
+    effects_host().preview_inval = CountInval;
+    realWriteEnd = effects_host().preview_write_end;
+    effects_host().preview_write_end = SeeWriteEnd;
+    redraws = 0;
+    panes.clear();
+    set_current_gradient(ThreeColours(), "Three");
+    ei_thresh1 = 0;
+    // Black on the left half, white on the right.
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) Put(x, y, x < kWidth / 2 ? 0x00000000u : 0x00FFFFFFu);
+  }
+  void TearDown() override {
+    pressOn = nullptr;
+    platform::DialogHost::setCurrent(nullptr);
+    SetAlertPresenter(nullptr);
+    platform::ResourceStore::Instance().CloseFile(resources);
+    EffectDocument::TearDown();
+    FcConfigSetCurrent(nullptr);
+  }
+  uint32_t Black() const { return At(0, 0) & 0xFFFFFF; }
+  uint32_t White() const { return At(kWidth - 1, kHeight - 1) & 0xFFFFFF; }
+
+  ScopedRestore<EffectsHost> host_{effects_host()};
+  ScopedRestore<GradientState> gradient_{gradient_state};
+  ScopedRestore<GradientLibraryState> library_{gradient_library};
+  ScopedRestore<double> bias_{ei_thresh1};
+  platform::HeadlessBackend backend{1024, 768};
+  platform::DialogHost host{backend};
+  DialogAlertPresenter presenter{host};
+  std::int16_t resources = -1;
+};
+
+TEST_F(ExpressInImageTest, OkRecoloursAsOneStepAndRecordsTheBias) {
+  const std::vector<uint32_t> before = All();
+  host.script().push(platform::DialogAnswer::hit(kOk, kExpressDialog));
+  CMDExpressInImage(CMDParams(0, 0, true));
+  EXPECT_EQ(Black(), kBlue);
+  EXPECT_EQ(White(), kRed);
+  ASSERT_EQ(Frames(), 1);
+  EXPECT_EQ(top_undo_frame(doc)->menu_text_id, short(kTokenNewExpressInImage));
+  // The header and the bias as a 12-byte extended real.
+  EXPECT_EQ(bytes_of(*recording).size(), 20u);
+  undo(false);
+  EXPECT_EQ(All(), before);
+}
+
+TEST_F(ExpressInImageTest, CancelChangesNothingAndKeepsTheBias) {
+  ei_thresh1 = 0.25;
+  pressOn = &backend;
+  const std::vector<uint32_t> before = All();
+  host.script().push(platform::DialogAnswer::hit(kCancel, kExpressDialog));
+  CMDExpressInImage(CMDParams(0, 0, true));
+  EXPECT_EQ(All(), before);
+  EXPECT_EQ(Frames(), 0);
+  EXPECT_TRUE(bytes_of(*recording).empty());
+  EXPECT_EQ(ei_thresh1, 0.25);
+}
+
+TEST_F(ExpressInImageTest, TheSliderRedrawsThePreviewAndOkTakesItsValue) {
+  pressOn = &backend;
+  pressAt = 0.5;
+  host.script().push(platform::DialogAnswer::hit(kOk, kExpressDialog));
+  CMDExpressInImage(CMDParams(0, 0, true));
+  EXPECT_GT(redraws, 0) << "the preview follows the slider";
+  EXPECT_GT(ei_thresh1, 0.3);
+  EXPECT_LT(ei_thresh1, 0.7);
+  // The pane showed the document expressed: first at the bias the dialog opened with, last at the
+  // slider's (black then no longer the first colour).
+  ASSERT_GE(panes.size(), 2u);
+  ASSERT_FALSE(panes.front().empty());
+  EXPECT_EQ(panes.front().front() & 0xFFFFFF, kBlue);
+  EXPECT_EQ(panes.back().front() & 0xFFFFFF, Black());
+  // Turned about half way round, black takes a colour from the middle of the gradient.
+  EXPECT_NE(Black(), kBlue);
+  EXPECT_EQ(Frames(), 1);
+}
+
+TEST_F(ExpressInImageTest, ScriptStepsPlayWithoutADialog) {
+  ASSERT_TRUE(initialize_scripts(gradient_command_script_handlers()));
+  struct Case {
+    const char* line;
+    uint32_t black, white;
+  } const cases[] = {
+      {"new_express_in_image bias 0", kBlue, kRed},
+      {"new_express_in_image bias 0.5", kGreen, kGreen},
+      {"express_in_image", kBlue, kRed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) Put(x, y, x < kWidth / 2 ? 0x00000000u : 0x00FFFFFFu);
+    auto writer = open_memory_writer(false);
+    ASSERT_TRUE(picturetest::parse_script_line(writer.get(), c.line));
+    const picturetest::Bytes token = bytes_of(*writer);
+    auto again = open_memory_writer(true);
+    ASSERT_TRUE(picturetest::run_stream(token, kHandlerPlayBack));
+    EXPECT_EQ(Black(), c.black);
+    EXPECT_EQ(White(), c.white);
+    EXPECT_EQ(bytes_of(*again), token) << "recorded again";
+  }
+  EXPECT_TRUE(host.recorder().records().empty()) << "no dialog while a script plays";
+  terminate_scripts();
+}
+
+TEST_F(ExpressInImageTest, CapturedGradientsComeFromTheTopRowOrTheLeftColumn) {
+  const std::filesystem::path folder = ScratchRoot() / ("jot-express-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "Gradients").string();
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  {
+    platform::CurrentResourceFileScope keep;
+    ASSERT_EQ(store.CreateFile(path), platform::kResOK);
+  }
+  ASSERT_TRUE(open_ramp_file(path));
+  ASSERT_TRUE(initialize_scripts(gradient_command_script_handlers()));
+  for (int x = 0; x < kWidth; ++x) Put(x, 0, uint32_t(x));
+  SelectRectangle(Rect{0, 0, 2, short(kWidth)});
+  auto writer = open_memory_writer(false);
+  ASSERT_TRUE(picturetest::parse_script_line(writer.get(), "capture_gradation \"Row\""));
+  const picturetest::Bytes token = bytes_of(*writer);
+  EXPECT_EQ(picturetest::print_stream(token), "capture_gradation \"Row\"\n");
+  auto again = open_memory_writer(true);
+  ASSERT_TRUE(picturetest::run_stream(token, kHandlerPlayBack));
+  EXPECT_EQ(gradient_state.global_ramp_name, "Row");
+  const GradientRecord r =
+      gradient_record_parse(gradient_state.global_ramp.data(), long(gradient_state.global_ramp.size()));
+  ASSERT_EQ(r.colors.size(), size_t(kWidth));
+  EXPECT_EQ(r.colors[5] & 0xFFFFFF, 5u);
+  EXPECT_EQ(ramp_names(), std::vector<std::string>{"Row"});
+  EXPECT_EQ(bytes_of(*again), token) << "recorded again";
+  // Higher than wide: the left column, from the top.
+  for (int y = 0; y < kHeight; ++y) Put(3, y, uint32_t(100 + y));
+  SelectRectangle(Rect{0, 3, short(kHeight), 5});
+  ASSERT_TRUE(capture_gradient("Column", false));
+  const GradientRecord column =
+      gradient_record_parse(gradient_state.global_ramp.data(), long(gradient_state.global_ramp.size()));
+  ASSERT_EQ(column.colors.size(), size_t(kHeight));
+  EXPECT_EQ(column.colors[7] & 0xFFFFFF, 107u);
+  terminate_scripts();
+  store.CloseFile(gradient_library.file);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace effecttest
