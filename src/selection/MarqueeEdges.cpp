@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <set>
@@ -91,6 +92,16 @@ fixed_point corner_point(CornerPoint p, int x, int y) {
     default:
       return {fx, fy};
   }
+}
+
+// The nine flags from `a` and from `b` are all the same.
+bool same_flags(const uint8_t* a, const uint8_t* b) {
+  uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, a, 8);
+  std::memcpy(&a1, a + 1, 8);
+  std::memcpy(&b0, b, 8);
+  std::memcpy(&b1, b + 1, 8);
+  return a0 == a1 && a0 == b0 && a1 == b1;
 }
 
 // The release that follows a failed chunk allocation.
@@ -221,16 +232,18 @@ Rect trace_marquee(IPictureDatabase* mask, Rect rect, queue* outline) {
     std::swap(above, below);
     if (y < bottom) {
       if (!mask->pb_get(y, left, width, words.data())) std::fill(words.begin(), words.end(), 0xFF000000u);
-      int first = -1, last = -1;
+      const uint32_t* w = words.data();
+      uint8_t* flags = below.data() + 1;
+      uint32_t lowest = 255;
       for (int i = 0; i < width; ++i) {
-        const uint32_t byte = words[std::size_t(i)] >> 24;
-        below[std::size_t(i) + 1] = byte < 128;
-        if (byte < 255) {
-          if (first < 0) first = i;
-          last = i;
-        }
+        flags[i] = (w[i] >> 24) < 128;
+        lowest = std::min(lowest, w[i] >> 24);
       }
-      if (first >= 0) {
+      // The covered columns' ends, looked for from each end of a row with any.
+      int first = lowest < 255 ? 0 : width, last = width - 1;
+      while (first < width && (w[first] >> 24) == 255) ++first;
+      while (last > first && (w[last] >> 24) == 255) --last;
+      if (first < width) {
         lowRow = std::min(lowRow, y);
         highRow = y;
         lowCol = std::min(lowCol, left + first);
@@ -242,6 +255,9 @@ Rect trace_marquee(IPictureDatabase* mask, Rect rect, queue* outline) {
     const uint8_t* a = above.data();
     const uint8_t* b = below.data();
     for (int i = 0; i <= width; ++i) {
+      // Eight corners at once where both rows hold one flag all along: none of them has a segment.
+      while (i + 9 <= width + 2 && same_flags(a + i, b + i)) i += 8;
+      if (i > width) break;
       const int code = a[i] << 3 | a[i + 1] << 2 | b[i] << 1 | b[i + 1];
       if (code == 0 || code == 15) continue;
       const uint8_t bytes[4] = {uint8_t(a[i] ? 0 : 255), uint8_t(a[i + 1] ? 0 : 255), uint8_t(b[i] ? 0 : 255),
