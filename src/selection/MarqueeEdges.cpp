@@ -94,6 +94,18 @@ fixed_point corner_point(CornerPoint p, int x, int y) {
   }
 }
 
+// The list operations of the segments, here where a trace of many segments can have them inline.
+inline void unlink(queue* e) {
+  e->prev->next = e->next;
+  e->next->prev = e->prev;
+}
+inline void link_last(queue* head, queue* e) {
+  e->next = head;
+  e->prev = head->prev;
+  head->prev->next = e;
+  head->prev = e;
+}
+
 // The nine flags from `a` and from `b` are all the same.
 bool same_flags(const uint8_t* a, const uint8_t* b) {
   uint64_t a0, a1, b0, b1;
@@ -164,7 +176,7 @@ edge* new_edge() {
     return nullptr;
   }
   auto* e = reinterpret_cast<edge*>(free_list(doc).next);
-  remqueue(&e->links);
+  unlink(&e->links);
   ++e->chunk->in_use;
   return e;
 }
@@ -177,7 +189,7 @@ void free_edge(edge* e) {
 }
 
 bool add_edge(fixed_point start, fixed_point end, queue* outline) {
-  if (start.y == end.y && !emptyqueue(outline)) {
+  if (start.y == end.y && outline->next != outline) {
     auto* last = reinterpret_cast<edge*>(outline->prev);
     // A run along one row continues the segment before it.
     if (last->start_y == last->end_y && last->end_y == start.y && last->end_x == start.x) {
@@ -191,7 +203,7 @@ bool add_edge(fixed_point start, fixed_point end, queue* outline) {
   e->start_y = start.y;
   e->end_x = end.x;
   e->end_y = end.y;
-  insqueue(outline->prev, &e->links);
+  link_last(outline, &e->links);
   return true;
 }
 
@@ -296,12 +308,17 @@ void recycle_outline(canvas* doc) {
   if (!doc) return;
   queue* outline = mask_outline(doc);
   if (never_initialised(&free_list(doc))) init_edges(doc);
-  while (!emptyqueue(outline)) {
-    auto* e = reinterpret_cast<edge*>(outline->next);
-    remqueue(&e->links);
-    insqueue(free_list(doc).prev, &e->links);
-    --e->chunk->in_use;
-  }
+  if (emptyqueue(outline)) return;
+  for (queue* q = outline->next; q != outline; q = q->next) --reinterpret_cast<edge*>(q)->chunk->in_use;
+  // The whole outline, in its order, moves to the end of the free list at once.
+  queue* const head = &free_list(doc);
+  queue* const first = outline->next;
+  queue* const last = outline->prev;
+  first->prev = head->prev;
+  head->prev->next = first;
+  last->next = head;
+  head->prev = last;
+  initqueue(outline);
 }
 
 void release_idle_edge_chunks(canvas* doc) {
