@@ -314,6 +314,7 @@ struct PixelProbe {
 struct WandProbe {
   uint8_t const* map;
   Rect const& L;
+  bool shifts = wand_tables_are_shifts();
   int rowbytes = fill_values.bitrowbytes;
   int tiles_across = (fill_values.pb_picture->width + kTileSide - 1) / kTileSide;
   uint8_t* matches = nullptr;
@@ -349,6 +350,10 @@ struct WandProbe {
       uint32_t const* words =
           tile_cache.last ? tile_cache.last + (v - tile_cache.top) * kTileSide - from : nullptr;
       for (int x = from; x < to; x += 8) {
+        if (words && x + 8 <= to) {
+          out[x >> 3] = wand_cells_byte(map, words + x, shifts);
+          continue;
+        }
         unsigned byte = 0;
         for (int k = 0; k < 8; ++k) {
           int const c = x + k;

@@ -331,6 +331,12 @@ void fill_document_marks(canvas* doc) {
             x = (x | 7) + 1;
             continue;
           }
+          // Inside a region whole bytes are marked: eight words without a look at each bit.
+          if (byte == 0xFF && (x & 7) == 0 && x + 8 <= to) {
+            for (int k = 0; k < 8; ++k) words[x + k] = to_mask(words[x + k], words[x + k]);
+            x += 8;
+            continue;
+          }
           if (byte & (0x80 >> (x & 7))) words[x] = to_mask(words[x], words[x]);
           ++x;
         }
@@ -439,6 +445,13 @@ void add_to_set(uint32_t pixel) {
 bool c_in_set(uint32_t value) {
   if (!state.map_cube_valid) build_map_cube();
   return state.map_cube && state.map_cube->data[cell_of(value)] != 0;
+}
+
+bool wand_tables_are_shifts() {
+  for (int v = 0; v < 256; ++v)
+    if (hue_trunc_table[v] != v >> 2 || sat_trunc_table[v] != v >> 2 || val_trunc_table[v] != v >> 3)
+      return false;
+  return true;
 }
 
 uint8_t const* wand_map_cells() {
@@ -597,6 +610,7 @@ void find_colors_in_rt() {
   std::vector<uint32_t> row(static_cast<size_t>(n));
   uint8_t const* map = state.map_cube->data;
   CellTables const cells;
+  bool const shifts = wand_tables_are_shifts();
   for (int y = r.top; y < r.bottom; ++y) {
     p->color_db->pb_get(short(y), r.left, short(n), row.data());
     if (layer)
@@ -606,12 +620,8 @@ void find_colors_in_rt() {
     int x = r.left;
     for (; x < r.right && (x & 7) != 0; ++x)
       if (map[cells(px[x])] != 0) sbit(bits, x);
-    // Whole bytes: eight marks gathered and stored at once.
-    for (; x + 8 <= r.right; x += 8) {
-      unsigned byte = 0;
-      for (int k = 0; k < 8; ++k) byte = byte << 1 | unsigned(map[cells(px[x + k])] != 0);
-      bits[x >> 3] |= uint8_t(byte);
-    }
+    // Whole bytes: eight marks worked out and stored at once.
+    for (; x + 8 <= r.right; x += 8) bits[x >> 3] |= wand_cells_byte(map, px + x, shifts);
     for (; x < r.right; ++x)
       if (map[cells(px[x])] != 0) sbit(bits, x);
   }

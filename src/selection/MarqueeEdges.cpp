@@ -171,7 +171,7 @@ edge* new_edge() {
   canvas* doc = canvas::main_buffer;
   if (!doc) return nullptr;
   if (never_initialised(&free_list(doc))) init_edges(doc);
-  if (emptyqueue(&free_list(doc)) && !alloc_edge_chunk()) {
+  if (free_list(doc).next == &free_list(doc) && !alloc_edge_chunk()) {
     out_of_edges(doc);
     return nullptr;
   }
@@ -240,8 +240,11 @@ Rect trace_marquee(IPictureDatabase* mask, Rect rect, queue* outline) {
   host_progress_start(title.ToUTF8().c_str());
   int lowRow = bottom, highRow = -1, lowCol = right, highCol = -1;
   bool ok = true;
+  bool above_any = false, below_any = false;  // the rows hold a selected pixel
   for (int y = top; y <= bottom && ok; ++y) {
     std::swap(above, below);
+    above_any = below_any;
+    below_any = false;
     if (y < bottom) {
       if (!mask->pb_get(y, left, width, words.data())) std::fill(words.begin(), words.end(), 0xFF000000u);
       const uint32_t* w = words.data();
@@ -251,6 +254,7 @@ Rect trace_marquee(IPictureDatabase* mask, Rect rect, queue* outline) {
         flags[i] = (w[i] >> 24) < 128;
         lowest = std::min(lowest, w[i] >> 24);
       }
+      below_any = lowest < 128;
       // The covered columns' ends, looked for from each end of a row with any.
       int first = lowest < 255 ? 0 : width, last = width - 1;
       while (first < width && (w[first] >> 24) == 255) ++first;
@@ -266,7 +270,8 @@ Rect trace_marquee(IPictureDatabase* mask, Rect rect, queue* outline) {
     }
     const uint8_t* a = above.data();
     const uint8_t* b = below.data();
-    for (int i = 0; i <= width; ++i) {
+    // Between two rows with nothing selected no corner has a segment.
+    for (int i = above_any || below_any ? 0 : width + 1; i <= width; ++i) {
       // Eight corners at once where both rows hold one flag all along: none of them has a segment.
       while (i + 9 <= width + 2 && same_flags(a + i, b + i)) i += 8;
       if (i > width) break;
