@@ -122,6 +122,34 @@ void out_of_edges(canvas* doc) {
   host_stop_alert(kOutOfMemoryAlert);
 }
 
+// add_edge, inline for the trace: a segment continuing the last one along its row lengthens it,
+// another is taken from `doc`'s free segments (new_edge when there are none).
+[[gnu::always_inline]] inline bool append_edge(canvas* doc, fixed_point start, fixed_point end,
+                                               queue* outline) {
+  if (start.y == end.y && outline->next != outline) {
+    auto* last = reinterpret_cast<edge*>(outline->prev);
+    // A run along one row continues the segment before it.
+    if (last->start_y == last->end_y && last->end_y == start.y && last->end_x == start.x) {
+      last->end_x = end.x;
+      return true;
+    }
+  }
+  edge* e = nullptr;
+  queue* const free = doc ? &free_list(doc) : nullptr;
+  if (free && free->next && free->next != free) {
+    e = reinterpret_cast<edge*>(free->next);
+    unlink(&e->links);
+    ++e->chunk->in_use;
+  } else if (!(e = new_edge())) {
+    return false;
+  }
+  e->start_x = start.x;
+  e->start_y = start.y;
+  e->end_x = end.x;
+  e->end_y = end.y;
+  link_last(outline, &e->links);
+  return true;
+}
 }  // namespace
 
 queue* mask_outline(canvas* doc) {
@@ -189,22 +217,7 @@ void free_edge(edge* e) {
 }
 
 bool add_edge(fixed_point start, fixed_point end, queue* outline) {
-  if (start.y == end.y && outline->next != outline) {
-    auto* last = reinterpret_cast<edge*>(outline->prev);
-    // A run along one row continues the segment before it.
-    if (last->start_y == last->end_y && last->end_y == start.y && last->end_x == start.x) {
-      last->end_x = end.x;
-      return true;
-    }
-  }
-  edge* e = new_edge();
-  if (!e) return false;
-  e->start_x = start.x;
-  e->start_y = start.y;
-  e->end_x = end.x;
-  e->end_y = end.y;
-  link_last(outline, &e->links);
-  return true;
+  return append_edge(canvas::main_buffer, start, end, outline);
 }
 
 bool do_sel_edges(int code, int x, int y, const uint8_t* /*mask*/, queue* outline) {
@@ -235,6 +248,7 @@ Rect trace_marquee(IPictureDatabase* mask, Rect rect, queue* outline) {
     return kNone;
   }
 
+  canvas* const doc = canvas::main_buffer;  // whose pool the segments come from
   TKVStringUTF8 title;
   GetIndexString(title, kStringList, kTraceTitleEntry);
   host_progress_start(title.ToUTF8().c_str());
@@ -277,12 +291,13 @@ Rect trace_marquee(IPictureDatabase* mask, Rect rect, queue* outline) {
       if (i > width) break;
       const int code = a[i] << 3 | a[i + 1] << 2 | b[i] << 1 | b[i + 1];
       if (code == 0 || code == 15) continue;
-      const uint8_t bytes[4] = {uint8_t(a[i] ? 0 : 255), uint8_t(a[i + 1] ? 0 : 255), uint8_t(b[i] ? 0 : 255),
-                                uint8_t(b[i + 1] ? 0 : 255)};
-      if (!do_sel_edges(code, left + i, y, bytes, outline)) {
-        ok = false;
-        break;
+      // The corner's segments, as do_sel_edges lays them.
+      const CornerSegments& segments = kCornerSegments[code];
+      for (int k = 0; k < segments.count && ok; ++k) {
+        const CornerSegment sg = segments.segments[k];
+        ok = append_edge(doc, corner_point(sg.from, left + i, y), corner_point(sg.to, left + i, y), outline);
       }
+      if (!ok) break;
     }
     if (ok && y < bottom) host_progress_fraction(float(y + 1 - top) / float(bottom - top));
   }
