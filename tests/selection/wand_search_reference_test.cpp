@@ -46,21 +46,26 @@ class WandAgainstPlain : public picturetest::UndoTest {
   }
 
   // Blocks of a few colours, each pixel off by a little, so that regions have ragged edges and
-  // cells are cut between their members.
-  void paint_random(std::mt19937& rng) {
-    uint32_t const palette[] = {rgb(40, 90, 200),   rgb(44, 94, 190),  rgb(200, 30, 30),
-                                rgb(120, 120, 120), rgb(250, 250, 10), rgb(2, 200, 90)};
+  // cells are cut between their members. With `walls`, columns of a colour far from the others
+  // run the picture's height, so that pixels of one colour side by side are not joined.
+  void paint_random(std::mt19937& rng, bool walls = false) {
+    // Two thirds of them close blues, which a tolerance joins into large ragged regions.
+    uint32_t const palette[] = {rgb(40, 90, 200), rgb(44, 94, 190),  rgb(36, 86, 206),
+                                rgb(42, 88, 196), rgb(250, 250, 10), rgb(2, 200, 90)};
     std::uniform_int_distribution<int> pick(0, 5), noise(-6, 6), size(3, 24);
     int const bw = size(rng), bh = size(rng);
     std::vector<int> blocks(size_t((kWidth / bw + 1) * (kRows / bh + 1)));
     for (int& b : blocks) b = pick(rng);
     colours.assign(size_t(kRows) * kWidth, 0);
+    std::vector<bool> wall(kWidth, false);
+    if (walls)
+      for (int h = 0; h < kWidth; ++h) wall[size_t(h)] = std::uniform_int_distribution<int>(0, 5)(rng) == 0;
     std::vector<uint32_t> row(kWidth);
     for (int v = 0; v < kRows; ++v) {
       for (int h = 0; h < kWidth; ++h) {
         uint32_t const c = palette[blocks[size_t((v / bh) * (kWidth / bw + 1) + h / bw)]];
         auto channel = [&](int shift) { return std::clamp(int((c >> shift) & 0xFF) + noise(rng), 0, 255); };
-        uint32_t const px = rgb(channel(16), channel(8), channel(0));
+        uint32_t const px = wall[size_t(h)] ? rgb(255, 0, 255) : rgb(channel(16), channel(8), channel(0));
         colours[size_t(v) * kWidth + size_t(h)] = px;
         row[size_t(h)] = 0xFF000000u | px;
       }
@@ -121,8 +126,8 @@ class WandAgainstPlain : public picturetest::UndoTest {
 TEST_F(WandAgainstPlain, TheSpanSearchMarksExactlyTheRegionAndItsBounds) {
   std::mt19937 rng(78);
   for (int round = 0; round < 12; ++round) {
-    paint_random(rng);
-    set_wand_tolerance(long(std::uniform_int_distribution<int>(0, 48)(rng)) << 16);
+    paint_random(rng, round % 3 == 2);
+    set_wand_tolerance(long(std::uniform_int_distribution<int>(12, 48)(rng)) << 16);
     Point const seed{short(std::uniform_int_distribution<int>(0, kRows - 1)(rng)),
                      short(std::uniform_int_distribution<int>(0, kWidth - 1)(rng))};
     wand_state().target = doc;
@@ -130,9 +135,12 @@ TEST_F(WandAgainstPlain, TheSpanSearchMarksExactlyTheRegionAndItsBounds) {
     clear_cube_data(wand_state().sample_cube);
     add_to_set(colours[size_t(seed.v) * kWidth + size_t(seed.h)]);
     wand_setup(doc, doc);
-    // Every other round a limit that cuts the region, its edges off the bytes of the marks.
+    // Every other round a limit around the seed that cuts the region, its sides off the bytes of
+    // the marks.
+    short const off_left = short((seed.h / 2) | 3),
+                off_right = short(std::min((seed.h + kWidth) / 2 | 3, int(kWidth)));
     Rect const limit = round % 2
-                           ? Rect{short(seed.v / 2), short(seed.h / 3), short(kRows - 7), short(kWidth - 5)}
+                           ? Rect{short(seed.v / 2), off_left, short((seed.v + kRows) / 2 + 1), off_right}
                            : Rect{0, 0, kRows, kWidth};
     fill_values.rt_limit = limit;
     ASSERT_TRUE(zerobitset());
@@ -164,7 +172,7 @@ TEST_F(WandAgainstPlain, TheSpanSearchMarksExactlyTheRegionAndItsBounds) {
 TEST_F(WandAgainstPlain, ClicksWriteTheMaskThePlainWayGives) {
   std::mt19937 rng(1978);
   for (int round = 0; round < 12; ++round) {
-    paint_random(rng);
+    paint_random(rng, round % 5 < 2);
     short const style = short(round % 3);
     bool const contiguous = round % 4 < 2;
     set_wand_contiguous(contiguous);
