@@ -188,8 +188,8 @@ void RunWand(benchmark::State& state, bool contiguous) {
 void BM_WandFillContiguous(benchmark::State& state) { RunWand(state, true); }
 void BM_WandFillAll(benchmark::State& state) { RunWand(state, false); }
 
-BENCHMARK(BM_SeedFillSearchMaze)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_WandFillContiguous)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_WandFillAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_SeedFillSearchMaze)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_WandFillContiguous)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_WandFillAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
