@@ -4,6 +4,8 @@
 // bit array over a flat copy of the pixels; and the magic wand, contiguous and not, over a
 // 4000 x 3000 noisy gradient, against a naive loop that looks every pixel up in a 64 x 64 x 32
 // byte table and writes the mask byte. Reported as "ratio": ours per pass over the plain pass.
+// Both sides are timed on memory already in use: the plain passes on their flat copy written at
+// set-up, the wand after one click has grown the document's outline pool.
 
 #include <benchmark/benchmark.h>
 
@@ -165,6 +167,15 @@ void RunWand(benchmark::State& state, bool contiguous) {
   for (int d = -8; d <= 8; ++d) add_to_set(Noisy(kWidth / 2 + d * 20, kRows / 2));
   build_map_cube();
   std::memcpy(Table().data(), wand.map_cube->data, Table().size());
+  // One click untimed: the document's pool of outline segments grows to the size of the outline
+  // once, and later clicks reuse it, as they do on a document clicked before. Its cost is the
+  // fresh memory's, given as "first_click_ms".
+  auto const start = std::chrono::steady_clock::now();
+  wand.seed_fill_done = true;
+  wand.wand_sel_style = 0;
+  wand_fill(g.doc, false);
+  state.counters["first_click_ms"] =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1e3;
   for (auto _ : state) {
     wand.seed_fill_done = true;
     wand.wand_sel_style = 0;

@@ -16,7 +16,9 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/records/RunAccess.h"
 #include "picture/model/UndoSave.h"
+#include "raster/PictureDatabase.h"
 #include "raster/RIP.h"
+#include "raster/Tile.h"
 #include "selection/FloaterSelection.h"
 #include "selection/FrisketQueues.h"
 
@@ -29,6 +31,26 @@ constexpr short kStringList = 1;
 constexpr uint32_t kStoredDepthMax = 65535;
 
 bool is_empty(Rect const& r) { return r.bottom <= r.top || r.right <= r.left; }
+
+// Every mask byte of `r` made 255 in its tile, a tile at a time; a tile of one value whose mask
+// byte is 255 already is left as it is.
+void clear_mask_bytes(IPictureDatabase* db, Rect r) {
+  for (int ty = r.top / kTileSide; ty * kTileSide < r.bottom && ty < db->GetYTiles(); ++ty)
+    for (int tx = r.left / kTileSide; tx * kTileSide < r.right && tx < db->GetXTiles(); ++tx) {
+      ITileControl const* c = db->ControlAt(tx, ty);
+      if (c->IsConstant() && (c->GetConstValue() >> 24) == 0xFF) continue;
+      ITile* t = db->load_tile(short(tx), short(ty), true, false);
+      if (!t) continue;
+      int const top = std::max<int>(r.top, ty * kTileSide),
+                bottom = std::min<int>(r.bottom, (ty + 1) * kTileSide);
+      int const left = std::max<int>(r.left, tx * kTileSide) - tx * kTileSide;
+      int const right = std::min<int>(r.right, (tx + 1) * kTileSide) - tx * kTileSide;
+      for (int v = top; v < bottom; ++v) {
+        uint32_t* words = t->data + (v - ty * kTileSide) * kTileSide;
+        for (int h = left; h < right; ++h) words[h] |= 0xFF000000u;
+      }
+    }
+}
 
 Rect unite(Rect const& a, Rect const& b) {
   if (is_empty(a)) return b;
@@ -196,15 +218,7 @@ bool imprint_item_subroutine(picture* destination, cruiser* item) {
 void clear_selection(canvas* doc) {
   if (!doc) return;
   Rect const r = clipped_to(doc, doc->selection_bounds);
-  if (!is_empty(r) && doc->color_db.valid()) {
-    int const n = r.right - r.left;
-    std::vector<uint32_t> row(static_cast<size_t>(n));
-    for (int v = r.top; v < r.bottom; ++v) {
-      doc->color_db->pb_get(v, r.left, n, row.data());
-      for (uint32_t& px : row) px |= 0xFF000000u;
-      doc->color_db->pb_put(v, r.left, n, row.data());
-    }
-  }
+  if (!is_empty(r) && doc->color_db.valid()) clear_mask_bytes(doc->color_db, r);
   doc->selection_rendered = 0;
   doc->mask_selection = 0;
   doc->rectangle_selection = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "base/Clock.h"
 #include "framework/IndexString.h"
@@ -288,21 +290,124 @@ bool matches(int x, int y) {
 // Pops between looks at the clock for the wait window: reading the clock costs more than a pop.
 constexpr unsigned kWaitCheckEntries = 64;
 
-// The span search proper; `match` tests a pixel's value. Marks are tested and set here directly.
+// A search's look at pixels one at a time: `match` tests a pixel's value.
 template <class Match>
-void span_search(int x, int y, Rect const L, Match match) {
+struct PixelProbe {
+  Match match;
+  Rect const& L;
+  bool in(uint8_t const* bits, int h, int v) { return !tbit(bits, h) && match(h, v); }
+  // Marks from h rightwards while pixels are in; the first column not marked.
+  int mark_right(uint8_t* bits, int h, int v) {
+    while (h < L.right && in(bits, h, v)) sbit(bits, h++);
+    return h;
+  }
+  // Marks from h leftwards while pixels are in; the last column marked (h + 1 when none).
+  int mark_left(uint8_t* bits, int h, int v) {
+    while (h >= L.left && in(bits, h, v)) sbit(bits, h--);
+    return h + 1;
+  }
+};
+
+// The magic wand's look at the document's own colours: the colour set's answer for a row's
+// stretch of one tile is worked out at once, the first time the search comes there, into match
+// bits laid out like the marks; runs then grow eight pixels a step where a whole byte is in.
+struct WandProbe {
+  uint8_t const* map;
+  Rect const& L;
+  bool shifts = wand_tables_are_shifts();
+  int rowbytes = fill_values.bitrowbytes;
+  int tiles_across = (fill_values.pb_picture->width + kTileSide - 1) / kTileSide;
+  uint8_t* matches = nullptr;
+  uint8_t* ready = nullptr;
+
+  // The match bits and the flags of the stretches worked out, kept from search to search: a
+  // picture's worth of fresh memory costs more than the search itself.
+  bool prepare() {
+    static std::vector<uint8_t> store;
+    size_t const rows = size_t(fill_values.pb_picture->height);
+    size_t const bytes = size_t(rowbytes) * rows, flags = size_t(tiles_across) * rows;
+    try {
+      if (store.size() < bytes + flags) store.resize(bytes + flags);
+    } catch (std::bad_alloc const&) {
+      return false;
+    }
+    matches = store.data();
+    ready = store.data() + bytes;
+    std::memset(ready, 0, flags);
+    return true;
+  }
+
+  // The match bits of row v in the tile of column h, worked out when first needed.
+  uint8_t const* row(int h, int v) {
+    int const tx = h / kTileSide;
+    uint8_t* done = &ready[size_t(v) * size_t(tiles_across) + size_t(tx)];
+    uint8_t* out = &matches[size_t(v) * size_t(rowbytes)];
+    if (!*done) {
+      *done = 1;
+      int const from = tx * kTileSide, to = std::min(from + kTileSide, int(fill_values.pb_picture->width));
+      tile_cache.at(from, v);
+      // The tile's words of row v by column, when the tile could be had.
+      uint32_t const* words =
+          tile_cache.last ? tile_cache.last + (v - tile_cache.top) * kTileSide - from : nullptr;
+      for (int x = from; x < to; x += 8) {
+        if (words && x + 8 <= to) {
+          out[x >> 3] = wand_cells_byte(map, words + x, shifts);
+          continue;
+        }
+        unsigned byte = 0;
+        for (int k = 0; k < 8; ++k) {
+          int const c = x + k;
+          bool const in = c < to && wand_cell_set(map, words ? words[c] : tile_cache.at(c, v));
+          byte = byte << 1 | unsigned(in);
+        }
+        out[x >> 3] = uint8_t(byte);
+      }
+    }
+    return out;
+  }
+  bool in(uint8_t const* bits, int h, int v) { return !tbit(bits, h) && tbit(row(h, v), h); }
+  int mark_right(uint8_t* bits, int h, int v) {
+    while (h < L.right) {
+      if ((h & 7) == 0 && h + 8 <= L.right) {
+        uint8_t const m = row(h, v)[h >> 3];
+        if ((m & ~bits[h >> 3]) == 0xFF) {
+          bits[h >> 3] = 0xFF;
+          h += 8;
+          continue;
+        }
+      }
+      if (!in(bits, h, v)) break;
+      sbit(bits, h++);
+    }
+    return h;
+  }
+  int mark_left(uint8_t* bits, int h, int v) {
+    while (h >= L.left) {
+      if ((h & 7) == 7 && h - 7 >= L.left) {
+        uint8_t const m = row(h, v)[h >> 3];
+        if ((m & ~bits[h >> 3]) == 0xFF) {
+          bits[h >> 3] = 0xFF;
+          h -= 8;
+          continue;
+        }
+      }
+      if (!in(bits, h, v)) break;
+      sbit(bits, h--);
+    }
+    return h + 1;
+  }
+};
+
+// The span search proper; `probe` tests and marks pixels.
+template <class Probe>
+void span_search(int x, int y, Rect const L, Probe& probe) {
   FillValues& f = fill_values;
   WaitWindow wait;
   int top = y, bottom = y + 1, left = x, right = x;
   uint8_t* bits = f.bitset + size_t(y) * size_t(f.bitrowbytes);
-  auto in = [&](int h, int v) { return !tbit(bits, h) && match(h, v); };
 
-  int cx = x;
-  while (cx < L.right && in(cx, y)) sbit(bits, cx++);
-  int const rx = cx - 1;
-  cx = x - 1;
-  while (cx >= L.left && in(cx, y)) sbit(bits, cx--);
-  int const lx = cx + 1;
+  int const rx = probe.mark_right(bits, x, y) - 1;
+  int const lx = probe.mark_left(bits, x - 1, y);
   if (lx <= rx) {
     left = lx;
     right = rx + 1;
@@ -320,37 +425,25 @@ void span_search(int x, int y, Rect const L, Match match) {
     if (row < L.top || row >= L.bottom) continue;
     bits = f.bitset + size_t(row) * size_t(f.bitrowbytes);
     int first = L.right, last = -1;  // the marks made in this row
-    bool in_run = false;
-    int run_left = e.lx;
-    if (e.lx >= L.left && e.lx < L.right && in(e.lx, row)) {
-      sbit(bits, e.lx);
-      in_run = true;
-      int h = e.lx - 1;
-      while (h >= L.left && in(h, row)) sbit(bits, h--);
-      run_left = h + 1;
+    int h = e.lx;
+    // A run through the span's left end reaches back to the left as far as it goes.
+    if (e.lx >= L.left && e.lx < L.right && probe.in(bits, e.lx, row)) {
+      int const run_left = probe.mark_left(bits, e.lx, row);
+      int const end = probe.mark_right(bits, e.lx + 1, row);
+      stack(e.dir, e.plx, e.prx, run_left, end - 1, row);
       first = run_left;
-      last = e.lx;
+      last = end - 1;
+      h = end;
     }
-    int h = e.lx + 1;
-    for (; h < L.right; ++h) {
-      if (!in_run) {
-        if (h > e.rx) break;
-        if (in(h, row)) {
-          sbit(bits, h);
-          run_left = h;
-          in_run = true;
-          first = std::min(first, h);
-          last = h;
-        }
-      } else if (in(h, row)) {
-        sbit(bits, h);
-        last = h;
-      } else {
-        stack(e.dir, e.plx, e.prx, run_left, h - 1, row);
-        in_run = false;
-      }
+    // Further runs start within the span and go on as far as they go.
+    for (++h; h <= e.rx && h < L.right; ++h) {
+      if (!probe.in(bits, h, row)) continue;
+      int const end = probe.mark_right(bits, h, row);
+      stack(e.dir, e.plx, e.prx, h, end - 1, row);
+      first = std::min(first, h);
+      last = end - 1;
+      h = end;
     }
-    if (in_run) stack(e.dir, e.plx, e.prx, run_left, h - 1, row);
     if (last >= 0) {
       left = std::min(left, first);
       right = std::max(right, last + 1);
@@ -365,6 +458,12 @@ void span_search(int x, int y, Rect const L, Match match) {
     t.top = short(std::min<int>(t.top, top));
     t.bottom = short(std::max<int>(t.bottom, bottom));
   }
+}
+
+template <class Match>
+void pixel_search(int x, int y, Rect const L, Match match) {
+  PixelProbe<Match> probe{match, L};
+  span_search(x, y, L, probe);
 }
 }  // namespace
 
@@ -454,26 +553,29 @@ void seed_fill_search(int x, int y) {
       if (pixels && !f.fill_to_user_mask &&
           (!layer || (!f.fill_visible_layer && !f.search_visibility_mask))) {
         uint32_t const seed = f.seed_pix;
-        return span_search(x, y, L,
-                           [seed](int px, int py) { return (tile_cache.at(px, py) & 0x00FFFFFFu) == seed; });
+        return pixel_search(x, y, L,
+                            [seed](int px, int py) { return (tile_cache.at(px, py) & 0x00FFFFFFu) == seed; });
       }
       break;
     case kMatchWand:
       if (pixels && !f.fill_to_user_mask) {
         uint8_t const* map = wand_map_cells();
         if (!map) break;
-        if (!layer)
-          return span_search(x, y, L,
-                             [map](int px, int py) { return wand_cell_set(map, tile_cache.at(px, py)); });
+        if (!layer) {
+          WandProbe probe{map, L};
+          if (probe.prepare()) return span_search(x, y, L, probe);
+          return pixel_search(x, y, L,
+                              [map](int px, int py) { return wand_cell_set(map, tile_cache.at(px, py)); });
+        }
         if (f.fill_visible_layer)
-          return span_search(
+          return pixel_search(
               x, y, L, [map](int px, int py) { return wand_cell_set(map, decoded(tile_cache.at(px, py))); });
       }
       break;
     default:
       break;
   }
-  span_search(x, y, L, [](int px, int py) { return matches(px, py); });
+  pixel_search(x, y, L, [](int px, int py) { return matches(px, py); });
 }
 
 bool flood_search(int x, int y) {

@@ -12,6 +12,8 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoSave.h"
 #include "picture/records/TransparencyWord.h"
+#include "raster/PictureDatabase.h"
+#include "raster/Tile.h"
 #include "scripting/ScriptListElement.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
@@ -265,6 +267,84 @@ void apply_settings() {
   set_wand_contiguous(state.wand_contiguous);
 }
 
+// The cell of a colour from the three index tables, each channel's part looked up once.
+struct CellTables {
+  int32_t red[256], green[256], blue[256];
+  CellTables() {
+    for (int v = 0; v < 256; ++v) {
+      red[v] = cube_cell(hue_trunc_table[v], 0, 0);
+      green[v] = cube_cell(0, sat_trunc_table[v], 0);
+      blue[v] = cube_cell(0, 0, val_trunc_table[v]);
+    }
+  }
+  int32_t operator()(uint32_t px) const {
+    return red[(px >> 16) & 0xFF] + green[(px >> 8) & 0xFF] + blue[px & 0xFF];
+  }
+};
+
+// The mask word a marked pixel gets: its membership as the top byte (m for subtract, 255 - m
+// otherwise); adding never takes selection away, subtracting never gives it.
+struct MaskByte {
+  uint8_t const* map = state.map_cube ? state.map_cube->data : nullptr;
+  bool const cells_only = state.hue_decay >= 255 && state.sat_decay >= 255 && state.val_decay >= 255;
+  short const style = state.wand_sel_style;
+  uint32_t operator()(uint32_t px, uint32_t word) const {
+    // Without decay the membership is the cell's own value.
+    int const m = !map ? 0
+                  : cells_only
+                      ? map[cube_cell(int((px >> 18) & 63), int((px >> 10) & 63), int((px >> 3) & 31))]
+                      : membership(px);
+    uint32_t top = style == 2 ? uint32_t(m) : uint32_t(255 - m);
+    uint32_t const was = word >> 24;
+    if (style == 1) top = std::min(top, was);
+    else if (style == 2) top = std::max(top, was);
+    return (word & 0x00FFFFFFu) | (top << 24);
+  }
+};
+
+// The document searched itself: its mask bytes are the top bytes of the very words searched, so
+// every marked word is changed in place in its tile. Only tiles holding marks are written.
+void fill_document_marks(canvas* doc) {
+  FillValues const& f = fill_values;
+  IPictureDatabase* db = doc->color_db;
+  Rect const r = f.totrect;
+  int const top = std::max<int>(r.top, 0),
+            bottom = std::min<int>(r.bottom, std::min(doc->height, f.pb_picture->height));
+  int const left = std::max<int>(r.left, 0),
+            right = std::min<int>(r.right, std::min(doc->width, f.pb_picture->width));
+  MaskByte const to_mask;
+  for (int y = top; y < bottom; ++y) {
+    uint8_t const* bits = f.bitset + size_t(y) * size_t(f.bitrowbytes);
+    int const ty = y / kTileSide;
+    for (int from = left; from < right;) {
+      int const tx = from / kTileSide;
+      int const to = std::min(right, (tx + 1) * kTileSide);
+      bool marked = false;
+      for (int b = from >> 3; b <= (to - 1) >> 3 && !marked; ++b) marked = bits[b] != 0;
+      ITile* tile = marked ? db->load_tile(short(tx), short(ty), true, false) : nullptr;
+      if (tile) {
+        // The tile's words of row y, indexed by picture column.
+        uint32_t* words = tile->data + (y - ty * kTileSide) * kTileSide - tx * kTileSide;
+        for (int x = from; x < to;) {
+          uint8_t const byte = bits[x >> 3];
+          if (byte == 0) {
+            x = (x | 7) + 1;
+            continue;
+          }
+          // Inside a region whole bytes are marked: eight words without a look at each bit.
+          if (byte == 0xFF && (x & 7) == 0 && x + 8 <= to) {
+            for (int k = 0; k < 8; ++k) words[x + k] = to_mask(words[x + k], words[x + k]);
+            x += 8;
+            continue;
+          }
+          if (byte & (0x80 >> (x & 7))) words[x] = to_mask(words[x], words[x]);
+          ++x;
+        }
+      }
+      from = to;
+    }
+  }
+}
 }  // namespace
 
 WandState& wand_state() { return state; }
@@ -365,6 +445,13 @@ void add_to_set(uint32_t pixel) {
 bool c_in_set(uint32_t value) {
   if (!state.map_cube_valid) build_map_cube();
   return state.map_cube && state.map_cube->data[cell_of(value)] != 0;
+}
+
+bool wand_tables_are_shifts() {
+  for (int v = 0; v < 256; ++v)
+    if (hue_trunc_table[v] != v >> 2 || sat_trunc_table[v] != v >> 2 || val_trunc_table[v] != v >> 3)
+      return false;
+  return true;
 }
 
 uint8_t const* wand_map_cells() {
@@ -522,13 +609,21 @@ void find_colors_in_rt() {
   int const n = r.right - r.left;
   std::vector<uint32_t> row(static_cast<size_t>(n));
   uint8_t const* map = state.map_cube->data;
+  CellTables const cells;
+  bool const shifts = wand_tables_are_shifts();
   for (int y = r.top; y < r.bottom; ++y) {
     p->color_db->pb_get(short(y), r.left, short(n), row.data());
+    if (layer)
+      for (uint32_t& v : row) v = decoded(v);
     uint8_t* bits = f.bitset + size_t(y) * size_t(f.bitrowbytes);
-    for (int i = 0; i < n; ++i) {
-      uint32_t const v = layer ? decoded(row[size_t(i)]) : row[size_t(i)];
-      if (map[cell_of(v)] != 0) sbit(bits, r.left + i);
-    }
+    uint32_t const* px = row.data() - r.left;  // indexed by column
+    int x = r.left;
+    for (; x < r.right && (x & 7) != 0; ++x)
+      if (map[cells(px[x])] != 0) sbit(bits, x);
+    // Whole bytes: eight marks worked out and stored at once.
+    for (; x + 8 <= r.right; x += 8) bits[x >> 3] |= wand_cells_byte(map, px + x, shifts);
+    for (; x < r.right; ++x)
+      if (map[cells(px[x])] != 0) sbit(bits, x);
   }
 }
 
@@ -537,10 +632,12 @@ void fillmaskbitset() {
   canvas* doc = f.pb_buffer;
   picture* p = f.pb_picture;
   if (!doc || !p || !f.bitset || !doc->color_db.valid() || !p->color_db.valid()) return;
-  bool const layer = is_layer(doc, p);
-  int const dh = layer ? p->origin_h : 0, dv = layer ? p->origin_v : 0;
+  if (!state.map_cube_valid) build_map_cube();
+  if (!is_layer(doc, p)) return fill_document_marks(doc);
+  int const dh = p->origin_h, dv = p->origin_v;
   std::vector<uint32_t> pixels(size_t(p->width)), old(size_t(p->width));
   Rect const r = f.totrect;
+  MaskByte const to_mask;
   for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, p->height); ++y) {
     int const doc_y = y + dv;
     if (doc_y < 0 || doc_y >= doc->height) continue;
@@ -564,21 +661,8 @@ void fillmaskbitset() {
       int const n = to - from;
       if (n > 0) {
         doc->color_db->pb_get(short(doc_y), short(from), short(n), old.data());
-        // Searching the document itself, its pixels are the words just read.
-        uint32_t const* source = old.data();
-        if (layer) {
-          p->color_db->pb_get(short(y), short(from - dh), short(n), pixels.data());
-          source = pixels.data();
-        }
-        for (int i = 0; i < n; ++i) {
-          uint32_t const px = layer ? decoded(source[size_t(i)]) : source[size_t(i)];
-          uint32_t top = map_cube_to_mask(px) >> 24;
-          uint32_t const was = old[size_t(i)] >> 24;
-          // Adding never takes selection away, subtracting never gives it.
-          if (state.wand_sel_style == 1) top = std::min(top, was);
-          else if (state.wand_sel_style == 2) top = std::max(top, was);
-          old[size_t(i)] = (old[size_t(i)] & 0x00FFFFFFu) | (top << 24);
-        }
+        p->color_db->pb_get(short(y), short(from - dh), short(n), pixels.data());
+        for (int i = 0; i < n; ++i) old[size_t(i)] = to_mask(decoded(pixels[size_t(i)]), old[size_t(i)]);
         doc->color_db->pb_put_alpha(doc_y, from, n, old.data());
       }
       x = run_end;

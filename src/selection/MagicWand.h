@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "raster/FloatLanes.h"
 #include "raster/RasterTypes.h"
 #include "scripting/ScriptHandler.h"
 
@@ -89,6 +90,26 @@ inline bool wand_cell_set(uint8_t const* map, uint32_t value) {
   return map[cube_cell(hue_trunc_table[(value >> 16) & 0xFF], sat_trunc_table[(value >> 8) & 0xFF],
                        val_trunc_table[value & 0xFF])] != 0;
 }
+// The index tables are the plain shifts wand_init makes them, so that cells can be worked out
+// eight at a time.
+bool wand_tables_are_shifts();
+// The colour set's answers for eight colours as the bits of a byte, the first colour's the
+// highest; `shifts` as wand_tables_are_shifts answers. Inlined, so no lane crosses a call.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+[[gnu::always_inline]] inline uint8_t wand_cells_byte(uint8_t const* map, uint32_t const* eight,
+                                                      bool shifts) {
+  unsigned byte = 0;
+  if (shifts) {
+    LaneWords const v = load_lanes(eight);
+    LaneWords const cells = ((v >> 18) & 63) | ((v >> 10) & 63) << 11 | ((v >> 3) & 31) << 6;
+    for (int k = 0; k < kLanes; ++k) byte = byte << 1 | unsigned(map[cells[k]] != 0);
+  } else {
+    for (int k = 0; k < kLanes; ++k) byte = byte << 1 | unsigned(wand_cell_set(map, eight[k]));
+  }
+  return uint8_t(byte);
+}
+#pragma GCC diagnostic pop
 void build_map_cube();
 // The pixel with its top byte from the map: m for subtract, 255 - m otherwise.
 uint32_t map_cube_to_mask(uint32_t pixel);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <set>
@@ -93,12 +94,62 @@ fixed_point corner_point(CornerPoint p, int x, int y) {
   }
 }
 
+// The list operations of the segments, here where a trace of many segments can have them inline.
+inline void unlink(queue* e) {
+  e->prev->next = e->next;
+  e->next->prev = e->prev;
+}
+inline void link_last(queue* head, queue* e) {
+  e->next = head;
+  e->prev = head->prev;
+  head->prev->next = e;
+  head->prev = e;
+}
+
+// The nine flags from `a` and from `b` are all the same.
+bool same_flags(const uint8_t* a, const uint8_t* b) {
+  uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, a, 8);
+  std::memcpy(&a1, a + 1, 8);
+  std::memcpy(&b0, b, 8);
+  std::memcpy(&b1, b + 1, 8);
+  return a0 == a1 && a0 == b0 && a1 == b1;
+}
+
 // The release that follows a failed chunk allocation.
 void out_of_edges(canvas* doc) {
   cleanup_edges(doc);
   host_stop_alert(kOutOfMemoryAlert);
 }
 
+// add_edge, inline for the trace: a segment continuing the last one along its row lengthens it,
+// another is taken from `doc`'s free segments (new_edge when there are none).
+[[gnu::always_inline]] inline bool append_edge(canvas* doc, fixed_point start, fixed_point end,
+                                               queue* outline) {
+  if (start.y == end.y && outline->next != outline) {
+    auto* last = reinterpret_cast<edge*>(outline->prev);
+    // A run along one row continues the segment before it.
+    if (last->start_y == last->end_y && last->end_y == start.y && last->end_x == start.x) {
+      last->end_x = end.x;
+      return true;
+    }
+  }
+  edge* e = nullptr;
+  queue* const free = doc ? &free_list(doc) : nullptr;
+  if (free && free->next && free->next != free) {
+    e = reinterpret_cast<edge*>(free->next);
+    unlink(&e->links);
+    ++e->chunk->in_use;
+  } else if (!(e = new_edge())) {
+    return false;
+  }
+  e->start_x = start.x;
+  e->start_y = start.y;
+  e->end_x = end.x;
+  e->end_y = end.y;
+  link_last(outline, &e->links);
+  return true;
+}
 }  // namespace
 
 queue* mask_outline(canvas* doc) {
@@ -148,12 +199,12 @@ edge* new_edge() {
   canvas* doc = canvas::main_buffer;
   if (!doc) return nullptr;
   if (never_initialised(&free_list(doc))) init_edges(doc);
-  if (emptyqueue(&free_list(doc)) && !alloc_edge_chunk()) {
+  if (free_list(doc).next == &free_list(doc) && !alloc_edge_chunk()) {
     out_of_edges(doc);
     return nullptr;
   }
   auto* e = reinterpret_cast<edge*>(free_list(doc).next);
-  remqueue(&e->links);
+  unlink(&e->links);
   ++e->chunk->in_use;
   return e;
 }
@@ -166,22 +217,7 @@ void free_edge(edge* e) {
 }
 
 bool add_edge(fixed_point start, fixed_point end, queue* outline) {
-  if (start.y == end.y && !emptyqueue(outline)) {
-    auto* last = reinterpret_cast<edge*>(outline->prev);
-    // A run along one row continues the segment before it.
-    if (last->start_y == last->end_y && last->end_y == start.y && last->end_x == start.x) {
-      last->end_x = end.x;
-      return true;
-    }
-  }
-  edge* e = new_edge();
-  if (!e) return false;
-  e->start_x = start.x;
-  e->start_y = start.y;
-  e->end_x = end.x;
-  e->end_y = end.y;
-  insqueue(outline->prev, &e->links);
-  return true;
+  return append_edge(canvas::main_buffer, start, end, outline);
 }
 
 bool do_sel_edges(int code, int x, int y, const uint8_t* /*mask*/, queue* outline) {
@@ -212,25 +248,32 @@ Rect trace_marquee(IPictureDatabase* mask, Rect rect, queue* outline) {
     return kNone;
   }
 
+  canvas* const doc = canvas::main_buffer;  // whose pool the segments come from
   TKVStringUTF8 title;
   GetIndexString(title, kStringList, kTraceTitleEntry);
   host_progress_start(title.ToUTF8().c_str());
   int lowRow = bottom, highRow = -1, lowCol = right, highCol = -1;
   bool ok = true;
+  bool above_any = false, below_any = false;  // the rows hold a selected pixel
   for (int y = top; y <= bottom && ok; ++y) {
     std::swap(above, below);
+    above_any = below_any;
+    below_any = false;
     if (y < bottom) {
       if (!mask->pb_get(y, left, width, words.data())) std::fill(words.begin(), words.end(), 0xFF000000u);
-      int first = -1, last = -1;
+      const uint32_t* w = words.data();
+      uint8_t* flags = below.data() + 1;
+      uint32_t lowest = 255;
       for (int i = 0; i < width; ++i) {
-        const uint32_t byte = words[std::size_t(i)] >> 24;
-        below[std::size_t(i) + 1] = byte < 128;
-        if (byte < 255) {
-          if (first < 0) first = i;
-          last = i;
-        }
+        flags[i] = (w[i] >> 24) < 128;
+        lowest = std::min(lowest, w[i] >> 24);
       }
-      if (first >= 0) {
+      below_any = lowest < 128;
+      // The covered columns' ends, looked for from each end of a row with any.
+      int first = lowest < 255 ? 0 : width, last = width - 1;
+      while (first < width && (w[first] >> 24) == 255) ++first;
+      while (last > first && (w[last] >> 24) == 255) --last;
+      if (first < width) {
         lowRow = std::min(lowRow, y);
         highRow = y;
         lowCol = std::min(lowCol, left + first);
@@ -241,15 +284,20 @@ Rect trace_marquee(IPictureDatabase* mask, Rect rect, queue* outline) {
     }
     const uint8_t* a = above.data();
     const uint8_t* b = below.data();
-    for (int i = 0; i <= width; ++i) {
+    // Between two rows with nothing selected no corner has a segment.
+    for (int i = above_any || below_any ? 0 : width + 1; i <= width; ++i) {
+      // Eight corners at once where both rows hold one flag all along: none of them has a segment.
+      while (i + 9 <= width + 2 && same_flags(a + i, b + i)) i += 8;
+      if (i > width) break;
       const int code = a[i] << 3 | a[i + 1] << 2 | b[i] << 1 | b[i + 1];
       if (code == 0 || code == 15) continue;
-      const uint8_t bytes[4] = {uint8_t(a[i] ? 0 : 255), uint8_t(a[i + 1] ? 0 : 255), uint8_t(b[i] ? 0 : 255),
-                                uint8_t(b[i + 1] ? 0 : 255)};
-      if (!do_sel_edges(code, left + i, y, bytes, outline)) {
-        ok = false;
-        break;
+      // The corner's segments, as do_sel_edges lays them.
+      const CornerSegments& segments = kCornerSegments[code];
+      for (int k = 0; k < segments.count && ok; ++k) {
+        const CornerSegment sg = segments.segments[k];
+        ok = append_edge(doc, corner_point(sg.from, left + i, y), corner_point(sg.to, left + i, y), outline);
       }
+      if (!ok) break;
     }
     if (ok && y < bottom) host_progress_fraction(float(y + 1 - top) / float(bottom - top));
   }
@@ -280,12 +328,17 @@ void recycle_outline(canvas* doc) {
   if (!doc) return;
   queue* outline = mask_outline(doc);
   if (never_initialised(&free_list(doc))) init_edges(doc);
-  while (!emptyqueue(outline)) {
-    auto* e = reinterpret_cast<edge*>(outline->next);
-    remqueue(&e->links);
-    insqueue(free_list(doc).prev, &e->links);
-    --e->chunk->in_use;
-  }
+  if (emptyqueue(outline)) return;
+  for (queue* q = outline->next; q != outline; q = q->next) --reinterpret_cast<edge*>(q)->chunk->in_use;
+  // The whole outline, in its order, moves to the end of the free list at once.
+  queue* const head = &free_list(doc);
+  queue* const first = outline->next;
+  queue* const last = outline->prev;
+  first->prev = head->prev;
+  head->prev->next = first;
+  last->next = head;
+  head->prev = last;
+  initqueue(outline);
 }
 
 void release_idle_edge_chunks(canvas* doc) {

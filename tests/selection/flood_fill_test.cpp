@@ -74,6 +74,28 @@ TEST_F(FloodFill, RegionsAreJoinedBySidesOnlyAndCutAtTheLimit) {
       << "the right column is outside the limit";
 }
 
+// The bounds take in a run that reaches out sideways in the last row the search comes to, above or
+// below the seed.
+TEST_F(FloodFill, TheBoundsTakeInARunReachingOutInTheLastRow) {
+  struct Case {
+    std::vector<std::string> rows;
+    int seed_h, seed_v;
+    short left, right;
+  } const cases[] = {
+      {{"#..#####", "#..#####", "......##"}, 1, 0, 0, 6},              // a foot out to the left, below
+      {{"......##", "#..#####", "#..#####"}, 1, 2, 0, 6},              // and above
+      {{"#..#####", "#..#####", "#.......", "########"}, 1, 0, 1, 8},  // out to the right
+  };
+  for (Case const& c : cases) {
+    disposebitset();
+    delete doc;
+    draw(c.rows);
+    seed_fill_search(c.seed_h, c.seed_v);
+    EXPECT_EQ(fill_values.totrect.left, c.left) << c.rows[0];
+    EXPECT_EQ(fill_values.totrect.right, c.right) << c.rows[0];
+  }
+}
+
 TEST_F(FloodFill, AOneRowLimitFillsAlongTheRow) {
   draw({"......", "......", "......"});
   fill_values.rt_limit = Rect{1, 1, 2, 5};
