@@ -12,8 +12,8 @@ namespace {
 constexpr uint32_t kBeyondDocument = 0xFF000000u, kWhite = 0xFFFFFFFFu;
 // Larger dabs (or longer drags) than this many pixels go to the host pixel by pixel.
 constexpr int64_t kMostPixels = int64_t(1) << 20;
-// A block starts a pixel and a half before its position and reaches four pixels on.
-constexpr int64_t kBlockLead = 0x18000, kBlockTail = 0x30000;
+// A block starts a pixel and a half before its position and is four pixels wide.
+constexpr int64_t kBlockLead = 0x18000;
 
 int64_t FloorPixel(int64_t fixed) { return fixed >> 16; }
 
@@ -46,16 +46,14 @@ void CubicSourceWindow::Load(picture* p, const Rect& area) {
                                  pixels_.data() + size_t(j) * size_t(columns_)) != 0)
       return;
   if (!p->is_document) std::replace(pixels_.begin(), pixels_.end(), kBeyondDocument, kWhite);
-  // Blocks from here on would be pulled back inside the picture by the host.
-  limit_x_ = int64_t(p->width) * 65536 - kBlockTail;
-  limit_y_ = int64_t(p->height) * 65536 - kBlockTail;
   usable_ = true;
 }
 
 bool CubicSourceWindow::Read(int32_t x, int32_t y, uint32_t* out) const {
   if (!usable_) return false;
   const int64_t px = int64_t(x) - kBlockLead, py = int64_t(y) - kBlockLead;
-  if (px < 0 || py < 0 || px >= limit_x_ || py >= limit_y_) return false;
+  // The window lies inside the picture, so a block inside it is one the host reads as it stands
+  // (the host pulls blocks that would leave the picture back inside it).
   const int column = int(px >> 16) - left_, row = int(py >> 16) - top_;
   if (column < 0 || row < 0 || column + 4 > columns_ || row + 4 > rows_) return false;
   const uint32_t* block = pixels_.data() + size_t(row) * size_t(columns_) + size_t(column);

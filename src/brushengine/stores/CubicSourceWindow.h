@@ -15,15 +15,13 @@ class CubicSourceWindow {
   // Reads `area` of `p`'s colour plane (kept inside the picture) through the host. A wrapping
   // picture, a plane the host cannot read, or an area too large to hold leaves the window unused.
   void Load(picture* p, const Rect& area);
-  // The host's interpolated colour at the 16.16 position, or false where the window cannot give
-  // the same answer (the block would leave the window or touch the picture's last three rows or
-  // columns, where the host keeps it inside) and the host must be asked.
+  // The host's interpolated colour at the 16.16 position, or false where the block would leave
+  // the window (or the picture, where the host moves it back inside) and the host must be asked.
   bool Read(int32_t x, int32_t y, uint32_t* out) const;
 
  private:
   std::vector<uint32_t> pixels_;
   int top_ = 0, left_ = 0, rows_ = 0, columns_ = 0;
-  int64_t limit_x_ = 0, limit_y_ = 0;
   bool usable_ = false;
 };
 
