@@ -5,6 +5,9 @@
 #include <cstring>
 #include <set>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "brushengine/clone/PatternSymmetries.h"
 #include "brushengine/core/HostRecords.h"
@@ -45,19 +48,22 @@ uint32_t Bits(float f) {
   return v;
 }
 
-// The metaball's weight at a squared distance, times the selection's; negative: skip the pixel.
-float Weight(const metaball& m, float d2, const uint32_t* selection, int i) {
+// The metaball's weight at a squared distance, before the selection's; negative: skip the pixel.
+float FieldWeight(const metaball& m, float d2) {
   if (d2 > m.outer_sq) return -1;
   float w = 1;
   if (m.outer != m.inner && d2 >= m.inner_sq) {
     const float t = (std::sqrt(d2) - m.inner) * m.band_scale;
     w = 1 - t * t * (3 - 2 * t);
   }
-  if (selection) {
-    const int s = int(selection[i] >> 24);
-    w *= float(pBSR && pBSR->selection_mode == 3 ? 255 - s : s) / 255;
-  }
   return w;
+}
+
+// The field weight times the selection value of pixel i (or its complement).
+float SelectionWeight(float w, const uint32_t* selection, int i) {
+  if (!selection) return w;
+  const int s = int(selection[i] >> 24);
+  return w * (float(pBSR && pBSR->selection_mode == 3 ? 255 - s : s) / 255);
 }
 
 // Pixel i's squared distance from the centre: from its corner, or from its centre.
@@ -67,15 +73,67 @@ float Distance2(const metaball& m, float x0, float dx, float y, int i, bool cent
   return ex * ex + ey * ey;
 }
 
+// FieldWeight(Distance2(...)) of `count` pixels from `first`, four at a time where the machine
+// can: the same float operations in the same order, so the same weights.
+void FieldWeights(const metaball& m, float x0, float dx, float y, int first, int count, bool centres,
+                  float* out) {
+  int i = 0;
+#if defined(__SSE2__)
+  const float h = centres ? 0.5f : 0.0f;
+  const float ey = y - m.y + h;
+  const __m128 ey2 = _mm_set1_ps(ey * ey), x0s = _mm_set1_ps(x0), dxs = _mm_set1_ps(dx);
+  const __m128 mx = _mm_set1_ps(m.x), hs = _mm_set1_ps(h), outer_sq = _mm_set1_ps(m.outer_sq);
+  const __m128 inner_sq = _mm_set1_ps(m.inner_sq), inner = _mm_set1_ps(m.inner);
+  const __m128 band_scale = _mm_set1_ps(m.band_scale), one = _mm_set1_ps(1), two = _mm_set1_ps(2),
+               three = _mm_set1_ps(3), skip = _mm_set1_ps(-1);
+  const bool banded = m.outer != m.inner;
+  for (; i + 4 <= count; i += 4) {
+    const int k = first + i;
+    const __m128 fi = _mm_cvtepi32_ps(_mm_setr_epi32(k, k + 1, k + 2, k + 3));
+    const __m128 ex = _mm_add_ps(_mm_sub_ps(_mm_add_ps(x0s, _mm_mul_ps(fi, dxs)), mx), hs);
+    const __m128 d2 = _mm_add_ps(_mm_mul_ps(ex, ex), ey2);
+    __m128 w = one;
+    if (banded) {
+      const __m128 t = _mm_mul_ps(_mm_sub_ps(_mm_sqrt_ps(d2), inner), band_scale);
+      const __m128 smooth =
+          _mm_sub_ps(one, _mm_mul_ps(_mm_mul_ps(t, t), _mm_sub_ps(three, _mm_mul_ps(two, t))));
+      const __m128 in_band = _mm_cmpge_ps(d2, inner_sq);
+      w = _mm_or_ps(_mm_and_ps(in_band, smooth), _mm_andnot_ps(in_band, one));
+    }
+    const __m128 outside = _mm_cmpgt_ps(d2, outer_sq);
+    _mm_storeu_ps(out + i, _mm_or_ps(_mm_and_ps(outside, skip), _mm_andnot_ps(outside, w)));
+  }
+#endif
+  for (; i < count; ++i) out[i] = FieldWeight(m, Distance2(m, x0, dx, y, first + i, centres));
+}
+
 template <class Change>
 void Row(metaball* m, float x0, float dx, float y, short count, ScanLineIter& it, const uint32_t* selection,
          bool centres, Change change) {
-  for (int i = 0; i < count; ++i, it++) {
-    const float w = Weight(*m, Distance2(*m, x0, dx, y, i, centres), selection, i);
-    if (w < 0) continue;
-    uint32_t* v = it;
-    change(*v, w, i);
+  // Pixels outside the field are stepped over in runs rather than one at a time.
+  constexpr int kChunk = 256;
+  float weights[kChunk];
+  int skipped = 0;
+  for (int start = 0; start < count; start += kChunk) {
+    const int n = std::min<int>(kChunk, count - start);
+    FieldWeights(*m, x0, dx, y, start, n, centres, weights);
+    for (int j = 0; j < n; ++j) {
+      if (weights[j] < 0) {
+        ++skipped;
+        continue;
+      }
+      if (skipped) it += skipped;
+      skipped = 0;
+      const int i = start + j;
+      const float w = SelectionWeight(weights[j], selection, i);
+      if (w >= 0) {
+        uint32_t* v = it;
+        change(*v, w, i);
+      }
+      it++;
+    }
   }
+  if (skipped) it += skipped;
 }
 
 int32_t MixWeight(float w, float amount) { return int32_t(w * amount * 65536 + 0.5f); }

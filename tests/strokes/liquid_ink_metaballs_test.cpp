@@ -190,3 +190,78 @@ TEST_F(Metaballs, WrapAroundCopiesOnAPatternDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+// The field by its definition: weight 1 inside (1 - s) r, falling by a smoothstep to 0 at
+// (1 + s) r, none beyond nor outside the ball's rectangle; distances from the pixel's corner, or its centre
+// for colour.
+float FieldAt(float cx, float cy, float radius, float smoothness, int x, int y, bool centres) {
+  const float inner = std::max(0.0f, (1 - smoothness) * radius), outer = (1 + smoothness) * radius;
+  const float h = centres ? 0.5f : 0.0f;
+  const float ex = float(x) - cx + h, ey = float(y) - cy + h;
+  const float d2 = ex * ex + ey * ey;
+  // Only the pixels of the ball's rectangle, whose far edges are out.
+  const auto outside = [outer](int v, float centre) {
+    return float(v) < std::floor(centre - outer) || float(v) >= std::ceil(centre + outer);
+  };
+  if (outside(x, cx) || outside(y, cy) || d2 > outer * outer) return -1;
+  if (outer == inner || d2 < inner * inner) return 1;
+  const float t = (std::sqrt(d2) - inner) * (1 / (outer - inner));
+  return 1 - t * t * (3 - 2 * t);
+}
+
+}  // namespace
+
+TEST_F(Metaballs, SoftBallsFollowTheFieldAtEveryPixel) {
+  // Ink and colour together, at fractional centres, one across the tiles' seam at 240, with a
+  // selection of half strength over some columns: every pixel of the ball's rectangle.
+  for (int y = 0; y < kSide; ++y) {
+    std::vector<uint32_t> line(kSide);
+    for (int x = 0; x < kSide; ++x) line[size_t(x)] = x % 9 < 4 ? 0x80000000u : 0xFF000000u;
+    doc.color_db->pb_put(y, 0, kSide, line.data());
+  }
+  struct Case {
+    float x, y, radius, smoothness;
+    uint8_t mode;
+  };
+  const Case cases[] = {
+      {60.3f, 70.6f, 8, 0.5f, 1}, {150.5f, 40.25f, 11.7f, 0.25f, 1}, {238.4f, 237.9f, 8, 1.0f, 1},
+      {100.0f, 200.0f, 3, 0, 1},  {60.7f, 200.1f, 9.3f, 0.6f, 2},    {239.9f, 120.2f, 6.5f, 0.4f, 3},
+      {297.0f, 3.0f, 5, 0.5f, 1},
+  };
+  constexpr float kAmount = 0.75f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y << " r " << c.radius << " s " << c.smoothness);
+    host.bdef.smoothness = c.smoothness;
+    host.bsr.selection_mode = c.mode;
+    const uint32_t colour_word = 0x00336699u;
+    lay(1, c.x, c.y, c.radius, colour_word, kAmount);
+    const int reach = int(std::ceil((1 + c.smoothness) * (c.radius + 0.5f))) + 2;
+    for (int y = std::max(0, int(c.y) - reach); y < std::min<int>(kSide, int(c.y) + reach); ++y) {
+      for (int x = std::max(0, int(c.x) - reach); x < std::min<int>(kSide, int(c.x) + reach); ++x) {
+        const float selected = c.mode == 1 ? 1.0f
+                               : x % 9 < 4 ? (c.mode == 2 ? 128 : 127) / 255.0f
+                                           : (c.mode == 2 ? 1.0f : 0.0f);
+        float ink_weight = FieldAt(c.x, c.y, c.radius, c.smoothness, x, y, false);
+        const bool inked = ink_weight >= 0;
+        if (inked) ink_weight = ink_weight * selected;
+        const float want_depth = inked ? -0.5f + ink_weight * (kAmount * host.bdef.volume) : -0.5f;
+        ASSERT_EQ(depth(x, y), want_depth) << x << ", " << y;
+        float colour_weight = FieldAt(c.x, c.y, c.radius + 0.5f, c.smoothness, x, y, true);
+        uint32_t want_colour = blank;
+        if (colour_weight >= 0) {
+          colour_weight = colour_weight * selected;
+          want_colour = TransMix(colour_word, blank, int32_t(colour_weight * kAmount * 65536 + 0.5f));
+        }
+        ASSERT_EQ(colour(x, y), want_colour) << x << ", " << y;
+      }
+    }
+    // Clean planes for the next case.
+    for (int y = 0; y < kSide; ++y) {
+      std::vector<uint32_t> none(kSide, kNoInkDepth), white(kSide, blank);
+      ink->depth_db->pb_put(y, 0, kSide, none.data());
+      ink->mask_db->pb_put(y, 0, kSide, white.data());
+    }
+  }
+}

@@ -8,6 +8,7 @@
 #include "brushengine/core/EngineQueries.h"
 #include "brushengine/core/HostRecords.h"
 #include "brushengine/core/PenSpans.h"
+#include "brushengine/stores/CubicSourceWindow.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/model/Picture.h"
 #include "raster/BrushState.h"
@@ -54,6 +55,8 @@ struct DropContext {
   // Besides the record: the dab's pen type and the brush state it reads.
   int pen_type = 0;
   BrushStateRec* state = nullptr;
+  // The soft colour drop's source, read once for the dab; null for the other cases.
+  const CubicSourceWindow* window = nullptr;
 };
 
 DropContext& Ctx(void* c) { return *static_cast<DropContext*>(c); }
@@ -88,6 +91,7 @@ void ReadSelectionRow(DropContext& c) {
 uint32_t Source(const DropContext& c, PictureLayerType plane, int32_t sx, int32_t sy) {
   uint32_t pixel = 0;
   if (Interpolates(c.pen_type)) {
+    if (c.window && plane == kColourPlane && c.window->Read(sx, sy, &pixel)) return pixel;
     if (glbFunc.kdwGetPicturePixelInterp) glbFunc.kdwGetPicturePixelInterp(c.picture, plane, &pixel, sx, sy);
   } else if (glbFunc.kdwGetPicturePixel) {
     glbFunc.kdwGetPicturePixel(c.picture, plane, &pixel, short((sx + kHalf) >> 16),
@@ -253,6 +257,12 @@ void drop_store(void* pen, Point where, void*, void* pict, BrushStateRec* state)
   Rect r, clip;
   if (!Prepare(c, pen, where, pict, state, false, &r, &clip)) return;
   c.channel_mask = state->layer_alpha_write ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  if (Interpolates(c.pen_type)) {
+    // The first pass only reads the picture, so one read of all it can reach serves the dab.
+    static thread_local CubicSourceWindow window;
+    window.Load(c.picture, cubic_reach(r, c.step_h, c.step_v, kHalf));
+    c.window = &window;
+  }
   auto* dab = static_cast<pen_header*>(pen);
   for_all_pen_spans(dab, where, &clip, &c, drop_rectproc, drop_rowproc, drop_spanproc);
   for_all_pen_spans(dab, where, &clip, &c, drop_rectproc, drop_rowproc2, drop_storespan);
