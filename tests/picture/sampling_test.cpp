@@ -416,6 +416,28 @@ TEST(SamplingBicubic, BlockAroundThePosition) {
   }
 }
 
+// A block that cannot be read must not hand back what the caller's buffers held: the
+// interpolated read would blend stale memory into the dab.
+TEST(SamplingBicubic, AnUnreadableBlockIsTransparentBlack) {
+  Pic pic(8, 8, 0xFF336699u);
+  picture* const pictures[] = {nullptr, pic.p};
+  const PictureLayerType planes[] = {kColourPlane, kDepthPlane};  // a scrap has no depth plane
+  for (picture* p : pictures) {
+    for (PictureLayerType plane : planes) {
+      if (p && plane == kColourPlane) continue;  // readable: covered above
+      uint32_t rows[4][4];
+      std::memset(rows, 0xAB, sizeof rows);
+      unsigned short fx = 7, fy = 7;
+      pb_get_tmap_4x4_neighborhood(p, plane, centre(3), centre(3), rows[0], rows[1], rows[2], rows[3], &fx,
+                                   &fy, nullptr, 0);
+      for (auto& row : rows)
+        for (uint32_t v : row) EXPECT_EQ(v, 0u) << (p ? "no plane" : "no picture");
+      EXPECT_EQ(fx, 0);
+      EXPECT_EQ(fy, 0);
+    }
+  }
+}
+
 TEST(SamplingBicubic, WrappingBlocksFoldEachPixel) {
   Pic pic(100, 100);
   pic.fill_positions();

@@ -45,7 +45,15 @@ void build_cubic_weights() {}
 void pb_get_tmap_4x4_neighborhood(picture* p, PictureLayerType plane, long x, long y, uint32_t* row0,
                                   uint32_t* row1, uint32_t* row2, uint32_t* row3, unsigned short* fx,
                                   unsigned short* fy, const FixRect* bounds, long shift) {
-  if (!p || p->width < 1 || p->height < 1 || !p->plane_valid(plane)) return;
+  uint32_t* rows[4] = {row0, row1, row2, row3};
+  // A block that cannot be read is blended as transparent black, never as whatever the
+  // caller's buffers held.
+  auto blank = [&rows, fx, fy] {
+    for (uint32_t* row : rows) std::memset(row, 0, 4 * sizeof(uint32_t));
+    if (fx) *fx = 0;
+    if (fy) *fy = 0;
+  };
+  if (!p || p->width < 1 || p->height < 1 || !p->plane_valid(plane)) return blank();
   const FixRect r = bounds ? *bounds : FixRect{0, 0, int32_t(p->width) << 16, int32_t(p->height) << 16};
   long px = x - 0x18000, py = y - 0x18000;
   // Read straight from the picture: this runs for every pixel of an interpolated dab.
@@ -64,18 +72,17 @@ void pb_get_tmap_4x4_neighborhood(picture* p, PictureLayerType plane, long x, lo
   }
   const int ix = static_cast<int>(px >> 16), iy = static_cast<int>(py >> 16);
   IPictureDatabase* db = p->plane(plane);
-  uint32_t* rows[4] = {row0, row1, row2, row3};
   const bool inside = ix >= 0 && iy >= 0 && ix + 3 < p->width && iy + 3 < p->height;
   if (inside && (wrapping ? (ix < p->width - 3 && iy < p->height - 3) : true)) {
     const int inX = ix % kTileSide, inY = iy % kTileSide;
     if (inX <= kTileSide - 4 && inY <= kTileSide - 4) {
       // The block lies in one tile: sixteen words straight from its memory.
       ITile* tile = db->GetLoadTile(short(iy / kTileSide), short(ix / kTileSide), false, nullptr);
-      if (!tile || !tile->GetData()) return;
+      if (!tile || !tile->GetData()) return blank();
       for (int j = 0; j < 4; ++j) std::memcpy(rows[j], tile->GetData() + (inY + j) * kTileSide + inX, 16);
     } else {
       for (int j = 0; j < 4; ++j)
-        if (!RIP_pb_get(db, iy + j, ix, 4, rows[j])) return;
+        if (!RIP_pb_get(db, iy + j, ix, 4, rows[j])) return blank();
     }
   } else {
     // Near a seam, or a picture narrower than the block: each pixel by itself, folded by the
