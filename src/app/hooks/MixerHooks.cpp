@@ -7,6 +7,8 @@
 #include "palettes/ControlProcedures.h"
 #include "palettes/Masked24Object.h"
 #include "palettes/PaletteRecords.h"
+#include "palettes/StandardCards.h"
+#include "palettes/WindowObjects.h"
 #include "picture/pixels/PicBuffers.h"
 #include "platform/DialogHost.h"
 #include "platform/Window.h"
@@ -83,11 +85,21 @@ void pad_redraw(palettes::palette_obj* control) {
   color_mix_canvas().RedrawCanvas(&view);
 }
 
+// Over the pad view: the cursor of the tool the keys held now stand for.
+short pad_cursor(short category, const platform::Event& event) {
+  if (category != palettes::kMixerCursorCategory) return -1;
+  const short bits = legacy_modifiers(event.modifiers);
+  const short cursor =
+      mixer_palette_cursor((bits & kMixerOptionKey) != 0, (bits & kMixerCommandKey) != 0, key_held(' '));
+  return cursor ? cursor : short(-1);
+}
+
 }  // namespace
 
 void register_mixer_pad_procedures() {
   palettes::register_control_procedure<palettes::ProcSlot::MixerLButtonDown>(pad_press);
   palettes::register_control_procedure<palettes::ProcSlot::MixerRedraw>(pad_redraw);
+  window_object_hooks().category_cursor = pad_cursor;
 }
 
 }  // namespace app
