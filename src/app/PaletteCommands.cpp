@@ -73,18 +73,23 @@ void toggle_mixer_palette() {
   }
   // Not in any palette yet (a first run, or a layout saved while it was hidden): a palette of
   // its own, to the left of the palettes along the screen's right edge.
+  short number = CPaletteMgr::kFixedPalettes;
+  while (CPaletteMgr::GetAt(number)) ++number;
+  score_card_element_descriptor mixer;
+  mixer.card_number = kMixerCard;
+  mixer.menu_id = kMixerPaletteMenu;
+  mixer.open = true;
+  palette* p = build_new_score_card_palette(number, {&mixer, 1});
+  card = find_score_card(kMixerCard);
+  if (!p || !card || card->palette != p) return;
   platform::Backend* backend = window_object_hooks().backend;
   const int screen_width = backend ? backend->screen().width() : 1024;
-  palette* p =
-      create_empty_score_card_palette({std::max(0, screen_width - 460), 60, kCardWidth, kCardTitleHeight});
-  if (!p) return;
-  short y = 0;
-  add_score_card(p, kStandardCardSource, kMixerCard, -1, "", kMixerPaletteMenu, true, true, 0, y);
-  card = find_score_card(kMixerCard);
-  if (!card || card->palette != p) {
-    DisposePalette(p);
-    return;
-  }
+  p->window->moveTo({std::max(0, screen_width - 470), 60});
+  // Fitted to the card, whatever size a layout gave a palette of that number before.
+  score_card_synch(p, true, false);
+  score_card_auto_resize(p, nullptr, false);
+  score_card_redo_scroll_bar(p, true);
+  p->window->invalidate();
   ShowHideScoreCard(card, true, true);
 }
 

@@ -12,6 +12,7 @@
 
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
+#include "app/MixerPaletteCommands.h"
 #include "app/PaletteCommands.h"
 #include "app/ToggleTitles.h"
 #include "colour/ColourPicker.h"
@@ -23,7 +24,9 @@
 #include "palettes/ScoreCardPalettes.h"
 #include "palettes/ScoreCards.h"
 #include "palettes/StandardCards.h"
+#include "picture/model/PictureState.h"
 #include "platform/Window.h"
+#include "raster/MemoryHelpers.h"
 
 namespace {
 
@@ -35,7 +38,20 @@ constexpr int kTolerance = 24;
 
 class MixerPaletteProgram : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(program.started) << program.failure; }
+  void SetUp() override {
+    ASSERT_TRUE(program.started) << program.failure;
+    // The pad is the process's own: as a new process starts it.
+    color_mix_canvas().ResetForTest();
+    CColorMixCanvas::m_nSwatchColour = CColorMixCanvas::DefaultSwatches();
+    CColorMixCanvas::m_nCurrentSwatch = 0xFFFFFFFF;
+    global_MixerBrushSize() = kDefaultMixerBrushSize;
+    color_mix_canvas().SetMixerBrushSize(float(kDefaultMixerBrushSize) / 65536);
+    // The palettes' shared offscreen as well: what an earlier program drew in it would show
+    // where no control covers the palette.
+    if (picture_state.quick_pic) FullDisposeHandle(picture_state.quick_pic);
+    picture_state.quick_pic = nullptr;
+    picture_state.quick_pic_in_use = false;
+  }
 
   score_card_object* Card() { return find_score_card(kMixerCard); }
   palette* Mixer() {
@@ -131,7 +147,7 @@ int Distance(std::uint32_t a, std::uint32_t b) {
   return d;
 }
 
-TEST_F(MixerPaletteProgram, ShowMixerOpensThePaletteWithTheDefaultSwatches) {
+TEST_F(MixerPaletteProgram, ShowMixerOpensThePaletteAndTheStrokeShowsAtBothScales) {
   EXPECT_EQ(Mixer(), nullptr) << "hidden at the first run";
   EXPECT_EQ(Title(), "Show Mixer");
   toggle_card_category(127);
@@ -145,6 +161,15 @@ TEST_F(MixerPaletteProgram, ShowMixerOpensThePaletteWithTheDefaultSwatches) {
   ASSERT_NE(Tool(kMixPaint), nullptr);
   EXPECT_TRUE(Tool(kMixPaint)->selected) << "the tool buttons show the selected tool";
   ExpectPaletteLike("mixer-palette.png");
+
+  // A paint stroke on the pad, at scale 1 and after the zoom-out button at 0.5.
+  set_color_rgb(0x2050C0, false);
+  // On past the view's right edge: the stroke's end lies off the view at either scale.
+  DragOnPad(40, 80, 300, 80);
+  ExpectPaletteLike("mixer-pad-stroke-1.png");
+  Press(*Button("-"));
+  EXPECT_FLOAT_EQ(color_mix_canvas().Scale(), 0.5f);
+  ExpectPaletteLike("mixer-pad-stroke-half.png");
 
   toggle_card_category(127);
   program.Settle();
@@ -161,16 +186,15 @@ TEST_F(MixerPaletteProgram, PaintOnThePadSampleItAndPaintTheDocumentInIt) {
   ASSERT_NE(Pad(), nullptr);
   constexpr std::uint32_t kBlue = 0x2050C0;
   set_color_rgb(kBlue, false);
-  DragOnPad(40, 80, 150, 80);
+  // On past the view's right edge: the stroke's end lies off the view at either scale.
+  DragOnPad(40, 80, 300, 80);
   const std::uint32_t* middle = color_mix_canvas().Row(400);
   ASSERT_NE(middle, nullptr);
   EXPECT_GT(middle[400] >> 24, 0u) << "paint under the stroke's middle";
-  ExpectPaletteLike("mixer-pad-stroke-1.png");
 
   const float before = color_mix_canvas().Scale();
   Press(*Button("-"));
   EXPECT_FLOAT_EQ(color_mix_canvas().Scale(), before / 2);
-  ExpectPaletteLike("mixer-pad-stroke-half.png");
 
   set_color_rgb(0x000000, false);
   Press(*Tool(kMixSampler));
@@ -183,7 +207,6 @@ TEST_F(MixerPaletteProgram, PaintOnThePadSampleItAndPaintTheDocumentInIt) {
   EXPECT_LE(Distance(sampled, kBlue), 40) << std::hex << sampled;
 
   const std::vector<inprocess::Sample> path = strokepath::Path();
-  const platform::Surface before_stroke = program.Screen();
   program.Stroke(inprocess::StrokeEvents(program, path, false));
   const platform::Surface after = program.Screen();
   // The strongest ink the stroke laid is the sampled colour.
@@ -195,8 +218,12 @@ TEST_F(MixerPaletteProgram, PaintOnThePadSampleItAndPaintTheDocumentInIt) {
     const int sum = Channel(c, 0) + Channel(c, 8) + Channel(c, 16);
     if (sum < darkest_sum) darkest_sum = sum, darkest = c;
   }
+  // The pencil lays its colour partly over the white page: its strongest ink leans the way the
+  // sampled blue does, where the colour before the sampling (black) would leave grey.
   EXPECT_NE(darkest, 0xFFFFFFu) << "the stroke paints";
-  EXPECT_LE(Distance(darkest, sampled), 48) << std::hex << darkest << " against " << sampled;
+  EXPECT_GT(Channel(darkest, 0), Channel(darkest, 8)) << std::hex << darkest;
+  EXPECT_GT(Channel(darkest, 8), Channel(darkest, 16)) << std::hex << darkest;
+  EXPECT_GE(Channel(darkest, 0) - Channel(darkest, 16), 0x60) << std::hex << darkest;
 }
 
 TEST_F(MixerPaletteProgram, ThePadsCursorFollowsTheToolAndTheKeys) {

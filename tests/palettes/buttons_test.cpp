@@ -18,11 +18,11 @@ namespace {
 
 using namespace palettes;
 
-struct Run {
+struct ProcedureRun {
   std::string procedure;
   short value;
 };
-std::vector<Run> gRuns;
+std::vector<ProcedureRun> gRuns;
 std::vector<short> gDoubleClicks;
 
 class PaletteButtons : public FloatingPalettes {
@@ -109,7 +109,7 @@ TEST_F(PaletteButtons, PressesSelectAndRunWithThePosition) {
     radios[std::size_t(c.button)]->hit(press(*radios[std::size_t(c.button)], c.when, c.outside));
     EXPECT_EQ(selection(), c.selected) << c.button << " at " << c.when;
     std::vector<short> values;
-    for (const Run& r : gRuns) {
+    for (const ProcedureRun& r : gRuns) {
       EXPECT_EQ(r.procedure, "Set Mixer Tool");
       values.push_back(r.value);
     }

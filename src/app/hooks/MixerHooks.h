@@ -8,6 +8,9 @@ namespace app {
 
 struct AppContext;
 
+// The mixer palette's control procedures, before the palettes are built (its slider binds its
+// value when it is made).
+bool registerMixerControls(AppContext& context, std::string& error);
 bool startColourMixer(AppContext& context, std::string& error);
 bool saveColourMixerAtQuit();
 // The pad view's press and drawing procedures.
