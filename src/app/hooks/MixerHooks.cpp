@@ -95,8 +95,9 @@ void pad_redraw(palettes::palette_obj* control) {
   color_mix_canvas().RedrawCanvas(&view);
 }
 
-// Over the pad view: the cursor of the tool the keys held now stand for.
-short pad_cursor(short category, const platform::Event& event) {
+}  // namespace
+
+short mixer_category_cursor(short category, const platform::Event& event) {
   if (category != palettes::kMixerCursorCategory) return -1;
   const short bits = legacy_modifiers(event.modifiers);
   const short cursor =
@@ -104,12 +105,9 @@ short pad_cursor(short category, const platform::Event& event) {
   return cursor ? cursor : short(-1);
 }
 
-}  // namespace
-
 void register_mixer_pad_procedures() {
   palettes::register_control_procedure<palettes::ProcSlot::MixerLButtonDown>(pad_press);
   palettes::register_control_procedure<palettes::ProcSlot::MixerRedraw>(pad_redraw);
-  window_object_hooks().category_cursor = pad_cursor;
 }
 
 }  // namespace app
