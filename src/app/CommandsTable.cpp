@@ -75,6 +75,8 @@ platform::Menu& HiddenTestMenu() {
 
 }  // namespace
 
+void ensure_commands_bound() { EnsureBound(); }
+
 UIITEM_DATA* find_command_row(const std::string& key) {
   EnsureBound();
   const auto found = g_UIItemMap.find(key);

@@ -42,6 +42,9 @@ std::string get_guid(unsigned number);
 
 // The row of `key`, or null.
 UIITEM_DATA* find_command_row(const std::string& key);
+// Binds the handlers and the dispatcher's functions that exist, once; every use of the table
+// does it first, and so does the dispatcher of palette controls' procedures.
+void ensure_commands_bound();
 
 // Binding the functions the rows name. Every row whose handler (or update
 // function) has the name gets the function; an unknown name is an error

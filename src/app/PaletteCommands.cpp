@@ -1,18 +1,27 @@
 #include "app/PaletteCommands.h"
 
+#include <algorithm>
+
 #include "app/CommandsTable.h"
 #include "app/commands/CommandsCurrentBrush.h"
 #include "brushlab/BLTrackerBuddy.h"
 #include "palettes/ScoreCardLayout.h"
+#include "palettes/ScoreCardPalettes.h"
 #include "palettes/ScoreCards.h"
+#include "palettes/StandardCards.h"
+#include "palettes/WindowObjects.h"
+#include "platform/Backend.h"
 #include "workspace/PaletteVisibility.h"
 
 short first_cust_pal_menu_id = 0;
 
 namespace {
 
-// The cards that live in palettes of their own rather than in score-card palettes.
-bool IsPaletteCategory(short category) { return category == 126 || category == 127 || category == 130; }
+// The cards that live in palettes of their own rather than in score-card palettes. The mixer's
+// palette is a score-card palette of its own, which its menu item shows and hides itself.
+bool IsPaletteCategory(short category) { return category == 126 || category == 130; }
+constexpr short kMixerCategory = 127;
+constexpr short kMixerPaletteMenu = 35;
 
 template <short palette>
 void CMDTogglePalette(const CMDParams&) {
@@ -55,8 +64,41 @@ void toggle_palette(short palette) {
   visibility.toggle(palette);  // showing one out of a hide-all ends it
 }
 
+void toggle_mixer_palette() {
+  using namespace palettes;
+  score_card_object* card = find_score_card(kMixerCard);
+  if (card && card->palette) {
+    ToggleScoreCard(kMixerCard);
+    return;
+  }
+  // Not in any palette yet (a first run, or a layout saved while it was hidden): a palette of
+  // its own, to the left of the palettes along the screen's right edge.
+  short number = CPaletteMgr::kFixedPalettes;
+  while (CPaletteMgr::GetAt(number)) ++number;
+  score_card_element_descriptor mixer;
+  mixer.card_number = kMixerCard;
+  mixer.menu_id = kMixerPaletteMenu;
+  mixer.open = true;
+  palette* p = build_new_score_card_palette(number, {&mixer, 1});
+  card = find_score_card(kMixerCard);
+  if (!p || !card || card->palette != p) return;
+  platform::Backend* backend = window_object_hooks().backend;
+  const int screen_width = backend ? backend->screen().width() : 1024;
+  p->window->moveTo({std::max(0, screen_width - 470), 60});
+  // Fitted to the card, whatever size a layout gave a palette of that number before.
+  score_card_synch(p, true, false);
+  score_card_auto_resize(p, nullptr, false);
+  score_card_redo_scroll_bar(p, true);
+  p->window->invalidate();
+  ShowHideScoreCard(card, true, true);
+}
+
 void toggle_card_category(short category) {
   if (category < palettes::kFirstCardCategory || category > palettes::kLastCardCategory) return;
+  if (category == kMixerCategory) {
+    toggle_mixer_palette();
+    return;
+  }
   if (IsPaletteCategory(category)) {
     toggle_palette(category);
     return;

@@ -12,6 +12,9 @@ extern short first_cust_pal_menu_id;
 void toggle_palette(short palette);
 // The card of a Window-menu card item (categories 126 to 168), through its palette or its card.
 void toggle_card_category(short category);
+// Window > Show Mixer: shows the mixer's card, in a palette of its own when it is in none, or
+// hides it.
+void toggle_mixer_palette();
 
 void CMDToggleCustomPalette(const CMDParams& params);
 

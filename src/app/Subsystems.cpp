@@ -121,6 +121,8 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"framework initializers", activateFrameworkInitializers}},
     {Init2, {"plug-ins", startPlugins}},
     {Init2, {"plug-in menus", finishPluginMenus}},
+    // Before the standard cards are built: the mixer's slider binds its value as it is made.
+    {Init2, {"mixer controls", registerMixerControls}},
     {Init2, {"workspace settings", initWorkspaceSettings}},
     // The outline rasteriser and the fonts, which the palettes' text draws with.
     {Init2, {"outline fonts", initObjectProcs, kStartFailInterface}, {.shutDown = releaseObjectProcs}},

@@ -11,6 +11,7 @@
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/PalettesState.h"
+#include "palettes/ScoreCardLayout.h"
 #include "picture/commands/LayerDisplaySettings.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerMask.h"
@@ -104,7 +105,9 @@ void reset_display_hsv_rgb(std::wstring& title) {
 }
 void reset_show_hide_score_card(short category, std::wstring& title) {
   if (category < 126 || category > 168) return;
-  const int key = 2 * category - (palette_visible(category) ? 250 : 251);
+  // A card shows either as a palette of the visibility service or as a card of some palette.
+  const bool shown = palette_visible(category) || palettes::score_card_category_visible(category);
+  const int key = 2 * category - (shown ? 250 : 251);
   title = Vonti::Tessary::Framework::String::Table::instance().getString(L"402", std::to_wstring(key));
 }
 void reset_color_info_hsv(std::wstring& title) {

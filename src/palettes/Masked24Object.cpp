@@ -13,6 +13,7 @@
 #include "palettes/RecordFields.h"
 #include "palettes/ScoreCards.h"
 #include "palettes/UpdateTable.h"
+#include "palettes/PaletteHost.h"
 #include "picture/pixels/PicBuffers.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
@@ -188,6 +189,10 @@ bool masked_24_bit_object::hit(const platform::Event& event) {
 
 bool masked_24_bit_object::HandlesOptionKey(const platform::Event&) {
   return m24_handles_optionkey_dispatcher(hit_name);
+}
+
+short masked_24_bit_object::GetCursor(const platform::Event& event) {
+  return proc_number >= 0 ? palette_host_category_cursor(proc_number, event) : short(-1);
 }
 
 void masked_24_bit_object::packdeep(std::vector<std::uint8_t>& bytes, short) {

@@ -43,6 +43,8 @@ class masked_24_bit_object : public palette_obj {
   void Enable(bool enable, bool now) override;
   void SetFixed(long, bool now) override { Update(now); }
   bool HandlesOptionKey(const platform::Event& event) override;
+  // The cursor of its cursor category (`proc_number`) through the palette host; -1 without one.
+  short GetCursor(const platform::Event& event) override;
 
   // The names of its procedures and its category, as C strings (at most 63 bytes kept); setting
   // the category joins it.
@@ -60,7 +62,7 @@ class masked_24_bit_object : public palette_obj {
   Rect overlay_rect{};
   char** overlay = nullptr;  // owned; drawn dimmed
   short overlay_id = -1;
-  short proc_number = -1;
+  short proc_number = -1;         // the cursor category; -1 none
   std::uint8_t redraw_whole = 0;  // 1: the drawing procedure recomputes the picture at each draw
   std::uint8_t disabled = 0;
   unsigned char tool_tip[64] = {};

@@ -1,8 +1,10 @@
 #include "palettes/StandardCards.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "palettes/Buttons.h"
 #include "palettes/CheckBox.h"
 #include "palettes/Masked24Object.h"
 #include "palettes/MenuControls.h"
@@ -12,6 +14,7 @@
 #include "palettes/ScoreCardPalettes.h"
 #include "palettes/SliderControl.h"
 #include "palettes/UpdateTable.h"
+#include "picture/pixels/PicBuffers.h"
 
 namespace palettes {
 namespace {
@@ -94,6 +97,12 @@ void add_masked(const StandardMasked& m, short& id, palette* owner, palette_stat
   o->set_procedures(m.procedures, m.procedures);
   o->set_category(m.category);
   set_text(o->tool_tip, sizeof o->tool_tip, m.tool_tip);
+  o->proc_number = m.cursor;
+  if (m.whole && o->picture) {
+    std::uint32_t* pixels = pic_pixels(o->picture);
+    const long count = long(pic_rows(o->picture)) * pic_columns(o->picture);
+    for (long i = 0; i < count; ++i) pixels[i] &= 0x00FFFFFF;
+  }
   if (m.marker > 0) {
     const short r = short(m.marker / 2);
     o->set_indicator(make_ring_marker(m.marker),
@@ -101,6 +110,19 @@ void add_masked(const StandardMasked& m, short& id, palette* owner, palette_stat
                           short(m.rect.left - r + m.marker)});
   }
   add_fixed(o, state);
+}
+
+// The card's radio buttons, ids from `id` on, and their group in the state.
+void add_radios(const StandardRadioGroup& g, short& id, palette* owner, palette_state* state) {
+  auto* group = new rb_group();
+  group->first_id = id;
+  group->group_kind = -1;
+  group->value = -1;  // none selected until the owner sends a value
+  state->rb_groups.PushBack(group);
+  for (const StandardRadio& r : g.buttons)
+    add_fixed(new radio_btn_object(id++, kFixedCardObject, owner, state, r.rect, group, r.label, g.category,
+                                   g.procedure, g.double_click, r.tool_tip),
+              state);
 }
 
 }  // namespace
@@ -123,10 +145,16 @@ palette* build_standard_card_states() {
       if (slider_object* o = make_slider_object(s, id++, p, state)) state->objects.PushBack(o);
     for (const StandardList& l : card.lists) add_list(l, id, p, state);
     for (const StandardRect& r : card.rects) add_rect(r, id, p, state);
-    for (const StandardPicture& pic : card.pictures)
-      add_fixed(new rect_program_object(id++, kFixedCardObject, p, state, pic.rect, pic.category, pic.command,
-                                        pic.compute, pic.tool_tip),
-                state);
+    for (const StandardPicture& pic : card.pictures) {
+      auto* o = new rect_program_object(id++, kFixedCardObject, p, state, pic.rect, pic.category, pic.command,
+                                        pic.compute, pic.tool_tip);
+      if (pic.name) {
+        const std::size_t n = std::min(std::strlen(pic.name), sizeof o->name - 1);
+        o->name[0] = static_cast<unsigned char>(n);
+        std::memcpy(o->name + 1, pic.name, n);
+      }
+      add_fixed(o, state);
+    }
     for (const StandardCheck& c : card.checks)
       add_fixed(new check_box_object(id++, kFixedCardObject, p, state, c.rect, c.label, c.category,
                                      c.procedure, c.tool_tip),
@@ -136,6 +164,11 @@ palette* build_standard_card_states() {
                                  m.tool_tip),
                 state);
     for (const StandardMasked& m : card.masked) add_masked(m, id, p, state);
+    for (const StandardButton& b : card.buttons)
+      add_fixed(
+          new push_btn_object(id++, kFixedCardObject, p, state, b.rect, b.label, b.procedure, b.tool_tip),
+          state);
+    if (card.radios) add_radios(*card.radios, id, p, state);
     p->states.PushBack(state);
   }
   CPaletteMgr::SetAt(kStandardCardSource, p);
@@ -152,6 +185,11 @@ void dispose_standard_card_states() {
       TQueue* o = state->objects.Begin();
       TQueue::Remove(o);
       delete o;
+    }
+    while (!state->rb_groups.Empty()) {
+      TQueue* g = state->rb_groups.Begin();
+      TQueue::Remove(g);
+      delete static_cast<rb_group*>(g);
     }
     delete state;
   }

@@ -47,6 +47,7 @@ struct StandardPicture {
   const char* compute;
   Rect rect;
   const char* tool_tip;
+  const char* name = nullptr;  // the object's name, which its procedures may read
 };
 
 // A check box of a standard card: its label, the update category that checks it and the
@@ -72,12 +73,38 @@ struct StandardPopup {
 // A masked picture of a standard card: its hit, drawing and indicator procedures are found by
 // `procedures`; it recomputes its picture at each draw and carries a ring marker of `marker`
 // pixels (0: none); the update category `category` refreshes it.
+// `cursor`, when not -1, is the category asked for the cursor over it; `whole` makes the whole
+// rectangle inside the shape for a drawing procedure that keeps the mask (a pad view).
 struct StandardMasked {
   const char* procedures;
   const char* category;
   Rect rect;
   short marker;
   const char* tool_tip;
+  short cursor = -1;
+  bool whole = false;
+};
+
+// A push button of a standard card: its label and the procedure its presses run.
+struct StandardButton {
+  const char* label;
+  const char* procedure;
+  Rect rect;
+  const char* tool_tip;
+};
+
+// The radio buttons of a standard card, one group: button n stands for the value n, which its
+// procedure takes and its update category selects; `double_click` runs on a second press.
+struct StandardRadio {
+  const char* label;
+  Rect rect;
+  const char* tool_tip;
+};
+struct StandardRadioGroup {
+  const char* category;
+  const char* procedure;
+  const char* double_click;
+  std::span<const StandardRadio> buttons;
 };
 
 struct StandardCard {
@@ -91,6 +118,8 @@ struct StandardCard {
   std::span<const StandardCheck> checks = {};
   std::span<const StandardPopup> popups = {};
   std::span<const StandardMasked> masked = {};
+  std::span<const StandardButton> buttons = {};
+  const StandardRadioGroup* radios = nullptr;
 };
 
 inline constexpr StandardSlider kLayersCardSliders[] = {
@@ -224,6 +253,58 @@ inline constexpr StandardSlider kColorInfoSliders[] = {
     {"Blue", {198, 8, 214, 192}, 0, 255 << 16, 1 << 16, "Set Blue", 6, "The colour's blue", "Color Blue"},
 };
 
+// Mixer: the eleven swatches along the top, the pad view, the six tools as radio buttons (in
+// the order of their numbers) with the zoom buttons beside them, and the brush size.
+inline constexpr short kMixerCard = 2;
+constexpr Rect mixer_swatch_rect(short n) { return Rect{4, short(6 + 17 * n), 20, short(22 + 17 * n)}; }
+#define JOT_MIXER_SWATCH(n)                                                                           \
+  StandardPicture {                                                                                   \
+    "Compute Mixer Swatch " #n, "Mixer Swatch", "Compute Mixer Swatch " #n, mixer_swatch_rect(n - 1), \
+        "Press to paint with this colour; Ctrl-press to keep the current colour here", "Swatch " #n   \
+  }
+inline constexpr StandardPicture kMixerSwatches[] = {
+    JOT_MIXER_SWATCH(1), JOT_MIXER_SWATCH(2),  JOT_MIXER_SWATCH(3),  JOT_MIXER_SWATCH(4),
+    JOT_MIXER_SWATCH(5), JOT_MIXER_SWATCH(6),  JOT_MIXER_SWATCH(7),  JOT_MIXER_SWATCH(8),
+    JOT_MIXER_SWATCH(9), JOT_MIXER_SWATCH(10), JOT_MIXER_SWATCH(11),
+};
+#undef JOT_MIXER_SWATCH
+// The category the pad view asks for its cursor.
+inline constexpr short kMixerCursorCategory = 226;
+inline constexpr StandardMasked kMixerMasked[] = {
+    {"Mixer Palette Click",
+     "Mixer Palette Update",
+     {24, 4, 184, 196},
+     0,
+     "Paint, smear and pick colours here; hold Space to pan",
+     kMixerCursorCategory,
+     true},
+};
+inline constexpr StandardRadio kMixerTools[] = {
+    {"Paint", {188, 4, 206, 50}, "Lay paint in the current colour"},
+    {"Smear", {188, 52, 206, 98}, "Drag the paint that is on the pad"},
+    {"Sample", {188, 100, 206, 146}, "Pick a colour from the pad"},
+    {"Load", {188, 148, 206, 194}, "Load the brush with the colours under it"},
+    {"Zoom", {209, 4, 227, 50}, "Zoom in; with Ctrl, out; press twice for the actual size"},
+    {"Pan", {209, 52, 227, 98}, "Drag the pad"},
+};
+inline constexpr StandardRadioGroup kMixerToolGroup{"Current Mixer Tool", "Set Mixer Tool", "Mixer Tool",
+                                                    kMixerTools};
+inline constexpr StandardButton kMixerButtons[] = {
+    {"-", "Mixer Palette Zoom Out", {209, 100, 227, 146}, "Zoom out"},
+    {"+", "Mixer Palette Zoom In", {209, 148, 227, 194}, "Zoom in"},
+};
+inline constexpr StandardSlider kMixerSliders[] = {
+    {"Size",
+     {233, 8, 249, 192},
+     1 << 16,
+     100 << 16,
+     1 << 16,
+     "Set Mixer Brush Size",
+     11,
+     "The size of the mixer's paint and smear tools",
+     "Mixer Brush Size"},
+};
+
 inline constexpr StandardCard kStandardCards[] = {
     {30, "Layers", 274, kLayersCardSliders, kLayersCardLists, {}, {}, {}, kLayersCardPopups},
     {3, "Papers", 134, kPapersCardSliders, {}, kPapersCardRects, kPapersCardPictures, kPapersCardChecks},
@@ -247,6 +328,18 @@ inline constexpr StandardCard kStandardCards[] = {
      {},
      {},
      kColorInfoMasked},
+    {kMixerCard,
+     "Mixer",
+     254,
+     kMixerSliders,
+     {},
+     {},
+     kMixerSwatches,
+     {},
+     {},
+     kMixerMasked,
+     kMixerButtons,
+     &kMixerToolGroup},
 };
 
 // Makes palette 4 with a state for each standard card (its objects built); the palette is listed

@@ -38,6 +38,8 @@ bool in_moveable_modal() {
 std::string class_tool_tip(const palette_obj* o) {
   if (const auto* s = dynamic_cast<const slider_object*>(o)) return pascal_to_utf8(s->tool_tip);
   if (const auto* m = dynamic_cast<const popup_object*>(o)) return pascal_to_utf8(m->tool_tip);
+  if (const auto* b = dynamic_cast<const push_btn_object*>(o)) return pascal_to_utf8(b->tool_tip);
+  if (const auto* r = dynamic_cast<const radio_btn_object*>(o)) return pascal_to_utf8(r->tool_tip);
   return {};
 }
 

@@ -131,6 +131,9 @@ struct WindowObjectHooks {
   void (*fill_edit_slots)(window_obj* obj) = nullptr;
   // Whether the command of that key may run now (custom-palette buttons).
   bool (*is_command_enabled)(const char* key) = nullptr;
+  // The cursor of a control that names a cursor category (the mixer pad's), for the event's
+  // modifier keys; -1 the arrow.
+  short (*category_cursor)(short category, const platform::Event& event) = nullptr;
   // A movable modal dialog runs: only the Toolbox's tool rectangles react.
   bool (*in_moveable_modal)() = nullptr;
   // The menu items of an update category take their titles and check marks again.

@@ -49,7 +49,6 @@ TEST(PaletteCommands, WindowItemsReachTheirPaletteOrCard) {
       {"MenuWindow|ShowHide_Layers", 133, -1},
       {"MenuWindow|ShowHide_Scrivelle", 134, -1},
       {"MenuWindow|ShowHide_Colors", 126, -1},
-      {"MenuWindow|ShowHide_Mixer", 127, -1},
       {"MenuWindow|ShowHide_General", 130, -1},
       {"MenuWindow|ShowHide_Papers", -1, 3},
       {"MenuWindow|ShowHide_Color_Info", -1, 8},
@@ -79,6 +78,7 @@ TEST(PaletteCommands, WindowItemsReachTheirPaletteOrCard) {
       delete card;
     }
   }
+  // Show Mixer shows the mixer's card in a palette of its own: mixer_palette_program_test.
   // Two items name no card at all: nothing happens and nothing fails.
   for (const char* key : {"MenuWindow|ShowHide_Source_Image", "MenuWindow|ShowHide_Quick_Guide"})
     get_handler(key)(CMDParams(0, 0, true));

@@ -6,6 +6,8 @@
 #include "colour/mixer/ColorMixHooks.h"
 #include "kvcore/KVPlatformUtilities.h"
 #include "platform/Backend.h"
+#include "palettes/PaletteDrawing.h"
+#include "palettes/PaletteRecords.h"
 #include "platform/Frame.h"
 
 namespace app {
@@ -41,6 +43,18 @@ ColorMixTrack track_mouse(const ColorMixView& view, double timeout, Point* where
   }
 }
 
+// The palette that shows in the view's window, drawn within `area` and put on the screen: the
+// stroke loop runs inside one press, so the main loop does not present meanwhile.
+void draw_palette(const ColorMixView& view, Rect area) {
+  for (TQueue* q = palettes::palettes.Begin(); q != &palettes::palettes; q = q->next) {
+    auto* p = static_cast<palettes::palette*>(q);
+    if (!p->window || p->window != view.window) continue;
+    palettes::draw_palette(p, &area, 0);
+    if (platform::Backend* b = backend()) b->present();
+    return;
+  }
+}
+
 }  // namespace
 
 void installColorMixHooks(AppContext& context) {
@@ -48,6 +62,7 @@ void installColorMixHooks(AppContext& context) {
   ColorMixHooks& h = color_mix_hooks();
   h.mouse_location = mouse_location;
   h.track_mouse = track_mouse;
+  h.draw_palette = draw_palette;
   h.flush_key_events = [] {
     if (platform::Backend* b = backend()) platform::flushKeyEvents(*b);
   };

@@ -7,8 +7,11 @@
 #include "palettes/ControlProcedures.h"
 #include "palettes/Masked24Object.h"
 #include "palettes/PaletteRecords.h"
+#include "palettes/StandardCards.h"
+#include "palettes/WindowObjects.h"
 #include "picture/pixels/PicBuffers.h"
 #include "platform/DialogHost.h"
+#include "platform/Frame.h"
 #include "platform/Window.h"
 #include "workspace/ContentsManager.h"
 
@@ -19,9 +22,13 @@ std::string mixer_user_folder() {
   return folder.empty() ? std::string() : folder + "/";
 }
 
-bool startColourMixer(AppContext&, std::string&) {
+bool registerMixerControls(AppContext&, std::string&) {
   register_mixer_control_procedures();
   register_mixer_pad_procedures();
+  return true;
+}
+
+bool startColourMixer(AppContext&, std::string&) {
   ToggleUseMixerBrushLoading();
   return true;
 }
@@ -50,8 +57,9 @@ ColorMixView view_of(palettes::palette_obj* control) {
   }
   v.control = o->rect;
   if (o->palette && o->palette->window) {
-    const platform::Rect b = o->palette->window->bounds();
-    v.global_origin = Point{short(b.y), short(b.x)};
+    // Local coordinates are the content's, as the press point is: the frame's title bar lies above.
+    const platform::Rect content = platform::contentRect(*o->palette->window);
+    v.global_origin = Point{short(content.y), short(content.x)};
     v.window = o->palette->window;
   }
   return v;
@@ -80,10 +88,22 @@ void pad_press(palettes::palette_obj* control, const platform::Event* event) {
 void pad_redraw(palettes::palette_obj* control) {
   load_mixer_files_once(mixer_user_folder(), ContentsManager::GetInstance().GetDomainFolder(1) + "/");
   const ColorMixView view = view_of(control);
+  // A new image (the control made again, or another control) holds nothing of the pad yet.
+  static const uint32_t* last_image = nullptr;
+  if (view.pixels != last_image) color_mix_canvas().SetCanvasDirty();
+  last_image = view.pixels;
   color_mix_canvas().RedrawCanvas(&view);
 }
 
 }  // namespace
+
+short mixer_category_cursor(short category, const platform::Event& event) {
+  if (category != palettes::kMixerCursorCategory) return -1;
+  const short bits = legacy_modifiers(event.modifiers);
+  const short cursor =
+      mixer_palette_cursor((bits & kMixerOptionKey) != 0, (bits & kMixerCommandKey) != 0, key_held(' '));
+  return cursor ? cursor : short(-1);
+}
 
 void register_mixer_pad_procedures() {
   palettes::register_control_procedure<palettes::ProcSlot::MixerLButtonDown>(pad_press);

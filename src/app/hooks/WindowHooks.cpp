@@ -19,6 +19,7 @@
 #include "app/dialogs/Cursor.h"
 #include "app/dialogs/InterfaceFonts.h"
 #include "app/dialogs/NumberText.h"
+#include "app/hooks/MixerHooks.h"
 #include "app/hooks/PaletteVisibilityHooks.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/EditKey.h"
@@ -103,6 +104,7 @@ void installWindowObjectHooks(AppContext& context) {
   h.is_command_enabled = CommandEnabled;
   h.in_moveable_modal = InMoveableModal;
   h.run_procedure = RunProcedure;
+  h.category_cursor = mixer_category_cursor;
   h.current_edit_window = CurrentEditWindow;
   h.error = [](const char* text) { error(text); };
   h.tool_double_click = [](short tool) { tool_double_click(tool); };
