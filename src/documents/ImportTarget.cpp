@@ -10,7 +10,7 @@
 #include "picture/records/UserMask.h"
 #include "raster/PictureDatabase.h"
 #include "raster/RIP.h"
-#include "raster/RowBand.h"
+#include "raster/TileRows.h"
 #include "selection/MaskList.h"
 
 bool image_size_fits(long height, long width) {
@@ -36,7 +36,7 @@ bool ImportTarget::Begin(short height, short width, TKVStringUTF8 const& path, b
     if (!doc_) return false;
   }
   try {
-    band_ = std::make_unique<RowBand>(Rows(), 0, 0, width);
+    rows_ = std::make_unique<TileRows>(Rows(), 0, 0, width);
   } catch (std::bad_alloc const&) {
     Abandon();
     return false;
@@ -49,9 +49,9 @@ IPictureDatabase* ImportTarget::Rows() const {
   return doc_ ? doc_->plane(kColourPlane) : nullptr;
 }
 
-bool ImportTarget::PutRow(short v, std::uint32_t const* pixels) { return band_ && band_->Put(v, pixels); }
+bool ImportTarget::PutRow(short v, std::uint32_t const* pixels) { return rows_ && rows_->Put(v, pixels); }
 
-std::uint32_t* ImportTarget::RowBuffer(short v) { return band_ ? band_->Buffer(v) : nullptr; }
+std::uint32_t* ImportTarget::RowBuffer(short v) { return rows_ ? rows_->Buffer(v) : nullptr; }
 
 namespace {
 
@@ -79,7 +79,7 @@ bool SplitTopBytes(canvas* doc) {
 }  // namespace
 
 canvas* ImportTarget::Finish(bool topByteMask) {
-  band_.reset();  // puts the rows still gathered
+  rows_.reset();  // gives the tiles back
   canvas* doc = doc_;
   if (scratch_) {
     doc = revert_picture(height_, width_, true);  // stop alert 73 when it cannot
@@ -104,7 +104,7 @@ canvas* ImportTarget::Finish(bool topByteMask) {
 }
 
 void ImportTarget::Abandon() {
-  band_.reset();
+  rows_.reset();
   if (scratch_) dispose_picture_scrap(scratch_);
   scratch_ = nullptr;
   if (doc_) doc_->Dispose();

@@ -13,7 +13,7 @@
 class canvas;
 class layer;
 class IPictureDatabase;
-class RowBand;
+class TileRows;
 
 // Stop alerts of the image readers and writers.
 constexpr short kAlertImageNoMemory = 11;
@@ -50,12 +50,12 @@ class ImportTarget {
   bool Begin(short height, short width, TKVStringUTF8 const& path, bool revert, std::uint32_t fill);
   // The store the rows go into.
   IPictureDatabase* Rows() const;
-  // Rows arriving top to bottom are gathered a tile's height at a time and put as one rectangle,
-  // so the tiles they cover whole are never filled first; a row out of that order is put at once.
-  // False when the store could not take a row (for a gathered row, when its band is put).
+  // Rows arriving top to bottom go straight into the store's tiles, a tile row at a time, so the
+  // tiles they cover whole are never filled first; a row out of that order is put at once. False
+  // when the store could not take a row.
   bool PutRow(short v, std::uint32_t const* pixels);
-  // Where row v may be made before it is put: the band's row when v comes next (putting it then
-  // copies nothing), else a row of the target's own. Width values; null before Begin.
+  // Where row v may be made before it is put (a row of the target's own, kept in the cache until
+  // it is put). Width values; null before Begin.
   std::uint32_t* RowBuffer(short v);
   // The document: the new one, or the current one given the rows read. With `topByteMask`, the
   // rows' top bytes become a new mask channel of the document and are cleared in its pixels. None
@@ -73,7 +73,7 @@ class ImportTarget {
   layer* scratch_ = nullptr;
   short height_ = 0;
   short width_ = 0;
-  std::unique_ptr<RowBand> band_;
+  std::unique_ptr<TileRows> rows_;
 };
 
 // The progress display titled by an entry of a string list, for as long as it lives.

@@ -11,6 +11,7 @@
 
 #include "ScopedRestore.h"
 #include "documents/DocumentsState.h"
+#include "documents/ImageMaps.h"
 #include "documents/ImportTarget.h"
 #include "documents/JpegCodec.h"
 #include "documents/JpegDocument.h"
@@ -249,6 +250,49 @@ TEST_F(JpegDocuments, DocumentsWrittenToAFileReadBackWithTheExportSettings) {
   j_get_size(Utf8(folder_.At("missing.jpg")), &keepH, &keepW);
   EXPECT_EQ(keepH, 5);
   EXPECT_EQ(keepW, 6);
+}
+
+TEST_F(JpegDocuments, TheChosenImageMapsFollowAWrittenFileUnderItsSavedName) {
+  struct Case {
+    char const* what;
+    bool clientSide, cern, ncsa;
+    bool writable;  // false: the image cannot be written
+  };
+  Case const cases[] = {
+      {"no maps chosen", false, false, false, true},
+      {"client-side and CERN", true, true, false, true},
+      {"NCSA alone", false, false, true, true},
+      {"all three, but the image is not written", true, true, true, false},
+  };
+  for (Case const& c : cases) {
+    ScratchFolder folder;
+    DocumentHolder doc(MakeDocument(8, 8, [](short, short) { return 0xFF000000u; }));
+    layer* linked = AddLayer(doc.doc, 0, 0, 2, 2, 0xFF0000);
+    linked->flags |= kMapHasLink | kMapRectangle;
+    unsigned char const note[] = "\x09link.html";
+    linked->AddNote(note);
+    // The image is written under a temporary name; the maps take the name it is saved as.
+    doc->setPathPOSIX(Utf8(folder.path().string() + "/"));
+    doc->setFileName(Utf8("temporary.jpg"));
+    documents_state.jpeg.clientSideMap = c.clientSide;
+    documents_state.jpeg.cernMap = c.cern;
+    documents_state.jpeg.ncsaMap = c.ncsa;
+    std::string const image = c.writable ? folder.At("temporary.jpg") : folder.At("gone/temporary.jpg");
+    shown_.alerts.clear();
+    int const result = jCompress(Utf8(image), 8, 8, doc.doc, 0, Utf8("Study.jpg"));
+    EXPECT_EQ(result, c.writable ? kJpegWriteOK : kJpegWriteReported) << c.what;
+    bool const written = c.writable;
+    EXPECT_EQ(fs::exists(folder.At("Study.jpg.CS.htm")), written && c.clientSide) << c.what;
+    EXPECT_EQ(fs::exists(folder.At("Study.jpg.CERN.map")), written && c.cern) << c.what;
+    EXPECT_EQ(fs::exists(folder.At("Study.jpg.NCSA.map")), written && c.ncsa) << c.what;
+    EXPECT_FALSE(fs::exists(folder.At("temporary.jpg.CS.htm"))) << c.what;
+    EXPECT_EQ(doc->getFileName().ToUTF8(), "temporary.jpg") << c.what << ": the document keeps its name";
+    if (written && c.clientSide) {
+      Bytes const text = folder.Read("Study.jpg.CS.htm");
+      std::string const html(text.begin(), text.end());
+      EXPECT_NE(html.find("href=\"link.html\" coords=\"0,0,2,2\""), std::string::npos) << html;
+    }
+  }
 }
 
 TEST_F(JpegDocuments, SmallImagesLeaveTheExportSettingsAlone) {

@@ -349,6 +349,92 @@ TEST_F(TiffFiles, FaxCodedBilevelStripsDecode) {
   EXPECT_FALSE(shown_.alerts.empty());
 }
 
+// Bits written most significant first from code strings; every row starts on a byte.
+class FaxBits {
+ public:
+  void Code(char const* bits) {
+    for (char const* p = bits; *p; ++p) {
+      if (used_ == 0) bytes_.push_back(0);
+      if (*p == '1') bytes_.back() = std::uint8_t(bytes_.back() | 0x80 >> used_);
+      used_ = (used_ + 1) % 8;
+    }
+  }
+  void EndRow() { used_ = 0; }
+  Bytes const& bytes() const { return bytes_; }
+
+ private:
+  Bytes bytes_;
+  int used_ = 0;
+};
+
+TEST_F(TiffFiles, FaxCodedStripsOfManyRowsDecodeToTheirRuns) {
+  // 200 pixels a row, two rows a strip, white is zero. Each row lists its runs (white first) and
+  // the one-dimensional fax codes that make them: make-up codes of both colours, a white run of 0
+  // before black, and runs on odd bit positions.
+  struct FaxRow {
+    std::vector<int> runs;
+    std::vector<char const*> codes;
+  };
+  FaxRow const rows[] = {
+      {{70, 100, 30}, {"11011", "1110", "0000001111", "000011010100", "00000011"}},
+      {{0, 200}, {"00110101", "000011001001", "000101"}},
+      {{200}, {"010111", "10011"}},
+      {{1, 1, 1, 197}, {"000111", "010", "000111", "000011001001", "0011"}},
+  };
+  constexpr int kWidth = 200;
+  std::vector<std::uint32_t> want;
+  Bytes strips[2];
+  for (std::size_t r = 0; r < std::size(rows); ++r) {
+    FaxBits bits;
+    for (char const* code : rows[r].codes) bits.Code(code);
+    bits.EndRow();
+    strips[r / 2].insert(strips[r / 2].end(), bits.bytes().begin(), bits.bytes().end());
+    bool black = false;
+    int total = 0;
+    for (int run : rows[r].runs) {
+      want.insert(want.end(), std::size_t(run), black ? 0u : 0xFFFFFFu);
+      total += run;
+      black = !black;
+    }
+    ASSERT_EQ(total, kWidth) << "row " << r;
+  }
+
+  struct Case {
+    char const* what;
+    std::size_t cutFromLastStrip;
+    bool opens;
+  };
+  Case const cases[] = {{"whole strips", 0, true}, {"the last strip cut inside a code", 1, false}};
+  for (Case const& c : cases) {
+    shown_.alerts.clear();
+    Bytes last = strips[1];
+    last.resize(last.size() - c.cutFromLastStrip);
+    TiffBuilder t(false);
+    std::uint32_t const first = t.Data(strips[0]);
+    std::uint32_t const second = t.Data(last);
+    auto fields = ImageFields(kWidth, 4, 1, 0, 1, 0, 0, 2);
+    for (Field& f : fields) {
+      if (f.tag == 273) f.values = {first, second};
+      if (f.tag == 279) f.values = {std::uint32_t(strips[0].size()), std::uint32_t(last.size())};
+    }
+    fields.push_back({278, 3, {2}});
+    t.Directory(fields);
+    DocumentHolder doc(Open(t.Build()));
+    if (!c.opens) {
+      EXPECT_FALSE(doc) << c.what;
+      EXPECT_EQ(shown_.alerts, std::vector<short>{kAlertDecodingFailed}) << c.what;
+      continue;
+    }
+    ASSERT_TRUE(doc) << c.what;
+    std::vector<std::uint32_t> got = Pixels(doc.doc);
+    for (std::uint32_t& p : got) p &= 0xFFFFFF;
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i)
+      ASSERT_EQ(got[i], want[i]) << c.what << ": row " << i / kWidth << ", column " << i % kWidth;
+    EXPECT_TRUE(shown_.alerts.empty()) << c.what;
+  }
+}
+
 TEST_F(TiffFiles, DamagedStripsAreDecodingFailures) {
   struct Case {
     char const* what;
