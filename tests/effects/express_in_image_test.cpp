@@ -2,7 +2,9 @@
 // document through the gradient by luminance as one undoable step and records the bias, Cancel
 // changes nothing and keeps the bias, a press on the bias slider redraws the preview and OK takes
 // the slider's value; the script steps play back without a dialog, and a captured gradient comes
-// from the document's top row, or its left column when the area is higher than wide.
+// from the document's top row, or its left column when the area is higher than wide. On a layer the
+// layer changes: a group is refused, a layer that is no image layer is committed first (a refusal
+// ends), and undo gives the layer back.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
@@ -25,6 +27,9 @@
 #include "materials/Gradient.h"
 #include "materials/GradientExpress.h"
 #include "materials/GradientLibrary.h"
+#include "picture/commands/LayerListCommands.h"
+#include "picture/model/Picture.h"
+#include "raster/Queue.h"
 #include "platform/Dialog.h"
 #include "platform/HeadlessBackend.h"
 #include "picture/script_stream_support.h"
@@ -166,6 +171,123 @@ TEST_F(ExpressInImageTest, TheSliderRedrawsThePreviewAndOkTakesItsValue) {
   // Turned about half way round, black takes a colour from the middle of the gradient.
   EXPECT_NE(Black(), kBlue);
   EXPECT_EQ(Frames(), 1);
+}
+
+// The layer cases' hooks: asking to commit answers `commitAnswer`, and committing puts
+// `committedTo` in the place of the layer.
+int commitAsks = 0;
+bool commitAnswer = true;
+layer* committedTo = nullptr;
+LayerCommandHooks CommitHooks() {
+  LayerCommandHooks h;
+  h.commit_all_dialog = [](cruiser*) {
+    ++commitAsks;
+    return commitAnswer;
+  };
+  h.commit_to_floater = [](cruiser* item) {
+    canvas* doc = canvas::main_buffer;
+    insqueue(item->prev, committedTo);
+    remqueue(item);
+    set_floating_picture(doc, committedTo);
+  };
+  return h;
+}
+
+bool InMembers(const cruiser* item) {
+  const queue* members = &canvas::main_buffer->members;
+  for (const queue* q = members->next; q != members; q = q->next)
+    if (q == item) return true;
+  return false;
+}
+
+TEST_F(ExpressInImageTest, OnALayerTheLayerChangesAfterAnyCommitAndUndoGivesItBack) {
+  ScopedRestore<LayerCommandHooks> commands{layer_command_hooks()};
+  layer_command_hooks() = CommitHooks();
+  enum class Current { kNone, kImageLayer, kGroup, kShape };
+  struct Case {
+    const char* name;
+    Current current;
+    bool answer;   // to the question whether to commit
+    int asks;      // questions asked
+    bool changes;  // the gradient was expressed
+    bool onLayer;  // ... in the layer rather than the document
+  } const cases[] = {
+      {"no layer: the document", Current::kNone, true, 0, true, false},
+      {"an image layer", Current::kImageLayer, true, 0, true, true},
+      {"a group is refused", Current::kGroup, true, 0, false, false},
+      {"a shape is committed, then expressed", Current::kShape, true, 1, true, true},
+      {"refusing the commit ends", Current::kShape, false, 1, false, false},
+  };
+  const Rect area{4, 6, 10, 16};  // 6 high, 10 wide; black on the left half, white on the right
+  const auto makeLayer = [&]() {
+    layer* l = make_floating_picture(doc, &area, 0x80000000u);
+    l->bounds = area;
+    l->origin_h = short(area.left - l->content_left);
+    l->origin_v = short(area.top - l->content_top);
+    l->opacity = 65535;
+    for (short y = 0; y < 6; ++y)
+      for (short x = 5; x < 10; ++x) {
+        uint32_t white = 0x80FFFFFFu;
+        l->color_db->pb_put(y + l->content_top, x + l->content_left, 1, &white);
+      }
+    return l;
+  };
+  const auto layerAt = [](const layer* l, int x, int y) {
+    return l->color_db->GetPixel(y + l->content_top, x + l->content_left);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    commitAsks = 0;
+    commitAnswer = c.answer;
+    layer* image = makeLayer();
+    committedTo = image;
+    cruiser* current = nullptr;
+    if (c.current == Current::kImageLayer) current = image;
+    if (c.current == Current::kGroup) {
+      current = new cruiser_group;
+      current->kind = kind_with(&LayerKind::group);
+    }
+    if (c.current == Current::kShape) {
+      current = new layer;
+      current->kind = kind_with(&LayerKind::shape_item);
+    }
+    if (current) {
+      insqueue(doc->members.prev, current);
+      set_floating_picture(doc, current);
+    }
+    const std::vector<uint32_t> document = All();
+    if (c.changes) host.script().push(platform::DialogAnswer::hit(kOk, kExpressDialog));
+    EXPECT_EQ(do_grad_express(false), c.changes);
+    EXPECT_EQ(commitAsks, c.asks);
+    EXPECT_TRUE(host.script().empty()) << "the dialog shows only when the gradient is expressed";
+    EXPECT_EQ(Frames(), c.changes ? 1 : 0);
+    if (c.onLayer) {
+      EXPECT_EQ(doc->current_layer, image);
+      EXPECT_EQ(All(), document);
+      EXPECT_EQ(layerAt(image, 0, 0), 0x80000000u | kBlue) << "the layer's transparency stays";
+      EXPECT_EQ(layerAt(image, 9, 5), 0x80000000u | kRed);
+      undo(false);
+      EXPECT_EQ(layerAt(image, 0, 0), 0x80000000u);
+      EXPECT_EQ(layerAt(image, 9, 5), 0x80FFFFFFu);
+    } else {
+      EXPECT_EQ(layerAt(image, 0, 0), 0x80000000u) << "the layer stays as it was";
+      if (c.changes) {
+        EXPECT_EQ(Black(), kBlue);
+        EXPECT_EQ(White(), kRed);
+        undo(false);
+      } else {
+        EXPECT_EQ(doc->current_layer, current) << "nothing changed";
+      }
+      EXPECT_EQ(All(), document);
+    }
+    while (undo_stack_entry* f = top_undo_frame(doc)) unlink_and_dispose_undo(f);
+    set_floating_picture(doc, nullptr);
+    for (cruiser* item : {static_cast<cruiser*>(image), current}) {
+      if (!item || (item == current && current == image)) continue;
+      if (InMembers(item)) remqueue(item);
+      delete item;
+    }
+  }
 }
 
 TEST_F(ExpressInImageTest, ScriptStepsPlayWithoutADialog) {
