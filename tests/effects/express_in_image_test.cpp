@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "ScopedRestore.h"
+#include "ScriptListRows.h"
 #include "ScratchRoot.h"
 #include "TestPaths.h"
 #include "app/GradientCommandTokens.h"
@@ -24,9 +25,12 @@
 #include "base/ResourceStore.h"
 #include "effect_document.h"
 #include "effects/EffectsHost.h"
+#include "framework/BundleResources.h"
+#include "framework/StringTable.h"
 #include "materials/Gradient.h"
 #include "materials/GradientExpress.h"
 #include "materials/GradientLibrary.h"
+#include "materials/GradientLibraryTokens.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/model/Picture.h"
 #include "raster/Queue.h"
@@ -314,6 +318,89 @@ TEST_F(ExpressInImageTest, ScriptStepsPlayWithoutADialog) {
     EXPECT_EQ(bytes_of(*again), token) << "recorded again";
   }
   EXPECT_TRUE(host.recorder().records().empty()) << "no dialog while a script plays";
+  terminate_scripts();
+}
+
+// What the script editor shows of each gradient token when its row is opened: the names with
+// their labels, the bias as a slider from 0 to 1; a token cut short is refused.
+TEST_F(ExpressInImageTest, GradientTokensDescribeTheirValuesToTheScriptEditor) {
+  struct Row {
+    uint16_t kind;
+    int32_t offset, size;
+    const char* label;
+  };
+  const auto tokenOf = [](auto write) {
+    auto writer = open_memory_writer(false);
+    write(writer.get());
+    return bytes_of(*writer);
+  };
+  struct Case {
+    const char* name;
+    script_handler handler;
+    picturetest::Bytes token;
+    std::vector<Row> rows;
+  } const cases[] = {
+      {"gradation",
+       proc_gradation_change,
+       tokenOf([](session_channel* c) { rec_gradation_change_direct(c, "Gradients", "Sea"); }),
+       {{kSlPascalString, 8, 10, "Gradient Library"}, {kSlPascalString, 18, 4, "Gradient"}}},
+      {"gradation_body",
+       proc_gradation_body,
+       tokenOf([](session_channel* c) { rec_gradation_body(c, "Lib", "Dusk", ThreeColours()); }),
+       {{kSlPascalString, 10, 4, "Gradient Library"}, {kSlPascalString, 14, 6, "Gradient"}}},
+      {"new_express_in_image", nullptr, tokenOf([](session_channel*) {}), {{kSlSliderDouble, 8, 12, "Bias"}}},
+      {"capture_gradation",
+       nullptr,
+       tokenOf([](session_channel*) {}),
+       {{kSlPascalString, 8, 8, "Gradient Name"}}},
+  };
+  // The labels as the shipped string tables give them.
+  namespace framework = Vonti::Tessary::Framework;
+  framework::SetBundleResourceFolder(BinaryDir() + "/resources");
+  framework::String::Table::finalize();
+  struct Shipped {
+    ~Shipped() {
+      Vonti::Tessary::Framework::SetBundleResourceFolder("");
+      Vonti::Tessary::Framework::String::Table::finalize();
+    }
+  } shipped;
+  ASSERT_TRUE(initialize_scripts(gradient_command_script_handlers()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    picturetest::Bytes token = c.token;
+    script_handler handler = c.handler;
+    if (!handler) {
+      // The command tokens as their lines read.
+      auto writer = open_memory_writer(false);
+      const std::string line = std::string(c.name) == "capture_gradation" ? "capture_gradation \"Morning\""
+                                                                          : "new_express_in_image bias 0.25";
+      ASSERT_TRUE(picturetest::parse_script_line(writer.get(), line));
+      token = bytes_of(*writer);
+      token_header header;
+      auto reader = open_memory_reader(token);
+      ASSERT_EQ(session_get_bytes(reader.get(), &header, sizeof header, kValueHeader), kReadOk);
+      handler = handler_for_token(header);
+      ASSERT_NE(handler, nullptr);
+    }
+    ScriptListRows listed;
+    ASSERT_TRUE(ScriptListRows::describe(handler, token));
+    const std::vector<script_list_element>& rows = ScriptListRows::rows();
+    ASSERT_EQ(rows.size(), c.rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(rows[i].kind, c.rows[i].kind);
+      EXPECT_EQ(rows[i].offset, c.rows[i].offset);
+      EXPECT_EQ(rows[i].size, c.rows[i].size);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(rows[i].label + 1), rows[i].label[0]),
+                c.rows[i].label);
+      if (rows[i].kind == kSlSliderDouble) {
+        EXPECT_EQ(rows[i].low_limit_real, 0.0);
+        EXPECT_EQ(rows[i].high_limit_real, 1.0);
+      }
+    }
+    const picturetest::Bytes cut(token.begin(), token.end() - 2);
+    EXPECT_FALSE(ScriptListRows::describe(handler, cut)) << "cut short";
+  }
   terminate_scripts();
 }
 
