@@ -400,6 +400,13 @@ TEST_F(ExpressInImageTest, GradientTokensDescribeTheirValuesToTheScriptEditor) {
     }
     const picturetest::Bytes cut(token.begin(), token.end() - 2);
     EXPECT_FALSE(ScriptListRows::describe(handler, cut)) << "cut short";
+    if (c.rows.back().kind == kSlPascalString &&
+        size_t(c.rows.back().offset + c.rows.back().size) == token.size()) {
+      // A name that runs past the token's end is refused though more of the script follows.
+      picturetest::Bytes shortened = token;
+      shortened[7] = uint8_t(shortened[7] - 2);
+      EXPECT_FALSE(ScriptListRows::describe(handler, shortened)) << "a name past the token's end";
+    }
   }
   terminate_scripts();
 }
