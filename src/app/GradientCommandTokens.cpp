@@ -7,12 +7,15 @@
 
 #include "app/GradientCommands.h"
 #include "materials/GradientExpress.h"
+#include "materials/GradientLibraryTokens.h"
 #include "scripting/BareToken.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/Recorders.h"
+#include "scripting/ScriptListElement.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
+#include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
 
 namespace {
@@ -22,6 +25,11 @@ constexpr std::uint16_t kNeedsDocument = 0x2;
 constexpr std::uint16_t kNeedsDocumentAndArea = 0xA;
 // A gradient name is shorter than this.
 constexpr std::size_t kLongestName = 255;
+// The script editor's labels: the captured gradient's name and the bias.
+constexpr short kCapturedNameLabel = 171;
+constexpr short kBiasLabel = 134;
+constexpr double kBiasStep = 1.0 / 256;
+constexpr short kBiasDecimals = 3;
 
 void PutName(session_channel* channel, const std::string& name) {
   unsigned char p[257] = {};
@@ -70,6 +78,10 @@ bool proc_capture_gradation(short mode, session_channel* channel, token_header* 
       // The name comes from the script: no question is asked while it plays.
       return capture_gradient(names[0], false);
     }
+    case kHandlerEditorElement:
+      return header && header->length >= kTokenHeaderSize &&
+             list_padded_name(channel, kCapturedNameLabel,
+                              get_session_offset(channel) + std::int32_t(header->length - kTokenHeaderSize));
     default:
       return true;
   }
@@ -109,6 +121,9 @@ bool proc_new_express_in_image(short mode, session_channel* channel, token_heade
       do_grad_express(true);
       return true;
     }
+    case kHandlerEditorElement:
+      add_sl_slider_double(kBiasLabel, get_session_offset(channel), 0.0, 1.0, kBiasStep, kBiasDecimals);
+      return session_get_bytes(channel, nullptr, sizeof(double), kValueExtended) == kReadOk;
     default:
       return true;
   }

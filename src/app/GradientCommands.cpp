@@ -10,6 +10,7 @@
 #include "app/FunctionDispatcherFunctions.h"
 #include "app/commands/CommandsMenuState.h"
 #include "docwindow/TsryEditArea.h"
+#include "effects/EffectFrame.h"
 #include "effects/Fill.h"
 #include "materials/Gradient.h"
 #include "materials/GradientExpress.h"
@@ -121,49 +122,56 @@ void CMDSaveGrad(const CMDParams&) {
   }
 }
 
-bool do_grad_express(bool fromScript) {
-  canvas* doc = canvas::main_buffer;
-  if (!doc) return false;
-  Rect area{};
-  bool useMask = false;
-  if (!EffectArea(doc, area, useMask)) return false;
+namespace {
+
+// The target of Express in Image as the effects find theirs: the current layer, committed to an
+// image layer first when it is none (asked unless a script plays), else the document.
+bool ExpressTarget(effects::EffectTarget& t, bool fromScript) {
+  if (!effects::resolve_target(t, fromScript)) return false;
   init_global_ramp();
   test_update_ramp();
-  if (!ramp_table()) return false;
-  if (!fromScript && !express_in_image_settings(doc, area, useMask, ei_thresh1)) return false;
-  save_for_undo(doc, &area, kUndoExpressInImage);
-  const bool finished = grad_express(doc, area, useMask, ei_thresh1, true);
+  return ramp_table() != nullptr;
+}
+
+// Express in Image changes colour, never a mask channel: the colour of the area is saved.
+bool SaveExpressArea(const effects::EffectTarget& t, short text) {
+  Rect area = t.rect;
+  if (t.layer) return save_floating_for_undo(t.doc, t.doc->current_layer, &area, text);
+  return save_for_undo(t.doc, &area, text);
+}
+
+// A run stopped in the progress window leaves nothing behind.
+void TakeBack(const effects::EffectTarget& t) {
   done_with_undo();
-  // A cancel in the progress window takes back what was done.
-  if (!finished) {
-    undo(true);
-    Redraw(doc);
+  undo(true);
+  Redraw(t.doc);
+}
+
+}  // namespace
+
+bool do_grad_express(bool fromScript) {
+  effects::EffectTarget t;
+  if (!ExpressTarget(t, fromScript)) return false;
+  const bool useMask = !t.plain;
+  if (!fromScript && !express_in_image_settings(t.pic, t.rect, useMask, ei_thresh1)) return false;
+  if (!SaveExpressArea(t, kUndoExpressInImage)) return false;
+  if (!grad_express(t.pic, t.rect, useMask, ei_thresh1, true)) {
+    TakeBack(t);
     return false;
   }
-  rec_new_express_in_image(ei_thresh1);
-  Redraw(doc);
+  effects::finish_effect(t, [] { rec_new_express_in_image(ei_thresh1); });
   return true;
 }
 
 bool express_image_in_ramp() {
-  canvas* doc = canvas::main_buffer;
-  if (!doc) return false;
-  Rect area{};
-  bool useMask = false;
-  if (!EffectArea(doc, area, useMask)) return false;
-  init_global_ramp();
-  test_update_ramp();
-  if (!ramp_table()) return false;
-  save_for_undo(doc, &area, kUndoExpressInImageOld);
-  const bool finished = grad_express_plain(doc, area, useMask);
-  done_with_undo();
-  if (!finished) {
-    undo(true);
-    Redraw(doc);
+  effects::EffectTarget t;
+  if (!ExpressTarget(t, false)) return false;
+  if (!SaveExpressArea(t, kUndoExpressInImageOld)) return false;
+  if (!grad_express_plain(t.pic, t.rect, !t.plain)) {
+    TakeBack(t);
     return false;
   }
-  rec_express_in_image();
-  Redraw(doc);
+  effects::finish_effect(t, rec_express_in_image);
   return true;
 }
 

@@ -15,9 +15,11 @@
 #include "scripting/DataBlocks.h"
 #include "scripting/Playback.h"
 #include "scripting/ScriptReaders.h"
+#include "scripting/ScriptListElement.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "scripting/ScriptingState.h"
+#include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
 
 namespace {
@@ -140,7 +142,25 @@ bool play_change(const std::string& library, std::string name, char** text) {
   return true;
 }
 
+// The library and gradient names of a token for the script editor; the token's end bounds them.
+bool list_names(session_channel* channel, const token_header* header, std::int32_t start) {
+  if (!header || header->length < kTokenHeaderSize) return false;
+  const std::int32_t end = start + std::int32_t(header->length - kTokenHeaderSize);
+  return list_padded_name(channel, kLibraryNameLabel, end) &&
+         list_padded_name(channel, kGradientNameLabel, end);
+}
+
 }  // namespace
+
+bool list_padded_name(session_channel* channel, short label, std::int32_t end) {
+  const std::int32_t at = get_session_offset(channel);
+  std::uint8_t length = 0;
+  if (session_get_bytes(channel, &length, 1, kValueBytes) != kReadOk) return false;
+  const std::int32_t stored = std::int32_t(padded_name_size(length));
+  if (at + stored > end) return false;
+  add_sl_pascal_string(label, at, short(stored));
+  return session_get_bytes(channel, nullptr, stored - 1, kValueBytes) == kReadOk;
+}
 
 void rec_gradation_change_direct(session_channel* channel, const std::string& library,
                                  const std::string& name) {
@@ -195,6 +215,8 @@ bool proc_gradation_change(short mode, session_channel* channel, token_header* h
       }
       return play_change(names[0], names[1], text);
     }
+    case kHandlerEditorElement:
+      return list_names(channel, header, get_session_offset(channel));
     default:
       return true;
   }
@@ -251,6 +273,17 @@ bool proc_gradation_body(short mode, session_channel* channel, token_header* hea
       Mac2Common_ramp_library(common);
       // assure_gradation checks the record as loading does: a damaged one adds nothing.
       return assure_gradation(false, common, library_folder(), names[1], data);
+    }
+    case kHandlerEditorElement: {
+      // The names' size comes first; the record after the names is not listed, only read past.
+      const std::int32_t start = get_session_offset(channel);
+      std::uint16_t names = 0;
+      if (session_get_bytes(channel, &names, sizeof names, kValueShorts) != kReadOk ||
+          !list_names(channel, header, start))
+        return false;
+      const std::int32_t rest =
+          start + std::int32_t(header->length - kTokenHeaderSize) - get_session_offset(channel);
+      return session_get_bytes(channel, nullptr, rest, kValueBytes) == kReadOk;
     }
     default:
       return true;

@@ -11,6 +11,14 @@
 constexpr short kTokenGradation = 107;
 constexpr short kTokenGradationBody = 166;
 
+// The script editor's labels of the library and the gradient names.
+constexpr short kLibraryNameLabel = 157;
+constexpr short kGradientNameLabel = 158;
+
+// Lists the length-prefixed, padded name at the channel's place in the script editor under
+// `label` and steps past it; false when it would run past `end` (the token's end).
+bool list_padded_name(session_channel* channel, short label, std::int32_t end);
+
 // Records the change to gradient `name` of library `library`: while scripts are recorded
 // self-contained the gradient's record goes first as a body token. The direct form writes only
 // the change, to `channel`.

@@ -2,7 +2,9 @@
 // document through the gradient by luminance as one undoable step and records the bias, Cancel
 // changes nothing and keeps the bias, a press on the bias slider redraws the preview and OK takes
 // the slider's value; the script steps play back without a dialog, and a captured gradient comes
-// from the document's top row, or its left column when the area is higher than wide.
+// from the document's top row, or its left column when the area is higher than wide. On a layer the
+// layer changes: a group is refused, a layer that is no image layer is committed first (a refusal
+// ends), and undo gives the layer back.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include "ScopedRestore.h"
+#include "ScriptListRows.h"
 #include "ScratchRoot.h"
 #include "TestPaths.h"
 #include "app/GradientCommandTokens.h"
@@ -22,9 +25,15 @@
 #include "base/ResourceStore.h"
 #include "effect_document.h"
 #include "effects/EffectsHost.h"
+#include "framework/BundleResources.h"
+#include "framework/StringTable.h"
 #include "materials/Gradient.h"
 #include "materials/GradientExpress.h"
 #include "materials/GradientLibrary.h"
+#include "materials/GradientLibraryTokens.h"
+#include "picture/commands/LayerListCommands.h"
+#include "picture/model/Picture.h"
+#include "raster/Queue.h"
 #include "platform/Dialog.h"
 #include "platform/HeadlessBackend.h"
 #include "picture/script_stream_support.h"
@@ -168,6 +177,123 @@ TEST_F(ExpressInImageTest, TheSliderRedrawsThePreviewAndOkTakesItsValue) {
   EXPECT_EQ(Frames(), 1);
 }
 
+// The layer cases' hooks: asking to commit answers `commitAnswer`, and committing puts
+// `committedTo` in the place of the layer.
+int commitAsks = 0;
+bool commitAnswer = true;
+layer* committedTo = nullptr;
+LayerCommandHooks CommitHooks() {
+  LayerCommandHooks h;
+  h.commit_all_dialog = [](cruiser*) {
+    ++commitAsks;
+    return commitAnswer;
+  };
+  h.commit_to_floater = [](cruiser* item) {
+    canvas* doc = canvas::main_buffer;
+    insqueue(item->prev, committedTo);
+    remqueue(item);
+    set_floating_picture(doc, committedTo);
+  };
+  return h;
+}
+
+bool InMembers(const cruiser* item) {
+  const queue* members = &canvas::main_buffer->members;
+  for (const queue* q = members->next; q != members; q = q->next)
+    if (q == item) return true;
+  return false;
+}
+
+TEST_F(ExpressInImageTest, OnALayerTheLayerChangesAfterAnyCommitAndUndoGivesItBack) {
+  ScopedRestore<LayerCommandHooks> commands{layer_command_hooks()};
+  layer_command_hooks() = CommitHooks();
+  enum class Current { kNone, kImageLayer, kGroup, kShape };
+  struct Case {
+    const char* name;
+    Current current;
+    bool answer;   // to the question whether to commit
+    int asks;      // questions asked
+    bool changes;  // the gradient was expressed
+    bool onLayer;  // ... in the layer rather than the document
+  } const cases[] = {
+      {"no layer: the document", Current::kNone, true, 0, true, false},
+      {"an image layer", Current::kImageLayer, true, 0, true, true},
+      {"a group is refused", Current::kGroup, true, 0, false, false},
+      {"a shape is committed, then expressed", Current::kShape, true, 1, true, true},
+      {"refusing the commit ends", Current::kShape, false, 1, false, false},
+  };
+  const Rect area{4, 6, 10, 16};  // 6 high, 10 wide; black on the left half, white on the right
+  const auto makeLayer = [&]() {
+    layer* l = make_floating_picture(doc, &area, 0x80000000u);
+    l->bounds = area;
+    l->origin_h = short(area.left - l->content_left);
+    l->origin_v = short(area.top - l->content_top);
+    l->opacity = 65535;
+    for (short y = 0; y < 6; ++y)
+      for (short x = 5; x < 10; ++x) {
+        uint32_t white = 0x80FFFFFFu;
+        l->color_db->pb_put(y + l->content_top, x + l->content_left, 1, &white);
+      }
+    return l;
+  };
+  const auto layerAt = [](const layer* l, int x, int y) {
+    return l->color_db->GetPixel(y + l->content_top, x + l->content_left);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    commitAsks = 0;
+    commitAnswer = c.answer;
+    layer* image = makeLayer();
+    committedTo = image;
+    cruiser* current = nullptr;
+    if (c.current == Current::kImageLayer) current = image;
+    if (c.current == Current::kGroup) {
+      current = new cruiser_group;
+      current->kind = kind_with(&LayerKind::group);
+    }
+    if (c.current == Current::kShape) {
+      current = new layer;
+      current->kind = kind_with(&LayerKind::shape_item);
+    }
+    if (current) {
+      insqueue(doc->members.prev, current);
+      set_floating_picture(doc, current);
+    }
+    const std::vector<uint32_t> document = All();
+    if (c.changes) host.script().push(platform::DialogAnswer::hit(kOk, kExpressDialog));
+    EXPECT_EQ(do_grad_express(false), c.changes);
+    EXPECT_EQ(commitAsks, c.asks);
+    EXPECT_TRUE(host.script().empty()) << "the dialog shows only when the gradient is expressed";
+    EXPECT_EQ(Frames(), c.changes ? 1 : 0);
+    if (c.onLayer) {
+      EXPECT_EQ(doc->current_layer, image);
+      EXPECT_EQ(All(), document);
+      EXPECT_EQ(layerAt(image, 0, 0), 0x80000000u | kBlue) << "the layer's transparency stays";
+      EXPECT_EQ(layerAt(image, 9, 5), 0x80000000u | kRed);
+      undo(false);
+      EXPECT_EQ(layerAt(image, 0, 0), 0x80000000u);
+      EXPECT_EQ(layerAt(image, 9, 5), 0x80FFFFFFu);
+    } else {
+      EXPECT_EQ(layerAt(image, 0, 0), 0x80000000u) << "the layer stays as it was";
+      if (c.changes) {
+        EXPECT_EQ(Black(), kBlue);
+        EXPECT_EQ(White(), kRed);
+        undo(false);
+      } else {
+        EXPECT_EQ(doc->current_layer, current) << "nothing changed";
+      }
+      EXPECT_EQ(All(), document);
+    }
+    while (undo_stack_entry* f = top_undo_frame(doc)) unlink_and_dispose_undo(f);
+    set_floating_picture(doc, nullptr);
+    for (cruiser* item : {static_cast<cruiser*>(image), current}) {
+      if (!item || (item == current && current == image)) continue;
+      if (InMembers(item)) remqueue(item);
+      delete item;
+    }
+  }
+}
+
 TEST_F(ExpressInImageTest, ScriptStepsPlayWithoutADialog) {
   ASSERT_TRUE(initialize_scripts(gradient_command_script_handlers()));
   struct Case {
@@ -192,6 +318,96 @@ TEST_F(ExpressInImageTest, ScriptStepsPlayWithoutADialog) {
     EXPECT_EQ(bytes_of(*again), token) << "recorded again";
   }
   EXPECT_TRUE(host.recorder().records().empty()) << "no dialog while a script plays";
+  terminate_scripts();
+}
+
+// What the script editor shows of each gradient token when its row is opened: the names with
+// their labels, the bias as a slider from 0 to 1; a token cut short is refused.
+TEST_F(ExpressInImageTest, GradientTokensDescribeTheirValuesToTheScriptEditor) {
+  struct Row {
+    uint16_t kind;
+    int32_t offset, size;
+    const char* label;
+  };
+  const auto tokenOf = [](auto write) {
+    auto writer = open_memory_writer(false);
+    write(writer.get());
+    return bytes_of(*writer);
+  };
+  struct Case {
+    const char* name;
+    script_handler handler;
+    picturetest::Bytes token;
+    std::vector<Row> rows;
+  } const cases[] = {
+      {"gradation",
+       proc_gradation_change,
+       tokenOf([](session_channel* c) { rec_gradation_change_direct(c, "Gradients", "Sea"); }),
+       {{kSlPascalString, 8, 10, "Gradient Library"}, {kSlPascalString, 18, 4, "Gradient"}}},
+      {"gradation_body",
+       proc_gradation_body,
+       tokenOf([](session_channel* c) { rec_gradation_body(c, "Lib", "Dusk", ThreeColours()); }),
+       {{kSlPascalString, 10, 4, "Gradient Library"}, {kSlPascalString, 14, 6, "Gradient"}}},
+      {"new_express_in_image", nullptr, tokenOf([](session_channel*) {}), {{kSlSliderDouble, 8, 12, "Bias"}}},
+      {"capture_gradation",
+       nullptr,
+       tokenOf([](session_channel*) {}),
+       {{kSlPascalString, 8, 8, "Gradient Name"}}},
+  };
+  // The labels as the shipped string tables give them.
+  namespace framework = Vonti::Tessary::Framework;
+  framework::SetBundleResourceFolder(BinaryDir() + "/resources");
+  framework::String::Table::finalize();
+  struct Shipped {
+    ~Shipped() {
+      Vonti::Tessary::Framework::SetBundleResourceFolder("");
+      Vonti::Tessary::Framework::String::Table::finalize();
+    }
+  } shipped;
+  ASSERT_TRUE(initialize_scripts(gradient_command_script_handlers()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    picturetest::Bytes token = c.token;
+    script_handler handler = c.handler;
+    if (!handler) {
+      // The command tokens as their lines read.
+      auto writer = open_memory_writer(false);
+      const std::string line = std::string(c.name) == "capture_gradation" ? "capture_gradation \"Morning\""
+                                                                          : "new_express_in_image bias 0.25";
+      ASSERT_TRUE(picturetest::parse_script_line(writer.get(), line));
+      token = bytes_of(*writer);
+      token_header header;
+      auto reader = open_memory_reader(token);
+      ASSERT_EQ(session_get_bytes(reader.get(), &header, sizeof header, kValueHeader), kReadOk);
+      handler = handler_for_token(header);
+      ASSERT_NE(handler, nullptr);
+    }
+    ScriptListRows listed;
+    ASSERT_TRUE(ScriptListRows::describe(handler, token));
+    const std::vector<script_list_element>& rows = ScriptListRows::rows();
+    ASSERT_EQ(rows.size(), c.rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(rows[i].kind, c.rows[i].kind);
+      EXPECT_EQ(rows[i].offset, c.rows[i].offset);
+      EXPECT_EQ(rows[i].size, c.rows[i].size);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(rows[i].label + 1), rows[i].label[0]),
+                c.rows[i].label);
+      if (rows[i].kind == kSlSliderDouble) {
+        EXPECT_EQ(rows[i].low_limit_real, 0.0);
+        EXPECT_EQ(rows[i].high_limit_real, 1.0);
+      }
+    }
+    const picturetest::Bytes cut(token.begin(), token.end() - 2);
+    EXPECT_FALSE(ScriptListRows::describe(handler, cut)) << "cut short";
+    if (c.rows.back().kind == kSlPascalString &&
+        size_t(c.rows.back().offset + c.rows.back().size) == token.size()) {
+      // A name that runs past the token's end is refused though more of the script follows.
+      picturetest::Bytes shortened = token;
+      shortened[7] = uint8_t(shortened[7] - 2);
+      EXPECT_FALSE(ScriptListRows::describe(handler, shortened)) << "a name past the token's end";
+    }
+  }
   terminate_scripts();
 }
 
