@@ -400,7 +400,8 @@ TEST_F(PixelWell, ACloningWellRepeatsTheSourcesEdgeRowsAndColumnsBeyondThem) {
   host.bdef.resat = 1.0f;
   Dab dab(3, 3, 1, 1);
   // Source rows and columns -1 to 1, or 98 to 100: the ones outside the 100 x 100 source repeat
-  // its nearest row or column.
+  // its nearest row or column. Where only the source's first or last row or column is under the
+  // dab (rows or columns -2 to 0, or 99 to 101), that one fills the dab.
   struct Case {
     const char* name;
     Point at;
@@ -408,7 +409,13 @@ TEST_F(PixelWell, ACloningWellRepeatsTheSourcesEdgeRowsAndColumnsBeyondThem) {
                      {"above", {150, 250}},
                      {"left", {180, 200}},
                      {"below and right", {249, 299}},
-                     {"below", {249, 250}}};
+                     {"below", {249, 250}},
+                     {"only the first row", {149, 250}},
+                     {"only the last row", {250, 250}},
+                     {"only the first column", {180, 199}},
+                     {"only the last column", {180, 300}},
+                     {"only the top left pixel", {149, 199}},
+                     {"only the bottom right pixel", {250, 300}}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     std::fill(well.begin(), well.end(), 0x0BADF00Du);
@@ -425,6 +432,26 @@ TEST_F(PixelWell, ACloningWellRepeatsTheSourcesEdgeRowsAndColumnsBeyondThem) {
       }
     EXPECT_EQ(composite_starts, 1);
   }
+}
+
+TEST_F(PixelWell, ACloningWellResaturatesTowardsTheSourceByResatSquared) {
+  // A source red everywhere: resat 0.5 moves the dab's paint a quarter of the way, 0x204060 to
+  // 0x583048 as towards the colour, and the mask byte goes; the rest of the well keeps its paint.
+  layer* source = CloneSource();
+  const std::vector<uint32_t> red(100, 0x00FF0000u);
+  for (int v = 0; v < 100; ++v) source->color_db->pb_put(v, 0, 100, red.data());
+  host.bdef.resat = 0.5f;
+  host.bsr.cur_color = 0x000000FFu;  // not what a cloner mixes towards
+  Dab dab(3, 3, 1, 1);
+  std::fill(well.begin(), well.end(), 0x7F204060u);
+  last_wellbuf_rect = kWell;
+  pixel_well_preproc(Point{180, 240}, dab.pen());
+  for (int r = -4; r <= 4; ++r)
+    for (int c = -4; c <= 4; ++c) {
+      const bool under = std::abs(r) <= 1 && std::abs(c) <= 1;
+      EXPECT_EQ(At(well, r, c), under ? 0x00583048u : 0x7F204060u) << r << " " << c;
+    }
+  EXPECT_EQ(composite_starts, 1);
 }
 
 TEST_F(PixelWell, APatternSourceWrapsWhereAPlainOneHasNothingToGive) {
@@ -588,6 +615,70 @@ TEST_F(PixelWell, MissingWellBuffersMakeEveryWellOperationANoOp) {
   Rect last{0, 0, 0, 0};
   buffer_postproc(dab.pen(), well.data(), nullptr, &kWell, &last);
   EXPECT_EQ(well, std::vector<uint32_t>(kW * kW, 0x00204060u));
+}
+
+TEST_F(PixelWell, PreprocessingWithoutItsRecordsOrThePicturesSizeLeavesEverythingAsItWas) {
+  // Bleed and resat whole, so that any pass through would pick up, mix and place the clone tiles.
+  host.bdef.bleed = 1;
+  host.bdef.resat = 1;
+  host.bsr.cur_color = 0x00FF0000u;
+  Dab dab(3, 3, 1, 1);
+  struct Case {
+    const char* name;
+    void (*change)(TestHost&);
+    bool pen, well, second, well_rect;
+  } const cases[] = {
+      {"no pen", [](TestHost&) {}, false, true, true, true},
+      {"no well", [](TestHost&) {}, true, false, true, true},
+      {"no pick-up buffer", [](TestHost&) {}, true, true, false, true},
+      {"no well rectangle", [](TestHost&) {}, true, true, true, false},
+      {"no brush definition", [](TestHost& h) { h.context.bdef = nullptr; }, true, true, true, true},
+      {"no brush state",
+       [](TestHost& h) {
+         h.context.BSR = nullptr;
+         pBSR = nullptr;
+       },
+       true, true, true, true},
+      {"no picture", [](TestHost& h) { h.main_drawing_picture = nullptr; }, true, true, true, true},
+      {"no way to size the picture", [](TestHost& h) { h.functions.kdwGetPictureSize = nullptr; }, true, true,
+       true, true},
+      {"the picture's size unknown",
+       [](TestHost& h) {
+         h.functions.kdwGetPictureSize = [](picture*, short* rows, short* columns) -> int32_t {
+           *rows = *columns = 500;  // with an error: not to be trusted
+           return -1;
+         };
+       },
+       true, true, true, true},
+  };
+  const Rect untouched{-77, -77, -77, -77};
+  const auto sizes = host.functions.kdwGetPictureSize;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    k.change(host);
+    host.Install();
+    std::fill(well.begin(), well.end(), 0x00204060u);
+    clone_rect = untouched;
+    clone_buf_org = nullptr;
+    buffer_preproc(Point{100, 100}, k.pen ? dab.pen() : nullptr, k.well ? well.data() : nullptr,
+                   k.second ? pick.data() : nullptr, k.well_rect ? &kWell : nullptr);
+    EXPECT_EQ(well, std::vector<uint32_t>(kW * kW, 0x00204060u));
+    EXPECT_EQ(pick, std::vector<uint32_t>(kW * kW, 0x0BADF00Du));
+    EXPECT_EQ(clone_rect.top, untouched.top);
+    EXPECT_EQ(clone_buf_org, nullptr);
+    host.context.bdef = &host.bdef;
+    host.context.BSR = &host.bsr;
+    host.main_drawing_picture = doc.get();
+    host.functions.kdwGetPictureSize = sizes;
+    host.Install();
+    pBSR = &host.bsr;
+  }
+  EXPECT_TRUE(alerts.empty());
+  // All present, the same call picks up, resaturates and places the tiles.
+  buffer_preproc(Point{100, 100}, dab.pen(), well.data(), pick.data(), &kWell);
+  EXPECT_EQ(At(well, 0, 0), 0x00FF0000u);
+  EXPECT_EQ(At(pick, 0, 0), Doc(100, 100));
+  EXPECT_EQ(clone_rect.top, 99);
 }
 
 TEST_F(PixelWell, UnderALayerTheRowIsReadBelowItWithTheLayerCombinedOrDecoded) {

@@ -70,6 +70,8 @@ TEST(LinearMix, MaskMixMovesAllFourBytesByTheHalvedWeight) {
   EXPECT_EQ(mix_colors_mask(0x10204080u, 0x90A0C000u, 32768), 0x50608040u);
   // 255 -> 0: (-255 x 16384 + 16383) >> 15 = -128 with the rounding term 16383 (16384 would give -127).
   EXPECT_EQ(mix_colors_mask(0xFF000000u, 0x00000000u, 32768), 0x7F000000u);
+  // Half a level up: (1 x 16384 + 16383) >> 15 = 0 in every byte, colour and mask alike.
+  EXPECT_EQ(mix_colors_mask(0x01000000u, 0x02010101u, 32768), 0x01000000u);
 }
 
 // Each channel moves from a towards b by h = w / 2 in 15-bit steps, rounded by 16383, top byte 0.
