@@ -333,9 +333,11 @@ TEST(IconGroup, FindsTheButtonByKindOfGroupAndPalette) {
 TEST(IconGroup, ASelectedButtonBecomesItsMirrorGroupsToo) {
   struct Icon : radio_btn_object {
     void Update(bool) override {}
-  } first, second, mirrored;
+  };
+  // The groups outlive their buttons: a button leaving its group on destruction reads it.
   palette owner;
   rb_group group, mirror;
+  Icon first, second, mirrored;
   group.first_id = 40;
   group.group_kind = 0;
   first.id = 40;
