@@ -45,7 +45,7 @@ class CloseCommand : public ::testing::Test {
   std::size_t Questions() {
     std::size_t asked = 0;
     for (const platform::DialogRecord& r : Dialogs().recorder().records())
-      asked += r.templateId == resources::kAlrtDiscardChanges;
+      asked += r.templateId == resources::kAlrtUnsavedChanges;
     return asked;
   }
   void PaintTheSCurve() { program.Stroke(StrokeEvents(program, strokepath::Path(), false)); }
@@ -81,7 +81,7 @@ TEST_F(CloseCommand, AChangedPageAsksCancelKeepsItAndRecordsNothingDiscardCloses
   PaintTheSCurve();
   canvas* page = canvas::main_buffer;
   SessionChannelPtr recording = open_memory_writer(true);
-  Dialogs().script().push(DialogAnswer::hit(kCancel, resources::kAlrtDiscardChanges));
+  Dialogs().script().push(DialogAnswer::hit(kCancel, resources::kAlrtUnsavedChanges));
   ControlW();
   EXPECT_EQ(Questions(), 1u);
   EXPECT_EQ(canvas::main_buffer, page);
@@ -89,7 +89,7 @@ TEST_F(CloseCommand, AChangedPageAsksCancelKeepsItAndRecordsNothingDiscardCloses
   EXPECT_TRUE(picturetest::bytes_of(*recording).empty()) << "a close refused is not recorded";
   EXPECT_EQ(quitRequests, 0);
 
-  Dialogs().script().push(DialogAnswer::hit(kDiscard, resources::kAlrtDiscardChanges));
+  Dialogs().script().push(DialogAnswer::hit(kDiscard, resources::kAlrtUnsavedChanges));
   ControlW();
   EXPECT_EQ(Questions(), 2u);
   EXPECT_TRUE(open_documents().empty());
@@ -137,12 +137,12 @@ TEST_F(CloseCommand, APlayedCloseAsksForAChangedDocument) {
   auto line = open_memory_writer(false);
   ASSERT_TRUE(picturetest::parse_script_line(line.get(), "close"));
   const Bytes played = picturetest::bytes_of(*line);
-  Dialogs().script().push(DialogAnswer::hit(kCancel, resources::kAlrtDiscardChanges));
+  Dialogs().script().push(DialogAnswer::hit(kCancel, resources::kAlrtUnsavedChanges));
   EXPECT_TRUE(picturetest::run_stream(played, kHandlerPlayBack));
   EXPECT_EQ(Questions(), 1u);
   EXPECT_EQ(open_documents().size(), 1u);
   SessionChannelPtr recording = open_memory_writer(true);
-  Dialogs().script().push(DialogAnswer::hit(kDiscard, resources::kAlrtDiscardChanges));
+  Dialogs().script().push(DialogAnswer::hit(kDiscard, resources::kAlrtUnsavedChanges));
   EXPECT_TRUE(picturetest::run_stream(played, kHandlerPlayBack));
   EXPECT_TRUE(open_documents().empty());
   EXPECT_EQ(picturetest::bytes_of(*recording), kCloseToken57);
