@@ -9,7 +9,7 @@
 
 #include "ScratchRoot.h"
 #include "documents/ReadFile.h"
-#include "documents/SaveFileTypes.h"
+#include "documents/SaveOptions.h"
 #include "platform/DialogHost.h"
 #include "platform/FileDialog.h"
 
