@@ -19,6 +19,8 @@ struct DocumentsState {
   std::string executableFolder;
   std::string installFolder;
   JpegExportSettings jpeg;
+  // Whether a TIFF save carries the mask as the image's alpha; Save As records it with the save.
+  bool saveAlpha = true;
   // Set by the file check when it replaced a file of the same type and creator.
   bool save_finder_info = false;
 };

@@ -176,6 +176,9 @@ canvas* read_file(TKVStringUTF8* file, bool revert, bool image_hose, bool choose
     doc->changed = false;
     discard_undo_stacks(doc);
     doc->Invalidate();
+    // The masks and layers shown are the file's now.
+    host_mask_list_reset();
+    host_flo_reset(true);
     if (auto const reverted = open_file_hooks().document_reverted) reverted(doc);
   } else {
     doc->has_been_saved = 1;
@@ -201,6 +204,8 @@ bool open_file(TKVStringUTF8* file, bool reuse_answer, bool show_errors, bool ad
     doc->mask_selection = 1;
     doc->selection_rendered = 1;
   }
+  host_mask_list_reset();
+  host_flo_reset(true);
   if (auto const opened = open_file_hooks().document_opened) opened(doc, has_selection);
   return true;
 }

@@ -75,11 +75,10 @@ struct OpenFileHooks {
   void (*make_active)(canvas* doc) = nullptr;
   // Opens the edit window of a new document; false when it could not (it is then disposed of).
   bool (*make_edit_window)(canvas* doc) = nullptr;
-  // A new document has its window: the mask selection it was saved with, the mask list and the
-  // layer controls.
+  // A new document has its window, its mask list and its layer controls: the menus follow.
   void (*document_opened)(canvas* doc, bool has_selection) = nullptr;
-  // The current document was read again: the Windows menu, the mask list, the layer controls and
-  // the menus follow.
+  // The current document was read again, its mask list and layer controls reset: the window's
+  // title, the picture on screen and the menus follow.
   void (*document_reverted)(canvas* doc) = nullptr;
   // The recent-documents list: a file read (not moved up when listed), the entry being opened
   // dropped after a failure.

@@ -20,6 +20,7 @@
 #include "framework/IndexString.h"
 #include "picture/model/Canvas.h"
 #include "picture/hooks/PictureHooks.h"
+#include "picture/pixels/TemporaryRasters.h"
 
 namespace {
 
@@ -191,8 +192,12 @@ short write_out_file(canvas* doc, short saveAlpha, bool interactive, bool keepBa
   host_set_cursor(kCursorBusy);
   TKVStringUTF8 const remembered = doc->getFileName();
   if (set_tmp_filename(doc) != 0) return kSaveFailed;
+  // Only the native file keeps shapes as outlines; every other format gets their drawn pixels.
+  bool const rasterise = saveType != kSaveNative;
+  if (rasterise) rasterize_all_shapes_temporary(doc, false);
   short const result =
       WriteInFormat(doc, saveType, saveAlpha, interactive, nativeOption, confirm, remembered);
+  if (rasterise) release_all_shapes_temporary(doc);
   if (result != 0) {
     // The writers remove what they were writing; the old file was never touched.
     doc->setFileName(remembered);

@@ -72,5 +72,13 @@ inline constexpr ImageMapChoice kImageMapChoices[] = {
     {202, "Datasources/Export Page/CERN Map", "SaveOpen Dialog|CERN Image Map"},
     {203, "Datasources/Export Page/Client Side Map", "SaveOpen Dialog|Client Side Image Map"},
 };
+// The check box shown with TIFF in the save dialog: the save-alpha setting.
+struct SaveAlphaChoice {
+  int id;
+  char const* dataSource;
+  char const* labelKey;
+};
+inline constexpr SaveAlphaChoice kSaveAlphaChoice{204, "Datasources/Export Page/Save Alpha",
+                                                  "SaveOpen Dialog|Save Mask As Alpha"};
 // Sets the JPEG writer's quality and smoothing from a level; any other value changes nothing.
 void apply_jpeg_quality(short value);

@@ -21,9 +21,9 @@ namespace {
 // The file names the save dialog proposes carry the extension of their type.
 constexpr short kStopSaving = 3;
 
-bool Checked(char const* name) {
+bool Checked(char const* name, bool otherwise = false) {
   auto* source = dynamic_cast<fw::DataSource<bool>*>(fw::DataSourceRegistry::instance().find(name));
-  return source && source->getValue();
+  return source ? source->getValue() : otherwise;
 }
 
 short JpegQualityChoice() {
@@ -53,6 +53,8 @@ bool get_save_file(bool, SaveDlgOptions& options) {
   dialog.addCustomPopup(quality);
   for (ImageMapChoice const& map : kImageMapChoices)
     dialog.addCustomCheckBox({map.id, platform::fourCharCode("JPEG"), map.dataSource, map.labelKey});
+  dialog.addCustomCheckBox({kSaveAlphaChoice.id, platform::fourCharCode("TIFF"), kSaveAlphaChoice.dataSource,
+                            kSaveAlphaChoice.labelKey});
   if (!dialog.run()) return false;
   TKVStringUTF8 name, folder;
   name.FromCPtr(dialog.fileName().c_str());
@@ -68,6 +70,8 @@ bool get_save_file(bool, SaveDlgOptions& options) {
     documents_state.jpeg.cernMap = Checked(kImageMapChoices[1].dataSource);
     documents_state.jpeg.clientSideMap = Checked(kImageMapChoices[2].dataSource);
   }
+  if (dialog.chosenType() == platform::fourCharCode("TIFF"))
+    documents_state.saveAlpha = Checked(kSaveAlphaChoice.dataSource, documents_state.saveAlpha);
   return true;
 }
 
@@ -82,7 +86,7 @@ short save_as(canvas* doc) {
     options.applyReply(doc);
     file_save_settings settings;
     read_filesave_settings(&settings);
-    bool const saveAlpha = false;  // documents here have no alpha-saving setting
+    bool const saveAlpha = documents_state.saveAlpha;
     short const result = write_out_file(doc, saveAlpha, true, settings.keepBackup() != 0, true, true);
     if (result == 0) {
       if (auto const record = save_command_hooks().record_save_as)

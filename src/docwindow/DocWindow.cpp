@@ -8,6 +8,8 @@
 #include "docwindow/MacEditArea.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
+#include "documents/ReadFile.h"
+#include "documents/SaveCommands.h"
 #include "documents/ShortenFileName.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
@@ -189,11 +191,23 @@ void TsryDocWindow::BringWindowToFront() {
 bool test_changes(canvas* doc) {
   if (!doc || !doc->changed || doc->is_scratch_pad) return true;
   if (auto cursor = docwindow_hooks().set_cursor) cursor(-1);
-  auto ask = docwindow_hooks().discard_changes_alert;
+  auto ask = docwindow_hooks().unsaved_changes_alert;
   if (!ask) return false;  // nobody to ask: the changes are kept
   TKVStringUTF8 name = doc->getFileName();
   shortenFileName(name, 25);
-  return ask(name.ToUTF8());
+  switch (ask(name.ToUTF8())) {
+    case kDiscardChanges:
+      return true;
+    case kSaveChanges: {
+      // In place when it has a file, else through Save As; a cancelled or failed save keeps it open.
+      if (write_file(doc, false, true, true) != 1) return false;
+      if (auto const recent = open_file_hooks().add_to_recent)
+        recent(doc->getFullPathPOSIX(), doc->getFileName());
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 bool TsryDocWindow::CloseFile(bool ask) {

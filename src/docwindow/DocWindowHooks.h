@@ -8,9 +8,12 @@
 
 class canvas;
 
+// The answers to the unsaved-changes question, numbered as its buttons.
+enum UnsavedChangesAnswer : short { kDiscardChanges = 1, kKeepDocumentOpen = 2, kSaveChanges = 3 };
+
 struct DocWindowHooks {
-  // Asks whether to discard the unsaved changes of the document named `name`: true discards.
-  bool (*discard_changes_alert)(std::string const& name) = nullptr;
+  // Asks what becomes of the unsaved changes of the document named `name` (an UnsavedChangesAnswer).
+  short (*unsaved_changes_alert)(std::string const& name) = nullptr;
   // The menus follow the current document.
   void (*menu_update)() = nullptr;
   void (*set_cursor)(int id) = nullptr;  // -1 the arrow

@@ -5,6 +5,8 @@
 
 #include <cairo.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "picture/script_stream_support.h"
 #include "platform/DialogHost.h"
 #include "platform/DialogRecorder.h"
+#include "platform/FileDialog.h"
 #include "resources/ResourceIds.h"
 #include "scripting/SessionChannel.h"
 
@@ -31,7 +34,7 @@ using namespace inprocess;
 using picturetest::Bytes;
 using platform::DialogAnswer;
 
-constexpr int kDiscard = 1, kCancel = 2;  // the buttons of the unsaved-changes question
+constexpr int kDiscard = 1, kCancel = 2, kSave = 3;  // the buttons of the unsaved-changes question
 const Bytes kCloseToken57{0, 57, 0, 0, 0, 0, 0, 8};
 
 class CloseCommand : public ::testing::Test {
@@ -45,7 +48,7 @@ class CloseCommand : public ::testing::Test {
   std::size_t Questions() {
     std::size_t asked = 0;
     for (const platform::DialogRecord& r : Dialogs().recorder().records())
-      asked += r.templateId == resources::kAlrtDiscardChanges;
+      asked += r.templateId == resources::kAlrtUnsavedChanges;
     return asked;
   }
   void PaintTheSCurve() { program.Stroke(StrokeEvents(program, strokepath::Path(), false)); }
@@ -81,7 +84,7 @@ TEST_F(CloseCommand, AChangedPageAsksCancelKeepsItAndRecordsNothingDiscardCloses
   PaintTheSCurve();
   canvas* page = canvas::main_buffer;
   SessionChannelPtr recording = open_memory_writer(true);
-  Dialogs().script().push(DialogAnswer::hit(kCancel, resources::kAlrtDiscardChanges));
+  Dialogs().script().push(DialogAnswer::hit(kCancel, resources::kAlrtUnsavedChanges));
   ControlW();
   EXPECT_EQ(Questions(), 1u);
   EXPECT_EQ(canvas::main_buffer, page);
@@ -89,11 +92,44 @@ TEST_F(CloseCommand, AChangedPageAsksCancelKeepsItAndRecordsNothingDiscardCloses
   EXPECT_TRUE(picturetest::bytes_of(*recording).empty()) << "a close refused is not recorded";
   EXPECT_EQ(quitRequests, 0);
 
-  Dialogs().script().push(DialogAnswer::hit(kDiscard, resources::kAlrtDiscardChanges));
+  Dialogs().script().push(DialogAnswer::hit(kDiscard, resources::kAlrtUnsavedChanges));
   ControlW();
   EXPECT_EQ(Questions(), 2u);
   EXPECT_TRUE(open_documents().empty());
   EXPECT_EQ(picturetest::bytes_of(*recording), kCloseToken57);
+}
+
+// Save at the question: the page has no file yet, so the save dialog asks for one; the page is
+// written there, the save and the close are recorded, and the window goes. Cancelling that save
+// dialog keeps the window and its changes.
+TEST_F(CloseCommand, SaveAtTheQuestionWritesThePageBeforeItCloses) {
+  PaintTheSCurve();
+  canvas* page = canvas::main_buffer;
+  const std::string path = program.home.root() + "/Study.rif";
+  Dialogs().script().push(DialogAnswer::hit(kSave, resources::kAlrtUnsavedChanges));
+  Dialogs().script().push(DialogAnswer::hit(platform::kFileDialogCancel));
+  ControlW();
+  EXPECT_EQ(Questions(), 1u);
+  EXPECT_EQ(canvas::main_buffer, page) << "no file chosen: the page stays";
+  EXPECT_TRUE(bool(page->changed));
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  SessionChannelPtr recording = open_memory_writer(true);
+  Dialogs().script().push(DialogAnswer::hit(kSave, resources::kAlrtUnsavedChanges));
+  Dialogs().script().push(
+      DialogAnswer::hit(platform::kFileDialogChoose).type(platform::kFileDialogPath, path));
+  ControlW();
+  EXPECT_EQ(Questions(), 2u);
+  EXPECT_TRUE(Dialogs().script().empty());
+  EXPECT_TRUE(open_documents().empty());
+  std::ifstream in(path, std::ios::binary);
+  char magic[4] = {};
+  in.read(magic, 4);
+  EXPECT_EQ(std::string(magic, 4), std::string("\0\x02\x20\0", 4)) << "the native file";
+  const Bytes bytes = picturetest::bytes_of(*recording);
+  ASSERT_GT(bytes.size(), 8u);
+  EXPECT_EQ((bytes[0] << 8) | bytes[1], 141) << "save_as first";
+  EXPECT_EQ(Bytes(bytes.end() - 8, bytes.end()), kCloseToken57);
 }
 
 TEST_F(CloseCommand, ClosingTheFrontDocumentLeavesThePageCurrentAndTheProgramRunning) {
@@ -137,12 +173,12 @@ TEST_F(CloseCommand, APlayedCloseAsksForAChangedDocument) {
   auto line = open_memory_writer(false);
   ASSERT_TRUE(picturetest::parse_script_line(line.get(), "close"));
   const Bytes played = picturetest::bytes_of(*line);
-  Dialogs().script().push(DialogAnswer::hit(kCancel, resources::kAlrtDiscardChanges));
+  Dialogs().script().push(DialogAnswer::hit(kCancel, resources::kAlrtUnsavedChanges));
   EXPECT_TRUE(picturetest::run_stream(played, kHandlerPlayBack));
   EXPECT_EQ(Questions(), 1u);
   EXPECT_EQ(open_documents().size(), 1u);
   SessionChannelPtr recording = open_memory_writer(true);
-  Dialogs().script().push(DialogAnswer::hit(kDiscard, resources::kAlrtDiscardChanges));
+  Dialogs().script().push(DialogAnswer::hit(kDiscard, resources::kAlrtUnsavedChanges));
   EXPECT_TRUE(picturetest::run_stream(played, kHandlerPlayBack));
   EXPECT_TRUE(open_documents().empty());
   EXPECT_EQ(picturetest::bytes_of(*recording), kCloseToken57);

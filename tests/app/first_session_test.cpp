@@ -38,7 +38,7 @@ class FirstSession : public ::testing::Test {
   std::vector<platform::DialogRecord> Questions() {
     std::vector<platform::DialogRecord> asked;
     for (const platform::DialogRecord& r : Dialogs().recorder().records())
-      if (r.templateId == resources::kAlrtDiscardChanges) asked.push_back(r);
+      if (r.templateId == resources::kAlrtUnsavedChanges) asked.push_back(r);
     return asked;
   }
   void PaintTheSCurve() { program.Stroke(StrokeEvents(program, strokepath::Path(), false)); }
@@ -90,7 +90,7 @@ TEST_F(FirstSession, KeysThatCancelTheQuitKeepTheProgramAndThePainting) {
 
 TEST_F(FirstSession, DiscardAtTheQuitQuestionEndsTheRun) {
   PaintTheSCurve();
-  Dialogs().script().push(DialogAnswer::hit(kDiscard, resources::kAlrtDiscardChanges));
+  Dialogs().script().push(DialogAnswer::hit(kDiscard, resources::kAlrtUnsavedChanges));
   Queue({ControlQ()});
   EXPECT_EQ(Questions().size(), 1u);
   EXPECT_TRUE(gDoneTessary);
@@ -107,16 +107,16 @@ TEST_F(FirstSession, TheQuitAsksOncePerChangedDocument) {
   changed->changed = true;
   program.Settle();
 
-  Dialogs().script().push(DialogAnswer::hit(kDiscard, resources::kAlrtDiscardChanges));
-  Dialogs().script().push(DialogAnswer::hit(kCancel, resources::kAlrtDiscardChanges));
+  Dialogs().script().push(DialogAnswer::hit(kDiscard, resources::kAlrtUnsavedChanges));
+  Dialogs().script().push(DialogAnswer::hit(kCancel, resources::kAlrtUnsavedChanges));
   Queue({ControlQ()});
   ASSERT_EQ(Questions().size(), 2u);
   EXPECT_FALSE(gDoneTessary);
   EXPECT_EQ(open_documents().size(), 3u);
   EXPECT_EQ(Questions()[1].allStaticText().find("Untouched"), std::string::npos);
 
-  Dialogs().script().push(DialogAnswer::hit(kDiscard, resources::kAlrtDiscardChanges));
-  Dialogs().script().push(DialogAnswer::hit(kDiscard, resources::kAlrtDiscardChanges));
+  Dialogs().script().push(DialogAnswer::hit(kDiscard, resources::kAlrtUnsavedChanges));
+  Dialogs().script().push(DialogAnswer::hit(kDiscard, resources::kAlrtUnsavedChanges));
   Queue({ControlQ()});
   EXPECT_EQ(Questions().size(), 4u);
   EXPECT_NE(Questions()[3].allStaticText().find("Study"), std::string::npos);
@@ -172,7 +172,7 @@ class CloseBox : public FirstSession {
 TEST_F(CloseBox, DiscardClosesTheWindowAndTheLastOneQuits) {
   PaintTheSCurve();
   platform::WindowId page = program.Area()->GetWindow()->id();
-  Dialogs().script().push(DialogAnswer::hit(kDiscard, resources::kAlrtDiscardChanges));
+  Dialogs().script().push(DialogAnswer::hit(kDiscard, resources::kAlrtUnsavedChanges));
   ClickCloseBox();
   EXPECT_EQ(Questions().size(), 1u);
   EXPECT_EQ(program.context.backend->screen().find(page), nullptr) << "the window is gone";
@@ -184,7 +184,7 @@ TEST_F(CloseBox, DiscardClosesTheWindowAndTheLastOneQuits) {
 TEST_F(CloseBox, CancelKeepsAWindowThatStillPaints) {
   PaintTheSCurve();
   const platform::Surface painted = program.Screen();
-  Dialogs().script().push(DialogAnswer::hit(kCancel, resources::kAlrtDiscardChanges));
+  Dialogs().script().push(DialogAnswer::hit(kCancel, resources::kAlrtUnsavedChanges));
   ClickCloseBox();
   EXPECT_EQ(Questions().size(), 1u);
   EXPECT_FALSE(gDoneTessary);

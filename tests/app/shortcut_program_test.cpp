@@ -50,7 +50,7 @@ TEST(ShortcutProgram, UndoRedoAndQuitGoThroughTheKeyTable) {
     EXPECT_FALSE(gDoneTessary);
   }
   // Quitting asks about the changed page; Discard ends the run.
-  program.context.dialogs->script().push(platform::DialogAnswer::hit(1, resources::kAlrtDiscardChanges));
+  program.context.dialogs->script().push(platform::DialogAnswer::hit(1, resources::kAlrtUnsavedChanges));
   program.Key('q', platform::kControl);
   EXPECT_TRUE(gDoneTessary);
 }

@@ -50,6 +50,9 @@ struct Seen {
   std::vector<std::string> recent;
   int dropped = 0;
   int reverted = 0;
+  // The mask list ("masks"), the layer controls ("layers") and the menus ("menus") brought up to
+  // date, in order.
+  std::vector<std::string> updates;
 };
 Seen* g_seen = nullptr;
 
@@ -123,8 +126,16 @@ class ReadFile : public ::testing::Test {
                                           canvas::main_buffer = doc;
                                           return true;
                                         }};
-  ScopedHook<void (*)(canvas*)> reverted_{open_file_hooks().document_reverted,
-                                          [](canvas*) { ++g_seen->reverted; }};
+  ScopedHook<void (*)(canvas*)> reverted_{open_file_hooks().document_reverted, [](canvas*) {
+                                            ++g_seen->reverted;
+                                            g_seen->updates.push_back("menus");
+                                          }};
+  ScopedHook<void (*)(canvas*, bool)> opened_{open_file_hooks().document_opened,
+                                              [](canvas*, bool) { g_seen->updates.push_back("menus"); }};
+  ScopedHook<void (*)()> masks_{picture_hooks().mask_list_reset, [] { g_seen->updates.push_back("masks"); }};
+  ScopedHook<void (*)(bool)> layers_{picture_hooks().flo_reset, [](bool full) {
+                                       g_seen->updates.push_back(full ? "layers" : "layers in part");
+                                     }};
   ScopedHook<void (*)(TKVStringUTF8 const&, TKVStringUTF8 const&)> recent_{
       open_file_hooks().add_to_recent, [](TKVStringUTF8 const& path, TKVStringUTF8 const& title) {
         g_seen->recent.push_back(path.ToUTF8() + " | " + title.ToUTF8());
@@ -300,8 +311,10 @@ TEST_F(ReadFile, OpenFileGivesTheWindowAndTheSelectionItWasSavedWith) {
     SCOPED_TRACE(c.name);
     seen_.opened.clear();
     Saved(c.name);
+    seen_.updates.clear();
     ASSERT_TRUE(open_file(U(At(c.name)), false, true, true));
     ASSERT_EQ(seen_.opened.size(), 1u);
+    EXPECT_EQ(seen_.updates, (std::vector<std::string>{"masks", "layers", "menus"}));
     EXPECT_EQ(seen_.opened[0]->mask_selection, c.maskSelection);
     EXPECT_EQ(seen_.opened[0]->selection_rendered, c.maskSelection);
     docs_.push_back(seen_.opened[0]);
@@ -334,6 +347,7 @@ TEST_F(ReadFile, RevertReadsTheCurrentDocumentAgainInPlace) {
   EXPECT_EQ(after, before);
   EXPECT_FALSE(doc->changed);
   EXPECT_EQ(seen_.reverted, 1);
+  EXPECT_EQ(seen_.updates, (std::vector<std::string>{"masks", "layers", "menus"}));
   EXPECT_TRUE(seen_.activated.empty());
   EXPECT_TRUE(seen_.recent.size() == 1);
 }

@@ -20,10 +20,13 @@
 #include "documents/DocumentsState.h"
 #include "documents/SafeSave.h"
 #include "documents/SaveOptions.h"
+#include "documents/ReadFile.h"
 #include "documents/ShortenFileName.h"
 #include "framework/IndexString.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
+#include "picture/model/PictureComposites.h"
+#include "picture/model/Shape.h"
 
 namespace fs = std::filesystem;
 
@@ -307,6 +310,55 @@ TEST_F(SafeSave, LayersAndMosaicTilesAskFirstAndADeclineTouchesNothing) {
   EXPECT_EQ(write_out_file(doc_, 0, false, false, true, true), 0);
   EXPECT_TRUE(messages_.empty());
   remqueue(&tile);
+}
+
+int g_rasterised = 0;
+
+// Draws a shape as a flat raster over its bounds; without it the test shape draws nothing.
+bool FlatRaster(shape* s, layer** fill, layer** stroke) {
+  ++g_rasterised;
+  short const h = short(s->bounds.bottom - s->bounds.top), w = short(s->bounds.right - s->bounds.left);
+  *fill = make_picture_scrap(h, w, 0x00112233);
+  (*fill)->origin_v = s->bounds.top;
+  (*fill)->origin_h = s->bounds.left;
+  (*fill)->bounds = s->bounds;
+  (*fill)->opacity = 65535;
+  *stroke = nullptr;
+  return true;
+}
+
+TEST_F(SafeSave, FormatsOtherThanNativeGetTheShapesAsPixelsForTheWriteOnly) {
+  ScopedHook<bool (*)(shape*, layer**, layer**)> raster{shape_renderer_hooks().rasterize, FlatRaster};
+  auto* s = new shape;
+  s->bounds = {2, 3, 6, 9};
+  s->origin_v = 2;
+  s->origin_h = 3;
+  s->flags |= kCruiserFilled;
+  s->fill_on = false;  // drawn only through its raster
+  s->point_count = 4;
+  insqueue(doc_->members.prev, s);
+  struct Case {
+    short saveType;
+    char const* name;
+    int rasterised;
+  };
+  Case const cases[] = {
+      {kSaveNative, "Shapes.rif", 0}, {kSavePng, "Shapes.png", 1}, {kSaveTiff, "Shapes.tif", 1}};
+  for (Case const& c : cases) {
+    g_rasterised = 0;
+    doc_->setFileName(U(c.name));
+    set_document_save_type(doc_, c.saveType);
+    ASSERT_EQ(write_out_file(doc_, 0, false, false, true, false), 0) << c.name;
+    EXPECT_EQ(g_rasterised, c.rasterised) << c.name;
+    EXPECT_EQ(s->fill_floater, nullptr) << c.name << ": the raster went with the write";
+    if (c.saveType == kSaveNative) continue;
+    TKVStringUTF8 path = U((root_ / c.name).string());
+    canvas* back = read_file(&path, false, false, false, false, false, false, false, false, nullptr, nullptr);
+    ASSERT_NE(back, nullptr) << c.name;
+    EXPECT_EQ(load_pixel_composited(back, 4, 3) & 0xFFFFFF, 0x112233u) << c.name << ": inside the shape";
+    EXPECT_EQ(load_pixel_composited(back, 0, 0) & 0xFFFFFF, 0u) << c.name << ": outside it";
+    back->Dispose();
+  }
 }
 
 ssize_t DiskFull(int, void const*, size_t) {

@@ -22,6 +22,7 @@
 #include "documents/SaveCommands.h"
 #include "documents/SaveFileTypes.h"
 #include "documents/SaveOptions.h"
+#include "documents/TiffFiles.h"
 #include "framework/DataSource.h"
 #include "framework/FileDialogs.h"
 #include "picture/hooks/PictureHooks.h"
@@ -67,6 +68,7 @@ class SaveCommands : public ::testing::Test {
     fw::FileLocationMgr::setDefaultFolder(root_.string());
     doc_ = MakeDocument(8, 10, [](short v, short h) { return 0xFF000000u | std::uint32_t(v * 20 + h); });
     doc_->setFileName(U("Untitled"));
+    documents_state.saveAlpha = false;  // the recorded flags below start without it
   }
   void TearDown() override {
     platform::DialogHost::setCurrent(saved_);
@@ -84,6 +86,7 @@ class SaveCommands : public ::testing::Test {
   fs::path root_;
   canvas* doc_ = nullptr;
   ScopedRestore<JpegExportSettings> jpeg_{documents_state.jpeg};  // a JPEG save sets the quality
+  ScopedRestore<bool> saveAlpha_{documents_state.saveAlpha};      // a TIFF save may set it
   std::vector<std::string> recorded_;
   fw::FileTypeNaming naming_;
   platform::HeadlessBackend backend_{100, 100};
@@ -159,6 +162,41 @@ TEST_F(SaveCommands, TheJpegChoicesSetTheQualityAndTheImageMaps) {
   ASSERT_EQ(save_as(doc_), 1);
   EXPECT_FLOAT_EQ(documents_state.jpeg.quality, 0.5f) << "only a JPEG choice sets it";
   documents_state.jpeg = saved;
+}
+
+// The TIFF check box is the save-alpha setting: it decides whether the mask goes into the file
+// as its alpha and is recorded with the save; other types leave it as it is.
+TEST_F(SaveCommands, TheTiffCheckBoxSetsTheSaveAlphaSettingThatIsWrittenAndRecorded) {
+  AddMaskChannel(doc_, 8, 10, 0, [](short v, short h) { return std::uint8_t(v * 10 + h); });
+  struct Case {
+    char const* name;
+    bool checked;
+    bool setting;  // after the save
+    bool maskInFile;
+  };
+  Case const cases[] = {{"Alpha.tif", true, true, true},
+                        {"Flat.tif", false, false, false},
+                        {"Page.png", true, false, false},
+                        {"Again.tif", true, true, true}};
+  for (Case const& c : cases) {
+    recorded_.clear();
+    fw::DataSource<bool> box(kSaveAlphaChoice.dataSource, c.checked);
+    Answer(At(c.name));
+    ASSERT_EQ(save_as(doc_), 1) << c.name;
+    EXPECT_EQ(documents_state.saveAlpha, c.setting) << c.name;
+    EXPECT_EQ(recorded_, std::vector<std::string>{"save_as " + At(c.name) + " " +
+                                                  std::to_string(document_save_type(doc_)) + " " +
+                                                  (c.setting ? "1" : "0")})
+        << c.name;
+    if (document_save_type(doc_) != kSaveTiff) continue;
+    std::vector<std::uint8_t> const head = tiff_file_head(
+        doc_->width, doc_->height, doc_->resolution > 0 ? doc_->resolution : 72.0, c.maskInFile);
+    std::ifstream in(At(c.name), std::ios::binary);
+    std::vector<std::uint8_t> start(head.size());
+    in.read(reinterpret_cast<char*>(start.data()), std::streamsize(start.size()));
+    EXPECT_EQ(start, head) << c.name;
+  }
+  FreeMaskChannels(doc_);
 }
 
 TEST_F(SaveCommands, ImportedPagesTakeTheNewPaperUnlessNative) {

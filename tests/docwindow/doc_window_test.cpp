@@ -1,6 +1,18 @@
 // The document window: its layout, scroll bars, full screen, closing, and the events built for it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "ScratchRoot.h"
+#include "documents/ReadFile.h"
+#include "documents/SaveOptions.h"
+#include "platform/DialogHost.h"
+#include "platform/FileDialog.h"
+
 #include "platform/ScreenMetrics.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
@@ -101,9 +113,9 @@ TEST_F(DocWindowTest, ClosingTheOnlyDocumentLeavesNoneCurrent) {
   ASSERT_TRUE(make_edit_window(doc));
   static int asked = 0;
   asked = 0;
-  docwindow_hooks().discard_changes_alert = [](std::string const&) {
+  docwindow_hooks().unsaved_changes_alert = [](std::string const&) -> short {
     ++asked;
-    return true;
+    return kDiscardChanges;
   };
   // An unchanged document closes without asking.
   EXPECT_TRUE(TsryEditArea::GetCurrent()->GetDocWindow()->CloseFile(true));
@@ -118,17 +130,76 @@ TEST_F(DocWindowTest, AChangedDocumentAsksAndCancelKeepsIt) {
   ASSERT_TRUE(make_edit_window(doc));
   doc->changed = true;
   static std::string askedFor;
-  docwindow_hooks().discard_changes_alert = [](std::string const& name) {
+  docwindow_hooks().unsaved_changes_alert = [](std::string const& name) -> short {
     askedFor = name;
-    return false;
+    return kKeepDocumentOpen;
   };
   EXPECT_FALSE(TsryEditArea::GetCurrent()->GetDocWindow()->CloseFile(true));
   EXPECT_EQ(askedFor, "changed");
   EXPECT_EQ(canvas::main_buffer, doc);
   // Without anybody to ask, changes are never dropped.
-  docwindow_hooks().discard_changes_alert = nullptr;
+  docwindow_hooks().unsaved_changes_alert = nullptr;
   EXPECT_FALSE(TsryEditArea::GetCurrent()->GetDocWindow()->CloseFile(true));
   EXPECT_EQ(open_documents().size(), 1u);
+}
+
+// The three answers to the unsaved-changes question. Save writes the document where it has a file
+// and asks for one where it has none; a save that does not happen keeps the window.
+TEST_F(DocWindowTest, TheUnsavedChangesQuestionSavesDiscardsOrKeeps) {
+  namespace fs = std::filesystem;
+  fs::path const folder = fs::canonical(ScratchRoot()) / ("jot-unsaved-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  static short answer = 0;
+  static std::vector<std::string> recent;
+  recent.clear();
+  docwindow_hooks().unsaved_changes_alert = [](std::string const&) { return answer; };
+  ScopedHook<void (*)(TKVStringUTF8 const&, TKVStringUTF8 const&)> recentHook{
+      open_file_hooks().add_to_recent,
+      [](TKVStringUTF8 const& path, TKVStringUTF8 const&) { recent.push_back(path.ToUTF8()); }};
+  platform::DialogHost dialogs{backend};
+  dialogs.setAnswersAutomatically(true);
+  platform::DialogHost* const before = platform::DialogHost::current();
+  platform::DialogHost::setCurrent(&dialogs);
+  struct Case {
+    char const* what;
+    short answer;
+    bool hasFile;
+    bool closes;
+    bool written;
+  };
+  Case const cases[] = {
+      {"discard", kDiscardChanges, true, true, false},
+      {"cancel", kKeepDocumentOpen, true, false, false},
+      {"save in place", kSaveChanges, true, true, true},
+      {"save, then cancel the save dialog", kSaveChanges, false, false, false},
+  };
+  for (Case const& c : cases) {
+    recent.clear();
+    fs::remove(folder / "Study.png");
+    answer = c.answer;
+    doc = make_picture(30, 40, "Study.png", 0x00FFFFFF, false);
+    ASSERT_TRUE(make_edit_window(doc));
+    doc->setPathPOSIX(TKVStringUTF8((folder.string() + "/").c_str()));
+    set_document_save_type(doc, kSavePng);
+    doc->has_been_saved = c.hasFile;
+    doc->changed = true;
+    if (!c.hasFile) dialogs.script().push(platform::DialogAnswer::hit(platform::kFileDialogCancel));
+    EXPECT_EQ(TsryEditArea::GetCurrent()->GetDocWindow()->CloseFile(true), c.closes) << c.what;
+    EXPECT_EQ(open_documents().empty(), c.closes) << c.what;
+    EXPECT_EQ(fs::exists(folder / "Study.png"), c.written) << c.what;
+    EXPECT_EQ(recent, c.written ? std::vector<std::string>{(folder / "Study.png").string()}
+                                : std::vector<std::string>{})
+        << c.what;
+    EXPECT_TRUE(dialogs.script().empty()) << c.what;
+    if (!c.closes) {
+      EXPECT_TRUE(bool(doc->changed)) << c.what;
+      doc->changed = false;
+      TsryEditArea::GetCurrent()->GetDocWindow()->CloseFile(false);
+    }
+  }
+  platform::DialogHost::setCurrent(before);
+  std::error_code ec;
+  fs::remove_all(folder, ec);
 }
 
 TEST_F(DocWindowTest, ScrollBarStepsMoveTheView) {

@@ -8,6 +8,7 @@
 #include "base/ParamText.h"
 #include "documents/DocumentFolder.h"
 #include "documents/DocumentsHooks.h"
+#include "documents/DocumentsState.h"
 #include "documents/OpenFiles.h"
 #include "documents/SafeSave.h"
 #include "framework/DataSource.h"
@@ -44,6 +45,7 @@ struct SaveDialogChoices {
   Vonti::Tessary::Framework::DataSource<bool> maps[3] = {{kImageMapChoices[0].dataSource, false, true},
                                                          {kImageMapChoices[1].dataSource, false, true},
                                                          {kImageMapChoices[2].dataSource, false, true}};
+  Vonti::Tessary::Framework::DataSource<bool> saveAlpha{kSaveAlphaChoice.dataSource, true, true};
 };
 std::unique_ptr<SaveDialogChoices> gSaveDialogChoices;
 
@@ -86,6 +88,8 @@ bool startDocumentReader(AppContext&, std::string& error) {
   TKVStringUTF8 documents;
   if (GetDocumentFolderLocation(documents) == 0) fw::FileLocationMgr::setDefaultFolder(documents.ToUTF8());
   if (!gSaveDialogChoices) gSaveDialogChoices = std::make_unique<SaveDialogChoices>();
+  // The setting as the last run left it, for saves that show no dialog too.
+  documents_state.saveAlpha = gSaveDialogChoices->saveAlpha.getValue();
   if (riff_init()) return true;
   error = "no memory for the raster stream's coder";
   return false;

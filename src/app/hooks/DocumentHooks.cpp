@@ -65,9 +65,10 @@ void ImportPage(TKVStringUTF8 const& path) {
 
 platform::Backend* Backend() { return gContext ? gContext->backend.get() : nullptr; }
 
-bool DiscardChanges(std::string const& name) {
+// The alert's buttons are numbered as the answers (UnsavedChangesAnswer).
+short AskAboutUnsavedChanges(std::string const& name) {
   ParamText(name.c_str(), nullptr, nullptr, nullptr);
-  return caution_alrt(resources::kAlrtDiscardChanges) == 1;
+  return caution_alrt(resources::kAlrtUnsavedChanges);
 }
 
 void InvalidateEditArea(TsryEditArea* area, TKVRect const* r) {
@@ -174,7 +175,7 @@ void PageActivated(canvas* page) {
 bool connectDocumentWindows(AppContext& context, std::string&) {
   gContext = &context;
   DocWindowHooks& host = docwindow_hooks();
-  host.discard_changes_alert = DiscardChanges;
+  host.unsaved_changes_alert = AskAboutUnsavedChanges;
   host.menu_update = menu_update;
   host.set_cursor = [](int id) { CCursor::set_cursor(short(id)); };
   host.set_painting_cursor = set_painting_cursor;
