@@ -12,11 +12,13 @@
 #include "app/Startup.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "docwindow/Documents.h"
+#include "docwindow/MacEditArea.h"
 #include "docwindow/TsryEditArea.h"
 #include "kvcore/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoRedo.h"
+#include "platform/Frame.h"
 #include "platform/Window.h"
 #include "base/Clock.h"
 #include "recorded_stroke.h"
@@ -100,6 +102,24 @@ TsryEditArea* BenchApp::area() const { return doc_ ? doc_->edit_area : nullptr; 
 void BenchApp::redraw() {
   if (TsryEditArea* a = area()) update_canvas(*a);
   backend_->present();
+}
+
+bool BenchApp::sizeView(int width, int height) {
+  platform::Window* window = area() ? area()->GetWindow() : nullptr;
+  TsryMacDocWindow* views = window ? TsryMacDocWindow::FromWindow(window) : nullptr;
+  if (!views) return false;
+  // The frame and the scroll bars around the view stay as they are: the window changes by the
+  // difference.
+  platform::Rect const bounds = window->bounds();
+  Rect const& view = doc_->content_rect;
+  int const w = bounds.width + width - (view.right - view.left);
+  int const h = bounds.height + height - (view.bottom - view.top);
+  if (w > kScreenWidth || h > kScreenHeight) return false;
+  window->resize(w, h);
+  views->OnBoundsChanged(platform::contentRect(*window));
+  redraw();
+  return doc_->content_rect.right - doc_->content_rect.left == width &&
+         doc_->content_rect.bottom - doc_->content_rect.top == height;
 }
 
 void BenchApp::fit() {

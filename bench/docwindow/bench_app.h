@@ -21,6 +21,9 @@ class BenchApp {
   canvas* document() const { return doc_; }
   TsryEditArea* area() const;
 
+  // Sizes the document's window so that its view (the picture area inside the scroll bars) is
+  // width x height; false when the screen cannot hold it.
+  bool sizeView(int width, int height);
   // Zooms the document's view to fit its window, or to 100 % about its centre, and shows it.
   void fit();
   void actualPixels();

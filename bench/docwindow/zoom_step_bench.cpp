@@ -1,7 +1,7 @@
-// One zoom step of the document window: zoom_window and the redraw of the window that follows, on a
-// 4000 x 3000 document with three full-size layers (one at 50 % opacity, one multiplying), at
+// One zoom step of the document window: zoom_window and the redraw of a 1440 x 900 view that follows,
+// on a 4000 x 3000 document with three full-size layers (one at 50 % opacity, one multiplying), at
 // 111 %, 50 %, 25 %, 400 % and turned 30 degrees at 100 %. Against cairo painting the same image,
-// composited once before the timing, into a surface of the window's size through the same matrix
+// composited once before the timing, into a 1440 x 900 surface through the same matrix
 // (nearest from 100 % up, CAIRO_FILTER_GOOD below). `vs_cairo` is the zoom step's time over
 // cairo's at the same setting (BM_CairoZoomStep runs first: benchmarks run in the order listed).
 #include <benchmark/benchmark.h>
@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <numbers>
 #include <vector>
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int kMultiply = 11;  // the composite method that multiplies
+constexpr int kViewWidth = 1440, kViewHeight = 900;
 
 struct Setting {
   const char* name;
@@ -91,6 +93,10 @@ Scene* scene() {
   static Scene* made = [] {
     BenchApp* app = BenchApp::instance();
     if (!app) return static_cast<Scene*>(nullptr);
+    if (!app->sizeView(kViewWidth, kViewHeight)) {
+      std::fprintf(stderr, "bench: the document's view cannot be made %d x %d\n", kViewWidth, kViewHeight);
+      return static_cast<Scene*>(nullptr);
+    }
     auto* s = new Scene;
     s->doc = app->document();
     canvas* doc = s->doc;

@@ -23,5 +23,8 @@ struct DocWindowHooks {
   // The user closed a document's window with its close box; `notCurrent` when it was not the
   // current document's, `name` the document's file name.
   void (*window_closed)(bool notCurrent, TKVStringUTF8 const& name) = nullptr;
+  // The Brush Creator's controller of a scratch pad clears the pad its own way; false when the pad
+  // has no controller.
+  bool (*clear_scratch_pad)(canvas* pad) = nullptr;
 };
 DocWindowHooks& docwindow_hooks();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/Tool.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/ToolSwitch.h"
@@ -12,6 +13,7 @@
 #include "picture/model/Picture.h"
 #include "picture/model/UndoSave.h"
 #include "picture/records/CanvasRecords.h"
+#include "picture/records/DigitalWet.h"
 #include "picture/tree/LayerQueries.h"
 #include "picture/tree/LayerVisitors.h"
 #include "selection/FloatMoveToken.h"
@@ -189,8 +191,13 @@ void do_pixel_delete(canvas* doc, bool floatersOnly, bool deleteFloaters) {
 }
 
 void canvas_clear(canvas* doc) {
-  if (!doc || !doc->color_db.valid()) return;
+  if (!doc) return;
+  if (auto clear_pad = docwindow_hooks().clear_scratch_pad; doc->is_scratch_pad && clear_pad && clear_pad(doc))
+    return;
+  if (!doc->color_db.valid()) return;
   Rect all{0, 0, doc->height, doc->width};
+  // Wet paint dries first: left wet, it would still show over the paper.
+  if (doc->digital_wet && !doc->digital_wet->AllDry()) doc->digital_wet->DryInto(doc);
   if (!save_for_undo(doc, &all, kDeleteUndoText)) return;
   // Everything selected and filled with the paper: every pixel the paper colour, its mask byte 0.
   std::vector<std::uint32_t> row(std::size_t(doc->width), doc->paper_color & kColourBytes);

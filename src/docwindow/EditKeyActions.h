@@ -20,6 +20,7 @@ void ProcessArrowKeys(KeyEvent const& key, long dx, long dy, bool bigStep);
 // selection the selected layers are deleted. With `floatersOnly` only layers are deleted; with
 // `deleteFloaters` a current layer is deleted whatever is selected.
 void do_pixel_delete(canvas* doc, bool floatersOnly, bool deleteFloaters);
-// Clear: the whole document filled with its paper colour, whatever was selected, as one undo step;
-// the selection is dropped.
+// Clear: the whole document filled with its paper colour, whatever was selected, as one undo step,
+// its wet paint dried first; the selection is dropped. A scratch pad with a Brush Creator
+// controller is cleared by the controller.
 void canvas_clear(canvas* doc);

@@ -14,6 +14,7 @@
 #include "document_fixture.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/Documents.h"
 #include "docwindow/EditKeyActions.h"
@@ -27,6 +28,7 @@
 #include "picture/model/UndoSave.h"
 #include "picture/hooks/UndoHooks.h"
 #include "platform/HeadlessBackend.h"
+#include "picture/records/DigitalWet.h"
 #include "picture/records/Frisket.h"
 #include "picture/script_stream_support.h"
 #include "selection/FloaterSelection.h"
@@ -356,6 +358,61 @@ TEST_F(LayerKeys, ClearFillsTheWholeDocumentWithThePaper) {
   undo(false);
   EXPECT_EQ(colour(0, 0), 0x00FFFFFFu);
   EXPECT_EQ(colour(399, 599), 0x00FFFFFFu);
+}
+
+// Wet paint on the document dries before Clear covers it; a scratch pad goes to its Brush Creator
+// controller when it has one, and is cleared as any document when it has none.
+TEST_F(LayerKeys, ClearDriesWetPaintAndLeavesAControlledPadToItsController) {
+  struct Wet : DigitalWet {
+    bool wet = true;
+    int dried = 0;
+    bool AllDry() const override { return !wet; }
+    void ApplyWetPaint(uint32_t*, uint32_t*, long, long) override {}
+    void ApplyWetPaintLayer(uint32_t*, uint32_t*, long, long) override {}
+    bool DryInto(picture*) override {
+      ++dried;
+      wet = false;
+      return true;
+    }
+  };
+  static int pad_clears = 0;
+  struct Case {
+    const char* name;
+    bool wet, scratch_pad, controller, controller_takes;
+    int dried, pad_clears;
+    bool filled;
+  } const cases[] = {
+      {"wet document", true, false, false, false, 1, 0, true},
+      {"dry document", false, false, false, false, 0, 0, true},
+      {"controller, not a pad", true, false, true, true, 1, 0, true},
+      {"pad with its controller", true, true, true, true, 0, 1, false},
+      {"pad the controller leaves", false, true, true, false, 0, 1, true},
+      {"pad without a controller", true, true, false, false, 1, 0, true},
+  };
+  ScopedRestore restore_hooks(docwindow_hooks());
+  ScopedRestore restore_wet(doc->digital_wet);
+  ScopedRestore restore_pad(doc->is_scratch_pad);
+  for (Case const& c : cases) {
+    Wet wet;
+    wet.wet = c.wet;
+    doc->digital_wet = &wet;
+    doc->is_scratch_pad = c.scratch_pad;
+    pad_clears = 0;
+    docwindow_hooks().clear_scratch_pad = nullptr;
+    if (c.controller) {
+      docwindow_hooks().clear_scratch_pad = c.controller_takes ? +[](canvas*) { return ++pad_clears, true; }
+                                                               : +[](canvas*) { return ++pad_clears, false; };
+    }
+    doc->paper_color = 0x00C08040;
+    canvas_clear(doc);
+    uint32_t p = 0;
+    doc->color_db->pb_get(100, 100, 1, &p);
+    EXPECT_EQ(wet.dried, c.dried) << c.name;
+    EXPECT_EQ(pad_clears, c.pad_clears) << c.name;
+    EXPECT_EQ((p & 0x00FFFFFFu) == 0x00C08040u, c.filled) << c.name;
+    if (c.filled) undo(false);
+    doc->digital_wet = nullptr;
+  }
 }
 
 // Delete leaves a layer alone under the direct-selection tool and the selection adjuster; under the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "imaging_test_support.h"
 #include "picture/records/DigitalWet.h"
@@ -334,6 +335,60 @@ TEST_F(BandImaging, WetPaintBeyondALayersBoundsStillShows) {
     EXPECT_TRUE(same_band(got, want));
   }
   l->digital_wet = nullptr;
+}
+
+// Magnified and unturned, window rows repeat: a row is drawn once and copied down. Whatever the
+// zoom, the layers' methods and the view's fraction, the band must show what bands of one row show
+// (a band's first row never repeats).
+TEST_F(BandImaging, RepeatedRowsShowWhatOneRowBandsShow) {
+  struct Case {
+    char const* what;
+    double zoom, degrees;
+    int32_t centre_fraction;  // of the window centre, 1/65536 pixel
+    short top_method;         // the upper layer's composite method
+    bool hidden;
+  } const cases[] = {
+      {"400 %", 4.0, 0, 0x8000, 0, false},
+      {"250 %", 2.5, 0, 0x8000, 0, false},
+      {"111 %", 10.0 / 9.0, 0, 0x8000, 0, false},
+      {"400 %, multiplying", 4.0, 0, 0, 11, false},
+      {"300 %, an uneven centre", 3.0, 0, 0x1235, 0, false},
+      {"400 %, dissolving", 4.0, 0, 0x8000, 9, false},
+      {"400 %, hidden document", 4.0, 0, 0x8000, 0, true},
+      {"200 %, turned", 2.0, 30, 0x8000, 0, false},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.what);
+    document(300, 300);
+    if (c.hidden) doc->flags |= kCruiserHidden;
+    layer* under = add(doc, make_layer(10, 20, 200, 150, 0));
+    paint_plane(under,
+                [](int x, int y) { return uint32_t((x / 3 + y / 5) % 4) * 0x40000000u | layer_pixel(x, y); });
+    under->opacity = 32768;
+    layer* over = add(doc, make_layer(95, 5, 120, 250, 0));
+    paint_plane(over,
+                [](int x, int y) { return uint32_t((x + y) % 3) * 0x50000000u | uint32_t(x * 7 + y) << 4; });
+    over->layer_composite_method = c.top_method;
+    int32_t picture_centre[2] = {100 * 65536, 90 * 65536};
+    int32_t window_centre[2] = {60 * 65536 + c.centre_fraction, 45 * 65536 + c.centre_fraction};
+    const double turn = c.degrees * M_PI / 180;
+    int32_t matrix[4] = {
+        int32_t(std::lround(std::cos(turn) * 65536)), int32_t(std::lround(-std::sin(turn) * 65536)),
+        int32_t(std::lround(std::sin(turn) * 65536)), int32_t(std::lround(std::cos(turn) * 65536))};
+    CanvasTransforms view;
+    view.Init(picture_centre, window_centre, int32_t(c.zoom * 65536), matrix);
+    Rect const r{0, 0, 90, 130};
+    Band whole(r), rows(r);
+    EXPECT_FALSE(image(whole, view));
+    for (short y = r.top; y < r.bottom; ++y) {
+      Band one(Rect{y, r.left, short(y + 1), r.right});
+      EXPECT_FALSE(image(one, view));
+      std::copy(one.pixels.begin(), one.pixels.end(), &rows.at(r.left, y));
+    }
+    EXPECT_TRUE(same_band(whole, rows));
+    delete doc;
+    doc = nullptr;
+  }
 }
 
 }  // namespace

@@ -148,6 +148,108 @@ TEST_F(AveragingTest, ATileThatDoesNotDivideIntoBlocksIsSampledAsItIs) {
   EXPECT_EQ(a, 2 * kOne);
 }
 
+// A tile of mixed regions: opaque, a third clear, fully clear, and a top byte that changes from pixel
+// to pixel, under colours that do.
+uint32_t patchwork(int r, int c) {
+  uint32_t h = uint32_t(r) * 73856093u ^ uint32_t(c) * 19349663u;
+  h ^= h >> 13;
+  h *= 0x5BD1E995u;
+  h ^= h >> 15;
+  static const uint32_t kTops[] = {0x00, 0x60, 0xFF};
+  const int region = (r / 30 + c / 30) % 4;
+  const uint32_t top = region < 3 ? kTops[region] : h >> 24;
+  return top << 24 | (h & 0x00FFFFFFu);
+}
+
+// The n x n block at reduced (row, column) as its definition has it: colour weighed by opacity
+// (every pixel alike when alpha is ignored), top byte the mean, all clear 0xFFFFFFFF.
+uint32_t block_mean(std::vector<uint32_t> const& tile, int n, int row, int column, bool ignore_alpha) {
+  uint64_t tops = 0, weights = 0, sums[3] = {};
+  for (int r = row * n; r < row * n + n; ++r) {
+    for (int c = column * n; c < column * n + n; ++c) {
+      const uint32_t p = tile[size_t(r) * kSide + c], t = p >> 24, w = ignore_alpha ? 255 : 255 - t;
+      tops += t;
+      weights += w;
+      for (int k = 0; k < 3; ++k) sums[k] += (p >> (16 - 8 * k) & 0xFF) * w;
+    }
+  }
+  if (weights == 0) return 0xFFFFFFFFu;
+  return uint32_t(tops / uint64_t(n * n)) << 24 | uint32_t(sums[0] / weights) << 16 |
+         uint32_t(sums[1] / weights) << 8 | uint32_t(sums[2] / weights);
+}
+
+struct Reduced {
+  std::vector<uint32_t> pixels;
+  int32_t a, b, c, d, x, y, bottom, right;
+  short stride;
+};
+
+Reduced reduce(std::vector<uint32_t> const& tile, View v, int32_t zoom, int32_t x, int32_t y,
+               bool ignore_alpha, SampledExtent const* extent) {
+  uint8_t const* mask_src = nullptr;
+  Reduced out{{}, v.a, v.b, v.c, v.d, x, y, kSide * kOne, kSide * kOne, kSide};
+  int32_t scale = zoom;
+  uint32_t const* reduced = adjust_tb(tile.data(), mask_src, scale, out.stride, out.a, out.b, out.c, out.d,
+                                      out.x, out.y, out.bottom, out.right, ignore_alpha, extent);
+  EXPECT_NE(reduced, tile.data());
+  if (reduced != tile.data()) out.pixels.assign(reduced, reduced + size_t(out.stride) * out.stride);
+  return out;
+}
+
+TEST_F(AveragingTest, APartOfTheTileReducesAsTheWholeTileDoes) {
+  // A band shows a strip of the tile: the reduction of what its walk samples must be the blocks'
+  // means wherever the walk lands, whatever the block size, the turn and the start.
+  const auto tile = make_tile(patchwork);
+  struct Case {
+    const char* name;
+    double zoom, degrees;
+    double x, y;  // the walk's first sample in the tile, pixels
+    SampledExtent extent;
+    int block;  // 0: three to two
+  } const kCases[] = {
+      {"half size, a thin strip", 0.5, 0, 37.3, 101.7, {50, 9}, 2},
+      {"half size, from outside the tile", 0.5, 0, -20.0, -7.5, {90, 40}, 2},
+      {"a third", 0.3, 0, 11.0, 58.2, {40, 12}, 3},
+      {"a quarter", 0.25, 0, 3.9, 150.0, {30, 7}, 4},
+      {"a fifth", 0.2, 0, 0.0, 0.0, {20, 20}, 5},
+      {"blocks of six", 0.16, 0, 100.5, 10.0, {15, 3}, 6},
+      {"blocks of ten", 0.1, 0, 60.0, 60.0, {12, 5}, 10},
+      {"blocks of twelve", 0.08, 0, 5.0, 200.0, {19, 4}, 12},
+      {"blocks of sixteen", 0.05, 0, 0.0, 31.0, {12, 8}, 16},
+      {"half size, turned", 0.5, 30, 120.0, 20.0, {60, 25}, 2},
+      {"a quarter, turned back", 0.25, -50, 40.0, 200.0, {50, 30}, 4},
+      {"three to two", 0.6, 0, 45.0, 70.4, {70, 11}, 0},
+      {"three to two, turned", 0.6, 20, 100.0, 3.0, {40, 40}, 0},
+  };
+  for (auto const& k : kCases) {
+    for (bool ignore_alpha : {false, true}) {
+      const View v = zoom_view(k.zoom, k.degrees);
+      const int32_t zoom = zoom_fixed(k.zoom), x = int32_t(k.x * kOne), y = int32_t(k.y * kOne);
+      const Reduced whole = reduce(tile, v, zoom, x, y, ignore_alpha, nullptr);
+      const Reduced part = reduce(tile, v, zoom, x, y, ignore_alpha, &k.extent);
+      ASSERT_EQ(part.pixels.size(), whole.pixels.size()) << k.name;
+      int sampled = 0;
+      for (int j = 0; j < k.extent.rows; ++j) {
+        for (int i = 0; i < k.extent.columns; ++i) {
+          const int64_t px = part.x + int64_t(i) * part.a + int64_t(j) * part.c;
+          const int64_t py = part.y + int64_t(i) * part.b + int64_t(j) * part.d;
+          if (px < 0 || py < 0 || px >= part.right || py >= part.bottom) continue;
+          const int row = int(py >> 16), column = int(px >> 16);
+          const uint32_t got = part.pixels[size_t(row) * part.stride + column];
+          ++sampled;
+          ASSERT_EQ(got, whole.pixels[size_t(row) * part.stride + column])
+              << k.name << " alpha ignored " << ignore_alpha << " at " << row << "," << column;
+          if (k.block) {
+            ASSERT_EQ(got, block_mean(tile, k.block, row, column, ignore_alpha))
+                << k.name << " alpha ignored " << ignore_alpha << " at " << row << "," << column;
+          }
+        }
+      }
+      EXPECT_GT(sampled, 0) << k.name;
+    }
+  }
+}
+
 TEST(AveragingPixelsTest, TwoByTwoMeans) {
   struct Case {
     uint32_t p[4];

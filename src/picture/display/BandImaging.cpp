@@ -23,6 +23,7 @@
 #include "picture/records/UserMask.h"
 #include "picture/hooks/ViewAbort.h"
 #include "picture/hooks/WindowBackground.h"
+#include "raster/CombineSetup.h"
 #include "raster/RIP.h"
 
 namespace {
@@ -436,6 +437,61 @@ bool band_area(canvas* doc, Rect const& band, CanvasTransforms const& view, Rect
   return sect_rect(r, Rect{0, 0, doc->height, doc->width}, area);
 }
 
+// Finds the rows of the band that repeat the row above, when every plane the band shows is sampled
+// by picture position alone: a magnified view that is not turned, and whose row positions are
+// exact (each tile's walk then lands on the same picture row for a window row). Vector elements
+// are drawn at window resolution, a hidden document's checkerboard and the patterns of a
+// dissolving layer by window position: with any of them no row repeats.
+bool find_repeated_rows(BandPass const& bp, RepeatedRows& out) {
+  int32_t a, b, c, d, dx, dy, sx, sy;
+  bp.view.window_to_picture.Fetch(&a, &b, &c, &d, &dx, &dy, &sx, &sy);
+  if (b != 0 || c != 0 || d <= 0 || d >= 0x10000 || (int64_t(d) * sy) % 0x10000 != 0) return false;
+  if (bp.pic->is_hidden()) return false;
+  CruiserIterator it(&bp.pic->members, true, true);
+  for (cruiser* el = it.next_item(); el; el = it.next_item()) {
+    LayerKind const& kind = kind_of(el);
+    if (kind.shape_item || kind.text_item) return false;
+    if (kind.group || kind.vector || el->is_hidden()) continue;
+    picture* drawn = drawn_picture(el);
+    auto* settings = dynamic_cast<layer*>(drawn) ? dynamic_cast<layer*>(drawn) : dynamic_cast<layer*>(el);
+    if (!settings) continue;
+    float_combine_setup(settings, false);
+    if (IRIP::set_combine_coords) return false;
+  }
+  const int rows = bp.band.bottom - bp.band.top;
+  out.top = bp.band.top;
+  out.rows.assign(std::size_t(std::max(rows, 0)), 0);
+  int32_t above = 0;
+  bool any = false;
+  for (int r = 0; r < rows; ++r) {
+    Point const p{short(bp.band.top + r), bp.band.left};
+    int32_t position[2];
+    bp.view.window_point_to_picture_fixed(&p, position);
+    const int32_t row = position[1] >> 16;
+    if (r > 0 && row == above) out.rows[std::size_t(r)] = 1, any = true;
+    above = row;
+  }
+  return any;
+}
+
+// Holds a set of repeated rows in force for the rasterizers while a band is drawn.
+class RepeatedRowsInForce {
+ public:
+  explicit RepeatedRowsInForce(RepeatedRows const* rows) : saved_(repeated_rows) { repeated_rows = rows; }
+  ~RepeatedRowsInForce() { repeated_rows = saved_; }
+  RepeatedRowsInForce(RepeatedRowsInForce const&) = delete;
+  RepeatedRowsInForce& operator=(RepeatedRowsInForce const&) = delete;
+
+ private:
+  RepeatedRows const* saved_;
+};
+
+void copy_repeated_rows(uint32_t* buffer, Rect const& band, RepeatedRows const& repeats) {
+  const std::size_t width = std::size_t(band.right - band.left);
+  for (std::size_t r = 1; r < repeats.rows.size(); ++r)
+    if (repeats.rows[r]) std::copy_n(buffer + (r - 1) * width, width, buffer + r * width);
+}
+
 // The scratch row buffer: at least the band's width in each quarter, so that ppof_buf holds twice
 // the longest span (a depth span with its colours).
 uint32_t* band_row_buffer(Rect const& band) {
@@ -454,10 +510,17 @@ bool canvas::Image(uint32_t* buffer, Rect const& band, CanvasTransforms const& v
   if (!aborted) std::fill_n(buffer, pixels, window_background_color);
   BandPass bp{this, pic, buffer, band, view, undrawn, false, aborted && undrawn, {}, rowbuf};
   if (!band_area(this, band, view, &bp.area)) return bp.stopped;
-  draw_document_tiles(bp);
-  draw_elements(bp);
-  bool overlays = !pic->is_hidden() && view_mask && view_mask_overlay && !view_mask_only;
-  if (overlays) draw_mask_overlays(bp);
+  // Rows that repeat the one above are drawn once.
+  RepeatedRows repeats;
+  const bool repeating = !aborted && find_repeated_rows(bp, repeats);
+  {
+    RepeatedRowsInForce in_force(repeating ? &repeats : nullptr);
+    draw_document_tiles(bp);
+    draw_elements(bp);
+    bool overlays = !pic->is_hidden() && view_mask && view_mask_overlay && !view_mask_only;
+    if (overlays) draw_mask_overlays(bp);
+  }
+  if (repeating) copy_repeated_rows(buffer, band, repeats);
   return bp.stopped;
 }
 

@@ -39,18 +39,27 @@ void release_averaging_buffers();
 // The zoom-out ratio of a zoom (both 16.16): truncate(65536 / scale x 65536).
 int32_t zoom_out_ratio(int32_t scale);
 
+// The destination pixels a walk covers: `columns` x `rows` from its start position.
+struct SampledExtent {
+  int columns, rows;
+};
+
 // Prepares a tile for sampling at zoom `scale`: replaces scale by the zoom-out ratio R and, for
 // R >= 1.5, reduces the tile (and the mask tile when given) into the averaging buffers and rescales
 // the stride, the matrix terms a b c d, the start position x y and the bounds bottom right to the
 // reduced tile. Returns the source to sample: src itself when there is nothing to reduce, the tile's
 // shape does not fit the buffers, or the buffers cannot be had. ignoreAlpha weighs every pixel alike.
+// With an extent only the blocks that a walk over it samples are reduced (and valid in the result);
+// without one the whole tile is.
 uint32_t const* adjust_tb(uint32_t const* src, uint8_t const*& maskSrc, int32_t& scale, short& stride,
                           int32_t& a, int32_t& b, int32_t& c, int32_t& d, int32_t& x, int32_t& y,
-                          int32_t& bottom, int32_t& right, bool ignoreAlpha);
+                          int32_t& bottom, int32_t& right, bool ignoreAlpha,
+                          SampledExtent const* extent = nullptr);
 // The reduction for 1.5 <= R < 2: every 3 x 3 block becomes 2 x 2 (same arguments; scale is used as is).
 uint32_t const* adjust_tb66(uint32_t const* src, uint8_t const*& maskSrc, int32_t& scale, short& stride,
                             int32_t& a, int32_t& b, int32_t& c, int32_t& d, int32_t& x, int32_t& y,
-                            int32_t& bottom, int32_t& right, bool ignoreAlpha);
+                            int32_t& bottom, int32_t& right, bool ignoreAlpha,
+                            SampledExtent const* extent = nullptr);
 
 // The average of the 2 x 2 pixels p[0], p[1], p[stride], p[stride + 1]: colour weighed by opacity
 // (255 - top byte), top byte the mean; 0xFFFFFFFF when all four are clear.

@@ -17,7 +17,8 @@ struct RasterSpan {
   int column, row;
 };
 
-// Calls fill(RasterSpan const&) for every row of destRect that the tile covers, the matrix terms a b
+// Calls fill(RasterSpan const&) for every row of destRect that the tile covers (but the rows that
+// repeated_rows holds to repeat the row above), the matrix terms a b
 // (per pixel) and c d (per row) stepping a start position (x, y) within [0, right) x [0, bottom).
 template <typename Fill>
 void walk_rows(Rect const& destRect, uint32_t* dest, Rect const& destBounds, int32_t a, int32_t b, int32_t c,
@@ -31,6 +32,7 @@ void walk_rows(Rect const& destRect, uint32_t* dest, Rect const& destBounds, int
   x += (top - destRect.top) * c + (left - destRect.left) * a;
   y += (top - destRect.top) * d + (left - destRect.left) * b;
   for (int row = top; row < bottom_row; ++row, x += c, y += d) {
+    if (repeated_rows && repeated_rows->Repeats(row)) continue;
     uint32_t* start = dest + long(row - destBounds.top) * band_width + (left - destBounds.left);
     uint32_t* end = start + (right_column - left);
     RasterSpan s{nullptr, 0, 0, 0, a, b, 0, 0, row};

@@ -13,6 +13,8 @@
 photvecent rtP = {{0.4f, 0.6f, 0.0f}, {1.0f, 1.0f, 1.0f}, {1638, 2458, 0, 0},
                   0x00FFFFFF,         {4096, 4096, 4096}, {}};
 
+RepeatedRows const* repeated_rows = nullptr;
+
 RasterizerSettings& rasterizer_settings() {
   static RasterizerSettings settings;
   return settings;
@@ -115,8 +117,9 @@ void RasterizeTile(short mode, COffsetAffine2D const& xf, Rect const& destRect, 
   int32_t x = origin[0] - (int32_t(srcRect.left) << 16), y = origin[1] - (int32_t(srcRect.top) << 16);
   int32_t bottom = int32_t(srcBounds.bottom) << 16, right = int32_t(srcBounds.right) << 16;
   if (rasterizer_settings().area_averaging && averages(mode)) {
+    const SampledExtent extent{destRect.right - destRect.left, destRect.bottom - destRect.top};
     src = adjust_tb(src, maskSrc, scale, stride, a, b, c, d, x, y, bottom, right,
-                    mode == kRasterCopy || mode == kRasterTransfer);
+                    mode == kRasterCopy || mode == kRasterTransfer, &extent);
   }
   const bool composites = mode == kRasterLayer || mode == kRasterLayerTransfer ||
                           mode == kRasterDocumentDepth || mode == kRasterLayerDepth;

@@ -8,7 +8,9 @@
 // the tile's top-left corner. A band is row-major and as wide as its window rectangle.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "picture/records/OffsetAffine2D.h"
 #include "raster/RasterTypes.h"
@@ -86,6 +88,19 @@ void DetermineRotatedPixelExtents(uint32_t* spanStart, uint32_t* spanEnd, int32_
                                   int32_t dy, int32_t top, int32_t left, int32_t bottom, int32_t right,
                                   uint32_t*& firstPixel, short& count, int32_t& firstX, int32_t& firstY,
                                   short& walk);
+
+// The rows of a band that show the same picture row as the row above them: when the view is
+// magnified and not turned, whole window rows repeat. While a set is in force the rasterizers leave
+// those rows alone, and whoever set it copies each from the row above once the band is drawn.
+struct RepeatedRows {
+  int top = 0;                // the band's first window row
+  std::vector<uint8_t> rows;  // 1 where the window row repeats the one above
+  bool Repeats(int row) const {
+    const auto i = std::size_t(row - top);
+    return row >= top && i < rows.size() && rows[i];
+  }
+};
+extern RepeatedRows const* repeated_rows;
 
 // A scratch row buffer for the rasterizers that holds at least twice `band_width` pixels, so that it
 // covers the longest span of any mode; kept between calls and grown as needed. Null when memory for it
