@@ -5,13 +5,16 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoSave.h"
 #include "picture/records/Frisket.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
+#include "raster/RIP.h"
 #include "scripting/Playback.h"
 #include "scripting/ScriptLines.h"
 #include "scripting/ScriptListElement.h"
@@ -26,8 +29,10 @@
 #include "selection/FrisketQueues.h"
 #include "selection/FrisketRendering.h"
 #include "selection/FrisketSelectionRecorder.h"
+#include "selection/FrisketLists.h"
 #include "selection/FrisketSet.h"
 #include "selection/PackedFriskets.h"
+#include "selection/SelectionMemory.h"
 
 namespace {
 
@@ -39,6 +44,8 @@ constexpr std::uint32_t kPartsBeforeBlock = 8 + 4;
 constexpr long kParseBuffer = 32000;
 constexpr long kGrowthSlack = 8192;
 constexpr long kReadPiece = 32000;
+// Room asked of the raster engine beyond a played block, for the paths it unpacks into.
+constexpr unsigned long long kPlaybackHeadroom = 128000;
 // Paths nest no deeper than this in text read from outside.
 constexpr int kDeepestNesting = 256;
 // The script list's label of the feather slider.
@@ -243,17 +250,16 @@ void put(session_channel* channel, const void* data, std::int32_t size, short ki
 }
 
 // Writes token 26 from a host-order block (as the parser or a reader holds it).
-void writeToken(session_channel* channel, std::vector<std::uint8_t> const& block,
-                std::int16_t const bounds[4], std::int32_t feather, bool create_undo) {
+void writeToken(session_channel* channel, std::uint8_t const* block, long size, std::int16_t const bounds[4],
+                std::int32_t feather, bool create_undo) {
   const token_header header{std::uint16_t(kTokenFrisketSelection),
                             std::uint16_t(create_undo ? kFrisketSelectionCreateUndo : 0),
-                            std::uint32_t(kTokenHeaderSize + kPartsBeforeBlock + block.size())};
+                            std::uint32_t(kTokenHeaderSize + kPartsBeforeBlock + size)};
   put(channel, &header, sizeof header, kValueHeader);
   put(channel, bounds, 8, kValueShorts);
   put(channel, &feather, 4, kValueLongs);
-  for (std::size_t at = 0; at < block.size(); at += std::size_t(kReadPiece))
-    put(channel, block.data() + at, std::int32_t(std::min<std::size_t>(kReadPiece, block.size() - at)),
-        kValueLongs);
+  for (long at = 0; at < size; at += kReadPiece)
+    put(channel, block + at, std::int32_t(std::min(kReadPiece, size - at)), kValueLongs);
 }
 
 bool parseToken(session_channel* channel, char** cursor) {
@@ -285,37 +291,50 @@ bool parseToken(session_channel* channel, char** cursor) {
     at += written;
   }
   if (!bare_line(cursor, line, "frisket_selection_end")) return false;
-  writeToken(channel, buffer, bounds, feather, create_undo);
+  writeToken(channel, buffer.data(), long(buffer.size()), bounds, feather, create_undo);
   return true;
 }
 
-// The token's parts behind its header; false when one is missing or the block is too short.
+// The token's parts behind its header. The block comes from the selection engine's memory, so
+// that playback can tell running out of memory from a damaged token.
+struct BlockFree {
+  void operator()(std::uint8_t* block) const { give_selection_memory(block); }
+};
 struct TokenParts {
   std::int16_t bounds[4] = {};
   std::int32_t feather = 0;
-  std::vector<std::uint8_t> block;
+  std::unique_ptr<std::uint8_t, BlockFree> block;
+  long size = 0;
+  std::uint8_t const* data() const { return block.get(); }
 };
-bool readParts(session_channel* channel, token_header const& header, TokenParts& parts) {
-  if (header.length < kTokenHeaderSize + kPartsBeforeBlock + 8 || header.length % kWord) return false;
+enum class PartsRead { kRead, kDamaged, kNoMemory };
+PartsRead readParts(session_channel* channel, token_header const& header, TokenParts& parts) {
+  if (header.length < kTokenHeaderSize + kPartsBeforeBlock + 8 || header.length % kWord)
+    return PartsRead::kDamaged;
   if (session_get_bytes(channel, parts.bounds, 8, kValueShorts) != kReadOk ||
       session_get_bytes(channel, &parts.feather, 4, kValueLongs) != kReadOk)
-    return false;
-  const long size = long(header.length - kTokenHeaderSize - kPartsBeforeBlock);
-  try {
-    parts.block.assign(std::size_t(size), 0);
-  } catch (...) {
-    return false;
-  }
-  for (long at = 0; at < size; at += kReadPiece)
-    if (session_get_bytes(channel, parts.block.data() + at, std::int32_t(std::min(kReadPiece, size - at)),
-                          kValueLongs) != kReadOk)
-      return false;
-  return word_at(parts.block.data(), 0) == kPackedFrisketTag;
+    return PartsRead::kDamaged;
+  parts.size = long(header.length - kTokenHeaderSize - kPartsBeforeBlock);
+  if (!RIP_memory_prep((unsigned long long)(parts.size) + kPlaybackHeadroom)) return PartsRead::kNoMemory;
+  parts.block.reset(static_cast<std::uint8_t*>(take_selection_memory(std::size_t(parts.size))));
+  if (!parts.block) return PartsRead::kNoMemory;
+  for (long at = 0; at < parts.size; at += kReadPiece)
+    if (session_get_bytes(channel, parts.block.get() + at,
+                          std::int32_t(std::min(kReadPiece, parts.size - at)), kValueLongs) != kReadOk)
+      return PartsRead::kDamaged;
+  return word_at(parts.data(), 0) == kPackedFrisketTag ? PartsRead::kRead : PartsRead::kDamaged;
+}
+
+// Out of memory while playing: the user is told and the playback stops.
+bool stopForMemory() {
+  host_stop_alert(kAlertOutOfMemory);
+  playback_globals().aborted = true;
+  return false;
 }
 
 bool printToken(token_header const& header, TokenParts const& parts) {
-  std::uint8_t const* block = parts.block.data();
-  const long size = long(parts.block.size());
+  std::uint8_t const* block = parts.data();
+  const long size = parts.size;
   const long count = long(word_at(block, 4));
   if (count < 0 || 8 + kWord * count > size) return false;
   out(format(
@@ -329,11 +348,26 @@ bool printToken(token_header const& header, TokenParts const& parts) {
   return true;
 }
 
+void mapBezierPoint(playback_state const* state, std::uint8_t* at) {
+  std::int32_t point[2];
+  std::memcpy(point, at, sizeof point);
+  xform_fixed_pnt(state, point);
+  std::memcpy(at, point, sizeof point);
+}
+
+// The outline and the control points move together, so that editing or recording the paths
+// afterwards keeps them where they were drawn.
 void mapQueue(queue* q, playback_state const* state) {
   for (queue* e = q->next; e != q; e = e->next) {
     frisket* f = static_cast<frisket*>(e);
-    if (f->flags & kFrisketRendered)
+    if (f->flags & kFrisketRendered) {
       for (int i = 0; f->points && i <= f->npoints; ++i) xform_fixed_pnt(state, f->points + 2 * i);
+      for (int i = 0; f->bez && i < f->nbez; ++i) {
+        std::uint8_t* record = f->bez + kBezierRecordBytes * std::size_t(i);
+        for (std::size_t at : {kBezierAnchorAt, kBezierFirstControlAt, kBezierSecondControlAt})
+          mapBezierPoint(state, record + at);
+      }
+    }
     mapQueue(&f->holes, state);
   }
 }
@@ -357,7 +391,8 @@ bool playToken(session_channel* channel, token_header header, playback_state* st
   }
   TokenParts parts;
   for (;;) {
-    if (!readParts(channel, header, parts)) return false;
+    if (const PartsRead read = readParts(channel, header, parts); read != PartsRead::kRead)
+      return read == PartsRead::kNoMemory ? stopForMemory() : false;
     // Of a run of selection tokens only the last one counts.
     const std::int32_t before = get_session_offset(channel);
     token_header next;
@@ -374,13 +409,15 @@ bool playToken(session_channel* channel, token_header header, playback_state* st
   }
   doc->feathered = parts.feather > 0 ? 1 : 0;
   doc->feather = parts.feather;
+  // Another feather than the one shown: the path state starts afresh for this document.
+  if (parts.feather != feather_radius) frisket_new_file();
   if (header.second & kFrisketSelectionCreateUndo) save_frisket_only_undo(doc, kSelectionUndoText);
   const bool versioned = playback_script_version() != 0;
-  if (versioned) writeToken(nullptr, parts.block, parts.bounds, parts.feather, false);
+  if (versioned) writeToken(nullptr, parts.data(), parts.size, parts.bounds, parts.feather, false);
   clear_selection(doc);
-  char** handle = FullNewHandle(long(parts.block.size()));
-  if (!handle) return false;
-  std::memcpy(*handle, parts.block.data(), parts.block.size());
+  char** handle = FullNewHandle(parts.size);
+  if (!handle) return stopForMemory();
+  std::memcpy(*handle, parts.data(), std::size_t(parts.size));
   const int unpacked = unpack_frisket_queue(&doc->friskets, handle, true, nullptr);
   FullDisposeHandle(handle);
   if (!unpacked) return false;
@@ -425,7 +462,7 @@ bool proc_frisket_selection(short mode, session_channel* channel, token_header* 
       return parseToken(channel, text);
     case kHandlerPrintText: {
       TokenParts parts;
-      return header && readParts(channel, *header, parts) && printToken(*header, parts);
+      return header && readParts(channel, *header, parts) == PartsRead::kRead && printToken(*header, parts);
     }
     case kHandlerPlayBack:
       return header && playToken(channel, *header, playback_of(text));
@@ -433,7 +470,7 @@ bool proc_frisket_selection(short mode, session_channel* channel, token_header* 
       if (!header) return false;
       add_sl_slider_fixed(kFeatherLabel, get_session_offset(channel) + 8, 0, 1000L << 16, 1L << 16, 0);
       TokenParts parts;
-      return readParts(channel, *header, parts);
+      return readParts(channel, *header, parts) == PartsRead::kRead;
     }
     default:
       return true;

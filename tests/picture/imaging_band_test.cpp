@@ -353,6 +353,18 @@ TEST_F(BandImaging, RepeatedRowsShowWhatOneRowBandsShow) {
       {"111 %", 10.0 / 9.0, 0, 0x8000, 0, false},
       {"400 %, multiplying", 4.0, 0, 0, 11, false},
       {"300 %, an uneven centre", 3.0, 0, 0x1235, 0, false},
+      // Row positions that are not whole fixed units: the exact position of one row lies just
+      // short of a picture row, and the row must land on the same side in every tile and band.
+      {"300 %, a centre just short of a pixel", 3.0, 0, 0xFFD6, 0, false},
+      {"250 %, a centre just short of a half pixel", 2.5, 0, 0x7FD6, 0, false},
+      {"111 %, a centre just past a pixel", 10.0 / 9.0, 0, 7, 0, false},
+      {"111 %, multiplying, a centre just past a pixel", 10.0 / 9.0, 0, 20, 11, false},
+      {"150 %, turned, an uneven centre", 1.5, 12, 0x7FD5, 0, false},
+      // Without repeated rows every row is walked: the walks must agree row by row.
+      {"300 %, dissolving, a centre just short of a pixel", 3.0, 0, 0xFFD6, 9, false},
+      {"300 %, hidden document, a centre just short of a pixel", 3.0, 0, 0xFFD6, 0, true},
+      {"250 %, dissolving, a centre just short of a half pixel", 2.5, 0, 0x7FD6, 9, false},
+      {"111 %, dissolving, a centre just past a pixel", 10.0 / 9.0, 0, 7, 9, false},
       {"400 %, dissolving", 4.0, 0, 0x8000, 9, false},
       {"400 %, hidden document", 4.0, 0, 0x8000, 0, true},
       {"200 %, turned", 2.0, 30, 0x8000, 0, false},

@@ -1,7 +1,8 @@
 // The selection token ("frisket_selection"): a recorded selection prints in its text form, the
 // text reads back into the same token, damaged lines are refused without writing anything, and a
 // played token puts the paths back and draws them into the mask; of a run of them only the last
-// counts.
+// counts; running out of memory stops the playback with a warning, another feather starts the path
+// state afresh, and mapped coordinates move the control points with the outline.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -10,6 +11,8 @@
 #include "ScopedRestore.h"
 #include "app/hooks/SelectionHooks.h"
 #include "frisket_test_support.h"
+#include "picture/hooks/LayerOpsHooks.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/picture_test_support.h"
 #include "picture/script_stream_support.h"
@@ -18,11 +21,13 @@
 #include "scripting/ScriptRegistry.h"
 #include "selection/FloatSelection.h"
 #include "selection/FrisketGeometry.h"
+#include "selection/FrisketLists.h"
 #include "selection/FrisketRendering.h"
 #include "selection/FrisketSelectionRecorder.h"
 #include "selection/FrisketSelectionToken.h"
 #include "selection/FrisketSet.h"
 #include "selection/MarqueeEdges.h"
+#include "selection/SelectionMemory.h"
 
 namespace {
 
@@ -283,6 +288,152 @@ TEST_F(FrisketSelectionToken, ADamagedTokenFailsAndLeavesTheSelection) {
   EXPECT_TRUE(print(token).starts_with("(failed)"));
   const Bytes cut(token.begin(), token.begin() + 16);  // the header promises more than there is
   EXPECT_TRUE(print(cut).starts_with("(failed)"));
+}
+
+TEST_F(FrisketSelectionToken, WithoutMemoryForTheBlockPlaybackWarnsStopsAndLeavesTheSelection) {
+  static std::vector<short> alerts;
+  alerts.clear();
+  ScopedRestore keep_alert(picture_hooks().stop_alert);
+  picture_hooks().stop_alert = [](short id) { alerts.push_back(id); };
+  ScopedRestore keep_memory(selection_memory().source);
+  ScopedRestore keep_aborted(playback_globals().aborted);
+  selectSquare(1, 1, 5, 5);
+  const Bytes token = record(false);
+  const std::vector<int32_t> before = points(static_cast<frisket*>(doc->friskets.next));
+
+  selection_memory().source = [](std::size_t) -> void* { return nullptr; };
+  playback_state state;
+  EXPECT_FALSE(picturetest::run_stream(token, kHandlerPlayBack, &state));
+  selection_memory().source = nullptr;
+  EXPECT_EQ(alerts, std::vector<short>{11});
+  EXPECT_TRUE(playback_globals().aborted) << "the playback stops";
+  ASSERT_EQ(countqueue(&doc->friskets), 1);
+  EXPECT_EQ(points(static_cast<frisket*>(doc->friskets.next)), before);
+  EXPECT_NE(mask(2, 2), kUnselected) << "the old selection is still drawn";
+
+  alerts.clear();
+  EXPECT_TRUE(print(token).starts_with("frisket_selection ")) << "with memory again it prints";
+  EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(FrisketSelectionToken, AFeatherOtherThanTheOneShownStartsThePathStateAfresh) {
+  static int pen_type_choices;
+  ScopedRestore keep_pen_type(layer_ops_hooks().set_pen_type);
+  layer_ops_hooks().set_pen_type = [] { ++pen_type_choices; };
+  ScopedRestore keep_shown(feather_radius);
+  ScopedRestore keep_version(playback_script_version());
+  playback_script_version() = 5;
+  struct Case {
+    const char* name;
+    int32_t shown;         // 16.16
+    const char* recorded;  // the token's feather
+    bool afresh;
+  } const cases[] = {
+      {"none shown, none recorded", 0, "0", false},
+      {"none shown, one recorded", 0, "2.5", true},
+      {"the same feather", 5 << 15, "2.5", false},
+      {"another feather", 3 << 16, "2.5", true},
+      {"a feather shown, none recorded", 3 << 16, "0", true},
+  };
+  for (Case const& c : cases) {
+    delete_all_friskets(doc);
+    std::string text = kSquareText;
+    text.replace(text.find("feather    0.00"), std::string("feather    0.00").size(),
+                 std::string("feather ") + c.recorded);
+    Bytes token;
+    ASSERT_TRUE(parse(text, &token)) << c.name;
+    feather_radius = c.shown;
+    pen_type_choices = 0;
+    auto recording = open_memory_writer(true);
+    playback_state state;
+    ASSERT_TRUE(picturetest::run_stream(token, kHandlerPlayBack, &state)) << c.name;
+    EXPECT_EQ(pen_type_choices, c.afresh ? 1 : 0) << c.name;
+    // Afresh, the shown feather comes from the document's paths as they were (none here).
+    EXPECT_EQ(feather_radius, c.afresh ? 0 : c.shown) << c.name;
+    EXPECT_EQ(doc->feather, int32_t(std::stod(c.recorded) * 65536)) << c.name;
+    EXPECT_EQ(countqueue(&doc->friskets), 1) << c.name;
+  }
+}
+
+TEST_F(FrisketSelectionToken, MappedCoordinatesMoveTheControlPointsWithTheOutline) {
+  // A square drawn by control points, one of its sides bowed outward by its handles.
+  const std::string text =
+      "frisket_selection top 2 left 2 bottom 6 right 6 count 1 feather 0\n"
+      "frisket cpoints 4 holes 0 bezier_closed control_points\n"
+      "frisket_start_points\n"
+      "cpt fl 0 x 2 y 2 c1x 2 c1y 2 c2x 2 c2y 2\n"
+      "cpt fl 0 x 6 y 2 c1x 6 c1y 2 c2x 6 c2y 2\n"
+      "cpt fl 0 x 6 y 6 c1x 6 c1y 6 c2x 6 c2y 6\n"
+      "cpt fl 0 x 2 y 6 c1x 2 c1y 8 c2x 2 c2y 4\n"
+      "frisket_end_points\n"
+      "end_frisket\n"
+      "frisket_selection_end\n";
+  Bytes token;
+  ASSERT_TRUE(parse(text, &token)) << script_parse_error().code;
+  ScopedRestore keep_version(playback_script_version());
+  playback_script_version() = 0;
+  struct Case {
+    const char* name;
+    int32_t origin_x, origin_y, scale_x, scale_y;  // where the recorded origin goes; 16.16 scales
+    std::vector<std::string> recorded;             // the control points recorded anew
+    Rect selection;                                // the selection's bounds
+  } const cases[] = {
+      {"moved by (10, 4)",
+       10 << 16,
+       4 << 16,
+       1 << 16,
+       1 << 16,
+       {"cpt fl 0 x   12.000 y    6.000 c1x   12.000 c1y    6.000 c2x   12.000 c2y    6.000",
+        "cpt fl 0 x   16.000 y    6.000 c1x   16.000 c1y    6.000 c2x   16.000 c2y    6.000",
+        "cpt fl 0 x   16.000 y   10.000 c1x   16.000 c1y   10.000 c2x   16.000 c2y   10.000",
+        "cpt fl 0 x   12.000 y   10.000 c1x   12.000 c1y   12.000 c2x   12.000 c2y    8.000"},
+       Rect{6, 12, 10, 16}},
+      {"doubled",
+       0,
+       0,
+       2 << 16,
+       2 << 16,
+       {"cpt fl 0 x    4.000 y    4.000 c1x    4.000 c1y    4.000 c2x    4.000 c2y    4.000",
+        "cpt fl 0 x   12.000 y    4.000 c1x   12.000 c1y    4.000 c2x   12.000 c2y    4.000",
+        "cpt fl 0 x   12.000 y   12.000 c1x   12.000 c1y   12.000 c2x   12.000 c2y   12.000",
+        "cpt fl 0 x    4.000 y   12.000 c1x    4.000 c1y   16.000 c2x    4.000 c2y    8.000"},
+       Rect{4, 4, 12, 12}},
+      {"halved across, stretched down by a half",
+       0,
+       0,
+       1 << 15,
+       3 << 15,
+       {"cpt fl 0 x    1.000 y    3.000 c1x    1.000 c1y    3.000 c2x    1.000 c2y    3.000",
+        "cpt fl 0 x    3.000 y    3.000 c1x    3.000 c1y    3.000 c2x    3.000 c2y    3.000",
+        "cpt fl 0 x    3.000 y    9.000 c1x    3.000 c1y    9.000 c2x    3.000 c2y    9.000",
+        "cpt fl 0 x    1.000 y    9.000 c1x    1.000 c1y   12.000 c2x    1.000 c2y    6.000"},
+       Rect{3, 1, 9, 3}},
+  };
+  for (Case const& c : cases) {
+    delete_all_friskets(doc);
+    Rect whole{0, 0, 30, 40};
+    clear_friskets(doc, &whole, false);
+    playback_state state;
+    state.map_coordinates = true;
+    state.current_origin_x = c.origin_x;
+    state.current_origin_y = c.origin_y;
+    state.scale_x = c.scale_x;
+    state.scale_y = c.scale_y;
+    auto recording = open_memory_writer(true);
+    ASSERT_TRUE(picturetest::run_stream(token, kHandlerPlayBack, &state)) << c.name;
+    std::vector<std::string> recorded;
+    std::istringstream lines(print(picturetest::bytes_of(*recording)));
+    for (std::string line; std::getline(lines, line);)
+      if (line.starts_with("cpt ")) recorded.push_back(line);
+    EXPECT_EQ(recorded, c.recorded) << c.name;
+    ASSERT_EQ(countqueue(&doc->friskets), 1) << c.name;
+    const Bounds& b = static_cast<frisket*>(doc->friskets.next)->bounds;
+    EXPECT_EQ(b.min_a >> 16, c.selection.left) << c.name << ": the path's bounds follow its control points";
+    EXPECT_EQ(b.min_b >> 16, c.selection.top) << c.name;
+    // The mapped outline is drawn: a pixel inside it is selected, one beyond it is not.
+    EXPECT_NE(mask(c.selection.top, c.selection.left), kUnselected) << c.name;
+    EXPECT_EQ(mask(c.selection.bottom + 4, c.selection.right + 1), kUnselected) << c.name;
+  }
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ void walk_plane(BandPass& bp, int plane_h, int plane_w, int oh, int ov, bool gro
       job.part = {short(part.top - t0), short(part.left - l0), short(part.bottom - t0),
                   short(part.right - l0)};
       Point p{job.dest.top, job.dest.left};
-      bp.view.window_point_to_picture_fixed(&p, job.origin);
+      bp.view.window_pixel_to_picture_sample(&p, job.origin);
       job.origin[0] -= oh * 65536;
       job.origin[1] -= ov * 65536;
       draw(job);
@@ -438,14 +438,13 @@ bool band_area(canvas* doc, Rect const& band, CanvasTransforms const& view, Rect
 }
 
 // Finds the rows of the band that repeat the row above, when every plane the band shows is sampled
-// by picture position alone: a magnified view that is not turned, and whose row positions are
-// exact (each tile's walk then lands on the same picture row for a window row). Vector elements
+// by picture position alone: a magnified view that is not turned. Vector elements
 // are drawn at window resolution, a hidden document's checkerboard and the patterns of a
 // dissolving layer by window position: with any of them no row repeats.
 bool find_repeated_rows(BandPass const& bp, RepeatedRows& out) {
-  int32_t a, b, c, d, dx, dy, sx, sy;
-  bp.view.window_to_picture.Fetch(&a, &b, &c, &d, &dx, &dy, &sx, &sy);
-  if (b != 0 || c != 0 || d <= 0 || d >= 0x10000 || (int64_t(d) * sy) % 0x10000 != 0) return false;
+  int32_t a, b, c, d;
+  bp.view.window_to_picture.Fetch(&a, &b, &c, &d, nullptr, nullptr, nullptr, nullptr);
+  if (b != 0 || c != 0 || d <= 0 || d >= 0x10000) return false;
   if (bp.pic->is_hidden()) return false;
   CruiserIterator it(&bp.pic->members, true, true);
   for (cruiser* el = it.next_item(); el; el = it.next_item()) {
@@ -466,7 +465,7 @@ bool find_repeated_rows(BandPass const& bp, RepeatedRows& out) {
   for (int r = 0; r < rows; ++r) {
     Point const p{short(bp.band.top + r), bp.band.left};
     int32_t position[2];
-    bp.view.window_point_to_picture_fixed(&p, position);
+    bp.view.window_pixel_to_picture_sample(&p, position);
     const int32_t row = position[1] >> 16;
     if (r > 0 && row == above) out.rows[std::size_t(r)] = 1, any = true;
     above = row;

@@ -68,7 +68,7 @@ bool shade_impasto(canvas* doc, CanvasTransforms const& view, Rect const& band, 
     if (!aborted && !Empty(inner) && sect_rect(window, band, &dest)) {
       Point const corner{dest.top, dest.left};
       int32_t origin[2];
-      view.window_point_to_picture_fixed(&corner, origin);
+      view.window_pixel_to_picture_sample(&corner, origin);
       Rect const bounds{0, 0, short(inner.bottom - inner.top), short(inner.right - inner.left)};
       RasterizeTile(kRasterImpasto, view.window_to_picture, dest, origin, depth + w1 + 1, inner, short(w1),
                     bounds, buffer, band, rowbuf, RasterExtra{nullptr, doc->impasto}, nullptr, 0x10000);

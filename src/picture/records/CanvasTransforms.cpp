@@ -108,6 +108,15 @@ void CanvasTransforms::window_point_to_picture_fixed(Point const* in, int32_t* o
   window_to_picture.Transform(out);
 }
 
+void CanvasTransforms::window_pixel_to_picture_sample(Point const* in, int32_t* out) const {
+  int32_t a, b, c, d, dx, dy, sx, sy;
+  window_to_picture.Fetch(&a, &b, &c, &d, &dx, &dy, &sx, &sy);
+  int64_t const u = int64_t(in->h) * 65536 - sx, v = int64_t(in->v) * 65536 - sy;
+  // The shift rounds down, below zero too; the sums are exact in 64 bits.
+  out[0] = int32_t(uint32_t(uint64_t((a * u + c * v) >> 16)) + uint32_t(dx));
+  out[1] = int32_t(uint32_t(uint64_t((b * u + d * v) >> 16)) + uint32_t(dy));
+}
+
 void CanvasTransforms::window_point_to_picture_point(Point const* in, Point* out) const {
   int32_t p[2];
   window_point_to_picture_fixed(in, p);

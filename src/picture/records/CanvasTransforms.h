@@ -31,6 +31,11 @@ class CanvasTransforms {
   void window_fixed_to_picture_fixed(int32_t const* in, int32_t* out) const;
   void window_fixed_to_picture_fixed_vector(int32_t const* in, int32_t* out) const;
   void window_point_to_picture_fixed(Point const* in, int32_t* out) const;
+  // The picture position the display samples for the window pixel `in`: its exact position rounded
+  // down to the fixed unit. The truncating conversion rounds toward the view's centre, which makes
+  // positions stepped from different window points disagree by a unit; these never do, so a window
+  // row lands on one picture row whichever tile or band starts the walk.
+  void window_pixel_to_picture_sample(Point const* in, int32_t* out) const;
   void window_point_to_picture_point(Point const* in, Point* out) const;
   void window_rect_to_picture_rect4(Rect const* in, int32_t* out) const;
   void window_rect_to_picture_rect(Rect const* in, Rect* out) const;
