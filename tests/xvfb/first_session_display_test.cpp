@@ -14,12 +14,12 @@ using namespace ondisplay;
 
 constexpr int kScreenWidth = 480, kScreenHeight = 360;
 constexpr int kMenuBarHeight = 22;
-// The discard question, centred on the screen below the menu bar: 420 × 124 with Discard at
-// (236, 90), 88 × 22.
-constexpr int kAlertWidth = 420, kAlertHeight = 124;
+// The unsaved-changes question, centred on the screen below the menu bar: 440 × 124 with
+// Don't Save at (64, 90), 112 × 22.
+constexpr int kAlertWidth = 440, kAlertHeight = 124;
 constexpr int kAlertLeft = (kScreenWidth - kAlertWidth) / 2,
               kAlertTop = kMenuBarHeight + (kScreenHeight - kMenuBarHeight - kAlertHeight) / 2;
-constexpr int kDiscardX = kAlertLeft + 236 + 44, kDiscardY = kAlertTop + 90 + 11;
+constexpr int kDiscardX = kAlertLeft + 64 + 56, kDiscardY = kAlertTop + 90 + 11;
 // The close box of the page's window, which covers the screen below the menu bar.
 constexpr int kCloseBoxX = 13, kCloseBoxY = kMenuBarHeight + 11;
 
