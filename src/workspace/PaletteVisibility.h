@@ -22,7 +22,9 @@ struct PaletteVisibilityRow {
 };
 inline constexpr PaletteVisibilityRow kPaletteVisibilityRows[] = {
     {0, "standard-visible", true},
-    {126, "color-visible", true},
+    // The colour wheel is a round temporal palette over the middle of the screen: it waits until
+    // the Window menu asks for it.
+    {126, "color-visible", false},
     {130, "media-controls-visible", true},
     {131, "tools-visible", true},
     {132, "brushes-visible", true},

@@ -90,6 +90,9 @@ TEST(KeptValuesProgram, ANewRunFindsWhatTheLastOneChanged) {
   {
     inprocess::Program first(800, 600, home);
     ASSERT_TRUE(first.started) << first.failure;
+    for (const auto& row : workspace::kPaletteVisibilityRows)
+      EXPECT_EQ(PaletteVisibility::instance().isVisible(row.id), row.initial)
+          << row.source << " on a first run";
     platform::DialogScript& answers = first.context.dialogs->script();
     // New: 1024 x 768 at 150 pixels per inch typed into the dialog, then OK.
     const std::vector<platform::Point> fields = dialogtyping::FieldsOnScreen("File New Dialog");

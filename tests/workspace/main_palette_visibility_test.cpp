@@ -158,13 +158,14 @@ TEST_F(MainPaletteVisibility, AnIdWithoutAPaletteIsIgnored) {
   v.toggle(kMixer);
   v.changeVisibility(kMixer, true);
   EXPECT_FALSE(v.isVisible(kMixer));
-  EXPECT_EQ(shown(), allBut({})) << "the first run's visibility, untouched";
+  EXPECT_EQ(shown(), allBut({kColours})) << "the first run's visibility, untouched";
 }
 
 TEST_F(MainPaletteVisibility, VisibilitySurvivesARestartAndAQuitWhileAllAreHidden) {
-  // The first run: every palette shows, the colour wheel too.
-  EXPECT_EQ(shown(), allBut({}));
+  // The first run: every palette but the temporal colour wheel shows.
+  EXPECT_EQ(shown(), allBut({kColours}));
   PaletteVisibility::instance().toggle(kLayers);
+  PaletteVisibility::instance().toggle(kColours);
   restart();
   EXPECT_EQ(shown(), allBut({kLayers}));
   // Quit while hidden-all: what is stored is the state before it.
