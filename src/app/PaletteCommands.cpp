@@ -5,6 +5,7 @@
 #include "app/CommandsTable.h"
 #include "app/commands/CommandsCurrentBrush.h"
 #include "brushlab/BLTrackerBuddy.h"
+#include "palettes/PaletteWindows.h"
 #include "palettes/ScoreCardLayout.h"
 #include "palettes/ScoreCardPalettes.h"
 #include "palettes/ScoreCards.h"
@@ -27,6 +28,8 @@ template <short palette>
 void CMDTogglePalette(const CMDParams&) {
   toggle_palette(palette);
 }
+// Hide Palettes / Show Palettes: every palette hidden while one shows, else those hidden shown.
+void CMDTogglePalettes(const CMDParams&) { palettes::toggle_all_palettes(); }
 template <short category>
 void CMDToggleCard(const CMDParams&) {
   toggle_card_category(category);
@@ -125,6 +128,7 @@ void bind_palette_commands() {
   bind_command_handler("CMDToggleBrushesPalette", &CMDTogglePalette<132>);
   bind_command_handler("CMDToggleLayers", &CMDTogglePalette<133>);
   bind_command_handler("CMDToggleScrivelle", &CMDTogglePalette<134>);
+  bind_command_handler("CMDTogglePalettes", &CMDTogglePalettes);
 #define CARD_TOGGLE(handler, update, card) bind_command_handler(#handler, &CMDToggleCard<card>);
 #include "app/CardToggles.def"
 #undef CARD_TOGGLE

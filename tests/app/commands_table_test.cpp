@@ -269,8 +269,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 #undef CARD_TOGGLE
   for (const char* window :
        {"CMDToggleControlsPalette", "CMDToggleToolsPalette", "CMDToggleBrushesPalette", "CMDToggleLayers",
-        "CMDToggleScrivelle", "CMDToggleCustomPalette", "CMDTrackerClearAll", "CMDTrackerClearSelected",
-        "CMDTrackerLockSelected", "CMDTrackerListMode", "CMDTrackerThumbMode", "CMDTrackerStrokeMode"})
+        "CMDToggleScrivelle", "CMDTogglePalettes", "CMDToggleCustomPalette", "CMDTrackerClearAll",
+        "CMDTrackerClearSelected", "CMDTrackerLockSelected", "CMDTrackerListMode", "CMDTrackerThumbMode",
+        "CMDTrackerStrokeMode"})
     handlers.insert(window);
   for (const char* preset : {"Oil", "Acrylic", "Watercolor", "Pencil", "Chalk", "Pen", "Calligraphy",
                              "Marker", "Airbrush", "Eraser", "Blender"})

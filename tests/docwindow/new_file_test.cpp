@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "DialogFieldTyping.h"
 #include "ScopedRestore.h"
 #include "ScratchRoot.h"
 #include "TestPaths.h"
@@ -106,6 +109,12 @@ class NewFileCommand : public ::testing::Test {
     static std::string f;
     return f;
   }
+  // Queues a user's typing into the fields for the next dialog to take.
+  void type(std::initializer_list<std::pair<platform::Point, std::string>> typing) {
+    for (const auto& [field, text] : typing)
+      for (const platform::Event& e : dialogtyping::ReplaceText(field, text)) backend.events().post(e);
+  }
+
   static int& serial() {
     static int n = 0;
     return n;
@@ -128,13 +137,11 @@ class NewFileCommand : public ::testing::Test {
 };
 
 TEST_F(NewFileCommand, OKOpensADocumentOfTheConfirmedSizeAndTheNextRunOffersIt) {
-  {
-    NewDocumentDialogData typed;  // what the user typed into the fields
-    typed.width.setValue(1024 * kFixed);
-    typed.height.setValue(768 * kFixed);
-    typed.resolution.setValue(150 * kFixed);
-  }
+  const std::vector<platform::Point> fields = dialogtyping::FieldsOnScreen("File New Dialog");
+  ASSERT_GE(fields.size(), 3u) << "width, height and resolution";
   SessionChannelPtr recording = open_memory_writer(true);
+  // The user types the size and the resolution over what the dialog offers, then presses OK.
+  type({{fields[0], "1024"}, {fields[1], "768"}, {fields[2], "150"}});
   host.script().push(platform::DialogAnswer::press("OK"));
   do_file_new(0);
   ASSERT_EQ(open_documents().size(), 1u);
@@ -147,19 +154,21 @@ TEST_F(NewFileCommand, OKOpensADocumentOfTheConfirmedSizeAndTheNextRunOffersIt) 
     EXPECT_EQ(header, (std::vector<std::uint8_t>{0, 139, 0, 9, 0, 0, 0, 50}));
     ASSERT_EQ(token.size(), 50u);
     EXPECT_EQ(std::string(token.begin() + 8, token.begin() + 12), std::string("\x04\x00\x03\x00", 4));
-    // The fields typed above took "Untitled-1": the dialog offered the next name.
-    EXPECT_EQ(std::string(token.begin() + 38, token.end()), std::string("\x0aUntitled-2\x00", 12));
+    // The name the dialog offered, kept.
+    EXPECT_EQ(std::string(token.begin() + 38, token.end()), std::string("\x0aUntitled-1\x00", 12));
   }
   EXPECT_EQ(doc->width, 1024);
   EXPECT_EQ(doc->height, 768);
   EXPECT_FLOAT_EQ(doc->resolution, 150.0f);
   EXPECT_EQ(canvas::main_buffer, doc);
   EXPECT_EQ(new_document_settings.new_picture_width, 1024);
-  // Cancel makes nothing.
+  // Cancel makes nothing, and what was typed before it is not kept.
+  type({{fields[0], "2000"}, {fields[2], "300"}});
   host.script().push(platform::DialogAnswer::press("Cancel"));
   do_file_new(0);
   EXPECT_EQ(open_documents().size(), 1u);
   EXPECT_EQ(memory_stream_bytes(*recording).size(), 50u) << "nothing recorded for a Cancel";
+  EXPECT_EQ(new_document_settings.new_picture_width, 1024);
   recording.reset();
   restart();
   NewDocumentDialogData offered;
