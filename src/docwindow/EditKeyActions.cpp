@@ -192,7 +192,8 @@ void do_pixel_delete(canvas* doc, bool floatersOnly, bool deleteFloaters) {
 
 void canvas_clear(canvas* doc) {
   if (!doc) return;
-  if (auto clear_pad = docwindow_hooks().clear_scratch_pad; doc->is_scratch_pad && clear_pad && clear_pad(doc))
+  if (auto clear_pad = docwindow_hooks().clear_scratch_pad;
+      doc->is_scratch_pad && clear_pad && clear_pad(doc))
     return;
   if (!doc->color_db.valid()) return;
   Rect all{0, 0, doc->height, doc->width};
