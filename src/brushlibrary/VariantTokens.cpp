@@ -13,6 +13,7 @@
 #include "brushlibrary/VariantSwitch.h"
 #include "raster/FixedMath.h"
 #include "scripting/DataBlocks.h"
+#include "scripting/NamedTokens.h"
 #include "scripting/Playback.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptLines.h"
@@ -40,46 +41,11 @@ void to_pstring(std::string const& s, unsigned char* out) {
   std::memcpy(out + 1, s.data(), n);
 }
 
-void put(session_channel* channel, const void* data, std::int32_t size, short kind) {
-  if (channel) token_put_inner(channel, data, size, kind);
-  else token_put(data, size, kind);
-}
-
 void put_header(session_channel* channel, std::uint16_t token, std::uint32_t length) {
   const token_header header{token, 0, length};
-  put(channel, &header, sizeof header, kValueHeader);
+  put_to_channel(channel, &header, sizeof header, kValueHeader);
 }
 
-void put_padded(session_channel* channel, std::string const& s) {
-  PString p;
-  to_pstring(s, p);
-  put(channel, p, p[0] + 1, kValueBytes);
-  if ((p[0] + 1) & 1) {
-    const unsigned char zero = 0;
-    put(channel, &zero, 1, kValueBytes);
-  }
-}
-
-void put_body(session_channel* channel, std::string const& library, std::string const& category,
-              std::string const& variant, std::vector<std::uint8_t> const& data) {
-  const std::uint32_t n = padded_name_size(std::min<std::size_t>(library.size(), 255)) +
-                          padded_name_size(std::min<std::size_t>(category.size(), 255)) +
-                          padded_name_size(std::min<std::size_t>(variant.size(), 255));
-  // Every token's length is even: an odd record takes a zero byte behind it.
-  put_header(channel, kTokenVariantBody, n + std::uint32_t(data.size() + (data.size() & 1)) + 10);
-  const std::uint16_t names = std::uint16_t(n);
-  put(channel, &names, 2, kValueShorts);
-  put_padded(channel, library);
-  put_padded(channel, category);
-  put_padded(channel, variant);
-  put_body_bytes(channel, data);
-  if (data.size() & 1) {
-    const unsigned char zero = 0;
-    put(channel, &zero, 1, kValueBytes);
-  }
-}
-
-// Three padded strings from the front of `bytes`; false when one runs past the end.
 // A name from a script becomes one folder or file name of the contents: nothing that is not a
 // name on its own (".", "..", a separator, a control character) is taken.
 bool safe_names(std::string const& library, std::string const& category, std::string const& variant) {
@@ -204,12 +170,6 @@ void complete(session_channel* channel) {
     bdef.encode_modified_fields(nullptr, base, broadcast_shortproc, broadcast_longproc, broadcast_stringproc);
 }
 
-bool read_names(char** text, PString (&names)[3]) {
-  for (auto& n : names)
-    if (!input_qstring(text, n)) return false;
-  return true;
-}
-
 bool read_payload(session_channel* channel, const token_header* header, std::uint32_t fixed,
                   std::vector<std::uint8_t>& out) {
   if (!header || header->length < fixed) return false;
@@ -227,14 +187,7 @@ VariantTokenHooks& variant_token_hooks() {
 
 void rec_variant_change_direct(session_channel* channel, std::string const& library,
                                std::string const& category, std::string const& variant) {
-  const std::uint32_t length = kTokenHeaderSize +
-                               padded_name_size(std::min<std::size_t>(library.size(), 255)) +
-                               padded_name_size(std::min<std::size_t>(category.size(), 255)) +
-                               padded_name_size(std::min<std::size_t>(variant.size(), 255));
-  put_header(channel, kTokenVariant, length);
-  put_padded(channel, library);
-  put_padded(channel, category);
-  put_padded(channel, variant);
+  put_names_token(channel, kTokenVariant, {library, category, variant});
 }
 
 void rec_variant_change(std::string const& library, std::string const& category, std::string const& variant) {
@@ -275,9 +228,11 @@ bool proc_variant_change(short mode, session_channel* channel, token_header* hea
       register_token(kTokenVariant, proc_variant_change, kRequirementsVariant);
       return true;
     case kHandlerParseText: {
-      PString names[3];
-      if (!read_names(text, names) || !assure_eol(text)) return false;
-      rec_variant_change_direct(channel, text_of(names[0]), text_of(names[1]), text_of(names[2]));
+      std::string names[3];
+      for (std::string& name : names)
+        if (!read_quoted_name(text, name)) return false;
+      if (!assure_eol(text)) return false;
+      rec_variant_change_direct(channel, names[0], names[1], names[2]);
       return true;
     }
     case kHandlerPrintText:
@@ -308,20 +263,11 @@ bool proc_variant_body(short mode, session_channel* channel, token_header* heade
       register_token(kTokenVariantBody, proc_variant_body, kRequirementsBody);
       return true;
     case kHandlerParseText: {
-      PString names[3];
-      std::int32_t size = 0;
-      if (!read_names(text, names) || !kw_long_within(text, "size", &size, 0, kVariantBodyLimit) ||
-          !assure_eol(text))
-        return false;
+      std::string names[3];
       std::vector<std::uint8_t> data;
-      try {
-        data.reserve(std::size_t(size));
-      } catch (const std::bad_alloc&) {
-        stop_alert(kAlertNoMemory);
+      if (!read_named_body_text(text, names, kVariantBodyLimit, data, [] { stop_alert(kAlertNoMemory); }))
         return false;
-      }
-      if (!input_hex_data(std::size_t(size), data)) return false;
-      put_body(channel, text_of(names[0]), text_of(names[1]), text_of(names[2]), data);
+      put_named_body(channel, kTokenVariantBody, {names[0], names[1], names[2]}, data);
       return true;
     }
     case kHandlerPrintText:
@@ -329,18 +275,9 @@ bool proc_variant_body(short mode, session_channel* channel, token_header* heade
     case kHandlerEditorElement: {
       std::vector<std::uint8_t> payload;
       if (!read_payload(channel, header, kTokenHeaderSize, payload)) return false;
-      // The names' size comes from the script: it must leave the names and the record inside.
-      if (payload.size() < 2) return false;
-      const std::size_t n = std::size_t(payload[0]) << 8 | payload[1];
-      if (n > payload.size() - 2) return false;
-      std::size_t at = 2;
       std::string names[3];
-      const std::vector<std::uint8_t> name_bytes(payload.begin() + 2,
-                                                 payload.begin() + 2 + std::ptrdiff_t(n));
-      std::size_t name_at = 0;
-      if (!take_padded_names(name_bytes, name_at, names)) return false;
-      at += n;
-      std::vector<std::uint8_t> data(payload.begin() + std::ptrdiff_t(at), payload.end());
+      std::vector<std::uint8_t> data;
+      if (!split_named_body(payload, names, data)) return false;
       if (mode == kHandlerPrintText) {
         const std::string first = "variant_body \"" + names[0] + "\" \"" + names[1] + "\" \"" + names[2] +
                                   "\" size " + std::to_string(data.size()) + "\n";

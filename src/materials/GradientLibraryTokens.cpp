@@ -13,6 +13,7 @@
 #include "materials/PaperLibrary.h"
 #include "scripting/ChangedMask.h"
 #include "scripting/DataBlocks.h"
+#include "scripting/NamedTokens.h"
 #include "scripting/Playback.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptListElement.h"
@@ -32,53 +33,13 @@ constexpr std::uint16_t kNamedScriptVersion = 7;
 // The bit of the application's changed mask that says the gradient changed.
 constexpr std::uint32_t kGradientChangedBit = 1u << 8;
 
-void put(session_channel* channel, const void* data, std::size_t size, short kind) {
-  if (channel) token_put_inner(channel, data, std::int32_t(size), kind);
-  else token_put(data, std::int32_t(size), kind);
-}
-
-std::uint32_t names_size(const std::string& a, const std::string& b) {
-  return padded_name_size(std::min<std::size_t>(a.size(), 255)) +
-         padded_name_size(std::min<std::size_t>(b.size(), 255));
-}
-
-void put_padded(session_channel* channel, const std::string& s) {
-  unsigned char p[257] = {};
-  const std::size_t n = std::min<std::size_t>(s.size(), 255);
-  p[0] = static_cast<unsigned char>(n);
-  std::memcpy(p + 1, s.data(), n);
-  put(channel, p, padded_name_size(n), kValueBytes);
-}
-
-bool read_quoted(char** text, std::string& out) {
-  unsigned char p[256] = {};
-  if (!input_qstring(text, p)) return false;
-  out.assign(reinterpret_cast<const char*>(p + 1), p[0]);
-  return true;
-}
-
 void put_change(session_channel* channel, const std::string& library, const std::string& name) {
-  const token_header h{kTokenGradation, 0, kTokenHeaderSize + names_size(library, name)};
-  put(channel, &h, sizeof h, kValueHeader);
-  put_padded(channel, library);
-  put_padded(channel, name);
+  put_names_token(channel, kTokenGradation, {library, name});
 }
 
 void put_body(session_channel* channel, const std::string& library, const std::string& name,
               const std::vector<std::uint8_t>& fileOrder) {
-  const std::uint32_t n = names_size(library, name);
-  const token_header h{kTokenGradationBody, 0,
-                       std::uint32_t(kTokenHeaderSize + 2 + n + fileOrder.size() + (fileOrder.size() & 1))};
-  put(channel, &h, sizeof h, kValueHeader);
-  const std::uint16_t names = std::uint16_t(n);
-  put(channel, &names, 2, kValueShorts);
-  put_padded(channel, library);
-  put_padded(channel, name);
-  put_body_bytes(channel, fileOrder);
-  if (fileOrder.size() & 1) {
-    const unsigned char zero = 0;
-    put(channel, &zero, 1, kValueBytes);
-  }
+  put_named_body(channel, kTokenGradationBody, {library, name}, fileOrder);
 }
 
 bool read_payload(session_channel* channel, const token_header* header, std::vector<std::uint8_t>& out) {
@@ -196,7 +157,8 @@ bool proc_gradation_change(short mode, session_channel* channel, token_header* h
       return true;
     case kHandlerParseText: {
       std::string library, name;
-      if (!read_quoted(text, library) || !read_quoted(text, name) || !assure_eol(text)) return false;
+      if (!read_quoted_name(text, library) || !read_quoted_name(text, name) || !assure_eol(text))
+        return false;
       Common2Mac_ramp_library(library);
       put_change(channel, library, name);
       return true;
@@ -229,35 +191,20 @@ bool proc_gradation_body(short mode, session_channel* channel, token_header* hea
       register_token(kTokenGradationBody, proc_gradation_body, kRequirementsBody);
       return true;
     case kHandlerParseText: {
-      std::string library, name;
-      std::int32_t size = 0;
-      if (!read_quoted(text, library) || !read_quoted(text, name) ||
-          !kw_long_within(text, "size", &size, 0, kGradientBodyLimit) || !assure_eol(text))
-        return false;
+      std::string names[2];
       std::vector<std::uint8_t> data;
-      try {
-        data.reserve(std::size_t(size));
-      } catch (const std::bad_alloc&) {
-        material_stop_alert(kAlertGradientNoMemory);
+      if (!read_named_body_text(text, names, kGradientBodyLimit, data,
+                                [] { material_stop_alert(kAlertGradientNoMemory); }))
         return false;
-      }
-      if (!input_hex_data(std::size_t(size), data)) return false;
-      Common2Mac_ramp_library(library);
-      put_body(channel, library, name, data);
+      Common2Mac_ramp_library(names[0]);
+      put_body(channel, names[0], names[1], data);
       return true;
     }
     case kHandlerPrintText:
     case kHandlerPlayBack: {
-      std::vector<std::uint8_t> payload;
-      if (!read_payload(channel, header, payload) || payload.size() < 2) return false;
-      // The names' size comes from the script: it must leave the names inside the token.
-      const std::size_t n = std::size_t(payload[0]) << 8 | payload[1];
-      if (n > payload.size() - 2) return false;
-      const std::vector<std::uint8_t> nameBytes(payload.begin() + 2, payload.begin() + 2 + std::ptrdiff_t(n));
+      std::vector<std::uint8_t> payload, data;
       std::string names[2];
-      std::size_t at = 0;
-      if (!take_padded_names(nameBytes, at, names) || at != n) return false;
-      std::vector<std::uint8_t> data(payload.begin() + 2 + std::ptrdiff_t(n), payload.end());
+      if (!read_payload(channel, header, payload) || !split_named_body(payload, names, data)) return false;
       if (mode == kHandlerPrintText) {
         const std::string first = "gradation_body \"" + names[0] + "\" \"" + names[1] + "\" size " +
                                   std::to_string(data.size()) + "\n";

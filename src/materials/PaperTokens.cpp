@@ -15,6 +15,7 @@
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 #include "scripting/DataBlocks.h"
+#include "scripting/NamedTokens.h"
 #include "scripting/Playback.h"
 #include "scripting/ScriptLines.h"
 #include "scripting/ScriptPrinters.h"
@@ -42,45 +43,10 @@ token_header grain_position_header() { return token_header{kTokenGrainPosition, 
 constexpr unsigned long kPaperItemCode = 0x515A5047;  // 'QZPG'
 constexpr short kAlertNoMemory = 11;
 
-void put(session_channel* channel, const void* data, std::size_t size, short kind) {
-  if (channel) token_put_inner(channel, data, std::int32_t(size), kind);
-  else token_put(data, std::int32_t(size), kind);
-}
-
-void put_padded(session_channel* channel, const std::string& s) {
-  unsigned char p[257] = {};
-  const std::size_t n = std::min<std::size_t>(s.size(), 255);
-  p[0] = static_cast<unsigned char>(n);
-  std::memcpy(p + 1, s.data(), n);
-  put(channel, p, padded_name_size(n), kValueBytes);
-}
-
-// Two padded names from the front of `bytes`; false when one runs past the end.
-bool read_quoted(char** text, std::string& out) {
-  unsigned char p[256] = {};
-  if (!input_qstring(text, p)) return false;
-  out.assign(reinterpret_cast<const char*>(p + 1), p[0]);
-  return true;
-}
-
 // The body's bytes as they stand in the token (file order).
 void put_body(session_channel* channel, const std::string& library, const std::string& paper,
               const std::vector<std::uint8_t>& fileOrder) {
-  const std::uint32_t n = padded_name_size(std::min<std::size_t>(library.size(), 255)) +
-                          padded_name_size(std::min<std::size_t>(paper.size(), 255));
-  // Every token's length is even: an odd item takes a zero byte behind it.
-  const token_header h{kTokenPaperBody, 0,
-                       std::uint32_t(kTokenHeaderSize + 2 + n + fileOrder.size() + (fileOrder.size() & 1))};
-  put(channel, &h, sizeof h, kValueHeader);
-  const std::uint16_t names = std::uint16_t(n);
-  put(channel, &names, 2, kValueShorts);
-  put_padded(channel, library);
-  put_padded(channel, paper);
-  put_body_bytes(channel, fileOrder);
-  if (fileOrder.size() & 1) {
-    const unsigned char zero = 0;
-    put(channel, &zero, 1, kValueBytes);
-  }
+  put_named_body(channel, kTokenPaperBody, {library, paper}, fileOrder);
 }
 
 bool read_payload(session_channel* channel, const token_header* header, std::vector<std::uint8_t>& out) {
@@ -144,12 +110,7 @@ namespace {
 constexpr std::uint16_t kNamedScriptVersion = 7;
 
 void put_change(session_channel* channel, const std::string& library, const std::string& paper) {
-  const std::uint32_t n = padded_name_size(std::min<std::size_t>(library.size(), 255)) +
-                          padded_name_size(std::min<std::size_t>(paper.size(), 255));
-  const token_header h{kTokenPaperChange, 0, kTokenHeaderSize + n};
-  put(channel, &h, sizeof h, kValueHeader);
-  put_padded(channel, library);
-  put_padded(channel, paper);
+  put_names_token(channel, kTokenPaperChange, {library, paper});
 }
 
 bool stop_playback() {
@@ -198,7 +159,8 @@ bool proc_paper_change(short mode, session_channel* channel, token_header* heade
       return true;
     case kHandlerParseText: {
       std::string library, paper;
-      if (!read_quoted(text, library) || !read_quoted(text, paper) || !assure_eol(text)) return false;
+      if (!read_quoted_name(text, library) || !read_quoted_name(text, paper) || !assure_eol(text))
+        return false;
       Common2Mac_grain_library(library);
       put_change(channel, library, paper);
       return true;
@@ -259,35 +221,20 @@ bool proc_paper_body(short mode, session_channel* channel, token_header* header,
       register_token(kTokenPaperBody, proc_paper_body, kRequirementsBody);
       return true;
     case kHandlerParseText: {
-      std::string library, paper;
-      std::int32_t size = 0;
-      if (!read_quoted(text, library) || !read_quoted(text, paper) ||
-          !kw_long_within(text, "size", &size, 0, std::int32_t(kPaperBodyLimit)) || !assure_eol(text))
-        return false;
+      std::string names[2];
       std::vector<std::uint8_t> data;
-      try {
-        data.reserve(std::size_t(size));
-      } catch (const std::bad_alloc&) {
-        material_stop_alert(kAlertNoMemory);
+      if (!read_named_body_text(text, names, std::int32_t(kPaperBodyLimit), data,
+                                [] { material_stop_alert(kAlertNoMemory); }))
         return false;
-      }
-      if (!input_hex_data(std::size_t(size), data)) return false;
-      Common2Mac_grain_library(library);
-      put_body(channel, library, paper, data);
+      Common2Mac_grain_library(names[0]);
+      put_body(channel, names[0], names[1], data);
       return true;
     }
     case kHandlerPrintText:
     case kHandlerPlayBack: {
-      std::vector<std::uint8_t> payload;
-      if (!read_payload(channel, header, payload) || payload.size() < 2) return false;
-      // The names' size comes from the script: it must leave the names inside the token.
-      const std::size_t n = std::size_t(payload[0]) << 8 | payload[1];
-      if (n > payload.size() - 2) return false;
-      const std::vector<std::uint8_t> nameBytes(payload.begin() + 2, payload.begin() + 2 + std::ptrdiff_t(n));
+      std::vector<std::uint8_t> payload, data;
       std::string names[2];
-      std::size_t at = 0;
-      if (!take_padded_names(nameBytes, at, names)) return false;
-      std::vector<std::uint8_t> data(payload.begin() + 2 + std::ptrdiff_t(n), payload.end());
+      if (!read_payload(channel, header, payload) || !split_named_body(payload, names, data)) return false;
       if (mode == kHandlerPrintText) {
         const std::string first =
             "paper_body \"" + names[0] + "\" \"" + names[1] + "\" size " + std::to_string(data.size()) + "\n";
