@@ -18,8 +18,9 @@
 
 extern char** environ;
 
-// A generous guard so that a hung program fails the test instead of hanging it.
-inline constexpr int kReadyGuardMs = 60'000;
+// A generous guard so that a hung program fails the test instead of hanging it. A sanitized
+// build drawing the largest screen on a busy machine has been seen silent for over a minute.
+inline constexpr int kReadyGuardMs = 180'000;
 
 struct Program {
   pid_t pid = -1;
