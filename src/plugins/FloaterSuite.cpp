@@ -135,17 +135,22 @@ bool AddPictureStep(canvas* doc, PFloaterPictureUndo const& p) {
 
 }  // namespace
 
-int32_t is_valid_pfloater(void* layer) {
+bool is_live_pfloater(void* layer) {
   // Every layer a plug-in is handed is an item of a layer tree; its kind is asked before its class.
   auto* item = static_cast<cruiser*>(layer);
   auto* l = item && kind_of(item).plugin_item ? static_cast<cruiser_plugin*>(item) : nullptr;
   bool found = false;
   if (l && l->parent_canvas) {
-    CruiserIterator walk(&l->parent_canvas->members, false, false);
+    // From the bottom: a forward walk started at the top would see the top item alone.
+    CruiserIterator walk(&l->parent_canvas->members, false, true);
     for (cruiser* item = walk.next_item(); item && !found; item = walk.next_item())
       found = item == l && kind_of(item).plugin_item;
   }
-  if (found) return kPluginOK;
+  return found;
+}
+
+int32_t is_valid_pfloater(void* layer) {
+  if (is_live_pfloater(layer)) return kPluginOK;
   StopAlert(kAlertNotAPluginLayer);
   return kPluginBadParameter;
 }

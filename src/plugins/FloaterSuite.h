@@ -113,6 +113,8 @@ int32_t kdwGetParentCanvas(void* layer, void** out);
 
 // 0 for a live plug-in layer of its own document, else stop alert 589 and 'PARM'.
 int32_t is_valid_pfloater(void* layer);
+// The same question without the alert: a plug-in layer that is an item of its document's tree.
+bool is_live_pfloater(void* layer);
 // "name n", n one above the highest such number in the current document.
 void make_plugin_floater_name(cruiser_plugin* layer, const TKVStringUTF8& name);
 

@@ -1,8 +1,8 @@
 // What the plug-in host needs of the application shell: alerts and error reports, the splash
 // line, menus by command key or by number and their commands, the layer icon list, the progress
 // bar, the modifier keys, the file dialogs, a new document, the question before a layer is
-// committed and its preference. The shell installs them at start-up; without them (tools and
-// tests) the host goes without: no alert, no menu, no dialog.
+// committed and its preference, the window of the current document view. The shell installs them
+// at start-up; without them (tools and tests) the host goes without: no alert, no menu, no dialog.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +58,8 @@ struct PluginHost {
   // The preference that skips the commit question.
   bool (*commit_without_asking)() = nullptr;
   void (*set_commit_without_asking)(bool on) = nullptr;
+  // The window of the current document view; none without one.
+  void* (*current_window)() = nullptr;
 };
 
 PluginHost& plugin_host();

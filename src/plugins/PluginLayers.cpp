@@ -156,7 +156,8 @@ void inval_back(canvas* doc, cruiser* from, Rect* given, bool invalidate_screen,
   if (from == doc) from = nullptr;
   Rect area = given ? *given : from ? from->bounds : Rect{0, 0, doc->height, doc->width};
   if (lensCount != 0) {
-    CruiserIterator walk(&doc->members, false, false);
+    // Bottom to top, so that every lens above `from` is met.
+    CruiserIterator walk(&doc->members, false, true);
     bool reached = from == nullptr;
     for (cruiser* item = walk.next_item(); item; item = walk.next_item()) {
       if (!reached) {

@@ -32,3 +32,4 @@ int32_t kdwReleaseSuiteCFM(void* suite);
 
 // The suites' init functions.
 void* kdwFloaterInit();
+void* kdwPictureInit();

@@ -259,3 +259,39 @@ TEST_F(LensLayerJourney, ShowsWhatLiesUnderItThroughMoveDuplicateUndoAndAFile) {
 }
 
 }  // namespace
+
+TEST_F(LensLayerJourney, EveryLensUnderAChangeShowsItNotOnlyTheTopOne) {
+  doc->picture_center[0] = 20 * 65536;  // new layers are placed around the view's centre
+  doc->picture_center[1] = 15 * 65536;
+  std::vector<cruiser_plugin*> lenses;
+  plugin_calls().gPcp = lens;
+  for (int i = 0; i < 2; ++i) {
+    void* made = nullptr;
+    ASSERT_EQ(
+        kdwNewFloater(nullptr, &made, TKVStringUTF8("Lens"), kPluginIsLens, kLensHeight, kLensWidth, nullptr),
+        0);
+    lenses.push_back(static_cast<cruiser_plugin*>(made));
+  }
+  plugin_calls().gPcp = nullptr;
+  inval_picture_rect(doc, nullptr);
+  Display(doc);
+  for (cruiser_plugin* l : lenses) ASSERT_EQ(Mismatch(l), "") << "made";
+
+  // The document changes under both: the one below the other shows the change as well.
+  for (cruiser_plugin* l : lenses) {
+    const int v = l->origin_v + 1, h = l->origin_h + 1;
+    set_pixel(doc, kColourPlane, v, h, Under(v, h) ^ 0x00FFFF00u);
+  }
+  for (cruiser_plugin* l : lenses) {
+    Rect changed{short(l->origin_v + 1), short(l->origin_h + 1), short(l->origin_v + 2),
+                 short(l->origin_h + 2)};
+    canvas_hooks().inval_back(doc, &changed, nullptr, false, true);
+  }
+  Display(doc);
+  for (size_t i = 0; i < lenses.size(); ++i) {
+    cruiser_plugin* l = lenses[i];
+    const int v = l->origin_v + 1, h = l->origin_h + 1;
+    EXPECT_EQ(get_pixel(l, kColourPlane, 1, 1), 0xFF000000u | (~(Under(v, h) ^ 0x00FFFF00u) & 0x00FFFFFFu))
+        << "lens " << i;
+  }
+}

@@ -153,6 +153,10 @@ void install_plugin_host_services(AppContext& context) {
   host.ask_commit = AskCommit;
   host.commit_without_asking = [] { return prefs.commit_question_answer != 0; };
   host.set_commit_without_asking = [](bool on) { prefs.commit_question_answer = on ? 1 : 0; };
+  host.current_window = []() -> void* {
+    TsryEditArea* area = TsryEditArea::GetCurrent();
+    return area ? area->GetWindow() : nullptr;
+  };
 
   DispatcherFunctions& functions = DispatcherFunctions::instance();
   functions.bind("invoke_plugin", &InvokePluginFromMenu);

@@ -220,6 +220,7 @@ void dispose_undo_redo_stack_entry(undo_stack_entry* f) {
   if (redo_plugin_limit == f) redo_plugin_limit = nullptr;
   f->is_floating = 0;
   f->painted_layer = 0;
+  f->plugin_paint = 0;
   canvas* doc = f->document;
   f->ud.dispose();
   f->uwd.dispose();

@@ -234,6 +234,7 @@ struct undo_stack_entry : queue {
   uint8_t has_ufd = 0;
   uint8_t has_utd = 0;
   uint8_t alias_tiles = 0;
+  uint8_t plugin_paint = 0;  // opened by a plug-in for its own painting
   short kind = kUndoNone;
   short menu_text_id = 0;
   canvas* document = nullptr;

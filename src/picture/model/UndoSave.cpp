@@ -32,6 +32,7 @@ undo_stack_entry* open_frame(canvas* doc, short kind, short menu_text_id) {
   f->meta_group = doc->getMetaUndoGroup();
   f->kind = kind;
   f->menu_text_id = menu_text_id;
+  f->plugin_paint = 0;
   f->time_stamp = next_undo_time_stamp();
   f->document = doc;
   insqueue(&doc->undo_list, f);
