@@ -34,6 +34,8 @@ size_t SizeOf(SettingKind kind) {
       return sizeof(float);
     case SettingKind::Double:
       return sizeof(double);
+    case SettingKind::Flag:
+      return sizeof(unsigned char);
   }
   return 0;
 }
@@ -61,6 +63,8 @@ long WorkingCopy(const EffectSetting& s) {
       return long(double(*static_cast<float*>(s.value)) * 65536 + 0.5);
     case SettingKind::Double:
       return long(*static_cast<double*>(s.value) * 65536 + 0.5);
+    case SettingKind::Flag:
+      return long(*static_cast<unsigned char*>(s.value)) * 65536;
   }
   return 0;
 }
@@ -80,6 +84,9 @@ void FromWorkingCopy(const EffectSetting& s, long w) {
       break;
     case SettingKind::Double:
       *static_cast<double*>(s.value) = double(w) / 65536.0;
+      break;
+    case SettingKind::Flag:
+      *static_cast<unsigned char*>(s.value) = w >= 0x8000 ? 1 : 0;
       break;
   }
 }

@@ -26,6 +26,7 @@ enum class SettingKind : uint8_t {
   Fixed,   // int32_t 16.16, token kind 3
   Float,   // float, token kind 4
   Double,  // double, token kind 5 (an extended number in the token)
+  Flag,    // unsigned char 0 or 1, token kind 0 (one raw byte; a token of odd length ends in a pad)
 };
 
 // One setting, in the token's order: its keyword in the text form and the range that form takes,

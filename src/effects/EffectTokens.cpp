@@ -39,15 +39,23 @@ Travel TravelOf(SettingKind kind) {
       return {kValueLongs4, 4, 4};
     case SettingKind::Double:
       return {kValueExtended, 8, uint32_t(kSaneDoubleSize)};
+    case SettingKind::Flag:
+      return {kValueBytes, 1, 1};
   }
   return {kValueBytes, 0, 0};
 }
 
-uint32_t TokenLength(const EffectCommand& effect) {
-  uint32_t length = kTokenHeaderSize;
+uint32_t ValuesLength(const EffectCommand& effect) {
+  uint32_t length = 0;
   for (const EffectSetting& s : effect.settings) length += TravelOf(s.kind).stored;
   return length;
 }
+// Tokens keep an even length: odd values end in one pad byte.
+bool Padded(const EffectCommand& effect) { return ValuesLength(effect) % 2 != 0; }
+uint32_t TokenLength(const EffectCommand& effect) {
+  return kTokenHeaderSize + ValuesLength(effect) + (Padded(effect) ? 1 : 0);
+}
+constexpr unsigned char kPad = 0;
 
 // A value as a double, and back (Fixed settings are shown and parsed as numbers, not 16.16).
 using Raw = std::array<unsigned char, 8>;
@@ -79,6 +87,8 @@ double AsNumber(SettingKind kind, const Raw& raw) {
       std::memcpy(&v, raw.data(), 8);
       return v;
     }
+    case SettingKind::Flag:
+      return raw[0];
   }
   return 0;
 }
@@ -109,13 +119,17 @@ Raw FromNumber(SettingKind kind, double v) {
     case SettingKind::Double:
       std::memcpy(raw.data(), &v, 8);
       break;
+    case SettingKind::Flag:
+      raw[0] = v != 0 ? 1 : 0;
+      break;
   }
   return raw;
 }
 
 bool ParseValue(const EffectSetting& s, char** line, double* value) {
   switch (s.kind) {
-    case SettingKind::Short: {
+    case SettingKind::Short:
+    case SettingKind::Flag: {
       short v = 0;
       if (!kw_short(line, s.name, &v, short(s.min), short(s.max))) return false;
       *value = v;
@@ -141,7 +155,7 @@ bool ReadValues(const EffectCommand& effect, session_channel* channel, std::vect
     if (session_get_bytes(channel, out[i].data(), t.size, t.kind)) return false;
     if (!std::isfinite(AsNumber(effect.settings[i].kind, out[i]))) return false;
   }
-  return true;
+  return !Padded(effect) || !session_get_bytes(channel, nullptr, 1, kValueBytes);
 }
 
 void AddEditorElement(const EffectSetting& s, long offset) {
@@ -168,6 +182,9 @@ void AddEditorElement(const EffectSetting& s, long offset) {
       if (s.step > 0) add_sl_slider_double(label, offset, s.min, s.max, s.step, s.display);
       else add_sl_double(label, offset, s.min, s.max);
       break;
+    case SettingKind::Flag:
+      add_sl_char_check_box(label, offset);
+      break;
   }
 }
 
@@ -180,6 +197,7 @@ void rec_effect(const EffectCommand& effect) {
     const Travel t = TravelOf(s.kind);
     token_put(s.value, t.size, t.kind);
   }
+  if (Padded(effect)) token_put(&kPad, 1, kValueBytes);
 }
 
 bool proc_effect(const EffectCommand& effect, short op, session_channel* channel, token_header*,
@@ -203,6 +221,7 @@ bool proc_effect(const EffectCommand& effect, short op, session_channel* channel
         const Travel t = TravelOf(effect.settings[i].kind);
         token_put_inner(channel, values[i].data(), t.size, t.kind);
       }
+      if (Padded(effect)) token_put_inner(channel, &kPad, 1, kValueBytes);
       return true;
     }
     case kHandlerPrintText: {
@@ -213,7 +232,7 @@ bool proc_effect(const EffectCommand& effect, short op, session_channel* channel
       for (size_t i = 0; i < values.size(); ++i) {
         const EffectSetting& s = effect.settings[i];
         const double v = AsNumber(s.kind, values[i]);
-        if (s.kind == SettingKind::Short || s.kind == SettingKind::Long)
+        if (s.kind == SettingKind::Short || s.kind == SettingKind::Long || s.kind == SettingKind::Flag)
           std::snprintf(field, sizeof field, " %s %ld", s.name, long(v));
         else std::snprintf(field, sizeof field, " %s %.5f", s.name, v);
         text += field;
@@ -240,7 +259,7 @@ bool proc_effect(const EffectCommand& effect, short op, session_channel* channel
         AddEditorElement(s, get_session_offset(channel));
         if (session_get_bytes(channel, nullptr, t.size, t.kind)) return false;
       }
-      return true;
+      return !Padded(effect) || !session_get_bytes(channel, nullptr, 1, kValueBytes);
     default:
       return true;
   }

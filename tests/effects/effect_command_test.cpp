@@ -22,6 +22,7 @@
 #include "effects/EffectCommand.h"
 #include "effects/EffectRows.h"
 #include "effects/EffectsHost.h"
+#include "effects/RowBuffer.h"
 #include "framework/BundleResources.h"
 #include "framework/StringTable.h"
 #include "headless_dialogs.h"
@@ -49,6 +50,7 @@ float tint_amount = 0.5f;
 short tint_channel = 1;  // 1 red, 2 green, 3 blue
 double tint_gain = 1.0;
 int32_t tint_steps = 1;
+unsigned char tint_darken = 0;  // towards black instead
 bool tint_use_mask = false;
 
 bool tint_rect(picture* pic, Rect* rect, bool use_mask, bool preview);
@@ -59,6 +61,7 @@ const effects::EffectSetting kTintSettings[] = {
     {"channel", effects::SettingKind::Short, &tint_channel, 1, 3, 185, 0, 0},
     {"gain", effects::SettingKind::Double, &tint_gain, 0.0, 4.0, 186, 0.1, 0},
     {"steps", effects::SettingKind::Long, &tint_steps, 1, 10, 187, 0, 0},
+    {"darken", effects::SettingKind::Flag, &tint_darken, 0, 1, 188, 0, 0},
 };
 const effects::EffectSlider kTintSliders[] = {{kAmountItem, 0, 0, 0x10000, 655, 56, kReadoutPercent}};
 const effects::EffectPopup kTintPopups[] = {{kChannelItem, 1, kChannelMenu}};
@@ -68,14 +71,15 @@ const effects::EffectCommand kTint{kTintToken,   "fixture_tint", kTintDialog, 1,
 bool tint_rect(picture* pic, Rect* rect, bool use_mask, bool preview) {
   const int shift = tint_channel == 1 ? 16 : tint_channel == 2 ? 8 : 0;
   const double amount = std::clamp(double(tint_amount) * tint_gain, 0.0, 1.0);
-  return effects::effect_rows(pic, *rect, use_mask, preview, kTint.progress_title,
-                              [&](uint32_t* row, short, short, short count) {
-                                for (short i = 0; i < count; ++i) {
-                                  const uint32_t v = (row[i] >> shift) & 0xFF;
-                                  const uint32_t lifted = v + uint32_t(std::lround((255 - v) * amount));
-                                  row[i] = (row[i] & ~(0xFFu << shift)) | lifted << shift;
-                                }
-                              });
+  return effects::effect_rows(
+      pic, *rect, use_mask, preview, kTint.progress_title, [&](uint32_t* row, short, short, short count) {
+        for (short i = 0; i < count; ++i) {
+          const uint32_t v = (row[i] >> shift) & 0xFF;
+          const uint32_t moved = tint_darken ? v - uint32_t(std::lround(v * amount))
+                                             : v + uint32_t(std::lround((255 - v) * amount));
+          row[i] = (row[i] & ~(0xFFu << shift)) | moved << shift;
+        }
+      });
 }
 void do_tint(short from_script) { effects::do_effect(kTint, from_script); }
 bool proc_tint(short op, session_channel* channel, token_header* header, char** line, bool) {
@@ -135,6 +139,7 @@ class EffectCommandTest : public EffectDocument {
     tint_channel = 1;
     tint_gain = 1.0;
     tint_steps = 1;
+    tint_darken = 0;
     Grey();
   }
   void TearDown() override {
@@ -170,7 +175,9 @@ class EffectCommandTest : public EffectDocument {
   ScopedRestore<short> channel_{tint_channel};
   ScopedRestore<double> gain_{tint_gain};
   ScopedRestore<int32_t> steps_{tint_steps};
+  ScopedRestore<unsigned char> darken_{tint_darken};
   ScopedRestore<LayerCommandHooks> commands_{layer_command_hooks()};
+  ScopedRestore<effects::RowAllocator> allocator_{effects::row_allocator};
   HeadlessDialogs dialogs;
 };
 
@@ -183,7 +190,7 @@ TEST_F(EffectCommandTest, OkAppliesWithProgressAndOneUndoStep) {
   EXPECT_GT(log.reports, 0) << "the run showed its progress";
   ASSERT_EQ(Frames(), 1);
   EXPECT_EQ(top_undo_frame(doc)->menu_text_id, short(kTintToken));
-  EXPECT_EQ(bytes_of(*recording).size(), 8u + 4 + 2 + 12 + 4);
+  EXPECT_EQ(bytes_of(*recording).size(), 8u + 4 + 2 + 12 + 4 + 1 + 1) << "values and a pad to an even length";
   EXPECT_TRUE(bool(doc->changed));
   undo(false);
   EXPECT_EQ(All(), before);
@@ -276,6 +283,52 @@ TEST_F(EffectCommandTest, AnOvalSelectionChangesOnlySelectedPixels) {
   EXPECT_FALSE(tint_use_mask);
 }
 
+platform::Dialog* NoDialog(short) { return nullptr; }
+bool NoPane(platform::Dialog*, picture*, const Rect*, const Rect*, bool, bool, bool) { return false; }
+slider* NoSlider(Rect*, long, long, long*, platform::Dialog*, void (*)(), const char*, long, short) {
+  return nullptr;
+}
+void* NoMemory(std::size_t) { return nullptr; }
+
+TEST_F(EffectCommandTest, WhatCannotBeHadEndsTheCommandWithNothingChanged) {
+  struct Case {
+    const char* name;
+    void (*starve)();
+    short from_script;
+    std::vector<short> alerts;
+  } const cases[] = {
+      {"no dialog", [] { effects_host().load_dialog = NoDialog; }, 0, {}},
+      {"no preview pane", [] { effects_host().preview_init = NoPane; }, 0, {}},
+      {"no slider", [] { effects_host().make_slider_readout = NoSlider; }, 0, {11}},
+      {"no row buffers", [] { effects::row_allocator = NoMemory; }, 1, {11}},
+  };
+  const EffectsHost host = effects_host();
+  const effects::RowAllocator heap = effects::row_allocator;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log = HostLog{};
+    c.starve();
+    tint_amount = 0.5f;
+    if (!c.from_script) {
+      // Were the dialog shown, the slider would move before OK.
+      platform::DialogAnswer answer;
+      answer.thenLook([&](platform::Dialog& d) { PressSlider(d, 0.3); });
+      answer.thenHit(3).thenHit(kOk);
+      script().push(answer);
+    }
+    const std::vector<uint32_t> before = All();
+    do_tint(c.from_script);
+    script().clear();
+    effects_host() = host;
+    effects::row_allocator = heap;
+    EXPECT_EQ(All(), before);
+    EXPECT_EQ(Frames(), 0);
+    EXPECT_TRUE(bytes_of(*recording).empty());
+    EXPECT_EQ(tint_amount, 0.5f);
+    EXPECT_EQ(log.alerts, c.alerts);
+  }
+}
+
 int commitAsked = 0;
 bool RefuseCommit(cruiser*) {
   ++commitAsked;
@@ -325,6 +378,7 @@ TEST_F(EffectCommandTest, ARecordedTokenReplaysWithoutTheDialog) {
   tint_amount = 0.25f;
   tint_channel = 3;
   tint_gain = 2.0;
+  tint_darken = 1;
   script().push(platform::DialogAnswer::hit(kOk, kTintDialog));
   const std::vector<uint32_t> before = All();
   do_tint(0);
@@ -337,6 +391,7 @@ TEST_F(EffectCommandTest, ARecordedTokenReplaysWithoutTheDialog) {
   tint_amount = 0.9f;
   tint_channel = 1;
   tint_gain = 1.0;
+  tint_darken = 0;
   dialogsLoaded = 0;
   auto reader = open_memory_reader(token);
   token_header header;
@@ -348,6 +403,7 @@ TEST_F(EffectCommandTest, ARecordedTokenReplaysWithoutTheDialog) {
   EXPECT_EQ(tint_amount, 0.25f);
   EXPECT_EQ(tint_channel, 3);
   EXPECT_EQ(tint_gain, 2.0);
+  EXPECT_EQ(tint_darken, 1);
 }
 
 TEST_F(EffectCommandTest, TheTokenTextRoundTrips) {
@@ -356,13 +412,13 @@ TEST_F(EffectCommandTest, TheTokenTextRoundTrips) {
     bool parses;
     const char* printed;
   } const cases[] = {
-      {" amount 0.25 channel 2 gain 1.5 steps 7\r", true,
-       "fixture_tint amount 0.25000 channel 2 gain 1.50000 steps 7\n"},
-      {" amount 3 channel 9 gain -1 steps 40\r", true,
-       "fixture_tint amount 1.00000 channel 3 gain 0.00000 steps 10\n"},
-      {" amount 0.25 channel 2 gain 1.5\r", false, ""},
-      {" amount 0.25 colour 2 gain 1.5 steps 7\r", false, ""},
-      {" amount 0.25 channel 2 gain 1.5 steps 7 more\r", false, ""},
+      {" amount 0.25 channel 2 gain 1.5 steps 7 darken 1\r", true,
+       "fixture_tint amount 0.25000 channel 2 gain 1.50000 steps 7 darken 1\n"},
+      {" amount 3 channel 9 gain -1 steps 40 darken 5\r", true,
+       "fixture_tint amount 1.00000 channel 3 gain 0.00000 steps 10 darken 1\n"},
+      {" amount 0.25 channel 2 gain 1.5 steps 7\r", false, ""},
+      {" amount 0.25 colour 2 gain 1.5 steps 7 darken 0\r", false, ""},
+      {" amount 0.25 channel 2 gain 1.5 steps 7 darken 0 more\r", false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -372,7 +428,7 @@ TEST_F(EffectCommandTest, TheTokenTextRoundTrips) {
     EXPECT_EQ(proc_tint(kHandlerParseText, writer.get(), nullptr, &cursor, false), c.parses);
     if (!c.parses) continue;
     const Bytes token = bytes_of(*writer);
-    EXPECT_EQ(token.size(), 30u);
+    EXPECT_EQ(token.size(), 32u);
     char* text = nullptr;
     size_t size = 0;
     std::FILE* out = open_memstream(&text, &size);
@@ -391,7 +447,7 @@ TEST_F(EffectCommandTest, TheTokenTextRoundTrips) {
 TEST_F(EffectCommandTest, AShortTokenFailsAndChangesNothing) {
   // The header and the amount only: every op that reads values fails, and play sets nothing.
   auto writer = open_memory_writer(false);
-  token_header h{kTintToken, 0, 30};
+  token_header h{kTintToken, 0, 32};
   token_put_inner(writer.get(), &h, sizeof h, kValueHeader);
   const float amount = 0.75f;
   token_put_inner(writer.get(), &amount, 4, kValueLongs4);
