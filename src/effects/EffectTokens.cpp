@@ -254,9 +254,14 @@ bool proc_effect(const EffectCommand& effect, short op, session_channel* channel
       return true;
     }
     case kHandlerEditorElement:
-      for (const EffectSetting& s : effect.settings) {
+      for (size_t i = 0; i < effect.settings.size(); ++i) {
+        const EffectSetting& s = effect.settings[i];
         const Travel t = TravelOf(s.kind);
-        AddEditorElement(s, get_session_offset(channel));
+        // A setting chosen by a pop-up is listed with that pop-up's menu.
+        const auto popup = std::find_if(effect.popups.begin(), effect.popups.end(),
+                                        [&](const EffectPopup& p) { return size_t(p.setting) == i; });
+        if (popup != effect.popups.end()) add_sl_popup(popup->menu_id, get_session_offset(channel), 0);
+        else AddEditorElement(s, get_session_offset(channel));
         if (session_get_bytes(channel, nullptr, t.size, t.kind)) return false;
       }
       return !Padded(effect) || !session_get_bytes(channel, nullptr, 1, kValueBytes);

@@ -18,6 +18,7 @@
 
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
+#include "ScriptListRows.h"
 #include "effect_document.h"
 #include "effects/EffectCommand.h"
 #include "effects/EffectRows.h"
@@ -442,6 +443,29 @@ TEST_F(EffectCommandTest, TheTokenTextRoundTrips) {
     EXPECT_EQ(std::string(text, size), c.printed);
     std::free(text);
   }
+}
+
+TEST_F(EffectCommandTest, TheScriptListShowsEachValueInItsForm) {
+  auto writer = open_memory_writer(false);
+  std::string line = " amount 0.25 channel 2 gain 1.5 steps 7 darken 1\r";
+  char* cursor = line.data();
+  ASSERT_TRUE(proc_tint(kHandlerParseText, writer.get(), nullptr, &cursor, false));
+  const Bytes token = bytes_of(*writer);
+  ScriptListRows listed;
+  ASSERT_TRUE(ScriptListRows::describe(proc_tint, token));
+  struct Row {
+    uint16_t kind;
+    int32_t offset;
+  } const want[] = {
+      {kSlSliderFloat, 8}, {kSlPopup, 12}, {kSlSliderDouble, 14}, {kSlLong, 26}, {kSlCharCheckBox, 30}};
+  ASSERT_EQ(ScriptListRows::rows().size(), std::size(want));
+  for (size_t i = 0; i < std::size(want); ++i) {
+    EXPECT_EQ(ScriptListRows::rows()[i].kind, want[i].kind) << i;
+    EXPECT_EQ(ScriptListRows::rows()[i].offset, want[i].offset) << i;
+  }
+  EXPECT_EQ(ScriptListRows::rows()[1].first_extra, uint16_t(kChannelMenu));
+  EXPECT_EQ(tint_amount, 0.5f) << "listing a token leaves the settings alone";
+  EXPECT_FALSE(ScriptListRows::describe(proc_tint, Bytes(token.begin(), token.end() - 2))) << "cut short";
 }
 
 TEST_F(EffectCommandTest, AShortTokenFailsAndChangesNothing) {
