@@ -124,6 +124,85 @@ void RefSoften(Pixels& img, int h, int w, const Rect& rect, float radius, bool t
   RefPass(img, h, w, rect, 1 << passes, int(double(weight) * 65536 + 0.5), top);
 }
 
+// The masked kernels as described: opacity-weighted colour, the rectangle's outside clear black,
+// the last pass blended by coverage.
+uint32_t RefMaskedStep(uint32_t a, uint32_t b, uint32_t c) {
+  const int w[3] = {255 - int(a >> 24), 2 * (255 - int(b >> 24)), 255 - int(c >> 24)};
+  const uint32_t px[3] = {a, b, c};
+  const int total = w[0] + w[1] + w[2];
+  if (total == 0) return 0xFF000000u;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    int v = 0;
+    if (total == 1020)
+      v = (int((a >> shift) & 255) + 2 * int((b >> shift) & 255) + int((c >> shift) & 255) + 2) / 4;
+    else {
+      for (int i = 0; i < 3; ++i) v += w[i] * int((px[i] >> shift) & 255);
+      v = (v + total / 2) / total;
+    }
+    out |= uint32_t(v) << shift;
+  }
+  const uint32_t top = total == 1020 ? 0 : ((a >> 24) + 2 * (b >> 24) + (c >> 24) + 2) / 4;
+  return out | top << 24;
+}
+
+uint32_t RefMaskedBlend(uint32_t p, uint32_t f, int k) {
+  auto blend = [k](int pb, int fb) { return uint32_t(pb + (((fb - pb) * k + 32768) >> 16)); };
+  const int tp = int(p >> 24), tf = int(f >> 24);
+  const uint32_t t = blend(tp, tf);
+  uint32_t colour = 0;
+  if (t == 255) colour = 0;
+  else if (tp == 255) colour = f & 0x00FFFFFFu;
+  else if (tf < 255)
+    for (int shift = 0; shift < 24; shift += 8)
+      colour |= blend(int((p >> shift) & 255), int((f >> shift) & 255)) << shift;
+  else colour = p & 0x00FFFFFFu;
+  return t << 24 | colour;
+}
+
+void RefMaskedPass(Pixels& img, int w, const Rect& rect, int r, int k) {
+  auto at = [&](const Pixels& from, int y, int x) {
+    const bool in = y >= rect.top && y < rect.bottom && x >= rect.left && x < rect.right;
+    return in ? from[size_t(y) * w + x] : 0xFF000000u;
+  };
+  Pixels vert = img, out = img;
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x)
+      vert[size_t(y) * w + x] = RefMaskedStep(at(img, y - r, x), at(img, y, x), at(img, y + r, x));
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x) {
+      const uint32_t f = RefMaskedStep(at(vert, y, x - r), at(vert, y, x), at(vert, y, x + r));
+      out[size_t(y) * w + x] = k < 0 ? f : RefMaskedBlend(img[size_t(y) * w + x], f, k);
+    }
+  img = out;
+}
+
+TEST_F(PixelKernels, MaskedSoftenMatchesAPlainCascade) {
+  // A clear side, a half-clear band and an opaque side dotted with clear pixels, so that every
+  // blend rule meets its case.
+  Make(30, 40);
+  Noise(41);
+  Pixels in = Colour();
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const uint32_t top = x < 14 ? 0xFF : x < 20 ? 0x80 : ((x + y) % 5 == 0 ? 0xFF : 0x00);
+      uint32_t& v = in[size_t(y) * 40 + x];
+      v = (v & 0x00FFFFFFu) | top << 24;
+    }
+  for (float radius : {1.5f, 3.0f, 5.5f}) {
+    SCOPED_TRACE(radius);
+    SetColour(in);
+    const Rect rect{3, 4, 27, 36};
+    Pixels want = in;
+    const float wanted = float(std::log2(double(radius)));
+    const int passes = int(std::floor(wanted));
+    for (int p = 0; p < passes; ++p) RefMaskedPass(want, 40, rect, 1 << p, -1);
+    RefMaskedPass(want, 40, rect, 1 << passes, int(double(wanted - float(passes)) * 65536 + 0.5));
+    ASSERT_TRUE(db.MaskedSoften(pic, target, scratch, rect, radius, nullptr));
+    EXPECT_EQ(Colour(), want);
+  }
+}
+
 TEST_F(PixelKernels, SoftenMatchesAPlainCascade) {
   struct Case {
     const char* name;
@@ -237,7 +316,7 @@ TEST_F(PixelKernels, UniformStoresStayUniform) {
   Make(24, 30);
   struct Case {
     const char* name;
-    int op;  // 0 soften, 1 soften alpha, 2 masked soften, 3 high pass, 4 sharpen
+    int op;  // 0 soften, 1 soften alpha, 2 masked soften, 3 high pass, 4 sharpen, 5 and 6 top byte
     uint32_t in, want;
   } const cases[] = {
       {"soften", 0, 0x40A0B0C0u, 0x40A0B0C0u},
@@ -247,6 +326,8 @@ TEST_F(PixelKernels, UniformStoresStayUniform) {
       {"masked soften, clear", 2, 0xFF000000u, 0xFF000000u},
       {"high pass", 3, 0x40A0B0C0u, 0x80808080u},
       {"sharpen", 4, 0x40A0B0C0u, 0x40A0B0C0u},
+      {"high pass of the top byte", 5, 0x40A0B0C0u, 0x80A0B0C0u},
+      {"sharpen of the top byte", 6, 0x40A0B0C0u, 0x40A0B0C0u},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -265,6 +346,12 @@ TEST_F(PixelKernels, UniformStoresStayUniform) {
         break;
       case 3:
         ok = db.Highpass(pic, target, scratch, saved, all, 9, nullptr, true);
+        break;
+      case 5:
+        ok = db.HighpassAlpha(pic, target, scratch, saved, all, 9, nullptr);
+        break;
+      case 6:
+        ok = db.SharpenAlpha(pic, target, scratch, saved, all, 9, 1, 1, nullptr);
         break;
       default:
         ok = db.Sharpen(pic, target, scratch, saved, all, 9, 1, 1, true, true, true, nullptr, true);
