@@ -88,7 +88,7 @@ void do_effect(const EffectCommand& effect, short from_script);
 // every setting as it was when the dialog opened.
 bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rect);
 
-// The dialog's pieces while it is open: the user item drawing (the pane, item 3, runs the worker
+// What the open dialog is made of: the user item drawing (the pane, item 3, runs the worker
 // into the preview; a slider item draws its slider), a slider's change procedure (every slider's
 // working copy into its setting, then the pane again) and the sliders' disposal.
 void effect_useritemproc(platform::Dialog* dialog, short item);
