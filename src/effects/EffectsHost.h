@@ -79,6 +79,17 @@ struct EffectsHost {
   short (*slider_title_width)(short list, short index) = nullptr;
   short (*slider_readout_width)(const char* text) = nullptr;
 
+  // --- Pop-up menus --------------------------------------------------------------
+  // Sets `popup` up on dialog item `item` (a pop-up button, or a user item drawn as one) over menu
+  // `menu_id`, showing and storing the chosen item (from 1) in `selection`.
+  void (*popup_install)(popup_record* popup, platform::Dialog* dialog, short item, short menu_id,
+                        short* selection) = nullptr;
+  void (*resize_popup)(popup_record* popup) = nullptr;
+  // After a press in the pop-up: true when another item was chosen (then in its selection).
+  bool (*popup_respond)(popup_record* popup) = nullptr;
+  // Forgets every pop-up of the dialog (the menus they loaded go with them).
+  void (*popup_terminate)(platform::Dialog* dialog) = nullptr;
+
   // --- The rest of the program --------------------------------------------------
   bool (*preserve_transparency)() = nullptr;
   void (*set_preserve_transparency)(bool on) = nullptr;

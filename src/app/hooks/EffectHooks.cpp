@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/DialogPopups.h"
 #include "app/LastEffect.h"
 #include "app/MenuChoices.h"
 #include "app/Prefs.h"
@@ -121,6 +122,12 @@ short SliderReadoutWidth(const char* text) {
   return palettes::slider_space_string(p, 4, 9);
 }
 
+void PopupInstall(popup_record* popup, platform::Dialog* dialog, short item, short menu_id,
+                  short* selection) {
+  dialog_popup::popup_install(popup, dialog, item, dialog_popup::kNoItem, menu_id, nullptr, selection, {},
+                              true);
+}
+
 bool HasCloneSource() { return clone_source != nullptr; }
 bool CloneSourceIsPattern() { return clone_source && clone_source->wrap_enabled; }
 
@@ -156,6 +163,10 @@ void installEffectsHost() {
   host.dispose_slider = palettes::dispose_slider;
   host.slider_title_width = SliderTitleWidth;
   host.slider_readout_width = SliderReadoutWidth;
+  host.popup_install = PopupInstall;
+  host.resize_popup = dialog_popup::resize_popup;
+  host.popup_respond = dialog_popup::popup_respond;
+  host.popup_terminate = dialog_popup::popup_terminate;
   host.preserve_transparency = get_prefs_preserve_transparency;
   host.set_preserve_transparency = set_prefs_preserve_transparency;
   host.update_short_dispatcher = palettes::update_short_dispatcher;

@@ -1,0 +1,104 @@
+// The command frame of the focus, surface and distortion effects. An effect is one row of data:
+// its settings in token order, the sliders and pop-ups of its dialog bound to them, its token,
+// keyword, dialog and progress title, and its worker over a rectangle. From that row the frame
+// runs the command (target, dialog with live preview, undo, progress and stop, token, redraw),
+// the dialog and its pane, the recorder and the script handler; an effect's own do_X, X_rect,
+// rec_X and proc_X are one-line calls into it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "raster/RasterTypes.h"
+#include "scripting/ScriptHandler.h"
+
+class picture;
+namespace platform {
+class Dialog;
+}
+
+namespace effects {
+
+// How a setting is stored and travels in the token.
+enum class SettingKind : uint8_t {
+  Short,   // int16_t, token kind 1
+  Long,    // int32_t, token kind 3
+  Fixed,   // int32_t 16.16, token kind 3
+  Float,   // float, token kind 4
+  Double,  // double, token kind 5 (an extended number in the token)
+  Flag,    // unsigned char 0 or 1, token kind 0 (one raw byte; a token of odd length ends in a pad)
+};
+
+// One setting, in the token's order: its keyword in the text form and the range that form takes,
+// and how the script list edits it (label of string list 24, step and readout of its slider; a
+// step of 0 lists it as a plain number).
+struct EffectSetting {
+  const char* name;
+  SettingKind kind;
+  void* value;
+  double min, max;
+  short label;
+  double step;
+  short display;
+};
+
+// A slider of the dialog over setting `setting` (an index into the settings), with its range and
+// step in 16.16, its label (string list 2) and readout (a SliderReadout).
+struct EffectSlider {
+  int item;
+  int setting;
+  long min, max, step;
+  short label;
+  short readout;
+};
+
+// A pop-up of the dialog over a Short setting holding the chosen item (from 1) of menu `menu_id`.
+struct EffectPopup {
+  int item;
+  int setting;
+  short menu_id;
+};
+
+struct EffectCommand {
+  uint16_t token;
+  const char* keyword;
+  short dialog;
+  short progress_title;  // entry of the progress titles
+  std::span<const EffectSetting> settings;
+  std::span<const EffectSlider> sliders;
+  std::span<const EffectPopup> popups;
+  // X_rect: the worker over `rect` of `pic` (its coordinates); true when every row was done.
+  bool (*worker)(picture* pic, Rect* rect, bool use_mask, bool preview);
+  // proc_X, which registers itself for the token and keyword.
+  script_handler handler;
+  // The effect's use-mask byte: not a plain rectangle of selection, set by each run.
+  bool* use_mask;
+  // The widest readout the slider column must hold ("99.00" unless an effect says otherwise).
+  const char* readout_sample = "99.00";
+};
+
+// do_X: nothing without a document, on a layer group or when a layer is not committed; the
+// dialog when `from_script` is 0; then the worker under an undo frame labelled with the token,
+// and on success the token recorded and the area redrawn. A stop or a failure opens no undo step
+// and records nothing.
+void do_effect(const EffectCommand& effect, short from_script);
+
+// The dialog: true on OK with the settings as the sliders and pop-ups left them; false on Cancel,
+// when the dialog or its pane cannot be had, or when a slider cannot be made (alert 11), with
+// every setting as it was when the dialog opened.
+bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rect);
+
+// What the open dialog is made of: the user item drawing (the pane, item 3, runs the worker
+// into the preview; a slider item draws its slider), a slider's change procedure (every slider's
+// working copy into its setting, then the pane again) and the sliders' disposal.
+void effect_useritemproc(platform::Dialog* dialog, short item);
+void effect_change();
+void effect_slider_cleanup();
+
+// rec_X: the token with the current settings, to every recording channel.
+void rec_effect(const EffectCommand& effect);
+// proc_X: register, parse, print, play and edit the token; an op outside 0..4 answers true.
+bool proc_effect(const EffectCommand& effect, short op, session_channel* channel, token_header* header,
+                 char** line);
+
+}  // namespace effects
