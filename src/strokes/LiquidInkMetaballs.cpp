@@ -90,9 +90,10 @@ void FieldWeights(const metaball& m, float x0, float dx, float y, int first, int
   const __m128 band_scale = _mm_set1_ps(m.band_scale), one = _mm_set1_ps(1), two = _mm_set1_ps(2),
                three = _mm_set1_ps(3), skip = _mm_set1_ps(-1);
   const bool banded = m.outer != m.inner;
-  for (; i + 4 <= count; i += 4) {
-    const int k = first + i;
-    const __m128 fi = _mm_cvtepi32_ps(_mm_setr_epi32(k, k + 1, k + 2, k + 3));
+  // Pixel numbers stay exact in floats up to 2^24, far beyond any row.
+  __m128 fi = _mm_cvtepi32_ps(_mm_setr_epi32(first, first + 1, first + 2, first + 3));
+  const __m128 four = _mm_set1_ps(4);
+  for (; i + 4 <= count; i += 4, fi = _mm_add_ps(fi, four)) {
     const __m128 ex = _mm_add_ps(_mm_sub_ps(_mm_add_ps(x0s, _mm_mul_ps(fi, dxs)), mx), hs);
     const __m128 d2 = _mm_add_ps(_mm_mul_ps(ex, ex), ey2);
     __m128 w = one;
@@ -116,13 +117,20 @@ void FieldReach(const metaball& m, float x0, float dx, float y, int count, bool 
                 int& last) {
   first = 0, last = count;
   if (dx != 1.0f) return;
-  const double h = centres ? 0.5 : 0.0;
-  const double ey = double(y) - double(m.y) + h;
-  const double half = std::sqrt(std::max(0.0, double(m.outer_sq) - ey * ey)) + 1;
-  const double centre = double(m.x) - h - double(x0);  // pixel i lies i - centre from the middle
-  if (!std::isfinite(centre) || !std::isfinite(half) || std::abs(centre) + half > 1e6) return;
-  first = std::max(0, int(std::ceil(centre - half)));
-  last = std::min(count, int(std::floor(centre + half)) + 1);
+  const float h = centres ? 0.5f : 0.0f;
+  const float ey = y - m.y + h;
+  const float half = std::sqrt(std::max(0.0f, m.outer_sq - ey * ey)) + 1;
+  const float centre = m.x - h - x0;              // pixel i lies i - centre from the middle
+  if (!(std::abs(centre) + half < 1e6f)) return;  // also when not a number
+  // Truncation moves toward the centre only where the bounds are cut to the row anyway.
+  first = std::max(0, int(centre - half));
+  last = std::min(count, int(centre + half) + 1);
+  // Widened to whole fours where the row allows, so that no pixel is left for a one-at-a-time tail.
+  const int span = (last - first + 3) & ~3;
+  if (first < last && span <= count) {
+    last = std::min(count, first + span);
+    first = last - span;
+  }
 }
 
 // The row's pixels as one array when the iterator holds them in one stretch of memory (pixel
@@ -239,6 +247,8 @@ void WalkRows(liquid_ink_layer* l, IPictureDatabase* plane, const Rect& r, const
               RowForm form) {
   canvas* doc = Document();
   const bool limited = pBSR && pBSR->selection_mode != 1 && doc && doc->color_db;
+  // One iterator for all the rows: each row's tiles are let go when the next row is read.
+  ScanLineIter it;
   for (int row = r.top; row < r.bottom; ++row) {
     uint32_t* selection = nullptr;
     if (limited) {
@@ -250,7 +260,6 @@ void WalkRows(liquid_ink_layer* l, IPictureDatabase* plane, const Rect& r, const
     for (int x = r.left; x < r.right;) {
       const int end = std::min<int>(r.right, (x / kTileSide + 1) * kTileSide);
       if (!refused.count({x / kTileSide, row / kTileSide})) {
-        ScanLineIter it;
         plane->pb_get_scanline(row, x, end - x, liquid_ink_layer::gRowVal1, it);
         form(float(x), float(row), short(end - x), it, selection ? selection + (x - r.left) : nullptr,
              x - r.left, row - r.top);

@@ -31,19 +31,22 @@ __m128i MulLow(__m128i a, __m128i b) {
                             _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
 }
 
-// Each lane held to 0..255.
-__m128i Clamp255(__m128i v) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(v, v), zero);
-  return _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero);
+// One channel of four clear pixels, before it is held to 0..255: d + ((c - d) x w + 32768) >> 16.
+// The product fits 32 bits because the caller keeps |w| at most 2^22.
+template <int kShift>
+__m128i MixChannel(__m128i pixels, __m128i c, __m128i w) {
+  const __m128i d = _mm_and_si128(_mm_srli_epi32(pixels, kShift), _mm_set1_epi32(0xFF));
+  const __m128i product = MulLow(_mm_sub_epi32(c, d), w);
+  return _mm_add_epi32(d, _mm_srai_epi32(_mm_add_epi32(product, _mm_set1_epi32(32768)), 16));
 }
 
-// One channel of four clear pixels: d + ((c - d) x w + 32768) >> 16, held to 0..255. The
-// product fits 32 bits because the caller keeps |w| at most 2^22.
-__m128i MixChannel(__m128i pixels, int shift, __m128i c, __m128i w) {
-  const __m128i d = _mm_and_si128(_mm_srl_epi32(pixels, _mm_cvtsi32_si128(shift)), _mm_set1_epi32(0xFF));
-  const __m128i product = MulLow(_mm_sub_epi32(c, d), w);
-  return Clamp255(_mm_add_epi32(d, _mm_srai_epi32(_mm_add_epi32(product, _mm_set1_epi32(32768)), 16)));
+// Four pixels of no alpha from their channels, each held to 0..255 (they lie well within 16 bits).
+__m128i PackChannels(__m128i red, __m128i green, __m128i blue) {
+  // Bytes r0..r3 g0..g3 b0..b3 b0..b3, saturated.
+  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(red, green), _mm_packs_epi32(blue, blue));
+  const __m128i blue_green = _mm_unpacklo_epi8(_mm_srli_si128(bytes, 8), _mm_srli_si128(bytes, 4));
+  const __m128i red_none = _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
+  return _mm_unpacklo_epi16(blue_green, red_none);
 }
 
 // a where mask is set, b elsewhere.
@@ -96,9 +99,8 @@ void MixColourRun(uint32_t* pixels, const float* weights, int count, uint32_t co
         if (weights[k] >= 0) pixels[k] = TransMixInline(colour, pixels[k], InkMixWeight(weights[k], amount));
       continue;
     }
-    const __m128i mixed = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(MixChannel(dst, 16, red, mix), 16),
-                                                    _mm_slli_epi32(MixChannel(dst, 8, green, mix), 8)),
-                                       MixChannel(dst, 0, blue, mix));
+    const __m128i mixed = PackChannels(MixChannel<16>(dst, red, mix), MixChannel<8>(dst, green, mix),
+                                       MixChannel<0>(dst, blue, mix));
     // Mixing a colour into itself must not drift; over a clear pixel the result stays clear.
     const __m128i same = _mm_cmpeq_epi32(_mm_and_si128(dst, rgb), own);
     const __m128i result = Select(laid, Select(same, dst, mixed), dst);
