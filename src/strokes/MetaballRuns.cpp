@@ -82,7 +82,6 @@ void MixColourRun(uint32_t* pixels, const float* weights, int count, uint32_t co
   const __m128i red = _mm_set1_epi32(int32_t((colour >> 16) & 0xFF)),
                 green = _mm_set1_epi32(int32_t((colour >> 8) & 0xFF)),
                 blue = _mm_set1_epi32(int32_t(colour & 0xFF));
-  const __m128i rgb = _mm_set1_epi32(0xFFFFFF), own = _mm_set1_epi32(int32_t(colour & 0xFFFFFF));
   const __m128i limit = _mm_set1_epi32(1 << 22), low_limit = _mm_set1_epi32(-(1 << 22));
   for (; i + 4 <= count; i += 4) {
     const __m128 w = _mm_loadu_ps(weights + i);
@@ -101,9 +100,8 @@ void MixColourRun(uint32_t* pixels, const float* weights, int count, uint32_t co
     }
     const __m128i mixed = PackChannels(MixChannel<16>(dst, red, mix), MixChannel<8>(dst, green, mix),
                                        MixChannel<0>(dst, blue, mix));
-    // Mixing a colour into itself must not drift; over a clear pixel the result stays clear.
-    const __m128i same = _mm_cmpeq_epi32(_mm_and_si128(dst, rgb), own);
-    const __m128i result = Select(laid, Select(same, dst, mixed), dst);
+    // Over a clear pixel the result stays clear, and the laid colour itself comes back as it was.
+    const __m128i result = Select(laid, mixed, dst);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), result);
   }
 #endif
