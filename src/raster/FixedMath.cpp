@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "raster/TransMixInline.h"
+
 namespace {
 
 Fixed16 ToFixedClamped(double v) {
@@ -143,33 +145,7 @@ short truefloor(double v) { return FloorTo16(v); }
 short trueceiling(double v) { return CeilingTo16(v); }
 short trueround(double v) { return RoundTo16(v); }
 
-uint32_t TransMix(uint32_t colour, uint32_t dst, int32_t w) {
-  int32_t w8 = (w - (w >> 8)) >> 8;
-  uint32_t td = dst >> 24;
-  if (td == 255) return (uint32_t(255 - w8) << 24) | (colour & 0xFFFFFF);
-  int32_t o = 255 - int32_t(td), k = o * 257;
-  int32_t base[3], c[3], v[3];
-  for (int i = 0; i < 3; ++i) {
-    int32_t d = int32_t((dst >> (16 - 8 * i)) & 0xFF);
-    base[i] = 255 - (((255 - d) * k + 32768) >> 16);
-    c[i] = int32_t((colour >> (16 - 8 * i)) & 0xFF);
-  }
-  int32_t t = o == 255 ? 0 : 255 - ((((o * (255 - w8) * 257) + 32768) >> 16) + w8);
-  for (int i = 0; i < 3; ++i) {
-    int64_t m = int64_t(c[i] - base[i]) * w + 32768;
-    v[i] = base[i] + int32_t(m >> 16);  // arithmetic shift rounds down
-  }
-  if (t > 0 && t < 255) {
-    for (int i = 0; i < 3; ++i)
-      if (v[i] < t) t = v[i];
-    int32_t f = 8355840 / (255 - t);
-    for (int i = 0; i < 3; ++i) v[i] = ((v[i] - t) * f + 16384) >> 15;
-  }
-  for (int i = 0; i < 3; ++i) v[i] = v[i] < 0 ? 0 : (v[i] > 255 ? 255 : v[i]);
-  // Mixing a colour into itself must not drift.
-  if ((colour & 0xFFFFFF) == (dst & 0xFFFFFF)) return (uint32_t(t & 0xFF) << 24) | (dst & 0xFFFFFF);
-  return (uint32_t(t & 0xFF) << 24) | (uint32_t(v[0]) << 16) | (uint32_t(v[1]) << 8) | uint32_t(v[2]);
-}
+uint32_t TransMix(uint32_t colour, uint32_t dst, int32_t w) { return TransMixInline(colour, dst, w); }
 
 long GetDoubleTime() { return 32; }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <type_traits>
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -16,7 +17,9 @@
 #include "brushengine/stores/Stores.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/records/RectOps.h"
+#include "raster/TransMixInline.h"
 #include "strokes/MediaLayers.h"
+#include "strokes/MetaballRuns.h"
 
 const LiquidInkOperations kLiquidInkOperations[10] = {
     {{0, 0, 0}, false},                                   // 0: nothing
@@ -60,10 +63,10 @@ float FieldWeight(const metaball& m, float d2) {
 }
 
 // The field weight times the selection value of pixel i (or its complement).
-float SelectionWeight(float w, const uint32_t* selection, int i) {
+float SelectionWeight(float w, const uint32_t* selection, bool complement, int i) {
   if (!selection) return w;
   const int s = int(selection[i] >> 24);
-  return w * (float(pBSR && pBSR->selection_mode == 3 ? 255 - s : s) / 255);
+  return w * (float(complement ? 255 - s : s) / 255);
 }
 
 // Pixel i's squared distance from the centre: from its corner, or from its centre.
@@ -87,9 +90,10 @@ void FieldWeights(const metaball& m, float x0, float dx, float y, int first, int
   const __m128 band_scale = _mm_set1_ps(m.band_scale), one = _mm_set1_ps(1), two = _mm_set1_ps(2),
                three = _mm_set1_ps(3), skip = _mm_set1_ps(-1);
   const bool banded = m.outer != m.inner;
-  for (; i + 4 <= count; i += 4) {
-    const int k = first + i;
-    const __m128 fi = _mm_cvtepi32_ps(_mm_setr_epi32(k, k + 1, k + 2, k + 3));
+  // Pixel numbers stay exact in floats up to 2^24, far beyond any row.
+  __m128 fi = _mm_cvtepi32_ps(_mm_setr_epi32(first, first + 1, first + 2, first + 3));
+  const __m128 four = _mm_set1_ps(4);
+  for (; i + 4 <= count; i += 4, fi = _mm_add_ps(fi, four)) {
     const __m128 ex = _mm_add_ps(_mm_sub_ps(_mm_add_ps(x0s, _mm_mul_ps(fi, dxs)), mx), hs);
     const __m128 d2 = _mm_add_ps(_mm_mul_ps(ex, ex), ey2);
     __m128 w = one;
@@ -107,12 +111,69 @@ void FieldWeights(const metaball& m, float x0, float dx, float y, int first, int
   for (; i < count; ++i) out[i] = FieldWeight(m, Distance2(m, x0, dx, y, first + i, centres));
 }
 
-template <class Change>
+// The pixels [first, last) of a row of `count` that the field can reach, with a pixel to spare
+// each side so that rounding never leaves one out: the weights still decide each pixel.
+void FieldReach(const metaball& m, float x0, float dx, float y, int count, bool centres, int& first,
+                int& last) {
+  first = 0, last = count;
+  if (dx != 1.0f) return;
+  const float h = centres ? 0.5f : 0.0f;
+  const float ey = y - m.y + h;
+  const float half = std::sqrt(std::max(0.0f, m.outer_sq - ey * ey)) + 1;
+  const float centre = m.x - h - x0;              // pixel i lies i - centre from the middle
+  if (!(std::abs(centre) + half < 1e6f)) return;  // also when not a number
+  // Truncation moves toward the centre only where the bounds are cut to the row anyway.
+  first = std::max(0, int(centre - half));
+  last = std::min(count, int(centre + half) + 1);
+  // Widened to whole fours where the row allows, so that no pixel is left for a one-at-a-time tail.
+  const int span = (last - first + 3) & ~3;
+  if (first < last && span <= count) {
+    last = std::min(count, first + span);
+    first = last - span;
+  }
+}
+
+// The row's pixels as one array when the iterator holds them in one stretch of memory (pixel
+// i ahead lies i places on); null when they are split and must be walked through it.
+uint32_t* OneStretch(ScanLineIter& it, int count) {
+  if (count <= 0 || it.Exhausted()) return nullptr;
+  uint32_t* first = it;
+  const uintptr_t span = reinterpret_cast<uintptr_t>(it(count - 1)) - reinterpret_cast<uintptr_t>(first);
+  return span == uintptr_t(count - 1) * sizeof(uint32_t) ? first : nullptr;
+}
+
+// Changes the row's pixels within the field: `change` a pixel at a time, or `run` (when given
+// and no selection weighs the pixels) a stretch of pixels at a time.
+template <class Change, class Run = std::nullptr_t>
 void Row(metaball* m, float x0, float dx, float y, short count, ScanLineIter& it, const uint32_t* selection,
-         bool centres, Change change) {
-  // Pixels outside the field are stepped over in runs rather than one at a time.
+         bool centres, Change change, Run run = nullptr) {
   constexpr int kChunk = 256;
   float weights[kChunk];
+  const bool complement = selection && pBSR && pBSR->selection_mode == 3;
+  if (uint32_t* pixels = OneStretch(it, count)) {
+    // Only the pixels within the field's reach are weighed.
+    int first, last;
+    FieldReach(*m, x0, dx, y, count, centres, first, last);
+    for (int start = first; start < last; start += kChunk) {
+      const int n = std::min<int>(kChunk, last - start);
+      FieldWeights(*m, x0, dx, y, start, n, centres, weights);
+      if constexpr (!std::is_null_pointer_v<Run>) {
+        if (!selection) {
+          run(pixels + start, weights, n);
+          continue;
+        }
+      }
+      for (int j = 0; j < n; ++j) {
+        if (weights[j] < 0) continue;
+        const int i = start + j;
+        const float w = SelectionWeight(weights[j], selection, complement, i);
+        if (w >= 0) change(pixels[i], w, i);
+      }
+    }
+    it += count;
+    return;
+  }
+  // Pixels outside the field are stepped over in runs rather than one at a time.
   int skipped = 0;
   for (int start = 0; start < count; start += kChunk) {
     const int n = std::min<int>(kChunk, count - start);
@@ -125,7 +186,7 @@ void Row(metaball* m, float x0, float dx, float y, short count, ScanLineIter& it
       if (skipped) it += skipped;
       skipped = 0;
       const int i = start + j;
-      const float w = SelectionWeight(weights[j], selection, i);
+      const float w = SelectionWeight(weights[j], selection, complement, i);
       if (w >= 0) {
         uint32_t* v = it;
         change(*v, w, i);
@@ -135,8 +196,6 @@ void Row(metaball* m, float x0, float dx, float y, short count, ScanLineIter& it
   }
   if (skipped) it += skipped;
 }
-
-int32_t MixWeight(float w, float amount) { return int32_t(w * amount * 65536 + 0.5f); }
 
 canvas* Document() { return glbTessary.main_drawing_buffer ? *glbTessary.main_drawing_buffer : nullptr; }
 
@@ -188,6 +247,8 @@ void WalkRows(liquid_ink_layer* l, IPictureDatabase* plane, const Rect& r, const
               RowForm form) {
   canvas* doc = Document();
   const bool limited = pBSR && pBSR->selection_mode != 1 && doc && doc->color_db;
+  // One iterator for all the rows: each row's tiles are let go when the next row is read.
+  ScanLineIter it;
   for (int row = r.top; row < r.bottom; ++row) {
     uint32_t* selection = nullptr;
     if (limited) {
@@ -199,7 +260,6 @@ void WalkRows(liquid_ink_layer* l, IPictureDatabase* plane, const Rect& r, const
     for (int x = r.left; x < r.right;) {
       const int end = std::min<int>(r.right, (x / kTileSide + 1) * kTileSide);
       if (!refused.count({x / kTileSide, row / kTileSide})) {
-        ScanLineIter it;
         plane->pb_get_scanline(row, x, end - x, liquid_ink_layer::gRowVal1, it);
         form(float(x), float(row), short(end - x), it, selection ? selection + (x - r.left) : nullptr,
              x - r.left, row - r.top);
@@ -227,8 +287,12 @@ void liquid_ink_layer::Synchronize(metaball* m) {
 void liquid_ink_layer::AddHeightMetaballVector(metaball* m, float x0, float dx, float y, short count,
                                                ScanLineIter& it, uint32_t* selection) {
   const float sign = m->negate ? -1.0f : 1.0f;
-  Row(m, x0, dx, y, count, it, selection, false,
-      [m, sign](uint32_t& v, float w, int) { v = Bits(AsFloat(v) + sign * w * m->amount); });
+  Row(
+      m, x0, dx, y, count, it, selection, false,
+      [m, sign](uint32_t& v, float w, int) { v = Bits(AsFloat(v) + sign * w * m->amount); },
+      [m, sign](uint32_t* pixels, const float* weights, int n) {
+        AddHeightRun(pixels, weights, n, sign, m->amount);
+      });
 }
 
 void liquid_ink_layer::AddEraseMetaballVector(metaball* m, float x0, float dx, float y, short count,
@@ -242,9 +306,14 @@ void liquid_ink_layer::AddEraseMetaballVector(metaball* m, float x0, float dx, f
 void liquid_ink_layer::AddColorMetaballVector(metaball* m, unsigned long colour, float amount, float x0,
                                               float dx, float y, short count, ScanLineIter& it,
                                               uint32_t* selection) {
-  Row(m, x0, dx, y, count, it, selection, true, [colour, amount](uint32_t& v, float w, int) {
-    v = TransMix(uint32_t(colour), v, MixWeight(w, amount));
-  });
+  Row(
+      m, x0, dx, y, count, it, selection, true,
+      [colour, amount](uint32_t& v, float w, int) {
+        v = TransMixInline(uint32_t(colour), v, InkMixWeight(w, amount));
+      },
+      [colour, amount](uint32_t* pixels, const float* weights, int n) {
+        MixColourRun(pixels, weights, n, uint32_t(colour), amount);
+      });
 }
 
 void liquid_ink_layer::AddSoftenMetaballVector(metaball* m, float x0, float dx, float y, short count,
@@ -259,8 +328,9 @@ void liquid_ink_layer::AddSoftenMetaballVector(metaball* m, float x0, float dx, 
 void liquid_ink_layer::AddColorSoftenMetaballVector(metaball* m, float amount, float x0, float dx, float y,
                                                     short count, ScanLineIter& it, uint32_t* soft,
                                                     uint32_t* selection) {
-  Row(m, x0, dx, y, count, it, selection, true,
-      [soft, amount](uint32_t& v, float w, int i) { v = TransMix(soft[i], v, MixWeight(w, amount)); });
+  Row(m, x0, dx, y, count, it, selection, true, [soft, amount](uint32_t& v, float w, int i) {
+    v = TransMixInline(soft[i], v, InkMixWeight(w, amount));
+  });
 }
 
 void liquid_ink_layer::AddHeightMetaball(metaball* m) {

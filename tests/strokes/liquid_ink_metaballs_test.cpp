@@ -265,3 +265,96 @@ TEST_F(Metaballs, SoftBallsFollowTheFieldAtEveryPixel) {
     }
   }
 }
+
+namespace {
+
+// Mask words the colour is laid over: clear ones (the laid colour among them, which must not
+// drift) in runs of eight, then partly and wholly opaque ones.
+uint32_t UnderWord(int x, int y) {
+  static const uint32_t clear[] = {0x00FFFFFFu, 0x00000000u, 0x00123456u, 0x00336699u, 0x00FE0102u};
+  static const uint32_t covered[] = {0x80336699u, 0x80FF8000u, 0xFF00FF00u,
+                                     0xFF336699u, 0x01ABCDEFu, 0xFE102030u};
+  return x % 12 < 8 ? clear[(x + 2 * y) % 5] : covered[(x + y) % 6];
+}
+float UnderDepth(int x, int y) { return float((x * 7 + y * 3) % 11) * 0.125f - 0.5f; }
+
+}  // namespace
+
+TEST_F(Metaballs, InkAndColourOverLaidInkFollowTheMixAtEveryPixel) {
+  // Amounts from negative to far past full (weights beyond what four-at-a-time mixing takes).
+  struct Case {
+    float x, y, radius, smoothness, amount;
+  };
+  const Case cases[] = {
+      {60.3f, 70.6f, 8, 0.5f, 0.75f},
+      {150.5f, 40.25f, 11.7f, 0.25f, 100},
+      {238.4f, 237.9f, 8, 1.0f, -0.3f},
+      {100.0f, 200.0f, 3, 0, 1},
+  };
+  const uint32_t colour_word = 0x00336699u;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y << " amount " << c.amount);
+    for (int y = 0; y < kSide; ++y) {
+      std::vector<uint32_t> words(kSide), depths(kSide);
+      for (int x = 0; x < kSide; ++x)
+        words[size_t(x)] = UnderWord(x, y), depths[size_t(x)] = Bits(UnderDepth(x, y));
+      ink->mask_db->pb_put(y, 0, kSide, words.data());
+      ink->depth_db->pb_put(y, 0, kSide, depths.data());
+    }
+    host.bdef.smoothness = c.smoothness;
+    lay(1, c.x, c.y, c.radius, colour_word, c.amount);
+    const int reach = int(std::ceil((1 + c.smoothness) * (c.radius + 0.5f))) + 2;
+    for (int y = std::max(0, int(c.y) - reach); y < std::min<int>(kSide, int(c.y) + reach); ++y) {
+      for (int x = std::max(0, int(c.x) - reach); x < std::min<int>(kSide, int(c.x) + reach); ++x) {
+        const float ink_weight = FieldAt(c.x, c.y, c.radius, c.smoothness, x, y, false);
+        const float want_depth = ink_weight >= 0
+                                     ? UnderDepth(x, y) + ink_weight * (c.amount * host.bdef.volume)
+                                     : UnderDepth(x, y);
+        ASSERT_EQ(depth(x, y), want_depth) << x << ", " << y;
+        const float colour_weight = FieldAt(c.x, c.y, c.radius + 0.5f, c.smoothness, x, y, true);
+        const uint32_t want_colour =
+            colour_weight >= 0
+                ? TransMix(colour_word, UnderWord(x, y), int32_t(colour_weight * c.amount * 65536 + 0.5f))
+                : UnderWord(x, y);
+        ASSERT_EQ(colour(x, y), want_colour) << x << ", " << y;
+      }
+    }
+  }
+}
+
+TEST_F(Metaballs, RowFormsWalkARowAcrossATileSeam) {
+  // A row read through the iterator in two stretches, one each side of the seam at 240.
+  for (int y = 0; y < kSide; ++y) {
+    std::vector<uint32_t> words(kSide), depths(kSide);
+    for (int x = 0; x < kSide; ++x)
+      words[size_t(x)] = UnderWord(x, y), depths[size_t(x)] = Bits(UnderDepth(x, y));
+    ink->mask_db->pb_put(y, 0, kSide, words.data());
+    ink->depth_db->pb_put(y, 0, kSide, depths.data());
+  }
+  metaball m;
+  m.x = 241.3f, m.y = 100.4f, m.radius = 9, m.smoothness = 0.5f, m.amount = 0.6f;
+  liquid_ink_layer::Synchronize(&m);
+  constexpr int kLeft = 220, kCount = 45;
+  const uint32_t colour_word = 0x00336699u;
+  std::vector<uint32_t> spill(kCount);
+  for (int y = 80; y < 120; ++y) {
+    ScanLineIter it;
+    ASSERT_TRUE(ink->mask_db->pb_get_scanline(y, kLeft, kCount, spill.data(), it));
+    ASSERT_EQ(it.Segments(), 2u);
+    liquid_ink_layer::AddColorMetaballVector(&m, colour_word, 0.6f, kLeft, 1, float(y), kCount, it, nullptr);
+    ASSERT_TRUE(ink->depth_db->pb_get_scanline(y, kLeft, kCount, spill.data(), it));
+    liquid_ink_layer::AddHeightMetaballVector(&m, kLeft, 1, float(y), kCount, it, nullptr);
+  }
+  for (int y = 80; y < 120; ++y) {
+    for (int x = kLeft; x < kLeft + kCount; ++x) {
+      const float ink_weight = FieldAt(m.x, m.y, m.radius, m.smoothness, x, y, false);
+      ASSERT_EQ(depth(x, y), ink_weight >= 0 ? UnderDepth(x, y) + ink_weight * m.amount : UnderDepth(x, y))
+          << x << ", " << y;
+      const float colour_weight = FieldAt(m.x, m.y, m.radius, m.smoothness, x, y, true);
+      ASSERT_EQ(colour(x, y), colour_weight >= 0 ? TransMix(colour_word, UnderWord(x, y),
+                                                            int32_t(colour_weight * 0.6f * 65536 + 0.5f))
+                                                 : UnderWord(x, y))
+          << x << ", " << y;
+    }
+  }
+}
