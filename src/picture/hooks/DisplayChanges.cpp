@@ -1,0 +1,51 @@
+#include "picture/hooks/DisplayChanges.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace {
+
+// More rectangles than this are taken as the whole document: a long stroke notes one a step.
+constexpr std::size_t kMostAreas = 64;
+
+struct Noted {
+  DisplayChanges changes;
+  uint64_t everything_seen = 0;  // the count of changes to every document when last taken
+};
+
+std::unordered_map<canvas const*, Noted>& noted() {
+  static std::unordered_map<canvas const*, Noted> documents;
+  return documents;
+}
+uint64_t every_document_changes = 0;
+
+}  // namespace
+
+void note_display_change(canvas const* doc, Rect const* area) {
+  if (!doc) {
+    ++every_document_changes;
+    return;
+  }
+  DisplayChanges& c = noted()[doc].changes;
+  if (c.everything) return;
+  if (!area || c.areas.size() >= kMostAreas) {
+    c.everything = true;
+    c.areas.clear();
+    return;
+  }
+  if (area->top < area->bottom && area->left < area->right) c.areas.push_back(*area);
+}
+
+DisplayChanges take_display_changes(canvas const* doc) {
+  Noted& n = noted()[doc];
+  DisplayChanges taken = std::move(n.changes);
+  n.changes = {};
+  if (n.everything_seen != every_document_changes) {
+    n.everything_seen = every_document_changes;
+    taken.everything = true;
+    taken.areas.clear();
+  }
+  return taken;
+}
+
+void forget_display_changes(canvas const* doc) { noted().erase(doc); }
