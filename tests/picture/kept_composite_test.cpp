@@ -37,6 +37,13 @@ CanvasTransforms view_of(double zoom, double degrees, int32_t centre_fraction = 
   return view;
 }
 
+// What a change is made to.
+struct Scene {
+  canvas* doc;
+  layer* under;
+  layer* over;
+};
+
 class KeptCompositeTest : public ImagingTest {
  protected:
   ScopedHook<RasterizerSettings> settings{rasterizer_settings(), RasterizerSettings{}};
@@ -55,7 +62,7 @@ class KeptCompositeTest : public ImagingTest {
     paint_plane(over, glaze);
     over->layer_composite_method = kMultiply;
   }
-  KeptComposite* kept() { return doc->kept_composite.get(); }
+  KeptComposite* kept() { return kept_composite_of(doc, false); }
   // The band as the display shows it (from the kept composite where it can).
   Band shown(CanvasTransforms const& view, Rect r = Rect{0, 0, 120, 160}) {
     Band band(r);
@@ -111,21 +118,22 @@ TEST_F(KeptCompositeTest, ShowsWhatCompositingEveryLayerShows) {
 TEST_F(KeptCompositeTest, WhatCannotBeKeptIsCompositedAsItStands) {
   struct Case {
     char const* what;
-    std::function<void(KeptCompositeTest&)> set;
+    std::function<void(Scene&)> set;
   } const cases[] = {
-      {"a dissolving layer", [](KeptCompositeTest& t) { t.over->layer_composite_method = kDissolve; }},
-      {"a hidden document", [](KeptCompositeTest& t) { t.doc->flags |= kCruiserHidden; }},
+      {"a dissolving layer", [](Scene& t) { t.over->layer_composite_method = kDissolve; }},
+      {"a hidden document", [](Scene& t) { t.doc->flags |= kCruiserHidden; }},
       {"layers being dragged",
-       [](KeptCompositeTest& t) {
+       [](Scene& t) {
          t.under->selected = true;
          drag_delta_x = 7;
        }},
-      {"a shown mask", [](KeptCompositeTest& t) { t.doc->view_mask = 1; }},
+      {"a shown mask", [](Scene& t) { t.doc->view_mask = 1; }},
   };
   for (auto const& c : cases) {
     SCOPED_TRACE(c.what);
     document();
-    c.set(*this);
+    Scene scene{doc, under, over};
+    c.set(scene);
     CanvasTransforms const view = view_of(10.0 / 9.0, 0);
     Band want = composited(view);
     Band got = shown(view);
@@ -164,60 +172,60 @@ TEST_F(KeptCompositeTest, EveryKindOfChangeShowsOnTheNextRedraw) {
   Rect const square{235, 235, 265, 265};
   struct Case {
     char const* what;
-    std::function<void(KeptCompositeTest&)> change;
+    std::function<void(Scene&)> change;
   } const cases[] = {
       {"a stroke's area",
-       [&](KeptCompositeTest& t) {
+       [&](Scene& t) {
          paint_square(t.doc, 235, 235);
          Rect r = square;
          inval_picture_rect(t.doc, &r);
        }},
       {"a layer's area (the document's own rectangle)",
-       [&](KeptCompositeTest& t) {
+       [&](Scene& t) {
          paint_square(t.under, 235, 235);
          t.doc->Invalidate(square);
        }},
       {"the whole document",
-       [&](KeptCompositeTest& t) {
+       [&](Scene& t) {
          paint_square(t.over, 235, 235);
          t.doc->Invalidate();
        }},
       {"an item redrawn with what lies behind it",
-       [&](KeptCompositeTest& t) {
+       [&](Scene& t) {
          paint_square(t.under, 235, 235);
          host_inval_floating_selection(t.doc, t.under);
        }},
       {"an item redrawn on its own",
-       [&](KeptCompositeTest& t) {
+       [&](Scene& t) {
          paint_square(t.over, 235, 235);
          host_floater_inval(t.over);
        }},
       {"every document",
-       [&](KeptCompositeTest& t) {
+       [&](Scene& t) {
          paint_square(t.doc, 235, 235);
          note_display_change(nullptr, nullptr);
        }},
-      {"opacity", [](KeptCompositeTest& t) { t.under->opacity = 65535; }},
-      {"composite method", [](KeptCompositeTest& t) { t.over->layer_composite_method = 0; }},
-      {"a layer hidden", [](KeptCompositeTest& t) { t.over->flags |= kCruiserHidden; }},
+      {"opacity", [](Scene& t) { t.under->opacity = 65535; }},
+      {"composite method", [](Scene& t) { t.over->layer_composite_method = 0; }},
+      {"a layer hidden", [](Scene& t) { t.over->flags |= kCruiserHidden; }},
       {"a layer moved",
-       [](KeptCompositeTest& t) {
+       [](Scene& t) {
          t.under->origin_h = short(t.under->origin_h + 9);
          t.under->bounds.left = short(t.under->bounds.left + 9);
          t.under->bounds.right = short(t.under->bounds.right + 9);
        }},
       {"a layer added",
-       [](KeptCompositeTest& t) {
+       [](Scene& t) {
          layer* l = add(t.doc, make_layer(220, 220, 60, 60, 0));
          paint_plane(l, [](int, int) { return 0x0000FF00u; });
        }},
       {"a layer removed",
-       [](KeptCompositeTest& t) {
+       [](Scene& t) {
          remqueue(t.over);
          dispose_cruiser(t.over);
        }},
       {"the layers restacked",
-       [](KeptCompositeTest& t) {
+       [](Scene& t) {
          remqueue(t.under);
          insqueue(t.doc->members.prev, t.under);
        }},
@@ -228,7 +236,8 @@ TEST_F(KeptCompositeTest, EveryKindOfChangeShowsOnTheNextRedraw) {
     CanvasTransforms const view = view_of(10.0 / 9.0, 0);
     Band before = shown(view);
     ASSERT_GT(kept()->TilesMade(), 0u);
-    c.change(*this);
+    Scene scene{doc, under, over};
+    c.change(scene);
     Band want = composited(view);
     ASSERT_FALSE(same_band(want, before)) << "the change shows nothing";
     Band got = shown(view);
@@ -252,11 +261,15 @@ TEST_F(KeptCompositeTest, OnlyTheTilesOfANotedAreaAreMadeAfresh) {
   EXPECT_EQ(kept()->TilesMade(), made + 1);
   Band want = composited(view, Rect{0, 0, 480, 700});
   EXPECT_TRUE(same_band(second, want));
-  // A noted area on a tile's edge makes both neighbours afresh: antialiased edges reach a pixel past.
-  Rect edge{100, 240, 110, 241};
-  inval_picture_rect(doc, &edge);
-  shown(view, Rect{0, 0, 480, 700});
-  EXPECT_EQ(kept()->TilesMade(), made + 3);
+  // A noted area on a tile's left or top edge makes both neighbours afresh: antialiased edges reach
+  // a pixel past the area.
+  Rect const edges[] = {{100, 240, 110, 241}, {240, 300, 241, 310}};
+  for (Rect edge : edges) {
+    const uint64_t before = kept()->TilesMade();
+    inval_picture_rect(doc, &edge);
+    shown(view, Rect{0, 0, 480, 700});
+    EXPECT_EQ(kept()->TilesMade(), before + 2);
+  }
 }
 
 }  // namespace

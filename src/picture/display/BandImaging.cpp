@@ -577,7 +577,8 @@ bool make_kept_tile(BandPass const& outer, KeptComposite& kept, short tx, short 
 // date first. False, with nothing drawn, when the band cannot be drawn so.
 bool draw_kept_composite(BandPass& bp) {
   uint64_t signature = 0;
-  if (!composite_keepable(bp, signature)) return false;
+  // A stopped redraw only collects what it leaves undrawn.
+  if (bp.stopped || !composite_keepable(bp, signature)) return false;
   KeptComposite* kept = kept_composite_of(bp.doc);
   if (!kept) return false;
   kept->Update(bp.doc, signature);

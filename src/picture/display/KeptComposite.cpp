@@ -4,7 +4,6 @@
 #include <new>
 
 #include "picture/hooks/DisplayChanges.h"
-#include "picture/model/Canvas.h"
 #include "raster/RasterTypes.h"
 
 uint32_t const* KeptComposite::Find(int tx, int ty) {
@@ -61,12 +60,13 @@ void KeptComposite::MarkStale(Rect const& area) {
       if (auto it = tiles_.find(Key(tx, ty)); it != tiles_.end()) it->second.current = false;
 }
 
-KeptComposite* kept_composite_of(canvas* doc) {
+KeptComposite* kept_composite_of(canvas const* doc, bool make) {
   if (!doc) return nullptr;
-  if (!doc->kept_composite) {
+  std::shared_ptr<void>& state = kept_display_state(doc);
+  if (!state && make) {
     auto* kept = new (std::nothrow) KeptComposite;
     if (!kept) return nullptr;
-    doc->kept_composite.reset(kept);
+    state = std::shared_ptr<KeptComposite>(kept);
   }
-  return doc->kept_composite.get();
+  return static_cast<KeptComposite*>(state.get());
 }

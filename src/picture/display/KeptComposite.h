@@ -50,5 +50,6 @@ class KeptComposite {
   uint64_t made_ = 0;
 };
 
-// The document's kept composite, made on first use; null when memory for it cannot be had.
-KeptComposite* kept_composite_of(canvas* doc);
+// The document's kept composite, made on first use when `make`; null when there is none or memory for
+// it cannot be had.
+KeptComposite* kept_composite_of(canvas const* doc, bool make = true);

@@ -11,6 +11,7 @@ constexpr std::size_t kMostAreas = 64;
 struct Noted {
   DisplayChanges changes;
   uint64_t everything_seen = 0;  // the count of changes to every document when last taken
+  std::shared_ptr<void> kept;
 };
 
 std::unordered_map<canvas const*, Noted>& noted() {
@@ -47,5 +48,7 @@ DisplayChanges take_display_changes(canvas const* doc) {
   }
   return taken;
 }
+
+std::shared_ptr<void>& kept_display_state(canvas const* doc) { return noted()[doc].kept; }
 
 void forget_display_changes(canvas const* doc) { noted().erase(doc); }

@@ -4,6 +4,7 @@
 // changed, whichever tool, command, undo step or script made the change.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "raster/RasterTypes.h"
@@ -21,5 +22,9 @@ struct DisplayChanges {
 void note_display_change(canvas const* doc, Rect const* area);
 // Hands over the changes noted for `doc` since the last call and forgets them.
 DisplayChanges take_display_changes(canvas const* doc);
-// Forgets a document (when it goes away), so that a later one at its address starts clean.
+// What the display keeps of a document between redraws (its kept composite); it goes with the
+// document.
+std::shared_ptr<void>& kept_display_state(canvas const* doc);
+// Forgets a document and what the display keeps of it (when it goes away), so that a later one at its
+// address starts clean.
 void forget_display_changes(canvas const* doc);

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "kvcore/KVStringUTF8.h"
 #include "picture/records/CanvasRecords.h"
@@ -14,7 +13,6 @@
 
 class CEmap;
 class ITile;
-class KeptComposite;
 class PixelRegion;
 class TsryEditArea;
 struct undo_stack_entry;
@@ -154,8 +152,6 @@ class canvas : public picture {
   bool is_scratch_pad = false;
   uint8_t show_impasto = 0;
   CEmap* impasto = nullptr;  // the impasto lighting, owned
-  // The document composited as the display last drew it, kept between redraws (the display makes it).
-  std::shared_ptr<KeptComposite> kept_composite;
   uint16_t file_format_word = 0;
   uint16_t file_pixel_kind = 0;
   uint8_t save_uncompressed = 0;
