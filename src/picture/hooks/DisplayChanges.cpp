@@ -14,9 +14,10 @@ struct Noted {
   std::shared_ptr<void> kept;
 };
 
+// Never destroyed: documents still open at exit go after the statics do.
 std::unordered_map<canvas const*, Noted>& noted() {
-  static std::unordered_map<canvas const*, Noted> documents;
-  return documents;
+  static auto* documents = new std::unordered_map<canvas const*, Noted>;
+  return *documents;
 }
 uint64_t every_document_changes = 0;
 
