@@ -17,6 +17,7 @@
 #include "materials/GradientLibrary.h"
 #include "materials/MaterialHooks.h"
 #include "materials/MaterialStrings.h"
+#include "picture/hooks/DisplayChanges.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
@@ -76,6 +77,7 @@ bool EffectArea(canvas* doc, Rect& area, bool& useMask) {
 
 void Redraw(canvas* doc) {
   doc->changed = true;
+  note_display_change(doc, nullptr);
   if (doc->edit_area) doc->edit_area->Invalidate();
 }
 

@@ -7,6 +7,7 @@
 #include "docwindow/Tool.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/ToolSwitch.h"
+#include "picture/hooks/DisplayChanges.h"
 #include "picture/hooks/LayerOpsHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
@@ -108,6 +109,7 @@ void movePaths(canvas* doc, int32_t dx, int32_t dy) {
   Rect changed{0, 0, 0, 0};
   render_frisket_queue(doc, &doc->friskets, &changed);
   if (adjusting) view_set_frisket_hotspot_display(doc, true);
+  note_display_change(doc, nullptr);  // the selection is kept in the pixels' top bytes
   if (TsryEditArea* area = doc->GetEditArea()) area->Invalidate();
   doc->changed = true;
   fri_reset(true);

@@ -403,5 +403,51 @@ TEST_F(BandImaging, RepeatedRowsShowWhatOneRowBandsShow) {
   }
 }
 
+// A window row above the view's centre whose exact position lies less than a fixed unit short of a
+// picture row: rounded towards the centre it would land on the next picture row. The rows found to
+// repeat must be those the walk shows: the band equals the band drawn one row at a time. Such views
+// are rare; the first centre that gives one is searched for at each zoom.
+TEST_F(BandImaging, RepeatedRowsAboveTheCentreLandWhereTheWalkLands) {
+  document(300, 300);
+  layer* over = add(doc, make_layer(95, 5, 120, 250, 0));
+  paint_plane(over,
+              [](int x, int y) { return uint32_t((x + y) % 3) * 0x50000000u | uint32_t(x * 7 + y) << 4; });
+  Rect const r{0, 0, 44, 130};  // every row above the centre
+  auto view_of = [](double zoom, int32_t fraction) {
+    int32_t picture_centre[2] = {100 * 65536, 90 * 65536};
+    int32_t window_centre[2] = {60 * 65536 + fraction, 45 * 65536 + fraction};
+    int32_t identity[4] = {0x10000, 0, 0, 0x10000};
+    CanvasTransforms view;
+    view.Init(picture_centre, window_centre, int32_t(zoom * 65536), identity);
+    return view;
+  };
+  // Whether rounding towards the centre and rounding down put a row on different picture rows.
+  auto has_boundary_row = [&](CanvasTransforms const& view) {
+    for (short y = r.top; y < r.bottom; ++y) {
+      Point const p{y, 0};
+      int32_t exact[2], towards_centre[2];
+      view.window_pixel_to_picture_sample(&p, exact);
+      view.window_point_to_picture_fixed(&p, towards_centre);
+      if (exact[1] >> 16 != towards_centre[1] >> 16) return true;
+    }
+    return false;
+  };
+  for (double zoom : {3.0, 2.5, 10.0 / 9.0}) {
+    int32_t fraction = 0;
+    while (fraction < 0x10000 && !has_boundary_row(view_of(zoom, fraction))) ++fraction;
+    SCOPED_TRACE(testing::Message() << zoom * 100 << " %, centre fraction " << fraction);
+    ASSERT_LT(fraction, 0x10000) << "no centre gives such a row";
+    CanvasTransforms const view = view_of(zoom, fraction);
+    Band whole(r), rows(r);
+    EXPECT_FALSE(image(whole, view));
+    for (short y = r.top; y < r.bottom; ++y) {
+      Band one(Rect{y, r.left, short(y + 1), r.right});
+      EXPECT_FALSE(image(one, view));
+      std::copy(one.pixels.begin(), one.pixels.end(), &rows.at(r.left, y));
+    }
+    EXPECT_TRUE(same_band(whole, rows));
+  }
+}
+
 }  // namespace
 }  // namespace picturetest

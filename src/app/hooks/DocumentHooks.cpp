@@ -22,6 +22,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/commands/LayerDisplaySettings.h"
 #include "picture/hooks/CanvasHooks.h"
+#include "picture/hooks/DisplayChanges.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ViewAbort.h"
 #include "platform/Backend.h"
@@ -79,6 +80,7 @@ void InvalidateEditArea(TsryEditArea* area, TKVRect const* r) {
 
 // A picture rectangle of a document to redisplay: its window rectangle, or the whole view.
 void InvalBack(canvas* doc, Rect* r, cruiser* from, bool, bool) {
+  note_display_change(doc, r);
   TsryEditArea* area = doc ? doc->edit_area : nullptr;
   if (!area) return;
   // Without a rectangle a layer's own bounds are meant; without either, the whole document.

@@ -14,7 +14,9 @@
 #include "picture/model/LayerCombineSetup.h"
 #include "picture/model/LayerMask.h"
 #include "picture/hooks/PictureHooks.h"
+#include "picture/display/KeptComposite.h"
 #include "picture/display/Pixmap.h"
+#include "picture/display/RasterizeAveraging.h"
 #include "picture/display/RasterizeTransfer.h"
 #include "picture/records/RectOps.h"
 #include "picture/model/Shape.h"
@@ -66,6 +68,7 @@ struct BandPass {
   bool stopped;  // the user interrupted the redraw
   Rect area;     // the document area the band shows
   uint32_t* rowbuf;
+  int32_t scale;  // the zoom the tiles are sampled at (16.16)
 
   COffsetAffine2D const& xf() const { return view.window_to_picture; }
 };
@@ -126,7 +129,7 @@ void walk_plane(BandPass& bp, int plane_h, int plane_w, int oh, int ov, bool gro
 void rasterize(BandPass& bp, short mode, TileJob const& j, uint32_t const* src, RasterExtra extra = {},
                uint8_t const* mask = nullptr) {
   RasterizeTile(mode, bp.xf(), j.dest, j.origin, src, j.tile_rect, kTileSide, j.part, bp.buffer, bp.band,
-                bp.rowbuf, extra, mask, bp.doc->zoom);
+                bp.rowbuf, extra, mask, bp.scale);
 }
 
 void rasterize_mask(BandPass& bp, short mode, TileJob const& j, uint8_t const* mask, uint32_t colour,
@@ -491,6 +494,113 @@ void copy_repeated_rows(uint32_t* buffer, Rect const& band, RepeatedRows const& 
     if (repeats.rows[r]) std::copy_n(buffer + (r - 1) * width, width, buffer + r * width);
 }
 
+// The view that draws a document tile into a tile-sized band at the document's own resolution.
+CanvasTransforms const& tile_view() {
+  static CanvasTransforms const view = [] {
+    CanvasTransforms t;
+    int32_t const corner[2] = {0, 0};
+    int32_t const unit[4] = {0x10000, 0, 0, 0x10000};
+    t.Init(corner, corner, 0x10000, unit);
+    return t;
+  }();
+  return view;
+}
+
+uint64_t mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001B3ull; }
+
+// Whether the band may show the document through its kept composite: sampling the composite gives
+// each window pixel what compositing every plane at it gives only when every plane is sampled by
+// picture position alone (no averaging, no dissolve, no vector or wet elements) and nothing is shown
+// in place of the layers (masks, transfer previews, onion skins, layers being dragged). `signature`
+// sums up what the composite is made from.
+bool composite_keepable(BandPass const& bp, uint64_t& signature) {
+  canvas* doc = bp.doc;
+  if (!rasterizer_settings().keep_composite) return false;
+  if (bp.pic != doc || doc->is_hidden() || doc->digital_wet || doc->view_mask || doc->view_mask_only)
+    return false;
+  if (previewing_transfer() || drag_delta_x || drag_delta_y) return false;
+  if (rasterizer_settings().area_averaging && zoom_out_ratio(bp.scale) >= 0x18000) return false;
+  if (picture_hooks().clone_tracing && picture_hooks().clone_tracing()) return false;
+  BandImagingHooks const& h = band_imaging_hooks();
+  if (h.is_layer_mask_visible && h.is_layer_mask_visible(doc)) return false;
+  uint64_t sum = 0xCBF29CE484222325ull;
+  for (uint64_t v :
+       {uint64_t(doc->width), uint64_t(doc->height), uint64_t(uintptr_t(doc->plane(kColourPlane)))})
+    sum = mix(sum, v);
+  CruiserIterator it(&doc->members, true, true);
+  for (cruiser* el = it.next_item(); el; el = it.next_item()) {
+    LayerKind const& kind = kind_of(el);
+    sum = mix(mix(sum, uintptr_t(el)), el->is_hidden());
+    if (el->is_hidden() || kind.group) continue;
+    if (!kind.real_picture || kind.vector || kind.plugin_item || kind.shape_item || kind.text_item ||
+        kind.medium != LayerMedium::kNone || el->layer_mask)
+      return false;
+    auto* l = dynamic_cast<layer*>(el);
+    if (!l || l->digital_wet) return false;
+    float_combine_setup(l, false);
+    if (IRIP::set_combine_coords) return false;
+    for (int64_t v :
+         {int64_t(l->opacity), int64_t(l->layer_composite_method), int64_t(l->use_mask),
+          int64_t(l->background_inverted), int64_t(l->background_mask), int64_t(l->mask_inverted),
+          int64_t(l->view_mask), int64_t(l->origin_h), int64_t(l->origin_v), int64_t(l->width),
+          int64_t(l->height), int64_t(l->bounds.top), int64_t(l->bounds.left), int64_t(l->bounds.bottom),
+          int64_t(l->bounds.right), int64_t(uintptr_t(l->plane(kColourPlane)))})
+      sum = mix(sum, uint64_t(v));
+  }
+  signature = sum;
+  return true;
+}
+
+// Composites document tile (tx, ty) into the kept composite, drawing it as a band of the tile's
+// size at the document's resolution; false without memory for it.
+bool make_kept_tile(BandPass const& outer, KeptComposite& kept, short tx, short ty) {
+  uint32_t* pixels = kept.Room(tx, ty);
+  if (!pixels) return false;
+  std::fill_n(pixels, kTileWords, window_background_color);
+  Rect const tile{short(ty * kTileSide), short(tx * kTileSide), short((ty + 1) * kTileSide),
+                  short((tx + 1) * kTileSide)};
+  BandPass bp{outer.doc, outer.pic, pixels, tile,         tile_view(), nullptr,
+              false,     false,     {},     outer.rowbuf, 0x10000};
+  if (band_area(outer.doc, tile, bp.view, &bp.area)) {
+    PixelRegion const* const visible = pVisRgn;
+    pVisRgn = nullptr;
+    RepeatedRowsInForce every_row(nullptr);
+    draw_document_tiles(bp);
+    draw_elements(bp);
+    pVisRgn = visible;
+  }
+  kept.Made(tx, ty);
+  return true;
+}
+
+// Draws the band from the document's kept composite, making the tiles it needs that are not up to
+// date first. False, with nothing drawn, when the band cannot be drawn so.
+bool draw_kept_composite(BandPass& bp) {
+  uint64_t signature = 0;
+  // A stopped redraw only collects what it leaves undrawn.
+  if (bp.stopped || !composite_keepable(bp, signature)) return false;
+  KeptComposite* kept = kept_composite_of(bp.doc);
+  if (!kept) return false;
+  kept->Update(bp.doc, signature);
+  // The tiles first: a band needing more than are kept is drawn as it stands.
+  BandPass probe = bp;
+  probe.undrawn = nullptr;
+  int needed = 0;
+  bool ready = true;
+  walk_plane(probe, bp.doc->height, bp.doc->width, 0, 0, true, [&](TileJob const& j) {
+    if (!ready || ++needed > KeptComposite::kMostTiles) {
+      ready = false;
+      return;
+    }
+    if (!kept->Find(j.tx, j.ty)) ready = make_kept_tile(bp, *kept, j.tx, j.ty);
+  });
+  if (!ready) return false;
+  walk_plane(bp, bp.doc->height, bp.doc->width, 0, 0, true, [&](TileJob const& j) {
+    if (uint32_t const* src = kept->Find(j.tx, j.ty)) rasterize(bp, kRasterCopy, j, src);
+  });
+  return true;
+}
+
 // The scratch row buffer: at least the band's width in each quarter, so that ppof_buf holds twice
 // the longest span (a depth span with its colours).
 uint32_t* band_row_buffer(Rect const& band) {
@@ -507,15 +617,17 @@ bool canvas::Image(uint32_t* buffer, Rect const& band, CanvasTransforms const& v
   if (!rowbuf) return true;
   size_t const pixels = size_t(band.bottom - band.top) * size_t(band.right - band.left);
   if (!aborted) std::fill_n(buffer, pixels, window_background_color);
-  BandPass bp{this, pic, buffer, band, view, undrawn, false, aborted && undrawn, {}, rowbuf};
+  BandPass bp{this, pic, buffer, band, view, undrawn, false, aborted && undrawn, {}, rowbuf, zoom};
   if (!band_area(this, band, view, &bp.area)) return bp.stopped;
   // Rows that repeat the one above are drawn once.
   RepeatedRows repeats;
   const bool repeating = !aborted && find_repeated_rows(bp, repeats);
   {
     RepeatedRowsInForce in_force(repeating ? &repeats : nullptr);
-    draw_document_tiles(bp);
-    draw_elements(bp);
+    if (!draw_kept_composite(bp)) {
+      draw_document_tiles(bp);
+      draw_elements(bp);
+    }
     bool overlays = !pic->is_hidden() && view_mask && view_mask_overlay && !view_mask_only;
     if (overlays) draw_mask_overlays(bp);
   }
@@ -530,7 +642,7 @@ bool canvas::ImageDepth(uint32_t* buffer, Rect const& band, CanvasTransforms con
   if (!rowbuf) return true;
   size_t const pixels = size_t(band.bottom - band.top) * size_t(band.right - band.left);
   if (!aborted) std::fill_n(buffer, pixels, kFreshDepth);
-  BandPass bp{this, pic, buffer, band, view, undrawn, true, aborted && undrawn, {}, rowbuf};
+  BandPass bp{this, pic, buffer, band, view, undrawn, true, aborted && undrawn, {}, rowbuf, zoom};
   if (!band_area(this, band, view, &bp.area)) return bp.stopped;
 
   IPictureDatabase* depth = pic->plane(kDepthPlane);

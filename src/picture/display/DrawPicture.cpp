@@ -7,6 +7,7 @@
 #include "picture/display/DisplayArea.h"
 #include "picture/display/DisplayBands.h"
 #include "picture/hooks/CanvasHooks.h"
+#include "picture/hooks/DisplayChanges.h"
 #include "picture/hooks/DisplayHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/records/RectOps.h"
@@ -153,6 +154,8 @@ bool draw_picture(DisplayArea const& area, Rect const* picture_rect, PixelRegion
 }
 
 bool draw_picture(canvas* doc, Rect const* picture_rect, PixelRegion* undrawn) {
+  // A part drawn at once is a part just changed (a stroke's, a text's).
+  if (picture_rect) note_display_change(doc, picture_rect);
   if (!doc || !doc->edit_area || !display_hooks().display_area) return false;
   DisplayArea* area = display_hooks().display_area(doc->edit_area);
   return area && draw_picture(*area, picture_rect, undrawn);

@@ -49,6 +49,9 @@ struct RasterExtra {
 // Display settings the rasterizer reads; the application keeps them in step with its preferences.
 struct RasterizerSettings {
   bool area_averaging = false;  // reduce a tile by box averaging when zoomed out by 1.5 or more
+  // Sample the document's kept composite where it shows what compositing every layer shows (off:
+  // every redraw composites every layer, as a check of the kept one).
+  bool keep_composite = true;
 };
 RasterizerSettings& rasterizer_settings();
 

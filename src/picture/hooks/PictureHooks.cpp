@@ -1,6 +1,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "base/hooks/HooksRegistry.h"
 #include "picture/hooks/CanvasHooks.h"
+#include "picture/hooks/DisplayChanges.h"
 
 JOT_HOOKS_RECORD(PictureHooks, picture_hooks)
 
@@ -26,9 +27,11 @@ void host_flo_reset(bool full) {
   if (auto f = picture_hooks().flo_reset) f(full);
 }
 void host_floater_inval(cruiser* item) {
+  note_display_change(nullptr, nullptr);  // the item's document is not known here
   if (auto f = picture_hooks().do_floater_inval) f(item);
 }
 void host_inval_floating_selection(canvas* doc, cruiser* item) {
+  note_display_change(doc, nullptr);
   // Redrawing an item is redrawing what lies behind it: lens layers from the item up take in the
   // change (a moved lens renders its new place), the window the rest. No area: the item's bounds.
   if (auto inval = canvas_hooks().inval_back; inval && doc) inval(doc, nullptr, item, true, true);

@@ -2,6 +2,7 @@
 
 #include "kvcore/KVRect.h"
 #include "picture/hooks/CanvasHooks.h"
+#include "picture/hooks/DisplayChanges.h"
 #include "picture/model/UndoFrame.h"
 #include "raster/MemoryHelpers.h"
 
@@ -48,6 +49,7 @@ void free_mask_list(canvas* doc) {
 }
 
 canvas::~canvas() {
+  forget_display_changes(this);
   if (main_drawing_buffer == this) main_drawing_buffer = nullptr;
   if (main_buffer == this) main_buffer = nullptr;
   // Frames may name layers of the document: they go before the layers.
@@ -79,11 +81,13 @@ canvas::~canvas() {
 }
 
 void canvas::Invalidate() {
+  note_display_change(this, nullptr);
   if (edit_area && canvas_hooks().invalidate_edit_area)
     canvas_hooks().invalidate_edit_area(edit_area, nullptr);
 }
 
 void canvas::Invalidate(Rect const& r) {
+  note_display_change(this, &r);
   if (!edit_area || !canvas_hooks().invalidate_edit_area) return;
   TKVRect const area(r.left, r.top, r.right, r.bottom);
   canvas_hooks().invalidate_edit_area(edit_area, &area);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "picture/hooks/CanvasHooks.h"
+#include "picture/hooks/DisplayChanges.h"
 #include "picture/model/Picture.h"
 #include "picture/hooks/WindowBackground.h"
 
@@ -24,6 +25,7 @@ void gray_border(picture* p) {
 }
 
 void inval_picture_rect(canvas* doc, Rect* r) {
+  note_display_change(doc, r);
   if (auto inval = canvas_hooks().inval_back) inval(doc, r, nullptr, true, true);
 }
 

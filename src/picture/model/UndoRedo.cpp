@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "picture/hooks/CanvasHooks.h"
+#include "picture/hooks/DisplayChanges.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/GroupBounds.h"
 #include "picture/model/LayerMask.h"
@@ -763,6 +764,8 @@ void redraw_after(undo_stack_entry* f) {
   canvas* doc = f->document;
   picture* target = f->target;
   if (!doc) return;
+  // A step may swap whole stores or layers in and out: the kept display starts afresh.
+  note_display_change(doc, nullptr);
   auto& host = undo_hooks();
   if (do_pf_rerender && host.pf_render && doc->current_layer) {
     Rect r = undo_redraw;

@@ -1,0 +1,72 @@
+#include "picture/display/KeptComposite.h"
+
+#include <algorithm>
+#include <new>
+
+#include "picture/hooks/DisplayChanges.h"
+#include "raster/RasterTypes.h"
+
+uint32_t const* KeptComposite::Find(int tx, int ty) {
+  auto it = tiles_.find(Key(tx, ty));
+  if (it == tiles_.end() || !it->second.current) return nullptr;
+  it->second.used = ++clock_;
+  return it->second.pixels.get();
+}
+
+uint32_t* KeptComposite::Room(int tx, int ty) {
+  auto it = tiles_.find(Key(tx, ty));
+  if (it != tiles_.end()) {
+    it->second.current = false;
+    it->second.used = ++clock_;
+    return it->second.pixels.get();
+  }
+  if (int(tiles_.size()) >= kMostTiles) {
+    auto oldest = tiles_.begin();
+    for (auto t = tiles_.begin(); t != tiles_.end(); ++t)
+      if (t->second.used < oldest->second.used) oldest = t;
+    tiles_.erase(oldest);
+  }
+  Tile t;
+  t.pixels.reset(new (std::nothrow) uint32_t[kTileWords]);
+  if (!t.pixels) return nullptr;
+  t.used = ++clock_;
+  return tiles_.emplace(Key(tx, ty), std::move(t)).first->second.pixels.get();
+}
+
+void KeptComposite::Made(int tx, int ty) {
+  auto it = tiles_.find(Key(tx, ty));
+  if (it == tiles_.end()) return;
+  it->second.current = true;
+  ++made_;
+}
+
+void KeptComposite::Update(canvas const* doc, uint64_t signature) {
+  DisplayChanges const changes = take_display_changes(doc);
+  if (signature != signature_ || changes.everything) {
+    signature_ = signature;
+    Clear();
+    return;
+  }
+  for (Rect const& r : changes.areas) MarkStale(r);
+}
+
+void KeptComposite::MarkStale(Rect const& area) {
+  // A pixel further on every side: antialiased edges reach past the area noted.
+  const int top = std::max(area.top - 1, 0), left = std::max(area.left - 1, 0);
+  const int bottom = area.bottom + 1, right = area.right + 1;
+  if (top >= bottom || left >= right) return;
+  for (int ty = top / kTileSide; ty <= (bottom - 1) / kTileSide; ++ty)
+    for (int tx = left / kTileSide; tx <= (right - 1) / kTileSide; ++tx)
+      if (auto it = tiles_.find(Key(tx, ty)); it != tiles_.end()) it->second.current = false;
+}
+
+KeptComposite* kept_composite_of(canvas const* doc, bool make) {
+  if (!doc) return nullptr;
+  std::shared_ptr<void>& state = kept_display_state(doc);
+  if (!state && make) {
+    auto* kept = new (std::nothrow) KeptComposite;
+    if (!kept) return nullptr;
+    state = std::shared_ptr<KeptComposite>(kept);
+  }
+  return static_cast<KeptComposite*>(state.get());
+}
