@@ -38,6 +38,8 @@ struct Fixture {
   canvas* doc = nullptr;
   std::vector<std::vector<std::uint32_t>> planes;
   std::string folder = Folder();
+  // Kept as bytes: the removal runs at exit, after this thread's text converters are gone.
+  std::string path;
 
   Fixture() {
     if (!RIP_init() || !composite_init() || !riff_init()) std::abort();
@@ -48,8 +50,9 @@ struct Fixture {
     doc->setPathPOSIX(f);
     doc->setFileName(n);
     set_document_save_type(doc, kSaveNative);
+    path = doc->getFullPathPOSIX().ToUTF8();
   }
-  ~Fixture() { std::remove(doc->getFullPathPOSIX().ToUTF8().c_str()); }
+  ~Fixture() { std::remove(path.c_str()); }
 };
 
 Fixture& Document() {

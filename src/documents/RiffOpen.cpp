@@ -143,6 +143,9 @@ Stop ReadMaskChannelsAndDepth(Reader& r, picture* p, int top, int left) {
       return Stop::kFailure;
     }
     if (!ri_chunk(r.record, slot)) break;  // the settings lookup moved the stream
+    // A channel's rows are one byte a pixel: a slot of wider pixels is a damaged file.
+    if (RiffKindIs32Bit(r.record->kind) || r.record->kind == kRiffKindMask8Inverted)
+      return RowFailure(p == r.doc);
     for (long v = 0; v < r.record->rows; ++v) {
       if (ri_scan(r.record, bytes.data()) != kRiffRowDone) return RowFailure(p == r.doc);
       if (inverted)

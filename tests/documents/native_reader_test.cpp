@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -561,6 +563,17 @@ TEST_F(NativeReader, DamagedStreamsEndInAnAlertOrAPartialRead) {
       EXPECT_EQ(Tree(read), c.tree);
     }
   }
+}
+
+// A mask channel's slot whose chunk claims 32-bit pixels (found by fuzzing): its rows would not
+// fit a channel's bytes; the file is refused as damaged.
+TEST_F(NativeReader, AMaskChannelOfWidePixelsIsADamagedFile) {
+  std::ifstream in(TestDataDir() + "/mask-channel-of-wide-pixels.riff", std::ios::binary);
+  Bytes const file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(file.empty());
+  g_alerts.clear();
+  EXPECT_EQ(Read(file), nullptr);
+  EXPECT_EQ(g_alerts, std::vector<short>{kAlertRowUnreadable});
 }
 
 }  // namespace
