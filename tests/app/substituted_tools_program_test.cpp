@@ -218,7 +218,7 @@ TEST_F(SubstitutedToolsProgram, ThePensEraserEndErases) {
   EXPECT_EQ(CToolSelector::CurrentTool(), kBrushTool);
 }
 
-// C shows the cloner category; C again keeps the first category saved; B gives it back. A
+// C shows the cloner category; C again keeps the first category saved; B or E gives it back. A
 // category picked while the cloner is current stays.
 TEST_F(SubstitutedToolsProgram, TheClonerShowsItsCategoryAndGivesTheOldOneBack) {
   const std::string before = CategoryKey();
@@ -231,6 +231,11 @@ TEST_F(SubstitutedToolsProgram, TheClonerShowsItsCategoryAndGivesTheOldOneBack) 
   program->Key('c', 0);
   program->Key('b', 0);
   EXPECT_EQ(CToolSelector::CurrentTool(), kBrushTool);
+  EXPECT_EQ(CategoryKey(), before);
+
+  // Leaving for a tool with a brush of its own gives the category back as well.
+  program->Key('c', 0);
+  program->Key('e', 0);
   EXPECT_EQ(CategoryKey(), before);
 
   program->Key('c', 0);
