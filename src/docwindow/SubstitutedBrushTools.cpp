@@ -1,5 +1,6 @@
 #include "docwindow/SubstitutedBrushTools.h"
 
+#include <cmath>
 #include <new>
 #include <sstream>
 #include <string>
@@ -8,10 +9,12 @@
 #include "base/ResourceStore.h"
 #include "brushengine/clone/CloneCorners.h"
 #include "brushlibrary/BrushVariantFile.h"
+#include "brushlibrary/SubstitutionListeners.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
 #include "framework/DataSourceNames.h"
+#include "raster/FixedMath.h"
 #include "strokes/CloneType.h"
 #include "workspace/ContentsManager.h"
 
@@ -45,7 +48,11 @@ bool ReadBrushResource(platform::ResType type, short id, BrushDefinition& into) 
   store.Release(res);
   std::istringstream in(text);
   BrushDefinition read;
-  if (!open_from_XML(read, in, "")) return false;
+  // Reading a variant sets the size control's logarithm, which belongs to the main brush.
+  const long mainRadiusLog = pdw_max_radius_log;
+  const bool ok = open_from_XML(read, in, "");
+  pdw_max_radius_log = mainRadiusLog;
+  if (!ok) return false;
   into = read;
   return true;
 }
@@ -70,6 +77,10 @@ void CSubstitutedBrushTool::SubstituteTo(short id) {
   if (toolBrush.version_number == 0) toolBrush.version_number = kToolBrushVersion;
   BrushSubstitution& substitution = BrushSubstitution::instance();
   substitution.setSubstitution(&toolBrush);
+  // The substitute's size and opacity controls start from the tool brush, so that a size change
+  // made through them starts from its size rather than from the last tool's.
+  subst_max_radius_log_source().setValue(FixLog(Fixed16(std::lround(toolBrush.radius * 65536.0))));
+  subst_opacity_source().setValue(std::lround(toolBrush.opacity * 65536.0));
   // The property bar shows the tool brush from here once it exists; the main brush stays current.
   substitution.switchToSubstitution();
   substitution.switchToMain();

@@ -32,6 +32,12 @@ constexpr DefaultRow kDefaults[] = {
     {"radius-log", kLogOfRadius, 1.05, kLogOfRadius, kLogOfRadius},
     {"base-angle", 0, 0, 24.9, 24.9},
     {"thinness", 1, 1, 1, 1},
+    // An unsqueezed dab: with no squeeze at all the engine builds no dab and the stroke would
+    // paint with the main brush's.
+    {"max-x-squeeze", 1, 1, 1, 1},
+    {"max-y-squeeze", 1, 1, 1, 1},
+    {"min-x-squeeze", 1, 1, 1, 1},
+    {"min-y-squeeze", 1, 1, 1, 1},
     {"spread", 0, 0.7, 0.7, 0.7},
     {"feature-size", 20, 1, 1, 1},
     {"min-feature-size", 0, 1, 1, 1},

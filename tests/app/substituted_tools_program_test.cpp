@@ -62,6 +62,7 @@ class SubstitutedToolsProgram : public ::testing::Test {
   // Quits as a user would (the quit steps and the preferences), then starts again on the same
   // user folders.
   void Restart() {
+    can_quit = true;  // the main loop between two events
     ASSERT_TRUE(quit_check_unattended());
     program.reset();
     SetUp();
@@ -88,10 +89,10 @@ class SubstitutedToolsProgram : public ::testing::Test {
     move.modifiers = modifiers;
     program->Deliver(move);
   }
-  // A wide band of paint in `colour` across the document, with the shipped variant in use.
+  // A solid band of paint in `colour` across the document, with the shipped variant in use.
   void Band(std::uint32_t colour, double v) {
     set_fg_bg_colors(colour, 0x00FFFFFF);
-    for (double dv = -12; dv <= 12; dv += 4) Paint(Row(v + dv, 40, 360));
+    for (double dv = -12; dv <= 12; dv += 1) Paint(Row(v + dv, 40, 360));
   }
   CSubstitutedBrushTool* Tool() {
     return dynamic_cast<CSubstitutedBrushTool*>(CToolSelector::GetCurrentTool());

@@ -18,6 +18,7 @@
 #include "ScratchRoot.h"
 #include "base/ResourceStore.h"
 #include "brush_tool_fixture.h"
+#include "brushengine/dabs/DabBuildSteps.h"
 #include "brushlibrary/BrushAttributes.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "docwindow/BrushSubstitution.h"
@@ -221,6 +222,8 @@ TEST(ToolBrushDefaults, AnglesInRadiansAndTheRadiusLogarithm) {
     EXPECT_FLOAT_EQ(d.opacity, c.opacity);
     EXPECT_EQ(d.dab_type, c.dabType);
     EXPECT_EQ(d.pen_type, c.penType);
+    DabSteps steps;
+    EXPECT_TRUE(compute_dab_steps(d, steps)) << "the engine can build its dab";
     // What the file says is what is read back.
     d.version_number = 8;
     std::stringstream text;
