@@ -32,9 +32,15 @@ bool AskQuitQuestions() {
   return true;
 }
 
+std::vector<QuitStep>& Steps() {
+  static std::vector<QuitStep> steps;
+  return steps;
+}
+
 // What serialize_quit saves once nothing can be cancelled any more: the save
 // tasks of the subsystem table.
 void SaveQuitState() {
+  for (QuitStep step : Steps()) step();
   update_brush_cache();  // the variant as the user left it, before the preferences name it
   if (!write_quit_data()) std::fprintf(stderr, "jotterine: some preferences could not be saved\n");
 }
@@ -47,6 +53,10 @@ void add_quit_question(QuitQuestion ask) {
 }
 
 void remove_quit_question(QuitQuestion ask) { std::erase(Questions(), ask); }
+
+void add_quit_step(QuitStep step) {
+  if (step && std::find(Steps().begin(), Steps().end(), step) == Steps().end()) Steps().push_back(step);
+}
 
 bool serialize_quit() {
   if (!AskQuitQuestions()) return false;

@@ -10,6 +10,11 @@ using QuitQuestion = bool (*)();
 void add_quit_question(QuitQuestion ask);
 void remove_quit_question(QuitQuestion ask);
 
+// A step run once nothing can be cancelled, before the preferences are written (the tools
+// giving back what they changed for their own use, such as the brush category).
+using QuitStep = void (*)();
+void add_quit_step(QuitStep step);
+
 // True when the program will quit (gDoneTessary is set); false when the quit
 // is refused (busy) or cancelled.
 bool quit_check();

@@ -233,7 +233,8 @@ void set_brush_stuff() {
   set_selection_variant(variant_index);
   restore_current_variant();
   if (!variant_selector.cells.empty()) {
-    // Not built: the tool switch, the property bar and changed_mask.
+    if (variant_switch_hooks().tool_for_variant) variant_switch_hooks().tool_for_variant();
+    // Not built: the property bar and changed_mask.
     if (variant_switch_hooks().reset_interface) variant_switch_hooks().reset_interface();
     set_selection_variant(variant_index);
     rec_current_variant_complete();
@@ -266,7 +267,8 @@ bool install_current_variant(int index) {
   restore_current_variant();
   type_to_method(bdef.pen_type);
   apply_clone_type();
-  // Not built: the tool switch and the property bar.
+  if (variant_switch_hooks().tool_for_variant) variant_switch_hooks().tool_for_variant();
+  // Not built: the property bar.
   set_selection_variant(variant_index);
   // Not built: changed_mask.
   rec_current_variant_complete();

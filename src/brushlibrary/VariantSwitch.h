@@ -56,6 +56,8 @@ struct VariantSwitchHooks {
   bool (*plugin_brush_is_loaded)(unsigned char const* identifier) = nullptr;
   // Brings the brush controls and the brush globals up to date with `bdef`.
   void (*reset_interface)() = nullptr;
+  // A variant was installed: the brush tool becomes current when the current tool allows it.
+  void (*tool_for_variant)() = nullptr;
   // Caution alert 529 before the current variant becomes the user's default (its text says
   // whether it replaces a shipped variant); true for the first button. Unset: never confirmed.
   bool (*confirm_default)(bool application_brush) = nullptr;

@@ -6,6 +6,7 @@
 #include "docwindow/BrushToolModifiers.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DrawPointProcessor.h"
+#include "docwindow/SubstitutedBrushTools.h"
 #include "docwindow/ToolHooks.h"
 #include "docwindow/TsryEditArea.h"
 #include "docwindow/ViewZoom.h"
@@ -90,7 +91,7 @@ void CBrushTool::OnMouseUp(DocEvent const& event) {
 }
 
 void CBrushTool::BeginTool(short) {
-  // Cloner mode is left here once the cloner tool exists.
+  CClonerTool::SwitchOut();
   if (!brush_in_use().clone_sample) return;
   EnableCategory(false, kCategory136);
   EnableCategory(false, kCategory4);

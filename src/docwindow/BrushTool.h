@@ -77,6 +77,8 @@ struct BrushToolHooks {
   bool (*toggle_to_path)() = nullptr;  // the align-to-path toggle
   // Where a stroke ends; the stroke driver's draw_end unless a test records it.
   void (*stroke_end)() = nullptr;
+  // A line for the program's log (a tool brush that could not be stored).
+  void (*log_message)(char const* text) = nullptr;
 };
 BrushToolHooks& brush_tool_hooks();
 

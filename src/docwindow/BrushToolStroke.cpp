@@ -168,12 +168,13 @@ bool CBrushTool::track_down(DocEvent const& event) {
     if (!BrushSubstitution::instance().getSubstitution())
       if (auto build = brush_tool_hooks().build_current_variant) build(false);
   }
-  // The substitute brush is put in force here once tools substitute brushes.
+  BrushSubstitution::instance().switchToSubstitution();
   set_drawing_buffer();
 
   if (stroke_playback) {
-    RestoreEraserDab();
     stroke_playback_click(event);
+    BrushSubstitution::instance().switchToMain();
+    RestoreEraserDab();
     return false;
   }
   if (s.straightLine) {
@@ -357,7 +358,12 @@ int CBrushTool::track_move(DocEvent const& event) {
 void CBrushTool::track_up(DocEvent const& event) {
   BrushStrokeState& s = brush_stroke_state();
   active = false;
-  if (s.straightLine) return track_up_segmented(event);
+  if (s.straightLine) {
+    track_up_segmented(event);
+    BrushSubstitution::instance().switchToMain();
+    RestoreEraserDab();
+    return;
+  }
   s.tracking = false;
   s.snapping = SnappingFor(event, event.modifiers, true);
 

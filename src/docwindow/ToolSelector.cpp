@@ -3,6 +3,7 @@
 #include "docwindow/BrushTool.h"
 #include "docwindow/DropperTool.h"
 #include "docwindow/MagicWandTool.h"
+#include "docwindow/SubstitutedBrushTools.h"
 #include "docwindow/ShapeTools.h"
 #include "docwindow/TextTool.h"
 #include "docwindow/TsryEditArea.h"
@@ -32,6 +33,11 @@ BUILT_TOOL(CTextTool)
 BUILT_TOOL(CHandTool)
 BUILT_TOOL(CMagnifierTool)
 BUILT_TOOL(CRotateTool)
+BUILT_TOOL(CDodgeTool)
+BUILT_TOOL(CBurnTool)
+BUILT_TOOL(CClonerTool)
+BUILT_TOOL(CRubberStampTool)
+BUILT_TOOL(CEraserTool)
 #undef BUILT_TOOL
 
 struct ToolRow {

@@ -196,8 +196,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   }
   // The commands of the tools the program has, the brush's straight-line style among them; the
   // others wait for their tools.
-  for (const char* tool : {"Brush", "BrushLine", "MagicWand", "RectShape", "OvalShape", "Text", "Dropper",
-                           "PageRotate", "Hand", "Magnifier"})
+  for (const char* tool :
+       {"Brush", "BrushLine", "MagicWand", "RectShape", "OvalShape", "Text", "Dropper", "PageRotate", "Hand",
+        "Magnifier", "Eraser", "RubberStamp", "Cloner", "Dodge", "Burn"})
     handlers.insert(std::string("CMDSet") + tool + "Tool");
   const std::set<std::string> written = {"CMDGenericUpdate",
                                          "CMDColSetShowGridUpdate",
@@ -405,8 +406,8 @@ TEST_F(CommandsRun, ARowWithAMissingFunctionIsNotAvailable) {
     EXPECT_EQ(get_handler("BrushLab|SetBackgroundImage"), nullptr);
   }
   // A tool that is not part of the program: its command is not bound.
-  EXPECT_EQ(execute_command("Toolbox|Cloner", params), CommandStatus::not_available);
-  EXPECT_FALSE(is_command_enabled("Toolbox|Cloner"));
+  EXPECT_EQ(execute_command("Toolbox|Crop", params), CommandStatus::not_available);
+  EXPECT_FALSE(is_command_enabled("Toolbox|Crop"));
   EXPECT_EQ(gRuns, 0);
 }
 

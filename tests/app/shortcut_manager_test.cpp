@@ -267,18 +267,18 @@ TEST_F(ShortcutManagerTest, TheShippedFilesPlaceEveryCommandOnceAndBindItsShortc
       {0x3308, "MenuOther|Delete_SelectionNode"},
   };
   for (const auto& k : keys) EXPECT_EQ(CSCKManager::GetSCKGuid(k.code), k.command) << std::hex << k.code;
-  // Unmodified letters are left to the tools; five of them pick one.
-  const std::pair<char, const char*> toolLetters[] = {{'h', "Toolbox|Grabber"},
-                                                      {'z', "Toolbox|Magnifier"},
-                                                      {'r', "Toolbox|Rotate_Page"},
-                                                      {'b', "Toolbox|Brush"},
-                                                      {'v', "Toolbox|Brush_Line"}};
+  // Unmodified letters are left to the tools; nine of them pick one (and Shift+O the burn tool).
+  const std::pair<char, const char*> toolLetters[] = {
+      {'h', "Toolbox|Grabber"},      {'z', "Toolbox|Magnifier"},  {'r', "Toolbox|Rotate_Page"},
+      {'b', "Toolbox|Brush"},        {'v', "Toolbox|Brush_Line"}, {'e', "Toolbox|Eraser"},
+      {'s', "Toolbox|Rubber_Stamp"}, {'c', "Toolbox|Cloner"},     {'o', "Toolbox|Dodge"}};
   for (char c = 'a'; c <= 'z'; ++c) {
     std::string expected;
     for (const auto& [letter, command] : toolLetters)
       if (letter == c) expected = command;
     EXPECT_EQ(CSCKManager::GetSCKGuid(std::uint32_t(c)), expected) << c;
   }
+  EXPECT_EQ(CSCKManager::GetSCKGuid(0x02000000u | std::uint32_t('o')), "Toolbox|Burn");
 }
 
 }  // namespace

@@ -473,19 +473,20 @@ TEST_F(BrushToolPaint, EachPenEndBringsBackItsOwnColoursAndVariant) {
   EXPECT_EQ(installed_variant, "Airbrush");
 }
 
-// The eraser end asks for the eraser tool, which the selector does not make yet: the brush stays,
-// with the colours in use; the two airbrush ends take the variants of their list entries.
+// The eraser end takes the eraser tool, with the variant and colours in use; the two airbrush ends
+// take the brush tool and the variants of their list entries.
 TEST_F(BrushToolPaint, EachNewPenEndStartsWithItsOwnToolAndVariant) {
   forget_end_states();
   struct Case {
     std::uint8_t type;
     short storedTool;
+    short currentTool;
     const char* variant;  // the brush in use afterwards
   } const cases[] = {
-      {1, 1, "Pencil"},
-      {2, 26, "Pencil"},
-      {5, 1, "Airbrush"},
-      {6, 1, "Eraser"},
+      {1, 1, 1, "Pencil"},
+      {2, 26, 26, "Pencil"},
+      {5, 1, 1, "Airbrush"},
+      {6, 1, 1, "Eraser"},
   };
   fore_rgb_color = 0x00102030u;
   for (Case const& c : cases) {
@@ -493,7 +494,7 @@ TEST_F(BrushToolPaint, EachNewPenEndStartsWithItsOwnToolAndVariant) {
     process_KVTablet_event(Near(c.type, 7));
     ASSERT_EQ(current_end_state(), end_state_count() - 1);
     EXPECT_EQ(stored_end_state(current_end_state()).tool, c.storedTool);
-    EXPECT_EQ(CToolSelector::CurrentTool(), 1);
+    EXPECT_EQ(CToolSelector::CurrentTool(), c.currentTool);
     EXPECT_EQ(installed_variant, c.variant);
     EXPECT_EQ(fore_rgb_color, 0x00102030u);
   }

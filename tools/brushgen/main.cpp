@@ -4,6 +4,12 @@
 // under the output folder as <variant>.xml. The variant name is the file's unless a line sets it.
 //
 //   brushgen <base variant.xml> <texts folder> <output folder>
+//
+// With --tool-brushes it writes the shipped brushes of the substituted tools instead: each text
+// <id>-<name>.txt of the folder starts from that tool's built-in brush; the variant text goes to
+// sbbd-<id>.txt in the output folder and a resource manifest there lists them as 'SBBD' <id>.
+//
+//   brushgen --tool-brushes <texts folder> <output folder>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +19,7 @@
 
 #include "brushlibrary/BrushAttributes.h"
 #include "brushlibrary/BrushVariantFile.h"
+#include "docwindow/ToolBrushDefaults.h"
 
 namespace fs = std::filesystem;
 
@@ -78,9 +85,51 @@ bool write_variant(BrushDefinition& d, fs::path const& out) {
   return !error;
 }
 
+// Which tool's built-in brush each tool brush id starts from.
+struct ToolBrushRow {
+  int id;
+  ToolBrushKind kind;
+};
+constexpr ToolBrushRow kToolBrushes[] = {
+    {1, ToolBrushKind::kRubberStamp}, {2, ToolBrushKind::kRubberStamp}, {3, ToolBrushKind::kEraser},
+    {4, ToolBrushKind::kEraser},      {5, ToolBrushKind::kDodge},       {6, ToolBrushKind::kBurn},
+};
+
+int write_tool_brushes(fs::path const& texts, fs::path const& output) {
+  std::error_code error;
+  fs::create_directories(output, error);
+  std::ostringstream manifest;
+  manifest << "# Written by brushgen --tool-brushes: the substituted tools' shipped brushes.\n";
+  for (ToolBrushRow const& row : kToolBrushes) {
+    fs::path text;
+    for (fs::directory_iterator it(texts, error), end; !error && it != end; it.increment(error))
+      if (it->path().extension() == ".txt" &&
+          it->path().stem().string().starts_with(std::to_string(row.id) + "-"))
+        text = it->path();
+    if (text.empty()) {
+      std::fprintf(stderr, "brushgen: no text for tool brush %d in %s\n", row.id, texts.c_str());
+      return 1;
+    }
+    BrushDefinition d;
+    fill_tool_brush_default(row.kind, d);
+    if (!apply_text(d, text)) return 1;
+    const std::string name = "sbbd-" + std::to_string(row.id) + ".txt";
+    if (!write_variant(d, output / name)) {
+      std::fprintf(stderr, "brushgen: cannot write %s\n", (output / name).c_str());
+      return 1;
+    }
+    manifest << "SBBD " << row.id << " - " << name << "\n";
+  }
+  std::ofstream out(output / "manifest.txt", std::ios::binary | std::ios::trunc);
+  out << manifest.str();
+  out.close();
+  return out ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--tool-brushes") == 0) return write_tool_brushes(argv[2], argv[3]);
   if (argc != 4) {
     std::fprintf(stderr, "usage: brushgen <base variant.xml> <texts folder> <output folder>\n");
     return 2;

@@ -3,7 +3,11 @@
 #include "app/dialogs/Alerts.h"
 #include "app/VariantActivation.h"
 #include "brushlibrary/BrushVariables.h"
+#include "app/FunctionDispatcherFunctions.h"
+#include "app/Quit.h"
 #include "docwindow/BrushTool.h"
+#include "docwindow/SubstitutedBrushTools.h"
+#include "docwindow/ToolSelector.h"
 #include "strokes/StrokeDriver.h"
 
 namespace app {
@@ -22,6 +26,23 @@ void installBrushToolHooks() {
   };
   // The stroke driver ends the stroke (tests record the end here instead).
   host.stroke_end = draw_end;
+  host.log_message = [](char const* text) { log_alert_message(text); };
+  installSubstitutedToolHooks();
+}
+
+void installSubstitutedToolHooks() {
+  // Before the preferences name the current category and brush: the cloner gives its category
+  // back, and a substituted tool stores the brush it was changed to.
+  add_quit_step(CClonerTool::SwitchOut);
+  add_quit_step(save_current_tool_brush);
+  DispatcherFunctions& functions = DispatcherFunctions::instance();
+  functions.bind("CToolSelector::CurrentTool", &CToolSelector::CurrentTool);
+  functions.bind("CEraserTool::SetMode", &CEraserTool::SetMode);
+  functions.bind("CRubberStampTool::SetMode", &CRubberStampTool::SetMode);
+  functions.bind(
+      "CTool::ResetTool", +[] {
+        if (CTool* tool = CToolSelector::GetCurrentTool()) tool->ResetTool();
+      });
 }
 
 }  // namespace app

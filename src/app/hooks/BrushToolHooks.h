@@ -4,5 +4,7 @@
 namespace app {
 
 void installBrushToolHooks();
+// The substituted tools and the cloner: their quit steps and their legacy dispatcher functions.
+void installSubstitutedToolHooks();
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/hooks/SpoolerHooks.h"
 
 #include "app/base/Tablet.h"
+#include "docwindow/BrushSubstitution.h"
 #include "strokes/Spooler.h"
 #include "workspace/ContentsManager.h"
 
@@ -10,8 +11,8 @@ bool startSpooler(AppContext&, std::string&) {
   SpoolerHooks& h = spooler_hooks();
   h.tablet = [] { return wacom_available ? tablet : nullptr; };
   h.settings_file = [] { return ContentsManager::GetInstance().GetTessarySettings().GetFRefNum(); };
-  // No tool substitutes a brush yet: the main brush is always the one in place.
-  h.switch_to_main_brush = nullptr;
+  // The stroke's end puts the user's brush back in force after a substituted tool's stroke.
+  h.switch_to_main_brush = [] { BrushSubstitution::instance().switchToMain(); };
   get_BTST_resource();
   CSpooler::getInstance()->init();
   return true;

@@ -14,6 +14,8 @@
 #include "brushlibrary/BrushControlsRefresh.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
+#include "docwindow/SubstitutedBrushTools.h"
+#include "docwindow/ToolSwitch.h"
 #include "resources/ResourceIds.h"
 #include "strokes/StrokeHooks.h"
 
@@ -27,6 +29,7 @@ static_assert(kAlertPluginBrushMissing == resources::kAlrtPlugInBrushMissing,
 
 // The first run's category and variant.
 constexpr short kFirstBrushList = 1004;
+constexpr short kBrushToolId = 1;
 
 void SwitchAlert(short alert, std::string const& p1, std::string const& p2, std::string const& p3) {
   ParamText("", p1.c_str(), p2.c_str(), p3.c_str());
@@ -54,6 +57,9 @@ void install_variant_activation() {
   h.update_brush_cache = update_brush_cache;
   h.plugin_brush_is_loaded = plugin_brush_is_loaded;
   h.reset_interface = reset_interface;
+  h.tool_for_variant = [] {
+    if (CClonerTool::AllowToolChange()) set_tool(kBrushToolId);
+  };
   h.update_transform = update_transform;
   h.set_pen_type = [] { set_pen_type(); };
   h.set_standard_store_level_procs = set_standard_store_level_procs;

@@ -1,0 +1,248 @@
+// The substituted brush tools on the program started in process: E and a stroke erasing a layer's
+// paint with the eraser's own brush (the variant untouched); Alt held over the document giving the
+// soft eraser and its release the hard one back; dodge and burn strokes lightening and darkening a
+// grey band; a resized eraser kept over a quit and a restart; the pen's eraser end erasing; the
+// cloner showing the cloner category and giving the one before back. The screens are compared with
+// reviewed references; run with JOT_WRITE_REFERENCES=1 to write them anew (then look at them).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "InProcessProgram.h"
+#include "ReferenceScreens.h"
+#include "ScopedRestore.h"
+#include "app/CommandsTable.h"
+#include "brushlibrary/BrushDefinition.h"
+#include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/VariantSwitch.h"
+#include "colour/CurrentColors.h"
+#include "docwindow/BrushSubstitution.h"
+#include "docwindow/PenEnds.h"
+#include "docwindow/SubstitutedBrushTools.h"
+#include "docwindow/ToolSelector.h"
+#include "picture/model/Canvas.h"
+#include "platform/Frame.h"
+
+namespace {
+
+using namespace inprocess;
+
+constexpr int kTolerance = 8;
+constexpr short kBrushTool = 1, kDodgeTool = 19, kBurnTool = 20, kClonerTool = 24, kEraserTool = 26;
+
+std::string CategoryKey() {
+  unsigned char const* key = CurrentBrushSelection::getCategoryKey();
+  return std::string(reinterpret_cast<char const*>(key + 1), key[0]);
+}
+
+// Brightness of the screen under a picture point (the green byte).
+int Level(Program& program, platform::Surface const& screen, double h, double v) {
+  const platform::Point p = program.ScreenPoint(h, v);
+  return int((screen.pixel(p.x, p.y) >> 8) & 0xFF);
+}
+
+class SubstitutedToolsProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program = std::make_unique<Program>(kScreenWidth, kScreenHeight, home);
+    ASSERT_TRUE(program->started) << program->failure;
+    ASSERT_NE(program->Area(), nullptr);
+  }
+  void TearDown() override {
+    if (program && program->started) {
+      CToolSelector::Instance().SetNewTool(kBrushTool);
+      CEraserTool::SetMode(false);
+      forget_end_states();
+    }
+    program.reset();
+  }
+  // Quits as a user would (the quit steps and the preferences), then starts again on the same
+  // user folders.
+  void Restart() {
+    can_quit = true;  // the main loop between two events
+    ASSERT_TRUE(quit_check_unattended());
+    program.reset();
+    SetUp();
+  }
+  void Look(std::string const& name) {
+    program->Settle();
+    referencescreens::ExpectLikeReference(program->Screen(), name, kTolerance);
+  }
+  void Paint(std::vector<Sample> const& path, std::uint16_t modifiers = 0) {
+    std::vector<Event> events = StrokeEvents(*program, path, false);
+    for (Event& e : events) e.modifiers = modifiers;
+    program->Stroke(events);
+  }
+  static std::vector<Sample> Row(double v, double h0, double h1) {
+    std::vector<Sample> path;
+    for (double h = h0; h <= h1; h += 6) path.push_back({h, v, 1.0});
+    return path;
+  }
+  // A hover over the document with these modifiers.
+  void Hover(double h, double v, std::uint16_t modifiers) {
+    Event move;
+    move.type = EventType::MouseMoved;
+    move.where = program->ScreenPoint(h, v);
+    move.modifiers = modifiers;
+    program->Deliver(move);
+  }
+  // A solid band of paint in `colour` across the document, with the shipped variant in use.
+  void Band(std::uint32_t colour, double v) {
+    set_fg_bg_colors(colour, 0x00FFFFFF);
+    for (double dv = -12; dv <= 12; dv += 1) Paint(Row(v + dv, 40, 360));
+  }
+  CSubstitutedBrushTool* Tool() {
+    return dynamic_cast<CSubstitutedBrushTool*>(CToolSelector::GetCurrentTool());
+  }
+
+  std::shared_ptr<TempDataHome> home = std::make_shared<TempDataHome>();
+  std::unique_ptr<Program> program;
+  ScopedRestore<ColourState> colours{colour_state};
+};
+
+// E erases the layer's paint with the eraser's shipped brush; the variant stays as it was.
+TEST_F(SubstitutedToolsProgram, EErasesOnALayer) {
+  execute_command("MenuLayers|New_Layer", CMDParams(0, 0, true));
+  ASSERT_NE(canvas::main_buffer->current_layer, nullptr);
+  Band(0x00202020, 120);
+  const BrushDefinition variant = bdef;
+  const std::string variantName = installed_variant;
+  program->Key('e', 0);
+  ASSERT_EQ(CToolSelector::CurrentTool(), kEraserTool);
+  ASSERT_NE(Tool(), nullptr);
+  EXPECT_EQ(Tool()->ToolBrushIdInUse(), kEraserSoftBrush);
+  EXPECT_EQ(std::string(reinterpret_cast<char const*>(Tool()->ToolBrush().variant_name + 1),
+                        Tool()->ToolBrush().variant_name[0]),
+            "Soft Eraser")
+      << "the shipped brush, found behind the settings file";
+  for (int pass = 0; pass < 4; ++pass) Paint(Row(120, 120, 280));
+  const platform::Surface screen = program->Screen();
+  EXPECT_LT(Level(*program, screen, 80, 120), 0x60) << "paint outside the stroke stays";
+  EXPECT_GT(Level(*program, screen, 200, 120), 0xC0) << "erased down to the white canvas";
+  EXPECT_FALSE(BrushSubstitution::instance().isSubstituted()) << "the main brush is back after the stroke";
+  EXPECT_FALSE(bdef != variant);
+  EXPECT_EQ(installed_variant, variantName);
+  Look("substituted-eraser-on-layer.png");
+}
+
+// With the hard eraser picked, Alt alone over the document swaps in the soft brush; Alt with
+// another key does not; letting go gives the hard one back.
+TEST_F(SubstitutedToolsProgram, AltHeldGivesTheSoftEraser) {
+  Band(0x00202020, 200);
+  program->Key('e', 0);
+  CEraserTool::SetMode(true);
+  ASSERT_EQ(Tool()->ToolBrushIdInUse(), kEraserHardBrush);
+  struct HoverCase {
+    std::uint16_t modifiers;
+    short id;
+  };
+  const HoverCase cases[] = {
+      {platform::kAlt, kEraserSoftBrush},
+      {0, kEraserHardBrush},
+      {platform::kAlt | platform::kShift, kEraserHardBrush},
+      {platform::kAlt, kEraserSoftBrush},
+  };
+  for (HoverCase const& c : cases) {
+    Hover(200, 200, c.modifiers);
+    EXPECT_EQ(Tool()->ToolBrushIdInUse(), c.id) << c.modifiers;
+  }
+  // A stroke with Alt held erases with the soft brush; Alt does not also pick a colour.
+  Paint(Row(200, 120, 280), platform::kAlt);
+  EXPECT_EQ(fore_rgb_color & 0x00FFFFFF, 0x00202020u) << "no colour picked";
+  EXPECT_EQ(Tool()->ToolBrushIdInUse(), kEraserSoftBrush);
+  const platform::Surface screen = program->Screen();
+  EXPECT_GT(Level(*program, screen, 200, 200), Level(*program, screen, 80, 200) + 0x20);
+}
+
+// Dodge lightens and burn darkens a grey band; the variant is untouched by either.
+TEST_F(SubstitutedToolsProgram, DodgeAndBurn) {
+  Band(0x00808080, 160);
+  const platform::Surface before = program->Screen();
+  const int grey = Level(*program, before, 200, 160);
+  const std::string variantName = installed_variant;
+  program->Key('o', 0);
+  ASSERT_EQ(CToolSelector::CurrentTool(), kDodgeTool);
+  for (int pass = 0; pass < 6; ++pass) Paint(Row(160, 60, 180));
+  program->Key('O', platform::kShift);
+  ASSERT_EQ(CToolSelector::CurrentTool(), kBurnTool);
+  for (int pass = 0; pass < 6; ++pass) Paint(Row(160, 220, 340));
+  const platform::Surface after = program->Screen();
+  EXPECT_GT(Level(*program, after, 120, 160), grey + 8) << "dodged lighter than " << grey;
+  EXPECT_LT(Level(*program, after, 280, 160), grey - 8) << "burnt darker than " << grey;
+  EXPECT_EQ(installed_variant, variantName);
+  Look("substituted-dodge-burn.png");
+}
+
+// The eraser resized with ] keeps its size into the next run, whatever tool was current at the
+// quit; the variant keeps its own.
+TEST_F(SubstitutedToolsProgram, AResizedEraserIsKeptOverARestart) {
+  const float variantRadius = bdef.radius;
+  const std::string variantName = installed_variant;
+  program->Key('e', 0);
+  const float shipped = BrushSubstitution::instance().getCurrentBrush().radius;
+  for (int i = 0; i < 5; ++i) program->Key(']', 0);
+  const float resized = BrushSubstitution::instance().getCurrentBrush().radius;
+  ASSERT_GT(resized, shipped);
+  EXPECT_EQ(bdef.radius, variantRadius) << "the keys sized the eraser, not the variant";
+  Restart();
+  EXPECT_EQ(installed_variant, variantName);
+  EXPECT_NEAR(bdef.radius, variantRadius, 0.01);
+  program->Key('e', 0);
+  EXPECT_NEAR(BrushSubstitution::instance().getCurrentBrush().radius, resized, 0.01);
+}
+
+// The pen turned over: its eraser end picks the eraser and erases.
+TEST_F(SubstitutedToolsProgram, ThePensEraserEndErases) {
+  Band(0x00202020, 240);
+  auto near = [&](std::uint8_t pointerType, bool entering) {
+    platform::TabletProximity p = PenProximity(entering);
+    p.pointerType = pointerType;
+    p.vendorId = platform::kWacomVendorId;
+    p.vendorPointerType = 0x0802;
+    p.pointerSerial = 0x5B;
+    program->backend().events().postProximity(p);
+    program->Settle();
+  };
+  near(platform::kPointerPen, true);
+  near(platform::kPointerPen, false);
+  near(platform::kPointerEraser, true);
+  EXPECT_EQ(CToolSelector::CurrentTool(), kEraserTool);
+  for (int pass = 0; pass < 4; ++pass) Paint(Row(240, 120, 280));
+  const platform::Surface screen = program->Screen();
+  EXPECT_GT(Level(*program, screen, 200, 240), 0xC0);
+  EXPECT_LT(Level(*program, screen, 80, 240), 0x60);
+  near(platform::kPointerEraser, false);
+  near(platform::kPointerPen, true);
+  EXPECT_EQ(CToolSelector::CurrentTool(), kBrushTool);
+}
+
+// C shows the cloner category; C again keeps the first category saved; B or E gives it back. A
+// category picked while the cloner is current stays.
+TEST_F(SubstitutedToolsProgram, TheClonerShowsItsCategoryAndGivesTheOldOneBack) {
+  const std::string before = CategoryKey();
+  ASSERT_NE(before, "Cloners");
+  program->Key('c', 0);
+  EXPECT_EQ(CToolSelector::CurrentTool(), kClonerTool);
+  EXPECT_EQ(CategoryKey(), "Cloners");
+  goto_brush_by_key("Cloners");
+  EXPECT_EQ(CToolSelector::CurrentTool(), kClonerTool) << "the cloner category's variant keeps the cloner";
+  program->Key('c', 0);
+  program->Key('b', 0);
+  EXPECT_EQ(CToolSelector::CurrentTool(), kBrushTool);
+  EXPECT_EQ(CategoryKey(), before);
+
+  // Leaving for a tool with a brush of its own gives the category back as well.
+  program->Key('c', 0);
+  program->Key('e', 0);
+  EXPECT_EQ(CategoryKey(), before);
+
+  program->Key('c', 0);
+  goto_brush_by_key("Blenders");
+  EXPECT_EQ(CToolSelector::CurrentTool(), kBrushTool) << "another category's variant moves to the brush";
+  EXPECT_EQ(CategoryKey(), "Blenders") << "the user's pick stays";
+}
+
+}  // namespace
