@@ -355,9 +355,11 @@ void mapBezierPoint(playback_state const* state, std::uint8_t* at) {
   std::memcpy(at, point, sizeof point);
 }
 
+}  // namespace
+
 // The outline and the control points move together, so that editing or recording the paths
 // afterwards keeps them where they were drawn.
-void mapQueue(queue* q, playback_state const* state) {
+void map_played_friskets(queue* q, playback_state const* state) {
   for (queue* e = q->next; e != q; e = e->next) {
     frisket* f = static_cast<frisket*>(e);
     if (f->flags & kFrisketRendered) {
@@ -368,9 +370,22 @@ void mapQueue(queue* q, playback_state const* state) {
           mapBezierPoint(state, record + at);
       }
     }
-    mapQueue(&f->holes, state);
+    map_played_friskets(&f->holes, state);
   }
 }
+
+void render_played_selection(canvas* doc, Rect bounds) {
+  Rect changed = bounds;
+  render_frisket_queue(doc, &doc->friskets, &changed);
+  doc->selection_rendered = 1;
+  doc->mask_selection = 0;
+  doc->selection_active = 1;
+  doc->selection_marquee_flag = 1;
+  doc->changed = true;
+  doc->Invalidate();
+}
+
+namespace {
 
 // Subtracting paths go behind the others so that they are drawn last.
 void moveInvertedBehind(queue* q) {
@@ -423,21 +438,14 @@ bool playToken(session_channel* channel, token_header header, playback_state* st
   if (!unpacked) return false;
   Rect bounds{parts.bounds[0], parts.bounds[1], parts.bounds[2], parts.bounds[3]};
   if (state && state->map_coordinates) {
-    mapQueue(&doc->friskets, state);
+    map_played_friskets(&doc->friskets, state);
     frisket_bounds_queue(&doc->friskets, false);
     xform_Rect(state, parts.bounds);
     bounds = Rect{parts.bounds[0], parts.bounds[1], parts.bounds[2], parts.bounds[3]};
     doc->feather = std::int32_t((std::int64_t(doc->feather) * state->scale_x) >> 16);
   }
   if (!versioned) moveInvertedBehind(&doc->friskets);
-  Rect changed = bounds;
-  render_frisket_queue(doc, &doc->friskets, &changed);
-  doc->selection_rendered = 1;
-  doc->mask_selection = 0;
-  doc->selection_active = 1;
-  doc->selection_marquee_flag = 1;
-  doc->changed = true;
-  doc->Invalidate();
+  render_played_selection(doc, bounds);
   if (!versioned) rec_frisket_selection(false);
   fri_reset(true);
   return true;

@@ -17,3 +17,13 @@ bool unpack_frisket_to_text(std::uint8_t const* block, long size, long offset);
 long parse_a_frisket(char** cursor, char* line, std::vector<std::uint8_t>& buffer, long offset);
 bool proc_frisket_selection(short mode, session_channel* channel, token_header* header, char** text,
                             bool alternate);
+
+class canvas;
+struct queue;
+struct playback_state;
+struct Rect;
+// Moves every rendered path of the queue (outline and control points) by the playback's mapping.
+void map_played_friskets(queue* q, playback_state const* state);
+// Draws the document's paths into its mask after a played selection (`bounds` the rectangle
+// collected) and updates the selection flags, the marquee and the screen.
+void render_played_selection(canvas* doc, Rect bounds);

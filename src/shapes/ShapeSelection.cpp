@@ -14,6 +14,9 @@
 #include "selection/FrisketQueues.h"
 #include "selection/FrisketRendering.h"
 #include "selection/FrisketSet.h"
+#include "selection/IncrementalSelectionToken.h"
+#include "selection/SelectionCommands.h"
+#include "selection/SelectionViewHooks.h"
 #include "shapes/ShapeConvert.h"
 
 namespace {
@@ -74,12 +77,13 @@ void show_selection(canvas* doc) {
 
 }  // namespace
 
-bool shape_to_selection(canvas* doc, shape* s, short mode, bool keep_undo, bool) {
+bool shape_to_selection(canvas* doc, shape* s, short mode, bool keep_undo, bool record) {
   if (!doc || !s) return false;
   frisket* f = shape_to_frisket(s, false);
   if (!f) return false;
   f->flags |= kFrisketSelected | kFrisketRendered;
   if (mode == 2) f->flags |= kFrisketInverted;
+  if (record) rec_incremental_frisket_selection(f, mode, keep_undo);
   if (mode == 0) clear_selection(doc);
   host_floater_inval(s);
   if (keep_undo) {
@@ -88,8 +92,19 @@ bool shape_to_selection(canvas* doc, shape* s, short mode, bool keep_undo, bool)
     if (s->next) remqueue(s);
     dispose_cruiser(s);
   }
-  insqueue(doc->friskets.prev, f);
-  show_selection(doc);
+  if (mode != 0 && doc->mask_selection) {
+    // Joining a selection kept as mask pixels alone: the path's area goes straight into the mask.
+    Rect changed{0, 0, 0, 0};
+    render_frisket_and_feather(doc, f, &changed);
+    dirty_selection(&changed);
+    freefrisket(f);
+    doc->selection_active = 1;
+    doc->selection_marquee_flag = 1;
+    doc->Invalidate();
+  } else {
+    insqueue(doc->friskets.prev, f);
+    show_selection(doc);
+  }
   doc->rectangle_selection = 0;
   deselect_all_floating_selections(doc);
   host_menu_update();
@@ -105,6 +120,7 @@ void convert_shapes_to_selections() {
     init_operations_undo(kTokenConvertToSelection);
     save_selection_state(doc);
     clear_selection(doc);
+    view_set_frisket_hotspot_display(doc, false);
     each_selected_shape(doc, false, [&](shape* s) {
       if (s->is_open_path()) {
         open_met = true;
@@ -117,6 +133,7 @@ void convert_shapes_to_selections() {
       host_floater_inval(s);
       add_undo_delete(s, doc);
     });
+    view_set_frisket_hotspot_display(doc, true);
     deselect_all_floating_selections(doc);
     set_floating_picture(doc, nullptr);
     show_selection(doc);

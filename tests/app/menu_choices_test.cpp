@@ -143,6 +143,15 @@ TEST(UndoNames, StepsAreNamedByTheirTextOrTheirToken) {
   EXPECT_EQ(undo_display_name(entry), L"Brush Stroke");
   std::wcscpy(entry.menu_text, L"Rotate Layer");
   EXPECT_EQ(undo_display_name(entry), L"Rotate Layer");
+  // The text tool's steps and a shape made a selection have names of their own.
+  const std::pair<short, const wchar_t*> named[] = {{310, L"Typing"},     {311, L"Delete Text"},
+                                                    {316, L"Cut Text"},   {317, L"Paste Text"},
+                                                    {318, L"Clear Text"}, {293, L"Selection"}};
+  for (const auto& [token, name] : named) {
+    undo_stack_entry step;
+    step.menu_text_id = token;
+    EXPECT_EQ(undo_display_name(step), name) << token;
+  }
   struct Case {
     short token;
     bool first, second;

@@ -9,9 +9,13 @@
 #include "ScopedRestore.h"
 #include "picture/model/Shape.h"
 #include "picture/records/Frisket.h"
+#include "picture/script_stream_support.h"
 #include "picture/undo_test_support.h"
+#include "selection/IncrementalSelectionToken.h"
+#include "selection/SelectionViewHooks.h"
 #include "selection/FrisketGeometry.h"
 #include "selection/FrisketQueues.h"
+#include "selection/FrisketSet.h"
 #include "selection/MarqueeDrawing.h"
 #include "selection/MarqueeEdges.h"
 #include "shape_fixture.h"
@@ -200,6 +204,64 @@ TEST_F(ShapeConvert, ConvertToSelectionLeavesOpenShapesAndSaysSo) {
   undo(false);
   EXPECT_EQ(items(), 3);
   (void)a;
+}
+
+TEST_F(ShapeConvert, ConvertToSelectionHidesTheHotSpotsWhileItWorks) {
+  static std::vector<bool> shown;
+  shown.clear();
+  ScopedRestore keep(selection_view_hooks().set_frisket_hotspot_display);
+  selection_view_hooks().set_frisket_hotspot_display = [](canvas*, bool show) { shown.push_back(show); };
+  shape* a = add(doc, drawn(rectangle(px(10), px(10), px(30), px(30)), "A", true, 0));
+  doc->current_layer = a;
+  convert_shapes_to_selections();
+  EXPECT_EQ(shown, (std::vector<bool>{false, true}));
+}
+
+// A shape made a selection by the selection tools: recorded as the one path and how it joins,
+// and taken straight into the mask of a selection kept as pixels alone.
+TEST_F(ShapeConvert, AShapeMadeASelectionIsRecordedAndJoinsAMaskSelection) {
+  struct Case {
+    const char* name;
+    short mode;
+    bool record;
+    bool raster;
+    int paths;            // selection paths afterwards
+    uint32_t old_inside;  // the mask byte of a pixel of the earlier selection afterwards
+    uint32_t new_inside;  // the mask byte of a pixel of the shape afterwards
+  } const cases[] = {
+      {"replace, recorded", 0, true, false, 1, 255, 0},
+      {"add, not recorded", 1, false, false, 2, 0, 0},
+      {"add into a mask, recorded", 1, true, true, 0, 0, 0},
+      {"subtract from a mask", 2, false, true, 0, 0, 255},
+      {"replace a mask", 0, false, true, 1, 255, 0},
+  };
+  for (Case const& c : cases) {
+    delete_all_friskets(doc);
+    Rect whole{0, 0, doc->height, doc->width};
+    clear_friskets(doc, &whole, false);
+    // The earlier selection: 0..40 square in the mask alone or as a path.
+    shape* earlier = drawn(rectangle(px(0), px(0), px(40), px(40)), "Earlier", true, 0);
+    ASSERT_TRUE(shape_to_selection(doc, earlier, 0, false, false)) << c.name;
+    if (c.raster) {
+      delete_all_friskets(doc);
+      doc->mask_selection = 1;
+    }
+    auto recording = open_memory_writer(true);
+    shape* s = drawn(rectangle(px(30), px(30), px(60), px(60)), "S", true, 0);
+    ASSERT_TRUE(shape_to_selection(doc, s, c.mode, false, c.record)) << c.name;
+    EXPECT_EQ(countqueue(&doc->friskets), c.paths) << c.name;
+    EXPECT_EQ(get_pixel(doc, kColourPlane, 10, 10) >> 24, c.old_inside) << c.name;
+    EXPECT_EQ(get_pixel(doc, kColourPlane, 50, 50) >> 24, c.new_inside) << c.name;
+    EXPECT_EQ(get_pixel(doc, kColourPlane, 100, 100) >> 24, 255u) << c.name;
+    const picturetest::Bytes token = picturetest::bytes_of(*recording);
+    if (!c.record) {
+      EXPECT_TRUE(token.empty()) << c.name;
+      continue;
+    }
+    ASSERT_GE(token.size(), 10u) << c.name;
+    EXPECT_EQ(token[0] * 256 + token[1], kTokenIncrementalFrisketSelection) << c.name;
+    EXPECT_EQ(token[8] * 256 + token[9], c.mode) << c.name << ": the op";
+  }
 }
 
 }  // namespace

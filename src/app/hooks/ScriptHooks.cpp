@@ -43,6 +43,7 @@
 #include "selection/RemoveSelection.h"
 #include "selection/DrawMode.h"
 #include "selection/FrisketSelectionToken.h"
+#include "selection/IncrementalSelectionToken.h"
 #include "selection/FloatMoveToken.h"
 #include "selection/SelectionCommands.h"
 #include "shapes/ShapeHandleTokens.h"
@@ -206,7 +207,8 @@ std::span<const script_handler> program_script_handlers() {
                              proc_float_duplicate,
                              proc_frisket_draw_mode,
                              proc_float_delta_move,
-                             proc_frisket_selection})
+                             proc_frisket_selection,
+                             proc_incremental_frisket_selection})
       all.push_back(h);
     for (script_handler h : {proc_commit_to_floater, proc_revert_to_original}) all.push_back(h);
     all.push_back(proc_plugin);
