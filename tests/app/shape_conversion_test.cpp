@@ -1,7 +1,8 @@
 // Shapes on screen and converted, on the program started in process: a filled and stroked
 // rectangle, an open stroked path and an even-odd shape with a hole show their fill and stroke at
 // 100 % and 50 %; Shapes > Convert to Layer replaces each by layers that show its pixels, and
-// Shapes > Convert to Selection by a selection in their place; each undoes and redoes in one step. The
+// Shapes > Convert to Selection by a selection in their place, its marching ants on screen; each undoes and
+// redoes in one step. The
 // screens are compared with reviewed references. Run with JOT_WRITE_REFERENCES=1 to write them anew (then
 // look at them before keeping them).
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "picture/model/LayerKinds.h"
 #include "picture/model/Shape.h"
 #include "platform/ImageCompare.h"
+#include "selection/MarqueeDrawing.h"
 
 namespace {
 
@@ -167,6 +169,10 @@ void ShapeConversion::ShowAndConvert(long zoom) {
         EXPECT_EQ(mask_at(c.inside_h, c.inside_v), 0u);
         EXPECT_EQ(mask_at(c.outside_h, c.outside_v), 255u);
         EXPECT_TRUE(doc->selection_active);
+        // Where the shape stood, the selection's marching ants, drawn from their first phase.
+        release_marquee_bitmaps();
+        program.clock.advance(100);
+        Look(std::string("shape-") + c.name + at + "-selection.png");
         program.Key('z', platform::kControl);
         EXPECT_EQ(LayerNames(), with_shape) << "undone";
         program.Key('Z', platform::kControl | platform::kShift);
