@@ -1,10 +1,9 @@
 // Shapes on screen and converted, on the program started in process: a filled and stroked
 // rectangle, an open stroked path and an even-odd shape with a hole show their fill and stroke at
 // 100 % and 50 %; Shapes > Convert to Layer replaces each by layers that show its pixels, and
-// Shapes > Convert to Selection by a selection in their place, its marching ants on screen; each undoes and
-// redoes in one step. The
-// screens are compared with reviewed references. Run with JOT_WRITE_REFERENCES=1 to write them anew (then
-// look at them before keeping them).
+// Shapes > Convert to Selection by a selection in their place, its marching ants on screen; each
+// undoes and redoes in one step. The screens are compared with reviewed references. Run with
+// JOT_WRITE_REFERENCES=1 to write them anew (then look at them before keeping them).
 #include <gtest/gtest.h>
 
 #include <string>
