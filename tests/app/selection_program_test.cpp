@@ -1,9 +1,9 @@
 // The selection commands and the magic wand on the program started in process: Select > All
 // shows the marching ants along the page's edge; a wand click on a flat patch selects exactly the
 // patch, Shift adding a second patch and Alt taking it away again; Invert and None change the
-// selection and undo, None as one step of its own. The screens are compared with reviewed
-// references. Run with JOT_WRITE_REFERENCES=1 to write them anew (then look at them before
-// keeping them).
+// selection and undo, None as one step of its own; a rectangle's ants march from one phase to the
+// next. The screens are compared with reviewed references. Run with JOT_WRITE_REFERENCES=1 to
+// write them anew (then look at them before keeping them).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +16,8 @@
 #include "docwindow/ToolSelector.h"
 #include "picture/model/Canvas.h"
 #include "selection/MarqueeDrawing.h"
+#include "selection/SelectionCommands.h"
+#include "platform/ImageCompare.h"
 
 namespace {
 
@@ -111,6 +113,23 @@ TEST_F(SelectionProgram, SelectAllShowsTheAntsAtThePageEdgeAndInvertAndNoneUndo)
   EXPECT_TRUE(doc->selection_active);
   EXPECT_EQ(doc->selection_marquee_flag, 1);
   EXPECT_EQ(doc->drawing_mode(), 2);
+}
+
+// A rectangle inside the page: its ants at their first phase, then a step on as the idle loop
+// marches them once the clock has moved.
+TEST_F(SelectionProgram, ARectangularSelectionsAntsMarch) {
+  canvas* doc = canvas::main_buffer;
+  Rect const r{40, 60, 120, 200};
+  ASSERT_TRUE(make_new_rect_selection(doc, &r, true));
+  program.Settle();
+  EXPECT_TRUE(SelectedExactly({r}));
+  Look("select-rect-phase-1.png");
+  const platform::Surface first = program.Screen();
+  program.clock.advance(200);
+  program.Settle();
+  referencescreens::ExpectLikeReference(program.Screen(), "select-rect-phase-2.png", kTolerance);
+  EXPECT_GT(platform::countDifferingPixels(first, program.Screen(), 0), 0) << "the ants moved";
+  Run("MenuSelect|None");
 }
 
 TEST_F(SelectionProgram, ReselectBringsBackWhatNoneTookAway) {
