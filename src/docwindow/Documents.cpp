@@ -22,6 +22,7 @@
 #include "platform/Window.h"
 #include "platform/ScreenMetrics.h"
 #include "workspace/PreferencesData.h"
+#include "selection/MarqueeDrawing.h"
 
 namespace {
 
@@ -110,6 +111,8 @@ void fit_document_windows_to_screen() {
 void goto_buffer(canvas* doc) {
   TsryEditArea::SetCurrent(doc ? doc->edit_area : nullptr);
   canvas::main_buffer = doc;
+  // The ants shown were the last document's.
+  inval_marquee_bits();
   if (doc) doc->current_layer = nullptr;
   if (doc && doc->edit_area) doc->edit_area->Invalidate();
   if (auto update = docwindow_hooks().menu_update) update();

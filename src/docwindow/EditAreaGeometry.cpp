@@ -13,6 +13,7 @@
 #include "platform/Frame.h"
 #include "platform/Surface.h"
 #include "platform/Window.h"
+#include "selection/MarqueeDrawing.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ int32_t widthOf(Rect const& r) { return int32_t(r.right) - r.left; }
 
 void TsryEditArea::set_view_transform() {
   set_view_transform_inval(true);
-  // The marching-ants bitmaps go stale here once selections draw them.
+  // The ants' bitmaps hold the outline in window pixels: they are traced again for the new view.
+  inval_marquee_bits();
 }
 
 void TsryEditArea::set_view_transform_inval(bool invalidate) {

@@ -17,6 +17,7 @@
 #include "picture/model/Canvas.h"
 #include "selection/MarqueeDrawing.h"
 #include "selection/SelectionCommands.h"
+#include "docwindow/Documents.h"
 #include "platform/ImageCompare.h"
 
 namespace {
@@ -129,6 +130,21 @@ TEST_F(SelectionProgram, ARectangularSelectionsAntsMarch) {
   program.Settle();
   referencescreens::ExpectLikeReference(program.Screen(), "select-rect-phase-2.png", kTolerance);
   EXPECT_GT(platform::countDifferingPixels(first, program.Screen(), 0), 0) << "the ants moved";
+  Run("MenuSelect|None");
+}
+
+// Zoomed out, the ants follow the selection to its new place on screen rather than staying
+// where the rectangle was shown before.
+TEST_F(SelectionProgram, TheAntsFollowTheViewWhenItZooms) {
+  canvas* doc = canvas::main_buffer;
+  Rect const r{40, 60, 120, 200};
+  ASSERT_TRUE(make_new_rect_selection(doc, &r, true));
+  Look("select-rect-phase-1.png");
+  zoom_window(0x8000, program.Area(), nullptr);
+  program.clock.advance(200);
+  program.Settle();
+  referencescreens::ExpectLikeReference(program.Screen(), "select-rect-50.png", kTolerance);
+  zoom_window(0x10000, program.Area(), nullptr);
   Run("MenuSelect|None");
 }
 
