@@ -457,6 +457,7 @@ TEST_F(TextLayout, ContoursBecomeVectorShapes) {
     ++made;
     withHoles += s->has_subshapes();
     EXPECT_EQ(s->shape_type, 104);
+    EXPECT_EQ(s->depth, 2);
     EXPECT_EQ(s->fill_color, 0x00112233u);
     EXPECT_EQ(s->fill_opacity, 0xFFFF);
     EXPECT_EQ(s->fill_method(), 13);

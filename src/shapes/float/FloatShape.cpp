@@ -436,6 +436,8 @@ uint16_t ToOpacity(float v) { return v == 1.0f ? 0xFFFF : uint16_t(int32_t(doubl
 shape* DTShape::ConvertToShape(canvas* doc, DTFullTransform const& transform) {
   shape* s = allocate_shape();
   if (!s) return nullptr;
+  // A shape outline converted from text: the record's second field says so as well as its type.
+  s->depth = 2;
   s->shape_type = 104;
   if (allocate_shape_points(s, pointCount) != 0) {
     delete s;
