@@ -162,6 +162,8 @@ class DataSource : public IDataSourceSerializable {
   T* operator->() { return &value; }
 
   bool isPersistent() const { return persistent; }
+  // Finalised: out of the registry, its listeners gone.
+  bool isFinalized() const { return finalized; }
 
   const std::string& getName() const override { return name; }
 

@@ -15,10 +15,17 @@ DataSourceCurrentBrush::DataSourceCurrentBrush()
   registerForChangeNotifications(this, true);
 }
 
-// Never destroyed: the registry finalises it at quit, and nothing may write the preferences
-// while the program's static objects are being destroyed.
+// Never destroyed at exit: the registry finalises it at quit, and nothing may write the
+// preferences while the program's static objects are being destroyed. A program started again in
+// the same process (as the tests do) gets a new one: the finalised source has left the registry
+// and no longer hears its own changes, so the Brushes commands would select nothing.
 DataSourceCurrentBrush& DataSourceCurrentBrush::getInstance() {
-  static DataSourceCurrentBrush* source = new DataSourceCurrentBrush;
+  static DataSourceCurrentBrush* source = nullptr;
+  if (source && source->isFinalized()) {
+    delete source;
+    source = nullptr;
+  }
+  if (!source) source = new DataSourceCurrentBrush;
   return *source;
 }
 
