@@ -2,7 +2,7 @@
 // (or plain file calls for TIFF) doing the same work on the same rows: jCompress and jpCPP1 against
 // libjpeg, create_PNG and open_PNG against libpng, create_TIFF and open_TIFF against fwrite and
 // fread of the same bytes. Files go to a folder of their own under $TMPDIR, removed at exit. The
-// readers run five times each, so that neither side's figure is the first touch of its memory
+// readers run five times each, each side taking new memory on its first read and reusing it after
 // (the library side reads into a buffer made once, the program recycles its tiles). After the
 // timed runs each reader's pixels are checked against the library's decode or the bytes written.
 
@@ -186,10 +186,12 @@ void BM_jpCPP1(benchmark::State& state) {
 }
 void BM_libjpegDecompress(benchmark::State& state) {
   Fixture& f = F();
-  std::vector<std::uint32_t> rows(std::size_t(kWidth) * kRows);
+  // The program's first read takes new tiles, touched first by the rows; later reads recycle
+  // them. The library's buffer is made the same way: untouched before the first read, kept after.
+  std::unique_ptr<std::uint32_t[]> const rows(new std::uint32_t[std::size_t(kWidth) * kRows]);
   for (auto _ : state) {
-    LibjpegDecode(f.At("doc.jpg"), rows.data());
-    benchmark::DoNotOptimize(rows.data());
+    LibjpegDecode(f.At("doc.jpg"), rows.get());
+    benchmark::DoNotOptimize(rows.get());
   }
 }
 
