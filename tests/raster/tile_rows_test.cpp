@@ -36,7 +36,7 @@ RowsCase const kCases[] = {
     {"over a plane with pixels, a row out of order", 0, 0, kSide, kSide, 3, kNone, false, true},
     {"right of the plane", 0, 700, 50, 20, kNone, kNone, false, false},
     {"a run of three across a tile edge", 230, 238, 3, 20, kNone, kNone, true, false},
-    {"odd widths at every alignment", 0, 5, 591, 30, kNone, kNone, false, false},
+    {"odd widths at every alignment", 0, 9, 591, 30, kNone, kNone, false, false},
 };
 
 class TileRowsCases : public RasterTest, public ::testing::WithParamInterface<RowsCase> {};
