@@ -2,8 +2,9 @@
 // (or plain file calls for TIFF) doing the same work on the same rows: jCompress and jpCPP1 against
 // libjpeg, create_PNG and open_PNG against libpng, create_TIFF and open_TIFF against fwrite and
 // fread of the same bytes. Files go to a folder of their own under $TMPDIR, removed at exit. The
-// readers run five times each, so that neither side's figure is the first touch of its memory
-// (the library side reads into a buffer made once, the program recycles its tiles).
+// readers run five times each, each side taking new memory on its first read and reusing it after
+// (the library side reads into a buffer made once, the program recycles its tiles). After the
+// timed runs each reader's pixels are checked against the library's decode or the bytes written.
 
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
@@ -142,31 +143,55 @@ void BM_libjpegCompress(benchmark::State& state) {
     std::fclose(out);
   }
 }
+// libjpeg's own decode of `path` into `rows`, in the program's pixel layout.
+void LibjpegDecode(std::string const& path, std::uint32_t* rows) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) std::abort();
+  jpeg_decompress_struct d{};
+  jpeg_error_mgr err{};
+  d.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&d);
+  jpeg_stdio_src(&d, in);
+  jpeg_read_header(&d, TRUE);
+  d.out_color_space = JCS_EXT_BGRX;
+  jpeg_start_decompress(&d);
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(rows + std::size_t(d.output_scanline) * kWidth);
+    jpeg_read_scanlines(&d, &row, 1);
+  }
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  std::fclose(in);
+}
+
+// Aborts unless `doc` holds `expected` (each value with its top byte set to `top`).
+void CheckPixels(canvas* doc, std::uint32_t const* expected, std::uint32_t top) {
+  if (!doc || doc->width != kWidth || doc->height != kRows) std::abort();
+  std::vector<std::uint32_t> row(kWidth);
+  for (int v = 0; v < kRows; ++v) {
+    doc->plane(kColourPlane)->pb_get(v, 0, kWidth, row.data());
+    for (int h = 0; h < kWidth; ++h)
+      if (row[std::size_t(h)] != (top | (expected[std::size_t(v) * kWidth + h] & 0x00FFFFFFu))) std::abort();
+  }
+}
+
 void BM_jpCPP1(benchmark::State& state) {
   Fixture& f = F();
   for (auto _ : state) Dispose(jpCPP1(Utf8(f.At("doc.jpg")), false));
+  std::vector<std::uint32_t> expected(std::size_t(kWidth) * kRows);
+  LibjpegDecode(f.At("doc.jpg"), expected.data());
+  canvas* doc = jpCPP1(Utf8(f.At("doc.jpg")), false);
+  CheckPixels(doc, expected.data(), 0xFF000000u);
+  Dispose(doc);
 }
 void BM_libjpegDecompress(benchmark::State& state) {
   Fixture& f = F();
-  std::vector<std::uint32_t> rows(std::size_t(kWidth) * kRows);
+  // The program's first read takes new tiles, touched first by the rows; later reads recycle
+  // them. The library's buffer is made the same way: untouched before the first read, kept after.
+  std::unique_ptr<std::uint32_t[]> const rows(new std::uint32_t[std::size_t(kWidth) * kRows]);
   for (auto _ : state) {
-    std::FILE* in = std::fopen(f.At("doc.jpg").c_str(), "rb");
-    jpeg_decompress_struct d{};
-    jpeg_error_mgr err{};
-    d.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&d);
-    jpeg_stdio_src(&d, in);
-    jpeg_read_header(&d, TRUE);
-    d.out_color_space = JCS_EXT_BGRX;
-    jpeg_start_decompress(&d);
-    while (d.output_scanline < d.output_height) {
-      JSAMPROW row = reinterpret_cast<JSAMPROW>(rows.data() + std::size_t(d.output_scanline) * kWidth);
-      jpeg_read_scanlines(&d, &row, 1);
-    }
-    jpeg_finish_decompress(&d);
-    jpeg_destroy_decompress(&d);
-    std::fclose(in);
-    benchmark::DoNotOptimize(rows.data());
+    LibjpegDecode(f.At("doc.jpg"), rows.get());
+    benchmark::DoNotOptimize(rows.get());
   }
 }
 
@@ -240,26 +265,31 @@ void BM_fwriteTIFF(benchmark::State& state) {
     std::fclose(out);
   }
 }
+canvas* OpenTiff(std::string const& path) {
+  TKVFile* file = nullptr;
+  TKVFile::Create(&file);
+  file->SetWithFullPathName(Utf8(path), false);
+  file->SetPermissions(IKVFile::kRead);
+  file->Open();
+  TKVFileStream in(*file);
+  canvas* doc = open_TIFF(&in, Utf8("doc.tif"), false, false);
+  file->Close();
+  file->Release();
+  return doc;
+}
 void BM_open_TIFF(benchmark::State& state) {
   Fixture& f = F();
-  for (auto _ : state) {
-    TKVFile* file = nullptr;
-    TKVFile::Create(&file);
-    file->SetWithFullPathName(Utf8(f.At("doc.tif")), false);
-    file->SetPermissions(IKVFile::kRead);
-    file->Open();
-    TKVFileStream in(*file);
-    Dispose(open_TIFF(&in, Utf8("doc.tif"), false, false));
-    file->Close();
-    file->Release();
-  }
+  for (auto _ : state) Dispose(OpenTiff(f.At("doc.tif")));
+  canvas* doc = OpenTiff(f.At("doc.tif"));
+  CheckPixels(doc, f.pixels.data(), 0xFF000000u);
+  Dispose(doc);
 }
 void BM_freadTIFF(benchmark::State& state) {
   Fixture& f = F();
   std::vector<std::uint8_t> bytes(fs::file_size(f.At("doc.tif")));
   for (auto _ : state) {
     std::FILE* in = std::fopen(f.At("doc.tif").c_str(), "rb");
-    if (std::fread(bytes.data(), 1, bytes.size(), in) != bytes.size()) std::abort();
+    if (!in || std::fread(bytes.data(), 1, bytes.size(), in) != bytes.size()) std::abort();
     std::fclose(in);
     benchmark::DoNotOptimize(bytes.data());
   }

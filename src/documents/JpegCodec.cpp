@@ -179,7 +179,9 @@ int read_start(JpegInfo* info, TKVFile* file, int maxSide, std::uint64_t maxPixe
     return 0;
   }
   d->mem->max_memory_to_use = memory_for(d->image_width, d->image_height);
-  if (d->out_color_space == JCS_RGB) d->out_color_space = JCS_EXT_BGRX;
+  // Colour rows come out as the program's 4-byte pixels, blue first; the library sets the fourth
+  // byte to 0xFF, so that an opaque pixel needs no pass of its own.
+  if (d->out_color_space == JCS_RGB) d->out_color_space = JCS_EXT_BGRA;
   jpeg_start_decompress(d);
   info->width = std::int32_t(d->output_width);
   info->height = std::int32_t(d->output_height);

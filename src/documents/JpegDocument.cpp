@@ -207,8 +207,9 @@ canvas* jpCPP1(TKVStringUTF8 const& path, bool revert) {
         // Grey rows arrive with mask byte 0xFF and are stored with 0.
         for (int h = 0; h < n; ++h) out[h] = bytes[std::size_t(h)] * 0x010101u;
       } else if constexpr (std::endian::native == std::endian::little) {
-        // B, G, R, X in memory is already 0xXXRRGGBB: only the top byte changes.
-        for (int h = 0; h < n; ++h) out[h] = mask | (out[h] & 0x00FFFFFFu);
+        // B, G, R, 0xFF in memory is already 0xFFRRGGBB: only a cleared top byte needs a pass.
+        if (mask != 0xFF000000u)
+          for (int h = 0; h < n; ++h) out[h] = mask | (out[h] & 0x00FFFFFFu);
       } else {
         for (int h = 0; h < n; ++h) {
           std::uint8_t const* bgrx = decoded + 4 * h;

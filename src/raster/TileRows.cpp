@@ -8,6 +8,39 @@
 #include "raster/RasterTypes.h"
 #include "raster/Tile.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Copies `n` values into a tile's row. The rows of a picture being read are written once and not
+// read again for a while, and a whole picture is larger than the cache: whole 16-byte pieces are
+// stored past the cache, so the tile's memory is neither read in first nor pushes the rows still
+// being made out of the cache.
+void CopyPast(std::uint32_t* to, std::uint32_t const* from, std::size_t n) {
+#if defined(__SSE2__)
+  while (n && (reinterpret_cast<std::uintptr_t>(to) & 15) != 0) {
+    *to++ = *from++;
+    --n;
+  }
+  for (; n >= 4; n -= 4, to += 4, from += 4)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<__m128i const*>(from)));
+  while (n--) *to++ = *from++;
+#else
+  std::memcpy(to, from, n * 4);
+#endif
+}
+
+// Stores made past the cache are in order with everything after.
+void StoresDone() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+}
+
+}  // namespace
+
 TileRows::TileRows(IPictureDatabase* db, int top, int left, int width)
     : db_(db), left_(left), width_(std::max(0, width)), next_(top) {
   try {
@@ -62,7 +95,7 @@ bool TileRows::Put(int v, std::uint32_t const* pixels) {
   std::size_t const at = std::size_t(v - tileTop_) * kTileSide;
   for (Held const& h : held_) {
     std::uint32_t* const to = h.tile->data + at + std::size_t(h.x0 % kTileSide);
-    std::memcpy(to, pixels + (h.x0 - left_), std::size_t(h.x1 - h.x0) * 4);
+    CopyPast(to, pixels + (h.x0 - left_), std::size_t(h.x1 - h.x0));
   }
   next_ = v + 1;
   if (next_ % kTileSide == 0) Flush();
@@ -70,6 +103,7 @@ bool TileRows::Put(int v, std::uint32_t const* pixels) {
 }
 
 void TileRows::Flush() {
+  StoresDone();
   // Rows of the tile row not put since it was taken: from next_ to its end.
   int const done = held_.empty() ? 0 : std::clamp(next_ - tileTop_, 0, kTileSide);
   for (Held const& h : held_) {

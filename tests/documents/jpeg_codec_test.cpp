@@ -115,6 +115,47 @@ TEST_F(JpegDocuments, DocumentsOpenWithTheirMaskBytesAndResolution) {
   EXPECT_TRUE(shown_.keys.empty());
 }
 
+// libjpeg's own decode of `bytes` as 0x00RRGGBB values, row after row.
+std::vector<std::uint32_t> LibraryDecode(Bytes const& bytes) {
+  jpeg_decompress_struct d{};
+  jpeg_error_mgr err{};
+  d.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&d, TRUE);
+  d.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&d);
+  std::vector<std::uint32_t> out;
+  std::vector<JSAMPLE> row(std::size_t(d.output_width) * 3);
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_read_scanlines(&d, rows, 1);
+    for (std::size_t h = 0; h < d.output_width; ++h)
+      out.push_back(std::uint32_t(row[3 * h]) << 16 | std::uint32_t(row[3 * h + 1]) << 8 | row[3 * h + 2]);
+  }
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  return out;
+}
+
+TEST_F(JpegDocuments, ColourDocumentsHoldTheLibrarysDecodeWithTheirMaskByte) {
+  // Wider and taller than a tile, an odd width: rows cross tile edges at unaligned columns.
+  Bytes const file = MakeJpeg(301, 250, 3, JCS_RGB, 1, 72, Noise);
+  std::vector<std::uint32_t> const expected = LibraryDecode(file);
+  std::string const path = folder_.Write("noise.jpg", file);
+  for (bool const zeroFrisket : {false, true}) {
+    documents_state.jpeg.zeroFrisket = zeroFrisket;
+    DocumentHolder doc(jpCPP1(Utf8(path), false));
+    ASSERT_TRUE(doc);
+    std::uint32_t const top = zeroFrisket ? 0 : 0xFF000000u;
+    std::vector<std::uint32_t> const got = Pixels(doc.doc);
+    ASSERT_EQ(got.size(), expected.size());
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < got.size(); ++i) wrong += got[i] != (top | expected[i]);
+    EXPECT_EQ(wrong, 0u) << "zeroFrisket " << zeroFrisket;
+  }
+}
+
 TEST_F(JpegDocuments, RefusedAndDamagedFilesGiveTheirMessage) {
   Bytes const good = MakeJpeg(40, 30, 3, JCS_RGB, 1, 72, Noise);
   struct Case {

@@ -35,6 +35,8 @@ RowsCase const kCases[] = {
     {"over a plane with pixels, stopping early", 0, 0, kSide, 130, kNone, kNone, true, true},
     {"over a plane with pixels, a row out of order", 0, 0, kSide, kSide, 3, kNone, false, true},
     {"right of the plane", 0, 700, 50, 20, kNone, kNone, false, false},
+    {"a run of three across a tile edge", 230, 238, 3, 20, kNone, kNone, true, false},
+    {"odd widths at every alignment", 0, 9, 591, 30, kNone, kNone, false, false},
 };
 
 class TileRowsCases : public RasterTest, public ::testing::WithParamInterface<RowsCase> {};
