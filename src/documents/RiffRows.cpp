@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/BigEndian.h"
 #include "documents/RiffStream.h"
 
@@ -37,16 +41,31 @@ void DifferenceRow(std::uint8_t* row, std::uint8_t* previous, long bytes, bool f
 
 void UndoDifferences(std::uint8_t* row, std::uint8_t* previous, long bytes, bool first) {
   // One pass: the row above is added back (and kept for the next row), then the running sum
-  // along the row, carried in a register.
+  // along the row.
   if (bytes <= 0) return;
+  long i = 0;
   std::uint8_t sum = 0;
-  if (first) {
-    std::memcpy(previous, row, std::size_t(bytes));
-    for (long i = 0; i < bytes; ++i) row[i] = sum = static_cast<std::uint8_t>(sum + row[i]);
-    return;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: their running sum in four shifted adds, plus the sum so far.
+  __m128i carry = _mm_setzero_si128();  // the sum so far, in every byte
+  for (; bytes - i >= 16; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    if (!first) x = _mm_add_epi8(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(previous + i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(previous + i), x);
+    x = _mm_add_epi8(x, _mm_slli_si128(x, 1));
+    x = _mm_add_epi8(x, _mm_slli_si128(x, 2));
+    x = _mm_add_epi8(x, _mm_slli_si128(x, 4));
+    x = _mm_add_epi8(x, _mm_slli_si128(x, 8));
+    x = _mm_add_epi8(x, carry);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), x);
+    // The last byte into every byte.
+    const __m128i high = _mm_shufflehi_epi16(_mm_unpackhi_epi8(x, x), 0xFF);
+    carry = _mm_unpackhi_epi64(high, high);
   }
-  for (long i = 0; i < bytes; ++i) {
-    const auto vertical = static_cast<std::uint8_t>(row[i] + previous[i]);
+  if (i > 0) sum = row[i - 1];
+#endif
+  for (; i < bytes; ++i) {
+    const auto vertical = static_cast<std::uint8_t>(first ? row[i] : row[i] + previous[i]);
     previous[i] = vertical;
     row[i] = sum = static_cast<std::uint8_t>(sum + vertical);
   }

@@ -539,6 +539,23 @@ TEST(RiffCoder, TheLookupDecodesAsTheDictionaryWalkDoes) {
   }
 }
 
+// The reader's undoing of the row differences (sixteen bytes at a time where it can) against the
+// writer's making of them: three rows of each length come back as they were.
+TEST(RiffRecords, DifferencesUndoneGiveTheRowsBack) {
+  std::mt19937 random(16);
+  for (long bytes : {1L, 2L, 15L, 16L, 17L, 31L, 32L, 33L, 4001L}) {
+    Bytes writerAbove(static_cast<std::size_t>(bytes)), readerAbove(static_cast<std::size_t>(bytes));
+    for (int r = 0; r < 3; ++r) {
+      Bytes original(static_cast<std::size_t>(bytes));
+      for (std::uint8_t& b : original) b = static_cast<std::uint8_t>(random() % 7 == 0 ? random() : 200 + r);
+      Bytes row = original;
+      DifferenceRow(row.data(), writerAbove.data(), bytes, r == 0);
+      UndoDifferences(row.data(), readerAbove.data(), bytes, r == 0);
+      ASSERT_EQ(row, original) << bytes << " bytes, row " << r;
+    }
+  }
+}
+
 TEST(RiffCoder, OlderLeavesAndByteOffsetsBecomeEntryNumbers) {
   dictent d[3] = {{4, 8}, {0xFFFF, 0x0041}, {0x8042, 0x8043}};
   ASSERT_TRUE(read_dictionary(nullptr, d, 3));
