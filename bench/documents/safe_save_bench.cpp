@@ -38,7 +38,7 @@ struct Fixture {
   canvas* doc = nullptr;
   std::vector<std::vector<std::uint32_t>> planes;
   std::string folder = Folder();
-  // Kept as bytes: the removal runs at exit, after this thread's text converters are gone.
+  // Kept as bytes for the removal at exit.
   std::string path;
 
   Fixture() {

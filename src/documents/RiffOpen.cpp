@@ -110,14 +110,17 @@ Stop ReadPlaneRows(Reader& r, picture* p, PictureLayerType plane, short slot, in
   long const width = r.record->width;
   RowBand band(db, top, left, int(width));  // what it gathered is put on every way out
   for (long v = 0; v < r.record->rows; ++v) {
-    if (ri_scan(r.record, r.row.data()) != kRiffRowDone) return RowFailure(document);
+    // Decoded straight into the band's row where it has one: putting it then copies nothing.
+    std::uint32_t* row = band.Buffer(top + int(v));
+    if (!row) row = r.row.data();
+    if (ri_scan(r.record, row) != kRiffRowDone) return RowFailure(document);
     if (document && plane == kColourPlane) {
       if (!r.saw_top_byte)
-        for (long i = 0; i < width && !r.saw_top_byte; ++i) r.saw_top_byte = r.row[std::size_t(i)] > 0xFFFFFF;
+        for (long i = 0; i < width && !r.saw_top_byte; ++i) r.saw_top_byte = row[i] > 0xFFFFFF;
       if (r.strip_top_byte)
-        for (long i = 0; i < width; ++i) r.row[std::size_t(i)] &= 0x00FFFFFF;
+        for (long i = 0; i < width; ++i) row[i] &= 0x00FFFFFF;
     }
-    if (db) band.Put(top + int(v), r.row.data());
+    if (db) band.Put(top + int(v), row);
     if (r.Cancelled()) return Stop::kCancel;
   }
   return Stop::kNone;

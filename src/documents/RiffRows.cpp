@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/BigEndian.h"
 #include "documents/RiffStream.h"
 
@@ -36,10 +40,35 @@ void DifferenceRow(std::uint8_t* row, std::uint8_t* previous, long bytes, bool f
 }
 
 void UndoDifferences(std::uint8_t* row, std::uint8_t* previous, long bytes, bool first) {
-  if (!first)
-    for (long i = 0; i < bytes; ++i) row[i] = static_cast<std::uint8_t>(row[i] + previous[i]);
-  std::memcpy(previous, row, std::size_t(bytes));
-  for (long i = 1; i < bytes; ++i) row[i] = static_cast<std::uint8_t>(row[i] + row[i - 1]);
+  // One pass: the row above is added back (and kept for the next row), then the running sum
+  // along the row.
+  if (bytes <= 0) return;
+  long i = 0;
+  std::uint8_t sum = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: their running sum in four shifted adds, plus the sum so far.
+  __m128i carry = _mm_setzero_si128();  // the sum so far, in every byte
+  for (; bytes - i >= 16; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    if (!first) x = _mm_add_epi8(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(previous + i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(previous + i), x);
+    x = _mm_add_epi8(x, _mm_slli_si128(x, 1));
+    x = _mm_add_epi8(x, _mm_slli_si128(x, 2));
+    x = _mm_add_epi8(x, _mm_slli_si128(x, 4));
+    x = _mm_add_epi8(x, _mm_slli_si128(x, 8));
+    x = _mm_add_epi8(x, carry);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), x);
+    // The last byte into every byte.
+    const __m128i high = _mm_shufflehi_epi16(_mm_unpackhi_epi8(x, x), 0xFF);
+    carry = _mm_unpackhi_epi64(high, high);
+  }
+  if (i > 0) sum = row[i - 1];
+#endif
+  for (; i < bytes; ++i) {
+    const auto vertical = static_cast<std::uint8_t>(first ? row[i] : row[i] + previous[i]);
+    previous[i] = vertical;
+    row[i] = sum = static_cast<std::uint8_t>(sum + vertical);
+  }
 }
 
 std::uint32_t HuffmanRecord(const std::uint8_t* row, long bytes, const h_node* tree, std::uint8_t* record,
@@ -139,7 +168,13 @@ std::uint8_t ChooseRecord(std::uint32_t huffman, std::uint32_t runLength, long l
 
 namespace {
 
-constexpr std::uint32_t kSlotLeaf = 0x80000000u, kSlotBad = 0x40000000u;
+// A lookup slot: kSlotLeaf with the first byte (bits 0-7), its code's length (bits 16-19) and the
+// length of all the codes the slot finishes (bits 20-23), with kSlotPair when the bits also hold
+// the whole code of a second byte (bits 8-15); kSlotBad; or else the entry the walk reaches.
+constexpr std::uint32_t kSlotLeaf = 0x80000000u, kSlotBad = 0x40000000u, kSlotPair = 0x20000000u;
+
+constexpr int FirstLength(std::uint32_t slot) { return int(slot >> 16) & 0xF; }
+constexpr int SlotLength(std::uint32_t slot) { return int(slot >> 20) & 0xF; }
 
 // The next value after `entry` for one bit: a leaf, an entry number, or -1 when
 // it leads outside the dictionary.
@@ -152,18 +187,40 @@ int Step(const dictent* dictionary, int entries, int entry, bool one, std::uint1
   return v < entries ? int(v) : -1;
 }
 
+// Walks the code in the bits of `pattern` from bit `from` (of kLookupBits, the first the most
+// significant): the length it takes to a leaf (and the leaf), 0 when the bits end first (`entry`
+// then the entry reached), or -1 when it leads outside the dictionary.
+int WalkPattern(const dictent* dictionary, int entries, std::uint32_t pattern, int from, std::uint16_t& leaf,
+                int& entry) {
+  entry = entries > 0 ? 0 : -1;
+  for (int i = from; i < kLookupBits; ++i) {
+    if (entry < 0) return -1;
+    entry = Step(dictionary, entries, entry, (pattern >> (kLookupBits - 1 - i)) & 1, leaf);
+    if (entry == -2) return i + 1 - from;
+  }
+  return entry < 0 ? -1 : 0;
+}
+
 }  // namespace
 
 void BuildHuffmanLookup(const dictent* dictionary, int entries, HuffmanLookup& lookup) {
   for (std::uint32_t pattern = 0; pattern < (1u << kLookupBits); ++pattern) {
+    std::uint16_t leaf = 0;
+    int entry = -1;
+    const int length = WalkPattern(dictionary, entries, pattern, 0, leaf, entry);
     std::uint32_t slot = kSlotBad;
-    int entry = entries > 0 ? 0 : -1;
-    for (int i = 0; i < kLookupBits && entry >= 0; ++i) {
-      std::uint16_t leaf = 0;
-      entry = Step(dictionary, entries, entry, (pattern >> (kLookupBits - 1 - i)) & 1, leaf);
-      if (entry == -2) slot = kSlotLeaf | std::uint32_t(i + 1) << 8 | (leaf & 0xFF);
+    if (length > 0) {
+      slot = kSlotLeaf | std::uint32_t(length) << 20 | std::uint32_t(length) << 16 | (leaf & 0xFFu);
+      std::uint16_t second = 0;
+      int unused = 0;
+      const int more =
+          length < kLookupBits ? WalkPattern(dictionary, entries, pattern, length, second, unused) : 0;
+      if (more > 0)
+        slot = kSlotLeaf | kSlotPair | std::uint32_t(length + more) << 20 | std::uint32_t(length) << 16 |
+               std::uint32_t(second & 0xFF) << 8 | (leaf & 0xFFu);
+    } else if (length == 0) {
+      slot = std::uint32_t(entry);
     }
-    if (entry >= 0) slot = std::uint32_t(entry);
     lookup.slot[pattern] = slot;
   }
 }
@@ -188,37 +245,8 @@ bool DecodeHuffman(const std::uint8_t* body, long bodyBytes, const dictent* dict
       have += 8;
     }
   };
-  for (long i = 1; i < bytes; ++i) {
-    refill();
-    int entry = 0;
-    if (lookup) {
-      // Codes that the lookup finishes, as many as the buffer holds whole.
-      std::uint32_t slot = lookup->slot[buffer >> (64 - kLookupBits)];
-      while ((slot & kSlotLeaf) && have >= kLookupBits) {
-        const int length = (slot >> 8) & 0x1F;
-        row[i] = static_cast<std::uint8_t>(slot);
-        buffer <<= length;
-        have -= length;
-        if (++i == bytes) return true;
-        slot = lookup->slot[buffer >> (64 - kLookupBits)];
-      }
-      if (have < kLookupBits) {
-        refill();
-        slot = lookup->slot[buffer >> (64 - kLookupBits)];
-      }
-      if (slot & kSlotLeaf) {
-        const int length = (slot >> 8) & 0x1F;
-        if (length > have) return false;  // the record ran out of bits
-        row[i] = static_cast<std::uint8_t>(slot);
-        buffer <<= length;
-        have -= length;
-        continue;
-      }
-      if ((slot & kSlotBad) || have < kLookupBits) return false;
-      buffer <<= kLookupBits;
-      have -= kLookupBits;
-      entry = int(slot);
-    }
+  // The rest of a code from `entry` on, a bit at a time; its byte into row[i].
+  const auto walk = [&](int entry, long i) {
     for (;;) {
       if (have == 0) {
         refill();
@@ -231,10 +259,53 @@ bool DecodeHuffman(const std::uint8_t* body, long bodyBytes, const dictent* dict
       entry = Step(dictionary, entries, entry, one, leaf);
       if (entry == -2) {
         row[i] = static_cast<std::uint8_t>(leaf);
-        break;
+        return true;
       }
       if (entry < 0) return false;  // leads outside the dictionary
     }
+  };
+  long i = 1;
+  if (!lookup) {
+    for (; i < bytes; ++i)
+      if (!walk(0, i)) return false;
+    return true;
+  }
+  constexpr int kSlotsPerWord = 4;  // 4 x 12 bits of the 56 a refill leaves at least
+  while (i < bytes) {
+    // While the body has a whole word and the row room for every slot's two bytes, the slots are
+    // taken without checks: a refill leaves at least 56 bits, more than the slots can use.
+    if (bodyBytes - next >= 8 && bytes - i > 2 * kSlotsPerWord) {
+      buffer |= platform::loadBE<std::uint64_t>(body + next) >> have;
+      next += (63 - have) >> 3;
+      have |= 56;
+      int k = 0;
+      for (; k < kSlotsPerWord; ++k) {
+        const std::uint32_t slot = lookup->slot[buffer >> (64 - kLookupBits)];
+        if (!(slot & kSlotLeaf)) break;
+        row[i] = static_cast<std::uint8_t>(slot);
+        row[i + 1] = static_cast<std::uint8_t>(slot >> 8);  // replaced next when no pair
+        const int length = SlotLength(slot);
+        buffer <<= length;
+        have -= length;
+        i += (slot & kSlotPair) ? 2 : 1;
+      }
+      if (k == kSlotsPerWord) continue;
+    }
+    // One code with every check: near the ends, or a code longer than the lookup.
+    refill();
+    const std::uint32_t slot = lookup->slot[buffer >> (64 - kLookupBits)];
+    if (slot & kSlotLeaf) {
+      const int length = FirstLength(slot);
+      if (length > have) return false;  // the record ran out of bits
+      row[i++] = static_cast<std::uint8_t>(slot);
+      buffer <<= length;
+      have -= length;
+      continue;
+    }
+    if ((slot & kSlotBad) || have < kLookupBits) return false;
+    buffer <<= kLookupBits;
+    have -= kLookupBits;
+    if (!walk(int(slot), i++)) return false;
   }
   return true;
 }

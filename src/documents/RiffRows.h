@@ -39,8 +39,9 @@ constexpr long RunLengthRoom(long bytes) { return 2 * bytes + 16; }
 std::uint8_t ChooseRecord(std::uint32_t huffman, std::uint32_t runLength, long limit);
 
 // The first kLookupBits bits of every code of a dictionary, looked up at once:
-// per bit pattern the byte and code length it starts with, or the entry the
-// walk reaches after those bits, or that the dictionary leads nowhere.
+// per bit pattern the byte and code length it starts with (and the byte after it
+// when its code ends within the bits too), or the entry the walk reaches after
+// those bits, or that the dictionary leads nowhere.
 inline constexpr int kLookupBits = 12;
 struct HuffmanLookup {
   std::uint32_t slot[1 << kLookupBits];

@@ -30,32 +30,66 @@ char const* IconvName(KVTextEncoding encoding) {
 constexpr int kEncodingCount = 5;
 
 // Opening a converter costs far more than a short conversion, so each thread keeps one per
-// pair of encodings for its lifetime.
-class TConverterCache {
- public:
-  ~TConverterCache() {
-    for (auto& row : fConverters)
-      for (iconv_t cd : row)
-        if (cd != kNone) iconv_close(cd);
-  }
-
-  iconv_t Get(KVTextEncoding from, KVTextEncoding to) {
-    iconv_t& cd = fConverters[static_cast<int>(from)][static_cast<int>(to)];
-    if (cd == kNone) cd = iconv_open(IconvName(to), IconvName(from));
-    return cd;
-  }
-
-  static inline iconv_t const kNone = reinterpret_cast<iconv_t>(-1);
-
- private:
-  iconv_t fConverters[kEncodingCount][kEncodingCount] = {{kNone, kNone, kNone, kNone, kNone},
-                                                         {kNone, kNone, kNone, kNone, kNone},
-                                                         {kNone, kNone, kNone, kNone, kNone},
-                                                         {kNone, kNone, kNone, kNone, kNone},
-                                                         {kNone, kNone, kNone, kNone, kNone}};
+// pair of encodings for its lifetime. The table itself is plain data (constant-initialised, never
+// destroyed); a separate closer, armed when the first converter opens, closes them all when the
+// thread ends and marks the table closed. Text converted after that -- by a static object's
+// clean-up at exit, or a later thread-local destructor -- gets a converter of its own for the one
+// call instead of a closed one.
+struct TConverterTable {
+  iconv_t converters[kEncodingCount][kEncodingCount];  // nullptr: not opened yet
+  bool closed;
 };
 
-thread_local TConverterCache tConverters;
+constinit thread_local TConverterTable tConverters{};
+
+iconv_t const kFailed = reinterpret_cast<iconv_t>(-1);
+
+struct TConverterCloser {
+  bool armed = false;
+  ~TConverterCloser() {
+    tConverters.closed = true;
+    for (auto& row : tConverters.converters)
+      for (iconv_t& cd : row) {
+        if (cd) iconv_close(cd);
+        cd = nullptr;
+      }
+  }
+};
+
+thread_local TConverterCloser tCloser;
+
+// A converter from `from` to `to`: the thread's cached one, or, once the cache has closed, one
+// opened for the caller alone (closed again when this goes).
+class TConverter {
+ public:
+  TConverter(KVTextEncoding from, KVTextEncoding to) {
+    if (tConverters.closed) {
+      fCd = iconv_open(IconvName(to), IconvName(from));
+      fOwned = fCd != kFailed;
+      return;
+    }
+    iconv_t& cd = tConverters.converters[static_cast<int>(from)][static_cast<int>(to)];
+    if (!cd) {
+      iconv_t const opened = iconv_open(IconvName(to), IconvName(from));
+      if (opened == kFailed) return;
+      tCloser.armed = true;  // registers the closer for this thread's end
+      cd = opened;
+    }
+    fCd = cd;
+  }
+  ~TConverter() {
+    if (fOwned) iconv_close(fCd);
+  }
+  TConverter(TConverter const&) = delete;
+  TConverter& operator=(TConverter const&) = delete;
+
+  bool valid() const { return fCd != kFailed; }
+  iconv_t get() const { return fCd; }
+
+ private:
+  iconv_t fCd = kFailed;
+  bool fOwned = false;
+};
 
 }  // namespace
 
@@ -90,8 +124,9 @@ std::size_t KVMaxBytesPerUnit(KVTextEncoding encoding) {
 bool KVConvertText(std::string_view in, KVTextEncoding from, KVTextEncoding to, std::string& out) {
   out.clear();
   if (in.empty()) return true;
-  iconv_t cd = tConverters.Get(from, to);
-  if (cd == TConverterCache::kNone) return false;
+  TConverter const converter(from, to);
+  if (!converter.valid()) return false;
+  iconv_t cd = converter.get();
   iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial shift state
 
   std::string result(in.size() * 2 + 16, '\0');

@@ -460,6 +460,102 @@ TEST(RiffCoder, ExtremeStatisticsStillGiveCodesOf31BitsAtMost) {
   }
 }
 
+// The lookup decoder (pairs of short codes per slot, unchecked while whole words remain) against
+// the bit-by-bit walk of the dictionary: for code trees from very short to longer than the lookup,
+// rows long and short, every record cut short, and dictionaries of random entries, both give the
+// same result and, when they succeed, the same row.
+TEST(RiffCoder, TheLookupDecodesAsTheDictionaryWalkDoes) {
+  ASSERT_TRUE(riff_init());
+  struct Statistics {
+    const char* what;
+    std::uint32_t (*count)(int value);
+  };
+  const Statistics statistics[] = {
+      {"mostly zeros", [](int v) { return v == 0  ? 100000u
+                                          : v < 8 ? 1000u
+                                                  : 1u; }},
+      {"falling off", [](int v) { return 1u + 60000u / std::uint32_t(1 + v * v); }},
+      {"flat", [](int) { return 7u; }},
+      {"codes past the lookup", [](int v) { return v < 24 ? 1u << (23 - v) : 1u; }},
+  };
+  std::mt19937 random(83);
+  for (const Statistics& stats : statistics) {
+    std::uint32_t counts[256];
+    for (int v = 0; v < 256; ++v) counts[v] = stats.count(v);
+    const int root = h_build(counts);
+    h_bitassign(root);
+    const int entries = huff_dict(root);
+    ASSERT_TRUE(read_dictionary(nullptr, riff_dictionary(), entries));
+    HuffmanLookup lookup;
+    BuildHuffmanLookup(riff_dictionary(), entries, lookup);
+    std::discrete_distribution<int> byte(std::begin(counts), std::end(counts));
+    for (long bytes : {1L, 2L, 9L, 10L, 11L, 64L, 4001L}) {
+      Bytes row(static_cast<std::size_t>(bytes), 0);
+      for (std::uint8_t& b : row) b = static_cast<std::uint8_t>(byte(random));
+      Bytes record(65536);
+      const std::uint32_t length = HuffmanRecord(row.data(), bytes, riff_code_tree(), record.data(), 65536);
+      ASSERT_LT(length, 0xFFFFu) << stats.what;
+      // Cuts of the body from none of it on (every one for the short rows), and all of it.
+      for (long body = 0; body <= long(length) - kRecordHeader; body += bytes > 64 ? 97 : 1) {
+        Bytes walked(std::size_t(bytes), 0xEE), looked(std::size_t(bytes), 0xEE);
+        const std::uint8_t* at = record.data() + kRecordHeader;
+        const bool w = DecodeHuffman(at, body, riff_dictionary(), entries, walked.data(), bytes, nullptr);
+        const bool l = DecodeHuffman(at, body, riff_dictionary(), entries, looked.data(), bytes, &lookup);
+        ASSERT_EQ(w, l) << stats.what << ", " << bytes << " bytes, body " << body;
+        if (w) {
+          ASSERT_EQ(walked, looked) << stats.what << ", " << bytes << " bytes, body " << body;
+        }
+      }
+      Bytes whole(std::size_t(bytes), 0xEE);
+      ASSERT_TRUE(DecodeHuffman(record.data() + kRecordHeader, long(length) - kRecordHeader,
+                                riff_dictionary(), entries, whole.data(), bytes, &lookup))
+          << stats.what;
+      EXPECT_TRUE(std::equal(row.begin() + 1, row.end(), whole.begin() + 1)) << stats.what << ", " << bytes;
+    }
+  }
+  // Dictionaries of random entries (loops, leaves and entries past the end) on random bits.
+  for (int trial = 0; trial < 200; ++trial) {
+    const int entries = 1 + int(random() % 40);
+    dictent d[40];
+    for (int k = 0; k < entries; ++k) {
+      const auto value = [&] {
+        return random() % 3 == 0 ? static_cast<std::uint16_t>(0x8000 | (random() & 0xFF))
+                                 : static_cast<std::uint16_t>(random() % std::uint32_t(entries + 2));
+      };
+      d[k] = {value(), value()};
+    }
+    HuffmanLookup lookup;
+    BuildHuffmanLookup(d, entries, lookup);
+    Bytes body(1 + random() % 64);
+    for (std::uint8_t& b : body) b = static_cast<std::uint8_t>(random());
+    const long bytes = 1 + long(random() % 80);
+    Bytes walked(std::size_t(bytes), 0xEE), looked(std::size_t(bytes), 0xEE);
+    const bool w = DecodeHuffman(body.data(), long(body.size()), d, entries, walked.data(), bytes, nullptr);
+    const bool l = DecodeHuffman(body.data(), long(body.size()), d, entries, looked.data(), bytes, &lookup);
+    ASSERT_EQ(w, l) << "trial " << trial;
+    if (w) {
+      ASSERT_EQ(walked, looked) << "trial " << trial;
+    }
+  }
+}
+
+// The reader's undoing of the row differences (sixteen bytes at a time where it can) against the
+// writer's making of them: three rows of each length come back as they were.
+TEST(RiffRecords, DifferencesUndoneGiveTheRowsBack) {
+  std::mt19937 random(16);
+  for (long bytes : {1L, 2L, 15L, 16L, 17L, 31L, 32L, 33L, 4001L}) {
+    Bytes writerAbove(static_cast<std::size_t>(bytes)), readerAbove(static_cast<std::size_t>(bytes));
+    for (int r = 0; r < 3; ++r) {
+      Bytes original(static_cast<std::size_t>(bytes));
+      for (std::uint8_t& b : original) b = static_cast<std::uint8_t>(random() % 7 == 0 ? random() : 200 + r);
+      Bytes row = original;
+      DifferenceRow(row.data(), writerAbove.data(), bytes, r == 0);
+      UndoDifferences(row.data(), readerAbove.data(), bytes, r == 0);
+      ASSERT_EQ(row, original) << bytes << " bytes, row " << r;
+    }
+  }
+}
+
 TEST(RiffCoder, OlderLeavesAndByteOffsetsBecomeEntryNumbers) {
   dictent d[3] = {{4, 8}, {0xFFFF, 0x0041}, {0x8042, 0x8043}};
   ASSERT_TRUE(read_dictionary(nullptr, d, 3));

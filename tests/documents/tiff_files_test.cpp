@@ -265,6 +265,37 @@ TEST_F(TiffFiles, LzwWithDifferencingReadsChunkyAndPlanarImages) {
   EXPECT_EQ(Pixels(two.doc), want);
 }
 
+// A tall, narrow image in one LZW strip (14 x 15618 from a few hundred bytes, as a fuzzer found
+// it) is decoded once and its rows taken in turn: the strip's string of 7s, zeros where it ends.
+TEST_F(TiffFiles, ATallNarrowLzwStripIsDecodedOnceAndReadRowByRow) {
+  constexpr std::uint32_t kWidth = 14, kHeight = 15618;
+  Bytes coded;
+  std::uint32_t acc = 0;
+  int bits = 0;
+  auto put = [&](int code) {  // the table stays below 511 entries: every code 9 bits
+    acc = acc << 9 | std::uint32_t(code);
+    bits += 9;
+    for (; bits >= 8; bits -= 8) coded.push_back(std::uint8_t(acc >> (bits - 8)));
+  };
+  put(256);
+  put(7);
+  for (int c = 258; c < 358; ++c) put(c);  // each the string before it and one 7 more
+  put(257);
+  if (bits) coded.push_back(std::uint8_t(acc << (8 - bits)));
+  std::size_t const sevens = 101 * 102 / 2;
+  TiffBuilder t(false);
+  std::uint32_t const s = t.Data(coded);
+  t.Directory(ImageFields(kWidth, kHeight, 8, 1, 1, s, std::uint32_t(coded.size()), 5));
+  Bytes const file = t.Build();
+  ASSERT_LT(file.size(), 300u);
+  DocumentHolder d(Open(file));
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(shown_.alerts.empty());
+  std::vector<std::uint32_t> want(std::size_t(kWidth) * kHeight, 0xFF000000u);
+  std::fill_n(want.begin(), sevens, 0xFF070707u);
+  EXPECT_EQ(Pixels(d.doc), want);
+}
+
 TEST_F(TiffFiles, RefusedFilesShowTheirAlertAndGiveNoDocument) {
   auto rgb = [](std::vector<Field> extra, int bits = 8, int samples = 3, int compression = 1,
                 int photometric = 2) {

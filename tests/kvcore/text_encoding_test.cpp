@@ -1,5 +1,8 @@
 // Conversions between the text encodings.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,46 @@ TEST(TextEncoding, Utf16Helpers) {
   std::string empty = "x";
   EXPECT_TRUE(KVConvertText("", KVTextEncoding::kUTF8, KVTextEncoding::kMacRoman, empty));
   EXPECT_EQ(empty, "");
+}
+
+// Converts when it is destroyed: made before the thread's first conversion, it goes after the
+// thread's converters have been closed.
+struct ConvertsWhenDestroyed {
+  std::string* results = nullptr;
+  ~ConvertsWhenDestroyed() {
+    if (!results) return;
+    for (int i = 0; i < 2; ++i) {
+      std::string out;
+      *results +=
+          KVConvertText("caf\x8E", KVTextEncoding::kMacRoman, KVTextEncoding::kUTF8, out) ? out : "failed";
+      *results += ';';
+    }
+  }
+};
+
+TEST(TextEncoding, ConvertsAfterTheThreadsConvertersAreClosed) {
+  std::string results;
+  std::thread([&results] {
+    thread_local ConvertsWhenDestroyed late;
+    late.results = &results;
+    std::string out;
+    ASSERT_TRUE(KVConvertText("abc", KVTextEncoding::kMacRoman, KVTextEncoding::kUTF8, out));
+  }).join();
+  EXPECT_EQ(results, "caf\xC3\xA9;caf\xC3\xA9;");
+}
+
+TEST(TextEncodingDeathTest, AStaticObjectsCleanUpAtExitConverts) {
+  auto run = [] {
+    static std::string results;
+    // Registered before `late` is made, so it runs after `late` has gone.
+    std::atexit([] { std::fprintf(stderr, "[%s]", results == "caf\xC3\xA9;caf\xC3\xA9;" ? "ok" : "wrong"); });
+    static ConvertsWhenDestroyed late;
+    late.results = &results;
+    std::string out;
+    if (!KVConvertText("abc", KVTextEncoding::kMacRoman, KVTextEncoding::kUTF8, out)) std::_Exit(2);
+    std::exit(0);
+  };
+  EXPECT_EXIT(run(), testing::ExitedWithCode(0), "\\[ok\\]");
 }
 
 }  // namespace
