@@ -247,13 +247,15 @@ bool IPictureDatabase::mask_column_run(bool write, int v, int h, int n, uint32_t
       for (int i = 0; i < len; ++i) b[i] = (b[i] & keep) | (m << shift);
     } else if (ITile* t = run_tile(tx, ty, write)) {
       if (write) {
-        uint8_t* p = reinterpret_cast<uint8_t*>(t->Rows(start, start + len - 1)) + start * kTileRowBytes + col;
+        uint8_t* p =
+            reinterpret_cast<uint8_t*>(t->Rows(start, start + len - 1)) + start * kTileRowBytes + col;
         for (int i = 0; i < len; ++i) p[i * kTileRowBytes] = uint8_t(b[i] >> shift);
       } else {
         uint8_t const* p = reinterpret_cast<uint8_t const*>(t->Storage()) + start * kTileRowBytes + col;
         uint32_t const pending = ConstByte(t->PendingValue(), col);
         for (int i = 0; i < len; ++i)
-          b[i] = (b[i] & keep) | ((t->RowPending(start + i) ? pending : uint32_t(p[i * kTileRowBytes])) << shift);
+          b[i] = (b[i] & keep) |
+                 ((t->RowPending(start + i) ? pending : uint32_t(p[i * kTileRowBytes])) << shift);
       }
     } else {
       ok = false;

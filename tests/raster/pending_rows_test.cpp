@@ -124,11 +124,10 @@ TEST_F(PendingRows, EveryReaderSeesTheValueInRowsNotWritten) {
   struct Where {
     int x, y;
   };
-  Where const places[] = {{0, 0},    {3, 7},     {239, 239}, {100, 8},  {100, 100},
+  Where const places[] = {{0, 0},    {3, 7},     {239, 239}, {100, 8},   {100, 100},
                           {300, 10}, {479, 239}, {250, 360}, {300, 250}, {10, 470}};
   for (Reader const& r : readers) {
-    for (Where w : places)
-      ASSERT_EQ(r.read(w.x, w.y), At(w.x, w.y)) << r.name << " at " << w.x << "," << w.y;
+    for (Where w : places) ASSERT_EQ(r.read(w.x, w.y), At(w.x, w.y)) << r.name << " at " << w.x << "," << w.y;
     if (!r.writes_rows) {
       EXPECT_TRUE(painted->RowPending(100) && painted->RowPending(8)) << r.name << " wrote rows it only read";
     }
@@ -206,7 +205,8 @@ TEST_F(PendingRows, PagingOutAndBackKeepsEveryPixel) {
   };
   Case const cases[] = {
       {"nothing written", [](ITile*) {}, true},
-      {"a row written with the value itself", [](ITile* t) { std::fill_n(t->Row(9), kTileSide, kFill); }, true},
+      {"a row written with the value itself", [](ITile* t) { std::fill_n(t->Row(9), kTileSide, kFill); },
+       true},
       {"one word of one row differs", [](ITile* t) { t->Row(200)[3] = kFill ^ 1; }, false},
       {"the first row differs", [](ITile* t) { t->Row(0)[0] = 0; }, false},
       {"every row written", [](ITile* t) { t->GetData()[kTileWords - 1] = 7; }, false},
@@ -262,9 +262,9 @@ TEST_F(PendingRows, UndoAndRedoOfFirstAndLaterWrites) {
       d->SwapTileArrays(undo, false, changed);
       ExpectPlane(d, after, "redone");
     };
-    step({3, 4}, 1);       // the first write: the position was one value
-    step({4, 200}, 2);     // a second step over a tile with rows still pending
-    step({0, 239}, 3);     // and a third
+    step({3, 4}, 1);    // the first write: the position was one value
+    step({4, 200}, 2);  // a second step over a tile with rows still pending
+    step({0, 239}, 3);  // and a third
     if (HasFatalFailure()) return;
   }
 }
