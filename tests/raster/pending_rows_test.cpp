@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "raster/TileRows.h"
 #include "raster_test_support.h"
 
 using namespace rastertest;
@@ -18,6 +19,14 @@ class PendingRows : public RasterTest {
   void SetUp() override {
     RasterTest::SetUp();
     d = NewDb(kSide, kSide, kFill);
+    // The tiles the cases get next hold other values in every word: a pending row read from
+    // memory, not as its value, shows.
+    for (int i = 0; i < 4; ++i) {
+      ITile* t = d->load_tile(short(i % 2), short(i / 2), true, false);
+      ASSERT_NE(t, nullptr);
+      std::fill_n(t->GetData(), kTileWords, 0xBAD0BAD0u);
+    }
+    d->free_database();
   }
 
   uint32_t& At(int x, int y) { return model[size_t(y) * kSide + x]; }
@@ -108,17 +117,17 @@ TEST_F(PendingRows, EveryReaderSeesTheValueInRowsNotWritten) {
        }},
       {"pb_get_combined", false,
        [&](int x, int y) { return undo->pb_get_combined(d, y, 0, kSide, buf.data()) ? buf[x] : 0xDEAD; }},
-      {"pb_get_scanline", true,
-       [&](int x, int y) {
-         ScanLineIter it;
-         if (!d->pb_get_scanline(y, x, 1, buf.data(), it)) return 0xDEADu;
-         return *static_cast<uint32_t*>(it);
-       }},
       {"load_unaligned_tile", true,
        [&](int x, int y) {
          Rect r{short(y), short(x), short(y + kTileSide), short(x + kTileSide)};
          ITile* t = d->load_unaligned_tile(&r, true);
          return t ? t->GetData()[0] : 0xDEADu;
+       }},
+      {"pb_get_scanline", true,
+       [&](int x, int y) {
+         ScanLineIter it;
+         if (!d->pb_get_scanline(y, x, 1, buf.data(), it)) return 0xDEADu;
+         return *static_cast<uint32_t*>(it);
        }},
   };
   struct Where {
@@ -239,8 +248,10 @@ TEST_F(PendingRows, PagingOutAndBackKeepsEveryPixel) {
 // Undo of a first write and of a second: the saved state is the one before each, whether the step
 // saved by copying (no temp file) or by handing the tile over (aliasing).
 TEST_F(PendingRows, UndoAndRedoOfFirstAndLaterWrites) {
-  for (bool alias : {false, true}) {
-    SCOPED_TRACE(alias ? "aliasing" : "copying");
+  enum class Save { touch, copy, alias };
+  for (Save how : {Save::touch, Save::copy, Save::alias}) {
+    SCOPED_TRACE(how == Save::touch ? "copying a touched tile" : how == Save::copy ? "copying" : "aliasing");
+    bool const alias = how == Save::alias;
     if (alias) {
       ASSERT_TRUE(ITileManager::instance()->open_temp_file());
     }
@@ -250,8 +261,8 @@ TEST_F(PendingRows, UndoAndRedoOfFirstAndLaterWrites) {
     auto step = [&](std::initializer_list<int> rows, uint32_t salt) {
       IPictureDatabase* undo = NewDb(kSide, kSide, kFill);
       std::vector<uint32_t> const before = model;
-      if (alias) d->alias_db(true, undo, 0, 0, 0, 0);
-      else d->TouchTile(undo, 0, 0);
+      if (how == Save::touch) d->TouchTile(undo, 0, 0);
+      else d->alias_db(alias, undo, 0, 0, 0, 0);
       Paint(0, 0, rows, salt);
       if (alias) undo->cleanup_aliased_pdb();
       std::vector<uint32_t> const after = model;
@@ -269,20 +280,56 @@ TEST_F(PendingRows, UndoAndRedoOfFirstAndLaterWrites) {
   }
 }
 
+// Copies between tiles with and without rows pending: the copy reads as the source does, and
+// rows pending in the source stay pending in the copy.
 TEST_F(PendingRows, CopyingATileKeepsItsPendingRowsPending) {
-  ITile* src = Paint(0, 0, {1, 50});
+  struct Case {
+    char const* name;
+    bool source_pending;  // the source painted on two rows, or written whole
+    bool copy_pending;    // the tile copied into had rows pending from an earlier use
+  };
+  Case const cases[] = {{"pending into written", true, false},
+                        {"pending into pending", true, true},
+                        {"written into pending", false, true},
+                        {"written into written", false, false}};
   IPictureDatabase* other = NewDb(kSide, kSide, 0x12345678u);
-  ITile* dst = other->load_tile(0, 0, true, false);
-  ASSERT_NE(dst, nullptr);
-  std::fill_n(dst->GetData(), kTileWords, 0xFFFFFFFFu);  // every row written, none pending
-  dst->CopyPixels(*src);
-  EXPECT_TRUE(dst->RowPending(2));
-  EXPECT_FALSE(dst->RowPending(50));
-  EXPECT_EQ(dst->PendingValue(), kFill);
-  uint32_t const* px = dst->GetData();
-  EXPECT_EQ(px[2 * kTileSide + 9], kFill);
-  EXPECT_EQ(px[50 * kTileSide + 9], Pattern(9, 50));
-  EXPECT_EQ(px[1 * kTileSide + 239], Pattern(239, 1));
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    d->free_database();
+    other->free_database();
+    model.assign(model.size(), kFill);
+    ITile* src = Paint(0, 0, {1, 50});
+    ASSERT_NE(src, nullptr);
+    if (!c.source_pending) src->GetData();
+    ITile* dst = other->load_tile(0, 0, true, false);
+    ASSERT_NE(dst, nullptr);
+    if (!c.copy_pending) std::fill_n(dst->GetData(), kTileWords, 0xFFFFFFFFu);
+    dst->CopyPixels(*src);
+    EXPECT_EQ(dst->RowPending(2), c.source_pending);
+    EXPECT_FALSE(dst->RowPending(50));
+    uint32_t const* px = dst->GetData();
+    for (int y = 0; y < kTileSide; ++y)
+      for (int x = 0; x < kTileSide; x += 13) ASSERT_EQ(px[y * kTileSide + x], At(x, y)) << x << "," << y;
+  }
+}
+
+// A tile taken for rows that will cover it whole is not filled; when the rows stop early, the rest
+// gets the position's value, whatever an earlier use of the tile left pending in it.
+TEST_F(PendingRows, RowsStoppingEarlyOnAReusedTileLeaveThePositionsValue) {
+  ASSERT_NE(Paint(0, 0, {3}), nullptr);
+  d->free_database();  // the tile goes back to the pool with rows still owing kFill
+  uint32_t const value = 0x0A0B0C0Du;
+  IPictureDatabase* other = NewDb(kSide, kSide, value);
+  std::vector<uint32_t> row(kTileSide, 0x77777777u);
+  {
+    TileRows rows(other, 0, 0, kTileSide);
+    for (int v = 0; v < 10; ++v) ASSERT_TRUE(rows.Put(v, row.data()));
+  }
+  std::vector<uint32_t> got(kTileSide);
+  for (int v : {0, 9, 10, 100, 239}) {
+    ASSERT_TRUE(other->pb_get(v, 0, kTileSide, got.data()));
+    EXPECT_EQ(got[17], v < 10 ? 0x77777777u : value) << "row " << v;
+  }
 }
 
 }  // namespace
