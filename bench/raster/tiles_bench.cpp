@@ -175,7 +175,7 @@ void BM_UndoSaveVsCopy(benchmark::State& state) {
     for (int i = 0; i < xt * yt; ++i, off += kTileWords) {
       ITile* t =
           live->GetTileControl(i)->tile ? live->GetTileControl(i)->tile : undo->GetTileControl(i)->tile;
-      std::memcpy(copy.data() + off, t->data, kTileBytes);
+      std::memcpy(copy.data() + off, t->GetData(), kTileBytes);
     }
     auto t2 = Clock::now();
     state.PauseTiming();

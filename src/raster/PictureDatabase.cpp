@@ -8,12 +8,6 @@
 #include "raster/FixedMath.h"
 #include "raster/TileManager.h"
 
-namespace {
-
-void FillWords(uint32_t* p, size_t n, uint32_t v) { std::fill_n(p, n, v); }
-
-}  // namespace
-
 IPictureDatabase::~IPictureDatabase() {
   if (controls) {
     free_database();
@@ -147,18 +141,19 @@ ITile* IPictureDatabase::load_tile(short tx, short ty, bool write, bool nofill) 
       } else {
         t = mgr->get_free_tile(kGetTileOrdinary);
         if (t && !nofill) {
-          FillWords(t->data, kTileWords, c->constant);
+          t->FillLater(c->constant);
           tflags = kTileConstant;
         }
       }
     } else {
       t = mgr->get_free_tile(kGetTileOrdinary);
-      if (t && !nofill) FillWords(t->data, kTileWords, c->constant);
+      if (t && !nofill) t->FillLater(c->constant);
     }
   } else {
     t = mgr->get_free_tile(kGetTileOrdinary);
   }
   if (!t) return nullptr;
+  if (nofill) t->DropPending();  // the caller writes every word
   t->control = c;
   c->tile = t;
   t->constant = c->constant;
@@ -175,10 +170,10 @@ ITile* IPictureDatabase::load_tile(short tx, short ty, bool write, bool nofill) 
       if (u && u->valid && tx < u->xtiles && ty < u->ytiles) {
         ITileControl* uc = u->ControlAt(tx, ty);
         if (uc->tile) {
-          std::memcpy(t->data, uc->tile->data, kTileBytes);
+          t->CopyPixels(*uc->tile);
           ok = true;
         } else if (uc->IsConstant()) {
-          FillWords(t->data, kTileWords, uc->constant);
+          t->FillLater(uc->constant);
           ok = true;
         } else if (uc->GetFlag(kCtlHasSlot)) {
           ok = mgr->read_tile(t, uc->diskaddr);

@@ -23,6 +23,7 @@ ITile* IPictureDatabase::load_unaligned_tile(Rect* r, bool copy) {
   ITile* out = mgr->get_free_tile(kGetTileOrdinary);
   if (!out) return nullptr;
   out->SetFlags(kTileScratch | kTileLocked);
+  uint32_t* const words = out->Overwrite();  // every word is written below
   bool all_equal = true;
   bool have_first = false;
   uint32_t first = 0;
@@ -49,11 +50,11 @@ ITile* IPictureDatabase::load_unaligned_tile(Rect* r, bool copy) {
             out->SetFlags(kTileScratch);
             return nullptr;
           }
-          src = t->data;
+          src = t->Rows(oy, oy + (by1 - by0) - 1);
         }
       }
       for (int y = by0; y < by1; ++y) {
-        uint32_t* d = out->data + y * kTileSide + bx0;
+        uint32_t* d = words + y * kTileSide + bx0;
         int n = bx1 - bx0;
         if (src) std::memcpy(d, src + (oy + y - by0) * kTileSide + ox, size_t(n) * 4);
         else std::fill_n(d, n, cval);
@@ -82,7 +83,7 @@ void IPictureDatabase::invert_mask_database(int height, int width) {
       ITile* t = run_tile(tx, ty, true);
       if (!t) continue;
       int count = tx == last_tx ? (width - 1) % kTileRowBytes + 1 : kTileRowBytes;
-      uint8_t* p = reinterpret_cast<uint8_t*>(t->data) + r * kTileRowBytes;
+      uint8_t* p = reinterpret_cast<uint8_t*>(t->Row(r));
       for (int i = 0; i < count; ++i) p[i] = uint8_t(255 - p[i]);
     }
   }

@@ -50,7 +50,12 @@ bool IPictureDatabase::row_run(RowOp op, int v, int h, int n, uint32_t* buf, boo
     if (!write && c->IsConstant()) {
       std::fill_n(b, len, c->constant);
     } else if (ITile* t = run_tile(tx, ty, write)) {
-      uint32_t* p = t->data + r * kTileSide + start;
+      // A row not written since the tile was given its value is read as that value.
+      if (!write && t->RowPending(r)) {
+        std::fill_n(b, len, t->PendingValue());
+        return;
+      }
+      uint32_t* p = t->Row(r) + start;
       // Rows are mostly read and written one after the other, and a row run crosses a tile per
       // 240 pixels: too many streams at once for the processor to see each coming. Asking for
       // this tile's part of the next row now has it in cache by then, which brings reading and
@@ -93,11 +98,13 @@ bool IPictureDatabase::column_run(bool write, int v, int h, int n, uint32_t* buf
     if (!write && c->IsConstant()) {
       std::fill_n(b, len, c->constant);
     } else if (ITile* t = run_tile(tx, ty, write)) {
-      uint32_t* p = t->data + start * kTileSide + col;
-      if (write)
+      if (write) {
+        uint32_t* p = t->Rows(start, start + len - 1) + start * kTileSide + col;
         for (int i = 0; i < len; ++i) p[i * kTileSide] = b[i];
-      else
-        for (int i = 0; i < len; ++i) b[i] = p[i * kTileSide];
+      } else {
+        uint32_t const* p = t->Storage() + start * kTileSide + col;
+        for (int i = 0; i < len; ++i) b[i] = t->RowPending(start + i) ? t->PendingValue() : p[i * kTileSide];
+      }
     } else {
       ok = false;
     }
@@ -176,7 +183,8 @@ bool IPictureDatabase::mask_row_run(MaskOp op, int v, int h, int n, void* vbuf, 
   if (!write && tx1 > tx0) reserve_for_run(ty, tx0, tx1, false);
   for_each_run_tile(h, n, kTileRowBytes, [&](int tx, int start, int len, int done) {
     ITileControl* c = ControlAt(tx, ty);
-    bool const constant = !write && c->IsConstant();
+    bool constant = !write && c->IsConstant();
+    uint32_t value = c->constant;
     uint8_t* p = nullptr;
     if (!constant) {
       ITile* t = run_tile(tx, ty, write);
@@ -184,12 +192,17 @@ bool IPictureDatabase::mask_row_run(MaskOp op, int v, int h, int n, void* vbuf, 
         ok = false;
         return;
       }
-      p = reinterpret_cast<uint8_t*>(t->data) + r * kTileRowBytes + start;
+      if (!write && t->RowPending(r)) {
+        constant = true;  // read as the value the row is still to be written with
+        value = t->PendingValue();
+      } else {
+        p = reinterpret_cast<uint8_t*>(t->Row(r)) + start;
+      }
     }
     // One loop per kind of run, so that each is a plain copy the compiler can widen.
     if (constant) {
       for (int k = 0, i = done; k < len; ++k, ++i) {
-        uint8_t m = uint8_t(ConstByte(c->constant, start + k) ^ flip);
+        uint8_t m = uint8_t(ConstByte(value, start + k) ^ flip);
         if (packed) bytes[i] = m;
         else words[i] = (words[i] & keep) | (uint32_t(m) << shift);
       }
@@ -233,11 +246,17 @@ bool IPictureDatabase::mask_column_run(bool write, int v, int h, int n, uint32_t
       uint32_t m = ConstByte(c->constant, col);
       for (int i = 0; i < len; ++i) b[i] = (b[i] & keep) | (m << shift);
     } else if (ITile* t = run_tile(tx, ty, write)) {
-      uint8_t* p = reinterpret_cast<uint8_t*>(t->data) + start * kTileRowBytes + col;
-      if (write)
+      if (write) {
+        uint8_t* p =
+            reinterpret_cast<uint8_t*>(t->Rows(start, start + len - 1)) + start * kTileRowBytes + col;
         for (int i = 0; i < len; ++i) p[i * kTileRowBytes] = uint8_t(b[i] >> shift);
-      else
-        for (int i = 0; i < len; ++i) b[i] = (b[i] & keep) | (uint32_t(p[i * kTileRowBytes]) << shift);
+      } else {
+        uint8_t const* p = reinterpret_cast<uint8_t const*>(t->Storage()) + start * kTileRowBytes + col;
+        uint32_t const pending = ConstByte(t->PendingValue(), col);
+        for (int i = 0; i < len; ++i)
+          b[i] = (b[i] & keep) |
+                 ((t->RowPending(start + i) ? pending : uint32_t(p[i * kTileRowBytes])) << shift);
+      }
     } else {
       ok = false;
     }
@@ -300,10 +319,10 @@ bool IPictureDatabase::pb_get_rect(Rect const* r, uint32_t* buf) {
       if (!c->IsConstant() && !t) return false;
       for (int y = y0; y < y1; ++y) {
         uint32_t* out = buf + size_t(y - r->top) * stride + (x0 - r->left);
+        int const row = y - ty * kTileSide;
         if (!t) std::fill_n(out, x1 - x0, c->constant);
-        else
-          std::memcpy(out, t->data + (y - ty * kTileSide) * kTileSide + (x0 - tx * kTileSide),
-                      size_t(x1 - x0) * 4);
+        else if (t->RowPending(row)) std::fill_n(out, x1 - x0, t->PendingValue());
+        else std::memcpy(out, t->Storage() + row * kTileSide + (x0 - tx * kTileSide), size_t(x1 - x0) * 4);
       }
     }
   }
@@ -324,8 +343,9 @@ bool IPictureDatabase::pb_put_rect(Rect const* r, uint32_t const* buf) {
       ITile* t = whole && !ControlAt(tx, ty)->tile ? load_tile(short(tx), short(ty), true, true)
                                                    : run_tile(tx, ty, true);
       if (!t) return false;
+      uint32_t* const words = whole ? t->Overwrite() : t->Rows(y0 - ty * kTileSide, y1 - 1 - ty * kTileSide);
       for (int y = y0; y < y1; ++y)
-        std::memcpy(t->data + (y - ty * kTileSide) * kTileSide + (x0 - tx * kTileSide),
+        std::memcpy(words + (y - ty * kTileSide) * kTileSide + (x0 - tx * kTileSide),
                     buf + size_t(y - r->top) * stride + (x0 - r->left), size_t(x1 - x0) * 4);
     }
   }
@@ -338,7 +358,9 @@ uint32_t IPictureDatabase::GetPixel(int v, int h) {
   ITileControl* c = ControlAt(tx, ty);
   if (c->IsConstant()) return c->constant;
   ITile* t = run_tile(tx, ty, false);
-  return t ? t->data[(v - ty * kTileSide) * kTileSide + (h - tx * kTileSide)] : 0;
+  if (!t) return 0;
+  int const row = v - ty * kTileSide;
+  return t->RowPending(row) ? t->PendingValue() : t->Storage()[row * kTileSide + (h - tx * kTileSide)];
 }
 
 uint32_t IPictureDatabase::GetMaskPixel(int v, int h) {
@@ -348,6 +370,8 @@ uint32_t IPictureDatabase::GetMaskPixel(int v, int h) {
   if (c->IsConstant()) return uint32_t(ConstByte(c->constant, h)) << 24;
   ITile* t = run_tile(tx, ty, false);
   if (!t) return 0;
-  auto const* p = reinterpret_cast<uint8_t const*>(t->data);
-  return uint32_t(p[(v - ty * kTileSide) * kTileRowBytes + (h - tx * kTileRowBytes)]) << 24;
+  int const row = v - ty * kTileSide;
+  if (t->RowPending(row)) return uint32_t(ConstByte(t->PendingValue(), h)) << 24;
+  auto const* p = reinterpret_cast<uint8_t const*>(t->Storage());
+  return uint32_t(p[row * kTileRowBytes + (h - tx * kTileRowBytes)]) << 24;
 }

@@ -155,7 +155,7 @@ bool IPictureDatabase::pb_get_scanline(int v, int h, int n, uint32_t* buf, ScanL
             return;
           }
           it.AddTile(t);
-          uint32_t* p = t->data + r * kTileSide + start;
+          uint32_t* p = t->Row(r) + start;
           it.AddSegment(p, p + len);
         });
         if (inside < n) {

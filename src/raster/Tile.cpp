@@ -1,5 +1,8 @@
 #include "raster/Tile.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 #include "raster/PictureDatabase.h"
@@ -21,8 +24,69 @@ void ITile::init_tile() {
   ITileManager::instance()->NoteUnstamped(this);
 }
 
+void ITile::FillLater(uint32_t v) {
+  pending_value_ = v;
+  pending_rows_[0] = pending_rows_[1] = pending_rows_[2] = ~uint64_t(0);
+  pending_rows_[3] = (uint64_t(1) << (kTileSide - 192)) - 1;
+  pending_count_ = kTileSide;
+}
+
+void ITile::FillRow(int r) const {
+  std::fill_n(data_ + r * kTileSide, kTileSide, pending_value_);
+  pending_rows_[r >> 6] &= ~(uint64_t(1) << (r & 63));
+  --pending_count_;
+}
+
+void ITile::FillPending() const {
+  if (pending_count_ == uint32_t(kTileSide)) {
+    std::fill_n(data_, kTileWords, pending_value_);
+  } else {
+    for (int w = 0; w < 4; ++w)
+      for (uint64_t bits = pending_rows_[w]; bits; bits &= bits - 1)
+        std::fill_n(data_ + (w * 64 + std::countr_zero(bits)) * kTileSide, kTileSide, pending_value_);
+  }
+  pending_rows_[0] = pending_rows_[1] = pending_rows_[2] = pending_rows_[3] = 0;
+  pending_count_ = 0;
+}
+
+uint32_t* ITile::Rows(int first, int last) const {
+  if (pending_count_) {
+    first = std::max(first, 0);
+    last = std::min(last, kTileSide - 1);
+    for (int r = first; r <= last; ++r)
+      if (RowPending(r)) FillRow(r);
+  }
+  return data_;
+}
+
+void ITile::CopyPixels(ITile const& src) {
+  if (&src == this) return;
+  if (!src.pending_count_) {
+    DropPending();
+    std::memcpy(data_, src.data_, kTileBytes);
+    return;
+  }
+  for (int r = 0; r < kTileSide; ++r)
+    if (!src.RowPending(r)) std::memcpy(data_ + r * kTileSide, src.data_ + r * kTileSide, kTileRowBytes);
+  std::copy_n(src.pending_rows_, 4, pending_rows_);
+  pending_count_ = src.pending_count_;
+  pending_value_ = src.pending_value_;
+}
+
 bool tile_is_constant(ITile const* tile, uint32_t& value) {
-  uint32_t const* d = tile->data;
+  uint32_t const* d = tile->Storage();
+  if (tile->HasPendingRows()) {
+    // Pending rows hold their value; the written ones must hold it too.
+    uint32_t const v = tile->PendingValue();
+    value = v;
+    for (int r = 0; r < kTileSide; ++r) {
+      if (tile->RowPending(r)) continue;
+      uint32_t diff = 0;
+      for (int k = 0; k < kTileSide; ++k) diff |= d[r * kTileSide + k] ^ v;
+      if (diff) return false;
+    }
+    return true;
+  }
   uint32_t v = d[0];
   value = v;
   // A few spread-out words first: most tiles differ somewhere among them.

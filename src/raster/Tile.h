@@ -34,8 +34,7 @@ class ITile {
   uint64_t lru = 0;  // use stamp; 0 = not used since freed
   IPictureDatabase* pdb = nullptr;
   Rect rect{0, 0, 0, 0};
-  uint32_t constant = 0;     // "const" of a constant tile
-  uint32_t* data = nullptr;  // kTileBytes, allocated with the tile
+  uint32_t constant = 0;  // "const" of a constant tile
 
   // Links of the manager's tile list, and the tile's place in it: a key that grows towards the
   // back, so that comparing keys compares places (0 for a record not in the list).
@@ -54,8 +53,40 @@ class ITile {
   void Unlock() { flags &= ~kTileLocked; }
   void RLock() { Lock(); }
   void RUnlock() { Unlock(); }
-  uint32_t* GetData() const { return data; }
-  uint32_t* RGetData() const { return data; }
+  // The tile's words, every row written. A tile may be given one value throughout without its
+  // words being written (FillLater): its rows are written when first asked for, so that a first
+  // stroke across a new layer writes the rows it paints, not the whole tile.
+  uint32_t* GetData() const {
+    if (pending_count_) FillPending();
+    return data_;
+  }
+  uint32_t* RGetData() const { return GetData(); }
+  // Row r's words (0 <= r < 240), written first when still pending.
+  uint32_t* Row(int r) const {
+    if (pending_count_ && RowPending(r)) FillRow(r);
+    return data_ + r * kTileSide;
+  }
+  // The tile's words with rows first..last (clamped to the tile) written.
+  uint32_t* Rows(int first, int last) const;
+  bool RowPending(int r) const { return (pending_rows_[r >> 6] >> (r & 63)) & 1; }
+  bool HasPendingRows() const { return pending_count_ != 0; }
+  uint32_t PendingValue() const { return pending_value_; }
+  // Every word holds v from now on; none is written until its row is asked for.
+  void FillLater(uint32_t v);
+  // The words for a caller that writes every one of them: nothing stays pending.
+  uint32_t* Overwrite() {
+    DropPending();
+    return data_;
+  }
+  void DropPending() {
+    pending_count_ = 0;
+    pending_rows_[0] = pending_rows_[1] = pending_rows_[2] = pending_rows_[3] = 0;
+  }
+  // Takes src's pixels; rows pending there stay pending here.
+  void CopyPixels(ITile const& src);
+  // The memory itself, whatever is pending: for the tile manager, which allocates and frees it.
+  uint32_t* Storage() const { return data_; }
+  void SetStorage(uint32_t* p) { data_ = p; }
   ITileControl* GetControl() const { return control; }
   void SetControl(ITileControl* c) { control = c; }
   IPictureDatabase* GetPdb() const { return pdb; }
@@ -68,8 +99,18 @@ class ITile {
   uint32_t GetConstValue() const { return constant; }
   void SetConstantValue(uint32_t v) { constant = v; }
   bool IsDiskFull() const { return GetFlag(kTileLost); }
-  // Back to the free state; the constant and the pixels keep their contents.
+  // Back to the free state; the constant and the pixels (pending rows too) keep their contents.
   void init_tile();
+
+ private:
+  void FillRow(int r) const;
+  void FillPending() const;
+
+  uint32_t* data_ = nullptr;  // kTileBytes, allocated with the tile
+  // Rows still to be written with pending_value_, one bit each, and how many there are.
+  mutable uint64_t pending_rows_[4] = {};
+  mutable uint32_t pending_count_ = 0;
+  uint32_t pending_value_ = 0;
 };
 
 // Hooks around direct pixel access by raw temp-file reads and writes; nothing to do here.
@@ -114,5 +155,6 @@ class ITileControl {
   void cleanse_undo_tile();
 };
 
-// True when all 57,600 words equal the first, which is stored in value in any case.
+// True when all 57,600 words equal the first, which is stored in value in any case (a tile with
+// pending rows: their value, and every written word must equal it).
 bool tile_is_constant(ITile const* tile, uint32_t& value);

@@ -116,14 +116,14 @@ ITile* ITileManager::AllocTile() {
     std::free(data);
     return nullptr;
   }
-  t->data = static_cast<uint32_t*>(data);
+  t->SetStorage(static_cast<uint32_t*>(data));
   t->flags = kTileFree;
   return t;
 }
 
 void ITileManager::FreeTile(ITile* t) {
   if (!t) return;
-  std::free(t->data);
+  std::free(t->Storage());
   // The record stays, emptied, for the next AllocTile: index entries may still name it.
   *t = ITile();
   t->flags = 0;
@@ -181,7 +181,9 @@ ITile* ITileManager::get_free_tile(gft_types mode, uint32_t value) {
 
 ITile* ITileManager::grab_tile() {
   ITile* t = get_free_tile(kGetTileOrdinary);
-  if (t) t->SetFlag(kTileGrabbed | kTileLocked);
+  if (!t) return nullptr;
+  t->SetFlag(kTileGrabbed | kTileLocked);
+  t->DropPending();  // scratch memory: nothing of an earlier use is owed to it
   return t;
 }
 
@@ -239,7 +241,7 @@ bool ITileManager::write_tile(ITile* t, ITileControl* c) {
   }
   c->ClearFlag(kCtlLost);
   LockTile(t);
-  bool ok = temp_file.Write(t->data, kTileBytes, c->diskaddr);
+  bool ok = temp_file.Write(t->GetData(), kTileBytes, c->diskaddr);
   UnlockTile(t);
   // A failed write keeps the tile dirty so its pixels stay in memory; a write that went through
   // succeeds even while an earlier error waits for the host to clear the flag.
@@ -254,7 +256,7 @@ bool ITileManager::write_tile(ITile* t, ITileControl* c) {
 bool ITileManager::read_tile(ITile* t, uint64_t diskaddr) {
   if (!t || diskaddr == 0) return false;
   LockTile(t);
-  bool ok = temp_file.Read(t->data, kTileBytes, diskaddr);
+  bool ok = temp_file.Read(t->Overwrite(), kTileBytes, diskaddr);
   UnlockTile(t);
   if (!ok) ReportDiskError();
   return ok;

@@ -92,9 +92,8 @@ bool TileRows::Put(int v, std::uint32_t const* pixels) {
       return db_->pb_put(v, left_, width_, pixels);
     }
   }
-  std::size_t const at = std::size_t(v - tileTop_) * kTileSide;
   for (Held const& h : held_) {
-    std::uint32_t* const to = h.tile->data + at + std::size_t(h.x0 % kTileSide);
+    std::uint32_t* const to = h.tile->Row(v - tileTop_) + std::size_t(h.x0 % kTileSide);
     CopyPast(to, pixels + (h.x0 - left_), std::size_t(h.x1 - h.x0));
   }
   next_ = v + 1;
@@ -108,7 +107,7 @@ void TileRows::Flush() {
   int const done = held_.empty() ? 0 : std::clamp(next_ - tileTop_, 0, kTileSide);
   for (Held const& h : held_) {
     if (h.unfilled && done < kTileSide)
-      std::fill(h.tile->data + std::size_t(done) * kTileSide, h.tile->data + kTileWords, h.fill);
+      std::fill(h.tile->Storage() + std::size_t(done) * kTileSide, h.tile->Storage() + kTileWords, h.fill);
     if (!h.wasLocked) h.tile->Unlock();
   }
   held_.clear();

@@ -36,7 +36,7 @@ bool IPictureDatabase::alias_db(bool alias, IPictureDatabase* undo, int top, int
         ITile* ut = undo->load_tile(short(tx), short(ty), true, true);
         if (!was_locked) lt->Unlock();
         if (!ut || ut->IsDiskFull()) return false;
-        std::memcpy(ut->data, lt->data, kTileBytes);
+        ut->CopyPixels(*lt);
       }
       uc->SetUndone();
     }
@@ -67,7 +67,7 @@ void IPictureDatabase::TouchTile(IPictureDatabase* undo, short tx, short ty) {
   if (!was_locked) lt->Unlock();
   if (!ut || ut->IsDiskFull()) return;
   uc->SetUndone();
-  std::memcpy(ut->data, lt->data, kTileBytes);
+  ut->CopyPixels(*lt);
 }
 
 int IPictureDatabase::cleanup_aliased_pdb() {
@@ -161,7 +161,8 @@ bool IPictureDatabase::pb_get_combined(IPictureDatabase* live, int v, int h, int
     if (c->IsConstant()) {
       std::fill_n(buf + done, len, c->constant);
     } else if (ITile* t = src->GetLoadTile(short(ty), short(tx), false, nullptr)) {
-      std::memcpy(buf + done, t->data + r * kTileSide + start, size_t(len) * 4);
+      if (t->RowPending(r)) std::fill_n(buf + done, len, t->PendingValue());
+      else std::memcpy(buf + done, t->Storage() + r * kTileSide + start, size_t(len) * 4);
     } else {
       ok = false;
     }

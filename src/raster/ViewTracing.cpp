@@ -22,7 +22,7 @@ void Trace(ITile* const* tiles, uint32_t* dst, short src_row, short dst_row, sho
   if (step <= 0) return;
   int cols = (r->right - r->left) / step, rows = (r->bottom - r->top) / step;
   uint32_t const* src[N];
-  for (int k = 0; k < N; ++k) src[k] = tiles[k]->data + r->top * kTileSide + r->left;
+  for (int k = 0; k < N; ++k) src[k] = tiles[k]->GetData() + r->top * kTileSide + r->left;
   uint32_t* d = dst + (r->top / step) * dst_row + r->left / step;
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < cols; ++x) {

@@ -46,7 +46,7 @@ void clear_mask_bytes(IPictureDatabase* db, Rect r) {
       int const left = std::max<int>(r.left, tx * kTileSide) - tx * kTileSide;
       int const right = std::min<int>(r.right, (tx + 1) * kTileSide) - tx * kTileSide;
       for (int v = top; v < bottom; ++v) {
-        uint32_t* words = t->data + (v - ty * kTileSide) * kTileSide;
+        uint32_t* words = t->Row(v - ty * kTileSide);
         for (int h = left; h < right; ++h) words[h] |= 0xFF000000u;
       }
     }

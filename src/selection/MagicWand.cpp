@@ -324,7 +324,7 @@ void fill_document_marks(canvas* doc) {
       ITile* tile = marked ? db->load_tile(short(tx), short(ty), true, false) : nullptr;
       if (tile) {
         // The tile's words of row y, indexed by picture column.
-        uint32_t* words = tile->data + (y - ty * kTileSide) * kTileSide - tx * kTileSide;
+        uint32_t* words = tile->Row(y - ty * kTileSide) - tx * kTileSide;
         for (int x = from; x < to;) {
           uint8_t const byte = bits[x >> 3];
           if (byte == 0) {

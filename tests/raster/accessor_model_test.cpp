@@ -129,7 +129,7 @@ class AccessorModel : public RasterTest {
         for (int x = 0; x < 240; x += 11) {
           int mx = r.left + x, my = r.top + y;
           uint32_t want = mx < kSide && my < kSide ? model.at(mx, my) : kFill;
-          ASSERT_EQ(t->data[y * 240 + x], want) << "unaligned " << x << "," << y;
+          ASSERT_EQ(t->GetData()[y * 240 + x], want) << "unaligned " << x << "," << y;
         }
     }
   }

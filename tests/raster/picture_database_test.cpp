@@ -180,7 +180,7 @@ TEST_F(PictureDb, MaskWritersRoundTripAcrossMaskTiles) {
   // Each mask byte sits at byte offset (y mod 240) * 960 + (x mod 960) of its tile.
   ITile* t = d->load_tile(1, 1, false, false);
   ASSERT_NE(t, nullptr);
-  auto const* raw = reinterpret_cast<uint8_t const*>(t->data);
+  auto const* raw = reinterpret_cast<uint8_t const*>(t->GetData());
   EXPECT_EQ(raw[(250 - 240) * 960 + (1000 - 960)], bytes[600]);
 }
 
@@ -299,14 +299,14 @@ TEST_F(PictureDb, UnalignedTileAssemblesFromFourTilesAndTheFill) {
   ASSERT_NE(t, nullptr);
   EXPECT_TRUE(t->GetFlag(kTileScratch));
   EXPECT_FALSE(t->GetFlag(kTileLocked));
-  EXPECT_EQ(t->data[0], 0xF1F1F1F1u);
-  EXPECT_EQ(t->data[9 * 240 + 100], 0xF1F1F1F1u);
-  EXPECT_EQ(t->data[10 * 240 + 10], Pattern(0, 0));
-  EXPECT_EQ(t->data[239 * 240 + 239], Pattern(229, 229));
+  EXPECT_EQ(t->GetData()[0], 0xF1F1F1F1u);
+  EXPECT_EQ(t->GetData()[9 * 240 + 100], 0xF1F1F1F1u);
+  EXPECT_EQ(t->GetData()[10 * 240 + 10], Pattern(0, 0));
+  EXPECT_EQ(t->GetData()[239 * 240 + 239], Pattern(229, 229));
   Rect mid{100, 130, 340, 370};
   t = d->load_unaligned_tile(&mid, false);
   for (int y : {0, 139, 140, 239})
-    for (int x : {0, 109, 110, 239}) ASSERT_EQ(t->data[y * 240 + x], Pattern(130 + x, 100 + y));
+    for (int x : {0, 109, 110, 239}) ASSERT_EQ(t->GetData()[y * 240 + x], Pattern(130 + x, 100 + y));
   // Aligned without copy: the tile itself.
   Rect aligned{240, 240, 480, 480};
   EXPECT_EQ(d->load_unaligned_tile(&aligned, false), d->ControlAt(1, 1)->tile);

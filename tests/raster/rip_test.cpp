@@ -103,8 +103,8 @@ TEST_F(Rip, ViewTracingTableAndBlends) {
 
   ITile* t[5];
   for (auto& p : t) p = RIP_grab_tile();
-  std::fill_n(t[0]->data, kTileWords, 0xFFFFFFFFu);
-  std::fill_n(t[1]->data, kTileWords, 0x00000000u);
+  std::fill_n(t[0]->GetData(), kTileWords, 0xFFFFFFFFu);
+  std::fill_n(t[1]->GetData(), kTileWords, 0x00000000u);
   std::vector<uint32_t> dst(kTileWords, 0);
   Rect r{0, 0, 2, 2};
   tile_to_view_tracing(t[0], t[1], nullptr, nullptr, nullptr, dst.data(), 240, 240, 1, &r);
@@ -113,11 +113,11 @@ TEST_F(Rip, ViewTracingTableAndBlends) {
   EXPECT_EQ(dst[2], 0u);
 
   // Sums stay in their own channel: a full blue channel must not spill into green.
-  std::fill_n(t[0]->data, kTileWords, 0x000000FEu);
-  std::fill_n(t[1]->data, kTileWords, 0x000000C0u);
-  std::fill_n(t[2]->data, kTileWords, 0x00000010u);
-  std::fill_n(t[3]->data, kTileWords, 0x00010001u);
-  std::fill_n(t[4]->data, kTileWords, 0x02000000u);
+  std::fill_n(t[0]->GetData(), kTileWords, 0x000000FEu);
+  std::fill_n(t[1]->GetData(), kTileWords, 0x000000C0u);
+  std::fill_n(t[2]->GetData(), kTileWords, 0x00000010u);
+  std::fill_n(t[3]->GetData(), kTileWords, 0x00010001u);
+  std::fill_n(t[4]->GetData(), kTileWords, 0x02000000u);
   struct Case {
     view_tracing_proc proc;
     uint32_t want;
@@ -128,14 +128,14 @@ TEST_F(Rip, ViewTracingTableAndBlends) {
     c.proc(t[0], t[1], t[2], t[3], t[4], dst.data(), 240, 240, 1, &r);
     EXPECT_EQ(dst[0], c.want) << std::hex << dst[0];
   }
-  std::fill_n(t[1]->data, kTileWords, 0x00000010u);
+  std::fill_n(t[1]->GetData(), kTileWords, 0x00000010u);
   tile_to_view_tracing3(t[0], t[1], t[2], t[3], t[4], dst.data(), 240, 240, 1, &r);
   EXPECT_EQ(dst[0], 0x0000009Fu);  // 0x7F + 0x10 + 0x10
   // Step 2 samples every other value into a half-size buffer.
   Rect big{0, 0, 240, 240};
   std::fill_n(dst.begin(), dst.size(), 0u);
-  t[0]->data[2] = 0x02020202;
-  t[1]->data[2] = 0x02020202;
+  t[0]->GetData()[2] = 0x02020202;
+  t[1]->GetData()[2] = 0x02020202;
   tile_to_view_tracing(t[0], t[1], nullptr, nullptr, nullptr, dst.data(), 480, 120, 2, &big);
   EXPECT_EQ(dst[1], 0x02020202u);
   EXPECT_EQ(dst[120 * 120], 0u);

@@ -118,7 +118,7 @@ TEST_F(TileUndo, PinnedDirtyTileStaysWithTheLivePosition) {
   ASSERT_TRUE(live->alias_db(true, undo, 0, 0, 0, 0));
   EXPECT_EQ(live->ControlAt(0, 0)->tile, pinned);
   EXPECT_FALSE(pinned->GetFlag(kTileDirty));  // written out for the undo database instead
-  pinned->data[0] = 0xBAD;                    // a late write through the pinned pointer
+  pinned->GetData()[0] = 0xBAD;               // a late write through the pinned pointer
   pinned->Unlock();
   EXPECT_EQ(undo->GetPixel(0, 0), Pattern(0, 0));
 }

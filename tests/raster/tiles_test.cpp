@@ -225,13 +225,13 @@ TEST_F(Tiles, ConstantReuseOnlyFindsTheWantedConstant) {
   EXPECT_EQ(u, t);
   EXPECT_EQ(Mgr()->GetNTiles(), before);
   EXPECT_EQ(d->ControlAt(0, 0)->tile, nullptr);
-  EXPECT_EQ(u->data[12345], 0x11111111u);
+  EXPECT_EQ(u->GetData()[12345], 0x11111111u);
 }
 
 TEST_F(Tiles, UniformTileBecomesConstantAndGivesUpItsSlot) {
   IPictureDatabase* d = NewDb(240, 240, 0);
   ITile* t = d->load_tile(0, 0, true, false);
-  t->data[100] = 5;  // not uniform: needs a slot
+  t->GetData()[100] = 5;  // not uniform: needs a slot
   ITileControl* c = d->ControlAt(0, 0);
   ASSERT_TRUE(Mgr()->write_tile(t, c));
   ASSERT_TRUE(c->GetFlag(kCtlHasSlot));
@@ -239,7 +239,7 @@ TEST_F(Tiles, UniformTileBecomesConstantAndGivesUpItsSlot) {
   EXPECT_TRUE(Mgr()->SlotInUse(slot));
 
   d->load_tile(0, 0, true, false);
-  std::fill_n(t->data, kTileWords, 0xABCDEF01u);
+  std::fill_n(t->GetData(), kTileWords, 0xABCDEF01u);
   ASSERT_TRUE(Mgr()->write_tile(t, c));
   EXPECT_TRUE(c->IsConstant());
   EXPECT_EQ(c->constant, 0xABCDEF01u);
@@ -261,7 +261,7 @@ TEST_F(Tiles, PositionWalksThroughConstantDirtyPagedAndBack) {
   EXPECT_TRUE(t->GetFlag(kTileConstant));
   EXPECT_FALSE(t->GetFlag(kTileDirty));
   EXPECT_TRUE(c->IsConstant());
-  EXPECT_EQ(t->data[kTileWords - 1], 7u);
+  EXPECT_EQ(t->GetData()[kTileWords - 1], 7u);
   EXPECT_EQ(t->pdb, d);
   EXPECT_EQ(t->control, c);
 
@@ -361,11 +361,11 @@ TEST_F(Tiles, NoTileToBeHadFailsEveryAccessorAndLosesNothing) {
 
 TEST_F(Tiles, TileIsConstantChecksEveryWord) {
   ITile* t = Mgr()->grab_tile();
-  std::fill_n(t->data, kTileWords, 7u);
+  std::fill_n(t->GetData(), kTileWords, 7u);
   uint32_t v = 0;
   EXPECT_TRUE(tile_is_constant(t, v));
   EXPECT_EQ(v, 7u);
-  t->data[31337] = 8;  // none of the sampled words
+  t->GetData()[31337] = 8;  // none of the sampled words
   EXPECT_FALSE(tile_is_constant(t, v));
   EXPECT_EQ(v, 7u);
   Mgr()->ungrab_tile(t);
@@ -614,8 +614,8 @@ TEST_F(Tiles, SlotsBeyondFourGigabytesAndSixtyFiveThousandKeepTheirAddresses) {
   EXPECT_GT(last.diskaddr, uint64_t(1) << 32);
   EXPECT_GE(Mgr()->GetMapSize(), 70001u);
   ITile* t = Mgr()->grab_tile();
-  std::fill_n(t->data, kTileWords, 0x5A5A5A5Au);
-  t->data[1] = 1;
+  std::fill_n(t->GetData(), kTileWords, 0x5A5A5A5Au);
+  t->GetData()[1] = 1;
   ASSERT_TRUE(Mgr()->write_tile(t, &last));
   EXPECT_EQ(FakeDisk::first_word.count(last.diskaddr), 1u);
   Mgr()->ungrab_tile(t);
@@ -760,12 +760,12 @@ TEST_F(Tiles, FullTempFileAsksTheHostForRoomThenKeepsPixels) {
   // A write that finds no slot keeps the tile dirty and all its pixels; overflow is reported.
   IPictureDatabase* d = NewDb(240, 240, 0);
   ITile* t = d->load_tile(0, 0, true, false);
-  t->data[5] = 55;
+  t->GetData()[5] = 55;
   EXPECT_FALSE(Mgr()->write_tile(t, d->ControlAt(0, 0)));
   EXPECT_TRUE(t->GetFlag(kTileDirty));
   EXPECT_FALSE(t->GetFlag(kTileLost));
   EXPECT_FALSE(d->ControlAt(0, 0)->IsConstant());
-  EXPECT_EQ(t->data[5], 55u);
+  EXPECT_EQ(t->GetData()[5], 55u);
   EXPECT_TRUE(RIP_GetTempFileOverflow());
   EXPECT_FALSE(Mgr()->write_tile(t, d->ControlAt(0, 0)));
   EXPECT_FALSE(Mgr()->write_dirty_buffer()) << "nothing could be written";

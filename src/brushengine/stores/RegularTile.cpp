@@ -37,9 +37,10 @@ picture* MainDrawingPicture() {
 
 void regtile_rowproc(short row, void* context) {
   auto* c = static_cast<SpanContext*>(context);
-  const int offset = (c->corner.v + row) * kTileSide;
-  c->dest_row = c->tile->GetData() + offset;
-  if (c->plane_set == kPlaneSetDepth) c->depth_row = c->depth_tile->GetData() + offset;
+  // Only the rows a dab reaches are written: the rest of a new tile may stay pending.
+  const int tile_row = c->corner.v + row;
+  c->dest_row = c->tile->Row(tile_row);
+  if (c->plane_set == kPlaneSetDepth) c->depth_row = c->depth_tile->Row(tile_row);
   c->selection_row = c->dest_row;
   if (c->state->separate_source && glbFunc.kdwGetPictureRow) {
     glbFunc.kdwGetPictureRow(MainDrawingPicture(), kCanvasUnderPicture,

@@ -126,9 +126,9 @@ bool SecondInUse(const Member& m, int16_t plane_set) {
 void RowProc(short row, void* context) {
   auto* c = static_cast<SpanContext*>(context);
   const int tile_row = c->corner.v + row;
-  const int offset = tile_row * kTileSide;  // 960 bytes a row, whether words or packed mask bytes
-  c->dest_row = c->dest_tile->GetData() + offset;
-  c->second_row = c->second_tile ? c->second_tile->GetData() + offset : nullptr;
+  // 960 bytes a row, whether words or packed mask bytes; only the rows a dab reaches are written.
+  c->dest_row = c->dest_tile->Row(tile_row);
+  c->second_row = c->second_tile ? c->second_tile->Row(tile_row) : nullptr;
   if (c->member->clone != Clone::none)
     c->clone_row = c->clone_base + c->clone_width * (tile_row - c->clone_top) - c->clone_left;
   if (c->state->separate_source && glbFunc.kdwGetPictureRow) {

@@ -142,7 +142,7 @@ void rasterize_mask(BandPass& bp, short mode, TileJob const& j, uint8_t const* m
 uint8_t const* user_mask_tile(user_mask* m, short tx, short ty) {
   if (!m || !m->database.valid()) return nullptr;
   ITile* t = RIP_load_tile(m->database, short(tx / 4), ty, false, false);
-  return t ? reinterpret_cast<uint8_t const*>(t->data) + (tx % 4) * kTileSide : nullptr;
+  return t ? reinterpret_cast<uint8_t const*>(t->GetData()) + (tx % 4) * kTileSide : nullptr;
 }
 
 // The mask tile of a shown mask: the layer mask's block at the document tile (row, column), whose
@@ -253,7 +253,7 @@ void draw_document_tiles(BandPass& bp) {
     if (!tile) return;
     TileHold hold(tile);
     tile = with_wet_paint(doc, pic, tile, j, false);
-    uint32_t const* src = tile->data;
+    uint32_t const* src = tile->GetData();
     if (onion.active() && !(src = onion.Blend(tile, j))) return;
     rasterize(bp, preview ? kRasterTransfer : kRasterCopy, j, src);
   });
@@ -387,7 +387,7 @@ void draw_layer(BandPass& bp, cruiser* el, picture* drawn) {
     uint8_t const* mask = nullptr;
     if (lm && lm->enabled) mask = lm->GetApplyTile(short(row), short(column));
     bool current = preview && el == doc->current_layer;
-    rasterize(bp, current ? kRasterLayerTransfer : kRasterLayer, j, tile->data, {}, mask);
+    rasterize(bp, current ? kRasterLayerTransfer : kRasterLayer, j, tile->GetData(), {}, mask);
   });
   drawn->view_mask = saved_view_mask;
 }
@@ -650,7 +650,7 @@ bool canvas::ImageDepth(uint32_t* buffer, Rect const& band, CanvasTransforms con
   if (depth) {
     walk_plane(bp, pic->height, pic->width, 0, 0, true, [&](TileJob const& j) {
       ITile* tile = hidden ? nullptr : RIP_load_tile(depth, j.tx, j.ty, false, false);
-      if (hidden || tile) rasterize(bp, kRasterDocumentDepth, j, tile ? tile->data : nullptr);
+      if (hidden || tile) rasterize(bp, kRasterDocumentDepth, j, tile ? tile->GetData() : nullptr);
     });
   }
 
@@ -680,9 +680,9 @@ bool canvas::ImageDepth(uint32_t* buffer, Rect const& band, CanvasTransforms con
                             ? RIP_load_tile(l->plane(kColourPlane), j.tx, j.ty, false, false)
                             : nullptr;
         if (!colour) return;
-        extra.colour = colour->data;
+        extra.colour = colour->GetData();
       }
-      rasterize(bp, kRasterLayerDepth, j, tile->data, extra);
+      rasterize(bp, kRasterLayerDepth, j, tile->GetData(), extra);
     });
   }
   return bp.stopped;

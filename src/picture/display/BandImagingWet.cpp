@@ -44,9 +44,9 @@ bool display_wet(canvas* doc, picture* p, ITile* tile, short tile_row, short til
   int const n = r.right - r.left;
   if (n <= 0 || r.top >= r.bottom) return false;
   for (int y = r.top; y < r.bottom; ++y) {
-    uint32_t* out = scratch->data + y * kTileSide + r.left;
-    std::memmove(out, tile->data + y * kTileSide + r.left, size_t(n) * 4);
-    uint32_t* paint = wet_source->data + y * kTileSide + r.left;
+    uint32_t* out = scratch->GetData() + y * kTileSide + r.left;
+    std::memmove(out, tile->Row(y) + r.left, size_t(n) * 4);
+    uint32_t* paint = wet_source->Row(y) + r.left;
     if (layer_form) p->digital_wet->ApplyWetPaintLayer(out, paint, n, fringe);
     else p->digital_wet->ApplyWetPaint(out, paint, n, fringe);
   }

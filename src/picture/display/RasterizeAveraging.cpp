@@ -15,7 +15,7 @@ CBufferGuard aguard;
 uint32_t* CBufferGuard::Get(int i) {
   if (i < 0 || i >= kSlots) return nullptr;
   if (!tiles_[i]) tiles_[i] = RIP_grab_tile();
-  return tiles_[i] ? tiles_[i]->data : nullptr;
+  return tiles_[i] ? tiles_[i]->GetData() : nullptr;
 }
 
 void CBufferGuard::Release() {
