@@ -409,6 +409,8 @@ void init_user_mask(canvas* doc, picture* p, user_mask* m, unsigned char const* 
 
 void dispose_user_mask(user_mask* m) {
   if (!m) return;
+  // The cache knows the channel by its address: a channel made there later must not show this one.
+  if (canvas* doc = canvas::main_buffer; doc && doc->thumbnails) doc->thumbnails->Dirty(m);
   if (m->database.valid()) m->database.dispose();
   delete m;
 }
