@@ -202,7 +202,15 @@ TEST_F(ChangedThumbnails, WithNothingSelectedTheCanvasRowGoesStaleAndFalseChange
 // made later at the same address would show, and a mask that moves shows at its new place.
 TEST_F(ChangedThumbnails, AMaskThatGoesOrMovesWithItsLayerGoesStale) {
   canvas::main_buffer = doc();
-  enum Change { kNothing, kDisposeLayers, kDisposeDetached, kMoveLayer, kCoverInPlace, kDeleteChannel };
+  enum Change {
+    kNothing,
+    kDisposeLayers,
+    kDisposeDetached,
+    kMoveLayer,
+    kMoveAndGrow,
+    kCoverInPlace,
+    kDeleteChannel
+  };
   struct Case {
     char const* what;
     Change change;
@@ -212,6 +220,7 @@ TEST_F(ChangedThumbnails, AMaskThatGoesOrMovesWithItsLayerGoesStale) {
       {"the layer's mask is disposed", kDisposeLayers, true},
       {"a mask no layer holds is disposed", kDisposeDetached, true},
       {"the layer moves and its mask follows", kMoveLayer, true},
+      {"the layer moves and its mask grows over the document", kMoveAndGrow, true},
       {"the layer stays where its mask lies", kCoverInPlace, false},
       {"a channel is deleted", kDeleteChannel, true},
   };
@@ -238,6 +247,10 @@ TEST_F(ChangedThumbnails, AMaskThatGoesOrMovesWithItsLayerGoesStale) {
       case kMoveLayer:
         l->bounds = {3, 4, 7, 8};
         ASSERT_TRUE(layer_mask_cover_oversize(l, l->bounds, false));
+        break;
+      case kMoveAndGrow:
+        l->bounds = {3, 4, 7, 8};
+        ASSERT_TRUE(layer_mask_cover_oversize(l, doc()->bounds, false));
         break;
       case kCoverInPlace:
         ASSERT_TRUE(layer_mask_cover_oversize(l, l->bounds, true));
