@@ -168,12 +168,14 @@ bool layer_mask_cover_oversize(cruiser* item, Rect const& r, bool force) {
     layer_mask_trans_rect(moved, dv, dh, true);
     if (Contains(moved, r)) {
       m->origin = bounds;  // the mask moves with its layer
+      if (dv || dh) mark_layer_mask_thumbnail_stale(m);
       return true;
     }
     // The moved mask must also cover r: a store over both, the values at their moved places.
     Rect const needed = Union(moved, r);
     if (!Rebuild(m, needed, moved)) return false;
     SetRect(m, bounds, needed);
+    mark_layer_mask_thumbnail_stale(m);
     return true;
   }
   Rect needed = Union(bounds, full);

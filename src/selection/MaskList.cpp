@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "colour/ColourPicker.h"
 #include "framework/IndexString.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
@@ -205,8 +206,9 @@ void select_mask(canvas* doc, mask_entry* row) {
     row->selected = 1;
     host_update_void(kUpdateMaskList);
   }
-  // The colour picker's squares follow the selected row once the picker listens.
   doc->selected_mask = row;
+  // The squares show the current colour as grey while a mask row is selected.
+  color_squares_update(true, false);
 }
 
 void reselect_mask(canvas* doc, mask_entry const* remembered) {
@@ -409,6 +411,8 @@ void init_user_mask(canvas* doc, picture* p, user_mask* m, unsigned char const* 
 
 void dispose_user_mask(user_mask* m) {
   if (!m) return;
+  // The cache knows the channel by its address: a channel made there later must not show this one.
+  if (canvas* doc = canvas::main_buffer; doc && doc->thumbnails) doc->thumbnails->Dirty(m);
   if (m->database.valid()) m->database.dispose();
   delete m;
 }

@@ -35,12 +35,27 @@ uint32_t* NextRow(uint32_t* p) {
   return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(p) + kRowBytes);
 }
 
+// The rows a walk asks the memory for ahead of the one it combines. The two stores are strided (a
+// quarter of each store row goes with a picture tile) and the tiles lie apart in memory, which
+// the processor's own prefetching does not follow well.
+constexpr int kAheadRows = 4;
+constexpr int kLine = 64;
+
+template <bool MaskWritten>
+void PrefetchRows(uint32_t const* pixels, uint8_t const* mask, int columns) {
+  auto const* p = reinterpret_cast<char const*>(pixels) + kAheadRows * kRowBytes;
+  for (int k = 0; k < columns * 4; k += kLine) __builtin_prefetch(p + k, MaskWritten ? 0 : 1);
+  uint8_t const* m = mask + kAheadRows * kRowBytes;
+  for (int k = 0; k < columns; k += kLine) __builtin_prefetch(m + k, MaskWritten ? 1 : 0);
+}
+
 // The selection into the channel: the channel's amount m becomes rule(m, s). The two stores never
 // overlap; saying so lets each row go through vector lanes.
 template <int Op, bool ViewMasked>
 void SaveRows(uint32_t* pixels, uint8_t* mask, int rows, int columns) {
   constexpr auto rule = kCombine[Op];
   for (int v = 0; v < rows; ++v, pixels = NextRow(pixels), mask += kRowBytes) {
+    if (v + kAheadRows < rows) PrefetchRows<true>(pixels, mask, columns);
     uint32_t const* __restrict p = pixels;
     uint8_t* __restrict m = mask;
     for (int h = 0; h < columns; ++h) {
@@ -53,17 +68,23 @@ void SaveRows(uint32_t* pixels, uint8_t* mask, int rows, int columns) {
 }
 
 // The channel into the selection: the selection's amount s becomes rule(s, m); colours stay.
+// Each row goes in three steps over a run of bytes (the amounts out of the pixels, the rule, the
+// top bytes back), so that the rule works on bytes rather than on whole words: worked on words,
+// its division by 255 costs more than reading and writing the pixels.
 template <int Op, bool ViewMasked>
 void LoadRows(uint8_t* mask, uint32_t* pixels, int rows, int columns) {
   constexpr auto rule = kCombine[Op];
+  alignas(64) uint8_t amounts[kTileSide];
   for (int v = 0; v < rows; ++v, pixels = NextRow(pixels), mask += kRowBytes) {
-    uint32_t* __restrict p = pixels;
-    uint8_t const* __restrict m = mask;
-    for (int h = 0; h < columns; ++h) {
-      int const s = 255 - int(p[h] >> 24);
-      int const other = ViewMasked ? 255 - m[h] : m[h];
-      uint32_t const top = 255u - rule(s, other);
-      p[h] = (p[h] & 0x00FFFFFFu) | (top << 24);
+    if (v + kAheadRows < rows) PrefetchRows<false>(pixels, mask, columns);
+    for (int from = 0; from < columns; from += kTileSide) {
+      int const n = std::min(kTileSide, columns - from);
+      uint32_t* __restrict p = pixels + from;
+      uint8_t const* __restrict m = mask + from;
+      uint8_t* __restrict a = amounts;
+      for (int h = 0; h < n; ++h) a[h] = uint8_t(255 - (p[h] >> 24));
+      for (int h = 0; h < n; ++h) a[h] = uint8_t(255 - rule(a[h], ViewMasked ? 255 - m[h] : m[h]));
+      for (int h = 0; h < n; ++h) p[h] = (p[h] & 0x00FFFFFFu) | uint32_t(a[h]) << 24;
     }
   }
 }

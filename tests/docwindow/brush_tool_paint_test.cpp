@@ -58,6 +58,9 @@
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
 #include "picture/hooks/ScopedHook.h"
+#include "picture/model/LayerMask.h"
+#include "picture/model/Picture.h"
+#include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
@@ -650,6 +653,63 @@ TEST_F(BrushToolPaint, TheDropperWithShiftOnASelectedChannelPicksItsGrey) {
   doc->selected_mask = nullptr;
   free_mask_list(doc);
   dispose_mask_params(doc);
+}
+
+// The layer mask's values, row by row over its rectangle.
+std::vector<uint8_t> MaskValues(layer_mask* m) {
+  const Rect full = m->GetFullRect();
+  const int w = full.right - full.left, h = full.bottom - full.top;
+  std::vector<uint8_t> all(size_t(w) * size_t(h));
+  for (int v = 0; v < h; ++v)
+    m->database->pb_get_mask_packed(v, 0, w, all.data() + size_t(v) * size_t(w), false);
+  return all;
+}
+
+// With a layer's mask row selected, a drag paints the mask where it went: the mask's rectangle
+// starts neither at the document's corner nor at the layer's, so the stroke must land in the
+// mask's own coordinates. The layer's and the document's pixels stay; undo gives the mask back.
+TEST_F(BrushToolPaint, AStrokeOnASelectedLayerMaskPaintsTheMaskWhereItWentAndUndoGivesItBack) {
+  layer* lay = make_picture_scrap(100, 180, 0x00808080);
+  ASSERT_NE(lay, nullptr);
+  lay->origin_v = 30;
+  lay->origin_h = 20;
+  lay->bounds = {30, 20, 130, 200};
+  insqueue(doc->members.prev, lay);
+  doc->current_layer = lay;
+  ASSERT_TRUE(new_layer_mask(lay, Rect{10, 5, 150, 230}, 255));
+  mask_list_reset();
+  select_mask(doc, get_nth_mask(doc, 1));
+  ASSERT_NE(doc->selected_mask, nullptr);
+  ASSERT_EQ(doc->selected_mask->type, kMaskLayer);
+  const Rect full = lay->layer_mask->GetFullRect();
+  ASSERT_EQ(full.top, 10);
+  ASSERT_EQ(full.left, 5);
+  const int width = full.right - full.left;
+
+  const std::vector<uint8_t> mask_before = MaskValues(lay->layer_mask);
+  const std::vector<uint32_t> layer_before = Pixels(lay), doc_before = Pixels(doc);
+  const double row = 80, left = 60, right = 160;
+  Drag(int(row), int(left), int(right), -1, -1);
+  const std::vector<uint8_t> painted = MaskValues(lay->layer_mask);
+  const double reach = bdef.radius + 2;
+  size_t changed = 0, stray = 0;
+  for (size_t i = 0; i < painted.size(); ++i) {
+    if (painted[i] == mask_before[i]) continue;
+    ++changed;
+    // Back to document coordinates.
+    const double x = double(i % size_t(width)) + full.left + 0.5,
+                 y = double(i / size_t(width)) + full.top + 0.5;
+    const double dx = x < left ? left - x : x > right ? x - right : 0, dy = y - row;
+    stray += dx * dx + dy * dy > reach * reach;
+  }
+  EXPECT_GT(changed, 100u);
+  EXPECT_EQ(stray, 0u) << "painted away from the stroke";
+  EXPECT_EQ(Pixels(lay), layer_before) << "the layer's pixels";
+  EXPECT_EQ(Pixels(doc), doc_before) << "the document's pixels";
+
+  undo(false);
+  EXPECT_EQ(MaskValues(lay->layer_mask), mask_before);
+  EXPECT_TRUE(alerts.shown.empty());
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "effects/EffectFrame.h"
 #include "effects/Flips.h"
 #include "effects/RowBuffer.h"
+#include "picture/hooks/CanvasHooks.h"
+#include "picture/hooks/UndoHooks.h"
 #include "picture/records/Frisket.h"
 #include "picture/tree/LayerVisitors.h"
 #include "raster/Queue.h"
@@ -228,9 +230,23 @@ TEST_F(FlipsTest, MaskChannelsMirrorWithTheCanvasAndInMaskMode) {
   undo(false);
   EXPECT_EQ(value(7, 0), uint32_t(7 * 4));
   select_mask(doc, nullptr);
-  // Not selected: the canvas flip mirrors it with the picture.
+  // Not selected: the canvas flip mirrors it with the picture, and undo takes both back.
+  ScopedHook<UndoHooks> undoHooks{undo_hooks(), undo_hooks()};
+  ScopedHook<CanvasHooks> canvasHooks{canvas_hooks(), canvas_hooks()};
+  app::install_mask_hooks();
+  auto values = [&] {
+    std::vector<uint32_t> all;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) all.push_back(value(x, y));
+    return all;
+  };
+  const std::vector<uint32_t> before = values();
   do_flip_canvas_vertical(false);
   EXPECT_EQ(value(5, 0), uint32_t((5 * 4 + kHeight - 1) & 0xFF));
+  EXPECT_EQ(mirrored(false), 0);
+  undo(false);
+  EXPECT_EQ(values(), before);
+  EXPECT_EQ(All(), colour);
 }
 
 TEST_F(FlipsTest, PathsMirrorAboutTheRectanglesCentre) {

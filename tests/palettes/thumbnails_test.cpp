@@ -10,6 +10,8 @@
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerMask.h"
+#include "selection/LayerMasks.h"
+#include "selection/MaskList.h"
 
 namespace {
 
@@ -194,6 +196,75 @@ TEST_F(ChangedThumbnails, WithNothingSelectedTheCanvasRowGoesStaleAndFalseChange
   EXPECT_TRUE(docCache().IsDirty(row, 32));
   ASSERT_EQ(HostLog::thumbs.size(), 1u);
   EXPECT_EQ(HostLog::thumbs[0], row);
+}
+
+// The cache knows a mask by its address: a mask that goes must leave nothing behind that a mask
+// made later at the same address would show, and a mask that moves shows at its new place.
+TEST_F(ChangedThumbnails, AMaskThatGoesOrMovesWithItsLayerGoesStale) {
+  canvas::main_buffer = doc();
+  enum Change {
+    kNothing,
+    kDisposeLayers,
+    kDisposeDetached,
+    kMoveLayer,
+    kMoveAndGrow,
+    kCoverInPlace,
+    kDeleteChannel
+  };
+  struct Case {
+    char const* what;
+    Change change;
+    bool stale;
+  } const cases[] = {
+      {"nothing happens", kNothing, false},
+      {"the layer's mask is disposed", kDisposeLayers, true},
+      {"a mask no layer holds is disposed", kDisposeDetached, true},
+      {"the layer moves and its mask follows", kMoveLayer, true},
+      {"the layer moves and its mask grows over the document", kMoveAndGrow, true},
+      {"the layer stays where its mask lies", kCoverInPlace, false},
+      {"a channel is deleted", kDeleteChannel, true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    layer* l = addLayer(1, 1, 4, 4, kRed);
+    ASSERT_TRUE(new_layer_mask(l, l->bounds, 200));
+    user_mask* channel = new_user_mask(doc(), doc(), nullptr);
+    ASSERT_NE(channel, nullptr);
+    void const* item = c.change == kDeleteChannel ? static_cast<void const*>(channel) : l->layer_mask;
+    ASSERT_TRUE(docCache().Get(l->layer_mask, 8) && docCache().Get(channel, 8));
+    switch (c.change) {
+      case kNothing:
+        break;
+      case kDisposeLayers:
+        dispose_layer_mask(l);
+        break;
+      case kDisposeDetached: {
+        layer_mask* detached = l->layer_mask;
+        l->layer_mask = nullptr;
+        dispose_layer_mask(detached);
+        break;
+      }
+      case kMoveLayer:
+        l->bounds = {3, 4, 7, 8};
+        ASSERT_TRUE(layer_mask_cover_oversize(l, l->bounds, false));
+        break;
+      case kMoveAndGrow:
+        l->bounds = {3, 4, 7, 8};
+        ASSERT_TRUE(layer_mask_cover_oversize(l, doc()->bounds, false));
+        break;
+      case kCoverInPlace:
+        ASSERT_TRUE(layer_mask_cover_oversize(l, l->bounds, true));
+        break;
+      case kDeleteChannel:
+        delete_user_mask(doc(), channel);
+        channel = nullptr;
+        break;
+    }
+    EXPECT_EQ(docCache().IsDirty(item, 8), c.stale);
+    if (channel) delete_user_mask(doc(), channel);
+    dispose_layer_mask(l);
+    docCache().Empty();
+  }
 }
 
 }  // namespace

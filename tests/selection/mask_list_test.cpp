@@ -3,10 +3,12 @@
 // flags that follow, and the rebuilds after the layer or the channels change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ScopedRestore.h"
+#include "colour/ColourHooks.h"
 #include "framework/IndexString.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
@@ -410,6 +412,33 @@ TEST_F(MaskList, RebuildsKeepTheSelectedRowAndFollowTheChannels) {
   mask_list_reset();
   EXPECT_EQ(num_masks(doc), 3);
   EXPECT_EQ(doc->selected_mask, get_nth_mask(doc, 0));
+}
+
+std::vector<std::string> refreshed;
+
+// Selecting a row refreshes the list, and the colour squares, which show the current colour as
+// grey while a mask row is selected.
+TEST_F(MaskList, SelectingARowRefreshesTheListAndTheColourSquares) {
+  ScopedRestore<ColourHooks> colour{colour_hooks()};
+  refreshed.clear();
+  picture_hooks().update_void_dispatcher = [](short category, bool) {
+    refreshed.push_back("list " + std::to_string(category));
+  };
+  colour_hooks().update_void = [](char const* category, bool) { refreshed.push_back(category); };
+  user_mask* channel = DocChannel();
+  mask_list_reset();
+  mask_entry* row = get_nth_mask(doc, 1);
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(row->mask, channel);
+  refreshed.clear();
+  select_mask(doc, row);
+  EXPECT_EQ(doc->selected_mask, row);
+  auto has = [](std::string const& what) {
+    return std::find(refreshed.begin(), refreshed.end(), what) != refreshed.end();
+  };
+  EXPECT_TRUE(has("list " + std::to_string(kUpdateMaskList)));
+  EXPECT_TRUE(has("Current Color"));
+  EXPECT_FALSE(has("Background Color")) << "the foreground's squares only";
 }
 
 }  // namespace

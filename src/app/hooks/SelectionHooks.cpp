@@ -108,6 +108,8 @@ void install_mask_hooks() {
   };
   canvas_hooks().dispose_mask_params = dispose_mask_params;
   UndoHooks& undo = undo_hooks();
+  // A canvas flip mirrors the document's channels too: its frame keeps a copy of each.
+  undo.mask_channels = [](canvas* doc) { return doc ? &doc->user_masks : nullptr; };
   undo.apply_layer_mask = [](cruiser* item) { apply_layer_mask(item); };
   // Redone: the mask is made again from the layer's transparency over the document.
   undo.new_layer_mask_from_trans = [](cruiser* item) {

@@ -203,8 +203,14 @@ bool copy_layer_mask(cruiser* from, cruiser* to, Rect r) {
   return true;
 }
 
+void mark_layer_mask_thumbnail_stale(layer_mask const* mask) {
+  canvas* doc = canvas::main_buffer;
+  if (mask && doc && doc->thumbnails) doc->thumbnails->Dirty(mask);
+}
+
 void dispose_layer_mask(layer_mask* mask) {
   if (!mask) return;
+  mark_layer_mask_thumbnail_stale(mask);
   if (mask->database.valid()) mask->database.dispose();
   delete mask;
 }

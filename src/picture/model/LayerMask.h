@@ -64,7 +64,10 @@ bool new_layer_mask(cruiser* item, Rect r, unsigned char fill);
 // r (its own mask is replaced). False when either is missing, `from` has none or no store can be
 // had; true at once when both share one mask.
 bool copy_layer_mask(cruiser* from, cruiser* to, Rect r);
-// Frees the item's layer mask and clears the pointer.
+// Frees the item's layer mask and clears the pointer; its thumbnail in the current document's
+// cache is made stale first, so that nothing made later at the same address shows it.
 void dispose_layer_mask(cruiser* item);
-// Frees a layer mask that no item points to any more.
+// Frees a layer mask that no item points to any more, its thumbnail made stale the same way.
 void dispose_layer_mask(layer_mask* mask);
+// The mask's thumbnail in the current document's cache is stale (its values or place changed).
+void mark_layer_mask_thumbnail_stale(layer_mask const* mask);
