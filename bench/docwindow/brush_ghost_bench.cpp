@@ -19,7 +19,7 @@
 #include "docwindow/BrushGhost.h"
 #include "docwindow/EnhancedBrushGhost.h"
 #include "docwindow/TsryEditArea.h"
-#include "docwindow/ViewZoom.h"
+#include "docwindow/Documents.h"
 #include "picture/model/Canvas.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"

@@ -27,17 +27,24 @@ bool ghost_brush_squeezed(BrushDefinition const& brush) {
 
 bool CEnhancedBrushGhost::draw(WinPoint p, bool eraseOnly) {
   if (visible && p == position && valid && !eraseOnly) return true;
-  const bool wasValid = valid;
-  if (!valid) erase();
-  if (!eraseOnly) {
-    if (!valid) valid = createWindow();
-    if (!valid) return false;
-    move(p);
+  if (eraseOnly) {
+    erase();
+  } else {
+    if (!valid) {
+      erase();
+      valid = createWindow();
+      if (!valid) return false;
+    }
+    move(p);  // shows the window where it was hidden
   }
-  if (wasValid) erase();
   position = p;
   visible = !eraseOnly;
   return true;
+}
+
+void CEnhancedBrushGhost::erase() {
+  visible = false;
+  hideWindow();
 }
 
 void CEnhancedBrushGhost::invalidate() {

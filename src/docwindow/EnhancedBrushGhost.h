@@ -33,8 +33,9 @@ class CEnhancedBrushGhost : public CBrushGhost {
   // The window does it all: nothing is inverted.
   bool drawXOR(WinPoint) override { return true; }
   bool draw(WinPoint p, bool eraseOnly) override;
-  // The window stays (hidden from the count only); invalidate() takes it away.
-  void erase() override { visible = false; }
+  // The window is hidden but kept, so that the next draw only moves and shows it; invalidate()
+  // takes it away.
+  void erase() override;
   void invalidate() override;
   void SetDeformableBristleGhost(int dx, int dy, int, Point*, int, int) override {
     bristleOffsetX = dx;
@@ -52,6 +53,7 @@ class CEnhancedBrushGhost : public CBrushGhost {
   virtual float getMaxIndicatorLength() = 0;
   virtual float getMarkerDiameter() = 0;
   virtual void setBrushMetrics(GhostMetrics const& m);
+  virtual void hideWindow() {}
 
   // In degrees, 0 to 360.
   float getNibRotation() const;
@@ -92,6 +94,7 @@ class CMacEnhancedBrushGhost : public CEnhancedBrushGhost {
   void dispose() override;
   void move(WinPoint p) override;
   void redrawWindow() override;
+  void hideWindow() override;
   float getMaxIndicatorLength() override;
   float getMarkerDiameter() override { return kMarkerDiameter; }
 

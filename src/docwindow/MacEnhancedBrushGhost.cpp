@@ -105,11 +105,19 @@ void CMacEnhancedBrushGhost::move(WinPoint p) {
   x += doc.bounds().x + origin.x;
   y += doc.bounds().y + origin.y;
   const platform::Rect was = window_->bounds();
+  const bool wasShown = window_->shown();
   window_->moveTo(platform::Point{int(x - windowWidth * 0.5), int(y - windowHeight * 0.5)});
+  window_->show(true);
   if (platform::Backend* b = backend()) {
-    b->present(was);
+    if (wasShown) b->present(was);
     b->present(window_->bounds());
   }
+}
+
+void CMacEnhancedBrushGhost::hideWindow() {
+  if (!window_ || !window_->shown()) return;
+  window_->show(false);
+  if (platform::Backend* b = backend()) b->present(window_->bounds());
 }
 
 void CMacEnhancedBrushGhost::redrawWindow() {

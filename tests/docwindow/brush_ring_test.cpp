@@ -226,12 +226,19 @@ TEST_F(RingGhost, TheRingIsDrawnOnAClearWindowWithTheBarAlongTheBearing) {
   EXPECT_EQ(alpha(c - 5, c - 25), 0u) << "the bar is 2.5 pixels wide";
 }
 
-TEST_F(RingGhost, EraseKeepsTheWindowAndInvalidateTakesItAway) {
+TEST_F(RingGhost, EraseHidesTheWindowAndInvalidateTakesItAway) {
   CMacEnhancedBrushGhost* ring = Ring();
   ASSERT_TRUE(ring->draw(WinPoint(200, 150), false));
   ring->erase();
   EXPECT_FALSE(ring->isGhostVisible());
   EXPECT_EQ(OverlayCount(), 1);
+  // Hidden, not left standing where the pointer was.
+  EXPECT_FALSE(ring->overlay()->shown());
+  ASSERT_TRUE(ring->draw(WinPoint(200, 150), false));
+  EXPECT_TRUE(ring->overlay()->shown()) << "shown again at the same point";
+  ASSERT_TRUE(ring->draw(WinPoint(210, 150), true));
+  EXPECT_FALSE(ring->overlay()->shown()) << "an erase-only draw hides it";
+  EXPECT_EQ(ring->drawings(), 1) << "kept, not drawn anew";
   ring->invalidate();
   EXPECT_EQ(OverlayCount(), 0);
   EXPECT_EQ(ring->overlay(), nullptr);
