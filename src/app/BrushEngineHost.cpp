@@ -5,6 +5,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
 #include "app/Prefs.h"
+#include "docwindow/EnhancedBrushGhost.h"
 #include "app/dialogs/Progress.h"
 #include "app/base/ShellGlobals.h"
 #include "brushengine/ColourJitter.h"
@@ -159,6 +160,7 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   f.GetOrgY = GetOrgY;
   f.set_arrow_cursor = set_arrow_cursor;
   f.set_wait_cursor = set_wait_cursor;
+  f.SetDeformableBristleGhost = SetDeformableBristleGhost;
   f.inval_picture_rect = inval_picture_rect;
   f.save_for_undo = [](canvas* c, Rect* r, short kind) { save_for_undo(c, r, kind); };
   f.save_floating_for_undo = [](canvas* c, Rect* r, short kind) { save_floating_for_undo(c, r, kind); };

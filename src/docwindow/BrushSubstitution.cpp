@@ -3,6 +3,7 @@
 #include "brushengine/core/BrushBuffers.h"
 #include "brushengine/dabs/DabBuild.h"
 #include "brushlibrary/BrushVariables.h"
+#include "docwindow/BrushGhostPlaces.h"
 #include "docwindow/BrushTool.h"
 #include "docwindow/TsryEditArea.h"
 
@@ -12,9 +13,8 @@ void BuildCurrentVariant() {
   if (auto build = brush_tool_hooks().build_current_variant) build(false);
 }
 
-// A ghost drawn for one brush would be wrong for the other: the edit areas drop theirs here once
-// they draw one.
-void InvalidateBrushGhosts() {}
+// A ghost drawn for one brush would be wrong for the other.
+void InvalidateBrushGhosts() { erase_and_invalidate_brush_ghost(); }
 
 }  // namespace
 

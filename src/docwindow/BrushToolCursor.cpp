@@ -1,4 +1,6 @@
 // The brush tool over the picture with no button held: the cursor for what a press would do.
+#include "docwindow/BrushGhost.h"
+#include "docwindow/BrushGhostPlaces.h"
 #include "docwindow/BrushTool.h"
 #include "docwindow/BrushToolModifiers.h"
 #include "docwindow/DocEvent.h"
@@ -7,6 +9,7 @@
 #include "docwindow/ViewZoom.h"
 #include "picture/hooks/ToolTrackingHooks.h"
 #include "strokes/DrawingTarget.h"
+#include "strokes/Spooler.h"
 
 namespace {
 
@@ -18,6 +21,24 @@ constexpr int kDropperCursor = 204;
 
 void SetCursor(int id) {
   if (auto f = docwindow_hooks().set_cursor) f(id);
+}
+
+void SetPaintingCursor() {
+  if (auto f = docwindow_hooks().set_painting_cursor) return f();
+  SetCursor(kPaintingCursor);
+}
+
+void EraseAreaGhost(TsryEditArea* area) {
+  if (CBrushGhost* ghost = area ? area->brushGhostIfAny() : nullptr) ghost->erase();
+}
+
+// The hover packet's pen values for the ring; none without a tablet.
+void GiveHoverMetrics(CBrushGhost* ghost) {
+  CSpooler* spooler = CSpooler::getInstance();
+  spooler->activate();
+  long x = 0, y = 0, pressure = 0, ticks = 0, tilt = 0, bearing = 0, wheel = 0, rotation = 0;
+  if (!spooler->moveEvent(&x, &y, &pressure, &ticks, &tilt, &bearing, &wheel, &rotation)) return;
+  give_ghost_metrics(ghost, tilt, bearing, rotation, wheel);
 }
 
 }  // namespace
@@ -34,10 +55,11 @@ void CBrushTool::OnTrackCursor(DocEvent const& event) {
       if (auto f = tool_tracking_hooks().update_bool_dispatcher)
         f(kAlignToPathCategory, (event.modifiers & kBrushModifierMask) == (kDocOptionKey | kDocShiftKey));
   }
-  // Clone markers hide and show with the clone states here once clone points exist; the brush
-  // ghost is drawn and erased here once it exists.
+  // Clone markers hide and show with the clone states here once clone points exist.
+  TsryEditArea* area = event.area;
   switch (state) {
     case BrushClickAction::kLayerAdjust: {
+      EraseAreaGhost(area);
       layerAdjust = true;
       DocEvent copy = event;
       if ((copy.modifiers & kBrushModifierMask) == (kDocCommandKey | kDocShiftKey | kDocOptionKey))
@@ -46,19 +68,33 @@ void CBrushTool::OnTrackCursor(DocEvent const& event) {
       return;
     }
     case BrushClickAction::kDropper:
+      // A brush of several colours would show its ghost here; none loads several yet.
+      EraseAreaGhost(area);
       return SetCursor(kDropperCursor);
     case BrushClickAction::kResize:
     case BrushClickAction::kCloneSource:
     case BrushClickAction::kCloneDest:
+      EraseAreaGhost(area);
       return SetCursor(kCrossCursor);
-    case BrushClickAction::kPaint:
-      if (IsLayerLocked()) return SetCursor(kLockedLayerCursor);
-      if (auto f = docwindow_hooks().set_painting_cursor) return f();
-      return SetCursor(kPaintingCursor);
+    case BrushClickAction::kPaint: {
+      if (IsLayerLocked()) {
+        EraseAreaGhost(area);
+        return SetCursor(kLockedLayerCursor);
+      }
+      CBrushGhost* ghost = area && !inPreview ? area->getBrushGhost() : nullptr;
+      if (!ghost) return SetPaintingCursor();
+      if (enhanced_ghost_preferred()) GiveHoverMetrics(ghost);
+      if (ghost->draw(event.localPoint, false)) return SetCursor(kPaintingCursor);
+      return SetPaintingCursor();
+    }
   }
 }
 
-void CBrushTool::EraseGhost(TsryEditArea* area, bool) {
-  // Only the focused edit area has a ghost; it is erased (and invalidated) here once it exists.
+void CBrushTool::EraseGhost(TsryEditArea* area, bool redraw) {
+  // Only the focused edit area has a ghost.
   if (!area || !area->IsCurrent()) return;
+  CBrushGhost* ghost = area->brushGhostIfAny();
+  if (!ghost) return;
+  ghost->erase();
+  if (redraw && enhanced_ghost_preferred()) ghost->invalidate();
 }

@@ -6,6 +6,8 @@
 #include "brushengine/stores/PenTypes.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "docwindow/BrushSubstitution.h"
+#include "docwindow/BrushGhost.h"
+#include "docwindow/BrushGhostPlaces.h"
 #include "docwindow/BrushTool.h"
 #include "docwindow/BrushToolConstraints.h"
 #include "docwindow/BrushToolModifiers.h"
@@ -48,6 +50,15 @@ bool ReadPacket(BrushSavePnt& p) {
   p = BrushSavePnt{int32_t(x),    int32_t(y),       int32_t(ticks), int32_t(pressure),
                    int32_t(tilt), int32_t(bearing), int32_t(wheel), int32_t(rotation)};
   return true;
+}
+
+// The ring ghost follows the pen through a stroke, with the packet's pen values (window 16.16).
+void ShowRingAt(DocEvent const& event, BrushSavePnt const& p) {
+  if (!event.area || !enhanced_ghost_preferred()) return;
+  CBrushGhost* ghost = event.area->getBrushGhost();
+  if (!ghost) return;
+  give_ghost_metrics(ghost, p.tilt, p.bearing, p.rotation, p.wheel);
+  ghost->draw(WinPoint(p.x >> 16, p.y >> 16), false);
 }
 
 // The window-local position of the screen origin, 16.16: screen packets move into the window by it.
@@ -200,8 +211,10 @@ bool CBrushTool::track_down(DocEvent const& event) {
     return refuse(588);
   if (!test_brush_buffers_allocated()) return refuse(11);
 
-  // Not built yet: the document's was-tracking flag and the enhanced brush ghost.
+  // Not built yet: the document's was-tracking flag.
   if (auto f = docwindow_hooks().set_cursor) f(kPaintingCursor);
+  if (event.area && enhanced_ghost_preferred())
+    if (CBrushGhost* ghost = event.area->getBrushGhost()) ghost->draw(event.localPoint, false);
 
   BrushSavePnt p;
   s.fromPackets = ReadPacket(p);
@@ -341,6 +354,7 @@ int CBrushTool::track_move(DocEvent const& event) {
     s.lastLaidTicks = now;
     s.fromPackets = true;
     ToWindow(event, p);
+    ShowRingAt(event, p);
     LayPacket(event, p);
     if (repeat) break;
     ++fresh;

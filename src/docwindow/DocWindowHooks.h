@@ -19,6 +19,10 @@ struct DocWindowHooks {
   void (*set_cursor)(int id) = nullptr;  // -1 the arrow
   // The painting cursor the preferences choose.
   void (*set_painting_cursor)() = nullptr;
+  // The preferences' ghost switches: whether a brush tool shows its ghost at all, and whether it
+  // is the ring rather than the inverted outline. Missing: no ghost.
+  bool (*brush_ghost_shown)() = nullptr;
+  bool (*enhanced_ghost_shown)() = nullptr;
   // Redraws the windows that wait for it (while a tool other than the brush drags).
   void (*handle_update_events)() = nullptr;
   // The user closed the last document window.

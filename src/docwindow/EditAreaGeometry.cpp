@@ -133,6 +133,7 @@ void TsryEditArea::move_window_real(Rect r, long dh, long dv) {
   Rect clip{}, area{};
   clip_image_area(*this, &clip);
   if (!sect_rect(r, clip, &area)) return;
+  ReleaseGhostUnder(area);  // scrolled with the picture it would leave a trace
   platform::Point const origin = platform::contentOrigin(*window);
   window->scrollRect(platform::Rect{area.left + origin.x, area.top + origin.y, widthOf(area), heightOf(area)},
                      int(-dh), int(-dv));

@@ -2,7 +2,9 @@
 
 #include <map>
 
+#include "docwindow/BrushGhost.h"
 #include "docwindow/DocEvent.h"
+#include "docwindow/EnhancedBrushGhost.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
 #include "docwindow/EditPointer.h"
@@ -87,6 +89,24 @@ void TsryMacEditArea::UpdateCursor() {
     b->timers().arm(cursorTimer, now() + kCursorDelayTicks);
 }
 
+CBrushGhost* TsryMacEditArea::getBrushGhost() {
+  DocWindowHooks const& h = docwindow_hooks();
+  const bool shown = h.brush_ghost_shown && h.brush_ghost_shown();
+  const bool enhanced = shown && h.enhanced_ghost_shown && h.enhanced_ghost_shown();
+  if (brushGhost && (!shown || enhanced != enhancedGhost)) {
+    // An outline still drawn is taken off the window before its object goes.
+    brushGhost->erase();
+    brushGhost.reset();
+  }
+  if (!shown) return nullptr;
+  if (!brushGhost) {
+    if (enhanced) brushGhost = std::make_unique<CMacEnhancedBrushGhost>(this);
+    else brushGhost = std::make_unique<CMacBrushGhost>(this);
+    enhancedGhost = enhanced;
+  }
+  return brushGhost.get();
+}
+
 bool TsryMacEditArea::OnControlSetCursor(Point local, std::uint32_t modifiers) {
   if (edit_null_active()) return false;
   DocEvent e(window, WinPoint(local.h, local.v), true, modifiers);
@@ -147,7 +167,8 @@ void TsryMacEditArea::Track(TsryMacEditArea* area, platform::Point global) {
 
 void TsryMacEditArea::CursorUpdateTimer(TsryMacEditArea* area) {
   if (edit_null_active() || CToolSelector::CurrentTool() != kBrushTool) return;
-  if (!area->getBrushGhost()) return;  // no brush outline to keep alive yet
+  CBrushGhost* ghost = area->getBrushGhost();
+  if (!ghost || ghost->isGhostVisible()) return;
   if (area->drawing) {
     if (platform::Backend* b = backend()) b->timers().arm(area->cursorTimer, now() + kCursorRetryTicks);
     return;

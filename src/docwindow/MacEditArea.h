@@ -19,6 +19,8 @@ class TsryMacEditArea : public TsryEditArea {
   void Show(bool visible) override;
   // Re-arms the cursor timer for a tenth of a second from now.
   void UpdateCursor() override;
+  // The ghost the preferences ask for (none, the outline or the ring), made anew when they change.
+  CBrushGhost* getBrushGhost() override;
 
   // The control's three events: true when handled.
   bool OnControlSetCursor(Point local, std::uint32_t modifiers);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "docwindow/BrushGhost.h"
 #include "docwindow/DocWindow.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
@@ -51,6 +52,7 @@ TsryEditArea::TsryEditArea(TKVRect const& bounds, canvas& c, platform::Window* w
 }
 
 TsryEditArea::~TsryEditArea() {
+  brushGhost.reset();
   auto it = sMap().find(window);
   if (it != sMap().end() && it->second == this) sMap().erase(it);
   if (sCurrent == this) sCurrent = nullptr;
@@ -116,8 +118,23 @@ Rect TsryEditArea::GetImageRect() const {
 
 CanvasTransforms const& TsryEditArea::GetTransforms() const { return doc->transforms; }
 
+void TsryEditArea::invalidateBrushGhost() {
+  if (TsryEditArea* area = GetCurrent(); area && area->brushGhost) area->brushGhost->invalidate();
+}
+
+void TsryEditArea::ReleaseGhostUnder(Rect const& r) const {
+  CBrushGhost* ghost = brushGhost.get();
+  if (!ghost || ghost->isEnhanced() || !ghost->isGhostVisible()) return;
+  Rect const g = ghost->drawnRect();
+  if (g.left >= r.right || r.left >= g.right || g.top >= r.bottom || r.top >= g.bottom) return;
+  ghost->erase();
+  ghost->forgetDrawn();
+}
+
 void TsryEditArea::CopyBand(uint32_t const* pixels, Rect const& band, Rect const& clip) const {
   if (!window) return;
+  ReleaseGhostUnder(Rect{std::max(band.top, clip.top), std::max(band.left, clip.left),
+                         std::min(band.bottom, clip.bottom), std::min(band.right, clip.right)});
   platform::Surface& surface = window->surface();
   // Window coordinates count from the content's top left; the surface holds the frame as well.
   platform::Point const origin = platform::contentOrigin(*window);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "docwindow/DocPoints.h"
@@ -67,8 +68,15 @@ class TsryEditArea : public TsryView, public DisplayArea {
 
   virtual void UpdateCursor() {}
   virtual void draw_gray_area();
-  // The brush outline; none until a subclass makes one.
+  // The brush ghost; none until a subclass makes one.
   virtual CBrushGhost* getBrushGhost() { return nullptr; }
+  // The ghost as it is, none made.
+  CBrushGhost* brushGhostIfAny() const { return brushGhost.get(); }
+  // The current edit area's ghost no longer fits the brush.
+  static void invalidateBrushGhost();
+  // Pixels of the window about to be drawn over (window rectangle): a ghost drawn into them is
+  // taken away first and counts as erased, so that no inverted trace stays.
+  void ReleaseGhostUnder(Rect const& windowRect) const;
   virtual void move_window_real(Rect r, long dh, long dv);
 
   // The display's side (DisplayArea).
@@ -123,6 +131,7 @@ class TsryEditArea : public TsryView, public DisplayArea {
  protected:
   platform::Window* window;
   canvas* doc;
+  std::unique_ptr<CBrushGhost> brushGhost;  // owned; made on demand by the subclass
   bool enhancedGhost = false;
   std::vector<int32_t> snapScales;
   platform::Backend* backend_;

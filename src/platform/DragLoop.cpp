@@ -17,7 +17,7 @@ Window* WindowUnder(Screen& screen, Point p) {
   const std::vector<Window*> windows = screen.windowsBackToFront();
   for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
     Window* w = *it;
-    if (w->layer() == WindowLayer::Drag || !w->visible()) continue;
+    if (w->layer() == WindowLayer::Drag || w->layer() == WindowLayer::Overlay || !w->visible()) continue;
     if (w->bounds().contains(p)) return w;
   }
   return nullptr;

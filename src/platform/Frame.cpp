@@ -155,6 +155,7 @@ FrameStyle frameStyle(WindowLayer layer, bool titled, bool closeBox, bool growBo
       if (closeBox && titled) s.closeBox = {7, 5, 12, 12};
       break;
     case WindowLayer::Drag:
+    case WindowLayer::Overlay:
     case WindowLayer::Backdrop:
       s.border = 0;  // a bare picture
       break;

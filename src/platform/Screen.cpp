@@ -87,8 +87,8 @@ Window* Screen::windowAt(Point p) const {
   if (inMenuBar(*this, p)) return nullptr;  // the bar is in front of every window
   const auto all = windowsBackToFront();
   for (auto it = all.rbegin(); it != all.rend(); ++it)
-    if ((*it)->visible() && (*it)->layer() != WindowLayer::Backdrop && (*it)->bounds().contains(p) &&
-        !clearAt(**it, p))
+    if ((*it)->visible() && (*it)->layer() != WindowLayer::Backdrop &&
+        (*it)->layer() != WindowLayer::Overlay && (*it)->bounds().contains(p) && !clearAt(**it, p))
       return *it;
   return nullptr;
 }

@@ -24,9 +24,9 @@ namespace platform {
 
 // Layers from bottom to top: a backdrop behind everything (it never takes the pointer), then
 // every floating palette above every document, every modal dialog above both, and the picture
-// of a drag above all.
-enum class WindowLayer { Backdrop, Document, Floating, Modal, Drag };
-constexpr int kWindowLayerCount = 5;
+// of a drag above those, and overlays that follow the pointer (brush rings) on top of everything.
+enum class WindowLayer { Backdrop, Document, Floating, Modal, Drag, Overlay };
+constexpr int kWindowLayerCount = 6;
 
 class Window {
  public:

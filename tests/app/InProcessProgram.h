@@ -16,6 +16,7 @@
 #include "TestPaths.h"
 #include "TempDataHome.h"
 #include "app/MainDispatcher.h"
+#include "app/Prefs.h"
 #include "app/Quit.h"
 #include "app/Startup.h"
 #include "app/Subsystems.h"
@@ -114,6 +115,10 @@ class Program {
     }
     if (!app::main_init2(context)) failure = "main_init2";
     else started = true;
+    // The brush ghost follows the pointer over a document and would stand in the screens the
+    // tests compare: it is switched off, as a user could in the preferences. A test of the ghost
+    // switches it on again.
+    prefs.brush_ghost = 0;
     Settle();
   }
   ~Program() {

@@ -10,6 +10,7 @@
 
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"
+#include "platform/OverlayWindow.h"
 #include "platform/ShadowBlur.h"
 #include "platform/ViewDispatch.h"
 #include "platform/Window.h"
@@ -139,6 +140,37 @@ TEST(ShadowBlur, APointSpreadsEvenlyAndSmallRadiiChangeNothing) {
     }
     cairo_surface_destroy(image);
   }
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// An overlay above everything: made hidden and centred, composed with its alpha over the window
+// below, never the window under the pointer, and gone with its object.
+TEST(OverlayWindowTest, FloatsAboveAllAndLetsThePointerThrough) {
+  Screen screen{64, 48};
+  screen.setDesktopColor(0xFF000000);
+  Window& modal = screen.createWindow(WindowLayer::Modal, "", {0, 0, 64, 48});
+  setWindowLook(modal, {true, 1.0});
+  modal.surface().fill(0xFF0000FF);
+  {
+    OverlayWindow overlay(screen, 10, 8);
+    EXPECT_EQ(overlay.bounds(), (Rect{27, 20, 10, 8}));
+    EXPECT_FALSE(overlay.shown());
+    overlay.surface().setPixel(1, 1, 0xFFFFFFFF);
+    overlay.show(true);
+    overlay.moveTo({5, 5});
+    EXPECT_FALSE(overlay.window().needsUpdate());
+    screen.compose();
+    EXPECT_EQ(screen.surface().pixel(6, 6), 0xFFFFFFFFu) << "painted: the overlay on top";
+    EXPECT_EQ(screen.surface().pixel(7, 6), 0xFF0000FFu) << "clear: the window below shows";
+    EXPECT_EQ(screen.windowAt({6, 6}), &modal);
+    EXPECT_EQ(screen.windowsBackToFront().back(), &overlay.window());
+  }
+  EXPECT_EQ(screen.windowsBackToFront().size(), 1u);
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ class ProgramOnDisplay : public ::testing::Test {
                      "JOTTERINE_SCREEN=" + screen, "SDL_VIDEODRIVER=x11", "LANG=C"});
     ASSERT_GT(program.pid, 0);
     ASSERT_TRUE(FindWindow()) << "no window of the program came up";
+    ASSERT_TRUE(Xdotool(OffThePage()));
   }
   bool FindWindow() {
     window = FindProgramWindow(program.pid);
@@ -130,6 +131,9 @@ class ProgramOnDisplay : public ::testing::Test {
     return "mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
            std::to_string(y) + " ";
   }
+  // The pointer onto the menu bar, off the page: the brush ghost that follows the pointer over
+  // the page goes with it, so that the screens compared show the page alone.
+  std::string OffThePage() { return "sleep 0.1 " + MoveTo(200, 4) + "sleep 0.2 "; }
   // The window's pixels; a window gone since it was found is looked for again once.
   platform::Surface Grab() {
     platform::Surface surface = ondisplay::Grab(display, window);

@@ -42,7 +42,7 @@ class FirstSessionOnDisplay : public ProgramOnDisplay {
   void Paint() {
     std::string stroke = MoveTo(140, 120) + "sleep 0.2 mousedown 1 ";
     for (int x = 170; x <= 320; x += 30) stroke += "sleep 0.02 " + MoveTo(x, 125);
-    stroke += "sleep 0.1 mouseup 1";
+    stroke += "sleep 0.1 mouseup 1 " + OffThePage();
     ASSERT_TRUE(Xdotool(stroke));
     int unchanged = 0;
     painted = GrabUntil([&](const platform::Surface& now) {

@@ -67,7 +67,7 @@ class SketchbookOnDisplay : public ProgramOnDisplay {
 
     std::string stroke = MoveTo(path.front()) + "sleep 0.2 mousedown 1 ";
     for (std::size_t i = 1; i < path.size(); ++i) stroke += "sleep 0.02 " + MoveTo(path[i]);
-    stroke += "sleep 0.1 mouseup 1";
+    stroke += "sleep 0.1 mouseup 1 " + OffThePage();
     ASSERT_TRUE(Xdotool(stroke));
     platform::Surface painted;
     int unchanged = 0;

@@ -53,7 +53,7 @@ TEST_F(StrokeOnDisplay, AMouseStrokeMatchesTheReferenceAndControlZTakesItBack) {
 
   std::string stroke = MoveTo(path.front()) + "sleep 0.2 mousedown 1 ";
   for (std::size_t i = 1; i < path.size(); ++i) stroke += "sleep 0.02 " + MoveTo(path[i]);
-  stroke += "sleep 0.1 mouseup 1";
+  stroke += "sleep 0.1 mouseup 1 " + OffThePage();
   ASSERT_TRUE(Xdotool(stroke));
   // The program may still be reading the samples when xdotool is done: the reference, or a
   // stroke that no longer changes.

@@ -181,6 +181,8 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   host.menu_update = menu_update;
   host.set_cursor = [](int id) { CCursor::set_cursor(short(id)); };
   host.set_painting_cursor = set_painting_cursor;
+  host.brush_ghost_shown = [] { return prefs.brush_ghost != 0; };
+  host.enhanced_ghost_shown = [] { return prefs.enhanced_brush_cursor != 0; };
   host.handle_update_events = [] {
     if (gContext) MainDispatcher::HandleOldUpdateEvents(*gContext);
   };

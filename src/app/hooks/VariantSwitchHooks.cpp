@@ -16,6 +16,7 @@
 #include "brushlibrary/VariantSwitch.h"
 #include "docwindow/SubstitutedBrushTools.h"
 #include "docwindow/ToolSwitch.h"
+#include "docwindow/TsryEditArea.h"
 #include "resources/ResourceIds.h"
 #include "strokes/StrokeHooks.h"
 
@@ -63,7 +64,11 @@ void install_variant_activation() {
   h.update_transform = update_transform;
   h.set_pen_type = [] { set_pen_type(); };
   h.set_standard_store_level_procs = set_standard_store_level_procs;
-  h.invalidate_brush_ghost = erase_brush_ghost;
+  // The ghost of the old brush is taken off, and the next draw shows the new one.
+  h.invalidate_brush_ghost = [] {
+    erase_brush_ghost();
+    TsryEditArea::invalidateBrushGhost();
+  };
   h.build_brush = [](bool interactive) { return build_brush(penpic_body, interactive); };
   h.set_brush_state_opacity = set_brush_state_opacity;
   h.set_brush_state_grain = set_brush_state_grain;
