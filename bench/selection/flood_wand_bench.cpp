@@ -136,6 +136,21 @@ void BM_SeedFillSearchMaze(benchmark::State& state) {
     benchmark::DoNotOptimize(fill_values.totrect);
     disposebitset();
   }
+  // Checked once more, untimed: the corridor is every even column and one gap in each odd one.
+  fill_values = FillValues{};
+  fill_values.pb_buffer = maze.doc;
+  fill_values.pb_picture = maze.doc;
+  fill_values.match_type = kMatchColour;
+  fill_values.rt_limit = Rect{0, 0, kRows, kWidth};
+  if (!zerobitset()) std::abort();
+  seed_fill_search(0, 0);
+  long marks = 0;
+  for (size_t i = 0; i < size_t(fill_values.bitrowbytes) * kRows; ++i)
+    marks += __builtin_popcount(fill_values.bitset[i]);
+  Rect const t = fill_values.totrect;
+  disposebitset();
+  if (marks != long(kWidth / 2) * kRows + kWidth / 2 || t.bottom != kRows || t.right != kWidth)
+    state.SkipWithError("the search did not find the whole corridor");
   Report(state, SecondsPerPass(PlainFlood, 2));
 }
 
@@ -182,7 +197,24 @@ void RunWand(benchmark::State& state, bool contiguous) {
     wand_fill(g.doc, false);
     benchmark::ClobberMemory();
   }
+  // Checked, untimed: the mask byte is 255 less the membership, so the click's own colour is
+  // selected and a far corner is not; over the whole picture, the naive loop gives the same
+  // mask bytes.
+  uint32_t seed_pixel = 0, corner = 0;
+  g.doc->color_db->pb_get(kRows / 2, kWidth / 2, 1, &seed_pixel);
+  g.doc->color_db->pb_get(kRows - 1, 0, 1, &corner);
+  if (seed_pixel >> 24 != 0 || corner >> 24 != 255) state.SkipWithError("the wand's mask is wrong");
   Report(state, SecondsPerPass(PlainWand, 3));
+  if (!contiguous) {
+    std::vector<uint32_t> row(kWidth);
+    for (int y = 0; y < kRows; ++y) {
+      g.doc->color_db->pb_get(y, 0, kWidth, row.data());
+      if (std::memcmp(row.data(), g.flat.data() + size_t(y) * kWidth, 4 * size_t(kWidth)) != 0) {
+        state.SkipWithError("the wand's mask differs from the naive loop's");
+        break;
+      }
+    }
+  }
 }
 
 void BM_WandFillContiguous(benchmark::State& state) { RunWand(state, true); }
