@@ -153,6 +153,8 @@ void pre_stuff_font_menu(popup_record* popup) {
   stuff_font_menu();
 }
 
+void forget_font_popups() { font_list().clearPopupRecords(); }
+
 void font_respond_proc() {
   if (!state.menu || text_settings.font_index == state.previous) return;
   Check(text_settings.font_index);
