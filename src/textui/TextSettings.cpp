@@ -176,6 +176,20 @@ void show_text_slider_values() {
     update_fixed_dispatcher(kSliders[id].category, text_settings.slider_value[id], true);
 }
 
+void show_text_settings() {
+  const TextSettingsState& v = text_settings;
+  for (int id = 0; id < kTextSliderCount; ++id)
+    update_fixed_dispatcher(kSliders[id].category, v.slider_value[id], false);
+  update_short_dispatcher(kCatComposite, v.composite_method, false);
+  update_bool_dispatcher(kCatDirectionalBlur, v.directional_blur, false);
+  enable_disable_objects_in_updt_cat(v.directional_blur, kCatBlurDirection, false);
+  update_short_dispatcher(kCatShadow, short(2 - v.shadow_state), false);
+  update_short_dispatcher(kCatCurveStyle, v.curve_style, false);
+  enable_disable_objects_in_updt_cat(v.curve_style != 0, kCatCurveCentering, false);
+  update_short_dispatcher(kCatAlignment, short(2 - v.alignment), false);
+  update_short_dispatcher(kCatSettingsTarget, short(1 - v.settings_target), false);
+}
+
 float get_current_point_size() {
   return float(text_settings.slider_value[kTextSlider_point_size]) / 65536.0f;
 }

@@ -75,6 +75,8 @@ void inval_text_layer(canvas* doc, text_cruiser* text);
 
 // Pushes the opacity and point size into their controls, changing no layer.
 void show_text_slider_values();
+// Pushes every value into its controls and enables them by the values (the bar just built).
+void show_text_settings();
 
 float get_current_point_size();
 void update_text_point_size(text_cruiser* text);

@@ -133,6 +133,9 @@ TEST_F(TextToolProgram, TypingThenStylingFromTheBarWithUndo) {
   EXPECT_EQ(t->text->font, font_list().getCFont(1));
   EXPECT_NE(t->text->font, firstFont);
 
+  auto* shadow = dynamic_cast<palettes::popup_object*>(palettes::get_popup_object(kCatShadow));
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(shadow->GetShort(), 2) << "the bar showed \"No Shadow\" from the start";
   Choose(kCatShadow, 2);  // "Drop Shadow"
   EXPECT_EQ(t->text->shadow_method, 1);
   EXPECT_EQ(GetTextSettingsFor(), 1) << "a new shadow takes the settings";

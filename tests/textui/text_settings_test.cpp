@@ -139,7 +139,8 @@ TEST_F(TextSettings, TheMainColourLeavesATextWhoseLayerMaskIsEdited) {
   ASSERT_TRUE(new_layer_mask(text_, undo_.doc->bounds, 255));
   mask_entry row;
   row.mask = text_->layer_mask;
-  ScopedRestore<mask_entry*> selected(undo_.doc->selected_mask, &row);
+  ScopedRestore<mask_entry*> selected(undo_.doc->selected_mask);
+  undo_.doc->selected_mask = &row;  // the layer's mask is what the picker paints
   text_color_change(false);
   EXPECT_EQ(X().colour.v, 0u) << "the colour was meant for the mask";
   EXPECT_EQ(Frames(), 0);

@@ -16,6 +16,7 @@
 #include "app/hooks/PropertyBarHooks.h"
 #include "app/hooks/VariantSwitchHooks.h"
 #include "scripting/ScriptRegistry.h"
+#include "textui/TextSettings.h"
 #include "scripting/Sessions.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/dialogs/Alerts.h"
@@ -70,6 +71,7 @@ void install_workspace_host_hooks(AppContext& context) {
     // Hidden until a tool with settings is picked; a state that cannot be read is told once.
     std::string problems;
     if (gContext && gContext->backend) build_property_bar(*gContext->backend, problems);
+    show_text_settings();
     if (!problems.empty()) log_alert_message(problems.c_str());
     init_grads();
     return true;
