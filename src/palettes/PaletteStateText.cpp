@@ -38,7 +38,7 @@ const Keys kKeys[] = {
     {Kind::slider,
      "slider",
      {"rect", "title", "min", "max", "step", "report", "procedure"},
-     {"category", "tip"}},
+     {"category", "tip", "readout"}},
     {Kind::popup, "popup", {"rect", "menu", "procedure", "category"}, {"tip"}},
     {Kind::check, "check", {"rect", "label", "procedure", "category"}, {"tip"}},
 };
@@ -135,6 +135,12 @@ std::string check(const Line& line) {
   const auto& v = line.values;
   auto has = [&](const char* k) { return v.count(k) != 0; };
   if (has("rect") && !rectangle(v.at("rect"))) return "rect is not left,top,right,bottom of a rectangle";
+  if (has("readout")) {
+    const std::optional<Rect> field = rectangle(v.at("readout")), bounds = rectangle(v.at("rect"));
+    if (!field || field->left < bounds->left || field->right > bounds->right || field->top < bounds->top ||
+        field->bottom > bounds->bottom)
+      return "readout is not a rectangle within rect";
+  }
   if (has("category") && NameToCategory(v.at("category").c_str()) < 0)
     return "no update category \"" + v.at("category") + "\"";
   for (const char* k : {"name", "title", "label", "procedure", "tip", "category"})
@@ -175,11 +181,12 @@ void make_object(const Line& line, short id, palette* owner, palette_state* stat
   palette_obj* made = nullptr;
   switch (line.kind) {
     case Kind::slider: {
-      const StandardSlider s{v.at("title").c_str(),          r,
-                             fixed(*number(v.at("min"))),    fixed(*number(v.at("max"))),
-                             fixed(*number(v.at("step"))),   v.at("procedure").c_str(),
-                             *whole(v.at("report"), -1, 11), tip ? tip : "",
-                             text_or_null(line, "category")};
+      const StandardSlider s{
+          v.at("title").c_str(),          r,
+          fixed(*number(v.at("min"))),    fixed(*number(v.at("max"))),
+          fixed(*number(v.at("step"))),   v.at("procedure").c_str(),
+          *whole(v.at("report"), -1, 11), tip ? tip : "",
+          text_or_null(line, "category"), v.count("readout") ? *rectangle(v.at("readout")) : Rect{}};
       made = make_standard_slider(s, id, owner, state);
       break;
     }

@@ -3,6 +3,7 @@
 // texts, rectangles are left,top,right,bottom in the palette's content:
 //   state  number=13 name="Text" width=900 height=28          (first, once)
 //   slider rect=... title="Size" min=1 max=500 step=1 report=3 procedure="..." category="..." tip="..."
+//          readout=...  (the value's field within rect; without it the field takes the whole slider)
 //   popup  rect=... menu=1033 procedure="..." category="..." tip="..."
 //   check  rect=... label="..." procedure="..." category="..." tip="..."
 // Slider numbers are decimals (kept as 16.16); a category is a name of the update categories.

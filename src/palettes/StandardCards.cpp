@@ -103,6 +103,7 @@ slider_object* make_standard_slider(const StandardSlider& s, short id, palette* 
   form.flags = kClickable | kLeftStays | kTopStays | kRightFollows;
   form.state_number = state->number;
   form.rect = form.update_rect = form.ro_rect = s.rect;
+  if (s.readout.right > s.readout.left && s.readout.bottom > s.readout.top) form.ro_rect = s.readout;
   set_text(form.name, sizeof form.name, s.title);
   form.minimum = s.minimum;
   form.maximum = s.maximum;

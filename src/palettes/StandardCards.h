@@ -20,6 +20,7 @@ struct StandardSlider {
   short report;
   const char* tool_tip;
   const char* category = nullptr;  // the update category that moves it, if any
+  Rect readout{};                  // its value's field; empty: the whole rectangle
 };
 class slider_object;
 // A slider as its stored record would make it, so that it is built the way every slider is; null

@@ -21,7 +21,8 @@ constexpr char kState[] =
     "# a comment, then the state\n"
     "state number=13 name=\"Text\" width=300 height=50\n"
     "\n"
-    "slider rect=4,4,190,20 title=\"Size\" min=1 max=500 step=0.5 report=3 procedure=\"Set Text Point Size\" "
+    "slider rect=4,4,190,20 readout=150,4,190,20 title=\"Size\" min=1 max=500 step=0.5 report=3 "
+    "procedure=\"Set Text Point Size\" "
     "category=\"Text Point Size\" tip=\"The size\"\n"
     "popup  rect=4,24,120,44 menu=2203 procedure=\"Set Text Align\" category=\"Text Align\"\n"
     "check  rect=130,24,290,42 label=\"Directional \\\"x\\\"\" procedure=\"Toggle Text Directional Blur\" "
@@ -56,6 +57,7 @@ TEST_F(PropertyBar, AStateIsReadWithEachKindOfControl) {
   EXPECT_EQ(slider->increment, 1 << 15);
   EXPECT_EQ(slider->rect.left, 4);
   EXPECT_EQ(slider->rect.bottom, 20);
+  EXPECT_EQ(slider->ro_rect.left, 150) << "the value's field at the right, the track before it";
   auto* popup = dynamic_cast<popup_object*>(get_popup_object(318));
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->popup.item_rect.top, 24);
@@ -109,6 +111,9 @@ TEST_F(PropertyBar, AMalformedLineIsRefusedByItsNumberAndNothingIsMade) {
        "line 2: min, max and step are numbers"},
       {head + "slider rect=4,4,190,20 title=\"S\" min=0 max=5 step=1 report=12 procedure=\"p\"\n",
        "line 2: report is not a report number"},
+      {head + "slider rect=4,4,190,20 readout=150,4,200,20 title=\"S\" min=0 max=5 step=1 report=3 "
+              "procedure=\"p\"\n",
+       "line 2: readout is not a rectangle within rect"},
       {"state number=0 name=\"T\" width=300 height=50\n", "line 1: number is not a state number"},
       {"state number=13 name=\"T\" width=300 height=-5\n", "line 1: the size is not in pixels"},
       {head + "check rect=4,4,20,20 label=\"" + std::string(64, 'x') +

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/base/ShellGlobals.h"
 #include "base/ResourceStore.h"
 #include "palettes/PropertyBar.h"
 #include "platform/Screen.h"
@@ -21,12 +20,11 @@ constexpr int kBarRoom = 112;
 void build_property_bar(platform::Backend& backend, std::string& problems) {
   const int top = std::max(0, backend.screen().height() - kBarRoom);
   if (!palettes::build_property_bar({8, top})) return;
+  // The program's own resources, whichever file of the chain holds them.
   platform::ResourceStore& store = platform::ResourceStore::Instance();
-  platform::CurrentResourceFileScope scope(main_rsrcid, store);
-  if (!scope.ok()) return;
-  const int count = store.CountOne(kStateText);
+  const int count = store.Count(kStateText);
   for (int i = 1; i <= count; ++i) {
-    platform::ResourceHandle res = store.GetOneIndexed(kStateText, i);
+    platform::ResourceHandle res = store.GetIndexed(kStateText, i);
     if (!res) continue;
     const std::string_view text(reinterpret_cast<const char*>(res->data.data()), res->data.size());
     std::string error;
