@@ -118,6 +118,9 @@ void verify_desired_default_font() {
 }
 
 void stuff_font_menu() {
+  // The menu list may have been emptied since (a new run in the same process): a menu no longer
+  // listed is made anew.
+  if (state.menu && platform::MenuList::instance().find(kFontMenuId) != state.menu) state.menu = nullptr;
   if (!state.menu)
     state.menu = &platform::MenuList::instance().insert(kFontMenuId, "AbbrevFonts",
                                                         platform::MenuList::Placement::Hierarchical);

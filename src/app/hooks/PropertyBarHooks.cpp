@@ -36,6 +36,7 @@ void build_property_bar(platform::Backend& backend, std::string& problems) {
 
 void dispose_property_bar() {
   forget_font_popups();
+  reset_font_menu();
   palettes::dispose_property_bar();
 }
 
