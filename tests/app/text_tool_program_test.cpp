@@ -153,6 +153,8 @@ TEST_F(TextToolProgram, TypingThenStylingFromTheBarWithUndo) {
   program.Key('z', platform::kControl);
   EXPECT_EQ(t->text->shadow_method, 0) << "then the shadow";
   EXPECT_EQ(t->text->font, font_list().getCFont(1)) << "the font stays";
+  Choose(kCatAlignment, 1);  // "Right", listed first as the category shows 2 less the value
+  EXPECT_EQ(t->text->justification, 2);
 
   ASSERT_EQ(execute_command("Toolbox|Brush", CMDParams(0, 0, true)), CommandStatus::ran);
   program.Settle();
