@@ -324,6 +324,30 @@ Status ResetTextTool(const DispatchCall&) {
   return Status::ran;
 }
 
+constexpr char kNoRespond[] = "";
+// 472, 478, 482, 483: a text setting whose controls show the value moved: the alignment, the
+// settings target and the shadow state as `kBase` less the value, the font as its 1-based
+// index less 1. The control's item goes back through the same sum, then the respond procedure.
+template <const char* kSetter, short kBase, short kSign, const char* kRespond = kNoRespond>
+Status TextShownSetting(const DispatchCall& call) {
+  OperationFunctions fns;
+  auto* set = fns.get<ShortSetter>(kSetter);
+  auto* respond = *kRespond ? fns.get<Procedure>(kRespond) : nullptr;
+  if (fns.missing()) return Status::not_available;
+  if (!HasShort(call)) return Status::skipped;
+  const short shown = call.control->GetShort();
+  const int value = kBase + kSign * shown;
+  if (shown < 0 || value < 0) return Status::skipped;
+  set(static_cast<short>(value));
+  if (respond) respond();
+  return Status::ran;
+}
+constexpr char kSetTextAlign[] = "set_text_align";
+constexpr char kSetFontIndex[] = "set_font_index";
+constexpr char kFontRespond[] = "font_respond_proc";
+constexpr char kSetTextSettingsFor[] = "set_text_settings_for";
+constexpr char kSetTextShadowState[] = "set_text_shadow_state";
+
 Status LaunchColorSet(const DispatchCall&) {
   OperationFunctions fns;
   auto* show = fns.get<void(short, bool, bool)>("ShowHideScoreCardByIndex");
@@ -427,6 +451,10 @@ constexpr RuleOperation kRuleOperations[] = {
     {445, SetPaletteLayout},
     {465, SetDefaultShapeAttributes},
     {466, nullptr},  // Set Cur Shape Attributes: the document's current object
+    {472, TextShownSetting<kSetTextAlign, 2, -1>},
+    {478, TextShownSetting<kSetFontIndex, 1, 1, kFontRespond>},
+    {482, TextShownSetting<kSetTextSettingsFor, 1, -1>},
+    {483, TextShownSetting<kSetTextShadowState, 2, -1>},
     {485, SetToolByName},
     {573, nullptr},  // Toggle Palette Closed State: the control's palette
     {601, WeavingFiberType},

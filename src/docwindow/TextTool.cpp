@@ -217,6 +217,7 @@ void CTextTool::OnMouseUp(DocEvent const&) {
 
 void CTextTool::BeginTool(short) {
   stuff_font_menu();
-  text_opacity_change_proc();
-  point_size_change_proc();
+  // The bar shows the opacity and size it holds; picking the tool changes no layer and opens no
+  // undo step (a step opened here would swallow the next slider drag).
+  show_text_slider_values();
 }

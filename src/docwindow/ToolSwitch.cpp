@@ -12,6 +12,7 @@
 #include "framework/DataSourceNames.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/PaletteWindows.h"
+#include "palettes/PropertyBar.h"
 #include "palettes/UpdateTable.h"
 #include "picture/commands/LayerDisplaySettings.h"
 #include "picture/commands/LayerSelect.h"
@@ -133,6 +134,8 @@ void new_mode(short id) {
   any_brush_tool_using_grain_active() = id == kBrushTool && bdef.uses_grain();
   dropper_tool_active() = id == kDropperTool;
   show_in_toolbox(CToolSelector::CurrentTool());
+  // The property bar shows the settings of the tool (its state of the tool's number), or hides.
+  palettes::show_property_bar_state(CToolSelector::CurrentTool());
   display_brush_caution_icon();
   host_menu_update();
   if (textCurrent && edits_text(id) != wasEditingText) delete_empty_text_floater(doc);

@@ -24,9 +24,15 @@ bool inside(const Rect& r, short h, short v) {
 }
 
 // Follows the pointer until release; `at(h)` gives the indicator position for a pointer at h.
+// The screen point of the window's content origin: the pointer comes in screen coordinates.
+platform::Point content_on_screen(const platform::Window& window) {
+  const platform::Rect c = platform::contentRect(window);
+  return {c.x, c.y};
+}
+
 template <class At>
 void drag(slider* s, platform::Backend& backend, Point where, At at) {
-  const platform::Point origin = platform::contentOrigin(*s->window);
+  const platform::Point origin = content_on_screen(*s->window);
   platform::trackMouse(backend, {origin.x + where.h, origin.y + where.v}, [&](platform::Point screen) {
     const short h = short(screen.x - origin.x);
     update_slider(s, short(std::clamp<int>(at(h), 0, s->length)));
@@ -84,7 +90,7 @@ void track_slider_arrow(slider* s, bool* inverted, bool left) {
   step(s, left);
   platform::Backend* backend = window_object_hooks().backend;
   if (backend && s->window) {
-    const platform::Point origin = platform::contentOrigin(*s->window);
+    const platform::Point origin = content_on_screen(*s->window);
     bool in = true;
     // The deadline stays put while the pointer moves: only a time-out restarts it.
     std::uint64_t deadline = platform::clock().ticks() + kFirstRepeatTicks;

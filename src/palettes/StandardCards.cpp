@@ -25,37 +25,6 @@ void set_text(unsigned char* field, std::size_t size, const char* text) {
   std::memcpy(field + 1, text, n);
 }
 
-// A slider as its stored record would make it, so that it is built the way every slider is.
-slider_object* make_slider_object(const StandardSlider& s, short id, palette* owner, palette_state* state) {
-  slider_object form;
-  form.id = id;
-  form.type = kSliderType;
-  form.flags = kClickable | kLeftStays | kTopStays | kRightFollows;
-  form.state_number = state->number;
-  form.rect = form.update_rect = form.ro_rect = s.rect;
-  set_text(form.name, sizeof form.name, s.title);
-  form.minimum = s.minimum;
-  form.maximum = s.maximum;
-  form.increment = s.increment;
-  form.value = s.minimum;
-  form.report_number = s.report;
-  set_text(form.procedure, sizeof form.procedure, s.procedure);
-  set_text(form.tool_tip, sizeof form.tool_tip, s.tool_tip);
-  if (s.category) set_text(form.category, sizeof form.category, s.category);
-  std::vector<std::uint8_t> bytes;
-  form.pack_header(bytes);
-  form.packdeep(bytes, 1);
-  const std::uint8_t* cursor = bytes.data();
-  bool ok = false;
-  auto* made = new slider_object(cursor, bytes.size(), owner, &ok);
-  if (!ok) {
-    delete made;
-    return nullptr;
-  }
-  made->state = state;
-  return made;
-}
-
 // The list's rectangle (its buddy made from the category) and its scroll bar.
 void add_list(const StandardList& l, short& id, palette* owner, palette_state* state) {
   auto* rect =
@@ -127,6 +96,37 @@ void add_radios(const StandardRadioGroup& g, short& id, palette* owner, palette_
 
 }  // namespace
 
+slider_object* make_standard_slider(const StandardSlider& s, short id, palette* owner, palette_state* state) {
+  slider_object form;
+  form.id = id;
+  form.type = kSliderType;
+  form.flags = kClickable | kLeftStays | kTopStays | kRightFollows;
+  form.state_number = state->number;
+  form.rect = form.update_rect = form.ro_rect = s.rect;
+  if (s.readout.right > s.readout.left && s.readout.bottom > s.readout.top) form.ro_rect = s.readout;
+  set_text(form.name, sizeof form.name, s.title);
+  form.minimum = s.minimum;
+  form.maximum = s.maximum;
+  form.increment = s.increment;
+  form.value = s.minimum;
+  form.report_number = s.report;
+  set_text(form.procedure, sizeof form.procedure, s.procedure);
+  set_text(form.tool_tip, sizeof form.tool_tip, s.tool_tip);
+  if (s.category) set_text(form.category, sizeof form.category, s.category);
+  std::vector<std::uint8_t> bytes;
+  form.pack_header(bytes);
+  form.packdeep(bytes, 1);
+  const std::uint8_t* cursor = bytes.data();
+  bool ok = false;
+  auto* made = new slider_object(cursor, bytes.size(), owner, &ok);
+  if (!ok) {
+    delete made;
+    return nullptr;
+  }
+  made->state = state;
+  return made;
+}
+
 palette* build_standard_card_states() {
   if (CPaletteMgr::GetAt(kStandardCardSource)) return nullptr;
   auto* p = new palette();
@@ -142,7 +142,7 @@ palette* build_standard_card_states() {
     set_text(state->name, sizeof state->name, card.title);
     short id = short(card.number * 100);
     for (const StandardSlider& s : card.sliders)
-      if (slider_object* o = make_slider_object(s, id++, p, state)) state->objects.PushBack(o);
+      if (slider_object* o = make_standard_slider(s, id++, p, state)) state->objects.PushBack(o);
     for (const StandardList& l : card.lists) add_list(l, id, p, state);
     for (const StandardRect& r : card.rects) add_rect(r, id, p, state);
     for (const StandardPicture& pic : card.pictures) {

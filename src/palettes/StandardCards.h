@@ -20,7 +20,12 @@ struct StandardSlider {
   short report;
   const char* tool_tip;
   const char* category = nullptr;  // the update category that moves it, if any
+  Rect readout{};                  // its value's field; empty: the whole rectangle
 };
+class slider_object;
+// A slider as its stored record would make it, so that it is built the way every slider is; null
+// when the record cannot be read back.
+slider_object* make_standard_slider(const StandardSlider& s, short id, palette* owner, palette_state* state);
 
 // A list of a standard card: the rectangle its buddy draws in, named by the update category that
 // makes the buddy, and the scroll bar beside it, whose procedures the same name finds.

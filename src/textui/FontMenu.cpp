@@ -118,6 +118,9 @@ void verify_desired_default_font() {
 }
 
 void stuff_font_menu() {
+  // The menu list may have been emptied since (a new run in the same process): a menu no longer
+  // listed is made anew.
+  if (state.menu && platform::MenuList::instance().find(kFontMenuId) != state.menu) state.menu = nullptr;
   if (!state.menu)
     state.menu = &platform::MenuList::instance().insert(kFontMenuId, "AbbrevFonts",
                                                         platform::MenuList::Placement::Hierarchical);
@@ -152,6 +155,8 @@ void pre_stuff_font_menu(popup_record* popup) {
   if (popup) font_list().addPopupRecord(popup);
   stuff_font_menu();
 }
+
+void forget_font_popups() { font_list().clearPopupRecords(); }
 
 void font_respond_proc() {
   if (!state.menu || text_settings.font_index == state.previous) return;

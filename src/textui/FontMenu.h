@@ -3,6 +3,7 @@
 // chosen entry is the text settings' font index; choosing one applies it to the current text layer.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -28,7 +29,11 @@ class FontList {
   bool exceedsMenuLimit(short n) const { return getMaxMenuLength() != -1 && getMaxMenuLength() <= n; }
   popup_record* getPopupRecord(int i) const { return popups_[std::size_t(i)]; }
   int getNumPopupRecord() const { return int(popups_.size()); }
-  void addPopupRecord(popup_record* p) { popups_.push_back(p); }
+  // A pop-up is filled by every stuffing from its first on, once however often it asks.
+  void addPopupRecord(popup_record* p) {
+    if (std::find(popups_.begin(), popups_.end(), p) == popups_.end()) popups_.push_back(p);
+  }
+  void clearPopupRecords() { popups_.clear(); }
   CFont* getCFont(int i) const { return fonts_[std::size_t(i)]; }
   void copyCFont(int to, int from) { fonts_[std::size_t(to)] = fonts_[std::size_t(from)]; }
   void setCFont(int i, CFont* f) { fonts_[std::size_t(i)] = f; }
@@ -50,6 +55,8 @@ void reset_font_menu();
 bool buildFontList();
 void stuff_font_menu();
 void pre_stuff_font_menu(popup_record* popup);
+// The pop-ups the menu fills go away (their palette is disposed): it forgets them all.
+void forget_font_popups();
 void font_respond_proc();
 void update_text_font();
 void change_font(CFont* font);

@@ -12,6 +12,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
+#include "picture/model/LayerMask.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoSave.h"
 #include "picture/display/DrawPicture.h"
@@ -170,6 +171,25 @@ void inval_text_layer(canvas* doc, text_cruiser* text) {
   if (LayerArea(doc, text, area)) inval_picture_rect(doc, &area);
 }
 
+void show_text_slider_values() {
+  for (int id : {kTextSlider_opacity, kTextSlider_point_size})
+    update_fixed_dispatcher(kSliders[id].category, text_settings.slider_value[id], true);
+}
+
+void show_text_settings() {
+  const TextSettingsState& v = text_settings;
+  for (int id = 0; id < kTextSliderCount; ++id)
+    update_fixed_dispatcher(kSliders[id].category, v.slider_value[id], false);
+  update_short_dispatcher(kCatComposite, v.composite_method, false);
+  update_bool_dispatcher(kCatDirectionalBlur, v.directional_blur, false);
+  enable_disable_objects_in_updt_cat(v.directional_blur, kCatBlurDirection, false);
+  update_short_dispatcher(kCatShadow, short(2 - v.shadow_state), false);
+  update_short_dispatcher(kCatCurveStyle, v.curve_style, false);
+  enable_disable_objects_in_updt_cat(v.curve_style != 0, kCatCurveCentering, false);
+  update_short_dispatcher(kCatAlignment, short(2 - v.alignment), false);
+  update_short_dispatcher(kCatSettingsTarget, short(1 - v.settings_target), false);
+}
+
 float get_current_point_size() {
   return float(text_settings.slider_value[kTextSlider_point_size]) / 65536.0f;
 }
@@ -265,8 +285,11 @@ short GetTextSettingsFor() { return text_settings.settings_target; }
 // ---- colours ----
 
 namespace {
+// The colours go to a selected text layer's body or shadow, never while its layer mask is the
+// thing being edited (the picker's colour is then meant for the mask).
 bool ColourTarget(canvas*& doc, text_cruiser*& t, short target) {
-  return text_layer_active(doc, t) && t->selected && text_settings.settings_target == target;
+  return text_layer_active(doc, t) && t->selected && text_settings.settings_target == target &&
+         !layer_mask::IsLayerMaskSelected(t, doc);
 }
 
 void FinishColour(canvas* doc, text_cruiser* t, Rect const& before, bool dragging) {

@@ -73,6 +73,11 @@ bool text_layer_active(canvas*& doc, text_cruiser*& text);
 void draw_text_layer(canvas* doc, text_cruiser* text);
 void inval_text_layer(canvas* doc, text_cruiser* text);
 
+// Pushes the opacity and point size into their controls, changing no layer.
+void show_text_slider_values();
+// Pushes every value into its controls and enables them by the values (the bar just built).
+void show_text_settings();
+
 float get_current_point_size();
 void update_text_point_size(text_cruiser* text);
 // The angle in whole degrees as the bar shows it: 0 to 359.

@@ -173,10 +173,11 @@ class SliderPointer : public PaletteDrawingFixture {
     set_slider_value(s, value);
     SliderOwner::changes = 0;
   }
-  // The screen point of a content point.
+  // The screen point of a content point (the palette's content starts at 40, 40 of the screen, so
+  // a drag read against the window's own corner would land off by that much).
   platform::Point screen(short h, short v) const {
-    const platform::Point o = platform::contentOrigin(*p->window);
-    return {o.x + h, o.y + v};
+    const platform::Rect c = platform::contentRect(*p->window);
+    return {c.x + h, c.y + v};
   }
   platform::Event mouse(platform::EventType type, short h, short v, bool held) const {
     platform::Event e;

@@ -101,11 +101,13 @@ class SliderControl : public PaletteDrawingFixture {
     return controls.back().get();
   }
 
+  // The pointer's events come in screen coordinates: the content's place on the screen, not its
+  // corner in the window, is added.
   platform::Event mouse(platform::EventType type, short h, short v, bool held) const {
-    const platform::Point o = platform::contentOrigin(*p->window);
+    const platform::Rect c = platform::contentRect(*p->window);
     platform::Event e;
     e.type = type;
-    e.where = {o.x + h, o.y + v};
+    e.where = {c.x + h, c.y + v};
     e.button = 1;
     e.buttons = held ? platform::kLeftButton : 0;
     return e;

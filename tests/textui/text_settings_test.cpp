@@ -9,6 +9,8 @@
 
 #include "TextObjectFixture.h"
 #include "picture/hooks/PaletteHooks.h"
+#include "picture/model/LayerMask.h"
+#include "picture/records/CanvasRecords.h"
 #include "platform/Menu.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
@@ -129,6 +131,25 @@ TEST_F(TextSettings, AColourDragIsOneUndoStep) {
   // The shadow's colour is not the body's target.
   text_shadow_color_change(0x00FF00FFu);
   EXPECT_EQ(X().shadow_colour.v, 0u);
+}
+
+TEST_F(TextSettings, TheMainColourLeavesATextWhoseLayerMaskIsEdited) {
+  static uint32_t colour = 0x00AA0000u;
+  text_host_hooks().main_colour = [] { return colour; };
+  ASSERT_TRUE(new_layer_mask(text_, undo_.doc->bounds, 255));
+  mask_entry row;
+  row.mask = text_->layer_mask;
+  ScopedRestore<mask_entry*> selected(undo_.doc->selected_mask);
+  undo_.doc->selected_mask = &row;  // the layer's mask is what the picker paints
+  text_color_change(false);
+  EXPECT_EQ(X().colour.v, 0u) << "the colour was meant for the mask";
+  EXPECT_EQ(Frames(), 0);
+  EXPECT_FALSE(text_settings.colour_open);
+  undo_.doc->selected_mask = nullptr;  // the text itself is edited again
+  text_color_change(false);
+  EXPECT_EQ(X().colour.v, colour);
+  EXPECT_EQ(Frames(), 1);
+  dispose_layer_mask(static_cast<cruiser*>(text_));
 }
 
 TEST_F(TextSettings, UndoThenRedoGivesBothStatesExactly) {

@@ -151,6 +151,31 @@ TEST_F(TextTool, APressInTheCurrentTextPlacesTheCaretAndAPressElsewhereMakesAnot
   EXPECT_EQ(countqueue(&Doc()->members), 2);
 }
 
+// Picking the tool shows the bar's values; it neither opens an undo step nor leaves a slider's
+// step open, so the next drag is one step of its own and undoing it goes back to before the drag.
+TEST_F(TextTool, PickingTheToolOpensNoStepAndTheNextDragIsItsOwn) {
+  Press(50, 60);
+  text_cruiser* t = Current();
+  ASSERT_NE(t, nullptr);
+  Type("ab");
+  const int before = Frames();
+  CTextTool tool;
+  tool.BeginTool(1);
+  EXPECT_EQ(Frames(), before);
+  for (bool open : text_settings.slider_open) EXPECT_FALSE(open);
+  const float size = t->text->point_size;
+  for (long s : {30, 40, 50}) {
+    set_point_size(s << 16);
+    point_size_change_proc();
+  }
+  point_size_respond_proc();
+  EXPECT_EQ(Frames(), before + 1);
+  EXPECT_EQ(t->text->point_size, 50.0f);
+  undo(false);
+  EXPECT_EQ(t->text->point_size, size);
+  EXPECT_STREQ(t->text->text, "ab") << "the typing is a step of its own";
+}
+
 TEST_F(TextTool, NothingIsTypedWithoutASelectedTextLayer) {
   EXPECT_FALSE(Key('a', U'a'));
   Press(50, 60);

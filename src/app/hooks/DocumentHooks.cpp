@@ -17,6 +17,8 @@
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
 #include "docwindow/EditPointer.h"
+#include "docwindow/TextTool.h"
+#include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
 #include "kvcore/KVRect.h"
 #include "picture/model/Canvas.h"
@@ -40,6 +42,7 @@
 #include "workspace/PreferencesData.h"
 #include "workspace/RecentDocuments.h"
 #include "sketchbook/Sketchbook.h"
+#include "textui/TextSettings.h"
 
 namespace app {
 namespace {
@@ -194,6 +197,12 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   installDropperHooks();
   view_abort_hooks().peek_input = PeekInput;
   view_abort_hooks().drop_space_key = DropSpaceKey;
+  // While the text tool edits the current text layer a space is typed, not the hand tool's key.
+  view_abort_hooks().typing_text = [] {
+    canvas* doc;
+    text_cruiser* text;
+    return CToolSelector::CurrentTool() == kTextToolNumber && text_layer_active(doc, text);
+  };
   SketchbookHost& book = sketchbook_host();
   book.make_edit_window = [](canvas* doc) { return make_edit_window(doc, false); };
   book.close_document_window = ClosePageWindow;

@@ -1,5 +1,6 @@
 #include "app/hooks/TextHooks.h"
 
+#include "app/FunctionDispatcherFunctions.h"
 #include "app/base/DispatcherHooks.h"
 #include "colour/CurrentColors.h"
 #include "docwindow/TextTool.h"
@@ -44,6 +45,22 @@ void install_text_controls() {
   palettes::set_slider_procedures("Set Text Curve Centering", text_curve_centering_change_proc,
                                   text_curve_centering_stuffer);
   palettes::register_control_procedure<palettes::ProcSlot::pre_stuff_font_menu>(pre_stuff_font_menu);
+  // What the property bar's controls run through the palette dispatcher, by name.
+  DispatcherFunctions& functions = DispatcherFunctions::instance();
+#define TEXT_SLIDER(id, stuffer, set, change, respond, ...) \
+  functions.bind(#set, &set);                               \
+  functions.bind(#respond, &respond);
+#include "textui/TextSliders.def"
+#undef TEXT_SLIDER
+  functions.bind("set_text_composite_method", &set_text_composite_method);
+  functions.bind("text_directional_blur_changeproc", &text_directional_blur_changeproc);
+  functions.bind("set_text_shadow_state", &set_text_shadow_state);
+  functions.bind("set_text_curve_style", &set_text_curve_style);
+  functions.bind(
+      "set_text_align", +[](short j) { set_text_align(static_cast<unsigned short>(j)); });
+  functions.bind("set_font_index", &set_font_index);
+  functions.bind("font_respond_proc", &font_respond_proc);
+  functions.bind("set_text_settings_for", &set_text_settings_for);
 }
 
 }  // namespace app

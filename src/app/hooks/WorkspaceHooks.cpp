@@ -13,8 +13,10 @@
 #include "app/UpdateCategories.h"
 #include "app/Prefs.h"
 #include "app/Subsystems.h"
+#include "app/hooks/PropertyBarHooks.h"
 #include "app/hooks/VariantSwitchHooks.h"
 #include "scripting/ScriptRegistry.h"
+#include "textui/TextSettings.h"
 #include "scripting/Sessions.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/dialogs/Alerts.h"
@@ -66,6 +68,11 @@ void install_workspace_host_hooks(AppContext& context) {
     palettes::build_new_brush_controls_palette();
     if (!palettes::palette_layout_state.bCallCleanupPalettes) palettes::restore_palette_layout();
     palettes::make_csw();  // where the saved layout puts it, shown when it was
+    // Hidden until a tool with settings is picked; a state that cannot be read is told once.
+    std::string problems;
+    if (gContext && gContext->backend) build_property_bar(*gContext->backend, problems);
+    show_text_settings();
+    if (!problems.empty()) log_alert_message(problems.c_str());
     init_grads();
     return true;
   };
@@ -152,6 +159,7 @@ bool savePaletteArrangement() {
 }
 
 void disposePalettesOfCards() {
+  dispose_property_bar();
   palettes::dispose_csw();  // its place went into the arrangement saved before
   palettes::dispose_palettes_of_cards();
 }

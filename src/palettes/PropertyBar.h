@@ -1,0 +1,27 @@
+// The property bar (palette 3): a floating palette whose states hold the settings of the tools
+// that have some, each state read from its resource text (PaletteStateText.h). Picking a tool
+// shows its state; a tool without one hides the bar.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/Geometry.h"
+#include "palettes/PaletteRecords.h"
+
+namespace palettes {
+
+inline constexpr short kPropertyBarPalette = 3;
+
+// Makes palette 3 with its window, hidden, its content's top left at `where` (global); the bar
+// that exists already is answered. Null without a screen.
+palette* build_property_bar(platform::Point where);
+// Adds a state read from `text` to the bar. False with `error`, the bar unchanged, when there is no
+// bar, the text cannot be read or the bar has a state of that number already.
+bool add_property_bar_state(std::string_view text, std::string& error);
+// The bar shows the state of that number and comes forward; with no such state it hides.
+void show_property_bar_state(short number);
+// At quit: the bar with its states and window.
+void dispose_property_bar();
+
+}  // namespace palettes

@@ -1,0 +1,165 @@
+// The text tool on the program started in process, as a user drives it: the toolbox command picks
+// the tool and the property bar shows the text settings; a click makes a layer "Text" and typing
+// fills it; the bar's font pop-up, shadow pop-up and size slider restyle it, each one undo step,
+// and Ctrl+Z takes the size back, then the shadow. The screens are compared with reviewed
+// references. Run with JOT_WRITE_REFERENCES=1 to write them anew (then look at them before
+// keeping them).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EventBuilders.h"
+#include "InProcessProgram.h"
+#include "ReferenceScreens.h"
+#include "app/CommandsTable.h"
+#include "docwindow/ToolSelector.h"
+#include "docwindow/TextTool.h"
+#include "palettes/MenuControls.h"
+#include "palettes/PaletteWindows.h"
+#include "palettes/PropertyBar.h"
+#include "palettes/SliderControl.h"
+#include "palettes/UpdateTable.h"
+#include "picture/hooks/ViewAbort.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/LayerKinds.h"
+#include "raster/Queue.h"
+#include "platform/Frame.h"
+#include "platform/PopupMenu.h"
+#include "text/TextObject.h"
+#include "textui/FontMenu.h"
+#include "textui/TextSettings.h"
+
+namespace {
+
+using namespace inprocess;
+
+constexpr int kTolerance = 8;
+constexpr int kWidth = 800, kHeight = 600;
+
+class TextToolProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(program.started) << program.failure;
+    ASSERT_NE(program.Area(), nullptr);
+    bar = CPaletteMgr::GetAt(palettes::kPropertyBarPalette);
+    ASSERT_NE(bar, nullptr) << "the property bar is built at start-up";
+  }
+  void Look(std::string const& name) {
+    program.Settle();
+    referencescreens::ExpectLikeReference(program.Screen(), name, kTolerance);
+  }
+  void Press(platform::Point down, std::vector<platform::Point> const& path) {
+    Event e;
+    e.type = EventType::MouseDown;
+    e.where = down;
+    e.button = 1;
+    e.buttons = platform::kLeftButton;
+    std::vector<Event> events{e};
+    for (platform::Point p : path) {
+      e.type = EventType::MouseMoved;
+      e.where = p;
+      events.push_back(e);
+    }
+    e.type = EventType::MouseUp;
+    e.buttons = 0;
+    events.push_back(e);
+    program.Stroke(events);
+  }
+  void Type(char const* text) {
+    for (char const* c = text; *c; ++c) program.Key(char32_t(*c), 0);
+  }
+  platform::Point BarPoint(short h, short v) const {
+    const platform::Rect c = platform::contentRect(*bar->window);
+    return {c.x + h, c.y + v};
+  }
+  // A press on the pop-up of the category and a release over its item `item`.
+  void Choose(short category, short item) {
+    auto* popup = dynamic_cast<palettes::popup_object*>(palettes::get_popup_object(category));
+    ASSERT_NE(popup, nullptr) << category;
+    ASSERT_NE(popup->popup.menu, nullptr) << category;
+    const Rect& r = popup->popup.item_rect;
+    const platform::Rect menu = platform::popupMenuBounds(
+        program.context.backend->screen(), *popup->popup.menu, BarPoint(r.left, r.top), popup->popup.value);
+    const platform::Point over{menu.x + 20, menu.y + 1 + (item - 1) * platform::kPopupItemHeight + 5};
+    Press(BarPoint(short(r.left + 10), short(r.top + 5)), {over});
+  }
+  // A drag of the slider of the category from its thumb to where `value` (16.16) sits.
+  void Drag(short category, long value) {
+    auto* s = dynamic_cast<palettes::slider_object*>(palettes::get_slider_object(category));
+    ASSERT_NE(s, nullptr) << category;
+    slider* legacy = s->sldr.get();
+    auto centre = [&](long v) {
+      const Rect r = palettes::slider_indicator_rect(legacy, palettes::slider_position_for(legacy, v));
+      return BarPoint(short((r.left + r.right) / 2), short((r.top + r.bottom) / 2));
+    };
+    const platform::Point from = centre(s->GetFixed()), to = centre(value);
+    Press(from, {{(from.x + to.x) / 2, from.y}, to});
+  }
+  text_cruiser* Current() {
+    cruiser* c = canvas::main_buffer ? canvas::main_buffer->current_layer : nullptr;
+    return c && kind_of(c).text_item ? static_cast<text_cruiser*>(c) : nullptr;
+  }
+
+  Program program{kWidth, kHeight};
+  palette* bar = nullptr;
+};
+
+TEST_F(TextToolProgram, TypingThenStylingFromTheBarWithUndo) {
+  EXPECT_FALSE(palettes::is_palette_visible(bar)) << "no bar for the brush";
+  ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  EXPECT_EQ(CToolSelector::CurrentTool(), kTextToolNumber);
+  EXPECT_TRUE(palettes::is_palette_visible(bar));
+  ASSERT_NE(bar->current_state, nullptr);
+  EXPECT_EQ(bar->current_state->number, kTextToolNumber);
+
+  Press(program.ScreenPoint(40, 70), {});
+  text_cruiser* t = Current();
+  ASSERT_NE(t, nullptr) << "a click makes a text layer";
+  EXPECT_EQ(t->name.ToUTF8(), "Text");
+  Type("Hello");
+  program.Deliver(testevents::Key(platform::kKeyReturn, 0, U'\r'));
+  Type("page");
+  EXPECT_STREQ(t->text->text, "Hello\rpage");
+  EXPECT_TRUE(view_abort_hooks().typing_text()) << "a space typed now is text, not the hand tool";
+  Look("text-typed.png");
+
+  const int before = countqueue(&canvas::main_buffer->undo_list);
+  CFont* const firstFont = t->text->font;
+  ASSERT_GE(font_list().getCFontCount(), 2);
+  Choose(kCatFont, 2);
+  EXPECT_EQ(text_settings.font_index, 2);
+  EXPECT_EQ(t->text->font, font_list().getCFont(1));
+  EXPECT_NE(t->text->font, firstFont);
+
+  auto* shadow = dynamic_cast<palettes::popup_object*>(palettes::get_popup_object(kCatShadow));
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(shadow->GetShort(), 2) << "the bar showed \"No Shadow\" from the start";
+  Choose(kCatShadow, 2);  // "Drop Shadow"
+  EXPECT_EQ(t->text->shadow_method, 1);
+  EXPECT_EQ(GetTextSettingsFor(), 1) << "a new shadow takes the settings";
+
+  Drag(kCatPointSize, 48 << 16);
+  const float size = t->text->point_size;
+  EXPECT_NEAR(size, 48.0f, 4.0f);
+  EXPECT_EQ(float(text_settings.slider_value[kTextSlider_point_size]) / 65536.0f, size);
+  EXPECT_EQ(countqueue(&canvas::main_buffer->undo_list), before + 3) << "one step each, the drag too";
+  Look("text-styled.png");
+
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(t->text->point_size, 24.0f) << "the size is undone first";
+  EXPECT_EQ(t->text->shadow_method, 1);
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(t->text->shadow_method, 0) << "then the shadow";
+  EXPECT_EQ(t->text->font, font_list().getCFont(1)) << "the font stays";
+  Choose(kCatAlignment, 1);  // "Right", listed first as the category shows 2 less the value
+  EXPECT_EQ(t->text->justification, 2);
+
+  ASSERT_EQ(execute_command("Toolbox|Brush", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  EXPECT_FALSE(palettes::is_palette_visible(bar)) << "the brush has no settings in the bar";
+  EXPECT_FALSE(view_abort_hooks().typing_text());
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The property bar: a state read from its text with each kind of control joined to its update
+// category, every malformed line refused by its number with nothing made, and the bar showing
+// the picked tool's state or hiding.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FloatingPalettes.h"
+#include "palettes/CheckBox.h"
+#include "palettes/MenuControls.h"
+#include "palettes/PaletteStateText.h"
+#include "palettes/PropertyBar.h"
+#include "palettes/SliderControl.h"
+#include "palettes/UpdateTable.h"
+
+namespace {
+
+using namespace palettes;
+
+constexpr char kState[] =
+    "# a comment, then the state\n"
+    "state number=13 name=\"Text\" width=300 height=50\n"
+    "\n"
+    "slider rect=4,4,190,20 readout=150,4,190,20 title=\"Size\" min=1 max=500 step=0.5 report=3 "
+    "procedure=\"Set Text Point Size\" "
+    "category=\"Text Point Size\" tip=\"The size\"\n"
+    "popup  rect=4,24,120,44 menu=2203 procedure=\"Set Text Align\" category=\"Text Align\"\n"
+    "check  rect=130,24,290,42 label=\"Directional \\\"x\\\"\" procedure=\"Toggle Text Directional Blur\" "
+    "category=\"Text Directional Blur\"\r\n";
+
+class PropertyBar : public FloatingPalettes {
+ protected:
+  void SetUp() override {
+    FloatingPalettes::SetUp();
+    init_update_table();
+  }
+  void TearDown() override {
+    dispose_property_bar();
+    FloatingPalettes::TearDown();
+  }
+  palette owner;
+};
+
+TEST_F(PropertyBar, AStateIsReadWithEachKindOfControl) {
+  std::string error;
+  palette_state* state = read_palette_state(kState, &owner, error);
+  ASSERT_NE(state, nullptr) << error;
+  EXPECT_EQ(state->number, 13);
+  EXPECT_EQ(state->width, 300);
+  EXPECT_EQ(state->height, 50);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(state->name + 1), state->name[0]), "Text");
+  auto* slider = dynamic_cast<slider_object*>(get_slider_object(329));
+  ASSERT_NE(slider, nullptr) << "the slider joined its category";
+  EXPECT_EQ(slider->state, state);
+  EXPECT_EQ(slider->minimum, 1 << 16);
+  EXPECT_EQ(slider->maximum, 500 << 16);
+  EXPECT_EQ(slider->increment, 1 << 15);
+  EXPECT_EQ(slider->rect.left, 4);
+  EXPECT_EQ(slider->rect.bottom, 20);
+  EXPECT_EQ(slider->ro_rect.left, 150) << "the value's field at the right, the track before it";
+  auto* popup = dynamic_cast<popup_object*>(get_popup_object(318));
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->popup.item_rect.top, 24);
+  EXPECT_EQ(popup->popup.item_rect.right, 120);
+  auto* check = dynamic_cast<check_box_object*>(get_checkbox_object(325));
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(check->name + 1), check->name[0]), "Directional \"x\"");
+  int count = 0;
+  for (TQueue* q = state->objects.Begin(); q != &state->objects; q = q->next) ++count;
+  EXPECT_EQ(count, 3);
+  dispose_palette_state(state);
+  EXPECT_EQ(get_slider_object(329), nullptr) << "gone with its state";
+}
+
+TEST_F(PropertyBar, AMalformedLineIsRefusedByItsNumberAndNothingIsMade) {
+  const std::string head = "state number=13 name=\"T\" width=300 height=50\n";
+  const std::string slider =
+      "slider rect=4,4,190,20 title=\"Size\" min=1 max=500 step=1 report=3 procedure=\"Set Text Point Size\" "
+      "category=\"Text Point Size\"\n";
+  struct Case {
+    std::string text;
+    const char* error;
+  } const cases[] = {
+      {"", "line 1: no state"},
+      {"# only a comment\n", "line 1: no state"},
+      {slider, "line 1: the first record is the state"},
+      {head + head, "line 2: a second state"},
+      {head + "knob rect=1,1,2,2\n", "line 2: unknown record \"knob\""},
+      {head + "popup rect=4,4,20,20 menu=5 procedure=\"p\"\n", "line 2: popup needs category"},
+      {head + "check rect=4,4,20,20 label=\"a\" procedure=\"p\" category=\"Text Align\" colour=3\n",
+       "line 2: check has no key colour"},
+      {head + "check rect=4,4,20,20 label=\"a\" label=\"b\" procedure=\"p\" category=\"Text Align\"\n",
+       "line 2: label given twice"},
+      {head + "check rect=4,4,20,20 procedure=\"p\" category=\"Text Align\" label=\"a\n",
+       "line 2: the text of label has no closing quote"},
+      {head + "check rect=20,4,4,20 label=\"a\" procedure=\"p\" category=\"Text Align\"\n",
+       "line 2: rect is not left,top,right,bottom of a rectangle"},
+      {head + "check rect=4,4,20 label=\"a\" procedure=\"p\" category=\"Text Align\"\n",
+       "line 2: rect is not left,top,right,bottom"},
+      {head + "check rect=4,4,20,20 label=\"a\" procedure=\"p\" category=\"No Such Category\"\n",
+       "line 2: no update category \"No Such Category\""},
+      {head + "popup rect=4,4,20,20 menu=0 procedure=\"p\" category=\"Text Align\"\n",
+       "line 2: menu is not a menu id"},
+      {head + slider + "slider rect=4,4,190,20 title=\"S\" min=5 max=5 step=1 report=3 procedure=\"p\"\n",
+       "line 3: min is not below max"},
+      {head + "slider rect=4,4,190,20 title=\"S\" min=0 max=5 step=9 report=3 procedure=\"p\"\n",
+       "line 2: step is not within the range"},
+      {head + "slider rect=4,4,190,20 title=\"S\" min=0x max=5 step=1 report=3 procedure=\"p\"\n",
+       "line 2: min, max and step are numbers"},
+      {head + "slider rect=4,4,190,20 title=\"S\" min=nan max=5 step=1 report=3 procedure=\"p\"\n",
+       "line 2: min, max and step are numbers"},
+      {head + "slider rect=4,4,190,20 title=\"S\" min=0 max=5 step=1 report=12 procedure=\"p\"\n",
+       "line 2: report is not a report number"},
+      {head + "slider rect=4,4,190,20 readout=150,4,200,20 title=\"S\" min=0 max=5 step=1 report=3 "
+              "procedure=\"p\"\n",
+       "line 2: readout is not a rectangle within rect"},
+      {"state number=0 name=\"T\" width=300 height=50\n", "line 1: number is not a state number"},
+      {"state number=13 name=\"T\" width=300 height=-5\n", "line 1: the size is not in pixels"},
+      {head + "check rect=4,4,20,20 label=\"" + std::string(64, 'x') +
+           "\" procedure=\"p\" category=\"Text Align\"\n",
+       "line 2: label is longer than 63 bytes"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(read_palette_state(c.text, &owner, error), nullptr) << c.text;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << "\n  said: " << error;
+    EXPECT_EQ(get_slider_object(329), nullptr) << "a good line before the bad one made nothing";
+  }
+}
+
+TEST_F(PropertyBar, TheBarShowsThePickedToolsStateOrHides) {
+  palette* bar = build_property_bar({20, 300});
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(CPaletteMgr::GetAt(kPropertyBarPalette), bar);
+  EXPECT_EQ(build_property_bar({0, 0}), bar) << "one bar";
+  EXPECT_FALSE(is_palette_visible(bar)) << "hidden until a tool with settings is picked";
+  std::string error;
+  ASSERT_TRUE(add_property_bar_state(kState, error)) << error;
+  EXPECT_FALSE(add_property_bar_state(kState, error));
+  EXPECT_EQ(error, "the property bar has a state 13 already");
+  int states = 0;
+  for (TQueue* q = bar->states.Begin(); q != &bar->states; q = q->next) ++states;
+  EXPECT_EQ(states, 1);
+
+  show_property_bar_state(13);
+  EXPECT_TRUE(is_palette_visible(bar));
+  ASSERT_NE(bar->current_state, nullptr);
+  EXPECT_EQ(bar->current_state->number, 13);
+  const platform::Rect content = platform::contentRect(*bar->window);
+  EXPECT_EQ(content.width, 300);
+  EXPECT_EQ(content.height, 50);
+  show_property_bar_state(6);
+  EXPECT_FALSE(is_palette_visible(bar)) << "a tool without settings";
+  show_property_bar_state(13);
+  EXPECT_TRUE(is_palette_visible(bar));
+
+  dispose_property_bar();
+  EXPECT_EQ(CPaletteMgr::GetAt(kPropertyBarPalette), nullptr);
+  EXPECT_EQ(get_slider_object(329), nullptr);
+  show_property_bar_state(13);  // no bar: nothing to show
+  EXPECT_FALSE(add_property_bar_state(kState, error));
+  EXPECT_EQ(error, "there is no property bar");
+}
+
+}  // namespace
