@@ -44,7 +44,15 @@ platform::Menu* menu_by_key(const char* key) {
 }
 
 void set_item_text(platform::Menu* menu, short item, const std::wstring& text) {
-  if (menu) menu->setItemText(item, w_to_utf8(text));
+  if (menu && item > 0) menu->setItemText(item, w_to_utf8(text));
+}
+
+// The item of `menu` that runs the command of that key; 0 for none.
+short item_of_command(const platform::Menu* menu, const std::string& key) {
+  if (!menu) return 0;
+  for (short i = 1; i <= menu->itemCount(); ++i)
+    if (command_key_of(menu->item(i)) == key) return i;
+  return 0;
 }
 
 std::wstring label(const char* key) {
@@ -206,21 +214,25 @@ void undo_paste_enables() {
   enable_by_name("Paste In New Image", false);
   enable_by_name("Paste Normal", false);
 
+  // The Undo and Redo items wherever the Edit menu's bar puts them; a menu whose items carry no
+  // commands has them first, as the resource menus do.
+  short undo = item_of_command(edit, "MenuEdit|Undo"), redo = item_of_command(edit, "MenuEdit|Redo");
+  if (undo == 0 && redo == 0) undo = 1, redo = 2;
   if (doc && !emptyqueue(&doc->undo_list)) {
     const auto* entry = static_cast<const undo_stack_entry*>(doc->undo_list.next);
-    if (edit) edit->enableItem(1);
-    set_item_text(edit, 1, label("UndoPaste|Undo_") + L" " + undo_display_name(*entry));
+    if (edit && undo) edit->enableItem(undo);
+    set_item_text(edit, undo, label("UndoPaste|Undo_") + L" " + undo_display_name(*entry));
     update_menu_category(102, get_update_cat_value(102) == 1 ? 1 : 0);
   } else {
-    set_item_text(edit, 1, label("UndoPaste|Cannot_Undo"));
+    set_item_text(edit, undo, label("UndoPaste|Cannot_Undo"));
   }
   if (doc && !emptyqueue(&doc->redo_list)) {
     const auto* entry = static_cast<const undo_stack_entry*>(doc->redo_list.next);
-    if (edit) edit->enableItem(2);
-    set_item_text(edit, 2, label("UndoPaste|Redo_") + L" " + undo_display_name(*entry));
+    if (edit && redo) edit->enableItem(redo);
+    set_item_text(edit, redo, label("UndoPaste|Redo_") + L" " + undo_display_name(*entry));
   } else {
-    if (edit) edit->disableItem(2);
-    set_item_text(edit, 2, label("UndoPaste|Cannot_Redo"));
+    if (edit && redo) edit->disableItem(redo);
+    set_item_text(edit, redo, label("UndoPaste|Cannot_Redo"));
   }
 }
 

@@ -170,8 +170,14 @@ void draw_palette(palette* p, const Rect* given, unsigned options) {
 }
 
 void background_fill(char** picture, short top, short left) {
+  if (!picture) return;
   char** pattern = palettes_state.palette_background;
-  if (!picture || !pattern) return;
+  if (!pattern) {
+    // No pattern loaded: the plain dialog background, never what the shared buffer held before.
+    const Rect whole = pic_bounds(picture);
+    fill_pic_rect(picture, &whole, theme_brush_colour(kBrushDialogBackground));
+    return;
+  }
   const short h = left, v = short(top - palettes_state.gPalettePatternShift);
   if (palettes_state.palette_background_8bit) fill_pic_with_pic8_pattern(picture, h, v, pattern);
   else fill_pic_with_pic_pattern(picture, h, v, pattern);

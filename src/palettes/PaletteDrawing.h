@@ -21,7 +21,7 @@ constexpr unsigned kDrawChromeOnly = 1;
 // Repaints `area` of the palette (content coordinates; null: the whole window).
 void draw_palette(palette* p, const Rect* area, unsigned options);
 // Tiles the background pattern over the whole pic buffer as if its top left stood at (left, top)
-// of the palette; nothing without a background pattern.
+// of the palette; without a background pattern, fills it with the dialog background.
 void background_fill(char** picture, short top, short left);
 // Fills the part of `rect` inside `area` with 0xRRGGBB, in a pic buffer whose origin is the top
 // left of `area`.

@@ -1,6 +1,7 @@
 // The menu bar of the program started in process, as a user sees it: the bar's titles, File dropped
 // (the commands the program has enabled, the rest grey), a submenu beside its item, Edit with Undo
-// enabled after a stroke, and Undo chosen from the bar taking the stroke away; the shortcuts dialog
+// enabled after a stroke, and Undo chosen from the bar taking the stroke away and naming the Undo and
+// Redo items; the shortcuts dialog
 // opened from the Edit menu's preferences, showing a key that another command has.
 #include <gtest/gtest.h>
 
@@ -94,6 +95,15 @@ TEST(MenuBarProgram, TheBarItsMenusAndUndoChosenFromIt) {
   program.Settle();
   EXPECT_LT(platform::countDifferingPixels(blank, program.Screen(), 0), stroke / 10) << "Undo from the bar";
   EXPECT_EQ(platform::menuBarHilite(), 0);
+  // The press on the bar and the undo named the Undo and Redo items where the Edit menu has them,
+  // and no other item.
+  const short redo = ItemOf(*edit, "MenuEdit|Redo");
+  ASSERT_GT(redo, 0);
+  EXPECT_EQ(edit->item(undo)->text, "Can't Undo");
+  EXPECT_EQ(edit->item(redo)->text.rfind("Redo ", 0), 0u) << edit->item(redo)->text;
+  EXPECT_TRUE(edit->isItemEnabled(redo));
+  EXPECT_EQ(edit->item(ItemOf(*edit, "MenuEdit|Paste"))->text, "Paste");
+  EXPECT_EQ(edit->item(ItemOf(*edit, "MenuEdit|Paste_In_Place"))->text, "Paste In Place");
 }
 
 // A press and a release at a screen point, queued.

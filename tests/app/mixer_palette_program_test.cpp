@@ -24,11 +24,9 @@
 #include "palettes/ScoreCardPalettes.h"
 #include "palettes/ScoreCards.h"
 #include "palettes/StandardCards.h"
-#include "picture/model/PictureState.h"
 #include "platform/ImageCompare.h"
 #include "platform/Png.h"
 #include "platform/Window.h"
-#include "raster/MemoryHelpers.h"
 
 namespace {
 
@@ -48,11 +46,6 @@ class MixerPaletteProgram : public ::testing::Test {
     CColorMixCanvas::m_nCurrentSwatch = 0xFFFFFFFF;
     global_MixerBrushSize() = kDefaultMixerBrushSize;
     color_mix_canvas().SetMixerBrushSize(float(kDefaultMixerBrushSize) / 65536);
-    // The palettes' shared offscreen as well: what an earlier program drew in it would show
-    // where no control covers the palette.
-    if (picture_state.quick_pic) FullDisposeHandle(picture_state.quick_pic);
-    picture_state.quick_pic = nullptr;
-    picture_state.quick_pic_in_use = false;
   }
 
   score_card_object* Card() { return find_score_card(kMixerCard); }

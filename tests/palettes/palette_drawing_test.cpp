@@ -84,6 +84,24 @@ TEST_F(PaletteDrawing, PaintedObjectsReachTheWindowOverTheBackgroundPattern) {
   TQueue::Remove(&o);
 }
 
+// No background pattern is loaded: where no object paints, the window shows the dialog
+// background, not what an earlier drawing left in the shared offscreen.
+TEST_F(PaletteDrawing, WithoutABackgroundPatternWhatNoObjectCoversIsTheDialogBackground) {
+  palette* p = add(10, 30, 100, 40);
+  Painter everywhere({0, 0, 40, 100}, 0x00FF00, true);
+  p->objects.PushBack(&everywhere);
+  draw_palette(p, nullptr, 0);
+  ASSERT_EQ(at(p, 50, 20), 0x00FF00u);
+  TQueue::Remove(&everywhere);
+  Painter corner({5, 10, 15, 30}, 0xCC0000, true);
+  p->objects.PushBack(&corner);
+  draw_palette(p, nullptr, 0);
+  EXPECT_EQ(at(p, 10, 5), 0xCC0000u);
+  EXPECT_EQ(at(p, 50, 20), kBackground);
+  EXPECT_EQ(at(p, 99, 39), kBackground);
+  TQueue::Remove(&corner);
+}
+
 TEST_F(PaletteDrawing, ChromeOnlyCallsNoObject) {
   palette* p = add(10, 30, 100, 40);
   Painter o({0, 0, 10, 10}, 0xFF0000, true);

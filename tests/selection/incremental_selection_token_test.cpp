@@ -113,7 +113,8 @@ TEST_F(IncrementalSelectionToken, ARecordedPathPrintsAndItsTextReadsBack) {
   EXPECT_TRUE(print(plain).starts_with("incremental_frisket_selection op 0 \n")) << "the trailing blank";
   Bytes beyond;
   ASSERT_TRUE(parse(squareText(9, false, 1, 1, 2, 2), &beyond));
-  EXPECT_TRUE(print(beyond).starts_with("incremental_frisket_selection op 7 \n")) << "an op beyond 7 is held to 7";
+  EXPECT_TRUE(print(beyond).starts_with("incremental_frisket_selection op 7 \n"))
+      << "an op beyond 7 is held to 7";
 }
 
 TEST_F(IncrementalSelectionToken, DamagedTextIsRefusedAndWritesNothing) {
