@@ -711,20 +711,12 @@ class KeptViewSampler {
     }
   }
 
-  // A turned view: each pixel finds its tile.
+  // A turned view: each row's span across the document is walked tile by tile, each part as far as
+  // its positions stay in the tile.
   void Turned() {
-    std::vector<uint16_t> column_tile(static_cast<std::size_t>(width_)),
-        column_at(static_cast<std::size_t>(width_));
-    for (int x = 0; x < width_; ++x)
-      column_tile[std::size_t(x)] = uint16_t(x / kTileSide),
-      column_at[std::size_t(x)] = uint16_t(x % kTileSide);
-    std::vector<uint32_t> row_at(static_cast<std::size_t>(height_));
-    std::vector<uint16_t> row_tile(static_cast<std::size_t>(height_));
-    for (int y = 0; y < height_; ++y)
-      row_tile[std::size_t(y)] = uint16_t(y / kTileSide),
-      row_at[std::size_t(y)] = uint32_t(y % kTileSide * kTileSide);
     const uint32_t background = window_background_color | kOpaque;
     const int columns = shown_.right - shown_.left;
+    constexpr int64_t kSide = int64_t(kTileSide) << 16;
     for (int v = shown_.top; v < shown_.bottom; ++v) {
       const int j = v - shown_.top;
       const int32_t x0 = int32_t(uint32_t(origin_[0]) + uint32_t(j) * uint32_t(c_));
@@ -732,15 +724,31 @@ class KeptViewSampler {
       uint32_t* out = target_.row(v);
       uint32_t* first = out;
       short count = 0, walk = 0;
-      int32_t x = 0, y = 0;
+      int32_t fx = 0, fy = 0;
       DetermineRotatedPixelExtents(out, out + columns, x0, y0, a_, b_, 0, 0, height_ << 16, width_ << 16,
-                                   first, count, x, y, walk);
+                                   first, count, fx, fy, walk);
       const int skip = count > 0 ? int(first - out) : columns;
       std::fill_n(out, skip, background);
-      for (int i = 0; i < count; ++i, x += a_, y += b_) {
-        const std::size_t cx = std::size_t(x >> 16), cy = std::size_t(y >> 16);
-        uint32_t const* t = tile(column_tile[cx], row_tile[cy]);
-        first[i] = t ? t[row_at[cy] + column_at[cx]] | kOpaque : background;
+      int64_t x = fx, y = fy;
+      for (int i = 0; i < count;) {
+        const int64_t tx = (x >> 16) / kTileSide, ty = (y >> 16) / kTileSide;
+        const int64_t left = tx * kSide, top = ty * kSide;
+        int64_t n = count - i;
+        if (a_ > 0) n = std::min(n, (left + kSide - x + a_ - 1) / a_);
+        if (a_ < 0) n = std::min(n, (x - left + 1 - a_ - 1) / -int64_t(a_));
+        if (b_ > 0) n = std::min(n, (top + kSide - y + b_ - 1) / b_);
+        if (b_ < 0) n = std::min(n, (y - top + 1 - b_ - 1) / -int64_t(b_));
+        uint32_t const* t = tile(int(tx), int(ty));
+        if (!t) {
+          std::fill_n(first + i, n, background);
+        } else {
+          int32_t px = int32_t(x - left), py = int32_t(y - top);
+          for (int k = 0; k < n; ++k, px += a_, py += b_)
+            first[i + k] = t[(py >> 16) * kTileSide + (px >> 16)] | kOpaque;
+        }
+        x += n * a_;
+        y += n * b_;
+        i += int(n);
       }
       std::fill(first + std::max<int>(count, 0), out + columns, background);
     }
