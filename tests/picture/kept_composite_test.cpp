@@ -329,20 +329,25 @@ TEST_F(KeptCompositeTest, EveryKindOfChangeShowsOnTheNextRedraw) {
          insqueue(t.doc->members.prev, t.under);
        }},
   };
-  for (auto const& c : cases) {
-    SCOPED_TRACE(c.what);
-    document();
-    CanvasTransforms const view = view_of(10.0 / 9.0, 0);
-    Band before = shown(view);
-    ASSERT_GT(kept()->TilesMade(), 0u);
-    Scene scene{doc, under, over};
-    c.change(scene);
-    Band want = composited(view);
-    ASSERT_FALSE(same_band(want, before)) << "the change shows nothing";
-    Band got = shown(view);
-    EXPECT_TRUE(same_band(got, want));
-    delete doc;
-    doc = nullptr;
+  // At 111 % from the whole tiles, at 50 % averaged from the reduced ones.
+  for (const double zoom : {10.0 / 9.0, 0.5}) {
+    ScopedHook<bool> averaging{rasterizer_settings().area_averaging, true};
+    for (auto const& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << " at " << zoom);
+      document();
+      doc->zoom = int32_t(std::lround(zoom * 65536));
+      CanvasTransforms const view = view_of(zoom, 0);
+      Band before = shown(view);
+      ASSERT_GT(kept()->TilesMade(), 0u);
+      Scene scene{doc, under, over};
+      c.change(scene);
+      Band want = zoom < 1 ? flat_composited(view) : composited(view);
+      ASSERT_FALSE(same_band(want, before)) << "the change shows nothing";
+      Band got = shown(view);
+      EXPECT_TRUE(same_band(got, want));
+      delete doc;
+      doc = nullptr;
+    }
   }
 }
 
