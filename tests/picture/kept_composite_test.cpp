@@ -178,6 +178,7 @@ TEST_F(KeptCompositeTest, ShowsWhatCompositingEveryLayerShows) {
     double zoom, degrees;
     int32_t centre_fraction;
     bool averaging;  // the averaged views show the composite averaged, as its flattened copy shows
+    int centre_x = 250;
   } const cases[] = {
       {"100 %", 1, 0, 0, true},
       {"111 %", 10.0 / 9.0, 0, 0x8000, true},
@@ -188,7 +189,8 @@ TEST_F(KeptCompositeTest, ShowsWhatCompositingEveryLayerShows) {
       {"70 %", 0.7, 0, 0x8000, true},
       {"50 % without averaging", 0.5, 0, 0x8000, false},
       {"50 % averaged", 0.5, 0, 0x8000, true},
-      {"60 % averaged: blocks of three cut by the document's edge", 0.6, 0, 0x8000, true},
+      {"60 % averaged", 0.6, 0, 0x8000, true},
+      {"60 % averaged: blocks of three cut by the document's right edge", 0.6, 0, 0x8000, true, 690},
       {"25 % averaged, an uneven centre", 0.25, 0, 0x3001, true},
       {"30 % averaged, blocks of three, turned 20 degrees", 0.3, 20, 0x8000, true},
       {"12 % averaged, blocks of eight", 0.12, 0, 0x8000, true},
@@ -198,7 +200,7 @@ TEST_F(KeptCompositeTest, ShowsWhatCompositingEveryLayerShows) {
     document();
     ScopedHook<bool> averaging{rasterizer_settings().area_averaging, c.averaging};
     doc->zoom = int32_t(std::lround(c.zoom * 65536));
-    CanvasTransforms const view = view_of(c.zoom, c.degrees, c.centre_fraction);
+    CanvasTransforms const view = view_of(c.zoom, c.degrees, c.centre_fraction, c.centre_x);
     const bool reduced = c.averaging && c.zoom < 1 / 1.5;
     Band want = reduced ? flat_composited(view) : composited(view);
     Band first = shown(view);
@@ -437,6 +439,10 @@ TEST_F(KeptCompositeTest, AViewWrittenStraightIntoTheWindowShowsWhatBandsShow) {
       {"111 %, a centre just past a pixel, the document's corner", 10.0 / 9.0, 0, 7, 20, 30, nullptr, 0},
       {"400 %, an uneven centre on a tile corner", 4, 0, 0x1235, 240, 240, nullptr, 0},
       {"250 %, the far corner, rulers", 2.5, 0, 0x4000, 690, 470, nullptr, 16},
+      {"100 %, the picture's first row on the window's first", 1, 0, 0, 250, 60, nullptr, 0},
+      {"100 %, the picture's first row just below the rulers", 1, 0, 0, 250, 44, nullptr, 16},
+      {"turned 90 degrees, whole-pixel positions on tile edges", 1, 90, 0, 240, 240, nullptr, 0},
+      {"turned -90 degrees, whole-pixel positions on tile edges", 1, -90, 0, 240, 240, nullptr, 0},
       {"turned 30 degrees", 1, 30, 0x8000, 250, 240, nullptr, 0},
       {"turned 30 degrees at the corner", 1, 30, 0x8000, 10, 10, nullptr, 0},
       {"150 %, turned -100 degrees, rulers", 1.5, -100, 0x7FD5, 480, 240, nullptr, 16},
