@@ -6,6 +6,7 @@
 #include "docwindow/DocWindow.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
+#include "picture/records/RectOps.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
@@ -131,27 +132,42 @@ void TsryEditArea::ReleaseGhostUnder(Rect const& r) const {
   ghost->forgetDrawn();
 }
 
-void TsryEditArea::CopyBand(uint32_t const* pixels, Rect const& band, Rect const& clip) const {
-  if (!window) return;
-  ReleaseGhostUnder(Rect{std::max(band.top, clip.top), std::max(band.left, clip.left),
-                         std::min(band.bottom, clip.bottom), std::min(band.right, clip.right)});
+bool TsryEditArea::StraightPixels(Rect const& clip, WindowPixels* out) const {
+  if (!window) return false;
+  // Whatever draws here replaces the pixels an outline ghost inverted: the ghost counts as erased.
+  ReleaseGhostUnder(clip);
   platform::Surface& surface = window->surface();
   // Window coordinates count from the content's top left; the surface holds the frame as well.
   platform::Point const origin = platform::contentOrigin(*window);
   platform::Rect const content = platform::contentRect(*window);
   int const dx = origin.x, dy = origin.y;
-  int const top = std::max({int(band.top), int(clip.top), 0, -dy});
-  int const left = std::max({int(band.left), int(clip.left), 0, -dx});
-  int const bottom = std::min({int(band.bottom), int(clip.bottom), content.height, surface.height() - dy});
-  int const right = std::min({int(band.right), int(clip.right), content.width, surface.width() - dx});
-  if (top >= bottom || left >= right) return;
+  int const top = std::max({int(clip.top), 0, -dy});
+  int const left = std::max({int(clip.left), 0, -dx});
+  int const bottom = std::min({int(clip.bottom), content.height, surface.height() - dy});
+  int const right = std::min({int(clip.right), content.width, surface.width() - dx});
+  if (top >= bottom || left >= right) return false;
+  out->writable = Rect{short(top), short(left), short(bottom), short(right)};
+  out->first = surface.row(top + dy) + dx + left;
+  out->stride = top + 1 < bottom ? long(surface.row(top + dy + 1) - surface.row(top + dy)) : 0;
+  return true;
+}
+
+void TsryEditArea::MarkWritten() const {
+  if (window) window->surface().markDirty();
+}
+
+void TsryEditArea::CopyBand(uint32_t const* pixels, Rect const& band, Rect const& clip) const {
+  WindowPixels target;
+  Rect inside;
+  if (!sect_rect(band, clip, &inside) || !StraightPixels(inside, &target)) return;
+  Rect const& w = target.writable;
   int const band_width = band.right - band.left;
-  for (int y = top; y < bottom; ++y) {
-    uint32_t const* from = pixels + std::ptrdiff_t(y - band.top) * band_width + (left - band.left);
-    uint32_t* to = surface.row(y + dy) + dx + left;
-    for (int x = left; x < right; ++x) *to++ = *from++ | 0xFF000000u;
+  for (int y = w.top; y < w.bottom; ++y) {
+    uint32_t const* from = pixels + std::ptrdiff_t(y - band.top) * band_width + (w.left - band.left);
+    uint32_t* to = target.row(y);
+    for (int x = w.left; x < w.right; ++x) *to++ = *from++ | 0xFF000000u;
   }
-  surface.markDirty();
+  MarkWritten();
 }
 
 void TsryEditArea::Flush(Rect const& area) const {

@@ -87,6 +87,8 @@ class TsryEditArea : public TsryView, public DisplayArea {
   void SetBrushLab(bool brush_lab) { brush_lab_ = brush_lab; }
   bool HasWindow() const override { return window != nullptr; }
   void CopyBand(uint32_t const* pixels, Rect const& band, Rect const& clip) const override;
+  bool StraightPixels(Rect const& clip, WindowPixels* out) const override;
+  void MarkWritten() const override;
   void Flush(Rect const& area) const override;
 
   // Conversions, through the document's transforms.

@@ -510,16 +510,18 @@ uint64_t mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001B3ull; }
 
 // Whether the band may show the document through its kept composite: sampling the composite gives
 // each window pixel what compositing every plane at it gives only when every plane is sampled by
-// picture position alone (no averaging, no dissolve, no vector or wet elements) and nothing is shown
-// in place of the layers (masks, transfer previews, onion skins, layers being dragged). `signature`
-// sums up what the composite is made from.
+// picture position alone (no dissolve, no vector or wet elements) and nothing is shown in place of the
+// layers (masks, transfer previews, onion skins, layers being dragged). A zoomed-out averaged view
+// samples the composite averaged, where compositing every plane averages each plane on its own:
+// the two agree where the planes are even across each averaging block (KeptCompositeTest), and
+// elsewhere the averaged composite is what the view at 100 % shows, reduced. `signature` sums up
+// what the composite is made from.
 bool composite_keepable(BandPass const& bp, uint64_t& signature) {
   canvas* doc = bp.doc;
   if (!rasterizer_settings().keep_composite) return false;
   if (bp.pic != doc || doc->is_hidden() || doc->digital_wet || doc->view_mask || doc->view_mask_only)
     return false;
   if (previewing_transfer() || drag_delta_x || drag_delta_y) return false;
-  if (rasterizer_settings().area_averaging && zoom_out_ratio(bp.scale) >= 0x18000) return false;
   if (picture_hooks().clone_tracing && picture_hooks().clone_tracing()) return false;
   BandImagingHooks const& h = band_imaging_hooks();
   if (h.is_layer_mask_visible && h.is_layer_mask_visible(doc)) return false;
@@ -552,11 +554,15 @@ bool composite_keepable(BandPass const& bp, uint64_t& signature) {
 }
 
 // Composites document tile (tx, ty) into the kept composite, drawing it as a band of the tile's
-// size at the document's resolution; false without memory for it.
-bool make_kept_tile(BandPass const& outer, KeptComposite& kept, short tx, short ty) {
+// size at the document's resolution; null without memory for it. The pixels beyond the document
+// are the colour plane's own, as the averaging of the plane reads them.
+uint32_t const* make_kept_tile(BandPass const& outer, KeptComposite& kept, short tx, short ty) {
   uint32_t* pixels = kept.Room(tx, ty);
-  if (!pixels) return false;
-  std::fill_n(pixels, kTileWords, window_background_color);
+  if (!pixels) return nullptr;
+  IPictureDatabase* plane = outer.doc->plane(kColourPlane);
+  ITile* own = plane ? RIP_load_tile(plane, tx, ty, false, false) : nullptr;
+  if (own) std::copy_n(own->data, kTileWords, pixels);
+  else std::fill_n(pixels, kTileWords, window_background_color);
   Rect const tile{short(ty * kTileSide), short(tx * kTileSide), short((ty + 1) * kTileSide),
                   short((tx + 1) * kTileSide)};
   BandPass bp{outer.doc, outer.pic, pixels, tile,         tile_view(), nullptr,
@@ -570,11 +576,27 @@ bool make_kept_tile(BandPass const& outer, KeptComposite& kept, short tx, short 
     pVisRgn = visible;
   }
   kept.Made(tx, ty);
-  return true;
+  return pixels;
+}
+
+// The kept tile (tx, ty) at `level` (KeptComposite::kWhole or a reduced_level), made first when it
+// is not up to date; null without memory for it.
+uint32_t const* kept_tile(BandPass const& bp, KeptComposite& kept, short tx, short ty, int level) {
+  if (uint32_t const* t = kept.Find(tx, ty, level)) return t;
+  if (level == KeptComposite::kWhole) return make_kept_tile(bp, kept, tx, ty);
+  uint32_t const* whole = kept_tile(bp, kept, tx, ty, KeptComposite::kWhole);
+  const int side = reduced_side(level);
+  uint32_t* reduced = whole && side ? kept.Room(tx, ty, level, long(side) * side) : nullptr;
+  // The document's colour plane is averaged with every pixel weighed alike (its top byte is the
+  // selection's), and so is the composite over it.
+  if (!reduced || !reduce_whole_tile(whole, level, reduced, true)) return nullptr;
+  kept.Made(tx, ty, level);
+  return reduced;
 }
 
 // Draws the band from the document's kept composite, making the tiles it needs that are not up to
-// date first. False, with nothing drawn, when the band cannot be drawn so.
+// date first, each as the walk reaches it: a click that interrupts the redraw stops the making too.
+// False, with the band to be drawn as it stands, when the band cannot be drawn so.
 bool draw_kept_composite(BandPass& bp) {
   uint64_t signature = 0;
   // A stopped redraw only collects what it leaves undrawn.
@@ -582,23 +604,29 @@ bool draw_kept_composite(BandPass& bp) {
   KeptComposite* kept = kept_composite_of(bp.doc);
   if (!kept) return false;
   kept->Update(bp.doc, signature);
-  // The tiles first: a band needing more than are kept is drawn as it stands.
+  const int level = rasterizer_settings().area_averaging ? reduced_level(bp.scale) : KeptComposite::kWhole;
+  const int side = level ? reduced_side(level) : kTileSide;
+  if (side == 0) return false;
+  // A band needing more than can be kept is drawn as it stands.
   BandPass probe = bp;
   probe.undrawn = nullptr;
-  int needed = 0;
-  bool ready = true;
-  walk_plane(probe, bp.doc->height, bp.doc->width, 0, 0, true, [&](TileJob const& j) {
-    if (!ready || ++needed > KeptComposite::kMostTiles) {
-      ready = false;
+  long needed = 0;
+  walk_plane(probe, bp.doc->height, bp.doc->width, 0, 0, true,
+             [&](TileJob const&) { needed += long(side) * side; });
+  if (needed > KeptComposite::kMostWords) return false;
+  bool made = true;
+  walk_plane(bp, bp.doc->height, bp.doc->width, 0, 0, true, [&](TileJob const& j) {
+    uint32_t const* tile = made ? kept_tile(bp, *kept, j.tx, j.ty, level) : nullptr;
+    if (!tile) {
+      made = false;
       return;
     }
-    if (!kept->Find(j.tx, j.ty)) ready = make_kept_tile(bp, *kept, j.tx, j.ty);
+    RasterExtra extra;
+    if (level) extra.reduced = tile;
+    rasterize(bp, kRasterCopy, j, tile, extra);
   });
-  if (!ready) return false;
-  walk_plane(bp, bp.doc->height, bp.doc->width, 0, 0, true, [&](TileJob const& j) {
-    if (uint32_t const* src = kept->Find(j.tx, j.ty)) rasterize(bp, kRasterCopy, j, src);
-  });
-  return true;
+  // Without memory for a tile the whole band is drawn as it stands, over what was drawn.
+  return made;
 }
 
 // The scratch row buffer: at least the band's width in each quarter, so that ppof_buf holds twice
@@ -608,7 +636,177 @@ uint32_t* band_row_buffer(Rect const& band) {
   return ensure_ppof_buffer(width) ? ppof_buf : nullptr;
 }
 
+// Samples the kept tiles (`tiles`, across x down, null where none) for every pixel of `shown`
+// straight into `target`: the document pixel at each pixel's sample position, the window background
+// where it lies outside the document or on no tile.
+class KeptViewSampler {
+ public:
+  KeptViewSampler(canvas const* doc, CanvasTransforms const& view, Rect const& shown,
+                  WindowPixels const& target, std::vector<uint32_t const*> const& tiles, int across)
+      : shown_(shown),
+        target_(target),
+        tiles_(tiles),
+        across_(across),
+        width_(doc->width),
+        height_(doc->height) {
+    view.window_to_picture.Fetch(&a_, &b_, &c_, &d_, nullptr, nullptr, nullptr, nullptr);
+    Point const corner{shown.top, shown.left};
+    view.window_pixel_to_picture_sample(&corner, origin_);
+  }
+
+  void Sample() {
+    if (b_ == 0 && c_ == 0) Straight();
+    else Turned();
+  }
+
+ private:
+  static constexpr uint32_t kOpaque = 0xFF000000u;
+
+  uint32_t const* tile(int tx, int ty) const {
+    return tiles_[std::size_t(ty) * std::size_t(across_) + std::size_t(tx)];
+  }
+
+  // A view that is not turned: every row samples the same columns, and a row showing the picture row
+  // of the row above repeats it.
+  void Straight() {
+    struct Run {
+      int first, count, tx;  // tx -1: outside the document
+      int32_t x;             // the first pixel's position in its tile (16.16)
+    };
+    std::vector<Run> runs;
+    const int columns = shown_.right - shown_.left;
+    const int64_t right = int64_t(width_) << 16;
+    for (int i = 0; i < columns; ++i) {
+      const int64_t x = int64_t(origin_[0]) + int64_t(i) * a_;
+      const int tx = x >= 0 && x < right ? int(x >> 16) / kTileSide : -1;
+      if (!runs.empty() && runs.back().tx == tx) {
+        ++runs.back().count;
+        continue;
+      }
+      runs.push_back(Run{i, 1, tx, tx < 0 ? 0 : int32_t(x - (int64_t(tx) * kTileSide << 16))});
+    }
+    const uint32_t background = window_background_color | kOpaque;
+    const int64_t bottom = int64_t(height_) << 16;
+    int64_t above = 0;
+    for (int v = shown_.top; v < shown_.bottom; ++v) {
+      const int64_t y = int64_t(origin_[1]) + int64_t(v - shown_.top) * d_;
+      uint32_t* out = target_.row(v);
+      if (v > shown_.top && (y >> 16) == above) {
+        std::copy_n(target_.row(v - 1), columns, out);
+        continue;
+      }
+      above = y >> 16;
+      const bool inside = y >= 0 && y < bottom;
+      const int row = inside ? int(y >> 16) : 0;
+      for (Run const& r : runs) {
+        uint32_t const* t = inside && r.tx >= 0 ? tile(r.tx, row / kTileSide) : nullptr;
+        if (!t) {
+          std::fill_n(out + r.first, r.count, background);
+          continue;
+        }
+        uint32_t const* from = t + std::size_t(row % kTileSide) * kTileSide;
+        int32_t x = r.x;
+        for (int i = r.first; i < r.first + r.count; ++i, x += a_) out[i] = from[x >> 16] | kOpaque;
+      }
+    }
+  }
+
+  // A turned view: each row's span across the document is walked tile by tile, each part as far as
+  // its positions stay in the tile.
+  void Turned() {
+    const uint32_t background = window_background_color | kOpaque;
+    const int columns = shown_.right - shown_.left;
+    constexpr int64_t kSide = int64_t(kTileSide) << 16;
+    for (int v = shown_.top; v < shown_.bottom; ++v) {
+      const int j = v - shown_.top;
+      const int32_t x0 = int32_t(uint32_t(origin_[0]) + uint32_t(j) * uint32_t(c_));
+      const int32_t y0 = int32_t(uint32_t(origin_[1]) + uint32_t(j) * uint32_t(d_));
+      uint32_t* out = target_.row(v);
+      uint32_t* first = out;
+      short count = 0, walk = 0;
+      int32_t fx = 0, fy = 0;
+      DetermineRotatedPixelExtents(out, out + columns, x0, y0, a_, b_, 0, 0, height_ << 16, width_ << 16,
+                                   first, count, fx, fy, walk);
+      const int skip = count > 0 ? int(first - out) : columns;
+      std::fill_n(out, skip, background);
+      int64_t x = fx, y = fy;
+      for (int i = 0; i < count;) {
+        const int64_t tx = (x >> 16) / kTileSide, ty = (y >> 16) / kTileSide;
+        const int64_t left = tx * kSide, top = ty * kSide;
+        int64_t n = count - i;
+        if (a_ > 0) n = std::min(n, (left + kSide - x + a_ - 1) / a_);
+        if (a_ < 0) n = std::min(n, (x - left + 1 - a_ - 1) / -int64_t(a_));
+        if (b_ > 0) n = std::min(n, (top + kSide - y + b_ - 1) / b_);
+        if (b_ < 0) n = std::min(n, (y - top + 1 - b_ - 1) / -int64_t(b_));
+        uint32_t const* t = tile(int(tx), int(ty));
+        if (!t) {
+          std::fill_n(first + i, n, background);
+        } else {
+          int32_t px = int32_t(x - left), py = int32_t(y - top);
+          for (int k = 0; k < n; ++k, px += a_, py += b_)
+            first[i + k] = t[(py >> 16) * kTileSide + (px >> 16)] | kOpaque;
+        }
+        x += n * a_;
+        y += n * b_;
+        i += int(n);
+      }
+      std::fill(first + std::max<int>(count, 0), out + columns, background);
+    }
+  }
+
+  Rect shown_;
+  WindowPixels const& target_;
+  std::vector<uint32_t const*> const& tiles_;
+  int across_;
+  int width_, height_;
+  int32_t a_ = 0, b_ = 0, c_ = 0, d_ = 0;
+  int32_t origin_[2] = {0, 0};
+};
+
 }  // namespace
+
+StraightRedraw draw_kept_view(canvas* doc, CanvasTransforms const& view, Rect const& area,
+                              WindowPixels const& target, PixelRegion* undrawn) {
+  Rect shown;
+  if (!doc || !target.first || !sect_rect(area, target.writable, &shown)) return StraightRedraw::kNotDrawn;
+  if (rasterizer_settings().area_averaging && reduced_level(doc->zoom) != KeptComposite::kWhole)
+    return StraightRedraw::kNotDrawn;
+  uint32_t* rowbuf = band_row_buffer(shown);
+  if (!rowbuf) return StraightRedraw::kNotDrawn;
+  // What a stopped walk collects is of no use: nothing is written then.
+  PixelRegion left_undrawn;
+  BandPass bp{doc,   doc,   nullptr, shown,  view,     undrawn ? &left_undrawn : nullptr,
+              false, false, {},      rowbuf, doc->zoom};
+  uint64_t signature = 0;
+  if (!composite_keepable(bp, signature)) return StraightRedraw::kNotDrawn;
+  KeptComposite* kept = kept_composite_of(doc);
+  if (!kept) return StraightRedraw::kNotDrawn;
+  kept->Update(doc, signature);
+  const int across = (doc->width + kTileSide - 1) / kTileSide,
+            down = (doc->height + kTileSide - 1) / kTileSide;
+  std::vector<uint32_t const*> tiles(std::size_t(std::max(across, 0)) * std::size_t(std::max(down, 0)),
+                                     nullptr);
+  if (band_area(doc, shown, view, &bp.area)) {
+    BandPass probe = bp;
+    probe.undrawn = nullptr;
+    long needed = 0;
+    walk_plane(probe, doc->height, doc->width, 0, 0, true, [&](TileJob const&) { needed += kTileWords; });
+    if (needed > KeptComposite::kMostWords) return StraightRedraw::kNotDrawn;
+    bool made = true;
+    walk_plane(bp, doc->height, doc->width, 0, 0, true, [&](TileJob const& j) {
+      if (made && !kept_tile(bp, *kept, j.tx, j.ty, KeptComposite::kWhole)) made = false;
+    });
+    if (bp.stopped) return StraightRedraw::kStopped;
+    if (!made) return StraightRedraw::kNotDrawn;
+    walk_plane(probe, doc->height, doc->width, 0, 0, true, [&](TileJob const& j) {
+      uint32_t const*& t = tiles[std::size_t(j.ty) * std::size_t(across) + std::size_t(j.tx)];
+      if (!(t = kept->Find(j.tx, j.ty))) made = false;
+    });
+    if (!made) return StraightRedraw::kNotDrawn;
+  }
+  KeptViewSampler(doc, view, shown, target, tiles, across).Sample();
+  return StraightRedraw::kDrawn;
+}
 
 bool canvas::Image(uint32_t* buffer, Rect const& band, CanvasTransforms const& view, bool aborted,
                    PixelRegion* undrawn, picture* pic) {

@@ -10,8 +10,11 @@
 #include <cstdint>
 
 #include "picture/display/BandImagingRegion.h"
+#include "picture/display/DisplayArea.h"
 
+class CanvasTransforms;
 class ITile;
+class canvas;
 
 // One block of four equal quarters of ppof_pixel_cnt pixels each.
 extern uint32_t* ppof_buf;
@@ -40,3 +43,14 @@ extern ITile* wet_tile;
 extern ITile* marker_tile;
 // Returns both scratch tiles to the raster engine (at quit).
 void release_wet_display_tiles();
+
+// How a redraw written straight into the window went.
+enum class StraightRedraw { kNotDrawn, kDrawn, kStopped };
+// Draws window area `area` of the document straight into the window pixels `target` from the
+// document's kept composite, opaque, as canvas::Image and DisplayArea::CopyBand together would:
+// only a view that is not averaged and shows nothing but what the kept composite holds. kNotDrawn:
+// nothing was written (the area is to be drawn band by band). kStopped: a click interrupted the
+// making of the tiles (checked as the band drawing checks when `undrawn` is given) and nothing was
+// written.
+StraightRedraw draw_kept_view(canvas* doc, CanvasTransforms const& view, Rect const& area,
+                              WindowPixels const& target, PixelRegion* undrawn);

@@ -10,6 +10,16 @@
 class canvas;
 class CanvasTransforms;
 
+// Window pixels a redraw may write straight: `first` is window pixel (writable.left, writable.top),
+// rows are `stride` pixels apart, and nothing outside `writable` is touched.
+struct WindowPixels {
+  uint32_t* first = nullptr;
+  long stride = 0;
+  Rect writable{0, 0, 0, 0};
+  // Window pixel (writable.left, v).
+  uint32_t* row(int v) const { return first + long(v - writable.top) * stride; }
+};
+
 class DisplayArea {
  public:
   virtual ~DisplayArea() = default;
@@ -31,4 +41,9 @@ class DisplayArea {
   virtual void CopyBand(uint32_t const* pixels, Rect const& band, Rect const& clip) const = 0;
   // Shows the window's surface after a redraw of `area`.
   virtual void Flush(Rect const& area) const = 0;
+  // The window's pixels that CopyBand would write of a band covering `clip`, for a redraw that
+  // writes them straight (opaque, as CopyBand does); false when the window cannot be written so.
+  // MarkWritten follows every such redraw.
+  virtual bool StraightPixels(Rect const& /*clip*/, WindowPixels* /*out*/) const { return false; }
+  virtual void MarkWritten() const {}
 };

@@ -128,10 +128,27 @@ bool draw_picture(DisplayArea const& area, Rect const* picture_rect, PixelRegion
   pVisRgn = &visible;
   Rect const clip = area.GetImageRect();
   bool aborted = false;
+  // Bands of a view that the kept composite shows as it stands are sampled straight into the window.
+  bool const straight = !impasto && !tracing && !preview && area.HasWindow();
+  bool written = false;
   for (int32_t top = window.top; top < window.bottom; top += plan.rows) {
     Rect const band{short(top), window.left, short(std::min<int32_t>(top + plan.rows, window.bottom)),
                     window.right};
     int32_t const rows = band.bottom - band.top;
+    Rect inside;
+    WindowPixels pixels;
+    if (straight && !aborted && sect_rect(band, clip, &inside) && area.StraightPixels(inside, &pixels)) {
+      StraightRedraw const done = draw_kept_view(doc, view, band, pixels, undrawn);
+      if (done == StraightRedraw::kDrawn) {
+        written = true;
+        continue;
+      }
+      if (done == StraightRedraw::kStopped) {
+        aborted = true;
+        if (undrawn) undrawn->Add(inside);
+        continue;
+      }
+    }
     if (doc->Image(buffer, band, view, aborted, undrawn, doc)) aborted = true;
     if (impasto) aborted = shade_impasto(doc, view, band, buffer, plan, aborted, undrawn);
     if (tracing) {
@@ -148,6 +165,7 @@ bool draw_picture(DisplayArea const& area, Rect const* picture_rect, PixelRegion
     if (preview) host.output_preview(buffer, width, Rect{0, 0, short(rows), short(width)});
     if (area.HasWindow()) area.CopyBand(buffer, band, clip);
   }
+  if (written) area.MarkWritten();
   pVisRgn = saved_visible;
   if (!(host.script_playing && host.script_playing())) area.Flush(window);
   return aborted;

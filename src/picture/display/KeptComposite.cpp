@@ -6,35 +6,50 @@
 #include "picture/hooks/DisplayChanges.h"
 #include "raster/RasterTypes.h"
 
-uint32_t const* KeptComposite::Find(int tx, int ty) {
-  auto it = tiles_.find(Key(tx, ty));
+uint32_t const* KeptComposite::Find(int tx, int ty, int level) {
+  auto it = tiles_.find(Key(tx, ty, level));
   if (it == tiles_.end() || !it->second.current) return nullptr;
   it->second.used = ++clock_;
   return it->second.pixels.get();
 }
 
-uint32_t* KeptComposite::Room(int tx, int ty) {
-  auto it = tiles_.find(Key(tx, ty));
-  if (it != tiles_.end()) {
+void KeptComposite::MakeRoomFor(long words) {
+  while (!tiles_.empty() && words_ + words > kMostWords) {
+    auto oldest = tiles_.end();
+    for (auto t = tiles_.begin(); t != tiles_.end(); ++t)
+      if (t->second.used != clock_ && (oldest == tiles_.end() || t->second.used < oldest->second.used))
+        oldest = t;
+    if (oldest == tiles_.end()) return;
+    words_ -= oldest->second.words;
+    tiles_.erase(oldest);
+  }
+}
+
+uint32_t* KeptComposite::Room(int tx, int ty, int level, long words) {
+  if (level < 0 || level > 31 || words <= 0 || words > kTileWords) return nullptr;
+  auto it = tiles_.find(Key(tx, ty, level));
+  if (it != tiles_.end() && it->second.words == words) {
     it->second.current = false;
     it->second.used = ++clock_;
     return it->second.pixels.get();
   }
-  if (int(tiles_.size()) >= kMostTiles) {
-    auto oldest = tiles_.begin();
-    for (auto t = tiles_.begin(); t != tiles_.end(); ++t)
-      if (t->second.used < oldest->second.used) oldest = t;
-    tiles_.erase(oldest);
+  if (it != tiles_.end()) {
+    words_ -= it->second.words;
+    tiles_.erase(it);
   }
+  MakeRoomFor(words);
   Tile t;
-  t.pixels.reset(new (std::nothrow) uint32_t[kTileWords]);
+  t.pixels.reset(new (std::nothrow) uint32_t[size_t(words)]);
   if (!t.pixels) return nullptr;
+  t.words = words;
   t.used = ++clock_;
-  return tiles_.emplace(Key(tx, ty), std::move(t)).first->second.pixels.get();
+  words_ += words;
+  levels_ |= 1u << level;
+  return tiles_.emplace(Key(tx, ty, level), std::move(t)).first->second.pixels.get();
 }
 
-void KeptComposite::Made(int tx, int ty) {
-  auto it = tiles_.find(Key(tx, ty));
+void KeptComposite::Made(int tx, int ty, int level) {
+  auto it = tiles_.find(Key(tx, ty, level));
   if (it == tiles_.end()) return;
   it->second.current = true;
   ++made_;
@@ -55,9 +70,12 @@ void KeptComposite::MarkStale(Rect const& area) {
   const int top = std::max(area.top - 1, 0), left = std::max(area.left - 1, 0);
   const int bottom = area.bottom + 1, right = area.right + 1;
   if (top >= bottom || left >= right) return;
-  for (int ty = top / kTileSide; ty <= (bottom - 1) / kTileSide; ++ty)
-    for (int tx = left / kTileSide; tx <= (right - 1) / kTileSide; ++tx)
-      if (auto it = tiles_.find(Key(tx, ty)); it != tiles_.end()) it->second.current = false;
+  for (int level = 0; level < 32; ++level) {
+    if (!(levels_ >> level & 1)) continue;
+    for (int ty = top / kTileSide; ty <= (bottom - 1) / kTileSide; ++ty)
+      for (int tx = left / kTileSide; tx <= (right - 1) / kTileSide; ++tx)
+        if (auto it = tiles_.find(Key(tx, ty, level)); it != tiles_.end()) it->second.current = false;
+  }
 }
 
 KeptComposite* kept_composite_of(canvas const* doc, bool make) {

@@ -262,15 +262,22 @@ uint8_t a2x2(uint8_t const* p, int stride) { return uint8_t((p[0] + p[1] + p[str
 
 uint32_t const* adjust_tb(uint32_t const* src, uint8_t const*& maskSrc, int32_t& scale, short& stride,
                           int32_t& a, int32_t& b, int32_t& c, int32_t& d, int32_t& x, int32_t& y,
-                          int32_t& bottom, int32_t& right, bool ignoreAlpha, SampledExtent const* extent) {
+                          int32_t& bottom, int32_t& right, bool ignoreAlpha, SampledExtent const* extent,
+                          uint32_t const* reduced) {
   scale = zoom_out_ratio(scale);
   if (!src) return src;
   if (scale >= kRatio1_5 && scale < kRatio2)
-    return adjust_tb66(src, maskSrc, scale, stride, a, b, c, d, x, y, bottom, right, ignoreAlpha, extent);
+    return adjust_tb66(src, maskSrc, scale, stride, a, b, c, d, x, y, bottom, right, ignoreAlpha, extent,
+                       reduced);
   if (scale < kRatio1_5) return src;
   const int n = zoomVals[std::min(scale >> 16, 16)];
   ReduceBlocks const reduce = reducer(n);
   if (!reduce || !fits(stride, n, 1)) return src;
+  if (reduced && !maskSrc) {
+    stride = short(stride / n);
+    shrink_terms(double(n) * 65536.0, a, b, c, d, x, y, bottom, right);
+    return reduced;
+  }
   uint32_t* out = aguard.Get(0);
   uint8_t* mask_out = maskSrc ? reinterpret_cast<uint8_t*>(aguard.Get(1)) : nullptr;
   if (!out || (maskSrc && !mask_out)) return src;
@@ -304,8 +311,14 @@ uint32_t const* adjust_tb(uint32_t const* src, uint8_t const*& maskSrc, int32_t&
 
 uint32_t const* adjust_tb66(uint32_t const* src, uint8_t const*& maskSrc, int32_t& /*scale*/, short& stride,
                             int32_t& a, int32_t& b, int32_t& c, int32_t& d, int32_t& x, int32_t& y,
-                            int32_t& bottom, int32_t& right, bool ignoreAlpha, SampledExtent const* extent) {
+                            int32_t& bottom, int32_t& right, bool ignoreAlpha, SampledExtent const* extent,
+                            uint32_t const* reduced) {
   if (!src || !fits(stride, 3, 2)) return src;
+  if (reduced && !maskSrc) {
+    stride = short(stride * 2 / 3);
+    shrink_terms(98304.0, a, b, c, d, x, y, bottom, right);
+    return reduced;
+  }
   uint32_t* out = aguard.Get(0);
   uint8_t* mask_out = maskSrc ? reinterpret_cast<uint8_t*>(aguard.Get(1)) : nullptr;
   if (!out || (maskSrc && !mask_out)) return src;
@@ -344,6 +357,41 @@ uint32_t const* adjust_tb66(uint32_t const* src, uint8_t const*& maskSrc, int32_
     maskSrc = mask_out;
   }
   return out;
+}
+
+int reduced_level(int32_t scale) {
+  const int32_t ratio = zoom_out_ratio(scale);
+  if (ratio < kRatio1_5) return 0;
+  if (ratio < kRatio2) return kReducedTwoThirds;
+  return zoomVals[std::min(ratio >> 16, 16)];
+}
+
+int reduced_side(int level) {
+  if (level == kReducedTwoThirds) return kTileSide * 2 / 3;
+  return level >= 2 && reducer(level) ? kTileSide / level : 0;
+}
+
+bool reduce_whole_tile(uint32_t const* src, int level, uint32_t* out, bool ignoreAlpha) {
+  if (!src || !out) return false;
+  if (level == kReducedTwoThirds) {
+    const int out_stride = kTileSide * 2 / 3;
+    for (int by = 0; by < kTileSide; by += 3) {
+      for (int bx = 0; bx < kTileSide; bx += 3) {
+        uint32_t const* p = src + long(by) * kTileSide + bx;
+        uint32_t* q = out + long(by / 3 * 2) * out_stride + bx / 3 * 2;
+        q[0] = a2x2(p, kTileSide, ignoreAlpha);
+        q[1] = a2x2(p + 1, kTileSide, ignoreAlpha);
+        q[out_stride] = a2x2(p + kTileSide, kTileSide, ignoreAlpha);
+        q[out_stride + 1] = a2x2(p + kTileSide + 1, kTileSide, ignoreAlpha);
+      }
+    }
+    return true;
+  }
+  ReduceBlocks const reduce = level >= 2 ? reducer(level) : nullptr;
+  if (!reduce) return false;
+  reduce(src, kTileSide, out, kTileSide / level, 0, kTileSide, 0, kTileSide, ignoreAlpha,
+         reciprocals(uint32_t(level * level) * 255));
+  return true;
 }
 
 void adjust_rect_for_areaav(Rect& r, int32_t scale) {

@@ -50,21 +50,32 @@ struct SampledExtent {
 // reduced tile. Returns the source to sample: src itself when there is nothing to reduce, the tile's
 // shape does not fit the buffers, or the buffers cannot be had. ignoreAlpha weighs every pixel alike.
 // With an extent only the blocks that a walk over it samples are reduced (and valid in the result);
-// without one the whole tile is.
+// without one the whole tile is. A tile `reduced` already (reduce_whole_tile at this zoom's level; not
+// with a mask) is returned as it is, with the terms rescaled.
 uint32_t const* adjust_tb(uint32_t const* src, uint8_t const*& maskSrc, int32_t& scale, short& stride,
                           int32_t& a, int32_t& b, int32_t& c, int32_t& d, int32_t& x, int32_t& y,
                           int32_t& bottom, int32_t& right, bool ignoreAlpha,
-                          SampledExtent const* extent = nullptr);
+                          SampledExtent const* extent = nullptr, uint32_t const* reduced = nullptr);
 // The reduction for 1.5 <= R < 2: every 3 x 3 block becomes 2 x 2 (same arguments; scale is used as is).
 uint32_t const* adjust_tb66(uint32_t const* src, uint8_t const*& maskSrc, int32_t& scale, short& stride,
                             int32_t& a, int32_t& b, int32_t& c, int32_t& d, int32_t& x, int32_t& y,
                             int32_t& bottom, int32_t& right, bool ignoreAlpha,
-                            SampledExtent const* extent = nullptr);
+                            SampledExtent const* extent = nullptr, uint32_t const* reduced = nullptr);
 
 // The average of the 2 x 2 pixels p[0], p[1], p[stride], p[stride + 1]: colour weighed by opacity
 // (255 - top byte), top byte the mean; 0xFFFFFFFF when all four are clear.
 uint32_t a2x2(uint32_t const* p, int stride, bool ignoreAlpha);
 uint8_t a2x2(uint8_t const* p, int stride);
+
+// The reduction a zoom (16.16) averages whole tiles by: 0 none (zoomed out by less than 1.5), the
+// block side (2 to 16), or kReducedTwoThirds for 3 x 3 blocks becoming 2 x 2.
+inline constexpr int kReducedTwoThirds = 1;
+int reduced_level(int32_t scale);
+// The side of a whole tile reduced at `level` (0 for a level that is none).
+int reduced_side(int level);
+// Reduces a whole tile (kTileSide pixels a row) at `level` into `out` (reduced_side(level) pixels a
+// row), as adjust_tb reduces the tiles it samples; false for a level that is none.
+bool reduce_whole_tile(uint32_t const* src, int level, uint32_t* out, bool ignoreAlpha);
 
 // Widens r to whole averaging blocks of the zoom `scale` when averaging is on.
 void adjust_rect_for_areaav(Rect& r, int32_t scale);

@@ -119,7 +119,8 @@ void RasterizeTile(short mode, COffsetAffine2D const& xf, Rect const& destRect, 
   if (rasterizer_settings().area_averaging && averages(mode)) {
     const SampledExtent extent{destRect.right - destRect.left, destRect.bottom - destRect.top};
     src = adjust_tb(src, maskSrc, scale, stride, a, b, c, d, x, y, bottom, right,
-                    mode == kRasterCopy || mode == kRasterTransfer, &extent);
+                    mode == kRasterCopy || mode == kRasterTransfer, &extent,
+                    mode == kRasterCopy || mode == kRasterTransfer ? extra.reduced : nullptr);
   }
   const bool composites = mode == kRasterLayer || mode == kRasterLayerTransfer ||
                           mode == kRasterDocumentDepth || mode == kRasterLayerDepth;

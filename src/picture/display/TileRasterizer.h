@@ -44,6 +44,9 @@ enum RasterMode : short {
 struct RasterExtra {
   uint32_t const* colour = nullptr;
   CEmap const* lighting = nullptr;
+  // Modes 0 and 2 with area averaging: the tile already reduced for the zoom (reduce_whole_tile),
+  // sampled in place of reducing it again.
+  uint32_t const* reduced = nullptr;
 };
 
 // Display settings the rasterizer reads; the application keeps them in step with its preferences.
