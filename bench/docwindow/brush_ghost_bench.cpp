@@ -3,7 +3,9 @@
 // and 200 %, and one redraw of the ring ghost at a tilt change. Against cairo doing the same
 // job its own way: the clean rectangle painted back where the ghost was, the same ellipse
 // stroked one pixel wide onto a copy of the window's surface and that rectangle painted back
-// where it goes, each rectangle shown. `vs_cairo` is the ghost's time over cairo's at the same
+// where it goes, each rectangle shown. Before each cairo step, untimed, the copy is made clean again
+// where the last ellipse went, so that every step strokes onto a fresh copy of the window. Times
+// are of the step alone (manual time). `vs_cairo` is the ghost's time over cairo's at the same
 // setting (the cairo benchmarks run first: benchmarks run in the order listed).
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "base/Clock.h"
 #include "bench_app.h"
@@ -53,10 +56,19 @@ double timePerIteration(benchmark::State& state, Prepare&& prepare, Run&& run) {
     prepare();
     const auto start = std::chrono::steady_clock::now();
     run();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double step = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(step);
+    seconds += step;
   }
   return seconds / double(state.iterations());
 }
+
+// The current brush as it was, given back when the benchmark ends: the other benchmarks of this
+// program paint with the library's variant.
+struct KeepBrush {
+  BrushDefinition saved = bdef;
+  ~KeepBrush() { bdef = saved; }
+};
 
 BenchApp* prepared(Setting const& s) {
   BenchApp* app = BenchApp::instance();
@@ -66,7 +78,10 @@ BenchApp* prepared(Setting const& s) {
   zoom_window(s.zoom, app->area(), &centre);
   app->redraw();
   TsryEditArea::SetCurrent(app->area());
+  // A hard round dab (profile 6), whatever the library's current variant is: its ghost is the
+  // outline of a disc of the brush's radius, the ellipse cairo strokes.
   bdef.dab_type = 0;
+  bdef.profile = 6;
   bdef.radius = s.radius;
   bdef.thinness = 1;
   bdef.max_x_squeeze = bdef.max_y_squeeze = bdef.min_x_squeeze = bdef.min_y_squeeze = 1;
@@ -116,6 +131,16 @@ struct CairoGhost {
     platform::Rect const b = window.bounds();
     backend.present(platform::Rect{b.x + r.x, b.y + r.y, r.width, r.height});
   }
+  // Untimed between steps: the copy clean again where the last ellipse was stroked.
+  void freshCopy(WinPoint at) {
+    platform::Rect const r = rectAt(at);
+    cairo_t* cr = cairo_create(copy);
+    cairo_set_source_surface(cr, clean, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+  }
   void step(WinPoint from, WinPoint to) {
     paintBack(clean, rectAt(from));
     cairo_t* cr = cairo_create(copy);
@@ -138,6 +163,24 @@ long changed(platform::Window& w, std::vector<std::uint32_t> const& before) {
   return n;
 }
 
+// Pixels that differ from `before` outside the surface rectangle `r`.
+long changedOutside(platform::Window& w, std::vector<std::uint32_t> const& before, platform::Rect r) {
+  platform::Surface& s = w.surface();
+  long n = 0;
+  std::size_t i = 0;
+  for (int y = 0; y < s.height(); ++y)
+    for (int x = 0; x < s.width(); ++x, ++i)
+      if (x < r.x || x >= r.x + r.width || y < r.y || y >= r.y + r.height) n += s.row(y)[x] != before[i];
+  return n;
+}
+
+// The surface rectangle the outline ghost covers where it was last drawn.
+platform::Rect ghostRect(platform::Window& w, CBrushGhost const& ghost) {
+  Rect const r = ghost.drawnRect();
+  platform::Point const origin = platform::contentOrigin(w);
+  return platform::Rect{origin.x + r.left, origin.y + r.top, r.right - r.left, r.bottom - r.top};
+}
+
 std::vector<std::uint32_t> snapshot(platform::Window& w) {
   platform::Surface& s = w.surface();
   std::vector<std::uint32_t> all;
@@ -147,6 +190,7 @@ std::vector<std::uint32_t> snapshot(platform::Window& w) {
 
 void BM_CairoHoverStep(benchmark::State& state) {
   Setting const& setting = kSettings[state.range(0)];
+  KeepBrush const keep;
   BenchApp* app = prepared(setting);
   if (!app) return state.SkipWithError("the program did not start");
   platform::Window& window = *app->area()->GetWindow();
@@ -154,12 +198,15 @@ void BM_CairoHoverStep(benchmark::State& state) {
   CairoGhost ghost(window, app->backend(), setting.radius * setting.zoom / 65536.0);
   bool there = false;
   const double seconds = timePerIteration(
-      state, [] {},
+      state, [&] { ghost.freshCopy(there ? kTo : kFrom); },
       [&] {
         ghost.step(there ? kTo : kFrom, there ? kFrom : kTo);
         there = !there;
       });
-  if (changed(window, before) == 0) state.SkipWithError("cairo drew nothing");
+  // The ellipse shows at the last point only: the one before it was painted out.
+  const WinPoint last = there ? kTo : kFrom;
+  if (changed(window, before) == 0 || changedOutside(window, before, ghost.rectAt(last)) != 0)
+    state.SkipWithError("cairo drew nothing, or left a trace");
   ghost.paintBack(ghost.clean, ghost.rectAt(kFrom));
   ghost.paintBack(ghost.clean, ghost.rectAt(kTo));
   cairoSeconds[int(state.range(0))] = seconds;
@@ -168,6 +215,7 @@ void BM_CairoHoverStep(benchmark::State& state) {
 
 void BM_GhostHoverStep(benchmark::State& state) {
   Setting const& setting = kSettings[state.range(0)];
+  KeepBrush const keep;
   BenchApp* app = prepared(setting);
   if (!app) return state.SkipWithError("the program did not start");
   platform::Window& window = *app->area()->GetWindow();
@@ -181,29 +229,36 @@ void BM_GhostHoverStep(benchmark::State& state) {
         there = !there;
       });
   const long shown = changed(window, before);
+  const long outside = changedOutside(window, before, ghostRect(window, ghost));
   ghost.erase();
-  if (shown == 0 || changed(window, before) != 0)
-    state.SkipWithError("the ghost left a trace or drew nothing");
+  if (shown == 0 || outside != 0 || changed(window, before) != 0)
+    state.SkipWithError(("the ghost left a trace or drew nothing: shown " + std::to_string(shown) +
+                         ", outside its rectangle " + std::to_string(outside) + ", after erasing " +
+                         std::to_string(changed(window, before)))
+                            .c_str());
   state.SetLabel(setting.name);
   if (cairoSeconds.count(int(state.range(0))))
     state.counters["vs_cairo"] = seconds / cairoSeconds[int(state.range(0))];
 }
 
 void BM_CairoRingRedraw(benchmark::State& state) {
+  KeepBrush const keep;
   BenchApp* app = prepared(kSettings[0]);
   if (!app) return state.SkipWithError("the program did not start");
   platform::Window& window = *app->area()->GetWindow();
   const auto before = snapshot(window);
   CairoGhost ghost(window, app->backend(), 12.5);
   const double seconds = timePerIteration(
-      state, [] {}, [&] { ghost.step(kFrom, kFrom); });
-  if (changed(window, before) == 0) state.SkipWithError("cairo drew nothing");
+      state, [&] { ghost.freshCopy(kFrom); }, [&] { ghost.step(kFrom, kFrom); });
+  if (changed(window, before) == 0 || changedOutside(window, before, ghost.rectAt(kFrom)) != 0)
+    state.SkipWithError("cairo drew nothing, or left a trace");
   ghost.paintBack(ghost.clean, ghost.rectAt(kFrom));
   cairoSeconds[kRing] = seconds;
   state.SetLabel("ring r10 100%");
 }
 
 void BM_RingRedrawAtTiltChange(benchmark::State& state) {
+  KeepBrush const keep;
   BenchApp* app = prepared(kSettings[0]);
   if (!app) return state.SkipWithError("the program did not start");
   platform::FakeClock clock(1000);
@@ -225,9 +280,9 @@ void BM_RingRedrawAtTiltChange(benchmark::State& state) {
   if (cairoSeconds.count(kRing)) state.counters["vs_cairo"] = seconds / cairoSeconds[kRing];
 }
 
-BENCHMARK(BM_CairoHoverStep)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GhostHoverStep)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CairoRingRedraw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RingRedrawAtTiltChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CairoHoverStep)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GhostHoverStep)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CairoRingRedraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RingRedrawAtTiltChange)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
