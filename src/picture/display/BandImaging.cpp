@@ -561,7 +561,7 @@ uint32_t const* make_kept_tile(BandPass const& outer, KeptComposite& kept, short
   if (!pixels) return nullptr;
   IPictureDatabase* plane = outer.doc->plane(kColourPlane);
   ITile* own = plane ? RIP_load_tile(plane, tx, ty, false, false) : nullptr;
-  if (own) std::copy_n(own->data, kTileWords, pixels);
+  if (own) std::copy_n(own->GetData(), kTileWords, pixels);
   else std::fill_n(pixels, kTileWords, window_background_color);
   Rect const tile{short(ty * kTileSide), short(tx * kTileSide), short((ty + 1) * kTileSide),
                   short((tx + 1) * kTileSide)};
