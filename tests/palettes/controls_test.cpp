@@ -115,21 +115,16 @@ TEST_F(PaletteControls, ThePictureModelReachesThemThroughItsHooks) {
   EXPECT_FALSE(palette_exists(3));
 }
 
-TEST_F(PaletteControls, MethodMenusComeFromTheMenuTexts) {
+TEST_F(PaletteControls, TheDepthMethodMenuComesFromTheMenuTexts) {
   Vonti::Tessary::Framework::String::Table texts;
   ASSERT_TRUE(texts.load(std::string(BinaryDir() + "/resources/locale/en/MenuStrings.xml")));
-  // Item n + 1 shows method n: 26 composite methods and 4 depth methods.
-  struct Case {
-    short id;
-    short items;
-  };
-  for (Case c : {Case{132, 26}, Case{212, 4}}) {
-    auto menu = palettes::load_popup_menu(c.id, texts);
-    ASSERT_TRUE(menu) << c.id;
-    EXPECT_EQ(menu->itemCount(), c.items) << c.id;
-    EXPECT_FALSE(menu->title().empty());
-    for (short item = 1; item <= menu->itemCount(); ++item) EXPECT_FALSE(menu->item(item)->text.empty());
-  }
+  // Item n + 1 shows method n: 4 depth methods. The composite methods are the Layers card's
+  // menu 179 of the resource file, which stored records naming 132 are mapped to.
+  auto menu = palettes::load_popup_menu(212, texts);
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->itemCount(), 4);
+  EXPECT_FALSE(menu->title().empty());
+  for (short item = 1; item <= menu->itemCount(); ++item) EXPECT_FALSE(menu->item(item)->text.empty());
   EXPECT_EQ(palettes::load_popup_menu(9999, texts), nullptr);
 }
 

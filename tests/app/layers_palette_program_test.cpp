@@ -1,0 +1,235 @@
+// The started program's Layers palette as a user sees it, compared with reviewed reference
+// pictures: the start-up document with a masked layer, a hidden one, an open group with a member
+// and a locked one, its card at thumbnail sizes 14, 32 and 96 chosen from the Layers menu; a
+// click and a Shift-click on rows, an eye drag over three rows, a drag of a layer into the group
+// (mid-drag and after, undone and redone), and the composite-method pop-up dropped open.
+// Run with JOT_WRITE_REFERENCES=1 to write the pictures anew (then look at them before keeping them).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "InProcessProgram.h"
+#include "MenuBarPointing.h"
+#include "ReferenceScreens.h"
+#include "app/CommandsTable.h"
+#include "palettes/FloThumbList.h"
+#include "palettes/MenuControls.h"
+#include "palettes/QuickDrawRect.h"
+#include "palettes/ScoreCardLayout.h"
+#include "palettes/ScoreCardPalettes.h"
+#include "palettes/ScoreCards.h"
+#include "palettes/StandardCards.h"
+#include "picture/commands/LayerSelect.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/LayerMask.h"
+#include "picture/picture_test_support.h"
+#include "picture/tree/Grouping.h"
+#include "platform/Menu.h"
+#include "platform/Window.h"
+
+namespace {
+
+using inprocess::Event;
+using inprocess::EventType;
+
+constexpr int kTolerance = 24;  // anti-aliased text
+
+class LayersPaletteProgram : public ::testing::Test {
+ protected:
+  inprocess::Program program{800, 600};
+  canvas* doc = nullptr;
+  std::vector<layer*> layers;  // bottom first: Masked, Hidden, Member, Locked
+  cruiser_group* group = nullptr;
+
+  void SetUp() override {
+    ASSERT_TRUE(program.started) << program.failure;
+    doc = canvas::main_buffer;
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(Card(), nullptr);
+    if (!Visible()) palettes::ToggleScoreCard(30);
+    program.Settle();
+    ASSERT_TRUE(Visible()) << "card " << Card()->palette << " window "
+                           << (Card()->palette ? Card()->palette->window : nullptr);
+  }
+
+  palettes::score_card_object* Card() { return palettes::find_score_card(30); }
+  palettes::palette* Palette() { return Card() ? Card()->palette : nullptr; }
+  bool Visible() { return Palette() && Palette()->window && Palette()->window->visible(); }
+  palettes::quickdraw_rect_object* ListRect() { return palettes::qdraw_rect_object(192); }
+
+  layer* Image(const char* name, Rect at, std::uint32_t colour, cruiser_group* into = nullptr) {
+    layer* l = picturetest::add(into ? into : static_cast<cruiser_group*>(doc),
+                                picturetest::make_layer(at.top, at.left, short(at.bottom - at.top),
+                                                        short(at.right - at.left), colour));
+    l->name = TKVStringUTF8(name);
+    return l;
+  }
+  // Bottom to top: a masked layer, a hidden one, the open group with its member, a locked one.
+  void Build() {
+    layers.push_back(Image("Masked", {10, 10, 50, 50}, 0x003060C0));
+    ASSERT_TRUE(new_layer_mask(layers.back(), layers.back()->bounds, 0x80));
+    layers.push_back(Image("Hidden", {0, 30, 30, 80}, 0x0020A040));
+    layers.back()->flags |= kCruiserHidden;
+    group = picturetest::add(static_cast<cruiser_group*>(doc), make_empty_cruiser_group());
+    group->name = TKVStringUTF8("Group");
+    group->open = true;
+    layers.push_back(Image("Member", {20, 20, 40, 60}, 0x00C0A020, group));
+    layers.push_back(Image("Locked", {30, 0, 60, 40}, 0x00C03030));
+    layers.back()->flags |= kCruiserLocked;
+    redo_flo_list();
+    program.Settle();
+  }
+
+  // The palette window as composed on the screen.
+  void Look(const std::string& name) {
+    program.Screen();
+    referencescreens::ExpectLikeReference(Palette()->window->surface(), name, kTolerance);
+  }
+  // A screen taken during a press, cut to the palette window, or whole.
+  void Look(const platform::Surface& screen, const std::string& name, bool whole = false) {
+    ASSERT_FALSE(screen.empty()) << name << ": no screen was taken";
+    if (whole) {
+      referencescreens::ExpectLikeReference(screen, name, kTolerance);
+      return;
+    }
+    const platform::Rect b = Palette()->window->bounds();
+    platform::Surface cut(b.width, b.height);
+    for (int y = 0; y < b.height; ++y)
+      for (int x = 0; x < b.width; ++x) cut.setPixel(x, y, screen.pixel(b.x + x, b.y + y));
+    referencescreens::ExpectLikeReference(cut, name, kTolerance);
+  }
+
+  short RowHeight() {
+    return short(palettes::CFloThumbList::ThumbnailMode() ? palettes::CFloThumbList::ThumbSize() + 6 : 20);
+  }
+  // Screen points of a row's name and of its eye box, rows counted from the first shown.
+  platform::Point OnList(int h, int v) {
+    const platform::Rect c = platform::contentRect(*Palette()->window);
+    const Rect r = ListRect()->rect;
+    return {c.x + r.left + h, c.y + r.top + v};
+  }
+  platform::Point NameOf(int row) { return OnList(120, row * RowHeight() + RowHeight() / 2); }
+  platform::Point EyeOf(int row) { return OnList(8, row * RowHeight() + RowHeight() / 2); }
+
+  static Event Mouse(EventType type, platform::Point at, bool held, std::uint16_t modifiers = 0) {
+    Event e;
+    e.type = type;
+    e.where = at;
+    e.button = 1;
+    e.buttons = held ? platform::kLeftButton : 0;
+    e.modifiers = modifiers;
+    return e;
+  }
+  // A press at the first point, the button held over the points between, released at the last.
+  void Drag(std::initializer_list<platform::Point> path, std::uint16_t modifiers = 0) {
+    std::vector<Event> events;
+    for (const platform::Point& p : path)
+      events.push_back(
+          Mouse(events.empty() ? EventType::MouseDown : EventType::MouseMoved, p, true, modifiers));
+    events.push_back(Mouse(EventType::MouseUp, *(path.end() - 1), false, modifiers));
+    program.Stroke(events);
+    program.clock.advance(2000);  // the next press is no double click
+  }
+  void Click(platform::Point at, std::uint16_t modifiers = 0) { Drag({at}, modifiers); }
+
+  // Edit > Undo and Edit > Redo.
+  void Undo() {
+    EXPECT_EQ(execute_command("MenuEdit|Undo", CMDParams(0, 0, true)), CommandStatus::ran);
+    program.Settle();
+  }
+  void Redo() {
+    EXPECT_EQ(execute_command("MenuEdit|Redo", CMDParams(0, 0, true)), CommandStatus::ran);
+    program.Settle();
+  }
+  bool InGroup(cruiser* item) {
+    for (queue* q = group->members.next; q != &group->members; q = q->next)
+      if (q == item) return true;
+    return false;
+  }
+};
+
+TEST_F(LayersPaletteProgram, TheCardAtEachThumbnailSizeChosenFromTheLayersMenu) {
+  Build();
+  const struct {
+    const char* command;
+    short size;
+    const char* name;
+  } sizes[] = {{"MenuLayers|No_Thumbnail_Layer", 14, "layers-palette-14.png"},
+               {"MenuLayers|Small_Thumbnail_Layer", 32, "layers-palette-32.png"},
+               {"MenuLayers|Large_Thumbnail_Layer", 96, "layers-palette-96.png"}};
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(s.name);
+    execute_command(s.command, CMDParams(0, 0, true));
+    program.Settle();
+    EXPECT_EQ(palettes::CFloThumbList::ThumbSize(), s.size);
+    Look(s.name);
+  }
+}
+
+TEST_F(LayersPaletteProgram, ClicksAnEyeDragAndADragIntoTheGroup) {
+  Build();
+  execute_command("MenuLayers|No_Thumbnail_Layer", CMDParams(0, 0, true));
+  program.Settle();
+  // Rows: Locked, Group, Member, Hidden, Masked, the canvas.
+  Click(NameOf(0));
+  EXPECT_EQ(doc->current_layer, layers[3]);
+  Click(NameOf(4), platform::kShift);
+  EXPECT_TRUE(layers[3]->selected && layers[0]->selected) << "Shift adds";
+  Look("layers-palette-selected.png");
+
+  // Over the eyes of Member, Hidden and Masked: the shown two hide, Hidden stays hidden.
+  Drag({EyeOf(2), EyeOf(3), EyeOf(4)});
+  EXPECT_TRUE(layers[0]->is_hidden() && layers[1]->is_hidden() && layers[2]->is_hidden());
+  Look("layers-palette-eyes.png");
+
+  // Locked dragged onto the group's row lands above its member, inside the group.
+  std::vector<Event> drag = {
+      Mouse(EventType::MouseDown, NameOf(0), true),  Mouse(EventType::MouseMoved, NameOf(0), true),
+      Mouse(EventType::MouseMoved, NameOf(1), true), Mouse(EventType::MouseMoved, NameOf(1), true),
+      Mouse(EventType::MouseMoved, NameOf(1), true), Mouse(EventType::MouseUp, NameOf(1), false)};
+  program.backend().captureAfter(4);
+  program.Stroke(drag);
+  ASSERT_TRUE(InGroup(layers[3]));
+  Look(program.backend().captured(), "layers-palette-dragging.png");
+  Look("layers-palette-moved.png");
+
+  // A locked current layer keeps Edit > Undo disabled: Masked (row 4) made current first.
+  Click(NameOf(4));
+  ASSERT_EQ(doc->current_layer, layers[0]);
+  Undo();
+  EXPECT_FALSE(InGroup(layers[3])) << "Undo puts it back at the top";
+  EXPECT_EQ(doc->members.prev, layers[3]);
+  Redo();
+  EXPECT_TRUE(InGroup(layers[3]));
+}
+
+TEST_F(LayersPaletteProgram, TheCompositeMethodPopUpDroppedOpen) {
+  Build();
+  Click(NameOf(4));  // Masked, the bottom layer of four rows and a group
+  ASSERT_EQ(doc->current_layer, layers[0]);
+  palettes::menu_control* popup = nullptr;
+  for (TQueue* q = Card()->children.Begin(); q != &Card()->children; q = q->next)
+    if (auto* o = dynamic_cast<palettes::menu_control*>(static_cast<palettes::palette_obj*>(q));
+        o && o->popup.menu && o->popup.menu->id() == palettes::kCompositeMethodMenu)
+      popup = o;
+  ASSERT_NE(popup, nullptr);
+  const platform::Rect c = platform::contentRect(*Palette()->window);
+  const platform::Point on{c.x + (popup->rect.left + popup->rect.right) / 2,
+                           c.y + (popup->rect.top + popup->rect.bottom) / 2};
+  // The menu drops with the current method under the pointer; the pointer goes down to
+  // Multiply (method 11), shown lit there, and is released on it.
+  const platform::Rect dropped = platform::popupMenuBounds(
+      program.backend().screen(), *popup->popup.menu,
+      {c.x + popup->popup.item_rect.left, c.y + popup->popup.item_rect.top}, popup->popup.value);
+  const platform::Point multiply = menubar::ItemPoint(dropped, 12);
+  program.Screen();  // composed whole: the menu's presents compose only its own area
+  program.backend().captureAfter(2);
+  program.Stroke({Mouse(EventType::MouseDown, on, true), Mouse(EventType::MouseMoved, multiply, true),
+                  Mouse(EventType::MouseMoved, multiply, true), Mouse(EventType::MouseUp, multiply, false)});
+  Look(program.backend().captured(), "layers-palette-popup-open.png", true);
+  EXPECT_EQ(layers[0]->layer_composite_method, 11);
+  EXPECT_EQ(popup->popup.value, 12);
+}
+
+}  // namespace
