@@ -285,4 +285,19 @@ TEST_F(MenuUpdateTest, TogglesTitleThemselvesOnlyWhenTheirStateIsThere) {
   EXPECT_EQ(perspective, L"Show Grid");
 }
 
+// Every card the Window menu toggles has both titles; hidden cards offer to show themselves.
+TEST_F(MenuUpdateTest, EveryCardToggleHasItsShowAndHideTitles) {
+  auto& table = Vonti::Tessary::Framework::String::Table::instance();
+  for (short card = 126; card <= 168; ++card) {
+    const std::wstring show = table.getString(L"402", std::to_wstring(2 * card - 251));
+    const std::wstring hide = table.getString(L"402", std::to_wstring(2 * card - 250));
+    EXPECT_EQ(show.rfind(L"Show ", 0), 0u) << card;
+    EXPECT_EQ(hide.rfind(L"Hide ", 0), 0u) << card;
+    EXPECT_EQ(show.substr(5), hide.substr(5)) << card;
+  }
+  std::wstring title;
+  reset_show_hide_score_card(126, title);
+  EXPECT_EQ(title, L"Show Colors") << "the colour wheel, hidden";
+}
+
 }  // namespace
