@@ -63,11 +63,6 @@ constexpr FlagWord kFlagWords[] = {
     {"bezier_closed", 0x08000000u}, {"control_points", 0x04000000u}, {"winding", 0x00800000u},
 };
 
-std::uint32_t word_at(std::uint8_t const* block, long at) {
-  std::uint32_t v;
-  std::memcpy(&v, block + at, kWord);
-  return v;
-}
 void put_word(std::vector<std::uint8_t>& buffer, long at, std::uint32_t v) {
   std::memcpy(buffer.data() + at, &v, kWord);
 }
@@ -88,15 +83,15 @@ long name_bytes(int length) { return length > 0 ? (length + 4) & ~3L : 0; }
 
 bool printFrisket(std::uint8_t const* block, long size, long offset, int depth) {
   if (depth > kDeepestNesting || offset < 0 || offset + kFixedHeader > size) return false;
-  const std::uint32_t stored = word_at(block, offset), data = word_at(block, offset + 4),
-                      bits = word_at(block, offset + 8);
+  const std::uint32_t stored = packed_word_at(block, offset), data = packed_word_at(block, offset + 4),
+                      bits = packed_word_at(block, offset + 8);
   const long children = long(bits & kPackedChildCount);
   long at = offset + 12 + kWord * children;
   if (at + 16 > size) return false;
-  const std::int32_t grouplevel = std::int32_t(word_at(block, at)),
-                     opacity = std::int32_t(word_at(block, at + 4)),
-                     feather = std::int32_t(word_at(block, at + 8));
-  const long controls = long(word_at(block, at + 12));
+  const std::int32_t grouplevel = std::int32_t(packed_word_at(block, at)),
+                     opacity = std::int32_t(packed_word_at(block, at + 4)),
+                     feather = std::int32_t(packed_word_at(block, at + 8));
+  const long controls = long(packed_word_at(block, at + 12));
   at += 16;
   std::string name;
   if (bits & kPackedNamed) {
@@ -128,21 +123,23 @@ bool printFrisket(std::uint8_t const* block, long size, long offset, int depth) 
   out("frisket_start_points\n");
   if (points) {
     for (long i = 0; i < count; ++i)
-      out(format("  fpnt x %7.2f y %7.2f\n", fixed(word_at(block, long(data) + 8 * i)),
-                 fixed(word_at(block, long(data) + 8 * i + 4))));
+      out(format("  fpnt x %7.2f y %7.2f\n", fixed(packed_word_at(block, long(data) + 8 * i)),
+                 fixed(packed_word_at(block, long(data) + 8 * i + 4))));
   } else {
     for (long i = 0; i < count; ++i) {
       const long r = at + kBez * i;
       out(format("cpt fl %ld x %8.3f y %8.3f c1x %8.3f c1y %8.3f c2x %8.3f c2y %8.3f\n",
-                 long(std::int32_t(word_at(block, r))), fixed(word_at(block, r + 4)),
-                 fixed(word_at(block, r + 8)), fixed(word_at(block, r + 12)), fixed(word_at(block, r + 16)),
-                 fixed(word_at(block, r + 20)), fixed(word_at(block, r + 24))));
+                 long(std::int32_t(packed_word_at(block, r))), fixed(packed_word_at(block, r + 4)),
+                 fixed(packed_word_at(block, r + 8)), fixed(packed_word_at(block, r + 12)),
+                 fixed(packed_word_at(block, r + 16)), fixed(packed_word_at(block, r + 20)),
+                 fixed(packed_word_at(block, r + 24))));
     }
   }
   out("frisket_end_points\n");
   for (long i = 0; i < children; ++i) {
     out(format("frisket_hole %ld\n", i));
-    if (!printFrisket(block, size, long(word_at(block, offset + 12 + kWord * i)), depth + 1)) return false;
+    if (!printFrisket(block, size, long(packed_word_at(block, offset + 12 + kWord * i)), depth + 1))
+      return false;
     out(format("frisket_end_hole %ld\n", i));
   }
   out("end_frisket\n");
@@ -295,15 +292,11 @@ bool parseToken(session_channel* channel, char** cursor) {
   return true;
 }
 
-// The token's parts behind its header. The block comes from the selection engine's memory, so
-// that playback can tell running out of memory from a damaged token.
-struct BlockFree {
-  void operator()(std::uint8_t* block) const { give_selection_memory(block); }
-};
+// The token's parts behind its header.
 struct TokenParts {
   std::int16_t bounds[4] = {};
   std::int32_t feather = 0;
-  std::unique_ptr<std::uint8_t, BlockFree> block;
+  PlayedBlock block;
   long size = 0;
   std::uint8_t const* data() const { return block.get(); }
 };
@@ -322,7 +315,7 @@ PartsRead readParts(session_channel* channel, token_header const& header, TokenP
     if (session_get_bytes(channel, parts.block.get() + at,
                           std::int32_t(std::min(kReadPiece, parts.size - at)), kValueLongs) != kReadOk)
       return PartsRead::kDamaged;
-  return word_at(parts.data(), 0) == kPackedFrisketTag ? PartsRead::kRead : PartsRead::kDamaged;
+  return packed_word_at(parts.data(), 0) == kPackedFrisketTag ? PartsRead::kRead : PartsRead::kDamaged;
 }
 
 // Out of memory while playing: the user is told and the playback stops.
@@ -335,7 +328,7 @@ bool stopForMemory() {
 bool printToken(token_header const& header, TokenParts const& parts) {
   std::uint8_t const* block = parts.data();
   const long size = parts.size;
-  const long count = long(word_at(block, 4));
+  const long count = long(packed_word_at(block, 4));
   if (count < 0 || 8 + kWord * count > size) return false;
   out(format(
       "%s top %d left %d bottom %d right %d count %ld feather %7.2f\n",
@@ -343,7 +336,7 @@ bool printToken(token_header const& header, TokenParts const& parts) {
       parts.bounds[0], parts.bounds[1], parts.bounds[2], parts.bounds[3], count,
       fixed(std::uint32_t(parts.feather))));
   for (long i = 0; i < count; ++i)
-    if (!printFrisket(block, size, long(word_at(block, 8 + kWord * i)), 0)) return false;
+    if (!printFrisket(block, size, long(packed_word_at(block, 8 + kWord * i)), 0)) return false;
   out("frisket_selection_end\n");
   return true;
 }
@@ -452,6 +445,14 @@ bool playToken(session_channel* channel, token_header header, playback_state* st
 }
 
 }  // namespace
+
+void PlayedBlockFree::operator()(std::uint8_t* block) const { give_selection_memory(block); }
+
+std::uint32_t packed_word_at(std::uint8_t const* block, long at) {
+  std::uint32_t v;
+  std::memcpy(&v, block + at, sizeof v);
+  return v;
+}
 
 bool unpack_frisket_to_text(std::uint8_t const* block, long size, long offset) {
   return printFrisket(block, size, offset, 0);

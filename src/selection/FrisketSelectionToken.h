@@ -4,9 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "scripting/ScriptHandler.h"
+
+// A played token's block: taken from the selection engine's memory, so that playback can tell
+// running out of memory from a damaged token, and given back to it.
+struct PlayedBlockFree {
+  void operator()(std::uint8_t* block) const;
+};
+using PlayedBlock = std::unique_ptr<std::uint8_t, PlayedBlockFree>;
+// The host-order 32-bit word at byte `at` of a packed block.
+std::uint32_t packed_word_at(std::uint8_t const* block, long at);
 
 // Prints the packed path at `offset` of the host-order block (and its children) in the text form;
 // false when the block is damaged there.

@@ -49,12 +49,6 @@ constexpr short kOpReplace = 0, kOpSubtract = 2;
 constexpr short kErrorNoMemory = 21;
 constexpr short kUndoText = 293;
 
-std::uint32_t word_at(std::uint8_t const* block, long at) {
-  std::uint32_t v;
-  std::memcpy(&v, block + at, kWord);
-  return v;
-}
-
 void put(session_channel* channel, const void* data, std::int32_t size, short kind) {
   if (channel) token_put_inner(channel, data, size, kind);
   else token_put(data, size, kind);
@@ -94,12 +88,9 @@ bool parseToken(session_channel* channel, char** cursor) {
   return true;
 }
 
-struct BlockFree {
-  void operator()(std::uint8_t* block) const { give_selection_memory(block); }
-};
 struct TokenParts {
   std::int16_t op = 0;
-  std::unique_ptr<std::uint8_t, BlockFree> block;
+  PlayedBlock block;
   long size = 0;
 };
 enum class PartsRead { kRead, kDamaged, kNoMemory };
@@ -119,7 +110,8 @@ PartsRead readParts(session_channel* channel, token_header const& header, TokenP
                           kValueLongs) != kReadOk)
       return PartsRead::kDamaged;
   std::uint8_t const* b = parts.block.get();
-  return word_at(b, 0) == kPackedFrisketTag && word_at(b, 4) == 1 ? PartsRead::kRead : PartsRead::kDamaged;
+  return packed_word_at(b, 0) == kPackedFrisketTag && packed_word_at(b, 4) == 1 ? PartsRead::kRead
+                                                                                : PartsRead::kDamaged;
 }
 
 bool printToken(token_header const& header, TokenParts const& parts) {
@@ -127,7 +119,7 @@ bool printToken(token_header const& header, TokenParts const& parts) {
   std::snprintf(line, sizeof line, "incremental_frisket_selection op %d %s\n", int(parts.op),
                 (header.second & kFrisketSelectionCreateUndo) ? "create_undo" : "");
   script_output(line);
-  if (!unpack_frisket_to_text(parts.block.get(), parts.size, long(word_at(parts.block.get(), 8))))
+  if (!unpack_frisket_to_text(parts.block.get(), parts.size, long(packed_word_at(parts.block.get(), 8))))
     return false;
   script_output("frisket_selection_end\n");
   return true;

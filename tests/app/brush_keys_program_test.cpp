@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "InProcessProgram.h"
+#include "RecordedSizes.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "app/CommandsTable.h"
@@ -29,23 +30,6 @@ using namespace inprocess;
 
 constexpr int kTolerance = 8;
 constexpr std::uint32_t kPaper = 0x00FFFFFF;
-
-// The maximum-radius values recorded for scripts (parameter 105 of token 5), in order.
-std::vector<std::int32_t> RecordedSizes(const session_channel& channel) {
-  const auto bytes = memory_stream_bytes(channel);
-  std::vector<std::int32_t> sizes;
-  std::size_t at = 0;
-  while (at + 8 <= bytes.size()) {
-    const std::size_t length = std::size_t(bytes[at + 4]) << 24 | std::size_t(bytes[at + 5]) << 16 |
-                               std::size_t(bytes[at + 6]) << 8 | bytes[at + 7];
-    if (length < 8 || at + length > bytes.size()) break;
-    if (length == 12 && bytes[at] == 0 && bytes[at + 1] == 5 && bytes[at + 2] == 0 && bytes[at + 3] == 105)
-      sizes.push_back(std::int32_t(std::uint32_t(bytes[at + 8]) << 24 | std::uint32_t(bytes[at + 9]) << 16 |
-                                   std::uint32_t(bytes[at + 10]) << 8 | bytes[at + 11]));
-    at += length;
-  }
-  return sizes;
-}
 
 short (*g_build)(bool) = nullptr;
 int g_builds = 0;

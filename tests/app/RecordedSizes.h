@@ -1,0 +1,25 @@
+// The brush sizes a recording holds: the maximum-radius values (parameter 105 of token 5), in
+// the order they were recorded.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "scripting/SessionChannel.h"
+
+inline std::vector<std::int32_t> RecordedSizes(const session_channel& channel) {
+  const auto bytes = memory_stream_bytes(channel);
+  std::vector<std::int32_t> sizes;
+  std::size_t at = 0;
+  while (at + 8 <= bytes.size()) {
+    const std::size_t length = std::size_t(bytes[at + 4]) << 24 | std::size_t(bytes[at + 5]) << 16 |
+                               std::size_t(bytes[at + 6]) << 8 | bytes[at + 7];
+    if (length < 8 || at + length > bytes.size()) break;
+    if (length == 12 && bytes[at] == 0 && bytes[at + 1] == 5 && bytes[at + 2] == 0 && bytes[at + 3] == 105)
+      sizes.push_back(std::int32_t(std::uint32_t(bytes[at + 8]) << 24 | std::uint32_t(bytes[at + 9]) << 16 |
+                                   std::uint32_t(bytes[at + 10]) << 8 | bytes[at + 11]));
+    at += length;
+  }
+  return sizes;
+}
