@@ -30,13 +30,8 @@ constexpr short kFarthest = 32000;
 void RecordPaste(short left, short top, session_channel* channel) {
   token_header const header{kPasteToken, 0, kTokenHeaderSize + 4};
   std::int16_t const words[2] = {left, top};
-  if (channel) {
-    token_put_inner(channel, &header, sizeof header, kValueHeader);
-    token_put_inner(channel, words, sizeof words, kValueShorts);
-    return;
-  }
-  token_put(&header, sizeof header, kValueHeader);
-  token_put(words, sizeof words, kValueShorts);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, words, sizeof words, kValueShorts);
 }
 
 // The position of a "paste" token; false for a bare one (or one that cannot be read).

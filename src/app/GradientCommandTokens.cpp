@@ -42,13 +42,8 @@ void PutName(session_channel* channel, const std::string& name) {
 
 void PutBias(session_channel* channel, double bias) {
   const token_header h{kTokenNewExpressInImage, 0, kTokenHeaderSize + kSaneDoubleSize};
-  if (channel) {
-    token_put_inner(channel, &h, sizeof h, kValueHeader);
-    token_put_inner(channel, &bias, sizeof bias, kValueExtended);
-  } else {
-    token_put(&h, sizeof h, kValueHeader);
-    token_put(&bias, sizeof bias, kValueExtended);
-  }
+  token_put_to(channel, &h, sizeof h, kValueHeader);
+  token_put_to(channel, &bias, sizeof bias, kValueExtended);
 }
 
 bool proc_capture_gradation(short mode, session_channel* channel, token_header* header, char** text, bool) {

@@ -49,17 +49,12 @@ void apply_taper(long value) {
   bdef.resat_taper_dist = float(std::exp(double(value) / 65536.0));
 }
 
-void put(session_channel* channel, const void* data, std::int32_t size, short kind) {
-  if (channel) token_put_inner(channel, data, size, kind);
-  else token_put(data, size, kind);
-}
-
 void write_wind(session_channel* channel, float theta) {
   const token_header header{kTokenWindDirection, 0, 12};
-  put(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
   std::uint32_t bits = 0;
   std::memcpy(&bits, &theta, 4);
-  put(channel, &bits, 4, kValueLongs4);
+  token_put_to(channel, &bits, 4, kValueLongs4);
 }
 
 bool proc_fringe_slider(short mode, session_channel* channel, token_header*, char** text, bool) {

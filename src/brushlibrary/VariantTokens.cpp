@@ -43,7 +43,7 @@ void to_pstring(std::string const& s, unsigned char* out) {
 
 void put_header(session_channel* channel, std::uint16_t token, std::uint32_t length) {
   const token_header header{token, 0, length};
-  put_to_channel(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
 }
 
 // A name from a script becomes one folder or file name of the contents: nothing that is not a

@@ -25,21 +25,16 @@ constexpr std::size_t kNameCapacity = 256;
 
 bool playing_back() { return playback_globals().global_pbs != nullptr; }
 
-void put(session_channel* channel, const void* data, std::int32_t size, short kind) {
-  if (channel) token_put_inner(channel, data, size, kind);
-  else token_put(data, size, kind);
-}
-
 void put_bare(session_channel* channel, std::uint16_t token) {
   const token_header header{token, 0, kTokenHeaderSize};
-  put(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
 }
 
 void put_index(session_channel* channel, short index) {
   const token_header header{kTokenColorSetSquareStore, 0, kTokenHeaderSize + 2};
-  put(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
   const std::int16_t value = index;
-  put(channel, &value, 2, kValueShorts);
+  token_put_to(channel, &value, 2, kValueShorts);
 }
 
 // A length-prefixed name padded to an even size.
@@ -49,8 +44,8 @@ void put_name(session_channel* channel, const std::string& name) {
   std::memcpy(bytes.data() + 1, name.data(), bytes.size() - 1);
   if (bytes.size() % 2) bytes.push_back(0);
   const token_header header{kTokenOpenColorSet, 0, std::uint32_t(kTokenHeaderSize + bytes.size())};
-  put(channel, &header, sizeof header, kValueHeader);
-  put(channel, bytes.data(), std::int32_t(bytes.size()), kValueBytes);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, bytes.data(), std::int32_t(bytes.size()), kValueBytes);
 }
 
 bool read_name(session_channel* channel, const token_header* header, std::string& name) {

@@ -27,13 +27,8 @@ constexpr std::uint32_t kColourTokenBytes = kTokenHeaderSize + 4;
 
 void put_colour_token(session_channel* channel, std::uint16_t token, std::uint16_t flag, std::uint32_t rgb) {
   const token_header header{token, flag, kColourTokenBytes};
-  if (channel) {
-    token_put_inner(channel, &header, sizeof header, kValueHeader);
-    token_put_inner(channel, &rgb, 4, kValueLongs);
-  } else {
-    token_put(&header, sizeof header, kValueHeader);
-    token_put(&rgb, 4, kValueLongs);
-  }
+  token_put_to(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, &rgb, 4, kValueLongs);
 }
 
 // "red R green G blue B" to the end of the line, each clamped to a byte.

@@ -17,11 +17,6 @@ namespace {
 
 constexpr std::uint32_t kPayloadSize = 4 + 4 + 2;
 
-void put(session_channel* channel, void const* data, std::int32_t size, short kind) {
-  if (channel) token_put_inner(channel, data, size, kind);
-  else token_put(data, size, kind);
-}
-
 // Plays the kept stroke at `point`; the kept strokes come with the stroke files, and until then
 // there is nothing to play.
 void play_kept_stroke(std::int32_t const (&)[2], bool) {}
@@ -31,9 +26,9 @@ void play_kept_stroke(std::int32_t const (&)[2], bool) {}
 void rec_a_stroke_playback_direct(session_channel* channel, std::int32_t const point[2], bool centered) {
   const token_header header{kTokenStrokePlayback, 0, kTokenHeaderSize + kPayloadSize};
   const std::int16_t flag = centered ? 1 : 0;
-  put(channel, &header, sizeof header, kValueHeader);
-  put(channel, point, 8, kValueLongs);
-  put(channel, &flag, 2, kValueShorts);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, point, 8, kValueLongs);
+  token_put_to(channel, &flag, 2, kValueShorts);
 }
 
 void rec_a_stroke_playback(std::int32_t const point[2], bool centered) {

@@ -23,13 +23,8 @@ constexpr short kLastTool = 32;
 
 void put(session_channel* channel, std::uint16_t token, const std::int16_t* values, int count) {
   const token_header header{token, 0, std::uint32_t(kTokenHeaderSize + 2 * count)};
-  if (channel) {
-    token_put_inner(channel, &header, sizeof header, kValueHeader);
-    token_put_inner(channel, values, 2 * count, kValueShorts);
-  } else {
-    token_put(&header, sizeof header, kValueHeader);
-    token_put(values, 2 * count, kValueShorts);
-  }
+  token_put_to(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, values, 2 * count, kValueShorts);
 }
 
 // Reads the token's shorts when its length is what they take; a token of another length is

@@ -355,13 +355,8 @@ constexpr MarginToken kCropToken{kTokenCrop, "crop", {"cut_top", "cut_left", "cu
 
 void PutMargins(session_channel* channel, MarginToken const& t, short const (&values)[4]) {
   token_header h{t.token, 0, kTokenHeaderSize + sizeof values};
-  if (channel) {
-    token_put_inner(channel, &h, sizeof h, kValueHeader);
-    token_put_inner(channel, values, sizeof values, kValueShorts);
-  } else {
-    token_put(&h, sizeof h, kValueHeader);
-    token_put(values, sizeof values, kValueShorts);
-  }
+  token_put_to(channel, &h, sizeof h, kValueHeader);
+  token_put_to(channel, values, sizeof values, kValueShorts);
 }
 
 bool MarginHandler(short op, session_channel* channel, char** text, MarginToken const& t,

@@ -31,15 +31,9 @@ void put(session_channel* channel, const GradationOptions& o) {
   const token_header h{kTokenGradationOptions, 0, kTokenHeaderSize + 12};
   const std::int16_t shorts[2] = {o.type, o.order};
   const std::int32_t longs[2] = {o.angle, o.spirality};
-  if (channel) {
-    token_put_inner(channel, &h, sizeof h, kValueHeader);
-    token_put_inner(channel, shorts, sizeof shorts, kValueShorts);
-    token_put_inner(channel, longs, sizeof longs, kValueLongs);
-  } else {
-    token_put(&h, sizeof h, kValueHeader);
-    token_put(shorts, sizeof shorts, kValueShorts);
-    token_put(longs, sizeof longs, kValueLongs);
-  }
+  token_put_to(channel, &h, sizeof h, kValueHeader);
+  token_put_to(channel, shorts, sizeof shorts, kValueShorts);
+  token_put_to(channel, longs, sizeof longs, kValueLongs);
 }
 
 GradationOptions current_options() {

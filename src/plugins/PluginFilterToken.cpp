@@ -43,8 +43,7 @@ void AppendName(std::vector<std::uint8_t>& out, const std::string& name) {
 
 void WriteToken(session_channel* channel, const std::vector<std::uint8_t>& body) {
   token_header const h{std::uint16_t(kTokenPluginFilter), 0, std::uint32_t(kTokenHeaderSize + body.size())};
-  if (channel) token_put_inner(channel, &h, sizeof h, kValueHeader);
-  else token_put(&h, sizeof h, kValueHeader);
+  token_put_to(channel, &h, sizeof h, kValueHeader);
   put_body_bytes(channel, body);
 }
 

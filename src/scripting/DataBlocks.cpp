@@ -164,22 +164,19 @@ int session_get_body(session_channel* channel, std::uint32_t size, std::vector<s
 void put_body_bytes(session_channel* channel, const std::vector<std::uint8_t>& bytes) {
   for (std::size_t at = 0; at < bytes.size(); at += kBodyPieceBytes) {
     const auto piece = std::int32_t(std::min(kBodyPieceBytes, bytes.size() - at));
-    if (channel) token_put_inner(channel, bytes.data() + at, piece, kValueBytes);
-    else token_put(bytes.data() + at, piece, kValueBytes);
+    token_put_to(channel, bytes.data() + at, piece, kValueBytes);
   }
 }
 
 void put_block(session_channel* channel, const std::vector<std::uint8_t>& bytes) {
   if (bytes.empty()) return;
   const auto size = static_cast<std::int32_t>(bytes.size());
-  if (channel) token_put_inner(channel, bytes.data(), size, kValueBytes);
-  else token_put(bytes.data(), size, kValueBytes);
+  token_put_to(channel, bytes.data(), size, kValueBytes);
 }
 
 void put_float(session_channel* channel, float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
-  if (channel) token_put_inner(channel, &bits, 4, kValueLongs);
-  else token_put(&bits, 4, kValueLongs);
+  token_put_to(channel, &bits, 4, kValueLongs);
 }
 
 int session_get_byte(session_channel* channel, std::uint8_t* value) {

@@ -10,17 +10,12 @@
 #include "scripting/TokenHeader.h"
 #include "scripting/TokenStream.h"
 
-void put_to_channel(session_channel* channel, const void* data, std::int32_t size, short kind) {
-  if (channel) token_put_inner(channel, data, size, kind);
-  else token_put(data, size, kind);
-}
-
 void put_padded_name(session_channel* channel, std::string_view name) {
   unsigned char p[257] = {};
   const std::size_t n = std::min<std::size_t>(name.size(), 255);
   p[0] = static_cast<unsigned char>(n);
   std::memcpy(p + 1, name.data(), n);
-  put_to_channel(channel, p, std::int32_t(padded_name_size(n)), kValueBytes);
+  token_put_to(channel, p, std::int32_t(padded_name_size(n)), kValueBytes);
 }
 
 std::uint32_t padded_names_size(std::initializer_list<std::string_view> names) {
@@ -32,7 +27,7 @@ std::uint32_t padded_names_size(std::initializer_list<std::string_view> names) {
 void put_names_token(session_channel* channel, std::uint16_t token,
                      std::initializer_list<std::string_view> names) {
   const token_header h{token, 0, kTokenHeaderSize + padded_names_size(names)};
-  put_to_channel(channel, &h, sizeof h, kValueHeader);
+  token_put_to(channel, &h, sizeof h, kValueHeader);
   for (std::string_view name : names) put_padded_name(channel, name);
 }
 
@@ -41,14 +36,14 @@ void put_named_body(session_channel* channel, std::uint16_t token,
   const std::uint32_t n = padded_names_size(names);
   const bool odd = bytes.size() & 1;
   const token_header h{token, 0, std::uint32_t(kTokenHeaderSize + 2 + n + bytes.size() + odd)};
-  put_to_channel(channel, &h, sizeof h, kValueHeader);
+  token_put_to(channel, &h, sizeof h, kValueHeader);
   const std::uint16_t names_size = std::uint16_t(n);
-  put_to_channel(channel, &names_size, 2, kValueShorts);
+  token_put_to(channel, &names_size, 2, kValueShorts);
   for (std::string_view name : names) put_padded_name(channel, name);
   put_body_bytes(channel, bytes);
   if (odd) {
     const unsigned char zero = 0;
-    put_to_channel(channel, &zero, 1, kValueBytes);
+    token_put_to(channel, &zero, 1, kValueBytes);
   }
 }
 

@@ -12,8 +12,6 @@
 
 #include "scripting/SessionChannel.h"
 
-// Writes to `channel`, or to every recording channel when it is null.
-void put_to_channel(session_channel* channel, const void* data, std::int32_t size, short kind);
 // A name of at most 255 bytes with its length byte, padded with a zero to an even size.
 void put_padded_name(session_channel* channel, std::string_view name);
 // The stored size of the names as put_padded_name writes them.

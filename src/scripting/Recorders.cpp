@@ -7,15 +7,9 @@
 
 namespace {
 
-// Writes to one channel, or broadcasts when `channel` is null.
-void put(session_channel* channel, const void* data, std::int32_t size, short kind) {
-  if (channel) token_put_inner(channel, data, size, kind);
-  else token_put(data, size, kind);
-}
-
 void put_header(session_channel* channel, std::uint16_t token, std::uint16_t second, std::uint32_t length) {
   const token_header header{token, second, length};
-  put(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
 }
 
 void put_string_token(session_channel* channel, std::uint16_t token, const unsigned char* bytes,
@@ -23,10 +17,10 @@ void put_string_token(session_channel* channel, std::uint16_t token, const unsig
   // The stored payload always has an even size: an odd one gets a zero byte behind it.
   const std::size_t padded = count + (count & 1);
   put_header(channel, token, 0, static_cast<std::uint32_t>(kTokenHeaderSize + padded));
-  put(channel, bytes, static_cast<std::int32_t>(count), kValueBytes);
+  token_put_to(channel, bytes, static_cast<std::int32_t>(count), kValueBytes);
   if (padded != count) {
     const unsigned char zero = 0;
-    put(channel, &zero, 1, kValueBytes);
+    token_put_to(channel, &zero, 1, kValueBytes);
   }
 }
 
@@ -36,12 +30,12 @@ void record_token(session_channel* channel, std::uint16_t token, std::uint16_t f
 
 void record_short(session_channel* channel, std::uint16_t parameter, std::int16_t value) {
   put_header(channel, kTokenShortParameterChange, parameter, kTokenHeaderSize + 2);
-  put(channel, &value, sizeof value, kValueShorts);
+  token_put_to(channel, &value, sizeof value, kValueShorts);
 }
 
 void record_long(session_channel* channel, std::int16_t parameter, std::int32_t value) {
   put_header(channel, kTokenLongParameterChange, static_cast<std::uint16_t>(parameter), kTokenHeaderSize + 4);
-  put(channel, &value, sizeof value, kValueLongs3);
+  token_put_to(channel, &value, sizeof value, kValueLongs3);
 }
 
 void record_pascal(session_channel* channel, std::uint16_t token, const unsigned char* s) {
@@ -55,7 +49,7 @@ void record_c_string(session_channel* channel, std::uint16_t token, const std::s
 void record_bytes(session_channel* channel, std::uint16_t token, std::uint16_t flags,
                   std::span<const std::uint8_t> payload) {
   put_header(channel, token, flags, static_cast<std::uint32_t>(kTokenHeaderSize + payload.size()));
-  put(channel, payload.data(), static_cast<std::int32_t>(payload.size()), kValueBytes);
+  token_put_to(channel, payload.data(), static_cast<std::int32_t>(payload.size()), kValueBytes);
 }
 
 }  // namespace

@@ -29,13 +29,8 @@ namespace {
 void put_token(session_channel* channel, std::uint16_t token, const void* payload, std::int32_t size,
                short kind) {
   const token_header header{token, 0, static_cast<std::uint32_t>(kTokenHeaderSize + size)};
-  if (channel) {
-    token_put_inner(channel, &header, sizeof header, kValueHeader);
-    if (size) token_put_inner(channel, payload, size, kind);
-  } else {
-    token_put(&header, sizeof header, kValueHeader);
-    if (size) token_put(payload, size, kind);
-  }
+  token_put_to(channel, &header, sizeof header, kValueHeader);
+  if (size) token_put_to(channel, payload, size, kind);
 }
 
 struct DateTime {

@@ -220,6 +220,11 @@ void token_put(const void* data, std::int32_t size, short kind) {
     if ((channel->flags & kReceiver) == kReceiver) token_put_inner(channel, data, size, kind);
 }
 
+void token_put_to(session_channel* channel, const void* data, std::int32_t size, short kind) {
+  if (channel) token_put_inner(channel, data, size, kind);
+  else token_put(data, size, kind);
+}
+
 bool temp_suspend_broadcasting() { return std::exchange(g_broadcasting_suspended, true); }
 void temp_resume_broadcasting(bool previous) { g_broadcasting_suspended = previous; }
 bool broadcasting_suspended() { return g_broadcasting_suspended; }

@@ -14,6 +14,9 @@ void token_put_inner(session_channel* channel, const void* data, std::int32_t si
 // Writes one value to every recording channel that receives broadcasts, oldest first, unless
 // broadcasting is suspended.
 void token_put(const void* data, std::int32_t size, short kind);
+// Writes one value to `channel`, or to every recording channel when it is null (a handler
+// writing a script's text out, or the program recording).
+void token_put_to(session_channel* channel, const void* data, std::int32_t size, short kind);
 
 // Bracket work whose inner steps must not reach the script: the previous state comes back.
 bool temp_suspend_broadcasting();

@@ -15,16 +15,11 @@ namespace {
 
 constexpr std::uint32_t kDrawModeLength = kTokenHeaderSize + 2;
 
-void put(session_channel* channel, const void* data, std::int32_t size, short kind) {
-  if (channel) token_put_inner(channel, data, size, kind);
-  else token_put(data, size, kind);
-}
-
 void writeDrawMode(session_channel* channel, short mode) {
   const token_header header{std::uint16_t(kTokenFrisketDrawMode), 0, kDrawModeLength};
-  put(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
   const std::int16_t value = mode;
-  put(channel, &value, 2, kValueShorts);
+  token_put_to(channel, &value, 2, kValueShorts);
 }
 
 }  // namespace

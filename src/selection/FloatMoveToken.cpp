@@ -25,16 +25,11 @@ constexpr std::uint32_t kDeltaLength = kTokenHeaderSize + 4, kRectLength = kToke
 // The script list's labels of the two forms' values.
 constexpr short kRectLabel = 82, kDeltaLabel = 301;
 
-void put(session_channel* channel, const void* data, std::int32_t size, short kind) {
-  if (channel) token_put_inner(channel, data, size, kind);
-  else token_put(data, size, kind);
-}
-
 void write(session_channel* channel, std::uint16_t alternate, const std::int16_t* values, int count) {
   const token_header header{std::uint16_t(kTokenFloatMove), alternate,
                             std::uint32_t(kTokenHeaderSize + 2 * count)};
-  put(channel, &header, sizeof header, kValueHeader);
-  put(channel, values, 2 * count, kValueShorts);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, values, 2 * count, kValueShorts);
 }
 
 std::vector<cruiser*>* gCollected = nullptr;

@@ -20,11 +20,6 @@ constexpr long kPiece = 32000;
 // Bounds (four 16-bit values) and the feather word follow the header.
 constexpr std::uint32_t kPartsBeforeBlock = 8 + 4;
 
-void put(session_channel* channel, const void* data, std::int32_t size, short kind) {
-  if (channel) token_put_inner(channel, data, size, kind);
-  else token_put(data, size, kind);
-}
-
 }  // namespace
 
 void handle_rec_frisket_selection(char** block, Rect const& bounds, session_channel* channel,
@@ -34,13 +29,13 @@ void handle_rec_frisket_selection(char** block, Rect const& bounds, session_chan
   const token_header header{std::uint16_t(kTokenFrisketSelection),
                             std::uint16_t(create_undo ? kFrisketSelectionCreateUndo : 0),
                             std::uint32_t(kTokenHeaderSize + kPartsBeforeBlock + size)};
-  put(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
   const std::int16_t rect[4] = {bounds.top, bounds.left, bounds.bottom, bounds.right};
-  put(channel, rect, sizeof rect, kValueShorts);
+  token_put_to(channel, rect, sizeof rect, kValueShorts);
   const std::int32_t feather = feathered ? feather_radius : 0;
-  put(channel, &feather, sizeof feather, kValueLongs);
+  token_put_to(channel, &feather, sizeof feather, kValueLongs);
   for (long at = 0; at < size; at += kPiece)
-    put(channel, *block + at, std::int32_t(std::min(kPiece, size - at)), kValueLongs);
+    token_put_to(channel, *block + at, std::int32_t(std::min(kPiece, size - at)), kValueLongs);
 }
 
 void rec_frisket_selection(bool create_undo) {

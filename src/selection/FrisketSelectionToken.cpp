@@ -241,22 +241,17 @@ long parseFrisket(char** cursor, char* line, std::vector<std::uint8_t>& buffer, 
   return at - offset;
 }
 
-void put(session_channel* channel, const void* data, std::int32_t size, short kind) {
-  if (channel) token_put_inner(channel, data, size, kind);
-  else token_put(data, size, kind);
-}
-
 // Writes token 26 from a host-order block (as the parser or a reader holds it).
 void writeToken(session_channel* channel, std::uint8_t const* block, long size, std::int16_t const bounds[4],
                 std::int32_t feather, bool create_undo) {
   const token_header header{std::uint16_t(kTokenFrisketSelection),
                             std::uint16_t(create_undo ? kFrisketSelectionCreateUndo : 0),
                             std::uint32_t(kTokenHeaderSize + kPartsBeforeBlock + size)};
-  put(channel, &header, sizeof header, kValueHeader);
-  put(channel, bounds, 8, kValueShorts);
-  put(channel, &feather, 4, kValueLongs);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, bounds, 8, kValueShorts);
+  token_put_to(channel, &feather, 4, kValueLongs);
   for (long at = 0; at < size; at += kReadPiece)
-    put(channel, block + at, std::int32_t(std::min(kReadPiece, size - at)), kValueLongs);
+    token_put_to(channel, block + at, std::int32_t(std::min(kReadPiece, size - at)), kValueLongs);
 }
 
 bool parseToken(session_channel* channel, char** cursor) {

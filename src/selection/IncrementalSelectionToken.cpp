@@ -49,20 +49,15 @@ constexpr short kOpReplace = 0, kOpSubtract = 2;
 constexpr short kErrorNoMemory = 21;
 constexpr short kUndoText = 293;
 
-void put(session_channel* channel, const void* data, std::int32_t size, short kind) {
-  if (channel) token_put_inner(channel, data, size, kind);
-  else token_put(data, size, kind);
-}
-
 void writeToken(session_channel* channel, std::uint8_t const* block, long size, short op, bool create_undo) {
   const token_header header{std::uint16_t(kTokenIncrementalFrisketSelection),
                             std::uint16_t(create_undo ? kFrisketSelectionCreateUndo : 0),
                             std::uint32_t(kTokenHeaderSize + kOpBytes + size)};
-  put(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
   const std::int16_t op16 = op;
-  put(channel, &op16, sizeof op16, kValueShorts);
+  token_put_to(channel, &op16, sizeof op16, kValueShorts);
   for (long at = 0; at < size; at += kPiece)
-    put(channel, block + at, std::int32_t(std::min(kPiece, size - at)), kValueLongs);
+    token_put_to(channel, block + at, std::int32_t(std::min(kPiece, size - at)), kValueLongs);
 }
 
 bool parseToken(session_channel* channel, char** cursor) {

@@ -243,19 +243,14 @@ bool start_at(canvas* doc, picture* target, Point tp, short style, bool new_samp
   return true;
 }
 
-void put(session_channel* channel, void const* data, int32_t size, short kind) {
-  if (channel) token_put_inner(channel, data, size, kind);
-  else token_put(data, size, kind);
-}
-
 void write_options(session_channel* channel, int32_t tolerance, int32_t feather, int16_t options,
                    int16_t style) {
   token_header const header{uint16_t(kTokenMagicWandOptions), 0, kOptionsLength};
-  put(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
   int32_t const fixed[2] = {tolerance, feather};
-  put(channel, fixed, sizeof fixed, kValueLongs);
+  token_put_to(channel, fixed, sizeof fixed, kValueLongs);
   int16_t const shorts[2] = {options, style};
-  put(channel, shorts, sizeof shorts, kValueShorts);
+  token_put_to(channel, shorts, sizeof shorts, kValueShorts);
 }
 
 int16_t options_word() { return int16_t((state.wand_antialias ? 1 : 0) | (state.wand_contiguous ? 2 : 0)); }
@@ -786,9 +781,9 @@ void rec_magic_wand_down(Color_cube const* cube) {
 
 void handle_rec_magic_wand_down(session_channel* channel, int32_t x, int32_t y) {
   token_header const header{uint16_t(kTokenMagicWandDown), 0, kDownLength};
-  put(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
   int32_t const values[2] = {x, y};
-  put(channel, values, sizeof values, kValueLongs);
+  token_put_to(channel, values, sizeof values, kValueLongs);
 }
 
 bool proc_magic_wand_options(short mode, session_channel* channel, token_header*, char** text, bool) {

@@ -75,21 +75,16 @@ void clear_aborted() {
   if (auto f = layer_control_hooks().clear_aborted) f();
 }
 
-void put(session_channel* channel, void const* data, int32_t size, short kind) {
-  if (channel) token_put_inner(channel, data, size, kind);
-  else token_put(data, size, kind);
-}
-
 void put_flagged(session_channel* channel, short token, uint16_t second) {
   token_header const header{uint16_t(token), second, kTokenHeaderSize};
-  put(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
 }
 
 void write_rect_selection(session_channel* channel, Rect const& r, short style) {
   token_header const header{uint16_t(kTokenRectSelection), 0, uint32_t(kRectSelectionLength)};
-  put(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
   int16_t const values[5] = {r.top, r.left, r.bottom, r.right, style};
-  put(channel, values, sizeof values, kValueShorts);
+  token_put_to(channel, values, sizeof values, kValueShorts);
 }
 
 // Mask bytes of every word of a row flip (m becomes 255 - m); colours stay.

@@ -31,16 +31,11 @@ constexpr Field kFields[6] = {{"type", kShapeRectangle, kShapeOval},
                               {"right", -32768, 32767},
                               {"flags", -32768, 32767}};
 
-void put(session_channel* channel, void const* data, int32_t size, short kind) {
-  if (channel) token_put_inner(channel, data, size, kind);
-  else token_put(data, size, kind);
-}
-
 void write_token(session_channel* channel, make_shape_values const& v) {
   token_header const header{uint16_t(kTokenMakeShape), 0, kMakeShapeTokenLength};
-  put(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
   int16_t const values[6] = {v.type, v.top, v.left, v.bottom, v.right, v.flags};
-  put(channel, values, sizeof values, kValueShorts);
+  token_put_to(channel, values, sizeof values, kValueShorts);
 }
 
 bool play(make_shape_values const& v) {

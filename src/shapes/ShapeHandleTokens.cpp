@@ -66,20 +66,15 @@ constexpr HandleToken kSkew{kOperationSkewShapes,
                              {"anchor_y", Kind::kFixed}},
                             play_skew};
 
-void put(session_channel* channel, void const* data, int32_t size, short kind) {
-  if (channel) token_put_inner(channel, data, size, kind);
-  else token_put(data, size, kind);
-}
-
 void write(session_channel* channel, HandleToken const& t, int32_t const* v) {
   token_header const header{uint16_t(t.number), 0, t.length};
-  put(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
   for (int i = 0; i < 6; ++i) {
     if (t.fields[i].kind == Kind::kFlag) {
       int16_t const flag = int16_t(v[i]);
-      put(channel, &flag, sizeof flag, kValueShorts);
+      token_put_to(channel, &flag, sizeof flag, kValueShorts);
     } else {
-      put(channel, &v[i], sizeof v[i], kValueLongs);
+      token_put_to(channel, &v[i], sizeof v[i], kValueLongs);
     }
   }
 }

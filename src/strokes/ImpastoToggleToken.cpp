@@ -20,13 +20,8 @@ constexpr short kVisibleLabel = 445;
 
 void write(session_channel* channel, std::int16_t visible) {
   const token_header header{std::uint16_t(kTokenImpastoToggle), 0, kLength};
-  if (channel) {
-    token_put_inner(channel, &header, sizeof header, kValueHeader);
-    token_put_inner(channel, &visible, 2, kValueShorts);
-  } else {
-    token_put(&header, sizeof header, kValueHeader);
-    token_put(&visible, 2, kValueShorts);
-  }
+  token_put_to(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, &visible, 2, kValueShorts);
 }
 
 }  // namespace

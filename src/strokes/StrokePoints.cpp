@@ -82,13 +82,8 @@ void put_axis(std::vector<std::uint8_t>& out, bool wide, std::int32_t value, std
 
 void write_token(session_channel* channel, const token_header& header,
                  const std::vector<std::uint8_t>& payload) {
-  if (channel) {
-    token_put_inner(channel, &header, sizeof header, kValueHeader);
-    if (!payload.empty()) token_put_inner(channel, payload.data(), std::int32_t(payload.size()), kValueBytes);
-  } else {
-    token_put(&header, sizeof header, kValueHeader);
-    if (!payload.empty()) token_put(payload.data(), std::int32_t(payload.size()), kValueBytes);
-  }
+  token_put_to(channel, &header, sizeof header, kValueHeader);
+  if (!payload.empty()) token_put_to(channel, payload.data(), std::int32_t(payload.size()), kValueBytes);
 }
 
 // The header and payload of the token that holds `points`.

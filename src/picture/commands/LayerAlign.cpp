@@ -151,16 +151,11 @@ void align_floater(cruiser* item) {
   }
 }
 
-void put(session_channel* channel, void const* data, std::int32_t size, short kind) {
-  if (channel) token_put_inner(channel, data, size, kind);
-  else token_put(data, size, kind);
-}
-
 void write_align(session_channel* channel, short h_just, short v_just) {
   token_header const header{kTokenAlign, 0, kAlignTokenLength};
   short const values[2] = {h_just, v_just};
-  put(channel, &header, sizeof header, kValueHeader);
-  put(channel, values, sizeof values, kValueShorts);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, values, sizeof values, kValueShorts);
 }
 
 }  // namespace

@@ -32,24 +32,18 @@ constexpr std::uint16_t kNameTokenNeeds = 0x0206;
 constexpr std::uint32_t kMoveFixedBytes = kTokenHeaderSize + 8;        // two sizes
 constexpr std::uint32_t kAttributesFixedBytes = kTokenHeaderSize + 6;  // two flags and a size
 
-// Writes to one channel, or to every recording channel when it is none.
-void put(session_channel* channel, void const* data, std::int32_t size, short kind) {
-  if (channel) token_put_inner(channel, data, size, kind);
-  else token_put(data, size, kind);
-}
-
 void put_header(session_channel* channel, std::uint16_t token, std::uint16_t second, std::uint32_t length) {
   token_header const header{token, second, length};
-  put(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
 }
 
 // A length-prefixed string with its length byte, padded with a zero to an even size.
 void put_padded_pstring(session_channel* channel, unsigned char const* s) {
   std::int32_t const size = s[0] + 1;
-  put(channel, s, size, kValueBytes);
+  token_put_to(channel, s, size, kValueBytes);
   if (size & 1) {
     unsigned char const zero = 0;
-    put(channel, &zero, 1, kValueBytes);
+    token_put_to(channel, &zero, 1, kValueBytes);
   }
 }
 std::uint32_t padded_size(unsigned char const* s) { return (s[0] + 2u) & ~1u; }
@@ -100,7 +94,7 @@ constexpr FixedToken kLineWidth{"shape_linewidth",          kTokenShapeLineWidth
 
 void rec_fixed(session_channel* channel, std::uint16_t token, std::int32_t value) {
   put_header(channel, token, 0, kTokenHeaderSize + 4);
-  put(channel, &value, 4, kValueLongs);
+  token_put_to(channel, &value, 4, kValueLongs);
 }
 
 bool handle_fixed(FixedToken const& t, script_handler self, short mode, session_channel* channel,
@@ -194,7 +188,7 @@ bool read_blocks(session_channel* channel, token_header const* header, std::uint
 void put_padding(session_channel* channel, std::uint32_t bytes) {
   if (bytes & 1) {
     unsigned char const zero = 0;
-    put(channel, &zero, 1, kValueBytes);
+    token_put_to(channel, &zero, 1, kValueBytes);
   }
 }
 
@@ -221,7 +215,7 @@ void rec_float_name(session_channel* channel, unsigned char const* name, short v
                     short method) {
   put_header(channel, kTokenFloatingNameAndOptions, 0, 14 + padded_size(name));
   std::int16_t const values[3] = {vertical, horizontal, method};
-  put(channel, values, sizeof values, kValueShorts);
+  token_put_to(channel, values, sizeof values, kValueShorts);
   put_padded_pstring(channel, name);
 }
 
@@ -241,7 +235,7 @@ void handle_rec_floater_move(session_channel* channel, std::string const& item_p
   if (first > kDataBlockLimit || second > kDataBlockLimit) return;
   put_header(channel, kTokenFloaterMove, 0, kMoveFixedBytes + first + second + ((first + second) & 1));
   std::uint32_t const sizes[2] = {first, second};
-  put(channel, sizes, sizeof sizes, kValueLongs);
+  token_put_to(channel, sizes, sizeof sizes, kValueLongs);
   put_block(channel, std::vector<std::uint8_t>(item_path.begin(), item_path.end()));
   put_block(channel, std::vector<std::uint8_t>(to_path.begin(), to_path.end()));
   put_padding(channel, first + second);
@@ -253,8 +247,8 @@ void handle_rec_floater_list_attributes(session_channel* channel, std::string co
   if (size > kDataBlockLimit) return;
   put_header(channel, kTokenFloaterListAttributes, 0, kAttributesFixedBytes + size + (size & 1));
   std::uint8_t const flags[2] = {std::uint8_t(open ? 1 : 0), std::uint8_t(visible ? 1 : 0)};
-  put(channel, flags, 2, kValueBytes);
-  put(channel, &size, 4, kValueLongs);
+  token_put_to(channel, flags, 2, kValueBytes);
+  token_put_to(channel, &size, 4, kValueLongs);
   put_block(channel, std::vector<std::uint8_t>(path.begin(), path.end()));
   put_padding(channel, size);
 }

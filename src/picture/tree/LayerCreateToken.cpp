@@ -29,16 +29,11 @@ bool keyword_short(char** text, Field const& f, short* value) {
   return true;
 }
 
-void put(session_channel* channel, void const* data, std::int32_t size, short kind) {
-  if (channel) token_put_inner(channel, data, size, kind);
-  else token_put(data, size, kind);
-}
-
 void write_token(session_channel* channel, short const values[4], bool watercolour) {
   token_header const header{kTokenCreateLayer, watercolour ? kCreateLayerWatercolourFlag : std::uint16_t{0},
                             kCreateLayerTokenLength};
-  put(channel, &header, sizeof header, kValueHeader);
-  put(channel, values, 4 * sizeof(short), kValueShorts);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, values, 4 * sizeof(short), kValueShorts);
 }
 
 }  // namespace

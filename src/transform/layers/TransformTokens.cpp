@@ -44,15 +44,10 @@ constexpr TransformField kTransformFields[12] = {{"source_x", &ref_trans::source
 // Where each text line's fields begin: line 1 holds fields 0-3, line 2 fields 4-7, line 3 8-11.
 constexpr int kLineStarts[4] = {0, 4, 8, 12};
 
-void put(session_channel* channel, void const* data, int32_t size, short kind) {
-  if (channel) token_put_inner(channel, data, size, kind);
-  else token_put(data, size, kind);
-}
-
 void put_transform(session_channel* channel, ref_trans const& t) {
   int32_t words[12];
   for (int i = 0; i < 12; ++i) words[i] = t.*kTransformFields[i].word;
-  put(channel, words, sizeof words, kValueLongs);
+  token_put_to(channel, words, sizeof words, kValueLongs);
 }
 
 bool get_transform(session_channel* channel, ref_trans* t) {
@@ -65,9 +60,9 @@ bool get_transform(session_channel* channel, ref_trans* t) {
 void write_set_transform(session_channel* channel, ref_trans const& t, int16_t retain,
                          int16_t interpolation) {
   token_header const header{uint16_t(kTokenSetTransform), 0, kSetTransformLength};
-  put(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
   int16_t const flags[2] = {retain, interpolation};
-  put(channel, flags, sizeof flags, kValueShorts);
+  token_put_to(channel, flags, sizeof flags, kValueShorts);
   put_transform(channel, t);
 }
 
@@ -82,11 +77,11 @@ bool write_place(session_channel* channel, unsigned char const* path, ref_trans 
                  int16_t pyramid) {
   std::vector<uint8_t> const bytes = padded_path(path);
   token_header const header{uint16_t(kTokenPlace), 0, uint32_t(kPlaceFixedLength + bytes.size())};
-  put(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
   int16_t const flags[2] = {retain, pyramid};
-  put(channel, flags, sizeof flags, kValueShorts);
+  token_put_to(channel, flags, sizeof flags, kValueShorts);
   put_transform(channel, t);
-  put(channel, bytes.data(), int32_t(bytes.size()), kValueBytes);
+  token_put_to(channel, bytes.data(), int32_t(bytes.size()), kValueBytes);
   return true;
 }
 
@@ -98,13 +93,13 @@ struct DuplicateTransform {
 
 void write_duplicate_transform(session_channel* channel, DuplicateTransform const& d) {
   token_header const header{uint16_t(kTokenSetDuplicateTransform), 0, kDuplicateTransformLength};
-  put(channel, &header, sizeof header, kValueHeader);
-  put(channel, &d.h_offset, sizeof(double), kValueExtended);
-  put(channel, &d.v_offset, sizeof(double), kValueExtended);
+  token_put_to(channel, &header, sizeof header, kValueHeader);
+  token_put_to(channel, &d.h_offset, sizeof(double), kValueExtended);
+  token_put_to(channel, &d.v_offset, sizeof(double), kValueExtended);
   int32_t const scales[2] = {d.h_scale, d.v_scale};
-  put(channel, scales, sizeof scales, kValueLongs);
-  put(channel, &d.slant, sizeof(double), kValueExtended);
-  put(channel, &d.angle, sizeof(double), kValueExtended);
+  token_put_to(channel, scales, sizeof scales, kValueLongs);
+  token_put_to(channel, &d.slant, sizeof(double), kValueExtended);
+  token_put_to(channel, &d.angle, sizeof(double), kValueExtended);
 }
 
 bool read_duplicate_transform(session_channel* channel, DuplicateTransform* d) {
