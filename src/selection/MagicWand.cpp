@@ -361,7 +361,8 @@ void mask_whole_document(canvas* doc) {
   };
   // Without decay and with the plain index tables, an unmarked colour's mask byte (255 less a
   // cell of 0) is the cleared one: one look-up a word.
-  bool const one_look = to_mask.cells_only && wand_tables_are_shifts();
+  // Subtracting keeps the larger byte, which over a cleared mask is 255 throughout.
+  bool const one_look = to_mask.cells_only && to_mask.style != 2 && wand_tables_are_shifts();
   auto run = [&](uint32_t* words, int n) {
     if (one_look) {
       for (int h = 0; h < n; ++h) {

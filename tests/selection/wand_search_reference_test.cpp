@@ -207,14 +207,17 @@ TEST_F(WandAgainstPlain, ClicksWriteTheMaskThePlainWayGives) {
 
 // A click that is not contiguous on a new page replaces every mask byte, also in tiles that
 // still hold one value (the bottom rows, never painted, their mask bytes 0 as on a new page):
-// with and without feather, the click on a painted colour and on the unpainted one.
+// with and without feather, the click on a painted colour and on the unpainted one, and adding
+// and subtracting with nothing selected (subtracting leaves nothing selected).
 TEST_F(WandAgainstPlain, AClickOverTheWholePageSetsEveryMaskByte) {
   struct Case {
     long feather;
-    short seed_row;
+    short seed_row, style;
   };
-  for (Case c : {Case{0, 100}, Case{120, 100}, Case{0, 250}, Case{120, 250}}) {
-    SCOPED_TRACE(testing::Message() << "feather " << c.feather << ", seed row " << c.seed_row);
+  for (Case c : {Case{0, 100, 0}, Case{120, 100, 0}, Case{0, 250, 0}, Case{120, 250, 0}, Case{0, 100, 1},
+                 Case{0, 100, 2}, Case{120, 100, 2}}) {
+    SCOPED_TRACE(testing::Message() << "feather " << c.feather << ", seed row " << c.seed_row << ", style "
+                                    << c.style);
     cleanup_edges(doc);
     delete doc;
     uint32_t const unpainted = rgb(17, 34, 51);
@@ -239,15 +242,21 @@ TEST_F(WandAgainstPlain, AClickOverTheWholePageSetsEveryMaskByte) {
     set_wand_tolerance(long(20) << 16);
     set_wand_color_feather(c.feather << 16);
     canvas::main_buffer = doc;
-    ASSERT_TRUE(magic_wand_start(doc, Point{c.seed_row, 200}, 0, true));
+    ASSERT_TRUE(magic_wand_start(doc, Point{c.seed_row, 200}, c.style, true));
     magic_wand_finish(doc, false);
     std::vector<uint32_t> const after = mask_bytes();
-    int wrong = 0;
-    for (size_t i = 0; i < colours.size(); ++i)
-      wrong += after[i] != (c_in_set(colours[i]) ? map_cube_to_mask(colours[i]) >> 24 : 255);
+    int wrong = 0, selected = 0;
+    for (size_t i = 0; i < colours.size(); ++i) {
+      uint32_t expected = 255;
+      if (c_in_set(colours[i])) {
+        expected = map_cube_to_mask(colours[i]) >> 24;
+        if (c.style == 2) expected = std::max<uint32_t>(expected, 255);
+      }
+      wrong += after[i] != expected;
+      selected += after[i] < 128;
+    }
     EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(after[size_t(c.seed_row) * kWidth + 200],
-              map_cube_to_mask(colours[size_t(c.seed_row) * kWidth + 200]) >> 24);
+    EXPECT_EQ(selected == 0, c.style == 2);
   }
 }
 
