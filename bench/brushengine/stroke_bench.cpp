@@ -134,12 +134,13 @@ void BM_StrokeEngine(benchmark::State& state) {
   const int profile = int(state.range(1));
   const auto kind = SheetKind(state.range(2));
   state.SetLabel(sheet_name(kind));
+  // Counted first: recording the centres chooses a hard brush on the document of its own.
+  const size_t dabs = recorded_centres(radius).size();
   if (!choose_brush(radius, profile, fresh_sheet(kind), true)) {
     state.SkipWithError("the pen type's store or the dab set is missing");
     return;
   }
   const std::vector<BrushSavePnt> points = stroke_points();
-  const size_t dabs = recorded_centres(radius).size();
   paint_stroke(points);  // what a first stroke sets up once is no part of the figures
   for (auto _ : state) {
     state.PauseTiming();

@@ -84,8 +84,11 @@ bool draw_thumbnail(canvas* doc, const Rect& rect, ThumbnailMap& map, std::int32
   if (!doc || doc->width <= 0 || doc->height <= 0 || !map.pixels || map.width <= 0 || map.height <= 0 ||
       map.row_pixels < map.width || scale <= 0)
     return false;
-  short const f = getTileFactor(scale);
-  if (kFixedOne / f == scale) return SampleRows(doc, rect, map, f);
+  // A scale of one sample every f pixels is point sampled. The scale adjustBoundsByScale gives
+  // is the thumbnail's side over the canvas's, cut to 16.16, so it lies a fraction below 1/f and
+  // getTileFactor takes the next step: the step is the divisor whose 1/f cuts to this scale.
+  for (short f : kTileDivisors)
+    if (kFixedOne / f == scale) return SampleRows(doc, rect, map, f);
   Surface image = composite_image(doc);
   if (!image) return false;
   Surface target(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(map.pixels),

@@ -340,6 +340,53 @@ void fill_document_marks(canvas* doc) {
     }
   }
 }
+
+// A click that is not contiguous over the whole document, replacing the selection: the clearing,
+// the search and the marking in one pass over each tile's words, in place. Each word ends as the
+// three steps leave it: its top byte 255 where its colour is not in the map, the mask byte of its
+// membership where it is.
+void mask_whole_document(canvas* doc) {
+  IPictureDatabase* db = doc->color_db;
+  uint8_t const* map = state.map_cube->data;
+  CellTables const cells;
+  MaskByte const to_mask;
+  auto word_of = [&](uint32_t w) {
+    uint32_t const cleared = w | 0xFF000000u;
+    return map[cells(w)] != 0 ? to_mask(cleared, cleared) : cleared;
+  };
+  // Without decay and with the plain index tables, an unmarked colour's mask byte (255 less a
+  // cell of 0) is the cleared one: one look-up a word.
+  // Subtracting keeps the larger byte, which over a cleared mask is 255 throughout.
+  bool const one_look = to_mask.cells_only && to_mask.style != 2 && wand_tables_are_shifts();
+  auto run = [&](uint32_t* words, int n) {
+    if (one_look) {
+      for (int h = 0; h < n; ++h) {
+        uint32_t const w = words[h];
+        uint32_t const m = map[((w >> 18) & 63) + 64 * ((w >> 3) & 31) + 2048 * ((w >> 10) & 63)];
+        words[h] = (w & 0x00FFFFFFu) | (255 - m) << 24;
+      }
+    } else {
+      for (int h = 0; h < n; ++h) words[h] = word_of(words[h]);
+    }
+  };
+  int const width = std::min<int>(doc->width, db->GetXTiles() * kTileSide);
+  int const height = std::min<int>(doc->height, db->GetYTiles() * kTileSide);
+  for (int ty = 0; ty * kTileSide < height; ++ty)
+    for (int tx = 0; tx * kTileSide < width; ++tx) {
+      int const rows = std::min(kTileSide, height - ty * kTileSide);
+      int const cols = std::min(kTileSide, width - tx * kTileSide);
+      ITileControl const* c = db->ControlAt(tx, ty);
+      // A tile of one value keeps it when that value's word is itself.
+      if (c->IsConstant()) {
+        uint32_t w = c->GetConstValue();
+        run(&w, 1);
+        if (w == c->GetConstValue()) continue;
+      }
+      ITile* t = db->load_tile(short(tx), short(ty), true, false);
+      if (!t) continue;
+      for (int r = 0; r < rows; ++r) run(t->Row(r), cols);
+    }
+}
 }  // namespace
 
 WandState& wand_state() { return state; }
@@ -533,37 +580,50 @@ void wand_fill(canvas* doc, bool force_contiguous) {
 
   wand_setup(doc, target);
   build_map_cube();
+  Point const seed = state.seed_point;
+  // A click that is not contiguous over the whole document, replacing the selection, clears and
+  // marks in one pass.
+  bool replacing_all = false;
   if (state.wand_sel_style == 0 || !is_selection(doc, nullptr)) {
     // Without an active selection the mask's bytes mean nothing (new pages start with them all
     // 0): the whole mask is cleared, not only what the old bounds held.
     if (!is_selection(doc, nullptr)) doc->selection_bounds = Rect{0, 0, doc->height, doc->width};
+    Rect const old = doc->selection_bounds;
+    replacing_all = !is_layer(doc, target) && !state.wand_contiguous && !state.wand_rt_limited &&
+                    state.map_cube && inside_target(target, seed) && old.top <= 0 && old.left <= 0 &&
+                    old.bottom >= doc->height && old.right >= doc->width;
+    if (replacing_all) doc->selection_bounds = Rect{0, 0, 0, 0};
     clear_selection(doc);
   }
   if (doc->GetEditArea()) doc->Invalidate();
-  Point const seed = state.seed_point;
   if (!inside_target(target, seed)) return;
   host_set_cursor(kBusyCursor);
-  if (!zerobitset()) {
-    host_stop_alert(kAlertOutOfMemory);
-    // The selection stands as the clearing left it, one undo step like any click.
-    dirty_selection(nullptr);
-    done_with_undo();
-    host_menu_update();
-    return;
-  }
   FillValues& f = fill_values;
   Rect const whole{0, 0, target->height, target->width};
-  if (state.wand_rt_limited) {
-    f.totrect = state.wand_rt_limit;
-    if (state.wand_contiguous) seed_fill_search(seed.h, seed.v);
-    else find_colors_in_rt();
-  } else if (state.wand_contiguous) {
-    seed_fill_search(seed.h, seed.v);
-  } else {
+  if (replacing_all) {
+    mask_whole_document(doc);
     f.totrect = whole;
-    find_colors_in_rt();
+  } else {
+    if (!zerobitset()) {
+      host_stop_alert(kAlertOutOfMemory);
+      // The selection stands as the clearing left it, one undo step like any click.
+      dirty_selection(nullptr);
+      done_with_undo();
+      host_menu_update();
+      return;
+    }
+    if (state.wand_rt_limited) {
+      f.totrect = state.wand_rt_limit;
+      if (state.wand_contiguous) seed_fill_search(seed.h, seed.v);
+      else find_colors_in_rt();
+    } else if (state.wand_contiguous) {
+      seed_fill_search(seed.h, seed.v);
+    } else {
+      f.totrect = whole;
+      find_colors_in_rt();
+    }
+    fillmaskbitset();
   }
-  fillmaskbitset();
   Rect changed = f.totrect;
   if (is_layer(doc, target)) {
     changed = Rect{short(changed.top + target->origin_v), short(changed.left + target->origin_h),
@@ -574,7 +634,7 @@ void wand_fill(canvas* doc, bool force_contiguous) {
     changed.right = std::min(changed.right, doc->width);
   }
   if (state.wand_antialias) antialias_mask_edge(&changed);
-  disposebitset();
+  if (!replacing_all) disposebitset();
   if (doc->GetEditArea()) inval_picture_rect(doc, &changed);
   dirty_selection(&changed);
   host_mask_list_reset();

@@ -1,12 +1,15 @@
 #include "selection/MarqueeEdges.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <set>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include "framework/IndexString.h"
 #include "kvcore/KVString.h"
@@ -40,8 +43,26 @@ std::set<edge_chunk*> chunks_of(canvas* doc) {
   return chunks;
 }
 
+// A chunk's whole pages are asked of the system in one call: a large outline on fresh memory
+// would otherwise fault its pages in one by one as its segments are written.
+void populate(void* memory, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  constexpr std::uintptr_t kPage = 4096;
+  std::uintptr_t const from = (reinterpret_cast<std::uintptr_t>(memory) + kPage - 1) & ~(kPage - 1);
+  std::uintptr_t const to = (reinterpret_cast<std::uintptr_t>(memory) + bytes) & ~(kPage - 1);
+  // Only a hint: a kernel without it leaves the pages to fault in as before.
+  if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  (void)memory;
+  (void)bytes;
+#endif
+}
+
 void* chunk_memory(std::size_t bytes) {
-  return selection_state.edge_memory ? selection_state.edge_memory(bytes) : std::malloc(bytes);
+  if (selection_state.edge_memory) return selection_state.edge_memory(bytes);
+  void* memory = std::malloc(bytes);
+  if (memory) populate(memory, bytes);
+  return memory;
 }
 
 void free_edge_chunk(edge_chunk* chunk) {
@@ -114,6 +135,11 @@ bool same_flags(const uint8_t* a, const uint8_t* b) {
   std::memcpy(&b0, b, 8);
   std::memcpy(&b1, b + 1, 8);
   return a0 == a1 && a0 == b0 && a1 == b1;
+}
+
+// The AND of eight words.
+inline uint32_t all_words(const uint32_t* w) {
+  return (w[0] & w[1]) & (w[2] & w[3]) & ((w[4] & w[5]) & (w[6] & w[7]));
 }
 
 // The release that follows a failed chunk allocation.
@@ -269,9 +295,12 @@ Rect trace_marquee(IPictureDatabase* mask, Rect rect, queue* outline) {
         lowest = std::min(lowest, w[i] >> 24);
       }
       below_any = lowest < 128;
-      // The covered columns' ends, looked for from each end of a row with any.
+      // The covered columns' ends, looked for from each end of a row with any, eight words at a
+      // time while all eight are unselected (their AND keeps a top byte of 255).
       int first = lowest < 255 ? 0 : width, last = width - 1;
+      while (first + 8 <= width && (all_words(w + first) >> 24) == 255) first += 8;
       while (first < width && (w[first] >> 24) == 255) ++first;
+      while (last - 8 >= first && (all_words(w + last - 7) >> 24) == 255) last -= 8;
       while (last > first && (w[last] >> 24) == 255) --last;
       if (first < width) {
         lowRow = std::min(lowRow, y);

@@ -83,15 +83,26 @@ TEST(Thumbnail, SamplesEveryFthPixelOfEveryFthRow) {
   for (int k = 0; k < 24 * 24; ++k)
     EXPECT_EQ(out[std::size_t(k)], uint32_t((k / 24) * 10 * 240 + (k % 24) * 10));
 
-  canvas* doc = MakeDocument(480, 480, [](short v, short h) { return uint32_t(v) << 9 | uint32_t(h); });
-  char** block = createThumbnail(doc);
-  ASSERT_TRUE(block);
-  auto const* px = reinterpret_cast<uint32_t const*>(*block + 8);
-  for (int y = 0; y < 120; y += 7)
-    for (int x = 0; x < 120; x += 5)
-      ASSERT_EQ(px[y * 120 + x], uint32_t(4 * y) << 9 | uint32_t(4 * x)) << y << "," << x;
-  FullDisposeHandle(block);
-  doc->Dispose();
+  // 480 x 480 has the scale 1/4 exactly; 1000 x 800 and 3000 x 4000 have 100/1000 and 100/4000
+  // cut to 16.16, a fraction below 1/10 and 1/40: they are sampled at those steps all the same.
+  struct Case {
+    short height, width, f;
+  };
+  for (Case c : {Case{480, 480, 4}, Case{1000, 800, 10}, Case{3000, 4000, 40}}) {
+    canvas* doc =
+        MakeDocument(c.height, c.width, [](short v, short h) { return uint32_t(v) << 12 | uint32_t(h); });
+    char** block = createThumbnail(doc);
+    ASSERT_TRUE(block);
+    Rect r;
+    std::memcpy(&r, *block, 8);
+    auto const* px = reinterpret_cast<uint32_t const*>(*block + 8);
+    for (int y = 0; y < r.bottom; ++y)
+      for (int x = 0; x < r.right; ++x)
+        ASSERT_EQ(px[y * r.right + x], uint32_t(c.f * y) << 12 | uint32_t(c.f * x))
+            << c.height << " x " << c.width << " at " << y << "," << x;
+    FullDisposeHandle(block);
+    doc->Dispose();
+  }
 }
 
 TEST(Thumbnail, AHiddenCanvasShowsACheckerboardUnderItsLayers) {

@@ -123,6 +123,22 @@ TEST_F(Marquee, ThresholdsOfTheOutlineAndTheBounds) {
   }
 }
 
+// The bounds' columns, looked for from each end of the row eight pixels at a time: one partly
+// selected pixel at each place of an eight-pixel block, and two pixels on one row.
+TEST_F(Marquee, TheBoundsFindColumnsAtEveryPlaceOfABlock) {
+  struct Case {
+    short first, last;
+  } const cases[] = {{0, 0},   {7, 7},   {8, 8},  {23, 23}, {31, 31}, {51, 51},
+                     {52, 52}, {59, 59}, {3, 44}, {16, 23}, {0, 59}};
+  for (Case const& c : cases) {
+    for (short h = 0; h < 60; ++h) SetMask(9, h, 255);
+    SetMask(9, c.first, 200);
+    SetMask(9, c.last, 200);
+    EXPECT_EQ(Edges(Trace()), (std::array<short, 4>{9, c.first, 10, short(c.last + 1)}))
+        << c.first << " to " << c.last;
+  }
+}
+
 TEST_F(Marquee, ASelectionAtTheRectangleEdgeIsClosed) {
   SetMask(0, 0, 0);
   SetMask(39, 59, 0);

@@ -205,6 +205,61 @@ TEST_F(WandAgainstPlain, ClicksWriteTheMaskThePlainWayGives) {
   }
 }
 
+// A click that is not contiguous on a new page replaces every mask byte, also in tiles that
+// still hold one value (the bottom rows, never painted, their mask bytes 0 as on a new page):
+// with and without feather, the click on a painted colour and on the unpainted one, and adding
+// and subtracting with nothing selected (subtracting leaves nothing selected).
+TEST_F(WandAgainstPlain, AClickOverTheWholePageSetsEveryMaskByte) {
+  struct Case {
+    long feather;
+    short seed_row, style;
+  };
+  for (Case c : {Case{0, 100, 0}, Case{120, 100, 0}, Case{0, 250, 0}, Case{120, 250, 0}, Case{0, 100, 1},
+                 Case{0, 100, 2}, Case{120, 100, 2}}) {
+    SCOPED_TRACE(testing::Message() << "feather " << c.feather << ", seed row " << c.seed_row << ", style "
+                                    << c.style);
+    cleanup_edges(doc);
+    delete doc;
+    uint32_t const unpainted = rgb(17, 34, 51);
+    doc = picturetest::make_document(kRows, kWidth, unpainted);
+    // The first tile row painted in ragged blues and a yellow, the rest left as made.
+    std::mt19937 rng(uint32_t(c.feather + c.seed_row));
+    std::uniform_int_distribution<int> noise(-6, 6), pick(0, 3);
+    colours.assign(size_t(kRows) * kWidth, unpainted);
+    std::vector<uint32_t> row(kWidth);
+    for (int v = 0; v < 240; ++v) {
+      for (int h = 0; h < kWidth; ++h) {
+        int const k = pick(rng);
+        uint32_t const px =
+            k == 3 ? rgb(250, 250, 10) : rgb(40 + noise(rng), 90 + noise(rng), 200 + noise(rng));
+        colours[size_t(v) * kWidth + size_t(h)] = px;
+        row[size_t(h)] = px;  // mask byte 0, as on a new page
+      }
+      doc->color_db->pb_put(v, 0, kWidth, row.data());
+    }
+    ASSERT_TRUE(doc->color_db->ControlAt(0, 1)->IsConstant());
+    set_wand_contiguous(false);
+    set_wand_tolerance(long(20) << 16);
+    set_wand_color_feather(c.feather << 16);
+    canvas::main_buffer = doc;
+    ASSERT_TRUE(magic_wand_start(doc, Point{c.seed_row, 200}, c.style, true));
+    magic_wand_finish(doc, false);
+    std::vector<uint32_t> const after = mask_bytes();
+    int wrong = 0, selected = 0;
+    for (size_t i = 0; i < colours.size(); ++i) {
+      uint32_t expected = 255;
+      if (c_in_set(colours[i])) {
+        expected = map_cube_to_mask(colours[i]) >> 24;
+        if (c.style == 2) expected = std::max<uint32_t>(expected, 255);
+      }
+      wrong += after[i] != expected;
+      selected += after[i] < 128;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(selected == 0, c.style == 2);
+  }
+}
+
 // The outline of random masks with partly selected pixels against the corners traced one by one.
 TEST_F(WandAgainstPlain, TheOutlineIsTheOneTracedCornerByCorner) {
   std::mt19937 rng(7);

@@ -118,13 +118,14 @@ void BM_StrokeAgainstMyPaint(benchmark::State& state) {
   const auto kind = SheetKind(state.range(2));
   const float hardness = profile == 6 ? 1.0f : 0.5f;
   state.SetLabel(sheet_name(kind));
+  // Counted first: recording the centres chooses a hard brush on the document of its own.
+  const long dabs = long(recorded_centres(radius).size());
   if (!choose_brush(radius, profile, fresh_sheet(kind), true)) {
     state.SkipWithError("the pen type's store or the dab set is missing");
     return;
   }
   const std::vector<BrushSavePnt> points = stroke_points();
   const std::vector<StrokeBenchPoint> samples = serpentine_points();
-  const long dabs = long(recorded_centres(radius).size());
   long mypaint_dabs = 0;
   const double per_radius = MatchSpacing(radius, hardness, dabs, samples, mypaint_dabs);
   if (std::labs(mypaint_dabs - dabs) > 1) {
