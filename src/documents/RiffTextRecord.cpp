@@ -4,6 +4,7 @@
 
 #include "documents/RiffOpenParts.h"
 #include "documents/RiffStream.h"
+#include "picture/model/Canvas.h"
 #include "picture/model/TextCruiser.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
@@ -16,7 +17,8 @@ text_cruiser* read_text_record(RIFF_IO_Block* record, canvas* doc, short& level)
   char** packed = ri_GetResource(record, riff_read::Code("TEXT"), 0, nullptr, nullptr);
   if (!packed) return nullptr;
   std::int32_t const at[2] = {std::int32_t(place.left) * 65536, std::int32_t(place.top) * 65536};
-  text_cruiser* t = new_text(at, doc, nullptr);
+  // The document's view transforms, as the text tool gives a text layer it makes in a view.
+  text_cruiser* t = new_text(at, doc, doc ? &doc->transforms : nullptr);
   bool const read = t && t->text->UnpackData(packed, false);
   FullDisposeHandle(packed);
   if (!read) {
