@@ -415,20 +415,18 @@ void PlaceItem(Reader& r, cruiser* item, int level) {
 }
 
 // A shape record: the shape's body follows the header, up to the next record (or the stream's
-// end). A damaged body leaves the shape out; the records after it are still read.
+// end). A body that cannot be read leaves the shape out; the records after it are still read.
 Stop ReadShapeRecord(Reader& r) {
+  // Damage or no memory: the shape is counted in the partial-read warning, which says it is missing.
   shape* s = allocate_shape();
-  if (!s) {
-    host_stop_alert(kAlertItemNotMade);
-    return Stop::kFailure;
-  }
+  if (!s) return Stop::kPartial;
   std::uint32_t const next = r.record->header.endOffset;
   long const end = next ? std::min(r.length, r.record_start + long(next)) : r.length;
   r.in->clear();
   r.in->seek(r.record_start + long(sizeof(RIFF_Header)), TKViostream::beg);
-  if (short const alert = fileunpack_shape(r.in, s, end)) {
+  if (fileunpack_shape(r.in, s, end) != 0) {
     dispose_cruiser(s);
-    return alert == kAlertItemNotMade ? (host_stop_alert(alert), Stop::kFailure) : Stop::kPartial;
+    return Stop::kPartial;
   }
   orient_shape(s, 1);
   PlaceItem(r, s, s->depth);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ScopedRestore.h"
 #include "TestPaths.h"
 #include "base/ResourceStore.h"
 #include "document_test_support.h"
@@ -19,6 +20,7 @@
 #include "kvcore/KVByteStreams.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
+#include "picture/model/PictureState.h"
 #include "picture/model/Shape.h"
 #include "selection/MaskList.h"
 #include "shapes/ShapeBounds.h"
@@ -364,6 +366,40 @@ TEST_F(NativeShapes, DamagedShapeRecordsAreLeftOutAndTheLayersAfterThemRead) {
     EXPECT_EQ(riff_read_state.layers_not_read, c.lost);
     EXPECT_EQ(Tree(read), c.tree);
   }
+}
+
+int g_allocations = 0;
+int g_fail_at = 0;
+void* FailingOne(std::size_t bytes) {
+  if (++g_allocations == g_fail_at) return nullptr;
+  return ::operator new(bytes, std::nothrow);
+}
+
+TEST_F(NativeShapes, AShapeThatFindsNoMemoryIsLeftOutWithNothingLeftBehind) {
+  canvas* doc = Keep(MakeDocument(8, 8, Colour));
+  shape* outer = AddItem(doc, Shape(kShapeRectangle, Rect{0, 0, 8, 8}, 1, "Outer"));
+  insqueue(outer->subshapes.prev, Shape(kShapeOval, Rect{2, 2, 6, 6}, 2, "Hole"));
+  AddLayer(doc, 0, 0, 2, 2, 0x00445566)->name = TKVStringUTF8("After");
+  Bytes const file = Write(doc, false);
+  ScopedRestore<PictureState> restore(picture_state);
+  picture_state.shape_memory = FailingOne;
+  // The shape, its points, the hole, the hole's points: each in turn cannot be had.
+  for (g_fail_at = 1; g_fail_at <= 4; ++g_fail_at) {
+    SCOPED_TRACE(g_fail_at);
+    g_allocations = 0;
+    g_messages.clear();
+    canvas* read = Read(file);  // ASan finds what a failure leaves behind
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(g_alerts.empty());
+    EXPECT_EQ(g_messages, std::vector<std::string>{kPartialReadKey});
+    EXPECT_EQ(Tree(read), "After");
+  }
+  g_fail_at = 0;
+  g_allocations = 0;
+  canvas* read = Read(file);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(Tree(read), "Outer After");
+  EXPECT_EQ(g_allocations, 4);
 }
 
 }  // namespace

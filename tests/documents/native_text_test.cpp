@@ -169,7 +169,9 @@ TEST_F(NativeText, TextLayersOfEveryStyleReadBackWithTheirSettingsAndPlaces) {
   EXPECT_TRUE(g_messages.empty()) << "nothing was left out";
   std::vector<cruiser*> const before = Items(doc), after = Items(read);
   ASSERT_EQ(after.size(), before.size());
-  EXPECT_EQ(after[1]->kind, before[1]->kind) << "the level-2 text stays in the image layer";
+  auto* underRead = dynamic_cast<picture*>(after[0]);
+  ASSERT_TRUE(underRead);
+  EXPECT_EQ(underRead->first_member(), after[1]) << "the level-2 text stays in the image layer";
   EXPECT_EQ(after[1]->name.ToUTF8(), "Inside");
   for (std::size_t i = 0; i < before.size(); ++i) {
     auto* a = dynamic_cast<text_cruiser*>(before[i]);
