@@ -464,7 +464,7 @@ Stop ReadRecord(Reader& r) {
   if (h.flags & kRecordShape) return ReadShapeRecord(r);
   if (h.flags & kRecordText) return ReadTextRecord(r);
   if (h.flags & kRecordPlugin) return ReadPluginRecord(r);
-  // Groups are skipped as the format asks: their items come back into the list they were in.
+  // Groups are skipped as the format asks; their items are nested by their own levels.
   return Stop::kNone;
 }
 

@@ -234,6 +234,8 @@ TEST(SaveImportProgram, ShapeAndTextLayersSavedNativeComeBackDrawnTheSame) {
   program.Settle();
   const PagePixels drawn = Pixels(page);
   ASSERT_GT(PaintedPixels(drawn), 0) << "the shape is on the page";
+  // The import closes the page shown: what is compared is kept here.
+  const std::string rectName = rect->name.ToUTF8(), textName = text->name.ToUTF8();
 
   AnswerFileDialog(program, path);
   RunCommand(program, "MenuFile|Save_As");
@@ -242,14 +244,13 @@ TEST(SaveImportProgram, ShapeAndTextLayersSavedNativeComeBackDrawnTheSame) {
   RunCommand(program, "MenuFile|Import_Page");
   canvas* const imported = canvas::main_buffer;
   ASSERT_NE(imported, nullptr);
-  ASSERT_NE(imported, page) << "the file is a new page";
   ASSERT_EQ(LayerCount(imported), 2) << "neither layer was left out";
   auto* first = static_cast<cruiser*>(imported->members.next);
   auto* second = static_cast<cruiser*>(first->next);
   EXPECT_TRUE(kind_of(first).shape_item);
-  EXPECT_EQ(first->name.ToUTF8(), rect->name.ToUTF8());
+  EXPECT_EQ(first->name.ToUTF8(), rectName);
   ASSERT_TRUE(kind_of(second).text_item);
-  EXPECT_EQ(second->name.ToUTF8(), text->name.ToUTF8());
+  EXPECT_EQ(second->name.ToUTF8(), textName);
   const PagePixels back = Pixels(imported);
   ASSERT_EQ(back.rgb.size(), drawn.rgb.size());
   EXPECT_EQ(Distance(drawn, back).largest, 0) << "the page draws as it did";
