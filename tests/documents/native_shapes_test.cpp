@@ -335,6 +335,15 @@ TEST_F(NativeShapes, DamagedShapeRecordsAreLeftOutAndTheLayersAfterThemRead) {
   }
   AddLayer(deep, 0, 0, 2, 2, 0x00445566)->name = TKVStringUTF8("After");
 
+  // A shape without sub-shapes: nothing after its name would show a name read too far.
+  canvas* single = Keep(MakeDocument(8, 8, Colour));
+  AddItem(single, Shape(kShapeRectangle, Rect{0, 0, 8, 8}, 1, "Pen1"));
+  AddLayer(single, 0, 0, 2, 2, 0x00445566)->name = TKVStringUTF8("After");
+  Bytes overrun = Write(single, true);
+  std::size_t const single_name = FirstShapeBody(overrun) + 108 + 5 * 40;
+  ASSERT_EQ(BE16(overrun, single_name), 5);
+  overrun[single_name + 1] = 255;
+
   struct Case {
     char const* what;
     Bytes bytes;
@@ -351,6 +360,7 @@ TEST_F(NativeShapes, DamagedShapeRecordsAreLeftOutAndTheLayersAfterThemRead) {
       {"more sub-shapes than the record holds", patched(b + 4, 0x00100000u, 4), "After"},
       {"a name longer than a length-prefixed string", patched(name, 300, 2), "After"},
       {"a name that runs into the next record", patched(name, 255, 2), "After"},
+      {"the last name of a shape running into the next record", overrun, "After"},
       {"a sub-shape of another kind", patched(name + 8 + 2, 9, 2), "After"},
       {"the stream cut inside the shape", Bytes(file.begin(), file.begin() + std::ptrdiff_t(b + 150)), "", 2},
       {"sub-shapes nested too deep", Write(deep, true), "After"},

@@ -4,6 +4,7 @@
 // the layers after them are still read.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -190,6 +191,28 @@ TEST_F(NativeText, TextLayersOfEveryStyleReadBackWithTheirSettingsAndPlaces) {
     EXPECT_EQ(b->text->view_transforms, &read->transforms) << "and is edited through its views";
   }
   EXPECT_EQ(read->current_layer, after[3]) << "the selected text layer is current";
+}
+
+// The record keeps a text's centre in whole pixels: a text laid out between pixels comes back
+// with its box's corner where it was and its centre less than a pixel away.
+TEST_F(NativeText, ATextBetweenWholePixelsKeepsTheCornerOfItsBox) {
+  canvas* doc = Keep(MakeDocument(100, 200, Colour));
+  text_cruiser* a = AddText(doc, doc, 80, 50, "Between", [](CText& t) {
+    Vector2D c;
+    t.GetCenter(c);
+    t.SetCenter(Vector2D(c.x + 0.7f, c.y + 0.6f));
+  });
+  canvas* read = Read(Write(doc));
+  ASSERT_TRUE(read);
+  auto* b = dynamic_cast<text_cruiser*>(read->first_member());
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->bounds.top, a->bounds.top);
+  EXPECT_EQ(b->bounds.left, a->bounds.left);
+  Vector2D was, is;
+  a->text->GetCenter(was);
+  b->text->GetCenter(is);
+  EXPECT_LT(std::abs(is.x - was.x), 1.0f);
+  EXPECT_LT(std::abs(is.y - was.y), 1.0f);
 }
 
 // The TEXT resource of the first text record of `file`: where its data starts, and its length.
