@@ -86,11 +86,19 @@ bool filepack_shape(shape* s, TKViostream* out) {
   if (!s || !out) return false;
   std::uint8_t description[kDescriptionRoom];
   short const length = externalize_shape(description, s, kDescriptionRoom);
-  std::size_t const records = std::size_t(std::max<short>(s->point_count, 0)) + 1;
-  if (length < 2 || s->points.size() < records) return false;
+  if (length < kShapeHeaderLength) return false;
+  // A shape whose point records are not all there has no outline to keep: it is stored as a
+  // shape without points rather than failing the whole save.
+  std::size_t records = std::size_t(std::max<short>(s->point_count, 0)) + 1;
+  if (s->points.size() < records) {
+    records = 1;
+    description[kShapePointCountOffset] = description[kShapePointCountOffset + 1] = 0;
+  }
   out->write(reinterpret_cast<char const*>(description), length);
-  std::vector<std::uint8_t> points(records * sizeof(control_point));
-  std::memcpy(points.data(), s->points.data(), points.size());
+  std::vector<std::uint8_t> points(records * sizeof(control_point), 0);
+  if (!s->points.empty())
+    std::memcpy(points.data(), s->points.data(),
+                std::min(points.size(), s->points.size() * sizeof(control_point)));
   ASI_ByteSwapLONGS(points.data(), long(points.size()));
   out->write(reinterpret_cast<char const*>(points.data()), long(points.size()));
   std::vector<char> const name = NameField(s);

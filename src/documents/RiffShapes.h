@@ -10,7 +10,7 @@ class TKViostream;
 inline constexpr int kMaxShapeNesting = 16;
 
 // Writes the body of `s` and its sub-shapes at the stream's position; false when a description
-// cannot be made or a shape lacks its point records.
+// cannot be made. A shape lacking some of its point records is written without points.
 bool filepack_shape(shape* s, TKViostream* stream);
 
 // Reads a body at the stream's position into `s` (made by allocate_shape), never past byte `end`

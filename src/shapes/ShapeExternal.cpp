@@ -33,7 +33,7 @@ enum : int {
   kStrokeWidth = 76,
   kMiterLimit = 80,
   kFlatness = 84,
-  kPointCount = 86,
+  kPointCount = kShapePointCountOffset,
   kFixedBounds = 88,
   kFillOpacity = 104,
   kStrokeOpacity = 106,

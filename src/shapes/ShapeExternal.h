@@ -12,6 +12,8 @@ inline constexpr short kShapeHeaderLength = 108;
 inline constexpr std::uint16_t kShapeRecordKind = 2;
 // The longest name the header holds, in bytes of UTF-8 (cut at a character's start).
 inline constexpr int kShapeHeaderNameBytes = 32;
+// Where the header holds the point count (a big-endian 16-bit word).
+inline constexpr int kShapePointCountOffset = 86;
 
 // Writes the header of `s` into `buffer` (at least `room` bytes); its length, 108, or 0 when it
 // does not fit. The sub-shape count it holds is the number of shapes in `s->subshapes`.

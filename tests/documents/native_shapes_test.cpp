@@ -412,4 +412,20 @@ TEST_F(NativeShapes, AShapeThatFindsNoMemoryIsLeftOutWithNothingLeftBehind) {
   EXPECT_EQ(g_allocations, 4);
 }
 
+// A shape that claims points whose records it lacks has no outline to keep: the save goes on
+// and the shape comes back without points.
+TEST_F(NativeShapes, AShapeWithoutItsPointRecordsIsSavedWithoutPoints) {
+  canvas* doc = Keep(MakeDocument(8, 8, Colour));
+  shape* s = AddItem(doc, Shape(kShapeRectangle, Rect{1, 1, 7, 7}, 1, "Hollow"));
+  s->points.clear();
+  canvas* read = Read(Write(doc, true));
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(g_messages.empty());
+  auto* back = dynamic_cast<shape*>(read->first_member());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->name.ToUTF8(), "Hollow");
+  EXPECT_EQ(back->point_count, 0);
+  EXPECT_EQ(back->fill_color, s->fill_color);
+}
+
 }  // namespace
