@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-class shape;
 class text_cruiser;
 
 // Kinds of message box: information (one button) and question (two, the first the default).
@@ -19,9 +18,6 @@ struct DocumentsHooks {
   short (*message_box)(std::string const& key, MessageBoxType type) = nullptr;
   // The text object's packed data (a handle the caller frees), none when it cannot be made.
   char** (*pack_text)(text_cruiser* item) = nullptr;
-  // The shape's external description into `buffer` (its first 16-bit word its length, at most
-  // `room` bytes, host order); the length, 0 when it cannot be made.
-  short (*externalize_shape)(shape* s, std::uint8_t* buffer, short room) = nullptr;
   // The settings resource file's reference number; -1 when there is none.
   std::int16_t (*settings_file)() = nullptr;
   // The file type the program's file-type table gives a name's extension; 0 when none.

@@ -11,8 +11,10 @@
 #include "documents/NativeLayout.h"
 #include "documents/PluginLayerState.h"
 #include "documents/RiffOpenParts.h"
+#include "documents/RiffShapes.h"
 #include "documents/RiffState.h"
 #include "documents/RiffStream.h"
+#include "documents/RiffTextRecord.h"
 #include "documents/RiffWrite.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVByteStreams.h"
@@ -22,12 +24,16 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
+#include "picture/model/Shape.h"
+#include "picture/model/TextCruiser.h"
 #include "picture/records/UserMask.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/RIP.h"
 #include "raster/RowBand.h"
 #include "selection/MaskList.h"
+#include "shapes/ShapeCreate.h"
+#include "shapes/ShapeOrientation.h"
 
 RiffReadState riff_read_state;
 
@@ -399,6 +405,43 @@ Stop ReadPluginRecord(Reader& r) {
   return Stop::kNone;
 }
 
+// Places a shape or text layer read from a record: selected, it becomes the current layer.
+void PlaceItem(Reader& r, cruiser* item, int level) {
+  item->selected = (r.record->header.flags & kRecordSelected) != 0;
+  if (item->selected) r.doc->current_layer = item;
+  item->depth = 1;
+  Nest(r, item, std::max(level, 1));
+  r.last_item = item;
+}
+
+// A shape record: the shape's body follows the header, up to the next record (or the stream's
+// end). A body that cannot be read leaves the shape out; the records after it are still read.
+Stop ReadShapeRecord(Reader& r) {
+  // Damage or no memory: the shape is counted in the partial-read warning, which says it is missing.
+  shape* s = allocate_shape();
+  if (!s) return Stop::kPartial;
+  std::uint32_t const next = r.record->header.endOffset;
+  long const end = next ? std::min(r.length, r.record_start + long(next)) : r.length;
+  r.in->clear();
+  r.in->seek(r.record_start + long(sizeof(RIFF_Header)), TKViostream::beg);
+  if (fileunpack_shape(r.in, s, end) != 0) {
+    dispose_cruiser(s);
+    return Stop::kPartial;
+  }
+  orient_shape(s, 1);
+  PlaceItem(r, s, s->depth);
+  return Stop::kNone;
+}
+
+// A text record: TEXT and TXGL. A record whose text cannot be made again is left out.
+Stop ReadTextRecord(Reader& r) {
+  short level = 1;
+  text_cruiser* t = read_text_record(r.record, r.doc, level);
+  if (!t) return Stop::kPartial;
+  PlaceItem(r, t, level);
+  return Stop::kNone;
+}
+
 // Reads one following record; kPartial when it had to be skipped.
 Stop ReadRecord(Reader& r) {
   RIFF_Header const& h = r.record->header;
@@ -418,10 +461,10 @@ Stop ReadRecord(Reader& r) {
     }
     return ReadPictureLayer(r);
   }
+  if (h.flags & kRecordShape) return ReadShapeRecord(r);
+  if (h.flags & kRecordText) return ReadTextRecord(r);
   if (h.flags & kRecordPlugin) return ReadPluginRecord(r);
-  // Shapes and text layers need engines the reader cannot reach yet; groups are skipped as the
-  // format asks.
-  if (h.flags & (kRecordShape | kRecordText)) return Stop::kPartial;
+  // Groups are skipped as the format asks; their items are nested by their own levels.
   return Stop::kNone;
 }
 

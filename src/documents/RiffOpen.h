@@ -22,7 +22,7 @@ constexpr short kAlertRowUnreadable = 17;  // a row or a layer mask cannot be re
 // kAlertPictureNotMade (ImportTarget.h): a picture or plane cannot be made.
 constexpr short kAlertNotADocument = 210;   // the pixel kind is neither 7 nor 0
 constexpr short kAlertLayerNotMade = 249;   // a layer cannot be made
-constexpr short kAlertShapeNotMade = 548;   // a shape or text layer cannot be made
+constexpr short kAlertItemNotMade = 548;    // a shape or text layer cannot be made
 constexpr short kAlertShapeInvalid = 549;   // a shape description is invalid
 constexpr short kAlertPluginNotMade = 564;  // a plug-in layer cannot be made
 // The progress text (string list 1, item 1) and the name format of read layers (item 239).

@@ -19,6 +19,7 @@
 #include "documents/FreedesktopThumbnail.h"
 #include "documents/NativeLayout.h"
 #include "documents/PluginLayerState.h"
+#include "documents/RiffShapes.h"
 #include "documents/RiffStream.h"
 #include "documents/DataStream.h"
 #include "documents/DocumentPreviews.h"
@@ -56,7 +57,6 @@ unsigned char const kNameFriskets[] =
     "Friskets";
 
 constexpr std::size_t kNoteBytes = 256;
-constexpr short kShapeDescriptionRoom = 512;
 constexpr long kSmallVolume = 0x1FFFFF;
 
 std::uint32_t FloatBits(float f) {
@@ -408,11 +408,9 @@ bool WriteEmptyRecord(Writer& w, cruiser* item, RecordKind kind, bool more_follo
   return ok;
 }
 
-// Whether the item is written at all: shapes and text need their packers.
+// Whether the item is written at all: text needs its packer, a plug-in layer a size.
 bool Writable(cruiser* item) {
   switch (KindOf(item)) {
-    case RecordKind::kShape:
-      return documents_hooks().externalize_shape != nullptr;
     case RecordKind::kText:
       return documents_hooks().pack_text != nullptr;
     case RecordKind::kPlugin:
@@ -665,34 +663,6 @@ short get_group_rows(picture* p) {
   if (!p) return 0;
   auto* doc = dynamic_cast<canvas*>(p);
   return short(std::uint16_t(GroupRows(p, doc && doc->show_impasto) & 0xFFFF));
-}
-
-bool filepack_shape(shape* s, TKViostream* out) {
-  auto externalize = documents_hooks().externalize_shape;
-  if (!s || !out || !externalize) return false;
-  std::uint8_t description[kShapeDescriptionRoom] = {};
-  short const length = externalize(s, description, kShapeDescriptionRoom);
-  if (length < 2 || length > kShapeDescriptionRoom) return false;
-  out->write(reinterpret_cast<char const*>(description), length);
-  std::size_t const count = std::size_t(s->point_count) + 1;
-  if (s->points.size() < count) return false;
-  std::vector<std::uint8_t> points(count * sizeof(control_point));
-  std::memcpy(points.data(), s->points.data(), points.size());
-  ASI_ByteSwapLONGS(points.data(), long(points.size()));
-  out->write(reinterpret_cast<char const*>(points.data()), long(points.size()));
-  std::string const name = s->name.ToUTF8();
-  std::size_t const n = std::min<std::size_t>(name.size(), 255);
-  std::uint16_t const field = n ? std::uint16_t(n + 1) : 0;
-  std::uint8_t be[2] = {std::uint8_t(field >> 8), std::uint8_t(field)};
-  out->write(reinterpret_cast<char const*>(be), 2);
-  if (field) {
-    std::vector<char> text(std::size_t((field + 1) & ~1), 0);
-    text[0] = char(n);
-    std::memcpy(text.data() + 1, name.data(), n);
-    out->write(text.data(), long(text.size()));
-  }
-  // Shapes of the layer list hold no child shapes: the description says there are none.
-  return true;
 }
 
 void putstr(std::ostream& out, char const* text) {

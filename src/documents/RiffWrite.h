@@ -47,8 +47,6 @@ short compute_huffman_for_layer_mask(RIFF_IO_Block* record, cruiser* item, std::
                                      std::uint32_t* pixel_buffer, bool show_progress);
 // The rows the picture's layers add to a write (modulo 65536, signed).
 short get_group_rows(picture* p);
-// The body of a shape record; false when the shape's description cannot be had.
-bool filepack_shape(shape* s, TKViostream* stream);
 // A zero-terminated string of at most 32767 characters, then a carriage return.
 void putstr(std::ostream& out, char const* text);
 // The document's file can be written: its folder exists and can be written, and its volume has

@@ -1,7 +1,8 @@
 // Saving and importing in the program started in process, its file dialogs answered with typed
 // paths: a stroke painted on a new layer and saved as a native file comes back, after a quit and a
 // new start, as a page of its own with its layer and its stroke; the page exported as PNG, TIFF and
-// JPEG comes back from each file by Import Page with the same pixels (JPEG's within its loss).
+// JPEG comes back from each file by Import Page with the same pixels (JPEG's within its loss); a
+// page with a shape layer and a text layer saved native comes back with both, drawn the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,9 +21,14 @@
 #include "app/Quit.h"
 #include "colour/CurrentColors.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/LayerKinds.h"
 #include "picture/model/PictureComposites.h"
+#include "picture/model/Shape.h"
+#include "picture/model/TextCruiser.h"
 #include "platform/DialogHost.h"
 #include "platform/FileDialog.h"
+#include "shapes/ShapeCreate.h"
+#include "text/TextObject.h"
 
 namespace {
 
@@ -204,6 +210,50 @@ TEST(SaveImportProgram, APageExportedAsPngTiffAndJpegComesBackByImportPage) {
     EXPECT_LE(d.centreMoved, c.centreMoved) << c.name;
     referencescreens::ExpectLikeReference(program.Screen(), c.reference, 2, "jot-export-page-diffs");
   }
+}
+
+TEST(SaveImportProgram, ShapeAndTextLayersSavedNativeComeBackDrawnTheSame) {
+  auto home = std::make_shared<TempDataHome>();
+  const std::string path = home->root() + "/Shapes.rif";
+  Program program(inprocess::kScreenWidth, inprocess::kScreenHeight, home);
+  ASSERT_TRUE(program.started) << program.failure;
+  canvas* const page = canvas::main_buffer;
+  // A rectangle as its tool leaves it, in a colour of three unlike channels, and a text layer as
+  // the text tool makes one, over it.
+  ScopedRestore<ColourState> colours(colour_state);
+  set_fg_bg_colors(0x00C02060, 0x00FFFFFF);
+  shape* rect = create_shape(page, Rect{20, 30, 90, 160}, kShapeRectangle);
+  ASSERT_NE(rect, nullptr);
+  const std::int32_t at[2] = {60 * 65536, 50 * 65536};
+  text_cruiser* text = new_text(at, page, &page->transforms);
+  ASSERT_NE(text, nullptr);
+  text->text->ChangeText("Kept");
+  update_text_layer_name(text);
+  text->text->UpdateFloaterBounds();
+  insqueue(page->members.prev, text);
+  program.Settle();
+  const PagePixels drawn = Pixels(page);
+  ASSERT_GT(PaintedPixels(drawn), 0) << "the shape is on the page";
+  // The import closes the page shown: what is compared is kept here.
+  const std::string rectName = rect->name.ToUTF8(), textName = text->name.ToUTF8();
+
+  AnswerFileDialog(program, path);
+  RunCommand(program, "MenuFile|Save_As");
+  ASSERT_TRUE(std::filesystem::exists(path));
+  AnswerFileDialog(program, path);
+  RunCommand(program, "MenuFile|Import_Page");
+  canvas* const imported = canvas::main_buffer;
+  ASSERT_NE(imported, nullptr);
+  ASSERT_EQ(LayerCount(imported), 2) << "neither layer was left out";
+  auto* first = static_cast<cruiser*>(imported->members.next);
+  auto* second = static_cast<cruiser*>(first->next);
+  EXPECT_TRUE(kind_of(first).shape_item);
+  EXPECT_EQ(first->name.ToUTF8(), rectName);
+  ASSERT_TRUE(kind_of(second).text_item);
+  EXPECT_EQ(second->name.ToUTF8(), textName);
+  const PagePixels back = Pixels(imported);
+  ASSERT_EQ(back.rgb.size(), drawn.rgb.size());
+  EXPECT_EQ(Distance(drawn, back).largest, 0) << "the page draws as it did";
 }
 
 }  // namespace
