@@ -20,6 +20,7 @@
 #include "text/TextHostHooks.h"
 #include "text/TextObject.h"
 #include "textui/FontMenu.h"
+#include "textui/TextParameterToken.h"
 
 TextSettingsState text_settings;
 
@@ -83,6 +84,7 @@ void SliderRespond(int id) {
   if (!text_settings.slider_open[id]) OpenSettingsUndo(t);
   ApplySlider(id, t);
   text_settings.slider_open[id] = false;
+  rec_text_parameter_change(t);
   inval_text_layer(doc, t);
 }
 
@@ -131,6 +133,7 @@ void ApplyChoice(Apply apply) {
   OpenSettingsUndo(t);
   apply(*t->text);
   t->text->RedrawFloater();
+  rec_text_parameter_change(t);
 }
 
 }  // namespace
@@ -300,6 +303,7 @@ void FinishColour(canvas* doc, text_cruiser* t, Rect const& before, bool draggin
     draw_picture(doc, &area, nullptr);
   } else {
     text_settings.colour_open = false;
+    rec_text_parameter_change(t);
     inval_picture_rect(doc, &area);
   }
 }
