@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "framework/IndexString.h"
-#include "kvcore/KVStringUTF8.h"
 #include "palettes/UpdateTable.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/hooks/PictureHooks.h"
@@ -212,13 +212,14 @@ void text_angle_update_proc(bool redraw) {
   canvas* doc;
   text_cruiser* t;
   if (!text_layer_active(doc, t)) return;
-  TKVStringUTF8 format;
+  // The format and what the category shows are length-prefixed in the system encoding.
+  unsigned char format[256];
   GetIndexString(format, kAngleList, kAngleItem);
-  char text[256];
-  std::snprintf(text, sizeof text, "%d", text_angle_degrees(t->text->angle));
-  std::string shown = format.ToUTF8();
-  if (std::size_t at = shown.find("%d"); at != std::string::npos) shown.replace(at, 2, text);
-  else shown = text;
+  char number[16];
+  std::snprintf(number, sizeof number, "%d", text_angle_degrees(t->text->angle));
+  std::string shown(reinterpret_cast<char const*>(format + 1), format[0]);
+  if (std::size_t at = shown.find("%d"); at != std::string::npos) shown.replace(at, 2, number);
+  else shown = number;
   unsigned char pascal[256];
   pascal[0] = static_cast<unsigned char>(std::min<std::size_t>(shown.size(), 255));
   std::memcpy(pascal + 1, shown.data(), pascal[0]);
@@ -281,6 +282,7 @@ void set_text_settings_for(short target) {
   canvas* doc;
   text_cruiser* t;
   if (changed && text_layer_active(doc, t)) LoadTarget(*t->text);
+  else if (changed) update_void_dispatcher(kCatColourSwatch, true);  // the main colour or black
 }
 
 short GetTextSettingsFor() { return text_settings.settings_target; }
@@ -330,6 +332,7 @@ void text_shadow_color_change(unsigned long pixel) {
   const Rect before = t->bounds;
   t->text->ShadowColorChange(uint32_t(pixel));
   FinishColour(doc, t, before, false);
+  update_void_dispatcher(kCatColourSwatch, true);
 }
 
 // ---- loading the bar ----

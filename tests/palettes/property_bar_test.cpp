@@ -7,8 +7,10 @@
 
 #include "FloatingPalettes.h"
 #include "palettes/CheckBox.h"
+#include "palettes/LabelObject.h"
 #include "palettes/MenuControls.h"
 #include "palettes/PaletteStateText.h"
+#include "palettes/ProgramRect.h"
 #include "palettes/PropertyBar.h"
 #include "palettes/SliderControl.h"
 #include "palettes/UpdateTable.h"
@@ -26,7 +28,10 @@ constexpr char kState[] =
     "category=\"Text Point Size\" tip=\"The size\"\n"
     "popup  rect=4,24,120,44 menu=2203 procedure=\"Set Text Align\" category=\"Text Align\"\n"
     "check  rect=130,24,290,42 label=\"Directional \\\"x\\\"\" procedure=\"Toggle Text Directional Blur\" "
-    "category=\"Text Directional Blur\"\r\n";
+    "category=\"Text Directional Blur\"\r\n"
+    "label  rect=130,4,200,20 category=\"Text Angle Indicator\" text=\"0\"\n"
+    "swatch rect=210,4,240,20 category=\"PB Text Color Selector\" compute=\"Text Color\" "
+    "command=\"Pick Text Color\" tip=\"The colour\"\n";
 
 class PropertyBar : public FloatingPalettes {
  protected:
@@ -65,11 +70,32 @@ TEST_F(PropertyBar, AStateIsReadWithEachKindOfControl) {
   auto* check = dynamic_cast<check_box_object*>(get_checkbox_object(325));
   ASSERT_NE(check, nullptr);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(check->name + 1), check->name[0]), "Directional \"x\"");
+  // The label shows what its category sends; the swatch keeps its procedures' names.
+  auto* label = dynamic_cast<label_object*>(get_next_obj_in_upd_cat(nullptr, 319));
+  ASSERT_NE(label, nullptr);
+  unsigned char shown[256];
+  label->GetString(shown);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(shown + 1), shown[0]), "0");
+  update_text_dispatcher(319,
+                         reinterpret_cast<const unsigned char*>("\x03"
+                                                                "45d"),
+                         false);
+  label->GetString(shown);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(shown + 1), shown[0]), "45d");
+  auto* swatch = dynamic_cast<rect_program_object*>(get_next_obj_in_upd_cat(nullptr, 390));
+  ASSERT_NE(swatch, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(swatch->compute_name + 1), swatch->compute_name[0]),
+            "Text Color");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(swatch->command_name + 1), swatch->command_name[0]),
+            "Pick Text Color");
+  EXPECT_EQ(swatch->rect.right, 240);
   int count = 0;
   for (TQueue* q = state->objects.Begin(); q != &state->objects; q = q->next) ++count;
-  EXPECT_EQ(count, 3);
+  EXPECT_EQ(count, 5);
   dispose_palette_state(state);
   EXPECT_EQ(get_slider_object(329), nullptr) << "gone with its state";
+  EXPECT_EQ(get_next_obj_in_upd_cat(nullptr, 319), nullptr);
+  EXPECT_EQ(get_next_obj_in_upd_cat(nullptr, 390), nullptr);
 }
 
 TEST_F(PropertyBar, AMalformedLineIsRefusedByItsNumberAndNothingIsMade) {
@@ -99,6 +125,10 @@ TEST_F(PropertyBar, AMalformedLineIsRefusedByItsNumberAndNothingIsMade) {
        "line 2: rect is not left,top,right,bottom"},
       {head + "check rect=4,4,20,20 label=\"a\" procedure=\"p\" category=\"No Such Category\"\n",
        "line 2: no update category \"No Such Category\""},
+      {head + "swatch rect=4,4,20,20 category=\"PB Text Color Selector\" compute=\"c\"\n",
+       "line 2: swatch needs command"},
+      {head + "label rect=4,4,20,20 category=\"Text Angle Indicator\" menu=3\n",
+       "line 2: label has no key menu"},
       {head + "popup rect=4,4,20,20 menu=0 procedure=\"p\" category=\"Text Align\"\n",
        "line 2: menu is not a menu id"},
       {head + slider + "slider rect=4,4,190,20 title=\"S\" min=5 max=5 step=1 report=3 procedure=\"p\"\n",
