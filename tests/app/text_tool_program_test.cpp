@@ -32,6 +32,7 @@
 #include "text/TextObject.h"
 #include "textui/FontMenu.h"
 #include "textui/TextSettings.h"
+#include "workspace/PaletteVisibility.h"
 
 namespace {
 
@@ -212,6 +213,40 @@ TEST_F(TextToolProgram, TheAngleReadoutAndTheColourSwatch) {
   EXPECT_EQ(BarPixel(618, 23), body) << "back on the text, the swatch shows its colour";
   program.Key('z', platform::kControl);
   EXPECT_EQ(t->text->shadow_colour.v & 0xFFFFFF, 0u) << "Ctrl+Z takes the shadow's colour back";
+}
+
+// The Window menu's Show and Hide Property Bar is the user's choice: with the brush, which has no
+// settings in the bar, no choice shows an empty bar; the text tool then shows it or not as chosen.
+TEST_F(TextToolProgram, TheWindowMenuNeverShowsAnEmptyBar) {
+  ASSERT_EQ(execute_command("Toolbox|Brush", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  ASSERT_FALSE(palettes::is_palette_visible(bar));
+  auto toggle = [&] {
+    ASSERT_EQ(execute_command("MenuWindow|ShowHide_Property_Bar", CMDParams(0, 0, true)), CommandStatus::ran);
+    program.Settle();
+  };
+  for (int i = 0; i < 2; ++i) {
+    toggle();
+    EXPECT_FALSE(palettes::is_palette_visible(bar)) << "toggled " << i + 1 << " times with the brush";
+  }
+  const bool chosen = workspace::PaletteVisibility::instance().isVisible(0);
+  ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  EXPECT_EQ(palettes::is_palette_visible(bar), chosen);
+  if (!chosen) {
+    toggle();
+    EXPECT_TRUE(palettes::is_palette_visible(bar)) << "shown again with the text tool";
+  }
+  ASSERT_NE(bar->current_state, nullptr);
+  EXPECT_EQ(bar->current_state->number, kTextToolNumber);
+  toggle();
+  EXPECT_FALSE(palettes::is_palette_visible(bar)) << "the user hides it";
+  ASSERT_EQ(execute_command("Toolbox|Brush", CMDParams(0, 0, true)), CommandStatus::ran);
+  ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  EXPECT_FALSE(palettes::is_palette_visible(bar)) << "and it stays hidden until the user shows it";
+  toggle();
+  EXPECT_TRUE(palettes::is_palette_visible(bar));
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "ScopedRestore.h"
 
 #include "FloatingPalettes.h"
 #include "palettes/CheckBox.h"
@@ -14,6 +18,7 @@
 #include "palettes/PropertyBar.h"
 #include "palettes/SliderControl.h"
 #include "palettes/UpdateTable.h"
+#include "palettes/WindowObjects.h"
 
 namespace {
 
@@ -181,8 +186,11 @@ TEST_F(PropertyBar, TheBarShowsThePickedToolsStateOrHides) {
   EXPECT_EQ(content.height, 50);
   show_property_bar_state(6);
   EXPECT_FALSE(is_palette_visible(bar)) << "a tool without settings";
+  EXPECT_EQ(bar->current_state, nullptr) << "nothing to show, should anything ask the bar to show";
+  EXPECT_FALSE(property_bar_has_state());
   show_property_bar_state(13);
   EXPECT_TRUE(is_palette_visible(bar));
+  EXPECT_TRUE(property_bar_has_state());
 
   dispose_property_bar();
   EXPECT_EQ(CPaletteMgr::GetAt(kPropertyBarPalette), nullptr);
@@ -190,6 +198,33 @@ TEST_F(PropertyBar, TheBarShowsThePickedToolsStateOrHides) {
   show_property_bar_state(13);  // no bar: nothing to show
   EXPECT_FALSE(add_property_bar_state(kState, error));
   EXPECT_EQ(error, "there is no property bar");
+}
+
+// The user's choice to show the bar is the visibility service's: a tool with settings shows the
+// bar only when the user has it shown, and hiding it for a tool without settings leaves the
+// choice alone.
+TEST_F(PropertyBar, HidingForAToolWithoutSettingsKeepsTheUsersChoice) {
+  static bool wanted = true;
+  static std::vector<std::pair<short, bool>> told;
+  told.clear();
+  ScopedRestore<WindowObjectHooks> hooks(window_object_hooks());
+  window_object_hooks().is_visible = [](short id) { return id == 0 && wanted; };
+  window_object_hooks().visibility_changed = [](short id, bool visible) { told.push_back({id, visible}); };
+  palette* bar = build_property_bar({20, 300});
+  std::string error;
+  ASSERT_TRUE(add_property_bar_state(kState, error)) << error;
+  told.clear();
+
+  show_property_bar_state(13);
+  EXPECT_TRUE(is_palette_visible(bar));
+  show_property_bar_state(6);
+  EXPECT_FALSE(is_palette_visible(bar));
+  EXPECT_EQ(told, (std::vector<std::pair<short, bool>>{{0, true}})) << "the hide is not the user's";
+  wanted = false;
+  show_property_bar_state(13);
+  EXPECT_FALSE(is_palette_visible(bar)) << "the user hid the bar";
+  EXPECT_TRUE(property_bar_has_state()) << "it has the tool's settings for when it shows";
+  wanted = true;
 }
 
 }  // namespace
