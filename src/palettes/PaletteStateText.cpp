@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "palettes/CheckBox.h"
+#include "palettes/LabelObject.h"
 #include "palettes/MenuControls.h"
 #include "palettes/ControlProcedures.h"
+#include "palettes/ProgramRect.h"
 #include "palettes/SliderControl.h"
 #include "palettes/StandardCards.h"
 #include "palettes/UpdateCategoryNames.h"
@@ -19,7 +21,7 @@ namespace {
 
 constexpr std::int32_t kFixedObject = kClickable | kLeftStays | kTopStays;
 
-enum class Kind { state, slider, popup, check };
+enum class Kind { state, slider, popup, check, label, swatch };
 
 struct Line {
   int number = 0;
@@ -41,6 +43,8 @@ const Keys kKeys[] = {
      {"category", "tip", "readout"}},
     {Kind::popup, "popup", {"rect", "menu", "procedure", "category"}, {"tip"}},
     {Kind::check, "check", {"rect", "label", "procedure", "category"}, {"tip"}},
+    {Kind::label, "label", {"rect", "category"}, {"text"}},
+    {Kind::swatch, "swatch", {"rect", "category", "compute", "command"}, {"tip"}},
 };
 
 // A quoted text at s[i] (i past the closing quote afterwards); \" and \\ escape.
@@ -143,7 +147,8 @@ std::string check(const Line& line) {
   }
   if (has("category") && NameToCategory(v.at("category").c_str()) < 0)
     return "no update category \"" + v.at("category") + "\"";
-  for (const char* k : {"name", "title", "label", "procedure", "tip", "category"})
+  for (const char* k :
+       {"name", "title", "label", "procedure", "tip", "category", "text", "compute", "command"})
     if (has(k) && v.at(k).size() > 63) return std::string(k) + " is longer than 63 bytes";
   switch (line.kind) {
     case Kind::state:
@@ -164,6 +169,8 @@ std::string check(const Line& line) {
       if (!whole(v.at("menu"), 1, 32767)) return "menu is not a menu id";
       break;
     case Kind::check:
+    case Kind::label:
+    case Kind::swatch:
       break;
   }
   return {};
@@ -201,6 +208,14 @@ void make_object(const Line& line, short id, palette* owner, palette_state* stat
     case Kind::check:
       made = new check_box_object(id, kFixedObject, owner, state, r, v.at("label").c_str(),
                                   v.at("category").c_str(), v.at("procedure").c_str(), tip ? tip : "");
+      break;
+    case Kind::label:
+      made = new label_object(id, kLeftStays | kTopStays, owner, state, r, text_or_null(line, "text"),
+                              v.at("category").c_str());
+      break;
+    case Kind::swatch:
+      made = new rect_program_object(id, kFixedObject, owner, state, r, v.at("category").c_str(),
+                                     v.at("command").c_str(), v.at("compute").c_str(), tip ? tip : "");
       break;
     case Kind::state:
       return;

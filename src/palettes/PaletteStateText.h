@@ -6,6 +6,10 @@
 //          readout=...  (the value's field within rect; without it the field takes the whole slider)
 //   popup  rect=... menu=1033 procedure="..." category="..." tip="..."
 //   check  rect=... label="..." procedure="..." category="..." tip="..."
+//   label  rect=... category="..." text="..."           (a line of text its category sets)
+//   swatch rect=... category="..." compute="..." command="..." tip="..."
+//          (a picture drawn by the compute procedure of that name, redrawn when its category is
+//          refreshed; clicks go to the command's procedure)
 // Slider numbers are decimals (kept as 16.16); a category is a name of the update categories.
 #pragma once
 

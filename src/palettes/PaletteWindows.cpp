@@ -203,18 +203,26 @@ void OnPaletteVisibilityChange(palette* p, bool visible) {
     static_cast<palette_obj*>(q)->OnPaletteVisibilityChange(visible);
 }
 
-void ShowHidePaletteWindow(palette* p, bool show, bool update_object, bool force) {
+namespace {
+void show_hide_window(palette* p, bool show, bool update_object, bool force, bool tell) {
   if (!p || !p->window) return;
   if (!force && p->window->visible() == show) return;
   OnPaletteVisibilityChange(p, show);
   p->window->setVisible(show);
-  tell_visibility_service(p->index, show);
+  if (tell) tell_visibility_service(p->index, show);
   if (!update_object) return;
   if (compiled_interface_object* obj = FindPaletteWindowObj(p)) {
     obj->open = obj->shown;
     obj->shown = show;
   }
 }
+}  // namespace
+
+void ShowHidePaletteWindow(palette* p, bool show, bool update_object, bool force) {
+  show_hide_window(p, show, update_object, force, true);
+}
+
+void ShowHidePaletteWindowUntold(palette* p, bool show) { show_hide_window(p, show, true, false, false); }
 
 void toggle_palette(palette* p) {
   compiled_interface_object* obj = FindPaletteWindowObj(p);

@@ -35,6 +35,9 @@ void OnPaletteVisibilityChange(palette* p, bool visible);
 // Shows or hides the window unless it already is (or `force`); `update_object` keeps the window
 // object's open and shown in step.
 void ShowHidePaletteWindow(palette* p, bool show, bool update_object, bool force);
+// The same without telling the visibility service: the palette's window shows or hides for a
+// reason of its own (the property bar with no settings to show) while the user's choice stays.
+void ShowHidePaletteWindowUntold(palette* p, bool show);
 void toggle_palette(palette* p);
 bool is_palette_visible(const palette* p);
 

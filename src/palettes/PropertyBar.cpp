@@ -69,12 +69,20 @@ void show_property_bar_state(short number) {
   palette* p = CPaletteMgr::GetAt(kPropertyBarPalette);
   if (!p) return;
   if (!number || !find_state(p, number)) {
-    ShowHidePaletteWindow(p, false, true, false);
+    if (p->current_state) change_palette_state(p, 0, false);
+    ShowHidePaletteWindowUntold(p, false);
     return;
   }
   if (p->state != number) change_palette_state(p, number, false);
+  const auto wanted = window_object_hooks().is_visible;
+  if (wanted && !wanted(palette_visibility_id(kPropertyBarPalette))) return;
   ShowHidePaletteWindow(p, true, true, false);
   palette_to_front(p);
+}
+
+bool property_bar_has_state() {
+  palette* p = CPaletteMgr::GetAt(kPropertyBarPalette);
+  return p && p->current_state;
 }
 
 void dispose_property_bar() {

@@ -1,6 +1,7 @@
 // The property bar (palette 3): a floating palette whose states hold the settings of the tools
 // that have some, each state read from its resource text (PaletteStateText.h). Picking a tool
-// shows its state; a tool without one hides the bar.
+// shows its state; a tool without one hides the bar. Whether the user wants the bar (the Window
+// menu's toggle) is kept apart: a bar without a state never shows, empty, for it.
 #pragma once
 
 #include <string>
@@ -19,8 +20,11 @@ palette* build_property_bar(platform::Point where);
 // Adds a state read from `text` to the bar. False with `error`, the bar unchanged, when there is no
 // bar, the text cannot be read or the bar has a state of that number already.
 bool add_property_bar_state(std::string_view text, std::string& error);
-// The bar shows the state of that number and comes forward; with no such state it hides.
+// The bar takes the state of that number and, unless the user hid it, shows and comes forward;
+// with no such state it has none and hides, the user's choice kept for the next tool with one.
 void show_property_bar_state(short number);
+// Whether the bar has a state to show (a tool with settings is current).
+bool property_bar_has_state();
 // At quit: the bar with its states and window.
 void dispose_property_bar();
 

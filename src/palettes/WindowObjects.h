@@ -144,6 +144,8 @@ struct WindowObjectHooks {
   void (*show_all)() = nullptr;
   bool (*any_visible)() = nullptr;
   void (*visibility_changed)(short palette_id, bool visible) = nullptr;
+  // Whether the user has the palette of a main palette id shown (none installed: shown).
+  bool (*is_visible)(short palette_id) = nullptr;
   // Runs a control's named procedure (length-prefixed) for the control, with an item number (0
   // unless a menu chose one) and the event's modifier keys.
   void (*run_procedure)(const unsigned char* name, palettes::palette_obj* control, long item,

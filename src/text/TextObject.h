@@ -41,6 +41,13 @@ void save_text_parameters(text_cruiser* layer, text_parameters& p);
 void swap_text_parameters(text_cruiser* layer, text_parameters& p);
 // Keeps the layer's settings in the open undo frame.
 void add_undo_text_parameters(text_cruiser* layer);
+struct text_curve_parameters;
+// A text layer's path into an undo record (the block stays null without memory), and exchanged
+// with it: the record's path and centre go to the text, the text's to the record.
+void save_text_curve_parameters(text_cruiser* layer, text_curve_parameters& p);
+void swap_text_curve_parameters(text_cruiser* layer, text_curve_parameters& p);
+// Keeps the layer's path in the open undo frame.
+void add_undo_text_curve_parameters(text_cruiser* layer);
 // Undoes (or redoes) one text record of an operations frame.
 void text_record(undo_record* r, bool undoing);
 // Fills the layer tree's text hooks.

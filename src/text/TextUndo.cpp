@@ -1,11 +1,13 @@
 // Undoing and redoing text steps: typed and deleted characters, and a layer's settings exchanged
 // with the copy an undo record keeps.
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "picture/hooks/UndoHooks.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoSave.h"
+#include "raster/RIP.h"
 #include "text/TextObject.h"
 #include "text/TextPlacement.h"
 
@@ -118,6 +120,51 @@ void add_undo_text_parameters(text_cruiser* layer) {
   add_undo_text_parameters(static_cast<cruiser*>(layer), p);
 }
 
+void save_text_curve_parameters(text_cruiser* layer, text_curve_parameters& p) {
+  CText const& t = *layer->text;
+  delete[] p.packed;
+  p.packed = nullptr;
+  p.size = 0;
+  const long size = t.GetPackedCurveSize();
+  if (size > 0) {
+    RIP_memory_prep((unsigned long long)size);  // room first; the block is asked for either way
+    p.packed = new (std::nothrow) char[size_t(size)];
+  }
+  if (p.packed) {
+    char* at = p.packed;
+    t.PackCurveData(at);
+    p.size = size;
+  }
+  Vector2D c;
+  t.GetCenter(c);
+  p.centre_x = c.x;
+  p.centre_y = c.y;
+}
+
+void swap_text_curve_parameters(text_cruiser* layer, text_curve_parameters& p) {
+  if (!p.packed) return;
+  CText& t = *layer->text;
+  text_curve_parameters now;
+  save_text_curve_parameters(layer, now);
+  if (!now.packed) return;
+  char const* from = p.packed;
+  if (!t.UnpackCurveData(from, p.size)) return;  // a block this code made always fits
+  std::swap(p.packed, now.packed);
+  std::swap(p.size, now.size);
+  t.SetCenter(Vector2D(p.centre_x, p.centre_y));
+  p.centre_x = now.centre_x;
+  p.centre_y = now.centre_y;
+  t.TotalUpdate();
+  t.RedrawCompletelyFloater();
+}
+
+void add_undo_text_curve_parameters(text_cruiser* layer) {
+  if (!layer || !layer->text) return;
+  text_curve_parameters p;
+  save_text_curve_parameters(layer, p);
+  add_undo_text_curve_parameters(static_cast<cruiser*>(layer), p);
+}
+
 void text_record(undo_record* r, bool undoing) {
   CText* t = TextOf(r->item);
   if (!t) return;
@@ -132,6 +179,9 @@ void text_record(undo_record* r, bool undoing) {
       break;
     case kRecTextParameters:
       if (r->text_params) swap_text_parameters(static_cast<text_cruiser*>(r->item), *r->text_params);
+      break;
+    case kRecTextCurveParameters:
+      if (r->text_curve) swap_text_curve_parameters(static_cast<text_cruiser*>(r->item), *r->text_curve);
       break;
     default:
       break;

@@ -11,6 +11,7 @@
 #include "platform/Menu.h"
 #include "text/TextObject.h"
 #include "text/outline/OutlineState.h"
+#include "textui/TextParameterToken.h"
 #include "textui/TextSettings.h"
 
 namespace {
@@ -179,8 +180,12 @@ void update_text_font() {
   add_undo_text_parameters(t);
   done_with_undo();
   const int result = t->text->ChangeFont(get_current_text_font());
-  if (result < 0) host_stop_alert(kAlertTextRefused);
-  else if (result == 1) t->text->RedrawFloater();
+  if (result < 0) {
+    host_stop_alert(kAlertTextRefused);
+    return;
+  }
+  if (result == 1) t->text->RedrawFloater();
+  rec_text_parameter_change(t);
 }
 
 void change_font(CFont* font) {

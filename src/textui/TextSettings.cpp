@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "framework/IndexString.h"
-#include "kvcore/KVStringUTF8.h"
 #include "palettes/UpdateTable.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/hooks/PictureHooks.h"
@@ -20,6 +20,7 @@
 #include "text/TextHostHooks.h"
 #include "text/TextObject.h"
 #include "textui/FontMenu.h"
+#include "textui/TextParameterToken.h"
 
 TextSettingsState text_settings;
 
@@ -83,6 +84,7 @@ void SliderRespond(int id) {
   if (!text_settings.slider_open[id]) OpenSettingsUndo(t);
   ApplySlider(id, t);
   text_settings.slider_open[id] = false;
+  rec_text_parameter_change(t);
   inval_text_layer(doc, t);
 }
 
@@ -131,6 +133,7 @@ void ApplyChoice(Apply apply) {
   OpenSettingsUndo(t);
   apply(*t->text);
   t->text->RedrawFloater();
+  rec_text_parameter_change(t);
 }
 
 }  // namespace
@@ -209,13 +212,14 @@ void text_angle_update_proc(bool redraw) {
   canvas* doc;
   text_cruiser* t;
   if (!text_layer_active(doc, t)) return;
-  TKVStringUTF8 format;
+  // The format and what the category shows are length-prefixed in the system encoding.
+  unsigned char format[256];
   GetIndexString(format, kAngleList, kAngleItem);
-  char text[256];
-  std::snprintf(text, sizeof text, "%d", text_angle_degrees(t->text->angle));
-  std::string shown = format.ToUTF8();
-  if (std::size_t at = shown.find("%d"); at != std::string::npos) shown.replace(at, 2, text);
-  else shown = text;
+  char number[16];
+  std::snprintf(number, sizeof number, "%d", text_angle_degrees(t->text->angle));
+  std::string shown(reinterpret_cast<char const*>(format + 1), format[0]);
+  if (std::size_t at = shown.find("%d"); at != std::string::npos) shown.replace(at, 2, number);
+  else shown = number;
   unsigned char pascal[256];
   pascal[0] = static_cast<unsigned char>(std::min<std::size_t>(shown.size(), 255));
   std::memcpy(pascal + 1, shown.data(), pascal[0]);
@@ -278,6 +282,7 @@ void set_text_settings_for(short target) {
   canvas* doc;
   text_cruiser* t;
   if (changed && text_layer_active(doc, t)) LoadTarget(*t->text);
+  else if (changed) update_void_dispatcher(kCatColourSwatch, true);  // the main colour or black
 }
 
 short GetTextSettingsFor() { return text_settings.settings_target; }
@@ -300,6 +305,7 @@ void FinishColour(canvas* doc, text_cruiser* t, Rect const& before, bool draggin
     draw_picture(doc, &area, nullptr);
   } else {
     text_settings.colour_open = false;
+    rec_text_parameter_change(t);
     inval_picture_rect(doc, &area);
   }
 }
@@ -326,6 +332,7 @@ void text_shadow_color_change(unsigned long pixel) {
   const Rect before = t->bounds;
   t->text->ShadowColorChange(uint32_t(pixel));
   FinishColour(doc, t, before, false);
+  update_void_dispatcher(kCatColourSwatch, true);
 }
 
 // ---- loading the bar ----

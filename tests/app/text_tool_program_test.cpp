@@ -15,8 +15,10 @@
 #include "app/CommandsTable.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TextTool.h"
+#include "palettes/LabelObject.h"
 #include "palettes/MenuControls.h"
 #include "palettes/PaletteWindows.h"
+#include "palettes/ThemeText.h"
 #include "palettes/PropertyBar.h"
 #include "palettes/SliderControl.h"
 #include "palettes/UpdateTable.h"
@@ -24,11 +26,13 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
 #include "raster/Queue.h"
+#include "platform/DialogHost.h"
 #include "platform/Frame.h"
 #include "platform/PopupMenu.h"
 #include "text/TextObject.h"
 #include "textui/FontMenu.h"
 #include "textui/TextSettings.h"
+#include "workspace/PaletteVisibility.h"
 
 namespace {
 
@@ -96,6 +100,20 @@ class TextToolProgram : public ::testing::Test {
     const platform::Point from = centre(s->GetFixed()), to = centre(value);
     Press(from, {{(from.x + to.x) / 2, from.y}, to});
   }
+  // The text the label of the category shows.
+  std::string Label(short category) {
+    auto* label = dynamic_cast<palettes::label_object*>(palettes::get_next_obj_in_upd_cat(nullptr, category));
+    if (!label) return "(no label)";
+    unsigned char shown[256];
+    label->GetString(shown);
+    return palettes::pascal_to_utf8(shown);
+  }
+  // The screen's pixel at a point of the bar, 0xRRGGBB.
+  uint32_t BarPixel(short h, short v) {
+    program.Settle();
+    const platform::Point p = BarPoint(h, v);
+    return program.Screen().pixel(p.x, p.y) & 0xFFFFFF;
+  }
   text_cruiser* Current() {
     cruiser* c = canvas::main_buffer ? canvas::main_buffer->current_layer : nullptr;
     return c && kind_of(c).text_item ? static_cast<text_cruiser*>(c) : nullptr;
@@ -160,6 +178,75 @@ TEST_F(TextToolProgram, TypingThenStylingFromTheBarWithUndo) {
   program.Settle();
   EXPECT_FALSE(palettes::is_palette_visible(bar)) << "the brush has no settings in the bar";
   EXPECT_FALSE(view_abort_hooks().typing_text());
+}
+
+TEST_F(TextToolProgram, TheAngleReadoutAndTheColourSwatch) {
+  ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
+  Press(program.ScreenPoint(40, 70), {});
+  text_cruiser* t = Current();
+  ASSERT_NE(t, nullptr);
+  Type("Swatch");
+  EXPECT_EQ(Label(kCatAngle), "0\xC2\xB0") << "the new text's angle in whole degrees";
+  const uint32_t body = t->text->colour.v & 0xFFFFFF;
+  EXPECT_EQ(BarPixel(618, 23), body) << "the swatch shows the text's colour";
+
+  Choose(kCatShadow, 2);  // "Drop Shadow" moves the settings to the shadow
+  ASSERT_EQ(GetTextSettingsFor(), 1);
+  const int before = countqueue(&canvas::main_buffer->undo_list);
+  constexpr std::int16_t kChooser = 140;
+  constexpr int kOk = 1, kRed = 6, kGreen = 8, kBlue = 10;
+  program.context.dialogs->script().push(platform::DialogAnswer::hit(kRed, kChooser)
+                                             .type(kRed, "200")
+                                             .thenHit(kGreen)
+                                             .type(kGreen, "40")
+                                             .thenHit(kBlue)
+                                             .type(kBlue, "10")
+                                             .thenHit(kOk));
+  Press(BarPoint(618, 23), {});
+  EXPECT_EQ(t->text->shadow_colour.v & 0xFFFFFF, 0xC8280Au) << "the swatch picks the shadow's colour";
+  EXPECT_EQ(t->text->colour.v & 0xFFFFFF, body);
+  EXPECT_EQ(countqueue(&canvas::main_buffer->undo_list), before + 1);
+  EXPECT_EQ(BarPixel(618, 23), 0xC8280Au);
+  Look("text-swatch.png");
+
+  set_text_settings_for(0);
+  EXPECT_EQ(BarPixel(618, 23), body) << "back on the text, the swatch shows its colour";
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(t->text->shadow_colour.v & 0xFFFFFF, 0u) << "Ctrl+Z takes the shadow's colour back";
+}
+
+// The Window menu's Show and Hide Property Bar is the user's choice: with the brush, which has no
+// settings in the bar, no choice shows an empty bar; the text tool then shows it or not as chosen.
+TEST_F(TextToolProgram, TheWindowMenuNeverShowsAnEmptyBar) {
+  ASSERT_EQ(execute_command("Toolbox|Brush", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  ASSERT_FALSE(palettes::is_palette_visible(bar));
+  auto toggle = [&] {
+    ASSERT_EQ(execute_command("MenuWindow|ShowHide_Property_Bar", CMDParams(0, 0, true)), CommandStatus::ran);
+    program.Settle();
+  };
+  for (int i = 0; i < 2; ++i) {
+    toggle();
+    EXPECT_FALSE(palettes::is_palette_visible(bar)) << "toggled " << i + 1 << " times with the brush";
+  }
+  const bool chosen = workspace::PaletteVisibility::instance().isVisible(0);
+  ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  EXPECT_EQ(palettes::is_palette_visible(bar), chosen);
+  if (!chosen) {
+    toggle();
+    EXPECT_TRUE(palettes::is_palette_visible(bar)) << "shown again with the text tool";
+  }
+  ASSERT_NE(bar->current_state, nullptr);
+  EXPECT_EQ(bar->current_state->number, kTextToolNumber);
+  toggle();
+  EXPECT_FALSE(palettes::is_palette_visible(bar)) << "the user hides it";
+  ASSERT_EQ(execute_command("Toolbox|Brush", CMDParams(0, 0, true)), CommandStatus::ran);
+  ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  EXPECT_FALSE(palettes::is_palette_visible(bar)) << "and it stays hidden until the user shows it";
+  toggle();
+  EXPECT_TRUE(palettes::is_palette_visible(bar));
 }
 
 }  // namespace

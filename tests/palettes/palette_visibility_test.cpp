@@ -44,12 +44,18 @@ class PaletteVisibilityCommands : public FloatingPalettes {
   }
 
   // The Toolbox (1) and palette 2 show, palette 3 is closed; all three are tracked by the menu.
+  // Palette 3 is the property bar, holding the settings of a current tool (a bar without any
+  // never shows).
   std::vector<palette*> fixedPalettes() {
     std::vector<palette*> fixed{add(10, 30, 80, 200, 1), add(120, 30, 150, 100, 2),
                                 add(300, 30, 150, 100, 3)};
+    barState_.number = 13;
+    fixed[2]->current_state = &barState_;
+    fixed[2]->state = 13;
     ShowHidePaletteWindow(fixed[2], false, true, false);
     return fixed;
   }
+  palette_state barState_;
 
   // The updates of the menu categories other than the cards' (126 to 168), in order; and how
   // many card categories were updated.

@@ -4,14 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "ScopedRestore.h"
 
 #include "FloatingPalettes.h"
 #include "palettes/CheckBox.h"
+#include "palettes/LabelObject.h"
 #include "palettes/MenuControls.h"
 #include "palettes/PaletteStateText.h"
+#include "palettes/ProgramRect.h"
 #include "palettes/PropertyBar.h"
 #include "palettes/SliderControl.h"
 #include "palettes/UpdateTable.h"
+#include "palettes/WindowObjects.h"
 
 namespace {
 
@@ -26,7 +33,10 @@ constexpr char kState[] =
     "category=\"Text Point Size\" tip=\"The size\"\n"
     "popup  rect=4,24,120,44 menu=2203 procedure=\"Set Text Align\" category=\"Text Align\"\n"
     "check  rect=130,24,290,42 label=\"Directional \\\"x\\\"\" procedure=\"Toggle Text Directional Blur\" "
-    "category=\"Text Directional Blur\"\r\n";
+    "category=\"Text Directional Blur\"\r\n"
+    "label  rect=130,4,200,20 category=\"Text Angle Indicator\" text=\"0\"\n"
+    "swatch rect=210,4,240,20 category=\"PB Text Color Selector\" compute=\"Text Color\" "
+    "command=\"Pick Text Color\" tip=\"The colour\"\n";
 
 class PropertyBar : public FloatingPalettes {
  protected:
@@ -65,11 +75,32 @@ TEST_F(PropertyBar, AStateIsReadWithEachKindOfControl) {
   auto* check = dynamic_cast<check_box_object*>(get_checkbox_object(325));
   ASSERT_NE(check, nullptr);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(check->name + 1), check->name[0]), "Directional \"x\"");
+  // The label shows what its category sends; the swatch keeps its procedures' names.
+  auto* label = dynamic_cast<label_object*>(get_next_obj_in_upd_cat(nullptr, 319));
+  ASSERT_NE(label, nullptr);
+  unsigned char shown[256];
+  label->GetString(shown);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(shown + 1), shown[0]), "0");
+  update_text_dispatcher(319,
+                         reinterpret_cast<const unsigned char*>("\x03"
+                                                                "45d"),
+                         false);
+  label->GetString(shown);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(shown + 1), shown[0]), "45d");
+  auto* swatch = dynamic_cast<rect_program_object*>(get_next_obj_in_upd_cat(nullptr, 390));
+  ASSERT_NE(swatch, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(swatch->compute_name + 1), swatch->compute_name[0]),
+            "Text Color");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(swatch->command_name + 1), swatch->command_name[0]),
+            "Pick Text Color");
+  EXPECT_EQ(swatch->rect.right, 240);
   int count = 0;
   for (TQueue* q = state->objects.Begin(); q != &state->objects; q = q->next) ++count;
-  EXPECT_EQ(count, 3);
+  EXPECT_EQ(count, 5);
   dispose_palette_state(state);
   EXPECT_EQ(get_slider_object(329), nullptr) << "gone with its state";
+  EXPECT_EQ(get_next_obj_in_upd_cat(nullptr, 319), nullptr);
+  EXPECT_EQ(get_next_obj_in_upd_cat(nullptr, 390), nullptr);
 }
 
 TEST_F(PropertyBar, AMalformedLineIsRefusedByItsNumberAndNothingIsMade) {
@@ -99,6 +130,10 @@ TEST_F(PropertyBar, AMalformedLineIsRefusedByItsNumberAndNothingIsMade) {
        "line 2: rect is not left,top,right,bottom"},
       {head + "check rect=4,4,20,20 label=\"a\" procedure=\"p\" category=\"No Such Category\"\n",
        "line 2: no update category \"No Such Category\""},
+      {head + "swatch rect=4,4,20,20 category=\"PB Text Color Selector\" compute=\"c\"\n",
+       "line 2: swatch needs command"},
+      {head + "label rect=4,4,20,20 category=\"Text Angle Indicator\" menu=3\n",
+       "line 2: label has no key menu"},
       {head + "popup rect=4,4,20,20 menu=0 procedure=\"p\" category=\"Text Align\"\n",
        "line 2: menu is not a menu id"},
       {head + slider + "slider rect=4,4,190,20 title=\"S\" min=5 max=5 step=1 report=3 procedure=\"p\"\n",
@@ -151,8 +186,11 @@ TEST_F(PropertyBar, TheBarShowsThePickedToolsStateOrHides) {
   EXPECT_EQ(content.height, 50);
   show_property_bar_state(6);
   EXPECT_FALSE(is_palette_visible(bar)) << "a tool without settings";
+  EXPECT_EQ(bar->current_state, nullptr) << "nothing to show, should anything ask the bar to show";
+  EXPECT_FALSE(property_bar_has_state());
   show_property_bar_state(13);
   EXPECT_TRUE(is_palette_visible(bar));
+  EXPECT_TRUE(property_bar_has_state());
 
   dispose_property_bar();
   EXPECT_EQ(CPaletteMgr::GetAt(kPropertyBarPalette), nullptr);
@@ -160,6 +198,33 @@ TEST_F(PropertyBar, TheBarShowsThePickedToolsStateOrHides) {
   show_property_bar_state(13);  // no bar: nothing to show
   EXPECT_FALSE(add_property_bar_state(kState, error));
   EXPECT_EQ(error, "there is no property bar");
+}
+
+// The user's choice to show the bar is the visibility service's: a tool with settings shows the
+// bar only when the user has it shown, and hiding it for a tool without settings leaves the
+// choice alone.
+TEST_F(PropertyBar, HidingForAToolWithoutSettingsKeepsTheUsersChoice) {
+  static bool wanted = true;
+  static std::vector<std::pair<short, bool>> told;
+  told.clear();
+  ScopedRestore<WindowObjectHooks> hooks(window_object_hooks());
+  window_object_hooks().is_visible = [](short id) { return id == 0 && wanted; };
+  window_object_hooks().visibility_changed = [](short id, bool visible) { told.push_back({id, visible}); };
+  palette* bar = build_property_bar({20, 300});
+  std::string error;
+  ASSERT_TRUE(add_property_bar_state(kState, error)) << error;
+  told.clear();
+
+  show_property_bar_state(13);
+  EXPECT_TRUE(is_palette_visible(bar));
+  show_property_bar_state(6);
+  EXPECT_FALSE(is_palette_visible(bar));
+  EXPECT_EQ(told, (std::vector<std::pair<short, bool>>{{0, true}})) << "the hide is not the user's";
+  wanted = false;
+  show_property_bar_state(13);
+  EXPECT_FALSE(is_palette_visible(bar)) << "the user hid the bar";
+  EXPECT_TRUE(property_bar_has_state()) << "it has the tool's settings for when it shows";
+  wanted = true;
 }
 
 }  // namespace

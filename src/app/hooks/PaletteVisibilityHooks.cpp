@@ -6,6 +6,7 @@
 #include "app/base/DispatcherHooks.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/PaletteWindows.h"
+#include "palettes/PropertyBar.h"
 #include "workspace/PaletteVisibility.h"
 
 namespace app {
@@ -26,6 +27,8 @@ class PaletteWindowFollower : public Vonti::Tessary::Framework::IDataListener {
   explicit PaletteWindowFollower(short index) : index_(index) {}
   void onSourceChanged(const Vonti::Tessary::Framework::IDataSource* source) override {
     const bool visible = static_cast<const PaletteVisibility::Source*>(source)->getValue();
+    // The property bar shows only with a tool that has settings; the choice waits for one.
+    if (visible && index_ == palettes::kPropertyBarPalette && !palettes::property_bar_has_state()) return;
     palettes::ShowHidePaletteWindow(CPaletteMgr::GetAt(index_), visible, true, false);
   }
 
@@ -54,6 +57,7 @@ void installPaletteVisibility(WindowObjectHooks& host) {
   host.show_all = ShowAll;
   host.any_visible = AnyVisible;
   host.visibility_changed = VisibilityChanged;
+  host.is_visible = [](short id) { return PaletteVisibility::instance().isVisible(id); };
   dispatcher_hooks().hide_palettes = [] { palettes::hide_palettes(false); };
   dispatcher_hooks().show_palettes = [] { palettes::show_palettes(false); };
   // Made before the data sources start, which read their stored values.

@@ -64,6 +64,7 @@
 #include "materials/LibraryBrowser.h"
 #include "docwindow/NewFileToken.h"
 #include "docwindow/ToolTokens.h"
+#include "textui/TextParameterToken.h"
 #include "app/hooks/ReferenceLayerHooks.h"
 
 namespace app {
@@ -224,6 +225,7 @@ std::span<const script_handler> program_script_handlers() {
     for (script_handler h : clone_script_handlers()) all.push_back(h);
     for (script_handler h : brush_control_script_handlers()) all.push_back(h);
     all.push_back(proc_MixerBrushSize_slider);
+    for (script_handler h : text_script_handlers()) all.push_back(h);
     return all;
   }();
   return handlers;

@@ -1,5 +1,6 @@
 #include "app/hooks/TextHooks.h"
 
+#include "app/ChooseColorDialog.h"
 #include "app/FunctionDispatcherFunctions.h"
 #include "app/base/DispatcherHooks.h"
 #include "colour/CurrentColors.h"
@@ -12,6 +13,7 @@
 #include "text/TextHostHooks.h"
 #include "text/TextObject.h"
 #include "textui/FontMenu.h"
+#include "textui/TextColorSwatch.h"
 #include "textui/TextSettings.h"
 
 namespace app {
@@ -22,6 +24,7 @@ void install_text_renderer() {
   host.current_text_font = get_current_text_font;
   host.current_point_size = get_current_point_size;
   host.main_colour = [] { return fore_rgb_color; };
+  host.choose_colour = [](uint32_t rgb, uint32_t* out) { return choose_local_color(rgb, out); };
   dispatcher_hooks().text_tool_caret = [] { text_loop(canvas::main_buffer); };
 }
 
@@ -45,6 +48,8 @@ void install_text_controls() {
   palettes::set_slider_procedures("Set Text Curve Centering", text_curve_centering_change_proc,
                                   text_curve_centering_stuffer);
   palettes::register_control_procedure<palettes::ProcSlot::pre_stuff_font_menu>(pre_stuff_font_menu);
+  palettes::register_control_procedure<palettes::ProcSlot::compute_text_color>(compute_text_color);
+  palettes::register_control_procedure<palettes::ProcSlot::text_color_hit>(text_color_hit);
   // What the property bar's controls run through the palette dispatcher, by name.
   DispatcherFunctions& functions = DispatcherFunctions::instance();
 #define TEXT_SLIDER(id, stuffer, set, change, respond, ...) \

@@ -81,6 +81,7 @@ void free_records(undo_stack_entry* f) {
       dispose_cruiser(r->item);
     std::free(r->chars);
     delete r->text_params;
+    delete r->text_curve;
     if (r->private_data) FullDisposeHandle(r->private_data);
     delete r;
   }

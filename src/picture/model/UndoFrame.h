@@ -124,6 +124,18 @@ struct text_parameters {
   float shadow_offset_x = 0, shadow_offset_y = 0;
 };
 
+// A text layer's path as an undo record keeps it: the packed path (owned; null when there was no
+// memory for it) and the text's centre. Undoing exchanges both with the layer's.
+struct text_curve_parameters {
+  text_curve_parameters() = default;
+  text_curve_parameters(text_curve_parameters const&) = delete;
+  text_curve_parameters& operator=(text_curve_parameters const&) = delete;
+  ~text_curve_parameters() { delete[] packed; }
+  char* packed = nullptr;
+  long size = 0;  // bytes of `packed`
+  float centre_x = 0, centre_y = 0;
+};
+
 // One small change of a batch of layer operations. `pred` is the list position before `item`
 // (the list head when it stood first).
 struct undo_record : queue {
@@ -133,10 +145,11 @@ struct undo_record : queue {
   picture* pict = nullptr;
   int32_t dh = 0;  // whole pixels, or 16.16 for a fixed-point move
   int32_t dv = 0;
-  uint16_t pos = 0;                        // text records
-  short len = -1;                          // characters; -1 until undone
-  char* chars = nullptr;                   // owned, zero-terminated UTF-8
-  text_parameters* text_params = nullptr;  // owned, a text layer's settings
+  uint16_t pos = 0;                             // text records
+  short len = -1;                               // characters; -1 until undone
+  char* chars = nullptr;                        // owned, zero-terminated UTF-8
+  text_parameters* text_params = nullptr;       // owned, a text layer's settings
+  text_curve_parameters* text_curve = nullptr;  // owned, a text layer's path
   // A reference layer's transform, retain-mask flag and interpolation.
   ref_trans ref;
   uint8_t ref_flag = 0;

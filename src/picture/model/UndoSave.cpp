@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "picture/model/Canvas.h"
@@ -568,6 +569,17 @@ void add_undo_text_delete(cruiser* text, short pos, short len, char const* chars
 void add_undo_text_parameters(cruiser* text, text_parameters const& saved) {
   if (undo_record* r = new_record(kRecTextParameters, text))
     r->text_params = new (std::nothrow) text_parameters(saved);
+}
+
+void add_undo_text_curve_parameters(cruiser* text, text_curve_parameters& saved) {
+  undo_record* r = new_record(kRecTextCurveParameters, text);
+  if (!r) return;
+  r->text_curve = new (std::nothrow) text_curve_parameters;
+  if (!r->text_curve) return;
+  std::swap(r->text_curve->packed, saved.packed);
+  std::swap(r->text_curve->size, saved.size);
+  r->text_curve->centre_x = saved.centre_x;
+  r->text_curve->centre_y = saved.centre_y;
 }
 
 bool add_undo_membership(undo_stack_entry* frame, cruiser* item, queue* predecessor) {

@@ -69,6 +69,9 @@ void add_undo_text_insert(cruiser* text, short pos, char const* chars);
 void add_undo_text_delete(cruiser* text, short pos, short len, char const* chars);
 // Keeps a text layer's settings (as the text code saved them) in the open frame.
 void add_undo_text_parameters(cruiser* text, text_parameters const& saved);
+struct text_curve_parameters;
+// Keeps a text layer's path (as the text code saved it) in the open frame, which takes the block.
+void add_undo_text_curve_parameters(cruiser* text, text_curve_parameters& saved);
 // A membership record on a frame: `item` and the list position before it.
 bool add_undo_membership(undo_stack_entry* frame, cruiser* item, queue* predecessor);
 
