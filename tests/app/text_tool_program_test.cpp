@@ -40,6 +40,9 @@ using namespace inprocess;
 
 constexpr int kTolerance = 8;
 constexpr int kWidth = 800, kHeight = 600;
+// Faces every machine that builds the program has (the DejaVu fonts come with its libraries).
+constexpr char kFirstFont[] = "DejaVu Sans";
+constexpr char kSecondFont[] = "DejaVu Serif";
 
 class TextToolProgram : public ::testing::Test {
  protected:
@@ -88,6 +91,20 @@ class TextToolProgram : public ::testing::Test {
     const platform::Point over{menu.x + 20, menu.y + 1 + (item - 1) * platform::kPopupItemHeight + 5};
     Press(BarPoint(short(r.left + 10), short(r.top + 5)), {over});
   }
+  // Picks the font menu's entry of that name as a user would, so the screens do not depend on
+  // which face the menu happens to list first on this machine or after earlier runs.
+  void ChooseFont(std::string const& name) {
+    for (int i = 0; i < font_list().getCFontCount(); ++i) {
+      unsigned char listed[256];
+      build_font_name(font_list().getCFont(i), listed);
+      if (name == std::string(reinterpret_cast<char const*>(listed + 1), listed[0])) {
+        Choose(kCatFont, short(i + 1));
+        ASSERT_EQ(text_settings.font_index, i + 1) << name;
+        return;
+      }
+    }
+    FAIL() << "no font " << name << " in the menu";
+  }
   // A drag of the slider of the category from its thumb to where `value` (16.16) sits.
   void Drag(short category, long value) {
     auto* s = dynamic_cast<palettes::slider_object*>(palettes::get_slider_object(category));
@@ -131,6 +148,7 @@ TEST_F(TextToolProgram, TypingThenStylingFromTheBarWithUndo) {
   EXPECT_TRUE(palettes::is_palette_visible(bar));
   ASSERT_NE(bar->current_state, nullptr);
   EXPECT_EQ(bar->current_state->number, kTextToolNumber);
+  ChooseFont(kFirstFont);
 
   Press(program.ScreenPoint(40, 70), {});
   text_cruiser* t = Current();
@@ -145,10 +163,9 @@ TEST_F(TextToolProgram, TypingThenStylingFromTheBarWithUndo) {
 
   const int before = countqueue(&canvas::main_buffer->undo_list);
   CFont* const firstFont = t->text->font;
-  ASSERT_GE(font_list().getCFontCount(), 2);
-  Choose(kCatFont, 2);
-  EXPECT_EQ(text_settings.font_index, 2);
-  EXPECT_EQ(t->text->font, font_list().getCFont(1));
+  ChooseFont(kSecondFont);
+  CFont* const secondFont = font_list().getCFont(text_settings.font_index - 1);
+  EXPECT_EQ(t->text->font, secondFont);
   EXPECT_NE(t->text->font, firstFont);
 
   auto* shadow = dynamic_cast<palettes::popup_object*>(palettes::get_popup_object(kCatShadow));
@@ -170,7 +187,7 @@ TEST_F(TextToolProgram, TypingThenStylingFromTheBarWithUndo) {
   EXPECT_EQ(t->text->shadow_method, 1);
   program.Key('z', platform::kControl);
   EXPECT_EQ(t->text->shadow_method, 0) << "then the shadow";
-  EXPECT_EQ(t->text->font, font_list().getCFont(1)) << "the font stays";
+  EXPECT_EQ(t->text->font, secondFont) << "the font stays";
   Choose(kCatAlignment, 1);  // "Right", listed first as the category shows 2 less the value
   EXPECT_EQ(t->text->justification, 2);
 
@@ -182,6 +199,7 @@ TEST_F(TextToolProgram, TypingThenStylingFromTheBarWithUndo) {
 
 TEST_F(TextToolProgram, TheAngleReadoutAndTheColourSwatch) {
   ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
+  ChooseFont(kFirstFont);
   Press(program.ScreenPoint(40, 70), {});
   text_cruiser* t = Current();
   ASSERT_NE(t, nullptr);
