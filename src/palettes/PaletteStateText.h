@@ -6,6 +6,10 @@
 //          readout=...  (the value's field within rect; without it the field takes the whole slider)
 //   popup  rect=... menu=1033 procedure="..." category="..." tip="..."
 //   check  rect=... label="..." procedure="..." category="..." tip="..."
+//   radio  rect=... label="..." procedure="..." category="..." tip="..."   (category optional)
+// Radio buttons on consecutive lines with one procedure make one group, positions 0, 1, ... in
+// their order; none shows selected until a value is sent. A press runs the procedure with the
+// button's position.
 // Slider numbers are decimals (kept as 16.16); a category is a name of the update categories.
 #pragma once
 

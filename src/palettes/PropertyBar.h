@@ -21,6 +21,10 @@ palette* build_property_bar(platform::Point where);
 bool add_property_bar_state(std::string_view text, std::string& error);
 // The bar shows the state of that number and comes forward; with no such state it hides.
 void show_property_bar_state(short number);
+// Selects button `position` of the first radio-button group of the bar's state `number`; it is
+// drawn anew when the bar shows that state. False when there is no bar, no such state, no group
+// or no button of that position.
+bool select_property_bar_button(short number, short position);
 // At quit: the bar with its states and window.
 void dispose_property_bar();
 
