@@ -93,7 +93,8 @@ void CBrushTool::OnTrackCursor(DocEvent const& event) {
         EraseAreaGhost(area);
         return SetCursor(kLockedLayerCursor);
       }
-      CBrushGhost* ghost = area && !inPreview ? area->getBrushGhost() : nullptr;
+      // The Brush Creator's preview shows the ghost as a document does.
+      CBrushGhost* ghost = area ? area->getBrushGhost() : nullptr;
       if (!ghost) return SetPaintingCursor();
       // Off the picture, on the grey around it, the ghost goes: no dab would land there.
       if (!OverPicture(*area, event.localPoint)) {
