@@ -267,6 +267,11 @@ void CBristleBrush::PaintVector(BrushTrackingState* previous, BrushTrackingState
   if (first) PaintFirstPoint(previous, current);
   else PaintNextPoint(previous, current, pickUpOnly, stepRect);
   CBrush::Update(stepRect, false);
+  if (use_deformable_brush()) SetGhostConvexHull();
+}
+
+void CBristleBrush::SetGhostConvexHull() {
+  if (glbFunc.SetDeformableBristleGhost) glbFunc.SetDeformableBristleGhost(0, 0, 0, 0, nullptr, 0, 0);
 }
 
 float CBristleBrush::SizeFraction(BrushTrackingState* state) const {
@@ -426,6 +431,8 @@ void CBristleBrush::EndStroke(CRect& changed) {
   SetUp();
   changed.Nullify();
   line.reset();
+  // The brush lifted off the paper: its footprint hangs centred under the pen.
+  if (use_deformable_brush()) SetGhostConvexHull();
 }
 
 CPixel CBristleBrush::GetColor() {

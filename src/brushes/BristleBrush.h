@@ -55,6 +55,10 @@ class CBristleBrush : public CBrush {
   void PaintNextPoint(BrushTrackingState* previous, BrushTrackingState* current, bool pickUpOnly,
                       CRect& changed) override;
 
+  // A deformable brush's footprint centred under the pen again: the host's brush ghost is told an
+  // offset of zero. Run after each step of a deformable brush and at its stroke's end.
+  void SetGhostConvexHull();
+
   const TSpeckleDef& Speckles() const { return speckleDef; }
   TSpeckleDef& Speckles() { return speckleDef; }
 

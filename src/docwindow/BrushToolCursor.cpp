@@ -7,6 +7,7 @@
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/TsryEditArea.h"
 #include "docwindow/ViewZoom.h"
+#include "picture/model/Canvas.h"
 #include "picture/hooks/ToolTrackingHooks.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/Spooler.h"
@@ -30,6 +31,17 @@ void SetPaintingCursor() {
 
 void EraseAreaGhost(TsryEditArea* area) {
   if (CBrushGhost* ghost = area ? area->brushGhostIfAny() : nullptr) ghost->erase();
+}
+
+// Whether a window point lies on the document's picture, not on the grey around it.
+bool OverPicture(TsryEditArea const& area, WinPoint p) {
+  canvas const* doc = area.GetCanvas();
+  if (!doc) return false;
+  Point local = p;
+  std::int32_t at[2] = {0, 0};
+  area.window_point_to_picture_fixed(&local, at);
+  const std::int32_t h = at[0] >> 16, v = at[1] >> 16;
+  return h >= 0 && v >= 0 && h < doc->width && v < doc->height;
 }
 
 // The hover packet's pen values for the ring; none without a tablet.
@@ -81,8 +93,14 @@ void CBrushTool::OnTrackCursor(DocEvent const& event) {
         EraseAreaGhost(area);
         return SetCursor(kLockedLayerCursor);
       }
-      CBrushGhost* ghost = area && !inPreview ? area->getBrushGhost() : nullptr;
+      // The Brush Creator's preview shows the ghost as a document does.
+      CBrushGhost* ghost = area ? area->getBrushGhost() : nullptr;
       if (!ghost) return SetPaintingCursor();
+      // Off the picture, on the grey around it, the ghost goes: no dab would land there.
+      if (!OverPicture(*area, event.localPoint)) {
+        ghost->erase();
+        return SetPaintingCursor();
+      }
       if (enhanced_ghost_preferred()) GiveHoverMetrics(ghost);
       if (ghost->draw(event.localPoint, false)) return SetCursor(kPaintingCursor);
       return SetPaintingCursor();

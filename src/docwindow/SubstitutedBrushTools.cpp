@@ -14,6 +14,7 @@
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
 #include "framework/DataSourceNames.h"
+#include "palettes/PropertyBar.h"
 #include "raster/FixedMath.h"
 #include "strokes/CloneType.h"
 #include "workspace/ContentsManager.h"
@@ -55,6 +56,13 @@ bool ReadBrushResource(platform::ResType type, short id, BrushDefinition& into) 
   if (!ok) return false;
   into = read;
   return true;
+}
+
+// The hard and soft buttons of the tool's state on the property bar (its first radio group, hard
+// first) show the brush in use.
+void ShowModeOnPropertyBar(short state, bool hard) {
+  constexpr short kHardButton = 0, kSoftButton = 1;
+  palettes::select_property_bar_button(state, hard ? kHardButton : kSoftButton);
 }
 
 }  // namespace
@@ -173,7 +181,7 @@ void CEraserTool::SwitchIn() {
   if (!BrushSubstitution::substitutionAllowed(true)) return;
   inverted = false;
   SwitchInInternal();
-  // The property bar shows the mode here once it exists.
+  ShowModeOnPropertyBar(toolId, HardMode().getValue());
 }
 
 void CEraserTool::SwitchInInternal() { SubstituteTo(EffectiveBrushId()); }
@@ -206,6 +214,7 @@ void CEraserTool::InvertMode(bool inv) {
   if (CTool* current = CToolSelector::GetCurrentTool())
     if (TsryEditArea* area = TsryEditArea::GetCurrent()) current->EraseGhost(area, false);
   SwitchInInternal();
+  ShowModeOnPropertyBar(toolId, !inverted == HardMode().getValue());
 }
 
 void CEraserTool::OnTrackCursor(DocEvent const& event) {
@@ -263,6 +272,7 @@ void CRubberStampTool::SwitchIn() {
   substitution.switchToSubstitution();
   reset_clone_points_on_brush_build = false;
   substitution.switchToMain();
+  ShowModeOnPropertyBar(toolId, HardMode().getValue());
 }
 
 void CRubberStampTool::SwitchOut() {

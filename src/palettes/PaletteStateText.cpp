@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "palettes/Buttons.h"
 #include "palettes/CheckBox.h"
 #include "palettes/LabelObject.h"
 #include "palettes/MenuControls.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr std::int32_t kFixedObject = kClickable | kLeftStays | kTopStays;
 
-enum class Kind { state, slider, popup, check, label, swatch };
+enum class Kind { state, slider, popup, check, label, swatch, radio };
 
 struct Line {
   int number = 0;
@@ -45,6 +46,7 @@ const Keys kKeys[] = {
     {Kind::check, "check", {"rect", "label", "procedure", "category"}, {"tip"}},
     {Kind::label, "label", {"rect", "category"}, {"text"}},
     {Kind::swatch, "swatch", {"rect", "category", "compute", "command"}, {"tip"}},
+    {Kind::radio, "radio", {"rect", "label", "procedure"}, {"category", "tip"}},
 };
 
 // A quoted text at s[i] (i past the closing quote afterwards); \" and \\ escape.
@@ -171,6 +173,7 @@ std::string check(const Line& line) {
     case Kind::check:
     case Kind::label:
     case Kind::swatch:
+    case Kind::radio:
       break;
   }
   return {};
@@ -181,7 +184,20 @@ const char* text_or_null(const Line& line, const char* key) {
   return found == line.values.end() ? nullptr : found->second.c_str();
 }
 
-void make_object(const Line& line, short id, palette* owner, palette_state* state) {
+// The group a radio line joins: the one of the line before when that was a radio button of the
+// same procedure, else a new group of the state whose first button gets `id`.
+rb_group* radio_group(const Line& line, const Line* before, short id, palette_state* state) {
+  if (before && before->kind == Kind::radio && before->values.at("procedure") == line.values.at("procedure"))
+    return static_cast<rb_group*>(state->rb_groups.RBegin());
+  auto* group = new rb_group();
+  group->first_id = id;
+  group->group_kind = -1;
+  group->value = -1;
+  state->rb_groups.PushBack(group);
+  return group;
+}
+
+void make_object(const Line& line, const Line* before, short id, palette* owner, palette_state* state) {
   const auto& v = line.values;
   const Rect r = *rectangle(v.at("rect"));
   const char* tip = text_or_null(line, "tip");
@@ -217,6 +233,13 @@ void make_object(const Line& line, short id, palette* owner, palette_state* stat
       made = new rect_program_object(id, kFixedObject, owner, state, r, v.at("category").c_str(),
                                      v.at("command").c_str(), v.at("compute").c_str(), tip ? tip : "");
       break;
+    case Kind::radio: {
+      const char* category = text_or_null(line, "category");
+      made = new radio_btn_object(id, kFixedObject, owner, state, r, radio_group(line, before, id, state),
+                                  v.at("label").c_str(), category ? category : "", v.at("procedure").c_str(),
+                                  "", tip ? tip : "");
+      break;
+    }
     case Kind::state:
       return;
   }
@@ -266,7 +289,8 @@ palette_state* read_palette_state(std::string_view text, palette* owner, std::st
   state->name[0] = static_cast<unsigned char>(std::min<std::size_t>(name.size(), 255));
   std::memcpy(state->name + 1, name.data(), state->name[0]);
   short id = short(state->number * 100);
-  for (std::size_t i = 1; i < lines.size(); ++i) make_object(lines[i], id++, owner, state);
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    make_object(lines[i], i > 1 ? &lines[i - 1] : nullptr, id++, owner, state);
   return state;
 }
 

@@ -10,6 +10,10 @@
 //   swatch rect=... category="..." compute="..." command="..." tip="..."
 //          (a picture drawn by the compute procedure of that name, redrawn when its category is
 //          refreshed; clicks go to the command's procedure)
+//   radio  rect=... label="..." procedure="..." category="..." tip="..."   (category optional)
+// Radio buttons on consecutive lines with one procedure make one group, positions 0, 1, ... in
+// their order; none shows selected until a value is sent. A press runs the procedure with the
+// button's position.
 // Slider numbers are decimals (kept as 16.16); a category is a name of the update categories.
 #pragma once
 

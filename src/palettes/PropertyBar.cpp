@@ -1,5 +1,6 @@
 #include "palettes/PropertyBar.h"
 
+#include "palettes/Buttons.h"
 #include "palettes/PaletteMgr.h"
 #include "palettes/PaletteStateText.h"
 #include "palettes/PaletteWindows.h"
@@ -83,6 +84,21 @@ void show_property_bar_state(short number) {
 bool property_bar_has_state() {
   palette* p = CPaletteMgr::GetAt(kPropertyBarPalette);
   return p && p->current_state;
+}
+
+bool select_property_bar_button(short number, short position) {
+  palette* p = CPaletteMgr::GetAt(kPropertyBarPalette);
+  palette_state* state = p ? find_state(p, number) : nullptr;
+  if (!state || state->rb_groups.Empty()) return false;
+  auto* group = static_cast<rb_group*>(state->rb_groups.Begin());
+  for (TQueue* q = state->objects.Begin(); q != &state->objects; q = q->next) {
+    auto* button = dynamic_cast<radio_btn_object*>(static_cast<palette_obj*>(q));
+    if (!button || button->group != group || button->GetShort() != position) continue;
+    if (group->value != position || !button->selected)
+      button->SetShort(position, p->current_state == state && is_palette_visible(p));
+    return true;
+  }
+  return false;
 }
 
 void dispose_property_bar() {

@@ -25,6 +25,10 @@ bool add_property_bar_state(std::string_view text, std::string& error);
 void show_property_bar_state(short number);
 // Whether the bar has a state to show (a tool with settings is current).
 bool property_bar_has_state();
+// Selects button `position` of the first radio-button group of the bar's state `number`; it is
+// drawn anew when the bar shows that state. False when there is no bar, no such state, no group
+// or no button of that position.
+bool select_property_bar_button(short number, short position);
 // At quit: the bar with its states and window.
 void dispose_property_bar();
 

@@ -278,6 +278,12 @@ SdlEventTranslator::Effect SdlEventTranslator::translate(const SDL_Event& event)
           queue_.post(activate);
           break;
         }
+        case SDL_WINDOWEVENT_LEAVE:
+          // The pointer left the screen: a move off every window, so that what follows the
+          // pointer (the brush ghost, the cursor) lets go. Not while a button is held: the drag
+          // keeps the pointer.
+          if (buttonsHeld_ == 0) postPointer(EventType::MouseMoved, kPointerOffScreen, 0, PenState{});
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           return Effect::Resize;
         case SDL_WINDOWEVENT_EXPOSED:

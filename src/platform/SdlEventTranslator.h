@@ -27,6 +27,8 @@ std::uint16_t modifiersFromSdl(Uint16 mod);
 
 class SdlEventTranslator {
  public:
+  // Where a move puts the pointer when it leaves the screen's window: above and left of it.
+  static constexpr Point kPointerOffScreen{-1, -1};
   // Maps a touch position (0..1 across the window) to screen pixels; empty for
   // devices that do not point at the window (touch pads).
   using TouchMapper = std::function<std::optional<Point>(SDL_TouchID device, float x, float y)>;

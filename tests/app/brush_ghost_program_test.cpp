@@ -136,4 +136,61 @@ TEST_F(BrushGhostProgram, TheRingLeavesTheDocumentAsItWasWhenThePointerGoes) {
   EXPECT_EQ(platform::countDifferingPixels(program->Screen(), document, 0), 0u);
 }
 
+// Where the pointer goes from the picture: the grey around the picture inside the document
+// window, the menu bar, and off the screen (where the display puts it when it leaves the
+// program's window).
+enum class Away { kGreyAround, kMenuBar, kOffScreen };
+
+struct AwayCase {
+  const char* name;
+  bool ring;
+  Away to;
+};
+
+TEST_F(BrushGhostProgram, TheGhostGoesWhenThePointerLeavesThePicture) {
+  const AwayCase cases[] = {
+      {"ring to the grey", true, Away::kGreyAround},   {"outline to the grey", false, Away::kGreyAround},
+      {"ring to the menu bar", true, Away::kMenuBar},  {"outline to the menu bar", false, Away::kMenuBar},
+      {"ring off the screen", true, Away::kOffScreen}, {"outline off the screen", false, Away::kOffScreen},
+  };
+  goto_brush_by_key("Bristles", "Flat");
+  ASSERT_EQ(installed_variant, "Flat");
+  // At a quarter the picture leaves grey room around it in the window.
+  Zoom(kFixed / 4);
+  canvas const* doc = canvas::main_buffer;
+  const platform::Point grey = program->ScreenPoint(-12, doc->height / 2.0);
+  const platform::Rect content = platform::contentRect(*program->Area()->GetWindow());
+  ASSERT_TRUE(content.contains(grey)) << "the fixture's grey point lies outside the window";
+  for (AwayCase const& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs.enhanced_brush_cursor = c.ring;
+    Leave();
+    const platform::Surface document = program->Screen();
+    Hover(doc->width / 2.0, doc->height / 2.0);
+    Hover(doc->width / 2.0 + 4, doc->height / 2.0);
+    ASSERT_NE(Ghost(), nullptr);
+    ASSERT_EQ(Ghost()->isEnhanced(), c.ring);
+    ASSERT_TRUE(Ghost()->isGhostVisible());
+    ASSERT_GT(platform::countDifferingPixels(program->Screen(), document, 0), 0u);
+    Event move;
+    move.type = EventType::MouseMoved;
+    move.where = c.to == Away::kGreyAround ? grey
+                 : c.to == Away::kMenuBar  ? platform::Point{kScreenWidth / 2, 5}
+                                           : platform::Point{-1, -1};
+    program->Deliver(move);
+    program->Settle();
+    if (CBrushGhost* ghost = Ghost()) {
+      EXPECT_FALSE(ghost->isGhostVisible());
+    }
+    if (CMacEnhancedBrushGhost* ring = Ring(); ring && ring->overlay()) {
+      EXPECT_FALSE(ring->overlay()->shown());
+    }
+    EXPECT_EQ(platform::countDifferingPixels(program->Screen(), document, 0), 0u);
+    // Back on the picture it shows again.
+    Hover(doc->width / 2.0, doc->height / 2.0);
+    ASSERT_NE(Ghost(), nullptr);
+    EXPECT_TRUE(Ghost()->isGhostVisible());
+  }
+}
+
 }  // namespace

@@ -2,7 +2,8 @@
 // paint with the eraser's own brush (the variant untouched); Alt held over the document giving the
 // soft eraser and its release the hard one back; dodge and burn strokes lightening and darkening a
 // grey band; a resized eraser kept over a quit and a restart; the pen's eraser end erasing; the
-// cloner showing the cloner category and giving the one before back. The screens are compared with
+// cloner showing the cloner category and giving the one before back; the property bar's hard and
+// soft buttons of the eraser and the rubber stamp. The screens are compared with
 // reviewed references; run with JOT_WRITE_REFERENCES=1 to write them anew (then look at them).
 #include <gtest/gtest.h>
 
@@ -14,15 +15,20 @@
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "app/CommandsTable.h"
+#include "app/Prefs.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "colour/CurrentColors.h"
+#include "docwindow/BrushGhost.h"
 #include "docwindow/BrushSubstitution.h"
 #include "docwindow/PenEnds.h"
 #include "docwindow/SubstitutedBrushTools.h"
 #include "docwindow/ToolSelector.h"
+#include "palettes/PaletteMgr.h"
+#include "palettes/PaletteWindows.h"
+#include "palettes/PropertyBar.h"
 #include "picture/model/Canvas.h"
 #include "platform/Frame.h"
 
@@ -31,7 +37,8 @@ namespace {
 using namespace inprocess;
 
 constexpr int kTolerance = 8;
-constexpr short kBrushTool = 1, kDodgeTool = 19, kBurnTool = 20, kClonerTool = 24, kEraserTool = 26;
+constexpr short kBrushTool = 1, kDodgeTool = 19, kBurnTool = 20, kClonerTool = 24, kRubberStampTool = 25,
+                kEraserTool = 26;
 
 std::string CategoryKey() {
   unsigned char const* key = CurrentBrushSelection::getCategoryKey();
@@ -55,6 +62,7 @@ class SubstitutedToolsProgram : public ::testing::Test {
     if (program && program->started) {
       CToolSelector::Instance().SetNewTool(kBrushTool);
       CEraserTool::SetMode(false);
+      CRubberStampTool::SetMode(false);
       forget_end_states();
     }
     program.reset();
@@ -93,6 +101,19 @@ class SubstitutedToolsProgram : public ::testing::Test {
   void Band(std::uint32_t colour, double v) {
     set_fg_bg_colors(colour, 0x00FFFFFF);
     for (double dv = -12; dv <= 12; dv += 1) Paint(Row(v + dv, 40, 360));
+  }
+  // A press and release at a screen point.
+  void Click(platform::Point at) {
+    Event e;
+    e.type = EventType::MouseDown;
+    e.where = at;
+    e.button = 1;
+    e.buttons = platform::kLeftButton;
+    std::vector<Event> events{e};
+    e.type = EventType::MouseUp;
+    e.buttons = 0;
+    events.push_back(e);
+    program->Stroke(events);
   }
   CSubstitutedBrushTool* Tool() {
     return dynamic_cast<CSubstitutedBrushTool*>(CToolSelector::GetCurrentTool());
@@ -243,6 +264,68 @@ TEST_F(SubstitutedToolsProgram, TheClonerShowsItsCategoryAndGivesTheOldOneBack) 
   goto_brush_by_key("Blenders");
   EXPECT_EQ(CToolSelector::CurrentTool(), kBrushTool) << "another category's variant moves to the brush";
   EXPECT_EQ(CategoryKey(), "Blenders") << "the user's pick stays";
+}
+
+// The hard and soft buttons of the eraser and the rubber stamp on the property bar: picking the
+// tool shows its state with the mode's button selected; a press on the other button paints with
+// the other tool brush, and the ghost made of the old brush is taken away and made anew over the
+// document. Alt held with the eraser shows the swapped mode on the bar while it lasts.
+TEST_F(SubstitutedToolsProgram, ThePropertyBarsHardAndSoftButtonsPickTheToolBrush) {
+  struct ModeCase {
+    const char* name;
+    char key;
+    short tool, soft, hard;
+  };
+  const ModeCase cases[] = {
+      {"eraser", 'e', kEraserTool, kEraserSoftBrush, kEraserHardBrush},
+      {"rubber stamp", 's', kRubberStampTool, kRubberStampSoftBrush, kRubberStampHardBrush},
+  };
+  constexpr short kHard = 0, kSoft = 1;
+  palette* bar = CPaletteMgr::GetAt(palettes::kPropertyBarPalette);
+  ASSERT_NE(bar, nullptr);
+  prefs.brush_ghost = 1;
+  prefs.enhanced_brush_cursor = 0;
+  auto button = [&](short position) {
+    const platform::Rect c = platform::contentRect(*bar->window);
+    return platform::Point{c.x + 34 + 64 * position, c.y + 14};
+  };
+  for (ModeCase const& c : cases) {
+    SCOPED_TRACE(c.name);
+    program->Key(c.key, 0);
+    ASSERT_EQ(CToolSelector::CurrentTool(), c.tool);
+    ASSERT_TRUE(palettes::is_palette_visible(bar));
+    ASSERT_NE(bar->current_state, nullptr);
+    ASSERT_EQ(bar->current_state->number, c.tool);
+    ASSERT_FALSE(bar->current_state->rb_groups.Empty());
+    auto* group = static_cast<rb_group*>(bar->current_state->rb_groups.Begin());
+    EXPECT_EQ(group->value, kSoft) << "soft, as the tool starts";
+    EXPECT_EQ(Tool()->ToolBrushIdInUse(), c.soft);
+    Hover(200, 200, 0);
+    CBrushGhost* ghost = program->Area()->brushGhostIfAny();
+    ASSERT_NE(ghost, nullptr);
+    ASSERT_TRUE(ghost->isGhostVisible());
+
+    Click(button(kHard));
+    EXPECT_EQ(group->value, kHard);
+    EXPECT_EQ(Tool()->ToolBrushIdInUse(), c.hard);
+    EXPECT_FALSE(ghost->isGhostVisible()) << "off the document while the bar is used";
+    EXPECT_FALSE(ghost->isValid()) << "the soft brush's ghost is not shown for the hard one";
+    Hover(200, 200, 0);
+    EXPECT_TRUE(ghost->isGhostVisible());
+    EXPECT_TRUE(ghost->isValid());
+    EXPECT_FALSE(BrushSubstitution::instance().isSubstituted()) << "the main brush current between strokes";
+
+    if (c.tool == kEraserTool) {
+      Hover(200, 200, platform::kAlt);
+      EXPECT_EQ(Tool()->ToolBrushIdInUse(), c.soft);
+      EXPECT_EQ(group->value, kSoft) << "the bar shows the swapped brush while Alt is held";
+      Hover(202, 200, 0);
+      EXPECT_EQ(group->value, kHard);
+    }
+    Click(button(kSoft));
+    EXPECT_EQ(group->value, kSoft);
+    EXPECT_EQ(Tool()->ToolBrushIdInUse(), c.soft);
+  }
 }
 
 }  // namespace

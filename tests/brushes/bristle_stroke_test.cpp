@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ScopedRestore.h"
 #include "brushengine/DabTestSupport.h"
 #include "brushengine/StoreFixture.h"
 #include "brushes/BristleBrush.h"
@@ -103,6 +104,43 @@ TEST_F(BristleStroke, LinesLandAlongThePathAndUndoRestoresEveryTile) {
   EXPECT_GT(redder, changed / 2);
   undo(false);
   EXPECT_EQ(colour(), before);
+}
+
+// The host's brush ghost hears of a deformable brush's footprint after every step and once more at
+// the stroke's end, each time centred (all values zero); an ordinary bristle brush tells it
+// nothing.
+struct GhostCall {
+  int count = 0;
+  bool allZero = true;
+};
+GhostCall ghost_calls;
+
+TEST_F(BristleStroke, ADeformableBrushCentresTheGhostAtEveryStepAndAtTheEnd) {
+  struct Case {
+    const char* name;
+    bool deformable;
+    int calls;
+  } const cases[] = {{"deformable", true, 3 + 1}, {"ordinary", false, 0}};
+  const ScopedRestore<TessaryGlobalFunctions> keep(glbFunc);
+  glbFunc.SetDeformableBristleGhost = [](int a, int b, int c, int d, Point* points, int e, int f) {
+    ++ghost_calls.count;
+    ghost_calls.allZero = ghost_calls.allZero && !a && !b && !c && !d && !points && !e && !f;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.bdef.behavior_flags = c.deformable ? kDeformableBrush : 0;
+    std::unique_ptr<CBrush> made(CBristleBrush::Create(0, &globals));
+    ASSERT_TRUE(made);
+    auto& brush = static_cast<CBristleBrush&>(*made);
+    brush.SetUp();
+    ASSERT_GT(brush.Speckles().bristleCount, 1);
+    ghost_calls = {};
+    open_stroke_undo();
+    paint(brush, {{200, 100}, {230, 100}, {260, 110}});
+    EXPECT_EQ(ghost_calls.count, c.calls);
+    EXPECT_TRUE(ghost_calls.allZero);
+    undo(false);
+  }
 }
 
 }  // namespace

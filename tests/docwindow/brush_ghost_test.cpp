@@ -11,8 +11,11 @@
 #include "docwindow/BrushGhost.h"
 #include "docwindow/BrushGhostPlaces.h"
 #include "docwindow/BrushSubstitution.h"
+#include "docwindow/BrushTool.h"
+#include "docwindow/DocEvent.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/EnhancedBrushGhost.h"
+#include "docwindow/ToolSelector.h"
 #include "docwindow/document_fixture.h"
 #include "picture/hooks/ScopedHook.h"
 #include "platform/Frame.h"
@@ -371,6 +374,42 @@ TEST_F(BrushGhostWindow, APaletteKnifesGhostIsOffsetAlongItsBearing) {
     EXPECT_EQ(ghost.drawnAt(), WinPoint(200 + c.dx, 150 + c.dy)) << c.bearing;
     ghost.erase();
   }
+}
+
+// The hover shows the brush's ghost over the picture, in a document and in the Brush Creator's
+// preview alike; over the grey around the picture it takes the ghost away.
+TEST_F(BrushGhostWindow, TheBrushToolsHoverShowsItOverThePictureOnly) {
+  canvas const* doc = area->GetCanvas();
+  const platform::Rect content = platform::contentRect(window());
+  CBrushTool& tool = *dynamic_cast<CBrushTool*>(CToolSelector::GetCurrentTool());
+  auto windowPoint = [&](int h, int v) {
+    int32_t at[2] = {h << 16, v << 16};
+    Point p{};
+    area->picture_fixed_to_window_point(at, &p);
+    return WinPoint(p.h, p.v);
+  };
+  const WinPoint middle = windowPoint(doc->width / 2, doc->height / 2),
+                 grey = windowPoint(-8, doc->height / 2);
+  ASSERT_TRUE(content.contains({content.x + grey.x, content.y + grey.y})) << "the fixture has grey beside";
+  struct Case {
+    bool brushLab;
+    WinPoint at;
+    bool shown;
+  } const cases[] = {
+      {false, middle, true},
+      {false, grey, false},
+      {true, WinPoint(middle.x + 4, middle.y), true},
+      {true, WinPoint(grey.x, grey.y + 4), false},
+  };
+  for (Case const& c : cases) {
+    area->SetBrushLab(c.brushLab);
+    tool.OnTrackCursor(DocEvent(area->GetWindow(), c.at, true, 0));
+    CBrushGhost* ghost = area->brushGhostIfAny();
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->isGhostVisible(), c.shown) << "brush lab " << c.brushLab << " at " << c.at.x;
+  }
+  area->SetBrushLab(false);
+  tool.EraseGhost(area, true);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ScopedRestore.h"
 
 #include "FloatingPalettes.h"
+#include "palettes/Buttons.h"
 #include "palettes/CheckBox.h"
 #include "palettes/LabelObject.h"
 #include "palettes/MenuControls.h"
@@ -118,6 +119,9 @@ TEST_F(PropertyBar, AMalformedLineIsRefusedByItsNumberAndNothingIsMade) {
       {head + head, "line 2: a second state"},
       {head + "knob rect=1,1,2,2\n", "line 2: unknown record \"knob\""},
       {head + "popup rect=4,4,20,20 menu=5 procedure=\"p\"\n", "line 2: popup needs category"},
+      {head + "radio rect=4,4,20,20 label=\"Hard\"\n", "line 2: radio needs procedure"},
+      {head + "radio rect=4,4,20,20 label=\"a\" procedure=\"p\" category=\"No Such Category\"\n",
+       "line 2: no update category \"No Such Category\""},
       {head + "check rect=4,4,20,20 label=\"a\" procedure=\"p\" category=\"Text Align\" colour=3\n",
        "line 2: check has no key colour"},
       {head + "check rect=4,4,20,20 label=\"a\" label=\"b\" procedure=\"p\" category=\"Text Align\"\n",
@@ -225,6 +229,60 @@ TEST_F(PropertyBar, HidingForAToolWithoutSettingsKeepsTheUsersChoice) {
   EXPECT_FALSE(is_palette_visible(bar)) << "the user hid the bar";
   EXPECT_TRUE(property_bar_has_state()) << "it has the tool's settings for when it shows";
   wanted = true;
+}
+
+// Radio buttons on consecutive lines with one procedure make one group, positions in their order;
+// another procedure starts another group. The bar selects a button of a state's first group,
+// shown or not.
+TEST_F(PropertyBar, RadioButtonsMakeGroupsWhoseButtonTheBarSelects) {
+  constexpr char kModes[] =
+      "state number=26 name=\"Eraser\" width=200 height=28\n"
+      "radio rect=4,4,64,24 label=\"Hard\" procedure=\"Set Eraser Mode\" tip=\"firm\"\n"
+      "radio rect=68,4,128,24 label=\"Soft\" procedure=\"Set Eraser Mode\"\n"
+      "radio rect=132,4,160,24 label=\"A\" procedure=\"Set Rubber Stamp Mode\"\n"
+      "radio rect=164,4,196,24 label=\"B\" procedure=\"Set Rubber Stamp Mode\"\n";
+  palette* bar = build_property_bar({20, 300});
+  ASSERT_NE(bar, nullptr);
+  std::string error;
+  ASSERT_TRUE(add_property_bar_state(kModes, error)) << error;
+  ASSERT_TRUE(add_property_bar_state(kState, error)) << error;
+  auto* state = static_cast<palette_state*>(bar->states.Begin());
+  ASSERT_EQ(state->number, 26);
+  std::vector<rb_group*> groups;
+  for (TQueue* q = state->rb_groups.Begin(); q != &state->rb_groups; q = q->next)
+    groups.push_back(static_cast<rb_group*>(q));
+  ASSERT_EQ(groups.size(), 2u);
+  std::vector<radio_btn_object*> buttons;
+  for (TQueue* q = state->objects.Begin(); q != &state->objects; q = q->next)
+    buttons.push_back(dynamic_cast<radio_btn_object*>(static_cast<palette_obj*>(q)));
+  ASSERT_EQ(buttons.size(), 4u);
+  const struct {
+    int group;
+    short position;
+  } expected[] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    ASSERT_NE(buttons[i], nullptr) << i;
+    EXPECT_EQ(buttons[i]->group, groups[std::size_t(expected[i].group)]) << i;
+    EXPECT_EQ(buttons[i]->GetShort(), expected[i].position) << i;
+    EXPECT_FALSE(buttons[i]->selected) << "none selected before a value comes";
+  }
+
+  // Not shown: the button is selected all the same and shows when the state does.
+  EXPECT_TRUE(select_property_bar_button(26, 1));
+  EXPECT_TRUE(buttons[1]->selected);
+  EXPECT_EQ(groups[0]->value, 1);
+  show_property_bar_state(26);
+  EXPECT_TRUE(select_property_bar_button(26, 0));
+  EXPECT_TRUE(buttons[0]->selected);
+  EXPECT_FALSE(buttons[1]->selected);
+  EXPECT_EQ(groups[0]->value, 0);
+  EXPECT_FALSE(buttons[2]->selected || buttons[3]->selected) << "only the first group";
+  EXPECT_FALSE(select_property_bar_button(26, 2)) << "no third button";
+  EXPECT_EQ(groups[0]->value, 0);
+  EXPECT_FALSE(select_property_bar_button(13, 0)) << "a state without radio buttons";
+  EXPECT_FALSE(select_property_bar_button(27, 0)) << "no such state";
+  dispose_property_bar();
+  EXPECT_FALSE(select_property_bar_button(26, 0)) << "no bar";
 }
 
 }  // namespace

@@ -197,6 +197,19 @@ TEST_F(SdlEventTranslatorTest, WindowEventsBecomeQuitAndActivate) {
             SdlEventTranslator::Effect::Resize);
 }
 
+TEST_F(SdlEventTranslatorTest, LeavingTheWindowMovesThePointerOffTheScreenUnlessAButtonIsHeld) {
+  // Left with no button held: a move off every window. During a drag the pointer stays where the
+  // drag took it, so a stroke gets no point from the leave.
+  const auto out = run({windowEvent(SDL_WINDOWEVENT_LEAVE), button(SDL_MOUSEBUTTONDOWN, 10, 20),
+                        windowEvent(SDL_WINDOWEVENT_LEAVE), button(SDL_MOUSEBUTTONUP, 10, 20)});
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0].type, EventType::MouseMoved);
+  EXPECT_EQ(out[0].where, SdlEventTranslator::kPointerOffScreen);
+  EXPECT_EQ(out[0].buttons, 0);
+  EXPECT_EQ(out[1].type, EventType::MouseDown);
+  EXPECT_EQ(out[2].type, EventType::MouseUp);
+}
+
 TEST_F(SdlEventTranslatorTest, DroppedFilesAskToOpenDocumentsOncePerDrop) {
   const auto out = run({
       drop(SDL_DROPBEGIN), drop(SDL_DROPFILE, "/home/ann/one.jot"),

@@ -1,5 +1,7 @@
 #include "app/hooks/PictureHooks.h"
 
+#include "docwindow/ToolSelector.h"
+#include "docwindow/TsryEditArea.h"
 #include "docwindow/ViewToggles.h"
 #include "app/MenuChoices.h"
 #include "picture/hooks/UndoHooks.h"
@@ -90,6 +92,10 @@ void installPictureHooks() {
   // A playing script takes one step on each idle pass; Escape or Ctrl+period stops it.
   dispatcher_hooks().playback_step = idle_playback_step;
   dispatcher_hooks().playback_abort = abort_playback;
+  // A user event, or the pointer off the document window's content, takes the brush ghost away.
+  dispatcher_hooks().erase_ghost = [] {
+    if (CTool* tool = CToolSelector::GetCurrentTool()) tool->EraseGhost(TsryEditArea::GetCurrent(), false);
+  };
   installToolTrackingHooks();
   install_undo_selection_hooks();
   install_mask_hooks();
