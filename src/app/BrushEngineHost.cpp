@@ -5,6 +5,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
 #include "app/Prefs.h"
+#include "docwindow/BrushTool.h"
 #include "docwindow/EnhancedBrushGhost.h"
 #include "app/dialogs/Progress.h"
 #include "app/base/ShellGlobals.h"
@@ -183,6 +184,8 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   f.RIP_memory_prep = RIP_memory_prep;
   f.touch_tile = touch_tile;
   f.try_reuse_dab_from_current_variant = try_reuse_dab_from_current_variant;
+  // True while the brush tool draws straight segments: each point is then a line from the stroke's first.
+  f.get_draw_style_brush_value = [] { return short(get_draw_style_brush_value() ? 1 : 0); };
   f.InvalidateMixerWells = InvalidateMixerWells;
   f.GetMixerBrushWells = GetMixerBrushWells;
   f.CopyToMixerBrushWells = CopyToMixerBrushWells;

@@ -108,7 +108,7 @@ void Screen::compose() {
   surface_.fill(desktopColor_);
   {
     CairoContext cr(surface_);
-    composeWindows(cr);
+    composeWindows(cr, windowsBackToFront());
   }
   invertOverlays(Rect{0, 0, surface_.width(), surface_.height()});
 }
@@ -118,16 +118,50 @@ void Screen::compose(const Rect& area) {
   const int right = std::min(area.x + area.width, surface_.width());
   const int bottom = std::min(area.y + area.height, surface_.height());
   if (left >= right || top >= bottom) return;
-  for (int y = top; y < bottom; ++y)
-    std::fill(surface_.row(y) + left, surface_.row(y) + right, desktopColor_);
+  const std::vector<Window*> windows = windowsBackToFront();
+  // An opaque window over all of the area hides the desktop and every window behind it: a window
+  // composed over anything gives its own pixel where that pixel is opaque.
+  const std::size_t first = copyOpaqueCover(windows, left, top, right, bottom);
+  if (first == 0) {
+    for (int y = top; y < bottom; ++y)
+      std::fill(surface_.row(y) + left, surface_.row(y) + right, desktopColor_);
+  }
   surface_.markDirty();
   {
     CairoContext cr(surface_);
     cairo_rectangle(cr, left, top, right - left, bottom - top);
     cairo_clip(cr);
-    composeWindows(cr);
+    composeWindows(cr, windows, first);
   }
   invertOverlays(Rect{left, top, right - left, bottom - top});
+}
+
+std::size_t Screen::copyOpaqueCover(const std::vector<Window*>& windows, int left, int top, int right,
+                                    int bottom) {
+  for (std::size_t i = windows.size(); i-- > 0;) {
+    const Window& w = *windows[i];
+    if (!w.visible()) continue;
+    const Rect b = w.bounds();
+    const Surface& s = w.surface();
+    const int x = left - b.x, y = top - b.y, width = right - left;
+    const bool covers = x >= 0 && y >= 0 && right - b.x <= std::min(b.width, s.width()) &&
+                        bottom - b.y <= std::min(b.height, s.height());
+    if (!covers) continue;
+    // Only the front-most such window is tried: one behind it would show through its clear pixels.
+    if (windowLook(w).alpha < 1.0) return 0;
+    std::uint32_t opaque = 0xFF000000u;
+    for (int row = 0; row < bottom - top; ++row) {
+      const std::uint32_t* from = s.row(y + row) + x;
+      std::uint32_t* to = surface_.row(top + row) + left;
+      for (int k = 0; k < width; ++k) {
+        to[k] = from[k];
+        opaque &= from[k];
+      }
+      if (opaque < 0xFF000000u) return 0;
+    }
+    return i + 1;
+  }
+  return 0;
 }
 
 void Screen::invertOverlays(const Rect& area) {
@@ -153,9 +187,10 @@ void Screen::invertOverlays(const Rect& area) {
   if (inverted) surface_.markDirty();
 }
 
-void Screen::composeWindows(cairo_t* cr) const {
+void Screen::composeWindows(cairo_t* cr, const std::vector<Window*>& windows, std::size_t first) const {
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  for (Window* w : windowsBackToFront()) {
+  for (std::size_t i = first; i < windows.size(); ++i) {
+    Window* w = windows[i];
     if (!w->visible()) continue;
     const Rect b = w->bounds();
     cairo_set_source_surface(cr, w->surface().cairoSurface(), b.x, b.y);

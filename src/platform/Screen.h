@@ -55,7 +55,11 @@ class Screen {
   using Layer = std::vector<std::unique_ptr<Window>>;
   Layer& layerOf(WindowLayer layer) { return layers_[static_cast<int>(layer)]; }
   std::unique_ptr<Window>* slotOf(WindowId id);
-  void composeWindows(cairo_t* cr) const;
+  // Composes the visible windows of `windows` from `first` on, back to front, then the menu bar.
+  void composeWindows(cairo_t* cr, const std::vector<Window*>& windows, std::size_t first = 0) const;
+  // Copies the front-most window that takes in all of the area into it, when every pixel of it
+  // there is opaque; the index of the first window in front of it, or 0 (nothing copied that counts).
+  std::size_t copyOpaqueCover(const std::vector<Window*>& windows, int left, int top, int right, int bottom);
   // Inverts the composed pixels under each window's exclusive-or overlay, within `area`.
   void invertOverlays(const Rect& area);
 

@@ -1,5 +1,6 @@
 #include "scripting/ScriptLines.h"
 
+#include <algorithm>
 #include <string>
 
 #include "scripting/ScriptReaders.h"
@@ -39,6 +40,17 @@ bool getline_scriptin(std::istream& in, char* buf, short max) {
 void init_scriptin_stream(std::istream& in) { current_stream() = &in; }
 void term_scriptin_stream() { current_stream() = nullptr; }
 std::istream* scriptin_stream() { return current_stream(); }
+
+long long scriptin_chars_left() {
+  std::istream* in = current_stream();
+  std::streambuf* source = in ? in->rdbuf() : nullptr;
+  if (!source) return -1;
+  const std::streampos here = source->pubseekoff(0, std::ios::cur, std::ios::in);
+  if (here == std::streampos(-1)) return -1;
+  const std::streampos end = source->pubseekoff(0, std::ios::end, std::ios::in);
+  source->pubseekpos(here, std::ios::in);
+  return end == std::streampos(-1) ? -1 : std::max<long long>(0, end - here);
+}
 
 bool continuation_line(char** cursor, char* buf, const char* keyword) {
   ++script_parse_error().line;

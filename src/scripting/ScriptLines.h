@@ -19,6 +19,10 @@ bool getline_scriptin(std::istream& in, char* buf, short max);
 void init_scriptin_stream(std::istream& in);
 void term_scriptin_stream();
 std::istream* scriptin_stream();
+// The characters the import stream still holds behind the last line read; -1 when there is no
+// stream or it cannot tell (it cannot seek). A reader checks a count of lines against it before
+// setting aside room for them.
+long long scriptin_chars_left();
 
 // Reads the next line into `buf` (kScriptLineBuffer bytes), counts it, and requires it to begin
 // with `keyword`; the cursor then points behind the keyword and its blanks.

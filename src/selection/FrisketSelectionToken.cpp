@@ -43,6 +43,9 @@ constexpr long kBez = long(kBezierRecordBytes);
 constexpr std::uint32_t kPartsBeforeBlock = 8 + 4;
 constexpr long kParseBuffer = 32000;
 constexpr long kGrowthSlack = 8192;
+// Fewer characters than any point line can take: its keyword, each value's name and one digit.
+constexpr long long kLeastPointLine = 8;   // fpnt x y
+constexpr long long kLeastCurveLine = 26;  // cpt fl x y c1x c1y c2x c2y
 constexpr long kReadPiece = 32000;
 // Room asked of the raster engine beyond a played block, for the paths it unpacks into.
 constexpr unsigned long long kPlaybackHeadroom = 128000;
@@ -182,14 +185,32 @@ long parseFrisket(char** cursor, char* line, std::vector<std::uint8_t>& buffer, 
   if (length > 0) bits |= kPackedNamed;
   const long n = name_bytes(length);
   const long head = kFixedHeader + kWord * children + n + (points ? 0 : kBez * count);
-  const long need = kFixedHeader + kWord * children + n + kWord * (points ? 2 : 7) * long(count);
-  if (long(buffer.size()) - offset < need) {
-    try {
-      buffer.resize(std::size_t(offset + need + kGrowthSlack));
-    } catch (...) {
-      return -1;
-    }
+  const long pointBytes = points ? 2 * kWord : kBez;
+  const long need = kFixedHeader + kWord * children + n + pointBytes * long(count);
+  // The count is only believed as far as the text can hold that many point lines; where the
+  // stream cannot tell, room grows with the lines read.
+  const long long left = scriptin_chars_left();
+  if (left >= 0 && (long long)(count) * (points ? kLeastPointLine : kLeastCurveLine) > left) {
+    set_script_parse_error(kParseErrorSizeOutOfRange);
+    return -1;
   }
+  // Short of room, the buffer grows to the whole path and some slack; where the count is not yet
+  // proven, by steps as far as the lines read.
+  const long full = offset + need + kGrowthSlack;
+  bool grew = false;
+  auto room = [&](long least, long to) {
+    if (long(buffer.size()) >= least) return true;
+    try {
+      buffer.resize(std::size_t(to));
+    } catch (...) {
+      set_script_parse_error(kErrorNoMemory);
+      return false;
+    }
+    grew = true;
+    return true;
+  };
+  const long first = offset + kFixedHeader + kWord * children + n;
+  if (!(left >= 0 ? room(offset + need, full) : room(first, std::min(full, first + kGrowthSlack)))) return -1;
   put_word(buffer, offset, points ? std::uint32_t(count) : 0);
   put_word(buffer, offset + 4, std::uint32_t(offset + head));
   put_word(buffer, offset + 8, bits);
@@ -208,6 +229,7 @@ long parseFrisket(char** cursor, char* line, std::vector<std::uint8_t>& buffer, 
     at += n;
   }
   for (std::int32_t i = 0; i < count; ++i) {
+    if (!room(at + pointBytes, std::min(full, std::max(at + pointBytes, 2 * long(buffer.size()))))) return -1;
     if (points) {
       std::int32_t x = 0, y = 0;
       if (!continuation_line(cursor, line, "fpnt") || !kw_fixed(cursor, "x", &x, 1, 0) ||
@@ -227,7 +249,7 @@ long parseFrisket(char** cursor, char* line, std::vector<std::uint8_t>& buffer, 
       at += kBez;
     }
   }
-  if (!bare_line(cursor, line, "frisket_end_points")) return -1;
+  if (!bare_line(cursor, line, "frisket_end_points") || (grew && !room(full, full))) return -1;
   for (std::int32_t i = 0; i < children; ++i) {
     if (long r = hole_line(cursor, line, "frisket_hole"); r < 0) return r;
     if (!continuation_line(cursor, line, "frisket")) return -1;

@@ -1,9 +1,11 @@
-// The brush engine reaches the colour mixer through its host entries 65 to 70.
+// The brush engine reaches the colour mixer through its host entries 65 to 70, and asks through
+// entry 64 whether the brush tool draws straight segments.
 
 #include <gtest/gtest.h>
 
 #include "app/BrushEngineHost.h"
 #include "colour/mixer/ColorMixCanvas.h"
+#include "docwindow/BrushTool.h"
 
 namespace {
 
@@ -15,6 +17,15 @@ TEST(MixerHostEntries, TheSixEntriesLeadToTheMixer) {
   EXPECT_EQ(f.CopyTo2DMixerBrushWells, &CopyTo2DMixerBrushWells);
   EXPECT_EQ(f.ChargeWellFromMixer, &ChargeWellFromMixer);
   EXPECT_EQ(f.MixerWellColor, &MixerWellColor);
+}
+
+TEST(MixerHostEntries, EntrySixtyFourFollowsTheBrushToolsDrawingStyle) {
+  const TessaryGlobalFunctions f = brush_engine_host_functions();
+  ASSERT_NE(f.get_draw_style_brush_value, nullptr);
+  external_set_draw_style_brush(true);
+  EXPECT_EQ(f.get_draw_style_brush_value(), 1);
+  external_set_draw_style_brush(false);
+  EXPECT_EQ(f.get_draw_style_brush_value(), 0);
 }
 
 }  // namespace

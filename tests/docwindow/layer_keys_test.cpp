@@ -32,9 +32,11 @@
 #include "picture/records/Frisket.h"
 #include "picture/script_stream_support.h"
 #include "selection/FloaterSelection.h"
+#include "selection/FrisketGeometry.h"
 #include "selection/FrisketQueues.h"
 #include "selection/FrisketRendering.h"
 #include "selection/FrisketSet.h"
+#include "selection/MarqueeEdges.h"
 #include "selection/frisket_test_support.h"
 
 namespace {
@@ -56,6 +58,18 @@ class LayerKeys : public OpenDocument {
     KeyEvent k;
     k.is_auto_key = repeating;
     return k;
+  }
+  // Undo keeps copies of the paths and draws them again, as the program has it do.
+  static void keepPathsForUndo() {
+    undo_hooks().copy_frisket_queue = [](queue const* from, queue* to) {
+      return copy_frisket_queue(to, const_cast<queue*>(from));
+    };
+    undo_hooks().free_frisket_queue = free_frisket_queue;
+    undo_hooks().rerender_friskets = [](picture* p) {
+      Rect r = p->selection_bounds;
+      clear_friskets(p, &r, false);
+      render_frisket_queue(p, &p->friskets, &r);
+    };
   }
   int layerCount() const {
     int n = 0;
@@ -142,15 +156,7 @@ TEST_F(LayerKeys, ALayerNudgeIsRecordedAsItsDelta) {
 TEST_F(LayerKeys, SelectionPathsMoveByAWindowPixel) {
   // Undo keeps copies of the paths and draws them again, as the program has it do.
   ScopedRestore<UndoHooks> undoHooks{undo_hooks()};
-  undo_hooks().copy_frisket_queue = [](queue const* from, queue* to) {
-    return copy_frisket_queue(to, const_cast<queue*>(from));
-  };
-  undo_hooks().free_frisket_queue = free_frisket_queue;
-  undo_hooks().rerender_friskets = [](picture* p) {
-    Rect r = p->selection_bounds;
-    clear_friskets(p, &r, false);
-    render_frisket_queue(p, &p->friskets, &r);
-  };
+  keepPathsForUndo();
   struct Case {
     int32_t zoom;
     void (*command)(const CMDParams&);
@@ -195,6 +201,65 @@ TEST_F(LayerKeys, SelectionPathsMoveByAWindowPixel) {
     delete_all_friskets(doc);
   }
   // The redo step holds the moved paths; it frees them through the hooks set above.
+  empty_redo_stack(doc);
+}
+
+// Inside a group, a selected member moves and its unselected neighbour stays; with every member
+// selected the whole group moves. The group's bounds follow, and undo puts everything back.
+TEST_F(LayerKeys, SelectionPathsInsideAGroupMove) {
+  ScopedRestore<UndoHooks> undoHooks{undo_hooks()};
+  keepPathsForUndo();
+  using frisket_test::Fx;
+  struct Case {
+    const char* name;
+    uint32_t neighbourFlags;
+    double neighbourDx;
+  } const cases[] = {
+      {"one member selected", kFrisketRendered, 0},
+      {"every member selected", kFrisketRendered | kFrisketSelected, 1},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    frisket* member =
+        frisket_test::Outline({{20, 20}, {40, 20}, {40, 40}, {20, 40}}, kFrisketRendered | kFrisketSelected);
+    frisket* neighbour = frisket_test::Outline({{50, 20}, {60, 20}, {60, 40}, {50, 40}}, c.neighbourFlags);
+    frisket* group = frisket_test::Group({member, neighbour});
+    frisket* outside = frisket_test::Outline({{70, 20}, {80, 20}, {80, 40}, {70, 40}});
+    insqueue(doc->friskets.prev, group);
+    insqueue(doc->friskets.prev, outside);
+    frisket_bounds_queue(&doc->friskets, false);
+    Rect all{0, 0, doc->height, doc->width};
+    clear_friskets(doc, &all, false);
+    Rect drawn{0, 0, 0, 0};
+    ASSERT_TRUE(render_frisket_queue(doc, &doc->friskets, &drawn));
+    doc->selection_active = 1;
+    zoom_window(0x10000, area, nullptr);
+    undo_stack_entry* before = top_undo_frame(doc);
+    CMDNudgeSelectionRight(CMDParams(0, 0, true));
+    // Undo puts copies back: the paths are looked up afresh each time.
+    struct Paths {
+      frisket *group, *member, *neighbour, *outside;
+    };
+    auto paths = [&] {
+      auto* g = static_cast<frisket*>(doc->friskets.next);
+      return Paths{g, static_cast<frisket*>(g->holes.next), static_cast<frisket*>(g->holes.next->next),
+                   static_cast<frisket*>(g->next)};
+    };
+    Paths p = paths();
+    EXPECT_EQ(p.member->points[0], Fx(21));
+    EXPECT_EQ(p.neighbour->points[0], Fx(50 + c.neighbourDx));
+    EXPECT_EQ(p.outside->points[0], Fx(70));
+    EXPECT_EQ(p.group->bounds.min_a, Fx(21));
+    EXPECT_EQ(p.group->bounds.max_a, Fx(60 + c.neighbourDx));
+    EXPECT_NE(top_undo_frame(doc), before);
+    undo(false);
+    p = paths();
+    EXPECT_EQ(p.member->points[0], Fx(20));
+    EXPECT_EQ(p.neighbour->points[0], Fx(50));
+    EXPECT_EQ(p.group->bounds.min_a, Fx(20));
+    delete_all_friskets(doc);
+    cleanup_edges(doc);
+  }
   empty_redo_stack(doc);
 }
 

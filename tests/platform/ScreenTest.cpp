@@ -1,6 +1,7 @@
 #include "platform/HeadlessBackend.h"
 #include "platform/ImageCompare.h"
 #include "platform/Screen.h"
+#include "platform/WindowLook.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,95 @@ TEST(ScreenComposition, APartIsComposedAloneAndTheRestStays) {
       for (int x = 0; x < 64; ++x) {
         const Screen& expected = c.changed.contains({x, y}) ? after : before;
         const std::uint32_t want = expected.surface().pixel(x, y), got = screen.surface().pixel(x, y);
+        if (got != want && ++wrong <= 3)
+          ADD_FAILURE() << c.what << ": (" << x << ", " << y << ") is " << std::hex << got << ", not "
+                        << want;
+      }
+    EXPECT_EQ(wrong, 0) << c.what;
+  }
+}
+
+// A part lying wholly in an opaque window is that window's pixels with what stands in front of it
+// composed over them: each case's part shows just what composing the whole screen shows, also where
+// the window turns out not to be opaque there or a window in front covers the part.
+TEST(ScreenComposition, APartInsideAnOpaqueWindowShowsWhatTheWholeScreenShows) {
+  // The document's pixels vary with their place, so that a copy from the wrong place shows.
+  auto paint = [](Window& w, std::uint32_t salt) {
+    Surface& s = w.surface();
+    for (int y = 0; y < s.height(); ++y)
+      for (int x = 0; x < s.width(); ++x)
+        s.row(y)[x] = 0xFF000000u | std::uint32_t(x * 5) << 16 | std::uint32_t(y * 7) << 8 | salt;
+    s.markDirty();
+  };
+  struct Case {
+    const char* what;
+    Rect area;
+    void (*change)(Screen&, Window& doc);
+  } const cases[] = {
+      {"inside the document", {8, 6, 12, 10}, [](Screen&, Window&) {}},
+      {"a translucent palette in front across it", {20, 14, 20, 12}, [](Screen&, Window&) {}},
+      {"one clear pixel in the document there",
+       {8, 6, 12, 10},
+       [](Screen&, Window& doc) {
+         doc.surface().row(9)[10] = 0x40201000;
+         doc.surface().markDirty();
+       }},
+      {"the document at half opacity",
+       {8, 6, 12, 10},
+       [](Screen&, Window& doc) {
+         setWindowLook(doc, {false, 0.5});
+       }},
+      {"a frameless translucent window in front covering it",
+       {8, 6, 12, 10},
+       [](Screen& screen, Window&) {
+         Window& tag = addWindow(screen, WindowLayer::Floating, "tag", {6, 4, 20, 16}, 0x60006000);
+         setWindowLook(tag, {true, 1.0});
+       }},
+      {"an opaque window in front covering it",
+       {8, 6, 12, 10},
+       [](Screen& screen, Window&) {
+         addWindow(screen, WindowLayer::Floating, "card", {6, 4, 20, 16}, 0xFF0000FF);
+       }},
+      {"a hidden window in front covering it",
+       {8, 6, 12, 10},
+       [](Screen& screen, Window&) {
+         addWindow(screen, WindowLayer::Floating, "hidden", {0, 0, 64, 48}, 0xFF0000FF, false);
+       }},
+      {"past the document's edge", {30, 20, 20, 20}, [](Screen&, Window&) {}},
+      {"one column past its right edge", {8, 6, 37, 10}, [](Screen&, Window&) {}},
+      {"one column past its left edge", {3, 6, 12, 10}, [](Screen&, Window&) {}},
+      {"one row past its bottom edge", {8, 6, 12, 29}, [](Screen&, Window&) {}},
+      {"all of it", {4, 4, 40, 30}, [](Screen&, Window&) {}},
+      {"the document's overlay inverting some of it",
+       {8, 6, 12, 10},
+       [](Screen&, Window& doc) {
+         doc.overlay().drawPolyline({{6, 4}, {14, 9}}, false, Rect{0, 0, 40, 30});
+       }},
+  };
+  for (const Case& c : cases) {
+    auto scene = [&](Screen& screen, std::uint32_t salt) -> Window& {
+      screen.setDesktopColor(0xFF404040);
+      addWindow(screen, WindowLayer::Document, "behind", {0, 0, 64, 48}, 0x80808000);
+      Window& doc = addWindow(screen, WindowLayer::Document, "doc", {4, 4, 40, 30}, 0);
+      doc.overlay().resize(40, 30);
+      paint(doc, salt);
+      addWindow(screen, WindowLayer::Floating, "palette", {30, 20, 20, 16}, 0x80000080);
+      return doc;
+    };
+    Screen whole(64, 48);
+    c.change(whole, scene(whole, 0));
+    whole.compose();
+    // The part is composed over a screen that showed other pixels before.
+    Screen part(64, 48);
+    Window& doc = scene(part, 0x33);
+    part.compose();
+    paint(doc, 0);
+    c.change(part, doc);
+    part.compose(c.area);
+    int wrong = 0;
+    for (int y = c.area.y; y < c.area.y + c.area.height && y < 48; ++y)
+      for (int x = c.area.x; x < c.area.x + c.area.width && x < 64; ++x) {
+        const std::uint32_t want = whole.surface().pixel(x, y), got = part.surface().pixel(x, y);
         if (got != want && ++wrong <= 3)
           ADD_FAILURE() << c.what << ": (" << x << ", " << y << ") is " << std::hex << got << ", not "
                         << want;

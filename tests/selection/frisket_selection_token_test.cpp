@@ -50,6 +50,27 @@ const std::string kSquareText =
     "end_frisket\n"
     "frisket_selection_end\n";
 
+// Text from a stream that cannot tell how much it still holds, as from a pipe.
+class UnseekableText : public std::stringbuf {
+ public:
+  explicit UnseekableText(std::string const& text) : std::stringbuf(text, std::ios::in) {}
+
+ protected:
+  pos_type seekoff(off_type, std::ios::seekdir, std::ios::openmode) override { return pos_type(-1); }
+  pos_type seekpos(pos_type, std::ios::openmode) override { return pos_type(-1); }
+};
+
+// A selection of one path of `count` point lines (curve points with `curves`).
+std::string manyPoints(int count, int lines, bool curves = false) {
+  std::string text = "frisket_selection top 0 left 0 bottom 5 right 5 count 1 feather 0\nfrisket " +
+                     std::string(curves ? "cpoints " : "points ") + std::to_string(count) +
+                     " holes 0\nfrisket_start_points\n";
+  for (int i = 0; i < lines; ++i)
+    text += curves ? "  cpt fl 0 x 1 y 2 c1x 1 c1y 2 c2x 1 c2y 2\n"
+                   : "  fpnt x " + std::to_string(i % 7) + " y 1\n";
+  return text + "frisket_end_points\nend_frisket\nfrisket_selection_end\n";
+}
+
 class FrisketSelectionToken : public picturetest::UndoTest {
  protected:
   void SetUp() override {
@@ -84,9 +105,12 @@ class FrisketSelectionToken : public picturetest::UndoTest {
   }
   // Script text as the importer hands it: the first line to the keyword's handler, the others
   // as continuation lines.
-  static bool parse(std::string const& text, Bytes* out) {
+  static bool parse(std::string const& text, Bytes* out, bool seekable = true) {
     const std::size_t end = text.find('\n');
-    std::istringstream rest(end == std::string::npos ? "" : text.substr(end + 1));
+    UnseekableText unseekable(end == std::string::npos ? "" : text.substr(end + 1));
+    std::istringstream seeking(end == std::string::npos ? "" : text.substr(end + 1));
+    std::istream piped(&unseekable);
+    std::istream& rest = seekable ? static_cast<std::istream&>(seeking) : piped;
     init_scriptin_stream(rest);
     auto writer = open_memory_writer(false);
     reset_script_parse_error();
@@ -218,6 +242,41 @@ TEST_F(FrisketSelectionToken, DamagedTextIsRefusedAndWritesNothing) {
     Bytes token;
     EXPECT_FALSE(parse(c.text, &token)) << c.name;
     EXPECT_TRUE(token.empty()) << c.name;
+  }
+}
+
+// A point count is believed only as far as the text holds lines for it: a count far beyond them
+// is refused before any room is set aside for it, and from a stream that cannot tell, room grows
+// with the lines read, so that the token is the same either way.
+TEST_F(FrisketSelectionToken, APointCountIsBelievedOnlyAsFarAsTheTextHoldsItsLines) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool seekable;
+    short error;  // 0: read
+  } const cases[] = {
+      {"ten million points, three lines", manyPoints(10000000, 3), true, kParseErrorSizeOutOfRange},
+      {"ten million curve points, one line", manyPoints(10000000, 1, true), true, kParseErrorSizeOutOfRange},
+      {"a few more curve points than lines", manyPoints(60, 50, true), true, kParseErrorWrongContinuation},
+      {"ten million points from a pipe", manyPoints(10000000, 3), false, kParseErrorWrongContinuation},
+      {"as many points as lines", manyPoints(9000, 9000), true, 0},
+      {"as many points as lines from a pipe", manyPoints(9000, 9000), false, 0},
+      {"curve points from a pipe", manyPoints(2000, 2000, true), false, 0},
+  };
+  for (Case const& c : cases) {
+    Bytes token;
+    EXPECT_EQ(parse(c.text, &token, c.seekable), c.error == 0) << c.name;
+    EXPECT_EQ(script_parse_error().code, c.error) << c.name;
+    if (c.error) {
+      EXPECT_TRUE(token.empty()) << c.name;
+      continue;
+    }
+    // The same token as from a stream that can tell, and it prints back to the text.
+    Bytes other;
+    ASSERT_TRUE(parse(c.text, &other, !c.seekable)) << c.name;
+    EXPECT_EQ(token, other) << c.name;
+    const std::string printed = print(token);
+    EXPECT_NE(printed.find(c.text.substr(c.text.find('\n') + 1, 20)), std::string::npos) << c.name;
   }
 }
 

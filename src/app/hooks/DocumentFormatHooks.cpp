@@ -1,7 +1,6 @@
 #include "app/hooks/DocumentFormatHooks.h"
 
 #include <cctype>
-#include <memory>
 
 #include "app/FileTypes.h"
 #include "app/dialogs/Alerts.h"
@@ -47,7 +46,10 @@ struct SaveDialogChoices {
                                                          {kImageMapChoices[2].dataSource, false, true}};
   Vonti::Tessary::Framework::DataSource<bool> saveAlpha{kSaveAlphaChoice.dataSource, true, true};
 };
-std::unique_ptr<SaveDialogChoices> gSaveDialogChoices;
+// Made when the reader starts and deleted when it stops, never by a static destructor: the choices
+// convert their names and store their values as they go, which needs the text converter and the
+// preferences. A process that ends without the stop leaves them as they are.
+SaveDialogChoices* gSaveDialogChoices = nullptr;
 
 }  // namespace
 
@@ -87,7 +89,7 @@ bool startDocumentReader(AppContext&, std::string& error) {
   };
   TKVStringUTF8 documents;
   if (GetDocumentFolderLocation(documents) == 0) fw::FileLocationMgr::setDefaultFolder(documents.ToUTF8());
-  if (!gSaveDialogChoices) gSaveDialogChoices = std::make_unique<SaveDialogChoices>();
+  if (!gSaveDialogChoices) gSaveDialogChoices = new SaveDialogChoices;
   // The setting as the last run left it, for saves that show no dialog too.
   documents_state.saveAlpha = gSaveDialogChoices->saveAlpha.getValue();
   if (riff_init()) return true;
@@ -95,8 +97,11 @@ bool startDocumentReader(AppContext&, std::string& error) {
   return false;
 }
 
-// The choices' data sources convert their names when they go; they must go while
-// the text converter still exists, not among the static destructors.
-void stopDocumentReader() { gSaveDialogChoices.reset(); }
+// The choices' data sources convert their names when they go; they go here, at quit, while the
+// text converter and the preferences still exist.
+void stopDocumentReader() {
+  delete gSaveDialogChoices;
+  gSaveDialogChoices = nullptr;
+}
 
 }  // namespace app

@@ -666,24 +666,25 @@ class KeptViewSampler {
     return tiles_[std::size_t(ty) * std::size_t(across_) + std::size_t(tx)];
   }
 
-  // A view that is not turned: every row samples the same columns, and a row showing the picture row
-  // of the row above repeats it.
+  // A view that is not turned: every row samples the same columns, so each column's tile and place
+  // in the tile's row are found once; a row showing the picture row of the row above repeats it.
   void Straight() {
     struct Run {
       int first, count, tx;  // tx -1: outside the document
-      int32_t x;             // the first pixel's position in its tile (16.16)
     };
     std::vector<Run> runs;
     const int columns = shown_.right - shown_.left;
+    std::vector<int32_t> place(std::size_t(std::max(columns, 0)));  // the column's pixel in its tile row
     const int64_t right = int64_t(width_) << 16;
     for (int i = 0; i < columns; ++i) {
       const int64_t x = int64_t(origin_[0]) + int64_t(i) * a_;
       const int tx = x >= 0 && x < right ? int(x >> 16) / kTileSide : -1;
+      if (tx >= 0) place[std::size_t(i)] = int32_t((x >> 16) - int64_t(tx) * kTileSide);
       if (!runs.empty() && runs.back().tx == tx) {
         ++runs.back().count;
         continue;
       }
-      runs.push_back(Run{i, 1, tx, tx < 0 ? 0 : int32_t(x - (int64_t(tx) * kTileSide << 16))});
+      runs.push_back(Run{i, 1, tx});
     }
     const uint32_t background = window_background_color | kOpaque;
     const int64_t bottom = int64_t(height_) << 16;
@@ -704,11 +705,16 @@ class KeptViewSampler {
           std::fill_n(out + r.first, r.count, background);
           continue;
         }
-        uint32_t const* from = t + std::size_t(row % kTileSide) * kTileSide;
-        int32_t x = r.x;
-        for (int i = r.first; i < r.first + r.count; ++i, x += a_) out[i] = from[x >> 16] | kOpaque;
+        sampleRow(t + std::size_t(row % kTileSide) * kTileSide, place.data() + r.first, r.count,
+                  out + r.first);
       }
     }
+  }
+
+  // One row's part in one tile: no pointer here aliases another, so the loop runs several at once.
+  static void sampleRow(uint32_t const* __restrict from, int32_t const* __restrict place, int count,
+                        uint32_t* __restrict out) {
+    for (int i = 0; i < count; ++i) out[i] = from[place[i]] | kOpaque;
   }
 
   // A turned view: each row's span across the document is walked tile by tile, each part as far as
