@@ -9,7 +9,13 @@
 #include "AlertRecorder.h"
 #include "ScopedRestore.h"
 #include "app/CloneCommands.h"
+#include "app/CloneColourCommand.h"
 #include "app/CloneTokens.h"
+#include "brushlibrary/BrushMethods.h"
+#include "brushlibrary/BrushVariables.h"
+#include "docwindow/ViewToggles.h"
+#include "palettes/RecordingControl.h"
+#include "palettes/UpdateTable.h"
 #include "brushengine/core/BrushEngineState.h"
 #include "framework/IndexString.h"
 #include "picture/model/Canvas.h"
@@ -195,6 +201,65 @@ TEST_F(CloneCommandsTest, ACloneThatCannotBeMadeShowsAlert73) {
   ASSERT_EQ(alerts.shownTexts.size(), 1u);
   EXPECT_EQ(alerts.shownTexts[0][0], "No room to clone");  // message 73 of the stop alert
   EXPECT_EQ(clone_source, doc);
+}
+
+// A new clone source takes tracing paper off: it showed the old source. Both ways of making one.
+TEST_F(CloneCommandsTest, ANewCloneSourceTurnsTracingPaperOff) {
+  AlertRecorder alerts;
+  SetAlertPresenter(&alerts);
+  canvas::main_buffer = doc;
+  const TKVStringUTF8 missing("/nonexistent-folder/none.jot");
+  struct Case {
+    const char* how;
+    void (*make)(const TKVStringUTF8&);
+  } const cases[] = {
+      {"create_clone",
+       [](const TKVStringUTF8&) {
+         canvas *clone = nullptr, *from = nullptr;
+         if (create_clone(clone, from)) dispose_cruiser(clone);
+       }},
+      {"clone_open", [](const TKVStringUTF8& file) { clone_open(&file, true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    clone_source = nullptr;
+    toggle_tracing_paper(true);
+    ASSERT_TRUE(tracing_paper_shown());
+    c.make(missing);
+    EXPECT_FALSE(tracing_paper_shown());
+    EXPECT_EQ(clone_source, doc);
+    canvas::main_buffer = doc;
+  }
+  SetAlertPresenter(nullptr);
+}
+
+// Use Clone Colour enables the cloning controls while the brush takes the clone's colour or its
+// method is cloning, and disables them otherwise.
+TEST(CloneColour, TheCloningControlsFollowTheSwitchAndTheMethod) {
+  ScopedRestore<palettes::PalettesState> state(palettes::palettes_state);
+  ScopedRestore<BrushDefinition> brush(bdef);
+  ScopedRestore<short> method(methods_category);
+  palettes::init_update_table();
+  RecordingControl cloning(1);
+  palettes::update_table_manager(true, short(99), &cloning);
+  struct Case {
+    short method;
+    bool before;   // the switch before the toggle
+    bool enabled;  // the cloning controls after it
+  } const cases[] = {{kCoverMethod, false, true},
+                     {kCoverMethod, true, false},
+                     {kCloningMethod, true, true},
+                     {kCloningMethod, false, true}};
+  for (const Case& c : cases) {
+    methods_category = c.method;
+    bdef.clone_sample = c.before;
+    cloning.told.clear();
+    toggle_use_clone_color();
+    EXPECT_EQ(bdef.clone_sample, !c.before);
+    ASSERT_FALSE(cloning.told.empty()) << c.method << " " << c.before;
+    EXPECT_EQ(cloning.told.back(), (Told{"Enable", c.enabled, true})) << c.method << " " << c.before;
+  }
+  palettes::update_table_manager(false, short(99), &cloning);
 }
 
 class CloneTokensTest : public CloneCommandsTest {
