@@ -40,10 +40,10 @@ const unsigned char* Strings(short list, short index) {
   if (list == 1 && index == 73) return reinterpret_cast<const unsigned char*>("\x10No room to clone");
   // The script list's value labels.
   if (list == 24 && index == 93) return reinterpret_cast<const unsigned char*>("\x04Name");
-  if (list == 24 && index == 507) return reinterpret_cast<const unsigned char*>("\x05" "Clear");
+  if (list == 24 && index == 507) return reinterpret_cast<const unsigned char*>("\x05Image");
   if (list == 24 && index == 508) return reinterpret_cast<const unsigned char*>("\x07Tracing");
   if (list == 24 && index == 509) return reinterpret_cast<const unsigned char*>("\x06Switch");
-  if (list == 24 && index == 15) return reinterpret_cast<const unsigned char*>("\x06" "Colour");
+  if (list == 24 && index == 15) return reinterpret_cast<const unsigned char*>("\x04Hues");
   return nullptr;
 }
 
@@ -355,7 +355,7 @@ TEST_F(CloneTokensTest, TheScriptListShowsTheNameAndTheFourOptions) {
   ASSERT_TRUE(
       ScriptListRows::describe(proc_quick_clone, Bytes{1, 80, 0, 0, 0, 0, 0, 16, 0, 1, 0, 0, 0, 1, 0, 0}));
   ASSERT_EQ(rows.size(), 4u);
-  const char* const labels[] = {"Clear", "Tracing", "Switch", "Colour"};
+  const char* const labels[] = {"Image", "Tracing", "Switch", "Hues"};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(rows[std::size_t(i)].kind, kSlShort);
