@@ -1,6 +1,7 @@
 #include "app/CloneColourCommand.h"
 
 #include "app/CommandsTable.h"
+#include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/ToolSelector.h"
 #include "palettes/UpdateTable.h"
@@ -30,6 +31,9 @@ void toggle_use_clone_color() {
   const bool fromClone = bdef.clone_sample && tool && tool->IsBrushingTool();
   for (short category : kColourControlsCategories) palette_enable_category(!fromClone, category, true);
   palettes::update_bool_dispatcher(kColourFromCloneCategory, fromClone, false);
+  // The cloning controls serve a cloning method and a brush that takes the clone's colour.
+  palettes::enable_disable_clone_controls(get_methods_category() == kCloningMethod || bdef.clone_sample,
+                                          true);
 }
 
 void bind_clone_colour_command() { bind_command_handler("CMDToggleCloneColor", &CMDToggleCloneColor); }

@@ -15,6 +15,7 @@
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/Documents.h"
 #include "docwindow/ToolSwitch.h"
+#include "docwindow/ViewToggles.h"
 #include "documents/ReadFile.h"
 #include "framework/IndexString.h"
 #include "picture/hooks/PictureHooks.h"
@@ -67,6 +68,15 @@ bool CopyInto(canvas* clone, canvas* source) {
   return true;
 }
 
+// `doc` (or none) becomes the clone source: the cloners' control points go to its corners, and
+// tracing paper, which showed the old source, goes off.
+void BecomeCloneSource(canvas* doc) {
+  clone_source = doc;
+  changed_mask() |= kCloneSourceChanged;
+  set_clone_src_cp_to_corners();
+  if (tracing_paper_shown()) toggle_tracing_paper(true);
+}
+
 }  // namespace
 
 CloneBufferSource& clone_buffer_source() {
@@ -100,9 +110,7 @@ bool create_clone(canvas*& clone, canvas*& source) {
   TKVStringUTF8 name;
   create_clone_filename(source->getFileName(), name);
 
-  clone_source = source;
-  changed_mask() |= kCloneSourceChanged;
-  set_clone_src_cp_to_corners();
+  BecomeCloneSource(source);
 
   TKVStringUTF8 path;
   path.FromCPtr((source->getPathPOSIX().ToUTF8() + name.ToUTF8()).c_str());
@@ -189,9 +197,7 @@ void quick_clone(bool clear_image, bool tracing_paper, bool switch_brush, bool c
 
 bool clone_open(const TKVStringUTF8* file, bool from_script) {
   // The source switches first and stays switched when nothing is opened.
-  clone_source = canvas::main_buffer;
-  changed_mask() |= kCloneSourceChanged;
-  set_clone_src_cp_to_corners();
+  BecomeCloneSource(canvas::main_buffer);
   if (!open_file(file ? *file : TKVStringUTF8(), from_script, true, true)) return false;
   if (canvas::main_buffer) rec_clone_open(canvas::main_buffer->getFileName());
   return true;

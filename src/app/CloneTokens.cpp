@@ -7,7 +7,10 @@
 
 #include "app/CloneCommands.h"
 #include "documents/DocumentsHooks.h"
+#include "scripting/DataBlocks.h"
 #include "scripting/Recorders.h"
+#include "scripting/ScriptListElement.h"
+#include "scripting/Sessions.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptText.h"
 #include "scripting/ScriptTokenTable.h"
@@ -17,6 +20,9 @@ namespace {
 
 constexpr std::array<const char*, 4> kQuickCloneKeywords = {"clear_image", "tracing_paper", "switch_brush",
                                                             "clone_color"};
+// The script list's labels: the opened file's name, and Quick Clone's four options in order.
+constexpr short kCloneOpenNameLabel = 93;
+constexpr std::array<short, 4> kQuickCloneLabels = {507, 508, 509, 15};
 
 void WriteQuickClone(session_channel* channel, const std::int16_t (&values)[4]) {
   const token_header header{kQuickCloneToken, 0, std::uint32_t(kTokenHeaderSize + sizeof values)};
@@ -85,9 +91,13 @@ bool proc_clone_open(short mode, session_channel* channel, token_header* header,
       return clone_open(&file, true);
     }
     case kHandlerEditorElement: {
-      // The list editor's string element (label 93) joins with the editor.
-      unsigned char name[256];
-      return session_get_pstring(channel, header, name) == kReadOk;
+      // The opened file's name, with its padded size.
+      const std::int32_t at = get_session_offset(channel);
+      std::uint8_t length = 0;
+      if (session_get_bytes(channel, &length, 1, kValueBytes) != kReadOk) return false;
+      const std::int32_t stored = std::int32_t(padded_name_size(length));
+      add_sl_pascal_string(kCloneOpenNameLabel, at, short(stored));
+      return session_get_bytes(channel, nullptr, stored - 1, kValueBytes) == kReadOk;
     }
     default:
       return skip_token(channel, header) == kReadOk;
@@ -107,9 +117,14 @@ bool proc_quick_clone(short mode, session_channel* channel, token_header* header
       WriteQuickClone(channel, values);
       return true;
     }
+    case kHandlerEditorElement:
+      for (short label : kQuickCloneLabels) {
+        add_sl_short(label, get_session_offset(channel), 0, 1);
+        if (session_get_bytes(channel, nullptr, 2, kValueShorts) != kReadOk) return false;
+      }
+      return true;
     case kHandlerPrintText:
-    case kHandlerPlayBack:
-    case kHandlerEditorElement: {
+    case kHandlerPlayBack: {
       std::int16_t v[4];
       if (session_get_bytes(channel, v, sizeof v, kValueShorts) != kReadOk) return false;
       if (mode == kHandlerPlayBack) quick_clone(v[0] == 1, v[1] == 1, v[2] == 1, v[3] == 1);
@@ -120,7 +135,6 @@ bool proc_quick_clone(short mode, session_channel* channel, token_header* header
                       v[1], v[2], v[3]);
         script_output(line);
       }
-      // The list editor (four shorts labelled 507, 508, 509 and 15) reads the values once it exists.
       return true;
     }
     default:

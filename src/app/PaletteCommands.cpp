@@ -1,6 +1,7 @@
 #include "app/PaletteCommands.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/CommandsTable.h"
 #include "app/commands/CommandsCurrentBrush.h"
@@ -57,6 +58,19 @@ void CMDTrackerClearSelected(const CMDParams&) {
 }
 void CMDTrackerLockSelected(const CMDParams&) {
   if (BLTrackerBuddy* tracker = Tracker()) tracker->SelectedToggleLock();
+}
+// The handler the rows of `name` carry so far (also while the table is being bound).
+CommandHandler HandlerNamed(const char* name) {
+  for (const UIITEM_DATA& row : g_itemData)
+    if (row.handlerName && std::string(row.handlerName) == name) return row.handler;
+  return nullptr;
+}
+// The program's save-variant command (File > Save Variant), run on the selected brush.
+void SaveVariantCommand() {
+  if (CommandHandler save = HandlerNamed("CMDSaveVariant")) save(CMDParams(0, 0, true));
+}
+void CMDTrackerSaveVariant(const CMDParams&) {
+  if (BLTrackerBuddy* tracker = Tracker()) tracker->saveVariant(&SaveVariantCommand);
 }
 
 }  // namespace
@@ -122,14 +136,26 @@ void CMDToggleCustomPalette(const CMDParams& params) {
   }
 }
 
+bool card_category_exists(short category) {
+  if (category < palettes::kFirstCardCategory || category > palettes::kLastCardCategory) return false;
+  if (IsPaletteCategory(category)) return workspace::has_main_palette(category);
+  const short number = palettes::arMenuCmdMap[category - palettes::kFirstCardCategory];
+  return number > 0 && palettes::has_standard_card(number);
+}
+
 void bind_palette_commands() {
-  bind_command_handler("CMDToggleControlsPalette", &CMDTogglePalette<0>);
-  bind_command_handler("CMDToggleToolsPalette", &CMDTogglePalette<131>);
-  bind_command_handler("CMDToggleBrushesPalette", &CMDTogglePalette<132>);
-  bind_command_handler("CMDToggleLayers", &CMDTogglePalette<133>);
-  bind_command_handler("CMDToggleScrivelle", &CMDTogglePalette<134>);
+  // A Window item binds only when the program has its palette or card; the others stay grey.
+#define PALETTE_TOGGLE(handler, palette) \
+  if (workspace::has_main_palette(palette)) bind_command_handler(#handler, &CMDTogglePalette<palette>);
+  PALETTE_TOGGLE(CMDToggleControlsPalette, 0)
+  PALETTE_TOGGLE(CMDToggleToolsPalette, 131)
+  PALETTE_TOGGLE(CMDToggleBrushesPalette, 132)
+  PALETTE_TOGGLE(CMDToggleLayers, 133)
+  PALETTE_TOGGLE(CMDToggleScrivelle, 134)
+#undef PALETTE_TOGGLE
   bind_command_handler("CMDTogglePalettes", &CMDTogglePalettes);
-#define CARD_TOGGLE(handler, update, card) bind_command_handler(#handler, &CMDToggleCard<card>);
+#define CARD_TOGGLE(handler, update, card) \
+  if (card_category_exists(card)) bind_command_handler(#handler, &CMDToggleCard<card>);
 #include "app/CardToggles.def"
 #undef CARD_TOGGLE
   bind_command_handler("CMDToggleCustomPalette", &CMDToggleCustomPalette);
@@ -150,4 +176,7 @@ void bind_palette_commands() {
   bind_command_handler("CMDTrackerThumbMode", &CMDTrackerMode<2>);
   bind_command_handler("CMDTrackerStrokeMode", &CMDTrackerMode<3>);
   bind_command_handler("CMDTrackerLockSelected", &CMDTrackerLockSelected);
+  // Saving a tracker item is the save-variant command on its brush: bound with that command (bound
+  // before this), so that the item is grey while the program cannot save variants.
+  if (HandlerNamed("CMDSaveVariant")) bind_command_handler("CMDTrackerSaveVariant", &CMDTrackerSaveVariant);
 }

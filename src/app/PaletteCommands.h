@@ -16,6 +16,10 @@ void toggle_card_category(short category);
 // hides it.
 void toggle_mixer_palette();
 
+// Whether the program has the palette or card of a Window-menu card item (categories 126 to
+// 168): a main palette, or a standard card it can make. Only those items' commands are bound.
+bool card_category_exists(short category);
+
 void CMDToggleCustomPalette(const CMDParams& params);
 
 void bind_palette_commands();

@@ -53,6 +53,10 @@ int tracker_mode_checked() {
   if (!*get_tracker_buddy("main")) return -1;
   return get_list_mode() == mode ? 1 : 0;
 }
+// The tracker's lock item says Unlock while the selected brush is locked.
+void tracker_lock_wording(platform::Menu& menu, short item) {
+  if (BLTrackerBuddy* tracker = *get_tracker_buddy("main")) tracker->AdjustLockVariantWording(&menu, item);
+}
 int tracing_paper_checked() {
   if (!tracing_paper_usable()) return 0;
   return !canvas::main_buffer || get_update_cat_value(86) == 1 ? 1 : 0;
@@ -90,6 +94,7 @@ struct RuleRow {
   const char* checked_when = "";
   int (*checked_by)() = nullptr;
   void (*title)(std::wstring&) = nullptr;
+  void (*adjust_item)(platform::Menu&, short) = nullptr;
 };
 
 constexpr Rule to_rule(const RuleRow& row) {
@@ -102,7 +107,8 @@ constexpr Rule to_rule(const RuleRow& row) {
               row.disabled_by,
               parse_terms(row.checked_when),
               row.checked_by,
-              row.title};
+              row.title,
+              row.adjust_item};
 }
 
 #define UPDATE_RULE(fn, enabling_, enabled, disabled, modal_, ...) \
@@ -197,6 +203,7 @@ void run_rule(const Rule& rule, const CMDUpdateParams& params) {
     rule.title(title);
     if (!title.empty()) menu->setItemText(params.item, w_to_mb(title));
   }
+  if (rule.adjust_item) rule.adjust_item(*menu, params.item);
 }
 
 }  // namespace update_rules

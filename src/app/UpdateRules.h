@@ -10,6 +10,10 @@
 
 #include "app/commands/CommandsTypes.h"
 
+namespace platform {
+class Menu;
+}
+
 namespace update_rules {
 
 // One term of a rule: category `category` compared as `test` says.
@@ -75,6 +79,7 @@ struct Rule {
   Terms checked_when;             // no terms: no mark from categories
   int (*checked_by)() = nullptr;  // 1 checked, 0 not, -1 leave the mark
   void (*title)(std::wstring&) = nullptr;
+  void (*adjust_item)(platform::Menu&, short item) = nullptr;  // sets what the rest leaves
 };
 
 std::span<const Rule> rules();

@@ -8,6 +8,8 @@
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "framework/FrameworkHost.h"
+#include "framework/IndexString.h"
+#include "platform/Menu.h"
 
 namespace {
 
@@ -207,6 +209,51 @@ void BLTrackerBuddy::SelectedToggleLock() {
   if (!item) return;
   if (item->IsLocked()) Unlock(selected);
   else Lock(selected);
+}
+
+namespace {
+
+// The current brush: its category and variant, and its own settings.
+void MakeCurrent(std::string const& category, std::string const& variant, BrushDefinition const& brush) {
+  if (category != Text(CurrentBrushSelection::getCategoryKey()) ||
+      variant != Text(CurrentBrushSelection::getVariantKey()))
+    goto_brush_by_key(category, variant);
+  bdef = brush;
+  if (auto build = variant_switch_hooks().build_current_variant) build(true);
+  if (auto reset = variant_switch_hooks().reset_interface) reset();
+}
+
+constexpr short kLockedWordingList = 400;
+constexpr short kLockedWordingEntry = 233;
+
+}  // namespace
+
+void BLTrackerBuddy::saveVariant(void (*save)()) {
+  BLTrackerItem* item = GetItem(selected);
+  if (!item || !save) return;
+  const std::string category = Text(CurrentBrushSelection::getCategoryKey());
+  const std::string variant = Text(CurrentBrushSelection::getVariantKey());
+  const BrushDefinition brush = bdef;
+  MakeCurrent(item->getBrushStyle(), item->getKey(), item->getBrush());
+  save();
+  MakeCurrent(category, variant, brush);
+}
+
+void BLTrackerBuddy::AdjustLockVariantWording(platform::Menu* menu, short item) {
+  const platform::MenuItem* entry = menu ? menu->item(item) : nullptr;
+  if (!entry) return;
+  if (!lockTextKept) {
+    lockText = entry->text;
+    lockTextKept = true;
+  }
+  const BLTrackerItem* chosen = GetItem(selected);
+  if (chosen && chosen->IsLocked()) {
+    TKVStringUTF8 unlock;
+    GetIndexString(unlock, kLockedWordingList, kLockedWordingEntry);
+    menu->setItemText(item, unlock.ToUTF8());
+  } else {
+    menu->setItemText(item, lockText);
+  }
 }
 
 void BLTrackerBuddy::clearAll(bool all) {

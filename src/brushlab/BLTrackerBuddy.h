@@ -12,6 +12,10 @@
 #include "framework/DataSource.h"
 #include "framework/controls/BrushListHooks.h"
 
+namespace platform {
+class Menu;
+}
+
 // The content type whose default file name is the brush tracker's file.
 constexpr short kContentBrushTracker = 20;
 
@@ -51,6 +55,14 @@ class BLTrackerBuddy : public Vonti::Tessary::Framework::IBrushTrackerList {
   // The selected item (none selected: nothing): deleted, or its lock flipped.
   void clearSelected();
   void SelectedToggleLock();
+  // Runs `save` (the program's save-variant command) with the selected item's brush as the
+  // current brush; the brush in use before is current again afterwards. Nothing without a
+  // selected item.
+  void saveVariant(void (*save)());
+  // The text of the lock item of `menu`: the item's own text, kept the first time, while the
+  // selected item is unlocked (or none is selected); entry 233 of string list 400 while it is
+  // locked.
+  void AdjustLockVariantWording(platform::Menu* menu, short item);
 
   // How the list shows its items: 1 a list, 2 thumbnails, 3 strokes. ChangeMode is true (and the
   // views are told) when the mode changed; a mode outside 1..3 changes nothing.
@@ -77,6 +89,8 @@ class BLTrackerBuddy : public Vonti::Tessary::Framework::IBrushTrackerList {
   bool readWhole = true;
   unsigned selected = 0;
   short mode = 1;
+  std::string lockText;  // the lock item's own text, once it has been seen
+  bool lockTextKept = false;
   Vonti::Tessary::Framework::DataSource<int> counter;
 };
 

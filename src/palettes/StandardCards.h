@@ -347,6 +347,13 @@ inline constexpr StandardCard kStandardCards[] = {
      &kMixerToolGroup},
 };
 
+// Whether the program has standard card `number` (a state of palette 4 it can be made from).
+constexpr bool has_standard_card(short number) {
+  for (const StandardCard& card : kStandardCards)
+    if (card.number == number) return true;
+  return false;
+}
+
 // Makes palette 4 with a state for each standard card (its objects built); the palette is listed
 // by number only. Null when palette 4 exists already or cannot be made.
 palette* build_standard_card_states();

@@ -32,6 +32,13 @@ inline constexpr PaletteVisibilityRow kPaletteVisibilityRows[] = {
     {134, "scrivelle-palette-visible", true},
 };
 
+// Whether `id` is one of the main palettes above.
+constexpr bool has_main_palette(short id) {
+  for (const PaletteVisibilityRow& row : kPaletteVisibilityRows)
+    if (row.id == id) return true;
+  return false;
+}
+
 class PaletteVisibility {
  public:
   using Source = Vonti::Tessary::Framework::DataSource<bool>;

@@ -8,8 +8,15 @@
 
 #include "AlertRecorder.h"
 #include "ScopedRestore.h"
+#include "ScriptListRows.h"
 #include "app/CloneCommands.h"
+#include "app/CloneColourCommand.h"
 #include "app/CloneTokens.h"
+#include "brushlibrary/BrushMethods.h"
+#include "brushlibrary/BrushVariables.h"
+#include "docwindow/ViewToggles.h"
+#include "palettes/RecordingControl.h"
+#include "palettes/UpdateTable.h"
 #include "brushengine/core/BrushEngineState.h"
 #include "framework/IndexString.h"
 #include "picture/model/Canvas.h"
@@ -31,6 +38,12 @@ using namespace picturetest;
 const unsigned char* Strings(short list, short index) {
   if (list == 1 && index == 5) return reinterpret_cast<const unsigned char*>("\x08%s Clone");
   if (list == 1 && index == 73) return reinterpret_cast<const unsigned char*>("\x10No room to clone");
+  // The script list's value labels.
+  if (list == 24 && index == 93) return reinterpret_cast<const unsigned char*>("\x04Name");
+  if (list == 24 && index == 507) return reinterpret_cast<const unsigned char*>("\x05Image");
+  if (list == 24 && index == 508) return reinterpret_cast<const unsigned char*>("\x07Tracing");
+  if (list == 24 && index == 509) return reinterpret_cast<const unsigned char*>("\x06Switch");
+  if (list == 24 && index == 15) return reinterpret_cast<const unsigned char*>("\x04Hues");
   return nullptr;
 }
 
@@ -197,6 +210,65 @@ TEST_F(CloneCommandsTest, ACloneThatCannotBeMadeShowsAlert73) {
   EXPECT_EQ(clone_source, doc);
 }
 
+// A new clone source takes tracing paper off: it showed the old source. Both ways of making one.
+TEST_F(CloneCommandsTest, ANewCloneSourceTurnsTracingPaperOff) {
+  AlertRecorder alerts;
+  SetAlertPresenter(&alerts);
+  canvas::main_buffer = doc;
+  const TKVStringUTF8 missing("/nonexistent-folder/none.jot");
+  struct Case {
+    const char* how;
+    void (*make)(const TKVStringUTF8&);
+  } const cases[] = {
+      {"create_clone",
+       [](const TKVStringUTF8&) {
+         canvas *clone = nullptr, *from = nullptr;
+         if (create_clone(clone, from)) dispose_cruiser(clone);
+       }},
+      {"clone_open", [](const TKVStringUTF8& file) { clone_open(&file, true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    clone_source = nullptr;
+    toggle_tracing_paper(true);
+    ASSERT_TRUE(tracing_paper_shown());
+    c.make(missing);
+    EXPECT_FALSE(tracing_paper_shown());
+    EXPECT_EQ(clone_source, doc);
+    canvas::main_buffer = doc;
+  }
+  SetAlertPresenter(nullptr);
+}
+
+// Use Clone Colour enables the cloning controls while the brush takes the clone's colour or its
+// method is cloning, and disables them otherwise.
+TEST(CloneColour, TheCloningControlsFollowTheSwitchAndTheMethod) {
+  ScopedRestore<palettes::PalettesState> state(palettes::palettes_state);
+  ScopedRestore<BrushDefinition> brush(bdef);
+  ScopedRestore<short> method(methods_category);
+  palettes::init_update_table();
+  RecordingControl cloning(1);
+  palettes::update_table_manager(true, short(99), &cloning);
+  struct Case {
+    short method;
+    bool before;   // the switch before the toggle
+    bool enabled;  // the cloning controls after it
+  } const cases[] = {{kCoverMethod, false, true},
+                     {kCoverMethod, true, false},
+                     {kCloningMethod, true, true},
+                     {kCloningMethod, false, true}};
+  for (const Case& c : cases) {
+    methods_category = c.method;
+    bdef.clone_sample = c.before;
+    cloning.told.clear();
+    toggle_use_clone_color();
+    EXPECT_EQ(bdef.clone_sample, !c.before);
+    ASSERT_FALSE(cloning.told.empty()) << c.method << " " << c.before;
+    EXPECT_EQ(cloning.told.back(), (Told{"Enable", c.enabled, true})) << c.method << " " << c.before;
+  }
+  palettes::update_table_manager(false, short(99), &cloning);
+}
+
 class CloneTokensTest : public CloneCommandsTest {
  protected:
   void SetUp() override {
@@ -259,6 +331,42 @@ TEST_F(CloneTokensTest, RecordersWriteWhatTheParserWrites) {
     ASSERT_TRUE(parse_script_line(parsed.get(), c.line));
     EXPECT_EQ(picturetest::bytes_of(*recording), picturetest::bytes_of(*parsed));
   }
+}
+
+std::string Label(const script_list_element& row) {
+  return std::string(reinterpret_cast<const char*>(row.label + 1), row.label[0]);
+}
+
+// Opened in the script list, Clone Open shows the file's name with its padded size, Quick Clone
+// its four options as shorts from 0 to 1; a token cut short is refused.
+TEST_F(CloneTokensTest, TheScriptListShowsTheNameAndTheFourOptions) {
+  ScriptListRows listed;
+  const auto& rows = ScriptListRows::rows();
+  using Bytes = std::vector<std::uint8_t>;
+  ASSERT_TRUE(
+      ScriptListRows::describe(proc_clone_open, Bytes{0, 56, 0, 0, 0, 0, 0, 14, 5, 'a', '.', 'j', 'o', 't'}));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].kind, kSlPascalString);
+  EXPECT_EQ(rows[0].offset, 8);
+  EXPECT_EQ(rows[0].size, 6);
+  EXPECT_EQ(Label(rows[0]), "Name");
+  EXPECT_FALSE(ScriptListRows::describe(proc_clone_open, Bytes{0, 56, 0, 0, 0, 0, 0, 12, 9, 'a', 'b', 'c'}));
+
+  ASSERT_TRUE(
+      ScriptListRows::describe(proc_quick_clone, Bytes{1, 80, 0, 0, 0, 0, 0, 16, 0, 1, 0, 0, 0, 1, 0, 0}));
+  ASSERT_EQ(rows.size(), 4u);
+  const char* const labels[] = {"Image", "Tracing", "Switch", "Hues"};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows[std::size_t(i)].kind, kSlShort);
+    EXPECT_EQ(rows[std::size_t(i)].offset, 8 + 2 * i);
+    EXPECT_EQ(Label(rows[std::size_t(i)]), labels[i]);
+    EXPECT_EQ(rows[std::size_t(i)].first_extra, 0) << "the least value";
+    EXPECT_EQ(rows[std::size_t(i)].second_extra, 1) << "the greatest";
+  }
+  EXPECT_FALSE(ScriptListRows::describe(proc_quick_clone, Bytes{1, 80, 0, 0, 0, 0, 0, 14, 0, 1, 0, 0, 0, 1}));
+  EXPECT_TRUE(ScriptListRows::describe(proc_clone, Bytes{0, 58, 0, 0, 0, 0, 0, 8}));
+  EXPECT_TRUE(rows.empty()) << "Clone has no values";
 }
 
 TEST_F(CloneTokensTest, PlayingBackWithoutADocumentMakesNoClone) {

@@ -264,10 +264,10 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
     handlers.insert(brush);
   for (int percent = 10; percent <= 100; percent += 10)
     handlers.insert("CMDSetOpacityTo" + std::to_string(percent));
-    // The Window menu's palettes and cards, the preset brushes and the tracker.
-#define CARD_TOGGLE(handler, update, card) handlers.insert(#handler);
-#include "app/CardToggles.def"
-#undef CARD_TOGGLE
+  // The Window menu's palettes and the cards the program has (the items of the others stay
+  // unbound: palette_commands_test), the preset brushes and the tracker.
+  handlers.insert({"CMDToggleColorWheel", "CMDToggleColorMixer", "CMDToggleColorInfo", "CMDToggleGeneral",
+                   "CMDTogglePapers", "CMDToggleGradients"});
   for (const char* window :
        {"CMDToggleControlsPalette", "CMDToggleToolsPalette", "CMDToggleBrushesPalette", "CMDToggleLayers",
         "CMDToggleScrivelle", "CMDTogglePalettes", "CMDToggleCustomPalette", "CMDTrackerClearAll",

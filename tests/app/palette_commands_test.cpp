@@ -2,6 +2,7 @@
 // brushes: each command reaches the palette, card or brush its number names.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,7 +42,7 @@ TEST(PaletteCommands, WindowItemsReachTheirPaletteOrCard) {
   struct Case {
     const char* key;
     short palette;  // -1: a card
-    short card;
+    short card;     // -1 with a palette; 0: the program has no such card, nothing is bound
   } const cases[] = {
       {"MenuWindow|ShowHide_Property_Bar", 0, -1},
       {"MenuWindow|ShowHide_Toolbox", 131, -1},
@@ -51,17 +52,25 @@ TEST(PaletteCommands, WindowItemsReachTheirPaletteOrCard) {
       {"MenuWindow|ShowHide_Colors", 126, -1},
       {"MenuWindow|ShowHide_General", 130, -1},
       {"MenuWindow|ShowHide_Papers", -1, 3},
+      {"MenuWindow|ShowHide_Gradients", -1, 4},
       {"MenuWindow|ShowHide_Color_Info", -1, 8},
-      {"MenuWindow|ShowHide_Swatches", -1, 9},
-      {"MenuWindow|ShowHide_Size", -1, 12},
-      {"MenuWindow|ShowHide_Angle", -1, 25},
-      {"MenuWindow|ShowHide_Tracker", -1, 37},
-      {"MenuWindow|ShowHide_DeformableBristle", -1, 43},
-      {"MenuWindow|SHLayout_Grid", -1, 45},
+      {"MenuWindow|ShowHide_Swatches", -1, 0},
+      {"MenuWindow|ShowHide_Size", -1, 0},
+      {"MenuWindow|ShowHide_Angle", -1, 0},
+      {"MenuWindow|ShowHide_Tracker", -1, 0},
+      {"MenuWindow|ShowHide_DeformableBristle", -1, 0},
+      {"MenuWindow|SHLayout_Grid", -1, 0},
+      {"MenuWindow|ShowHide_Source_Image", -1, 0},
+      {"MenuWindow|ShowHide_Quick_Guide", -1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     CommandHandler handler = get_handler(c.key);
+    if (c.card == 0) {
+      EXPECT_EQ(handler, nullptr);
+      EXPECT_EQ(execute_command(c.key, CMDParams(0, 0, true)), CommandStatus::not_available);
+      continue;
+    }
     ASSERT_NE(handler, nullptr);
     if (c.palette >= 0) {
       const bool was = visibility.isVisible(c.palette);
@@ -79,9 +88,35 @@ TEST(PaletteCommands, WindowItemsReachTheirPaletteOrCard) {
     }
   }
   // Show Mixer shows the mixer's card in a palette of its own: mixer_palette_program_test.
-  // Two items name no card at all: nothing happens and nothing fails.
-  for (const char* key : {"MenuWindow|ShowHide_Source_Image", "MenuWindow|ShowHide_Quick_Guide"})
-    get_handler(key)(CMDParams(0, 0, true));
+}
+
+// Over the whole table of card items: bound exactly for the cards the program can make (the main
+// palettes of categories 126 and 130, the standard cards); the others are grey and run nothing.
+TEST(PaletteCommands, OnlyCardsTheProgramHasAreBound) {
+  const std::set<short> made = {126, 127, 129, 130, 154, 155};
+  struct Row {
+    const char* handler;
+    short category;
+  } const rows[] = {
+#define CARD_TOGGLE(handler, update, card) {#handler, card},
+#include "app/CardToggles.def"
+#undef CARD_TOGGLE
+  };
+  int seen = 0;
+  for (const Row& row : rows) {
+    EXPECT_EQ(card_category_exists(row.category), made.count(row.category) == 1) << row.category;
+    for (const UIITEM_DATA& item : g_itemData) {
+      if (!item.handlerName || std::string(item.handlerName) != row.handler) continue;
+      ++seen;
+      SCOPED_TRACE(item.key);
+      EXPECT_EQ(get_handler(item.key) != nullptr, made.count(row.category) == 1);
+      if (!made.count(row.category)) {
+        EXPECT_FALSE(is_command_enabled(item.key));
+      }
+    }
+  }
+  EXPECT_EQ(seen, int(std::size(rows))) << "every card item has its row in the command table";
+  for (short outside : {125, 169}) EXPECT_FALSE(card_category_exists(outside));
 }
 
 // With a deleted custom palette between two others, the next one still takes the next item.

@@ -371,6 +371,41 @@ TEST_F(UpdateRulesTest, TrackerModeItemsFollowTheRecentBrushesMode) {
   EXPECT_EQ(list.changeCount(), before) << "the same mode again tells nobody";
 }
 
+// The tracker's lock item: its own text while the selected brush is unlocked (or none is
+// selected, or there is no list), "Unlock Variant" while it is locked; the command flips the lock.
+TEST_F(UpdateRulesTest, TheTrackerLockItemSaysUnlockForALockedBrush) {
+  menutest::ShippedStrings strings;
+  ScopedRestore<BLTrackerBuddy*> slot(*get_tracker_buddy("main"));
+  *get_tracker_buddy("main") = nullptr;
+  const update_rules::Rule& rule = *update_rules::find_rule("CMDTrackerLockSelectedUpdate");
+  menu_->setItemText(1, "Lock Variant");
+  Ask(rule);
+  EXPECT_EQ(menu_->item(1)->text, "Lock Variant") << "no list";
+
+  BLTrackerBuddy list("lock-wording-under-test", "Lock.xml");
+  *get_tracker_buddy("main") = &list;
+  Ask(rule);
+  EXPECT_EQ(menu_->item(1)->text, "Lock Variant") << "nothing selected";
+  for (const char* key : {"A", "B"})
+    list.addTrackerItem(std::make_unique<BLTrackerItem>("Scrivelle", key, key, bdef), false, false, false);
+  ASSERT_TRUE(list.SetSelected(2));
+  const CMDParams run(0, 0, true);
+  struct Step {
+    bool lock;  // run the lock command first
+    const char* text;
+  } const steps[] = {
+      {false, "Lock Variant"}, {true, "Unlock Variant"}, {false, "Unlock Variant"}, {true, "Lock Variant"}};
+  for (const Step& step : steps) {
+    if (step.lock) {
+      ASSERT_EQ(execute_command("MenuTrackerPal|Lock_Variant", run), CommandStatus::ran);
+    }
+    Ask(rule);
+    EXPECT_EQ(menu_->item(1)->text, step.text);
+  }
+  EXPECT_EQ(list.GetItem(1)->getKey(), "B") << "locked to the top, unlocked in place";
+  EXPECT_FALSE(list.GetItem(1)->IsLocked());
+}
+
 // One letter a state, in this order: no document; a document with no layer selected; its
 // current layer locked; two layers selected; the modal state with a document.
 std::map<std::string, std::string> Pinned();

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ScopedRestore.h"
 #include "ScratchRoot.h"
@@ -122,6 +123,28 @@ TEST_F(TrackerListTest, TheSelectedItemIsLockedUnlockedAndCleared) {
   ASSERT_TRUE(list.SetSelected(1));  // the first, locked
   list.clearSelected();
   EXPECT_EQ(keys(), "D");
+}
+
+// Saving the selected item runs the save command with the item's brush current; the brush in use
+// (with its unsaved change) is current again afterwards. Nothing without a selection or command.
+TEST_F(TrackerListTest, SavingAnItemSavesItsBrushAndPutsTheBrushInUseBack) {
+  ScopedRestore<BrushDefinition> brush(bdef);
+  static std::vector<float> saved;
+  saved.clear();
+  const auto save = [] { saved.push_back(bdef.opacity); };
+  BLTrackerBuddy list("save-under-test", "Save.xml");
+  list.saveVariant(save);
+  EXPECT_TRUE(saved.empty()) << "nothing selected";
+  for (const char* key : {"A", "B"})
+    list.addTrackerItem(item(key, key[0] == 'A' ? 0.25f : 0.75f), false, false, true);
+  ASSERT_TRUE(list.SetSelected(1));  // "A"
+  bdef.opacity = 0.5f;               // the user changes the brush in use
+  list.saveVariant(nullptr);
+  list.saveVariant(save);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_FLOAT_EQ(saved[0], 0.25f) << "the item's own brush";
+  EXPECT_FLOAT_EQ(bdef.opacity, 0.5f) << "the brush in use is back";
+  EXPECT_EQ(list.Count(), 2u);
 }
 
 // The display mode: 1 a list, 2 thumbnails, 3 strokes. Only a change to another valid mode takes,

@@ -22,6 +22,8 @@ struct DisplayHooks {
   void (*clone_offset)(int32_t* h, int32_t* v) = nullptr;
   // The current pattern of the pattern library, or null.
   picture* (*current_pattern)() = nullptr;
+  // Its scale, 16.16 (65536 the pattern's own size).
+  int32_t (*pattern_scale)() = nullptr;
   // The output preview of `rect` (at the origin) of rows of `width` host-ordered pixels, in place;
   // a non-zero status when it converted nothing.
   int32_t (*output_preview)(uint32_t* pixels, int width, Rect const& rect) = nullptr;
