@@ -160,8 +160,10 @@ int HandleUpdate(app::AppContext& context, const Event& event, IdleStateParams* 
                  context.dialogs ? context.dialogs->dialogFor(event.window) : nullptr) {
     dialog->draw();
   } else if (window && platform::windowLook(*window).frameless) {
-    // A palette window of the interface framework: its views draw it.
+    // A palette window of the interface framework: its views draw it, and nothing else shows it
+    // (its fades draw it anew at each step).
     platform::drawViews(*window);
+    context.backend->present(window->bounds());
   }
   if (window) window->validate();
   return 0;

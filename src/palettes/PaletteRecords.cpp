@@ -25,8 +25,9 @@ palette* CPaletteMgr::SetAt(short index, palette* p) {
   if (index < 0) return nullptr;
   if (std::size_t(index) >= table().size()) table().resize(std::size_t(index) + 1, nullptr);
   palette* before = std::exchange(table()[std::size_t(index)], p);
-  // A palette made visible before it took its number shows in its menu category from now on.
-  if (p) tell_visibility_service(index, is_palette_visible(p));
+  // A palette made visible before it took its number shows in its menu category from now on. One
+  // not shown yet leaves its source alone: the source holds the visibility the last run kept.
+  if (p && is_palette_visible(p)) tell_visibility_service(index, true);
   return before;
 }
 

@@ -23,7 +23,12 @@ void PaletteVisibility::finalize() {
 }
 
 void PaletteVisibility::addPalette(short id, const std::string& name, bool initial) {
-  sources_[id] = std::make_unique<Source>(name, initial, true);
+  std::unique_ptr<Source>& slot = sources_[id];
+  // Start-up connects the palettes more than once: a second source of the same name would take
+  // the first one's place in the registry while the windows still listened to the first.
+  const auto* registry = Vonti::Tessary::Framework::DataSourceRegistry::existing();
+  if (slot && slot->getName() == name && registry && registry->find(name) == slot.get()) return;
+  slot = std::make_unique<Source>(name, initial, true);
 }
 
 void PaletteVisibility::addMainPalettes() {

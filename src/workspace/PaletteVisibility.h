@@ -22,9 +22,7 @@ struct PaletteVisibilityRow {
 };
 inline constexpr PaletteVisibilityRow kPaletteVisibilityRows[] = {
     {0, "standard-visible", true},
-    // The colour wheel is a round temporal palette over the middle of the screen: it waits until
-    // the Window menu asks for it.
-    {126, "color-visible", false},
+    {126, "color-visible", true},
     {130, "media-controls-visible", true},
     {131, "tools-visible", true},
     {132, "brushes-visible", true},
@@ -49,7 +47,8 @@ class PaletteVisibility {
   // visibility from before it.
   static void finalize();
 
-  // A persistent source `name` (which reads its stored value) entered under `id`.
+  // A persistent source `name` (which reads its stored value) entered under `id`. While the
+  // registry holds the id's source of that name it stays, with its value and its listeners.
   void addPalette(short id, const std::string& name, bool initial);
   // The rows of kPaletteVisibilityRows with their first-run visibility.
   void addMainPalettes();

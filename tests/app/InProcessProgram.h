@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ColourWheelPointing.h"
 #include "EventBuilders.h"
 #include "StrokePath.h"
 #include "TestPaths.h"
@@ -67,6 +70,8 @@ class TestBackend final : public platform::Backend {
     captured_ = platform::Surface();
   }
   const platform::Surface& captured() const { return captured_; }
+  // What the presents have put on the display so far: the picture a user sees.
+  const platform::Surface& shown() const { return shown_; }
 
  protected:
   void pumpNativeEvents() override {
@@ -81,6 +86,19 @@ class TestBackend final : public platform::Backend {
   void showScreen(const platform::Surface& composed) override {
     presentsAt_.push_back(delivered_);
     if (captureAfter_ > 0 && delivered_ >= captureAfter_ && captured_.empty()) captured_ = composed.clone();
+    shown_ = composed.clone();
+  }
+  void showScreenArea(const platform::Surface& composed, const platform::Rect& area) override {
+    if (shown_.width() != composed.width() || shown_.height() != composed.height()) {
+      showScreen(composed);
+      return;
+    }
+    presentsAt_.push_back(delivered_);
+    if (captureAfter_ > 0 && delivered_ >= captureAfter_ && captured_.empty()) captured_ = composed.clone();
+    const int left = std::max(area.x, 0), right = std::min(area.x + area.width, composed.width());
+    for (int y = std::max(area.y, 0); y < std::min(area.y + area.height, composed.height()); ++y)
+      std::copy(composed.row(y) + left, composed.row(y) + std::max(left, right), shown_.row(y) + left);
+    shown_.markDirty();
   }
 
  private:
@@ -91,7 +109,12 @@ class TestBackend final : public platform::Backend {
   std::vector<int> presentsAt_;
   int captureAfter_ = 0;
   platform::Surface captured_;
+  platform::Surface shown_;
 };
+
+// The colour wheel shows on a first run, over the page. Left there, or put away after start-up
+// as a user would (its close box), so that the screens the tests compare show the page alone.
+enum class ColourWheel { kPutAway, kAsStarted };
 
 // The program from start-up to shut-down, the test handing it events one at a time as the main
 // loop would, on a screen of the stroke tests' size unless another is asked for.
@@ -99,7 +122,8 @@ class Program {
  public:
   // `sharedHome` keeps the user's folders of an earlier program (a restart); else it has its own.
   explicit Program(int screenWidth = kScreenWidth, int screenHeight = kScreenHeight,
-                   std::shared_ptr<TempDataHome> sharedHome = nullptr)
+                   std::shared_ptr<TempDataHome> sharedHome = nullptr,
+                   ColourWheel wheel = ColourWheel::kPutAway)
       : keptHome(sharedHome ? std::move(sharedHome) : std::make_shared<TempDataHome>()), home(*keptHome) {
     // A new process holds none of the singletons that tests before may have left filled in.
     finalize_application(false);
@@ -120,6 +144,7 @@ class Program {
     // switches it on again.
     prefs.brush_ghost = 0;
     Settle();
+    if (started && wheel == ColourWheel::kPutAway) PutTheWheelAway();
   }
   ~Program() {
     if (started && !were_done) app::shutDownSubsystems();  // a quit has shut them down already
@@ -155,6 +180,50 @@ class Program {
   void Stroke(const std::vector<Event>& samples) {
     backend().hold(samples);
     Settle();
+  }
+  // Time passing with nothing from the user, the program's timers (fades among them) firing
+  // once every `step` milliseconds.
+  void Wait(std::uint64_t ms, std::uint64_t step = kSampleMs) {
+    for (std::uint64_t waited = 0; waited < ms; waited += step) {
+      clock.advance(step);
+      Settle();
+    }
+  }
+  // Waits for the wheel's fade to end, up to two seconds.
+  void WaitForTheWheel() {
+    for (int step = 0; step < 250 && colourwheel::Fading(); ++step) Wait(kSampleMs);
+  }
+  // When the wheel shows: its fade-in waited out, a click on its close box, the fade-out waited
+  // out; the pointer then rests where it was. The time this takes is made a whole number of
+  // kPhaseMs, so that the clock stands in the same phase against the program's 60 Hz ticks as
+  // without the wheel (wet paint spreads by those ticks).
+  void PutTheWheelAway() {
+    const std::uint64_t start = clock.milliseconds();
+    WaitForTheWheel();
+    if (!colourwheel::OnScreen()) return;
+    const std::optional<platform::Point> close = colourwheel::CloseBox(context.backend->screen());
+    if (!close) {
+      ADD_FAILURE() << "the colour wheel shows no close box";
+      return;
+    }
+    const platform::Point rest = context.backend->pointerNow();
+    Deliver(Pointer(EventType::MouseMoved, *close));
+    Deliver(Pointer(EventType::MouseDown, *close));
+    Deliver(Pointer(EventType::MouseUp, *close));
+    WaitForTheWheel();
+    Deliver(Pointer(EventType::MouseMoved, rest));
+    while ((clock.milliseconds() - start) % kPhaseMs != 0) Wait(kSampleMs);
+  }
+  // Whole samples and whole ticks of 1/60 s.
+  static constexpr std::uint64_t kPhaseMs = 200;
+  // The left button's press, release or a move with it up, at a screen point.
+  static Event Pointer(EventType type, platform::Point where) {
+    Event e;
+    e.type = type;
+    e.where = where;
+    e.button = 1;
+    e.buttons = type == EventType::MouseDown ? platform::kLeftButton : 0;
+    return e;
   }
   // A typed letter: its key code is the unshifted character, as the platform reports it.
   void Key(char32_t letter, std::uint16_t modifiers) {

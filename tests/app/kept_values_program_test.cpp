@@ -88,7 +88,7 @@ TEST(KeptValuesProgram, ANewRunFindsWhatTheLastOneChanged) {
   auto home = std::make_shared<TempDataHome>();
   std::map<short, bool> before;
   {
-    inprocess::Program first(800, 600, home);
+    inprocess::Program first(800, 600, home, inprocess::ColourWheel::kAsStarted);
     ASSERT_TRUE(first.started) << first.failure;
     for (const auto& row : workspace::kPaletteVisibilityRows)
       EXPECT_EQ(PaletteVisibility::instance().isVisible(row.id), row.initial)
@@ -134,7 +134,7 @@ TEST(KeptValuesProgram, ANewRunFindsWhatTheLastOneChanged) {
   // Nothing this process kept may stand in for what the home holds.
   PreferencesData::mgShowScrollbars = false;
   new_document_settings = {};
-  inprocess::Program second(800, 600, home);
+  inprocess::Program second(800, 600, home, inprocess::ColourWheel::kAsStarted);
   ASSERT_TRUE(second.started) << second.failure;
   EXPECT_TRUE(PreferencesData::mgShowScrollbars);
   EXPECT_TRUE(RecentListHolds("Kept Square.png"));

@@ -15,6 +15,7 @@
 #include "picture/undo_test_support.h"
 #include "platform/PopupMenu.h"
 #include "platform/Window.h"
+#include "workspace/PaletteVisibility.h"
 
 namespace {
 
@@ -295,9 +296,16 @@ TEST_F(MenuUpdateTest, EveryCardToggleHasItsShowAndHideTitles) {
     EXPECT_EQ(hide.rfind(L"Hide ", 0), 0u) << card;
     EXPECT_EQ(show.substr(5), hide.substr(5)) << card;
   }
-  std::wstring title;
-  reset_show_hide_score_card(126, title);
-  EXPECT_EQ(title, L"Show Colors") << "the colour wheel, hidden";
+  // The wheel's title follows its visibility source, whatever an earlier program left in it.
+  workspace::PaletteVisibility::Source& wheel = workspace::PaletteVisibility::instance().source(126);
+  const bool was = wheel.getValue();
+  for (bool shown : {false, true}) {
+    wheel = shown;
+    std::wstring title;
+    reset_show_hide_score_card(126, title);
+    EXPECT_EQ(title, shown ? L"Hide Colors" : L"Show Colors") << "the colour wheel, shown " << shown;
+  }
+  wheel = was;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/Backend.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Window.h"
+#include "plugins/PluginHost.h"
 #include "workspace/SplashScreen.h"
 
 namespace {
@@ -78,6 +79,59 @@ TEST(SplashAtStartUp, ShowsFromTheNameTablesToTheWorkspaceInterfaceAndLeavesNoWi
   EXPECT_TRUE(gone) << "the splash has a step that removes it";
   EXPECT_EQ(current_splash_screen(), nullptr);
   EXPECT_EQ(screen.find(splashWindow), nullptr) << "the splash's window outlived it";
+
+  app::shutDownSubsystems();
+  finalize_application(false);
+  unsetenv("JOTTERINE_RESOURCES");
+}
+
+// The plug-in host's splash slot, filled when the plug-ins start, while the splash shows: it
+// writes the plug-in's two texts (UTF-8) into the splash, an empty one keeping what showed; with
+// the splash gone it does nothing.
+TEST(SplashAtStartUp, ThePlugInHostsSlotWritesTheSplashsMessages) {
+  finalize_application(false);
+  setenv("JOTTERINE_RESOURCES", (BinaryDir() + "/resources").c_str(), 1);
+  TempDataHome home;
+  platform::FakeClock clock{1000};
+  platform::ClockOverride useClock{clock};
+  app::AppContext context;
+  context.backend = std::make_unique<platform::HeadlessBackend>(1440, 900);
+  auto major = [] { return current_splash_screen()->textItem(CBrandedWindow::kMajorMessage).text; };
+  auto minor = [] { return current_splash_screen()->textItem(CBrandedWindow::kMinorMessage).text; };
+  const struct {
+    const char* first;
+    const char* second;
+    std::wstring major, minor;
+  } calls[] = {
+      {"Loading plug-ins", "Aquarelle \u2013 lavis", L"Loading plug-ins", L"Aquarelle \u2013 lavis"},
+      {"", "Brushes", L"Loading plug-ins", L"Brushes"},
+      {"Reading papers", "", L"Reading papers", L"Brushes"},
+      {"", "", L"Reading papers", L"Brushes"},
+      {nullptr, nullptr, L"Reading papers", L"Brushes"},
+  };
+  std::string error, failed;
+  bool checked = false;
+  for (const auto& steps : {app::firstSteps(), app::startupSteps()}) {
+    for (const app::StartupStep& step : steps) {
+      if (!failed.empty() || std::string(step.name) == "platform") continue;
+      if (!step.run(context, error)) failed = std::string(step.name) + ": " + error;
+      if (std::string(step.name) == "plug-ins") {
+        ASSERT_NE(current_splash_screen(), nullptr) << "the splash shows while the plug-ins start";
+        ASSERT_NE(plugin_host().set_splash_info, nullptr);
+        for (const auto& call : calls) {
+          plugin_host().set_splash_info(call.first, call.second);
+          EXPECT_EQ(major(), call.major) << (call.first ? call.first : "null");
+          EXPECT_EQ(minor(), call.minor) << (call.second ? call.second : "null");
+        }
+        checked = true;
+      }
+    }
+  }
+  ASSERT_EQ(failed, "");
+  EXPECT_TRUE(checked) << "a step starts the plug-ins";
+  ASSERT_EQ(current_splash_screen(), nullptr);
+  plugin_host().set_splash_info("After", "start-up");  // nothing to write into
+  EXPECT_EQ(current_splash_screen(), nullptr);
 
   app::shutDownSubsystems();
   finalize_application(false);

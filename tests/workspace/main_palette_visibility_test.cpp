@@ -158,23 +158,45 @@ TEST_F(MainPaletteVisibility, AnIdWithoutAPaletteIsIgnored) {
   v.toggle(kMixer);
   v.changeVisibility(kMixer, true);
   EXPECT_FALSE(v.isVisible(kMixer));
-  EXPECT_EQ(shown(), allBut({kColours})) << "the first run's visibility, untouched";
+  EXPECT_EQ(shown(), allBut({})) << "the first run's visibility, untouched";
 }
 
 TEST_F(MainPaletteVisibility, VisibilitySurvivesARestartAndAQuitWhileAllAreHidden) {
-  // The first run: every palette but the temporal colour wheel shows.
-  EXPECT_EQ(shown(), allBut({kColours}));
+  // The first run: every palette shows, the colour wheel too.
+  EXPECT_EQ(shown(), allBut({}));
   PaletteVisibility::instance().toggle(kLayers);
   PaletteVisibility::instance().toggle(kColours);
   restart();
-  EXPECT_EQ(shown(), allBut({kLayers}));
+  EXPECT_EQ(shown(), allBut({kLayers, kColours}));
   // Quit while hidden-all: what is stored is the state before it.
   PaletteVisibility::instance().hideAll();
   EXPECT_EQ(shown(), allBut({}, false));
   restart();
-  EXPECT_EQ(shown(), allBut({kLayers}));
+  EXPECT_EQ(shown(), allBut({kLayers, kColours}));
   DataSource<bool> stored("tools-visible", false, true);
   EXPECT_TRUE(stored.getValue());
+}
+
+// Start-up adds the palettes once for each time it connects the windows: the windows keep
+// hearing the sources the registry holds, and a value set in between stays.
+TEST_F(MainPaletteVisibility, AddingThePalettesAgainKeepsTheirSourcesAndWhoListens) {
+  PaletteVisibility& v = PaletteVisibility::instance();
+  v.toggle(kColours);
+  PaletteVisibility::Source* before = &v.source(kColours);
+  v.addMainPalettes();
+  EXPECT_EQ(&v.source(kColours), before);
+  EXPECT_EQ(DataSourceRegistry::instance().find("color-visible"), before);
+  EXPECT_FALSE(v.isVisible(kColours)) << "the value set before stays";
+  EXPECT_EQ(before->listenerCount(), 1u) << "the wheel's window still listens";
+  // Under another name, or once the registry has let the source go, the id takes a new one.
+  v.addPalette(kColours, "colour-wheel-shown", true);
+  EXPECT_NE(&v.source(kColours), before);
+  EXPECT_EQ(v.source(kColours).getName(), "colour-wheel-shown");
+  PaletteVisibility::Source* renamed = &v.source(kColours);
+  DataSourceRegistry::instance().remove(renamed);
+  v.addPalette(kColours, "colour-wheel-shown", true);
+  EXPECT_NE(&v.source(kColours), renamed);
+  EXPECT_EQ(DataSourceRegistry::instance().find("colour-wheel-shown"), &v.source(kColours));
 }
 
 }  // namespace

@@ -102,6 +102,29 @@ class ProgramOnDisplay : public ::testing::Test {
     ASSERT_GT(program.pid, 0);
     ASSERT_TRUE(FindWindow()) << "no window of the program came up";
     ASSERT_TRUE(Xdotool(OffThePage()));
+    PutTheWheelAway(screenWidth, screenHeight);
+  }
+  // The colour wheel shows over the page on a first run; a user puts it away by its close box, so
+  // that the screens the tests compare show the page alone. A later run in the same home keeps
+  // it away. The wheel stands at 80 % of the width and 30 % of the height; its close box, on the
+  // 480 × 360 screen every display test uses, at (311, 49).
+  void PutTheWheelAway(int screenWidth, int screenHeight) {
+    const int wheelX = screenWidth * 8 / 10, wheelY = screenHeight * 3 / 10;
+    // Loaded and still for a second: the wheel has faded in, when it shows at all.
+    platform::Surface last;
+    int still = 0;
+    const platform::Surface settled = GrabUntil([&](const platform::Surface& now) {
+      still = now.width() == screenWidth && Same(now, last, 0) ? still + 1 : 0;
+      last = now.clone();
+      return still == 10;
+    });
+    if (settled.empty() || settled.pixel(wheelX, wheelY) == 0xFFFFFFFFu) return;  // the page there
+    ASSERT_EQ(screenWidth * 1000 + screenHeight, 480'360)
+        << "the wheel's close box is known on 480 × 360 only";
+    ASSERT_TRUE(Xdotool(MoveTo(311, 49) + "sleep 0.3 click 1 " + OffThePage()));
+    const platform::Surface away =
+        GrabUntil([&](const platform::Surface& now) { return now.pixel(wheelX, wheelY) == 0xFFFFFFFFu; });
+    ASSERT_EQ(away.pixel(wheelX, wheelY), 0xFFFFFFFFu) << "the wheel went away";
   }
   bool FindWindow() {
     window = FindProgramWindow(program.pid);

@@ -144,7 +144,10 @@ void CustomWindow::showWindow() {
 }
 
 void CustomWindow::hideWindow() {
-  if (window) window->setVisible(false);
+  if (!window || !window->visible()) return;
+  window->setVisible(false);
+  // No update comes for a window that hides: the screen under it is shown again here.
+  if (windowBackend && windowBackend == CurrentBackend()) windowBackend->present(window->bounds());
 }
 
 int CustomWindow::windowEventHandler(platform::UiEvent& event) {
