@@ -2,7 +2,8 @@
 // pictures: the start-up document with a masked layer, a hidden one, an open group with a member
 // and a locked one, its card at thumbnail sizes 14, 32 and 96 chosen from the Layers menu; a
 // click and a Shift-click on rows, an eye drag over three rows, a drag of a layer into the group
-// (mid-drag and after, undone and redone), and the composite-method pop-up dropped open.
+// (mid-drag and after, undone and redone), and the composite-method pop-up dropped open, one
+// choice one undo step; selecting a layer changes no method.
 // Run with JOT_WRITE_REFERENCES=1 to write the pictures anew (then look at them before keeping them).
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "palettes/ScoreCards.h"
 #include "palettes/StandardCards.h"
 #include "picture/commands/LayerSelect.h"
+#include "picture/commands/LayerAttributeOps.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerMask.h"
 #include "picture/picture_test_support.h"
@@ -142,6 +144,11 @@ class LayersPaletteProgram : public ::testing::Test {
     EXPECT_EQ(execute_command("MenuEdit|Redo", CMDParams(0, 0, true)), CommandStatus::ran);
     program.Settle();
   }
+  int UndoSteps() {
+    int n = 0;
+    for (queue* q = doc->undo_list.next; q != &doc->undo_list; q = q->next) ++n;
+    return n;
+  }
   bool InGroup(cruiser* item) {
     for (queue* q = group->members.next; q != &group->members; q = q->next)
       if (q == item) return true;
@@ -224,12 +231,34 @@ TEST_F(LayersPaletteProgram, TheCompositeMethodPopUpDroppedOpen) {
       {c.x + popup->popup.item_rect.left, c.y + popup->popup.item_rect.top}, popup->popup.value);
   const platform::Point multiply = menubar::ItemPoint(dropped, 12);
   program.Screen();  // composed whole: the menu's presents compose only its own area
+  const int steps = UndoSteps();
   program.backend().captureAfter(2);
   program.Stroke({Mouse(EventType::MouseDown, on, true), Mouse(EventType::MouseMoved, multiply, true),
                   Mouse(EventType::MouseMoved, multiply, true), Mouse(EventType::MouseUp, multiply, false)});
   Look(program.backend().captured(), "layers-palette-popup-open.png", true);
   EXPECT_EQ(layers[0]->layer_composite_method, 11);
   EXPECT_EQ(popup->popup.value, 12);
+  // One choice, one undo step: Edit > Undo once gives the method before back.
+  EXPECT_EQ(UndoSteps(), steps + 1);
+  Undo();
+  EXPECT_EQ(layers[0]->layer_composite_method, 0);
+}
+
+TEST_F(LayersPaletteProgram, SelectingALayerKeepsEveryMethodAndMakesNoUndoStep) {
+  Build();
+  layers[0]->layer_composite_method = 11;  // Multiply
+  layers[3]->layer_composite_method = 2;   // a method the merge mode shows as opacity
+  layers[1]->layer_composite_method = 12;  // Screen
+  const int steps = UndoSteps();
+  Click(NameOf(4));  // Masked
+  Click(NameOf(0));  // Locked
+  Click(NameOf(3));  // Hidden
+  ASSERT_EQ(doc->current_layer, layers[1]);
+  EXPECT_EQ(layers[0]->layer_composite_method, 11);
+  EXPECT_EQ(layers[3]->layer_composite_method, 2);
+  EXPECT_EQ(layers[1]->layer_composite_method, 12);
+  EXPECT_EQ(UndoSteps(), steps);
+  EXPECT_EQ(GetAlgorithm(), 12) << "the controls show the current layer's method";
 }
 
 }  // namespace
