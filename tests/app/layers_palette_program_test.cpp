@@ -149,6 +149,14 @@ class LayersPaletteProgram : public ::testing::Test {
     for (queue* q = doc->undo_list.next; q != &doc->undo_list; q = q->next) ++n;
     return n;
   }
+  // Locked (row 0) dragged onto the group's row, where it lands inside the group.
+  void DragLockedIntoTheGroup() {
+    std::vector<Event> drag = {
+        Mouse(EventType::MouseDown, NameOf(0), true),  Mouse(EventType::MouseMoved, NameOf(0), true),
+        Mouse(EventType::MouseMoved, NameOf(1), true), Mouse(EventType::MouseMoved, NameOf(1), true),
+        Mouse(EventType::MouseMoved, NameOf(1), true), Mouse(EventType::MouseUp, NameOf(1), false)};
+    program.Stroke(drag);
+  }
   bool InGroup(cruiser* item) {
     for (queue* q = group->members.next; q != &group->members; q = q->next)
       if (q == item) return true;
@@ -201,9 +209,8 @@ TEST_F(LayersPaletteProgram, ClicksAnEyeDragAndADragIntoTheGroup) {
   Look(program.backend().captured(), "layers-palette-dragging.png");
   Look("layers-palette-moved.png");
 
-  // A locked current layer keeps Edit > Undo disabled: Masked (row 4) made current first.
-  Click(NameOf(4));
-  ASSERT_EQ(doc->current_layer, layers[0]);
+  // The locked layer stays current; its lock keeps nothing from being undone.
+  ASSERT_EQ(doc->current_layer, layers[3]);
   Undo();
   EXPECT_FALSE(InGroup(layers[3])) << "Undo puts it back at the top";
   EXPECT_EQ(doc->members.prev, layers[3]);
@@ -259,6 +266,24 @@ TEST_F(LayersPaletteProgram, SelectingALayerKeepsEveryMethodAndMakesNoUndoStep) 
   EXPECT_EQ(layers[1]->layer_composite_method, 12);
   EXPECT_EQ(UndoSteps(), steps);
   EXPECT_EQ(GetAlgorithm(), 12) << "the controls show the current layer's method";
+}
+
+// Ctrl+Z and Ctrl+Shift+Z pressed after work in the card reach Edit > Undo and Redo, also while
+// the current layer is locked.
+TEST_F(LayersPaletteProgram, TheUndoKeysAfterADragInTheCardWithTheLockedLayerCurrent) {
+  Build();
+  execute_command("MenuLayers|No_Thumbnail_Layer", CMDParams(0, 0, true));
+  program.Settle();
+  Click(NameOf(0));
+  DragLockedIntoTheGroup();
+  ASSERT_TRUE(InGroup(layers[3]));
+  ASSERT_EQ(doc->current_layer, layers[3]);
+  ASSERT_TRUE(layers[3]->flags & kCruiserLocked);
+  program.Key('z', platform::kControl);
+  EXPECT_FALSE(InGroup(layers[3])) << "Ctrl+Z puts it back at the top";
+  EXPECT_EQ(doc->members.prev, layers[3]);
+  program.Key('Z', platform::kControl | platform::kShift);
+  EXPECT_TRUE(InGroup(layers[3])) << "and the redo key in again";
 }
 
 }  // namespace
