@@ -286,4 +286,26 @@ TEST_F(LayersPaletteProgram, TheUndoKeysAfterADragInTheCardWithTheLockedLayerCur
   EXPECT_TRUE(InGroup(layers[3])) << "and the redo key in again";
 }
 
+// At thumbnail size 32 the list shows four whole rows and the bottom row, Masked, in part: a
+// press held there moves nothing, and a drag from there moves Masked, the pressed layer, while
+// Locked was selected before.
+TEST_F(LayersPaletteProgram, ADragPressedOnThePartlyShownBottomRowMovesThePressedLayer) {
+  Build();
+  execute_command("MenuLayers|Small_Thumbnail_Layer", CMDParams(0, 0, true));
+  program.Settle();
+  ASSERT_LT(ListRect()->rect.top + 5 * RowHeight(), ListRect()->rect.bottom + RowHeight()) << "row 4 shown";
+  ASSERT_GT(ListRect()->rect.top + 5 * RowHeight(), ListRect()->rect.bottom) << "in part";
+  Click(NameOf(0));
+  ASSERT_EQ(doc->current_layer, layers[3]);
+  const int steps = UndoSteps();
+  Drag({NameOf(4), NameOf(4), NameOf(4)});
+  EXPECT_EQ(doc->current_layer, layers[0]);
+  EXPECT_EQ(doc->members.next, layers[0]) << "Masked stays at the bottom";
+  EXPECT_EQ(UndoSteps(), steps);
+  Drag({NameOf(4), NameOf(4), NameOf(3), NameOf(1), NameOf(0)});
+  EXPECT_EQ(doc->members.prev, layers[0]) << "Masked dragged to the top";
+  EXPECT_EQ(doc->members.prev->prev, layers[3]) << "Locked stays where it was";
+  EXPECT_EQ(UndoSteps(), steps + 1);
+}
+
 }  // namespace
