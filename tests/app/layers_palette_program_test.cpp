@@ -21,6 +21,9 @@
 #include "palettes/ScoreCardPalettes.h"
 #include "palettes/ScoreCards.h"
 #include "palettes/StandardCards.h"
+#include "palettes/ThumbListSettings.h"
+#include "palettes/UpdateTable.h"
+#include "platform/ImageCompare.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/commands/LayerAttributeOps.h"
 #include "picture/model/Canvas.h"
@@ -306,6 +309,31 @@ TEST_F(LayersPaletteProgram, ADragPressedOnThePartlyShownBottomRowMovesThePresse
   EXPECT_EQ(doc->members.prev, layers[0]) << "Masked dragged to the top";
   EXPECT_EQ(doc->members.prev->prev, layers[3]) << "Locked stays where it was";
   EXPECT_EQ(UndoSteps(), steps + 1);
+}
+
+// What the layer tree changes shows in the card at once: the rows of layers added, and the lock
+// of Layers > Lock, each as the card drawn anew from scratch shows it.
+TEST_F(LayersPaletteProgram, TheCardShowsLayersAddedAndALockChosenFromTheMenu) {
+  auto shown = [&] {
+    program.Screen();
+    return Palette()->window->surface().clone();
+  };
+  auto drawnAnew = [&] {
+    palettes::update_void_dispatcher(palettes::kFloaterListCategory, true);
+    return shown();
+  };
+  Build();
+  const platform::Surface added = shown();
+  EXPECT_EQ(platform::countDifferingPixels(added, drawnAnew(), 0), 0u) << "the rows of the layers added";
+  Click(NameOf(4));
+  ASSERT_EQ(doc->current_layer, layers[0]);
+  const platform::Surface before = shown();
+  EXPECT_EQ(execute_command("MenuLayers|Lock", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  ASSERT_TRUE(layers[0]->flags & kCruiserLocked);
+  const platform::Surface locked = shown();
+  EXPECT_GT(platform::countDifferingPixels(before, locked, 0), 0u);
+  EXPECT_EQ(platform::countDifferingPixels(locked, drawnAnew(), 0), 0u) << "Masked's row with its lock";
 }
 
 }  // namespace

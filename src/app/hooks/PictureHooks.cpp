@@ -14,6 +14,8 @@
 #include "app/hooks/LayersPaletteHooks.h"
 #include "effects/CanvasSize.h"
 #include "app/hooks/PaletteHooks.h"
+#include "app/commands/CommandsMenuState.h"
+#include "palettes/UpdateTable.h"
 #include "app/hooks/ReferenceLayerHooks.h"
 #include "app/hooks/PluginHooks.h"
 #include "app/hooks/SelectionHooks.h"
@@ -78,6 +80,10 @@ void installPictureHooks() {
   picture.toggle_tracing_paper = toggle_tracing_paper;
   picture.clone_tracing = tracing_paper_shown;
   picture.init_flo_list = init_flo_list;
+  // The tree's own updates: the layers list drawn again after layers were added, grouped, locked
+  // or removed (category 192), and the menus after a click in it.
+  picture.update_void_dispatcher = palettes::update_void_dispatcher;
+  picture.menu_update = menu_update;
   canvas_hooks().units_preference = UnitsPreference;
   install_canvas_window_hooks();
   dispatcher_hooks().recompute_mask_bounds = RecomputeCurrentMaskBounds;
