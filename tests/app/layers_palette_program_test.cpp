@@ -336,4 +336,30 @@ TEST_F(LayersPaletteProgram, TheCardShowsLayersAddedAndALockChosenFromTheMenu) {
   EXPECT_EQ(platform::countDifferingPixels(locked, drawnAnew(), 0), 0u) << "Masked's row with its lock";
 }
 
+// A double click on Masked's row opens its options dialog over the card; the name typed there
+// and OK rename the row.
+TEST_F(LayersPaletteProgram, TheOptionsDialogFromADoubleClickRenamesTheRow) {
+  Build();
+  execute_command("MenuLayers|No_Thumbnail_Layer", CMDParams(0, 0, true));
+  program.Settle();
+  platform::Surface open;
+  platform::DialogAnswer answer;
+  answer.looks.emplace_back(0, [&](platform::Dialog&) { open = program.Screen(); });
+  answer.type(3, "Sky at dusk");
+  answer.hits.push_back(1);
+  program.context.dialogs->script().push(answer);
+  // Two clicks within the double-click time, each handed over as the program reads it.
+  const std::uint64_t at = program.clock.ticks();
+  for (std::uint64_t i : {0, 1}) {
+    std::vector<Event> click = {Mouse(EventType::MouseDown, NameOf(4), true),
+                                Mouse(EventType::MouseUp, NameOf(4), false)};
+    for (Event& e : click) e.when = at + i * 2;
+    program.Stroke(click);
+  }
+  EXPECT_TRUE(program.context.dialogs->script().empty()) << "the dialog ran";
+  Look(open, "layers-palette-options-dialog.png", true);
+  EXPECT_EQ(layers[0]->name.ToUTF8(), "Sky at dusk");
+  Look("layers-palette-renamed.png");
+}
+
 }  // namespace
