@@ -16,6 +16,7 @@
 #include "app/CommandsTable.h"
 #include "palettes/FloThumbList.h"
 #include "palettes/MenuControls.h"
+#include "palettes/PaletteScrollBar.h"
 #include "palettes/QuickDrawRect.h"
 #include "palettes/ScoreCardLayout.h"
 #include "palettes/ScoreCardPalettes.h"
@@ -31,6 +32,7 @@
 #include "picture/picture_test_support.h"
 #include "picture/tree/Grouping.h"
 #include "platform/Menu.h"
+#include "platform/ScrollBar.h"
 #include "platform/Window.h"
 
 namespace {
@@ -360,6 +362,34 @@ TEST_F(LayersPaletteProgram, TheOptionsDialogFromADoubleClickRenamesTheRow) {
   Look(open, "layers-palette-options-dialog.png", true);
   EXPECT_EQ(layers[0]->name.ToUTF8(), "Sky at dusk");
   Look("layers-palette-renamed.png");
+}
+
+// Thirty layers: a press in the scroll bar's page area below its thumb brings the next rows up,
+// their names in order from the row the list now starts at.
+TEST_F(LayersPaletteProgram, ThirtyLayersScrolledByTheBar) {
+  for (int i = 1; i <= 30; ++i)
+    Image(("Layer " + std::to_string(i)).c_str(), {short(i), short(i), short(i + 20), short(i + 20)},
+          0x00102030u * std::uint32_t(i % 7 + 1));
+  redo_flo_list();
+  execute_command("MenuLayers|No_Thumbnail_Layer", CMDParams(0, 0, true));
+  program.Settle();
+  palettes::scroll_bar_object* bar = nullptr;
+  for (TQueue* q = Card()->children.Begin(); q != &Card()->children; q = q->next)
+    if (auto* o = dynamic_cast<palettes::scroll_bar_object*>(static_cast<palettes::palette_obj*>(q))) bar = o;
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(doc->list_top, 0);
+  const platform::Rect c = platform::contentRect(*Palette()->window);
+  Click({c.x + (bar->rect.left + bar->rect.right) / 2, c.y + bar->rect.bottom - 24});
+  const short visible = palettes::CFloThumbList::VisibleRows();
+  ASSERT_NE(bar->control, nullptr);
+  EXPECT_EQ(doc->list_top, palettes::flo_page_step(short(bar->control->maximum()), visible))
+      << "one page down";
+  ASSERT_GT(doc->list_top, 0);
+  // Rows top first: Layer 30 is row 0, so the first row shown is Layer (30 - list_top).
+  Click(NameOf(0));
+  ASSERT_NE(doc->current_layer, nullptr);
+  EXPECT_EQ(doc->current_layer->name.ToUTF8(), "Layer " + std::to_string(30 - doc->list_top));
+  Look("layers-palette-scrolled.png");
 }
 
 }  // namespace
