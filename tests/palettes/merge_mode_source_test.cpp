@@ -68,6 +68,10 @@ TEST_F(MergeModes, AKeyChosenInTheControlBecomesTheMethodAndAnOtherMethodGoesThr
   EXPECT_EQ(shown(), L"alg_screen");
   EXPECT_EQ(l->layer_composite_method, 11);
   EXPECT_EQ(frames(doc.get()), 1);
+  // The control's next choice is applied again.
+  merge_mode_source()->source() = std::wstring(L"alg_darken");
+  EXPECT_EQ(l->layer_composite_method, 17);
+  EXPECT_EQ(frames(doc.get()), 2);
   canvas::main_buffer = nullptr;
 }
 
