@@ -14,7 +14,6 @@
 #include "app/hooks/LayersPaletteHooks.h"
 #include "effects/CanvasSize.h"
 #include "app/hooks/PaletteHooks.h"
-#include "app/commands/CommandsMenuState.h"
 #include "palettes/UpdateTable.h"
 #include "app/hooks/ReferenceLayerHooks.h"
 #include "app/hooks/PluginHooks.h"
@@ -81,9 +80,8 @@ void installPictureHooks() {
   picture.clone_tracing = tracing_paper_shown;
   picture.init_flo_list = init_flo_list;
   // The tree's own updates: the layers list drawn again after layers were added, grouped, locked
-  // or removed (category 192), and the menus after a click in it.
+  // or removed (category 192).
   picture.update_void_dispatcher = palettes::update_void_dispatcher;
-  picture.menu_update = menu_update;
   canvas_hooks().units_preference = UnitsPreference;
   install_canvas_window_hooks();
   dispatcher_hooks().recompute_mask_bounds = RecomputeCurrentMaskBounds;
