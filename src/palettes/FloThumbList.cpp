@@ -429,9 +429,12 @@ void CFloThumbList::DragToReorder(platform::Window* const& window, const Rect& l
       redraw_list();
       ++current;
     }
+    // The last row may be shown only in part; a press there holds its own row rather than pulling
+    // the element up into the last whole one.
+    const short shown = short((inner.bottom - inner.top + H - 1) / H);
     short target = short(doc->list_top + (p.v - inner.top) / H);
     target = std::max<short>(target, short(doc->list_top));
-    target = std::min<short>(target, short(doc->list_top + visible - 1));
+    target = std::min<short>(target, short(doc->list_top + std::max(shown, visible) - 1));
     target = std::min<short>(target, short(last - 2));
     if (target == current || target < 0) return;
     queue* anchor = nullptr;

@@ -26,16 +26,25 @@ MergeModeSource::MergeModeSource()
 MergeModeSource::~MergeModeSource() { source_.unregisterForChangeNotifications(this); }
 
 void MergeModeSource::onSourceChanged(const Fw::IDataSource*) {
+  // A method set elsewhere only shows here: the layer that set it, or the control that applies it,
+  // has its own undo step, and a layer being selected must not take the method of the one before.
+  if (showing_) return;
   // A choice in the control: the current layer takes the method, undoably and recorded.
   set_composite_method(MergeModeDataSource::methodOfKey(narrow(source_.getValue())));
   respond_composite_menu();
+}
+
+void MergeModeSource::show(std::string_view key) {
+  showing_ = true;
+  source_ = wide(key);
+  showing_ = false;
 }
 
 void start_merge_mode_source() {
   if (the_source) return;
   the_source = std::make_unique<MergeModeSource>();
   MergeModeDataSource::listener = [](short method) {
-    if (the_source) the_source->source() = wide(MergeModeDataSource::keyOfMethod(method));
+    if (the_source) the_source->show(MergeModeDataSource::keyOfMethod(method));
   };
 }
 

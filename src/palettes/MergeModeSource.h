@@ -1,11 +1,12 @@
 // The framework's merge-mode control and the layers' composite method kept in step: the source
 // "current-merge-mode" holds the key of the method ("alg_multiply"); a new key from the control is
 // applied to the current layer, with its undo step and recording, and a method chosen elsewhere
-// shows as its key.
+// (the card's pop-up, a layer made current) only shows as its key.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "framework/DataSource.h"
 
@@ -19,9 +20,12 @@ class MergeModeSource : public Vonti::Tessary::Framework::IDataListener {
   ~MergeModeSource() override;
   void onSourceChanged(const Vonti::Tessary::Framework::IDataSource* source) override;
   Vonti::Tessary::Framework::DataSource<std::wstring>& source() { return source_; }
+  // The key of a method set elsewhere, shown without applying it again.
+  void show(std::string_view key);
 
  private:
   Vonti::Tessary::Framework::DataSource<std::wstring> source_;
+  bool showing_ = false;
 };
 
 // Made and registered at start-up (its first notice finds no document and changes nothing);

@@ -101,7 +101,8 @@ TEST_F(EditCommandsTest, UpdateFunctionsFollowTheStacksTheLockAndTheModalState) 
       {"a step done", 1, 0, false, false, true, true, false},
       {"a step undone", 1, 1, false, false, true, false, true},
       {"one of two undone", 2, 1, false, false, true, true, true},
-      {"current layer locked", 2, 1, true, false, true, false, false},
+      // A step need not change the current layer: its lock leaves both on.
+      {"current layer locked", 2, 1, true, false, true, true, true},
       {"a dialog is up", 2, 1, false, true, true, false, false},
       // Without a document no layer can be written: the rows are grey, so a shortcut runs nothing.
       {"no document", 0, 0, false, false, false, false, false},

@@ -2,7 +2,8 @@
 // pictures: the start-up document with a masked layer, a hidden one, an open group with a member
 // and a locked one, its card at thumbnail sizes 14, 32 and 96 chosen from the Layers menu; a
 // click and a Shift-click on rows, an eye drag over three rows, a drag of a layer into the group
-// (mid-drag and after, undone and redone), and the composite-method pop-up dropped open.
+// (mid-drag and after, undone and redone), and the composite-method pop-up dropped open, one
+// choice one undo step; selecting a layer changes no method.
 // Run with JOT_WRITE_REFERENCES=1 to write the pictures anew (then look at them before keeping them).
 #include <gtest/gtest.h>
 
@@ -15,17 +16,23 @@
 #include "app/CommandsTable.h"
 #include "palettes/FloThumbList.h"
 #include "palettes/MenuControls.h"
+#include "palettes/PaletteScrollBar.h"
 #include "palettes/QuickDrawRect.h"
 #include "palettes/ScoreCardLayout.h"
 #include "palettes/ScoreCardPalettes.h"
 #include "palettes/ScoreCards.h"
 #include "palettes/StandardCards.h"
+#include "palettes/ThumbListSettings.h"
+#include "palettes/UpdateTable.h"
+#include "platform/ImageCompare.h"
 #include "picture/commands/LayerSelect.h"
+#include "picture/commands/LayerAttributeOps.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerMask.h"
 #include "picture/picture_test_support.h"
 #include "picture/tree/Grouping.h"
 #include "platform/Menu.h"
+#include "platform/ScrollBar.h"
 #include "platform/Window.h"
 
 namespace {
@@ -142,6 +149,19 @@ class LayersPaletteProgram : public ::testing::Test {
     EXPECT_EQ(execute_command("MenuEdit|Redo", CMDParams(0, 0, true)), CommandStatus::ran);
     program.Settle();
   }
+  int UndoSteps() {
+    int n = 0;
+    for (queue* q = doc->undo_list.next; q != &doc->undo_list; q = q->next) ++n;
+    return n;
+  }
+  // Locked (row 0) dragged onto the group's row, where it lands inside the group.
+  void DragLockedIntoTheGroup() {
+    std::vector<Event> drag = {
+        Mouse(EventType::MouseDown, NameOf(0), true),  Mouse(EventType::MouseMoved, NameOf(0), true),
+        Mouse(EventType::MouseMoved, NameOf(1), true), Mouse(EventType::MouseMoved, NameOf(1), true),
+        Mouse(EventType::MouseMoved, NameOf(1), true), Mouse(EventType::MouseUp, NameOf(1), false)};
+    program.Stroke(drag);
+  }
   bool InGroup(cruiser* item) {
     for (queue* q = group->members.next; q != &group->members; q = q->next)
       if (q == item) return true;
@@ -194,9 +214,8 @@ TEST_F(LayersPaletteProgram, ClicksAnEyeDragAndADragIntoTheGroup) {
   Look(program.backend().captured(), "layers-palette-dragging.png");
   Look("layers-palette-moved.png");
 
-  // A locked current layer keeps Edit > Undo disabled: Masked (row 4) made current first.
-  Click(NameOf(4));
-  ASSERT_EQ(doc->current_layer, layers[0]);
+  // The locked layer stays current; its lock keeps nothing from being undone.
+  ASSERT_EQ(doc->current_layer, layers[3]);
   Undo();
   EXPECT_FALSE(InGroup(layers[3])) << "Undo puts it back at the top";
   EXPECT_EQ(doc->members.prev, layers[3]);
@@ -224,12 +243,153 @@ TEST_F(LayersPaletteProgram, TheCompositeMethodPopUpDroppedOpen) {
       {c.x + popup->popup.item_rect.left, c.y + popup->popup.item_rect.top}, popup->popup.value);
   const platform::Point multiply = menubar::ItemPoint(dropped, 12);
   program.Screen();  // composed whole: the menu's presents compose only its own area
+  const int steps = UndoSteps();
   program.backend().captureAfter(2);
   program.Stroke({Mouse(EventType::MouseDown, on, true), Mouse(EventType::MouseMoved, multiply, true),
                   Mouse(EventType::MouseMoved, multiply, true), Mouse(EventType::MouseUp, multiply, false)});
   Look(program.backend().captured(), "layers-palette-popup-open.png", true);
   EXPECT_EQ(layers[0]->layer_composite_method, 11);
   EXPECT_EQ(popup->popup.value, 12);
+  // One choice, one undo step: Edit > Undo once gives the method before back.
+  EXPECT_EQ(UndoSteps(), steps + 1);
+  Undo();
+  EXPECT_EQ(layers[0]->layer_composite_method, 0);
+}
+
+TEST_F(LayersPaletteProgram, SelectingALayerKeepsEveryMethodAndMakesNoUndoStep) {
+  Build();
+  layers[0]->layer_composite_method = 11;  // Multiply
+  layers[3]->layer_composite_method = 2;   // a method the merge mode shows as opacity
+  layers[1]->layer_composite_method = 12;  // Screen
+  const int steps = UndoSteps();
+  Click(NameOf(4));  // Masked
+  Click(NameOf(0));  // Locked
+  Click(NameOf(3));  // Hidden
+  ASSERT_EQ(doc->current_layer, layers[1]);
+  EXPECT_EQ(layers[0]->layer_composite_method, 11);
+  EXPECT_EQ(layers[3]->layer_composite_method, 2);
+  EXPECT_EQ(layers[1]->layer_composite_method, 12);
+  EXPECT_EQ(UndoSteps(), steps);
+  EXPECT_EQ(GetAlgorithm(), 12) << "the controls show the current layer's method";
+}
+
+// Ctrl+Z and Ctrl+Shift+Z pressed after work in the card reach Edit > Undo and Redo, also while
+// the current layer is locked.
+TEST_F(LayersPaletteProgram, TheUndoKeysAfterADragInTheCardWithTheLockedLayerCurrent) {
+  Build();
+  execute_command("MenuLayers|No_Thumbnail_Layer", CMDParams(0, 0, true));
+  program.Settle();
+  Click(NameOf(0));
+  DragLockedIntoTheGroup();
+  ASSERT_TRUE(InGroup(layers[3]));
+  ASSERT_EQ(doc->current_layer, layers[3]);
+  ASSERT_TRUE(layers[3]->flags & kCruiserLocked);
+  program.Key('z', platform::kControl);
+  EXPECT_FALSE(InGroup(layers[3])) << "Ctrl+Z puts it back at the top";
+  EXPECT_EQ(doc->members.prev, layers[3]);
+  program.Key('Z', platform::kControl | platform::kShift);
+  EXPECT_TRUE(InGroup(layers[3])) << "and the redo key in again";
+}
+
+// At thumbnail size 32 the list shows four whole rows and the bottom row, Masked, in part: a
+// press held there moves nothing, and a drag from there moves Masked, the pressed layer, while
+// Locked was selected before.
+TEST_F(LayersPaletteProgram, ADragPressedOnThePartlyShownBottomRowMovesThePressedLayer) {
+  Build();
+  execute_command("MenuLayers|Small_Thumbnail_Layer", CMDParams(0, 0, true));
+  program.Settle();
+  ASSERT_LT(ListRect()->rect.top + 5 * RowHeight(), ListRect()->rect.bottom + RowHeight()) << "row 4 shown";
+  ASSERT_GT(ListRect()->rect.top + 5 * RowHeight(), ListRect()->rect.bottom) << "in part";
+  Click(NameOf(0));
+  ASSERT_EQ(doc->current_layer, layers[3]);
+  const int steps = UndoSteps();
+  Drag({NameOf(4), NameOf(4), NameOf(4)});
+  EXPECT_EQ(doc->current_layer, layers[0]);
+  EXPECT_EQ(doc->members.next, layers[0]) << "Masked stays at the bottom";
+  EXPECT_EQ(UndoSteps(), steps);
+  Drag({NameOf(4), NameOf(4), NameOf(3), NameOf(1), NameOf(0)});
+  EXPECT_EQ(doc->members.prev, layers[0]) << "Masked dragged to the top";
+  EXPECT_EQ(doc->members.prev->prev, layers[3]) << "Locked stays where it was";
+  EXPECT_EQ(UndoSteps(), steps + 1);
+}
+
+// What the layer tree changes shows in the card at once: the rows of layers added, and the lock
+// of Layers > Lock, each as the card drawn anew from scratch shows it.
+TEST_F(LayersPaletteProgram, TheCardShowsLayersAddedAndALockChosenFromTheMenu) {
+  auto shown = [&] {
+    program.Screen();
+    return Palette()->window->surface().clone();
+  };
+  auto drawnAnew = [&] {
+    palettes::update_void_dispatcher(palettes::kFloaterListCategory, true);
+    return shown();
+  };
+  Build();
+  const platform::Surface added = shown();
+  EXPECT_EQ(platform::countDifferingPixels(added, drawnAnew(), 0), 0u) << "the rows of the layers added";
+  Click(NameOf(4));
+  ASSERT_EQ(doc->current_layer, layers[0]);
+  const platform::Surface before = shown();
+  EXPECT_EQ(execute_command("MenuLayers|Lock", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  ASSERT_TRUE(layers[0]->flags & kCruiserLocked);
+  const platform::Surface locked = shown();
+  EXPECT_GT(platform::countDifferingPixels(before, locked, 0), 0u);
+  EXPECT_EQ(platform::countDifferingPixels(locked, drawnAnew(), 0), 0u) << "Masked's row with its lock";
+}
+
+// A double click on Masked's row opens its options dialog over the card; the name typed there
+// and OK rename the row.
+TEST_F(LayersPaletteProgram, TheOptionsDialogFromADoubleClickRenamesTheRow) {
+  Build();
+  execute_command("MenuLayers|No_Thumbnail_Layer", CMDParams(0, 0, true));
+  program.Settle();
+  platform::Surface open;
+  platform::DialogAnswer answer;
+  answer.looks.emplace_back(0, [&](platform::Dialog&) { open = program.Screen(); });
+  answer.type(3, "Sky at dusk");
+  answer.hits.push_back(1);
+  program.context.dialogs->script().push(answer);
+  // Two clicks within the double-click time, each handed over as the program reads it.
+  const std::uint64_t at = program.clock.ticks();
+  for (std::uint64_t i : {0, 1}) {
+    std::vector<Event> click = {Mouse(EventType::MouseDown, NameOf(4), true),
+                                Mouse(EventType::MouseUp, NameOf(4), false)};
+    for (Event& e : click) e.when = at + i * 2;
+    program.Stroke(click);
+  }
+  EXPECT_TRUE(program.context.dialogs->script().empty()) << "the dialog ran";
+  Look(open, "layers-palette-options-dialog.png", true);
+  EXPECT_EQ(layers[0]->name.ToUTF8(), "Sky at dusk");
+  Look("layers-palette-renamed.png");
+}
+
+// Thirty layers: a press in the scroll bar's page area below its thumb brings the next rows up,
+// their names in order from the row the list now starts at.
+TEST_F(LayersPaletteProgram, ThirtyLayersScrolledByTheBar) {
+  for (int i = 1; i <= 30; ++i)
+    Image(("Layer " + std::to_string(i)).c_str(), {short(i), short(i), short(i + 20), short(i + 20)},
+          0x00102030u * std::uint32_t(i % 7 + 1));
+  redo_flo_list();
+  execute_command("MenuLayers|No_Thumbnail_Layer", CMDParams(0, 0, true));
+  program.Settle();
+  palettes::scroll_bar_object* bar = nullptr;
+  for (TQueue* q = Card()->children.Begin(); q != &Card()->children; q = q->next)
+    if (auto* o = dynamic_cast<palettes::scroll_bar_object*>(static_cast<palettes::palette_obj*>(q))) bar = o;
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(doc->list_top, 0);
+  const platform::Rect c = platform::contentRect(*Palette()->window);
+  Click({c.x + (bar->rect.left + bar->rect.right) / 2, c.y + bar->rect.bottom - 24});
+  const short visible = palettes::CFloThumbList::VisibleRows();
+  ASSERT_NE(bar->control, nullptr);
+  EXPECT_EQ(doc->list_top, palettes::flo_page_step(short(bar->control->maximum()), visible))
+      << "one page down";
+  ASSERT_GT(doc->list_top, 0);
+  // Rows top first: Layer 30 is row 0, so the first row shown is Layer (30 - list_top).
+  Click(NameOf(0));
+  ASSERT_NE(doc->current_layer, nullptr);
+  EXPECT_EQ(doc->current_layer->name.ToUTF8(), "Layer " + std::to_string(30 - doc->list_top));
+  Look("layers-palette-scrolled.png");
 }
 
 }  // namespace

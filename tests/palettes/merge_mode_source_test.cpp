@@ -8,6 +8,7 @@
 #include "picture/commands/LayerAttributeOps.h"
 #include "picture/hooks/LayersModel.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/Picture.h"
 #include "picture/picture_test_support.h"
 
 namespace {
@@ -43,15 +44,34 @@ TEST_F(MergeModes, AMethodShowsAsItsKey) {
   }
 }
 
+int frames(canvas* doc) {
+  int n = 0;
+  for (queue* q = doc->undo_list.next; q != &doc->undo_list; q = q->next) ++n;
+  return n;
+}
+
 TEST_F(MergeModes, AKeyChosenInTheControlBecomesTheMethodAndAnOtherMethodGoesThroughOpacity) {
   std::unique_ptr<canvas> doc(picturetest::make_document(8, 8, 0));
+  layer* l = picturetest::add(static_cast<cruiser_group*>(doc.get()), picturetest::make_layer(0, 0, 4, 4, 0));
+  doc->current_layer = l;
   merge_mode_source()->source() = std::wstring(L"alg_multiply");
   EXPECT_EQ(GetAlgorithm(), 11);
   EXPECT_EQ(MergeModeDataSource::mergeMode(), "alg_multiply");
-  // A method without a key: the control shows opacity first, then the method holds.
+  EXPECT_EQ(l->layer_composite_method, 11) << "the control's choice is applied";
+  EXPECT_EQ(frames(doc.get()), 1) << "in one undo step";
+  // A method set elsewhere (a pop-up, a layer made current) only shows: a method without a key
+  // shows as opacity, and the current layer keeps its method with no undo step of the control's.
   set_composite_method(2);
   EXPECT_EQ(shown(), L"alg_opacity");
   EXPECT_EQ(GetAlgorithm(), 2);
+  set_composite_method(12);
+  EXPECT_EQ(shown(), L"alg_screen");
+  EXPECT_EQ(l->layer_composite_method, 11);
+  EXPECT_EQ(frames(doc.get()), 1);
+  // The control's next choice is applied again.
+  merge_mode_source()->source() = std::wstring(L"alg_darken");
+  EXPECT_EQ(l->layer_composite_method, 17);
+  EXPECT_EQ(frames(doc.get()), 2);
   canvas::main_buffer = nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include "app/hooks/LayersPaletteHooks.h"
 #include "effects/CanvasSize.h"
 #include "app/hooks/PaletteHooks.h"
+#include "palettes/UpdateTable.h"
 #include "app/hooks/ReferenceLayerHooks.h"
 #include "app/hooks/PluginHooks.h"
 #include "app/hooks/SelectionHooks.h"
@@ -80,6 +81,9 @@ void installPictureHooks() {
   picture.toggle_tracing_paper = toggle_tracing_paper;
   picture.clone_tracing = tracing_paper_shown;
   picture.init_flo_list = init_flo_list;
+  // The tree's own updates: the layers list drawn again after layers were added, grouped, locked
+  // or removed (category 192).
+  picture.update_void_dispatcher = palettes::update_void_dispatcher;
   canvas_hooks().units_preference = UnitsPreference;
   install_canvas_window_hooks();
   dispatcher_hooks().recompute_mask_bounds = RecomputeCurrentMaskBounds;
