@@ -379,7 +379,12 @@ TEST_F(LayersPaletteProgram, ThirtyLayersScrolledByTheBar) {
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(doc->list_top, 0);
   const platform::Rect c = platform::contentRect(*Palette()->window);
-  Click({c.x + (bar->rect.left + bar->rect.right) / 2, c.y + bar->rect.bottom - 24});
+  // Pressed and released at once: a press held in the page area repeats, and how long a held
+  // stroke's samples take to arrive is no user's timing.
+  const platform::Point page{c.x + (bar->rect.left + bar->rect.right) / 2, c.y + bar->rect.bottom - 24};
+  program.Deliver(Mouse(EventType::MouseDown, page, true));
+  program.Deliver(Mouse(EventType::MouseUp, page, false));
+  program.clock.advance(2000);
   const short visible = palettes::CFloThumbList::VisibleRows();
   ASSERT_NE(bar->control, nullptr);
   EXPECT_EQ(doc->list_top, palettes::flo_page_step(short(bar->control->maximum()), visible))
