@@ -92,7 +92,6 @@ bool write_quit_data() {
 }
 
 void finalize_statics() {
-  Vonti::Tessary::Framework::String::Table::finalize();
   // The interface's objects leave their sources while these still exist.
   app::finalizeInterface();
   workspace::PaletteVisibility::finalize();
@@ -107,6 +106,9 @@ void finalize_statics() {
   Honeyglaze::finalize();
   OcelinBundle::finalize();
   CSCKManager::FinalizeSCKManager();
+  // Last: the steps above may still look up a text (an alert that the preferences could not be
+  // written), and a table made again after its finalising would outlive the run, perhaps empty.
+  Vonti::Tessary::Framework::String::Table::finalize();
 }
 
 void finalize_application(bool cleanUp) {
