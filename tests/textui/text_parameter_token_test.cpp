@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TextSettingsFixture.h"
+#include "picture/script_stream_support.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 #include "scripting/ScriptLines.h"
@@ -24,12 +25,8 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes bytes_of(const session_channel& channel) {
-  const auto span = memory_stream_bytes(channel);
-  return Bytes(span.begin(), span.end());
-}
+using picturetest::Bytes;
+using picturetest::bytes_of;
 
 uint32_t word_at(Bytes const& b, std::size_t at) {
   return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
@@ -65,27 +62,8 @@ class TextParameterToken : public textuitest::TextSettings {
     TextSettings::TearDown();
   }
 
-  bool Run(Bytes const& stream, short mode) {
-    auto reader = open_memory_reader(stream);
-    token_header header;
-    while (session_get_bytes(reader.get(), &header, 8, kValueHeader) == kReadOk) {
-      script_handler h = handler_for_token(header);
-      if (!h || !h(mode, reader.get(), &header, nullptr, false)) return false;
-    }
-    return true;
-  }
-  std::string Print(Bytes const& stream) {
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    script_output_file() = out;
-    EXPECT_TRUE(Run(stream, kHandlerPrintText));
-    script_output_file() = nullptr;
-    std::fclose(out);
-    std::string s(text, size);
-    std::free(text);
-    return s;
-  }
+  static bool Run(Bytes const& stream, short mode) { return picturetest::run_stream(stream, mode); }
+  static std::string Print(Bytes const& stream) { return picturetest::print_stream(stream); }
   // Reads a printed token: its first line through the handler, the rest as continuation lines.
   bool Parse(std::string const& printed, session_channel* to) {
     const std::size_t eol = printed.find('\n');
