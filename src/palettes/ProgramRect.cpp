@@ -52,6 +52,9 @@ rect_program_object::rect_program_object(short id_, std::int32_t flags_, palette
 
 rect_program_object::~rect_program_object() {
   if (picture) FullDisposeHandle(picture);
+  // A click remembered from an object that is gone must not pair with the next object's first
+  // click (a palette made again, or the program started again in one process) as a double click.
+  last_rect_prog_mouse_up() = {};
 }
 
 bool rect_program_object::draw(char** offscreen, const Rect* area, short pass) {

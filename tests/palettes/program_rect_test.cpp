@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <vector>
 
 #include "ScopedRestore.h"
@@ -123,6 +125,22 @@ TEST_F(ProgramRect, AQuickSecondClickIsADoubleClickAndNotTaken) {
   o.Enable(false, false);
   EXPECT_FALSE(o.hit(click({5, 5}, 500)));
   EXPECT_EQ(gHits, 3);
+}
+
+// A palette made again (or a program started again in one process, its clock from the same
+// start) meets its first click at the time and place of the last one: a click, not a double.
+TEST_F(ProgramRect, AFirstClickOnAnObjectMadeAgainIsNoDoubleClick) {
+  auto make = [] {
+    return std::make_unique<rect_program_object>(1, kClickable, nullptr, nullptr, Rect{0, 0, 20, 20}, "",
+                                                 "Set Current Color", "", "");
+  };
+  auto first = make();
+  EXPECT_TRUE(first->hit(click({5, 5}, 100)));
+  first.reset();
+  auto again = make();
+  EXPECT_TRUE(again->hit(click({5, 5}, 100)));
+  EXPECT_EQ(gHits, 2);
+  EXPECT_EQ(gDoubleClicks, 0);
 }
 
 }  // namespace
