@@ -76,8 +76,8 @@ void PaletteVisibility::showAll() {
 }
 
 bool PaletteVisibility::anyVisible() const {
-  for (const auto& entry : sources_)
-    if (entry.second->getValue() && entry.second->listenerCount() > 0) return true;
+  for (const auto& [id, source] : sources_)
+    if (source->getValue() && source->listenerCount() > 0 && !(heldBack_ && heldBack_(id))) return true;
   return false;
 }
 

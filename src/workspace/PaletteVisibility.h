@@ -66,10 +66,14 @@ class PaletteVisibility {
   // when none are remembered and some palette shows, unless one was shown on its own out of a
   // hide-all (then every palette shows).
   void showAll();
-  // Whether some palette really shows: its source says so and a palette window follows it. A
-  // source that no window follows (its palette is not built) counts as hidden, so that with every
-  // window closed the Window menu offers Show Palettes.
+  // Whether some palette really shows: its source says so, a palette window follows it and the
+  // window is not held back. A source that no window follows (its palette is not built) counts as
+  // hidden, so that with every window closed the Window menu offers Show Palettes.
   bool anyVisible() const;
+  // Asked by anyVisible for each followed source that says shown: true when that palette's window
+  // stays hidden for a reason of its own while the user's choice stays (the property bar while the
+  // current tool has no settings). Null: none is held back. Kept until finalize.
+  void setHeldBack(bool (*heldBack)(short id)) { heldBack_ = heldBack; }
   // False for a category that has no source.
   bool isVisible(short category) const;
 
@@ -81,6 +85,7 @@ class PaletteVisibility {
   bool hasRemembered_ = false;
   // A palette was shown on its own out of hidden-all: the next show-all shows them all.
   bool showEveryOne_ = false;
+  bool (*heldBack_)(short id) = nullptr;
   static inline PaletteVisibility* instance_ = nullptr;
 };
 

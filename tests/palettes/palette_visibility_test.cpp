@@ -4,6 +4,7 @@
 // frame-stack window. The program's own wiring (app/hooks) connects palettes and service here.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -188,6 +189,41 @@ TEST_F(PaletteVisibilityCommands, TheCloseBoxUpdatesTheSourceAndTheMenuCategory)
   toggle_all_palettes();  // nothing shows: Show Palettes
   EXPECT_EQ(updates.back(), (std::pair<short, bool>{69, false}));
 }
+
+// The user's choice keeps the property bar shown, but a tool without settings leaves the bar
+// with no state and hidden: with the other palettes closed nothing shows, so the Window menu offers
+// Show Palettes and its command shows them rather than hiding what is already hidden.
+struct BarCase {
+  const char* what;
+  bool chosen;    // the user's choice for the bar
+  bool settings;  // the current tool has a state on the bar
+  bool anyShown;  // Hide Palettes (true) or Show Palettes
+  friend std::ostream& operator<<(std::ostream& out, const BarCase& c) { return out << c.what; }
+};
+const BarCase kBarCases[] = {
+    {"chosen, a tool with settings: the bar shows", true, true, true},
+    {"chosen, a tool without settings: nothing shows", true, false, false},
+    {"not chosen, a tool with settings", false, true, false},
+    {"not chosen, no settings", false, false, false},
+};
+class PropertyBarAlone : public PaletteVisibilityCommands, public ::testing::WithParamInterface<BarCase> {};
+
+TEST_P(PropertyBarAlone, CountsAsShownOnlyWhenItShows) {
+  const BarCase& c = GetParam();
+  const std::vector<palette*> fixed = fixedPalettes();
+  for (short id : {131, 132}) PaletteVisibility::instance().changeVisibility(id, false);
+  if (!c.settings) fixed[2]->current_state = nullptr;
+  PaletteVisibility::instance().changeVisibility(0, c.chosen);
+  EXPECT_EQ(shown(fixed), (std::vector<bool>{false, false, c.chosen && c.settings}));
+  EXPECT_EQ(PaletteVisibility::instance().anyVisible(), c.anyShown);
+  updates.clear();
+  toggle_all_palettes();
+  ASSERT_FALSE(updates.empty());
+  EXPECT_EQ(updates.back(), (std::pair<short, bool>{69, c.anyShown}));
+  EXPECT_EQ(shown(fixed), (std::vector<bool>{!c.anyShown, !c.anyShown, !c.anyShown && c.settings}));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, PropertyBarAlone, ::testing::ValuesIn(kBarCases),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 TEST_F(PaletteVisibilityCommands, LeavingTheHiddenStateBringsTheFrameStackWindowToTheFront) {
   const std::vector<palette*> fixed = fixedPalettes();

@@ -73,6 +73,12 @@ TEST_F(PaletteVisibilityService, AnyVisibleAndUnknownCategories) {
   EXPECT_FALSE(v.anyVisible());
   v.source(61) = true;
   EXPECT_TRUE(v.anyVisible());
+  // A window held back for a reason of its own shows nothing, whatever its source says.
+  v.setHeldBack([](short id) { return id == 61; });
+  EXPECT_FALSE(v.anyVisible()) << "the only shown palette is held back";
+  v.setHeldBack([](short id) { return id == 59; });
+  EXPECT_TRUE(v.anyVisible()) << "another one held back";
+  v.setHeldBack(nullptr);
   EXPECT_FALSE(v.isVisible(62)) << "no source of that category";
   EXPECT_FALSE(v.isVisible(-1));
 }

@@ -60,6 +60,11 @@ void installPaletteVisibility(WindowObjectHooks& host) {
   host.is_visible = [](short id) { return PaletteVisibility::instance().isVisible(id); };
   dispatcher_hooks().hide_palettes = [] { palettes::hide_palettes(false); };
   dispatcher_hooks().show_palettes = [] { palettes::show_palettes(false); };
+  // The property bar's choice can say shown while the bar has no settings to show and stays hidden.
+  PaletteVisibility::instance().setHeldBack([](short id) {
+    return id == palettes::palette_visibility_id(palettes::kPropertyBarPalette) &&
+           !palettes::property_bar_has_state();
+  });
   // Made before the data sources start, which read their stored values.
   PaletteVisibility::instance().addMainPalettes();
   FollowPaletteVisibility();
