@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ScopedRestore.h"
+#include "KeptDocuments.h"
 #include "TestPaths.h"
 #include "base/ResourceStore.h"
 #include "document_test_support.h"
@@ -38,24 +39,12 @@ std::vector<std::string> g_messages;
 class NativeShapes : public ::testing::Test {
  protected:
   void SetUp() override {
-    file_ = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc",
-                                                         platform::kResPermRead);
-    ASSERT_GT(file_, 0);
+    ASSERT_TRUE(kept_.ResourcesOpen());
     g_alerts.clear();
     g_messages.clear();
   }
-  void TearDown() override {
-    for (canvas* doc : made_)
-      if (doc) {
-        dispose_mask_params(doc);
-        doc->Dispose();
-      }
-    if (file_ > 0) platform::ResourceStore::Instance().CloseFile(file_);
-  }
-  canvas* Keep(canvas* doc) {
-    made_.push_back(doc);
-    return doc;
-  }
+  void TearDown() override { kept_.DisposeAll(); }
+  canvas* Keep(canvas* doc) { return kept_.Keep(doc); }
   static Bytes Write(canvas* doc, bool raw) {
     doc->save_uncompressed = raw ? 1 : 0;
     TKVMemoryStream out;
@@ -72,8 +61,7 @@ class NativeShapes : public ::testing::Test {
         g_messages.push_back(key);
         return short(1);
       }};
-  std::vector<canvas*> made_;
-  short file_ = 0;
+  KeptDocuments kept_;
 };
 
 constexpr std::int32_t F(double v) { return std::int32_t(v * 65536); }

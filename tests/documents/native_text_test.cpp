@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "KeptDocuments.h"
 #include "TestPaths.h"
 #include "base/ResourceStore.h"
 #include "document_test_support.h"
@@ -33,24 +34,14 @@ class NativeText : public texttest::TextObjectTest {
  protected:
   void SetUp() override {
     texttest::TextObjectTest::SetUp();
-    file_ = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc",
-                                                         platform::kResPermRead);
-    ASSERT_GT(file_, 0);
+    ASSERT_TRUE(kept_.ResourcesOpen());
     g_messages.clear();
   }
   void TearDown() override {
-    for (canvas* doc : made_)
-      if (doc) {
-        dispose_mask_params(doc);
-        doc->Dispose();
-      }
-    if (file_ > 0) platform::ResourceStore::Instance().CloseFile(file_);
+    kept_.DisposeAll();
     texttest::TextObjectTest::TearDown();
   }
-  canvas* Keep(canvas* doc) {
-    made_.push_back(doc);
-    return doc;
-  }
+  canvas* Keep(canvas* doc) { return kept_.Keep(doc); }
   static Bytes Write(canvas* doc) {
     TKVMemoryStream out;
     EXPECT_FALSE(write_RIFF(&out, doc, true, false, false));
@@ -82,8 +73,7 @@ class NativeText : public texttest::TextObjectTest {
         g_messages.push_back(key);
         return short(1);
       }};
-  std::vector<canvas*> made_;
-  short file_ = 0;
+  KeptDocuments kept_;
 };
 
 std::uint32_t Colour(short v, short h) { return std::uint32_t(v * 4099 + h * 131) & 0x00FFFFFFu; }
