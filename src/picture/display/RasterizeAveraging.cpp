@@ -260,6 +260,16 @@ uint32_t a2x2(uint32_t const* p, int stride, bool ignoreAlpha) {
 
 uint8_t a2x2(uint8_t const* p, int stride) { return uint8_t((p[0] + p[1] + p[stride] + p[stride + 1]) >> 2); }
 
+// Two thirds: the 3 x 3 block at `p` gives the 2 x 2 at `q`, each the average of the 2 x 2 at its
+// corner of the block.
+static void reduce_block_two_thirds(uint32_t const* p, int in_stride, uint32_t* q, int out_stride,
+                                    bool ignoreAlpha) {
+  q[0] = a2x2(p, in_stride, ignoreAlpha);
+  q[1] = a2x2(p + 1, in_stride, ignoreAlpha);
+  q[out_stride] = a2x2(p + in_stride, in_stride, ignoreAlpha);
+  q[out_stride + 1] = a2x2(p + in_stride + 1, in_stride, ignoreAlpha);
+}
+
 uint32_t const* adjust_tb(uint32_t const* src, uint8_t const*& maskSrc, int32_t& scale, short& stride,
                           int32_t& a, int32_t& b, int32_t& c, int32_t& d, int32_t& x, int32_t& y,
                           int32_t& bottom, int32_t& right, bool ignoreAlpha, SampledExtent const* extent,
@@ -334,12 +344,8 @@ uint32_t const* adjust_tb66(uint32_t const* src, uint8_t const*& maskSrc, int32_
   const int bx0 = part.left / 2 * 3, bx1 = std::min((part.right + 1) / 2 * 3, cols);
   for (int by = by0; by < by1; by += 3) {
     for (int bx = bx0; bx < bx1; bx += 3) {
-      uint32_t const* p = src + long(by) * in_stride + bx;
-      uint32_t* q = out + long(by / 3 * 2) * out_stride + bx / 3 * 2;
-      q[0] = a2x2(p, in_stride, ignoreAlpha);
-      q[1] = a2x2(p + 1, in_stride, ignoreAlpha);
-      q[out_stride] = a2x2(p + in_stride, in_stride, ignoreAlpha);
-      q[out_stride + 1] = a2x2(p + in_stride + 1, in_stride, ignoreAlpha);
+      reduce_block_two_thirds(src + long(by) * in_stride + bx, in_stride,
+                              out + long(by / 3 * 2) * out_stride + bx / 3 * 2, out_stride, ignoreAlpha);
     }
   }
   if (maskSrc) {
@@ -377,12 +383,8 @@ bool reduce_whole_tile(uint32_t const* src, int level, uint32_t* out, bool ignor
     const int out_stride = kTileSide * 2 / 3;
     for (int by = 0; by < kTileSide; by += 3) {
       for (int bx = 0; bx < kTileSide; bx += 3) {
-        uint32_t const* p = src + long(by) * kTileSide + bx;
-        uint32_t* q = out + long(by / 3 * 2) * out_stride + bx / 3 * 2;
-        q[0] = a2x2(p, kTileSide, ignoreAlpha);
-        q[1] = a2x2(p + 1, kTileSide, ignoreAlpha);
-        q[out_stride] = a2x2(p + kTileSide, kTileSide, ignoreAlpha);
-        q[out_stride + 1] = a2x2(p + kTileSide + 1, kTileSide, ignoreAlpha);
+        reduce_block_two_thirds(src + long(by) * kTileSide + bx, kTileSide,
+                                out + long(by / 3 * 2) * out_stride + bx / 3 * 2, out_stride, ignoreAlpha);
       }
     }
     return true;
