@@ -5,7 +5,10 @@
 // - under the pen (p50_ms, p99_ms, the headline): to the first present in which the screen pixel
 //   under the sample changed, what the artist sees. Samples whose pixel changed before they were
 //   delivered (the stroke came back near them, or a wide dab reached ahead) are left out and
-//   counted in early; those whose pixel never changed, in unpainted. straight_p50_ms and
+//   counted in early; those whose pixel never changed, in unpainted. The pixel is read from the
+//   document window's own surface as the present shows it: the brush ghost that follows the pen
+//   (the ring in a window of its own, the outline inverted over the window's pixels) changes the
+//   screen under every sample at once, and is not the paint. straight_p50_ms and
 //   straight_p99_ms leave out the samples near the serpentine's turns as well, where damping
 //   rounds the stroke inside the pen's path.
 // - reached (reached_p50_ms, reached_p99_ms): to the present that shows the first dab laid at or
@@ -54,15 +57,15 @@ struct ScreenPoint {
 // dab has reached and when; which of those a present has shown and when.
 class LatencyProbe {
  public:
-  LatencyProbe(std::vector<PenSample> const& samples, TsryEditArea& area, platform::Surface const& screen)
-      : area_(area) {
+  LatencyProbe(std::vector<PenSample> const& samples, TsryEditArea& area)
+      : area_(area), window_(*area.GetWindow()) {
     double along = 0;
     for (size_t i = 0; i < samples.size(); ++i) {
       ScreenPoint const p{double(samples[i].where.x), double(samples[i].where.y)};
       if (i > 0) along += std::hypot(p.x - points_.back().x, p.y - points_.back().y);
       points_.push_back(p);
       arc_.push_back(along);
-      before_.push_back(screen.pixel(samples[i].where.x, samples[i].where.y));
+      before_.push_back(paint(i));
     }
     laid_.assign(samples.size(), std::nullopt);
     shown_.assign(samples.size(), std::nullopt);
@@ -103,13 +106,12 @@ class LatencyProbe {
 
   // A present: the pixels under the samples delivered so far are looked at; when it comes from a
   // stroke's refresh, every dab laid so far is on the screen.
-  void presented(platform::Surface const& screen, BenchClock::time_point when, size_t delivered) {
-    watchPixels(screen, when, delivered);
+  void presented(BenchClock::time_point when, size_t delivered) {
+    watchPixels(when, delivered);
     if (draw_extents_virgin) return;
     for (; nextShown_ < nextLaid_; ++nextShown_) {
-      auto const& p = points_[nextShown_];
       // A faint dab may leave the sample's own pixel as it was; many such mean nothing shows.
-      if (screen.pixel(int(p.x), int(p.y)) == before_[nextShown_]) ++unchanged_;
+      if (paint(nextShown_) == before_[nextShown_]) ++unchanged_;
       shown_[nextShown_] = when;
     }
     for (size_t k : ownPending_) ownShown_[k] = when;
@@ -174,19 +176,22 @@ class LatencyProbe {
     return false;
   }
 
-  bool pixelChanged(platform::Surface const& screen, size_t i) const {
-    return screen.pixel(int(points_[i].x), int(points_[i].y)) != before_[i];
+  // The document window's pixel under sample i: the paint, without what is drawn over it.
+  uint32_t paint(size_t i) const {
+    platform::Rect const b = window_.bounds();
+    return window_.surface().pixel(int(points_[i].x) - b.x, int(points_[i].y) - b.y);
   }
+  bool pixelChanged(size_t i) const { return paint(i) != before_[i]; }
 
   // The samples delivered since the last present are watched until their pixel changes; a pixel
   // that changes before its sample's delivery marks the sample early.
-  void watchPixels(platform::Surface const& screen, BenchClock::time_point when, size_t delivered) {
+  void watchPixels(BenchClock::time_point when, size_t delivered) {
     for (; nextWatched_ < delivered && nextWatched_ < points_.size(); ++nextWatched_)
       if (!early_[nextWatched_]) watching_.push_back(nextWatched_);
     for (size_t j = nextWatched_; j < std::min(points_.size(), nextWatched_ + kAhead); ++j)
-      if (!early_[j] && pixelChanged(screen, j)) early_[j] = true;
+      if (!early_[j] && pixelChanged(j)) early_[j] = true;
     std::erase_if(watching_, [&](size_t k) {
-      if (!pixelChanged(screen, k)) return false;
+      if (!pixelChanged(k)) return false;
       pixelShown_[k] = when;
       return true;
     });
@@ -226,6 +231,7 @@ class LatencyProbe {
   }
 
   TsryEditArea& area_;
+  platform::Window const& window_;
   std::vector<ScreenPoint> points_;
   std::vector<double> arc_;
   std::vector<uint32_t> before_;
@@ -323,13 +329,13 @@ void BM_ToolLatency(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<PenSample> const stroke = ScreenStroke(*app->area(), app->backend().screen());
     app->backend().stop();  // the last stroke's samples no longer count as delivered
-    LatencyProbe probe(stroke, *app->area(), app->backend().screen().surface());
+    LatencyProbe probe(stroke, *app->area());
     gProbe = &probe;
     gBackend = &app->backend();
     gForward = glbFunc.output_point_update;
     glbFunc.output_point_update = WatchDab;
-    app->backend().onPresent = [&probe, app](platform::Surface const& s, BenchClock::time_point t) {
-      probe.presented(s, t, app->backend().deliveredCount());
+    app->backend().onPresent = [&probe, app](platform::Surface const&, BenchClock::time_point t) {
+      probe.presented(t, app->backend().deliveredCount());
     };
     app->runStroke(stroke);
     app->backend().onPresent = nullptr;
