@@ -77,23 +77,12 @@ class RRandomData final : public IRandomData, public IRandomInitializer {
   int32_t* end = nullptr;
 };
 
-// The tokens of get_airrand_token, in the same order, read for one run of pixels through locals
-// that the pixel stores cannot alias; the table's position is handed back when the reader goes.
-class AirrandReader {
- public:
-  explicit AirrandReader(RRandomData* data) {
-    if (!data || !data->airrand) return;
-    owner = data;
-    base = data->airrand;
-    cur = data->cursor;
-    end = data->end;
-  }
-  ~AirrandReader() {
-    if (owner) owner->cursor = owner->airrand + (cur - base);
-  }
-  AirrandReader(const AirrandReader&) = delete;
-  AirrandReader& operator=(const AirrandReader&) = delete;
-
+// A reader's place in the table as a value, for a loop over many pixels to keep in registers:
+// taken from the reader and given back to it, it reads the tokens the reader would have.
+struct AirrandCursor {
+  const int32_t* base;
+  const int32_t* cur;
+  const int32_t* end;
   int32_t next() {
     const int32_t v = *cur;
     if (++cur == end) cur = base;
@@ -108,13 +97,33 @@ class AirrandReader {
     if (cur == end) cur = base;
     return true;
   }
+};
+
+// The tokens of get_airrand_token, in the same order, read for one run of pixels through locals
+// that the pixel stores cannot alias; the table's position is handed back when the reader goes.
+class AirrandReader {
+ public:
+  explicit AirrandReader(RRandomData* data) {
+    if (!data || !data->airrand) return;
+    owner = data;
+    at = {data->airrand, data->cursor, data->end};
+  }
+  ~AirrandReader() {
+    if (owner) owner->cursor = owner->airrand + (at.cur - at.base);
+  }
+  AirrandReader(const AirrandReader&) = delete;
+  AirrandReader& operator=(const AirrandReader&) = delete;
+
+  int32_t next() { return at.next(); }
+  bool next_eight(int32_t* out) { return at.next_eight(out); }
+  // The place as a value for a loop to read from, and the place that loop stopped at.
+  AirrandCursor take() const { return at; }
+  void give_back(AirrandCursor const& c) { at.cur = c.cur; }
 
  private:
   static constexpr int32_t kNone[1] = {0};  // no table: every token is 0
   RRandomData* owner = nullptr;
-  const int32_t* base = kNone;
-  const int32_t* cur = kNone;
-  const int32_t* end = kNone + 1;
+  AirrandCursor at{kNone, kNone, kNone + 1};
 };
 
 }  // namespace RIP

@@ -60,6 +60,37 @@ TEST(RandomData, ReaderGivesTheSameTokensAndHandsThePositionBack) {
   EXPECT_EQ(none.next(), 0);
 }
 
+// A cursor taken from a reader reads on where the reader stood, eight at once only where the
+// table (191 tokens) does not turn among them, one at a time across the turn; given back, the
+// reader and then the table go on from where the cursor stopped.
+TEST(RandomData, CursorTakenFromAReaderReadsOnAndIsGivenBack) {
+  RIP::RRandomData* r = RIP::RRandomData::instance();
+  r->Reset(4242);
+  std::vector<int32_t> expected;
+  for (int i = 0; i < 600; ++i) expected.push_back(r->get_airrand_token());
+  for (size_t start : {0u, 100u, 181u, 182u, 183u, 184u, 185u, 190u, 191u}) {
+    SCOPED_TRACE(testing::Message() << "from token " << start);
+    r->Reset(4242);
+    for (size_t i = 0; i < start; ++i) r->get_airrand_token();
+    size_t at = start;
+    {
+      RIP::AirrandReader reader(r);
+      RIP::AirrandCursor cursor = reader.take();
+      int32_t eight[8] = {};
+      bool const whole = 191 - start % 191 >= 8;
+      ASSERT_EQ(cursor.next_eight(eight), whole);
+      if (whole) {
+        for (int32_t v : eight) ASSERT_EQ(v, expected[at++]);
+      }
+      for (int i = 0; i < 12; ++i) ASSERT_EQ(cursor.next(), expected[at++]) << at;
+      EXPECT_EQ(reader.next(), expected[start]) << "the reader stays where it was until given back";
+      reader.give_back(cursor);
+      ASSERT_EQ(reader.next(), expected[at++]);
+    }
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(r->get_airrand_token(), expected[at++]) << at;
+  }
+}
+
 TEST(RandomObject, SeedTableAndRegistration) {
   auto const& live = RandomResetController::instance()->Initializers();
   size_t before = live.size();

@@ -82,8 +82,8 @@ constexpr Lanes kLaneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
 // as they are. Opaque: every pixel of the run is opaque, so every one painted stays so and needs
 // no coding.
 template <int Mode, bool Opaque>
-[[gnu::always_inline]] inline void block(const uint8_t* pen, uint32_t* d, const uint32_t* sel, DitheredPen& k,
-                                         int done = 0) {
+[[gnu::always_inline]] inline void block(const uint8_t* pen, uint32_t* d, const uint32_t* sel,
+                                         DitheredPen const& k, RIP::AirrandCursor& tokens, int done = 0) {
   uint64_t cover;
   std::memcpy(&cover, pen, sizeof cover);
   if (cover == 0) return;  // outside the dab
@@ -108,9 +108,9 @@ template <int Mode, bool Opaque>
   // One token a pixel changed, in the pixels' order: eight straight from the table when all
   // change and the table does not turn among them.
   Lanes token{};
-  if (!all(active) || !k.tokens->next_eight(reinterpret_cast<int32_t*>(&token))) {
+  if (!all(active) || !tokens.next_eight(reinterpret_cast<int32_t*>(&token))) {
     for (int j = 0; j < kLanes; ++j)
-      if (active[j]) token[j] = k.tokens->next();
+      if (active[j]) token[j] = tokens.next();
   }
 
   Lanes dw;
@@ -157,12 +157,16 @@ template <int Mode, bool Opaque>
   uint32_t* d = static_cast<uint32_t*>(m->dest);
   const uint8_t* pen = m->pen;
   const int n = m->count;
+  // The tokens' place in a local: the pixel stores could alias the reader's.
+  RIP::AirrandCursor tokens = k.tokens->take();
   int i = 0;
-  for (; i + kLanes <= n; i += kLanes) block<Mode, Opaque>(pen + i, d + i, Mode == 1 ? nullptr : sel + i, k);
-  if (i == n) return;
+  for (; i + kLanes <= n; i += kLanes)
+    block<Mode, Opaque>(pen + i, d + i, Mode == 1 ? nullptr : sel + i, k, tokens);
   // The last few pixels: the run's last eight, those done already left out.
-  block<Mode, Opaque>(pen + n - kLanes, d + n - kLanes, Mode == 1 ? nullptr : sel + n - kLanes, k,
-                      kLanes - (n - i));
+  if (i < n)
+    block<Mode, Opaque>(pen + n - kLanes, d + n - kLanes, Mode == 1 ? nullptr : sel + n - kLanes, k, tokens,
+                        kLanes - (n - i));
+  k.tokens->give_back(tokens);
 }
 
 // One choice a run, not one a block: on a layer being painted the blocks of a run mix opaque and
