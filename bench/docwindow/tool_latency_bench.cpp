@@ -20,6 +20,9 @@
 // Damping moves the stroke's path itself: at the default variant's 0.5 each point lies halfway
 // back to the last, so the path runs about one sample behind the pen and reaches the pixel under
 // a sample one interval later again (a brush without damping shows the curve's lag alone).
+// On top of both, the straight-run thinning holds a run's newest point until a later point ends
+// the run (a turn, a change of pen values, or the brush's reach of 25 to 100 pixels): on the
+// serpentine's straight rows that is up to two and a half samples more at radius 8.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
