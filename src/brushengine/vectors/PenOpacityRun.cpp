@@ -34,7 +34,7 @@ namespace {
 constexpr int kLanes = 8;
 typedef int32_t Lanes __attribute__((vector_size(32)));
 typedef float LaneFloats __attribute__((vector_size(32)));
-typedef uint8_t LaneBytes __attribute__((vector_size(8)));
+typedef uint32_t LaneWords __attribute__((vector_size(32)));
 
 [[gnu::always_inline]] inline Lanes lesser(Lanes x, Lanes y) { return y < x ? y : x; }
 
@@ -87,9 +87,10 @@ template <int Mode, bool Opaque>
   uint64_t cover;
   std::memcpy(&cover, pen, sizeof cover);
   if (cover == 0) return;  // outside the dab
-  LaneBytes pb;
-  std::memcpy(&pb, pen, sizeof pb);
-  Lanes p = __builtin_convertvector(pb, Lanes);
+  // The eight coverage bytes into their lanes: each half of the word shifted by its byte's place.
+  const uint32_t low = uint32_t(cover), high = uint32_t(cover >> 32);
+  const LaneWords halves = {low, low, low, low, high, high, high, high};
+  Lanes p = Lanes((halves >> LaneWords{0, 8, 16, 24, 0, 8, 16, 24}) & 0xFF);
   if (done) p = kLaneIndex >= done ? p : 0;
   const RunForms& f = k.f;
   Lanes w;
