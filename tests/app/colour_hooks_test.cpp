@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "MenuTestSupport.h"
 #include "ScopedRestore.h"
@@ -17,12 +18,17 @@
 #include "colour/ColorSetView.h"
 #include "colour/ColourHooks.h"
 #include "colour/ColourPicker.h"
+#include "colour/ColourTokens.h"
 #include "colour/CurrentColorSource.h"
 #include "colour/CurrentColors.h"
 #include "materials/Gradient.h"
 #include "picture/model/Shape.h"
 #include "picture/undo_test_support.h"
 #include "platform/Menu.h"
+#include "scripting/ScriptHandler.h"
+#include "scripting/SessionChannel.h"
+#include "scripting/TokenHeader.h"
+#include "scripting/TokenStream.h"
 #include "selection/SelectionViewHooks.h"
 #include "shapes/ShapeCreate.h"
 #include "shapes/ShapesState.h"
@@ -108,6 +114,18 @@ TEST_F(ColourHooksTest, EveryChangeOfACurrentColourReachesTheShapesAndTheGradien
        [] {
          *colour_state.cur_rgb_color = 0x00ABCDEF;
          total_rgb_change(kEditedColour);
+       }},
+      {"a colour played from a script before any gradient was chosen",
+       [] {
+         gradient_state.global_ramp.clear();
+         auto writer = open_memory_writer(false);
+         rec_color_change_direct(writer.get(), 1, 0x00446688);
+         const auto bytes = memory_stream_bytes(*writer);
+         const std::vector<std::uint8_t> script(bytes.begin(), bytes.end());
+         auto reader = open_memory_reader(script);
+         token_header h{};
+         ASSERT_EQ(session_get_bytes(reader.get(), &h, sizeof h, kValueHeader), kReadOk);
+         EXPECT_TRUE(proc_color_change(kHandlerPlayBack, reader.get(), &h, nullptr, false));
        }},
   };
   uint32_t last_fore = fore_rgb_color, last_back = back_rgb_color;
